@@ -98,10 +98,30 @@ void GetObjectMatrix(KDObjectHandle obj, TransformMatrix* m) {
 void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
   Object* o = Obj(obj);
   if (!o) return;
-  if (o->type == kLayerNode)
+  if (o->type == kLayerNode) {
     Own(Change(o).layer).matrix = m;
-  else
+    return;
+  }
+  if (o->type != kParametricNode) {
     Change(o).matrix = m;
+    return;
+  }
+  // A plug-in object turned in plan only: the inverse of GetObjectMatrix
+  // (its location and turn after an identity matrix of its own), so that a
+  // matrix read, moved and written back moves the object where it is drawn.
+  // Any other matrix is kept as the object's own, as for other objects.
+  Object& c = Change(o);
+  const bool planar = std::fabs(m.mat[2][0]) < 1e-12 && std::fabs(m.mat[2][1]) < 1e-12 &&
+                      std::fabs(m.mat[2][2] - 1) < 1e-12 && std::fabs(m.mat[0][2]) < 1e-12 &&
+                      std::fabs(m.mat[1][2]) < 1e-12;
+  if (planar) {
+    c.location = WorldPt3{m.mat[3][0], m.mat[3][1], m.mat[3][2]};
+    c.rotation = std::atan2(m.mat[0][1], m.mat[0][0]) / geom::kDegToRad;
+    c.matrix = TransformMatrix{};
+    for (int i = 0; i < 3; ++i) c.matrix.mat[i][i] = 1;
+    return;
+  }
+  c.matrix = m;
 }
 
 // The view and the user origin.

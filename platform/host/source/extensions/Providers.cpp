@@ -12,6 +12,7 @@
 #include "text/HostText.h"
 #include "ISDK.h"
 #include "ObjectProviders.h"
+#include "ydhost/CustomBars.h"
 #include "ydhost/DataBarEvents.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
@@ -267,8 +268,11 @@ bool ReshapeByHotSpot(Host& host, ObjectId object, size_t spot, const WorldPt3& 
   ModuleScope scope(host, entry->module);
   reshape->Activate(false, Document::HandleOf(object));
   std::vector<const HotSpot*> added;
+  // The spots the provider registered and still has (a spot registered
+  // again under a new id is removed under the old one).
+  const auto& live = CustomBars(host).hotSpots;
   for (const auto& [id, h] : state.hotSpots)
-    if (id >= firstNew) added.push_back(&h);
+    if (id >= firstNew && live.count(id)) added.push_back(&h);
   if (spot < 1 || spot > added.size()) {
     reshape->Deactivate();
     if (error) *error = "the reshape offers " + std::to_string(added.size()) + " hot spots";

@@ -379,6 +379,13 @@ void InstallDrawing(Host& host) {
         if (!target || !rect) return;
         target->Record("object", {index, rect->top, rect->left, rect->bottom, rect->right, a, b});
       });
+  host.SDK().On<YDFC::SDKOps::DrawSymbolInRect>(
+      [](IYDUnknown* drawing, int32_t index, const ShortRect& rect, int16_t option, int16_t reserved) {
+        auto* target = dynamic_cast<HostDrawing*>(drawing);
+        if (!target || index <= 0) return false;
+        target->Record("symbol", {index, rect.top, rect.left, rect.bottom, rect.right, option, reserved});
+        return true;
+      });
 }
 
 HostPart part("ui extra drawing", &InstallDrawing, 1);

@@ -80,6 +80,9 @@ class CParametricHotSpot {
   int64_t GetID() const { return fID; }
   const WorldPt3& GetLocation() const { return fLocation; }
   int32_t GetValue() const { return int32_t(fValue); }
+  int16_t GetKind() const { return fKind; }
+  const TXString& GetCursor() const { return fCursor; }
+  const TXString& GetTip() const { return fTip; }
   // Takes effect at the next registration.
   void SetValue(int32_t value) { fValue = value; }
 

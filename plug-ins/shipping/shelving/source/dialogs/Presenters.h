@@ -90,6 +90,10 @@ class ViewBasedDialog : public YDFC::YDUI::YDComplexDialog {
   void FireFocusLostAction(int32_t arg);
   bool HasFocusLostAction() const { return fFocusLost != nullptr; }
 
+ protected:
+  // A dialog whose own controls take fixed IDs below the given one.
+  void SetNextControlID(uint32_t id) { fNextControlID = id; }
+
  private:
   uint16_t fNextAlignmentGroup = 0;
   uint32_t fNextControlID = 5;

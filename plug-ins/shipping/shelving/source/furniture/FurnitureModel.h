@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,57 @@ class FurnitureModel {
 
   TXStringArray GetHandleSymbolNames() const;
   TXStringArray GetPlinthSymbolNames() const;
+
+  // ---- editing (columns from 0, box -1 the whole column, corpus elements 0
+  // the left side, 1 to n - 1 the partitions, n the right side) ----
+  int32_t GetColumnCount() const;
+  // Below 1 is 1; partition material kept; equal widths; single-box columns
+  // get the full height.
+  void SetColumnCount(int32_t n);
+  int32_t GetPartitionCount() const;
+  void CommitColumnCount();
+  std::vector<SectionBox> GetColumnBoxes(int32_t column) const;
+  double GetColumnWidth(int32_t column) const;
+  void SetColumnWidth(int32_t column, double width);
+  void SetColumnWidths(const std::vector<int32_t>& columns, double width);
+  void SetAllColumnWidths(double width);
+  void SetEqualColumnWidths();
+  // The corpus outline's width over the column count.
+  double GetEqualColumnWidth() const;
+  bool HaveEqualColumnWidths() const;
+  void RemoveColumn(int32_t column);
+  SectionColumn* GetColumn(int32_t column);
+  SectionBox* GetBox(const BoxAddress& cell);
+  std::vector<int32_t> GetColumnsWithDoors() const;
+  std::vector<int32_t> GetColumnsWithDrawers() const;
+  bool IsLeftSide(int32_t element) const { return element == 0; }
+  bool IsRightSide(int32_t element) const { return element == GetColumnCount(); }
+  bool IsPartition(int32_t element) const { return element > 0 && element < GetColumnCount(); }
+  int32_t GetPartitionConfiguration(int32_t column) const;
+  void SetPartitionConfiguration(int32_t column, int32_t value);
+  double GetPartitionThickness(int32_t column) const;
+  void SetPartitionMaterial(int32_t column, const Material& material);
+  int32_t GetBoxCount(int32_t column) const;
+  int32_t GetShelfCount(int32_t column) const;
+  void SetBoxCount(int32_t column, int32_t n);
+  void SetEqualBoxHeights(int32_t column);
+  double GetEqualBoxHeight(int32_t column) const;
+  double GetBoxHeight(const BoxAddress& cell) const;
+  void SetBoxHeight(const BoxAddress& cell, double height);
+  void SetBoxHeights(int32_t column, double height);
+  bool HaveSameBoxCount(const std::vector<int32_t>& columns) const;
+  int32_t GetShelfConfiguration(const BoxAddress& cell) const;
+  void SetShelfConfiguration(const BoxAddress& cell, int32_t value);
+  void RemoveBox(const BoxAddress& cell);
+  int32_t GetColumnFrontKind(int32_t column) const;
+  void SetColumnFrontKind(int32_t column, int32_t kind);
+  int32_t GetBoxFrontKind(const BoxAddress& cell) const;
+  void SetBoxFrontKind(const BoxAddress& cell, int32_t kind);
+  double GetBoxFrontHorizontalGaps(const BoxAddress& cell) const;
+  double GetBoxFrontVerticalGaps(const BoxAddress& cell) const;
+  // Part identifier to material; keep flag 6 leaves the materials alone.
+  void ApplyMaterialSet(const KeepFlags& flags, const std::map<int32_t, Material>& set);
+  void CollectMaterials(const KeepFlags& flags, std::map<int32_t, Material>& set);
 
   // ---- persistence ----
   void SaveToObject(IFurniturePluginBase& object);

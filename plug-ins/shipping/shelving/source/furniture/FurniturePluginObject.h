@@ -59,9 +59,11 @@ class FurniturePluginObject : public IFurniturePluginObject {
   // the record format of its universal name.
   void LoadDefaults(const TXString& universalName, FurnitureModel& model);
 
- private:
+  // A real parameter by name.
   double Get(const TXString& name) const;
   void Set(const TXString& name, double value);
+
+ private:
 
   KDObjectHandle fHandle;
   TXString fUniversalName;

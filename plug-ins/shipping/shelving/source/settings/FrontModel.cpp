@@ -1,5 +1,7 @@
 #include "FrontModel.h"
 
+#include "PreviewDrawing.h"
+
 #include "FrontKinds.h"
 #include "PartCreators.h"
 #include "SymbolAccess.h"
@@ -58,15 +60,9 @@ std::vector<YDPolygon2D> FrontModel::CreateFrontSymbols(const FrontDescription& 
     elevation.SetClosed(outline.IsClosed());
     leaves.push_back(elevation);
   }
+  // 0 the chevron's tip on the left edge, 1 on the right, 2 the drawer's.
   auto line = [](const YDPolygon2D& p, int shape) {
-    const YDRectangle2D b = CorpusSpace::Bounds(p);
-    const double L = b.GetLeft(), R = b.GetRight(), B = b.GetBottom(), T = b.GetTop(), M = B + (T - B) / 2;
-    YDPolygon2D out;
-    if (shape == 0) out.AddVertex(R, T), out.AddVertex(L, M), out.AddVertex(R, B);  // apex left
-    else if (shape == 1) out.AddVertex(L, T), out.AddVertex(R, M), out.AddVertex(L, B);  // apex right
-    else out.AddVertex(R, T), out.AddVertex(L, B), out.AddVertex(R, B), out.AddVertex(L, T);
-    out.SetClosed(false);
-    return out;
+    return shape == 0 ? GetDoorOpeningSymbolLeft(p) : shape == 1 ? GetDoorOpeningSymbolRight(p) : GetDrawerOpeningSymbol(p);
   };
   std::vector<YDPolygon2D> out;
   const int first = flag ? 0 : 1, second = flag ? 1 : 0;

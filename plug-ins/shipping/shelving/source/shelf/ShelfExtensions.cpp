@@ -1,6 +1,7 @@
 #include "ShelfExtensions.h"
 
 #include <exception>
+#include <new>
 #include <string>
 
 #include "FurnitureModel.h"
@@ -9,6 +10,7 @@
 #include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "Reshape3D.h"
 #include "ToolDefaults.h"
 #include "Trace.h"
 #include "ydfc/objects/YDObject.h"
@@ -71,6 +73,12 @@ const TXString& CExtShelf::GetUniversalName() {
 }
 
 IParametricEventSink* CExtShelf::CreateEventSink(IYDUnknown* owner) { return new CShelf_EventSink(owner); }
+
+// The 3D reshape provider, made once and kept by the extension.
+void CExtShelf::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderReshape3D)
+    SetProducedProvider(new (std::nothrow) Shelving::CProviderShelfReshape3D(this));
+}
 
 const YDIID* CExtShelf::ClassID() { return &kShelfClassID; }
 

@@ -46,6 +46,7 @@ class CExtShelf : public YDFC::ExtensionSupport::YDExtensionParametric {
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
   static const YDIID* ClassID();
 
  private:

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fstream>
 #include <sstream>
 
 #include "FurnitureModel.h"
@@ -22,6 +23,17 @@
 #include "ModuleLink.h"
 #include "StringResLoader.h"
 #include "ToolDefaults.h"
+#include "ObjectTransform.h"
+#include "Reshape3D.h"
+#include "SettingsDialog.h"
+#include "DialogSupport.h"
+#include "DialogPreferences.h"
+#include "SymbolPreviewPane.h"
+#include "Win32Window.h"
+#include "ydhost/Hyperlinks.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
+#include "ydhost/ShelfDialogRows.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -499,7 +511,7 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   YDPolygon2D square;
   square.AddVertex(-8, -8), square.AddVertex(8, -8), square.AddVertex(8, 8), square.AddVertex(-8, 8);
   square.SetClosed(true);
-  YDExtrudeObj knob(square, 0, 25);
+  YDFC::YDObjects::YDExtrudeObj knob(square, 0, 25);
   gSDK->AddObjectToContainer(knob.GetHandle(), def);
   const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, false, u"Furniture/Handles");
   std::filesystem::create_directories(folder);
@@ -524,6 +536,610 @@ TEST_F(ShelfPluginTest, AMissingHandleComesFromTheLibraryWithItsContent) {
   ASSERT_EQ(Regenerate(shelf), 0);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob-2")), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Brass Knob")), imported);
+}
+
+
+// ---------------------------------------------------------------------------
+// The 3D reshape, as the host's reshape command drives it: the n-th hot spot
+// is grabbed, the cursor moved, what the scripted user typed into the data
+// bar handed over, and the mouse released.
+
+class ShelfReshapeTest : public ShelfPluginTest {
+ protected:
+  // A 600 x 400 x 1800 shelf at the world origin, named "s".
+  KDObjectHandle Shelf(double x = 0) {
+    KDObjectHandle shelf = Place(x);
+    FurnitureModel model(600, 1800, 400);
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    model.SaveToObject(object);
+    EXPECT_EQ(Regenerate(shelf), 0);
+    ydhost::Extensions::Of(*host).named["s"] = shelf;
+    return shelf;
+  }
+  struct Size {
+    double w, d, h;
+  };
+  Size SizeOf(KDObjectHandle shelf) {
+    ShelfPluginObject<ShelfUniversalName> o(shelf);
+    return {o.GetWidth(), o.GetDepth(), o.GetHeight()};
+  }
+  YDPoint3D Origin(KDObjectHandle shelf) { return RJObjectWithMatrix(shelf).GetMatrix().GetOffset(); }
+  // Hot spots in the order the shelf adds them.
+  enum { kRight = 1, kLeft, kBack, kFront, kTop, kBottom };
+  void Reshape(int spot, double x, double y, double z) {
+    std::ostringstream line;
+    line << "reshape s " << spot << " " << x << " " << y << " " << z;
+    Run(line.str());
+  }
+};
+
+TEST_F(ShelfReshapeTest, EachFaceChangesItsSizeAndTheNearFacesMoveTheOrigin) {
+  struct Case {
+    int spot;
+    YDPoint3D cursor;
+    Size size;
+    YDPoint3D origin;
+  };
+  // From 600 x 400 x 1800 at the origin: the far faces keep the origin, the
+  // near ones move it by the growth so that the opposite face stays put.
+  const Case cases[] = {
+      {kRight, {750, 200, 900}, {750, 400, 1800}, {0, 0, 0}},
+      {kLeft, {-150, 200, 900}, {750, 400, 1800}, {-150, 0, 0}},
+      {kBack, {300, 550, 900}, {600, 550, 1800}, {0, 0, 0}},
+      {kFront, {300, -100, 900}, {600, 500, 1800}, {0, -100, 0}},
+      {kTop, {300, 200, 2000}, {600, 400, 2000}, {0, 0, 0}},
+      {kBottom, {300, 200, -100}, {600, 400, 1900}, {0, 0, -100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spot);
+    KDObjectHandle shelf = Shelf();
+    Reshape(c.spot, c.cursor.x, c.cursor.y, c.cursor.z);
+    const Size size = SizeOf(shelf);
+    EXPECT_NEAR(size.w, c.size.w, 1e-9);
+    EXPECT_NEAR(size.d, c.size.d, 1e-9);
+    EXPECT_NEAR(size.h, c.size.h, 1e-9);
+    const YDPoint3D o = Origin(shelf);
+    EXPECT_NEAR(o.x, c.origin.x, 1e-9);
+    EXPECT_NEAR(o.y, c.origin.y, 1e-9);
+    EXPECT_NEAR(o.z, c.origin.z, 1e-9);
+    // Where the host places the object and its solids.
+    EXPECT_NEAR(Obj(shelf)->location.x, c.origin.x, 1e-9);
+    EXPECT_NEAR(Obj(shelf)->location.y, c.origin.y, 1e-9);
+  }
+  // Placed away from the origin: the near face keeps the far one in place.
+  KDObjectHandle shelf = Shelf(2000);
+  Reshape(kLeft, 1500, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 1100, 1e-9);
+  EXPECT_NEAR(Obj(shelf)->location.x, 1500, 1e-9);
+  EXPECT_NEAR(Origin(shelf).x, 1500, 1e-9);
+}
+
+TEST_F(ShelfReshapeTest, ARotatedShelfIsMeasuredAlongItsOwnAxes) {
+  KDObjectHandle shelf = Shelf();
+  RJTransformMatrix turned;
+  turned.SetRotationAboutAxis(90, YDPoint3D(0, 0, 1));
+  turned.SetOffset(1000, 0, 0);
+  RJObjectWithMatrix(shelf).SetMatrix(turned);
+  // Its width runs along world -y now: the left face lies at y = 0, the
+  // right one at y = -600. The left face dragged to y = 150 grows the width
+  // by 150 and moves the origin by 150 along the object's -x, world +y.
+  ASSERT_NEAR(RJObjectWithMatrix(shelf).GetMatrix().GetUVector().y, -1, 1e-12);
+  Reshape(kLeft, -200, 150, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  const YDPoint3D o = Origin(shelf);
+  EXPECT_NEAR(o.x, 1000, 1e-9);
+  EXPECT_NEAR(o.y, 150, 1e-9);
+  // The right face, now at y = -600: dragged to y = -750 it is 900 from
+  // the left face, and the origin stays.
+  Reshape(kRight, 1300, -750, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 900, 1e-9);
+  EXPECT_NEAR(Origin(shelf).y, 150, 1e-9);
+}
+
+TEST_F(ShelfReshapeTest, TheSizeRulesRefuseADragAndNothingChanges) {
+  struct Case {
+    int spot;
+    double x, z;
+    double width, height;
+  };
+  const Case cases[] = {
+      {kRight, 49.9, 900, 600, 1800},  // under 50: refused
+      {kRight, 50, 900, 50, 1800},     // exactly 50: taken
+      {kRight, -10, 900, 600, 1800},   // behind the fixed face
+      {kBottom, 300, 1760, 600, 1800},  // 40 left
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.x);
+    KDObjectHandle shelf = Shelf();
+    Reshape(c.spot, c.x, 200, c.z);
+    EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).h, c.height, 1e-9);
+    EXPECT_NEAR(Origin(shelf).z, 0, 1e-9);
+  }
+}
+
+TEST_F(ShelfReshapeTest, PlinthAndScribeLeaveAtLeastFiftyOfTheHeight) {
+  for (double height : {240.0, 250.0}) {
+    KDObjectHandle shelf = Shelf();
+    FurnitureModelHolder holder;
+    FurnitureModel* model = holder.Load(shelf);
+    ASSERT_NE(model, nullptr);
+    model->GetPlinthModel()->SetEnabled(true);
+    model->GetPlinthModel()->SetHeight(100);
+    model->GetScribeModel()->SetEnabled(true);
+    model->GetScribeModel()->SetHeight(100);
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    model->SaveToObject(object);
+    ASSERT_NEAR(model->GetPlinthHeight(), 100, 1e-9);
+    Reshape(kTop, 300, 200, height);
+    EXPECT_NEAR(SizeOf(shelf).h, height == 240 ? 1800 : 250, 1e-9) << height;
+  }
+}
+
+TEST_F(ShelfReshapeTest, ATypedSizeLocksTheDragUntilTheFieldIsCleared) {
+  KDObjectHandle shelf = Shelf();
+  Run("databar type 0 900");
+  Reshape(kRight, 700, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 900, 1e-9);  // typed, whatever the cursor
+  Run("databar type 0 1100");
+  Run("databar clear 0");
+  Reshape(kRight, 700, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);  // follows the cursor again
+  // A text that is no dimension leaves the drag on the cursor.
+  Run("databar type 0 wide");
+  Reshape(kRight, 650, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 650, 1e-9);
+  // A typed negative size locks the negative value: the drag is invalid and
+  // nothing is applied.
+  Run("databar type 0 -300");
+  Reshape(kLeft, -500, 200, 900);
+  EXPECT_NEAR(SizeOf(shelf).w, 650, 1e-9);
+  EXPECT_NEAR(Origin(shelf).x, 0, 1e-9);
+  const std::string sent = Run("databar");
+  EXPECT_NE(sent.find("sent reshape 4 0 900"), std::string::npos) << sent;
+  EXPECT_NE(sent.find("sent reshape 5 0"), std::string::npos) << sent;
+}
+
+TEST_F(ShelfReshapeTest, HotSpotsSitOnTheFacesAndTheProviderAnswersWithoutADrag) {
+  KDObjectHandle shelf = Shelf(1000);
+  CProviderShelfReshape3D provider(nullptr);
+  provider.Activate(true, shelf);  // names only: no hot spots
+  EXPECT_EQ(provider.Access().GetCount(), 0u);
+  EXPECT_EQ(provider.GetOptions(), 147);
+  provider.Activate(false, shelf);
+  ASSERT_EQ(provider.Access().GetCount(), 6u);
+  // Right, left, back, front, top, bottom; user data 0 to 5.
+  const YDPoint3D at[6] = {{1600, 200, 900}, {1000, 200, 900}, {1300, 400, 900},
+                           {1300, 0, 900},   {1300, 200, 1800}, {1300, 200, 0}};
+  for (size_t i = 0; i < 6; ++i) {
+    const auto& spot = provider.Access().GetSpot(i);
+    EXPECT_EQ(spot.GetValue(), int32_t(i));
+    EXPECT_EQ(spot.GetCursor().GetStdString(), "Yardlow/Images/Cursors/2DReshape.png");
+    EXPECT_NEAR(spot.GetLocation().x, at[i].x, 1e-9) << i;
+    EXPECT_NEAR(spot.GetLocation().y, at[i].y, 1e-9) << i;
+    EXPECT_NEAR(spot.GetLocation().z, at[i].z, 1e-9) << i;
+    EXPECT_NE(spot.GetID(), 0);
+  }
+  // Laid out again: the numbering restarts.
+  provider.Activate(false, shelf);
+  ASSERT_EQ(provider.Access().GetCount(), 6u);
+  EXPECT_EQ(provider.Access().GetSpot(0).GetValue(), 0);
+  // No hot spot grabbed: no drag, no bar; completing changes nothing.
+  provider.OnMouseDown();
+  EXPECT_EQ(provider.Presenter().GetDrag(), nullptr);
+  EXPECT_FALSE(provider.Bar().Exists());
+  EXPECT_FALSE(provider.Presenter().Complete(YDPoint3D(2000, 200, 900)));
+  EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
+  EXPECT_FALSE(provider.Presenter().Track(YDPoint3D(2000, 200, 900)));
+}
+
+TEST_F(ShelfReshapeTest, TheDragLineAndThePreviewBoxFollowTheGrabbedFace) {
+  KDObjectHandle shelf = Shelf();
+  ShelfReshape3DPresenter presenter;
+  YDReshape3DAccess access;
+  presenter.SetAccess(&access);
+  presenter.Init(false, shelf, TXString("Width"), TXString("W"), TXString("Depth"), TXString("D"), TXString("Height"),
+                 TXString("H"));
+  // The flipped frame of the left face: origin at the top-right-back corner,
+  // axes reversed; the cursor's distance is measured from the right face.
+  Reshape3DHotSpotLeft left(presenter.GetMatrix(), &presenter, &access, TXString("Width"), TXString("W:"));
+  EXPECT_NEAR(left.Project(YDPoint3D(-150, 200, 900)), 750, 1e-9);
+  EXPECT_NEAR(left.GetOriginShift(750).x, -150, 1e-9);
+  double info[6];
+  left.GetDragInfo(info);
+  const double expected[6] = {300, 200, 900, -1, 0, 0};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(info[i], expected[i], 1e-9) << i;
+  Reshape3DHotSpotBottom bottom(presenter.GetMatrix(), &presenter, &access, TXString("Height"), TXString("H:"));
+  EXPECT_NEAR(bottom.Project(YDPoint3D(300, 200, -100)), 1900, 1e-9);
+  EXPECT_NEAR(bottom.GetOriginShift(1900).z, -100, 1e-9);
+  Reshape3DHotSpotRight right(presenter.GetMatrix(), &presenter, &access, TXString("Width"), TXString("W:"));
+  EXPECT_NEAR(right.Project(YDPoint3D(750, 200, 900)), 750, 1e-9);
+  EXPECT_NEAR(right.GetOriginShift(750).x, 0, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// The settings dialog on a placed shelf, run by the scripted user: what OK
+// writes back, what Cancel drops, and the routing of the events.
+
+class ShelfSettingsDialogTest : public ShelfReshapeTest {
+ protected:
+  // Control IDs the panes draw from 135 on, in construction order.
+  enum {
+    kHeight = 139, kWidth = 140, kDepth = 141, kDisplayMode = 142, kDisplayFlag = 143,
+    kTopChoice = 153, kBottomChoice = 155,
+    kColumnCount = 161, kBoxCount = 163, kColumnWidthMode = 165, kColumnWidth = 166, kBoxHeight = 169,
+    kPartChoices = 173, kPaneList = 37, kPreview = 18, kLinkButton = 12605
+  };
+  void Script(const std::string& steps, std::vector<std::function<void(ydhost::UIDialog&)>> calls = {}) {
+    ydhost::UIDialogScript script;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    // Calls run first, then the text steps.
+    std::vector<ydhost::UIStep> first;
+    for (auto& call : calls) {
+      ydhost::UIStep step;
+      step.verb = "call";
+      step.call = call;
+      first.push_back(step);
+    }
+    script.steps.insert(script.steps.begin(), first.begin(), first.end());
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  }
+  ydhost::UIDialog* Last() { return ydhost::UIModel::Of(*host).Last(); }
+  FurnitureModel Stored(KDObjectHandle shelf) {
+    ShelfPluginObject<ShelfUniversalName> object(shelf);
+    return FurnitureModel(object, nullptr, nullptr);
+  }
+  HWND Surface() {
+    ydhost::UIDialog* d = ydhost::UIModel::Of(*host).Last();
+    return ydhost::UIExtra::Of(*host).ControlWindow(d->id, kPreview);
+  }
+};
+
+TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRebuilt) {
+  KDObjectHandle shelf = Shelf();
+  const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
+  Script("set 140 750; event 140 1; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  // The regenerated shelf: its plan outline spans the new width.
+  ydhost::Object* outline = OutlineGroup(shelf);
+  ASSERT_NE(outline, nullptr);
+  EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).size(), before);
+  double maxX = -1e9;
+  for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
+    for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x);
+  EXPECT_NEAR(maxX, 750, 1e-6);
+  // The dialog's own controls have their fixed IDs; the panes' start at 135.
+  ydhost::UIDialog* d = Last();
+  for (int32_t id : {12, 20, 21, 10, 36, 37, 18, 134, 135, int(kWidth), int(kPartChoices)})
+    EXPECT_NE(d->Find(id), nullptr) << id;
+  // The section's first field took the keyboard focus at set-up; the link
+  // text and the logo report clicks; the link button is never made.
+  EXPECT_GE(d->Find(kColumnCount)->values[ydhost::kFocusedControlValue], 1);
+  EXPECT_EQ(d->Find(133)->values[ydhost::kClickableValue], 1);
+  EXPECT_EQ(d->Find(134)->values[ydhost::kClickableValue], 1);
+  EXPECT_EQ(d->Find(kLinkButton), nullptr);
+  // The pane list offers the shelf's three panes.
+  EXPECT_EQ(d->Find(kPaneList)->choices.size(), 3u);
+
+  Script("set 140 900; event 140 1; cancel");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
+}
+
+TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
+  struct Case {
+    const char* steps;
+    double width, depth, height;
+  };
+  const Case cases[] = {
+      {"set 140 49.999; event 140 1; ok", 600, 400, 1800},  // under 50: refused
+      {"set 140 50; event 140 1; ok", 50, 400, 1800},       // 50: taken
+      {"set 140 wide; event 140 1; ok", 600, 400, 1800},    // no dimension: nothing
+      {"set 141 20; event 141 1; ok", 600, 400, 1800},      // the depth keeps 50 too
+      {"set 141 550; event 141 1; ok", 600, 550, 1800},
+      {"set 139 49.9; event 139 1; ok", 600, 400, 1800},
+      {"set 139 1200; event 139 1; ok", 600, 400, 1200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    KDObjectHandle shelf = Shelf();
+    Script(c.steps);
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).d, c.depth, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).h, c.height, 1e-9);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, APendingEditIsCommittedFirstOrDroppedByTheNextOne) {
+  struct Case {
+    const char* steps;
+    double width, depth;
+  };
+  const Case cases[] = {
+      // Another field typed into while the first waits: the first is dropped.
+      {"set 140 750; set 141 500; event 141 1; ok", 600, 500},
+      // Choosing a pane commits the typed width before the pane changes.
+      {"set 140 750; select 37 1; set 141 500; event 141 1; ok", 750, 500},
+      // OK with the field still focused: committed at set-down.
+      {"set 140 750; ok", 750, 400},
+      // Cancel commits it too, but into the working copy that is dropped.
+      {"set 140 750; cancel", 600, 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    KDObjectHandle shelf = Shelf();
+    Script(c.steps);
+    RunShelfSettingsDialog(shelf);
+    EXPECT_NEAR(SizeOf(shelf).w, c.width, 1e-9);
+    EXPECT_NEAR(SizeOf(shelf).d, c.depth, 1e-9);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, SectionCountsAndWidthsReachTheShelf) {
+  {
+    // 1200 wide: 24 columns are 50 each, 25 are refused.
+    KDObjectHandle shelf = Shelf();
+    SetParam(shelf, "Width", 1200);
+    ASSERT_EQ(Regenerate(shelf), 0);
+    Script("set 161 25; set 161 24; ok");
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_EQ(Stored(shelf).GetColumnCount(), 24);
+  }
+  {
+    KDObjectHandle shelf = Shelf();
+    Script("set 161 0; ok");  // 0 is 1
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_EQ(Stored(shelf).GetColumnCount(), 1);
+  }
+  {
+    // Three equal columns; the equal mode evens out after a change.
+    KDObjectHandle shelf = Shelf();
+    Script("set 161 3; ok");
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    const FurnitureModel m = Stored(shelf);
+    ASSERT_EQ(m.GetColumnCount(), 3);
+    EXPECT_NEAR(m.GetColumnWidth(0), m.GetColumnWidth(2), 1e-9);
+    EXPECT_NEAR(m.GetColumnWidth(0), m.GetEqualColumnWidth(), 1e-9);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, TheCorpusDesignChoicesFollowTheirTable) {
+  struct Case {
+    const char* steps;
+    int32_t design;
+  };
+  // A new shelf's sides run through (design 1).
+  const Case cases[] = {{"select 153 0; ok", 2},
+                        {"select 155 0; ok", 3},
+                        {"select 153 0; select 155 0; ok", 4},
+                        {"select 153 0; select 155 0; select 153 1; ok", 3},
+                        {"select 153 1; ok", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    KDObjectHandle shelf = Shelf();
+    Script(c.steps);
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetDesign(), c.design);
+  }
+}
+
+TEST_F(ShelfSettingsDialogTest, APickInThePreviewChoosesWhatThePartPaneBuilds) {
+  KDObjectHandle shelf = Shelf();
+  // A click on the left side (pixel column 0 of the 50 x 50 preview) picks
+  // element 0; the part pane then offers its constructions, index 2 is
+  // kind 3.
+  std::vector<std::string> choices;
+  bool enabledBefore = true;
+  Script("select 173 2; ok", {[&](ydhost::UIDialog& d) {
+           enabledBefore = d.Find(kPartChoices)->enabled;
+           HWND w = Surface();
+           ASSERT_NE(w, nullptr);
+           SendMessageW(w, WM_MOUSEMOVE, 0, MAKELPARAM(0, 25));
+           SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(0, 25));
+           SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(0, 25));
+           for (const auto& c : d.Find(kPartChoices)->choices) choices.push_back(ydhost::ToUtf8(c));
+         }});
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_FALSE(enabledBefore);  // nothing picked: disabled
+  EXPECT_EQ(choices, (std::vector<std::string>{"No board", "Panel", "Front and back members"}));
+  EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(0), 3);
+  EXPECT_EQ(Stored(shelf).GetCorpusModel()->GetBoardKind(1), 2);  // the right side untouched
+}
+
+TEST_F(ShelfSettingsDialogTest, TheHelpLinkIsRecordedAndOnlyAWebAddressIsOpened) {
+  FurnitureModel model(600, 1800, 400);
+  FurnitureSettingsDialogPresenter presenter(model);
+  presenter.OpenHelpLink();
+  const auto& launched = ydhost::RecordedLaunches(*host);
+  ASSERT_EQ(launched.size(), 1u);
+  EXPECT_EQ(launched[0], "url https://help.example.org/shelving/settings");
+  // A text that is no web address starts nothing.
+  EXPECT_FALSE(gSDK->OpenURL(TXString("file:///etc/passwd")));
+  EXPECT_EQ(ydhost::RecordedLaunches(*host).size(), 1u);
+}
+
+
+// ---------------------------------------------------------------------------
+// The dialog's supports: the defaults in the record format, the temporary
+// preview symbols and the question before changes are dropped.
+
+TEST_F(ShelfSettingsDialogTest, TheRecordFormatNodeWritesOnlyTheFieldItIsGiven) {
+  Shelf();  // the shelf kind's record format exists from here on
+  ShelfBaseFormatNode node(TXString("RJ KX Shelf"));
+  ASSERT_NE(node.GetObjectHandle(), nullptr);
+  const double height = node.GetHeight(), depth = node.GetDepth();
+  node.SetWidth(1234);
+  ShelfBaseFormatNode again(TXString("RJ KX Shelf"));
+  EXPECT_NEAR(again.GetWidth(), 1234, 1e-9);
+  EXPECT_NEAR(again.GetHeight(), height, 1e-9);
+  EXPECT_NEAR(again.GetDepth(), depth, 1e-9);
+  EXPECT_TRUE(node.IsParametricFormat());
+  EXPECT_TRUE(node.GetClassName().IsEmpty());
+  EXPECT_NE(dynamic_cast<TemplateClassModel*>(node.CreateClassModel().get()), nullptr);
+}
+
+TEST_F(ShelfSettingsDialogTest, APreviewSymbolHoldsTheModelAsAShelfUntilItIsDeleted) {
+  Shelf();
+  FurnitureModel model(900, 1500, 350);
+  ShelfSymbolDefinition symbols(model);
+  const TXString first = symbols.NewPreviewSymbolName(), second = symbols.NewPreviewSymbolName();
+  EXPECT_NE(first.GetStdString(), second.GetStdString());
+  EXPECT_EQ(first.GetLength(), 36u);
+  symbols.CreatePreviewSymbol(first);
+  KDObjectHandle definition = gSDK->GetNamedObject(first);
+  ASSERT_NE(definition, nullptr);
+  KDObjectHandle inside = gSDK->GetFirstMemberObject(definition);
+  ASSERT_NE(inside, nullptr);
+  ShelfPluginObject<ShelfUniversalName> shelf(inside);
+  EXPECT_NEAR(shelf.GetWidth(), 900, 1e-9);
+  EXPECT_NEAR(shelf.GetHeight(), 1500, 1e-9);
+  EXPECT_FALSE(Members(inside, ydhost::kExtrudeNode).empty());  // regenerated by the host
+  symbols.DeletePreviewSymbol(first);
+  EXPECT_EQ(gSDK->GetNamedObject(first), nullptr);
+  symbols.DeletePreviewSymbol(TXString());  // nothing
+  // No module registers the cabinet's kind: an empty definition and a trace.
+  CabinetSymbolDefinition cabinets(model);
+  cabinets.CreatePreviewSymbol(second);
+  KDObjectHandle empty = gSDK->GetNamedObject(second);
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(gSDK->GetFirstMemberObject(empty), nullptr);
+  cabinets.DeletePreviewSymbol(second);
+}
+
+TEST_F(ShelfSettingsDialogTest, TheLosingDataQuestionIsYesOnlyForTheFirstButton) {
+  for (int32_t answer : {1, 0, 2}) {
+    ydhost::UIModel::Of(*host).QueueAnswer(answer);
+    EXPECT_EQ(LosingDataQuestionAlert().Ask(), answer == 1) << answer;
+  }
+}
+
+
+// The preview's paint of a two-column shelf with its left column picked, as
+// the host records it, against the reviewed display list.
+TEST_F(ShelfSettingsDialogTest, ThePreviewPaintsTheReviewedDisplayList) {
+  KDObjectHandle shelf = Shelf();
+  std::string drawn;
+  Script("set 161 2; ok");
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  Script("ok", {[&](ydhost::UIDialog&) {
+           HWND w = Surface();
+           ASSERT_NE(w, nullptr);
+           SendMessageW(w, WM_LBUTTONDOWN, 0, MAKELPARAM(12, 25));
+           SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(12, 25));
+           SendMessageW(w, WM_MOUSELEAVE, 0, 0);
+           auto& offscreen = ydhost::UIExtra::Of(*host).Offscreen();
+           ASSERT_FALSE(offscreen.empty());
+           drawn = offscreen.back()->Text();
+         }});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  std::ofstream(std::string(YD_BINARY_DIR) + "/shelf_preview_paint.txt") << drawn;
+  std::ifstream golden(std::string(YD_TEST_DATA_DIR) + "/shelf_preview_paint.txt");
+  std::stringstream expected;
+  expected << golden.rdbuf();
+  EXPECT_EQ(drawn, expected.str());
+}
+
+
+struct SymbolShown : ISymbolPreviewView {
+  void SetRenderViews(const TXStringArray& names) override { views = names.GetSize(); }
+  void SelectRenderView(int32_t i) override { viewItem = i; }
+  void SetRenderModes(const TXStringArray& names) override { modes = names.GetSize(); }
+  void SelectRenderMode(int32_t i) override { modeItem = i; }
+  void ShowSymbol(const TXString& name, int32_t mode, int32_t view) override {
+    shown.push_back(name.GetStdString());
+    existed.push_back(gSDK->GetNamedObject(name) != nullptr);
+    lastMode = mode, lastView = view;
+  }
+  size_t views = 0, modes = 0;
+  int32_t viewItem = -1, modeItem = -1, lastMode = -9, lastView = -9;
+  std::vector<std::string> shown;
+  std::vector<bool> existed;
+};
+
+TEST_F(ShelfSettingsDialogTest, TheSymbolPreviewShowsATemporarySymbolAndKeepsItsChoices) {
+  Shelf();
+  FurnitureModel model(900, 1500, 350);
+  ShelfSymbolDefinition symbols(model);
+  DialogPreferences preferences(SymbolPreviewCategory());
+  preferences.SetInt(TXString("RenderView"), 2);  // no item stands for view 2
+  SymbolPreviewPresenter presenter(&symbols);
+  SymbolShown view;
+  presenter.SetView(&view);
+  presenter.UpdateView();
+  EXPECT_EQ(view.views, 15u);
+  EXPECT_EQ(view.modes, 18u);
+  EXPECT_EQ(view.viewItem, 0);     // item 0 selected
+  EXPECT_EQ(view.lastView, 2);     // but the stored value renders
+  EXPECT_EQ(view.modeItem, 0);
+  presenter.OnRenderModeChosen(4);
+  EXPECT_EQ(view.lastMode, 6);
+  presenter.OnRenderViewChosen(7);
+  EXPECT_EQ(view.lastView, 9);
+  ASSERT_EQ(view.shown.size(), 3u);
+  EXPECT_NE(view.shown[0], view.shown[1]);
+  for (size_t i = 0; i < view.shown.size(); ++i) {
+    EXPECT_TRUE(view.existed[i]);                                        // while shown
+    EXPECT_EQ(gSDK->GetNamedObject(TXString(view.shown[i].c_str())), nullptr);  // gone after
+  }
+  presenter.Finish();
+  int32_t stored = 0;
+  DialogPreferences(SymbolPreviewCategory()).GetInt(TXString("RenderMode"), stored);
+  EXPECT_EQ(stored, 6);
+  DialogPreferences(SymbolPreviewCategory()).GetInt(TXString("RenderView"), stored);
+  EXPECT_EQ(stored, 9);
+}
+
+
+TEST_F(ShelfSettingsDialogTest, TheGeneralPanesPreviewLeavesNoTemporarySymbolBehind) {
+  KDObjectHandle shelf = Shelf();
+  auto definitions = [&] {
+    size_t n = 0;
+    for (ydhost::ObjectId id = 0; id < host->Doc().SlotCount(); ++id)
+      if (const ydhost::Object* o = host->Doc().Find(id)) n += o->type == ydhost::kSymDefNode;
+    return n;
+  };
+  const size_t before = definitions();
+  Script("select 97 3; select 99 6; set 140 700; event 140 1; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
+  EXPECT_EQ(definitions(), before);
+  ydhost::UIDialog* d = Last();
+  ASSERT_NE(d->Find(100), nullptr);
+  EXPECT_EQ(d->Find(97)->SelectedChoice(), 3);
+}
+
+
+TEST_F(ShelfSettingsDialogTest, AHandleIsDrawnAsItsSymbolWhereItSitsOnTheDoor) {
+  // A knob symbol in the document and a door with it on the shelf.
+  KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("Knob"));
+  ASSERT_NE(def, nullptr);
+  YDPolygon2D square;
+  square.AddVertex(-8, -8), square.AddVertex(8, -8), square.AddVertex(8, 8), square.AddVertex(-8, 8);
+  square.SetClosed(true);
+  YDFC::YDObjects::YDExtrudeObj knob(square, 0, 25);
+  gSDK->AddObjectToContainer(knob.GetHandle(), def);
+  KDObjectHandle shelf = Place();
+  FurnitureModel model(600, 1800, 400);
+  model.GetSectionModel()->SetColumnFrontKind(0, 1);
+  model.GetSectionModel()->GetColumn(0)->SetHandleName(TXString("Knob"));
+  ShelfPluginObject<ShelfUniversalName> object(shelf);
+  model.SaveToObject(object);
+  ASSERT_EQ(Regenerate(shelf), 0);
+  std::string drawn;
+  Script("ok", {[&](ydhost::UIDialog&) {
+           HWND w = Surface();
+           ASSERT_NE(w, nullptr);
+           SendMessageW(w, WM_MOUSELEAVE, 0, 0);
+           drawn = ydhost::UIExtra::Of(*host).Offscreen().back()->Text();
+         }});
+  ASSERT_EQ(RunShelfSettingsDialog(shelf), 1);
+  const std::string index = std::to_string(gSDK->GetObjectInternalIndex(def));
+  EXPECT_NE(drawn.find("symbol " + index + " "), std::string::npos) << drawn;
+  EXPECT_NE(drawn.find(" 7 0\n"), std::string::npos);  // option 7, then the trailing 0
 }
 
 }  // namespace

@@ -1,0 +1,80 @@
+#include "DialogSupport.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ObjectIdentity.h"
+#include "StringResLoader.h"
+#include "Trace.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Shelving {
+
+namespace {
+constexpr int16_t kSymbolFolderType = 92;
+constexpr int16_t kHiddenDefinitionProperty = 127;
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+}  // namespace
+
+TXString SymbolDefinition::NewPreviewSymbolName() {
+  TXString text = NewUUIDText();
+  if (text.GetLength() == 38 && text[0] == u'{') text = text.Mid(1, 36);
+  return text;
+}
+
+void SymbolDefinition::CreatePreviewSymbol(const TXString& name) {
+  if (!gSDK) return;
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);
+  if (!definition) return;
+  gSDK->RecordNewObjectForUndo(definition);
+  const bool on = true;
+  gSDK->SetObjectProperty(definition, kHiddenDefinitionProperty, &on);
+  const TXString kind = ObjectKindName();
+  gSDK->PrepareObjectKind(kind, false);
+  KDObjectHandle object = gSDK->CreateSymbolInstance(kind, WorldPt{0, 0}, 0, true);
+  if (object) gSDK->RecordNewObjectForUndo(object);
+  if (!object) {
+    Trace(3, "%s",
+          "Can't create 3D symbol preview because Zuziz-ARI is not present and temporary furniture object could "
+          "not be created.");
+    return;
+  }
+  gSDK->AddObjectToContainer(object, definition);
+  std::unique_ptr<IFurniturePluginBase> wrapped = MakePluginObject(object);
+  fModel.SaveToObject(*wrapped);
+  YDFC::YDObjects::YDObject::ResetObject(object);
+  YDFC::YDObjects::YDObject::ResetObject(definition);
+}
+
+void SymbolDefinition::DeletePreviewSymbol(const TXString& name) {
+  if (name.IsEmpty() || !gSDK) return;
+  KDObjectHandle definition = gSDK->GetNamedObject(name);
+  if (!definition) return;
+  gSDK->RecordObjectBeforeDelete(definition);
+  gSDK->DeleteObject(definition, true);
+}
+
+TXString ModuleSymbolFolderName() { return Text(11009, 4); }
+
+KDObjectHandle CreateModuleSymbolFolder(const TXString& name) {
+  if (!gSDK) return nullptr;
+  KDObjectHandle root = gSDK->GetNamedObject(ModuleSymbolFolderName());
+  if (!root) {
+    root = gSDK->CreateSymbolFolder(ModuleSymbolFolderName());
+    if (root) gSDK->RecordNewObjectForUndo(root);
+  }
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(name);
+  if (folder) gSDK->RecordNewObjectForUndo(folder);
+  if (root && folder && gSDK->GetHandleType(root) == kSymbolFolderType &&
+      gSDK->GetHandleType(folder) == kSymbolFolderType)
+    gSDK->AddObjectToContainer(folder, root);
+  return folder;
+}
+
+bool LosingDataQuestionAlert::Ask() {
+  if (!gSDK) return false;
+  const TXString none;
+  return gSDK->ShowAlertQuestion(Text(11065, 3), Text(11065, 4), 0, Text(11065, 5), none, none, none, none, none,
+                                 none) == 1;
+}
+
+}  // namespace Shelving

@@ -1,0 +1,427 @@
+#include "SettingsDialog.h"
+
+#include "FurniturePluginObject.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "StringResLoader.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Shelving {
+
+using namespace YDFC::YDUI;
+
+namespace {
+constexpr int16_t kDialogTexts = 11005;
+constexpr int16_t kContextHelp = 11004;
+constexpr int16_t kHelpLinks = 11028;
+constexpr int16_t kHelpTexts = 11040;
+constexpr int16_t kAboutTexts = 11070;
+constexpr TControlID kLinkButton = 12605;
+constexpr int32_t kShelfContextHelp = 2;
+
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+void OpenLink(const TXString& url) {
+  if (gSDK) gSDK->OpenURL(url);
+}
+}  // namespace
+
+// ---- presenter ----
+
+void FurnitureSettingsDialogPresenter::OpenHelpLink() { OpenLink(Text(kHelpLinks, 2)); }
+
+// ---- swap controller ----
+
+void FurnitureSettingsSwapControllerPresenter::FillPaneNames(TXStringArray& names) {
+  for (int16_t i : {42, 25, 26}) names.Append(Text(kDialogTexts, i));
+}
+
+void FurnitureSettingsSwapControllerPresenter::UpdateView() {
+  if (fView) {
+    fView->SetLinkTextClickable(true);
+    fView->SetLogoClickable(true);
+    TXStringArray names;
+    FillPaneNames(names);
+    fView->SetPaneNames(names);
+    fView->SelectPaneEntry(int32_t(fCurrent));
+  }
+  if (fSwapView) fSwapView->SelectPane(int32_t(fCurrent));
+  NotifyPane(fCurrent);
+}
+
+void FurnitureSettingsSwapControllerPresenter::NotifyPane(uint64_t index) {
+  if (index == 1 && fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(3));
+}
+
+void FurnitureSettingsSwapControllerPresenter::OnPaneSelected(uint64_t index) {
+  TXStringArray names;
+  FillPaneNames(names);
+  if (index >= names.GetSize()) {
+    index = fCurrent;
+    if (fView) fView->SelectPaneEntry(int32_t(fCurrent));
+  }
+  if (index != 1) NotifyChildrenModelChanged(PresenterUpdateNotice(1));
+  if (fSwapView) fSwapView->SelectPane(int32_t(index));
+  NotifyPane(index);
+  fCurrent = index;
+}
+
+void FurnitureSettingsSwapControllerPresenter::OpenAboutLink() { OpenLink(Text(kAboutTexts, 4)); }
+
+FurnitureSettingsSwapControllerView::FurnitureSettingsSwapControllerView(
+    ViewBasedDialog& dialog, FurnitureSettingsSwapControllerPresenter* presenter)
+    : fOwner(dialog), fList(37), fGroup(36), fText1(131), fText2(132), fLink(133), fLogo(134), fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool FurnitureSettingsSwapControllerView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  if (!fGroup.CreateControl(dialog, TXString(), false) || !fList.CreateControl(dialog, 25, 47, false) ||
+      !fText1.CreateControl(dialog, Text(kAboutTexts, 1), -1) ||
+      !fText2.CreateControl(dialog, Text(kAboutTexts, 2), -1) ||
+      !fLink.CreateControl(dialog, Text(kAboutTexts, 3), -1))
+    return false;
+  if (gSDK) {
+    gSDK->SetStaticTextStyle(dialog->GetDialogID(), fLink.GetControlID(), 4);
+    gSDK->SetStaticTextColor(dialog->GetDialogID(), fLink.GetControlID(), 0, 0, 255);
+  }
+  return fLogo.CreateFromImage(dialog, TXString("shelving/Images/rjcube.png"));
+}
+
+void FurnitureSettingsSwapControllerView::ArrangeControls() {
+  if (!fDialog) return;
+  fGroup.AddFirstGroupControl(fList);
+  fDialog->AddBelowControl(fList, fLogo, 0, 2);
+  fDialog->AddRightControl(fLogo, fText1, 0, 0);
+  fDialog->AddBelowControl(fText1, fText2, 0, -2);
+  fDialog->AddBelowControl(fLogo, fLink, 0, 1);
+  const int16_t group = int16_t(fOwner.NextAlignmentGroup());
+  for (YDControl* c : std::initializer_list<YDControl*>{&fList, &fText1, &fText2, &fLink}) c->AlignRightEdge(group, 0);
+}
+
+void FurnitureSettingsSwapControllerView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
+  fGroup.SetEdgeBinding(l, r, t, b);
+  fList.SetEdgeBinding(l, r, t, b);
+  for (YDControl* c : std::initializer_list<YDControl*>{&fLogo, &fText1, &fText2, &fLink})
+    c->SetEdgeBinding(true, false, false, true);
+}
+
+void FurnitureSettingsSwapControllerView::SetHelpTexts() { fList.SetHelpText(Text(kHelpTexts, 4)); }
+
+void FurnitureSettingsSwapControllerView::SetPaneNames(const TXStringArray& names) {
+  for (size_t i = 0; i < names.GetSize(); ++i) fList.AddItem(names.GetAt(i), -1);
+}
+
+void FurnitureSettingsSwapControllerView::SetLinkTextClickable(bool clickable) {
+  if (gSDK && fDialog) gSDK->SetControlClickable(fDialog->GetDialogID(), fLink.GetControlID(), clickable);
+}
+void FurnitureSettingsSwapControllerView::SetLogoClickable(bool clickable) {
+  if (gSDK && fDialog) gSDK->SetControlClickable(fDialog->GetDialogID(), fLogo.GetControlID(), clickable);
+}
+
+bool FurnitureSettingsSwapControllerView::RouteEvent(TControlID id, int32_t) {
+  if (id != 37 && id != 133 && id != 134) return false;
+  // A typed value is committed before the pane changes or a link opens.
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (id == 37)
+    fPresenter->OnPaneSelected(uint64_t(int64_t(fList.GetSelectedIndex())));
+  else
+    fPresenter->OpenAboutLink();
+  return true;
+}
+
+bool FurnitureSettingsSwapView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fSwap.CreateControl(dialog);
+}
+
+void FurnitureSettingsSwapView::AddPane(YDControl* group) {
+  if (fDialog && group) JD_Routine967(gHostCallBack, fDialog->GetDialogID(), fSwap.GetControlID(), group->GetControlID());
+}
+
+// ---- general pane ----
+
+bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  if (!fPane.CreateControl(dialog, 0)) return false;
+  if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
+  if (fDesign && !fDesign->CreateControls(dialog)) return false;
+  return !fPreview || fPreview->CreateControls(dialog);
+}
+
+void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
+  if (fDimensions) {
+    fDimensions->ArrangeControls();
+    fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
+  }
+  if (fDesign) {
+    fDesign->ArrangeControls();
+    if (fDimensions) fDimensions->AddViewBelow(*fDesign, 0, 0);
+  }
+  if (fPreview) {
+    fPreview->ArrangeControls();
+    if (fDimensions) fDimensions->AddViewToRight(*fPreview, 4, 0);
+  }
+}
+
+void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
+  if (!fDialog) return;
+  auto* dialog = dynamic_cast<ViewBasedDialog*>(fDialog);
+  if (!dialog) return;
+  const uint16_t right = dialog->NextAlignmentGroup();
+  if (fDimensions) fDimensions->AlignRightEdges(right, 0);
+  if (fDesign) fDesign->AlignRightEdges(right, 0);
+  if (fDimensions) fDimensions->AlignColumnEdges(dialog->NextAlignmentGroup(), 1);
+}
+
+void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
+  if (fPreview) fPreview->SetHelpTexts();
+  if (fDimensions) fDimensions->SetHelpTexts();
+  if (fDesign) fDesign->SetHelpTexts();
+}
+
+bool ShelfSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
+  return fDesign && fDesign->RouteEvent(id, eventData);
+}
+
+// ---- dialog ----
+
+FurnitureSettingsDialog::FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name)
+    : fPresenter(presenter) {
+  SetNextControlID(135);
+  // One saved-settings category for every furniture dialog.
+  SetSavedSettingsTag(TXString("brantwick"), name);
+}
+
+FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
+
+std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
+  std::vector<DialogView*> column;
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView})
+    if (v) column.push_back(v);
+  return column;
+}
+
+bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  if (!CreateLayout(Text(kDialogTexts, 1), Text(kDialogTexts, 2), Text(kDialogTexts, 3), true, true, true))
+    return false;
+  for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fSwapView, fGeneralSwapPaneView})
+    if (v && !v->CreateControls(dialog)) return false;
+  if (!fConstructionPane.CreateControl(dialog, 1) || !fSettingsBox.CreateControl(dialog, TXString(), false) ||
+      !fPreviewBox.CreateControl(dialog, TXString(), false))
+    return false;
+  for (DialogView* v : SettingsColumn())
+    if (!v->CreateControls(dialog)) return false;
+  return !fPreviewView || fPreviewView->CreateControls(dialog);
+}
+
+void FurnitureSettingsDialog::ArrangeControls() {
+  if (fSwapControllerView) {
+    fSwapControllerView->AddToDialogAsFirst(*this);
+    fSwapControllerView->ArrangeControls();
+  }
+  if (fSwapView) {
+    if (fSwapControllerView) fSwapControllerView->AddViewToRight(*fSwapView, -1, -4);
+    fSwapView->ArrangeControls();
+  }
+  if (fGeneralSwapPaneView) {
+    fGeneralSwapPaneView->ArrangeControls();
+    if (fSwapView) fGeneralSwapPaneView->AddPaneTo(*fSwapView);
+  }
+  fConstructionPane.AddFirstGroupControl(fSettingsBox);
+  AddRightControl(fSettingsBox, fPreviewBox, 4, 0);
+  // The settings column, top to bottom.
+  DialogView* above = nullptr;
+  for (DialogView* v : SettingsColumn()) {
+    v->ArrangeControls();
+    if (!above)
+      v->AddToGroupAsFirst(fSettingsBox);
+    else
+      above->AddViewBelow(*v, 0, v == fPartView ? -1 : 0);
+    above = v;
+  }
+  PlaceKindViewBelowPlinth();
+  if (fPreviewView) {
+    fPreviewView->ArrangeControls();
+    fPreviewView->AddToGroupAsFirst(fPreviewBox);
+  }
+  if (fSwapView) fSwapView->AddPane(&fConstructionPane);
+}
+
+void FurnitureSettingsDialog::AlignPaneEdges() {
+  if (fGeneralSwapPaneView) fGeneralSwapPaneView->AlignOwnControls();
+  const uint16_t right = NextAlignmentGroup(), column = NextAlignmentGroup();
+  for (DialogView* v : SettingsColumn()) v->AlignRightEdges(right, 0);
+  for (DialogView* v : SettingsColumn()) v->AlignColumnEdges(column, 1);
+  const uint16_t bottom = NextAlignmentGroup();
+  if (fSwapControllerView) fSwapControllerView->AlignBottomEdges(bottom, 0);
+  fConstructionPane.AlignBottomEdge(int16_t(bottom), 0);
+  fSettingsBox.AlignBottomEdge(int16_t(bottom), 0);
+  fPreviewBox.AlignBottomEdge(int16_t(bottom), 0);
+  if (fPreviewView) fPreviewView->AlignBottomEdges(bottom, 0);
+  const uint16_t rightD = NextAlignmentGroup();
+  fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
+  if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
+  fPreviewBox.AlignRightEdge(int16_t(rightD), 0);
+}
+
+void FurnitureSettingsDialog::SetPaneEdgeBindings() {
+  if (fSwapView) fSwapView->SetEdgeBindings(true, true, true, true);
+  if (fGeneralSwapPaneView) fGeneralSwapPaneView->SetEdgeBindings(true, true, true, true);
+  fConstructionPane.SetEdgeBinding(true, true, true, true);
+  fPreviewBox.SetEdgeBinding(true, true, true, true);
+  if (fPreviewView) fPreviewView->SetEdgeBindings(true, true, true, true);
+  if (fSwapControllerView) fSwapControllerView->SetEdgeBindings(true, false, true, true);
+  fSettingsBox.SetEdgeBinding(true, false, true, true);
+}
+
+void FurnitureSettingsDialog::SetHelpTexts() {
+  SetDefaultButtonHelpText(Text(kHelpTexts, 1));
+  SetCancelButtonHelpText(Text(kHelpTexts, 2));
+  for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
+                                                          fPartView, fPreviewView})
+    if (v) v->SetHelpTexts();
+}
+
+bool FurnitureSettingsDialog::CreateDialogLayout() {
+  const bool ok = CreateControls(this);
+  if (!ok) return false;
+  ArrangeControls();
+  AlignPaneEdges();
+  SetPaneEdgeBindings();
+  SetHelpTexts();
+  return true;
+}
+
+void FurnitureSettingsDialog::OnSetDownEvent() {
+  ViewBasedDialog::FireFocusLostAction(0);
+  if (fPresenter) fPresenter->Finish();
+  ViewBasedDialog::OnSetDownEvent();
+}
+
+void FurnitureSettingsDialog::OnInitializeContent() {
+  ViewBasedDialog::OnInitializeContent();
+  if (fPresenter) fPresenter->UpdateView();
+  if (fSectionView) fSectionView->FocusFirstField();
+}
+
+void FurnitureSettingsDialog::OnDDXInitialize() {
+  if (!fPreviewView) return;
+  FurnitureSettingsPreviewCustomControl& surface = fPreviewView->GetDrawingSurface();
+  YDControl* registered = FindControl(surface.GetControlID());
+  if (registered && registered != &surface) return;
+  surface.OnControlAttached();
+  if (!registered) RegisterControl(&surface, false);
+}
+
+void FurnitureSettingsDialog::OnDefaultButtonEvent() {
+  if (fPresenter) fPresenter->CommitSections();
+  ViewBasedDialog::OnDefaultButtonEvent();
+}
+
+void FurnitureSettingsDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
+  if (controlID == kLinkButton) {
+    ViewBasedDialog::FireFocusLostAction(controlID);
+    if (fPresenter) fPresenter->OpenHelpLink();
+    return;
+  }
+  if (controlID == 1 || controlID == 2 || controlID <= 0)
+    return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  RouteControlEvent(controlID, eventArgs.GetEventData());
+  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+}
+
+void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t eventData) {
+  if (SymbolPreviewView* preview = fGeneralSwapPaneView ? fGeneralSwapPaneView->GetSymbolPreview() : nullptr)
+    if (preview->RouteEvent(controlID, eventData)) return;
+  if (fSwapControllerView && fSwapControllerView->RouteEvent(controlID, eventData)) return;
+  if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
+  if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
+  if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
+  if (fPartView) fPartView->RouteEvent(controlID, eventData);
+}
+
+// ---- one run ----
+
+ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings)
+    : fPresenter(std::make_unique<FurnitureSettingsDialogPresenter>(model)),
+      fDialog(std::make_unique<ShelfSettingsDialog>(fPresenter.get())),
+      fSwapPresenter(std::make_unique<FurnitureSettingsSwapControllerPresenter>()),
+      fDimensionPresenter(std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings)),
+      fDesignPresenter(std::make_unique<CorpusDesignPresenter>(model)),
+      fSectionPresenter(std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings)),
+      fPartPresenter(std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection)),
+      fPreviewPresenter(std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model)),
+      fSymbols(std::make_unique<ShelfSymbolDefinition>(model)),
+      fSymbolPreviewPresenter(std::make_unique<SymbolPreviewPresenter>(fSymbols.get())) {
+  ShelfSettingsDialog& d = *fDialog;
+  // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
+  // pull-downs 97 and 99, display 100.
+  const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
+  fSymbolPreviewView = std::make_unique<SymbolPreviewView>(d, fSymbolPreviewPresenter.get(), previewIDs);
+  fSwapControllerView = std::make_unique<FurnitureSettingsSwapControllerView>(d, fSwapPresenter.get());
+  fSwapView = std::make_unique<FurnitureSettingsSwapView>();
+  fDimensionView = std::make_unique<GeneralDimensionView>(d, fDimensionPresenter.get());
+  fDesignView = std::make_unique<CorpusDesignView>(fDesignPresenter.get(), d);
+  fGeneralPane = std::make_unique<ShelfSettingsGeneralSwapPaneView>(d, fDimensionView.get(), fDesignView.get(),
+                                                                    fSymbolPreviewView.get());
+  fSectionView = std::make_unique<FurnitureSettingsSectionView>(d, fSectionPresenter.get());
+  fPartView = std::make_unique<ShelfSettingsPartView>(fPartPresenter.get(), d);
+  fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
+
+  fSwapPresenter->SetSwapView(fSwapView.get());
+  fSwapPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fPreviewPresenter->SetSelections(&fSelection, &fHover);
+  fPreviewPresenter->SetSectionPresenter(fSectionPresenter.get());
+  fPreviewPresenter->SetPartPresenter(fPartPresenter.get());
+  fSectionPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fPartPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  // Who hears of a change: the general dimensions tell the sections, the
+  // sections the parts and the general dimensions.
+  fDimensionPresenter->AddChild(fSectionPresenter.get());
+  fDimensionPresenter->AddChild(fDesignPresenter.get());
+  fDimensionPresenter->AddChild(fSymbolPreviewPresenter.get());
+  fSectionPresenter->AddChild(fPartPresenter.get());
+  fSectionPresenter->AddChild(fDimensionPresenter.get());
+  fDesignPresenter->AddObserver(fPreviewPresenter.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
+           fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get()})
+    fPresenter->AddDependant(p);
+
+  d.SetSwapControllerView(fSwapControllerView.get());
+  d.SetSwapView(fSwapView.get());
+  d.SetGeneralSwapPaneView(fGeneralPane.get());
+  d.SetGeneralDimensionView(fDimensionView.get());
+  d.SetSectionView(fSectionView.get());
+  d.SetPartView(fPartView.get());
+  d.SetPreviewView(fPreviewView.get());
+}
+
+ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
+  fPresenter.reset();
+  fDialog.reset();
+}
+
+int32_t ShelfSettingsDialogComponents::Run() {
+  return fDialog->RunDialogLayout(Text(kContextHelp, kShelfContextHelp));
+}
+
+int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {
+  FurnitureModelHolder holder;
+  FurnitureModel* model = holder.Load(shelf);
+  if (!model) return 0;
+  int32_t result = 0;
+  {
+    ShelfSettingsDialogComponents components(*model);
+    result = components.Run();
+  }
+  if (result != 1) return result;
+  ShelfPluginObject<ShelfUniversalName> object(shelf);
+  model->SaveToObject(object);
+  YDFC::YDObjects::YDObject(shelf).ResetObject();
+  return result;
+}
+
+}  // namespace Shelving

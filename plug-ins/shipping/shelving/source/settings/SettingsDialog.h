@@ -1,0 +1,239 @@
+// The furniture settings dialog: a frame that owns a link button, two group
+// boxes and the construction pane, hosts the pane views it is handed, lays
+// them out (a pane list on the left, a swap area on the right whose pane 1
+// shows the settings column beside the preview), routes every control event
+// to the pane that owns the control and passes its life events to its
+// presenter, which passes them to every pane presenter. Pane views that a
+// furniture kind does not have stay null and are skipped.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FurnitureControls.h"
+#include "FurnitureModel.h"
+#include "Presenters.h"
+#include "SettingsPanes.h"
+#include "SymbolPreviewPane.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+// ---- the dialog's presenter ----
+
+class FurnitureSettingsDialogPresenter : public DialogPresenter {
+ public:
+  explicit FurnitureSettingsDialogPresenter(FurnitureModel& model) : fModel(model) {}
+  // Initialise and closing reach the dependants in the order added.
+  void AddDependant(DialogPresenter* presenter) { fDependants.push_back(presenter); }
+  void UpdateView() override { UpdateAll(fDependants); }
+  void Finish() override { FinishAll(fDependants); }
+  // The section model's finishing step before the validators run.
+  void CommitSections() { fModel.CommitColumnCount(); }
+  // The web link of the link button, to the system browser.
+  void OpenHelpLink();
+  FurnitureModel& Model() { return fModel; }
+
+ private:
+  FurnitureModel& fModel;
+  std::vector<DialogPresenter*> fDependants;
+};
+
+// ---- pane list and swap area ----
+
+class IFurnitureSettingsSwapView {
+ public:
+  virtual ~IFurnitureSettingsSwapView() = default;
+  virtual void SelectPane(int32_t index) = 0;
+};
+
+class IFurnitureSettingsSwapControllerView {
+ public:
+  virtual ~IFurnitureSettingsSwapControllerView() = default;
+  virtual void SetPaneNames(const TXStringArray& names) = 0;
+  virtual void SelectPaneEntry(int32_t index) = 0;
+  virtual void SetLinkTextClickable(bool clickable) = 0;
+  virtual void SetLogoClickable(bool clickable) = 0;
+};
+
+class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
+ public:
+  void SetView(IFurnitureSettingsSwapControllerView* view) { fView = view; }
+  void SetSwapView(IFurnitureSettingsSwapView* view) { fSwapView = view; }
+  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void UpdateView() override;
+  void Finish() override {}
+  virtual void FillPaneNames(TXStringArray& names);
+  // An index past the names keeps the pane shown.
+  void OnPaneSelected(uint64_t index);
+  void OpenAboutLink();
+  uint64_t CurrentPane() const { return fCurrent; }
+
+ private:
+  void NotifyPane(uint64_t index);
+  IFurnitureSettingsSwapControllerView* fView = nullptr;
+  IFurnitureSettingsSwapView* fSwapView = nullptr;
+  uint64_t fCurrent = 0;
+  DialogPresenter* fPreview = nullptr;
+};
+
+class FurnitureSettingsSwapControllerView : public DialogView,
+                                            public IFurnitureSettingsSwapControllerView,
+                                            public IRoutedView {
+ public:
+  FurnitureSettingsSwapControllerView(ViewBasedDialog& dialog, FurnitureSettingsSwapControllerPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }
+  void SetPaneNames(const TXStringArray& names) override;
+  void SelectPaneEntry(int32_t index) override { fList.SelectItem(int16_t(index)); }
+  void SetLinkTextClickable(bool clickable) override;
+  void SetLogoClickable(bool clickable) override;
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDFC::YDUI::YDListBoxCtrlN fList;
+  YDFC::YDUI::YDGroupBoxCtrl fGroup;
+  YDFC::YDUI::YDStaticTextCtrl fText1, fText2, fLink;
+  ImageControl fLogo;
+  FurnitureSettingsSwapControllerPresenter* fPresenter;
+};
+
+class FurnitureSettingsSwapView : public DialogView, public IFurnitureSettingsSwapView {
+ public:
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fSwap.SetEdgeBinding(l, r, t, b); }
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fSwap; }
+  // The next pane of the swap control.
+  void AddPane(YDFC::YDUI::YDControl* group) override;
+  void SelectPane(int32_t index) override { fSwap.SelectSwapPane(index); }
+
+ private:
+  YDFC::YDUI::YDSwapCtrl fSwap{10};
+};
+
+// Pane 0: the general dimensions with the corpus design below them.
+class ShelfSettingsGeneralSwapPaneView : public DialogView {
+ public:
+  ShelfSettingsGeneralSwapPaneView(ViewBasedDialog& dialog, GeneralDimensionView* dimensions,
+                                   CorpusDesignView* design, SymbolPreviewView* preview = nullptr)
+      : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {}
+  SymbolPreviewView* GetSymbolPreview() { return fPreview; }
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignOwnControls() override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fPane.SetEdgeBinding(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
+  YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
+  bool RouteEvent(TControlID id, int32_t eventData);
+
+ private:
+  YDFC::YDUI::YDSwapPaneCtrl fPane;
+  GeneralDimensionView* fDimensions;
+  CorpusDesignView* fDesign;
+  SymbolPreviewView* fPreview;
+};
+
+// ---- the dialog ----
+
+class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
+ public:
+  FurnitureSettingsDialog(FurnitureSettingsDialogPresenter* presenter, const TXString& name);
+  ~FurnitureSettingsDialog() override;
+
+  void SetPreviewView(FurnitureSettingsPreviewView* v) { fPreviewView = v; }
+  void SetGeneralSwapPaneView(ShelfSettingsGeneralSwapPaneView* v) { fGeneralSwapPaneView = v; }
+  void SetSectionView(FurnitureSettingsSectionView* v) { fSectionView = v; }
+  void SetPartView(ShelfSettingsPartView* v) { fPartView = v; }
+  void SetSwapControllerView(FurnitureSettingsSwapControllerView* v) { fSwapControllerView = v; }
+  void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
+  void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
+
+  void OnSetDownEvent() override;
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void OnDefaultButtonEvent() override;
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  bool CreateDialogLayout() override;
+
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void SetHelpTexts() override;
+  virtual void AlignPaneEdges();
+  virtual void SetPaneEdgeBindings();
+  // The first pane that owns the control handles the event.
+  virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
+  virtual void PlaceKindViewBelowPlinth() {}
+
+  FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
+
+ private:
+  std::vector<DialogView*> SettingsColumn();
+
+  YDFC::YDUI::YDPushButtonCtrl fLinkButton{12605};
+  FurnitureSettingsPreviewView* fPreviewView = nullptr;
+  FurnitureSettingsDialogPresenter* fPresenter;
+  ShelfSettingsGeneralSwapPaneView* fGeneralSwapPaneView = nullptr;
+  FurnitureSettingsSectionView* fSectionView = nullptr;
+  ShelfSettingsPartView* fPartView = nullptr;
+  FurnitureSettingsSwapControllerView* fSwapControllerView = nullptr;
+  FurnitureSettingsSwapView* fSwapView = nullptr;
+  GeneralDimensionView* fGeneralDimensionView = nullptr;
+  YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
+  YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
+  YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
+};
+
+class ShelfSettingsDialog : public FurnitureSettingsDialog {
+ public:
+  explicit ShelfSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
+      : FurnitureSettingsDialog(presenter, TXString("ShelfSettingsDialog")) {}
+};
+
+// ---- one run on a shelf ----
+
+// Everything one run creates, owned: the working model's presenters, the
+// dialog and its views, the shared and the hover pick.
+class ShelfSettingsDialogComponents {
+ public:
+  ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  ~ShelfSettingsDialogComponents();
+  // 1 when the user confirmed with OK.
+  int32_t Run();
+  ShelfSettingsDialog& Dialog() { return *fDialog; }
+  SectionSelectionModel& Selection() { return fSelection; }
+
+ private:
+  SectionSelectionModel fSelection;
+  SectionSelectionModel fHover;
+  std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
+  std::unique_ptr<ShelfSettingsDialog> fDialog;
+  std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
+  std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
+  std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
+  std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
+  std::unique_ptr<FurnitureSettingsPartPresenter> fPartPresenter;
+  std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> fPreviewPresenter;
+  std::unique_ptr<ShelfSymbolDefinition> fSymbols;
+  std::unique_ptr<SymbolPreviewPresenter> fSymbolPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fSymbolPreviewView;
+  std::unique_ptr<FurnitureSettingsSwapControllerView> fSwapControllerView;
+  std::unique_ptr<FurnitureSettingsSwapView> fSwapView;
+  std::unique_ptr<GeneralDimensionView> fDimensionView;
+  std::unique_ptr<CorpusDesignView> fDesignView;
+  std::unique_ptr<ShelfSettingsGeneralSwapPaneView> fGeneralPane;
+  std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
+  std::unique_ptr<ShelfSettingsPartView> fPartView;
+  std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
+};
+
+// Loads the shelf's model, runs the dialog on it and, after OK, writes the
+// model back and has the host regenerate the shelf. 1 after OK.
+int32_t RunShelfSettingsDialog(KDObjectHandle shelf);
+
+}  // namespace Shelving

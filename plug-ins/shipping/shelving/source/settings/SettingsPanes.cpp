@@ -1,0 +1,1189 @@
+#include "SettingsPanes.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "ISDK.h"
+#include "FrontKinds.h"
+#include "FrontModel.h"
+#include "Locale.h"
+#include "ModuleLink.h"
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+using namespace YDFC::YDUI;
+
+namespace {
+constexpr int16_t kDialogTexts = 11005;
+constexpr int16_t kConstructionChoices = 11008;
+constexpr int16_t kHelpTexts = 11040;
+constexpr int16_t kSectionHelpTexts = 11041;
+constexpr int16_t kDisplayModes = 11053;
+constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
+
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+TXStringArray Texts(int16_t list, std::initializer_list<int16_t> indexes) {
+  TXStringArray out;
+  for (int16_t i : indexes) out.Append(Text(list, i));
+  return out;
+}
+TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
+void Replace(YDPullDownMenuCtrl& menu, const TXStringArray& texts) {
+  menu.DeleteAllItems();
+  for (size_t i = 0; i < texts.GetSize(); ++i) menu.AddItem(texts.GetAt(i));
+}
+// Focus: the host's keyboard focus, then the text selected.
+void FocusField(YDDialog* dialog, TControlID id) {
+  if (!dialog || !gSDK) return;
+  gSDK->ActivateEditField(dialog->GetDialogID(), id);
+  JD_SelectEditText(gHostCallBack, dialog->GetDialogID(), id);
+}
+// A field's text that reads as a dimension; false for any other text.
+bool ReadDimension(const YDEditRealCtrl& field, double& out) {
+  return field.GetEditReal(kDimension, out) && std::isfinite(out);
+}
+}  // namespace
+
+// ---- general dimensions ----
+
+void GeneralDimensionPresenter::Refresh() {
+  if (!fView) return;
+  fView->SetHeight(fModel.GetHeight());
+  fView->SetWidth(fModel.GetWidth());
+  fView->SetDepth(fModel.GetDepth());
+  if (ClassModel* classes = fModel.GetClassModel()) fView->SelectClass(classes->GetClassName());
+  fView->SetDisplayModes(Texts(kDisplayModes, {1, 2, 3}));
+  fView->SelectDisplayMode(fModel.GetDisplayMode());
+  fView->SetDisplayFlag(fModel.GetShowPlanCross());
+  fView->EnableDisplayFlag(fModel.GetDisplayMode() != 2);
+}
+
+void GeneralDimensionPresenter::Defer(FocusLostAction* action) {
+  ViewBasedDialog* dialog = fView ? fView->HostDialog() : nullptr;
+  if (dialog)
+    dialog->SetFocusLostAction(action);
+  else
+    delete action;
+}
+
+void GeneralDimensionPresenter::OnHeightTyped(double v) {
+  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kHeight, fModel, *this, fFittings, v));
+}
+void GeneralDimensionPresenter::OnWidthTyped(double v) {
+  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kWidth, fModel, *this, fFittings, v));
+}
+void GeneralDimensionPresenter::OnDepthTyped(double v) {
+  Defer(new EditDimensionChangeAction(EditDimensionChangeAction::kDepth, fModel, *this, fFittings, v));
+}
+
+void GeneralDimensionPresenter::OnDimensionCommitted() {
+  if (fSelection) fSelection->ClearSelection();
+  NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+}
+
+void GeneralDimensionPresenter::SetClassName(const TXString& name) {
+  if (ClassModel* classes = fModel.GetClassModel()) classes->SetClassName(name);
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void GeneralDimensionPresenter::SetDisplayMode(int32_t index) {
+  fModel.SetDisplayMode(index);
+  if (fView) fView->EnableDisplayFlag(index != 2);
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void GeneralDimensionPresenter::SetDisplayFlag(bool flag) {
+  fModel.SetShowPlanCross(flag);
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void EditDimensionChangeAction::Execute(int32_t) {
+  CorpusFittings corpus(fFittings);
+  switch (fWhich) {
+    case kHeight: {
+      const FurnitureModelForValidation scratch(fModel);
+      if (!SizeAtLeast(fValue - scratch.GetPlinthHeight() - scratch.GetScribeHeight(), kMinimumSize)) return;
+      corpus.MoveByOffset(OffsetZ(fValue, fModel.GetHeight()));
+      CorpusHeightChanger(fModel).SetHeight(fValue);
+      break;
+    }
+    case kWidth:
+      if (!SizeAtLeast(fValue, kMinimumSize)) return;
+      corpus.MoveByOffset(OffsetX(fValue, fModel.GetWidth()));
+      CorpusWidthChanger(fModel).SetWidth(fValue);
+      break;
+    case kDepth:
+      // Every outer size keeps the 50 mm minimum, the depth too.
+      if (!SizeAtLeast(fValue, kMinimumSize)) return;
+      corpus.MoveByOffset(OffsetY(fValue, fModel.GetDepth()));
+      fModel.SetDepth(fValue);
+      break;
+  }
+  fPresenter.NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+}
+
+GeneralDimensionView::GeneralDimensionView(ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fClass(Next(dialog)),
+      fHeight(Next(dialog)),
+      fWidth(Next(dialog)),
+      fDepth(Next(dialog)),
+      fDisplayMode(Next(dialog)),
+      fDisplayFlag(Next(dialog)),
+      fClassLabel(Next(dialog)),
+      fHeightLabel(Next(dialog)),
+      fWidthLabel(Next(dialog)),
+      fDepthLabel(Next(dialog)),
+      fModeLabel(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool GeneralDimensionView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, Text(kDialogTexts, 49), true) &&
+         fClassLabel.CreateControl(dialog, Text(kDialogTexts, 55), -1) && fClass.CreateControl(dialog, 15) &&
+         fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 21), -1) &&
+         fHeight.CreateControl(dialog, 0, 15, kDimension) &&
+         fWidthLabel.CreateControl(dialog, Text(kDialogTexts, 22), -1) &&
+         fWidth.CreateControl(dialog, 0, 15, kDimension) &&
+         fDepthLabel.CreateControl(dialog, Text(kDialogTexts, 23), -1) &&
+         fDepth.CreateControl(dialog, 0, 15, kDimension) &&
+         fModeLabel.CreateControl(dialog, Text(kDialogTexts, 56), -1) &&
+         fDisplayMode.CreateControl(dialog, 15, false, 0) &&
+         fDisplayFlag.CreateControl(dialog, Text(kDialogTexts, 57), false);
+}
+
+void GeneralDimensionView::ArrangeControls() {
+  if (!fDialog) return;
+  fHeader.AddFirstGroupControl(fClassLabel);
+  fDialog->AddRightControl(fClassLabel, fClass, 0, 0);
+  fDialog->AddBelowControl(fClassLabel, fHeightLabel, 0, 0);
+  fDialog->AddRightControl(fHeightLabel, fHeight, 0, 0);
+  fDialog->AddBelowControl(fHeightLabel, fWidthLabel, 0, 0);
+  fDialog->AddRightControl(fWidthLabel, fWidth, 0, 0);
+  fDialog->AddBelowControl(fWidthLabel, fDepthLabel, 0, 0);
+  fDialog->AddRightControl(fDepthLabel, fDepth, 0, 0);
+  fDialog->AddBelowControl(fDepthLabel, fModeLabel, 0, 0);
+  fDialog->AddRightControl(fModeLabel, fDisplayMode, 0, 0);
+  fDialog->AddBelowControl(fDisplayMode, fDisplayFlag, 0, 0);
+}
+
+void GeneralDimensionView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  for (YDControl* c : std::initializer_list<YDControl*>{&fClass, &fHeight, &fWidth, &fDepth, &fDisplayMode,
+                                                        &fDisplayFlag})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void GeneralDimensionView::SetHelpTexts() {
+  const std::pair<YDControl*, int16_t> help[] = {{&fClass, 11}, {&fHeight, 12},      {&fWidth, 13},
+                                                 {&fDepth, 14}, {&fDisplayMode, 15}, {&fDisplayFlag, 16}};
+  for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+}
+
+void GeneralDimensionView::SelectClass(const TXString& name) { fClass.SelectClass(name); }
+void GeneralDimensionView::SetHeight(double v) { fHeight.SetEditReal(v, kDimension); }
+void GeneralDimensionView::SetWidth(double v) { fWidth.SetEditReal(v, kDimension); }
+void GeneralDimensionView::SetDepth(double v) { fDepth.SetEditReal(v, kDimension); }
+void GeneralDimensionView::SetDisplayModes(const TXStringArray& names) { Replace(fDisplayMode, names); }
+
+bool GeneralDimensionView::OnDimensionEvent(YDEditRealCtrl& field, int32_t eventData) {
+  if (!fPresenter) return true;
+  if (eventData == 0) {
+    double value = 0;
+    // A text that is no dimension leaves the pending value as it was.
+    if (!ReadDimension(field, value)) return true;
+    if (&field == &fHeight) fPresenter->OnHeightTyped(value);
+    if (&field == &fWidth) fPresenter->OnWidthTyped(value);
+    if (&field == &fDepth) fPresenter->OnDepthTyped(value);
+  } else if (eventData == 1) {
+    fOwner.FireFocusLostAction(field.GetControlID());
+    fPresenter->OnDimensionCommitted();
+  }
+  return true;
+}
+
+bool GeneralDimensionView::RouteEvent(TControlID id, int32_t eventData) {
+  if (id == fHeight.GetControlID()) return OnDimensionEvent(fHeight, eventData);
+  if (id == fWidth.GetControlID()) return OnDimensionEvent(fWidth, eventData);
+  if (id == fDepth.GetControlID()) return OnDimensionEvent(fDepth, eventData);
+  if (id != fClass.GetControlID() && id != fDisplayMode.GetControlID() && id != fDisplayFlag.GetControlID())
+    return false;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (id == fClass.GetControlID()) {
+    TXString name;
+    fClass.GetSelectedClassName(name);
+    fPresenter->SetClassName(name);
+  } else if (id == fDisplayMode.GetControlID()) {
+    fPresenter->SetDisplayMode(fDisplayMode.GetSelectedIndex());
+  } else {
+    fPresenter->SetDisplayFlag(fDisplayFlag.GetState());
+  }
+  return true;
+}
+
+// ---- corpus design ----
+
+void CorpusDesignPresenter::UpdateView() {
+  if (!fView) return;
+  fView->SetTopChoices(Texts(kDialogTexts, {73, 74}));
+  fView->SetBottomChoices(Texts(kDialogTexts, {76, 77}));
+  const CorpusModel* corpus = fModel.GetCorpusModel();
+  const int32_t design = corpus ? corpus->GetDesign() : 1;
+  fView->SelectTopChoice(design == kContinuousTop || design == kContinuousTopBottom ? 0 : 1);
+  fView->SelectBottomChoice(design == kContinuousBottom || design == kContinuousTopBottom ? 0 : 1);
+}
+
+void CorpusDesignPresenter::OnTopChoiceChanged(int32_t index) {
+  CorpusModel* corpus = fModel.GetCorpusModel();
+  if (!corpus) return;
+  const int32_t d = corpus->GetDesign();
+  int32_t n = d;
+  if (index == 0) n = d == 1 ? 2 : d == 3 ? 4 : d;
+  if (index == 1) n = d == 4 ? 3 : d == 2 ? 1 : d;
+  corpus->SetDesign(n);
+}
+
+void CorpusDesignPresenter::OnBottomChoiceChanged(int32_t index) {
+  CorpusModel* corpus = fModel.GetCorpusModel();
+  if (!corpus) return;
+  const int32_t d = corpus->GetDesign();
+  int32_t n = d;
+  if (index == 0) n = d == 1 ? 3 : d == 2 ? 4 : d;
+  if (index == 1) n = d == 4 ? 2 : d == 3 ? 1 : d;
+  corpus->SetDesign(n);
+}
+
+CorpusDesignView::CorpusDesignView(CorpusDesignPresenter* presenter, ViewBasedDialog& dialog)
+    : fGroup(dialog),
+      fTopLabel(Next(dialog)),
+      fTopChoice(Next(dialog)),
+      fBottomLabel(Next(dialog)),
+      fBottomChoice(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool CorpusDesignView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fGroup.CreateControl(dialog, Text(kDialogTexts, 71), true) &&
+         fTopLabel.CreateControl(dialog, Text(kDialogTexts, 72), -1) && fTopChoice.CreateControl(dialog, 15, false, 0) &&
+         fBottomLabel.CreateControl(dialog, Text(kDialogTexts, 75), -1) &&
+         fBottomChoice.CreateControl(dialog, 15, false, 0);
+}
+
+void CorpusDesignView::ArrangeControls() {
+  if (!fDialog) return;
+  fGroup.AddFirstGroupControl(fTopLabel);
+  fDialog->AddRightControl(fTopLabel, fTopChoice, 0, 0);
+  fDialog->AddBelowControl(fTopLabel, fBottomLabel, 0, 0);
+  fDialog->AddRightControl(fBottomLabel, fBottomChoice, 0, 0);
+}
+
+void CorpusDesignView::SetHelpTexts() {
+  fTopChoice.SetHelpText(Text(kHelpTexts, 18));
+  fBottomChoice.SetHelpText(Text(kHelpTexts, 19));
+}
+
+void CorpusDesignView::SetTopChoices(const TXStringArray& texts) { Replace(fTopChoice, texts); }
+void CorpusDesignView::SetBottomChoices(const TXStringArray& texts) { Replace(fBottomChoice, texts); }
+
+bool CorpusDesignView::RouteEvent(TControlID id, int32_t eventData) {
+  const bool top = id == fTopChoice.GetControlID();
+  if (!top && id != fBottomChoice.GetControlID()) return false;
+  FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (top)
+    fPresenter->OnTopChoiceChanged(eventData);
+  else
+    fPresenter->OnBottomChoiceChanged(eventData);
+  fPresenter->NotifyModelChanged(PresenterUpdateNotice(0));
+  return true;
+}
+
+// ---- sections ----
+
+namespace {
+bool AllEqual(const std::vector<double>& values) {
+  for (double v : values)
+    if (!SizeEqual(v, values.front())) return false;
+  return true;
+}
+}  // namespace
+
+void FurnitureSettingsSectionPresenter::ShowColumnCount() {
+  if (!fView) return;
+  fView->SetColumnCount(fModel.GetColumnCount());
+  fView->EnableColumnCount(!fSelection || !fSelection->HasBoxSelection());
+}
+
+bool FurnitureSettingsSectionPresenter::IsCleanBoxRun() const {
+  return fSelection && fSelection->HasBoxSelection() && fSelection->AreBoxesContiguous() &&
+         fSelection->AreBoxesWithoutFront(fModel);
+}
+
+void FurnitureSettingsSectionPresenter::UpdateView() {
+  if (!fView) return;
+  ShowColumnCount();
+  fView->SetColumnWidthModes(Texts(kDialogTexts, {52, 51}));
+  fView->SetBoxHeightModes(Texts(kDialogTexts, {54, 53}));
+  fView->EnableBoxHeightMode(false);
+  fView->SetBoxCount(0);
+  RefreshColumnWidthMode();
+  RefreshBoxHeightMode();
+  ShowColumnCount();
+  RefreshRows(fColumnWidthMode);
+  RefreshBoxHeightMode();
+  RefreshColumnWidthMode();
+  Focus();
+}
+
+void FurnitureSettingsSectionPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
+  ShowColumnCount();
+  RefreshColumnWidthMode();
+  RefreshBoxHeightMode();
+  RefreshRows(fColumnWidthMode);
+  if (fPreview) fPreview->OnModelChanged(notice);
+}
+
+void FurnitureSettingsSectionPresenter::RefreshAfterSelection() {
+  const int32_t before = fColumnWidthMode;
+  ShowColumnCount();
+  RefreshRows(before);
+  RefreshBoxHeightMode();
+  RefreshColumnWidthMode();
+  Focus();
+}
+
+void FurnitureSettingsSectionPresenter::RefreshCounts() {
+  ShowColumnCount();
+  RefreshColumnWidthMode();
+  RefreshBoxHeightMode();
+  RefreshRows(fColumnWidthMode);
+}
+
+void FurnitureSettingsSectionPresenter::RefreshModes() {
+  RefreshColumnWidthMode();
+  RefreshBoxHeightMode();
+}
+
+void FurnitureSettingsSectionPresenter::RefreshColumnWidthMode() {
+  const int32_t picked = fSelection ? fSelection->GetSelectedColumnCount() : 0;
+  fColumnWidthMode = picked == 1 ? 0 : (fModel.HaveEqualColumnWidths() ? 1 : 0);
+  if (fView) fView->SelectColumnWidthMode(fColumnWidthMode);
+}
+
+void FurnitureSettingsSectionPresenter::RefreshBoxHeightMode() {
+  bool equal = true;
+  if (fSelection)
+    for (int32_t c : fSelection->GetSelectedColumns()) {
+      std::vector<double> heights;
+      for (int32_t r = 0; r < fModel.GetBoxCount(c); ++r) heights.push_back(fModel.GetBoxHeight(BoxAddress(c, r)));
+      if (!heights.empty() && !AllEqual(heights)) equal = false;
+    }
+  fBoxHeightMode = equal ? 1 : 0;
+  if (fView) fView->SelectBoxHeightMode(fSelection && fSelection->HasBoxSelection() ? 0 : fBoxHeightMode);
+}
+
+void FurnitureSettingsSectionPresenter::RefreshBoxCountRow() {
+  if (!fView) return;
+  const bool columns = fSelection && fSelection->HasColumnSelection();
+  const bool run = IsCleanBoxRun();
+  fView->EnableBoxCount(columns || run);
+  int32_t count = 0;
+  if (columns && fModel.HaveSameBoxCount(fSelection->GetSelectedColumns()))
+    count = fModel.GetBoxCount(fSelection->GetFirstSelectedColumn());
+  else if (run)
+    count = fSelection->GetSelectedBoxCount();
+  fView->SetBoxCount(count);
+}
+
+void FurnitureSettingsSectionPresenter::RefreshBoxHeightRow() {
+  if (!fView) return;
+  const bool boxes = fSelection && fSelection->HasBoxSelection();
+  const bool columns = fSelection && fSelection->HasColumnSelection();
+  fView->EnableBoxHeight(boxes);
+  if (boxes) {
+    const BoxAddresses picked = fSelection->GetSelectedBoxes();
+    const double first = fModel.GetBoxHeight(picked.front());
+    bool same = true;
+    for (const BoxAddress& b : picked) same = same && fModel.GetBoxHeight(b) == first;
+    if (same) return fView->SetBoxHeight(first);
+  } else if (columns && fBoxHeightMode == 1 && fModel.GetBoxCount(fSelection->GetFirstSelectedColumn()) > 0) {
+    return fView->SetBoxHeight(fModel.GetBoxHeight(BoxAddress(fSelection->GetFirstSelectedColumn(), 0)));
+  }
+  fView->SetBoxHeightText(TXString());
+}
+
+void FurnitureSettingsSectionPresenter::RefreshBoxHeightModeEnable() {
+  if (!fView) return;
+  bool anyBoxes = fSelection && fSelection->HasBoxSelection();
+  if (fSelection)
+    for (int32_t c : fSelection->GetSelectedColumns()) anyBoxes = anyBoxes || fModel.GetBoxCount(c) > 0;
+  fView->EnableBoxHeightMode(anyBoxes);
+}
+
+void FurnitureSettingsSectionPresenter::RefreshRows(int32_t columnWidthMode) {
+  if (!fView) return;
+  RefreshBoxCountRow();
+  const bool columns = fSelection && fSelection->HasColumnSelection();
+  fView->EnableColumnWidth(columns);
+  if (columns) {
+    std::vector<double> widths;
+    for (int32_t c : fSelection->GetSelectedColumns()) widths.push_back(fModel.GetColumnWidth(c));
+    bool exact = true;
+    for (double w : widths) exact = exact && w == widths.front();
+    if (exact)
+      fView->SetColumnWidth(widths.front());
+    else
+      fView->SetColumnWidthText(TXString());
+  } else if (columnWidthMode == 1) {
+    fView->SetColumnWidth(fModel.GetColumnWidth(0));
+  } else {
+    fView->SetColumnWidthText(TXString());
+  }
+  fView->EnableColumnWidthMode(columns);
+  RefreshBoxHeightRow();
+  RefreshBoxHeightModeEnable();
+}
+
+void FurnitureSettingsSectionPresenter::Focus() {
+  if (!fView || !fSelection) return;
+  if (fSelection->HasColumnSelection()) {
+    std::vector<double> widths;
+    for (int32_t c : fSelection->GetSelectedColumns()) widths.push_back(fModel.GetColumnWidth(c));
+    if (AllEqual(widths)) fView->FocusColumnWidth();
+  }
+  if (fSelection->HasBoxSelection()) fView->FocusBoxHeight();
+  if (fSelection->HasColumnSelection()) fView->FocusBoxCount();
+}
+
+void FurnitureSettingsSectionPresenter::UpdatePreview(int32_t reason) {
+  if (fPreview) fPreview->OnModelChanged(PresenterUpdateNotice(reason));
+}
+
+void FurnitureSettingsSectionPresenter::OnColumnCountChanged(int32_t count) {
+  if (count <= 0) count = 1;
+  if (!SizeAtLeast(fModel.GetWidth() / count, kMinimumSize)) {
+    if (fView) fView->SetColumnCount(fModel.GetColumnCount()), fView->FocusColumnCount();
+    return;
+  }
+  if (count != fModel.GetColumnCount()) {
+    FurnitureModelForValidation scratch(fModel);
+    scratch.SetColumnCount(count);
+    PartitionFittings(fModel, fFittings).AddPartitionFittings(scratch.GetColumnWidth(0), count);
+    fModel.SetColumnCount(count);
+    if (fSelection) fSelection->ClearColumnsFrom(count);
+  }
+  UpdatePreview();
+  OnModelChanged(PresenterUpdateNotice(3));
+  NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+}
+
+void FurnitureSettingsSectionPresenter::OnColumnCountCommitted(ViewBasedDialog* dialog) {
+  if (dialog) dialog->FireFocusLostAction(0);
+  if (fSelection) fSelection->ClearSelection();
+  NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+  UpdatePreview();
+}
+
+void FurnitureSettingsSectionPresenter::OnBoxCountChanged(int32_t count) {
+  if (count <= 0) count = 1;
+  const bool boxes = fSelection && fSelection->HasBoxSelection();
+  double available = fModel.GetCorpusSpace().InnerTop() - fModel.GetCorpusSpace().InnerBottom();
+  if (boxes) {
+    available = 0;
+    for (const BoxAddress& b : fSelection->GetSelectedBoxes()) available += fModel.GetBoxHeight(b);
+  }
+  if (!SizeAtLeast(available / count, kMinimumSize)) {
+    RefreshBoxCountRow();
+    if (fView) fView->FocusBoxCount();
+    return;
+  }
+  if (fSelection && fSelection->HasColumnSelection()) {
+    for (int32_t c : fSelection->GetSelectedColumns()) {
+      FurnitureModelForValidation scratch(fModel);
+      scratch.SetBoxCount(c, count);
+      ShelfFittings(fModel, fFittings, c, fSelection->GetSelectedBoxes())
+          .AddShelfFittings(scratch.GetBoxHeight(BoxAddress(c, 0)), count);
+      fModel.SetBoxCount(c, count);
+    }
+  } else if (boxes && IsCleanBoxRun()) {
+    ColumnBoxList list;
+    list.LoadSelection(fModel, fSelection->GetSelectedBoxes());
+    const ColumnBoxList regrouped = ColumnBoxList::Regroup(list, count);
+    regrouped.StoreSelection(fModel, fSelection->Boxes());
+  }
+  RefreshBoxHeightMode();
+  RefreshBoxHeightModeEnable();
+  RefreshBoxHeightRow();
+  UpdatePreview();
+}
+
+void FurnitureSettingsSectionPresenter::OnColumnWidthChanged(double width) {
+  if (!fSelection || !fSelection->HasColumnSelection()) return;
+  const int32_t n = fModel.GetColumnCount();
+  const bool all = fSelection->GetSelectedColumnCount() == n;
+  ColumnWidthValidator validator(fModel, &fSelection->Columns());
+  const bool accepted = all ? validator.ValidateUniformWidth(width) : validator.Validate(width);
+  if (!accepted) {
+    RefreshRows(fColumnWidthMode);
+    return;
+  }
+  PartitionFittings(fModel, fFittings, fSelection->GetSelectedColumns()).MovePartitionsTo(width);
+  if (all && SizeAtLeast(n * width, kMinimumSize)) {
+    ColumnsResizer(fModel).Resize(width);
+  } else {
+    fModel.SetColumnWidths(fSelection->GetSelectedColumns(), width);
+    SelectedColumnsResizer resizer(fModel);
+    resizer.ResizeAroundSelection(fSelection->GetSelectedColumns());
+    fSelection->SetSelectedColumns(resizer.GetAdjustedSelection());
+  }
+  fModel.FitLayoutToSize();
+  UpdatePreview();
+  NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+}
+
+void FurnitureSettingsSectionPresenter::OnBoxHeightChanged(double height) {
+  if (!fSelection || !fSelection->HasBoxSelection()) return;
+  const BoxAddress first = fSelection->GetFirstSelectedBox();
+  const int32_t column = first.GetColumn();
+  const int32_t n = fModel.GetBoxCount(column);
+  const bool all = fSelection->GetSelectedBoxCount() == n && fSelection->AreBoxesInColumn(column);
+  BoxHeightValidator validator(fModel, &fSelection->Boxes());
+  const bool accepted = all ? validator.ValidateUniformHeight(column, height) : validator.Validate(height);
+  if (!accepted) return;
+  ShelfFittings(fModel, fFittings, column, fSelection->GetSelectedBoxes()).MoveShelvesTo(height);
+  BoxesResizer resizer(fModel);
+  resizer.SetColumn(column);
+  if (all) {
+    resizer.Resize(height);
+  } else {
+    std::vector<int32_t> fixed;
+    for (const BoxAddress& b : fSelection->GetSelectedBoxes()) {
+      fModel.SetBoxHeight(b, height);
+      fixed.push_back(b.GetRow());
+    }
+    resizer.Redistribute(fixed);
+    for (int32_t removed : resizer.GetRemovedIndices()) fSelection->ShiftBoxesAbove(removed);
+  }
+  fModel.RemoveUnfittingFronts();
+  UpdatePreview();
+  NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+}
+
+void FurnitureSettingsSectionPresenter::OnColumnWidthModeChanged(int32_t mode) {
+  fColumnWidthMode = mode;
+  if (mode == 1) {
+    fModel.SetEqualColumnWidths();
+    NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+  }
+  RefreshRows(fColumnWidthMode);
+  UpdatePreview();
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+void FurnitureSettingsSectionPresenter::OnBoxHeightModeChanged(int32_t mode) {
+  fBoxHeightMode = mode;
+  if (mode == 1 && fSelection) {
+    if (fSelection->HasBoxSelection())
+      fModel.SetEqualBoxHeights(fSelection->GetFirstSelectedBox().GetColumn());
+    else
+      for (int32_t c : fSelection->GetSelectedColumns()) fModel.SetEqualBoxHeights(c);
+    NotifyChildrenModelChanged(PresenterUpdateNotice(3));
+  }
+  RefreshRows(fColumnWidthMode);
+  UpdatePreview();
+  if (fView) fView->SelectBoxHeightMode(mode);
+  NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+}
+
+FurnitureSettingsSectionView::FurnitureSettingsSectionView(ViewBasedDialog& dialog,
+                                                           FurnitureSettingsSectionPresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fColumnCountLabel(Next(dialog)),
+      fColumnCount(Next(dialog)),
+      fBoxCountLabel(Next(dialog)),
+      fBoxCount(Next(dialog)),
+      fColumnWidthLabel(Next(dialog)),
+      fColumnWidthMode(Next(dialog)),
+      fColumnWidth(Next(dialog)),
+      fBoxHeightLabel(Next(dialog)),
+      fBoxHeightMode(Next(dialog)),
+      fBoxHeight(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool FurnitureSettingsSectionView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, Text(kDialogTexts, 6), true) &&
+         fColumnCountLabel.CreateControl(dialog, Text(kDialogTexts, 4), -1) &&
+         fColumnCount.CreateControl(dialog, 0, 15) &&
+         fBoxCountLabel.CreateControl(dialog, Text(kDialogTexts, 5), -1) && fBoxCount.CreateControl(dialog, 0, 15) &&
+         fColumnWidthLabel.CreateControl(dialog, Text(kDialogTexts, 38), -1) &&
+         fColumnWidthMode.CreateControl(dialog, 24, false, 0) &&
+         fColumnWidth.CreateControl(dialog, 0, 15, kDimension) &&
+         fBoxHeightLabel.CreateControl(dialog, Text(kDialogTexts, 40), -1) &&
+         fBoxHeightMode.CreateControl(dialog, 24, false, 0) && fBoxHeight.CreateControl(dialog, 0, 15, kDimension);
+}
+
+void FurnitureSettingsSectionView::ArrangeControls() {
+  if (!fDialog) return;
+  fHeader.AddFirstGroupControl(fColumnCountLabel);
+  fDialog->AddRightControl(fColumnCountLabel, fColumnCount, 0, 0);
+  fDialog->AddBelowControl(fColumnCountLabel, fColumnWidthMode, 0, 0);
+  fDialog->AddRightControl(fColumnWidthMode, fColumnWidth, 0, 0);
+  fDialog->AddBelowControl(fColumnWidthMode, fBoxCountLabel, 0, 0);
+  fDialog->AddRightControl(fBoxCountLabel, fBoxCount, 0, 0);
+  fDialog->AddBelowControl(fBoxCountLabel, fBoxHeightMode, 0, 0);
+  fDialog->AddRightControl(fBoxHeightMode, fBoxHeight, 0, 0);
+}
+
+void FurnitureSettingsSectionView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  for (YDControl* c : std::initializer_list<YDControl*>{&fColumnCount, &fBoxCount, &fColumnWidth, &fBoxHeight})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void FurnitureSettingsSectionView::SetHelpTexts() {
+  const std::pair<YDControl*, int16_t> help[] = {{&fColumnCount, 1},    {&fBoxCount, 10},  {&fColumnWidthMode, 8},
+                                                 {&fColumnWidth, 6},    {&fBoxHeightMode, 9}, {&fBoxHeight, 7}};
+  for (const auto& [control, index] : help) control->SetHelpText(Text(kSectionHelpTexts, index));
+}
+
+void FurnitureSettingsSectionView::SetColumnWidthModes(const TXStringArray& texts) { Replace(fColumnWidthMode, texts); }
+void FurnitureSettingsSectionView::SetBoxHeightModes(const TXStringArray& texts) { Replace(fBoxHeightMode, texts); }
+void FurnitureSettingsSectionView::SetColumnWidth(double v) { fColumnWidth.SetEditReal(v, kDimension); }
+void FurnitureSettingsSectionView::SetBoxHeight(double v) { fBoxHeight.SetEditReal(v, kDimension); }
+void FurnitureSettingsSectionView::Focus(TControlID id) { FocusField(fDialog, id); }
+
+bool FurnitureSettingsSectionView::RouteEvent(TControlID id, int32_t eventData) {
+  if (!fPresenter) return false;
+  if (id == fColumnCount.GetControlID()) {
+    // The count applies as it is typed, without the pending action first.
+    int32_t n = 0;
+    if (eventData == 0 && fColumnCount.GetEditInteger(n)) fPresenter->OnColumnCountChanged(n);
+    if (eventData == 1) fPresenter->OnColumnCountCommitted(&fOwner);
+    return true;
+  }
+  if (id != fBoxCount.GetControlID() && id != fColumnWidth.GetControlID() && id != fBoxHeight.GetControlID() &&
+      id != fColumnWidthMode.GetControlID() && id != fBoxHeightMode.GetControlID())
+    return false;
+  fOwner.FireFocusLostAction(id);
+  if (id == fColumnWidthMode.GetControlID()) {
+    fPresenter->OnColumnWidthModeChanged(eventData);
+  } else if (id == fBoxHeightMode.GetControlID()) {
+    fPresenter->OnBoxHeightModeChanged(eventData);
+  } else if (eventData == 0) {
+    int32_t n = 0;
+    double v = 0;
+    if (id == fBoxCount.GetControlID() && fBoxCount.GetEditInteger(n)) fPresenter->OnBoxCountChanged(n);
+    if (id == fColumnWidth.GetControlID() && ReadDimension(fColumnWidth, v)) fPresenter->OnColumnWidthChanged(v);
+    if (id == fBoxHeight.GetControlID() && ReadDimension(fBoxHeight, v)) fPresenter->OnBoxHeightChanged(v);
+  }
+  return true;
+}
+
+// ---- parts ----
+
+int32_t FurnitureSettingsPartPresenter::Offset() const {
+  return fSelection && fSelection->HasPartitionBelow(ColumnCount()) ? 2 : 1;
+}
+
+TXStringArray FurnitureSettingsPartPresenter::ChoiceList() const {
+  TXStringArray list = Texts(kConstructionChoices, {1});
+  if (fSelection && fSelection->HasCorpusElementSelection()) {
+    list.Append(Text(kConstructionChoices, 2));
+    list.Append(Text(kConstructionChoices, 3));
+  } else if (fSelection && fSelection->HasBoardPick()) {
+    list.Append(Text(kConstructionChoices, 4));
+    list.Append(Text(kConstructionChoices, 5));
+  }
+  // A picked partition offers only the two constructions of a partition.
+  if (Offset() == 2) list = Texts(kConstructionChoices, {2, 3});
+  return list;
+}
+
+void FurnitureSettingsPartPresenter::FillChoices() {
+  if (fView) fView->SetChoices(ChoiceList());
+}
+
+void FurnitureSettingsPartPresenter::ApplyPartitionRule() {
+  if (fView && Offset() == 2) fView->SetChoices(Texts(kConstructionChoices, {2, 3}));
+}
+
+std::unique_ptr<SideConfigurationHandler> FurnitureSettingsPartPresenter::MakeHandler(int32_t e, int32_t choice) {
+  const int32_t n = ColumnCount(), offset = Offset();
+  const int32_t apply = choice + offset;
+  const CorpusModel* corpus = fModel.GetCorpusModel();
+  if (e > 0 && e < n) {
+    const int32_t shown = std::max(0, fModel.GetPartitionConfiguration(e) - offset);
+    return std::make_unique<PartitionHandler>(fView, &fModel, shown, apply, e);
+  }
+  if (e == 0) {
+    const int32_t shown = std::max(0, (corpus ? corpus->GetBoardKind(0) : 0) - offset);
+    return std::make_unique<LeftCorpusSideHandler>(fView, &fModel, shown, apply);
+  }
+  if (e == n) {
+    const int32_t shown = std::max(0, (corpus ? corpus->GetBoardKind(1) : 0) - offset);
+    return std::make_unique<RightCorpusSideHandler>(fView, &fModel, shown, apply);
+  }
+  return std::make_unique<NoneCorpusSideHandler>();
+}
+
+void FurnitureSettingsPartPresenter::ShowCurrentChoice() {
+  if (!fSelection || !fView) return;
+  const int32_t offset = Offset();
+  if (fSelection->HasCorpusElementSelection()) {
+    MakeHandler(fSelection->GetHighestCorpusElement(), -1)->ShowConfiguration();
+  } else if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
+    const CorpusModel* corpus = fModel.GetCorpusModel();
+    const int32_t side = fSelection->IsTopPicked() ? 2 : 3;
+    fView->SelectChoice(std::max(0, (corpus ? corpus->GetBoardKind(side) : 0) - offset));
+  } else if (fSelection->IsShelfPicked()) {
+    fView->SelectChoice(std::max(0, ReadShelfConfiguration(fModel, fSelection->GetBoardPick().GetCell()) - offset));
+  }
+}
+
+void FurnitureSettingsPartPresenter::Refresh() {
+  if (!fView) return;
+  fView->EnableChoices(fSelection && (fSelection->HasCorpusElementSelection() || fSelection->HasBoardPick()));
+  FillChoices();
+  ApplyPartitionRule();
+  ShowCurrentChoice();
+}
+
+void FurnitureSettingsPartPresenter::OnModelChanged(const PresenterUpdateNotice& notice) {
+  Refresh();
+  if (fPreview) fPreview->OnModelChanged(notice);
+}
+
+void FurnitureSettingsPartPresenter::OnChoiceSelected(int32_t c) {
+  if (!fSelection) return;
+  const int32_t apply = c + Offset();
+  if (fSelection->HasCorpusElementSelection()) {
+    for (int32_t e : fSelection->GetSelectedCorpusElements()) MakeHandler(e, c)->ApplyConfiguration();
+  } else if (fSelection->IsTopPicked() || fSelection->IsBottomPicked()) {
+    if (CorpusModel* corpus = fModel.GetCorpusModel()) corpus->SetBoardKind(fSelection->IsTopPicked() ? 2 : 3, apply);
+  } else if (fSelection->IsShelfPicked()) {
+    StoreShelfConfiguration(fModel, fSelection->GetBoardPick().GetCell(), apply);
+  }
+  Refresh();
+}
+
+void FurnitureSettingsPartPresenter::ShowPickedChoice() {
+  ApplyPartitionRule();
+  if (fSelection && fSelection->HasSeveralCorpusElements() && fView) {
+    std::vector<int32_t> kinds;
+    for (int32_t e : fSelection->GetSelectedCorpusElements()) kinds.push_back(MakeHandler(e, -1)->ReadConfiguration());
+    if (std::adjacent_find(kinds.begin(), kinds.end(), std::not_equal_to<int32_t>()) != kinds.end()) {
+      fView->AddChoice(TXString());
+      fView->SelectChoice(int32_t(ChoiceList().GetSize()));
+      return;
+    }
+  }
+  ShowCurrentChoice();
+}
+
+void FurnitureSettingsPartPresenter::OnPickChanged() {
+  FillChoices();
+  ApplyPartitionRule();
+  ShowCurrentChoice();
+}
+
+ShelfSettingsPartView::ShelfSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog)
+    : fHeader(dialog), fChoices(Next(dialog)), fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool ShelfSettingsPartView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, TXString(), false) && fChoices.CreateControl(dialog, 42, false, 0);
+}
+
+void ShelfSettingsPartView::SetHelpTexts() { fChoices.SetHelpText(Text(kSectionHelpTexts, 11)); }
+void ShelfSettingsPartView::SetChoices(const TXStringArray& texts) { Replace(fChoices, texts); }
+
+bool ShelfSettingsPartView::RouteEvent(TControlID id, int32_t eventData) {
+  if (id != fChoices.GetControlID()) return false;
+  FireFocusLostAction(id);
+  if (fPresenter) {
+    fPresenter->OnChoiceSelected(eventData);
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  }
+  return true;
+}
+
+// ---- preview ----
+
+namespace {
+const YDCustomCtrlBrush kBoardFill(192, 192, 192);
+const YDCustomCtrlPen kBoardPen(0, 0, 0);
+const YDCustomCtrlPen kOutlinePen(192, 192, 192);
+const YDCustomCtrlPen kFrontPen(0, 0, 0);
+const YDCustomCtrlBrush kPickedFill(255, 83, 83);
+const YDCustomCtrlPen kHoverPen(255, 192, 0, 4);
+
+double Snap(double v) { return std::floor(v * 1000 + 0.5) / 1000; }
+}  // namespace
+
+double FurnitureSettingsPreviewPresenter::Scale() {
+  if (!fView) return 0;
+  const PreviewRect r = fView->GetClientRect();
+  const double h = fModel.GetHeight(), w = fModel.GetWidth();
+  if (h <= 0 || w <= 0) return 0;
+  return std::min(double(r.maxV) / h, double(r.maxH) / w);
+}
+
+PreviewPoint FurnitureSettingsPreviewPresenter::ToPixel(const YDPoint2D& p) {
+  const double s = Scale();
+  const int16_t bottom = fView ? fView->GetClientRect().maxV : 0;
+  return PreviewPoint(ClampToPreview(bottom - std::floor(Snap(p.y) * s + 0.5)),
+                      ClampToPreview(std::floor(Snap(p.x) * s + 0.5)));
+}
+
+YDPoint2D FurnitureSettingsPreviewPresenter::ToModel(const PreviewMouseEvent& e) {
+  const double s = Scale();
+  const int16_t bottom = fView ? fView->GetClientRect().maxV : 0;
+  if (s <= 0) return YDPoint2D(0, 0);
+  return YDPoint2D(e.h / s, (bottom - e.v) / s);
+}
+
+PreviewOutline FurnitureSettingsPreviewPresenter::Convert(const YDPolygon2D& polygon) {
+  PreviewOutline out;
+  for (size_t i = 0; i < polygon.GetVertexCount(); ++i) out.Append(ToPixel(polygon.GetVertexAt(i)));
+  return out;
+}
+
+void FurnitureSettingsPreviewPresenter::UpdateView() {
+  if (fShared) fShared->ClearSelection();
+  if (fSection) fSection->RefreshCounts();
+  if (fPart) fPart->Refresh();
+}
+
+bool FurnitureSettingsPreviewPresenter::IsHorizontalBoardAt(const PreviewMouseEvent& e) {
+  return fModel.IsSelectableAt(ToModel(e));
+}
+
+void FurnitureSettingsPreviewPresenter::RefreshPanes() {
+  if (fSection) fSection->RefreshAfterSelection();
+  if (fPart) fPart->Refresh();
+}
+
+void FurnitureSettingsPreviewPresenter::ToggleVerticalElement(int32_t element, SectionSelectionModel& s) {
+  s.ClearBoxes();
+  s.ClearBoardPick();
+  if (element != -1) {
+    ColumnIndexList other;
+    s.CorpusElements().Selection().Toggle(element, other);
+    s.Columns().Clear();
+  }
+  RefreshPanes();
+  if (fPart) fPart->ShowPickedChoice();
+}
+
+void FurnitureSettingsPreviewPresenter::PickOnlyVerticalElement(int32_t element, SectionSelectionModel& s) {
+  if (element < fModel.GetColumnCount() + 1) s.SelectCorpusElement(element);
+}
+
+void FurnitureSettingsPreviewPresenter::PickAt(const PreviewMouseEvent& e, SectionSelectionModel& s) {
+  const YDPoint2D p = ToModel(e);
+  if (IsHorizontalBoardAt(e)) return SetHorizontalBoard(fModel.ClassifyPointInFront(p), s);
+  const int32_t c = fModel.FindColumnAt(p);
+  const int32_t element = fModel.FindCorpusElementAt(p);
+  if (c == -1 || element != -1) {
+    if (element == -1)
+      s.ClearSelection();
+    else
+      PickOnlyVerticalElement(element, s);
+    return;
+  }
+  if ((fModel.GetBoxCount(c) > 1 && s.IsOnlySelectedColumn(c)) || s.AreBoxesInColumn(c)) {
+    const BoxAddress box = fModel.FindBoxAt(p);
+    if (box.GetColumn() != -1) s.SelectBox(box);
+    return;
+  }
+  s.SelectColumn(c);
+}
+
+void FurnitureSettingsPreviewPresenter::OnClick(const PreviewMouseEvent& e) {
+  if (!fShared) return;
+  if (!e.shift) {
+    PickAt(e, *fShared);
+    if (fSection) fSection->RefreshModes(), fSection->RefreshAfterSelection();
+    if (fPart) fPart->Refresh(), fPart->OnPickChanged();
+  } else {
+    fShared->ClearBoardPick();
+    const YDPoint2D p = ToModel(e);
+    const int32_t c = fModel.FindColumnAt(p);
+    const int32_t element = fModel.FindCorpusElementAt(p);
+    if (c == -1 || element != -1) {
+      ToggleVerticalElement(element, *fShared);
+    } else if (fShared->AreBoxesInColumn(c)) {
+      const BoxAddress box = fModel.FindBoxAt(p);
+      if (box.GetColumn() != -1) {
+        if (fModel.GetBoxCount(c) < 2)
+          fShared->SelectColumn(c);
+        else
+          fShared->ToggleBox(box);
+      }
+      RefreshPanes();
+    } else {
+      fShared->ClearBoxes();
+      fShared->ClearBoardPick();
+      ColumnIndexList other;
+      fShared->Columns().Toggle(c, other);
+      fShared->CorpusElements().Selection().Clear();
+      RefreshPanes();
+      if (fSection) fSection->RefreshCounts();
+    }
+  }
+  if (fView) fView->RefreshControl();
+}
+
+void FurnitureSettingsPreviewPresenter::OnMouseMove(const PreviewMouseEvent& e) {
+  if (!fShared || !fHover) return;
+  *fHover = *fShared;
+  PickAt(e, *fHover);
+  if (fView) fView->RefreshControl();
+}
+
+void FurnitureSettingsPreviewPresenter::OnMouseLeave() {
+  if (fHover) fHover->ClearSelection();
+  if (fView) fView->RefreshControl();
+}
+
+void FurnitureSettingsPreviewPresenter::DrawFilledPart(const YDPolygon2D& polygon) {
+  PreviewOutline points = Convert(polygon);
+  NudgeMinimumEdges(points);
+  fView->FillPolygon(points, kBoardFill);
+  fView->DrawPolygon(Convert(polygon), kBoardPen);
+}
+
+void FurnitureSettingsPreviewPresenter::DrawOpen(const YDPolygon2D& polygon) {
+  PreviewOutline points = Convert(polygon);
+  if (polygon.IsClosed()) {
+    fView->DrawPolygon(points, kFrontPen);
+    return;
+  }
+  // An open polyline: no closing segment.
+  for (size_t i = 0; i + 1 < points.Count(); ++i) {
+    PreviewOutline segment;
+    segment.Append(points.At(i));
+    segment.Append(points.At(i + 1));
+    fView->DrawPolygon(segment, kFrontPen);
+  }
+}
+
+void FurnitureSettingsPreviewPresenter::DrawPartOutline(const YDPolygon2D& polygon) {
+  fView->DrawPolygon(Convert(polygon), kOutlinePen);
+}
+
+void FurnitureSettingsPreviewPresenter::DrawHandle(const FurnitureFitting& handle) {
+  const TXString name = handle.GetSymbolName();
+  KDObjectHandle symbol = name.IsEmpty() || !gSDK ? nullptr : gSDK->GetNamedObject(name);
+  // Without the symbol nothing is drawn in its place.
+  if (!symbol || gSDK->GetHandleType(symbol) != 16) return;
+  const YDRectangle2D area = TopPreviewArea().GetSymbolArea(handle.GetMatrix(), name);
+  const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
+  const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
+  PreviewRect r;
+  r.minV = std::min(a.V(), b.V()), r.maxV = std::max(a.V(), b.V());
+  r.minH = std::min(a.H(), b.H()), r.maxH = std::max(a.H(), b.H());
+  fView->DrawSymbolPreview(gSDK->GetObjectInternalIndex(symbol), r, 7);
+}
+
+void FurnitureSettingsPreviewPresenter::FillHighlights(const std::vector<YDPolygon2D>& outlines) {
+  for (const YDPolygon2D& o : outlines) {
+    PreviewOutline points = Convert(o);
+    NudgeMinimumEdges(points);
+    fView->FillPolygon(points, kPickedFill);
+  }
+}
+
+void FurnitureSettingsPreviewPresenter::FrameHover(const std::vector<YDPolygon2D>& outlines) {
+  if (outlines.empty()) return;
+  const PreviewRect b = GetBounds(Convert(outlines.front()));
+  PreviewRect r;
+  r.minH = ClampToPreview(b.minH + 3.0);
+  r.maxH = ClampToPreview(b.maxH - 2.0);
+  r.minV = ClampToPreview(b.minV + 2.0);
+  r.maxV = ClampToPreview(b.maxV - 1.0);
+  fView->DrawFrame(r, kHoverPen);
+}
+
+void FurnitureSettingsPreviewPresenter::Draw() {
+  if (!fView || Scale() <= 0) return;
+  // 1: the boards (corpus and partitions, then the shelves) and the fronts,
+  // all above the plinth.
+  FurniturePartList boards;
+  FurnitureFittingList fittings;
+  fModel.CreateCorpusAndPartitionParts(boards, fittings);
+  FurniturePartList shelves;
+  if (SectionModel* section = fModel.GetSectionModel())
+    for (int32_t c = 0; c < section->GetColumnCount(); ++c)
+      section->CreateColumnShelfBoards(c, fModel.GetCorpusSpace(), shelves);
+  FurniturePartList scribe;
+  fModel.CreateScribeParts(scribe);
+  FurniturePartList plinth;
+  FurnitureFittingList legs;
+  fModel.CreatePlinthParts(plinth, legs);
+  fModel.RaiseByPlinth(boards);
+  fModel.RaiseByPlinth(shelves);
+  // 2: the picked columns or boxes behind the boards.
+  if (fShared) {
+    if (fShared->HasBoxSelection())
+      FillHighlights(fModel.GetBoxOutlines(fShared->GetSelectedBoxes()));
+    else
+      FillHighlights(fModel.GetColumnOutlines(fShared->GetSelectedColumns()));
+  }
+  // 3: the boards.
+  for (const auto* list : {&boards, &shelves, &scribe, &plinth})
+    for (size_t i = 0; i < list->size(); ++i) DrawFilledPart((*list)[i]->GetOutline());
+  // 4: door fronts, then drawer fronts (of whole columns, then of boxes),
+  // each leaf with its opening symbol by the regional convention.
+  const RJLocale locale;
+  const bool convention = locale.IsNorthAmerican() || locale.IsJapanese();
+  const double lift = fModel.GetPlinthHeight();
+  std::vector<FrontDescription> described;
+  if (const SectionModel* section = fModel.GetSectionModel())
+    for (int32_t c = 0; c < section->GetColumnCount(); ++c) {
+      if (section->GetColumnFrontKind(c) != 0) described.push_back(fModel.GetColumnFront(c));
+      for (int32_t r = 0; r < section->GetBoxCount(c); ++r)
+        if (section->GetFrontKind(BoxAddress(c, r)) != 0) described.push_back(fModel.GetBoxFront(BoxAddress(c, r)));
+    }
+  for (bool doors : {true, false})
+    for (const FrontDescription& front : described) {
+      if (IsDoorKind(front.kind) != doors) continue;
+      const DoorModel doorModel;
+      const DrawerModel drawerModel;
+      const FrontModel& model = doors ? static_cast<const FrontModel&>(doorModel) : drawerModel;
+      for (const YDPolygon2D& p : model.CreateFrontSymbols(front, convention, lift)) DrawOpen(p);
+    }
+  FurniturePartList fronts;
+  FurnitureFittingList frontFittings;
+  fModel.CreateDoorParts(fronts, frontFittings);
+  fModel.CreateDrawerParts(fronts, frontFittings);
+  // 5: the handles.
+  fModel.RaiseFittingsByPlinth(frontFittings);
+  for (const auto& fitting : frontFittings)
+    if (fitting) DrawHandle(*fitting);
+  // 6: picked vertical elements and the board on top.
+  if (fShared) {
+    FillHighlights(fModel.GetElementOutlines(fShared->GetSelectedCorpusElements()));
+    FillHighlights(fModel.GetSelectionOutline(fShared->GetBoardPick()));
+  }
+  // 7: what a click would pick, framed.
+  if (fHover) {
+    if (fHover->HasBoxSelection())
+      FrameHover(fModel.GetBoxOutlines(fHover->GetSelectedBoxes()));
+    else
+      FrameHover(fModel.GetColumnOutlines(fHover->GetSelectedColumns()));
+    FrameHover(fModel.GetElementOutlines(fHover->GetSelectedCorpusElements()));
+    FrameHover(fModel.GetSelectionOutline(fHover->GetBoardPick()));
+  }
+}
+
+void FurnitureSettingsPreviewCustomControl::OnPaint(YDCustomCtrlDC& dc) {
+  YDCustomCtrlDC context(GetClientWidth(), GetClientHeight());
+  fContext = &context;
+  if (fView.Presenter()) fView.Presenter()->Draw();
+  fContext = nullptr;
+  dc.DrawImage(ShortRect{0, 0, GetClientHeight(), GetClientWidth()}, context, ShortPoint{0, 0}, 0);
+}
+
+namespace {
+PreviewMouseEvent MouseOf(const YDCustomCtrlMouseEvent& e) {
+  PreviewMouseEvent m;
+  m.h = e.x, m.v = e.y, m.shift = e.shift, m.control = e.control, m.alt = e.alt;
+  return m;
+}
+}  // namespace
+
+void FurnitureSettingsPreviewCustomControl::OnMouseMove(const YDCustomCtrlMouseEvent& e) {
+  if (fView.Presenter()) fView.Presenter()->OnMouseMove(MouseOf(e));
+}
+void FurnitureSettingsPreviewCustomControl::OnLeftClick(const YDCustomCtrlMouseEvent& e) {
+  YDCustomCtrl::OnLeftClick(e);
+  if (fView.Presenter()) fView.Presenter()->OnClick(MouseOf(e));
+}
+void FurnitureSettingsPreviewCustomControl::OnMouseLeave(const YDCustomCtrlMouseEvent&) {
+  if (fView.Presenter()) fView.Presenter()->OnMouseLeave();
+}
+
+FurnitureSettingsPreviewView::FurnitureSettingsPreviewView(ViewBasedDialog& dialog,
+                                                           FurnitureSettingsPreviewPresenter* presenter,
+                                                           int16_t width, int16_t height)
+    : fSurface(18, *this), fHeader(dialog, 22, 23, 24), fPresenter(presenter), fWidth(width), fHeight(height) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool FurnitureSettingsPreviewView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, Text(kDialogTexts, 7), true) && fSurface.CreateControl(*dialog, fWidth, fHeight);
+}
+
+void FurnitureSettingsPreviewView::AlignRightEdges(uint16_t group, int16_t mode) {
+  fHeader.AlignRightEdges(int16_t(group), mode);
+  fSurface.AlignRightEdge(int16_t(group), mode);
+}
+void FurnitureSettingsPreviewView::AlignBottomEdges(uint16_t group, int16_t mode) {
+  fHeader.AlignBottomEdge(int16_t(group), mode);
+  fSurface.AlignBottomEdge(int16_t(group), mode);
+}
+void FurnitureSettingsPreviewView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
+  fHeader.SetEdgeBindings(l, r, t, b);
+  fSurface.SetEdgeBinding(l, r, t, b);
+}
+void FurnitureSettingsPreviewView::SetHelpTexts() { fSurface.SetHelpText(Text(kSectionHelpTexts, 12)); }
+
+PreviewRect FurnitureSettingsPreviewView::GetClientRect() {
+  PreviewRect r;
+  r.minV = 0, r.minH = 0;
+  r.maxV = int16_t(fSurface.GetClientHeight() - 1);
+  r.maxH = int16_t(fSurface.GetClientWidth() - 1);
+  return r;
+}
+
+void FurnitureSettingsPreviewView::DrawPolygon(const PreviewOutline& points, const YDCustomCtrlPen& pen) {
+  YDCustomCtrlDC* dc = fSurface.Context();
+  if (!dc || points.Count() == 0) return;
+  dc->SetPen(pen);
+  dc->ClearPath();
+  dc->AddPathMoveTo(points.At(0).H(), points.At(0).V());
+  for (size_t i = 1; i < points.Count(); ++i) dc->AddPathLineTo(points.At(i).H(), points.At(i).V());
+  // Closed back to the first point when there are more than two.
+  if (points.Count() > 2) dc->AddPathLineTo(points.At(0).H(), points.At(0).V());
+  dc->StrokePath();
+}
+
+void FurnitureSettingsPreviewView::FillPolygon(const PreviewOutline& points, const YDCustomCtrlBrush& brush) {
+  YDCustomCtrlDC* dc = fSurface.Context();
+  if (!dc || points.Count() == 0) return;
+  dc->SetBrush(brush);
+  dc->ClearPath();
+  dc->AddPathMoveTo(points.At(0).H(), points.At(0).V());
+  for (size_t i = 1; i < points.Count(); ++i) dc->AddPathLineTo(points.At(i).H(), points.At(i).V());
+  dc->FillPath();
+}
+
+void FurnitureSettingsPreviewView::DrawSymbolPreview(int32_t index, const PreviewRect& r, int16_t option) {
+  YDCustomCtrlDC* dc = fSurface.Context();
+  if (!dc || !gSDK) return;
+  gSDK->DrawSymbolInRect(dc->GetHostInterface(), index, ShortRect{r.minV, r.minH, r.maxV, r.maxH}, option, 0);
+}
+
+void FurnitureSettingsPreviewView::DrawFrame(const PreviewRect& r, const YDCustomCtrlPen& pen) {
+  YDCustomCtrlDC* dc = fSurface.Context();
+  if (!dc) return;
+  dc->SetPen(pen);
+  dc->FrameRect(ShortRect{r.minV, r.minH, r.maxV, r.maxH});
+}
+
+}  // namespace Shelving

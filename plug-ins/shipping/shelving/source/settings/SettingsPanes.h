@@ -1,0 +1,512 @@
+// The construction panes of the furniture settings dialog: the general
+// dimensions (class, height, width, depth, display), the corpus design (top
+// and bottom running through), the sections (column and box counts, column
+// widths and box heights), the part pane (how the picked sides and
+// partitions are built) and the front preview in which the user picks what
+// the other panes edit. Each pane is a presenter over the working model and
+// a view that owns its controls; each view answers whether it handles a
+// control event.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FurnitureControls.h"
+#include "FurnitureModel.h"
+#include "Presenters.h"
+#include "PreviewDrawing.h"
+#include "SectionEditing.h"
+#include "ydfc/ui/YDAttributeControls.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDCustomCtrl.h"
+
+namespace Shelving {
+
+class FurnitureSettingsPreviewPresenter;
+class FurnitureSettingsPartPresenter;
+class FurnitureSettingsSectionPresenter;
+
+// A pane view the dialog routes control events to.
+class IRoutedView {
+ public:
+  virtual ~IRoutedView() = default;
+  // False for a control the view does not own.
+  virtual bool RouteEvent(TControlID id, int32_t eventData) = 0;
+};
+
+// ---- general dimensions ----
+
+class IGeneralDimensionView {
+ public:
+  virtual ~IGeneralDimensionView() = default;
+  virtual void SelectClass(const TXString& name) = 0;
+  virtual void SetHeight(double v) = 0;
+  virtual void SetWidth(double v) = 0;
+  virtual void SetDepth(double v) = 0;
+  virtual void SetDisplayModes(const TXStringArray& names) = 0;
+  virtual void SelectDisplayMode(int32_t index) = 0;
+  virtual void SetDisplayFlag(bool on) = 0;
+  virtual void EnableDisplayFlag(bool enable) = 0;
+  virtual ViewBasedDialog* HostDialog() = 0;
+};
+
+class GeneralDimensionPresenter : public DialogPresenter {
+ public:
+  GeneralDimensionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
+                            IFurnitureFittingsModel* fittings = nullptr)
+      : fModel(model), fSelection(selection), fFittings(fittings) {}
+  void SetView(IGeneralDimensionView* view) { fView = view; }
+  void UpdateView() override { Refresh(); }
+  void Finish() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override { Refresh(); }
+  void Refresh();
+  // Typed values wait as the dialog's pending focus-lost action.
+  void OnHeightTyped(double value);
+  void OnWidthTyped(double value);
+  void OnDepthTyped(double value);
+  // The pending action has run: the pick is cleared, the children told.
+  void OnDimensionCommitted();
+  void SetClassName(const TXString& name);
+  void SetDisplayMode(int32_t index);
+  void SetDisplayFlag(bool flag);
+
+ private:
+  void Defer(FocusLostAction* action);
+  FurnitureModel& fModel;
+  SectionSelectionModel* fSelection;
+  IFurnitureFittingsModel* fFittings;
+  IGeneralDimensionView* fView = nullptr;
+};
+
+// Applies a typed outer size when the focus leaves the field.
+class EditDimensionChangeAction : public FocusLostAction {
+ public:
+  enum Which { kHeight, kWidth, kDepth };
+  EditDimensionChangeAction(Which which, FurnitureModel& model, DialogPresenter& presenter,
+                            IFurnitureFittingsModel* fittings, double value)
+      : fWhich(which), fModel(model), fPresenter(presenter), fFittings(fittings), fValue(value) {}
+  void Execute(int32_t) override;
+
+ private:
+  Which fWhich;
+  FurnitureModel& fModel;
+  DialogPresenter& fPresenter;
+  IFurnitureFittingsModel* fFittings;
+  double fValue;
+};
+
+class GeneralDimensionView : public DialogView, public IGeneralDimensionView, public IRoutedView {
+ public:
+  GeneralDimensionView(ViewBasedDialog& dialog, GeneralDimensionPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+
+  void SelectClass(const TXString& name) override;
+  void SetHeight(double v) override;
+  void SetWidth(double v) override;
+  void SetDepth(double v) override;
+  void SetDisplayModes(const TXStringArray& names) override;
+  void SelectDisplayMode(int32_t index) override { fDisplayMode.SelectItem(int16_t(index)); }
+  void SetDisplayFlag(bool on) override { fDisplayFlag.SetState(on); }
+  void EnableDisplayFlag(bool enable) override { fDisplayFlag.Enable(enable); }
+  ViewBasedDialog* HostDialog() override { return &fOwner; }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  TControlID HeightID() const { return fHeight.GetControlID(); }
+  TControlID WidthID() const { return fWidth.GetControlID(); }
+  TControlID DepthID() const { return fDepth.GetControlID(); }
+  TControlID DisplayModeID() const { return fDisplayMode.GetControlID(); }
+  TControlID DisplayFlagID() const { return fDisplayFlag.GetControlID(); }
+
+ private:
+  bool OnDimensionEvent(YDFC::YDUI::YDEditRealCtrl& field, int32_t eventData);
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDChooseClassPopupCtrl fClass;
+  YDFC::YDUI::YDEditRealCtrl fHeight;
+  YDFC::YDUI::YDEditRealCtrl fWidth;
+  YDFC::YDUI::YDEditRealCtrl fDepth;
+  YDFC::YDUI::YDPullDownMenuCtrl fDisplayMode;
+  YDFC::YDUI::YDCheckButtonCtrl fDisplayFlag;
+  YDFC::YDUI::YDStaticTextCtrl fClassLabel, fHeightLabel, fWidthLabel, fDepthLabel, fModeLabel;
+  GeneralDimensionPresenter* fPresenter;
+};
+
+// ---- corpus design ----
+
+class ICorpusDesignView {
+ public:
+  virtual ~ICorpusDesignView() = default;
+  virtual void SelectTopChoice(int32_t index) = 0;
+  virtual void SetTopChoices(const TXStringArray& texts) = 0;
+  virtual void SelectBottomChoice(int32_t index) = 0;
+  virtual void SetBottomChoices(const TXStringArray& texts) = 0;
+};
+
+class CorpusDesignPresenter : public DialogPresenter {
+ public:
+  explicit CorpusDesignPresenter(FurnitureModel& model) : fModel(model) {}
+  void SetView(ICorpusDesignView* view) { fView = view; }
+  void UpdateView() override;
+  void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  void Finish() override {}
+  void OnTopChoiceChanged(int32_t index);
+  void OnBottomChoiceChanged(int32_t index);
+
+ private:
+  FurnitureModel& fModel;
+  ICorpusDesignView* fView = nullptr;
+};
+
+class CorpusDesignView : public DialogView, public ICorpusDesignView, public IRoutedView {
+ public:
+  CorpusDesignView(CorpusDesignPresenter* presenter, ViewBasedDialog& dialog);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fGroup.AlignRightEdges(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fGroup.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fGroup; }
+  void SelectTopChoice(int32_t index) override { fTopChoice.SelectItem(int16_t(index)); }
+  void SetTopChoices(const TXStringArray& texts) override;
+  void SelectBottomChoice(int32_t index) override { fBottomChoice.SelectItem(int16_t(index)); }
+  void SetBottomChoices(const TXStringArray& texts) override;
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+  TControlID TopChoiceID() const { return fTopChoice.GetControlID(); }
+  TControlID BottomChoiceID() const { return fBottomChoice.GetControlID(); }
+
+ private:
+  YDHeaderBoxCtrl fGroup;
+  YDRightStaticTextCtrl fTopLabel;
+  YDFC::YDUI::YDPullDownMenuCtrl fTopChoice;
+  YDRightStaticTextCtrl fBottomLabel;
+  YDFC::YDUI::YDPullDownMenuCtrl fBottomChoice;
+  CorpusDesignPresenter* fPresenter;
+};
+
+// ---- sections ----
+
+class IFurnitureSettingsSectionView {
+ public:
+  virtual ~IFurnitureSettingsSectionView() = default;
+  virtual void SetColumnCount(int32_t n) = 0;
+  virtual void FocusColumnCount() = 0;
+  virtual void EnableColumnCount(bool enable) = 0;
+  virtual void SetBoxCount(int32_t n) = 0;
+  virtual void FocusBoxCount() = 0;
+  virtual void EnableBoxCount(bool enable) = 0;
+  virtual void SelectColumnWidthMode(int32_t index) = 0;
+  virtual void SetColumnWidthModes(const TXStringArray& texts) = 0;
+  virtual void EnableColumnWidthMode(bool enable) = 0;
+  virtual void SetColumnWidth(double v) = 0;
+  virtual void SetColumnWidthText(const TXString& text) = 0;
+  virtual void FocusColumnWidth() = 0;
+  virtual void EnableColumnWidth(bool enable) = 0;
+  virtual void SelectBoxHeightMode(int32_t index) = 0;
+  virtual void SetBoxHeightModes(const TXStringArray& texts) = 0;
+  virtual void EnableBoxHeightMode(bool enable) = 0;
+  virtual void SetBoxHeight(double v) = 0;
+  virtual void SetBoxHeightText(const TXString& text) = 0;
+  virtual void FocusBoxHeight() = 0;
+  virtual void EnableBoxHeight(bool enable) = 0;
+};
+
+class FurnitureSettingsSectionPresenter : public DialogPresenter {
+ public:
+  FurnitureSettingsSectionPresenter(FurnitureModel& model, SectionSelectionModel* selection,
+                                    IFurnitureFittingsModel* fittings = nullptr)
+      : fModel(model), fSelection(selection), fFittings(fittings) {}
+  void SetView(IFurnitureSettingsSectionView* view) { fView = view; }
+  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void UpdateView() override;
+  void OnModelChanged(const PresenterUpdateNotice& notice) override;
+  // The dialog reaches every pane as its dependant: no walk of the children
+  // (which link back to each other) at closing.
+  void Finish() override {}
+
+  void OnColumnCountChanged(int32_t count);
+  void OnColumnCountCommitted(ViewBasedDialog* dialog);
+  void OnBoxCountChanged(int32_t count);
+  void OnColumnWidthChanged(double width);
+  void OnBoxHeightChanged(double height);
+  void OnColumnWidthModeChanged(int32_t mode);
+  void OnBoxHeightModeChanged(int32_t mode);
+  // From the preview, after a pick.
+  void RefreshAfterSelection();
+  void RefreshCounts();
+  void RefreshModes();
+  int32_t GetColumnWidthMode() const { return fColumnWidthMode; }
+
+ private:
+  void ShowColumnCount();
+  void RefreshColumnWidthMode();
+  void RefreshBoxHeightMode();
+  void RefreshRows(int32_t columnWidthMode);
+  void RefreshBoxCountRow();
+  void RefreshBoxHeightRow();
+  void RefreshBoxHeightModeEnable();
+  void Focus();
+  bool IsCleanBoxRun() const;
+  void UpdatePreview(int32_t reason = 3);
+
+  FurnitureModel& fModel;
+  SectionSelectionModel* fSelection;
+  IFurnitureFittingsModel* fFittings;
+  IFurnitureSettingsSectionView* fView = nullptr;
+  DialogPresenter* fPreview = nullptr;
+  int32_t fColumnWidthMode = 0;
+  int32_t fBoxHeightMode = 0;
+};
+
+class FurnitureSettingsSectionView : public DialogView, public IFurnitureSettingsSectionView, public IRoutedView {
+ public:
+  FurnitureSettingsSectionView(ViewBasedDialog& dialog, FurnitureSettingsSectionPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+
+  void SetColumnCount(int32_t n) override { fColumnCount.SetEditInteger(n); }
+  void FocusColumnCount() override { Focus(fColumnCount.GetControlID()); }
+  void EnableColumnCount(bool e) override { fColumnCount.Enable(e), fColumnCountLabel.Enable(e); }
+  void SetBoxCount(int32_t n) override { fBoxCount.SetEditInteger(n); }
+  void FocusBoxCount() override { Focus(fBoxCount.GetControlID()); }
+  void EnableBoxCount(bool e) override { fBoxCount.Enable(e), fBoxCountLabel.Enable(e); }
+  void SelectColumnWidthMode(int32_t i) override { fColumnWidthMode.SelectItem(int16_t(i)); }
+  void SetColumnWidthModes(const TXStringArray& texts) override;
+  void EnableColumnWidthMode(bool e) override { fColumnWidthMode.Enable(e); }
+  void SetColumnWidth(double v) override;
+  void SetColumnWidthText(const TXString& text) override { fColumnWidth.SetText(text); }
+  void FocusColumnWidth() override { Focus(fColumnWidth.GetControlID()); }
+  void EnableColumnWidth(bool e) override { fColumnWidth.Enable(e); }
+  void SelectBoxHeightMode(int32_t i) override { fBoxHeightMode.SelectItem(int16_t(i)); }
+  void SetBoxHeightModes(const TXStringArray& texts) override;
+  void EnableBoxHeightMode(bool e) override { fBoxHeightMode.Enable(e); }
+  void SetBoxHeight(double v) override;
+  void SetBoxHeightText(const TXString& text) override { fBoxHeight.SetText(text); }
+  void FocusBoxHeight() override { Focus(fBoxHeight.GetControlID()); }
+  void EnableBoxHeight(bool e) override { fBoxHeight.Enable(e); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+  // The keyboard focus into the first field, its text selected.
+  void FocusFirstField() { FocusColumnCount(); }
+
+  TControlID ColumnCountID() const { return fColumnCount.GetControlID(); }
+  TControlID BoxCountID() const { return fBoxCount.GetControlID(); }
+  TControlID ColumnWidthModeID() const { return fColumnWidthMode.GetControlID(); }
+  TControlID ColumnWidthID() const { return fColumnWidth.GetControlID(); }
+  TControlID BoxHeightModeID() const { return fBoxHeightMode.GetControlID(); }
+  TControlID BoxHeightID() const { return fBoxHeight.GetControlID(); }
+
+ private:
+  void Focus(TControlID id);
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDStaticTextCtrl fColumnCountLabel;
+  YDFC::YDUI::YDEditIntegerCtrl fColumnCount;
+  YDFC::YDUI::YDStaticTextCtrl fBoxCountLabel;
+  YDFC::YDUI::YDEditIntegerCtrl fBoxCount;
+  YDFC::YDUI::YDStaticTextCtrl fColumnWidthLabel;
+  YDFC::YDUI::YDPullDownMenuCtrl fColumnWidthMode;
+  YDFC::YDUI::YDEditRealCtrl fColumnWidth;
+  YDFC::YDUI::YDStaticTextCtrl fBoxHeightLabel;
+  YDFC::YDUI::YDPullDownMenuCtrl fBoxHeightMode;
+  YDFC::YDUI::YDEditRealCtrl fBoxHeight;
+  FurnitureSettingsSectionPresenter* fPresenter;
+};
+
+// ---- parts ----
+
+class IFurnitureSettingsPartView : public IConstructionChoiceView {
+ public:
+  virtual void SetChoices(const TXStringArray& texts) = 0;
+  virtual void EnableChoices(bool enable) = 0;
+  virtual void AddChoice(const TXString& text) = 0;
+};
+
+class FurnitureSettingsPartPresenter : public DialogPresenter {
+ public:
+  FurnitureSettingsPartPresenter(FurnitureModel& model, SectionSelectionModel* selection)
+      : fModel(model), fSelection(selection) {}
+  void SetView(IFurnitureSettingsPartView* view) { fView = view; }
+  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void UpdateView() override { Refresh(); }
+  void OnModelChanged(const PresenterUpdateNotice& notice) override;
+  void Refresh();
+  void FillChoices();
+  void OnChoiceSelected(int32_t index);
+  void ShowPickedChoice();
+  void OnPickChanged();
+  // 2 when a partition is picked, else 1: pull-down index i is kind i + offset.
+  int32_t Offset() const;
+
+ private:
+  TXStringArray ChoiceList() const;
+  void ApplyPartitionRule();
+  void ShowCurrentChoice();
+  std::unique_ptr<SideConfigurationHandler> MakeHandler(int32_t element, int32_t choice);
+  int32_t ColumnCount() const { return fModel.GetColumnCount(); }
+
+  FurnitureModel& fModel;
+  SectionSelectionModel* fSelection;
+  IFurnitureSettingsPartView* fView = nullptr;
+  DialogPresenter* fPreview = nullptr;
+};
+
+// The shelf's part view: the pull-down of construction choices only.
+class ShelfSettingsPartView : public DialogView, public IFurnitureSettingsPartView, public IRoutedView {
+ public:
+  ShelfSettingsPartView(FurnitureSettingsPartPresenter* presenter, ViewBasedDialog& dialog);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override { fHeader.AddFirstGroupControl(fChoices); }
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+  void SelectChoice(int32_t index) override { fChoices.SelectItem(int16_t(index)); }
+  void SetChoices(const TXStringArray& texts) override;
+  void EnableChoices(bool enable) override { fChoices.Enable(enable); }
+  void AddChoice(const TXString& text) override { fChoices.AddItem(text); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+  TControlID ChoicesID() const { return fChoices.GetControlID(); }
+
+ private:
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDPullDownMenuCtrl fChoices;
+  FurnitureSettingsPartPresenter* fPresenter;
+};
+
+// ---- preview ----
+
+struct PreviewMouseEvent {
+  int16_t h = 0, v = 0;
+  bool shift = false, control = false, alt = false;
+};
+
+class IFurnitureSettingsPreviewView {
+ public:
+  virtual ~IFurnitureSettingsPreviewView() = default;
+  virtual void RefreshControl() = 0;
+  virtual void DrawPolygon(const PreviewOutline& points, const YDFC::YDUI::YDCustomCtrlPen& pen) = 0;
+  virtual void FillPolygon(const PreviewOutline& points, const YDFC::YDUI::YDCustomCtrlBrush& brush) = 0;
+  virtual void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) = 0;
+  // (top 0, left 0, bottom height - 1, right width - 1).
+  virtual PreviewRect GetClientRect() = 0;
+  // A symbol definition, by its internal index, drawn into the rectangle.
+  virtual void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) = 0;
+};
+
+class FurnitureSettingsPreviewPresenter : public DialogPresenter {
+ public:
+  explicit FurnitureSettingsPreviewPresenter(FurnitureModel& model) : fModel(model) {}
+  void SetSelections(SectionSelectionModel* shared, SectionSelectionModel* hover) {
+    fShared = shared, fHover = hover;
+  }
+  void SetSectionPresenter(FurnitureSettingsSectionPresenter* p) { fSection = p; }
+  void SetPartPresenter(FurnitureSettingsPartPresenter* p) { fPart = p; }
+  void SetView(IFurnitureSettingsPreviewView* view) { fView = view; }
+  void UpdateView() override;
+  void Finish() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override {
+    if (fView) fView->RefreshControl();
+  }
+  void OnClick(const PreviewMouseEvent& event);
+  void OnMouseMove(const PreviewMouseEvent& event);
+  void OnMouseLeave();
+  void Draw();
+
+  virtual bool IsHorizontalBoardAt(const PreviewMouseEvent& event);
+  virtual void SetHorizontalBoard(const TopBottomShelfSelection& board, SectionSelectionModel& selection) {
+    selection.SelectBoard(board);
+  }
+  virtual void ToggleVerticalElement(int32_t element, SectionSelectionModel& selection);
+  virtual void PickOnlyVerticalElement(int32_t element, SectionSelectionModel& selection);
+
+  // Pixels per millimetre for the client area.
+  double Scale();
+  PreviewPoint ToPixel(const YDPoint2D& p);
+  YDPoint2D ToModel(const PreviewMouseEvent& event);
+
+ protected:
+  void PickAt(const PreviewMouseEvent& event, SectionSelectionModel& selection);
+  void DrawFilledPart(const YDPolygon2D& polygon);
+  void DrawPartOutline(const YDPolygon2D& polygon);
+  // A front leaf's outline, or its open opening symbol.
+  void DrawOpen(const YDPolygon2D& polygon);
+  // A handle fitting as its symbol's preview, where it sits on the front.
+  void DrawHandle(const FurnitureFitting& handle);
+  void FillHighlights(const std::vector<YDPolygon2D>& outlines);
+  void FrameHover(const std::vector<YDPolygon2D>& outlines);
+  PreviewOutline Convert(const YDPolygon2D& polygon);
+  void RefreshPanes();
+
+  FurnitureModel& fModel;
+  SectionSelectionModel* fShared = nullptr;
+  SectionSelectionModel* fHover = nullptr;
+  IFurnitureSettingsPreviewView* fView = nullptr;
+  FurnitureSettingsSectionPresenter* fSection = nullptr;
+  FurnitureSettingsPartPresenter* fPart = nullptr;
+};
+
+// The shelf never picks its top, bottom or shelf boards.
+class ShelfWardrobeSettingsPreviewPresenter : public FurnitureSettingsPreviewPresenter {
+ public:
+  using FurnitureSettingsPreviewPresenter::FurnitureSettingsPreviewPresenter;
+  bool IsHorizontalBoardAt(const PreviewMouseEvent&) override { return false; }
+  void SetHorizontalBoard(const TopBottomShelfSelection&, SectionSelectionModel&) override {}
+};
+
+class FurnitureSettingsPreviewView;
+
+class FurnitureSettingsPreviewCustomControl : public YDFC::YDUI::YDCustomCtrl {
+ public:
+  FurnitureSettingsPreviewCustomControl(TControlID id, FurnitureSettingsPreviewView& view)
+      : YDCustomCtrl(id), fView(view) {}
+  void OnPaint(YDFC::YDUI::YDCustomCtrlDC& dc) override;
+  void OnMouseMove(const YDFC::YDUI::YDCustomCtrlMouseEvent& event) override;
+  void OnLeftClick(const YDFC::YDUI::YDCustomCtrlMouseEvent& event) override;
+  void OnMouseLeave(const YDFC::YDUI::YDCustomCtrlMouseEvent& event) override;
+  YDFC::YDUI::YDCustomCtrlDC* Context() { return fContext; }
+
+ private:
+  FurnitureSettingsPreviewView& fView;
+  YDFC::YDUI::YDCustomCtrlDC* fContext = nullptr;
+};
+
+class FurnitureSettingsPreviewView : public DialogView, public IFurnitureSettingsPreviewView {
+ public:
+  FurnitureSettingsPreviewView(ViewBasedDialog& dialog, FurnitureSettingsPreviewPresenter* presenter,
+                               int16_t width = 50, int16_t height = 50);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override { fHeader.AddFirstGroupControl(fSurface); }
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+
+  void RefreshControl() override { fSurface.RefreshControl(); }
+  void DrawPolygon(const PreviewOutline& points, const YDFC::YDUI::YDCustomCtrlPen& pen) override;
+  void FillPolygon(const PreviewOutline& points, const YDFC::YDUI::YDCustomCtrlBrush& brush) override;
+  void DrawFrame(const PreviewRect& rect, const YDFC::YDUI::YDCustomCtrlPen& pen) override;
+  PreviewRect GetClientRect() override;
+  void DrawSymbolPreview(int32_t symbolIndex, const PreviewRect& rect, int16_t option) override;
+  FurnitureSettingsPreviewCustomControl& GetDrawingSurface() { return fSurface; }
+  FurnitureSettingsPreviewPresenter* Presenter() { return fPresenter; }
+
+ private:
+  FurnitureSettingsPreviewCustomControl fSurface;
+  YDHeaderBoxCtrl fHeader;
+  FurnitureSettingsPreviewPresenter* fPresenter;
+  int16_t fWidth, fHeight;
+};
+
+}  // namespace Shelving

@@ -1,0 +1,647 @@
+// What the settings dialog edits the model with: the model's editing
+// operations, the preview's pick, the resizer around selected columns, the
+// fittings that follow moved boards, the side handlers, the measures
+// snapshot, and the preview's drawing helpers (16-bit outlines, opening
+// symbols, symbol areas, the render pop-ups) and picks.
+#include <cmath>
+#include <string>
+
+#include "ModelSupport.h"
+#include "PreviewDrawing.h"
+#include "SectionEditing.h"
+#include "SettingsPanes.h"
+#include "ShelvingFixture.h"
+
+using namespace Shelving;
+
+namespace {
+
+class SettingsEditingTest : public ShelvingTest {};
+
+// ---- editing operations ----
+
+TEST_F(SettingsEditingTest, ColumnAndBoxCountsFitTheCorpusSpace) {
+  FurnitureModel m(1200, 1800, 400);
+  const double inner = CorpusSpace::Bounds(m.GetCorpusSpace().outer).GetWidth();
+  struct Case {
+    int32_t asked, columns;
+  };
+  for (const Case& c : {Case{0, 1}, Case{-3, 1}, Case{3, 3}, Case{1, 1}}) {
+    m.SetColumnCount(c.asked);
+    ASSERT_EQ(m.GetColumnCount(), c.columns) << c.asked;
+    EXPECT_EQ(m.GetPartitionCount(), c.columns - 1);
+    for (int32_t i = 0; i < c.columns; ++i) EXPECT_NEAR(m.GetColumnWidth(i), inner / c.columns, 1e-9);
+    EXPECT_TRUE(m.HaveEqualColumnWidths());
+  }
+  m.SetColumnCount(2);
+  const double height = CorpusSpace::Bounds(m.GetCorpusSpace().outer).GetHeight();
+  m.SetBoxCount(1, 3);
+  ASSERT_EQ(m.GetBoxCount(1), 3);
+  EXPECT_EQ(m.GetShelfCount(1), 2);
+  for (int32_t r = 0; r < 3; ++r) EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, r)), height / 3, 1e-9);
+  EXPECT_EQ(m.GetBoxCount(0), 1);
+  EXPECT_EQ(m.GetShelfCount(5), -1);  // out of range
+  EXPECT_EQ(m.GetBoxCount(5), 0);
+  EXPECT_TRUE(m.HaveSameBoxCount({1}));
+  EXPECT_FALSE(m.HaveSameBoxCount({0, 1}));
+  EXPECT_FALSE(m.HaveSameBoxCount({}));
+  m.SetColumnWidth(0, 500);
+  EXPECT_FALSE(m.HaveEqualColumnWidths());
+  m.SetColumnWidth(7, 100);  // out of range: ignored
+  m.SetEqualColumnWidths();
+  EXPECT_TRUE(m.HaveEqualColumnWidths());
+  // A box removed: the column keeps at least one.
+  m.RemoveBox(BoxAddress(1, 0));
+  m.RemoveBox(BoxAddress(1, 0));
+  m.RemoveBox(BoxAddress(1, 0));
+  EXPECT_EQ(m.GetBoxCount(1), 1);
+  // Corpus elements: 0 the left side, 1 a partition, 2 the right side.
+  EXPECT_TRUE(m.IsLeftSide(0));
+  EXPECT_TRUE(m.IsPartition(1));
+  EXPECT_TRUE(m.IsRightSide(2));
+  EXPECT_FALSE(m.IsPartition(2));
+  EXPECT_FALSE(m.IsPartition(0));
+}
+
+TEST_F(SettingsEditingTest, ConfigurationsFrontsAndGapsByCell) {
+  FurnitureModel m(1200, 1800, 400);
+  m.SetColumnCount(2);
+  m.SetBoxCount(0, 2);
+  m.SetPartitionConfiguration(1, 3);
+  m.SetPartitionConfiguration(0, 4);  // column 0 has no partition on its left
+  EXPECT_EQ(m.GetPartitionConfiguration(1), 3);
+  EXPECT_EQ(m.GetPartitionConfiguration(0), 0);
+  m.SetShelfConfiguration(BoxAddress(0, 0), 5);
+  m.SetShelfConfiguration(BoxAddress(0, -1), 1);  // the column's own: ignored
+  EXPECT_EQ(m.GetShelfConfiguration(BoxAddress(0, 0)), 5);
+  m.SetBoxFrontKind(BoxAddress(0, 1), 3);
+  m.GetBox(BoxAddress(0, 1))->SetFrontGap(FrontGap(2, 3, 4, 5, 6, 0));
+  EXPECT_NEAR(m.GetBoxFrontHorizontalGaps(BoxAddress(0, 1)), 2 + 3 + 6, 1e-12);  // two leaves
+  EXPECT_NEAR(m.GetBoxFrontVerticalGaps(BoxAddress(0, 1)), 4 + 5, 1e-12);
+  m.SetBoxFrontKind(BoxAddress(0, 1), 1);
+  EXPECT_NEAR(m.GetBoxFrontHorizontalGaps(BoxAddress(0, 1)), 2 + 3, 1e-12);
+  EXPECT_EQ(m.GetBoxFrontHorizontalGaps(BoxAddress(0, 0)), 0);  // no front
+  m.SetColumnFrontKind(1, 5);
+  EXPECT_EQ(m.GetColumnsWithDrawers(), std::vector<int32_t>{1});
+}
+
+TEST_F(SettingsEditingTest, AMaterialSetIsAppliedUnlessKeptAndMarksWhatItLacks) {
+  ShelvingTesting::Registry registry;
+  FurnitureModel m(&registry.registry, nullptr);
+  const std::vector<int32_t> ids = m.GetPartIDs();
+  ASSERT_FALSE(ids.empty());
+  KeepFlags keep = NoKeepFlags();
+  keep[6] = 1;
+  m.ApplyMaterialSet(keep, {});
+  EXPECT_FALSE(m.IsMaterialSetModified());  // kept: not even the flag
+  m.ApplyMaterialSet(NoKeepFlags(), {});
+  EXPECT_TRUE(m.IsMaterialSetModified());
+  std::map<int32_t, Material> set;
+  m.CollectMaterials(NoKeepFlags(), set);
+  EXPECT_EQ(set.size(), ids.size());
+  for (auto& [id, material] : set) material = Material(25.0);
+  m.ApplyMaterialSet(NoKeepFlags(), set);
+  EXPECT_FALSE(m.IsMaterialSetModified());
+  for (int32_t id : ids) EXPECT_NEAR(m.GetPartMaterial(id).GetTotalThickness(), 25, 1e-9) << id;
+}
+
+// ---- the pick ----
+
+TEST_F(SettingsEditingTest, OnePickKindAtATime) {
+  SectionSelectionModel s;
+  EXPECT_EQ(s.GetFirstSelectedBox(), BoxAddress(-1, -1));
+  EXPECT_EQ(s.GetFirstSelectedColumn(), -1);
+  EXPECT_EQ(s.GetHighestCorpusElement(), 0);
+  s.SelectColumn(-1);
+  EXPECT_FALSE(s.HasColumnSelection() || s.HasBoxSelection() || s.HasCorpusElementSelection() || s.HasBoardPick());
+  s.SelectBox(BoxAddress(2, 0));
+  s.ToggleBox(BoxAddress(2, 1));
+  EXPECT_EQ(s.GetSelectedBoxCount(), 2);
+  s.ToggleBox(BoxAddress(2, 0));
+  EXPECT_EQ(s.GetSelectedBoxes(), (BoxAddresses{BoxAddress(2, 1)}));
+  s.ToggleBox(BoxAddress(3, 0));
+  EXPECT_EQ(s.GetSelectedBoxes(), (BoxAddresses{BoxAddress(3, 0)}));
+  s.SelectCorpusElement(2);
+  EXPECT_FALSE(s.HasBoxSelection());
+  EXPECT_EQ(s.GetSelectedCorpusElements(), std::vector<int32_t>{2});
+  EXPECT_TRUE(s.HasPartitionBelow(3));
+  EXPECT_FALSE(s.HasPartitionBelow(2));  // element 2 is the right side then
+  TopBottomShelfSelection top;
+  top.SetTop();
+  s.SelectBoard(top);
+  EXPECT_TRUE(s.IsTopPicked());
+  EXPECT_FALSE(s.HasCorpusElementSelection());
+  s.SetSelectedColumns({0, 3});
+  s.ClearColumnsFrom(3);
+  EXPECT_FALSE(s.HasColumnSelection());
+  s.SetSelectedColumns({0, 2});
+  s.ClearColumnsFrom(3);
+  EXPECT_EQ(s.GetSelectedColumnCount(), 2);
+  struct Case {
+    BoxAddresses boxes;
+    bool contiguous;
+  };
+  const Case cases[] = {{{BoxAddress(1, 3), BoxAddress(1, 2)}, true},
+                        {{BoxAddress(1, 1), BoxAddress(1, 3)}, false},
+                        {{BoxAddress(0, 1), BoxAddress(1, 2)}, false},
+                        {{BoxAddress(4, 0)}, true},
+                        {{}, true}};
+  for (const Case& c : cases) {
+    s.Boxes() = c.boxes;
+    EXPECT_EQ(s.AreBoxesContiguous(), c.contiguous);
+  }
+  s.Boxes() = {BoxAddress(1, 0), BoxAddress(1, 3)};
+  s.ShiftBoxesAbove(1);
+  EXPECT_EQ(s.GetSelectedBoxes(), (BoxAddresses{BoxAddress(1, 0), BoxAddress(1, 2)}));
+}
+
+// ---- resizing ----
+
+TEST_F(SettingsEditingTest, TheColumnsOutsideTheSelectionAbsorbTheDifference) {
+  struct Case {
+    int32_t columns;
+    std::vector<int32_t> selection;
+    double width;
+    std::vector<double> widths;
+    std::vector<int32_t> adjusted;
+  };
+  const Case cases[] = {
+      {3, {0}, 500, {500, 400, 300}, {0}},
+      {3, {0}, 900, {900, 300}, {0}},             // column 2 cannot take 500: removed
+      {5, {2}, 440, {240, 240, 440, 240, 40}, {2}},
+      // Column 4 cannot take 440 and goes; column 3 gives the rest.
+      {5, {2}, 680, {240, 240, 680, 40}, {2}},
+      // Column 3 goes: the selection {4} becomes {3}.
+      {5, {4}, 680, {240, 240, 40, 680}, {3}},
+  };
+  for (const Case& c : cases) {
+    FurnitureModel m(1200, 1800, 400);
+    m.SetColumnCount(c.columns);
+    const double w = 1200.0 / c.columns;
+    m.SetAllColumnWidths(w);
+    m.SetColumnWidths(c.selection, c.width);
+    SelectedColumnsResizer resizer(m);
+    resizer.ResizeAroundSelection(c.selection);
+    std::vector<double> widths;
+    for (int32_t i = 0; i < m.GetColumnCount(); ++i) widths.push_back(m.GetColumnWidth(i));
+    ASSERT_EQ(widths.size(), c.widths.size()) << c.width;
+    for (size_t i = 0; i < widths.size(); ++i) EXPECT_NEAR(widths[i], c.widths[i], 1e-9) << c.width << " " << i;
+    EXPECT_EQ(resizer.GetAdjustedSelection(), c.adjusted) << c.width;
+  }
+}
+
+// ---- fittings ----
+
+struct Recorder : IFurnitureFittingsModel {
+  void MoveFittings(const FittingsTransformData& data, const TXStringArray& names) override {
+    std::string text;
+    for (size_t i = 0; i < names.GetSize(); ++i) text += (i ? "," : "") + names[i].GetStdString();
+    const YDPoint3D o = data.Offset(0);
+    moves.push_back(text + " " + std::to_string(int(o.x)) + " " + std::to_string(int(o.y)) + " " +
+                    std::to_string(int(o.z)));
+  }
+  IPartIDRegistry* GetPartIDRegistry() override { return &registry.registry; }
+  ShelvingTesting::Registry registry;
+  std::vector<std::string> moves;
+};
+
+TEST_F(SettingsEditingTest, FittingsFollowTheBoardsThatMove) {
+  Recorder r;
+  // The registered display names of fixed part names.
+  auto names = [&](std::initializer_list<const char*> parts) {
+    std::string text;
+    for (const char* part : parts) text += (text.empty() ? "" : ",") + r.registry.registry.GetName(TXString(part)).GetStdString();
+    return text;
+  };
+  const std::string right = names({"Right Side", "Right Front Stile", "Right Back Stile"});
+  const std::string top = names({"Top Side", "Top Front Stretcher", "Top Back Stretcher"});
+  CorpusFittings corpus(&r);
+  corpus.MoveByOffset(YDPoint3D(100, 0, 0));
+  corpus.MoveByOffset(YDPoint3D(0, 0, -40));
+  corpus.MoveByOffset(YDPoint3D(0, 25, 0));
+  EXPECT_EQ(r.moves, (std::vector<std::string>{right + " 100 0 0", top + " 0 0 -40", names({"Back Side"}) + " 0 25 0"}));
+
+  // 1200 wide, two columns, both set to 700: the partition moves by 100, the
+  // right side by 2 x 700 - 1200.
+  FurnitureModel m(1200, 1800, 400);
+  m.SetColumnCount(2);
+  m.SetAllColumnWidths(600);
+  r.moves.clear();
+  PartitionFittings({m, &r, {0, 1}}).MovePartitionsTo(700);
+  ASSERT_FALSE(r.moves.empty());
+  EXPECT_EQ(r.moves.front(), names({"PartitionSide1", "PartitionStileFront1", "PartitionStileBack1"}) + " 100 0 0");
+  EXPECT_EQ(r.moves.back(), right + " 200 0 0");
+  r.moves.clear();
+  PartitionFittings({m, &r, {0}}).MovePartitionsTo(700);
+  for (const std::string& move : r.moves) EXPECT_EQ(move.find(right), std::string::npos) << move;
+  EXPECT_TRUE(PartitionFittings(m, &r, {2}).IsLastSelected(3));
+  EXPECT_FALSE(PartitionFittings(m, &r, {1}).IsLastSelected(3));
+
+  // Three shelves (four boxes) all selected, moved to 400 in 1800: the top
+  // moves by 3 x 400 - 1800.
+  m.SetBoxCount(0, 4);
+  r.moves.clear();
+  const BoxAddresses shelves{BoxAddress(0, 0), BoxAddress(0, 1), BoxAddress(0, 2)};
+  ShelfFittings(m, &r, 0, shelves).MoveShelvesTo(400);
+  ASSERT_FALSE(r.moves.empty());
+  EXPECT_EQ(r.moves.back(), top + " 0 0 -600");
+  r.moves.clear();
+  ShelfFittings(m, &r, 0, {BoxAddress(0, 0)}).AddShelfFittings(400, 6);
+  EXPECT_TRUE(r.moves.empty());  // a selection: nothing placed
+  EXPECT_FALSE(ShelfFittings(m, &r, 0, {BoxAddress(1, 0)}).IsElementSelected(0));  // another column
+}
+
+// ---- side handlers and measures ----
+
+struct ChoiceView : IConstructionChoiceView {
+  void SelectChoice(int32_t index) override { selected.push_back(index); }
+  std::vector<int32_t> selected;
+};
+
+TEST_F(SettingsEditingTest, EachHandlerWritesItsOwnElement) {
+  FurnitureModel m(1200, 1800, 400);
+  m.SetColumnCount(3);
+  ChoiceView view;
+  LeftCorpusSideHandler(&view, &m, 1, 4).ApplyConfiguration();
+  RightCorpusSideHandler(&view, &m, 1, 5).ApplyConfiguration();
+  for (int32_t e : {1, 2}) PartitionHandler(&view, &m, 0, 3, e).ApplyConfiguration();
+  EXPECT_EQ(m.GetCorpusModel()->GetBoardKind(0), 4);
+  EXPECT_EQ(m.GetCorpusModel()->GetBoardKind(1), 5);
+  EXPECT_EQ(m.GetPartitionConfiguration(1), 3);
+  EXPECT_EQ(m.GetPartitionConfiguration(2), 3);
+  EXPECT_EQ(LeftCorpusSideHandler(&view, &m, 0, 0).ReadConfiguration(), 4);
+  EXPECT_EQ(PartitionHandler(&view, &m, 0, 0, 2).ReadConfiguration(), 3);
+  NoneCorpusSideHandler none;
+  none.ShowConfiguration();
+  none.ApplyConfiguration();
+  EXPECT_EQ(none.ReadConfiguration(), 0);
+  PartitionHandler(&view, &m, 7, 0, 1).ShowConfiguration();
+  EXPECT_EQ(view.selected, std::vector<int32_t>{7});
+  EXPECT_EQ(ReadShelfConfiguration(m, BoxAddress(9, 0)), 0);
+  StoreShelfConfiguration(m, BoxAddress(0, -1), 4);  // the column row: nothing
+  EXPECT_EQ(ReadShelfConfiguration(m, BoxAddress(0, -1)), m.GetColumn(0)->GetBoardConfiguration());
+}
+
+TEST_F(SettingsEditingTest, TheMeasuresTakeOnlyWhatIsSwitchedOn) {
+  FurnitureModel m(1200, 1800, 400);
+  m.GetPlinthModel()->SetHeight(120);
+  m.GetPlinthModel()->SetEnabled(false);
+  m.GetScribeModel()->SetHeight(60);
+  m.GetScribeModel()->SetEnabled(false);
+  FurnitureMeasures measures;
+  measures.Capture(m);
+  YDPoint3D size;
+  measures.SizeOf(size);
+  EXPECT_NEAR(size.x, 1200, 1e-12);
+  EXPECT_NEAR(size.y, 400, 1e-12);
+  EXPECT_NEAR(size.z, 1800, 1e-12);
+  EXPECT_EQ(measures.GetPlinthHeight(), 0);
+  EXPECT_EQ(measures.GetScribeHeight(), 0);
+  m.GetPlinthModel()->SetEnabled(true);
+  m.GetScribeModel()->SetEnabled(true);
+  measures.Capture(m);
+  EXPECT_NEAR(measures.GetPlinthHeight(), m.GetPlinthModel()->GetPlinthHeight(), 1e-12);
+  EXPECT_NEAR(measures.GetScribeHeight(), 60, 1e-12);
+}
+
+// ---- drawing helpers ----
+
+PreviewOutline Outline(std::initializer_list<std::pair<int, int>> vh) {
+  PreviewOutline o;
+  for (auto [v, h] : vh) o.Append(PreviewPoint(int16_t(v), int16_t(h)));
+  return o;
+}
+
+TEST_F(SettingsEditingTest, SixteenBitOutlines) {
+  const PreviewPoint p(5, 7);
+  EXPECT_EQ(p.Bits(), (7u << 16) | 5u);
+  EXPECT_EQ(PreviewPoint(-2, -3).V(), -2);
+  EXPECT_EQ(PreviewPoint(-2, -3).H(), -3);
+  EXPECT_EQ(GetBounds(Outline({{5, 7}})), (PreviewRect{5, 7, 5, 7}));
+  PreviewOutline square = Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}});
+  NudgeMinimumEdges(square);
+  EXPECT_EQ(square.At(0), PreviewPoint(1, 1));
+  EXPECT_EQ(square.At(1), PreviewPoint(1, 10));
+  EXPECT_EQ(square.At(2), PreviewPoint(10, 10));
+  EXPECT_EQ(square.At(3), PreviewPoint(10, 1));
+  EXPECT_TRUE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}})));
+  EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}})));
+  EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {10, 10}, {10, 0}, {0, 0}})));
+  EXPECT_FALSE(IsAxisParallelRectangle(Outline({{0, 0}, {0, 10}, {12, 11}, {10, 0}})));
+  // Narrowing clamps, it never wraps.
+  EXPECT_EQ(ClampToPreview(40000), 32767);
+  EXPECT_EQ(ClampToPreview(-40000), -32768);
+  EXPECT_EQ(ClampToPreview(12.9), 12);
+}
+
+std::vector<std::pair<double, double>> Points(const YDPolygon2D& p) {
+  std::vector<std::pair<double, double>> out;
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) out.emplace_back(p.GetVertexAt(i).x, p.GetVertexAt(i).y);
+  return out;
+}
+
+TEST_F(SettingsEditingTest, OpeningSymbolsAreOpenPolylinesOverTheBoundingBox) {
+  YDPolygon2D panel(std::vector<YDPoint2D>{{0, 0}, {600, 0}, {600, 720}, {0, 720}});
+  using P = std::vector<std::pair<double, double>>;
+  const YDPolygon2D drawer = GetDrawerOpeningSymbol(panel);
+  EXPECT_EQ(Points(drawer), (P{{600, 720}, {0, 0}, {600, 0}, {0, 720}}));
+  EXPECT_FALSE(drawer.IsClosed());
+  const auto right = GetDoorOutlineWithSymbolRight(panel);
+  ASSERT_EQ(right.size(), 2u);
+  EXPECT_EQ(Points(right[0]), Points(panel));
+  EXPECT_EQ(Points(right[1]), (P{{0, 720}, {600, 360}, {0, 0}}));
+  EXPECT_FALSE(right[1].IsClosed());
+  EXPECT_EQ(Points(GetDoorOutlineWithSymbolLeft(panel)[1]), (P{{600, 720}, {0, 360}, {600, 0}}));
+  // Not a rectangle: the symbol of its bounding box.
+  YDPolygon2D slanted(std::vector<YDPoint2D>{{0, 0}, {600, 100}, {500, 720}});
+  EXPECT_EQ(Points(GetDrawerOpeningSymbol(slanted)), (P{{600, 720}, {0, 0}, {600, 0}, {0, 720}}));
+  YDPolygon2D flat(std::vector<YDPoint2D>{{0, 5}, {10, 5}});
+  EXPECT_EQ(GetDrawerOpeningSymbol(flat).GetVertexCount(), 4u);
+}
+
+TEST_F(SettingsEditingTest, ASymbolAreaWithoutSymbolIsTheDefaultMovedByThePlacement) {
+  YDTransformMatrix placed;
+  placed.SetIdentity();
+  placed.SetOffset(10, 20, 30);
+  const YDRectangle2D front = FrontPreviewArea().GetSymbolArea(placed, TXString("No Such Symbol"));
+  EXPECT_NEAR(front.GetLeft(), 10, 1e-12);
+  EXPECT_NEAR(front.GetRight(), 60, 1e-12);
+  EXPECT_NEAR(front.GetBottom(), 30, 1e-12);
+  EXPECT_NEAR(front.GetTop(), 80, 1e-12);
+  // The top view moves by x and z too, not by y.
+  const YDRectangle2D top = TopPreviewArea().GetSymbolArea(placed, TXString("No Such Symbol"));
+  EXPECT_NEAR(top.GetBottom(), 30, 1e-12);
+  EXPECT_EQ(FrontPreviewArea().GetSymbolFrontExtent(TXString("No Such Symbol")), 0);
+}
+
+TEST_F(SettingsEditingTest, RenderPopupsMapItemsToHostNumbers) {
+  RenderModeModel mode(0);
+  EXPECT_EQ(mode.GetCount(), 18);
+  EXPECT_EQ(mode.IndexOf(17), 17);
+  EXPECT_EQ(mode.IndexOf(1), 18);  // no item
+  mode.SelectItem(1);
+  EXPECT_EQ(mode.GetValue(), -1);
+  mode.SelectItem(40);  // outside: unchanged
+  EXPECT_EQ(mode.GetValue(), -1);
+  RenderViewModel view(9);
+  EXPECT_EQ(view.GetCount(), 15);
+  EXPECT_EQ(view.IndexOf(view.GetValue()), 7);
+}
+
+// ---- the preview's picks, on a recording view ----
+
+struct RecordingPreview : IFurnitureSettingsPreviewView {
+  void RefreshControl() override { ++refreshes; }
+  void DrawPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlPen&) override { lines.push_back(p); }
+  void FillPolygon(const PreviewOutline& p, const YDFC::YDUI::YDCustomCtrlBrush&) override { fills.push_back(p); }
+  void DrawFrame(const PreviewRect& r, const YDFC::YDUI::YDCustomCtrlPen&) override { frames.push_back(r); }
+  PreviewRect GetClientRect() override { return PreviewRect{200, 0, 0, 300}; }
+  void DrawSymbolPreview(int32_t index, const PreviewRect&, int16_t) override { symbols.push_back(index); }
+  std::vector<int32_t> symbols;
+  int refreshes = 0;
+  std::vector<PreviewOutline> lines, fills;
+  std::vector<PreviewRect> frames;
+};
+
+PreviewMouseEvent At(int h, int v, bool shift = false) {
+  PreviewMouseEvent e;
+  e.h = int16_t(h), e.v = int16_t(v), e.shift = shift;
+  return e;
+}
+
+TEST_F(SettingsEditingTest, PreviewPixelsAndPicks) {
+  FurnitureModel m(1000, 2000, 400);
+  m.SetColumnCount(2);
+  m.SetBoxCount(1, 2);
+  SectionSelectionModel shared, hover;
+  RecordingPreview view;
+  ShelfWardrobeSettingsPreviewPresenter preview(m);
+  preview.SetView(&view);
+  preview.SetSelections(&shared, &hover);
+  // 301 x 201 pixels: s = min(200 / 2000, 300 / 1000) = 0.1.
+  EXPECT_NEAR(preview.Scale(), 0.1, 1e-15);
+  EXPECT_EQ(preview.ToPixel(YDPoint2D(1000, 0)), PreviewPoint(200, 100));
+  EXPECT_EQ(preview.ToPixel(YDPoint2D(0, 2000)), PreviewPoint(0, 0));
+  // The left side, then Shift on the right side adds it, again removes it.
+  preview.OnClick(At(0, 100));
+  EXPECT_EQ(shared.GetSelectedCorpusElements(), std::vector<int32_t>{0});
+  preview.OnClick(At(100, 100, true));
+  EXPECT_EQ(shared.GetSelectedCorpusElements(), (std::vector<int32_t>{0, 2}));
+  preview.OnClick(At(100, 100, true));
+  EXPECT_EQ(shared.GetSelectedCorpusElements(), std::vector<int32_t>{0});
+  // A column, then (it has two boxes) the box under the pointer.
+  preview.OnClick(At(75, 50));
+  EXPECT_EQ(shared.GetSelectedColumns(), std::vector<int32_t>{1});
+  preview.OnClick(At(75, 50));
+  EXPECT_EQ(shared.GetSelectedBoxes(), (BoxAddresses{BoxAddress(1, 1)}));
+  EXPECT_FALSE(shared.HasColumnSelection());
+  // A column of one box stays picked.
+  preview.OnClick(At(25, 50));
+  preview.OnClick(At(25, 50));
+  EXPECT_EQ(shared.GetSelectedColumns(), std::vector<int32_t>{0});
+  // Shift adds the other column and drops the corpus elements.
+  preview.OnClick(At(75, 150, true));
+  EXPECT_EQ(shared.GetSelectedColumns(), (std::vector<int32_t>{0, 1}));
+  // The top board is never picked on a shelf; outside everything clears.
+  preview.OnClick(At(50, 0));
+  EXPECT_FALSE(shared.HasBoardPick());
+  preview.OnClick(At(250, 100));
+  EXPECT_FALSE(shared.HasColumnSelection() || shared.HasCorpusElementSelection());
+  // The hover frame: what a click would pick, shrunk by 3, 2, 2 and 1.
+  preview.OnMouseMove(At(25, 100));
+  view.frames.clear();
+  preview.Draw();
+  ASSERT_EQ(view.frames.size(), 1u);
+  const std::vector<YDPolygon2D> column = m.GetColumnOutlines({0});
+  PreviewOutline pixels;
+  for (size_t i = 0; i < column[0].GetVertexCount(); ++i) pixels.Append(preview.ToPixel(column[0].GetVertexAt(i)));
+  const PreviewRect b = GetBounds(pixels);
+  EXPECT_EQ(view.frames[0], (PreviewRect{int16_t(b.maxV - 1), int16_t(b.minH + 3), int16_t(b.minV + 2),
+                                         int16_t(b.maxH - 2)}));
+  preview.OnMouseLeave();
+  view.frames.clear();
+  preview.Draw();
+  EXPECT_TRUE(view.frames.empty());
+  EXPECT_FALSE(view.fills.empty());
+}
+
+}  // namespace
+
+// ---- the integration logo pane ----
+
+#include "MorvaneLogoPane.h"
+#include "ydhost/Companions.h"
+
+namespace {
+
+struct LogoDialog : ViewBasedDialog {
+  bool CreateDialogLayout() override { return false; }
+  void OnDDXInitialize() override {}
+};
+
+struct Status : IIntegrationStatus {
+  uint32_t AddRef() override { return ++count; }
+  uint32_t Release() override { return --count; }
+  int32_t GetStatus() override { return status; }
+  uint32_t count = 1;
+  int32_t status = 0;
+};
+
+struct LogoLines : IMorvaneLogoView {
+  void EnableCaption(bool) override {}
+  void SetCaptionText(const TXString&) override {}
+  void EnableFirstLine(bool) override {}
+  void SetFirstLineText(const TXString& t) override { first = t.GetStdString(); }
+  void EnableSecondLine(bool) override {}
+  void SetSecondLineText(const TXString& t) override { second = t.GetStdString(); }
+  int16_t MaxTextLength() override { return 50; }
+  void EnablePicture(bool) override {}
+  void SetPicture(const TXString&) override {}
+  std::string first = "-", second = "-";
+};
+
+TEST_F(SettingsEditingTest, TheLogoPaneShowsOnlyWhileTheIntegrationIsActive) {
+  const std::string sixty(60, 'x'), fifty(50, 'y');
+  EXPECT_EQ(ShortenLine(TXString(sixty.c_str()), 50).GetStdString(), std::string(47, 'x') + "...");
+  EXPECT_EQ(ShortenLine(TXString(fifty.c_str()), 50).GetStdString(), fifty);
+  FurnitureModel model(600, 1800, 400);
+  LogoDialog dialog;
+  {
+    // No status service: the placeholder, and the texts stay as they are.
+    MorvaneLogoPresenter presenter(model);
+    std::unique_ptr<IMorvaneLogoView> view(presenter.CreateView(dialog));
+    EXPECT_EQ(view->MaxTextLength(), 0);
+    LogoLines lines;
+    presenter.SetView(&lines);
+    presenter.UpdateView();
+    EXPECT_EQ(lines.first, "-");
+  }
+  Status status;
+  host().AddService(IID_IIntegrationStatus, &status);
+  ASSERT_TRUE(ydhost::companions::Enable(host(), "JobData"));
+  ydhost::companions::SetAnswer(host(), "JobData.3", sixty);
+  ydhost::companions::SetAnswer(host(), "JobData.5", "Position 4");
+  ydhost::companions::SetAnswer(host(), "JobData.6", "ready");
+  {
+    MorvaneLogoPresenter presenter(model);
+    std::unique_ptr<IMorvaneLogoView> view(presenter.CreateView(dialog));
+    EXPECT_EQ(view->MaxTextLength(), 50);
+    LogoLines lines;
+    presenter.SetView(&lines);
+    presenter.UpdateView();
+    // An empty second text: no separator; the line shortened to 50.
+    EXPECT_EQ(lines.first, std::string(47, 'x') + "...");
+    EXPECT_EQ(lines.second, "Position 4 - ready");
+  }
+  status.status = 1;  // inactive: the placeholder again
+  {
+    MorvaneLogoPresenter presenter(model);
+    std::unique_ptr<IMorvaneLogoView> view(presenter.CreateView(dialog));
+    EXPECT_EQ(view->MaxTextLength(), 0);
+  }
+  host().RemoveService(IID_IIntegrationStatus);
+}
+
+}  // namespace
+
+// ---- the section pane's presenter on a recording view ----
+
+namespace {
+
+struct SectionRows : IFurnitureSettingsSectionView {
+  void SetColumnCount(int32_t n) override { columns = n; }
+  void FocusColumnCount() override { focus = "columns"; }
+  void EnableColumnCount(bool) override {}
+  void SetBoxCount(int32_t n) override { boxes = n; }
+  void FocusBoxCount() override { focus = "boxes"; }
+  void EnableBoxCount(bool e) override { boxCountEnabled = e; }
+  void SelectColumnWidthMode(int32_t i) override { widthMode = i; }
+  void SetColumnWidthModes(const TXStringArray&) override {}
+  void EnableColumnWidthMode(bool) override {}
+  void SetColumnWidth(double v) override { width = v; }
+  void SetColumnWidthText(const TXString&) override { width = -1; }
+  void FocusColumnWidth() override { focus = "width"; }
+  void EnableColumnWidth(bool) override {}
+  void SelectBoxHeightMode(int32_t) override {}
+  void SetBoxHeightModes(const TXStringArray&) override {}
+  void EnableBoxHeightMode(bool) override {}
+  void SetBoxHeight(double v) override { height = v; }
+  void SetBoxHeightText(const TXString&) override { height = -1; }
+  void FocusBoxHeight() override { focus = "height"; }
+  void EnableBoxHeight(bool) override {}
+  int32_t columns = -1, boxes = -1, widthMode = -1;
+  bool boxCountEnabled = false;
+  double width = 0, height = 0;
+  std::string focus;
+};
+
+double ColumnTotal(const FurnitureModel& m, int32_t c) {
+  double sum = 0;
+  for (int32_t r = 0; r < m.GetBoxCount(c); ++r) sum += m.GetBoxHeight(BoxAddress(c, r));
+  return sum;
+}
+
+TEST_F(SettingsEditingTest, SectionCountsAndSizesInEqualAndIndividualMode) {
+  FurnitureModel m(1000, 2000, 400);
+  m.SetColumnCount(2);
+  SectionSelectionModel pick;
+  SectionRows rows;
+  FurnitureSettingsSectionPresenter section(m, &pick);
+  section.SetView(&rows);
+  section.UpdateView();
+  EXPECT_EQ(rows.columns, 2);
+  EXPECT_EQ(rows.widthMode, 1);  // equal widths
+  // 1000 wide: 20 columns are 50 each; 21 are refused and the count shows 2.
+  section.OnColumnCountChanged(21);
+  EXPECT_EQ(m.GetColumnCount(), 2);
+  EXPECT_EQ(rows.columns, 2);
+  EXPECT_EQ(rows.focus, "columns");
+  section.OnColumnCountChanged(20);
+  EXPECT_EQ(m.GetColumnCount(), 20);
+  section.OnColumnCountChanged(2);
+
+  // One column picked: four equal boxes in it.
+  pick.SelectColumn(1);
+  section.RefreshAfterSelection();
+  const double total = ColumnTotal(m, 1);
+  section.OnBoxCountChanged(4);
+  ASSERT_EQ(m.GetBoxCount(1), 4);
+  for (int32_t r = 0; r < 4; ++r) EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, r)), total / 4, 1e-9);
+  // Two empty boxes picked: split into three equal ones.
+  pick.SelectBox(BoxAddress(1, 0));
+  pick.ToggleBox(BoxAddress(1, 1));
+  section.RefreshAfterSelection();
+  EXPECT_TRUE(rows.boxCountEnabled);
+  EXPECT_EQ(rows.boxes, 2);
+  section.OnBoxCountChanged(3);
+  ASSERT_EQ(m.GetBoxCount(1), 5);
+  for (int32_t r = 0; r < 3; ++r) EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, r)), total / 6, 1e-9);
+  EXPECT_NEAR(ColumnTotal(m, 1), total, 1e-9);
+
+  // One box to 300: the others of the column absorb the difference.
+  pick.SelectBox(BoxAddress(1, 4));
+  section.OnBoxHeightChanged(300);
+  EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 4)), 300, 1e-9);
+  EXPECT_NEAR(ColumnTotal(m, 1), total, 1e-9);
+  // Under 50: refused, nothing changes.
+  section.OnBoxHeightChanged(49.9);
+  EXPECT_NEAR(m.GetBoxHeight(BoxAddress(1, 4)), 300, 1e-9);
+
+  // Some columns picked: the outer width stays; all: it follows.
+  pick.SelectColumn(0);
+  section.OnColumnWidthChanged(400);
+  EXPECT_NEAR(m.GetColumnWidth(0), 400, 1e-9);
+  EXPECT_NEAR(m.GetWidth(), 1000, 1e-9);
+  section.RefreshModes();
+  EXPECT_EQ(rows.widthMode, 0);  // one column picked: individual
+  section.OnColumnWidthModeChanged(0);  // the individual mode changes nothing
+  EXPECT_NEAR(m.GetColumnWidth(0), 400, 1e-9);
+  section.OnColumnWidthModeChanged(1);  // the equal mode evens them out
+  EXPECT_TRUE(m.HaveEqualColumnWidths());
+  pick.SetSelectedColumns({0, 1});
+  section.OnColumnWidthChanged(600);
+  EXPECT_NEAR(m.GetWidth(), 1200, 1e-9);
+  EXPECT_NEAR(m.GetColumnWidth(1), 600, 1e-9);
+}
+
+}  // namespace
