@@ -1,0 +1,121 @@
+// The catalogue provider: the user's catalogue settings, the featured
+// manufacturers, the product being downloaded, and the host's web dialog on
+// the catalogue's pages, whose downloads it takes over and turns into
+// catalogue symbols and objects. One lives in the catalogue tool's sink.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostTypes.h"
+#include "TXString.h"
+
+namespace Objexa {
+
+struct CatalogueUserSettings {
+  TXString userID;
+  int32_t downloadSymbols = 0;
+  bool convertToAutoHybrid = true;
+  TXString referenceLibraryLocation;
+};
+
+struct CatalogueManufacturer {
+  TXString name;
+  TXString icon;
+  TXString url;
+  int32_t sortOrder = 0;
+};
+
+struct ObjexaProductInfo {
+  TXString productURL, productID, fileName, filePath, productName, permalink, brandName, productFamily,
+      productGroup, nominalWidth, nominalHeight, depth, weight, technicalDescriptionURL, materialMain, category,
+      ifcClassName, infoFilePath, editionNumber;
+  bool fitToNominalSize = false;
+  bool upToDate = false;
+};
+
+// The store of configuration records: format name -> (field, value) pairs.
+struct CaseLess {
+  bool operator()(const TXString& a, const TXString& b) const { return a < b; }
+};
+using ConfigurationRecords = std::map<TXString, std::vector<std::pair<TXString, TXString>>, CaseLess>;
+
+// The catalogue service's addresses, settings of the module ("Objexa"
+// saved settings).
+struct ServiceAddresses {
+  std::string catalogueAPI, integration, mailPage, webSiteHost;
+};
+ServiceAddresses ReadServiceAddresses();
+
+class CObjexaProvider {
+ public:
+  CObjexaProvider();
+  virtual ~CObjexaProvider();
+
+  void LoadSettings();
+  bool BrowseCatalogue();
+  bool OpenMailPage();
+  bool OpenWebDialog(const TXString& address);
+  int32_t EditUserSettings();
+
+  // The download hand-off of one web dialog run.
+  int32_t OnDownloadStarting(const TXString& source, const TXString& name, TXString& target);
+  int32_t OnDownloadProgress(const TXString& name, bool first, bool second, bool third, int32_t percentage);
+
+  bool ReadProductInfo();
+  TXString ImportDownloadedProduct();
+  bool ShowProductInfo();
+  void CheckSelectedForUpdates();
+
+  // Catalogue symbols and the data of catalogue objects.
+  bool CreateCatalogueObjects(std::vector<KDObjectHandle>& symbols, TXString& symbolName);
+  void BuildGeometrySymbol(KDObjectHandle definition, KDObjectHandle object, const TXString& name);
+  void WriteProductParameters(KDObjectHandle object);
+  void AttachHiddenRecord(KDObjectHandle object, const TXString& formatName);
+  void AttachConfigurationRecord(KDObjectHandle object, const TXString& formatName);
+  void AttachConfigurationRecords(KDObjectHandle object);
+  void ApplyIfcData(KDObjectHandle object);
+  void ClearConfigurationRecords() { fConfiguration.clear(); }
+
+  // Featured manufacturers and their icons.
+  std::string RequestFeaturedManufacturers();
+  bool FetchManufacturers();
+  void DownloadManufacturerIcons();
+  bool DownloadIcon(const CatalogueManufacturer& manufacturer);
+  void DeleteManufacturerIcons();
+  // Keeps one image resource per manufacturer, named by the manufacturer.
+  void BuildManufacturerImages();
+
+  CatalogueUserSettings& Settings() { return fSettings; }
+  ObjexaProductInfo& Product() { return fProduct; }
+  std::vector<CatalogueManufacturer>& Manufacturers() { return fManufacturers; }
+  bool ProductInfoRead() const { return fProductInfoRead; }
+  // The folder of this provider's downloads and icons (made on first use),
+  // ending with '/'; empty when it cannot be made.
+  const std::string& DownloadFolder();
+
+ private:
+  void Import3DS(const TXString& path, std::vector<KDObjectHandle>& symbols);
+  std::string IconPath(const CatalogueManufacturer& m);
+
+  CatalogueUserSettings fSettings;
+  ObjexaProductInfo fProduct;
+  ConfigurationRecords fConfiguration;
+  std::vector<CatalogueManufacturer> fManufacturers;
+  bool fImporting = false;
+  bool fProductInfoRead = false;
+
+  struct Run;  // the hand-off state of one web dialog run
+  Run* fRun = nullptr;
+  std::string fDownloadFolder;
+  std::vector<std::string> fIconsWritten;  // the icon files this provider wrote
+};
+
+// Alerts of the provider's string file "ObjexaProvider".
+TXString ProviderString(const char* key);
+void ProviderAlert(const char* text, const char* advice, const TXString& extra = TXString());
+
+}  // namespace Objexa
