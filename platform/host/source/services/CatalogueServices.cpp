@@ -407,9 +407,11 @@ void AddMeshes(const aiScene* scene, const aiNode* node, aiMatrix4x4 parent, con
     if (mesh->mNumVertices == 0 || mesh->mNumFaces == 0) continue;
     auto data = std::make_shared<MeshData>();
     for (unsigned v = 0; v < mesh->mNumVertices; ++v) {
-      aiVector3D p = m * mesh->mVertices[v];
-      data->vertices.push_back(
-          WorldPt3{p.x * o.scale[0] + o.offset[0], p.y * o.scale[1] + o.offset[1], p.z * o.scale[2] + o.offset[2]});
+      // The reader turns the file's z-up scene to y up; the document is z up.
+      const aiVector3D q = m * mesh->mVertices[v];
+      const double p[3] = {q.x, -q.z, q.y};
+      data->vertices.push_back(WorldPt3{p[0] * o.scale[0] + o.offset[0], p[1] * o.scale[1] + o.offset[1],
+                                        p[2] * o.scale[2] + o.offset[2]});
     }
     for (unsigned f = 0; f < mesh->mNumFaces; ++f) {
       const aiFace& face = mesh->mFaces[f];

@@ -434,8 +434,9 @@ bool CObjexaProvider::CreateCatalogueObjects(std::vector<KDObjectHandle>& symbol
       AttachConfigurationRecords(o);
       ApplyIfcData(o);
     }
-    gSDK->ResetObject(o);
+    // The name first: the object's recalculation draws the symbol it names.
     object.SetParamString(TXString("__SymbolName"), n);
+    gSDK->ResetObject(o);
     MoveInto(o, definition);
     if (KDObjectHandle folder = FindOrCreateFolder(ProviderString("ObjexaFolder"))) MoveInto(definition, folder);
     const uint8_t on = 1;
@@ -536,7 +537,7 @@ void CObjexaProvider::AttachHiddenRecord(KDObjectHandle object, const TXString& 
     f.AddFieldText(TXString("CloudIDS"), TXString());
   }
   if (!object) return;
-  YDFC::YDObjects::YDRecordObj record(format, object, false, YDFC::YDObjects::kRecordKindOrdinary);
+  YDFC::YDObjects::YDRecordObj record(format, object, true, YDFC::YDObjects::kRecordKindOrdinary);
   if (!record.GetHandle()) return;
   record.SetFieldString(TXString("ProductURL"), fProduct.productURL);
   record.SetFieldString(TXString("ProductGUID"), fProduct.productID);
@@ -556,7 +557,7 @@ void CObjexaProvider::AttachConfigurationRecord(KDObjectHandle object, const TXS
       JD_SetObjectLocked(gHostCallBack, format, true);
   }
   if (!object) return;
-  YDFC::YDObjects::YDRecordObj record(format, object, false, YDFC::YDObjects::kRecordKindOrdinary);
+  YDFC::YDObjects::YDRecordObj record(format, object, true, YDFC::YDObjects::kRecordKindOrdinary);
   if (!record.GetHandle()) return;
   auto it = fConfiguration.find(formatName);
   if (it != fConfiguration.end())
