@@ -130,6 +130,8 @@ class Catalogue:
             self.products["hostile-" + key] = {"file": file, "model": chair(),
                                                "info": product_info("hostile-" + key, "Hostile", "Acme", 500,
                                                                     900, 550, "", 1)}
+        # A product whose data file is no JSON at all.
+        self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:
             for entry in sorted(os.listdir(models)):
                 if entry.lower().endswith(".3ds"):
@@ -205,13 +207,15 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if rest[0] == "product" and len(rest) == 2 and rest[1] in cat.products:
             pid = rest[1]
             return self.send(200, self.page("Product " + pid, [("../download/%s/model" % pid, "model"),
-                                                              ("../download/%s/info" % pid, "data")]))
+                                                              ("../download/%s/info" % pid, "data"),
+                                                              ("/integration/", "Catalogue home")]))
         if rest[0] == "download" and len(rest) == 3 and rest[1] in cat.products:
             p = cat.products[rest[1]]
             if rest[2] == "model":
                 name, body, kind = p["file"], p["model"], "application/octet-stream"
             elif rest[2] == "info":
-                name, body, kind = rest[1] + ".json", json.dumps(p["info"]).encode(), "application/json"
+                body = json.dumps(p["info"]).encode() if p["info"] else b'{"name": "Broken", "id": '
+                name, kind = rest[1] + ".json", "application/json"
             elif rest[2] == "update":
                 info = dict(p["info"], editionNumber=p["info"]["editionNumber"] + 1, name=p["info"]["name"] + " II")
                 name, body, kind = "update-info.json", json.dumps(info).encode(), "application/json"
@@ -222,9 +226,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if rest[0] == "checkProduct" and len(rest) in (2, 3):
             pid, version = rest[1], rest[2] if len(rest) == 3 else ""
             p = cat.products.get(pid)
-            if p and version == str(p["info"]["editionNumber"]):
+            if p and p["info"] and version == str(p["info"]["editionNumber"]):
                 return self.send(302, b"", headers=[("Location", "/integration/productUpToDate/")])
-            if not p:
+            if not p or not p["info"]:
                 return self.send(404, b"not found", "text/plain")
             return self.send(200, self.page("Newer edition of " + pid,
                                             [("/integration/download/%s/update" % pid, "update data")]))

@@ -364,7 +364,11 @@ TXString CObjexaProvider::ImportDownloadedProduct() {
       // The model's own path says what it is: the latest name of the run may
       // be the product data downloaded after it.
       const std::string extension = DownloadExtension(fProduct.filePath.GetStdString());
-      if (SameIgnoringCase(extension, ".3ds")) {
+      if (!fProductInfoRead) {
+        // Without readable product data the model would become a symbol
+        // without its product: nothing is imported.
+        ProviderAlert("unexpectedError", "reasonForError");
+      } else if (SameIgnoringCase(extension, ".3ds")) {
         Import3DS(fProduct.filePath, symbols);
       } else {
         // The DWG/DXF, SketchUp and host-document paths need importers the

@@ -1,0 +1,223 @@
+#!/usr/bin/python3
+"""Sessions of `ydhost run` with the catalogue module against the loopback
+catalogue server, checked from the outside: the dump, the files left in the
+temporary folder, the server's request log, and the host's 3DS import
+against `assimp info` of Debian's test models.
+
+    check_sessions.py <ydhost> <plug-in folder> <output folder>
+"""
+import json
+import os
+import re
+import shutil
+import subprocess
+import sys
+
+YDHOST, PLUGINS, OUT = sys.argv[1], sys.argv[2], sys.argv[3]
+ROOT = os.getcwd()
+TESTMODELS = "/usr/share/assimp/models/3DS"
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def run(name, lines):
+    out = os.path.join(OUT, name)
+    shutil.rmtree(out, ignore_errors=True)
+    tmp = os.path.join(out, "tmp")
+    os.makedirs(tmp)
+    session = os.path.join(out, name + ".session")
+    with open(session, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    env = dict(os.environ, TMPDIR=tmp)
+    p = subprocess.run([YDHOST, "run", session, "--plugins", PLUGINS, "--out", out], env=env,
+                       capture_output=True, text=True, timeout=300)
+    check(p.returncode == 0, "%s: ydhost answered %d: %s" % (name, p.returncode, p.stderr[-2000:]))
+    dump = {}
+    path = os.path.join(out, name + ".json")
+    if os.path.exists(path):
+        with open(path) as f:
+            dump = json.load(f)
+    return p.stdout, dump, out
+
+
+def walk(objects):
+    for o in objects:
+        yield o
+        yield from walk(o.get("members", []))
+
+
+def resources(dump):
+    return list(walk(dump.get("resources", [])))
+
+
+def named(dump, name):
+    return [r for r in resources(dump) if r.get("name") == name]
+
+
+def layer_objects(dump):
+    return [m for layer in dump.get("layers", []) for m in layer.get("members", [])]
+
+
+def files_under(folder):
+    return sorted(os.path.relpath(os.path.join(d, f), folder) for d, _, fs in os.walk(folder) for f in fs)
+
+
+PRELUDE = ["web-server catalogue", "setting Objexa IntegrationAddress {catalogue}/integration/",
+           "setting Objexa CatalogueAPIAddress {catalogue}/api", "load Objexa"]
+
+
+def browse(*clicks):
+    return ["web-page click \"%s\"" % c for c in clicks] + ["web-page close", "tool-mode 0 0"]
+
+
+# 1. The demo: browse, download the chair with its data, place it twice.
+with open(os.path.join(ROOT, "scripts", "demo-objexa.session")) as f:
+    demo = [l.rstrip("\n") for l in f if not l.startswith("dump-") and not l.startswith("unload")]
+text, dump, out = run("demo", demo + ["dump-json demo.json", "unload *"])
+check("0 violations" in text, "demo: host violations")
+placed = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
+check(len(placed) == 2, "demo: two catalogue objects placed, found %d" % len(placed))
+if len(placed) == 2:
+    first, turned = placed
+    check(first["at"][:2] == [2000.0, 3000.0] and first["rotation"] == 0.0, "demo: first chair at (2000, 3000), 0 deg")
+    check(turned["at"][:2] == [5000.0, 1000.0] and abs(turned["rotation"] - 90.0) < 1e-9,
+          "demo: dragged chair at (5000, 1000) turned by 90 deg, got %s %s" % (turned["at"], turned["rotation"]))
+    for o in placed:
+        records = {r["format"]: r.get("values", {}) for r in o.get("aux", [])}
+        params = records.get("Objexa", {})
+        check(params.get("__SymbolName") == "Acme_chair-01" and params.get("__Version") == 2300,
+              "demo: symbol name and data version of the placed object")
+        check(params.get("NominalWidth") == "500.00" and params.get("WeightNet") == "7.12" and
+              params.get("ManufacturerName") == "Acme" and params.get("IFCClassification") == "Furniture",
+              "demo: product parameters %s" % params)
+        hidden = records.get("__HRX_Hidden_BIM_Data", {})
+        check(hidden.get("ProductGUID") == "chair-01" and hidden.get("ProductVersion") == "3" and
+              hidden.get("ProductURL", "").endswith("/integration/product/chair-01") and hidden.get("CloudIDS") == "",
+              "demo: hidden product record %s" % hidden)
+        check("IfcFurnishingElement" in records and "IfcBuildingElementProxy" not in records,
+              "demo: furniture gets the furnishing entity")
+        check("BIM_Data" in records, "demo: the configuration record")
+        members = list(walk(o.get("members", [])))
+        check([m["type"] for m in members] == ["kGroupNode", "kSymbolNode"] and
+              members[1].get("definition") == "Acme_chair-01_geom" and members[1]["at"] == [0.0, 0.0, 0.0],
+              "demo: the object holds a group with the geometry symbol at its origin")
+pset = named(dump, "Objexa_Pset_XA")
+check(len(pset) == 1, "demo: the custom property set is defined once")
+if pset:
+    fields = [f["name"] for f in pset[0].get("fields", [])]
+    check(len(fields) == 38 and fields[0] == "XA_prodfam" and fields[5] == "XA_edinum" and fields[-1] == "XA_antarctica",
+          "demo: the property set's 38 properties in order")
+folder = named(dump, "Catalogue Objects")
+check(len(folder) == 1 and [m.get("name") for m in folder[0].get("members", [])] ==
+      ["Catalogue Geometry", "Acme_chair-01"], "demo: the catalogue folder holds the geometry folder and the symbol")
+geometry = named(dump, "Acme_chair-01_geom")
+meshes = [m for m in walk(geometry[0].get("members", []))] if geometry else []
+meshes = [m for m in meshes if m["type"] == "kMeshNode"]
+check(len(meshes) == 6 and sum(m["faces"] for m in meshes) == 72, "demo: the chair's six meshes, 72 faces")
+boxes = sorted(tuple(map(tuple, m["bounds"])) for m in meshes)
+check(((0.0, 500.0, 460.0), (500.0, 550.0, 900.0)) in boxes, "demo: the chair's back stands at y 500..550, z 460..900")
+check(((0.0, 0.0, 420.0), (500.0, 550.0, 460.0)) in boxes, "demo: the seat lies at z 420..460")
+images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode"]
+check("Acme" in images and "Birch & Co" in images, "demo: manufacturer icons as image resources %s" % images)
+check("../Evil" not in images, "demo: an icon the server did not deliver makes no image")
+check(files_under(os.path.join(out, "tmp")) == [] and os.listdir(os.path.join(out, "tmp")) == [],
+      "demo: the temporary folder is left empty: %s" % files_under(os.path.join(out, "tmp")))
+with open(os.path.join(out, "webservices", "requests.log")) as f:
+    requests = f.read().splitlines()
+check(any(r.startswith("GET /icons/Birch%20%26%20Co.png?gzip gzip") for r in requests),
+      "demo: the gzip icon was asked for with gzip accepted")
+check(any(r.startswith("POST /api/GetFeaturedManufacturers2") for r in requests), "demo: the manufacturers request")
+check("web: external https://127.0.0.1:1/about" in text and "url https://127.0.0.1:1/about" in text,
+      "demo: an external web address goes to the browser")
+check("url file:" not in text, "demo: a file address is not opened")
+check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
+check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
+
+# 2. Hostile or unusable download names: refused, nothing written outside.
+hostile = ["dots", "slash", "backslash", "control", "noext", "err", "obj"]
+lines = PRELUDE + ["tool ObjexaTool"]
+for h in hostile:
+    lines += browse("hostile-%s/model" % h)
+lines += ["tool-click 0 0", "tool-complete as nothing", "tool-end", "alerts", "web-log", "dump-json hostile.json"]
+text, dump, out = run("hostile", lines)
+alerts = [l for l in text.splitlines() if l.startswith("alert inform")]
+check(sum("could not be used" in a for a in alerts) == 6, "hostile: six unusable names alerted: %s" % alerts)
+check(sum("cannot be imported" in a for a in alerts) == 1, "hostile: the .obj download is unsupported")
+check(all(" refused" in l for l in text.splitlines() if l.startswith("web: download")),
+      "hostile: every download refused")
+check(not [o for o in layer_objects(dump) if o.get("definition") == "Objexa"], "hostile: nothing placed")
+check(not named(dump, "Catalogue Objects"), "hostile: no catalogue symbol")
+check(files_under(os.path.join(out, "tmp")) == [], "hostile: nothing left in the temporary folder")
+check(not [f for f in files_under(OUT) if "escape" in f or "evil" in f.lower() or "dir.3ds" in f],
+      "hostile: no file of a hostile name anywhere")
+
+# 3. Product data that is no JSON: an alert, nothing imported.
+lines = PRELUDE + ["tool ObjexaTool"] + browse("broken-01/model", "broken-01/info") + \
+        ["tool-click 0 0", "tool-complete", "tool-end", "alerts", "dump-json broken.json"]
+text, dump, out = run("broken", lines)
+check("could not be used" in text, "broken: the alert")
+check(not [r for r in resources(dump) if r.get("type") == "kSymDefNode"], "broken: no symbol imported")
+check(not layer_objects(dump), "broken: the layer stays empty")
+check(files_under(os.path.join(out, "tmp")) == [], "broken: the download is deleted")
+
+# 4. Placement undo: the undo event takes the placed object away, the symbol stays.
+lines = PRELUDE + ["tool ObjexaTool"] + browse("table-02/model", "table-02/info") + \
+        ["tool-click 100 200", "tool-complete as table", "tool-end", "dump-json before.json", "undo",
+         "dump-json undo.json"]
+text, dump, out = run("undo", lines)
+with open(os.path.join(out, "before.json")) as f:
+    before = json.load(f)
+tables = [o for o in layer_objects(before) if o.get("definition") == "Objexa"]
+check(len(tables) == 1 and tables[0]["at"][:2] == [100.0, 200.0], "undo: the table placed at (100, 200)")
+if tables:
+    records = {r["format"] for r in tables[0].get("aux", [])}
+    check("IfcBuildingElementProxy" in records, "undo: a product without IFC class gets the proxy entity")
+check(not [o for o in layer_objects(dump) if o.get("definition") == "Objexa"], "undo: the placement is undone")
+check(named(dump, "Acme_table-02"), "undo: the downloaded symbol stays")
+
+# 5. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
+names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
+present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
+    if os.path.isdir(TESTMODELS) else []
+check(present == names, "testmodels: assimp-testmodels installed")
+lines = ["web-server catalogue " + TESTMODELS] + PRELUDE[1:] + ["tool ObjexaTool"]
+for i, n in enumerate(present):
+    # After the first download the dialog reopens on that product's page.
+    home = ["Catalogue home"] if i else []
+    lines += browse(*(home + ["model-%s/model" % n.lower(), "model-%s/info" % n.lower()]))
+lines += ["tool-end", "dump-json models.json"]
+text, dump, out = run("models", lines)
+
+
+def assimp_info(path, raw):
+    p = subprocess.run(["assimp", "info", path] + (["-r"] if raw else []), capture_output=True, text=True)
+    counts = {}
+    for key in ("Meshes", "Vertices", "Faces"):
+        m = re.search(r"^%s:\s+(\d+)" % key, p.stdout, re.M)
+        counts[key] = int(m.group(1)) if m else -1
+    return counts
+
+
+for n in present:
+    file = [f for f in os.listdir(TESTMODELS) if f.lower() == n.lower() + ".3ds"][0]
+    symbol = named(dump, "Testmodels_model-%s_geom" % n.lower())
+    check(len(symbol) == 1, "testmodels: %s imported" % n)
+    if not symbol:
+        continue
+    ms = [m for m in walk(symbol[0].get("members", [])) if m["type"] == "kMeshNode"]
+    got = {"Meshes": len(ms), "Vertices": sum(m["vertices"] for m in ms), "Faces": sum(m["faces"] for m in ms)}
+    info, raw = assimp_info(os.path.join(TESTMODELS, file), False), assimp_info(os.path.join(TESTMODELS, file), True)
+    # Every face of the file's nodes comes in; vertices shared by faces are
+    # shared in the mesh, as assimp's own tool counts them once the meshes
+    # are joined (the files whose node meshes it keeps as they are).
+    check(got["Faces"] == raw["Faces"], "testmodels: %s faces %d, assimp info -r %d" % (n, got["Faces"], raw["Faces"]))
+    if info["Faces"] == raw["Faces"]:
+        check(got == info, "testmodels: %s %s, assimp info %s" % (n, got, info))
+
+print("%d failures" % len(failures))
+sys.exit(1 if failures else 0)
