@@ -130,6 +130,10 @@ class Catalogue:
             self.products["hostile-" + key] = {"file": file, "model": chair(),
                                                "info": product_info("hostile-" + key, "Hostile", "Acme", 500,
                                                                     900, 550, "", 1)}
+        # A product of which the catalogue has a newer edition than the one
+        # its data file names.
+        self.products["sofa-05"] = {"file": "Sofa.3ds", "model": table(), "current": 2,
+                                    "info": product_info("sofa-05", "Sofa", "Acme", 1600, 750, 800, "Furniture", 1)}
         # A product whose data file is no JSON at all.
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:
@@ -217,7 +221,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 body = json.dumps(p["info"]).encode() if p["info"] else b'{"name": "Broken", "id": '
                 name, kind = rest[1] + ".json", "application/json"
             elif rest[2] == "update":
-                info = dict(p["info"], editionNumber=p["info"]["editionNumber"] + 1, name=p["info"]["name"] + " II")
+                info = dict(p["info"], editionNumber=p.get("current", p["info"]["editionNumber"]),
+                            name=p["info"]["name"] + " II")
                 name, body, kind = "update-info.json", json.dumps(info).encode(), "application/json"
             else:
                 return self.send(404, b"not found", "text/plain")
@@ -226,7 +231,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if rest[0] == "checkProduct" and len(rest) in (2, 3):
             pid, version = rest[1], rest[2] if len(rest) == 3 else ""
             p = cat.products.get(pid)
-            if p and p["info"] and version == str(p["info"]["editionNumber"]):
+            if p and p["info"] and version == str(p.get("current", p["info"]["editionNumber"])):
                 return self.send(302, b"", headers=[("Location", "/integration/productUpToDate/")])
             if not p or not p["info"]:
                 return self.send(404, b"not found", "text/plain")

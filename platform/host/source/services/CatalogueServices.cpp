@@ -199,9 +199,8 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
       if (action[0] == "close") break;
       if (action[0] == "click" && action.size() > 1) open = Click(action[1]);
     }
-    // A run ends at the next "close": the actions of the next run stay.
-    while (!open && !s.script.empty() && s.script.front()[0] != "close") s.script.pop_front();
-    if (!s.script.empty() && s.script.front()[0] == "close") s.script.pop_front();
+    // A page that finished the run (the handler's answer 2) leaves the
+    // queued actions to the next run.
     s.log.push_back("closed");
     return 0;
   }

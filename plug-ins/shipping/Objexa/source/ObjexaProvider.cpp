@@ -577,18 +577,36 @@ void CObjexaProvider::ApplyIfcData(KDObjectHandle object) {
   ifc.ApplyIFCData(object);
 }
 
+namespace {
+
+bool IsCatalogueObject(KDObjectHandle h) {
+  return h && gSDK->GetObjectType(h) == kParametric &&
+         YDFC::YDObjects::YDParametricObj(h).GetParametricName().EqualNoCase(TXString("Objexa"));
+}
+
+// The hidden product record of a catalogue object, or null.
+KDObjectHandle HiddenRecordOf(KDObjectHandle object) {
+  if (!IsCatalogueObject(object)) return nullptr;
+  for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, object, 48); r;
+       r = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, r), 48))
+    if (YDFC::YDObjects::YDRecordObj(r, 1).GetFormatName().EqualNoCase(TXString(kHiddenFormat))) return r;
+  return nullptr;
+}
+
+KDObjectHandle NextSelected(KDObjectHandle h) {
+  for (h = gSDK->GetNextObject(h); h && !YDFC::YDObjects::YDObject::IsSelected(h);) h = gSDK->GetNextObject(h);
+  return h;
+}
+
+}  // namespace
+
 bool CObjexaProvider::ShowProductInfo() {
   if (gSDK->GetSelectionCount() >= 2) {
     ProviderAlert("BIMInformationNotFound", "selectSingleObjexa");
     return false;
   }
   KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
-  KDObjectHandle record = nullptr;
-  if (first && gSDK->GetObjectType(first) == kParametric &&
-      YDFC::YDObjects::YDParametricObj(first).GetParametricName().EqualNoCase(TXString("Objexa"))) {
-    for (KDObjectHandle r = JD_FindAuxObject(gHostCallBack, first, 48); r; r = JD_FindNextAuxObject(gHostCallBack, r, 48))
-      if (YDFC::YDObjects::YDRecordObj(r, 1).GetFormatName().EqualNoCase(TXString(kHiddenFormat))) record = r;
-  }
+  KDObjectHandle record = HiddenRecordOf(first);
   if (!record) {
     ProviderAlert("BIMInformationNotFound", "noValidObjexaSelected");
     return false;
@@ -598,7 +616,53 @@ bool CObjexaProvider::ShowProductInfo() {
   return OpenWebDialog(url);
 }
 
-void CObjexaProvider::CheckSelectedForUpdates() {}
+void CObjexaProvider::CheckSelectedForUpdates() {
+  if (gSDK->GetSelectionCount() == 0) {
+    ProviderAlert("BIMInformationNotFound", "selectOneOrMoreObjexas");
+    return;
+  }
+  const std::string integration = ReadServiceAddresses().integration;
+  int32_t visited = 0, examined = 0;
+  for (KDObjectHandle o = JD_FirstSelectedObject(gHostCallBack); o; o = NextSelected(o)) {
+    if (!IsCatalogueObject(o)) continue;
+    ++visited;
+    KDObjectHandle r = HiddenRecordOf(o);
+    if (!r) continue;
+    YDFC::YDObjects::YDRecordObj hidden(r, 1);
+    const TXString guid = hidden.GetFieldTextValue(TXString("ProductGUID"));
+    if (guid.IsEmpty()) continue;
+    const TXString version = hidden.GetFieldTextValue(TXString("ProductVersion"));
+    const TXString address = TXString(integration + "checkProduct/") + guid + TXString("/") + version + TXString("/");
+    fProduct.upToDate = false;
+    fProductInfoRead = false;
+    OpenWebDialog(address);
+    if (!fProduct.upToDate) {
+      ReadProductInfo();
+      KDObjectHandle still = HiddenRecordOf(o);
+      if (fProductInfoRead && still &&
+          !YDFC::YDObjects::YDRecordObj(still, 1).GetFieldTextValue(TXString("ProductURL")).IsEmpty()) {
+        AttachConfigurationRecord(o, TXString("BIM_Data"));
+        WriteProductParameters(o);
+        // The record names the edition the object now carries, so that the
+        // next check does not offer the same update again.
+        YDFC::YDObjects::YDRecordObj(still, 1).SetFieldString(TXString("ProductVersion"), fProduct.editionNumber);
+        gSDK->ResetObject(o);
+      }
+      fProductInfoRead = false;
+    }
+    ++examined;
+  }
+  if (visited == 0) {
+    ProviderAlert("BIMInformationNotFound", "noValidObjexaSelected");
+  } else if (examined == visited) {
+    ProviderAlert("products", "allProductsUpToDate");
+  } else {
+    TXString advice = ProviderString("notAllProductsUpToDate");
+    advice.Replace(TXString("^1"), TXString(std::to_string(examined)));
+    advice.Replace(TXString("^2"), TXString(std::to_string(visited)));
+    YDFC::YDUI::YDDialog::AlertInform(ProviderString("products"), advice, false);
+  }
+}
 
 int32_t CObjexaProvider::EditUserSettings() { return 0; }
 

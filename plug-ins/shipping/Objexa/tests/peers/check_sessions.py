@@ -180,7 +180,34 @@ if tables:
 check(not [o for o in layer_objects(dump) if o.get("definition") == "Objexa"], "undo: the placement is undone")
 check(named(dump, "Acme_table-02"), "undo: the downloaded symbol stays")
 
-# 5. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
+# 5. The update check: the sofa's catalogue has a newer edition, the chair is
+# current; both are examined, the sofa takes the new data.
+lines = PRELUDE + ["tool ObjexaTool"] + browse("sofa-05/model", "sofa-05/info") + \
+        ["tool-click 0 0", "tool-complete as sofa"] + browse("Catalogue home", "chair-01/model", "chair-01/info") + \
+        ["tool-click 3000 0", "tool-complete as chair", "select sofa chair",
+         "web-page click \"update data\"", "web-page close", "tool-mode 2 2",
+         "select chair", "tool-mode 2 2", "tool-end", "alerts", "web-log", "dump-json update.json"]
+text, dump, out = run("update", lines)
+objects = {o["aux"][0]["values"].get("Product_SKU"): o for o in layer_objects(dump) if o.get("definition") == "Objexa"}
+check(set(objects) == {"sofa-05", "chair-01"}, "update: sofa and chair placed")
+if set(objects) == {"sofa-05", "chair-01"}:
+    def values(o, fmt):
+        return next((r["values"] for r in o["aux"] if r["format"] == fmt), {})
+    check(values(objects["sofa-05"], "Objexa").get("ProductName") == "Sofa II", "update: the sofa takes the newer data")
+    check(values(objects["sofa-05"], "__HRX_Hidden_BIM_Data").get("ProductVersion") == "2",
+          "update: the sofa's record names the new edition")
+    check(values(objects["chair-01"], "Objexa").get("ProductName") == "Chair", "update: the current chair is unchanged")
+with open(os.path.join(out, "webservices", "requests.log")) as f:
+    checks = [r.split()[1] for r in f if "/checkProduct/" in r]
+check(checks == ["/integration/checkProduct/sofa-05/1/", "/integration/checkProduct/chair-01/3/",
+                 "/integration/checkProduct/chair-01/3/"],
+      "update: each object checked by its product and edition: %s" % checks)
+check("web: page {catalogue}/integration/productUpToDate/ (200)" in text and "web: page done" in text,
+      "update: the up-to-date page ends the check")
+check(text.count("All selected products are up to date.") == 2, "update: both checks report every product examined")
+check(files_under(os.path.join(out, "tmp")) == [], "update: nothing left in the temporary folder")
+
+# 6. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
     if os.path.isdir(TESTMODELS) else []
