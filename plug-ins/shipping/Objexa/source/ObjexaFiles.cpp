@@ -90,6 +90,13 @@ void CObjexaSettingsXmlSerializer::Write(const CatalogueUserSettings& s) {
       n->Release();
     }
   }
+  // A first run may find the settings folder not made yet.
+  Yardlow::Filing::IFolderIdentifier* folder = nullptr;
+  if (fFile->GetFolder(&folder) == 0 && folder) {
+    bool exists = false;
+    if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
+    folder->Release();
+  }
   xml->WriteFile(fFile, 0);
 }
 

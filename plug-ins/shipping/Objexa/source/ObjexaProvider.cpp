@@ -20,6 +20,7 @@
 #include "IProgressServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ObjexaDialogs.h"
 #include "ObjexaFiles.h"
 #include "ObjexaIFC.h"
 #include "ObjexaNames.h"
@@ -75,6 +76,17 @@ void MoveInto(KDObjectHandle object, KDObjectHandle container) {
   gSDK->RecordObjectBeforeMove(object);
   gSDK->AddObjectToContainer(object, container);
   gSDK->RecordObjectAfterMove(object);
+}
+
+// Whether the object is, or holds, an instance of the definition.
+bool ShowsSymbol(KDObjectHandle object, KDObjectHandle definition, int depth = 0) {
+  if (!object || depth > 32) return false;
+  const int16_t type = gSDK->GetObjectType(object);
+  if (type == 15) return JD_GetDefinition(gHostCallBack, object) == definition;
+  if (type != kGroup) return false;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m))
+    if (ShowsSymbol(m, definition, depth + 1)) return true;
+  return false;
 }
 
 KDObjectHandle FindOrCreateFolder(const TXString& name) {
@@ -470,6 +482,9 @@ void CObjexaProvider::BuildGeometrySymbol(KDObjectHandle d, KDObjectHandle objec
   std::vector<KDObjectHandle> members;
   int groups = 0;
   for (KDObjectHandle m = gSDK->GetFirstMemberObject(d); m && gSDK->GetObjectType(m) != 0; m = gSDK->GetNextObject(m)) {
+    // An object that already shows the geometry symbol (a catalogue object
+    // of the current data version) would put the symbol inside itself.
+    if (ShowsSymbol(m, g)) continue;
     members.push_back(m);
     if (gSDK->GetObjectType(m) == kGroup) ++groups;
   }
@@ -664,7 +679,72 @@ void CObjexaProvider::CheckSelectedForUpdates() {
   }
 }
 
-int32_t CObjexaProvider::EditUserSettings() { return 0; }
+int32_t CObjexaProvider::EditUserSettings() {
+  UI::CDlgUserSettings dialog(fSettings);
+  if (dialog.RunDialogLayout(TXString("ObjexaUserSettings")) != 1) return 0;
+  dialog.GetResult(fSettings);
+  CObjexaSettingsXmlSerializer serializer;
+  serializer.Write(fSettings);
+  return 1;
+}
+
+void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& documentChanged) {
+  if (fImporting) return;
+  gSDK->BeginUndoEvent(kUndoMode);
+  // The user must confirm a choice; a host that cannot show the dialog at
+  // all (no answer but cancel, again and again) is not asked for ever.
+  int32_t choice = -1;
+  for (int attempt = 0; attempt < 20 && choice < 0; ++attempt) {
+    UI::CDlgUpdateObjexas dialog;
+    if (dialog.RunDialogLayout(TXString("UpdateObjexas")) == 1) {
+      choice = 1;
+      dialog.GetResult(choice);
+    }
+  }
+  auto markCurrent = []() {
+    if (KDObjectHandle format = gSDK->GetNamedObject(TXString("Objexa"))) {
+      YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+      f.SetFieldLong(TXString("__Version"), kDataVersion);
+    }
+  };
+  if (choice == 2) {
+    documentChanged = false;
+    documentName = TXString();
+  } else if (choice == 3) {
+    markCurrent();
+  } else if (choice == 0 || choice == 1) {
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceList(kSymbolDefinition, 0, TXString(), count);
+    for (int32_t i = 1; i <= count; ++i) {
+      TXString name;
+      gSDK->GetResourceListItemName(list, i, name);
+      KDObjectHandle definition = gSDK->GetNamedObject(name);
+      KDObjectHandle first = definition ? gSDK->GetFirstMemberObject(definition) : nullptr;
+      if (!IsCatalogueObject(first)) continue;
+      BuildGeometrySymbol(first, first, name);
+      gSDK->ResetObject(first);
+    }
+    if (choice == 1) {
+      KDObjectHandle layer = gSDK->GetActiveLayer();
+      while (layer && JD_PrevObject(gHostCallBack, layer)) layer = JD_PrevObject(gHostCallBack, layer);
+      for (; layer; layer = gSDK->GetNextObject(layer)) {
+        std::vector<KDObjectHandle> placed;
+        for (KDObjectHandle o = gSDK->GetFirstMemberObject(layer); o; o = gSDK->GetNextObject(o))
+          if (IsCatalogueObject(o)) placed.push_back(o);
+        for (KDObjectHandle o : placed) {
+          std::vector<KDObjectHandle> old;
+          for (KDObjectHandle m = gSDK->GetFirstMemberObject(o); m; m = gSDK->GetNextObject(m)) old.push_back(m);
+          for (KDObjectHandle m : old) DeleteWithUndo(m);
+          // The object's recalculation puts the instance of its geometry
+          // symbol back.
+          gSDK->ResetObject(o);
+        }
+      }
+    }
+    markCurrent();
+  }
+  gSDK->EndUndoEvent();
+}
 
 
 }  // namespace Objexa

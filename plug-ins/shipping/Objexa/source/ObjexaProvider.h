@@ -69,6 +69,9 @@ class CObjexaProvider {
   TXString ImportDownloadedProduct();
   bool ShowProductInfo();
   void CheckSelectedForUpdates();
+  // Catalogue symbols and objects of an older data version brought up to
+  // the current one, as the user chooses.
+  void UpdatePlacedObjects(TXString& documentName, bool& documentChanged);
 
   // Catalogue symbols and the data of catalogue objects.
   bool CreateCatalogueObjects(std::vector<KDObjectHandle>& symbols, TXString& symbolName);

@@ -68,6 +68,13 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
     }
     fProvider.BuildManufacturerImages();
     RefreshPreview();
+    // A document made with catalogue objects of an older data version.
+    if (KDObjectHandle format = gSDK->GetNamedObject(TXString("Objexa"))) {
+      YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+      const int32_t version = f.GetFieldLong(TXString("__Version"));
+      const TXString product = f.GetFieldTextValue(TXString("ProductName"));
+      if (version < 2300 && !product.IsEmpty()) fProvider.UpdatePlacedObjects(fDocumentName, fDocumentChanged);
+    }
     return base;
   }
 
@@ -141,6 +148,8 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
 
   int32_t fGroupOne = 0, fGroupTwo = 0;
   bool fIconsFetched = false;
+  TXString fDocumentName;
+  bool fDocumentChanged = false;
   CObjexaProvider fProvider;
   TXString fSymbol;
 };

@@ -207,7 +207,63 @@ check("web: page {catalogue}/integration/productUpToDate/ (200)" in text and "we
 check(text.count("All selected products are up to date.") == 2, "update: both checks report every product examined")
 check(files_under(os.path.join(out, "tmp")) == [], "update: nothing left in the temporary folder")
 
-# 6. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
+# 6. The user settings: the dialog's choices go into "ObjexaSettings.xml";
+# a later run reads them back (the dialog opens with them) and writes them
+# again unchanged.
+settings_lines = PRELUDE[:1] + ["folders Application User"] + PRELUDE[1:] + ["tool ObjexaTool"]
+text, dump, out = run("settings", settings_lines + [
+    "dialog-script set 5 false; set 6 true; set 8 false; ok", "tool-mode 3 2", "tool-end"])
+found = [os.path.join(d, f) for d, _, fs in os.walk(out) for f in fs if f == "ObjexaSettings.xml"]
+check(len(found) == 1, "settings: one settings file written: %s" % found)
+if found:
+    with open(found[0]) as f:
+        xml = f.read()
+    check(re.search(r"<DownloadSymbols>1</DownloadSymbols>", xml) and
+          re.search(r"<ConvertToAutoHybrid>0</ConvertToAutoHybrid>", xml) and "<ObjexaSettings" in xml,
+          "settings: the chosen values in the file: %s" % xml)
+    keep = found[0]
+    second = os.path.join(OUT, "settings-again")
+    shutil.rmtree(second, ignore_errors=True)
+    os.makedirs(os.path.dirname(os.path.join(second, os.path.relpath(keep, out))))
+    shutil.copy(keep, os.path.join(second, os.path.relpath(keep, out)))
+    lines = settings_lines + ["dialog-script ok", "tool-mode 3 2", "tool-end"]
+    session = os.path.join(second, "again.session")
+    with open(session, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    os.makedirs(os.path.join(second, "tmp"), exist_ok=True)
+    p = subprocess.run([YDHOST, "run", session, "--plugins", PLUGINS, "--out", second],
+                       env=dict(os.environ, TMPDIR=os.path.join(second, "tmp")), capture_output=True, text=True)
+    with open(os.path.join(second, os.path.relpath(keep, out))) as f:
+        again = f.read()
+    check(p.returncode == 0 and "<DownloadSymbols>1</DownloadSymbols>" in again and
+          "<ConvertToAutoHybrid>0</ConvertToAutoHybrid>" in again, "settings: read back and kept: %s" % again)
+
+# 7. A document of an older catalogue data version: at the tool's set-up the
+# update dialog asks; updating rebuilds the symbols and the placed objects
+# and marks the document current; marking current changes nothing else.
+base = PRELUDE + ["tool ObjexaTool"] + browse("chair-01/model", "chair-01/info") + \
+       ["tool-click 1000 1000", "tool-complete as chair", "tool-end",
+        "format-default Objexa __Version 2200", "format-default Objexa ProductName Chair"]
+for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 false; set 9 true; ok", 3)):
+    text, dump, out = run("docupdate-" + name, base + [
+        "dialog-script " + script, "tool ObjexaTool", "tool-end", "dialog-script ok",
+        "tool ObjexaTool", "tool-end", "dialog-dump all", "dump-json docupdate-%s.json" % name])
+    runs = re.findall(r'dialog \d+ "Update Catalogue Objects".*runs (\d+)', text)
+    check(runs == ["1"], "docupdate %s: the question comes once, the current document is not asked: %s" % (name, runs))
+    fmt = named(dump, "Objexa")
+    version = [f["default"] for f in fmt[0].get("fields", []) if f["name"] == "__Version"] if fmt else []
+    check(version == [2300], "docupdate %s: the data version becomes 2300: %s" % (name, version))
+    chairs = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
+    members = list(walk(chairs[0].get("members", []))) if chairs else []
+    check([m["type"] for m in members] == ["kGroupNode", "kSymbolNode"] and
+          members[1].get("definition") == "Acme_chair-01_geom", "docupdate %s: the chair shows its geometry symbol" % name)
+    geometry = named(dump, "Acme_chair-01_geom")
+    inner = [m for m in walk(geometry[0].get("members", []))] if geometry else []
+    check(not [m for m in inner if m.get("definition") == "Acme_chair-01_geom"],
+          "docupdate %s: the geometry symbol never holds itself" % name)
+    check(len([m for m in inner if m["type"] == "kMeshNode"]) == 6, "docupdate %s: the geometry keeps its meshes" % name)
+
+# 8. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
     if os.path.isdir(TESTMODELS) else []
