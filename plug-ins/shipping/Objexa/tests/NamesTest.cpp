@@ -4,7 +4,10 @@
 
 #include <cmath>
 
+#include "ObjexaFiles.h"
+#include "ObjexaIFC.h"
 #include "ObjexaNames.h"
+#include "TXString.h"
 
 using namespace Objexa;
 
@@ -117,4 +120,26 @@ TEST(ObjexaNames, TrailingBlanksAndTabsGo) {
   EXPECT_EQ(WithoutTrailingBlanks("user 1 \t "), "user 1");
   EXPECT_EQ(WithoutTrailingBlanks("  lead"), "  lead");
   EXPECT_EQ(WithoutTrailingBlanks(" \t"), "");
+}
+
+TEST(ObjexaNames, FurnitureInAnyCaseIsAFurnishingElement) {
+  struct Case {
+    const char* classification;
+    const char* entity;
+  } cases[] = {
+      {"Furniture", "IfcFurnishingElement"},     {"FURNITURE", "IfcFurnishingElement"},
+      {"furniture", "IfcFurnishingElement"},     {"", "IfcBuildingElementProxy"},
+      {"Furnitures", "IfcBuildingElementProxy"}, {"Sanitary", "IfcBuildingElementProxy"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Objexa::CObjexaIFCprovider::EntityFor(TXString(c.classification)).GetStdString(), c.entity)
+        << c.classification;
+}
+
+TEST(ObjexaNames, SortOrdersReadLikeTheRunTimesAtoi) {
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString(" 12abc")), 12);
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("-3")), -3);
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("abc")), 0);
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("")), 0);
+  EXPECT_EQ(Objexa::IO::SortOrderOf(TXString("+7")), 7);
 }
