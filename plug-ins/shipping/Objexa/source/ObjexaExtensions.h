@@ -14,6 +14,8 @@ class CExtObjObjexa : public YDFC::ExtensionSupport::YDExtensionParametric {
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  // The shape pane of the object-info palette.
+  void CreateProvider() override;
 
  private:
   TXString fName;

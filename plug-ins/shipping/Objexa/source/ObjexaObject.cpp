@@ -8,7 +8,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ObjexaExtensions.h"
+#include "ObjectProviders.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/WidgetsProvider.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
 
 using namespace YDFC::ExtensionSupport;
@@ -87,7 +89,31 @@ class CObjObjexa_EventSink : public YDParametric_EventSink {
   }
 };
 
+// The object-info pane: the thirteen product texts, widget numbers 2 to 14;
+// it handles no change or event itself.
+class CExtObjObjexa_ShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
+ public:
+  explicit CExtObjObjexa_ShapePane(IYDUnknown* owner) : YCOMImpl(owner) {}
+  void InitWidgets(int32_t objectType, IExtendedProps* props) override {
+    CWidgetsEditProvider widgets(props, objectType, -1);
+    static const char* const kNames[] = {"ProductName",   "Product_SKU",          "ManufacturerName",
+                                         "ProductFamily", "ProductGroup",         "NominalWidth",
+                                         "NominalHeight", "Depth",                "WeightNet",
+                                         "TechincalDescription", "MaterialMain", "ObjexaCategory",
+                                         "IFCClassification"};
+    uint32_t id = 2;
+    for (const char* name : kNames) widgets.AddParamWidget(id++, TXString(name));
+  }
+  bool OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange&, bool&, bool&) override { return false; }
+  bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent&) override { return false; }
+};
+
 }  // namespace
+
+void CExtObjObjexa::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(new (std::nothrow) CExtObjObjexa_ShapePane(this));
+}
 
 CExtObjObjexa::CExtObjObjexa(CallBackBlock* block) : YDExtensionParametric(block, kDefinition, Parameters(), Choices()) {}
 CExtObjObjexa::~CExtObjObjexa() = default;

@@ -106,6 +106,10 @@ if len(placed) == 2:
         check([m["type"] for m in members] == ["kGroupNode", "kSymbolNode"] and
               members[1].get("definition") == "Acme_chair-01_geom" and members[1]["at"] == [0.0, 0.0, 0.0],
               "demo: the object holds a group with the geometry symbol at its origin")
+widgets = re.findall(r"^widget (\d+) kind 1 \"\" for (\S+)$", text, re.M)
+check([int(w[0]) for w in widgets] == list(range(2, 15)) and widgets[0][1] == "ProductName" and
+      widgets[-1][1] == "IFCClassification" and "__Version" not in text.split("widget 2 ")[-1].split("launches")[0],
+      "demo: the shape pane shows the thirteen product texts as widgets 2 to 14: %s" % widgets)
 pset = named(dump, "Objexa_Pset_XA")
 check(len(pset) == 1, "demo: the custom property set is defined once")
 if pset:
