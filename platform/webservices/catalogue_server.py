@@ -90,6 +90,21 @@ def three_ds(objects):
     return chunk(0x4D4D, chunk(0x0002, struct.pack("<I", 3)) + chunk(0x3D3D, editor))
 
 
+def dxf(boxes):
+    """A DXF of 3D faces: the six sides of each box."""
+    out = ["0", "SECTION", "2", "ENTITIES"]
+    for b in boxes:
+        v, faces = box(*b)
+        quads = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+        for q in quads:
+            out += ["0", "3DFACE", "8", "0"]
+            for k, i in enumerate(q):
+                for axis, value in enumerate(v[i]):
+                    out += [str(10 * (axis + 1) + k), "%g" % value]
+    out += ["0", "ENDSEC", "0", "EOF"]
+    return ("\n".join(out) + "\n").encode()
+
+
 def chair():
     """A chair of 500 x 550 x 900 mm: four legs, the seat and the back."""
     parts = [("Seat",) + box(0, 0, 420, 500, 550, 460), ("Back",) + box(0, 500, 460, 500, 550, 900)]
@@ -134,6 +149,13 @@ class Catalogue:
         # its data file names.
         self.products["sofa-05"] = {"file": "Sofa.3ds", "model": table(), "current": 2,
                                     "info": product_info("sofa-05", "Sofa", "Acme", 1600, 750, 800, "Furniture", 1)}
+        # DXF products: a shelf drawn 1700 wide for a nominal width of 2000
+        # (fitted), and a desk drawn 1800 wide for 2000 (within a tenth: kept).
+        self.products["shelf-03"] = {"file": "Shelf.dxf", "model": dxf([(0, 0, 0, 1700, 400, 30),
+                                                                        (0, 0, 800, 1700, 400, 830)]),
+                                     "info": product_info("shelf-03", "Shelf", "Acme", 2000, 830, 400, "", 1)}
+        self.products["desk-04"] = {"file": "Desk.DXF", "model": dxf([(0, 0, 700, 1800, 800, 740)]),
+                                    "info": product_info("desk-04", "Desk", "Acme", 2000, 740, 800, "", 1)}
         # A product whose data file is no JSON at all.
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:

@@ -23,11 +23,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <dxflib/dl_creationadapter.h>
+#include <dxflib/dl_dxf.h>
+
 #include <assimp/cimport.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -38,6 +43,7 @@
 #include <thread>
 
 #include "HostFiling.h"
+#include "HostRequestBlock.h"
 #include "HostServices.h"
 #include "ICatalogueServices.h"
 #include "ISDK.h"
@@ -461,7 +467,93 @@ class Import3DS final : public HostFresh<I3DSImport, LiveImporters> {
   S3DSImportOptions fOptions;
 };
 
+// The DXF importer: the file's 3D faces (and solids) become one mesh in a new
+// symbol definition named after the file. A DXF carries no unit, so the
+// import asks for fitting to the product's nominal size. DWG files cannot be
+// read here: their import fails.
+struct FaceCollector : DL_CreationAdapter {
+  std::vector<std::array<WorldPt3, 4>> faces;
+  void add3dFace(const DL_3dFaceData& d) override {
+    faces.push_back({WorldPt3{d.x[0], d.y[0], d.z[0]}, WorldPt3{d.x[1], d.y[1], d.z[1]},
+                     WorldPt3{d.x[2], d.y[2], d.z[2]}, WorldPt3{d.x[3], d.y[3], d.z[3]}});
+  }
+  void addSolid(const DL_SolidData& d) override {
+    faces.push_back({WorldPt3{d.x[0], d.y[0], d.z[0]}, WorldPt3{d.x[1], d.y[1], d.z[1]},
+                     WorldPt3{d.x[3], d.y[3], d.z[3]}, WorldPt3{d.x[2], d.y[2], d.z[2]}});
+  }
+};
+
+class DWGImport final : public HostFresh<IDWGImport, LiveImporters> {
+ public:
+  int32_t Import(Yardlow::Filing::IFileIdentifier* file, bool, const TXString&, TXString& symbolName) override {
+    TXString path;
+    if (!file || file->GetFileFullPath(path) != 0) return 1;
+    const std::filesystem::path p = ToUtf8(Text(path));
+    std::string extension = p.extension().string();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".dxf") return 2;
+    FaceCollector faces;
+    DL_Dxf dxf;
+    if (!dxf.in(p.string(), &faces) || faces.faces.empty()) return 3;
+    Document& doc = Doc();
+    std::u16string name = FromUtf8(p.stem().string());
+    for (int n = 2; doc.FindNamed(name); ++n) name = FromUtf8(p.stem().string() + "-" + std::to_string(n));
+    Object& definition = doc.NewResource(kSymDefNode, name);
+    const ObjectId definitionId = definition.id;
+    auto data = std::make_shared<MeshData>();
+    for (const auto& f : faces.faces) {
+      MeshFace face;
+      face.first = data->indices.size();
+      // A triangle repeats its third corner as the fourth.
+      const bool triangle = f[3].x == f[2].x && f[3].y == f[2].y && f[3].z == f[2].z;
+      for (int k = 0; k < (triangle ? 3 : 4); ++k) {
+        data->indices.push_back(data->vertices.size());
+        data->vertices.push_back(f[size_t(k)]);
+      }
+      face.count = triangle ? 3 : 4;
+      data->faces.push_back(face);
+    }
+    Object& mesh = doc.NewObject(kMeshNode, definitionId);
+    mesh.mesh = data;
+    SetText(symbolName, name);
+    return 0;
+  }
+  void GetFitToNominalSize(uint8_t& fit) override { fit = 1; }
+};
+
+// Scales the 3D geometry of an object (recursively through groups) about a
+// point: request 20944, ten records: 1; the three factors; the centre; the
+// object; 1; 0.
+void ScaleGeometry(Document& doc, ObjectId id, const double f[3], const double c[3]) {
+  const Object* o = doc.Find(id);
+  if (!o) return;
+  if (o->type == kMeshNode && o->mesh) {
+    auto scaled = std::make_shared<MeshData>(*o->mesh);
+    for (WorldPt3& v : scaled->vertices) {
+      v.x = c[0] + (v.x - c[0]) * f[0];
+      v.y = c[1] + (v.y - c[1]) * f[1];
+      v.z = c[2] + (v.z - c[2]) * f[2];
+    }
+    doc.Change(id).mesh = scaled;
+    return;
+  }
+  for (ObjectId member : doc.ListOf(id, ListKind::Members)) ScaleGeometry(doc, member, f, c);
+}
+
 void Install(Host& host) {
+  host.AddFactory(IID_IDWGImport, []() -> IYDUnknown* { return new DWGImport(); });
+  host.Requests()[20944] = [](void* in, void*) {
+    auto* block = static_cast<HostRequestBlock*>(in);
+    if (!block || block->count < 8) return false;
+    const double f[3] = {block->records[1].real, block->records[2].real, block->records[3].real};
+    const double c[3] = {block->records[4].real, block->records[5].real, block->records[6].real};
+    for (double v : f)
+      if (!std::isfinite(v) || v <= 0) return false;
+    Object* o = Obj(block->records[7].Handle());
+    if (!o) return false;
+    ScaleGeometry(Doc(), o->id, f, c);
+    return true;
+  };
   host.AddFactory(IID_IWebDialog, []() -> IYDUnknown* { return new WebDialog(); });
   host.AddFactory(IID_IJSONReader, []() -> IYDUnknown* { return new JSONReader(); });
   host.AddFactory(IID_I3DSImport, []() -> IYDUnknown* { return new Import3DS(); });

@@ -6,12 +6,16 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <limits>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "HostFiling.h"
+#include "HostRequestBlock.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
@@ -382,9 +386,11 @@ TXString CObjexaProvider::ImportDownloadedProduct() {
         ProviderAlert("unexpectedError", "reasonForError");
       } else if (SameIgnoringCase(extension, ".3ds")) {
         Import3DS(fProduct.filePath, symbols);
+      } else if (SameIgnoringCase(extension, ".dwg") || SameIgnoringCase(extension, ".dxf")) {
+        ImportDWG(fProduct.filePath, symbols);
       } else {
-        // The DWG/DXF, SketchUp and host-document paths need importers the
-        // host does not offer here.
+        // The SketchUp and host-document paths need importers the host does
+        // not offer here.
         ProviderAlert("unsupportedFormat", "selectSupported");
       }
       if (!symbols.empty()) CreateCatalogueObjects(symbols, answer);
@@ -424,6 +430,72 @@ void CObjexaProvider::Import3DS(const TXString& path, std::vector<KDObjectHandle
     imported = next;
   }
   symbols.push_back(definition);
+}
+
+void CObjexaProvider::ImportDWG(const TXString& path, std::vector<KDObjectHandle>& symbols) {
+  YCOMPtr<IDWGImport> importer = QueryHostInterface<IDWGImport>(IID_IDWGImport);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!importer || !file || file->Set(path) != 0) return;
+  SetFlag(9871, true);
+  int16_t units = 0;
+  uint8_t v343 = 0, v300 = 0;
+  gSDK->GetHostVariable(305, &units);
+  gSDK->GetHostVariable(343, &v343);
+  gSDK->GetHostVariable(300, &v300);
+  const int16_t three = 3;
+  const uint8_t off = 0, on = 1;
+  gSDK->SetHostVariable(305, &three);
+  gSDK->SetHostVariable(343, &off);
+  gSDK->SetHostVariable(300, &on);
+  TXString name;
+  if (importer->Import(file.Get(), true, ProviderString("createObjexa"), name) == 0) {
+    uint8_t fit = 0;
+    importer->GetFitToNominalSize(fit);
+    fProduct.fitToNominalSize = fit != 0;
+    if (KDObjectHandle imported = gSDK->GetNamedObject(name)) {
+      WorldCube cube;
+      cube.maxX = cube.maxY = cube.maxZ = -std::numeric_limits<double>::max();
+      cube.minX = cube.minY = cube.minZ = std::numeric_limits<double>::max();
+      gSDK->GetObjectCube(imported, cube);
+      KDObjectHandle group = gSDK->CreateGroup();
+      for (KDObjectHandle m = gSDK->GetFirstMemberObject(imported); m && gSDK->GetObjectType(m) != 0;
+           m = gSDK->GetNextObject(m))
+        if (KDObjectHandle copy = gSDK->DuplicateObject(m)) gSDK->AddObjectToContainer(copy, group);
+      // A host that gives no box for a definition gives one for its contents.
+      if (cube.minX > cube.maxX) gSDK->GetObjectCube(group, cube);
+      if (fProduct.fitToNominalSize && fProductInfoRead) FitToNominalSize(group, cube);
+      DeleteWithUndo(imported);
+      if (KDObjectHandle definition = gSDK->CreateSymbolDefinition(name)) {
+        gSDK->AddObjectToContainer(group, definition);
+        symbols.push_back(definition);
+      }
+    }
+  }
+  gSDK->SetHostVariable(305, &units);
+  gSDK->SetHostVariable(343, &v343);
+  gSDK->SetHostVariable(300, &v300);
+  SetFlag(9871, false);
+}
+
+void CObjexaProvider::FitToNominalSize(KDObjectHandle group, const WorldCube& cube) {
+  const double nominal = std::max({std::atof(fProduct.nominalWidth.GetStdString().c_str()),
+                                   std::atof(fProduct.nominalHeight.GetStdString().c_str()),
+                                   std::atof(fProduct.depth.GetStdString().c_str())});
+  // Geometry without extent (or no nominal size) is left as it is: the
+  // factor would divide by nothing.
+  const auto factor =
+      NominalFitFactor(nominal, Box3{cube.minX, cube.minY, cube.minZ, cube.maxX, cube.maxY, cube.maxZ});
+  if (!factor) return;
+  auto block = std::make_unique<HostRequestBlock>();
+  block->count = 10;
+  for (int i = 0; i < 10; ++i) block->records[i].type = 0;
+  block->records[0].integer = 1;
+  for (int i = 1; i <= 3; ++i) block->records[i].real = *factor;
+  for (int i = 4; i <= 6; ++i) block->records[i].real = 0;
+  block->records[7].SetHandle(gSDK->GetFirstMemberObject(group));
+  block->records[8].integer = 1;
+  block->records[9].integer = 0;
+  gSDK->HostRequest(20944, block.get(), nullptr);
 }
 
 bool CObjexaProvider::CreateCatalogueObjects(std::vector<KDObjectHandle>& symbols, TXString& symbolName) {

@@ -102,6 +102,10 @@ class CObjexaProvider {
 
  private:
   void Import3DS(const TXString& path, std::vector<KDObjectHandle>& symbols);
+  void ImportDWG(const TXString& path, std::vector<KDObjectHandle>& symbols);
+  // Scales the imported group to the product's nominal size when the two
+  // disagree.
+  void FitToNominalSize(KDObjectHandle group, const WorldCube& cube);
   std::string IconPath(const CatalogueManufacturer& m);
 
   CatalogueUserSettings fSettings;

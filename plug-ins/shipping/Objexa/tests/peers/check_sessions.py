@@ -267,7 +267,28 @@ for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 fa
           "docupdate %s: the geometry symbol never holds itself" % name)
     check(len([m for m in inner if m["type"] == "kMeshNode"]) == 6, "docupdate %s: the geometry keeps its meshes" % name)
 
-# 8. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
+# 8. DXF products through the host's DXF importer, fitted to the nominal
+# size: the shelf drawn 1700 wide for 2000 is scaled by 2000 / 1700 about the
+# origin, the desk drawn 1800 wide for 2000 (within a tenth) is kept.
+lines = PRELUDE + ["tool ObjexaTool"] + browse("shelf-03/model", "shelf-03/info") + \
+        browse("Catalogue home", "desk-04/model", "desk-04/info") + ["tool-end", "alerts", "dump-json dxf.json"]
+text, dump, out = run("dxf", lines)
+
+
+def mesh_bounds(name):
+    symbol = named(dump, name)
+    return [m["bounds"] for m in walk(symbol[0].get("members", [])) if m["type"] == "kMeshNode"] if symbol else []
+
+
+shelf, desk = mesh_bounds("Acme_shelf-03_geom"), mesh_bounds("Acme_desk-04_geom")
+k = 2000.0 / 1700.0
+check(len(shelf) == 1 and all(abs(a - b) < 1e-6 for a, b in zip(sum(shelf[0], []), [0, 0, 0, 2000, 400 * k, 830 * k])),
+      "dxf: the shelf is fitted to 2000: %s" % shelf)
+check(desk == [[[0.0, 0.0, 700.0], [1800.0, 800.0, 740.0]]], "dxf: the desk within a tenth is kept: %s" % desk)
+check("alert" not in text, "dxf: no alert")
+check(files_under(os.path.join(out, "tmp")) == [], "dxf: the downloads are deleted")
+
+# 9. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
     if os.path.isdir(TESTMODELS) else []
