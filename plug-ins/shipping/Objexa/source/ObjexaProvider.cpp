@@ -33,6 +33,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/tools/DataSerializerSimple.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Objexa {
@@ -760,9 +761,41 @@ int32_t CObjexaProvider::EditUserSettings() {
   return 1;
 }
 
+namespace {
+constexpr int32_t kUpdateOptionsTag = MakeOSType("OBJX");
+const YDFC::Tools::YDDataSerializerSimple::Path kUpdateGroup{4352, -1};  // "ObjexaUpdate"
+}  // namespace
+
+TXString ActiveDocumentName() {
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  TXString name;
+  bool untitled = false;
+  if (file && gSDK->GetActiveDocument(file.Get(), untitled)) file->GetFileName(name);
+  return name;
+}
+
+bool CObjexaProvider::IsUpdateSkipped(TXString& documentName, bool& documentChanged) {
+  KDObjectHandle header = gSDK->GetDrawingHeader();
+  if (!header) return false;
+  YDFC::Tools::YDDataSerializerSimple options(header, kUpdateOptionsTag);
+  int32_t skip = 0;
+  if (!options.Load() || !options.HasValue(kUpdateGroup, 0)) return false;
+  skip = options.GetInt32(kUpdateGroup, 0, int32_t(0));
+  if (skip == 0) return false;
+  if (documentChanged && ActiveDocumentName().EqualNoCase(documentName)) {
+    documentChanged = false;
+    return false;
+  }
+  return true;
+}
+
 void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& documentChanged) {
   if (fImporting) return;
   gSDK->BeginUndoEvent(kUndoMode);
+  if (IsUpdateSkipped(documentName, documentChanged)) {
+    gSDK->EndUndoEvent();
+    return;
+  }
   // The user must confirm a choice; a host that cannot show the dialog at
   // all (no answer but cancel, again and again) is not asked for ever.
   int32_t choice = -1;
@@ -780,8 +813,16 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
     }
   };
   if (choice == 2) {
-    documentChanged = false;
-    documentName = TXString();
+    // "SkipUpdate" = 1 in the document's update options, written once.
+    if (KDObjectHandle header = gSDK->GetDrawingHeader()) {
+      YDFC::Tools::YDDataSerializerSimple options(header, kUpdateOptionsTag);
+      if (!options.Load()) {
+        options.SetInt32(kUpdateGroup, 0, 1);
+        options.Save(true);
+        documentChanged = false;
+      }
+    }
+    documentName = ActiveDocumentName();
   } else if (choice == 3) {
     markCurrent();
   } else if (choice == 0 || choice == 1) {

@@ -72,6 +72,9 @@ class CObjexaProvider {
   // Catalogue symbols and objects of an older data version brought up to
   // the current one, as the user chooses.
   void UpdatePlacedObjects(TXString& documentName, bool& documentChanged);
+  // Whether the document asked not to be asked again (a changed document of
+  // the remembered name is asked once more).
+  bool IsUpdateSkipped(TXString& documentName, bool& documentChanged);
 
   // Catalogue symbols and the data of catalogue objects.
   bool CreateCatalogueObjects(std::vector<KDObjectHandle>& symbols, TXString& symbolName);
@@ -120,6 +123,9 @@ class CObjexaProvider {
   std::string fDownloadFolder;
   std::vector<std::string> fIconsWritten;  // the icon files this provider wrote
 };
+
+// The active document's file name (empty when it has none).
+TXString ActiveDocumentName();
 
 // Alerts of the provider's string file "ObjexaProvider".
 TXString ProviderString(const char* key);

@@ -139,7 +139,15 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
     gSDK->EndUndoEvent();
   }
 
-  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage*) override { return 0; }
+  // Notes a change of the active document (temporary documents aside).
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage*) override {
+    const TXString name = ActiveDocumentName();
+    if (!name.IsEmpty() && !name.EqualNoCase(fDocumentName) && name.Find(TXString("-YDTMP")) < 0) {
+      fDocumentName = name;
+      fDocumentChanged = true;
+    }
+    return 0;
+  }
 
   const TXString& SymbolName() const { return fSymbol; }
 

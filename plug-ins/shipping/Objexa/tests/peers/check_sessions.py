@@ -248,7 +248,8 @@ if found:
 base = PRELUDE + ["tool ObjexaTool"] + browse("chair-01/model", "chair-01/info") + \
        ["tool-click 1000 1000", "tool-complete as chair", "tool-end",
         "format-default Objexa __Version 2200", "format-default Objexa ProductName Chair"]
-for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 false; set 9 true; ok", 3)):
+for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 false; set 9 true; ok", 3),
+                              ("skip", "set 6 false; set 8 true; ok", 2)):
     text, dump, out = run("docupdate-" + name, base + [
         "dialog-script " + script, "tool ObjexaTool", "tool-end", "dialog-script ok",
         "tool ObjexaTool", "tool-end", "dialog-dump all", "dump-json docupdate-%s.json" % name])
@@ -256,7 +257,8 @@ for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 fa
     check(runs == ["1"], "docupdate %s: the question comes once, the current document is not asked: %s" % (name, runs))
     fmt = named(dump, "Objexa")
     version = [f["default"] for f in fmt[0].get("fields", []) if f["name"] == "__Version"] if fmt else []
-    check(version == [2300], "docupdate %s: the data version becomes 2300: %s" % (name, version))
+    check(version == ([2200] if expect == 2 else [2300]),
+          "docupdate %s: the data version afterwards: %s" % (name, version))
     chairs = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
     members = list(walk(chairs[0].get("members", []))) if chairs else []
     check([m["type"] for m in members] == ["kGroupNode", "kSymbolNode"] and
