@@ -199,8 +199,22 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.note()
         length = int(self.headers.get("Content-Length", "0"))
         body = self.rfile.read(length).decode("utf-8", "replace")
-        if self.path != "/api/GetFeaturedManufacturers2" or 'name="value"' not in body or "<Bim" not in body:
+        if self.path not in ("/api/GetFeaturedManufacturers2", "/odd/GetFeaturedManufacturers2") or \
+                'name="value"' not in body or "<Bim" not in body:
             return self.send(400, b"bad request", "text/plain")
+        if self.path.startswith("/odd/"):
+            # The answer's edges: the root's name in another case, sort orders
+            # the run time's atoi reads, a missing one after a 7, and an
+            # element of another name among the models.
+            icon = lambda n: "%s/icons/%s.png" % (self.base(), n)
+            xml = ("<?xml version='1.0' encoding='UTF-8'?><BIM><Manufacturers>"
+                   '<ManufacturersModel Name="Seven" Icon="%s" SortOrder="7"/>'
+                   '<ManufacturersModel Name="NoOrder" Icon="%s"/>'
+                   '<ManufacturersModel Name="Twelve" Icon="%s" SortOrder=" 12abc"/>'
+                   '<Other Name="Minus" Icon="%s" SortOrder="-3"/>'
+                   '<ManufacturersModel Name="Letters" Icon="%s" SortOrder="abc"/>'
+                   "</Manufacturers></BIM>") % tuple(icon(n) for n in ("Seven", "NoOrder", "Twelve", "Minus", "Letters"))
+            return self.send(200, xml.encode(), "application/xml")
         models = "".join('<ManufacturersModel Name="%s" Icon="%s/icons/%s.png%s" Url="%s/brands/%d" SortOrder="%d"/>'
                          % (html.escape(n), self.base(), urllib.parse.quote(n), "?gzip" if z else "", self.base(),
                             i, s) for i, (n, s, z) in enumerate(self.server.catalogue.manufacturers))

@@ -648,6 +648,19 @@ int CmdWebLog(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// web-trust system: the host trusts only the system's authorities again (the
+// loopback server's certificate then fails every check).
+int CmdWebTrust(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || args[0] != "system") {
+    s.Fail("usage: web-trust system");
+    return 1;
+  }
+  State().trustedAuthorities.clear();
+  s.out << "trusting the system's authorities\n";
+  return 0;
+}
+
+SessionCommand webTrustCmd("web-trust", "web-trust system", &CmdWebTrust);
 SessionCommand webServerCmd("web-server", "web-server catalogue [models folder]", &CmdWebServer);
 SessionCommand webPageCmd("web-page", "web-page click <text> | close", &CmdWebPage);
 SessionCommand webLogCmd("web-log", "web-log", &CmdWebLog);

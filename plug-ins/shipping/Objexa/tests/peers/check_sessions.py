@@ -290,7 +290,27 @@ check(desk == [[[0.0, 0.0, 700.0], [1800.0, 800.0, 740.0]]], "dxf: the desk with
 check("alert" not in text, "dxf: no alert")
 check(files_under(os.path.join(out, "tmp")) == [], "dxf: the downloads are deleted")
 
-# 9. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
+# 9. The manufacturer list's edges: a root "BIM", an element of another name
+# read as a model too (every following sibling), sort orders by atoi (" 12abc"
+# 12, "-3", letters 0, a missing one 0); the icons become image resources
+# from the last of the sorted list to the first.
+text, dump, out = run("manufacturers", ["web-server catalogue", "setting Objexa CatalogueAPIAddress {catalogue}/odd",
+                                        "load Objexa", "tool ObjexaTool", "tool-end", "dump-json manufacturers.json"])
+images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode" and r.get("name") not in (None, "None")]
+check(images == ["Twelve", "Seven", "Letters", "NoOrder", "Minus"], "manufacturers: sorted by sort order: %s" % images)
+
+# 10. Certificates are checked: once the host no longer trusts the test
+# authority, no page loads, no request of the module gets an answer.
+text, dump, out = run("untrusted", PRELUDE + ["web-trust system", "tool ObjexaTool"] + browse("chair-01/model") +
+                      ["tool-end", "web-log", "dump-json untrusted.json"])
+check(re.search(r"web: load \{catalogue\}/integration/ failed: .*(SSL|certificate)", text, re.I),
+      "untrusted: the page load fails on the certificate")
+check(not [r for r in resources(dump) if r.get("type") == "kPaintNode" and r.get("name") not in (None, "None")],
+      "untrusted: no icon arrives")
+log = os.path.join(out, "webservices", "requests.log")
+check(not os.path.exists(log) or open(log).read() == "", "untrusted: no request reaches the server")
+
+# 11. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
     if os.path.isdir(TESTMODELS) else []
