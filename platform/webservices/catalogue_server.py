@@ -226,8 +226,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         url = urllib.parse.urlsplit(self.path)
         parts = [urllib.parse.unquote(p) for p in url.path.split("/") if p]
         cat = self.server.catalogue
-        if parts[:1] == ["icons"] and len(parts) == 2:
-            name = parts[1][:-4] if parts[1].endswith(".png") else parts[1]
+        # Icons: under /icons/, and any other .png at the top (an icon address
+        # made from a name such as "../Evil" lands there).
+        if (parts[:1] == ["icons"] and len(parts) == 2) or (len(parts) == 1 and parts[0].endswith(".png")):
+            name = parts[-1][:-4] if parts[-1].endswith(".png") else parts[-1]
             colours = {"Acme": (200, 40, 40), "Birch & Co": (40, 160, 60)}
             body = png(16, 16, colours.get(name, (90, 90, 200)))
             if url.query == "gzip" and "gzip" in self.headers.get("Accept-Encoding", ""):

@@ -25,11 +25,13 @@ def check(condition, what):
         print("FAIL:", what)
 
 
-def run(name, lines):
+def run(name, lines, planted=()):
     out = os.path.join(OUT, name)
     shutil.rmtree(out, ignore_errors=True)
     tmp = os.path.join(out, "tmp")
     os.makedirs(tmp)
+    for folder in planted:
+        os.makedirs(os.path.join(tmp, folder))
     session = os.path.join(out, name + ".session")
     with open(session, "w") as f:
         f.write("\n".join(lines) + "\n")
@@ -78,7 +80,9 @@ def browse(*clicks):
 # 1. The demo: browse, download the chair with its data, place it twice.
 with open(os.path.join(ROOT, "scripts", "demo-objexa.session")) as f:
     demo = [l.rstrip("\n") for l in f if not l.startswith("dump-") and not l.startswith("unload")]
-text, dump, out = run("demo", demo + ["dump-json demo.json", "unload *"])
+# A folder planted where an icon named straight after "../Evil" would go:
+# only an icon kept inside the download folder can be written.
+text, dump, out = run("demo", demo + ["dump-json demo.json", "unload *"], planted=["Evil.png"])
 check("0 violations" in text, "demo: host violations")
 placed = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
 check(len(placed) == 2, "demo: two catalogue objects placed, found %d" % len(placed))
@@ -128,8 +132,8 @@ check(((0.0, 500.0, 460.0), (500.0, 550.0, 900.0)) in boxes, "demo: the chair's 
 check(((0.0, 0.0, 420.0), (500.0, 550.0, 460.0)) in boxes, "demo: the seat lies at z 420..460")
 images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode"]
 check("Acme" in images and "Birch & Co" in images, "demo: manufacturer icons as image resources %s" % images)
-check("../Evil" not in images, "demo: an icon the server did not deliver makes no image")
-check(files_under(os.path.join(out, "tmp")) == [] and os.listdir(os.path.join(out, "tmp")) == [],
+check("../Evil" in images, "demo: the icon of a manufacturer named \"../Evil\" is kept inside the download folder")
+check(files_under(os.path.join(out, "tmp")) == [] and os.listdir(os.path.join(out, "tmp")) == ["Evil.png"],
       "demo: the temporary folder is left empty: %s" % files_under(os.path.join(out, "tmp")))
 with open(os.path.join(out, "webservices", "requests.log")) as f:
     requests = f.read().splitlines()
