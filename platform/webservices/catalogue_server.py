@@ -24,7 +24,7 @@ Routes:
                                         update download
   GET  /integration/productUpToDate/    the up-to-date page
 Every request is appended to requests.log in the certificate folder's parent
-(one line: method, path, the Accept-Encoding header).
+(one line: method, path, the Accept-Encoding and Host headers).
 """
 import argparse
 import gzip
@@ -176,7 +176,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def note(self):
         with self.server.lock, open(self.server.request_log, "a") as f:
-            f.write("%s %s %s\n" % (self.command, self.path, self.headers.get("Accept-Encoding", "-")))
+            f.write("%s %s %s host=%s\n" % (self.command, self.path, self.headers.get("Accept-Encoding", "-"),
+                                              self.headers.get("Host", "-")))
 
     def send(self, status, body, kind="text/html; charset=utf-8", headers=()):
         self.send_response(status)

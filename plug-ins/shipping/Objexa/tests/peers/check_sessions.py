@@ -140,6 +140,9 @@ with open(os.path.join(out, "webservices", "requests.log")) as f:
 check(any(r.startswith("GET /icons/Birch%20%26%20Co.png?gzip gzip") for r in requests),
       "demo: the gzip icon was asked for with gzip accepted")
 check(any(r.startswith("POST /api/GetFeaturedManufacturers2") for r in requests), "demo: the manufacturers request")
+icon_requests = [r for r in requests if ".png" in r.split()[1]]
+check(len(icon_requests) == 3 and all(re.search(r" host=127\.0\.0\.1:\d+$", r) for r in icon_requests),
+      "demo: each icon is asked of the host its address names: %s" % icon_requests)
 check("web: external https://127.0.0.1:1/about" in text and "url https://127.0.0.1:1/about" in text,
       "demo: an external web address goes to the browser")
 check("url file:" not in text, "demo: a file address is not opened")
