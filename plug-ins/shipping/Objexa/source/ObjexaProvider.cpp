@@ -394,7 +394,10 @@ TXString CObjexaProvider::ImportDownloadedProduct() {
         // not offer here.
         ProviderAlert("unsupportedFormat", "selectSupported");
       }
-      if (!symbols.empty()) CreateCatalogueObjects(symbols, answer);
+      if (!symbols.empty()) {
+        CreateCatalogueObjects(symbols, answer);
+        if (fSettings.downloadSymbols != 0) StoreInReferenceLibrary(symbols);
+      }
       file->DeleteOnDisk();
     }
   }
@@ -431,6 +434,48 @@ void CObjexaProvider::Import3DS(const TXString& path, std::vector<KDObjectHandle
     imported = next;
   }
   symbols.push_back(definition);
+}
+
+TXString CObjexaProvider::ReferenceLibraryPath() const {
+  TXString folder = fSettings.referenceLibraryLocation;
+  if (folder.IsEmpty()) return folder;
+  // A folder chosen without its closing separator still names the file in it.
+  if (folder.GetStdString().back() != '/' && folder.GetStdString().back() != '\\') folder += TXString("/");
+  return folder + ProviderString("ReferenceFileName");
+}
+
+void CObjexaProvider::StoreInReferenceLibrary(std::vector<KDObjectHandle> symbols) {
+  if (fSettings.downloadSymbols == 0) return;
+  YCOMPtr<IFileIdentifier> library = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  bool exists = false;
+  const TXString path = ReferenceLibraryPath();
+  if (path.IsEmpty() || !library || library->Set(path) != 0 || library->ExistsOnDisk(exists) != 0 || !exists) return;
+  for (KDObjectHandle definition : symbols)
+    if (definition && gSDK->GetObjectType(definition) == kSymbolDefinition)
+      gSDK->ExportResourceToFile(definition, library.Get(), true);
+  if (fSettings.downloadSymbols == 2) ReplaceByLibraryReferences(symbols);
+}
+
+void CObjexaProvider::ReplaceByLibraryReferences(std::vector<KDObjectHandle> symbols) {
+  YCOMPtr<IFileIdentifier> library = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  bool exists = false;
+  if (!library || library->Set(ReferenceLibraryPath()) != 0 || library->ExistsOnDisk(exists) != 0 || !exists) return;
+  gSDK->UseLibraryDocument(library.Get());
+  for (KDObjectHandle definition : symbols) {
+    TXString name;
+    gSDK->GetObjectName(definition, name);
+    DeleteWithUndo(definition);
+    int32_t count = 0;
+    const int32_t list = gSDK->BuildResourceListFromFile(kSymbolDefinition, library.Get(), count);
+    for (int32_t i = 1; i <= count; ++i) {
+      TXString entry;
+      gSDK->GetResourceListItemName(list, i, entry);
+      if (entry.EqualNoCase(name)) {
+        gSDK->ImportResourceListItem(list, i);
+        break;
+      }
+    }
+  }
 }
 
 void CObjexaProvider::ImportDWG(const TXString& path, std::vector<KDObjectHandle>& symbols) {

@@ -85,6 +85,12 @@ class CObjexaProvider {
   void AttachConfigurationRecords(KDObjectHandle object);
   void ApplyIfcData(KDObjectHandle object);
   void ClearConfigurationRecords() { fConfiguration.clear(); }
+  // The new catalogue symbols also go to the reference library document
+  // (when it exists); with downloadSymbols 2 the document then uses the
+  // library's copies.
+  void StoreInReferenceLibrary(std::vector<KDObjectHandle> symbols);
+  void ReplaceByLibraryReferences(std::vector<KDObjectHandle> symbols);
+  TXString ReferenceLibraryPath() const;
 
   // Featured manufacturers and their icons.
   std::string RequestFeaturedManufacturers();

@@ -317,6 +317,47 @@ check(not [r for r in resources(dump) if r.get("type") == "kPaintNode" and r.get
 log = os.path.join(out, "webservices", "requests.log")
 check(not os.path.exists(log) or open(log).read() == "", "untrusted: no request reaches the server")
 
+# 12. The reference library: with the settings asking for it and a library
+# document in the chosen folder, the new catalogue symbols are written into
+# it; in mode 2 the document then takes the library's copy.
+for mode in (1, 2):
+    name = "library-%d" % mode
+    out = os.path.join(OUT, name)
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(os.path.join(out, "User", "Standard212"))
+    os.makedirs(os.path.join(out, "Library"))
+    library = os.path.join(out, "Library", "Catalogue Reference Library.ydx")
+    p = subprocess.run([YDHOST, "run", "/dev/stdin", "--plugins", PLUGINS, "--out", out],
+                       input='save-document "%s"\n' % library, capture_output=True, text=True)
+    with open(os.path.join(out, "User", "Standard212", "ObjexaSettings.xml"), "w") as f:
+        f.write("<ObjexaSettings><DownloadSymbols>%d</DownloadSymbols><ReferenceLibraryLocation>%s"
+                "</ReferenceLibraryLocation></ObjexaSettings>" % (mode, os.path.join(out, "Library")))
+    before = open(library, "rb").read() if os.path.exists(library) else b""
+    lines = PRELUDE[:1] + ["folders Application User"] + PRELUDE[1:] + ["tool ObjexaTool"] + \
+        browse("chair-01/model", "chair-01/info") + ["tool-click 0 0", "tool-complete as chair", "tool-end",
+                                                      "dump-json %s.json" % name]
+    # run() clears the folder: keep what was made for it.
+    keep = os.path.join(OUT, name + "-keep")
+    shutil.rmtree(keep, ignore_errors=True)
+    shutil.copytree(out, keep)
+    shutil.rmtree(out)
+    shutil.copytree(keep, out)
+    session = os.path.join(out, name + ".session")
+    with open(session, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    os.makedirs(os.path.join(out, "tmp"), exist_ok=True)
+    p = subprocess.run([YDHOST, "run", session, "--plugins", PLUGINS, "--out", out],
+                       env=dict(os.environ, TMPDIR=os.path.join(out, "tmp")), capture_output=True, text=True)
+    after = open(library, "rb").read() if os.path.exists(library) else b""
+    check(p.returncode == 0 and before and b"Acme_chair-01" not in before and b"Acme_chair-01" in after,
+          "library %d: the catalogue symbol is written into the library" % mode)
+    with open(os.path.join(out, name + ".json")) as f:
+        dump = json.load(f)
+    chairs = [o for o in layer_objects(dump) if o.get("definition") == "Objexa"]
+    check(named(dump, "Acme_chair-01") and len(chairs) == 1 and
+          [m["type"] for m in walk(chairs[0].get("members", []))] == ["kGroupNode", "kSymbolNode"],
+          "library %d: the document keeps a usable catalogue symbol and places it" % mode)
+
 # 11. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
