@@ -160,7 +160,7 @@ class Catalogue:
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:
             for entry in sorted(os.listdir(models)):
-                if entry.lower().endswith(".3ds"):
+                if entry.lower().endswith(".3ds") or entry.lower().endswith(".ydx"):
                     with open(os.path.join(models, entry), "rb") as f:
                         pid = "model-" + os.path.splitext(entry)[0].lower()
                         self.products[pid] = {"file": entry, "model": f.read(),

@@ -385,13 +385,14 @@ TXString CObjexaProvider::ImportDownloadedProduct() {
         // Without readable product data the model would become a symbol
         // without its product: nothing is imported.
         ProviderAlert("unexpectedError", "reasonForError");
+      } else if (SameIgnoringCase(extension, ".ydx")) {
+        ImportHostDocument(file.Get(), symbols);
       } else if (SameIgnoringCase(extension, ".3ds")) {
         Import3DS(fProduct.filePath, symbols);
       } else if (SameIgnoringCase(extension, ".dwg") || SameIgnoringCase(extension, ".dxf")) {
         ImportDWG(fProduct.filePath, symbols);
       } else {
-        // The SketchUp and host-document paths need importers the host does
-        // not offer here.
+        // SketchUp files need an importer the host does not offer here.
         ProviderAlert("unsupportedFormat", "selectSupported");
       }
       if (!symbols.empty()) {
@@ -476,6 +477,20 @@ void CObjexaProvider::ReplaceByLibraryReferences(std::vector<KDObjectHandle> sym
       }
     }
   }
+}
+
+// A downloaded host document: brought up to the current file version, then
+// each of its symbol definitions is imported.
+void CObjexaProvider::ImportHostDocument(IFileIdentifier* file, std::vector<KDObjectHandle>& symbols) {
+  SetFlag(9871, true);
+  fImporting = true;
+  gSDK->ConvertDocumentFile(file, file);
+  fImporting = false;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceListFromFile(kSymbolDefinition, file, count);
+  for (int32_t i = 1; i <= count; ++i)
+    if (KDObjectHandle definition = gSDK->ImportResourceListItem(list, i)) symbols.push_back(definition);
+  SetFlag(9871, false);
 }
 
 void CObjexaProvider::ImportDWG(const TXString& path, std::vector<KDObjectHandle>& symbols) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "HostFiling.h"
 #include "TXString.h"
 
 namespace Objexa {
@@ -112,6 +113,7 @@ class CObjexaProvider {
  private:
   void Import3DS(const TXString& path, std::vector<KDObjectHandle>& symbols);
   void ImportDWG(const TXString& path, std::vector<KDObjectHandle>& symbols);
+  void ImportHostDocument(Yardlow::Filing::IFileIdentifier* file, std::vector<KDObjectHandle>& symbols);
   // Scales the imported group to the product's nominal size when the two
   // disagree.
   void FitToNominalSize(KDObjectHandle group, const WorldCube& cube);

@@ -358,6 +358,25 @@ for mode in (1, 2):
           [m["type"] for m in walk(chairs[0].get("members", []))] == ["kGroupNode", "kSymbolNode"],
           "library %d: the document keeps a usable catalogue symbol and places it" % mode)
 
+# 13. A host document as the product's model: its symbol definitions are
+# imported and become the catalogue symbol.
+models = os.path.join(OUT, "ydx-models")
+shutil.rmtree(models, ignore_errors=True)
+os.makedirs(models)
+p = subprocess.run([YDHOST, "run", "/dev/stdin", "--plugins", PLUGINS, "--out", models], capture_output=True, text=True,
+                   input='rect seat 0 0 1200 400\nscene-symbol Bench seat\nsave-document "%s"\n' %
+                   os.path.join(models, "Bench.ydx"))
+check(p.returncode == 0 and os.path.exists(os.path.join(models, "Bench.ydx")), "ydx: the product document is made")
+text, dump, out = run("ydx", ["web-server catalogue " + models] + PRELUDE[1:] + ["tool ObjexaTool"] +
+                      browse("model-bench/model", "model-bench/info") +
+                      ["tool-click 500 500", "tool-complete as bench", "tool-end", "alerts", "dump-json ydx.json"])
+geometry = named(dump, "Testmodels_model-bench_geom")
+inner = list(walk(geometry[0].get("members", []))) if geometry else []
+check(named(dump, "Testmodels_model-bench") and [m["type"] for m in inner][-1:] == ["kBoxNode"],
+      "ydx: the document's symbol becomes the catalogue symbol with its rectangle: %s" % [m["type"] for m in inner])
+check(not named(dump, "Bench"), "ydx: the imported definition is replaced by the catalogue symbol")
+check(files_under(os.path.join(out, "tmp")) == [], "ydx: the download is deleted")
+
 # 11. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
