@@ -105,6 +105,17 @@ def dxf(boxes):
     return ("\n".join(out) + "\n").encode()
 
 
+def fixture(boxes):
+    """The importers' own text format standing in for DWG and SketchUp files."""
+    lines = ["YDMODEL 1"]
+    quads = [(0, 2, 3, 1), (4, 5, 7, 6), (0, 1, 5, 4), (2, 6, 7, 3), (0, 4, 6, 2), (1, 3, 7, 5)]
+    for b in boxes:
+        v, _ = box(*b)
+        for q in quads:
+            lines.append("f " + " ".join("%g %g %g" % v[i] for i in q))
+    return ("\n".join(lines) + "\n").encode()
+
+
 def chair():
     """A chair of 500 x 550 x 900 mm: four legs, the seat and the back."""
     parts = [("Seat",) + box(0, 0, 420, 500, 550, 460), ("Back",) + box(0, 500, 460, 500, 550, 900)]
@@ -156,6 +167,12 @@ class Catalogue:
                                      "info": product_info("shelf-03", "Shelf", "Acme", 2000, 830, 400, "", 1)}
         self.products["desk-04"] = {"file": "Desk.DXF", "model": dxf([(0, 0, 700, 1800, 800, 740)]),
                                     "info": product_info("desk-04", "Desk", "Acme", 2000, 740, 800, "", 1)}
+        # DWG and SketchUp products in the importers' own text format: a
+        # cabinet drawn at 600 for 600 (kept) and a lamp.
+        self.products["cabinet-07"] = {"file": "Cabinet.dwg", "model": fixture([(0, 0, 0, 600, 500, 450)]),
+                                       "info": product_info("cabinet-07", "Cabinet", "Acme", 600, 450, 500, "", 1)}
+        self.products["lamp-08"] = {"file": "Lamp.skp", "model": fixture([(0, 0, 0, 200, 200, 1500)]),
+                                    "info": product_info("lamp-08", "Lamp", "Acme", 200, 1500, 200, "", 1)}
         # A product whose data file is no JSON at all.
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:

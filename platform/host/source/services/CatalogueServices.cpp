@@ -467,10 +467,10 @@ class Import3DS final : public HostFresh<I3DSImport, LiveImporters> {
   S3DSImportOptions fOptions;
 };
 
-// The DXF importer: the file's 3D faces (and solids) become one mesh in a new
-// symbol definition named after the file. A DXF carries no unit, so the
-// import asks for fitting to the product's nominal size. DWG files cannot be
-// read here: their import fails.
+// The DWG/DXF importer: the file's 3D faces (and solids) become one mesh in
+// a new symbol definition named after the file (a DXF through dxflib, a DWG
+// in the fixture format). Neither carries a unit here, so the import asks
+// for fitting to the product's nominal size.
 struct FaceCollector : DL_CreationAdapter {
   std::vector<std::array<WorldPt3, 4>> faces;
   void add3dFace(const DL_3dFaceData& d) override {
@@ -483,6 +483,70 @@ struct FaceCollector : DL_CreationAdapter {
   }
 };
 
+// DWG and SketchUp files cannot be read here; their importers read a small
+// text format of our own instead: a first line "YDMODEL 1", then one face a
+// line, "f" and three or four corners of x y z. Lines of another kind, and
+// faces with numbers missing or not finite, are skipped; at most 100000 faces.
+bool ReadFixtureModel(const std::filesystem::path& path, std::vector<std::array<WorldPt3, 4>>& faces) {
+  std::ifstream in(path);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.rfind("YDMODEL 1", 0) != 0) return false;
+  while (std::getline(in, line) && faces.size() < 100000) {
+    std::istringstream words(line);
+    std::string kind;
+    if (!(words >> kind) || kind != "f") continue;
+    std::vector<double> v;
+    double x;
+    while (v.size() < 12 && words >> x) v.push_back(x);
+    if (v.size() != 9 && v.size() != 12) continue;
+    bool finite = true;
+    for (double d : v) finite = finite && std::isfinite(d);
+    if (!finite) continue;
+    if (v.size() == 9) v.insert(v.end(), v.begin() + 6, v.begin() + 9);
+    faces.push_back({WorldPt3{v[0], v[1], v[2]}, WorldPt3{v[3], v[4], v[5]}, WorldPt3{v[6], v[7], v[8]},
+                     WorldPt3{v[9], v[10], v[11]}});
+  }
+  return !faces.empty();
+}
+
+std::shared_ptr<MeshData> MeshOfFaces(const std::vector<std::array<WorldPt3, 4>>& faces) {
+  auto data = std::make_shared<MeshData>();
+  for (const auto& f : faces) {
+    MeshFace face;
+    face.first = data->indices.size();
+    // A triangle repeats its third corner as the fourth.
+    const bool triangle = f[3].x == f[2].x && f[3].y == f[2].y && f[3].z == f[2].z;
+    for (int k = 0; k < (triangle ? 3 : 4); ++k) {
+      data->indices.push_back(data->vertices.size());
+      data->vertices.push_back(f[size_t(k)]);
+    }
+    face.count = triangle ? 3 : 4;
+    data->faces.push_back(face);
+  }
+  return data;
+}
+
+// The SketchUp importer (the fixture format): one mesh in the active layer,
+// left selected, and a new layer named after the file.
+class SKPImport final : public HostFresh<ISKPImport, LiveImporters> {
+ public:
+  int32_t Import(Yardlow::Filing::IFileIdentifier* file, const SSKPImportOptions&) override {
+    TXString path;
+    if (!file || file->GetFileFullPath(path) != 0) return 1;
+    const std::filesystem::path p = ToUtf8(Text(path));
+    std::vector<std::array<WorldPt3, 4>> faces;
+    if (!ReadFixtureModel(p, faces)) return 2;
+    Document& doc = Doc();
+    if (auto* deselect = Host::Current()->SDK().Get<YDFC::SDKOps::DeselectAllObjects>()) (*deselect)();
+    const std::u16string layerName = FromUtf8(p.stem().string());
+    if (!doc.FindNamed(layerName)) doc.NewLayer(layerName);
+    Object& mesh = doc.NewObject(kMeshNode);
+    mesh.mesh = MeshOfFaces(faces);
+    doc.Change(mesh.id).selected = true;
+    return 0;
+  }
+};
+
 class DWGImport final : public HostFresh<IDWGImport, LiveImporters> {
  public:
   int32_t Import(Yardlow::Filing::IFileIdentifier* file, bool, const TXString&, TXString& symbolName) override {
@@ -491,30 +555,22 @@ class DWGImport final : public HostFresh<IDWGImport, LiveImporters> {
     const std::filesystem::path p = ToUtf8(Text(path));
     std::string extension = p.extension().string();
     for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-    if (extension != ".dxf") return 2;
     FaceCollector faces;
-    DL_Dxf dxf;
-    if (!dxf.in(p.string(), &faces) || faces.faces.empty()) return 3;
+    if (extension == ".dwg") {
+      if (!ReadFixtureModel(p, faces.faces)) return 3;
+    } else if (extension == ".dxf") {
+      DL_Dxf dxf;
+      if (!dxf.in(p.string(), &faces) || faces.faces.empty()) return 3;
+    } else {
+      return 2;
+    }
     Document& doc = Doc();
     std::u16string name = FromUtf8(p.stem().string());
     for (int n = 2; doc.FindNamed(name); ++n) name = FromUtf8(p.stem().string() + "-" + std::to_string(n));
     Object& definition = doc.NewResource(kSymDefNode, name);
     const ObjectId definitionId = definition.id;
-    auto data = std::make_shared<MeshData>();
-    for (const auto& f : faces.faces) {
-      MeshFace face;
-      face.first = data->indices.size();
-      // A triangle repeats its third corner as the fourth.
-      const bool triangle = f[3].x == f[2].x && f[3].y == f[2].y && f[3].z == f[2].z;
-      for (int k = 0; k < (triangle ? 3 : 4); ++k) {
-        data->indices.push_back(data->vertices.size());
-        data->vertices.push_back(f[size_t(k)]);
-      }
-      face.count = triangle ? 3 : 4;
-      data->faces.push_back(face);
-    }
     Object& mesh = doc.NewObject(kMeshNode, definitionId);
-    mesh.mesh = data;
+    mesh.mesh = MeshOfFaces(faces.faces);
     SetText(symbolName, name);
     return 0;
   }
@@ -542,6 +598,7 @@ void ScaleGeometry(Document& doc, ObjectId id, const double f[3], const double c
 
 void Install(Host& host) {
   host.AddFactory(IID_IDWGImport, []() -> IYDUnknown* { return new DWGImport(); });
+  host.AddFactory(IID_ISKPImport, []() -> IYDUnknown* { return new SKPImport(); });
   host.Requests()[20944] = [](void* in, void*) {
     auto* block = static_cast<HostRequestBlock*>(in);
     if (!block || block->count < 8) return false;

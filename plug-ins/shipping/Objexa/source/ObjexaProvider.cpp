@@ -72,6 +72,9 @@ void LogWarning(const std::string& text) {
   if (log) log->LogText(0, 2, text.c_str());
 }
 
+bool IsCatalogueObject(KDObjectHandle h);
+KDObjectHandle NextSelected(KDObjectHandle h);
+
 void DeleteWithUndo(KDObjectHandle object) {
   JD_RecordObjectBeforeDelete(gHostCallBack, object);
   gSDK->DeleteObject(object, true);
@@ -391,8 +394,9 @@ TXString CObjexaProvider::ImportDownloadedProduct() {
         Import3DS(fProduct.filePath, symbols);
       } else if (SameIgnoringCase(extension, ".dwg") || SameIgnoringCase(extension, ".dxf")) {
         ImportDWG(fProduct.filePath, symbols);
+      } else if (SameIgnoringCase(extension, ".skp")) {
+        ImportSKP(fProduct.filePath, symbols);
       } else {
-        // SketchUp files need an importer the host does not offer here.
         ProviderAlert("unsupportedFormat", "selectSupported");
       }
       if (!symbols.empty()) {
@@ -476,6 +480,40 @@ void CObjexaProvider::ReplaceByLibraryReferences(std::vector<KDObjectHandle> sym
         break;
       }
     }
+  }
+}
+
+void CObjexaProvider::ImportSKP(const TXString& path, std::vector<KDObjectHandle>& symbols) {
+  YCOMPtr<ISKPImport> importer = QueryHostInterface<ISKPImport>(IID_ISKPImport);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!importer || !file || file->Set(path) != 0) return;
+  TXString symbolName;
+  file->GetFileNameWithoutExtension(symbolName);
+  SetFlag(9871, true);
+  const SSKPImportOptions options;
+  const int32_t rc = importer->Import(file.Get(), options);
+  SetFlag(9871, false);
+  if (rc != 0) {
+    ProviderAlert("unexpectedError", "reasonForError");
+    return;
+  }
+  KDObjectHandle group = gSDK->CreateGroup();
+  std::vector<KDObjectHandle> imported;
+  for (KDObjectHandle o = JD_FirstSelectedObject(gHostCallBack); o; o = NextSelected(o)) imported.push_back(o);
+  for (KDObjectHandle o : imported)
+    if (KDObjectHandle copy = gSDK->DuplicateObject(o)) gSDK->AddObjectToContainer(copy, group);
+  // What the import left in the drawing goes, as the 3DS import's does.
+  for (KDObjectHandle o : imported) {
+    gSDK->RecordNewObjectForUndo(o);
+    DeleteWithUndo(o);
+  }
+  // The layer the import made; first, since layers
+  // and symbols share their names here.
+  if (KDObjectHandle layer = gSDK->GetNamedObject(symbolName); layer && gSDK->GetObjectType(layer) == 31)
+    gSDK->DeleteObject(layer, false);
+  if (KDObjectHandle definition = gSDK->CreateSymbolDefinition(symbolName)) {
+    gSDK->AddObjectToContainer(group, definition);
+    symbols.push_back(definition);
   }
 }
 

@@ -113,6 +113,7 @@ class CObjexaProvider {
  private:
   void Import3DS(const TXString& path, std::vector<KDObjectHandle>& symbols);
   void ImportDWG(const TXString& path, std::vector<KDObjectHandle>& symbols);
+  void ImportSKP(const TXString& path, std::vector<KDObjectHandle>& symbols);
   void ImportHostDocument(Yardlow::Filing::IFileIdentifier* file, std::vector<KDObjectHandle>& symbols);
   // Scales the imported group to the product's nominal size when the two
   // disagree.

@@ -280,7 +280,9 @@ for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 fa
 # size: the shelf drawn 1700 wide for 2000 is scaled by 2000 / 1700 about the
 # origin, the desk drawn 1800 wide for 2000 (within a tenth) is kept.
 lines = PRELUDE + ["tool ObjexaTool"] + browse("shelf-03/model", "shelf-03/info") + \
-        browse("Catalogue home", "desk-04/model", "desk-04/info") + ["tool-end", "alerts", "dump-json dxf.json"]
+        browse("Catalogue home", "desk-04/model", "desk-04/info") + \
+        browse("Catalogue home", "cabinet-07/model", "cabinet-07/info") + \
+        browse("Catalogue home", "lamp-08/model", "lamp-08/info") + ["tool-end", "alerts", "dump-json dxf.json"]
 text, dump, out = run("dxf", lines)
 
 
@@ -289,6 +291,12 @@ def mesh_bounds(name):
     return [m["bounds"] for m in walk(symbol[0].get("members", [])) if m["type"] == "kMeshNode"] if symbol else []
 
 
+cabinet, lamp = mesh_bounds("Acme_cabinet-07_geom"), mesh_bounds("Acme_lamp-08_geom")
+check(cabinet == [[[0.0, 0.0, 0.0], [600.0, 500.0, 450.0]]], "dwg: the cabinet (fixture format) at its size: %s" % cabinet)
+check(lamp == [[[0.0, 0.0, 0.0], [200.0, 200.0, 1500.0]]], "skp: the lamp (fixture format): %s" % lamp)
+check(not [o for o in layer_objects(dump) if o.get("type") == "kMeshNode"] and
+      not [l for l in dump.get("layers", []) if l.get("name") == "Lamp"],
+      "skp: the imported objects and the import's layer are gone from the drawing")
 shelf, desk = mesh_bounds("Acme_shelf-03_geom"), mesh_bounds("Acme_desk-04_geom")
 k = 2000.0 / 1700.0
 check(len(shelf) == 1 and all(abs(a - b) < 1e-6 for a, b in zip(sum(shelf[0], []), [0, 0, 0, 2000, 400 * k, 830 * k])),
