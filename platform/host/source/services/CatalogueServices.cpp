@@ -49,6 +49,7 @@
 #include "ISDK.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
+#include "ydhost/CatalogueFormats.h"
 #include "ydhost/Document.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Resources.h"
@@ -59,6 +60,53 @@
 #endif
 
 namespace ydhost {
+
+// The file name of an attachment, as the server wrote it (quotes and
+// backslash escapes undone); empty when the answer is no attachment.
+std::string AttachmentName(const std::string& disposition) {
+  std::string lower = disposition;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  if (lower.find("attachment") == std::string::npos) return {};
+  size_t at = lower.find("filename=");
+  if (at == std::string::npos) return {};
+  std::string rest = disposition.substr(at + 9), name;
+  if (!rest.empty() && rest[0] == '"') {
+    for (size_t i = 1; i < rest.size() && rest[i] != '"'; ++i) {
+      if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+      name += rest[i];
+    }
+  } else {
+    name = rest.substr(0, rest.find(';'));
+  }
+  return name;
+}
+
+// DWG and SketchUp files cannot be read here; their importers read a small
+// text format of our own instead: a first line "YDMODEL 1", then one face a
+// line, "f" and three or four corners of x y z. Lines of another kind, and
+// faces with numbers missing or not finite, are skipped; at most 100000 faces.
+bool ReadFixtureModel(const std::filesystem::path& path, std::vector<std::array<WorldPt3, 4>>& faces) {
+  std::ifstream in(path);
+  std::string line;
+  if (!in || !std::getline(in, line) || line.rfind("YDMODEL 1", 0) != 0) return false;
+  while (std::getline(in, line) && faces.size() < 100000) {
+    std::istringstream words(line);
+    std::string kind;
+    if (!(words >> kind) || kind != "f") continue;
+    std::vector<double> v;
+    double x;
+    while (v.size() < 12 && words >> x) v.push_back(x);
+    if (v.size() != 9 && v.size() != 12) continue;
+    bool finite = true;
+    for (double d : v) finite = finite && std::isfinite(d);
+    if (!finite) continue;
+    if (v.size() == 9) v.insert(v.end(), v.begin() + 6, v.begin() + 9);
+    faces.push_back({WorldPt3{v[0], v[1], v[2]}, WorldPt3{v[3], v[4], v[5]}, WorldPt3{v[6], v[7], v[8]},
+                     WorldPt3{v[9], v[10], v[11]}});
+  }
+  return !faces.empty();
+}
+
 namespace {
 using namespace routines;
 
@@ -134,26 +182,6 @@ Fetched Fetch(const std::string& url) {
   f.effectiveUrl = effective ? effective : url;
   curl_easy_cleanup(curl);
   return f;
-}
-
-// The file name of an attachment, as the server wrote it (quotes and
-// backslash escapes undone); empty when the answer is no attachment.
-std::string AttachmentName(const std::string& disposition) {
-  std::string lower = disposition;
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  if (lower.find("attachment") == std::string::npos) return {};
-  size_t at = lower.find("filename=");
-  if (at == std::string::npos) return {};
-  std::string rest = disposition.substr(at + 9), name;
-  if (!rest.empty() && rest[0] == '"') {
-    for (size_t i = 1; i < rest.size() && rest[i] != '"'; ++i) {
-      if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
-      name += rest[i];
-    }
-  } else {
-    name = rest.substr(0, rest.find(';'));
-  }
-  return name;
 }
 
 std::string Origin(const std::string& url) {
@@ -482,32 +510,6 @@ struct FaceCollector : DL_CreationAdapter {
                      WorldPt3{d.x[3], d.y[3], d.z[3]}, WorldPt3{d.x[2], d.y[2], d.z[2]}});
   }
 };
-
-// DWG and SketchUp files cannot be read here; their importers read a small
-// text format of our own instead: a first line "YDMODEL 1", then one face a
-// line, "f" and three or four corners of x y z. Lines of another kind, and
-// faces with numbers missing or not finite, are skipped; at most 100000 faces.
-bool ReadFixtureModel(const std::filesystem::path& path, std::vector<std::array<WorldPt3, 4>>& faces) {
-  std::ifstream in(path);
-  std::string line;
-  if (!in || !std::getline(in, line) || line.rfind("YDMODEL 1", 0) != 0) return false;
-  while (std::getline(in, line) && faces.size() < 100000) {
-    std::istringstream words(line);
-    std::string kind;
-    if (!(words >> kind) || kind != "f") continue;
-    std::vector<double> v;
-    double x;
-    while (v.size() < 12 && words >> x) v.push_back(x);
-    if (v.size() != 9 && v.size() != 12) continue;
-    bool finite = true;
-    for (double d : v) finite = finite && std::isfinite(d);
-    if (!finite) continue;
-    if (v.size() == 9) v.insert(v.end(), v.begin() + 6, v.begin() + 9);
-    faces.push_back({WorldPt3{v[0], v[1], v[2]}, WorldPt3{v[3], v[4], v[5]}, WorldPt3{v[6], v[7], v[8]},
-                     WorldPt3{v[9], v[10], v[11]}});
-  }
-  return !faces.empty();
-}
 
 std::shared_ptr<MeshData> MeshOfFaces(const std::vector<std::array<WorldPt3, 4>>& faces) {
   auto data = std::make_shared<MeshData>();
