@@ -146,6 +146,8 @@ check(len(icon_requests) == 3 and all(re.search(r" host=127\.0\.0\.1:\d+$", r) f
 check("web: external https://127.0.0.1:1/about" in text and "url https://127.0.0.1:1/about" in text,
       "demo: an external web address goes to the browser")
 check("url file:" not in text, "demo: a file address is not opened")
+check("web: run ObjexaBrowserHelpID at 0,0 size 1440x810" in text,
+      "demo: the first dialog opens at the monitor's corner with three quarters of its size")
 check(text.count("progress dialog ") == 1, "demo: one progress dialog (the model), none for the product data")
 check("web: transfer handles configured 4" in text, "demo: every module transfer went to the host first")
 
