@@ -40,6 +40,8 @@ class YDHOST_API Session {
   // to the output with everything else.
   std::ostream* err = nullptr;
   std::string unknownLabel;  // the first label of the current line that named nothing
+  // Values later lines name as {name} (a server's address, say).
+  std::map<std::string, std::string> values;
 };
 
 using SessionCommandFn = int (*)(Session& session, const std::vector<std::string>& args);

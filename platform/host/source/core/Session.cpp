@@ -131,6 +131,8 @@ int Session::RunLine(const std::string& raw) {
     }
   } running(this);
   std::string line = WithoutComment(raw);
+  for (const auto& [name, value] : values)
+    for (size_t p; (p = line.find("{" + name + "}")) != std::string::npos;) line.replace(p, name.size() + 2, value);
   auto words = SplitWords(line);
   if (words.empty()) return 0;
   // Each line is the scripted user's next action: files it made or removed

@@ -415,8 +415,11 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
   WorldRect box;
   double zmin = 0, zmax = 0;
   bool any = false;
-  if (o.type == kPoly3DNode) {
-    for (const auto& p : o.verts3) {
+  // A mesh's vertices are where they are drawn (as its dump's bounds).
+  if (o.type == kMeshNode || o.type == kPoly3DNode) {
+    const std::vector<WorldPt3>& verts = o.type == kMeshNode && o.mesh ? o.mesh->vertices : o.verts3;
+    if (o.type == kMeshNode && !o.mesh) return false;
+    for (const auto& p : verts) {
       if (!any) {
         cube = WorldCube{p.x, p.y, p.z, p.x, p.y, p.z};
         any = true;
@@ -425,6 +428,24 @@ bool Cube(const Document& doc, const Object& o, WorldCube& cube) {
       cube.minX = std::min(cube.minX, p.x), cube.minY = std::min(cube.minY, p.y), cube.minZ = std::min(cube.minZ, p.z);
     }
     return any;
+  }
+  // A group or symbol definition of 3D meshes only spans its members' cubes.
+  if (o.type == kGroupNode || o.type == kSymDefNode) {
+    bool meshesOnly = true;
+    for (ObjectId id : doc.ListOf(o.id, ListKind::Members))
+      if (const Object* m = doc.Find(id); !m || (m->type != kMeshNode && m->type != kGroupNode)) meshesOnly = false;
+    if (meshesOnly) {
+      for (ObjectId id : doc.ListOf(o.id, ListKind::Members)) {
+        WorldCube c;
+        if (!Cube(doc, *doc.Find(id), c)) continue;
+        if (!any) cube = c;
+        cube.maxX = std::max(cube.maxX, c.maxX), cube.maxY = std::max(cube.maxY, c.maxY);
+        cube.maxZ = std::max(cube.maxZ, c.maxZ), cube.minX = std::min(cube.minX, c.minX);
+        cube.minY = std::min(cube.minY, c.minY), cube.minZ = std::min(cube.minZ, c.minZ);
+        any = true;
+      }
+      return any;
+    }
   }
   // The depth the members span, from their own cubes.
   auto membersDepth = [&] {

@@ -208,6 +208,29 @@ int CmdRecord(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// format-default <format> <field> <value...>: the default a record format
+// gives its field (as an older document would carry it).
+int CmdFormatDefault(Session& s, const std::vector<std::string>& args) {
+  Document& doc = s.host.Doc();
+  Object* format = args.size() >= 3 ? doc.Find(doc.FindNamed(FromUtf8(args[0]))) : nullptr;
+  if (!format || format->type != kFormatNode || !format->format) {
+    s.Fail("usage: format-default <format> <field> <value>");
+    return 1;
+  }
+  const auto& fields = format->format->fields;
+  size_t index = 0;
+  while (index < fields.size() && FoldCase(fields[index].name) != FoldCase(FromUtf8(args[1]))) ++index;
+  if (index == fields.size()) {
+    s.Fail("format-default: no field " + args[1]);
+    return 1;
+  }
+  std::string value = args[2];
+  for (size_t i = 3; i < args.size(); ++i) value += " " + args[i];
+  SetValue(Own(doc.Change(format->id).format).fields[index].defaultValue, value);
+  s.out << "format " << args[0] << "." << args[1] << " default " << value << "\n";
+  return 0;
+}
+
 // describe <label> <text...>
 int CmdDescribe(Session& s, const std::vector<std::string>& args) {
   KDObjectHandle object = args.size() >= 2 ? Labelled(s, args[0]) : nullptr;
@@ -281,6 +304,7 @@ SessionCommand polyCmd("poly", "poly <label> <x> <y> <x> <y> <x> <y> ...", &CmdP
 SessionCommand arcPolyCmd("arcpoly", "arcpoly <label> open|closed <x> <y> <r> ...", &CmdArcPoly);
 SessionCommand defaultFillCmd("default-fill", "default-fill <pattern>", &CmdDefaultFill);
 SessionCommand groupCmd("group", "group <label> <member label>...", &CmdGroup);
+SessionCommand formatDefaultCmd("format-default", "format-default <format> <field> <value>", &CmdFormatDefault);
 SessionCommand recordCmd("record", "record <label> <format> <field> <type> <value>", &CmdRecord);
 SessionCommand describeCmd("describe", "describe <label> <text>", &CmdDescribe);
 SessionCommand clockCmd("clock", "clock <seconds since 1970 UTC> | clock system", &CmdClock);

@@ -239,7 +239,19 @@ void Install(Host& host) {
     const Object* o = ObjOf(image, {kImageNode});
     if (!o || Text(name).empty()) return nullptr;
     std::shared_ptr<const BitmapPixels> pixels = ImagePixelsOf(*Host::Current(), o->id);
-    if (!pixels) return nullptr;
+    if (!pixels) {
+      // An image imported from a file keeps its file's description: the
+      // resource is a named copy of it.
+      if (o->tagged.empty() || Doc().FindNamed(Text(name))) return nullptr;
+      const auto tagged = o->tagged;
+      const auto data = o->data;
+      const auto box = o->box;
+      Object& resource = Doc().NewResource(kImageNode, Text(name));
+      resource.tagged = tagged;
+      resource.data = data;
+      resource.box = box;
+      return H(&resource);
+    }
     Object& resource = Doc().NewResource(kImageNode, Text(name));
     resource.box = o->box;
     SetImagePixels(*Host::Current(), resource.id, *pixels);

@@ -1,0 +1,142 @@
+#include "ObjexaFiles.h"
+
+#include <cstdlib>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+
+namespace Objexa::IO {
+
+using Yardlow::Filing::IXMLFile;
+using Yardlow::Filing::IXMLFileNode;
+
+namespace {
+constexpr int32_t kSettingsFolder = 212;
+
+YCOMPtr<IXMLFileNode> Child(IXMLFileNode* parent, const char* name) {
+  IXMLFileNode* raw = nullptr;
+  YCOMPtr<IXMLFileNode> out;
+  if (parent && parent->GetChildNode(TXString(name), &raw) == 0 && raw) out.Attach(raw);
+  return out;
+}
+}  // namespace
+
+int32_t SortOrderOf(const TXString& text) { return int32_t(std::atoi(text.GetStdString().c_str())); }
+
+CObjexaSettingsXmlSerializer::CObjexaSettingsXmlSerializer() {
+  void* raw = nullptr;
+  if (JD_YDQueryInterface(IID_IFileIdentifier, &raw) != 0 || !raw) return;
+  fFile = static_cast<Yardlow::Filing::IFileIdentifier*>(raw);
+  YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+      QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+  if (!folders || fFile->SetInStandardFolder(kSettingsFolder, true, TXString("ObjexaSettings.xml")) != 0) {
+    fFile->Release();
+    fFile = nullptr;
+  }
+}
+
+CObjexaSettingsXmlSerializer::~CObjexaSettingsXmlSerializer() {
+  if (fFile) fFile->Release();
+  fFile = nullptr;
+}
+
+bool CObjexaSettingsXmlSerializer::Read(CatalogueUserSettings& s) {
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml || !fFile || xml->ReadFile(fFile) != 0) return false;
+  IXMLFileNode* raw = nullptr;
+  if (xml->GetRootNode(&raw) != 0 || !raw) return false;
+  YCOMPtr<IXMLFileNode> root;
+  root.Attach(raw);
+  TXString name;
+  if (root->GetNodeName(name) != 0 || !name.EqualNoCase(TXString("ObjexaSettings"))) return false;
+  IXMLFileNode* first = nullptr;
+  if (root->GetFirstChildNode(&first) != 0 || !first) return true;
+  first->Release();
+  TXString v;
+  if (auto n = Child(root.Get(), "UserID"); n && n->GetNodeValue(v) == 0) s.userID = v;
+  if (auto n = Child(root.Get(), "DownloadSymbols"); n && n->GetNodeValue(v) == 0) {
+    if (v.Equal(TXString("0"))) s.downloadSymbols = 0;
+    else if (v.Equal(TXString("1"))) s.downloadSymbols = 1;
+    else if (v.Equal(TXString("2"))) s.downloadSymbols = 2;
+  }
+  if (auto n = Child(root.Get(), "ConvertToAutoHybrid"); n) {
+    v = TXString();
+    n->GetNodeValue(v);
+    s.convertToAutoHybrid = v.Equal(TXString("1"));
+  }
+  if (auto n = Child(root.Get(), "ReferenceLibraryLocation"); n && n->GetNodeValue(v) == 0)
+    s.referenceLibraryLocation = v;
+  return true;
+}
+
+void CObjexaSettingsXmlSerializer::Write(const CatalogueUserSettings& s) {
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml || !fFile || xml->CreateNew(TXString("ObjexaSettings")) != 0) return;
+  IXMLFileNode* raw = nullptr;
+  if (xml->GetRootNode(&raw) != 0 || !raw) return;
+  YCOMPtr<IXMLFileNode> root;
+  root.Attach(raw);
+  const int32_t choice = s.downloadSymbols <= 0 ? 0 : (s.downloadSymbols == 1 ? 1 : 2);
+  const std::pair<const char*, TXString> rows[] = {
+      {"UserID", s.userID},
+      {"DownloadSymbols", TXString(std::to_string(choice))},
+      {"ConvertToAutoHybrid", TXString(s.convertToAutoHybrid ? "1" : "0")},
+      {"ReferenceLibraryLocation", s.referenceLibraryLocation},
+  };
+  for (const auto& [name, value] : rows) {
+    IXMLFileNode* n = nullptr;
+    if (root->AddChildNode(TXString(name), &n) == 0 && n) {
+      n->SetNodeValue(value);
+      n->Release();
+    }
+  }
+  // A first run may find the settings folder not made yet.
+  Yardlow::Filing::IFolderIdentifier* folder = nullptr;
+  if (fFile->GetFolder(&folder) == 0 && folder) {
+    bool exists = false;
+    if (folder->ExistsOnDisk(exists) == 0 && !exists) folder->CreateOnDisk();
+    folder->Release();
+  }
+  xml->WriteFile(fFile, 0);
+}
+
+CObjexaParametersXmlSerializer::CObjexaParametersXmlSerializer(Yardlow::Filing::IFileIdentifier* file) : fFile(file) {
+  if (fFile) fFile->AddRef();
+}
+
+CObjexaParametersXmlSerializer::~CObjexaParametersXmlSerializer() {
+  if (fFile) fFile->Release();
+  fFile = nullptr;
+}
+
+bool CObjexaParametersXmlSerializer::ReadManufacturers(std::vector<CatalogueManufacturer>& list) {
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml || !fFile || xml->ReadFile(fFile) != 0) return false;
+  IXMLFileNode* raw = nullptr;
+  if (xml->GetRootNode(&raw) != 0 || !raw) return false;
+  YCOMPtr<IXMLFileNode> root;
+  root.Attach(raw);
+  TXString name;
+  if (root->GetNodeName(name) != 0) return false;
+  if (!name.EqualNoCase(TXString("Bim"))) return true;
+  YCOMPtr<IXMLFileNode> manufacturers = Child(root.Get(), "Manufacturers");
+  if (!manufacturers) return true;
+  YCOMPtr<IXMLFileNode> current = Child(manufacturers.Get(), "ManufacturersModel");
+  while (current) {
+    CatalogueManufacturer m;
+    TXString order;
+    current->GetNodeAttributeValue(TXString("Name"), m.name);
+    current->GetNodeAttributeValue(TXString("Icon"), m.icon);
+    current->GetNodeAttributeValue(TXString("Url"), m.url);
+    current->GetNodeAttributeValue(TXString("SortOrder"), order);
+    m.sortOrder = SortOrderOf(order);
+    list.push_back(m);
+    IXMLFileNode* next = nullptr;
+    YCOMPtr<IXMLFileNode> following;
+    if (current->GetNextSiblingNode(&next) == 0 && next) following.Attach(next);
+    current = following;
+  }
+  return true;
+}
+
+}  // namespace Objexa::IO

@@ -1,0 +1,179 @@
+// The catalogue tool: a point tool whose mode bar browses the catalogue,
+// shows and checks placed products and edits the user settings, and whose
+// completed click places a catalogue object of the downloaded product.
+#include <new>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ObjexaExtensions.h"
+#include "ObjexaProvider.h"
+#include "TXResourceString.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/pluginsupport/ToolProviders.h"
+#include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+
+using namespace YDFC::ExtensionSupport;
+
+namespace Objexa {
+
+namespace {
+
+const char* const kStrings = "ExtToolObjexa";
+const ToolDefinitionByName kDefinition = {
+    0,  "Objexa", {1, 0, 0, 1, 1, 0, 1, 1}, kStrings, "tool_message", 0, 0, 1, 900, kStrings, "tool_title",
+    kStrings, "tool_category", kStrings, "tool_help", 22, 0, 0, "", "Objexa/PNG/ExtToolObjexa.png", ""};
+
+constexpr int16_t kUndoMode = 21;
+
+TXString ToolString(const char* key) { return TXModuleStringResource(kStrings, key, 0); }
+
+class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
+ public:
+  explicit CToolObjexa_EventSink(IYDUnknown* owner) : YDToolDefaultPoint_EventSink(owner, TXString("Objexa")) {}
+  ~CToolObjexa_EventSink() override { fProvider.DeleteManufacturerIcons(); }
+
+  bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
+    const bool base = YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
+    if (provider && base) {
+      provider->AddButton(TXString("Objexa/PNG/Browse_Download_Mode.png"), TXString(), 0);
+      TXStringArray info, settings;
+      info.Append(TXString("Objexa/PNG/Get_Info_Mode.png"));
+      info.Append(TXString("Objexa/PNG/Update_Selected_Mode.png"));
+      provider->AddRadioGroup(int16_t(fGroupOne), info, 0);
+      provider->SetGroupChoice(1, -1);
+      settings.Append(TXString("Objexa/PNG/Quillbox_Mode.png"));
+      settings.Append(TXString("Objexa/PNG/User_Settings_Mode.png"));
+      provider->AddRadioGroup(int16_t(fGroupTwo), settings, 0);
+      provider->SetGroupChoice(2, -1);
+      const char* const help[5][2] = {{"tool_browse_download_name", "tool_browse_download_help"},
+                                      {"tool_get_info_name", "tool_get_info_help"},
+                                      {"tool_update_selected_name", "tool_update_selected_help"},
+                                      {"tool_Quillbox_name", "tool_Quillbox_help"},
+                                      {"tool_user_settings_name", "tool_user_settings_help"}};
+      Yardlow::SModeBarButtonHelp entries[5];
+      for (int i = 0; i < 5; ++i) {
+        entries[i].name = ToolString(help[i][0]);
+        entries[i].help = ToolString(help[i][1]);
+        entries[i].kind = i == 0 ? 1 : 0;
+      }
+      gSDK->SetModeBarHelpTexts(entries, 5);
+    }
+    fProvider.LoadSettings();
+    if (!fIconsFetched) {
+      fProvider.DownloadManufacturerIcons();
+      fIconsFetched = true;
+    }
+    fProvider.BuildManufacturerImages();
+    RefreshPreview();
+    // A document made with catalogue objects of an older data version.
+    if (KDObjectHandle format = gSDK->GetNamedObject(TXString("Objexa"))) {
+      YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
+      const int32_t version = f.GetFieldLong(TXString("__Version"));
+      const TXString product = f.GetFieldTextValue(TXString("ProductName"));
+      if (version < 2300 && !product.IsEmpty()) fProvider.UpdatePlacedObjects(fDocumentName, fDocumentChanged);
+    }
+    return base;
+  }
+
+  void OnModeChanged(size_t group, size_t value, size_t high) override {
+    YDToolDefaultPoint_EventSink::OnModeChanged(group, value, high);
+    if (group == 0) {
+      if (fProvider.BrowseCatalogue()) {
+        fSymbol = fProvider.ImportDownloadedProduct();
+        RefreshPreview();
+      }
+    } else if (group == 1) {
+      fGroupOne = int32_t(value);
+      if (value == 0 && fProvider.ShowProductInfo()) {
+        fSymbol = fProvider.ImportDownloadedProduct();
+        RefreshPreview();
+      } else if (value == 1) {
+        fProvider.CheckSelectedForUpdates();
+      }
+    } else if (group == 2) {
+      fGroupTwo = int32_t(value);
+      if (value == 0) fProvider.OpenMailPage();
+      else if (value == 1) fProvider.EditUserSettings();
+    }
+  }
+
+  void OnComplete() override {
+    gSDK->BeginUndoEvent(kUndoMode);
+    KDObjectHandle definition = gSDK->GetNamedObject(fSymbol);
+    if (definition && gSDK->GetObjectType(definition) == 16) {
+      const YDFC::Math::YDPoint3D p0 = GetToolPoint3D(0, false);
+      YDFC::Math::YDPoint3D p1 = p0;
+      GetCurrentToolPoint3D(p1);
+      const double rotation =
+          YDFC::Math::MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(p0.x, p0.y), YDFC::Math::YDPoint2D(p1.x, p1.y));
+      YDFC::YDObjects::YDParametricObj object(TXString("Objexa"), YDFC::Math::YDPoint2D(p0.x, p0.y), rotation);
+      KDObjectHandle o = object.GetHandle();
+      if (o) {
+        TransformMatrix m{};
+        JD_GetEntityMatrix(gHostCallBack, o, &m);
+        m.mat[3][0] = p0.x;
+        m.mat[3][1] = p0.y;
+        m.mat[3][2] = p0.z;
+        JD_SetEntityMatrix(gHostCallBack, o, m);
+        object.SetParamString(TXString("__SymbolName"), fSymbol);
+        KDObjectHandle from = gSDK->GetFirstMemberObject(definition);
+        if (from && gSDK->GetObjectType(from) == 86) from = gSDK->GetFirstMemberObject(from);
+        std::vector<KDObjectHandle> sources;
+        for (KDObjectHandle s = from; s && gSDK->GetObjectType(s) != 0; s = gSDK->GetNextObject(s)) sources.push_back(s);
+        for (KDObjectHandle s : sources)
+          if (KDObjectHandle copy = gSDK->DuplicateObject(s)) {
+            gSDK->SetPlanarRef(copy, 0);
+            gSDK->AddObjectToContainer(copy, o);
+          }
+        fProvider.WriteProductParameters(o);
+        fProvider.AttachHiddenRecord(o, TXString("__HRX_Hidden_BIM_Data"));
+        fProvider.AttachConfigurationRecord(o, TXString("BIM_Data"));
+        fProvider.ApplyIfcData(o);
+        fProvider.ClearConfigurationRecords();
+        object.ResetObject();
+      }
+    }
+    gSDK->EndUndoEvent();
+  }
+
+  // Notes a change of the active document (temporary documents aside).
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage*) override {
+    const TXString name = ActiveDocumentName();
+    if (!name.IsEmpty() && !name.EqualNoCase(fDocumentName) && name.Find(TXString("-YDTMP")) < 0) {
+      fDocumentName = name;
+      fDocumentChanged = true;
+    }
+    return 0;
+  }
+
+  const TXString& SymbolName() const { return fSymbol; }
+
+ private:
+  void RefreshPreview() { SendPreviewUpdate(); }
+
+  int32_t fGroupOne = 0, fGroupTwo = 0;
+  bool fIconsFetched = false;
+  TXString fDocumentName;
+  bool fDocumentChanged = false;
+  CObjexaProvider fProvider;
+  TXString fSymbol;
+};
+
+}  // namespace
+
+CExtToolObjexa::CExtToolObjexa(CallBackBlock* block) : YDExtensionTool(block, kDefinition) {}
+CExtToolObjexa::~CExtToolObjexa() = default;
+
+const TXString& CExtToolObjexa::GetUniversalName() {
+  fName = TXString("ObjexaTool");
+  return fName;
+}
+
+Yardlow::Extension::IToolEventSink* CExtToolObjexa::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CToolObjexa_EventSink(owner);
+}
+
+}  // namespace Objexa
