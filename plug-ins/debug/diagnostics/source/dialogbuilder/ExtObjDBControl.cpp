@@ -61,10 +61,12 @@ int32_t CObjDBControl_EventSink::OnRecalculate() {
   if (!object || !gSDK) return 0;
   bool on = true;
   JD_SetObjectVariable(gHostCallBack, object, 800, &on);
+  Controls::SetScreenUpdates(false);
   CDBControlObj control(object);
   control.LoadControl();
   if (!control.Regenerate()) DrawPlaceholder();
   control.SaveControl();
+  Controls::SetScreenUpdates(true);
   if (const CControlData* data = control.GetControlData()) WriteHandles(object, *data);
   return 0;
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -55,6 +56,8 @@ TXString NewUUIDText() {
   YDFC::Tools::NewUUID(uuid);
   return YDFC::Tools::UUIDToText(uuid);
 }
+
+void SetScreenUpdates(bool on) { JD_Routine174(gHostCallBack, on); }
 
 CControlData::CControlData() {
   id = 4;

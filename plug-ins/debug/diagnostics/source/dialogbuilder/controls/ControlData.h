@@ -103,5 +103,7 @@ class CSerializableData {
 
 // A new braced upper-case UUID text.
 TXString NewUUIDText();
+// Screen updates off while a batch of objects changes, on again after.
+void SetScreenUpdates(bool on);
 
 }  // namespace DialogBuilder::Controls

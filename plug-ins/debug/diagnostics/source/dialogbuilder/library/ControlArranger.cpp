@@ -139,16 +139,13 @@ void CControlArranger::WriteBack() {
   }
 }
 
-void CControlArranger::Regenerate() {
-  for (CDBControl* c : fChanges) c->ResetObject();
-}
-
 void CControlArranger::Arrange() {
   fChanges.clear();
   fPlaced.clear();
   fHandled.clear();
   ControlNode* root = fTraverser.GetRootNode();
   if (!root) return;
+  Controls::SetScreenUpdates(false);
   YDFC::Tools::CProgressDlg progress;
   progress.Open(TXString("Arrange Layout"), false);
   progress.SetText(TXString("Arranging the Controls..."));
@@ -160,6 +157,7 @@ void CControlArranger::Arrange() {
   ComputeHandles(root);
   PlaceUnlinkedControls();
   WriteBack();
+  Controls::SetScreenUpdates(true);
   progress.Increment(1);
   progress.EndRange();
   progress.SetText(TXString("Resetting the Arranged Controls..."));
@@ -188,6 +186,7 @@ void CControlArranger::Renumber(int32_t firstID) {
   fNumbered.clear();
   ControlNode* root = fTraverser.GetRootNode();
   if (!root) return;
+  Controls::SetScreenUpdates(false);
   YDFC::Tools::CProgressDlg progress;
   progress.Open(TXString("Automatic Renumbering"), false);
   progress.SetText(TXString("Renumbering the Controls..."));
@@ -199,6 +198,7 @@ void CControlArranger::Renumber(int32_t firstID) {
   progress.EndRange();
   progress.SetText(TXString("Resetting the Renumbered Controls..."));
   progress.BeginRange(90, int32_t(fChanges.size()));
+  Controls::SetScreenUpdates(true);
   for (CDBControl* c : fChanges) {
     c->ResetObject();
     progress.Increment(1);

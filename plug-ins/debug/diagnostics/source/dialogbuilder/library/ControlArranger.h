@@ -28,7 +28,6 @@ class CControlArranger {
 
  private:
   void Append(CDBControl* control) { fChanges.push_back(control); }
-  void Regenerate();
 
   CLayerTraverser fTraverser;
   std::vector<CDBControl*> fChanges;

@@ -477,6 +477,7 @@ bool CXMLSerializator::ImportFile(IFileIdentifier* file) {
 }
 
 void CXMLSerializator::ImportLayout() {
+  Controls::SetScreenUpdates(false);
   YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
   if (chooser) {
     chooser->SetTitle(Str(13101, 11));
@@ -494,6 +495,7 @@ void CXMLSerializator::ImportLayout() {
     }
   }
   JD_DeselectAll(gHostCallBack);
+  Controls::SetScreenUpdates(true);
 }
 
 void CXMLSerializator::ExportLayout() {
