@@ -18,6 +18,7 @@ const Row kRows[] = {
     {3, "{220B9D95-16BA-44D4-8570-B4DAF4831300}", &IID_ExtensionKindParametric},
     {4, "{2935AB3E-30CD-422B-A08E-AF76F3205F84}", &IID_ExtensionKindParametric},
     {5, "{47C9BF71-D46E-4568-94A2-D373BC4BE420}", &IID_ExtensionKindTool},
+    {6, "{E6359C55-4506-478C-9120-69F6190589FA}", &IID_ExtensionKindTool},
     {7, "{8C9F6045-E2D1-42C9-BF60-0051752C1E38}", &IID_ExtensionKindTool},
     {8, "{162FF09F-4A6B-4803-BEDE-04E65CF4806C}", &IID_ExtensionKindTool},
     {9, "{9E55DBD7-3101-49D2-AEC1-28E09851D7E1}", &IID_ExtensionKindTool},

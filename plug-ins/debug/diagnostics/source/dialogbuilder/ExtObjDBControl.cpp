@@ -68,6 +68,7 @@ int32_t CObjDBControl_EventSink::OnRecalculate() {
   control.SaveControl();
   Controls::SetScreenUpdates(true);
   if (const CControlData* data = control.GetControlData()) WriteHandles(object, *data);
+  control.ResetLinks();
   return 0;
 }
 
@@ -146,15 +147,19 @@ int32_t CObjLink_EventSink::OnRecalculate() {
   parent.SetParamReal(T(n[1]), local.y);
   parent.SetParamReal(T(n[2]), local.x);
   parent.SetParamReal(T(n[3]), local.y);
-  const YDPoint2D a = lm.InverseTransformPoint2D(A), b = lm.InverseTransformPoint2D(B);
+  // The corners are taken in the document, so that the connector stays
+  // orthogonal there when the link itself stands turned (its end points set
+  // its rotation when it was made); for a link that is not turned this is
+  // the same as taking them in the link's own frame.
   std::vector<YDPoint2D> path;
   if (right) {
-    const double m = (a.x + b.x) / 2;
-    path = {a, YDPoint2D(m, a.y), YDPoint2D(m, b.y), b};
+    const double m = (A.x + B.x) / 2;
+    path = {A, YDPoint2D(m, A.y), YDPoint2D(m, B.y), B};
   } else {
-    const double m = (a.y + b.y) / 2;
-    path = {a, YDPoint2D(a.x, m), YDPoint2D(b.x, m), b};
+    const double m = (A.y + B.y) / 2;
+    path = {A, YDPoint2D(A.x, m), YDPoint2D(B.x, m), B};
   }
+  for (YDPoint2D& p : path) p = lm.InverseTransformPoint2D(p);
   for (size_t i = 0; i + 1 < path.size(); ++i) YDFC::YDObjects::YDLine2DObj line(path[i], path[i + 1]);
   return 0;
 }

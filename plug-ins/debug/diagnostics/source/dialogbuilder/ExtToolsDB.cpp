@@ -5,7 +5,10 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "CFormatString.h"
 #include "TXResourceString.h"
+#include "TXStringArray.h"
+#include "dialogbuilder/controls/DBControlObj.h"
 #include "dialogbuilder/controls/ControlVocabulary.h"
 #include "dialogbuilder/library/ControlArranger.h"
 #include "dialogbuilder/library/LayerTraverser.h"
@@ -159,6 +162,141 @@ CExtToolDBTools::CExtToolDBTools(CallBackBlock* block)
 
 Yardlow::Extension::IToolEventSink* CExtToolDBTools::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CToolDBTools_EventSink(owner);
+}
+
+// ---------------------------------------------------------------- renumber tool
+
+namespace {
+constexpr int16_t kRenumberStrings = 13011;
+const char* const kImages = "diagnostics/Images/DialogBuilder/";
+TXString Image(const char* name) { return TXString(kImages) + TXString(name); }
+}  // namespace
+
+int32_t CToolDBRenumber_EventSink::Mode() const { return JD_GetModeBarGroupValue(gHostCallBack, 1); }
+
+void CToolDBRenumber_EventSink::ShowMessage(int32_t mode) const {
+  CFormatString text(TXIndexedResourceString(kRenumberStrings, mode == 0 ? 1 : 2, 0).GetText());
+  text << int64_t(fNext);
+  JD_SetToolMessage(gHostCallBack, text.GetResult());
+}
+
+void CToolDBRenumber_EventSink::UpdateButtons() const {
+  const bool lower = fNext > 4 && (fPicks.empty() || fPicks.back().number <= fNext);
+  JD_SetModeBarGroupValue(gHostCallBack, 4, lower ? 1 : 0);
+  JD_SetModeBarGroupValue(gHostCallBack, 5, 1);
+}
+
+bool CToolDBRenumber_EventSink::OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
+  if (provider) {
+    provider->AddRadioGroup(0, TXStringArray{Image("Button10.png"), Image("Button19.png")}, 0);
+    for (const char* image : {"Button8.png", "Button11.png", "Button18.png", "Button17.png"})
+      provider->AddButton(Image(image), TXString(), 0);
+  }
+  if (restore) {
+    JD_Routine41(gHostCallBack, 1, int16_t(fRememberedMode + 1));
+    if (fRememberedMode == 0 || fRememberedMode == 1) ShowMessage(fRememberedMode);
+  } else {
+    JD_SetModeBarGroupValue(gHostCallBack, 4, 0);
+    JD_SetModeBarGroupValue(gHostCallBack, 5, 1);
+    ShowMessage(0);
+  }
+  return true;
+}
+
+void CToolDBRenumber_EventSink::OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
+  if (restore) fRememberedMode = Mode();
+}
+
+int32_t CToolDBRenumber_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) {
+  if (!provider) return 0;
+  SetResult(Mode() == 1 ? provider->GetStatusB() : provider->GetStatus());
+  return GetResult();
+}
+
+void CToolDBRenumber_EventSink::OnEvent100() {
+  if (Mode() == 0) return;
+  KDObjectHandle clicked = nullptr;
+  int16_t part = 0;
+  int32_t extra = 0;
+  JD_Routine46(gHostCallBack, &clicked, &part, &extra);
+  bool eligible = Controls::IsControlObject(clicked);
+  for (const RenumberPick& p : fPicks)
+    if (p.object == clicked) eligible = false;
+  fPicks.push_back(RenumberPick{fNext, clicked});
+  ++fNext;
+  // The host takes the click back and reports the removed point, which drops the pick again.
+  if (!eligible) JD_Routine629(gHostCallBack);
+  ShowMessage(Mode());
+}
+
+void CToolDBRenumber_EventSink::OnPointRemoved(bool all) {
+  if (all) {
+    fPicks.clear();
+    fNext = 4;
+  } else if (!fPicks.empty()) {
+    fPicks.pop_back();
+    --fNext;
+  }
+  ShowMessage(Mode());
+}
+
+void CToolDBRenumber_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) { JD_Routine650(gHostCallBack); }
+
+void CToolDBRenumber_EventSink::OnModeChanged(size_t group, size_t value, size_t) {
+  switch (group) {
+    case 0:
+      ShowMessage(value == 0 ? 0 : 1);
+      break;
+    case 1:
+    case 2: {
+      // Library routines no module offers: the calls are made, their result is not used.
+      char table[256] = {};
+      JD_CallPluginLibrary(gHostCallBack, TXString(group == 1 ? "DB_ResetElements" : "DB_ShowLayoutProps"), table, -1);
+      break;
+    }
+    case 3:
+      --fNext;
+      ShowMessage(Mode());
+      break;
+    case 4:
+      ++fNext;
+      ShowMessage(Mode());
+      break;
+  }
+  UpdateButtons();
+}
+
+void CToolDBRenumber_EventSink::OnComplete() {
+  if (!gSDK) return;
+  gSDK->BeginUndoEvent(kUndoMode);
+  JD_NameUndoEvent(gHostCallBack, TXIndexedResourceString(kRenumberStrings, 10, 0).GetText());
+  if (Mode() == 1) {
+    Controls::SetScreenUpdates(false);
+    for (const RenumberPick& p : fPicks)
+      if (Controls::IsControlObject(p.object))
+        YDFC::YDObjects::YDParametricObj(p.object).SetParamLong(TXString("id"), int32_t(p.number));
+    Controls::SetScreenUpdates(true);
+    for (const RenumberPick& p : fPicks)
+      if (p.object) JD_ResetObject(gHostCallBack, p.object);
+    JD_AlertInform(gHostCallBack, TXIndexedResourceString(kRenumberStrings, 6, 0).GetText(), TXString(), false,
+                   TXString(), TXString(), TXString());
+  } else {
+    Library::CControlArranger(JD_GetActiveLayer(gHostCallBack)).Renumber(int32_t(fNext));
+    JD_AlertInform(gHostCallBack, TXIndexedResourceString(kRenumberStrings, 5, 0).GetText(), TXString(), false,
+                   TXString(), TXString(), TXString());
+  }
+  fPicks.clear();
+  gSDK->EndUndoEvent();
+}
+
+CExtToolDBRenumber::CExtToolDBRenumber(CallBackBlock* block)
+    : YDExtensionTool(block, SToolDefinition{0, "", {1, 0, 0, 0, 0, 0, 0, 0}, 13010, 3, 0, 0, 1, 900, 13010, 1, 13010, 2,
+                                             13010, 16, 0, 0, "",
+                                             "diagnostics/Images/DialogBuilder/ExtToolDBRenumber.png", ""}),
+      fUniversalName("DBTool") {}
+
+Yardlow::Extension::IToolEventSink* CExtToolDBRenumber::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CToolDBRenumber_EventSink(owner);
 }
 
 }  // namespace DialogBuilder

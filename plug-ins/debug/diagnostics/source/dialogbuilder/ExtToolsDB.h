@@ -4,6 +4,8 @@
 // exports the layout of the active layer.
 #pragma once
 
+#include <vector>
+
 #include "ydfc/pluginsupport/YDExtensionTool.h"
 
 namespace DialogBuilder {
@@ -71,6 +73,52 @@ inline constexpr YDIID kDBToolsClass = YDIID::FromString("{8C9F6045-E2D1-42C9-BF
 class CExtToolDBTools : public YDFC::ExtensionSupport::YDExtensionTool {
  public:
   explicit CExtToolDBTools(CallBackBlock* block);
+  const TXString& GetUniversalName() override { return fUniversalName; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+// The renumber tool "DBTool": in the automatic mode completing it renumbers
+// the whole layout from the next number; in the pick mode each click gives
+// the clicked control the next number, written when the tool completes.
+struct RenumberPick {
+  int64_t number = 0;
+  KDObjectHandle object = nullptr;
+};
+
+class CToolDBRenumber_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
+ public:
+  using YDTool_EventSink::YDTool_EventSink;
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnEvent100() override;  // a click
+  void OnPointRemoved(bool all) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) override;
+  void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+
+  int64_t GetNextNumber() const { return fNext; }
+  const std::vector<RenumberPick>& GetPicks() const { return fPicks; }
+
+ private:
+  int32_t Mode() const;
+  void ShowMessage(int32_t mode) const;
+  void UpdateButtons() const;
+
+  int32_t fRememberedMode = 0;
+  std::vector<RenumberPick> fPicks;
+  int64_t fNext = 4;
+};
+
+inline constexpr YDIID kDBRenumberClass = YDIID::FromString("{E6359C55-4506-478C-9120-69F6190589FA}");
+
+class CExtToolDBRenumber : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CExtToolDBRenumber(CallBackBlock* block);
   const TXString& GetUniversalName() override { return fUniversalName; }
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;

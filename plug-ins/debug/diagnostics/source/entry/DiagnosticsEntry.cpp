@@ -58,6 +58,8 @@ const ClassRow kRows[] = {
            CreateWithBlock),
     YD_ROW(5, "{47C9BF71-D46E-4568-94A2-D373BC4BE420}", &IID_ExtensionKindTool, DialogBuilder::CExtToolCheckBox,
            CreateWithBlock),
+    YD_ROW(6, "{E6359C55-4506-478C-9120-69F6190589FA}", &IID_ExtensionKindTool, DialogBuilder::CExtToolDBRenumber,
+           CreateWithBlock),
     YD_ROW(7, "{8C9F6045-E2D1-42C9-BF60-0051752C1E38}", &IID_ExtensionKindTool, DialogBuilder::CExtToolDBTools,
            CreateWithBlock),
     YD_ROW(8, "{162FF09F-4A6B-4803-BEDE-04E65CF4806C}", &IID_ExtensionKindTool, DialogBuilder::CExtToolEditBox,

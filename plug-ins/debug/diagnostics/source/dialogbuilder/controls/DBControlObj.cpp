@@ -253,7 +253,7 @@ bool CDBControlObj::LoadControl() {
       YDParametricObj link(h);
       TXString parent = link.GetParamTextValueByIndex(kLinkParentObj);
       TXString related = link.GetParamTextValueByIndex(kLinkRelatedObj);
-      int32_t mode = link.GetParamTextValueByIndex(kLinkParentMode).atoi();
+      const int32_t mode = link.GetParamLongByIndex(kLinkParentMode);
       if (!uuid.IsEmpty() && parent == uuid)
         (mode != 0 ? fBottomLinks : fRightLinks).push_back(h);
       else if (!uuid.IsEmpty() && related == uuid)
@@ -305,9 +305,12 @@ bool CDBControlObj::Regenerate() {
   if (!fDefinition || !fData) return false;
   SetObjectName(fData->uuid);
   fDefinition->Draw();
+  return true;
+}
+
+void CDBControlObj::ResetLinks() {
   for (auto* list : {&fRightLinks, &fBottomLinks, &fRelatedLinks})
     for (KDObjectHandle link : *list) YDObject::ResetObject(link);
-  return true;
 }
 
 CDBControlObj::Targets CDBControlObj::FindHandleTargets() const {

@@ -81,6 +81,9 @@ class CDBControlObj : public CDBControl {
   void UpdateRelations() override;
   void NormalizeControl() override;
   bool Regenerate();
+  // The links of the control regenerated; after the control's parameters are
+  // saved, so that a host that regenerates them at once sees the new size.
+  void ResetLinks();
 
   const std::vector<KDObjectHandle>& GetOthers() const { return fOthers; }
   const std::vector<KDObjectHandle>& GetRightLinks() const { return fRightLinks; }

@@ -71,6 +71,11 @@ KDObjectHandle CDefinitionBase::Caption(const TXString& text, double& width, dou
   return h;
 }
 
+void CDefinitionBase::MeasureText(const TXString& text, double& width, double& height) {
+  KDObjectHandle h = Caption(text, width, height);
+  if (h && gSDK) gSDK->DeleteObject(h, false);
+}
+
 KDObjectHandle CDefinitionBase::Rectangle(double w, double h) {
   return Polygon({YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, -h), YDPoint2D(0, -h)});
 }
@@ -147,18 +152,18 @@ void CPushButtonControl::UpdateParamVisibility(CDBControl& o) {
 
 void CPushButtonControl::Draw() {
   DrawIdLabel();
+  // The pieces under the caption are drawn first, so that the caption shows over them.
   double W = 0, H = 0;
-  KDObjectHandle caption = Caption(LabelText(), W, H);
+  MeasureText(LabelText(), W, H);
   SetVisibleSize(W + 2 * (H / 5), H);
   const double w = fData.visWidth, h = fData.visHeight;
   const double g = fData.visHeight / 3;  // integer division of the visible height
   KDObjectHandle octagon = Polygon({YDPoint2D(0, -g), YDPoint2D(g, 0), YDPoint2D(w - g, 0), YDPoint2D(w, -g),
                                     YDPoint2D(w, g - h), YDPoint2D(w - g, -h), YDPoint2D(g, -h), YDPoint2D(0, g - h)});
   StyleDrawnPart(octagon, true);
-  if (caption) {
-    YDObject(caption).MoveObject(H / 5, 0);
-    YDObject(caption).InsertAfter(octagon);
-  }
+  double cw = 0, ch = 0;
+  KDObjectHandle caption = Caption(LabelText(), cw, ch);
+  if (caption) YDObject(caption).MoveObject(H / 5, 0);
   StyleDrawnPart(caption, false);
   Finish(caption);
 }
@@ -171,7 +176,7 @@ void CCheckButtonControl::UpdateParamVisibility(CDBControl& o) {
 void CCheckButtonControl::Draw() {
   DrawIdLabel();
   double W = 0, H = 0;
-  KDObjectHandle caption = Caption(LabelText(), W, H);
+  MeasureText(LabelText(), W, H);
   KDObjectHandle square = Rectangle(H, H);
   StyleDrawnPart(square, true);
   if (fData.bValue) {
@@ -179,10 +184,9 @@ void CCheckButtonControl::Draw() {
     StyleDrawnPart(YDFC::YDObjects::YDLine2DObj(d, -d, H - d, d - H).GetHandle(), false);
     StyleDrawnPart(YDFC::YDObjects::YDLine2DObj(d, d - H, H - d, -d).GetHandle(), false);
   }
-  if (caption) {
-    YDObject(caption).MoveObject(1.5 * H, 0);
-    YDObject(caption).InsertAfter(square);
-  }
+  double cw = 0, ch = 0;
+  KDObjectHandle caption = Caption(LabelText(), cw, ch);
+  if (caption) YDObject(caption).MoveObject(1.5 * H, 0);
   StyleDrawnPart(caption, false);
   SetVisibleSize(1.5 * H + W, H);
   Finish(caption);
@@ -196,7 +200,7 @@ void CRadioButtonControl::UpdateParamVisibility(CDBControl& o) {
 void CRadioButtonControl::Draw() {
   DrawIdLabel();
   double W = 0, H = 0;
-  KDObjectHandle caption = Caption(LabelText(), W, H);
+  MeasureText(LabelText(), W, H);
   auto circle = [&](double r) {
     WorldRect box;
     box.left = H / 2 - r, box.right = H / 2 + r, box.top = -H / 2 + r, box.bottom = -H / 2 - r;
@@ -209,10 +213,9 @@ void CRadioButtonControl::Draw() {
     StyleDrawnPart(inner, true);
     YDObjectAttr(inner).SetFillBackColor(YDFC::Tools::CRGBColor(0, 0, 0));
   }
-  if (caption) {
-    YDObject(caption).MoveObject(1.5 * H, 0);
-    if (outer) YDObject(caption).InsertAfter(outer);
-  }
+  double cw = 0, ch = 0;
+  KDObjectHandle caption = Caption(LabelText(), cw, ch);
+  if (caption) YDObject(caption).MoveObject(1.5 * H, 0);
   StyleDrawnPart(caption, false);
   SetVisibleSize(1.5 * H + W, H);
   Finish(caption);
@@ -237,11 +240,12 @@ void CEditControl::UpdateParamVisibility(CDBControl& o) {
 void CEditControl::Draw() {
   DrawIdLabel();
   double W = 0, H = 0;
-  KDObjectHandle caption = Caption(fData.type, W, H);
+  MeasureText(fData.type, W, H);
   const double height = fData.ctrlLinesCnt.atoi() >= 2 ? 5 * H : H;
   KDObjectHandle box = Rectangle(W, height);
   StyleDrawnPart(box, false);
-  if (caption) YDObject(caption).InsertAfter(box);
+  double cw = 0, ch = 0;
+  KDObjectHandle caption = Caption(fData.type, cw, ch);
   StyleDrawnPart(caption, true);
   SetVisibleSize(W, height);
   Finish(caption);
@@ -261,8 +265,7 @@ void CBoxedControl::UpdateParamVisibility(CDBControl& o) {
 void CBoxedControl::Draw() {
   DrawIdLabel();
   double W = 0, H = 0;
-  KDObjectHandle measured = Caption(fData.type, W, H);
-  if (measured) gSDK->DeleteObject(measured, false);
+  MeasureText(fData.type, W, H);
   SetVisibleSize(fWidthFactor * W, fHeightFactor * H);
   DrawBoxed(fData.type, fData.visWidth, fData.visHeight);
 }
@@ -297,8 +300,7 @@ void CImagePopupControl::UpdateParamVisibility(CDBControl& o) {
 void CImagePanelControl::Draw() {
   DrawIdLabel();
   double W = 0, H = 0;
-  KDObjectHandle measured = Caption(TXString(PlaceholderText()), W, H);
-  if (measured) gSDK->DeleteObject(measured, false);
+  MeasureText(TXString(PlaceholderText()), W, H);
   SetVisibleSize(W, W);
   DrawBoxed(TXString(PlaceholderText()), fData.visWidth, fData.visHeight);
 }
@@ -341,8 +343,7 @@ void CGroupControl::EditPresentation() {
 void CGroupControl::Draw() {
   DrawIdLabel();
   double W = 0, H = 0;
-  KDObjectHandle measured = Caption(fData.type, W, H);
-  if (measured) gSDK->DeleteObject(measured, false);
+  MeasureText(fData.type, W, H);
   SetVisibleSize(std::max(W, H / 2 + fData.controlPoint02X), std::max(H, std::fabs(fData.controlPoint02Y) + H / 2));
   KDObjectHandle frame = Rectangle(fData.visWidth, fData.visHeight);
   StyleDrawnPart(frame, false);

@@ -19,6 +19,8 @@ class CDefinitionBase : public CCommonControl {
   // measured for the visible size.
   KDObjectHandle Caption(const TXString& text, double& width, double& height);
   static void Measure(KDObjectHandle h, double& width, double& height);
+  // The size a caption of the text would have; nothing stays drawn.
+  void MeasureText(const TXString& text, double& width, double& height);
   static KDObjectHandle Rectangle(double w, double h);
   // The ID label over the caption, then the handles and links.
   void Finish(KDObjectHandle caption);
