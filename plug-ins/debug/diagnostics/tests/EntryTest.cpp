@@ -32,6 +32,7 @@ const Row kRows[] = {
     {17, "{DDFBF8C6-7DD2-4235-8EF8-CB8225164AEA}", &IID_ExtensionKindTool},
     {18, "{D3D84B1A-173B-44BA-A12A-2C74AAC87487}", &IID_ExtensionKindTool},
     {19, "{8FD1C62C-DF59-48FD-9D54-93873D172605}", &IID_ExtensionKindTool},
+    {21, "{B0480954-47E6-451D-A17A-15148BC664A7}", &IID_ExtensionKindObjectUpdate},
     {22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu},
     {23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest},
     {24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu},

@@ -10,6 +10,7 @@
 #include "automation/AutomatedTester.h"
 #include "automation/AutomatedTesterContext.h"
 #include "catalogs/ResCatalogBuilder.h"
+#include "dialogbuilder/DBUpdateSupport.h"
 #include "dialogbuilder/ExtObjDBControl.h"
 #include "dialogbuilder/ExtToolsDB.h"
 #include "dialogbuilder/controls/LayoutData.h"
@@ -86,6 +87,8 @@ const ClassRow kRows[] = {
            CreateWithBlock),
     YD_ROW(19, "{8FD1C62C-DF59-48FD-9D54-93873D172605}", &IID_ExtensionKindTool, DialogBuilder::CExtToolTab,
            CreateWithBlock),
+    YD_ROW(21, "{B0480954-47E6-451D-A17A-15148BC664A7}", &IID_ExtensionKindObjectUpdate,
+           DialogBuilder::CDBUpdateSupport, CreateWithBlock),
     YD_ROW(22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu, DebugListView::CExtMenuDebugListView,
            CreateWithBlock),
     YD_ROW(23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest,

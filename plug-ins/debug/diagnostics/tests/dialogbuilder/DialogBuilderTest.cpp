@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "dialogbuilder/DBUpdateSupport.h"
 #include "dialogbuilder/ExtToolsDB.h"
 #include "dialogbuilder/controls/ControlVocabulary.h"
 #include "dialogbuilder/controls/DBControlObj.h"
@@ -504,6 +505,69 @@ TEST_F(DialogBuilderTest, TheLinkDrawsAnOrthogonalConnector) {
   YDParametricObj(link).ResetObject();
   EXPECT_TRUE(YDFC::YDObjects::YDObject(link).GetObjectBounds().IsEmpty() ||
               YDFC::YDObjects::YDGroupObj(link).GetMemberIterator().GetHandle() == nullptr);
+}
+
+TEST_F(DialogBuilderTest, EveryRegenerationKeepsOneLinkPerRelation) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, 0);
+  KDObjectHandle c = NewControl("kStaticText", 0, -200);
+  Link(a, true, b);
+  Link(a, false, c);
+  for (int i = 0; i < 3; ++i) {
+    YDParametricObj(a).ResetObject();
+    YDParametricObj(b).ResetObject();
+    YDParametricObj(c).ResetObject();
+  }
+  ASSERT_EQ(Links().size(), 2u);
+  std::set<int32_t> modes;
+  for (KDObjectHandle l : Links()) modes.insert(YDParametricObj(l).GetParamLongByIndex(kLinkParentMode));
+  EXPECT_EQ(modes, (std::set<int32_t>{0, 1}));
+  // One control never is both targets: the bottom handle gives way.
+  Link(a, false, b);
+  EXPECT_TRUE(Data(a).bottomUUID.IsEmpty());
+  EXPECT_EQ(S(Data(a).rightUUID), S(Data(b).uuid));
+}
+
+TEST_F(DialogBuilderTest, TheSelectionGuardHandsALinkOverToItsControl) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, 0);
+  KDObjectHandle c = NewControl("kStaticText", 0, -200);
+  Link(a, true, b);
+  ASSERT_EQ(Links().size(), 1u);
+  KDObjectHandle link = Links()[0];
+  auto select = [](std::initializer_list<KDObjectHandle> objects) {
+    JD_DeselectAll(gHostCallBack);
+    for (KDObjectHandle h : objects) YDFC::YDObjects::YDObject(h).SetSelected(true);
+  };
+  auto selected = [&](KDObjectHandle h) { return YDFC::YDObjects::YDObject::IsSelected(h); };
+  // Without a layout block on the layer nothing happens.
+  while (KDObjectHandle blk = gSDK->FindAttachedData(Layer(), int32_t(kLayoutDataTag))) gSDK->DeleteAttachedData(blk, Layer());
+  select({link});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(link));
+  ASSERT_TRUE(CLayoutData().SaveToLayer(Layer()));
+  // One link: its parent control takes the selection (the host's
+  // selection-changed notice reaches the guard).
+  select({link});
+  Say("notify SELC");
+  EXPECT_FALSE(selected(link));
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(selected(b));
+  // Two controls and a link: the link drops out.
+  select({a, c, link});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(a));
+  EXPECT_TRUE(selected(c));
+  EXPECT_FALSE(selected(link));
+  // One control: nothing changes.
+  select({c});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(c));
+  // A link whose parent is gone stays selected.
+  YDFC::YDObjects::YDObject(a).DeleteObject(false);
+  select({link});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(link));
 }
 
 // A layout of a group holding a check box, a static text right of the group
