@@ -77,6 +77,7 @@ int32_t CObjDBControl_EventSink::OnInitProperties(int32_t objectTypeID) {
   if (JD_SetObjectTypePropertyChar(gHostCallBack, objectTypeID, 1, 1))
     answer = JD_SetObjectTypePropertyChar(gHostCallBack, objectTypeID, 3, 1) ? 0 : -2;
   if (JD_SetObjectTypeProperty(gHostCallBack, objectTypeID, 8, true)) {
+    JD_Routine896(gHostCallBack, objectTypeID);  // the type's widgets set up, before its buttons
     void* out = nullptr;
     if (JD_YDQueryInterface(IID_IExtendedProps, &out) == 0 && out) {
       auto* props = static_cast<IExtendedProps*>(out);

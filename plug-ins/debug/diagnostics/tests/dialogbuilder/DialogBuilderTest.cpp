@@ -570,6 +570,39 @@ TEST_F(DialogBuilderTest, TheSelectionGuardHandsALinkOverToItsControl) {
   EXPECT_TRUE(selected(link));
 }
 
+TEST_F(DialogBuilderTest, CommonSettingsThroughTheScriptedUser) {
+  KDObjectHandle h = Place("{DDFBF8C6-7DD2-4235-8EF8-CB8225164AEA}", 0, 0, "text");
+  ASSERT_TRUE(IsControlObject(h));
+  // Button 1: the common settings; a new name, a proportional right edge and
+  // an added alignment (the alignment dialog offers group 4, right, resize).
+  Say("dialog-script for CommonSettingsAddAlign set 5 G; select 7 2; ok");
+  Say("dialog-script for DBShowCommonSettings set 10 Title; set 12 Hello; select 34 2; click 21; click 21; ok");
+  Say("dialog-script for CommonSettingsAddAlign ok");
+  Say("button text 1");
+  CControlData d = Data(h);
+  EXPECT_EQ(S(d.constName), "Title");
+  EXPECT_EQ(S(d.label), "Hello");
+  EXPECT_EQ(d.bindRight, 2);
+  ASSERT_EQ(d.alignments.size(), 2u);
+  EXPECT_EQ(S(d.alignments[0].group), "G");
+  EXPECT_EQ(d.alignments[0].edge, 2);
+  EXPECT_EQ(S(d.alignments[1].group), "4");
+  EXPECT_EQ(d.alignments[1].edge, 0);
+  EXPECT_EQ(d.alignments[1].mode, 0);
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("alignGroup"))), "G");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("bindRight"))), "kProp");
+  // Cancelled: nothing changes, also after alignments were moved and deleted.
+  Say("alert-answer 1");
+  Say("dialog-script for DBShowCommonSettings set 10 Other; lbselect 20 1; click 24; lbselect 20 0; click 23; cancel");
+  Say("button text 1");
+  d = Data(h);
+  EXPECT_EQ(S(d.constName), "Title");
+  EXPECT_EQ(d.alignments.size(), 2u);
+  // Button 2 of a static text: no special settings, an alert says so.
+  Say("button text 2");
+  violations.clear();
+}
+
 // A layout of a group holding a check box, a static text right of the group
 // and a button below it.
 struct SmallTree {

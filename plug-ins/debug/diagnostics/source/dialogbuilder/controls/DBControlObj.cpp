@@ -8,6 +8,7 @@
 #include "TXResourceString.h"
 #include "dialogbuilder/controls/ControlVocabulary.h"
 #include "dialogbuilder/controls/definition/ControlDefinitions.h"
+#include "dialogbuilder/ui/CommonSettingsDialog.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
@@ -211,7 +212,9 @@ void CDBControl::GetControlRect(YDRectangle2D& out) const {
 
 void CDBControl::ShowCommonSettings() {
   if (!fDefinition || !fData) return;
-  (void)0;
+  // The run answers 0 when the dialog's layout cannot be made.
+  UI::CCommonSettingsDialog dialog(*fDefinition, *fData);
+  if (dialog.RunDialogLayout(T("DBShowCommonSettings")) == 1) dialog.CopyInto(*fData);
 }
 
 void CDBControl::ShowPresentation() {
