@@ -423,6 +423,23 @@ TEST_F(DialogBuilderTest, CopiesGetANewIdentityNamesAndNumbers) {
   EXPECT_EQ(Data(a).id, 4);
   EXPECT_EQ(Data(b).id, 5);
   EXPECT_EQ(Data(c).id, 6);
+  // A new control among controls numbered 1 and 2 gets 4; among 4, 7 and 5 it gets 8.
+  {
+    YDParametricObj(a).SetParamLong(T("id"), 1);
+    YDParametricObj(b).SetParamLong(T("id"), 2);
+    YDParametricObj(c).SetParamLong(T("id"), 1);
+    KDObjectHandle n = NewControl("kCheckBox", 0, -150);
+    EXPECT_EQ(Data(n).id, 4);
+    YDParametricObj(a).SetParamLong(T("id"), 7);
+    YDParametricObj(b).SetParamLong(T("id"), 5);
+    KDObjectHandle m = NewControl("kCheckBox", 0, -200);
+    EXPECT_EQ(Data(m).id, 8);
+    YDParametricObj(n).DeleteObject(false);
+    YDParametricObj(m).DeleteObject(false);
+    YDParametricObj(a).SetParamLong(T("id"), 4);
+    YDParametricObj(b).SetParamLong(T("id"), 5);
+    YDParametricObj(c).SetParamLong(T("id"), 6);
+  }
   // A control numbered like another keeps its number; the others with that
   // number or more move up.
   YDParametricObj(c).SetParamLong(T("id"), 4);
@@ -727,6 +744,11 @@ TEST_F(DialogBuilderTest, LayoutXmlIsWellFormedAndRoundTrips) {
   const std::string xml = Read(first);
   EXPECT_NE(xml.find("<DialogBuilder"), std::string::npos);
   EXPECT_NE(xml.find("Dialog Builder Link"), std::string::npos);
+  // What equals the format's defaults is left out; identities always stand.
+  EXPECT_EQ(xml.find("Name=\"visible\""), std::string::npos);
+  EXPECT_EQ(xml.find("<HasHelp>"), std::string::npos);
+  EXPECT_NE(xml.find("Name=\"__UUID\""), std::string::npos);
+  EXPECT_NE(xml.find("Name=\"constName\""), std::string::npos);
   if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
     EXPECT_EQ(std::system(("xmllint --noout " + first).c_str()), 0);
   // Python's reader sees the controls, their relation and the layout data.
