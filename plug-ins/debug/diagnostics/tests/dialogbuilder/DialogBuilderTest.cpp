@@ -21,6 +21,7 @@
 #include "dialogbuilder/library/LayerTraverser.h"
 #include "dialogbuilder/library/NameTools.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
+#include "dialogbuilder/ui/ListPresentation.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -121,6 +122,46 @@ TEST(DialogBuilderNameTools, VariablesWidthGroupsAndQuotes) {
   EXPECT_EQ(S(CNameTools(bare).GetSingleQuotedText()), "");
   EXPECT_EQ(S(Library::PadToLength(T("abc"), 5)), "abc  ");
   EXPECT_EQ(S(Library::PadToLength(T("abcdef"), 3)), "abcdef");
+}
+
+TEST(DialogBuilderPresentation, PackedListsComeBack) {
+  using namespace DialogBuilder::UI;
+  EXPECT_EQ(S(FormatListPresentation({T("a"), T("b"), T("c")})), "a;b;c;");
+  EXPECT_TRUE(ParseListPresentation(T("")).empty());
+  const std::vector<TXString> odd = {T("x;y"), T("1.5"), T("[a],b"), T("")};
+  const std::vector<TXString> back = ParseListPresentation(FormatListPresentation(odd));
+  ASSERT_EQ(back.size(), 4u);
+  for (size_t i = 0; i < odd.size(); ++i) EXPECT_EQ(S(back[i]), S(odd[i]));
+  // The list browser's example: one column Size, 60 wide, kind 0, items A and B.
+  ListBrowserPresentation p;
+  p.firstOption = true;
+  p.columns = {PresentationColumn{T("Size"), 60, 0, {PresentationItem{true, 0, 1, T("A")}, PresentationItem{true, 0, 1, T("B")}}}};
+  EXPECT_EQ(S(FormatListBrowserPresentation(p)), "TRUE;FALSE;FALSE;Size.60.0.[A,TRUE,0,1]B,TRUE,0,1];");
+  p.columns.push_back(PresentationColumn{T("a.b;c[d]"), 80, 2, {PresentationItem{false, 3, 2, T("x,y.z]")}}});
+  p.columns.push_back(PresentationColumn{T("Empty"), 40, 1, {}});
+  bool first = false, second = true;
+  std::vector<PresentationColumn> columns;
+  ParseListBrowserPresentation(FormatListBrowserPresentation(p), first, second, columns);
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(S(columns[1].name), "a.b;c[d]");
+  EXPECT_EQ(columns[1].width, 80);
+  EXPECT_EQ(columns[1].kind, 2);
+  ASSERT_EQ(columns[1].items.size(), 1u);
+  EXPECT_EQ(S(columns[1].items[0].text), "x,y.z]");
+  EXPECT_FALSE(columns[1].items[0].flag);
+  EXPECT_EQ(columns[1].items[0].firstChoice, 3);
+  EXPECT_EQ(columns[1].items[0].secondChoice, 2);
+  EXPECT_TRUE(columns[2].items.empty());
+  EXPECT_EQ(columns[2].kind, 1);
+  // One field sets only the first option.
+  first = false, second = true;
+  columns.clear();
+  ParseListBrowserPresentation(T("TRUE"), first, second, columns);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(columns.empty());
 }
 
 // ---------------------------------------------------------------- with the host
@@ -617,6 +658,23 @@ TEST_F(DialogBuilderTest, CommonSettingsThroughTheScriptedUser) {
   EXPECT_EQ(d.alignments.size(), 2u);
   // Button 2 of a static text: no special settings, an alert says so.
   Say("button text 2");
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, PresentationValuesOfAPopupThroughTheScriptedUser) {
+  KDObjectHandle h = Place("{B688DE95-B5D7-43C5-ADF5-AA86D90A0BF8}", 0, 0, "popup");
+  ASSERT_EQ(S(Data(h).type), "kTextPopup");
+  // Button 2: two items added, the second moved up; "a,b.c" keeps its separators.
+  Say("dialog-script for ListPresAddItem set 5 first; ok");
+  Say("dialog-script for ListPresAddItem set 5 a,b.c; ok");
+  Say("dialog-script for PopupShowPresentation click 5; click 5; select 4 1; click 8; ok");
+  Say("button popup 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "a&CMAb&DOTc;first;");
+  // Cancelled: the value stays.
+  Say("dialog-script for PopupShowPresentation select 4 0; click 7; cancel");
+  Say("alert-answer 1");
+  Say("button popup 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "a&CMAb&DOTc;first;");
   violations.clear();
 }
 

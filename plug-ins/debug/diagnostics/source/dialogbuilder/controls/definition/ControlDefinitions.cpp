@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "dialogbuilder/library/NameTools.h"
+#include "dialogbuilder/ui/ListPresentation.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDLine2DObj.h"
@@ -275,6 +276,18 @@ void CListControl::UpdateParamVisibility(CDBControl& o) {
   if (IsKind("kListBox")) Show(o, {"multiSelect"});
 }
 
+void CDefinitionBase::EditItemList(const char* runName) {
+  UI::CListPresDlg dialog(fData);
+  if (dialog.RunDialogLayout(TXString(runName)) == 1) dialog.WritePresentation(fData);
+}
+
+void CListControl::EditPresentation() {
+  // The list browser's own columns dialog is not part of the editor yet.
+  if (IsKind("kListBox")) EditItemList("ListBoxShowPresentationValues");
+}
+
+void CPopupControl::EditPresentation() { EditItemList("PopupShowPresentation"); }
+
 void CSliderControl::Validate() {
   CBoxedControl::Validate();
   if (fData.value.IsEmpty()) fData.value = TXString("15");
@@ -326,6 +339,7 @@ void CGroupControl::GetButtonFlags(bool& a, bool& b) {
 }
 
 void CGroupControl::EditPresentation() {
+  if (IsKind("kPullDownMenuGroup")) EditItemList("ShowPresentationValuesPullDown");
   if (!IsKind("kSwapControl")) return;
   TXString current;
   current << int(fData.value.atoi());

@@ -15,6 +15,8 @@ class CDefinitionBase : public CCommonControl {
 
  protected:
   bool IsKind(const char* kind) const { return fData.type == kind; }
+  // The item list dialog on "value", written back on OK.
+  void EditItemList(const char* runName);
   // Captions and pieces drawn into the control object; the caption text is
   // measured for the visible size.
   KDObjectHandle Caption(const TXString& text, double& width, double& height);
@@ -102,10 +104,12 @@ class CListControl : public CBoxedControl {
  public:
   explicit CListControl(CDBControl* o) : CBoxedControl(o, 2, 5, {"ctrlWidth", "ctrlLinesCnt"}, true) {}
   void UpdateParamVisibility(CDBControl& object) override;
+  void EditPresentation() override;
 };
 class CPopupControl : public CBoxedControl {
  public:
   explicit CPopupControl(CDBControl* o) : CBoxedControl(o, 1, 1, {"ctrlWidth"}, true) {}
+  void EditPresentation() override;
 };
 class CSliderControl : public CBoxedControl {
  public:
