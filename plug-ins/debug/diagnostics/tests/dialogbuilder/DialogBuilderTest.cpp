@@ -678,6 +678,36 @@ TEST_F(DialogBuilderTest, PresentationValuesOfAPopupThroughTheScriptedUser) {
   violations.clear();
 }
 
+TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 200, 0);
+  KDObjectHandle c = NewControl("kStaticText", 400, 0);
+  KDObjectHandle d = NewControl("kStaticText", 600, 0);
+  const int64_t dBefore = Data(d).id;
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  Say("tool-mode 1 1");  // the pick mode
+  for (KDObjectHandle h : {c, a, b}) {
+    const CControlData data = Data(h);
+    std::ostringstream click;
+    click << "tool-click " << data.position.x + 2 << " " << data.position.y - 2;
+    Say(click.str());
+  }
+  Say("tool-complete");
+  Say("tool-end");
+  EXPECT_EQ(Data(c).id, 4);
+  EXPECT_EQ(Data(a).id, 5);
+  EXPECT_EQ(Data(b).id, 6);
+  EXPECT_EQ(Data(d).id, dBefore);  // not picked, not changed
+  // The automatic mode numbers the layout's root from the next number, which
+  // the tool keeps from its picks (7).
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  Say("tool-mode 1 0");
+  Say("tool-complete");
+  Say("tool-end");
+  EXPECT_EQ(Data(a).id, 7);
+  violations.clear();
+}
+
 // A layout of a group holding a check box, a static text right of the group
 // and a button below it.
 struct SmallTree {
