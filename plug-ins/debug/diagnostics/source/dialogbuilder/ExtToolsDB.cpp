@@ -13,6 +13,7 @@
 #include "dialogbuilder/library/ControlArranger.h"
 #include "dialogbuilder/library/LayerTraverser.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
+#include "dialogbuilder/ui/LayoutPropertiesDlg.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
 
@@ -132,7 +133,7 @@ void CToolDBTools_EventSink::OnModeChanged(size_t group, size_t, size_t) {
       Library::CLayerTraverser(layer).ResetControls();
       break;
     case 1:
-      // The layout properties dialog is not part of this module yet.
+      UI::CLayoutPropertiesDlg::ShowLayoutProps();
       break;
     case 2:
       Library::CControlArranger(layer).Arrange();

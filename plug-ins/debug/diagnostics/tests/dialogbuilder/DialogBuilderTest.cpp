@@ -21,6 +21,7 @@
 #include "dialogbuilder/library/LayerTraverser.h"
 #include "dialogbuilder/library/NameTools.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
+#include "dialogbuilder/ui/LayoutPropertiesDlg.h"
 #include "dialogbuilder/ui/ListPresentation.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDGroupObj.h"
@@ -705,6 +706,51 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   Say("tool-complete");
   Say("tool-end");
   EXPECT_EQ(Data(a).id, 7);
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  YDParametricObj(a).SetParamTextValue(T("alignGroup"), T("W"));
+  YDParametricObj(a).ResetObject();
+  // A name and a title, a variable named Count (stored as v_Count), a table
+  // made from the placeholder row by its name, with one string.
+  Say("dialog-script for LayoutPropertiesShow set 8 Settings; set 10 Caption; click 55; lbselect 45 0; "
+      "set 48 Count; lbselect 32 0; set 34 Texts; lbselect 37 0; set 39 Hello; set 41 kHello; ok");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  CLayoutData d;
+  d.LoadFromLayer(Layer());
+  EXPECT_EQ(S(d.name), "Settings");
+  EXPECT_EQ(S(d.title), "Caption");
+  std::vector<SVariable> vars;
+  d.GetVariables(vars);
+  ASSERT_EQ(vars.size(), 1u);
+  EXPECT_EQ(S(vars[0].name), "v_Count");
+  EXPECT_EQ(S(vars[0].type), "INTEGER");
+  std::vector<SStringTable> tables;
+  d.GetTables(tables);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(S(tables[0].name), "Texts");
+  EXPECT_EQ(tables[0].id, 0);
+  ASSERT_EQ(tables[0].strings.size(), 1u);
+  EXPECT_EQ(S(tables[0].strings[0].name), "Hello");
+  EXPECT_EQ(S(tables[0].strings[0].constant), "kHello");
+  // The alignments list shows the control's entry; its button selects it.
+  JD_DeselectAll(gHostCallBack);
+  Say("dialog-script for LayoutPropertiesShow lbselect 27 0; click 28; click 55; set 8 Other; cancel");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(a));
+  d.LoadFromLayer(Layer());
+  EXPECT_EQ(S(d.name), "Settings");  // cancelled: nothing changed
+  d.GetVariables(vars);
+  EXPECT_EQ(vars.size(), 1u);
+  // A variable named V_Count keeps its name.
+  Say("dialog-script for LayoutPropertiesShow lbselect 45 0; set 48 V_Count; ok");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  d.LoadFromLayer(Layer());
+  d.GetVariables(vars);
+  ASSERT_EQ(vars.size(), 1u);
+  EXPECT_EQ(S(vars[0].name), "V_Count");
   violations.clear();
 }
 
