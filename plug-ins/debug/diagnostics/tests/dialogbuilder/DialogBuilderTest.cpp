@@ -19,6 +19,7 @@
 #include "dialogbuilder/controls/LayoutData.h"
 #include "dialogbuilder/library/ControlArranger.h"
 #include "dialogbuilder/library/LayerTraverser.h"
+#include "dialogbuilder/library/LegacyImport.h"
 #include "dialogbuilder/library/NameTools.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
 #include "dialogbuilder/ui/LayoutPropertiesDlg.h"
@@ -28,6 +29,7 @@
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
@@ -751,6 +753,92 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   d.GetVariables(vars);
   ASSERT_EQ(vars.size(), 1u);
   EXPECT_EQ(S(vars[0].name), "V_Count");
+  violations.clear();
+}
+
+// A legacy record format of that name: positional fields, each of the given
+// kinds ('i' integer, 't' text, 'b' boolean, 'r' real).
+void LegacyFormat(ydhost::Host& host, const std::u16string& name, const std::string& kinds) {
+  ydhost::Object& format = host.Doc().NewResource(ydhost::kFormatNode, name);
+  ydhost::FormatData& data = ydhost::Own(format.format);
+  data.parametric = true;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    ydhost::FieldDef field;
+    field.name = u"p" + ydhost::FromUtf8(std::to_string(i));
+    field.defaultValue.type = kinds[i] == 'i' ? 1 : kinds[i] == 'b' ? 2 : kinds[i] == 'r' ? 3 : 4;
+    data.fields.push_back(field);
+  }
+}
+
+TEST_F(DialogBuilderTest, LegacyLayoutObjectsBecomeControlsAndLayoutData) {
+  // Window: texts 0-5, flag 6, integer 12. Static text: id, names and texts,
+  // offsets, alignment group/edge/mode, bindings, size-to-text, width, handles 19-22.
+  LegacyFormat(host, u"DB5 Dialog Window", "ttttttbiiiiii");
+  LegacyFormat(host, u"DB5 Static Text", "itttiiittiittttbiiirrrr");
+  LegacyFormat(host, u"DB5 List Box", "itttiiittiitttt" "iiii" "t" "iiiiiii" "rrrr");
+  LegacyFormat(host, u"DB5 System Color", "i");
+  YDParametricObj window(T("db5 dialog window"), YDPoint2D(0, 0), 0);
+  ASSERT_TRUE(window.GetHandle());
+  window.SetParamTextValueByIndex(0, T("Legacy"));
+  window.SetParamTextValueByIndex(2, T("Go"));
+  window.SetParamBoolByIndex(6, true);
+  window.SetParamLongByIndex(12, 12000);
+  YDParametricObj text(T("DB5 Static Text"), YDPoint2D(30, -40), 0);
+  text.SetParamLongByIndex(0, 9);
+  text.SetParamTextValueByIndex(1, T("Caption"));
+  text.SetParamTextValueByIndex(2, T("Legacy text"));
+  text.SetParamLongByIndex(4, 3);
+  text.SetParamLongByIndex(6, 3);
+  text.SetParamTextValueByIndex(7, T("kBottom"));
+  text.SetParamTextValueByIndex(8, T("kShift"));
+  text.SetParamTextValueByIndex(12, T("kProp"));
+  text.SetParamLongByIndex(16, 20);
+  YDParametricObj list(T("DB5 List Box"), YDPoint2D(0, -100), 0);
+  list.SetParamTextValueByIndex(19, T("list browser"));
+  list.SetParamLongByIndex(6, 0);
+  YDParametricObj color(T("DB5 System Color"), YDPoint2D(0, -200), 0);
+  ASSERT_TRUE(color.GetHandle());
+  Library::ImportLegacyLayout();
+  // The window became the layout data; the converted objects are gone, the
+  // system colour stays.
+  CLayoutData d;
+  ASSERT_TRUE(d.LoadFromLayer(Layer()));
+  EXPECT_EQ(S(d.name), "Legacy");
+  EXPECT_EQ(S(d.okText), "Go");
+  EXPECT_EQ(d.helpStringStartID, 12000);
+  std::vector<KDObjectHandle> controls;
+  size_t legacyLeft = 0;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); it.Next()) {
+    if (IsControlObject(h)) controls.push_back(h);
+    if (YDParametricObj::IsParametricObject(h) && YDParametricObj(h).GetParametricName().Left(4) == "DB5 ") ++legacyLeft;
+  }
+  EXPECT_EQ(legacyLeft, 1u);
+  ASSERT_EQ(controls.size(), 2u);
+  const CControlData c = Data(controls[0]);
+  EXPECT_EQ(S(c.type), "kStaticText");
+  EXPECT_EQ(c.position.x, 30);
+  EXPECT_EQ(c.position.y, -40);
+  EXPECT_EQ(c.id, 9);
+  EXPECT_EQ(S(c.constName), "Caption");
+  EXPECT_EQ(S(c.label), "Legacy text");
+  EXPECT_EQ(S(c.horzOffset), "3");
+  EXPECT_EQ(S(c.ctrlWidth), "20");
+  EXPECT_EQ(c.bindRight, 2);
+  ASSERT_EQ(c.alignments.size(), 1u);
+  EXPECT_EQ(S(c.alignments[0].group), "3");
+  EXPECT_EQ(c.alignments[0].edge, 1);
+  EXPECT_EQ(c.alignments[0].mode, 1);
+  const CControlData l = Data(controls[1]);
+  EXPECT_EQ(S(l.type), "kListBrowser");  // "list browser" in any letter case
+  EXPECT_TRUE(l.alignments.empty());
+  // A second import over the converted layer changes nothing.
+  Library::ImportLegacyLayout();
+  size_t again = 0;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); it.Next())
+    if (IsControlObject(h)) ++again;
+  EXPECT_EQ(again, 2u);
   violations.clear();
 }
 
