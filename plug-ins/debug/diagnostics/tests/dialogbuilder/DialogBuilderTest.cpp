@@ -842,6 +842,22 @@ TEST_F(DialogBuilderTest, LegacyLayoutObjectsBecomeControlsAndLayoutData) {
   violations.clear();
 }
 
+TEST_F(DialogBuilderTest, ListBrowserColumnsThroughTheScriptedUser) {
+  KDObjectHandle h = Place("{3AF0A4E6-1254-46A7-AA4F-9E153B992511}", 0, 0, "browser");
+  ASSERT_EQ(S(Data(h).type), "kListBrowser");
+  // A column Size with items A and B, the first option on; then a second
+  // column moved above the first.
+  Say("dialog-script for ListBrowserPresAddCol set 5 Size; ok");
+  Say("dialog-script for ListBrowserPresAddItem set 5 A; ok");
+  Say("dialog-script for ListBrowserPresAddItem set 5 B; ok");
+  Say("dialog-script for ListBrowserPresAddCol set 5 Name; ok");
+  Say("dialog-script for ListBrowserShowPresentationValues set 4 1; click 8; select 7 0; click 19; click 19; "
+      "click 8; select 7 1; click 11; ok");
+  Say("button browser 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[A,TRUE,0,1]B,TRUE,0,1];");
+  violations.clear();
+}
+
 // A layout of a group holding a check box, a static text right of the group
 // and a button below it.
 struct SmallTree {

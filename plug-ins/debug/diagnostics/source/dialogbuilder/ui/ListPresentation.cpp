@@ -169,4 +169,205 @@ void CListPresDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& e
   (void)eventArgs;
 }
 
+// ---------------------------------------------------------------- the list-browser dialog
+
+namespace {
+enum : TControlID {
+  kFirstOption = 4, kSecondOption = 5, kColumns = 7, kAddColumn = 8, kRenameColumn = 9, kDeleteColumn = 10,
+  kColumnUp = 11, kColumnDown = 12, kWidth = 14, kKind = 16, kColumnItems = 18, kAddItem = 19, kRenameItem = 20,
+  kDeleteItem = 21, kItemUp = 22, kItemDown = 23, kFlag = 24, kFirstChoice = 26, kSecondChoice = 28,
+};
+TXString BStr(int16_t index) { return TXIndexedResourceString(13221, index, 0).GetText(); }
+}  // namespace
+
+CListBrowserPresDlg::CListBrowserPresDlg(const Controls::CControlData& data) {
+  ParseListBrowserPresentation(data.value, fPresentation.firstOption, fPresentation.secondOption,
+                               fPresentation.columns);
+}
+
+bool CListBrowserPresDlg::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBListBrowserPresentation.ys");
+}
+
+void CListBrowserPresDlg::OnDDXInitialize() {
+  AddDDX_CheckButton(kFirstOption, &fPresentation.firstOption);
+  AddDDX_CheckButton(kSecondOption, &fPresentation.secondOption);
+  AddDDX_EditInteger(kWidth, &fWidth);
+  AddDDX_PulldownMenu(kKind, &fKind);
+  AddDDX_PulldownMenu(kFirstChoice, &fFirstChoice);
+  AddDDX_PulldownMenu(kSecondChoice, &fSecondChoice);
+  AddDDX_CheckButton(kFlag, &fFlag);
+}
+
+void CListBrowserPresDlg::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  auto fill = [this](TControlID id, int16_t first, int16_t last) {
+    if (YDFC::YDUI::YDPullDownMenuCtrl* menu = GetPullDownMenuCtrlByID(id))
+      for (int16_t i = first; i <= last; ++i) menu->AddItem(BStr(i));
+  };
+  fill(kKind, 18, 20);
+  fill(kFirstChoice, 9, 14);
+  fill(kSecondChoice, 15, 17);
+  if (YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kColumns))
+    for (const PresentationColumn& c : fPresentation.columns) list->AddItem(c.name);
+}
+
+int16_t CListBrowserPresDlg::Column() {
+  YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kColumns);
+  const int16_t c = list ? list->GetSelectedIndex() : -1;
+  return c >= 0 && size_t(c) < fPresentation.columns.size() ? c : -1;
+}
+
+int16_t CListBrowserPresDlg::Item() {
+  const int16_t c = Column();
+  YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kColumnItems);
+  const int16_t i = list && c != -1 ? list->GetSelectedIndex() : -1;
+  return i >= 0 && c != -1 && size_t(i) < fPresentation.columns[size_t(c)].items.size() ? i : -1;
+}
+
+void CListBrowserPresDlg::FillItems(int16_t column) {
+  YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kColumnItems);
+  if (!list) return;
+  list->DeleteAllItems();
+  if (column < 0) return;
+  for (const PresentationItem& i : fPresentation.columns[size_t(column)].items) list->AddItem(i.text);
+}
+
+void CListBrowserPresDlg::LoadColumn(int16_t column) {
+  if (column < 0) return;
+  fWidth = fPresentation.columns[size_t(column)].width;
+  fKind = int16_t(fPresentation.columns[size_t(column)].kind);
+  FillItems(column);
+  UpdateData(true);
+}
+
+bool CListBrowserPresDlg::Ask(int16_t title, const TXString& label, const TXString& text, const char* runName,
+                              TXString& out) {
+  YDFC::YDUI::CStandardEditTextBoxDlg ask(BStr(title), label, text, BStr(4), BStr(5));
+  if (ask.RunDialogLayout(TXString(runName)) != 1) return false;
+  out = ask.GetText();
+  return true;
+}
+
+void CListBrowserPresDlg::OnUpdateUI() {
+  const int16_t c = Column(), i = Item();
+  const bool column = c != -1, item = column && i != -1;
+  const int16_t columns = int16_t(fPresentation.columns.size());
+  const int16_t items = column ? int16_t(fPresentation.columns[size_t(c)].items.size()) : 0;
+  for (TControlID id : {9, 10, 13, 14, 15, 16, 18, 19}) EnableControl(id, column);
+  EnableControl(kColumnUp, column && c > 0);
+  EnableControl(kColumnDown, column && c + 1 < columns);
+  for (TControlID id : {20, 21, 24, 25, 26, 27, 28}) EnableControl(id, item);
+  EnableControl(kItemUp, item && i > 0);
+  EnableControl(kItemDown, item && i + 1 < items);
+}
+
+void CListBrowserPresDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  YDFC::YDUI::YDListBoxCtrl* columns = GetListBoxCtrlByID(kColumns);
+  YDFC::YDUI::YDListBoxCtrl* items = GetListBoxCtrlByID(kColumnItems);
+  auto& cols = fPresentation.columns;
+  const int16_t c = Column(), i = Item();
+  TXString text;
+  switch (id) {
+    case kColumns:
+      LoadColumn(c);
+      break;
+    case kAddColumn:
+      if (Ask(1, TXString("Name:"), TXString(), "ListBrowserPresAddCol", text)) {
+        cols.push_back(PresentationColumn{text, 60, 0, {}});
+        fWidth = 60;
+        if (columns) {
+          columns->AddItem(text);
+          columns->SelectItem(int16_t(cols.size() - 1));
+        }
+        UpdateData(true);
+      }
+      break;
+    case kRenameColumn:
+      if (c != -1 && Ask(2, TXString("Name:"), cols[size_t(c)].name, "ListBrowserPresEditCol", text)) {
+        cols[size_t(c)].name = text;
+        if (columns) columns->SetItemText(c, text);
+      }
+      break;
+    case kDeleteColumn:
+      if (c != -1 && YDDialog::AlertQuestion(BStr(3), TXString(), 1, TXString(), TXString(), TXString(), TXString()) == 1) {
+        cols.erase(cols.begin() + c);
+        if (columns) columns->RemoveItem(c);
+      }
+      break;
+    case kColumnUp:
+    case kColumnDown: {
+      const int16_t other = id == kColumnUp ? int16_t(c - 1) : int16_t(c + 1);
+      if (c == -1 || other < 0 || size_t(other) >= cols.size()) break;
+      std::swap(cols[size_t(c)], cols[size_t(other)]);
+      if (columns) {
+        columns->SetItemText(c, cols[size_t(c)].name);
+        columns->SetItemText(other, cols[size_t(other)].name);
+        columns->SelectItem(other);
+      }
+      LoadColumn(other);
+      break;
+    }
+    case kWidth:
+      if (c != -1) cols[size_t(c)].width = fWidth;
+      break;
+    case kKind:
+      if (c != -1) cols[size_t(c)].kind = fKind;
+      break;
+    case kColumnItems:
+      if (i != -1) {
+        fFirstChoice = int16_t(cols[size_t(c)].items[size_t(i)].firstChoice);
+        fSecondChoice = int16_t(cols[size_t(c)].items[size_t(i)].secondChoice);
+        UpdateData(true);
+      }
+      break;
+    case kAddItem:
+      if (c != -1 && Ask(6, TXString("Name:"), TXString(), "ListBrowserPresAddItem", text)) {
+        cols[size_t(c)].items.push_back(PresentationItem{true, 0, 1, text});
+        if (items) {
+          items->AddItem(text);
+          items->SelectItem(int16_t(cols[size_t(c)].items.size() - 1));
+        }
+        UpdateData(true);
+      }
+      break;
+    case kRenameItem:
+      if (i != -1 && Ask(7, TXString("Name:"), cols[size_t(c)].items[size_t(i)].text, "ListBrowserPresEditItem", text)) {
+        cols[size_t(c)].items[size_t(i)].text = text;
+        if (items) items->SetItemText(i, text);
+        UpdateData(true);
+      }
+      break;
+    case kDeleteItem:
+      if (i != -1 && YDDialog::AlertQuestion(BStr(8), TXString(), 1, TXString(), TXString(), TXString(), TXString()) == 1) {
+        cols[size_t(c)].items.erase(cols[size_t(c)].items.begin() + i);
+        if (items) items->RemoveItem(i);
+      }
+      break;
+    case kItemUp:
+    case kItemDown: {
+      if (i == -1) break;
+      auto& list = cols[size_t(c)].items;
+      const int16_t other = id == kItemUp ? int16_t(i - 1) : int16_t(i + 1);
+      if (other < 0 || size_t(other) >= list.size()) break;
+      std::swap(list[size_t(i)], list[size_t(other)]);
+      if (items) {
+        items->SetItemText(i, list[size_t(i)].text);
+        items->SetItemText(other, list[size_t(other)].text);
+        items->SelectItem(other);
+      }
+      break;
+    }
+    case kFirstChoice:
+      if (i != -1) cols[size_t(c)].items[size_t(i)].firstChoice = fFirstChoice;
+      break;
+    case kSecondChoice:
+      if (i != -1) cols[size_t(c)].items[size_t(i)].secondChoice = fSecondChoice;
+      break;
+    default:
+      break;
+  }
+  (void)eventArgs;
+}
+
 }  // namespace DialogBuilder::UI

@@ -55,4 +55,31 @@ class CListPresDlg : public YDFC::YDUI::YDDialog {
   std::vector<TXString> fItems;
 };
 
+// The columns of a list browser and the items of each.
+class CListBrowserPresDlg : public YDFC::YDUI::YDDialog {
+ public:
+  explicit CListBrowserPresDlg(const Controls::CControlData& data);
+  bool CreateDialogLayout() override;
+  void OnDDXInitialize() override;
+  void OnInitializeContent() override;
+  void OnUpdateUI() override;
+  void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  void WritePresentation(Controls::CControlData& data) const {
+    data.value = FormatListBrowserPresentation(fPresentation);
+  }
+  const ListBrowserPresentation& GetPresentation() const { return fPresentation; }
+
+ private:
+  int16_t Column();
+  int16_t Item();
+  void LoadColumn(int16_t column);
+  void FillItems(int16_t column);
+  bool Ask(int16_t title, const TXString& label, const TXString& text, const char* runName, TXString& out);
+
+  ListBrowserPresentation fPresentation;
+  int32_t fWidth = 60;
+  int16_t fKind = 0, fFirstChoice = 0, fSecondChoice = 1;
+  bool fFlag = false;
+};
+
 }  // namespace DialogBuilder::UI

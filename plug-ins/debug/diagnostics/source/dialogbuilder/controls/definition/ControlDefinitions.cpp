@@ -282,8 +282,11 @@ void CDefinitionBase::EditItemList(const char* runName) {
 }
 
 void CListControl::EditPresentation() {
-  // The list browser's own columns dialog is not part of the editor yet.
   if (IsKind("kListBox")) EditItemList("ListBoxShowPresentationValues");
+  if (IsKind("kListBrowser")) {
+    UI::CListBrowserPresDlg dialog(fData);
+    if (dialog.RunDialogLayout(TXString("ListBrowserShowPresentationValues")) == 1) dialog.WritePresentation(fData);
+  }
 }
 
 void CPopupControl::EditPresentation() { EditItemList("PopupShowPresentation"); }
