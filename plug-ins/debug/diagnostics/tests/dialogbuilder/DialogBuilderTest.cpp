@@ -2,6 +2,7 @@
 // its vocabulary, the control and layout data on real host objects, the
 // control and link objects as the host recalculates them, the placement
 // tools as the session drives them, the traverser, arranger and the layout XML.
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -517,6 +518,11 @@ TEST_F(DialogBuilderTest, AHandleDraggedOntoAControlLinksAndFollowsIt) {
   EXPECT_EQ(S(link.GetParamTextValueByIndex(kLinkParentObj)), S(da.uuid));
   EXPECT_EQ(S(link.GetParamTextValueByIndex(kLinkRelatedObj)), S(db.uuid));
   EXPECT_EQ(link.GetParamLongByIndex(kLinkParentMode), 0);
+  // The host was told of the link the control starts.
+  const auto& held = host.Doc().Find(ydhost::Document::IdOf(a))->associations;
+  EXPECT_EQ(std::count_if(held.begin(), held.end(),
+                          [&](const auto& x) { return x.kind == 4 && x.object == ydhost::Document::IdOf(Links()[0]); }),
+            1);
   // The handle sits at the middle of the target's left edge.
   EXPECT_DOUBLE_EQ(da.controlPoint00.x, 300);
   EXPECT_DOUBLE_EQ(da.controlPoint00.y, -db.visHeight * 0.5);

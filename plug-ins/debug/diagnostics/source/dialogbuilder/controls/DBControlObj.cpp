@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "HostArgumentTable.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -337,6 +338,18 @@ CDBControlObj::Targets CDBControlObj::FindHandleTargets() const {
   return t;
 }
 
+// The host told of the link the control starts (request 3463; its answer is not used).
+void CDBControlObj::RegisterLink(KDObjectHandle link, int16_t subKind) {
+  if (!gSDK) return;
+  HostArgumentTable table;
+  table.operation = subKind;
+  table.cells[0].SetHandle(GetHandle());
+  table.cells[1].value = 4;
+  table.cells[2].SetHandle(link);
+  gSDK->HostRequest(kTagAssociationRequest, &table, nullptr);
+  JD_ResetObject(gHostCallBack, link);
+}
+
 KDObjectHandle CDBControlObj::CreateLink(const YDPoint2D& rest, const YDPoint2D& handle, const TXString& target,
                                          int32_t mode) {
   YDParametricObj link(T(kLinkObjectName), YDPoint2D(0, 0), 0);
@@ -346,6 +359,8 @@ KDObjectHandle CDBControlObj::CreateLink(const YDPoint2D& rest, const YDPoint2D&
   link.SetParamTextValueByIndex(kLinkRelatedObj, target);
   link.SetParamLongByIndex(kLinkParentMode, mode);
   if (KDObjectHandle layer = GetParentLayer()) YDGroupObj(layer).AddObject(link.GetHandle());
+  RegisterLink(link.GetHandle(), 20);
+  RegisterLink(link.GetHandle(), 19);
   JD_SetObjectSelected(gHostCallBack, link.GetHandle(), false);
   return link.GetHandle();
 }
