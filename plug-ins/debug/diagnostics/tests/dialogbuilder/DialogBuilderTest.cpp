@@ -23,6 +23,7 @@
 #include "dialogbuilder/library/LegacyImport.h"
 #include "dialogbuilder/library/NameTools.h"
 #include "dialogbuilder/library/serializator/XMLSerializator.h"
+#include "dialogbuilder/ui/AlertTestDialog.h"
 #include "dialogbuilder/ui/LayoutPropertiesDlg.h"
 #include "dialogbuilder/ui/ListPresentation.h"
 #include "ydfc/math/YDTransformMatrix.h"
@@ -861,6 +862,21 @@ TEST_F(DialogBuilderTest, ListBrowserColumnsThroughTheScriptedUser) {
       "click 8; select 7 1; click 11; ok");
   Say("button browser 2");
   EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[A,TRUE,0,1]B,TRUE,0,1];");
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, TheAlertTestBenchShowsTheThreeAlerts) {
+  Say("alert-answer 1");
+  Say("dialog-script for DBAlertTest set 7 Broken; click 10; set 13 Note; set 16 1; click 19; set 22 Sure; "
+      "set 32 Maybe; click 37; ok");
+  UI::CAlrtDlgsTestDlg dialog;
+  EXPECT_EQ(dialog.RunDialogLayout(T("DBAlertTest")), 1);
+  out.str("");
+  Say("alerts");
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("Broken"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Note"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Sure"), std::string::npos) << shown;
   violations.clear();
 }
 
