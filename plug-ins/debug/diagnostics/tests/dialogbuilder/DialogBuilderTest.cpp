@@ -29,6 +29,7 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
@@ -934,6 +935,21 @@ TEST_F(DialogBuilderTest, TraverserOrdersAndArrangerPositions) {
   EXPECT_EQ(g.controlPoint00.x, s.position.x);
   EXPECT_EQ(g.controlPoint00.y, -(s.visHeight / 2));
   EXPECT_EQ(s.controlPoint00.y, -(s.visHeight / 2));
+  // The links read the sizes the regeneration gave: the group's bottom link
+  // starts at the middle of its bottom edge as drawn now.
+  bool found = false;
+  for (KDObjectHandle l : Links()) {
+    if (YDParametricObj(l).GetParamLongByIndex(kLinkParentMode) == 0) continue;
+    KDObjectHandle first = YDFC::YDObjects::YDGroupObj(l).GetMemberIterator().GetHandle();
+    ASSERT_NE(first, nullptr);
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(l).GetEntityMatrix(m);
+    const YDPoint2D start = m.TransformPoint2D(YDFC::YDObjects::YDLine2DObj(first).GetStartPoint());
+    EXPECT_NEAR(start.x, g.visWidth / 2.0, 1e-6);
+    EXPECT_NEAR(start.y, -g.visHeight, 1e-6);
+    found = true;
+  }
+  EXPECT_TRUE(found);
   // Renumbering from 4 follows the tree: group, its contents, right, below.
   CControlArranger(Layer()).Renumber(4);
   EXPECT_EQ(Data(t.group).id, 4);
