@@ -881,6 +881,32 @@ TEST_F(DialogBuilderTest, TheAlertTestBenchShowsTheThreeAlerts) {
   violations.clear();
 }
 
+TEST_F(DialogBuilderTest, AConnectorStaysOrthogonalWhenItsLinkStandsTurned) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, -100);
+  Link(a, true, b);  // the link's end points turn it towards b
+  ASSERT_EQ(Links().size(), 1u);
+  KDObjectHandle link = Links()[0];
+  YDParametricObj(link).ResetObject();
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(link).GetEntityMatrix(m);
+  std::vector<std::pair<YDPoint2D, YDPoint2D>> segments;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(link).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); it.Next()) {
+    YDFC::YDObjects::YDLine2DObj line(h);
+    segments.push_back({m.TransformPoint2D(line.GetStartPoint()), m.TransformPoint2D(line.GetEndPoint())});
+  }
+  ASSERT_EQ(segments.size(), 3u);
+  const CControlData da = Data(a), db = Data(b);
+  EXPECT_NEAR(segments[0].first.x, da.visWidth, 1e-6);
+  EXPECT_NEAR(segments[0].first.y, -da.visHeight / 2.0, 1e-6);
+  EXPECT_NEAR(segments[0].second.y, segments[0].first.y, 1e-6);   // across
+  EXPECT_NEAR(segments[1].second.x, segments[1].first.x, 1e-6);   // down
+  EXPECT_NEAR(segments[2].second.x, 300, 1e-6);
+  EXPECT_NEAR(segments[2].second.y, -100 - db.visHeight / 2.0, 1e-6);
+  EXPECT_NEAR(segments[2].second.y, segments[2].first.y, 1e-6);   // across again
+}
+
 // A layout of a group holding a check box, a static text right of the group
 // and a button below it.
 struct SmallTree {
