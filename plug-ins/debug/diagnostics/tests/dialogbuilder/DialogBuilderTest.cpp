@@ -170,6 +170,42 @@ TEST(DialogBuilderPresentation, PackedListsComeBack) {
   EXPECT_TRUE(columns.empty());
 }
 
+TEST(DialogBuilderLayoutData, TheTranslatorReStoresTextsOnly) {
+  CLayoutData d;
+  d.name = T("Dialog name");
+  d.stringStartID = 11000;
+  d.SetTables({SStringTable{1, T("table"), {SStringEntry{T("s"), T("kS")}}}});
+  d.SetVariables({SVariable{T("v"), T("INTEGER"), T("1"), T("2")}});
+  YDFC::Tools::YDDataSerializer written;
+  d.WriteTo(written);
+  std::vector<uint8_t> bytes(written.GetSerializedSize());
+  written.WriteTo(bytes.data());
+  YDFC::Tools::YDDataSerializer tree;
+  ASSERT_TRUE(tree.ReadFrom(bytes.data(), bytes.size()));
+  using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  auto* main = tree.FindGroup(0x1100, "CLayoutData");
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(main->FindValue(0, "kNameID")->GetType(), CValue::kText);
+  DialogBuilder::Controls::TranslateLayoutTree(tree);
+  EXPECT_EQ(main->FindValue(0, "kNameID")->GetType(), CValue::kText);
+  EXPECT_EQ(S(main->FindValue(0, "kNameID")->GetText()), "Dialog name");
+  EXPECT_NE(main->FindValue(7, "kStrStartID")->GetType(), CValue::kText);  // a number stays a number
+  std::vector<YDFC::Tools::YDDataSerializer::CGroup*> variables;
+  tree.FindGroup(0x1105, "Variables")->FindGroups(variables, 0x1106, "Variable");
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_EQ(variables[0]->FindValue(3, "MacValue")->GetType(), CValue::kText);
+  CLayoutData back;
+  ASSERT_TRUE(back.ReadFrom(tree));
+  EXPECT_EQ(S(back.name), "Dialog name");
+  EXPECT_EQ(back.stringStartID, 11000);
+  // The translator answers its one tag, as a tree.
+  DialogBuilder::Controls::CLayoutDataTranslate translate;
+  std::vector<int32_t> tags;
+  translate.GetTranslatedTags(tags);
+  EXPECT_EQ(tags, std::vector<int32_t>{0x4C444F44});
+  EXPECT_EQ(translate.GetTranslationMode(tags[0]), 0);
+}
+
 // ---------------------------------------------------------------- with the host
 
 class DialogBuilderTest : public DiagnosticsTest {
