@@ -16,6 +16,7 @@
 #include "dialogbuilder/ui/LayoutPropertiesDlg.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ToolProviders.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
 
 namespace DialogBuilder {
 
@@ -251,8 +252,9 @@ void CToolDBRenumber_EventSink::OnModeChanged(size_t group, size_t value, size_t
     case 1:
     case 2: {
       // Library routines no module offers: the calls are made, their result is not used.
-      char table[256] = {};
-      JD_CallPluginLibrary(gHostCallBack, TXString(group == 1 ? "DB_ResetElements" : "DB_ShowLayoutProps"), table, -1);
+      YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+      JD_CallPluginLibrary(gHostCallBack, TXString(group == 1 ? "DB_ResetElements" : "DB_ShowLayoutProps"),
+                           table.GetData(), -1);
       break;
     }
     case 3:

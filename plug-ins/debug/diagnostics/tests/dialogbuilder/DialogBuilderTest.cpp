@@ -746,12 +746,18 @@ TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
   EXPECT_EQ(Data(b).id, 6);
   EXPECT_EQ(Data(d).id, dBefore);  // not picked, not changed
   // The automatic mode numbers the layout's root from the next number, which
-  // the tool keeps from its picks (7).
+  // the tool keeps from its picks (7): raised once and lowered twice, 6. The
+  // two named routines no module offers are called and change nothing.
   Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
   Say("tool-mode 1 0");
+  Say("tool-mode 5 0");
+  Say("tool-mode 4 0");
+  Say("tool-mode 4 0");
+  Say("tool-mode 2 0");
+  Say("tool-mode 3 0");
   Say("tool-complete");
   Say("tool-end");
-  EXPECT_EQ(Data(a).id, 7);
+  EXPECT_EQ(Data(a).id, 6);
   violations.clear();
 }
 
