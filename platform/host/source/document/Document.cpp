@@ -75,7 +75,10 @@ Document::Document() {
       {93, {0, 0, 0, 0, 0, 0, 0, 0}},
       // The purge: whether its texture and background boxes take their
       // remembered states (240, off), and a purge in progress (9871).
-      {240, {0}},    {9871, {0}}};
+      {240, {0}},    {9871, {0}},
+      // The dialog layout editor's drawing settings: a switch (163) and a
+      // 16-bit setting (170).
+      {163, {0}},    {170, {0, 0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils

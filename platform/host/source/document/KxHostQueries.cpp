@@ -45,6 +45,19 @@ KDObjectHandle Pick(Host& host, const WorldPt& p) {
   return nullptr;
 }
 
+// The object under the tool's last click (routine 46): its handle into the
+// first argument, preset to null; the other two are not filled.
+void ClickedObject(void* object, void*, void*) {
+  if (!object) return;
+  auto* out = static_cast<KDObjectHandle*>(object);
+  *out = nullptr;
+  Host* host = Host::Current();
+  if (!host) return;
+  const ToolState& tool = ToolState::Of(*host);
+  if (tool.points.empty()) return;
+  *out = Pick(*host, WorldPt{tool.points.back().y, tool.points.back().x});
+}
+
 void Install(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<GetPresetClassA>([]() { return int32_t(1); });
@@ -90,6 +103,7 @@ void Install(Host& host) {
     if (!tool.hasCurrent) return nullptr;
     return Pick(host, WorldPt{tool.current.y, tool.current.x});
   });
+  host.Routines().Set<Info::Routine46>(&ClickedObject);
 }
 
 HostPart part("KX host queries", &Install);

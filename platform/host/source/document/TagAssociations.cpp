@@ -45,7 +45,10 @@ void Drop(ObjectId id, int16_t kind, ObjectId other) {
              list.end());
 }
 
-// Operation 19 or 20 over (tagged, 17, label). Anything else, an object that
+// A dialog layout's control and one of its link objects (cells: control, 4, link).
+constexpr int16_t kControlLinkAssociation = 4;
+
+// Operation 19 or 20 over (tagged, 17, label), or over (control, 4, link). Anything else, an object that
 // does not exist, or a label tied to itself, is refused.
 bool TagRequest(Host& host, void* in) {
   auto* table = static_cast<HostArgumentTable*>(in);
@@ -57,8 +60,16 @@ bool TagRequest(Host& host, void* in) {
   }
   Object* tagged = Obj(table->cells[0].Handle());
   Object* label = Obj(table->cells[2].Handle());
-  if (!tagged || !label || tagged == label || int16_t(table->cells[1].value) != kTaggedByAssociation) return false;
+  const int16_t kind = int16_t(table->cells[1].value);
+  if (!tagged || !label || tagged == label || (kind != kTaggedByAssociation && kind != kControlLinkAssociation))
+    return false;
   const ObjectId t = tagged->id, l = label->id;
+  if (kind == kControlLinkAssociation) {
+    // A dialog control holds the links it starts; the link holds nothing back.
+    if (op == kAssociateOperation && !Holds(*tagged, kind, l)) Doc().Change(t).associations.push_back({kind, l});
+    if (op == kDissociateOperation) Drop(t, kind, l);
+    return true;
+  }
   if (op == kAssociateOperation) {
     // A pair is held once, however often it is asked for.
     if (!Holds(*tagged, kTaggedByAssociation, l))

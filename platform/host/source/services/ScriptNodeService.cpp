@@ -176,15 +176,20 @@ bool SetParameter(Session& s, KDObjectHandle object, const std::string& name, co
 
 // param <object> <name> <value>: sets a parameter of a parametric object and
 // recalculates it.
+// Further pairs change several parameters before the one recalculation, as
+// a drag of a control point changes both of its coordinates.
 int CmdParam(Session& s, const std::vector<std::string>& args) {
-  KDObjectHandle object = args.size() == 3 ? Labelled(s, args[0]) : nullptr;
+  KDObjectHandle object = args.size() >= 3 && args.size() % 2 == 1 ? Labelled(s, args[0]) : nullptr;
   if (!object) {
-    s.Fail("usage: param <object> <name> <value>");
+    s.Fail("usage: param <object> <name> <value> [<name> <value>]...");
     return 1;
   }
-  if (!SetParameter(s, object, args[1], args[2])) return 1;
+  for (size_t i = 1; i + 1 < args.size(); i += 2)
+    if (!SetParameter(s, object, args[i], args[i + 1])) return 1;
   Extensions::Of(s.host).Recalculate(object);
-  s.out << "param " << args[0] << " " << args[1] << " = " << args[2] << "\n";
+  s.out << "param " << args[0];
+  for (size_t i = 1; i + 1 < args.size(); i += 2) s.out << (i > 1 ? "," : "") << " " << args[i] << " = " << args[i + 1];
+  s.out << "\n";
   return 0;
 }
 
@@ -230,7 +235,7 @@ int CmdCursorEvent(Session& s, const std::vector<std::string>& args) {
 }
 
 SessionCommand cursorEventCmd("cursor-event", "cursor-event <object> <code> [<control point id>]", &CmdCursorEvent);
-SessionCommand paramCmd("param", "param <object> <name> <value>", &CmdParam);
+SessionCommand paramCmd("param", "param <object> <name> <value> [<name> <value>]...", &CmdParam);
 SessionCommand paramFileCmd("param-file", "param-file <object> <name> <file>", &CmdParamFile);
 
 }  // namespace

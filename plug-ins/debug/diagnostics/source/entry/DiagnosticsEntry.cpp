@@ -10,6 +10,10 @@
 #include "automation/AutomatedTester.h"
 #include "automation/AutomatedTesterContext.h"
 #include "catalogs/ResCatalogBuilder.h"
+#include "dialogbuilder/DBUpdateSupport.h"
+#include "dialogbuilder/ExtObjDBControl.h"
+#include "dialogbuilder/ExtToolsDB.h"
+#include "dialogbuilder/controls/LayoutData.h"
 #include "memoryleak/MemoryLeakMenu.h"
 #include "nodeinfo/NodeInfo.h"
 #include "objectinspector/ListViewDlg.h"
@@ -53,12 +57,50 @@ void Destroy(IYDUnknown* object) {
 const ClassRow kRows[] = {
     YD_ROW(1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu, YSFR::CYSFuntionReferenceApp,
            CreateWithBlock),
+    YD_ROW(3, "{220B9D95-16BA-44D4-8570-B4DAF4831300}", &IID_ExtensionKindParametric, DialogBuilder::CExtObjDBControl,
+           CreateWithBlock),
+    YD_ROW(4, "{2935AB3E-30CD-422B-A08E-AF76F3205F84}", &IID_ExtensionKindParametric, DialogBuilder::CExtObjLink,
+           CreateWithBlock),
+    YD_ROW(5, "{47C9BF71-D46E-4568-94A2-D373BC4BE420}", &IID_ExtensionKindTool, DialogBuilder::CExtToolCheckBox,
+           CreateWithBlock),
+    YD_ROW(6, "{E6359C55-4506-478C-9120-69F6190589FA}", &IID_ExtensionKindTool, DialogBuilder::CExtToolDBRenumber,
+           CreateWithBlock),
+    YD_ROW(7, "{8C9F6045-E2D1-42C9-BF60-0051752C1E38}", &IID_ExtensionKindTool, DialogBuilder::CExtToolDBTools,
+           CreateWithBlock),
+    YD_ROW(8, "{162FF09F-4A6B-4803-BEDE-04E65CF4806C}", &IID_ExtensionKindTool, DialogBuilder::CExtToolEditBox,
+           CreateWithBlock),
+    YD_ROW(9, "{9E55DBD7-3101-49D2-AEC1-28E09851D7E1}", &IID_ExtensionKindTool, DialogBuilder::CExtToolGroupBox,
+           CreateWithBlock),
+    YD_ROW(10, "{1DF63E51-D28E-44FD-81B7-D9EE3CAFDCEA}", &IID_ExtensionKindTool, DialogBuilder::CExtToolImagePanel,
+           CreateWithBlock),
+    YD_ROW(11, "{977F8545-F5F1-4075-B11E-8DA8F8F73307}", &IID_ExtensionKindTool, DialogBuilder::CExtToolImagePopup,
+           CreateWithBlock),
+    YD_ROW(12, "{3AF0A4E6-1254-46A7-AA4F-9E153B992511}", &IID_ExtensionKindTool, DialogBuilder::CExtToolListBrowser,
+           CreateWithBlock),
+    YD_ROW(13, "{B688DE95-B5D7-43C5-ADF5-AA86D90A0BF8}", &IID_ExtensionKindTool, DialogBuilder::CExtToolPopup,
+           CreateWithBlock),
+    YD_ROW(14, "{4FCE2B70-7F4D-4E87-B1F8-C3598EC5144B}", &IID_ExtensionKindTool, DialogBuilder::CExtToolPushButton,
+           CreateWithBlock),
+    YD_ROW(15, "{17C3EA00-112C-4AF6-8CEF-DF002932AB67}", &IID_ExtensionKindTool, DialogBuilder::CExtToolRadioButton,
+           CreateWithBlock),
+    YD_ROW(16, "{D129A100-2799-4038-8BF8-DEAB5D3CD471}", &IID_ExtensionKindTool, DialogBuilder::CExtToolSlider,
+           CreateWithBlock),
+    YD_ROW(17, "{DDFBF8C6-7DD2-4235-8EF8-CB8225164AEA}", &IID_ExtensionKindTool, DialogBuilder::CExtToolStaticText,
+           CreateWithBlock),
+    YD_ROW(18, "{D3D84B1A-173B-44BA-A12A-2C74AAC87487}", &IID_ExtensionKindTool, DialogBuilder::CExtToolSwap,
+           CreateWithBlock),
+    YD_ROW(19, "{8FD1C62C-DF59-48FD-9D54-93873D172605}", &IID_ExtensionKindTool, DialogBuilder::CExtToolTab,
+           CreateWithBlock),
+    YD_ROW(21, "{B0480954-47E6-451D-A17A-15148BC664A7}", &IID_ExtensionKindObjectUpdate,
+           DialogBuilder::CDBUpdateSupport, CreateWithBlock),
     YD_ROW(22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu, DebugListView::CExtMenuDebugListView,
            CreateWithBlock),
     YD_ROW(23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest,
            ResourcesCatalogBuilder::CResCatalogAutomationSystemTest, CreatePlain),
     YD_ROW(24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu,
            ResourcesCatalogBuilder::CExtMenuResCatalogBuilder, CreateWithBlock),
+    YD_ROW(26, "{DCFFF62E-1820-4F88-950A-8F93D6564FEA}", &IID_ExtensionKindDataTranslate,
+           DialogBuilder::Controls::CLayoutDataTranslate, CreateWithBlock),
     YD_ROW(27, "{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}", &IID_ExtensionKindMenu,
            SystemTestManager::CSystemTestMenuApp, CreateWithBlock),
     YD_ROW(28, "{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}", &IID_ExtensionKindMenu, NodeInfo::CNodeInfoMenuApp,

@@ -1,0 +1,85 @@
+// The Dialog Builder's whole-layout walks over a layout of 200 controls in a
+// chain of right and below relations: the traverser's snapshot and the
+// arranger's placing (scripts/bench rows; no peer, time per control).
+#include <benchmark/benchmark.h>
+
+#include "FuzzResources.h"
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "dialogbuilder/controls/ControlVocabulary.h"
+#include "dialogbuilder/controls/DBControlObj.h"
+#include "dialogbuilder/library/ControlArranger.h"
+#include "dialogbuilder/library/LayerTraverser.h"
+#include "entry/DiagnosticsEntry.h"
+#include "ydhost/Host.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "diagnostics"; }
+
+namespace {
+
+constexpr int kControls = 200;
+
+struct World {
+  World() : host(YdFuzzResourceDir()) {
+    module = host.Attach("dialogbuilderbench", &Diagnostics::ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+    // Rows of ten controls: each names the next of its row on the right and
+    // the first of a row names the first of the next row below.
+    std::vector<YDFC::YDObjects::YDParametricObj> controls;
+    for (int i = 0; i < kControls; ++i) {
+      YDFC::YDObjects::YDParametricObj p(TXString(DialogBuilder::Controls::kControlObjectName),
+                                         YDFC::Math::YDPoint2D(100.0 * (i % 10), -40.0 * (i / 10)), 0);
+      p.SetParamTextValue(TXString("type"), TXString("kStaticText"));
+      p.ResetObject();
+      controls.push_back(p);
+    }
+    for (int i = 0; i < kControls; ++i) {
+      auto uuid = [&](int k) { return controls[size_t(k)].GetParamTextValue(TXString("__UUID")); };
+      if (i % 10 != 9) controls[size_t(i)].SetParamTextValue(TXString("__RightUUID"), uuid(i + 1));
+      if (i % 10 == 0 && i + 10 < kControls) controls[size_t(i)].SetParamTextValue(TXString("__BottomUUID"), uuid(i + 10));
+    }
+    layer = JD_GetActiveLayer(gHostCallBack);
+  }
+  ydhost::Host host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  KDObjectHandle layer = nullptr;
+};
+
+World& TheWorld() {
+  static World* world = new World;
+  return *world;
+}
+
+void Traverse(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) {
+    DialogBuilder::Library::CLayerTraverser traverser(w.layer);
+    benchmark::DoNotOptimize(traverser.GetRootNode());
+  }
+  state.counters["time per control"] =
+      benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Traverse)->Unit(benchmark::kMillisecond);
+
+// Placing, handles and the unlinked column, without the regeneration.
+void Place(benchmark::State& state) {
+  World& w = TheWorld();
+  for (auto _ : state) {
+    DialogBuilder::Library::CControlArranger arranger(w.layer);
+    DialogBuilder::Library::ControlNode* root = arranger.GetTraverser().GetRootNode();
+    YDFC::Math::YDRectangle2D box;
+    arranger.PlaceNode(root, box);
+    arranger.ComputeHandles(root);
+    arranger.PlaceUnlinkedControls();
+    benchmark::DoNotOptimize(box);
+  }
+  state.counters["time per control"] =
+      benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(Place)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,1177 @@
+// The Dialog Builder editor in this process (the test program is the module):
+// its vocabulary, the control and layout data on real host objects, the
+// control and link objects as the host recalculates them, the placement
+// tools as the session drives them, the traverser, arranger and the layout XML.
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "DiagnosticsTest.h"
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "dialogbuilder/DBUpdateSupport.h"
+#include "dialogbuilder/ExtToolsDB.h"
+#include "dialogbuilder/controls/ControlVocabulary.h"
+#include "dialogbuilder/controls/DBControlObj.h"
+#include "dialogbuilder/controls/LayoutData.h"
+#include "dialogbuilder/library/ControlArranger.h"
+#include "dialogbuilder/library/LayerTraverser.h"
+#include "dialogbuilder/library/LegacyImport.h"
+#include "dialogbuilder/library/NameTools.h"
+#include "dialogbuilder/library/serializator/XMLSerializator.h"
+#include "dialogbuilder/ui/AlertTestDialog.h"
+#include "dialogbuilder/ui/LayoutPropertiesDlg.h"
+#include "dialogbuilder/ui/ListPresentation.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLayerObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectIterator.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Session.h"
+
+namespace diagnosticstest {
+namespace {
+
+using namespace DialogBuilder;
+using namespace DialogBuilder::Controls;
+using DialogBuilder::Library::CControlArranger;
+using DialogBuilder::Library::CLayerTraverser;
+using DialogBuilder::Library::CNameTools;
+using DialogBuilder::Library::Serializator::CXMLSerializator;
+using YDFC::Math::YDPoint2D;
+using YDFC::YDObjects::YDParametricObj;
+
+TXString T(const char* s) { return TXString(s); }
+std::string S(const TXString& t) { return t.GetStdString(); }
+
+// ---------------------------------------------------------------- vocabulary
+
+TEST(DialogBuilderVocabulary, NamesAndCodesBothWays) {
+  struct Case {
+    int32_t (*parse)(const TXString&);
+    TXString (*name)(int32_t);
+    const char* text;
+    int32_t code;
+  } cases[] = {
+      {&ParseBindMode, &BindModeName, "kProp", 2},
+      {&ParseAlignEdge, &AlignEdgeName, "kLeft", 2},
+      {&ParseAlignEdge, &AlignEdgeName, "kColumn", 3},
+      {&ParseAlignMode, &AlignModeName, "kShift", 1},
+      {&ParseEditRealType, &EditRealTypeName, "kEditRealType_CoordY", 4},
+      {&ParseRenderMode, &RenderModeName, "kSketch", 13},
+      {&ParseViewMode, &ViewModeName, "kBotLeftRIsom", 14},
+      {&ParsePopupResourceType, &PopupResourceTypeName, "LineType", 1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.parse(T(c.text)), c.code) << c.text;
+    EXPECT_EQ(S(c.name(c.code)), c.text) << c.code;
+  }
+  // Case is ignored; the list's "KRight", the defaults that are no choice and
+  // unknown texts read as 0; codes outside a table name code 0.
+  EXPECT_EQ(ParseBindMode(T("kprop")), 2);
+  EXPECT_EQ(ParseAlignEdge(T("KRight")), 0);
+  EXPECT_EQ(ParseRenderMode(T("Wireframe")), 0);
+  EXPECT_EQ(ParseViewMode(T("Top/Plan")), 0);
+  EXPECT_EQ(ParseEditRealType(T("")), 0);
+  EXPECT_EQ(ParsePopupResourceType(T("Generic")), 0);
+  EXPECT_EQ(S(AlignEdgeName(7)), "kRight");
+  EXPECT_EQ(S(BindModeName(-1)), "kNone");
+  EXPECT_EQ(S(ViewModeName(15)), "kTopPlan");
+  size_t kinds = 0;
+  const char* const* list = ControlKinds(kinds);
+  EXPECT_EQ(kinds, 47u);
+  EXPECT_STREQ(list[0], "kSeparator");
+  EXPECT_STREQ(list[46], "kTreeControl");
+  // 54 parameters, "__UUID" at 0 and "type" at 2; 136 choices in ten lists.
+  size_t params = 0;
+  while (!ControlObjectParams()[params].universalName.IsEmpty()) ++params;
+  EXPECT_EQ(params, 54u);
+  EXPECT_EQ(S(ControlObjectParams()[kParamUUID].universalName), "__UUID");
+  EXPECT_EQ(S(ControlObjectParams()[kParamType].universalName), "type");
+  size_t choices = 0;
+  while (ControlObjectChoices()[choices].choiceListID != 0) ++choices;
+  // Ten lists: 47 kinds, 4 edges, 2 modes, 3 bindings, 5 edit types, 14
+  // render modes, 15 views, 38 static styles, 5 text styles, 2 resource types.
+  EXPECT_EQ(choices, 135u);
+}
+
+TEST(DialogBuilderVocabulary, EscapedListTextsComeBack) {
+  EXPECT_EQ(S(EscapeListText(T("a;b.c,d|e[f]g(h)i:j_k&l"))),
+            "a&DCMb&DOTc&CMAd&UPLe&OABf&CABg&OSBh&CSBi&DDTj&UNDk&AMPl");
+  for (const char* text : {"&AMP", "&UND", "x&UPLy", "&&;;", "plain", "", "%NUM&DOT."})
+    EXPECT_EQ(S(UnescapeListText(EscapeListText(T(text)))), text) << text;
+}
+
+TEST(DialogBuilderNameTools, VariablesWidthGroupsAndQuotes) {
+  TXString var("$v_Name(Some text)");
+  CNameTools v(var);
+  EXPECT_TRUE(v.IsVariable());
+  EXPECT_EQ(S(v.GetIdentifier()), "v_Name");
+  EXPECT_EQ(S(v.GetVariableName()), "v_Name(Some text)");
+  EXPECT_EQ(S(v.GetDefaultText()), "Some text");
+  TXString quote("it's");
+  EXPECT_EQ(S(CNameTools(quote).GetSingleQuotedText()), "it''s");
+  TXString dq("a\\\"b");
+  EXPECT_EQ(S(CNameTools(dq).GetDoubleQuotedText()), "a\\\\\\\"b");
+  TXString dollar("$"), hash("#"), group("#w");
+  EXPECT_FALSE(CNameTools(dollar).IsVariable());
+  EXPECT_FALSE(CNameTools(hash).IsWidthGroup());
+  EXPECT_EQ(S(CNameTools(group).GetVariableName()), "_grpWidth_w");
+  TXString bare("$name");
+  EXPECT_EQ(S(CNameTools(bare).GetSingleQuotedText()), "");
+  EXPECT_EQ(S(Library::PadToLength(T("abc"), 5)), "abc  ");
+  EXPECT_EQ(S(Library::PadToLength(T("abcdef"), 3)), "abcdef");
+}
+
+TEST(DialogBuilderPresentation, PackedListsComeBack) {
+  using namespace DialogBuilder::UI;
+  EXPECT_EQ(S(FormatListPresentation({T("a"), T("b"), T("c")})), "a;b;c;");
+  EXPECT_TRUE(ParseListPresentation(T("")).empty());
+  const std::vector<TXString> odd = {T("x;y"), T("1.5"), T("[a],b"), T("")};
+  const std::vector<TXString> back = ParseListPresentation(FormatListPresentation(odd));
+  ASSERT_EQ(back.size(), 4u);
+  for (size_t i = 0; i < odd.size(); ++i) EXPECT_EQ(S(back[i]), S(odd[i]));
+  // The list browser's example: one column Size, 60 wide, kind 0, items A and B.
+  ListBrowserPresentation p;
+  p.firstOption = true;
+  p.columns = {PresentationColumn{T("Size"), 60, 0, {PresentationItem{true, 0, 1, T("A")}, PresentationItem{true, 0, 1, T("B")}}}};
+  EXPECT_EQ(S(FormatListBrowserPresentation(p)), "TRUE;FALSE;FALSE;Size.60.0.[A,TRUE,0,1]B,TRUE,0,1];");
+  p.columns.push_back(PresentationColumn{T("a.b;c[d]"), 80, 2, {PresentationItem{false, 3, 2, T("x,y.z]")}}});
+  p.columns.push_back(PresentationColumn{T("Empty"), 40, 1, {}});
+  bool first = false, second = true;
+  std::vector<PresentationColumn> columns;
+  ParseListBrowserPresentation(FormatListBrowserPresentation(p), first, second, columns);
+  EXPECT_TRUE(first);
+  EXPECT_FALSE(second);
+  ASSERT_EQ(columns.size(), 3u);
+  EXPECT_EQ(S(columns[1].name), "a.b;c[d]");
+  EXPECT_EQ(columns[1].width, 80);
+  EXPECT_EQ(columns[1].kind, 2);
+  ASSERT_EQ(columns[1].items.size(), 1u);
+  EXPECT_EQ(S(columns[1].items[0].text), "x,y.z]");
+  EXPECT_FALSE(columns[1].items[0].flag);
+  EXPECT_EQ(columns[1].items[0].firstChoice, 3);
+  EXPECT_EQ(columns[1].items[0].secondChoice, 2);
+  EXPECT_TRUE(columns[2].items.empty());
+  EXPECT_EQ(columns[2].kind, 1);
+  // One field sets only the first option.
+  first = false, second = true;
+  columns.clear();
+  ParseListBrowserPresentation(T("TRUE"), first, second, columns);
+  EXPECT_TRUE(first);
+  EXPECT_TRUE(second);
+  EXPECT_TRUE(columns.empty());
+}
+
+TEST(DialogBuilderLayoutData, TheTranslatorReStoresTextsOnly) {
+  CLayoutData d;
+  d.name = T("Dialog name");
+  d.stringStartID = 11000;
+  d.SetTables({SStringTable{1, T("table"), {SStringEntry{T("s"), T("kS")}}}});
+  d.SetVariables({SVariable{T("v"), T("INTEGER"), T("1"), T("2")}});
+  YDFC::Tools::YDDataSerializer written;
+  d.WriteTo(written);
+  std::vector<uint8_t> bytes(written.GetSerializedSize());
+  written.WriteTo(bytes.data());
+  YDFC::Tools::YDDataSerializer tree;
+  ASSERT_TRUE(tree.ReadFrom(bytes.data(), bytes.size()));
+  using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  auto* main = tree.FindGroup(0x1100, "CLayoutData");
+  ASSERT_NE(main, nullptr);
+  EXPECT_NE(main->FindValue(0, "kNameID")->GetType(), CValue::kText);
+  DialogBuilder::Controls::TranslateLayoutTree(tree);
+  EXPECT_EQ(main->FindValue(0, "kNameID")->GetType(), CValue::kText);
+  EXPECT_EQ(S(main->FindValue(0, "kNameID")->GetText()), "Dialog name");
+  EXPECT_NE(main->FindValue(7, "kStrStartID")->GetType(), CValue::kText);  // a number stays a number
+  std::vector<YDFC::Tools::YDDataSerializer::CGroup*> variables;
+  tree.FindGroup(0x1105, "Variables")->FindGroups(variables, 0x1106, "Variable");
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_EQ(variables[0]->FindValue(3, "MacValue")->GetType(), CValue::kText);
+  CLayoutData back;
+  ASSERT_TRUE(back.ReadFrom(tree));
+  EXPECT_EQ(S(back.name), "Dialog name");
+  EXPECT_EQ(back.stringStartID, 11000);
+  // The translator answers its one tag, as a tree.
+  DialogBuilder::Controls::CLayoutDataTranslate translate;
+  std::vector<int32_t> tags;
+  translate.GetTranslatedTags(tags);
+  EXPECT_EQ(tags, std::vector<int32_t>{0x4C444F44});
+  EXPECT_EQ(translate.GetTranslationMode(tags[0]), 0);
+}
+
+// ---------------------------------------------------------------- with the host
+
+class DialogBuilderTest : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+    session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, folder.string());
+  }
+  void TearDown() override {
+    session.reset();
+    DiagnosticsTest::TearDown();
+  }
+  void Say(const std::string& line) { ASSERT_EQ(session->RunLine(line), 0) << session->lastError << "\n" << out.str(); }
+  KDObjectHandle Labelled(const std::string& label) { return ydhost::LabelledObject(*session, label); }
+  // A click with a placement tool, the new control labelled.
+  KDObjectHandle Place(const char* tool, double x, double y, const std::string& label) {
+    std::ostringstream line;
+    line << "tool-click " << x << " " << y;
+    Say(std::string("tool ") + tool);
+    Say(line.str());
+    Say("tool-complete as " + label);
+    Say("tool-end");
+    return Labelled(label);
+  }
+  static KDObjectHandle Layer() { return JD_GetActiveLayer(gHostCallBack); }
+  // A control made as the tools make it.
+  static KDObjectHandle NewControl(const char* kind, double x, double y) {
+    YDParametricObj p(T(kControlObjectName), YDPoint2D(x, y), 0);
+    p.SetParamTextValue(T("type"), T(kind));
+    p.ResetObject();
+    return p.GetHandle();
+  }
+  static CControlData Data(KDObjectHandle h) {
+    CControlData d;
+    d.LoadFromObject(h);
+    return d;
+  }
+  static std::vector<KDObjectHandle> Links() {
+    std::vector<KDObjectHandle> out;
+    for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+         KDObjectHandle h = it.GetHandle(); it.Next())
+      if (IsLinkObject(h)) out.push_back(h);
+    return out;
+  }
+  static YDPoint2D At(KDObjectHandle h) {
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+    return YDPoint2D(m.GetOffset().x, m.GetOffset().y);
+  }
+  // Drags a handle (relative to the control) and lets the host recalculate.
+  static void DragHandle(KDObjectHandle h, bool right, const YDPoint2D& to) {
+    YDParametricObj p(h);
+    p.SetParamReal(T(right ? "ControlPoint00X" : "ControlPoint01X"), to.x);
+    p.SetParamReal(T(right ? "ControlPoint00Y" : "ControlPoint01Y"), to.y);
+    p.ResetObject();
+  }
+  static void Link(KDObjectHandle from, bool right, KDObjectHandle to) {
+    const CControlData t = Data(to);
+    const CControlData f = Data(from);
+    DragHandle(from, right, YDPoint2D(t.position.x + 1, t.position.y - 1) - f.position);
+  }
+  std::string ExportToFile(const std::string& name) {
+    TXString xml;
+    EXPECT_TRUE(CXMLSerializator().LayoutToString(xml));
+    return Write(name, S(xml));
+  }
+
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+};
+
+TEST_F(DialogBuilderTest, RecordWritesBackOnlyWhatChangedAndSnapsItsPosition) {
+  KDObjectHandle h = NewControl("kStaticText", 10.7, -3.2);
+  YDParametricObj p(h);
+  p.SetParamTextValue(T("label"), T("name"));
+  CControlData d;
+  d.LoadFromObject(h);
+  // Reading snaps the insertion point towards zero and moves the object there.
+  EXPECT_EQ(d.position.x, 10);
+  EXPECT_EQ(d.position.y, -3);
+  EXPECT_EQ(At(h).x, 10);
+  EXPECT_EQ(At(h).y, -3);
+  // A change of letter case only writes nothing; other fields are untouched.
+  d.label = T("NAME");
+  p.SetParamTextValue(T("helpText"), T("set behind the record"));
+  d.SaveToObject(h);
+  EXPECT_EQ(S(p.GetParamTextValue(T("label"))), "name");
+  EXPECT_EQ(S(p.GetParamTextValue(T("helpText"))), "set behind the record");
+  d.label = T("Other");
+  d.bindRight = 2;
+  d.SaveToObject(h);
+  EXPECT_EQ(S(p.GetParamTextValue(T("label"))), "Other");
+  EXPECT_EQ(S(p.GetParamTextValue(T("bindRight"))), "kProp");
+  EXPECT_EQ(S(p.GetParamTextValue(T("helpText"))), "set behind the record");
+}
+
+TEST_F(DialogBuilderTest, AlignmentsFromTheListAndTheSingleParameters) {
+  KDObjectHandle h = NewControl("kStaticText", 0, 0);
+  YDParametricObj p(h);
+  p.SetParamTextValue(T("__arrAlignments"), T("A|0|1;B|2|0;X|1;Y|1|0|5;"));
+  p.SetParamTextValue(T("alignGroup"), T("C"));
+  p.SetParamTextValue(T("alignEdge"), T("kLeft"));
+  p.SetParamTextValue(T("alignMode"), T("kResize"));
+  CControlData d = Data(h);
+  ASSERT_EQ(d.alignments.size(), 2u);  // the two- and four-field pieces are skipped
+  EXPECT_EQ(S(d.alignments[0].group), "C");
+  EXPECT_EQ(d.alignments[0].edge, 2);
+  EXPECT_EQ(d.alignments[0].mode, 0);
+  EXPECT_EQ(S(d.alignments[1].group), "B");
+  EXPECT_EQ(S(d.FormatAlignments()), "C|2|0;B|2|0;");
+  p.SetParamTextValue(T("alignGroup"), T("0"));
+  EXPECT_TRUE(Data(h).alignments.empty());
+  // Writing an empty list back resets the single parameters.
+  d.alignments.clear();
+  d.saved.alignments = {SAlignment{T("C"), 2, 0}};
+  d.SaveToObject(h);
+  EXPECT_EQ(S(p.GetParamTextValue(T("alignGroup"))), "0");
+  EXPECT_EQ(S(p.GetParamTextValue(T("alignEdge"))), "kRight");
+  EXPECT_EQ(S(p.GetParamTextValue(T("__arrAlignments"))), "");
+}
+
+TEST_F(DialogBuilderTest, NormalizingNamesIdsAndOwnUUIDs) {
+  CControlData d;
+  d.constName = T("  my name ");
+  d.id = 0;
+  d.Normalize();
+  EXPECT_EQ(S(d.constName), "my_name");
+  EXPECT_EQ(d.id, 4);
+  EXPECT_EQ(d.uuid.GetLength(), 38u);
+  EXPECT_EQ(d.uuid.GetAt(0), u'{');
+  KDObjectHandle h = NewControl("kStaticText", 0, 0);
+  YDParametricObj p(h);
+  p.SetParamTextValue(T("__RightUUID"), p.GetParamTextValue(T("__UUID")));
+  CControlData own = Data(h);
+  EXPECT_TRUE(own.rightUUID.IsEmpty());
+  own.SaveToObject(h);
+  EXPECT_EQ(S(p.GetParamTextValue(T("__RightUUID"))), "");
+}
+
+TEST_F(DialogBuilderTest, LayoutDataRoundTripThroughTheLayerBlock) {
+  CLayoutData d;
+  d.name = T("My dialog");
+  d.title = T("Title");
+  d.okText = T("Go");
+  d.stringStartID = 11000;
+  d.resizableWidth = true;
+  d.SetShowControlIDs(false);
+  d.SetExportXmlInScript(false);
+  d.SetTables({SStringTable{5, T("five"), {SStringEntry{T("a"), T("kA")}}}, SStringTable{-1, T("minus"), {}},
+               SStringTable{2, T("two"), {}}});
+  d.SetVariables({SVariable{T("v"), T("INTEGER"), T("1"), T("2")}});
+  ASSERT_TRUE(d.SaveToLayer(Layer()));
+  EXPECT_TRUE(CLayoutData::HasLayoutData(Layer()));
+  CLayoutData back;
+  ASSERT_TRUE(back.LoadFromLayer(Layer()));
+  EXPECT_EQ(S(back.name), "My dialog");
+  EXPECT_EQ(S(back.okText), "Go");
+  EXPECT_EQ(back.stringStartID, 11000);
+  EXPECT_TRUE(back.resizableWidth);
+  EXPECT_FALSE(back.GetShowControlIDs());
+  EXPECT_TRUE(back.GetExportXmlInScript());  // not stored: the reader's value
+  std::vector<SStringTable> tables;
+  back.GetTables(tables);
+  ASSERT_EQ(tables.size(), 3u);
+  EXPECT_EQ(tables[0].id, 2);  // ordered as unsigned numbers: -1 last
+  EXPECT_EQ(tables[1].id, 5);
+  EXPECT_EQ(tables[2].id, -1);
+  ASSERT_EQ(tables[1].strings.size(), 1u);
+  EXPECT_EQ(S(tables[1].strings[0].constant), "kA");
+  std::vector<SVariable> vars;
+  back.GetVariables(vars);
+  ASSERT_EQ(vars.size(), 1u);
+  EXPECT_EQ(S(vars[0].macValue), "2");
+  // One block stays however often it is saved.
+  ASSERT_TRUE(d.SaveToLayer(Layer()));
+  size_t blocks = 0;
+  for (KDObjectHandle b = gSDK->FindAttachedData(Layer(), int32_t(kLayoutDataTag)); b;
+       b = gSDK->FindAttachedDataFrom(gSDK->GetNextObject(b), int32_t(kLayoutDataTag)))
+    ++blocks;
+  EXPECT_EQ(blocks, 1u);
+  back.Normalize();
+  EXPECT_EQ(S(back.name), "My_dialog");
+}
+
+TEST_F(DialogBuilderTest, ABrokenBlockKeepsTheDefaults) {
+  KDObjectHandle layer = Layer();
+  for (size_t bytes : {size_t(84), size_t(90), size_t(200)}) {
+    while (KDObjectHandle b = gSDK->FindAttachedData(layer, int32_t(kLayoutDataTag))) gSDK->DeleteAttachedData(b, layer);
+    KDObjectHandle block = gSDK->CreateAttachedData(layer, int32_t(kLayoutDataTag), bytes);
+    ASSERT_NE(block, nullptr);
+    uint8_t* p = *reinterpret_cast<uint8_t**>(block);
+    for (size_t i = 84; i < bytes; ++i) p[i] = uint8_t(0xA5 ^ i);
+    CLayoutData d;
+    EXPECT_FALSE(d.LoadFromLayer(layer)) << bytes;
+    EXPECT_EQ(S(d.okText), "OK");
+    EXPECT_EQ(S(d.resourceRoot), "PluginModule_resource_file_ydr");
+  }
+  // A tree without the main group answers false but reads what it has.
+  YDFC::Tools::YDDataSerializer s;
+  auto* g = s.AddGroup(0x1101, "VisualProprs");
+  g->AddValue(YDFC::Tools::YDDataSerializer::CValue(g->GetContext(), false), 0, "kShowControlIDs");
+  CLayoutData d;
+  EXPECT_FALSE(d.ReadFrom(s));
+  EXPECT_FALSE(d.GetShowControlIDs());
+  EXPECT_EQ(S(d.okText), "OK");
+}
+
+TEST_F(DialogBuilderTest, ThePlacementToolsPlaceTheirKinds) {
+  size_t count = 0;
+  const PlacementToolRow* rows = PlacementTools(count);
+  ASSERT_EQ(count, 13u);
+  std::set<std::string> expected = {"DBSwap:kSwapPane", "DBTab:kTabPane", "DBGroupBox:kStaticTextGroup",
+                                    "DBPopup:kTextPopup", "DBEditBox:kEditTextBox"};
+  for (size_t i = 0; i < count; ++i) expected.erase(std::string(rows[i].universalName) + ":" + rows[i].kind);
+  EXPECT_TRUE(expected.empty());
+  Say("tool {162FF09F-4A6B-4803-BEDE-04E65CF4806C}");
+  Say("tool-click 120 -40");
+  Say("tool-complete as edit");
+  Say("tool-end");
+  KDObjectHandle edit = Labelled("edit");
+  ASSERT_TRUE(IsControlObject(edit));
+  CControlData d = Data(edit);
+  EXPECT_EQ(S(d.type), "kEditTextBox");
+  EXPECT_EQ(d.position.x, 120);
+  EXPECT_EQ(d.position.y, -40);
+  EXPECT_EQ(d.id, 4);
+  EXPECT_EQ(S(YDFC::YDObjects::YDObject(edit).GetObjectName()), S(d.uuid));  // links find controls by name
+  EXPECT_GT(d.visWidth, 0);
+  EXPECT_GT(d.visHeight, 0);
+  // The free handles rest at the middle of the right and the bottom edge.
+  EXPECT_EQ(d.controlPoint00.x, d.visWidth);
+  EXPECT_EQ(d.controlPoint00.y, d.visHeight / -2);
+  EXPECT_EQ(d.controlPoint01.x, d.visWidth / 2);
+  EXPECT_EQ(d.controlPoint01.y, -d.visHeight);
+  // One undo step takes the control away again.
+  Say("undo");
+  EXPECT_FALSE(IsControlObject(Labelled("edit")));
+}
+
+TEST_F(DialogBuilderTest, PerKindValidationAndDefaults) {
+  struct Case {
+    const char* kind;
+    const char* label;
+    const char* value;
+    const char* wantLabel;
+    const char* wantValue;
+  } cases[] = {
+      {"kPushButton", "", "", "None", ""},
+      {"kPushButtonIcon", "Go", "", "", ""},
+      {"kEditIntegerBox", "L", "abc", "", "0"},
+      {"kEditIntegerBox", "L", "-5", "", "-5"},
+      {"kEditIntegerBox", "L", ".5", "", ".5"},
+      {"kEditRealBox", "L", "", "", "0.0"},
+      {"kEditTextBox", "L", "typed", "typed", "typed"},
+      {"kSlider", "L", "", "", "15"},
+      {"kSlider", "L", "3", "", "3"},
+      {"kTabPane", "Pane", "", "Pane", ""},
+      {"kTabControl", "Tabs", "", "", ""},
+      {"kSwapPane", "Swap", "", "", ""},
+      {"kListBox", "List", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    KDObjectHandle h = NewControl(c.kind, 0, 0);
+    YDParametricObj p(h);
+    p.SetParamTextValue(T("label"), T(c.label));
+    p.SetParamTextValue(T("value"), T(c.value));
+    p.ResetObject();
+    EXPECT_EQ(S(p.GetParamTextValue(T("label"))), c.wantLabel) << c.kind << " " << c.label;
+    EXPECT_EQ(S(p.GetParamTextValue(T("value"))), c.wantValue) << c.kind << " " << c.value;
+    p.DeleteObject(false);
+  }
+  // An image panel is square; a check box keeps its size when checked.
+  KDObjectHandle panel = NewControl("kImagePanel", 0, 0);
+  EXPECT_EQ(Data(panel).visWidth, Data(panel).visHeight);
+  KDObjectHandle check = NewControl("kCheckBox", 0, 0);
+  const CControlData off = Data(check);
+  YDParametricObj(check).SetParamBool(T("bValue"), true);
+  YDParametricObj(check).ResetObject();
+  EXPECT_EQ(Data(check).visWidth, off.visWidth);
+  EXPECT_EQ(Data(check).visHeight, off.visHeight);
+  // A kind without a definition draws the placeholder and keeps its data.
+  KDObjectHandle unknown = NewControl("kNoSuchKind", 0, 0);
+  const YDFC::Math::YDRectangle2D mark = YDFC::YDObjects::YDObject(unknown).GetObjectBounds();
+  EXPECT_DOUBLE_EQ(mark.GetLeft(), -100);
+  EXPECT_DOUBLE_EQ(mark.GetRight(), 100);
+  EXPECT_DOUBLE_EQ(mark.GetTop(), 100);
+  EXPECT_DOUBLE_EQ(mark.GetBottom(), -100);
+}
+
+TEST_F(DialogBuilderTest, CopiesGetANewIdentityNamesAndNumbers) {
+  KDObjectHandle a = NewControl("kCheckBox", 0, 0);
+  KDObjectHandle b = NewControl("kCheckBox", 0, -50);
+  KDObjectHandle c = NewControl("kCheckBox", 0, -100);
+  EXPECT_EQ(S(Data(a).constName), "Unnamed");
+  EXPECT_EQ(S(Data(b).constName), "Unnamed1");
+  EXPECT_EQ(S(Data(c).constName), "Unnamed2");
+  EXPECT_EQ(Data(a).id, 4);
+  EXPECT_EQ(Data(b).id, 5);
+  EXPECT_EQ(Data(c).id, 6);
+  // A new control among controls numbered 1 and 2 gets 4; among 4, 7 and 5 it gets 8.
+  {
+    YDParametricObj(a).SetParamLong(T("id"), 1);
+    YDParametricObj(b).SetParamLong(T("id"), 2);
+    YDParametricObj(c).SetParamLong(T("id"), 1);
+    KDObjectHandle n = NewControl("kCheckBox", 0, -150);
+    EXPECT_EQ(Data(n).id, 4);
+    YDParametricObj(a).SetParamLong(T("id"), 7);
+    YDParametricObj(b).SetParamLong(T("id"), 5);
+    KDObjectHandle m = NewControl("kCheckBox", 0, -200);
+    EXPECT_EQ(Data(m).id, 8);
+    YDParametricObj(n).DeleteObject(false);
+    YDParametricObj(m).DeleteObject(false);
+    YDParametricObj(a).SetParamLong(T("id"), 4);
+    YDParametricObj(b).SetParamLong(T("id"), 5);
+    YDParametricObj(c).SetParamLong(T("id"), 6);
+  }
+  // A control numbered like another keeps its number; the others with that
+  // number or more move up.
+  YDParametricObj(c).SetParamLong(T("id"), 4);
+  YDParametricObj(c).ResetObject();
+  EXPECT_EQ(Data(c).id, 4);
+  EXPECT_EQ(Data(a).id, 5);
+  EXPECT_EQ(Data(b).id, 6);
+  // A duplicate of b: the regenerated copy gets a fresh uuid, no relations
+  // and its own name, b keeps its uuid.
+  YDParametricObj(b).SetParamTextValue(T("__RightUUID"), Data(a).uuid);
+  const TXString uuid = Data(b).uuid;
+  KDObjectHandle copy = gSDK->DuplicateObject(b);
+  ASSERT_NE(copy, nullptr);
+  YDParametricObj(copy).ResetObject();
+  EXPECT_EQ(S(Data(b).uuid), S(uuid));
+  EXPECT_EQ(S(Data(b).rightUUID), S(Data(a).uuid));
+  EXPECT_NE(S(Data(copy).uuid), S(uuid));
+  EXPECT_EQ(Data(copy).uuid.GetLength(), 38u);
+  EXPECT_TRUE(Data(copy).rightUUID.IsEmpty());
+  EXPECT_EQ(S(Data(copy).constName), "Unnamed11");  // its own name with the first free number
+}
+
+TEST_F(DialogBuilderTest, AHandleDraggedOntoAControlLinksAndFollowsIt) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kEditTextBox", 300, 0);
+  Link(a, true, b);
+  CControlData da = Data(a), db = Data(b);
+  EXPECT_EQ(S(da.rightUUID), S(db.uuid));
+  ASSERT_EQ(Links().size(), 1u);
+  YDParametricObj link(Links()[0]);
+  EXPECT_EQ(S(link.GetParamTextValueByIndex(kLinkParentObj)), S(da.uuid));
+  EXPECT_EQ(S(link.GetParamTextValueByIndex(kLinkRelatedObj)), S(db.uuid));
+  EXPECT_EQ(link.GetParamLongByIndex(kLinkParentMode), 0);
+  // The host was told of the link the control starts.
+  const auto& held = host.Doc().Find(ydhost::Document::IdOf(a))->associations;
+  EXPECT_EQ(std::count_if(held.begin(), held.end(),
+                          [&](const auto& x) { return x.kind == 4 && x.object == ydhost::Document::IdOf(Links()[0]); }),
+            1);
+  // The handle sits at the middle of the target's left edge.
+  EXPECT_DOUBLE_EQ(da.controlPoint00.x, 300);
+  EXPECT_DOUBLE_EQ(da.controlPoint00.y, -db.visHeight * 0.5);
+  // The target moves: the unmoved handle follows it and no second link is made.
+  YDFC::YDObjects::YDObject(b).MoveObject(40, -30);
+  YDParametricObj(b).ResetObject();
+  YDParametricObj(a).ResetObject();
+  da = Data(a);
+  EXPECT_DOUBLE_EQ(da.controlPoint00.x, 340);
+  EXPECT_DOUBLE_EQ(da.controlPoint00.y, -30 - db.visHeight * 0.5);
+  EXPECT_EQ(Links().size(), 1u);
+  // Into empty space: the link goes, the handle returns to its rest point.
+  DragHandle(a, true, YDPoint2D(-500, -500));
+  da = Data(a);
+  EXPECT_TRUE(da.rightUUID.IsEmpty());
+  EXPECT_TRUE(Links().empty());
+  EXPECT_EQ(da.controlPoint00.x, da.visWidth);
+  EXPECT_EQ(da.controlPoint00.y, da.visHeight / -2);
+  // A point inside a control whose box overlaps this one does not attach.
+  KDObjectHandle c = NewControl("kStaticText", 5, -2);
+  DragHandle(a, true, YDPoint2D(6, -3));
+  EXPECT_TRUE(Data(a).rightUUID.IsEmpty());
+  (void)c;
+}
+
+TEST_F(DialogBuilderTest, TheLinkDrawsAnOrthogonalConnector) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 0, -200);
+  Link(a, false, b);
+  ASSERT_EQ(Links().size(), 1u);
+  KDObjectHandle link = Links()[0];
+  EXPECT_EQ(YDParametricObj(link).GetParamLongByIndex(kLinkParentMode), 1);
+  YDParametricObj(link).ResetObject();
+  const CControlData da = Data(a), db = Data(b);
+  // The connector runs from the middle of a's bottom edge to the middle of
+  // b's top edge, in document coordinates wherever the link stands.
+  const YDFC::Math::YDRectangle2D r = YDFC::YDObjects::YDObject(link).GetObjectBounds();
+  EXPECT_NEAR(r.GetLeft(), da.visWidth / 2.0, 1e-6);
+  EXPECT_NEAR(r.GetRight(), db.visWidth / 2.0, 1e-6);
+  EXPECT_NEAR(r.GetTop(), -da.visHeight, 1e-6);
+  EXPECT_NEAR(r.GetBottom(), -200, 1e-6);
+  // The parent's bottom handle was pulled onto b.
+  EXPECT_DOUBLE_EQ(da.controlPoint01.x, db.visWidth / 2.0);
+  EXPECT_DOUBLE_EQ(da.controlPoint01.y, -200);
+  // A parent that no longer exists leaves the link empty.
+  YDParametricObj(a).DeleteObject(false);
+  YDParametricObj(link).ResetObject();
+  EXPECT_TRUE(YDFC::YDObjects::YDObject(link).GetObjectBounds().IsEmpty() ||
+              YDFC::YDObjects::YDGroupObj(link).GetMemberIterator().GetHandle() == nullptr);
+}
+
+TEST_F(DialogBuilderTest, EveryRegenerationKeepsOneLinkPerRelation) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, 0);
+  KDObjectHandle c = NewControl("kStaticText", 0, -200);
+  Link(a, true, b);
+  Link(a, false, c);
+  for (int i = 0; i < 3; ++i) {
+    YDParametricObj(a).ResetObject();
+    YDParametricObj(b).ResetObject();
+    YDParametricObj(c).ResetObject();
+  }
+  ASSERT_EQ(Links().size(), 2u);
+  std::set<int32_t> modes;
+  for (KDObjectHandle l : Links()) modes.insert(YDParametricObj(l).GetParamLongByIndex(kLinkParentMode));
+  EXPECT_EQ(modes, (std::set<int32_t>{0, 1}));
+  // One control never is both targets: the bottom handle gives way.
+  Link(a, false, b);
+  EXPECT_TRUE(Data(a).bottomUUID.IsEmpty());
+  EXPECT_EQ(S(Data(a).rightUUID), S(Data(b).uuid));
+}
+
+TEST_F(DialogBuilderTest, TheSelectionGuardHandsALinkOverToItsControl) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, 0);
+  KDObjectHandle c = NewControl("kStaticText", 0, -200);
+  Link(a, true, b);
+  ASSERT_EQ(Links().size(), 1u);
+  KDObjectHandle link = Links()[0];
+  auto select = [](std::initializer_list<KDObjectHandle> objects) {
+    JD_DeselectAll(gHostCallBack);
+    for (KDObjectHandle h : objects) YDFC::YDObjects::YDObject(h).SetSelected(true);
+  };
+  auto selected = [&](KDObjectHandle h) { return YDFC::YDObjects::YDObject::IsSelected(h); };
+  // Without a layout block on the layer nothing happens.
+  while (KDObjectHandle blk = gSDK->FindAttachedData(Layer(), int32_t(kLayoutDataTag))) gSDK->DeleteAttachedData(blk, Layer());
+  select({link});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(link));
+  ASSERT_TRUE(CLayoutData().SaveToLayer(Layer()));
+  // One link: its parent control takes the selection (the host's
+  // selection-changed notice reaches the guard).
+  select({link});
+  Say("notify SELC");
+  EXPECT_FALSE(selected(link));
+  EXPECT_TRUE(selected(a));
+  EXPECT_FALSE(selected(b));
+  // Two controls and a link: the link drops out.
+  select({a, c, link});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(a));
+  EXPECT_TRUE(selected(c));
+  EXPECT_FALSE(selected(link));
+  // One control: nothing changes.
+  select({c});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(c));
+  // A link whose parent is gone stays selected.
+  YDFC::YDObjects::YDObject(a).DeleteObject(false);
+  select({link});
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(selected(link));
+}
+
+TEST_F(DialogBuilderTest, CommonSettingsThroughTheScriptedUser) {
+  KDObjectHandle h = Place("{DDFBF8C6-7DD2-4235-8EF8-CB8225164AEA}", 0, 0, "text");
+  ASSERT_TRUE(IsControlObject(h));
+  // Button 1: the common settings; a new name, a proportional right edge and
+  // an added alignment (the alignment dialog offers group 4, right, resize).
+  Say("dialog-script for CommonSettingsAddAlign set 5 G; select 7 2; ok");
+  Say("dialog-script for DBShowCommonSettings set 10 Title; set 12 Hello; select 34 2; click 21; click 21; ok");
+  Say("dialog-script for CommonSettingsAddAlign ok");
+  Say("button text 1");
+  CControlData d = Data(h);
+  EXPECT_EQ(S(d.constName), "Title");
+  EXPECT_EQ(S(d.label), "Hello");
+  EXPECT_EQ(d.bindRight, 2);
+  ASSERT_EQ(d.alignments.size(), 2u);
+  EXPECT_EQ(S(d.alignments[0].group), "G");
+  EXPECT_EQ(d.alignments[0].edge, 2);
+  EXPECT_EQ(S(d.alignments[1].group), "4");
+  EXPECT_EQ(d.alignments[1].edge, 0);
+  EXPECT_EQ(d.alignments[1].mode, 0);
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("alignGroup"))), "G");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("bindRight"))), "kProp");
+  // Cancelled: nothing changes, also after alignments were moved and deleted.
+  Say("alert-answer 1");
+  Say("dialog-script for DBShowCommonSettings set 10 Other; lbselect 20 1; click 24; lbselect 20 0; click 23; cancel");
+  Say("button text 1");
+  d = Data(h);
+  EXPECT_EQ(S(d.constName), "Title");
+  EXPECT_EQ(d.alignments.size(), 2u);
+  // Button 2 of a static text: no special settings, an alert says so.
+  Say("button text 2");
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, PresentationValuesOfAPopupThroughTheScriptedUser) {
+  KDObjectHandle h = Place("{B688DE95-B5D7-43C5-ADF5-AA86D90A0BF8}", 0, 0, "popup");
+  ASSERT_EQ(S(Data(h).type), "kTextPopup");
+  // Button 2: two items added, the second moved up; "a,b.c" keeps its separators.
+  Say("dialog-script for ListPresAddItem set 5 first; ok");
+  Say("dialog-script for ListPresAddItem set 5 a,b.c; ok");
+  Say("dialog-script for PopupShowPresentation click 5; click 5; select 4 1; click 8; ok");
+  Say("button popup 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "a&CMAb&DOTc;first;");
+  // Cancelled: the value stays.
+  Say("dialog-script for PopupShowPresentation select 4 0; click 7; cancel");
+  Say("alert-answer 1");
+  Say("button popup 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "a&CMAb&DOTc;first;");
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, TheRenumberToolNumbersPicksInClickOrder) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 200, 0);
+  KDObjectHandle c = NewControl("kStaticText", 400, 0);
+  KDObjectHandle d = NewControl("kStaticText", 600, 0);
+  const int64_t dBefore = Data(d).id;
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  Say("tool-mode 1 1");  // the pick mode
+  for (KDObjectHandle h : {c, a, b}) {
+    const CControlData data = Data(h);
+    std::ostringstream click;
+    click << "tool-click " << data.position.x + 2 << " " << data.position.y - 2;
+    Say(click.str());
+  }
+  Say("tool-complete");
+  Say("tool-end");
+  EXPECT_EQ(Data(c).id, 4);
+  EXPECT_EQ(Data(a).id, 5);
+  EXPECT_EQ(Data(b).id, 6);
+  EXPECT_EQ(Data(d).id, dBefore);  // not picked, not changed
+  // The automatic mode numbers the layout's root from the next number, which
+  // the tool keeps from its picks (7): raised once and lowered twice, 6. The
+  // two named routines no module offers are called and change nothing.
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  Say("tool-mode 1 0");
+  Say("tool-mode 5 0");
+  Say("tool-mode 4 0");
+  Say("tool-mode 4 0");
+  Say("tool-mode 2 0");
+  Say("tool-mode 3 0");
+  Say("tool-complete");
+  Say("tool-end");
+  EXPECT_EQ(Data(a).id, 6);
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  YDParametricObj(a).SetParamTextValue(T("alignGroup"), T("W"));
+  YDParametricObj(a).ResetObject();
+  // A name and a title, a variable named Count (stored as v_Count), a table
+  // made from the placeholder row by its name, with one string.
+  Say("dialog-script for LayoutPropertiesShow set 8 Settings; set 10 Caption; click 55; lbselect 45 0; "
+      "set 48 Count; lbselect 32 0; set 34 Texts; lbselect 37 0; set 39 Hello; set 41 kHello; ok");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  CLayoutData d;
+  d.LoadFromLayer(Layer());
+  EXPECT_EQ(S(d.name), "Settings");
+  EXPECT_EQ(S(d.title), "Caption");
+  std::vector<SVariable> vars;
+  d.GetVariables(vars);
+  ASSERT_EQ(vars.size(), 1u);
+  EXPECT_EQ(S(vars[0].name), "v_Count");
+  EXPECT_EQ(S(vars[0].type), "INTEGER");
+  std::vector<SStringTable> tables;
+  d.GetTables(tables);
+  ASSERT_EQ(tables.size(), 1u);
+  EXPECT_EQ(S(tables[0].name), "Texts");
+  EXPECT_EQ(tables[0].id, 0);
+  ASSERT_EQ(tables[0].strings.size(), 1u);
+  EXPECT_EQ(S(tables[0].strings[0].name), "Hello");
+  EXPECT_EQ(S(tables[0].strings[0].constant), "kHello");
+  // The alignments list shows the control's entry; its button selects it.
+  JD_DeselectAll(gHostCallBack);
+  Say("dialog-script for LayoutPropertiesShow lbselect 27 0; click 28; click 55; set 8 Other; cancel");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(a));
+  d.LoadFromLayer(Layer());
+  EXPECT_EQ(S(d.name), "Settings");  // cancelled: nothing changed
+  d.GetVariables(vars);
+  EXPECT_EQ(vars.size(), 1u);
+  // A variable named V_Count keeps its name.
+  Say("dialog-script for LayoutPropertiesShow lbselect 45 0; set 48 V_Count; ok");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  d.LoadFromLayer(Layer());
+  d.GetVariables(vars);
+  ASSERT_EQ(vars.size(), 1u);
+  EXPECT_EQ(S(vars[0].name), "V_Count");
+  violations.clear();
+}
+
+// A legacy record format of that name: positional fields, each of the given
+// kinds ('i' integer, 't' text, 'b' boolean, 'r' real).
+void LegacyFormat(ydhost::Host& host, const std::u16string& name, const std::string& kinds) {
+  ydhost::Object& format = host.Doc().NewResource(ydhost::kFormatNode, name);
+  ydhost::FormatData& data = ydhost::Own(format.format);
+  data.parametric = true;
+  for (size_t i = 0; i < kinds.size(); ++i) {
+    ydhost::FieldDef field;
+    field.name = u"p" + ydhost::FromUtf8(std::to_string(i));
+    field.defaultValue.type = kinds[i] == 'i' ? 1 : kinds[i] == 'b' ? 2 : kinds[i] == 'r' ? 3 : 4;
+    data.fields.push_back(field);
+  }
+}
+
+TEST_F(DialogBuilderTest, LegacyLayoutObjectsBecomeControlsAndLayoutData) {
+  // Window: texts 0-5, flag 6, integer 12. Static text: id, names and texts,
+  // offsets, alignment group/edge/mode, bindings, size-to-text, width, handles 19-22.
+  LegacyFormat(host, u"DB5 Dialog Window", "ttttttbiiiiii");
+  LegacyFormat(host, u"DB5 Static Text", "itttiiittiittttbiiirrrr");
+  LegacyFormat(host, u"DB5 List Box", "itttiiittiitttt" "iiii" "t" "iiiiiii" "rrrr");
+  LegacyFormat(host, u"DB5 System Color", "i");
+  YDParametricObj window(T("db5 dialog window"), YDPoint2D(0, 0), 0);
+  ASSERT_TRUE(window.GetHandle());
+  window.SetParamTextValueByIndex(0, T("Legacy"));
+  window.SetParamTextValueByIndex(2, T("Go"));
+  window.SetParamBoolByIndex(6, true);
+  window.SetParamLongByIndex(12, 12000);
+  YDParametricObj text(T("DB5 Static Text"), YDPoint2D(30, -40), 0);
+  text.SetParamLongByIndex(0, 9);
+  text.SetParamTextValueByIndex(1, T("Caption"));
+  text.SetParamTextValueByIndex(2, T("Legacy text"));
+  text.SetParamLongByIndex(4, 3);
+  text.SetParamLongByIndex(6, 3);
+  text.SetParamTextValueByIndex(7, T("kBottom"));
+  text.SetParamTextValueByIndex(8, T("kShift"));
+  text.SetParamTextValueByIndex(12, T("kProp"));
+  text.SetParamLongByIndex(16, 20);
+  YDParametricObj list(T("DB5 List Box"), YDPoint2D(0, -100), 0);
+  list.SetParamTextValueByIndex(19, T("list browser"));
+  list.SetParamLongByIndex(6, 0);
+  YDParametricObj color(T("DB5 System Color"), YDPoint2D(0, -200), 0);
+  ASSERT_TRUE(color.GetHandle());
+  Library::ImportLegacyLayout();
+  // The window became the layout data; the converted objects are gone, the
+  // system colour stays.
+  CLayoutData d;
+  ASSERT_TRUE(d.LoadFromLayer(Layer()));
+  EXPECT_EQ(S(d.name), "Legacy");
+  EXPECT_EQ(S(d.okText), "Go");
+  EXPECT_EQ(d.helpStringStartID, 12000);
+  std::vector<KDObjectHandle> controls;
+  size_t legacyLeft = 0;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); it.Next()) {
+    if (IsControlObject(h)) controls.push_back(h);
+    if (YDParametricObj::IsParametricObject(h) && YDParametricObj(h).GetParametricName().Left(4) == "DB5 ") ++legacyLeft;
+  }
+  EXPECT_EQ(legacyLeft, 1u);
+  ASSERT_EQ(controls.size(), 2u);
+  const CControlData c = Data(controls[0]);
+  EXPECT_EQ(S(c.type), "kStaticText");
+  EXPECT_EQ(c.position.x, 30);
+  EXPECT_EQ(c.position.y, -40);
+  EXPECT_EQ(c.id, 9);
+  EXPECT_EQ(S(c.constName), "Caption");
+  EXPECT_EQ(S(c.label), "Legacy text");
+  EXPECT_EQ(S(c.horzOffset), "3");
+  EXPECT_EQ(S(c.ctrlWidth), "20");
+  EXPECT_EQ(c.bindRight, 2);
+  ASSERT_EQ(c.alignments.size(), 1u);
+  EXPECT_EQ(S(c.alignments[0].group), "3");
+  EXPECT_EQ(c.alignments[0].edge, 1);
+  EXPECT_EQ(c.alignments[0].mode, 1);
+  const CControlData l = Data(controls[1]);
+  EXPECT_EQ(S(l.type), "kListBrowser");  // "list browser" in any letter case
+  EXPECT_TRUE(l.alignments.empty());
+  // A second import over the converted layer changes nothing.
+  Library::ImportLegacyLayout();
+  size_t again = 0;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); it.Next())
+    if (IsControlObject(h)) ++again;
+  EXPECT_EQ(again, 2u);
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, ListBrowserColumnsThroughTheScriptedUser) {
+  KDObjectHandle h = Place("{3AF0A4E6-1254-46A7-AA4F-9E153B992511}", 0, 0, "browser");
+  ASSERT_EQ(S(Data(h).type), "kListBrowser");
+  // A column Size with items A and B, the first option on; then a second
+  // column moved above the first.
+  Say("dialog-script for ListBrowserPresAddCol set 5 Size; ok");
+  Say("dialog-script for ListBrowserPresAddItem set 5 A; ok");
+  Say("dialog-script for ListBrowserPresAddItem set 5 B; ok");
+  Say("dialog-script for ListBrowserPresAddCol set 5 Name; ok");
+  Say("dialog-script for ListBrowserShowPresentationValues set 4 1; click 8; select 7 0; click 19; click 19; "
+      "click 8; select 7 1; click 11; ok");
+  Say("button browser 2");
+  EXPECT_EQ(S(YDParametricObj(h).GetParamTextValue(T("value"))), "TRUE;FALSE;FALSE;Name.60.0.;Size.60.0.[A,TRUE,0,1]B,TRUE,0,1];");
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, TheAlertTestBenchShowsTheThreeAlerts) {
+  Say("alert-answer 1");
+  Say("dialog-script for DBAlertTest set 7 Broken; click 10; set 13 Note; set 16 1; click 19; set 22 Sure; "
+      "set 32 Maybe; click 37; ok");
+  UI::CAlrtDlgsTestDlg dialog;
+  EXPECT_EQ(dialog.RunDialogLayout(T("DBAlertTest")), 1);
+  out.str("");
+  Say("alerts");
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("Broken"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Note"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Sure"), std::string::npos) << shown;
+  violations.clear();
+}
+
+TEST_F(DialogBuilderTest, AConnectorStaysOrthogonalWhenItsLinkStandsTurned) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, -100);
+  Link(a, true, b);  // the link's end points turn it towards b
+  ASSERT_EQ(Links().size(), 1u);
+  KDObjectHandle link = Links()[0];
+  YDParametricObj(link).ResetObject();
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(link).GetEntityMatrix(m);
+  std::vector<std::pair<YDPoint2D, YDPoint2D>> segments;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(link).GetMemberIterator();
+       KDObjectHandle h = it.GetHandle(); it.Next()) {
+    YDFC::YDObjects::YDLine2DObj line(h);
+    segments.push_back({m.TransformPoint2D(line.GetStartPoint()), m.TransformPoint2D(line.GetEndPoint())});
+  }
+  ASSERT_EQ(segments.size(), 3u);
+  const CControlData da = Data(a), db = Data(b);
+  EXPECT_NEAR(segments[0].first.x, da.visWidth, 1e-6);
+  EXPECT_NEAR(segments[0].first.y, -da.visHeight / 2.0, 1e-6);
+  EXPECT_NEAR(segments[0].second.y, segments[0].first.y, 1e-6);   // across
+  EXPECT_NEAR(segments[1].second.x, segments[1].first.x, 1e-6);   // down
+  EXPECT_NEAR(segments[2].second.x, 300, 1e-6);
+  EXPECT_NEAR(segments[2].second.y, -100 - db.visHeight / 2.0, 1e-6);
+  EXPECT_NEAR(segments[2].second.y, segments[2].first.y, 1e-6);   // across again
+}
+
+// A layout of a group holding a check box, a static text right of the group
+// and a button below it.
+struct SmallTree {
+  KDObjectHandle group, check, text, button;
+};
+
+TEST_F(DialogBuilderTest, TraverserOrdersAndArrangerPositions) {
+  SmallTree t;
+  t.group = NewControl("kStaticTextGroup", 0, 0);
+  YDParametricObj(t.group).SetParamReal(T("ControlPoint02X"), 300);
+  YDParametricObj(t.group).SetParamReal(T("ControlPoint02Y"), -200);
+  YDParametricObj(t.group).ResetObject();
+  t.check = NewControl("kCheckBox", 30, -40);
+  t.text = NewControl("kStaticText", 600, 0);
+  t.button = NewControl("kPushButton", 0, -400);
+  Link(t.group, true, t.text);
+  Link(t.group, false, t.button);
+  YDParametricObj(t.text).SetParamTextValue(T("horzOffset"), T("5"));
+  struct Names : Library::IElementsListener {
+    std::vector<std::string> seen;
+    void OnElement(CDBControl* c) override { seen.push_back(S(c->GetControlData()->type)); }
+  };
+  {
+    CLayerTraverser traverser(Layer());
+    ASSERT_EQ(traverser.GetNodeCount(), 4u);
+    EXPECT_EQ(traverser.GetRootControl()->GetHandle(), t.group);
+    Names tree, ids;
+    traverser.TraverseTree(&tree);
+    traverser.TraverseElements(&ids);
+    EXPECT_EQ(tree.seen, (std::vector<std::string>{"kStaticTextGroup", "kCheckBox", "kStaticText", "kPushButton"}));
+    EXPECT_EQ(ids.seen, (std::vector<std::string>{"kStaticTextGroup", "kCheckBox", "kStaticText", "kPushButton"}));
+    EXPECT_EQ(traverser.GetMaxControlID(), 7u);
+  }
+  const CControlData check = Data(t.check);
+  CControlArranger(Layer()).Arrange();
+  const CControlData g = Data(t.group), c = Data(t.check), s = Data(t.text), b = Data(t.button);
+  EXPECT_EQ(g.position.x, 0);
+  EXPECT_EQ(g.position.y, 0);
+  EXPECT_EQ(c.position.x, 10);
+  EXPECT_EQ(c.position.y, -10);
+  // The group takes the extent of its contents plus 20 (its corner handle),
+  // and the neighbours stand 10 beyond that.
+  const int32_t groupWidth = check.visWidth + 20, groupHeight = check.visHeight + 20;
+  EXPECT_GE(g.visWidth, groupWidth);  // never narrower than its caption
+  EXPECT_GE(g.visHeight, groupHeight);
+  EXPECT_LT(g.controlPoint02X, g.visWidth);
+  EXPECT_EQ(s.position.x, groupWidth + 10 + 5);
+  EXPECT_EQ(s.position.y, 0);
+  EXPECT_EQ(b.position.x, 0);
+  EXPECT_EQ(b.position.y, -groupHeight - 10);
+  // Handles point at the neighbours; free handles rest with integer halves.
+  EXPECT_EQ(g.controlPoint00.x, s.position.x);
+  EXPECT_EQ(g.controlPoint00.y, -(s.visHeight / 2));
+  EXPECT_EQ(s.controlPoint00.y, -(s.visHeight / 2));
+  // The links read the sizes the regeneration gave: the group's bottom link
+  // starts at the middle of its bottom edge as drawn now.
+  bool found = false;
+  for (KDObjectHandle l : Links()) {
+    if (YDParametricObj(l).GetParamLongByIndex(kLinkParentMode) == 0) continue;
+    KDObjectHandle first = YDFC::YDObjects::YDGroupObj(l).GetMemberIterator().GetHandle();
+    ASSERT_NE(first, nullptr);
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(l).GetEntityMatrix(m);
+    const YDPoint2D start = m.TransformPoint2D(YDFC::YDObjects::YDLine2DObj(first).GetStartPoint());
+    EXPECT_NEAR(start.x, g.visWidth / 2.0, 1e-6);
+    EXPECT_NEAR(start.y, -g.visHeight, 1e-6);
+    found = true;
+  }
+  EXPECT_TRUE(found);
+  // Renumbering from 4 follows the tree: group, its contents, right, below.
+  CControlArranger(Layer()).Renumber(4);
+  EXPECT_EQ(Data(t.group).id, 4);
+  EXPECT_EQ(Data(t.check).id, 5);
+  EXPECT_EQ(Data(t.text).id, 6);
+  EXPECT_EQ(Data(t.button).id, 7);
+}
+
+TEST_F(DialogBuilderTest, AnUnlinkedControlStandsApartAndKeepsItsNumber) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 500, -500);
+  KDObjectHandle c = NewControl("kStaticText", 900, -900);
+  CControlArranger(Layer()).Renumber(10);
+  EXPECT_EQ(Data(a).id, 10);
+  EXPECT_EQ(Data(b).id, 5);
+  EXPECT_EQ(Data(c).id, 6);
+  CControlArranger(Layer()).Arrange();
+  const CControlData da = Data(a), db = Data(b), dc = Data(c);
+  const int32_t widest = std::max(db.visWidth, dc.visWidth);
+  EXPECT_EQ(da.position.x, 0);
+  EXPECT_EQ(db.position.x, -(widest + 50));
+  EXPECT_EQ(db.position.y, 0);
+  EXPECT_EQ(dc.position.x, -(widest + 50));
+  EXPECT_EQ(dc.position.y, -db.visHeight - 10);
+}
+
+TEST_F(DialogBuilderTest, CyclicLinksEndEveryWalk) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  KDObjectHandle b = NewControl("kStaticText", 300, 0);
+  KDObjectHandle c = NewControl("kStaticText", 0, -300);
+  // a -> b right, b -> a below, a -> c below, c -> a right: cycles both ways.
+  const TXString ua = Data(a).uuid, ub = Data(b).uuid, uc = Data(c).uuid;
+  YDParametricObj(a).SetParamTextValue(T("__RightUUID"), ub);
+  YDParametricObj(a).SetParamTextValue(T("__BottomUUID"), uc);
+  YDParametricObj(b).SetParamTextValue(T("__BottomUUID"), ua);
+  YDParametricObj(c).SetParamTextValue(T("__RightUUID"), ua);
+  struct Count : Library::IElementsListener, Library::IElementRelationsListener {
+    int elements = 0, relations = 0;
+    void OnElement(CDBControl*) override { ++elements; }
+    void OnInnerRelation(CDBControl*, CDBControl*, CDBControl*) override { ++relations; }
+    void OnRightRelation(CDBControl*, CDBControl*, CDBControl*) override { ++relations; }
+    void OnBelowRelation(CDBControl*, CDBControl*, CDBControl*) override { ++relations; }
+  } count;
+  CLayerTraverser traverser(Layer());
+  traverser.TraverseTree(&count);
+  traverser.TraverseRelations(&count);
+  EXPECT_EQ(count.elements, 3);
+  EXPECT_EQ(count.relations, 4);  // each relation reported once, from each node visited once
+  CControlArranger(Layer()).Arrange();
+  CControlArranger(Layer()).Renumber(4);
+  std::set<int64_t> ids = {Data(a).id, Data(b).id, Data(c).id};
+  EXPECT_EQ(ids, (std::set<int64_t>{4, 5, 6}));
+}
+
+TEST_F(DialogBuilderTest, LayoutXmlIsWellFormedAndRoundTrips) {
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.name = T("Demo");
+  layout.title = T("A {braced} & <marked> title");
+  layout.SetTables({SStringTable{200, T("b"), {SStringEntry{T("x"), T("")}}}, SStringTable{100, T("a"), {}}});
+  layout.SetVariables({SVariable{T("v"), T("INT"), T(""), T("m")}, SVariable{T(""), T("INT"), T("1"), T("")}});
+  layout.SaveToLayer(Layer());
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  YDParametricObj(a).SetParamTextValue(T("label"), T("Name # {1}"));
+  KDObjectHandle b = NewControl("kEditTextBox", 200, 0);
+  Link(a, true, b);
+  const std::string first = ExportToFile("first.xml");
+  const std::string xml = Read(first);
+  EXPECT_NE(xml.find("<DialogBuilder"), std::string::npos);
+  EXPECT_NE(xml.find("Dialog Builder Link"), std::string::npos);
+  // What equals the format's defaults is left out; identities always stand.
+  EXPECT_EQ(xml.find("Name=\"visible\""), std::string::npos);
+  EXPECT_EQ(xml.find("<HasHelp>"), std::string::npos);
+  EXPECT_NE(xml.find("Name=\"__UUID\""), std::string::npos);
+  EXPECT_NE(xml.find("Name=\"constName\""), std::string::npos);
+  if (std::system("command -v xmllint >/dev/null 2>&1") == 0)
+    EXPECT_EQ(std::system(("xmllint --noout " + first).c_str()), 0);
+  // Python's reader sees the controls, their relation and the layout data.
+  const std::string script = Write("check.py",
+      "import sys, xml.etree.ElementTree as ET\n"
+      "r = ET.parse(sys.argv[1]).getroot()\n"
+      "assert r.tag == 'DialogBuilder'\n"
+      "assert r.find('LayoutData/Name').text == 'Demo'\n"
+      "assert [t.get('ID') for t in r.findall('LayoutData/ResTables/Table')] == ['100', '200']\n"
+      "assert [v.find('Name').text for v in r.findall('LayoutData/Vars/Var')] == ['v']\n"
+      "cs = r.findall('Controls/Control')\n"
+      "ctl = [c for c in cs if c.get('name') == 'DialogBuilderControl']\n"
+      "links = [c for c in cs if c.get('name') == 'Dialog Builder Link']\n"
+      "assert len(ctl) == 2 and len(links) == 1, (len(ctl), len(links))\n"
+      "p = lambda c, n: [x.text for x in c.findall('Parameter') if x.get('Name') == n]\n"
+      "assert p(ctl[0], '__RightUUID') == p(ctl[1], '__UUID'), (p(ctl[0], '__RightUUID'), p(ctl[1], '__UUID'))\n"
+      "assert p(links[0], 'ParentObj') == p(ctl[0], '__UUID')\n"
+      "assert p(ctl[0], 'label') == ['Name # {1}']\n");
+  EXPECT_EQ(std::system(("python3 " + script + " " + first).c_str()), 0);
+  // Into a fresh layer and out again: the same document.
+  YDFC::YDObjects::YDLayerObj second(T("Second"));
+  second.MakeActive();
+  ASSERT_EQ(Layer(), second.GetHandle());
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(file);
+  file->Set(TXString(first));
+  ASSERT_TRUE(CXMLSerializator().ImportFile(file.Get()));
+  EXPECT_EQ(Read(ExportToFile("second.xml")), xml);
+}
+
+TEST_F(DialogBuilderTest, ScriptsCarryTheLayoutAndForeignFilesFail) {
+  KDObjectHandle a = NewControl("kStaticText", 0, 0);
+  YDParametricObj(a).SetParamTextValue(T("label"), T("# {x} %NUM"));
+  TXString xml;
+  ASSERT_TRUE(CXMLSerializator().LayoutToString(xml));
+  using Library::Serializator::EmbedInScript;
+  using Library::Serializator::ExtractScriptXML;
+  using Library::Serializator::ScriptKind;
+  // Lines without their leading blanks and carriage returns, trailing blank lines dropped.
+  auto lines = [](const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+      line.erase(0, line.find_first_not_of(" "));
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      out.push_back(line);
+    }
+    while (!out.empty() && out.back().empty()) out.pop_back();
+    return out;
+  };
+  for (ScriptKind kind : {ScriptKind::kYardscript, ScriptKind::kPython}) {
+    const std::string script = "PROCEDURE x;\n" + S(EmbedInScript(xml, kind));
+    if (kind == ScriptKind::kYardscript)
+      EXPECT_EQ(script.find("{x}"), std::string::npos);  // braces never end the comment block
+    // Everything comes back; a "%NUM" the text held reads as "#" from Python.
+    std::string expected = S(xml);
+    if (kind == ScriptKind::kPython) expected.replace(expected.find("%NUM"), 4, "#");
+    EXPECT_EQ(lines(S(ExtractScriptXML(script, kind))), lines(expected));
+  }
+  EXPECT_TRUE(S(ExtractScriptXML("no markers here", ScriptKind::kYardscript)).empty());
+  EXPECT_TRUE(S(ExtractScriptXML("<END_XML> then <BEGIN_XML>", ScriptKind::kYardscript)).empty());
+  // Files that hold no layout: the import answers false and leaves the layer as it is.
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  for (auto [name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"other.xml", "<Other><LayoutData/></Other>"},
+           {"broken.xml", "<DialogBuilder><LayoutData>"},
+           {"entity.xml", "<!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]><DialogBuilder><LayoutData><Name>&e;</Name></LayoutData></DialogBuilder>"},
+           {"nolayout.ys", "PROCEDURE x; END;"},
+           {"layout.txt", S(xml)}}) {
+    file->Set(TXString(Write(name, content)));
+    EXPECT_FALSE(CXMLSerializator().ImportFile(file.Get())) << name;
+  }
+  CLayoutData d;
+  d.LoadFromLayer(Layer());
+  EXPECT_NE(S(d.name).find("passwd"), 0u);
+  violations.clear();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
