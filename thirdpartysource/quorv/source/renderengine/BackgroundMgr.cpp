@@ -1,0 +1,136 @@
+#include "renderengine/BackgroundMgr.h"
+
+#include "common/Verify.h"
+#include "geometryengine/Camera.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/ShaderProgram.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/RenderEngine.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+namespace Quorv {
+
+namespace {
+
+// 36 vertices of (x, y, z, u, v), two triangles per face: z = -1, z = +1,
+// x = -1, x = +1, y = +1, y = -1.
+constexpr float kSkyCube[180] = {
+    -1, 1,  -1, 0, 1, -1, -1, -1, 0, 0, 1,  -1, -1, 1, 0, 1,  -1, -1, 1, 0, 1,  1,  -1, 1, 1, -1, 1,  -1, 0, 1,
+    -1, -1, 1,  1, 0, -1, 1,  1,  1, 1, 1,  1,  1,  0, 1, 1,  1,  1,  0, 1, 1,  -1, 1,  0, 0, -1, -1, 1,  1, 0,
+    -1, -1, 1,  0, 1, -1, -1, -1, 0, 0, -1, 1,  -1, 1, 0, -1, 1,  -1, 1, 0, -1, 1,  1,  1, 1, -1, -1, 1,  0, 1,
+    1,  -1, -1, 1, 0, 1,  -1, 1,  1, 1, 1,  1,  1,  0, 1, 1,  1,  1,  0, 1, 1,  1,  -1, 0, 0, 1,  -1, -1, 1, 0,
+    -1, 1,  -1, 0, 0, 1,  1,  -1, 1, 0, 1,  1,  1,  1, 1, 1,  1,  1,  1, 1, -1, 1,  1,  0, 1, -1, 1,  -1, 0, 0,
+    -1, -1, -1, 1, 0, -1, -1, 1,  1, 1, 1,  -1, -1, 0, 0, 1,  -1, -1, 0, 0, -1, -1, 1,  1, 1, 1,  -1, 1,  0, 1,
+};
+
+constexpr const char* kRender = "Quorv::BackgroundMgr::RenderBackground";
+
+void ToFloats(const double in[16], float out[16])
+{
+    for (int i = 0; i < 16; ++i)
+        out[i] = static_cast<float>(in[i]);
+}
+
+}  // namespace
+
+BackgroundMgr::BackgroundMgr(Systems* systems) : fSkyCube(kSkyCube, kSkyCube + 180), fSystems(systems) {}
+
+BackgroundMgr::~BackgroundMgr()
+{
+    if (fQuadVAO != 0)
+        glDeleteVertexArrays(1, &fQuadVAO);
+    if (fQuadVBO != 0)
+        glDeleteBuffers(1, &fQuadVBO);
+}
+
+bool BackgroundMgr::RemoveBackground(BackgroundData* background)
+{
+    if (fBackground == background)
+        fBackground = nullptr;
+    return false;
+}
+
+std::vector<float> BackgroundMgr::QuadVertices(const BackgroundData& background)
+{
+    // Corners top-left, top-right, bottom-left, bottom-right: the top pair
+    // takes the first colour, the bottom pair the second (a solid background
+    // the first everywhere).
+    static constexpr float kUV[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    std::vector<float> vertices;
+    vertices.reserve(32);
+    for (int corner = 0; corner < 4; ++corner) {
+        const float* color = (corner < 2 || background.fType == kSolid) ? background.fColor1 : background.fColor2;
+        vertices.insert(vertices.end(), {static_cast<float>(background.fQuadVars[corner][0]),
+                                         static_cast<float>(background.fQuadVars[corner][1]), kUV[corner][0],
+                                         kUV[corner][1], color[0], color[1], color[2], 1.0f});
+    }
+    return vertices;
+}
+
+void BackgroundMgr::UpdateQuad()
+{
+    if (fQuadVAO == 0)
+        glGenVertexArrays(1, &fQuadVAO);
+    if (fQuadVBO == 0)
+        glGenBuffers(1, &fQuadVBO);
+    const std::vector<float> vertices = QuadVertices(*fBackground);
+    glBindVertexArray(fQuadVAO);
+    glBindBuffer(GL_ARRAY_BUFFER, fQuadVBO);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_DYNAMIC_DRAW);
+    constexpr GLsizei kStride = 8 * sizeof(float);
+    glEnableVertexAttribArray(kAttribVertex);
+    glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(kAttribUV);
+    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(16));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
+{
+    if (!ShaderPathInUse() || fBackground == nullptr ||
+        (fBackground->fType != kSolid && fBackground->fType != kGradient && fBackground->fType != kImage))
+        return false;
+    GLStateMgr& states = *engine.GetGLStateMgr();
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
+    PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
+    UpdateQuad();
+    const bool image = fBackground->fType == kImage && fBackground->fImage != nullptr;
+    if (image)
+        states.PushTextureUnit(0, fBackground->fImage);
+    else
+        states.PushTextureUnit(0, 0u);
+
+    std::shared_ptr<ShaderProgram> program;
+    if (ShaderMgr* shaders = engine.GetShaderMgr())
+        program = shaders->GetProgram(0);
+    if (VERIFYMSG(kRender, __LINE__, program != nullptr && program->Bind(), "failed to activate background program")) {
+        float proj[16], view[16];
+        ToFloats(camera.fProjectionMatrix, proj);
+        ToFloats(camera.fViewMatrix, view);
+        program->UniformMatrix4fv(u_Proj, 1, false, proj);
+        program->UniformMatrix4fv(u_View, 1, false, view);
+        program->Uniform1i(u_UseBackgroundImage, image ? 1 : 0);
+        program->Uniform1i(u_Tex, 0);
+        glBindVertexArray(fQuadVAO);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        engine.SetActiveProgram(std::move(program));
+    }
+    states.PopTextureUnit(0);
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    return true;
+}
+
+}  // namespace Quorv
