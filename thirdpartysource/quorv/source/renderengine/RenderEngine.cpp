@@ -39,11 +39,9 @@ constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
 // directional light set.
 constexpr GLfloat kDefaultAmbient = 0.3f;
 
-// The default-lighting batch programs: without materials (pair 4) and the
-// unsorted transparent one (pair 8), no normals output, no shadows, no clip
-// planes, no cage adornments.
+// The default-lighting batch program without materials (pair 4): no normals
+// output, no shadows, no clip planes, no cage adornments.
 constexpr int32_t kOpaqueBatchProgram = ShaderMgr::LightingEntry(4, 0, 0, 0, 0);
-constexpr int32_t kUnsortedTransparentProgram = ShaderMgr::LightingEntry(8, 0, 0, 0, 0);
 
 bool IsLineKind(int32_t kind) { return kind == 1 || kind == 2; }
 
@@ -511,8 +509,7 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
     fDrawCounter += elements;
 }
 
-void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                                 bool translucent)
+void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program)
 {
     const Camera* camera = CurrentCamera();
     if (queue.empty() || camera == nullptr)
@@ -527,7 +524,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         if (batch == nullptr || batch->fBacking == nullptr)
             continue;
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-        program->Uniform1f(u_Translucent, translucent ? 1.0f : 0.0f);
+        program->Uniform1f(u_Translucent, 0.0f);
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         states.SetVAO(batch->fBacking->fVAOs[0]);
         DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
@@ -561,16 +558,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     ShaderMgr* shaders = GetShaderMgr();
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
         if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr)
-            RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram), false);
-    }
-
-    if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
-        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-        PushState(states, states.fBlendFunc, kAlphaBlending, &GLStateMgr::SetBlendFunc);
-        if ((b0 & kTransparent) != 0 && (b0 & kUnsortedTransparent) != 0 && shaders != nullptr)
-            RenderBatches(fUnsortedTransparentBatches.back(), shaders->ProgramAt(kUnsortedTransparentProgram), true);
-        PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
-        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+            RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
     }
 
     for (uint32_t i = 0; i < planes; ++i)
@@ -582,7 +570,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
 int32_t RenderEngine::Render()
 {
-    const uint8_t everything[3] = {kOpaque | kLines | kTransparent | kUnsortedTransparent, 0, 0};
+    const uint8_t everything[3] = {kOpaque, 0, 0};
     return static_cast<int32_t>(Render(everything));
 }
 

@@ -101,7 +101,7 @@ public:
     // Runs the passes the three flag bytes select, in their fixed order, and
     // answers the number of indices sent to GL.
     int64_t Render(const uint8_t flags[3]) override;
-    // The whole frame: opaque, lines, transparent.
+    // The whole frame with the passes built so far.
     int32_t Render() override;
 
     GLStateMgr* GetGLStateMgr() override { return fGLStateMgr.get(); }
@@ -115,6 +115,8 @@ public:
     void SetActiveProgram(std::shared_ptr<ShaderProgram> program);
     const std::shared_ptr<ShaderProgram>& ActiveProgram() const { return fActiveProgram; }
 
+    // The program table whether or not the shader path uses it.
+    const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
@@ -140,9 +142,9 @@ public:
     std::array<std::vector<Batch*>, 4> fPlanarBatches;
 
 private:
-    // Draws every batch of the queue with `program` (plain and unsorted
-    // transparent batches); empties the queue when the clearing top is true.
-    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program, bool translucent);
+    // Draws every batch of the queue with `program`; empties the queue when
+    // the clearing top is true.
+    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program);
     void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);

@@ -6,6 +6,7 @@
 #include "geometryengine/Batch.h"
 #include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
+#include "graphicsengine/MaterialMgr.h"
 #include "renderengine/ShaderMgr.h"
 
 #include <algorithm>
@@ -128,6 +129,241 @@ TEST_F(FrameTest, AnOpaqueBoxCoversItsProjectedOutlineInItsLitColour)
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "opaque-box"));
     EXPECT_EQ(lastCount, 36) << "the box's indices";
     EXPECT_TRUE(engine->fOpaqueBatches.empty()) << "the pass empties its queue";
+}
+
+// A framebuffer of the test with a colour and a depth-stencil texture.
+class TestTarget {
+public:
+    TestTarget(int width, int height) : fWidth(width), fHeight(height)
+    {
+        glGenTextures(2, fTextures);
+        glBindTexture(GL_TEXTURE_2D, fTextures[0]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, fTextures[1]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &fFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fTextures[0], 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, fTextures[1], 0);
+        fComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~TestTarget()
+    {
+        glDeleteFramebuffers(1, &fFramebuffer);
+        glDeleteTextures(2, fTextures);
+    }
+    Image Read() const { return ReadFramebuffer(fFramebuffer, fWidth, fHeight); }
+
+    GLuint fFramebuffer = 0;
+    GLuint fTextures[2] = {0, 0};
+    bool fComplete = false;
+
+private:
+    int fWidth, fHeight;
+};
+
+std::array<uint8_t, 4> Pixel(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
+{
+    BackgroundData background;
+    const double corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};  // TL, TR, BL, BR
+    for (int i = 0; i < 4; ++i) {
+        background.fQuadVars[i][0] = corners[i][0];
+        background.fQuadVars[i][1] = corners[i][1];
+    }
+    const float top[3] = {0.9f, 0.2f, 0.1f}, bottom[3] = {0.1f, 0.3f, 0.8f};
+    std::copy(top, top + 3, background.fColor1);
+    std::copy(bottom, bottom + 3, background.fColor2);
+    background.fType = BackgroundMgr::kGradient;
+    engine->SetCurrentBackground(&background);
+    // The quad lies in clip space already: identity view and projection.
+    Camera screen;
+    screen.fViewport[2] = screen.fViewport[3] = kSize;
+    engine->PushCamera(&screen);
+    const uint8_t none[3] = {0, 0, 0};
+    const Image gradient = Frame(none, true);
+    WritePNG(gradient, "gradient-background");
+
+    // Row y samples the blend at its centre: bottom + (top - bottom) (y + 0.5) / size.
+    Expectation expected({0, 0, 0, 255});
+    for (int y = 0; y < kSize; ++y) {
+        const float t = (y + 0.5f) / kSize;
+        for (int x = 0; x < kSize; ++x) {
+            uint8_t* p = expected.image.At(x, y);
+            for (int c = 0; c < 3; ++c)
+                p[c] = Byte(bottom[c] + (top[c] - bottom[c]) * t);
+        }
+    }
+    EXPECT_TRUE(ImagesMatch(gradient, expected.image, {}, "gradient-background", 1, 1.0));
+
+    // A solid background takes the first colour everywhere, whatever the second.
+    background.fType = BackgroundMgr::kSolid;
+    const Image solid = Frame(none, true);
+    Expectation uniform({Byte(top[0]), Byte(top[1]), Byte(top[2]), 255});
+    EXPECT_TRUE(ImagesMatch(solid, uniform.image, {}, "solid-background", 1, 1.0));
+
+    // Kinds the manager does not draw leave the cleared frame.
+    background.fType = 7;
+    EXPECT_FALSE(engine->RenderBackground());
+    engine->ForgetBackground(&background);
+    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+    engine->PopCamera();
+}
+
+TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
+{
+    BackgroundData background;
+    const double corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        background.fQuadVars[i][0] = corners[i][0];
+        background.fQuadVars[i][1] = corners[i][1];
+    }
+    const float top[3] = {0.2f, 0.2f, 0.6f}, bottom[3] = {0.6f, 0.6f, 0.2f};
+    std::copy(top, top + 3, background.fColor1);
+    std::copy(bottom, bottom + 3, background.fColor2);
+    background.fType = BackgroundMgr::kGradient;
+    engine->SetCurrentBackground(&background);
+    AddBox(1, {0.5, -3, -1}, {3, -0.5, 1}, {0.1f, 0.7f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    // The background quad is drawn with the camera's matrices: in clip space
+    // for the gradient, so the test camera keeps identity matrices for it
+    // and the box is drawn under the top camera.
+    Camera screen;
+    screen.fViewport[2] = screen.fViewport[3] = kSize;
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->PushCamera(&screen);
+    EXPECT_TRUE(engine->RenderBackground());
+    engine->PopCamera();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    EXPECT_EQ(engine->Render(opaque), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "box-over-gradient");
+
+    Expectation expected({0, 0, 0, 255});
+    for (int y = 0; y < kSize; ++y) {
+        const float t = (y + 0.5f) / kSize;
+        for (int x = 0; x < kSize; ++x)
+            for (int c = 0; c < 3; ++c)
+                expected.image.At(x, y)[c] = Byte(bottom[c] + (top[c] - bottom[c]) * t);
+    }
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(0.5, -3, 3, -0.5, {LitChannel(0.1f, up), LitChannel(0.7f, up), LitChannel(0.4f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "box-over-gradient"));
+}
+
+TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
+{
+    AddBox(1, {-3, -3, -1}, {-1, 0, 1}, {0.9f, 0.9f, 0.9f, 1.0f});
+    Publish();
+    const float clear[4] = {0.0f, 0.25f, 0.0f, 1.0f};
+    engine->SetClearColor(clear);
+    PushTopCamera(kSize, kSize);
+    // First the own target, then the host's framebuffer of the same size.
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_EQ(QueueAll(), 1);
+    Frame(opaque);
+    FrameBuffer* own = engine->OwnFrameBuffer();
+    ASSERT_NE(own, nullptr);
+    const GLuint ownName = own->fFBOID;
+    const int64_t ownBytes = *engine->GetVideoMemoryTotal();
+
+    TestTarget host(kSize, kSize);
+    ASSERT_TRUE(host.fComplete);
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
+                         static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
+    EXPECT_EQ(engine->GetClientFrameBuffer()->fFBOID, host.fFramebuffer);
+    EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
+    EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->Render(opaque), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    EXPECT_EQ(engine->OwnFrameBuffer(), own) << "the own target is kept";
+    EXPECT_EQ(own->fFBOID, ownName);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), ownBytes) << "host textures are not counted";
+
+    const Image frame = host.Read();
+    Expectation expected({0, Byte(0.25f), 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    const uint8_t lit = LitChannel(0.9f, up);
+    expected.Paint(-3, -3, -1, 0, {lit, lit, lit, 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "host-framebuffer"));
+    EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
+}
+
+TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
+{
+    AddBox(1, {0, 0, -1}, {4, 4, 1}, {1.0f, 1.0f, 1.0f, 1.0f});
+    Publish();
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+
+    const int64_t buffers = *engine->GetVideoMemoryTotal();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kSize * kSize * 4);
+    EXPECT_TRUE(engine->ResizeNeeded());
+    engine->BeginFrame(0, true);
+    EXPECT_FALSE(engine->ResizeNeeded()) << "the frame took the new size";
+    engine->BindOutputFrameBuffer(false);
+
+    // Half the size: a new target of the new size, the old one given back.
+    constexpr int kHalf = kSize / 2;
+    engine->SetClientFBO(0, 0, 0, kHalf, kHalf);
+    EXPECT_TRUE(engine->ResizeNeeded());
+    EXPECT_EQ(engine->OutputWidth(), kHalf);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kHalf * kHalf * 4);
+    EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
+    PushTopCamera(kHalf, kHalf);
+    ASSERT_EQ(QueueAll(), 1);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->Render(opaque), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image small = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kHalf, kHalf);
+    // The box covers the upper right quarter of the view.
+    EXPECT_EQ(Pixel(small, kHalf * 3 / 4, kHalf * 3 / 4)[0], LitChannel(1.0f, {0, 0, 1}));
+    EXPECT_EQ(Pixel(small, kHalf / 4, kHalf / 4)[0], 0);
+    EXPECT_EQ(Pixel(small, kHalf * 3 / 4, kHalf / 4)[0], 0);
+
+    // Presented at twice its size into the test's framebuffer, offset by (0, 0),
+    // then at its own size at (8, 4): each pixel lands where the rectangle says.
+    TestTarget window(kSize, kSize);
+    ASSERT_TRUE(window.fComplete);
+    engine->PresentOwnTarget(0, 0, kSize, kSize, window.fFramebuffer);
+    const Image doubled = window.Read();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(Pixel(doubled, x, y), Pixel(small, x / 2, y / 2)) << x << ", " << y;
+    TestTarget offset(kSize, kSize);
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf, offset.fFramebuffer);
+    const Image placed = offset.Read();
+    EXPECT_EQ(Pixel(placed, 8 + kHalf - 1, 4 + kHalf - 1), Pixel(small, kHalf - 1, kHalf - 1));
+    EXPECT_EQ(Pixel(placed, 8, 4), Pixel(small, 0, 0));
+    const std::array<uint8_t, 4> untouched{255, 0, 255, 255};
+    EXPECT_EQ(Pixel(placed, 7, 4), untouched) << "left of the rectangle";
+    EXPECT_EQ(Pixel(placed, 8, 3), untouched) << "below it";
+    EXPECT_EQ(Pixel(placed, 8 + kHalf, 4 + kHalf), untouched) << "beyond its far corner";
 }
 
 }  // namespace
