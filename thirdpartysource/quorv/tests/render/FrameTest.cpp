@@ -122,6 +122,7 @@ TEST_F(FrameTest, AnOpaqueBoxCoversItsProjectedOutlineInItsLitColour)
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     const Image frame = Frame(opaque);
     WritePNG(frame, "opaque-box");
+    EXPECT_TRUE(MatchesReference(frame, "opaque-box"));
 
     Expectation expected({0, 0, 0, 255});
     const std::array<double, 3> up{0, 0, 1};
@@ -194,6 +195,7 @@ TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
     const uint8_t none[3] = {0, 0, 0};
     const Image gradient = Frame(none, true);
     WritePNG(gradient, "gradient-background");
+    EXPECT_TRUE(MatchesReference(gradient, "gradient-background"));
 
     // Row y samples the blend at its centre: bottom + (top - bottom) (y + 0.5) / size.
     Expectation expected({0, 0, 0, 255});
@@ -255,6 +257,7 @@ TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
     engine->BindOutputFrameBuffer(false);
     const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     WritePNG(frame, "box-over-gradient");
+    EXPECT_TRUE(MatchesReference(frame, "box-over-gradient"));
 
     Expectation expected({0, 0, 0, 255});
     for (int y = 0; y < kSize; ++y) {
@@ -364,6 +367,40 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     EXPECT_EQ(Pixel(placed, 7, 4), untouched) << "left of the rectangle";
     EXPECT_EQ(Pixel(placed, 8, 3), untouched) << "below it";
     EXPECT_EQ(Pixel(placed, 8 + kHalf, 4 + kHalf), untouched) << "beyond its far corner";
+}
+
+TEST_F(FrameTest, AFarAwayBoxUnderARotatedViewLandsWhereItsCornersProject)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Far from the origin: the batch keeps its vertices relative to a grid
+    // origin, which the frame moves into eye space in double precision.
+    const std::array<double, 3> offset{3e6, 1e6, 0};
+    AddBox(1, {0.5, -3, -1}, {3, -0.5, 1}, {0.6f, 0.6f, 0.9f, 1.0f}, offset);
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_NE(Batches()[0]->fOrigin[0], 0.0) << "the batch sits on a far grid origin";
+    // A quarter turn about z: world (x, y) appears at eye (-y, x).
+    PushTopCamera(kSize, kSize);
+    const double r[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};  // rows: eye axes in world
+    double view[16] = {};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            view[col * 4 + row] = r[row][col];
+    for (int row = 0; row < 3; ++row)
+        view[12 + row] = -(r[row][0] * offset[0] + r[row][1] * offset[1] + r[row][2] * offset[2]);
+    view[14] -= 10.0;
+    view[15] = 1.0;
+    std::copy(view, view + 16, camera.fViewMatrix);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "rotated-far-box");
+
+    // The corners' eye coordinates, worked out from the rotation: x' = -y, y' = x.
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(0.5, 0.5, 3, 3, {LitChannel(0.6f, up), LitChannel(0.6f, up), LitChannel(0.9f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "rotated-far-box"));
 }
 
 }  // namespace

@@ -102,6 +102,14 @@ Image ReadPNG(const std::string& path)
     return ::testing::AssertionFailure() << text.str();
 }
 
+::testing::AssertionResult MatchesReference(const Image& actual, const std::string& name)
+{
+    const Image reference = ReadPNG(std::string(QUORV_RENDER_TEST_DATA) + "/" + name + ".png");
+    if (reference.pixels.empty())
+        return ::testing::AssertionFailure() << "no reference image " << name << ".png";
+    return ImagesMatch(actual, reference, {}, name + "-reference");
+}
+
 std::array<double, 16> Ortho(double l, double r, double b, double t, double n, double f)
 {
     return {2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0,

@@ -61,6 +61,10 @@ Image ReadPNG(const std::string& path);
 ::testing::AssertionResult ImagesMatch(const Image& actual, const Image& expected, const std::vector<uint8_t>& mask,
                                        const std::string& name, int tolerance = 2, double share = 0.995);
 
+// Compares the frame with the reference image "<name>.png" of the test data
+// (2/255 per channel on 99.5 % of the pixels).
+::testing::AssertionResult MatchesReference(const Image& actual, const std::string& name);
+
 // Column-major orthographic projection of the box [l, r] x [b, t] x [-n, -f].
 std::array<double, 16> Ortho(double l, double r, double b, double t, double n, double f);
 
