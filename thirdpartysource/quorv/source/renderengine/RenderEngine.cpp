@@ -504,8 +504,8 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
         offsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
         elements += ranges.RangeCounts()[i];
     }
-    glMultiDrawElements(asLines ? GL_LINES : GL_TRIANGLES, ranges.RangeCounts().data(), GL_UNSIGNED_INT,
-                        offsets.data(), static_cast<GLsizei>(ranges.RangeCount()));
+    GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES, ranges.RangeCounts().data(),
+                          GL::IndexType::UNSIGNED_INT, offsets.data(), static_cast<GLsizei>(ranges.RangeCount()));
     fDrawCounter += elements;
 }
 
