@@ -42,6 +42,10 @@ constexpr GLfloat kDefaultAmbient = 0.3f;
 // The default-lighting batch program without materials (pair 4): no normals
 // output, no shadows, no clip planes, no cage adornments.
 constexpr int32_t kOpaqueBatchProgram = ShaderMgr::LightingEntry(4, 0, 0, 0, 0);
+// Line batches in their colours, and the hidden-line variant.
+constexpr int32_t kLineBatchProgram = 459;
+constexpr int32_t kHiddenLineBatchProgram = 462;
+constexpr const char* kRenderLines = "Quorv::RenderEngine::RenderLineBatches";
 
 bool IsLineKind(int32_t kind) { return kind == 1 || kind == 2; }
 
@@ -535,6 +539,43 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
     SetActiveProgram(program);
 }
 
+void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine)
+{
+    const Camera* camera = CurrentCamera();
+    ShaderMgr* shaders = GetShaderMgr();
+    if (queue.empty() || camera == nullptr || shaders == nullptr)
+        return;
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : kLineBatchProgram);
+    if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
+                   "Shader failed to load, part of rendering will fail"))
+        return;
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
+              &GLStateMgr::SetDepthFunc);
+    program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+    SetCameraUniforms(*program, *camera);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    for (Batch* batch : queue) {
+        if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
+            continue;
+        if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
+                       "Attempting to drawn non-lines during line drawing"))
+            continue;
+        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+        const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
+        program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
+        states.SetVAO(batch->fBacking->fVAOs[0]);
+        PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
+        DrawBatch(*program, *batch, *camera, true);
+        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    if (QueuesClear())
+        queue.clear();
+    SetActiveProgram(std::move(program));
+}
+
 int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
@@ -561,6 +602,14 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
     }
 
+    if ((b0 & kLines) != 0) {
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
+        RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
+        PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
+
     for (uint32_t i = 0; i < planes; ++i)
         states.PopClipping(i);
     std::memset(fPassFlags, 0, sizeof fPassFlags);
@@ -570,7 +619,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
 int32_t RenderEngine::Render()
 {
-    const uint8_t everything[3] = {kOpaque, 0, 0};
+    const uint8_t everything[3] = {kOpaque | kLines, 0, 0};
     return static_cast<int32_t>(Render(everything));
 }
 

@@ -37,6 +37,7 @@ public:
     static constexpr uint8_t kUnsortedTransparent = 0x20;
     static constexpr uint8_t kTransparentCaps = 0x40;
     // Byte 1.
+    static constexpr uint8_t kHiddenLine = 0x04;
     static constexpr uint8_t kOpaqueToo = 0x80;
 
     // Registers with `systems`, reads the clear values of the context, probes
@@ -117,6 +118,8 @@ public:
 
     // The program table whether or not the shader path uses it.
     const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
+    void SetBlackBackground(bool black) { fBlackBackground = black; }
+    void SetBlackAndWhiteOnly(bool only) { fBlackAndWhiteOnly = only; }
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
@@ -145,6 +148,9 @@ private:
     // Draws every batch of the queue with `program`; empties the queue when
     // the clearing top is true.
     void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program);
+    // Draws the line batches of the queue; with hiddenLine only what lies
+    // behind the depth buffer.
+    void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
     void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
@@ -161,6 +167,10 @@ private:
     int64_t fDrawCounter = 0;
     int64_t fVRAMBytes = 0;
     int32_t fShaderPath = 0;
+    bool fBlackBackground = false;
+    bool fBlackAndWhiteOnly = false;
+    // Copied into the state manager's line smoothing for the line step.
+    std::deque<bool> fLineSmoothing{false};
     int32_t fGPUVendor = 0;
 
     std::unique_ptr<FrameBuffer> fClientFrameBuffer;

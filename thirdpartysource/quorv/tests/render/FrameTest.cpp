@@ -403,4 +403,77 @@ TEST_F(FrameTest, AFarAwayBoxUnderARotatedViewLandsWhereItsCornersProject)
     EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "rotated-far-box"));
 }
 
+TEST_F(FrameTest, ALineBatchIsDrawnOnItsRowInItsColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Red and blue on the packing's 0.02 grid; green keeps its value.
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fLineBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    WritePNG(frame, "line-batch");
+    EXPECT_EQ(lastCount, 2);
+    // y = 0.05 is pixel row 32; the line runs from pixel 8 to 56.
+    const int row = static_cast<int>(ToPixel(0.05));
+    for (int x = 10; x < 54; ++x) {
+        const auto p = Pixel(frame, x, row);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
+        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
+        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
+        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
+        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
+    }
+    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
+    EXPECT_EQ(Pixel(frame, 60, row)[2], 0) << "right of its end";
+}
+
+TEST_F(FrameTest, TheBoxHidesTheLineBelowItAndHiddenLinesPassOnlyBehindTheDepth)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    AddLines(2, {{-3, 0.05, 3, 0.05}}, -2, {0.0f, 1.0f, 1.0f, 1.0f});  // below the box
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const int row = static_cast<int>(ToPixel(0.05));
+    const int inside = static_cast<int>(ToPixel(0.0)), outside = static_cast<int>(ToPixel(-2.5));
+    const uint8_t grey = LitChannel(0.5f, {0, 0, 1});
+
+    ASSERT_EQ(QueueAll(), 2);
+    const uint8_t visible[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    const Image normal = Frame(visible);
+    WritePNG(normal, "line-visible");
+    EXPECT_EQ(Pixel(normal, outside, row)[2], 255) << "the line beside the box is seen";
+    EXPECT_EQ(Pixel(normal, inside, row)[2], grey) << "the box hides the line below it";
+
+    // Hidden-line drawing writes the lines' stacking depth (0 here) and keeps
+    // what is not in front of the depth buffer: over a depth cleared to 0.0
+    // the whole line, where the ordinary pass draws none of it.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    auto lineFrame = [&](uint8_t b1) {
+        for (Batch* batch : Batches())
+            if (batch->fMeshKind == 1)
+                engine->QueueBatch(batch, 0, false);
+        const uint8_t flags[3] = {RenderEngine::kLines, b1, 0};
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        engine->Render(flags);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    };
+    const Image hidden = lineFrame(RenderEngine::kHiddenLine);
+    WritePNG(hidden, "line-hidden");
+    const Image ordinary = lineFrame(0);
+    for (int x : {outside, inside, static_cast<int>(ToPixel(2.5))}) {
+        EXPECT_EQ(Pixel(hidden, x, row)[1], 255) << x;
+        EXPECT_EQ(Pixel(hidden, x, row + 2)[1], 0) << x;
+        EXPECT_EQ(Pixel(ordinary, x, row)[1], 0) << x;
+    }
+}
+
 }  // namespace

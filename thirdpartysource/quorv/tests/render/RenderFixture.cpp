@@ -124,7 +124,8 @@ void RenderTest::SetUp()
     systems.SetClientServices(&client);
     systems.SetMainThreadID(std::this_thread::get_id());
     engine = std::make_unique<RenderEngine>(&systems);
-    octree = std::make_unique<Octree>(&systems, 4097, 0, 0);
+    octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
+    wireOctree = std::make_unique<Octree>(&systems, 0x0804, 0, 0);
 }
 
 void RenderTest::TearDown()
@@ -142,6 +143,7 @@ void RenderTest::TearDown()
                 return true;
             });
     octree.reset();
+    wireOctree.reset();
     objects.clear();
     engine.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -221,13 +223,47 @@ GraphicObject& RenderTest::AddQuad(uint64_t id, double x0, double y0, double x1,
     return object;
 }
 
+GraphicObject& RenderTest::AddLines(uint64_t id, const std::vector<std::array<double, 4>>& segments, double z,
+                                    const std::array<float, 4>& color)
+{
+    DetailLevel level;
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    for (const auto& s : segments) {
+        const uint32_t base = static_cast<uint32_t>(level.fPositions.size() / 3);
+        level.fPositions.insert(level.fPositions.end(), {s[0], s[1], z, s[2], s[3], z});
+        level.fNormals.insert(level.fNormals.end(), {0, 0, 1, 0, 0, 1});
+        level.fIndices.insert(level.fIndices.end(), {base, base + 1});
+        for (int c = 0; c < 2; ++c) {
+            lo[c] = std::min({lo[c], s[c], s[c + 2]});
+            hi[c] = std::max({hi[c], s[c], s[c + 2]});
+        }
+    }
+    Mesh mesh = MakeMesh({std::move(level)});
+    std::copy(color.begin(), color.end(), mesh.fColor);
+    for (int c = 0; c < 2; ++c) {
+        mesh.fCenter[c] = (lo[c] + hi[c]) / 2;
+        mesh.fHalfSize[c] = (hi[c] - lo[c]) / 2 + 0.01;
+    }
+    mesh.fCenter[2] = z;
+    mesh.fHalfSize[2] = 0.01;
+    mesh.fRenderType = 1;
+    mesh.fKind = 1;
+    GraphicObject& object = objects[id];
+    object.AddMesh(kWireClass, std::move(mesh));
+    object.SetClassState(kWireClass, 8);
+    PlaceInstance(object, transforms, {0, 0, 0});
+    return object;
+}
+
 void RenderTest::Publish()
 {
     for (auto& [id, object] : objects)
         for (auto& [key, instance] : object.fInstances)
-            if (!instance.HasRenderData(object.fSolid[0]) ||
-                instance.RenderData(object.fSolid[0])->fOctNode == nullptr)
-                octree->InsertObject(object, instance);
+        {
+            Mesh& first = object.fSolid.empty() ? object.fWire[0] : object.fSolid[0];
+            if (!instance.HasRenderData(first) || instance.RenderData(first)->fOctNode == nullptr)
+                (object.fSolid.empty() ? wireOctree : octree)->InsertObject(object, instance);
+        }
     engine->GetBatchBackings()->UpdateBackings(objects);
     engine->GetBatchBackings()->FlushAllBackings();
 }
@@ -235,10 +271,11 @@ void RenderTest::Publish()
 std::vector<Batch*> RenderTest::Batches()
 {
     std::vector<Batch*> batches;
-    octree->ForEachNode([&](OctNode* node) {
-        batches.insert(batches.end(), node->fBatches.begin(), node->fBatches.end());
-        batches.insert(batches.end(), node->fBigBatches.begin(), node->fBigBatches.end());
-    });
+    for (Octree* tree : {octree.get(), wireOctree.get()})
+        tree->ForEachNode([&](OctNode* node) {
+            batches.insert(batches.end(), node->fBatches.begin(), node->fBatches.end());
+            batches.insert(batches.end(), node->fBigBatches.begin(), node->fBigBatches.end());
+        });
     return batches;
 }
 

@@ -79,6 +79,9 @@ protected:
     // A flat quad in z = `z` with normal +z.
     Quorv::GraphicObject& AddQuad(uint64_t id, double x0, double y0, double x1, double y1, double z,
                                   const std::array<float, 4>& color);
+    // A line mesh of segments (x0, y0, x1, y1) in z = `z`, in one colour.
+    Quorv::GraphicObject& AddLines(uint64_t id, const std::vector<std::array<double, 4>>& segments, double z,
+                                   const std::array<float, 4>& color);
     // Files every object into the octree, batches the pairs and publishes them.
     void Publish();
     // Every batch of the octree's nodes.
@@ -93,7 +96,8 @@ protected:
     Quorv::Systems systems;
     Quorv::Resources resources{&systems};
     std::unique_ptr<Quorv::RenderEngine> engine;
-    std::unique_ptr<Quorv::Octree> octree;
+    std::unique_ptr<Quorv::Octree> octree;      // solid meshes
+    std::unique_ptr<Quorv::Octree> wireOctree;  // line meshes
     std::map<uint64_t, Quorv::GraphicObject> objects;
     std::list<std::array<double, 16>> transforms;
     Quorv::Camera camera;
