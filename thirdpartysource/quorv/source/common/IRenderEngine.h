@@ -112,6 +112,13 @@ public:
     virtual void PushGLState(uint16_t key, bool keepCurrent) { (void)key, (void)keepCurrent; }
     virtual void PopGLState(bool keepCurrent) { (void)keepCurrent; }
     virtual void ClearRenderQueues() {}
+    virtual void ClearTransparentQueues() {}
+    virtual void PushTransparentQueues() {}
+    virtual void PopTransparentQueues() {}
+    // While the top is true a frame writes depth only.
+    virtual void PushDepthRender(bool depthOnly) { (void)depthOnly; }
+    virtual void PopDepthRender() {}
+    virtual bool IsDepthRender() const { return false; }
     virtual void PushQueueClearing(bool clear) { (void)clear; }
     virtual void PopQueueClearing() {}
 };

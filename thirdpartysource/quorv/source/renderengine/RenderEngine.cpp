@@ -263,6 +263,40 @@ void RenderEngine::ClearRenderQueues()
     fLineBatches.clear();
 }
 
+void RenderEngine::ClearTransparentQueues()
+{
+    fUnsortedTransparentBatches.back().clear();
+    fDeEmphasizedBatches.back().clear();
+    fPlanarBatches[1].clear();
+    fPlanarBatches[3].clear();
+    fSectionCapMgr->fTransparentBatchesClosed.back().clear();
+}
+
+void RenderEngine::PushTransparentQueues()
+{
+    fUnsortedTransparentBatches.emplace_back();
+    fDeEmphasizedBatches.emplace_back();
+    fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
+}
+
+void RenderEngine::PopTransparentQueues()
+{
+    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__, fUnsortedTransparentBatches.size() > 1,
+                   "unmatched pop of the transparent queues"))
+        return;
+    fUnsortedTransparentBatches.pop_back();
+    fDeEmphasizedBatches.pop_back();
+    if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
+        fSectionCapMgr->fTransparentBatchesClosed.pop_back();
+}
+
+void RenderEngine::PopDepthRender()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopDepthRender", __LINE__, fDepthRenderStack.size() > 1,
+                  "unmatched pop of the depth render"))
+        fDepthRenderStack.pop_back();
+}
+
 bool RenderEngine::AreQueuesEmpty() const
 {
     return fOpaqueBatches.empty() && fMaterialBatches.empty() && fPointBatches.empty() &&
@@ -582,6 +616,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     std::memcpy(fPassFlags, flags, sizeof fPassFlags);
     const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
     GLStateMgr& states = *fGLStateMgr;
+    // A depth-only frame writes no colour at all.
+    const bool depthOnly = IsDepthRender();
+    if (depthOnly)
+        PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
 
     // Clip planes of the camera, as far as GL has planes for them.
     uint32_t planes = 0;
@@ -612,6 +650,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
     for (uint32_t i = 0; i < planes; ++i)
         states.PopClipping(i);
+    if (depthOnly)
+        PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
     std::memset(fPassFlags, 0, sizeof fPassFlags);
     fActiveProgram.reset();
     return fDrawCounter;

@@ -65,6 +65,16 @@ public:
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
     bool AreQueuesEmpty() const override;
+    // Empties the top level of the transparent queues (and the planar queues
+    // of the de-emphasised categories).
+    void ClearTransparentQueues() override;
+    // A new empty level of the transparent queue stacks; the pop drops it
+    // (the bottom level stays, an unmatched pop is reported).
+    void PushTransparentQueues() override;
+    void PopTransparentQueues() override;
+    void PushDepthRender(bool depthOnly) override { fDepthRenderStack.push_back(depthOnly); }
+    void PopDepthRender() override;
+    bool IsDepthRender() const override { return fDepthRenderStack.back(); }
     // While the top is false the passes leave their queues for another Render.
     void PushQueueClearing(bool clear) override;
     void PopQueueClearing() override;
@@ -171,6 +181,7 @@ private:
     bool fBlackAndWhiteOnly = false;
     // Copied into the state manager's line smoothing for the line step.
     std::deque<bool> fLineSmoothing{false};
+    std::deque<bool> fDepthRenderStack{false};
     int32_t fGPUVendor = 0;
 
     std::unique_ptr<FrameBuffer> fClientFrameBuffer;

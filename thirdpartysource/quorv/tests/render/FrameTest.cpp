@@ -5,6 +5,7 @@
 
 #include "geometryengine/Batch.h"
 #include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/ShaderMgr.h"
@@ -474,6 +475,55 @@ TEST_F(FrameTest, TheBoxHidesTheLineBelowItAndHiddenLinesPassOnlyBehindTheDepth)
         EXPECT_EQ(Pixel(hidden, x, row + 2)[1], 0) << x;
         EXPECT_EQ(Pixel(ordinary, x, row)[1], 0) << x;
     }
+}
+
+TEST_F(FrameTest, ADepthOnlyFrameWritesNoColourButItsDepthHidesLaterLines)
+{
+    const float clear[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1.0f});
+    AddLines(2, {{-3, 0.05, 3, 0.05}}, -2, {1.0f, 1.0f, 0.0f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const size_t masks = states.fColorMask.size();
+
+    // The box into depth only, then the line with colour.
+    for (Batch* batch : Batches())
+        if (batch->fMeshKind == 0)
+            engine->QueueBatch(batch, 0, false);
+    engine->PushDepthRender(true);
+    EXPECT_TRUE(engine->IsDepthRender());
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    EXPECT_EQ(engine->Render(opaque), 36);
+    EXPECT_EQ(states.fColorMask.size(), masks);
+    EXPECT_TRUE(states.fColorMask.back().red) << "colour writes are back on after the call";
+    engine->PopDepthRender();
+    EXPECT_FALSE(engine->IsDepthRender());
+    for (Batch* batch : Batches())
+        if (batch->fMeshKind == 1)
+            engine->QueueBatch(batch, 0, false);
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    EXPECT_EQ(engine->Render(lines), 2);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "depth-only-box");
+
+    const int row = static_cast<int>(ToPixel(0.05));
+    const std::array<uint8_t, 4> background{Byte(0.1f), Byte(0.1f), Byte(0.1f), 255};
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(0.0)), row), background) << "the box left only its depth";
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(0.0)), row + 4), background);
+    const std::array<uint8_t, 4> yellow{255, 255, 0, 255};
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(-2.5)), row), yellow) << "the line beside the box";
+
+    LogCapture log;
+    engine->PopDepthRender();
+    EXPECT_NE(log.Text().find("unmatched pop of the depth render"), std::string::npos);
+    EXPECT_FALSE(engine->IsDepthRender());
 }
 
 }  // namespace

@@ -294,4 +294,45 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_TRUE(engine->UsesShaderPath());
 }
 
+TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
+{
+    BatchBacking backing(&systems, 0);
+    glGenVertexArrays(1, &backing.fVAOs[0]);
+    std::vector<std::unique_ptr<Batch>> batches;
+    auto unsorted = [&] {
+        batches.push_back(std::make_unique<Batch>(&systems));
+        Batch& b = *batches.back();
+        b.fBacking = &backing;
+        b.fBackingIndex = backing.Batches().size();
+        backing.Batches().push_back(&b);
+        b.fMeshes.push_back({nullptr, nullptr});
+        b.fHasAlpha = 1;
+        return &b;
+    };
+    ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
+    engine->PushTransparentQueues();
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty()) << "a new level starts empty";
+    ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
+    ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.back().size(), 2u);
+    EXPECT_FALSE(engine->AreQueuesEmpty());
+    engine->ClearTransparentQueues();
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    engine->PopTransparentQueues();
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.size(), 1u);
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u) << "the level below kept its batch";
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.back().front(), batches[0].get());
+    {
+        LogCapture log;
+        engine->PopTransparentQueues();
+        EXPECT_NE(log.Text().find("unmatched pop of the transparent queues"), std::string::npos);
+    }
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.size(), 1u) << "the bottom level stays";
+    EXPECT_EQ(engine->fDeEmphasizedBatches.size(), 1u);
+    EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatchesClosed.size(), 1u);
+    engine->ClearTransparentQueues();
+    EXPECT_TRUE(engine->AreQueuesEmpty());
+    batches.clear();
+}
+
 }  // namespace
