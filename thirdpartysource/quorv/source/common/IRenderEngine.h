@@ -13,6 +13,8 @@ class FrameBuffer;
 class GLStateMgr;
 class ImageTexture;
 struct Camera;
+struct OcclusionQuery;
+struct OctNodeCulling;
 class RenderBackings;
 struct BackgroundData;
 class InstanceMetaData;
@@ -111,6 +113,25 @@ public:
     // keepCurrent) the engine's defaults on top; the pop restores both.
     virtual void PushGLState(uint16_t key, bool keepCurrent) { (void)key, (void)keepCurrent; }
     virtual void PopGLState(bool keepCurrent) { (void)keepCurrent; }
+    // Occlusion queries: the GL objects of a query geometry, the query of one
+    // frame and its result.
+    virtual void CreateOcclusionQuery(OcclusionQuery& query) { (void)query; }
+    virtual void DeleteQuery(uint32_t* name) { (void)name; }
+    virtual int32_t DeleteOcclusionQuery(OcclusionQuery& query)
+    {
+        (void)query;
+        return 0;
+    }
+    virtual uint32_t GetQueryResult(OctNodeCulling& record)
+    {
+        (void)record;
+        return 0;
+    }
+    virtual bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
+    {
+        (void)query, (void)name;
+        return true;
+    }
     virtual void ClearRenderQueues() {}
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}

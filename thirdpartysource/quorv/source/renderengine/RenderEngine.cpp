@@ -12,11 +12,14 @@
 #include "gl/RenderingCapabilities.h"
 #include "gl/ShaderProgram.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "geometryengine/Octree.h"
+#include "renderengine/OcclusionQuery.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace Quorv {
@@ -46,6 +49,12 @@ constexpr int32_t kOpaqueBatchProgram = ShaderMgr::LightingEntry(4, 0, 0, 0, 0);
 constexpr int32_t kLineBatchProgram = 459;
 constexpr int32_t kHiddenLineBatchProgram = 462;
 constexpr const char* kRenderLines = "Quorv::RenderEngine::RenderLineBatches";
+// The occlusion program: counts samples, writes nothing.
+constexpr int32_t kOcclusionProgram = 471;
+// Query boxes thinner than this in an axis are widened by half of it on each side.
+constexpr float kThinBox = 40.0f;
+constexpr float kWiden = 20.0f;
+constexpr size_t kMaxQueryVertices = 32767;
 
 bool IsLineKind(int32_t kind) { return kind == 1 || kind == 2; }
 
@@ -303,7 +312,7 @@ bool RenderEngine::AreQueuesEmpty() const
            fDeEmphasizedPointBatches.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty() &&
            fDeEmphasizedBatches.back().empty() && fUnsortedTransparentBatches.back().empty() &&
            fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarBatches[2].empty() &&
-           fPlanarBatches[3].empty();
+           fPlanarBatches[3].empty() && fOcclusionObjects.empty();
 }
 
 ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width,
@@ -610,6 +619,176 @@ void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine
     SetActiveProgram(std::move(program));
 }
 
+void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
+{
+    GLStateMgr& states = *fGLStateMgr;
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+    auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
+    if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
+                   "Attempting to create a query object with overly complex geometry!") ||
+        query.fVerts.empty()) {
+        stop();
+        glDeleteVertexArrays(1, &vao);
+        return;
+    }
+    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y, 5/1 span z.
+    std::vector<std::array<float, 3>>& v = query.fVerts;
+    if (v.size() >= 8) {
+        const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float lo = v[pairs[axis][0]][axis], hi = v[pairs[axis][1]][axis];
+            if (std::abs(hi - lo) >= kThinBox)
+                continue;
+            for (auto& corner : v)
+                corner[axis] += (corner[axis] == std::min(lo, hi)) ? -kWiden : kWiden;
+        }
+    }
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(1, &buffers[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(), GL_STATIC_DRAW);
+    glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(kAttribVertex);
+    if (!query.fIndices.empty()) {
+        glGenBuffers(1, &buffers[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)),
+                     query.fIndices.data(), GL_STATIC_DRAW);
+    }
+    stop();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // Without indices nothing could be drawn: keep no objects either.
+    if (query.fIndices.empty()) {
+        glDeleteBuffers(1, &buffers[0]);
+        glDeleteVertexArrays(1, &vao);
+        return;
+    }
+    query.fQueryVBO = buffers[0];
+    query.fIdxVBO = buffers[1];
+    query.fQueryVAO = vao;
+}
+
+void RenderEngine::DeleteQuery(uint32_t* name)
+{
+    if (name == nullptr)
+        return;
+    glDeleteQueries(1, name);
+    *name = 0;
+}
+
+int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
+{
+    glDeleteVertexArrays(1, &query.fQueryVAO);
+    glDeleteBuffers(1, &query.fIdxVBO);
+    glDeleteBuffers(1, &query.fQueryVBO);
+    query.fQueryVAO = query.fIdxVBO = query.fQueryVBO = 0;
+    return 0;
+}
+
+uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
+{
+    GLuint available = 0;
+    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT_AVAILABLE, &available);
+    record.fResultAvailable = available;
+    if (available == 0)
+        return 0;
+    GLuint samples = 0;
+    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT, &samples);
+    record.fPixelsDrawn = samples;
+    return record.fPixelsDrawn;
+}
+
+bool RenderEngine::QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
+{
+    fOcclusionObjects.emplace_back(query, name);
+    return true;
+}
+
+bool RenderEngine::BeginOcclusionState()
+{
+    ShaderMgr* shaders = GetShaderMgr();
+    std::shared_ptr<ShaderProgram> program = shaders != nullptr ? shaders->ProgramAt(kOcclusionProgram) : nullptr;
+    if (program == nullptr || !program->Bind())
+        return false;
+    SetActiveProgram(std::move(program));
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
+    PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
+    PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
+    PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PushClipping(i, false, states.fClipPlanes[i].back().equation);
+    return true;
+}
+
+void RenderEngine::EndOcclusionState()
+{
+    GLStateMgr& states = *fGLStateMgr;
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
+    PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PopClipping(i);
+}
+
+void RenderEngine::RenderOcclusionObjects()
+{
+    if (fOcclusionObjects.empty() || !ShaderPathInUse())
+        return;
+    if (!BeginOcclusionState())
+        return;
+    ShaderProgram& program = *fActiveProgram;
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    const Camera* camera = CurrentCamera();
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* projection = camera != nullptr ? camera->fProjectionMatrix : kIdentity;
+    const double* v = camera != nullptr ? camera->fViewMatrix : kIdentity;
+    for (auto& [query, name] : fOcclusionObjects) {
+        if (*name == 0)
+            glGenQueries(1, name);
+        float proj[16];
+        for (int i = 0; i < 16; ++i)
+            proj[i] = static_cast<float>(projection[i]);
+        const float view[9] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                               static_cast<float>(v[4]), static_cast<float>(v[5]), static_cast<float>(v[6]),
+                               static_cast<float>(v[8]), static_cast<float>(v[9]), static_cast<float>(v[10])};
+        program.UniformMatrix4fv(u_Proj, 1, false, proj);
+        program.UniformMatrix3fv(u_View, 1, false, view);
+        const double* t = query->fTransform;
+        float total[3];
+        for (int c = 0; c < 3; ++c)
+            total[c] = static_cast<float>(t[12] * v[c] + t[13] * v[4 + c] + t[14] * v[8 + c] + v[12 + c]);
+        program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
+        const float model[9] = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]),
+                                static_cast<float>(t[4]), static_cast<float>(t[5]), static_cast<float>(t[6]),
+                                static_cast<float>(t[8]), static_cast<float>(t[9]), static_cast<float>(t[10])};
+        program.UniformMatrix3fv(u_Model, 1, false, model);
+        glBeginQuery(GL_SAMPLES_PASSED, *name);
+        if (!VERIFYMSG("Quorv::RenderEngine::RenderOcclusionObjects", __LINE__, query->fQueryVAO != 0,
+                       "query object vao was not created - occlusion query going to give bogus results")) {
+            glEndQuery(GL_SAMPLES_PASSED);
+            continue;
+        }
+        states.SetVAO(query->fQueryVAO);
+        GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
+                         GL::IndexType::UNSIGNED_INT, nullptr);
+        glEndQuery(GL_SAMPLES_PASSED);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    EndOcclusionState();
+    if (QueuesClear())
+        fOcclusionObjects.clear();
+}
+
 int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
@@ -647,6 +826,9 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
+
+    if ((b1 & kOcclusion) != 0)
+        RenderOcclusionObjects();
 
     for (uint32_t i = 0; i < planes; ++i)
         states.PopClipping(i);

@@ -38,6 +38,7 @@ public:
     static constexpr uint8_t kTransparentCaps = 0x40;
     // Byte 1.
     static constexpr uint8_t kHiddenLine = 0x04;
+    static constexpr uint8_t kOcclusion = 0x10;
     static constexpr uint8_t kOpaqueToo = 0x80;
 
     // Registers with `systems`, reads the clear values of the context, probes
@@ -65,6 +66,16 @@ public:
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
     bool AreQueuesEmpty() const override;
+    // Makes the vertex array and buffers of the query geometry (thin boxes
+    // widened to 40 units first); refuses 32,768 corners or more.
+    void CreateOcclusionQuery(OcclusionQuery& query) override;
+    void DeleteQuery(uint32_t* name) override;
+    int32_t DeleteOcclusionQuery(OcclusionQuery& query) override;
+    // Reads the sample count once GL has it; until then the record keeps its count.
+    uint32_t GetQueryResult(OctNodeCulling& record) override;
+    bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
+    std::vector<std::pair<OcclusionQuery*, uint32_t*>> fOcclusionObjects;
+
     // Empties the top level of the transparent queues (and the planar queues
     // of the de-emphasised categories).
     void ClearTransparentQueues() override;
@@ -162,6 +173,10 @@ private:
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
     void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
+    // Draws every queued query geometry inside its own samples-passed query.
+    void RenderOcclusionObjects();
+    bool BeginOcclusionState();
+    void EndOcclusionState();
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);

@@ -8,6 +8,7 @@
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/OcclusionQuery.h"
 #include "renderengine/ShaderMgr.h"
 
 #include <algorithm>
@@ -524,6 +525,102 @@ TEST_F(FrameTest, ADepthOnlyFrameWritesNoColourButItsDepthHidesLaterLines)
     engine->PopDepthRender();
     EXPECT_NE(log.Text().find("unmatched pop of the depth render"), std::string::npos);
     EXPECT_FALSE(engine->IsDepthRender());
+}
+
+TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
+{
+    // Model units of hundreds: query boxes thinner than 40 are widened.
+    AddBox(1, {-200, -200, 0}, {200, 200, 50}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    camera = Camera();
+    const auto projection = Ortho(-400, 400, -400, 400, 1, 1000);
+    std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+    const auto view = Translation(0, 0, -500);
+    std::copy(view.begin(), view.end(), camera.fViewMatrix);
+    camera.fViewport[2] = camera.fViewport[3] = kSize;
+    engine->PushCamera(&camera);
+    cameraPushed = true;
+
+    auto query = [&](std::array<double, 3> mn, std::array<double, 3> mx) {
+        auto q = std::make_unique<OcclusionQuery>(&systems);
+        q->SetBox(mn.data(), mx.data());
+        engine->CreateOcclusionQuery(*q);
+        return q;
+    };
+    auto hidden = query({-100, -100, -300}, {100, 100, -200});   // behind the box
+    // Placed by its transform: 8 x 8 pixels clear of the box.
+    auto beside = std::make_unique<OcclusionQuery>(&systems);
+    const double half[2][3] = {{-50, -50, -50}, {50, 50, 50}};
+    beside->SetBox(half[0], half[1]);
+    beside->fTransform[12] = 300;
+    beside->fTransform[13] = 300;
+    beside->fTransform[14] = -250;
+    engine->CreateOcclusionQuery(*beside);
+    auto inFront = query({-100, -100, 100}, {100, 100, 200});    // 16 x 16 pixels before it
+    ASSERT_NE(hidden->fQueryVAO, 0u);
+    OctNodeCulling records[3];
+    engine->QueueOcclusionObject(hidden.get(), &records[0].fQueryID);
+    engine->QueueOcclusionObject(beside.get(), &records[1].fQueryID);
+    engine->QueueOcclusionObject(inFront.get(), &records[2].fQueryID);
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const uint8_t flags[3] = {RenderEngine::kOpaque, RenderEngine::kOcclusion, 0};
+    const Image frame = Frame(flags);
+    glFinish();
+    EXPECT_EQ(engine->GetQueryResult(records[0]), 0u);
+    // Face culling is off and depth writes too: front and back faces both count.
+    EXPECT_EQ(engine->GetQueryResult(records[1]), 2u * 64u);
+    EXPECT_EQ(engine->GetQueryResult(records[2]), 2u * 256u);
+    for (const OctNodeCulling& record : records) {
+        EXPECT_NE(record.fQueryID, 0u);
+        EXPECT_EQ(record.fResultAvailable, 1u);
+    }
+    EXPECT_TRUE(engine->fOcclusionObjects.empty());
+    // The queries wrote neither colour nor depth: the frame shows the box only.
+    const uint8_t grey = LitChannel(0.5f, {0, 0, 1});
+    EXPECT_EQ(Pixel(frame, 56, 56)[0], 0) << "nothing drawn where the visible query was";
+    EXPECT_EQ(Pixel(frame, 32, 32)[0], grey);
+
+    // Names stay with their records and are reused; deleting zeroes them.
+    const uint32_t name = records[1].fQueryID;
+    engine->QueueOcclusionObject(beside.get(), &records[1].fQueryID);
+    Frame(flags);
+    EXPECT_EQ(records[1].fQueryID, name);
+    for (OctNodeCulling& record : records) {
+        engine->DeleteQuery(&record.fQueryID);
+        EXPECT_EQ(record.fQueryID, 0u);
+    }
+    hidden.reset();
+    EXPECT_EQ(glIsVertexArray(beside->fQueryVAO), GL_TRUE);
+}
+
+TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
+{
+    OcclusionQuery thin(&systems);
+    const double mn[3] = {0, 0, 0}, mx[3] = {10, 40, 100};
+    thin.SetBox(mn, mx);
+    engine->CreateOcclusionQuery(thin);
+    EXPECT_NE(thin.fQueryVAO, 0u);
+    // x (10 wide) becomes -20 .. 30; y exactly 40 and z 100 stay.
+    for (int corner = 0; corner < 8; ++corner) {
+        EXPECT_EQ(thin.fVerts[corner][0], (corner % 2 == 0) ? -20.0f : 30.0f) << corner;
+        EXPECT_EQ(thin.fVerts[corner][1], (corner % 4 < 2) ? 0.0f : 40.0f) << corner;
+        EXPECT_EQ(thin.fVerts[corner][2], corner < 4 ? 100.0f : 0.0f) << corner;
+    }
+    OcclusionQuery big(&systems);
+    big.fVerts.assign(32767, {0, 0, 0});
+    big.fIndices = {0, 1, 2};
+    engine->CreateOcclusionQuery(big);
+    EXPECT_NE(big.fQueryVAO, 0u) << "32,767 corners are accepted";
+    OcclusionQuery tooBig(&systems);
+    tooBig.fVerts.assign(32768, {0, 0, 0});
+    tooBig.fIndices = {0, 1, 2};
+    LogCapture log;
+    engine->CreateOcclusionQuery(tooBig);
+    EXPECT_EQ(tooBig.fQueryVAO, 0u);
+    EXPECT_NE(log.Text().find("overly complex geometry"), std::string::npos);
+    EXPECT_EQ(engine->GetGLStateMgr()->fVAO.size(), 1u) << "the binding stack is balanced";
 }
 
 }  // namespace
