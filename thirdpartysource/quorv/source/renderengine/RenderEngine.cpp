@@ -79,6 +79,7 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
     fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);
     fBackgroundMgr = std::make_unique<BackgroundMgr>(fSystems);
     fPostProcessMgr = std::make_unique<PostProcessMgr>(fSystems);
+    fShadowMgr = std::make_unique<ShadowMgr>(fSystems);
     fShaderMgr = std::make_unique<ShaderMgr>(fSystems);
     fBackings = std::make_unique<RenderBackings>(fSystems);
 
@@ -118,6 +119,7 @@ RenderEngine::~RenderEngine()
     fSectionCapMgr.reset();
     fBackgroundMgr.reset();
     fPostProcessMgr.reset();
+    fShadowMgr.reset();
     fShaderMgr.reset();
     fGLStateMgr.reset();
     VERIFYMSG(kDestruct, __LINE__, fVRAMBytes == 0, "VRAM leak");

@@ -11,6 +11,7 @@
 #include "renderengine/BackgroundMgr.h"
 #include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
+#include "renderengine/ShadowMgr.h"
 
 #include <array>
 #include <cstdint>
@@ -144,6 +145,7 @@ public:
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
+    ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Size of the last client target.
@@ -215,6 +217,7 @@ private:
     std::unique_ptr<SectionCapMgr> fSectionCapMgr;
     std::unique_ptr<BackgroundMgr> fBackgroundMgr;
     std::unique_ptr<PostProcessMgr> fPostProcessMgr;
+    std::unique_ptr<ShadowMgr> fShadowMgr;
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
 };

@@ -99,6 +99,21 @@ TEST_F(FrameTest, TheEngineStartsOnTheShaderPathWithItsManagersAndReadsTheClearV
     EXPECT_EQ(engine->GetPostProcessMgr().fCreaseAngle, 70);
     EXPECT_EQ(engine->GetPostProcessMgr().fAmbientOcclusionRadius, 100.0);
     EXPECT_EQ(engine->GetBackgroundMgr().fSkyCube.size(), 180u);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    ASSERT_NE(shadows.fShadowFBO, nullptr);
+    EXPECT_EQ(glIsFramebuffer(shadows.fShadowFBO->fFBOID), GL_FALSE) << "named, not yet bound";
+    EXPECT_NE(shadows.fShadowFBO->fFBOID, 0u);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    EXPECT_GT(shadows.fMaxTextureSize, 0);
+    EXPECT_LE(shadows.fMaxTextureSize, maxSize);
+    EXPECT_EQ(shadows.fShadowMapRegenDelay, 0.3);
+    EXPECT_EQ(shadows.fNumSubViewFrustums, 2);
+    EXPECT_EQ(shadows.fShadowMapSize, 1024);
+    EXPECT_EQ(shadows.fShadowMode, 0);
+    EXPECT_EQ(shadows.fGroundPlaneCenter[0], DBL_MAX);
+    for (ImageTexture* texture : shadows.fDataTextures)
+        EXPECT_TRUE(texture != nullptr && texture->textureName == 0u) << "made empty";
 }
 
 TEST_F(FrameTest, AClearedFrameHoldsExactlyTheClearColour)

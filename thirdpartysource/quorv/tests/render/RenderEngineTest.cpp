@@ -286,6 +286,7 @@ TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
     EXPECT_EQ(engine->ProgramTable().ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, 0, 0)), nullptr);
     engine->SetClientFBO(0, 0, 0, 16, 16);
     EXPECT_EQ(engine->OwnFrameBuffer(), nullptr) << "no targets on the basic path";
+    EXPECT_EQ(engine->GetShadowMgr().fShadowFBO, nullptr);
     EXPECT_EQ(engine->OutputWidth(), 0);
     EXPECT_EQ(*engine->GetVideoMemoryTotal(), 0);
     engine.reset();
