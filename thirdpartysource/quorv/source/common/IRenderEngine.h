@@ -132,6 +132,24 @@ public:
         (void)query, (void)name;
         return true;
     }
+    // Display settings: screen-space effects (each stored on only where the
+    // multi-target framebuffer test passed), 2D colour switches, section caps.
+    virtual void SetScreenFilter(bool enable) { (void)enable; }
+    virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }
+    virtual bool SetAmbientOcclusion(bool enable, double first, double second)
+    {
+        (void)enable, (void)first, (void)second;
+        return false;
+    }
+    virtual bool SetEdges(bool enable, int16_t creaseAngle, int32_t width)
+    {
+        (void)enable, (void)creaseAngle, (void)width;
+        return false;
+    }
+    virtual void SetBlackBackground(bool black) { (void)black; }
+    virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }
+    virtual bool EnableSectionCaps() { return false; }
+    virtual bool DisableSectionCaps() { return false; }
     virtual void ClearRenderQueues() {}
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}

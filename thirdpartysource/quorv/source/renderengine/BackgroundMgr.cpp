@@ -54,6 +54,51 @@ bool BackgroundMgr::RemoveBackground(BackgroundData* background)
     return false;
 }
 
+std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3]) const
+{
+    auto sub = [](const double a[3], const double b[3], double out[3]) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = a[i] - b[i];
+    };
+    auto cross = [](const double a[3], const double b[3], double out[3]) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto dot = [](const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52
+    for (size_t triangle = 0; triangle * 15 + 15 <= fSkyCube.size(); ++triangle) {
+        double corner[3][3];
+        for (int v = 0; v < 3; ++v)
+            for (int c = 0; c < 3; ++c)
+                corner[v][c] = fSkyCube[triangle * 15 + v * 5 + c];
+        double e[3], f[3], p[3], t[3], q[3];
+        sub(corner[1], corner[0], e);
+        sub(corner[2], corner[0], f);
+        cross(point, f, p);
+        const double det = dot(e, p);
+        if (det < kEpsilon)
+            continue;  // only triangles facing the segment
+        for (int c = 0; c < 3; ++c)
+            t[c] = -corner[0][c];
+        const double u = dot(t, p) / det;
+        if (u < 0.0 || u > 1.0)
+            continue;
+        cross(t, e, q);
+        const double w = dot(point, q) / det;
+        if (w < 0.0 || u + w > 1.0)
+            continue;
+        const double along = dot(f, q) / det;
+        if (along < 0.0 || along > 1.0)
+            continue;
+        if (fBackground == nullptr)
+            return {0, 0, 0};
+        const int32_t* colour = fBackground->fSkyAvgColors[triangle / 2];
+        return {colour[0], colour[1], colour[2]};
+    }
+    return {0, 0, 0};
+}
+
 std::vector<float> BackgroundMgr::QuadVertices(const BackgroundData& background)
 {
     // Corners top-left, top-right, bottom-left, bottom-right: the top pair

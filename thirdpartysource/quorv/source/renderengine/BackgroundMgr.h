@@ -6,6 +6,7 @@
 
 #include "gl/GLHeaders.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     bool RenderBackground(RenderEngine& engine, const Camera& camera);
     // Forgets the record when it is the current one; always false.
     bool RemoveBackground(BackgroundData* background);
+
+    // The average colour of the sky-cube face the segment from the origin to
+    // `point` meets (the first triangle hit, in cube order); (0, 0, 0)
+    // without a hit or a current background.
+    std::array<int32_t, 3> SkyFaceColor(const double point[3]) const;
 
     // The quad's 32-byte vertices: position, uv, colour, and a 1.0 nothing reads.
     static std::vector<float> QuadVertices(const BackgroundData& background);

@@ -497,6 +497,32 @@ void RenderEngine::SetClearDepth(double depth)
     fClearDepth = depth;
 }
 
+void RenderEngine::SetScreenFilter(bool enable)
+{
+    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
+}
+
+void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
+{
+    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
+}
+
+bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
+{
+    fPostProcessMgr->fAmbientOcclusionRadius = first;
+    fPostProcessMgr->fAmbientOcclusionStrength = second;
+    SetAmbientOcclusionEnabled(enable);
+    return fPostProcessMgr->fAmbientOcclusionEnabled;
+}
+
+bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
+{
+    fPostProcessMgr->fCreaseAngle = creaseAngle;
+    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[2];
+    fPostProcessMgr->fEdgeWidth = width;
+    return fPostProcessMgr->fEdgesEnabled;
+}
+
 bool RenderEngine::RenderBackground()
 {
     const Camera* camera = CurrentCamera();

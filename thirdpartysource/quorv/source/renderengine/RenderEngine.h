@@ -140,8 +140,18 @@ public:
 
     // The program table whether or not the shader path uses it.
     const ShaderMgr& ProgramTable() const { return *fShaderMgr; }
-    void SetBlackBackground(bool black) { fBlackBackground = black; }
-    void SetBlackAndWhiteOnly(bool only) { fBlackAndWhiteOnly = only; }
+    void SetScreenFilter(bool enable) override;
+    void SetAmbientOcclusionEnabled(bool enable) override;
+    bool SetAmbientOcclusion(bool enable, double first, double second) override;
+    bool SetEdges(bool enable, int16_t creaseAngle, int32_t width) override;
+    void SetBlackBackground(bool black) override { fBlackBackground = black; }
+    void SetBlackAndWhiteOnly(bool only) override { fBlackAndWhiteOnly = only; }
+    bool EnableSectionCaps() override { return fSectionCapMgr->fEnabled = true; }
+    bool DisableSectionCaps() override
+    {
+        fSectionCapMgr->fEnabled = false;
+        return true;
+    }
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }

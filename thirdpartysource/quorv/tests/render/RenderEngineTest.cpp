@@ -6,6 +6,8 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
 #include "gl/GLStateMgr.h"
+#include "gl/RenderingCapabilities.h"
+#include "graphicsengine/MaterialMgr.h"
 #include "renderengine/ShaderMgr.h"
 
 using namespace Quorv;
@@ -334,6 +336,70 @@ TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
     engine->ClearTransparentQueues();
     EXPECT_TRUE(engine->AreQueuesEmpty());
     batches.clear();
+}
+
+TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirParameters)
+{
+    RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    const RenderingCapabilities saved = caps;
+    PostProcessMgr& effects = engine->GetPostProcessMgr();
+    for (bool& feature : caps.offscreenTargets)
+        feature = true;
+    EXPECT_TRUE(engine->SetEdges(true, 45, 2));
+    EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
+    engine->SetScreenFilter(true);
+    EXPECT_TRUE(effects.fFilterEnabled);
+    EXPECT_TRUE(effects.WantsNormals());
+
+    // Each effect reads its own feature byte.
+    caps.offscreenTargets[0] = caps.offscreenTargets[1] = caps.offscreenTargets[2] = false;
+    EXPECT_FALSE(engine->SetEdges(true, 30, 3));
+    EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
+    EXPECT_EQ(effects.fEdgeWidth, 3);
+    EXPECT_FALSE(engine->SetAmbientOcclusion(true, 50.0, 2.0));
+    EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0);
+    EXPECT_EQ(effects.fAmbientOcclusionStrength, 2.0);
+    engine->SetScreenFilter(true);
+    EXPECT_FALSE(effects.fFilterEnabled);
+    EXPECT_FALSE(effects.WantsNormals());
+    caps.offscreenTargets[1] = true;
+    engine->SetAmbientOcclusionEnabled(true);
+    EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
+    EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
+    caps = saved;
+
+    EXPECT_TRUE(engine->EnableSectionCaps());
+    EXPECT_TRUE(engine->GetSectionCapMgr().fEnabled);
+    EXPECT_TRUE(engine->DisableSectionCaps());
+    EXPECT_FALSE(engine->GetSectionCapMgr().fEnabled);
+}
+
+TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
+{
+    BackgroundData background;
+    for (int face = 0; face < 6; ++face)
+        for (int c = 0; c < 3; ++c)
+            background.fSkyAvgColors[face][c] = 10 * face + c;
+    BackgroundMgr& manager = engine->GetBackgroundMgr();
+    const double none[3] = {0, 0, 2};
+    EXPECT_EQ(manager.SkyFaceColor(none), (std::array<int32_t, 3>{0, 0, 0})) << "no current background";
+    manager.fBackground = &background;
+    struct Case {
+        double point[3];
+        std::array<int32_t, 3> colour;
+    };
+    const Case cases[] = {
+        {{0, 0, 0.5}, {0, 0, 0}},       // ends before the face z = +1
+        {{0, 0, 2}, {10, 11, 12}},      // face 1, z = +1
+        {{0, 0, -2}, {0, 1, 2}},        // face 0, z = -1
+        {{-3, 0.2, 0.1}, {20, 21, 22}}, // face 2, x = -1
+        {{3, -0.2, 0.1}, {30, 31, 32}}, // face 3, x = +1
+        {{0.1, 2, 0.3}, {40, 41, 42}},  // face 4, y = +1
+        {{0.1, -2, -0.3}, {50, 51, 52}},// face 5, y = -1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manager.SkyFaceColor(c.point), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
+    manager.fBackground = nullptr;
 }
 
 }  // namespace
