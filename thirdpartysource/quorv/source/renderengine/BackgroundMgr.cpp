@@ -12,6 +12,8 @@
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
+#include <cmath>
+
 namespace Quorv {
 
 namespace {
@@ -41,17 +43,171 @@ BackgroundMgr::BackgroundMgr(Systems* systems) : fSkyCube(kSkyCube, kSkyCube + 1
 
 BackgroundMgr::~BackgroundMgr()
 {
+    std::vector<uint64_t> keys;
+    for (auto it = fRenderData.begin(); it != fRenderData.end(); ++it)
+        keys.push_back(it->key);
+    for (uint64_t key : keys)
+        FreeRenderData(key);
     if (fQuadVAO != 0)
         glDeleteVertexArrays(1, &fQuadVAO);
     if (fQuadVBO != 0)
         glDeleteBuffers(1, &fQuadVBO);
 }
 
+void BackgroundMgr::FreeRenderData(uint64_t key)
+{
+    BackgroundRenderData& data = fRenderData[key];
+    if (data.fVBO != 0)
+        glDeleteBuffers(1, &data.fVBO);
+    if (data.fIBO != 0)
+        glDeleteBuffers(1, &data.fIBO);
+    if (data.fVAO != 0)
+        glDeleteVertexArrays(1, &data.fVAO);
+    fRenderData.Erase(key);
+    fRenderDataKeys.push_back(key);
+}
+
 bool BackgroundMgr::RemoveBackground(BackgroundData* background)
 {
     if (fBackground == background)
         fBackground = nullptr;
+    if (background != nullptr && background->fType == kHorizon && fRenderData.Contains(background->fRenderDataIndex)) {
+        FreeRenderData(background->fRenderDataIndex);
+        background->fRenderDataIndex = ~uint64_t(0);
+    }
     return false;
+}
+
+std::vector<float> BackgroundMgr::HorizonVertices(const BackgroundData& b, uint32_t n)
+{
+    std::vector<float> v;
+    v.reserve((2 * n + 3) * 8);
+    auto add = [&](float x, float y, float z, const float colour[3]) {
+        v.insert(v.end(), {x, y, z, 1.0f, colour[0], colour[1], colour[2], 1.0f});
+    };
+    add(0, 0, 1, b.fHorizonColorTop2);
+    add(0, 0, -1, b.fHorizonColorBottom2);
+    add(0, 0, -1, b.fHorizonColorBottom1);
+    for (int circle = 0; circle < 2; ++circle)
+        for (uint32_t i = 0; i < n; ++i) {
+            // 6.28, not two pi: the closing segment spans a little more.
+            const double angle = static_cast<double>(i) / n * 6.28;
+            add(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0,
+                circle == 0 ? b.fHorizonColorTop1 : b.fHorizonColorBottom1);
+        }
+    return v;
+}
+
+std::vector<uint32_t> BackgroundMgr::HorizonIndices(uint32_t n)
+{
+    std::vector<uint32_t> i;
+    i.reserve(9 * n);
+    for (uint32_t v = 3; v <= n + 1; ++v)
+        i.insert(i.end(), {0, v + 1, v});
+    i.insert(i.end(), {0, n + 2, 3});
+    for (uint32_t below : {1u, 2u}) {
+        for (uint32_t v = n + 3; v <= 2 * n + 1; ++v)
+            i.insert(i.end(), {v, v + 1, below});
+        i.insert(i.end(), {2 * n + 2, n + 3, below});
+    }
+    return i;
+}
+
+bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
+{
+    if (!ShaderPathInUse() || fBackground == nullptr || fBackground->fType != kHorizon || camera.fProjectionType != 1)
+        return false;
+    std::shared_ptr<ShaderProgram> program;
+    if (ShaderMgr* shaders = engine.GetShaderMgr())
+        program = shaders->GetProgram(1);
+    if (!VERIFYMSG("Quorv::BackgroundMgr::DrawHorizon", __LINE__, program != nullptr && program->Bind(),
+                   "Shader failed to load, part of rendering will fail"))
+        return false;
+    BackgroundData& b = *fBackground;
+    if (!fRenderData.Contains(b.fRenderDataIndex)) {
+        if (!fRenderDataKeys.empty()) {
+            b.fRenderDataIndex = fRenderDataKeys.back();
+            fRenderDataKeys.pop_back();
+        } else {
+            b.fRenderDataIndex = fNextRenderDataKey++;
+        }
+        fRenderData[b.fRenderDataIndex] = BackgroundRenderData{};
+    }
+    BackgroundRenderData& data = fRenderData[b.fRenderDataIndex];
+    const uint32_t n = fHorizonSegments;
+    if (data.fVAO == 0 || (b.fDirty & 1) != 0) {
+        const std::vector<float> vertices = HorizonVertices(b, n);
+        if (data.fVAO == 0) {
+            const std::vector<uint32_t> indices = HorizonIndices(n);
+            glGenVertexArrays(1, &data.fVAO);
+            glGenBuffers(1, &data.fVBO);
+            glGenBuffers(1, &data.fIBO);
+            glBindVertexArray(data.fVAO);
+            glBindBuffer(GL_ARRAY_BUFFER, data.fVBO);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                         GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, data.fIBO);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(kAttribVertex);
+            glVertexAttribPointer(kAttribVertex, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
+            glEnableVertexAttribArray(kAttribColor);
+            glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(16));
+            glBindVertexArray(0);
+        } else {
+            // Only the colours change: rewrite the buffer in place.
+            glBindBuffer(GL_ARRAY_BUFFER, data.fVBO);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                            vertices.data());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        b.fDirty &= static_cast<uint8_t>(~1u);
+    }
+
+    GLStateMgr& states = *engine.GetGLStateMgr();
+    const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
+    PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fColorMask, ColorMaskState{true, true, true, false}, &GLStateMgr::SetColorMask);
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PushClipping(i, false, states.fClipPlanes[i].back().equation);
+
+    // The camera's orientation about the origin, and its field of view on a
+    // frustum from 0.01 to 10.
+    const double* v = camera.fViewMatrix;
+    float view[16] = {};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            view[col * 4 + row] = static_cast<float>(v[col * 4 + row]);
+    view[15] = 1.0f;
+    const double* p = camera.fProjectionMatrix;
+    float proj[16] = {};
+    proj[0] = static_cast<float>(p[0]);
+    proj[5] = static_cast<float>(p[5]);
+    proj[8] = static_cast<float>(p[8]);
+    proj[9] = static_cast<float>(p[9]);
+    proj[10] = -1.002002f;
+    proj[11] = -1.0f;
+    proj[14] = -0.02002002f;
+    program->UniformMatrix4fv(u_Proj, 1, false, proj);
+    program->UniformMatrix4fv(u_View, 1, false, view);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    states.SetVAO(data.fVAO);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * n), GL_UNSIGNED_INT, nullptr);
+    const size_t ground = camera.fEye[2] < 0.0 ? 6u * n : 3u * n;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * n), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(ground * sizeof(uint32_t)));
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    engine.SetActiveProgram(std::move(program));
+
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PopClipping(i);
+    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    return true;
 }
 
 std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3]) const

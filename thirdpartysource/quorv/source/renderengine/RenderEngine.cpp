@@ -529,6 +529,12 @@ bool RenderEngine::RenderBackground()
     return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
 }
 
+bool RenderEngine::DrawHorizon()
+{
+    const Camera* camera = CurrentCamera();
+    return camera != nullptr && fBackgroundMgr->DrawHorizon(*this, *camera);
+}
+
 bool RenderEngine::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)
 {
     return fBackings->RemoveMesh(mesh, instance, level, freeData);

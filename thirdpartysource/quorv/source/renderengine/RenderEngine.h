@@ -120,6 +120,8 @@ public:
     void ForgetBackground(BackgroundData* background) override { fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;
+    // Draws a horizon background for the top camera (perspective only).
+    bool DrawHorizon();
 
     // Runs the passes the three flag bytes select, in their fixed order, and
     // answers the number of indices sent to GL.

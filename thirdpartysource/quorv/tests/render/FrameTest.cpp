@@ -638,4 +638,83 @@ TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
     EXPECT_EQ(engine->GetGLStateMgr()->fVAO.size(), 1u) << "the binding stack is balanced";
 }
 
+TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
+{
+    BackgroundData horizon;
+    horizon.fType = BackgroundMgr::kHorizon;
+    const float skyAtHorizon[3] = {0.8f, 0.85f, 1.0f}, zenith[3] = {0.1f, 0.2f, 0.7f};
+    const float groundAtHorizon[3] = {0.7f, 0.6f, 0.4f}, nadir[3] = {0.2f, 0.3f, 0.1f};
+    std::copy(skyAtHorizon, skyAtHorizon + 3, horizon.fHorizonColorTop1);
+    std::copy(zenith, zenith + 3, horizon.fHorizonColorTop2);
+    std::copy(groundAtHorizon, groundAtHorizon + 3, horizon.fHorizonColorBottom1);
+    std::copy(nadir, nadir + 3, horizon.fHorizonColorBottom2);
+    engine->SetCurrentBackground(&horizon);
+    // Level view along +y from 10 above the ground, 90 degrees wide.
+    const double eye[3] = {0, 0, 10}, target[3] = {0, 100, 10}, up[3] = {0, 0, 1};
+    const double bounds[4] = {-1, 1, -1, 1};
+    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+    level.UpdateEyeAndDirection();
+    level.fViewport[2] = level.fViewport[3] = kSize;
+    engine->PushCamera(&level);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_TRUE(engine->DrawHorizon());
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "horizon");
+    engine->PopCamera();
+
+    // In the middle column the rows just above the eye level are sky at the
+    // horizon and those just below ground at the horizon; the colour moves
+    // towards the zenith upwards and the nadir downwards.
+    const int x = kSize / 2;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(Pixel(frame, x, kSize / 2)[c], skyAtHorizon[c] * 255, 6) << c;
+        EXPECT_NEAR(Pixel(frame, x, kSize / 2 - 1)[c], groundAtHorizon[c] * 255, 6) << c;
+        const int towardsZenith = (zenith[c] - skyAtHorizon[c]) > 0 ? 1 : -1;
+        EXPECT_GT(towardsZenith * (Pixel(frame, x, kSize - 1)[c] - Pixel(frame, x, kSize / 2 + 2)[c]), 0) << c;
+        const int towardsNadir = (nadir[c] - groundAtHorizon[c]) > 0 ? 1 : -1;
+        EXPECT_GT(towardsNadir * (Pixel(frame, x, 0)[c] - Pixel(frame, x, kSize / 2 - 3)[c]), 0) << c;
+    }
+    // The row at the eye level is sky at the horizon across the view.
+    for (int column : {2, kSize / 4, kSize - 3})
+        EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << column;
+
+    // An orthographic camera draws no horizon; removing the record frees its objects.
+    Camera flat;
+    flat.fViewport[2] = flat.fViewport[3] = kSize;
+    engine->PushCamera(&flat);
+    EXPECT_FALSE(engine->DrawHorizon());
+    engine->PopCamera();
+    EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
+    engine->ForgetBackground(&horizon);
+    EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
+    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+}
+
+TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)
+{
+    BackgroundData horizon;
+    constexpr uint32_t n = 20;
+    const std::vector<float> v = BackgroundMgr::HorizonVertices(horizon, n);
+    ASSERT_EQ(v.size(), (2 * n + 3) * 8u);
+    EXPECT_EQ(v[2], 1.0f) << "zenith";
+    EXPECT_EQ(v[8 + 2], -1.0f) << "nadir";
+    // Corner i of the circles at angle i / n * 6.28.
+    const size_t last = (3 + n - 1) * 8;
+    EXPECT_FLOAT_EQ(v[last], static_cast<float>(std::cos((n - 1) / double(n) * 6.28)));
+    EXPECT_FLOAT_EQ(v[last + 1], static_cast<float>(std::sin((n - 1) / double(n) * 6.28)));
+    EXPECT_FLOAT_EQ(v[3 * 8], 1.0f);
+    const std::vector<uint32_t> i = BackgroundMgr::HorizonIndices(n);
+    ASSERT_EQ(i.size(), 9u * n);
+    EXPECT_EQ((std::vector<uint32_t>(i.begin(), i.begin() + 3)), (std::vector<uint32_t>{0, 4, 3}));
+    EXPECT_EQ((std::vector<uint32_t>(i.begin() + 3 * (n - 1), i.begin() + 3 * n)),
+              (std::vector<uint32_t>{0, n + 2, 3})) << "the sky's closing triangle";
+    EXPECT_EQ((std::vector<uint32_t>(i.begin() + 6 * n - 3, i.begin() + 6 * n)),
+              (std::vector<uint32_t>{2 * n + 2, n + 3, 1})) << "the ground's, seen from above";
+    EXPECT_EQ(i.back(), 2u) << "seen from below: the second nadir";
+}
+
 }  // namespace
