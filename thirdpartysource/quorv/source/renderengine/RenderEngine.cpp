@@ -565,29 +565,32 @@ void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camer
 
 void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
 {
-    // The ranges are copied under the batch's lock.
-    const IndexRanges ranges = batch.RangesForCamera(camera.fCameraID);
-    if (ranges.RangeCount() == 0)
-        return;
-    program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
-    // The batch origin in eye space, in double precision: the vertices are
-    // stored relative to it so that large coordinates keep their precision.
-    const double* v = camera.fViewMatrix;
-    const double* o = batch.fOrigin;
-    float total[3];
-    for (int c = 0; c < 3; ++c)
-        total[c] = static_cast<float>(o[0] * v[c] + o[1] * v[4 + c] + o[2] * v[8 + c] + v[12 + c]);
-    program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
-    std::vector<const void*> offsets;
-    offsets.reserve(ranges.RangeCount());
-    int64_t elements = 0;
-    for (size_t i = 0; i < ranges.RangeCount(); ++i) {
-        offsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
-        elements += ranges.RangeCounts()[i];
-    }
-    GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES, ranges.RangeCounts().data(),
-                          GL::IndexType::UNSIGNED_INT, offsets.data(), static_cast<GLsizei>(ranges.RangeCount()));
-    fDrawCounter += elements;
+    batch.WithRangesForCamera(camera.fCameraID, [&](const IndexRanges& ranges) {
+        if (ranges.RangeCount() == 0)
+            return;
+        program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
+        // The batch origin in eye space, in double precision: the vertices
+        // are stored relative to it so that large coordinates keep their
+        // precision.
+        const double* v = camera.fViewMatrix;
+        const double* o = batch.fOrigin;
+        float total[3];
+        for (int c = 0; c < 3; ++c)
+            total[c] = static_cast<float>(o[0] * v[c] + o[1] * v[4 + c] + o[2] * v[8 + c] + v[12 + c]);
+        program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
+        // The offsets' list is kept from frame to frame: a steady scene
+        // allocates nothing here.
+        fDrawOffsets.clear();
+        int64_t elements = 0;
+        for (size_t i = 0; i < ranges.RangeCount(); ++i) {
+            fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
+            elements += ranges.RangeCounts()[i];
+        }
+        GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
+                              ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
+                              static_cast<GLsizei>(ranges.RangeCount()));
+        fDrawCounter += elements;
+    });
 }
 
 void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program)

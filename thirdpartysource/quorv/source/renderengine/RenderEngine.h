@@ -204,6 +204,7 @@ private:
     std::shared_ptr<ShaderProgram> fActiveProgram;
     uint8_t fPassFlags[3] = {0, 0, 0};
     int64_t fDrawCounter = 0;
+    std::vector<const void*> fDrawOffsets;
     int64_t fVRAMBytes = 0;
     int32_t fShaderPath = 0;
     bool fBlackBackground = false;

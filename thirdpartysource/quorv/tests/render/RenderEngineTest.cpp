@@ -13,6 +13,8 @@
 using namespace Quorv;
 using namespace QuorvTest;
 
+#include "AllocationCounter.h"
+
 namespace {
 
 class RenderEngineTest : public RenderTest {};
@@ -400,6 +402,28 @@ TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
     for (const Case& c : cases)
         EXPECT_EQ(manager.SkyFaceColor(c.point), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
     manager.fBackground = nullptr;
+}
+
+TEST_F(SceneTest, ASteadySceneAllocatesNothingWhileAFrameIsDrawn)
+{
+    AddLines(2, {{-3, 0.05, 3, 0.05}}, 2, {1.0f, 1.0f, 0.0f, 1.0f});
+    Publish();
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    long counted = -1;
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(QueueAll(), 2);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        gAllocations = 0;
+        gCountAllocations = true;
+        const int64_t drawn = engine->Render(flags);
+        gCountAllocations = false;
+        counted = gAllocations;
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        EXPECT_EQ(drawn, 38);
+    }
+    EXPECT_EQ(counted, 0) << "the third frame of an unchanged scene";
 }
 
 }  // namespace
