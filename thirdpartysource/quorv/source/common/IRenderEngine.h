@@ -8,7 +8,13 @@
 
 namespace Quorv {
 
+class Batch;
+class FrameBuffer;
 class GLStateMgr;
+class ImageTexture;
+struct Camera;
+struct OcclusionQuery;
+struct OctNodeCulling;
 class RenderBackings;
 struct BackgroundData;
 class InstanceMetaData;
@@ -58,6 +64,102 @@ public:
     }
     // Draws one frame and answers the number of draw calls it made.
     virtual int32_t Render() { return 0; }
+
+    // The frame operations of the render engine, in its order. An engine
+    // without frames (a test double) keeps the defaults: nothing queued,
+    // nothing drawn.
+    virtual void PushCamera(Camera* camera) { (void)camera; }
+    virtual void PopCamera() {}
+    // Queues a visible batch for the passes; answers whether it was accepted.
+    virtual bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
+    {
+        (void)batch, (void)unused, (void)capsOnly;
+        return false;
+    }
+    // Runs the passes the three flag bytes select; answers the indices drawn.
+    virtual int64_t Render(const uint8_t flags[3])
+    {
+        (void)flags;
+        return 0;
+    }
+    virtual bool AreQueuesEmpty() const { return true; }
+    virtual bool RenderBackground() { return false; }
+    virtual void SetCurrentBackground(BackgroundData* background) { (void)background; }
+    virtual BackgroundData* GetCurrentBackground() { return nullptr; }
+    virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)
+    {
+        (void)x, (void)y, (void)width, (void)height, (void)destination;
+    }
+    virtual bool SetColorAttachment0(bool enable)
+    {
+        (void)enable;
+        return false;
+    }
+    virtual FrameBuffer* GetClientFrameBuffer() { return nullptr; }
+    virtual ImageTexture* GetClientColorTexture() { return nullptr; }
+    virtual void GetClearColor(float color[4]) const { color[0] = color[1] = color[2] = color[3] = 0.0f; }
+    virtual void SetClearColor(const float color[4]) { (void)color; }
+    virtual double GetClearDepth() const { return 1.0; }
+    virtual void SetClearDepth(double depth) { (void)depth; }
+    virtual void ClearDepthBuffer() {}
+    virtual ImageTexture* GetClientDepthTexture() { return nullptr; }
+    virtual void SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32_t depthTexture, int32_t width,
+                              int32_t height)
+    {
+        (void)framebuffer, (void)colorTexture, (void)depthTexture, (void)width, (void)height;
+    }
+    virtual void BeginFrame(uint16_t flags, bool clearColor) { (void)flags, (void)clearColor; }
+    // Brackets a frame: the GL state recorded for the key, then (unless
+    // keepCurrent) the engine's defaults on top; the pop restores both.
+    virtual void PushGLState(uint16_t key, bool keepCurrent) { (void)key, (void)keepCurrent; }
+    virtual void PopGLState(bool keepCurrent) { (void)keepCurrent; }
+    // Occlusion queries: the GL objects of a query geometry, the query of one
+    // frame and its result.
+    virtual void CreateOcclusionQuery(OcclusionQuery& query) { (void)query; }
+    virtual void DeleteQuery(uint32_t* name) { (void)name; }
+    virtual int32_t DeleteOcclusionQuery(OcclusionQuery& query)
+    {
+        (void)query;
+        return 0;
+    }
+    virtual uint32_t GetQueryResult(OctNodeCulling& record)
+    {
+        (void)record;
+        return 0;
+    }
+    virtual bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
+    {
+        (void)query, (void)name;
+        return true;
+    }
+    // Display settings: screen-space effects (each stored on only where the
+    // multi-target framebuffer test passed), 2D colour switches, section caps.
+    virtual void SetScreenFilter(bool enable) { (void)enable; }
+    virtual void SetAmbientOcclusionEnabled(bool enable) { (void)enable; }
+    virtual bool SetAmbientOcclusion(bool enable, double first, double second)
+    {
+        (void)enable, (void)first, (void)second;
+        return false;
+    }
+    virtual bool SetEdges(bool enable, int16_t creaseAngle, int32_t width)
+    {
+        (void)enable, (void)creaseAngle, (void)width;
+        return false;
+    }
+    virtual void SetBlackBackground(bool black) { (void)black; }
+    virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }
+    virtual bool EnableSectionCaps() { return false; }
+    virtual bool DisableSectionCaps() { return false; }
+    virtual void ClearRenderQueues() {}
+    virtual void ClearTransparentQueues() {}
+    virtual void PushTransparentQueues() {}
+    virtual void PopTransparentQueues() {}
+    // While the top is true a frame writes depth only.
+    virtual void PushDepthRender(bool depthOnly) { (void)depthOnly; }
+    virtual void PopDepthRender() {}
+    virtual bool IsDepthRender() const { return false; }
+    virtual void PushQueueClearing(bool clear) { (void)clear; }
+    virtual void PopQueueClearing() {}
 };
 
 }  // namespace Quorv

@@ -57,6 +57,17 @@ public:
 
     // The ranges a camera draws: its own record when it has one, else the default.
     IndexRanges RangesForCamera(uint64_t camera);
+    // Runs `use` on those ranges under the batch's and the ranges' locks,
+    // without copying them (the frame's draw path).
+    template <typename Use>
+    void WithRangesForCamera(uint64_t camera, Use&& use)
+    {
+        std::lock_guard<std::mutex> lock(fLock);
+        IndexRanges& ranges =
+            (camera != kNullKey && fCameraRanges.Contains(camera)) ? fCameraRanges[camera] : *fRanges;
+        std::lock_guard<std::mutex> rangesLock(*ranges.Mutex());
+        use(static_cast<const IndexRanges&>(ranges));
+    }
 
     BatchBacking* fBacking = nullptr;
     std::list<Batch*>* fOctNodeBatches = nullptr;

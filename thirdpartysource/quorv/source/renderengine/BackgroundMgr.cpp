@@ -1,0 +1,337 @@
+#include "renderengine/BackgroundMgr.h"
+
+#include "common/Verify.h"
+#include "geometryengine/Camera.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/ShaderProgram.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/RenderEngine.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <cmath>
+
+namespace Quorv {
+
+namespace {
+
+// 36 vertices of (x, y, z, u, v), two triangles per face: z = -1, z = +1,
+// x = -1, x = +1, y = +1, y = -1.
+constexpr float kSkyCube[180] = {
+    -1, 1,  -1, 0, 1, -1, -1, -1, 0, 0, 1,  -1, -1, 1, 0, 1,  -1, -1, 1, 0, 1,  1,  -1, 1, 1, -1, 1,  -1, 0, 1,
+    -1, -1, 1,  1, 0, -1, 1,  1,  1, 1, 1,  1,  1,  0, 1, 1,  1,  1,  0, 1, 1,  -1, 1,  0, 0, -1, -1, 1,  1, 0,
+    -1, -1, 1,  0, 1, -1, -1, -1, 0, 0, -1, 1,  -1, 1, 0, -1, 1,  -1, 1, 0, -1, 1,  1,  1, 1, -1, -1, 1,  0, 1,
+    1,  -1, -1, 1, 0, 1,  -1, 1,  1, 1, 1,  1,  1,  0, 1, 1,  1,  1,  0, 1, 1,  1,  -1, 0, 0, 1,  -1, -1, 1, 0,
+    -1, 1,  -1, 0, 0, 1,  1,  -1, 1, 0, 1,  1,  1,  1, 1, 1,  1,  1,  1, 1, -1, 1,  1,  0, 1, -1, 1,  -1, 0, 0,
+    -1, -1, -1, 1, 0, -1, -1, 1,  1, 1, 1,  -1, -1, 0, 0, 1,  -1, -1, 0, 0, -1, -1, 1,  1, 1, 1,  -1, 1,  0, 1,
+};
+
+constexpr const char* kRender = "Quorv::BackgroundMgr::RenderBackground";
+
+void ToFloats(const double in[16], float out[16])
+{
+    for (int i = 0; i < 16; ++i)
+        out[i] = static_cast<float>(in[i]);
+}
+
+}  // namespace
+
+BackgroundMgr::BackgroundMgr(Systems* systems) : fSkyCube(kSkyCube, kSkyCube + 180), fSystems(systems) {}
+
+BackgroundMgr::~BackgroundMgr()
+{
+    std::vector<uint64_t> keys;
+    for (auto it = fRenderData.begin(); it != fRenderData.end(); ++it)
+        keys.push_back(it->key);
+    for (uint64_t key : keys)
+        FreeRenderData(key);
+    if (fQuadVAO != 0)
+        glDeleteVertexArrays(1, &fQuadVAO);
+    if (fQuadVBO != 0)
+        glDeleteBuffers(1, &fQuadVBO);
+}
+
+void BackgroundMgr::FreeRenderData(uint64_t key)
+{
+    BackgroundRenderData& data = fRenderData[key];
+    if (data.fVBO != 0)
+        glDeleteBuffers(1, &data.fVBO);
+    if (data.fIBO != 0)
+        glDeleteBuffers(1, &data.fIBO);
+    if (data.fVAO != 0)
+        glDeleteVertexArrays(1, &data.fVAO);
+    fRenderData.Erase(key);
+    fRenderDataKeys.push_back(key);
+}
+
+bool BackgroundMgr::RemoveBackground(BackgroundData* background)
+{
+    if (fBackground == background)
+        fBackground = nullptr;
+    if (background != nullptr && background->fType == kHorizon && fRenderData.Contains(background->fRenderDataIndex)) {
+        FreeRenderData(background->fRenderDataIndex);
+        background->fRenderDataIndex = ~uint64_t(0);
+    }
+    return false;
+}
+
+std::vector<float> BackgroundMgr::HorizonVertices(const BackgroundData& b, uint32_t n)
+{
+    std::vector<float> v;
+    v.reserve((2 * n + 3) * 8);
+    auto add = [&](float x, float y, float z, const float colour[3]) {
+        v.insert(v.end(), {x, y, z, 1.0f, colour[0], colour[1], colour[2], 1.0f});
+    };
+    add(0, 0, 1, b.fHorizonColorTop2);
+    add(0, 0, -1, b.fHorizonColorBottom2);
+    add(0, 0, -1, b.fHorizonColorBottom1);
+    for (int circle = 0; circle < 2; ++circle)
+        for (uint32_t i = 0; i < n; ++i) {
+            // 6.28, not two pi: the closing segment spans a little more.
+            const double angle = static_cast<double>(i) / n * 6.28;
+            add(static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle)), 0,
+                circle == 0 ? b.fHorizonColorTop1 : b.fHorizonColorBottom1);
+        }
+    return v;
+}
+
+std::vector<uint32_t> BackgroundMgr::HorizonIndices(uint32_t n)
+{
+    std::vector<uint32_t> i;
+    i.reserve(9 * n);
+    for (uint32_t v = 3; v <= n + 1; ++v)
+        i.insert(i.end(), {0, v + 1, v});
+    i.insert(i.end(), {0, n + 2, 3});
+    for (uint32_t below : {1u, 2u}) {
+        for (uint32_t v = n + 3; v <= 2 * n + 1; ++v)
+            i.insert(i.end(), {v, v + 1, below});
+        i.insert(i.end(), {2 * n + 2, n + 3, below});
+    }
+    return i;
+}
+
+bool BackgroundMgr::DrawHorizon(RenderEngine& engine, const Camera& camera)
+{
+    if (!ShaderPathInUse() || fBackground == nullptr || fBackground->fType != kHorizon || camera.fProjectionType != 1)
+        return false;
+    std::shared_ptr<ShaderProgram> program;
+    if (ShaderMgr* shaders = engine.GetShaderMgr())
+        program = shaders->GetProgram(1);
+    if (!VERIFYMSG("Quorv::BackgroundMgr::DrawHorizon", __LINE__, program != nullptr && program->Bind(),
+                   "Shader failed to load, part of rendering will fail"))
+        return false;
+    BackgroundData& b = *fBackground;
+    if (!fRenderData.Contains(b.fRenderDataIndex)) {
+        if (!fRenderDataKeys.empty()) {
+            b.fRenderDataIndex = fRenderDataKeys.back();
+            fRenderDataKeys.pop_back();
+        } else {
+            b.fRenderDataIndex = fNextRenderDataKey++;
+        }
+        fRenderData[b.fRenderDataIndex] = BackgroundRenderData{};
+    }
+    BackgroundRenderData& data = fRenderData[b.fRenderDataIndex];
+    const uint32_t n = fHorizonSegments;
+    if (data.fVAO == 0 || (b.fDirty & 1) != 0) {
+        const std::vector<float> vertices = HorizonVertices(b, n);
+        if (data.fVAO == 0) {
+            const std::vector<uint32_t> indices = HorizonIndices(n);
+            glGenVertexArrays(1, &data.fVAO);
+            glGenBuffers(1, &data.fVBO);
+            glGenBuffers(1, &data.fIBO);
+            glBindVertexArray(data.fVAO);
+            glBindBuffer(GL_ARRAY_BUFFER, data.fVBO);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                         GL_STATIC_DRAW);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, data.fIBO);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                         indices.data(), GL_STATIC_DRAW);
+            glEnableVertexAttribArray(kAttribVertex);
+            glVertexAttribPointer(kAttribVertex, 4, GL_FLOAT, GL_FALSE, 32, nullptr);
+            glEnableVertexAttribArray(kAttribColor);
+            glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, 32, reinterpret_cast<const void*>(16));
+            glBindVertexArray(0);
+        } else {
+            // Only the colours change: rewrite the buffer in place.
+            glBindBuffer(GL_ARRAY_BUFFER, data.fVBO);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+                            vertices.data());
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        b.fDirty &= static_cast<uint8_t>(~1u);
+    }
+
+    GLStateMgr& states = *engine.GetGLStateMgr();
+    const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
+    PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fColorMask, ColorMaskState{true, true, true, false}, &GLStateMgr::SetColorMask);
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PushClipping(i, false, states.fClipPlanes[i].back().equation);
+
+    // The camera's orientation about the origin, and its field of view on a
+    // frustum from 0.01 to 10.
+    const double* v = camera.fViewMatrix;
+    float view[16] = {};
+    for (int col = 0; col < 3; ++col)
+        for (int row = 0; row < 3; ++row)
+            view[col * 4 + row] = static_cast<float>(v[col * 4 + row]);
+    view[15] = 1.0f;
+    const double* p = camera.fProjectionMatrix;
+    float proj[16] = {};
+    proj[0] = static_cast<float>(p[0]);
+    proj[5] = static_cast<float>(p[5]);
+    proj[8] = static_cast<float>(p[8]);
+    proj[9] = static_cast<float>(p[9]);
+    proj[10] = -1.002002f;
+    proj[11] = -1.0f;
+    proj[14] = -0.02002002f;
+    program->UniformMatrix4fv(u_Proj, 1, false, proj);
+    program->UniformMatrix4fv(u_View, 1, false, view);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    states.SetVAO(data.fVAO);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * n), GL_UNSIGNED_INT, nullptr);
+    const size_t ground = camera.fEye[2] < 0.0 ? 6u * n : 3u * n;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(3 * n), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(ground * sizeof(uint32_t)));
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    engine.SetActiveProgram(std::move(program));
+
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PopClipping(i);
+    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    return true;
+}
+
+std::array<int32_t, 3> BackgroundMgr::SkyFaceColor(const double point[3]) const
+{
+    auto sub = [](const double a[3], const double b[3], double out[3]) {
+        for (int i = 0; i < 3; ++i)
+            out[i] = a[i] - b[i];
+    };
+    auto cross = [](const double a[3], const double b[3], double out[3]) {
+        out[0] = a[1] * b[2] - a[2] * b[1];
+        out[1] = a[2] * b[0] - a[0] * b[2];
+        out[2] = a[0] * b[1] - a[1] * b[0];
+    };
+    auto dot = [](const double a[3], const double b[3]) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+    constexpr double kEpsilon = 2.220446049250313e-16;  // 2^-52
+    for (size_t triangle = 0; triangle * 15 + 15 <= fSkyCube.size(); ++triangle) {
+        double corner[3][3];
+        for (int v = 0; v < 3; ++v)
+            for (int c = 0; c < 3; ++c)
+                corner[v][c] = fSkyCube[triangle * 15 + v * 5 + c];
+        double e[3], f[3], p[3], t[3], q[3];
+        sub(corner[1], corner[0], e);
+        sub(corner[2], corner[0], f);
+        cross(point, f, p);
+        const double det = dot(e, p);
+        if (det < kEpsilon)
+            continue;  // only triangles facing the segment
+        for (int c = 0; c < 3; ++c)
+            t[c] = -corner[0][c];
+        const double u = dot(t, p) / det;
+        if (u < 0.0 || u > 1.0)
+            continue;
+        cross(t, e, q);
+        const double w = dot(point, q) / det;
+        if (w < 0.0 || u + w > 1.0)
+            continue;
+        const double along = dot(f, q) / det;
+        if (along < 0.0 || along > 1.0)
+            continue;
+        if (fBackground == nullptr)
+            return {0, 0, 0};
+        const int32_t* colour = fBackground->fSkyAvgColors[triangle / 2];
+        return {colour[0], colour[1], colour[2]};
+    }
+    return {0, 0, 0};
+}
+
+std::vector<float> BackgroundMgr::QuadVertices(const BackgroundData& background)
+{
+    // Corners top-left, top-right, bottom-left, bottom-right: the top pair
+    // takes the first colour, the bottom pair the second (a solid background
+    // the first everywhere).
+    static constexpr float kUV[4][2] = {{0, 1}, {1, 1}, {0, 0}, {1, 0}};
+    std::vector<float> vertices;
+    vertices.reserve(32);
+    for (int corner = 0; corner < 4; ++corner) {
+        const float* color = (corner < 2 || background.fType == kSolid) ? background.fColor1 : background.fColor2;
+        vertices.insert(vertices.end(), {static_cast<float>(background.fQuadVars[corner][0]),
+                                         static_cast<float>(background.fQuadVars[corner][1]), kUV[corner][0],
+                                         kUV[corner][1], color[0], color[1], color[2], 1.0f});
+    }
+    return vertices;
+}
+
+void BackgroundMgr::UpdateQuad()
+{
+    if (fQuadVAO == 0)
+        glGenVertexArrays(1, &fQuadVAO);
+    if (fQuadVBO == 0)
+        glGenBuffers(1, &fQuadVBO);
+    const std::vector<float> vertices = QuadVertices(*fBackground);
+    glBindVertexArray(fQuadVAO);
+    glBindBuffer(GL_ARRAY_BUFFER, fQuadVBO);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_DYNAMIC_DRAW);
+    constexpr GLsizei kStride = 8 * sizeof(float);
+    glEnableVertexAttribArray(kAttribVertex);
+    glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, kStride, nullptr);
+    glEnableVertexAttribArray(kAttribUV);
+    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(8));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 3, GL_FLOAT, GL_FALSE, kStride, reinterpret_cast<const void*>(16));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
+{
+    if (!ShaderPathInUse() || fBackground == nullptr ||
+        (fBackground->fType != kSolid && fBackground->fType != kGradient && fBackground->fType != kImage))
+        return false;
+    GLStateMgr& states = *engine.GetGLStateMgr();
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    const ViewportState viewport{camera.fViewport[0], camera.fViewport[1], camera.fViewport[2], camera.fViewport[3]};
+    PushState(states, states.fViewport, viewport, &GLStateMgr::SetViewport);
+    UpdateQuad();
+    const bool image = fBackground->fType == kImage && fBackground->fImage != nullptr;
+    if (image)
+        states.PushTextureUnit(0, fBackground->fImage);
+    else
+        states.PushTextureUnit(0, 0u);
+
+    std::shared_ptr<ShaderProgram> program;
+    if (ShaderMgr* shaders = engine.GetShaderMgr())
+        program = shaders->GetProgram(0);
+    if (VERIFYMSG(kRender, __LINE__, program != nullptr && program->Bind(), "failed to activate background program")) {
+        float proj[16], view[16];
+        ToFloats(camera.fProjectionMatrix, proj);
+        ToFloats(camera.fViewMatrix, view);
+        program->UniformMatrix4fv(u_Proj, 1, false, proj);
+        program->UniformMatrix4fv(u_View, 1, false, view);
+        program->Uniform1i(u_UseBackgroundImage, image ? 1 : 0);
+        program->Uniform1i(u_Tex, 0);
+        glBindVertexArray(fQuadVAO);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        glBindVertexArray(0);
+        engine.SetActiveProgram(std::move(program));
+    }
+    states.PopTextureUnit(0);
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    return true;
+}
+
+}  // namespace Quorv

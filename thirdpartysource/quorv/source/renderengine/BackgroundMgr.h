@@ -1,0 +1,80 @@
+#pragma once
+// What lies behind the model: a screen quad in one colour, a two-colour
+// gradient or an image, drawn with the background program at the start of a
+// frame from the current background record (made by the material manager).
+// It also keeps the sky cube the skybox pass draws.
+
+#include "common/KeyTable.h"
+#include "gl/GLHeaders.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Quorv {
+
+class RenderEngine;
+class Systems;
+struct BackgroundData;
+struct Camera;
+
+// The GL objects of one horizon background.
+struct BackgroundRenderData {
+    GLuint fVAO = 0;
+    GLuint fVBO = 0;
+    GLuint fIBO = 0;
+};
+
+class BackgroundMgr {
+public:
+    // Background kinds of the record.
+    static constexpr uint16_t kSolid = 2;
+    static constexpr uint16_t kGradient = 3;
+    static constexpr uint16_t kImage = 4;
+    static constexpr uint16_t kHorizon = 7;
+
+    explicit BackgroundMgr(Systems* systems);
+    ~BackgroundMgr();
+    BackgroundMgr(const BackgroundMgr&) = delete;
+    BackgroundMgr& operator=(const BackgroundMgr&) = delete;
+
+    // Draws kinds 2 to 4 over the current framebuffer; answers whether the
+    // record was one of them.
+    bool RenderBackground(RenderEngine& engine, const Camera& camera);
+    // Draws a horizon record for a perspective camera: a sky dome and a
+    // ground disc around the eye; answers whether it drew.
+    bool DrawHorizon(RenderEngine& engine, const Camera& camera);
+    // Forgets the record when it is the current one and frees its horizon
+    // objects; always false.
+    bool RemoveBackground(BackgroundData* background);
+
+    // The average colour of the sky-cube face the segment from the origin to
+    // `point` meets (the first triangle hit, in cube order); (0, 0, 0)
+    // without a hit or a current background.
+    std::array<int32_t, 3> SkyFaceColor(const double point[3]) const;
+
+    // The horizon's vertices (position x, y, z, 1 and colour r, g, b, 1):
+    // zenith, nadir twice, the sky circle and the ground circle of `segments`
+    // corners; and its three index blocks: sky, ground from above, from below.
+    static std::vector<float> HorizonVertices(const BackgroundData& background, uint32_t segments);
+    static std::vector<uint32_t> HorizonIndices(uint32_t segments);
+
+    // The quad's 32-byte vertices: position, uv, colour, and a 1.0 nothing reads.
+    static std::vector<float> QuadVertices(const BackgroundData& background);
+
+    BackgroundData* fBackground = nullptr;
+    GLuint fQuadVAO = 0;
+    GLuint fQuadVBO = 0;
+    std::vector<float> fSkyCube;
+    uint32_t fHorizonSegments = 20;
+    KeyTable<BackgroundRenderData> fRenderData;
+    std::vector<uint64_t> fRenderDataKeys;  // released keys, the latest taken first
+    uint64_t fNextRenderDataKey = 0;
+    Systems* fSystems;
+
+private:
+    void FreeRenderData(uint64_t key);
+    void UpdateQuad();
+};
+
+}  // namespace Quorv

@@ -1,0 +1,30 @@
+#pragma once
+// The screen-space effects' settings: edges (crease angle, width), ambient
+// occlusion (radius, strength) and the filter pass, each switched on its own.
+// The effect passes read them; the engine's setters write them.
+
+#include <cstdint>
+
+namespace Quorv {
+
+class Systems;
+
+class PostProcessMgr {
+public:
+    explicit PostProcessMgr(Systems* systems) : fSystems(systems) {}
+
+    // The effects that need the normals attachment of the frame.
+    bool WantsNormals() const { return fEdgesEnabled || fAntiAliasingEnabled || fAmbientOcclusionEnabled; }
+
+    bool fEdgesEnabled = false;
+    int16_t fCreaseAngle = 70;
+    int32_t fEdgeWidth = 1;
+    bool fAntiAliasingEnabled = false;
+    bool fAmbientOcclusionEnabled = false;
+    double fAmbientOcclusionRadius = 100.0;
+    double fAmbientOcclusionStrength = 0.0;
+    bool fFilterEnabled = false;
+    Systems* fSystems;
+};
+
+}  // namespace Quorv

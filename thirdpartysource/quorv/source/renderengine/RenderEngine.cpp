@@ -1,0 +1,885 @@
+#include "renderengine/RenderEngine.h"
+
+#include "common/Systems.h"
+#include "common/Verify.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/Camera.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/ShaderProgram.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "geometryengine/Octree.h"
+#include "renderengine/OcclusionQuery.h"
+#include "renderengine/RenderBackings.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kConstruct = "Quorv::RenderEngine::RenderEngine";
+constexpr const char* kDestruct = "Quorv::RenderEngine::~RenderEngine";
+constexpr const char* kPopCamera = "Quorv::RenderEngine::PopCamera";
+constexpr const char* kQueueBatch = "Quorv::RenderEngine::QueueBatch";
+constexpr const char* kSetClientFBO = "Quorv::RenderEngine::SetClientFBO";
+constexpr const char* kRender = "Quorv::RenderEngine::Render";
+constexpr const char* kRenderBatches = "Quorv::RenderEngine::RenderBatches_Forward";
+constexpr const char* kPopQueueClearing = "Quorv::RenderEngine::PopQueueClearing";
+
+constexpr GLfloat kIdentity3[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// Ambient light of the default forward-lighting programs without a
+// directional light set.
+constexpr GLfloat kDefaultAmbient = 0.3f;
+
+// The default-lighting batch program without materials (pair 4): no normals
+// output, no shadows, no clip planes, no cage adornments.
+constexpr int32_t kOpaqueBatchProgram = ShaderMgr::LightingEntry(4, 0, 0, 0, 0);
+// Line batches in their colours, and the hidden-line variant.
+constexpr int32_t kLineBatchProgram = 459;
+constexpr int32_t kHiddenLineBatchProgram = 462;
+constexpr const char* kRenderLines = "Quorv::RenderEngine::RenderLineBatches";
+// The occlusion program: counts samples, writes nothing.
+constexpr int32_t kOcclusionProgram = 471;
+// Query boxes thinner than this in an axis are widened by half of it on each side.
+constexpr float kThinBox = 40.0f;
+constexpr float kWiden = 20.0f;
+constexpr size_t kMaxQueryVertices = 32767;
+
+bool IsLineKind(int32_t kind) { return kind == 1 || kind == 2; }
+
+}  // namespace
+
+RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
+{
+    fQueueClearing.push_back(true);
+    fClientFrameBuffer = std::make_unique<FrameBuffer>();
+    fSystems->SetRenderEngine(this);
+
+    GLfloat depth = 1.0f;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &depth);
+    fClearDepth = depth;
+    const float opaqueBlack[4] = {0, 0, 0, 1};
+    std::memcpy(fClearColor, opaqueBlack, sizeof fClearColor);
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, fClearColor);
+
+    fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
+
+    fGLStateMgr = std::make_unique<GLStateMgr>();
+    fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);
+    fBackgroundMgr = std::make_unique<BackgroundMgr>(fSystems);
+    fPostProcessMgr = std::make_unique<PostProcessMgr>(fSystems);
+    fShadowMgr = std::make_unique<ShadowMgr>(fSystems);
+    fShaderMgr = std::make_unique<ShaderMgr>(fSystems);
+    fBackings = std::make_unique<RenderBackings>(fSystems);
+
+    fDeEmphasizedBatches.emplace_back();
+    fUnsortedTransparentBatches.emplace_back();
+
+    if (fShaderPath == 0)
+        fGLStateMgr->LoadState(SnapshotKey(0));
+    if (fShaderPath != 0) {
+        PushGLState(0, false);
+        fShaderMgr->BuildBasePrograms();
+        fShaderMgr->BuildDefaultLightingPrograms();
+        VERIFYMSG(kConstruct, __LINE__, fShaderMgr->TestShaderCapabilities(RenderingCapabilities::Instance()),
+                  "fShaderMgr->TestShaderCapabilities() failed");
+        fOffscreenFrameBuffer = std::make_unique<FrameBuffer>();
+        fOffscreenFrameBuffer->GenerateFBOID();
+        PopGLState(false);
+    }
+}
+
+RenderEngine::~RenderEngine()
+{
+    fOffscreenFrameBuffer.reset();
+    fCurrentFrameBuffer = nullptr;
+    // The client framebuffer's name is the host's (or the own target's,
+    // deleted with it): the wrapper lets go of it without deleting it.
+    fClientFrameBuffer->fFBOID = 0;
+    fClientFrameBuffer.reset();
+    DeleteTargetTexture(fOwnColorTexture);
+    DeleteTargetTexture(fOwnDepthTexture);
+    delete fClientColorTexture;
+    delete fClientDepthTexture;
+    fClientColorTexture = fClientDepthTexture = nullptr;
+    fOwnFrameBuffer.reset();
+    // Backings give their buffers' bytes back through the registered engine.
+    fBackings.reset();
+    fSectionCapMgr.reset();
+    fBackgroundMgr.reset();
+    fPostProcessMgr.reset();
+    fShadowMgr.reset();
+    fShaderMgr.reset();
+    fGLStateMgr.reset();
+    VERIFYMSG(kDestruct, __LINE__, fVRAMBytes == 0, "VRAM leak");
+    fActiveProgram.reset();
+    if (fSystems->RenderEngineIfAny() == this)
+        fSystems->SetRenderEngine(nullptr);
+}
+
+void RenderEngine::SetActiveProgram(std::shared_ptr<ShaderProgram> program)
+{
+    fActiveProgram = std::move(program);
+}
+
+void RenderEngine::PushCamera(Camera* camera)
+{
+    fCameraStack.push_back(camera);
+}
+
+void RenderEngine::PopCamera()
+{
+    if (VERIFYMSG(kPopCamera, __LINE__, !fCameraStack.empty(), "camera stack underflow"))
+        fCameraStack.pop_back();
+}
+
+namespace {
+
+const BlendFuncState kAlphaBlending{GL::BlendFactor::SRC_ALPHA, GL::BlendFactor::ONE_MINUS_SRC_ALPHA,
+                                   GL::BlendFactor::ONE, GL::BlendFactor::ONE_MINUS_SRC_ALPHA};
+
+}  // namespace
+
+void RenderEngine::PushGLState(uint16_t key, bool keepCurrent)
+{
+    GLStateMgr& states = *fGLStateMgr;
+    states.LoadState(SnapshotKey(key));
+    if (keepCurrent)
+        return;
+    PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
+    PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
+    PushState(states, states.fBlendFunc, kAlphaBlending, &GLStateMgr::SetBlendFunc);
+    if (ShaderPathInUse()) {
+        for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i) {
+            const ClipPlaneState top = states.fClipPlanes[i].back();
+            states.PushClipping(i, false, top.equation);
+        }
+    }
+}
+
+void RenderEngine::PopGLState(bool keepCurrent)
+{
+    if (keepCurrent)
+        return;
+    GLStateMgr& states = *fGLStateMgr;
+    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    if (ShaderPathInUse()) {
+        for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+            states.PopClipping(i);
+    }
+    states.VerifyInitialState();
+    if (ShaderPathInUse()) {
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glActiveTexture(GL_TEXTURE0);
+        // The manager's records follow what was just unbound.
+        states.fVAO.back() = 0;
+    }
+}
+
+void RenderEngine::PushQueueClearing(bool clear)
+{
+    fQueueClearing.push_back(clear);
+}
+
+void RenderEngine::PopQueueClearing()
+{
+    // The bottom entry stays: the passes always find a top.
+    if (VERIFYMSG(kPopQueueClearing, __LINE__, fQueueClearing.size() > 1, "unmatched pop of the queue clearing"))
+        fQueueClearing.pop_back();
+}
+
+bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
+{
+    (void)unused;
+    if (batch == nullptr || !VERIFYMSG(kQueueBatch, 4546, batch->fBacking != nullptr, "Batch does not have a backing"))
+        return false;
+    if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
+        return false;
+    if (!batch->fEnabled)
+        return false;
+    if (capsOnly)
+        return true;
+    const int32_t selector = batch->fCategory;
+    const int32_t kind = batch->fMeshKind;
+    const bool transparent = batch->fHasAlpha != 0;
+    const bool sorted = batch->fTranslucent != 0;
+    if (batch->fRenderType == 2) {
+        if (transparent && sorted)
+            return false;
+        if (selector >= 2 && selector <= 5)
+            fPlanarBatches[static_cast<size_t>(selector - 2)].push_back(batch);
+        return true;
+    }
+    if (IsLineKind(kind)) {
+        if (selector == 1)
+            fDeEmphasizedLineBatches.push_back(batch);
+        else if (selector == 0)
+            fLineBatches.push_back(batch);
+        return true;
+    }
+    if (selector == 1) {
+        fDeEmphasizedBatches.back().push_back(batch);
+        return true;
+    }
+    if (kind == 3 && (selector == 6 || selector == 7)) {
+        (selector == 6 ? fDeEmphasizedPointBatches : fPointBatches).push_back(batch);
+        return true;
+    }
+    if (transparent && selector == 0) {
+        if (sorted)
+            return false;
+        fUnsortedTransparentBatches.back().push_back(batch);
+        return true;
+    }
+    if (selector == 0) {
+        (batch->fHasMaterial ? fMaterialBatches : fOpaqueBatches).push_back(batch);
+        return true;
+    }
+    return false;
+}
+
+void RenderEngine::ClearRenderQueues()
+{
+    fOpaqueBatches.clear();
+    fPointBatches.clear();
+    fPlanarBatches[0].clear();
+    fPlanarBatches[2].clear();
+    fMaterialBatches.clear();
+    fDeEmphasizedLineBatches.clear();
+    fDeEmphasizedPointBatches.clear();
+    fPlanarBatches[1].clear();
+    fPlanarBatches[3].clear();
+    fLineBatches.clear();
+}
+
+void RenderEngine::ClearTransparentQueues()
+{
+    fUnsortedTransparentBatches.back().clear();
+    fDeEmphasizedBatches.back().clear();
+    fPlanarBatches[1].clear();
+    fPlanarBatches[3].clear();
+    fSectionCapMgr->fTransparentBatchesClosed.back().clear();
+}
+
+void RenderEngine::PushTransparentQueues()
+{
+    fUnsortedTransparentBatches.emplace_back();
+    fDeEmphasizedBatches.emplace_back();
+    fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
+}
+
+void RenderEngine::PopTransparentQueues()
+{
+    if (!VERIFYMSG("Quorv::RenderEngine::PopTransparentQueues", __LINE__, fUnsortedTransparentBatches.size() > 1,
+                   "unmatched pop of the transparent queues"))
+        return;
+    fUnsortedTransparentBatches.pop_back();
+    fDeEmphasizedBatches.pop_back();
+    if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
+        fSectionCapMgr->fTransparentBatchesClosed.pop_back();
+}
+
+void RenderEngine::PopDepthRender()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopDepthRender", __LINE__, fDepthRenderStack.size() > 1,
+                  "unmatched pop of the depth render"))
+        fDepthRenderStack.pop_back();
+}
+
+bool RenderEngine::AreQueuesEmpty() const
+{
+    return fOpaqueBatches.empty() && fMaterialBatches.empty() && fPointBatches.empty() &&
+           fDeEmphasizedPointBatches.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty() &&
+           fDeEmphasizedBatches.back().empty() && fUnsortedTransparentBatches.back().empty() &&
+           fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarBatches[2].empty() &&
+           fPlanarBatches[3].empty() && fOcclusionObjects.empty();
+}
+
+ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width,
+                                              int32_t height)
+{
+    auto* texture = new ImageTexture(fSystems);
+    texture->width = width;
+    texture->height = height;
+    glGenTextures(1, &texture->textureName);
+    fGLStateMgr->PushTextureUnit(0, texture->textureName);
+    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), width, height, 0, format, type, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    fGLStateMgr->PopTextureUnit(0);
+    texture->uploaded = true;
+    texture->accountedBytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4u;
+    fVRAMBytes += static_cast<int64_t>(texture->accountedBytes);
+    return texture;
+}
+
+void RenderEngine::DeleteTargetTexture(ImageTexture*& texture)
+{
+    if (texture == nullptr)
+        return;
+    if (texture->externalTextureName == 0 && texture->textureName != 0) {
+        glDeleteTextures(1, &texture->textureName);
+        texture->textureName = 0;
+        fVRAMBytes -= static_cast<int64_t>(texture->accountedBytes);
+        texture->accountedBytes = 0;
+    }
+    delete texture;
+    texture = nullptr;
+}
+
+void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32_t depthTexture, int32_t width,
+                                int32_t height)
+{
+    if (!ShaderPathInUse())
+        return;
+    if (framebuffer == 0) {
+        if (width != fOwnTargetSize[0] || height != fOwnTargetSize[1]) {
+            fOwnTargetSize[0] = width;
+            fOwnTargetSize[1] = height;
+            DeleteTargetTexture(fOwnColorTexture);
+            DeleteTargetTexture(fOwnDepthTexture);
+            fOwnFrameBuffer.reset();
+            fOwnColorTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+            VERIFYMSG(kSetClientFBO, __LINE__, fOwnColorTexture->textureName > 0, "unexpected");
+            fOwnDepthTexture =
+                MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
+            VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
+            fOwnFrameBuffer = std::make_unique<FrameBuffer>();
+            fOwnFrameBuffer->GenerateFBOID();
+            glBindFramebuffer(GL_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
+            fOwnFrameBuffer->AttachColor(fOwnColorTexture, 0);
+            fOwnFrameBuffer->EnableAttachment(0, true);
+            fOwnFrameBuffer->AttachDepth(fOwnDepthTexture);
+            fOwnFrameBuffer->AttachStencil(fOwnDepthTexture);
+            fOwnFrameBuffer->ApplyDrawBuffers();
+            VERIFYMSG(kSetClientFBO, __LINE__, fOwnFrameBuffer->IsComplete(), "unexpected");
+        }
+        framebuffer = static_cast<int32_t>(fOwnFrameBuffer->fFBOID);
+        colorTexture = static_cast<int32_t>(fOwnColorTexture->textureName);
+        depthTexture = static_cast<int32_t>(fOwnDepthTexture->textureName);
+    }
+
+    // The client records only wrap the host's names.
+    auto wrap = [&](ImageTexture*& record, int32_t name, GL::PixelFormat format, GL::PixelType type) {
+        delete record;
+        record = new ImageTexture(fSystems);
+        record->textureName = static_cast<GLuint>(name);
+        record->externalTextureName = static_cast<GLuint>(name);
+        record->ownsPixels = false;
+        record->width = width;
+        record->height = height;
+        record->pixelFormat = format;
+        record->pixelType = type;
+    };
+    wrap(fClientColorTexture, colorTexture, GL::PixelFormat::RGBA, GL::PixelType::UNSIGNED_BYTE);
+    wrap(fClientDepthTexture, depthTexture, GL::PixelFormat::DEPTH_COMPONENT, GL::PixelType::FLOAT);
+    fClientFrameBuffer->fFBOID = static_cast<GLuint>(framebuffer);
+    if (fClientFrameBuffer->fMaxDrawBuffers > 1) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fClientFrameBuffer->fFBOID);
+        fClientFrameBuffer->AttachColor(fClientColorTexture, 0);
+        fClientFrameBuffer->AttachDepth(fClientDepthTexture);
+        fClientFrameBuffer->AttachStencil(fClientDepthTexture);
+        fClientFrameBuffer->PushFramebufferState();
+    }
+    if (width != fOutputSize[0] || height != fOutputSize[1]) {
+        fOutputSize[0] = width;
+        fOutputSize[1] = height;
+        fResizeNeeded = true;
+    }
+}
+
+void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
+{
+    if (!ShaderPathInUse())
+        return;
+    FrameBuffer& client = *fClientFrameBuffer;
+    if (keepLevel)
+        client.PushFramebufferState();
+    glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
+    client.PopFramebufferState();
+    // Re-apply the level now on top: depth, stencil, every colour attachment.
+    auto name = [](const ImageTexture* texture) { return texture != nullptr ? texture->textureName : 0u; };
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, name(client.fDepthAttachments.back()), 0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                           name(client.fStencilAttachments.back()), 0);
+    const std::vector<ImageTexture*>& colours = client.TopColorAttachments();
+    for (size_t i = 0; i < colours.size(); ++i)
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D,
+                               name(colours[i]), 0);
+    client.ApplyDrawBuffers();
+    fCurrentFrameBuffer = &client;
+}
+
+void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
+{
+    if (!ShaderPathInUse())
+        return;
+    FrameBuffer& target = *fClientFrameBuffer;
+    fCurrentFrameBuffer = &target;
+    glBindFramebuffer(GL_FRAMEBUFFER, target.fFBOID);
+    target.ApplyDrawBuffers();
+    fGLStateMgr->SetViewport(ViewportState{0, 0, fOutputSize[0], fOutputSize[1]});
+    // Clears write through the masks: depth writes and every colour channel on.
+    fGLStateMgr->SetDepthMask(true);
+    fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
+    const BackgroundData* background = fBackgroundMgr->fBackground;
+    const bool keepColour = background != nullptr && background->fType == 0 && target.fFBOID == 0;
+    if (clearColor && !keepColour)
+        GL::ClearColor(target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
+    GL::ClearDepth(target, (flags & 0x4000) != 0 ? 0.0f : 1.0f);
+    GL::ClearStencil(target, 0.0f);
+    // No size-dependent targets of the frame yet: the resize is done.
+    fResizeNeeded = false;
+}
+
+void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)
+{
+    if (fOwnFrameBuffer == nullptr)
+        return;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
+    fGLStateMgr->SetViewport(ViewportState{0, 0, fOwnTargetSize[0], fOwnTargetSize[1]});
+    glBlitFramebuffer(0, 0, fOwnTargetSize[0], fOwnTargetSize[1], x, y, x + width, y + height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+}
+
+bool RenderEngine::SetColorAttachment0(bool enable)
+{
+    FrameBuffer* target = fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer : fClientFrameBuffer.get();
+    const bool was = target->EnableAttachment(0, enable);
+    target->ApplyDrawBuffers();
+    return was;
+}
+
+void RenderEngine::ClearDepthBuffer()
+{
+    if (fCurrentFrameBuffer != nullptr)
+        GL::ClearDepth(*fCurrentFrameBuffer, static_cast<float>(fClearDepth));
+}
+
+void RenderEngine::SetClearColor(const float color[4])
+{
+    std::memcpy(fClearColor, color, sizeof fClearColor);
+}
+
+void RenderEngine::GetClearColor(float color[4]) const
+{
+    std::memcpy(color, fClearColor, sizeof fClearColor);
+}
+
+void RenderEngine::SetClearDepth(double depth)
+{
+    fClearDepth = depth;
+}
+
+void RenderEngine::SetScreenFilter(bool enable)
+{
+    fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];
+}
+
+void RenderEngine::SetAmbientOcclusionEnabled(bool enable)
+{
+    fPostProcessMgr->fAmbientOcclusionEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[1];
+}
+
+bool RenderEngine::SetAmbientOcclusion(bool enable, double first, double second)
+{
+    fPostProcessMgr->fAmbientOcclusionRadius = first;
+    fPostProcessMgr->fAmbientOcclusionStrength = second;
+    SetAmbientOcclusionEnabled(enable);
+    return fPostProcessMgr->fAmbientOcclusionEnabled;
+}
+
+bool RenderEngine::SetEdges(bool enable, int16_t creaseAngle, int32_t width)
+{
+    fPostProcessMgr->fCreaseAngle = creaseAngle;
+    fPostProcessMgr->fEdgesEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[2];
+    fPostProcessMgr->fEdgeWidth = width;
+    return fPostProcessMgr->fEdgesEnabled;
+}
+
+bool RenderEngine::RenderBackground()
+{
+    const Camera* camera = CurrentCamera();
+    return camera != nullptr && fBackgroundMgr->RenderBackground(*this, *camera);
+}
+
+bool RenderEngine::DrawHorizon()
+{
+    const Camera* camera = CurrentCamera();
+    return camera != nullptr && fBackgroundMgr->DrawHorizon(*this, *camera);
+}
+
+bool RenderEngine::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)
+{
+    return fBackings->RemoveMesh(mesh, instance, level, freeData);
+}
+
+bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
+{
+    return fBackings->RemoveLODMeshes(mesh, instance, final);
+}
+
+void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camera)
+{
+    float projection[16];
+    for (int i = 0; i < 16; ++i)
+        projection[i] = static_cast<float>(camera.fProjectionMatrix[i]);
+    const double* v = camera.fViewMatrix;
+    const float view[9] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                           static_cast<float>(v[4]), static_cast<float>(v[5]), static_cast<float>(v[6]),
+                           static_cast<float>(v[8]), static_cast<float>(v[9]), static_cast<float>(v[10])};
+    program.UniformMatrix4fv(u_Proj, 1, false, projection);
+    program.UniformMatrix3fv(u_View, 1, false, view);
+    program.Uniform1i(u_ProjType, camera.fProjectionType);
+    program.UniformMatrix4fv(u_EyeToShadowReference, 1, false, kIdentity4);
+    program.Uniform3f(u_AmbientLight, kDefaultAmbient, kDefaultAmbient, kDefaultAmbient);
+    program.Uniform1i(u_InBlackbackground, 0);
+    program.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
+}
+
+void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
+{
+    batch.WithRangesForCamera(camera.fCameraID, [&](const IndexRanges& ranges) {
+        if (ranges.RangeCount() == 0)
+            return;
+        program.UniformMatrix3fv(u_Model, 1, false, kIdentity3);
+        // The batch origin in eye space, in double precision: the vertices
+        // are stored relative to it so that large coordinates keep their
+        // precision.
+        const double* v = camera.fViewMatrix;
+        const double* o = batch.fOrigin;
+        float total[3];
+        for (int c = 0; c < 3; ++c)
+            total[c] = static_cast<float>(o[0] * v[c] + o[1] * v[4 + c] + o[2] * v[8 + c] + v[12 + c]);
+        program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
+        // The offsets' list is kept from frame to frame: a steady scene
+        // allocates nothing here.
+        fDrawOffsets.clear();
+        int64_t elements = 0;
+        for (size_t i = 0; i < ranges.RangeCount(); ++i) {
+            fDrawOffsets.push_back(reinterpret_cast<const void*>(static_cast<uintptr_t>(ranges.RangeOffsets()[i])));
+            elements += ranges.RangeCounts()[i];
+        }
+        GL::MultiDrawElements(asLines ? GL::PrimitiveMode::LINES : GL::PrimitiveMode::TRIANGLES,
+                              ranges.RangeCounts().data(), GL::IndexType::UNSIGNED_INT, fDrawOffsets.data(),
+                              static_cast<GLsizei>(ranges.RangeCount()));
+        fDrawCounter += elements;
+    });
+}
+
+void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program)
+{
+    const Camera* camera = CurrentCamera();
+    if (queue.empty() || camera == nullptr)
+        return;
+    if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
+        return;
+    SetCameraUniforms(*program, *camera);
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
+              &GLStateMgr::SetVAO);
+    for (Batch* batch : queue) {
+        if (batch == nullptr || batch->fBacking == nullptr)
+            continue;
+        program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+        program->Uniform1f(u_Translucent, 0.0f);
+        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+        states.SetVAO(batch->fBacking->fVAOs[0]);
+        DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    if (QueuesClear())
+        queue.clear();
+    SetActiveProgram(program);
+}
+
+void RenderEngine::RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine)
+{
+    const Camera* camera = CurrentCamera();
+    ShaderMgr* shaders = GetShaderMgr();
+    if (queue.empty() || camera == nullptr || shaders == nullptr)
+        return;
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(hiddenLine ? kHiddenLineBatchProgram : kLineBatchProgram);
+    if (!VERIFYMSG(kRenderLines, __LINE__, program != nullptr && program->Bind(),
+                   "Shader failed to load, part of rendering will fail"))
+        return;
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
+              &GLStateMgr::SetDepthFunc);
+    program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+    SetCameraUniforms(*program, *camera);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    for (Batch* batch : queue) {
+        if (!VERIFYMSG(kRenderLines, __LINE__, batch != nullptr, "Batch pointer is NULL!") || batch->fBacking == nullptr)
+            continue;
+        if (!VERIFYMSG(kRenderLines, __LINE__, IsLineKind(batch->fMeshKind),
+                       "Attempting to drawn non-lines during line drawing"))
+            continue;
+        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+        const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
+        program->Uniform1i(u_DrawBlackAndWhiteOnly, !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1));
+        states.SetVAO(batch->fBacking->fVAOs[0]);
+        PushState(states, states.fLineWidth, batch->fLineWeight, &GLStateMgr::SetLineWidth);
+        DrawBatch(*program, *batch, *camera, true);
+        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    if (QueuesClear())
+        queue.clear();
+    SetActiveProgram(std::move(program));
+}
+
+void RenderEngine::CreateOcclusionQuery(OcclusionQuery& query)
+{
+    GLStateMgr& states = *fGLStateMgr;
+    GLuint vao = 0;
+    glGenVertexArrays(1, &vao);
+    PushState(states, states.fVAO, static_cast<uint32_t>(vao), &GLStateMgr::SetVAO);
+    auto stop = [&] { PopState(states, states.fVAO, &GLStateMgr::SetVAO); };
+    if (!VERIFYMSG("Quorv::RenderEngine::CreateOcclusionQuery", 5510, query.fVerts.size() <= kMaxQueryVertices,
+                   "Attempting to create a query object with overly complex geometry!") ||
+        query.fVerts.empty()) {
+        stop();
+        glDeleteVertexArrays(1, &vao);
+        return;
+    }
+    // A flat or thin node still covers pixels: corners 0/1 span x, 1/3 span y, 5/1 span z.
+    std::vector<std::array<float, 3>>& v = query.fVerts;
+    if (v.size() >= 8) {
+        const int pairs[3][2] = {{0, 1}, {1, 3}, {5, 1}};
+        for (int axis = 0; axis < 3; ++axis) {
+            const float lo = v[pairs[axis][0]][axis], hi = v[pairs[axis][1]][axis];
+            if (std::abs(hi - lo) >= kThinBox)
+                continue;
+            for (auto& corner : v)
+                corner[axis] += (corner[axis] == std::min(lo, hi)) ? -kWiden : kWiden;
+        }
+    }
+    GLuint buffers[2] = {0, 0};
+    glGenBuffers(1, &buffers[0]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof v[0]), v.data(), GL_STATIC_DRAW);
+    glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glEnableVertexAttribArray(kAttribVertex);
+    if (!query.fIndices.empty()) {
+        glGenBuffers(1, &buffers[1]);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[1]);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(query.fIndices.size() * sizeof(uint32_t)),
+                     query.fIndices.data(), GL_STATIC_DRAW);
+    }
+    stop();
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    // Without indices nothing could be drawn: keep no objects either.
+    if (query.fIndices.empty()) {
+        glDeleteBuffers(1, &buffers[0]);
+        glDeleteVertexArrays(1, &vao);
+        return;
+    }
+    query.fQueryVBO = buffers[0];
+    query.fIdxVBO = buffers[1];
+    query.fQueryVAO = vao;
+}
+
+void RenderEngine::DeleteQuery(uint32_t* name)
+{
+    if (name == nullptr)
+        return;
+    glDeleteQueries(1, name);
+    *name = 0;
+}
+
+int32_t RenderEngine::DeleteOcclusionQuery(OcclusionQuery& query)
+{
+    glDeleteVertexArrays(1, &query.fQueryVAO);
+    glDeleteBuffers(1, &query.fIdxVBO);
+    glDeleteBuffers(1, &query.fQueryVBO);
+    query.fQueryVAO = query.fIdxVBO = query.fQueryVBO = 0;
+    return 0;
+}
+
+uint32_t RenderEngine::GetQueryResult(OctNodeCulling& record)
+{
+    GLuint available = 0;
+    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT_AVAILABLE, &available);
+    record.fResultAvailable = available;
+    if (available == 0)
+        return 0;
+    GLuint samples = 0;
+    glGetQueryObjectuiv(record.fQueryID, GL_QUERY_RESULT, &samples);
+    record.fPixelsDrawn = samples;
+    return record.fPixelsDrawn;
+}
+
+bool RenderEngine::QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
+{
+    fOcclusionObjects.emplace_back(query, name);
+    return true;
+}
+
+bool RenderEngine::BeginOcclusionState()
+{
+    ShaderMgr* shaders = GetShaderMgr();
+    std::shared_ptr<ShaderProgram> program = shaders != nullptr ? shaders->ProgramAt(kOcclusionProgram) : nullptr;
+    if (program == nullptr || !program->Bind())
+        return false;
+    SetActiveProgram(std::move(program));
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
+    PushState(states, states.fCullFace, false, &GLStateMgr::SetCullFace);
+    PushState(states, states.fDepthFunc, GL::CompareFunc::LESS, &GLStateMgr::SetDepthFunc);
+    PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PushClipping(i, false, states.fClipPlanes[i].back().equation);
+    return true;
+}
+
+void RenderEngine::EndOcclusionState()
+{
+    GLStateMgr& states = *fGLStateMgr;
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    PopState(states, states.fCullFace, &GLStateMgr::SetCullFace);
+    PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+    for (uint32_t i = 0; i < states.fClipPlaneCount && i < states.fClipPlanes.size(); ++i)
+        states.PopClipping(i);
+}
+
+void RenderEngine::RenderOcclusionObjects()
+{
+    if (fOcclusionObjects.empty() || !ShaderPathInUse())
+        return;
+    if (!BeginOcclusionState())
+        return;
+    ShaderProgram& program = *fActiveProgram;
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    const Camera* camera = CurrentCamera();
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* projection = camera != nullptr ? camera->fProjectionMatrix : kIdentity;
+    const double* v = camera != nullptr ? camera->fViewMatrix : kIdentity;
+    for (auto& [query, name] : fOcclusionObjects) {
+        if (*name == 0)
+            glGenQueries(1, name);
+        float proj[16];
+        for (int i = 0; i < 16; ++i)
+            proj[i] = static_cast<float>(projection[i]);
+        const float view[9] = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                               static_cast<float>(v[4]), static_cast<float>(v[5]), static_cast<float>(v[6]),
+                               static_cast<float>(v[8]), static_cast<float>(v[9]), static_cast<float>(v[10])};
+        program.UniformMatrix4fv(u_Proj, 1, false, proj);
+        program.UniformMatrix3fv(u_View, 1, false, view);
+        const double* t = query->fTransform;
+        float total[3];
+        for (int c = 0; c < 3; ++c)
+            total[c] = static_cast<float>(t[12] * v[c] + t[13] * v[4 + c] + t[14] * v[8 + c] + v[12 + c]);
+        program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
+        const float model[9] = {static_cast<float>(t[0]), static_cast<float>(t[1]), static_cast<float>(t[2]),
+                                static_cast<float>(t[4]), static_cast<float>(t[5]), static_cast<float>(t[6]),
+                                static_cast<float>(t[8]), static_cast<float>(t[9]), static_cast<float>(t[10])};
+        program.UniformMatrix3fv(u_Model, 1, false, model);
+        glBeginQuery(GL_SAMPLES_PASSED, *name);
+        if (!VERIFYMSG("Quorv::RenderEngine::RenderOcclusionObjects", __LINE__, query->fQueryVAO != 0,
+                       "query object vao was not created - occlusion query going to give bogus results")) {
+            glEndQuery(GL_SAMPLES_PASSED);
+            continue;
+        }
+        states.SetVAO(query->fQueryVAO);
+        GL::DrawElements(GL::PrimitiveMode::TRIANGLES, static_cast<GLsizei>(query->fIndices.size()),
+                         GL::IndexType::UNSIGNED_INT, nullptr);
+        glEndQuery(GL_SAMPLES_PASSED);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    EndOcclusionState();
+    if (QueuesClear())
+        fOcclusionObjects.clear();
+}
+
+int64_t RenderEngine::Render(const uint8_t flags[3])
+{
+    fDrawCounter = 0;
+    std::memcpy(fPassFlags, flags, sizeof fPassFlags);
+    const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
+    GLStateMgr& states = *fGLStateMgr;
+    // A depth-only frame writes no colour at all.
+    const bool depthOnly = IsDepthRender();
+    if (depthOnly)
+        PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
+
+    // Clip planes of the camera, as far as GL has planes for them.
+    uint32_t planes = 0;
+    if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty()) {
+        const size_t count = camera->fViewClipPlanes.size();
+        VERIFYMSG(kRender, __LINE__, count <= states.fClipPlaneCount, "Too Many Clipping planes");
+        planes = static_cast<uint32_t>(std::min<size_t>(count, states.fClipPlaneCount));
+        for (uint32_t i = 0; i < planes; ++i) {
+            const auto& p = camera->fViewClipPlanes[i];
+            const double equation[4] = {p[0], p[1], p[2], p[3]};
+            states.PushClipping(i, true, equation);
+        }
+    }
+
+    ShaderMgr* shaders = GetShaderMgr();
+    if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
+        if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr)
+            RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
+    }
+
+    if ((b0 & kLines) != 0) {
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
+        RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
+        PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
+
+    if ((b1 & kOcclusion) != 0)
+        RenderOcclusionObjects();
+
+    for (uint32_t i = 0; i < planes; ++i)
+        states.PopClipping(i);
+    if (depthOnly)
+        PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    std::memset(fPassFlags, 0, sizeof fPassFlags);
+    fActiveProgram.reset();
+    return fDrawCounter;
+}
+
+int32_t RenderEngine::Render()
+{
+    const uint8_t everything[3] = {kOpaque | kLines, 0, 0};
+    return static_cast<int32_t>(Render(everything));
+}
+
+}  // namespace Quorv

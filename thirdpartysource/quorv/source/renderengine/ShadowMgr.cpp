@@ -1,0 +1,30 @@
+#include "renderengine/ShadowMgr.h"
+
+#include "gl/FrameBuffer.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+
+namespace Quorv {
+
+ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
+{
+    if (RenderingCapabilities::Instance().advancedRendering != 0) {
+        fShadowFBO = std::make_unique<FrameBuffer>();
+        fShadowFBO->GenerateFBOID();
+    }
+    // Image format 5 is the depth format of the shadow maps.
+    fMaxTextureSize = LargestTextureSize(5, GL::PixelFormat::DEPTH_COMPONENT);
+    for (ImageTexture*& texture : fDataTextures)
+        texture = new ImageTexture(systems);
+}
+
+ShadowMgr::~ShadowMgr()
+{
+    fShadowFBO.reset();
+    for (ImageTexture*& texture : fDataTextures) {
+        ReleaseImageTexture(texture);
+        texture = nullptr;
+    }
+}
+
+}  // namespace Quorv

@@ -1,0 +1,720 @@
+// Whole frames on the Mesa renderer: the engine's own target and a client
+// framebuffer of the test, cleared, drawn with batches of boxes and quads,
+// read back and compared with images computed from the scene here.
+#include "RenderFixture.h"
+
+#include "geometryengine/Batch.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/OcclusionQuery.h"
+#include "renderengine/ShaderMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;
+
+// Pixel coordinate of a world x or y under the top camera (x, y in [-4, 4]).
+double ToPixel(double world) { return (world + 4.0) / 8.0 * kSize; }
+
+// The lit colour of a face facing the camera in the default forward
+// lighting: ambient 0.3, the head light 0.4 N.z and the key light
+// 0.5 N.(-1, 1, 1)/sqrt(3).
+uint8_t LitChannel(float base, const std::array<double, 3>& n)
+{
+    const double factor = 0.3 + 0.4 * n[2] + 0.5 * std::max(0.0, (-n[0] + n[1] + n[2]) / std::sqrt(3.0));
+    return static_cast<uint8_t>(std::lround(std::min(1.0, base * factor) * 255.0));
+}
+
+uint8_t Byte(float value) { return static_cast<uint8_t>(std::lround(value * 255.0f)); }
+
+// The expected frame of axis-aligned rectangles over a clear colour, with a
+// mask that leaves out the pixels an edge of a rectangle crosses.
+struct Expectation {
+    Image image{kSize, kSize};
+    std::vector<uint8_t> mask = std::vector<uint8_t>(kSize * kSize, 1);
+
+    explicit Expectation(const std::array<uint8_t, 4>& clear)
+    {
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                std::copy(clear.begin(), clear.end(), image.At(x, y));
+    }
+    // Paints the world rectangle [x0, x1] x [y0, y1]: pixels whose centre lies inside.
+    void Paint(double x0, double y0, double x1, double y1, const std::array<uint8_t, 4>& colour)
+    {
+        const double px0 = ToPixel(x0), px1 = ToPixel(x1), py0 = ToPixel(y0), py1 = ToPixel(y1);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const double cx = x + 0.5, cy = y + 0.5;
+                if (cx > px0 && cx < px1 && cy > py0 && cy < py1)
+                    std::copy(colour.begin(), colour.end(), image.At(x, y));
+                // Edge pixels: the outline passes through the pixel's square.
+                const bool nearX = (std::abs(cx - px0) < 1.0 || std::abs(cx - px1) < 1.0) && cy > py0 - 1 && cy < py1 + 1;
+                const bool nearY = (std::abs(cy - py0) < 1.0 || std::abs(cy - py1) < 1.0) && cx > px0 - 1 && cx < px1 + 1;
+                if (nearX || nearY)
+                    mask[static_cast<size_t>(y * kSize + x)] = 0;
+            }
+    }
+};
+
+class FrameTest : public RenderTest {
+protected:
+    // One frame into the engine's own target: clear, background, passes.
+    Image Frame(const uint8_t flags[3], bool background = false)
+    {
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        if (background)
+            engine->RenderBackground();
+        lastCount = engine->Render(flags);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    }
+    int64_t lastCount = 0;
+};
+
+TEST_F(FrameTest, TheEngineStartsOnTheShaderPathWithItsManagersAndReadsTheClearValues)
+{
+    EXPECT_TRUE(engine->UsesShaderPath());
+    ASSERT_NE(engine->GetShaderMgr(), nullptr);
+    EXPECT_NE(engine->GetShaderMgr()->GetProgram(0), nullptr) << "the background program is in the table";
+    EXPECT_EQ(systems.RenderEngineIfAny(), engine.get());
+    float colour[4];
+    engine->GetClearColor(colour);
+    GLfloat gl[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, gl);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(colour[c], gl[c]);
+    EXPECT_EQ(engine->GetVideoMemoryTotal()[0], 0);
+    EXPECT_EQ(engine->GetPostProcessMgr().fCreaseAngle, 70);
+    EXPECT_EQ(engine->GetPostProcessMgr().fAmbientOcclusionRadius, 100.0);
+    EXPECT_EQ(engine->GetBackgroundMgr().fSkyCube.size(), 180u);
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    ASSERT_NE(shadows.fShadowFBO, nullptr);
+    EXPECT_EQ(glIsFramebuffer(shadows.fShadowFBO->fFBOID), GL_FALSE) << "named, not yet bound";
+    EXPECT_NE(shadows.fShadowFBO->fFBOID, 0u);
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    EXPECT_GT(shadows.fMaxTextureSize, 0);
+    EXPECT_LE(shadows.fMaxTextureSize, maxSize);
+    EXPECT_EQ(shadows.fShadowMapRegenDelay, 0.3);
+    EXPECT_EQ(shadows.fNumSubViewFrustums, 2);
+    EXPECT_EQ(shadows.fShadowMapSize, 1024);
+    EXPECT_EQ(shadows.fShadowMode, 0);
+    EXPECT_EQ(shadows.fGroundPlaneCenter[0], DBL_MAX);
+    for (ImageTexture* texture : shadows.fDataTextures)
+        EXPECT_TRUE(texture != nullptr && texture->textureName == 0u) << "made empty";
+}
+
+TEST_F(FrameTest, AClearedFrameHoldsExactlyTheClearColour)
+{
+    const float clear[4] = {0.2f, 0.4f, 0.6f, 1.0f};
+    engine->SetClearColor(clear);
+    const uint8_t none[3] = {0, 0, 0};
+    const Image frame = Frame(none);
+    Expectation expected({Byte(0.2f), Byte(0.4f), Byte(0.6f), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, {}, "clear", 0, 1.0));
+    EXPECT_EQ(lastCount, 0);
+}
+
+TEST_F(FrameTest, AnOpaqueBoxCoversItsProjectedOutlineInItsLitColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    EXPECT_EQ(engine->fOpaqueBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "opaque-box");
+    EXPECT_TRUE(MatchesReference(frame, "opaque-box"));
+
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(-1, -2, 2, 1, {LitChannel(0.8f, up), LitChannel(0.3f, up), LitChannel(0.2f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "opaque-box"));
+    EXPECT_EQ(lastCount, 36) << "the box's indices";
+    EXPECT_TRUE(engine->fOpaqueBatches.empty()) << "the pass empties its queue";
+}
+
+// A framebuffer of the test with a colour and a depth-stencil texture.
+class TestTarget {
+public:
+    TestTarget(int width, int height) : fWidth(width), fHeight(height)
+    {
+        glGenTextures(2, fTextures);
+        glBindTexture(GL_TEXTURE_2D, fTextures[0]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, fTextures[1]);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL,
+                     GL_UNSIGNED_INT_24_8, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &fFramebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, fFramebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, fTextures[0], 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, fTextures[1], 0);
+        fComplete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glClearColor(0, 0, 0, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    ~TestTarget()
+    {
+        glDeleteFramebuffers(1, &fFramebuffer);
+        glDeleteTextures(2, fTextures);
+    }
+    Image Read() const { return ReadFramebuffer(fFramebuffer, fWidth, fHeight); }
+
+    GLuint fFramebuffer = 0;
+    GLuint fTextures[2] = {0, 0};
+    bool fComplete = false;
+
+private:
+    int fWidth, fHeight;
+};
+
+std::array<uint8_t, 4> Pixel(const Image& image, int x, int y)
+{
+    const uint8_t* p = image.At(x, y);
+    return {p[0], p[1], p[2], p[3]};
+}
+
+TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
+{
+    BackgroundData background;
+    const double corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};  // TL, TR, BL, BR
+    for (int i = 0; i < 4; ++i) {
+        background.fQuadVars[i][0] = corners[i][0];
+        background.fQuadVars[i][1] = corners[i][1];
+    }
+    const float top[3] = {0.9f, 0.2f, 0.1f}, bottom[3] = {0.1f, 0.3f, 0.8f};
+    std::copy(top, top + 3, background.fColor1);
+    std::copy(bottom, bottom + 3, background.fColor2);
+    background.fType = BackgroundMgr::kGradient;
+    engine->SetCurrentBackground(&background);
+    // The quad lies in clip space already: identity view and projection.
+    Camera screen;
+    screen.fViewport[2] = screen.fViewport[3] = kSize;
+    engine->PushCamera(&screen);
+    const uint8_t none[3] = {0, 0, 0};
+    const Image gradient = Frame(none, true);
+    WritePNG(gradient, "gradient-background");
+    EXPECT_TRUE(MatchesReference(gradient, "gradient-background"));
+
+    // Row y samples the blend at its centre: bottom + (top - bottom) (y + 0.5) / size.
+    Expectation expected({0, 0, 0, 255});
+    for (int y = 0; y < kSize; ++y) {
+        const float t = (y + 0.5f) / kSize;
+        for (int x = 0; x < kSize; ++x) {
+            uint8_t* p = expected.image.At(x, y);
+            for (int c = 0; c < 3; ++c)
+                p[c] = Byte(bottom[c] + (top[c] - bottom[c]) * t);
+        }
+    }
+    EXPECT_TRUE(ImagesMatch(gradient, expected.image, {}, "gradient-background", 1, 1.0));
+
+    // A solid background takes the first colour everywhere, whatever the second.
+    background.fType = BackgroundMgr::kSolid;
+    const Image solid = Frame(none, true);
+    Expectation uniform({Byte(top[0]), Byte(top[1]), Byte(top[2]), 255});
+    EXPECT_TRUE(ImagesMatch(solid, uniform.image, {}, "solid-background", 1, 1.0));
+
+    // Kinds the manager does not draw leave the cleared frame.
+    background.fType = 7;
+    EXPECT_FALSE(engine->RenderBackground());
+    engine->ForgetBackground(&background);
+    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+    engine->PopCamera();
+}
+
+TEST_F(FrameTest, ABoxOverAGradientCoversOnlyItsOutline)
+{
+    BackgroundData background;
+    const double corners[4][2] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int i = 0; i < 4; ++i) {
+        background.fQuadVars[i][0] = corners[i][0];
+        background.fQuadVars[i][1] = corners[i][1];
+    }
+    const float top[3] = {0.2f, 0.2f, 0.6f}, bottom[3] = {0.6f, 0.6f, 0.2f};
+    std::copy(top, top + 3, background.fColor1);
+    std::copy(bottom, bottom + 3, background.fColor2);
+    background.fType = BackgroundMgr::kGradient;
+    engine->SetCurrentBackground(&background);
+    AddBox(1, {0.5, -3, -1}, {3, -0.5, 1}, {0.1f, 0.7f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    // The background quad is drawn with the camera's matrices: in clip space
+    // for the gradient, so the test camera keeps identity matrices for it
+    // and the box is drawn under the top camera.
+    Camera screen;
+    screen.fViewport[2] = screen.fViewport[3] = kSize;
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->PushCamera(&screen);
+    EXPECT_TRUE(engine->RenderBackground());
+    engine->PopCamera();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    EXPECT_EQ(engine->Render(opaque), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "box-over-gradient");
+    EXPECT_TRUE(MatchesReference(frame, "box-over-gradient"));
+
+    Expectation expected({0, 0, 0, 255});
+    for (int y = 0; y < kSize; ++y) {
+        const float t = (y + 0.5f) / kSize;
+        for (int x = 0; x < kSize; ++x)
+            for (int c = 0; c < 3; ++c)
+                expected.image.At(x, y)[c] = Byte(bottom[c] + (top[c] - bottom[c]) * t);
+    }
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(0.5, -3, 3, -0.5, {LitChannel(0.1f, up), LitChannel(0.7f, up), LitChannel(0.4f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "box-over-gradient"));
+}
+
+TEST_F(FrameTest, TheHostsFramebufferReceivesTheFrameAndTheOwnTargetStays)
+{
+    AddBox(1, {-3, -3, -1}, {-1, 0, 1}, {0.9f, 0.9f, 0.9f, 1.0f});
+    Publish();
+    const float clear[4] = {0.0f, 0.25f, 0.0f, 1.0f};
+    engine->SetClearColor(clear);
+    PushTopCamera(kSize, kSize);
+    // First the own target, then the host's framebuffer of the same size.
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_EQ(QueueAll(), 1);
+    Frame(opaque);
+    FrameBuffer* own = engine->OwnFrameBuffer();
+    ASSERT_NE(own, nullptr);
+    const GLuint ownName = own->fFBOID;
+    const int64_t ownBytes = *engine->GetVideoMemoryTotal();
+
+    TestTarget host(kSize, kSize);
+    ASSERT_TRUE(host.fComplete);
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(static_cast<int32_t>(host.fFramebuffer), static_cast<int32_t>(host.fTextures[0]),
+                         static_cast<int32_t>(host.fTextures[1]), kSize, kSize);
+    EXPECT_EQ(engine->GetClientFrameBuffer()->fFBOID, host.fFramebuffer);
+    EXPECT_EQ(engine->GetClientColorTexture()->textureName, host.fTextures[0]);
+    EXPECT_FALSE(engine->ResizeNeeded()) << "same size as before";
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->Render(opaque), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    EXPECT_EQ(engine->OwnFrameBuffer(), own) << "the own target is kept";
+    EXPECT_EQ(own->fFBOID, ownName);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), ownBytes) << "host textures are not counted";
+
+    const Image frame = host.Read();
+    Expectation expected({0, Byte(0.25f), 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    const uint8_t lit = LitChannel(0.9f, up);
+    expected.Paint(-3, -3, -1, 0, {lit, lit, lit, 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "host-framebuffer"));
+    EXPECT_EQ(engine->GetClientFrameBuffer()->fDrawBuffers.size(), 1u) << "each frame's level is dropped again";
+}
+
+TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
+{
+    AddBox(1, {0, 0, -1}, {4, 4, 1}, {1.0f, 1.0f, 1.0f, 1.0f});
+    Publish();
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+
+    const int64_t buffers = *engine->GetVideoMemoryTotal();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kSize * kSize * 4);
+    EXPECT_TRUE(engine->ResizeNeeded());
+    engine->BeginFrame(0, true);
+    EXPECT_FALSE(engine->ResizeNeeded()) << "the frame took the new size";
+    engine->BindOutputFrameBuffer(false);
+
+    // Half the size: a new target of the new size, the old one given back.
+    constexpr int kHalf = kSize / 2;
+    engine->SetClientFBO(0, 0, 0, kHalf, kHalf);
+    EXPECT_TRUE(engine->ResizeNeeded());
+    EXPECT_EQ(engine->OutputWidth(), kHalf);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kHalf * kHalf * 4);
+    EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
+    PushTopCamera(kHalf, kHalf);
+    ASSERT_EQ(QueueAll(), 1);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->Render(opaque), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image small = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kHalf, kHalf);
+    // The box covers the upper right quarter of the view.
+    EXPECT_EQ(Pixel(small, kHalf * 3 / 4, kHalf * 3 / 4)[0], LitChannel(1.0f, {0, 0, 1}));
+    EXPECT_EQ(Pixel(small, kHalf / 4, kHalf / 4)[0], 0);
+    EXPECT_EQ(Pixel(small, kHalf * 3 / 4, kHalf / 4)[0], 0);
+
+    // Presented at twice its size into the test's framebuffer, offset by (0, 0),
+    // then at its own size at (8, 4): each pixel lands where the rectangle says.
+    TestTarget window(kSize, kSize);
+    ASSERT_TRUE(window.fComplete);
+    engine->PresentOwnTarget(0, 0, kSize, kSize, window.fFramebuffer);
+    const Image doubled = window.Read();
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            ASSERT_EQ(Pixel(doubled, x, y), Pixel(small, x / 2, y / 2)) << x << ", " << y;
+    TestTarget offset(kSize, kSize);
+    engine->PresentOwnTarget(8, 4, kHalf, kHalf, offset.fFramebuffer);
+    const Image placed = offset.Read();
+    EXPECT_EQ(Pixel(placed, 8 + kHalf - 1, 4 + kHalf - 1), Pixel(small, kHalf - 1, kHalf - 1));
+    EXPECT_EQ(Pixel(placed, 8, 4), Pixel(small, 0, 0));
+    const std::array<uint8_t, 4> untouched{255, 0, 255, 255};
+    EXPECT_EQ(Pixel(placed, 7, 4), untouched) << "left of the rectangle";
+    EXPECT_EQ(Pixel(placed, 8, 3), untouched) << "below it";
+    EXPECT_EQ(Pixel(placed, 8 + kHalf, 4 + kHalf), untouched) << "beyond its far corner";
+}
+
+TEST_F(FrameTest, AFarAwayBoxUnderARotatedViewLandsWhereItsCornersProject)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Far from the origin: the batch keeps its vertices relative to a grid
+    // origin, which the frame moves into eye space in double precision.
+    const std::array<double, 3> offset{3e6, 1e6, 0};
+    AddBox(1, {0.5, -3, -1}, {3, -0.5, 1}, {0.6f, 0.6f, 0.9f, 1.0f}, offset);
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_NE(Batches()[0]->fOrigin[0], 0.0) << "the batch sits on a far grid origin";
+    // A quarter turn about z: world (x, y) appears at eye (-y, x).
+    PushTopCamera(kSize, kSize);
+    const double r[3][3] = {{0, -1, 0}, {1, 0, 0}, {0, 0, 1}};  // rows: eye axes in world
+    double view[16] = {};
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col)
+            view[col * 4 + row] = r[row][col];
+    for (int row = 0; row < 3; ++row)
+        view[12 + row] = -(r[row][0] * offset[0] + r[row][1] * offset[1] + r[row][2] * offset[2]);
+    view[14] -= 10.0;
+    view[15] = 1.0;
+    std::copy(view, view + 16, camera.fViewMatrix);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "rotated-far-box");
+
+    // The corners' eye coordinates, worked out from the rotation: x' = -y, y' = x.
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(0.5, 0.5, 3, 3, {LitChannel(0.6f, up), LitChannel(0.6f, up), LitChannel(0.9f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "rotated-far-box"));
+}
+
+TEST_F(FrameTest, ALineBatchIsDrawnOnItsRowInItsColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Red and blue on the packing's 0.02 grid; green keeps its value.
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fLineBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    WritePNG(frame, "line-batch");
+    EXPECT_EQ(lastCount, 2);
+    // y = 0.05 is pixel row 32; the line runs from pixel 8 to 56.
+    const int row = static_cast<int>(ToPixel(0.05));
+    for (int x = 10; x < 54; ++x) {
+        const auto p = Pixel(frame, x, row);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
+        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
+        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
+        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
+        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
+    }
+    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
+    EXPECT_EQ(Pixel(frame, 60, row)[2], 0) << "right of its end";
+}
+
+TEST_F(FrameTest, TheBoxHidesTheLineBelowItAndHiddenLinesPassOnlyBehindTheDepth)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    AddLines(2, {{-3, 0.05, 3, 0.05}}, -2, {0.0f, 1.0f, 1.0f, 1.0f});  // below the box
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const int row = static_cast<int>(ToPixel(0.05));
+    const int inside = static_cast<int>(ToPixel(0.0)), outside = static_cast<int>(ToPixel(-2.5));
+    const uint8_t grey = LitChannel(0.5f, {0, 0, 1});
+
+    ASSERT_EQ(QueueAll(), 2);
+    const uint8_t visible[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    const Image normal = Frame(visible);
+    WritePNG(normal, "line-visible");
+    EXPECT_EQ(Pixel(normal, outside, row)[2], 255) << "the line beside the box is seen";
+    EXPECT_EQ(Pixel(normal, inside, row)[2], grey) << "the box hides the line below it";
+
+    // Hidden-line drawing writes the lines' stacking depth (0 here) and keeps
+    // what is not in front of the depth buffer: over a depth cleared to 0.0
+    // the whole line, where the ordinary pass draws none of it.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    auto lineFrame = [&](uint8_t b1) {
+        for (Batch* batch : Batches())
+            if (batch->fMeshKind == 1)
+                engine->QueueBatch(batch, 0, false);
+        const uint8_t flags[3] = {RenderEngine::kLines, b1, 0};
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0x4000, true);
+        engine->Render(flags);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    };
+    const Image hidden = lineFrame(RenderEngine::kHiddenLine);
+    WritePNG(hidden, "line-hidden");
+    const Image ordinary = lineFrame(0);
+    for (int x : {outside, inside, static_cast<int>(ToPixel(2.5))}) {
+        EXPECT_EQ(Pixel(hidden, x, row)[1], 255) << x;
+        EXPECT_EQ(Pixel(hidden, x, row + 2)[1], 0) << x;
+        EXPECT_EQ(Pixel(ordinary, x, row)[1], 0) << x;
+    }
+}
+
+TEST_F(FrameTest, ADepthOnlyFrameWritesNoColourButItsDepthHidesLaterLines)
+{
+    const float clear[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.9f, 0.9f, 0.9f, 1.0f});
+    AddLines(2, {{-3, 0.05, 3, 0.05}}, -2, {1.0f, 1.0f, 0.0f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const size_t masks = states.fColorMask.size();
+
+    // The box into depth only, then the line with colour.
+    for (Batch* batch : Batches())
+        if (batch->fMeshKind == 0)
+            engine->QueueBatch(batch, 0, false);
+    engine->PushDepthRender(true);
+    EXPECT_TRUE(engine->IsDepthRender());
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    EXPECT_EQ(engine->Render(opaque), 36);
+    EXPECT_EQ(states.fColorMask.size(), masks);
+    EXPECT_TRUE(states.fColorMask.back().red) << "colour writes are back on after the call";
+    engine->PopDepthRender();
+    EXPECT_FALSE(engine->IsDepthRender());
+    for (Batch* batch : Batches())
+        if (batch->fMeshKind == 1)
+            engine->QueueBatch(batch, 0, false);
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    EXPECT_EQ(engine->Render(lines), 2);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "depth-only-box");
+
+    const int row = static_cast<int>(ToPixel(0.05));
+    const std::array<uint8_t, 4> background{Byte(0.1f), Byte(0.1f), Byte(0.1f), 255};
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(0.0)), row), background) << "the box left only its depth";
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(0.0)), row + 4), background);
+    const std::array<uint8_t, 4> yellow{255, 255, 0, 255};
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(-2.5)), row), yellow) << "the line beside the box";
+
+    LogCapture log;
+    engine->PopDepthRender();
+    EXPECT_NE(log.Text().find("unmatched pop of the depth render"), std::string::npos);
+    EXPECT_FALSE(engine->IsDepthRender());
+}
+
+TEST_F(FrameTest, OcclusionQueriesCountOnlyTheSamplesNotHiddenByTheScene)
+{
+    // Model units of hundreds: query boxes thinner than 40 are widened.
+    AddBox(1, {-200, -200, 0}, {200, 200, 50}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    camera = Camera();
+    const auto projection = Ortho(-400, 400, -400, 400, 1, 1000);
+    std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+    const auto view = Translation(0, 0, -500);
+    std::copy(view.begin(), view.end(), camera.fViewMatrix);
+    camera.fViewport[2] = camera.fViewport[3] = kSize;
+    engine->PushCamera(&camera);
+    cameraPushed = true;
+
+    auto query = [&](std::array<double, 3> mn, std::array<double, 3> mx) {
+        auto q = std::make_unique<OcclusionQuery>(&systems);
+        q->SetBox(mn.data(), mx.data());
+        engine->CreateOcclusionQuery(*q);
+        return q;
+    };
+    auto hidden = query({-100, -100, -300}, {100, 100, -200});   // behind the box
+    // Placed by its transform: 8 x 8 pixels clear of the box.
+    auto beside = std::make_unique<OcclusionQuery>(&systems);
+    const double half[2][3] = {{-50, -50, -50}, {50, 50, 50}};
+    beside->SetBox(half[0], half[1]);
+    beside->fTransform[12] = 300;
+    beside->fTransform[13] = 300;
+    beside->fTransform[14] = -250;
+    engine->CreateOcclusionQuery(*beside);
+    auto inFront = query({-100, -100, 100}, {100, 100, 200});    // 16 x 16 pixels before it
+    ASSERT_NE(hidden->fQueryVAO, 0u);
+    OctNodeCulling records[3];
+    engine->QueueOcclusionObject(hidden.get(), &records[0].fQueryID);
+    engine->QueueOcclusionObject(beside.get(), &records[1].fQueryID);
+    engine->QueueOcclusionObject(inFront.get(), &records[2].fQueryID);
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const uint8_t flags[3] = {RenderEngine::kOpaque, RenderEngine::kOcclusion, 0};
+    const Image frame = Frame(flags);
+    glFinish();
+    EXPECT_EQ(engine->GetQueryResult(records[0]), 0u);
+    // Face culling is off and depth writes too: front and back faces both count.
+    EXPECT_EQ(engine->GetQueryResult(records[1]), 2u * 64u);
+    EXPECT_EQ(engine->GetQueryResult(records[2]), 2u * 256u);
+    for (const OctNodeCulling& record : records) {
+        EXPECT_NE(record.fQueryID, 0u);
+        EXPECT_EQ(record.fResultAvailable, 1u);
+    }
+    EXPECT_TRUE(engine->fOcclusionObjects.empty());
+    // The queries wrote neither colour nor depth: the frame shows the box only.
+    const uint8_t grey = LitChannel(0.5f, {0, 0, 1});
+    EXPECT_EQ(Pixel(frame, 56, 56)[0], 0) << "nothing drawn where the visible query was";
+    EXPECT_EQ(Pixel(frame, 32, 32)[0], grey);
+
+    // Names stay with their records and are reused; deleting zeroes them.
+    const uint32_t name = records[1].fQueryID;
+    engine->QueueOcclusionObject(beside.get(), &records[1].fQueryID);
+    Frame(flags);
+    EXPECT_EQ(records[1].fQueryID, name);
+    for (OctNodeCulling& record : records) {
+        engine->DeleteQuery(&record.fQueryID);
+        EXPECT_EQ(record.fQueryID, 0u);
+    }
+    hidden.reset();
+    EXPECT_EQ(glIsVertexArray(beside->fQueryVAO), GL_TRUE);
+}
+
+TEST_F(FrameTest, ThinQueryBoxesAreWidenedAndOverlyComplexOnesRefused)
+{
+    OcclusionQuery thin(&systems);
+    const double mn[3] = {0, 0, 0}, mx[3] = {10, 40, 100};
+    thin.SetBox(mn, mx);
+    engine->CreateOcclusionQuery(thin);
+    EXPECT_NE(thin.fQueryVAO, 0u);
+    // x (10 wide) becomes -20 .. 30; y exactly 40 and z 100 stay.
+    for (int corner = 0; corner < 8; ++corner) {
+        EXPECT_EQ(thin.fVerts[corner][0], (corner % 2 == 0) ? -20.0f : 30.0f) << corner;
+        EXPECT_EQ(thin.fVerts[corner][1], (corner % 4 < 2) ? 0.0f : 40.0f) << corner;
+        EXPECT_EQ(thin.fVerts[corner][2], corner < 4 ? 100.0f : 0.0f) << corner;
+    }
+    OcclusionQuery big(&systems);
+    big.fVerts.assign(32767, {0, 0, 0});
+    big.fIndices = {0, 1, 2};
+    engine->CreateOcclusionQuery(big);
+    EXPECT_NE(big.fQueryVAO, 0u) << "32,767 corners are accepted";
+    OcclusionQuery tooBig(&systems);
+    tooBig.fVerts.assign(32768, {0, 0, 0});
+    tooBig.fIndices = {0, 1, 2};
+    LogCapture log;
+    engine->CreateOcclusionQuery(tooBig);
+    EXPECT_EQ(tooBig.fQueryVAO, 0u);
+    EXPECT_NE(log.Text().find("overly complex geometry"), std::string::npos);
+    EXPECT_EQ(engine->GetGLStateMgr()->fVAO.size(), 1u) << "the binding stack is balanced";
+}
+
+TEST_F(FrameTest, AHorizonShowsSkyAboveAndGroundBelowTheEyeLevel)
+{
+    BackgroundData horizon;
+    horizon.fType = BackgroundMgr::kHorizon;
+    const float skyAtHorizon[3] = {0.8f, 0.85f, 1.0f}, zenith[3] = {0.1f, 0.2f, 0.7f};
+    const float groundAtHorizon[3] = {0.7f, 0.6f, 0.4f}, nadir[3] = {0.2f, 0.3f, 0.1f};
+    std::copy(skyAtHorizon, skyAtHorizon + 3, horizon.fHorizonColorTop1);
+    std::copy(zenith, zenith + 3, horizon.fHorizonColorTop2);
+    std::copy(groundAtHorizon, groundAtHorizon + 3, horizon.fHorizonColorBottom1);
+    std::copy(nadir, nadir + 3, horizon.fHorizonColorBottom2);
+    engine->SetCurrentBackground(&horizon);
+    // Level view along +y from 10 above the ground, 90 degrees wide.
+    const double eye[3] = {0, 0, 10}, target[3] = {0, 100, 10}, up[3] = {0, 0, 1};
+    const double bounds[4] = {-1, 1, -1, 1};
+    Camera level(eye, target, up, 1, 7, 0, bounds, 1, 1000, false);
+    level.UpdateEyeAndDirection();
+    level.fViewport[2] = level.fViewport[3] = kSize;
+    engine->PushCamera(&level);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_TRUE(engine->DrawHorizon());
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "horizon");
+    engine->PopCamera();
+
+    // In the middle column the rows just above the eye level are sky at the
+    // horizon and those just below ground at the horizon; the colour moves
+    // towards the zenith upwards and the nadir downwards.
+    const int x = kSize / 2;
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(Pixel(frame, x, kSize / 2)[c], skyAtHorizon[c] * 255, 6) << c;
+        EXPECT_NEAR(Pixel(frame, x, kSize / 2 - 1)[c], groundAtHorizon[c] * 255, 6) << c;
+        const int towardsZenith = (zenith[c] - skyAtHorizon[c]) > 0 ? 1 : -1;
+        EXPECT_GT(towardsZenith * (Pixel(frame, x, kSize - 1)[c] - Pixel(frame, x, kSize / 2 + 2)[c]), 0) << c;
+        const int towardsNadir = (nadir[c] - groundAtHorizon[c]) > 0 ? 1 : -1;
+        EXPECT_GT(towardsNadir * (Pixel(frame, x, 0)[c] - Pixel(frame, x, kSize / 2 - 3)[c]), 0) << c;
+    }
+    // The row at the eye level is sky at the horizon across the view.
+    for (int column : {2, kSize / 4, kSize - 3})
+        EXPECT_NEAR(Pixel(frame, column, kSize / 2)[2], skyAtHorizon[2] * 255, 6) << column;
+
+    // An orthographic camera draws no horizon; removing the record frees its objects.
+    Camera flat;
+    flat.fViewport[2] = flat.fViewport[3] = kSize;
+    engine->PushCamera(&flat);
+    EXPECT_FALSE(engine->DrawHorizon());
+    engine->PopCamera();
+    EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 1u);
+    engine->ForgetBackground(&horizon);
+    EXPECT_EQ(engine->GetBackgroundMgr().fRenderData.Count(), 0u);
+    EXPECT_EQ(engine->GetCurrentBackground(), nullptr);
+}
+
+TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)
+{
+    BackgroundData horizon;
+    constexpr uint32_t n = 20;
+    const std::vector<float> v = BackgroundMgr::HorizonVertices(horizon, n);
+    ASSERT_EQ(v.size(), (2 * n + 3) * 8u);
+    EXPECT_EQ(v[2], 1.0f) << "zenith";
+    EXPECT_EQ(v[8 + 2], -1.0f) << "nadir";
+    // Corner i of the circles at angle i / n * 6.28.
+    const size_t last = (3 + n - 1) * 8;
+    EXPECT_FLOAT_EQ(v[last], static_cast<float>(std::cos((n - 1) / double(n) * 6.28)));
+    EXPECT_FLOAT_EQ(v[last + 1], static_cast<float>(std::sin((n - 1) / double(n) * 6.28)));
+    EXPECT_FLOAT_EQ(v[3 * 8], 1.0f);
+    const std::vector<uint32_t> i = BackgroundMgr::HorizonIndices(n);
+    ASSERT_EQ(i.size(), 9u * n);
+    EXPECT_EQ((std::vector<uint32_t>(i.begin(), i.begin() + 3)), (std::vector<uint32_t>{0, 4, 3}));
+    EXPECT_EQ((std::vector<uint32_t>(i.begin() + 3 * (n - 1), i.begin() + 3 * n)),
+              (std::vector<uint32_t>{0, n + 2, 3})) << "the sky's closing triangle";
+    EXPECT_EQ((std::vector<uint32_t>(i.begin() + 6 * n - 3, i.begin() + 6 * n)),
+              (std::vector<uint32_t>{2 * n + 2, n + 3, 1})) << "the ground's, seen from above";
+    EXPECT_EQ(i.back(), 2u) << "seen from below: the second nadir";
+}
+
+}  // namespace

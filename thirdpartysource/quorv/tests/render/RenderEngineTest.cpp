@@ -1,0 +1,429 @@
+// The render engine's state between frames: queue routing, pass flags and
+// queue clearing, the stacks a frame leaves as it found them, unmatched pops,
+// the teardown's video-memory check and the basic path without programs.
+#include "RenderFixture.h"
+
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "gl/GLStateMgr.h"
+#include "gl/RenderingCapabilities.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/ShaderMgr.h"
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+#include "AllocationCounter.h"
+
+namespace {
+
+class RenderEngineTest : public RenderTest {};
+
+// Sizes of every GL state stack of the manager.
+std::vector<size_t> StackDepths(const GLStateMgr& s)
+{
+    std::vector<size_t> depths = {s.fLineSmooth.size(), s.fBlend.size(),     s.fDepthTest.size(),
+                                  s.fStencilTest.size(), s.fCullFace.size(), s.fBlendFunc.size(),
+                                  s.fDepthFunc.size(),  s.fDepthMask.size(), s.fColorMask.size(),
+                                  s.fVAO.size(),        s.fViewport.size()};
+    for (const auto& plane : s.fClipPlanes)
+        depths.push_back(plane.size());
+    for (const auto& unit : s.fTextureUnits)
+        depths.push_back(unit.size());
+    return depths;
+}
+
+enum Queue { kNone, kPlain, kMaterial, kPoint, kDeEmphasizedPoint, kLine, kDeEmphasizedLine, kDeEmphasized,
+             kUnsortedTransparent, kPlanar2, kPlanar3, kPlanar4, kPlanar5 };
+
+struct Route {
+    const char* what;
+    int32_t renderType;
+    int32_t kind;
+    int32_t selector;
+    bool material;
+    bool alpha;
+    bool sorted;
+    bool enabled;
+    bool capsOnly;
+    bool accepted;
+    Queue queue;
+};
+
+const Route kRoutes[] = {
+    {"opaque triangles", 0, 0, 0, false, false, false, true, false, true, kPlain},
+    {"opaque with material", 0, 0, 0, true, false, false, true, false, true, kMaterial},
+    {"gray triangles", 0, 0, 1, false, false, false, true, false, true, kDeEmphasized},
+    {"unsorted transparent", 0, 0, 0, false, true, false, true, false, true, kUnsortedTransparent},
+    {"sorted transparent goes elsewhere", 0, 0, 0, false, true, true, true, false, false, kNone},
+    {"lines", 1, 1, 0, false, false, false, true, false, true, kLine},
+    {"gray lines", 1, 2, 1, false, false, false, true, false, true, kDeEmphasizedLine},
+    {"lines of selector 3: accepted, queued nowhere", 1, 1, 3, false, false, false, true, false, true, kNone},
+    {"points", 5, 3, 7, false, false, false, true, false, true, kPoint},
+    {"gray points", 5, 3, 6, false, false, false, true, false, true, kDeEmphasizedPoint},
+    {"points of selector 0 without material", 5, 3, 0, false, false, false, true, false, true, kPlain},
+    {"planar 2", 2, 0, 2, false, false, false, true, false, true, kPlanar2},
+    {"planar 3", 2, 0, 3, false, false, false, true, false, true, kPlanar3},
+    {"screen 4", 2, 0, 4, false, false, false, true, false, true, kPlanar4},
+    {"screen 5", 2, 0, 5, false, false, false, true, false, true, kPlanar5},
+    {"planar of selector 0: accepted, queued nowhere", 2, 0, 0, false, false, false, true, false, true, kNone},
+    {"planar sorted transparent", 2, 0, 2, false, true, true, true, false, false, kNone},
+    {"suppressed", 0, 0, 0, false, false, false, false, false, false, kNone},
+    {"caps only", 0, 0, 0, false, false, false, true, true, true, kNone},
+    {"other selector", 0, 0, 4, false, false, false, true, false, false, kNone},
+};
+
+TEST_F(RenderEngineTest, QueueBatchRoutesByKindSelectorAndTransparency)
+{
+    BatchBacking backing(&systems, 0);
+    glGenVertexArrays(1, &backing.fVAOs[0]);
+    RenderEngine& e = *engine;
+    const std::vector<std::pair<Queue, const std::vector<Batch*>*>> queues = {
+        {kPlain, &e.fOpaqueBatches},
+        {kMaterial, &e.fMaterialBatches},
+        {kPoint, &e.fPointBatches},
+        {kDeEmphasizedPoint, &e.fDeEmphasizedPointBatches},
+        {kLine, &e.fLineBatches},
+        {kDeEmphasizedLine, &e.fDeEmphasizedLineBatches},
+        {kDeEmphasized, &e.fDeEmphasizedBatches.back()},
+        {kUnsortedTransparent, &e.fUnsortedTransparentBatches.back()},
+        {kPlanar2, &e.fPlanarBatches[0]},
+        {kPlanar3, &e.fPlanarBatches[1]},
+        {kPlanar4, &e.fPlanarBatches[2]},
+        {kPlanar5, &e.fPlanarBatches[3]},
+    };
+    for (const Route& route : kRoutes) {
+        SCOPED_TRACE(route.what);
+        Batch batch(&systems);
+        batch.fBacking = &backing;
+        batch.fBackingIndex = backing.Batches().size();
+        backing.Batches().push_back(&batch);
+        batch.fMeshes.push_back({nullptr, nullptr});
+        batch.fRenderType = route.renderType;
+        batch.fMeshKind = route.kind;
+        batch.fCategory = route.selector;
+        batch.fHasMaterial = route.material;
+        batch.fHasAlpha = route.alpha;
+        batch.fTranslucent = route.sorted;
+        batch.fEnabled = route.enabled;
+        EXPECT_EQ(engine->QueueBatch(&batch, 0, route.capsOnly), route.accepted);
+        for (const auto& [queue, list] : queues) {
+            const bool holds = list->size() == 1 && list->front() == &batch;
+            EXPECT_EQ(holds, queue == route.queue) << "queue " << queue;
+            EXPECT_LE(list->size(), 1u);
+        }
+        engine->ClearRenderQueues();
+        engine->fDeEmphasizedBatches.back().clear();
+        engine->fUnsortedTransparentBatches.back().clear();
+        EXPECT_TRUE(engine->AreQueuesEmpty());
+    }
+
+    // Refused before anything else: no vertex array, no meshes, no backing.
+    Batch empty(&systems);
+    empty.fBacking = &backing;
+    empty.fBackingIndex = backing.Batches().size();
+    backing.Batches().push_back(&empty);
+    EXPECT_FALSE(engine->QueueBatch(&empty, 0, false)) << "no meshes";
+    empty.fMeshes.push_back({nullptr, nullptr});
+    const GLuint vao = backing.fVAOs[0];
+    backing.fVAOs[0] = 0;
+    EXPECT_FALSE(engine->QueueBatch(&empty, 0, false)) << "no vertex array";
+    backing.fVAOs[0] = vao;
+    {
+        LogCapture log;
+        Batch loose(&systems);
+        loose.fMeshes.push_back({nullptr, nullptr});
+        EXPECT_FALSE(engine->QueueBatch(&loose, 0, false));
+        EXPECT_NE(log.Text().find("Batch does not have a backing"), std::string::npos);
+    }
+    EXPECT_TRUE(engine->AreQueuesEmpty());
+}
+
+class SceneTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+        Publish();
+        engine->SetClientFBO(0, 0, 0, 32, 32);
+        PushTopCamera(32, 32);
+    }
+    int64_t RenderWith(uint8_t b0, uint8_t b1)
+    {
+        const uint8_t flags[3] = {b0, b1, 0};
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        const int64_t count = engine->Render(flags);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return count;
+    }
+};
+
+TEST_F(SceneTest, PassFlagsSelectTheOpaqueStep)
+{
+    struct Case {
+        uint8_t b0, b1;
+        int64_t drawn;
+        bool queueLeft;
+    };
+    const Case cases[] = {
+        {0x00, 0x00, 0, true},    // nothing runs
+        {0x04, 0x00, 0, true},    // opaque caps open the step without its passes
+        {0x08, 0x00, 0, true},    // lines only
+        {0x10, 0x00, 0, true},    // transparent only
+        {0x02, 0x00, 36, false},  // the opaque passes
+        {0x00, 0x80, 36, false},  // the same work from byte 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "flags " << int(c.b0) << " " << int(c.b1));
+        engine->ClearRenderQueues();
+        ASSERT_EQ(QueueAll(), 1);
+        EXPECT_EQ(RenderWith(c.b0, c.b1), c.drawn);
+        EXPECT_EQ(engine->fOpaqueBatches.size(), c.queueLeft ? 1u : 0u);
+    }
+}
+
+TEST_F(SceneTest, WithoutQueueClearingTwoRendersDrawTheSameQueue)
+{
+    ASSERT_EQ(QueueAll(), 1);
+    engine->PushQueueClearing(false);
+    EXPECT_EQ(RenderWith(0x02, 0), 36);
+    EXPECT_EQ(RenderWith(0x02, 0), 36);
+    EXPECT_EQ(engine->fOpaqueBatches.size(), 1u);
+    engine->PopQueueClearing();
+    EXPECT_EQ(RenderWith(0x02, 0), 36);
+    EXPECT_TRUE(engine->fOpaqueBatches.empty());
+    EXPECT_EQ(RenderWith(0x02, 0), 0) << "an empty queue draws nothing";
+
+    LogCapture log;
+    engine->PopQueueClearing();
+    EXPECT_NE(log.Text().find("unmatched pop of the queue clearing"), std::string::npos);
+    ASSERT_EQ(QueueAll(), 1);
+    EXPECT_EQ(RenderWith(0x02, 0), 36) << "the bottom entry (clear) stays";
+    EXPECT_TRUE(engine->fOpaqueBatches.empty());
+}
+
+TEST_F(SceneTest, AFrameLeavesEveryStateStackAsItFoundIt)
+{
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    engine->PushGLState(0, false);
+    const std::vector<size_t> before = StackDepths(states);
+    EXPECT_TRUE(states.fDepthTest.back()) << "the engine's defaults are on top";
+    EXPECT_FALSE(states.fBlend.back());
+    EXPECT_EQ(states.fDepthFunc.back(), GL::CompareFunc::LESS);
+    // A camera with two clip planes: pushed for the passes, popped after.
+    camera.fViewClipPlanes = {{1, 0, 0, 0}, {0, 1, 0, 0}};
+    engine->BeginFrame(0, true);
+    ASSERT_EQ(QueueAll(), 1);
+    const uint8_t all[3] = {0x02 | 0x08 | 0x10 | 0x20, 0x08 | 0x10 | 0x01, 0};
+    engine->Render(all);
+    EXPECT_EQ(StackDepths(states), before);
+    EXPECT_FALSE(states.fBlend.back());
+    engine->PopGLState(false);
+    for (size_t depth : StackDepths(states))
+        EXPECT_EQ(depth, 1u);
+    EXPECT_EQ(engine->ActiveProgram(), nullptr) << "the frame's program is let go";
+}
+
+TEST_F(SceneTest, MoreClipPlanesThanGLHasAreReportedAndOnlyTheFirstArePushed)
+{
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    ASSERT_GT(states.fClipPlaneCount, 0u);
+    camera.fViewClipPlanes.assign(states.fClipPlaneCount + 2, {0, 0, 1, 5});
+    LogCapture log;
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    ASSERT_EQ(QueueAll(), 1);
+    const std::vector<size_t> before = StackDepths(states);
+    const uint8_t opaque[3] = {0x02, 0, 0};
+    EXPECT_EQ(engine->Render(opaque), 36);
+    EXPECT_NE(log.Text().find("Too Many Clipping planes"), std::string::npos);
+    EXPECT_EQ(StackDepths(states), before) << "exactly the planes pushed were popped";
+    engine->PopGLState(false);
+}
+
+TEST_F(RenderEngineTest, CamerasPopInOrderAndAnUnmatchedPopChangesNothing)
+{
+    Camera first, second;
+    engine->PushCamera(&first);
+    engine->PushCamera(&second);
+    EXPECT_EQ(engine->CurrentCamera(), &second);
+    engine->PopCamera();
+    EXPECT_EQ(engine->CurrentCamera(), &first);
+    engine->PopCamera();
+    EXPECT_EQ(engine->CurrentCamera(), nullptr);
+    LogCapture log;
+    engine->PopCamera();
+    EXPECT_NE(log.Text().find("camera stack underflow"), std::string::npos);
+    EXPECT_EQ(engine->CurrentCamera(), nullptr);
+}
+
+TEST_F(RenderEngineTest, TeardownReportsVideoMemoryStillCounted)
+{
+    {
+        LogCapture log;
+        engine->SetClientFBO(0, 0, 0, 16, 8);
+        EXPECT_EQ(*engine->GetVideoMemoryTotal(), 2 * 16 * 8 * 4) << "the own colour and depth-stencil textures";
+        engine.reset();
+        EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos) << "the own target was given back";
+    }
+    engine = std::make_unique<RenderEngine>(&systems);
+    LogCapture log;
+    *engine->GetVideoMemoryTotal() += 1;
+    engine.reset();
+    EXPECT_NE(log.Text().find("VRAM leak"), std::string::npos);
+    EXPECT_EQ(systems.RenderEngineIfAny(), nullptr) << "the engine unregistered itself";
+    engine = std::make_unique<RenderEngine>(&systems);
+}
+
+TEST_F(RenderEngineTest, WithoutTheShaderPathNoProgramIsLoadedAndNothingIsDrawn)
+{
+    engine.reset();
+    EngineSettings::Get().advancedOnMesa = false;
+    engine = std::make_unique<RenderEngine>(&systems);
+    EXPECT_FALSE(engine->UsesShaderPath());
+    EXPECT_EQ(engine->GetShaderMgr(), nullptr);
+    for (int32_t id = 0; id < ShaderMgr::kProgramIdCount; ++id)
+        EXPECT_EQ(engine->ProgramTable().GetProgram(id), nullptr) << "program " << id;
+    EXPECT_EQ(engine->ProgramTable().ProgramAt(ShaderMgr::LightingEntry(4, 0, 0, 0, 0)), nullptr);
+    engine->SetClientFBO(0, 0, 0, 16, 16);
+    EXPECT_EQ(engine->OwnFrameBuffer(), nullptr) << "no targets on the basic path";
+    EXPECT_EQ(engine->GetShadowMgr().fShadowFBO, nullptr);
+    EXPECT_EQ(engine->OutputWidth(), 0);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), 0);
+    engine.reset();
+    EngineSettings::Get().advancedOnMesa = true;
+    engine = std::make_unique<RenderEngine>(&systems);
+    EXPECT_TRUE(engine->UsesShaderPath());
+}
+
+TEST_F(RenderEngineTest, TransparentQueueLevelsNestAndClearOnlyTheirTop)
+{
+    BatchBacking backing(&systems, 0);
+    glGenVertexArrays(1, &backing.fVAOs[0]);
+    std::vector<std::unique_ptr<Batch>> batches;
+    auto unsorted = [&] {
+        batches.push_back(std::make_unique<Batch>(&systems));
+        Batch& b = *batches.back();
+        b.fBacking = &backing;
+        b.fBackingIndex = backing.Batches().size();
+        backing.Batches().push_back(&b);
+        b.fMeshes.push_back({nullptr, nullptr});
+        b.fHasAlpha = 1;
+        return &b;
+    };
+    ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
+    engine->PushTransparentQueues();
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty()) << "a new level starts empty";
+    ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
+    ASSERT_TRUE(engine->QueueBatch(unsorted(), 0, false));
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.back().size(), 2u);
+    EXPECT_FALSE(engine->AreQueuesEmpty());
+    engine->ClearTransparentQueues();
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    engine->PopTransparentQueues();
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.size(), 1u);
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.back().size(), 1u) << "the level below kept its batch";
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.back().front(), batches[0].get());
+    {
+        LogCapture log;
+        engine->PopTransparentQueues();
+        EXPECT_NE(log.Text().find("unmatched pop of the transparent queues"), std::string::npos);
+    }
+    EXPECT_EQ(engine->fUnsortedTransparentBatches.size(), 1u) << "the bottom level stays";
+    EXPECT_EQ(engine->fDeEmphasizedBatches.size(), 1u);
+    EXPECT_EQ(engine->GetSectionCapMgr().fTransparentBatchesClosed.size(), 1u);
+    engine->ClearTransparentQueues();
+    EXPECT_TRUE(engine->AreQueuesEmpty());
+    batches.clear();
+}
+
+TEST_F(RenderEngineTest, EffectSwitchesNeedTheFramebufferFeaturesAndKeepTheirParameters)
+{
+    RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    const RenderingCapabilities saved = caps;
+    PostProcessMgr& effects = engine->GetPostProcessMgr();
+    for (bool& feature : caps.offscreenTargets)
+        feature = true;
+    EXPECT_TRUE(engine->SetEdges(true, 45, 2));
+    EXPECT_TRUE(engine->SetAmbientOcclusion(true, 100.0, 0.0)) << "on, although a strength of 0 draws nothing";
+    engine->SetScreenFilter(true);
+    EXPECT_TRUE(effects.fFilterEnabled);
+    EXPECT_TRUE(effects.WantsNormals());
+
+    // Each effect reads its own feature byte.
+    caps.offscreenTargets[0] = caps.offscreenTargets[1] = caps.offscreenTargets[2] = false;
+    EXPECT_FALSE(engine->SetEdges(true, 30, 3));
+    EXPECT_EQ(effects.fCreaseAngle, 30) << "stored even when refused";
+    EXPECT_EQ(effects.fEdgeWidth, 3);
+    EXPECT_FALSE(engine->SetAmbientOcclusion(true, 50.0, 2.0));
+    EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0);
+    EXPECT_EQ(effects.fAmbientOcclusionStrength, 2.0);
+    engine->SetScreenFilter(true);
+    EXPECT_FALSE(effects.fFilterEnabled);
+    EXPECT_FALSE(effects.WantsNormals());
+    caps.offscreenTargets[1] = true;
+    engine->SetAmbientOcclusionEnabled(true);
+    EXPECT_TRUE(effects.fAmbientOcclusionEnabled);
+    EXPECT_EQ(effects.fAmbientOcclusionRadius, 50.0) << "the parameters are left as they are";
+    caps = saved;
+
+    EXPECT_TRUE(engine->EnableSectionCaps());
+    EXPECT_TRUE(engine->GetSectionCapMgr().fEnabled);
+    EXPECT_TRUE(engine->DisableSectionCaps());
+    EXPECT_FALSE(engine->GetSectionCapMgr().fEnabled);
+}
+
+TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
+{
+    BackgroundData background;
+    for (int face = 0; face < 6; ++face)
+        for (int c = 0; c < 3; ++c)
+            background.fSkyAvgColors[face][c] = 10 * face + c;
+    BackgroundMgr& manager = engine->GetBackgroundMgr();
+    const double none[3] = {0, 0, 2};
+    EXPECT_EQ(manager.SkyFaceColor(none), (std::array<int32_t, 3>{0, 0, 0})) << "no current background";
+    manager.fBackground = &background;
+    struct Case {
+        double point[3];
+        std::array<int32_t, 3> colour;
+    };
+    const Case cases[] = {
+        {{0, 0, 0.5}, {0, 0, 0}},       // ends before the face z = +1
+        {{0, 0, 2}, {10, 11, 12}},      // face 1, z = +1
+        {{0, 0, -2}, {0, 1, 2}},        // face 0, z = -1
+        {{-3, 0.2, 0.1}, {20, 21, 22}}, // face 2, x = -1
+        {{3, -0.2, 0.1}, {30, 31, 32}}, // face 3, x = +1
+        {{0.1, 2, 0.3}, {40, 41, 42}},  // face 4, y = +1
+        {{0.1, -2, -0.3}, {50, 51, 52}},// face 5, y = -1
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(manager.SkyFaceColor(c.point), c.colour) << c.point[0] << " " << c.point[1] << " " << c.point[2];
+    manager.fBackground = nullptr;
+}
+
+TEST_F(SceneTest, ASteadySceneAllocatesNothingWhileAFrameIsDrawn)
+{
+    AddLines(2, {{-3, 0.05, 3, 0.05}}, 2, {1.0f, 1.0f, 0.0f, 1.0f});
+    Publish();
+    const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};
+    long counted = -1;
+    for (int frame = 0; frame < 3; ++frame) {
+        ASSERT_EQ(QueueAll(), 2);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        gAllocations = 0;
+        gCountAllocations = true;
+        const int64_t drawn = engine->Render(flags);
+        gCountAllocations = false;
+        counted = gAllocations;
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        EXPECT_EQ(drawn, 38);
+    }
+    EXPECT_EQ(counted, 0) << "the third frame of an unchanged scene";
+}
+
+}  // namespace
