@@ -1,0 +1,539 @@
+// Design zones and hydrozones through the host: the coverage regions of a
+// zone (their areas add up to the zone's, each region's overlap count is what
+// Boost.Geometry finds at a point inside it, holes where a coverage lies
+// inside another), the record format kept once, the zone's totals, outlet
+// assignment by type and the next zone identifiers; the hydrozone's site
+// area and its lists through their XML files.
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/polygon.hpp>
+#include <boost/geometry/algorithms/point_on_surface.hpp>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <vector>
+#include <iostream>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "RecordObjects.h"
+#include "SprinklerFixture.h"
+#include "data/ObjConnected.h"
+#include "designzone/ExtZoneDesignObj.h"
+#include "hydrozone/ExtZoneHydroObj.h"
+#include "hydrozone/HydrozoneLists.h"
+#include "outlet/ExtOutletObj.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDClass.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Files.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+
+namespace {
+
+namespace bg = boost::geometry;
+namespace fs = std::filesystem;
+using BPoint = bg::model::d2::point_xy<double>;
+using BPolygon = bg::model::polygon<BPoint, false, true>;
+using Irrigation::Extensions::AssignOutletsToZone;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::YDObjects::YDObject;
+using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDPolygon2DObj;
+using YDFC::YDObjects::YDRecordObj;
+
+const char* const kFormat = "Irrigation Coverage Analysis";
+
+BPolygon ToBoost(const YDPolygon2D& p, const std::vector<YDPolygon2D>& holes = {}) {
+  BPolygon b;
+  for (size_t i = 0; i < p.GetVertexCount(); ++i) bg::append(b.outer(), BPoint(p.GetVertexAt(i).x, p.GetVertexAt(i).y));
+  for (const YDPolygon2D& h : holes) {
+    b.inners().emplace_back();
+    for (size_t i = 0; i < h.GetVertexCount(); ++i)
+      bg::append(b.inners().back(), BPoint(h.GetVertexAt(i).x, h.GetVertexAt(i).y));
+  }
+  bg::correct(b);
+  return b;
+}
+
+struct Region {
+  BPolygon shape;  // world coordinates
+  int32_t overlap = 0;
+  double sumDesign = 0;
+  std::vector<std::string> models;
+  std::string className;
+  size_t holes = 0;
+};
+
+class ZonesTest : public SprinklerTest {
+ protected:
+  void SetUp() override {
+    SprinklerTest::SetUp();
+    AsModule([&] { Units().GetAutoCalculation(); });
+    Units().SetAutoCalculation(false);
+    AsModule([] { Irrigation::Extensions::ResetHydrozoneLists(); });
+  }
+  void TearDown() override {
+    AsModule([] { Irrigation::Extensions::ResetHydrozoneLists(); });
+    SprinklerTest::TearDown();
+  }
+
+  // A spray outlet of the radius (m) and flow at (x, y).
+  KDObjectHandle Outlet(double x, double y, double radius, double flow, const char* type = "Spray",
+                        const char* model = "Acme") {
+    KDObjectHandle o = PlaceWithTool(u"IrrigationOutletTool", 0);
+    EXPECT_TRUE(o);
+    AsModule([&] {
+      YDParametricObj p(o);
+      p.SetParamString("Type", TXString(type));
+      p.SetParamReal("Radius", radius);
+      p.SetParamReal("Flow", flow);
+      p.SetParamReal("Calc Flow", flow / 2);
+      p.SetParamString("Nozzle Manufacturer", TXString(model));
+      p.SetParamString("Zone ID", TXString(""));
+      YDObject(o).MoveObject(x, y);
+      gSDK->ResetObject(o);
+    });
+    return o;
+  }
+  // A design zone drawn by its tool with the pull-down entry chosen.
+  KDObjectHandle Zone(const std::vector<WorldPt3>& corners, int entry = 0) {
+    auto& t = ydhost::Extensions::Of(*host).Tool();
+    EXPECT_TRUE(t.Begin(u"IrrigationDesignZoneTool"));
+    t.Mode(1, entry + 1);
+    for (const WorldPt3& p : corners) t.Click(p);
+    t.Click(corners.front());
+    KDObjectHandle made = nullptr;
+    t.Complete(&made);
+    t.End();
+    EXPECT_TRUE(made);
+    return made;
+  }
+  void Set(KDObjectHandle h, const char* name, const char* value) {
+    AsModule([&] {
+      YDParametricObj(h).SetParamString(name, TXString(value));
+      gSDK->ResetObject(h);
+    });
+  }
+  std::string Text(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamString(name).GetStdString(); });
+  }
+  double Real(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamReal(name); });
+  }
+  // The coverage regions of a zone with their records.
+  std::vector<Region> Regions(KDObjectHandle zone) {
+    return AsModule([&] {
+      std::vector<Region> out;
+      YDTransformMatrix m;
+      YDObject(zone).GetEntityMatrix(m);
+      for (KDObjectHandle r = gSDK->GetFirstMemberObject(zone); r; r = gSDK->GetNextObject(r)) {
+        KDObjectHandle record = YDRecordObj::FindRecordByFormatName(r, TXString(kFormat));
+        if (!record) continue;
+        YDPolygon2D outline;
+        YDPolygon2DObj(r).GetPolygon(outline);
+        outline.TransformBy2D(m);
+        std::vector<YDPolygon2D> holes;
+        YDPolygon2DObj(r).GetHolePolygons(holes);
+        for (auto& h : holes) h.TransformBy2D(m);
+        Region region;
+        region.shape = ToBoost(outline, holes);
+        region.holes = holes.size();
+        YDRecordObj rec(record, 1);
+        region.overlap = rec.GetFieldLong(TXString("Overlap Count"));
+        region.sumDesign = rec.GetFieldReal(TXString("Sum Flow Design"));
+        for (int n = 1; n <= 4; ++n) {
+          const std::string key = "Outlet " + std::to_string(n) + " Model";
+          const std::string v = rec.GetFieldString(TXString(key.c_str())).GetStdString();
+          if (!v.empty()) region.models.push_back(v);
+        }
+        region.className = YDFC::YDObjects::YDClass(YDObject(r).GetObjectClass()).GetClassName().GetStdString();
+        out.push_back(region);
+      }
+      return out;
+    });
+  }
+  // The world coverage polygon of an outlet, as the zone takes it.
+  BPolygon Coverage(KDObjectHandle outlet) {
+    return AsModule([&] {
+      KDObjectHandle shape = Irrigation::Extensions::CreateOutletCoverageShape(outlet);
+      YDPolygon2D p;
+      YDPolygon2DObj(shape).GetPolygon(p);
+      gSDK->DeleteObject(shape, false);
+      YDTransformMatrix m;
+      YDObject(outlet).GetEntityMatrix(m);
+      p.TransformBy2D(m);
+      return ToBoost(p);
+    });
+  }
+};
+
+const std::vector<WorldPt3> kSquare{{0, 0, 0}, {10000, 0, 0}, {10000, 8000, 0}, {0, 8000, 0}};
+
+// Without outlets the whole zone is one region of overlap 0 with an empty
+// record.
+TEST_F(ZonesTest, AZoneWithoutOutletsIsOneRegionOfOverlapZero) {
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone);
+  Set(zone, "Show Coverage Analysis", "True");
+  const std::vector<Region> regions = Regions(zone);
+  ASSERT_EQ(regions.size(), 1u);
+  EXPECT_NEAR(bg::area(regions[0].shape), 10000.0 * 8000.0, 1e-3);
+  EXPECT_EQ(regions[0].overlap, 0);
+  EXPECT_EQ(regions[0].sumDesign, 0);
+  EXPECT_TRUE(regions[0].models.empty());
+  EXPECT_EQ(regions[0].className, "Irrigation-Coverage Analysis-0");
+  // Off again: the regions go.
+  Set(zone, "Show Coverage Analysis", "False");
+  EXPECT_TRUE(Regions(zone).empty());
+}
+
+// Two overlapping sprays and one reaching over the zone's edge: the regions
+// tile the zone, and at a point inside each region Boost.Geometry finds as
+// many coverage circles as the record counts; the lens of both sprays
+// records both outlets.
+TEST_F(ZonesTest, CoverageRegionsTileTheZoneAndCountTheirOutlets) {
+  KDObjectHandle a = Outlet(3000, 4000, 2.5, 10, "Spray", "North");
+  KDObjectHandle b = Outlet(6000, 4000, 2.5, 12, "Spray", "South");
+  KDObjectHandle c = Outlet(10000, 0, 2.0, 7, "Spray", "Edge");
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone && a && b && c);
+  EXPECT_EQ(Text(a, "Zone ID"), "1");
+  Set(zone, "Show Coverage Analysis", "True");
+  const std::vector<Region> regions = Regions(zone);
+  ASSERT_GE(regions.size(), 5u);  // outside, a only, b only, a and b, c's quarter
+  const std::vector<BPolygon> circles{Coverage(a), Coverage(b), Coverage(c)};
+  double total = 0;
+  bool lens = false;
+  for (const Region& r : regions) {
+    total += bg::area(r.shape);
+    BPoint inside;
+    bg::point_on_surface(r.shape, inside);
+    int count = 0;
+    for (const BPolygon& circle : circles) count += bg::within(inside, circle) ? 1 : 0;
+    EXPECT_EQ(r.overlap, count) << bg::wkt(inside);
+    EXPECT_EQ(r.className, "Irrigation-Coverage Analysis-" + std::to_string(count));
+    EXPECT_EQ(int(r.models.size()), r.overlap);
+    if (r.overlap == 2) {
+      lens = true;
+      EXPECT_EQ(std::set<std::string>(r.models.begin(), r.models.end()), (std::set<std::string>{"North", "South"}));
+      EXPECT_NEAR(r.sumDesign, 22, 1e-12);
+    }
+  }
+  EXPECT_TRUE(lens);
+  EXPECT_NEAR(total, 10000.0 * 8000.0, 1e-3);
+}
+
+// A small spray inside a large one: the large one's region has the small
+// one's circle as a hole, in the right place.
+TEST_F(ZonesTest, ARegionAroundAnotherHasItAsAHole) {
+  KDObjectHandle big = Outlet(5000, 4000, 3.0, 10);
+  KDObjectHandle small = Outlet(5000, 4000, 1.0, 5);
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone && big && small);
+  Set(zone, "Show Coverage Analysis", "True");
+  const std::vector<Region> regions = Regions(zone);
+  bool found = false;
+  for (const Region& r : regions) {
+    if (r.overlap != 1) continue;
+    found = true;
+    EXPECT_EQ(r.holes, 1u);
+    // The ring around the centre: the centre itself lies in its hole.
+    EXPECT_FALSE(bg::within(BPoint(5000, 4000), r.shape));
+    EXPECT_TRUE(bg::within(BPoint(5000 + 2000, 4000), r.shape));
+    EXPECT_NEAR(bg::area(r.shape), bg::area(Coverage(big)) - bg::area(Coverage(small)), 1e-3);
+  }
+  EXPECT_TRUE(found);
+}
+
+// The record format is made once: a second zone's regions use the same one,
+// and a format of that name already in the document is used unchanged.
+TEST_F(ZonesTest, AnExistingCoverageFormatIsUsedUnchanged) {
+  AsModule([] {
+    YDFC::YDObjects::YDRecordFormatObj format(TXString(kFormat), 1);
+    format.AddFieldInteger(TXString("Overlap Count"), 0);
+    format.AddFieldText(TXString("Mine"), TXString("kept"));
+  });
+  KDObjectHandle zone = Zone(kSquare);
+  Set(zone, "Show Coverage Analysis", "True");
+  ASSERT_EQ(Regions(zone).size(), 1u);
+  AsModule([] {
+    KDObjectHandle f = JD_GetNamedObject(gHostCallBack, TXString(kFormat));
+    YDFC::YDObjects::YDRecordFormatObj format(f, 1);
+    EXPECT_EQ(format.GetFieldCount(), 2);
+    EXPECT_EQ(format.GetFieldTextValue(TXString("Mine")), TXString("kept"));
+  });
+}
+
+// The zone's totals: flows of its outlets against the POC's safe flow; a
+// listed outlet of another zone overlapping it is not counted.
+TEST_F(ZonesTest, DesignInformationAddsUpTheZonesOutlets) {
+  KDObjectHandle a = Outlet(2000, 2000, 1, 100);
+  KDObjectHandle b = Outlet(7000, 2000, 1, 50);
+  KDObjectHandle other = Outlet(9500, 4000, 2, 40);
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone && a && b && other);
+  Set(other, "Zone ID", "9");
+  Set(zone, "Note", "x");
+  EXPECT_EQ(Real(zone, "Outlets Assigned"), 2);
+  EXPECT_NEAR(Real(zone, "Total Flow"), 150, 1e-12);
+  // No POC at all: maximum 0, utilisation 0, difference −total.
+  EXPECT_EQ(Real(zone, "POC Max Flow"), 0);
+  EXPECT_EQ(Real(zone, "POC Flow Utilization"), 0);
+  EXPECT_NEAR(Real(zone, "POC Flow Diff"), -150, 1e-12);
+  KDObjectHandle poc = PlaceWithTool(u"IrrigationPOCTool", 20000);
+  ASSERT_TRUE(poc);
+  AsModule([&] {
+    YDParametricObj p(poc);
+    p.SetParamString("POC Name", TXString("Main"));
+    p.SetParamReal("Max Safe Flow", 100);
+  });
+  // A name that matches no POC takes the first POC's flow.
+  Set(zone, "POC Name", "Elsewhere");
+  EXPECT_EQ(Real(zone, "POC Max Flow"), 100);
+  EXPECT_EQ(Real(zone, "POC Flow Utilization"), 150);
+  EXPECT_NEAR(Real(zone, "POC Flow Diff"), -50, 1e-12);
+}
+
+// Assignment: by type, inside or on any zone of the identifier; outlets of
+// the identifier outside or of another type lose it; a preview writes
+// nothing.
+TEST_F(ZonesTest, OutletsAreAssignedByTypeAndPlace) {
+  KDObjectHandle inside = Outlet(2000, 2000, 1, 1, "Spray");
+  KDObjectHandle rotor = Outlet(3000, 3000, 1, 1, "Rotor");
+  KDObjectHandle edge = Outlet(10000, 5000, 1, 1, "Spray");
+  KDObjectHandle outside = Outlet(20000, 5000, 1, 1, "Spray");
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone && inside && rotor && edge && outside);
+  EXPECT_EQ(Text(inside, "Zone ID"), "1");
+  EXPECT_EQ(Text(edge, "Zone ID"), "1");  // on the boundary
+  EXPECT_EQ(Text(rotor, "Zone ID"), "");
+  EXPECT_EQ(Text(outside, "Zone ID"), "");
+  // A second zone of identifier "1" far away takes the outside spray too.
+  KDObjectHandle second = Zone({{18000, 0, 0}, {22000, 0, 0}, {22000, 8000, 0}, {18000, 8000, 0}});
+  ASSERT_TRUE(second);
+  EXPECT_EQ(Text(second, "Zone ID"), "2");
+  Set(second, "Zone ID", "1");
+  std::vector<KDObjectHandle> previewed;
+  AsModule([&] {
+    AssignOutletsToZone(TXString("1"), TXString("Rotor;"), [&](KDObjectHandle h) { previewed.push_back(h); });
+  });
+  EXPECT_EQ(previewed, std::vector<KDObjectHandle>{rotor});
+  EXPECT_EQ(Text(inside, "Zone ID"), "1");  // the preview changed nothing
+  AsModule([&] { AssignOutletsToZone(TXString("1"), TXString("Spray;Rotor;")); });
+  for (KDObjectHandle h : {inside, rotor, edge, outside}) EXPECT_EQ(Text(h, "Zone ID"), "1");
+  // Rotors only: the sprays lose the identifier.
+  AsModule([&] { AssignOutletsToZone(TXString("1"), TXString("Rotor")); });
+  EXPECT_EQ(Text(inside, "Zone ID"), "");
+  EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+}
+
+TEST_F(ZonesTest, NextZoneIdentifiersInDigitsAndLetters) {
+  using Irrigation::Extensions::NextZoneID;
+  auto next = [&](int style) { return AsModule([&] { return NextZoneID(style).GetStdString(); }); };
+  EXPECT_EQ(next(0), "1");
+  EXPECT_EQ(next(1), "A");
+  KDObjectHandle z1 = Zone(kSquare);
+  KDObjectHandle z2 = Zone({{0, 20000, 0}, {1000, 20000, 0}, {1000, 21000, 0}});
+  KDObjectHandle z3 = Zone({{0, 30000, 0}, {1000, 30000, 0}, {1000, 31000, 0}});
+  ASSERT_TRUE(z1 && z2 && z3);
+  EXPECT_EQ(Text(z3, "Zone ID"), "3");
+  Set(z1, "Zone ID", "1");
+  Set(z2, "Zone ID", "7");
+  Set(z3, "Zone ID", "x");
+  EXPECT_EQ(next(0), "8");
+  Set(z1, "Zone ID", "A");
+  Set(z2, "Zone ID", " C ");
+  EXPECT_EQ(next(1), "D");
+  Set(z2, "Zone ID", "Z");
+  EXPECT_EQ(next(1), "AA");
+  Set(z2, "Zone ID", "AZ");
+  EXPECT_EQ(next(1), "BA");
+  EXPECT_EQ(next(5), "");
+  const std::vector<std::pair<int, const char*>> letters{{0, "A"}, {25, "Z"}, {26, "AA"}, {51, "AZ"}, {701, "ZZ"},
+                                                          {702, "AAA"}};
+  for (auto [n, text] : letters) {
+    EXPECT_EQ(Irrigation::Extensions::ZoneLetters(n).GetStdString(), text);
+    EXPECT_EQ(Irrigation::Extensions::ZoneLettersValue(TXString(text)), n + 1);
+  }
+  EXPECT_EQ(Irrigation::Extensions::ZoneLettersValue(TXString("a")), 0);
+}
+
+TEST_F(ZonesTest, OutletTypeListsSplitAtSemicolons) {
+  using Irrigation::Extensions::SplitOutletTypes;
+  const std::vector<std::pair<const char*, std::vector<std::string>>> cases{
+      {"", {}}, {"Spray;", {"Spray"}}, {"Spray;Drip Line;", {"Spray", "Drip Line"}}, {"Rotor", {"Rotor"}},
+      {"Rotor;Emitter", {"Rotor", "Emitter"}}};
+  for (const auto& [text, expected] : cases) {
+    std::vector<std::string> got;
+    for (const TXString& t : SplitOutletTypes(TXString(text))) got.push_back(t.GetStdString());
+    EXPECT_EQ(got, expected) << text;
+  }
+}
+
+// --- hydrozones ---
+
+class HydrozoneTest : public ZonesTest {
+ protected:
+  // An object of another module's kind with a rectangular path.
+  KDObjectHandle Site(const char* name, double x0, double y0, double x1, double y1) {
+    Irrigation::Data::SParamDef none[] = {{"", nullptr, nullptr, "", "", 0, 0}};
+    KDObjectHandle o = MakeObject(name, none);
+    AsModule([&] {
+      YDPolygon2D p;
+      p.AddVertex(x0, y0);
+      p.AddVertex(x1, y0);
+      p.AddVertex(x1, y1);
+      p.AddVertex(x0, y1);
+      p.SetClosed(true);
+      YDPolygon2DObj path(p);
+      JD_SetCustomObjectPath(gHostCallBack, o, path.GetHandle());
+    });
+    return o;
+  }
+  KDObjectHandle Hydrozone(double x0, double y0, double x1, double y1) {
+    auto& t = ydhost::Extensions::Of(*host).Tool();
+    EXPECT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
+    for (WorldPt3 p : std::vector<WorldPt3>{{x0, y0, 0}, {x1, y0, 0}, {x1, y1, 0}, {x0, y1, 0}, {x0, y0, 0}})
+      t.Click(p);
+    KDObjectHandle made = nullptr;
+    t.Complete(&made);
+    t.End();
+    EXPECT_TRUE(made);
+    return made;
+  }
+  fs::path UserFile(const char* name) { return ydhost::StandardFolder(*host, 198, true, u"") / name; }
+};
+
+// 50 m² inside a landscape area of 200 m²: 25 %; a hardscape of 20 m² inside
+// it is subtracted once per landscape area it touches.
+TEST_F(HydrozoneTest, SiteAreaFromLandscapeAreasLessHardscapes) {
+  Site("Landscape Area", 0, 0, 20000, 10000);
+  KDObjectHandle zone = Hydrozone(1000, 1000, 11000, 6000);
+  ASSERT_TRUE(zone);
+  EXPECT_NEAR(Real(zone, "Area"), 50e6, 1e-3);
+  EXPECT_NEAR(Real(zone, "Site Area"), 200e6, 1e-3);
+  EXPECT_NEAR(Real(zone, "Percent of Site Area"), 25, 1e-9);
+  Site("Hardscape", 15000, 5000, 19000, 10000);
+  Set(zone, "SubtractHardscapes", "True");
+  EXPECT_NEAR(Real(zone, "Site Area"), 180e6, 1e-3);
+  EXPECT_NEAR(Real(zone, "Percent of Site Area"), 50.0 * 100 / 180, 1e-9);
+  // A second landscape area touching the hardscape: it counts twice.
+  Site("Landscape Area", 19000, 0, 29000, 10000);
+  Set(zone, "Note", "again");
+  EXPECT_NEAR(Real(zone, "Site Area"), 300e6 - 40e6, 1e-3);
+  // A custom area is taken as typed, with nothing subtracted.
+  Set(zone, "Calculate Site Area By", "3");
+  Set(zone, "Custom Site Area", "0");
+  EXPECT_EQ(Real(zone, "Site Area"), 0);
+  EXPECT_EQ(Real(zone, "Percent of Site Area"), 0);
+  // By water use the zone goes into the class named after it.
+  EXPECT_EQ(AsModule([&] { return YDFC::YDObjects::YDClass(YDObject(zone).GetObjectClass()).GetClassName().GetStdString(); }), "Irrigation-Hydrozone-" + Text(zone, "Water Use"));
+}
+
+// The nearer of two property lines gives the site area.
+TEST_F(HydrozoneTest, TheNearestPropertyLineGivesTheSiteArea) {
+  Site("Property Line", 0, 0, 10000, 10000);
+  Site("Property Line", 30000, 0, 50000, 10000);
+  KDObjectHandle zone = Hydrozone(32000, 1000, 36000, 5000);
+  Set(zone, "Calculate Site Area By", "1");
+  EXPECT_NEAR(Real(zone, "Site Area"), 200e6, 1e-3);
+}
+
+// The water uses come from the shipped file, their values change and are
+// written to the user's file and read back; the methods are built in until
+// a file lists others, which end at the first empty name.
+TEST_F(HydrozoneTest, ListsRoundTripThroughTheirFiles) {
+  using namespace Irrigation::Extensions;
+  AsModule([&] {
+    ASSERT_EQ(GetHydrozoneWaterUses().size(), 4u);
+    EXPECT_EQ(GetWaterUse(3).name, TXString("High"));
+    EXPECT_EQ(GetWaterUse(-1).name, TXString(""));
+    EXPECT_EQ(GetWaterUse(4).value, 0);
+    SetWaterUseValue(1, 0.35);
+    SaveHydrozoneWaterUses();
+    ResetHydrozoneLists();
+    EXPECT_NEAR(GetWaterUse(1).value, 0.35, 1e-9);
+    EXPECT_EQ(GetWaterUse(1).name, TXString("Low"));
+    EXPECT_EQ(FindWaterUse(TXString("moderate")), 2);
+    ASSERT_FALSE(GetHydrozoneMethods().empty());
+    EXPECT_EQ(GetHydrozoneMethods().front(), TXString("Unspecified"));
+    GetHydrozoneMethods() = {TXString("Drip"), TXString("Flood")};
+    SaveHydrozoneMethods();
+    ResetHydrozoneLists();
+    EXPECT_EQ(GetHydrozoneMethods(), (std::vector<TXString>{TXString("Drip"), TXString("Flood")}));
+  });
+  EXPECT_TRUE(fs::exists(UserFile("HydrozoneWaterUses.xml")));
+  {
+    std::ofstream f(UserFile("HydroZoneMethods.xml"));
+    f << "<HydroZoneMethods><Method name=\"A\"/><Method name=\"\"/><Method name=\"C\"/></HydroZoneMethods>";
+  }
+  AsModule([&] {
+    ResetHydrozoneLists();
+    EXPECT_EQ(GetHydrozoneMethods(), std::vector<TXString>{TXString("A")});
+  });
+}
+
+// A water-use file that cannot be read is not replaced by an empty list when
+// the tool is put down; a value that is no number reads as atof reads it.
+TEST_F(HydrozoneTest, AnUnreadableWaterUseFileIsNotOverwritten) {
+  const fs::path file = UserFile("HydrozoneWaterUses.xml");
+  fs::create_directories(file.parent_path());
+  const std::string broken = "<WaterUses><WaterUse name=\"High\">0.9</WaterUse";
+  { std::ofstream(file) << broken; }
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
+  t.End();
+  std::stringstream kept;
+  kept << std::ifstream(file).rdbuf();
+  EXPECT_EQ(kept.str(), broken);
+  { std::ofstream(file) << "<WaterUses><WaterUse name=\"Odd\">2.5mm</WaterUse></WaterUses>"; }
+  AsModule([] {
+    Irrigation::Extensions::ResetHydrozoneLists();
+    EXPECT_NEAR(Irrigation::Extensions::GetWaterUse(0).value, 2.5, 1e-12);
+  });
+}
+
+// The tool's water use reaches the new hydrozone with its value.
+TEST_F(HydrozoneTest, TheToolsWaterUseGoesIntoTheNewZone) {
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationHydroZoneTool"));
+  t.Mode(1, 2);  // the second water use, "Low"
+  for (WorldPt3 p : std::vector<WorldPt3>{{0, 0, 0}, {4000, 0, 0}, {4000, 3000, 0}, {0, 0, 0}}) t.Click(p);
+  KDObjectHandle made = nullptr;
+  t.Complete(&made);
+  t.End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Text(made, "Water Use"), "Low");
+  EXPECT_NEAR(Real(made, "Water Use Value"), 0.3, 1e-12);
+  EXPECT_NEAR(Real(made, "Area"), 6e6, 1e-3);
+}
+
+}  // namespace
+namespace {
+TEST_F(ZonesTest, DebugDump) {
+  KDObjectHandle a = Outlet(3000, 4000, 2.5, 10, "Spray", "North");
+  KDObjectHandle zone = Zone(kSquare);
+  AsModule([&] {
+    YDParametricObj o(a);
+    YDPoint2D loc = o.GetLocation();
+    printf("outlet loc %f %f zone id '%s' types '%s'\n", loc.x, loc.y, o.GetParamString("Zone ID").GetStdString().c_str(),
+           YDParametricObj(zone).GetParamString("Outlet Types").GetStdString().c_str());
+    printf("zone id '%s'\n", YDParametricObj(zone).GetParamString("Zone ID").GetStdString().c_str());
+    YDTransformMatrix m; YDObject(zone).GetEntityMatrix(m); auto off = m.GetOffset();
+    printf("zone offset %f %f\n", off.x, off.y);
+  });
+  BPolygon c = Coverage(a);
+  std::cout << bg::area(c) << " " << bg::wkt(c) << "\n";
+}
+}
