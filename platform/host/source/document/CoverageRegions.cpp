@@ -58,7 +58,10 @@ std::vector<WorldPt> Contour(Arrangement::Ccb_halfedge_const_circulator start) {
   auto c = start;
   do {
     const Point& p = c->source()->point();
-    out.push_back(WorldPt{CGAL::to_double(p.x()), CGAL::to_double(p.y())});
+    WorldPt w;
+    w.x = CGAL::to_double(p.x());
+    w.y = CGAL::to_double(p.y());
+    out.push_back(w);
   } while (++c != start);
   return out;
 }

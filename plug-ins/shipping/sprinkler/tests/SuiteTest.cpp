@@ -222,7 +222,7 @@ TEST_F(SnapshotTest, AnUnchangedNetworkValidatesAndAChangedPipeFails) {
   SLateral n = PlaceLateral();
   Run(u"IrrigTestGenerate");
   Run(u"IrrigTestValidate", fResult.string());
-  EXPECT_EQ(Verdict(), "OK\n");
+  EXPECT_EQ(Verdict(), "OK\r\n");  // the host writes its own line ends
   // Every recorded kind carries its record; the kind is its "ID".
   AsModule([&] {
     KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(n.main, TXString(kSnapshotFormatName));
@@ -234,7 +234,7 @@ TEST_F(SnapshotTest, AnUnchangedNetworkValidatesAndAChangedPipeFails) {
   const double size = Real(n.main, "Pipe Size");
   Set(n.main, "Pipe Size", size * 2);
   Run(u"IrrigTestValidate", fResult.string());
-  EXPECT_EQ(Verdict(), "FAIL\n");
+  EXPECT_EQ(Verdict(), "FAIL\r\n");
   AsModule([&] {
     EXPECT_EQ(gSDK->GetFirstSelectedObject(), n.main);
     bool labelled = false;

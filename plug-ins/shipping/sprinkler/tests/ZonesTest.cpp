@@ -131,6 +131,9 @@ class ZonesTest : public SprinklerTest {
   double Real(KDObjectHandle h, const char* name) {
     return AsModule([&] { return YDParametricObj(h).GetParamReal(name); });
   }
+  int32_t Long(KDObjectHandle h, const char* name) {
+    return AsModule([&] { return YDParametricObj(h).GetParamLong(name); });
+  }
   // The coverage regions of a zone with their records.
   std::vector<Region> Regions(KDObjectHandle zone) {
     return AsModule([&] {
@@ -221,7 +224,7 @@ TEST_F(ZonesTest, CoverageRegionsTileTheZoneAndCountTheirOutlets) {
     bg::point_on_surface(r.shape, inside);
     int count = 0;
     for (const BPolygon& circle : circles) count += bg::within(inside, circle) ? 1 : 0;
-    EXPECT_EQ(r.overlap, count) << bg::wkt(inside);
+    EXPECT_EQ(r.overlap, count) << bg::wkt(inside) << " in " << bg::wkt(r.shape);
     EXPECT_EQ(r.className, "Irrigation-Coverage Analysis-" + std::to_string(count));
     EXPECT_EQ(int(r.models.size()), r.overlap);
     if (r.overlap == 2) {
@@ -285,11 +288,11 @@ TEST_F(ZonesTest, DesignInformationAddsUpTheZonesOutlets) {
   ASSERT_TRUE(zone && a && b && other);
   Set(other, "Zone ID", "9");
   Set(zone, "Note", "x");
-  EXPECT_EQ(Real(zone, "Outlets Assigned"), 2);
+  EXPECT_EQ(Long(zone, "Outlets Assigned"), 2);
   EXPECT_NEAR(Real(zone, "Total Flow"), 150, 1e-12);
   // No POC at all: maximum 0, utilisation 0, difference −total.
   EXPECT_EQ(Real(zone, "POC Max Flow"), 0);
-  EXPECT_EQ(Real(zone, "POC Flow Utilization"), 0);
+  EXPECT_EQ(Long(zone, "POC Flow Utilization"), 0);
   EXPECT_NEAR(Real(zone, "POC Flow Diff"), -150, 1e-12);
   KDObjectHandle poc = PlaceWithTool(u"IrrigationPOCTool", 20000);
   ASSERT_TRUE(poc);
@@ -301,7 +304,7 @@ TEST_F(ZonesTest, DesignInformationAddsUpTheZonesOutlets) {
   // A name that matches no POC takes the first POC's flow.
   Set(zone, "POC Name", "Elsewhere");
   EXPECT_EQ(Real(zone, "POC Max Flow"), 100);
-  EXPECT_EQ(Real(zone, "POC Flow Utilization"), 150);
+  EXPECT_EQ(Long(zone, "POC Flow Utilization"), 150);
   EXPECT_NEAR(Real(zone, "POC Flow Diff"), -50, 1e-12);
 }
 
@@ -520,20 +523,3 @@ TEST_F(HydrozoneTest, TheToolsWaterUseGoesIntoTheNewZone) {
 }
 
 }  // namespace
-namespace {
-TEST_F(ZonesTest, DebugDump) {
-  KDObjectHandle a = Outlet(3000, 4000, 2.5, 10, "Spray", "North");
-  KDObjectHandle zone = Zone(kSquare);
-  AsModule([&] {
-    YDParametricObj o(a);
-    YDPoint2D loc = o.GetLocation();
-    printf("outlet loc %f %f zone id '%s' types '%s'\n", loc.x, loc.y, o.GetParamString("Zone ID").GetStdString().c_str(),
-           YDParametricObj(zone).GetParamString("Outlet Types").GetStdString().c_str());
-    printf("zone id '%s'\n", YDParametricObj(zone).GetParamString("Zone ID").GetStdString().c_str());
-    YDTransformMatrix m; YDObject(zone).GetEntityMatrix(m); auto off = m.GetOffset();
-    printf("zone offset %f %f\n", off.x, off.y);
-  });
-  BPolygon c = Coverage(a);
-  std::cout << bg::area(c) << " " << bg::wkt(c) << "\n";
-}
-}

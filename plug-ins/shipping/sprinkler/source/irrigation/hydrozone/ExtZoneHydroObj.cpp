@@ -71,6 +71,15 @@ void ForEachParametric(std::function<void(KDObjectHandle, int16_t)> visit) {
   JD_ForEachObject(gHostCallBack, 6, &VisitObject, &w);
 }
 
+// The area of a path object's outline taken as closed (a drawn outline may
+// end without its closing edge).
+double PolygonArea(KDObjectHandle path) {
+  YDPolygon2D p;
+  YDPolygon2DObj(path).GetPolygon(p);
+  p.SetClosed(true);
+  return std::fabs(p.GetSignedArea());
+}
+
 bool Touches(const std::vector<YDPolygon2D>& sites, const YDPolygon2D& p) {
   for (const YDPolygon2D& v : sites)
     if (v.EdgesIntersect(p, kTouch) || v.ContainsPolygon(p, kTouch)) return true;
@@ -83,7 +92,7 @@ void UpdateHydrozoneAreas(KDObjectHandle zone) {
   YDParametricObj z(zone);
   KDObjectHandle path = JD_GetCustomObjectPath(gHostCallBack, zone);
   const bool polygon = path && YDPolygon2DObj::IsPolygon2DObject(path);
-  const double a = polygon ? gSDK->GetObjectArea(path) : 0;
+  const double a = polygon ? PolygonArea(path) : 0;
   z.SetParamReal(TXString("Area"), a);
 
   std::vector<YDPolygon2D> sites;
@@ -94,7 +103,7 @@ void UpdateHydrozoneAreas(KDObjectHandle zone) {
       YDPolygon2D world;
       KDObjectHandle p = nullptr;
       if (kind != wanted || !WorldPath(h, world, &p)) return;
-      s += gSDK->GetObjectArea(p);
+      s += PolygonArea(p);
       sites.push_back(world);
     });
   };
@@ -113,7 +122,7 @@ void UpdateHydrozoneAreas(KDObjectHandle zone) {
         const double d = std::hypot(c.x - centre.x, c.y - centre.y);
         if (d >= best) return;
         best = d;
-        s = gSDK->GetObjectArea(p);
+        s = PolygonArea(p);
         sites.assign(1, world);
       });
     }
@@ -131,7 +140,7 @@ void UpdateHydrozoneAreas(KDObjectHandle zone) {
       KDObjectHandle p = nullptr;
       if (kind != wanted || !WorldPath(h, world, &p)) return;
       for (const YDPolygon2D& v : sites)
-        if (v.EdgesIntersect(world, kTouch) || v.ContainsPolygon(world, kTouch)) s -= gSDK->GetObjectArea(p);
+        if (v.EdgesIntersect(world, kTouch) || v.ContainsPolygon(world, kTouch)) s -= PolygonArea(p);
     });
   };
   if (z.GetParamBool(TXString("SubtractMassingModels"))) subtractPerSite(kMassingModel);
@@ -167,7 +176,7 @@ void UpdateHydrozoneAreas(KDObjectHandle zone) {
         for (KDObjectHandle member = gSDK->GetFirstMemberObject(h); member; member = gSDK->GetNextObject(member)) {
           const int16_t type = gSDK->GetObjectType(member);
           if (type != kPolygonType && type != kPolylineType) continue;
-          sum += gSDK->GetObjectArea(member);
+          sum += PolygonArea(member);
           if (touched) continue;
           YDPolygon2D piece;
           YDPolygon2DObj(member).GetPolygon(piece);
@@ -254,7 +263,7 @@ TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtZone
 
 TXString FormatValue(double v, int16_t precision) {
   TXString out;
-  gSDK->FormatNumber(0, precision, 0, v, out);
+  JD_FormatNumber(gHostCallBack, 0, uint8_t(precision), 0, v, out);
   return out;
 }
 
@@ -288,7 +297,10 @@ void CExtZoneHydroTool_EventSink::OnInitProperties(IToolPropertiesProvider* prov
 
 bool CExtZoneHydroTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   DoDefault();
-  if (!restore) {
+  // The defaults are only looked at, inside an event that is reverted; a
+  // type not defined yet is left alone, since reverting its first
+  // definition would take the format the tool creates its objects from.
+  if (!restore && JD_GetNamedObject(gHostCallBack, TXString(kZoneHydroName))) {
     JD_EndPreviousUndoEvent(gHostCallBack);
     JD_BeginUndoEvent(gHostCallBack, 21);
     KDObjectHandle format = JD_DefineCustomObject(gHostCallBack, TXString(kZoneHydroName), 0);

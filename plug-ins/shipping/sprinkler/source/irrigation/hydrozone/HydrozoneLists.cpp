@@ -5,6 +5,7 @@
 
 #include "HostFiling.h"
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -48,10 +49,16 @@ double ReadNumber(const TXString& text) {
 bool WriteDocument(const char* fileName, const char* root,
                    void (*fill)(Yardlow::Filing::IXMLFileNode* root)) {
   using namespace Yardlow::Filing;
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-  if (!file || !xml) return false;
-  if (file->SetInStandardFolder(kSettingsFolder, true, TXString(fileName)) != 0) return false;
+  if (!folder || !file || !xml) return false;
+  // The user's copy of the settings folder, made on first write.
+  bool exists = false;
+  if (folder->SetBySpecifier(kSettingsFolder, true, TXString()) != 0) return false;
+  if (folder->ExistsOnDisk(exists) != 0) return false;
+  if (!exists && folder->CreateOnDisk() != 0) return false;
+  if (file->SetInFolder(folder.Get(), TXString(fileName)) != 0) return false;
   if (xml->CreateNew(TXString(root)) != 0) return false;
   IXMLFileNode* top = nullptr;
   if (xml->GetRootNode(&top) != 0 || !top) return false;
@@ -124,7 +131,7 @@ void SaveHydrozoneWaterUses() {
   WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFileNode* root) {
     for (const HydrozoneWaterUse& w : TheLists().waterUses) {
       TXString text;
-      if (gSDK) gSDK->FormatNumber(0, 4, 0, w.value, text);
+      JD_FormatNumber(gHostCallBack, 0, 4, 0, w.value, text);
       AddNamed(root, "WaterUse", w.name, &text);
     }
   });
