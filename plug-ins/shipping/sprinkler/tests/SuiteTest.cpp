@@ -197,7 +197,7 @@ class SnapshotTest : public CalcTest {
   // Runs a script function of the module's library with one text argument.
   void Run(const char16_t* name, const std::string& argument = "") {
     YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
-    AsModule([&] { table.GetArgument(0).SetString(TXString(argument.c_str())); });
+    AsModule([&] { table.GetArgument(0).SetText(TXString(argument.c_str())); });
     EXPECT_TRUE(ydhost::Extensions::Of(*host).CallFunction(name, table.GetData()));
   }
   std::string Verdict() {

@@ -331,7 +331,7 @@ void CYardscriptIrrigationRoutines::ValidateSnapshot(YDPluginLibraryArgTable& ta
       YDFC::YDObjects::YDObjectAttr(label.GetHandle()).SetPenForeColor(YDFC::Tools::CRGBColor(255, 0, 0));
     }
   }
-  const TXString output = table.GetArgument(0).GetString();
+  const TXString output = table.GetArgument(0).GetText();
   if (output.IsEmpty()) {
     gSDK->ShowAlert(TXString(passed ? "Test OK" : "Test failed!"), TXString(), false, TXString(), TXString(),
                     TXString());
