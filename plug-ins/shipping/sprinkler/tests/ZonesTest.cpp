@@ -36,6 +36,7 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Progress.h"
 
 namespace {
 
@@ -257,6 +258,98 @@ TEST_F(ZonesTest, ARegionAroundAnotherHasItAsAHole) {
     EXPECT_NEAR(bg::area(r.shape), bg::area(Coverage(big)) - bg::area(Coverage(small)), 1e-3);
   }
   EXPECT_TRUE(found);
+}
+
+// The host's split on its own: a U-shaped coverage whose mouth a second
+// one closes, so that the pocket is reached only across their edges; every
+// face's covering set is what Boost.Geometry finds at a point inside it,
+// and the faces tile the boundary.
+TEST_F(ZonesTest, TheHostsSplitFindsEveryFacesCoveringSet) {
+  auto poly = [](std::vector<std::pair<double, double>> pts) {
+    YDPolygon2D p;
+    for (auto [x, y] : pts) p.AddVertex(x, y);
+    p.SetClosed(true);
+    return p;
+  };
+  const YDPolygon2D boundary = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  const std::vector<YDPolygon2D> covers{
+      poly({{10, 10}, {90, 10}, {90, 90}, {70, 90}, {70, 30}, {30, 30}, {30, 90}, {10, 90}}),  // a U
+      poly({{20, 60}, {80, 60}, {80, 95}, {20, 95}}),                                            // over its mouth
+      poly({{-20, -20}, {40, -20}, {40, 20}, {-20, 20}})};                                       // over a corner
+  AsModule([&] {
+    KDObjectHandle b = YDPolygon2DObj(boundary).GetHandle();
+    std::vector<KDObjectHandle> handles;
+    for (const YDPolygon2D& c : covers) handles.push_back(YDPolygon2DObj(c).GetHandle());
+    Yardlow::CoverageRegions regions;
+    ASSERT_TRUE(gSDK->ComputeCoverageRegions(b, handles, regions, nullptr, nullptr));
+    double total = 0;
+    bool pocket = false;
+    for (const auto& r : regions) {
+      YDPolygon2D outline;
+      YDPolygon2DObj(r.region).GetPolygon(outline);
+      std::vector<YDPolygon2D> holes;
+      YDPolygon2DObj(r.region).GetHolePolygons(holes);
+      const BPolygon shape = ToBoost(outline, holes);
+      total += bg::area(shape);
+      BPoint inside;
+      bg::point_on_surface(shape, inside);
+      std::vector<int64_t> expected;
+      for (size_t i = 0; i < covers.size(); ++i)
+        if (bg::within(inside, ToBoost(covers[i]))) expected.push_back(int64_t(i) + 1);
+      if (expected.empty()) expected.push_back(0);
+      EXPECT_EQ(r.coverages, expected) << bg::wkt(inside);
+      if (bg::within(BPoint(50, 45), shape)) {
+        pocket = true;
+        EXPECT_EQ(r.coverages, std::vector<int64_t>{0});  // inside the U, below the lid: nothing
+      }
+      gSDK->DeleteObject(r.region, false);
+    }
+    EXPECT_TRUE(pocket);
+    EXPECT_NEAR(total, 100.0 * 100.0, 1e-9);
+    gSDK->DeleteObject(b, false);
+    for (KDObjectHandle h : handles) gSDK->DeleteObject(h, false);
+  });
+}
+
+// A cancelled split draws no regions and leaves none of the host's objects
+// behind; the progress display was offered a cancel and closed.
+TEST_F(ZonesTest, ACancelledSplitDrawsNoRegionsAndLeavesNothing) {
+  Outlet(3000, 4000, 2.5, 10);
+  Outlet(6000, 4000, 2.5, 12);
+  KDObjectHandle zone = Zone(kSquare);
+  const size_t before = AsModule([&] { return host->Doc().Size(); });
+  ydhost::Progress(*host).cancelled = true;
+  Set(zone, "Show Coverage Analysis", "True");
+  ydhost::Progress(*host).cancelled = false;
+  EXPECT_TRUE(Regions(zone).empty());
+  EXPECT_EQ(AsModule([&] { return host->Doc().Size(); }), before);
+  ASSERT_FALSE(ydhost::Progress(*host).dialogs.empty());
+  EXPECT_TRUE(ydhost::Progress(*host).dialogs.back()->canCancel);
+  // Not cancelled: the regions come.
+  Set(zone, "Note", "again");
+  EXPECT_EQ(Regions(zone).size(), 4u);  // outside, each spray alone, both
+}
+
+// Undoing the regeneration that drew the regions takes them back; undoing
+// the zone's placement takes the zone and its outlets' identifier.
+TEST_F(ZonesTest, RegionsAndAssignmentsAreUndone) {
+  KDObjectHandle a = Outlet(3000, 4000, 2.5, 10);
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone);
+  EXPECT_EQ(Text(a, "Zone ID"), "1");
+  AsModule([&] {
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    gSDK->RecordObjectBeforeChange(zone);
+    YDParametricObj(zone).SetParamBool("Show Coverage Analysis", true);
+    gSDK->ResetObject(zone);
+    JD_EndUndoEvent(gHostCallBack);
+  });
+  EXPECT_EQ(Regions(zone).size(), 2u);
+  AsModule([&] { return host->Doc().Undo(); });
+  EXPECT_TRUE(Regions(zone).empty());
+  AsModule([&] { return host->Doc().Undo(); });
+  EXPECT_FALSE(host->Doc().IsValid(zone));
+  EXPECT_EQ(Text(a, "Zone ID"), "");
 }
 
 // The record format is made once: a second zone's regions use the same one,
