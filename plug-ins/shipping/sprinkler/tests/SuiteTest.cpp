@@ -89,13 +89,57 @@ TEST_F(SuiteTest, TheSuiteListsItsThreeTestsOnlyAfterPreparing) {
   });
 }
 
+// The units test's 62 checks on the shipped definitions. Its expectations
+// take a gallon as 3.7854 L and a foot per second as 1/3.28084 m/s, the
+// shipped file the exact 3.785411784 L and 0.3048 m; and the service writes
+// 0.50 psi as "0.5 psi". Those nine checks report their findings, the
+// other 53 pass; with a third decimal for sizes the three size formats fail
+// too, each with its text, in table order.
+const std::vector<std::string> kShippedFindings{
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.94635 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.94635 )",
+    "Failure: Fail: strValue == TXString( \"0.50 \" + kStr_psi )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )"};
+
+TEST_F(SuiteTest, TheUnitsTestChecksConversionsFormatsAndParsing) {
+  auto run = [&] {
+    RecordingEnvironment env;
+    AsModule([&] {
+      CSystemTestIrrigation suite;
+      uint64_t count = 0;
+      suite.GetFunctionCount(count);
+      EXPECT_EQ(suite.RunFunction(1, &env), 0);
+    });
+    return env.lines;
+  };
+  EXPECT_EQ(run(), kShippedFindings);
+  AsModule([&] { Units().GetPrecision(4); });
+  Units().SetPrecision(4, 3);
+  std::vector<std::string> expected{"Failure: Fail: strValue == TXString( \"0.35 \" + kStr_cm )",
+                                    "Failure: Fail: strValue == TXString( \"3.46 \" + kStr_mm )",
+                                    "Failure: Fail: strValue == TXString( \"0.14 \" + kStr_in )"};
+  expected.insert(expected.end(), kShippedFindings.begin(), kShippedFindings.end());
+  EXPECT_EQ(run(), expected);
+}
+
 // A full run opens a new document before the tests and closes it after;
 // the host's runner finds the suite by its name.
 TEST_F(SuiteTest, TheHostsRunnerRunsTheSuite) {
   const ydhost::SystemTestRun run = ydhost::SystemTestRun(ydhost::RunSystemTest(*host, u"Irrigation Unit Test", {}));
   EXPECT_TRUE(run.found);
   EXPECT_EQ(run.result, 0);
-  EXPECT_TRUE(ydhost::SystemTestLines(run).empty()) << ydhost::SystemTestLines(run).front();
+  // Only the units test's findings on the shipped definitions (the filter
+  // patterns all pass), each with the place of its check.
+  std::vector<std::string> lines;
+  for (const std::string& l : ydhost::SystemTestLines(run))
+    if (l.rfind("Failure:", 0) == 0 || l.rfind("Message:", 0) == 0) lines.push_back(l);
+  ASSERT_EQ(lines.size(), kShippedFindings.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(kShippedFindings[i], 0), 0u) << lines[i];
 }
 
 // The one fixed case where the host's rule differs from glibc on purpose:

@@ -17,9 +17,9 @@ constexpr const char* kOwnerContact = "irrigation-tests@localhost";
 
 const CSystemTestIrrigation::Entry kTests[] = {
     {"Run Irriation Catalog Filter tests", &TestCatalogFilterPatterns},
-    // The units and catalogue performance-data bodies are not part of this
-    // build: their entries are listed and skipped by a full run.
-    {"Run Irriation Units tests", nullptr},
+    {"Run Irriation Units tests", &TestIrrigationUnits},
+    // The catalogue performance-data body is not part of this build: its
+    // entry is listed and skipped by a full run.
     {"Validate catalog performance data", nullptr},
 };
 

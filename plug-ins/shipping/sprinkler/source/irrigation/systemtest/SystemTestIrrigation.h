@@ -46,6 +46,7 @@ class CSystemTestIrrigation : public YCOMImmediateImpl<Yardlow::Debug::ISystemTe
 
 // The test bodies.
 void TestCatalogFilterPatterns(CSystemTestIrrigation& test);
+void TestIrrigationUnits(CSystemTestIrrigation& test);
 void OpenTestDocument(CSystemTestIrrigation& test);
 void CloseTestDocument(CSystemTestIrrigation& test);
 // Two reals nearly equal: within 1e-13, relative to the larger beyond it.
