@@ -37,6 +37,9 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Progress.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "IExtendedProps.h"
 
 namespace {
 
@@ -432,6 +435,49 @@ TEST_F(ZonesTest, OutletsAreAssignedByTypeAndPlace) {
   AsModule([&] { AssignOutletsToZone(TXString("1"), TXString("Rotor")); });
   EXPECT_EQ(Text(inside, "Zone ID"), "");
   EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+}
+
+// The pane: the maximum-flow warning only when the total exceeds the
+// maximum, the difference and the utilisation marked past their limits;
+// switching the coverage analysis on in the pane draws the regions.
+TEST_F(ZonesTest, ThePaneWarnsOfTooMuchFlowAndDrawsTheAnalysis) {
+  KDObjectHandle a = Outlet(3000, 4000, 2.5, 12);
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone && a);
+  KDObjectHandle poc = PlaceWithTool(u"IrrigationPOCTool", 20000);
+  AsModule([&] { YDParametricObj(poc).SetParamReal("Max Safe Flow", 10); });
+  Set(zone, "Note", "x");
+  auto pane = [&] {
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(zone), &error)) << error;
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(zone, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
+  };
+  // Rows by their place: the warning is row 10, the difference 11, the
+  // utilisation 12, the coverage switch 16.
+  ydhost::WidgetList* rows = pane();
+  ASSERT_TRUE(rows);
+  EXPECT_TRUE(rows->GetWidget(10)->flag2);  // 12 > 10
+  EXPECT_TRUE(rows->GetWidget(11)->flag4);  // -2
+  EXPECT_TRUE(rows->GetWidget(12)->flag4);  // 120 %
+  AsModule([&] { YDParametricObj(poc).SetParamReal("Max Safe Flow", 12); });
+  Set(zone, "Note", "y");
+  rows = pane();
+  EXPECT_FALSE(rows->GetWidget(10)->flag2);  // 12 = 12
+  EXPECT_FALSE(rows->GetWidget(11)->flag4);
+  EXPECT_FALSE(rows->GetWidget(12)->flag4);  // 100 % is not marked
+  std::string error;
+  // The host's own row writes the switch; the pane's change regenerates.
+  AsModule([&] { YDParametricObj(zone).SetParamBool("Show Coverage Analysis", true); });
+  EXPECT_TRUE(Regions(zone).empty());
+  const int32_t taken = ydhost::EditShapePane(*host, ydhost::Document::IdOf(zone), 16, u"1", &error);
+  EXPECT_EQ(taken, 2) << error;
+  EXPECT_EQ(Regions(zone).size(), 2u) << error;
 }
 
 TEST_F(ZonesTest, NextZoneIdentifiersInDigitsAndLetters) {

@@ -400,7 +400,10 @@ Yardlow::Extension::IParametricEventSink* CExtZoneDesignObj::CreateEventSink(IYD
   return new (std::nothrow) CExtZoneDesignObj_EventSink(owner);
 }
 
-void CExtZoneDesignObj::CreateProvider() {}
+void CExtZoneDesignObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(CreateZoneDesignShapePane(this));
+}
 
 CExtZoneDesignObj_EventSink::CExtZoneDesignObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
 

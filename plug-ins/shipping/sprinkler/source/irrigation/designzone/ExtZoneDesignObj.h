@@ -43,6 +43,9 @@ class CExtZoneDesignObj : public YDFC::ExtensionSupport::YDExtensionParametric {
   TXString fName;
 };
 
+// Its object-info pane.
+Yardlow::Extension::IEventSink* CreateZoneDesignShapePane(IYDUnknown* extension);
+
 // Regeneration of a zone: boundary, design information, coverage regions
 // and labels.
 void RegenerateDesignZone(KDObjectHandle zone);
