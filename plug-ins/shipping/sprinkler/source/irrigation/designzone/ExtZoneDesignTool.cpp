@@ -3,6 +3,8 @@
 // highlighted while drawing, and the finished zone gets the next free
 // identifier and its outlets.
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -118,6 +120,15 @@ bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
     provider->AddRadioGroup(int16_t(fPolygonMode), modes, 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
   }
+  const std::pair<const char*, const char*> help[] = {
+      {"ToolMode_OutletType_Name", "ToolMode_OutletType_Help"}, {"ToolMode_Corner_Name", "ToolMode_Corner_Help"},
+      {"ToolMode_Bezier_Name", "ToolMode_Bezier_Help"},         {"ToolMode_Cubic_Name", "ToolMode_Cubic_Help"},
+      {"ToolMode_Tangent_Name", "ToolMode_Tangent_Help"},       {"ToolMode_PointOnArc_Name", "ToolMode_PointOnArc_Help"},
+      {"ToolMode_Arc_Name", "ToolMode_Arc_Help"},               {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help"}};
+  std::vector<Yardlow::SModeBarButtonHelp> texts;
+  for (const auto& [name, tip] : help) texts.push_back({Text(name), Text(tip), 0});
+  texts.back().kind = 2;
+  gSDK->SetModeBarHelpTexts(texts.data(), int32_t(texts.size()));
   fGuard = true;
   gSDK->SetModeBarPullDownIndex(1, EntryOf(fOutletTypes));
   fGuard = false;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -324,6 +326,18 @@ bool CExtZoneHydroTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
                         Text("ToolMode_FilletRadius_Help"), 0);
     provider->AddButton(TXString("Yardlow/ModeViewBar/Options.png"), Text("ToolMode_Preferences_Help"), 0);
   }
+  const std::pair<const char*, const char*> help[] = {
+      {"ToolMode_WaterUse", "ToolMode_WaterUse_Help"},          {"ToolMode_WaterUseVal", "ToolMode_WaterUseValue_Help"},
+      {"ToolMode_Corner_Name", "ToolMode_Corner_Help"},         {"ToolMode_Bezier_Name", "ToolMode_Bezier_Help"},
+      {"ToolMode_Cubic_Name", "ToolMode_Cubic_Help"},           {"ToolMode_Tangent_Name", "ToolMode_Tangent_Help"},
+      {"ToolMode_PointOnArc_Name", "ToolMode_PointOnArc_Help"}, {"ToolMode_Arc_Name", "ToolMode_Arc_Help"},
+      {"ToolMode_FilletRadius_Name", "ToolMode_FilletRadius_Help"},
+      {"ToolMode_Preferences_Name", "ToolMode_Preferences_Help"}};
+  std::vector<Yardlow::SModeBarButtonHelp> texts;
+  for (const auto& [name, tip] : help) texts.push_back({Text(name), Text(tip), 0});
+  texts[0].kind = texts[1].kind = 5;
+  texts.back().kind = 2;
+  gSDK->SetModeBarHelpTexts(texts.data(), int32_t(texts.size()));
   HydrozoneModeBarFlag() = true;
   return true;
 }
