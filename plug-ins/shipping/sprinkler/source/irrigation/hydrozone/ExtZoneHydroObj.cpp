@@ -220,7 +220,10 @@ Yardlow::Extension::IParametricEventSink* CExtZoneHydroObj::CreateEventSink(IYDU
   return new (std::nothrow) CExtZoneHydroObj_EventSink(owner);
 }
 
-void CExtZoneHydroObj::CreateProvider() {}
+void CExtZoneHydroObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(CreateZoneHydroShapePane(this));
+}
 
 CExtZoneHydroObj_EventSink::CExtZoneHydroObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
 

@@ -41,6 +41,8 @@ class CExtZoneHydroObj : public YDFC::ExtensionSupport::YDExtensionParametric {
   TXString fName;
 };
 
+Yardlow::Extension::IEventSink* CreateZoneHydroShapePane(IYDUnknown* extension);
+
 void RegenerateHydrozone(KDObjectHandle zone);
 // "Area", "Site Area" and "Percent of Site Area" of a hydrozone.
 void UpdateHydrozoneAreas(KDObjectHandle zone);
