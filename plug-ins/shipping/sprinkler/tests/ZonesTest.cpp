@@ -14,6 +14,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <variant>
 #include <vector>
 #include <iostream>
 
@@ -39,6 +40,9 @@
 #include "ydhost/Progress.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "designzone/DlgOutletTypeFilter.h"
 #include "IExtendedProps.h"
 
 namespace {
@@ -458,24 +462,24 @@ TEST_F(ZonesTest, ThePaneWarnsOfTooMuchFlowAndDrawsTheAnalysis) {
     props->Release();
     return ydhost::WidgetListOf(*host, codeRef);
   };
-  // Rows by their place: the warning is row 10, the difference 11, the
-  // utilisation 12, the coverage switch 16.
+  // Rows by their place: the warning is row 11, the difference 12, the
+  // utilisation 13, the coverage switch 18.
   ydhost::WidgetList* rows = pane();
   ASSERT_TRUE(rows);
-  EXPECT_TRUE(rows->GetWidget(10)->flag2);  // 12 > 10
-  EXPECT_TRUE(rows->GetWidget(11)->flag4);  // -2
-  EXPECT_TRUE(rows->GetWidget(12)->flag4);  // 120 %
+  EXPECT_TRUE(rows->GetWidget(11)->flag2);  // 12 > 10
+  EXPECT_TRUE(rows->GetWidget(12)->flag4);  // -2
+  EXPECT_TRUE(rows->GetWidget(13)->flag4);  // 120 %
   AsModule([&] { YDParametricObj(poc).SetParamReal("Max Safe Flow", 12); });
   Set(zone, "Note", "y");
   rows = pane();
-  EXPECT_FALSE(rows->GetWidget(10)->flag2);  // 12 = 12
-  EXPECT_FALSE(rows->GetWidget(11)->flag4);
-  EXPECT_FALSE(rows->GetWidget(12)->flag4);  // 100 % is not marked
+  EXPECT_FALSE(rows->GetWidget(11)->flag2);  // 12 = 12
+  EXPECT_FALSE(rows->GetWidget(12)->flag4);
+  EXPECT_FALSE(rows->GetWidget(13)->flag4);  // 100 % is not marked
   std::string error;
   // The host's own row writes the switch; the pane's change regenerates.
   AsModule([&] { YDParametricObj(zone).SetParamBool("Show Coverage Analysis", true); });
   EXPECT_TRUE(Regions(zone).empty());
-  const int32_t taken = ydhost::EditShapePane(*host, ydhost::Document::IdOf(zone), 16, u"1", &error);
+  const int32_t taken = ydhost::EditShapePane(*host, ydhost::Document::IdOf(zone), 18, u"1", &error);
   EXPECT_EQ(taken, 2) << error;
   EXPECT_EQ(Regions(zone).size(), 2u) << error;
 }
@@ -659,6 +663,271 @@ TEST_F(HydrozoneTest, TheToolsWaterUseGoesIntoTheNewZone) {
   EXPECT_EQ(Text(made, "Water Use"), "Low");
   EXPECT_NEAR(Real(made, "Water Use Value"), 0.3, 1e-12);
   EXPECT_NEAR(Real(made, "Area"), 6e6, 1e-3);
+}
+
+
+// --- the outlet-type filter, the pane's reassignment and POC pop-up ---
+
+class ZoneDialogsTest : public ZonesTest {
+ protected:
+  ydhost::UIModel& Model() { return ydhost::UIModel::Of(*host); }
+  // The scripted user's steps for the dialog of that context; each look
+  // runs on the open dialog where it stands among the steps.
+  void Script(const std::string& context, const std::vector<std::variant<std::string, std::function<void(ydhost::UIDialog&)>>>& steps) {
+    ydhost::UIDialogScript script;
+    script.match = context;
+    for (const auto& step : steps) {
+      if (const auto* text = std::get_if<std::string>(&step)) {
+        std::vector<ydhost::UIStep> parsed;
+        std::string error;
+        EXPECT_TRUE(ydhost::UIModel::ParseSteps(*text, parsed, &error)) << error;
+        for (auto& s : parsed) script.steps.push_back(std::move(s));
+      } else {
+        ydhost::UIStep s;
+        s.verb = "call";
+        s.call = std::get<std::function<void(ydhost::UIDialog&)>>(step);
+        script.steps.push_back(std::move(s));
+      }
+    }
+    Model().QueueScript(std::move(script));
+  }
+  std::vector<ydhost::ObjectId> Highlighted() {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, "", "");
+    session.RunLine("interaction");
+    std::vector<ydhost::ObjectId> ids;
+    std::istringstream in(out.str());
+    std::string word;
+    ydhost::ObjectId id;
+    while (in >> word)
+      if (word == "highlighted" && in >> id) ids.push_back(id);
+    return ids;
+  }
+  static ydhost::ObjectId Id(KDObjectHandle h) { return ydhost::Document::IdOf(h); }
+  std::string Info(ydhost::UIDialog& d) {
+    ydhost::UIControl* c = d.Find(6);
+    return c ? ydhost::ToUtf8(c->text) : std::string("(none)");
+  }
+};
+
+// With the zone's identifier the dialog opens on the zone's types, counts
+// and highlights what the zone would take at every tick; Cancel assigns
+// nothing and closing clears the highlighting.
+TEST_F(ZoneDialogsTest, TheFilterPreviewsWhatTheZoneWouldTake) {
+  KDObjectHandle spray = Outlet(2000, 2000, 1, 1, "Spray");
+  KDObjectHandle rotor = Outlet(3000, 3000, 1, 1, "Rotor");
+  KDObjectHandle emitter = Outlet(4000, 3000, 1, 1, "Emitter");
+  KDObjectHandle far = Outlet(30000, 3000, 1, 1, "Rotor");
+  KDObjectHandle zone = Zone(kSquare, 1);  // rotors
+  ASSERT_TRUE(zone && spray && rotor && emitter && far);
+  EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+  std::string opened, ticked, unticked;
+  std::vector<ydhost::ObjectId> litOpen, litTicked, litUnticked;
+  std::vector<std::string> names;
+  bool withInfo = false;
+  Script("SelectOutletTypes",
+         {std::function<void(ydhost::UIDialog&)>([&](ydhost::UIDialog& d) {
+            opened = Info(d);
+            litOpen = Highlighted();
+            withInfo = d.Find(6) != nullptr;
+            ydhost::UIListBrowser* list = Model().List(d.id, 5);
+            for (int32_t r = 0; list && list->ValidRow(r); ++r) names.push_back(ydhost::ToUtf8(list->Cell(r, 1)->text));
+          }),
+          std::string("lbclick 5 0 0"),
+          std::function<void(ydhost::UIDialog&)>([&](ydhost::UIDialog& d) {
+            ticked = Info(d);
+            litTicked = Highlighted();
+          }),
+          std::string("lbclick 5 1 0; lbclick 5 1 1"),  // rotor off; a click in the name column changes nothing
+          std::function<void(ydhost::UIDialog&)>([&](ydhost::UIDialog& d) {
+            unticked = Info(d);
+            litUnticked = Highlighted();
+          }),
+          std::string("cancel")});
+  int32_t result = 0;
+  AsModule([&] {
+    Irrigation::UI::CDlgOutletTypeFilter dialog(TXString("1"), TXString("Rotor"));
+    result = dialog.RunDialogLayout(TXString("SelectOutletTypes"));
+    EXPECT_EQ(dialog.GetOutletTypes(), TXString("Spray;"));
+    std::vector<bool> included;
+    for (const auto& item : dialog.GetItems()) included.push_back(item.included);
+    EXPECT_EQ(included, (std::vector<bool>{true, false, false, false}));
+  });
+  EXPECT_EQ(result, 2);
+  EXPECT_TRUE(withInfo);
+  EXPECT_EQ(names, (std::vector<std::string>{"Spray", "Rotor", "Emitter", "Drip Line"}));
+  EXPECT_EQ(opened, "1 outlets match");
+  EXPECT_EQ(litOpen, std::vector<ydhost::ObjectId>{Id(rotor)});
+  EXPECT_EQ(ticked, "2 outlets match");
+  EXPECT_EQ(litTicked, (std::vector<ydhost::ObjectId>{Id(spray), Id(rotor)}));
+  EXPECT_EQ(unticked, "1 outlets match");
+  EXPECT_EQ(litUnticked, std::vector<ydhost::ObjectId>{Id(spray)});
+  EXPECT_TRUE(Highlighted().empty());  // closed
+  // Cancel: every outlet keeps its identifier.
+  EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+  EXPECT_EQ(Text(spray, "Zone ID"), "");
+  EXPECT_EQ(Text(far, "Zone ID"), "");
+  // Without an identifier: no count, nothing highlighted.
+  bool info = true;
+  std::vector<ydhost::ObjectId> lit{1};
+  Script("SelectOutletTypes", {std::string("lbclick 5 2 0"), std::function<void(ydhost::UIDialog&)>([&](ydhost::UIDialog& d) {
+                                 info = d.Find(6) != nullptr;
+                                 lit = Highlighted();
+                               }),
+                               std::string("ok")});
+  AsModule([&] {
+    Irrigation::UI::CDlgOutletTypeFilter dialog(TXString(), TXString("spray;drip line"));
+    EXPECT_EQ(dialog.RunDialogLayout(TXString("SelectOutletTypes")), 1);
+    EXPECT_EQ(dialog.GetOutletTypes(), TXString("Spray;Emitter;Drip Line;"));
+  });
+  EXPECT_FALSE(info);
+  EXPECT_TRUE(lit.empty());
+}
+
+// Zones "1", "1" and "2" selected: the reassignment takes identifier "1",
+// writes the ticked types into the shown zone and regenerates the two
+// zones "1" only.
+TEST_F(ZoneDialogsTest, ReassignTakesTheFirstSelectedIdentifier) {
+  KDObjectHandle spray = Outlet(2000, 2000, 1, 1, "Spray");
+  KDObjectHandle rotor = Outlet(3000, 3000, 1, 1, "Rotor");
+  KDObjectHandle z1 = Zone(kSquare);
+  KDObjectHandle z1b = Zone({{20000, 0, 0}, {24000, 0, 0}, {24000, 4000, 0}});
+  KDObjectHandle z2 = Zone({{40000, 0, 0}, {44000, 0, 0}, {44000, 4000, 0}});
+  ASSERT_TRUE(spray && rotor && z1 && z1b && z2);
+  Set(z1b, "Zone ID", "1");
+  AsModule([&] {
+    for (KDObjectHandle h : {z1, z1b, z2}) gSDK->SetObjectSelected(h, true);
+  });
+  EXPECT_EQ(Text(spray, "Zone ID"), "1");
+  EXPECT_EQ(Long(z1, "Outlets Assigned"), 1);
+  std::string info;
+  Script("SelectOutletTypes", {std::string("lbclick 5 1 0"),
+                               std::function<void(ydhost::UIDialog&)>([&](ydhost::UIDialog& d) { info = Info(d); }),
+                               std::string("ok")});
+  std::string error;
+  // Row 14 is the reassign button.
+  EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(z1), 14, u"0", &error), 1) << error;
+  EXPECT_EQ(info, "2 outlets match");
+  EXPECT_EQ(Text(z1, "Outlet Types"), "Spray;Rotor;");
+  EXPECT_EQ(Text(rotor, "Zone ID"), "1");
+  EXPECT_EQ(Long(z1, "Outlets Assigned"), 2);  // regenerated
+  EXPECT_EQ(Text(z2, "Outlet Types"), "Spray");
+  // No zone selected: no identifier, no preview; the empty identifier is
+  // assigned on OK.
+  AsModule([&] { gSDK->DeselectAllObjects(); });
+  bool withInfo = true;
+  Script("SelectOutletTypes", {std::function<void(ydhost::UIDialog&)>([&](ydhost::UIDialog& d) { withInfo = d.Find(6) != nullptr; }),
+                               std::string("ok")});
+  EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(z1), 14, u"0", &error), 1) << error;
+  EXPECT_FALSE(withInfo);
+}
+
+// The tool's last entry opens the filter: Spray and Emitter give
+// "Spray;Emitter;" with entry 4, the several-types entry, in the rebuilt
+// pull-down; Emitter alone selects entry 2; Cancel keeps the list.
+TEST_F(ZoneDialogsTest, TheToolsSelectTypesEntryOpensTheFilter) {
+  auto& t = ydhost::Extensions::Of(*host).Tool();
+  ASSERT_TRUE(t.Begin(u"IrrigationDesignZoneTool"));
+  auto pullDown = [&] { return t.modeBar.at(0); };
+  // The label, then the entries; the value is the entry selected.
+  EXPECT_EQ(pullDown().items.size(), 7u);
+  Script("SelectOutletTypes", {std::string("lbclick 5 2 0; ok")});
+  t.Mode(1, 6);  // "Select Types…"
+  EXPECT_EQ(pullDown().value, 4);
+  ASSERT_EQ(pullDown().items.size(), 8u);
+  EXPECT_EQ(ydhost::ToUtf8(pullDown().items[5]), "Multiple");
+  Script("SelectOutletTypes", {std::string("lbclick 5 0 0; ok")});
+  t.Mode(1, 7);
+  EXPECT_EQ(pullDown().value, 2);  // "Emitter"
+  Script("SelectOutletTypes", {std::string("lbclick 5 1 0; cancel")});
+  t.Mode(1, 7);
+  EXPECT_EQ(pullDown().value, 4);  // "Emitter;" is no whole single type
+  const std::vector<WorldPt3> square = kSquare;
+  for (const WorldPt3& p : square) t.Click(p);
+  t.Click(square.front());
+  KDObjectHandle made = nullptr;
+  t.Complete(&made);
+  t.End();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(Text(made, "Outlet Types"), "Emitter;");
+}
+
+// The POC pop-up lists the document's points of connection in order, twins
+// and unnamed ones included; a zone naming none shows the first; without
+// any it offers the one empty entry. The tool's defaults hide the
+// information section and the buttons.
+TEST_F(ZoneDialogsTest, ThePOCPopupListsTheDocumentsPOCs) {
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone);
+  auto pane = [&](KDObjectHandle h) {
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(h), &error)) << error;
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+    auto* props = static_cast<IExtendedProps*>(out);
+    int32_t codeRef = 0;
+    props->GetCodeRefID(h, codeRef);
+    props->Release();
+    return ydhost::WidgetListOf(*host, codeRef);
+  };
+  auto choices = [&](ydhost::WidgetList* rows) {
+    std::vector<std::string> out;
+    auto* popup = dynamic_cast<ydhost::WidgetPopupData*>(rows->Find(4)->data.get());
+    if (popup)
+      for (const auto& [key, text] : popup->choices) out.push_back(ydhost::ToUtf8(key) + "=" + ydhost::ToUtf8(text));
+    return out;
+  };
+  EXPECT_EQ(choices(pane(zone)), std::vector<std::string>{"=<No POC>"});
+  KDObjectHandle a = PlaceWithTool(u"IrrigationPOCTool", 20000);
+  KDObjectHandle b = PlaceWithTool(u"IrrigationPOCTool", 30000);
+  KDObjectHandle c = PlaceWithTool(u"IrrigationPOCTool", 40000);
+  AsModule([&] {
+    YDParametricObj(a).SetParamString("POC Name", TXString("Main"));
+    YDParametricObj(b).SetParamString("POC Name", TXString("Main"));
+    YDParametricObj(c).SetParamString("POC Name", TXString(""));
+  });
+  ydhost::WidgetList* rows = pane(zone);
+  EXPECT_EQ(choices(rows), (std::vector<std::string>{"Main=Main", "Main=Main", "=<Unnamed POC>"}));
+  Set(zone, "POC Name", "Elsewhere");
+  auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(zone), Yardlow::Extension::IID_IProviderShapePane));
+  AsModule([&] {
+    struct Value final : Yardlow::Extension::IShapePaneValue {
+      int32_t GetSelectedChoice() override { return -1; }
+      bool GetBool() override { return false; }
+      void SetBool(bool) override {}
+      void GetText(TXString& out) override { out = text; }
+      void SetText(const TXString& t) override { text = t; }
+      void GetSliderText(TXString& out) override { out = text; }
+      void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+      void SetSliderText(const TXString&) override {}
+      void SetSliderPosition(double) override {}
+      TXString text;
+    } value;
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.query = true;
+    event.object = zone;
+    event.value = &value;
+    event.widgetID = 4;
+    EXPECT_TRUE(provider->OnWidgetEvent(event));
+    EXPECT_EQ(value.text, TXString("Main"));
+  });
+  EXPECT_EQ(Text(zone, "POC Name"), "Elsewhere");  // only a pick changes it
+  std::string error;
+  EXPECT_GE(ydhost::EditShapePane(*host, ydhost::Document::IdOf(zone), 4, u"Main", &error), 1) << error;
+  EXPECT_EQ(Text(zone, "POC Name"), "Main");
+  EXPECT_TRUE(rows->Find(6)->record.flag2);   // "Info Display"
+  EXPECT_TRUE(rows->Find(14)->record.flag2);  // "Reassign Button"
+  KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationDesignZone")); });
+  ASSERT_TRUE(defaults);
+  // The host shows the defaults of the tool in the same pane.
+  AsModule([&] {
+    const uint8_t activation[6] = {};
+    provider->Activate(defaults, activation);
+    provider->UpdateWidgets(rows);
+  });
+  for (uint32_t row : {6u, 7u, 8u, 9u, 10u, 11u, 12u, 13u, 14u, 15u, 16u, 17u, 18u})
+    EXPECT_FALSE(rows->Find(row)->record.flag2) << row;
 }
 
 }  // namespace

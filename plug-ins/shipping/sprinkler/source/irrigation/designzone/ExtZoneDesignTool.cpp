@@ -12,6 +12,7 @@
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "data/ObjConnected.h"
+#include "designzone/DlgOutletTypeFilter.h"
 #include "designzone/ExtZoneDesignObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -138,13 +139,26 @@ bool CExtZoneDesignTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvide
 void CExtZoneDesignTool_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   DoDefault();
   if (group == 0) {
+    int16_t entry = EntryOf(fOutletTypes);
     if (low < 4) {
       fOutletTypes = TXString(kSingleTypes[low]);
+      entry = int16_t(low);
+    } else if (!fGuard) {
+      // The entries past the four types open the filter dialog; Cancel keeps
+      // the list.
+      fGuard = true;
+      UI::CDlgOutletTypeFilter dialog(TXString(), fOutletTypes);
+      if (dialog.RunDialogLayout(TXString("SelectOutletTypes")) == 1) {
+        fOutletTypes = dialog.GetOutletTypes();
+        const std::vector<TXString> pieces = SplitOutletTypes(fOutletTypes);
+        entry = pieces.size() == 1 ? EntryOf(pieces.front()) : int16_t(4);
+      }
+      fGuard = false;
     }
-    // The entries past the four types (the several-types entry and the
-    // filter dialog's) keep the current list.
     gSDK->SetModeBarPullDownChoices(1, PullDownEntries());
-    gSDK->SetModeBarPullDownIndex(1, EntryOf(fOutletTypes));
+    fGuard = true;
+    gSDK->SetModeBarPullDownIndex(1, entry);
+    fGuard = false;
     UpdateModeBar(0, 0);
   } else if (group == 1) {
     fPolygonMode = int64_t(low);
