@@ -209,18 +209,7 @@ TEST_F(HydrozonePaneTest, TheEditEntryOpensTheListAndSetsTheNeighbours) {
   ASSERT_TRUE(Pane(z2));
   // The host asks what to show.
   AsModule([&] {
-    struct Value final : Yardlow::Extension::IShapePaneValue {
-      int32_t GetSelectedChoice() override { return -1; }
-      bool GetBool() override { return false; }
-      void SetBool(bool) override {}
-      void GetText(TXString& out) override { out = text; }
-      void SetText(const TXString& t) override { text = t; }
-      void GetSliderText(TXString& out) override { out = text; }
-      void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
-      void SetSliderText(const TXString&) override {}
-      void SetSliderPosition(double) override {}
-      TXString text;
-    } value;
+    TextPaneValue value;
     Yardlow::Extension::ShapePaneWidgetEvent event;
     event.query = true;
     event.object = z2;

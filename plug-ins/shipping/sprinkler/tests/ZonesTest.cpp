@@ -892,18 +892,7 @@ TEST_F(ZoneDialogsTest, ThePOCPopupListsTheDocumentsPOCs) {
   auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
       ydhost::ObjectProvider(*host, ydhost::Document::IdOf(zone), Yardlow::Extension::IID_IProviderShapePane));
   AsModule([&] {
-    struct Value final : Yardlow::Extension::IShapePaneValue {
-      int32_t GetSelectedChoice() override { return -1; }
-      bool GetBool() override { return false; }
-      void SetBool(bool) override {}
-      void GetText(TXString& out) override { out = text; }
-      void SetText(const TXString& t) override { text = t; }
-      void GetSliderText(TXString& out) override { out = text; }
-      void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
-      void SetSliderText(const TXString&) override {}
-      void SetSliderPosition(double) override {}
-      TXString text;
-    } value;
+    TextPaneValue value;
     Yardlow::Extension::ShapePaneWidgetEvent event;
     event.query = true;
     event.object = zone;
