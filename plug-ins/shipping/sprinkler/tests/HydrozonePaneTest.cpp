@@ -348,6 +348,18 @@ TEST_F(HydrozonePaneTest, TheSiteAreaSettingsShowTheCustomPaneAndApply) {
   EXPECT_EQ(paneAfter, 0);
   EXPECT_NEAR(Real(zone, "Custom Site Area"), 8e6, 1e-6);
   EXPECT_EQ(Text(zone, "SubtractMassingModels"), "True");
+  // In a document measuring areas in m², 12 typed is 12 m² inside (and the
+  // field shows the stored area in m²).
+  AsModule([] {
+    const double squareMetresPerSquareInch = 0.00064516;
+    EXPECT_TRUE(gSDK->SetHostVariable(176, &squareMetresPerSquareInch));
+  });
+  Script("HydrozoneSiteAreaSettings", "", [&](ydhost::UIDialog& d) {
+    areaText = ydhost::ToUtf8(Model().Control(d.id, 11)->text);
+  }, {}, "set 11 12; ok");
+  Edit(zone, kSettingsRow, u"0");
+  EXPECT_EQ(areaText.substr(0, 1), "8");
+  EXPECT_NEAR(Real(zone, "Custom Site Area"), 12e6, 1e-6);
   // Cancel leaves the hydrozone.
   Script("HydrozoneSiteAreaSettings", "select 5 0; click 7", {}, {}, "cancel");
   Edit(zone, kSettingsRow, u"0");
