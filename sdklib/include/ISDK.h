@@ -8,6 +8,7 @@
 
 #include <type_traits>
 
+#include "HostCoverage.h"
 #include "HostDocuments.h"
 #include "HostResourceContent.h"
 #include "HostResourceLists.h"

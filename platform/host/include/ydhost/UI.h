@@ -34,11 +34,12 @@ inline constexpr int32_t kUIEventListBrowser = -12760;
 
 // Kinds of the current list-browser event (GetListBrowserEventInfo): a click
 // in a cell, a click on a column header (the host sorts), a change of the
-// selection, a double click.
+// selection, a double click, rows dropped onto a row (a drag in the list).
 inline constexpr int32_t kUIListClick = -2;
 inline constexpr int32_t kUIListHeaderClick = -3;
 inline constexpr int32_t kUIListSelection = -4;
 inline constexpr int32_t kUIListDoubleClick = -5;
+inline constexpr int32_t kUIListDrop = -51;
 // Kinds of a list-browser event record (-12760): a cell value changed, the
 // choices of a cell are asked for, a further cell event.
 inline constexpr int32_t kUIListValueChange = -19;
@@ -365,7 +366,7 @@ class YDHOST_API UIModel {
   void QueueScript(UIDialogScript script) { fScripts.push_back(std::move(script)); }
   size_t PendingScripts() const { return fScripts.size(); }
   // Steps separated by ';', words as in session scripts:
-  //   set C V | click C | select C I | lbselect C R... | lbclick C R K | lbdouble C R K | lbsort C K
+  //   set C V | click C | select C I | lbselect C R... | lbclick C R K | lbdouble C R K | lbsort C K | lbdrop C R
   //   lbedit C R K TEXT | lbchoices C R K | event CODE [VALUE] | ok | cancel
   static bool ParseSteps(const std::string& text, std::vector<UIStep>& out, std::string* error = nullptr);
   using EventCallback = void (*)(int32_t dialog, int32_t* itemCode, void* data, void* environment);

@@ -68,7 +68,18 @@ constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599},
                                {u"ThreadleObject2D", 528},
                                {u"ThreadleObject3D", 529},
                                {u"Grade KX", 488},
-                               {u"Slab", 459}};
+                               {u"Slab", 459},
+                               // Site objects of other modules that a hydrozone measures its site by.
+                               {u"Landscape Area", 191},
+                               {u"Property Line", 258},
+                               {u"Site Model", 99},
+                               {u"Massing Model", 216},
+                               {u"Hardscape", 132},
+                               {u"Parking Area", 237},
+                               {u"Roadway (Polyline)", 523},
+                               {u"Roadway (Curved)", 522},
+                               {u"Roadway (Straight)", 291},
+                               {u"Roadway", 292}};
 
 int16_t TypeIDOf(Host& host, const Object& o) { return PluginTypeID(host.Doc(), o); }
 

@@ -321,25 +321,29 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     }
   }
 
+  // The catalogue's filter patterns: the whole value, letters without
+  // case, "?" one character, "*" any run of characters without a "-" (so
+  // that a pattern keeps to the parts of a dashed model number); a pattern
+  // of stars only matches every value.
   static bool Compare(const TXString& text, const TXString& pattern) {
     std::u16string t = Lower(Text(text)), p = Lower(Text(pattern));
-    size_t ti = 0, pi = 0, star = std::u16string::npos, mark = 0;
-    while (ti < t.size()) {
-      if (pi < p.size() && (p[pi] == u'?' || p[pi] == t[ti])) {
-        ++ti;
-        ++pi;
-      } else if (pi < p.size() && p[pi] == u'*') {
-        star = pi++;
-        mark = ti;
-      } else if (star != std::u16string::npos) {
-        pi = star + 1;
-        ti = ++mark;
-      } else {
-        return false;
+    if (!p.empty() && p.find_first_not_of(u'*') == std::u16string::npos) return true;
+    // match[j]: the rest of the value from the current position matches
+    // the pattern from j; filled from the end of the value backwards.
+    std::vector<char> next(p.size() + 1, 0), match(p.size() + 1, 0);
+    next[p.size()] = 1;
+    for (size_t j = p.size(); j-- > 0;) next[j] = p[j] == u'*' && next[j + 1];
+    for (size_t i = t.size(); i-- > 0;) {
+      match[p.size()] = 0;
+      for (size_t j = p.size(); j-- > 0;) {
+        if (p[j] == u'*')
+          match[j] = match[j + 1] || (t[i] != u'-' && next[j]);
+        else
+          match[j] = (p[j] == u'?' || p[j] == t[i]) && next[j + 1];
       }
+      std::swap(next, match);
     }
-    while (pi < p.size() && p[pi] == u'*') ++pi;
-    return pi == p.size();
+    return next[0] != 0;
   }
 
  private:

@@ -52,7 +52,7 @@ struct VerbRow {
 };
 const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
-    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
+    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
     {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},
 };
 
@@ -318,6 +318,15 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
       return false;
     }
     event(kUIListHeaderClick, -1, column);
+    return true;
+  }
+  // The selected rows are dragged onto a row: the selection stays.
+  if (step.verb == "lbdrop") {
+    if (!list.ValidRow(nums[0])) {
+      fHost.Violation("scripted user: list browser " + a[0] + " has no row " + a[1]);
+      return false;
+    }
+    event(kUIListDrop, nums[0], 0);
     return true;
   }
   int32_t row = nums[0], column = nums[1];

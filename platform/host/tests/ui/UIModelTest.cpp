@@ -457,6 +457,33 @@ TEST_F(UIModelTest, ListBrowserIsSortedByTheUserAndReportsItsEvents) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// A drop keeps the selection (the dragged rows) and reports the row dropped
+// onto; a row the list lacks is a violation and ends the script's steps.
+TEST_F(UIModelTest, ListBrowserRowsAreDroppedOntoARow) {
+  UIDialog& d = Settings();
+  UIListBrowser& list = *d.Find(13)->list;
+  list.InsertColumn(0, u"Name", 100);
+  list.InsertColumn(1, u"Size", 60);
+  for (int i = 0; i < 3; ++i) {
+    list.InsertRow(i, std::u16string(1, char16_t(u'p' + i)));
+    list.Cell(i, 1)->text = u"1";
+  }
+  UIDialogScript script;
+  ASSERT_TRUE(UIModel::ParseSteps("lbselect 13 2; lbdrop 13 0; lbdrop 13 7; ok", script.steps));
+  ui().QueueScript(script);
+  Handler h;
+  h.ui = &ui();
+  ui().Run(d.id, &Handler::Callback, &h, u"", true);
+  ASSERT_GE(h.listEvents.size(), 2u);
+  EXPECT_EQ(h.listEvents[1].type, kUIListDrop);
+  EXPECT_EQ(h.listEvents[1].row, 0);
+  EXPECT_EQ(h.listEvents.size(), 2u);  // the drop onto row 7 is refused
+  EXPECT_TRUE(list.rows[2].selected);
+  EXPECT_FALSE(list.rows[0].selected);
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("has no row 7"), std::string::npos);
+}
+
 TEST_F(UIModelTest, QuestionsTakeTheirAnswersFromTheQueue) {
   ui().QueueAnswer(3);
   ui().QueueAnswer(1);

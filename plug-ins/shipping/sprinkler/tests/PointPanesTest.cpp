@@ -499,18 +499,7 @@ TEST_F(PointPanesTest, CataloguePopupEditEntryPicksThroughTheHost) {
     ASSERT_NE(catalog, nullptr);
     CShapePaneWidgetUnit popup(catalog, "Model", TXString("Model"), kWidgetPopup, 0);
     popup.SetIdAndContainer(7, nullptr);
-    struct Value final : Yardlow::Extension::IShapePaneValue {
-      int32_t GetSelectedChoice() override { return -1; }
-      bool GetBool() override { return false; }
-      void SetBool(bool) override {}
-      void GetText(TXString& out) override { out = text; }
-      void SetText(const TXString& t) override { text = t; }
-      void GetSliderText(TXString& out) override { out = text; }
-      void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
-      void SetSliderText(const TXString&) override {}
-      void SetSliderPosition(double) override {}
-      TXString text;
-    } value;
+    TextPaneValue value;
     Yardlow::Extension::ShapePaneWidgetChange change;
     change.value = &value;
     change.widgetID = 7;

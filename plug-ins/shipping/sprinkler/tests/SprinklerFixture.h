@@ -15,6 +15,7 @@
 #include "ModuleLink.h"
 #include "data/IrrigationUnits.h"
 #include "data/ParamDefs.h"
+#include "ObjectProviders.h"
 #include "ydhost/Host.h"
 
 class SprinklerTest : public ::testing::Test {
@@ -44,4 +45,19 @@ class SprinklerTest : public ::testing::Test {
   Irrigation::Data::CIrrigationUnitsImpl* units = nullptr;
   std::vector<std::string> violations;
   bool catalogues = false;  // copy the fixture catalogues before the service starts
+};
+
+// A pane value that holds a text, as the host hands one to a pane's widget
+// events and changes.
+struct TextPaneValue final : Yardlow::Extension::IShapePaneValue {
+  int32_t GetSelectedChoice() override { return -1; }
+  bool GetBool() override { return false; }
+  void SetBool(bool) override {}
+  void GetText(TXString& out) override { out = text; }
+  void SetText(const TXString& t) override { text = t; }
+  void GetSliderText(TXString& out) override { out = text; }
+  void SetSliderRange(int32_t&, int32_t&, int32_t&) override {}
+  void SetSliderText(const TXString&) override {}
+  void SetSliderPosition(double) override {}
+  TXString text;
 };

@@ -290,11 +290,13 @@ TXString YDStringConv::GetAngleTextWithUnits(int16_t unitCode, int16_t precision
   return out;
 }
 
+// The host reads the text in the document's area unit; the value goes back
+// to the internal unit, as GetAreaText scales it out of it.
 double YDStringConv::GetAreaValue() const {
   if (!isText) return value;
   double out = 0;
   if (gSDK) gSDK->ParseAreaText(text, &out);
-  return out;
+  return UnscaleAreaByUnitFactor(out);
 }
 
 TXString YDStringConv::GetAreaText(bool asIs) const {

@@ -92,11 +92,15 @@ void CPointObjShapePane::CRows::Warning(const char* name, int32_t first, int32_t
 }
 
 void CPointObjShapePane::CRows::DisplayAndWarning() {
+  DisplayInDrawing(0);
+  Add("Generic Error", new CShapePaneWidgetWarning(), 0);
+}
+
+void CPointObjShapePane::CRows::DisplayInDrawing(int32_t level) {
   Add("Info Display", new CShapePaneWidgetDisplayInDrawing(kDisplayPopupRow, IrrigationLabel("OIP_DisplayInDrawing")),
-      0);
+      level);
   fRow.AddPopupChoice(TXString("Design"), IrrigationLabel("OIP_DisplayInDrawing_Design"));
   fRow.AddPopupChoice(TXString("Calc"), IrrigationLabel("OIP_DisplayInDrawing_Calc"));
-  Add("Generic Error", new CShapePaneWidgetWarning(), 0);
 }
 
 void CPointObjShapePane::CRows::AttachTag(int32_t level) {

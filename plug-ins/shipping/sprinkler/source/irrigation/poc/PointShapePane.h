@@ -63,6 +63,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
     void Warning(const char* name, int32_t first, int32_t second);
     // "Info Display" and "Generic Error".
     void DisplayAndWarning();
+    // "Info Display" alone, the switch between designed and calculated values.
+    void DisplayInDrawing(int32_t level);
     // The check box that attaches a tag label to the object.
     void AttachTag(int32_t level);
     void SymbolPopup(int32_t level);

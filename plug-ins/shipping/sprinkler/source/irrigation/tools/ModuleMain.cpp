@@ -1,5 +1,6 @@
 // The module entry of the irrigation library: the classes it registers with
 // the host, their creation and deletion.
+#include <iterator>
 #include <new>
 
 #include "HostServices.h"
@@ -21,6 +22,10 @@
 #include "drip/ExtOutletDripTool.h"
 #include "data/TagLabelData.h"
 #include "taglabel/ExtTagLabelObj.h"
+#include "designzone/ExtZoneDesignObj.h"
+#include "hydrozone/ExtZoneHydroObj.h"
+#include "systemtest/SystemTestIrrigation.h"
+#include "systemtest/YardscriptIrrigation.h"
 
 namespace {
 
@@ -55,14 +60,22 @@ bool Destroy(IYDUnknown* object) {
 
 constexpr YDIID kDocumentTranslateClass = YDIID::FromString("{545CD12B-A674-46D3-B0A5-DA631871135C}");
 
+// In registration order: the units service first, as the provider of a
+// service, then every extension with its kind.
 const ClassRow kClasses[] = {
     {&IID_IIrrigationUnits, nullptr, &Create<CIrrigationUnitsImpl>, &Destroy<CIrrigationUnitsImpl>},
     {&kUpdateSupportClass, &IID_ExtensionKindObjectUpdate, &Create<CUpdateSupportIrrigation>,
      &Destroy<CUpdateSupportIrrigation>},
+    {&kSystemTestIrrigationClass, &IID_ExtensionKindSystemTest, &Create<CSystemTestIrrigation>,
+     &Destroy<CSystemTestIrrigation>},
+    {&kYardscriptIrrigationClass, &IID_ExtensionKindScriptFunctions, &Create<CYardscriptIrrigation>,
+     &Destroy<CYardscriptIrrigation>},
+    {&kExtControllerObjClass, &IID_ExtensionKindParametric, &Create<CExtControllerObj>, &Destroy<CExtControllerObj>},
+    {&kExtControllerToolClass, &IID_ExtensionKindTool, &Create<CExtControllerTool>, &Destroy<CExtControllerTool>},
     {&kExtOutletObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletObj>, &Destroy<CExtOutletObj>},
     {&kExtOutletToolClass, &IID_ExtensionKindTool, &CreatePointTool<kOutletToolKind>, &Destroy<CExtPointObjTool>},
-    {&kDocumentTranslateClass, &IID_ExtensionKindDataTranslate, &Create<CDocumentIrrigationTranslate>,
-     &Destroy<CDocumentIrrigationTranslate>},
+    {&kExtOutletDripObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletDripObj>, &Destroy<CExtOutletDripObj>},
+    {&kExtOutletDripToolClass, &IID_ExtensionKindTool, &Create<CExtOutletDripTool>, &Destroy<CExtOutletDripTool>},
     {&kExtPipeObjClass, &IID_ExtensionKindParametric, &Create<CExtPipeObj>, &Destroy<CExtPipeObj>},
     {&kExtPipeToolClass, &IID_ExtensionKindTool, &Create<CExtPipeTool>, &Destroy<CExtPipeTool>},
     {&kExtPOCObjClass, &IID_ExtensionKindParametric, &Create<CExtPOCObj>, &Destroy<CExtPOCObj>},
@@ -71,18 +84,21 @@ const ClassRow kClasses[] = {
     {&kExtSysCompsToolClass, &IID_ExtensionKindTool, &CreatePointTool<kSysCompsToolKind>, &Destroy<CExtPointObjTool>},
     {&kExtValveObjClass, &IID_ExtensionKindParametric, &Create<CExtValveObj>, &Destroy<CExtValveObj>},
     {&kExtValveToolClass, &IID_ExtensionKindTool, &CreatePointTool<kValveToolKind>, &Destroy<CExtPointObjTool>},
+    {&kExtZoneHydroObjClass, &IID_ExtensionKindParametric, &Create<CExtZoneHydroObj>, &Destroy<CExtZoneHydroObj>},
+    {&kExtZoneHydroToolClass, &IID_ExtensionKindTool, &Create<CExtZoneHydroTool>, &Destroy<CExtZoneHydroTool>},
+    {&kExtZoneDesignObjClass, &IID_ExtensionKindParametric, &Create<CExtZoneDesignObj>, &Destroy<CExtZoneDesignObj>},
+    {&kExtZoneDesignToolClass, &IID_ExtensionKindTool, &Create<CExtZoneDesignTool>, &Destroy<CExtZoneDesignTool>},
+    {&kExtTagLabelObjClass, &IID_ExtensionKindParametric, &Create<CExtTagLabelObj>, &Destroy<CExtTagLabelObj>},
+    {&kExtTagLabelToolClass, &IID_ExtensionKindTool, &Create<CExtTagLabelTool>, &Destroy<CExtTagLabelTool>},
     {&kMenuIrrigationClass, &IID_ExtensionKindMenu, &Create<CMenuIrrigation>, &Destroy<CMenuIrrigation>},
     {&kSelectConnectedToolClass, &IID_ExtensionKindTool, &Create<CExtSelectConnectedTool>,
      &Destroy<CExtSelectConnectedTool>},
-    {&kExtOutletDripObjClass, &IID_ExtensionKindParametric, &Create<CExtOutletDripObj>, &Destroy<CExtOutletDripObj>},
-    {&kExtOutletDripToolClass, &IID_ExtensionKindTool, &Create<CExtOutletDripTool>, &Destroy<CExtOutletDripTool>},
-    {&kExtControllerObjClass, &IID_ExtensionKindParametric, &Create<CExtControllerObj>, &Destroy<CExtControllerObj>},
-    {&kExtControllerToolClass, &IID_ExtensionKindTool, &Create<CExtControllerTool>, &Destroy<CExtControllerTool>},
-    {&kExtTagLabelObjClass, &IID_ExtensionKindParametric, &Create<CExtTagLabelObj>, &Destroy<CExtTagLabelObj>},
-    {&kExtTagLabelToolClass, &IID_ExtensionKindTool, &Create<CExtTagLabelTool>, &Destroy<CExtTagLabelTool>},
+    {&kDocumentTranslateClass, &IID_ExtensionKindDataTranslate, &Create<CDocumentIrrigationTranslate>,
+     &Destroy<CDocumentIrrigationTranslate>},
     {&Irrigation::Data::kDatamarkLabelTranslateClass, &IID_ExtensionKindDataTranslate,
      &Create<Irrigation::Data::CDatamarkLabelTranslate>, &Destroy<Irrigation::Data::CDatamarkLabelTranslate>},
 };
+static_assert(std::size(kClasses) == 28, "the module registers twenty-eight classes");
 
 }  // namespace
 
@@ -108,10 +124,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionCreate:
       for (const ClassRow& row : kClasses) {
         if (*row.classID != iid) continue;
+        // A failed allocation leaves null for the host.
         IYDUnknown* made = row.create(block);
-        if (!made) return kYDEntryFailed;
         inOut = made;
-        return 0;
+        return made ? 0 : kYDEntryFailed;
       }
       return kYDEntryFailed;
     case kYDActionDelete:

@@ -1,0 +1,171 @@
+#include "hydrozone/HydrozoneLists.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "YCOMPtr.h"
+#include "ydfc/tools/XMLPathReader.h"
+
+namespace Irrigation::Extensions {
+
+namespace {
+
+constexpr int32_t kSettingsFolder = 198;
+constexpr const char* kMethodsFile = "HydroZoneMethods.xml";
+constexpr const char* kWaterUsesFile = "HydrozoneWaterUses.xml";
+
+struct Lists {
+  std::vector<TXString> methods;
+  std::vector<HydrozoneWaterUse> waterUses;
+  bool waterUsesRead = false;     // taken from a file that held entries
+  bool waterUsesChanged = false;  // changed since
+  bool modeBar = false;
+  HydrozoneWaterUse empty;
+};
+Lists& TheLists() {
+  static Lists lists;
+  return lists;
+}
+
+TXString Indexed(const char* pattern, int n) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, pattern, n);
+  return TXString(buffer);
+}
+
+double ReadNumber(const TXString& text) {
+  double v = 0;
+  if (gSDK && gSDK->ParseNumber(0, text, v)) return v;
+  return std::atof(text.GetStdString().c_str());
+}
+
+// The XML document written to a file of the user's settings folder.
+bool WriteDocument(const char* fileName, const char* root,
+                   void (*fill)(Yardlow::Filing::IXMLFileNode* root)) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!folder || !file || !xml) return false;
+  // The user's copy of the settings folder, made on first write.
+  bool exists = false;
+  if (folder->SetBySpecifier(kSettingsFolder, true, TXString()) != 0) return false;
+  if (folder->ExistsOnDisk(exists) != 0) return false;
+  if (!exists && folder->CreateOnDisk() != 0) return false;
+  if (file->SetInFolder(folder.Get(), TXString(fileName)) != 0) return false;
+  if (xml->CreateNew(TXString(root)) != 0) return false;
+  IXMLFileNode* top = nullptr;
+  if (xml->GetRootNode(&top) != 0 || !top) return false;
+  fill(top);
+  top->Release();
+  return xml->WriteFile(file.Get(), 0) == 0;
+}
+
+void AddNamed(Yardlow::Filing::IXMLFileNode* parent, const char* element, const TXString& name,
+              const TXString* value) {
+  Yardlow::Filing::IXMLFileNode* node = nullptr;
+  if (parent->AddChildNode(TXString(element), &node) != 0 || !node) return;
+  node->SetNodeAttributeValue(TXString("name"), name);
+  if (value) node->SetNodeValue(*value);
+  node->Release();
+}
+
+}  // namespace
+
+std::vector<TXString>& GetHydrozoneMethods() {
+  Lists& l = TheLists();
+  if (!l.methods.empty()) return l.methods;
+  YDFC::Tools::CXMLPathReader file;
+  if (file.Open(kSettingsFolder, TXString(kMethodsFile))) {
+    for (int n = 0;; ++n) {
+      const TXString name = file.GetValue(Indexed("HydroZoneMethods/Method[%d]/$name", n), TXString());
+      if (name.IsEmpty()) break;
+      l.methods.push_back(name);
+    }
+  }
+  if (l.methods.empty()) {
+    for (int n = 0;; ++n) {
+      const std::string key = Indexed("HydroZoneMethod_%d", n).GetStdString();
+      const TXString name = TXModuleStringResource("ExtZoneHydro", key.c_str(), 1);
+      if (name.IsEmpty()) break;
+      l.methods.push_back(name);
+    }
+  }
+  return l.methods;
+}
+
+void SaveHydrozoneMethods() {
+  WriteDocument(kMethodsFile, "HydroZoneMethods", [](Yardlow::Filing::IXMLFileNode* root) {
+    for (const TXString& m : TheLists().methods) AddNamed(root, "Method", m, nullptr);
+  });
+}
+
+std::vector<HydrozoneWaterUse>& GetHydrozoneWaterUses() {
+  Lists& l = TheLists();
+  if (!l.waterUses.empty()) return l.waterUses;
+  YDFC::Tools::CXMLPathReader file;
+  if (!file.Open(kSettingsFolder, TXString(kWaterUsesFile))) return l.waterUses;
+  for (int n = 0;; ++n) {
+    const TXString name = file.GetValue(Indexed("WaterUses/WaterUse[%d]/$name", n), TXString());
+    if (name.IsEmpty()) break;
+    const TXString valueText = file.GetValue(Indexed("WaterUses/WaterUse[%d]", n), TXString());
+    const std::string key = "HydroZoneWaterUse_" + name.GetStdString();
+    TXString display = TXModuleStringResource("ExtZoneHydro", key.c_str(), 1);
+    if (display.IsEmpty()) display = name;
+    l.waterUses.push_back({display, ReadNumber(valueText)});
+  }
+  l.waterUsesRead = !l.waterUses.empty();
+  l.waterUsesChanged = false;
+  return l.waterUses;
+}
+
+void SaveHydrozoneWaterUses() {
+  Lists& l = TheLists();
+  if (!l.waterUsesRead && !l.waterUsesChanged) return;
+  WriteDocument(kWaterUsesFile, "WaterUses", [](Yardlow::Filing::IXMLFileNode* root) {
+    for (const HydrozoneWaterUse& w : TheLists().waterUses) {
+      TXString text;
+      JD_FormatNumber(gHostCallBack, 0, 4, 0, w.value, text);
+      AddNamed(root, "WaterUse", w.name, &text);
+    }
+  });
+}
+
+HydrozoneWaterUse& GetWaterUse(int64_t index) {
+  std::vector<HydrozoneWaterUse>& list = GetHydrozoneWaterUses();
+  if (index >= 0 && size_t(index) < list.size()) return list[size_t(index)];
+  Lists& l = TheLists();
+  l.empty = HydrozoneWaterUse{};
+  return l.empty;
+}
+
+void SetWaterUseValue(int64_t index, double value) {
+  std::vector<HydrozoneWaterUse>& list = GetHydrozoneWaterUses();
+  if (index < 0 || size_t(index) >= list.size()) return;
+  list[size_t(index)].value = value;
+  TheLists().waterUsesChanged = true;
+}
+
+int64_t FindWaterUse(const TXString& name) {
+  const std::vector<HydrozoneWaterUse>& list = GetHydrozoneWaterUses();
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].name == name) return int64_t(i);
+  return -1;
+}
+
+bool& HydrozoneModeBarFlag() { return TheLists().modeBar; }
+
+void ResetHydrozoneLists() {
+  Lists& l = TheLists();
+  l.methods.clear();
+  l.waterUses.clear();
+  l.waterUsesRead = l.waterUsesChanged = false;
+}
+
+}  // namespace Irrigation::Extensions

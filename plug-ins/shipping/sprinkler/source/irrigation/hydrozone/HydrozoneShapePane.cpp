@@ -1,0 +1,231 @@
+// The hydrozone's object-info pane: its method and water use chosen from
+// the module's lists (the method pop-up also opens the list's editor), the
+// water use's value kept in step with the list, the areas, and the button
+// of the site-area settings.
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "data/ObjConnected.h"
+#include "hydrozone/ExtZoneHydroObj.h"
+#include "hydrozone/HydrozoneLists.h"
+#include "poc/PointShapePane.h"
+#include "ui/DlgHydrozoneMethodList.h"
+#include "ui/DlgHydrozoneSiteAreaSettings.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/ParamProvider.h"
+#include "ydfc/tools/WidgetsProviderInterfaces.h"
+
+namespace Irrigation::Extensions {
+
+using namespace Irrigation::Data;
+using Yardlow::Extension::ShapePaneWidgetChange;
+using Yardlow::Extension::ShapePaneWidgetEvent;
+using YDFC::ExtensionSupport::IWidgetDataPopup;
+
+namespace {
+
+const SPointPaneKind kHydroPane{"ExtZoneHydro", kZoneHydroName, kKindHydroZone, 0};
+
+bool IsSpecialMethod(const TXString& value) {
+  return value.EqualNoCase(TXString("##EditList")) || value.EqualNoCase(TXString("##Div"));
+}
+
+IWidgetDataPopup* Popup(const CShapePaneWidgetContainer& container, IWidgetProvider* widgets, const char* name) {
+  auto* row = container.GetWidgetRow(widgets, TXString(name));
+  return row ? dynamic_cast<IWidgetDataPopup*>(row->data) : nullptr;
+}
+
+// The hydrozones selected next to the shown one: from it forwards, then
+// from the selected object before it backwards, each run ending at the
+// first selected object that is no hydrozone.
+std::vector<KDObjectHandle> NeighbouringHydrozones(KDObjectHandle shown) {
+  std::vector<KDObjectHandle> out;
+  auto selected = [](KDObjectHandle h) { return JD_IsObjectSelected(gHostCallBack, h); };
+  for (KDObjectHandle h = shown; h; h = gSDK->GetNextObject(h)) {
+    if (!selected(h)) continue;
+    if (GetIrrigationKind(h) != kKindHydroZone) break;
+    out.push_back(h);
+  }
+  for (KDObjectHandle h = shown ? gSDK->GetPrevObject(shown) : nullptr; h; h = gSDK->GetPrevObject(h)) {
+    if (!selected(h)) continue;
+    if (GetIrrigationKind(h) != kKindHydroZone) break;
+    out.push_back(h);
+  }
+  return out;
+}
+
+class CExtZoneHydroObj_ShapePane final : public CPointObjShapePane {
+ public:
+  explicit CExtZoneHydroObj_ShapePane(IYDUnknown* extension) : CPointObjShapePane(extension, kHydroPane) {}
+
+  void InitWidgets(int32_t codeRef, IExtendedProps* props) override {
+    {
+      CRows rows(*this, codeRef, props);
+      rows.Divider("DelimiterGeneral");
+      rows.Param("Hydrozone Name", 1);
+      rows.Add("Irrigation Method",
+               new CShapePaneWidgetParam(kWidgetPopup, TXString("Irrigation Method"), Label("param_Method")), 1);
+      rows.Add("Water Use", new CShapePaneWidgetParam(kWidgetPopup, TXString("Water Use"), Label("param_WaterUse")),
+               1);
+      for (const char* n : {"Water Use Value", "Class By Water Use", "Plant Type", "Note"}) rows.Param(n, 1);
+      rows.AttachTag(1);
+      rows.Divider("DelimiterInfo");
+      rows.Add("Area", new CShapePaneWidgetParam(kWidgetStatic, TXString("Area"), Label("param_HydrozoneArea")), 1);
+      rows.Add("Site Area", new CShapePaneWidgetParam(kWidgetStatic, TXString("Site Area"), Label("param_SiteArea")),
+               1);
+      rows.Add("Percent of Site Area",
+               new CShapePaneWidgetParam(kWidgetStatic, TXString("Percent of Site Area"), Label("param_PercentOfSA")),
+               1);
+      rows.Button("Btn S.A. Settings", "ButtonSASettings", 1);
+    }
+    fRefillMethods = true;
+    fFillWaterUses = true;
+  }
+
+  void Deactivate() override {
+    SaveHydrozoneWaterUses();
+    CPointObjShapePane::Deactivate();
+  }
+
+  void UpdateWidgets(IWidgetProvider* widgets) override {
+    if (!widgets || !fObject) return;
+    UpdateRows(widgets);
+    if (fFillWaterUses) {
+      if (IWidgetDataPopup* uses = Popup(fWidgets, widgets, "Water Use")) {
+        fFillWaterUses = false;
+        uses->ClearChoices();
+        for (const HydrozoneWaterUse& w : GetHydrozoneWaterUses()) uses->AddChoice(w.name, w.name);
+      }
+    }
+    if (fRefillMethods) {
+      if (IWidgetDataPopup* methods = Popup(fWidgets, widgets, "Irrigation Method")) {
+        fRefillMethods = false;
+        methods->ClearChoices();
+        for (const TXString& m : GetHydrozoneMethods()) methods->AddChoice(m, m);
+        methods->AddChoice(TXString("##Div"), Label("param_Method_Div"));
+        methods->AddChoice(TXString("##EditList"), Label("param_Method_EditList"));
+      }
+    }
+    Show(widgets, "Attach Tag", !ShowsDefaults());
+  }
+
+  bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
+    if (fObject && change.value) {
+      if (Is(change, "Btn S.A. Settings")) {
+        OpenSiteAreaSettings();
+      } else if (Is(change, "Water Use")) {
+        TXString chosen;
+        change.value->GetText(chosen);
+        // The pop-up's entries are the water uses' names in list order; a
+        // name outside the list gives the value 0.
+        const int64_t index = FindWaterUse(chosen);
+        YDFC::YDObjects::YDParametricObj z(fObject);
+        z.SetParamString(TXString("Water Use"), chosen);
+        z.SetParamReal(TXString("Water Use Value"), GetWaterUse(index).value);
+        regenerate = true;
+      } else if (Is(change, "Water Use Value")) {
+        OnWaterUseValue(change);
+        regenerate = true;
+      }
+    }
+    CPointObjShapePane::OnWidgetChange(change, regenerate, rebuild);
+    return true;
+  }
+
+  bool OnWidgetEvent(const ShapePaneWidgetEvent& event) override {
+    if (!fWidgets.IsWidget(int32_t(event.widgetID), TXString("Irrigation Method")) || !event.value)
+      return CPointObjShapePane::OnWidgetEvent(event);
+    KDObjectHandle object = event.object ? event.object : fObject;
+    if (event.query) {
+      const std::vector<TXString>& methods = GetHydrozoneMethods();
+      const TXString current = object ? YDFC::Tools::CGenericParamProvider(object).GetParamString(
+                                            TXString("Irrigation Method"))
+                                      : TXString();
+      bool held = false;
+      for (const TXString& m : methods) held = held || m.EqualNoCase(current);
+      if (!methods.empty() && !held) {
+        event.value->SetText(methods.front());
+        return true;
+      }
+      return CPointObjShapePane::OnWidgetEvent(event);
+    }
+    TXString chosen;
+    event.value->GetText(chosen);
+    if (!IsSpecialMethod(chosen)) {
+      // The chosen method is stored; the host's own row does so where it
+      // writes the parameter itself.
+      if (object) YDFC::Tools::CGenericParamProvider(object).SetParamString(TXString("Irrigation Method"), chosen);
+      return CPointObjShapePane::OnWidgetEvent(event);
+    }
+    // The divider and the edit entry are never stored. A choice the host
+    // reports through this event is a completed one: the edit entry opens
+    // the list's editor.
+    EditMethodList(object);
+    return true;
+  }
+
+ protected:
+  KDObjectHandle FindKindSymbol(KDObjectHandle, const TXString&) override { return nullptr; }
+
+ private:
+  void OpenSiteAreaSettings() {
+    YDFC::Tools::CGenericParamProvider params(fObject);
+    UI::CDlgHydrozoneSiteAreaSettings dialog(params);
+    if (dialog.RunDialogLayout(TXString("HydrozoneSiteAreaSettings")) != 1) return;
+    dialog.ApplyTo(params);
+    gSDK->ResetObject(fObject);
+  }
+
+  // The list value of the water use the object names follows the value
+  // typed, and so does the tool's value field while its mode bar is up.
+  void OnWaterUseValue(const ShapePaneWidgetChange& change) {
+    TXString text;
+    change.value->GetText(text);
+    const double value = std::atof(text.GetStdString().c_str());
+    YDFC::YDObjects::YDParametricObj z(fObject);
+    z.SetParamReal(TXString("Water Use Value"), value);
+    const int64_t index = FindWaterUse(z.GetParamString(TXString("Water Use")));
+    if (index < 0) return;
+    SetWaterUseValue(index, value);
+    if (HydrozoneModeBarFlag()) {
+      TXString shown;
+      JD_FormatNumber(gHostCallBack, 0, 2, 0, value, shown);
+      gSDK->SetModeBarText(2, shown);
+      gSDK->RefreshModeBar();
+    }
+  }
+
+  void EditMethodList(KDObjectHandle object) {
+    if (!object) return;
+    YDFC::Tools::CGenericParamProvider params(object);
+    TXString method = params.GetParamString(TXString("Irrigation Method"));
+    {
+      UI::CDlgHydrozoneMethodList dialog(GetHydrozoneMethods(), method);
+      if (dialog.RunDialogLayout(TXString("EditIrrigationMethodList")) == 1) {
+        dialog.GetResult(GetHydrozoneMethods(), method);
+        fRefillMethods = true;
+        SaveHydrozoneMethods();
+      }
+    }
+    // Cancelled or not, the selected hydrozones beside this one take the
+    // method.
+    for (KDObjectHandle h : NeighbouringHydrozones(object))
+      YDFC::Tools::CGenericParamProvider(h).SetParamString(TXString("Irrigation Method"), method);
+  }
+
+  bool fRefillMethods = false;
+  bool fFillWaterUses = false;
+};
+
+}  // namespace
+
+Yardlow::Extension::IEventSink* CreateZoneHydroShapePane(IYDUnknown* extension) {
+  return new (std::nothrow) CExtZoneHydroObj_ShapePane(extension);
+}
+
+}  // namespace Irrigation::Extensions

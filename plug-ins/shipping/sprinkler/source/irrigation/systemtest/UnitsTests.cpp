@@ -1,0 +1,163 @@
+// The units service test: conversions into a display unit and back,
+// formatting with the unit's name and parsing of texts with and without a
+// unit name, for lengths, flows, pressures and velocities, against fixed
+// values of the shipped unit definitions.
+#include <string>
+
+#include "HostQuery.h"
+#include "IIrrigationUnits.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "systemtest/SystemTestIrrigation.h"
+
+namespace Irrigation::Extensions {
+
+namespace {
+
+enum EQuantity { kLength, kFlow, kPressure, kVelocity };
+enum ECheck { kRoundTrip, kFormat, kParse };
+
+// A check: the text is the parse input or the expected text's number part,
+// followed by the named unit (none when null).
+struct UnitsCheck {
+  EQuantity quantity;
+  int32_t unit;
+  ECheck check;
+  const char* text;
+  const char* unitName;
+  double expected;
+  const char* failure;
+};
+
+constexpr const char* kRoundTripFailure = "Fail: DoublesAreNearlyEqual( value, value2 )";
+
+const UnitsCheck kUnitsChecks[] = {
+    {kLength, 1, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kLength, 1, kFormat, "0.35 ", "cm", 0, "Fail: strValue == TXString( \"0.35 \" + kStr_cm )"},
+    {kLength, 1, kParse, "12.3 ", "in", 312.42, "Fail: DoublesAreNearlyEqual( value, 312.42 )"},
+    {kLength, 1, kParse, "1/2 ", "in", 12.7, "Fail: DoublesAreNearlyEqual( value, 12.69999999999999999 )"},
+    {kLength, 1, kParse, "1.2\"", nullptr, 30.48, "Fail: DoublesAreNearlyEqual( value, 30.47999999999999999 )"},
+    {kLength, 1, kParse, "1.2 \"", nullptr, 30.48, "Fail: DoublesAreNearlyEqual( value, 30.47999999999999999 )"},
+    {kLength, 1, kParse, "1.2'", nullptr, 365.76, "Fail: DoublesAreNearlyEqual( value, 365.7599999999999999 )"},
+    {kLength, 1, kParse, "1.2 '", nullptr, 365.76, "Fail: DoublesAreNearlyEqual( value, 365.7599999999999999 )"},
+    {kLength, 1, kParse, "12.3", nullptr, 123.0, "Fail: DoublesAreNearlyEqual( value, 123.0 )"},
+    {kLength, 1, kParse, "1/2", nullptr, 5.0, "Fail: DoublesAreNearlyEqual( value, 5.0 )"},
+    {kLength, 0, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kLength, 0, kFormat, "3.46 ", "mm", 0, "Fail: strValue == TXString( \"3.46 \" + kStr_mm )"},
+    {kLength, 0, kParse, "12.3 ", "cm", 123.0, "Fail: DoublesAreNearlyEqual( value, 123 )"},
+    {kLength, 0, kParse, "1/2 ", "cm", 5.0, "Fail: DoublesAreNearlyEqual( value, 5.0 )"},
+    {kLength, 0, kParse, "12.3", nullptr, 12.3, "Fail: DoublesAreNearlyEqual( value, 12.3 )"},
+    {kLength, 0, kParse, "1/2", nullptr, 0.5, "Fail: DoublesAreNearlyEqual( value, 0.5 )"},
+    {kLength, 2, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kLength, 2, kFormat, "0.14 ", "in", 0, "Fail: strValue == TXString( \"0.14 \" + kStr_in )"},
+    {kLength, 2, kParse, "12.3", nullptr, 312.42, "Fail: DoublesAreNearlyEqual( value, 312.42 )"},
+    {kLength, 2, kParse, "1/2", nullptr, 12.7, "Fail: DoublesAreNearlyEqual( value, 12.69999999999999999 )"},
+    {kFlow, 1, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kFlow, 1, kFormat, "0.91 ", "gpm", 0, "Fail: strValue == TXString( \"0.91 \" + kStr_gpm )"},
+    {kFlow, 1, kParse, "3.456 ", "lpm", 3.456, "Fail: DoublesAreNearlyEqual( value, 3.456 )"},
+    {kFlow, 1, kParse, "0.91", nullptr, 3.4447140000000362, "Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )"},
+    {kFlow, 1, kParse, "1/4 ", "lpm", 0.25, "Fail: DoublesAreNearlyEqual( value, 1.0/4.0 )"},
+    {kFlow, 1, kParse, "1/4", nullptr, 0.94635, "Fail: DoublesAreNearlyEqual( value, 0.94635 )"},
+    {kFlow, 0, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kFlow, 0, kFormat, "3.46 ", "lpm", 0, "Fail: strValue == TXString( \"3.46 \" + kStr_lpm )"},
+    {kFlow, 0, kParse, "0.91 ", "gpm", 3.4447140000000362, "Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )"},
+    {kFlow, 0, kParse, "3.456", nullptr, 3.456, "Fail: DoublesAreNearlyEqual( value, 3.456 )"},
+    {kFlow, 0, kParse, "1/4 ", "gpm", 0.94635, "Fail: DoublesAreNearlyEqual( value, 0.94635 )"},
+    {kFlow, 0, kParse, "1/4", nullptr, 0.25, "Fail: DoublesAreNearlyEqual( value, 1.0/4.0 )"},
+    {kPressure, 2, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kPressure, 2, kFormat, "0.03 ", "bar", 0, "Fail: strValue == TXString( \"0.03 \" + kStr_bar )"},
+    {kPressure, 2, kParse, "3.46 ", "kPa", 3.46, "Fail: DoublesAreNearlyEqual( value, 3.46 )"},
+    {kPressure, 2, kParse, "0.03", nullptr, 3.0, "Fail: DoublesAreNearlyEqual( value, 3.0 )"},
+    {kPressure, 2, kParse, "1/4 ", "kPa", 0.25, "Fail: DoublesAreNearlyEqual( value, 1.0/4.0 )"},
+    {kPressure, 2, kParse, "1/4", nullptr, 25.0, "Fail: DoublesAreNearlyEqual( value, 25.0 )"},
+    {kPressure, 0, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kPressure, 0, kFormat, "3.46 ", "kPa", 0, "Fail: strValue == TXString( \"3.46 \" + kStr_kPa )"},
+    {kPressure, 0, kParse, "0.5 ", "psi", 3.4473786465841805, "Fail: DoublesAreNearlyEqual( value, 3.4473786465841805 )"},
+    {kPressure, 0, kParse, "3.456", nullptr, 3.456, "Fail: DoublesAreNearlyEqual( value, 3.456 )"},
+    {kPressure, 0, kParse, "1/4 ", "psi", 1.7236893232920902, "Fail: DoublesAreNearlyEqual( value, 1.7236893232920902 )"},
+    {kPressure, 0, kParse, "1/4", nullptr, 0.25, "Fail: DoublesAreNearlyEqual( value, 1.0/4.0 )"},
+    {kPressure, 1, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kPressure, 1, kFormat, "0.50 ", "psi", 0, "Fail: strValue == TXString( \"0.50 \" + kStr_psi )"},
+    {kPressure, 1, kParse, "3.46 ", "kPa", 3.46, "Fail: DoublesAreNearlyEqual( value, 3.46 )"},
+    {kPressure, 1, kParse, "0.5", nullptr, 3.4473786465841805, "Fail: DoublesAreNearlyEqual( value, 3.4473786465841805 )"},
+    {kPressure, 1, kParse, "1/4 ", "bar", 25.0, "Fail: DoublesAreNearlyEqual( value, 25.0 )"},
+    {kPressure, 1, kParse, "1/4", nullptr, 1.7236893232920902, "Fail: DoublesAreNearlyEqual( value, 1.7236893232920902 )"},
+    {kVelocity, 1, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kVelocity, 1, kFormat, "11.34 ", "ftPs", 0, "Fail: strValue == TXString( \"11.34 \" + kStr_ftPs )"},
+    {kVelocity, 1, kParse, "3.46 ", "mPs", 3.46, "Fail: DoublesAreNearlyEqual( value, 3.46 )"},
+    {kVelocity, 1, kParse, "11.34", nullptr, 3.4564320000138253, "Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )"},
+    {kVelocity, 1, kParse, "1/4 ", "mPs", 0.25, "Fail: DoublesAreNearlyEqual( value, 0.25 )"},
+    {kVelocity, 1, kParse, "1/4", nullptr, 0.0762000000003048, "Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )"},
+    {kVelocity, 0, kRoundTrip, nullptr, nullptr, 3.456, kRoundTripFailure},
+    {kVelocity, 0, kFormat, "3.46 ", "mPs", 0, "Fail: strValue == TXString( \"3.46 \" + kStr_mPs )"},
+    {kVelocity, 0, kParse, "11.34 ", "ftPs", 3.4564320000138253, "Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )"},
+    {kVelocity, 0, kParse, "3.456", nullptr, 3.456, "Fail: DoublesAreNearlyEqual( value, 3.456 )"},
+    {kVelocity, 0, kParse, "1/4 ", "ftPs", 0.0762000000003048, "Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )"},
+    {kVelocity, 0, kParse, "1/4", nullptr, 0.25, "Fail: DoublesAreNearlyEqual( value, 0.25 )"},
+};
+static_assert(std::size(kUnitsChecks) == 62, "the units test runs 62 checks");
+
+double ToUnit(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, double v) {
+  switch (q) {
+    case kLength: return u.SizeToUnit(unit, v);
+    case kFlow: return u.FlowToUnit(unit, v);
+    case kPressure: return u.PressureToUnit(unit, v);
+    default: return u.VelocityToUnit(unit, v);
+  }
+}
+double FromUnit(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, double v) {
+  switch (q) {
+    case kLength: return u.SizeFromUnit(unit, v);
+    case kFlow: return u.FlowFromUnit(unit, v);
+    case kPressure: return u.PressureFromUnit(unit, v);
+    default: return u.VelocityFromUnit(unit, v);
+  }
+}
+void Format(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, double v, TXString& out) {
+  switch (q) {
+    case kLength: u.FormatSize(unit, v, out, true); break;
+    case kFlow: u.FormatFlow(unit, v, out, true); break;
+    case kPressure: u.FormatPressure(unit, v, out, true); break;
+    default: u.FormatVelocity(unit, v, out, true); break;
+  }
+}
+double Parse(Yardlow::Extension::IIrrigationUnits& u, EQuantity q, int32_t unit, const TXString& text) {
+  switch (q) {
+    case kLength: return u.ParseSize(unit, text);
+    case kFlow: return u.ParseFlow(unit, text);
+    case kPressure: return u.ParsePressure(unit, text);
+    default: return u.ParseVelocity(unit, text);
+  }
+}
+
+}  // namespace
+
+void TestIrrigationUnits(CSystemTestIrrigation& test) {
+  YCOMPtr<Yardlow::Extension::IIrrigationUnits> units =
+      QueryHostInterface<Yardlow::Extension::IIrrigationUnits>(IID_IIrrigationUnits);
+  if (!units) return;
+  constexpr double kValue = 3.456;
+  for (const UnitsCheck& c : kUnitsChecks) {
+    TXString text = c.text ? TXString(c.text) : TXString();
+    if (c.unitName) text += TXString(TXModuleStringResource("UnitNames", c.unitName, 2));
+    bool passed = false;
+    switch (c.check) {
+      case kRoundTrip:
+        passed = DoublesAreNearlyEqual(kValue, FromUnit(*units, c.quantity, c.unit,
+                                                        ToUnit(*units, c.quantity, c.unit, kValue)));
+        break;
+      case kFormat: {
+        TXString strValue;
+        Format(*units, c.quantity, c.unit, kValue, strValue);
+        passed = strValue == text;
+        break;
+      }
+      case kParse:
+        passed = DoublesAreNearlyEqual(Parse(*units, c.quantity, c.unit, text), c.expected);
+        break;
+    }
+    if (!passed) test.ReportFailure(TXString(c.failure), __FILE__, __LINE__);
+  }
+}
+
+}  // namespace Irrigation::Extensions

@@ -1,0 +1,317 @@
+// The module's system-test suite, its test script functions and its entry:
+// the suite's list and runs through a recording environment and through the
+// host's runner; the host's pattern matcher against glibc's fnmatch; the
+// snapshot generated and validated on a real network (unchanged "OK", a
+// changed pipe size "FAIL" with the pipe selected and labelled); the 28
+// registrations and the entry's answers.
+#include <fnmatch.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CalcFixture.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IDataCatalog.h"
+#include "ModuleLink.h"
+#include "RecordObjects.h"
+#include "calc/UpdateSupport.h"
+#include "data/IrrigationUnits.h"
+#include "designzone/ExtZoneDesignObj.h"
+#include "hydrozone/ExtZoneHydroObj.h"
+#include "menu/IrrigationMenu.h"
+#include "network/ObjectKinds.h"
+#include "pipe/ExtPipeObj.h"
+#include "pipe/ExtPipeTool.h"
+#include "systemtest/SystemTestIrrigation.h"
+#include "systemtest/YardscriptIrrigation.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/SystemTests.h"
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block);
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Irrigation::Extensions;
+using sprinkler_tests::CalcTest;
+
+// Records what a test reports, as the runner's "Failure:" and "Message:"
+// lines.
+class RecordingEnvironment : public Yardlow::Debug::ISystemTestEnvironment {
+ public:
+  void ReportFailure(const TXString& message, const TXString&, int32_t) override {
+    lines.push_back("Failure: " + message.GetStdString());
+  }
+  void ReportMessage(const TXString& message, const TXString&, int32_t) override {
+    lines.push_back("Message: " + message.GetStdString());
+  }
+  int32_t GetMode() override { return 0; }
+  void GetParameterText(int32_t, TXString& out) override { out = TXString(); }
+  void Wait(int32_t) override {}
+  bool GetTestFilesFolder(Yardlow::Filing::IFolderIdentifier*&) override { return false; }
+  std::vector<std::string> lines;
+};
+
+using SuiteTest = SprinklerTest;
+
+TEST_F(SuiteTest, TheSuiteListsItsThreeTestsOnlyAfterPreparing) {
+  AsModule([] {
+    CSystemTestIrrigation suite;
+    TXString name;
+    int32_t type = 0;
+    EXPECT_EQ(suite.GetName(name, type), 0);
+    EXPECT_EQ(name, TXString("Irrigation Unit Test"));
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(suite.GetFunctionName(0, name), 1);  // nothing listed yet
+    uint64_t count = 0;
+    suite.GetFunctionCount(count);
+    suite.GetFunctionCount(count);
+    EXPECT_EQ(count, 3u);
+    const char* names[] = {"Run Irriation Catalog Filter tests", "Run Irriation Units tests",
+                           "Validate catalog performance data"};
+    for (uint64_t i = 0; i < 3; ++i) {
+      ASSERT_EQ(suite.GetFunctionName(i, name), 0);
+      EXPECT_EQ(name.GetStdString(), names[i]);
+    }
+    RecordingEnvironment env;
+    EXPECT_EQ(suite.RunFunction(3, &env), 1);
+    EXPECT_EQ(suite.RunFunction(0, &env), 0);
+    EXPECT_TRUE(env.lines.empty());  // the host's matcher passes all 42 checks
+    EXPECT_EQ(suite.Environment(), nullptr);
+  });
+}
+
+// The units test's 62 checks on the shipped definitions. Its expectations
+// take a gallon as 3.7854 L and a foot per second as 1/3.28084 m/s, the
+// shipped file the exact 3.785411784 L and 0.3048 m; and the service writes
+// 0.50 psi as "0.5 psi". Those nine checks report their findings, the
+// other 53 pass; with a third decimal for sizes the three size formats fail
+// too, each with its text, in table order.
+const std::vector<std::string> kShippedFindings{
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.94635 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4447140000000362 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.94635 )",
+    "Failure: Fail: strValue == TXString( \"0.50 \" + kStr_psi )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 3.4564320000138253 )",
+    "Failure: Fail: DoublesAreNearlyEqual( value, 0.076200000000304802 )"};
+
+TEST_F(SuiteTest, TheUnitsTestChecksConversionsFormatsAndParsing) {
+  auto run = [&] {
+    RecordingEnvironment env;
+    AsModule([&] {
+      CSystemTestIrrigation suite;
+      uint64_t count = 0;
+      suite.GetFunctionCount(count);
+      EXPECT_EQ(suite.RunFunction(1, &env), 0);
+    });
+    return env.lines;
+  };
+  EXPECT_EQ(run(), kShippedFindings);
+  AsModule([&] { Units().GetPrecision(4); });
+  Units().SetPrecision(4, 3);
+  std::vector<std::string> expected{"Failure: Fail: strValue == TXString( \"0.35 \" + kStr_cm )",
+                                    "Failure: Fail: strValue == TXString( \"3.46 \" + kStr_mm )",
+                                    "Failure: Fail: strValue == TXString( \"0.14 \" + kStr_in )"};
+  expected.insert(expected.end(), kShippedFindings.begin(), kShippedFindings.end());
+  EXPECT_EQ(run(), expected);
+}
+
+// A full run opens a new document before the tests and closes it after;
+// the host's runner finds the suite by its name.
+TEST_F(SuiteTest, TheHostsRunnerRunsTheSuite) {
+  const ydhost::SystemTestRun run = ydhost::SystemTestRun(ydhost::RunSystemTest(*host, u"Irrigation Unit Test", {}));
+  EXPECT_TRUE(run.found);
+  EXPECT_EQ(run.result, 0);
+  // Only the units test's findings on the shipped definitions (the filter
+  // patterns all pass), each with the place of its check.
+  std::vector<std::string> lines;
+  for (const std::string& l : ydhost::SystemTestLines(run))
+    if (l.rfind("Failure:", 0) == 0 || l.rfind("Message:", 0) == 0) lines.push_back(l);
+  ASSERT_EQ(lines.size(), kShippedFindings.size());
+  for (size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(kShippedFindings[i], 0), 0u) << lines[i];
+}
+
+// The one fixed case where the host's rule differs from glibc on purpose:
+// a "*" does not run over a "-".
+TEST_F(SuiteTest, AStarDoesNotRunOverAHyphen) {
+  AsModule([] {
+    YCOMPtr<IDataCatalog> catalog = QueryHostInterface<IDataCatalog>(IID_IDataCatalog);
+    ASSERT_TRUE(catalog);
+    EXPECT_FALSE(catalog->ComparePattern(TXString("F4-FC-NP-4"), TXString("F4-*-4")));
+    EXPECT_EQ(fnmatch("F4-*-4", "F4-FC-NP-4", FNM_CASEFOLD), 0);
+    EXPECT_TRUE(catalog->ComparePattern(TXString("F4-FC-NP-4"), TXString("*")));
+  });
+}
+
+// The host's matcher against fnmatch with FNM_CASEFOLD on random values and
+// patterns over {a, b, c, ?, *} (no "-", where the two differ by design).
+TEST_F(SuiteTest, ComparePatternAgreesWithFnmatch) {
+  AsModule([] {
+    YCOMPtr<IDataCatalog> catalog = QueryHostInterface<IDataCatalog>(IID_IDataCatalog);
+    ASSERT_TRUE(catalog);
+    std::mt19937 random(73);
+    const std::string valueChars = "abcABC", patternChars = "abcB?*";
+    int disagreements = 0;
+    for (int i = 0; i < 20000; ++i) {
+      std::string value, pattern;
+      for (int n = int(random() % 7); n > 0; --n) value += valueChars[random() % valueChars.size()];
+      for (int n = int(random() % 6); n > 0; --n) pattern += patternChars[random() % patternChars.size()];
+      const bool expected = fnmatch(pattern.c_str(), value.c_str(), FNM_CASEFOLD) == 0;
+      const bool got = catalog->ComparePattern(TXString(value.c_str()), TXString(pattern.c_str()));
+      if (got != expected && ++disagreements < 5) ADD_FAILURE() << "\"" << value << "\" \"" << pattern << "\"";
+    }
+    EXPECT_EQ(disagreements, 0);
+  });
+}
+
+TEST_F(SuiteTest, NearlyEqualRealsWithinTheirTolerance) {
+  EXPECT_TRUE(DoublesAreNearlyEqual(0, 1e-13));
+  EXPECT_FALSE(DoublesAreNearlyEqual(0, 2e-13));
+  EXPECT_TRUE(DoublesAreNearlyEqual(1e6, 1e6 + 1e-8));
+  EXPECT_FALSE(DoublesAreNearlyEqual(1e6, 1e6 + 1e-6));
+}
+
+// --- the entry ---
+
+TEST_F(SuiteTest, TheEntryRegistersTwentyEightClassesInOrder) {
+  std::vector<ydhost::Registration> mine;
+  for (const ydhost::Registration& r : host->Registrations())
+    if (r.module == module) mine.push_back(r);
+  ASSERT_EQ(mine.size(), 28u);
+  EXPECT_TRUE(mine[0].provider);
+  EXPECT_EQ(mine[0].classID, IID_IIrrigationUnits);
+  for (size_t i = 1; i < mine.size(); ++i) EXPECT_FALSE(mine[i].provider) << i;
+  EXPECT_EQ(mine[2].classID, kSystemTestIrrigationClass);
+  EXPECT_EQ(mine[2].kind, IID_ExtensionKindSystemTest);
+  EXPECT_EQ(mine[3].classID, kYardscriptIrrigationClass);
+  EXPECT_EQ(mine[3].kind, IID_ExtensionKindScriptFunctions);
+  EXPECT_EQ(mine[18].classID, kExtZoneHydroObjClass);
+  EXPECT_EQ(mine[19].classID, kExtZoneHydroToolClass);
+  EXPECT_EQ(mine[19].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(mine[20].classID, kExtZoneDesignObjClass);
+  EXPECT_EQ(mine[20].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(mine[21].classID, kExtZoneDesignToolClass);
+  EXPECT_EQ(mine[24].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(mine[27].kind, IID_ExtensionKindDataTranslate);
+}
+
+TEST_F(SuiteTest, TheEntryCreatesAndDeletesByClass) {
+  AsModule([&] {
+    IYDUnknown* made = nullptr;
+    EXPECT_EQ(plugin_module_main(-4, nullptr, kSystemTestIrrigationClass, made, gHostCallBack), 0);
+    auto* suite = dynamic_cast<CSystemTestIrrigation*>(made);
+    ASSERT_TRUE(suite);
+    EXPECT_EQ(suite->GetListSize(), 0u);
+    // The wrong class at -5 deletes nothing and answers 12.
+    EXPECT_EQ(plugin_module_main(-5, nullptr, kYardscriptIrrigationClass, made, gHostCallBack), 12);
+    EXPECT_EQ(plugin_module_main(-5, nullptr, kSystemTestIrrigationClass, made, gHostCallBack), 0);
+    // An unknown identifier: 12 at -4 (the pointer untouched), 0 at -5.
+    IYDUnknown* untouched = reinterpret_cast<IYDUnknown*>(0x10);
+    const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+    EXPECT_EQ(plugin_module_main(-4, nullptr, unknown, untouched, gHostCallBack), 12);
+    EXPECT_EQ(untouched, reinterpret_cast<IYDUnknown*>(0x10));
+    EXPECT_EQ(plugin_module_main(-5, nullptr, unknown, untouched, gHostCallBack), 0);
+    // A tool of the new rows is made and named.
+    IYDUnknown* tool = nullptr;
+    ASSERT_EQ(plugin_module_main(-4, nullptr, kExtZoneDesignToolClass, tool, gHostCallBack), 0);
+    auto* ext = dynamic_cast<CExtZoneDesignTool*>(tool);
+    ASSERT_TRUE(ext);
+    EXPECT_EQ(ext->GetUniversalName(), TXString("IrrigationDesignZoneTool"));
+    EXPECT_EQ(plugin_module_main(-5, nullptr, kExtZoneDesignObjClass, tool, gHostCallBack), 12);
+    EXPECT_EQ(plugin_module_main(-5, nullptr, kExtZoneDesignToolClass, tool, gHostCallBack), 0);
+    EXPECT_EQ(plugin_module_ver(), 2500);
+  });
+}
+
+// --- snapshot functions ---
+
+class SnapshotTest : public CalcTest {
+ protected:
+  // Runs a script function of the module's library with one text argument.
+  void Run(const char16_t* name, const std::string& argument = "") {
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    AsModule([&] { table.GetArgument(0).SetText(TXString(argument.c_str())); });
+    EXPECT_TRUE(ydhost::Extensions::Of(*host).CallFunction(name, table.GetData()));
+  }
+  std::string Verdict() {
+    std::stringstream s;
+    s << std::ifstream(fResult).rdbuf();
+    return s.str();
+  }
+  void SetUp() override {
+    CalcTest::SetUp();
+    fFolder = fs::temp_directory_path() / ("irrigation-snapshot-" + std::to_string(::getpid()));
+    fs::create_directories(fFolder);
+    fResult = fFolder / "result.txt";
+  }
+  void TearDown() override {
+    fs::remove_all(fFolder);
+    CalcTest::TearDown();
+  }
+  fs::path fFolder, fResult;
+};
+
+TEST_F(SnapshotTest, AnUnchangedNetworkValidatesAndAChangedPipeFails) {
+  SLateral n = PlaceLateral();
+  Run(u"IrrigTestGenerate");
+  Run(u"IrrigTestValidate", fResult.string());
+  EXPECT_EQ(Verdict(), "OK\r\n");  // the host writes its own line ends
+  // Every recorded kind carries its record; the kind is its "ID".
+  AsModule([&] {
+    KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(n.main, TXString(kSnapshotFormatName));
+    ASSERT_TRUE(record);
+    EXPECT_EQ(YDFC::YDObjects::YDRecordObj(record, 1).GetFieldLong(TXString("ID")), 534);
+  });
+  // The main's size changes: it is selected and labelled in red with the
+  // first differing field, its size.
+  const double size = Real(n.main, "Pipe Size");
+  Set(n.main, "Pipe Size", size * 2);
+  Run(u"IrrigTestValidate", fResult.string());
+  EXPECT_EQ(Verdict(), "FAIL\r\n");
+  AsModule([&] {
+    EXPECT_EQ(gSDK->GetFirstSelectedObject(), n.main);
+    bool labelled = false;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader())); m;
+         m = gSDK->GetNextObject(m)) {
+      if (gSDK->GetObjectType(m) != 10) continue;
+      const std::string text = YDFC::YDObjects::YDTextBlockObj(m).GetText().GetStdString();
+      if (text.rfind("Pipe\rfPipeSize/expecting\r ", 0) == 0) labelled = true;
+    }
+    EXPECT_TRUE(labelled);
+  });
+  // IrrigTestExtractTxt changes nothing.
+  const size_t before = AsModule([&] { return host->Doc().Size(); });
+  Run(u"IrrigTestExtractTxt");
+  EXPECT_EQ(AsModule([&] { return host->Doc().Size(); }), before);
+}
+
+TEST(SnapshotValues, TruncatedToEightDecimalsAndMarkersReadAsAbsent) {
+  SOptionalValue a, b;
+  a.Set(0.000000009);
+  b.Set(0.0);
+  EXPECT_TRUE(a == b);
+  a.Set(-0.000000001);
+  EXPECT_FALSE(a == b);
+  SOptionalValue none;
+  EXPECT_FALSE(a == none);
+  EXPECT_TRUE(none == SOptionalValue());
+  SOptionalValue read;
+  read.AssignIfNotMarker(kSnapshotMarker, kSnapshotMarker);
+  EXPECT_FALSE(read.has);
+  read.AssignIfNotMarker(3.5, kSnapshotMarker);
+  EXPECT_TRUE(read.has);
+  EXPECT_EQ(read.value, 3.5);
+}
+
+}  // namespace
