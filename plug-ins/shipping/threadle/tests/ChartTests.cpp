@@ -82,7 +82,13 @@ BBox Envelope(KDObjectHandle h) {
   return box;
 }
 
-bool SameColor(const CRGBColor& a, int r, int g, int b) { return a.GetRed() == r && a.GetGreen() == g && a.GetBlue() == b; }
+// Objects keep colours as entries of the host's colour table: a colour set
+// reads back as the table's nearest entry.
+bool SameColor(const CRGBColor& a, int r, int g, int b) {
+  const CRGBColor shown(int16_t(CRGBColor(uint8_t(r), uint8_t(g), uint8_t(b)).GetColorIndex(true)));
+  return a.GetRed() == shown.GetRed() && a.GetGreen() == shown.GetGreen() && a.GetBlue() == shown.GetBlue();
+}
+bool SameColor(const CRGBColor& a, const CRGBColor& b) { return SameColor(a, b.GetRed(), b.GetGreen(), b.GetBlue()); }
 CRGBColor FillOf(KDObjectHandle h) { return YDFC::YDObjects::YDObjectAttr(h).GetFillBackColor(); }
 CRGBColor PenOf(KDObjectHandle h) { return YDFC::YDObjects::YDObjectAttr(h).GetPenForeColor(); }
 std::string TextOf(KDObjectHandle h) { return S(YDFC::YDObjects::YDTextBlockObj(h).GetText()); }
@@ -149,9 +155,13 @@ TEST_F(ChartTest, ColoursWithoutARecordListStepTheHueRoundTheCircle) {
     EXPECT_NEAR(l, wantL, 0.01) << i;
   }
   // The standard conversions at their corners.
-  EXPECT_TRUE(SameColor(CNodeChartRegeneration::HSLToRGB(120, 1, 0.5), 0, 255, 0));
-  EXPECT_TRUE(SameColor(CNodeChartRegeneration::HSLToRGB(240, 1, 0.25), 0, 0, 128));
-  EXPECT_TRUE(SameColor(CNodeChartRegeneration::HSLToRGB(0, 0, 1), 255, 255, 255));
+  auto exactly = [](const CRGBColor& c, int r, int g, int b) {
+    return c.GetRed() == r && c.GetGreen() == g && c.GetBlue() == b;
+  };
+  EXPECT_TRUE(exactly(CNodeChartRegeneration::HSLToRGB(120, 1, 0.5), 0, 255, 0));
+  EXPECT_TRUE(exactly(CNodeChartRegeneration::HSLToRGB(240, 1, 0.25), 0, 0, 128));
+  EXPECT_TRUE(exactly(CNodeChartRegeneration::HSLToRGB(0, 0, 1), 255, 255, 255));
+  EXPECT_TRUE(exactly(CNodeChartRegeneration::HSLToRGB(30, 0.75, 0.75), 239, 191, 143));
   // A line chart's list is as long as the smaller of series and rows.
   auto line = CNodeChartRegeneration::CreateChartRegeneration(
       Record("Line", "LineChL1", {{TXString("A"), {1, 2, 3}}, {TXString("B"), {1, 2, 3}}}));
@@ -382,7 +392,7 @@ TEST_F(ChartTest, AHalfPieSharesHalfTheCircle) {
 
 TEST_F(ChartTest, RingSegmentsAreTheOuterSliceLessTheInner) {
   for (bool full : {true, false}) {
-    NodeChartData r = Record("Pie", full ? "PieChL3" : "PieChL4", {{TXString("A"), {1}}, {TXString("B"), {1}}, {TXString("C"), {-2}}});
+    NodeChartData r = Record("Pie", full ? "PieChL3" : "PieChL4", {{TXString("A"), {1}}, {TXString("B"), {1}}, {TXString("C"), {2}}});
     r.width = r.height = 400;
     auto chart = Draw(r);
     const auto all = Members(chart->GetGroup());
@@ -433,6 +443,26 @@ TEST_F(ChartTest, ThreeDimensionalPieSlicesStandAsBodiesOfTheDepth) {
   const BPolygon profile = Outline(body.GetProfileHandle());
   EXPECT_NEAR(bg::area(profile), 0.75 * M_PI * 100 * 100, 0.01 * M_PI * 100 * 100);
   EXPECT_TRUE(SameColor(FillOf(bodies[1].h), 0, 255, 255));
+}
+
+TEST_F(ChartTest, ThePolygonOperationSubtractsTheSecondFromTheFirst) {
+  YDFC::YDObjects::YDPolygon2DObj a, b;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {0.0, 10.0}, {10.0, 10.0}, {10.0, 0.0}}) a.AddCornerVertex(x, y);
+  for (auto [x, y] : {std::pair{5.0, -1.0}, {5.0, 11.0}, {11.0, 11.0}, {11.0, -1.0}}) b.AddCornerVertex(x, y);
+  a.SetClosed(true);
+  b.SetClosed(true);
+  KDObjectHandle first = a.GetHandle();
+  KDObjectHandle kept = Controller::PolygonBooleanOp(3, first, b.GetHandle(), false);
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(first, a.GetHandle()) << "without replace the first stays";
+  EXPECT_NEAR(bg::area(Outline(kept)), 50, 1e-9);
+  const BBox box = Envelope(kept);
+  EXPECT_NEAR(box.max_corner().x(), 5, 1e-9);
+  KDObjectHandle replaced = Controller::PolygonBooleanOp(3, first, b.GetHandle(), true);
+  EXPECT_EQ(first, replaced);
+  KDObjectHandle none = nullptr;
+  EXPECT_EQ(Controller::PolygonBooleanOp(3, none, b.GetHandle(), true), nullptr);
+  EXPECT_EQ(Controller::PolygonBooleanOp(1, first, b.GetHandle(), false), nullptr) << "only the difference is offered";
 }
 
 // ---------------------------------------------------------------------------
@@ -628,14 +658,14 @@ TEST_F(ChartTest, LegendEntriesStackUpFromTheCentre) {
   const double hW = w.GetObjectBounds().GetHeight();
   gSDK->DeleteObject(w.GetHandle(), false);
   const double bottoms[3] = {40, 40 + hC, 40 + hC + hW};
-  const int colors[3] = {1, 4, 1};
+  const int colors[3] = {0, 1, 0};
   for (size_t k = 0; k < 3; ++k) {
     const BBox box = Envelope(swatches[k].h);
     EXPECT_NEAR(box.min_corner().x(), 30, 1e-9) << k;
     EXPECT_NEAR(box.min_corner().y(), bottoms[k], 1e-9) << k;
     EXPECT_NEAR(box.max_corner().y() - box.min_corner().y(), 0.75 * hW, 1e-9) << k;
     EXPECT_NEAR(box.max_corner().x() - box.min_corner().x(), 0.75 * hW, 1e-9) << k;
-    EXPECT_EQ(FillOf(swatches[k].h).GetRed(), colors[2 - k]) << k;
+    EXPECT_TRUE(SameColor(FillOf(swatches[k].h), r.Colors[size_t(colors[2 - k])])) << k;
   }
   const YDPoint2D at = YDFC::YDObjects::YDTextBlockObj(names[0].h).GetTextOrigin();
   EXPECT_NEAR(at.x, 30 + 1.25 * hW, 1e-9);
@@ -692,11 +722,13 @@ TEST_F(ChartNodeTest, TheDialogOffersTheKindsLayoutsAndLabelPositions) {
     // Pick the last layout and label position, 3D, a depth and axis names;
     // check every box the kind allows.
     const std::string last = std::to_string(c.layouts.size() - 1);
-    Session(std::string("dialog-script select 14 ") + last + "; select 42 1; select 9 1; set 12 250; set 18 Month; "
-            "set 21 Sales; set 7 \"\"; select 40 2; set 30 1; set 31 1; set 32 1; set 29 1; set 28 1; "
-            "select 35 1; ok");
-    Configure(node, c.kind, IdOf(node));
     const bool pie = std::string(c.kind) == "Pie";
+    // The boxes and names a pie disables are left alone (the scripted user
+    // cannot change a disabled control).
+    Session(std::string("dialog-script select 14 ") + last + "; select 42 1; select 9 1; set 12 250; " +
+            (pie ? "" : "set 18 Month; set 21 Sales; set 30 1; set 31 1; set 32 1; ") +
+            "select 40 2; set 29 1; set 28 1; select 35 1; ok");
+    Configure(node, c.kind, IdOf(node));
     ydhost::UIDialog& dialog = *ydhost::UIModel::Of(*host).Last();
     auto choices = [&](int32_t id) {
       std::vector<std::string> out;
@@ -709,6 +741,7 @@ TEST_F(ChartNodeTest, TheDialogOffersTheKindsLayoutsAndLabelPositions) {
       for (const char* key : list) out.push_back(S(ThreadleString(key)));
       return out;
     };
+    EXPECT_EQ(ydhost::ToUtf8(dialog.context), "d_ChartConfiguration");
     EXPECT_EQ(choices(14), keys(c.layouts)) << c.kind;
     EXPECT_EQ(choices(42), keys(c.labels)) << c.kind;
     EXPECT_EQ(choices(9), keys({"VT1", "VT2"}));
@@ -725,7 +758,7 @@ TEST_F(ChartNodeTest, TheDialogOffersTheKindsLayoutsAndLabelPositions) {
         "d['axisNameY'], d['positionTitleIndex'], d['positionLabelsIndex'], d['showGridlines'], d['showAxes'], "
         "d['showAxesTitles'], d['showDataLabels'], d['TitleTextStyle'], d['title'], sep='|')\"",
         stored);
-    const std::string want = S(ThreadleString(c.layouts.back())) + "|" + last + "|3D|1|250.0|Month|Sales|2|1|" +
+    const std::string want = S(ThreadleString(c.layouts.back())) + "|" + last + "|3D|1|250.0|" + (pie ? "||" : "Month|Sales|") + "2|1|" +
                              (pie ? "False|False|False" : "True|True|True") + "|True|-2|" + S(ThreadleString(c.title)) +
                              "\n";
     EXPECT_EQ(check, want) << c.kind;

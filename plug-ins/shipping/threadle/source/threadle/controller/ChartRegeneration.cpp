@@ -991,8 +991,8 @@ bool CLineChartRegeneration::Regenerate() {
     } else if (!points2.empty()) {
       YDFC::YDObjects::YDPolygon2DObj poly;
       for (const YDPoint2D& p : points2) poly.AddCornerVertex(p);
-      poly.SetClosed(false);
       poly.SetAllVerticesVisible(true);
+      poly.SetClosed(false);
       series = poly.GetHandle();
     }
     if (series) {
