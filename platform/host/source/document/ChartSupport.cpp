@@ -39,6 +39,12 @@ int32_t TextStyleRefOf(Host& host, KDObjectHandle text) {
   return it == State(host).textStyles.end() ? -1 : it->second;
 }
 
+bool StandsOnFrontPlane(ObjectId object) {
+  Host* host = Host::Current();
+  const auto* ref = host ? host->SDK().Get<GetPlanarRef>() : nullptr;
+  return ref && Doc().Find(object) && (*ref)(H(object)) == kFrontPlanarRef;
+}
+
 bool ChartOutline(KDObjectHandle object, IPolygonDefinition* out) {
   const Object* o = Obj(object);
   if (!o || !out) return false;

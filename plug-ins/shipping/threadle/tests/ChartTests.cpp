@@ -411,7 +411,7 @@ TEST_F(ChartTest, RingSegmentsAreTheOuterSliceLessTheInner) {
       EXPECT_NEAR(bg::area(ring), exact, exact * 0.01) << i;
       for (const BPoint& p : ring.outer()) {
         const double d = std::hypot(p.x(), p.y());
-        EXPECT_GT(d, 100 - 1e-3);
+        EXPECT_GT(d, 100 - 0.2) << "the inner arc's chords dip below it by their sagitta only";
         EXPECT_LT(d, 200 + 1e-3);
         double a = std::atan2(p.y(), p.x()) * 180 / M_PI;
         const double from = std::fmod(start, 360.0);
