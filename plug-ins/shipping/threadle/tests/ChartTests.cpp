@@ -813,6 +813,33 @@ TEST_F(ChartNodeTest, PlotItDrawsTheRowsAndSeriesAScriptHandedOver) {
   run.Execute(TXString("ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"));
 }
 
+TEST_F(ChartNodeTest, PlotItLeavesOutValuesThatAreNoNumbers) {
+  KDObjectHandle node = ChartNode("chart", "Line Chart");
+  Data::CPyExecuteScript run;
+  run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(IdOf(node)) + ")\n"
+                        "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"
+                        "ys.Thrdl_SetDataFrame(h, 'a', [1, float('nan'), 2])\n"
+                        "ys.Thrdl_SetDataFrame(h, 'b', [float('inf')])\n"
+                        "g = ys.Thrdl_PlotIt(h, 'Line', [1000, 800, float('nan'), 0, 0], [])\n"
+                        "ys.Thrdl_ClearData(2)\n")
+                           .c_str()));
+  ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+  KDObjectHandle group = nullptr;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 11) group = m;
+  ASSERT_TRUE(group);
+  // Row a keeps 1 and 2, row b nothing: two series of one point each, about
+  // the origin.
+  const auto series = OfType(Members(group), {kPolyline, kPolygon});
+  ASSERT_EQ(series.size(), 2u);
+  for (const Drawn& d : series) {
+    YDFC::YDObjects::YDPolygon2DObj line(d.h);
+    ASSERT_EQ(line.GetVertexCount(), 1u);
+    EXPECT_TRUE(std::isfinite(line.GetVertexPoint(0).x));
+    EXPECT_NEAR(line.GetVertexPoint(0).x, -500 + 250, 1e-9);
+  }
+}
+
 TEST_F(ChartNodeTest, PlotItOutsideADocumentPlaceDrawsNothing) {
   Data::CPyExecuteScript run;
   run.Execute(TXString("print(ys.Thrdl_PlotIt(None, 'Pie', [1, 2], []))\n"));

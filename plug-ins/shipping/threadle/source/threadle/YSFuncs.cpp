@@ -325,7 +325,16 @@ void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
   auto channel = [](double v) { return uint8_t(std::isfinite(v) ? std::clamp(v, 0.0, 255.0) : 0.0); };
   for (size_t i = 0; i + 3 <= colors.size(); i += 3)
     record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));
-  for (const SChartDataFrame& frame : fFrames) record.Dataset.push_back({frame.category, frame.row});
+  // A value that is no finite number would put the chart's objects nowhere:
+  // it is left out of its row, as is a centre of no finite number.
+  for (const SChartDataFrame& frame : fFrames) {
+    Controller::SChartDataRow row{frame.category, {}};
+    for (double v : frame.row)
+      if (std::isfinite(v)) row.values.push_back(v);
+    record.Dataset.push_back(std::move(row));
+  }
+  for (double& c : record.CenterPt)
+    if (!std::isfinite(c)) c = 0;
   for (size_t i = 0; i < fSeries.GetSize(); ++i) record.Series.push_back(fSeries.GetAt(i));
   KDObjectHandle container = gSDK->GetParentObject(node);
   if (!container) return;

@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/controller/ChartData.h"
+#include "threadle/controller/ChartRegeneration.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/NodeDefinition.h"
 #include "ydhost/Host.h"
@@ -69,6 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (again.Colors.size() != chart.Colors.size() || again.Series.size() != chart.Series.size() ||
         again.Dataset.size() != chart.Dataset.size())
       __builtin_trap();
+  }
+  // Drawn, when small enough to draw quickly: every kind takes any record
+  // without failing, and what it drew is removed again.
+  bool small = chart.Dataset.size() <= 32 && chart.Series.size() <= 32;
+  for (const auto& row : chart.Dataset) small = small && row.values.size() <= 32;
+  if (small && Threadle::Controller::CNodeChartRegeneration::GetChartKind(chart) >= 0) {
+    auto drawn = Threadle::Controller::CNodeChartRegeneration::CreateChartRegeneration(chart);
+    drawn->Regenerate();
+    if (KDObjectHandle group = drawn->GetGroup()) gSDK->DeleteObject(group, false);
   }
   // A data record over the input: element type and count from its first bytes.
   if (size >= 8) {
