@@ -170,7 +170,8 @@ TEST_F(ChartTest, ColoursWithoutARecordListStepTheHueRoundTheCircle) {
 }
 
 TEST_F(ChartTest, TooFewColoursAlertAndRepeat) {
-  NodeChartData r = Record("Pie", "PieChL1", {{TXString("A"), {1}}, {TXString("B"), {1}}, {TXString("C"), {2}}});
+  NodeChartData r = Record("Pie", "PieChL1",
+                           {{TXString("A"), {1}}, {TXString("B"), {1}}, {TXString("C"), {2}}, {TXString("D"), {1}}});
   r.Colors = {CRGBColor(10, 20, 30), CRGBColor(40, 50, 60)};
   Session("alert-answer 1");
   auto chart = Draw(r);
@@ -178,10 +179,9 @@ TEST_F(ChartTest, TooFewColoursAlertAndRepeat) {
   Session("alerts");
   EXPECT_NE(sessionOutput.find("fewer colours"), std::string::npos) << sessionOutput;
   const auto arcs = OfType(Members(chart->GetGroup()), {kArc});
-  ASSERT_EQ(arcs.size(), 3u);
-  EXPECT_TRUE(SameColor(FillOf(arcs[0].h), 10, 20, 30));
-  EXPECT_TRUE(SameColor(FillOf(arcs[1].h), 40, 50, 60));
-  EXPECT_TRUE(SameColor(FillOf(arcs[2].h), 10, 20, 30));
+  ASSERT_EQ(arcs.size(), 4u);
+  // The list starts again from its first colour, then goes on to the second.
+  for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(SameColor(FillOf(arcs[i].h), r.Colors[i % 2])) << i;
 }
 
 TEST_F(ChartTest, SeriesNamesAreFilledUpForEveryKindButThePie) {
@@ -499,17 +499,19 @@ TEST_F(ChartTest, ClusteredBarsStandSideBySideFromTheAxis) {
 }
 
 TEST_F(ChartTest, StackedBarsPileEachSignFromTheZeroLine) {
-  auto chart = Draw(Record("Bar", "BarChL2", {{TXString("a"), {3, -2}}, {TXString("b"), {4, -1}}}));
+  auto chart = Draw(
+      Record("Bar", "BarChL2", {{TXString("a"), {3, -2}}, {TXString("b"), {4, -1}}, {TXString("c"), {1, 2}}}));
   const auto bars = OfType(Members(chart->GetGroup()), {kPolygon});
-  ASSERT_EQ(bars.size(), 4u);
-  const double scale = 600 / 6.4, zero = -300 + 2.2 * scale, barWidth = (800 - 4 * 1.0 - 2 * 10.0) / 2;
+  ASSERT_EQ(bars.size(), 6u);
+  // Stacks: largest positive 4, smallest negative -2: range -2.2 to 4.2.
+  const double scale = 600 / 6.4, zero = -300 + 2.2 * scale, barWidth = (800 - 6 * 1.0 - 3 * 10.0) / 3;
+  const double x1 = -400 + barWidth + 10, x2 = -400 + 2 * (barWidth + 10);
   const struct {
     double x, y0, y1;
-  } want[4] = {{-400, zero, zero + 3 * scale},
-               {-400, zero - 2 * scale, zero},
-               {-400 + barWidth + 10, zero, zero + 4 * scale},
-               {-400 + barWidth + 10, zero - scale, zero}};
-  for (size_t k = 0; k < 4; ++k) {
+  } want[6] = {{-400, zero, zero + 3 * scale}, {-400, zero - 2 * scale, zero},
+               {x1, zero, zero + 4 * scale},   {x1, zero - scale, zero},
+               {x2, zero, zero + scale},       {x2, zero + scale, zero + 3 * scale}};
+  for (size_t k = 0; k < 6; ++k) {
     const BBox box = Envelope(bars[k].h);
     EXPECT_NEAR(box.min_corner().x(), want[k].x, 1e-9) << k;
     EXPECT_NEAR(box.max_corner().x(), want[k].x + barWidth, 1e-9) << k;
