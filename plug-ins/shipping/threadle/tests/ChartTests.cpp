@@ -7,6 +7,7 @@
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ISDK.h"
 #include "ThreadleTestHost.h"
 #include "threadle/controller/ChartRegeneration.h"
+#include "threadle/controller/NetworkRun.h"
 #include "threadle/data/ModuleStrings.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -840,6 +842,44 @@ TEST_F(ChartNodeTest, PlotItLeavesOutValuesThatAreNoNumbers) {
     EXPECT_TRUE(std::isfinite(line.GetVertexPoint(0).x));
     EXPECT_NEAR(line.GetVertexPoint(0).x, -500 + 250, 1e-9);
   }
+}
+
+TEST_F(ChartNodeTest, AChartNodesRunDrawsItsChartAsItsLinkedResult) {
+  // The library's pie chart node, run as a network: its script hands its
+  // rows to the chart routine, whose group the run links to the node.
+  KDObjectHandle node = PlaceNode("pie", 0, 0, "PieChart.py");
+  ASSERT_TRUE(Controller::CNodeParamExecution::RunNetwork(node, true, false));
+  const std::string linked = S(YDFC::YDObjects::YDParametricObj(node).GetParamString(TXString("LinkedObj")));
+  ASSERT_FALSE(linked.empty());
+  KDObjectHandle result = gSDK->GetNamedObject(TXString(linked.c_str()));
+  ASSERT_TRUE(result);
+  // The run's group holds the chart's group: four slices of the default
+  // data (3, 5, 2, 4) on the default record, a full pie with its title.
+  std::vector<Drawn> arcs, texts;
+  std::vector<KDObjectHandle> groups{result};
+  while (!groups.empty()) {
+    KDObjectHandle g = groups.back();
+    groups.pop_back();
+    for (const Drawn& d : Members(g)) {
+      if (d.type == 11) groups.push_back(d.h);
+      if (d.type == kArc) arcs.push_back(d);
+      if (d.type == kText) texts.push_back(d);
+    }
+  }
+  std::sort(arcs.begin(), arcs.end(), [](const Drawn& a, const Drawn& b) {
+    double sa = 0, wa = 0, sb = 0, wb = 0;
+    YDFC::YDObjects::YDArcObj(a.h).GetArcAngles(sa, wa);
+    YDFC::YDObjects::YDArcObj(b.h).GetArcAngles(sb, wb);
+    return sa < sb;
+  });
+  ASSERT_EQ(arcs.size(), 4u);
+  double start = 0, sweep = 0;
+  YDFC::YDObjects::YDArcObj(arcs[1].h).GetArcAngles(start, sweep);
+  EXPECT_NEAR(start, 360.0 * 3 / 14, 1e-9);
+  EXPECT_NEAR(sweep, 360.0 * 5 / 14, 1e-9);
+  bool title = false;
+  for (const Drawn& d : texts) title = title || TextOf(d.h) == S(ThreadleString("PieChartTitle"));
+  EXPECT_TRUE(title);
 }
 
 TEST_F(ChartNodeTest, PlotItOutsideADocumentPlaceDrawsNothing) {
