@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "threadle/data/HostQuery.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
@@ -269,6 +270,16 @@ void ConvertToMenuCommand(KDObjectHandle node) {
     return;
   }
   gSDK->AddObjectToContainer(copy, definition);
+  // The definition is marked as holding a menu command (property 127) and
+  // drawn anew, and the host hears that a command was stored (request 5573,
+  // its block "RcCh" and zeros).
+  TaggedValueRecord holdsCommand;
+  holdsCommand.type = kTaggedBool;
+  holdsCommand.value[0] = 1;
+  gSDK->SetObjectProperty(definition, 127, &holdsCommand);
+  JD_ResetObject(gHostCallBack, definition);
+  int32_t stored[8] = {1382237032, 0, 0, 0, 0, 0, 0, 0};
+  gSDK->HostRequest(5573, stored, nullptr);
   if (!gSDK->ExportSymbolToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), false, nullptr, nullptr)) {
     JD_UndoAndDiscardEvent(gHostCallBack);
     return;
