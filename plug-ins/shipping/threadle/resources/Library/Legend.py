@@ -3,7 +3,7 @@
 		series = Threadle.OIPText("Series", "North, South, East", "Series names separated by commas")
 		x = Threadle.OIPReal("X", 0.0)
 		y = Threadle.OIPReal("Y", 0.0)
-		colors = Threadle.OIPText("Colours", "", "Red, green and blue of each colour, all separated by blanks")
+		colors = Threadle.OIPText("Colours", "255 0 0 0 160 0 0 0 255", "Red, green and blue of each colour, all separated by blanks")
 		chart = Threadle.OutPort("Chart")
 	def RunNode(self):
 		ys.Thrdl_ClearData(1)
