@@ -278,15 +278,32 @@ TEST_F(NodeToolTest, ThePreferencesDialogStoresTheCachedRunChoice) {
   SetThreadleSetting("LastRunCashed", TXString("false"));
   Session("tool Threadle");
   // The scripted user also does other things while the dialog is open.
-  Session("dialog-script for ThreadleToolPreferences do setting Threadle Marker inside; click 4; ok");
+  Session("dialog-script for ThreadleToolPreferences do setting Threadle Marker inside; click 102; ok");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
   EXPECT_EQ(Utf8(GetThreadleSetting("Marker", "")), "inside");
   EXPECT_TRUE(IsLastRunCached());
-  Session("dialog-script for ThreadleToolPreferences click 4; cancel");
+  Session("dialog-script for ThreadleToolPreferences click 102; cancel");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
-  Session("dialog-script for ThreadleToolPreferences click 4; ok");
+  Session("dialog-script for ThreadleToolPreferences click 102; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
+}
+
+// A stored "TRUE" shows the box checked; a link opens its page and leaves
+// the dialog open with the box as the user left it.
+TEST_F(NodeToolTest, ThePreferencesLinksOpenTheirPagesAndKeepTheDialogOpen) {
+  SetThreadleSetting("LastRunCashed", TXString("TRUE"));
+  Session("tool Threadle");
+  Session("dialog-script for ThreadleToolPreferences click 102; event 105; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
+  sessionOutput.clear();
+  Session("launches");
+  EXPECT_NE(sessionOutput.find("url https://example.org/threadle/forum"), std::string::npos) << sessionOutput;
+  // Confirming untouched stores what the box showed.
+  Session("dialog-script for ThreadleToolPreferences ok");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
 }

@@ -195,9 +195,9 @@ void CThreadleNodeTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
       UpdateModeBar(0, 0);
       break;
     case 2: {
-      UI::CDlgPreferences dialog(IsLastRunCached());
+      UI::CDlgPreferences dialog;
       if (dialog.Run(TXString("ThreadleToolPreferences")) == 1)
-        SetThreadleSetting("LastRunCashed", TXString(dialog.IsLastRunCached() ? "true" : "false"));
+        SetThreadleSetting("LastRunCashed", TXString(dialog.GetLastRunCached() ? "true" : "false"));
       break;
     }
     case 0:
