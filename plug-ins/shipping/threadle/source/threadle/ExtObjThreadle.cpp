@@ -225,12 +225,13 @@ void SaveAsPythonScript(KDObjectHandle node) {
 void EditWrapperDescription(KDObjectHandle node) {
   Data::CNodeDataAccessorContext scope;
   Controller::CNodeParamExecution wrapper(node);
-  UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
-                                        wrapper.GetParamString(TXString("NodeHelp")));
+  UI::CDlgWrapperNodeDescription dialog;
+  dialog.SetName(wrapper.GetParamString(TXString("NodeName")));
+  dialog.SetDescription(wrapper.GetParamString(TXString("NodeHelp")));
   if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
   gSDK->BeginUndoEvent(21);
   gSDK->RecordObjectBeforeChange(node);
-  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
+  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetDescription());
   wrapper.ResetObject();
   gSDK->EndUndoEvent();
 }
@@ -339,9 +340,9 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
       SaveAsPythonScript(node);
       break;
     case NodeCommand::Wrap: {
-      UI::CDlgWrapperNodeDescription dialog{TXString(), TXString()};
+      UI::CDlgWrapperNodeDescription dialog;
       if (dialog.Run(TXString("WrapThreadleNetwork")) != 1) break;
-      Controller::WrapNetwork(node, dialog.GetName(), dialog.GetHelp());
+      Controller::WrapNetwork(node, dialog.GetName(), dialog.GetDescription());
       break;
     }
     case NodeCommand::Unwrap:

@@ -256,8 +256,8 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         node.EditNode();
         break;
       case kDescription: {
-        UI::CDlgDescription dialog(node.GetDefinition().GetNodeType(), node.GetDefinition().GetNodeHelp());
-        dialog.Run(TXString("ThreadleDescription"));
+        UI::CDlgDescription dialog(fNode);
+        dialog.Run();
         break;
       }
       case kRun:
