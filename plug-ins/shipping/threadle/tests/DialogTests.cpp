@@ -1,6 +1,9 @@
 // The exception and debug value dialogs, run by the host's scripted user:
 // their layouts, texts, buttons, pages and answers.
 #include <string>
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
 #include <vector>
 
 #include "ThreadleTestHost.h"
@@ -282,6 +285,9 @@ TEST_F(DialogTest, ADescriptionOfANodeWithoutPortsOrControlsShowsItsHelpOnly) {
   ASSERT_EQ(OwnControls(), (std::vector<int32_t>{3, 4}));
   EXPECT_EQ(Text(3), "Description");
   EXPECT_EQ(Text(4), "Nothing at all.");
+  // The host keeps where the sheet stood under the dialog's own key.
+  TXString width;
+  EXPECT_TRUE(JD_GetSavedSetting(gHostCallBack, TXString("Threadle/DlgDescription"), TXString("width"), width));
 }
 
 // The wrapper's name is corrected in its field, and the dialog stays open
