@@ -8,6 +8,7 @@
 #include "HostServices.h"
 #include "HostTypes.h"
 #include "IYDUnknown.h"
+#include "ydfc/math/IPolygonDefinition.h"
 
 class YD_EXPORT_TYPE IHostCurveSupport : public IYDUnknown {
  public:
@@ -18,4 +19,11 @@ class YD_EXPORT_TYPE IHostCurveSupport : public IYDUnknown {
   // The point of the path nearest to a point; false for an empty path.
   virtual bool NearestPointOnPath(const WorldPt* path, int32_t count, const WorldPt& point, WorldPt& nearest,
                                   double& distance) = 0;
+  // An object's outline (polygon, polyline, rectangle, line, arc, oval) into
+  // out, replacing its content, in the object's own plane: false for an
+  // object without an outline or a missing argument.
+  virtual bool ObjectToPolygon(KDObjectHandle object, IPolygonDefinition* out) = 0;
+  // A new polygon object (closed) or polyline (open) from the definition, at
+  // the end of the active layer; null for fewer than two vertices.
+  virtual KDObjectHandle PolygonToObject(IPolygonDefinition* polygon) = 0;
 };

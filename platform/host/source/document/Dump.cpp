@@ -1,6 +1,7 @@
 // The document as JSON (everything the model holds, in list order) and as
 // an SVG plan view of its layers, and the session commands that write them.
 #include "ydhost/DocDump.h"
+#include "ydhost/ChartSupport.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/PlantLibrary.h"
@@ -574,6 +575,7 @@ struct Svg {
   void Draw(const Object& o) {
     const Object* cls = doc.ClassAt(o.classIndex);
     if (!o.visible || (cls && cls->classData && !cls->classData->visible)) return;
+    if (StandsOnFrontPlane(o.id)) return;
     std::string id = " id=\"o" + std::to_string(o.id) + "\"";
     if (view::IsSurfaceObject(o)) {
       Surface(o, id);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "IHostCurveSupport.h"
+#include "ydhost/ChartSupport.h"
 #include "ydhost/Host.h"
 
 namespace ydhost {
@@ -60,6 +61,8 @@ class CurveSupport final : public HostCounted<IHostCurveSupport> {
     }
     return true;
   }
+  bool ObjectToPolygon(KDObjectHandle object, IPolygonDefinition* out) override { return ChartOutline(object, out); }
+  KDObjectHandle PolygonToObject(IPolygonDefinition* polygon) override { return ChartPolygonObject(polygon); }
 };
 
 void Install(Host& host) {

@@ -201,9 +201,12 @@ int CmdParamFile(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: param-file <object> <name> <file>");
     return 1;
   }
-  // A path inside the host's resources (a module's library) or the file system.
+  // A path inside the host's resources (a module's library), the file system
+  // or the session's output folder (where a session's preparing step leaves
+  // its input files).
   std::ifstream in(s.host.ResourceRoot() + "/" + args[2], std::ios::binary);
   if (!in) in.open(args[2], std::ios::binary);
+  if (!in && !s.outDir.empty()) in.open(s.outDir + "/" + args[2], std::ios::binary);
   if (!in) {
     s.Fail("param-file: cannot read " + args[2]);
     return 1;

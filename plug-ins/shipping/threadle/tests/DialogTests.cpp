@@ -1,15 +1,22 @@
 // The exception and debug value dialogs, run by the host's scripted user:
 // their layouts, texts, buttons, pages and answers.
 #include <string>
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
 #include <vector>
 
 #include "ThreadleTestHost.h"
 #include "threadle/ui/DlgDebugValue.h"
+#include "threadle/ui/DlgDescription.h"
+#include "threadle/ui/DlgWrapperNodeDescription.h"
 #include "threadle/ui/DlgException.h"
 #include "ydhost/UI.h"
 
 using Threadle::UI::CDlgDebugValue;
+using Threadle::UI::CDlgDescription;
 using Threadle::UI::CDlgException;
+using Threadle::UI::CDlgWrapperNodeDescription;
 
 namespace {
 
@@ -205,6 +212,156 @@ TEST_F(DialogTest, TheDebugValueDialogPagesWithPreviousAndNext) {
   EXPECT_EQ(Text(102), "Page 2 of 3");
   EXPECT_EQ(Text(10).substr(0, 11), "[10] = v10\n");
   EXPECT_TRUE(Control(100)->enabled && Control(101)->enabled);
+}
+
+
+// The description sheet: headings in bold, entries under them indented and
+// aligned, each list sorted without regard to case, a control's leading
+// digits dropped from what is shown.
+TEST_F(DialogTest, TheDescriptionListsPortsAndControlsUnderHeadings) {
+  const std::string script =
+      "\tclass Params:\n\t\tthis = Threadle.Node('Frame', 'Frame', 'Draws a frame.', linksObjects=False)\n"
+      "\t\tb = Threadle.InPort('beta', 'second')\n\t\ta = Threadle.InPort('Alpha', 'first')\n"
+      "\t\tw = Threadle.OIPReal('2Width', 1.0, 'how wide')\n\t\th = Threadle.OIPReal('Height', 2.0, 'how high')\n"
+      "\t\tout = Threadle.OutPort('Result', 'the frame')\n"
+      "\tdef RunNode(self):\n\t\tself.Params.out.value = 1\n";
+  KDObjectHandle node = PlaceNodeWithScript("frame", 0, 0, script);
+  ASSERT_TRUE(node);
+  CDlgDescription dialog(node);
+  auto lines = [&](const std::vector<TXString>& v) {
+    std::vector<std::string> out;
+    for (const TXString& t : v) out.push_back(Utf8(t));
+    return out;
+  };
+  EXPECT_EQ(lines(dialog.GetInputLines()), (std::vector<std::string>{"Alpha - first", "beta - second"}));
+  EXPECT_EQ(lines(dialog.GetControlLines()), (std::vector<std::string>{"2Width - how wide", "Height - how high"}));
+  EXPECT_EQ(lines(dialog.GetOutputLines()), (std::vector<std::string>{"Result - the frame"}));
+  Session("dialog-script for ThreadleDescription ok");
+  EXPECT_EQ(dialog.Run(), 1);
+  ydhost::UIDialog& d = Last();
+  EXPECT_EQ(ydhost::ToUtf8(d.title), "Description of Frame");
+  EXPECT_EQ(Text(1), "Close");
+  EXPECT_FALSE(Control(2)->visible);  // no cancel button
+  EXPECT_FALSE(d.resizeWidth || d.resizeHeight);
+  struct Row {
+    const char* text;
+    bool heading;
+    int indent;  // against the text above
+  };
+  const Row rows[] = {{"Description", true, 0},    {"Draws a frame.", false, 3}, {"Inputs", true, -3},
+                      {"Alpha - first", false, 3}, {"beta - second", false, 0},  {"Controls", true, -3},
+                      {"Width - how wide", false, 3}, {"Height - how high", false, 0}, {"Outputs", true, -3},
+                      {"Result - the frame", false, 3}};
+  ASSERT_EQ(OwnControls(), (std::vector<int32_t>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+  for (int32_t i = 0; i < 10; ++i) {
+    const int32_t id = 3 + i;
+    const ydhost::UIControl* c = Control(id);
+    EXPECT_EQ(Text(id), rows[i].text) << id;
+    EXPECT_EQ(c->widthChars, 60) << id;
+    EXPECT_TRUE(Bound(id, true, true, true, true)) << id;
+    EXPECT_EQ(c->values.count(kStaticTextStyle) ? c->values.at(kStaticTextStyle) : 0, rows[i].heading ? 1 : 0) << id;
+    // Entries line up their left edges in one group; headings stand apart.
+    const bool aligned = c->alignments.size() == 1 && c->alignments[0].edge == 'L' &&
+                         c->alignments[0].group == 10 && c->alignments[0].mode == 1;
+    EXPECT_EQ(aligned, !rows[i].heading) << id;
+    if (i == 0) {
+      EXPECT_EQ(c->placement, ydhost::UIPlacement::First);
+      continue;
+    }
+    EXPECT_EQ(c->placement, ydhost::UIPlacement::Below) << id;
+    EXPECT_EQ(c->reference, id - 1) << id;
+    EXPECT_EQ(c->indent, rows[i].indent) << id;
+    EXPECT_EQ(c->spacing, 0) << id;
+  }
+}
+
+TEST_F(DialogTest, ADescriptionOfANodeWithoutPortsOrControlsShowsItsHelpOnly) {
+  KDObjectHandle node = PlaceNodeWithScript(
+      "bare", 0, 0, "\tclass Params:\n\t\tthis = Threadle.Node('Bare', 'Bare', 'Nothing at all.', linksObjects=False)\n"
+                    "\tdef RunNode(self):\n\t\tpass\n");
+  CDlgDescription dialog(node);
+  Session("dialog-script for ThreadleDescription ok");
+  EXPECT_EQ(dialog.Run(), 1);
+  ASSERT_EQ(OwnControls(), (std::vector<int32_t>{3, 4}));
+  EXPECT_EQ(Text(3), "Description");
+  EXPECT_EQ(Text(4), "Nothing at all.");
+  // The host keeps where the sheet stood under the dialog's own key.
+  TXString width;
+  EXPECT_TRUE(JD_GetSavedSetting(gHostCallBack, TXString("Threadle/DlgDescription"), TXString("width"), width));
+}
+
+// The wrapper's name is corrected in its field, and the dialog stays open
+// until the user confirms a name that needs no correction.
+TEST_F(DialogTest, TheWrapperDialogCorrectsANameBeforeItCloses) {
+  struct Case {
+    const char* steps;
+    int32_t result;
+    const char* name;         // confirmed
+    const char* description;  // confirmed
+    const char* field;        // in the name field at the end
+  };
+  const Case cases[] = {
+      {"set 104 \"Big Frame\"; set 105 Draws; ok", 1, "Big Frame", "Draws", "Big Frame"},  // a blank stays
+      {"set 104 a.b; ok; ok", 1, "a_b", "old help", "a_b"},
+      {"set 104 -frame; ok; ok", 1, "Xframe", "old help", "Xframe"},
+      {"set 104 a.b; ok; cancel", 2, "old", "old help", "a_b"},  // corrected, then cancelled
+      {"set 104 New; set 105 Other; cancel", 2, "old", "old help", "New"},
+  };
+  for (const Case& c : cases) {
+    CDlgWrapperNodeDescription dialog;
+    dialog.SetName(TXString("old"));
+    dialog.SetDescription(TXString("old help"));
+    Session(std::string("dialog-script for EditWrapperDescription ") + c.steps);
+    EXPECT_EQ(dialog.Run(TXString("EditWrapperDescription")), c.result) << c.steps;
+    EXPECT_EQ(Utf8(dialog.GetName()), c.name) << c.steps;
+    EXPECT_EQ(Utf8(dialog.GetDescription()), c.description) << c.steps;
+    EXPECT_EQ(Text(104), c.field) << c.steps;
+  }
+  // An empty name is accepted as it is.
+  CDlgWrapperNodeDescription empty;
+  Session("dialog-script for WrapThreadleNetwork set 105 Draws; ok");
+  EXPECT_EQ(empty.Run(TXString("WrapThreadleNetwork")), 1);
+  EXPECT_EQ(Utf8(empty.GetName()), "");
+  EXPECT_EQ(Utf8(empty.GetDescription()), "Draws");
+  // A name that needs correcting does not close the dialog at the first OK.
+  CDlgWrapperNodeDescription once;
+  Session("dialog-script for WrapThreadleNetwork set 104 a.b; ok");
+  once.Run(TXString("WrapThreadleNetwork"));
+  EXPECT_EQ(Utf8(once.GetName()), "");
+  violations.clear();
+}
+
+TEST_F(DialogTest, TheWrapperDialogLayout) {
+  CDlgWrapperNodeDescription dialog;
+  dialog.SetName(TXString("Frame"));
+  dialog.SetDescription(TXString("Draws"));
+  Session("dialog-script for WrapThreadleNetwork cancel");
+  EXPECT_EQ(dialog.Run(TXString("WrapThreadleNetwork")), 2);
+  ydhost::UIDialog& d = Last();
+  EXPECT_EQ(ydhost::ToUtf8(d.title), "Wrapper Node");
+  EXPECT_TRUE(d.resizeWidth);
+  EXPECT_FALSE(d.resizeHeight);
+  EXPECT_EQ(Text(1), "OK");
+  EXPECT_EQ(Text(2), "Cancel");
+  ASSERT_EQ(OwnControls(), (std::vector<int32_t>{102, 104, 103, 105}));
+  EXPECT_EQ(Text(102), "Name:");
+  EXPECT_EQ(Text(103), "Description:");
+  EXPECT_EQ(Text(104), "Frame");
+  EXPECT_EQ(Text(105), "Draws");
+  EXPECT_EQ(Control(104)->widthChars, 71);
+  EXPECT_EQ(Control(104)->heightLines, 1);
+  EXPECT_EQ(Control(105)->widthChars, 78);
+  EXPECT_EQ(Control(105)->heightLines, 5);
+  EXPECT_TRUE(Bound(102, true, false, false, false));
+  EXPECT_TRUE(Bound(103, true, false, false, false));
+  EXPECT_TRUE(Bound(104, true, true, true, true));
+  EXPECT_TRUE(Bound(105, true, true, true, true));
+  EXPECT_EQ(Control(102)->placement, ydhost::UIPlacement::First);
+  EXPECT_TRUE(PlacedAgainst(104, ydhost::UIPlacement::Right, 102));
+  EXPECT_TRUE(PlacedAgainst(103, ydhost::UIPlacement::Below, 102));
+  EXPECT_TRUE(PlacedAgainst(105, ydhost::UIPlacement::Below, 103));
+  EXPECT_EQ(ydhost::ToUtf8(Control(104)->help), "Type the node's name: letters, digits, blanks and underscores.");
+  EXPECT_FALSE(Control(102)->help.empty() || Control(103)->help.empty() || Control(105)->help.empty());
 }
 
 }  // namespace

@@ -116,7 +116,15 @@ TEST_F(MenuCommandTest, WithoutALibraryTheMenuOffersTheDefaultItemOnly) {
 
 TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
   ASSERT_TRUE(Sink());
+  const size_t properties = host->Log().Count("ISDK::SetObjectProperty");
   ASSERT_TRUE(StoreCommand("FrameCmd"));
+  // Its definition was marked as a menu command's and the host told of the
+  // stored command with the block "RcCh".
+  EXPECT_EQ(host->Log().Count("ISDK::SetObjectProperty"), properties + 1);
+  EXPECT_EQ(host->Log().Count("HostRequest 5573"), 1u);
+  sessionOutput.clear();
+  Session("tool-frames-log");
+  EXPECT_NE(sessionOutput.find("request 5573 RcCh"), std::string::npos) << sessionOutput;
   ASSERT_TRUE(std::filesystem::exists(LibraryPath()));
   EXPECT_EQ(Setting(), "true");
   // The definition went into the library, not the drawing.

@@ -15,6 +15,8 @@
 #include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/controller/NodeParam.h"
+#include "threadle/controller/NodeRegeneration.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "threadle/data/ExceptionLogger.h"
 #include "threadle/data/ScriptText.h"
 #include "ydhost/Document.h"
@@ -58,6 +60,30 @@ class NodeToolTest : public ThreadleHostTest {
       if (auto* s = dynamic_cast<CThreadleNodeTool_EventSink*>(sink)) return s;
     return nullptr;
   }
+  // A wire from the source's output to the target's first input, both drawn
+  // again; answers the point halfway along it (the source stands at the
+  // origin, so its own coordinates are the drawing's).
+  YDFC::Math::YDPoint2D Wire(const std::string& from, size_t output, const std::string& to) {
+    YDFC::Math::YDPoint2D in, out;
+    {
+      Data::CNodeDataAccessorContext scope;
+      EXPECT_TRUE(Controller::ConnectPorts(Labelled(from), output, Labelled(to), 0));
+      in = Controller::CNodeParam(Labelled(to)).GetInputPortPoint(0);
+      out = Controller::CNodeParam(Labelled(from)).GetOutputPortLocalPoint(output);
+    }
+    Session("recalc " + from);
+    Session("recalc " + to);
+    return YDFC::Math::YDPoint2D((in.x + out.x) / 2, (in.y + out.y) / 2);
+  }
+  // The cursor moved to p and the tool clicked there; the dialog steps
+  // answer what it shows.
+  void DebugClickAt(const YDFC::Math::YDPoint2D& p) {
+    Session("tool-current " + std::to_string(p.x) + " " + std::to_string(p.y));
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(*host).Tool().Send(moved);
+    Session("tool-click " + std::to_string(p.x) + " " + std::to_string(p.y));
+    Session("tool-complete");
+  }
 };
 
 TEST_F(NodeToolTest, ModeBarAndContentOfTheInsertMode) {
@@ -68,7 +94,7 @@ TEST_F(NodeToolTest, ModeBarAndContentOfTheInsertMode) {
   // The node pop-up, the insert/debug pair starting at insert, the options.
   EXPECT_TRUE(Has(sessionOutput, "1 popup")) << sessionOutput;
   EXPECT_TRUE(Has(sessionOutput, "2 radio value=1 ")) << sessionOutput;
-  EXPECT_TRUE(Has(sessionOutput, "3 radio value=1 ")) << sessionOutput;
+  EXPECT_TRUE(Has(sessionOutput, "3 radio value=2 ")) << sessionOutput;  // the options image not chosen
   sessionOutput.clear();
   Session("resource-content");
   EXPECT_TRUE(Has(sessionOutput, "mode-bar group 1: \"Choose a node\" chosen \"\"")) << sessionOutput;
@@ -278,15 +304,32 @@ TEST_F(NodeToolTest, ThePreferencesDialogStoresTheCachedRunChoice) {
   SetThreadleSetting("LastRunCashed", TXString("false"));
   Session("tool Threadle");
   // The scripted user also does other things while the dialog is open.
-  Session("dialog-script for ThreadleToolPreferences do setting Threadle Marker inside; click 4; ok");
+  Session("dialog-script for ThreadleToolPreferences do setting Threadle Marker inside; click 102; ok");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
   EXPECT_EQ(Utf8(GetThreadleSetting("Marker", "")), "inside");
   EXPECT_TRUE(IsLastRunCached());
-  Session("dialog-script for ThreadleToolPreferences click 4; cancel");
+  Session("dialog-script for ThreadleToolPreferences click 102; cancel");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "true");
-  Session("dialog-script for ThreadleToolPreferences click 4; ok");
+  Session("dialog-script for ThreadleToolPreferences click 102; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
+}
+
+// A stored "TRUE" shows the box checked; a link opens its page and leaves
+// the dialog open with the box as the user left it.
+TEST_F(NodeToolTest, ThePreferencesLinksOpenTheirPagesAndKeepTheDialogOpen) {
+  SetThreadleSetting("LastRunCashed", TXString("TRUE"));
+  Session("tool Threadle");
+  Session("dialog-script for ThreadleToolPreferences click 102; event 105; ok");
+  Session("modebar click 3");
+  EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
+  sessionOutput.clear();
+  Session("launches");
+  EXPECT_NE(sessionOutput.find("url https://example.org/threadle/forum"), std::string::npos) << sessionOutput;
+  // Confirming untouched stores what the box showed.
+  Session("dialog-script for ThreadleToolPreferences ok");
   Session("modebar click 3");
   EXPECT_EQ(Utf8(GetThreadleSetting("LastRunCashed", "")), "false");
 }
@@ -317,4 +360,155 @@ TEST_F(NodeToolTest, TheResourceContentListsNodeSymbolsThroughTheFilter) {
   content->SetFilter([](KDObjectHandle, void*) { return ++asked < 0; }, nullptr);
   EXPECT_EQ(content->GetItemCount(), 0);
   EXPECT_EQ(asked, 2);
+}
+
+// The insert preview: the chosen node's outline (rounded body, then one
+// circle per input and one per output port, in node coordinates) drawn as
+// the tool's preview polylines at the cursor.
+TEST_F(NodeToolTest, TheInsertPreviewDrawsTheNodesOutlineAtTheCursor) {
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  KDObjectHandle add = PlaceNode("add", 0, 0, "Add.py");
+  ASSERT_TRUE(add);
+  double W = 0, H = 0, b = 0;
+  std::vector<YDFC::Math::YDPoint2D> ports;
+  {
+    Data::CNodeDataAccessorContext scope;
+    Controller::CNodeParam node(add);
+    W = node.GetParamReal(TXString("NodeWidth"));
+    H = node.GetParamReal(TXString("NodeHeight"));
+    b = node.GetBaseUnit();
+    ports = {node.GetInputPortLocalPoint(0), node.GetInputPortLocalPoint(1), node.GetOutputPortLocalPoint(0)};
+  }
+  ASSERT_GT(W, 0);
+  ASSERT_GT(H, 0);
+  Session("scene-symbol AddNode add");
+  Session("tool Threadle");
+  Session("resource-content choose 1 AddNode");
+  CThreadleNodeTool_EventSink* sink = Sink();
+  ASSERT_TRUE(sink);
+  const double r = 0.15 * b;  // the node drawing's base length
+  ASSERT_GT(r, 0);
+  // Expected vertices of each outline polygon, in node coordinates.
+  std::vector<std::vector<YDFC::Math::YDPoint2D>> expected = {{{0, 0}, {0, H}, {W, H}, {W, 0}}};
+  for (const auto& p : ports)
+    expected.push_back({{p.x - r, p.y + r}, {p.x + r, p.y + r}, {p.x + r, p.y - r}, {p.x - r, p.y - r}});
+  const auto& outline = sink->GetNodeOutline();
+  ASSERT_EQ(outline.size(), expected.size());
+  for (size_t i = 0; i < outline.size(); ++i) {
+    ASSERT_EQ(outline[i].GetVertexCount(), 4u) << i;
+    EXPECT_TRUE(outline[i].IsClosed()) << i;
+    for (size_t v = 0; v < 4; ++v) {
+      EXPECT_NEAR(outline[i].GetVertexAt(v).x, expected[i][v].x, 1e-9) << i << " " << v;
+      EXPECT_NEAR(outline[i].GetVertexAt(v).y, expected[i][v].y, 1e-9) << i << " " << v;
+      EXPECT_EQ(outline[i].GetVertexType(v), YDFC::Math::kVertexArc) << i << " " << v;
+      EXPECT_NEAR(outline[i].GetArcRadius(v), r, 1e-12) << i << " " << v;
+    }
+  }
+
+  // The preview draws polyline i at the cursor, moved by the cursor point.
+  Session("tool-current 100 200");
+  Yardlow::Extension::ToolMessage draw(103);
+  ydhost::Extensions::Of(*host).Tool().Send(draw);
+  size_t drawn = 0;
+  for (const auto& f : ydhost::ToolState::Of(*host).feedback) {
+    for (size_t i = 0; i < expected.size(); ++i) {
+      if (f.op != "feedback 21 " + std::to_string(i) || !host->Doc().Find(ydhost::Document::IdOf(f.object))) continue;
+      ++drawn;
+      YDFC::Math::YDPolygon2D shown;
+      YDFC::YDObjects::YDPolygon2DObj(f.object).GetPolygon(shown);
+      ASSERT_EQ(shown.GetVertexCount(), 4u) << i;
+      EXPECT_TRUE(shown.IsClosed()) << i;
+      for (size_t v = 0; v < 4; ++v) {
+        EXPECT_NEAR(shown.GetVertexAt(v).x, expected[i][v].x + 100, 1e-9) << i << " " << v;
+        EXPECT_NEAR(shown.GetVertexAt(v).y, expected[i][v].y + 200, 1e-9) << i << " " << v;
+        EXPECT_EQ(shown.GetVertexType(v), YDFC::Math::kVertexArc) << i << " " << v;
+      }
+    }
+  }
+  EXPECT_EQ(drawn, expected.size());
+}
+
+// The placed copy records the scale of the layer it lands on.
+TEST_F(NodeToolTest, APlacedNodeTakesTheActiveLayersScale) {
+  SetThreadleSetting("DebugLevel", TXString("0"));
+  MakeNodeSymbol();
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 48);
+  Session("tool Threadle");
+  Session("resource-content choose 1 NumberNode");
+  Session("tool-click -30 70");
+  Session("tool-complete");
+  std::vector<KDObjectHandle> placed = LayerNodes(*host);
+  ASSERT_EQ(placed.size(), 1u);
+  YDFC::YDObjects::YDParametricObj node(placed[0]);
+  EXPECT_DOUBLE_EQ(node.GetParamReal(TXString("__CurrentScale")), 48.0);
+  YDFC::Math::YDTransformMatrix m;
+  node.GetEntityMatrix(m);
+  const auto origin = m.TransformPoint2D(YDFC::Math::YDPoint2D(0, 0));
+  EXPECT_NEAR(origin.x, -30, 1e-9);
+  EXPECT_NEAR(origin.y, 70, 1e-9);
+}
+
+// With the last run kept, a click on a second port reads its values from
+// what the first click's run kept: values put into the keep show, unchanged.
+TEST_F(NodeToolTest, ACachedRunShowsASecondPortsValuesFromTheKeep) {
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  SetThreadleSetting("LastRunCashed", TXString("true"));
+  const std::string two =
+      "\tclass Params:\n\t\tthis = Threadle.Node('Two', linksObjects=False)\n"
+      "\t\tlow = Threadle.OutPort('Low')\n\t\thigh = Threadle.OutPort('High')\n"
+      "\tdef RunNode(self):\n\t\tself.Params.low.value = 11\n\t\tself.Params.high.value = 22\n";
+  KDObjectHandle source = PlaceNodeWithScript("two", 0, 0, two);
+  ASSERT_TRUE(source);
+  ASSERT_TRUE(PlaceNode("upper", 100, 60, "Rectangle.py"));
+  ASSERT_TRUE(PlaceNode("lower", 100, -200, "Rectangle.py"));
+  const auto onLow = Wire("two", 0, "upper");
+  const auto onHigh = Wire("two", 1, "lower");
+  ClearDebugValues();
+  Session("tool Threadle");
+  Session("dialog-script for ThreadleDebugValue ok");
+  DebugClickAt(onLow);
+  ASSERT_EQ(Sink()->GetHoveredPort(), 0);
+  DebugValueMap kept;
+  LoadDebugValues(kept);
+  int32_t id = 0;
+  {
+    Data::CNodeDataAccessorContext scope;
+    id = Controller::CNodeParam(source).GetNodeID();
+  }
+  ASSERT_TRUE(kept.count({id, int16_t(1)})) << kept.size();
+  EXPECT_EQ(Utf8(kept[{id, int16_t(1)}].at(0)), "22");
+  // A value only the keep holds: a run would have given 22.
+  kept[{id, int16_t(1)}] = {TXString("kept 7")};
+  SaveDebugValues(kept);
+  Session("dialog-script for ThreadleDebugValue ok");
+  DebugClickAt(onHigh);
+  EXPECT_EQ(Sink()->GetHoveredPort(), 1);
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  EXPECT_TRUE(Has(sessionOutput, "kept 7")) << sessionOutput;
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  SetThreadleSetting("DebugLevel", TXString("0"));
+}
+
+// A port its node blocked passed no values: the click says so in an alert
+// and shows no values.
+TEST_F(NodeToolTest, ADebugClickOnABlockedPortTellsTheUser) {
+  SetThreadleSetting("DebugLevel", TXString("1"));
+  SetThreadleSetting("LastRunCashed", TXString("false"));
+  const std::string gate =
+      "\tclass Params:\n\t\tthis = Threadle.Node('Gate', linksObjects=False)\n"
+      "\t\tout = Threadle.OutPort('Out')\n"
+      "\tdef RunNode(self):\n\t\tself.Params.out.value = 5\n\t\tself.Params.out.blocked = True\n";
+  ASSERT_TRUE(PlaceNodeWithScript("gate", 0, 0, gate));
+  ASSERT_TRUE(PlaceNode("rect", 100, 0, "Rectangle.py"));
+  const auto on = Wire("gate", 0, "rect");
+  Session("tool Threadle");
+  const size_t dialogs = ydhost::UIModel::Of(*host).Dialogs().size();
+  DebugClickAt(on);
+  EXPECT_EQ(Sink()->GetHoveredPort(), 0);
+  sessionOutput.clear();
+  Session("alerts");
+  EXPECT_TRUE(Has(sessionOutput, "blocked in the last run")) << sessionOutput;
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().size(), dialogs);
+  SetThreadleSetting("DebugLevel", TXString("0"));
 }

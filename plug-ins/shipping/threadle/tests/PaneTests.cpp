@@ -24,6 +24,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/UI.h"
 #include "ydhost/KxHostState.h"
 #include "ydfc/objects/YDLayerObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -484,16 +485,16 @@ TEST_F(ObjectNodeTest, ChartSettingsEditTheFirstChartNodesRecord) {
   Session("dialog-script cancel");
   Edit("obj", 10, "x");
   EXPECT_EQ(Param(chart, "NodeChartData"), "");
-  Session("dialog-script set 5 Shares; set 7 250; ok");
+  Session("dialog-script set 7 Shares; set 12 250; ok");
   Edit("obj", 10, "x");
   CNodeDataAccessorContext scope;
   NodeChartData record;
   ASSERT_TRUE(CNodeParam(chart).ReadChartData(record, true));
   EXPECT_EQ(S(record.title), "Shares");
   EXPECT_EQ(S(record.chartType), "Pie");
-  NodeChartData data;
-  ASSERT_TRUE(CNodeParam(chart).ReadChartData(data, false));
-  EXPECT_DOUBLE_EQ(data.width, 250);
+  EXPECT_DOUBLE_EQ(record.depth, 250);
+  // The pane opens the dialog with the help identifier of the node objects.
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Last()->context), "conceptual help id");
 }
 
 TEST_F(ObjectNodeTest, EditingTheSpecialGroupOpensTheNetwork) {

@@ -370,7 +370,7 @@ TEST_F(WrapperTest, WrapFromTheContextMenu) {
   Session("context-menu box");
   ASSERT_NE(sessionOutput.find("menu item 3 \"Wrap Network\" (WrapThreadleScript)"), std::string::npos)
       << sessionOutput;
-  Session("dialog-script for WrapThreadleNetwork set 5 Frame; ok");
+  Session("dialog-script for WrapThreadleNetwork set 104 Frame; ok");
   Session("context-menu box 3");
   Session("label-owner box frame");
   KDObjectHandle wrapper = Labelled("frame");

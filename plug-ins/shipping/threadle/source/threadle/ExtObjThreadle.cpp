@@ -6,6 +6,7 @@
 #include "HostServices.h"
 #include "threadle/data/HostQuery.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "threadle/controller/NetworkRun.h"
@@ -224,12 +225,13 @@ void SaveAsPythonScript(KDObjectHandle node) {
 void EditWrapperDescription(KDObjectHandle node) {
   Data::CNodeDataAccessorContext scope;
   Controller::CNodeParamExecution wrapper(node);
-  UI::CDlgWrapperNodeDescription dialog(wrapper.GetParamString(TXString("NodeName")),
-                                        wrapper.GetParamString(TXString("NodeHelp")));
+  UI::CDlgWrapperNodeDescription dialog;
+  dialog.SetName(wrapper.GetParamString(TXString("NodeName")));
+  dialog.SetDescription(wrapper.GetParamString(TXString("NodeHelp")));
   if (dialog.Run(TXString("EditWrapperDescription")) != 1) return;
   gSDK->BeginUndoEvent(21);
   gSDK->RecordObjectBeforeChange(node);
-  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetHelp());
+  wrapper.SetWrapperDescription(dialog.GetName(), dialog.GetDescription());
   wrapper.ResetObject();
   gSDK->EndUndoEvent();
 }
@@ -269,6 +271,16 @@ void ConvertToMenuCommand(KDObjectHandle node) {
     return;
   }
   gSDK->AddObjectToContainer(copy, definition);
+  // The definition is marked as holding a menu command (property 127) and
+  // drawn anew, and the host hears that a command was stored (request 5573,
+  // its block "RcCh" and zeros).
+  TaggedValueRecord holdsCommand;
+  holdsCommand.type = kTaggedBool;
+  holdsCommand.value[0] = 1;
+  gSDK->SetObjectProperty(definition, 127, &holdsCommand);
+  JD_ResetObject(gHostCallBack, definition);
+  int32_t stored[8] = {1382237032, 0, 0, 0, 0, 0, 0, 0};
+  gSDK->HostRequest(5573, stored, nullptr);
   if (!gSDK->ExportSymbolToFile(definition, ThreadleString("SymbolsFolder"), library.Get(), false, nullptr, nullptr)) {
     JD_UndoAndDiscardEvent(gHostCallBack);
     return;
@@ -328,9 +340,9 @@ void CThreadleNode_EventSink::RunCommand(NodeCommand command) {
       SaveAsPythonScript(node);
       break;
     case NodeCommand::Wrap: {
-      UI::CDlgWrapperNodeDescription dialog{TXString(), TXString()};
+      UI::CDlgWrapperNodeDescription dialog;
       if (dialog.Run(TXString("WrapThreadleNetwork")) != 1) break;
-      Controller::WrapNetwork(node, dialog.GetName(), dialog.GetHelp());
+      Controller::WrapNetwork(node, dialog.GetName(), dialog.GetDescription());
       break;
     }
     case NodeCommand::Unwrap:

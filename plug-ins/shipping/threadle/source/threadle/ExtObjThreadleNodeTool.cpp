@@ -64,7 +64,6 @@ constexpr int16_t kPolylineType = 21;
 constexpr int32_t kNodeResourceType = 527;
 constexpr int16_t kPickToleranceVariable = 1009;
 constexpr int16_t kPickToleranceRequest = 5579;
-constexpr int32_t kPortCircleSides = 12;
 
 void ModeTexts(bool debug) {
   if (debug)
@@ -81,16 +80,6 @@ KDObjectHandle NodeOfResource(KDObjectHandle resource) {
   return first && IsNodeObject(first) ? first : nullptr;
 }
 
-YDPolygon2D Circle(const YDPoint2D& centre, double radius) {
-  YDPolygon2D circle;
-  for (int32_t i = 0; i < kPortCircleSides; ++i) {
-    const double a = 2 * M_PI * i / kPortCircleSides;
-    circle.AddVertex(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a));
-  }
-  circle.SetClosed(true);
-  return circle;
-}
-
 YDTransformMatrix MatrixOf(KDObjectHandle h) {
   YDTransformMatrix m;
   YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
@@ -105,19 +94,7 @@ std::vector<YDPolygon2D> NodeOutlinePolygons(KDObjectHandle node) {
   Data::CNodeDataAccessorContext accessor;
   Controller::CNodeParamRegeneration regen(node);
   regen.ComputeNodeSize();
-  const double w = regen.GetParamReal(TXString("NodeWidth")), h = regen.GetParamReal(TXString("NodeHeight"));
-  YDPolygon2D body;
-  body.AddVertex(0, 0);
-  body.AddVertex(w, 0);
-  body.AddVertex(w, h);
-  body.AddVertex(0, h);
-  body.SetClosed(true);
-  out.push_back(body);
-  // The port markers' radius of the drawing: 0.15 of the base length.
-  const double r = 0.15 * gSDK->PageToWorldLength(0.3936);
-  for (size_t i = 0; i < regen.GetInputPorts().size(); ++i) out.push_back(Circle(regen.GetInputPortLocalPoint(i), r));
-  for (size_t i = 0; i < regen.GetOutputPorts().size(); ++i)
-    out.push_back(Circle(regen.GetOutputPortLocalPoint(i), r));
+  regen.GetOutlinePolygons(out);
   return out;
 }
 
@@ -152,8 +129,7 @@ bool CThreadleNodeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
   SetModeTexts();
   TXStringArray options;
   options.Append(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"));
-  // The one image of the options group is its choice.
-  provider->AddRadioGroup(0, options, 0);
+  provider->AddRadioGroup(1, options, 0);
 
   const Yardlow::SModeBarButtonHelp help[] = {
       {ThreadleString("tool_mode_nodeSelect_type"), ThreadleString("tool_mode_nodeSelect_help"), 5},
@@ -195,9 +171,9 @@ void CThreadleNodeTool_EventSink::OnModeChanged(size_t group, size_t, size_t) {
       UpdateModeBar(0, 0);
       break;
     case 2: {
-      UI::CDlgPreferences dialog(IsLastRunCached());
+      UI::CDlgPreferences dialog;
       if (dialog.Run(TXString("ThreadleToolPreferences")) == 1)
-        SetThreadleSetting("LastRunCashed", TXString(dialog.IsLastRunCached() ? "true" : "false"));
+        SetThreadleSetting("LastRunCashed", TXString(dialog.GetLastRunCached() ? "true" : "false"));
       break;
     }
     case 0:
@@ -281,9 +257,9 @@ void CThreadleNodeTool_EventSink::OnEvent101() {
     auto& outputs = regen.GetOutputPorts();
     for (size_t p = 0; p < outputs.size() && fHoveredPort < 0; ++p)
       for (const Data::SOutputLink& link : outputs[p].links) {
-        const bool near = std::any_of(std::begin(ends), std::end(ends), [&](const YDPoint2D& end) {
-          return std::fabs(link.endX - end.x) <= 0.1 && std::fabs(link.endY - end.y) <= 0.1;
-        });
+        const YDPoint2D linkEnd(link.endX, link.endY);
+        const bool near =
+            std::any_of(std::begin(ends), std::end(ends), [&](const YDPoint2D& end) { return end.IsNear(linkEnd, 0.1); });
         if (near) {
           fHoveredPort = int64_t(p);
           fHoveredNode = node;
@@ -310,7 +286,13 @@ void CThreadleNodeTool_EventSink::OnComplete() {
 void CThreadleNodeTool_EventSink::DebugClick() {
   Data::CNodeDebugContext debug(fHoveredNode, fHoveredPort);
   Data::CDebugReportRegisterContext report(
-      [this](KDObjectHandle node, int32_t port, const std::vector<TXString>& lines, bool) {
+      [this](KDObjectHandle node, int32_t port, const std::vector<TXString>& lines, bool blocked) {
+        // A port the run blocked has no values to show: the user is told why.
+        if (blocked) {
+          gSDK->ShowAlert(ThreadleString("DebugBlockedValueReport"), TXString(), false, TXString(), TXString(),
+                          TXString());
+          return;
+        }
         Controller::CNodeParam p(node);
         auto& values = fDebugValues[{p.GetNodeID(), int16_t(port)}];
         values.insert(values.end(), lines.begin(), lines.end());

@@ -195,10 +195,10 @@ bool EditChartSettings(KDObjectHandle wrapper) {
   Controller::NodeChartData record;
   node.ReadChartData(record, true);
   node.ReadChartData(record, false);
-  UI::CDlgChartConfiguration dialog;
-  dialog.Load(record);
-  if (dialog.Run(TXString("conceptual help id")) != 1) return false;
-  dialog.Store(record);
+  UI::CDlgChartConfiguration dialog(record.chartType);
+  dialog.LoadFromChartData(record);
+  if (dialog.RunDialogLayout(TXString("conceptual help id")) != 1) return false;
+  dialog.SaveToChartData(record);
   node.SetParamTextValue(TXString("NodeChartData"), node.WriteChartData(record, true));
   return true;
 }
@@ -256,8 +256,8 @@ class CExtObjThreadleNode_ShapePane final : public YCOMImpl<IProviderShapePane> 
         node.EditNode();
         break;
       case kDescription: {
-        UI::CDlgDescription dialog(node.GetDefinition().GetNodeType(), node.GetDefinition().GetNodeHelp());
-        dialog.Run(TXString("ThreadleDescription"));
+        UI::CDlgDescription dialog(fNode);
+        dialog.Run();
         break;
       }
       case kRun:

@@ -5,6 +5,7 @@
 #include "threadle/ExtObjThreadle.h"
 #include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/ExtThreadleMenuDyn.h"
+#include "threadle/UpdateSupport.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ThreadleTranslate.h"
@@ -25,8 +26,8 @@ bool Owns(IYDUnknown* object) {
   return dynamic_cast<T*>(object) != nullptr;
 }
 
-// In registration order. The document update support and the content-update
-// system test are not part of this build.
+// In registration order. The content-update system test is not part of this
+// build.
 const ClassRow kClasses[] = {
     {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
@@ -34,6 +35,8 @@ const ClassRow kClasses[] = {
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj2D(b); }, &Owns<CExtObjThreadleObj2D>},
     {&kExtObjThreadleObj3DClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleObj3D(b); }, &Owns<CExtObjThreadleObj3D>},
+    {&kUpdateSupportClass, &IID_ExtensionKindObjectUpdate,
+     [](CallBackBlock* b) -> IYDUnknown* { return new CUpdateSupport(b); }, &Owns<CUpdateSupport>},
     {&kExtYSFuncsClass, &IID_ExtensionKindScriptFunctions,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtYSFuncs(b); }, &Owns<CExtYSFuncs>},
     {&kExtThreadleMenuDynClass, &IID_ExtensionKindMenu,

@@ -1,12 +1,17 @@
 #include "threadle/YSFuncs.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "HostServices.h"
 #include "IPythonEngine.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "threadle/controller/ChartRegeneration.h"
 #include "threadle/controller/NetworkRun.h"
+#include "threadle/data/TextStyles.h"
+#include "threadle/ui/DlgChartConfiguration.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "threadle/data/ScriptText.h"
 
@@ -279,8 +284,75 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     }
     t.GetResult().SetString(sizes);
   }
-  // Thrdl_PlotIt, Thrdl_ChartConfiguration and the two content exports
-  // belong to the charts and content tools, which this build does not hold.
+  else if (is("Thrdl_PlotIt")) {
+    PlotIt(t);
+  } else if (is("Thrdl_ChartConfiguration")) {
+    KDObjectHandle node = t.GetArgument(0).GetHandle();
+    if (!IsNodeObject(node)) return;
+    Data::CNodeDataAccessorContext scope;
+    Controller::CNodeParamExecution param(node);
+    Controller::NodeChartData record;
+    record.chartType = t.GetArgument(1).GetString();
+    param.ReadChartData(record, true);
+    param.ReadChartData(record, false);
+    UI::CDlgChartConfiguration dialog(record.chartType);
+    dialog.LoadFromChartData(record);
+    if (dialog.RunDialogLayout(TXString("d_ChartConfiguration")) != 1) return;
+    dialog.SaveToChartData(record);
+    param.SetParamFormattedValue(TXString("NodeChartData"), param.WriteChartData(record, true));
+  }
+}
+
+// The chart of a chart node from the sizes, colours, rows and series names a
+// script handed over; the chart's group is the result.
+void CMyYSRoutines::PlotIt(YDPluginLibraryArgTable& t) {
+  KDObjectHandle node = t.GetArgument(0).GetHandle();
+  if (!IsNodeObject(node) || !gSDK) return;
+  Controller::NodeChartData record;
+  record.node = node;
+  record.chartType = t.GetArgument(1).GetString();
+  const std::vector<double> sizing = ReadNumberList(t.GetArgument(2));
+  if (sizing.size() == 5 || sizing.size() == 6) {
+    record.width = LengthToMillimetres(sizing[0]);
+    record.height = LengthToMillimetres(sizing[1]);
+    for (int i = 0; i < 3; ++i) record.CenterPt[i] = sizing[size_t(2 + i)];
+    if (sizing.size() == 6 && std::isfinite(sizing[5]) && std::fabs(sizing[5]) < 32768)
+      record.LabelTextStyle = GetTextStyleNumberAt(int32_t(sizing[5]));
+  } else {
+    record.width = record.height = LengthToMillimetres(0);
+  }
+  const std::vector<double> colors = ReadNumberList(t.GetArgument(3));
+  auto channel = [](double v) { return uint8_t(std::isfinite(v) ? std::clamp(v, 0.0, 255.0) : 0.0); };
+  for (size_t i = 0; i + 3 <= colors.size(); i += 3)
+    record.Colors.emplace_back(channel(colors[i]), channel(colors[i + 1]), channel(colors[i + 2]));
+  // A value that is no finite number would put the chart's objects nowhere:
+  // it is left out of its row, as is a centre of no finite number.
+  for (const SChartDataFrame& frame : fFrames) {
+    Controller::SChartDataRow row{frame.category, {}};
+    for (double v : frame.row)
+      if (std::isfinite(v)) row.values.push_back(v);
+    record.Dataset.push_back(std::move(row));
+  }
+  for (double& c : record.CenterPt)
+    if (!std::isfinite(c)) c = 0;
+  for (size_t i = 0; i < fSeries.GetSize(); ++i) record.Series.push_back(fSeries.GetAt(i));
+  KDObjectHandle container = gSDK->GetParentObject(node);
+  if (!container) return;
+  Data::CNodeDataAccessorContext scope;
+  bool insideWrapper = false;
+  if (gSDK->GetObjectType(container) == 11) {
+    KDObjectHandle outer = gSDK->GetParentObject(container);
+    const bool wrapped = outer && (IsWrapperNode(outer) || (IsNodeObject(outer) && HasWrappedNetwork(outer)));
+    if (!wrapped) return;
+    Controller::CNodeParam(node).ReadChartData(record, true);
+    insideWrapper = YDFC::YDObjects::YDParametricObj(outer).GetParamBool(TXString("ParametricWrapper"));
+  } else {
+    Controller::CNodeParamExecution(node).ReadChartData(record, true);
+  }
+  auto chart = Controller::CNodeChartRegeneration::CreateChartRegeneration(record);
+  chart->SetInsideWrapper(insideWrapper);
+  chart->Regenerate();
+  t.GetResult().SetHandle(chart->GetGroup());
 }
 
 }  // namespace Threadle

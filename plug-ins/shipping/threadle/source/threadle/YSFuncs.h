@@ -42,6 +42,9 @@ class CMyYSRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
   std::vector<Data::SExceptLine> fExceptLines;
   std::vector<SChartDataFrame> fFrames;
   TXStringArray fSeries;
+
+ private:
+  void PlotIt(YDFC::ExtensionSupport::YDPluginLibraryArgTable& table);
 };
 
 // The numbers of a data-record argument (types 1, 3 and 5; others skipped),

@@ -2,8 +2,8 @@
 // controls and as the ports text, written back and read again; and the same
 // bytes read as the number list of a data-record argument of any element
 // type, count and byte size; as a control-point record and as a chart
-// configuration. Any input must
-// give lists, never a crash.
+// configuration; and as the texts the stored-data translator converts. Any
+// input must give lists, never a crash.
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -13,8 +13,10 @@
 #include "ModuleLink.h"
 #include "threadle/YSFuncs.h"
 #include "threadle/controller/ChartData.h"
+#include "threadle/controller/ChartRegeneration.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/NodeDefinition.h"
+#include "threadle/data/ThreadleTranslate.h"
 #include "ydhost/Host.h"
 
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -70,6 +72,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         again.Dataset.size() != chart.Dataset.size())
       __builtin_trap();
   }
+  // Drawn, when small enough to draw quickly: every kind takes any record
+  // without failing, and what it drew is removed again.
+  bool small = chart.Dataset.size() <= 32 && chart.Series.size() <= 32;
+  for (const auto& row : chart.Dataset) small = small && row.values.size() <= 32;
+  if (small && Threadle::Controller::CNodeChartRegeneration::GetChartKind(chart) >= 0) {
+    auto drawn = Threadle::Controller::CNodeChartRegeneration::CreateChartRegeneration(chart);
+    drawn->Regenerate();
+    if (KDObjectHandle group = drawn->GetGroup()) gSDK->DeleteObject(group, false);
+  }
   // A data record over the input: element type and count from its first bytes.
   if (size >= 8) {
     YDFC::ExtensionSupport::PluginLibraryValueRecord record;
@@ -85,6 +96,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     YDFC::ExtensionSupport::YDPluginLibraryArgument argument(&record);
     const std::vector<double> numbers = Threadle::ReadNumberList(argument);
     if (numbers.size() > size) __builtin_trap();
+  }
+  // As a stored one-byte text and as a UTF-16 text, converted into buffers
+  // of every small byte size: always terminated inside the buffer.
+  {
+    static Threadle::Data::CThreadleTranslate translate;
+    const std::string oneByte(reinterpret_cast<const char*>(data), strnlen(reinterpret_cast<const char*>(data), size));
+    std::u16string wide(size / 2, u'\0');
+    if (!wide.empty()) std::memcpy(wide.data(), data, wide.size() * 2);
+    wide.resize(std::char_traits<char16_t>::length(wide.c_str()));
+    const size_t wideBytes = translate.GetUTF16TextSize(oneByte.c_str());
+    const size_t oneBytes = translate.GetOneByteTextSize(wide.c_str());
+    if (wideBytes < 2 || wideBytes % 2 || oneBytes < 1) __builtin_trap();
+    for (size_t bytes : {size_t(0), size_t(1), size_t(2), size_t(5), size_t(8), wideBytes}) {
+      std::u16string units(bytes / 2 + 1, u'\x7');
+      translate.ToUTF16Text(oneByte.c_str(), units.data(), bytes);
+      if (bytes >= 2 && std::char_traits<char16_t>::length(units.c_str()) >= bytes / 2) __builtin_trap();
+    }
+    for (size_t bytes : {size_t(0), size_t(1), size_t(3), size_t(8), oneBytes}) {
+      std::string out(bytes + 1, '\x7');
+      translate.ToOneByteText(wide.c_str(), out.data(), bytes);
+      if (bytes >= 1 && strnlen(out.c_str(), bytes + 1) >= bytes) __builtin_trap();
+    }
   }
   m.host->Log().Clear();
   return 0;

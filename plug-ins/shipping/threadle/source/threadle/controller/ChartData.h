@@ -19,6 +19,10 @@ struct SChartDataRow {
 
 struct NodeChartData {
   int32_t nodeID = 0;
+  // Kept in memory only: the chart node the record was made for and the text
+  // style of axis and legend labels (-1 none) a script hands the chart.
+  KDObjectHandle node = nullptr;
+  int32_t LabelTextStyle = -1;
   TXString chartType;
   TXString title;
   TXString chartDim;

@@ -142,6 +142,30 @@ void CNodeParamRegeneration::Regenerate(bool valueCounts, bool draw) {
   if (draw) Draw(valueCounts);
 }
 
+void CNodeParamRegeneration::GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out) {
+  using YDFC::Math::kVertexArc;
+  const double H = GetParamReal(TXString("NodeHeight")), W = GetParamReal(TXString("NodeWidth"));
+  const double r = 0.15 * fBaseUnit;
+  YDFC::Math::YDPolygon2D body;
+  body.AddVertex(0, 0, kVertexArc, r);
+  body.AddVertex(0, H, kVertexArc, r);
+  body.AddVertex(W, H, kVertexArc, r);
+  body.AddVertex(W, 0, kVertexArc, r);
+  body.SetClosed(true);
+  out.push_back(body);
+  auto circle = [&](const YDFC::Math::YDPoint2D& p) {
+    YDFC::Math::YDPolygon2D c;
+    c.AddVertex(p.x - r, p.y + r, kVertexArc, r);
+    c.AddVertex(p.x + r, p.y + r, kVertexArc, r);
+    c.AddVertex(p.x + r, p.y - r, kVertexArc, r);
+    c.AddVertex(p.x - r, p.y - r, kVertexArc, r);
+    c.SetClosed(true);
+    out.push_back(c);
+  };
+  for (size_t i = 0; i < GetInputPorts().size(); ++i) circle(GetInputPortLocalPoint(i));
+  for (size_t i = 0; i < GetOutputPorts().size(); ++i) circle(GetOutputPortLocalPoint(i));
+}
+
 void CNodeParamRegeneration::Draw(bool valueCounts) {
   const double b = fBaseUnit, W = fWidth, H = fHeight, r = 0.15 * b;
   WorldRect body{H, 0, 0, W};

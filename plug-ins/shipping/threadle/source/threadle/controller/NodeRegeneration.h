@@ -4,7 +4,10 @@
 // definition, keeping the wires of ports whose names stay.
 #pragma once
 
+#include <vector>
+
 #include "threadle/controller/NetworkRun.h"
+#include "ydfc/math/YDPolygon2D.h"
 
 namespace Threadle::Controller {
 
@@ -17,6 +20,9 @@ class CNodeParamRegeneration : public CNodeParamExecution {
   void Regenerate(bool valueCounts, bool draw);
   // "NodeWidth" and "NodeHeight" from the title and the port rows.
   bool ComputeNodeSize();
+  // The node's outline in node coordinates, from its stored size: the body
+  // with rounded corners, then one circle per input and one per output port.
+  void GetOutlinePolygons(std::vector<YDFC::Math::YDPolygon2D>& out);
   // The ports of the definition, by name: wires of a port that keeps its
   // name stay, every other wire goes (also from the node at its other end).
   bool UpdatePortsFromDefinition();

@@ -2,58 +2,245 @@
 
 #include <cmath>
 
-#include "TXResourceString.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXStringArray.h"
+#include "threadle/data/ModuleStrings.h"
+#include "threadle/data/TextStyles.h"
+#include "ydfc/ui/YDAttributeControls.h"
+#include "ydfc/ui/YDControls.h"
 
 namespace Threadle::UI {
 
 namespace {
-TXString Label(const char* key) { return TXString(TXModuleStringResource("DlgChartConfiguration", key, 1)); }
-constexpr int16_t kReal = YDFC::YDUI::YDEditRealCtrl::kEditControlDimension;
+
+constexpr int16_t kEditType = 1;
+
+// The layout variants and label positions of a chart kind (compared without
+// case), as string-table keys.
+struct KindLists {
+  std::vector<const char*> layouts, labels;
+};
+KindLists ListsOf(const TXString& kind) {
+  if (kind.EqualNoCase(TXString("Pie")))
+    return {{"PieChL1", "PieChL2", "PieChL3", "PieChL4"}, {"PieDataLabelsPos1", "PieDataLabelsPos2"}};
+  if (kind.EqualNoCase(TXString("Line"))) return {{"LineChL1"}, {"BarLineDataLabelsPos1", "BarLineDataLabelsPos2"}};
+  if (kind.EqualNoCase(TXString("Bar")))
+    return {{"BarChL1", "BarChL2"}, {"BarLineDataLabelsPos1", "BarLineDataLabelsPos2"}};
+  return {};
+}
+
+void FillKeys(YDFC::YDUI::YDPullDownMenuCtrl* menu, const std::vector<const char*>& keys) {
+  if (!menu) return;
+  menu->DeleteAllItems();
+  for (const char* key : keys) menu->AddItem(ThreadleString(key));
+}
+
+void Fill(YDFC::YDUI::YDPullDownMenuCtrl* menu, const TXStringArray& names) {
+  if (!menu) return;
+  menu->DeleteAllItems();
+  for (size_t i = 0; i < names.GetSize(); ++i) menu->AddItem(names.GetAt(i));
+}
+
+// The host's line-type conversions run inside one bracket.
+struct ConversionScope {
+  ConversionScope() {
+    if (gSDK) gSDK->BeginScopeBracket();
+  }
+  ~ConversionScope() {
+    if (gSDK) gSDK->EndScopeBracket();
+  }
+};
+
+int32_t LineStyleFromDash(int32_t dash) {
+  int32_t style = 0;
+  if (gSDK && gSDK->ConvertFromShortValue(int16_t(dash), style)) return style;
+  return int16_t(dash);
+}
+
+int32_t DashFromLineStyle(int32_t style) {
+  int16_t dash = 0;
+  if (gSDK && gSDK->ConvertToShortValue(style, dash)) return dash;
+  return style;
+}
+
+// The position of the last entry of the list with the name (case ignored);
+// keep when none has it.
+void IndexOfName(const TXStringArray& names, const TXString& name, int16_t& index) {
+  for (size_t i = 0; i < names.GetSize(); ++i)
+    if (names.GetAt(i).EqualNoCase(name)) index = int16_t(i);
+}
+
 }  // namespace
 
+CDlgChartConfiguration::CDlgChartConfiguration(const TXString& chartKind) : fChartKind(chartKind) {}
+
+void CDlgChartConfiguration::LoadFromChartData(const Controller::NodeChartData& r) {
+  ConversionScope scope;
+  fTitle = r.title;
+  fDimension = r.chartDim;
+  fLayout = r.layout;
+  fDepth = r.depth;
+  fDimensionIndex = size_t(std::max<int16_t>(r.chartDimIndex, 0));
+  fLayoutIndex = size_t(std::max<int16_t>(r.layoutIndex, 0));
+  fTitleStyleIndex = r.TitleTextStyleIndex;
+  fLabelStyleIndex = r.DataLabelsTextStyleIndex;
+  fLabelStyle = r.DataLabelsTextStyle;
+  fTitleStyle = r.TitleTextStyle;
+  fTitleStyleName = r.TitleTextStyleName;
+  fLabelStyleName = r.DataLabelsTextStyleName;
+  fTitlePositionIndex = r.positionTitleIndex;
+  fLabelPositionIndex = r.positionLabelsIndex;
+  fTitlePosition = r.positionTitle;
+  fLabelPosition = r.positionLabels;
+  fInnerLineWeight = r.InnerObjectsLineWeight;
+  fGridLineWeight = r.GridLinesLineWeight;
+  fShowGridlines = r.showGridlines;
+  fShowTitle = r.showTitle;
+  fShowDataLabels = r.showDataLabels;
+  fShowAxes = r.showAxes;
+  fShowAxesTitles = r.showAxesTitles;
+  fAxisNameX = r.axisNameX;
+  fAxisNameY = r.axisNameY;
+  fInnerLineStyle = LineStyleFromDash(r.InnerObjectsLineStyleDashIndex);
+  fGridLineStyle = LineStyleFromDash(r.GridLinesLineStyleDashIndex);
+}
+
+void CDlgChartConfiguration::SaveToChartData(Controller::NodeChartData& r) const {
+  ConversionScope scope;
+  r.title = fTitle;
+  r.chartDim = fDimension;
+  r.chartDimIndex = int16_t(fDimensionIndex);
+  r.layout = fLayout;
+  r.layoutIndex = int16_t(fLayoutIndex);
+  r.depth = fDepth;
+  r.DataLabelsTextStyle = fLabelStyle;
+  r.TitleTextStyle = fTitleStyle;
+  r.DataLabelsTextStyleIndex = fLabelStyleIndex;
+  r.TitleTextStyleIndex = fTitleStyleIndex;
+  r.TitleTextStyleName = fTitleStyleName;
+  r.DataLabelsTextStyleName = fLabelStyleName;
+  r.positionTitle = fTitlePosition;
+  r.positionTitleIndex = fTitlePositionIndex;
+  r.positionLabels = fLabelPosition;
+  r.positionLabelsIndex = fLabelPositionIndex;
+  r.showGridlines = fShowGridlines;
+  r.showTitle = fShowTitle;
+  r.showDataLabels = fShowDataLabels;
+  r.showAxes = fShowAxes;
+  r.showAxesTitles = fShowAxesTitles;
+  r.axisNameX = fAxisNameX;
+  r.axisNameY = fAxisNameY;
+  r.InnerObjectsLineStyle = fInnerLineStyle;
+  r.InnerObjectsLineWeight = fInnerLineWeight;
+  r.InnerObjectsLineStyleDashIndex = DashFromLineStyle(fInnerLineStyle);
+  r.GridLinesLineStyle = fGridLineStyle;
+  r.GridLinesLineWeight = fGridLineWeight;
+  r.GridLinesLineStyleDashIndex = DashFromLineStyle(fGridLineStyle);
+}
+
 bool CDlgChartConfiguration::CreateDialogLayout() {
-  if (!CreateLayout(Label("dialog_title"), Label("ok_button"), Label("cancel_button"), false, true, false))
-    return false;
-  if (!fTitleLabel.CreateControl(this, Label("title_label"), 30) || !fTitle.CreateControl(this, fRecord.title, 40, 1) ||
-      !fWidthLabel.CreateControl(this, Label("width_label"), 30) ||
-      !fWidth.CreateControl(this, fRecord.width, 12, kReal) ||
-      !fHeightLabel.CreateControl(this, Label("height_label"), 30) ||
-      !fHeight.CreateControl(this, fRecord.height, 12, kReal) ||
-      !fShowTitle.CreateControl(this, Label("show_title"), false) ||
-      !fShowLabels.CreateControl(this, Label("show_data_labels"), false) ||
-      !fShowAxes.CreateControl(this, Label("show_axes"), false) ||
-      !fShowGridlines.CreateControl(this, Label("show_gridlines"), false))
-    return false;
-  fShowTitle.SetState(fRecord.showTitle);
-  fShowLabels.SetState(fRecord.showDataLabels);
-  fShowAxes.SetState(fRecord.showAxes);
-  fShowGridlines.SetState(fRecord.showGridlines);
-  AddFirstLayoutControl(fTitleLabel);
-  AddBelowControl(fTitleLabel, fTitle, 0, 0);
-  AddBelowControl(fTitle, fWidthLabel, 0, 0);
-  AddBelowControl(fWidthLabel, fWidth, 0, 0);
-  AddBelowControl(fWidth, fHeightLabel, 0, 0);
-  AddBelowControl(fHeightLabel, fHeight, 0, 0);
-  AddBelowControl(fHeight, fShowTitle, 0, 0);
-  AddBelowControl(fShowTitle, fShowLabels, 0, 0);
-  AddBelowControl(fShowLabels, fShowAxes, 0, 0);
-  AddBelowControl(fShowAxes, fShowGridlines, 0, 0);
-  return true;
+  return CreateDialogLayoutFromYDR("Threadle/DialogLayout/DlgChartConfiguration.ys");
 }
 
-void CDlgChartConfiguration::OnDialogClosed(bool ok) {
-  if (!ok) return;
-  fRecord.title = fTitle.GetEditText();
-  double v = 0;
-  // A size that is no positive number keeps the one the chart had.
-  if (fWidth.GetEditReal(kReal, v) && std::isfinite(v) && v > 0) fRecord.width = v;
-  if (fHeight.GetEditReal(kReal, v) && std::isfinite(v) && v > 0) fRecord.height = v;
-  fRecord.showTitle = fShowTitle.GetState();
-  fRecord.showDataLabels = fShowLabels.GetState();
-  fRecord.showAxes = fShowAxes.GetState();
-  fRecord.showGridlines = fShowGridlines.GetState();
+void CDlgChartConfiguration::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  TXString defaultTitle;
+  const std::string kind = fChartKind.GetStdString();
+  if (kind == "Pie") defaultTitle = ThreadleString("PieChartTitle");
+  if (kind == "Line") defaultTitle = ThreadleString("LineChartTitle");
+  if (kind == "Bar") defaultTitle = ThreadleString("BarChartTitle");
+  if (fTitle.IsEmpty()) fTitle = defaultTitle;
+  if (fDepth <= 0 || std::fabs(fDepth) <= 1e-13) fDepth = 10000;
+  const KindLists lists = ListsOf(fChartKind);
+  FillKeys(GetPullDownMenuCtrlByID(kDimension), {"VT1", "VT2"});
+  FillKeys(GetPullDownMenuCtrlByID(kLayout), lists.layouts);
+  FillKeys(GetPullDownMenuCtrlByID(kTitlePosition), {"TitlePos1", "TitlePos2", "TitlePos3", "TitlePos4"});
+  FillKeys(GetPullDownMenuCtrlByID(kLabelPosition), lists.labels);
+  TXStringArray styles;
+  GetTextStyleNames(styles);
+  Fill(GetPullDownMenuCtrlByID(kTitleStyle), styles);
+  Fill(GetPullDownMenuCtrlByID(kLabelStyle), styles);
+  // The bound values go into the controls filled just now.
+  UpdateData(true);
 }
 
-void CDlgChartConfiguration::Store(Controller::NodeChartData& record) const { record = fRecord; }
+void CDlgChartConfiguration::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  if (auto* dimension = GetPullDownMenuCtrlByID(kDimension)) fDimension = dimension->GetSelectedItemText();
+  const bool flat = !fDimension.EqualNoCase(TXString("3D"));
+  for (TControlID id : {kInnerLinesLabel, kInnerLines, kGridLinesLabel, kGridLines}) EnableControl(id, flat);
+  if (fChartKind.EqualNoCase(TXString("Pie")))
+    for (TControlID id : {kAxisXLabel, kAxisX, kAxisYLabel, kAxisY, kGridLinesLabel, kGridLines, kShowGridlines,
+                          kShowAxes, kShowAxesTitles})
+      EnableControl(id, false);
+}
+
+void CDlgChartConfiguration::OnDDXInitialize() {
+  AddDDX_PulldownMenu(kLabelStyle, &fLabelStyleIndex);
+  AddDDX_PulldownMenu(kTitleStyle, &fTitleStyleIndex);
+  AddDDX_LineAttribsPopup(kInnerLines, &fInnerLineStyle, &fInnerLineWeight);
+  AddDDX_LineAttribsPopup(kGridLines, &fGridLineStyle, &fGridLineWeight);
+  AddDDX_PulldownMenu(kLayout, &fLayoutIndex);
+  AddDDX_PulldownMenu(kDimension, &fDimensionIndex);
+  AddDDX_CheckButton(kShowGridlines, &fShowGridlines);
+  AddDDX_CheckButton(kShowTitle, &fShowTitle);
+  AddDDX_CheckButton(kShowDataLabels, &fShowDataLabels);
+  AddDDX_CheckButton(kShowAxes, &fShowAxes);
+  AddDDX_CheckButton(kShowAxesTitles, &fShowAxesTitles);
+  AddDDX_EditText(kTitle, &fTitle);
+  AddDDX_EditReal(kDepth, &fDepth, kEditType);
+  AddDDX_PulldownMenu(kTitlePosition, &fTitlePositionIndex);
+  AddDDX_PulldownMenu(kLabelPosition, &fLabelPositionIndex);
+  AddDDX_EditText(kAxisX, &fAxisNameX);
+  AddDDX_EditText(kAxisY, &fAxisNameY);
+}
+
+void CDlgChartConfiguration::OnDefaultButtonEvent() {
+  // A flag holds only when its box is checked and enabled: the boxes a pie
+  // chart disables give false.
+  auto flag = [this](TControlID id) {
+    auto* box = GetCheckBoxCtrlByID(id);
+    return box && box->GetState() && box->IsEnabled();
+  };
+  fShowGridlines = flag(kShowGridlines);
+  fShowTitle = flag(kShowTitle);
+  fShowDataLabels = flag(kShowDataLabels);
+  fShowAxes = flag(kShowAxes);
+  fShowAxesTitles = flag(kShowAxesTitles);
+  if (auto* c = GetEditTextCtrlByID(kTitle)) fTitle = c->GetEditText();
+  if (auto* c = GetEditTextCtrlByID(kAxisX)) fAxisNameX = c->GetEditText();
+  if (auto* c = GetEditTextCtrlByID(kAxisY)) fAxisNameY = c->GetEditText();
+  if (auto* c = GetEditRealCtrlByID(kDepth)) {
+    double depth = 0;
+    if (c->GetEditReal(kEditType, depth) && std::isfinite(depth)) fDepth = depth;
+  }
+  auto menu = [this](TControlID id, TXString& text, int64_t& index) {
+    auto* m = GetPullDownMenuCtrlByID(id);
+    if (!m) return;
+    text = m->GetSelectedItemText();
+    index = m->GetSelectedIndex();
+  };
+  int64_t index = 0;
+  menu(kDimension, fDimension, index);
+  fDimensionIndex = size_t(index < 0 ? 0 : index);
+  menu(kLayout, fLayout, index);
+  fLayoutIndex = size_t(index < 0 ? 0 : index);
+  menu(kTitlePosition, fTitlePosition, index);
+  fTitlePositionIndex = int16_t(index);
+  menu(kLabelPosition, fLabelPosition, index);
+  fLabelPositionIndex = int16_t(index);
+  if (auto* m = GetPullDownMenuCtrlByID(kTitleStyle)) fTitleStyleName = m->GetSelectedItemText();
+  if (auto* m = GetPullDownMenuCtrlByID(kLabelStyle)) fLabelStyleName = m->GetSelectedItemText();
+  fTitleStyle = GetTextStyleNumber(fTitleStyleName);
+  fLabelStyle = GetTextStyleNumber(fLabelStyleName);
+  TXStringArray styles;
+  GetTextStyleNames(styles);
+  IndexOfName(styles, fTitleStyleName, fTitleStyleIndex);
+  IndexOfName(styles, fLabelStyleName, fLabelStyleIndex);
+  if (auto* c = GetLineAttributePopupCtrlByID(kInnerLines)) c->GetLineAttribs(fInnerLineStyle, fInnerLineWeight);
+  if (auto* c = GetLineAttributePopupCtrlByID(kGridLines)) c->GetLineAttribs(fGridLineStyle, fGridLineWeight);
+  YDDialog::OnDefaultButtonEvent();
+}
 
 }  // namespace Threadle::UI

@@ -1,10 +1,15 @@
-// The chart configuration dialog: a chart's title, size and show-flags,
-// loaded from a chart configuration record and written back into it.
+// The chart configuration dialog: whether a chart is flat or 3D, its layout
+// variant, title and axis names, what it shows, where its title and data
+// labels sit, their text styles, the line attributes of the chart's objects
+// and of its grid lines, and the depth of a 3D chart. Made for one chart
+// kind ("Pie", "Line" or "Bar"), loaded from a chart configuration record and
+// written back into it after OK.
 #pragma once
+
+#include <cstdint>
 
 #include "TXString.h"
 #include "threadle/controller/ChartData.h"
-#include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Threadle::UI {
@@ -12,35 +17,46 @@ namespace Threadle::UI {
 class CDlgChartConfiguration : public YDFC::YDUI::YDDialog {
  public:
   enum : TControlID {
-    kTitleLabel = 4, kTitle = 5, kWidthLabel = 6, kWidth = 7, kHeightLabel = 8, kHeight = 9,
-    kShowTitle = 10, kShowLegend = 11, kShowAxes = 12, kShowGridlines = 13,
+    kTitle = 7, kDimension = 9, kDepth = 12, kLayout = 14, kAxisXLabel = 17, kAxisX = 18, kAxisYLabel = 20,
+    kAxisY = 21, kInnerLinesLabel = 23, kInnerLines = 24, kGridLinesLabel = 25, kGridLines = 26, kShowTitle = 28,
+    kShowDataLabels = 29, kShowGridlines = 30, kShowAxes = 31, kShowAxesTitles = 32, kTitleStyle = 35,
+    kLabelStyle = 37, kTitlePosition = 40, kLabelPosition = 42,
   };
 
-  CDlgChartConfiguration() = default;
-  void Load(const Controller::NodeChartData& record) { fRecord = record; }
-  // 1 for OK.
-  int32_t Run(const TXString& help) { return RunDialogLayout(help); }
-  // The dialog's values into the record; what the dialog does not show
-  // stays as it was.
-  void Store(Controller::NodeChartData& record) const;
+  explicit CDlgChartConfiguration(const TXString& chartKind);
+  ~CDlgChartConfiguration() override = default;
+
+  void LoadFromChartData(const Controller::NodeChartData& record);
+  void SaveToChartData(Controller::NodeChartData& record) const;
 
  protected:
+  void OnInitializeContent() override;
+  void OnUpdateUI() override;
+  void OnDDXInitialize() override;
+  void OnDefaultButtonEvent() override;
   bool CreateDialogLayout() override;
-  void OnDDXInitialize() override {}
-  void OnDialogClosed(bool ok) override;
 
  private:
-  Controller::NodeChartData fRecord;
-  YDFC::YDUI::YDStaticTextCtrl fTitleLabel{kTitleLabel};
-  YDFC::YDUI::YDEditTextCtrl fTitle{kTitle};
-  YDFC::YDUI::YDStaticTextCtrl fWidthLabel{kWidthLabel};
-  YDFC::YDUI::YDEditRealCtrl fWidth{kWidth};
-  YDFC::YDUI::YDStaticTextCtrl fHeightLabel{kHeightLabel};
-  YDFC::YDUI::YDEditRealCtrl fHeight{kHeight};
-  YDFC::YDUI::YDCheckButtonCtrl fShowTitle{kShowTitle};
-  YDFC::YDUI::YDCheckButtonCtrl fShowLabels{kShowLegend};
-  YDFC::YDUI::YDCheckButtonCtrl fShowAxes{kShowAxes};
-  YDFC::YDUI::YDCheckButtonCtrl fShowGridlines{kShowGridlines};
+  int16_t fLabelStyleIndex = 0, fTitleStyleIndex = 0;
+  TXString fTitleStyleName, fLabelStyleName;
+  int32_t fLabelStyle = -1, fTitleStyle = 0;
+  int32_t fInnerLineStyle = -8;
+  int16_t fInnerLineWeight = 7;
+  int32_t fGridLineStyle = -8;
+  int16_t fGridLineWeight = 7;
+  size_t fLayoutIndex = 0;
+  TXString fLayout;
+  size_t fDimensionIndex = 0;
+  TXString fDimension;
+  bool fShowGridlines = false, fShowTitle = false, fShowDataLabels = false, fShowAxes = false, fShowAxesTitles = false;
+  TXString fTitle;
+  double fDepth = 0;
+  int16_t fTitlePositionIndex = 0;
+  TXString fTitlePosition;
+  int16_t fLabelPositionIndex = 0;
+  TXString fLabelPosition;
+  TXString fAxisNameX, fAxisNameY;
+  TXString fChartKind;
 };
 
 }  // namespace Threadle::UI

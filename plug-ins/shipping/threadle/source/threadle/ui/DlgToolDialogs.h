@@ -10,21 +10,32 @@ namespace Threadle::UI {
 
 class CDlgPreferences : public YDFC::YDUI::YDDialog {
  public:
-  enum : TControlID { kLastRunCached = 4 };
+  enum : TControlID {
+    kLastRunCached = 102, kLinks = 103, kGalleryLink = 104, kDiscussionLink = 105, kTrainingLink = 106,
+    kDistributorLink = 107,
+  };
 
-  explicit CDlgPreferences(bool lastRunCached) : fCached(lastRunCached) {}
+  // The choice as the saved setting "LastRunCashed" holds it.
+  CDlgPreferences();
   // 1 for OK.
-  int32_t Run(const TXString& layout) { return RunDialogLayout(layout); }
-  bool IsLastRunCached() const { return fCached; }
+  int32_t Run(const TXString& help) { return RunDialogLayout(help); }
+  bool GetLastRunCached() const { return fCached; }
 
  protected:
   bool CreateDialogLayout() override;
+  void OnSetUpEvent() override;
+  void OnUpdateUI() override;
   void OnDDXInitialize() override {}
-  void OnDialogClosed(bool ok) override;
+  void OnDefaultButtonEvent() override;
+  // A click on a link opens its page; the dialog stays open.
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
  private:
-  bool fCached;
+  bool fCached = false;
   YDFC::YDUI::YDCheckButtonCtrl fCachedBox{kLastRunCached};
+  YDFC::YDUI::YDGroupBoxCtrl fLinks{kLinks};
+  YDFC::YDUI::YDStaticTextCtrl fGallery{kGalleryLink}, fDiscussion{kDiscussionLink}, fTraining{kTrainingLink},
+      fDistributor{kDistributorLink};
 };
 
 }  // namespace Threadle::UI

@@ -1,4 +1,6 @@
-// The name and help of a wrapper node: two text fields, OK and Cancel.
+// The name and help text of a wrapper node. A typed name that is no valid
+// node name is corrected in its field and the dialog stays open, so the user
+// sees the correction and confirms again.
 #pragma once
 
 #include "TXString.h"
@@ -9,25 +11,37 @@ namespace Threadle::UI {
 
 class CDlgWrapperNodeDescription : public YDFC::YDUI::YDDialog {
  public:
-  enum : TControlID { kNameLabel = 4, kName = 5, kHelpLabel = 6, kHelp = 7 };
+  enum : TControlID { kNameLabel = 102, kDescriptionLabel = 103, kNameField = 104, kDescriptionField = 105 };
 
-  CDlgWrapperNodeDescription(const TXString& name, const TXString& help) : fName(name), fHelp(help) {}
-  // 1 for OK; the fields' texts are then the dialog's name and help.
-  int32_t Run(const TXString& layout);
-  const TXString& GetName() const { return fName; }
-  const TXString& GetHelp() const { return fHelp; }
+  CDlgWrapperNodeDescription() = default;
+  ~CDlgWrapperNodeDescription() override;
+  // The texts shown at set-up; call before the run.
+  void SetName(const TXString& name) { fName = name; }
+  void SetDescription(const TXString& description) { fDescription = description; }
+  // The confirmed texts, meaningful after the run answered 1; a cancel leaves
+  // the initial texts.
+  TXString GetName() const { return fName; }
+  TXString GetDescription() const { return fDescription; }
+  // 1 confirmed, 2 cancelled, 0 no layout.
+  int32_t Run(const TXString& helpContext) { return RunDialogLayout(helpContext); }
+
+  void OnSetUpEvent() override { YDDialog::OnSetUpEvent(); }
+  void OnInitializeContent() override;
+  void OnUpdateUI() override {}
+  void OnDefaultButtonEvent() override;
+  void OnCancelButtonEvent() override { YDDialog::OnCancelButtonEvent(); }
+  DEFINE_EVENT_DISPATH_MAP
 
  protected:
   bool CreateDialogLayout() override;
   void OnDDXInitialize() override {}
-  void OnDialogClosed(bool ok) override;
 
  private:
-  TXString fName, fHelp;
   YDFC::YDUI::YDStaticTextCtrl fNameLabel{kNameLabel};
-  YDFC::YDUI::YDEditTextCtrl fNameField{kName};
-  YDFC::YDUI::YDStaticTextCtrl fHelpLabel{kHelpLabel};
-  YDFC::YDUI::YDEditTextCtrl fHelpField{kHelp};
+  YDFC::YDUI::YDStaticTextCtrl fDescriptionLabel{kDescriptionLabel};
+  YDFC::YDUI::YDEditTextCtrl fNameField{kNameField};
+  YDFC::YDUI::YDEditTextCtrl fDescriptionField{kDescriptionField};
+  TXString fName, fDescription;
 };
 
 }  // namespace Threadle::UI

@@ -1,0 +1,146 @@
+#include "threadle/UpdateSupport.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "threadle/controller/NetworkRun.h"
+#include "threadle/data/ModuleStrings.h"
+#include "threadle/data/NodeDataAccessor.h"
+#include "threadle/data/NodeDefinition.h"
+#include "threadle/data/ScriptText.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Threadle {
+
+using namespace Yardlow::Extension;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+const char* const kWatched[3] = {"ThreadleNode", "ThreadleObject2D", "ThreadleObject3D"};
+
+// The objects of a host traversal (option 0: what is selected).
+std::vector<KDObjectHandle> Visited(int16_t options) {
+  std::vector<KDObjectHandle> out;
+  JD_ForEachObject(
+      gHostCallBack, options,
+      [](KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); },
+      &out);
+  return out;
+}
+
+}  // namespace
+
+int32_t CUpdateSupport::Init(IObjUpdateRegistration* context) {
+  if (!context) return 0;
+  for (int i = 0; i < 3; ++i) {
+    const TXString name(kWatched[i]);
+    context->WatchObjectType(name);
+    fKinds[i] = context->GetObjectTypeCode(name);
+  }
+  context->SubscribeNotification(kPasteNotification);
+  return context->EndRegistration();
+}
+
+void CUpdateSupport::OnObjectChange(IObjUpdateChangeContext* context, const ObjUpdateChange& change) {
+  if (!context || !gSDK) return;
+  const int16_t kind = context->GetObjectType();
+  KDObjectHandle node = context->GetObject();
+  if (!node || (kind != fKinds[0] && kind != fKinds[1] && kind != fKinds[2]) || !IsNodeObject(node)) return;
+  YDParametricObj param(node);
+  const bool wrapper = IsWrapperNode(node);
+  switch (change.kind) {
+    case kObjChangeMoved:
+    case kObjChangeTransformed:
+      if (wrapper) {
+        // A copy the host marked as duplicated keeps what it was copied with.
+        if (param.GetParamBool(TXString("DoRecalc")) && !param.GetParamBool(TXString("__Duplicated")))
+          JD_ResetObject(gHostCallBack, node);
+        param.SetParamBool(TXString("__Duplicated"), false);
+      } else {
+        double scale = 1;
+        KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+        if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+        if (!(scale > 0)) scale = 1;
+        param.SetParamReal(TXString("__CurrentScale"), scale);
+        // The node's geometry is drawn again by the host's regeneration of
+        // it (drawn here, outside it, it would land loose on the layer).
+        JD_ResetObject(gHostCallBack, node);
+        Data::CNodeDataAccessorContext scope;
+        Controller::CNodeParam(node).ResetInputNodes();
+      }
+      break;
+    case kObjChangeReshaped: {
+      const int32_t detail = change.data ? *static_cast<const int32_t*>(change.data) : 0;
+      if (detail == 1) {
+        Data::CNodeDataAccessorContext scope;
+        Controller::CNodeParamExecution execution(node);
+        KDObjectHandle definition = nullptr;
+        if (!execution.BuildWrapperFromContents(&definition, true)) {
+          SetNodeScript(node, TXString());
+          param.SetParamTextValue(TXString("NodeName"), ThreadleString("WrapperDefaultNodeName"));
+          param.SetParamTextValue(TXString("NodeType"), ThreadleString("WrapperDefaultNodeType"));
+          Data::SNodeData fallback(nullptr);
+          Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, node).Rebuild();
+          JD_ResetObject(gHostCallBack, node);
+          execution.ResetInputNodes();
+        }
+      }
+      break;
+    }
+    case kObjChangeCreated:
+      // The copy of a duplicated wrapper is not run again when it lands.
+      if (wrapper) param.SetParamBool(TXString("__Duplicated"), true);
+      break;
+    default:
+      break;
+  }
+}
+
+void CUpdateSupport::OnNotification(IObjUpdateNotification* notification) {
+  if (!notification) return;
+  uint32_t code = 0;
+  intptr_t data = 0;
+  notification->GetNotification(code, data);
+  if (code == kPasteNotification) OnPaste();
+}
+
+void CUpdateSupport::OnPaste() {
+  if (!gSDK) return;
+  const std::vector<KDObjectHandle> pasted = Visited(0);
+  for (KDObjectHandle h : pasted)
+    if (IsWrapperNode(h)) JD_ResetObject(gHostCallBack, h);
+  const TXString setting = GetThreadleSetting("PasteInPlace", "0");
+  const long inPlace = std::strtol(setting.GetStdString().c_str(), nullptr, 10);
+  std::vector<KDObjectHandle> nodes;
+  for (KDObjectHandle h : pasted)
+    if (IsNodeObject(h)) nodes.push_back(h);
+  if (inPlace != 0) {
+    SetThreadleSetting("PasteInPlace", TXString("1"));
+    for (KDObjectHandle h : nodes) JD_ResetObject(gHostCallBack, h);
+    return;
+  }
+  if (nodes.empty()) return;
+  WorldPt cursor{};
+  gSDK->GetCursorPoint(cursor);
+  bool first = true;
+  double left = 0, right = 0, top = 0, bottom = 0;
+  for (KDObjectHandle h : nodes) {
+    const auto box = YDFC::YDObjects::YDObject(h).GetObjectBounds();
+    if (first || box.GetLeft() < left) left = box.GetLeft();
+    if (first || box.GetRight() > right) right = box.GetRight();
+    if (first || box.GetTop() > top) top = box.GetTop();
+    if (first || box.GetBottom() < bottom) bottom = box.GetBottom();
+    first = false;
+  }
+  const double dx = cursor.x - (left + right) / 2, dy = cursor.y - (top + bottom) / 2;
+  for (KDObjectHandle h : nodes) {
+    YDFC::YDObjects::YDObject(h).MoveObject(dx, dy);
+    JD_ResetObject(gHostCallBack, h);
+  }
+}
+
+}  // namespace Threadle

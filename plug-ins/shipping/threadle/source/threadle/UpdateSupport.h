@@ -1,0 +1,37 @@
+// The module's document update support: its three node kinds stay
+// consistent when the host changes or pastes them. A wrapper node the host
+// marked as duplicated is not recalculated again, object nodes take the
+// active layer's scale, wrapper nodes are rebuilt from their inner network,
+// and pasted nodes follow the cursor unless the saved setting "PasteInPlace"
+// asks to paste them in place.
+#pragma once
+
+#include <cstdint>
+
+#include "ObjectUpdateSupport.h"
+#include "YDTypes.h"
+
+namespace Threadle {
+
+inline constexpr YDIID kUpdateSupportClass = YDIID::FromString("{99882619-E31D-4CEF-8040-AA5E47F458AE}");
+// The paste notification.
+inline constexpr uint32_t kPasteNotification = 0x50737465;  // 'Pste'
+
+class CUpdateSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSupport> {
+ public:
+  explicit CUpdateSupport(CallBackBlock* = nullptr) {}
+
+  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext* context,
+                      const Yardlow::Extension::ObjUpdateChange& change) override;
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+
+  int16_t GetKind(int i) const { return fKinds[i]; }
+
+ private:
+  void OnPaste();
+  int16_t fKinds[3] = {0, 0, 0};
+};
+
+}  // namespace Threadle
