@@ -189,12 +189,14 @@ TEST_F(ScriptPluginsTest, ToolIconsAreThePluginsImagesOrAReason) {
   EXPECT_EQ(Read(folder / "out" / "Site-Garden Fence.txt"), "Resource Error");
   EXPECT_EQ(Read(folder / "out" / "_Odd(Odd).txt"), "Resource Error");
   // Menu commands, unreadable files and other files leave nothing.
-  size_t files = 0;
-  for (const auto& e : fs::directory_iterator(folder / "out")) {
-    (void)e;
-    ++files;
-  }
-  EXPECT_EQ(files, 4u);
+  // (This library's own Dialog Builder tools, "_DB…", leave theirs too.)
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder / "out"))
+    if (e.path().filename().string().rfind("_DB", 0) != 0) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string all;
+  for (const auto& n : names) all += n + "|";
+  EXPECT_EQ(names.size(), 4u) << all;
   ASSERT_FALSE(ydhost::UIModel::Of(host).Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "Done");
   ExpectNoViolations();

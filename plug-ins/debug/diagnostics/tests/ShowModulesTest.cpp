@@ -67,8 +67,8 @@ TEST_F(ShowModulesTest, ListsEveryKindInRegistrationOrder) {
   EXPECT_EQ(lists[4][2], "ResourcesCatalogBuilder");
   EXPECT_EQ(lists[4][5], "SDKFuntionReferenceMenu");
   EXPECT_EQ(lists[4][6], "ShowModulesMenu");
-  EXPECT_EQ(lists[15].size(), 1u);
-  EXPECT_EQ(lists[16].size(), 2u);
+  EXPECT_EQ(lists[15].size(), 3u);  // the two Dialog Builder objects and the fixture's
+  EXPECT_EQ(lists[16].size(), 17u);  // the Dialog Builder's fifteen and the fixture's two
   EXPECT_EQ(lists[17].size(), 1u);
 }
 
@@ -129,7 +129,7 @@ TEST_F(PropertiesTest, AMenuCommandShowsItsNineRowsAndItsChunk) {
 }
 
 TEST_F(PropertiesTest, AParametricObjectShowsItsParametersWithDefaultsAndChoices) {
-  auto rows = Properties(1, 15, 0, "ShowModuleParamListBrowser");
+  auto rows = Properties(1, 15, 2, "ShowModuleParamListBrowser");  // the fixture's, after this library's two
   ASSERT_GE(rows.size(), 8u);
   EXPECT_EQ(Value(rows, "ObjectType"), "kParametricSubType_Point");
   EXPECT_EQ(Value(rows, "OnMove"), "TRUE");
@@ -155,7 +155,7 @@ TEST_F(PropertiesTest, AParametricObjectShowsItsParametersWithDefaultsAndChoices
 }
 
 TEST_F(PropertiesTest, AToolShowsItsTypeFlagsAndDataBar) {
-  auto rows = Properties(2, 16, 0, "ShowModuleToolListBrowser");
+  auto rows = Properties(2, 16, 15, "ShowModuleToolListBrowser");  // the fixture's first, after this library's fifteen
   EXPECT_EQ(Value(rows, "Type"), "eExtensionToolType_Normal");
   EXPECT_EQ(Value(rows, "ParametricName"), "FixtureFrame");
   EXPECT_EQ(Value(rows, "PickAndUpdate"), "1");

@@ -740,8 +740,14 @@ TEST_F(GroupTest, LabelControlPointsGoToAnObjectOfTheSameKind) {
   EXPECT_DOUBLE_EQ(state.picked.labelPoints[0].y, 1);
   ApplyToObject(turned, state, false);
   // Back by half a turn: (1.5, -1); the second point (2, 2.5) gives (2.5, -2).
-  EXPECT_EQ(point(turned, "ControlPoint01X"), (std::pair<double, double>(1.5, -1)));
-  EXPECT_EQ(point(turned, "ControlPoint02X"), (std::pair<double, double>(2.5, -2)));
+  // (The host keeps a plug-in object's plan matrix as its location and turn,
+  // so the matrix read back carries the turn's rounding.)
+  const auto near = [](std::pair<double, double> got, double x, double y) {
+    EXPECT_NEAR(got.first, x, 1e-9);
+    EXPECT_NEAR(got.second, y, 1e-9);
+  };
+  near(point(turned, "ControlPoint01X"), 1.5, -1);
+  near(point(turned, "ControlPoint02X"), 2.5, -2);
 }
 
 }  // namespace
