@@ -2,6 +2,7 @@
 // hand-off, the product information file and the import of downloaded
 // models as catalogue symbols.
 #include "ObjexaProvider.h"
+#include "TaggedValueRecord.h"
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -626,7 +627,10 @@ bool CObjexaProvider::CreateCatalogueObjects(std::vector<KDObjectHandle>& symbol
     gSDK->ResetObject(o);
     MoveInto(o, definition);
     if (KDObjectHandle folder = FindOrCreateFolder(ProviderString("ObjexaFolder"))) MoveInto(definition, folder);
-    const uint8_t on = 1;
+    // Property values travel as tagged records (a bare byte was read past).
+    TaggedValueRecord on;
+    on.type = kTaggedBool;
+    on.value[0] = 1;
     gSDK->SetObjectProperty(definition, 127, &on);
     gSDK->ResetObject(definition);
     gSDK->CompleteSymbolDefinition(definition);

@@ -8,6 +8,10 @@ std::atomic<bool> gCountAllocations{false};
 std::atomic<long> gAllocations{0};
 }  // namespace QuorvTest
 
+// Under AddressSanitizer the sanitizer owns operator new and delete: the GL
+// driver's own allocations then met this replacement's free (a mismatch it
+// reports), so nothing is replaced and the count stays unused.
+#if !defined(__SANITIZE_ADDRESS__)
 void* operator new(std::size_t size)
 {
     if (QuorvTest::gCountAllocations.load(std::memory_order_relaxed))
@@ -19,3 +23,4 @@ void* operator new(std::size_t size)
 
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif

@@ -406,6 +406,8 @@ TEST_F(RenderEngineTest, TheSkyFaceColourIsTheFaceTheSegmentFromTheOriginMeets)
 
 TEST_F(SceneTest, ASteadySceneAllocatesNothingWhileAFrameIsDrawn)
 {
+    if (!kAllocationsCounted)
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
     AddLines(2, {{-3, 0.05, 3, 0.05}}, 2, {1.0f, 1.0f, 0.0f, 1.0f});
     Publish();
     const uint8_t flags[3] = {RenderEngine::kOpaque | RenderEngine::kLines, 0, 0};

@@ -1,4 +1,5 @@
 #include "DialogSupport.h"
+#include "TaggedValueRecord.h"
 
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -26,7 +27,10 @@ void SymbolDefinition::CreatePreviewSymbol(const TXString& name) {
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);
   if (!definition) return;
   gSDK->RecordNewObjectForUndo(definition);
-  const bool on = true;
+  // Property values travel as tagged records (a bare bool was read past).
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
   gSDK->SetObjectProperty(definition, kHiddenDefinitionProperty, &on);
   const TXString kind = ObjectKindName();
   gSDK->PrepareObjectKind(kind, false);
