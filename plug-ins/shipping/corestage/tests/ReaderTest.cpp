@@ -1,6 +1,9 @@
 // The OBJ and MTL reader over small inline files: statements, face forms,
 // relative indices, libraries, texture names and the result codes.
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <cstdlib>
 #include <climits>
 
 #include "CorestageTest.h"
@@ -120,6 +123,39 @@ TEST_F(ReaderTest, IndicesSaturateAndLongLinesStayWhole) {
   EXPECT_EQ(faces[0].vertexIndices[0], INT32_MAX);
   EXPECT_EQ(faces[0].vertexIndices[1], INT32_MIN);
   EXPECT_EQ(faces[1].corners, (longFace.size() - 1) / 2);  // one face, not several
+}
+
+// Numbers read as the C library reads them, saturated: every form a file may
+// hold, the fast common ones and the rare ones (sign, hexadecimal, out of
+// range, more digits than 64 bits), each against strtod or strtoll.
+TEST_F(ReaderTest, NumbersReadAsTheCLibraryReadsThem) {
+  const char* reals[] = {"0.1",  "-2.5e3", "+1.5",  "0x1p3", "-0x1.8p1", "1e400", "-1e400", "1e-400", ".5",
+                         "5.",   "1.5abc", "inf",   "-inf",  "nan",      "-0",    "1e",     "x1",     "3.0000000000000001",
+                         "2.2250738585072014e-308", "4.9e-324"};
+  for (const char* r : reals) {
+    SCOPED_TRACE(r);
+    CImporter importer(options);
+    Read(std::string("v ") + r + " 0 0\n" + kTriangle + "f 2 3 4\n", importer);
+    ASSERT_FALSE(importer.GetVertices().empty());
+    double expected = std::strtod(r, nullptr);
+    if (std::isnan(expected)) expected = 0;
+    expected = std::clamp(expected, -DBL_MAX, DBL_MAX);
+    double got = importer.GetVertices()[0].x;
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(std::signbit(got), std::signbit(expected));
+  }
+  const char* ints[] = {"7",   "-3",  "+4",   "007", "-0", "2147483647", "2147483648", "-2147483649",
+                        "999999999999999999", "9999999999999999999", "-99999999999999999999"};
+  for (const char* n : ints) {
+    SCOPED_TRACE(n);
+    CImporter importer(options);
+    Read(std::string(kTriangle) + "f " + n + " 2 3\nf " + n + "/1 2/1 3/1\n", importer);
+    ASSERT_EQ(importer.GetFaces().size(), 2u);
+    long long expected = std::clamp<long long>(std::strtoll(n, nullptr, 10), INT32_MIN, INT32_MAX);
+    EXPECT_EQ(importer.GetFaces()[0].vertexIndices[0], expected);
+    EXPECT_EQ(importer.GetFaces()[1].vertexIndices[0], expected);
+    EXPECT_EQ(importer.GetFaces()[1].texCoordIndices[0], 1);
+  }
 }
 
 TEST_F(ReaderTest, ObjectsGroupsAndMaterialNames) {

@@ -1,7 +1,9 @@
 // The OBJ and MTL reader. Line based and forgiving: a statement it does not
 // know is skipped. Lines are read whole, however long; numbers that overflow
 // saturate; a UTF-16 file imports nothing.
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -27,16 +29,38 @@ constexpr const char* kValueSeparators = " \t";
 // Bytes read between two progress steps when the file's size is unknown.
 constexpr uint64_t kDefaultStep = 10240;
 
-// C atof, with values beyond the doubles held at the largest double.
+// C atof, with values beyond the doubles held at the largest double. The
+// common forms go through from_chars (the same correctly rounded value, much
+// faster); a plus sign, a hexadecimal form or a value out of range, which it
+// refuses or reads short, go to strtod.
 double ToReal(const char* text) {
-  double v = std::strtod(text, nullptr);
+  double v = 0;
+  const char* end = text + std::strlen(text);
+  auto [stop, error] = std::from_chars(text, end, v, std::chars_format::general);
+  if (error != std::errc() || (v == 0 && stop < end && (*stop == 'x' || *stop == 'X'))) v = std::strtod(text, nullptr);
   if (std::isnan(v)) return 0;
   if (v > DBL_MAX) return DBL_MAX;
   if (v < -DBL_MAX) return -DBL_MAX;
   return v;
 }
-// C atoi, saturating at the 32-bit bounds.
+// C atoi, saturating at the 32-bit bounds. Plain digits are read here;
+// anything else (blanks, a plus sign, more than 18 digits) by strtoll.
 int32_t ToInt(const char* text, const char** end = nullptr) {
+  const char* p = text;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  if (*p >= '0' && *p <= '9') {
+    long long v = 0;
+    const char* first = p;
+    while (*p >= '0' && *p <= '9' && p - first < 18) v = v * 10 + (*p++ - '0');
+    if (!(*p >= '0' && *p <= '9')) {
+      if (end) *end = p;
+      if (negative) v = -v;
+      if (v > INT32_MAX) return INT32_MAX;
+      if (v < INT32_MIN) return INT32_MIN;
+      return int32_t(v);
+    }
+  }
   char* stop = nullptr;
   long long v = std::strtoll(text, &stop, 10);
   if (end) *end = stop;
@@ -49,17 +73,40 @@ struct Token {
   std::string text;
   size_t start = 0;  // position in the line
 };
-std::vector<Token> Split(const std::string& line, const char* separators, size_t from = 0) {
-  std::vector<Token> tokens;
-  size_t i = from;
-  while (i < line.size()) {
-    i = line.find_first_not_of(separators, i);
-    if (i == std::string::npos) break;
-    size_t end = line.find_first_of(separators, i);
-    if (end == std::string::npos) end = line.size();
-    tokens.push_back(Token{line.substr(i, end - i), i});
+// A separator table per separator set, so a line is cut in one pass.
+struct SeparatorTable {
+  bool is[256] = {};
+  explicit SeparatorTable(const char* separators) {
+    for (const char* c = separators; *c; ++c) is[static_cast<unsigned char>(*c)] = true;
+  }
+};
+const SeparatorTable& TableFor(const char* separators) {
+  static const SeparatorTable all(kSeparators), values(kValueSeparators);
+  return separators == kValueSeparators ? values : all;
+}
+
+// The tokens of a line, written over the list given: its strings keep their
+// storage from line to line, so reading a large file allocates little.
+void SplitInto(const std::string& line, const char* separators, std::vector<Token>& tokens, size_t from = 0) {
+  const SeparatorTable& table = TableFor(separators);
+  const char* text = line.data();
+  size_t n = line.size(), count = 0;
+  for (size_t i = from; i < n;) {
+    while (i < n && table.is[static_cast<unsigned char>(text[i])]) ++i;
+    if (i >= n) break;
+    size_t end = i;
+    while (end < n && !table.is[static_cast<unsigned char>(text[end])]) ++end;
+    if (count == tokens.size()) tokens.emplace_back();
+    tokens[count].text.assign(text + i, end - i);
+    tokens[count].start = i;
+    ++count;
     i = end;
   }
+  tokens.resize(count);
+}
+std::vector<Token> Split(const std::string& line, const char* separators, size_t from = 0) {
+  std::vector<Token> tokens;
+  SplitInto(line, separators, tokens, from);
   return tokens;
 }
 
@@ -79,6 +126,32 @@ void TrimLeft(std::string& s) {
 std::string Lower(std::string s) {
   for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
   return s;
+}
+
+// Upper bounds of the face and position statements of a file, so that the
+// lists are made once at their size: growing a list of a million faces by
+// doubling touched twice its memory, and that cost more than the reading.
+// A statement led by blanks is not counted (the list then grows).
+void CountStatements(std::ifstream& in, std::streamoff size, size_t& faces, size_t& positions) {
+  faces = positions = 0;
+  std::string block;
+  block.resize(size_t(std::clamp<std::streamoff>(size, 1, 1 << 20)));
+  char previous = '\n', beforePrevious = 0;
+  while (in) {
+    in.read(block.data(), std::streamsize(block.size()));
+    std::streamsize n = in.gcount();
+    for (std::streamsize i = 0; i < n; ++i) {
+      char c = block[size_t(i)];
+      if (beforePrevious == '\n' && (c == ' ' || c == '\t')) {
+        if (previous == 'f') ++faces;
+        if (previous == 'v') ++positions;
+      }
+      beforePrevious = previous;
+      previous = c;
+    }
+  }
+  in.clear();
+  in.seekg(0);
 }
 
 TXString Text(const char* key) { return TXModuleStringResource("CObjImport", key, 0); }
@@ -152,16 +225,19 @@ void CImporter::OpenProgress(const TXString& bottomText, const char* meterKey) {
 void CImporter::ReadPoint(Line& line, LineReader& reader, std::vector<YDPoint3D>& into) {
   double v[3] = {0, 0, 0};
   size_t n = 0;
-  std::vector<Token> tokens(line.tokens.begin() + 1, line.tokens.end());
-  for (size_t i = 0; i < tokens.size() && n < 3;) {
-    if (tokens[i].text[0] == '\\') {
-      std::string next;
+  const std::vector<Token>* tokens = &line.tokens;
+  std::vector<Token> continued;
+  std::string next;
+  for (size_t i = 1; i < tokens->size() && n < 3;) {
+    const std::string& t = (*tokens)[i].text;
+    if (t[0] == '\\') {
       if (!reader.Next(next)) break;
-      tokens = Split(next, kSeparators);
+      SplitInto(next, kSeparators, continued);
+      tokens = &continued;
       i = 0;
       continue;
     }
-    v[n++] = ToReal(tokens[i].text.c_str());
+    v[n++] = ToReal(t.c_str());
     ++i;
   }
   into.emplace_back(v[0], v[1], v[2]);
@@ -199,20 +275,32 @@ void CImporter::ParseFaceCorner(const char* token, SObjFace& face) {
 }
 
 void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& material, const TXString& group) {
-  SObjFace face;
+  if (line.tokens.size() < 2) {
+    ++fDroppedFaces;
+    return;
+  }
+  // Built where it is kept (moving each face into the list cost a good part
+  // of reading it); taken back off when it has too few corners.
+  SObjFace& face = fFaces.emplace_back();
   face.material = material;
   face.group = group;
   face.vertexBase = fVertices.size();
   face.texCoordBase = fTexCoords.size();
   face.normalBase = fNormals.size();
-  if (line.tokens.size() < 2) {
-    ++fDroppedFaces;
-    return;
-  }
   bool slashForm = line.tokens[1].text.find('/') != std::string::npos;
-  std::vector<Token> tokens(line.tokens.begin() + 1, line.tokens.end());
-  for (size_t i = 0; i < tokens.size();) {
-    const std::string& t = tokens[i].text;
+  const std::vector<Token>* tokens = &line.tokens;
+  std::vector<Token> continued;
+  std::string next;
+  // One allocation per list for a face on one line.
+  face.vertexIndices.reserve(line.tokens.size() - 1);
+  if (slashForm) {
+    size_t slashes = std::count(line.tokens[1].text.begin(), line.tokens[1].text.end(), '/');
+    bool doubleSlash = line.tokens[1].text.find("//") != std::string::npos;
+    if (slashes == 2) face.normalIndices.reserve(line.tokens.size() - 1);
+    if (!doubleSlash) face.texCoordIndices.reserve(line.tokens.size() - 1);
+  }
+  for (size_t i = 1; i < tokens->size();) {
+    const std::string& t = (*tokens)[i].text;
     if (!slashForm) {
       face.vertexIndices.push_back(ToInt(t.c_str()));
       ++face.corners;
@@ -220,9 +308,9 @@ void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& materia
       continue;
     }
     if (t[0] == '\\') {
-      std::string next;
       if (!reader.Next(next)) break;
-      tokens = Split(next, kSeparators);
+      SplitInto(next, kSeparators, continued);
+      tokens = &continued;
       i = 0;
       continue;
     }
@@ -231,6 +319,7 @@ void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& materia
   }
   // Also a slash-form face whose corners without a slash were dropped.
   if (face.corners < 3) {
+    fFaces.pop_back();
     ++fDroppedFaces;
     return;
   }
@@ -238,7 +327,6 @@ void CImporter::ReadFace(Line& line, LineReader& reader, const TXString& materia
     auto g = fGroups.find(group);
     if (g != fGroups.end()) g->second = SGroupCounts{fNormals.size(), fTexCoords.size(), fVertices.size()};
   }
-  fFaces.push_back(std::move(face));
 }
 
 EObjReadResult CImporter::ReadObjFile(const TXString& path) {
@@ -254,6 +342,10 @@ EObjReadResult CImporter::ReadObjFile(const TXString& path) {
   std::streamoff size = in.tellg();
   in.seekg(0);
   uint64_t step = size > 0 ? uint64_t(size) / 100 : kDefaultStep;
+  size_t faces = 0, positions = 0;
+  CountStatements(in, size, faces, positions);
+  fFaces.reserve(faces);
+  fVertices.reserve(positions);
 
   OpenProgress(path, "importOBJ_ProgressDialog_import");
   fProgress.BeginRange(100, 100);
@@ -263,7 +355,7 @@ EObjReadResult CImporter::ReadObjFile(const TXString& path) {
   int32_t libraryResult = kObjRead;
   Line line;
   while (reader.Next(line.text)) {
-    line.tokens = Split(line.text, kSeparators);
+    SplitInto(line.text, kSeparators, line.tokens);
     if (line.tokens.empty() || line.tokens[0].text[0] == '#') continue;
     const std::string& keyword = line.tokens[0].text;
     bool named = line.tokens.size() > 1;
