@@ -287,15 +287,20 @@ TEST_F(EngineTest, CompressedLookupsBothWidths) {
     SCOPED_TRACE(width);
     short lex = Clx(words, 0, width, width == 1 ? "w1.clx" : "w2.clx");
     ASSERT_GE(lex, 0);
-    for (const auto& w : words) EXPECT_EQ(SpellLookupWord(ctx, lex, U(w).c_str(), nullptr, 0), 'i') << w;
-    for (const char* w : {"zebr", "applez", "walk", "run", "Zebra", "paris", "b"})
-      EXPECT_EQ(SpellLookupWord(ctx, lex, U(w).c_str(), nullptr, 0), SPELL_ERR_NOT_FOUND) << w;
-    SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 0);
-    EXPECT_EQ(SpellLookupWord(ctx, lex, u"Zebra", nullptr, 0), 'i');
-    EXPECT_EQ(SpellLookupWord(ctx, lex, u"PARIS", nullptr, 0), 'i');
-    EXPECT_EQ(SpellLookupWord(ctx, lex, u"paris", nullptr, 0), 'i');
-    EXPECT_EQ(SpellLookupWord(ctx, lex, u"OX", nullptr, 0), 'i');
-    SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 1);
+    // Three rounds: blocks first scanned, then answered from the sets a
+    // block looked up again keeps; both ways must give the same answers.
+    for (int round = 0; round < 3; ++round) {
+      SCOPED_TRACE(round);
+      for (const auto& w : words) EXPECT_EQ(SpellLookupWord(ctx, lex, U(w).c_str(), nullptr, 0), 'i') << w;
+      for (const char* w : {"zebr", "applez", "walk", "run", "Zebra", "paris", "b", "zebrasz", "appl", "zebRa", "appleSauce"})
+        EXPECT_EQ(SpellLookupWord(ctx, lex, U(w).c_str(), nullptr, 0), SPELL_ERR_NOT_FOUND) << w;
+      SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 0);
+      for (const char* w : {"Zebra", "PARIS", "paris", "OX", "ApplesAuce", "RUNNER"})
+        EXPECT_EQ(SpellLookupWord(ctx, lex, U(w).c_str(), nullptr, 0), 'i') << w;
+      for (const char* w : {"Zebr", "PARI", "APPLESAUC"})
+        EXPECT_EQ(SpellLookupWord(ctx, lex, U(w).c_str(), nullptr, 0), SPELL_ERR_NOT_FOUND) << w;
+      SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 1);
+    }
     int listing = 0;
     short editable = 1;
     EXPECT_EQ(SpellGetLexiconInfo(ctx, lex, &listing, &editable, nullptr), 0);

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string>
+#include <unordered_set>
 
 #include "SpellInternal.h"
 
@@ -193,6 +195,38 @@ struct ScanState {
   bool found;
 };
 
+}  // namespace
+
+// A block scanned word by word for each look-up cost most of a check: once a
+// block is looked up again while loaded, its words are kept in two sets, as
+// written and folded to lower case, which answer as the scan does. Only with
+// no cache limit: a limited cache evicts blocks before the sets pay for
+// themselves, and they would hold memory the limit does not count.
+struct SpellBlockIndex {
+  std::unordered_set<std::u16string> exact, folded;
+};
+
+namespace {
+
+std::u16string Folded(const char16_t* word) {
+  std::u16string f;
+  for (; *word; ++word) f.push_back(SpellToLower(*word));
+  return f;
+}
+
+bool IndexVisit(const char16_t* entry, int length, void* user) {
+  auto& index = *static_cast<SpellBlockIndex*>(user);
+  index.exact.emplace(entry, size_t(length));
+  index.folded.insert(Folded(entry));
+  return false;
+}
+
+void DropIndex(SpellBlockEntry& block) {
+  delete block.index;
+  block.index = nullptr;
+  block.lookups = 0;
+}
+
 bool ScanVisit(const char16_t* entry, int, void* user) {
   auto& s = *static_cast<ScanState*>(user);
   int cmp = s.noCase ? SpellCompareNoCase(s.word, entry) : SpellCompareExact(s.word, entry);
@@ -201,6 +235,25 @@ bool ScanVisit(const char16_t* entry, int, void* user) {
     return true;
   }
   return !s.noCase && cmp < 0;  // the block is sorted: the word cannot come later
+}
+
+// Whether a loaded block holds the word (ignoring case or not).
+bool BlockHas(const SpellCompressedLexicon& lex, SpellBlockEntry& block, const char16_t* word, bool noCase) {
+  if (lex.cacheLimit == 0 && !block.index && ++block.lookups >= 2) {
+    auto* index = new (std::nothrow) SpellBlockIndex;
+    if (index) {
+      try {
+        SpellDecodeBlock(lex, block, IndexVisit, index);
+        block.index = index;
+      } catch (const std::bad_alloc&) {
+        delete index;
+      }
+    }
+  }
+  if (block.index) return noCase ? block.index->folded.count(Folded(word)) != 0 : block.index->exact.count(word) != 0;
+  ScanState s{word, noCase, false};
+  SpellDecodeBlock(lex, block, ScanVisit, &s);
+  return s.found;
 }
 
 }  // namespace
@@ -226,7 +279,10 @@ short SpellLoadCompressedLexicon(const char* path, int cacheBytes, SpellCompress
 
 void SpellFreeCompressed(SpellCompressedLexicon* lex) {
   if (!lex) return;
-  for (int i = 0; i < lex->blockCount; ++i) std::free(lex->blocks[i].data);
+  for (int i = 0; i < lex->blockCount; ++i) {
+    std::free(lex->blocks[i].data);
+    DropIndex(lex->blocks[i]);
+  }
   std::free(lex->blocks);
   ReleaseTables(*lex);
   delete lex;
@@ -249,6 +305,7 @@ short SpellLoadBlock(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
       if (!oldest) return SPELL_ERR_MEMORY;
       std::free(oldest->data);
       oldest->data = nullptr;
+      DropIndex(*oldest);
       lex.cacheFree += oldest->size;
     }
   }
@@ -268,6 +325,7 @@ short SpellLoadBlock(SpellCompressedLexicon& lex, SpellBlockEntry& block) {
   }
   block.data = data;
   block.stamp = lex.useCounter;
+  DropIndex(block);
   if (lex.cacheLimit > 0) lex.cacheFree -= block.size;
   return 0;
 }
@@ -331,9 +389,8 @@ short SpellLookupCompressed(SpellCompressedLexicon& lex, const char16_t* word, b
     if (i < 0) return SPELL_ERR_NOT_FOUND;
     if (n <= 2) return SPELL_TAG_ACCEPT;
     if (SpellLoadBlock(lex, lex.blocks[i]) < 0) return SPELL_ERR_NOT_FOUND;
-    ScanState s{word, false, false};
-    SpellDecodeBlock(lex, lex.blocks[i], ScanVisit, &s);
-    return static_cast<short>(s.found ? SPELL_TAG_ACCEPT : static_cast<int>(SPELL_ERR_NOT_FOUND));
+    bool found = BlockHas(lex, lex.blocks[i], word, false);
+    return static_cast<short>(found ? SPELL_TAG_ACCEPT : static_cast<int>(SPELL_ERR_NOT_FOUND));
   }
   int tried[8];
   int triedCount = 0;
@@ -348,9 +405,7 @@ short SpellLookupCompressed(SpellCompressedLexicon& lex, const char16_t* word, b
     tried[triedCount++] = i;
     if (n < 3) return SPELL_TAG_ACCEPT;
     if (SpellLoadBlock(lex, lex.blocks[i]) < 0) continue;
-    ScanState s{word, true, false};
-    SpellDecodeBlock(lex, lex.blocks[i], ScanVisit, &s);
-    if (s.found) return SPELL_TAG_ACCEPT;
+    if (BlockHas(lex, lex.blocks[i], word, true)) return SPELL_TAG_ACCEPT;
   }
   return SPELL_ERR_NOT_FOUND;
 }

@@ -60,12 +60,18 @@ struct SpellEditableLexicon {
 };
 
 // One block of a compressed lexicon's directory.
+struct SpellBlockIndex;
+
 struct SpellBlockEntry {
   char16_t key[3];
   std::uint32_t offset;
   std::uint32_t size;
   unsigned char* data;  // loaded block, or null
   std::uint32_t stamp;
+  // The loaded block's words in sets, made at its second look-up and dropped
+  // with the block; the count of look-ups since it was loaded.
+  SpellBlockIndex* index;
+  std::uint32_t lookups;
 };
 
 // Compressed lexicon (kind 5).
