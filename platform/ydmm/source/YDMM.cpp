@@ -11,7 +11,6 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace YDMM {
@@ -33,6 +32,84 @@ const void* OwnModuleBase() {
 }
 }  // namespace
 
+namespace {
+uint64_t HashAddress(const void* address) {
+  uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(address));
+  x ^= x >> 33;
+  x *= 0xff51afd7ed558ccdULL;
+  x ^= x >> 33;
+  return x;
+}
+
+// Address to position, open addressing with linear probes and deletion by
+// shifting back (no tombstones). Every allocation of every module passes
+// here: a node-based map cost a second allocation and a cache miss each.
+class AddressIndex {
+ public:
+  AddressIndex() { fSlots.assign(16, Slot{}); }
+  size_t* Find(const void* key) {
+    if (!key) return nullptr;
+    for (size_t i = Home(key);; i = (i + 1) & Mask()) {
+      if (fSlots[i].key == key) return &fSlots[i].value;
+      if (!fSlots[i].key) return nullptr;
+    }
+  }
+  const size_t* Find(const void* key) const { return const_cast<AddressIndex*>(this)->Find(key); }
+  void Set(void* key, size_t value) {
+    if (size_t* v = Find(key)) {
+      *v = value;
+      return;
+    }
+    if ((fCount + 1) * 2 > fSlots.size()) Grow();
+    size_t i = Home(key);
+    while (fSlots[i].key) i = (i + 1) & Mask();
+    fSlots[i] = Slot{key, value};
+    ++fCount;
+  }
+  void Erase(const void* key) {
+    if (!key) return;
+    size_t i = Home(key);
+    for (;; i = (i + 1) & Mask()) {
+      if (fSlots[i].key == key) break;
+      if (!fSlots[i].key) return;
+    }
+    // Later entries of the run move back into the hole unless their home
+    // lies cyclically after the hole and at or before them.
+    for (size_t j = i;;) {
+      j = (j + 1) & Mask();
+      if (!fSlots[j].key) break;
+      size_t k = Home(fSlots[j].key);
+      bool stays = i <= j ? (i < k && k <= j) : (i < k || k <= j);
+      if (stays) continue;
+      fSlots[i] = fSlots[j];
+      i = j;
+    }
+    fSlots[i] = Slot{};
+    --fCount;
+  }
+
+ private:
+  struct Slot {
+    void* key = nullptr;
+    size_t value = 0;
+  };
+  size_t Mask() const { return fSlots.size() - 1; }
+  size_t Home(const void* key) const { return size_t(HashAddress(key)) & Mask(); }
+  void Grow() {
+    std::vector<Slot> old(fSlots.size() * 2, Slot{});
+    old.swap(fSlots);
+    for (const Slot& s : old) {
+      if (!s.key) continue;
+      size_t i = Home(s.key);
+      while (fSlots[i].key) i = (i + 1) & Mask();
+      fSlots[i] = s;
+    }
+  }
+  std::vector<Slot> fSlots;
+  size_t fCount = 0;
+};
+}  // namespace
+
 // Live blocks are kept densely (a snapshot is one copy) with an index by
 // address; a freed block's place is taken by the last one.
 struct Partition::State {
@@ -40,33 +117,33 @@ struct Partition::State {
   mutable std::mutex lock;
   std::vector<void*> blocks;
   std::vector<BlockInfo> infos;
-  std::unordered_map<void*, size_t> index;
+  AddressIndex index;
   size_t total = 0;
   bool traces = false;
   std::unordered_set<void*> handles;  // master pointers of live handles
 
   void Add(void* block, BlockInfo info) {
-    index[block] = blocks.size();
+    index.Set(block, blocks.size());
     blocks.push_back(block);
     infos.push_back(std::move(info));
   }
   bool Remove(void* block) {
-    auto it = index.find(block);
-    if (it == index.end()) return false;
-    const size_t at = it->second;
-    index.erase(it);
+    const size_t* found = index.Find(block);
+    if (!found) return false;
+    const size_t at = *found;
+    index.Erase(block);
     if (at + 1 != blocks.size()) {
       blocks[at] = blocks.back();
       infos[at] = std::move(infos.back());
-      index[blocks[at]] = at;
+      index.Set(blocks[at], at);
     }
     blocks.pop_back();
     infos.pop_back();
     return true;
   }
   const BlockInfo* Find(void* block) const {
-    auto it = index.find(block);
-    return it == index.end() ? nullptr : &infos[it->second];
+    const size_t* at = index.Find(block);
+    return at ? &infos[*at] : nullptr;
   }
 };
 
@@ -102,13 +179,7 @@ class AddressSet {
   }
 
  private:
-  size_t Hash(const void* address) const {
-    uint64_t x = uint64_t(reinterpret_cast<uintptr_t>(address));
-    x ^= x >> 33;
-    x *= 0xff51afd7ed558ccdULL;
-    x ^= x >> 33;
-    return size_t(x) & fMask;
-  }
+  size_t Hash(const void* address) const { return size_t(HashAddress(address)) & fMask; }
   std::vector<const void*> fSlots;
   size_t fMask = 0;
   bool fHasNull = false;
