@@ -111,8 +111,13 @@ TEST_F(EngineTest, MemoryLexiconOrderReplaceAndLookups) {
   EXPECT_EQ(language, 0x6765);
   // Possessives are stripped before the word is stored.
   ASSERT_EQ(SpellAddWord(ctx, lex, u"dog's", 'i', nullptr), 0);
+  // A bare trailing apostrophe goes too, from two characters on.
+  ASSERT_EQ(SpellAddWord(ctx, lex, u"ox'", 'i', nullptr), 0);
+  ASSERT_EQ(SpellAddWord(ctx, lex, u"q'", 'i', nullptr), 0);
   SpellSetOption(ctx, SPELL_CASE_SENSITIVE, 1);
   EXPECT_EQ(SpellLookupWord(ctx, lex, u"dog", nullptr, 0), 'i');
+  EXPECT_EQ(SpellLookupWord(ctx, lex, u"ox", nullptr, 0), 'i');
+  EXPECT_EQ(SpellLookupWord(ctx, lex, u"q", nullptr, 0), 'i');
 }
 
 struct LexiconFileCase {

@@ -4,6 +4,8 @@
 // the user dictionary, and the one undo event.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -199,6 +201,35 @@ TEST_F(SpellcheckPlugin, EmptiedReplacementDeletesTheWord) {
   Run("dialog-script for CreateFinished ok");
   Run("menu Spellcheck");
   EXPECT_EQ(Text("first"), "the cat sat");
+}
+
+// A typed replacement that is itself unknown is asked about first: yes
+// replaces the word, no keeps it and stays on it with the typed text.
+TEST_F(SpellcheckPlugin, AnUnknownTypedReplacementIsAskedAbout) {
+  StandardLexicon();
+  struct Case {
+    const char* answer;
+    const char* steps;
+    const char* text;
+  } cases[] = {
+      {"ok", "set 13 qqzz; click 1", "the cat qqzz sat"},
+      {"cancel", "set 13 qqzz; click 1; click 4", "the cat xxzq sat"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string label = "t" + std::to_string(n++);
+    Run("text " + label + " 0 " + std::to_string(-30 * n) + " the cat xxzq sat");
+    Run("select " + label);  // only the selection is checked, without the filter
+    Run(std::string("dialog-script for SpellCheck ") + c.steps);
+    Run(std::string("dialog-script for CreateWordError ") + c.answer);
+    Run("dialog-script for CreateFinished ok");
+    Run("menu Spellcheck");
+    EXPECT_EQ(Text(label), c.text);
+    const auto runs = DialogsRun();
+    EXPECT_NE(std::find(runs.begin(), runs.end(), "CreateWordError"), runs.end());
+    EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+  }
 }
 
 TEST_F(SpellcheckPlugin, NoLanguageLexiconSaysSo) {
