@@ -17,6 +17,7 @@
 #include "RecordObjects.h"
 #include "TXStringArray.h"
 #include "document/WrapperHelpers.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -25,6 +26,7 @@ namespace ydhost {
 namespace {
 using namespace routines;
 using Yardlow::Extension::IExtension;
+using Yardlow::Extension::ParametricMessage;
 
 // IFC record kinds by the naming of IFC data: entity records ("Ifc..."),
 // property sets ("Pset_...") and quantity sets ("Qto_..."). Their fields are
@@ -250,10 +252,35 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
   int32_t IFC_DeleteIFCInfo(KDObjectHandle object, bool) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_DeleteIFCInfo");
-    Object* entity = EntityRecord(object);
-    if (!entity) return 1;
-    for (Object* r : Psets(object)) Doc().Delete(r->id);
-    Doc().Delete(entity->id);
+    std::vector<ObjectId> drop;
+    for (Object* r : IFCRecords(object, true)) drop.push_back(r->id);
+    for (ObjectId id : drop) Doc().Delete(id);
+    return drop.empty() ? 1 : 0;
+  }
+  // The entity and the standard sets of `from` copied onto `to`, which loses
+  // its own entity and (with replace) its own standard sets. Sets a user
+  // defined are records like any other here, and stay where they are.
+  int32_t IFC_CopyIFCData(KDObjectHandle from, KDObjectHandle to, bool replace) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_CopyIFCData");
+    Object* target = Obj(to);
+    if (!Obj(from) || !target) return 1;
+    if (from == to) return 0;
+    std::vector<ObjectId> copies, drop;
+    for (Object* r : IFCRecords(from, false)) copies.push_back(r->id);
+    for (Object* r : IFCRecords(to, false)) {
+      bool sourceHasIt = false;
+      for (ObjectId c : copies) sourceHasIt |= Doc().Find(c)->definition == r->definition;
+      if (replace || sourceHasIt || IFCKindOfName(Doc().Find(r->definition)->name) == 1) drop.push_back(r->id);
+    }
+    const ObjectId targetId = target->id;
+    for (ObjectId id : drop) Doc().Delete(id);
+    for (ObjectId c : copies) {
+      Object* copy = Doc().Duplicate(c);
+      if (!copy) continue;
+      const ObjectId copyId = copy->id;
+      Doc().Unlink(copyId);
+      Doc().LinkAtEnd(copyId, targetId, ListKind::Aux);
+    }
     return 0;
   }
   int32_t IFC_CreateCustomPset(const TXString& pset) override {
@@ -348,6 +375,20 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
       Object* r = Doc().Find(id);
       Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
       if (f && f->type == kFormatNode) out.push_back(r);
+    }
+    return out;
+  }
+  // The object's entity records and standard sets ("Ifc...", "Pset_...",
+  // "Qto_..."), and with settings its IFC settings records ("HRX_IFC...",
+  // "HRX_TIFC...").
+  static std::vector<Object*> IFCRecords(KDObjectHandle object, bool settings) {
+    std::vector<Object*> out;
+    for (Object* r : Records(object)) {
+      const std::u16string& name = Doc().Find(r->definition)->name;
+      const std::u16string folded = FoldCase(name);
+      if (IFCKindOfName(name) != 0 ||
+          (settings && (folded.rfind(u"hrx_ifc", 0) == 0 || folded.rfind(u"hrx_tifc", 0) == 0)))
+        out.push_back(r);
     }
     return out;
   }
@@ -478,6 +519,16 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
         Extensions::Of(*Host::Current()).FindByName(IID_ExtensionKindParametric, Text(universalName));
     if (!e) return 1;
     index = Table().IdOf(e);
+    return 0;
+  }
+  // Recorded with the message's code; an object whose kind no loaded
+  // plug-in defines does not receive it.
+  int32_t SendParametricMessage(KDObjectHandle object, ParametricMessage* message, int32_t& result) override {
+    if (!message) return 1;
+    Host::Current()->Record("service", "IExtendedProps::SendParametricMessage " + std::to_string(message->fAction));
+    const int32_t answer = Extensions::Of(*Host::Current()).SendParametric(object, *message);
+    if (answer == kNoExtension) return 1;
+    result = answer;
     return 0;
   }
 
