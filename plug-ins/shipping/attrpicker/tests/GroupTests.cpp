@@ -15,6 +15,7 @@
 #include "IDTMSupport.h"
 #include "IIFCSupport.h"
 #include "ISDK.h"
+#include "RecordHandlers.h"
 #include "StyleRequestBlock.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
@@ -863,6 +864,30 @@ TEST_F(ParameterTest, PluginParametersGoOntoAnObjectOfTheSameKindAndAStairKeepsI
   PickUpFromObject(src, state);
   ApplyToObject(other, state, false);
   EXPECT_EQ(Param(other, "Steps"), "1");
+}
+
+TEST_F(ParameterTest, APickUpThatSetsDefaultsMakesTheSourcesParametersTheDefaultsOfItsKind) {
+  KDObjectHandle src = Parametric("src", "Stair", {{"Steps", "12"}, {"UUID", "src-id"}});
+  KDObjectHandle format = gSDK->GetObjectDefinition(gSDK->FindAuxObjectOfType(src, 48));
+  ASSERT_NE(format, nullptr);
+  const auto defaultOf = [&](const char* field) {
+    TFormatHandler f(format);
+    const int16_t index = f.GetFieldIndex(TXString(field));
+    TRecordItem item(f.GetFieldType(index), false, false);
+    TXString text;
+    if (index < 1 || !f.GetFieldDefault(index, item) || !item.GetFormattedValue(text)) return std::string("<none>");
+    return text.GetStdString();
+  };
+  const std::string before = defaultOf("Steps");
+  ASSERT_NE(before, "12");
+  // Parameters alone leave the defaults.
+  Only({kOtherPluginParameters});
+  PickUpFromObject(src, state);
+  EXPECT_EQ(defaultOf("Steps"), before);
+  Only({kOtherPluginParameters, kPickupSetsDefault});
+  PickUpFromObject(src, state);
+  EXPECT_EQ(defaultOf("Steps"), "12");
+  EXPECT_EQ(defaultOf("UUID"), "src-id");
 }
 
 TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
