@@ -410,4 +410,15 @@ TEST_F(ManageSequenceTest, ADragDownLandsAfterTheRowAndNoRowIsLost) {
   EXPECT_NE(sessionOutput.find("4 rows"), std::string::npos) << sessionOutput;
 }
 
+TEST_F(ManageSequenceTest, RowsDroppedOntoThemselvesStayWhereTheyAre) {
+  Session("dialog-script for ManageSequence lbselect 8 1 2; lbdrop 8 2; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("row 1*: \"2\" colour 255,0,0 | \"2 (duplicate)\""), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("row 2*: \"3\" colour 255,0,0 | \"2 (duplicate)\""), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("row 3: \"4\" colour 255,0,0 | \"3 (missing)\""), std::string::npos) << sessionOutput;
+}
+
 }  // namespace
