@@ -1130,3 +1130,58 @@ TEST_F(GroupTest, AnObjectIsDataVisualizedByItsEntryOrTheServicesOwnTest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GroupTest, PickUpSetsTheDefaultMarkersByTheirCategories) {
+  Session("line src 0 0 10 0");
+  KDObjectHandle src = Labelled("src");
+  ASSERT_TRUE(TakesMarkers(src));
+  gSDK->SetObjectMarkersEx(src, true, false, 3, 0.25);
+  struct Markers {
+    bool start = false, end = false;
+    int32_t style = 0;
+    double size = 0;
+  };
+  const auto defaults = [] {
+    Markers m;
+    gSDK->GetDefaultMarkersEx(m.start, m.end, m.style, m.size);
+    return m;
+  };
+  const auto reset = [] { gSDK->SetDefaultMarkersEx(false, true, 1, 0.5); };
+  // The kind and visibility without the size.
+  reset();
+  Only({kPickupSetsDefault, kLineMarkers});
+  PickUpFromObject(src, state);
+  Markers m = defaults();
+  EXPECT_TRUE(m.start);
+  EXPECT_FALSE(m.end);
+  EXPECT_EQ(m.style, 3);
+  EXPECT_DOUBLE_EQ(m.size, 0.5);
+  // The size alone.
+  reset();
+  Only({kPickupSetsDefault, kLineMarkerSize});
+  PickUpFromObject(src, state);
+  m = defaults();
+  EXPECT_FALSE(m.start);
+  EXPECT_TRUE(m.end);
+  EXPECT_EQ(m.style, 1);
+  EXPECT_DOUBLE_EQ(m.size, 0.25);
+  // Neither: the defaults stay.
+  reset();
+  Only({kPickupSetsDefault});
+  PickUpFromObject(src, state);
+  m = defaults();
+  EXPECT_EQ(m.style, 1);
+  EXPECT_DOUBLE_EQ(m.size, 0.5);
+  // Markers by class follow the class under class attributes.
+  Session("attributes src class Doors");
+  gSDK->SetMarkersByClass(src);
+  ASSERT_TRUE(gSDK->IsMarkersByClass(src));
+  ASSERT_FALSE(gSDK->IsDefaultMarkersByClass());
+  Only({kPickupSetsDefault, kLineMarkers, kUseClassAttributes, kOtherClass});
+  PickUpFromObject(src, state);
+  EXPECT_TRUE(gSDK->IsDefaultMarkersByClass());
+}
+
+}  // namespace
