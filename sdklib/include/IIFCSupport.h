@@ -74,6 +74,11 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   // Gives `to` the IFC data of `from` (entity and property sets), replacing
   // its own; with replace false the sets `to` has and `from` lacks stay.
   virtual int32_t IFC_CopyIFCData(KDObjectHandle, KDObjectHandle, bool) { return 1; }
+  // Lets the user choose an IFC entity; 0 and its name when one was chosen.
+  virtual int32_t ChooseEntity(TXString& entity) {
+    (void)entity;
+    return 1;
+  }
   virtual int32_t IFC_GetIFCVersion(int32_t& version) {
     version = 0;
     return 1;

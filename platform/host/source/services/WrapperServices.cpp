@@ -21,6 +21,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -296,6 +297,18 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
   void IFC_FinishCustomPset(const TXString&) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_FinishCustomPset");
+  }
+  // The entity chooser answers what the session gave it, in order
+  // (`ifc-choose`); nothing given, or "none", is a chooser cancelled.
+  int32_t ChooseEntity(TXString& entity) override {
+    Host::Current()->Record("service", "IIFCSupport::ChooseEntity");
+    auto& answers = PartStateOf<std::vector<std::string>>(*Host::Current(), "wrappers.ifc-choices");
+    if (answers.empty()) return 1;
+    const std::string answer = answers.front();
+    answers.erase(answers.begin());
+    if (answer == "none") return 1;
+    SetText(entity, FromUtf8(answer));
+    return 0;
   }
   int32_t IFC_GetIFCVersion(int32_t& version) override {
     version = 2;  // IFC 4
@@ -648,6 +661,17 @@ void Install(Host& host) {
 
 // After the text part, whose host variables it keeps answering.
 HostPart part("wrappers: services", &Install, 1);
+
+// ifc-choose <entity>|none: what the IFC entity chooser answers next.
+int CmdIfcChoose(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: ifc-choose <entity>|none");
+    return 1;
+  }
+  PartStateOf<std::vector<std::string>>(s.host, "wrappers.ifc-choices").push_back(args[0]);
+  return 0;
+}
+SessionCommand ifcChooseCmd("ifc-choose", "ifc-choose <entity>|none", &CmdIfcChoose);
 
 }  // namespace
 }  // namespace ydhost
