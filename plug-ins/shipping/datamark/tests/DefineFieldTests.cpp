@@ -260,4 +260,13 @@ TEST_F(DefineFieldTest, WithTheEntityChooserCancelledNoIfcReferenceCanBeAdded) {
   EXPECT_EQ(Utf8(link.GetFormula()), "I=");
 }
 
+TEST_F(DefineFieldTest, ALinkedIfcPropertyIsReadBackAndAppendedBehindTheArrow) {
+  SetLink(text, true, "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#", 0, "");
+  Define("click 83; ok");
+  CDatamarkText link(text);
+  EXPECT_EQ(Utf8(link.GetFormula()),
+            "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#"
+            "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#");
+}
+
 }  // namespace

@@ -29,7 +29,7 @@ constexpr TControlID kLabel = 5, kCalculatedRadio = 6, kDefinition = 8, kCategor
                      kAdd = 83, kUserRadio = 84, kValueType = 86, kDefine = 87, kDefaultEdit = 89,
                      kDefaultPopup = 90, kLinked = 62, kLinkedCategory = 64, kLinkedObjectType = 68,
                      kLinkedParameter = 70, kLinkedFormat = 73, kLinkedField = 75, kIfcEntity = 35, kIfcPset = 37,
-                     kIfcProperty = 39;
+                     kIfcProperty = 39, kLinkedEntity = 78, kLinkedPset = 80, kLinkedProperty = 82;
 constexpr const char* kAnyEntity = "AnyIFCEntity";
 // Unit pull-down, precision pull-down and mark check box of the format
 // groups of object parameters, record fields, IFC properties and object
@@ -369,6 +369,15 @@ void CDlgDefineTagField::OnInitializeContent() {
   fLinkedFormat = chosen;
   fHelper.FillRecordFields(kLinkedField, fLinkedFormat, linkedField, fLinkNames[1], chosen);
   fLinkedField = chosen;
+  // The linked IFC pop-ups list the same entities; "any entity" there
+  // leaves the sets and properties as they are.
+  const bool linkedIfc = fLinked && fLinkedCategory == eIfcProperty;
+  const TXString anyEntity(kAnyEntity);
+  fHelper.FillIfcChoices(kLinkedEntity, kLinkedPset, kLinkedProperty, linkedIfc,
+                         linkedIfc && fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0], fLinkNames[1],
+                         fLinkNames[2], fLinkedEntity, fLinkedPset, fLinkedProperty);
+  if (linkedIfc && fLinkNames[0] == anyEntity) fLinkedEntity = anyEntity;
+  fRememberedLinkedEntity = fLinkedEntity;
   fHelper.FillFunctions(kObjectFunction, fCategory == eObjectFunction, fObjectFunction, chosen);
   fObjectFunction = chosen;
   // General functions: the code without its "#" is the entry's value.
@@ -476,6 +485,9 @@ void CDlgDefineTagField::OnDDXInitialize() {
   AddDDX_SearchablePulldownMenu(kLinkedParameter, &fLinkedParameter);
   AddDDX_SearchablePulldownMenu(kLinkedFormat, &fLinkedFormat);
   AddDDX_SearchablePulldownMenu(kLinkedField, &fLinkedField);
+  AddDDX_SearchablePulldownMenu(kLinkedEntity, &fLinkedEntity);
+  AddDDX_SearchablePulldownMenu(kLinkedPset, &fLinkedPset);
+  AddDDX_SearchablePulldownMenu(kLinkedProperty, &fLinkedProperty);
   for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) {
     AddDDX_PulldownMenu(kUnitControl[c], &fFormats[c].unit);
     AddDDX_PulldownMenu(kPrecisionControl[c], &fFormats[c].precision);
@@ -519,6 +531,9 @@ void CDlgDefineTagField::AppendReference() {
     piece += TXString("->") + Hashed(fLinkedObjectType) + TXString(".") + Hashed(fLinkedParameter);
   else if (fLinked && fLinkedCategory == eRecordField)
     piece += TXString("->") + Hashed(fLinkedFormat) + TXString(".") + Hashed(fLinkedField);
+  else if (fLinked && fLinkedCategory == eIfcProperty)
+    piece += TXString("->") + Hashed(fLinkedEntity) + TXString(".") + Hashed(fLinkedPset) + TXString(".") +
+             Hashed(fLinkedProperty);
   fDefinition += piece;
   if (fMultiple) fSelection.SetChanged(TXString("fFieldDefinitionEditBox"), true);
   UpdateData(true, kDefinition);
@@ -550,7 +565,12 @@ void CDlgDefineTagField::OnUpdateUI() {
     addOn = false;
   if (fCategory == eRecordField && (fRecordFormat.IsEmpty() || fRecordField.IsEmpty())) addOn = false;
   if (fLinked && fLinkedCategory == eRecordField && (fLinkedFormat.IsEmpty() || fLinkedField.IsEmpty())) addOn = false;
-  for (TControlID id : {kLinkedCategory, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField})
+  if (fLinked && fLinkedCategory == eIfcProperty &&
+      (fLinkedEntity.IsEmpty() || fLinkedPset.IsEmpty() || fLinkedProperty.IsEmpty() ||
+       fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)))
+    addOn = false;
+  for (TControlID id : {kLinkedCategory, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField,
+                        kLinkedEntity, kLinkedPset, kLinkedProperty})
     EnableControl(id, fLinked && fCalculated);
   EnableControl(kAdd, addOn);
   EnableControl(kSequenceSettings, fCalculated && fCategory == eIncrementingValue);
@@ -594,6 +614,22 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
       RefreshFormatGroup(2, true);
       break;
     case kIfcProperty: RefreshFormatGroup(2, true); break;
+    case kLinkedEntity:
+      if (fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)) {
+        fLinkedEntity = fRememberedLinkedEntity;
+        fHelper.ChooseNewIfcEntity(kLinkedEntity, kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity,
+                                   fLinkedPset, fLinkedProperty);
+      } else if (fLinkedEntity != TXString(kAnyEntity)) {
+        fHelper.FillIfcPsets(kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, TXString(), fLinkedPset,
+                             fLinkedProperty);
+      }
+      fRememberedLinkedEntity = fLinkedEntity;
+      UpdateData(true, kLinkedEntity);
+      break;
+    case kLinkedPset:
+      fHelper.FillIfcProperties(kLinkedProperty, fLinkedEntity, fLinkedPset, TXString(), fLinkedProperty);
+      UpdateData(true, kLinkedProperty);
+      break;
     case kParameter: RefreshFormatGroup(0, true); break;
     case kRecordField: RefreshFormatGroup(1, true); break;
     case kObjectFunction: RefreshFormatGroup(3, true); break;

@@ -101,6 +101,7 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   int16_t fLinkedCategory = 0;
   TXString fLinkNames[3];
   TXString fLinkedObjectType, fLinkedParameter, fLinkedFormat, fLinkedField;
+  TXString fLinkedEntity, fLinkedPset, fLinkedProperty, fRememberedLinkedEntity;
   // Incrementing value.
   bool fIntegers = true, fLowerCase = false, fUpperCase = false;
   TXString fStart{"1"}, fNext{"1"};
