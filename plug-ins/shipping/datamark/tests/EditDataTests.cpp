@@ -13,6 +13,8 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "HostServices.h"
+#include "IIFCSupport.h"
 
 namespace {
 
@@ -78,6 +80,45 @@ TEST_F(EditDataTest, OkWritesEveryChangedRowToWhereItsValueComesFromAndUndoTakes
   // One undo event holds it all.
   Session("undo");
   ExpectUntouched();
+}
+
+TEST_F(EditDataTest, IfcValuesAreEditedInTheirRowsAndWrittenBackOnOk) {
+  for (const char* line : {"record room IfcSpace LongName text Big kitchen",
+                           "record room Pset_SpaceCommon Reference text R-1"})
+    Session(line);
+  KDObjectHandle tag = Tag("tag", 6000);
+  (void)tag;
+  for (std::string line : {"context-menu tag 0", "edit-group", "text ref 0 0 Ref",
+                           "text-link ref \"#IfcSpace#.#Pset_SpaceCommon#.#Reference#\"", "text long 0 -300 Long",
+                           "text-link long \"#IfcSpace#.#IfcSpace#.#LongName#\"", "text gone 0 -600 Gone",
+                           "text-link gone \"#IfcSpace#.#Pset_SpaceCommon#.#Category#\"", "exit-group"})
+    Session(line);
+  const auto ifc = [&](const char* pset, const char* property) {
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
+    auto* service = static_cast<IIFCSupport*>(out);
+    TXString value;
+    int16_t type = 0;
+    const int32_t answer = std::string(pset) == "IfcSpace"
+                               ? service->IFC_GetEntityProp(Labelled("room"), TXString(property), value, type)
+                               : service->IFC_GetPsetProp(Labelled("room"), TXString(pset), TXString(property), value, type);
+    service->Release();
+    return answer == 0 ? Utf8(value) : std::string("(none)");
+  };
+  EditData("set 3000 R-2; set 3001 \"Small kitchen\"; ok");
+  // The set's property and the entity's attribute were written; a property
+  // the room lacks stays a row that cannot be edited.
+  EXPECT_EQ(ifc("Pset_SpaceCommon", "Reference"), "R-2");
+  EXPECT_EQ(ifc("IfcSpace", "LongName"), "Small kitchen");
+  EXPECT_EQ(ifc("Pset_SpaceCommon", "Category"), "(none)");
+  const size_t gone = sessionOutput.find("control 3002 ");
+  ASSERT_NE(gone, std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.substr(gone, sessionOutput.find('\n', gone) - gone).find("disabled"), std::string::npos)
+      << sessionOutput;
+  // Undo takes both back.
+  Session("undo");
+  EXPECT_EQ(ifc("Pset_SpaceCommon", "Reference"), "R-1");
+  EXPECT_EQ(ifc("IfcSpace", "LongName"), "Big kitchen");
 }
 
 TEST_F(EditDataTest, CancelWritesNothing) {
