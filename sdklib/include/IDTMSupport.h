@@ -46,6 +46,13 @@ class YD_EXPORT_TYPE IDTMSupport : public IYDUnknown {
   // The surface of the model (kDTMExisting or kDTMProposed) with one
   // reference for the caller; null when the object is no site model.
   virtual IDTMData* GetModelData(KDObjectHandle model, int32_t kind) = 0;
+  // An interface of a site-model object (its settings, IID_IDTMSettings),
+  // with one reference for the caller; 1 and null when the object has none.
+  virtual int32_t GetObjectInterface(KDObjectHandle object, const YDIID& iid, IYDUnknown** out) {
+    (void)object, (void)iid;
+    if (out) *out = nullptr;
+    return 1;
+  }
 };
 
 }  // namespace Yardlow::Extension

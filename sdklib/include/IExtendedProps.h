@@ -12,6 +12,9 @@
 namespace Yardlow::Extension {
 class IExtension;
 }
+namespace Yardlow::Extension {
+struct ParametricMessage;
+}
 namespace YDFC::ExtensionSupport {
 class IWidgetProvider;
 }
@@ -46,4 +49,12 @@ class YD_EXPORT_TYPE IExtendedProps : public IYDUnknown {
   // The type index of the plug-in object type of a universal name (case
   // ignored); 0 on success, the index left as it was for an unknown name.
   virtual int32_t GetObjectTypeIndex(const TXString& universalName, int32_t& index) = 0;
+  // Delivers a parametric message to the event sink of the plug-in that
+  // defines the object's kind; the sink's answer goes to result. 0 when it
+  // was delivered.
+  virtual int32_t SendParametricMessage(KDObjectHandle object, Yardlow::Extension::ParametricMessage* message,
+                                        int32_t& result) {
+    (void)object, (void)message, (void)result;
+    return 1;
+  }
 };

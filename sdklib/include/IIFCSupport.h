@@ -63,13 +63,22 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
   virtual int32_t IFC_DetachPset(KDObjectHandle, const TXString&) { return 1; }
   // The same removal under the name the clean-up of stored data uses.
   virtual int32_t IFC_RemovePset(KDObjectHandle object, const TXString& pset) { return IFC_DetachPset(object, pset); }
-  // Removes the entity and every property set of the object.
+  // Removes the entity and every property set of the object (and its IFC
+  // settings records).
   virtual int32_t IFC_DeleteIFCInfo(KDObjectHandle, bool) { return 1; }
   // A property set the user defines: opened (0 when it is to be filled),
   // given its properties with their IFC type names, and finished.
   virtual int32_t IFC_CreateCustomPset(const TXString&) { return 1; }
   virtual void IFC_AddCustomPsetProp(const TXString&, const TXString&, const TXString&) {}
   virtual void IFC_FinishCustomPset(const TXString&) {}
+  // Gives `to` the IFC data of `from` (entity and property sets), replacing
+  // its own; with replace false the sets `to` has and `from` lacks stay.
+  virtual int32_t IFC_CopyIFCData(KDObjectHandle, KDObjectHandle, bool) { return 1; }
+  // Lets the user choose an IFC entity; 0 and its name when one was chosen.
+  virtual int32_t ChooseEntity(TXString& entity) {
+    (void)entity;
+    return 1;
+  }
   virtual int32_t IFC_GetIFCVersion(int32_t& version) {
     version = 0;
     return 1;

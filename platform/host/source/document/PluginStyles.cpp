@@ -180,6 +180,13 @@ void Install(Host& host) {
     if (out) *static_cast<int16_t*>(out) = 0;
     return true;
   };
+  // A plug-in object takes a style (0: none) by the style's index.
+  sdk.On<YDFC::SDKOps::SetObjectStyleIndex>([](KDObjectHandle h, int32_t index) {
+    const Object* o = ObjOf(h, {kParametricNode});
+    if (!o || index < 0 || (index > 0 && !IsStyle(index))) return false;
+    WriteTagged(Doc(), o->id, kPluginStyleTag, kStyleKey, index);
+    return true;
+  });
   sdk.On<YDFC::SDKOps::GetPluginDefaultStyle>([](const TXString& name, int32_t& index) {
     index = DefaultStyleOf(Format(Text(name)));
     return index > 0;

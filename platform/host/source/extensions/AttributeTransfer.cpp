@@ -7,14 +7,24 @@
 // (host variables 18 and 88) and the sound resources a module plays, which
 // are recorded with their format rather than played.
 //
+// Also drop shadows (on/off and a 40-byte record kept with the object), the
+// textures a put-down moves (request 4005: remembered from a source, given
+// to a target), image effects (request 6035) and the data-visualisation
+// service.
+//
 // Session commands: attributes (set an object's pen, fill, colours, opacity
-// and class), fix-attributes, sound-settings and transfer-log.
+// and class), fix-attributes, sound-settings, image-effects,
+// data-visualization and transfer-log.
 #include <cmath>
 #include <cstring>
 #include <ostream>
+#include <map>
 #include <set>
 
+#include "HostServices.h"
+#include "IDataVisualization.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "StyleRequestBlock.h"
 #include "Win32Resources.h"
 #include "document/Geometry.h"
@@ -26,6 +36,7 @@
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
+#include "document/WrapperHelpers.h"
 
 namespace ydhost {
 
@@ -46,12 +57,50 @@ struct TransferState {
   std::vector<PlayedSound> sounds;
   std::vector<ObjectId> replaced;  // request 1029
   std::vector<std::string> componentNotices;  // requests 1026-1028
-  std::set<ObjectId> fillFixed, penFixed;
+  std::set<ObjectId> fillFixed, penFixed, texturesKept;
   uint8_t soundOn = 0, volume = 0;
+  // The texture references (primary, secondary, tertiary) of the last
+  // source, as stored and as resolved through its class.
+  bool texturesPicked = false;
+  int32_t storedTextures[3] = {}, resolvedTextures[3] = {};
+  // Data visualisation: on or off, the entries that govern objects, the
+  // objects the service's own test finds, the viewport picked up from.
+  bool visualizationOn = false;
+  std::map<ObjectId, DataVisualizationEntry> visualizationEntries;
+  std::set<ObjectId> visualized;
+  ObjectId visualizationSource = 0;
+  std::vector<std::string> visualizationLog;
 };
 TransferState& State(Host& host) { return PartStateOf<TransferState>(host, "extensions.attribute-transfer"); }
 TransferState& State() { return State(*Host::Current()); }
 ToolSession& Tool() { return Extensions::Of(*Host::Current()).Tool(); }
+
+constexpr OSType kShadowTag = MakeOSType("ydSH"), kImageEffectsTag = MakeOSType("ydIE");
+constexpr int32_t kShadowOn = 1, kShadowRecord = 2, kShadowRecordSize = 40;
+constexpr int16_t kTextureParts[3] = {3, 1, 2};
+
+class DataVisualization final : public HostCounted<IDataVisualization> {
+ public:
+  bool IsVisualizationOn() override { return State().visualizationOn; }
+  bool GetObjectEntry(KDObjectHandle object, DataVisualizationEntry& entry) override {
+    auto it = Doc().IsValid(object) ? State().visualizationEntries.find(Document::IdOf(object))
+                                    : State().visualizationEntries.end();
+    if (it == State().visualizationEntries.end()) return false;
+    entry = it->second;
+    return true;
+  }
+  bool IsObjectVisualized(KDObjectHandle object) override {
+    return Doc().IsValid(object) && State().visualized.count(Document::IdOf(object));
+  }
+  void PickUpViewportVisualization(KDObjectHandle viewport) override {
+    State().visualizationSource = Doc().IsValid(viewport) ? Document::IdOf(viewport) : 0;
+  }
+  void PutDownViewportVisualization(KDObjectHandle viewport) override {
+    if (!Doc().IsValid(viewport) || !State().visualizationSource) return;
+    State().visualizationLog.push_back("visualization " + std::to_string(State().visualizationSource) + " to " +
+                                       std::to_string(Document::IdOf(viewport)));
+  }
+};
 
 // The topmost text of the active layer whose box holds the cursor: texts
 // have no outline for the common hit test.
@@ -210,6 +259,105 @@ void Install(Host& host) {
     if (out) *static_cast<int16_t*>(out) = 0;
     return true;
   };
+  sdk.On<Op::ProtectsTexturesAndComponents>(
+      [](KDObjectHandle h) { return Doc().IsValid(h) && State().texturesKept.count(Document::IdOf(h)) > 0; });
+  // Drop shadows.
+  sdk.On<Op::IsDropShadowOn>([](KDObjectHandle h) {
+    const Object* o = Obj(h);
+    return o && wrappers::TaggedOr<uint8_t>(*o, kShadowTag, kShadowOn, 0) != 0;
+  });
+  sdk.On<Op::SetDropShadowOn>([](KDObjectHandle h, bool on) {
+    if (const Object* o = Obj(h)) wrappers::WriteTagged(Doc(), o->id, kShadowTag, kShadowOn, uint8_t(on ? 1 : 0));
+  });
+  sdk.On<Op::GetDropShadowData>([](KDObjectHandle h, void* record) {
+    const Object* o = Obj(h);
+    auto t = o ? o->tagged.find(kShadowTag) : decltype(o->tagged.end()){};
+    if (!o || !record || t == o->tagged.end()) return false;
+    auto e = t->second.items.find(kShadowRecord);
+    if (e == t->second.items.end() || e->second.bytes.size() != size_t(kShadowRecordSize)) return false;
+    std::memcpy(record, e->second.bytes.data(), kShadowRecordSize);
+    return true;
+  });
+  sdk.On<Op::SetDropShadowData>([](KDObjectHandle h, const void* record) {
+    const Object* o = Obj(h);
+    if (!o || !record) return false;
+    const auto* bytes = static_cast<const uint8_t*>(record);
+    Doc().Change(o->id).tagged[kShadowTag].items[kShadowRecord].bytes.assign(bytes, bytes + kShadowRecordSize);
+    return true;
+  });
+  sdk.On<Op::RemoveDropShadowData>([](KDObjectHandle h) {
+    const Object* o = Obj(h);
+    if (!o || !o->tagged.count(kShadowTag) || !o->tagged.at(kShadowTag).items.count(kShadowRecord)) return;
+    Doc().Change(o->id).tagged[kShadowTag].items.erase(kShadowRecord);
+  });
+  // Object property 500: whether the object takes textures (texts and
+  // records do not).
+  if (const auto* previous = sdk.Get<Op::GetObjectProperty>()) {
+    auto before = *previous;
+    sdk.On<Op::GetObjectProperty>([before](KDObjectHandle h, int16_t property, void* value) {
+      const Object* o = property == 500 && value ? Obj(h) : nullptr;
+      if (!o) return before(h, property, value);
+      TaggedValueRecord r;
+      r.type = kTaggedByte;
+      r.value[0] = o->type != 10 && o->type != 48 ? 1 : 0;
+      std::memcpy(value, &r, sizeof r);
+      return true;
+    });
+  }
+  // Request 4005: {object, byte 8: 1 when class-bound textures are given as
+  // the class's texture, byte 9: 0 remember the object's textures, 1 give
+  // them to it}.
+  host.Requests()[4005] = [&host](void* in, void*) {
+    if (!in) return false;
+    const auto* block = static_cast<const uint8_t*>(in);
+    KDObjectHandle h = nullptr;
+    std::memcpy(&h, block, sizeof h);
+    if (!Obj(h) || block[9] > 1) return false;
+    const auto* get = host.SDK().Get<Op::GetTextureRef>();
+    const auto* set = host.SDK().Get<Op::SetTextureRef>();
+    if (!get || !set) return false;
+    TransferState& t = State();
+    if (block[9] == 0) {
+      for (int i = 0; i < 3; ++i) {
+        t.storedTextures[i] = (*get)(h, kTextureParts[i], false);
+        t.resolvedTextures[i] = (*get)(h, kTextureParts[i], true);
+      }
+      t.texturesPicked = true;
+      return true;
+    }
+    if (!t.texturesPicked) return true;
+    for (int i = 0; i < 3; ++i)
+      (*set)(h, kTextureParts[i], block[8] ? t.resolvedTextures[i] : t.storedTextures[i]);
+    return true;
+  };
+  // Request 6035, 24 bytes: {source, target, byte 16: 1 asks whether the
+  // source has image effects (answered at byte 17); else byte 18 moves the
+  // effects of objects, byte 19 those of viewports}.
+  host.Requests()[6035] = [](void* in, void*) {
+    if (!in) return false;
+    auto* block = static_cast<uint8_t*>(in);
+    KDObjectHandle source = nullptr, target = nullptr;
+    std::memcpy(&source, block, sizeof source);
+    std::memcpy(&target, block + 8, sizeof target);
+    const Object* s = Obj(source);
+    if (!s) return false;
+    int32_t effects = 0;
+    const bool has = wrappers::ReadTagged(*s, kImageEffectsTag, 1, effects);
+    if (block[16] == 1) {
+      block[17] = has ? 1 : 0;
+      return true;
+    }
+    const Object* t = Obj(target);
+    if (!t || !has) return false;
+    const bool viewport = t->type == 122;
+    if ((viewport && block[19]) || (!viewport && block[18]))
+      wrappers::WriteTagged(Doc(), t->id, kImageEffectsTag, 1, effects);
+    return true;
+  };
+  {
+    static DataVisualization visualization;
+    host.AddService(IID_IDataVisualization, &visualization);
+  }
   host.Requests()[1029] = [](void* in, void*) {
     if (!in) return false;
     State().replaced.push_back(Document::IdOf(*static_cast<KDObjectHandle*>(in)));
@@ -265,14 +413,16 @@ int CmdAttributes(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// fix-attributes <label> fill|pen: the object's fill or pen may not change.
+// fix-attributes <label> fill|pen|textures: the object's fill or pen may not
+// change, or it keeps its textures and components.
 int CmdFixAttributes(Session& s, const std::vector<std::string>& args) {
   KDObjectHandle h = args.size() == 2 ? LabelledObject(s, args[0]) : nullptr;
-  if (!h || (args[1] != "fill" && args[1] != "pen")) {
-    s.Fail("usage: fix-attributes <label> fill|pen");
+  if (!h || (args[1] != "fill" && args[1] != "pen" && args[1] != "textures")) {
+    s.Fail("usage: fix-attributes <label> fill|pen|textures");
     return 1;
   }
-  (args[1] == "fill" ? State(s.host).fillFixed : State(s.host).penFixed).insert(Document::IdOf(h));
+  TransferState& t = State(s.host);
+  (args[1] == "fill" ? t.fillFixed : args[1] == "pen" ? t.penFixed : t.texturesKept).insert(Document::IdOf(h));
   return 0;
 }
 
@@ -288,6 +438,45 @@ int CmdSoundSettings(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// image-effects <label> <n>|none: the image effects an object carries.
+int CmdImageEffects(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle h = args.size() == 2 ? LabelledObject(s, args[0]) : nullptr;
+  int32_t n = 0;
+  if (!h || (args[1] != "none" && !ParseInteger(args[1], n))) {
+    s.Fail("usage: image-effects <label> <n>|none");
+    return 1;
+  }
+  const ObjectId id = Document::IdOf(h);
+  if (args[1] == "none")
+    s.host.Doc().Change(id).tagged[kImageEffectsTag].items.erase(1);
+  else
+    wrappers::WriteTagged(s.host.Doc(), id, kImageEffectsTag, 1, n);
+  return 0;
+}
+
+// data-visualization on|off | <label> entry <kind> <detail> | <label> visualized
+int CmdDataVisualization(Session& s, const std::vector<std::string>& args) {
+  TransferState& t = State(s.host);
+  if (args.size() == 1 && (args[0] == "on" || args[0] == "off")) {
+    t.visualizationOn = args[0] == "on";
+    return 0;
+  }
+  KDObjectHandle h = args.size() >= 2 ? LabelledObject(s, args[0]) : nullptr;
+  int32_t kind = 0, detail = 0;
+  if (h && args.size() == 4 && args[1] == "entry" && ParseInteger(args[2], kind) && ParseInteger(args[3], detail)) {
+    DataVisualizationEntry& e = t.visualizationEntries[Document::IdOf(h)];
+    e.kind = kind;
+    e.detail = detail;
+    return 0;
+  }
+  if (h && args.size() == 2 && args[1] == "visualized") {
+    t.visualized.insert(Document::IdOf(h));
+    return 0;
+  }
+  s.Fail("usage: data-visualization on|off | <label> entry <kind> <detail> | <label> visualized");
+  return 1;
+}
+
 // transfer-log: the info messages, the sounds played and the objects whose
 // attributes were replaced, in order; then cleared.
 int CmdTransferLog(Session& s, const std::vector<std::string>&) {
@@ -298,6 +487,8 @@ int CmdTransferLog(Session& s, const std::vector<std::string>&) {
           << p.dataBytes << " bytes\n";
   for (ObjectId id : t.replaced) s.out << "attributes replaced " << id << "\n";
   for (const std::string& n : t.componentNotices) s.out << "components changed " << n << "\n";
+  for (const std::string& n : t.visualizationLog) s.out << n << "\n";
+  t.visualizationLog.clear();
   t.infoMessages.clear();
   t.sounds.clear();
   t.replaced.clear();
@@ -309,9 +500,13 @@ SessionCommand attributesCmd("attributes",
                              "attributes <label> [fill <n>] [colors <ff> <fb> <pf> <pb>] [weight <n>] [style <n>] "
                              "[opacity <fill> <pen>] [class <name>]",
                              &CmdAttributes);
-SessionCommand fixAttributesCmd("fix-attributes", "fix-attributes <label> fill|pen", &CmdFixAttributes);
+SessionCommand fixAttributesCmd("fix-attributes", "fix-attributes <label> fill|pen|textures", &CmdFixAttributes);
 SessionCommand soundSettingsCmd("sound-settings", "sound-settings <on 0|1> <volume 0-255>", &CmdSoundSettings);
 SessionCommand transferLogCmd("transfer-log", "transfer-log", &CmdTransferLog);
+SessionCommand imageEffectsCmd("image-effects", "image-effects <label> <n>|none", &CmdImageEffects);
+SessionCommand dataVisualizationCmd("data-visualization",
+                                    "data-visualization on|off | <label> entry <kind> <detail> | <label> visualized",
+                                    &CmdDataVisualization);
 
 }  // namespace
 }  // namespace ydhost

@@ -17,6 +17,8 @@
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstring>
 #include <cmath>
 #include <iomanip>
 #include <memory>
@@ -26,6 +28,7 @@
 
 #include "HostServices.h"
 #include "IDTMExtensions.h"
+#include "IDTMSettings.h"
 #include "IDTMSupport.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
@@ -201,6 +204,64 @@ int16_t VolumeFromPolygon(KDObjectHandle polygon, KDObjectHandle extrude, KDObje
   return 0;
 }
 
+std::atomic<int64_t>& LiveSettings() {
+  static std::atomic<int64_t> live{0};
+  return live;
+}
+
+// The five settings blocks of a site-model object (a plug-in object of the
+// kind "DTM6"), kept in its tagged data; a block never written reads as its
+// size followed by zeros.
+class ObjectSettings final : public HostFresh<IDTMSettings, LiveSettings> {
+ public:
+  explicit ObjectSettings(ObjectId object) : fObject(object) {}
+  int32_t GetSiteSettings(void* b) override { return Get(0, b); }
+  int32_t SetSiteSettings(const void* b) override { return Set(0, b); }
+  int32_t GetSurfaceSettings(void* b) override { return Get(1, b); }
+  int32_t SetSurfaceSettings(const void* b) override { return Set(1, b); }
+  int32_t GetDisplaySettings(void* b) override { return Get(2, b); }
+  int32_t SetDisplaySettings(const void* b) override { return Set(2, b); }
+  int32_t GetContourSettings(void* b) override { return Get(3, b); }
+  int32_t SetContourSettings(const void* b) override { return Set(3, b); }
+  int32_t GetExtraSettings(void* b) override { return Get(4, b); }
+  int32_t SetExtraSettings(const void* b) override { return Set(4, b); }
+
+ private:
+  static constexpr OSType kTag = MakeOSType("ydDS");
+  static bool SizeFits(size_t block, const void* b) {
+    int32_t size = 0;
+    if (b) std::memcpy(&size, b, sizeof size);
+    return b && size == kDTMSettingsBlockSizes[block];
+  }
+  int32_t Get(size_t block, void* b) {
+    const Object* o = Doc().Find(fObject);
+    if (!o || !SizeFits(block, b)) return 1;
+    const size_t size = size_t(kDTMSettingsBlockSizes[block]);
+    auto* bytes = static_cast<uint8_t*>(b);
+    std::memset(bytes + 4, 0, size - 4);
+    auto t = o->tagged.find(kTag);
+    if (t == o->tagged.end()) return 0;
+    auto e = t->second.items.find(int32_t(block + 1));
+    if (e != t->second.items.end() && e->second.bytes.size() == size)
+      std::memcpy(bytes + 4, e->second.bytes.data() + 4, size - 4);
+    return 0;
+  }
+  int32_t Set(size_t block, const void* b) {
+    if (!Doc().Find(fObject) || !SizeFits(block, b)) return 1;
+    auto& bytes = Doc().Change(fObject).tagged[kTag].items[int32_t(block + 1)].bytes;
+    const auto* from = static_cast<const uint8_t*>(b);
+    bytes.assign(from, from + kDTMSettingsBlockSizes[block]);
+    return 0;
+  }
+  ObjectId fObject;
+};
+
+bool IsSiteModelObject(KDObjectHandle h) {
+  const Object* o = Obj(h);
+  const Object* format = o && o->type == kParametricNode ? Doc().Find(o->definition) : nullptr;
+  return format && FoldCase(format->name) == FoldCase(std::u16string(u"DTM6"));
+}
+
 class SiteModelSupport final : public HostCounted<IDTMSupport> {
  public:
   bool IsEnabled() override { return Site().enabled; }
@@ -232,6 +293,13 @@ class SiteModelSupport final : public HostCounted<IDTMSupport> {
     Surface* s = kind == Yardlow::Extension::kDTMProposed ? m->proposed.get() : m->existing.get();
     if (s) s->AddRef();
     return s;
+  }
+  int32_t GetObjectInterface(KDObjectHandle object, const YDIID& iid, IYDUnknown** out) override {
+    if (!out) return 1;
+    *out = nullptr;
+    if (iid != IID_IDTMSettings || !IsSiteModelObject(object)) return 1;
+    *out = new ObjectSettings(Document::IdOf(object));
+    return 0;
   }
 };
 

@@ -17,14 +17,17 @@
 #include "RecordObjects.h"
 #include "TXStringArray.h"
 #include "document/WrapperHelpers.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
 using namespace routines;
 using Yardlow::Extension::IExtension;
+using Yardlow::Extension::ParametricMessage;
 
 // IFC record kinds by the naming of IFC data: entity records ("Ifc..."),
 // property sets ("Pset_...") and quantity sets ("Qto_..."). Their fields are
@@ -250,10 +253,35 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
   int32_t IFC_DeleteIFCInfo(KDObjectHandle object, bool) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_DeleteIFCInfo");
-    Object* entity = EntityRecord(object);
-    if (!entity) return 1;
-    for (Object* r : Psets(object)) Doc().Delete(r->id);
-    Doc().Delete(entity->id);
+    std::vector<ObjectId> drop;
+    for (Object* r : IFCRecords(object, true)) drop.push_back(r->id);
+    for (ObjectId id : drop) Doc().Delete(id);
+    return drop.empty() ? 1 : 0;
+  }
+  // The entity and the standard sets of `from` copied onto `to`, which loses
+  // its own entity and (with replace) its own standard sets. Sets a user
+  // defined are records like any other here, and stay where they are.
+  int32_t IFC_CopyIFCData(KDObjectHandle from, KDObjectHandle to, bool replace) override {
+    Host::Current()->Record("service", "IIFCSupport::IFC_CopyIFCData");
+    Object* target = Obj(to);
+    if (!Obj(from) || !target) return 1;
+    if (from == to) return 0;
+    std::vector<ObjectId> copies, drop;
+    for (Object* r : IFCRecords(from, false)) copies.push_back(r->id);
+    for (Object* r : IFCRecords(to, false)) {
+      bool sourceHasIt = false;
+      for (ObjectId c : copies) sourceHasIt |= Doc().Find(c)->definition == r->definition;
+      if (replace || sourceHasIt || IFCKindOfName(Doc().Find(r->definition)->name) == 1) drop.push_back(r->id);
+    }
+    const ObjectId targetId = target->id;
+    for (ObjectId id : drop) Doc().Delete(id);
+    for (ObjectId c : copies) {
+      Object* copy = Doc().Duplicate(c);
+      if (!copy) continue;
+      const ObjectId copyId = copy->id;
+      Doc().Unlink(copyId);
+      Doc().LinkAtEnd(copyId, targetId, ListKind::Aux);
+    }
     return 0;
   }
   int32_t IFC_CreateCustomPset(const TXString& pset) override {
@@ -269,6 +297,18 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
   }
   void IFC_FinishCustomPset(const TXString&) override {
     Host::Current()->Record("service", "IIFCSupport::IFC_FinishCustomPset");
+  }
+  // The entity chooser answers what the session gave it, in order
+  // (`ifc-choose`); nothing given, or "none", is a chooser cancelled.
+  int32_t ChooseEntity(TXString& entity) override {
+    Host::Current()->Record("service", "IIFCSupport::ChooseEntity");
+    auto& answers = PartStateOf<std::vector<std::string>>(*Host::Current(), "wrappers.ifc-choices");
+    if (answers.empty()) return 1;
+    const std::string answer = answers.front();
+    answers.erase(answers.begin());
+    if (answer == "none") return 1;
+    SetText(entity, FromUtf8(answer));
+    return 0;
   }
   int32_t IFC_GetIFCVersion(int32_t& version) override {
     version = 2;  // IFC 4
@@ -348,6 +388,20 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
       Object* r = Doc().Find(id);
       Object* f = r && r->type == kRecordNode ? Doc().Find(r->definition) : nullptr;
       if (f && f->type == kFormatNode) out.push_back(r);
+    }
+    return out;
+  }
+  // The object's entity records and standard sets ("Ifc...", "Pset_...",
+  // "Qto_..."), and with settings its IFC settings records ("HRX_IFC...",
+  // "HRX_TIFC...").
+  static std::vector<Object*> IFCRecords(KDObjectHandle object, bool settings) {
+    std::vector<Object*> out;
+    for (Object* r : Records(object)) {
+      const std::u16string& name = Doc().Find(r->definition)->name;
+      const std::u16string folded = FoldCase(name);
+      if (IFCKindOfName(name) != 0 ||
+          (settings && (folded.rfind(u"hrx_ifc", 0) == 0 || folded.rfind(u"hrx_tifc", 0) == 0)))
+        out.push_back(r);
     }
     return out;
   }
@@ -480,6 +534,16 @@ class ExtendedProps final : public HostCounted<IExtendedProps> {
     index = Table().IdOf(e);
     return 0;
   }
+  // Recorded with the message's code; an object whose kind no loaded
+  // plug-in defines does not receive it.
+  int32_t SendParametricMessage(KDObjectHandle object, ParametricMessage* message, int32_t& result) override {
+    if (!message) return 1;
+    Host::Current()->Record("service", "IExtendedProps::SendParametricMessage " + std::to_string(message->fAction));
+    const int32_t answer = Extensions::Of(*Host::Current()).SendParametric(object, *message);
+    if (answer == kNoExtension) return 1;
+    result = answer;
+    return 0;
+  }
 
  private:
   // The properties of the plug-in object types, by code reference (the
@@ -597,6 +661,17 @@ void Install(Host& host) {
 
 // After the text part, whose host variables it keeps answering.
 HostPart part("wrappers: services", &Install, 1);
+
+// ifc-choose <entity>|none: what the IFC entity chooser answers next.
+int CmdIfcChoose(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: ifc-choose <entity>|none");
+    return 1;
+  }
+  PartStateOf<std::vector<std::string>>(s.host, "wrappers.ifc-choices").push_back(args[0]);
+  return 0;
+}
+SessionCommand ifcChooseCmd("ifc-choose", "ifc-choose <entity>|none", &CmdIfcChoose);
 
 }  // namespace
 }  // namespace ydhost

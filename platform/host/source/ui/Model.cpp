@@ -703,6 +703,13 @@ void DumpList(const UIListBrowser& list, std::ostream& out) {
       const auto& cell = row.cells[k];
       out << (k ? " |" : "") << " " << Quote(cell.text);
       if (cell.image >= 0) out << " image " << cell.image;
+      if (auto red = cell.values.find(1001); red != cell.values.end()) {
+        auto value = [&](int32_t key) {
+          auto it = cell.values.find(key);
+          return it == cell.values.end() ? int64_t(0) : int64_t(it->second);
+        };
+        out << " colour " << red->second << "," << value(100101) << "," << value(100102);
+      }
     }
     out << "\n";
   }

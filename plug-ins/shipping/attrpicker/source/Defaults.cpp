@@ -40,6 +40,11 @@ void PickUpFromDefaults(EyedropperState* state) {
     p.className.value = name;
   }
   if (On(s, kWallSlabRoofThickness)) gSDK->GetDefaultWallThickness(p.wallThickness);
+  if (On(s, kLineMarkers) || On(s, kLineMarkerSize)) {
+    bool start = false, end = false;
+    gSDK->GetDefaultMarkersEx(start, end, p.markerStyle, p.markerSize);
+    p.startMarker = start, p.endMarker = end;
+  }
 }
 
 void PutDownToDefaults(EyedropperState* state) {
@@ -87,6 +92,20 @@ void PutDownToDefaults(EyedropperState* state) {
     gSDK->SetDefaultColors(c);
     if (byClass && p.fillColorsByClass) gSDK->SetDefaultFillColorByClass();
     if (byClass && p.penColorsByClass) gSDK->SetDefaultPenColorByClass();
+  }
+  // Markers: kind and visibility, size, or both; a marker kind moved
+  // without its size keeps the default's size, a size moved alone keeps the
+  // default's kind and visibility.
+  if (p.markersPicked && (On(s, kLineMarkers) || On(s, kLineMarkerSize))) {
+    const bool kinds = On(s, kLineMarkers), size = On(s, kLineMarkerSize);
+    bool start = false, end = false;
+    int32_t style = 0;
+    double inches = 0;
+    gSDK->GetDefaultMarkersEx(start, end, style, inches);
+    if (kinds) start = p.startMarker, end = p.endMarker, style = p.markerStyle;
+    if (size) inches = p.markerSize;
+    gSDK->SetDefaultMarkersEx(start, end, style, inches);
+    if (kinds && byClass && p.markersByClass) gSDK->SetDefaultMarkersByClass();
   }
   // The text defaults follow a text pick-up whatever the text categories.
   if (p.textStylePicked) {

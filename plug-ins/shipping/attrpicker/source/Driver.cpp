@@ -29,9 +29,6 @@ void ShowDataVisualizationAlert(bool pickUp) {
                   TXString(), TXString(), TXString());
 }
 
-// No data visualisation service here: nothing governs an object's look.
-bool IsDataVisualizedObject(KDObjectHandle) { return false; }
-
 void CollectSelected(KDObjectHandle h, CallBackBlock*, void* env) {
   static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
 }

@@ -6,6 +6,8 @@
 #include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IDataVisualization.h"
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
 
@@ -102,6 +104,24 @@ KDObjectHandle ValidSource(const EyedropperState& state) {
   if (!state.picked.source || state.picked.sourceDocument != gSDK->GetDrawingHeader()) return nullptr;
   auto h = reinterpret_cast<KDObjectHandle>(uintptr_t(state.picked.source));
   return gSDK->IsObjectInDocument(h) ? h : nullptr;
+}
+
+// A visualisation governs the object unless the service is off or answers
+// the entry of an object nothing governs (kind 7, detail 4).
+bool IsDataVisualizedObject(KDObjectHandle h) {
+  void* out = nullptr;
+  if (!h || JD_YDQueryInterface(IID_IDataVisualization, &out) != 0 || !out) return false;
+  auto* service = static_cast<IDataVisualization*>(out);
+  bool governed = false;
+  if (service->IsVisualizationOn()) {
+    DataVisualizationEntry entry;
+    if (service->GetObjectEntry(h, entry))
+      governed = !(entry.kind == 7 && entry.detail == 4);
+    else
+      governed = service->IsObjectVisualized(h);
+  }
+  service->Release();
+  return governed;
 }
 
 }  // namespace Attrpicker

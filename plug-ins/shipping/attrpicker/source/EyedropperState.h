@@ -91,6 +91,13 @@ struct PickedRecord {
   };
   std::vector<Record> records;
   KDObjectHandle recordsDocument = nullptr;
+  // The parameters of a plug-in object source: a detached duplicate of its
+  // parametric record (owned) with its format's size at the pick-up.
+  Record parameters;
+  // The five settings blocks of a site-model source, each starting with its
+  // size; picked only by the last pick-up from a site model.
+  uint8_t siteSettingsPicked = 0;
+  std::vector<uint8_t> siteSettings[5];
   // The host's copy of a source viewport's settings (owned), with the
   // document it was made in.
   uint8_t viewportPicked = 0;
@@ -100,6 +107,13 @@ struct PickedRecord {
   TXString labelName;
   std::vector<WorldPt> labelPoints;
   TXString labelTexts[3];
+  // Drop shadow: on or off, and the host's 40-byte record when the source
+  // has one.
+  uint8_t shadowPicked = 0, shadowOn = 0, shadowRecordPresent = 0;
+  uint8_t shadowRecord[40] = {};
+  // The source of image effects, when it has some.
+  KDObjectHandle imageEffectsSource = nullptr;
+  uint8_t hasImageEffects = 0;
   // Class name of the source.
   Optional<TXString> className;
   // The source as clicked, kept as a number and checked against the
@@ -163,6 +177,20 @@ void RunStyleRequests(KDObjectHandle clicked, EyedropperState& state);
 void PickUpRecords(KDObjectHandle source, EyedropperState& state);
 void ApplyRecords(KDObjectHandle target, EyedropperState& state);
 void FreePickedRecords(PickedRecord& p);
+// The record's parameters onto a plug-in object target of the same kind
+// (its style's parameters and a stair's "UUID" kept); true when the record
+// was attached, else it is still the caller's.
+bool CopyParameterRecord(KDObjectHandle record, KDObjectHandle target);
+// The target's own IFC records kept (detached copies) before the records
+// step, and the IFC data given after it: the source's when IFC data are
+// transferred, else the target's own.
+std::vector<KDObjectHandle> KeepOwnIFCRecords(KDObjectHandle target);
+void ApplyIFCData(KDObjectHandle target, const std::vector<KDObjectHandle>& ownIFC, EyedropperState& state);
+// Tells a plug-in object target that it received attributes (code 51) with
+// the source when it may have it.
+void NotifyParametricTarget(KDObjectHandle target, EyedropperState& state);
+// Whether a data visualisation governs the object's look.
+bool IsDataVisualizedObject(KDObjectHandle h);
 void PickUpViewport(KDObjectHandle source, EyedropperState& state);
 void ApplyViewport(KDObjectHandle target, EyedropperState& state);
 void ReleaseViewport(PickedRecord& p);

@@ -69,8 +69,8 @@ void AttachComponentData(KDObjectHandle target, const StructurePick& kind) {
   if (copy) gSDK->AttachAuxObject(copy, target);
 }
 
-// This host has no objects that keep their components from the tool.
-bool ProtectsComponents(KDObjectHandle) { return false; }
+// Objects the host marks keep their components from the tool.
+bool ProtectsComponents(KDObjectHandle h) { return gSDK->ProtectsTexturesAndComponents(h); }
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // The transfer engine: what a pick-up reads from one object into the state
 // and what a put-down writes onto a target, in a fixed order, for the
 // graphic attributes (pen, fill, colours, opacity, markers) and the class.
+#include <cstddef>
 #include <cstring>
 
 #include "ModuleLink.h"
@@ -8,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "TXResourceString.h"
+#include "TaggedValueRecord.h"
 
 namespace Attrpicker {
 
@@ -35,6 +37,29 @@ int32_t ClassIndexOf(const TXString& name) {
 }
 
 bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
+
+// Request 4005: {object, class binding refused, mode 0 remember / 1 give}.
+struct TextureBlock {
+  KDObjectHandle object = nullptr;
+  uint8_t noClassBinding = 0;
+  uint8_t mode = 0;
+};
+static_assert(offsetof(TextureBlock, noClassBinding) == 8 && offsetof(TextureBlock, mode) == 9);
+
+// Request 6035, 24 bytes: {source, target, query, answer, object effects,
+// viewport effects}.
+struct ImageEffectsBlock {
+  KDObjectHandle source = nullptr;
+  KDObjectHandle target = nullptr;
+  uint8_t query = 0, answer = 0, objectEffects = 0, viewportEffects = 0;
+  uint8_t reserved[4] = {};
+};
+static_assert(sizeof(ImageEffectsBlock) == 24 && offsetof(ImageEffectsBlock, query) == 16);
+
+bool TakesTextures(KDObjectHandle h) {
+  TaggedValueRecord r;
+  return gSDK->GetObjectProperty(h, 500, &r) && r.value[0] != 0;
+}
 
 }  // namespace
 
@@ -68,6 +93,12 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     p.penOpacity.Set(pen);
     p.fillOpacityByClass = fillByClass, p.penOpacityByClass = penByClass;
   }
+  // Drop shadow.
+  if (On(state, kObjectDropShadow)) {
+    p.shadowPicked = 1;
+    p.shadowOn = gSDK->IsDropShadowOn(source);
+    p.shadowRecordPresent = gSDK->GetDropShadowData(source, p.shadowRecord);
+  }
   const FixedFlags fixed = GetFixedAttributeFlags(source);
   PickUpLabels(source, state);
   // Pen and fill: kept from before when not read here.
@@ -87,6 +118,10 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   } else {
     p.fillPicked = 0;
   }
+  // The host remembers the textures of the object as clicked.
+  TextureBlock textures;
+  textures.object = clicked;
+  gSDK->HostRequest(4005, &textures, nullptr);
   // Colours.
   p.colorsPicked = 0;
   if (!group && TakesObjectColors(source)) {
@@ -116,6 +151,13 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
   // Text style and layout; a text's colour is the pen colour.
   p.textStylePicked = p.textLayoutPicked = 0;
   PickUpText(source, state);
+  // Image effects.
+  ImageEffectsBlock effects;
+  effects.source = source;
+  effects.query = 1;
+  gSDK->HostRequest(6035, &effects, nullptr);
+  p.imageEffectsSource = effects.answer ? source : nullptr;
+  p.hasImageEffects = effects.answer;
   if (On(state, kPickupSetsDefault)) {
     gSDK->BeginUndoEvent(21);
     gSDK->NameUndoEvent(TXIndexedResourceString(11115, 2, 1));
@@ -137,12 +179,22 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   const bool classMatch = On(state, kOtherClass) ||
                           (p.className.present && JD_GetObjectClass(gHostCallBack, target) == ClassIndexOf(p.className.value));
   const bool byClass = On(state, kUseClassAttributes) && classMatch;
+  const bool keepsTextures = gSDK->ProtectsTexturesAndComponents(target);
   ApplyDimension(target, state, chainMember);
   // Opacity.
   if (p.fillOpacity.present && On(state, kObjectOpacity)) {
     gSDK->SetObjectOpacity(target, p.fillOpacity.value, p.penOpacity.value);
     if (byClass && (p.fillOpacityByClass || p.penOpacityByClass))
       gSDK->SetOpacityFlags(target, p.fillOpacityByClass, p.penOpacityByClass);
+  }
+  // Drop shadow: on or off, and the source's record or none.
+  if (On(state, kObjectDropShadow) && p.shadowPicked) {
+    gSDK->SetDropShadowOn(target, p.shadowOn != 0);
+    uint8_t own[40];
+    if (p.shadowRecordPresent)
+      gSDK->SetDropShadowData(target, p.shadowRecord);
+    else if (gSDK->GetDropShadowData(target, own))
+      gSDK->RemoveDropShadowData(target);
   }
   ApplyLabels(target, state);
   const FixedFlags fixed = GetFixedAttributeFlags(target);
@@ -159,7 +211,9 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     }
   }
   ApplyText(target, state);
+  const std::vector<KDObjectHandle> ownIFC = KeepOwnIFCRecords(target);
   ApplyRecords(target, state);
+  ApplyIFCData(target, ownIFC, state);
   ApplyStructure(target, state);
   ApplyViewport(target, state);
   ApplyChainDimension(target, state);
@@ -167,6 +221,14 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   if (On(state, kFillStyle) && fillAllowed) {
     gSDK->SetFillPattern(target, p.fillPattern);
     if (byClass && p.fillByClass) gSDK->SetFillPatternByClass(target);
+  }
+  // Textures, unless the target keeps its own.
+  if (On(state, kFillTexture) && !keepsTextures && TakesTextures(target)) {
+    TextureBlock give;
+    give.object = target;
+    give.noClassBinding = byClass ? 0 : 1;
+    give.mode = 1;
+    gSDK->HostRequest(4005, &give, nullptr);
   }
   // Colours: only the chosen ones replace the target's.
   if (p.colorsPicked && TakesObjectColors(target)) {
@@ -188,6 +250,16 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
     if (penAllowed && ((penNone && penWasByClass) || (penBoth && byClass && p.penColorsByClass)))
       gSDK->SetPenColorByClass(target);
   }
+  // Image effects of the source.
+  // (kept as a handle: used only while it is still in the document)
+  if (p.hasImageEffects && p.imageEffectsSource && gSDK->IsObjectInDocument(p.imageEffectsSource)) {
+    ImageEffectsBlock give;
+    give.source = p.imageEffectsSource;
+    give.target = target;
+    give.objectEffects = On(state, kObjectImageEffects);
+    give.viewportEffects = On(state, kViewportImageEffects);
+    gSDK->HostRequest(6035, &give, nullptr);
+  }
   // Class.
   if (On(state, kOtherClass) && p.className.present) {
     const int32_t index = gSDK->CreateClass(p.className.value);
@@ -207,6 +279,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   }
   // The host hears that the target's attributes were replaced.
   gSDK->HostRequest(1029, &target, nullptr);
+  NotifyParametricTarget(target, state);
   gSDK->ResetObject(target);
 }
 

@@ -5,6 +5,8 @@
 #include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IDataVisualization.h"
 #include "ISDK.h"
 #include "TXResourceString.h"
 #include "ViewportTransferBlock.h"
@@ -26,6 +28,11 @@ bool IsLayerViewport(KDObjectHandle h) {
   return name.GetStdString() == "HRX_layerviewport";
 }
 
+IDataVisualization* Visualization() {
+  void* out = nullptr;
+  return JD_YDQueryInterface(IID_IDataVisualization, &out) == 0 ? static_cast<IDataVisualization*>(out) : nullptr;
+}
+
 void Alert(int16_t text) {
   gSDK->ShowAlert(TXIndexedResourceString(11001, text, 1), TXIndexedResourceString(11001, int16_t(text + 1), 1), true,
                   TXString(), TXString(), TXString());
@@ -43,6 +50,11 @@ void PickUpViewport(KDObjectHandle source, EyedropperState& state) {
   block.first = source;
   block.makeCopy = 1;
   gSDK->HostRequest(3604, &block, nullptr);
+  if (On(state, kViewportDataVisualizations))
+    if (IDataVisualization* v = Visualization()) {
+      v->PickUpViewportVisualization(source);
+      v->Release();
+    }
   if (block.second) {
     if (p.viewportCopy) gSDK->DeleteObject(p.viewportCopy, false);
     p.viewportCopy = block.second;
@@ -65,6 +77,11 @@ void ApplyViewport(KDObjectHandle target, EyedropperState& state) {
   block.renderProperties = type == kViewport && On(state, 31);
   block.otherProperties = On(state, kViewportOtherProperties);
   gSDK->HostRequest(3604, &block, nullptr);
+  if (type == kViewport && On(state, kViewportDataVisualizations))
+    if (IDataVisualization* v = Visualization()) {
+      v->PutDownViewportVisualization(target);
+      v->Release();
+    }
   if (type == kParametric && block.resultD) {
     Alert(13);
     return;

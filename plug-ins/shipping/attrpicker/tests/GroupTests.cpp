@@ -2,6 +2,7 @@
 // transfer engine: a source and a target per case, picked up and put down
 // through the engine, each checked by what the host then answers for the
 // target.
+#include <algorithm>
 #include <cstring>
 #include <set>
 
@@ -9,13 +10,19 @@
 #include "AttrpickerTestHost.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
+#include "IDTMSettings.h"
+#include "IDTMSupport.h"
+#include "IIFCSupport.h"
 #include "ISDK.h"
+#include "RecordHandlers.h"
 #include "StyleRequestBlock.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/WallStyles.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/tools/StyleSupport.h"
 
 using namespace Attrpicker;
 using ydhost::ObjectId;
@@ -775,6 +782,406 @@ TEST_F(GroupTest, DefaultsTakeOnlyTheChosenColoursAndTheClass) {
   TXString name;
   JD_GetClassName(gHostCallBack, JD_GetActiveClass(gHostCallBack), name);
   EXPECT_EQ(name.GetStdString(), "Doors");
+}
+
+}  // namespace
+
+namespace {
+
+// Plug-in objects of a kind made from their parametric record: text fields
+// with their values.
+class ParameterTest : public GroupTest {
+ protected:
+  KDObjectHandle Parametric(const std::string& label, const std::string& kind,
+                            const std::vector<std::pair<std::string, std::string>>& fields) {
+    ydhost::Document& doc = host->Doc();
+    ydhost::Object& o = doc.NewObject(86);
+    const ObjectId id = o.id;
+    Name(label, ydhost::Document::HandleOf(id));
+    for (const auto& f : fields) RunLine("record " + label + " " + kind + " " + f.first + " text " + f.second);
+    ydhost::Object* format = doc.Find(doc.FindNamed(ydhost::FromUtf8(kind)));
+    Own(format->format).parametric = true;
+    doc.Change(id).definition = format->id;
+    return ydhost::Document::HandleOf(id);
+  }
+  static std::string Param(KDObjectHandle h, const char* name) {
+    return YDFC::YDObjects::YDParametricObj(h).GetParamString(TXString(name)).GetStdString();
+  }
+  // Records of the format anywhere in the document (attached or not).
+  int RecordsInDocument(const std::u16string& format) {
+    ydhost::Document& doc = host->Doc();
+    int n = 0;
+    for (size_t id = 1; id < doc.SlotCount(); ++id) {
+      const ydhost::Object* r = doc.Find(ObjectId(id));
+      const ydhost::Object* f = r && r->type == 48 ? doc.Find(r->definition) : nullptr;
+      n += f && f->name == format;
+    }
+    return n;
+  }
+  std::vector<std::u16string> RecordNames(KDObjectHandle h) {
+    ydhost::Document& doc = host->Doc();
+    std::vector<std::u16string> names;
+    for (ObjectId id : doc.ListOf(ydhost::Document::IdOf(h), ydhost::ListKind::Aux)) {
+      const ydhost::Object* a = doc.Find(id);
+      const ydhost::Object* f = a && a->type == 48 ? doc.Find(a->definition) : nullptr;
+      if (f) names.push_back(f->name);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+};
+
+TEST_F(ParameterTest, PluginParametersGoOntoAnObjectOfTheSameKindAndAStairKeepsItsUUID) {
+  KDObjectHandle src = Parametric("src", "Stair", {{"Steps", "12"}, {"UUID", "src-id"}});
+  KDObjectHandle same = Parametric("same", "Stair", {{"Steps", "3"}, {"UUID", "own-id"}});
+  KDObjectHandle door = Parametric("door", "Door", {{"Width", "900"}});
+  Session("rect plain 0 0 10 10");
+  // Off: nothing moves.
+  Only({});
+  PickUpFromObject(src, state);
+  ApplyToObject(same, state, false);
+  EXPECT_EQ(Param(same, "Steps"), "3");
+  Only({kOtherPluginParameters});
+  PickUpFromObject(src, state);
+  // The pick-up keeps one detached copy.
+  EXPECT_EQ(RecordsInDocument(u"Stair"), 3);
+  ApplyToObject(same, state, false);
+  EXPECT_EQ(Param(same, "Steps"), "12");
+  EXPECT_EQ(Param(same, "UUID"), "own-id");
+  EXPECT_EQ(RecordNames(same), std::vector<std::u16string>{u"Stair"});
+  EXPECT_EQ(Param(src, "Steps"), "12");
+  EXPECT_EQ(Param(src, "UUID"), "src-id");
+  // Another kind, a plain object: nothing is attached and no copy is left.
+  ApplyToObject(door, state, false);
+  ApplyToObject(Labelled("plain"), state, false);
+  EXPECT_EQ(Param(door, "Width"), "900");
+  EXPECT_EQ(RecordNames(door), std::vector<std::u16string>{u"Door"});
+  EXPECT_TRUE(RecordNames(Labelled("plain")).empty());
+  EXPECT_EQ(RecordsInDocument(u"Stair"), 3);
+  // The records category alone does not move a plug-in object's parameters.
+  Only({kOtherRecord});
+  KDObjectHandle other = Parametric("other", "Stair", {{"Steps", "1"}, {"UUID", "x"}});
+  PickUpFromObject(src, state);
+  ApplyToObject(other, state, false);
+  EXPECT_EQ(Param(other, "Steps"), "1");
+}
+
+TEST_F(ParameterTest, APickUpThatSetsDefaultsMakesTheSourcesParametersTheDefaultsOfItsKind) {
+  KDObjectHandle src = Parametric("src", "Stair", {{"Steps", "12"}, {"UUID", "src-id"}});
+  KDObjectHandle format = gSDK->GetObjectDefinition(gSDK->FindAuxObjectOfType(src, 48));
+  ASSERT_NE(format, nullptr);
+  const auto defaultOf = [&](const char* field) {
+    TFormatHandler f(format);
+    const int16_t index = f.GetFieldIndex(TXString(field));
+    TRecordItem item(f.GetFieldType(index), false, false);
+    TXString text;
+    if (index < 1 || !f.GetFieldDefault(index, item) || !item.GetFormattedValue(text)) return std::string("<none>");
+    return text.GetStdString();
+  };
+  const std::string before = defaultOf("Steps");
+  ASSERT_NE(before, "12");
+  // Parameters alone leave the defaults.
+  Only({kOtherPluginParameters});
+  PickUpFromObject(src, state);
+  EXPECT_EQ(defaultOf("Steps"), before);
+  Only({kOtherPluginParameters, kPickupSetsDefault});
+  PickUpFromObject(src, state);
+  EXPECT_EQ(defaultOf("Steps"), "12");
+  EXPECT_EQ(defaultOf("UUID"), "src-id");
+}
+
+TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
+  KDObjectHandle src = Parametric("src", "Stair", {{"Steps", "12"}, {"Rise", "180"}, {"UUID", "src-id"}});
+  Parametric("instyle", "Stair", {{"Steps", "20"}, {"Rise", "160"}, {"UUID", "style-id"}});
+  Session("plugin-style Stair StairStyle instyle");
+  Session("plugin-style Stair none");
+  KDObjectHandle style = gSDK->GetParentObject(Labelled("instyle"));
+  ASSERT_NE(style, nullptr);
+  {
+    YDFC::Tools::YDStyleSupport support;
+    ASSERT_TRUE(support.LoadFromStyle(style));
+    for (const char* name : {"Steps", "Rise", "UUID"}) {
+      support.AddParam(TXString(name), 0);
+      ASSERT_TRUE(support.SetParamSetting(TXString(name), std::string(name) == "Steps" ? 1 : 0)) << name;
+    }
+    ASSERT_TRUE(support.SaveToStyle());
+  }
+  KDObjectHandle styled = Parametric("styled", "Stair", {{"Steps", "20"}, {"Rise", "150"}, {"UUID", "own-id"}});
+  ASSERT_TRUE(gSDK->SetObjectStyleIndex(styled, gSDK->GetObjectInternalIndex(style)));
+  Only({kOtherPluginParameters});
+  PickUpFromObject(src, state);
+  const int before = RecordsInDocument(u"Stair");
+  ApplyToObject(styled, state, false);
+  EXPECT_EQ(Param(styled, "Steps"), "20");  // by style
+  EXPECT_EQ(Param(styled, "Rise"), "180");
+  EXPECT_EQ(Param(styled, "UUID"), "own-id");
+  EXPECT_EQ(RecordNames(styled), std::vector<std::u16string>{u"Stair"});
+  // The copy the styled target did not take is gone.
+  EXPECT_EQ(RecordsInDocument(u"Stair"), before);
+}
+
+TEST_F(ParameterTest, APlugInObjectHearsOfParametersAndOfTheSourceItWasGiven) {
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/attrpickerfixture.so", &error), nullptr) << error;
+  using YDFC::YDObjects::YDParametricObj;
+  KDObjectHandle src = YDParametricObj(TXString("Callout"), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  KDObjectHandle target = YDParametricObj(TXString("Callout"), YDFC::Math::YDPoint2D(100, 0), 0).GetHandle();
+  ASSERT_TRUE(src && target);
+  YDParametricObj(src).SetParamString(TXString("Note"), TXString("from src"));
+  YDParametricObj(target).SetParamString(TXString("Note"), TXString("mine"));
+  // Parameters: the target sees the record (code 48) before it is put in,
+  // then hears of the source (code 51).
+  Only({kOtherPluginParameters});
+  PickUpFromObject(src, state);
+  ApplyToObject(target, state, false);
+  EXPECT_EQ(Param(target, "Note"), "from src (seen)");
+  EXPECT_EQ(Param(src, "Note"), "from src");
+  EXPECT_EQ(Param(src, "Seen"), "51");
+  // A callout hears of the source with plug-in parameters off, and takes
+  // no parameters.
+  YDParametricObj(src).SetParamString(TXString("Seen"), TXString(""));
+  Only({kFillStyle});
+  PickUpFromObject(src, state);
+  ApplyToObject(target, state, false);
+  EXPECT_EQ(Param(src, "Seen"), "51");
+  EXPECT_EQ(Param(target, "Note"), "from src (seen)");
+  // A source no longer in the picked document is not handed on.
+  YDParametricObj(src).SetParamString(TXString("Seen"), TXString(""));
+  state.picked.sourceDocument = target;
+  ApplyToObject(target, state, false);
+  EXPECT_EQ(Param(src, "Seen"), "");
+}
+
+TEST_F(ParameterTest, SiteModelSettingsGoOnlyFromTheLastPickUpOfASiteModel) {
+  KDObjectHandle a = Parametric("a", "DTM6", {{"Name", "A"}});
+  KDObjectHandle b = Parametric("b", "DTM6", {{"Name", "B"}});
+  KDObjectHandle door = Parametric("door", "Door", {{"Width", "900"}});
+  const auto settings = [](KDObjectHandle h) {
+    void* out = nullptr;
+    EXPECT_EQ(JD_YDQueryInterface(IID_IDTMSupport, &out), 0);
+    auto* support = static_cast<Yardlow::Extension::IDTMSupport*>(out);
+    IYDUnknown* s = nullptr;
+    const int32_t answer = support->GetObjectInterface(h, IID_IDTMSettings, &s);
+    support->Release();
+    EXPECT_EQ(answer == 0, s != nullptr);
+    return static_cast<IDTMSettings*>(s);
+  };
+  // Block 3 (1248 bytes) and block 5 (8 bytes) of a site model.
+  const auto write = [&](KDObjectHandle h, uint8_t mark) {
+    IDTMSettings* s = settings(h);
+    ASSERT_NE(s, nullptr);
+    std::vector<uint8_t> display(1248, mark), extra(8, uint8_t(mark + 1));
+    const int32_t sizes[2] = {1248, 8};
+    std::memcpy(display.data(), &sizes[0], 4);
+    std::memcpy(extra.data(), &sizes[1], 4);
+    EXPECT_EQ(s->SetDisplaySettings(display.data()), 0);
+    EXPECT_EQ(s->SetExtraSettings(extra.data()), 0);
+    // A block of the wrong size is refused.
+    extra[0] = 9;
+    EXPECT_EQ(s->SetExtraSettings(extra.data()), 1);
+    s->Release();
+  };
+  const auto marks = [&](KDObjectHandle h) {
+    IDTMSettings* s = settings(h);
+    std::vector<uint8_t> display(1248, 0), extra(8, 0);
+    const int32_t sizes[2] = {1248, 8};
+    std::memcpy(display.data(), &sizes[0], 4);
+    std::memcpy(extra.data(), &sizes[1], 4);
+    EXPECT_EQ(s->GetDisplaySettings(display.data()), 0);
+    EXPECT_EQ(s->GetExtraSettings(extra.data()), 0);
+    s->Release();
+    return std::pair<int, int>(display[1247], extra[7]);
+  };
+  EXPECT_EQ(settings(door), nullptr);
+  write(a, 40);
+  write(b, 70);
+  Only({kOtherPluginParameters});
+  PickUpFromObject(a, state);
+  ApplyToObject(b, state, false);
+  EXPECT_EQ(marks(b), (std::pair<int, int>(40, 41)));
+  // After a pick-up from a door the site model keeps its own settings.
+  write(b, 70);
+  PickUpFromObject(door, state);
+  ApplyToObject(b, state, false);
+  EXPECT_EQ(marks(b), (std::pair<int, int>(70, 71)));
+}
+
+TEST_F(ParameterTest, IFCDataMoveOnlyByTheirCategoryAndATargetKeepsItsOwn) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("rect u 40 0 50 10");
+  for (const char* line : {"record src IfcWall Name text SrcWall", "record src Pset_WallCommon Fire text F60",
+                           "record src HRX_IFC_Settings Mode text src", "record src Info Code integer 7",
+                           "record t IfcSlab Name text OwnSlab", "record t HRX_IFC_Settings Mode text t",
+                           "record u IfcSlab Name text OwnSlab", "record u HRX_IFC_Settings Mode text u"})
+    Session(line);
+  using Names = std::vector<std::u16string>;
+  // Records and no IFC data: the target keeps its own IFC data and IFC
+  // record, and takes the other records.
+  Only({kOtherRecord});
+  PickUpFromObject(Labelled("src"), state);
+  ApplyToObject(Labelled("t"), state, false);
+  EXPECT_EQ(RecordNames(Labelled("t")), (Names{u"HRX_IFC_Settings", u"IfcSlab", u"Info"}));
+  EXPECT_EQ(RecordValues(*host, Labelled("t"), u"Info"), std::vector<int32_t>{7});
+  // IFC data: the source's entity and sets, the target's own IFC record.
+  Only({kOtherIFCData});
+  PickUpFromObject(Labelled("src"), state);
+  ApplyToObject(Labelled("u"), state, false);
+  EXPECT_EQ(RecordNames(Labelled("u")), (Names{u"HRX_IFC_Settings", u"IfcWall", u"Pset_WallCommon"}));
+  void* out = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IIFCSupport, &out), 0);
+  auto* ifc = static_cast<IIFCSupport*>(out);
+  TXString entity;
+  EXPECT_EQ(ifc->IFC_GetIFCEntity(Labelled("u"), entity), 0);
+  EXPECT_EQ(entity.GetStdString(), "IfcWall");
+  ifc->Release();
+  // The source keeps all of its own.
+  EXPECT_EQ(RecordNames(Labelled("src")), (Names{u"HRX_IFC_Settings", u"IfcWall", u"Info", u"Pset_WallCommon"}));
+}
+
+TEST_F(GroupTest, DropShadowsTexturesAndImageEffectsFollowTheirCategories) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("rect kept 40 0 50 10");
+  Session("rect plain 60 0 70 10");
+  Session("text label 0 40 Note");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t"), kept = Labelled("kept"), plain = Labelled("plain");
+  uint8_t shadow[40];
+  for (int i = 0; i < 40; ++i) shadow[i] = uint8_t(i + 1);
+  gSDK->SetDropShadowOn(src, true);
+  ASSERT_TRUE(gSDK->SetDropShadowData(src, shadow));
+  gSDK->SetTextureRef(src, 3, 5);
+  gSDK->SetTextureRef(src, 1, 6);
+  Session("image-effects src 4");
+  Session("fix-attributes kept textures");
+  // Off: nothing of the three.
+  Only({});
+  PickUpFromObject(src, state);
+  ApplyToObject(t, state, false);
+  uint8_t read[40] = {};
+  EXPECT_FALSE(gSDK->IsDropShadowOn(t));
+  EXPECT_FALSE(gSDK->GetDropShadowData(t, read));
+  EXPECT_EQ(gSDK->GetTextureRef(t, 3, false), 0);
+  Only({kObjectDropShadow, kFillTexture, kObjectImageEffects});
+  PickUpFromObject(src, state);
+  for (KDObjectHandle h : {t, kept, Labelled("label")}) ApplyToObject(h, state, false);
+  EXPECT_TRUE(gSDK->IsDropShadowOn(t));
+  ASSERT_TRUE(gSDK->GetDropShadowData(t, read));
+  EXPECT_EQ(std::memcmp(read, shadow, 40), 0);
+  EXPECT_EQ(gSDK->GetTextureRef(t, 3, false), 5);
+  EXPECT_EQ(gSDK->GetTextureRef(t, 1, false), 6);
+  // A target that keeps its textures, and a text, which takes none.
+  EXPECT_EQ(gSDK->GetTextureRef(kept, 3, false), 0);
+  EXPECT_EQ(gSDK->GetTextureRef(Labelled("label"), 3, false), 0);
+  // The image effects went with the source's.
+  const auto effects = [](KDObjectHandle h) {
+    uint8_t block[24] = {};
+    std::memcpy(block, &h, sizeof h);
+    block[16] = 1;
+    gSDK->HostRequest(6035, block, nullptr);
+    return int(block[17]);
+  };
+  EXPECT_EQ(effects(t), 1);
+  EXPECT_EQ(effects(plain), 0);
+  // A source without a shadow record takes the target's away; its shadow
+  // is off.
+  PickUpFromObject(plain, state);
+  ApplyToObject(t, state, false);
+  EXPECT_FALSE(gSDK->IsDropShadowOn(t));
+  EXPECT_FALSE(gSDK->GetDropShadowData(t, read));
+}
+
+TEST_F(GroupTest, ATextureFollowingItsClassStaysSoOnlyUnderClassMatch) {
+  Session("rect src 0 0 10 10");
+  Session("rect t 20 0 30 10");
+  Session("rect u 40 0 50 10");
+  Session("attributes src class Brick");
+  KDObjectHandle src = Labelled("src");
+  const int32_t brick = JD_GetObjectClass(gHostCallBack, src);
+  gSDK->SetClassTexture(brick, 7);
+  gSDK->SetTextureRef(src, 3, -1);
+  ASSERT_EQ(gSDK->GetTextureRef(src, 3, true), 7);
+  // Class attributes used and the class given: the part follows the class.
+  Only({kFillTexture, kUseClassAttributes, kOtherClass});
+  PickUpFromObject(src, state);
+  ApplyToObject(Labelled("t"), state, false);
+  EXPECT_EQ(gSDK->GetTextureRef(Labelled("t"), 3, false), -1);
+  // Without class attributes the class's texture itself.
+  Only({kFillTexture});
+  PickUpFromObject(src, state);
+  ApplyToObject(Labelled("u"), state, false);
+  EXPECT_EQ(gSDK->GetTextureRef(Labelled("u"), 3, false), 7);
+}
+
+TEST_F(GroupTest, AnObjectIsDataVisualizedByItsEntryOrTheServicesOwnTest) {
+  Session("rect a 0 0 10 10");
+  Session("rect b 20 0 30 10");
+  Session("rect c 40 0 50 10");
+  Session("data-visualization a visualized");
+  Session("data-visualization b entry 7 4");
+  Session("data-visualization c entry 3 4");
+  // Off: nothing is.
+  for (const char* label : {"a", "b", "c"}) EXPECT_FALSE(IsDataVisualizedObject(Labelled(label))) << label;
+  Session("data-visualization on");
+  EXPECT_TRUE(IsDataVisualizedObject(Labelled("a")));   // no entry: the service's test
+  EXPECT_FALSE(IsDataVisualizedObject(Labelled("b")));  // the entry of an ungoverned object
+  EXPECT_TRUE(IsDataVisualizedObject(Labelled("c")));
+  EXPECT_FALSE(IsDataVisualizedObject(nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GroupTest, PickUpSetsTheDefaultMarkersByTheirCategories) {
+  Session("line src 0 0 10 0");
+  KDObjectHandle src = Labelled("src");
+  ASSERT_TRUE(TakesMarkers(src));
+  gSDK->SetObjectMarkersEx(src, true, false, 3, 0.25);
+  struct Markers {
+    bool start = false, end = false;
+    int32_t style = 0;
+    double size = 0;
+  };
+  const auto defaults = [] {
+    Markers m;
+    gSDK->GetDefaultMarkersEx(m.start, m.end, m.style, m.size);
+    return m;
+  };
+  const auto reset = [] { gSDK->SetDefaultMarkersEx(false, true, 1, 0.5); };
+  // The kind and visibility without the size.
+  reset();
+  Only({kPickupSetsDefault, kLineMarkers});
+  PickUpFromObject(src, state);
+  Markers m = defaults();
+  EXPECT_TRUE(m.start);
+  EXPECT_FALSE(m.end);
+  EXPECT_EQ(m.style, 3);
+  EXPECT_DOUBLE_EQ(m.size, 0.5);
+  // The size alone.
+  reset();
+  Only({kPickupSetsDefault, kLineMarkerSize});
+  PickUpFromObject(src, state);
+  m = defaults();
+  EXPECT_FALSE(m.start);
+  EXPECT_TRUE(m.end);
+  EXPECT_EQ(m.style, 1);
+  EXPECT_DOUBLE_EQ(m.size, 0.25);
+  // Neither: the defaults stay.
+  reset();
+  Only({kPickupSetsDefault});
+  PickUpFromObject(src, state);
+  m = defaults();
+  EXPECT_EQ(m.style, 1);
+  EXPECT_DOUBLE_EQ(m.size, 0.5);
+  // Markers by class follow the class under class attributes.
+  Session("attributes src class Doors");
+  gSDK->SetMarkersByClass(src);
+  ASSERT_TRUE(gSDK->IsMarkersByClass(src));
+  ASSERT_FALSE(gSDK->IsDefaultMarkersByClass());
+  Only({kPickupSetsDefault, kLineMarkers, kUseClassAttributes, kOtherClass});
+  PickUpFromObject(src, state);
+  EXPECT_TRUE(gSDK->IsDefaultMarkersByClass());
 }
 
 }  // namespace

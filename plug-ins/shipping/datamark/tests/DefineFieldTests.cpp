@@ -29,10 +29,12 @@ class DefineFieldTest : public TagLayoutTest {
     tag = Tag("tag", 6000);
     text = LayoutText("tag", "field", "#Room#.#Name#");
   }
-  // Selects the layout text and runs the define-field step with the steps.
-  void Define(const std::string& steps, const std::string& selection = "field") {
+  // Selects the layout text and runs the define-field step with the steps
+  // (the layout is the context menu's second item while the tag has data
+  // to edit, else its first).
+  void Define(const std::string& steps, const std::string& selection = "field", int layoutItem = 1) {
     Session("dialog-script for DefineTagField " + steps);
-    Session("context-menu tag 1");
+    Session("context-menu tag " + std::to_string(layoutItem));
     Session("edit-group");
     Session("select " + selection);
     // The text palette's define-field button, as the host presses it.
@@ -224,6 +226,47 @@ TEST_F(DefineFieldTest, TheValueKindOfASource) {
   TXString delta("#");
   delta += std::u16string{u'\u0394', u'Y', u'#'};
   EXPECT_EQ(CDlgDefineTagField::ValueKindOf(delta, TXString()), 1);
+}
+
+TEST_F(DefineFieldTest, AnIfcPropertyIsChosenThroughTheEntityChooser) {
+  // The entity pop-up offers "choose new entity" and "any entity"; the
+  // host's chooser answers IfcWall, whose own attributes come first.
+  Session("ifc-choose IfcWall");
+  Define("set 8 I=; select 10 2; select 35 0; click 83; ok");
+  {
+    CDatamarkText link(text);
+    const std::string formula = Utf8(link.GetFormula());
+    EXPECT_EQ(formula.rfind("I=#IfcWall#.#IfcWall#.#", 0), 0u) << formula;
+    EXPECT_EQ(formula.back(), '#') << formula;
+    EXPECT_EQ(formula.find('#', 23), formula.size() - 1) << formula;
+  }
+}
+
+TEST_F(DefineFieldTest, AnIfcPropertyOfTheDefinitionComesBackIntoItsPopUps) {
+  // Read back into the three pop-ups, the add button appends the same
+  // reference again.
+  SetLink(text, true, "#IfcSpace#.#Pset_SpaceCommon#.#Reference#", 0, "");
+  Define("click 83; ok", "field", 0);
+  CDatamarkText link(text);
+  EXPECT_EQ(Utf8(link.GetFormula()),
+            "#IfcSpace#.#Pset_SpaceCommon#.#Reference##IfcSpace#.#Pset_SpaceCommon#.#Reference#");
+}
+
+TEST_F(DefineFieldTest, WithTheEntityChooserCancelledNoIfcReferenceCanBeAdded) {
+  Session("ifc-choose none");
+  Define("set 8 I=; select 10 2; select 35 0; ok");
+  EXPECT_NE(dump.find("control 83 push-button \"Add to Definition\" disabled"), std::string::npos) << dump;
+  CDatamarkText link(text);
+  EXPECT_EQ(Utf8(link.GetFormula()), "I=");
+}
+
+TEST_F(DefineFieldTest, ALinkedIfcPropertyIsReadBackAndAppendedBehindTheArrow) {
+  SetLink(text, true, "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#", 0, "");
+  Define("click 83; ok");
+  CDatamarkText link(text);
+  EXPECT_EQ(Utf8(link.GetFormula()),
+            "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#"
+            "#Room#.#Name#->#IfcSpace#.#Pset_SpaceCommon#.#Reference#");
 }
 
 }  // namespace

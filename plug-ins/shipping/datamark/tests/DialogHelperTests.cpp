@@ -79,4 +79,33 @@ TEST_F(DialogHelperTest, PropertiesOfAnEntityOrOfAnyEntityWithTheSet) {
   EXPECT_TRUE(helper.GetPropertyChoices().empty());
 }
 
+TEST_F(DialogHelperTest, TheHostsChooserOffersAnEntityOfTheCatalogue) {
+  CDataParamsDialogHelper helper;
+  const auto offered = [&](const char* name) {
+    for (const auto& [entity, shown] : helper.GetOfferedEntities())
+      if (Utf8(entity) == name) return true;
+    return false;
+  };
+  TXString entity("IfcSpace"), entityResult, psetResult, propertyResult;
+  // Chosen: the entity is offered and becomes the choice, with its own
+  // properties.
+  Session("ifc-choose IfcWall");
+  EXPECT_TRUE(helper.ChooseNewIfcEntity(35, 37, 39, entity, entityResult, psetResult, propertyResult));
+  EXPECT_EQ(Utf8(entity), "IfcWall");
+  EXPECT_EQ(Utf8(entityResult), "IfcWall");
+  EXPECT_EQ(Utf8(psetResult), "IfcWall");
+  EXPECT_TRUE(offered("IfcWall"));
+  // An entity the catalogue lacks changes nothing, though one was chosen.
+  Session("ifc-choose IfcNoSuchThing");
+  EXPECT_TRUE(helper.ChooseNewIfcEntity(35, 37, 39, entity, entityResult, psetResult, propertyResult));
+  EXPECT_EQ(Utf8(entity), "IfcWall");
+  EXPECT_FALSE(offered("IfcNoSuchThing"));
+  // Cancelled: false, and the previous entity stays the result.
+  Session("ifc-choose none");
+  entityResult = TXString();
+  EXPECT_FALSE(helper.ChooseNewIfcEntity(35, 37, 39, entity, entityResult, psetResult, propertyResult));
+  EXPECT_EQ(Utf8(entity), "IfcWall");
+  EXPECT_EQ(Utf8(entityResult), "IfcWall");
+}
+
 }  // namespace

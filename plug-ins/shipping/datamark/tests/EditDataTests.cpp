@@ -13,6 +13,8 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "HostServices.h"
+#include "IIFCSupport.h"
 
 namespace {
 
@@ -78,6 +80,45 @@ TEST_F(EditDataTest, OkWritesEveryChangedRowToWhereItsValueComesFromAndUndoTakes
   // One undo event holds it all.
   Session("undo");
   ExpectUntouched();
+}
+
+TEST_F(EditDataTest, IfcValuesAreEditedInTheirRowsAndWrittenBackOnOk) {
+  for (const char* line : {"record room IfcSpace LongName text Big kitchen",
+                           "record room Pset_SpaceCommon Reference text R-1"})
+    Session(line);
+  KDObjectHandle tag = Tag("tag", 6000);
+  (void)tag;
+  for (std::string line : {"context-menu tag 0", "edit-group", "text ref 0 0 Ref",
+                           "text-link ref \"#IfcSpace#.#Pset_SpaceCommon#.#Reference#\"", "text long 0 -300 Long",
+                           "text-link long \"#IfcSpace#.#IfcSpace#.#LongName#\"", "text gone 0 -600 Gone",
+                           "text-link gone \"#IfcSpace#.#Pset_SpaceCommon#.#Category#\"", "exit-group"})
+    Session(line);
+  const auto ifc = [&](const char* pset, const char* property) {
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
+    auto* service = static_cast<IIFCSupport*>(out);
+    TXString value;
+    int16_t type = 0;
+    const int32_t answer = std::string(pset) == "IfcSpace"
+                               ? service->IFC_GetEntityProp(Labelled("room"), TXString(property), value, type)
+                               : service->IFC_GetPsetProp(Labelled("room"), TXString(pset), TXString(property), value, type);
+    service->Release();
+    return answer == 0 ? Utf8(value) : std::string("(none)");
+  };
+  EditData("set 3000 R-2; set 3001 \"Small kitchen\"; ok");
+  // The set's property and the entity's attribute were written; a property
+  // the room lacks stays a row that cannot be edited.
+  EXPECT_EQ(ifc("Pset_SpaceCommon", "Reference"), "R-2");
+  EXPECT_EQ(ifc("IfcSpace", "LongName"), "Small kitchen");
+  EXPECT_EQ(ifc("Pset_SpaceCommon", "Category"), "(none)");
+  const size_t gone = sessionOutput.find("control 3002 ");
+  ASSERT_NE(gone, std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.substr(gone, sessionOutput.find('\n', gone) - gone).find("disabled"), std::string::npos)
+      << sessionOutput;
+  // Undo takes both back.
+  Session("undo");
+  EXPECT_EQ(ifc("Pset_SpaceCommon", "Reference"), "R-1");
+  EXPECT_EQ(ifc("IfcSpace", "LongName"), "Big kitchen");
 }
 
 TEST_F(EditDataTest, CancelWritesNothing) {
@@ -318,8 +359,11 @@ TEST_F(ManageSequenceTest, DuplicatesAndGapsAreMarkedAndOkRenumbersTheWholeSeque
   // The gaps are rows of their own with no new value; the members are
   // numbered in list order from the first number (here the lowest member's,
   // 2, as the first value 1 is missing).
-  for (const char* row : {"row 0*: \"1\" | \"1 (missing)\" | \"\"", "row 1: \"2\" | \"2 (duplicate)\" | \"2\"",
-                          "row 2: \"3\" | \"2 (duplicate)\" | \"3\"", "row 3: \"4\" | \"3 (missing)\" | \"\"",
+  // Marked rows show their counter and current value in red.
+  for (const char* row : {"row 0*: \"1\" colour 255,0,0 | \"1 (missing)\" colour 255,0,0 | \"\"",
+                          "row 1: \"2\" colour 255,0,0 | \"2 (duplicate)\" colour 255,0,0 | \"2\"",
+                          "row 2: \"3\" colour 255,0,0 | \"2 (duplicate)\" colour 255,0,0 | \"3\"",
+                          "row 3: \"4\" colour 255,0,0 | \"3 (missing)\" colour 255,0,0 | \"\"",
                           "row 5: \"6\" | \"5\" | \"4\""})
     EXPECT_NE(sessionOutput.find(row), std::string::npos) << row << "\n" << sessionOutput;
   // Every member's code carries its new value, the edited tag's too.
@@ -366,6 +410,56 @@ TEST_F(ManageSequenceTest, CancellingTheManageDialogLeavesEveryMemberAsItWas) {
   EXPECT_EQ(Code(0), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
   EXPECT_EQ(Code(2), "#INC_INT_1_1_5#");
+}
+
+TEST_F(ManageSequenceTest, DraggedMembersLandAtTheRowTheyAreDroppedOn) {
+  // Rows: gap 1, 2 (first tag), 2 (second), gap 3, gap 4, 5 (third tag).
+  // The third tag dragged up onto row 1 comes before the first tag; the
+  // members are numbered in their new order from 2.
+  Session("dialog-script for ManageSequence lbselect 8 5; lbdrop 8 1; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_4#");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  // The dragged row stays chosen where it landed; it is no duplicate, so it
+  // is not red.
+  EXPECT_NE(sessionOutput.find("row 1*: \"2\" | \"5\" | \"2\""), std::string::npos) << sessionOutput;
+}
+
+TEST_F(ManageSequenceTest, ADragDownLandsAfterTheRowAndNoRowIsLost) {
+  // The first tag dragged down onto the last row ends last; two rows
+  // dragged onto a row before them keep their order.
+  Session("dialog-script for ManageSequence lbselect 8 1; lbdrop 8 5; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_4#");
+  // Now: gap 1, 2 (second tag), 3 (third), 4 (first). The last two
+  // dragged onto the gap go before it, in their order.
+  Session("dialog-script for ManageSequence lbselect 8 2 3; lbdrop 8 0; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  EXPECT_EQ(Code(2), "#INC_INT_1_1_2#");
+  EXPECT_EQ(Code(0), "#INC_INT_1_1_3#");
+  EXPECT_EQ(Code(1), "#INC_INT_1_1_4#");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("4 rows"), std::string::npos) << sessionOutput;
+}
+
+TEST_F(ManageSequenceTest, RowsDroppedOntoThemselvesStayWhereTheyAre) {
+  Session("dialog-script for ManageSequence lbselect 8 1 2; lbdrop 8 2; ok");
+  Session("dialog-script for EditTagData click 4000; ok");
+  Session("context-menu placed1 0");
+  sessionOutput.clear();
+  Session("dialog-dump all");
+  EXPECT_NE(sessionOutput.find("row 1*: \"2\" colour 255,0,0 | \"2 (duplicate)\""), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("row 2*: \"3\" colour 255,0,0 | \"2 (duplicate)\""), std::string::npos) << sessionOutput;
+  EXPECT_NE(sessionOutput.find("row 3: \"4\" colour 255,0,0 | \"3 (missing)\""), std::string::npos) << sessionOutput;
 }
 
 }  // namespace

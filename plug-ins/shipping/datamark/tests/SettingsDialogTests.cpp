@@ -131,7 +131,8 @@ TEST_F(SettingsDialogTest, NonPositiveScaleFactorsAreRefusedOnlyWhereTheScalingU
   for (const auto& c : cases) {
     SetReal(tag, "X Scale", 2);
     SetReal(tag, "Y Scale", 5);
-    const std::string steps = std::string("select 67 2; set 72 ") + c.x + "; set 75 " + c.y + "; select 67 " +
+    // The factors are on the second pane.
+    const std::string steps = std::string("select 12 1; select 67 2; set 72 ") + c.x + "; set 75 " + c.y + "; select 67 " +
                               c.scaling + "; ok" + (c.accepted ? "" : "; cancel");
     EXPECT_EQ(Run(tag, "DatamarkSettings", steps), c.accepted ? 1 : 2) << steps;
     if (!c.accepted) {
@@ -286,6 +287,93 @@ TEST_F(SettingsDialogTest, TheTagsSettingsSeamRunsTheDialog) {
   Session("dialog-script for DatamarkSettings select 33 0; cancel");
   EXPECT_FALSE(Datamark::EditDatamarkSettings(tag, TXString("DatamarkSettings")));
   EXPECT_EQ(Text(tag, "Horizontal Position"), "Auto");
+}
+
+TEST_F(SettingsDialogTest, ATagKeepsItsStyleOnOkAndLeavesItWhenTheStyleIsRemoved) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  Session("plugin-style \"Data Tag\" none");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_TRUE(Datamark::Utilities::IsDatamarkStyle(style));
+  const int32_t index = gSDK->GetObjectInternalIndex(style);
+  KDObjectHandle tag = Tag("tag", 9000);
+  auto styleOf = [](KDObjectHandle h) {
+    int32_t i = 0;
+    return gSDK->GetPluginStyleIndex(h, i) ? i : 0;
+  };
+  ASSERT_TRUE(gSDK->SetObjectStyleIndex(tag, index));
+  // OK keeps the tag's style; removing it and cancelling too.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "ok"), 1);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eObjectSettings);
+  EXPECT_EQ(styleOf(tag), index);
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "click 8; cancel"), 2);
+  EXPECT_EQ(styleOf(tag), index);
+  // Removed and OK: the tag has no style.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "click 8; ok"), 1);
+  EXPECT_EQ(styleOf(tag), 0);
+  // The host refuses an index that names no style, and a target that is no
+  // plug-in object.
+  EXPECT_FALSE(gSDK->SetObjectStyleIndex(tag, gSDK->GetObjectInternalIndex(tag)));
+  EXPECT_FALSE(gSDK->SetObjectStyleIndex(gSDK->GetParentObject(tag), index));
+  EXPECT_EQ(styleOf(tag), 0);
+}
+
+TEST_F(SettingsDialogTest, PanesStyleButtonsAndTheMarkerPopUp) {
+  KDObjectHandle inStyle = Tag("instyle", 6000);
+  Session("plugin-style \"Data Tag\" RoomTags instyle");
+  Session("plugin-style \"Data Tag\" none");
+  KDObjectHandle style = gSDK->GetParentObject(inStyle);
+  ASSERT_TRUE(Datamark::Utilities::IsDatamarkStyle(style));
+  const auto control = [](const std::string& dump, int id) {
+    const std::string key = "  control " + std::to_string(id) + " ";
+    const size_t at = dump.find(key);
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  // A style's settings: the style-name pane, and a click on a style button
+  // makes its parameter follow the style.
+  EXPECT_EQ(Run(inStyle, "DatamarkStyle", "click 16; ok"), 1);
+  EXPECT_EQ(mode, CDlgDatamarkSettings::eStyleSettings);
+  std::string dump = LastDialog();
+  EXPECT_NE(control(dump, 4).find("panes 84 85*"), std::string::npos) << dump;
+  {
+    YDFC::Tools::YDStyleSupport support;
+    ASSERT_TRUE(support.LoadFromStyle(style));
+    int16_t setting = -1;
+    ASSERT_TRUE(support.GetParamSetting(TXString("Leader Type"), setting));
+    EXPECT_EQ(setting, 1);
+    ASSERT_TRUE(support.GetParamSetting(TXString("Shoulder Length"), setting));
+    EXPECT_EQ(setting, 0);
+  }
+  // A tag of the style: the value the style fixes cannot be changed, the
+  // others can; the style pop-up pane and the tag's own edit-layout pane.
+  KDObjectHandle tag = Tag("tag", 9000);
+  ASSERT_TRUE(gSDK->SetObjectStyleIndex(tag, gSDK->GetObjectInternalIndex(style)));
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "set 21 333; set 26 1; set 27 4; ok"), 1);
+  dump = LastDialog();
+  EXPECT_NE(control(dump, 18).find("disabled"), std::string::npos) << dump;
+  EXPECT_EQ(control(dump, 21).find("disabled"), std::string::npos) << dump;
+  EXPECT_NE(control(dump, 4).find("panes 84* 85"), std::string::npos) << dump;
+  EXPECT_NE(control(dump, 77).find("panes 89* 90"), std::string::npos) << dump;
+  EXPECT_NE(control(dump, 12).find("panes 86* 87 88"), std::string::npos) << dump;
+  EXPECT_DOUBLE_EQ(Real(tag, "Shoulder Length"), 333);
+  // The marker pop-up carries the marker's style.
+  EXPECT_EQ(YDParametricObj(tag).GetParamLong(TXString("__Marker Style")), 4);
+  EXPECT_NE(control(dump, 27).find("marker 4"), std::string::npos) << dump;
+  // Without a marker the pop-up is off.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "set 26 0; ok"), 1);
+  EXPECT_NE(control(LastDialog(), 27).find("disabled"), std::string::npos);
+  // The pane last shown comes back; the second factor shows only on it.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 67 2; select 12 1; ok"), 1);
+  EXPECT_EQ(control(LastDialog(), 75).find("hidden"), std::string::npos);
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "ok"), 1);
+  dump = LastDialog();
+  EXPECT_NE(control(dump, 12).find("panes 86 87* 88"), std::string::npos) << dump;
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 12 0; ok"), 1);
+  EXPECT_NE(control(LastDialog(), 75).find("hidden"), std::string::npos);
+  // The tool's preferences show their own edit-layout pane.
+  KDObjectHandle format = YDFC::YDObjects::YDObject::GetDefinitionHandle(TXString(Datamark::Data::kDatamarkName));
+  EXPECT_EQ(Run(format, "DatamarkPreferences", "ok"), 1);
+  EXPECT_NE(control(LastDialog(), 77).find("panes 89 90*"), std::string::npos);
 }
 
 }  // namespace

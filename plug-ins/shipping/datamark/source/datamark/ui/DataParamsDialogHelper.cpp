@@ -1,5 +1,7 @@
 #include "datamark/ui/DataParamsDialogHelper.h"
 
+#include "HostServices.h"
+#include "IIFCSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -226,10 +228,28 @@ bool CDataParamsDialogHelper::IsChooseNewIfcEntityItem(const TXString& text) {
   return text == TXString(kChooseNew) || text == ChooseNewText();
 }
 
-bool CDataParamsDialogHelper::ChooseNewIfcEntity(int32_t entityControl, int32_t, int32_t, TXString& entity,
-                                                 TXString& entityResult, TXString&, TXString&) {
-  // The host offers no entity chooser: nothing is chosen, the previous
-  // entity stays.
+bool CDataParamsDialogHelper::ChooseNewIfcEntity(int32_t entityControl, int32_t psetControl, int32_t propertyControl,
+                                                 TXString& entity, TXString& entityResult, TXString& psetResult,
+                                                 TXString& propertyResult) {
+  // The host's chooser: an entity of the catalogue is offered and chosen,
+  // with its own properties; one the catalogue lacks changes nothing.
+  void* out = nullptr;
+  TXString chosen;
+  bool answered = false;
+  if (JD_YDQueryInterface(IID_IIFCSupport, &out) == 0 && out) {
+    auto* ifc = static_cast<IIFCSupport*>(out);
+    answered = ifc->ChooseEntity(chosen) == 0;
+    ifc->Release();
+  }
+  if (answered) {
+    if (OfferEntity(chosen)) {
+      entity = chosen;
+      FillIfcEntities(entityControl, entity, entityResult);
+      FillIfcPsets(psetControl, propertyControl, entity, entity, TXString(), psetResult, propertyResult);
+    }
+    return true;
+  }
+  // Nothing chosen: the previous entity stays.
   if (!entity.IsEmpty() && OfferEntity(entity)) {
     entityResult = entity;
     Update(entityControl);

@@ -1,6 +1,8 @@
 #include "datamark/ui/DlgDatamarkSettings.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "CJDDataContainers.h"
 #include "HostRoutines.h"
@@ -17,6 +19,7 @@
 #include "ydfc/ui/YDControl.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
+#include "ydfc/ui/YDStyleButtons.h"
 
 namespace Datamark::UI {
 
@@ -32,7 +35,45 @@ constexpr TControlID kStylePopup = 7, kStyleName = 11, kRemoveStyle = 8, kUseLea
                      kMoveBehaviour = 36, kAllowMultiple = 39, kOffsetMode = 43, kXOffset = 46, kYOffset = 49,
                      kLeaderLength = 52, kLeaderAngle = 55, kAlignToWalls = 58, kWallAlignment = 62,
                      kAlwaysETD = 64, kScaling = 67, kScaleText = 69, kXScaleLabel = 71, kXScale = 72,
-                     kYScale = 75, kEditLayout = 79, kDefaults = 83;
+                     kYScale = 75, kEditLayout = 79, kEditLayoutInPreferences = 81, kDefaults = 83;
+constexpr TControlID kStyleSwap = 4, kTabs = 12, kMarker = 27, kLayoutSwap = 77;
+constexpr TControlID kMarkerButton = 25;
+
+// The style buttons: button, style group, parameter, value control, label
+// (and a third linked control), and whether a tag's own settings show it.
+struct StyleButtonRow {
+  TControlID button;
+  int32_t group;
+  const char* parameter;
+  TControlID linked1, linked2, linked3;
+  bool inObjectMode;
+};
+constexpr StyleButtonRow kStyleButtons[] = {
+    {14, 0, "Use Leader", 15, 0, 0, true},
+    {16, 1, "Leader Type", 18, 17, 0, true},
+    {19, 1, "Shoulder Length", 21, 20, 0, true},
+    {22, 1, "Leader Radius", 24, 23, 0, true},
+    {25, 1, "Use Marker", 26, 27, 0, true},
+    {28, 1, "Leader/Shoulder Class", 30, 29, 0, true},
+    {31, 1, "Horizontal Position", 33, 32, 0, true},
+    {34, 1, "Move Behaviour", 36, 35, 37, true},
+    {38, 1, "Allow Mult Att Points", 39, 0, 0, true},
+    {41, 2, "Offset Mode", 43, 42, 0, false},
+    {44, 2, "X Offset", 46, 45, 0, false},
+    {47, 2, "Y Offset", 49, 48, 0, false},
+    {50, 2, "Leader Length", 52, 51, 0, false},
+    {53, 2, "Leader Angle", 55, 54, 0, false},
+    {57, 3, "Align to Walls", 58, 0, 0, true},
+    {60, 3, "Wall Alignment", 62, 61, 0, false},
+    {63, 4, "Always Display ETD Dialog", 64, 0, 0, false},
+    {65, 5, "Scaling", 67, 66, 0, true},
+    {68, 5, "Scale Text", 69, 0, 0, true},
+    {70, 5, "X Scale", 72, 71, 0, true},
+    {73, 5, "Y Scale", 75, 74, 0, true},
+    {76, 5, "__Edit Tag Layout", 79, 81, 0, true},
+};
+constexpr const char* kMarkerParameters[] = {"__Marker Style", "__Marker Angle", "__Marker Size",
+                                             "__Marker Width", "__Marker Thickness Basis", "__Marker Thickness"};
 constexpr int32_t kPlainNumber = 1, kAngle = 2, kDimension = 3;
 // The host variables of the layout-edit cycle: the user's view kept, and
 // the layout edit entered from the dialog.
@@ -154,12 +195,12 @@ void CDlgDatamarkSettings::LoadSettings(CGenericParamProvider& p, bool all) {
   real("Leader Radius", fLeaderRadius);
   boolean("Use Marker", fUseMarker);
   if (wanted("Use Marker")) {
-    fMarkerStyle = p.GetParamLong(TXString("__Marker Style"));
-    fMarkerAngle = p.GetParamLong(TXString("__Marker Angle"));
-    fMarkerSize = p.GetParamReal(TXString("__Marker Size"));
-    fMarkerWidth = p.GetParamReal(TXString("__Marker Width"));
-    fMarkerThicknessBasis = p.GetParamLong(TXString("__Marker Thickness Basis"));
-    fMarkerThickness = p.GetParamReal(TXString("__Marker Thickness"));
+    fMarker.style = int16_t(p.GetParamLong(TXString("__Marker Style")));
+    fMarker.angle = uint8_t(p.GetParamLong(TXString("__Marker Angle")));
+    fMarker.size = p.GetParamReal(TXString("__Marker Size"));
+    fMarker.width = p.GetParamReal(TXString("__Marker Width"));
+    fMarker.thicknessBasis = uint8_t(p.GetParamLong(TXString("__Marker Thickness Basis")));
+    fMarker.thickness = p.GetParamReal(TXString("__Marker Thickness"));
   }
   if (wanted("Leader/Shoulder Class")) {
     fClassName = p.GetParamTextValue(TXString("Leader/Shoulder Class"));
@@ -182,6 +223,8 @@ void CDlgDatamarkSettings::LoadSettings(CGenericParamProvider& p, bool all) {
 void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {
   if (fMode == eToolPreferences) {
     gSDK->SetPluginDefaultStyle(TXString(Data::kDatamarkName), fStyleIndex);
+  } else if (fMode == eObjectSettings) {
+    gSDK->SetObjectStyleIndex(fTarget, fStyleIndex);
   } else if (fMode == eStyleSettings) {
     fStyleSupport.SetStyleName(fStyleName);
     fStyleSupport.SaveToStyle();
@@ -192,12 +235,12 @@ void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {
   real("Shoulder Length", fShoulderLength);
   real("Leader Radius", fLeaderRadius);
   boolean("Use Marker", fUseMarker);
-  p.SetParamLong(TXString("__Marker Style"), fMarkerStyle);
-  p.SetParamLong(TXString("__Marker Angle"), fMarkerAngle);
-  real("__Marker Size", fMarkerSize);
-  real("__Marker Width", fMarkerWidth);
-  p.SetParamLong(TXString("__Marker Thickness Basis"), fMarkerThicknessBasis);
-  real("__Marker Thickness", fMarkerThickness);
+  p.SetParamLong(TXString("__Marker Style"), fMarker.style);
+  p.SetParamLong(TXString("__Marker Angle"), fMarker.angle);
+  real("__Marker Size", fMarker.size);
+  real("__Marker Width", fMarker.width);
+  p.SetParamLong(TXString("__Marker Thickness Basis"), fMarker.thicknessBasis);
+  real("__Marker Thickness", fMarker.thickness);
   const bool ownClass = fClassPosition == 1 || fClassChoice == 0;
   p.SetParamTextValue(TXString("Leader/Shoulder Class"), ownClass ? TXString() : fClassName);
   boolean("Allow Mult Att Points", fAllowMultiple);
@@ -229,13 +272,17 @@ void CDlgDatamarkSettings::OnInitializeContent() {
     SetDialogTitle(Text("kDatamarkStyle"));
     LoadFieldDefaults(fTarget);
   }
-  // The style name shows for a style, the remove-style button elsewhere;
-  // a tag's own settings leave out what only styles and the tool set.
-  for (TControlID id : {10, 11}) ShowControl(id, fMode == eStyleSettings);
-  for (TControlID id : {6, kStylePopup, kRemoveStyle}) ShowControl(id, fMode != eStyleSettings);
+  // The style name shows for a style (swap pane 1), the style pop-up and
+  // its remove button elsewhere; the edit-layout pane of the preferences is
+  // their own; a tag's own settings leave out what only styles and the tool
+  // set.
+  if (auto* swap = GetSwapCtrlByID(kStyleSwap)) swap->SelectSwapPane(fMode == eStyleSettings ? 1 : 0);
   if (fStyleContent) gSDK->AttachResourceContent(GetDialogID(), kStylePopup, fStyleContent.Get());
+  if (auto* swap = GetSwapCtrlByID(kLayoutSwap)) swap->SelectSwapPane(fMode == eToolPreferences ? 1 : 0);
   if (fMode == eObjectSettings)
-    for (TControlID id : {42, 43, 45, 46, 48, 49, 51, 52, 54, 55, 61, 62, 64}) ShowControl(id, false);
+    for (TControlID id : {41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 60, 61, 62, 63, 64})
+      ShowControl(id, false);
+  RegisterStyleButtons();
   for (const Choice& c : fChoices) {
     if (fMode == eObjectSettings && (c.control == kOffsetMode || c.control == kWallAlignment)) continue;
     auto* menu = GetPullDownMenuCtrlByID(c.control);
@@ -243,7 +290,30 @@ void CDlgDatamarkSettings::OnInitializeContent() {
     menu->DeleteAllItems();
     for (const char* key : c.keys) menu->AddItem(ObjectText(key));
   }
+  if (fMode != eStyleSettings) SetStyleButtonStates(true);
   RefreshFieldDefaults();
+}
+
+void CDlgDatamarkSettings::RegisterStyleButtons() {
+  for (const StyleButtonRow& b : kStyleButtons) {
+    if (fMode == eObjectSettings && !b.inObjectMode) continue;
+    AddStyleButton(b.button, b.group, TXString(b.parameter), b.linked1, b.linked2, b.linked3);
+  }
+  for (const char* parameter : kMarkerParameters) AddStyleButtonParameter(kMarkerButton, TXString(parameter));
+}
+
+// The registered buttons take the style support's settings (or all "by
+// instance"), and their linked controls follow.
+void CDlgDatamarkSettings::SetStyleButtonStates(bool fromSupport) {
+  for (const StyleButtonRow& b : kStyleButtons) {
+    if (fMode == eObjectSettings && !b.inObjectMode) continue;
+    auto* button = GetStyleButtonCtrlByID(b.button);
+    if (!button) continue;
+    int16_t setting = 0;
+    if (fromSupport && !fStyleSupport.GetParamSetting(TXString(b.parameter), setting)) continue;
+    button->SetStyleState(fromSupport ? setting : int16_t(0));
+    button->UpdateLinkedControls();
+  }
 }
 
 void CDlgDatamarkSettings::FillClassChoices() {
@@ -263,6 +333,7 @@ void CDlgDatamarkSettings::OnDDXInitialize() {
   AddDDX_EditReal(kShoulder, &fShoulderLength, kDimension);
   AddDDX_EditReal(kRadius, &fLeaderRadius, kDimension);
   AddDDX_CheckButton(kUseMarker, &fUseMarker);
+  AddDDX_MarkerPopup(kMarker, &fMarker);
   AddDDX_PulldownMenu(kClass, &fClassChoice);
   AddDDX_PulldownMenu(kHorizontal, &fHorizontalPosition);
   AddDDX_PulldownMenu(kMoveBehaviour, &fMoveBehaviour);
@@ -294,6 +365,10 @@ void CDlgDatamarkSettings::OnSetUpEvent() {
   fClassChoice = int16_t(fClassPosition - 1);
   FillClassChoices();
   YDDialog::OnSetUpEvent();
+  // The pane the user last looked at.
+  TXString tab;
+  if (auto* tabs = GetTabCtrlByID(kTabs); tabs && GetSavedSettingValue(TXString("selectedTab"), tab) && !tab.IsEmpty())
+    tabs->SelectTabPane(std::atoi(tab.GetStdString().c_str()));
 }
 
 void CDlgDatamarkSettings::OnUpdateUI() {
@@ -318,9 +393,18 @@ void CDlgDatamarkSettings::OnUpdateUI() {
   }
   const bool scaled = fScaling != 0, symmetric = fScaling == 1;
   for (TControlID id : {69, 71, 72, 74, 75}) EnableControl(id, scaled);
-  for (TControlID id : {74, 75}) ShowControl(id, !symmetric);
+  const int32_t T = GetTabCtrlByID(kTabs) ? GetTabCtrlByID(kTabs)->GetSelectedTabPane() : 0;
+  for (TControlID id : {73, 74, 75}) ShowControl(id, T == 1 && !symmetric);
   if (auto* label = GetStaticTextCtrlByID(kXScaleLabel))
     label->SetText(Text(symmetric ? "kFactorLabelText" : "kXScaleLbl"));
+  if (T != fSelectedTab) {
+    fSelectedTab = T;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", T);
+    SetSavedSettingValue(TXString("selectedTab"), TXString(number));
+  }
+  UpdateStyleControls();
+  EnableControl(kMarker, fUseMarker && gSDK->IsControlEnabled(GetDialogID(), kUseMarker));
 }
 
 double CDlgDatamarkSettings::StoredReal(const char* name) const {
@@ -435,12 +519,14 @@ void CDlgDatamarkSettings::OnStyleChosen() {
     if (fStyleSupport.GetParamSetting(parameter, setting) && setting == 1)
       provider.SetParamString(parameter, source.GetParamStringByIndex(i));
   }
+  SetStyleButtonStates(true);
   LoadSettings(provider, false);
   UpdateData(true);
   if (fMode == eObjectSettings) Utilities::ApplyStyleProfileGroup(fTarget, style);
 }
 
 void CDlgDatamarkSettings::OnRemoveStyle() {
+  SetStyleButtonStates(false);
   fStyleSupport.Reset();
   fStyleIndex = 0;
   fDefaults = Data::CTagFieldDefaults();
@@ -484,9 +570,15 @@ void CDlgDatamarkSettings::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDia
       OnRemoveStyle();
       return;
     case kEditLayout:
+    case kEditLayoutInPreferences:
       OnEditTagLayout();
       return;
     default:
+      for (const StyleButtonRow& b : kStyleButtons)
+        if (b.button == controlID) {
+          OnStyleButtonEvent(controlID);
+          return;
+        }
       YDDialog::DispatchEvent(controlID, eventArgs);
   }
 }

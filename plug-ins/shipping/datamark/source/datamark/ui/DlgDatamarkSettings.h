@@ -65,6 +65,10 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
   void OnStyleChosen();
   void OnRemoveStyle();
   void OnEditTagLayout();
+  // The style buttons of the parameters this mode shows, and their states
+  // from the style support.
+  void RegisterStyleButtons();
+  void SetStyleButtonStates(bool fromSupport);
   void OnDefaultValuesEvent(YDFC::YDUI::YDListBrowserEventArgs& eventArgs);
   double StoredReal(const char* name) const;
   bool Refuse(TControlID control);
@@ -88,11 +92,11 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
          fScaling = 0;
   double fShoulderLength = 0, fLeaderRadius = 0, fXOffset = 0, fYOffset = 0, fLeaderLength = 0, fLeaderAngle = 0,
          fXScale = 1, fYScale = 1;
-  int32_t fMarkerStyle = 0, fMarkerAngle = 0, fMarkerThicknessBasis = 0;
-  double fMarkerSize = 0, fMarkerWidth = 0, fMarkerThickness = 0;
+  SMarkerStyle fMarker;  // the six "__Marker ..." values, as the marker pop-up shows them
   TXString fClassName;
   int16_t fClassPosition = -1;
   int16_t fClassChoice = 0;
+  int32_t fSelectedTab = -1;
 };
 
 // Runs the settings dialog over a tag (object or style settings) or over

@@ -6,6 +6,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "datamark/data/LettersIndexData.h"
+#include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/FormulaValues.h"
 #include "datamark/formula/FunctionCodes.h"
 #include "datamark/formula/formulalexer.h"
@@ -27,7 +28,9 @@ constexpr TControlID kLabel = 5, kCalculatedRadio = 6, kDefinition = 8, kCategor
                      kGeneralFunction = 55, kIntegers = 58, kLowerCase = 59, kUpperCase = 60, kSequenceSettings = 61,
                      kAdd = 83, kUserRadio = 84, kValueType = 86, kDefine = 87, kDefaultEdit = 89,
                      kDefaultPopup = 90, kLinked = 62, kLinkedCategory = 64, kLinkedObjectType = 68,
-                     kLinkedParameter = 70, kLinkedFormat = 73, kLinkedField = 75;
+                     kLinkedParameter = 70, kLinkedFormat = 73, kLinkedField = 75, kIfcEntity = 35, kIfcPset = 37,
+                     kIfcProperty = 39, kLinkedEntity = 78, kLinkedPset = 80, kLinkedProperty = 82;
+constexpr const char* kAnyEntity = "AnyIFCEntity";
 // Unit pull-down, precision pull-down and mark check box of the format
 // groups of object parameters, record fields, IFC properties and object
 // functions; their labels are the ids before the two pull-downs.
@@ -198,6 +201,11 @@ void CDlgDefineTagField::ReadDefinition() {
       fRecordFormat = fNames[0];
       fRecordField = fNames[1];
       break;
+    case eIfcProperty:
+      fIfcEntity = fNames[0];
+      fIfcPset = fNames[1];
+      fIfcProperty = fNames[2];
+      break;
     case eObjectFunction:
       fObjectFunction = WithoutEnds(fNames[0]);
       break;
@@ -209,7 +217,7 @@ void CDlgDefineTagField::ReadDefinition() {
   }
 }
 
-int32_t CDlgDefineTagField::ValueKindOf(const TXString& s1, const TXString& s2) {
+int32_t CDlgDefineTagField::ValueKindOf(const TXString& s1, const TXString& s2, const TXString& s3) {
   if (s1.IsEmpty()) return 0;
   if (s2.IsEmpty()) {
     static const char* const kArea[] = {"#AREA#", "#SURFAREA#"};
@@ -228,6 +236,15 @@ int32_t CDlgDefineTagField::ValueKindOf(const TXString& s1, const TXString& s2) 
     return 0;
   }
   const TXString name1 = WithoutEnds(s1), name2 = WithoutEnds(s2);
+  if (!s3.IsEmpty()) {
+    // An IFC property: a length when the schema types it so.
+    const bool any = name1 == TXString(kAnyEntity);
+    const TXString pset = name2.EqualNoCase(name1) && !any ? TXString() : name2;
+    Formula::CFormulaParserHelper ifc(name1, pset, WithoutEnds(s3));
+    TXString value;
+    int16_t type = 0;
+    return ifc.ResolveIfcProperty(nullptr, true, value, type) && type == 256 ? 1 : 0;
+  }
   if (KDObjectHandle format = gSDK->GetNamedObject(name1)) {
     YDFC::YDObjects::YDRecordFormatObj f(format, YDFC::YDObjects::kRecordKindOrdinary);
     if (f.GetFieldIndex(name2) < 0) return 0;
@@ -255,13 +272,15 @@ TXString CDlgDefineTagField::SourceOf(int16_t category, int i) const {
   switch (category) {
     case eObjectParameter: return i == 0 ? Hashed(fObjectType) : i == 1 ? Hashed(fParameter) : TXString();
     case eRecordField: return i == 0 ? Hashed(fRecordFormat) : i == 1 ? Hashed(fRecordField) : TXString();
+    case eIfcProperty:
+      return fIfcProperty.IsEmpty() ? TXString() : Hashed(i == 0 ? fIfcEntity : i == 1 ? fIfcPset : fIfcProperty);
     case eObjectFunction: return i == 0 ? Hashed(fObjectFunction) : TXString();
     default: return TXString();
   }
 }
 
 void CDlgDefineTagField::RefreshFormatGroup(int16_t category, bool userChange) {
-  if (category < 0 || category > 3 || category == eIfcProperty) return;
+  if (category < 0 || category > 3) return;
   FieldFormatSettings& f = fFormats[category];
   const FieldFormatSettings kept = f;
   f.kind = 0;
@@ -269,7 +288,7 @@ void CDlgDefineTagField::RefreshFormatGroup(int16_t category, bool userChange) {
   if (f.precision < 0) f.precision = 0;
   const TXString s1 = SourceOf(category, 0);
   if (s1.GetLength() > 2) {
-    f.kind = ValueKindOf(s1, SourceOf(category, 1));
+    f.kind = ValueKindOf(s1, SourceOf(category, 1), SourceOf(category, 2));
     auto* units = GetPullDownMenuCtrlByID(kUnitControl[category]);
     auto* precisions = GetPullDownMenuCtrlByID(kPrecisionControl[category]);
     if (units && precisions) {
@@ -335,6 +354,7 @@ void CDlgDefineTagField::OnInitializeContent() {
   fRecordFormat = chosen;
   fHelper.FillRecordFields(kRecordField, fRecordFormat, fCategory == eRecordField, fRecordField, chosen);
   fRecordField = chosen;
+  FillIfcSource(fCategory == eIfcProperty);
   if (auto* menu = GetPullDownMenuCtrlByID(kLinkedCategory)) {
     menu->DeleteAllItems();
     for (const char* key : {"kObjectParameters", "kRecordFormat", "kIFCEntity"}) menu->AddItem(Text(key));
@@ -349,6 +369,15 @@ void CDlgDefineTagField::OnInitializeContent() {
   fLinkedFormat = chosen;
   fHelper.FillRecordFields(kLinkedField, fLinkedFormat, linkedField, fLinkNames[1], chosen);
   fLinkedField = chosen;
+  // The linked IFC pop-ups list the same entities; "any entity" there
+  // leaves the sets and properties as they are.
+  const bool linkedIfc = fLinked && fLinkedCategory == eIfcProperty;
+  const TXString anyEntity(kAnyEntity);
+  fHelper.FillIfcChoices(kLinkedEntity, kLinkedPset, kLinkedProperty, linkedIfc,
+                         linkedIfc && fLinkNames[0] == anyEntity ? TXString() : fLinkNames[0], fLinkNames[1],
+                         fLinkNames[2], fLinkedEntity, fLinkedPset, fLinkedProperty);
+  if (linkedIfc && fLinkNames[0] == anyEntity) fLinkedEntity = anyEntity;
+  fRememberedLinkedEntity = fLinkedEntity;
   fHelper.FillFunctions(kObjectFunction, fCategory == eObjectFunction, fObjectFunction, chosen);
   fObjectFunction = chosen;
   // General functions: the code without its "#" is the entry's value.
@@ -364,7 +393,7 @@ void CDlgDefineTagField::OnInitializeContent() {
     fGeneralFunction = fCategory == eGeneralFunction && !fGeneralFunction.IsEmpty() ? found : first;
     if (!fGeneralFunction.IsEmpty()) general->SelectItem(fGeneralFunction);
   }
-  for (int16_t c : {int16_t(0), int16_t(1), int16_t(3)}) RefreshFormatGroup(c, fFormats[c].kind == 0);
+  for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) RefreshFormatGroup(c, fFormats[c].kind == 0);
   if (fCategory == eIncrementingValue && !fNames[0].IsEmpty()) {
     if (fNames[0].Find(TXString("#INC_INT")) >= 0) {
       fIntegers = true;
@@ -380,6 +409,44 @@ void CDlgDefineTagField::OnInitializeContent() {
   }
   FillDefaultPopup();
   UpdateData(true);
+}
+
+// The IFC pop-ups of the first reference: the entity (with "any entity"
+// and "choose new entity"), its property sets (the entity's own attributes
+// first) and their properties; a definition read back selects its names.
+void CDlgDefineTagField::FillIfcSource(bool keep) {
+  const TXString entity = keep ? fIfcEntity : TXString();
+  if (auto* entities = GetSearchablePulldownCtrlByID(kIfcEntity)) entities->ClearItems();
+  if (!entity.IsEmpty() && entity != TXString(kAnyEntity)) fHelper.AddIfcEntity(entity);
+  TXString chosen;
+  fHelper.FillIfcEntities(kIfcEntity, entity, chosen);
+  if (auto* entities = GetSearchablePulldownCtrlByID(kIfcEntity))
+    entities->AddItem(TXString(kAnyEntity), Text("kAnyIFCEntity") + TXString(" - #") + TXString(kAnyEntity) +
+                                                 TXString("#"), TXString(), TXString());
+  fIfcEntity = keep && entity == TXString(kAnyEntity) ? entity
+               : fHelper.IsChooseNewIfcEntityItem(chosen) ? TXString(kAnyEntity)
+                                                          : chosen;
+  fRememberedEntity = fIfcEntity;
+  fHelper.FillIfcPsets(kIfcPset, kIfcProperty, fIfcEntity, keep ? fIfcPset : fIfcEntity,
+                       keep ? fIfcProperty : TXString(), fIfcPset, fIfcProperty);
+  if (fIfcEntity == TXString(kAnyEntity) && !fIfcPset.IsEmpty())
+    fHelper.FillIfcProperties(kIfcProperty, fIfcEntity, fIfcPset, keep ? fIfcProperty : TXString(), fIfcProperty);
+  UpdateData(true, kIfcEntity);
+}
+
+void CDlgDefineTagField::OnIfcEntityChosen() {
+  if (fHelper.IsChooseNewIfcEntityItem(fIfcEntity)) {
+    fIfcEntity = fRememberedEntity;
+    fHelper.ChooseNewIfcEntity(kIfcEntity, kIfcPset, kIfcProperty, fIfcEntity, fIfcEntity, fIfcPset, fIfcProperty);
+    fRememberedEntity = fIfcEntity;
+  } else if (fIfcEntity != TXString(kAnyEntity)) {
+    fHelper.FillIfcPsets(kIfcPset, kIfcProperty, fIfcEntity, fIfcEntity, TXString(), fIfcPset, fIfcProperty);
+    fRememberedEntity = fIfcEntity;
+  } else {
+    fRememberedEntity = fIfcEntity;
+  }
+  UpdateData(true, kIfcEntity);
+  RefreshFormatGroup(2, true);
 }
 
 void CDlgDefineTagField::ConvertSequenceValues(int32_t to) {
@@ -407,6 +474,9 @@ void CDlgDefineTagField::OnDDXInitialize() {
   AddDDX_SearchablePulldownMenu(kParameter, &fParameter);
   AddDDX_SearchablePulldownMenu(kRecordFormat, &fRecordFormat);
   AddDDX_SearchablePulldownMenu(kRecordField, &fRecordField);
+  AddDDX_SearchablePulldownMenu(kIfcEntity, &fIfcEntity);
+  AddDDX_SearchablePulldownMenu(kIfcPset, &fIfcPset);
+  AddDDX_SearchablePulldownMenu(kIfcProperty, &fIfcProperty);
   AddDDX_SearchablePulldownMenu(kObjectFunction, &fObjectFunction);
   AddDDX_SearchablePulldownMenu(kGeneralFunction, &fGeneralFunction);
   AddDDX_CheckGroupBox(kLinked, &fLinked);
@@ -415,7 +485,10 @@ void CDlgDefineTagField::OnDDXInitialize() {
   AddDDX_SearchablePulldownMenu(kLinkedParameter, &fLinkedParameter);
   AddDDX_SearchablePulldownMenu(kLinkedFormat, &fLinkedFormat);
   AddDDX_SearchablePulldownMenu(kLinkedField, &fLinkedField);
-  for (int16_t c : {int16_t(0), int16_t(1), int16_t(3)}) {
+  AddDDX_SearchablePulldownMenu(kLinkedEntity, &fLinkedEntity);
+  AddDDX_SearchablePulldownMenu(kLinkedPset, &fLinkedPset);
+  AddDDX_SearchablePulldownMenu(kLinkedProperty, &fLinkedProperty);
+  for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) {
     AddDDX_PulldownMenu(kUnitControl[c], &fFormats[c].unit);
     AddDDX_PulldownMenu(kPrecisionControl[c], &fFormats[c].precision);
     AddDDX_CheckButton(kMarkControl[c], &fFormats[c].showUnitMark);
@@ -434,13 +507,16 @@ void CDlgDefineTagField::AppendReference() {
   switch (fCategory) {
     case eObjectParameter: piece = Hashed(fObjectType) + TXString(".") + Hashed(fParameter); break;
     case eRecordField: piece = Hashed(fRecordFormat) + TXString(".") + Hashed(fRecordField); break;
+    case eIfcProperty:
+      piece = Hashed(fIfcEntity) + TXString(".") + Hashed(fIfcPset) + TXString(".") + Hashed(fIfcProperty);
+      break;
     case eObjectFunction: piece = Hashed(fObjectFunction); break;
     case eGeneralFunction: piece = Hashed(fGeneralFunction); break;
     case eIncrementingValue:
       piece = TXString(fIntegers ? "#INC_INT_" : fLowerCase ? "#INC_LC_" : "#INC_UC_") + fStart + TXString("_") +
               Decimal(fIncrement) + TXString("_") + fNext + TXString("#");
       break;
-    default: return;  // IFC properties are typed into the definition
+    default: return;
   }
   if (fCategory <= eObjectFunction) {
     const FieldFormatSettings& f = fFormats[fCategory];
@@ -455,6 +531,9 @@ void CDlgDefineTagField::AppendReference() {
     piece += TXString("->") + Hashed(fLinkedObjectType) + TXString(".") + Hashed(fLinkedParameter);
   else if (fLinked && fLinkedCategory == eRecordField)
     piece += TXString("->") + Hashed(fLinkedFormat) + TXString(".") + Hashed(fLinkedField);
+  else if (fLinked && fLinkedCategory == eIfcProperty)
+    piece += TXString("->") + Hashed(fLinkedEntity) + TXString(".") + Hashed(fLinkedPset) + TXString(".") +
+             Hashed(fLinkedProperty);
   fDefinition += piece;
   if (fMultiple) fSelection.SetChanged(TXString("fFieldDefinitionEditBox"), true);
   UpdateData(true, kDefinition);
@@ -462,7 +541,7 @@ void CDlgDefineTagField::AppendReference() {
 
 void CDlgDefineTagField::OnUpdateUI() {
   YDDialog::OnUpdateUI();
-  for (int16_t c : {int16_t(0), int16_t(1), int16_t(3)}) {
+  for (int16_t c : {int16_t(0), int16_t(1), int16_t(2), int16_t(3)}) {
     const FieldFormatSettings& f = fFormats[c];
     const bool unitOn = fCalculated && f.kind != 0, precisionOn = unitOn && f.unit != 0;
     EnableControl(kUnitControl[c] - 1, unitOn);
@@ -480,10 +559,18 @@ void CDlgDefineTagField::OnUpdateUI() {
   EnableControl(kDefine, fValueType == 3 || fValueType == 4);
   ShowControl(kDefaultPopup, fValueType == 2 || fValueType == 4);
   ShowControl(kDefaultEdit, fValueType != 2 && fValueType != 4);
-  bool addOn = fCalculated && fCategory != eIfcProperty;
+  bool addOn = fCalculated;
+  if (fCategory == eIfcProperty && (fIfcEntity.IsEmpty() || fIfcPset.IsEmpty() || fIfcProperty.IsEmpty() ||
+                                    fHelper.IsChooseNewIfcEntityItem(fIfcEntity)))
+    addOn = false;
   if (fCategory == eRecordField && (fRecordFormat.IsEmpty() || fRecordField.IsEmpty())) addOn = false;
   if (fLinked && fLinkedCategory == eRecordField && (fLinkedFormat.IsEmpty() || fLinkedField.IsEmpty())) addOn = false;
-  for (TControlID id : {kLinkedCategory, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField})
+  if (fLinked && fLinkedCategory == eIfcProperty &&
+      (fLinkedEntity.IsEmpty() || fLinkedPset.IsEmpty() || fLinkedProperty.IsEmpty() ||
+       fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)))
+    addOn = false;
+  for (TControlID id : {kLinkedCategory, kLinkedObjectType, kLinkedParameter, kLinkedFormat, kLinkedField,
+                        kLinkedEntity, kLinkedPset, kLinkedProperty})
     EnableControl(id, fLinked && fCalculated);
   EnableControl(kAdd, addOn);
   EnableControl(kSequenceSettings, fCalculated && fCategory == eIncrementingValue);
@@ -520,11 +607,34 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
       fHelper.FillRecordFields(kLinkedField, fLinkedFormat, false, TXString(), chosen);
       fLinkedField = chosen;
       break;
+    case kIfcEntity: OnIfcEntityChosen(); break;
+    case kIfcPset:
+      fHelper.FillIfcProperties(kIfcProperty, fIfcEntity, fIfcPset, TXString(), fIfcProperty);
+      UpdateData(true, kIfcProperty);
+      RefreshFormatGroup(2, true);
+      break;
+    case kIfcProperty: RefreshFormatGroup(2, true); break;
+    case kLinkedEntity:
+      if (fHelper.IsChooseNewIfcEntityItem(fLinkedEntity)) {
+        fLinkedEntity = fRememberedLinkedEntity;
+        fHelper.ChooseNewIfcEntity(kLinkedEntity, kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity,
+                                   fLinkedPset, fLinkedProperty);
+      } else if (fLinkedEntity != TXString(kAnyEntity)) {
+        fHelper.FillIfcPsets(kLinkedPset, kLinkedProperty, fLinkedEntity, fLinkedEntity, TXString(), fLinkedPset,
+                             fLinkedProperty);
+      }
+      fRememberedLinkedEntity = fLinkedEntity;
+      UpdateData(true, kLinkedEntity);
+      break;
+    case kLinkedPset:
+      fHelper.FillIfcProperties(kLinkedProperty, fLinkedEntity, fLinkedPset, TXString(), fLinkedProperty);
+      UpdateData(true, kLinkedProperty);
+      break;
     case kParameter: RefreshFormatGroup(0, true); break;
     case kRecordField: RefreshFormatGroup(1, true); break;
     case kObjectFunction: RefreshFormatGroup(3, true); break;
-    case 19: case 29: case 49: {
-      const int16_t c = id == 19 ? 0 : id == 29 ? 1 : 3;
+    case 19: case 29: case 41: case 49: {
+      const int16_t c = id == 19 ? 0 : id == 29 ? 1 : id == 41 ? 2 : 3;
       RefreshFormatGroup(c, true);
       fFormats[c].previousUnit = fFormats[c].unit;
       break;

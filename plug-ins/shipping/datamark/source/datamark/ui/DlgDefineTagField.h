@@ -63,7 +63,7 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   const TXString& GetDefinition() const { return fDefinition; }
   bool IsLinked() const { return fLinked; }
   // The value kind of a source (the names with their "#").
-  static int32_t ValueKindOf(const TXString& s1, const TXString& s2);
+  static int32_t ValueKindOf(const TXString& s1, const TXString& s2, const TXString& s3 = TXString());
 
  protected:
   bool CreateDialogLayout() override;
@@ -77,6 +77,8 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   void RefreshFormatGroup(int16_t category, bool userChange);
   void FillDefaultPopup();
   void ConvertSequenceValues(int32_t toState);
+  void FillIfcSource(bool keep);
+  void OnIfcEntityChosen();
   TXString SourceOf(int16_t category, int i) const;
 
   TXString fLabel;
@@ -92,11 +94,14 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
   int16_t fCategory = eObjectParameter;
   TXString fNames[3];  // of the reference read from the definition
   TXString fObjectType, fParameter, fRecordFormat, fRecordField, fObjectFunction, fGeneralFunction;
+  // The IFC source of the first reference, and the entity last chosen.
+  TXString fIfcEntity, fIfcPset, fIfcProperty, fRememberedEntity;
   FieldFormatSettings fFormats[4];
   bool fLinked = false;
   int16_t fLinkedCategory = 0;
   TXString fLinkNames[3];
   TXString fLinkedObjectType, fLinkedParameter, fLinkedFormat, fLinkedField;
+  TXString fLinkedEntity, fLinkedPset, fLinkedProperty, fRememberedLinkedEntity;
   // Incrementing value.
   bool fIntegers = true, fLowerCase = false, fUpperCase = false;
   TXString fStart{"1"}, fNext{"1"};

@@ -21,6 +21,7 @@ namespace {
 
 constexpr TControlID kStart = 5, kIncrement = 7, kList = 8, kUp = 9, kDown = 10, kRemove = 11, kSettings = 12;
 constexpr const char* kStrings = "DlgManageSequence";
+constexpr int32_t kDropped = -51;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource(kStrings, key, 1)); }
 TXString Decimal(int32_t n) {
@@ -62,6 +63,9 @@ void CDlgManageSequence::FillList() {
     list->AddColumn(Text("kLBColumn_CurrentValue"), TXString("CurrentValue"), 150);
     list->AddColumn(Text("kLBColumn_Result"), TXString("Result"), 150);
   }
+  // Several rows may be chosen and dragged.
+  list->Set934(false);
+  list->Set1075(true);
   list->DeleteAllRows();
   const auto& entries = fRow.sequence.entries;
   for (size_t i = 0; i < entries.size(); ++i) {
@@ -76,6 +80,9 @@ void CDlgManageSequence::FillList() {
       current += TXString(" ") + Text("kOutOfRange");
     list->EnsureRow(row, 1).SetItemText(current);
     list->EnsureRow(row, 2).SetItemText(e.newText);
+    // A duplicate, a gap or a value before the start shows in red.
+    if (e.duplicate || e.missing || e.outOfRange)
+      for (int16_t column : {0, 1}) list->EnsureRow(row, column).SetColor1001(255, 0, 0);
   }
 }
 
@@ -149,8 +156,41 @@ void CDlgManageSequence::ChangeSettings() {
   FillList();
 }
 
+// The host reports a drop with the row dropped on; the dragged rows are the
+// chosen ones, the first of them where the drag began. The dragged entries
+// are taken out and put back, in their order, where the target row now is
+// (after it when the drag went down); no entry is lost whatever the row.
+void CDlgManageSequence::OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  int64_t target = -1, column = -1;
+  if (eventArgs.GetListBrowserEventInfo(target, column) != kDropped && !eventArgs.IsEventValueMinus51()) return;
+  const std::vector<size_t> rows = Selected();
+  auto& entries = fRow.sequence.entries;
+  std::vector<size_t> dragged;
+  for (size_t r : rows)
+    if (r < entries.size()) dragged.push_back(r);
+  if (dragged.empty()) return;
+  const int64_t start = int64_t(dragged.front());
+  std::vector<SequenceEntry> moved;
+  for (size_t r : dragged) moved.push_back(entries[r]);
+  for (auto it = dragged.rbegin(); it != dragged.rend(); ++it) entries.erase(entries.begin() + int64_t(*it));
+  int64_t at = std::max<int64_t>(target, 0);
+  for (auto it = dragged.rbegin(); it != dragged.rend(); ++it)
+    if (int64_t(*it) <= target && at != 0) --at;
+  if (start < target) ++at;
+  at = std::clamp<int64_t>(at, 0, int64_t(entries.size()));
+  std::vector<size_t> placed;
+  for (size_t i = 0; i < moved.size(); ++i) {
+    entries.insert(entries.begin() + at + int64_t(i), moved[i]);
+    placed.push_back(size_t(at) + i);
+  }
+  Renumber(fRow.sequence, fFirst);
+  FillList();
+  Select(placed);
+}
+
 void CDlgManageSequence::DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   switch (controlID) {
+    case kList: OnListEvent(eventArgs); break;
     case kUp: Move(-1); break;
     case kDown: Move(1); break;
     case kRemove: RemovePlaceholders(); break;

@@ -1,6 +1,6 @@
 // One incrementing sequence reviewed and renumbered: its members with their
 // current and new values (duplicates, gaps and values before the start
-// marked), moved up and down, gaps removed, the settings changed (and the
+// marked, shown in red), moved up and down or dragged, gaps removed, the settings changed (and the
 // whole sequence renumbered by the tags' places); every change renumbers.
 #pragma once
 
@@ -31,6 +31,8 @@ class CDlgManageSequence : public YDFC::YDUI::YDDialog {
   void Move(int direction);
   void RemovePlaceholders();
   void ChangeSettings();
+  // Rows dragged onto a row of the list.
+  void OnListEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs);
   void Select(const std::vector<size_t>& rows);
 
   STagDataRow fRow;

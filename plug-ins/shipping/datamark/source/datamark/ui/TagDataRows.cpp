@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -141,6 +142,30 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
       }
       ReadValue(row, row.kind == eRealRow ? parser.GetText() : stored);
       if (row.kind == eRealRow) row.value.text = parser.GetText();
+    }
+  }
+  // An IFC value of the tagged object, else of the tag.
+  if (row.source == eNoSource && !names[0].IsEmpty() && !names[1].IsEmpty() && !names[2].IsEmpty()) {
+    TXString raw;
+    int16_t type = 0;
+    bool onTag = false;
+    bool found = tagged && ReadObjectIfcValue(tagged, names[0], names[1], names[2], raw, type);
+    if (!found) found = onTag = ReadObjectIfcValue(tag, names[0], names[1], names[2], raw, type);
+    RowKind kind = found ? GetIfcRowKind(type, names[2]) : RowKind{eReadOnlyRow, 0};
+    // The host's IFC service names no choices of a property: a pop-up
+    // value is edited as its text.
+    if (kind.kind == ePopupRow) kind.kind = eTextRow;
+    if (found && kind.kind != eReadOnlyRow) {
+      row.kind = kind.kind;
+      row.value.style = uint8_t(kind.style);
+      row.source = eIfcSource;
+      row.record = names[0];
+      row.pset = names[1];
+      row.field = names[2];
+      row.onTag = onTag;
+      if (row.kind == eIntegerRow) row.value.integer = LeadingInteger(row.value.text);
+      if (row.kind == eBooleanRow) row.value.boolean = raw.EqualNoCase(TXString("1")) || raw.EqualNoCase(TXString("True"));
+      if (row.kind == eRealRow) row.value.real = std::strtod(raw.GetStdString().c_str(), nullptr);
     }
   }
   row.editable = row.kind != eReadOnlyRow;
@@ -357,6 +382,22 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
         link.SetFormula(formula);
         link.Save();
       }
+      continue;
+    }
+    if (row.source == eIfcSource) {
+      if (!IsRowChanged(row)) continue;
+      KDObjectHandle object = row.onTag ? tag : tagged;
+      if (row.kind == eBooleanRow) text = TXString(row.value.boolean ? "1" : "0");
+      if (row.kind == eRealRow) {
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%f", row.value.real);
+        text = TXString(buffer);
+      }
+      // The record that holds the value is kept for undo.
+      if (KDObjectHandle record = object ? FindRecordOf(object, row.pset.EqualNoCase(row.record) ? row.record : row.pset)
+                                         : nullptr)
+        gSDK->RecordObjectBeforeChange(record);
+      WriteObjectIfcValue(object, row.record, row.pset, row.field, text);
       continue;
     }
     if (row.source != eRecordSource || !IsRowChanged(row)) continue;

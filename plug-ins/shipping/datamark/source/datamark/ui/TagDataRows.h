@@ -14,7 +14,13 @@
 namespace Datamark::UI {
 
 // Where a row's value comes from.
-enum TagDataSource : int32_t { eNoSource = 0, eRecordSource = 1, eIncrementingSource = 3, eUserSource = 5 };
+enum TagDataSource : int32_t {
+  eNoSource = 0,
+  eRecordSource = 1,
+  eIfcSource = 2,
+  eIncrementingSource = 3,
+  eUserSource = 5
+};
 
 struct STagDataValue {
   TXString text;
@@ -30,7 +36,9 @@ struct STagDataRow {
   int16_t indent = 0;
   int32_t kind = 0;  // Utilities::TagRowKind
   int32_t source = eNoSource;
-  TXString record, field;  // a record field's names
+  TXString record, field;  // a record field's names; an IFC value's entity and property
+  TXString pset;           // an IFC value's property set (the entity for its attributes)
+  bool onTag = false;      // an IFC value read from the tag, not the tagged object
   std::vector<TXString> choices;
   std::vector<std::pair<TXString, TXString>> keyedChoices;  // (key, display) of a record pop-up
   STagDataValue value, initial;

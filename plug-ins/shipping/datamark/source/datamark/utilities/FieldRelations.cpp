@@ -296,4 +296,23 @@ void WriteRelationValues(KDObjectHandle tag, const TXString& definition, bool& c
   }
 }
 
+bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset, const TXString& property,
+                        TXString& value, int16_t& type) {
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
+  if (!ifc || !object) return false;
+  Names n;
+  n.t0 = entity, n.t2 = pset, n.t4 = property, n.count = 3;
+  return ReadIfcValue(ifc, object, n, type, &value);
+}
+
+bool WriteObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset,
+                         const TXString& property, const TXString& value) {
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
+  if (!ifc || !object) return false;
+  // This host keeps an entity's attributes apart from its sets: an entity
+  // attribute goes through the entity's own call, or it would be dropped.
+  if (pset.EqualNoCase(entity)) return ifc->IFC_SetEntityProp(object, property, value) == 0;
+  return ifc->IFC_SetPsetProp(object, pset, property, value) == 0;
+}
+
 }  // namespace Datamark::Utilities

@@ -39,6 +39,14 @@ RowKind MapRecordFieldType(int16_t fieldType, KDObjectHandle record, const TXStr
 RowKind GetRecordFieldRowKind(KDObjectHandle record, const TXString& field);
 // The row kind of an IFC value type.
 RowKind GetIfcRowKind(int16_t type, const TXString& property);
+// An IFC value of an object (an entity attribute when the set is the
+// entity) with its IFC value type, the schema's where it names one; false
+// without the IFC service or when the object has no such value.
+bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset, const TXString& property,
+                        TXString& value, int16_t& type);
+// Writes it: an entity attribute, or a property of a set the object has.
+bool WriteObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset,
+                         const TXString& property, const TXString& value);
 
 struct RelationCheck {
   bool valid = false;
