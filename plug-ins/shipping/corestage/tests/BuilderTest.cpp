@@ -122,6 +122,16 @@ TEST_F(BuilderTest, ShadersTakeTheMaterialValues) {
   EXPECT_TRUE(listed);
 }
 
+// Without textures no image is read, none fails, and nothing is said.
+TEST_F(BuilderTest, NoAlertWhenNoImageFailed) {
+  options.SetTextures(false);
+  CImporter importer(options);
+  const size_t before = UI().Alerts().size();
+  Build(importer);
+  EXPECT_EQ(importer.GetFailedImages().GetSize(), 0u);
+  EXPECT_EQ(UI().Alerts().size(), before);
+}
+
 TEST_F(BuilderTest, FacesCarryTexturesOrColours) {
   CImporter importer(options);
   Build(importer);
