@@ -126,6 +126,17 @@ Material FurnitureModel::GetPartMaterial(int32_t group) const {
     if (sub && sub->HasConstructionGroup(group)) return sub->GetConstructionGroupMaterial(group);
   return Material(20.0);
 }
+bool FurnitureModel::HasPartGroup(int32_t group) const {
+  for (const auto& sub : fSubModels)
+    if (sub && sub->HasConstructionGroup(group)) return true;
+  return false;
+}
+std::vector<ConstructionGroup> FurnitureModel::GetPartGroups() const {
+  std::vector<ConstructionGroup> groups;
+  for (int32_t g = ConstructionGroup::UnitShelf; g <= ConstructionGroup::PartitionStile; ++g)
+    if (HasPartGroup(g)) groups.push_back(g);
+  return groups;
+}
 void FurnitureModel::SetPartMaterial(int32_t group, const Material& material) {
   for (const auto& sub : fSubModels)
     if (sub && sub->HasConstructionGroup(group)) sub->SetConstructionGroupMaterial(group, material);

@@ -1,0 +1,60 @@
+// The settings dialog's OK with a validator registered on one of its pane
+// fields: the sections are committed first, then the first field whose text
+// the validator rejects keeps the dialog open with its text selected; a
+// second OK after a good text closes it.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FurnitureModel.h"
+#include "SettingsDialog.h"
+#include "ShelvingFixture.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+
+namespace {
+
+constexpr int32_t kWidthField = 140;
+
+// Accepts a dimension text of at least 50 (the outer sizes' minimum).
+class AtLeastFifty : public YDFC::YDUI::IDDXValidator {
+ public:
+  explicit AtLeastFifty(std::vector<std::string>& seen) : fSeen(seen) {}
+  TXString GetTitle() override { return TXString("Width"); }
+  TXString GetMessage() override { return TXString("At least 50"); }
+  bool Validate(const TXString& text) override {
+    fSeen.push_back(text.GetStdString());
+    return std::atof(text.GetStdString().c_str()) >= 50.0;
+  }
+
+ private:
+  std::vector<std::string>& fSeen;
+};
+
+class SettingsDialogOkTest : public ShelvingTest {};
+
+TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
+  struct Case {
+    const char* first;
+    bool keptOpen;
+  };
+  for (const Case& c : {Case{"49.999", true}, Case{"50", false}, Case{"600", false}}) {
+    SCOPED_TRACE(c.first);
+    FurnitureModel model(600, 1800, 400);
+    ShelfSettingsDialogComponents components(model);
+    std::vector<std::string> seen;
+    ASSERT_TRUE(components.Dialog().AddValidator(kWidthField, new AtLeastFifty(seen)));
+    ScriptDialog(std::string("set 140 ") + c.first + "; ok; set 140 75; ok");
+    EXPECT_EQ(components.Run(), 1);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen.front(), c.first);
+    // Refused: validated again on the second OK, with the text selected once.
+    EXPECT_EQ(seen.size(), c.keptOpen ? 2u : 1u);
+    EXPECT_EQ(d->Find(kWidthField)->values[610], c.keptOpen ? 1 : 0);
+  }
+}
+
+}  // namespace
