@@ -79,7 +79,12 @@ bool NextQueued(const std::string& key, std::string& value) {
 // "name|thickness|texture": the fields of a catalogue entry or a pick.
 std::vector<std::string> Fields(const std::string& text) {
   std::vector<std::string> out(1);
-  for (char c : text) c == '|' ? out.emplace_back() : out.back().push_back(c);
+  for (char c : text) {
+    if (c == '|')
+      out.emplace_back();
+    else
+      out.back().push_back(c);
+  }
   return out;
 }
 

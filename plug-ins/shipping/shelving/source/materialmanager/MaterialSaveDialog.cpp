@@ -58,12 +58,12 @@ void MaterialSaveDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& 
 
 void MaterialSaveDialog::OnNameEdited(YDDialogEventArgs& eventArgs) {
   if (eventArgs.GetEventData() != 0) return;
-  FireFocusLostAction(int32_t(kNameId));
+  ViewBasedDialog::FireFocusLostAction(int32_t(kNameId));
   fPresenter->OnNameEdited(fName.GetEditText());
 }
 
 void MaterialSaveDialog::FocusName() {
-  gSDK->ActivateEditField(GetDialogID(), int32_t(kNameId));
+  gSDK->ActivateEditField(YDDialog::GetDialogID(), int32_t(kNameId));
   fName.SelectText();
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "TXString.h"
+#include "TXStringArray.h"
 
 namespace Shelving {
 
