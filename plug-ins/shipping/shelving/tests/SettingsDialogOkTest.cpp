@@ -57,4 +57,50 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
   }
 }
 
+// The control whose text is the label, in the last dialog.
+int32_t ControlLabelled(ydhost::Host& host, const std::u16string& text) {
+  for (const auto& c : ydhost::UIModel::Of(host).Last()->controls)
+    if (c->text == text) return c->id;
+  return -1;
+}
+
+// The material pane's search and replace over the dialog's copy of the
+// materials; set-down writes the changed groups into the model, and only
+// after OK does the caller keep them.
+TEST_F(SettingsDialogOkTest, TheMaterialPaneWritesItsGroupsIntoTheModelAtSetDown) {
+  FurnitureModel model(600, 1800, 400);
+  Material side(19.0);
+  side.Details().boardName = TXString("Oak 19");
+  model.SetPartMaterial(ConstructionGroup::SideStile, side);
+  Material back(8.0);
+  back.Details().boardName = TXString("Hardboard");
+  model.SetPartMaterial(ConstructionGroup::Back, back);
+  ASSERT_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardName.GetStdString(), "Oak 19");
+
+  // A first run finds the pane's controls by their labels.
+  {
+    ShelfSettingsDialogComponents components(model);
+    ScriptDialog("cancel");
+    components.Run();
+  }
+  const int32_t searchLabel = ControlLabelled(host(), u"Search:");
+  ASSERT_GT(searchLabel, 134);
+  const int32_t search = searchLabel + 1, replace = searchLabel + 3, replaceButton = searchLabel + 5;
+  const int32_t picker = searchLabel + 4;
+  {
+    ShelfSettingsDialogComponents components(model);
+    ScriptDialog("set " + std::to_string(search) + " Oak; set " + std::to_string(replace) +
+                 " Beech; click " + std::to_string(replaceButton) + "; ok");
+    EXPECT_EQ(components.Run(), 1);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    // After the replace nothing reads "Oak" any more: the controls are off.
+    EXPECT_FALSE(d->Find(replaceButton)->enabled);
+    EXPECT_FALSE(d->Find(picker)->enabled);
+    EXPECT_TRUE(components.Materials().GetChangedMaterials().Contains(ConstructionGroup::SideStile));
+  }
+  EXPECT_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardName.GetStdString(), "Beech 19");
+  EXPECT_EQ(model.GetPartMaterial(ConstructionGroup::Back).Details().boardName.GetStdString(), "Hardboard");
+  EXPECT_DOUBLE_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardThickness, 19.0);
+}
+
 }  // namespace

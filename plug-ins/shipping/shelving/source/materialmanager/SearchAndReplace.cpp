@@ -164,3 +164,76 @@ void MaterialSearchAndReplacePresenter::PickReplacement() {
 }
 
 }  // namespace Shelving
+
+#include "StringResLoader.h"
+
+namespace Shelving {
+namespace {
+constexpr int16_t kLabels = 11062;
+constexpr int16_t kHelpTexts = 11063;
+TXString Label(int16_t list, int16_t item) { return StringResLoader::GetLoader(list)->LoadString(item); }
+}  // namespace
+
+MaterialSearchAndReplaceView::MaterialSearchAndReplaceView(ViewBasedDialog& dialog,
+                                                           MaterialSearchAndReplacePresenter* presenter)
+    : fOwner(dialog),
+      fFrame(dialog),
+      fSearchLabel(TControlID(dialog.NextControlID())),
+      fSearch(TControlID(dialog.NextControlID())),
+      fReplaceLabel(TControlID(dialog.NextControlID())),
+      fReplace(TControlID(dialog.NextControlID())),
+      fPicker(TControlID(dialog.NextControlID())),
+      fReplaceButton(TControlID(dialog.NextControlID())),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool MaterialSearchAndReplaceView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
+  fDialog = dialog;
+  return fFrame.CreateControl(dialog, Label(kLabels, 24), true) &&
+         fSearchLabel.CreateControl(dialog, Label(kLabels, 25), -1) && fSearch.CreateControl(dialog, TXString(), 18, 1) &&
+         fReplaceLabel.CreateControl(dialog, Label(kLabels, 26), -1) &&
+         fReplace.CreateControl(dialog, TXString(), 18, 1) &&
+         fPicker.CreateControl(dialog, TXString("Yardlow/Images/ModeViewBar/Zoom.png"), 1) &&
+         fReplaceButton.CreateControl(dialog, Label(kLabels, 27));
+}
+
+void MaterialSearchAndReplaceView::ArrangeControls() {
+  if (!fDialog) return;
+  fFrame.AddFirstGroupControl(fSearchLabel);
+  fDialog->AddRightControl(fSearchLabel, fSearch, 0, 0);
+  fDialog->AddRightControl(fSearch, fReplaceLabel, 0, 0);
+  fDialog->AddRightControl(fReplaceLabel, fReplace, 0, 0);
+  fDialog->AddRightControl(fReplace, fPicker, -1, 0);
+  fDialog->AddRightControl(fPicker, fReplaceButton, 2, 0);
+}
+
+void MaterialSearchAndReplaceView::SetHelpTexts() {
+  fSearch.SetHelpText(Label(kHelpTexts, 23));
+  fReplace.SetHelpText(Label(kHelpTexts, 24));
+  fPicker.SetHelpText(Label(kHelpTexts, 25));
+  fReplaceButton.SetHelpText(Label(kHelpTexts, 26));
+}
+
+bool MaterialSearchAndReplaceView::RouteEvent(TControlID id, int32_t eventData) {
+  if (id == fSearch.GetControlID() || id == fReplace.GetControlID()) {
+    if (eventData != 0) return true;
+    fOwner.FireFocusLostAction(id);
+    if (!fPresenter) return true;
+    if (id == fSearch.GetControlID())
+      fPresenter->OnSearchTextChanged(fSearch.GetEditText());
+    else
+      fPresenter->OnReplaceTextChanged(fReplace.GetEditText());
+    return true;
+  }
+  if (id != fPicker.GetControlID() && id != fReplaceButton.GetControlID()) return false;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (id == fPicker.GetControlID())
+    fPresenter->PickReplacement();
+  else
+    fPresenter->ReplaceAll();
+  return true;
+}
+
+}  // namespace Shelving

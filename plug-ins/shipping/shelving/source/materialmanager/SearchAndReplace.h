@@ -86,3 +86,45 @@ class MaterialSearchAndReplacePresenter : public DialogPresenter {
 };
 
 }  // namespace Shelving
+
+#include "FurnitureControls.h"
+#include "SettingsPanes.h"
+#include "ydfc/ui/YDStyleButtons.h"
+
+namespace Shelving {
+
+// The pane's controls in one row under a header: search label and field,
+// replace label and field, the picker button and the replace button.
+class MaterialSearchAndReplaceView : public DialogView, public IMaterialSearchAndReplaceView, public IRoutedView {
+ public:
+  MaterialSearchAndReplaceView(ViewBasedDialog& dialog, MaterialSearchAndReplacePresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fFrame.AlignRightEdges(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fFrame.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  void EnableSearchLabel(bool enable) override { fSearchLabel.Enable(enable); }
+  void SetSearchText(const TXString& text) override { fSearch.SetEditText(text); }
+  void EnableSearchField(bool enable) override { fSearch.Enable(enable); }
+  void EnableReplaceLabel(bool enable) override { fReplaceLabel.Enable(enable); }
+  void SetReplaceText(const TXString& text) override { fReplace.SetEditText(text); }
+  void EnableReplaceField(bool enable) override { fReplace.Enable(enable); }
+  void EnablePickerButton(bool enable) override { fPicker.Enable(enable); }
+  void EnableReplaceButton(bool enable) override { fReplaceButton.Enable(enable); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fFrame;
+  YDFC::YDUI::YDStaticTextCtrl fSearchLabel;
+  YDFC::YDUI::YDEditTextCtrl fSearch;
+  YDFC::YDUI::YDStaticTextCtrl fReplaceLabel;
+  YDFC::YDUI::YDEditTextCtrl fReplace;
+  YDFC::YDUI::YDImageButtonCtrl fPicker;
+  YDFC::YDUI::YDPushButtonCtrl fReplaceButton;
+  MaterialSearchAndReplacePresenter* fPresenter;
+};
+
+}  // namespace Shelving
