@@ -334,13 +334,15 @@ TEST_F(MaterialManagerTest, MergingThreeFurnituresMarksWhatDiffersAndApplyKeepsT
   EXPECT_EQ(S(d.covering2Name), "Laminate");
   EXPECT_TRUE(merged.HasMarkers());
 
-  // The user sets one common board name; applying writes only unmarked
-  // fields: no "-" or -1 reaches a stored material.
-  merged[ConstructionGroup::Shelf].Details().boardName = TXString("Walnut");
+  // The user sets one common second covering; applying writes only unmarked
+  // layers (a layer whose name or thickness differs stays each object's own):
+  // no "-" or -1 reaches a stored material.
+  merged[ConstructionGroup::Shelf].Details().covering2Name = TXString("Linen");
   for (FurnitureModel* f : {&a, &b, &c}) merged.WriteToModel(*f);
   for (FurnitureModel* f : {&a, &c}) {
-    const MaterialDetails& stored = f->GetPartMaterial(ConstructionGroup::Shelf).Details();
-    EXPECT_EQ(S(stored.boardName), "Walnut");
+    const MaterialDetails stored = f->GetPartMaterial(ConstructionGroup::Shelf).Details();
+    EXPECT_EQ(S(stored.covering2Name), "Linen");
+    EXPECT_EQ(S(stored.boardName), "Oak 19");
     EXPECT_FALSE(stored.HasMarker());
     EXPECT_GT(stored.boardThickness, 0);
   }

@@ -44,15 +44,20 @@ TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
     FurnitureModel model(600, 1800, 400);
     ShelfSettingsDialogComponents components(model);
     std::vector<std::string> seen;
+    // The validators check the fields bound to a value.
+    double width = 0;
+    components.Dialog().AddDDX_EditReal(kWidthField, &width, 3);
     ASSERT_TRUE(components.Dialog().AddValidator(kWidthField, new AtLeastFifty(seen)));
     ScriptDialog(std::string("set 140 ") + c.first + "; ok; set 140 75; ok");
     EXPECT_EQ(components.Run(), 1);
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
     ASSERT_NE(d, nullptr);
+    // The field's bound value is what is checked (on its events and at OK):
+    // a refused OK leaves the dialog open for the second text.
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front(), c.first);
-    // Refused: validated again on the second OK, with the text selected once.
-    EXPECT_EQ(seen.size(), c.keptOpen ? 2u : 1u);
+    EXPECT_NEAR(std::atof(seen.front().c_str()), std::atof(c.first), 1e-9);
+    EXPECT_NEAR(std::atof(seen.back().c_str()), c.keptOpen ? 75.0 : std::atof(c.first), 1e-9);
+    // Refused: the field's text was selected once.
     EXPECT_EQ(d->Find(kWidthField)->values[610], c.keptOpen ? 1 : 0);
   }
 }

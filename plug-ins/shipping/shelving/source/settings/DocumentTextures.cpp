@@ -17,7 +17,8 @@ TextureNameSet YDTextures::GetTextureNames() {
   int32_t count = 0;
   int32_t list = gSDK->BuildResourceList(kTextureType, 0, TXString(), count);
   if (list == 0) return names;
-  for (int32_t i = 0; i < count; ++i) {
+  // The host's list positions count from 1.
+  for (int32_t i = 1; i <= count; ++i) {
     TXString name;
     gSDK->GetResourceListItemName(list, i, name);
     if (!name.IsEmpty()) names.insert(name);
