@@ -588,6 +588,18 @@ TEST_F(SearchAndReplaceTest, UnknownReplacementsKeepThicknessAndTexture) {
   EXPECT_EQ(S(now.Details().boardName), "19");
   EXPECT_DOUBLE_EQ(now.Details().boardThickness, 19.0);
   EXPECT_EQ(S(now.Textures().Slot(0).name), "");
+
+  // The old name's texture followed the catalogue; the new name is unknown
+  // to it: thickness and texture stay, no zero thickness is taken.
+  Catalogue("board", "Oak 19", "19|OakTex");
+  Groups({{ConstructionGroup::Shelf, WithBoard("Oak 19", "OakTex")}});
+  presenter.OnSearchTextChanged(TXString("Oak"));
+  presenter.OnReplaceTextChanged(TXString("Elm"));
+  presenter.ReplaceAll();
+  now = model.GetMaterial(ConstructionGroup::Shelf);
+  EXPECT_EQ(S(now.Details().boardName), "Elm 19");
+  EXPECT_DOUBLE_EQ(now.Details().boardThickness, 19.0);
+  EXPECT_EQ(S(now.Textures().Slot(0).name), "OakTex");
 }
 
 TEST_F(SearchAndReplaceTest, ThePickerOfTheFoundKindGivesTheReplaceText) {
