@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "CabinetPluginObject.h"
 #include "FrontModel.h"
 #include "FurniturePluginObject.h"
 #include "Resizers.h"
@@ -488,8 +489,7 @@ bool FurnitureModelForValidation::AreSizesValid() const {
 // The holder.
 
 FurnitureModel* FurnitureModelHolder::Load(KDObjectHandle object) {
-  FurniturePluginObject wrapper(object, TXString("RJ Cabinet"), TXString("Width"), TXString("Height"),
-                                TXString("Depth"));
+  CabinetPluginObject wrapper(object);
   fParts = std::make_unique<ConstructionParts>();
   fParts->LoadFromObject(object);
   fNames = std::make_unique<YDPartNameCreator>();
