@@ -3,6 +3,8 @@
 // through which a furniture object's model is read.
 #include "CabinetPluginObject.h"
 #include "CustomPartProcessor.h"
+#include "DrawerPartsLocator.h"
+#include "StoredObjects.h"
 #include "HostRoutines.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -19,7 +21,7 @@ class CustomPartProcessorTest : public ShelvingTest {
  protected:
   void SetUp() override {
     ShelvingTest::SetUp();
-    for (const char* name : {kCabinetName, kCustomPartName, kDrillingName})
+    for (const char* name : {kCabinetName, kCustomPartName, kDrillingName, kDrawerName})
       YDFC::YDObjects::YDRecordFormatObj(YDParametricObj::DefineParametric(TXString(name), 0),
                                          YDFC::YDObjects::kRecordKindOrdinary)
           .AddFieldReal(TXString("Width"), 600);
@@ -106,6 +108,45 @@ TEST_F(CustomPartProcessorTest, TheCabinetWrapperOnAKindWithoutThe3DDetailsSwitc
   EXPECT_FALSE(IsCompanionShapeServiceAvailable());
   companions::Enable(host(), "ShapePaneAvailability");
   EXPECT_TRUE(IsCompanionShapeServiceAvailable());
+}
+
+// A drawer's fitting groups: the enclosing group (type 20), the inner group
+// (12) with the two custom parts, two side groups (11) and the drawer.
+TEST_F(CustomPartProcessorTest, TheDrawerPartsAroundOneOfItsParts) {
+  KDObjectHandle left = Make(kCustomPartName), right = Make(kCustomPartName);
+  KDObjectHandle inner = Group({left, right});
+  SaveFittingType(inner, 12);
+  KDObjectHandle side1 = Group({NewOwner()}), side2 = Group({NewOwner()});
+  SaveFittingType(side1, 11);
+  SaveFittingType(side2, 11);
+  KDObjectHandle drawer = Make(kDrawerName);
+  KDObjectHandle enclosing = Group({side1, inner, side2, drawer});
+  SaveFittingType(enclosing, 20);
+
+  DrawerPartsLocator fromPart(left);
+  EXPECT_EQ(fromPart.GetEnclosingGroup(), enclosing);
+  EXPECT_EQ(fromPart.GetInnerGroup(), inner);
+  EXPECT_EQ(fromPart.GetDrawer(), drawer);
+  EXPECT_EQ(KDObjectHandles(std::vector<KDObjectHandle>(fromPart.GroupsBegin(), fromPart.GroupsEnd())),
+            KDObjectHandles({side1, side2}));
+  // The drawer holds no custom parts of its own: the inner group's.
+  EXPECT_EQ(fromPart.GetCustomParts(), KDObjectHandles({left, right}));
+  EXPECT_TRUE(fromPart.IsComplete());
+  EXPECT_DOUBLE_EQ(fromPart.GetDrawerWidth(), 600);
+  fromPart.SetDrawerWidth(450);
+  EXPECT_DOUBLE_EQ(YDParametricObj(drawer).GetParamReal(TXString("Width")), 450);
+
+  // The enclosing group itself is its own; a third side group spoils it.
+  DrawerPartsLocator fromGroup(enclosing);
+  EXPECT_EQ(fromGroup.GetEnclosingGroup(), enclosing);
+  KDObjectHandle side3 = Group({NewOwner()});
+  SaveFittingType(side3, 11);
+  JD_AddObjectToContainer(gHostCallBack, side3, enclosing);
+  EXPECT_FALSE(DrawerPartsLocator(left).IsComplete());
+  // Outside any drawer: nothing found.
+  DrawerPartsLocator loose(Make(kCustomPartName));
+  EXPECT_EQ(loose.GetEnclosingGroup(), nullptr);
+  EXPECT_FALSE(loose.IsComplete());
 }
 
 }  // namespace
