@@ -6,6 +6,7 @@
 #include "DrawerPartsLocator.h"
 #include "StoredObjects.h"
 #include "HostRoutines.h"
+#include "ObjectIdentity.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -147,6 +148,25 @@ TEST_F(CustomPartProcessorTest, TheDrawerPartsAroundOneOfItsParts) {
   DrawerPartsLocator loose(Make(kCustomPartName));
   EXPECT_EQ(loose.GetEnclosingGroup(), nullptr);
   EXPECT_FALSE(loose.IsComplete());
+}
+
+// Objects with an identity wait for the end-of-event tracking, unless they
+// sit inside a drawer or have no identity.
+TEST_F(CustomPartProcessorTest, OnlyIdentifiedObjectsOutsideDrawersWaitForTracking) {
+  DiscardPendingTracking();
+  KDObjectHandle plain = NewOwner(), named = NewOwner(), inDrawer = NewOwner();
+  ObjectWithID(named, TXString("{AAAAAAAA-0000-0000-0000-000000000001}")).SaveIdentity();
+  ObjectWithID(inDrawer, TXString("{AAAAAAAA-0000-0000-0000-000000000002}")).SaveIdentity();
+  KDObjectHandle drawer = Make(kDrawerName);
+  JD_AddObjectToContainer(gHostCallBack, inDrawer, drawer);
+  ScheduleForTracking(plain);
+  EXPECT_EQ(PendingTracking(), nullptr);  // nothing yet: no list made
+  ScheduleForTracking(KDObjectHandles({named, inDrawer, named}));
+  ASSERT_NE(PendingTracking(), nullptr);
+  ASSERT_EQ(PendingTracking()->GetSize(), 2u);
+  EXPECT_EQ((*PendingTracking())[0].GetStdString(), "{AAAAAAAA-0000-0000-0000-000000000001}");
+  DiscardPendingTracking();
+  EXPECT_EQ(PendingTracking(), nullptr);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "CustomPartProcessor.h"
 
+#include <memory>
+
 #include "HostServices.h"
+#include "ObjectIdentity.h"
 #include "ydfc/objects/YDGroupObj.h"
 
 namespace Shelving {
@@ -81,5 +84,27 @@ CustomPartServiceScope::CustomPartServiceScope() : fService(QueryHostInterface<I
 CustomPartServiceScope::~CustomPartServiceScope() {
   if (fService) fService->EditBatch(false);
 }
+
+namespace {
+std::unique_ptr<TXStringArray>& Pending() {
+  static std::unique_ptr<TXStringArray> pending;
+  return pending;
+}
+}  // namespace
+
+void ScheduleForTracking(KDObjectHandle object) {
+  if (!object || IsInsideDrawer(object)) return;
+  const TXString uuid = UUIDOfObject(object);
+  if (uuid.IsEmpty()) return;
+  if (!Pending()) Pending() = std::make_unique<TXStringArray>();
+  Pending()->Append(uuid);
+}
+
+void ScheduleForTracking(const KDObjectHandles& objects) {
+  for (KDObjectHandle h : objects) ScheduleForTracking(h);
+}
+
+const TXStringArray* PendingTracking() { return Pending().get(); }
+void DiscardPendingTracking() { Pending().reset(); }
 
 }  // namespace Shelving

@@ -7,6 +7,7 @@
 #include "HostQuery.h"
 #include "IFurnitureCompanions.h"
 #include "Objects.h"
+#include "TXStringArray.h"
 
 namespace Shelving {
 
@@ -58,5 +59,13 @@ class CustomPartServiceScope {
  private:
   YCOMPtr<Yardlow::Furniture::ICustomParts> fService;
 };
+
+// The objects waiting for the data tracking at the end of the event, by
+// their identity text: one not inside a drawer and with an identity is
+// added (the list is made on first use); discarding drops the list.
+void ScheduleForTracking(KDObjectHandle object);
+void ScheduleForTracking(const KDObjectHandles& objects);
+const TXStringArray* PendingTracking();
+void DiscardPendingTracking();
 
 }  // namespace Shelving
