@@ -65,6 +65,11 @@ class MaterialDetailsTest : public ShelvingTest {
     rows->SetView(&view);
     rows->SetOwner(&owner);
   }
+  // The rows' accesses hold the host's catalogue: they go before the host.
+  void TearDown() override {
+    rows.reset();
+    ShelvingTest::TearDown();
+  }
   void Catalogue(const std::string& kind, const std::string& name, const std::string& entry) {
     companions::Enable(host(), "MaterialCatalogue");
     companions::SetAnswer(host(), "MaterialCatalogue." + kind + "." + name, entry);
