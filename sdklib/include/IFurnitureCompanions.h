@@ -128,12 +128,37 @@ class YD_EXPORT_TYPE ITextureService : public IYDUnknown {
   virtual int32_t ResourceExists(int32_t kind, const TXString& name) = 0;  // 4
 };
 
-// The material module's catalogue; the furniture module asks it only for
-// the thickness of a covering by name (0 for a covering it does not know).
+// The material module's catalogue: a board, covering, finishing or edge
+// material by name, with its thickness and texture (out-arguments filled
+// only for a material it knows), and the thickness of a covering by name (0
+// for a covering it does not know).
 class YD_EXPORT_TYPE IMaterialCatalogue : public IYDUnknown {
  public:
-  YD_RESERVED_SLOT(3) YD_RESERVED_SLOT(4) YD_RESERVED_SLOT(5) YD_RESERVED_SLOT(6)
-  virtual double CoveringThickness(const TXString& coveringName) = 0;  // 7
+  virtual uint32_t LookUpBoard(const TXString& name, double& thickness, TXString& textureName) = 0;     // 3
+  virtual uint32_t LookUpCovering(const TXString& name, double& thickness, TXString& textureName) = 0;  // 4
+  virtual uint32_t LookUpFinishing(const TXString& name, TXString& textureName) = 0;                    // 5
+  virtual uint32_t LookUpEdge(const TXString& name, double& thickness, TXString& textureName) = 0;      // 6
+  virtual double CoveringThickness(const TXString& coveringName) = 0;                                   // 7
+  virtual uint32_t IsBoardKnown(const TXString& name, bool& known) = 0;                                 // 8
+  virtual uint32_t IsCoveringKnown(const TXString& name, bool& known) = 0;                              // 9
+  virtual uint32_t IsFinishingKnown(const TXString& name, bool& known) = 0;                             // 10
+  virtual uint32_t IsEdgeKnown(const TXString& name, bool& known) = 0;                                  // 11
+};
+
+// The material module's picker: the user chooses a material of one kind;
+// 0 when a material was chosen and the out-arguments hold it.
+class YD_EXPORT_TYPE IMaterialPicker : public IYDUnknown {
+ public:
+  virtual int32_t PickBoard(TXString& name, double& thickness, TXString& textureName) = 0;      // 3
+  virtual int32_t PickCovering(TXString& name, double& thickness, TXString& textureName) = 0;   // 4
+  virtual int32_t PickFinishing(TXString& name, double& thickness, TXString& textureName) = 0;  // 5
+  virtual int32_t PickEdge(TXString& name, double& thickness, TXString& textureName) = 0;       // 6
+};
+
+// The host's texture chooser: an empty name means nothing was chosen.
+class YD_EXPORT_TYPE ITextureChooser : public IYDUnknown {
+ public:
+  virtual uint32_t ChooseTexture(TXString& textureName) = 0;  // 3
 };
 
 // The material module's store of the material a furniture part object

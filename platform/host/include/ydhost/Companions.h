@@ -18,11 +18,16 @@ namespace ydhost::companions {
 // ShapePaneAvailability, and the services the host and the material module
 // offer beside them: TextureService (answered from the document's texture
 // resources) and MaterialCatalogue (covering thicknesses from the script,
-// "MaterialCatalogue.7.<covering name>"), ClassForCode (class names of codes, "ClassForCode.6.<code>")
+// "MaterialCatalogue.7.<covering name>"; boards, coverings, finishings and
+// edges "MaterialCatalogue.<kind>.<name>" as "thickness|texture"),
+// MaterialPicker and TextureChooser (queued answers), ClassForCode (class names of codes, "ClassForCode.6.<code>")
 // and CustomPartTexts ("CustomPartTexts.6.1" to ".4"); "all" for every one. False for an unknown name.
 YDHOST_API bool Enable(Host& host, const std::string& name);
 YDHOST_API bool Disable(Host& host, const std::string& name);
 YDHOST_API void SetAnswer(Host& host, const std::string& key, const std::string& value);
+// Answers taken one per call, in order (the material picker, the texture
+// chooser).
+YDHOST_API void QueueAnswer(Host& host, const std::string& key, const std::string& value);
 // "Service.slot arg, arg" per call, in call order.
 YDHOST_API std::vector<std::string> Calls(Host& host);
 YDHOST_API void ClearCalls(Host& host);

@@ -4,6 +4,7 @@
 #include "ydhost/Companions.h"
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -24,6 +25,7 @@ struct State {
   std::map<std::string, std::string> answers;
   std::vector<std::string> calls;
   std::map<std::string, std::shared_ptr<IYDUnknown>> enabled;
+  std::map<std::string, std::deque<std::string>> queued;
 };
 State& StateOf(Host& host) { return PartStateOf<State>(host, "companions"); }
 
@@ -62,6 +64,29 @@ std::string Answer(const char* key) {
   return it == answers.end() ? std::string() : it->second;
 }
 bool Yes(const char* key) { return Answer(key) == "true"; }
+
+// The next queued answer of a key (false when none is left).
+bool NextQueued(const std::string& key, std::string& value) {
+  Host* host = Host::Current();
+  if (!host) return false;
+  auto& queue = StateOf(*host).queued[key];
+  if (queue.empty()) return false;
+  value = queue.front();
+  queue.pop_front();
+  return true;
+}
+
+// "name|thickness|texture": the fields of a catalogue entry or a pick.
+std::vector<std::string> Fields(const std::string& text) {
+  std::vector<std::string> out(1);
+  for (char c : text) {
+    if (c == '|')
+      out.emplace_back();
+    else
+      out.back().push_back(c);
+  }
+  return out;
+}
 
 // The host keeps the first reference; a query hands out more.
 template <class I>
@@ -219,14 +244,95 @@ class TextureService final : public Companion<ITextureService> {
   static constexpr int16_t kTextureType = 97;
 };
 
-// Covering thicknesses from the script: "MaterialCatalogue.7.<name>".
+// The catalogue's materials from the script: "MaterialCatalogue.<kind>.<name>"
+// with the text "thickness|texture" (kind board, covering, finishing or
+// edge); a name without an entry is unknown and its out-arguments stay.
+// Covering thicknesses: "MaterialCatalogue.7.<name>", else the covering entry.
 class MaterialCatalogue final : public Companion<IMaterialCatalogue> {
  public:
+  uint32_t LookUpBoard(const TXString& n, double& t, TXString& x) override { return LookUp(3, "board", n, &t, x); }
+  uint32_t LookUpCovering(const TXString& n, double& t, TXString& x) override {
+    return LookUp(4, "covering", n, &t, x);
+  }
+  uint32_t LookUpFinishing(const TXString& n, TXString& x) override { return LookUp(5, "finishing", n, nullptr, x); }
+  uint32_t LookUpEdge(const TXString& n, double& t, TXString& x) override { return LookUp(6, "edge", n, &t, x); }
   double CoveringThickness(const TXString& name) override {
     Log("MaterialCatalogue.7", name);
     std::string key = "MaterialCatalogue.7." + name.GetStdString();
     std::string text = Answer(key.c_str());
+    if (text.empty()) {
+      std::string entry;
+      if (Entry("covering", name, entry)) text = Fields(entry)[0];
+    }
     return text.empty() ? 0 : std::atof(text.c_str());
+  }
+  uint32_t IsBoardKnown(const TXString& n, bool& k) override { return Known(8, "board", n, k); }
+  uint32_t IsCoveringKnown(const TXString& n, bool& k) override { return Known(9, "covering", n, k); }
+  uint32_t IsFinishingKnown(const TXString& n, bool& k) override { return Known(10, "finishing", n, k); }
+  uint32_t IsEdgeKnown(const TXString& n, bool& k) override { return Known(11, "edge", n, k); }
+
+ private:
+  static bool Entry(const char* kind, const TXString& name, std::string& entry) {
+    Host* host = Host::Current();
+    if (!host || name.IsEmpty()) return false;
+    auto& answers = StateOf(*host).answers;
+    auto it = answers.find(std::string("MaterialCatalogue.") + kind + "." + name.GetStdString());
+    if (it == answers.end()) return false;
+    entry = it->second;
+    return true;
+  }
+  static uint32_t LookUp(int slot, const char* kind, const TXString& name, double* thickness, TXString& texture) {
+    std::string call = "MaterialCatalogue." + std::to_string(slot);
+    Log(call.c_str(), name);
+    std::string entry;
+    if (!Entry(kind, name, entry)) return 1;
+    std::vector<std::string> f = Fields(entry);
+    if (thickness && !f[0].empty()) *thickness = std::atof(f[0].c_str());
+    texture = TXString(f.size() > 1 ? f[1].c_str() : "");
+    return 0;
+  }
+  static uint32_t Known(int slot, const char* kind, const TXString& name, bool& known) {
+    std::string call = "MaterialCatalogue." + std::to_string(slot);
+    Log(call.c_str(), name);
+    std::string entry;
+    known = Entry(kind, name, entry);
+    return 0;
+  }
+};
+
+// The material picker answers from the queue "MaterialPicker.<slot>" (3
+// board, 4 covering, 5 finishing, 6 edge), each answer "name|thickness|
+// texture" or "cancel"; an empty queue cancels and leaves the out-arguments.
+class MaterialPicker final : public Companion<IMaterialPicker> {
+ public:
+  int32_t PickBoard(TXString& n, double& t, TXString& x) override { return Pick(3, n, t, x); }
+  int32_t PickCovering(TXString& n, double& t, TXString& x) override { return Pick(4, n, t, x); }
+  int32_t PickFinishing(TXString& n, double& t, TXString& x) override { return Pick(5, n, t, x); }
+  int32_t PickEdge(TXString& n, double& t, TXString& x) override { return Pick(6, n, t, x); }
+
+ private:
+  static int32_t Pick(int slot, TXString& name, double& thickness, TXString& texture) {
+    std::string key = "MaterialPicker." + std::to_string(slot);
+    Log(key.c_str());
+    std::string answer;
+    if (!NextQueued(key, answer) || answer == "cancel") return 1;
+    std::vector<std::string> f = Fields(answer);
+    name = TXString(f[0].c_str());
+    thickness = f.size() > 1 ? std::atof(f[1].c_str()) : 0.0;
+    texture = TXString(f.size() > 2 ? f[2].c_str() : "");
+    return 0;
+  }
+};
+
+// The texture chooser answers from the queue "TextureChooser.3" (a texture
+// name; an empty queue chooses nothing).
+class TextureChooser final : public Companion<ITextureChooser> {
+ public:
+  uint32_t ChooseTexture(TXString& name) override {
+    Log("TextureChooser.3");
+    std::string answer;
+    name = TXString(NextQueued("TextureChooser.3", answer) ? answer.c_str() : "");
+    return 0;
   }
 };
 
@@ -311,6 +417,8 @@ const std::vector<Kind>& Kinds() {
       {"TextureService", IID_ITextureService, &Make<TextureService>},
       {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
       {"PartMaterial", IID_IPartMaterial, &Make<PartMaterial>},
+      {"MaterialPicker", IID_IMaterialPicker, &Make<MaterialPicker>},
+      {"TextureChooser", IID_ITextureChooser, &Make<TextureChooser>},
       {"ClassForCode", IID_IClassForCode, &Make<ClassForCode>},
       {"CustomPartTexts", IID_ICustomPartTexts, &Make<CustomPartTextsService>},
   };
@@ -326,14 +434,20 @@ int CompanionCommand(Session& session, const std::vector<std::string>& args) {
     SetAnswer(session.host, args[1], value);
     return 0;
   }
+  if (args.size() >= 2 && args[0] == "queue") {
+    std::string value;
+    for (size_t i = 2; i < args.size(); ++i) value += (i > 2 ? " " : "") + args[i];
+    QueueAnswer(session.host, args[1], value);
+    return 0;
+  }
   if (args.size() == 1 && args[0] == "calls") {
     for (const std::string& call : Calls(session.host)) session.out << "companion " << call << "\n";
     return 0;
   }
-  session.Fail("usage: companion enable|disable NAME|all, companion answer Service.slot TEXT, companion calls");
+  session.Fail("usage: companion enable|disable NAME|all, companion answer Service.slot TEXT, companion queue Service.slot TEXT, companion calls");
   return 1;
 }
-SessionCommand command("companion", "companion enable|disable NAME|all | answer Service.slot TEXT | calls",
+SessionCommand command("companion", "companion enable|disable NAME|all | answer Service.slot TEXT | queue Service.slot TEXT | calls",
                        &CompanionCommand);
 
 }  // namespace
@@ -366,6 +480,9 @@ bool Disable(Host& host, const std::string& name) {
 }
 
 void SetAnswer(Host& host, const std::string& key, const std::string& value) { StateOf(host).answers[key] = value; }
+void QueueAnswer(Host& host, const std::string& key, const std::string& value) {
+  StateOf(host).queued[key].push_back(value);
+}
 std::vector<std::string> Calls(Host& host) { return StateOf(host).calls; }
 void ClearCalls(Host& host) { StateOf(host).calls.clear(); }
 

@@ -11,6 +11,7 @@
 #include "SectionEditing.h"
 #include "SettingsPanes.h"
 #include "ShelvingFixture.h"
+#include "ydfc/objects/YDExtrudeObj.h"
 
 using namespace Shelving;
 
@@ -463,6 +464,44 @@ TEST_F(SettingsEditingTest, PreviewPixelsAndPicks) {
   preview.Draw();
   EXPECT_TRUE(view.frames.empty());
   EXPECT_FALSE(view.fills.empty());
+}
+
+// A turned handle is drawn from a temporary turned copy of its symbol, which
+// is gone from the document after the paint; an unturned one from its own.
+TEST_F(SettingsEditingTest, ATurnedHandleIsDrawnFromATemporaryCopy) {
+  KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString("Bar Handle"));
+  YDPolygon2D bar;
+  bar.AddVertex(-10, -50), bar.AddVertex(10, -50), bar.AddVertex(10, 50), bar.AddVertex(-10, 50);
+  bar.SetClosed(true);
+  YDFC::YDObjects::YDExtrudeObj solid(bar, 0, 30);
+  gSDK->AddObjectToContainer(solid.GetHandle(), def);
+  const int32_t own = gSDK->GetObjectInternalIndex(def);
+  auto definitions = [] {
+    int32_t count = 0;
+    gSDK->DeleteResourceList(gSDK->BuildResourceList(16, 0, TXString(), count));
+    return count;
+  };
+  const int32_t before = definitions();
+  for (double rotation : {0.0, 30.0, -1e-14}) {
+    SCOPED_TRACE(rotation);
+    FurnitureModel m(1000, 2000, 400);
+    SectionModel& s = *m.GetSectionModel();
+    s.SetColumnFrontKind(0, 1);
+    s.GetColumn(0)->Handle().SetSymbolName(TXString("Bar Handle"));
+    s.GetColumn(0)->Handle().SetRotation(rotation);
+    RecordingPreview view;
+    ShelfWardrobeSettingsPreviewPresenter preview(m);
+    preview.SetView(&view);
+    preview.Draw();
+    ASSERT_EQ(view.symbols.size(), 1u);
+    if (std::fabs(rotation) > 1e-13)
+      EXPECT_NE(view.symbols[0], own);
+    else
+      EXPECT_EQ(view.symbols[0], own);
+    // Nothing is left behind: the copy was deleted, the original kept.
+    EXPECT_EQ(definitions(), before);
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("Bar Handle")), def);
+  }
 }
 
 }  // namespace

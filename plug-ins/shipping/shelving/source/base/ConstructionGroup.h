@@ -31,6 +31,7 @@ class ConstructionGroup {
   bool IsValid() const { return fValue != NoGroup; }
   bool operator==(const ConstructionGroup& o) const { return fValue == o.fValue; }
   bool operator!=(const ConstructionGroup& o) const { return fValue != o.fValue; }
+  bool operator<(const ConstructionGroup& o) const { return fValue < o.fValue; }
   // From string list 11022; empty for -1 and values without an entry.
   TXString DisplayName() const;
   std::ostream& Print(std::ostream& out) const;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "CabinetPluginObject.h"
 #include "FrontModel.h"
 #include "FurniturePluginObject.h"
 #include "Resizers.h"
@@ -125,6 +126,17 @@ Material FurnitureModel::GetPartMaterial(int32_t group) const {
   for (const auto& sub : fSubModels)
     if (sub && sub->HasConstructionGroup(group)) return sub->GetConstructionGroupMaterial(group);
   return Material(20.0);
+}
+bool FurnitureModel::HasPartGroup(int32_t group) const {
+  for (const auto& sub : fSubModels)
+    if (sub && sub->HasConstructionGroup(group)) return true;
+  return false;
+}
+std::vector<ConstructionGroup> FurnitureModel::GetPartGroups() const {
+  std::vector<ConstructionGroup> groups;
+  for (int32_t g = ConstructionGroup::UnitShelf; g <= ConstructionGroup::PartitionStile; ++g)
+    if (HasPartGroup(g)) groups.push_back(g);
+  return groups;
 }
 void FurnitureModel::SetPartMaterial(int32_t group, const Material& material) {
   for (const auto& sub : fSubModels)
@@ -477,8 +489,7 @@ bool FurnitureModelForValidation::AreSizesValid() const {
 // The holder.
 
 FurnitureModel* FurnitureModelHolder::Load(KDObjectHandle object) {
-  FurniturePluginObject wrapper(object, TXString("RJ Cabinet"), TXString("Width"), TXString("Height"),
-                                TXString("Depth"));
+  CabinetPluginObject wrapper(object);
   fParts = std::make_unique<ConstructionParts>();
   fParts->LoadFromObject(object);
   fNames = std::make_unique<YDPartNameCreator>();

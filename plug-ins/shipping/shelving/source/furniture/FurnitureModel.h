@@ -91,6 +91,10 @@ class FurnitureModel {
   void SetMaterialSetModified(bool modified);
   // The material of a construction group: the first sub-model that keeps it.
   Material GetPartMaterial(int32_t group) const;
+  // Whether a sub-model keeps the group's material; the groups 0 to 10 that
+  // one does, in order.
+  bool HasPartGroup(int32_t group) const;
+  std::vector<ConstructionGroup> GetPartGroups() const;
   void SetPartMaterial(int32_t group, const Material& material);
 
   TXStringArray GetHandleSymbolNames() const;

@@ -1,5 +1,6 @@
 // The material-set reference a furniture carries, copied between furniture
 // models and host objects and merged over a selection of objects.
+#include "CabinetPluginObject.h"
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
 #include "FurnitureSubModels.h"
@@ -48,8 +49,7 @@ MaterialSetReference MaterialSetReferences::Merge() const {
 void StoreFurnitureModel(KDObjectHandle object, FurnitureModel& model) {
   if (!object) return;
   gSDK->RecordObjectBeforeChange(object);
-  FurniturePluginObject wrapper(object, TXString("RJ Cabinet"), TXString("Width"), TXString("Height"),
-                                TXString("Depth"));
+  CabinetPluginObject wrapper(object);
   model.SaveToObject(wrapper);
 }
 

@@ -18,6 +18,9 @@ constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kAboutTexts = 11070;
 constexpr TControlID kLinkButton = 12605;
 constexpr int32_t kShelfContextHelp = 2;
+// The material pane's place among the panes of every furniture kind (the
+// shelf's pane list offers the first three).
+constexpr uint64_t kMaterialPane = 5;
 
 TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 void OpenLink(const TXString& url) {
@@ -59,6 +62,8 @@ void FurnitureSettingsSwapControllerPresenter::OnPaneSelected(uint64_t index) {
     index = fCurrent;
     if (fView) fView->SelectPaneEntry(int32_t(fCurrent));
   }
+  // Leaving the material pane writes its changed groups into the model.
+  if (fCurrent == kMaterialPane && index != kMaterialPane && fMaterialPane) fMaterialPane->RefreshAndApplyMaterials();
   if (index != 1) NotifyChildrenModelChanged(PresenterUpdateNotice(1));
   if (fSwapView) fSwapView->SelectPane(int32_t(index));
   NotifyPane(index);
@@ -213,7 +218,8 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
     return false;
   for (DialogView* v : SettingsColumn())
     if (!v->CreateControls(dialog)) return false;
-  return !fPreviewView || fPreviewView->CreateControls(dialog);
+  if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
+  return !fMaterialManagerView || fMaterialManagerView->CreateControls(dialog);
 }
 
 void FurnitureSettingsDialog::ArrangeControls() {
@@ -247,6 +253,10 @@ void FurnitureSettingsDialog::ArrangeControls() {
     fPreviewView->AddToGroupAsFirst(fPreviewBox);
   }
   if (fSwapView) fSwapView->AddPane(&fConstructionPane);
+  if (fMaterialManagerView) {
+    fMaterialManagerView->ArrangeControls();
+    if (fSwapView) fSwapView->AddPane(fMaterialManagerView->GetPaneControl());
+  }
 }
 
 void FurnitureSettingsDialog::AlignPaneEdges() {
@@ -264,6 +274,10 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
   fConstructionPane.AlignRightEdge(int16_t(rightD), 0);
   if (fPreviewView) fPreviewView->AlignRightEdges(rightD, 0);
   fPreviewBox.AlignRightEdge(int16_t(rightD), 0);
+  if (fMaterialManagerView) {
+    fMaterialManagerView->AlignBottomEdges(bottom, 0);
+    fMaterialManagerView->AlignRightEdges(rightD, 0);
+  }
 }
 
 void FurnitureSettingsDialog::SetPaneEdgeBindings() {
@@ -274,13 +288,14 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
   if (fPreviewView) fPreviewView->SetEdgeBindings(true, true, true, true);
   if (fSwapControllerView) fSwapControllerView->SetEdgeBindings(true, false, true, true);
   fSettingsBox.SetEdgeBinding(true, false, true, true);
+  if (fMaterialManagerView) fMaterialManagerView->SetEdgeBindings(true, true, true, true);
 }
 
 void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView})
+                                                          fPartView, fPreviewView, fMaterialManagerView})
     if (v) v->SetHelpTexts();
 }
 
@@ -339,6 +354,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralDimensionView && fGeneralDimensionView->RouteEvent(controlID, eventData)) return;
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
+  if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
   if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
@@ -356,6 +372,11 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
       fSymbols(std::make_unique<ShelfSymbolDefinition>(model)),
       fSymbolPreviewPresenter(std::make_unique<SymbolPreviewPresenter>(fSymbols.get())) {
   ShelfSettingsDialog& d = *fDialog;
+  // The material pane works on its own copy of the groups' materials.
+  fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
+  fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, fMaterials);
+  fSearchPresenter = std::make_unique<MaterialSearchAndReplacePresenter>(fMaterials);
+  fMaterialPanePresenter->AddChild(fSearchPresenter.get());
   // The general pane's 3D preview: header 95, 101, 102, labels 96 and 98,
   // pull-downs 97 and 99, display 100.
   const TControlID previewIDs[8] = {95, 101, 102, 96, 97, 98, 99, 100};
@@ -369,6 +390,10 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   fSectionView = std::make_unique<FurnitureSettingsSectionView>(d, fSectionPresenter.get());
   fPartView = std::make_unique<ShelfSettingsPartView>(fPartPresenter.get(), d);
   fPreviewView = std::make_unique<FurnitureSettingsPreviewView>(d, fPreviewPresenter.get());
+  fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
+  fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
+  fMaterialPaneView->SetSearchAndReplaceView(fSearchView.get());
+  fSwapPresenter->SetMaterialPanePresenter(fMaterialPanePresenter.get());
 
   fSwapPresenter->SetSwapView(fSwapView.get());
   fSwapPresenter->SetPreviewPresenter(fPreviewPresenter.get());
@@ -387,7 +412,8 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
-           fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get()})
+           fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
+           fMaterialPanePresenter.get()})
     fPresenter->AddDependant(p);
 
   d.SetSwapControllerView(fSwapControllerView.get());
@@ -397,6 +423,7 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   d.SetSectionView(fSectionView.get());
   d.SetPartView(fPartView.get());
   d.SetPreviewView(fPreviewView.get());
+  d.SetMaterialManagerView(fMaterialPaneView.get());
 }
 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {

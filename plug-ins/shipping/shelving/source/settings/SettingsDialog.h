@@ -13,6 +13,7 @@
 
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
+#include "MaterialManagerPane.h"
 #include "Presenters.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
@@ -62,6 +63,7 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   void SetView(IFurnitureSettingsSwapControllerView* view) { fView = view; }
   void SetSwapView(IFurnitureSettingsSwapView* view) { fSwapView = view; }
   void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void SetMaterialPanePresenter(CabinetMaterialManagerSwapPanePresenter* p) { fMaterialPane = p; }
   void UpdateView() override;
   void Finish() override {}
   virtual void FillPaneNames(TXStringArray& names);
@@ -76,6 +78,7 @@ class FurnitureSettingsSwapControllerPresenter : public DialogPresenter {
   IFurnitureSettingsSwapView* fSwapView = nullptr;
   uint64_t fCurrent = 0;
   DialogPresenter* fPreview = nullptr;
+  CabinetMaterialManagerSwapPanePresenter* fMaterialPane = nullptr;
 };
 
 class FurnitureSettingsSwapControllerView : public DialogView,
@@ -153,6 +156,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetSwapControllerView(FurnitureSettingsSwapControllerView* v) { fSwapControllerView = v; }
   void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
+  void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -184,6 +188,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsSwapControllerView* fSwapControllerView = nullptr;
   FurnitureSettingsSwapView* fSwapView = nullptr;
   GeneralDimensionView* fGeneralDimensionView = nullptr;
+  CabinetMaterialManagerSwapPaneView* fMaterialManagerView = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
@@ -230,6 +235,14 @@ class ShelfSettingsDialogComponents {
   std::unique_ptr<FurnitureSettingsSectionView> fSectionView;
   std::unique_ptr<ShelfSettingsPartView> fPartView;
   std::unique_ptr<FurnitureSettingsPreviewView> fPreviewView;
+  MaterialManagerModel fMaterials;
+  std::unique_ptr<CabinetMaterialManagerSwapPanePresenter> fMaterialPanePresenter;
+  std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
+  std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
+  std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
+
+ public:
+  MaterialManagerModel& Materials() { return fMaterials; }
 };
 
 // Loads the shelf's model, runs the dialog on it and, after OK, writes the

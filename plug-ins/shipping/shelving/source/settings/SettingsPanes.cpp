@@ -9,6 +9,7 @@
 #include "Locale.h"
 #include "ModuleLink.h"
 #include "StringResLoader.h"
+#include "SymbolAccess.h"
 
 namespace Shelving {
 
@@ -985,18 +986,32 @@ void FurnitureSettingsPreviewPresenter::DrawPartOutline(const YDPolygon2D& polyg
   fView->DrawPolygon(Convert(polygon), kOutlinePen);
 }
 
+// A turned handle is drawn from a temporary copy of its symbol turned the
+// other way (the preview draws symbols unturned), deleted again after use.
 void FurnitureSettingsPreviewPresenter::DrawHandle(const FurnitureFitting& handle) {
-  const TXString name = handle.GetSymbolName();
-  KDObjectHandle symbol = name.IsEmpty() || !gSDK ? nullptr : gSDK->GetNamedObject(name);
+  if (!gSDK) return;
+  TXString name = handle.GetSymbolName();
+  TXString temporary;
+  const double rotation = handle.GetValue();
+  if (!name.IsEmpty() && std::fabs(rotation) > 1e-13) {
+    YDSymbolInspector inspector;
+    inspector.Inspect(name);
+    temporary = inspector.CreateRotatedCopy(-rotation);
+    if (!temporary.IsEmpty()) name = temporary;
+  }
+  KDObjectHandle symbol = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
   // Without the symbol nothing is drawn in its place.
-  if (!symbol || gSDK->GetHandleType(symbol) != 16) return;
-  const YDRectangle2D area = TopPreviewArea().GetSymbolArea(handle.GetMatrix(), name);
-  const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
-  const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
-  PreviewRect r;
-  r.minV = std::min(a.V(), b.V()), r.maxV = std::max(a.V(), b.V());
-  r.minH = std::min(a.H(), b.H()), r.maxH = std::max(a.H(), b.H());
-  fView->DrawSymbolPreview(gSDK->GetObjectInternalIndex(symbol), r, 7);
+  if (symbol && gSDK->GetHandleType(symbol) == 16) {
+    const YDRectangle2D area = TopPreviewArea().GetSymbolArea(handle.GetMatrix(), name);
+    const PreviewPoint a = ToPixel(YDPoint2D(area.GetLeft(), area.GetTop()));
+    const PreviewPoint b = ToPixel(YDPoint2D(area.GetRight(), area.GetBottom()));
+    PreviewRect r;
+    r.minV = std::min(a.V(), b.V()), r.maxV = std::max(a.V(), b.V());
+    r.minH = std::min(a.H(), b.H()), r.maxH = std::max(a.H(), b.H());
+    fView->DrawSymbolPreview(gSDK->GetObjectInternalIndex(symbol), r, 7);
+  }
+  if (!temporary.IsEmpty())
+    if (KDObjectHandle copy = gSDK->GetNamedObject(temporary)) gSDK->DeleteObjectWithFlags(copy, 1, 1);
 }
 
 void FurnitureSettingsPreviewPresenter::FillHighlights(const std::vector<YDPolygon2D>& outlines) {

@@ -1,0 +1,59 @@
+#include "CabinetPluginObject.h"
+
+#include "CompanionServices.h"
+#include "CustomPartProcessor.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace Shelving {
+
+using namespace Yardlow::Furniture;
+
+bool CabinetPluginObject::HasParameter(const TXString& name) const {
+  KDObjectHandle h = GetObjectHandle();
+  return h && YDFC::YDObjects::YDParametricObj(h).GetParamIndexUncached(name) >= 0;
+}
+
+void CabinetPluginObject::SetShow3DDetails(bool on) {
+  if (!HasParameter(fShow3DDetailsParam)) return;
+  YDFC::YDObjects::YDParametricObj(GetObjectHandle()).SetParamBool(fShow3DDetailsParam, on);
+}
+
+bool CabinetPluginObject::GetShow3DDetails() const {
+  if (!HasParameter(fShow3DDetailsParam)) return false;
+  return YDFC::YDObjects::YDParametricObj(GetObjectHandle()).GetParamBool(fShow3DDetailsParam);
+}
+
+void CabinetPluginObject::AfterCreate() {
+  if (KDObjectHandle h = GetObjectHandle()) gSDK->RecordObjectBeforeChange(h);
+  RefreshCustomParts(GetObjectHandle());
+}
+
+void SlimCabinetPluginObject::AfterCreate() {
+  if (KDObjectHandle h = GetObjectHandle()) gSDK->RecordObjectBeforeChange(h);
+  RefreshCustomParts(GetObjectHandle());
+}
+
+void ProcessCustomParts(KDObjectHandle object) {
+  YDCustomPartProcessor processor;
+  KDObjectHandles parts;
+  CollectCustomParts(object, parts);
+  processor.ProcessCustomPartsOf(object, parts);
+}
+
+void PublishDependentParts(KDObjectHandle object) {
+  KDObjectHandles parts;
+  CollectCustomParts(object, parts);
+  WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.Refreshed(&parts); });
+}
+
+void RefreshCustomParts(KDObjectHandle object) {
+  if (!object) return;
+  ProcessCustomParts(object);
+  PublishDependentParts(object);
+}
+
+bool IsCompanionShapeServiceAvailable() { return CompanionAvailable(IID_IShapePaneAvailability); }
+
+}  // namespace Shelving

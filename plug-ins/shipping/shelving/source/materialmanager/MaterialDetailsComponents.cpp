@@ -1,0 +1,186 @@
+#include "MaterialDetailsComponents.h"
+
+#include <cmath>
+
+#include "HostServices.h"
+#include "MaterialComponentPresenters.h"
+#include "SearchAndReplace.h"
+
+namespace Shelving {
+namespace {
+bool IsZero(double v) { return std::fabs(v) <= 1e-13; }
+}  // namespace
+
+MaterialAccess& MaterialDetailsComponentPresenter::GetAccessFor(Material& material) {
+  if (!fAccess) fAccess = CreateAccess();
+  fAccess->Attach(material);
+  return *fAccess;
+}
+
+void MaterialDetailsComponentPresenter::Update(const PresenterUpdateNotice&) {
+  FillTexturePopup();
+  Material material(20.0);
+  if (HasGroup()) material = fModel->GetMaterial(fModel->GetCurrentGroup());
+  MaterialAccess& access = GetAccessFor(material);
+  ShowMaterial(access);
+  EnableControls(access, HasGroup());
+}
+
+void MaterialDetailsComponentPresenter::OnNameEdited(const TXString& text) {
+  const ConstructionGroup group = fModel->GetCurrentGroup();
+  Material material = fModel->GetMaterial(group);
+  GetAccessFor(material).SetMaterialName(text);
+  if (fView) fView->SetFocusLostAction(new MaterialDetailsComponentPresenterFocusLostAction(this, group));
+  fModel->SetMaterial(group, material);
+  if (fOwner) fOwner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+  EnableControls(GetAccessFor(material), HasGroup());
+}
+
+// A name the catalogue does not hold stays as typed, with its thickness and
+// texture.
+void MaterialDetailsComponentPresenter::ApplyTypedName(const ConstructionGroup& group) {
+  Material material = fModel->GetMaterial(group);
+  MaterialAccess& access = GetAccessFor(material);
+  const TXString name = access.GetMaterialName();
+  if (!access.IsInCatalogue(name)) return;
+  double thickness = 0.0;
+  TXString texture;
+  access.LookUpInCatalogue(name, thickness, texture);
+  ApplyMaterial(material, name, thickness, texture);
+  StoreMaterial(material, group);
+}
+
+void MaterialDetailsComponentPresenter::OnPickButton() {
+  const ConstructionGroup group = fModel->GetCurrentGroup();
+  Material material = fModel->GetMaterial(group);
+  TXString name, texture;
+  double thickness = 0.0;
+  YCOMPtr<Yardlow::Furniture::IMaterialPicker> picker =
+      QueryHostInterface<Yardlow::Furniture::IMaterialPicker>(IID_IMaterialPicker);
+  if (!picker) return;
+  if (!PickMaterial(*picker, name, thickness, texture)) return;
+  ApplyMaterial(material, name, thickness, texture);
+  StoreMaterial(material, group);
+}
+
+void MaterialDetailsComponentPresenter::ApplyMaterial(Material& material, const TXString& name, double thickness,
+                                                      const TXString&) {
+  MaterialAccess& access = GetAccessFor(material);
+  access.SetMaterialName(name);
+  double stored = thickness;
+  if (IsZero(stored)) stored = access.GetThickness();
+  if (IsZero(stored)) stored = GetDefaultThickness();
+  access.SetThickness(stored);
+}
+
+void MaterialDetailsComponentPresenter::StoreMaterial(Material& material, const ConstructionGroup& group) {
+  fModel->SetMaterial(group, material);
+  if (fOwner) fOwner->OnModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+  Material shown = material;
+  ShowMaterial(GetAccessFor(shown));
+  if (fOwner) fOwner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+}
+
+MaterialDetailsWithTexturePopupComponentPresenter::MaterialDetailsWithTexturePopupComponentPresenter(
+    MaterialManagerModel& model, const MaterialManagerModel& snapshot)
+    : MaterialDetailsComponentPresenter(model), fSnapshot(&snapshot) {
+  SetTexturePopup(std::make_unique<MaterialDetailsTexturePopupPresenter>());
+}
+
+void MaterialDetailsWithTexturePopupComponentPresenter::SetTexturePopup(
+    std::unique_ptr<MaterialDetailsTexturePopupPresenter> popup) {
+  fTexturePopup = std::move(popup);
+  fTexturePopup->SetMixedQuery(this, [](const void* owner) {
+    return static_cast<const MaterialDetailsWithTexturePopupComponentPresenter*>(owner)->IsCurrentTextureMixed();
+  });
+}
+
+bool MaterialDetailsWithTexturePopupComponentPresenter::IsCurrentTextureMixed() const {
+  Material material = fSnapshot->GetMaterial(fModel->GetCurrentGroup());
+  std::unique_ptr<MaterialAccess> access = CreateAccess();
+  access->Attach(material);
+  return access->GetTextureKind() == kTextureMixed;
+}
+
+void MaterialDetailsWithTexturePopupComponentPresenter::FillTexturePopup() {
+  SetTexturePopupItems(fTexturePopup->BuildItems());
+}
+
+void MaterialDetailsWithTexturePopupComponentPresenter::ApplyMaterial(Material& material, const TXString& name,
+                                                                       double thickness, const TXString& texture) {
+  MaterialDetailsComponentPresenter::ApplyMaterial(material, name, thickness, texture);
+  MaterialAccess& access = GetAccessFor(material);
+  access.SetTextureName(texture);
+  access.SetTextureKind(MaterialDetailsTexturePopup::GetKindForTextureName(texture));
+}
+
+void MaterialDetailsWithTexturePopupComponentPresenter::SetTexture(const TXString& name, int32_t kind) {
+  const ConstructionGroup group = fModel->GetCurrentGroup();
+  Material material = fModel->GetMaterial(group);
+  MaterialAccess& access = GetAccessFor(material);
+  access.SetTextureName(name);
+  access.SetTextureKind(kind);
+  fModel->SetMaterial(group, material);
+  if (fOwner) fOwner->NotifyModelChanged(PresenterUpdateNotice(kMaterialsChanged, this));
+}
+
+void MaterialDetailsWithTexturePopupComponentPresenter::OnTextureChosen(int32_t index) {
+  switch (fTexturePopup->GetItemAction(index)) {
+    case TexturePopupAction::SelectNone: SetTexture(fTexturePopup->GetTextureNameAt(index), kTextureNone); break;
+    case TexturePopupAction::SelectDefault:
+      SetTexture(fTexturePopup->GetTextureNameAt(index), kTextureDefault);
+      break;
+    case TexturePopupAction::SelectTexture: SetTexture(fTexturePopup->GetTextureNameAt(index), kTextureNamed); break;
+    case TexturePopupAction::KeepMixed: SetTexture(TXString("---"), kTextureMixed); break;
+    case TexturePopupAction::ChooseOther: {
+      YCOMPtr<Yardlow::Furniture::ITextureChooser> chooser =
+          QueryHostInterface<Yardlow::Furniture::ITextureChooser>(IID_ITextureChooser);
+      if (!chooser) return;
+      TXString name;
+      chooser->ChooseTexture(name);
+      if (name.IsEmpty()) return;
+      const ConstructionGroup group = fModel->GetCurrentGroup();
+      Material material = fModel->GetMaterial(group);
+      MaterialAccess& access = GetAccessFor(material);
+      access.SetTextureName(name);
+      access.SetTextureKind(kTextureNamed);
+      StoreMaterial(material, group);
+      break;
+    }
+    case TexturePopupAction::Separator: break;
+  }
+}
+
+MaterialDetailsComponentPresenters::MaterialDetailsComponentPresenters(MaterialManagerModel& model)
+    : fModel(&model), fSnapshot(model) {
+  fPresenters.push_back(std::make_unique<BoardMaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<Covering1MaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<Covering2MaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<Finishing1MaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<Finishing2MaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<Finishing3MaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<EdgeMaterialComponentPresenter>(model, fSnapshot));
+  fPresenters.push_back(std::make_unique<NoteComponentPresenter>(model));
+}
+
+MaterialDetailsComponentPresenters::~MaterialDetailsComponentPresenters() {
+  while (!fPresenters.empty()) fPresenters.pop_back();
+}
+
+void MaterialDetailsComponentPresenters::SetOwner(DialogPresenter* owner) {
+  for (auto& p : fPresenters) p->SetOwner(owner);
+}
+void MaterialDetailsComponentPresenters::SetView(IMaterialDetailsView* view) {
+  for (auto& p : fPresenters) p->SetView(view);
+}
+
+void MaterialDetailsComponentPresenters::Update(const PresenterUpdateNotice&) {
+  if (fSnapshot.GetSelectionKind() != fModel->GetSelectionKind()) fSnapshot = *fModel;
+  UpdateAll();
+}
+
+void MaterialDetailsComponentPresenters::UpdateAll() {
+  for (auto& p : fPresenters) p->Update(PresenterUpdateNotice(kMaterialsChanged));
+}
+
+}  // namespace Shelving

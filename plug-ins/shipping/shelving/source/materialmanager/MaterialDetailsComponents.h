@@ -1,0 +1,122 @@
+// The rows of the material details pane: one component presenter per slot
+// (board, coverings, finishings, edges, note) over the material of the
+// group selected in the material list. A typed name is looked up in the
+// catalogue when the field is left; a picked material comes from the host's
+// material picker; the texture pull-down sets the slot's texture.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "MaterialAccess.h"
+#include "MaterialManagerModel.h"
+#include "Presenters.h"
+#include "TexturePopup.h"
+
+namespace Shelving {
+
+// The details pane's rows, by row number (0 board ... 7 note).
+class IMaterialDetailsView {
+ public:
+  virtual ~IMaterialDetailsView() = default;
+  virtual void EnableLabel(int32_t row, bool enable) = 0;
+  virtual void SetNameText(int32_t row, const TXString& text) = 0;
+  virtual void EnableName(int32_t row, bool enable) = 0;
+  virtual void EnablePickButton(int32_t row, bool enable) = 0;
+  virtual void SelectTexture(int32_t row, int32_t index) = 0;
+  virtual void SetTextureItems(int32_t row, const TXStringArray& items) = 0;
+  virtual void EnableTexture(int32_t row, bool enable) = 0;
+  // The view's dialog takes the action (a previous one is deleted unrun).
+  virtual void SetFocusLostAction(FocusLostAction* action) = 0;
+};
+
+class MaterialDetailsComponentPresenter {
+ public:
+  explicit MaterialDetailsComponentPresenter(MaterialManagerModel& model) : fModel(&model) {}
+  virtual ~MaterialDetailsComponentPresenter() = default;
+  void SetOwner(DialogPresenter* owner) { fOwner = owner; }
+  void SetView(IMaterialDetailsView* view) { fView = view; }
+
+  virtual void Update(const PresenterUpdateNotice& notice);
+  virtual void ShowMaterial(MaterialAccess& access) = 0;
+  virtual void EnableControls(MaterialAccess& access, bool enabled) = 0;
+  virtual void OnTextureChosen(int32_t) {}
+  // Answers whether the picker delivered a material.
+  virtual bool PickMaterial(Yardlow::Furniture::IMaterialPicker& picker, TXString& name, double& thickness,
+                            TXString& textureName) = 0;
+  virtual void ApplyMaterial(Material& material, const TXString& name, double thickness, const TXString& texture);
+  virtual void FillTexturePopup() {}
+  virtual std::unique_ptr<MaterialAccess> CreateAccess() const = 0;
+  virtual double GetDefaultThickness() const { return 0.0; }
+
+  MaterialAccess& GetAccessFor(Material& material);
+  void OnNameEdited(const TXString& text);
+  void ApplyTypedName(const ConstructionGroup& group);
+  void OnPickButton();
+  void StoreMaterial(Material& material, const ConstructionGroup& group);
+
+ protected:
+  bool HasGroup() const { return fModel->GetCurrentGroup().IsValid(); }
+  MaterialManagerModel* fModel;
+  DialogPresenter* fOwner = nullptr;
+  IMaterialDetailsView* fView = nullptr;
+  std::unique_ptr<MaterialAccess> fAccess;
+};
+
+class MaterialDetailsWithTexturePopupComponentPresenter : public MaterialDetailsComponentPresenter {
+ public:
+  MaterialDetailsWithTexturePopupComponentPresenter(MaterialManagerModel& model, const MaterialManagerModel& snapshot);
+  void OnTextureChosen(int32_t index) override;
+  void ApplyMaterial(Material& material, const TXString& name, double thickness, const TXString& texture) override;
+  void FillTexturePopup() override;
+  virtual void SetTexturePopupItems(const TXStringArray& items) = 0;
+  // From the snapshot: whether the slot's texture was mixed when the pane's
+  // objects were loaded.
+  bool IsCurrentTextureMixed() const;
+  int32_t GetTexturePopupIndex(const TXString& name, int32_t kind) const {
+    return fTexturePopup->GetItemIndex(name, kind);
+  }
+  void SetTexture(const TXString& name, int32_t kind);
+  MaterialDetailsTexturePopup& TexturePopup() { return *fTexturePopup; }
+  // Tests hand in a pull-down with a fixed texture list.
+  void SetTexturePopup(std::unique_ptr<MaterialDetailsTexturePopupPresenter> popup);
+
+ private:
+  std::unique_ptr<MaterialDetailsTexturePopupPresenter> fTexturePopup;
+  const MaterialManagerModel* fSnapshot;
+};
+
+// Runs the catalogue look-up of a typed name when the field is left.
+class MaterialDetailsComponentPresenterFocusLostAction : public FocusLostAction {
+ public:
+  MaterialDetailsComponentPresenterFocusLostAction(MaterialDetailsComponentPresenter* presenter,
+                                                   const ConstructionGroup& group)
+      : fPresenter(presenter), fGroup(group) {}
+  void Execute(int32_t) override {
+    if (fPresenter) fPresenter->ApplyTypedName(fGroup);
+  }
+
+ private:
+  MaterialDetailsComponentPresenter* fPresenter;
+  ConstructionGroup fGroup;
+};
+
+// The eight rows of one pane over a private copy of the model.
+class MaterialDetailsComponentPresenters {
+ public:
+  explicit MaterialDetailsComponentPresenters(MaterialManagerModel& model);
+  virtual ~MaterialDetailsComponentPresenters();
+  MaterialDetailsComponentPresenter* GetPresenter(int32_t row) const { return fPresenters[size_t(row)].get(); }
+  void SetOwner(DialogPresenter* owner);
+  void SetView(IMaterialDetailsView* view);
+  // A new set of objects (another selection kind) renews the copy first.
+  virtual void Update(const PresenterUpdateNotice& notice);
+  virtual void UpdateAll();
+
+ private:
+  MaterialManagerModel* fModel;
+  MaterialManagerModel fSnapshot;
+  std::vector<std::unique_ptr<MaterialDetailsComponentPresenter>> fPresenters;
+};
+
+}  // namespace Shelving

@@ -1,0 +1,96 @@
+#include "MaterialSaveDialog.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+using namespace YDFC::YDUI;
+
+namespace {
+constexpr int16_t kTexts = 11066;
+constexpr int16_t kHelp = 11067;
+constexpr int16_t kContextHelp = 11004;
+constexpr int16_t kSaveDialogContextHelp = 12;
+constexpr TControlID kLabelId = 5;
+constexpr TControlID kNameId = 6;
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
+}  // namespace
+
+void MaterialSaveDialogPresenter::Initialize() {
+  if (fView) fView->SetNameText(fModel->GetName());
+  UpdateOkButton();
+}
+
+void MaterialSaveDialogPresenter::OnNameEdited(const TXString& text) {
+  fModel->SetName(text);
+  UpdateOkButton();
+}
+
+void MaterialSaveDialogPresenter::UpdateOkButton() {
+  if (fView) fView->EnableOkButton(!fModel->GetName().IsEmpty());
+}
+
+MaterialSaveDialog::MaterialSaveDialog(MaterialSaveDialogPresenter& presenter)
+    : fLabel(kLabelId), fName(kNameId), fPresenter(&presenter) {
+  fDialog = this;
+  SetNextControlID(kNameId + 1);
+  fPresenter->SetView(this);
+  // One category for every dialog of the module (the host keeps positions).
+  SetSavedSettingsTag(TXString("brantwick"), TXString("MaterialSaveDialog"));
+}
+
+void MaterialSaveDialog::OnSetDownEvent() {
+  ViewBasedDialog::OnSetDownEvent();
+  fPresenter->OnSetDown();
+}
+
+void MaterialSaveDialog::OnInitializeContent() {
+  ViewBasedDialog::OnInitializeContent();
+  fPresenter->Initialize();
+}
+
+void MaterialSaveDialog::DispatchEvent(TControlID controlID, YDDialogEventArgs& eventArgs) {
+  if (controlID == kNameId) OnNameEdited(eventArgs);
+  ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+}
+
+void MaterialSaveDialog::OnNameEdited(YDDialogEventArgs& eventArgs) {
+  if (eventArgs.GetEventData() != 0) return;
+  ViewBasedDialog::FireFocusLostAction(int32_t(kNameId));
+  fPresenter->OnNameEdited(fName.GetEditText());
+}
+
+void MaterialSaveDialog::FocusName() {
+  gSDK->ActivateEditField(YDDialog::GetDialogID(), int32_t(kNameId));
+  fName.SelectText();
+}
+
+bool MaterialSaveDialog::CreateDialogLayout() {
+  bool ok = CreateLayout(Text(kTexts, 1), Text(kTexts, 2), Text(kTexts, 3), true, false, false);
+  if (ok) ok = fLabel.CreateControl(this, Text(kTexts, 4), -1);
+  if (ok) ok = fName.CreateControl(this, TXString(), 30, 1);
+  AddFirstLayoutControl(fLabel);
+  AddRightControl(fLabel, fName, 0, 0);
+  SetHelpTexts();
+  return ok;
+}
+
+void MaterialSaveDialog::SetHelpTexts() {
+  SetDefaultButtonHelpText(Text(kHelp, 1));
+  SetCancelButtonHelpText(Text(kHelp, 2));
+  fName.SetHelpText(Text(kHelp, 3));
+}
+
+bool RunMaterialSaveDialog(TXString& name) {
+  MaterialSaveDialogModel model;
+  model.SetName(name);
+  MaterialSaveDialogPresenter presenter(model);
+  MaterialSaveDialog dialog(presenter);
+  if (dialog.RunDialogLayout(Text(kContextHelp, kSaveDialogContextHelp)) != 1) return false;
+  name = model.GetName();
+  return true;
+}
+
+}  // namespace Shelving

@@ -1,0 +1,91 @@
+#include "MaterialSets.h"
+
+#include "FurnitureModel.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "Objects.h"
+#include "StringResLoader.h"
+
+namespace Shelving {
+namespace {
+constexpr int16_t kLibraryFolders = 11009;
+const TXString kSeparator("-");
+
+TXString FolderPath(int16_t folder, int16_t file) {
+  IStringResLoader* loader = StringResLoader::GetLoader(kLibraryFolders);
+  return loader->LoadString(folder) + TXString("\\") + loader->LoadString(file);
+}
+
+void OpenWithoutSeparator(RJResourceList& list, const TXString& path) {
+  list.RebuildFromFolder(path);
+  if (list.Contains(kSeparator)) list.RemoveByName(kSeparator);
+}
+
+void AppendBlock(TXStringArray& out, const RJResourceList& list) {
+  if (list.IsEmpty()) return;
+  out.Append(kSeparator);
+  list.CollectNames(out);
+}
+}  // namespace
+
+MaterialSetsResources::MaterialSetsResources()
+    : fDefaultSets(std::make_unique<YDMaterialSetsResourceList>()),
+      fCustomSets(std::make_unique<YDMaterialSetsResourceList>()) {}
+
+MaterialSetsResources::~MaterialSetsResources() {
+  fCustomSets->ReleaseList();
+  fCustomSets.reset();
+  fDefaultSets->ReleaseList();
+  fDefaultSets.reset();
+}
+
+TXStringArray MaterialSetsResources::GetSetNames() {
+  OpenFolders();
+  TXStringArray names;
+  AppendBlock(names, *fCustomSets);
+  AppendBlock(names, *fDefaultSets);
+  return names;
+}
+
+std::pair<RJResourceList*, int32_t> MaterialSetsResources::LocateSet(int32_t position) const {
+  if (fCustomSets->IsValidIndex(position)) return {fCustomSets.get(), position};
+  if (!fCustomSets->IsEmpty()) position -= fCustomSets->EntryCount() + 1;
+  if (fDefaultSets->IsValidIndex(position)) return {fDefaultSets.get(), position};
+  return {nullptr, -1};
+}
+
+TXString MaterialSetsResources::ImportSet(int32_t position) {
+  auto [list, index] = LocateSet(position);
+  return list ? list->Import(index) : TXString();
+}
+
+int32_t MaterialSetsResources::Fill(RJResourceList& list, const TXStringArray& names) {
+  list.ReleaseList();
+  for (size_t i = 0; i < names.GetSize(); ++i)
+    if (gSDK->GetNamedObject(names[i])) list.AddByName(names[i]);
+  return int32_t(names.GetSize());
+}
+
+void YDMaterialSetsResources::OpenFolders() {
+  OpenWithoutSeparator(*fCustomSets, FolderPath(11, 19));
+  OpenWithoutSeparator(*fDefaultSets, FolderPath(10, 18));
+}
+
+bool ReadMaterialSet(const TXString& symbolName, ConstructionGroupMaterials& materials) {
+  KDObjectHandle definition = symbolName.IsEmpty() ? nullptr : gSDK->GetNamedObject(symbolName);
+  if (!definition) return false;
+  KDObjectHandle furniture = nullptr;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(definition); h && !furniture; h = gSDK->GetNextObject(h))
+    if (HasUniversalName(h, TXString(kCabinetName))) furniture = h;
+  if (!furniture) return false;
+  FurnitureModelHolder holder;
+  const FurnitureModel* model = holder.Load(furniture);
+  if (!model) return false;
+  ConstructionGroupMaterials read;
+  read.ReadFromModel(*model);
+  if (read.empty()) return false;
+  materials = read;
+  return true;
+}
+
+}  // namespace Shelving

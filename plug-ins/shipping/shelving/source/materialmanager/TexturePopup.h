@@ -1,0 +1,56 @@
+// The model of a material slot's texture pull-down: the item texts (the
+// mixed entry when the slot's texture is mixed, none, default, a separator,
+// the document's textures and a separator, other texture...), what an item
+// means, and the item to select for a slot's texture kind and name.
+#pragma once
+
+#include "TXString.h"
+#include "TXStringArray.h"
+
+namespace Shelving {
+
+enum class TexturePopupAction { SelectNone, SelectDefault, SelectTexture, ChooseOther, Separator, KeepMixed };
+
+class MaterialDetailsTexturePopup {
+ public:
+  virtual ~MaterialDetailsTexturePopup() = default;
+  virtual bool HasMixedEntry() const = 0;
+  // The document's texture names (fetched afresh on every call).
+  virtual TXStringArray GetTextureNames() const;
+
+  TXStringArray BuildItems() const;
+  TexturePopupAction GetItemAction(int32_t index) const;
+  TXString GetTextureNameAt(int32_t index) const;
+  int32_t GetItemIndex(const TXString& textureName, int32_t textureKind) const;
+  static int32_t GetKindForTextureName(const TXString& textureName) { return textureName.IsEmpty() ? 0 : 2; }
+
+  bool IsNoneItem(int32_t index) const { return GetItemAction(index) == TexturePopupAction::SelectNone; }
+  bool IsDefaultItem(int32_t index) const { return GetItemAction(index) == TexturePopupAction::SelectDefault; }
+  bool IsSeparatorItem(int32_t index) const { return GetItemAction(index) == TexturePopupAction::Separator; }
+  bool IsMixedItem(int32_t index) const { return HasMixedEntry() && index == 0; }
+  bool IsOtherItem(int32_t index) const { return index == GetLastIndex(); }
+  int32_t GetLastIndex() const { return ItemCount(GetTextureNames()) - 1; }
+
+ private:
+  int32_t Mixed() const { return HasMixedEntry() ? 1 : 0; }
+  int32_t ItemCount(const TXStringArray& names) const;
+};
+
+
+// Asks its component presenter whether the slot's texture is mixed.
+class MaterialDetailsTexturePopupPresenter : public MaterialDetailsTexturePopup {
+ public:
+  // Answers whether the slot's texture is currently mixed.
+  using MixedQuery = bool (*)(const void* owner);
+  void SetMixedQuery(const void* owner, MixedQuery query) {
+    fOwner = owner;
+    fQuery = query;
+  }
+  bool HasMixedEntry() const override { return fQuery && fQuery(fOwner); }
+
+ private:
+  const void* fOwner = nullptr;
+  MixedQuery fQuery = nullptr;
+};
+
+}  // namespace Shelving

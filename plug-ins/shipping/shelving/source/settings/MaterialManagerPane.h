@@ -1,0 +1,59 @@
+// The settings dialog's material pane: one pane of the swap area hosting the
+// material manager's views over the dialog's material manager model; when
+// the pane is left and when the dialog is set down the changed construction
+// groups are written into the furniture model.
+#pragma once
+
+#include "MaterialManagerModel.h"
+#include "Presenters.h"
+#include "SearchAndReplace.h"
+
+namespace Shelving {
+
+class FurnitureModel;
+
+class CabinetMaterialManagerSwapPanePresenter : public DialogPresenter {
+ public:
+  CabinetMaterialManagerSwapPanePresenter(FurnitureModel& model, MaterialManagerModel& manager)
+      : fModel(&model), fManager(&manager) {}
+  void UpdateView() override { UpdateAll(fChildren); }
+  // The children finish first, then the materials go into the model.
+  void Finish() override;
+  void ApplyMaterials();
+  // The pane is left: unused textures are cleared, then applied.
+  void RefreshAndApplyMaterials();
+
+ private:
+  FurnitureModel* fModel;
+  MaterialManagerModel* fManager;
+};
+
+class ICabinetMaterialManagerView {
+ public:
+  virtual ~ICabinetMaterialManagerView() = default;
+};
+
+class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, public DialogView, public IRoutedView {
+ public:
+  CabinetMaterialManagerSwapPaneView(ViewBasedDialog& dialog, CabinetMaterialManagerSwapPanePresenter* presenter);
+  void SetSearchAndReplaceView(MaterialSearchAndReplaceView* view) { fSearchAndReplace = view; }
+  MaterialSearchAndReplaceView* GetSearchAndReplaceView() const { return fSearchAndReplace; }
+
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override;
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
+  YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+ private:
+  CabinetMaterialManagerSwapPanePresenter* fPresenter;
+  YDFC::YDUI::YDSwapPaneCtrl fPane{16};
+  MaterialSearchAndReplaceView* fSearchAndReplace = nullptr;
+  YDFC::YDUI::YDGroupBoxCtrl fGroup;
+};
+
+}  // namespace Shelving

@@ -1,0 +1,172 @@
+// The custom parts and machining objects found under a furniture object, as
+// the companion custom-part services hear of them, and the cabinet wrapper
+// through which a furniture object's model is read.
+#include "CabinetPluginObject.h"
+#include "CustomPartProcessor.h"
+#include "DrawerPartsLocator.h"
+#include "StoredObjects.h"
+#include "HostRoutines.h"
+#include "ObjectIdentity.h"
+#include "ShelvingFixture.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Companions.h"
+
+using namespace Shelving;
+using YDFC::YDObjects::YDParametricObj;
+namespace companions = ydhost::companions;
+
+namespace {
+
+class CustomPartProcessorTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    for (const char* name : {kCabinetName, kCustomPartName, kDrillingName, kDrawerName})
+      YDFC::YDObjects::YDRecordFormatObj(YDParametricObj::DefineParametric(TXString(name), 0),
+                                         YDFC::YDObjects::kRecordKindOrdinary)
+          .AddFieldReal(TXString("Width"), 600);
+  }
+  KDObjectHandle Make(const char* name) {
+    return YDParametricObj(TXString(name), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  }
+  KDObjectHandle Group(std::vector<KDObjectHandle> members) {
+    KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+    for (KDObjectHandle m : members) JD_AddObjectToContainer(gHostCallBack, m, g);
+    return g;
+  }
+};
+
+// A group in a group holding a drilling and a custom part: both are found,
+// the groups are not; a custom part's own drilling is not looked for.
+TEST_F(CustomPartProcessorTest, CustomPartsAndMachiningAreFoundAtAnyDepth) {
+  KDObjectHandle drill = Make(kDrillingName), part = Make(kCustomPartName);
+  KDObjectHandle inner = Group({drill, part});
+  KDObjectHandle partWithDrill = Make(kCustomPartName);
+  JD_AddObjectToContainer(gHostCallBack, Make(kDrillingName), partWithDrill);
+  KDObjectHandle outer = Group({inner, partWithDrill, NewOwner()});
+  KDObjectHandles found;
+  CollectCustomParts(outer, found);
+  EXPECT_EQ(found, KDObjectHandles({drill, part, partWithDrill}));
+  KDObjectHandles direct;
+  CollectDirectCustomParts(outer, direct);
+  EXPECT_EQ(direct, KDObjectHandles({partWithDrill}));
+  CollectCustomParts(nullptr, direct);
+  EXPECT_EQ(direct.size(), 1u);
+  KDObjectHandles twice({part, drill, part});
+  AddDrawerFittings(twice);
+  EXPECT_EQ(twice.size(), 2u);
+}
+
+TEST_F(CustomPartProcessorTest, TheServicesHearOfEachPartAndAbsentOnesAreSkipped) {
+  KDObjectHandle part = Make(kCustomPartName), drill = Make(kDrillingName);
+  KDObjectHandle cabinet = Group({part, drill});
+  {
+    YDCustomPartProcessor none;
+    none.OnObjectsCreated(KDObjectHandles({cabinet}));
+    none.OnObjectsChanged(KDObjectHandles({cabinet}));
+    EXPECT_TRUE(companions::Calls(host()).empty());
+  }
+  companions::Enable(host(), "CustomParts");
+  companions::Enable(host(), "CustomPartLists");
+  companions::Enable(host(), "CustomPartData");
+  YDCustomPartProcessor processor;
+  processor.OnObjectsCreated(KDObjectHandles({cabinet}));
+  std::vector<std::string> calls = companions::Calls(host());
+  ASSERT_EQ(calls.size(), 2u);  // one per part found
+  EXPECT_EQ(calls[0].rfind("CustomParts.4", 0), 0u);
+  companions::ClearCalls(host());
+  processor.OnObjectsChanged(KDObjectHandles({cabinet, cabinet}));
+  EXPECT_EQ(companions::Calls(host()).size(), 1u);  // one list for all
+  {
+    companions::ClearCalls(host());
+    CustomPartServiceScope scope;
+  }
+  EXPECT_EQ(companions::Calls(host()), (std::vector<std::string>{"CustomParts.8 true", "CustomParts.8 false"}));
+  companions::ClearCalls(host());
+  RefreshCustomParts(nullptr);
+  EXPECT_TRUE(companions::Calls(host()).empty());
+  RefreshCustomParts(cabinet);
+  calls = companions::Calls(host());
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("CustomPartLists.4", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("CustomPartData.4", 0), 0u);
+}
+
+// A kind without the 3D-details parameter: the switch is ignored and reads
+// false; the wrapper reads the sizes by their names.
+TEST_F(CustomPartProcessorTest, TheCabinetWrapperOnAKindWithoutThe3DDetailsSwitch) {
+  KDObjectHandle cabinet = Make(kCabinetName);
+  CabinetPluginObject wrapper(cabinet);
+  EXPECT_FALSE(wrapper.HasParameter(TXString("Show3DDetails")));
+  EXPECT_TRUE(wrapper.HasParameter(TXString("Width")));
+  wrapper.SetShow3DDetails(true);
+  EXPECT_FALSE(wrapper.GetShow3DDetails());
+  EXPECT_DOUBLE_EQ(wrapper.GetWidth(), 600);
+  EXPECT_EQ(wrapper.GetUniversalName().GetStdString(), "RJ Cabinet");
+  EXPECT_EQ(SlimCabinetPluginObject().GetUniversalName().GetStdString(), "RJ Slim Cabinet For Preview");
+  EXPECT_EQ(SlimCabinetPluginObject().GetObjectHandle(), nullptr);
+  EXPECT_FALSE(IsCompanionShapeServiceAvailable());
+  companions::Enable(host(), "ShapePaneAvailability");
+  EXPECT_TRUE(IsCompanionShapeServiceAvailable());
+}
+
+// A drawer's fitting groups: the enclosing group (type 20), the inner group
+// (12) with the two custom parts, two side groups (11) and the drawer.
+TEST_F(CustomPartProcessorTest, TheDrawerPartsAroundOneOfItsParts) {
+  KDObjectHandle left = Make(kCustomPartName), right = Make(kCustomPartName);
+  KDObjectHandle inner = Group({left, right});
+  SaveFittingType(inner, 12);
+  KDObjectHandle side1 = Group({NewOwner()}), side2 = Group({NewOwner()});
+  SaveFittingType(side1, 11);
+  SaveFittingType(side2, 11);
+  KDObjectHandle drawer = Make(kDrawerName);
+  KDObjectHandle enclosing = Group({side1, inner, side2, drawer});
+  SaveFittingType(enclosing, 20);
+
+  DrawerPartsLocator fromPart(left);
+  EXPECT_EQ(fromPart.GetEnclosingGroup(), enclosing);
+  EXPECT_EQ(fromPart.GetInnerGroup(), inner);
+  EXPECT_EQ(fromPart.GetDrawer(), drawer);
+  EXPECT_EQ(KDObjectHandles(std::vector<KDObjectHandle>(fromPart.GroupsBegin(), fromPart.GroupsEnd())),
+            KDObjectHandles({side1, side2}));
+  // The drawer holds no custom parts of its own: the inner group's.
+  EXPECT_EQ(fromPart.GetCustomParts(), KDObjectHandles({left, right}));
+  EXPECT_TRUE(fromPart.IsComplete());
+  EXPECT_DOUBLE_EQ(fromPart.GetDrawerWidth(), 600);
+  fromPart.SetDrawerWidth(450);
+  EXPECT_DOUBLE_EQ(YDParametricObj(drawer).GetParamReal(TXString("Width")), 450);
+
+  // The enclosing group itself is its own; a third side group spoils it.
+  DrawerPartsLocator fromGroup(enclosing);
+  EXPECT_EQ(fromGroup.GetEnclosingGroup(), enclosing);
+  KDObjectHandle side3 = Group({NewOwner()});
+  SaveFittingType(side3, 11);
+  JD_AddObjectToContainer(gHostCallBack, side3, enclosing);
+  EXPECT_FALSE(DrawerPartsLocator(left).IsComplete());
+  // Outside any drawer: nothing found.
+  DrawerPartsLocator loose(Make(kCustomPartName));
+  EXPECT_EQ(loose.GetEnclosingGroup(), nullptr);
+  EXPECT_FALSE(loose.IsComplete());
+}
+
+// Objects with an identity wait for the end-of-event tracking, unless they
+// sit inside a drawer or have no identity.
+TEST_F(CustomPartProcessorTest, OnlyIdentifiedObjectsOutsideDrawersWaitForTracking) {
+  DiscardPendingTracking();
+  KDObjectHandle plain = NewOwner(), named = NewOwner(), inDrawer = NewOwner();
+  ObjectWithID(named, TXString("{AAAAAAAA-0000-0000-0000-000000000001}")).SaveIdentity();
+  ObjectWithID(inDrawer, TXString("{AAAAAAAA-0000-0000-0000-000000000002}")).SaveIdentity();
+  KDObjectHandle drawer = Make(kDrawerName);
+  JD_AddObjectToContainer(gHostCallBack, inDrawer, drawer);
+  ScheduleForTracking(plain);
+  EXPECT_EQ(PendingTracking(), nullptr);  // nothing yet: no list made
+  ScheduleForTracking(KDObjectHandles({named, inDrawer, named}));
+  ASSERT_NE(PendingTracking(), nullptr);
+  ASSERT_EQ(PendingTracking()->GetSize(), 2u);
+  EXPECT_EQ((*PendingTracking())[0].GetStdString(), "{AAAAAAAA-0000-0000-0000-000000000001}");
+  DiscardPendingTracking();
+  EXPECT_EQ(PendingTracking(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+// The settings dialog's OK with a validator registered on one of its pane
+// fields: the sections are committed first, then the first field whose text
+// the validator rejects keeps the dialog open with its text selected; a
+// second OK after a good text closes it.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "FurnitureModel.h"
+#include "SettingsDialog.h"
+#include "ShelvingFixture.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+
+namespace {
+
+constexpr int32_t kWidthField = 140;
+
+// Accepts a dimension text of at least 50 (the outer sizes' minimum).
+class AtLeastFifty : public YDFC::YDUI::IDDXValidator {
+ public:
+  explicit AtLeastFifty(std::vector<std::string>& seen) : fSeen(seen) {}
+  TXString GetTitle() override { return TXString("Width"); }
+  TXString GetMessage() override { return TXString("At least 50"); }
+  bool Validate(const TXString& text) override {
+    fSeen.push_back(text.GetStdString());
+    return std::atof(text.GetStdString().c_str()) >= 50.0;
+  }
+
+ private:
+  std::vector<std::string>& fSeen;
+};
+
+class SettingsDialogOkTest : public ShelvingTest {};
+
+TEST_F(SettingsDialogOkTest, TheFirstRejectedFieldKeepsTheDialogOpen) {
+  struct Case {
+    const char* first;
+    bool keptOpen;
+  };
+  for (const Case& c : {Case{"49.999", true}, Case{"50", false}, Case{"600", false}}) {
+    SCOPED_TRACE(c.first);
+    FurnitureModel model(600, 1800, 400);
+    ShelfSettingsDialogComponents components(model);
+    std::vector<std::string> seen;
+    // The validators check the fields bound to a value.
+    double width = 0;
+    components.Dialog().AddDDX_EditReal(kWidthField, &width, 3);
+    ASSERT_TRUE(components.Dialog().AddValidator(kWidthField, new AtLeastFifty(seen)));
+    ScriptDialog(std::string("set 140 ") + c.first + "; ok; set 140 75; ok");
+    EXPECT_EQ(components.Run(), 1);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    ASSERT_NE(d, nullptr);
+    // The field's bound value is what is checked (on its events and at OK):
+    // a refused OK leaves the dialog open for the second text.
+    ASSERT_FALSE(seen.empty());
+    EXPECT_NEAR(std::atof(seen.front().c_str()), std::atof(c.first), 1e-9);
+    EXPECT_NEAR(std::atof(seen.back().c_str()), c.keptOpen ? 75.0 : std::atof(c.first), 1e-9);
+    // Refused: the field's text was selected once.
+    EXPECT_EQ(d->Find(kWidthField)->values[610], c.keptOpen ? 1 : 0);
+  }
+}
+
+// The control whose text is the label, in the last dialog.
+int32_t ControlLabelled(ydhost::Host& host, const std::u16string& text) {
+  for (const auto& c : ydhost::UIModel::Of(host).Last()->controls)
+    if (c->text == text) return c->id;
+  return -1;
+}
+
+// The material pane's search and replace over the dialog's copy of the
+// materials; set-down writes the changed groups into the model, and only
+// after OK does the caller keep them.
+TEST_F(SettingsDialogOkTest, TheMaterialPaneWritesItsGroupsIntoTheModelAtSetDown) {
+  FurnitureModel model(600, 1800, 400);
+  Material side(19.0);
+  side.Details().boardName = TXString("Oak 19");
+  model.SetPartMaterial(ConstructionGroup::SideStile, side);
+  Material back(8.0);
+  back.Details().boardName = TXString("Hardboard");
+  model.SetPartMaterial(ConstructionGroup::Back, back);
+  ASSERT_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardName.GetStdString(), "Oak 19");
+
+  // A first run finds the pane's controls by their labels.
+  {
+    ShelfSettingsDialogComponents components(model);
+    ScriptDialog("cancel");
+    components.Run();
+  }
+  const int32_t searchLabel = ControlLabelled(host(), u"Search:");
+  ASSERT_GT(searchLabel, 134);
+  const int32_t search = searchLabel + 1, replace = searchLabel + 3, replaceButton = searchLabel + 5;
+  const int32_t picker = searchLabel + 4;
+  {
+    ShelfSettingsDialogComponents components(model);
+    ScriptDialog("set " + std::to_string(search) + " Oak; set " + std::to_string(replace) +
+                 " Beech; click " + std::to_string(replaceButton) + "; ok");
+    EXPECT_EQ(components.Run(), 1);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    // After the replace nothing reads "Oak" any more: the controls are off.
+    EXPECT_FALSE(d->Find(replaceButton)->enabled);
+    EXPECT_FALSE(d->Find(picker)->enabled);
+    EXPECT_TRUE(components.Materials().GetChangedMaterials().Contains(ConstructionGroup::SideStile));
+  }
+  EXPECT_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardName.GetStdString(), "Beech 19");
+  EXPECT_EQ(model.GetPartMaterial(ConstructionGroup::Back).Details().boardName.GetStdString(), "Hardboard");
+  EXPECT_DOUBLE_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardThickness, 19.0);
+}
+
+}  // namespace
