@@ -507,7 +507,9 @@ TEST_F(TestRunTest, TheRunnerGetsTheScriptAndItsRunLine) {
   ASSERT_EQ(ydhost::ScriptRuns(host).size(), 1u);
   const std::string ran = ydhost::ToUtf8(ydhost::ScriptRuns(host).front().text);
   // The lines joined by CR LF, the run line after the last one.
-  EXPECT_EQ(ran.size(), TestScript().size() - file.size() + 2 * file.size() + std::string("RUN( RUN_DB6TestDialog );").size());
+  size_t joined = 0;
+  for (const std::string& l : file) joined += l.size() + 2;
+  EXPECT_EQ(ran.size(), joined + std::string("RUN( RUN_DB6TestDialog );").size());
   EXPECT_EQ(ran.substr(ran.size() - 27), "\r\nRUN( RUN_DB6TestDialog );");
   // The layout keeps its own setting.
   CLayoutData after;
@@ -554,13 +556,15 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   Layout();
   // Python through the tool's export, the texts in the script.
   const std::string py = (folder / "out" / "Layout.py").string();
-  Say("alert-answer 4");
+  // The host's answer 3 is the question's fourth button: the texts in the script.
+  Say("alert-answer 3");
   ydhost::QueueChooserAnswer(host, {true, {py}});
   Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
-  Say("tool-mode 5 4");
+  // Radio choices count from 1 in the session: 5 is the fourth export, Python.
+  Say("tool-mode 5 5");
   Say("tool-end");
   const std::string pyText = Read(py);
-  ASSERT_FALSE(pyText.empty());
+  ASSERT_FALSE(pyText.empty()) << out.str();
   EXPECT_EQ(std::system(("python3 -m py_compile " + py).c_str()), 0) << pyText;
   EXPECT_NE(pyText.find("        result = GetPluginString( ndx + 1000 )"), std::string::npos);
   // The resource folder export: script and strings beside it, read back by the
@@ -570,7 +574,7 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   Say("alert-answer 1");
   ydhost::QueueChooserAnswer(host, {true, {out}});
   Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
-  Say("tool-mode 5 2");
+  Say("tool-mode 5 3");
   Say("tool-end");
   CLayoutData layout;
   layout.LoadFromLayer(Layer());
@@ -588,7 +592,7 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   std::filesystem::create_directories(folder / "cpp");
   ydhost::QueueChooserAnswer(host, {true, {cpp}});
   Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
-  Say("tool-mode 5 3");
+  Say("tool-mode 5 4");
   Say("tool-end");
   const std::string header = Read(folder / "cpp" / "LayoutDlg.h");
   ASSERT_FALSE(header.empty());
@@ -616,7 +620,7 @@ TEST_F(TestRunTest, TheControlIDsBothForms) {
   EXPECT_EQ(d[1], "#define\t\tkDialogID" + std::string(11, ' ') + "  13005");
   EXPECT_TRUE(Contains(d, "#define\t\tkName" + std::string(16, ' ') + " 4"));
   EXPECT_TRUE(Contains(d, "#define\t\tkCancel2" + std::string(13, ' ') + " 12605\t// (12605) This is left control"));
-  EXPECT_EQ(e[1], "enum ELayout1 {");
+  EXPECT_EQ(e[1], "enum Edlg {");
   EXPECT_EQ(e.back(), "};");
 }
 
