@@ -256,17 +256,22 @@ TEST_F(DialogBuilderExportTest, RelationsWithConditionsAndPanes) {
     return c;
   };
   ExportContext context;
-  // Group G, first child A under cA, B right of A.
+  // Group G, first child A under cA, B right of A; then D below A, once the
+  // group's pending condition was used up by B.
+  KDObjectHandle dd = Named("kCheckBox", "D", 0, -400);
   {
-    auto G = load(g), A = load(a), B = load(b);
+    auto G = load(g), A = load(a), B = load(b), D = load(dd);
     Lines yardscript = Written([&](Yardlow::Filing::IStdFile* f) {
       DialogBuilder::Library::YSExporter::CObjectRelationsExporter w(f, context, false);
       w.OnInnerRelation(nullptr, G.get(), A.get());
       w.OnRightRelation(G.get(), A.get(), B.get());
+      w.OnBelowRelation(G.get(), A.get(), D.get());
     });
     EXPECT_EQ(yardscript, (Lines{"    IF cA THEN SetFirstGroupItem( dialog, kG, kA );",
                                  "    IF cA THEN SetRightItem( dialog, kA, kB, 3, 4 );",
-                                 "    IF NOT (cA) THEN SetFirstGroupItem( dialog, kG, kB );"}));
+                                 "    IF NOT (cA) THEN SetFirstGroupItem( dialog, kG, kB );",
+                                 "    IF cA THEN SetBelowItem( dialog, kA, kD, 0, 0 );",
+                                 "    IF NOT (cA) THEN SetBelowItem( dialog, kG, kD, 0, 0 );"}));
   }
   {
     auto G = load(g), A = load(a), B = load(b);
