@@ -201,7 +201,7 @@ TEST_F(DialogBuilderExportTest, HostileTextsStayLiteralsAndIdentifiers) {
     const char* text;
     const char* code;
   } operands[] = {{"12", "12"},     {"-1.5", "-1.5"},          {"#w x", "_grpWidth_wx"}, {"$k(3)", "k"},
-                  {"kWidth", "kWidth"}, {"1); DeleteAll(", "0"}, {"", "0"},              {"#9", "_grpWidth_9"}};
+                  {"kWidth", "kWidth"}, {"1); DeleteAll(", "0"}, {"w); DeleteAll(", "0"}, {"", "0"},              {"#9", "_grpWidth_9"}};
   for (const Operand& o : operands) EXPECT_EQ(OperandOf(T(o.text)), o.code) << o.text;
   // A whole layout of hostile texts exports as Python that compiles, and as
   // Yardscript whose every line closes its literals.
