@@ -8,6 +8,7 @@
 #include "dialogbuilder/DialogBuilderFixture.h"
 #include "HostChoosers.h"
 #include "dialogbuilder/ExtDBCommands.h"
+#include "dialogbuilder/library/DialogNameLocator.h"
 #include "dialogbuilder/library/ydfcexporter/YDFCExporter.h"
 #include "dialogbuilder/library/ysexporter/ExportScripts.h"
 #include "ydhost/Choosers.h"
@@ -691,6 +692,72 @@ TEST_F(DialogBuilderExportTest, TheTestRunToolsModes) {
   EXPECT_NE(out.str().find("message \"Dialog Builder Tester: Old Random Texts Text Export Mode\""), std::string::npos)
       << out.str();
   Say("tool-end");
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
+
+namespace diagnosticstest {
+namespace {
+
+// ---------------------------------------------------------------- dialog names
+
+TEST(DialogNameLocator, TheLastQuotedLiteralOfTheCall) {
+  using DialogBuilder::Library::CDialogUniversalNameLocator;
+  struct Case {
+    const char* line;
+    bool found;
+    const char* name;
+  } cases[] = {
+      {"  RunLayoutDialog(dialog, \"Settings\");", true, "Settings"},
+      {"RunDialog(Make(\"A\"), 'B')", true, "B"},
+      {"RunDialog(x, \"\")", true, ""},
+      {"RunDialogLayout(dialog)", false, ""},
+      {"RunDialog(dialog, \"Open\"", false, ""},
+      {"RunDialog \"name\"", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = "unset";
+    const std::string line = c.line;
+    EXPECT_EQ(CDialogUniversalNameLocator::ExtractQuotedName(line, line.find("Run"), name), c.found) << c.line;
+    if (c.found) EXPECT_EQ(name, c.name) << c.line;
+  }
+}
+
+class DialogNameLocatorTest : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+  }
+};
+
+TEST_F(DialogNameLocatorTest, ASourceTreeGivesOneRecordPerCallingLine) {
+  Write("src/a.cpp",
+        "void f() {\n"
+        "  dlg.RunDialogLayout(dialog);  AddWhatIsThisWnd(w, 'Help1');\n"
+        "  RunLayoutDialog(dialog, \"Settings\");\n"
+        "  RunDialog(d,\n"
+        "    \"Late\");\n"
+        "}\n");
+  Write("src/sub/B.CPP", "DisplayContextualHelp(\"ctx\");\n" + std::string(600, 'x') + "RunDialog(\"far\")\n");
+  Write("src/c.hpp", "RunDialog(\"ignored\");\n");
+  YCOMPtr<Yardlow::Filing::IFolderIdentifier> dir =
+      QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(dir);
+  dir->Set(TXString((folder / "src").string()));
+  DialogBuilder::Library::CDialogUniversalNameLocator locator;
+  locator.ScanFolder(dir);
+  std::vector<std::string> seen;
+  for (const auto& r : locator.GetRecords())
+    seen.push_back(r.kind + " " + r.name + " " + r.line.substr(0, r.line.find(':') + 1) + " " +
+                   std::filesystem::path(r.file).filename().string());
+  std::sort(seen.begin(), seen.end());
+  // The long line is read in pieces: its call lies in the second piece, the
+  // third line of the file; the call closed on the next line gives nothing.
+  EXPECT_EQ(seen, (std::vector<std::string>{"Dialog Settings Line 3: a.cpp", "Dialog far Line 3: B.CPP",
+                                            "Special Help1 Line 2: a.cpp", "Unknown ctx Line 1: B.CPP"}));
   ExpectNoViolations();
 }
 
