@@ -13,6 +13,7 @@
 #include "dialogbuilder/library/ysexporter/ExportScripts.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 #include "ydhost/DialogBuilderServices.h"
 #include "ydhost/ScriptEngines.h"
 #include "ydhost/SystemTests.h"
@@ -560,6 +561,7 @@ TEST_F(TestRunTest, AnEmptyLayerRunsTheStub) {
 
 TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   Layout();
+  Set(edit, "helpText", "say \"so\"\nthen \\ go");
   // Python through the tool's export, the texts in the script.
   const std::string py = (folder / "out" / "Layout.py").string();
   // The host's answer 3 is the question's fourth button: the texts in the script.
@@ -590,9 +592,17 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   ASSERT_FALSE(ys.empty());
   EXPECT_TRUE(Contains(ys, "    SetHelpText(dialog, kName, GetStr('kName_help'));"));
   const std::string strings = Read(out / "Strings" / (base + ".ydstrings"));
-  EXPECT_NE(strings.find("\"kName\" = \"Name:\";"), std::string::npos) << strings;
-  const std::string keyed = Write("Strings/9999 keyed.ydstrings", strings);
-  (void)keyed;
+  // The host's reader of strings files sees the same keys and texts, the
+  // line break and quotes of the help text among them.
+  std::vector<ydhost::StringEntry> entries;
+  int errorLine = 0;
+  ASSERT_TRUE(ydhost::ParseStringFile(strings, entries, &errorLine)) << errorLine << "\n" << strings;
+  std::map<std::string, std::string> read;
+  for (const auto& e : entries) read[ydhost::ToUtf8(e.key)] = ydhost::ToUtf8(e.text);
+  EXPECT_EQ(read["kName"], "Name:");
+  EXPECT_EQ(read["kEdit_help"], "say \"so\"\nthen \\ go");
+  EXPECT_EQ(read["ok_button"], S(layout.okText));
+  EXPECT_EQ(read["dialog_title"], S(layout.title));
   // The C++ class compiles against the SDK's headers.
   const std::string cpp = (folder / "cpp" / "LayoutDlg.cpp").string();
   std::filesystem::create_directories(folder / "cpp");
