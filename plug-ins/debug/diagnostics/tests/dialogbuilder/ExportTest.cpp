@@ -14,6 +14,7 @@
 #include "ydhost/Choosers.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
+#include "ydhost/ScriptPlugins.h"
 #include "ydhost/DialogBuilderServices.h"
 #include "ydhost/ScriptEngines.h"
 #include "ydhost/SystemTests.h"
@@ -621,6 +622,50 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   const std::string compile = "g++ -std=c++17 -fsyntax-only -I" + std::string(YD_SOURCE_DIR) + "/sdklib/include -I" +
                               (folder / "cpp").string() + " " + cpp;
   EXPECT_EQ(std::system(compile.c_str()), 0) << Read(cpp);
+}
+
+// The texts stored in a plug-in file's string table: the table of the
+// layout's string ID is renamed and refilled, else one is added.
+TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
+  Layout();
+  const std::string header = "YSPLUGIN 1\nuniversal name = Fixture\n";
+  const std::string script = "BEGIN SCRIPT\nPROCEDURE x; BEGIN END;\n";
+  const std::string withTable =
+      Write("plug/with.yso", header + "strings = 13005 Old\nstring = old text\nstrings = 7 Other\nstring = keep\n" + script);
+  const std::string without = Write("plug/without.yso", header + script);
+  ExportContext context;
+  context.Load(Layer());
+  context.layout.stringStartID = 13005;
+  context.layout.name = T("Layout1");
+  CLayerTraverser traverser(Layer());
+  auto tables = [](const std::string& path) {
+    ydhost::ScriptPlugin p;
+    EXPECT_TRUE(ydhost::ParseScriptPlugin(Read(path), p)) << Read(path);
+    return p.tables;
+  };
+  ydhost::QueueChooserAnswer(host, {true, {withTable}});
+  StoreStringsInPluginFile(context, traverser);
+  auto after = tables(withTable);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].name, "Layout1");
+  EXPECT_EQ(after[0].id, 13005);
+  ASSERT_GE(after[0].texts.size(), 4u);
+  EXPECT_EQ(after[0].texts[2], S(context.layout.title));
+  EXPECT_EQ(after[0].texts[3], "Name:");
+  EXPECT_EQ(after[1].texts, std::vector<std::string>{"keep"});
+  EXPECT_NE(Read(withTable).find("PROCEDURE x; BEGIN END;"), std::string::npos);
+  ydhost::QueueChooserAnswer(host, {true, {without}});
+  StoreStringsInPluginFile(context, traverser);
+  after = tables(without);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].name, "Layout1");
+  // A file that is no plug-in gives the alert and stays as it was.
+  const std::string foreign = Write("plug/foreign.yso", "not a plug-in");
+  ydhost::QueueChooserAnswer(host, {true, {foreign}});
+  StoreStringsInPluginFile(context, traverser);
+  EXPECT_EQ(Read(foreign), "not a plug-in");
+  ASSERT_FALSE(ydhost::UIModel::Of(host).Alerts().empty());
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "The plug-in file could not be opened.");
 }
 
 TEST_F(TestRunTest, TheControlIDsBothForms) {
