@@ -695,6 +695,11 @@ TEST_F(DialogBuilderExportTest, MenuItemsThroughTheScriptedUser) {
   // Arranging moves the lone control to the layout's origin.
   Say("menu DBMenu 4");
   EXPECT_EQ(Data(a).position.x, 0);
+  // The layout XML under a name given without its extension gets ".xml".
+  ydhost::QueueChooserAnswer(host, {true, {folder / "named"}});
+  Say("menu DBMenu 8");
+  EXPECT_TRUE(std::filesystem::exists(folder / "named.xml"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "named"));
   Say("menu DBMenu 10");
   Say("menu DBMenu 0");
   ExpectNoViolations();
