@@ -688,6 +688,41 @@ TEST_F(TestRunTest, TheControlIDsBothForms) {
   EXPECT_EQ(e.back(), "};");
 }
 
+// The constants dialog through the scripted user: the defines first, the
+// enum after its radio button, and typing into the field is undone.
+TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
+  Layout();
+  std::vector<std::string> shown;
+  ydhost::UIDialogScript script;
+  script.match = "YDFCExporterShowCPPCtrlIDs";
+  auto look = [&]() {
+    ydhost::UIStep step;
+    step.verb = "call";
+    step.call = [&](ydhost::UIDialog& d) {
+      const ydhost::UIControl* field = d.Find(6);
+      shown.push_back(field ? ydhost::ToUtf8(field->text) : std::string("<none>"));
+    };
+    return step;
+  };
+  script.steps.push_back(look());
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 5", script.steps, &error)) << error;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 6 typed", script.steps, &error)) << error;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 4", script.steps, &error)) << error;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  Say("menu DBMenu 5");
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].rfind("// dialog control IDs\r\n#define", 0), 0u) << shown[0];
+  EXPECT_NE(shown[1].find("enum Edlg {"), std::string::npos) << shown[1];
+  EXPECT_EQ(shown[2], shown[1]);
+  EXPECT_EQ(shown[3], shown[0]);
+  ExpectNoViolations();
+}
+
 // ---------------------------------------------------------------- menu and script functions
 
 TEST_F(DialogBuilderExportTest, MenuItemsThroughTheScriptedUser) {
