@@ -33,6 +33,10 @@ class YD_EXPORT_TYPE IFileChooserDialog : public IYDUnknown {
   // than one file.
   virtual YDError EndFilters() { return kFilingOK; }
   virtual YDError SetMultipleSelection(bool on) { return kFilingOK; }
+  // The extension a chosen name without one receives ("xml", no dot), and
+  // the filter shown first (0-based, in the order they were added).
+  virtual YDError SetDefaultExtension(const TXString& extension) { return kFilingOK; }
+  virtual YDError SelectFilter(int32_t index) { return kFilingOK; }
 };
 
 class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {

@@ -9,6 +9,7 @@
 #include "HostFiling.h"
 #include "IYDUnknown.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 
 namespace Yardlow {
 
@@ -63,6 +64,14 @@ class YD_EXPORT_TYPE IYSPluginFile : public IYDUnknown {
   virtual void GetToolInfo(YSPluginToolInfo& out) = 0;
   // A new counted icon object, null when the plug-in declares no icon.
   virtual int32_t GetIcon(IYSPluginIcon** out) = 0;
+  // The string tables of the loaded file, each a name, a 16-bit ID and its
+  // texts; changed in memory and written back by Save (0 on success).
+  virtual int32_t GetTableCount() { return 0; }
+  virtual bool GetTable(int32_t index, TXString& name, int16_t& id, TXStringArray& texts) { return false; }
+  virtual void SetTableName(int32_t index, const TXString& name) {}
+  virtual void SetTableStrings(int32_t index, const TXStringArray& texts) {}
+  virtual void AddTable(const TXString& name, int16_t id, const TXStringArray& texts) {}
+  virtual int32_t Save() { return 1; }
 };
 
 }  // namespace Yardlow

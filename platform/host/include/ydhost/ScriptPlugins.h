@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "IYSPluginFile.h"
 #include "ydhost/Host.h"
@@ -34,7 +35,19 @@ struct ScriptPlugin {
   std::array<bool, 4> wallInsert{};
   Yardlow::YSPluginToolInfo tool;
   std::string icon, icon2x;  // plain file names, empty when not declared
+  // String tables: a line "strings = <16-bit id> <name>" starts one, each
+  // "string = <text>" after it adds a text (\n, \r, \t and \\ escaped).
+  struct StringTable {
+    std::string name;
+    int16_t id = 0;
+    std::vector<std::string> texts;
+  };
+  std::vector<StringTable> tables;
 };
+
+// The text of a plug-in file with its string tables replaced by these, the
+// rest of the header and the script kept.
+YDHOST_API std::string WithStringTables(const std::string& text, const std::vector<ScriptPlugin::StringTable>& tables);
 
 // Reads the text of a script plug-in file; false (with the reason) when it
 // is not one.

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "IDebugMenuService.h"
+#include "ydhost/DialogBuilderServices.h"
 #include "ISystemTest.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
@@ -68,6 +69,7 @@ void ForEachTest(Host& host, F f) {
 
 struct DebugMenu {
   std::vector<YDIID> commands;
+  std::vector<int> switches;
 };
 DebugMenu& Menu(Host& host) { return PartStateOf<DebugMenu>(host, "extensions.debug menu"); }
 
@@ -75,6 +77,7 @@ class DebugMenuService final : public HostCounted<Yardlow::Debug::IDebugMenuServ
  public:
   explicit DebugMenuService(Host& host) : fHost(host) {}
   void AddCommand(const YDIID& classID) override { Menu(fHost).commands.push_back(classID); }
+  void SetDebugMenuEnabled(uint8_t enabled) override { Menu(fHost).switches.push_back(enabled); }
 
  private:
   Host& fHost;
@@ -174,6 +177,12 @@ std::vector<std::string> SystemTestLines(const SystemTestRun& run) {
 }
 
 const std::vector<YDIID>& DebugMenuCommands(Host& host) { return Menu(host).commands; }
+
+const std::vector<int>& DebugMenuSwitches(Host& host) { return Menu(host).switches; }
+bool DebugMenuShown(Host& host) {
+  const std::vector<int>& s = Menu(host).switches;
+  return s.empty() || s.back() != 0;
+}
 
 void SetDebugMenuOffered(Host& host, bool offered) {
   Holder& holder = PartStateOf<Holder>(host, "extensions.debug menu.holder");

@@ -71,6 +71,30 @@ std::vector<std::string> Words(const std::string& text) {
   return out;
 }
 
+std::string Unescaped(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '\\' || i + 1 == s.size()) {
+      out += s[i];
+      continue;
+    }
+    const char c = s[++i];
+    out += c == 'n' ? '\n' : c == 'r' ? '\r' : c == 't' ? '\t' : c;
+  }
+  return out;
+}
+std::string Escaped(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\t') out += "\\t";
+    else out += c;
+  }
+  return out;
+}
+
 bool Fail(std::string* error, const std::string& why) {
   if (error) *error = why;
   return false;
@@ -131,6 +155,8 @@ class PluginFile final : public HostFresh<Yardlow::IYSPluginFile, LivePluginObje
     if (path.empty() || !ReadBytes(path, kMaxPluginBytes, text)) return 1;
     if (!ParseScriptPlugin(text, fPlugin)) return 1;
     fFolder = path.parent_path();
+    fPath = path;
+    fText = text;
     fLoaded = true;
     return 0;
   }
@@ -151,6 +177,39 @@ class PluginFile final : public HostFresh<Yardlow::IYSPluginFile, LivePluginObje
     halfBreak = fPlugin.wallInsert[2], hideCaps = fPlugin.wallInsert[3];
   }
   void GetToolInfo(Yardlow::YSPluginToolInfo& out) override { out = fPlugin.tool; }
+  int32_t GetTableCount() override { return fLoaded ? int32_t(fPlugin.tables.size()) : 0; }
+  bool GetTable(int32_t index, TXString& name, int16_t& id, TXStringArray& texts) override {
+    if (!fLoaded || index < 0 || size_t(index) >= fPlugin.tables.size()) return false;
+    const ScriptPlugin::StringTable& t = fPlugin.tables[size_t(index)];
+    SetText(name, FromUtf8(t.name));
+    id = t.id;
+    texts = TXStringArray();
+    for (const std::string& s : t.texts) texts.Append(TXString(s));
+    return true;
+  }
+  void SetTableName(int32_t index, const TXString& name) override {
+    if (fLoaded && index >= 0 && size_t(index) < fPlugin.tables.size())
+      fPlugin.tables[size_t(index)].name = OneLine(name.GetStdString());
+  }
+  void SetTableStrings(int32_t index, const TXStringArray& texts) override {
+    if (!fLoaded || index < 0 || size_t(index) >= fPlugin.tables.size()) return;
+    std::vector<std::string>& out = fPlugin.tables[size_t(index)].texts;
+    out.clear();
+    for (size_t i = 0; i < texts.GetSize(); ++i) out.push_back(texts.GetAt(i).GetStdString());
+  }
+  void AddTable(const TXString& name, int16_t id, const TXStringArray& texts) override {
+    if (!fLoaded) return;
+    fPlugin.tables.push_back({OneLine(name.GetStdString()), id, {}});
+    SetTableStrings(int32_t(fPlugin.tables.size() - 1), texts);
+  }
+  int32_t Save() override {
+    if (!fLoaded) return 1;
+    const std::string text = WithStringTables(fText, fPlugin.tables);
+    std::ofstream out(fPath, std::ios::binary | std::ios::trunc);
+    if (!out || !out.write(text.data(), std::streamsize(text.size()))) return 1;
+    fText = text;
+    return 0;
+  }
   int32_t GetIcon(Yardlow::IYSPluginIcon** out) override {
     if (!out) return 1;
     *out = nullptr;
@@ -165,8 +224,16 @@ class PluginFile final : public HostFresh<Yardlow::IYSPluginFile, LivePluginObje
 
  private:
   void Set(TXString& out, const std::string& text) const { SetText(out, fLoaded ? FromUtf8(text) : u""); }
+  // A table's name is one header line.
+  static std::string OneLine(std::string s) {
+    for (char& c : s)
+      if (c == '\n' || c == '\r') c = ' ';
+    return s;
+  }
   ScriptPlugin fPlugin;
   fs::path fFolder;
+  fs::path fPath;
+  std::string fText;
   bool fLoaded = false;
 };
 
@@ -204,6 +271,20 @@ bool ParseScriptPlugin(const std::string& text, ScriptPlugin& out, std::string* 
     size_t eq = t.find('=');
     if (eq == std::string::npos) return Fail(error, "line " + std::to_string(number) + ": key=value expected");
     std::string key = Trim(t.substr(0, eq)), value = Trim(t.substr(eq + 1));
+    if (key == "strings") {
+      std::vector<std::string> w = Words(value);
+      int64_t id = 0;
+      if (w.empty() || !Integer(w[0], INT16_MIN, INT16_MAX, id))
+        return Fail(error, "line " + std::to_string(number) + ": bad value for \"strings\"");
+      const size_t name = value.find_first_not_of(" \t", value.find(w[0]) + w[0].size());
+      p.tables.push_back({name == std::string::npos ? std::string() : value.substr(name), int16_t(id), {}});
+      continue;
+    }
+    if (key == "string") {
+      if (p.tables.empty()) return Fail(error, "line " + std::to_string(number) + ": a string before its table");
+      p.tables.back().texts.push_back(Unescaped(value));
+      continue;
+    }
     if (seen[key]) return Fail(error, "line " + std::to_string(number) + ": \"" + key + "\" repeated");
     seen[key] = true;
     bool ok = true;
@@ -277,6 +358,33 @@ bool ParseScriptPlugin(const std::string& text, ScriptPlugin& out, std::string* 
   }
   out = p;
   return true;
+}
+
+std::string WithStringTables(const std::string& text, const std::vector<ScriptPlugin::StringTable>& tables) {
+  std::istringstream in(text);
+  std::string line, head, rest;
+  bool script = false;
+  while (std::getline(in, line)) {
+    if (script) {
+      rest += line + "\n";
+      continue;
+    }
+    const std::string t = Trim(line);
+    if (t == kScriptStart) {
+      script = true;
+      for (const ScriptPlugin::StringTable& table : tables) {
+        head += "strings = " + std::to_string(table.id) + " " + table.name + "\n";
+        for (const std::string& s : table.texts) head += "string = " + Escaped(s) + "\n";
+      }
+      rest += line + "\n";
+      continue;
+    }
+    const size_t eq = t.find('=');
+    const std::string key = eq == std::string::npos ? std::string() : Trim(t.substr(0, eq));
+    if (key == "strings" || key == "string") continue;
+    head += line + "\n";
+  }
+  return head + rest;
 }
 
 }  // namespace ydhost

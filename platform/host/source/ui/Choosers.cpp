@@ -83,6 +83,17 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fRun.multipleSelection = on;
     return kFilingOK;
   }
+  YDError SetDefaultExtension(const TXString& extension) override {
+    const std::u16string e = Text(extension);
+    if (e.find_first_of(u"/\\.") != std::u16string::npos) return kFilingBadArgument;
+    fDefaultExtension = e;
+    return kFilingOK;
+  }
+  YDError SelectFilter(int32_t index) override {
+    if (index < 0 || size_t(index) >= fRun.filters.size()) return kFilingBadArgument;
+    fSelectedFilter = index;
+    return kFilingOK;
+  }
 
  private:
   static YDError Keep(std::u16string& field, const TXString& text) {
@@ -96,10 +107,16 @@ class FileChooser final : public HostObject<IFileChooserDialog> {
     fChosen = done.answer.confirmed ? done.answer.chosen : std::vector<std::filesystem::path>{};
     // A chooser that does not allow several files hands back one.
     if (!fRun.multipleSelection && fChosen.size() > 1) fChosen.resize(1);
+    // A name the user gave without an extension takes the default one.
+    if (!fDefaultExtension.empty())
+      for (std::filesystem::path& p : fChosen)
+        if (!p.has_extension() && p.has_filename()) p += u"." + fDefaultExtension;
     return done.answer.confirmed ? kFilingOK : kFilingNotSet;
   }
 
   ChooserRun fRun;
+  std::u16string fDefaultExtension;
+  int32_t fSelectedFilter = 0;
   bool fDone = false;
   std::vector<std::filesystem::path> fChosen;
 };

@@ -13,9 +13,10 @@ struct Row {
   const YDIID* kind;  // null: provider
 };
 
-// The rows this library registers so far, in the order of its full table.
+// The library's 39 rows, in the order of its table.
 const Row kRows[] = {
     {1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu},
+    {2, "{6D55780D-8256-4D5B-8F42-126D6ECF662C}", &IID_ExtensionKindMenu},
     {3, "{220B9D95-16BA-44D4-8570-B4DAF4831300}", &IID_ExtensionKindParametric},
     {4, "{2935AB3E-30CD-422B-A08E-AF76F3205F84}", &IID_ExtensionKindParametric},
     {5, "{47C9BF71-D46E-4568-94A2-D373BC4BE420}", &IID_ExtensionKindTool},
@@ -33,10 +34,12 @@ const Row kRows[] = {
     {17, "{DDFBF8C6-7DD2-4235-8EF8-CB8225164AEA}", &IID_ExtensionKindTool},
     {18, "{D3D84B1A-173B-44BA-A12A-2C74AAC87487}", &IID_ExtensionKindTool},
     {19, "{8FD1C62C-DF59-48FD-9D54-93873D172605}", &IID_ExtensionKindTool},
+    {20, "{78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}", &IID_ExtensionKindTool},
     {21, "{B0480954-47E6-451D-A17A-15148BC664A7}", &IID_ExtensionKindObjectUpdate},
     {22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu},
     {23, "{75EF91FF-A073-419A-B4B7-30B0D1DB7DCF}", &IID_ExtensionKindSystemTest},
     {24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu},
+    {25, "{ABBB734E-D16B-4FAF-99A8-5FFCF0138ABD}", &IID_ExtensionKindScriptFunctions},
     {26, "{DCFFF62E-1820-4F88-950A-8F93D6564FEA}", &IID_ExtensionKindDataTranslate},
     {27, "{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}", &IID_ExtensionKindMenu},
     {28, "{00E15BBC-65F3-4E89-AB7F-5C4C384ED958}", &IID_ExtensionKindMenu},
@@ -50,6 +53,7 @@ const Row kRows[] = {
     {36, "{6E9C496B-A92A-4AB2-9B48-51E01898A0EB}", &IID_ExtensionKindMenu},
     {37, "{01E5A991-BEA2-4107-8F9B-F1AD560397C9}", &IID_ExtensionKindMenu},
     {38, "{087B4192-DFDD-4B59-9264-1F96D349936D}", &IID_ExtensionKindSystemTest},
+    {39, "{E2DBEB34-B8BB-4B98-87BB-76779FFE1F1E}", &IID_ExtensionKindScriptFunctions},
 };
 
 class EntryTest : public DiagnosticsTest {};

@@ -189,10 +189,13 @@ TEST_F(ScriptPluginsTest, ToolIconsAreThePluginsImagesOrAReason) {
   EXPECT_EQ(Read(folder / "out" / "Site-Garden Fence.txt"), "Resource Error");
   EXPECT_EQ(Read(folder / "out" / "_Odd(Odd).txt"), "Resource Error");
   // Menu commands, unreadable files and other files leave nothing.
-  // (This library's own Dialog Builder tools, "_DB…", leave theirs too.)
+  // (This library's own Dialog Builder tools, "_DB…" and the test-run tool
+  // of the category "Dialog Builder", leave theirs too.)
   std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder / "out"))
-    if (e.path().filename().string().rfind("_DB", 0) != 0) names.push_back(e.path().filename().string());
+  for (const auto& e : fs::directory_iterator(folder / "out")) {
+    const std::string n = e.path().filename().string();
+    if (n.rfind("_DB", 0) != 0 && n.rfind("Dialog Builder-", 0) != 0) names.push_back(n);
+  }
   std::sort(names.begin(), names.end());
   std::string all;
   for (const auto& n : names) all += n + "|";

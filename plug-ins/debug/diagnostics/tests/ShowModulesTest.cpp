@@ -61,15 +61,16 @@ class ShowModulesTest : public DiagnosticsTest {
 
 TEST_F(ShowModulesTest, ListsEveryKindInRegistrationOrder) {
   RunCommand("ok");
-  EXPECT_EQ(lists[4].size(), 11u);  // ten of this library and the fixture's
+  EXPECT_EQ(lists[4].size(), 12u);  // eleven of this library and the fixture's
   EXPECT_EQ(lists[4].front(), "YSFuntionReferenceMenu");
-  EXPECT_EQ(lists[4][1], "DebugListViewEx");
-  EXPECT_EQ(lists[4][2], "ResourcesCatalogBuilder");
-  EXPECT_EQ(lists[4][5], "SDKFuntionReferenceMenu");
-  EXPECT_EQ(lists[4][6], "ShowModulesMenu");
+  EXPECT_EQ(lists[4][1], "DBMenu");
+  EXPECT_EQ(lists[4][2], "DebugListViewEx");
+  EXPECT_EQ(lists[4][3], "ResourcesCatalogBuilder");
+  EXPECT_EQ(lists[4][6], "SDKFuntionReferenceMenu");
+  EXPECT_EQ(lists[4][7], "ShowModulesMenu");
   EXPECT_EQ(lists[15].size(), 3u);  // the two Dialog Builder objects and the fixture's
-  EXPECT_EQ(lists[16].size(), 17u);  // the Dialog Builder's fifteen and the fixture's two
-  EXPECT_EQ(lists[17].size(), 1u);
+  EXPECT_EQ(lists[16].size(), 18u);  // the Dialog Builder's sixteen and the fixture's two
+  EXPECT_EQ(lists[17].size(), 3u);   // the Dialog Builder's two libraries and the fixture's
 }
 
 TEST_F(ShowModulesTest, ExportsTheSelectedPaneAndAsksOnTheToolsPane) {
@@ -115,7 +116,7 @@ class PropertiesTest : public ShowModulesTest {
 };
 
 TEST_F(PropertiesTest, AMenuCommandShowsItsNineRowsAndItsChunk) {
-  auto rows = Properties(0, 4, 10, "ShowModuleMenuListBrowser");
+  auto rows = Properties(0, 4, 11, "ShowModuleMenuListBrowser");
   using Row = std::pair<std::string, std::string>;
   const std::vector<Row> expected = {
       {"Title", "Add a locus"}, {"Category", "Fixture"}, {"HelpText", "Adds a locus to the drawing"},
@@ -155,7 +156,7 @@ TEST_F(PropertiesTest, AParametricObjectShowsItsParametersWithDefaultsAndChoices
 }
 
 TEST_F(PropertiesTest, AToolShowsItsTypeFlagsAndDataBar) {
-  auto rows = Properties(2, 16, 15, "ShowModuleToolListBrowser");  // the fixture's first, after this library's fifteen
+  auto rows = Properties(2, 16, 16, "ShowModuleToolListBrowser");  // the fixture's first, after this library's sixteen
   EXPECT_EQ(Value(rows, "Type"), "eExtensionToolType_Normal");
   EXPECT_EQ(Value(rows, "ParametricName"), "FixtureFrame");
   EXPECT_EQ(Value(rows, "PickAndUpdate"), "1");
@@ -168,7 +169,7 @@ TEST_F(PropertiesTest, AToolShowsItsTypeFlagsAndDataBar) {
 }
 
 TEST_F(PropertiesTest, ALibraryShowsEveryFunctionWithItsParameterTypes) {
-  auto rows = Properties(3, 17, 0, "ShowModuleYSFuncListBrowser");
+  auto rows = Properties(3, 17, 2, "ShowModuleYSFuncListBrowser");  // the fixture's, after this library's two
   ASSERT_FALSE(rows.empty());
   EXPECT_EQ(rows[0], (std::pair<std::string, std::string>{"FunctionsCount", "3"}));
   EXPECT_EQ(rows[1].first, "funcIndex=0 -------------------------------------------");

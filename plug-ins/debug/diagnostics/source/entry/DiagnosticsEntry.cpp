@@ -11,6 +11,7 @@
 #include "automation/AutomatedTesterContext.h"
 #include "catalogs/ResCatalogBuilder.h"
 #include "dialogbuilder/DBUpdateSupport.h"
+#include "dialogbuilder/ExtDBCommands.h"
 #include "dialogbuilder/ExtObjDBControl.h"
 #include "dialogbuilder/ExtToolsDB.h"
 #include "dialogbuilder/controls/LayoutData.h"
@@ -57,6 +58,8 @@ void Destroy(IYDUnknown* object) {
 const ClassRow kRows[] = {
     YD_ROW(1, "{99C9413D-CF83-4CD6-BC88-B5A14E25686A}", &IID_ExtensionKindMenu, YSFR::CYSFuntionReferenceApp,
            CreateWithBlock),
+    YD_ROW(2, "{6D55780D-8256-4D5B-8F42-126D6ECF662C}", &IID_ExtensionKindMenu, DialogBuilder::CExtMenuDBMenu,
+           CreateWithBlock),
     YD_ROW(3, "{220B9D95-16BA-44D4-8570-B4DAF4831300}", &IID_ExtensionKindParametric, DialogBuilder::CExtObjDBControl,
            CreateWithBlock),
     YD_ROW(4, "{2935AB3E-30CD-422B-A08E-AF76F3205F84}", &IID_ExtensionKindParametric, DialogBuilder::CExtObjLink,
@@ -91,6 +94,8 @@ const ClassRow kRows[] = {
            CreateWithBlock),
     YD_ROW(19, "{8FD1C62C-DF59-48FD-9D54-93873D172605}", &IID_ExtensionKindTool, DialogBuilder::CExtToolTab,
            CreateWithBlock),
+    YD_ROW(20, "{78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}", &IID_ExtensionKindTool, DialogBuilder::CExtToolTestRun,
+           CreateWithBlock),
     YD_ROW(21, "{B0480954-47E6-451D-A17A-15148BC664A7}", &IID_ExtensionKindObjectUpdate,
            DialogBuilder::CDBUpdateSupport, CreateWithBlock),
     YD_ROW(22, "{95FCE1E5-ECAA-4499-B671-240B9DDA7073}", &IID_ExtensionKindMenu, DebugListView::CExtMenuDebugListView,
@@ -99,6 +104,8 @@ const ClassRow kRows[] = {
            ResourcesCatalogBuilder::CResCatalogAutomationSystemTest, CreatePlain),
     YD_ROW(24, "{7BF1A17D-8BB9-4A78-B509-43A6F58DC6B9}", &IID_ExtensionKindMenu,
            ResourcesCatalogBuilder::CExtMenuResCatalogBuilder, CreateWithBlock),
+    YD_ROW(25, "{ABBB734E-D16B-4FAF-99A8-5FFCF0138ABD}", &IID_ExtensionKindScriptFunctions, DialogBuilder::CExtYSDebug,
+           CreateWithBlock),
     YD_ROW(26, "{DCFFF62E-1820-4F88-950A-8F93D6564FEA}", &IID_ExtensionKindDataTranslate,
            DialogBuilder::Controls::CLayoutDataTranslate, CreateWithBlock),
     YD_ROW(27, "{DDF2A1CD-03A8-4AF1-9DC3-97375CA28820}", &IID_ExtensionKindMenu,
@@ -125,6 +132,8 @@ const ClassRow kRows[] = {
            MemoryLeak::CMemoryLeakCheckerMenuApp, CreateWithBlock),
     YD_ROW(38, "{087B4192-DFDD-4B59-9264-1F96D349936D}", &IID_ExtensionKindSystemTest, SystemTests::MemoryLeakTest,
            CreatePlain),
+    YD_ROW(39, "{E2DBEB34-B8BB-4B98-87BB-76779FFE1F1E}", &IID_ExtensionKindScriptFunctions, YSInternal::CExtYSInternal,
+           CreateWithBlock),
 };
 
 #undef YD_ROW

@@ -1,6 +1,7 @@
 // The Dialog Builder's whole-layout walks over a layout of 200 controls in a
-// chain of right and below relations: the traverser's snapshot and the
-// arranger's placing (scripts/bench rows; no peer, time per control).
+// chain of right and below relations: the traverser's snapshot, the
+// arranger's placing and the test script's writing (scripts/bench rows; no
+// peer, time per control).
 #include <benchmark/benchmark.h>
 
 #include "FuzzResources.h"
@@ -10,6 +11,7 @@
 #include "dialogbuilder/controls/DBControlObj.h"
 #include "dialogbuilder/library/ControlArranger.h"
 #include "dialogbuilder/library/LayerTraverser.h"
+#include "dialogbuilder/library/ysexporter/ExportScripts.h"
 #include "entry/DiagnosticsEntry.h"
 #include "ydhost/Host.h"
 
@@ -79,6 +81,16 @@ void Place(benchmark::State& state) {
       benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(Place)->Unit(benchmark::kMillisecond);
+
+// The whole test script of the layout: every statement writer's walk and the
+// file, without the run.
+void WriteTestScript(benchmark::State& state) {
+  TheWorld();
+  for (auto _ : state) DialogBuilder::Library::YSExporter::CExportTestScript().WriteTestScript(false);
+  state.counters["time per control"] =
+      benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(WriteTestScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogbuilder/controls/ControlData.h"
+#include "dialogbuilder/controls/ControlVisitor.h"
 #include "dialogbuilder/controls/LayoutData.h"
 #include "ydfc/math/YDRectangle2D.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -25,6 +26,10 @@ class CCommonControl {
   virtual void GetButtonFlags(bool& first, bool& second) { first = second = false; }
   virtual void EditPresentation() {}
   virtual bool IsContainer() const { return false; }
+  // The visitor's operation of this control's kind.
+  void Accept(IControlVisitor& visitor) {
+    if (CControlData* data = GetData()) AcceptControl(*data, visitor);
+  }
   virtual void Draw() = 0;
 
   void DrawIdLabel();

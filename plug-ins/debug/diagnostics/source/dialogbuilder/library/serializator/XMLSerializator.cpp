@@ -483,6 +483,7 @@ void CXMLSerializator::ImportLayout() {
     chooser->SetTitle(Str(13101, 11));
     chooser->AddFilter(T("xml;ys;py"), Str(13101, 12));
     chooser->EndFilters();
+    chooser->SelectFilter(0);
     IFileIdentifier* picked = nullptr;
     if (chooser->RunOpenDialog() == 0 && chooser->GetSelectedFileName(0, &picked) == 0 && picked) {
       YCOMPtr<IFileIdentifier> file;
@@ -508,6 +509,7 @@ void CXMLSerializator::ExportLayout() {
   chooser->SetTitle(Str(13101, 1));
   chooser->AddFilter(T("xml"), Str(13101, 2));
   chooser->EndFilters();
+  chooser->SetDefaultExtension(T("xml"));
   if (chooser->RunSaveDialog() != 0) return;
   IFileIdentifier* picked = nullptr;
   if (chooser->GetSelectedFileName(0, &picked) != 0 || !picked) return;

@@ -1,0 +1,61 @@
+#include "dialogbuilder/library/ui/CPPCtrlConstantsDlg.h"
+
+#include "ydfc/ui/YDControls.h"
+
+namespace DialogBuilder::Library::UI {
+
+namespace {
+constexpr TControlID kDefinesRadio = 4, kEnumRadio = 5, kTextField = 6;
+TXString WithCRLF(const TXString& text) {
+  TXString out = text;
+  out.Replace(TXString("\n"), TXString("\r\n"));
+  return out;
+}
+}  // namespace
+
+CCPPCtrlConstantsDlg::CCPPCtrlConstantsDlg(const TXString& defines, const TXString& enumeration)
+    : fDefines(WithCRLF(defines)), fEnum(WithCRLF(enumeration)) {
+  fShown = fDefines;
+}
+
+bool CCPPCtrlConstantsDlg::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("diagnostics/DialogLayout/DBCPPConstants.ys");
+}
+
+void CCPPCtrlConstantsDlg::SelectAll() {
+  if (YDFC::YDUI::YDEditTextCtrl* field = GetEditTextCtrlByID(kTextField)) field->SelectText();
+}
+
+void CCPPCtrlConstantsDlg::OnSetUpEvent() {
+  YDDialog::OnSetUpEvent();
+  SelectAll();
+}
+
+void CCPPCtrlConstantsDlg::OnDDXInitialize() {
+  AddDDX_RadioButton(kDefinesRadio, &fDefinesChosen);
+  AddDDX_RadioButton(kEnumRadio, &fEnumChosen);
+  AddDDX_EditText(kTextField, &fShown);
+}
+
+void CCPPCtrlConstantsDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  switch (id) {
+    case kDefinesRadio:
+      fShown = fDefines;
+      UpdateData(true);
+      SelectAll();
+      break;
+    case kEnumRadio:
+      fShown = fEnum;
+      UpdateData(true);
+      SelectAll();
+      break;
+    case kTextField:
+      fShown = fDefinesChosen ? fDefines : fEnum;
+      UpdateData(true);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace DialogBuilder::Library::UI

@@ -1,0 +1,3 @@
+RunLayoutDialog(dialog, "Settings");
+RunDialog(Make("A"), 'B')
+AddWhatIsThisWnd(w, "x"

@@ -1,0 +1,2 @@
+DisplayContextualHelp(((("a")))
+)

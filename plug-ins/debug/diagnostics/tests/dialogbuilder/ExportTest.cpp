@@ -1,0 +1,863 @@
+// The Dialog Builder's code export in this process: the statement writers on
+// real control objects, the texts and strings files, the Yardscript, test,
+// Python and C++ exports, the test-run tool, the menu and the script
+// functions. Generated Python is compiled by python3, the C++ class by g++.
+#include <cstdlib>
+#include <fstream>
+
+#include "dialogbuilder/DialogBuilderFixture.h"
+#include "HostChoosers.h"
+#include "dialogbuilder/ExtDBCommands.h"
+#include "dialogbuilder/library/DialogNameLocator.h"
+#include "dialogbuilder/library/ydfcexporter/YDFCExporter.h"
+#include "dialogbuilder/library/ysexporter/ExportScripts.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Files.h"
+#include "ydhost/Resources.h"
+#include "ydhost/ScriptPlugins.h"
+#include "ydhost/DialogBuilderServices.h"
+#include "ydhost/ScriptEngines.h"
+#include "ydhost/SystemTests.h"
+#include "ydhost/UIOps.h"
+
+namespace diagnosticstest {
+namespace {
+
+using namespace DialogBuilder::Library::YSExporter;
+using DialogBuilder::Library::YDFCExporter::CYDFCExporter;
+using Lines = std::vector<std::string>;
+
+Lines SplitText(const std::string& text) {
+  Lines out;
+  std::string line;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n') {
+      out.push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (!line.empty()) out.push_back(line);
+  return out;
+}
+
+bool Contains(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+size_t IndexOf(const Lines& lines, const std::string& line) {
+  return size_t(std::find(lines.begin(), lines.end(), line) - lines.begin());
+}
+
+class DialogBuilderExportTest : public DialogBuilderTest {
+ protected:
+  // What a writer puts into a fresh file of the host.
+  template <class Fn>
+  Lines Written(Fn&& fn) {
+    const std::string path = (folder / ("out" + std::to_string(++fFiles) + ".txt")).string();
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> id = File(path);
+    YCOMPtr<Yardlow::Filing::IStdFile> file = OpenNewFile(id.Get());
+    EXPECT_TRUE(file);
+    if (!file) return {};
+    fn(file.Get());
+    file->Close();
+    return SplitText(Read(path));
+  }
+  static YCOMPtr<Yardlow::Filing::IFileIdentifier> File(const std::string& path) {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    id->Set(TXString(path));
+    return id;
+  }
+  // A control record as a layout holds it.
+  static CControlData Record(const char* kind, const char* name, int64_t id = 4) {
+    CControlData d;
+    d.type = T(kind);
+    d.constName = T(name);
+    d.id = id;
+    d.ctrlWidth = T("20");
+    d.sizeToText = false;
+    d.visible = d.enabled = true;
+    return d;
+  }
+  // One control's creation statements in one form.
+  Lines Created(CControlData d, bool python, bool indexed = false) {
+    ExportContext context;
+    context.layout.exportIndexedResource = indexed;
+    return Written([&](Yardlow::Filing::IStdFile* f) {
+      CCreationExporter w(f, context, python);
+      AcceptControl(d, w);
+    });
+  }
+  static void Set(KDObjectHandle h, const char* param, const char* value) {
+    YDParametricObj(h).SetParamTextValue(T(param), T(value));
+  }
+  static KDObjectHandle Named(const char* kind, const char* name, double x, double y) {
+    KDObjectHandle h = NewControl(kind, x, y);
+    YDParametricObj p(h);
+    p.SetParamTextValue(T("constName"), T(name));
+    p.ResetObject();
+    return h;
+  }
+  int fFiles = 0;
+};
+
+// ---------------------------------------------------------------- creation
+
+TEST_F(DialogBuilderExportTest, CreationStatementsPerKindInBothForms) {
+  struct Case {
+    const char* kind;
+    void (*setup)(CControlData&);
+    bool indexed;
+    const char* yardscript;
+    const char* python;
+  } cases[] = {
+      {"kStaticText", [](CControlData& d) { d.sizeToText = true; }, false,
+       "    CreateStaticText( dialog, kHello, GetStr('kHello'), -1 );",
+       "    ys.CreateStaticText( dialog, kHello, GetStr('kHello'), -1 )"},
+      {"kStaticText", [](CControlData& d) { d.ctrlWidth = T("#grp"); }, true,
+       "    CreateStaticText( dialog, kHello, GetStr(kHello), _grpWidth_grp );",
+       "    ys.CreateStaticText( dialog, kHello, GetStr(kHello), _grpWidth_grp )"},
+      {"kCenteredStaticText", [](CControlData& d) { d.ctrlWidth = T("-3"); }, false,
+       "    CreateCenteredStaticText( dialog, kHello, GetStr('kHello'), 5 );",
+       "    ys.CreateCenteredStaticText( dialog, kHello, GetStr('kHello'), 5 )"},
+      {"kPushButton", [](CControlData& d) { d.label = T("$kTitle(Title text)"); }, false,
+       "    CreatePushButton( dialog, kHello, kTitle );", "    ys.CreatePushButton( dialog, kHello, kTitle )"},
+      {"kPushButton", [](CControlData& d) { d.isLeftCtrl = true; }, false,
+       "    CreatePushButton( dialog, 12605\t{kHello} , GetStr('kHello') );",
+       "    ys.CreatePushButton( dialog, 12605, GetStr('kHello') )"},
+      {"kEditRealBox", [](CControlData& d) { d.realEditType = 2; }, false,
+       "    CreateEditReal( dialog, kHello, 3, 0, 20 );", "    ys.CreateEditReal( dialog, kHello, 3, 0, 20 )"},
+      {"kEditTextBox", [](CControlData& d) { d.ctrlLinesCnt = T("1"); }, false,
+       "    CreateEditText( dialog, kHello, GetStr('kHello'), 20 );",
+       "    ys.CreateEditText( dialog, kHello, GetStr('kHello'), 20 )"},
+      {"kEditTextBox", [](CControlData& d) { d.ctrlLinesCnt = T("3"); }, false,
+       "    CreateEditTextBox( dialog, kHello, GetStr('kHello'), 20, 3 );",
+       "    ys.CreateEditTextBox( dialog, kHello, GetStr('kHello'), 20, 3 )"},
+      {"kEditTextBox", [](CControlData& d) { d.ctrlLinesCnt = T("2"); }, false,
+       "    CreateEditTextBox( dialog, kHello, GetStr('kHello'), 20, 2 );",
+       "    ys.CreateEditTextBox( dialog, kHello, GetStr('kHello'), 20, 2 )"},
+      {"kListBox", [](CControlData& d) { d.multiSelect = true, d.ctrlLinesCnt = T("6"); }, false,
+       "    CreateListBoxN( dialog, kHello, 20, 6, TRUE );", "    ys.CreateListBoxN( dialog, kHello, 20, 6, True )"},
+      {"kStaticTextGroup", [](CControlData& d) { d.hasFrame = true; }, false,
+       "    CreateGroupBox( dialog, kHello, GetStr('kHello'), TRUE );",
+       "    ys.CreateGroupBox( dialog, kHello, GetStr('kHello'), True )"},
+      {"kImagePanel", [](CControlData& d) { d.ctrlHeight = T("40"); }, false,
+       "    CreateImageControl( dialog, kHello, 40, 20, NIL );",
+       "    ys.CreateImageControl( dialog, kHello, 40, 20, None )"},
+      {"kSymbolDisplayControl", [](CControlData& d) { d.renderMode = 13, d.viewMode = 14, d.value = T("$sym"); }, false,
+       "    CreateSymbolDisplayControl( dialog, kHello, 'sym', 16, 20, 1, 18, 16 );",
+       "    ys.CreateSymbolDisplayControl( dialog, kHello, 'sym', 16, 20, 1, 18, 16 )"},
+      {"kSlider", [](CControlData& d) { d.value = T("7"); }, false, "    CreateControl( dialog, kHello, 3, '', 7);",
+       "    ys.CreateControl( dialog, kHello, 3, '', 7)"},
+  };
+  for (const Case& c : cases) {
+    CControlData d = Record(c.kind, "Hello");
+    c.setup(d);
+    EXPECT_EQ(Created(d, false, c.indexed), Lines{c.yardscript}) << c.kind;
+    EXPECT_EQ(Created(d, true, c.indexed), Lines{c.python}) << c.kind;
+  }
+  // A line count held in a variable chooses between the two statements at run time.
+  CControlData lines = Record("kEditTextBox", "Hello");
+  lines.ctrlLinesCnt = T("$kLines");
+  EXPECT_EQ(Created(lines, false), (Lines{"    IF (kLines) = 1 THEN BEGIN",
+                                          "        CreateEditText( dialog, kHello, GetStr('kHello'), 20 );",
+                                          "    END ELSE",
+                                          "        CreateEditTextBox( dialog, kHello, GetStr('kHello'), 20, kLines );"}));
+  EXPECT_EQ(Created(lines, true), (Lines{"    if (kLines) == 1:",
+                                         "        ys.CreateEditText( dialog, kHello, GetStr('kHello'), 20 )",
+                                         "    else:",
+                                         "        ys.CreateEditTextBox( dialog, kHello, GetStr('kHello'), 20, kLines )"}));
+  // A static text's style and colour; black and colours out of range write none.
+  CControlData styled = Record("kStaticText", "Hello");
+  styled.staticTextStyle = T("kItalicStyle");
+  styled.staticTextColor = T("255:0:0");
+  EXPECT_EQ(Created(styled, false), (Lines{"    CreateStaticText( dialog, kHello, GetStr('kHello'), 20 );",
+                                           "    SetStaticTextStyle( dialog, kHello, 2 );",
+                                           "    SetStaticTextColor( dialog, kHello, 255, 0, 0);"}));
+  for (const char* color : {"0:0:0", "300:0:0"}) {
+    styled.staticTextColor = T(color);
+    styled.staticTextStyle = T("kRegStyle");
+    EXPECT_EQ(Created(styled, false).size(), 1u) << color;
+  }
+  // A type that names no kind writes nothing.
+  EXPECT_TRUE(Created(Record("kNoSuchKind", "Hello"), false).empty());
+}
+
+// Labels, names and sizes are the user's texts: none of them can end a
+// literal or a line, or put code into a generated script.
+TEST_F(DialogBuilderExportTest, HostileTextsStayLiteralsAndIdentifiers) {
+  struct Case {
+    const char* text;
+    const char* yardscript;
+    const char* python;
+  } literals[] = {
+      {"it's", "'it''s'", "'it\\'s'"},
+      {"a''b", "'a''''b'", "'a\\'\\'b'"},
+      {"two\nlines", "'two' + CHR(10) + 'lines'", "'two\\nlines'"},
+      {"back\\slash\t", "'back\\slash' + CHR(9) + ''", "'back\\\\slash\\t'"},
+      {"$v(it's)", "'it''s'", "'it\\'s'"},
+  };
+  for (const Case& c : literals) {
+    EXPECT_EQ(LiteralOf(T(c.text), false), c.yardscript) << c.text;
+    EXPECT_EQ(LiteralOf(T(c.text), true), c.python) << c.text;
+  }
+  struct Operand {
+    const char* text;
+    const char* code;
+  } operands[] = {{"12", "12"},     {"-1.5", "-1.5"},          {"#w x", "_grpWidth_wx"}, {"$k(3)", "k"},
+                  {"kWidth", "kWidth"}, {"1); DeleteAll(", "0"}, {"w); DeleteAll(", "0"}, {"", "0"},              {"#9", "_grpWidth_9"}};
+  for (const Operand& o : operands) EXPECT_EQ(OperandOf(T(o.text)), o.code) << o.text;
+  // A whole layout of hostile texts exports as Python that compiles, and as
+  // Yardscript whose every line closes its literals.
+  KDObjectHandle a = Named("kStaticText", "x'); Evil('", 0, 0);
+  Set(a, "label", "He said 'hi'\nthen left");
+  Set(a, "ctrlWidth", "#w'; Evil()");
+  Set(a, "helpText", "\"quoted\" \\ help");
+  KDObjectHandle b = Named("kTextPopup", "9 lives", 200, 0);
+  Set(b, "value", "Red;it's;Blue&DCMGreen");
+  Link(a, true, b);
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.controlsPrefix = T("k-");
+  layout.title = T("Title ' with\nbreak");
+  layout.SaveToLayer(Layer());
+  CLayerTraverser traverser(Layer());
+  CExportPYScript py;
+  py.Context().Load(Layer());
+  const std::string script = (folder / "hostile.py").string();
+  py.WriteScript(File(script).Get(), traverser, true, false);
+  EXPECT_EQ(std::system(("python3 -m py_compile " + script).c_str()), 0) << Read(script);
+  CExportYSScript ys;
+  ys.Context().Load(Layer());
+  const std::string ysPath = (folder / "hostile.ys").string();
+  ys.WriteScript(File(ysPath).Get(), traverser, true, false);
+  const Lines lines = SplitText(Read(ysPath));
+  bool inXml = false;
+  for (const std::string& l : lines) {
+    if (l == "{<BEGIN_XML>") inXml = true;
+    if (inXml || l.rfind("{", 0) == 0 || l.rfind("\t", 0) == 0) continue;
+    EXPECT_EQ(std::count(l.begin(), l.end(), '\'') % 2, 0) << l;
+    EXPECT_EQ(l.find("Evil("), std::string::npos) << l;
+  }
+  EXPECT_TRUE(Contains(lines, "    kx_Evil" + std::string(14, ' ') + " = 4;")) << Read(ysPath);
+  EXPECT_TRUE(Contains(lines, "    _grpWidth_wEvil    : INTEGER;")) << Read(ysPath);
+  EXPECT_TRUE(Contains(lines, "    CreatePullDownMenu( dialog, k9_lives, 16 );")) << Read(ysPath);
+}
+
+// ---------------------------------------------------------------- relations
+
+TEST_F(DialogBuilderExportTest, RelationsWithConditionsAndPanes) {
+  KDObjectHandle g = Named("kStaticTextGroup", "G", 0, 0);
+  KDObjectHandle a = Named("kCheckBox", "A", 0, -100);
+  KDObjectHandle b = Named("kCheckBox", "B", 0, -200);
+  KDObjectHandle x = Named("kStaticText", "X", 0, -300);
+  Set(a, "createCondition", "cA");
+  Set(b, "horzOffset", "3");
+  Set(b, "vertOffset", "4");
+  auto load = [](KDObjectHandle h) {
+    auto c = std::make_unique<CDBControlObj>(h);
+    c->LoadControl();
+    return c;
+  };
+  ExportContext context;
+  // Group G, first child A under cA, B right of A; then D below A, once the
+  // group's pending condition was used up by B.
+  KDObjectHandle dd = Named("kCheckBox", "D", 0, -400);
+  {
+    auto G = load(g), A = load(a), B = load(b), D = load(dd);
+    Lines yardscript = Written([&](Yardlow::Filing::IStdFile* f) {
+      DialogBuilder::Library::YSExporter::CObjectRelationsExporter w(f, context, false);
+      w.OnInnerRelation(nullptr, G.get(), A.get());
+      w.OnRightRelation(G.get(), A.get(), B.get());
+      w.OnBelowRelation(G.get(), A.get(), D.get());
+    });
+    EXPECT_EQ(yardscript, (Lines{"    IF cA THEN SetFirstGroupItem( dialog, kG, kA );",
+                                 "    IF cA THEN SetRightItem( dialog, kA, kB, 3, 4 );",
+                                 "    IF NOT (cA) THEN SetFirstGroupItem( dialog, kG, kB );",
+                                 "    IF cA THEN SetBelowItem( dialog, kA, kD, 0, 0 );",
+                                 "    IF NOT (cA) THEN SetBelowItem( dialog, kG, kD, 0, 0 );"}));
+  }
+  {
+    auto G = load(g), A = load(a), B = load(b);
+    Lines python = Written([&](Yardlow::Filing::IStdFile* f) {
+      DialogBuilder::Library::YSExporter::CObjectRelationsExporter w(f, context, true);
+      w.OnInnerRelation(nullptr, G.get(), A.get());
+      w.OnRightRelation(G.get(), A.get(), B.get());
+    });
+    EXPECT_EQ(python, (Lines{"    if (cA): ys.SetFirstGroupItem( dialog, kG, kA )",
+                             "    if (cA): ys.SetRightItem( dialog, kA, kB, 3, 4 )",
+                             "    if ((cA) == False): ys.SetFirstGroupItem( dialog, kG, kB )"}));
+  }
+  // X, A right of it under cA, B right of A: the alternative places B after X.
+  {
+    auto X = load(x), A = load(a), B = load(b);
+    Lines lines = Written([&](Yardlow::Filing::IStdFile* f) {
+      DialogBuilder::Library::YSExporter::CObjectRelationsExporter w(f, context, false);
+      w.OnRightRelation(nullptr, X.get(), A.get());
+      w.OnRightRelation(nullptr, A.get(), B.get());
+    });
+    EXPECT_EQ(lines, (Lines{"    IF cA THEN SetRightItem( dialog, kX, kA, 0, 0 );",
+                            "    IF cA THEN SetRightItem( dialog, kA, kB, 3, 4 );",
+                            "    IF NOT (cA) THEN SetRightItem( dialog, kX, kB, 3, 4 );"}));
+  }
+  // A tab control's panes and a pane's contents; a left control gets no placement.
+  KDObjectHandle t = Named("kTabControl", "T", 400, 0);
+  KDObjectHandle p1 = Named("kTabPane", "P1", 400, -100);
+  KDObjectHandle p2 = Named("kTabPane", "P2", 600, -100);
+  KDObjectHandle c = Named("kPushButton", "C", 400, -200);
+  KDObjectHandle left = Named("kPushButton", "L", 800, -200);
+  YDParametricObj(left).SetParamBool(T("isLeftCtrl"), true);
+  {
+    auto T1 = load(t), P1 = load(p1), P2 = load(p2), C = load(c), L = load(left);
+    Lines lines = Written([&](Yardlow::Filing::IStdFile* f) {
+      DialogBuilder::Library::YSExporter::CObjectRelationsExporter w(f, context, false);
+      w.OnInnerRelation(nullptr, T1.get(), P1.get());
+      w.OnInnerRelation(T1.get(), P1.get(), C.get());
+      w.OnRightRelation(T1.get(), P1.get(), P2.get());
+      w.OnRightRelation(P1.get(), C.get(), L.get());
+    });
+    EXPECT_EQ(lines, (Lines{"    CreateTabPane( dialog, kT, kP1 );", "    SetFirstGroupItem( dialog, kP1, kC );",
+                            "    CreateTabPane( dialog, kT, kP2 );"}));
+  }
+}
+
+// ---------------------------------------------------------------- constants and the rest
+
+TEST_F(DialogBuilderExportTest, ConstantsWidthGroupsAlignmentsAndBindings) {
+  KDObjectHandle a = Named("kStaticText", "A", 0, 0);
+  KDObjectHandle b = Named("kStaticText", "B", 0, -100);
+  KDObjectHandle c = Named("kStaticText", "ALongerConstantName_25xx", 0, -200);
+  for (KDObjectHandle h : {a, b, c}) Set(h, "ctrlWidth", "#w");
+  Set(a, "alignments", "");
+  YDParametricObj(a).SetParamTextValue(T("alignGroup"), T("2"));
+  YDParametricObj(b).SetParamTextValue(T("alignGroup"), T("1"));
+  YDParametricObj(b).SetParamTextValue(T("alignEdge"), T("kLeft"));
+  YDParametricObj(c).SetParamTextValue(T("alignGroup"), T("01"));
+  YDParametricObj(c).SetParamTextValue(T("alignMode"), T("kShift"));
+  YDParametricObj(a).SetParamTextValue(T("bindLeft"), T("kProp"));
+  for (KDObjectHandle h : {a, b, c}) YDParametricObj(h).ResetObject();
+  CLayerTraverser traverser(Layer());
+  ExportContext context;
+  context.Load(Layer());
+  DialogBuilder::Library::CNameMaxLenListener names(20);
+  traverser.TraverseElements(&names);
+  EXPECT_EQ(names.GetMaxLength(), 24u);
+  Lines constants = Written([&](Yardlow::Filing::IStdFile* f) {
+    DialogBuilder::Library::YSExporter::CConstantExporter w(f, context, false);
+    w.SetNameWidth(names.GetMaxLength());
+    traverser.TraverseElements(&w);
+  });
+  ASSERT_EQ(constants.size(), 3u);
+  EXPECT_EQ(constants[0], "    kA" + std::string(23, ' ') + " = 4;");
+  Lines widths = Written([&](Yardlow::Filing::IStdFile* f) {
+    CControlWidthGroupsExporter w(f, context);
+    w.SetDeclareMode();
+    traverser.TraverseElements(&w);
+    w.SetComputeMode();
+    traverser.TraverseElements(&w);
+    w.WriteWidthAssignments();
+  });
+  EXPECT_EQ(widths, (Lines{"    _grpWidth_w    : INTEGER;", "    _grpWidth_w := GetDlgCtrlWidthStdCh( GetStr('kA') );",
+                           "    IF _grpWidth_w < GetDlgCtrlWidthStdCh( GetStr('kB') ) THEN _grpWidth_w := "
+                           "GetDlgCtrlWidthStdCh( GetStr('kB') );",
+                           "    IF _grpWidth_w < GetDlgCtrlWidthStdCh( GetStr('kALongerConstantName_25xx') ) THEN "
+                           "_grpWidth_w := GetDlgCtrlWidthStdCh( GetStr('kALongerConstantName_25xx') );",
+                           ""}));
+  // Groups by number: B (1), then C ("01", equal key but another text), then A (2).
+  Lines alignments = Written([&](Yardlow::Filing::IStdFile* f) {
+    CAlignmentsExporter w(context, false);
+    traverser.TraverseElements(&w);
+    w.WriteAlignments(f);
+  });
+  EXPECT_EQ(alignments, (Lines{"    AlignItemEdge( dialog, kB, kLeft, 1, kResize );", "",
+                               "    AlignItemEdge( dialog, kALongerConstantName_25xx, kRight, 01, kShift );", "",
+                               "    AlignItemEdge( dialog, kA, kRight, 2, kResize );"}));
+  Lines bindings = Written([&](Yardlow::Filing::IStdFile* f) {
+    CYSBindingsExporter w(f, context, false);
+    traverser.TraverseElements(&w);
+  });
+  EXPECT_EQ(bindings, (Lines{"    SetEdgeBinding        ( dialog, kA, TRUE, FALSE, FALSE, FALSE );",
+                             "    SetProportionalBinding( dialog, kA, TRUE, FALSE, FALSE, FALSE );"}));
+}
+
+TEST_F(DialogBuilderExportTest, SetUpHandlerLines) {
+  ExportContext context;
+  auto handled = [&](CControlData d) {
+    return Written([&](Yardlow::Filing::IStdFile* f) {
+      CYSHandlerExporter w(f, context);
+      w.SetPass(1);
+      AcceptControl(d, w);
+    });
+  };
+  EXPECT_TRUE(handled(Record("kPushButton", "P")).empty());
+  CControlData check = Record("kCheckBox", "C");
+  check.enabled = check.visible = false;
+  check.bValue = true;
+  EXPECT_EQ(handled(check), (Lines{"            EnableItem( dialog, kC, FALSE );", "            ShowItem( dialog, kC, FALSE );",
+                                   "            SetBooleanItem( dialog, kC, TRUE );"}));
+  check.isLeftCtrl = true;
+  EXPECT_EQ(handled(check)[0], "            EnableItem( dialog, 12605, FALSE );");
+  CControlData popup = Record("kTextPopup", "M");
+  popup.value = T("Red;Blue&DCMGreen;it's");
+  EXPECT_EQ(handled(popup), (Lines{"            AddChoice( dialog, kM, 'Red', 0 );",
+                                   "            AddChoice( dialog, kM, 'Blue;Green', 1 );",
+                                   "            AddChoice( dialog, kM, 'it''s', 2 );"}));
+  CControlData swap = Record("kSwapControl", "S");
+  swap.value = T("2");
+  EXPECT_EQ(handled(swap), Lines{"            DisplayTabPane( dialog, kS, 3 );"});
+  // Passes 2 and 3 write nothing, not even the case's frame.
+  Lines other = Written([&](Yardlow::Filing::IStdFile* f) {
+    CYSHandlerExporter w(f, context);
+    w.SetPass(2);
+    w.OnBegin();
+    AcceptControl(check, w);
+    w.OnEnd();
+  });
+  EXPECT_TRUE(other.empty());
+}
+
+// ---------------------------------------------------------------- texts
+
+TEST_F(DialogBuilderExportTest, TextsByNumberWithGapsAndDuplicates) {
+  KDObjectHandle a = Named("kStaticText", "A", 0, 0);
+  KDObjectHandle b = Named("kStaticText", "B", 0, -100);
+  Set(a, "label", "First");
+  Set(b, "label", "Second");
+  Set(b, "helpText", "say \"x\" \\ y");
+  YDParametricObj(b).SetParamLong(T("id"), 7);
+  YDParametricObj(b).ResetObject();
+  CLayerTraverser traverser(Layer());
+  ExportContext context;
+  context.Load(Layer());
+  context.layout.exportIndexedResource = true;
+  CTextsExporter texts(context);
+  traverser.TraverseElements(&texts);
+  Lines strings = Written([&](Yardlow::Filing::IStdFile* f) { texts.WriteStringsFile(f, nullptr); });
+  const size_t four = IndexOf(strings, "\"4\" = \"First\";");
+  ASSERT_LT(four + 3, strings.size());
+  EXPECT_EQ(strings[four + 1], "\"5\" = \"\";");
+  EXPECT_EQ(strings[four + 2], "\"6\" = \"\";");
+  EXPECT_EQ(strings[four + 3], "\"7\" = \"Second\";");
+  EXPECT_TRUE(Contains(strings, "\"14\" = \"say \\\"x\\\" \\\\ y\";")) << strings.size();
+  TXStringArray array;
+  texts.FillStringArray(array);
+  ASSERT_GE(array.GetSize(), 7u);
+  EXPECT_EQ(S(array.GetAt(3)), "First");
+  EXPECT_EQ(S(array.GetAt(6)), "Second");
+  // Two controls with one ID: the walk keeps its numbers and the later texts.
+  CTextsExporter dup(context);
+  KDObjectHandle c = NewControl("kStaticText", 0, -200);
+  KDObjectHandle d = NewControl("kStaticText", 0, -300);
+  std::vector<std::unique_ptr<CDBControlObj>> controls;
+  for (KDObjectHandle h : {a, c, d, b}) {
+    controls.push_back(std::make_unique<CDBControlObj>(h));
+    controls.back()->LoadControl();
+  }
+  controls[1]->GetControlData()->id = 5;
+  controls[2]->GetControlData()->id = 5;
+  for (auto& ctl : controls) dup.OnElement(ctl.get());
+  dup.OnEnd();
+  EXPECT_EQ(dup.GetDuplicates(), std::vector<int64_t>{5});
+  Lines withDup = Written([&](Yardlow::Filing::IStdFile* f) { dup.WriteStringsFile(f, nullptr); });
+  EXPECT_TRUE(Contains(withDup, "\"7\" = \"Second\";"));
+  // Random texts: the extremes of the generator.
+  EXPECT_EQ(S(RandomLabel(0)), "ab:");
+  EXPECT_EQ(S(RandomLabel(32767)), "abcdefghijklmnopqrstuvwxya" + std::string("bc") + ":");
+  EXPECT_EQ(S(RandomHelp(0)), "aaa");
+  EXPECT_EQ(S(RandomHelp(32767)), std::string(99, 'a'));
+}
+
+// ---------------------------------------------------------------- the test run
+
+class TestRunTest : public DialogBuilderExportTest {
+ protected:
+  // The small layout of the demo: a text with an edit box right of it, a
+  // group below holding OK and Cancel.
+  void Layout() {
+    name = Named("kStaticText", "Name", 0, 0);
+    Set(name, "label", "Name:");
+    edit = Named("kEditTextBox", "Edit", 120, 10);
+    group = Named("kStaticTextGroup", "Group", 0, -60);
+    YDParametricObj(group).SetParamReal(T("ControlPoint02X"), 260);
+    YDParametricObj(group).SetParamReal(T("ControlPoint02Y"), -90);
+    YDParametricObj(group).ResetObject();
+    ok = Named("kPushButton", "OK2", 30, -90);
+    Set(ok, "label", "OK");
+    cancel = Named("kPushButton", "Cancel2", 140, -90);
+    Set(cancel, "label", "Cancel");
+    Link(name, true, edit);
+    Link(name, false, group);
+    Link(ok, true, cancel);
+  }
+  std::string TestScript() {
+    return Read(ydhost::StandardFolder(host, 2, true, u"") / CExportTestScript::kTestFileName);
+  }
+  KDObjectHandle name = nullptr, edit = nullptr, group = nullptr, ok = nullptr, cancel = nullptr;
+};
+
+TEST_F(TestRunTest, TheRunnerGetsTheScriptAndItsRunLine) {
+  Layout();
+  ydhost::ClearScriptRuns(host);
+  CLayoutData before;
+  before.LoadFromLayer(Layer());
+  ASSERT_FALSE(before.exportIndexedResource);
+  CExportTestScript().RunTestDialog(0);
+  const Lines file = SplitText(TestScript());
+  ASSERT_FALSE(file.empty());
+  EXPECT_EQ(file.front(), "PROCEDURE RUN_DB6TestDialog;");
+  EXPECT_TRUE(Contains(file, "    IF RunLayoutDialog( dialog, dialog_Handler ) = 1 then BEGIN"));
+  EXPECT_TRUE(Contains(file, "    CreateStaticText( dialog, kName, GetStr(kName), 20 );") ||
+              std::any_of(file.begin(), file.end(), [](const std::string& l) {
+                return l.rfind("    CreateStaticText( dialog, kName, GetStr(kName)", 0) == 0;
+              }));
+  EXPECT_TRUE(Contains(file, "    SetRightItem( dialog, kName, kEdit, 0, 0 );"));
+  EXPECT_TRUE(Contains(file, "    SetFirstGroupItem( dialog, kGroup, kOK2 );"));
+  EXPECT_TRUE(Contains(file, "    ELSE IF ndx = 1004 THEN\t\tGetPlugInString := 'Name:'"));
+  ASSERT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+  const std::string ran = ydhost::ToUtf8(ydhost::ScriptRuns(host).front().text);
+  // The lines joined by CR LF, the run line after the last one.
+  size_t joined = 0;
+  for (const std::string& l : file) joined += l.size() + 2;
+  EXPECT_EQ(ran.size(), joined + std::string("RUN( RUN_DB6TestDialog );").size());
+  EXPECT_EQ(ran.substr(ran.size() - 27), "\r\nRUN( RUN_DB6TestDialog );");
+  // The layout keeps its own setting.
+  CLayoutData after;
+  after.LoadFromLayer(Layer());
+  EXPECT_FALSE(after.exportIndexedResource);
+}
+
+TEST_F(TestRunTest, RandomModesRepeatAndRenew) {
+  Layout();
+  CExportTestScript::PreviousSeed() = 0;
+  auto labelLine = [this]() {
+    for (const std::string& l : SplitText(TestScript()))
+      if (l.rfind("    ELSE IF ndx = 1004 THEN", 0) == 0) return l;
+    return std::string();
+  };
+  // Mode 2 before any randomized run: the layout's own texts.
+  CExportTestScript().RunTestDialog(2);
+  EXPECT_NE(labelLine().find("'Name:'"), std::string::npos);
+  CExportTestScript().RunTestDialog(1);
+  const std::string first = labelLine();
+  EXPECT_EQ(first.find("'Name:'"), std::string::npos);
+  const int32_t seed = CExportTestScript::PreviousSeed();
+  EXPECT_NE(seed, 0);
+  CExportTestScript().RunTestDialog(2);
+  EXPECT_EQ(labelLine(), first);
+  EXPECT_EQ(CExportTestScript::PreviousSeed(), seed);
+  // A new randomized run draws a new seed: the time plus the previous one.
+  CExportTestScript().RunTestDialog(1);
+  EXPECT_NE(CExportTestScript::PreviousSeed(), seed);
+  CExportTestScript().RunTestDialog(0);
+  EXPECT_NE(labelLine().find("'Name:'"), std::string::npos);
+}
+
+TEST_F(TestRunTest, AnEmptyLayerRunsTheStub) {
+  ydhost::ClearScriptRuns(host);
+  CExportTestScript().RunTestDialog(0);
+  EXPECT_EQ(SplitText(TestScript()), (Lines{"PROCEDURE RUN_DB6TestDialog;", "BEGIN", "END;"}));
+  ASSERT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+}
+
+// ---------------------------------------------------------------- the exports
+
+TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
+  Layout();
+  Set(edit, "helpText", "say \"so\"\nthen \\ go");
+  // Python through the tool's export, the texts in the script.
+  const std::string py = (folder / "out" / "Layout.py").string();
+  // The host's answer 3 is the question's fourth button: the texts in the script.
+  Say("alert-answer 3");
+  ydhost::QueueChooserAnswer(host, {true, {py}});
+  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+  // Radio choices count from 1 in the session: 5 is the fourth export, Python.
+  Say("tool-mode 5 5");
+  Say("tool-end");
+  const std::string pyText = Read(py);
+  ASSERT_FALSE(pyText.empty()) << out.str();
+  EXPECT_EQ(std::system(("python3 -m py_compile " + py).c_str()), 0) << pyText;
+  EXPECT_NE(pyText.find("        result = GetPluginString( ndx + 1000 )"), std::string::npos);
+  // The resource folder export: script and strings beside it, read back by the
+  // host's resource reader with the same keys.
+  const std::filesystem::path out = folder / "ydr";
+  std::filesystem::create_directories(out);
+  Say("alert-answer 1");
+  ydhost::QueueChooserAnswer(host, {true, {out}});
+  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+  Say("tool-mode 5 3");
+  Say("tool-end");
+  CLayoutData layout;
+  layout.LoadFromLayer(Layer());
+  layout.Normalize();
+  const std::string base = S(layout.name);
+  const Lines ys = SplitText(Read(out / "DialogLayout" / (base + ".ys")));
+  ASSERT_FALSE(ys.empty());
+  EXPECT_TRUE(Contains(ys, "    SetHelpText(dialog, kName, GetStr('kName_help'));"));
+  const std::string strings = Read(out / "Strings" / (base + ".ydstrings"));
+  // The host's reader of strings files sees the same keys and texts, the
+  // line break and quotes of the help text among them.
+  std::vector<ydhost::StringEntry> entries;
+  int errorLine = 0;
+  ASSERT_TRUE(ydhost::ParseStringFile(strings, entries, &errorLine)) << errorLine << "\n" << strings;
+  std::map<std::string, std::string> read;
+  for (const auto& e : entries) read[ydhost::ToUtf8(e.key)] = ydhost::ToUtf8(e.text);
+  EXPECT_EQ(read["kName"], "Name:");
+  EXPECT_EQ(read["kEdit_help"], "say \"so\"\nthen \\ go");
+  EXPECT_EQ(read["ok_button"], S(layout.okText));
+  EXPECT_EQ(read["dialog_title"], S(layout.title));
+  // The C++ class compiles against the SDK's headers.
+  const std::string cpp = (folder / "cpp" / "LayoutDlg.cpp").string();
+  std::filesystem::create_directories(folder / "cpp");
+  ydhost::QueueChooserAnswer(host, {true, {cpp}});
+  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+  Say("tool-mode 5 4");
+  Say("tool-end");
+  const std::string header = Read(folder / "cpp" / "LayoutDlg.h");
+  ASSERT_FALSE(header.empty());
+  EXPECT_NE(header.find("\tvoid\t\t\t\tOnOK2(TControlID controlID, YDDialogEventArgs& eventArgs);"), std::string::npos);
+  EXPECT_NE(header.find("\tTXString                  fEdit;"), std::string::npos) << header;
+  Write("cpp/StdAfx.h",
+        "#pragma once\n#include <cstdint>\n#include \"ydfc/ui/YDDialog.h\"\n#include \"ydfc/ui/YDControls.h\"\n"
+        "using namespace YDFC::YDUI;\nusing Sint32 = int32_t;\n");
+  Write("cpp/PluginResource.h", "#pragma once\n");
+  const std::string compile = "g++ -std=c++17 -fsyntax-only -I" + std::string(YD_SOURCE_DIR) + "/sdklib/include -I" +
+                              (folder / "cpp").string() + " " + cpp;
+  EXPECT_EQ(std::system(compile.c_str()), 0) << Read(cpp);
+}
+
+// The texts stored in a plug-in file's string table: the table of the
+// layout's string ID is renamed and refilled, else one is added.
+TEST_F(TestRunTest, TheTextsGoIntoAPluginFilesStringTable) {
+  Layout();
+  const std::string header = "YSPLUGIN 1\nuniversal name = Fixture\n";
+  const std::string script = "BEGIN SCRIPT\nPROCEDURE x; BEGIN END;\n";
+  const std::string withTable =
+      Write("plug/with.yso", header + "strings = 13005 Old\nstring = old text\nstrings = 7 Other\nstring = keep\n" + script);
+  const std::string without = Write("plug/without.yso", header + script);
+  ExportContext context;
+  context.Load(Layer());
+  context.layout.stringStartID = 13005;
+  context.layout.name = T("Layout1");
+  CLayerTraverser traverser(Layer());
+  auto tables = [](const std::string& path) {
+    ydhost::ScriptPlugin p;
+    EXPECT_TRUE(ydhost::ParseScriptPlugin(Read(path), p)) << Read(path);
+    return p.tables;
+  };
+  ydhost::QueueChooserAnswer(host, {true, {withTable}});
+  StoreStringsInPluginFile(context, traverser);
+  auto after = tables(withTable);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after[0].name, "Layout1");
+  EXPECT_EQ(after[0].id, 13005);
+  ASSERT_GE(after[0].texts.size(), 4u);
+  EXPECT_EQ(after[0].texts[2], S(context.layout.title));
+  EXPECT_EQ(after[0].texts[3], "Name:");
+  EXPECT_EQ(after[1].texts, std::vector<std::string>{"keep"});
+  EXPECT_NE(Read(withTable).find("PROCEDURE x; BEGIN END;"), std::string::npos);
+  ydhost::QueueChooserAnswer(host, {true, {without}});
+  StoreStringsInPluginFile(context, traverser);
+  after = tables(without);
+  ASSERT_EQ(after.size(), 1u);
+  EXPECT_EQ(after[0].name, "Layout1");
+  // A file that is no plug-in gives the alert and stays as it was.
+  const std::string foreign = Write("plug/foreign.yso", "not a plug-in");
+  ydhost::QueueChooserAnswer(host, {true, {foreign}});
+  StoreStringsInPluginFile(context, traverser);
+  EXPECT_EQ(Read(foreign), "not a plug-in");
+  ASSERT_FALSE(ydhost::UIModel::Of(host).Alerts().empty());
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(host).Alerts().back().texts[0]), "The plug-in file could not be opened.");
+}
+
+TEST_F(TestRunTest, TheControlIDsBothForms) {
+  Layout();
+  YDParametricObj(cancel).SetParamBool(T("isLeftCtrl"), true);
+  YDParametricObj(cancel).ResetObject();
+  CYDFCExporter exporter;
+  exporter.Context().layout.exportIndexedResource = true;
+  exporter.Context().layout.stringStartID = 13005;
+  TXString defines, enumeration;
+  exporter.BuildControlIDs(CLayerTraverser(Layer()), defines, enumeration);
+  const Lines d = SplitText(S(defines)), e = SplitText(S(enumeration));
+  EXPECT_EQ(d[1], "#define\t\tkDialogID" + std::string(11, ' ') + "  13005");
+  EXPECT_TRUE(Contains(d, "#define\t\tkName" + std::string(16, ' ') + " 4"));
+  EXPECT_TRUE(Contains(d, "#define\t\tkCancel2" + std::string(13, ' ') + " 12605\t// (12605) This is left control"));
+  EXPECT_EQ(e[1], "enum Edlg {");
+  EXPECT_EQ(e.back(), "};");
+}
+
+// The constants dialog through the scripted user: the defines first, the
+// enum after its radio button, and typing into the field is undone.
+TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
+  Layout();
+  std::vector<std::string> shown;
+  ydhost::UIDialogScript script;
+  script.match = "YDFCExporterShowCPPCtrlIDs";
+  auto look = [&]() {
+    ydhost::UIStep step;
+    step.verb = "call";
+    step.call = [&](ydhost::UIDialog& d) {
+      const ydhost::UIControl* field = d.Find(6);
+      shown.push_back(field ? ydhost::ToUtf8(field->text) : std::string("<none>"));
+    };
+    return step;
+  };
+  script.steps.push_back(look());
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 5", script.steps, &error)) << error;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 6 typed", script.steps, &error)) << error;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 4", script.steps, &error)) << error;
+  script.steps.push_back(look());
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  Say("menu DBMenu 5");
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0].rfind("// dialog control IDs\r\n#define", 0), 0u) << shown[0];
+  EXPECT_NE(shown[1].find("enum Edlg {"), std::string::npos) << shown[1];
+  EXPECT_EQ(shown[2], shown[1]);
+  EXPECT_EQ(shown[3], shown[0]);
+  ExpectNoViolations();
+}
+
+// ---------------------------------------------------------------- menu and script functions
+
+TEST_F(DialogBuilderExportTest, MenuItemsThroughTheScriptedUser) {
+  KDObjectHandle a = NewControl("kStaticText", 300, 300);
+  ydhost::ClearScriptRuns(host);
+  Say("menu DBMenu 1");
+  EXPECT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+  // Arranging moves the lone control to the layout's origin.
+  Say("menu DBMenu 4");
+  EXPECT_EQ(Data(a).position.x, 0);
+  // The layout XML under a name given without its extension gets ".xml".
+  ydhost::QueueChooserAnswer(host, {true, {folder / "named"}});
+  Say("menu DBMenu 8");
+  EXPECT_TRUE(std::filesystem::exists(folder / "named.xml"));
+  EXPECT_FALSE(std::filesystem::exists(folder / "named"));
+  Say("menu DBMenu 10");
+  Say("menu DBMenu 0");
+  ExpectNoViolations();
+}
+
+TEST_F(DialogBuilderExportTest, ScriptFunctionsCallTheHostInOrder) {
+  DialogBuilder::CExtYSDebugRoutines debug;
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+  debug.Execute(0, table);
+  debug.Execute(0, table);
+  EXPECT_EQ(ydhost::DebugMenuSwitches(host), (std::vector<int>{1, 1}));
+  EXPECT_EQ(ydhost::MenuRefreshes(host), 2);
+  debug.Execute(1, table);
+  EXPECT_FALSE(ydhost::DebugMenuShown(host));
+  debug.Execute(2, table);
+  debug.Execute(2, table);
+  const std::vector<std::string> once = {"name Dialog Builder", "menu DBMenu", "tool DBTestRun 1", "tool DBTools 1",
+                                         "tool DBTool 1", "tool DBStaticText 1", "finish 1"};
+  std::vector<std::string> twice = once;
+  twice.insert(twice.end(), once.begin(), once.end());
+  EXPECT_EQ(ydhost::WorkspaceEdits(host), twice);
+  // Out of the table, and without the service: nothing.
+  debug.Execute(3, table);
+  debug.Execute(-1, table);
+  ydhost::SetWorkspaceEditorOffered(host, false);
+  debug.Execute(2, table);
+  EXPECT_EQ(ydhost::WorkspaceEdits(host).size(), twice.size());
+  // A model point on the pad; without an answer the results stay 0.
+  YSInternal::CExtYSInternalRoutines internal;
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable point;
+  point.GetArgument(0).SetPoint3D(WorldPt3{12.4, -30, 5});
+  internal.Execute(0, point);
+  EXPECT_EQ(point.GetArgument(1).GetShort(), 12);
+  EXPECT_EQ(point.GetArgument(2).GetShort(), 30);
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable far;
+  far.GetArgument(0).SetPoint3D(WorldPt3{1e300, 0, 0});
+  internal.Execute(0, far);
+  EXPECT_EQ(far.GetArgument(1).GetShort(), 0);
+  EXPECT_EQ(far.GetArgument(2).GetShort(), 0);
+}
+
+TEST_F(DialogBuilderExportTest, TheTestRunToolsModes) {
+  Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
+  Say("tool-log");
+  EXPECT_NE(out.str().find("message \"Dialog Builder Tester: Normal Test Export Mode'\""), std::string::npos);
+  // The randomizer's third choice, then the export group's title item.
+  Say("tool-mode 4 3");
+  Say("tool-mode 5 1");
+  Say("tool-log");
+  EXPECT_NE(out.str().find("message \"Dialog Builder Tester: Old Random Texts Text Export Mode\""), std::string::npos)
+      << out.str();
+  Say("tool-end");
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
+
+namespace diagnosticstest {
+namespace {
+
+// ---------------------------------------------------------------- dialog names
+
+TEST(DialogNameLocator, TheLastQuotedLiteralOfTheCall) {
+  using DialogBuilder::Library::CDialogUniversalNameLocator;
+  struct Case {
+    const char* line;
+    bool found;
+    const char* name;
+  } cases[] = {
+      {"  RunLayoutDialog(dialog, \"Settings\");", true, "Settings"},
+      {"RunDialog(Make(\"A\"), 'B')", true, "B"},
+      {"RunDialog(x, \"\")", true, ""},
+      {"RunDialogLayout(dialog)", false, ""},
+      {"RunDialog(dialog, \"Open\"", false, ""},
+      {"RunDialog \"name\"", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string name = "unset";
+    const std::string line = c.line;
+    EXPECT_EQ(CDialogUniversalNameLocator::ExtractQuotedName(line, line.find("Run"), name), c.found) << c.line;
+    if (c.found) EXPECT_EQ(name, c.name) << c.line;
+  }
+}
+
+class DialogNameLocatorTest : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+  }
+};
+
+TEST_F(DialogNameLocatorTest, ASourceTreeGivesOneRecordPerCallingLine) {
+  Write("src/a.cpp",
+        "void f() {\n"
+        "  dlg.RunDialogLayout(dialog);  AddWhatIsThisWnd(w, 'Help1');\n"
+        "  RunLayoutDialog(dialog, \"Settings\");\n"
+        "  RunDialog(d,\n"
+        "    \"Late\");\n"
+        "}\n");
+  Write("src/sub/B.CPP", "DisplayContextualHelp(\"ctx\");\n" + std::string(600, 'x') + "RunDialog(\"far\")\n");
+  Write("src/c.hpp", "RunDialog(\"ignored\");\n");
+  YCOMPtr<Yardlow::Filing::IFolderIdentifier> dir =
+      QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(dir);
+  dir->Set(TXString((folder / "src").string()));
+  DialogBuilder::Library::CDialogUniversalNameLocator locator;
+  locator.ScanFolder(dir);
+  std::vector<std::string> seen;
+  for (const auto& r : locator.GetRecords())
+    seen.push_back(r.kind + " " + r.name + " " + r.line.substr(0, r.line.find(':') + 1) + " " +
+                   std::filesystem::path(r.file).filename().string());
+  std::sort(seen.begin(), seen.end());
+  // The long line is read in pieces: its call lies in the second piece, the
+  // third line of the file; the call closed on the next line gives nothing.
+  EXPECT_EQ(seen, (std::vector<std::string>{"Dialog Settings Line 3: a.cpp", "Dialog far Line 3: B.CPP",
+                                            "Special Help1 Line 2: a.cpp", "Unknown ctx Line 1: B.CPP"}));
+  ExpectNoViolations();
+}
+
+}  // namespace
+}  // namespace diagnosticstest
