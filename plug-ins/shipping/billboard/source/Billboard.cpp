@@ -17,6 +17,9 @@
 #include "ydfc/objects/YDParametricObj.h"
 
 using namespace YDFC::ExtensionSupport;
+using YDFC::Math::FineEqual;
+using YDFC::Math::FineIsZero;
+using YDFC::Math::HostMatrixSetIdentity;
 
 namespace Billboard {
 namespace {

@@ -60,6 +60,7 @@ class BillboardTest : public ToolSessionTest {
   }
 };
 
+// The document counts in millimetres: the metric defaults apply.
 TEST_F(BillboardTest, DeclaresItsParametersInOrderWithTypesAndDefaults) {
   auto& ext = ydhost::Extensions::Of(host);
   auto* entry = ext.FindByName(IID_ExtensionKindParametric, u"Image Prop");
@@ -67,9 +68,9 @@ TEST_F(BillboardTest, DeclaresItsParametersInOrderWithTypesAndDefaults) {
   std::vector<ydhost::Extensions::Parameter> params;
   ASSERT_TRUE(ext.ReadParameters(*entry, params));
   const std::vector<std::tuple<std::string, int32_t, std::string>> expected = {
-      {"Height", 7, "1'"},       {"Width", 7, "1'"},     {"Lock Aspect Ratio", 2, "true"},
-      {"Crossed Planes", 2, "false"}, {"Auto Rotate", 2, "true"}, {"__Height", 7, "1'"},
-      {"__Width", 7, "1'"}};
+      {"Height", 7, "10"},       {"Width", 7, "10"},     {"Lock Aspect Ratio", 2, "true"},
+      {"Crossed Planes", 2, "false"}, {"Auto Rotate", 2, "true"}, {"__Height", 7, "10"},
+      {"__Width", 7, "10"}};
   ASSERT_EQ(params.size(), expected.size());
   for (size_t i = 0; i < params.size(); ++i) {
     EXPECT_EQ(Utf8(params[i].name), std::get<0>(expected[i])) << i;

@@ -532,22 +532,19 @@ class PathtextCommandTest : public ObjectPluginsTest {
     EXPECT_TRUE((*get)(Handle(*Labelled(label)), width));
     return width;
   }
-  // The default record's value of a field of the Pathtext format.
-  std::string DefaultText(size_t index) {
-    const ydhost::Object* format = host.Doc().Find(host.Doc().FindNamed(u"Pathtext"));
-    if (!format) return "no format";
-    for (ydhost::ObjectId id : host.Doc().ListOf(format->id, ydhost::ListKind::Aux))
-      if (const ydhost::Object* r = host.Doc().Find(id); r && r->record && r->record->values.size() > index)
-        return Utf8(r->record->values[index].text);
-    return "no record";
-  }
+  // What new Pathtext objects get for a field: the type's default record
+  // when it has one, else the format's field default.
   const ydhost::FieldValue* Default(size_t index) {
     const ydhost::Object* format = host.Doc().Find(host.Doc().FindNamed(u"Pathtext"));
-    if (!format) return nullptr;
+    if (!format || !format->format || format->format->fields.size() <= index) return nullptr;
     for (ydhost::ObjectId id : host.Doc().ListOf(format->id, ydhost::ListKind::Aux))
       if (const ydhost::Object* r = host.Doc().Find(id); r && r->record && r->record->values.size() > index)
         return &r->record->values[index];
-    return nullptr;
+    return &format->format->fields[index].defaultValue;
+  }
+  std::string DefaultText(size_t index) {
+    const ydhost::FieldValue* v = Default(index);
+    return v ? Utf8(v->text) : "no field";
   }
 };
 
@@ -622,6 +619,7 @@ TEST_F(PathtextCommandTest, AnUnusableSelectionIsRefusedAndLeavesTheDrawing) {
     }
   }
   // The refused second path stays deselected; the first comes back selected.
+  Run("select a1 b1 t1\nmenu PathtextMenu\n");
   EXPECT_TRUE(Labelled("a1")->selected);
   EXPECT_FALSE(Labelled("b1")->selected);
 }

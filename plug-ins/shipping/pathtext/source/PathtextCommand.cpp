@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"

@@ -3,6 +3,7 @@
 // function answers the chosen style's name (its input when cancelled).
 #include <cstring>
 
+#include "HostDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"

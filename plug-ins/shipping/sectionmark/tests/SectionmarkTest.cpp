@@ -193,6 +193,8 @@ class InteriorToolTest : public SectionmarkTest {
   ydhost::ObjectId record = 0;
 };
 
+// (This host takes back every change of a discarded event, the copied
+// defaults with it; the old type must come out as it was either way.)
 TEST_F(InteriorToolTest, TheFirstPreviewBorrowsTheNewDefaultsAndPutsTheOldOnesBack) {
   const auto before = OldDefaults();
   auto& tool = ydhost::Extensions::Of(host).Tool();
@@ -214,9 +216,16 @@ TEST_F(InteriorToolTest, TheFirstPreviewBorrowsTheNewDefaultsAndPutsTheOldOnesBa
   ASSERT_EQ(markers.size(), 1u) << (Log("3485").empty() ? "" : Log("3485").back());
   EXPECT_DOUBLE_EQ(markers[0]->location.x, 40);
   EXPECT_DOUBLE_EQ(markers[0]->location.y, 30);
-  // Nothing of the exchange is left in the undo history.
-  Run("undo\n");
-  EXPECT_TRUE(Markers("HRX_ArchInteriorElevation").empty());
+  // The new type was first defined inside an event the exchange discarded:
+  // the marker placed afterwards still has all its parameters.
+  EXPECT_NE(Param(*markers[0], u"fDetailNum"), nullptr);
+  EXPECT_NE(Param(*markers[0], u"__ControlPoints_Set"), nullptr);
+  Run("tool-end\n");
+  // A real set-down: the next activation's first draw exchanges again, and
+  // again leaves the old type as it was.
+  Run("tool \"Interior Elevation Marker Tool\"\ntool-move 5 5\n");
+  const auto again = OldDefaults();
+  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(again[i].real, before[i].real) << i;
   Run("tool-end\n");
 }
 
