@@ -624,6 +624,23 @@ TEST_F(PathtextCommandTest, AnUnusableSelectionIsRefusedAndLeavesTheDrawing) {
   EXPECT_FALSE(Labelled("b1")->selected);
 }
 
+// A text of two lines cannot be set along a path (the host's layout of it
+// has a second line start).
+TEST_F(PathtextCommandTest, ATextOfTwoLinesIsRefused) {
+  auto create = host.Routines().Get<YDFC::Routines::Info::CreateText>();
+  ASSERT_NE(create, nullptr);
+  WorldPt at;
+  double value = 0;
+  KDObjectHandle text = create(TXString(u"Up\rDown"), at, false, &value);
+  ASSERT_NE(text, nullptr);
+  Label(*host.Doc().Get(text), "two");
+  Run("line a 0 0 500 0\nselect a two\nmenu PathtextMenu\n");
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(LastAlert(), "The text could not be set along the path: use a text of one line.");
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+  EXPECT_EQ(OnLayer(ydhost::kTextNode).size(), 1u);
+}
+
 // The width of the text against the length of the path, at the bound.
 TEST_F(PathtextCommandTest, ATextExactlyAsLongAsThePathFits) {
   Run("text t 0 0 Fits\ntext u 0 100 Fits\n");

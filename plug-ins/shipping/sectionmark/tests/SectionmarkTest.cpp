@@ -158,8 +158,13 @@ TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDe
   EXPECT_GT(calls(103), 0);
   EXPECT_EQ(calls(104), 1);
   EXPECT_EQ(Log("3488").size(), hostCompletions);
-  // A mode event of a group the tool does not have changes nothing.
+  // Options: the type's preferences, then the event goes on to the default
+  // tool; a group the tool does not have changes nothing and goes nowhere.
+  const auto modeEvents = calls(7);
+  Run("tool-mode 2 1\n");
+  EXPECT_EQ(calls(7), modeEvents + 1);
   Run("tool-mode 3 1\ntool-click 0 90\ntool-click 10 90\ntool-complete\n");
+  EXPECT_EQ(calls(7), modeEvents + 1);
   EXPECT_EQ(calls(104), 2) << "still unconstrained";
   Run("tool-end\n");
 }
