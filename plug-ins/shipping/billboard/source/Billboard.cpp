@@ -119,21 +119,22 @@ float PictureAspect(KDObjectHandle object) {
   return float(height) / float(width);
 }
 
+// A size that is not a number counts as one of 0 or less.
 void ReconcileSize(PropState& s, double previousHeight, double previousWidth, double aspect) {
   const double r = aspect;
   if (s.lockAspect) {
     if (!FineEqual(s.height, previousHeight)) {
-      if (s.height <= 0) s.height = previousHeight;
+      if (!(s.height > 0)) s.height = previousHeight;
       if (r != 0) s.width = s.height / r;
     } else if (!FineEqual(s.width, previousWidth)) {
-      if (s.width <= 0) s.width = previousWidth;
+      if (!(s.width > 0)) s.width = previousWidth;
       s.height = r * s.width;
     } else if (s.width != 0 && !FineEqual(r, s.height / s.width)) {
       if (r != 0) s.width = s.height / r;
     }
   } else {
-    if (s.height <= 0) s.height = previousHeight;
-    if (s.width <= 0) s.width = previousWidth;
+    if (!(s.height > 0)) s.height = previousHeight;
+    if (!(s.width > 0)) s.width = previousWidth;
   }
 }
 
@@ -143,6 +144,7 @@ void FitMapping(KDObjectHandle mapping, double w, double h, double aspect) {
   const double r = aspect;
   const bool taller = r > h / w;
   const double scale = (taller ? h / r : w) / kMillimetresPerInch;
+  if (!std::isfinite(scale)) return;
   TaggedValueRecord v;
   std::memcpy(v.value, &scale, sizeof scale);
   v.type = kTaggedReal;
@@ -188,7 +190,8 @@ int32_t CBillboard_EventSink::OnRecalculate() {
     p.SetParamReal(TXString("__Width"), s.width);
   }
   const double w = s.width, h = s.height, d = w / 2;
-  if (w == 0 || h == 0 || !JD_CheckHandle(JD_HandleFromInternalIndex(gHostCallBack, texture), kCheckKindObject)) {
+  // A size that is not a number (a damaged record) builds no plane either.
+  if (w == 0 || h == 0 || !std::isfinite(w) || !std::isfinite(h) || !JD_CheckHandle(JD_HandleFromInternalIndex(gHostCallBack, texture), kCheckKindObject)) {
     PointOnly();
     return 0;
   }

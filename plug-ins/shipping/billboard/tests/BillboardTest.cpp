@@ -195,6 +195,29 @@ TEST_F(BillboardTest, TheMappingGetsTheScaleAndATiltOnlyWhenTheProportionsDiffer
   }
 }
 
+// A damaged record: a size that is not a number goes back to the previous
+// one, and with none usable the prop is only its point (no plane of NaN or
+// infinite corners).
+TEST_F(BillboardTest, ASizeThatIsNotANumberIsRestoredOrBuildsNoPlane) {
+  const ydhost::Object* prop = Prop("\"Lock Aspect Ratio\" false Height 600 Width 300", 200, 100);
+  ASSERT_NE(prop, nullptr);
+  auto field = [&](size_t index) -> ydhost::FieldValue& {
+    for (ydhost::ObjectId id : host.Doc().ListOf(prop->id, ydhost::ListKind::Aux))
+      if (const ydhost::Object* r = host.Doc().Find(id); r && r->record && r->record->values.size() > index)
+        return ydhost::Own(host.Doc().Change(id).record).values[index];
+    static ydhost::FieldValue none;
+    return none;
+  };
+  field(0).real = NAN;
+  EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(prop->id)), 0);
+  EXPECT_NEAR(Real(*Labelled("prop"), 0), 600, kTol);
+  ASSERT_EQ(Members(*Labelled("prop"), ydhost::kPoly3DNode).size(), 1u);
+  field(1).real = INFINITY;
+  EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(prop->id)), 0);
+  EXPECT_TRUE(Members(*Labelled("prop"), ydhost::kPoly3DNode).empty());
+  EXPECT_EQ(Members(*Labelled("prop"), ydhost::kLocus3DNode).size(), 1u);
+}
+
 TEST_F(BillboardTest, AZeroSizeWithNoPreviousSizeLeavesOnlyThePoint) {
   const ydhost::Object* prop = Prop("\"Lock Aspect Ratio\" false Width 0 __Width 0", 200, 100);
   ASSERT_NE(prop, nullptr);
