@@ -1,9 +1,11 @@
-// The host's side of the section and interior-elevation markers, whose
-// plug-in object types hand every event here: a plain marker is drawn at
-// each recalculation (the section line between its two control points with
+// The host's side of the section, interior-elevation and callout markers,
+// whose plug-in object types hand every event here: a plain marker is drawn
+// at each recalculation (the section line between its two control points with
 // a circle of the marker size at each end and the drawing and sheet numbers
 // in the first; the interior marker as a circle with its detail number and
-// sheet), every other event is answered 0. The choice texts each sink hands
+// sheet; the callout as its boundary with a numbered circle beside it),
+// every other event (the callout sink's own -1 and -2 among them) is
+// answered 0. The choice texts each sink hands
 // over are kept. The placing tools' requests: 3487 (a constrained drawing
 // step) is noted, 3488 makes a section marker from the first two tool points
 // and 3485 an interior-elevation marker at the last one. Every record is
@@ -29,7 +31,7 @@ using namespace routines;
 
 struct MarkerState {
   std::vector<std::string> log;
-  std::vector<std::u16string> sectionChoices, interiorChoices;
+  std::vector<std::u16string> sectionChoices, interiorChoices, calloutChoices;
 };
 MarkerState& State() { return PartStateOf<MarkerState>(*Host::Current(), "document.markers"); }
 
@@ -111,6 +113,31 @@ bool MarkerEvent(int16_t request, void* in, void* out, void (*draw)(const Object
   return true;
 }
 
+// The callout: its boundary (a copy of its path) with a circle of the marker
+// size at the boundary's right side and the numbers in it.
+void DrawCallout(const Object& o) {
+  Host& host = *Host::Current();
+  auto pathOf = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+  KDObjectHandle path = pathOf ? pathOf(Document::HandleOf(o.id)) : nullptr;
+  Document& doc = Doc();
+  double right = 0, middle = 0;
+  if (Object* p = Obj(path)) {
+    if (Object* copy = doc.Duplicate(p->id)) {
+      const ObjectId id = copy->id;
+      doc.Unlink(id);
+      doc.LinkAtEnd(id, doc.State().activeLayer, ListKind::Members);
+      WorldRect box;
+      auto bounds = host.Routines().Get<YDFC::Routines::Info::GetObjectBounds>();
+      if (bounds && bounds(Document::HandleOf(id), &box)) right = box.right, middle = (box.top + box.bottom) / 2;
+    }
+  }
+  const double r = std::max(Real(o, u"fMarkerSize", 12.7), 1.0) / 2;
+  WorldPt c;
+  c.x = right + r, c.y = middle;
+  Circle(c, r);
+  Label(TextOf(o, u"fItemName") + u"/" + TextOf(o, u"fSheetName"), c);
+}
+
 bool ChoiceTexts(int16_t request, void* in, void* out, size_t count, std::vector<std::u16string>& kept) {
   const auto* texts = static_cast<const TXString*>(in);
   if (!texts) return false;
@@ -174,6 +201,8 @@ bool PlaceInterior() {
 void Install(Host& host) {
   host.Requests()[3460] = [](void* in, void* out) { return MarkerEvent(3460, in, out, &DrawSection); };
   host.Requests()[3484] = [](void* in, void* out) { return MarkerEvent(3484, in, out, &DrawInterior); };
+  host.Requests()[3481] = [](void* in, void* out) { return MarkerEvent(3481, in, out, &DrawCallout); };
+  host.Requests()[3482] = [](void* in, void* out) { return ChoiceTexts(3482, in, out, 5, State().calloutChoices); };
   host.Requests()[3483] = [](void* in, void* out) { return ChoiceTexts(3483, in, out, 8, State().sectionChoices); };
   host.Requests()[3486] = [](void* in, void* out) { return ChoiceTexts(3486, in, out, 3, State().interiorChoices); };
   host.Requests()[3487] = [](void*, void*) {
