@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/pluginsupport/ParamStringRefs.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
@@ -21,8 +22,8 @@ constexpr YDIID kCalloutClass = YDIID::FromString("{7A50B75A-2F98-4EFA-AE6A-F724
 constexpr int16_t kRequestEvent = 3481, kRequestTextConfigs = 3482;
 constexpr int32_t kSinkCreated = -1, kSinkDestroyed = -2;
 
-#define YD_REF(list, index) TXString(u"\x01@" #list "," #index)
-#define YD_RULE(index) YD_REF(11004, index), YD_REF(11005, index)
+#define YD_REF(list, index) YD_PARAM_STRING_REF(list, index)
+#define YD_RULE(index) YD_PARAM_STRING_REFS(11004, 11005, index)
 
 const SParametricDefinition kDefinition{11001, 1, 30, true, true, true, false, false, false};
 

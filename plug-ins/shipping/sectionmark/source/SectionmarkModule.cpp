@@ -9,15 +9,16 @@
 #include "ModuleLink.h"
 #include "Sectionmark.h"
 #include "TXResourceString.h"
+#include "ydfc/pluginsupport/ParamStringRefs.h"
 
 using namespace YDFC::ExtensionSupport;
 
 namespace SectionmarkModule {
 namespace {
 
-// A default that is a string of the module: list, index.
+// A default that is a string of the module (list, index); the usual pair of
+// parameter N: lists 11004 and 11005 at N.
 #define YD_REF(list, index) TXString(u"\x01@" #list "," #index)
-// The usual defaults of parameter N: list 11004 and list 11005 at N.
 #define YD_RULE(index) YD_REF(11004, index), YD_REF(11005, index)
 
 const SParametricDefinition kSectionDefinition{11003, 1, 50, true, true, true, true, false, false};

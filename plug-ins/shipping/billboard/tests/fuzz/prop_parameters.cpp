@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzResources.h"
+#include "SessionFuzzing.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -42,24 +43,6 @@ ydhost::Host& TheHost() {
   return *host;
 }
 
-void Run(ydhost::Host& host, const std::string& lines) {
-  std::ostringstream out;
-  ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-  ydhost::ModuleScope asHost(host, nullptr);
-  std::istringstream in(lines);
-  std::string line;
-  while (std::getline(in, line)) session.RunLine(line);
-}
-
-ydhost::FieldValue* Field(ydhost::Host& host, ydhost::ObjectId object, size_t index) {
-  for (ydhost::ObjectId id : host.Doc().ListOf(object, ydhost::ListKind::Aux)) {
-    const ydhost::Object* r = host.Doc().Find(id);
-    if (r && r->type == ydhost::kRecordNode && r->record && r->record->values.size() > index)
-      return &ydhost::Own(host.Doc().Change(id).record).values[index];
-  }
-  return nullptr;
-}
-
 void CheckFinite(const std::vector<uint8_t>& bytes) {
   for (size_t i = 0; i + sizeof(double) <= bytes.size(); i += sizeof(double)) {
     double v;
@@ -76,15 +59,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint16_t px = in.Take<uint16_t>(), py = in.Take<uint16_t>();
   std::string lines = "place \"Image Prop\" 0 0 as prop\n";
   if (px && py) lines += "picture-texture prop " + std::to_string(px) + " " + std::to_string(py) + "\n";
-  Run(host, lines);
+  RunSessionLines(host, lines, YD_PLUGIN_DIR);
   auto& named = ydhost::Extensions::Of(host).named;
   const ydhost::ObjectId prop = ydhost::Document::IdOf(named["prop"]);
   if (!prop) std::abort();
   const uint8_t flags = in.Take<uint8_t>();
   for (size_t i : {0, 1, 5, 6})
-    if (auto* f = Field(host, prop, i)) f->real = in.Take<double>();
-  if (auto* f = Field(host, prop, 2)) f->boolean = flags & 1;
-  if (auto* f = Field(host, prop, 3)) f->boolean = flags & 2;
+    if (auto* f = ParameterField(host, prop, i)) f->real = in.Take<double>();
+  if (auto* f = ParameterField(host, prop, 2)) f->boolean = flags & 1;
+  if (auto* f = ParameterField(host, prop, 3)) f->boolean = flags & 2;
   if (ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(prop)) != 0) std::abort();
   for (ydhost::ObjectId m : host.Doc().ListOf(prop, ydhost::ListKind::Members)) {
     const ydhost::Object* o = host.Doc().Find(m);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "SessionFuzzing.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -29,15 +30,7 @@ ydhost::Host& TheHost() {
   return *host;
 }
 
-void Run(const std::string& lines) {
-  ydhost::Host& host = TheHost();
-  std::ostringstream out;
-  ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-  ydhost::ModuleScope asHost(host, nullptr);
-  std::istringstream in(lines);
-  std::string line;
-  while (std::getline(in, line)) session.RunLine(line);
-}
+void Run(const std::string& lines) { RunSessionLines(TheHost(), lines, YD_PLUGIN_DIR); }
 
 KDObjectHandle Labelled(const char* label) { return ydhost::Extensions::Of(TheHost()).named[label]; }
 
