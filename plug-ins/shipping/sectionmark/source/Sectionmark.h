@@ -45,6 +45,8 @@ class CMarker_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink 
   // them) go to the host once.
   CMarker_EventSink(IYDUnknown* owner, MarkerRequests requests, int16_t first, int16_t count);
   ~CMarker_EventSink() override;
+  CMarker_EventSink(const CMarker_EventSink&) = delete;
+  CMarker_EventSink& operator=(const CMarker_EventSink&) = delete;
   int32_t Event(Yardlow::Extension::ParametricMessage* message) override;
 
  private:
