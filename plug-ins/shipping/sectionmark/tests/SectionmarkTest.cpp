@@ -137,6 +137,11 @@ TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDe
   Run("tool \"Section Elevation Marker Tool\"\n");
   const std::string shown = Run("interaction\n");
   EXPECT_NE(shown.find("tool help Constrained"), std::string::npos) << shown;
+  // Options before anything was drawn: the marker type's preferences (the
+  // host defines the type) in an undo event named for the tool.
+  Run("tool-mode 2 1\n");
+  ASSERT_NE(host.Doc().LastEvent(), nullptr);
+  EXPECT_EQ(Utf8(host.Doc().LastEvent()->name), "Preferences: Section Elevation Marker");
   // The default polygon tool's first mode-bar group is not offered.
   Run("tool-click 0 0\ntool-move 50 10\ntool-click 100 0\ntool-complete\n");
   auto calls = [&](int32_t code) { return std::count(tool.builtInCalls.begin(), tool.builtInCalls.end(), code); };
