@@ -13,6 +13,7 @@ enum TaggedValueType : int32_t {
   kTaggedShort = 1,    // 16 bits
   kTaggedPoint = 2,    // WorldPt
   kTaggedReal = 3,     // double
+  kTaggedMatrix = 4,   // TransformMatrix: three rows, then an offset
   kTaggedRect = 5,     // WorldRect
   kTaggedPoint3 = 6,   // WorldPt3
   kTaggedLong = 7,     // 32 bits; readers preset it to mean "nothing delivered"

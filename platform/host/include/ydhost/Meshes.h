@@ -53,6 +53,8 @@ struct ImageInfo {
   std::string file;    // the name of the file it was read from
 };
 YDHOST_API bool ImageOf(const Object& image, ImageInfo& out);
+// A new image resource of that size, format and file name.
+YDHOST_API KDObjectHandle NewImageResource(Document& doc, const ImageInfo& info);
 // Reads the size of a PNG or JPEG file, decoding it whole so that a damaged
 // file is refused; false when it is neither or cannot be read.
 YDHOST_API bool ReadImageFile(const std::string& path, ImageInfo& out);

@@ -9,7 +9,8 @@
 //   JD_PrepareTextureMapping: noted (the headless host maps nothing more);
 //   4001 a viewport's button or widget message: answered 0, every widget of
 //        the palette shown at its preparation;
-//   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape.
+//   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape;
+//   JD_ConvertLength: a remembered length, unchanged (document units).
 // Every request record is logged for tests (`parametric-requests`).
 // CGAL header-only, as the host's other solids use it (no GMP).
 #define CGAL_DISABLE_GMP 1
@@ -314,6 +315,12 @@ void PrepareTextureMapping(KDObjectHandle obj, int16_t part) {
   State().log.push_back("prepare mapping " + Id(obj) + " part " + std::to_string(part));
 }
 
+// Lengths a command remembers are kept in document units already: the
+// conversion hands them back unchanged.
+void ConvertLength(double value, double* out) {
+  if (out) *out = value;
+}
+
 struct PathTextRecord {
   KDObjectHandle path;
   KDObjectHandle text;
@@ -464,6 +471,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, ConvertToNurbsCurve, ConvertToNurbsCurve);
   YD_ROUTINE_SET(host, SetParameterVisibility, SetParameterVisibility);
   YD_ROUTINE_SET(host, PrepareTextureMapping, PrepareTextureMapping);
+  YD_ROUTINE_SET(host, ConvertLength, ConvertLength);
 }
 
 HostPart part("parametric geometry", &Install, 2);

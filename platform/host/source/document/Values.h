@@ -61,6 +61,8 @@ inline size_t WidthOf(int32_t code) {
       return 24;
     case kTaggedRect:
       return 32;
+    case kTaggedMatrix:
+      return 96;
     default:
       return 0;
   }

@@ -223,13 +223,16 @@ KDObjectHandle Extensions::DefineParametric(const std::u16string& universalName)
   KDObjectHandle format = define(TXString(universalName), 0);
   if (!format) return nullptr;
   const std::u16string key = FoldCase(universalName);
-  if (fDefinedTypes.count(key)) return format;
+  Object* f = fHost.Doc().Get(format);
+  const bool hasFields = f && f->format && !f->format->fields.empty();
+  // A format made anew after its type was defined (the first one taken back
+  // with an undo event) gets its fields again.
+  if (fDefinedTypes.count(key) && hasFields) return format;
   Entry* entry = FindByName(IID_ExtensionKindParametric, universalName);
   if (!entry) return format;
   fDefinedTypes.insert(key);
-  Object* f = fHost.Doc().Get(format);
   // A type the document already knows keeps its fields.
-  if (f && f->format && !f->format->fields.empty()) return format;
+  if (hasFields) return format;
   std::vector<Parameter> params;
   if (ReadParameters(*entry, params)) DefineFields(fHost, format, params);
   return format;

@@ -114,14 +114,8 @@ KDObjectHandle HostImportImageFile(Yardlow::Filing::IFileIdentifier* file) {
   std::filesystem::path path = PathOf(file);
   ImageInfo info;
   if (path.empty() || !ReadImageFile(path.string(), info)) return nullptr;
-  Object& image = Doc().NewResource(kImageNode, u"");
-  TaggedItem& item = image.tagged[kImageTag].items[1];
-  item.dataType = 1;
-  uint32_t size[2] = {info.width, info.height};
-  item.bytes.assign(reinterpret_cast<uint8_t*>(size), reinterpret_cast<uint8_t*>(size) + sizeof size);
-  std::string described = info.format + "\n" + path.filename().string();
-  image.data.assign(described.begin(), described.end());
-  return H(&image);
+  info.file = path.filename().string();
+  return NewImageResource(Doc(), info);
 }
 
 void Install(Host& host) { host.SDK().On<YDFC::SDKOps::ImportImageFile>(&HostImportImageFile); }
@@ -138,6 +132,17 @@ bool ReadImageFile(const std::string& path, ImageInfo& out) {
   if (png_sig_cmp(magic, 0, 8) == 0) return ReadPng(path, out);
   if (magic[0] == 0xFF && magic[1] == 0xD8 && magic[2] == 0xFF) return ReadJpeg(path, out);
   return false;
+}
+
+KDObjectHandle NewImageResource(Document& doc, const ImageInfo& info) {
+  Object& image = doc.NewResource(kImageNode, u"");
+  TaggedItem& item = image.tagged[kImageTag].items[1];
+  item.dataType = 1;
+  uint32_t size[2] = {info.width, info.height};
+  item.bytes.assign(reinterpret_cast<uint8_t*>(size), reinterpret_cast<uint8_t*>(size) + sizeof size);
+  std::string described = info.format + "\n" + info.file;
+  image.data.assign(described.begin(), described.end());
+  return Document::HandleOf(image.id);
 }
 
 bool ImageOf(const Object& image, ImageInfo& out) {

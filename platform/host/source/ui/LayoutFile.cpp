@@ -312,6 +312,8 @@ const std::map<std::string, Statement>& Statements() {
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::LineWeightPopup, false); }},
       {"CREATEPATTERNPOPUP",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::PatternPopup, false); }},
+      {"CREATETHUMBNAILPOPUP",
+       [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::ImagePopup, false); }},
       {"CREATETABCONTROL", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::TabControl, false); }},
       {"CREATETABPANE",
        [](UIModel& ui, int32_t& d, Args& a) { uiops::AddTabPane(ui, d, a.Int(1), a.Int(2)); }},

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 
 #include "HostServices.h"
 #include "IExtendedProps.h"
@@ -514,6 +515,165 @@ TEST_F(ObjectPluginsTest, PathtextWithoutATextRefuses) {
   Run("line track 0 0 200 100\nline other 0 10 10 10\npath-object Pathtext track other as along\n");
   ASSERT_NE(Labelled("along"), nullptr);
   EXPECT_EQ(Recalc(*Labelled("along")), -2);
+}
+
+// ---------------------------------------------------------------------------
+// Pathtext command.
+
+class PathtextCommandTest : public ObjectPluginsTest {
+ protected:
+  void SetUp() override {
+    ObjectPluginsTest::SetUp();
+    ASSERT_NE(LoadPlugin("pathtext"), nullptr);
+  }
+  double TextWidth(const std::string& label) {
+    double width = 0;
+    auto* get = host.SDK().Get<YDFC::SDKOps::GetTextWidth>();
+    EXPECT_TRUE((*get)(Handle(*Labelled(label)), width));
+    return width;
+  }
+  // What new Pathtext objects get for a field: the type's default record
+  // when it has one, else the format's field default.
+  const ydhost::FieldValue* Default(size_t index) {
+    const ydhost::Object* format = host.Doc().Find(host.Doc().FindNamed(u"Pathtext"));
+    if (!format || !format->format || format->format->fields.size() <= index) return nullptr;
+    for (ydhost::ObjectId id : host.Doc().ListOf(format->id, ydhost::ListKind::Aux))
+      if (const ydhost::Object* r = host.Doc().Find(id); r && r->record && r->record->values.size() > index)
+        return &r->record->values[index];
+    return &format->format->fields[index].defaultValue;
+  }
+  std::string DefaultText(size_t index) {
+    const ydhost::FieldValue* v = Default(index);
+    return v ? Utf8(v->text) : "no field";
+  }
+};
+
+TEST_F(PathtextCommandTest, APathAndATextBecomeOneObjectWithTheDialogsChoicesAsDefaults) {
+  Run("text caption 0 0 Along\nline track 0 0 200 100\nselect track caption\n"
+      "dialog-script for Pathtext click 6; click 12; set 14 50; click 16; ok\nmenu PathtextMenu\n");
+  const auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlert();
+  EXPECT_TRUE(OnLayer(ydhost::kLineNode).empty()) << "the path was replaced";
+  EXPECT_TRUE(OnLayer(ydhost::kTextNode).empty()) << "the text was replaced";
+  EXPECT_TRUE(OnLayer(ydhost::kGroupNode).empty()) << "the working group is gone";
+  EXPECT_TRUE(OnLayer(ydhost::kPieceWiseNurbsCurveNode).empty()) << "the working curve is gone";
+  EXPECT_EQ(Utf8(host.Doc().Find(objects[0]->definition)->name), "Pathtext");
+  EXPECT_EQ(DefaultText(0), "Scale Width Only");
+  EXPECT_EQ(DefaultText(1), "Extrusions");
+  ASSERT_NE(Default(2), nullptr);
+  EXPECT_DOUBLE_EQ(Default(2)->real, 50);
+  EXPECT_FALSE(Default(3)->boolean) << "the above-path box starts on and was clicked off";
+  EXPECT_DOUBLE_EQ(Default(4)->real, 0);
+  // The object holds the text: it sets one piece per character.
+  EXPECT_EQ(Members(*objects[0], ydhost::kMeshNode).size(), 5u);
+  // The next run opens with extrusions and that height: the height field is
+  // enabled without a click, and confirming keeps 50.
+  Run("text caption2 0 300 Next\nline track2 0 300 300 300\nselect track2 caption2\n"
+      "dialog-script for Pathtext ok\nmenu PathtextMenu\n");
+  ASSERT_EQ(OnLayer(ydhost::kParametricNode).size(), 2u) << LastAlert();
+  EXPECT_EQ(DefaultText(1), "Extrusions");
+  EXPECT_DOUBLE_EQ(Default(2)->real, 50);
+  EXPECT_TRUE(Default(3)->boolean) << "above the path again at each set-up";
+  // One undo step takes the whole command back.
+  Run("undo\n");
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u);
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+  EXPECT_EQ(OnLayer(ydhost::kTextNode).size(), 1u);
+}
+
+TEST_F(PathtextCommandTest, AnUnusableSelectionIsRefusedAndLeavesTheDrawing) {
+  struct Case {
+    const char* name;
+    const char* setup;  // labels of each case are its own
+    const char* alert;
+  };
+  const Case cases[] = {
+      {"two paths", "line a1 0 0 200 0\nline b1 0 50 200 50\ntext t1 0 0 Hi\nselect a1 b1 t1\n",
+       "Select one path and one text to set along it."},
+      {"two texts", "line a2 0 0 200 0\ntext t2 0 0 Hi\ntext u2 0 20 Ho\nselect a2 t2 u2\n",
+       "Select one path and one text to set along it."},
+      {"a group is neither", "line a3 0 0 200 0\nline g3 0 0 10 10\ngroup grp3 g3\ntext t3 0 0 Hi\nselect a3 grp3 t3\n",
+       "Select one path and one text to set along it."},
+      {"no path", "text t4 0 0 Hi\nselect t4\n", ""},
+      {"a text longer than the path", "line a5 0 0 5 0\ntext t5 0 0 Longer\nselect a5 t5\n",
+       "The text is longer than the path."},
+      {"cancelled", "line a6 0 0 200 0\ntext t6 0 0 Hi\nselect a6 t6\ndialog-script for Pathtext cancel\n", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Run(c.setup);
+    const size_t lines = OnLayer(ydhost::kLineNode).size(), texts = OnLayer(ydhost::kTextNode).size(),
+                 groups = OnLayer(ydhost::kGroupNode).size();
+    const size_t alertsBefore = AlertTexts().size();
+    Run("menu PathtextMenu\n");
+    EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+    EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), lines);
+    EXPECT_EQ(OnLayer(ydhost::kTextNode).size(), texts);
+    EXPECT_EQ(OnLayer(ydhost::kGroupNode).size(), groups);
+    EXPECT_TRUE(OnLayer(ydhost::kPieceWiseNurbsCurveNode).empty());
+    if (*c.alert) {
+      ASSERT_GT(AlertTexts().size(), alertsBefore);
+      EXPECT_EQ(LastAlert(), c.alert);
+    } else {
+      EXPECT_EQ(AlertTexts().size(), alertsBefore);
+    }
+  }
+  // The refused second path stays deselected; the first comes back selected.
+  Run("select a1 b1 t1\nmenu PathtextMenu\n");
+  EXPECT_TRUE(Labelled("a1")->selected);
+  EXPECT_FALSE(Labelled("b1")->selected);
+}
+
+// A text of two lines cannot be set along a path (the host's layout of it
+// has a second line start).
+TEST_F(PathtextCommandTest, ATextOfTwoLinesIsRefused) {
+  auto create = host.Routines().Get<YDFC::Routines::Info::CreateText>();
+  ASSERT_NE(create, nullptr);
+  WorldPt at;
+  double value = 0;
+  KDObjectHandle text = create(TXString(u"Up\rDown"), at, false, &value);
+  ASSERT_NE(text, nullptr);
+  Label(*host.Doc().Get(text), "two");
+  Run("line a 0 0 500 0\nselect a two\nmenu PathtextMenu\n");
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(LastAlert(), "The text could not be set along the path: use a text of one line.");
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 1u);
+  EXPECT_EQ(OnLayer(ydhost::kTextNode).size(), 1u);
+}
+
+// The width of the text against the length of the path, at the bound.
+TEST_F(PathtextCommandTest, ATextExactlyAsLongAsThePathFits) {
+  Run("text t 0 0 Fits\ntext u 0 100 Fits\n");
+  const double width = TextWidth("t");
+  ASSERT_GT(width, 0);
+  struct Case {
+    const char* text;
+    double length;
+    size_t made;
+  };
+  for (const Case& c : {Case{"t", width, 1}, Case{"u", width * (1 - 1e-9), 0}}) {
+    std::ostringstream setup;
+    setup.precision(17);
+    setup << "line p" << c.text << " 0 0 " << c.length << " 0\nselect p" << c.text << " " << c.text << "\n";
+    if (c.made) setup << "dialog-script for Pathtext ok\n";
+    setup << "menu PathtextMenu\n";
+    Run(setup.str());
+    EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << c.length;
+    if (!c.made) EXPECT_EQ(LastAlert(), "The text is longer than the path.");
+  }
+}
+
+TEST_F(PathtextCommandTest, AHeightThatDoesNotParseKeepsTheDialogOpen) {
+  Run("text t 0 0 Hi\nline a 0 0 200 0\nselect a t\n"
+      "dialog-script for Pathtext click 12; set 14 tall; ok; set 14 30; ok\nmenu PathtextMenu\n");
+  ASSERT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u) << LastAlert();
+  EXPECT_DOUBLE_EQ(Default(2)->real, 30);
+  // Curves or surfaces carry no height.
+  Run("text u 0 100 Hi\nline b 0 100 200 100\nselect b u\n"
+      "dialog-script for Pathtext click 11; ok\nmenu PathtextMenu\n");
+  ASSERT_EQ(OnLayer(ydhost::kParametricNode).size(), 2u) << LastAlert();
+  EXPECT_EQ(DefaultText(1), "Surfaces");
+  EXPECT_DOUBLE_EQ(Default(2)->real, 0);
 }
 
 // ---------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "Pathtext.h"
 #include "RecordHandlers.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -233,6 +234,9 @@ const ModuleClassRow kRows[] = {
     {&kPathtextClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* block) -> IYDUnknown* { return new (std::nothrow) CPathtext(block); },
      &DestroyModuleObjectAs<CPathtext>},
+    {&kPathtextMenuClass, &IID_ExtensionKindMenu,
+     [](CallBackBlock* block) -> IYDUnknown* { return new (std::nothrow) CPathtextMenuCommand(block); },
+     &DestroyModuleObjectAs<CPathtextMenuCommand>},
 };
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The regenerations that do the most work through the host: a helix of n
-// turns (256 curve points a turn) and a tapered extrusion of an n-cornered
-// profile (the inset through Clipper, the closed mesh through CGAL).
+// turns (256 curve points a turn), a tapered extrusion of an n-cornered
+// profile (the inset through Clipper, the closed mesh through CGAL) and an
+// image prop of crossed planes (the texture chain read, two planes textured
+// and their mappings fitted).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -8,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "SessionFuzzing.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -20,22 +23,14 @@ ydhost::Host& TheHost() {
   static ydhost::Host* host = [] {
     auto* h = new ydhost::Host(YD_RESOURCE_DIR);
     std::string error;
-    for (const char* name : {"helix", "taperextrude"})
+    for (const char* name : {"helix", "taperextrude", "billboard"})
       if (!h->Load(std::string(YD_PLUGIN_DIR) + "/" + name + ".so", &error)) std::abort();
     return h;
   }();
   return *host;
 }
 
-void Run(const std::string& lines) {
-  ydhost::Host& host = TheHost();
-  std::ostringstream out;
-  ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-  ydhost::ModuleScope asHost(host, nullptr);
-  std::istringstream in(lines);
-  std::string line;
-  while (std::getline(in, line)) session.RunLine(line);
-}
+void Run(const std::string& lines) { RunSessionLines(TheHost(), lines, YD_PLUGIN_DIR); }
 
 KDObjectHandle Labelled(const char* label) { return ydhost::Extensions::Of(TheHost()).named[label]; }
 
@@ -61,6 +56,14 @@ void BM_Taper(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ydhost::Extensions::Of(TheHost()).Recalculate(taper));
 }
 BENCHMARK(BM_Taper)->Arg(100)->Arg(1000);
+
+void BM_ImageProp(benchmark::State& state) {
+  Run("place \"Image Prop\" 0 0 as prop\nparam prop \"Crossed Planes\" true \"Lock Aspect Ratio\" false Height 900 "
+      "Width 400\npicture-texture prop 200 100\n");
+  KDObjectHandle prop = Labelled("prop");
+  for (auto _ : state) benchmark::DoNotOptimize(ydhost::Extensions::Of(TheHost()).Recalculate(prop));
+}
+BENCHMARK(BM_ImageProp);
 
 }  // namespace
 

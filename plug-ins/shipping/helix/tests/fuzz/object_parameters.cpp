@@ -11,6 +11,7 @@
 #include <string>
 
 #include "FuzzResources.h"
+#include "SessionFuzzing.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -48,24 +49,6 @@ ydhost::Host& TheHost() {
   return *host;
 }
 
-void Run(ydhost::Host& host, const std::string& lines) {
-  std::ostringstream out;
-  ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-  ydhost::ModuleScope asHost(host, nullptr);
-  std::istringstream in(lines);
-  std::string line;
-  while (std::getline(in, line)) session.RunLine(line);
-}
-
-ydhost::FieldValue* Field(ydhost::Host& host, ydhost::ObjectId object, size_t index) {
-  for (ydhost::ObjectId id : host.Doc().ListOf(object, ydhost::ListKind::Aux)) {
-    const ydhost::Object* r = host.Doc().Find(id);
-    if (r && r->type == ydhost::kRecordNode && r->record && r->record->values.size() > index)
-      return &ydhost::Own(host.Doc().Change(id).record).values[index];
-  }
-  return nullptr;
-}
-
 void CheckAnswer(int32_t answer) {
   if (answer != 0 && answer != -2) std::abort();
 }
@@ -75,21 +58,23 @@ void CheckAnswer(int32_t answer) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ydhost::Host& host = TheHost();
   Reader in{data, size};
-  Run(host, "line rail 0 0 200 0\npoly3d base 0 0 0 80 0 0 80 80 0 0 80 0\npath-object Helix rail as h\n"
-            "path-object Taperextrude - base as t\n");
+  RunSessionLines(host,
+                  "line rail 0 0 200 0\npoly3d base 0 0 0 80 0 0 80 80 0 0 80 0\npath-object Helix rail as h\n"
+                  "path-object Taperextrude - base as t\n",
+                  YD_PLUGIN_DIR);
   auto& named = ydhost::Extensions::Of(host).named;
   const ydhost::ObjectId helix = ydhost::Document::IdOf(named["h"]);
   const ydhost::ObjectId taper = ydhost::Document::IdOf(named["t"]);
   if (!helix || !taper) std::abort();
   // The helix's record: use, turns, pitch, the radii, the angle, the flags.
   const uint8_t flags = in.Byte();
-  if (auto* use = Field(host, helix, 0)) use->text = flags & 1 ? u"Pitch" : u"Turns";
+  if (auto* use = ParameterField(host, helix, 0)) use->text = flags & 1 ? u"Pitch" : u"Turns";
   for (size_t i = 1; i <= 5; ++i)
-    if (auto* f = Field(host, helix, i)) f->real = in.Real();
-  if (auto* f = Field(host, helix, 6)) f->boolean = flags & 2;
-  if (auto* f = Field(host, helix, 7)) f->boolean = flags & 4;
+    if (auto* f = ParameterField(host, helix, i)) f->real = in.Real();
+  if (auto* f = ParameterField(host, helix, 6)) f->boolean = flags & 2;
+  if (auto* f = ParameterField(host, helix, 7)) f->boolean = flags & 4;
   // Bounded work: at most a few hundred thousand curve points.
-  if (auto* turns = Field(host, helix, 1); turns && std::fabs(turns->real) > 1000) turns->real = 1000;
+  if (auto* turns = ParameterField(host, helix, 1); turns && std::fabs(turns->real) > 1000) turns->real = 1000;
   CheckAnswer(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(helix)));
   for (ydhost::ObjectId m : host.Doc().ListOf(helix, ydhost::ListKind::Members))
     if (const ydhost::Object* c = host.Doc().Find(m); c && c->curve)
@@ -97,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (const auto& p : piece.points)
           if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) std::abort();
   // The tapered extrusion's angle and height.
-  if (auto* f = Field(host, taper, 0)) f->real = in.Real();
-  if (auto* f = Field(host, taper, 1)) f->real = in.Real();
+  if (auto* f = ParameterField(host, taper, 0)) f->real = in.Real();
+  if (auto* f = ParameterField(host, taper, 1)) f->real = in.Real();
   CheckAnswer(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(taper)));
   for (ydhost::ObjectId s : host.Doc().ListOf(taper, ydhost::ListKind::Members))
     for (ydhost::ObjectId m : host.Doc().ListOf(s, ydhost::ListKind::Members))

@@ -1,0 +1,144 @@
+// What an object learns of the picture on its texture and where it keeps the
+// fit of that picture to one of its parts:
+//   - a texture's variable 506 is its colour shader record that holds a
+//     bitmap (a handle), a bitmap's variable 528 its image object, whose
+//     variables 534 and 535 are the picture's width and height in pixels
+//     (the properties the bitmap was made with);
+//   - JD_GetTextureMapping: the mapping object of a part (type 91 in the
+//     object's auxiliary list, made on first use), whose variables 543 (the
+//     scale) and 541 (the orientation matrix) its owner writes.
+// Session command `picture-texture` gives an object a texture of a picture of
+// a given pixel size (the headless host keeps no pixels).
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "document/Routines.h"
+#include "document/Values.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+using VariableFn = YDFC::Routines::Info::GetObjectVariable::Fn;
+
+constexpr int16_t kTextureSpaceNode = 91;
+constexpr int16_t kShaderVariable = 506, kPictureVariable = 528, kPixelWidth = 534, kPixelHeight = 535;
+// Where a mapping object notes the part it maps (not a variable plug-ins read).
+constexpr int16_t kMappedPart = -91;
+constexpr int32_t kColourKind = 1, kColourImageType = 41;
+
+VariableFn gVariable = nullptr;
+
+ObjectId FirstAuxOfType(ObjectId owner, int16_t type) {
+  for (ObjectId id : Doc().ListOf(owner, ListKind::Aux))
+    if (const Object* o = Doc().Find(id); o && o->type == type) return id;
+  return 0;
+}
+
+bool PutHandle(TaggedValueRecord& v, ObjectId id) {
+  if (!id) return false;
+  return values::Set(v, kTaggedHandle, H(id));
+}
+
+// The derived readings of the picture chain; false leaves the variable to the
+// host's store.
+bool PictureVariable(const Object& o, int16_t number, TaggedValueRecord& v) {
+  if (o.type == kTextureNode && number == kShaderVariable)
+    for (ObjectId id : Doc().ListOf(o.id, ListKind::Aux)) {
+      const Object* r = Doc().Find(id);
+      if (r && r->type == kRecordNode && FirstAuxOfType(id, kTextureBitmapNode)) return PutHandle(v, id);
+    }
+  if (o.type == kTextureBitmapNode && number == kPictureVariable)
+    return PutHandle(v, FirstAuxOfType(o.id, kImageObjectNode));
+  if (o.type == kImageObjectNode && (number == kPixelWidth || number == kPixelHeight)) {
+    TaggedValueRecord p;
+    auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectProperty>();
+    if (!get || !(*get)(H(o.id), number, &p) || p.type != kTaggedLong) return false;
+    std::memcpy(&v, &p, sizeof p);
+    return true;
+  }
+  return false;
+}
+
+bool GetObjectVariable(KDObjectHandle h, int16_t number, void* value, bool flag) {
+  if (gVariable && gVariable(h, number, value, flag)) return true;
+  const Object* o = Obj(h);
+  return o && value && PictureVariable(*o, number, *static_cast<TaggedValueRecord*>(value));
+}
+
+KDObjectHandle GetTextureMapping(KDObjectHandle obj, int16_t part) {
+  Object* o = Obj(obj);
+  if (!o) return nullptr;
+  Document& doc = Doc();
+  const ObjectId owner = o->id;
+  for (ObjectId id : doc.ListOf(owner, ListKind::Aux)) {
+    const Object* m = doc.Find(id);
+    if (!m || m->type != kTextureSpaceNode) continue;
+    auto it = m->variables.find(kMappedPart);
+    int16_t mapped = 0;
+    if (it != m->variables.end() && it->second.bytes.size() == sizeof mapped)
+      std::memcpy(&mapped, it->second.bytes.data(), sizeof mapped);
+    if (mapped == part) return H(id);
+  }
+  Object& m = doc.NewObject(kTextureSpaceNode, 0);
+  const ObjectId id = m.id;
+  doc.Unlink(id);
+  Value stored;
+  stored.code = kTaggedShort;
+  stored.bytes.resize(sizeof part);
+  std::memcpy(stored.bytes.data(), &part, sizeof part);
+  m.variables[kMappedPart] = stored;
+  doc.LinkAtEnd(id, owner, ListKind::Aux);
+  return H(id);
+}
+
+void Install(Host& host) {
+  gVariable = reinterpret_cast<VariableFn>(host.Routines().Find(YDFC::Routines::Info::GetObjectVariable::selector));
+  YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
+  YD_ROUTINE_SET(host, GetTextureMapping, GetTextureMapping);
+}
+// After the object wrappers, whose variable reader it extends.
+HostPart part("texture pictures", &Install, 2);
+
+// picture-texture <object> <width> <height>: a texture whose colour shows a
+// picture of that many pixels, applied to part 0 of the object, which is
+// then regenerated.
+int CmdPictureTexture(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 3 ? LabelledObject(s, args[0]) : nullptr;
+  ImageInfo info;
+  char* end = nullptr;
+  const long w = args.size() == 3 ? std::strtol(args[1].c_str(), &end, 10) : 0;
+  const bool wOk = end && *end == 0;
+  const long h = args.size() == 3 ? std::strtol(args[2].c_str(), &end, 10) : 0;
+  if (!object || !wOk || !end || *end || w <= 0 || h <= 0 || w > 65535 || h > 65535) {
+    s.Fail("usage: picture-texture <object> <width> <height>  (pixels, 1 to 65535)");
+    return 1;
+  }
+  info.width = uint32_t(w), info.height = uint32_t(h), info.format = "png";
+  info.file = "picture-" + args[1] + "x" + args[2] + ".png";
+  SDKHandlers& sdk = s.host.SDK();
+  using namespace YDFC::SDKOps;
+  KDObjectHandle texture = (*sdk.Get<CreateTexture>())();
+  KDObjectHandle record = texture ? (*sdk.Get<CreateShaderRecord>())(texture, kColourKind, kColourImageType) : nullptr;
+  KDObjectHandle bitmap = record ? (*sdk.Get<CreateTextureBitmap>())(NewImageResource(s.host.Doc(), info)) : nullptr;
+  if (!bitmap) {
+    s.Fail("picture-texture: the texture could not be made");
+    return 1;
+  }
+  (*sdk.Get<AttachAuxObject>())(bitmap, record);
+  (*sdk.Get<SetTextureRef>())(object, 0, (*sdk.Get<GetObjectInternalIndex>())(texture));
+  Extensions::Of(s.host).Recalculate(object);
+  s.out << "texture " << Document::IdOf(texture) << " of " << args[0] << ": picture " << w << " x " << h << "\n";
+  return 0;
+}
+SessionCommand pictureTextureCmd("picture-texture", "picture-texture <object> <width> <height>", &CmdPictureTexture);
+
+}  // namespace
+}  // namespace ydhost
