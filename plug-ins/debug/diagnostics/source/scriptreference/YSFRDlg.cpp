@@ -7,8 +7,12 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "HostQuery.h"
+#include "IProgressServices.h"
+#include "scriptreference/ConnectionDialogs.h"
 #include "scriptreference/NotesEditDlg.h"
 #include "scriptreference/ReferenceDialogs.h"
+#include "scriptreference/YSExport.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
@@ -688,8 +692,39 @@ void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& event
     case kParamDescEdit: OnParameterDescription(); break;
     case kNotes: OnNotes(); break;
     case kNewItem: OnNewItem(); break;
+    case kExportCode: OnExportCode(); break;
     default: YDDialog::DispatchEvent(id, eventArgs); break;
   }
+}
+
+// The code export: the progress display first, then the connection (a
+// cancel ends the command), the category check and the export; whatever
+// the run reported is shown at the end.
+void CYSFRDlg::OnExportCode() {
+  CommitItem(fCurrent);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 2, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(10);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) {
+    if (progress) progress->End();
+    return;
+  }
+  connection.GetConnectionInfo(settings);
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportCodeFiles(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 3, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportCode"));
 }
 
 void CYSFRDlg::OnDefaultButtonEvent() {
@@ -738,8 +773,9 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  // Translation files and exports come with the reference's exporters.
-  enable({kImportLanguage, kExportLanguage, kExportCode, kExportReference, kExportInterface, kExportDefinitions}, false);
+  enable({kExportCode}, true);
+  // Translation files and the other exports are not built here.
+  enable({kImportLanguage, kExportLanguage, kExportReference, kExportInterface, kExportDefinitions}, false);
 }
 
 }  // namespace YSFR::UI

@@ -58,6 +58,7 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnParameterDescription();
   void OnNotes();
   void OnNewItem();
+  void OnExportCode();
 
   bool NeedsItem();
   int16_t SelectedItemRow();

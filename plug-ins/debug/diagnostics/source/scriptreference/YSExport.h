@@ -1,0 +1,111 @@
+// The exporter of the script-function reference: one object per export
+// run. It writes the script engine's definition files into a source tree
+// under version control (checked out first), and the HTML reference; every
+// problem it meets becomes one message line, and a code export with any
+// problem leaves the engine's definition files holding an error line only.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "HostFiling.h"
+#include "IProgressServices.h"
+#include "TXString.h"
+#include "YCOMPtr.h"
+#include "scriptreference/ItemsProvider.h"
+#include "scriptreference/StdFileWrapper.h"
+
+namespace YSFR::Data {
+
+struct SConnInfo {
+  TXString fPort, fUser, fClient;
+};
+
+// The user's cancel in the progress display ends a generation.
+struct CExportCancelled {};
+
+class CYSExport {
+ public:
+  explicit CYSExport(const SConnInfo& connection);
+  virtual ~CYSExport();
+  CYSExport(const CYSExport&) = delete;
+  CYSExport& operator=(const CYSExport&) = delete;
+
+  const std::vector<TXString>& GetMessages() const { return fMessages; }
+  bool HasProblems() const { return fHasProblems; }
+  // Severity 1 an error, 0 a warning; both mark the run as failed.
+  void AddMessage(uint8_t severity, const CItemData& item, const TXString& text);
+
+  // False when an implemented procedure or function has no category.
+  bool CheckCategories(CItemsProvider& database, IProgressDialog* progress);
+  void ExportCodeFiles(CItemsProvider& database, IProgressDialog* progress);
+
+  // The generated-file banner; with pythonComments "//" becomes "# ".
+  static void WriteFileHeader(CStdFileWrapper& writer, const char* const* lines, bool pythonComments);
+  static const char* const* Banner();
+
+  // Finding the source tree, the checkout and the writability checks.
+  bool PrepareCodeFiles();
+  void WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* progress);
+
+  // Version control.
+  static TXString DepotPath(const TXString& depotRoot, Yardlow::Filing::IFileIdentifier* file);
+  void CheckOutFiles(const TXStringArray& paths);
+  bool CheckFileWritable(Yardlow::Filing::IFileIdentifier*& file, const TXString& advice, const TXString& depotFolder);
+
+  // Documentation links and the checks of generated texts.
+  TXString ExpandDocLinks(CItemsProvider& database, const CItemData& item, const TXString& source, bool checkFigures,
+                          bool expandNotes);
+  TXString EscapeOnlineDescription(const CItemData& item, const TXString& text);
+  TXString VerifyEngineReturnType(const CItemData& item, const TXString& typeName);
+  TXString VerifyEngineParamType(const CItemData& item, int32_t mode);
+  TXString VerifyReturnMode(const CItemData& item, const TXString& typeName);
+
+  // The folder of the figures that documentation links name.
+  void SetGraphicsFolder(Yardlow::Filing::IFolderIdentifier* folder);
+
+ private:
+  void WriteParamModes(CStdFileWrapper& writer, const TXString& head, const CItemData& item);
+  void WriteAddPredefined(const CItemData& item, CStdFileWrapper& writer);
+  void Checkpoint(IProgressDialog* progress, int32_t message, bool last);
+  void CloseCodeWriters();
+  void WriteHelpStrings(CItemsProvider& database);
+
+  SConnInfo fConnInfo;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> fExecuteDefsFile, fProcCallsDefsFile, fProcCallsInitFile,
+      fProcCallsSwitchFile, fScriptingHelpFile;
+  CStdFileWrapper fExecuteDefsWriter, fProcCallsDefsWriter, fProcCallsInitWriter, fProcCallsSwitchWriter,
+      fScriptingHelpWriter;
+  YCOMPtr<Yardlow::Filing::IFolderIdentifier> fGraphicsFolder;
+  bool fDefinitionFilesReady = false;
+  bool fPythonCallsReady = false;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> fPythonCallsFile;
+  CStdFileWrapper fPythonCallsWriter;
+  std::vector<TXString> fMessages;
+  bool fHasProblems = false;
+};
+
+// The Perforce connection proposed from the desktop client's settings (the
+// last opened workspace); the server address falls back to the setting
+// "VersionControlPort" of category "diagnostics".
+SConnInfo ReadPerforceClientSettings();
+
+// A text as a Python string literal: it reaches the program unchanged
+// whatever quotes, backslashes or line ends it holds.
+TXString PythonLiteral(const TXString& text);
+
+// The wiki exports' choice of items: the picked names, or the items of
+// version 1900 when nothing was picked.
+bool IsSelectedItem(const std::vector<TXString>& selection, const CItemData& item);
+
+// Texts for generated files: escapes for a C string literal, for HTML and
+// XML text and attributes.
+TXString CStringLiteralText(const TXString& text);
+TXString HtmlText(const TXString& text);
+// A text for a one-line comment of a generated source: line ends become
+// blanks, so the text cannot leave the comment.
+TXString CommentText(const TXString& text);
+// The text one parameter mode adds to a registration or dispatch line.
+TXString DefinitionModeText(int32_t mode);
+
+}  // namespace YSFR::Data
