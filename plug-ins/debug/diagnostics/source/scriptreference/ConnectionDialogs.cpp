@@ -74,13 +74,8 @@ void CDlgPerforceConnectionInfo::DispatchEvent(TControlID controlID, YDFC::YDUI:
 }
 
 TXString ClientListScript(const SConnInfo& info) {
-  TXString script("import os, subprocess\n");
-  script += TXString("_env = dict(os.environ, P4PORT=") + PythonLiteral(info.fPort) + TXString(", P4USER=") +
-            PythonLiteral(info.fUser) + TXString(", P4CLIENT=") + PythonLiteral(info.fClient) + TXString(")\n");
-  script += TXString("_out = subprocess.run(['p4', 'clients', '-u', ") + PythonLiteral(info.fUser) +
-            TXString("], env=_env, stdin=subprocess.DEVNULL, capture_output=True, text=True).stdout\n");
-  script += TXString("ys.Rpstr_SetValueStr('perforceClientList', _out)\n");
-  return script;
+  return VersionControlScript(info) + TXString("ys.Rpstr_SetValueStr('perforceClientList', _p4('clients', '-u', ") +
+         PythonLiteral(info.fUser) + TXString("))\n");
 }
 
 CDlgListOfPerforceClients::CDlgListOfPerforceClients(const SConnInfo& info)

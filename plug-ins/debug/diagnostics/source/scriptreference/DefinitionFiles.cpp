@@ -61,6 +61,25 @@ TXString ModeText(int32_t mode) {
   return TXString(kRest[mode - 16]);
 }
 
+// Identifiers and numbers of the reference go into C code as they are: a
+// text that is not one cannot be written safely.
+bool IsCIdentifier(const TXString& text) {
+  if (text.IsEmpty()) return false;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text.GetAt(i);
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+  }
+  return true;
+}
+
+bool IsNumber(const TXString& text) {
+  if (text.IsEmpty()) return false;
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (text.GetAt(i) < u'0' || text.GetAt(i) > u'9') return false;
+  return true;
+}
+
 TXString Number(int64_t value) {
   TXString t;
   t << value;
@@ -206,6 +225,20 @@ void CYSExport::WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* 
     g.writer->EndLine();
   }
   WriteFileHeader(fScriptingHelpWriter, Banner(), false);
+
+  for (size_t i = 0; i < database.GetItemsCount(); ++i) {
+    const CItemData& item = database.GetItem(i);
+    if (!IsEngineSymbol(item)) continue;
+    const bool routine = item.GetType() == 0 || item.GetType() == 1;
+    const bool special = item.GetImplementationDetails() == 2;
+    if (!(item.GetID().IsEmpty() || IsNumber(item.GetID())))
+      AddMessage(1, item, TXString("Illegal identifier: ") + item.GetID());
+    if (!item.GetIDName().IsEmpty() && !IsCIdentifier(item.GetIDName()))
+      AddMessage(1, item, TXString("Illegal identifier: ") + item.GetIDName());
+    if (routine && !special && !item.GetInternalFunctionName().IsEmpty() &&
+        !IsCIdentifier(item.GetInternalFunctionName()))
+      AddMessage(1, item, TXString("Illegal identifier: ") + item.GetInternalFunctionName());
+  }
 
   const TXString slashes("//////////////////////////////////");
   CStdFileWrapper& ids = fProcCallsDefsWriter;

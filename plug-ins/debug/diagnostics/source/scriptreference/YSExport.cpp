@@ -298,24 +298,33 @@ namespace {
 
 // The p4 command line and the connection in the child's environment only:
 // no shell reads the paths, and the host's own environment is left alone.
+// Texts go to the child as UTF-8 bytes, whatever the interpreter's own
+// file-system encoding.
 TXString ConnectionScript(const SConnInfo& connection) {
   TXString script("import os, subprocess\n");
-  script += TXString("_env = dict(os.environ)\n");
-  script += TXString("_env['P4PORT'] = ") + PythonLiteral(connection.fPort) + TXString("\n");
-  script += TXString("_env['P4USER'] = ") + PythonLiteral(connection.fUser) + TXString("\n");
-  script += TXString("_env['P4CLIENT'] = ") + PythonLiteral(connection.fClient) + TXString("\n");
+  script += TXString("_env = dict(os.environb)\n");
+  script += TXString("_env[b'P4PORT'] = ") + PythonLiteral(connection.fPort) + TXString(".encode('utf-8')\n");
+  script += TXString("_env[b'P4USER'] = ") + PythonLiteral(connection.fUser) + TXString(".encode('utf-8')\n");
+  script += TXString("_env[b'P4CLIENT'] = ") + PythonLiteral(connection.fClient) + TXString(".encode('utf-8')\n");
+  script += TXString("def _p4(*args):\n");
+  script += TXString("    try:\n");
+  script += TXString("        return subprocess.run([b'p4'] + [a.encode('utf-8') for a in args], env=_env, "
+                     "stdin=subprocess.DEVNULL, capture_output=True).stdout.decode('utf-8', 'replace')\n");
+  script += TXString("    except OSError:\n");
+  script += TXString("        return ''\n");
   return script;
 }
 
 }  // namespace
+
+TXString VersionControlScript(const SConnInfo& connection) { return ConnectionScript(connection); }
 
 void CYSExport::CheckOutFiles(const TXStringArray& paths) {
   auto engine = QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
   if (!engine) return;
   TXString script = ConnectionScript(fConnInfo);
   for (size_t i = 0; i < paths.GetSize(); ++i)
-    script += TXString("subprocess.run(['p4', 'edit', ") + PythonLiteral(paths.GetAt(i)) +
-              TXString("], env=_env, stdin=subprocess.DEVNULL, capture_output=True)\n");
+    script += TXString("_p4('edit', ") + PythonLiteral(paths.GetAt(i)) + TXString(")\n");
   engine->RunScriptText(script, 0);
 }
 

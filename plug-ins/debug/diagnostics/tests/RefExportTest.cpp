@@ -1,0 +1,548 @@
+// The reference's code export: the buffered writer, the banner, the category
+// check, documentation links, the definition files of a small reference,
+// the checkout through the version-control stand-in (as the p4 first on the
+// path), the writability check, the connection defaults and dialogs.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "DiagnosticsTest.h"
+#include "HostQuery.h"
+#include "IPythonEngine.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "scriptreference/ConnectionDialogs.h"
+#include "scriptreference/StdFileWrapper.h"
+#include "scriptreference/YSExport.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+
+namespace diagnosticstest {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace YSFR::Data;
+using Yardlow::Filing::IFileIdentifier;
+
+// Python reads its environment when the host first starts it: the stand-in
+// goes first on the path, and its server folder is named, before any test.
+const fs::path gServer = fs::temp_directory_path() / ("refexport-p4-" + std::to_string(getpid()));
+const int gPath = [] {
+  const char* old = std::getenv("PATH");
+  setenv("PATH", (std::string(YD_SOURCE_DIR) + "/tools/p4standin:" + (old ? old : "")).c_str(), 1);
+  setenv("P4STANDIN_ROOT", gServer.c_str(), 1);
+  return 0;
+}();
+
+std::string S(const TXString& t) { return t.GetStdString(); }
+
+class RefExport : public DiagnosticsTest {
+ protected:
+  void SetUp() override {
+    DiagnosticsTest::SetUp();
+    AttachModule();
+    Say("folders " + (folder / "Application").string() + " " + (folder / "User").string());
+    fs::remove_all(gServer);
+    fs::create_directories(gServer);
+  }
+  void TearDown() override {
+    fs::remove_all(gServer);
+    DiagnosticsTest::TearDown();
+  }
+  void Say(const std::string& line) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, folder.string());
+    ASSERT_EQ(session.RunLine(line), 0) << session.lastError;
+  }
+  YCOMPtr<IFileIdentifier> File(const fs::path& path) {
+    auto f = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    EXPECT_EQ(f->Set(TXString(path.string())), 0);
+    return f;
+  }
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  // One item of a small reference.
+  static CItemData& Add(CItemsProvider& db, const char* name, int type, const char* id, const char* category) {
+    CItemData& item = db.GetItem(db.AddNewItem(TXString(name)));
+    item.SetName(TXString(name));
+    item.SetType(type);
+    item.SetID(TXString(id));
+    item.SetIDName(TXString(type == 2 ? "k" : "p") + TXString(name));
+    item.SetInternalFunctionName(TXString("YS_") + TXString(name));
+    item.SetCategory(TXString(category));
+    item.SetVersion(TXString("2400"));
+    item.SetShortDesc(TXString("Does ") + TXString(name) + TXString("."));
+    return item;
+  }
+  // The engine's source tree inside the application folder, where the
+  // export finds it, below a folder named for the product.
+  fs::path Tree() { return folder / "Application"; }
+  fs::path Source(const char* name) { return Tree() / "Source/CoreYardscript/Source" / name; }
+  fs::path Strings() { return Tree() / "Yardlow.ydr/Strings/ScriptingHelp.ydstrings"; }
+  void MakeTree(bool readOnly) {
+    fs::create_directories(Source("x").parent_path());
+    fs::create_directories(Strings().parent_path());
+    for (const fs::path& p : {Source("Pascal.Execute.Defs.h"), Source("Pascal.ProcCalls.Defs.h"),
+                              Source("Pascal.ProcCallsInit.Defs.cpp"), Source("Pascal.ProcCallsSwitch.Defs.cpp"),
+                              Source("Python.ProcCalls.cpp"), Strings()}) {
+      std::ofstream(p) << "old\n";
+      if (readOnly) fs::permissions(p, fs::perms::owner_write, fs::perm_options::remove);
+    }
+  }
+};
+
+TEST_F(RefExport, TheWriterJoinsFragmentsAndWritesOnlyAtClose) {
+  struct Case {
+    const char* steps;  // w: Write, l: WriteLine, e: EndLine, s: WriteLines of nothing
+    std::vector<std::string> lines;
+    bool open;
+  };
+  const Case cases[] = {{"wwl", {"abc"}, false},
+                        {"le", {"a", ""}, false},
+                        {"we", {"a"}, false},
+                        {"ws", {"a"}, true},
+                        {"e", {""}, false}};
+  for (const Case& c : cases) {
+    CStdFileWrapper w;
+    char next = 'a';
+    for (const char* s = c.steps; *s; ++s) {
+      const TXString t(std::string(1, next));
+      if (*s == 'w') w.Write(t), ++next;
+      if (*s == 'l') w.WriteLine(t), ++next;
+      if (*s == 'e') w.EndLine();
+      if (*s == 's') w.WriteLines({});
+    }
+    std::vector<std::string> got;
+    for (const TXString& l : w.GetLines()) got.push_back(S(l));
+    EXPECT_EQ(got, c.lines) << c.steps;
+    EXPECT_EQ(w.IsLineOpen(), c.open) << c.steps;
+  }
+  // Nothing reaches the disk before Close; a writer dropped unclosed leaves
+  // the file as the open left it; after Close a new line starts fresh.
+  const fs::path path = folder / "out.txt";
+  {
+    CStdFileWrapper w;
+    IFileIdentifier* id = File(path).Detach();
+    ASSERT_EQ(w.Open(id, 0), 0);
+    EXPECT_EQ(id, nullptr);
+    w.Write(TXString("x"));
+    EXPECT_EQ(Read(path), "");
+    w.Close();
+    EXPECT_EQ(Read(path), "x\r\n");
+    w.WriteLine(TXString("y"));
+    EXPECT_EQ(w.GetLines().size(), 1u);
+  }
+  {
+    CStdFileWrapper w;
+    IFileIdentifier* id = File(folder / "marked.txt").Detach();
+    ASSERT_EQ(w.Open(id, 1), 0);
+    w.WriteLine(TXString("z"));
+    w.Close();
+    EXPECT_EQ(Read(folder / "marked.txt"), "\xEF\xBB\xBFz\r\n");
+  }
+  // A target that cannot be created fails the open; Close writes nothing.
+  CStdFileWrapper w;
+  IFileIdentifier* id = File(folder / "missing/folder/x.txt").Detach();
+  w.WriteLine(TXString("lost"));
+  EXPECT_NE(w.Open(id, 0), 0);
+  w.Close();
+  EXPECT_FALSE(fs::exists(folder / "missing"));
+}
+
+TEST_F(RefExport, BannerCategoriesAndMessageLines) {
+  CStdFileWrapper w;
+  CYSExport::WriteFileHeader(w, CYSExport::Banner(), true);
+  ASSERT_EQ(w.GetLines().size(), 9u);
+  EXPECT_EQ(S(w.GetLines()[3]), "#  **********************************************");
+  EXPECT_EQ(S(w.GetLines()[6]), "# \tDO NOT EDIT THIS FILE -- edit the source database and re-generate this file.");
+  EXPECT_EQ(S(w.GetLines()[2]), "");
+
+  CItemsProvider db;
+  Add(db, "Alpha", 0, "1", "");
+  Add(db, "Beta", 1, "2", "");
+  Add(db, "Gamma", 2, "3", "");                    // constants are never reported
+  Add(db, "Delta", 1, "4", "").SetImplemented(false);  // nor what is not implemented
+  CYSExport exporter({});
+  EXPECT_FALSE(exporter.CheckCategories(db, nullptr));
+  ASSERT_EQ(exporter.GetMessages().size(), 2u);
+  EXPECT_EQ(S(exporter.GetMessages()[0]), "Empty category: PROCEDURE - Alpha");
+  EXPECT_EQ(S(exporter.GetMessages()[1]), "Empty category: FUNCTION - Beta");
+  EXPECT_FALSE(exporter.HasProblems());
+  exporter.AddMessage(0, db.GetItem(0), TXString("look"));
+  EXPECT_EQ(S(exporter.GetMessages()[2]), "WARNING (Alpha) -- look");
+  EXPECT_TRUE(exporter.HasProblems());
+}
+
+TEST_F(RefExport, DocumentationLinksExpand) {
+  CItemsProvider db;
+  CItemData& item = Add(db, "MoveBy", 1, "1", "Objects");
+  item.AddParam(CItemParam(TXString("h"), 26, TXString()));
+  item.AddParam(CItemParam(TXString("dx"), 35, TXString()));
+  db.GetNotes()[TXString("units")] = CNoteData{TXString("units"), TXString("In mm.[[BR]]Always."), TXString()};
+  struct Case {
+    const char* in;
+    bool notes;
+    const char* out;
+    size_t warnings;
+  };
+  const Case cases[] = {
+      {"[[Name]] moves [[P:2]] of [[p:1]]; [[p:3]] stays", true, "MoveBy moves dx of h; [[p:3]] stays", 0},
+      {"a[[BR]]b", true, "a<BR>\r\nb", 0},
+      {"see [[note:units]].", true, "see In mm.\r\nAlways..", 0},
+      {"see [[note:units]].", false, "see .", 0},
+      {"x [[note:missing]]. y", true, "x . y", 1},  // the character after the first "]" goes too
+      {"[[fig:]] and [[fig:a.gif]]", true, "[[fig:]] and [[fig:a.gif]]", 1},
+      {"[[fig:a.gif]]", true, "", 0},  // figures not checked: the link goes
+  };
+  for (const Case& c : cases) {
+    CYSExport exporter({});
+    EXPECT_EQ(S(exporter.ExpandDocLinks(db, item, TXString(c.in), false, c.notes)), c.out) << c.in;
+    EXPECT_EQ(exporter.GetMessages().size(), c.warnings) << c.in;
+  }
+  // A checked figure: its size from bytes 6 and 8, or a warning when absent.
+  fs::create_directories(folder / "Graphics");
+  std::ofstream(folder / "Graphics/f.gif", std::ios::binary) << std::string("GIF89a\x20\x01\x10\x00", 10);
+  auto graphics = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  graphics->Set(TXString((folder / "Graphics").string()));
+  CYSExport exporter({});
+  exporter.SetGraphicsFolder(graphics.Get());
+  EXPECT_EQ(S(exporter.ExpandDocLinks(db, item, TXString("[[fig:f.gif]]"), true, true)),
+            "<DIV ALIGN = \"CENTER\"><IMG SRC = \"../Graphics/f.gif\" border = \"0\" width = \"288\" height = "
+            "\"16\"></DIV>");
+  exporter.ExpandDocLinks(db, item, TXString("[[fig:none.gif]]"), true, true);
+  ASSERT_EQ(exporter.GetMessages().size(), 1u);
+  EXPECT_EQ(S(exporter.GetMessages()[0]),
+            "WARNING (MoveBy) -- Illegal Doc Link [[fig:]] - could not find file \"none.gif\"");
+  // Line feeds and quotes cannot leave the help string's literal.
+  EXPECT_EQ(S(exporter.EscapeOnlineDescription(item, TXString("a\"b\nc\\"))), "a\\\"b\\rc\\\\");
+  EXPECT_EQ(exporter.GetMessages().size(), 2u);
+}
+
+TEST_F(RefExport, DepotPaths) {
+  struct Case {
+    std::string root, path, depot;
+  };
+  const std::string f = folder.string();
+  const Case cases[] = {
+      {f + "/WS/", f + "/ws/Yardlow/Main/a.h", "//depot/Engineering/Yardlow/Main/a.h"},  // the case of the root
+      {f + "/other/", f + "/ws/a.h", f + "/ws/a.h"},                                    // outside the root
+      {"", f + "/ws/a.h", "//depot/Engineering/" + f + "/ws/a.h"},                       // no root
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(S(CYSExport::DepotPath(TXString(c.root), File(c.path).Detach())), c.depot) << c.path;
+  EXPECT_EQ(S(CYSExport::DepotPath(TXString(), nullptr)), "//depot/Engineering/");
+}
+
+TEST_F(RefExport, PythonLiteralsAndCheckoutArgumentsArriveUnchanged) {
+  const std::string hostile[] = {"plain", "a'b\"c", "$(touch pwned)", "`id`", "back\\slash\\", "x\ny\rz",
+                                 "\xC3\xA9t\xC3\xA9 ; rm -rf /", "'; import os; os.system('id') #"};
+  // The literal, run by the host's engine, gives the text back.
+  auto engine = QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine);
+  ASSERT_TRUE(engine);
+  for (const std::string& h : hostile) {
+    engine->SetProgram(TXString("value = ") + PythonLiteral(TXString(h)) + TXString("\n"), 0, 0);
+    ASSERT_EQ(engine->RunChecked(), 0) << h;
+    TXString back;
+    ASSERT_EQ(engine->GetVariable(TXString("value"), back), 0);
+    EXPECT_EQ(S(back), h);
+  }
+  // Each path is one argument of p4 edit, and the connection reaches the
+  // stand-in through the child's environment.
+  std::ofstream(gServer / "users.json") << "{}";
+  std::ofstream(gServer / "state.json") << "{\"tickets\": [\"dev\"], \"opened\": {}, \"change\": 0}";
+  CYSExport exporter({TXString("ssl:host:1666"), TXString("dev"), TXString("ws'1")});
+  TXStringArray paths;
+  for (const std::string& h : hostile)
+    if (h.find('\n') == std::string::npos) paths.Append(TXString("//depot/") + TXString(h));
+  exporter.CheckOutFiles(paths);
+  const std::string log = Read(gServer / "log.txt");
+  for (const std::string& h : hostile)
+    if (h.find('\n') == std::string::npos)
+      EXPECT_NE(log.find("edit //depot/" + h + " (user dev, client ws'1, port ssl:host:1666)"), std::string::npos)
+          << h << "\n" << log;
+  EXPECT_FALSE(fs::exists(folder / "pwned"));
+  EXPECT_FALSE(fs::exists("pwned"));
+  // The host's own environment is left alone.
+  EXPECT_EQ(std::getenv("P4USER"), nullptr);
+}
+
+TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
+  MakeTree(false);
+  CItemsProvider db;
+  Add(db, "Zeta", 2, "5", "Constants").SetReturnType(TXString("INTEGER"));
+  Add(db, "Pi", 2, "3", "Constants").SetReturnType(TXString("REAL"));
+  CItemData& move = Add(db, "MoveBy", 1, "10", "Objects");
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.AddParam(CItemParam(TXString("h"), 26, TXString()));
+  move.AddParam(CItemParam(TXString("dx"), 36, TXString()));
+  move.SetOldVersion(TXString("1250"));
+  move.SetMode(1);
+  CItemData& crit = Add(db, "ForEach", 0, "", "Objects");
+  crit.SetImplementationDetails(1);
+  crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
+  Add(db, "Beep", 0, "11", "Sound").SetOldVersion(TXString("100"));
+  Add(db, "Lib", 0, "12", "Sound").SetFromPlugIn(true);  // a plug-in's: not the engine's
+  CYSExport exporter({TXString("p"), TXString("u"), TXString("c")});
+  ASSERT_TRUE(exporter.CheckCategories(db, nullptr));
+  exporter.ExportCodeFiles(db, nullptr);
+  EXPECT_TRUE(exporter.GetMessages().empty()) << S(exporter.GetMessages().front());
+  const std::string ids = Read(Source("Pascal.ProcCalls.Defs.h"));
+  EXPECT_NE(ids.find("// First implemented in version 2400\r\n\r\nconst short kPi = 3;\r\nconst short kZeta = 5;\r\n"),
+            std::string::npos)
+      << ids;
+  EXPECT_NE(ids.find("const short pMoveBy = 10;\r\nconst short pBeep = 11;\r\n"), std::string::npos) << ids;
+  EXPECT_EQ(ids.find("pForEach"), std::string::npos);  // a criteria routine without identifier
+  EXPECT_EQ(ids.find("pLib"), std::string::npos);
+  EXPECT_NE(ids.find("#ifndef _PASCAL_PROCCALLS_DEFS_\r\n#define _PASCAL_PROCCALLS_DEFS_"), std::string::npos);
+  const std::string protos = Read(Source("Pascal.Execute.Defs.h"));
+  EXPECT_NE(protos.find("\t// Function class: \"Objects\"\r\n\r\nBoolean YS_MoveBy(BlankHandle, double_jd&);\r\n"),
+            std::string::npos)
+      << protos;
+  EXPECT_NE(protos.find("void YS_Beep();"), std::string::npos);
+  EXPECT_EQ(protos.find("YS_ForEach"), std::string::npos);
+  const std::string sw = Read(Source("Pascal.ProcCallsSwitch.Defs.cpp"));
+  EXPECT_NE(sw.find("switch(procID) {\r\n\tCHECKCRIT1(pForEach, criteriaMode);\r\n\tCHECK2F(pMoveBy, YS_MoveBy, boolMode, handleMode, rVarMode);\r\n"
+                    "\tCHECK0(pBeep, YS_Beep);\r\n"),
+            std::string::npos)
+      << sw;
+  EXPECT_NE(sw.find("\tCHECKCRIT1(pForEach, criteriaMode);"), std::string::npos) << sw;
+  const std::string init = Read(Source("Pascal.ProcCallsInit.Defs.cpp"));
+  EXPECT_NE(init.find("static void LoadBSymbols()\r\n{\r\n\tAddPredefined(\"Beep\", eYSArchaic, 0, 0, pProcDef, pBeep);"),
+            std::string::npos)
+      << init;
+  EXPECT_NE(init.find("\tAddPredefined(\"MoveBy\", eYSArchaic_AsWarning, 12, 5, pFuncDef, pMoveBy, boolMode, "
+                      "handleMode, rVarMode);"),
+            std::string::npos)
+      << init;
+  EXPECT_NE(init.find("\tAddPredefined(\"Pi\", eYSModern, 0, 0, kPi, realMode);"), std::string::npos);
+  EXPECT_NE(init.find("static void LoadSymbols()\r\n{\r\n\tASSERTPOINTER(kRichn, predefinedGlobals, "
+                      "sizeof(TSymTable));\r\n\tLoadBSymbols();\r\n\tLoadFSymbols();\r\n\tLoadMSymbols();\r\n"
+                      "\tLoadPSymbols();\r\n\tLoadZSymbols();\r\n}\r\n"),
+            std::string::npos)
+      << init;
+  const std::string help = Read(Strings());
+  EXPECT_EQ(help.substr(0, 3), "\xEF\xBB\xBF");
+  EXPECT_NE(help.find("\"Chapter 1\" = \"Objects\";\r\n\"Chapter 2\" = \"Sound\";"), std::string::npos) << help;
+  EXPECT_NE(help.find("\"FunctionYS 1:2\" = \"MoveBy(h : HANDLE; VAR dx : REAL):BOOLEAN;\";\r\n"
+                      "\"FunctionPY 1:2\" = \"(BOOLEAN, dx) = ys.MoveBy(h)\";\r\n"
+                      "\"FunctionDesc 1:2\" = \"Does MoveBy.\";"),
+            std::string::npos)
+      << help;
+  // The Python call table is left as it was.
+  EXPECT_EQ(Read(Source("Python.ProcCalls.cpp")), "old\n");
+
+  // The generated sources compile against a header of the engine's types.
+  const fs::path stub = folder / "engine.h";
+  std::ofstream(stub) << "typedef unsigned char Boolean; typedef void* BlankHandle; typedef double double_jd;\n"
+                         "enum { intMode, boolMode, handleMode, rVarMode, criteriaMode, realMode, pProcDef, pFuncDef,"
+                         " eYSModern, eYSArchaic, eYSArchaic_AsWarning, eYSArchaic_AsError, kRichn };\n"
+                         "struct TSymTable {}; extern TSymTable* predefinedGlobals;\n"
+                         "void AddPredefined(const char*, int, int, int, ...);\n"
+                         "#define ASSERTPOINTER(a, b, c)\n"
+                         "const short pForEach = 900;  // criteria routines are numbered by the engine\n";
+  for (const char* file : {"Pascal.ProcCalls.Defs.h", "Pascal.Execute.Defs.h", "Pascal.ProcCallsInit.Defs.cpp"}) {
+    const std::string command = "g++ -fsyntax-only -x c++ -include " + stub.string() +
+                                " -include \"" + Source("Pascal.ProcCalls.Defs.h").string() + "\" \"" +
+                                Source(file).string() + "\" 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << file;
+  }
+}
+
+TEST_F(RefExport, AProblemReplacesTheDefinitionFilesWithTheErrorLine) {
+  MakeTree(false);
+  CItemsProvider db;
+  Add(db, "Broken", 1, "", "Objects").SetReturnType(TXString("INTEGER"));  // no identifier
+  Add(db, "Hostile", 0, "2", "A\"b\r\n#include <x>").SetShortDesc(TXString("x[[BR]]y"));
+  CYSExport exporter({});
+  exporter.ExportCodeFiles(db, nullptr);
+  const std::vector<TXString>& m = exporter.GetMessages();
+  ASSERT_GE(m.size(), 2u);
+  EXPECT_EQ(S(m[0]), "ERROR (Broken) -- Function or Procedure has no ID");
+  bool cr = false;
+  for (const TXString& line : m) cr = cr || S(line) == "WARNING (Hostile) -- OnLine description contains CR.";
+  EXPECT_TRUE(cr);
+  const std::string line = "<ERROR> Address all errors or warnings and then export the code files!\r\n";
+  for (const char* f : {"Pascal.Execute.Defs.h", "Pascal.ProcCalls.Defs.h", "Pascal.ProcCallsInit.Defs.cpp",
+                        "Pascal.ProcCallsSwitch.Defs.cpp"})
+    EXPECT_EQ(Read(Source(f)), line) << f;
+  EXPECT_EQ(Read(Strings()), "\xEF\xBB\xBF" + line);
+  ASSERT_FALSE(UI().Alerts().empty());
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts().back().texts[0]).find("The code export was not successful"),
+            std::string::npos);
+}
+
+TEST_F(RefExport, HostileTextsCannotLeaveLiteralsOrComments) {
+  // Without the replacement step (no problem recorded) the hostile category
+  // and description land in the files: still one comment, still one literal.
+  MakeTree(false);
+  CItemsProvider db;
+  Add(db, "Quote", 0, "2", "Cat\r\n#error broken\"").SetShortDesc(TXString("say \"hi\" \\"));
+  CYSExport exporter({});
+  exporter.ExportCodeFiles(db, nullptr);
+  ASSERT_TRUE(exporter.GetMessages().empty()) << S(exporter.GetMessages().front());
+  const std::string protos = Read(Source("Pascal.Execute.Defs.h"));
+  EXPECT_NE(protos.find("\t// Function class: \"Cat  #error broken\"\"\r\n"), std::string::npos) << protos;
+  const std::string help = Read(Strings());
+  EXPECT_NE(help.find("\"Chapter 1\" = \"Cat\\r\\n#error broken\\\"\";"), std::string::npos) << help;
+  EXPECT_NE(help.find("= \"say \\\"hi\\\" \\\\\";"), std::string::npos) << help;
+
+  // Identifiers and numbers that are not ones fail the export.
+  struct Case {
+    const char* id;
+    const char* idName;
+    const char* internal;
+  };
+  const Case bad[] = {{"2; system(x)", "pQuote", "YS_Quote"}, {"2", "p\"x", "YS_Quote"}, {"2", "pQuote", "f(); evil"}};
+  for (const Case& c : bad) {
+    CItemsProvider one;
+    CItemData& item = Add(one, "Quote", 0, c.id, "Cat");
+    item.SetIDName(TXString(c.idName));
+    item.SetInternalFunctionName(TXString(c.internal));
+    CYSExport e({});
+    e.ExportCodeFiles(one, nullptr);
+    ASSERT_FALSE(e.GetMessages().empty()) << c.idName;
+    EXPECT_EQ(S(e.GetMessages()[0]).rfind("ERROR (Quote) -- Illegal identifier: ", 0), 0u) << S(e.GetMessages()[0]);
+    EXPECT_EQ(Read(Source("Pascal.ProcCallsInit.Defs.cpp")),
+              "<ERROR> Address all errors or warnings and then export the code files!\r\n");
+  }
+}
+
+TEST_F(RefExport, CheckoutMakesTheFilesWritableAndAReadOnlyFileFails) {
+  // The source tree is a client workspace of the stand-in: the depot holds
+  // the files, the workspace's copies are read-only until opened for edit.
+  const fs::path ws = folder / "client";
+  const fs::path app = ws / "depot/Engineering/Yardlow/Main/AppSource";
+  Say("folders " + app.string() + " " + (folder / "User").string());
+  auto put = [&](const fs::path& rel) {
+    fs::create_directories((app / rel).parent_path());
+    fs::create_directories((gServer / "depot/Engineering/Yardlow/Main/AppSource" / rel).parent_path());
+    std::ofstream(gServer / "depot/Engineering/Yardlow/Main/AppSource" / rel) << "old\n";
+    std::ofstream(app / rel) << "old\n";
+    fs::permissions(app / rel, fs::perms::owner_write, fs::perm_options::remove);
+  };
+  const char* files[] = {"Source/CoreYardscript/Source/Pascal.Execute.Defs.h",
+                         "Source/CoreYardscript/Source/Pascal.ProcCalls.Defs.h",
+                         "Source/CoreYardscript/Source/Pascal.ProcCallsInit.Defs.cpp",
+                         "Source/CoreYardscript/Source/Pascal.ProcCallsSwitch.Defs.cpp",
+                         "Source/CoreYardscript/Source/Python.ProcCalls.cpp", "Yardlow.ydr/Strings/ScriptingHelp.ydstrings"};
+  for (const char* f : files) put(f);
+  std::ofstream(gServer / "clients.json") << "{\"devws\": {\"Root\": \"" << ws.string() << "\"}}";
+  std::ofstream(gServer / "state.json") << "{\"tickets\": [\"dev\"], \"opened\": {}, \"change\": 0}";
+  CItemsProvider db;
+  Add(db, "Beep", 0, "1", "Sound");
+  {
+    CYSExport exporter({TXString("localhost:1666"), TXString("dev"), TXString("devws")});
+    exporter.ExportCodeFiles(db, nullptr);
+    EXPECT_TRUE(exporter.GetMessages().empty());
+  }
+  EXPECT_NE(Read(app / files[0]).find("void YS_Beep();"), std::string::npos) << Read(gServer / "log.txt");
+  const std::string opened = Read(gServer / "state.json");
+  EXPECT_NE(opened.find("//depot/Engineering/Yardlow/Main/AppSource/Yardlow.ydr/Strings/ScriptingHelp.ydstrings"),
+            std::string::npos)
+      << opened;
+  // An unknown client opens nothing: the first file stays read-only, the
+  // alert names it, and no definition file is written.
+  for (const char* f : files) {
+    fs::permissions(app / f, fs::perms::owner_write, fs::perm_options::remove);
+    std::ofstream(gServer / "depot/Engineering/Yardlow/Main/AppSource" / f) << "old\n";
+  }
+  const std::string before = Read(app / files[1]);
+  CYSExport exporter({TXString("localhost:1666"), TXString("dev"), TXString("nobody")});
+  exporter.ExportCodeFiles(db, nullptr);
+  ASSERT_FALSE(UI().Alerts().empty());
+  const std::string alert = ydhost::ToUtf8(UI().Alerts().back().texts[0]);
+  EXPECT_NE(alert.find("still read-only"), std::string::npos) << alert;
+  EXPECT_NE(alert.find("Pascal.Execute.Defs.h\n/AppSource/Source/CoreYardscript/Source"), std::string::npos) << alert;
+  EXPECT_EQ(Read(app / files[1]), before);
+}
+
+TEST_F(RefExport, ConnectionDefaultsComeFromTheDesktopClientsSettings) {
+  const fs::path home = folder / "home";
+  fs::create_directories(home / ".p4qt");
+  const char* oldHome = std::getenv("HOME");
+  const std::string saved = oldHome ? oldHome : "";
+  setenv("HOME", home.c_str(), 1);
+  gSDK->SetSavedSetting(TXString("diagnostics"), TXString("VersionControlPort"), TXString("vc.example:1666"));
+  struct Case {
+    const char* xml;
+    const char* port;
+    const char* user;
+    const char* client;
+  };
+  const Case cases[] = {
+      {nullptr, "vc.example:1666", "", ""},  // no settings file
+      {"<PropertyList><PropertyList varName='Other'><StringList varName='OpenWorkspaces'><String>a,b,c</String>"
+       "</StringList></PropertyList><PropertyList varName='Connection'><StringList varName='Recent'><String>x</String>"
+       "</StringList><StringList varName='OpenWorkspaces'><String> srv:1666 ,dev,ws1</String><String>old,o,o</String>"
+       "</StringList></PropertyList></PropertyList>",
+       "srv:1666", "dev", "ws1"},
+      {"<PropertyList><PropertyList varName='Connection'><StringList varName='OpenWorkspaces'><String>srv:2,me"
+       "</String></StringList></PropertyList></PropertyList>",
+       "srv:2", "me", ""},
+      {"<PropertyList><PropertyList varName='Other'><StringList varName='OpenWorkspaces'><String>a,b,c</String>"
+       "</StringList></PropertyList></PropertyList>",
+       "vc.example:1666", "", ""},
+  };
+  for (const Case& c : cases) {
+    fs::remove(home / ".p4qt/ApplicationSettings.xml");
+    if (c.xml) {
+      std::ofstream(home / ".p4qt/ApplicationSettings.xml") << c.xml;
+    }
+    const SConnInfo info = ReadPerforceClientSettings();
+    EXPECT_EQ(S(info.fPort), c.port) << (c.xml ? c.xml : "none");
+    EXPECT_EQ(S(info.fUser), c.user);
+    EXPECT_EQ(S(info.fClient), c.client);
+  }
+  setenv("HOME", saved.c_str(), 1);
+}
+
+TEST_F(RefExport, TheConnectionDialogsKeepValuesAndPickTheLaterOfEqualClients) {
+  gSDK->SetSavedSetting(TXString("diagnostics"), TXString("fConnInfo.fUser"), TXString("saved-user"));
+  gSDK->SetSavedSetting(TXString("diagnostics"), TXString("fConnInfo.fClient"), TXString("saved-ws"));
+  std::ofstream(gServer / "state.json") << "{\"tickets\": [\"dev\"], \"opened\": {}, \"change\": 0}";
+  std::ofstream(gServer / "clients.json")
+      << "{\"WS1\": {\"Root\": \"/a\", \"Owner\": \"dev\"}, \"ws1\": {\"Root\": \"/b\", \"Owner\": \"dev\"}, "
+         "\"other\": {\"Root\": \"/c\", \"Owner\": \"someone\"}, \"ws2\": {\"Root\": \"/d\", \"Owner\": \"dev\"}}";
+  // The given user stays; the empty client comes from the saved settings.
+  YSFR::UI::CDlgPerforceConnectionInfo dialog({TXString("srv:1666"), TXString("dev"), TXString()});
+  SConnInfo info;
+  dialog.GetConnectionInfo(info);
+  EXPECT_EQ(S(info.fUser), "dev");
+  EXPECT_EQ(S(info.fClient), "saved-ws");
+  // The workspace list: the user's clients; the later of two equal names
+  // is selected; picking a line takes its second word.
+  YSFR::UI::CDlgListOfPerforceClients list({TXString("srv:1666"), TXString("dev"), TXString("ws1")});
+  ASSERT_EQ(list.GetClientLines().size(), 3u);
+  ydhost::UIDialogScript script;
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("select 5 2; ok", script.steps, &error)) << error;
+  script.match = "DlgPerforceConnectionInfo";
+  int16_t selected = -2;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) { selected = d.Find(5)->selection.empty() ? int16_t(-1) : *d.Find(5)->selection.begin(); };
+  script.steps.insert(script.steps.begin(), look);
+  UI().QueueScript(std::move(script));
+  ASSERT_EQ(list.RunDialogLayout(TXString("DlgPerforceConnectionInfo")), 1);
+  EXPECT_EQ(selected, 1);
+  TXString client;
+  list.GetClient(client);
+  EXPECT_EQ(S(client), "ws2");
+  // Cancel still stores what the fields hold.
+  ydhost::UIDialogScript cancel;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 5 typed:1666; cancel", cancel.steps, &error)) << error;
+  cancel.match = "PerforceConnectionInfo";
+  UI().QueueScript(std::move(cancel));
+  EXPECT_NE(dialog.RunDialogLayout(TXString("PerforceConnectionInfo")), 1);
+  TXString port;
+  ASSERT_TRUE(gSDK->GetSavedSetting(TXString("diagnostics"), TXString("fConnInfo.fPort"), port));
+  EXPECT_EQ(S(port), "typed:1666");
+}
+
+}  // namespace
+}  // namespace diagnosticstest
