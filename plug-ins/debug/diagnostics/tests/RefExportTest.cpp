@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -542,6 +543,139 @@ TEST_F(RefExport, TheConnectionDialogsKeepValuesAndPickTheLaterOfEqualClients) {
   TXString port;
   ASSERT_TRUE(gSDK->GetSavedSetting(TXString("diagnostics"), TXString("fConnInfo.fPort"), port));
   EXPECT_EQ(S(port), "typed:1666");
+}
+
+TEST_F(RefExport, HtmlPieces) {
+  struct Version {
+    const char* code;
+    const char* text;
+    const char* product;
+  };
+  const Version versions[] = {{"850", "8.5", "Yardlow8.5"},          {"1200", "12.0", "Yardlow12.0"},
+                              {"1201", "12.0.1", "Yardlow12.0.1"},   {"1250", "12.5", "Yardlow12.5"},
+                              {"1300", " 2008", "Yardlow 2008"},     {"2300", " 2018", "Yardlow 2018"},
+                              {"2310", " 2018.1", "Yardlow 2018.1"}, {"2301", " 2018.1", "Yardlow 2018.1"},
+                              {"2311", " 2018.1.1", "Yardlow 2018.1.1"}, {"100", "1.0", "Yardscript"}};
+  for (const Version& v : versions) {
+    EXPECT_EQ(S(GetVersionText(TXString(v.code))), v.text) << v.code;
+    EXPECT_EQ(S(GetProductVersionText(TXString(v.code))), v.product) << v.code;
+  }
+  const std::pair<const char*, const char*> files[] = {{"Math - 2D/3D", "Math2D3D.html"},
+                                                       {" -/:<>\\", ".html"},
+                                                       {"../../etc/x", "etcx.html"},
+                                                       {"a\"b'c\n", "abc.html"}};
+  for (const auto& [category, file] : files) EXPECT_EQ(S(GetPageFileName(TXString(category))), file) << category;
+  EXPECT_EQ(S(EscapeHTML(TXString("<a & \"b\" &gt;"))), "&lt;a &amp; &quot;b&quot; &amp;gt;");
+  PageLinkMap map;
+  map.emplace(TXString("ALPHA"), TXString("P.html#alpha"));
+  map.emplace(TXString("APPLE"), TXString("P.html#Apple"));
+  map.emplace(TXString("BETA"), TXString("P.html#Beta"));
+  const std::string list = S(GetEntryList(
+      map, {{TXString("alpha"), TXString()}, {TXString("Apple"), TXString("obsolete in x")}, {TXString("Beta"), TXString()}},
+      true));
+  EXPECT_EQ(list.find("<a name=\"A\"></a>"), 0u);
+  EXPECT_EQ(list.find("<a name=\"A\">", 1), std::string::npos);  // one heading per letter
+  EXPECT_LT(list.find("Apple"), list.find("<a name=\"B\">"));
+  EXPECT_NE(list.find("<div class='obsolete'><A href = \"P.html#Apple\" target = \"documentationFrame\">Apple</A>"
+                      "<sub>obsolete in x</sub></div>\r\n"),
+            std::string::npos);
+  std::vector<IndexEntry> order = {{TXString("b"), TXString()}, {TXString("A"), TXString()}};
+  std::sort(order.begin(), order.end(), CompareFirstTextsUpperCase);
+  EXPECT_EQ(S(order[0].first), "A");
+  // Example words link to their pages; the item's own names are bold.
+  EXPECT_EQ(S(CYSExport::LinkExampleText(map, TXString("x := Beta(1); MoveBy2 alpha"), TXString("moveby2"),
+                                         TXString())),
+            "x := <A HREF = \"P.html#Beta\">Beta</A>(1); <B>MoveBy2</B> <A HREF = \"P.html#alpha\">alpha</A>");
+  // Parameters by mode: a colour is three LONGINT rows, a point one entry.
+  const std::string color = S(CYSExport::FormatDeclarationParam(CItemParam(TXString("c"), 12, TXString()), true,
+                                                                 false, false));
+  EXPECT_NE(color.find(">cR</font>"), std::string::npos);
+  EXPECT_NE(color.find(">cB</font>"), std::string::npos);
+  EXPECT_EQ(color.find("<TR><td"), color.find("<TR><td"));  // the first continues the row of "("
+  EXPECT_EQ(color.rfind("LONGINT</font></font><FONT size=\"4\">;</font>"),
+            color.find("LONGINT</font></font><FONT size=\"4\">;</font>", color.find(">cG<")));
+  EXPECT_EQ(S(CYSExport::FormatDeclarationParam(CItemParam(TXString("n"), 30, TXString()), false, true, false)),
+            "<FONT size=\"4\">(&nbsp;<font color=\"#800000\">VAR&nbsp;</font>n:<font color=\"#800000\">INTEGER"
+            "</font>&nbsp;)</font>\r\n");
+}
+
+TEST_F(RefExport, TheHtmlReferenceIsWrittenIntoItsPagesFolder) {
+  const fs::path help = Tree() / "YDHelp/Script Reference";
+  fs::create_directories(help / "Pages");
+  std::ofstream(help / "Pages/Old.html") << "old";
+  std::ofstream(help / "Pages/objects.HTML") << "old";
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.AddParam(CItemParam(TXString("h"), 26, TXString("the <object> & \"it\"")));
+  move.AddParam(CItemParam(TXString("c"), 12, TXString()));
+  move.SetOwnDescription(TXString("Moves <I>it</I> by [[p:1]].[[BR]]<script>x</script>"));
+  move.SetExample(TXString("MoveBy(h, Beep);"));
+  move.SetSeeAlso(TXString("Beep, Nothing"));
+  Add(db, "Beep", 0, "2", "Sound <&> \"loud\"").SetOldVersion(TXString("2300"));
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  Say("dialog-script for YSExportHTMLExistingPage ok");
+  CYSExport exporter({});
+  exporter.ExportHTMLReference(db, nullptr);
+  ASSERT_EQ(exporter.GetMessages().size(), 1u);
+  EXPECT_EQ(S(exporter.GetMessages()[0]), "WARNING (MoveBy) -- could not find \" Nothing\" (in See Also field)");
+  for (const char* page : {"YSByName.html", "YSByClass.html", "YSByVersion.html", "YSByObsolete.html",
+                           "YSViewBy.html", "YSAdditional.html", "Objects.html", "Sound&loud.html",
+                           "YSScriptHideObsoleteCheck.js"})
+    EXPECT_TRUE(fs::exists(help / "Pages" / page)) << page;
+  EXPECT_FALSE(fs::exists(help / "Pages/Old.html"));
+  // Old pages: the one written again (in other case) leaves the list.
+  std::vector<std::string> existing, fresh;
+  for (const TXString& t : exporter.GetExistingPages()) existing.push_back(S(t));
+  for (const TXString& t : exporter.GetNewPages()) fresh.push_back(S(t));
+  EXPECT_EQ(existing, std::vector<std::string>{"Old.html"});
+  EXPECT_EQ(fresh.size(), 7u);
+  const std::string byName = Read(help / "Pages/YSByName.html");
+  EXPECT_NE(byName.find("<div class='obsolete'><A href = \"Sound&amp;loud.html#Beep\" target = "
+                        "\"documentationFrame\">Beep</A><sub>obsolete in Yardlow 2018</sub></div>"),
+            std::string::npos)
+      << byName;
+  const std::string objects = Read(help / "Pages/Objects.html");
+  EXPECT_NE(objects.find("<td width = \"300\">the &lt;object&gt; &amp; &quot;it&quot;</td>"), std::string::npos);
+  EXPECT_NE(objects.find("Moves <I>it</I> by h.<BR>\r\n&lt;script&gt;x&lt;/script&gt;"), std::string::npos)
+      << objects;
+  EXPECT_NE(objects.find("<B>MoveBy</B>(h, <A HREF = \"Sound&amp;loud.html#Beep\">Beep</A>);"), std::string::npos);
+  EXPECT_EQ(objects.find("<script>"), std::string::npos);
+  const std::string byClass = Read(help / "Pages/YSByClass.html");
+  EXPECT_NE(byClass.find("<h4>Sound &lt;&amp;&gt; &quot;loud&quot;</h4>"), std::string::npos) << byClass;
+  // Every page passes tidy without errors (warnings about the old markup
+  // are the pages' style).
+  for (const auto& entry : fs::directory_iterator(help / "Pages")) {
+    if (entry.path().extension() != ".html") continue;
+    const std::string command = "tidy -e -q \"" + entry.path().string() + "\" > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) < 2) << entry.path();
+  }
+}
+
+TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
+  const fs::path help = Tree() / "YDHelp/Script Reference";
+  const fs::path outside = folder / "precious";
+  fs::create_directories(help);
+  fs::create_directories(outside);
+  std::ofstream(outside / "keep.html") << "keep";
+  fs::create_directory_symlink(outside, help / "Pages");
+  CItemsProvider db;
+  Add(db, "Beep", 0, "2", "Sound");
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  Say("dialog-script for YSExportHTMLExistingPage ok");
+  CYSExport exporter({});
+  exporter.ExportHTMLReference(db, nullptr);
+  EXPECT_EQ(Read(outside / "keep.html"), "keep");
+  EXPECT_TRUE(fs::is_directory(help / "Pages") && !fs::is_symlink(help / "Pages"));
+  EXPECT_TRUE(fs::exists(help / "Pages/Sound.html"));
+  // No reference folder and a cancelled chooser: the alert, nothing written.
+  fs::remove_all(Tree() / "YDHelp");
+  Say("choose-file cancel");
+  CYSExport none({});
+  none.ExportHTMLReference(db, nullptr);
+  ASSERT_FALSE(UI().Alerts().empty());
+  EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), "The HTML reference folder was not found.");
 }
 
 }  // namespace

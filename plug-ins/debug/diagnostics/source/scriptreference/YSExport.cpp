@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "scriptreference/ReferenceDialogs.h"
 
 namespace YSFR::Data {
 
@@ -251,6 +252,34 @@ bool CYSExport::PrepareCodeFiles() {
   // "Python.ProcCalls.cpp" is checked out with the others but not opened:
   // this exporter writes no Python call table, and opening would empty it.
   return fDefinitionFilesReady || fPythonCallsReady;
+}
+
+void CYSExport::ExportHTMLReference(CItemsProvider& database, IProgressDialog* progress) {
+  fMessages.clear();
+  if (progress) {
+    progress->Advance(1, 0);
+    progress->SetTextLine1(Msg(15));
+  }
+  IFolderIdentifier* start = nullptr;
+  if (IFileIdentifier* file = database.GetFile()) file->GetFolder(&start);
+  if (!PrepareHTMLFolders(start)) return;
+  try {
+    CItemsProvider copy(database);
+    WriteHTMLPages(copy, progress);
+    TXString path = FullPath(fHelpFolder.Get());
+    path.Replace(TXString("\\"), TXString("/"));
+    path.Replace(TXString("/"), TXString("/ "));
+    if (gSDK) gSDK->ShowAlert(path, TXString(), false, TXString(), TXString(), TXString());
+    if (!fNewPages.empty()) {
+      YSFR::UI::CInfoDialog newPages(Msg(32), fNewPages);
+      newPages.RunDialogLayout(TXString("YSExportHTMLNewPage"));
+    }
+    if (!fExistingPages.empty()) {
+      YSFR::UI::CInfoDialog oldPages(Msg(33), fExistingPages);
+      oldPages.RunDialogLayout(TXString("YSExportHTMLExistingPage"));
+    }
+  } catch (...) {
+  }
 }
 
 void CYSExport::SetGraphicsFolder(IFolderIdentifier* folder) {

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "HostFiling.h"
@@ -24,6 +26,11 @@ struct SConnInfo {
 // The user's cancel in the progress display ends a generation.
 struct CExportCancelled {};
 
+// The HTML reference's links: a script name upper-cased and trimmed to its
+// page and anchor; index entries are (name, obsolete label).
+using PageLinkMap = std::map<TXString, TXString, NoCaseLess>;
+using IndexEntry = std::pair<TXString, TXString>;
+
 class CYSExport {
  public:
   explicit CYSExport(const SConnInfo& connection);
@@ -39,6 +46,7 @@ class CYSExport {
   // False when an implemented procedure or function has no category.
   bool CheckCategories(CItemsProvider& database, IProgressDialog* progress);
   void ExportCodeFiles(CItemsProvider& database, IProgressDialog* progress);
+  void ExportHTMLReference(CItemsProvider& database, IProgressDialog* progress);
 
   // The generated-file banner; with pythonComments "//" becomes "# ".
   static void WriteFileHeader(CStdFileWrapper& writer, const char* const* lines, bool pythonComments);
@@ -61,6 +69,18 @@ class CYSExport {
   TXString VerifyEngineParamType(const CItemData& item, int32_t mode);
   TXString VerifyReturnMode(const CItemData& item, const TXString& typeName);
 
+  // The HTML reference: the folders (takes over the start folder), the
+  // pages, and the record of new pages and old ones not written again.
+  bool PrepareHTMLFolders(Yardlow::Filing::IFolderIdentifier*& startFolder);
+  void WriteHTMLPages(CItemsProvider& database, IProgressDialog* progress);
+  void TrackPage(const TXString& name);
+  const std::vector<TXString>& GetNewPages() const { return fNewPages; }
+  const std::vector<TXString>& GetExistingPages() const { return fExistingPages; }
+  Yardlow::Filing::IFolderIdentifier* GetHelpFolder() const { return fHelpFolder.Get(); }
+  static TXString LinkExampleText(const PageLinkMap& map, const TXString& text, const TXString& ownName,
+                                  const TXString& modernName);
+  static TXString FormatDeclarationParam(const CItemParam& param, bool rows, bool continues, bool more);
+
   // The folder of the figures that documentation links name.
   void SetGraphicsFolder(Yardlow::Filing::IFolderIdentifier* folder);
 
@@ -69,6 +89,11 @@ class CYSExport {
   void WriteAddPredefined(const CItemData& item, CStdFileWrapper& writer);
   void Checkpoint(IProgressDialog* progress, int32_t message, bool last);
   void CloseCodeWriters();
+  void Stage(IProgressDialog* progress, int16_t message);
+  bool OpenPage(CStdFileWrapper& writer, Yardlow::Filing::IFileIdentifier* file);
+  void WriteFunctionPages(CItemsProvider& database, const PageLinkMap& map, IProgressDialog* progress);
+  void WriteFunctionEntry(CStdFileWrapper& writer, CItemsProvider& database, const PageLinkMap& map,
+                          const CItemData& item);
   void WriteHelpStrings(CItemsProvider& database);
 
   SConnInfo fConnInfo;
@@ -76,7 +101,10 @@ class CYSExport {
       fProcCallsSwitchFile, fScriptingHelpFile;
   CStdFileWrapper fExecuteDefsWriter, fProcCallsDefsWriter, fProcCallsInitWriter, fProcCallsSwitchWriter,
       fScriptingHelpWriter;
-  YCOMPtr<Yardlow::Filing::IFolderIdentifier> fGraphicsFolder;
+  YCOMPtr<Yardlow::Filing::IFolderIdentifier> fHelpFolder, fPagesFolder, fGraphicsFolder;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> fByNameFile, fByClassFile, fByVersionFile, fByObsoleteFile, fViewByFile,
+      fAdditionalFile;
+  std::vector<TXString> fExistingPages, fNewPages;
   bool fDefinitionFilesReady = false;
   bool fPythonCallsReady = false;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fPythonCallsFile;
@@ -106,6 +134,18 @@ bool IsSelectedItem(const std::vector<TXString>& selection, const CItemData& ite
 // XML text and attributes.
 TXString CStringLiteralText(const TXString& text);
 TXString HtmlText(const TXString& text);
+// The HTML reference's pieces.
+TXString GetPageFileName(const TXString& category);
+TXString FindPageLink(const PageLinkMap& map, const TXString& name);
+TXString EscapeHTML(const TXString& text);
+TXString GetVersionText(const TXString& code);
+TXString GetProductVersionText(const TXString& code);
+void WritePageHead(CStdFileWrapper& writer, const TXString& title, bool hideSwitch);
+void WritePageEnd(CStdFileWrapper& writer);
+TXString GetSectionHead(const TXString& text);
+TXString GetEntryList(const PageLinkMap& map, const std::vector<IndexEntry>& entries, bool letterHeadings);
+bool CompareFirstTextsUpperCase(const IndexEntry& a, const IndexEntry& b);
+
 // A text for a one-line comment of a generated source: line ends become
 // blanks, so the text cannot leave the comment.
 TXString CommentText(const TXString& text);

@@ -693,6 +693,7 @@ void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& event
     case kNotes: OnNotes(); break;
     case kNewItem: OnNewItem(); break;
     case kExportCode: OnExportCode(); break;
+    case kExportReference: OnExportReference(); break;
     default: YDDialog::DispatchEvent(id, eventArgs); break;
   }
 }
@@ -725,6 +726,35 @@ void CYSFRDlg::OnExportCode() {
   if (lines.empty()) return;
   CInfoDialog report(TXIndexedResourceString(11001, 3, 0).GetText(), lines);
   report.RunDialogLayout(TXString("YSFRExportCode"));
+}
+
+// The documentation exports: the option chooser first; a cancelled
+// connection dialog leaves the defaults.
+void CYSFRDlg::OnExportReference() {
+  CommitItem(fCurrent);
+  CExportOptionsDlg options;
+  if (options.RunDialogLayout(TXString()) != YDFC::YDUI::kDialogItemOK) return;
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) == YDFC::YDUI::kDialogItemOK)
+    connection.GetConnectionInfo(settings);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 13, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(10);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get()) && options.GetChosenOption() == 0)
+    exporter.ExportHTMLReference(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 14, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportHTMLRef"));
 }
 
 void CYSFRDlg::OnDefaultButtonEvent() {
@@ -773,9 +803,9 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  enable({kExportCode}, true);
+  enable({kExportCode, kExportReference}, true);
   // Translation files and the other exports are not built here.
-  enable({kImportLanguage, kExportLanguage, kExportReference, kExportInterface, kExportDefinitions}, false);
+  enable({kImportLanguage, kExportLanguage, kExportInterface, kExportDefinitions}, false);
 }
 
 }  // namespace YSFR::UI

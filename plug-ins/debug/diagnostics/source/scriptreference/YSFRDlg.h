@@ -59,6 +59,7 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnNotes();
   void OnNewItem();
   void OnExportCode();
+  void OnExportReference();
 
   bool NeedsItem();
   int16_t SelectedItemRow();
