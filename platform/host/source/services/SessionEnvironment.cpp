@@ -1,7 +1,8 @@
 // environment NAME VALUE sets a variable of the host's process for the rest
-// of the session (programs the host starts see it); environment PATH+
-// FOLDER puts a folder, made absolute, first on the search path. Tests and
-// demos use it to put stand-ins of outside programs first.
+// of the session (programs the host starts see it); a value "out:SUB" is the
+// folder SUB of the session's output folder, made absolute. environment
+// PATH+ FOLDER puts a folder of the tree, made absolute, first on the search
+// path. Tests and demos use it to put stand-ins of outside programs first.
 #include <cstdlib>
 #include <filesystem>
 
@@ -23,7 +24,12 @@ int CmdEnvironment(Session& s, const std::vector<std::string>& args) {
     s.out << "environment PATH starts with " << args[1] << "\n";
     return 0;
   }
-  setenv(args[0].c_str(), args[1].c_str(), 1);
+  std::string value = args[1];
+  if (value.rfind("out:", 0) == 0) {
+    std::error_code ec;
+    value = std::filesystem::absolute(std::filesystem::path(s.outDir) / value.substr(4), ec).lexically_normal().string();
+  }
+  setenv(args[0].c_str(), value.c_str(), 1);
   s.out << "environment " << args[0] << " set\n";
   return 0;
 }
