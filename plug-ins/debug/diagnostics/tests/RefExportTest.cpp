@@ -19,6 +19,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "scriptreference/ConnectionDialogs.h"
+#include "scriptreference/PyExporter.h"
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
 #include "ydhost/Session.h"
@@ -676,6 +677,113 @@ TEST_F(RefExport, TheHtmlExportDeletesOnlyInsideItsFolder) {
   none.ExportHTMLReference(db, nullptr);
   ASSERT_FALSE(UI().Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(UI().Alerts().back().texts[0]), "The HTML reference folder was not found.");
+}
+
+TEST_F(RefExport, DeclarationsCallFormsAndStubEntries) {
+  CItemsProvider db;
+  CItemData& test = Add(db, "Test", 1, "1", "Cat");
+  test.SetReturnType(TXString("BOOLEAN"));
+  test.AddParam(CItemParam(TXString("a"), 29, TXString("first\nsecond")));
+  test.AddParam(CItemParam(TXString("b"), 36, TXString()));
+  CPyExporter py(test);
+  EXPECT_EQ(S(py.GetDeclaration()), "FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;");
+  EXPECT_EQ(S(py.GetCallForm()), "(BOOLEAN, b) = ys.Test(a)");
+  CStdFileWrapper w;
+  py.WriteStubEntry(w, {TXString("Tests."), TXString("\xC3\xA9\xC3\xA9"), TXString("It's \\ fine'''")});
+  std::vector<std::string> lines;
+  for (const TXString& l : w.GetLines()) lines.push_back(S(l));
+  const std::vector<std::string> expected = {"def Test(",
+                                             "\t\ta  # INTEGER - first",
+                                             "\t\t):",
+                                             "\t'''",
+                                             "\t\tPython: (BOOLEAN, b) = ys.Test(a)",
+                                             "\t\tYardscript: FUNCTION Test(a:INTEGER; VAR b:REAL) : BOOLEAN;",
+                                             "\t\t",
+                                             "\t\tCategory: Cat",
+                                             "\t\tTests.",
+                                             "\t\tIt\\'s \\\\ fine\\'\\'\\'",
+                                             "\t'''",
+                                             "\tpass",
+                                             "\treturn ( False  , # ",
+                                             "\t         0.0     )",
+                                             "",
+                                             ""};
+  EXPECT_EQ(lines, expected);
+  // Unique names with one running counter; "class" and blanks.
+  CItemData& names = Add(db, "Names", 0, "2", "Cat");
+  for (const char* n : {"x", "x", "y", "y", "my class"}) names.AddParam(CItemParam(TXString(n), 29, TXString()));
+  CStdFileWrapper w2;
+  CPyExporter(names).WriteStubEntry(w2, {});
+  EXPECT_EQ(S(w2.GetLines()[1]), "\t\tx       , # INTEGER -  ");
+  EXPECT_EQ(S(w2.GetLines()[2]), "\t\tx1      , # INTEGER -  ");
+  EXPECT_EQ(S(w2.GetLines()[4]), "\t\ty2      , # INTEGER -  ");
+  EXPECT_EQ(S(w2.GetLines()[5]), "\t\tmyclas    # INTEGER -  ");
+  // All outputs: the def's list is empty.
+  CItemData& outs = Add(db, "Outs", 0, "3", "Cat");
+  outs.AddParam(CItemParam(TXString("o"), 30, TXString()));
+  CStdFileWrapper w3;
+  CPyExporter(outs).WriteStubEntry(w3, {});
+  EXPECT_EQ(S(w3.GetLines()[0]), "def Outs(");
+  EXPECT_EQ(S(w3.GetLines()[1]), "\t\t):");
+}
+
+TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
+  move.AddParam(CItemParam(TXString("p"), 23, TXString()));
+  move.AddParam(CItemParam(TXString("out"), 30, TXString()));
+  move.SetOwnDescription(TXString(std::string(250, 'd')));
+  // Hostile parameter names and texts must not run when the stub is read.
+  CItemData& evil = Add(db, "Evil", 0, "2", "Objects'''\nimport os");
+  evil.AddParam(CItemParam(TXString("a=__import__('os').system('touch pwned')"), 29, TXString("x\n import os")));
+  evil.AddParam(CItemParam(TXString("lambda"), 38, TXString()));
+  evil.SetOwnDescription(TXString("'''\nimport os\n'''[[BR]]done"));
+  Add(db, "Beep", 0, "3", "Sound");
+  Add(db, "Low", 0, "4", "Sound").SetLowLevel(true);
+  Add(db, "Pi", 2, "5", "Constants").SetReturnType(TXString("REAL"));
+  CYSExport exporter({});
+  Say("choose-file " + (folder / "ys.py").string());
+  exporter.UpdatePythonStubFile(db);
+  const std::string stub = Read(folder / "ys.py");
+  EXPECT_EQ(stub.rfind("#   Copyright", 0), 0u) << stub;
+  // Python reads it: one def per routine (not the low-level one), with its
+  // parameters, and running it does nothing.
+  std::ofstream(folder / "check.py")
+      << "import ast, sys\n"
+         "tree = ast.parse(open(sys.argv[1], encoding='utf-8').read())\n"
+         "for node in tree.body:\n"
+         "    if isinstance(node, ast.FunctionDef):\n"
+         "        print(node.name, [a.arg for a in node.args.args], len(node.args.defaults))\n"
+         "exec(compile(tree, 'ys.py', 'exec'), {})\n";
+  const std::string command =
+      "cd \"" + folder.string() + "\" && python3 check.py ys.py > defs.txt 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << Read(folder / "defs.txt");
+  EXPECT_EQ(Read(folder / "defs.txt"),
+            "Beep [] 0\nEvil ['a___import____os___system__touchpwned__', 'lambda_'] 0\nMoveBy ['h', 'p'] 0\n");
+  EXPECT_FALSE(fs::exists(folder / "pwned"));
+
+  Say("choose-file " + (folder / "StandardMethodDefs.def").string());
+  exporter.ExportStandardMethodDefs(db, nullptr);
+  const std::string defs = Read(folder / "StandardMethodDefs.def");
+  EXPECT_NE(defs.find("#Beep\r\n@\r\n#Evil\r\n"), std::string::npos) << defs;
+  EXPECT_NE(defs.find("#Low\r\n@\r\n"), std::string::npos);
+  EXPECT_NE(defs.find("#MoveBy\r\n@(h : HANDLE; pX, pY : REAL; VAR out : INTEGER) : BOOLEAN\r\n%" + std::string(100, 'd') +
+                      "\r\n%" + std::string(100, 'd') + "\r\n%" + std::string(50, 'd') + "\r\n"),
+            std::string::npos)
+      << defs;
+  EXPECT_EQ(defs.find("#Pi"), std::string::npos);
+
+  exporter.ExportPythonOut(db);
+  fs::path out;
+  for (const auto& e : fs::recursive_directory_iterator(folder / "User"))
+    if (e.path().filename() == "python.out") out = e.path();
+  ASSERT_FALSE(out.empty());
+  EXPECT_EQ(Read(out),
+            "YS:MoveBy\tdef ys.MoveBy(h, p):<br>    return (BOOLEAN, out)\n"
+            "YS:Evil\tdef ys.Evil(a=__import__('os').system('touch pwned'), lambda):<br>    return None\n"
+            "YS:Beep\tdef ys.Beep():<br>    return None\nYS:Low\tdef ys.Low():<br>    return None\n\r\n");
 }
 
 }  // namespace

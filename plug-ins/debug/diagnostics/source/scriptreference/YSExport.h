@@ -47,6 +47,10 @@ class CYSExport {
   bool CheckCategories(CItemsProvider& database, IProgressDialog* progress);
   void ExportCodeFiles(CItemsProvider& database, IProgressDialog* progress);
   void ExportHTMLReference(CItemsProvider& database, IProgressDialog* progress);
+  void UpdatePythonStubFile(CItemsProvider& database);
+  void ExportStandardMethodDefs(CItemsProvider& database, IProgressDialog* progress);
+  void ExportPythonOut(CItemsProvider& database);
+  void WritePythonOutFile(CItemsProvider& database);
 
   // The generated-file banner; with pythonComments "//" becomes "# ".
   static void WriteFileHeader(CStdFileWrapper& writer, const char* const* lines, bool pythonComments);

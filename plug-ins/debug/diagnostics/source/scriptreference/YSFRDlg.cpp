@@ -694,6 +694,7 @@ void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& event
     case kNewItem: OnNewItem(); break;
     case kExportCode: OnExportCode(); break;
     case kExportReference: OnExportReference(); break;
+    case kExportDefinitions: OnExportDefinitions(); break;
     default: YDDialog::DispatchEvent(id, eventArgs); break;
   }
 }
@@ -728,6 +729,31 @@ void CYSFRDlg::OnExportCode() {
   report.RunDialogLayout(TXString("YSFRExportCode"));
 }
 
+// The definition file: the connection first (a cancel ends the command).
+void CYSFRDlg::OnExportDefinitions() {
+  CommitItem(fCurrent);
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) return;
+  connection.GetConnectionInfo(settings);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 25, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(1);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportStandardMethodDefs(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 60, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportDEFFile"));
+}
+
 // The documentation exports: the option chooser first; a cancelled
 // connection dialog leaves the defaults.
 void CYSFRDlg::OnExportReference() {
@@ -748,8 +774,14 @@ void CYSFRDlg::OnExportReference() {
     progress->SetTextLine3(TXString());
   }
   CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get()) && options.GetChosenOption() == 0)
-    exporter.ExportHTMLReference(fProvider, progress.Get());
+  if (exporter.CheckCategories(fProvider, progress.Get())) {
+    switch (options.GetChosenOption()) {
+      case 0: exporter.ExportHTMLReference(fProvider, progress.Get()); break;
+      case 3: exporter.ExportPythonOut(fProvider); break;
+      case 6: exporter.UpdatePythonStubFile(fProvider); break;
+      default: break;
+    }
+  }
   if (progress) progress->End();
   const std::vector<TXString> lines = exporter.GetMessages();
   if (lines.empty()) return;
@@ -803,9 +835,9 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  enable({kExportCode, kExportReference}, true);
-  // Translation files and the other exports are not built here.
-  enable({kImportLanguage, kExportLanguage, kExportInterface, kExportDefinitions}, false);
+  enable({kExportCode, kExportReference, kExportDefinitions}, true);
+  // Translation files and the interface export are not built here.
+  enable({kImportLanguage, kExportLanguage, kExportInterface}, false);
 }
 
 }  // namespace YSFR::UI

@@ -60,6 +60,7 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnNewItem();
   void OnExportCode();
   void OnExportReference();
+  void OnExportDefinitions();
 
   bool NeedsItem();
   int16_t SelectedItemRow();

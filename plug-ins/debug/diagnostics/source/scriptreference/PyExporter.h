@@ -1,0 +1,34 @@
+// The Python side of one reference item: its Yardscript declaration, its
+// call form in the host's module "ys", and its entry of the stub module
+// that editors read for code completion.
+#pragma once
+
+#include <vector>
+
+#include "TXString.h"
+#include "scriptreference/ItemData.h"
+#include "scriptreference/StdFileWrapper.h"
+
+namespace YSFR::Data {
+
+class CPyExporter {
+ public:
+  explicit CPyExporter(const CItemData& item) : fItem(item) {}
+  virtual ~CPyExporter() = default;
+
+  TXString GetDeclaration() const;
+  TXString GetCallForm() const;
+  // The stub's def, documentation and dummy return value; the description
+  // comes split into lines.
+  void WriteStubEntry(CStdFileWrapper& writer, const std::vector<TXString>& description) const;
+
+  // A text as the stub may hold it: TAB and printable ASCII stay, '~' and
+  // the degree sign become blanks, curly double quotes straight ones, the
+  // rest '_'.
+  static TXString CleanStubText(const TXString& text);
+
+ private:
+  const CItemData& fItem;
+};
+
+}  // namespace YSFR::Data
