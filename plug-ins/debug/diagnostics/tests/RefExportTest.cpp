@@ -786,5 +786,89 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
             "YS:Beep\tdef ys.Beep():<br>    return None\nYS:Low\tdef ys.Low():<br>    return None\n\r\n");
 }
 
+TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects & Shapes");
+  move.SetVersion(TXString("1900"));
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.AddParam(CItemParam(TXString("n"), 30, TXString("count")));
+  move.SetOwnDescription(TXString("a < b </text> ]]> &"));
+  move.SetSeeAlso(TXString("Beep; HMove"));
+  move.SetComments(TXString("  kept  "));
+  Add(db, "Beep", 0, "2", "Sound").SetVersion(TXString("2400"));
+  CItemData& old = Add(db, "HMove", 0, "3", "Objects & Shapes");
+  old.SetOldVersion(TXString("2300"));
+  old.SetMode(1);
+  Add(db, "Get3DInfo", 0, "4", "Sound").SetOldVersion(TXString("1250"));
+  // An empty selection takes the items of version 1900 only.
+  const fs::path file = folder / "ys.wiki.xml";
+  Say("choose-file " + file.string());
+  CYSExport exporter({});
+  exporter.ExportWikiXML(db, {});
+  const std::string wiki = Read(file);
+  EXPECT_NE(wiki.find("<title>YS:MoveBy</title>"), std::string::npos);
+  EXPECT_EQ(wiki.find("<title>YS:Beep</title>"), std::string::npos);
+  EXPECT_NE(wiki.find("FUNCTION MoveBy(VAR n:INTEGER) : BOOLEAN;"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("a &amp;lt; b &amp;lt;/text&amp;gt; ]]&amp;gt; &amp;amp;"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("[[Category:YS Function Reference:Objects &amp; Shapes|MoveBy]]"), std::string::npos);
+  EXPECT_NE(wiki.find("[[YS:Beep]] \r\n| [[YS:HMove]] "), std::string::npos);
+  // The file is XML, and reading it gives the wiki's own mark-up back.
+  EXPECT_EQ(std::system(("xmllint --noout \"" + file.string() + "\"").c_str()), 0);
+  const std::string text = "xmllint --xpath 'string(//*[local-name()=\"text\"])' \"" + file.string() + "\" > \"" +
+                           (folder / "text.txt").string() + "\"";
+  ASSERT_EQ(std::system(text.c_str()), 0);
+  const std::string markup = Read(folder / "text.txt");
+  EXPECT_NE(markup.find("<ydDoc>"), std::string::npos) << markup;
+  EXPECT_NE(markup.find("<desc>\na &lt; b &lt;/text&gt; ]]&gt; &amp;</desc>"), std::string::npos) << markup;
+  EXPECT_NE(markup.find("<remark>\nkept</remark>"), std::string::npos) << markup;
+  // A named selection takes those items whatever their version.
+  Say("choose-file " + file.string());
+  exporter.ExportWikiXML(db, {TXString("beep")});
+  EXPECT_NE(Read(file).find("<title>YS:Beep</title>"), std::string::npos);
+  EXPECT_EQ(Read(file).find("<title>YS:MoveBy</title>"), std::string::npos);
+
+  CYSExport tables({});
+  tables.ExportCategoryTables(db, {TXString("MoveBy"), TXString("HMove")});
+  std::vector<std::string> lines;
+  for (const TXString& l : tables.GetMessages()) lines.push_back(S(l));
+  EXPECT_EQ(lines.front(), "<listCategoryTable indent=\"1\" cols=\"4\">");
+  EXPECT_EQ(lines.back(), "</listCategoryTable>");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find("[[Objects &amp; Shapes|YS:"), std::string::npos);
+
+  const std::pair<const char*, std::vector<std::string>> names[] = {
+      {"CreateText", {"Create", "Text"}},     {"GetSymbolName", {"Get", "Symbol", "Name"}},
+      {"Get3DInfo", {"Get3D", "Info"}},       {"GetLBHeaderTextWidth", {"GetLB", "Header", "Text", "Width"}},
+      {"Do_It", {"Do", "It"}},                {"HMove", {"HMove"}},
+      {"Move3D", {}},                         {"X", {}}};
+  for (const auto& [name, terms] : names) {
+    std::vector<std::string> got;
+    for (const TXString& t : SynonymTerms(TXString(name))) got.push_back(S(t));
+    EXPECT_EQ(got, terms) << name;
+  }
+  Say("choose-file " + (folder / "synonyms.xml").string());
+  tables.ExportSynonyms(db, {TXString("Beep"), TXString("HMove")});
+  const std::string synonyms = Read(folder / "synonyms.xml");
+  EXPECT_NE(synonyms.find("<Synonyms start=\"0\" num=\"2\" total=\"2\">"), std::string::npos) << synonyms;
+  EXPECT_NE(synonyms.find("<Synonym term=\"HMove\">\n<Variant>HMove</Variant>\n</Synonym>"), std::string::npos);
+  EXPECT_EQ(std::system(("xmllint --noout \"" + (folder / "synonyms.xml").string() + "\"").c_str()), 0);
+
+  const std::vector<TXString> table = CYSExport::ObsoleteVersionsTable(db);
+  std::vector<std::string> t;
+  for (const TXString& l : table) t.push_back(S(l));
+  const std::vector<std::string> tail(t.end() - 10, t.end());
+  const std::vector<std::string> expected = {"! Yardlow 2018 !! Yardlow12.5",
+                                             "|-",
+                                             "|",
+                                             "[[YS:HMove|HMove]] <sup><font color=red><b>2</b></font></sup><br/>",
+                                             " || ",
+                                             "|-",
+                                             "|",
+                                             " || ",
+                                             "[[YS:Get3DInfo|Get3DInfo]] <sup><font color=black><b>1</b></font></sup><br/>",
+                                             "|}"};
+  EXPECT_EQ(tail, expected);
+}
+
 }  // namespace
 }  // namespace diagnosticstest

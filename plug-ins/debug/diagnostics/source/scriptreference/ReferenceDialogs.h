@@ -97,11 +97,7 @@ class CExportOptionsDlg : public YDFC::YDUI::YDDialog {
   bool CreateDialogLayout() override;
   void OnInitializeContent() override {}
   void OnDDXInitialize() override {}
-  // Only the exports built so far can be chosen: the HTML reference, the
-  // Python function list and the Python stub module.
-  void OnUpdateUI() override {
-    for (TControlID id : {4, 5, 7, 8}) EnableControl(id, false);
-  }
+  void OnUpdateUI() override {}
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   int32_t GetChosenOption() const { return fChosen; }
 

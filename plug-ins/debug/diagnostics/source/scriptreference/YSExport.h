@@ -50,6 +50,15 @@ class CYSExport {
   void UpdatePythonStubFile(CItemsProvider& database);
   void ExportStandardMethodDefs(CItemsProvider& database, IProgressDialog* progress);
   void ExportPythonOut(CItemsProvider& database);
+  // The wiki: the import file of the chosen functions, the category table
+  // (into the messages), the synonyms file, the obsolete-names table.
+  void ExportWikiXML(CItemsProvider& database, const std::vector<TXString>& selection);
+  void WriteWikiXML(CItemsProvider& database, Yardlow::Filing::IFileIdentifier*& file,
+                    const std::vector<TXString>& selection);
+  void ExportCategoryTables(CItemsProvider& database, const std::vector<TXString>& selection);
+  void ExportSynonyms(CItemsProvider& database, const std::vector<TXString>& selection);
+  void ShowObsoleteVersionsTable(CItemsProvider& database);
+  static std::vector<TXString> ObsoleteVersionsTable(CItemsProvider& database);
   void WritePythonOutFile(CItemsProvider& database);
 
   // The generated-file banner; with pythonComments "//" becomes "# ".
@@ -149,6 +158,11 @@ void WritePageEnd(CStdFileWrapper& writer);
 TXString GetSectionHead(const TXString& text);
 TXString GetEntryList(const PageLinkMap& map, const std::vector<IndexEntry>& entries, bool letterHeadings);
 bool CompareFirstTextsUpperCase(const IndexEntry& a, const IndexEntry& b);
+
+TXString GetWikiTimestamp();
+// The search terms inside a routine's name ("GetSymbolName": Get, Symbol,
+// Name).
+std::vector<TXString> SynonymTerms(const TXString& name);
 
 // A text for a one-line comment of a generated source: line ends become
 // blanks, so the text cannot leave the comment.

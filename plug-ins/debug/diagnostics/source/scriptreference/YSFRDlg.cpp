@@ -775,9 +775,29 @@ void CYSFRDlg::OnExportReference() {
   }
   CYSExport exporter(settings);
   if (exporter.CheckCategories(fProvider, progress.Get())) {
-    switch (options.GetChosenOption()) {
+    const int32_t option = options.GetChosenOption();
+    // The wiki exports may be kept to the rows picked in the list.
+    std::vector<TXString> names;
+    bool any = false;
+    if (option == 1 || option == 2 || option == 4) {
+      if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kItemList))
+        for (int16_t row = 0; row < list->GetNumRows(); ++row)
+          if (list->IsRowSelected(row)) {
+            const TXString text = list->EnsureRow(row, 0).GetItemText();
+            if (!text.IsEmpty()) names.push_back(text);
+          }
+      any = !names.empty();
+      if (any && AlertQuestion(TXString("Process only selected items?"), TXString(), 0, TXString("yes"),
+                                          TXString("no"), TXString(), TXString()) != 1)
+        names.clear();
+    }
+    switch (option) {
       case 0: exporter.ExportHTMLReference(fProvider, progress.Get()); break;
+      case 1: if (any) exporter.ExportWikiXML(fProvider, names); break;
+      case 2: if (any) exporter.ExportCategoryTables(fProvider, names); break;
       case 3: exporter.ExportPythonOut(fProvider); break;
+      case 4: if (any) exporter.ExportSynonyms(fProvider, names); break;
+      case 5: exporter.ShowObsoleteVersionsTable(fProvider); break;
       case 6: exporter.UpdatePythonStubFile(fProvider); break;
       default: break;
     }
