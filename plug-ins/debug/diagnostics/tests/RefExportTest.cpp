@@ -19,6 +19,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "scriptreference/ConnectionDialogs.h"
+#include "scriptreference/LegacyImport.h"
 #include "scriptreference/PyExporter.h"
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
@@ -868,6 +869,57 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
                                              "[[YS:Get3DInfo|Get3DInfo]] <sup><font color=black><b>1</b></font></sup><br/>",
                                              "|}"};
   EXPECT_EQ(tail, expected);
+}
+
+TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
+  const fs::path data = fs::path(YD_DIAGNOSTICS_TEST_DATA) / "scriptreference";
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.AddParam(CItemParam(TXString("h"), 26, TXString("the object")));
+  move.AddParam(CItemParam(TXString("d"), 35, TXString("offset")));
+  move.SetOwnDescription(TXString("Moves it."));
+  CLegacyImport import;
+  import.ImportJapaneseTextsFrom(db, File(data / "legacy-japan.html").Detach());
+  EXPECT_EQ(db.GetLocale(), 72u);
+  const CItemData& got = db.GetItem(size_t(db.FindItem(TXString("MoveBy"))));
+  EXPECT_EQ(S(got.GetDescription()), "MOVE-J");
+  EXPECT_EQ(S(got.GetResult()), "");  // made only of break markers
+  EXPECT_EQ(S(got.GetParam(0).Desc), "H-J");
+  EXPECT_EQ(S(got.GetOwnDescription()), "Moves it.");
+  EXPECT_EQ(S(db.GetLocalesManager().GetClassText(72, TXString("Objects"))), "OBJ-J");
+  EXPECT_EQ(db.GetItemsCount(), 1u);  // a row of an unknown name changes nothing
+
+  import.ImportNotesFrom(db, File(data / "legacy-notes.html").Detach());
+  const NotesMap& notes = db.GetNotes();
+  ASSERT_EQ(notes.size(), 2u);
+  EXPECT_EQ(S(notes.at(TXString("units")).Text), "In mm.");  // the first of the tag wins
+  EXPECT_EQ(S(notes.at(TXString("units")).Comment), "");
+  EXPECT_EQ(S(notes.at(TXString("short")).Text), "{{}");
+  // A table with a document type is refused: no entity is read.
+  CItemsProvider other;
+  import.ImportNotesFrom(other, File(data / "legacy-doctype.html").Detach());
+  EXPECT_TRUE(other.GetNotes().empty());
+
+  TXString wiki("a<BR>b & c");
+  CLegacyImport::HtmlToWikiText(wiki);
+  EXPECT_EQ(S(wiki), "a\r\nb &amp; c");
+  wiki = TXString("x<br/>y");
+  CLegacyImport::HtmlToWikiText(wiki);
+  EXPECT_EQ(S(wiki), "x&lt;br/&gt;y");
+  const SSdkMethod method{TXString("F"), TXString("virtual void YCOM_CALLTYPE F(Sint32 a, const TXString& b);")};
+  const std::string section = S(CLegacyImport::BuildParametersSection(method));
+  EXPECT_NE(section.find("&lt;line&gt;\r\na\r\nSint32\r\n\r\n&lt;/line&gt;"), std::string::npos) << section;
+  EXPECT_NE(section.find("&lt;line&gt;\r\nTXString&amp; b\r\nconst\r\n"), std::string::npos) << section;
+  const std::string page = S(CLegacyImport::BuildSdkWikiPage(
+      SSdkMethod{TXString("G%NAME%"), TXString("virtual int YCOM_CALLTYPE G(int %DEF%);")}));
+  EXPECT_NE(page.find("<title>YCOM:Yardlow:ISDK::G%NAME%</title>"), std::string::npos) << page;
+  EXPECT_NE(page.find("virtual int YCOM_CALLTYPE G(int %DEF%);"), std::string::npos);
+  TXString only("[[br]][[BR]]");
+  ClearBreakOnlyText(only);
+  EXPECT_TRUE(only.IsEmpty());
+  TXString kept("[[BR]]x");
+  ClearBreakOnlyText(kept);
+  EXPECT_EQ(S(kept), "[[BR]]x");
 }
 
 }  // namespace
