@@ -922,5 +922,75 @@ TEST_F(RefExport, LegacyTablesImportTextsAndNotes) {
   EXPECT_EQ(S(kept), "[[BR]]x");
 }
 
+TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {
+  const fs::path include = Tree() / "Source/Include/Interfaces/Yardlow";
+  const fs::path impl = Tree() / "Source/Core/Source/Interfaces/Yardlow";
+  fs::create_directories(include);
+  fs::create_directories(impl);
+  for (const fs::path& f : {include / "IYardscript.h", impl / "YardscriptImpl.h", impl / "YardscriptImpl.cpp"})
+    std::ofstream(f) << "old\n";
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.AddParam(CItemParam(TXString("h"), 26, TXString()));
+  move.AddParam(CItemParam(TXString("p"), 24, TXString()));   // globPtVarMode
+  move.AddParam(CItemParam(TXString("class"), 29, TXString()));
+  move.AddParam(CItemParam(TXString("s"), 39, TXString()));   // strVarMode
+  CItemData& eof = Add(db, "Eof", 1, "2", "Files");
+  eof.SetReturnType(TXString("BOOLEAN"));
+  Add(db, "Beep", 0, "3", "Sound");
+  Add(db, "Crit", 0, "4", "Sound").SetImplementationDetails(1);
+  CItemData& arrays = Add(db, "Arrays", 0, "5", "Sound");
+  arrays.AddParam(CItemParam(TXString("a"), 6, TXString()));
+  arrays.AddParam(CItemParam(TXString("b"), 6, TXString()));
+  Add(db, "Dlg", 0, "6", "Dialogs - Modern");
+  Add(db, "GetPt3D", 0, "7", "Input").SetImplementationDetails(1);
+  CItemData& gone = Add(db, "Gone", 0, "8", "Sound");
+  gone.SetImplemented(false);
+  gone.SetImplementationDetails(2);
+  CItemData& evil = Add(db, "Evil", 0, "9", "Sound");
+  evil.AddParam(CItemParam(TXString("x); system(\"id\""), 29, TXString()));
+  Add(db, "Lib", 0, "10", "Sound").SetFromPlugIn(true);
+  CYSExport exporter({});
+  exporter.ExportInterfaceFiles(db, nullptr);
+  std::vector<std::string> m;
+  for (const TXString& t : exporter.GetMessages()) m.push_back(S(t));
+  const std::vector<std::string> expected = {
+      "ERROR (Crit) -- Criteria Function",          "ERROR (Arrays) -- Unsupported Parameter type",
+      "ERROR (Arrays) -- Unsupported Parameter type", "ERROR (Dlg) -- Dialog function",
+      "ERROR (GetPt3D) -- Flagged for Removal",     "ERROR (GetPt3D) -- Criteria Function",
+      "ERROR (Gone) -- Funciton not implemented",   "ERROR (Gone) -- Special Function",
+      "ERROR (Evil) -- Illegal identifier"};
+  EXPECT_EQ(m, expected);
+  const std::string header = Read(include / "IYardscript.h");
+  EXPECT_NE(header.find("\t\tvirtual bool YCOM_CALLTYPE MoveBy(KDObjectHandle h, double& p_x, double& p_y , "
+                        "Sint16 classparam, TXString& s) = 0;"),
+            std::string::npos)
+      << header;
+  EXPECT_NE(header.find("\t\tvirtual bool YCOM_CALLTYPE YS_EOF() = 0;"), std::string::npos);
+  EXPECT_NE(header.find("\t\tvirtual void YCOM_CALLTYPE Beep() = 0;\r\n\t};\r\n}\r\n"), std::string::npos);
+  const std::string source = Read(impl / "YardscriptImpl.cpp");
+  EXPECT_NE(source.find("bool CYardscript::MoveBy(KDObjectHandle h, double& p_x, double& p_y , Sint16 classparam, "
+                        "TXString& s)\r\n{\r\n\tbool returnVar;\r\n\r\n\tWorldPt p_pt( p_x, p_y ); \r\n\r\n"
+                        "\tStr255 ps_s;\r\n\ts.CopyInto(ps_s);\r\n\r\n"
+                        "\treturnVar = ::YS_MoveBy( h,  p_pt,  classparam,  ps_s );\r\n"
+                        "\tp_x = p_pt.x;\r\n\tp_y = p_pt.y;\r\n\r\n\r\n\ts = ps_s;\r\n\r\n"
+                        "\treturn returnVar;\r\n}"),
+            std::string::npos)
+      << source;
+  EXPECT_NE(source.find("void CYardscript::Beep()\r\n{\r\n\t::YS_Beep();\r\n}"), std::string::npos) << source;
+  EXPECT_EQ(source.find("Evil"), std::string::npos);
+  EXPECT_NE(Read(impl / "YardscriptImpl.h").find("\t\tvirtual bool YCOM_CALLTYPE YS_EOF();"), std::string::npos);
+  // The interface compiles against a header of the SDK's names.
+  const fs::path stub = folder / "sdk.h";
+  std::ofstream(stub) << "struct YDIID { unsigned a; unsigned short b, c; unsigned char d[8]; };\n"
+                         "#define DYNAMIC_ATTRIBUTE\n#define YCOM_CALLTYPE\n"
+                         "struct IYDSingletonUnknown { virtual ~IYDSingletonUnknown() {} };\n"
+                         "typedef void* KDObjectHandle; typedef short Sint16; struct TXString {};\n";
+  const std::string command = "g++ -fsyntax-only -x c++ -include \"" + stub.string() + "\" \"" +
+                              (include / "IYardscript.h").string() + "\" 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
 }  // namespace
 }  // namespace diagnosticstest

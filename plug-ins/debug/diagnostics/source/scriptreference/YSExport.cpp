@@ -39,10 +39,9 @@ const char* const kBanner[] = {
     "",
     nullptr};
 
-// A folder reached from the host's settings folder by a relative path that
-// may climb to the root of the application tree (the file identifier
-// climbs no higher); null when it does not exist.
-YCOMPtr<IFolderIdentifier> FolderFromSettings(const TXString& relative) {
+}  // namespace
+
+YCOMPtr<IFolderIdentifier> FolderAboveSettings(const TXString& relative) {
   auto file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   auto folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!file || !folder) return {};
@@ -53,6 +52,8 @@ YCOMPtr<IFolderIdentifier> FolderFromSettings(const TXString& relative) {
   if (folder->Set(path) != 0 || folder->ExistsOnDisk(exists) != 0 || !exists) return {};
   return folder;
 }
+
+namespace {
 
 YCOMPtr<IFolderIdentifier> SubFolder(IFolderIdentifier* parent, const TXString& name) {
   auto folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
@@ -178,8 +179,8 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, IProgressDialog* progr
 bool CYSExport::PrepareCodeFiles() {
   YCOMPtr<IFolderIdentifier> source, resources;
   for (const char* up : {"../../../", "../", "../../", "../../../../"}) {
-    if (!source) source = FolderFromSettings(TXString(up) + TXString("/Source/CoreYardscript/"));
-    if (!resources) resources = FolderFromSettings(TXString(up) + TXString("/Yardlow.ydr/"));
+    if (!source) source = FolderAboveSettings(TXString(up) + TXString("/Source/CoreYardscript/"));
+    if (!resources) resources = FolderAboveSettings(TXString(up) + TXString("/Yardlow.ydr/"));
   }
   if (!resources) {
     auto chooser = QueryHostInterface<IFolderChooserDialog>(IID_IFolderChooserDialog);

@@ -50,6 +50,18 @@ class CYSExport {
   void UpdatePythonStubFile(CItemsProvider& database);
   void ExportStandardMethodDefs(CItemsProvider& database, IProgressDialog* progress);
   void ExportPythonOut(CItemsProvider& database);
+  // The engine's interface files.
+  void ExportInterfaceFiles(CItemsProvider& database, IProgressDialog* progress);
+  bool PrepareInterfaceFiles();
+  void WriteInterfaceFiles(CItemsProvider& database, IProgressDialog* progress);
+  bool IsInterfaceFunction(const CItemData& item);
+  TXString InterfaceDeclaration(const CItemData& item, bool pure);
+  TXString InterfaceParameterList(const CItemData& item);
+  void WriteInterfaceMethod(const CItemData& item);
+  static TXString InterfaceFunctionName(const TXString& name);
+  static TXString InterfaceParamName(const CItemParam& param);
+  TXString VerifyInterfaceReturnType(const CItemData& item, const TXString& typeName);
+  TXString VerifyInterfaceParamType(const CItemData& item, int32_t mode);
   // The wiki: the import file of the chosen functions, the category table
   // (into the messages), the synonyms file, the obsolete-names table.
   void ExportWikiXML(CItemsProvider& database, const std::vector<TXString>& selection);
@@ -120,6 +132,8 @@ class CYSExport {
   std::vector<TXString> fExistingPages, fNewPages;
   bool fDefinitionFilesReady = false;
   bool fPythonCallsReady = false;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> fInterfaceHeaderFile, fImplHeaderFile, fImplSourceFile;
+  CStdFileWrapper fInterfaceHeaderWriter, fImplHeaderWriter, fImplSourceWriter;
   YCOMPtr<Yardlow::Filing::IFileIdentifier> fPythonCallsFile;
   CStdFileWrapper fPythonCallsWriter;
   std::vector<TXString> fMessages;
@@ -163,6 +177,10 @@ TXString GetWikiTimestamp();
 // The search terms inside a routine's name ("GetSymbolName": Get, Symbol,
 // Name).
 std::vector<TXString> SynonymTerms(const TXString& name);
+
+// A folder reached from the host's settings folder by a relative path that
+// may climb to the root of the application tree; null when it is missing.
+YCOMPtr<Yardlow::Filing::IFolderIdentifier> FolderAboveSettings(const TXString& relative);
 
 // A text for a one-line comment of a generated source: line ends become
 // blanks, so the text cannot leave the comment.

@@ -695,6 +695,7 @@ void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& event
     case kExportCode: OnExportCode(); break;
     case kExportReference: OnExportReference(); break;
     case kExportDefinitions: OnExportDefinitions(); break;
+    case kExportInterface: OnExportInterface(); break;
     default: YDDialog::DispatchEvent(id, eventArgs); break;
   }
 }
@@ -727,6 +728,31 @@ void CYSFRDlg::OnExportCode() {
   if (lines.empty()) return;
   CInfoDialog report(TXIndexedResourceString(11001, 3, 0).GetText(), lines);
   report.RunDialogLayout(TXString("YSFRExportCode"));
+}
+
+// The interface files: the connection first (a cancel ends the command).
+void CYSFRDlg::OnExportInterface() {
+  CommitItem(fCurrent);
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) return;
+  connection.GetConnectionInfo(settings);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 2, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(4);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportInterfaceFiles(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 60, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportYSInterface"));
 }
 
 // The definition file: the connection first (a cancel ends the command).
@@ -855,9 +881,9 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  enable({kExportCode, kExportReference, kExportDefinitions}, true);
-  // Translation files and the interface export are not built here.
-  enable({kImportLanguage, kExportLanguage, kExportInterface}, false);
+  enable({kExportCode, kExportReference, kExportInterface, kExportDefinitions}, true);
+  // The translation files are not built here.
+  enable({kImportLanguage, kExportLanguage}, false);
 }
 
 }  // namespace YSFR::UI

@@ -61,6 +61,7 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnExportCode();
   void OnExportReference();
   void OnExportDefinitions();
+  void OnExportInterface();
 
   bool NeedsItem();
   int16_t SelectedItemRow();
