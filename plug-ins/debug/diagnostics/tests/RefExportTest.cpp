@@ -20,6 +20,7 @@
 #include "ModuleLink.h"
 #include "scriptreference/ConnectionDialogs.h"
 #include "scriptreference/LegacyImport.h"
+#include "scriptreference/PyBindings.h"
 #include "scriptreference/PyExporter.h"
 #include "scriptreference/StdFileWrapper.h"
 #include "scriptreference/YSExport.h"
@@ -336,8 +337,17 @@ TEST_F(RefExport, TheCodeExportWritesTheDefinitionFiles) {
                       "\"FunctionDesc 1:2\" = \"Does MoveBy.\";"),
             std::string::npos)
       << help;
-  // The Python call table is left as it was.
-  EXPECT_EQ(Read(Source("Python.ProcCalls.cpp")), "old\n");
+  // The Python call table: a wrapper per routine, the method table.
+  const std::string calls = Read(Source("Python.ProcCalls.cpp"));
+  EXPECT_NE(calls.find("static PyObject* ys_MoveBy(PyObject* self, PyObject* args)\r\n{\r\n"
+                       "\t// EARLY RETURN WHEN FAIL VERSION CHECK!!!!!\r\n"
+                       "\tif ( ! CheckVersionNumber( 12, 5, eYSArchaic_AsWarning ) )\r\n"),
+            std::string::npos)
+      << calls;
+  EXPECT_NE(calls.find("    {\"MoveBy\",  ys_MoveBy, METH_VARARGS, \"Does MoveBy. Definition: (BOOLEAN, dx) = "
+                       "ys.MoveBy(h)\"},"),
+            std::string::npos);
+  EXPECT_EQ(calls.find("ys_Lib"), std::string::npos);
 
   // The generated sources compile against a header of the engine's types.
   const fs::path stub = folder / "engine.h";
@@ -458,7 +468,11 @@ TEST_F(RefExport, CheckoutMakesTheFilesWritableAndAReadOnlyFileFails) {
   CYSExport exporter({TXString("localhost:1666"), TXString("dev"), TXString("nobody")});
   exporter.ExportCodeFiles(db, nullptr);
   ASSERT_FALSE(UI().Alerts().empty());
-  const std::string alert = ydhost::ToUtf8(UI().Alerts().back().texts[0]);
+  // The first alert names the first definition file; the call table is
+  // checked on its own after it.
+  std::string alert;
+  for (const ydhost::UIAlert& a : UI().Alerts())
+    if (ydhost::ToUtf8(a.texts[0]).find("Pascal.Execute.Defs.h") != std::string::npos) alert = ydhost::ToUtf8(a.texts[0]);
   EXPECT_NE(alert.find("still read-only"), std::string::npos) << alert;
   EXPECT_NE(alert.find("Pascal.Execute.Defs.h\n/AppSource/Source/CoreYardscript/Source"), std::string::npos) << alert;
   EXPECT_EQ(Read(app / files[1]), before);
@@ -990,6 +1004,127 @@ TEST_F(RefExport, TheInterfaceFilesCarryTheRoutinesTheyCan) {
   const std::string command = "g++ -fsyntax-only -x c++ -include \"" + stub.string() + "\" \"" +
                               (include / "IYardscript.h").string() + "\" 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+TEST_F(RefExport, PythonWrappersByParameterKind) {
+  CItemsProvider db;
+  CItemData& item = Add(db, "Many", 1, "1", "Cat");
+  item.SetReturnType(TXString("POINT"));
+  const int modes[] = {8, 36, 42, 45, 20, 6, 0, 29};
+  for (int m : modes) item.AddParam(CItemParam(TXString("p") + TXString(std::to_string(m)), m, TXString()));
+  struct Case {
+    size_t index;
+    int direction;
+    const char* first;
+  };
+  const Case cases[] = {
+      {0, 0, "\tBoolean\t\tparam_1\t\t= ys_py_AsBool( args, argIndex++, \"p8\" );"},
+      {1, 1, "\tdouble\t\tparam_2\t\t= 0;"},
+      {2, 0, "\tWorldPt\t\tparam_3;"},
+      {3, 1, "\tWorldPt3\tparam_4;"},
+      {4, 2, "\tDynarrayDesc\tparam_5_sourceDAD;"},
+      {5, 0, "\tPyObject*\tparam_6_py\t= PyTuple_GetItem( args, argIndex++ );\t// p6"},
+  };
+  for (const Case& c : cases) {
+    auto writer = CreateParameterWriter(item, c.index);
+    ASSERT_TRUE(writer) << c.index;
+    EXPECT_EQ(writer->GetDirection(), c.direction) << c.index;
+    CStdFileWrapper w;
+    writer->WriteDeclaration(c.direction == 1, w);
+    EXPECT_EQ(S(w.GetLines()[0]), c.first) << c.index;
+  }
+  EXPECT_FALSE(CreateParameterWriter(item, 6));  // anyMode has no writer
+  CStdFileWrapper td;
+  CreateParameterWriter(item, 2)->WriteDeclaration(false, td);
+  EXPECT_EQ(S(td.GetLines()[2]), "\tys_py_Point_TranslateToYD( param_3, false, false );");
+  CStdFileWrapper vec;
+  CreateParameterWriter(item, 3)->WriteOutputConversion(vec);
+  EXPECT_EQ(S(vec.GetLines()[0]), "\tPyObject*\tparam_4_py_out = PyTuple_New(3);");  // vectors are not translated
+  CStdFileWrapper inOut;
+  CreateParameterWriter(item, 4)->WriteDeclaration(false, inOut);
+  EXPECT_EQ(S(inOut.GetLines()[4]), "\tys_py_AsString( param_5_str, args, argIndex++, \"p20\" ); ");
+  EXPECT_EQ(S(inOut.GetLines()[7]), "\tparam_5_ys.mode = eCharDynarrayVarMode;");
+  CItemParam result;
+  EXPECT_TRUE(CreateResultWriter(TXString("point"), result));
+  EXPECT_EQ(S(CreateResultWriter(TXString("Point"), result)->GetLocalName()), "param_0");
+  EXPECT_FALSE(CreateResultWriter(TXString("RGBCOLOR"), result));
+  // A parameter name reaches the generated literal escaped.
+  CItemData& quote = Add(db, "Quote", 0, "2", "Cat");
+  quote.AddParam(CItemParam(TXString("a\"); system(\"x"), 29, TXString()));
+  CStdFileWrapper q;
+  CreateParameterWriter(quote, 0)->WriteDeclaration(false, q);
+  EXPECT_EQ(S(q.GetLines()[0]), "\tshort\t\tparam_1\t\t= ys_py_AsShort( args, argIndex++, \"a\\\"); system(\\\"x\" );");
+}
+
+TEST_F(RefExport, ThePythonCallTableCompiles) {
+  MakeTree(false);
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.AddParam(CItemParam(TXString("h"), 26, TXString()));
+  move.AddParam(CItemParam(TXString("dx"), 36, TXString()));
+  move.SetShortDesc(TXString("Moves \"it\"."));
+  CItemData& place = Add(db, "Place", 0, "2", "Objects");
+  place.AddParam(CItemParam(TXString("p"), 23, TXString()));
+  place.AddParam(CItemParam(TXString("name"), 38, TXString()));
+  CItemData& name = Add(db, "GetName", 1, "3", "Objects");
+  name.SetReturnType(TXString("STRING"));
+  name.AddParam(CItemParam(TXString("h"), 26, TXString()));
+  name.AddParam(CItemParam(TXString("pt"), 24, TXString()));
+  name.AddParam(CItemParam(TXString("n"), 30, TXString()));
+  CItemData& crit = Add(db, "Count", 1, "", "Objects");
+  crit.SetReturnType(TXString("INTEGER"));
+  crit.SetImplementationDetails(1);
+  crit.SetIDName(TXString("funcCount"));
+  crit.AddParam(CItemParam(TXString("c"), 13, TXString()));
+  CItemData& special = Add(db, "Odd", 0, "4", "Objects");
+  special.SetImplementationDetails(2);
+  special.SetSpecialOverride(TXString("OddOne(x)"));
+  Add(db, "GetPtHand", 0, "5", "Objects").SetIDName(TXString("PROCGETPT"));  // written by hand
+  CYSExport exporter({});
+  exporter.ExportCodeFiles(db, nullptr);
+  ASSERT_TRUE(exporter.GetMessages().empty()) << S(exporter.GetMessages().front());
+  const std::string calls = Read(Source("Python.ProcCalls.cpp"));
+  EXPECT_EQ(calls.find("GetPtHand"), std::string::npos);
+  EXPECT_NE(calls.find("\t{\"CallTool\",  ys_CallTool, METH_VARARGS,"), std::string::npos);
+  EXPECT_NE(calls.find("Moves \\\"it\\\". Definition:"), std::string::npos);
+  EXPECT_NE(calls.find("PyMODINIT_FUNC PyInit_ys(void)"), std::string::npos);
+  // Against Python.h and a header of the engine's names, it compiles.
+  const fs::path inc = folder / "include";
+  fs::create_directories(inc);
+  for (const char* empty : {"Python.ProcTypes.h", "Parser.Execute.h", "SConstants.h", "Pascal.Runtime.h",
+                            "Python.UCalls.h", "Python.UCallsImp.h", "DialogUtilities.h"})
+    std::ofstream(inc / empty) << "#pragma once\n";
+  std::ofstream(inc / "StdHeaders.h")
+      << "#pragma once\n#include <Python.h>\n#include <cstring>\n"
+         "typedef unsigned char Boolean; typedef void* BlankHandle; typedef double double_jd; typedef double double_param;\n"
+         "struct TXString { TXString() {} TXString(const char*, size_t) {} const char* GetCharPtr() const { return \"\"; } };\n"
+         "struct WorldPt { double x, y; }; struct WorldPt3 { double x, y, z; };\n"
+         "typedef TXString TYSInputString; typedef TXString TYSOutputString;\n"
+         "struct DynarrayDesc { void PutText(const char*, size_t) {} const char* TextPtr() { return 0; } size_t TextSize() "
+         "{ return 0; } void Delete() {} };\n"
+         "enum { eCharDynarrayMode, eCharDynarrayVarMode, eYSArchaic, eYSArchaic_AsWarning, eYSArchaic_AsError };\n"
+         "struct YSParamEntry { int mode; DynarrayDesc* dad; };\n"
+         "Boolean ys_py_AsBool(PyObject*, Py_ssize_t, const char*); short ys_py_AsShort(PyObject*, Py_ssize_t, const char*);\n"
+         "BlankHandle ys_py_AsHandle(PyObject*, Py_ssize_t, const char*); PyObject* ys_py_FromHandle(BlankHandle);\n"
+         "void ys_py_AsString(TXString&, PyObject*, Py_ssize_t, const char*); PyObject* ys_py_FromString(const TXString&);\n"
+         "void ys_py_AsPoint(WorldPt&, PyObject*, Py_ssize_t, const char*);\n"
+         "void ys_py_Point_TranslateToYD(WorldPt&, bool, bool); void ys_py_Point_TranslateFromYD(WorldPt&, bool);\n"
+         "bool CheckVersionNumber(int, int, int);\n"
+         "struct CPythonInquiryParserResultCallback { PyObject* GetResult(); };\n"
+         "void InquiryParser(short, TXString&, int, int, int, int, int, CPythonInquiryParserResultCallback*);\n"
+         "PyObject* ys_py_OddOne(short, PyObject*, PyObject*);\n"
+         "#define DECLARE(n) PyObject* n(PyObject*, PyObject*);\n"
+         "DECLARE(ys_CallDynYSFunction) DECLARE(ys_GetYSVar) DECLARE(ys_SetYSVar) DECLARE(ys_Concat) DECLARE(ys_Message)\n"
+         "DECLARE(ys_Poly) DECLARE(ys_Poly3D) DECLARE(ys_GetPt) DECLARE(ys_GetPtL) DECLARE(ys_GetPt3D) DECLARE(ys_GetLine)\n"
+         "DECLARE(ys_GetLine3D) DECLARE(ys_TrackObject) DECLARE(ys_TrackObjectN) DECLARE(ys_RunTempTool)\n"
+         "DECLARE(ys_CallTool) DECLARE(ys_CallToolWithMode)\n"
+         "typedef short Style; struct Vector {};\n"
+         "const short funcCount = 901;  // criteria routines are numbered by the engine\n";
+  const std::string command = "g++ -fsyntax-only -Wno-pragma-once-outside-header -x c++ $(python3-config --includes) -I\"" +
+                              inc.string() + "\" -I\"" + Source("").string() + "\" \"" +
+                              Source("Python.ProcCalls.cpp").string() + "\" 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << calls;
 }
 
 }  // namespace

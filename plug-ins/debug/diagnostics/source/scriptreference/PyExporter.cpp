@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "CFormatString.h"
+#include "scriptreference/PyBindings.h"
 #include "scriptreference/ScriptTypes.h"
+#include "scriptreference/YSExport.h"
 
 namespace YSFR::Data {
 
@@ -184,6 +186,174 @@ void CPyExporter::WriteStubEntry(CStdFileWrapper& w, const std::vector<TXString>
   }
   w.EndLine();
   w.EndLine();
+}
+
+int32_t CPyExporter::GetParameterDirection(size_t index) const {
+  auto writer = CreateParameterWriter(fItem, index);
+  return writer ? writer->GetDirection() : 0;
+}
+
+void CPyExporter::WriteFunctionBody(CStdFileWrapper& w) const {
+  const TXString old = fItem.GetOldVersion();
+  const int32_t major = (old.GetLength() < 2 ? old.atoi() : old.Left(old.GetLength() - 2).atoi()) & 0xff;
+  const char16_t minorChar = old.GetLength() >= 2 ? old.GetAt(old.GetLength() - 2) : u'0';
+  const int32_t minor = (minorChar >= u'0' && minorChar <= u'9') ? minorChar - u'0' : 0;
+  if (old.atoi() != 100 && (major != 0 || minor != 0)) {
+    const char* mode = fItem.GetMode() == 1 ? "eYSArchaic_AsWarning"
+                       : fItem.GetMode() == 2 ? "eYSArchaic_AsError" : "eYSArchaic";
+    CFormatString check{TXString("%d, %d, %s")};
+    check << major << minor << TXString(mode);
+    w.WriteLine(TXString("\t// EARLY RETURN WHEN FAIL VERSION CHECK!!!!!"));
+    w.WriteLine(TXString("\tif ( ! CheckVersionNumber( ") + check.Format() + TXString(" ) )"));
+    w.WriteLines({TXString("\t{"), TXString("\t\tPy_INCREF(Py_None);"), TXString("\t\treturn Py_None;"),
+                  TXString("\t}"), TXString()});
+  }
+  switch (fItem.GetImplementationDetails()) {
+    case 0:
+      if (fItem.GetIDName().EqualNoCase(TXString("procAlrtDialog"))) {
+        for (const char* line :
+             {"\tTXString\tpiece;", "\tTXString\tmessage;", "", "\tPy_ssize_t\targsCnt\t= PyTuple_Size( args );",
+              "\tfor(Py_ssize_t iArg=0; iArg<argsCnt; iArg++)", "\t{", "\t\tPyObject*\targ\t= PyTuple_GetItem( args, iArg );",
+              "\t\tif ( PyUnicode_Check( arg ) )", "\t\t\tmessage += ys_py_AsString( arg );",
+              "\t\telse if ( PyLong_Check( arg ) )", "\t\t{", "\t\t\tpiece.Format( \"%d\", PyLong_AsLong( arg ) );",
+              "\t\t\tmessage += piece;", "\t\t}", "\t\telse if ( PyFloat_Check( arg ) )", "\t\t{",
+              "\t\t\tpiece.Format( \"%f\", PyFloat_AsDouble( arg ) );", "\t\t\tmessage += piece;", "\t\t}",
+              "\t\telse if ( ys_py_IsHandle( arg ) )", "\t\t{", "\t\t\tpiece.Format( \"%X\", ys_py_AsHandle( arg ) );",
+              "\t\t\tmessage += piece;", "\t}", "\t}", "", "\tPostNoteStringAlert(message);", "",
+              "\tPyObject*\tpyReturnValue;", "\tPy_INCREF(Py_None);", "\tpyReturnValue\t= Py_None;",
+              "\treturn pyReturnValue;"})
+          w.WriteLine(TXString(line));
+      } else {
+        WriteStandardBody(w);
+      }
+      break;
+    case 1: WriteCriteriaBody(w); break;
+    case 2: {
+      const TXString special = fItem.GetSpecialOverride();
+      const int64_t open = special.Find(u'(');
+      const TXString head = open < 0 ? special : special.Left(size_t(open));
+      w.WriteLines({TXString("\t// Special function"), TXString("\t//"), TXString("\t// ") + CommentText(special),
+                    TXString()});
+      w.WriteLine(TXString("\treturn ys_py_") + head + TXString("( ") + fItem.GetIDName() + TXString(", self, args );"));
+      break;
+    }
+    default: break;
+  }
+}
+
+void CPyExporter::WriteStandardBody(CStdFileWrapper& w) const {
+  std::vector<std::unique_ptr<CPyExportBase>> writers;
+  for (size_t i = 0; i < fItem.GetParamCount(); ++i) writers.push_back(CreateParameterWriter(fItem, i));
+  bool indexLine = false;
+  int outputs = 0, inOuts = 0;
+  for (auto& p : writers) {
+    if (!p) continue;
+    if (p->GetDirection() == 1) {
+      p->WriteDeclaration(true, w);
+      ++outputs;
+      continue;
+    }
+    if (!indexLine) w.WriteLine(TXString("\tPy_ssize_t\targIndex\t= 0;"));
+    indexLine = true;
+    if (p->GetDirection() == 2) ++inOuts;
+    p->WriteDeclaration(false, w);
+  }
+  if (fItem.GetParamCount() > 0) w.EndLine();
+  const bool hasResult = fItem.GetType() == 1 && !fItem.GetReturnType().IsEmpty();
+  auto result = CreateResultWriter(fItem.GetReturnType(), fResultRecord);
+  TXString call;
+  if (hasResult) {
+    const TXString type = result ? result->GetTypeName() : GetDefReturnCType(fItem.GetReturnType());
+    call = TXString("\t") + type + TXString("\tfuncRetValue = ") + fItem.GetInternalFunctionName() + TXString("( ");
+  } else {
+    call = TXString("\t") + fItem.GetInternalFunctionName() + TXString("( ");
+  }
+  for (size_t i = 0; i < writers.size(); ++i) {
+    if (i > 0) call += ", ";
+    if (writers[i]) {
+      call += writers[i]->GetLocalName();
+    } else {
+      CFormatString missing{TXString("Param_%d")};
+      missing << int64_t(i);
+      call += missing.Format();
+    }
+  }
+  w.WriteLine(call + TXString(" );"));
+  w.EndLine();
+  auto cleanup = [&]() {
+    for (auto& p : writers)
+      if (p) p->WriteCleanup(w);
+  };
+  auto outs = [&](int first) {
+    int at = first;
+    for (auto& p : writers) {
+      if (!p || (p->GetDirection() != 1 && p->GetDirection() != 2)) continue;
+      p->WriteOutputConversion(w);
+      CFormatString set{TXString("\tPyTuple_SetItem( pyResult, %d, %s_py_out );")};
+      set << at++ << p->GetLocalName();
+      w.WriteLine(set.Format());
+      w.EndLine();
+    }
+  };
+  const int T = outputs + inOuts;
+  if (hasResult && result) {
+    if (T > 0) {
+      CFormatString tuple{TXString("\tPyObject*\tpyResult = PyTuple_New( %d );")};
+      tuple << T + 1;
+      w.WriteLine(tuple.Format());
+      result->WriteResult(w);
+      w.WriteLine(TXString("\tPyTuple_SetItem( pyResult, 0, pyReturnValue );"));
+      outs(1);
+      cleanup();
+      w.WriteLine(TXString("\treturn pyResult;"));
+    } else {
+      result->WriteResult(w);
+      cleanup();
+      w.WriteLine(TXString("\treturn pyReturnValue;"));
+    }
+    return;
+  }
+  if (T == 1) {
+    for (auto& p : writers)
+      if (p && (p->GetDirection() == 1 || p->GetDirection() == 2)) {
+        p->WriteOutputConversion(w);
+        w.EndLine();
+        cleanup();
+        w.EndLine();
+        w.WriteLine(TXString("\treturn ") + p->GetLocalName() + TXString("_py_out;"));
+        break;
+      }
+  } else if (T >= 2) {
+    CFormatString tuple{TXString("\tPyObject*\tpyResult = PyTuple_New( %d );")};
+    tuple << T;
+    w.WriteLine(tuple.Format());
+    outs(0);
+    cleanup();
+    w.WriteLine(TXString("\treturn pyResult;"));
+  } else {
+    cleanup();
+    w.WriteLine(TXString("\tPy_INCREF(Py_None);"));
+    w.WriteLine(TXString("\treturn Py_None;"));
+  }
+}
+
+void CPyExporter::WriteCriteriaBody(CStdFileWrapper& w) const {
+  if (fItem.GetParamCount() > 0) w.WriteLine(TXString("\tPy_ssize_t\targIndex\t= 0;"));
+  for (size_t i = 0; i < fItem.GetParamCount(); ++i)
+    if (auto p = CreateParameterWriter(fItem, i)) p->WriteDeclaration(p->GetDirection() == 1, w);
+  w.EndLine();
+  w.WriteLine(TXString("\tCPythonInquiryParserResultCallback\tinquiryParserResult;"));
+  const TXString id = fItem.GetIDName();
+  const char* format = "\tInquiryParser( %s /*procIndex*/, param_1, 0, 0, 0, 0, 0, &inquiryParserResult );";
+  if (id.EqualNoCase(TXString("funcEval")) || id.EqualNoCase(TXString("funcEvalStr")))
+    format = "\tInquiryParser( %s /*procIndex*/, param_2, 0, 0, param_1, 0,0, &inquiryParserResult );";
+  else if (id.EqualNoCase(TXString("funcComponentArea")) || id.EqualNoCase(TXString("funcComponentVolume")))
+    format = "\tInquiryParser( %s /*procIndex*/, param_1, param_2, 0, 0, 0, 0, &inquiryParserResult );";
+  CFormatString line{TXString(format)};
+  line << id;
+  w.WriteLine(line.Format());
+  w.EndLine();
+  w.WriteLine(TXString("\treturn inquiryParserResult.GetResult();"));
 }
 
 }  // namespace YSFR::Data

@@ -27,8 +27,16 @@ class CPyExporter {
   // rest '_'.
   static TXString CleanStubText(const TXString& text);
 
+  // The inside of the item's wrapper in the binding source.
+  void WriteFunctionBody(CStdFileWrapper& writer) const;
+  // 0 input, 1 output, 2 both; 0 for a mode without a writer.
+  int32_t GetParameterDirection(size_t index) const;
+
  private:
+  void WriteStandardBody(CStdFileWrapper& writer) const;
+  void WriteCriteriaBody(CStdFileWrapper& writer) const;
   const CItemData& fItem;
+  CItemParam fResultRecord;
 };
 
 }  // namespace YSFR::Data

@@ -140,6 +140,7 @@ void CYSExport::ExportCodeFiles(CItemsProvider& database, IProgressDialog* progr
   CItemsProvider copy(database);
   try {
     if (fDefinitionFilesReady) WriteDefinitionFiles(copy, progress);
+    if (fPythonCallsReady) WritePythonCallsFile(copy, progress);
     if (progress) progress->Advance(1, 0);
     CStdFileWrapper* closing[8] = {&fExecuteDefsWriter,     &fProcCallsDefsWriter, &fProcCallsInitWriter,
                                    &fProcCallsSwitchWriter, &fScriptingHelpWriter, nullptr,
@@ -250,8 +251,14 @@ bool CYSExport::PrepareCodeFiles() {
     }
     fDefinitionFilesReady = opened;
   }
-  // "Python.ProcCalls.cpp" is checked out with the others but not opened:
-  // this exporter writes no Python call table, and opening would empty it.
+  IFileIdentifier* python = fPythonCallsFile.Get();
+  if (python) python->AddRef();
+  if (CheckFileWritable(python, Msg(35) + TXString("'Python.ProcCalls.cpp' and 'SDKLib/Include/ys.py'"),
+                        sourceFolderText)) {
+    IFileIdentifier* id = fPythonCallsFile.Get();
+    id->AddRef();
+    fPythonCallsReady = fPythonCallsWriter.Open(id, 0) == 0;
+  }
   return fDefinitionFilesReady || fPythonCallsReady;
 }
 

@@ -80,6 +80,7 @@ class CYSExport {
   // Finding the source tree, the checkout and the writability checks.
   bool PrepareCodeFiles();
   void WriteDefinitionFiles(CItemsProvider& database, IProgressDialog* progress);
+  void WritePythonCallsFile(CItemsProvider& database, IProgressDialog* progress);
 
   // Version control.
   static TXString DepotPath(const TXString& depotRoot, Yardlow::Filing::IFileIdentifier* file);
