@@ -321,6 +321,11 @@ class YD_EXPORT_TYPE IXMLFile : public IYDUnknown {
   virtual YDError WriteFile(IFileIdentifier* file, int32_t flag) = 0;
   virtual YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t flag) = 0;
   virtual YDError GetRootNode(IXMLFileNode** out) = 0;
+  // The value at a path of element names from the root ("a/b[2]/c", an
+  // index counting the elements of that name from 0; a last step "$name"
+  // an attribute): the element's text, or the attribute's value. Non-zero
+  // with an empty text when nothing is there.
+  virtual YDError GetSimpleValue(const TXString& path, TXString& out) { return kFilingUnavailable; }
 };
 
 }  // namespace Yardlow::Filing

@@ -7,9 +7,11 @@ The "server" is a folder (environment variable P4STANDIN_ROOT) holding:
   depot/        the submitted files, by depot path (//depot/a/b -> depot/a/b)
   log.txt       one line per command run (never a password)
 and its state: the logged-in users, the files opened per client, the last
-change number. Global options: -p port, -u user, -c client (the port is
-recorded, nothing listens). Commands: login (password on standard input),
-client -t template -o name, client -i, client -d name, edit, add, submit -d.
+change number. Global options: -p port, -u user, -c client, else the
+environment's P4PORT, P4USER and P4CLIENT (the port is recorded, nothing
+listens). Commands: login (password on standard input), clients -u user,
+client -o [name], client -t template -o name, client -i, client -d name,
+edit, add, opened, submit -d.
 A client's root maps //depot/x to <root>/depot/x.
 """
 import hashlib
@@ -81,7 +83,8 @@ def depot_to_local(client, depot_path):
 
 
 def main(argv):
-    opts = {"-p": "", "-u": "", "-c": ""}
+    opts = {"-p": os.environ.get("P4PORT", ""), "-u": os.environ.get("P4USER", ""),
+            "-c": os.environ.get("P4CLIENT", "")}
     while argv and argv[0] in opts:
         if len(argv) < 2:
             fail("option without a value")
@@ -105,6 +108,19 @@ def main(argv):
     if state["tickets"] == []:
         fail("Perforce password (P4PASSWD) invalid or unset.")
     clients = load("clients.json", {})
+    if command == "clients":
+        if len(args) != 2 or args[0] != "-u":
+            fail("usage: clients -u user")
+        for name in sorted(clients):
+            if clients[name].get("Owner", args[1]) == args[1]:
+                print("Client %s 2026/12/01 root %s 'Created by %s.'" % (name, clients[name]["Root"], args[1]))
+        return
+    if command == "client" and (args == ["-o"] or (len(args) == 2 and args[0] == "-o")):
+        name = args[1] if len(args) == 2 else client
+        if name not in clients:
+            fail("Client '%s' unknown." % name)
+        print("Client: %s\nOwner: %s\nRoot: %s" % (name, clients[name].get("Owner", user), clients[name]["Root"]))
+        return
     if command == "client":
         if args[:1] == ["-t"] and len(args) == 4 and args[2] == "-o":
             template = clients.get(args[1])
@@ -114,6 +130,8 @@ def main(argv):
         elif args == ["-i"]:
             spec = dict(line.split(": ", 1) for line in sys.stdin.read().splitlines() if ": " in line)
             clients[spec["Client"]] = {"Root": spec["Root"]}
+            if "Owner" in spec:
+                clients[spec["Client"]]["Owner"] = spec["Owner"]
             save("clients.json", clients)
             print("Client %s saved." % spec["Client"])
         elif args[:1] == ["-d"] and len(args) == 2:
@@ -142,6 +160,9 @@ def main(argv):
             depot_path = local_to_depot(client, path)
             opened[depot_path] = "add"
             print("%s - opened for add" % depot_path)
+    elif command == "opened":
+        for depot_path in sorted(opened):
+            print("%s - %s default change" % (depot_path, opened[depot_path]))
     elif command == "submit":
         if len(args) != 2 or args[0] != "-d":
             fail("usage: submit -d description")
@@ -151,7 +172,10 @@ def main(argv):
         for depot_path in sorted(opened):
             target = depot_file(depot_path)
             os.makedirs(os.path.dirname(target), exist_ok=True)
-            shutil.copyfile(depot_to_local(client, depot_path), target)
+            local = depot_to_local(client, depot_path)
+            shutil.copyfile(local, target)
+            # A submitted file is read-only again until the next edit.
+            os.chmod(local, os.stat(local).st_mode & ~(stat.S_IWUSR | stat.S_IWGRP | stat.S_IWOTH))
         changes = load("changes.json", [])
         changes.append({"change": state["change"], "user": user, "client": client, "description": args[1],
                         "files": sorted(opened.items())})

@@ -356,6 +356,57 @@ class XmlFile final : public HostObject<IXMLFile> {
     *out = new Node(fDoc, root);
     return kFilingOK;
   }
+  YDError GetSimpleValue(const TXString& path, TXString& out) override {
+    out.Clear();
+    xmlNodePtr node = nullptr;
+    const std::string text = Utf8(path);
+    size_t start = 0;
+    bool first = true;
+    while (start <= text.size()) {
+      size_t end = text.find('/', start);
+      if (end == std::string::npos) end = text.size();
+      std::string step = text.substr(start, end - start);
+      start = end + 1;
+      if (!step.empty() && step[0] == '$') {
+        if (!node || end != text.size()) return kXMLChildMissing;
+        xmlChar* value = xmlGetProp(node, X(step.substr(1)));
+        if (!value) return kXMLChildMissing;
+        out = TXString(reinterpret_cast<const char*>(value));
+        xmlFree(value);
+        return kFilingOK;
+      }
+      long index = 0;
+      const size_t open = step.find('[');
+      if (open != std::string::npos) {
+        if (step.back() != ']') return kFilingBadArgument;
+        const std::string digits = step.substr(open + 1, step.size() - open - 2);
+        if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+          return kFilingBadArgument;
+        index = std::stol(digits);
+        step.resize(open);
+      }
+      if (first) {
+        node = fDoc ? xmlDocGetRootElement(fDoc->doc) : nullptr;
+        if (!node || step != reinterpret_cast<const char*>(node->name) || index != 0) return kXMLChildMissing;
+        first = false;
+      } else {
+        xmlNodePtr found = nullptr;
+        for (xmlNodePtr c = node->children; c; c = c->next)
+          if (c->type == XML_ELEMENT_NODE && step == reinterpret_cast<const char*>(c->name) && index-- == 0) {
+            found = c;
+            break;
+          }
+        if (!found) return kXMLChildMissing;
+        node = found;
+      }
+      if (end == text.size()) break;
+    }
+    if (!node) return kXMLChildMissing;
+    xmlChar* content = xmlNodeGetContent(node);
+    out = TXString(content ? reinterpret_cast<const char*>(content) : "");
+    if (content) xmlFree(content);
+    return kFilingOK;
+  }
 
  private:
   YDError Adopt(const std::string& bytes) {

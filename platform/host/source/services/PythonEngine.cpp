@@ -403,7 +403,31 @@ PyObject* YsGetAttr(PyObject*, PyObject* args) {
   return fn;
 }
 
+// Values a program hands back by name ("Rpstr_SetValueStr"): kept by the
+// engine until the caller reads them with GetVariable, then forgotten.
+std::map<std::string, std::string>& StoredValues() {
+  static std::map<std::string, std::string> values;
+  return values;
+}
+
+PyObject* YsSetValueStr(PyObject*, PyObject* args) {
+  const char* name = nullptr;
+  PyObject* value = nullptr;
+  if (!PyArg_ParseTuple(args, "sO", &name, &value)) return nullptr;
+  PyObject* text = PyObject_Str(value);
+  const char* utf8 = text ? PyUnicode_AsUTF8(text) : nullptr;
+  if (!utf8) {
+    Py_XDECREF(text);
+    return nullptr;
+  }
+  StoredValues()[name] = utf8;
+  Py_DECREF(text);
+  Host::Current()->Record("python", std::string("ys.Rpstr_SetValueStr ") + name);
+  Py_RETURN_NONE;
+}
+
 PyMethodDef gYsMethods[] = {
+    {"Rpstr_SetValueStr", &YsSetValueStr, METH_VARARGS, nullptr},
     {"_out", &YsOut, METH_VARARGS, nullptr},
     {"_err", &YsErr, METH_VARARGS, nullptr},
     {"__getattr__", &YsGetAttr, METH_VARARGS, nullptr},
@@ -486,7 +510,14 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
     return 0;
   }
   YDError GetVariable(const TXString& name, TXString& out) override {
-    auto it = fResults.find(ToUtf8(Text(name)));
+    const std::string key = ToUtf8(Text(name));
+    auto stored = StoredValues().find(key);
+    if (stored != StoredValues().end()) {
+      out = TXString(stored->second.c_str());
+      StoredValues().erase(stored);
+      return 0;
+    }
+    auto it = fResults.find(key);
     if (it == fResults.end()) return -1;
     out = TXString(it->second.c_str());
     return 0;

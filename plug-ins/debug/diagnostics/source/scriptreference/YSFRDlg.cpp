@@ -7,8 +7,12 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "HostQuery.h"
+#include "IProgressServices.h"
+#include "scriptreference/ConnectionDialogs.h"
 #include "scriptreference/NotesEditDlg.h"
 #include "scriptreference/ReferenceDialogs.h"
+#include "scriptreference/YSExport.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
@@ -688,8 +692,147 @@ void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& event
     case kParamDescEdit: OnParameterDescription(); break;
     case kNotes: OnNotes(); break;
     case kNewItem: OnNewItem(); break;
+    case kExportCode: OnExportCode(); break;
+    case kExportReference: OnExportReference(); break;
+    case kExportDefinitions: OnExportDefinitions(); break;
+    case kExportInterface: OnExportInterface(); break;
     default: YDDialog::DispatchEvent(id, eventArgs); break;
   }
+}
+
+// The code export: the progress display first, then the connection (a
+// cancel ends the command), the category check and the export; whatever
+// the run reported is shown at the end.
+void CYSFRDlg::OnExportCode() {
+  CommitItem(fCurrent);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 2, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(10);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) {
+    if (progress) progress->End();
+    return;
+  }
+  connection.GetConnectionInfo(settings);
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportCodeFiles(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 3, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportCode"));
+}
+
+// The interface files: the connection first (a cancel ends the command).
+void CYSFRDlg::OnExportInterface() {
+  CommitItem(fCurrent);
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) return;
+  connection.GetConnectionInfo(settings);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 2, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(4);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportInterfaceFiles(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 60, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportYSInterface"));
+}
+
+// The definition file: the connection first (a cancel ends the command).
+void CYSFRDlg::OnExportDefinitions() {
+  CommitItem(fCurrent);
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) return;
+  connection.GetConnectionInfo(settings);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 25, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(1);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportStandardMethodDefs(fProvider, progress.Get());
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 60, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportDEFFile"));
+}
+
+// The documentation exports: the option chooser first; a cancelled
+// connection dialog leaves the defaults.
+void CYSFRDlg::OnExportReference() {
+  CommitItem(fCurrent);
+  CExportOptionsDlg options;
+  if (options.RunDialogLayout(TXString()) != YDFC::YDUI::kDialogItemOK) return;
+  SConnInfo settings = ReadPerforceClientSettings();
+  CDlgPerforceConnectionInfo connection(settings);
+  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) == YDFC::YDUI::kDialogItemOK)
+    connection.GetConnectionInfo(settings);
+  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (progress) {
+    progress->SetTitle(TXIndexedResourceString(11001, 13, 0).GetText());
+    progress->SetCanCancel(true);
+    progress->SetBarMaximum(10);
+    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
+    progress->SetTextLine2(TXString());
+    progress->SetTextLine3(TXString());
+  }
+  CYSExport exporter(settings);
+  if (exporter.CheckCategories(fProvider, progress.Get())) {
+    const int32_t option = options.GetChosenOption();
+    // The wiki exports may be kept to the rows picked in the list.
+    std::vector<TXString> names;
+    bool any = false;
+    if (option == 1 || option == 2 || option == 4) {
+      if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kItemList))
+        for (int16_t row = 0; row < list->GetNumRows(); ++row)
+          if (list->IsRowSelected(row)) {
+            const TXString text = list->EnsureRow(row, 0).GetItemText();
+            if (!text.IsEmpty()) names.push_back(text);
+          }
+      any = !names.empty();
+      if (any && AlertQuestion(TXString("Process only selected items?"), TXString(), 0, TXString("yes"),
+                                          TXString("no"), TXString(), TXString()) != 1)
+        names.clear();
+    }
+    switch (option) {
+      case 0: exporter.ExportHTMLReference(fProvider, progress.Get()); break;
+      case 1: if (any) exporter.ExportWikiXML(fProvider, names); break;
+      case 2: if (any) exporter.ExportCategoryTables(fProvider, names); break;
+      case 3: exporter.ExportPythonOut(fProvider); break;
+      case 4: if (any) exporter.ExportSynonyms(fProvider, names); break;
+      case 5: exporter.ShowObsoleteVersionsTable(fProvider); break;
+      case 6: exporter.UpdatePythonStubFile(fProvider); break;
+      default: break;
+    }
+  }
+  if (progress) progress->End();
+  const std::vector<TXString> lines = exporter.GetMessages();
+  if (lines.empty()) return;
+  CInfoDialog report(TXIndexedResourceString(11001, 14, 0).GetText(), lines);
+  report.RunDialogLayout(TXString("YSFRExportHTMLRef"));
 }
 
 void CYSFRDlg::OnDefaultButtonEvent() {
@@ -738,8 +881,9 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  // Translation files and exports come with the reference's exporters.
-  enable({kImportLanguage, kExportLanguage, kExportCode, kExportReference, kExportInterface, kExportDefinitions}, false);
+  enable({kExportCode, kExportReference, kExportInterface, kExportDefinitions}, true);
+  // The translation files are not built here.
+  enable({kImportLanguage, kExportLanguage}, false);
 }
 
 }  // namespace YSFR::UI

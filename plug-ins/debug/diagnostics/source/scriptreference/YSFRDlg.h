@@ -58,6 +58,10 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnParameterDescription();
   void OnNotes();
   void OnNewItem();
+  void OnExportCode();
+  void OnExportReference();
+  void OnExportDefinitions();
+  void OnExportInterface();
 
   bool NeedsItem();
   int16_t SelectedItemRow();
