@@ -93,7 +93,8 @@ class YDObjectAttr {
   bool GetProperty698() const;
 
   // Copies every attribute to the target (an object, or the defaults when
-  // null); by-class flags that are off here leave the target's as they were.
+  // null), between objects the opacity too; by-class flags that are off
+  // here leave the target's as they were.
   void CopyTo(KDObjectHandle target) const;
 
  private:
