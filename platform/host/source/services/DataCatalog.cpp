@@ -75,7 +75,9 @@ std::u16string ReadText(const fs::path& path) {
   if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
   } else {
-    text = Wide(bytes);
+    // Without the mark the text is UTF-8 (each byte taken as a character
+    // made two of every non-ASCII one).
+    text = FromUtf8(bytes);
   }
   return text;
 }
@@ -391,14 +393,14 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     return out;
   }
   // A performance row belongs to a catalogue row when each of its matching
-  // columns equals the catalogue row's cell of the same column name.
+  // columns equals the catalogue row's cell of the same column name; a cell
+  // the catalogue row leaves empty takes every value.
   bool BelongsTo(HostCatalog& parent, const CatalogRow& values, const CatalogRow& row) {
     for (const SCatalogColumn& c : fColumns) {
       if (!c.performanceKey) continue;
       int64_t pi = parent.FindColumn(c.name);
-      if (pi < 0 || size_t(pi) >= values.size() || size_t(c.index) >= row.size() ||
-          !(values[size_t(pi)] == row[size_t(c.index)]))
-        return false;
+      if (pi < 0 || size_t(pi) >= values.size() || size_t(c.index) >= row.size()) return false;
+      if (!values[size_t(pi)].IsEmpty() && !(values[size_t(pi)] == row[size_t(c.index)])) return false;
     }
     return true;
   }
