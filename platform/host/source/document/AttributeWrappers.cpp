@@ -175,13 +175,6 @@ void InstallAttributes(SDKHandlers& sdk) {
   sdk.On<SetObjectFillPointA>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointA, p); });
   sdk.On<SetObjectFillPointB>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointB, p); });
   sdk.On<SetObjectFillPointC>([](KDObjectHandle h, const WorldPt& p) { SetTagged(h, kFillPointC, p); });
-  // An object has a fill mapping of its own once its mapping origin is set.
-  sdk.On<HasFillMapping>([](KDObjectHandle h, int16_t which) {
-    if (which != 0 || !Obj(h)) return false;
-    const WorldPt unset{1e100, 1e100};
-    const WorldPt a = Tagged<WorldPt>(h, kFillPointA, unset);
-    return !(a.x == unset.x && a.y == unset.y);
-  });
   sdk.On<GetObjectFillPoints>([](KDObjectHandle h, WorldPt& a, WorldPt& b, WorldPt& c) {
     a = Tagged<WorldPt>(h, kFillPointA, a);
     b = Tagged<WorldPt>(h, kFillPointB, b);

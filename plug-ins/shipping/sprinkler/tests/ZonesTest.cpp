@@ -29,6 +29,7 @@
 #include "hydrozone/ExtZoneHydroObj.h"
 #include "hydrozone/HydrozoneLists.h"
 #include "outlet/ExtOutletObj.h"
+#include "tools/AttributeCopy.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
@@ -230,7 +231,7 @@ TEST_F(ZonesTest, TheBoundaryTakesTheZonesAttributesAndFillMapping) {
   KDObjectHandle plain = boundary();
   ASSERT_TRUE(plain);
   AsModule([&] {
-    EXPECT_FALSE(gSDK->HasFillMapping(plain, 0));
+    EXPECT_FALSE(Irrigation::Tools::HasFillMapping(plain));
     WorldPt a;
     gSDK->GetObjectFillPointA(plain, a);
     EXPECT_EQ(a.x, 1e100);
@@ -253,7 +254,7 @@ TEST_F(ZonesTest, TheBoundaryTakesTheZonesAttributesAndFillMapping) {
   KDObjectHandle mapped = boundary();
   ASSERT_TRUE(mapped);
   AsModule([&] {
-    EXPECT_TRUE(gSDK->HasFillMapping(mapped, 0));
+    EXPECT_TRUE(Irrigation::Tools::HasFillMapping(mapped));
     WorldPt a, b, c;
     gSDK->GetObjectFillPoints(mapped, a, b, c);
     EXPECT_EQ(a.x, 100);

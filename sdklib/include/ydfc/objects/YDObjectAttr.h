@@ -93,8 +93,7 @@ class YDObjectAttr {
   bool GetProperty698() const;
 
   // Copies every attribute to the target (an object, or the defaults when
-  // null), between objects the opacity too; by-class flags that are off
-  // here leave the target's as they were.
+  // null); by-class flags that are off here leave the target's as they were.
   void CopyTo(KDObjectHandle target) const;
 
  private:

@@ -7,8 +7,14 @@
 
 namespace Irrigation::Tools {
 
+bool HasFillMapping(KDObjectHandle object) {
+  if (!object) return false;
+  const YDFC::Math::YDPoint2D origin = YDFC::YDObjects::YDObjectAttr(object).GetFillPointA();
+  return !(origin.x == 1e100 && origin.y == 1e100);
+}
+
 void CopyFillMapping(KDObjectHandle from, KDObjectHandle to) {
-  if (!from || !to || !gSDK->HasFillMapping(from, 0)) return;
+  if (!from || !to || !HasFillMapping(from)) return;
   TaggedValueRecord kind;
   kind.type = kTaggedLong;
   if (gSDK->GetObjectProperty(from, 697, &kind)) gSDK->SetObjectProperty(to, 697, &kind);

@@ -9,6 +9,9 @@
 namespace Irrigation::Tools {
 
 void CopyAttributesAndFillMapping(KDObjectHandle from, KDObjectHandle to);
+// An object maps its fill on its own once its mapping origin (fill point A)
+// is set.
+bool HasFillMapping(KDObjectHandle object);
 // Only the fill mapping, for an object that copies its attributes itself.
 void CopyFillMapping(KDObjectHandle from, KDObjectHandle to);
 
