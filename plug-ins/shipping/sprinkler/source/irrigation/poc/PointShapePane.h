@@ -124,7 +124,8 @@ class CRecordPointShapePane : public CPointObjShapePane {
 
 // Saves a placed object of the kind as a symbol definition holding a copy
 // of it, under a name the user gives (made unique); nothing for any other
-// object or when the user cancels.
-void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind);
+// object or when the user cancels. A point object's copy sits at the
+// definition's origin; a pipe's keeps its place (atOrigin false).
+void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind, bool atOrigin = true);
 
 }  // namespace Irrigation::Extensions
