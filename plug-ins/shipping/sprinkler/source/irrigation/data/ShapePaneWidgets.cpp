@@ -17,6 +17,8 @@
 #include "TXResourceString.h"
 #include "calc/CalcDriver.h"
 #include "data/AutoClass.h"
+#include "data/DocumentTagLabelFormat.h"
+#include "poc/PointObjects.h"
 #include "data/IrrigationUnits.h"
 #include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -75,6 +77,7 @@ CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
 }
 
 namespace {
+constexpr int16_t kSymbolDefinitionType = 16;
 // The attached tag labels of an object: kind 17, "Tag Label" objects.
 std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
   std::vector<KDObjectHandle> tags;
@@ -101,11 +104,36 @@ void CShapePaneWidgetAttachTag::DeleteAttachedTags(KDObjectHandle object) {
 KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
   if (!object) return nullptr;
   JD_DefineCustomObject(gHostCallBack, TXString(kTagLabelName), 0);
-  const YDFC::Math::YDPoint3D anchor = CObjTagLabelAssoc(object).GetAnchorPoint();
-  YDFC::YDObjects::YDParametricObj label(TXString(kTagLabelName), YDFC::Math::YDPoint2D(anchor.x, anchor.y), 0);
+  CObjTagLabelAssoc assoc(object);
+  // The new label is set up as the user last set up a label of this kind;
+  // while it is being built it must not write its own settings back.
+  CDocumentTagLabelFormat format(CDocumentTagLabelFormat::KindKeyOf(object));
+  format.SetForUpdate(false);
+  const YDFC::Math::YDPoint3D anchor = assoc.GetAnchorPoint();
+  const YDFC::Math::YDPoint2D shoulder = format.GetShoulderOffset();
+  YDFC::YDObjects::YDParametricObj label(TXString(kTagLabelName),
+                                         YDFC::Math::YDPoint2D(anchor.x + shoulder.x, anchor.y + shoulder.y), 0);
   KDObjectHandle h = label.GetHandle();
-  if (!h) return nullptr;
+  if (!h) {
+    format.SetForUpdate(true);
+    return nullptr;
+  }
+  format.ApplyToLabel(label);
   AddTagLabelAssociation(object, h);
+  const TXString symbolName = format.GetSymbolName();
+  KDObjectHandle definition = symbolName.IsEmpty() ? nullptr : gSDK->GetNamedObject(symbolName);
+  if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType &&
+      Extensions::SetProfileSymbol(h, symbolName)) {
+    if (IProviderTagLabel* provider = assoc.GetProvider()) {
+      TXString universal;
+      provider->GetUniversalName(universal);
+      CDataParamAssociation fields(h);
+      fields.GetFields() =
+          CDataParamAssociation(definition).GetDefaults(CDataParamAssociation::TObjectKey{int8_t(provider->GetObjectType()), universal});
+      fields.Save();
+    }
+  }
+  format.SetForUpdate(true);
   YDFC::YDObjects::YDObject(h).ResetObject();
   gSDK->SetObjectSelected(h, false);
   return h;

@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "RecordObjects.h"
 #include "TXResourceString.h"
+#include "data/DocumentTagLabelFormat.h"
 #include "data/ParamDefs.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDArc2D.h"
@@ -205,6 +206,8 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 
 }  // namespace
 
+constexpr int16_t kSymbolInstanceType = 15;
+
 // --- field texts ---
 
 TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) {
@@ -277,6 +280,25 @@ void RegenerateTagLabel(KDObjectHandle h) {
   const TXString leaderType = label.GetParamString("Leader Type");
   if (tagged && e2.Length() > 1e-7 && !leaderType.IsEmpty() && !leaderType.EqualNoCase("None"))
     DrawLeader(label, e2, bezier, q1, q2);
+
+  // The settings of a label on a parametric object become the document's
+  // settings for labels of that kind (not while a new label is being built).
+  if (tagged && YDParametricObj::IsParametricObject(tagged)) {
+    Data::CDocumentTagLabelFormat format(Data::CDocumentTagLabelFormat::KindKeyOf(tagged));
+    if (format.IsForUpdate()) {
+      format.UpdateFromLabel(label);
+      format.SetShoulderOffset(YDPoint2D(-a2.x, -a2.y));
+      if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
+        for (KDObjectHandle m = gSDK->GetFirstMemberObject(design); m; m = gSDK->GetNextObject(m)) {
+          if (gSDK->GetObjectType(m) != kSymbolInstanceType) continue;
+          TXString name;
+          gSDK->GetObjectName(YDFC::YDObjects::YDSymbolObj(m).GetDefinition(), name);
+          format.SetSymbolName(name);
+          break;
+        }
+      }
+    }
+  }
 
   gSDK->InitControlPoints(h, 5, 0, 0);
   auto at = [](const YDPoint2D& p) { return WorldPt3{p.x, p.y, 0}; };
