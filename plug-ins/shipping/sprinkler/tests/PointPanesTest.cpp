@@ -420,7 +420,7 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
 enum SysCompRow : uint32_t {
   kCompInput = 8, kLossStatC = 13, kLossEditC = 14, kGetFromCatalog = 23, kModel = 28, kModelTwin = 29,
   kBoxShape = 32, kMinInput = 42, kRegulatedC = 46, kMinFlow = 48, kMinFreq = 52, kInletC = 56, kNonPotable = 60,
-  kCommentZero = 62, kCommentOne = 64, kEnableEditC = 72, kSaveInCatalogC = 73, kCompShowFlow = 78,
+  kCommentZero = 62, kCommentOne = 64, kEnableEditC = 72, kSaveInCatalogC = 73, kCompAttachTag = 77, kCompShowFlow = 79,
 };
 
 TEST_F(PointPanesTest, SystemComponentRowsFollowItsGroup) {
@@ -430,6 +430,8 @@ TEST_F(PointPanesTest, SystemComponentRowsFollowItsGroup) {
   ASSERT_NE(pane, nullptr);
   ASSERT_NE(pane->Find(kCompShowFlow), nullptr);
   EXPECT_EQ(pane->Find(kCompShowFlow + 1), nullptr);
+  ASSERT_NE(pane->Find(kCompAttachTag), nullptr);
+  EXPECT_EQ(pane->Find(kCompAttachTag)->text, u"Attach Tag");
   struct Case {
     const char* type;
     std::vector<bool> shown;  // Box Shape, Non-potable, Min Input, Regulated, Min Flow, Min Freq, Inlet, Comment 0,

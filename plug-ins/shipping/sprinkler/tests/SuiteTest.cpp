@@ -33,6 +33,7 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/Files.h"
 #include "ydhost/SystemTests.h"
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
@@ -354,7 +355,7 @@ TEST_F(PerformanceCheckTest, TheFaultyFixtureReportsEveryFindingInOrder) {
       "Acme R3  5-6 ",
       "Message:     Catalog line (#2) with multiple matching performance data entries: \tR3\tA\tR3\tB",
       "Message:     Catalog Line (#3) unexpected Spray Pattern: Acme R4 S 6-3 ",
-      "Message:           Allowed Spray Patterns: Left Corner, Right Corner, Side Strip, Center Strip, Start Strip, "
+      "Message:               Allowed Spray Patterns: Left Corner, Right Corner, Side Strip, Center Strip, Start Strip, "
       "End Strip, Strip Left, Strip Right, Strip Side, Strip Center, Strip Start, Strip End",
       "Message:     Catalog Line (#3) without Performance Data: Acme\tR4\tS\t6-3\t\tDiagonal\t\t\t",
       "Message:     Invalid character: 0xE9 @ line# 4",
@@ -404,7 +405,8 @@ class FakeSchema : public ICatalogSchema {
   bool ParseValuePair(const TXString& cell, int32_t, int64_t, bool& isPair, double& first, double& second) override {
     const std::string s = cell.GetStdString();
     if (s.empty() || s == "?") return false;
-    const size_t dash = s.find('-', 1);
+    size_t dash = s.find('-', 1);
+    while (dash != std::string::npos && (s[dash - 1] == 'e' || s[dash - 1] == 'E')) dash = s.find('-', dash + 1);
     isPair = dash != std::string::npos;
     first = std::stod(s.substr(0, dash));
     second = isPair ? std::stod(s.substr(dash + 1)) : first;
@@ -537,7 +539,9 @@ TEST(PerformanceCheckSteps, OnlyALittleEndianMarkIsUnicode) {
     std::vector<TXString> errors;
     CheckUnicodeFile(&content, errors);
     EXPECT_EQ(errors.size(), c.reported ? 1u : 0u) << c.bytes.size();
-    if (!errors.empty()) EXPECT_EQ(errors[0].GetStdString(), "Expected unicode file!");
+    if (!errors.empty()) {
+      EXPECT_EQ(errors[0].GetStdString(), "Expected unicode file!");
+    }
   }
   // A file that cannot be opened, and no file at all, say nothing.
   PathOnly missing((dir / "missing.txt").string());

@@ -15,6 +15,8 @@
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydhost/Document.h"
@@ -446,6 +448,115 @@ TEST_F(TagLabelTest, AttachTagWidgetAddsAndRemovesLabels) {
     event.widgetID = 8;
     EXPECT_FALSE(widget.OnWidgetEvent(false, event));
     return 0;
+  });
+}
+
+
+// The document keeps, per kind of tagged object, the last label's settings:
+// a label placed on a pipe writes its side, leader, shoulder offset and
+// symbol into the pipe kind's format; a label attached to another pipe then
+// starts from them (placed at that pipe's anchor plus the shoulder offset,
+// with the same symbol and field assignments).
+TEST_F(TagLabelTest, TheDocumentsFormatCarriesSettingsToTheNextLabel) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{0, 20000}, {10000, 20000}});
+  ASSERT_TRUE(first && second);
+  MakeDesign();
+  SetParam(second, "Calc Flow", "12");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  SetParam(label, "Leader Type", "Arc");
+  SetParam(label, "Horizontal Position", "Left");
+  const YDFC::Math::YDPoint3D anchor = Anchor(first);
+  AsModule([&] {
+    KDObjectHandle f = gSDK->GetNamedObject(TXString("__HRX_Document_TagLabel_FormatIrrigationPipe"));
+    ASSERT_NE(f, nullptr);
+    YDFC::YDObjects::YDRecordFormatObj format(f, 1);
+    // Sixteen fields, the format-only ones before the last.
+    ASSERT_EQ(format.GetFieldCount(), 16);
+    const char* names[] = {"Horizontal Position", "Leader Type", "Custom Leader Length", "Leader Length",
+                           "Leader Radius", "AssociationOffX", "AssociationOffY", "BezierLenFactor1",
+                           "BezierLenFactor2", "BezierOffset1", "BezierOffset2", "ShoulderOffX", "ShoulderOffY",
+                           "IsForUpdate", "SymbolName", "AssociationOffZ"};
+    for (int64_t i = 0; i < 16; ++i) EXPECT_EQ(format.GetFieldName(i).GetStdString(), names[i]);
+    EXPECT_EQ(format.GetFieldString(TXString("Leader Type")).GetStdString(), "Arc");
+    EXPECT_EQ(format.GetFieldString(TXString("Horizontal Position")).GetStdString(), "Left");
+    EXPECT_NEAR(format.GetFieldReal(TXString("Leader Length")), YDParametricObj(label).GetParamReal(TXString("Leader Length")),
+                1e-6);
+    EXPECT_NEAR(format.GetFieldReal(TXString("AssociationOffX")), 4000 - anchor.x, 1e-6);
+    // The label's origin seen from the anchor.
+    EXPECT_NEAR(format.GetFieldReal(TXString("ShoulderOffX")), 4000 - anchor.x, 1e-6);
+    EXPECT_NEAR(format.GetFieldReal(TXString("ShoulderOffY")), 3000 - anchor.y, 1e-6);
+    EXPECT_EQ(format.GetFieldTextValue(TXString("SymbolName")).GetStdString(), "FlowTag");
+    EXPECT_TRUE(format.GetFieldBool(TXString("IsForUpdate")));
+  });
+  KDObjectHandle next = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(second); });
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(Tagged(next), second);
+  const YDFC::Math::YDPoint3D secondAnchor = Anchor(second);
+  AsModule([&] {
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(next).GetEntityMatrix(m);
+    EXPECT_NEAR(m.GetOffset().x, secondAnchor.x + 4000 - anchor.x, 1e-6);
+    EXPECT_NEAR(m.GetOffset().y, secondAnchor.y + 3000 - anchor.y, 1e-6);
+    YDParametricObj p(next);
+    EXPECT_EQ(p.GetParamString(TXString("Leader Type")).GetStdString(), "Arc");
+    EXPECT_EQ(p.GetParamString(TXString("Horizontal Position")).GetStdString(), "Left");
+    EXPECT_NEAR(p.GetParamReal(TXString("AssociationOffX")), 4000 - anchor.x, 1e-6);
+    return 0;
+  });
+  // The symbol and its field assignment came along: the second pipe's flow.
+  const std::vector<std::string> texts = Texts(next);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("12"), std::string::npos) << texts[0];
+  // Another kind has a format of its own, with the defaults.
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 9000}});
+  ASSERT_NE(valve, nullptr);
+  KDObjectHandle onValve = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(valve); });
+  ASSERT_NE(onValve, nullptr);
+  AsModule([&] {
+    EXPECT_EQ(YDParametricObj(onValve).GetParamString(TXString("Leader Type")).GetStdString(), "Line");
+    EXPECT_NE(gSDK->GetNamedObject(TXString("__HRX_Document_TagLabel_FormatIrrigationValve")), nullptr);
+    return 0;
+  });
+}
+
+// A field assigned to a record field of the tagged object shows that
+// field's text, and a field written to a record of the label gets the value.
+TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_NE(pipe, nullptr);
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  AsModule([&] {
+    YDFC::YDObjects::YDRecordFormatObj notes(TXString("Site Notes"), 1);
+    notes.AddFieldText(TXString("Zone"), TXString(""));
+    YDFC::YDObjects::YDRecordFormatObj copy(TXString("Label Copy"), 1);
+    copy.AddFieldText(TXString("Value"), TXString(""));
+    YDFC::YDObjects::YDRecordObj onPipe(notes.GetHandle(), pipe, true, 1);
+    onPipe.SetFieldString(TXString("Zone"), TXString("North bed"));
+    YDFC::YDObjects::YDRecordObj onLabel(copy.GetHandle(), label, true, 1);
+    CDataParamAssociation fields(label);
+    CDataParamAssociation::SEntry e;
+    e.valueType = CDataParamAssociation::kAssocObjRecFld;
+    e.recordName = TXString("site notes");  // names ignore case
+    e.paramName = TXString("Zone");
+    e.writeToRecord = true;
+    e.writeRecordName = TXString("Label Copy");
+    e.writeFieldName = TXString("Value");
+    fields.GetFields()[1] = e;
+    fields.Save();
+    return 0;
+  });
+  ydhost::Extensions::Of(*host).Recalculate(label);
+  const std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "North bed");
+  AsModule([&] {
+    KDObjectHandle own = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(label, TXString("Label Copy"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(YDFC::YDObjects::YDRecordObj(own, 1).GetFieldString(TXString("Value")).GetStdString(), "North bed");
   });
 }
 

@@ -232,9 +232,7 @@ TEST_F(ZonesTest, TheBoundaryTakesTheZonesAttributesAndFillMapping) {
   ASSERT_TRUE(plain);
   AsModule([&] {
     EXPECT_FALSE(Irrigation::Tools::HasFillMapping(plain));
-    WorldPt a;
-    gSDK->GetObjectFillPointA(plain, a);
-    EXPECT_EQ(a.x, 1e100);
+    EXPECT_EQ(YDFC::YDObjects::YDObjectAttr(plain).GetFillPointA().x, 1e100);
   });
   AsModule([&] {
     YDFC::YDObjects::YDObjectAttr attr(zone);

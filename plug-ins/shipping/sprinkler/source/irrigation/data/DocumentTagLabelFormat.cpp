@@ -40,7 +40,8 @@ KDObjectHandle CDocumentTagLabelFormat::CreateFormat() {
   format.AddFieldBoolean(TXString("IsForUpdate"), true, true);
   format.AddFieldText(TXString("SymbolName"), TXString(), true);
   format.AddFieldCoordDisp(TXString("AssociationOffZ"), 0, true);
-  format.SetFormatOption(false);
+  // The host keeps no format flag beside variable 900 (the format option is
+  // not one of its operations): only the variable is cleared.
   format.SetFormatVariable900(false);
   return JD_GetNamedObject(gHostCallBack, fFormatName);
 }

@@ -20,6 +20,7 @@
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 
@@ -226,10 +227,17 @@ TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) 
     case CDataParamAssociation::kCustomValue:
       out = e.customValue;
       break;
+    case CDataParamAssociation::kAssocObjRecFld:
+      if (KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(tagged, e.recordName))
+        out = YDFC::YDObjects::YDRecordObj(record, 1).GetFieldString(e.paramName);
+      break;
     default:
-      // Record fields of the tagged object are not shown yet.
       break;
   }
+  // The value also goes into a field of a record of the label's own.
+  if (e.writeToRecord && !e.writeRecordName.IsEmpty() && !e.writeFieldName.IsEmpty())
+    if (KDObjectHandle own = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(label.GetHandle(), e.writeRecordName))
+      YDFC::YDObjects::YDRecordObj(own, 1).SetFieldString(e.writeFieldName, out);
   return out;
 }
 
