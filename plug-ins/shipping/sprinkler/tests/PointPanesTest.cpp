@@ -707,4 +707,81 @@ TEST_F(PointPanesTest, ControllerPaneRowsAndSaveAsSymbol) {
   EXPECT_EQ(definition("Never"), "<none>");
 }
 
+
+// Pipe rows by their place in the pane (ids from 1).
+enum PipeRow : uint32_t {
+  kPipeSave = 1, kPipeType = 4, kPipeInfo = 5, kPipeLength = 8, kStartElevation = 9, kEndElevation = 10,
+  kSleeveEdit = 13, kSleeveStat = 14, kTrenchEdit = 16, kTrenchStat = 17, kLossStatP = 20, kLossEditP = 21,
+  kCalcInputStatP = 27, kCalcInputEditP = 28, kCalcFlowStatP = 32, kCalcFlowEditP = 33, kPipeTypeRow = 38,
+  kPipeTypeStat = 39, kPipeTypeDrip = 40, kPipeTypeDripStat = 41, kMinSize = 42, kPipeSizeRow = 43,
+  kPipeSizeStat = 44, kPipeAttachTag = 51, kShowFlowDirection = 54,
+};
+
+// The pipe's 54 rows: pipe type pop-ups by kind, twins by their switches,
+// sizes by the minimum-size rule, the friction loss editable only for a
+// catalogue pipe and the calculated input only for an unconnected one.
+TEST_F(PointPanesTest, PipeRowsFollowTheirSwitches) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  ydhost::WidgetList* pane = Pane(pipe);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->Find(kShowFlowDirection), nullptr);
+  EXPECT_EQ(pane->Find(kShowFlowDirection + 1), nullptr);
+  ASSERT_NE(pane->Find(kPipeAttachTag), nullptr);
+  EXPECT_EQ(pane->Find(kPipeAttachTag)->text, u"Attach Tag");
+  struct Case {
+    const char* type;
+    bool defaultType, defaultSleeve, minSize, table, unconnected;
+    // Pipe Type, its twin, the drip pop-up, its twin, Min Pipe Size, Pipe
+    // Size, its twin, sleeve edit, sleeve twin, loss stat, loss edit, calc
+    // input stat, calc input edit, calc flow stat, calc flow edit.
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"Main", false, false, false, false, false,
+       {true, false, false, false, true, true, false, true, false, true, false, true, false, true, false}},
+      {"Lateral", true, true, true, true, true,
+       {false, true, false, false, true, false, true, false, true, false, true, false, true, false, true}},
+      {"Drip Tubing", false, false, true, false, false,
+       {false, false, true, false, false, true, false, true, false, true, false, true, false, true, false}},
+      {"Drip Tubing", true, false, false, false, false,
+       {false, false, false, true, false, true, false, true, false, true, false, true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    Set(pipe, "Type", c.type);
+    SetBool(pipe, "Use Default Pipe Type", c.defaultType);
+    SetBool(pipe, "Use Default Sleeve Diameter", c.defaultSleeve);
+    SetBool(pipe, "Min Pipe Size at Flow", c.minSize);
+    Set(pipe, "Pipe Performance", c.table ? "{\"data\":[]}" : "");
+    SetBool(pipe, "__InputUnConnectedPipe", c.unconnected);
+    EXPECT_EQ(ShownRows(pipe, {kPipeTypeRow, kPipeTypeStat, kPipeTypeDrip, kPipeTypeDripStat, kMinSize, kPipeSizeRow,
+                               kPipeSizeStat, kSleeveEdit, kSleeveStat, kLossStatP, kLossEditP, kCalcInputStatP,
+                               kCalcInputEditP, kCalcFlowStatP, kCalcFlowEditP}),
+              c.shown)
+        << c.type;
+    EXPECT_EQ(ShownRows(pipe, {kPipeSave, kPipeType, kPipeInfo, kPipeLength, kPipeAttachTag}),
+              (std::vector<bool>{true, true, true, true, true}));
+  }
+}
+
+// An elevation typed into the pane reaches what joins the pipe at that end,
+// and only there; the edit keeps the pipe's crossings where they are.
+TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 5000);
+  ASSERT_TRUE(outlet);
+  auto z = [&](KDObjectHandle h) {
+    return AsModule([&] { return Irrigation::Data::CObjConnected(h).GetMatrix().GetOffset().z; });
+  };
+  ASSERT_FALSE(AsModule([&] { return Irrigation::Data::CObjConnected(pipe).GetConnections(false).empty(); }));
+  Press(pipe, kEndElevation, u"750");
+  EXPECT_NEAR(AsModule([&] { return YDParametricObj(pipe).GetParamReal(TXString("Ending Elevation")); }), 750, 1e-9);
+  EXPECT_NEAR(z(outlet), 750, 1e-9);
+  // The start has no neighbour: the outlet stays.
+  Press(pipe, kStartElevation, u"300");
+  EXPECT_NEAR(z(outlet), 750, 1e-9);
+  EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
+}
+
 }  // namespace

@@ -2,11 +2,13 @@
 // calculated hydraulics, the pipe data with the catalogue pop-ups of pipe
 // type and size, and the graphics options. Elevations typed here reach the
 // objects joined at that end; an edit keeps the pipe's crossings as they are.
+#include <cmath>
 #include <new>
 #include <tuple>
 #include <utility>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "data/CatalogDefs.h"
@@ -138,6 +140,17 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     Show(widgets, "Pipe Size Stat", m && !d);
   }
 
+  // A typed elevation: the container (or the host) writes the pipe's own
+  // value; the pane hands it to the neighbours at that end.
+  bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override {
+    const bool handled = CPointObjShapePane::OnWidgetEvent(event);
+    if (event.query || !handled) return handled;
+    const bool start = fWidgets.IsWidget(int32_t(event.widgetID), TXString("Starting Elevation"));
+    if (start || fWidgets.IsWidget(int32_t(event.widgetID), TXString("Ending Elevation")))
+      TakeElevation(start, event.value);
+    return handled;
+  }
+
   bool OnWidgetChange(const ShapePaneWidgetChange& change, bool& regenerate, bool& rebuild) override {
     if (Is(change, "SaveButton")) {
       SavePointConfiguration(fObject, "ExtPipe", kKindPipe, false);
@@ -154,9 +167,7 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
       FillPipeSizes();
       CDataPipe(fObject).SnapPipeSize();
     }
-    if (startElevation || endElevation)
-      CConnectedObjUpdater(fObject).PropagateEndElevation(
-          params.GetParamReal(startElevation ? "Starting Elevation" : "Ending Elevation"), startElevation);
+    if (startElevation || endElevation) TakeElevation(startElevation, change.value);
     // The regeneration that follows keeps the pipe's crossings.
     CObjPipe pipe(fObject);
     pipe.SetCrossingsFrozen(true);
@@ -173,6 +184,17 @@ class CExtPipeObj_ShapePane final : public CPointObjShapePane {
     auto* w = new CShapePaneWidgetUnit(kUnitPressure, param, Label("param_ElevPressureChange"), kWidgetStatic);
     w->SetShowPlusSign();
     rows.Add(name, w, 1);
+  }
+  void TakeElevation(bool start, Yardlow::Extension::IShapePaneValue* value) {
+    if (!fObject || !value || GetIrrigationKind(fObject) != kKindPipe) return;
+    TXString text;
+    value->GetText(text);
+    double z = 0;
+    if (text.IsEmpty() || !JD_DimensionTextToNumber(gHostCallBack, text, &z) || !std::isfinite(z)) return;
+    YDFC::YDObjects::YDParametricObj params(fObject);
+    const char* name = start ? "Starting Elevation" : "Ending Elevation";
+    if (params.GetParamReal(name) != z) params.SetParamReal(name, z);
+    CConnectedObjUpdater(fObject).PropagateEndElevation(z, start);
   }
   CShapePaneWidgetUnit* Size(CRows& rows, const char* name, const char* param, const char* label, int32_t type) {
     auto* w = new CShapePaneWidgetUnit(kUnitSize, param, Label(label), type);
