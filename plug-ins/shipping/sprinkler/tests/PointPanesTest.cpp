@@ -18,6 +18,7 @@
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
+#include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "data/IrrigationUnits.h"
 #include "ydfc/objects/YDClass.h"
@@ -782,6 +783,171 @@ TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
   Press(pipe, kStartElevation, u"300");
   EXPECT_NEAR(z(outlet), 750, 1e-9);
   EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
+}
+
+
+
+// Outlet rows by their place in the pane (ids from 1; a data field's
+// read-only twin follows it).
+enum OutletRow : uint32_t {
+  kArrayDivider = 1, kArrayMode = 2, kArrayInt = 3, kArrayDim = 4, kArrayText = 5, kOutletSave = 9,
+  kOutletInfo = 13, kFlowStatO = 18, kFlowEditO = 19, kRadiusStat = 21, kRadiusEdit = 22, kRadiusReduct = 23,
+  kCalcDivider = 24, kCalcInputO = 25, kCalcFlowO = 27, kCalcRadius = 29, kCalcReduct = 30, kCalcMissing = 31,
+  kNozzleManufacturer = 34, kNozzleManufacturerTwin = 35, kNozzleArcPattern = 42, kNozzlePopup = 54,
+  kNozzleEdit = 64, kNozzleSave = 65, kBodyDivider = 66, kBodyEdit = 88, kOutletSymbol = 91, kOutletAttachTag = 95,
+  kShowCoverage = 96, kOutletShowFlow = 99,
+};
+
+// The outlet's rows by type, catalogue data and reduction: an emitter has
+// neither radius nor coverage rows, a rotor without a maximum reduction no
+// reduction rows, a nozzle from the catalogue shows its fields read-only
+// and its flow and radius as results; an unconnected outlet hides the
+// calculated rows but their divider.
+TEST_F(PointPanesTest, OutletRowsFollowTypeDataAndConnections) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  ydhost::WidgetList* pane = Pane(outlet);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->Find(kOutletShowFlow), nullptr);
+  EXPECT_EQ(pane->Find(kOutletShowFlow + 1), nullptr);
+  EXPECT_EQ(pane->Find(kOutletAttachTag)->text, u"Attach Tag");
+  EXPECT_EQ(pane->Find(kOutletSymbol)->kind, 107u);
+  struct Case {
+    const char* type;
+    const char* table;
+    double maxReduct;
+    // Radius stat, radius edit, reduction, flow stat, flow edit, arc
+    // pattern, pop-up height, body divider, show coverage, nozzle field,
+    // its twin, edit data, save in catalogue.
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"Spray", "", 20, {false, true, true, false, true, true, false, true, true, true, false, false, true}},
+      {"Rotor", "", 0, {false, true, false, false, true, false, true, false, true, true, false, false, true}},
+      {"Rotor", "{\"data\":[]}", 10,
+       {true, false, true, true, false, false, false, false, true, false, true, true, false}},
+      {"Emitter", "{\"data\":[]}", 5,
+       {false, false, false, true, false, false, false, false, false, false, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    Set(outlet, "Type", c.type);
+    Set(outlet, "Nozzle Performance", c.table);
+    AsModule([&] { YDParametricObj(outlet).SetParamLong(TXString("Nozzle Max R Reduct"), int32_t(c.maxReduct)); });
+    EXPECT_EQ(ShownRows(outlet, {kRadiusStat, kRadiusEdit, kRadiusReduct, kFlowStatO, kFlowEditO, kNozzleArcPattern,
+                                 kNozzlePopup, kBodyDivider, kShowCoverage, kNozzleManufacturer,
+                                 kNozzleManufacturerTwin, kNozzleEdit, kNozzleSave}),
+              c.shown)
+        << c.type;
+    // Placed and unconnected: no array settings, the save button, no
+    // calculated values but their divider.
+    EXPECT_EQ(ShownRows(outlet, {kArrayDivider, kArrayMode, kOutletSave, kOutletInfo, kCalcDivider, kCalcInputO,
+                                 kCalcFlowO, kCalcRadius, kCalcReduct, kCalcMissing, kOutletAttachTag}),
+              (std::vector<bool>{false, false, true, true, true, false, false, false, false, false, true}))
+        << c.type;
+  }
+  // The body's data buttons: editing needs a table.
+  Set(outlet, "Type", "Spray");
+  Set(outlet, "Body Performance", "{\"data\":[]}");
+  EXPECT_EQ(ShownRows(outlet, {kBodyEdit}), std::vector<bool>{true});
+}
+
+// "Edit Data" makes the nozzle the outlet's own: no table, and each name
+// that is not empty marked as modified; an empty one stays empty.
+TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  Set(outlet, "Nozzle Performance", "{\"data\":[]}");
+  Set(outlet, "Nozzle Manufacturer", "Acme");
+  Set(outlet, "Nozzle Series", "");
+  Set(outlet, "Nozzle Model", "R5-90");
+  Press(outlet, kNozzleEdit);
+  const std::string suffix = AsModule(
+      [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  ASSERT_FALSE(suffix.empty());
+  EXPECT_EQ(Get(outlet, "Nozzle Manufacturer"), "Acme" + suffix);
+  EXPECT_EQ(Get(outlet, "Nozzle Series"), "");
+  EXPECT_EQ(Get(outlet, "Nozzle Model"), "R5-90" + suffix);
+  EXPECT_EQ(Get(outlet, "Nozzle Performance"), "");
+  EXPECT_EQ(ShownRows(outlet, {kNozzleManufacturer, kNozzleManufacturerTwin}), (std::vector<bool>{true, false}));
+}
+
+// The symbol pop-up gives the selected outlets the chosen symbol; the save
+// button keeps the outlet as a symbol under a name the user gives.
+TEST_F(PointPanesTest, OutletSymbolReplacedAndSaved) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  KDObjectHandle other = Place(u"IrrigationOutletTool", 5000);
+  ASSERT_TRUE(outlet && other);
+  MakeSymbol("Head Square");
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, outlet, true);
+  });
+  EXPECT_GE(Press(outlet, kOutletSymbol, u"Head Square"), 1);
+  EXPECT_EQ(Get(outlet, "Symbol Name"), "Head Square");
+  EXPECT_NE(Get(other, "Symbol Name"), "Head Square");
+  Set(outlet, "Name", "Bed head");
+  QueueSaveDialog("set 5 BedHead; ok");
+  Press(outlet, kOutletSave);
+  AsModule([&] {
+    KDObjectHandle d = gSDK->GetNamedObject(TXString("BedHead"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(gSDK->GetObjectType(d), 16);
+    KDObjectHandle m = gSDK->GetFirstMemberObject(d);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(YDParametricObj(m).GetParamString(TXString("Name")).GetStdString(), "Bed head");
+  });
+}
+
+// The tool's defaults show the array settings of the active mode, whose
+// value the pane reads and writes in the units service.
+TEST_F(PointPanesTest, OutletDefaultsShowTheArraySettings) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  ydhost::WidgetList* rows = Pane(outlet);
+  ASSERT_NE(rows, nullptr);
+  KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationOutlet")); });
+  ASSERT_TRUE(defaults);
+  auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(outlet), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(provider, nullptr);
+  auto shown = [&](const std::vector<uint32_t>& ids) {
+    AsModule([&] {
+      const uint8_t activation[6] = {};
+      provider->Activate(defaults, activation);
+      provider->UpdateWidgets(rows);
+    });
+    std::vector<bool> out;
+    for (uint32_t id : ids) out.push_back(rows->Find(id)->record.flag2);
+    return out;
+  };
+  auto send = [&](uint32_t id, const char* text, bool query) {
+    return AsModule([&] {
+      TextPaneValue value;
+      value.text = TXString(text);
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = query;
+      event.object = defaults;
+      event.value = &value;
+      event.widgetID = id;
+      EXPECT_TRUE(provider->OnWidgetEvent(event));
+      return value.text.GetStdString();
+    });
+  };
+  AsModule([&] { Units().SetArrayMode(4); });
+  send(kArrayInt, "6", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);
+  EXPECT_EQ(send(kArrayInt, "", true), "6");
+  EXPECT_EQ(send(kArrayMode, "", true), "ByCount");
+  EXPECT_EQ(shown({kArrayDivider, kArrayMode, kArrayInt, kArrayDim, kArrayText, kOutletSave, kOutletInfo,
+                   kCalcDivider, kOutletAttachTag}),
+            (std::vector<bool>{true, true, true, false, false, false, false, false, false}));
+  send(kArrayMode, "Fixed", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayMode(); }), 1);
+  EXPECT_EQ(shown({kArrayInt, kArrayDim, kArrayText}), (std::vector<bool>{false, true, false}));
+  // A count below one is refused.
+  AsModule([&] { Units().SetArrayMode(4); });
+  send(kArrayInt, "0", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);
 }
 
 }  // namespace

@@ -103,6 +103,10 @@ void CPointObjShapePane::CRows::DisplayInDrawing(int32_t level) {
   fRow.AddPopupChoice(TXString("Calc"), IrrigationLabel("OIP_DisplayInDrawing_Calc"));
 }
 
+void CPointObjShapePane::CRows::Choice(const char* key, const TXString& text) {
+  fRow.AddPopupChoice(TXString(key), text);
+}
+
 void CPointObjShapePane::CRows::AttachTag(int32_t level) {
   Add("Attach Tag", new Data::CShapePaneWidgetAttachTag(IrrigationLabel("OIP_AttachTag")), level);
 }

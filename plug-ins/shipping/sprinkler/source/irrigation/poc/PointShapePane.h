@@ -68,6 +68,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
     // The check box that attaches a tag label to the object.
     void AttachTag(int32_t level);
     void SymbolPopup(int32_t level);
+    // A choice of the pop-up row added last.
+    void Choice(const char* key, const TXString& text);
 
    private:
     CPointObjShapePane& fPane;
