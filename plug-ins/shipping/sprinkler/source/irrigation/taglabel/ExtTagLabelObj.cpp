@@ -12,6 +12,7 @@
 #include "data/DocumentTagLabelFormat.h"
 #include "data/ParamDefs.h"
 #include "tools/ToolFeedback.h"
+#include "ui/DlgTagLabelEdit.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -346,6 +347,17 @@ int32_t CExtTagLabelObj_EventSink::OnInitProperties(int32_t codeRef) {
   JD_SetObjectTypeProperty(gHostCallBack, type, 66, true);
   int16_t on = 1;
   gSDK->SetHostVariable(590, &on);
+  return 0;
+}
+
+int32_t CExtTagLabelObj_EventSink::OnSpecialEdit(int32_t* outValue) {
+  if (outValue) *outValue = 0;
+  KDObjectHandle label = GetCurrentObject();
+  if (!label) return 0;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->RecordObjectBeforeChange(label);
+  UI::EditTagLabel(label);
+  JD_EndUndoEvent(gHostCallBack);
   return 0;
 }
 

@@ -33,6 +33,8 @@ class CExtTagLabelObj_EventSink : public YDFC::ExtensionSupport::YDParametric_Ev
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+  // A double-click opens the label's edit dialog.
+  int32_t OnSpecialEdit(int32_t* outValue) override;
 };
 
 class CExtTagLabelObj : public YDFC::ExtensionSupport::YDExtensionParametric {
