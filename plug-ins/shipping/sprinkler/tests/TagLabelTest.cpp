@@ -12,6 +12,9 @@
 #include "data/ShapePaneWidgets.h"
 #include "data/TagLabelData.h"
 #include "taglabel/ExtTagLabelObj.h"
+#include "ui/DlgTagLabelEdit.h"
+#include "ydhost/UI.h"
+#include "ydhost/Session.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -558,6 +561,172 @@ TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(YDFC::YDObjects::YDRecordObj(own, 1).GetFieldString(TXString("Value")).GetStdString(), "North bed");
   });
+}
+
+
+// The edit dialog through the scripted user: the rows of the label's
+// symbol, another symbol's #2#, #1# and #10# in number order (the texts
+// "##" and "#3" are none), a row's value made a custom text, and the label
+// after OK showing it with the new symbol.
+TEST_F(TagLabelTest, TheEditDialogSetsTheSymbolAndTheFields) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_NE(pipe, nullptr);
+  MakeDesign();
+  SetParam(pipe, "Calc Flow", "30");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  AsModule([&] {
+    KDObjectHandle d = gSDK->CreateSymbolDefinition(TXString("ThreeTag"));
+    double y = 0;
+    for (const char* t : {"#2#", "#1#", "#10#", "##", "#3"}) {
+      YDFC::YDObjects::YDTextBlockObj text(TXString(t), YDFC::Math::YDPoint2D(0, y));
+      gSDK->AddObjectToContainer(text.GetHandle(), d);
+      y += 200;
+    }
+    return 0;
+  });
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  std::vector<std::string> before, after;
+  std::string symbolItem, firstValue;
+  auto rows = [&](ydhost::UIDialog& d, std::vector<std::string>& out) {
+    ydhost::UIListBrowser* list = model.List(d.id, 8);
+    for (int32_t r = 0; list && list->ValidRow(r); ++r)
+      out.push_back(ydhost::ToUtf8(list->Cell(r, 0)->text) + "|" + ydhost::ToUtf8(list->Cell(r, 1)->text) + "|" +
+                    ydhost::ToUtf8(list->Cell(r, 2)->text));
+  };
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  auto call = [](std::function<void(ydhost::UIDialog&)> f) {
+    ydhost::UIStep step;
+    step.verb = "call";
+    step.call = std::move(f);
+    return step;
+  };
+  auto parse = [&](const std::string& text) {
+    std::vector<ydhost::UIStep> parsed;
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(text, parsed, &error)) << error;
+    for (auto& step : parsed) script.steps.push_back(std::move(step));
+  };
+  script.steps.push_back(call([&](ydhost::UIDialog& d) {
+    rows(d, before);
+    const ydhost::UIControl* symbols = model.Control(d.id, 5);
+    if (symbols && symbols->choices.size() > 1) symbolItem = ydhost::ToUtf8(symbols->choices[1]);
+    EXPECT_FALSE(model.Control(d.id, 20)->visible);  // an object parameter: no custom text
+  }));
+  parse("select 5 1; lbselect 8 1; select 13 2; set 20 Hello");
+  script.steps.push_back(call([&](ydhost::UIDialog& d) {
+    rows(d, after);
+    EXPECT_TRUE(model.Control(d.id, 20)->visible);
+    EXPECT_FALSE(model.Control(d.id, 15)->visible);
+  }));
+  parse("ok");
+  model.QueueScript(std::move(script));
+  std::string error;
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(symbolItem, "ThreeTag");
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].substr(0, 20), "#1#|Object Parameter");
+  EXPECT_EQ(after, (std::vector<std::string>{"#1#|Object Parameter|" + before[0].substr(21), "#2#|Custom Value|Hello",
+                                             "#10#|Custom Value|"}));
+  // After OK: the new symbol, the flow in #1#, the custom text in #2#.
+  std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "Hello");
+  EXPECT_NE(texts[1].find("30"), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[3], "##");
+  AsModule([&] {
+    Data::CDatamarkLabel data(label);
+    EXPECT_EQ(data.GetFields().size(), 3u);
+    EXPECT_EQ(data.GetFields()[2].customValue.GetStdString(), "Hello");
+    return 0;
+  });
+}
+
+// For an object that is no plug-in object the value-type pull-down offers
+// record fields and custom values only; a symbol without placeholders
+// leaves OK disabled; Cancel keeps the label's fields.
+TEST_F(TagLabelTest, TheEditDialogOnAPlainObjectAndWithoutPlaceholders) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  AsModule([&] {
+    KDObjectHandle d = gSDK->CreateSymbolDefinition(TXString("Plain"));
+    YDFC::YDObjects::YDTextBlockObj text(TXString("no fields"), YDFC::Math::YDPoint2D(0, 0));
+    gSDK->AddObjectToContainer(text.GetHandle(), d);
+    return 0;
+  });
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  size_t typeItems = 0;
+  bool okEnabled = true;
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) { typeItems = model.Control(d.id, 13)->choices.size(); };
+  script.steps.push_back(std::move(look));
+  std::vector<ydhost::UIStep> parsed;
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("select 5 1", parsed, &error)) << error;
+  for (auto& step : parsed) script.steps.push_back(std::move(step));
+  ydhost::UIStep ok;
+  ok.verb = "call";
+  ok.call = [&](ydhost::UIDialog& d) { okEnabled = model.Control(d.id, 1)->enabled; };
+  script.steps.push_back(std::move(ok));
+  parsed.clear();
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", parsed, &error)) << error;
+  for (auto& step : parsed) script.steps.push_back(std::move(step));
+  model.QueueScript(std::move(script));
+  AsModule([&] {
+    EXPECT_FALSE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(typeItems, 3u);  // a pipe is a plug-in object
+  EXPECT_FALSE(okEnabled);
+  AsModule([&] {
+    EXPECT_EQ(Data::CDatamarkLabel(label).GetFields().size(), 1u);
+    return 0;
+  });
+}
+
+
+// "Save as Default" under a new name: a new tag symbol with the chosen
+// one's drawing, in the tag-symbol folder, holding the label's fields as
+// the defaults for pipes; the label then shows the new symbol.
+TEST_F(TagLabelTest, TheEditDialogSavesTheFieldsAsANewSymbolsDefaults) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  for (const auto& [match, steps] : {std::pair<std::string, std::string>{"TagLabelEdit", "lbselect 8 0; click 6; ok"},
+                                     {"AssignName", "set 5 FlowCopy; ok"}}) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    model.QueueScript(std::move(script));
+  }
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    KDObjectHandle copy = gSDK->GetNamedObject(TXString("FlowCopy"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(copy), 16);
+    int members = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(copy); m; m = gSDK->GetNextObject(m)) ++members;
+    EXPECT_EQ(members, 2);
+    CDataParamAssociation defaults(copy);
+    auto& fields = defaults.GetDefaults({86, TXString("IrrigationPipe")});
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[1].valueType, CDataParamAssociation::kAssocObjParam);
+    EXPECT_EQ(fields[1].paramName.GetStdString(), "Calc Flow");
+  });
+  std::vector<std::string> texts = Texts(label);
+  EXPECT_EQ(texts.size(), 2u);
 }
 
 }  // namespace

@@ -138,12 +138,8 @@ int16_t CDlgTagLabelEdit::SelectedRow() {
 }
 
 KDObjectHandle CDlgTagLabelEdit::GetSelectedSymbol(bool& inDocument) {
-  TXString name = fSymbolName;
-  if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
-    const TXString chosen = symbols->GetSelectedItemText();
-    if (!chosen.IsEmpty()) name = chosen;
-  }
-  KDObjectHandle d = SymbolDefinitionNamed(name);
+  // The choice is kept as it is made: the caller asks after the run.
+  KDObjectHandle d = SymbolDefinitionNamed(fSymbolName);
   inDocument = d != nullptr;
   return d;
 }
@@ -358,6 +354,10 @@ void CDlgTagLabelEdit::StoreDefaultAssociations(KDObjectHandle definition) {
 }
 
 void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
+    const TXString chosen = symbols->GetSelectedItemText();
+    if (!chosen.IsEmpty()) fSymbolName = chosen;
+  }
   RefreshRows();
   ShowSelectedRow(0);
 }
@@ -391,6 +391,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
         symbols->AddItem(name);
         symbols->SelectItemByText(name);
       }
+      fSymbolName = name;
     }
     JD_EndUndoEvent(gHostCallBack);
     return;
@@ -420,6 +421,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
   int32_t block[2] = {0x52634368, 0};
   gSDK->HostRequest(kEditedRequest, block, nullptr);
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) symbols->SelectItemByText(name);
+  fSymbolName = name;
   JD_EndUndoEvent(gHostCallBack);
 }
 
