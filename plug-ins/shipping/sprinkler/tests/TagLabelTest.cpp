@@ -17,6 +17,7 @@
 #include "ydhost/Session.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -25,6 +26,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
 
@@ -727,6 +729,92 @@ TEST_F(TagLabelTest, TheEditDialogSavesTheFieldsAsANewSymbolsDefaults) {
   });
   std::vector<std::string> texts = Texts(label);
   EXPECT_EQ(texts.size(), 2u);
+}
+
+
+// The label's pane: the length as text unless custom, the radius of an arc
+// leader, the edit button on a placed label; its special edit answers -4
+// after OK and -5 after Cancel.
+TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(label), &error)) << error;
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  props->GetCodeRefID(label, codeRef);
+  props->Release();
+  auto shown = [&] {
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(label), &error)) << error;
+    ydhost::WidgetList* rows = ydhost::WidgetListOf(*host, codeRef);
+    std::vector<bool> v;
+    for (uint32_t id = 4; id <= 7; ++id) v.push_back(rows && rows->Find(id) && rows->Find(id)->record.flag2);
+    return v;
+  };
+  ydhost::WidgetList* rows = ydhost::WidgetListOf(*host, codeRef);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(rows->Find(7), nullptr);
+  EXPECT_EQ(rows->Find(8), nullptr);
+  EXPECT_EQ(rows->Find(7)->text, u"Edit Label...");
+  // Length text, length edit, radius, edit button.
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, true}));
+  SetParam(label, "Leader Type", "Arc");
+  AsModule([&] {
+    YDParametricObj(label).SetParamBool(TXString("Custom Leader Length"), true);
+    return 0;
+  });
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true}));
+  // The special edit, cancelled then confirmed.
+  auto edit = [&](const char* steps) {
+    ydhost::UIDialogScript script;
+    script.match = "TagLabelEdit";
+    std::string e;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &e)) << e;
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    Yardlow::Extension::ParametricSpecialEditMessage m(7, label);
+    const int32_t answer = ydhost::Extensions::Of(*host).SendParametric(label, m);
+    return std::pair<int32_t, int32_t>(answer, m.fOutValue);
+  };
+  // The SDK's sink answers a confirmed edit (-4) as handled: 0.
+  EXPECT_EQ(edit("cancel").first, -5);
+  const auto confirmed = edit("ok");
+  EXPECT_EQ(confirmed.first, 0);
+  EXPECT_EQ(confirmed.second, 0);
+}
+
+// Dragging the label draws a line from its leader end to where the label
+// goes; a label without an object draws nothing.
+TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  auto& state = ydhost::ToolState::Of(*host);
+  state.ClearPoints();
+  state.AddPoint(WorldPt3{4000, 3000, 0});
+  state.SetCurrentPoint(WorldPt3{5000, 3500, 0});
+  const size_t before = state.feedback.size();
+  Yardlow::Extension::ParametricDragMessage drag(69, label);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(label, drag), -8);
+  ASSERT_GT(state.feedback.size(), before);
+  KDObjectHandle line = nullptr;
+  for (size_t i = before; i < state.feedback.size(); ++i)
+    if (state.feedback[i].object) line = state.feedback[i].object;
+  ASSERT_NE(line, nullptr);
+  // From the leader end (4000, 0) to the label moved by (1000, 500).
+  AsModule([&] {
+    YDFC::Math::YDLine2D l;
+    YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
+    EXPECT_NEAR(l.GetStart().x, 4000, 1e-9);
+    EXPECT_NEAR(l.GetStart().y, 0, 1e-9);
+    EXPECT_NEAR(l.GetEnd().x, 5000, 1e-9);
+    EXPECT_NEAR(l.GetEnd().y, 3500, 1e-9);
+    return 0;
+  });
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "data/ParamDefs.h"
 #include "tools/ToolFeedback.h"
 #include "ui/DlgTagLabelEdit.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -333,6 +334,8 @@ void CExtTagLabelObj::CreateProvider() {
     SetProducedProvider(new (std::nothrow) CTagLablelCursorHandles(this));
   else if (GetRequestedProviderID() == Yardlow::Extension::IID_ILeaderLineProvider)
     SetProducedProvider(new (std::nothrow) CTagLablelLeaderLineProvider(this));
+  else if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(CreateTagLabelShapePane(this));
 }
 
 CExtTagLabelObj_EventSink::CExtTagLabelObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
@@ -350,15 +353,34 @@ int32_t CExtTagLabelObj_EventSink::OnInitProperties(int32_t codeRef) {
   return 0;
 }
 
-int32_t CExtTagLabelObj_EventSink::OnSpecialEdit(int32_t* outValue) {
-  if (outValue) *outValue = 0;
+int32_t CExtTagLabelObj_EventSink::OnSpecialEditDefault() {
   KDObjectHandle label = GetCurrentObject();
-  if (!label) return 0;
+  if (!label) return -5;
   JD_BeginUndoEvent(gHostCallBack, 21);
   gSDK->RecordObjectBeforeChange(label);
-  UI::EditTagLabel(label);
+  const bool confirmed = UI::EditTagLabel(label);
   JD_EndUndoEvent(gHostCallBack);
-  return 0;
+  return confirmed ? -4 : -5;
+}
+
+int32_t CExtTagLabelObj_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
+  auto* drag = dynamic_cast<Yardlow::Extension::ParametricDragMessage*>(message);
+  if (!drag) return -8;
+  CDatamarkLabel label(drag->fObject);
+  YDPoint3D anchor(0, 0, 0);
+  if (!label.GetTaggedObject(&anchor, false)) return 0;
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  const YDPoint2D end(anchor.x + label.GetParamReal("AssociationOffX"), anchor.y + label.GetParamReal("AssociationOffY"));
+  Tools::ClearToolFeedback();
+  WorldPt cursor{1e100, 1e100}, start{1e100, 1e100};
+  gSDK->GetCursorPoint(cursor);
+  gSDK->GetToolPoint(0, start);
+  const YDPoint3D origin = EntityMatrix(drag->fObject).GetOffset();
+  const YDPoint2D moved(origin.x + cursor.x - start.x, origin.y + cursor.y - start.y);
+  Tools::AddFeedbackLine(YDFC::Math::YDLine2D(end, moved));
+  gSDK->SetInteractiveDrawFlag(drawing);
+  return -8;
 }
 
 int32_t CExtTagLabelObj_EventSink::OnRecalculate() {
