@@ -3,6 +3,7 @@
 // follows the pipe, is kept and dropped with undo, is tied to another object
 // by its anchor handle; the field assignments' record and its translation.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -815,6 +818,46 @@ TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
     EXPECT_NEAR(l.GetEnd().y, 3500, 1e-9);
     return 0;
   });
+}
+
+
+// Without a design in the tool's pop-up the label takes the default design
+// of the picked object's kind: a symbol of the drawing holding a field map
+// for pipes; without one, the symbol named after the kind in the
+// default-labels file of the tag symbols' folder.
+TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  // The library file first: its "IrrigationPipe" symbol is brought in.
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"IrrigationPipe");
+  library.NewObject(ydhost::kLocusNode, def.id);
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Default Labels", library, error)) << error;
+  KDObjectHandle fromFile = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"NoSuchDesign");
+  ASSERT_NE(fromFile, nullptr);
+  auto symbolOf = [&](KDObjectHandle label) {
+    return AsModule([&] {
+      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) {
+          TXString name;
+          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+          return name.GetStdString();
+        }
+      return std::string();
+    });
+  };
+  // The pipe's record format holds the name: the symbol takes another.
+  EXPECT_EQ(symbolOf(fromFile), "IrrigationPipe-2");
+  // A design of the drawing with a field map for pipes comes first.
+  MakeDesign();
+  KDObjectHandle fromDrawing = Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"NoSuchDesign");
+  ASSERT_NE(fromDrawing, nullptr);
+  EXPECT_EQ(symbolOf(fromDrawing), "FlowTag");
+  EXPECT_EQ(Texts(fromDrawing).size(), 2u);
 }
 
 }  // namespace

@@ -8,7 +8,11 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
 #include "poc/PointObjects.h"
+#include "ydfc/tools/ResourceList.h"
 #include "taglabel/ExtTagLabelObj.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDLine2D.h"
@@ -50,6 +54,8 @@ const ToolDefinitionByName kToolDefinition{
 };
 
 constexpr int16_t kSymbolDefinitionType = 16;
+// The content folder of tag and label symbols.
+constexpr int32_t kTagSymbolFolder = 199;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
 
@@ -129,6 +135,52 @@ KDObjectHandle CExtTagLabelTool_EventSink::FindDefaultDesign(const CDataParamAss
   return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
 }
 
+namespace {
+
+// The default design of a kind of object: a symbol definition of the
+// drawing holding a field map for the kind, else the symbol of the kind's
+// universal name in the default-labels content file (the user's copy of
+// folder 199 first), brought into the drawing.
+KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& key) {
+  if (key.universalName.IsEmpty()) return nullptr;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(kSymbolDefinitionType, 0, TXString(), count);
+  KDObjectHandle found = nullptr;
+  for (int32_t i = 1; i <= count && !found; ++i) {
+    TXString name;
+    gSDK->GetResourceListItemName(list, i, name);
+    KDObjectHandle d = gSDK->GetNamedObject(name);
+    if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType && CDataParamAssociation::HasDefaultsFor(d, key))
+      found = d;
+  }
+  if (list) gSDK->DeleteResourceList(list);
+  if (found) return found;
+  const TXString fileName(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1));
+  if (fileName.IsEmpty()) return nullptr;
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!folder || !file) return nullptr;
+  bool exists = false;
+  for (bool user : {true, false}) {
+    if (folder->SetBySpecifier(kTagSymbolFolder, user, TXString()) != 0) continue;
+    if (file->SetInFolder(folder.Get(), fileName) != 0) continue;
+    if (file->ExistsOnDisk(exists) == 0 && exists) break;
+  }
+  if (!exists) return nullptr;
+  YDFC::Tools::YDResourceList resources;
+  if (resources.BuildFromContent(kSymbolDefinitionType, file.Get()) <= 0) return nullptr;
+  const int64_t index = resources.FindIndexByName(key.universalName, -1);
+  if (index < 0) return nullptr;
+  KDObjectHandle imported = resources.CallForResource(index);
+  // The kind's name is also its record format's: the symbol comes in under
+  // a name of its own.
+  if (imported && gSDK->GetObjectType(imported) != kSymbolDefinitionType) imported = resources.CallForResource(index, 1);
+  return imported && gSDK->GetObjectType(imported) == kSymbolDefinitionType ? imported : nullptr;
+}
+
+}  // namespace
+
 void CExtTagLabelTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   Tools::ClearToolFeedback();
@@ -145,6 +197,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
     KDObjectHandle label = JD_CreateCustomObject(gHostCallBack, TXString(Data::kTagLabelName), at, 0);
     const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(fPicked);
     KDObjectHandle design = label ? FindDefaultDesign(key) : nullptr;
+    if (label && !design) design = DefaultDesignFor(key);
     if (!label || !design) {
       JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
                      TXString());
