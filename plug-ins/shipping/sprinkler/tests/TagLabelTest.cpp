@@ -860,4 +860,60 @@ TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
   EXPECT_EQ(Texts(fromDrawing).size(), 2u);
 }
 
+
+// A label attached to an object whose kind's format names no symbol takes
+// the first symbol of the kind's tag symbol file (a pipe: the generic
+// file), brought into the tag symbols' folder once; the next label finds it
+// in the drawing. Each kind has its file, drip areas whatever their case.
+TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{0, 9000}, {10000, 9000}});
+  ASSERT_TRUE(first && second);
+  ydhost::Document library;
+  for (const char16_t* name : {u"TagA", u"TagB", u"TagC"}) {
+    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+    library.NewObject(ydhost::kLocusNode, def.id);
+  }
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Tags", library, error)) << error;
+  auto symbolOf = [&](KDObjectHandle label) {
+    return AsModule([&] {
+      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) {
+          TXString name;
+          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+          return name.GetStdString();
+        }
+      return std::string();
+    });
+  };
+  KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(symbolOf(a), "TagA");
+  const size_t size = Doc().Size();
+  KDObjectHandle b = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(second); });
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(symbolOf(b), "TagA");
+  AsModule([&] {
+    KDObjectHandle tagA = gSDK->GetNamedObject(TXString("TagA"));
+    ASSERT_NE(tagA, nullptr);
+    TXString parent;
+    gSDK->GetObjectName(gSDK->GetParentObject(tagA), parent);
+    EXPECT_EQ(parent.GetStdString(), "Irrigation Tag Symbols");
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("TagB")), nullptr);
+  });
+  EXPECT_LT(Doc().Size(), size + 20) << "no second copy of the symbol";
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 4000}});
+  ASSERT_NE(valve, nullptr);
+  AsModule([&] {
+    using W = Data::CShapePaneWidgetAttachTag;
+    EXPECT_EQ(W::GetTagSymbolFile(first).GetStdString(), "Irrigation Tags");
+    EXPECT_EQ(W::GetTagSymbolFile(valve).GetStdString(), "Irrigation Valve Tags");
+    return 0;
+  });
+}
+
 }  // namespace

@@ -19,6 +19,8 @@
 #include "data/AutoClass.h"
 #include "data/DocumentTagLabelFormat.h"
 #include "poc/PointObjects.h"
+#include "tools/TagSymbols.h"
+#include "ydfc/tools/ResourceList.h"
 #include "data/IrrigationUnits.h"
 #include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -92,6 +94,35 @@ std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
 }
 }  // namespace
 
+TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
+  const char* key = "Generic File";
+  switch (object ? GetIrrigationKind(object) : int16_t(0)) {
+    case kKindController:
+      key = "Controllers File";
+      break;
+    case kKindDrip:
+      key = YDFC::YDObjects::YDParametricObj(object).GetParamString(TXString("Type")).EqualNoCase(TXString("Drip Area"))
+                ? "Drip Areas File"
+                : "Drip Lines File";
+      break;
+    case kKindOutlet:
+      key = "Outlets File";
+      break;
+    case kKindPOC:
+      key = "Point of Connection File";
+      break;
+    case kKindSysComp:
+      key = "System Components File";
+      break;
+    case kKindValve:
+      key = "Valves File";
+      break;
+    default:
+      break;
+  }
+  return TXString(TXModuleStringResource("ExtTagLabel", key, 1));
+}
+
 bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }
 
 void CShapePaneWidgetAttachTag::DeleteAttachedTags(KDObjectHandle object) {
@@ -120,8 +151,28 @@ KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
   }
   format.ApplyToLabel(label);
   AddTagLabelAssociation(object, h);
-  const TXString symbolName = format.GetSymbolName();
-  KDObjectHandle definition = symbolName.IsEmpty() ? nullptr : gSDK->GetNamedObject(symbolName);
+  // The symbol: the format's, else the first of the kind's tag symbol file;
+  // taken from the drawing when it holds it, else brought in.
+  TXString symbolName = format.GetSymbolName();
+  KDObjectHandle definition = nullptr;
+  YDFC::Tools::YDResourceList file;
+  const bool listed = Tools::ListTagSymbolFile(GetTagSymbolFile(object), file);
+  if (symbolName.IsEmpty() && listed && file.GetCount() > 0) {
+    file.GetResourceText2(0, symbolName);
+    definition = gSDK->GetNamedObject(symbolName);
+    if (!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) {
+      definition = Tools::ImportTagSymbol(file, 0);
+      Tools::MoveToTagSymbolFolder(definition);
+    }
+  }
+  if (!definition && !symbolName.IsEmpty()) {
+    definition = gSDK->GetNamedObject(symbolName);
+    if ((!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) && listed) {
+      definition = Tools::ImportTagSymbol(file, file.FindIndexByName(symbolName, -1));
+      Tools::MoveToTagSymbolFolder(definition);
+    }
+  }
+  if (definition) gSDK->GetObjectName(definition, symbolName);
   if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType &&
       Extensions::SetProfileSymbol(h, symbolName)) {
     if (IProviderTagLabel* provider = assoc.GetProvider()) {

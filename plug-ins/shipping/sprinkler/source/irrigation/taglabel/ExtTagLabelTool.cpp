@@ -12,6 +12,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "poc/PointObjects.h"
+#include "tools/TagSymbols.h"
 #include "ydfc/tools/ResourceList.h"
 #include "taglabel/ExtTagLabelObj.h"
 #include "tools/ToolFeedback.h"
@@ -54,8 +55,6 @@ const ToolDefinitionByName kToolDefinition{
 };
 
 constexpr int16_t kSymbolDefinitionType = 16;
-// The content folder of tag and label symbols.
-constexpr int32_t kTagSymbolFolder = 199;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("ExtTagLabel", key, 1)); }
 
@@ -155,28 +154,11 @@ KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& k
   }
   if (list) gSDK->DeleteResourceList(list);
   if (found) return found;
-  const TXString fileName(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1));
-  if (fileName.IsEmpty()) return nullptr;
-  using namespace Yardlow::Filing;
-  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-  if (!folder || !file) return nullptr;
-  bool exists = false;
-  for (bool user : {true, false}) {
-    if (folder->SetBySpecifier(kTagSymbolFolder, user, TXString()) != 0) continue;
-    if (file->SetInFolder(folder.Get(), fileName) != 0) continue;
-    if (file->ExistsOnDisk(exists) == 0 && exists) break;
-  }
-  if (!exists) return nullptr;
   YDFC::Tools::YDResourceList resources;
-  if (resources.BuildFromContent(kSymbolDefinitionType, file.Get()) <= 0) return nullptr;
-  const int64_t index = resources.FindIndexByName(key.universalName, -1);
-  if (index < 0) return nullptr;
-  KDObjectHandle imported = resources.CallForResource(index);
-  // The kind's name is also its record format's: the symbol comes in under
-  // a name of its own.
-  if (imported && gSDK->GetObjectType(imported) != kSymbolDefinitionType) imported = resources.CallForResource(index, 1);
-  return imported && gSDK->GetObjectType(imported) == kSymbolDefinitionType ? imported : nullptr;
+  if (!Tools::ListTagSymbolFile(
+          TXString(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1)), resources))
+    return nullptr;
+  return Tools::ImportTagSymbol(resources, resources.FindIndexByName(key.universalName, -1));
 }
 
 }  // namespace

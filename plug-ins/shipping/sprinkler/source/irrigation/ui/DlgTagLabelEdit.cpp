@@ -7,6 +7,7 @@
 #include "TXResourceString.h"
 #include "data/ParamDefs.h"
 #include "poc/PointObjects.h"
+#include "tools/TagSymbols.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -44,21 +45,6 @@ TXString Numbered(int32_t n) {
 KDObjectHandle SymbolDefinitionNamed(const TXString& name) {
   KDObjectHandle d = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
   return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
-}
-
-// The folder of the tag symbols, made when the drawing lacks it.
-void MoveToTagSymbolFolder(KDObjectHandle definition) {
-  if (!definition) return;
-  const TXString name(TXModuleStringResource("ContentInfo", "Tag Symbols Resource Folder Name", 1));
-  KDObjectHandle folder = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
-  if (!folder && !name.IsEmpty()) {
-    folder = gSDK->CreateSymbolFolder(name);
-    if (folder) gSDK->RecordNewObjectForUndo(folder);
-  }
-  if (!folder) return;
-  gSDK->RecordObjectBeforeMove(definition);
-  gSDK->AddObjectToContainer(definition, folder);
-  gSDK->RecordObjectAfterMove(definition);
 }
 
 void CopyMembers(KDObjectHandle from, KDObjectHandle into) {
@@ -384,7 +370,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
       CopyMembers(chosen, made);
       StoreDefaultAssociations(made);
       gSDK->ResetObject(made);
-      MoveToTagSymbolFolder(made);
+      Tools::MoveToTagSymbolFolder(made);
       int32_t block[2] = {0x52634368, 0};
       gSDK->HostRequest(kEditedRequest, block, nullptr);
       if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
