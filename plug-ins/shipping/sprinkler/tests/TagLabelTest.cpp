@@ -277,6 +277,31 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   EXPECT_NEAR(points[4].position.x, 3250, 1e-9);
   EXPECT_NEAR(points[4].position.y, -2250, 1e-9);
   EXPECT_EQ(Members(label, ydhost::kArcNode).size(), 0u);
+  // Its full length is kept; a shorter custom length keeps the curve up to
+  // that distance from the label, ending on the curve.
+  const double full = Param(label, "Leader Length");
+  ASSERT_GT(full, 5000);
+  AsModule([&] {
+    YDParametricObj(label).SetParamBool(TXString("Custom Leader Length"), true);
+    YDParametricObj(label).SetParamReal(TXString("Leader Length"), full / 2);
+    return 0;
+  });
+  ydhost::Extensions::Of(*host).Recalculate(label);
+  EXPECT_NEAR(Param(label, "Leader Length"), full / 2, 1e-9) << "the custom length stays";
+  std::vector<const ydhost::Object*> leaders = Members(label, ydhost::kPolylineNode);
+  for (const ydhost::Object* o : Members(label, ydhost::kPolygonNode)) leaders.push_back(o);
+  ASSERT_EQ(leaders.size(), 1u);
+  const auto& v = leaders[0]->verts;
+  ASSERT_GE(v.size(), 3u);
+  double along = 0;
+  for (size_t i = 1; i < v.size(); ++i) along += std::hypot(v[i].pt.x - v[i - 1].pt.x, v[i].pt.y - v[i - 1].pt.y);
+  EXPECT_NEAR(along, full / 2, 1e-6);
+  EXPECT_NEAR(v.front().pt.x, 0, 1e-9);
+  EXPECT_NEAR(v.front().pt.y, 0, 1e-9);
+  // Halfway along a curve from (0, 0) to (3000, -4000) bowing both ways.
+  EXPECT_GT(v.back().pt.x, 500);
+  EXPECT_LT(v.back().pt.x, 2500);
+  EXPECT_LT(v.back().pt.y, -1000);
 }
 
 // Dragging the anchor of a label onto another object ties the label to it.

@@ -193,12 +193,31 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
     path.AddVertex(e, YDFC::Math::kVertexCorner);
     path.SetClosed(false);
     leader = YDFC::YDObjects::YDPolygon2DObj(path).GetHandle();
-    // Its length along the host's flattening of the curve.
+    // Its length along the host's flattening of the curve; a shorter custom
+    // length keeps the curve up to that distance.
     if (leader) {
       if (KDObjectHandle flat = gSDK->ConvertToPolygon(leader, true)) {
         YDPolygon2D flattened;
         YDFC::YDObjects::YDPolygon2DObj(flat).GetPolygon(flattened);
-        label.SetParamReal("Leader Length", flattened.GetLength());
+        const double length = flattened.GetLength();
+        const double wanted = std::fabs(label.GetParamReal("Leader Length"));
+        YDPoint2D cut;
+        ptrdiff_t segment = -1;
+        if (label.GetParamBool("Custom Leader Length") && !Nearly(wanted, 0) && wanted < length &&
+            !Nearly(wanted, length) && flattened.PointAtDistance(wanted, cut, segment) && segment >= 0) {
+          YDPolygon2D piece;
+          for (ptrdiff_t i = 0; i <= segment && size_t(i) < flattened.GetVertexCount(); ++i)
+            piece.AddVertex(flattened.GetVertexAt(size_t(i)));
+          piece.AddVertex(cut);
+          piece.SetClosed(false);
+          KDObjectHandle trimmed = YDFC::YDObjects::YDPolygon2DObj(piece).GetHandle();
+          if (trimmed) {
+            gSDK->DeleteObject(leader, false);
+            leader = trimmed;
+          }
+        } else {
+          label.SetParamReal("Leader Length", length);
+        }
         gSDK->DeleteObject(flat, false);
       }
     }
