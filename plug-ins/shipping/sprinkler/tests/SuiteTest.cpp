@@ -379,6 +379,12 @@ TEST_F(PerformanceCheckTest, TheFaultyFixtureReportsEveryFindingInOrder) {
 
 TEST_F(PerformanceCheckTest, TheCleanFixturePassesWithoutOutput) { EXPECT_TRUE(Run("clean").empty()); }
 
+// An unused performance line fails the test on its own.
+TEST_F(PerformanceCheckTest, AnUnusedPerformanceLineAloneFails) {
+  EXPECT_EQ(Run("unused"), (std::vector<std::string>{"Failure: Failed on catalog file: Rotors.txt",
+                                                     "Message:     Unused Performance Line: R7\tS\t90\t200\t3\t6.0\t"}));
+}
+
 // Without catalogue files the check has nothing to read and says nothing.
 TEST_F(PerformanceCheckTest, NoCatalogueFileReportsNothing) {
   Units();

@@ -3,7 +3,8 @@
 # reads them back with Python's codecs: "faulty" has a catalogue in UTF-16 LE
 # with its byte-order mark (one field non-ASCII) and a performance file in
 # UTF-8 without one; "clean" has both files in UTF-16 LE with the mark and
-# nothing to report.
+# nothing to report; "unused" is clean but for a performance line that no
+# catalogue line uses.
 import codecs, os
 
 here = os.path.dirname(os.path.abspath(__file__))
@@ -40,6 +41,10 @@ CLEAN_PERFORMANCE = [
 ]
 
 
+# Clean but for one performance line no catalogue line uses.
+UNUSED_PERFORMANCE = CLEAN_PERFORMANCE + [["R7", "S", "90", "200", "3", "6.0"]]
+
+
 def text(header, lines):
     return "\r\n".join("\t".join(l) for l in [header] + lines) + "\r\n"
 
@@ -58,7 +63,8 @@ def write(path, body, bom):
 
 for name, catalogue, performance, performance_bom in [
         ("faulty", FAULTY_CATALOGUE, FAULTY_PERFORMANCE, False),
-        ("clean", CLEAN_CATALOGUE, CLEAN_PERFORMANCE, True)]:
+        ("clean", CLEAN_CATALOGUE, CLEAN_PERFORMANCE, True),
+        ("unused", CLEAN_CATALOGUE, UNUSED_PERFORMANCE, True)]:
     write(os.path.join(here, name, "286", "Rotors.txt"), text(CATALOGUE_HEADER, catalogue), True)
     write(os.path.join(here, name, "198", "RotorsPerformance.txt"), text(PERFORMANCE_HEADER, performance),
           performance_bom)
