@@ -941,4 +941,62 @@ TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
   });
 }
 
+
+// "Save as Default" under the name of another tag symbol, after the
+// question: that symbol takes the chosen one's drawing and the fields as
+// its defaults, and labels drawn with it regenerate; under the chosen
+// symbol's own name only its defaults change; a name of another kind of
+// object is refused.
+TEST_F(TagLabelTest, SavingAsDefaultOverAnotherSymbol) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  SetParam(pipe, "Calc Flow", "30");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  AsModule([&] {
+    KDObjectHandle old = gSDK->CreateSymbolDefinition(TXString("OldTag"));
+    YDFC::YDObjects::YDTextBlockObj text(TXString("old"), YDFC::Math::YDPoint2D(0, 0));
+    gSDK->AddObjectToContainer(text.GetHandle(), old);
+    return 0;
+  });
+  // A second label drawn with "OldTag".
+  KDObjectHandle other = Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"OldTag");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Texts(other), (std::vector<std::string>{"old"}));
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  auto queue = [&](const std::string& match, const std::string& steps) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    model.QueueScript(std::move(script));
+  };
+  queue("TagLabelEdit", "lbselect 8 0; click 6; ok");
+  queue("AssignName", "set 5 OldTag; ok");
+  model.QueueAnswer(1);
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  // OldTag now draws FlowTag's two texts, the pipe's flow in the field.
+  const std::vector<std::string> texts = Texts(other);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "Main");
+  AsModule([&] {
+    KDObjectHandle old = gSDK->GetNamedObject(TXString("OldTag"));
+    CDataParamAssociation defaults(old);
+    EXPECT_EQ(defaults.GetDefaults({86, TXString("IrrigationPipe")}).size(), 1u);
+    return 0;
+  });
+  // A name that is no symbol: refused with an alert, nothing made.
+  queue("TagLabelEdit", "lbselect 8 0; click 6; ok");
+  queue("AssignName", "set 5 IrrigationPipe; ok");
+  const size_t alerts = model.Alerts().size();
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(model.Alerts().size(), alerts + 1);
+}
+
 }  // namespace

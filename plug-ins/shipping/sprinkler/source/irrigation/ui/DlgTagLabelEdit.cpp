@@ -1,5 +1,7 @@
 #include "ui/DlgTagLabelEdit.h"
 
+#include <vector>
+
 #include "CFormatString.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -45,6 +47,33 @@ TXString Numbered(int32_t n) {
 KDObjectHandle SymbolDefinitionNamed(const TXString& name) {
   KDObjectHandle d = name.IsEmpty() ? nullptr : gSDK->GetNamedObject(name);
   return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
+}
+
+// Every tag label drawn with the named symbol regenerates.
+void ResetTagLabelsUsing(const TXString& name) {
+  struct Walk {
+    TXString name;
+    std::vector<KDObjectHandle> labels;
+  } walk{name, {}};
+  JD_ForEachObject(
+      gHostCallBack, 3,
+      [](KDObjectHandle h, CallBackBlock*, void* env) {
+        auto* w = static_cast<Walk*>(env);
+        if (!YDParametricObj::GetParametricRecordFormat(h, TXString(Data::kTagLabelName))) return;
+        KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h);
+        for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m)) {
+          if (gSDK->GetObjectType(m) != kSymbolInstanceType) continue;
+          TXString used;
+          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), used);
+          if (used.EqualNoCase(w->name)) w->labels.push_back(h);
+          break;
+        }
+      },
+      &walk);
+  for (KDObjectHandle h : walk.labels) {
+    gSDK->RecordObjectBeforeChange(h);
+    gSDK->ResetObject(h);
+  }
 }
 
 void CopyMembers(KDObjectHandle from, KDObjectHandle into) {
@@ -404,6 +433,7 @@ void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs
   StoreDefaultAssociations(existing);
   gSDK->HostRequest(kDefinitionChanged, existing, nullptr);
   gSDK->ResetObject(existing);
+  if (other) ResetTagLabelsUsing(name);
   int32_t block[2] = {0x52634368, 0};
   gSDK->HostRequest(kEditedRequest, block, nullptr);
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) symbols->SelectItemByText(name);
