@@ -77,6 +77,9 @@ class YD_EXPORT_TYPE ICatalogContent {
  public:
   virtual ~ICatalogContent() = default;
   virtual const std::vector<CatalogRow>& GetRows() = 0;
+  // The full path of the file the rows were read from; empty when the
+  // catalogue found no file.
+  virtual void GetPath(TXString& path) = 0;
 };
 
 class YD_EXPORT_TYPE ICatalog {
@@ -85,6 +88,15 @@ class YD_EXPORT_TYPE ICatalog {
   virtual ICatalog* GetPerformanceCatalog() = 0;
   virtual ICatalogSchema* GetSchema() = 0;
   virtual ICatalogContent* GetContent() = 0;
+  // The registered definition the catalogue was made for (a performance
+  // catalogue answers its catalogue's performance definition).
+  virtual const SCatalogDef* GetDefinition() = 0;
+  // Reads the catalogue's file when it has not been read yet.
+  virtual void Load() = 0;
+  // On a performance catalogue: its rows that belong to a row of the
+  // catalogue it serves (the cells of the matching columns equal the
+  // row's cells of the same column name); none when nothing matches.
+  virtual void FindPerformanceRows(std::vector<CatalogRow>& matches, const CatalogRow& catalogueRow) = 0;
   // The unit index in which a column states its values; 0 for a column the
   // catalogue lacks.
   virtual void GetPressureUnit(const TXString& column, int32_t& unit) = 0;

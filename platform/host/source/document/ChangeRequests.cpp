@@ -1,7 +1,8 @@
 // The requests with which modules tell the host that they edited the
 // document behind its back: 5573 (a four-character reason such as 'Edit'
 // and a 64-bit word) and the bracket 20861/20862 around a batch of changes
-// (a block of change entries). The host records them in the call log; the
+// (a block of change entries), and 5565 with a symbol definition whose
+// content a module replaced. The host records them in the call log; the
 // document itself is already changed.
 #include "ydhost/Host.h"
 
@@ -11,11 +12,13 @@ namespace {
 constexpr int16_t kDocumentEditedRequest = 5573;
 constexpr int16_t kChangesBeginRequest = 20861;
 constexpr int16_t kChangesEndRequest = 20862;
+constexpr int16_t kSymbolChangedRequest = 5565;
 
 void Install(Host& host) {
   host.Requests()[kDocumentEditedRequest] = [](void* in, void*) { return in != nullptr; };
   host.Requests()[kChangesBeginRequest] = [](void* in, void*) { return in != nullptr; };
   host.Requests()[kChangesEndRequest] = [](void* in, void*) { return in != nullptr; };
+  host.Requests()[kSymbolChangedRequest] = [](void* in, void*) { return in != nullptr; };
 }
 
 HostPart part("change requests", &Install);

@@ -75,7 +75,9 @@ std::u16string ReadText(const fs::path& path) {
   if (bytes.size() >= 2 && uint8_t(bytes[0]) == 0xFF && uint8_t(bytes[1]) == 0xFE) {
     for (size_t i = 2; i + 1 < bytes.size(); i += 2) text += char16_t(uint8_t(bytes[i]) | (uint8_t(bytes[i + 1]) << 8));
   } else {
-    text = Wide(bytes);
+    // Without the mark the text is UTF-8 (each byte taken as a character
+    // made two of every non-ASCII one).
+    text = FromUtf8(bytes);
   }
   return text;
 }
@@ -159,8 +161,9 @@ CatalogState& StateOf(Host& host) { return PartStateOf<CatalogState>(host, "serv
 
 class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalogContent {
  public:
-  HostCatalog(Host& host, const SCatalogDef& def, const CatalogState& state) : fHost(host) {
-    if (def.performanceData) fPerformance = std::make_unique<HostCatalog>(host, *def.performanceData, state);
+  HostCatalog(Host& host, const SCatalogDef& def, const CatalogState& state, HostCatalog* parent = nullptr)
+      : fHost(host), fDefinition(&def), fParent(parent) {
+    if (def.performanceData) fPerformance = std::make_unique<HostCatalog>(host, *def.performanceData, state, this);
     fPerformanceParam = def.performanceParam;
     // The products' symbols: a library file of the catalogue's folder, named
     // by the content resolver for the definition's symbol key (the key
@@ -179,7 +182,8 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     for (bool user : {true, false}) {
       fs::path path = StandardFolder(host, def.folder, user, u"") / DiskPath(file).filename();
       if (fs::exists(path)) {
-        Load(path);
+        fPath = path;
+        Load();
         break;
       }
     }
@@ -189,6 +193,18 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   ICatalog* GetPerformanceCatalog() override { return fPerformance.get(); }
   ICatalogSchema* GetSchema() override { return this; }
   ICatalogContent* GetContent() override { return this; }
+  const SCatalogDef* GetDefinition() override { return fDefinition; }
+  void Load() override {
+    if (fLoaded || fPath.empty()) return;
+    fLoaded = true;
+    ReadFile(fPath);
+  }
+  void FindPerformanceRows(std::vector<CatalogRow>& matches, const CatalogRow& catalogueRow) override {
+    matches.clear();
+    if (!fParent) return;
+    for (const CatalogRow& row : fRows)
+      if (BelongsTo(*fParent, catalogueRow, row)) matches.push_back(row);
+  }
   void GetPressureUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
   void GetFlowUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
   void GetDistanceUnit(const TXString& column, int32_t& unit) override { unit = UnitOf(column); }
@@ -304,6 +320,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
 
   // ICatalogContent
   const std::vector<CatalogRow>& GetRows() override { return fRows; }
+  void GetPath(TXString& path) override { path = fPath.empty() ? TXString() : TXString(fPath.u16string()); }
 
   // The rows whose cells match the criteria.
   void Find(std::vector<CatalogRow>& out, const CatalogCriteria& criteria) {
@@ -347,7 +364,7 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   }
 
  private:
-  void Load(const fs::path& path) {
+  void ReadFile(const fs::path& path) {
     auto lines = SplitLines(ReadText(path));
     if (lines.empty()) return;
     for (size_t i = 0; i < lines[0].size(); ++i) fColumns.push_back(ParseHeader(lines[0][i], int64_t(i)));
@@ -375,23 +392,25 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
     }
     return out;
   }
-  // The performance table of a catalogue row: the performance rows whose
-  // matching columns equal the row's cells of the same name.
+  // A performance row belongs to a catalogue row when each of its matching
+  // columns equals the catalogue row's cell of the same column name; a cell
+  // the catalogue row leaves empty takes every value.
+  bool BelongsTo(HostCatalog& parent, const CatalogRow& values, const CatalogRow& row) {
+    for (const SCatalogColumn& c : fColumns) {
+      if (!c.performanceKey) continue;
+      int64_t pi = parent.FindColumn(c.name);
+      if (pi < 0 || size_t(pi) >= values.size() || size_t(c.index) >= row.size()) return false;
+      if (!values[size_t(pi)].IsEmpty() && !(values[size_t(pi)] == row[size_t(c.index)])) return false;
+    }
+    return true;
+  }
+  // The performance table of a catalogue row: the performance rows that
+  // belong to it.
   std::string TableFor(HostCatalog& parent, const CatalogRow& values) {
     std::string json = "{\"data\":[";
     bool firstRow = true;
     for (const CatalogRow& row : fRows) {
-      bool match = true;
-      for (const SCatalogColumn& c : fColumns) {
-        if (!c.performanceKey) continue;
-        int64_t pi = parent.FindColumn(c.name);
-        if (pi < 0 || size_t(pi) >= values.size() || size_t(c.index) >= row.size() ||
-            !(values[size_t(pi)] == row[size_t(c.index)])) {
-          match = false;
-          break;
-        }
-      }
-      if (!match) continue;
+      if (!BelongsTo(parent, values, row)) continue;
       json += firstRow ? "{" : ",{";
       firstRow = false;
       bool firstCell = true;
@@ -466,6 +485,10 @@ class HostCatalog final : public ICatalog, public ICatalogSchema, public ICatalo
   }
 
   Host& fHost;
+  const SCatalogDef* fDefinition = nullptr;
+  HostCatalog* fParent = nullptr;  // the catalogue a performance catalogue serves
+  fs::path fPath;
+  bool fLoaded = false;
   fs::path fSymbolsFile;
   int32_t fFolder = 198;
   std::unique_ptr<HostCatalog> fPerformance;

@@ -13,6 +13,9 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SprinklerFixture.h"
+#include "ydhost/UIToolState.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "drip/DripCursorHandles.h"
 #include "data/ObjConnected.h"
 #include "drip/DripAreaRows.h"
 #include "ydfc/objects/YDObject.h"
@@ -306,6 +309,39 @@ TEST_F(DripOutletTest, HandlesTurnTheRowsPlaceTheLabelAndJoinAPipe) {
   KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{8000, -1000, 0}, {8000, 5000, 0}});
   ASSERT_TRUE(pipe);
   AsModule([&] { EXPECT_TRUE(Irrigation::Data::CObjConnected(drip).GetConnections(true).empty()); });
+  // While dragged, the connection point shows the area's link to the
+  // cursor (from the nearest boundary point) and the direction point an
+  // arrow to the cursor; both previews go when the drag is cancelled.
+  auto* handles = static_cast<Irrigation::Extensions::CProviderOutletDripCursorHandles*>(
+      ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderCursorHandles));
+  ASSERT_NE(handles, nullptr);
+  auto& state = ydhost::ToolState::Of(*host);
+  auto lastLine = [&](YDFC::Math::YDLine2D& out) {
+    for (size_t i = state.feedback.size(); i-- > 0;)
+      if (KDObjectHandle o = state.feedback[i].object)
+        if (gSDK->GetObjectType(o) == 2) {
+          YDFC::YDObjects::YDLine2DObj(o).GetLine(out);
+          return true;
+        }
+    return false;
+  };
+  AsModule([&] {
+    YDFC::Math::YDLine2D line;
+    handles->OnHandleGrab(drip, 507);
+    handles->OnHandleTrack(drip, 507, YDFC::Math::YDPoint3D(8000, 2000, 0));
+    ASSERT_TRUE(lastLine(line));
+    EXPECT_NEAR(line.GetStart().x, 6000, 1e-6);
+    EXPECT_NEAR(line.GetStart().y, 2000, 1e-6);
+    EXPECT_NEAR(line.GetEnd().x, 8000, 1e-6);
+    EXPECT_NEAR(line.GetEnd().y, 2000, 1e-6);
+    handles->OnHandleTrack(drip, 508, YDFC::Math::YDPoint3D(1000, 3500, 0));
+    ASSERT_TRUE(lastLine(line));
+    EXPECT_NEAR(line.GetEnd().x, 1000, 1e-6);
+    EXPECT_NEAR(line.GetEnd().y, 3500, 1e-6);
+    Yardlow::Extension::CursorHandleMessage cancel;
+    cancel.object = drip;
+    handles->CancelDrag(cancel);
+  });
   ASSERT_TRUE(ydhost::DragControlPoint(*host, id, 0, WorldPt3{8000, 2000, 0}, &error)) << error;
   AsModule([&] {
     Irrigation::Data::CObjConnected area(drip);

@@ -18,6 +18,7 @@
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/ShapePaneWidgets.h"
+#include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "data/IrrigationUnits.h"
 #include "ydfc/objects/YDClass.h"
@@ -420,7 +421,7 @@ TEST_F(PointPanesTest, InfoLabelsStandBesideTheSymbolInTheirClasses) {
 enum SysCompRow : uint32_t {
   kCompInput = 8, kLossStatC = 13, kLossEditC = 14, kGetFromCatalog = 23, kModel = 28, kModelTwin = 29,
   kBoxShape = 32, kMinInput = 42, kRegulatedC = 46, kMinFlow = 48, kMinFreq = 52, kInletC = 56, kNonPotable = 60,
-  kCommentZero = 62, kCommentOne = 64, kEnableEditC = 72, kSaveInCatalogC = 73, kCompShowFlow = 78,
+  kCommentZero = 62, kCommentOne = 64, kEnableEditC = 72, kSaveInCatalogC = 73, kCompAttachTag = 77, kCompShowFlow = 79,
 };
 
 TEST_F(PointPanesTest, SystemComponentRowsFollowItsGroup) {
@@ -430,6 +431,8 @@ TEST_F(PointPanesTest, SystemComponentRowsFollowItsGroup) {
   ASSERT_NE(pane, nullptr);
   ASSERT_NE(pane->Find(kCompShowFlow), nullptr);
   EXPECT_EQ(pane->Find(kCompShowFlow + 1), nullptr);
+  ASSERT_NE(pane->Find(kCompAttachTag), nullptr);
+  EXPECT_EQ(pane->Find(kCompAttachTag)->text, u"Attach Tag");
   struct Case {
     const char* type;
     std::vector<bool> shown;  // Box Shape, Non-potable, Min Input, Regulated, Min Flow, Min Freq, Inlet, Comment 0,
@@ -703,6 +706,248 @@ TEST_F(PointPanesTest, ControllerPaneRowsAndSaveAsSymbol) {
   QueueSaveDialog("set 5 Never; cancel");
   Press(controller, kControllerSave);
   EXPECT_EQ(definition("Never"), "<none>");
+}
+
+
+// Pipe rows by their place in the pane (ids from 1).
+enum PipeRow : uint32_t {
+  kPipeSave = 1, kPipeType = 4, kPipeInfo = 5, kPipeLength = 8, kStartElevation = 9, kEndElevation = 10,
+  kSleeveEdit = 13, kSleeveStat = 14, kTrenchEdit = 16, kTrenchStat = 17, kLossStatP = 20, kLossEditP = 21,
+  kCalcInputStatP = 27, kCalcInputEditP = 28, kCalcFlowStatP = 32, kCalcFlowEditP = 33, kPipeTypeRow = 38,
+  kPipeTypeStat = 39, kPipeTypeDrip = 40, kPipeTypeDripStat = 41, kMinSize = 42, kPipeSizeRow = 43,
+  kPipeSizeStat = 44, kPipeAttachTag = 51, kShowFlowDirection = 54,
+};
+
+// The pipe's 54 rows: pipe type pop-ups by kind, twins by their switches,
+// sizes by the minimum-size rule, the friction loss editable only for a
+// catalogue pipe and the calculated input only for an unconnected one.
+TEST_F(PointPanesTest, PipeRowsFollowTheirSwitches) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  ydhost::WidgetList* pane = Pane(pipe);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->Find(kShowFlowDirection), nullptr);
+  EXPECT_EQ(pane->Find(kShowFlowDirection + 1), nullptr);
+  ASSERT_NE(pane->Find(kPipeAttachTag), nullptr);
+  EXPECT_EQ(pane->Find(kPipeAttachTag)->text, u"Attach Tag");
+  struct Case {
+    const char* type;
+    bool defaultType, defaultSleeve, minSize, table, unconnected;
+    // Pipe Type, its twin, the drip pop-up, its twin, Min Pipe Size, Pipe
+    // Size, its twin, sleeve edit, sleeve twin, loss stat, loss edit, calc
+    // input stat, calc input edit, calc flow stat, calc flow edit.
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"Main", false, false, false, false, false,
+       {true, false, false, false, true, true, false, true, false, true, false, true, false, true, false}},
+      {"Lateral", true, true, true, true, true,
+       {false, true, false, false, true, false, true, false, true, false, true, false, true, false, true}},
+      {"Drip Tubing", false, false, true, false, false,
+       {false, false, true, false, false, true, false, true, false, true, false, true, false, true, false}},
+      {"Drip Tubing", true, false, false, false, false,
+       {false, false, false, true, false, true, false, true, false, true, false, true, false, true, false}},
+  };
+  for (const Case& c : cases) {
+    Set(pipe, "Type", c.type);
+    SetBool(pipe, "Use Default Pipe Type", c.defaultType);
+    SetBool(pipe, "Use Default Sleeve Diameter", c.defaultSleeve);
+    SetBool(pipe, "Min Pipe Size at Flow", c.minSize);
+    Set(pipe, "Pipe Performance", c.table ? "{\"data\":[]}" : "");
+    SetBool(pipe, "__InputUnConnectedPipe", c.unconnected);
+    EXPECT_EQ(ShownRows(pipe, {kPipeTypeRow, kPipeTypeStat, kPipeTypeDrip, kPipeTypeDripStat, kMinSize, kPipeSizeRow,
+                               kPipeSizeStat, kSleeveEdit, kSleeveStat, kLossStatP, kLossEditP, kCalcInputStatP,
+                               kCalcInputEditP, kCalcFlowStatP, kCalcFlowEditP}),
+              c.shown)
+        << c.type;
+    EXPECT_EQ(ShownRows(pipe, {kPipeSave, kPipeType, kPipeInfo, kPipeLength, kPipeAttachTag}),
+              (std::vector<bool>{true, true, true, true, true}));
+  }
+}
+
+// An elevation typed into the pane reaches what joins the pipe at that end,
+// and only there; the edit keeps the pipe's crossings where they are.
+TEST_F(PointPanesTest, PipeElevationEditsReachTheNeighbours) {
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 0, 0}, {5000, 0, 0}});
+  ASSERT_TRUE(pipe);
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 5000);
+  ASSERT_TRUE(outlet);
+  auto z = [&](KDObjectHandle h) {
+    return AsModule([&] { return Irrigation::Data::CObjConnected(h).GetMatrix().GetOffset().z; });
+  };
+  ASSERT_FALSE(AsModule([&] { return Irrigation::Data::CObjConnected(pipe).GetConnections(false).empty(); }));
+  Press(pipe, kEndElevation, u"750");
+  EXPECT_NEAR(AsModule([&] { return YDParametricObj(pipe).GetParamReal(TXString("Ending Elevation")); }), 750, 1e-9);
+  EXPECT_NEAR(z(outlet), 750, 1e-9);
+  // The start has no neighbour: the outlet stays.
+  Press(pipe, kStartElevation, u"300");
+  EXPECT_NEAR(z(outlet), 750, 1e-9);
+  EXPECT_TRUE(AsModule([&] { return Irrigation::Data::CObjPipe(pipe).GetCrossingsFrozen(); }));
+}
+
+
+
+// Outlet rows by their place in the pane (ids from 1; a data field's
+// read-only twin follows it).
+enum OutletRow : uint32_t {
+  kArrayDivider = 1, kArrayMode = 2, kArrayInt = 3, kArrayDim = 4, kArrayText = 5, kOutletSave = 9,
+  kOutletInfo = 13, kFlowStatO = 18, kFlowEditO = 19, kRadiusStat = 21, kRadiusEdit = 22, kRadiusReduct = 23,
+  kCalcDivider = 24, kCalcInputO = 25, kCalcFlowO = 27, kCalcRadius = 29, kCalcReduct = 30, kCalcMissing = 31,
+  kNozzleManufacturer = 34, kNozzleManufacturerTwin = 35, kNozzleArcPattern = 42, kNozzlePopup = 54,
+  kNozzleEdit = 64, kNozzleSave = 65, kBodyDivider = 66, kBodyEdit = 88, kOutletSymbol = 91, kOutletAttachTag = 95,
+  kShowCoverage = 96, kOutletShowFlow = 99,
+};
+
+// The outlet's rows by type, catalogue data and reduction: an emitter has
+// neither radius nor coverage rows, a rotor without a maximum reduction no
+// reduction rows, a nozzle from the catalogue shows its fields read-only
+// and its flow and radius as results; an unconnected outlet hides the
+// calculated rows but their divider.
+TEST_F(PointPanesTest, OutletRowsFollowTypeDataAndConnections) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  ydhost::WidgetList* pane = Pane(outlet);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_NE(pane->Find(kOutletShowFlow), nullptr);
+  EXPECT_EQ(pane->Find(kOutletShowFlow + 1), nullptr);
+  EXPECT_EQ(pane->Find(kOutletAttachTag)->text, u"Attach Tag");
+  EXPECT_EQ(pane->Find(kOutletSymbol)->kind, 107u);
+  struct Case {
+    const char* type;
+    const char* table;
+    double maxReduct;
+    // Radius stat, radius edit, reduction, flow stat, flow edit, arc
+    // pattern, pop-up height, body divider, show coverage, nozzle field,
+    // its twin, edit data, save in catalogue.
+    std::vector<bool> shown;
+  };
+  const Case cases[] = {
+      {"Spray", "", 20, {false, true, true, false, true, true, false, true, true, true, false, false, true}},
+      {"Rotor", "", 0, {false, true, false, false, true, false, true, false, true, true, false, false, true}},
+      {"Rotor", "{\"data\":[]}", 10,
+       {true, false, true, true, false, false, false, false, true, false, true, true, false}},
+      {"Emitter", "{\"data\":[]}", 5,
+       {false, false, false, true, false, false, false, false, false, false, true, true, false}},
+  };
+  for (const Case& c : cases) {
+    Set(outlet, "Type", c.type);
+    Set(outlet, "Nozzle Performance", c.table);
+    AsModule([&] { YDParametricObj(outlet).SetParamLong(TXString("Nozzle Max R Reduct"), int32_t(c.maxReduct)); });
+    EXPECT_EQ(ShownRows(outlet, {kRadiusStat, kRadiusEdit, kRadiusReduct, kFlowStatO, kFlowEditO, kNozzleArcPattern,
+                                 kNozzlePopup, kBodyDivider, kShowCoverage, kNozzleManufacturer,
+                                 kNozzleManufacturerTwin, kNozzleEdit, kNozzleSave}),
+              c.shown)
+        << c.type;
+    // Placed and unconnected: no array settings, the save button, no
+    // calculated values but their divider.
+    EXPECT_EQ(ShownRows(outlet, {kArrayDivider, kArrayMode, kOutletSave, kOutletInfo, kCalcDivider, kCalcInputO,
+                                 kCalcFlowO, kCalcRadius, kCalcReduct, kCalcMissing, kOutletAttachTag}),
+              (std::vector<bool>{false, false, true, true, true, false, false, false, false, false, true}))
+        << c.type;
+  }
+  // The body's data buttons: editing needs a table.
+  Set(outlet, "Type", "Spray");
+  Set(outlet, "Body Performance", "{\"data\":[]}");
+  EXPECT_EQ(ShownRows(outlet, {kBodyEdit}), std::vector<bool>{true});
+}
+
+// "Edit Data" makes the nozzle the outlet's own: no table, and each name
+// that is not empty marked as modified; an empty one stays empty.
+TEST_F(PointPanesTest, OutletEditDataMarksTheNozzleNames) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  Set(outlet, "Nozzle Performance", "{\"data\":[]}");
+  Set(outlet, "Nozzle Manufacturer", "Acme");
+  Set(outlet, "Nozzle Series", "");
+  Set(outlet, "Nozzle Model", "R5-90");
+  Press(outlet, kNozzleEdit);
+  const std::string suffix = AsModule(
+      [] { return TXString(TXModuleStringResource("Irrigation", "OIP_Model_Modified_Suffix", 2)).GetStdString(); });
+  ASSERT_FALSE(suffix.empty());
+  EXPECT_EQ(Get(outlet, "Nozzle Manufacturer"), "Acme" + suffix);
+  EXPECT_EQ(Get(outlet, "Nozzle Series"), "");
+  EXPECT_EQ(Get(outlet, "Nozzle Model"), "R5-90" + suffix);
+  EXPECT_EQ(Get(outlet, "Nozzle Performance"), "");
+  EXPECT_EQ(ShownRows(outlet, {kNozzleManufacturer, kNozzleManufacturerTwin}), (std::vector<bool>{true, false}));
+}
+
+// The symbol pop-up gives the selected outlets the chosen symbol; the save
+// button keeps the outlet as a symbol under a name the user gives.
+TEST_F(PointPanesTest, OutletSymbolReplacedAndSaved) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  KDObjectHandle other = Place(u"IrrigationOutletTool", 5000);
+  ASSERT_TRUE(outlet && other);
+  MakeSymbol("Head Square");
+  AsModule([&] {
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, outlet, true);
+  });
+  EXPECT_GE(Press(outlet, kOutletSymbol, u"Head Square"), 1);
+  EXPECT_EQ(Get(outlet, "Symbol Name"), "Head Square");
+  EXPECT_NE(Get(other, "Symbol Name"), "Head Square");
+  Set(outlet, "Name", "Bed head");
+  QueueSaveDialog("set 5 BedHead; ok");
+  Press(outlet, kOutletSave);
+  AsModule([&] {
+    KDObjectHandle d = gSDK->GetNamedObject(TXString("BedHead"));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(gSDK->GetObjectType(d), 16);
+    KDObjectHandle m = gSDK->GetFirstMemberObject(d);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(YDParametricObj(m).GetParamString(TXString("Name")).GetStdString(), "Bed head");
+  });
+}
+
+// The tool's defaults show the array settings of the active mode, whose
+// value the pane reads and writes in the units service.
+TEST_F(PointPanesTest, OutletDefaultsShowTheArraySettings) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  ASSERT_TRUE(outlet);
+  ydhost::WidgetList* rows = Pane(outlet);
+  ASSERT_NE(rows, nullptr);
+  KDObjectHandle defaults = AsModule([] { return JD_GetNamedObject(gHostCallBack, TXString("IrrigationOutlet")); });
+  ASSERT_TRUE(defaults);
+  auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(outlet), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(provider, nullptr);
+  auto shown = [&](const std::vector<uint32_t>& ids) {
+    AsModule([&] {
+      const uint8_t activation[6] = {};
+      provider->Activate(defaults, activation);
+      provider->UpdateWidgets(rows);
+    });
+    std::vector<bool> out;
+    for (uint32_t id : ids) out.push_back(rows->Find(id)->record.flag2);
+    return out;
+  };
+  auto send = [&](uint32_t id, const char* text, bool query) {
+    return AsModule([&] {
+      TextPaneValue value;
+      value.text = TXString(text);
+      Yardlow::Extension::ShapePaneWidgetEvent event;
+      event.query = query;
+      event.object = defaults;
+      event.value = &value;
+      event.widgetID = id;
+      EXPECT_TRUE(provider->OnWidgetEvent(event));
+      return value.text.GetStdString();
+    });
+  };
+  AsModule([&] { Units().SetArrayMode(4); });
+  send(kArrayInt, "6", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);
+  EXPECT_EQ(send(kArrayInt, "", true), "6");
+  EXPECT_EQ(send(kArrayMode, "", true), "ByCount");
+  EXPECT_EQ(shown({kArrayDivider, kArrayMode, kArrayInt, kArrayDim, kArrayText, kOutletSave, kOutletInfo,
+                   kCalcDivider, kOutletAttachTag}),
+            (std::vector<bool>{true, true, true, false, false, false, false, false, false}));
+  send(kArrayMode, "Fixed", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayMode(); }), 1);
+  EXPECT_EQ(shown({kArrayInt, kArrayDim, kArrayText}), (std::vector<bool>{false, true, false}));
+  // A count below one is refused.
+  AsModule([&] { Units().SetArrayMode(4); });
+  send(kArrayInt, "0", false);
+  EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // changed pipe size "FAIL" with the pipe selected and labelled); the 28
 // registrations and the entry's answers.
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,7 @@
 #include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/Files.h"
 #include "ydhost/SystemTests.h"
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
@@ -312,6 +314,248 @@ TEST(SnapshotValues, TruncatedToEightDecimalsAndMarkersReadAsAbsent) {
   read.AssignIfNotMarker(3.5, kSnapshotMarker);
   EXPECT_TRUE(read.has);
   EXPECT_EQ(read.value, 3.5);
+}
+
+
+// --- the catalogue performance-data check ---
+
+// The rotor catalogue fixtures (tests/data/perfcheck, written and read back
+// with Python's codecs by make_fixtures.py) put where the catalogue service
+// looks, before the units service registers the catalogues.
+class PerformanceCheckTest : public SuiteTest {
+ protected:
+  std::vector<std::string> Run(const char* fixture) {
+    const fs::path from = fs::path(YD_TEST_DATA_DIR) / "perfcheck" / fixture;
+    for (const char* folder : {"286", "198"}) {
+      const fs::path target = ydhost::StandardFolder(*host, std::stoi(folder), false, u"");
+      fs::create_directories(target);
+      fs::copy(from / folder, target, fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+    }
+    Units();
+    RecordingEnvironment env;
+    AsModule([&] {
+      CSystemTestIrrigation suite;
+      uint64_t count = 0;
+      suite.GetFunctionCount(count);
+      EXPECT_EQ(suite.RunFunction(2, &env), 0);
+    });
+    return env.lines;
+  }
+};
+
+TEST_F(PerformanceCheckTest, TheFaultyFixtureReportsEveryFindingInOrder) {
+  const std::vector<std::string> expected{
+      "Failure: Failed on catalog file: Rotors.txt",
+      "Message:     Expected unicode file!",
+      "Message:     Catalog Line (#1) has empty field: Arc",
+      "Message:     Catalog Line (#1) expecting non-zero radius: Acme R2 S 0 ",
+      "Message:     Performance catalog line (#1) with multiple matching pressure values: \tR2\tS\t90\t200\t3\t3.0",
+      "Message:     Catalog Line (#2) has empty field: Series",
+      "Message:     Catalog Line (#2) expecting first value be greater than the second for Strip Spray Pattern: "
+      "Acme R3  5-6 ",
+      "Message:     Catalog line (#2) with multiple matching performance data entries: \tR3\tA\tR3\tB",
+      "Message:     Catalog Line (#3) unexpected Spray Pattern: Acme R4 S 6-3 ",
+      "Message:               Allowed Spray Patterns: Left Corner, Right Corner, Side Strip, Center Strip, Start Strip, "
+      "End Strip, Strip Left, Strip Right, Strip Side, Strip Center, Strip Start, Strip End",
+      "Message:     Catalog Line (#3) without Performance Data: Acme\tR4\tS\t6-3\t\tDiagonal\t\t\t",
+      "Message:     Invalid character: 0xE9 @ line# 4",
+      "Message:     Catalog Line (#4) without Performance Data: Acme\tR5\u00e9x\u00e8\tS\t3\t90\t\t\t\t",
+      "Message:     performance file: RotorsPerformance.txt",
+      "Message:     Invalid character: 0xFC @ line# 7",
+      "Message:     Unused Performance Line: R8\tS\t90\t2\u00fc0\t3\t5.0\t",
+      "Message:     Unused Performance Line: R9\tS\t90\t200\t3\t5.0\t"};
+  const std::vector<std::string> got = Run("faulty");
+  EXPECT_EQ(got, expected);
+  // A second run of the same files finds the same.
+  RecordingEnvironment again;
+  AsModule([&] {
+    CSystemTestIrrigation suite;
+    uint64_t count = 0;
+    suite.GetFunctionCount(count);
+    suite.RunFunction(2, &again);
+  });
+  EXPECT_EQ(again.lines, expected);
+}
+
+TEST_F(PerformanceCheckTest, TheCleanFixturePassesWithoutOutput) { EXPECT_TRUE(Run("clean").empty()); }
+
+// An unused performance line fails the test on its own.
+TEST_F(PerformanceCheckTest, AnUnusedPerformanceLineAloneFails) {
+  EXPECT_EQ(Run("unused"), (std::vector<std::string>{"Failure: Failed on catalog file: Rotors.txt",
+                                                     "Message:     Unused Performance Line: R7\tS\t90\t200\t3\t6.0\t"}));
+}
+
+// Without catalogue files the check has nothing to read and says nothing.
+TEST_F(PerformanceCheckTest, NoCatalogueFileReportsNothing) {
+  Units();
+  RecordingEnvironment env;
+  AsModule([&] {
+    CSystemTestIrrigation suite;
+    uint64_t count = 0;
+    suite.GetFunctionCount(count);
+    suite.RunFunction(2, &env);
+  });
+  EXPECT_TRUE(env.lines.empty());
+}
+
+// The steps on single lines and files, against a schema of the test's own.
+class FakeSchema : public ICatalogSchema {
+ public:
+  explicit FakeSchema(std::vector<SCatalogColumn> columns) : fColumns(std::move(columns)) {}
+  const std::vector<SCatalogColumn>& GetColumns() override { return fColumns; }
+  int64_t FindColumn(const TXString& name) override {
+    for (const SCatalogColumn& c : fColumns)
+      if (c.name == name) return c.index;
+    return -1;
+  }
+  bool ParseValuePair(const TXString& cell, int32_t, int64_t, bool& isPair, double& first, double& second) override {
+    const std::string s = cell.GetStdString();
+    if (s.empty() || s == "?") return false;
+    size_t dash = s.find('-', 1);
+    while (dash != std::string::npos && (s[dash - 1] == 'e' || s[dash - 1] == 'E')) dash = s.find('-', dash + 1);
+    isPair = dash != std::string::npos;
+    first = std::stod(s.substr(0, dash));
+    second = isPair ? std::stod(s.substr(dash + 1)) : first;
+    return true;
+  }
+  std::vector<SCatalogColumn> fColumns;
+};
+
+SCatalogColumn Column(int64_t index, const char* name, bool optional = false, uint32_t kind = 2) {
+  SCatalogColumn c;
+  c.index = index;
+  c.name = TXString(name);
+  c.optional = optional;
+  c.kind = kind;
+  return c;
+}
+
+CatalogRow Row(std::initializer_list<const char16_t*> fields) {
+  CatalogRow row;
+  for (const char16_t* f : fields) row.push_back(TXString(std::u16string(f)));
+  return row;
+}
+
+std::vector<std::string> Narrow(const std::vector<TXString>& texts) {
+  std::vector<std::string> out;
+  for (const TXString& t : texts) out.push_back(t.GetStdString());
+  return out;
+}
+
+TEST(PerformanceCheckSteps, InvalidCharactersOncePerFieldByTheirLowEightBits) {
+  struct Case {
+    CatalogRow line;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {Row({u"abc", u"x\u00e9\u00e8y"}), {"Invalid character: 0xE9 @ line# 3"}},
+      {Row({u"a\tb"}), {"Invalid character: 0x9 @ line# 3"}},
+      {Row({u"\u0141od\u017a"}), {}},  // 0x41 and 0x7A in their low bits
+      {Row({u"\u007f", u"\u0100"}), {"Invalid character: 0x7F @ line# 3", "Invalid character: 0x0 @ line# 3"}},
+      {Row({u" ~", u""}), {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TXString> errors;
+    CheckLineCharacters(c.line, 3, errors);
+    EXPECT_EQ(Narrow(errors), c.expected);
+  }
+}
+
+TEST(PerformanceCheckSteps, EmptyFieldsThatAreRequired) {
+  FakeSchema schema({Column(0, "Model"), Column(1, "Arc"), Column(2, "Spray Pattern", true), Column(3, "Inlet Size"),
+                     Column(4, "Notes", true), Column(5, "Kind1", false, 1), Column(6, "Prec. Rate-tri")});
+  std::vector<TXString> errors;
+  CheckEmptyFields(Row({u"", u"", u"", u"", u"", u"", u""}), 5, schema, errors);
+  EXPECT_EQ(Narrow(errors), (std::vector<std::string>{"Catalog Line (#5) has empty field: Model",
+                                                      "Catalog Line (#5) has empty field: Arc"}));
+  errors.clear();
+  // A spray pattern excuses the empty arc.
+  CheckEmptyFields(Row({u"m", u"", u"Side Strip", u"", u"", u"", u""}), 5, schema, errors);
+  EXPECT_TRUE(errors.empty());
+  // Without a spray-pattern column nothing is checked.
+  FakeSchema noPattern({Column(0, "Model"), Column(1, "Arc")});
+  CheckEmptyFields(Row({u"", u""}), 0, noPattern, errors);
+  EXPECT_TRUE(errors.empty());
+}
+
+TEST(PerformanceCheckSteps, RadiusAndSprayPatternRules) {
+  FakeSchema schema({Column(0, "A"), Column(1, "B"), Column(2, "Radius"), Column(3, "Spray Pattern"), Column(4, "E")});
+  struct Case {
+    const char16_t* radius;
+    const char16_t* pattern;
+    std::vector<std::string> expected;
+  };
+  const std::string allowed =
+      "          Allowed Spray Patterns: Left Corner, Right Corner, Side Strip, Center Strip, Start Strip, End Strip, "
+      "Strip Left, Strip Right, Strip Side, Strip Center, Strip Start, Strip End";
+  const Case cases[] = {
+      {u"0", u"", {"Catalog Line (#2) expecting non-zero radius: a b 0  e"}},
+      {u"1e-13", u"", {"Catalog Line (#2) expecting non-zero radius: a b 1e-13  e"}},
+      {u"2e-13", u"", {}},
+      {u"4-0", u"", {"Catalog Line (#2) expecting non-zero radius: a b 4-0  e"}},
+      {u"4-2", u"", {}},
+      {u"?", u"", {}},  // unreadable radius: nothing
+      {u"4", u"Side Strip", {"Catalog Line (#2) expecting double radius value for Strip Spray Pattern: a b 4 Side Strip e"}},
+      {u"4-0", u"Strip End", {"Catalog Line (#2) expecting non-zero radius: a b 4-0 Strip End e"}},
+      {u"3-4", u"left corner",
+       {"Catalog Line (#2) expecting first value be greater than the second for Strip Spray Pattern: a b 3-4 left "
+        "corner e"}},
+      {u"4-4", u"Strip Start",
+       {"Catalog Line (#2) expecting first value be greater than the second for Strip Spray Pattern: a b 4-4 Strip "
+        "Start e"}},
+      {u"6-3", u"STRIP CENTER", {}},
+      {u"6-3", u"Half", {"Catalog Line (#2) unexpected Spray Pattern: a b 6-3 Half e", allowed}},
+      {u"6", u"Half",
+       {"Catalog Line (#2) expecting double radius value for Strip Spray Pattern: a b 6 Half e",
+        "Catalog Line (#2) unexpected Spray Pattern: a b 6 Half e", allowed}},
+  };
+  for (const Case& c : cases) {
+    std::vector<TXString> errors;
+    CheckRadiusAndSprayPattern(Row({u"a", u"b", c.radius, c.pattern, u"e"}), 2, schema, errors);
+    EXPECT_EQ(Narrow(errors), c.expected) << TXString(std::u16string(c.radius)).GetStdString();
+  }
+  FakeSchema noRadius({Column(0, "A"), Column(1, "Spray Pattern")});
+  std::vector<TXString> errors;
+  CheckRadiusAndSprayPattern(Row({u"a", u"Half"}), 0, noRadius, errors);
+  EXPECT_TRUE(errors.empty());
+}
+
+class PathOnly : public ICatalogContent {
+ public:
+  explicit PathOnly(std::string p) : path(std::move(p)) {}
+  const std::vector<CatalogRow>& GetRows() override { return rows; }
+  void GetPath(TXString& out) override { out = TXString(path.c_str()); }
+  std::string path;
+  std::vector<CatalogRow> rows;
+};
+
+TEST(PerformanceCheckSteps, OnlyALittleEndianMarkIsUnicode) {
+  const fs::path dir = fs::temp_directory_path() / ("yd-perfcheck-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  struct Case {
+    std::string bytes;
+    bool reported;
+  };
+  const Case cases[] = {{"\xFF\xFE" "a\0", false}, {"\xFE\xFF\0a", true}, {"\xEF\xBB\xBF" "abc", true},
+                        {"ab", true},               {"", true},           {"\xFF", true}};
+  for (const Case& c : cases) {
+    const fs::path file = dir / "f.txt";
+    std::ofstream(file, std::ios::binary) << c.bytes;
+    PathOnly content(file.string());
+    std::vector<TXString> errors;
+    CheckUnicodeFile(&content, errors);
+    EXPECT_EQ(errors.size(), c.reported ? 1u : 0u) << c.bytes.size();
+    if (!errors.empty()) {
+      EXPECT_EQ(errors[0].GetStdString(), "Expected unicode file!");
+    }
+  }
+  // A file that cannot be opened, and no file at all, say nothing.
+  PathOnly missing((dir / "missing.txt").string());
+  std::vector<TXString> errors;
+  CheckUnicodeFile(&missing, errors);
+  CheckUnicodeFile(nullptr, errors);
+  EXPECT_TRUE(errors.empty());
+  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // follows the pipe, is kept and dropped with undo, is tied to another object
 // by its anchor handle; the field assignments' record and its translation.
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -12,14 +13,23 @@
 #include "data/ShapePaneWidgets.h"
 #include "data/TagLabelData.h"
 #include "taglabel/ExtTagLabelObj.h"
+#include "ui/DlgTagLabelEdit.h"
+#include "ydhost/UI.h"
+#include "ydhost/Session.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/UIToolState.h"
 
@@ -267,6 +277,31 @@ TEST_F(TagLabelTest, ArcAndBezierLeaders) {
   EXPECT_NEAR(points[4].position.x, 3250, 1e-9);
   EXPECT_NEAR(points[4].position.y, -2250, 1e-9);
   EXPECT_EQ(Members(label, ydhost::kArcNode).size(), 0u);
+  // Its full length is kept; a shorter custom length keeps the curve up to
+  // that distance from the label, ending on the curve.
+  const double full = Param(label, "Leader Length");
+  ASSERT_GT(full, 5000);
+  AsModule([&] {
+    YDParametricObj(label).SetParamBool(TXString("Custom Leader Length"), true);
+    YDParametricObj(label).SetParamReal(TXString("Leader Length"), full / 2);
+    return 0;
+  });
+  ydhost::Extensions::Of(*host).Recalculate(label);
+  EXPECT_NEAR(Param(label, "Leader Length"), full / 2, 1e-9) << "the custom length stays";
+  std::vector<const ydhost::Object*> leaders = Members(label, ydhost::kPolylineNode);
+  for (const ydhost::Object* o : Members(label, ydhost::kPolygonNode)) leaders.push_back(o);
+  ASSERT_EQ(leaders.size(), 1u);
+  const auto& v = leaders[0]->verts;
+  ASSERT_GE(v.size(), 3u);
+  double along = 0;
+  for (size_t i = 1; i < v.size(); ++i) along += std::hypot(v[i].pt.x - v[i - 1].pt.x, v[i].pt.y - v[i - 1].pt.y);
+  EXPECT_NEAR(along, full / 2, 1e-6);
+  EXPECT_NEAR(v.front().pt.x, 0, 1e-9);
+  EXPECT_NEAR(v.front().pt.y, 0, 1e-9);
+  // Halfway along a curve from (0, 0) to (3000, -4000) bowing both ways.
+  EXPECT_GT(v.back().pt.x, 500);
+  EXPECT_LT(v.back().pt.x, 2500);
+  EXPECT_LT(v.back().pt.y, -1000);
 }
 
 // Dragging the anchor of a label onto another object ties the label to it.
@@ -447,6 +482,521 @@ TEST_F(TagLabelTest, AttachTagWidgetAddsAndRemovesLabels) {
     EXPECT_FALSE(widget.OnWidgetEvent(false, event));
     return 0;
   });
+}
+
+
+// The document keeps, per kind of tagged object, the last label's settings:
+// a label placed on a pipe writes its side, leader, shoulder offset and
+// symbol into the pipe kind's format; a label attached to another pipe then
+// starts from them (placed at that pipe's anchor plus the shoulder offset,
+// with the same symbol and field assignments).
+TEST_F(TagLabelTest, TheDocumentsFormatCarriesSettingsToTheNextLabel) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{0, 20000}, {10000, 20000}});
+  ASSERT_TRUE(first && second);
+  MakeDesign();
+  SetParam(second, "Calc Flow", "12");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  SetParam(label, "Leader Type", "Arc");
+  SetParam(label, "Horizontal Position", "Left");
+  const YDFC::Math::YDPoint3D anchor = Anchor(first);
+  AsModule([&] {
+    KDObjectHandle f = gSDK->GetNamedObject(TXString("__HRX_Document_TagLabel_FormatIrrigationPipe"));
+    ASSERT_NE(f, nullptr);
+    YDFC::YDObjects::YDRecordFormatObj format(f, 1);
+    // Sixteen fields, the format-only ones before the last.
+    ASSERT_EQ(format.GetFieldCount(), 16);
+    const char* names[] = {"Horizontal Position", "Leader Type", "Custom Leader Length", "Leader Length",
+                           "Leader Radius", "AssociationOffX", "AssociationOffY", "BezierLenFactor1",
+                           "BezierLenFactor2", "BezierOffset1", "BezierOffset2", "ShoulderOffX", "ShoulderOffY",
+                           "IsForUpdate", "SymbolName", "AssociationOffZ"};
+    for (int64_t i = 0; i < 16; ++i) EXPECT_EQ(format.GetFieldName(i).GetStdString(), names[i]);
+    EXPECT_EQ(format.GetFieldString(TXString("Leader Type")).GetStdString(), "Arc");
+    EXPECT_EQ(format.GetFieldString(TXString("Horizontal Position")).GetStdString(), "Left");
+    EXPECT_NEAR(format.GetFieldReal(TXString("Leader Length")), YDParametricObj(label).GetParamReal(TXString("Leader Length")),
+                1e-6);
+    EXPECT_NEAR(format.GetFieldReal(TXString("AssociationOffX")), 4000 - anchor.x, 1e-6);
+    // The label's origin seen from the anchor.
+    EXPECT_NEAR(format.GetFieldReal(TXString("ShoulderOffX")), 4000 - anchor.x, 1e-6);
+    EXPECT_NEAR(format.GetFieldReal(TXString("ShoulderOffY")), 3000 - anchor.y, 1e-6);
+    EXPECT_EQ(format.GetFieldTextValue(TXString("SymbolName")).GetStdString(), "FlowTag");
+    EXPECT_TRUE(format.GetFieldBool(TXString("IsForUpdate")));
+  });
+  KDObjectHandle next = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(second); });
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(Tagged(next), second);
+  const YDFC::Math::YDPoint3D secondAnchor = Anchor(second);
+  AsModule([&] {
+    YDFC::Math::YDTransformMatrix m;
+    YDFC::YDObjects::YDObject(next).GetEntityMatrix(m);
+    EXPECT_NEAR(m.GetOffset().x, secondAnchor.x + 4000 - anchor.x, 1e-6);
+    EXPECT_NEAR(m.GetOffset().y, secondAnchor.y + 3000 - anchor.y, 1e-6);
+    YDParametricObj p(next);
+    EXPECT_EQ(p.GetParamString(TXString("Leader Type")).GetStdString(), "Arc");
+    EXPECT_EQ(p.GetParamString(TXString("Horizontal Position")).GetStdString(), "Left");
+    EXPECT_NEAR(p.GetParamReal(TXString("AssociationOffX")), 4000 - anchor.x, 1e-6);
+    return 0;
+  });
+  // The symbol and its field assignment came along: the second pipe's flow.
+  const std::vector<std::string> texts = Texts(next);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("12"), std::string::npos) << texts[0];
+  // Another kind has a format of its own, with the defaults.
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 9000}});
+  ASSERT_NE(valve, nullptr);
+  KDObjectHandle onValve = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(valve); });
+  ASSERT_NE(onValve, nullptr);
+  AsModule([&] {
+    EXPECT_EQ(YDParametricObj(onValve).GetParamString(TXString("Leader Type")).GetStdString(), "Line");
+    EXPECT_NE(gSDK->GetNamedObject(TXString("__HRX_Document_TagLabel_FormatIrrigationValve")), nullptr);
+    return 0;
+  });
+}
+
+// A field assigned to a record field of the tagged object shows that
+// field's text, and a field written to a record of the label gets the value.
+TEST_F(TagLabelTest, RecordFieldValuesAndTheirCopyIntoTheLabel) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_NE(pipe, nullptr);
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  AsModule([&] {
+    YDFC::YDObjects::YDRecordFormatObj notes(TXString("Site Notes"), 1);
+    notes.AddFieldText(TXString("Zone"), TXString(""));
+    YDFC::YDObjects::YDRecordFormatObj copy(TXString("Label Copy"), 1);
+    copy.AddFieldText(TXString("Value"), TXString(""));
+    YDFC::YDObjects::YDRecordObj onPipe(notes.GetHandle(), pipe, true, 1);
+    onPipe.SetFieldString(TXString("Zone"), TXString("North bed"));
+    YDFC::YDObjects::YDRecordObj onLabel(copy.GetHandle(), label, true, 1);
+    CDataParamAssociation fields(label);
+    CDataParamAssociation::SEntry e;
+    e.valueType = CDataParamAssociation::kAssocObjRecFld;
+    e.recordName = TXString("site notes");  // names ignore case
+    e.paramName = TXString("Zone");
+    e.writeToRecord = true;
+    e.writeRecordName = TXString("Label Copy");
+    e.writeFieldName = TXString("Value");
+    fields.GetFields()[1] = e;
+    fields.Save();
+    return 0;
+  });
+  ydhost::Extensions::Of(*host).Recalculate(label);
+  const std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "North bed");
+  AsModule([&] {
+    KDObjectHandle own = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(label, TXString("Label Copy"));
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(YDFC::YDObjects::YDRecordObj(own, 1).GetFieldString(TXString("Value")).GetStdString(), "North bed");
+  });
+}
+
+
+// The edit dialog through the scripted user: the rows of the label's
+// symbol, another symbol's #2#, #1# and #10# in number order (the texts
+// "##" and "#3" are none), a row's value made a custom text, and the label
+// after OK showing it with the new symbol.
+TEST_F(TagLabelTest, TheEditDialogSetsTheSymbolAndTheFields) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_NE(pipe, nullptr);
+  MakeDesign();
+  SetParam(pipe, "Calc Flow", "30");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_NE(label, nullptr);
+  AsModule([&] {
+    KDObjectHandle d = gSDK->CreateSymbolDefinition(TXString("ThreeTag"));
+    double y = 0;
+    for (const char* t : {"#2#", "#1#", "#10#", "##", "#3"}) {
+      YDFC::YDObjects::YDTextBlockObj text(TXString(t), YDFC::Math::YDPoint2D(0, y));
+      gSDK->AddObjectToContainer(text.GetHandle(), d);
+      y += 200;
+    }
+    return 0;
+  });
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  std::vector<std::string> before, after;
+  std::string symbolItem, firstValue;
+  auto rows = [&](ydhost::UIDialog& d, std::vector<std::string>& out) {
+    ydhost::UIListBrowser* list = model.List(d.id, 8);
+    for (int32_t r = 0; list && list->ValidRow(r); ++r)
+      out.push_back(ydhost::ToUtf8(list->Cell(r, 0)->text) + "|" + ydhost::ToUtf8(list->Cell(r, 1)->text) + "|" +
+                    ydhost::ToUtf8(list->Cell(r, 2)->text));
+  };
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  auto call = [](std::function<void(ydhost::UIDialog&)> f) {
+    ydhost::UIStep step;
+    step.verb = "call";
+    step.call = std::move(f);
+    return step;
+  };
+  auto parse = [&](const std::string& text) {
+    std::vector<ydhost::UIStep> parsed;
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(text, parsed, &error)) << error;
+    for (auto& step : parsed) script.steps.push_back(std::move(step));
+  };
+  script.steps.push_back(call([&](ydhost::UIDialog& d) {
+    rows(d, before);
+    const ydhost::UIControl* symbols = model.Control(d.id, 5);
+    if (symbols && symbols->choices.size() > 1) symbolItem = ydhost::ToUtf8(symbols->choices[1]);
+    EXPECT_FALSE(model.Control(d.id, 20)->visible);  // an object parameter: no custom text
+  }));
+  parse("select 5 1; lbselect 8 1; select 13 2; set 20 Hello");
+  script.steps.push_back(call([&](ydhost::UIDialog& d) {
+    rows(d, after);
+    EXPECT_TRUE(model.Control(d.id, 20)->visible);
+    EXPECT_FALSE(model.Control(d.id, 15)->visible);
+  }));
+  parse("ok");
+  model.QueueScript(std::move(script));
+  std::string error;
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(symbolItem, "ThreeTag");
+  ASSERT_EQ(before.size(), 1u);
+  EXPECT_EQ(before[0].substr(0, 20), "#1#|Object Parameter");
+  EXPECT_EQ(after, (std::vector<std::string>{"#1#|Object Parameter|" + before[0].substr(21), "#2#|Custom Value|Hello",
+                                             "#10#|Custom Value|"}));
+  // After OK: the new symbol, the flow in #1#, the custom text in #2#.
+  std::vector<std::string> texts = Texts(label);
+  ASSERT_EQ(texts.size(), 5u);
+  EXPECT_EQ(texts[0], "Hello");
+  EXPECT_NE(texts[1].find("30"), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[3], "##");
+  AsModule([&] {
+    Data::CDatamarkLabel data(label);
+    EXPECT_EQ(data.GetFields().size(), 3u);
+    EXPECT_EQ(data.GetFields()[2].customValue.GetStdString(), "Hello");
+    return 0;
+  });
+}
+
+// For an object that is no plug-in object the value-type pull-down offers
+// record fields and custom values only; a symbol without placeholders
+// leaves OK disabled; Cancel keeps the label's fields.
+TEST_F(TagLabelTest, TheEditDialogOnAPlainObjectAndWithoutPlaceholders) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  AsModule([&] {
+    KDObjectHandle d = gSDK->CreateSymbolDefinition(TXString("Plain"));
+    YDFC::YDObjects::YDTextBlockObj text(TXString("no fields"), YDFC::Math::YDPoint2D(0, 0));
+    gSDK->AddObjectToContainer(text.GetHandle(), d);
+    return 0;
+  });
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  size_t typeItems = 0;
+  bool okEnabled = true;
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) { typeItems = model.Control(d.id, 13)->choices.size(); };
+  script.steps.push_back(std::move(look));
+  std::vector<ydhost::UIStep> parsed;
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("select 5 1", parsed, &error)) << error;
+  for (auto& step : parsed) script.steps.push_back(std::move(step));
+  ydhost::UIStep ok;
+  ok.verb = "call";
+  ok.call = [&](ydhost::UIDialog& d) { okEnabled = model.Control(d.id, 1)->enabled; };
+  script.steps.push_back(std::move(ok));
+  parsed.clear();
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", parsed, &error)) << error;
+  for (auto& step : parsed) script.steps.push_back(std::move(step));
+  model.QueueScript(std::move(script));
+  AsModule([&] {
+    EXPECT_FALSE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(typeItems, 3u);  // a pipe is a plug-in object
+  EXPECT_FALSE(okEnabled);
+  AsModule([&] {
+    EXPECT_EQ(Data::CDatamarkLabel(label).GetFields().size(), 1u);
+    return 0;
+  });
+}
+
+
+// "Save as Default" under a new name: a new tag symbol with the chosen
+// one's drawing, in the tag-symbol folder, holding the label's fields as
+// the defaults for pipes; the label then shows the new symbol.
+TEST_F(TagLabelTest, TheEditDialogSavesTheFieldsAsANewSymbolsDefaults) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  for (const auto& [match, steps] : {std::pair<std::string, std::string>{"TagLabelEdit", "lbselect 8 0; click 6; ok"},
+                                     {"AssignName", "set 5 FlowCopy; ok"}}) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    model.QueueScript(std::move(script));
+  }
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    KDObjectHandle copy = gSDK->GetNamedObject(TXString("FlowCopy"));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(gSDK->GetObjectType(copy), 16);
+    int members = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(copy); m; m = gSDK->GetNextObject(m)) ++members;
+    EXPECT_EQ(members, 2);
+    CDataParamAssociation defaults(copy);
+    auto& fields = defaults.GetDefaults({86, TXString("IrrigationPipe")});
+    ASSERT_EQ(fields.size(), 1u);
+    EXPECT_EQ(fields[1].valueType, CDataParamAssociation::kAssocObjParam);
+    EXPECT_EQ(fields[1].paramName.GetStdString(), "Calc Flow");
+  });
+  std::vector<std::string> texts = Texts(label);
+  EXPECT_EQ(texts.size(), 2u);
+}
+
+
+// The label's pane: the length as text unless custom, the radius of an arc
+// leader, the edit button on a placed label; its special edit answers -4
+// after OK and -5 after Cancel.
+TEST_F(TagLabelTest, ThePaneAndTheSpecialEdit) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  std::string error;
+  ASSERT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(label), &error)) << error;
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  props->GetCodeRefID(label, codeRef);
+  props->Release();
+  auto shown = [&] {
+    EXPECT_TRUE(ydhost::ShowShapePane(*host, ydhost::Document::IdOf(label), &error)) << error;
+    ydhost::WidgetList* rows = ydhost::WidgetListOf(*host, codeRef);
+    std::vector<bool> v;
+    for (uint32_t id = 4; id <= 7; ++id) v.push_back(rows && rows->Find(id) && rows->Find(id)->record.flag2);
+    return v;
+  };
+  ydhost::WidgetList* rows = ydhost::WidgetListOf(*host, codeRef);
+  ASSERT_NE(rows, nullptr);
+  ASSERT_NE(rows->Find(7), nullptr);
+  EXPECT_EQ(rows->Find(8), nullptr);
+  EXPECT_EQ(rows->Find(7)->text, u"Edit Label...");
+  // Length text, length edit, radius, edit button.
+  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, true}));
+  SetParam(label, "Leader Type", "Arc");
+  AsModule([&] {
+    YDParametricObj(label).SetParamBool(TXString("Custom Leader Length"), true);
+    return 0;
+  });
+  EXPECT_EQ(shown(), (std::vector<bool>{false, true, true, true}));
+  // The special edit, cancelled then confirmed.
+  auto edit = [&](const char* steps) {
+    ydhost::UIDialogScript script;
+    script.match = "TagLabelEdit";
+    std::string e;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &e)) << e;
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    Yardlow::Extension::ParametricSpecialEditMessage m(7, label);
+    const int32_t answer = ydhost::Extensions::Of(*host).SendParametric(label, m);
+    return std::pair<int32_t, int32_t>(answer, m.fOutValue);
+  };
+  // The SDK's sink answers a confirmed edit (-4) as handled: 0.
+  EXPECT_EQ(edit("cancel").first, -5);
+  const auto confirmed = edit("ok");
+  EXPECT_EQ(confirmed.first, 0);
+  EXPECT_EQ(confirmed.second, 0);
+}
+
+// Dragging the label draws a line from its leader end to where the label
+// goes; a label without an object draws nothing.
+TEST_F(TagLabelTest, DraggingTheLabelDrawsItsLeaderLine) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  auto& state = ydhost::ToolState::Of(*host);
+  state.ClearPoints();
+  state.AddPoint(WorldPt3{4000, 3000, 0});
+  state.SetCurrentPoint(WorldPt3{5000, 3500, 0});
+  const size_t before = state.feedback.size();
+  Yardlow::Extension::ParametricDragMessage drag(69, label);
+  EXPECT_EQ(ydhost::Extensions::Of(*host).SendParametric(label, drag), -8);
+  ASSERT_GT(state.feedback.size(), before);
+  KDObjectHandle line = nullptr;
+  for (size_t i = before; i < state.feedback.size(); ++i)
+    if (state.feedback[i].object) line = state.feedback[i].object;
+  ASSERT_NE(line, nullptr);
+  // From the leader end (4000, 0) to the label moved by (1000, 500).
+  AsModule([&] {
+    YDFC::Math::YDLine2D l;
+    YDFC::YDObjects::YDLine2DObj(line).GetLine(l);
+    EXPECT_NEAR(l.GetStart().x, 4000, 1e-9);
+    EXPECT_NEAR(l.GetStart().y, 0, 1e-9);
+    EXPECT_NEAR(l.GetEnd().x, 5000, 1e-9);
+    EXPECT_NEAR(l.GetEnd().y, 3500, 1e-9);
+    return 0;
+  });
+}
+
+
+// Without a design in the tool's pop-up the label takes the default design
+// of the picked object's kind: a symbol of the drawing holding a field map
+// for pipes; without one, the symbol named after the kind in the
+// default-labels file of the tag symbols' folder.
+TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  // The library file first: its "IrrigationPipe" symbol is brought in.
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"IrrigationPipe");
+  library.NewObject(ydhost::kLocusNode, def.id);
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Default Labels", library, error)) << error;
+  KDObjectHandle fromFile = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"NoSuchDesign");
+  ASSERT_NE(fromFile, nullptr);
+  auto symbolOf = [&](KDObjectHandle label) {
+    return AsModule([&] {
+      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) {
+          TXString name;
+          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+          return name.GetStdString();
+        }
+      return std::string();
+    });
+  };
+  // The pipe's record format holds the name: the symbol takes another.
+  EXPECT_EQ(symbolOf(fromFile), "IrrigationPipe-2");
+  // A design of the drawing with a field map for pipes comes first.
+  MakeDesign();
+  KDObjectHandle fromDrawing = Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"NoSuchDesign");
+  ASSERT_NE(fromDrawing, nullptr);
+  EXPECT_EQ(symbolOf(fromDrawing), "FlowTag");
+  EXPECT_EQ(Texts(fromDrawing).size(), 2u);
+}
+
+
+// A label attached to an object whose kind's format names no symbol takes
+// the first symbol of the kind's tag symbol file (a pipe: the generic
+// file), brought into the tag symbols' folder once; the next label finds it
+// in the drawing. Each kind has its file, drip areas whatever their case.
+TEST_F(TagLabelTest, AttachedLabelsTakeTheKindsTagSymbolFile) {
+  KDObjectHandle first = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  KDObjectHandle second = UseTool(u"IrrigationPipeTool", {{0, 9000}, {10000, 9000}});
+  ASSERT_TRUE(first && second);
+  ydhost::Document library;
+  for (const char16_t* name : {u"TagA", u"TagB", u"TagC"}) {
+    ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, name);
+    library.NewObject(ydhost::kLocusNode, def.id);
+  }
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Tags", library, error)) << error;
+  auto symbolOf = [&](KDObjectHandle label) {
+    return AsModule([&] {
+      KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+      for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+        if (gSDK->GetObjectType(m) == 15) {
+          TXString name;
+          gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+          return name.GetStdString();
+        }
+      return std::string();
+    });
+  };
+  KDObjectHandle a = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(first); });
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(symbolOf(a), "TagA");
+  const size_t size = Doc().Size();
+  KDObjectHandle b = AsModule([&] { return Data::CShapePaneWidgetAttachTag::AttachNewTag(second); });
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(symbolOf(b), "TagA");
+  AsModule([&] {
+    KDObjectHandle tagA = gSDK->GetNamedObject(TXString("TagA"));
+    ASSERT_NE(tagA, nullptr);
+    TXString parent;
+    gSDK->GetObjectName(gSDK->GetParentObject(tagA), parent);
+    EXPECT_EQ(parent.GetStdString(), "Irrigation Tag Symbols");
+    EXPECT_EQ(gSDK->GetNamedObject(TXString("TagB")), nullptr);
+  });
+  EXPECT_LT(Doc().Size(), size + 20) << "no second copy of the symbol";
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{5000, 4000}});
+  ASSERT_NE(valve, nullptr);
+  AsModule([&] {
+    using W = Data::CShapePaneWidgetAttachTag;
+    EXPECT_EQ(W::GetTagSymbolFile(first).GetStdString(), "Irrigation Tags");
+    EXPECT_EQ(W::GetTagSymbolFile(valve).GetStdString(), "Irrigation Valve Tags");
+    return 0;
+  });
+}
+
+
+// "Save as Default" under the name of another tag symbol, after the
+// question: that symbol takes the chosen one's drawing and the fields as
+// its defaults, and labels drawn with it regenerate; under the chosen
+// symbol's own name only its defaults change; a name of another kind of
+// object is refused.
+TEST_F(TagLabelTest, SavingAsDefaultOverAnotherSymbol) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  SetParam(pipe, "Calc Flow", "30");
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  AsModule([&] {
+    KDObjectHandle old = gSDK->CreateSymbolDefinition(TXString("OldTag"));
+    YDFC::YDObjects::YDTextBlockObj text(TXString("old"), YDFC::Math::YDPoint2D(0, 0));
+    gSDK->AddObjectToContainer(text.GetHandle(), old);
+    return 0;
+  });
+  // A second label drawn with "OldTag".
+  KDObjectHandle other = Tag(WorldPt3{6000, 0, 0}, WorldPt3{6000, 3000, 0}, u"OldTag");
+  ASSERT_NE(other, nullptr);
+  EXPECT_EQ(Texts(other), (std::vector<std::string>{"old"}));
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  auto queue = [&](const std::string& match, const std::string& steps) {
+    ydhost::UIDialogScript script;
+    script.match = match;
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    model.QueueScript(std::move(script));
+  };
+  queue("TagLabelEdit", "lbselect 8 0; click 6; ok");
+  queue("AssignName", "set 5 OldTag; ok");
+  model.QueueAnswer(1);
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  // OldTag now draws FlowTag's two texts, the pipe's flow in the field.
+  const std::vector<std::string> texts = Texts(other);
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[1], "Main");
+  AsModule([&] {
+    KDObjectHandle old = gSDK->GetNamedObject(TXString("OldTag"));
+    CDataParamAssociation defaults(old);
+    EXPECT_EQ(defaults.GetDefaults({86, TXString("IrrigationPipe")}).size(), 1u);
+    return 0;
+  });
+  // A name that is no symbol: refused with an alert, nothing made.
+  queue("TagLabelEdit", "lbselect 8 0; click 6; ok");
+  queue("AssignName", "set 5 IrrigationPipe; ok");
+  const size_t alerts = model.Alerts().size();
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(model.Alerts().size(), alerts + 1);
 }
 
 }  // namespace

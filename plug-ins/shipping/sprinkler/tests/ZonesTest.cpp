@@ -9,6 +9,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <boost/geometry/algorithms/point_on_surface.hpp>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -21,15 +22,19 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "RecordObjects.h"
+#include "TaggedValueRecord.h"
 #include "SprinklerFixture.h"
 #include "data/ObjConnected.h"
 #include "designzone/ExtZoneDesignObj.h"
 #include "hydrozone/ExtZoneHydroObj.h"
 #include "hydrozone/HydrozoneLists.h"
 #include "outlet/ExtOutletObj.h"
+#include "tools/AttributeCopy.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/tools/StringConv.h"
 #include "ydhost/Files.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -207,6 +212,69 @@ TEST_F(ZonesTest, AZoneWithoutOutletsIsOneRegionOfOverlapZero) {
   // Off again: the regions go.
   Set(zone, "Show Coverage Analysis", "False");
   EXPECT_TRUE(Regions(zone).empty());
+}
+
+// The boundary drawn inside a zone wears the zone's attributes and, when
+// the zone maps its fill, the same mapping kind and points; without a
+// mapping of its own nothing of it is copied.
+TEST_F(ZonesTest, TheBoundaryTakesTheZonesAttributesAndFillMapping) {
+  KDObjectHandle zone = Zone(kSquare);
+  ASSERT_TRUE(zone);
+  // The boundary: the one member without a coverage record.
+  auto boundary = [&] {
+    return AsModule([&]() -> KDObjectHandle {
+      for (KDObjectHandle r = gSDK->GetFirstMemberObject(zone); r; r = gSDK->GetNextObject(r))
+        if (YDPolygon2DObj::IsPolygon2DObject(r) && !YDRecordObj::FindRecordByFormatName(r, TXString(kFormat))) return r;
+      return nullptr;
+    });
+  };
+  KDObjectHandle plain = boundary();
+  ASSERT_TRUE(plain);
+  AsModule([&] {
+    EXPECT_FALSE(Irrigation::Tools::HasFillMapping(plain));
+    EXPECT_EQ(YDFC::YDObjects::YDObjectAttr(plain).GetFillPointA().x, 1e100);
+  });
+  AsModule([&] {
+    YDFC::YDObjects::YDObjectAttr attr(zone);
+    attr.SetFillPattern(YDFC::YDObjects::YDPattern(1, true));
+    attr.SetPenForeColor(YDFC::Tools::CRGBColor(255, 0, 0));
+    gSDK->SetObjectOpacity(zone, 40, 70);
+    gSDK->SetObjectFillPointA(zone, WorldPt{200, 100});  // y, x
+    gSDK->SetObjectFillPointB(zone, WorldPt{200, 1100});
+    gSDK->SetObjectFillPointC(zone, WorldPt{900, 100});
+    TaggedValueRecord kind;
+    kind.type = kTaggedLong;
+    const int32_t mapping = 3;
+    std::memcpy(kind.value, &mapping, sizeof mapping);
+    gSDK->SetObjectProperty(zone, 697, &kind);
+    gSDK->ResetObject(zone);
+  });
+  KDObjectHandle mapped = boundary();
+  ASSERT_TRUE(mapped);
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::Tools::HasFillMapping(mapped));
+    WorldPt a, b, c;
+    gSDK->GetObjectFillPoints(mapped, a, b, c);
+    EXPECT_EQ(a.x, 100);
+    EXPECT_EQ(a.y, 200);
+    EXPECT_EQ(b.x, 1100);
+    EXPECT_EQ(b.y, 200);
+    EXPECT_EQ(c.x, 100);
+    EXPECT_EQ(c.y, 900);
+    TaggedValueRecord kind;
+    kind.type = kTaggedLong;
+    ASSERT_TRUE(gSDK->GetObjectProperty(mapped, 697, &kind));
+    int32_t mapping = 0;
+    std::memcpy(&mapping, kind.value, sizeof mapping);
+    EXPECT_EQ(mapping, 3);
+    YDFC::YDObjects::YDObjectAttr attr(mapped);
+    EXPECT_EQ(attr.GetFillPattern().GetValue(), 1);
+    EXPECT_EQ(attr.GetPenForeColor().GetColorIndex(true), YDFC::Tools::CRGBColor(255, 0, 0).GetColorIndex(true));
+    int16_t fill = 0, pen = 0;
+    gSDK->GetObjectOpacity(mapped, fill, pen);
+    EXPECT_EQ(fill, 40);
+    EXPECT_EQ(pen, 70);
+  });
 }
 
 // Two overlapping sprays and one reaching over the zone's edge: the regions

@@ -17,6 +17,10 @@
 #include "TXResourceString.h"
 #include "calc/CalcDriver.h"
 #include "data/AutoClass.h"
+#include "data/DocumentTagLabelFormat.h"
+#include "poc/PointObjects.h"
+#include "tools/TagSymbols.h"
+#include "ydfc/tools/ResourceList.h"
 #include "data/IrrigationUnits.h"
 #include "data/Warnings.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -75,6 +79,7 @@ CShapePaneWidgetDisplayInDrawing::~CShapePaneWidgetDisplayInDrawing() {
 }
 
 namespace {
+constexpr int16_t kSymbolDefinitionType = 16;
 // The attached tag labels of an object: kind 17, "Tag Label" objects.
 std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
   std::vector<KDObjectHandle> tags;
@@ -89,6 +94,35 @@ std::vector<KDObjectHandle> AttachedTags(KDObjectHandle object) {
 }
 }  // namespace
 
+TXString CShapePaneWidgetAttachTag::GetTagSymbolFile(KDObjectHandle object) {
+  const char* key = "Generic File";
+  switch (object ? GetIrrigationKind(object) : int16_t(0)) {
+    case kKindController:
+      key = "Controllers File";
+      break;
+    case kKindDrip:
+      key = YDFC::YDObjects::YDParametricObj(object).GetParamString(TXString("Type")).EqualNoCase(TXString("Drip Area"))
+                ? "Drip Areas File"
+                : "Drip Lines File";
+      break;
+    case kKindOutlet:
+      key = "Outlets File";
+      break;
+    case kKindPOC:
+      key = "Point of Connection File";
+      break;
+    case kKindSysComp:
+      key = "System Components File";
+      break;
+    case kKindValve:
+      key = "Valves File";
+      break;
+    default:
+      break;
+  }
+  return TXString(TXModuleStringResource("ExtTagLabel", key, 1));
+}
+
 bool CShapePaneWidgetAttachTag::HasAttachedTag(KDObjectHandle object) { return !AttachedTags(object).empty(); }
 
 void CShapePaneWidgetAttachTag::DeleteAttachedTags(KDObjectHandle object) {
@@ -101,11 +135,56 @@ void CShapePaneWidgetAttachTag::DeleteAttachedTags(KDObjectHandle object) {
 KDObjectHandle CShapePaneWidgetAttachTag::AttachNewTag(KDObjectHandle object) {
   if (!object) return nullptr;
   JD_DefineCustomObject(gHostCallBack, TXString(kTagLabelName), 0);
-  const YDFC::Math::YDPoint3D anchor = CObjTagLabelAssoc(object).GetAnchorPoint();
-  YDFC::YDObjects::YDParametricObj label(TXString(kTagLabelName), YDFC::Math::YDPoint2D(anchor.x, anchor.y), 0);
+  CObjTagLabelAssoc assoc(object);
+  // The new label is set up as the user last set up a label of this kind;
+  // while it is being built it must not write its own settings back.
+  CDocumentTagLabelFormat format(CDocumentTagLabelFormat::KindKeyOf(object));
+  format.SetForUpdate(false);
+  const YDFC::Math::YDPoint3D anchor = assoc.GetAnchorPoint();
+  const YDFC::Math::YDPoint2D shoulder = format.GetShoulderOffset();
+  YDFC::YDObjects::YDParametricObj label(TXString(kTagLabelName),
+                                         YDFC::Math::YDPoint2D(anchor.x + shoulder.x, anchor.y + shoulder.y), 0);
   KDObjectHandle h = label.GetHandle();
-  if (!h) return nullptr;
+  if (!h) {
+    format.SetForUpdate(true);
+    return nullptr;
+  }
+  format.ApplyToLabel(label);
   AddTagLabelAssociation(object, h);
+  // The symbol: the format's, else the first of the kind's tag symbol file;
+  // taken from the drawing when it holds it, else brought in.
+  TXString symbolName = format.GetSymbolName();
+  KDObjectHandle definition = nullptr;
+  YDFC::Tools::YDResourceList file;
+  const bool listed = Tools::ListTagSymbolFile(GetTagSymbolFile(object), file);
+  if (symbolName.IsEmpty() && listed && file.GetCount() > 0) {
+    file.GetResourceText2(0, symbolName);
+    definition = gSDK->GetNamedObject(symbolName);
+    if (!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) {
+      definition = Tools::ImportTagSymbol(file, 0);
+      Tools::MoveToTagSymbolFolder(definition);
+    }
+  }
+  if (!definition && !symbolName.IsEmpty()) {
+    definition = gSDK->GetNamedObject(symbolName);
+    if ((!definition || gSDK->GetObjectType(definition) != kSymbolDefinitionType) && listed) {
+      definition = Tools::ImportTagSymbol(file, file.FindIndexByName(symbolName, -1));
+      Tools::MoveToTagSymbolFolder(definition);
+    }
+  }
+  if (definition) gSDK->GetObjectName(definition, symbolName);
+  if (definition && gSDK->GetObjectType(definition) == kSymbolDefinitionType &&
+      Extensions::SetProfileSymbol(h, symbolName)) {
+    if (IProviderTagLabel* provider = assoc.GetProvider()) {
+      TXString universal;
+      provider->GetUniversalName(universal);
+      CDataParamAssociation fields(h);
+      fields.GetFields() =
+          CDataParamAssociation(definition).GetDefaults(CDataParamAssociation::TObjectKey{int8_t(provider->GetObjectType()), universal});
+      fields.Save();
+    }
+  }
+  format.SetForUpdate(true);
   YDFC::YDObjects::YDObject(h).ResetObject();
   gSDK->SetObjectSelected(h, false);
   return h;

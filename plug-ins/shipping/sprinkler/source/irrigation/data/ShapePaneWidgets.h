@@ -82,6 +82,8 @@ class CShapePaneWidgetRaw : public CAbstractShapePaneWidgetBase {
 class CShapePaneWidgetAttachTag : public CShapePaneWidgetRaw {
  public:
   explicit CShapePaneWidgetAttachTag(const TXString& label) : CShapePaneWidgetRaw(2, label) {}
+  // The name of the content file of the object kind's tag symbols.
+  static TXString GetTagSymbolFile(KDObjectHandle object);
   bool OnWidgetEvent(bool pairMode, ShapePaneWidgetEvent& event) override;
   static bool HasAttachedTag(KDObjectHandle object);
   static KDObjectHandle AttachNewTag(KDObjectHandle object);

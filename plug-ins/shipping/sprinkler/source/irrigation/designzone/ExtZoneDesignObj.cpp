@@ -13,6 +13,7 @@
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 #include "TaggedValueRecord.h"
+#include "tools/AttributeCopy.h"
 #include "data/AutoClass.h"
 #include "data/IrrigationUnits.h"
 #include "data/ObjConnected.h"
@@ -384,6 +385,7 @@ void RegenerateDesignZone(KDObjectHandle zone) {
   YDPolygon2D boundary;
   ZonePath(zone, boundary);
   YDPolygon2DObj made(boundary);
+  Tools::CopyAttributesAndFillMapping(zone, made.GetHandle());
   gSDK->AddObjectToContainer(made.GetHandle(), zone);
   std::vector<KDObjectHandle> outlets;
   UpdateDesignInfo(zone, outlets);

@@ -5,6 +5,8 @@
 #include "ModuleLink.h"
 #include "drip/ExtOutletDripObj.h"
 #include "network/ConnectedNetwork.h"
+#include "network/PreviewPolygon.h"
+#include "tools/ToolFeedback.h"
 #include "network/NetworkUpdater.h"
 #include "network/ObjectSinks.h"
 #include "ydfc/objects/YDObject.h"
@@ -12,6 +14,8 @@
 
 namespace Irrigation::Extensions {
 
+using YDFC::Math::YDLine2D;
+using YDFC::Math::YDPolygon2D;
 using YDFC::Math::YDPoint2D;
 using YDFC::Math::YDPoint3D;
 using YDFC::Math::YDTransformMatrix;
@@ -73,12 +77,53 @@ bool CProviderOutletDripCursorHandles::OnHandleTrack(KDObjectHandle object, int3
   // A free connection point shows what it would join where it is now.
   if (id == kDripAreaConnectionPt && !fConnectedAtGrab)
     for (const SFoundConnection& f : FindFree(object, cursor, fAlongKinds, fEndKinds)) gSDK->HighlightObject(f.object);
+  PreviewDrag(object, id, YDPoint2D(cursor.x, cursor.y));
   return true;
+}
+
+// The drag's preview: for the connection point the outlet's link to the
+// cursor and each neighbour following it (a drip area's link, a pipe's path
+// with its end at the cursor); for the direction point an arrow from the
+// rows' start to the cursor.
+void CProviderOutletDripCursorHandles::PreviewDrag(KDObjectHandle object, int32_t id, const YDPoint2D& c) {
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  Tools::ClearToolFeedback();
+  CConnectedObjPreviewPolygon drip(object);
+  YDLine2D link;
+  if (id == kDripAreaConnectionPt) {
+    if (drip.GetDripAreaLink(c, link)) Tools::AddFeedbackLine(link);
+    const bool ends = !drip.GetConnections(false).empty();
+    for (int32_t index : drip.GetConnections(!ends)) {
+      CObjConnected other = CObjConnected::FromIndex(index);
+      if (!other.GetHandle()) continue;
+      CConnectedObjPreviewPolygon neighbour(other.GetHandle());
+      bool start = true;
+      if (neighbour.IsDripArea()) {
+        if (neighbour.GetDripAreaLink(c, link)) Tools::AddFeedbackLine(link);
+      } else if (neighbour.IsPipe() && neighbour.FindConnection(drip.GetObjectId(), start)) {
+        const YDPolygon2D moved = neighbour.GetPolygonWithMovedEnd(start, c);
+        if (moved.GetVertexCount() > 0) Tools::AddFeedbackPolygon(moved);
+      }
+    }
+  } else if (id == kDripAreaDirectionPt) {
+    const YDPoint3D s3 = drip.GetConnectionPoint(true);
+    YDPoint2D s(s3.x, s3.y);
+    if (drip.GetDripAreaLink(s, link)) s = link.GetStart();
+    Tools::AddFeedbackLine(YDLine2D(s, c));
+  }
+  gSDK->SetInteractiveDrawFlag(drawing);
+}
+
+void CProviderOutletDripCursorHandles::CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) {
+  Tools::ClearToolFeedback();
+  CProviderCursorHandles::CancelDrag(m);
 }
 
 bool CProviderOutletDripCursorHandles::OnHandleRelease(KDObjectHandle object, int32_t id, const YDPoint3D& cursor) {
   if (!IsOwn(id)) return CProviderCursorHandles::OnHandleRelease(object, id, cursor);
   gSDK->ClearHighlight();
+  Tools::ClearToolFeedback();
   YDParametricObj params(object);
   const YDPoint2D local = CObjConnected(object).GetMatrix().InverseTransformPoint2D(YDPoint2D(cursor.x, cursor.y));
   switch (id) {

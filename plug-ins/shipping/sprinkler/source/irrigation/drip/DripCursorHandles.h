@@ -19,8 +19,10 @@ class CProviderOutletDripCursorHandles : public CProviderCursorHandles {
   bool HasPopup(int32_t id) const override;
   void OnHandlePopupItem(KDObjectHandle object, int32_t id) override;
   void GetImage(const Yardlow::Extension::CursorHandleMessage& m, TXString& image, int32_t& flags) override;
+  void CancelDrag(const Yardlow::Extension::CursorHandleMessage& m) override;
 
  private:
+  void PreviewDrag(KDObjectHandle object, int32_t id, const YDFC::Math::YDPoint2D& cursor);
   bool fConnectedAtGrab = false;
 };
 

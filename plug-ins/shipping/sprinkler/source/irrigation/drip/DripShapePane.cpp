@@ -101,7 +101,9 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
     rows.Button("ButtonEnableEditData", "ButtonEnableEditData", 1);
     rows.Button("ButtonSaveInCatalog", "ButtonSaveInCatalog", 1);
     rows.Divider("DividerGraphics");
-    for (const char* n : {"Show Drip Lines", "Show Pressure", "Show Flow"}) rows.Param(n, 1);
+    rows.Param("Show Drip Lines", 1);
+    rows.AttachTag(1);
+    for (const char* n : {"Show Pressure", "Show Flow"}) rows.Param(n, 1);
   }
 
   void UpdateWidgets(IWidgetProvider* widgets) override {
@@ -120,6 +122,7 @@ class CExtOutletDripObj_ShapePane final : public CPointObjShapePane {
                     !CObjConnected(fObject).GetConnections(false).empty());
     Show(widgets, "Info Display", !d);
     Show(widgets, "Type", !d);
+    Show(widgets, "Attach Tag", !d);
     for (const char* k : {"Config", "Row Spacing", "Show Drip Lines"}) Show(widgets, k, a);
     Show(widgets, "param_Length", !a && !d);
     Show(widgets, "param_EstimatedLength", s && !d);

@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "calc/CalcDriver.h"
+#include "tools/AttributeCopy.h"
 #include "data/AutoClass.h"
 #include "data/DataOutletDrip.h"
 #include "data/ParamDefs.h"
@@ -159,9 +160,11 @@ int32_t CExtOutletDripObj_EventSink::OnRecalculate() {
   const bool showLines = params.GetParamBool("Show Drip Lines");
   const YDPolygon2D polygon = NormalisePath(h, area);
 
-  // The outline: a copy of the (possibly replaced) path in the drip's class.
+  // The outline: a copy of the (possibly replaced) path with the drip's
+  // attributes and fill mapping, in the drip's class.
   KDObjectHandle outline = JD_DuplicateObject(gHostCallBack, JD_GetCustomObjectPath(gHostCallBack, h));
   if (outline) {
+    Tools::CopyAttributesAndFillMapping(h, outline);
     Data::CAutomatricClass().ApplyKindClass(outline, Data::kClassOutletDripLine);
     YDObject copy(outline);
     if (!area) {

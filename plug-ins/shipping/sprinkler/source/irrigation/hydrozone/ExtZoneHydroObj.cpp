@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
+#include "tools/AttributeCopy.h"
 #include "data/AutoClass.h"
 #include "data/ObjConnected.h"
 #include "data/ParamDefs.h"
@@ -208,6 +209,7 @@ void RegenerateHydrozone(KDObjectHandle zone) {
     boundary.SetClosed(true);
   }
   YDPolygon2DObj made(boundary);
+  Tools::CopyAttributesAndFillMapping(zone, made.GetHandle());
   gSDK->AddObjectToContainer(made.GetHandle(), zone);
   UpdateHydrozoneAreas(zone);
 }

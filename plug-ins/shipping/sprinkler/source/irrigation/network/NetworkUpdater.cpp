@@ -152,6 +152,25 @@ void CConnectedObjUpdater::MoveConnectionEnd(bool start, const YDPoint2D& point)
   SetPathVertex(start ? 0 : n - 1, local);
 }
 
+void CConnectedObjUpdater::PropagateEndElevation(double z, bool start) {
+  if (!fHandle || !IsPipe()) return;
+  const std::vector<int32_t> neighbours = GetConnections(start != IsFlowReversed());
+  std::vector<KDObjectHandle> changed;
+  for (int32_t index : neighbours) {
+    CObjConnected other = CObjConnected::FromIndex(index);
+    if (!other.GetHandle()) continue;
+    gSDK->RecordObjectBeforeChange(other.GetHandle());
+    CConnectedObjUpdater(other.GetHandle()).SetConnectionElevation(GetObjectId(), z);
+    if (other.IsPipe()) {
+      CObjPipe pipe(other.GetHandle());
+      pipe.SetUpdateMark(1);
+      pipe.StoreConnections();
+    }
+    changed.push_back(other.GetHandle());
+  }
+  for (KDObjectHandle h : changed) YDObject::ResetObject(h);
+}
+
 void CConnectedObjUpdater::SetConnectionElevation(int32_t neighbourIndex, double z) {
   if (!IsPipe()) {
     YDTransformMatrix m = GetMatrix();

@@ -21,6 +21,10 @@ class CConnectedObjUpdater : public CObjConnected {
   // (start true) or end side onto a point.
   void MoveConnectionEnd(bool start, const YDFC::Math::YDPoint2D& point);
   void SetConnectionElevation(int32_t neighbourIndex, double z);
+  // A pipe end's new elevation handed to what joins it there (start: the
+  // end where the flow enters), each neighbour recorded for undo and
+  // regenerated; nothing for any other object.
+  void PropagateEndElevation(double z, bool start);
   // The elevation of the end that lists the neighbour, as it stands, becomes
   // the one the network agreed on there (a point object has one for both):
   // an update pushes an end's elevation onto its neighbours only when it

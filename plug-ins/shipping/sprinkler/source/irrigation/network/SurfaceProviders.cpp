@@ -103,18 +103,9 @@ bool CPipeSendToSurfaceProvider::SendToSurface(KDObjectHandle object, KDObjectHa
   YDParametricObj params(object);
   params.SetParamReal("Starting Elevation", za + d);
   params.SetParamReal("Ending Elevation", zb + d);
-  // Each end's elevation to what joins the pipe there (the path's first
-  // vertex is its start side).
-  const double startSide = reversed ? zb + d : za + d, endSide = reversed ? za + d : zb + d;
-  for (bool start : {true, false}) {
-    for (int32_t index : pipe.GetConnections(start)) {
-      CObjConnected other = CObjConnected::FromIndex(index);
-      if (!other.GetHandle()) continue;
-      gSDK->RecordObjectBeforeChange(other.GetHandle());
-      CConnectedObjUpdater(other.GetHandle()).SetConnectionElevation(pipe.GetObjectId(), start ? startSide : endSide);
-      YDObject::ResetObject(other.GetHandle());
-    }
-  }
+  // Each end's elevation to what joins the pipe there.
+  CConnectedObjUpdater(object).PropagateEndElevation(za + d, true);
+  CConnectedObjUpdater(object).PropagateEndElevation(zb + d, false);
   YDObject::ResetObject(object);
   JD_EndUndoEvent(gHostCallBack);
   return false;

@@ -263,6 +263,10 @@ void CExtOutletObj::CreateProvider() {
     SetProducedProvider(new (std::nothrow) CProviderOutletCursorHandles(this, kPointAlongKinds, kNoKinds));
     return;
   }
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
+    SetProducedProvider(CreateOutletShapePane(this));
+    return;
+  }
   CExtConnectedObj::CreateProvider();
 }
 

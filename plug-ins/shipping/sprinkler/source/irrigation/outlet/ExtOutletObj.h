@@ -35,4 +35,7 @@ class CExtOutletObj : public CExtConnectedObj<CExtOutletObj_EventSink> {
 // coverage has no size. The caller owns it.
 KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet);
 
+// The outlet's object-info pane.
+Yardlow::Extension::IEventSink* CreateOutletShapePane(IYDUnknown* extension);
+
 }  // namespace Irrigation::Extensions

@@ -133,6 +133,14 @@ CExtPipeObj::CExtPipeObj(CallBackBlock* block)
     : CExtConnectedObj(block, kDefinition, Data::gPipeParamDefs, Data::gPipeChoiceDefs, kPipeName, kPipeAlongKinds,
                        kPipeEndKinds) {}
 
+void CExtPipeObj::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane) {
+    SetProducedProvider(CreatePipeShapePane(this));
+    return;
+  }
+  CExtConnectedObj::CreateProvider();
+}
+
 CExtPipeObj_EventSink::CExtPipeObj_EventSink(IYDUnknown* owner)
     : CConnectedPolygonObjectParametric_EventSink(owner, kPipeAlongKinds, kPipeEndKinds) {}
 

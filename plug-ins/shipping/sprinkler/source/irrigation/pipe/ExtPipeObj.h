@@ -65,6 +65,10 @@ class CExtPipeObj_EventSink : public CConnectedPolygonObjectParametric_EventSink
 class CExtPipeObj : public CExtConnectedObj<CExtPipeObj_EventSink> {
  public:
   explicit CExtPipeObj(CallBackBlock* block);
+  void CreateProvider() override;
 };
+
+// The pipe's object-info pane.
+Yardlow::Extension::IEventSink* CreatePipeShapePane(IYDUnknown* extension);
 
 }  // namespace Irrigation::Extensions

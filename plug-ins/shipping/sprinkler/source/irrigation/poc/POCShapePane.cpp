@@ -85,7 +85,9 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
                kWidgetStatic);
     rows.Divider("DividerGraphics");
     rows.SymbolPopup(1);
-    for (const char* n : {"Symbol Scale", "Show Pressure", "Show Flow"}) rows.Param(n, 1);
+    rows.Param("Symbol Scale", 1);
+    rows.AttachTag(1);
+    for (const char* n : {"Show Pressure", "Show Flow"}) rows.Param(n, 1);
   }
 
   void Activate(KDObjectHandle object, const uint8_t*) override {
@@ -102,7 +104,7 @@ class CExtPOCObj_ShapePane final : public CPointObjShapePane {
     const bool meter = params.GetParamBool("Is Water Meter");
     const bool connected = IsConnected();
     auto show = [&](const char* name, bool visible) { Show(widgets, name, visible); };
-    for (const char* n : {"Type", "Info Display", "DividerData", "Comment"}) show(n, !defaults);
+    for (const char* n : {"Type", "Info Display", "Attach Tag", "DividerData", "Comment"}) show(n, !defaults);
     for (const char* n : {"Max Safe Flow Custom", "Output Pressure Custom"}) show(n, !serviceLine && !defaults);
     for (const char* n : {"Source Pressure", "Pipe Type", "Pipe Size", "Service Line Length",
                           "Service Line Max Velocity", "Source Elevation Change", "Is Water Meter", "DividerOutput",

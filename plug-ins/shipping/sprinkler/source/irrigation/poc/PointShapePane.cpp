@@ -103,6 +103,10 @@ void CPointObjShapePane::CRows::DisplayInDrawing(int32_t level) {
   fRow.AddPopupChoice(TXString("Calc"), IrrigationLabel("OIP_DisplayInDrawing_Calc"));
 }
 
+void CPointObjShapePane::CRows::Choice(const char* key, const TXString& text) {
+  fRow.AddPopupChoice(TXString(key), text);
+}
+
 void CPointObjShapePane::CRows::AttachTag(int32_t level) {
   Add("Attach Tag", new Data::CShapePaneWidgetAttachTag(IrrigationLabel("OIP_AttachTag")), level);
 }
@@ -235,7 +239,7 @@ bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, IC
   return true;
 }
 
-void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind) {
+void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind, bool atOrigin) {
   if (!object || !YDParametricObj::IsParametricObject(object) || GetIrrigationKind(object) != kind) return;
   auto text = [&](const char* key) { return TXString(TXModuleStringResource(strings, key, 2)); };
   YDFC::YDUI::CStandardEditTextBoxDlg dialog(text("SaveDlg_Title"), text("SaveDlg_Label"), text("SaveDlg_DefaultName"),
@@ -245,7 +249,7 @@ void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t 
   YDObject::MakeUniqueObjectName(name);
   KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, object);
   if (!copy) return;
-  gSDK->SetObjectMatrix(copy, TransformMatrix{});
+  if (atOrigin) gSDK->SetObjectMatrix(copy, TransformMatrix{});
   KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);
   if (!definition) {
     // No definition for the copy: it must not stay in the drawing.

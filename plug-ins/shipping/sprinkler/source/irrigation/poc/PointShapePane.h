@@ -68,6 +68,8 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
     // The check box that attaches a tag label to the object.
     void AttachTag(int32_t level);
     void SymbolPopup(int32_t level);
+    // A choice of the pop-up row added last.
+    void Choice(const char* key, const TXString& text);
 
    private:
     CPointObjShapePane& fPane;
@@ -124,7 +126,8 @@ class CRecordPointShapePane : public CPointObjShapePane {
 
 // Saves a placed object of the kind as a symbol definition holding a copy
 // of it, under a name the user gives (made unique); nothing for any other
-// object or when the user cancels.
-void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind);
+// object or when the user cancels. A point object's copy sits at the
+// definition's origin; a pipe's keeps its place (atOrigin false).
+void SavePointConfiguration(KDObjectHandle object, const char* strings, int16_t kind, bool atOrigin = true);
 
 }  // namespace Irrigation::Extensions

@@ -69,7 +69,9 @@ class CExtSysCompsObj_ShapePane final : public CRecordPointShapePane<CDataSysCom
     rows.Button("ButtonSaveInCatalog", "ButtonSaveInCatalog", 1);
     rows.Divider("DividerGraphics");
     rows.SymbolPopup(1);
-    for (const char* n : {"Symbol Scale", "Show Input Pressure", "Show Flow"}) rows.Param(n, 1);
+    rows.Param("Symbol Scale", 1);
+    rows.AttachTag(1);
+    for (const char* n : {"Show Input Pressure", "Show Flow"}) rows.Param(n, 1);
   }
 
   void Activate(KDObjectHandle object, const uint8_t* data) override {
@@ -93,7 +95,7 @@ class CExtSysCompsObj_ShapePane final : public CRecordPointShapePane<CDataSysCom
     auto show = [&](std::initializer_list<const char*> names, bool visible) {
       for (const char* n : names) Show(widgets, n, visible && !defaults);
     };
-    show({"Component Type", "Info Display", "DividerData", "ButtonGetFromCatalog", "Manufacturer", "Series", "Model",
+    show({"Component Type", "Info Display", "Attach Tag", "DividerData", "ButtonGetFromCatalog", "Manufacturer", "Series", "Model",
           "Size", "DividerDesignInfo", "DividerCalcInfo"},
          true);
     show({"Box Shape", "Box Top Radius", "Box Top Width", "Box Top Height", "Box Depth", "Non-potable"}, box);

@@ -18,9 +18,7 @@ constexpr const char* kOwnerContact = "irrigation-tests@localhost";
 const CSystemTestIrrigation::Entry kTests[] = {
     {"Run Irriation Catalog Filter tests", &TestCatalogFilterPatterns},
     {"Run Irriation Units tests", &TestIrrigationUnits},
-    // The catalogue performance-data body is not part of this build: its
-    // entry is listed and skipped by a full run.
-    {"Validate catalog performance data", nullptr},
+    {"Validate catalog performance data", &ValidateCatalogPerformanceData},
 };
 
 struct PatternCheck {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "IDataCatalog.h"
 #include "ISystemTest.h"
 #include "IYDUnknown.h"
 #include "TXString.h"
@@ -47,8 +48,19 @@ class CSystemTestIrrigation : public YCOMImmediateImpl<Yardlow::Debug::ISystemTe
 // The test bodies.
 void TestCatalogFilterPatterns(CSystemTestIrrigation& test);
 void TestIrrigationUnits(CSystemTestIrrigation& test);
+void ValidateCatalogPerformanceData(CSystemTestIrrigation& test);
 void OpenTestDocument(CSystemTestIrrigation& test);
 void CloseTestDocument(CSystemTestIrrigation& test);
+// The performance-data check's steps on one file or line, appending their
+// findings.
+void CheckUnicodeFile(ICatalogContent* file, std::vector<TXString>& errors);
+void CheckLineCharacters(const CatalogRow& line, int64_t lineIndex, std::vector<TXString>& errors);
+void CheckEmptyFields(const CatalogRow& line, int64_t lineIndex, ICatalogSchema& data, std::vector<TXString>& errors);
+void CheckRadiusAndSprayPattern(const CatalogRow& line, int64_t lineIndex, ICatalogSchema& data,
+                                std::vector<TXString>& errors);
+// A format with one "%d" and five "%s" filled from the index and the line's
+// first five fields.
+TXString FormatLineMessage(const TXString& format, int64_t lineIndex, const CatalogRow& line);
 // Two reals nearly equal: within 1e-13, relative to the larger beyond it.
 bool DoublesAreNearlyEqual(double a, double b);
 

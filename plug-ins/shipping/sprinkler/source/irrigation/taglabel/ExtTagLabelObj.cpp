@@ -9,8 +9,11 @@
 #include "ModuleLink.h"
 #include "RecordObjects.h"
 #include "TXResourceString.h"
+#include "data/DocumentTagLabelFormat.h"
 #include "data/ParamDefs.h"
 #include "tools/ToolFeedback.h"
+#include "ui/DlgTagLabelEdit.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydfc/math/YDArc2D.h"
 #include "ydfc/math/YDLine2D.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -19,6 +22,7 @@
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
 
@@ -189,12 +193,31 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
     path.AddVertex(e, YDFC::Math::kVertexCorner);
     path.SetClosed(false);
     leader = YDFC::YDObjects::YDPolygon2DObj(path).GetHandle();
-    // Its length along the host's flattening of the curve.
+    // Its length along the host's flattening of the curve; a shorter custom
+    // length keeps the curve up to that distance.
     if (leader) {
       if (KDObjectHandle flat = gSDK->ConvertToPolygon(leader, true)) {
         YDPolygon2D flattened;
         YDFC::YDObjects::YDPolygon2DObj(flat).GetPolygon(flattened);
-        label.SetParamReal("Leader Length", flattened.GetLength());
+        const double length = flattened.GetLength();
+        const double wanted = std::fabs(label.GetParamReal("Leader Length"));
+        YDPoint2D cut;
+        ptrdiff_t segment = -1;
+        if (label.GetParamBool("Custom Leader Length") && !Nearly(wanted, 0) && wanted < length &&
+            !Nearly(wanted, length) && flattened.PointAtDistance(wanted, cut, segment) && segment >= 0) {
+          YDPolygon2D piece;
+          for (ptrdiff_t i = 0; i <= segment && size_t(i) < flattened.GetVertexCount(); ++i)
+            piece.AddVertex(flattened.GetVertexAt(size_t(i)));
+          piece.AddVertex(cut);
+          piece.SetClosed(false);
+          KDObjectHandle trimmed = YDFC::YDObjects::YDPolygon2DObj(piece).GetHandle();
+          if (trimmed) {
+            gSDK->DeleteObject(leader, false);
+            leader = trimmed;
+          }
+        } else {
+          label.SetParamReal("Leader Length", length);
+        }
         gSDK->DeleteObject(flat, false);
       }
     }
@@ -204,6 +227,8 @@ void DrawLeader(CDatamarkLabel& label, const YDPoint2D& e, bool& bezier, YDPoint
 }
 
 }  // namespace
+
+constexpr int16_t kSymbolInstanceType = 15;
 
 // --- field texts ---
 
@@ -223,10 +248,17 @@ TXString TagFieldText(CDatamarkLabel& label, KDObjectHandle tagged, uint32_t n) 
     case CDataParamAssociation::kCustomValue:
       out = e.customValue;
       break;
+    case CDataParamAssociation::kAssocObjRecFld:
+      if (KDObjectHandle record = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(tagged, e.recordName))
+        out = YDFC::YDObjects::YDRecordObj(record, 1).GetFieldString(e.paramName);
+      break;
     default:
-      // Record fields of the tagged object are not shown yet.
       break;
   }
+  // The value also goes into a field of a record of the label's own.
+  if (e.writeToRecord && !e.writeRecordName.IsEmpty() && !e.writeFieldName.IsEmpty())
+    if (KDObjectHandle own = YDFC::YDObjects::YDRecordObj::FindRecordByFormatName(label.GetHandle(), e.writeRecordName))
+      YDFC::YDObjects::YDRecordObj(own, 1).SetFieldString(e.writeFieldName, out);
   return out;
 }
 
@@ -278,6 +310,25 @@ void RegenerateTagLabel(KDObjectHandle h) {
   if (tagged && e2.Length() > 1e-7 && !leaderType.IsEmpty() && !leaderType.EqualNoCase("None"))
     DrawLeader(label, e2, bezier, q1, q2);
 
+  // The settings of a label on a parametric object become the document's
+  // settings for labels of that kind (not while a new label is being built).
+  if (tagged && YDParametricObj::IsParametricObject(tagged)) {
+    Data::CDocumentTagLabelFormat format(Data::CDocumentTagLabelFormat::KindKeyOf(tagged));
+    if (format.IsForUpdate()) {
+      format.UpdateFromLabel(label);
+      format.SetShoulderOffset(YDPoint2D(-a2.x, -a2.y));
+      if (KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, h)) {
+        for (KDObjectHandle m = gSDK->GetFirstMemberObject(design); m; m = gSDK->GetNextObject(m)) {
+          if (gSDK->GetObjectType(m) != kSymbolInstanceType) continue;
+          TXString name;
+          gSDK->GetObjectName(YDFC::YDObjects::YDSymbolObj(m).GetDefinition(), name);
+          format.SetSymbolName(name);
+          break;
+        }
+      }
+    }
+  }
+
   gSDK->InitControlPoints(h, 5, 0, 0);
   auto at = [](const YDPoint2D& p) { return WorldPt3{p.x, p.y, 0}; };
   gSDK->SetControlPoint(h, 0, at(e2), true, !tagged, kTagLeaderEnd);
@@ -302,6 +353,8 @@ void CExtTagLabelObj::CreateProvider() {
     SetProducedProvider(new (std::nothrow) CTagLablelCursorHandles(this));
   else if (GetRequestedProviderID() == Yardlow::Extension::IID_ILeaderLineProvider)
     SetProducedProvider(new (std::nothrow) CTagLablelLeaderLineProvider(this));
+  else if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(CreateTagLabelShapePane(this));
 }
 
 CExtTagLabelObj_EventSink::CExtTagLabelObj_EventSink(IYDUnknown* owner) : YDParametric_EventSink(owner) {}
@@ -317,6 +370,36 @@ int32_t CExtTagLabelObj_EventSink::OnInitProperties(int32_t codeRef) {
   int16_t on = 1;
   gSDK->SetHostVariable(590, &on);
   return 0;
+}
+
+int32_t CExtTagLabelObj_EventSink::OnSpecialEditDefault() {
+  KDObjectHandle label = GetCurrentObject();
+  if (!label) return -5;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  gSDK->RecordObjectBeforeChange(label);
+  const bool confirmed = UI::EditTagLabel(label);
+  JD_EndUndoEvent(gHostCallBack);
+  return confirmed ? -4 : -5;
+}
+
+int32_t CExtTagLabelObj_EventSink::OnEvent69(Yardlow::Extension::ParametricMessage* message) {
+  auto* drag = dynamic_cast<Yardlow::Extension::ParametricDragMessage*>(message);
+  if (!drag) return -8;
+  CDatamarkLabel label(drag->fObject);
+  YDPoint3D anchor(0, 0, 0);
+  if (!label.GetTaggedObject(&anchor, false)) return 0;
+  const bool drawing = gSDK->GetInteractiveDrawFlag();
+  gSDK->SetInteractiveDrawFlag(false);
+  const YDPoint2D end(anchor.x + label.GetParamReal("AssociationOffX"), anchor.y + label.GetParamReal("AssociationOffY"));
+  Tools::ClearToolFeedback();
+  WorldPt cursor{1e100, 1e100}, start{1e100, 1e100};
+  gSDK->GetCursorPoint(cursor);
+  gSDK->GetToolPoint(0, start);
+  const YDPoint3D origin = EntityMatrix(drag->fObject).GetOffset();
+  const YDPoint2D moved(origin.x + cursor.x - start.x, origin.y + cursor.y - start.y);
+  Tools::AddFeedbackLine(YDFC::Math::YDLine2D(end, moved));
+  gSDK->SetInteractiveDrawFlag(drawing);
+  return -8;
 }
 
 int32_t CExtTagLabelObj_EventSink::OnRecalculate() {

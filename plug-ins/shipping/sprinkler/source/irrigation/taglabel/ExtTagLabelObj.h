@@ -33,7 +33,14 @@ class CExtTagLabelObj_EventSink : public YDFC::ExtensionSupport::YDParametric_Ev
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t codeRef) override;
   int32_t OnObjectStateChanged(Yardlow::Extension::ObjectState* state) override;
+  // A double-click opens the label's edit dialog: -4 confirmed, -5 not.
+  int32_t OnSpecialEditDefault() override;
+  // While the label is dragged: a line from its leader end to where it goes.
+  int32_t OnEvent69(Yardlow::Extension::ParametricMessage* message) override;
 };
+
+// The label's object-info pane.
+Yardlow::Extension::IEventSink* CreateTagLabelShapePane(IYDUnknown* extension);
 
 class CExtTagLabelObj : public YDFC::ExtensionSupport::YDExtensionParametric {
  public:

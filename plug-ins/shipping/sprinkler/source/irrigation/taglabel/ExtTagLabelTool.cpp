@@ -8,7 +8,12 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
 #include "poc/PointObjects.h"
+#include "tools/TagSymbols.h"
+#include "ydfc/tools/ResourceList.h"
 #include "taglabel/ExtTagLabelObj.h"
 #include "tools/ToolFeedback.h"
 #include "ydfc/math/YDLine2D.h"
@@ -129,6 +134,35 @@ KDObjectHandle CExtTagLabelTool_EventSink::FindDefaultDesign(const CDataParamAss
   return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
 }
 
+namespace {
+
+// The default design of a kind of object: a symbol definition of the
+// drawing holding a field map for the kind, else the symbol of the kind's
+// universal name in the default-labels content file (the user's copy of
+// folder 199 first), brought into the drawing.
+KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& key) {
+  if (key.universalName.IsEmpty()) return nullptr;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(kSymbolDefinitionType, 0, TXString(), count);
+  KDObjectHandle found = nullptr;
+  for (int32_t i = 1; i <= count && !found; ++i) {
+    TXString name;
+    gSDK->GetResourceListItemName(list, i, name);
+    KDObjectHandle d = gSDK->GetNamedObject(name);
+    if (d && gSDK->GetObjectType(d) == kSymbolDefinitionType && CDataParamAssociation::HasDefaultsFor(d, key))
+      found = d;
+  }
+  if (list) gSDK->DeleteResourceList(list);
+  if (found) return found;
+  YDFC::Tools::YDResourceList resources;
+  if (!Tools::ListTagSymbolFile(
+          TXString(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1)), resources))
+    return nullptr;
+  return Tools::ImportTagSymbol(resources, resources.FindIndexByName(key.universalName, -1));
+}
+
+}  // namespace
+
 void CExtTagLabelTool_EventSink::OnComplete() {
   gSDK->ClearHighlight();
   Tools::ClearToolFeedback();
@@ -145,6 +179,7 @@ void CExtTagLabelTool_EventSink::OnComplete() {
     KDObjectHandle label = JD_CreateCustomObject(gHostCallBack, TXString(Data::kTagLabelName), at, 0);
     const CDataParamAssociation::TObjectKey key = CDataParamAssociation::KeyOf(fPicked);
     KDObjectHandle design = label ? FindDefaultDesign(key) : nullptr;
+    if (label && !design) design = DefaultDesignFor(key);
     if (!label || !design) {
       JD_AlertInform(gHostCallBack, Text("NoSymbolToolCancelWarning"), TXString(), false, TXString(), TXString(),
                      TXString());
