@@ -188,6 +188,9 @@ OctNode::~OctNode()
 {
     if (fOctree != nullptr)
         fOctree->ForgetNode(this);
+    if (fOcclusionQuery != nullptr)
+        if (IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr)
+            engine->FreeOcclusionBox(static_cast<OcclusionQuery*>(fOcclusionQuery));
     for (Batch* batch : fBatches)
         delete batch;
     for (Batch* batch : fBigBatches)
@@ -294,8 +297,8 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(__LINE__, __FILE__);
     }
-    // A leaf past the octree's vertex threshold is split by the merge and
-    // split pass, which is not part of the insertion path here.
+    if (!fHasChildren && fOctree != nullptr && fVerticesInserted > fOctree->fSplitThreshold)
+        Split();
     return 0;
 }
 

@@ -1,0 +1,496 @@
+// Octree culling and queueing, occlusion across frames, node split, merge and
+// removal. Results are checked by what lands where: the objects handed to the
+// render engine against a brute-force clip-space test of every box, the
+// children a split puts each object in, the lists a merge rebuilds.
+#include "../gl/GLTestContext.h"
+#include "../gl/TestRenderEngine.h"
+#include "common/EngineSettings.h"
+#include "common/Systems.h"
+
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/Octree.h"
+#include "geometryengine/RenderData.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <set>
+#include <vector>
+
+using namespace Quorv;
+
+namespace {
+
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+// A render engine that records what the octree hands it and answers
+// occlusion queries from a script (samples per node box).
+class RecordingEngine : public QuorvTest::TestRenderEngine {
+public:
+    bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t, Camera*) override
+    {
+        queued.push_back(&instance);
+        (void)mesh;
+        return true;
+    }
+    OcclusionQuery* NewOcclusionBox(const double[3], const double[3]) override
+    {
+        if (!makeBoxes)
+            return nullptr;
+        boxes.push_back(std::make_unique<char>());
+        return reinterpret_cast<OcclusionQuery*>(boxes.back().get());
+    }
+    bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override
+    {
+        issued.push_back(query);
+        if (*name == 0)
+            *name = ++nextName;
+        return true;
+    }
+    uint32_t GetQueryResult(OctNodeCulling& record) override
+    {
+        ++reads;
+        record.fResultAvailable = available ? 1 : 0;
+        if (available)
+            record.fPixelsDrawn = samples;
+        return record.fPixelsDrawn;
+    }
+
+    std::vector<InstanceMetaData*> queued;
+    std::vector<OcclusionQuery*> issued;
+    std::vector<std::unique_ptr<char>> boxes;
+    bool makeBoxes = false;
+    bool available = true;
+    uint32_t samples = 0;
+    uint32_t nextName = 0;
+    int reads = 0;
+};
+
+// glFrustum's matrix, column-major.
+void Frustum(double l, double r, double b, double t, double n, double f, double m[16])
+{
+    const double values[16] = {2 * n / (r - l),   0, 0, 0, 0, 2 * n / (t - b), 0, 0, (r + l) / (r - l),
+                               (t + b) / (t - b), -(f + n) / (f - n), -1, 0, 0, -2 * f * n / (f - n), 0};
+    std::copy(values, values + 16, m);
+}
+
+Camera LookAt(const double eye[3], const double target[3], uint64_t cullingKey, double farPlane = 400)
+{
+    const double up[3] = {0, 0, 1}, bounds[4] = {-1, 1, -1, 1};
+    Camera camera(eye, target, up, 1, 7, 0, bounds, 1, farPlane, false);
+    Frustum(-0.8, 0.8, -0.6, 0.6, 1, farPlane, camera.fProjectionMatrix);
+    camera.fViewport[2] = 800;
+    camera.fViewport[3] = 600;
+    camera.fCullingID = cullingKey;
+    UpdateFrustumPlanes(camera);
+    return camera;
+}
+
+// Brute force, independent of the planes the camera keeps: a box is outside
+// when all eight corners lie beyond one clip-space bound (x, y or z against w).
+bool BruteForceVisible(const Camera& camera, const double center[3], const double half[3])
+{
+    double pv[16];
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += camera.fProjectionMatrix[k * 4 + r] * camera.fViewMatrix[c * 4 + k];
+            pv[c * 4 + r] = sum;
+        }
+    int outside[6] = {0, 0, 0, 0, 0, 0};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {center[0] + ((corner & 1) ? half[0] : -half[0]),
+                             center[1] + ((corner & 2) ? half[1] : -half[1]),
+                             center[2] + ((corner & 4) ? half[2] : -half[2])};
+        double clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = pv[r] * p[0] + pv[4 + r] * p[1] + pv[8 + r] * p[2] + pv[12 + r];
+        for (int a = 0; a < 3; ++a) {
+            outside[2 * a] += clip[a] < -clip[3];
+            outside[2 * a + 1] += clip[a] > clip[3];
+        }
+    }
+    for (int count : outside)
+        if (count == 8)
+            return false;
+    return true;
+}
+
+class CullingTest : public QuorvTest::GLTest {
+protected:
+    struct Pair {
+        Mesh* mesh;
+        InstanceMetaData* instance;
+    };
+    // `drawnAlone`: filed among the objects drawn one by one (not batched),
+    // so that queueing hands each visible object to the engine.
+    Pair Add(double cx, double cy, double cz, double h, size_t vertices = 4, bool drawnAlone = true)
+    {
+        fObjects.push_back(std::make_unique<GraphicObject>());
+        GraphicObject& object = *fObjects.back();
+        object.fMeshDataValue = drawnAlone ? 1.0 : 0.0;
+        Mesh mesh;
+        DetailLevel level;
+        level.fPositions.assign(vertices * 3, 0.0);
+        level.fNormals.assign(vertices * 3, 0.0);
+        mesh.fDetailLevels.push_back(level);
+        Mesh& added = object.AddMesh(kSolidClass, std::move(mesh));
+        const double c[3] = {cx, cy, cz};
+        std::copy(c, c + 3, added.fCenter);
+        std::fill(added.fHalfSize, added.fHalfSize + 3, h);
+        InstanceMetaData data;
+        data.fTransformPtr = kIdentity;
+        InstanceMapKey key;
+        key.words[1] = fObjects.size();
+        InstanceMetaData& instance = object.AddInstance(key, data);
+        fPairs.push_back(Pair{&added, &instance});
+        return fPairs.back();
+    }
+    bool Insert(const Pair& p) { return fOctree->InsertMesh(*p.mesh, *p.instance); }
+    RenderData& Record(const Pair& p) { return *p.instance->RenderData(*p.mesh); }
+    OctNode* NodeOf(const Pair& p) { return static_cast<OctNode*>(Record(p).fOctNode); }
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        fShaderPath = std::make_unique<QuorvTest::AdvancedPath>(true);
+        fEngineOwner = std::make_unique<RecordingEngine>();
+        fOctree = std::make_unique<Octree>(&fEngine().systems, 4097, 0, 0);
+    }
+    void TearDown() override
+    {
+        fOctree.reset();  // the tree goes before the objects and the engine
+        fEngineOwner.reset();
+        fShaderPath.reset();
+        EngineSettings::Get().viewFrustumCullingEnabled = true;
+        EngineSettings::Get().octnodeSplitEnabled = true;
+        EngineSettings::Get().octnodeMergeEnabled = true;
+        GLTest::TearDown();
+    }
+    RecordingEngine& fEngine() { return *fEngineOwner; }
+    // Every pair's stored positions point at itself in its node's lists.
+    void ExpectConsistent()
+    {
+        std::map<MeshInstancePair, int> seen;
+        fOctree->ForEachNode([&](OctNode* node) {
+            for (const auto* list : {&node->fObjects, &node->fBigObjects})
+                for (size_t i = 0; i < list->size(); ++i) {
+                    const MeshInstancePair& pair = (*list)[i];
+                    ++seen[pair];
+                    const RenderData& rd = *pair.second->RenderData(*pair.first);
+                    EXPECT_EQ(rd.fOctNode, node);
+                    EXPECT_EQ(rd.fObjectIndex, i);
+                    EXPECT_EQ((rd.fOctreeFlags & 1) != 0, list == &node->fBigObjects);
+                }
+            for (size_t i = 0; i < node->fVisUnbatchableObjects.size(); ++i) {
+                const MeshInstancePair& pair = node->fVisUnbatchableObjects[i];
+                EXPECT_EQ(pair.second->RenderData(*pair.first)->fVisibleIndex, i);
+            }
+        });
+        for (const Pair& p : fPairs)
+            if (Record(p).fOctNode != nullptr)
+                EXPECT_EQ((seen[MeshInstancePair{p.mesh, p.instance}]), 1) << "each pair in exactly one list";
+    }
+    // The frame of one camera: cull, then queue everything the cull found.
+    std::set<InstanceMetaData*> Frame(Camera& camera)
+    {
+        fEngine().queued.clear();
+        CullResult result;
+        fOctree->ViewFrustumCull(camera, result);
+        int32_t request[2] = {-1, -1};
+        fOctree->QueueGeometry(camera, 0, request, 3);
+        return std::set<InstanceMetaData*>(fEngine().queued.begin(), fEngine().queued.end());
+    }
+
+    std::unique_ptr<QuorvTest::AdvancedPath> fShaderPath;
+    std::unique_ptr<RecordingEngine> fEngineOwner;  // outlives the tree, which frees its boxes through it
+    std::vector<std::unique_ptr<GraphicObject>> fObjects;
+    std::vector<Pair> fPairs;
+    std::unique_ptr<Octree> fOctree;
+};
+
+TEST_F(CullingTest, TheQueuedObjectsAreExactlyThoseABruteForceTestSees)
+{
+    fOctree->fSplitThreshold = 40;  // about ten objects a leaf: a deep tree
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> coordinate(-300, 300), size(0.5, 12);
+    for (int i = 0; i < 3000; ++i)
+        ASSERT_TRUE(Insert(Add(coordinate(random), coordinate(random), coordinate(random) * 0.3, size(random))));
+    ExpectConsistent();
+    int depth = 0;
+    fOctree->ForEachNode([&](OctNode* node) {
+        int d = 0;
+        for (OctNode* up = node->fParent; up != nullptr; up = up->fParent)
+            ++d;
+        depth = std::max(depth, d);
+    });
+    EXPECT_GE(depth, 3) << "the threshold split the leaves";
+
+    struct View {
+        double eye[3];
+        double target[3];
+    };
+    const View views[] = {
+        {{0, -450, 60}, {0, 0, 0}},       {{350, 350, 200}, {-50, 0, -20}}, {{0, 0, 0}, {1, 0.3, 0}},
+        {{-250, 10, 5}, {100, 10, -5}},   {{600, 0, 0}, {900, 0, 0}},       {{30, -20, 400}, {0, 0, 0}},
+    };
+    uint64_t key = 1;
+    for (const View& v : views) {
+        Camera camera = LookAt(v.eye, v.target, key++);
+        std::set<InstanceMetaData*> expected;
+        for (const Pair& p : fPairs) {
+            double c[3], h[3];
+            WorldBox(*p.mesh, *p.instance, c, h);
+            if (BruteForceVisible(camera, c, h))
+                expected.insert(p.instance);
+        }
+        const std::set<InstanceMetaData*> queued = Frame(camera);
+        EXPECT_EQ(queued, expected) << "eye " << v.eye[0] << ' ' << v.eye[1] << ' ' << v.eye[2] << ": "
+                                    << queued.size() << " queued, " << expected.size() << " seen";
+        EXPECT_EQ(fEngine().queued.size(), queued.size()) << "no object queued twice";
+        // Solid geometry comes nearest first: view z descending.
+        const std::vector<OctNode*>& order = fOctree->Culling(camera.fCullingID).fRenderQueue;
+        for (size_t i = 1; i < order.size(); ++i)
+            ASSERT_GE(order[i - 1]->fViewPosition[2], order[i]->fViewPosition[2]) << i;
+    }
+    // Looking away from everything sees nothing.
+    const double eye[3] = {0, 0, 2000}, target[3] = {0, 0, 3000};
+    Camera away = LookAt(eye, target, 20);
+    EXPECT_TRUE(Frame(away).empty());
+    EXPECT_TRUE(fOctree->Culling(20).fRenderQueue.empty());
+    // With frustum culling off every node is queued, and the objects are still
+    // tested one by one in nodes that are not fully inside: none here is.
+    EngineSettings::Get().viewFrustumCullingEnabled = false;
+    CullResult result;
+    fOctree->ViewFrustumCull(away, result);
+    size_t nodes = 0;
+    fOctree->ForEachNode([&](OctNode*) { ++nodes; });
+    EXPECT_EQ(fOctree->Culling(20).fRenderQueue.size(), nodes);
+}
+
+TEST_F(CullingTest, ANodeReachingTheCameraIsClassThreeAndNeverOcclusionTested)
+{
+    fEngine().makeBoxes = true;
+    Pair around = Add(0, 0, 0, 5);
+    ASSERT_TRUE(Insert(around));
+    const double eye[3] = {0, 0, 0}, target[3] = {1, 0, 0};
+    Camera camera = LookAt(eye, target, 1);
+    OctNode* node = NodeOf(around);
+    node->GetCulling(1).fOccluded = 1;  // left over from an earlier frame
+    for (int frame = 0; frame < 40; ++frame)
+        EXPECT_EQ(Frame(camera).count(around.instance), 1u) << frame;
+    EXPECT_EQ(node->FindCulling(1)->fVisibility, 3u);
+    EXPECT_EQ(node->FindCulling(1)->fOccluded, 0);
+    EXPECT_TRUE(fEngine().issued.empty());
+}
+
+TEST_F(CullingTest, OcclusionHidesANodeBelowTwentyFiveSamplesAcrossFrames)
+{
+    fEngine().makeBoxes = true;
+    Pair far = Add(0, 200, 0, 4);
+    ASSERT_TRUE(Insert(far));
+    const double eye[3] = {0, 0, 0}, target[3] = {0, 1, 0};
+    Camera camera = LookAt(eye, target, 1);
+    Camera other = LookAt(eye, target, 2);
+    OctNode* node = NodeOf(far);
+    ASSERT_EQ(node->fRetestInterval, 18);
+
+    // Visible frames: the first query is issued once the count passes the interval.
+    for (int frame = 1; frame <= 18; ++frame)
+        ASSERT_EQ(Frame(camera).count(far.instance), 1u) << frame;
+    EXPECT_TRUE(fEngine().issued.empty());
+    Frame(camera);
+    ASSERT_EQ(fEngine().issued.size(), 1u) << "the 19th visible frame tests the node";
+    EXPECT_EQ(fEngine().issued[0], node->fOcclusionQuery);
+    EXPECT_EQ(fOctree->Culling(1).fPendingQueries.count(node), 1u);
+
+    // The result is late: the query stays pending and none is issued again.
+    fEngine().available = false;
+    for (int frame = 0; frame < 25; ++frame)
+        Frame(camera);
+    EXPECT_EQ(fEngine().issued.size(), 1u);
+    EXPECT_EQ(fOctree->Culling(1).fPendingQueries.size(), 1u);
+
+    // 24 samples: occluded. The node's objects are not queued; as the topmost
+    // occluded node it is tested again each frame.
+    fEngine().available = true;
+    fEngine().samples = 24;
+    EXPECT_TRUE(Frame(camera).empty());
+    EXPECT_EQ(node->FindCulling(1)->fOccluded, 1);
+    EXPECT_EQ(fEngine().issued.size(), 2u);
+    EXPECT_TRUE(Frame(camera).empty());
+    EXPECT_EQ(fEngine().issued.size(), 3u);
+
+    // The second camera keeps its own state: its node is visible.
+    EXPECT_EQ(Frame(other).count(far.instance), 1u);
+    EXPECT_EQ(node->FindCulling(2)->fOccluded, 0);
+
+    // Exactly 25 samples: visible again from the next frame on.
+    fEngine().samples = 25;
+    EXPECT_EQ(Frame(camera).count(far.instance), 1u);
+    EXPECT_EQ(node->FindCulling(1)->fOccluded, 0);
+    EXPECT_EQ(node->FindCulling(1)->fVisCount, 1);
+}
+
+TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)
+{
+    fEngine().makeBoxes = true;
+    fOctree->fSplitThreshold = 10;
+    Pair a = Add(100, 300, 100, 2), b = Add(-100, 300, -100, 2), c = Add(100, 300, -100, 2);
+    for (const Pair& p : {a, b, c})
+        ASSERT_TRUE(Insert(p));
+    OctNode* root = fOctree->fRoots[0].root;
+    ASSERT_TRUE(root->fHasChildren);
+    // Well in front of every node's box (a node's box takes in its centre).
+    const double eye[3] = {0, -400, 0}, target[3] = {0, 1000, 0};
+    Camera camera = LookAt(eye, target, 1, 2000);
+    EXPECT_EQ(Frame(camera).size(), 3u);
+    // The root found occluded: its children are not walked, nothing is
+    // queued and only the root is asked again.
+    root->GetCulling(1).fOccluded = 1;
+    fEngine().issued.clear();
+    EXPECT_TRUE(Frame(camera).empty());
+    EXPECT_EQ(fOctree->Culling(1).fRenderQueue.size(), 1u);
+    ASSERT_EQ(fEngine().issued.size(), 1u);
+    EXPECT_EQ(fEngine().issued[0], root->fOcclusionQuery);
+}
+
+TEST_F(CullingTest, ALeafAboveTheThresholdSplitsIntoItsOctants)
+{
+    fOctree->fSplitThreshold = 10;
+    struct Case {
+        double x, y, z;
+        int octant;  // -1: fits no child, stays as a large object
+    };
+    // The straddler goes first: the root is centred on it, at the origin.
+    const Case cases[] = {{0, 0, 0, -1}, {500, 500, 500, 7}, {-500, -500, -500, 0}, {500, -500, 500, 5}};
+    std::vector<Pair> pairs;
+    for (const Case& c : cases)
+        pairs.push_back(Add(c.x, c.y, c.z, c.octant < 0 ? 300 : 10));
+    ASSERT_TRUE(Insert(pairs[0]));
+    ASSERT_TRUE(Insert(pairs[1]));
+    OctNode* root = fOctree->fRoots[0].root;
+    EXPECT_EQ(root->fCenter[0], 0.0);
+    EXPECT_EQ(root->fHalfSize[0], 1024.0);
+    EXPECT_FALSE(root->fHasChildren) << "8 vertices: not above 10";
+    ASSERT_TRUE(Insert(pairs[2]));
+    ASSERT_TRUE(root->fHasChildren) << "12 vertices split the leaf";
+    ASSERT_TRUE(Insert(pairs[3]));
+    EXPECT_EQ(root->fVerticesInserted, 0u);
+    EXPECT_EQ(root->fChildVertices, 12u);
+    EXPECT_EQ(root->fLargeVerticesInserted, 4u);
+    EXPECT_TRUE(root->fObjects.empty());
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        OctNode* holder = NodeOf(pairs[i]);
+        if (cases[i].octant < 0) {
+            EXPECT_EQ(holder, root);
+            continue;
+        }
+        ASSERT_EQ(holder, root->fChildren[cases[i].octant]) << i;
+        // The child covers its octant of the root and holds the object's box.
+        for (int a = 0; a < 3; ++a) {
+            const double c[3] = {cases[i].x, cases[i].y, cases[i].z};
+            EXPECT_LE(holder->fMin[a], c[a] - 10) << i;
+            EXPECT_GE(holder->fMax[a], c[a] + 10) << i;
+            EXPECT_EQ(c[a] > root->fCenter[a], holder->fCenter[a] > root->fCenter[a]) << i << ' ' << a;
+        }
+    }
+    ExpectConsistent();
+}
+
+TEST_F(CullingTest, SplittingSwitchedOffLeavesTheLeafWhole)
+{
+    fOctree->fSplitThreshold = 10;
+    EngineSettings::Get().octnodeSplitEnabled = false;
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(Insert(Add(100.0 * i, 0, 0, 1)));
+    OctNode* root = fOctree->fRoots[0].root;
+    EXPECT_FALSE(root->fHasChildren);
+    EXPECT_EQ(root->fObjects.size(), 5u);
+    EngineSettings::Get().octnodeSplitEnabled = true;
+    ASSERT_TRUE(Insert(Add(-100, 0, 0, 1)));
+    EXPECT_TRUE(root->fHasChildren) << "the next insertion tries again";
+    ExpectConsistent();
+}
+
+TEST_F(CullingTest, ASubtreeMergesBelowTwoThirdsOfTheThreshold)
+{
+    // Threshold 300: merging needs fewer than 200 vertices in the subtree.
+    fOctree->fSplitThreshold = 300;
+    fOctree->Culling(1);
+    std::vector<Pair> pairs;
+    const double spots[4][3] = {{500, 500, 500}, {-500, -500, -500}, {500, -500, -500}, {-500, 500, 500}};
+    const size_t vertices[4] = {100, 100, 100, 1};
+    for (int i = 0; i < 4; ++i)
+        pairs.push_back(Add(spots[i][0], spots[i][1], spots[i][2], 10, vertices[i]));
+    for (const Pair& p : pairs)
+        ASSERT_TRUE(Insert(p));
+    OctNode* root = fOctree->fRoots[0].root;
+    ASSERT_TRUE(root->fHasChildren);
+    ASSERT_EQ(root->fChildVertices, 301u);
+
+    auto remove = [&](const Pair& p) { return NodeOf(p)->RemoveMesh(*p.mesh, *p.instance) != 0; };
+    auto merge = [&] {
+        fOctree->fNeedsMerge = 1;
+        fOctree->MergeNodes();
+        EXPECT_EQ(fOctree->fNeedsMerge, 0);
+    };
+    // 201 left, then exactly 200: no merge.
+    EXPECT_TRUE(remove(pairs[0]));
+    merge();
+    EXPECT_TRUE(root->fHasChildren);
+    EXPECT_TRUE(remove(pairs[3]));
+    ASSERT_EQ(root->fChildVertices, 200u);
+    merge();
+    EXPECT_TRUE(root->fHasChildren) << "200 is not below 200";
+
+    // 199: the subtree collapses into the root.
+    Pair small = Add(-500, -500, 500, 10, 1);
+    ASSERT_TRUE(Insert(small));
+    EXPECT_TRUE(remove(pairs[2]));
+    Pair ninetyNine = Add(500, -500, -500, 10, 98);
+    ASSERT_TRUE(Insert(ninetyNine));
+    ASSERT_EQ(root->fChildVertices, 199u);
+    merge();
+    ASSERT_EQ(fOctree->fRoots.size(), 1u);
+    EXPECT_EQ(fOctree->fRoots[0].root, root);
+    EXPECT_FALSE(root->fHasChildren);
+    for (OctNode* child : root->fChildren)
+        EXPECT_EQ(child, nullptr);
+    EXPECT_EQ(root->fObjects.size(), 3u);
+    EXPECT_EQ(root->fVerticesInserted, 199u);
+    for (const Pair& p : {pairs[1], small, ninetyNine})
+        EXPECT_EQ(NodeOf(p), root);
+    ExpectConsistent();
+
+    // The last objects gone, the next merge pass deletes the empty root.
+    root->RemoveAllObjects();
+    merge();
+    EXPECT_TRUE(fOctree->fRoots.empty());
+}
+
+TEST_F(CullingTest, DeleteAndReinsertPutsTheObjectBackWhereItIsSeen)
+{
+    fOctree->fSplitThreshold = 20;
+    std::vector<Pair> pairs;
+    for (int i = 0; i < 12; ++i)
+        pairs.push_back(Add(-300 + 50.0 * i, 100, 0, 3));
+    for (const Pair& p : pairs)
+        ASSERT_TRUE(Insert(p));
+    const double eye[3] = {0, -100, 0}, target[3] = {0, 100, 0};
+    Camera camera = LookAt(eye, target, 1);
+    const std::set<InstanceMetaData*> before = Frame(camera);
+    EXPECT_EQ(before.count(pairs[6].instance), 1u);
+    ASSERT_TRUE(NodeOf(pairs[6])->RemoveMesh(*pairs[6].mesh, *pairs[6].instance));
+    fOctree->fNeedsUpdate = 1;
+    EXPECT_EQ(Frame(camera).count(pairs[6].instance), 0u);
+    ASSERT_TRUE(Insert(pairs[6]));
+    fOctree->fNeedsUpdate = 1;
+    EXPECT_EQ(Frame(camera), before);
+    ExpectConsistent();
+}
+
+}  // namespace
