@@ -360,7 +360,7 @@ TEST_F(CullingTest, OccludedParentsHideTheirSubtrees)
 
 TEST_F(CullingTest, ALeafAboveTheThresholdSplitsIntoItsOctants)
 {
-    fOctree->fSplitThreshold = 10;
+    fOctree->fSplitThreshold = 12;
     struct Case {
         double x, y, z;
         int octant;  // -1: fits no child, stays as a large object
@@ -370,15 +370,14 @@ TEST_F(CullingTest, ALeafAboveTheThresholdSplitsIntoItsOctants)
     std::vector<Pair> pairs;
     for (const Case& c : cases)
         pairs.push_back(Add(c.x, c.y, c.z, c.octant < 0 ? 300 : 10));
-    ASSERT_TRUE(Insert(pairs[0]));
-    ASSERT_TRUE(Insert(pairs[1]));
+    for (int i = 0; i < 3; ++i)
+        ASSERT_TRUE(Insert(pairs[i]));
     OctNode* root = fOctree->fRoots[0].root;
     EXPECT_EQ(root->fCenter[0], 0.0);
     EXPECT_EQ(root->fHalfSize[0], 1024.0);
-    EXPECT_FALSE(root->fHasChildren) << "8 vertices: not above 10";
-    ASSERT_TRUE(Insert(pairs[2]));
-    ASSERT_TRUE(root->fHasChildren) << "12 vertices split the leaf";
+    EXPECT_FALSE(root->fHasChildren) << "12 vertices: not above 12";
     ASSERT_TRUE(Insert(pairs[3]));
+    ASSERT_TRUE(root->fHasChildren) << "16 vertices split the leaf";
     EXPECT_EQ(root->fVerticesInserted, 0u);
     EXPECT_EQ(root->fChildVertices, 12u);
     EXPECT_EQ(root->fLargeVerticesInserted, 4u);
