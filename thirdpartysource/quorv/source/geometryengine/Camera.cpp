@@ -110,6 +110,11 @@ void TransformPoint(const double m[16], const double p[3], double out[3])
 
 }  // namespace
 
+bool InvertMatrix(const double m[16], double out[16])
+{
+    return Invert(m, out);
+}
+
 void MultiplyMatrices(const double a[16], const double b[16], double out[16])
 {
     double result[16];

@@ -18,6 +18,9 @@ using Matrix3 = std::array<double, 9>;
 
 // out = a x b of two column-major 4 x 4 matrices (out may be a or b).
 void MultiplyMatrices(const double a[16], const double b[16], double out[16]);
+// The inverse of a column-major 4 x 4 matrix; false (out untouched or
+// partly written) when it is singular.
+bool InvertMatrix(const double m[16], double out[16]);
 
 struct Camera {
     double fViewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};        // world to eye

@@ -1,5 +1,6 @@
 #include "geometryengine/GeometryEngine.h"
 
+#include "common/IRenderEngine.h"
 #include "common/Identifiers.h"
 #include "common/Systems.h"
 #include "geometryengine/Octree.h"
@@ -38,6 +39,35 @@ void GeometryEngine::ForEachOctree(uint64_t sceneKey, const std::function<void(O
     for (Octree* octree : found->second->Octrees())
         if (octree)
             visit(*octree);
+}
+
+int64_t GeometryEngine::CullAndDraw(std::vector<Camera>& cameras, bool occlusion)
+{
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (engine == nullptr)
+        return 0;
+    int64_t drawn = 0;
+    for (Camera& camera : cameras) {
+        for (const auto& [key, scene] : fScenes) {
+            if (!scene || (camera.fSceneKey != 0 && camera.fSceneKey != key))
+                continue;
+            for (Octree* octree : scene->Octrees()) {
+                if (octree == nullptr)
+                    continue;
+                if (!occlusion)
+                    octree->Culling(camera.fCullingID).fOcclusionCullingEnabled = 0;
+                CullResult result;
+                if (octree->ViewFrustumCull(camera, result) == nullptr)
+                    continue;
+                int32_t request[2] = {-1, -1};
+                octree->QueueGeometry(camera, 0, request, 3);
+            }
+        }
+        engine->PushCamera(&camera);
+        drawn += engine->Render();
+        engine->PopCamera();
+    }
+    return drawn;
 }
 
 std::vector<Scene*> GeometryEngine::Scenes() const

@@ -41,6 +41,14 @@ public:
     // The scenes in key order (for the node-address check).
     std::vector<Scene*> Scenes() const;
 
+    // Culls every scene's octrees for each camera in turn (a camera with a
+    // scene key only that scene's) and has the render engine draw what they
+    // queued, under that camera. The caller has bound the target and set the
+    // viewport and the cameras' derived data (the shadow pass draws its light
+    // cameras' depth this way). Without `occlusion` the cameras' culling
+    // records issue no occlusion queries. Answers the indices drawn.
+    int64_t CullAndDraw(std::vector<Camera>& cameras, bool occlusion = true);
+
     // Identifiers: the most recently released first, else the next number.
     uint64_t NewID();
     void ReleaseID(uint64_t id);
