@@ -21,6 +21,7 @@ struct BackgroundData;
 class InstanceMetaData;
 class Mesh;
 class ShaderMgr;
+struct LightList;
 
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
@@ -86,6 +87,16 @@ public:
         return nullptr;
     }
     virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
+    // The lighting engine's packed lights, borrowed until the next call;
+    // `several`: more than one lit instance was counted.
+    virtual bool SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
+    {
+        (void)spot, (void)directional, (void)point, (void)several;
+        return true;
+    }
+    virtual int32_t ClearLights() { return 1; }
+    // The lit programs are rebuilt before the next frame draws.
+    virtual void RequestShaderReload() {}
     // Draws one frame and answers the number of draw calls it made.
     virtual int32_t Render() { return 0; }
 

@@ -772,6 +772,28 @@ void RenderEngine::FreeOcclusionBox(OcclusionQuery* box)
     delete box;  // its destructor releases the GL objects
 }
 
+bool RenderEngine::SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
+{
+    fSpotLights = spot;
+    fDirectionalLights = directional;
+    fPointLights = point;
+    fSeveralLitInstances = several;
+    return true;
+}
+
+int32_t RenderEngine::ClearLights()
+{
+    fSpotLights = fDirectionalLights = fPointLights = nullptr;
+    fSeveralLitInstances = false;
+    return 1;
+}
+
+void RenderEngine::RequestShaderReload()
+{
+    if (ShaderMgr* shaders = GetShaderMgr())
+        shaders->MarkProgramsDirty();
+}
+
 bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                            std::list<Batch*>& batches)
 {

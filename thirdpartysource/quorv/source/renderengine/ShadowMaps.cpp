@@ -220,7 +220,7 @@ void ComputeShadowFrusta(const double view[16], const double projection[16], con
     std::vector<Light> lights;
     for (const auto& [list, kind] : {std::pair{dirLights, 0}, std::pair{spotLights, 2}, std::pair{pointLights, 1}})
         if (list != nullptr)
-            for (int32_t i = 0; i < list->fCount; ++i)
+            for (int32_t i = 0; i < static_cast<int32_t>(list->fCount); ++i)
                 lights.push_back({list, i, kind});
 
     std::array<std::array<double, 3>, 8> full;
@@ -455,7 +455,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     if (AllocateShadowAtlases(fSubViewFrustums, fShadowMapSize) != 0)
         return 1;
     const size_t subs = static_cast<size_t>(fNumSubViewFrustums);
-    const int32_t dirCount = fDirList ? fDirList->fCount : 0, spotCount = fSpotList ? fSpotList->fCount : 0,
+    const int64_t dirCount = fDirList ? fDirList->fCount : 0, spotCount = fSpotList ? fSpotList->fCount : 0,
                   pointCount = fPointList ? fPointList->fCount : 0;
     fDirShadowData.assign(subs * static_cast<size_t>(dirCount) * 20, 0.0f);
     fSpotShadowData.assign(static_cast<size_t>(spotCount) * 20, 0.0f);

@@ -8,6 +8,9 @@
 #include "common/EngineSettings.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "renderengine/LightingEngine.h"
+#include "renderengine/ShaderMgr.h"
 #include "renderengine/ShadowMgr.h"
 
 #include <cmath>
@@ -345,6 +348,172 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
     EXPECT_NEAR(raisedAt(64 + 32, 32), 14.0 / 25, 2e-4) << "the box top";
     EXPECT_NEAR(raisedAt(2, 2), 1.0, 1e-6) << "the near tile stays empty";
     shadows->EndShadows();
+}
+
+}  // namespace
+
+namespace {
+
+// The lighting engine over the render engine of the render tests.
+class LightingTest : public ShadowTest {
+protected:
+    LightObject& Light(int32_t kind, uint64_t filterWord = 0, int32_t instanceKind = 0,
+                       const double* transform = nullptr)
+    {
+        stored.push_back(std::make_unique<LightObject>());
+        LightObject& light = *stored.back();
+        light.fKind = kind;
+        light.fColors[0] = {0.1f * static_cast<float>(stored.size()), 0.5f, 0.5f, 1.0f};
+        InstanceMetaData instance;
+        instance.fKind = instanceKind;
+        instance.fTransformPtr = transform;
+        InstanceMapKey key;
+        key.words[0] = filterWord;
+        light.fInstances.emplace(key, instance);
+        return light;
+    }
+    std::vector<std::unique_ptr<LightObject>> stored;
+};
+
+const double kMoved[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};  // a quarter turn about z, then (5, 6, 7)
+
+TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
+{
+    LightingEngine lighting(&systems);
+    for (int i = 0; i < 10; ++i)
+        lighting.AddLight(&Light(LightObject::kDirectional));
+    lighting.AddLight(&Light(LightObject::kSpot));
+    lighting.AddLight(&Light(LightObject::kPoint));
+    ASSERT_EQ(RenderingCapabilities::Instance().countLimit, 8);
+    EXPECT_TRUE(lighting.UpdateLights());
+    EXPECT_EQ(lighting.DirectionalLights().fCount, 8);
+    EXPECT_EQ(lighting.DirectionalLights().fPositions.size(), 8u);
+    EXPECT_EQ(lighting.SpotLights().fCount, 0);
+    EXPECT_EQ(lighting.PointLights().fCount, 0);
+    EXPECT_EQ(engine->fDirectionalLights, &lighting.DirectionalLights());
+    EXPECT_TRUE(engine->fSeveralLitInstances);
+    EXPECT_EQ(lighting.ClearLights(), 1);
+    EXPECT_EQ(engine->fDirectionalLights, nullptr);
+}
+
+TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
+{
+    struct Case {
+        float inner, outer;
+        float data[4];
+        double cutoff;
+    };
+    const double c5 = std::cos(0.5), c3 = std::cos(0.3), clamp = std::cos(1.553343);
+    const Case cases[] = {
+        {0.5f, 0.5f, {float(c5), float(c5), float(1 / (1 - c5)), 0.0f}, 0.5},
+        {0.3f, 0.5f, {float(c3), float(c5), float(1 / (1 - c3)), float(1 / (c3 - c5))}, 0.5},
+        {0.0f, 0.5f, {1.0f, float(c5), 0.0f, float(1 / (1 - c5))}, 0.5},
+        {2.0f, 2.0f, {float(clamp), float(clamp), float(1 / (1 - clamp)), 0.0f}, 1.553343},
+    };
+    for (const Case& c : cases) {
+        LightingEngine lighting(&systems);
+        LightObject& spot = Light(LightObject::kSpot, 0, 0, kMoved);
+        spot.fInnerAngle = c.inner;
+        spot.fOuterAngle = c.outer;
+        spot.fPosition[0] = 1;
+        spot.fDirection[0] = 1;
+        spot.fDirection[2] = 0;
+        lighting.AddLight(&spot);
+        lighting.UpdateLights();
+        const LightList& spots = lighting.SpotLights();
+        ASSERT_EQ(spots.fCount, 1);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_NEAR(spots.fSpotData[0][static_cast<size_t>(i)], c.data[i], 1e-4) << c.inner << ' ' << i;
+        EXPECT_NEAR(spots.fCutoffs[0], c.cutoff, 1e-6);
+        // The instance turns and moves the light: position (1, 0, 0) lands at (5, 7, 7).
+        EXPECT_DOUBLE_EQ(spots.fPositions[0][0], 5);
+        EXPECT_DOUBLE_EQ(spots.fPositions[0][1], 7);
+        EXPECT_DOUBLE_EQ(spots.fPositions[0][2], 7);
+        EXPECT_NEAR(spots.fDirections[0][0], 0, 1e-12) << "only turned";
+        EXPECT_NEAR(spots.fDirections[0][1], 1, 1e-12);
+        EXPECT_FALSE(engine->fSeveralLitInstances) << "one lit instance";
+    }
+}
+
+TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
+{
+    LightingEngine lighting(&systems);
+    lighting.SetInstanceFilter(7);
+    LightObject& ambient = Light(LightObject::kAmbient, 99);
+    LightObject& matching = Light(LightObject::kPoint, 7);
+    LightObject& other = Light(LightObject::kPoint, 8);
+    LightObject& hidden = Light(LightObject::kDirectional, 7, 3);
+    LightObject& off = Light(LightObject::kDirectional, 7);
+    off.fEnabled = false;
+    matching.fCastsShadows = 1;
+    for (LightObject* light : {&ambient, &matching, &other, &hidden, &off})
+        lighting.AddLight(light);
+    lighting.UpdateLights();
+    // The ambient light's instance does not match the filter; its colour is taken all the same.
+    EXPECT_EQ(lighting.DirectionalLights().fAmbient, ambient.fColors[0]);
+    EXPECT_EQ(lighting.SpotLights().fAmbient, (std::array<float, 4>{0.3f, 0.3f, 0.3f, 1.0f}));
+    EXPECT_EQ(lighting.PointLights().fCount, 1);
+    EXPECT_EQ(lighting.PointLights().fColors[0], matching.fColors[0]);
+    EXPECT_EQ(lighting.PointLights().fNumShadowCasters, 1);
+    EXPECT_EQ(lighting.DirectionalLights().fCount, 0) << "hidden and disabled lights are not packed";
+    // Counted: the ambient, the matching point and the disabled one (not hidden).
+    EXPECT_TRUE(engine->fSeveralLitInstances);
+
+    // Removing the first light moves the last into its place.
+    lighting.RemoveLight(&ambient);
+    lighting.RemoveLight(&ambient);  // absent: nothing happens
+    ASSERT_EQ(lighting.Lights().size(), 4u);
+    EXPECT_EQ(lighting.Lights()[0], &off);
+    EXPECT_EQ(lighting.Lights()[1], &matching);
+    lighting.UpdateLights();
+    EXPECT_EQ(lighting.DirectionalLights().fAmbient, (std::array<float, 4>{0.3f, 0.3f, 0.3f, 1.0f}));
+}
+
+TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheShadowMaps)
+{
+    LightingEngine lighting(&systems);
+    ShaderMgr& shaders = *engine->GetShaderMgr();
+    shaders.ClearProgramsDirty();
+    lighting.SetShadowQuality(true, 3, false);
+    EXPECT_EQ(shadows->fNumSubViewFrustums, 3);
+    EXPECT_EQ(shadows->fShadowMapSize, 2048);
+    EXPECT_TRUE(shaders.ProgramsDirty()) << "turning shadows on rebuilds the lit programs";
+    shaders.ClearProgramsDirty();
+    lighting.SetShadowQuality(true, 2, false);
+    EXPECT_EQ(shadows->fShadowMapSize, 1024);
+    EXPECT_FALSE(shaders.ProgramsDirty()) << "same state and frustum count";
+    lighting.SetShadowQuality(true, 1, false);
+    EXPECT_EQ(shadows->fNumSubViewFrustums, 1);
+    EXPECT_TRUE(shaders.ProgramsDirty());
+
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    MakeScene();
+    geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+    geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+    geometry->fSceneMax[2] = 1;
+    LightObject& sun = Light(LightObject::kDirectional);
+    sun.fPosition[2] = 1;
+    sun.fPosition[3] = 0;
+    sun.fCastsShadows = 1;
+    lighting.AddLight(&sun);
+    lighting.UpdateLights();
+    RenderingCapabilities& caps = RenderingCapabilities::Instance();
+    const bool saved = caps.offscreenTargets[3];
+    caps.offscreenTargets[3] = true;
+    engine->PushGLState(0, false);
+    lighting.BeginShadowFrame();
+    EXPECT_EQ(shadows->fDirList, &lighting.DirectionalLights());
+    EXPECT_EQ(shadows->fAtlases.size(), 1u) << "one caster, one sub-view frustum: one tile";
+    EXPECT_EQ(shadows->fPublishedSubViewFrustums, 1);
+    lighting.EndShadowFrame();
+    // The sun no longer casts: the maps are released.
+    sun.fCastsShadows = 0;
+    lighting.UpdateLights();
+    lighting.SetShadowQuality(false, 1, false);
+    lighting.BeginShadowFrame();
+    EXPECT_TRUE(shadows->fAtlases.empty());
+    engine->PopGLState(false);
+    caps.offscreenTargets[3] = saved;
 }
 
 }  // namespace
