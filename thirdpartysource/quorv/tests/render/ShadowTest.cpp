@@ -467,6 +467,14 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
     EXPECT_EQ(lighting.Lights()[1], &matching);
     lighting.UpdateLights();
     EXPECT_EQ(lighting.DirectionalLights().fAmbient, (std::array<float, 4>{0.3f, 0.3f, 0.3f, 1.0f}));
+
+    // One lit instance and one hidden: a hidden instance is not counted.
+    LightingEngine single(&systems);
+    single.AddLight(&Light(LightObject::kPoint));
+    single.AddLight(&Light(LightObject::kPoint, 0, 3));
+    single.UpdateLights();
+    EXPECT_EQ(single.PointLights().fCount, 1);
+    EXPECT_FALSE(engine->fSeveralLitInstances);
 }
 
 TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheShadowMaps)
