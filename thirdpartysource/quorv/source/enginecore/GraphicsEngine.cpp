@@ -75,6 +75,7 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
     fGeometryEngine->fEvictionMgr->SetHost(this);
+    fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
         fSystems.SetBackgroundContextAvailable(true);
     return 0;

@@ -253,7 +253,9 @@ InstanceMetaData::InstanceMetaData(const InstanceMetaData& other)
       fOpacity(other.fOpacity),
       fGroupKey(other.fGroupKey),
       fGroupInVertexID(other.fGroupInVertexID),
-      fStackingOrder(other.fStackingOrder)
+      fStackingOrder(other.fStackingOrder),
+      fPresence(other.fPresence),
+      fSceneKey(other.fSceneKey)
 {
     VERIFYMSG("Quorv::InstanceMetaData::InstanceMetaData", __LINE__, other.fRenderData.Count() == 0,
               "Have to copy?");

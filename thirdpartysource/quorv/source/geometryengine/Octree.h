@@ -136,6 +136,9 @@ public:
     uint32_t MergeNodes();
     // Removes every pair, the leaf objects first.
     void RemoveAllObjects();
+    // The pair's instance was hidden or shown: its place in the visible
+    // unbatched list and the high-priority list follows.
+    uint8_t UpdateVisibility(Mesh& mesh, InstanceMetaData& instance);
     // Gives a pair that moved into `holder` its batch places and restores the
     // levels the cameras showed (`saved`: its camera data before the move).
     void ReattachObject(const MeshInstancePair& pair, const CompactKeyTable<RenderData::CameraIndexedData>& saved,

@@ -206,6 +206,60 @@ uint32_t OctNode::MergeNodes()
     return fVerticesInserted + fLargeVerticesInserted;
 }
 
+uint8_t OctNode::UpdateVisibility(Mesh& mesh, InstanceMetaData& instance)
+{
+    static const char* const kName = "Quorv::OctNode::UpdateVisibility";
+    CheckNoJobRunning(fSystems, kName, 1068);
+    const MeshInstancePair pair{&mesh, &instance};
+    DropLevels(fSystems, pair);
+    RenderData& rd = *instance.RenderData(mesh);
+    const bool hidden = instance.fKind == 3;
+    if (!(rd.fOctreeFlags & 0x01) && (rd.fOctreeFlags & 0x02) && !fHasChildren) {
+        if (hidden) {
+            if (rd.fVisibleIndex != kNoIndex32 && rd.fVisibleIndex < fVisUnbatchableObjects.size()) {
+                const uint32_t position = rd.fVisibleIndex;
+                SetVisibleObjectIndex(fVisUnbatchableObjects[position], kNoIndex32);
+                if (position + 1 != fVisUnbatchableObjects.size()) {
+                    fVisUnbatchableObjects[position] = fVisUnbatchableObjects.back();
+                    SetVisibleObjectIndex(fVisUnbatchableObjects[position], position);
+                }
+                fVisUnbatchableObjects.pop_back();
+            }
+        } else if (rd.fVisibleIndex == kNoIndex32 && rd.fListIndex != kNoIndex32) {
+            if (fVisUnbatchableObjects.size() == fUnbatchableObjects.size()) {
+                rd.fListIndex = static_cast<uint32_t>(fUnbatchableObjects.size());
+                fUnbatchableObjects.push_back(pair);
+            }
+            rd.fVisibleIndex = static_cast<uint32_t>(fVisUnbatchableObjects.size());
+            fVisUnbatchableObjects.push_back(pair);
+        }
+    }
+    if (!hidden && rd.fHighPriorityIndex == kNullKey) {
+        rd.fHighPriorityIndex = fHighPriorityStreamToVRAM.size();
+        fHighPriorityStreamToVRAM.push_back(pair);
+    } else if (hidden && rd.fHighPriorityIndex != kNullKey) {
+        const bool listed = rd.fHighPriorityIndex < fHighPriorityStreamToVRAM.size() &&
+                            fHighPriorityStreamToVRAM[rd.fHighPriorityIndex] == pair;
+        if (VERIFYMSG(kName, 1122, listed, " ")) {
+            const size_t position = rd.fHighPriorityIndex;
+            if (position + 1 != fHighPriorityStreamToVRAM.size()) {
+                fHighPriorityStreamToVRAM[position] = fHighPriorityStreamToVRAM.back();
+                const MeshInstancePair& moved = fHighPriorityStreamToVRAM[position];
+                moved.second->RenderData(*moved.first)->fHighPriorityIndex = position;
+            }
+            fHighPriorityStreamToVRAM.pop_back();
+        }
+        rd.fHighPriorityIndex = kNullKey;
+    }
+    fContentDirty = 1;
+    VERIFYMSG(kName, 1135, fVisUnbatchableObjects.size() <= fUnbatchableObjects.size(),
+              "fVisUnbatchableObjects should always be a subset of fUnbatchableObjects");
+    return VERIFYMSG(kName, 1137, !fHasChildren || fUnbatchableObjects.empty(),
+                     "fUnbatchableObjects should never be nonempty when octnode has children")
+               ? 1
+               : 0;
+}
+
 void OctNode::RemoveAllObjects()
 {
     while (!fObjects.empty()) {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <list>
 #include <map>
 #include <memory>
 #include <random>
@@ -490,6 +492,189 @@ TEST_F(CullingTest, DeleteAndReinsertPutsTheObjectBackWhereItIsSeen)
     fOctree->fNeedsUpdate = 1;
     EXPECT_EQ(Frame(camera), before);
     ExpectConsistent();
+}
+
+}  // namespace
+
+#include "geometryengine/GeometryEngine.h"
+
+namespace {
+
+// Change sets against the scenes of a geometry engine.
+class ChangeSetTest : public CullingTest {
+protected:
+    void SetUp() override
+    {
+        CullingTest::SetUp();
+        fGeometry = std::make_unique<GeometryEngine>(&fEngine().systems);
+    }
+    void TearDown() override
+    {
+        for (auto& object : fObjects)
+            for (auto& [key, instance] : object->fInstances)
+                fGeometry->RemoveInstanceFromOctrees(*object, instance);
+        fGeometry.reset();
+        CullingTest::TearDown();
+    }
+    // An object of one mesh of `meshClass` (ready) with one instance at `x`.
+    GraphicObject& Object(uint32_t meshClass, double x, int32_t meshKind = 0, uint8_t screen = 0)
+    {
+        fObjects.push_back(std::make_unique<GraphicObject>());
+        GraphicObject& object = *fObjects.back();
+        Mesh mesh;
+        mesh.fKind = meshKind;
+        DetailLevel level;
+        level.fPositions.assign(12, 0.0);
+        level.fNormals.assign(12, 0.0);
+        mesh.fDetailLevels.push_back(level);
+        Mesh& added = object.AddMesh(meshClass, std::move(mesh));
+        std::fill(added.fHalfSize, added.fHalfSize + 3, 1.0);
+        object.SetClassState(meshClass, 8);
+        AddPlacedInstance(object, 1, x, screen);
+        return object;
+    }
+    InstanceMetaData& AddPlacedInstance(GraphicObject& object, uint64_t id, double x, uint8_t screen = 0)
+    {
+        fTransforms.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, 0, 0, 1});
+        InstanceMetaData data;
+        data.fTransformPtr = fTransforms.back().data();
+        data.fOctreeSelector = screen;
+        data.fFlags = 0x80;  // new
+        InstanceMapKey key;
+        key.words[1] = id;
+        return object.AddInstance(key, data);
+    }
+    static OctNode* NodeOfFirst(GraphicObject& object, uint32_t meshClass)
+    {
+        InstanceMetaData& instance = object.fInstances.begin()->second;
+        Mesh& mesh = object.MeshesOfClass(meshClass).front();
+        return instance.HasRenderData(mesh) ? static_cast<OctNode*>(instance.RenderData(mesh)->fOctNode) : nullptr;
+    }
+    std::unique_ptr<GeometryEngine> fGeometry;
+    std::list<std::array<double, 16>> fTransforms;
+};
+
+TEST_F(ChangeSetTest, ObjectsAreFiledByDisplayModeAndOccludersInTheLargeTwins)
+{
+    GraphicObject& solid = Object(kSolidClass, 0);
+    GraphicObject& unfilled = Object(kSolidClass, 10, 2);
+    GraphicObject& occluder = Object(kSolidClass, 20);
+    occluder.fIsOccluder = 1;
+    GraphicObject& wire = Object(kWireClass, 30);
+    GraphicObject& planar = Object(kPlanarClass, 40);
+    GraphicObject& screen = Object(kPlanarClass, 50, 0, 1);
+    fGeometry->ProcessChangeSet({&solid, &unfilled, &occluder, &wire, &planar, &screen}, false);
+    Scene& scene = fGeometry->SceneFor(0);
+    struct Case {
+        GraphicObject* object;
+        uint32_t meshClass;
+        Octree* octree;
+    };
+    const Case cases[] = {
+        {&solid, kSolidClass, scene.fSolidOctree.get()},
+        {&unfilled, kSolidClass, scene.fUnfilledSolidOctree.get()},
+        {&occluder, kSolidClass, scene.fLargeSolidOctree.get()},
+        {&wire, kWireClass, scene.fWireFrameOctree.get()},
+        {&planar, kPlanarClass, scene.fPlanarOctree.get()},
+        {&screen, kPlanarClass, scene.fScreenOctree.get()},
+    };
+    for (const Case& c : cases) {
+        OctNode* node = NodeOfFirst(*c.object, c.meshClass);
+        ASSERT_NE(node, nullptr) << c.octree->fDisplayMode;
+        EXPECT_EQ(node->fOctree, c.octree) << c.octree->fDisplayMode;
+        // Where it landed: the node's box holds the instance's box at its x.
+        const double x = c.object->fInstances.begin()->second.Transform()[12];
+        EXPECT_LE(node->fMin[0], x - 1);
+        EXPECT_GE(node->fMax[0], x + 1);
+        EXPECT_EQ(c.object->fInstances.begin()->second.fFlags, 0) << "flags consumed";
+    }
+}
+
+TEST_F(ChangeSetTest, DeletedObjectsAndInstancesLeaveTheTreesAndResyncingPlacesThemAgain)
+{
+    GraphicObject& object = Object(kSolidClass, 0);
+    InstanceMetaData& second = AddPlacedInstance(object, 2, 500);
+    InstanceMetaData& third = AddPlacedInstance(object, 3, -500);
+    fGeometry->ProcessChangeSet({&object}, false);
+    Octree& solid = *fGeometry->SceneFor(0).fSolidOctree;
+    Mesh& mesh = object.fSolid.front();
+    ASSERT_NE(second.RenderData(mesh)->fOctNode, nullptr);
+
+    // One instance deleted: it leaves its node and the instance map.
+    second.fFlags = 0x20;
+    OctNode* held = static_cast<OctNode*>(second.RenderData(mesh)->fOctNode);
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_EQ(object.fInstances.size(), 2u);
+    size_t pairs = 0;
+    solid.ForEachNode([&](OctNode* node) { pairs += node->fObjects.size() + node->fBigObjects.size(); });
+    EXPECT_EQ(pairs, 2u);
+    EXPECT_TRUE(std::none_of(held->fObjects.begin(), held->fObjects.end(),
+                             [&](const MeshInstancePair& p) { return p.first == &mesh && p.second->Transform() &&
+                                                                     p.second->Transform()[12] == 500; }));
+
+    // A moved instance goes where its new transform puts it.
+    fTransforms.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3000, 0, 0, 1});
+    third.fTransformPtr = fTransforms.back().data();
+    third.fFlags = 0x01;
+    fGeometry->ProcessChangeSet({&object}, false);
+    auto* moved = static_cast<OctNode*>(third.RenderData(mesh)->fOctNode);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_LE(moved->fMin[0], 2999.0);
+    EXPECT_GE(moved->fMax[0], 3001.0);
+
+    // The whole object deleted: nothing of it is left in the trees.
+    object.fChangeFlags |= 0x40;
+    QuorvTest::LogCapture log;
+    fGeometry->ProcessChangeSet({nullptr, &object}, false);
+    EXPECT_TRUE(object.fInstances.empty());
+    pairs = 0;
+    solid.ForEachNode([&](OctNode* node) { pairs += node->fObjects.size() + node->fBigObjects.size(); });
+    EXPECT_EQ(pairs, 0u);
+    const std::string text = log.Text();
+    const std::string message = "NULL object found in change list, skipping.";
+    const size_t first = text.find(message);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_NE(text.find(message, first + 1), std::string::npos) << "once per phase";
+
+    // Synchronised again: a fresh instance is placed.
+    object.fChangeFlags = 0;
+    InstanceMetaData& again = AddPlacedInstance(object, 4, 40);
+    fGeometry->ProcessChangeSet({&object}, false);
+    ASSERT_NE(again.RenderData(mesh)->fOctNode, nullptr);
+    EXPECT_EQ(static_cast<OctNode*>(again.RenderData(mesh)->fOctNode)->fOctree, &solid);
+}
+
+TEST_F(ChangeSetTest, AReinsertPutsEveryInstanceBackAndHidingLeavesTheVisibleList)
+{
+    GraphicObject& object = Object(kSolidClass, 0);
+    object.fMeshDataValue = 1.0;  // drawn alone: filed among the unbatched objects
+    fGeometry->ProcessChangeSet({&object}, false);
+    Mesh& mesh = object.fSolid.front();
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    auto* node = static_cast<OctNode*>(instance.RenderData(mesh)->fOctNode);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->fVisUnbatchableObjects.size(), 1u);
+
+    // Hidden, then an octree update: it leaves the visible list in place.
+    instance.fKind = 3;
+    instance.fFlags = 0x04;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_EQ(instance.RenderData(mesh)->fOctNode, node) << "updated in place";
+    EXPECT_TRUE(node->fVisUnbatchableObjects.empty());
+    EXPECT_EQ(node->fUnbatchableObjects.size(), 1u);
+    instance.fKind = 0;
+    instance.fFlags = 0x04;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_EQ(node->fVisUnbatchableObjects.size(), 1u) << "shown again";
+
+    object.fChangeFlags = 0x10;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_EQ(object.fChangeFlags, 0u);
+    EXPECT_NE(instance.RenderData(mesh)->fOctNode, nullptr);
+    EXPECT_EQ(instance.fFlags, 0);
+    size_t pairs = 0;
+    fGeometry->SceneFor(0).fSolidOctree->ForEachNode([&](OctNode* n) { pairs += n->fObjects.size(); });
+    EXPECT_EQ(pairs, 1u) << "out and back in once";
 }
 
 }  // namespace
