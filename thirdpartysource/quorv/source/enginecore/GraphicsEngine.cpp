@@ -375,4 +375,11 @@ bool GraphicsEngine::RunWhenIdle(const Pass& pass)
     return true;
 }
 
+void VerifyQuorv(Systems* systems)
+{
+    GraphicsEngine* engine = systems != nullptr ? systems->GetGraphicsEngine() : nullptr;
+    if (engine != nullptr)
+        VerifyBatchMembership(engine->fObjects);
+}
+
 }  // namespace Quorv

@@ -115,4 +115,9 @@ private:
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
 };
 
+// The debugging check that every batched instance of the graphics engine's
+// objects is a member of one of its batches ("fail" once per instance and
+// mesh list that is not); nothing in the module calls it.
+void VerifyQuorv(Systems* systems);
+
 }  // namespace Quorv

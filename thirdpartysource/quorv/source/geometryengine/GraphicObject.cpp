@@ -521,3 +521,33 @@ void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level
 }
 
 }  // namespace Quorv
+
+namespace Quorv {
+
+int32_t VerifyBatchMembership(std::map<uint64_t, GraphicObject>& objects)
+{
+    int32_t failures = 0;
+    for (auto& [id, object] : objects)
+        for (auto& [key, instance] : object.fInstances)
+            for (GraphicObject::MeshList* list : {&object.fSolid, &object.fWire, &object.fPoint, &object.fPlanar}) {
+                bool found = false, batched = false;
+                for (Mesh& mesh : *list) {
+                    Batch* batch = instance.RenderData(mesh)->fBatch;
+                    if (batch == nullptr)
+                        continue;
+                    batched = true;
+                    for (const auto& member : batch->fMeshes)
+                        if (member.second == &instance) {
+                            found = true;
+                            break;
+                        }
+                    if (found)
+                        break;
+                }
+                if (batched && !VERIFYMSG("Quorv::VerifyQuorv", __LINE__, found, "fail"))
+                    ++failures;
+            }
+    return failures;
+}
+
+}  // namespace Quorv

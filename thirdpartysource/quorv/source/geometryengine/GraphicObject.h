@@ -231,6 +231,11 @@ std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bo
 // Shows every batched solid mesh at min(level, last level) for camera 0.
 void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level);
 
+// Checks that each instance a mesh list's render data assigns to batches is
+// a member of at least one of them; one "fail" per instance and list that is
+// not. Answers the number of failures. Makes the render data it looks up.
+int32_t VerifyBatchMembership(std::map<uint64_t, GraphicObject>& objects);
+
 // Every solid mesh of every object with every instance that has render data for it.
 void ForEachSolidMeshInstance(std::map<uint64_t, GraphicObject>& objects,
                               const std::function<void(Mesh&, InstanceMetaData&, RenderData*)>& visit);

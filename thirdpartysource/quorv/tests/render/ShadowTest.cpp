@@ -354,6 +354,8 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
 
 namespace {
 
+using RenderTestVerify = RenderTest;
+
 // The lighting engine over the render engine of the render tests.
 class LightingTest : public ShadowTest {
 protected:
@@ -522,6 +524,38 @@ TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheSha
     EXPECT_TRUE(shadows->fAtlases.empty());
     engine->PopGLState(false);
     caps.offscreenTargets[3] = saved;
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderTestVerify, EveryBatchedInstanceIsAMemberOfItsBatchAfterPublishing)
+{
+    AddBox(1, {-1, -1, 0}, {1, 1, 1}, {0.8f, 0.2f, 0.2f, 1});
+    AddBox(2, {2, 2, 0}, {3, 3, 1}, {0.2f, 0.8f, 0.2f, 1});
+    Publish();
+    const std::vector<Batch*> batches = Batches();
+    ASSERT_FALSE(batches.empty());
+    {
+        LogCapture log;
+        EXPECT_EQ(VerifyBatchMembership(objects), 0);
+        EXPECT_EQ(log.Text().find("fail"), std::string::npos);
+    }
+    // One instance dropped from its batch's members: exactly one report.
+    GraphicObject& first = objects.at(1);
+    InstanceMetaData& instance = first.fInstances.begin()->second;
+    Batch* batch = instance.RenderData(first.fSolid.front())->fBatch;
+    ASSERT_NE(batch, nullptr);
+    auto& members = batch->fMeshes;
+    const auto kept = members;
+    members.erase(std::remove_if(members.begin(), members.end(),
+                                 [&](const auto& member) { return member.second == &instance; }),
+                  members.end());
+    LogCapture log;
+    EXPECT_EQ(VerifyBatchMembership(objects), 1);
+    EXPECT_NE(log.Text().find("fail"), std::string::npos);
+    members = kept;
 }
 
 }  // namespace
