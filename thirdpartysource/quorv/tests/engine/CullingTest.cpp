@@ -678,3 +678,72 @@ TEST_F(ChangeSetTest, AReinsertPutsEveryInstanceBackAndHidingLeavesTheVisibleLis
 }
 
 }  // namespace
+
+#include "geometryengine/DetailLevel.h"
+
+namespace {
+
+// An orthographic camera over [-50, 50] x [-50, 50] in a 100-pixel viewport,
+// looking down -z from z = 100: one unit is one pixel.
+Camera PixelCamera(OctNodeCulling& record)
+{
+    Camera camera;
+    const double projection[16] = {0.02, 0, 0, 0, 0, 0.02, 0, 0, 0, 0, -2.0 / 199, 0, 0, 0, -201.0 / 199, 1};
+    std::copy(projection, projection + 16, camera.fProjectionMatrix);
+    const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -100, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    camera.fProjectionType = 0;
+    UpdateFrustumPlanes(camera);
+    MultiplyMatrices(camera.fProjectionMatrix, camera.fViewMatrix, record.fViewProjection);
+    record.fViewportWidth = record.fViewportHeight = 100;
+    return camera;
+}
+
+TEST(DetailLevel, TheLevelCountsTheThresholdsTheProjectedSizeReaches)
+{
+    OctNodeCulling record;
+    const Camera camera = PixelCamera(record);
+    Mesh mesh;
+    mesh.fLODThresholds = {50, 200, 800};
+    mesh.fDetailLevels.resize(4);
+    mesh.fDetailLevels[0].fPositions.assign(9, 0.0);
+    struct Case {
+        double halfSize;  // the box's width in pixels is twice this
+        double scale;     // an instance transform scaling about the origin
+        uint64_t level;
+    };
+    // 300 pixels: level 2; 49: level 0; 50: level 1; 800: level 3 (through a scale of 8).
+    const Case cases[] = {{150, 1, 2}, {24.5, 1, 0}, {25, 1, 1}, {50, 8, 3}, {12.5, 4, 1}};
+    for (const Case& c : cases) {
+        const double center[3] = {0, 0, 0}, half[3] = {c.halfSize, c.halfSize / 2, 1};
+        const double transform[16] = {c.scale, 0, 0, 0, 0, c.scale, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        const DetailChoice choice = ChooseDetailLevel(camera, record, center, half, transform, mesh);
+        EXPECT_FALSE(choice.fCulled) << c.halfSize;
+        EXPECT_EQ(choice.fLevel, c.level) << c.halfSize << " x " << c.scale;
+    }
+    // Moved by its instance: measured about where it lands (20 pixels wide).
+    const double origin[3] = {0, 0, 0}, ten[3] = {10, 10, 1};
+    const double moved[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 30, 0, 0, 1};
+    EXPECT_EQ(ChooseDetailLevel(camera, record, origin, ten, moved, mesh).fLevel, 0u);
+    // Outside the view with its first level loaded: culled, level 0.
+    const double aside[3] = {500, 0, 0}, half[3] = {150, 150, 1};
+    DetailChoice choice = ChooseDetailLevel(camera, record, aside, half, nullptr, mesh);
+    EXPECT_TRUE(choice.fCulled);
+    EXPECT_EQ(choice.fLevel, 0u);
+    // Without a loaded first level it is measured all the same.
+    mesh.fDetailLevels[0].fPositions.clear();
+    choice = ChooseDetailLevel(camera, record, aside, half, nullptr, mesh);
+    EXPECT_TRUE(choice.fCulled);
+    EXPECT_EQ(choice.fLevel, 2u);
+    // Reaching the camera (crossing the near plane): the finest level.
+    // (The near and far planes take part for a camera with a projection kind.)
+    Camera withDepth = camera;
+    withDepth.fProjectionType = 1;
+    const double atEye[3] = {0, 0, 100}, small[3] = {1, 1, 5};
+    EXPECT_EQ(ChooseDetailLevel(withDepth, record, atEye, small, nullptr, mesh).fLevel, 3u);
+    // Beyond the far plane: level 0.
+    const double far[3] = {0, 0, -300};
+    EXPECT_EQ(ChooseDetailLevel(camera, record, far, half, nullptr, mesh).fLevel, 0u);
+}
+
+}  // namespace
