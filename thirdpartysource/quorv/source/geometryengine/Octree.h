@@ -159,6 +159,8 @@ public:
     std::list<Batch*> fBigBatches;  // batches of the large objects
     std::vector<MeshInstancePair> fHighPriorityStreamToVRAM;
     int64_t fCreationTime = 0;
+    int64_t fLastSortTime = 0;    // of the high-priority queue, steady nanoseconds
+    int64_t fLastStreamTime = 0;  // of the last high-priority pass
     uint8_t fFirstPointSet = 0;
     double fFirstPoint[3] = {0, 0, 0};
     std::vector<MeshInstancePair> fUnbatchableObjects;

@@ -90,3 +90,74 @@ TEST_F(OcclusionCullingTest, AHiddenNodeLeavesTheQueueUntilAnotherViewSeesIt)
 }
 
 }  // namespace
+
+#include "geometryengine/HighPriorityStream.h"
+
+namespace {
+
+// The high-priority stream over the render engine's real backings.
+class StreamTest : public RenderTest {
+protected:
+    // The pairs filed into the octree without placing them in batches.
+    void File()
+    {
+        for (auto& [id, object] : objects) {
+            for (Mesh& mesh : object.fSolid)
+                for (DetailLevel& level : mesh.fDetailLevels)
+                    level.fState = 8;  // built: insertion queues the pair to be streamed first
+            for (auto& [key, instance] : object.fInstances)
+                octree->InsertObject(object, instance);
+        }
+    }
+    InstanceMetaData& InstanceOf(uint64_t id) { return objects.at(id).fInstances.begin()->second; }
+    Mesh& MeshOf(uint64_t id) { return objects.at(id).fSolid.front(); }
+};
+
+TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
+{
+    AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
+    AddBox(3, {6, 0, 0}, {8, 2, 2}, {0, 0, 1, 1});
+    AddBox(4, {9, 0, 0}, {10, 1, 1}, {1, 1, 0, 1});
+    InstanceOf(4).fKind = 3;  // hidden: taken off the queue, placed nowhere
+    File();
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 4u) << "every built pair waits to be placed";
+    ASSERT_TRUE(node->fBatches.empty());
+
+    std::mutex streamLock;
+    std::atomic<bool> stop{true};
+    std::set<BatchBacking*> backings;
+    StreamStatus status;
+    HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds(), {}, streamLock, stop, backings);
+    EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 4u) << "stopped before the node: nothing taken";
+    EXPECT_FALSE(status.fChanged);
+
+    // With the stop flag set while draining, one pair is placed per call
+    // (the budget of 0 ms is spent at once): the largest first.
+    stop = false;
+    std::vector<uint64_t> order;
+    auto progress = [&](const StreamStatus&) { stop = true; };
+    status.fReport = true;
+    for (int call = 0; call < 4 && !node->fHighPriorityStreamToVRAM.empty(); ++call) {
+        stop = false;
+        const size_t before = node->fHighPriorityStreamToVRAM.size();
+        HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds() - 2000000000, progress, streamLock, stop,
+                           backings);
+        ASSERT_LT(node->fHighPriorityStreamToVRAM.size(), before);
+        for (uint64_t id : {1, 2, 3})
+            if (InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr &&
+                std::find(order.begin(), order.end(), id) == order.end())
+                order.push_back(id);
+    }
+    EXPECT_TRUE(node->fHighPriorityStreamToVRAM.empty());
+    EXPECT_EQ(order, (std::vector<uint64_t>{2, 3, 1})) << "by box volume, largest first";
+    EXPECT_TRUE(status.fChanged);
+    EXPECT_FALSE(backings.empty());
+    EXPECT_EQ(InstanceOf(4).RenderData(MeshOf(4))->fBatch, nullptr);
+    for (uint64_t id : {1, 2, 3, 4})
+        EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fHighPriorityIndex, kNullKey) << id;
+    ASSERT_FALSE(node->fBatches.empty());
+}
+
+}  // namespace
