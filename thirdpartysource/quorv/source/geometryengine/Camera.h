@@ -82,6 +82,13 @@ struct Camera {
     // The world distance one pixel in x covers at `point`; 0 when the
     // camera's matrices cannot be inverted (no viewport yet).
     double PixelSizeAt(const double point[3]) const;
+    // Whether drawing `point` (through `model`, null: identity) in single
+    // precision would move it by more than a tenth of a pixel on screen.
+    bool NeedsDoublePrecision(const double point[3], const double* model) const;
+    // The points through (projection x view) x model, affine part only, into
+    // this thread's scratch list (valid until the thread's next call).
+    const std::vector<std::array<double, 3>>& TransformPoints(const std::vector<std::array<double, 3>>& points,
+                                                              const double* model) const;
     // The turn (and size) of an object at `point` that keeps facing this
     // camera: about the z axis only when `screenAligned`, else fully when
     // `cameraFacing`; with `autoScaleSize` above 0, scaled uniformly so that

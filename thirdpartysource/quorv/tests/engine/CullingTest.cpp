@@ -747,3 +747,52 @@ TEST(DetailLevel, TheLevelCountsTheThresholdsTheProjectedSizeReaches)
 }
 
 }  // namespace
+
+namespace {
+
+Camera PerspectiveAt(double eyeX)
+{
+    Camera camera;
+    Frustum(-0.5, 0.5, -0.5, 0.5, 1, 1e8, camera.fProjectionMatrix);
+    const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eyeX, 0, -10, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    camera.fProjectionType = 1;
+    camera.fViewport[2] = camera.fViewport[3] = 1000;
+    return camera;
+}
+
+TEST(CameraUtilities, DoublePrecisionIsNeededFarFromTheOriginOnly)
+{
+    // Near the origin floats are exact enough; at 1e7 units they are not.
+    const Camera near = PerspectiveAt(0);
+    const double point[3] = {0.3, 0.2, 0};
+    EXPECT_FALSE(near.NeedsDoublePrecision(point, nullptr));
+    const Camera far = PerspectiveAt(1e7);
+    const double distant[3] = {1e7 + 0.3, 0.2, 0};
+    EXPECT_TRUE(far.NeedsDoublePrecision(distant, nullptr));
+    // The same place drawn as a small point under a model origin at 1e7: the
+    // two translations cancel exactly in the float product, so floats do.
+    const double local[3] = {0.3, 0.2, 0};
+    const double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1e7, 0, 0, 1};
+    EXPECT_FALSE(far.NeedsDoublePrecision(local, model));
+}
+
+TEST(CameraUtilities, TransformPointsAppliesTheAffinePartIntoOneScratchList)
+{
+    Camera camera;
+    const double projection[16] = {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::copy(projection, projection + 16, camera.fProjectionMatrix);
+    const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 1, 2, 3, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    const double model[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};  // quarter turn, then x + 10
+    const auto& out = camera.TransformPoints({{1, 0, 0}, {0, 1, 5}}, model);
+    ASSERT_EQ(out.size(), 2u);
+    // (1, 0, 0) -> model (10, 1, 0) -> view (11, 3, 3) -> projection (22, 9, 3).
+    EXPECT_EQ(out[0], (std::array<double, 3>{22, 9, 3}));
+    EXPECT_EQ(out[1], (std::array<double, 3>{20, 6, 8}));  // model (9, 0, 5), view (10, 2, 8)
+    const auto& again = camera.TransformPoints({}, nullptr);
+    EXPECT_EQ(&again, &out) << "one list, reused";
+    EXPECT_TRUE(again.empty());
+}
+
+}  // namespace
