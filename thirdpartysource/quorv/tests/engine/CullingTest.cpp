@@ -770,6 +770,12 @@ TEST(CameraUtilities, DoublePrecisionIsNeededFarFromTheOriginOnly)
     const Camera far = PerspectiveAt(1e7);
     const double distant[3] = {1e7 + 0.3, 0.2, 0};
     EXPECT_TRUE(far.NeedsDoublePrecision(distant, nullptr));
+    // At 1e5 the float of x + 0.3 is off by 0.003 units, a third of a pixel here.
+    const Camera middle = PerspectiveAt(1e5);
+    const double nearby[3] = {1e5 + 0.3, 0.2, 0};
+    EXPECT_TRUE(middle.NeedsDoublePrecision(nearby, nullptr));
+    const double exact[3] = {1e5 + 0.25, 0.25, 0};  // floats hold these exactly
+    EXPECT_FALSE(middle.NeedsDoublePrecision(exact, nullptr));
     // The same place drawn as a small point under a model origin at 1e7: the
     // two translations cancel exactly in the float product, so floats do.
     const double local[3] = {0.3, 0.2, 0};
