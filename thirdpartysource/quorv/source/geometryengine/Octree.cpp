@@ -188,9 +188,9 @@ OctNode::~OctNode()
 {
     if (fOctree != nullptr)
         fOctree->ForgetNode(this);
-    if (fOcclusionQuery != nullptr)
-        if (IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr)
-            engine->FreeOcclusionBox(static_cast<OcclusionQuery*>(fOcclusionQuery));
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (fOcclusionQuery != nullptr && engine != nullptr)
+        engine->FreeOcclusionBox(static_cast<OcclusionQuery*>(fOcclusionQuery));
     for (Batch* batch : fBatches)
         delete batch;
     for (Batch* batch : fBigBatches)
@@ -199,6 +199,13 @@ OctNode::~OctNode()
     fBigBatches.clear();
     for (OctNode* child : fChildren)
         delete child;
+    // Every camera's query of this node goes with it.
+    if (engine != nullptr) {
+        std::lock_guard<std::recursive_mutex> lock(fCullingLock);
+        for (auto& entry : fCullings)
+            if (entry.value.fOwnsQuery && entry.value.fQueryID != 0)
+                engine->DeleteQuery(&entry.value.fQueryID);
+    }
 }
 
 void OctNode::SetBox(const double min[3], const double max[3])

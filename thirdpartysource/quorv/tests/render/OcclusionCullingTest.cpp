@@ -87,6 +87,17 @@ TEST_F(OcclusionCullingTest, AHiddenNodeLeavesTheQueueUntilAnotherViewSeesIt)
     EXPECT_EQ(record->fOccluded, 0);
     EXPECT_GE(record->fPixelsDrawn, 25u);
     EXPECT_EQ(Frame(), 2u);
+
+    // The tree goes (its pairs out of their batches first): the nodes' queries go with it.
+    const GLuint name = record->fQueryID;
+    ASSERT_EQ(glIsQuery(name), GL_TRUE);
+    for (auto& [id, object] : objects)
+        for (auto& [key, instance] : object.fInstances) {
+            engine->RemoveLODMeshes(object.fSolid.front(), instance, true);
+            instance.RenderData(object.fSolid.front())->fOctNode = nullptr;
+        }
+    octree.reset();
+    EXPECT_EQ(glIsQuery(name), GL_FALSE);
 }
 
 }  // namespace
