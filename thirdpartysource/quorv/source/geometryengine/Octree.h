@@ -286,6 +286,20 @@ public:
     uint64_t fKey = 0;
 };
 
+// One object of the stacking-order overlap query, ordered by stacking order.
+struct StackingOverlap {
+    int32_t fStackingOrder = 0;
+    GraphicObject* fObject = nullptr;
+    InstanceMetaData* fInstance = nullptr;
+    bool operator<(const StackingOverlap& other) const { return fStackingOrder < other.fStackingOrder; }
+};
+
+// The objects of the instance's scene stacked above `threshold` whose plan
+// boxes overlap the object's (one per stacking order), through the scene's
+// octree roots.
+void CollectOverlappingObjects(Systems* systems, GraphicObject& object, InstanceMetaData& instance, int32_t threshold,
+                               std::set<StackingOverlap>& out);
+
 // Whether `node` is a live node of any octree of the scenes (the console's
 // check before it follows a node address it was given).
 bool IsValidOctNode(const std::vector<Scene*>& scenes, const void* node);
