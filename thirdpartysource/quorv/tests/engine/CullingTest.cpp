@@ -809,7 +809,7 @@ TEST_F(ChangeSetTest, TheOverlapQueryFindsObjectsStackedAboveInThePlanRectangle)
 {
     // Planar objects along x, each a 2 x 2 square, stacked 1 to 5.
     std::vector<GraphicObject*> objects;
-    const double xs[] = {0, 1.5, 3, 1, 10};
+    const double xs[] = {0, 1.5, 2, 1, 10};
     const int32_t orders[] = {1, 2, 3, 2, 5};
     for (int i = 0; i < 5; ++i) {
         GraphicObject& o = Object(kPlanarClass, xs[i]);
@@ -823,7 +823,7 @@ TEST_F(ChangeSetTest, TheOverlapQueryFindsObjectsStackedAboveInThePlanRectangle)
     GraphicObject& first = *objects[0];
     CollectOverlappingObjects(&fEngine().systems, first, first.fInstances.begin()->second, 1, found);
     // Above order 1 and within [-1, 1]: the squares at 1.5 and 1 (both order 2: one entry);
-    // the one at 3 only touches (x from 2), the one at 10 is far.
+    // the one at 2 only touches (x from 1), the one at 10 is far.
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found.begin()->fStackingOrder, 2);
     found.clear();
@@ -832,7 +832,7 @@ TEST_F(ChangeSetTest, TheOverlapQueryFindsObjectsStackedAboveInThePlanRectangle)
     std::vector<int32_t> seen;
     for (const StackingOverlap& entry : found)
         seen.push_back(entry.fStackingOrder);
-    EXPECT_EQ(seen, (std::vector<int32_t>{2, 3})) << "around 1.5: the squares at 1, 1.5 (order 2) and 3";
+    EXPECT_EQ(seen, (std::vector<int32_t>{2, 3})) << "around 1.5: the squares at 1, 1.5 (order 2) and 2";
 }
 
 }  // namespace
