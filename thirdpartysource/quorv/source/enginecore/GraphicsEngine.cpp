@@ -375,6 +375,27 @@ bool GraphicsEngine::RunWhenIdle(const Pass& pass)
     return true;
 }
 
+void GraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+{
+    ObjectChangeSet changed;
+    for (const auto& [layer, visibility] : visibilities)
+        for (auto& [id, object] : fObjects)
+            for (auto& [key, instance] : object.fInstances)
+                if (static_cast<int32_t>(static_cast<uint32_t>(key.words[2])) == layer && instance.fKind != visibility) {
+                    instance.fFlags = 0x04;
+                    instance.fKind = visibility;
+                    changed.insert(&object);
+                }
+    visibilities.clear();
+    if (fGeometryEngine)
+        fGeometryEngine->ProcessChangeSet(changed, false);
+}
+
+void GraphicsEngine::ChangeLayerVisibility(int32_t layer, int32_t visibility)
+{
+    ChangeLayerVisibilities({{layer, visibility}});
+}
+
 void VerifyQuorv(Systems* systems)
 {
     GraphicsEngine* engine = systems != nullptr ? systems->GetGraphicsEngine() : nullptr;

@@ -52,6 +52,12 @@ public:
     int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
                         int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags, uint64_t scene);
 
+    // Gives every instance on the layer (the low 32 bits of its key's third
+    // word) the visibility and has the geometry engine update it in its
+    // octrees at once; the pending changes stay as they are.
+    void ChangeLayerVisibility(int32_t layer, int32_t visibility);
+    void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities);
+
     int32_t SyncBackground(IBackgroundProvider* background, bool force);
     int32_t DeleteBackground(uint64_t backgroundKey);
     int32_t DeleteUnusedMaterials();

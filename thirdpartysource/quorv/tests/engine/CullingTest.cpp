@@ -836,3 +836,60 @@ TEST_F(ChangeSetTest, TheOverlapQueryFindsObjectsStackedAboveInThePlanRectangle)
 }
 
 }  // namespace
+
+#include "common/ClientServices.h"
+#include "enginecore/GraphicsEngine.h"
+
+namespace {
+
+class SilentClient : public ClientServices {
+public:
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+    void RequestRedraw() override {}
+};
+
+TEST_F(CullingTest, LayerVisibilityHidesAndShowsTheLayersInstancesInTheirNodes)
+{
+    SilentClient client;
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    GraphicObject& object = engine.fObjects[7];
+    object.fMeshDataValue = 1.0;  // drawn alone: in the visible unbatched list while shown
+    Mesh mesh;
+    DetailLevel level;
+    level.fPositions.assign(12, 0.0);
+    mesh.fDetailLevels.push_back(level);
+    Mesh& added = object.AddMesh(kSolidClass, std::move(mesh));
+    std::fill(added.fHalfSize, added.fHalfSize + 3, 1.0);
+    object.SetClassState(kSolidClass, 8);
+    InstanceMetaData data;
+    data.fTransformPtr = kIdentity;
+    data.fFlags = 0x80;
+    InstanceMapKey onLayer, offLayer;
+    onLayer.words[2] = 5;
+    offLayer.words[1] = 1;
+    offLayer.words[2] = 6;
+    InstanceMetaData& shown = object.AddInstance(onLayer, data);
+    InstanceMetaData& other = object.AddInstance(offLayer, data);
+    engine.GetGeometryEngine()->ProcessChangeSet({&object}, false);
+    auto* node = static_cast<OctNode*>(shown.RenderData(added)->fOctNode);
+    ASSERT_NE(node, nullptr);
+    ASSERT_EQ(node->fVisUnbatchableObjects.size(), 2u);
+
+    engine.ChangeLayerVisibility(5, 3);
+    EXPECT_EQ(shown.fKind, 3);
+    EXPECT_EQ(other.fKind, 0) << "another layer";
+    ASSERT_EQ(node->fVisUnbatchableObjects.size(), 1u);
+    EXPECT_EQ(node->fVisUnbatchableObjects[0].second, &other);
+    EXPECT_EQ(shown.fFlags, 0) << "the update was processed at once";
+
+    engine.ChangeLayerVisibilities({{5, 0}, {6, 3}});
+    ASSERT_EQ(node->fVisUnbatchableObjects.size(), 1u);
+    EXPECT_EQ(node->fVisUnbatchableObjects[0].second, &shown);
+    for (auto& [key, instance] : object.fInstances)
+        engine.GetGeometryEngine()->RemoveInstanceFromOctrees(object, instance);
+    engine.Deinitialize();
+}
+
+}  // namespace
