@@ -893,3 +893,36 @@ TEST_F(CullingTest, LayerVisibilityHidesAndShowsTheLayersInstancesInTheirNodes)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChangeSetTest, AnInteractiveObjectsMovedInstanceIsReboundInPlace)
+{
+    GraphicObject& object = Object(kSolidClass, 0);
+    object.fInteractive = 1;
+    fGeometry->ProcessChangeSet({&object}, false);
+    Mesh& mesh = object.fSolid.front();
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    auto* node = static_cast<OctNode*>(instance.RenderData(mesh)->fOctNode);
+    ASSERT_NE(node, nullptr);
+    Octree& solid = *fGeometry->SceneFor(0).fSolidOctree;
+    EXPECT_EQ(node, solid.fInteractiveRoot) << "interactive objects go to the interactive root";
+
+    // Moved by 30: it stays in its node, whose box is recomputed around it.
+    fTransforms.push_back({1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 30, 0, 0, 1});
+    instance.fTransformPtr = fTransforms.back().data();
+    instance.fFlags = 0x01;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_EQ(instance.RenderData(mesh)->fOctNode, node) << "not re-inserted";
+    EXPECT_DOUBLE_EQ(node->fMin[0], 29.0);
+    EXPECT_DOUBLE_EQ(node->fMax[0], 31.0);
+    EXPECT_EQ(instance.fFlags, 0);
+
+    // An instance of it that lies in no node yet is inserted instead.
+    InstanceMetaData& fresh = AddPlacedInstance(object, 9, 50);
+    fresh.fFlags = 0x01;
+    fGeometry->ProcessChangeSet({&object}, false);
+    EXPECT_NE(fresh.RenderData(mesh)->fOctNode, nullptr);
+}
+
+}  // namespace
