@@ -774,10 +774,13 @@ void ShadowMgr::ReleaseShadowMaps()
 {
     if (fShadowsEnabled)
         return;
-    for (ImageTexture*& texture : fDataTextures) {
-        ReleaseImageTexture(texture);
-        texture = new ImageTexture(fSystems);
-    }
+    // Only textures that hold GL storage are renewed: a frame without shadows
+    // costs nothing once they are released.
+    for (ImageTexture*& texture : fDataTextures)
+        if (texture != nullptr && texture->textureName != 0) {
+            ReleaseImageTexture(texture);
+            texture = new ImageTexture(fSystems);
+        }
     fAtlases.clear();
     fAtlasSizes.clear();
 }
