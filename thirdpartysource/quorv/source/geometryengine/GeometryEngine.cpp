@@ -15,6 +15,8 @@ GeometryEngine::GeometryEngine(Systems* systems)
 {
     if (fSystems)
         fSystems->SetGeometryEngine(this);
+    fMainCullingID = NewCullingID();
+    fScreenCullingID = NewCullingID();
     fEvictionMgr->Start();
 }
 
@@ -26,6 +28,8 @@ GeometryEngine::~GeometryEngine()
     fInteractvieFramerateMgr->CancelAllAndWait(true);
     fFramerateMgr.reset();
     fInteractvieFramerateMgr.reset();
+    DeleteCullingID(fScreenCullingID);
+    DeleteCullingID(fMainCullingID);
     fScenes.clear();
     if (fSystems && fSystems->GeometryEngineIfAny() == this)
         fSystems->SetGeometryEngine(nullptr);
@@ -39,6 +43,35 @@ void GeometryEngine::ForEachOctree(uint64_t sceneKey, const std::function<void(O
     for (Octree* octree : found->second->Octrees())
         if (octree)
             visit(*octree);
+}
+
+uint64_t GeometryEngine::NewCullingID()
+{
+    if (!fFreeCullingIDs.empty()) {
+        const uint64_t id = fFreeCullingIDs.back();
+        fFreeCullingIDs.pop_back();
+        return id;
+    }
+    return fNextCullingID++;
+}
+
+void GeometryEngine::DeleteCullingID(uint64_t id)
+{
+    for (auto& [key, scene] : fScenes)
+        if (scene)
+            for (Octree* octree : scene->Octrees())
+                if (octree != nullptr)
+                    octree->RemoveCulling(id);
+    if (id >= fNextCullingID)
+        return;
+    if (id == fNextCullingID - 1)
+        --fNextCullingID;
+    else
+        fFreeCullingIDs.push_back(id);
+    if (fNextCullingID == fFreeCullingIDs.size()) {
+        fFreeCullingIDs.clear();
+        fNextCullingID = 0;
+    }
 }
 
 int64_t GeometryEngine::CullAndDraw(std::vector<Camera>& cameras, bool occlusion)

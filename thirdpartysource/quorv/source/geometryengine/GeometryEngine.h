@@ -72,6 +72,12 @@ public:
     void UpdateInstanceInOctrees(GraphicObject& object, InstanceMetaData& instance);
     void RefreshInstanceBatches(GraphicObject& object, InstanceMetaData& instance);
 
+    // Culling identifiers, the keys of a camera's culling records in every
+    // octree: a released one first, else the next. Deleting one erases its
+    // records from the octrees of every scene.
+    uint64_t NewCullingID();
+    void DeleteCullingID(uint64_t id);
+
     // Identifiers: the most recently released first, else the next number.
     uint64_t NewID();
     void ReleaseID(uint64_t id);
@@ -92,6 +98,8 @@ public:
     TessellationMgr* fTessellationMgr = nullptr;
 
 private:
+    uint64_t fNextCullingID = 0;
+    std::vector<uint64_t> fFreeCullingIDs;
     std::mutex fIDLock;
     uint64_t fNextID = 0;
     std::vector<uint64_t> fFreeIDs;

@@ -439,6 +439,8 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
         return 1;
     if (fCameraID == kNullKey)
         fCameraID = geometry->NewID();
+    if (fCullingID == kNullKey)
+        fCullingID = geometry->NewCullingID();
     Camera& viewCamera = geometry->fCameras[0];
     double toWorld[16];
     RigidInverse(viewCamera.fViewMatrix, toWorld);
@@ -541,7 +543,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
                     }
                     shadow.fProjectionType = light.fKind == 0 ? 0 : 1;
                     shadow.fCameraID = fCameraID;
-                    shadow.fCullingID = fCameraID;
+                    shadow.fCullingID = fCullingID;
                     UpdateFrustumPlanes(shadow);
                     cameras.push_back(shadow);
                 }

@@ -20,8 +20,10 @@ ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
         texture = new ImageTexture(systems);
     // The light cameras' culling records are kept under this identifier
     // (taken at the first regeneration when no geometry engine is there yet).
-    if (GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr)
+    if (GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr) {
         fCameraID = geometry->NewID();
+        fCullingID = geometry->NewCullingID();
+    }
 }
 
 ShadowMgr::~ShadowMgr()

@@ -112,7 +112,8 @@ public:
     const LightList* fSpotList = nullptr;
     const LightList* fDirList = nullptr;
     const LightList* fPointList = nullptr;
-    uint64_t fCameraID = ~uint64_t(0);  // none yet: taken from the geometry engine's pool
+    uint64_t fCameraID = ~uint64_t(0);   // none yet: taken from the geometry engine's pool
+    uint64_t fCullingID = ~uint64_t(0);  // the light cameras' culling records, apart from every view's
     std::vector<SubViewFrustum> fSubViewFrustums;
     ShadowOptions fShadowOptions;
     std::array<const std::vector<float>*, 3> fPublishedData{};

@@ -926,3 +926,28 @@ TEST_F(ChangeSetTest, AnInteractiveObjectsMovedInstanceIsReboundInPlace)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ChangeSetTest, CullingIdentifiersComeFromTheirOwnPoolAndTakeTheirRecordsWithThem)
+{
+    EXPECT_EQ(fGeometry->fMainCullingID, 0u);
+    EXPECT_EQ(fGeometry->fScreenCullingID, 1u);
+    const uint64_t a = fGeometry->NewCullingID(), b = fGeometry->NewCullingID(), c = fGeometry->NewCullingID();
+    EXPECT_EQ(a, 2u);
+    EXPECT_EQ(c, 4u);
+    Scene& scene = fGeometry->SceneFor(0);
+    scene.fSolidOctree->Culling(b);
+    scene.fPointOctree->Culling(b);
+    fGeometry->DeleteCullingID(b);
+    EXPECT_FALSE(scene.fSolidOctree->fCullings.Contains(b));
+    EXPECT_FALSE(scene.fPointOctree->fCullings.Contains(b));
+    EXPECT_TRUE(scene.fSolidOctree->fCullings.Contains(fGeometry->fMainCullingID)) << "the scene's own cameras stay";
+    EXPECT_EQ(fGeometry->NewCullingID(), b) << "a released identifier first";
+    fGeometry->DeleteCullingID(c);  // the last one: the next shrinks instead
+    EXPECT_EQ(fGeometry->NewCullingID(), c);
+    fGeometry->DeleteCullingID(99);  // never given: only its records go
+    EXPECT_EQ(fGeometry->NewCullingID(), 5u);
+}
+
+}  // namespace
