@@ -70,6 +70,8 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
         Construct();  // initialised again after a teardown
     }
     fSystems.SetClientServices(clientServices);
+    fDebugEngine = std::make_unique<DebugEngine>(&fSystems);
+    fSystems.SetDebugEngine(fDebugEngine.get());
     fResources = std::make_unique<Resources>(&fSystems);
     fSystems.SetResourceMgr(fResources.get());
     fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
@@ -107,6 +109,8 @@ int32_t GraphicsEngine::Deinitialize()
     }
     fMaterialMgr.reset();
     fResources.reset();
+    fSystems.SetDebugEngine(nullptr);
+    fDebugEngine.reset();
     fObjects.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);

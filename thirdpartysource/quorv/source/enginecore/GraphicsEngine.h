@@ -8,6 +8,7 @@
 #include "common/Systems.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/GraphicObject.h"
+#include "common/DebugEngine.h"
 #include "geometryengine/TessellationMgr.h"
 #include "geometryengine/VertexStreamJob.h"
 
@@ -83,6 +84,7 @@ public:
     MaterialMgr* GetMaterialMgr() { return fMaterialMgr.get(); }
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
     TessellationMgr* GetTessellationMgr() { return fTessellationMgr.get(); }
+    DebugEngine* GetDebugEngine() { return fDebugEngine.get(); }
     Systems& GetSystems() { return fSystems; }
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
@@ -116,6 +118,7 @@ private:
     Systems fSystems;
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
+    std::unique_ptr<DebugEngine> fDebugEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;

@@ -838,6 +838,7 @@ TEST_F(ChangeSetTest, TheOverlapQueryFindsObjectsStackedAboveInThePlanRectangle)
 }  // namespace
 
 #include "common/ClientServices.h"
+#include "common/DebugEngine.h"
 #include "enginecore/GraphicsEngine.h"
 
 namespace {
@@ -948,6 +949,52 @@ TEST_F(ChangeSetTest, CullingIdentifiersComeFromTheirOwnPoolAndTakeTheirRecordsW
     EXPECT_EQ(fGeometry->NewCullingID(), c);
     fGeometry->DeleteCullingID(99);  // never given: only its records go
     EXPECT_EQ(fGeometry->NewCullingID(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DebugEngine, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
+{
+    SilentClient client;
+    GraphicsEngine engine;
+    Systems& systems = engine.GetSystems();
+    {
+        QuorvTest::LogCapture log;
+        EXPECT_EQ(systems.GetDebugEngine(), nullptr);
+        EXPECT_NE(log.Text().find("debugEngine not available"), std::string::npos);
+    }
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    DebugEngine* debug = systems.GetDebugEngine();
+    ASSERT_NE(debug, nullptr);
+    EXPECT_EQ(debug, engine.GetDebugEngine());
+    EXPECT_FALSE(debug->GetFlag());
+    debug->SetFlag();
+    EXPECT_TRUE(debug->GetFlag());
+    const double before = ModuleClock();
+    EXPECT_GE(ModuleClock(), before) << "monotonic";
+    int64_t first = static_cast<int64_t>(debug->BeginSection(11));
+    int64_t second = static_cast<int64_t>(debug->BeginSection(12));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    const int32_t end = debug->EndSection(&second);
+    EXPECT_EQ(second, -1) << "the caller's index is spent";
+    EXPECT_EQ(end, static_cast<int32_t>(ModuleClock()));
+    EXPECT_EQ(debug->EndSection(&second), 0) << "a spent index ends nothing";
+    int64_t wild = 1000;
+    EXPECT_EQ(debug->EndSection(&wild), 0);
+    EXPECT_EQ(wild, 1000);
+    const auto sections = debug->Sections();
+    ASSERT_EQ(sections.size(), 2u);
+    EXPECT_EQ(sections[0].fLabel, 11u);
+    EXPECT_EQ(sections[1].fEnd, end);
+    // Renewed by a second Initialize, gone after Deinitialize.
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    EXPECT_TRUE(systems.GetDebugEngine()->Sections().empty());
+    engine.Deinitialize();
+    EXPECT_EQ(engine.GetDebugEngine(), nullptr);
+    (void)first;
 }
 
 }  // namespace
