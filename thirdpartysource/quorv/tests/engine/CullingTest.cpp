@@ -955,7 +955,9 @@ TEST_F(ChangeSetTest, CullingIdentifiersComeFromTheirOwnPoolAndTakeTheirRecordsW
 
 namespace {
 
-TEST(DebugEngine, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
+class DebugEngineTest : public QuorvTest::GLTest {};  // Initialize loads the GL entry points
+
+TEST_F(DebugEngineTest, SectionsAreTimedByTheModuleClockAndTheEngineOwnsOne)
 {
     SilentClient client;
     GraphicsEngine engine;
