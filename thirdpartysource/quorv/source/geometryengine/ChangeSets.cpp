@@ -71,6 +71,25 @@ void ForgetTransform(GraphicObject& object, InstanceMetaData& instance)
     instance.fTransformPtr = nullptr;
 }
 
+// The octrees an instance of the object goes into, in insertion order: an
+// occluder's in the large twins, an unfilled solid's in the unfilled octree,
+// a screen instance's in the screen octree, points first when it has any.
+std::vector<Octree*> PlacementOctrees(Scene& scene, GraphicObject& object, const InstanceMetaData& instance)
+{
+    const bool screen = instance.fOctreeSelector != 0;
+    if (object.fIsOccluder)
+        return {FirstSolidIsUnfilled(object) ? scene.fLargeUnfilledSolidOctree.get() : scene.fLargeSolidOctree.get(),
+                scene.fLargeWireFrameOctree.get(),
+                screen ? scene.fLargeScreenOctree.get() : scene.fLargePlanarOctree.get()};
+    std::vector<Octree*> octrees;
+    if (!object.fPoint.empty())
+        octrees.push_back(scene.fPointOctree.get());
+    octrees.push_back(FirstSolidIsUnfilled(object) ? scene.fUnfilledSolidOctree.get() : scene.fSolidOctree.get());
+    octrees.push_back(scene.fWireFrameOctree.get());
+    octrees.push_back(screen ? scene.fScreenOctree.get() : scene.fPlanarOctree.get());
+    return octrees;
+}
+
 }  // namespace
 
 Scene& GeometryEngine::SceneFor(uint64_t key)
@@ -115,40 +134,14 @@ bool GeometryEngine::InsertInstanceIntoOctree(Octree& octree, GraphicObject& obj
 
 void GeometryEngine::InsertInstanceIntoOctrees(GraphicObject& object, InstanceMetaData& instance)
 {
-    Scene& scene = SceneFor(instance.fSceneKey);
-    const bool screen = instance.fOctreeSelector != 0;
-    std::vector<Octree*> octrees;
-    if (object.fIsOccluder) {
-        octrees = {FirstSolidIsUnfilled(object) ? scene.fLargeUnfilledSolidOctree.get() : scene.fLargeSolidOctree.get(),
-                   scene.fLargeWireFrameOctree.get(),
-                   screen ? scene.fLargeScreenOctree.get() : scene.fLargePlanarOctree.get()};
-    } else {
-        if (!object.fPoint.empty())
-            octrees.push_back(scene.fPointOctree.get());
-        octrees.push_back(FirstSolidIsUnfilled(object) ? scene.fUnfilledSolidOctree.get() : scene.fSolidOctree.get());
-        octrees.push_back(scene.fWireFrameOctree.get());
-        octrees.push_back(screen ? scene.fScreenOctree.get() : scene.fPlanarOctree.get());
-    }
+    const std::vector<Octree*> octrees = PlacementOctrees(SceneFor(instance.fSceneKey), object, instance);
     for (Octree* octree : octrees)
         InsertInstanceIntoOctree(*octree, object, instance);
 }
 
 void GeometryEngine::UpdateInstanceInOctrees(GraphicObject& object, InstanceMetaData& instance)
 {
-    Scene& scene = SceneFor(instance.fSceneKey);
-    const bool screen = instance.fOctreeSelector != 0;
-    std::vector<Octree*> octrees;
-    if (object.fIsOccluder) {
-        octrees = {FirstSolidIsUnfilled(object) ? scene.fLargeUnfilledSolidOctree.get() : scene.fLargeSolidOctree.get(),
-                   scene.fLargeWireFrameOctree.get(),
-                   screen ? scene.fLargeScreenOctree.get() : scene.fLargePlanarOctree.get()};
-    } else {
-        if (!object.fPoint.empty())
-            octrees.push_back(scene.fPointOctree.get());
-        octrees.push_back(FirstSolidIsUnfilled(object) ? scene.fUnfilledSolidOctree.get() : scene.fSolidOctree.get());
-        octrees.push_back(scene.fWireFrameOctree.get());
-        octrees.push_back(screen ? scene.fScreenOctree.get() : scene.fPlanarOctree.get());
-    }
+    const std::vector<Octree*> octrees = PlacementOctrees(SceneFor(instance.fSceneKey), object, instance);
     for (Octree* octree : octrees) {
         const uint32_t meshClass = DisplayModeToMeshClass(octree->fDisplayMode);
         if (meshClass >= kNoClass || object.ClassState(meshClass) != kReady)
