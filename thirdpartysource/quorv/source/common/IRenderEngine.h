@@ -4,6 +4,7 @@
 // a pair's levels. The render engine implements it.
 
 #include <cstdint>
+#include <list>
 #include <vector>
 
 namespace Quorv {
@@ -20,6 +21,7 @@ struct BackgroundData;
 class InstanceMetaData;
 class Mesh;
 class ShaderMgr;
+struct LightList;
 
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
@@ -62,6 +64,39 @@ public:
         (void)mesh, (void)instance, (void)level, (void)freeData;
         return false;
     }
+    // Gives one level of the pair a place in a batch of `batches` (a node's
+    // batch list); answers whether the level now belongs to a batch.
+    virtual bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                         std::list<Batch*>& batches)
+    {
+        (void)mesh, (void)instance, (void)level, (void)forbidSharing, (void)batches;
+        return false;
+    }
+    // Queues one object drawn on its own (not in a batch) for the camera.
+    virtual bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t displayMode, Camera* camera)
+    {
+        (void)mesh, (void)instance, (void)displayMode, (void)camera;
+        return false;
+    }
+    // The occlusion box of an octree node (centre and half extents) with its
+    // GL objects made; null where the engine draws no queries. Freed with
+    // FreeOcclusionBox.
+    virtual OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3])
+    {
+        (void)center, (void)halfSize;
+        return nullptr;
+    }
+    virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
+    // The lighting engine's packed lights, borrowed until the next call;
+    // `several`: more than one lit instance was counted.
+    virtual bool SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
+    {
+        (void)spot, (void)directional, (void)point, (void)several;
+        return true;
+    }
+    virtual int32_t ClearLights() { return 1; }
+    // The lit programs are rebuilt before the next frame draws.
+    virtual void RequestShaderReload() {}
     // Draws one frame and answers the number of draw calls it made.
     virtual int32_t Render() { return 0; }
 

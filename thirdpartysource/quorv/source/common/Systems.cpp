@@ -24,6 +24,12 @@ IResourceMgr* Systems::GetResourceMgr() const
     return fResourceMgr;
 }
 
+DebugEngine* Systems::GetDebugEngine() const
+{
+    VERIFYMSG("Quorv::Systems::GetDebugEngine", __LINE__, fDebugEngine != nullptr, "debugEngine not available");
+    return fDebugEngine;
+}
+
 GeometryEngine* Systems::GetGeometryEngine() const
 {
     VERIFYMSG("Quorv::Systems::GetGeometryEngine", __LINE__, fGeometryEngine != nullptr,

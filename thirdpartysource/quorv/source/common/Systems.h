@@ -7,6 +7,7 @@
 namespace Quorv {
 
 class ClientServices;
+class DebugEngine;
 class GeometryEngine;
 class GraphicsEngine;
 class IRenderEngine;
@@ -21,6 +22,8 @@ public:
     ClientServices* GetClientServices() const;   // reports when unset
     void SetClientServices(ClientServices* services) { fClientServices = services; }
     IResourceMgr* GetResourceMgr() const;        // reports when unset
+    DebugEngine* GetDebugEngine() const;         // reports when unset
+    void SetDebugEngine(DebugEngine* engine) { fDebugEngine = engine; }
     void SetResourceMgr(IResourceMgr* resources) { fResourceMgr = resources; }
 
     // The thread that created the object: the host's main thread, owner of the main GL context.
@@ -56,6 +59,7 @@ private:
     IRenderEngine* fRenderEngine = nullptr;
     ClientServices* fClientServices = nullptr;
     IResourceMgr* fResourceMgr = nullptr;
+    DebugEngine* fDebugEngine = nullptr;
     std::thread::id fMainThread;
     bool fBackgroundContextAvailable = false;
     bool fTwoPhaseBackingChanges = false;

@@ -70,11 +70,14 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
         Construct();  // initialised again after a teardown
     }
     fSystems.SetClientServices(clientServices);
+    fDebugEngine = std::make_unique<DebugEngine>(&fSystems);
+    fSystems.SetDebugEngine(fDebugEngine.get());
     fResources = std::make_unique<Resources>(&fSystems);
     fSystems.SetResourceMgr(fResources.get());
     fTessellationMgr = std::make_unique<TessellationMgr>(&fSystems, this);
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
     fGeometryEngine->fEvictionMgr->SetHost(this);
+    fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
         fSystems.SetBackgroundContextAvailable(true);
     return 0;
@@ -106,6 +109,8 @@ int32_t GraphicsEngine::Deinitialize()
     }
     fMaterialMgr.reset();
     fResources.reset();
+    fSystems.SetDebugEngine(nullptr);
+    fDebugEngine.reset();
     fObjects.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);
@@ -372,6 +377,34 @@ bool GraphicsEngine::RunWhenIdle(const Pass& pass)
         return false;
     pass(fObjects, fGeometryEngine->GetCameras());
     return true;
+}
+
+void GraphicsEngine::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+{
+    ObjectChangeSet changed;
+    for (const auto& [layer, visibility] : visibilities)
+        for (auto& [id, object] : fObjects)
+            for (auto& [key, instance] : object.fInstances)
+                if (static_cast<int32_t>(static_cast<uint32_t>(key.words[2])) == layer && instance.fKind != visibility) {
+                    instance.fFlags = 0x04;
+                    instance.fKind = visibility;
+                    changed.insert(&object);
+                }
+    visibilities.clear();
+    if (fGeometryEngine)
+        fGeometryEngine->ProcessChangeSet(changed, false);
+}
+
+void GraphicsEngine::ChangeLayerVisibility(int32_t layer, int32_t visibility)
+{
+    ChangeLayerVisibilities({{layer, visibility}});
+}
+
+void VerifyQuorv(Systems* systems)
+{
+    GraphicsEngine* engine = systems != nullptr ? systems->GetGraphicsEngine() : nullptr;
+    if (engine != nullptr)
+        VerifyBatchMembership(engine->fObjects);
 }
 
 }  // namespace Quorv

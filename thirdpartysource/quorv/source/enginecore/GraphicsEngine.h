@@ -8,6 +8,7 @@
 #include "common/Systems.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/GraphicObject.h"
+#include "common/DebugEngine.h"
 #include "geometryengine/TessellationMgr.h"
 #include "geometryengine/VertexStreamJob.h"
 
@@ -52,6 +53,12 @@ public:
     int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
                         int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags, uint64_t scene);
 
+    // Gives every instance on the layer (the low 32 bits of its key's third
+    // word) the visibility and has the geometry engine update it in its
+    // octrees at once; the pending changes stay as they are.
+    void ChangeLayerVisibility(int32_t layer, int32_t visibility);
+    void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities);
+
     int32_t SyncBackground(IBackgroundProvider* background, bool force);
     int32_t DeleteBackground(uint64_t backgroundKey);
     int32_t DeleteUnusedMaterials();
@@ -77,6 +84,7 @@ public:
     MaterialMgr* GetMaterialMgr() { return fMaterialMgr.get(); }
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
     TessellationMgr* GetTessellationMgr() { return fTessellationMgr.get(); }
+    DebugEngine* GetDebugEngine() { return fDebugEngine.get(); }
     Systems& GetSystems() { return fSystems; }
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
@@ -110,9 +118,15 @@ private:
     Systems fSystems;
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
+    std::unique_ptr<DebugEngine> fDebugEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
 };
+
+// The debugging check that every batched instance of the graphics engine's
+// objects is a member of one of its batches ("fail" once per instance and
+// mesh list that is not); nothing in the module calls it.
+void VerifyQuorv(Systems* systems);
 
 }  // namespace Quorv

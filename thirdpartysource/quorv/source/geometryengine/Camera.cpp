@@ -110,6 +110,11 @@ void TransformPoint(const double m[16], const double p[3], double out[3])
 
 }  // namespace
 
+bool InvertMatrix(const double m[16], double out[16])
+{
+    return Invert(m, out);
+}
+
 void MultiplyMatrices(const double a[16], const double b[16], double out[16])
 {
     double result[16];
@@ -288,6 +293,70 @@ double Camera::PixelSizeAt(const double point[3]) const
     TransformPoint(fromWindow, window, back);
     const double d[3] = {back[0] - point[0], back[1] - point[1], back[2] - point[2]};
     return Length(d);
+}
+
+bool Camera::NeedsDoublePrecision(const double point[3], const double* model) const
+{
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* m = model != nullptr ? model : kIdentity;
+    double viewProjection[16], full[16];
+    MultiplyMatrices(fProjectionMatrix, fViewMatrix, viewProjection);
+    MultiplyMatrices(viewProjection, m, full);
+    const bool perspective = fProjectionType == 1;
+    const double w = fViewport[2], h = fViewport[3];
+    auto toScreen = [&](auto zero, auto* matrix, auto* p, auto& x, auto& y) {
+        using T = decltype(zero);
+        T clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] + matrix[12 + r];
+        if (perspective && clip[3] != T(0)) {
+            clip[0] /= clip[3];
+            clip[1] /= clip[3];
+        }
+        x = (clip[0] * T(0.5) + T(0.5)) * static_cast<T>(w) + static_cast<T>(fViewport[0]);
+        y = (clip[1] * T(0.5) + T(0.5)) * static_cast<T>(h) + static_cast<T>(fViewport[1]);
+    };
+    // Single precision the way GL sees it: the model matrix and the point as
+    // floats, the camera matrices as floats.
+    float mf[16], vpf[16], fullf[16], pf[3];
+    for (int i = 0; i < 16; ++i) {
+        mf[i] = static_cast<float>(m[i]);
+        vpf[i] = static_cast<float>(viewProjection[i]);
+    }
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            float sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += vpf[k * 4 + r] * mf[c * 4 + k];
+            fullf[c * 4 + r] = sum;
+        }
+    for (int a = 0; a < 3; ++a)
+        pf[a] = static_cast<float>(point[a]);
+    double xd = 0, yd = 0;
+    float xf = 0, yf = 0;
+    toScreen(0.0, full, point, xd, yd);
+    toScreen(0.0f, fullf, pf, xf, yf);
+    return std::fabs(xf - xd) > 0.1 || std::fabs(yf - yd) > 0.1;
+}
+
+const std::vector<std::array<double, 3>>& Camera::TransformPoints(const std::vector<std::array<double, 3>>& points,
+                                                                  const double* model) const
+{
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    // One list per thread: two threads never share it.
+    thread_local std::vector<std::array<double, 3>> scratch;
+    scratch.clear();
+    scratch.reserve(points.size());
+    double viewProjection[16], m[16];
+    MultiplyMatrices(fProjectionMatrix, fViewMatrix, viewProjection);
+    MultiplyMatrices(viewProjection, model != nullptr ? model : kIdentity, m);
+    for (const auto& p : points) {
+        std::array<double, 3> out;
+        for (int r = 0; r < 3; ++r)
+            out[static_cast<size_t>(r)] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+        scratch.push_back(out);
+    }
+    return scratch;
 }
 
 Matrix3 Camera::BillboardTransform(const double point[3], bool screenAligned, bool cameraFacing,

@@ -18,6 +18,9 @@ using Matrix3 = std::array<double, 9>;
 
 // out = a x b of two column-major 4 x 4 matrices (out may be a or b).
 void MultiplyMatrices(const double a[16], const double b[16], double out[16]);
+// The inverse of a column-major 4 x 4 matrix; false (out untouched or
+// partly written) when it is singular.
+bool InvertMatrix(const double m[16], double out[16]);
 
 struct Camera {
     double fViewMatrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};        // world to eye
@@ -79,6 +82,13 @@ struct Camera {
     // The world distance one pixel in x covers at `point`; 0 when the
     // camera's matrices cannot be inverted (no viewport yet).
     double PixelSizeAt(const double point[3]) const;
+    // Whether drawing `point` (through `model`, null: identity) in single
+    // precision would move it by more than a tenth of a pixel on screen.
+    bool NeedsDoublePrecision(const double point[3], const double* model) const;
+    // The points through (projection x view) x model, affine part only, into
+    // this thread's scratch list (valid until the thread's next call).
+    const std::vector<std::array<double, 3>>& TransformPoints(const std::vector<std::array<double, 3>>& points,
+                                                              const double* model) const;
     // The turn (and size) of an object at `point` that keeps facing this
     // camera: about the z axis only when `screenAligned`, else fully when
     // `cameraFacing`; with `autoScaleSize` above 0, scaled uniformly so that

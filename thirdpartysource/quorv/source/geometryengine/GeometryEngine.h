@@ -13,13 +13,21 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace Quorv {
 
+class GraphicObject;
+class InstanceMetaData;
 class Octree;
 class Scene;
 class Systems;
+class TessellationMgr;
+
+// The objects synchronisation touched since the last hand-over; what changed
+// is in the objects' and instances' change flags.
+using ObjectChangeSet = std::set<GraphicObject*>;
 
 class GeometryEngine {
 public:
@@ -41,6 +49,35 @@ public:
     // The scenes in key order (for the node-address check).
     std::vector<Scene*> Scenes() const;
 
+    // Culls every scene's octrees for each camera in turn (a camera with a
+    // scene key only that scene's) and has the render engine draw what they
+    // queued, under that camera. The caller has bound the target and set the
+    // viewport and the cameras' derived data (the shadow pass draws its light
+    // cameras' depth this way). Without `occlusion` the cameras' culling
+    // records issue no occlusion queries. Answers the indices drawn.
+    int64_t CullAndDraw(std::vector<Camera>& cameras, bool occlusion = true);
+
+    // Brings the scenes' octrees in line with the objects of the set: deleted
+    // instances out and destroyed, changed ones moved, new ones placed, and
+    // one frame-rate job for what moved. `alreadySynchronised`: the set of
+    // finished tessellation results (no tessellation stop, no job).
+    void ProcessChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised);
+    // The scene of the key, made when missing.
+    Scene& SceneFor(uint64_t key);
+    // One instance in and out of its scene's octrees; an occluder's instances
+    // live in the large twins.
+    void RemoveInstanceFromOctrees(GraphicObject& object, InstanceMetaData& instance);
+    void InsertInstanceIntoOctrees(GraphicObject& object, InstanceMetaData& instance);
+    bool InsertInstanceIntoOctree(Octree& octree, GraphicObject& object, InstanceMetaData& instance);
+    void UpdateInstanceInOctrees(GraphicObject& object, InstanceMetaData& instance);
+    void RefreshInstanceBatches(GraphicObject& object, InstanceMetaData& instance);
+
+    // Culling identifiers, the keys of a camera's culling records in every
+    // octree: a released one first, else the next. Deleting one erases its
+    // records from the octrees of every scene.
+    uint64_t NewCullingID();
+    void DeleteCullingID(uint64_t id);
+
     // Identifiers: the most recently released first, else the next number.
     uint64_t NewID();
     void ReleaseID(uint64_t id);
@@ -53,8 +90,16 @@ public:
     double fSceneMin[3] = {0, 0, 0};
     double fSceneMax[3] = {0, 0, 0};
     std::map<uint64_t, std::unique_ptr<Scene>> fScenes;
+    // The culling keys a new scene gives its main and screen octrees.
+    uint64_t fMainCullingID = 0;
+    uint64_t fScreenCullingID = 1;
+    // The graphics engine's tessellation manager, paused while a change set
+    // removes what its workers could read; none in a bare geometry engine.
+    TessellationMgr* fTessellationMgr = nullptr;
 
 private:
+    uint64_t fNextCullingID = 0;
+    std::vector<uint64_t> fFreeCullingIDs;
     std::mutex fIDLock;
     uint64_t fNextID = 0;
     std::vector<uint64_t> fFreeIDs;

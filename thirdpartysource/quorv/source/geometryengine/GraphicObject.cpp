@@ -253,7 +253,9 @@ InstanceMetaData::InstanceMetaData(const InstanceMetaData& other)
       fOpacity(other.fOpacity),
       fGroupKey(other.fGroupKey),
       fGroupInVertexID(other.fGroupInVertexID),
-      fStackingOrder(other.fStackingOrder)
+      fStackingOrder(other.fStackingOrder),
+      fPresence(other.fPresence),
+      fSceneKey(other.fSceneKey)
 {
     VERIFYMSG("Quorv::InstanceMetaData::InstanceMetaData", __LINE__, other.fRenderData.Count() == 0,
               "Have to copy?");
@@ -516,6 +518,36 @@ void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level
             rd->fBatch->SetDetailLevelForCamera(mesh, instance, 0,
                                                 std::min<uint64_t>(level, mesh.fDetailLevels.size() - 1));
     });
+}
+
+}  // namespace Quorv
+
+namespace Quorv {
+
+int32_t VerifyBatchMembership(std::map<uint64_t, GraphicObject>& objects)
+{
+    int32_t failures = 0;
+    for (auto& [id, object] : objects)
+        for (auto& [key, instance] : object.fInstances)
+            for (GraphicObject::MeshList* list : {&object.fSolid, &object.fWire, &object.fPoint, &object.fPlanar}) {
+                bool found = false, batched = false;
+                for (Mesh& mesh : *list) {
+                    Batch* batch = instance.RenderData(mesh)->fBatch;
+                    if (batch == nullptr)
+                        continue;
+                    batched = true;
+                    for (const auto& member : batch->fMeshes)
+                        if (member.second == &instance) {
+                            found = true;
+                            break;
+                        }
+                    if (found)
+                        break;
+                }
+                if (batched && !VERIFYMSG("Quorv::VerifyQuorv", __LINE__, found, "fail"))
+                    ++failures;
+            }
+    return failures;
 }
 
 }  // namespace Quorv

@@ -157,6 +157,9 @@ public:
     uint64_t fGroupKey = 0;
     uint8_t fGroupInVertexID = 0;
     int32_t fStackingOrder = 0;
+    // Bit 4: change handling leaves the instance alone.
+    uint32_t fPresence = 0;
+    uint64_t fSceneKey = 0;
 };
 
 class GraphicObject {
@@ -196,6 +199,11 @@ public:
     uint8_t fMeshDataByte = 0;
     double fMeshDataValue = 0;  // non-zero: draw with instance transforms, no batching
     uint8_t fInteractive = 0;
+    // What synchronisation changed, consumed by the change-set processing:
+    // 0x10 re-insert every instance, 0x40 deleted, 0x100 in re-insertion.
+    uint32_t fChangeFlags = 0;
+    uint8_t fRebuilt = 0;     // missing mesh classes were built since the last change set
+    uint8_t fIsOccluder = 0;  // its instances live in the large twin octrees
     // Set when the object's levels are rewritten in place in their buffer
     // blocks when another level becomes active.
     uint8_t fDirectBuild = 0;
@@ -222,6 +230,11 @@ std::function<bool(Mesh*)> CollectPairsVisitor(InstanceMetaData& instance,
 std::function<bool(Mesh*)> CollectOctNodesVisitor(InstanceMetaData& instance, bool& found, std::set<void*>& nodes);
 // Shows every batched solid mesh at min(level, last level) for camera 0.
 void ForceDetailLevel(std::map<uint64_t, GraphicObject>& objects, uint64_t level);
+
+// Checks that each instance a mesh list's render data assigns to batches is
+// a member of at least one of them; one "fail" per instance and list that is
+// not. Answers the number of failures. Makes the render data it looks up.
+int32_t VerifyBatchMembership(std::map<uint64_t, GraphicObject>& objects);
 
 // Every solid mesh of every object with every instance that has render data for it.
 void ForEachSolidMeshInstance(std::map<uint64_t, GraphicObject>& objects,

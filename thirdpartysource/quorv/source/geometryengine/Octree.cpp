@@ -188,6 +188,9 @@ OctNode::~OctNode()
 {
     if (fOctree != nullptr)
         fOctree->ForgetNode(this);
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (fOcclusionQuery != nullptr && engine != nullptr)
+        engine->FreeOcclusionBox(static_cast<OcclusionQuery*>(fOcclusionQuery));
     for (Batch* batch : fBatches)
         delete batch;
     for (Batch* batch : fBigBatches)
@@ -196,6 +199,13 @@ OctNode::~OctNode()
     fBigBatches.clear();
     for (OctNode* child : fChildren)
         delete child;
+    // Every camera's query of this node goes with it.
+    if (engine != nullptr) {
+        std::lock_guard<std::recursive_mutex> lock(fCullingLock);
+        for (auto& entry : fCullings)
+            if (entry.value.fOwnsQuery && entry.value.fQueryID != 0)
+                engine->DeleteQuery(&entry.value.fQueryID);
+    }
 }
 
 void OctNode::SetBox(const double min[3], const double max[3])
@@ -294,8 +304,8 @@ int32_t OctNode::InsertMesh(Mesh& mesh, InstanceMetaData& instance, const double
     } catch (const std::bad_alloc&) {
         RaiseMemoryException(__LINE__, __FILE__);
     }
-    // A leaf past the octree's vertex threshold is split by the merge and
-    // split pass, which is not part of the insertion path here.
+    if (!fHasChildren && fOctree != nullptr && fVerticesInserted > fOctree->fSplitThreshold)
+        Split();
     return 0;
 }
 

@@ -7,6 +7,7 @@
 // object's pairs go into one extra root.
 
 #include "common/KeyTable.h"
+#include "geometryengine/RenderData.h"
 
 #include <array>
 #include <cstdint>
@@ -21,6 +22,7 @@
 namespace Quorv {
 
 class Batch;
+struct Camera;
 class GraphicObject;
 class InstanceMetaData;
 class Mesh;
@@ -55,6 +57,22 @@ struct OctreeCulling {
     std::vector<OctNode*> fInteractiveQueue;
     std::set<OctNode*> fPendingQueries;
     uint8_t fOcclusionCullingEnabled = 0;
+};
+
+// What one culling pass found: the visible nodes of the regular roots and of
+// the interactive root; bit 0 of fRequest asks for the first, bit 1 for the
+// second, and fFlags holds both bits once the pass ran.
+struct CullResult {
+    uint8_t fRequest = 3;
+    uint8_t fFlags = 0;
+    std::vector<OctNode*>* fRenderQueue = nullptr;
+    std::vector<OctNode*>* fInteractiveQueue = nullptr;
+};
+
+// What one split did: whether the leaf split and how its vertex count changed.
+struct OctSplitResult {
+    uint8_t fSplit = 0;
+    int32_t fVertices = 0;
 };
 
 // What one insertion did below a node.
@@ -99,6 +117,36 @@ public:
     OctNodeCulling& GetCulling(uint64_t key);
     OctNodeCulling* FindCulling(uint64_t key);
 
+    // Classifies the content box for the camera and, unless it is outside,
+    // appends the node to `queue` and walks the children (not below a node
+    // found occluded while occlusion culling is on).
+    void CullNode(Camera& camera, bool skipTest, bool occlusionOn, std::vector<OctNode*>& queue);
+    // Hands the node's lists and batches to the render engine; nonzero when
+    // anything was queued. `request`: [0] the stacking bucket to draw (-1:
+    // all), [1] raised to the highest bucket met.
+    uint8_t QueueNode(Camera& camera, bool clipped, int32_t request[2]);
+    uint8_t QueueObjectList(Camera& camera, std::vector<MeshInstancePair>& list, int32_t request[2]);
+    uint8_t QueueBatches(Camera& camera, std::list<Batch*>& batches, bool clipped, int32_t request[2]);
+
+    // Moves a leaf's objects into children (those fitting no child stay as
+    // large objects); runs when the leaf passes the octree's threshold.
+    OctSplitResult Split();
+    // Collapses the subtree into this node where it holds fewer than two
+    // thirds of the threshold; answers the vertices this node holds after.
+    uint32_t MergeNodes();
+    // Removes every pair, the leaf objects first.
+    void RemoveAllObjects();
+    // The pair's instance was hidden or shown: its place in the visible
+    // unbatched list and the high-priority list follows.
+    uint8_t UpdateVisibility(Mesh& mesh, InstanceMetaData& instance);
+    // Gives a pair that moved into `holder` its batch places and restores the
+    // levels the cameras showed (`saved`: its camera data before the move).
+    void ReattachObject(const MeshInstancePair& pair, const CompactKeyTable<RenderData::CameraIndexedData>& saved,
+                        OctNode* holder);
+    // Rebuilds the occlusion box where the bounds changed (children first)
+    // and asks every camera's query again.
+    void UpdateOcclusionBox();
+
     uint8_t fHasChildren = 0;
     std::array<OctNode*, 8> fChildren{};  // octant bits: 4 for +x, 2 for +y, 1 for +z
     KeyTable<OctNodeCulling> fCullings{OctNodeCulling{}};
@@ -111,6 +159,8 @@ public:
     std::list<Batch*> fBigBatches;  // batches of the large objects
     std::vector<MeshInstancePair> fHighPriorityStreamToVRAM;
     int64_t fCreationTime = 0;
+    int64_t fLastSortTime = 0;    // of the high-priority queue, steady nanoseconds
+    int64_t fLastStreamTime = 0;  // of the last high-priority pass
     uint8_t fFirstPointSet = 0;
     double fFirstPoint[3] = {0, 0, 0};
     std::vector<MeshInstancePair> fUnbatchableObjects;
@@ -143,6 +193,7 @@ private:
     void RemoveObjectFromSpecialList(Mesh& mesh, InstanceMetaData& instance);
     void SetVisibleObjectIndex(const MeshInstancePair& pair, uint32_t index);
     void Loosen(int octant);
+    void CollectSubtree(std::set<MeshInstancePair>& pairs, std::vector<OctNode*>& dying);
 };
 
 class Octree {
@@ -165,6 +216,21 @@ public:
     void ForgetNode(OctNode* node);
     // The culling record of a camera, made from the prototype when absent.
     OctreeCulling& Culling(uint64_t key) { return fCullings[key]; }
+
+    // Selects the camera whose culling records the nodes use (kNullKey: none).
+    bool SetCulling(uint64_t key);
+    void RemoveCulling(uint64_t key) { fCullings.Erase(key); }
+    // The visible nodes for the camera, nearest first in the solid octrees.
+    OctreeCulling* ViewFrustumCull(Camera& camera, CullResult& result);
+    // Reads the finished occlusion queries of the selected camera.
+    void CheckVisibleQueue();
+    // Hands the last culling pass's visible nodes to the render engine and
+    // issues the occlusion queries that are due. flags bit 0: the regular
+    // roots' nodes, bit 1: the interactive root's.
+    uint8_t QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[2], uint8_t flags);
+    // The merge pass, run when a removal asked for it.
+    void MergeNodes();
+    void RemoveAllObjects();
 
     struct RootEntry {
         OctNode* root = nullptr;
@@ -219,6 +285,20 @@ public:
     std::unique_ptr<Octree> fPointOctree;
     uint64_t fKey = 0;
 };
+
+// One object of the stacking-order overlap query, ordered by stacking order.
+struct StackingOverlap {
+    int32_t fStackingOrder = 0;
+    GraphicObject* fObject = nullptr;
+    InstanceMetaData* fInstance = nullptr;
+    bool operator<(const StackingOverlap& other) const { return fStackingOrder < other.fStackingOrder; }
+};
+
+// The objects of the instance's scene stacked above `threshold` whose plan
+// boxes overlap the object's (one per stacking order), through the scene's
+// octree roots.
+void CollectOverlappingObjects(Systems* systems, GraphicObject& object, InstanceMetaData& instance, int32_t threshold,
+                               std::set<StackingOverlap>& out);
 
 // Whether `node` is a live node of any octree of the scenes (the console's
 // check before it follows a node address it was given).

@@ -744,6 +744,62 @@ bool RenderEngine::QueueOcclusionObject(OcclusionQuery* query, uint32_t* name)
     return true;
 }
 
+OcclusionQuery* RenderEngine::NewOcclusionBox(const double center[3], const double halfSize[3])
+{
+    // Corners about the origin and a translation to the centre, as the
+    // occlusion pass places the box by its transform.
+    double min[3], max[3];
+    const bool flat = halfSize[0] == 0 && halfSize[1] == 0 && halfSize[2] == 0;
+    for (int a = 0; a < 3; ++a) {
+        const double h = flat ? 1.0 : halfSize[a];
+        min[a] = -h;
+        max[a] = h;
+    }
+    auto box = std::make_unique<OcclusionQuery>(fSystems);
+    box->SetBox(min, max);
+    box->fTransform[12] = center[0];
+    box->fTransform[13] = center[1];
+    box->fTransform[14] = center[2];
+    CreateOcclusionQuery(*box);
+    return box.release();
+}
+
+void RenderEngine::FreeOcclusionBox(OcclusionQuery* box)
+{
+    fOcclusionObjects.erase(std::remove_if(fOcclusionObjects.begin(), fOcclusionObjects.end(),
+                                           [box](const auto& entry) { return entry.first == box; }),
+                            fOcclusionObjects.end());
+    delete box;  // its destructor releases the GL objects
+}
+
+bool RenderEngine::SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
+{
+    fSpotLights = spot;
+    fDirectionalLights = directional;
+    fPointLights = point;
+    fSeveralLitInstances = several;
+    return true;
+}
+
+int32_t RenderEngine::ClearLights()
+{
+    fSpotLights = fDirectionalLights = fPointLights = nullptr;
+    fSeveralLitInstances = false;
+    return 1;
+}
+
+void RenderEngine::RequestShaderReload()
+{
+    if (ShaderMgr* shaders = GetShaderMgr())
+        shaders->MarkProgramsDirty();
+}
+
+bool RenderEngine::AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                           std::list<Batch*>& batches)
+{
+    return fBackings->AddMesh(mesh, instance, level, forbidSharing, batches, nullptr, {});
+}
+
 bool RenderEngine::BeginOcclusionState()
 {
     ShaderMgr* shaders = GetShaderMgr();

@@ -75,6 +75,19 @@ public:
     // Reads the sample count once GL has it; until then the record keeps its count.
     uint32_t GetQueryResult(OctNodeCulling& record) override;
     bool QueueOcclusionObject(OcclusionQuery* query, uint32_t* name) override;
+    OcclusionQuery* NewOcclusionBox(const double center[3], const double halfSize[3]) override;
+    bool SetLights(const LightList* spot, const LightList* directional, const LightList* point,
+                   bool several) override;
+    int32_t ClearLights() override;
+    void RequestShaderReload() override;
+    // The lights of the last SetLights (null after ClearLights).
+    const LightList* fSpotLights = nullptr;
+    const LightList* fDirectionalLights = nullptr;
+    const LightList* fPointLights = nullptr;
+    bool fSeveralLitInstances = false;
+    void FreeOcclusionBox(OcclusionQuery* box) override;
+    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
+                 std::list<Batch*>& batches) override;
     std::vector<std::pair<OcclusionQuery*, uint32_t*>> fOcclusionObjects;
 
     // Empties the top level of the transparent queues (and the planar queues

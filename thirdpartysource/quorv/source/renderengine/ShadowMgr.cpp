@@ -1,5 +1,7 @@
 #include "renderengine/ShadowMgr.h"
 
+#include "common/Systems.h"
+#include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
@@ -16,10 +18,18 @@ ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
     fMaxTextureSize = LargestTextureSize(5, GL::PixelFormat::DEPTH_COMPONENT);
     for (ImageTexture*& texture : fDataTextures)
         texture = new ImageTexture(systems);
+    // The light cameras' culling records are kept under this identifier
+    // (taken at the first regeneration when no geometry engine is there yet).
+    if (GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr) {
+        fCameraID = geometry->NewID();
+        fCullingID = geometry->NewCullingID();
+    }
 }
 
 ShadowMgr::~ShadowMgr()
 {
+    fAtlases.clear();
+    fAtlasSizes.clear();
     fShadowFBO.reset();
     for (ImageTexture*& texture : fDataTextures) {
         ReleaseImageTexture(texture);

@@ -2,9 +2,15 @@
 // The shadow manager as the render engine creates it: the shadow framebuffer,
 // the three shadow-data textures, the ground-plane object and instance, and
 // the regeneration timing and split settings the shadow passes start from.
-// The shadow passes themselves come with the lighting engine.
+// Each regeneration splits the view camera's frustum, fits one light frustum
+// per sub-view frustum and directional light (six per point light, one per
+// spot light), packs a depth tile per light frustum into as few atlases as
+// GL allows and draws the scene's depth into each through the geometry
+// engine's culled drawing.
 
+#include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
+#include "renderengine/LightSet.h"
 
 #include <array>
 #include <cfloat>
@@ -18,6 +24,61 @@ class FrameBuffer;
 class ImageTexture;
 class Systems;
 
+// Where one light frustum's tile lies: atlas, origin in pixels and as a
+// fraction of the atlas, side.
+struct AtlasSlot {
+    int32_t fAtlas = 0;
+    int32_t fX = 0;
+    int32_t fY = 0;
+    float fU = 0;
+    float fV = 0;
+    int32_t fSize = 0;
+};
+
+using Matrix4 = std::array<double, 16>;
+
+// One light's frusta in one sub-view frustum.
+struct LightShadowFrusta {
+    size_t fFrustumCount = 0;
+    std::vector<Matrix4> fViewProj;
+    std::vector<Matrix4> fView;
+    std::vector<Matrix4> fProj;
+    std::vector<AtlasSlot> fSlots;
+    std::vector<bool> fRenderMask;  // the frustum can show something: its tile is drawn
+    int32_t fKind = 0;              // 0 directional, 1 point, 2 spot
+};
+
+struct SubViewFrustum {
+    double fNear = 0;  // eye-space distances of its near and far planes
+    double fFar = 0;
+    std::vector<LightShadowFrusta> fLights;  // directional, then spot, then point lights
+};
+
+struct ShadowOptions {
+    bool fDelayedRegeneration = false;
+    double fFrameTime = 0;  // seconds the last frame took
+    // 0 autotuned splits blended with the last; 1 autotuned alone; 2 fixed
+    // splits, the stored extreme points reset each frame; 3 fixed, no read-back.
+    int32_t fAutotuneMode = 0;
+};
+
+// The light frusta of a view (view and projection of the camera) split at
+// `splits` (fractions of its near-to-far depth), for a scene in the box of
+// the eight `sceneCorners`. Lights come directional, spot, point.
+void ComputeShadowFrusta(const double view[16], const double projection[16], const std::vector<double>& splits,
+                         const std::array<std::array<double, 4>, 8>& sceneCorners, const LightList* dirLights,
+                         const LightList* spotLights, const LightList* pointLights,
+                         std::vector<SubViewFrustum>& frusta);
+// Fits a perspective light frustum looking down -z of `lightView` around the
+// view-frustum corners, within the scene box and the light's cone; false
+// (identity projection, viewProj = lightView) when the light cannot see them.
+bool FitPerspectiveShadowFrustum(const std::array<std::array<double, 4>, 8>& sceneCorners,
+                                 const std::array<std::array<double, 3>, 8>& frustumCorners, const double lightView[16],
+                                 double minNear, double halfAngle, double viewProj[16], double proj[16]);
+// The standard orthographic and perspective projections, column-major.
+void OrthographicMatrix(double l, double r, double b, double t, double n, double f, double out[16]);
+void FrustumMatrix(double l, double r, double b, double t, double n, double f, double out[16]);
+
 class ShadowMgr {
 public:
     // Needs the GL context current: it names the shadow framebuffer (shader
@@ -27,11 +88,45 @@ public:
     ShadowMgr(const ShadowMgr&) = delete;
     ShadowMgr& operator=(const ShadowMgr&) = delete;
 
+    // The frame's shadow step: regenerates when due, publishes for the lit
+    // passes. True when the regeneration failed (no atlas could be made).
+    bool BeginShadows();
+    void EndShadows();
+    void ReleaseShadowMaps();
+    // The split positions, autotuned from the last read-back where it allows.
+    void ComputeSplits(double& time);
+    // The nearest and farthest shadowed points of the read-back autotune
+    // texture, in the eye space of `inverseProjection`'s camera.
+    bool GetAutotuneShadowData(const double inverseProjection[16], double& time, double nearest[3],
+                               double farthest[3]);
+    // The splits from two eye-space extreme points (the autotune step).
+    void AutotuneSplits(const double nearest[3], const double farthest[3]);
+    // Frusta, atlases and the depth pass; 0 on success.
+    int32_t GenerateShadowMaps(const std::array<std::array<double, 4>, 8>& corners);
+    // The skyline packer: 0 success, 1 more atlases than texture units, 2 an
+    // atlas could not be allocated.
+    int32_t AllocateShadowAtlases(std::vector<SubViewFrustum>& frusta, int32_t tileSize);
+
     Systems* fSystems;
-    void* fCameras = nullptr;
-    void* fSpotList = nullptr;
-    void* fDirList = nullptr;
-    void* fPointList = nullptr;
+    std::vector<Camera>* fCameras = nullptr;
+    const LightList* fSpotList = nullptr;
+    const LightList* fDirList = nullptr;
+    const LightList* fPointList = nullptr;
+    uint64_t fCameraID = ~uint64_t(0);   // none yet: taken from the geometry engine's pool
+    uint64_t fCullingID = ~uint64_t(0);  // the light cameras' culling records, apart from every view's
+    std::vector<SubViewFrustum> fSubViewFrustums;
+    ShadowOptions fShadowOptions;
+    std::array<const std::vector<float>*, 3> fPublishedData{};
+    bool fGeneratingShadowMaps = false;
+    int32_t fPublishedSubViewFrustums = 0;
+    std::vector<std::pair<float, float>> fAtlasResolutions;
+    std::vector<ImageTexture*> fAtlasTextures;
+    double fRegenView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    ImageTexture* fAutotuneTexture = nullptr;
+    uint32_t fAutotunePBO = 0;
+    bool fAutotunePBOFilled = false;
+    // The clock of the regeneration delay, seconds; replaceable for tests.
+    double (*fClock)() = nullptr;
     bool fAutotuneRefresh = false;
     std::array<float, 4> fNearPoint{0, 0, 0, 1};
     std::array<float, 4> fFarPoint{0, 0, 0, 1};

@@ -60,14 +60,19 @@ void AppendPositions(DetailLevel& level, IMeshData& source, uint32_t count)
 // most 65,534 vertices, indices up to the first that does not fit.
 void FillShortLevel(DetailLevel& level, IMeshData& source, uint64_t indexCount)
 {
+    static const char* const kName = "Quorv::CMeshAccess::AddMesh";
     uint32_t vertices = source.GetVertexCount();
-    if (vertices >= 65536)
+    // The cut is kept (these levels are drawn with 16-bit indices), but said.
+    if (!VERIFYMSG(kName, __LINE__, vertices < 65536, "wire or planar level of %u vertices cut to %u", vertices,
+                   kShortIndexLimit))
         vertices = kShortIndexLimit;
     AppendPositions(level, source, vertices);
     level.fIndices.reserve(indexCount);
     for (uint64_t i = 0; i < indexCount; ++i) {
         const uint32_t index = source.GetIndex(static_cast<uint32_t>(i));
-        if (index >= kShortIndexLimit)
+        if (!VERIFYMSG(kName, __LINE__, index < kShortIndexLimit,
+                       "wire or planar level's indices cut at %llu of %llu (index %u)",
+                       static_cast<unsigned long long>(i), static_cast<unsigned long long>(indexCount), index))
             break;
         level.fIndices.push_back(index);
     }

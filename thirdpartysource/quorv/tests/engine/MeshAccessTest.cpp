@@ -167,7 +167,12 @@ TEST(MeshAccessTest, ShortIndexLevelsAreCutAtTheirLimits)
     wire.vertices = 70000;
     wire.primitives = 2;
     wire.indices = {0, 1, 65534, 2};
-    ASSERT_EQ(x.access.AddMesh(&wire), 0);
+    {
+        QuorvTest::LogCapture log;
+        ASSERT_EQ(x.access.AddMesh(&wire), 0);
+        EXPECT_NE(log.Text().find("wire or planar level of 70000 vertices cut to 65534"), std::string::npos);
+        EXPECT_NE(log.Text().find("indices cut at 2 of 4 (index 65534)"), std::string::npos);
+    }
     const DetailLevel& level = x.object.fWire[0].fDetailLevels[0];
     EXPECT_EQ(level.VertexCount(), 65534u);
     EXPECT_EQ(level.fIndices, (std::vector<uint32_t>{0, 1}));
@@ -177,7 +182,11 @@ TEST(MeshAccessTest, ShortIndexLevelsAreCutAtTheirLimits)
     planar.vertices = 65535;  // below the cut
     planar.primitives = 1;
     planar.indices = {0, 65533, 1};
-    ASSERT_EQ(x.access.AddMesh(&planar), 0);
+    {
+        QuorvTest::LogCapture log;
+        ASSERT_EQ(x.access.AddMesh(&planar), 0);
+        EXPECT_EQ(log.Text().find(" cut "), std::string::npos) << "nothing cut, nothing said";
+    }
     EXPECT_EQ(x.object.fPlanar[0].fDetailLevels[0].VertexCount(), 65535u);
     EXPECT_EQ(x.object.fPlanar[0].fDetailLevels[0].fIndices, (std::vector<uint32_t>{0, 65533, 1}));
 

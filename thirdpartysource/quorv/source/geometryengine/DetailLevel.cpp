@@ -1,0 +1,74 @@
+#include "geometryengine/DetailLevel.h"
+
+#include "geometryengine/BoxClassification.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/Octree.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorv {
+
+namespace {
+
+// The point through the transform and the camera's projection x view, after
+// the perspective division.
+void Project(const double viewProjection[16], const double* transform, const double p[3], double out[3])
+{
+    double world[3];
+    for (int r = 0; r < 3; ++r)
+        world[r] = transform ? transform[r] * p[0] + transform[4 + r] * p[1] + transform[8 + r] * p[2] + transform[12 + r]
+                             : p[r];
+    double clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = viewProjection[r] * world[0] + viewProjection[4 + r] * world[1] + viewProjection[8 + r] * world[2] +
+                  viewProjection[12 + r];
+    for (int r = 0; r < 3; ++r)
+        out[r] = clip[r] / clip[3];
+}
+
+}  // namespace
+
+DetailChoice ChooseDetailLevel(const Camera& camera, const OctNodeCulling& record, const double center[3],
+                               const double halfSize[3], const double* transform, const Mesh& mesh)
+{
+    DetailChoice choice;
+    double c[3] = {center[0], center[1], center[2]};
+    double h[3] = {halfSize[0], halfSize[1], halfSize[2]};
+    Camera tested = camera;
+    tested.fFrustumSuspended = false;
+    const int32_t boxClass = ClassifyBox(tested, transform, c, h, false);
+    if (boxClass == kBoxReachesCamera) {
+        choice.fLevel = mesh.fLODThresholds.size();  // around the eye: the finest level
+        return choice;
+    }
+    if (boxClass == kBoxOutside) {
+        choice.fCulled = true;
+        // A culled mesh with a loaded first level keeps it; one without is
+        // measured as if seen, so that what it gets is what it will need.
+        if (!mesh.fDetailLevels.empty() && !mesh.fDetailLevels.front().fPositions.empty())
+            return choice;
+    }
+    double projected[3];
+    Project(record.fViewProjection, transform, center, projected);
+    if (!(projected[2] < 1))
+        return choice;  // behind the far plane
+    const double width = record.fViewportWidth, height = record.fViewportHeight;
+    const double cx = (projected[0] * 0.5 + 0.5) * width, cy = (projected[1] * 0.5 + 0.5) * height;
+    double size = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {center[0] + ((corner & 1) ? halfSize[0] : -halfSize[0]),
+                             center[1] + ((corner & 2) ? halfSize[1] : -halfSize[1]),
+                             center[2] + ((corner & 4) ? halfSize[2] : -halfSize[2])};
+        double q[3];
+        Project(record.fViewProjection, transform, p, q);
+        const double dx = std::fabs((q[0] * 0.5 + 0.5) * width - cx), dy = std::fabs((q[1] * 0.5 + 0.5) * height - cy);
+        size = std::max(size, std::max(2 * dx, 2 * dy));
+    }
+    while (choice.fLevel < mesh.fLODThresholds.size() && !(size < mesh.fLODThresholds[choice.fLevel]))
+        ++choice.fLevel;
+    return choice;
+}
+
+}  // namespace Quorv

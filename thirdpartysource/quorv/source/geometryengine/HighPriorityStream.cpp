@@ -1,0 +1,109 @@
+#include "geometryengine/HighPriorityStream.h"
+
+#include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
+#include "common/Verify.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/Octree.h"
+#include "geometryengine/RenderData.h"
+
+#include <algorithm>
+
+namespace Quorv {
+
+namespace {
+
+constexpr int32_t kReady = 8;
+// A queue is sorted again at most about once a second.
+constexpr int64_t kResortNanoseconds = 1000999999;
+
+double Volume(const Mesh& mesh)
+{
+    return mesh.fHalfSize[0] * mesh.fHalfSize[1] * mesh.fHalfSize[2];
+}
+
+}  // namespace
+
+void HighPriorityStream(const std::vector<OctNode*>& nodes, IRenderEngine* engine, StreamStatus& status, int64_t start,
+                        const std::function<void(const StreamStatus&)>& progress, std::mutex& streamLock,
+                        const std::atomic<bool>& stop, std::set<BatchBacking*>& backings)
+{
+    static const char* const kName = "Quorv::HighPriorityStream";
+    for (OctNode* node : nodes) {
+        if (stop)
+            return;
+        if (node == nullptr)
+            continue;
+        auto& queue = node->fHighPriorityStreamToVRAM;
+        if (!queue.empty() && start - node->fLastSortTime > kResortNanoseconds) {
+            std::stable_sort(queue.begin(), queue.end(), [](const MeshInstancePair& a, const MeshInstancePair& b) {
+                return Volume(*a.first) < Volume(*b.first);
+            });
+            for (size_t i = 0; i < queue.size(); ++i)
+                queue[i].second->RenderData(*queue[i].first)->fHighPriorityIndex = i;
+            node->fLastSortTime = start;
+        }
+        if (!queue.empty()) {
+            std::lock_guard<std::mutex> streaming(streamLock);
+            const bool point = node->fOctree != nullptr && node->fOctree->fIsPointOctree != 0;
+            while (!queue.empty()) {
+                const MeshInstancePair pair = queue.back();
+                queue.pop_back();
+                Mesh& mesh = *pair.first;
+                InstanceMetaData& instance = *pair.second;
+                RenderData& rd = *instance.RenderData(mesh);
+                rd.fHighPriorityIndex = kNullKey;
+                if (instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100)) ||
+                    (mesh.fKind == 1 && mesh.fLineWeight == 0.0f))
+                    continue;
+                if (mesh.fDetailLevels.empty() || mesh.fDetailLevels[0].fState != kReady)
+                    continue;
+                uint64_t level = 0;
+                if (mesh.fDetailLevels[0].fIndices.empty() && mesh.fDetailLevels.size() > 1 &&
+                    mesh.fDetailLevels[1].fState == kReady)
+                    level = 1;
+                bool placedNew = false;
+                {
+                    std::lock_guard<std::recursive_mutex> levels(rd.fLevelLock);
+                    LODIndexedData* data = LevelOf(rd, level);
+                    placedNew = data == nullptr || data->fIndexBlock == nullptr;
+                }
+                std::list<Batch*>& batches = node->fHasChildren ? node->fBigBatches : node->fBatches;
+                if (placedNew) {
+                    // Queued pairs with nothing placed yet belong to this node.
+                    if (!VERIFYMSG(kName, __LINE__, rd.fOctNode == node, "impossible"))
+                        continue;
+                    {
+                        std::lock_guard<std::mutex> lock(node->fQueueLock);
+                        if (engine != nullptr)
+                            engine->AddMesh(mesh, instance, level, point, batches);
+                    }
+                    status.fChanged = true;
+                    if (rd.fBacking != nullptr)
+                        backings.insert(rd.fBacking);
+                } else {
+                    {
+                        std::lock_guard<std::mutex> lock(node->fQueueLock);
+                        if (engine != nullptr)
+                            engine->AddMesh(mesh, instance, level, point, batches);
+                    }
+                    status.fChanged = true;
+                    if (rd.fBatch != nullptr)
+                        rd.fBatch->SetDetailLevelForCamera(mesh, instance, kNullKey, level);
+                }
+                const int64_t budget = EngineSettings::Get().streamTimeBudgetMs;
+                if ((SteadyNanoseconds() - start) / 1000000 > budget) {
+                    if (status.fReport && progress)
+                        progress(status);
+                    if (stop)
+                        break;
+                }
+            }
+        }
+        node->fLastStreamTime = SteadyNanoseconds();
+        start = node->fLastStreamTime;
+    }
+}
+
+}  // namespace Quorv

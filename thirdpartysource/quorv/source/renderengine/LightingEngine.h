@@ -1,0 +1,81 @@
+#pragma once
+// The lighting engine: the scene's lights as the engine core keeps them, the
+// lit instances of each gathered every frame and packed into the spot,
+// directional and point lists the programs, the fixed-function path and the
+// shadow maps read, and the switch of the shadow manager for the frame.
+
+#include "geometryengine/GraphicObject.h"
+#include "renderengine/LightSet.h"
+#include "renderengine/ShadowMgr.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace Quorv {
+
+class Systems;
+
+// A light of the scene with its instances.
+struct LightObject {
+    enum Kind : int32_t { kDirectional = 0, kPoint = 1, kSpot = 2, kAmbient = 6 };
+
+    std::map<uint64_t, std::array<float, 4>> fColors;  // key 0 is the light's colour
+    bool fEnabled = true;
+    std::map<InstanceMapKey, InstanceMetaData> fInstances;
+    double fPosition[4] = {0, 0, 0, 1};  // w 0: a direction towards the light
+    float fDirection[3] = {0, 0, -1};
+    float fInnerAngle = 0;  // radians
+    float fOuterAngle = 0;
+    int32_t fKind = kDirectional;
+    int32_t fAttenuation = 0;  // 0 none, 1 linear, 2 quadratic
+    uint8_t fCastsShadows = 0;
+};
+
+class LightingEngine {
+public:
+    // Takes the render engine's shadow manager at once (null without one).
+    explicit LightingEngine(Systems* systems);
+    LightingEngine(const LightingEngine&) = delete;
+    LightingEngine& operator=(const LightingEngine&) = delete;
+
+    void AddLight(LightObject* light);
+    // The last light takes the removed one's place.
+    void RemoveLight(LightObject* light);
+    // Gathers and packs the lights (at most the capability's light count)
+    // and hands the lists to the render engine.
+    bool UpdateLights();
+    int32_t ClearLights();
+    // Quality 1: one sub-view frustum, 2 and 3: three; 3 draws 2048 tiles.
+    void SetShadowQuality(bool enabled, int32_t quality, bool groundPlane);
+    void ForceShadowRegeneration();
+    void BeginShadowFrame();
+    void EndShadowFrame();
+    void SetShadowOptions(const ShadowOptions& options);
+    void SetInstanceFilter(uint64_t filter) { fInstanceFilter = filter; }
+
+    const LightList& SpotLights() const { return fSpotGroup; }
+    const LightList& DirectionalLights() const { return fDirGroup; }
+    const LightList& PointLights() const { return fPointGroup; }
+    const std::vector<LightObject*>& Lights() const { return fLights; }
+
+private:
+    using Pair = std::pair<InstanceMetaData*, LightObject*>;
+    // The gathered count of lit instances (not hidden).
+    int64_t Gather();
+    void Pack(int32_t limit);
+    bool ShadowsActive(bool askDepthRender) const;
+
+    Systems* fSystems;
+    std::vector<LightObject*> fLights;
+    std::vector<Pair> fAmbientPairs, fSpotPairs, fDirPairs, fPointPairs;
+    LightList fSpotGroup, fDirGroup, fPointGroup;
+    ShadowMgr* fShadowMgr = nullptr;
+    bool fShadowsEnabled = false;
+    bool fGroundPlaneEnabled = false;
+    uint64_t fInstanceFilter = 0;
+};
+
+}  // namespace Quorv

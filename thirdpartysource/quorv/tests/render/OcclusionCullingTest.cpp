@@ -1,0 +1,174 @@
+// Occlusion culling across frames on the headless context: a box hidden
+// behind a wall is queried with the octree node's occlusion box, read back
+// the next frame, left out of the queue while hidden, and queued again once
+// a view from the other side finds its box visible.
+#include "RenderFixture.h"
+
+#include "geometryengine/Batch.h"
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;
+
+class OcclusionCullingTest : public RenderTest {
+protected:
+    // One frame of the camera: cull, queue (counting the batches handed
+    // over), draw opaque geometry and the occlusion queries, finish.
+    size_t Frame()
+    {
+        CullResult result;
+        octree->ViewFrustumCull(camera, result);
+        int32_t request[2] = {-1, -1};
+        octree->QueueGeometry(camera, 0, request, 3);
+        const size_t queued = engine->fOpaqueBatches.size();
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        const uint8_t flags[3] = {RenderEngine::kOpaque, RenderEngine::kOcclusion, 0};
+        engine->Render(flags);
+        engine->PopGLState(false);
+        glFinish();
+        return queued;
+    }
+    void LookFrom(double z)
+    {
+        camera = Camera();
+        const auto projection = Ortho(-700, 700, -700, 700, 1, 2000);
+        std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+        // From above looking down -z, or from below turned half a turn about x.
+        std::array<double, 16> view = Translation(0, 0, -z);
+        if (z < 0)
+            view = {1, 0, 0, 0, 0, -1, 0, 0, 0, 0, -1, 0, 0, 0, z, 1};
+        std::copy(view.begin(), view.end(), camera.fViewMatrix);
+        camera.fViewport[2] = camera.fViewport[3] = kSize;
+        camera.fProjectionType = 0;
+        camera.fCullingID = 1;
+        UpdateFrustumPlanes(camera);
+    }
+};
+
+TEST_F(OcclusionCullingTest, AHiddenNodeLeavesTheQueueUntilAnotherViewSeesIt)
+{
+    octree->fSplitThreshold = 30;  // the two boxes split the root
+    AddBox(1, {-600, -600, 0}, {600, 600, 50}, {0.5f, 0.5f, 0.5f, 1});
+    AddBox(2, {-50, -50, -300}, {50, 50, -250}, {0.8f, 0.2f, 0.2f, 1});
+    Publish();
+    OctNode* root = octree->fRoots.at(0).root;
+    ASSERT_TRUE(root->fHasChildren);
+    Mesh& hiddenMesh = objects.at(2).fSolid.front();
+    InstanceMetaData& hiddenInstance = objects.at(2).fInstances.begin()->second;
+    auto* hidden = static_cast<OctNode*>(hiddenInstance.RenderData(hiddenMesh)->fOctNode);
+    ASSERT_NE(hidden, nullptr);
+    ASSERT_NE(hidden, root) << "the hidden box has a node of its own";
+    octree->ForEachNode([](OctNode* node) { node->fRetestInterval = 0; });  // test every visible frame
+
+    LookFrom(500);
+    engine->PushCamera(&camera);
+    cameraPushed = true;
+    EXPECT_EQ(Frame(), 2u) << "the first frame draws both and asks about the hidden node";
+    ASSERT_NE(hidden->fOcclusionQuery, nullptr);
+    EXPECT_EQ(octree->Culling(1).fPendingQueries.count(hidden), 1u);
+    EXPECT_EQ(Frame(), 1u) << "its query drew nothing: only the wall is queued";
+    OctNodeCulling* record = hidden->FindCulling(1);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->fOccluded, 1);
+    EXPECT_LT(record->fPixelsDrawn, 25u);
+    EXPECT_EQ(Frame(), 1u) << "still behind the wall";
+
+    // From below the red box is in front of the wall: its next query passes.
+    // The first frame still reads the answer of the view from above.
+    LookFrom(-1000);
+    EXPECT_EQ(Frame(), 1u);
+    EXPECT_EQ(record->fOccluded, 1);
+    Frame();
+    EXPECT_EQ(record->fOccluded, 0);
+    EXPECT_GE(record->fPixelsDrawn, 25u);
+    EXPECT_EQ(Frame(), 2u);
+
+    // The tree goes (its pairs out of their batches first): the nodes' queries go with it.
+    const GLuint name = record->fQueryID;
+    ASSERT_EQ(glIsQuery(name), GL_TRUE);
+    for (auto& [id, object] : objects)
+        for (auto& [key, instance] : object.fInstances) {
+            engine->RemoveLODMeshes(object.fSolid.front(), instance, true);
+            instance.RenderData(object.fSolid.front())->fOctNode = nullptr;
+        }
+    octree.reset();
+    EXPECT_EQ(glIsQuery(name), GL_FALSE);
+}
+
+}  // namespace
+
+#include "geometryengine/HighPriorityStream.h"
+
+namespace {
+
+// The high-priority stream over the render engine's real backings.
+class StreamTest : public RenderTest {
+protected:
+    // The pairs filed into the octree without placing them in batches.
+    void File()
+    {
+        for (auto& [id, object] : objects) {
+            for (Mesh& mesh : object.fSolid)
+                for (DetailLevel& level : mesh.fDetailLevels)
+                    level.fState = 8;  // built: insertion queues the pair to be streamed first
+            for (auto& [key, instance] : object.fInstances)
+                octree->InsertObject(object, instance);
+        }
+    }
+    InstanceMetaData& InstanceOf(uint64_t id) { return objects.at(id).fInstances.begin()->second; }
+    Mesh& MeshOf(uint64_t id) { return objects.at(id).fSolid.front(); }
+};
+
+TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
+{
+    AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
+    AddBox(3, {6, 0, 0}, {8, 2, 2}, {0, 0, 1, 1});
+    AddBox(4, {9, 0, 0}, {10, 1, 1}, {1, 1, 0, 1});
+    InstanceOf(4).fKind = 3;  // hidden: taken off the queue, placed nowhere
+    File();
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 4u) << "every built pair waits to be placed";
+    ASSERT_TRUE(node->fBatches.empty());
+
+    std::mutex streamLock;
+    std::atomic<bool> stop{true};
+    std::set<BatchBacking*> backings;
+    StreamStatus status;
+    HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds(), {}, streamLock, stop, backings);
+    EXPECT_EQ(node->fHighPriorityStreamToVRAM.size(), 4u) << "stopped before the node: nothing taken";
+    EXPECT_FALSE(status.fChanged);
+
+    // With the stop flag set while draining, one pair is placed per call
+    // (the budget of 0 ms is spent at once): the largest first.
+    stop = false;
+    std::vector<uint64_t> order;
+    auto progress = [&](const StreamStatus&) { stop = true; };
+    status.fReport = true;
+    for (int call = 0; call < 4 && !node->fHighPriorityStreamToVRAM.empty(); ++call) {
+        stop = false;
+        const size_t before = node->fHighPriorityStreamToVRAM.size();
+        HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds() - 2000000000, progress, streamLock, stop,
+                           backings);
+        ASSERT_LT(node->fHighPriorityStreamToVRAM.size(), before);
+        for (uint64_t id : {1, 2, 3})
+            if (InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr &&
+                std::find(order.begin(), order.end(), id) == order.end())
+                order.push_back(id);
+    }
+    EXPECT_TRUE(node->fHighPriorityStreamToVRAM.empty());
+    EXPECT_EQ(order, (std::vector<uint64_t>{2, 3, 1})) << "by box volume, largest first";
+    EXPECT_TRUE(status.fChanged);
+    EXPECT_FALSE(backings.empty());
+    EXPECT_EQ(InstanceOf(4).RenderData(MeshOf(4))->fBatch, nullptr);
+    for (uint64_t id : {1, 2, 3, 4})
+        EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fHighPriorityIndex, kNullKey) << id;
+    ASSERT_FALSE(node->fBatches.empty());
+}
+
+}  // namespace
