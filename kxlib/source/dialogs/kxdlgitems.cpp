@@ -543,8 +543,10 @@ bool kxxerscheinungsort::get_into(CallBackBlock* cb, erscheinungsort& target) co
   target.kind = kind;
   target.no_position = no_position;
   const WorldPt origin = UserOrigin(cb);
-  target.x = x_length.to_document_mm(cb) + origin.x;
-  target.y = y_length.to_document_mm(cb) + origin.y;
+  // An undefined length stays undefined: the origin is not added to it.
+  const double x = x_length.to_document_mm(cb), y = y_length.to_document_mm(cb);
+  target.x = kx_is_undefined(x) ? x : x + origin.x;
+  target.y = kx_is_undefined(y) ? y : y + origin.y;
   if (no_position) {
     target.x = target.y = -9876.0;
     return true;

@@ -40,7 +40,7 @@ struct RoutineInfo {
 
 // The sizes of the records whose layouts the callers' contract gives.
 constexpr size_t kAlarmRecord = 408, kYesNoAlwaysRecord = 744, kTipRecord = 914, kSymbolRecord = 656,
-                 kNewerObjectRecord = 72;
+                 kNewerObjectRecord = 72, kReadlineRecord = 352;
 
 const RoutineInfo kRoutines[] = {
     {"KX_GradientDialog14", kAsk, 0},
@@ -48,7 +48,7 @@ const RoutineInfo kRoutines[] = {
     {"KX_TileDialog", kAsk, 0},
     {"KX_HatchDialog", kAsk, 0},
     {"KX_MessageDialog", kShow, 0},
-    {"KX_ReadlineDialog14", kAsk, 0},
+    {"KX_ReadlineDialog14", kAsk, kReadlineRecord},
     {"KX_SpecialUnitsDialog", kAsk, 0},
     {"KX_Generic_1_0", kShow, 0},
     {"KX_AlarmDialog", kAsk, kAlarmRecord},
