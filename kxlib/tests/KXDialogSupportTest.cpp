@@ -20,6 +20,7 @@
 #include "kx/kxdebug.h"
 #include "kx/kxdlgitems.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxlayerscale.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxpsarray.h"
@@ -565,6 +566,32 @@ TEST_F(KXDialogSupportTest, TheItemTableRefreshAppliesStatesAndMovesTheFocusToAn
     EXPECT_FALSE(nameEnabled);
     EXPECT_TRUE(countEnabled);
   }
+}
+
+TEST_F(KXDialogSupportTest, TheScaleThresholdLabelNamesTheThresholdOrItsAbsence) {
+  std::string with, without, focus;
+  int32_t focused = -1;
+  TableDialog d;
+  d.set_definition(FixtureDefinition());
+  QueueScript(host, {CallStep([&](UIDialog& ui) {
+                       int16_t value = 0;
+                       JD_SetPreference(gHostCallBack, 540, &value);
+                       kx_show_scale_threshold_label(&d, kCount);
+                       without = ydhost::ToUtf8(ui.Find(kCount)->text);
+                       value = 250;
+                       JD_SetPreference(gHostCallBack, 540, &value);
+                       gSDK->SetControlFocus(d.dialog_id(), kName);
+                       kx_show_scale_threshold_label(&d, kCount);
+                       with = ydhost::ToUtf8(ui.Find(kCount)->text);
+                       focused = gSDK->GetFocusedControl(d.dialog_id());
+                       kx_show_scale_threshold_label(nullptr, kCount);
+                       kx_show_scale_threshold_label(&d, 0);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(with, "Less detail beyond scale 1:250");
+  EXPECT_EQ(without, "Less detail beyond the scale threshold (none set)");
+  EXPECT_EQ(focused, kName);  // the label is written without taking the focus
 }
 
 TEST_F(KXDialogSupportTest, ValueChecksOfTheItemTable) {
