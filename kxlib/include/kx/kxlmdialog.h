@@ -21,6 +21,8 @@
 #include "ydfc/ui/YDDialog.h"
 
 class KXXCoord;
+class kx_tree_list;
+struct kx_tree_options;
 
 inline constexpr const char* kKXGenericDialogStrings =
     "RUZovededIzedodizu1/Strings/14525 kKXMiscStringsInGenericDialogs.ydstrings";
@@ -318,6 +320,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
 
+  // Tree lists (at most six): a registered list browser shown as nodes with
+  // child rows; a click on a node's line opens or closes it.
+  kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
+  kx_tree_list* find_tree_list(int32_t item) const;
+  // Refills the control from its store (one row per line shown).
+  void fill_tree_list(int32_t item);
+
   // Size memory: greater than 0 remembers the dialog's size and lists.
   int32_t m_size_memory = 0;
   size_safer m_size_safer;
@@ -368,4 +377,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   TXString m_layout_name, m_text_table, m_help_table;
   kx_dlg_def m_definition;
   bool m_definition_set = false;
+  std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
+  // Opens or closes the node of a clicked header line; true when it did.
+  bool toggle_tree_node(int32_t item, int32_t line);
 };
