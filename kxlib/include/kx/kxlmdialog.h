@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "HostTypes.h"
 #include "TXString.h"
@@ -378,6 +380,14 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_dlg_def m_definition;
   bool m_definition_set = false;
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
+
+ public:
+  // The preview symbols of the dialog's image controls (control id, symbol).
+  std::vector<std::pair<int32_t, KDObjectHandle>> m_preview_symbols;
+  // The control's size in pixels (-1 when unknown).
+  void get_item_size(int32_t item, int32_t& width, int32_t& height) const;
+
+ private:
   // Opens or closes the node of a clicked header line; true when it did.
   bool toggle_tree_node(int32_t item, int32_t line);
 };

@@ -1,0 +1,123 @@
+// The preview drawing context of KX dialogs: draws a schematic picture into
+// one image control. The caller draws in world units of its own; the
+// context maps a world rectangle onto the control's pixels, keeps a current
+// point and a stack of saved drawing attributes, and puts every primitive
+// into a preview symbol definition of the control, which the control shows
+// when the drawing ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "HostTypes.h"
+#include "kx/kxobjattr14.h"
+
+class kx_lm_dlg;
+// The KX attribute set: every default attribute of the document in one value.
+using kx_attribute_set = objattrkram14;
+
+inline constexpr int32_t kLmdStackSize = 12;
+
+class lmd_zeichnen {
+ public:
+  lmd_zeichnen();
+  virtual ~lmd_zeichnen();
+  lmd_zeichnen(const lmd_zeichnen&) = delete;
+  lmd_zeichnen& operator=(const lmd_zeichnen&) = delete;
+
+  virtual void init_item(kx_lm_dlg* dialog, int32_t item, double x1, double y1, double x2, double y2,
+                         bool fitWidth, bool fitHeight);
+  virtual void hook() {}
+  void release();
+  void forget_symbol();
+
+  void define_rect(int32_t item, double x1, double y1, double x2, double y2, bool fitWidth, bool fitHeight);
+  void define_item_rect(int32_t item) { define_rect(item, 0, 0, 0, 0, true, true); }
+  void set_mirror_x(double axis) { m_mirror_x = true, m_axis_x = axis; }
+  void clear_mirror_x() { m_mirror_x = false, m_axis_x = -9876.0; }
+  void set_mirror_y(double axis) { m_mirror_y = true, m_axis_y = axis; }
+  void clear_mirror_y() { m_mirror_y = false, m_axis_y = -9876.0; }
+  void set_fill_background(bool on) { m_fill_background = on; }
+
+  // Mapping.
+  void world_to_pixel(double x, double y, int32_t* px, int32_t* py) const;
+  void world_to_pixel_exact(double x, double y, double* px, double* py) const;
+  void pixel_to_world(double px, double py, double* x, double* y) const;
+  void get_world_rect(double* x1, double* y1, double* x2, double* y2) const;
+  void get_item_world_rect(int32_t item, double* x1, double* y1, double* x2, double* y2) const;
+  double snap_x(double x) const;
+  double snap_y(double y) const;
+  void snap_point(WorldPt& p) const;
+  double to_host_x(double x) const { return m_mirror_x ? 2 * m_axis_x - x : x; }
+  double to_host_y(double y) const { return m_mirror_y ? 2 * m_axis_y - y : y; }
+  WorldPt to_host_point(const WorldPt& p) const;
+  WorldRect to_host_rect(const WorldRect& r) const;
+
+  // Attributes.
+  void reset_attribute_stack();
+  void push_attrs();
+  void pop_attrs();
+  void save_document_attributes();
+  void restore_document_attributes();
+  bool read_attribute_set(kx_attribute_set* set) const;
+  void apply_attribute_set(const kx_attribute_set* set) const;
+  void reset_attributes();
+
+  // Drawing.
+  KDObjectHandle get_preview_symbol();
+  void begin_drawing();
+  void end_drawing();
+  void refresh_preview();
+  void reset_current_point() { m_current = {0, 0}; }
+  void add_to_preview(KDObjectHandle object);
+  KDObjectHandle last_drawn_object() const;
+  void move_to(double x, double y);
+  void line_to(double x, double y);
+  void draw_line(double x1, double y1, double x2, double y2) {
+    move_to(x1, y1);
+    line_to(x2, y2);
+  }
+  void draw_rect_frame(double x1, double y1, double x2, double y2);
+  void draw_lines(const WorldPt* points, int32_t count, bool closed);
+
+  int16_t stack_pointer() const { return m_stackptr; }
+  int32_t nesting() const { return m_nesting; }
+  KDObjectHandle preview_symbol() const { return m_symbol; }
+  double world_per_pixel_x() const { return m_wpp_x; }
+  double world_per_pixel_y() const { return m_wpp_y; }
+  double mapping_width() const { return m_map_w; }
+  double mapping_height() const { return m_map_h; }
+
+ private:
+  // WorldPt keeps y first: set by name.
+  WorldPt reflect(double x, double y) const {
+    WorldPt p;
+    p.x = to_host_x(x);
+    p.y = to_host_y(y);
+    return p;
+  }
+
+  CallBackBlock* m_cb = nullptr;
+  kx_lm_dlg* m_d = nullptr;
+  bool m_initialised = false;
+  std::vector<kx_attribute_set> m_stack;
+  int16_t m_stackptr = -1;
+  bool m_mirror_x = false, m_mirror_y = false;
+  double m_axis_x = -9876.0, m_axis_y = -9876.0;
+  bool m_arc_chords = false;
+  double m_chord_step = 1.0;
+  double m_world[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  double m_pixel[4] = {0, 0, 0, 0};
+  double m_wpp_x = 1.0, m_wpp_y = 1.0;
+  double m_map_w = 0, m_map_h = 0;
+  double m_pixel_w = 0, m_pixel_h = 0;
+  double m_min_text = -9876.0, m_max_text = -9876.0;
+  int32_t m_nesting = 0;
+  int32_t m_item = -1;
+  KDObjectHandle m_symbol = nullptr;
+  std::unique_ptr<kx_attribute_set> m_saved;
+  bool m_saved_class_flag = false;
+  bool m_fill_background = false;
+  WorldPt m_current{0, 0};
+};

@@ -1,0 +1,377 @@
+#include "kx/kxpreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxdebug.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxnames.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+
+namespace {
+
+enum { kLeft, kTop, kRight, kBottom };
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+bool Zero(double v) { return v > -1e-10 && v < 1e-10; }
+
+void Trace(const char* format, long a, long b = 0) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  kx_debug_trace(TXString(buffer));
+}
+
+// The None class's per-class flag, switched off while the preview draws (its
+// objects keep the attributes the preview gives them).
+int32_t NoneClass() { return JD_GetNoneClassIndex(gHostCallBack); }
+
+}  // namespace
+
+lmd_zeichnen::lmd_zeichnen() : m_saved(std::make_unique<kx_attribute_set>()) { m_saved->set_all_used(1); }
+
+lmd_zeichnen::~lmd_zeichnen() { forget_symbol(); }
+
+void lmd_zeichnen::release() {
+  if (!m_initialised) return;
+  forget_symbol();
+  m_saved.reset();
+}
+
+void lmd_zeichnen::forget_symbol() {
+  if (m_initialised) m_symbol = nullptr;
+}
+
+void lmd_zeichnen::init_item(kx_lm_dlg* dialog, int32_t item, double x1, double y1, double x2, double y2,
+                             bool fitWidth, bool fitHeight) {
+  m_fill_background = false;
+  m_d = dialog;
+  if (dialog) m_cb = dialog->host();
+  m_symbol = nullptr;
+  m_nesting = 0;
+  clear_mirror_x();
+  clear_mirror_y();
+  m_item = item;
+  define_rect(item, x1, y1, x2, y2, fitWidth, fitHeight);
+  reset_attribute_stack();
+  m_initialised = true;
+  m_arc_chords = false;
+  m_chord_step = 1.0;
+  m_min_text = m_max_text = -9876.0;
+}
+
+void lmd_zeichnen::define_rect(int32_t item, double x1, double y1, double x2, double y2, bool fitWidth,
+                               bool fitHeight) {
+  if (!m_d) {
+    Trace("!!!!!!!FEHLER: lmd_zeichnen::define_rect item %ld m_d NULL\n", item);
+    return;
+  }
+  m_wpp_x = m_wpp_y = 1.0;
+  m_item = item;
+  const bool given = !(Zero(x1) && Zero(y1) && Zero(x2) && Zero(y2));
+  if (given) {
+    m_world[kLeft] = std::min(x1, x2);
+    m_world[kRight] = std::max(x1, x2);
+    m_world[kTop] = std::max(y1, y2);
+    m_world[kBottom] = std::min(y1, y2);
+  }
+  int32_t w = -1, h = -1;
+  m_d->get_item_size(item, w, h);
+  m_pixel[kLeft] = 0;
+  m_pixel[kTop] = 0;
+  m_pixel[kRight] = w - 2;
+  m_pixel[kBottom] = h - 2;
+  m_pixel_w = w - 2;
+  m_pixel_h = h - 2;
+  if (!given)
+    for (int i = 0; i < 4; ++i) m_world[i] = m_pixel[i];
+  const double worldW = m_world[kRight] - m_world[kLeft];
+  const double worldH = m_world[kBottom] - m_world[kTop];
+  bool byWidth = fitWidth, byHeight = fitHeight;
+  if (!fitWidth && !fitHeight) {
+    const bool degenerate =
+        Zero(m_pixel[kBottom] - m_pixel[kTop]) || Zero(m_pixel[kRight] - m_pixel[kLeft]);
+    if (!given || degenerate) {
+      byWidth = true;
+    } else {
+      const double sx = worldW / (m_pixel[kRight] - m_pixel[kLeft]);
+      const double sy = worldH / (m_pixel[kBottom] - m_pixel[kTop]);
+      (std::fabs(sy) > std::fabs(sx) ? byHeight : byWidth) = true;
+    }
+  }
+  if (byWidth && byHeight) {
+    m_map_w = worldW;
+    m_map_h = worldH;
+  } else if (byWidth) {
+    m_map_w = worldW;
+    m_map_h = m_map_w * m_pixel_h / m_pixel_w;
+  } else {
+    m_map_h = worldH;
+    m_map_w = (m_world[kTop] - m_world[kBottom]) * m_pixel_w / m_pixel_h;
+  }
+  if (m_map_h > 0) m_map_h = -m_map_h;
+  if (std::fabs(worldW) > 0 && std::fabs(worldH) > 0 && std::fabs(m_pixel_w) > 0 && std::fabs(m_pixel_h) > 0) {
+    m_wpp_x = std::fabs(worldW) / std::fabs(m_pixel_w);
+    m_wpp_y = std::fabs(worldH) / std::fabs(m_pixel_h);
+  }
+}
+
+void lmd_zeichnen::world_to_pixel_exact(double x, double y, double* px, double* py) const {
+  x = to_host_x(x);
+  y = to_host_y(y);
+  if (px) *px = (x - m_world[kLeft]) / m_map_w * m_pixel_w + m_pixel[kLeft];
+  if (py) *py = (y - m_world[kTop]) / m_map_h * m_pixel_h + m_pixel[kTop];
+}
+
+void lmd_zeichnen::world_to_pixel(double x, double y, int32_t* px, int32_t* py) const {
+  double ex = 0, ey = 0;
+  world_to_pixel_exact(x, y, &ex, &ey);
+  if (px) *px = kx_round(ex);
+  if (py) *py = kx_round(ey);
+}
+
+void lmd_zeichnen::pixel_to_world(double px, double py, double* x, double* y) const {
+  const double wx = (px - m_pixel[kLeft]) / m_pixel_w * m_map_w + m_world[kLeft];
+  const double wy = (py - m_pixel[kTop]) / m_pixel_h * m_map_h + m_world[kTop];
+  if (x) *x = to_host_x(wx);
+  if (y) *y = to_host_y(wy);
+}
+
+void lmd_zeichnen::get_world_rect(double* x1, double* y1, double* x2, double* y2) const {
+  pixel_to_world(m_pixel[kLeft], m_pixel[kTop], x1, y1);
+  pixel_to_world(m_pixel[kRight], m_pixel[kBottom], x2, y2);
+}
+
+void lmd_zeichnen::get_item_world_rect(int32_t item, double* x1, double* y1, double* x2, double* y2) const {
+  for (double* p : {x1, y1, x2, y2})
+    if (p) *p = 0;
+  int32_t w = -1, h = -1;
+  if (m_d) m_d->get_item_size(item, w, h);
+  pixel_to_world(0, 0, x1, y1);
+  pixel_to_world(w - 2, h - 2, x2, y2);
+}
+
+double lmd_zeichnen::snap_x(double x) const {
+  if (m_wpp_x <= 0) return x;
+  double px = 0;
+  world_to_pixel_exact(x, m_world[kTop], &px, nullptr);
+  double wx = 0;
+  pixel_to_world(kx_round(px), m_pixel[kTop], &wx, nullptr);
+  return wx;
+}
+
+double lmd_zeichnen::snap_y(double y) const {
+  if (m_wpp_y <= 0) return y;
+  double py = 0;
+  world_to_pixel_exact(m_world[kLeft], y, nullptr, &py);
+  double wy = 0;
+  pixel_to_world(m_pixel[kLeft], kx_round(py), nullptr, &wy);
+  return wy;
+}
+
+void lmd_zeichnen::snap_point(WorldPt& p) const {
+  p.x = snap_x(p.x);
+  p.y = snap_y(p.y);
+}
+
+WorldPt lmd_zeichnen::to_host_point(const WorldPt& p) const { return Pt(to_host_x(p.x), to_host_y(p.y)); }
+
+WorldRect lmd_zeichnen::to_host_rect(const WorldRect& r) const {
+  const double a = to_host_x(r.left), b = to_host_x(r.right);
+  const double c = to_host_y(r.top), d = to_host_y(r.bottom);
+  WorldRect out;
+  out.left = std::min(a, b);
+  out.right = std::max(a, b);
+  out.top = std::max(c, d);
+  out.bottom = std::min(c, d);
+  return out;
+}
+
+// ---- attributes ----
+
+void lmd_zeichnen::reset_attribute_stack() {
+  m_stackptr = -1;
+  m_stack.clear();
+  m_stack.resize(kLmdStackSize);
+  for (kx_attribute_set& s : m_stack) s.set_all_used(1);
+}
+
+void lmd_zeichnen::push_attrs() {
+  if (m_stackptr >= kLmdStackSize - 1) {
+    Trace("FEHLER lmd_zeichnen (%ld)::push_attrs: m_stackptr = %ld\n", long(reinterpret_cast<intptr_t>(this)),
+          m_stackptr);
+    return;
+  }
+  if (m_stackptr < 0) m_stackptr = -1;
+  ++m_stackptr;
+  read_attribute_set(&m_stack[size_t(m_stackptr)]);
+}
+
+void lmd_zeichnen::pop_attrs() {
+  if (m_stackptr < 0 || m_stackptr >= kLmdStackSize) {
+    Trace("FEHLER lmd_zeichnen (%ld)::pop_attrs: m_stackptr = %ld\n", long(reinterpret_cast<intptr_t>(this)),
+          m_stackptr);
+    return;
+  }
+  apply_attribute_set(&m_stack[size_t(m_stackptr)]);
+  --m_stackptr;
+}
+
+void lmd_zeichnen::save_document_attributes() {
+  if (m_saved) read_attribute_set(m_saved.get());
+}
+
+void lmd_zeichnen::restore_document_attributes() {
+  if (m_saved) apply_attribute_set(m_saved.get());
+}
+
+bool lmd_zeichnen::read_attribute_set(kx_attribute_set* set) const {
+  if (!set) return false;
+  set->read_from_document(m_cb ? m_cb : gHostCallBack, true);
+  return true;
+}
+
+void lmd_zeichnen::apply_attribute_set(const kx_attribute_set* set) const {
+  if (set) set->write_to_document(m_cb ? m_cb : gHostCallBack);
+}
+
+void lmd_zeichnen::reset_attributes() {
+  kx_attribute_set fresh;
+  fresh.set_all_used(1);
+  apply_attribute_set(&fresh);
+  // Pen black, both fills white.
+  int16_t black = 0, white = 0;
+  RGBColor k{0, 0, 0}, w{65535, 65535, 65535};
+  JD_RGBToColorIndex(gHostCallBack, k, &black);
+  JD_RGBToColorIndex(gHostCallBack, w, &white);
+  ColorRecord colors;
+  colors.penFore = colors.penBack = uint16_t(black);
+  colors.fillFore = colors.fillBack = uint16_t(white);
+  if (gSDK) gSDK->SetDefaultColors(colors);
+}
+
+// ---- drawing ----
+
+KDObjectHandle lmd_zeichnen::get_preview_symbol() {
+  if (!m_d || !gSDK) return nullptr;
+  if (m_initialised) m_symbol = nullptr;
+  if (m_item > 0)
+    for (auto& [item, symbol] : m_d->m_preview_symbols)
+      if (item == m_item && symbol) {
+        // The symbol of an earlier drawing is emptied and used again.
+        for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h;) {
+          KDObjectHandle next = gSDK->GetNextObject(h);
+          if (gSDK->GetObjectType(h) != 0) gSDK->DeleteObject(h, false);
+          h = next;
+        }
+        m_symbol = symbol;
+        return m_symbol;
+      }
+  TXString name("KX Preview");
+  kx_make_unique_name(name);
+  m_symbol = gSDK->CreateSymbolDefinition(name);
+  if (m_symbol) m_d->m_preview_symbols.emplace_back(m_item, m_symbol);
+  return m_symbol;
+}
+
+void lmd_zeichnen::begin_drawing() {
+  if (m_nesting >= 1) return;
+  m_saved_class_flag = JD_GetClassUseAttributes(gHostCallBack, NoneClass());
+  JD_SetClassUseAttributes(gHostCallBack, NoneClass(), false);
+  if (!get_preview_symbol()) return;
+  ++m_nesting;
+  reset_attribute_stack();
+  save_document_attributes();
+  reset_attributes();
+  m_current = Pt(0, 0);
+  push_attrs();
+  const double minX = m_world[kLeft], maxX = m_world[kRight];
+  const double minY = std::min(m_world[kTop], m_world[kBottom]), maxY = std::max(m_world[kTop], m_world[kBottom]);
+  if (m_fill_background) {
+    gSDK->SetDefaultPenPattern(1);
+    push_attrs();
+    gSDK->SetDefaultFillPattern(1);
+    KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
+    for (const WorldPt& p : {Pt(minX, maxY), Pt(maxX, maxY), Pt(maxX, minY), Pt(minX, minY)})
+      JD_AddPolyVertex(gHostCallBack, poly, reflect(p.x, p.y), 0, 0, true);
+    JD_SetPolyClosed(gHostCallBack, poly, true);
+    kx_reset_object(gHostCallBack, poly);
+    m_current = Pt(minX, minY);
+    add_to_preview(poly);
+    pop_attrs();
+  } else {
+    gSDK->SetDefaultPenPattern(0);
+    draw_rect_frame(minX, minY, maxX, maxY);
+  }
+  pop_attrs();
+}
+
+void lmd_zeichnen::end_drawing() {
+  if (m_symbol && gSDK) {
+    KDObjectHandle lastLine = nullptr;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(m_symbol); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 2) lastLine = h;
+    if (lastLine)
+      if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, lastLine)) add_to_preview(copy);
+  }
+  if (m_saved) restore_document_attributes();
+  if (m_symbol && m_d) refresh_preview();
+  if (m_nesting > 0) --m_nesting;
+  JD_SetClassUseAttributes(gHostCallBack, NoneClass(), m_saved_class_flag);
+}
+
+void lmd_zeichnen::refresh_preview() {
+  if (!m_symbol || !m_d) return;
+  kx_reset_object(gHostCallBack, m_symbol);
+  kx_symbol_preview preview;
+  md_update_symbolpreview(m_cb ? m_cb : gHostCallBack, m_d->dialog_id(), m_item, [&] {
+    TXString name;
+    if (gSDK) gSDK->GetObjectName(m_symbol, name);
+    return name;
+  }(), preview);
+}
+
+void lmd_zeichnen::add_to_preview(KDObjectHandle object) {
+  if (object && m_symbol && gSDK) gSDK->AddObjectToContainer(object, m_symbol);
+}
+
+KDObjectHandle lmd_zeichnen::last_drawn_object() const {
+  if (!m_symbol || !gSDK) return nullptr;
+  KDObjectHandle h = gSDK->GetLastMemberObject(m_symbol);
+  if (h && gSDK->GetObjectType(h) == 0) h = gSDK->GetNeighbourObject(h);
+  return h;
+}
+
+void lmd_zeichnen::move_to(double x, double y) { m_current = Pt(x, y); }
+
+void lmd_zeichnen::line_to(double x, double y) {
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, reflect(m_current.x, m_current.y), reflect(x, y));
+  if (line && m_symbol) add_to_preview(line);
+  m_current = Pt(x, y);
+}
+
+void lmd_zeichnen::draw_rect_frame(double x1, double y1, double x2, double y2) {
+  const double minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+  move_to(minX, minY);
+  line_to(minX, maxY);
+  line_to(maxX, maxY);
+  line_to(maxX, minY);
+  line_to(minX, minY);
+}
+
+void lmd_zeichnen::draw_lines(const WorldPt* points, int32_t count, bool closed) {
+  if (!points || count < 2) return;
+  move_to(points[0].x, points[0].y);
+  for (int32_t i = 1; i < count; ++i) line_to(points[i].x, points[i].y);
+  if (closed && count > 2) line_to(points[0].x, points[0].y);
+}

@@ -1,0 +1,204 @@
+// The preview drawing context on a dialog with a symbol display run by the
+// scripted user: the world-to-pixel mapping by its fit rules, reflections,
+// the attribute stack's twelve levels, and a drawing put into its preview
+// symbol (the lines where they land) and shown in the control.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXDialogScript.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxdebug.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxpreview.h"
+#include "ydfc/ui/YDSymbolDisplayCtrl.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+constexpr int32_t kImage = 5;
+
+// A dialog built in code with one symbol display of the given size.
+class PreviewDialog : public kx_lm_dlg {
+ public:
+  PreviewDialog(int16_t w, int16_t h) : fW(w), fH(h) {
+    kx_dlg_def def;
+    def.set_layout(TXString("PreviewFixture"));
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("Preview"));
+    set_definition(def);
+  }
+  bool create_layout(CallBackBlock* host, const TXString&, const TXString&, const TXString&) override {
+    if (!CreateLayout(TXString("Preview"), TXString("OK"), TXString("Cancel"), true, false, false)) return false;
+    m_dialog_id = GetDialogID();
+    m_host = host;
+    auto* image = new YDFC::YDUI::YDSymbolDisplayCtrl(kImage);
+    image->CreateControl(*this, fW, fH, 0);
+    RegisterControl(image, true);
+    AddFirstLayoutControl(*image);
+    gSDK->SetControlSize(m_dialog_id, kImage, fW, fH);
+    return true;
+  }
+
+ private:
+  int16_t fW, fH;
+};
+
+class KXPreviewTest : public KXTest {
+ protected:
+  // Runs the dialog with the test's code at its first scripted step.
+  void Run(PreviewDialog& d, std::function<void(ydhost::UIDialog&)> f) {
+    QueueScript(host, {CallStep(std::move(f)), TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+  }
+  // "x1,y1>x2,y2" of every line inside the symbol.
+  static std::vector<std::string> LinesOf(KDObjectHandle symbol) {
+    std::vector<std::string> out;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h; h = gSDK->GetNextObject(h)) {
+      if (gSDK->GetObjectType(h) != 2) continue;
+      WorldPt a, b;
+      JD_GetEndPoints(gHostCallBack, h, &a, &b);
+      char buffer[100];
+      std::snprintf(buffer, sizeof buffer, "%g,%g>%g,%g", a.x, a.y, b.x, b.y);
+      out.push_back(buffer);
+    }
+    return out;
+  }
+};
+
+TEST_F(KXPreviewTest, TheWorldRectangleMapsOntoTheControlByTheFitRules) {
+  struct Case {
+    int16_t w, h;
+    double x1, y1, x2, y2;
+    bool fitW, fitH;
+    double wx, wy;
+    int32_t px, py;
+  } cases[] = {
+      // 100 by 50 pixels inside the border: the width is fitted.
+      {102, 52, 0, 0, 10, 5, false, false, 0, 5, 0, 0},
+      {102, 52, 0, 0, 10, 5, false, false, 10, 0, 100, 50},
+      {102, 52, 0, 0, 10, 5, false, false, 5, 2.5, 50, 25},
+      // A square control: still the width; the lower half stays empty.
+      {102, 102, 0, 0, 10, 5, false, false, 10, 0, 100, 50},
+      // Fitted to the height: 5 world units over 100 pixels.
+      {102, 102, 0, 0, 2, 5, false, false, 2, 0, 40, 100},
+      // Stretched.
+      {102, 52, 0, 0, 10, 10, true, true, 10, 0, 100, 50},
+      // No world rectangle: world x is pixel x, world y is minus pixel y.
+      {102, 52, 0, 0, 0, 0, true, true, 30, -20, 30, 20},
+  };
+  for (const Case& c : cases) {
+    PreviewDialog d(c.w, c.h);
+    int32_t px = -1, py = -1, w = 0, h = 0;
+    Run(d, [&](ydhost::UIDialog&) {
+      d.get_item_size(kImage, w, h);
+      lmd_zeichnen z;
+      z.init_item(&d, kImage, c.x1, c.y1, c.x2, c.y2, c.fitW, c.fitH);
+      z.world_to_pixel(c.wx, c.wy, &px, &py);
+    });
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(px, c.px) << c.w << "x" << c.h << " world " << c.wx << "," << c.wy;
+    EXPECT_EQ(py, c.py) << c.w << "x" << c.h << " world " << c.wx << "," << c.wy;
+  }
+}
+
+TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> traces;
+  kx_set_debug_sink([](const TXString& t, void* env) { static_cast<std::vector<std::string>*>(env)->push_back(Utf8(t)); },
+                    &traces);
+  int32_t mirrored = -1, plain = -1, back = 0;
+  double wx = 0, wy = 0, snapped = 0, wpp = 0;
+  std::vector<int16_t> pointers;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.world_to_pixel(3, 1, &plain, nullptr);
+    z.set_mirror_x(5);
+    z.world_to_pixel(7, 1, &mirrored, nullptr);
+    z.pixel_to_world(30, 10, &wx, &wy);
+    z.clear_mirror_x();
+    snapped = z.snap_x(1.04);
+    wpp = z.world_per_pixel_x();
+    for (int i = 0; i < 13; ++i) {
+      z.push_attrs();
+      pointers.push_back(z.stack_pointer());
+    }
+    for (int i = 0; i < 13; ++i) z.pop_attrs();
+    back = z.stack_pointer();
+  });
+  kx_set_debug_sink(nullptr, nullptr);
+  EXPECT_EQ(mirrored, plain);
+  EXPECT_EQ(plain, 30);
+  EXPECT_DOUBLE_EQ(wx, 7);  // pixel 30 is world 3, reflected about 5
+  EXPECT_DOUBLE_EQ(wy, 4);
+  EXPECT_DOUBLE_EQ(snapped, 1.0);  // onto the pixel column of world 1.0
+  EXPECT_DOUBLE_EQ(wpp, 0.1);
+  EXPECT_EQ(pointers.front(), 0);
+  EXPECT_EQ(pointers[11], 11);
+  EXPECT_EQ(pointers[12], 11);  // the thirteenth push is refused
+  EXPECT_EQ(back, -1);
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_NE(traces[0].find("::push_attrs: m_stackptr = 11"), std::string::npos) << traces[0];
+  EXPECT_NE(traces[1].find("::pop_attrs: m_stackptr = -1"), std::string::npos) << traces[1];
+}
+
+TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> first, second;
+  std::string shown, shownAgain;
+  KDObjectHandle symbol = nullptr, again = nullptr;
+  int32_t nested = 0, after = -1;
+  bool useBefore = true, useDuring = true, useAfter = false;
+  const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
+  JD_SetClassUseAttributes(gHostCallBack, none, true);
+  Run(d, [&](ydhost::UIDialog& ui) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    useBefore = JD_GetClassUseAttributes(gHostCallBack, none);
+    z.begin_drawing();
+    z.begin_drawing();  // nested: ignored
+    nested = z.nesting();
+    useDuring = JD_GetClassUseAttributes(gHostCallBack, none);
+    z.set_mirror_x(5);
+    z.draw_line(1, 1, 4, 2);  // drawn at 9,1 to 6,2
+    z.clear_mirror_x();
+    z.end_drawing();
+    after = z.nesting();
+    useAfter = JD_GetClassUseAttributes(gHostCallBack, none);
+    symbol = z.preview_symbol();
+    first = LinesOf(symbol);
+    shown = ydhost::ToUtf8(ui.Find(kImage)->text);
+    // A second drawing for the item empties the symbol and uses it again.
+    z.begin_drawing();
+    z.draw_line(0, 0, 10, 5);
+    z.end_drawing();
+    again = z.preview_symbol();
+    second = LinesOf(again);
+    shownAgain = ydhost::ToUtf8(ui.Find(kImage)->text);
+  });
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(after, 0);
+  EXPECT_TRUE(useBefore);
+  EXPECT_FALSE(useDuring);
+  EXPECT_TRUE(useAfter);
+  ASSERT_NE(symbol, nullptr);
+  // The frame round the world rectangle, the line, and the copy of the last
+  // line the drawing ends with.
+  EXPECT_EQ(first, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "9,1>6,2", "9,1>6,2"}));
+  TXString name;
+  gSDK->GetObjectName(symbol, name);
+  EXPECT_EQ(shown, Utf8(name));
+  EXPECT_EQ(again, symbol);
+  EXPECT_EQ(second, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "0,0>10,5", "0,0>10,5"}));
+  EXPECT_EQ(shownAgain, shown);
+  EXPECT_EQ(d.m_preview_symbols.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kxtest
