@@ -19,6 +19,8 @@
 #include "kx/kxcorebridge.h"
 #include "kx/kxdebug.h"
 #include "kx/kxdlgitems.h"
+#include "kx/kxdlgrecords.h"
+#include "kx/kxfont14.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlayerscale.h"
 #include "kx/kxlocale.h"
@@ -829,6 +831,61 @@ TEST_F(KXReadlineTest, TheRecordKeepsItsLayoutAndOnlyAConfirmedAnswerChangesTheV
   Answer("KX_ReadlineDialog14 yes real@192=-1.25");
   EXPECT_TRUE(kx_readline_number_kind1(gHostCallBack, TXString("T"), TXString("P"), real, TXString("H")));
   EXPECT_EQ(real, -1.25);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXReadlineTest, TheFillAndAttributeRecordsGoToTheCoreLibraryAndBackOnlyWhenConfirmed) {
+  kx_standardklassen classes;
+  for (int i = 0; i < 7; ++i) classes.add_standard_class(TXString(("Class " + std::to_string(i)).c_str()));
+  EXPECT_EQ(classes.count, 6);
+  EXPECT_EQ(Utf8(classes.entries[5].text), "Class 5");
+  EXPECT_EQ(Utf8(classes.entries[0].image), "YDMiscSmallImages/11030.png");
+
+  kx_attr_dlg_par attr;
+  EXPECT_EQ(attr.number, -1);
+  objattrkram14 set;
+  attr.set_attribute_set(&set);
+  attr.set_attribute_set(nullptr);  // keeps the pointers
+  EXPECT_EQ(attr.refs[4], &set);
+  EXPECT_EQ(attr.refs[1], &set.klasse);
+  EXPECT_EQ(attr.refs[5], &set.fuellung);
+  EXPECT_EQ(attr.refs[6], &set.muster);
+  attr.set_standard_classes(&classes);
+  EXPECT_EQ(attr.standard_classes.count, 6);
+  attr.description = TXString("Walls");
+  TXString text;
+  attr.get_description(text);
+  EXPECT_EQ(Utf8(text), "Walls");
+  fontkram14 font;
+  attr.set_font(&font);
+  attr.get_description(text);
+  EXPECT_EQ(Utf8(text).rfind("Walls, font: ", 0), 0u) << Utf8(text);
+  attr.flags = -4;
+  attr.set_flag(2, true);
+  EXPECT_EQ(attr.flags, 2);
+  EXPECT_TRUE(attr.get_flag(2));
+  EXPECT_FALSE(attr.get_flag(4));
+
+  kx_fill_dlg_par fill;
+  fill.set_help_id(TXString("KXUniversalLibraryGradientParametersDialogHelpID"));
+  EXPECT_EQ(fill.value, 2);
+  LoadCore();
+  Answer("KX_GradientDialog14 no int@0=9");
+  EXPECT_FALSE(kx_gradient_dialog(gHostCallBack, &fill));
+  EXPECT_EQ(fill.value, 2);
+  Answer("KX_GradientDialog14 yes int@0=9 text@192=edited");
+  EXPECT_TRUE(kx_gradient_dialog(gHostCallBack, &fill));
+  EXPECT_EQ(fill.value, 9);
+  EXPECT_EQ(Utf8(fill.text), "edited");
+  EXPECT_EQ(Utf8(fill.help_id), "KXUniversalLibraryGradientParametersDialogHelpID");
+  Answer("KX_Attributdialog yes text@1216=FromTheCore");
+  EXPECT_TRUE(kx_attribut_dialog(gHostCallBack, &attr));
+  EXPECT_EQ(Utf8(attr.description), "FromTheCore");
 }
 
 }  // namespace
