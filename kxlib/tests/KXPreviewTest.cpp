@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxmembers.h"
 #include "kx/kxpreview.h"
 #include "ydfc/ui/YDSymbolDisplayCtrl.h"
 #include "ydhost/Document.h"
@@ -198,6 +199,73 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   EXPECT_EQ(second, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "0,0>10,5", "0,0>10,5"}));
   EXPECT_EQ(shownAgain, shown);
   EXPECT_EQ(d.m_preview_symbols.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST(KXPreviewColoursTest, DashStylesAndRgbTexts) {
+  struct Dash {
+    int16_t d1, g1, d2, g2;
+    int32_t style;
+  } dashes[] = {{2, 2, 2, 2, -1}, {1, 1, 1, 1, -5}, {6, 2, 6, 2, -4}, {4, 1, 4, 1, -3}, {2, 2, 10, 2, -9},
+                {2, 2, 7, 2, -6}, {3, 0, 5, 0, 2}};
+  for (const Dash& d : dashes)
+    EXPECT_EQ(lmd_line_style_for_dashes(d.d1, d.g1, d.d2, d.g2), d.style) << d.d1 << " " << d.d2;
+  struct Text {
+    const char* text;
+    double r, g, b;
+  } texts[] = {{"1, 2,3", 1, 2, 3}, {"1,2,3,4", 1, 2, 3}, {"7", 7, -1, -1}, {"", -1, -1, -1}, {"5,,9", 5, 0, 9}};
+  for (const Text& t : texts) {
+    double r = -1, g = -1, b = -1;
+    lmd_parse_rgb_text(TXString(t.text), &r, &g, &b);
+    EXPECT_EQ(r, t.r) << t.text;
+    EXPECT_EQ(g, t.g) << t.text;
+    EXPECT_EQ(b, t.b) << t.text;
+  }
+  setenv("YDWIN32_WINDOWS_VERSION", "5.1.0", 1);
+  double r = 0, g = 0, b = 0;
+  lmd_background_color(&r, &g, &b);
+  EXPECT_EQ(r, 60671);
+  EXPECT_EQ(b, 55551);
+  unsetenv("YDWIN32_WINDOWS_VERSION");
+  lmd_background_color(&r, &g, &b);
+  EXPECT_EQ(g, 61695);
+}
+
+TEST_F(KXPreviewTest, ColourSettersChangeOnlyTheirEntriesOfTheDefaultColours) {
+  lmd_zeichnen z;
+  ColorRecord start;
+  start.penFore = 3;
+  start.penBack = 4;
+  start.fillFore = 5;
+  start.fillBack = 6;
+  JD_SetDefaultColors(gHostCallBack, start);
+  z.set_fill_color(65535, 65535, 65535);
+  ColorRecord now;
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(now.fillFore, now.fillBack);
+  EXPECT_EQ(now.penFore, 3);
+  EXPECT_EQ(now.penBack, 4);
+  RGBColor white;
+  JD_ColorIndexToRGB(gHostCallBack, int16_t(now.fillFore), &white);
+  EXPECT_EQ(white.red, 65535);
+  // Dark red: the palette's nearest entry of the rounded value.
+  EXPECT_TRUE(z.named_color(0, "dark_red"));
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(int16_t(now.penFore), kx_rgb_to_color_index(45875, 0, 0));
+  EXPECT_NE(now.penFore, 3);
+  EXPECT_EQ(now.penBack, 4);
+  EXPECT_TRUE(z.named_color(0, "tan"));
+  EXPECT_FALSE(z.named_color(1, "tan"));  // the fills have no tan
+  EXPECT_FALSE(z.named_color(0, "mauve"));
+  z.set_fill_fore_color(16383, 39321, 16383);
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_NE(now.fillFore, now.fillBack);
+  z.set_pen_color(static_cast<const lmd_color*>(nullptr));  // nothing
 }
 
 }  // namespace

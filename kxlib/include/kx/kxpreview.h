@@ -19,6 +19,29 @@ using kx_attribute_set = objattrkram14;
 
 inline constexpr int32_t kLmdStackSize = 12;
 
+// A colour of three 16-bit components, and a pen colour with a fill colour.
+struct lmd_color {
+  int32_t red = 0, green = 0, blue = 0;
+};
+struct lmd_color_pair {
+  lmd_color first, second;
+};
+
+// Reads up to three comma-separated numbers (blanks skipped); outputs
+// without a number keep their values.
+void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double* blue);
+// The dialog background colour by the Windows version.
+void lmd_background_color(double* red, double* green, double* blue);
+// The host line style of a dash pattern in pixels.
+int32_t lmd_line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2);
+
+// Named colours of the previews.
+struct lmd_named_color {
+  const char* name;
+  double red, green, blue;
+};
+extern const lmd_named_color kLmdColors[20];
+
 class lmd_zeichnen {
  public:
   lmd_zeichnen();
@@ -64,6 +87,30 @@ class lmd_zeichnen {
   void apply_attribute_set(const kx_attribute_set* set) const;
   void reset_attributes();
 
+  // Default colours and lines (the document defaults new objects take).
+  void set_pen_color(double r, double g, double b);
+  void set_fill_color(double r, double g, double b);
+  void set_fill_fore_color(double r, double g, double b);
+  void set_fill_back_color(double r, double g, double b);
+  void set_pen_color(const lmd_color* c) {
+    if (c) set_pen_color(c->red, c->green, c->blue);
+  }
+  void set_fill_color(const lmd_color* c) {
+    if (c) set_fill_color(c->red, c->green, c->blue);
+  }
+  void copy_colors(const lmd_color_pair* source, lmd_color_pair* target);
+  void default_colors();
+  // The named palette colour for the pen (0), fill (1), fill foreground (2)
+  // or fill background (3); false for a name the family lacks.
+  bool named_color(int32_t family, const char* name);
+  static int16_t color_index(int16_t r, int16_t g, int16_t b);
+  void set_fill_pattern(int16_t pattern);
+  void set_pen_pattern(int16_t value);
+  void set_pen_width_mm(double mm);
+  void set_line_kind(int16_t kind);
+  void set_line_solid();
+  void fill_with_background();
+
   // Drawing.
   KDObjectHandle get_preview_symbol();
   void begin_drawing();
@@ -91,6 +138,8 @@ class lmd_zeichnen {
 
  private:
   // WorldPt keeps y first: set by name.
+  // Writes one colour into the chosen entries of the default colour record.
+  void set_default_color(double r, double g, double b, bool pen, bool fillFore, bool fillBack);
   WorldPt reflect(double x, double y) const {
     WorldPt p;
     p.x = to_host_x(x);

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxmembers.h"
 #include "kx/kxnames.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
@@ -245,19 +248,152 @@ void lmd_zeichnen::apply_attribute_set(const kx_attribute_set* set) const {
   if (set) set->write_to_document(m_cb ? m_cb : gHostCallBack);
 }
 
+// ---- colours and lines ----
+
+const lmd_named_color kLmdColors[20] = {
+    {"black", 0, 0, 0},
+    {"white", 65535, 65535, 65535},
+    {"light_blue", 16383, 16383, 65535},
+    {"yellow", 65535, 65535, 0},
+    {"light_red", 65535, 16383, 16383},
+    {"green", 16383, 39321, 16383},
+    {"dark_blue", 0, 0, 43253.1},
+    {"pale_blue", 32767, 32767, 65535},
+    {"dark_red", 45874.5, 0, 0},
+    {"pink", 65535, 39321, 39321},
+    {"dark_green", 0, 32767, 0},
+    {"pale_green", 32767, 65535, 32767},
+    {"dark_grey", 21845, 21845, 21845},
+    {"grey", 32767, 32767, 32767},
+    {"light_grey", 49151.25, 49151.25, 49151.25},
+    {"orange", 65535, 52428, 19660.5},
+    {"purple", 39321, 0, 39321},
+    {"brown", 32767.5, 20971.2, 10485.6},
+    {"tan", 51772.65, 38665.65, 26214},
+    {"light_pink", 65535, 49151.25, 49151.25},
+};
+
+void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double* blue) {
+  double* out[3] = {red, green, blue};
+  int n = 0;
+  std::string collected;
+  const std::string bytes = text.GetStdString();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const bool last = i + 1 == bytes.size();
+    if (c != ',' && (c != ' ' || last)) collected += c;
+    if (c == ',' || last) {
+      if (n < 3 && out[n]) *out[n] = TXString(collected.c_str()).atof();
+      ++n;
+      collected.clear();
+    }
+  }
+}
+
+void lmd_background_color(double* red, double* green, double* blue) {
+  // The face colour of KX owner-drawn controls: one home for it.
+  double r = 16000, g = 16000, b = 16000;
+  kx_dialog_face_colour(r, g, b);
+  if (red) *red = r;
+  if (green) *green = g;
+  if (blue) *blue = b;
+}
+
+int32_t lmd_line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2) {
+  if (gap1 == 0 && gap2 == 0) return 2;
+  if (dash1 != dash2) return std::abs(dash2 - dash1) < 6 ? -6 : -9;
+  if (dash1 > 5) return -4;
+  if (dash1 == 4 || dash1 == 5) return -3;
+  if (dash1 == 1) return -5;
+  return -1;
+}
+
+int16_t lmd_zeichnen::color_index(int16_t r, int16_t g, int16_t b) {
+  return kx_rgb_to_color_index(uint16_t(r), uint16_t(g), uint16_t(b));
+}
+
+void lmd_zeichnen::set_default_color(double r, double g, double b, bool pen, bool fillFore, bool fillBack) {
+  const int16_t index = kx_rgb_to_color_index(kx_round(r), kx_round(g), kx_round(b));
+  ColorRecord colors;
+  JD_GetDefaultColors(gHostCallBack, &colors);
+  if (pen) colors.penFore = uint16_t(index);
+  if (fillFore) colors.fillFore = uint16_t(index);
+  if (fillBack) colors.fillBack = uint16_t(index);
+  JD_SetDefaultColors(gHostCallBack, colors);
+}
+
+void lmd_zeichnen::set_pen_color(double r, double g, double b) { set_default_color(r, g, b, true, false, false); }
+void lmd_zeichnen::set_fill_color(double r, double g, double b) { set_default_color(r, g, b, false, true, true); }
+void lmd_zeichnen::set_fill_fore_color(double r, double g, double b) {
+  set_default_color(r, g, b, false, true, false);
+}
+void lmd_zeichnen::set_fill_back_color(double r, double g, double b) {
+  set_default_color(r, g, b, false, false, true);
+}
+
+void lmd_zeichnen::copy_colors(const lmd_color_pair* source, lmd_color_pair* target) {
+  if (!source || !target) return;
+  target->first = source->first;
+  set_pen_color(&source->first);
+  set_fill_color(&source->second);
+}
+
+void lmd_zeichnen::default_colors() {
+  set_pen_color(0, 0, 0);
+  set_fill_color(65535, 65535, 65535);
+}
+
+bool lmd_zeichnen::named_color(int32_t family, const char* name) {
+  for (const lmd_named_color& c : kLmdColors) {
+    if (std::string(c.name) != name) continue;
+    // The fill families have no tan.
+    if (family != 0 && std::string(name) == "tan") return false;
+    switch (family) {
+      case 0:
+        set_pen_color(c.red, c.green, c.blue);
+        return true;
+      case 1:
+        set_fill_color(c.red, c.green, c.blue);
+        return true;
+      case 2:
+        set_fill_fore_color(c.red, c.green, c.blue);
+        return true;
+      case 3:
+        set_fill_back_color(c.red, c.green, c.blue);
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+void lmd_zeichnen::set_fill_pattern(int16_t pattern) {
+  if (gSDK) gSDK->SetDefaultFillPattern(pattern);
+}
+void lmd_zeichnen::set_pen_pattern(int16_t value) {
+  if (gSDK) gSDK->SetDefaultPenPattern(value);
+}
+void lmd_zeichnen::set_pen_width_mm(double mm) {
+  if (gSDK) gSDK->SetDefaultPenPattern(int16_t(kx_round(mm / 25.4 * 1000.0)));
+}
+void lmd_zeichnen::set_line_kind(int16_t kind) {
+  if (gSDK) gSDK->SetDefaultLineStyle(kind == 1 ? -1 : kind == 2 ? -5 : 2);
+}
+void lmd_zeichnen::set_line_solid() {
+  if (gSDK) gSDK->SetDefaultLineStyle(2);
+}
+void lmd_zeichnen::fill_with_background() {
+  double r = 0, g = 0, b = 0;
+  lmd_background_color(&r, &g, &b);
+  set_fill_color(r, g, b);
+}
+
 void lmd_zeichnen::reset_attributes() {
   kx_attribute_set fresh;
   fresh.set_all_used(1);
   apply_attribute_set(&fresh);
-  // Pen black, both fills white.
-  int16_t black = 0, white = 0;
-  RGBColor k{0, 0, 0}, w{65535, 65535, 65535};
-  JD_RGBToColorIndex(gHostCallBack, k, &black);
-  JD_RGBToColorIndex(gHostCallBack, w, &white);
-  ColorRecord colors;
-  colors.penFore = colors.penBack = uint16_t(black);
-  colors.fillFore = colors.fillBack = uint16_t(white);
-  if (gSDK) gSDK->SetDefaultColors(colors);
+  default_colors();
 }
 
 // ---- drawing ----
@@ -299,6 +435,9 @@ void lmd_zeichnen::begin_drawing() {
   const double minY = std::min(m_world[kTop], m_world[kBottom]), maxY = std::max(m_world[kTop], m_world[kBottom]);
   if (m_fill_background) {
     gSDK->SetDefaultPenPattern(1);
+    double r = 0, g = 0, b = 0;
+    lmd_background_color(&r, &g, &b);
+    set_default_color(r, g, b, true, true, true);
     push_attrs();
     gSDK->SetDefaultFillPattern(1);
     KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
