@@ -23,6 +23,13 @@ namespace {
 
 constexpr int32_t kImage = 5;
 
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
 // A dialog built in code with one symbol display of the given size.
 class PreviewDialog : public kx_lm_dlg {
  public:
@@ -266,6 +273,64 @@ TEST_F(KXPreviewTest, ColourSettersChangeOnlyTheirEntriesOfTheDefaultColours) {
   JD_GetDefaultColors(gHostCallBack, &now);
   EXPECT_NE(now.fillFore, now.fillBack);
   z.set_pen_color(static_cast<const lmd_color*>(nullptr));  // nothing
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// "x,y x,y ..." of every polygon inside the symbol.
+std::vector<std::string> PolygonsOf(KDObjectHandle symbol) {
+  std::vector<std::string> out;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h; h = gSDK->GetNextObject(h)) {
+    if (gSDK->GetObjectType(h) != 5) continue;
+    std::string s;
+    const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+    for (int16_t i = 1; i <= n; ++i) {
+      WorldPt p;
+      int16_t kind = 0;
+      double radius = 0;
+      JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%s%g,%g", i > 1 ? " " : "", p.x, p.y);
+      s += buffer;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(KXPreviewTest, FilledShapesAreReflectedPolygonsInTheSymbolAndLeaveTheDefaultsAsTheyWere) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> polygons;
+  int16_t weightBefore = -1, weightAfter = -2;
+  int16_t depth = 5;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.begin_drawing();
+    weightBefore = JD_GetDefaultLineWeight(gHostCallBack);
+    z.set_mirror_y(2);
+    const WorldPt tri[3] = {Pt(1, 1), Pt(4, 1), Pt(4, 3)};
+    z.draw_filled_polygon(tri, 3, true, false);  // reflected about y = 2
+    z.clear_mirror_y();
+    z.draw_filled_rect(Pt(6, 4), Pt(8, 1), true);
+    z.erase_rect(Pt(0, 0), Pt(1, 1));
+    z.draw_filled_polygon(tri, 1, true, false);  // fewer than two points: nothing
+    weightAfter = JD_GetDefaultLineWeight(gHostCallBack);
+    depth = z.stack_pointer();
+    z.end_drawing();
+    polygons = PolygonsOf(z.preview_symbol());
+  });
+  EXPECT_EQ(weightAfter, weightBefore);
+  EXPECT_EQ(depth, -1);
+  ASSERT_EQ(polygons.size(), 3u);
+  EXPECT_EQ(polygons[0], "1,3 4,3 4,1");
+  EXPECT_NE(polygons[1].find("6,4"), std::string::npos) << polygons[1];
+  EXPECT_NE(polygons[1].find("8,1"), std::string::npos) << polygons[1];
+  EXPECT_NE(polygons[2].find("1,1"), std::string::npos) << polygons[2];
 }
 
 }  // namespace

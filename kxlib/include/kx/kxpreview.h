@@ -127,6 +127,17 @@ class lmd_zeichnen {
   }
   void draw_rect_frame(double x1, double y1, double x2, double y2);
   void draw_lines(const WorldPt* points, int32_t count, bool closed);
+  void draw_polyline(const WorldPt* points, int32_t count);
+  // A host polygon of the points with the pattern and the colours given
+  // (null keeps a colour); line weight 0 unless the outline is kept.
+  void draw_polygon(const WorldPt* points, int32_t count, int16_t fillPattern, bool closed, bool keepOutline,
+                    const lmd_color* pen = nullptr, const lmd_color* fillFore = nullptr,
+                    const lmd_color* fillBack = nullptr);
+  void draw_filled_polygon(const WorldPt* points, int32_t count, bool closed, bool keepOutline) {
+    draw_polygon(points, count, 1, closed, keepOutline);
+  }
+  void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
+  void erase_rect(const WorldPt& a, const WorldPt& b);
 
   int16_t stack_pointer() const { return m_stackptr; }
   int32_t nesting() const { return m_nesting; }

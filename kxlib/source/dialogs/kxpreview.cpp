@@ -514,3 +514,51 @@ void lmd_zeichnen::draw_lines(const WorldPt* points, int32_t count, bool closed)
   for (int32_t i = 1; i < count; ++i) line_to(points[i].x, points[i].y);
   if (closed && count > 2) line_to(points[0].x, points[0].y);
 }
+
+void lmd_zeichnen::draw_polyline(const WorldPt* points, int32_t count) {
+  if (!points || count < 2) return;
+  push_attrs();
+  set_fill_pattern(0);
+  draw_lines(points, count, false);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_polygon(const WorldPt* points, int32_t count, int16_t fillPattern, bool closed,
+                                bool keepOutline, const lmd_color* pen, const lmd_color* fillFore,
+                                const lmd_color* fillBack) {
+  if (!points || count < 2) return;
+  push_attrs();
+  set_fill_pattern(fillPattern);
+  if (fillFore) set_fill_fore_color(fillFore->red, fillFore->green, fillFore->blue);
+  if (fillBack) set_fill_back_color(fillBack->red, fillBack->green, fillBack->blue);
+  if (pen) set_pen_color(pen);
+  if (!keepOutline) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
+  JD_SetPolyClosed(gHostCallBack, poly, closed);
+  for (int32_t i = 0; i < count; ++i) JD_AddPolyVertex(gHostCallBack, poly, reflect(points[i].x, points[i].y), 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, poly, closed);
+  kx_reset_object(gHostCallBack, poly);
+  m_current = points[count - 1];
+  add_to_preview(poly);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline) {
+  push_attrs();
+  if (!keepOutline) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  set_fill_pattern(1);
+  WorldRect r;
+  r.top = std::max(a.y, b.y);
+  r.left = std::min(a.x, b.x);
+  r.bottom = std::min(a.y, b.y);
+  r.right = std::max(a.x, b.x);
+  add_to_preview(kx_create_rect_polygon(gHostCallBack, to_host_rect(r), true));
+  pop_attrs();
+}
+
+void lmd_zeichnen::erase_rect(const WorldPt& a, const WorldPt& b) {
+  push_attrs();
+  set_fill_color(65535, 65535, 65535);
+  draw_filled_rect(a, b, false);
+  pop_attrs();
+}
