@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "KXDialogScript.h"
 #include "KXTest.h"
@@ -148,6 +149,85 @@ TEST_F(KXTreeListTest, ClickingANodeLineOpensAndClosesItInTheDialog) {
   // Child lines do not toggle; the clicks reach the dialog only when asked.
   EXPECT_TRUE(d.items.empty());
   EXPECT_FALSE(d.tree->needs_rebuild());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXTreeListTest, AttributeColumnsLineWeightsShownFlagsAndWidths) {
+  auto t = std::make_unique<kx_tree_list>();
+  struct Weight {
+    int16_t unit, weight;
+    const char* text;
+  } weights[] = {{1, 10, "0.25 mm"}, {7, 10, "0.25 mm"}, {2, 14, "14 mils"}, {3, 14, "1 pt"}, {2, -1, " mils"}};
+  for (const Weight& w : weights) {
+    int16_t unit = w.unit;
+    JD_SetPreference(gHostCallBack, 50, &unit);
+    TXString text;
+    t->line_weight_text(gHostCallBack, w.weight, text);
+    EXPECT_EQ(Utf8(text), w.text) << w.unit << " " << w.weight;
+  }
+  TXString title;
+  t->column_title(7, gHostCallBack, title);
+  EXPECT_EQ(Utf8(title), "^0 mm");
+  t->column_title(10, gHostCallBack, title);
+  EXPECT_TRUE(title.IsEmpty());
+
+  kx_list_row d;
+  d.text = TXString("A");
+  d.first_id = 2;
+  t->add_node(&d);  // open header: shown
+  d.first_id = -1;
+  d.open = false;
+  t->add_node(&d);  // closed: not shown, no position
+  d.text.Clear();
+  d.first_id = 0;
+  t->add_node(&d);  // no header: not shown
+  bool byOrder[4], byPosition[4];
+  int16_t count = -1;
+  t->shown_flags(4, byOrder, byPosition, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(byOrder[0]);
+  EXPECT_FALSE(byOrder[1]);
+  EXPECT_FALSE(byOrder[2]);
+  EXPECT_TRUE(byPosition[2]);
+  EXPECT_FALSE(byPosition[0]);
+  t->shown_flags(4, nullptr, byPosition, &count);
+  EXPECT_EQ(count, 0);
+
+  t->column_flags = 0x21;
+  EXPECT_FALSE(t->has_column_bits_2_to_16());
+  EXPECT_TRUE(t->has_column_bit_32());
+  EXPECT_TRUE(t->has_column_bit_1());
+  t->column_flags = 0x10;
+  EXPECT_TRUE(t->has_column_bits_2_to_16());
+  t->column_flags = 0x20000;
+  EXPECT_TRUE(t->has_column_bit_20000());
+  EXPECT_FALSE(t->has_column_bit_10000());
+
+  // The control's column 0 (140 wide) shows attribute column 0 (default
+  // 40); without shown columns the defaults stay.
+  TreeDialog dialog;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  dialog.set_definition(def);
+  kx_list_columns none, shown;
+  none.reset_unset();
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       dialog.tree->read_column_widths(gHostCallBack, dialog.dialog_id(), 10, &none);
+                       dialog.tree->column_positions[0] = 0;
+                       dialog.tree->read_column_widths(gHostCallBack, dialog.dialog_id(), 10, &shown);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(dialog.run(), 1);
+  EXPECT_EQ(none.widths[0], 40);
+  EXPECT_EQ(none.widths[11], 90);
+  EXPECT_EQ(none.widths[9], -1);
+  EXPECT_EQ(shown.widths[0], 140);
+  EXPECT_EQ(shown.widths[1], 140);
 }
 
 }  // namespace

@@ -121,6 +121,23 @@ class kx_tree_list {
   // The number of lines the control shows.
   int32_t line_count() const;
 
+  // Attribute columns: the cached titles (0 to 9), a line weight in mils
+  // as text in the user's unit (preference 50), the shown flags of the nodes
+  // by order and by their first id, and the column widths of the control.
+  void column_title(int32_t title, CallBackBlock* host, TXString& out);
+  void line_weight_text(CallBackBlock* host, int16_t weight, TXString& out);
+  void shown_flags(int16_t capacity, bool* byOrder, bool* byPosition, int16_t* count) const;
+  void read_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, kx_list_columns* out) const;
+  bool has_column_bit_1() const { return column_flags & 0x1; }
+  bool has_column_bits_2_to_16() const { return column_flags & 0x1E; }
+  bool has_column_bit_32() const { return column_flags & 0x20; }
+  bool has_column_bit_64() const { return column_flags & 0x40; }
+  bool has_column_bit_128() const { return column_flags & 0x80; }
+  bool has_column_bit_256() const { return column_flags & 0x100; }
+  bool has_column_bit_512() const { return column_flags & 0x200; }
+  bool has_column_bit_10000() const { return column_flags & 0x10000; }
+  bool has_column_bit_20000() const { return column_flags & 0x20000; }
+
   bool needs_rebuild() const { return m_needs_rebuild; }
   void set_needs_rebuild(bool on) { m_needs_rebuild = on; }
 

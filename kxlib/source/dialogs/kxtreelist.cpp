@@ -1,6 +1,12 @@
 #include "kx/kxtreelist.h"
 
+#include <cstdio>
+
+#include "HostRoutines.h"
+#include "kx/kxconversions.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstrings.h"
 
 void kx_tree_node::reset() {
   index = -1;
@@ -149,4 +155,65 @@ int32_t kx_tree_list::line_count() const {
     if (n.open || all_open) lines += n.child_count;
   }
   return lines;
+}
+
+namespace {
+constexpr const char* kAttributeStrings = "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
+constexpr const char* kMiscStrings = "RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings";
+}  // namespace
+
+void kx_tree_list::column_title(int32_t title, CallBackBlock* host, TXString& out) {
+  static const int16_t kIndexes[10] = {14, 35, 4, 10, 9, 2, 30, 29, 31, 37};
+  out.Clear();
+  if (title < 0 || title >= 10) return;
+  TXString& cached = texts[size_t(title)];
+  if (cached.IsEmpty())
+    kx_get_string_nr(host, cached, TXString(title == 9 ? kMiscStrings : kAttributeStrings), kIndexes[title]);
+  out = cached;
+}
+
+void kx_tree_list::line_weight_text(CallBackBlock* host, int16_t weight, TXString& out) {
+  out.Clear();
+  int16_t unit = kx_get_preference_short(host, 50);
+  if (unit < 1 || unit > 3) unit = 1;
+  TXString number;
+  if (weight >= 0) {
+    char buffer[64];
+    if (unit == 1)
+      std::snprintf(buffer, sizeof buffer, "%.2f", kx_mils_to_mm(weight));
+    else if (unit == 2)
+      std::snprintf(buffer, sizeof buffer, "%d", int(weight));
+    else
+      std::snprintf(buffer, sizeof buffer, "%d", int(kx_mils_to_points(weight)));
+    number = TXString(buffer);
+  }
+  column_title(unit == 1 ? 7 : unit == 2 ? 6 : 8, host, out);
+  kx_insert_params(out, number);
+  kx_use_locale_decimal_separator(host, out);
+}
+
+void kx_tree_list::shown_flags(int16_t capacity, bool* byOrder, bool* byPosition, int16_t* count) const {
+  if (count) *count = 0;
+  if (!byOrder || !byPosition || !count) return;
+  for (int16_t i = 0; i < capacity; ++i) byOrder[i] = byPosition[i] = false;
+  for (int32_t i = 0; i < node_count && *count < capacity; ++i) {
+    const kx_tree_node& n = nodes[size_t(i)];
+    const bool shown = n.has_header && n.open;
+    byOrder[*count] = shown;
+    ++*count;
+    if (n.first_id >= 0 && n.first_id < capacity) byPosition[n.first_id] = shown;
+  }
+}
+
+void kx_tree_list::read_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, kx_list_columns* out) const {
+  if (!out) return;
+  out->reset();
+  static const int32_t kEntryOf[11] = {0, 1, 2, 3, 4, 5, 6, 7, 11, 8, 10};
+  const int32_t columns = JD_GetListBrowserColumnCount(host, dialog, item);
+  for (int32_t i = 0; i < columns; ++i) {
+    int16_t width = -1;
+    if (!JD_GetListBrowserColumnWidth(host, dialog, item, int16_t(i), &width)) continue;
+    for (int32_t k = 0; k < 11; ++k)
+      if (column_positions[size_t(k)] == i) out->widths[kEntryOf[k]] = width;
+  }
 }
