@@ -337,6 +337,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   CallBackBlock* host() const { return m_host; }
   bool ready() const { return m_ready; }
   bool in_event() const { return m_in_event; }
+  // Suppresses (or lets through) the events that changes from code cause;
+  // answers the state before.
+  bool suppress_events(bool on) {
+    const bool before = m_in_event;
+    m_in_event = on;
+    return before;
+  }
   int32_t unit_mode() const { return m_unit_mode; }
   const kx_dlg_def& definition() const { return m_definition; }
 

@@ -276,22 +276,9 @@ void kx_dlg_item_table::exchange_real(int32_t id, double* variable, bool transfe
   }
 }
 
-namespace {
-// Raises the dialog's event suppression for a scope.
-class Suppress : public kx_lm_dlg {
- public:
-  static bool Swap(kx_lm_dlg& d, bool on) {
-    bool& flag = static_cast<Suppress&>(d).m_in_event;
-    const bool saved = flag;
-    flag = on;
-    return saved;
-  }
-};
-}  // namespace
-
 void kx_dlg_item_table::refresh_and_focus(int16_t& request) {
   if (!dialog) return;
-  const bool saved = Suppress::Swap(*dialog, true);
+  const bool saved = dialog->suppress_events(true);
   CallBackBlock* host = dialog->host();
   const int32_t d = dialog->dialog_id();
   int32_t smallest = -1;
@@ -314,7 +301,7 @@ void kx_dlg_item_table::refresh_and_focus(int16_t& request) {
     if (request <= 0) request = int16_t(smallest);
     if (request > 0) kx_dlg_set_focus(host, d, request, true);
   }
-  Suppress::Swap(*dialog, saved);
+  dialog->suppress_events(saved);
 }
 
 // ---- the document's class list ----
