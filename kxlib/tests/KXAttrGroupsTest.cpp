@@ -79,3 +79,64 @@ TEST(KXAttrGroupsTest, AppearanceCodesAndTheFontList) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "KXDialogScript.h"
+#include "kx/kxlmdialog.h"
+
+namespace kxtest {
+namespace {
+
+class KXOpacityGroupTest : public KXTest {};
+
+TEST_F(KXOpacityGroupTest, OnlyPenControlsFeedTheFillAndALinkedGroupCopiesFillToPen) {
+  kx_opacity_group g;
+  g.ids[kx_opacity_group::kPenEdit] = 5;
+  EXPECT_TRUE(g.only_pen_controls());
+  g.value.set_flags(kx_opacity_group::kPenOn);
+  g.value.set_pen(40);
+  g.sync(nullptr);
+  EXPECT_EQ(g.value.get_fill(), 40);
+  EXPECT_TRUE(g.value.flags() & kx_opacity_group::kFillOn);
+
+  kx_lm_dlg d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  d.set_definition(def);
+  std::string penText, separateText;
+  int16_t fillRead = 0, absent = 0;
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       kx_opacity_group linked;
+                       linked.ids[kx_opacity_group::kFillEdit] = 4;
+                       linked.ids[kx_opacity_group::kPenEdit] = 5;
+                       linked.link = true;
+                       linked.value.set_flags(kx_opacity_group::kFillOn);
+                       linked.value.set_fill(70);
+                       linked.set_edit_value(&d, 0, 70);
+                       linked.set_edit_value(&d, 1, 10);
+                       linked.set_edit_value(&d, 1, 101);  // out of range: ignored
+                       fillRead = linked.edit_value(&d, 0);
+                       absent = linked.slider_value(&d, 0);
+                       linked.sync(&d);
+                       TXString t;
+                       d.get_item_text(5, t);
+                       penText = Utf8(t);
+                       EXPECT_EQ(linked.value.get_pen(), 70);
+                       EXPECT_TRUE(linked.value.flags() & kx_opacity_group::kPenOn);
+                       // The link check box off (bit 8): the pen keeps its own.
+                       kx_opacity_group separate = linked;
+                       separate.value.set_flags(kx_opacity_group::kFillOn | kx_opacity_group::kSeparate);
+                       separate.set_edit_value(&d, 1, 15);
+                       separate.sync(&d);
+                       d.get_item_text(5, t);
+                       separateText = Utf8(t);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(fillRead, 70);
+  EXPECT_EQ(absent, int16_t(0xFFFF));
+  EXPECT_EQ(penText, "70");
+  EXPECT_EQ(separateText, "15");
+}
+
+}  // namespace
+}  // namespace kxtest

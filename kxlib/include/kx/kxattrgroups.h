@@ -10,11 +10,45 @@
 #include <memory>
 
 #include "TXString.h"
+#include "kx/kxattr14.h"
 #include "kx/kxcoord.h"
 #include "kx/kxdlgitems.h"
 #include "kx/kxfont14.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpsarray.h"
+
+class kx_lm_dlg;
+
+// Opacity: fill and pen parts (switch bits 2 and 16 of the value, bit 8 set
+// while the link check box is off), each with an edit field, a slider, a
+// label and a check box.
+struct kx_opacity_group {
+  enum { kFillKey, kPenKey, kFillSlider, kPenSlider, kFillEdit, kPenEdit, kFillLabel, kPenLabel, kFillCheck,
+         kPenCheck, kLinkCheck, kSpare, kGroupIndex, kIdCount };
+  static constexpr int32_t kFillOn = 2, kSeparate = 8, kPenOn = 16;
+
+  kx_opacity value;
+  std::array<int32_t, kIdCount> ids;
+  bool enabled = true;
+  bool link = false;
+
+  kx_opacity_group() { reset(); }
+  void reset();
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+  // Part 0 fill, 1 pen.
+  bool has_controls(int32_t part) const;
+  bool fill_has_controls() const { return has_controls(0); }
+  bool pen_has_controls() const { return has_controls(1); }
+  bool only_pen_controls() const { return pen_has_controls() && !fill_has_controls(); }
+  int16_t edit_value(kx_lm_dlg* d, int32_t part) const;
+  int16_t slider_value(kx_lm_dlg* d, int32_t part) const;
+  void set_edit_value(kx_lm_dlg* d, int32_t part, int32_t percent) const;
+  void set_slider_value(kx_lm_dlg* d, int32_t part, int32_t percent) const;
+  // The fill part from the pen's when only pen controls exist; the pen part
+  // (and its controls) from the fill's while linked.
+  void sync(kx_lm_dlg* d);
+};
 
 struct kx_pattern_group {
   musterkram14 pattern;
