@@ -1,5 +1,87 @@
 #include "kx/kxattrgroups.h"
 
+#include <algorithm>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxlmdialog.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace {
+int32_t Clamp(int32_t v) { return std::clamp(v, 0, 100); }
+}  // namespace
+
+void kx_opacity_group::reset() {
+  value.reset();
+  ids.fill(-1);
+  enabled = true;
+  link = false;
+}
+
+bool kx_opacity_group::has_controls(int32_t part) const {
+  return ids[size_t(kFillEdit + part)] > 0 || ids[size_t(kFillSlider + part)] > 0;
+}
+
+int16_t kx_opacity_group::edit_value(kx_lm_dlg* d, int32_t part) const {
+  const int32_t id = ids[size_t(kFillEdit + part)];
+  if (!d || id < 1) return int16_t(0xFFFF);
+  return int16_t(d->get_item_int(id));
+}
+
+int16_t kx_opacity_group::slider_value(kx_lm_dlg* d, int32_t part) const {
+  const int32_t id = ids[size_t(kFillSlider + part)];
+  if (!d || id < 1 || !gSDK) return int16_t(0xFFFF);
+  YDFC::YDUI::SControlData_Slider data;
+  data.flag = 1;
+  gSDK->GetControlData(d->dialog_id(), id, &data);
+  return int16_t(data.value);
+}
+
+void kx_opacity_group::set_edit_value(kx_lm_dlg* d, int32_t part, int32_t percent) const {
+  const int32_t id = ids[size_t(kFillEdit + part)];
+  if (!d || id < 1 || percent < 0 || percent > 100) return;
+  d->set_item_int(id, percent);
+}
+
+void kx_opacity_group::set_slider_value(kx_lm_dlg* d, int32_t part, int32_t percent) const {
+  const int32_t id = ids[size_t(kFillSlider + part)];
+  if (!d || id < 1 || percent < 0 || percent > 100 || !gSDK) return;
+  YDFC::YDUI::SControlData_Slider data;
+  data.flag = 1;
+  data.value = percent;
+  gSDK->SetControlData(d->dialog_id(), id, &data);
+}
+
+void kx_opacity_group::sync(kx_lm_dlg* d) {
+  int32_t flags = value.flags();
+  if (only_pen_controls()) {
+    flags = (flags & ~kFillOn) | ((flags & kPenOn) ? kFillOn : 0);
+    value.set_flags(flags);
+    value.set_fill(Clamp(value.get_pen()));
+  }
+  if (!d || !link || (flags & kSeparate) || !(fill_has_controls() || !pen_has_controls())) return;
+  flags = (flags & ~kPenOn) | ((flags & kFillOn) ? kPenOn : 0);
+  value.set_flags(flags);
+  value.set_fill(Clamp(value.get_fill()));
+  value.set_pen(Clamp(value.get_fill()));
+  const bool saved = d->suppress_events(true);
+  const int32_t fillCheck = ids[kFillCheck], penCheck = ids[kPenCheck];
+  if (fillCheck > 0 && penCheck > 0 && d->get_item_bool(fillCheck) != d->get_item_bool(penCheck))
+    d->set_item_bool(penCheck, (flags & kFillOn) != 0);
+  const int32_t fillEdit = ids[kFillEdit], penEdit = ids[kPenEdit];
+  if (fillEdit > 0 && penEdit > 0) {
+    TXString a, b;
+    d->get_item_text(fillEdit, a);
+    d->get_item_text(penEdit, b);
+    if (!a.Equal(b)) d->set_item_text(penEdit, a);
+  }
+  if (ids[kFillSlider] > 0 && ids[kPenSlider] > 0) {
+    const int16_t f = slider_value(d, 0), p = slider_value(d, 1);
+    if (f != p && f <= 100) set_slider_value(d, 1, f);
+  }
+  d->suppress_events(saved);
+}
+
 void kx_pattern_group::reset() {
   pattern.init();
   klasse.init();
