@@ -15,13 +15,14 @@
 #include "kx/kxlmdialog.h"
 #include "kx/kxmembers.h"
 #include "kx/kxpreview.h"
+#include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDSymbolDisplayCtrl.h"
 #include "ydhost/Document.h"
 
 namespace kxtest {
 namespace {
 
-constexpr int32_t kImage = 5;
+constexpr int32_t kImage = 5, kLabel = 6;
 
 WorldPt Pt(double x, double y) {
   WorldPt p;
@@ -49,6 +50,10 @@ class PreviewDialog : public kx_lm_dlg {
     RegisterControl(image, true);
     AddFirstLayoutControl(*image);
     gSDK->SetControlSize(m_dialog_id, kImage, fW, fH);
+    auto* label = new YDFC::YDUI::YDStaticTextCtrl(kLabel);
+    label->CreateControl(this, TXString("Width"), 10);
+    RegisterControl(label, true);
+    AddBelowControl(*image, *label, 0, 0);
     return true;
   }
 
@@ -331,6 +336,83 @@ TEST_F(KXPreviewTest, FilledShapesAreReflectedPolygonsInTheSymbolAndLeaveTheDefa
   EXPECT_NE(polygons[1].find("6,4"), std::string::npos) << polygons[1];
   EXPECT_NE(polygons[1].find("8,1"), std::string::npos) << polygons[1];
   EXPECT_NE(polygons[2].find("1,1"), std::string::npos) << polygons[2];
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST(KXCalloutTest, SettersChooseTheAnchorByTheLastMoveAndThePathEndsWhereItsMovesLead) {
+  struct Case {
+    int kind;  // 0 vertical right, 2 horizontal up
+    double c5;
+    int32_t result;
+  } cases[] = {{0, 30, 8}, {0, -20, 2}, {2, 30, 4}, {2, -20, 6}};
+  for (const Case& c : cases) {
+    preview_callout p;
+    const int32_t r = c.kind == 0 ? p.set_vertical_right(0, 0, 10, 20, c.c5) : p.set_horizontal_up(0, 0, 10, 20, c.c5);
+    EXPECT_EQ(r, c.result) << c.kind << " " << c.c5;
+    EXPECT_EQ(p.anchor, c.result);
+  }
+  preview_callout p;
+  EXPECT_EQ(p.set_vertical_right(0, 0, 10, 20, 30, 40), 1);
+  EXPECT_EQ(p.anchor, 4);
+  preview_callout q;
+  EXPECT_EQ(q.set_vertical_right(0, 0, 10, 20), 0);
+  preview_callout a;
+  a.set_vertical_auto(5, 0, 10, 3);
+  EXPECT_EQ(a.kind, 1);
+  EXPECT_EQ(a.anchor, 6);
+
+  preview_callout path;
+  path.set_vertical_right(0, 0, 10, 20, 30);
+  double x = 0, y = 0;
+  ASSERT_TRUE(path.end_point(&x, &y));
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  preview_callout three;
+  three.add_value(1);
+  three.add_value(2);
+  three.add_value(3);
+  EXPECT_FALSE(three.end_point(&x, &y));
+  EXPECT_EQ(x, -9876.0);
+  preview_callout full;
+  for (int i = 0; i < 14; ++i) full.add_value(i);
+  EXPECT_EQ(full.value_count, 12);
+  EXPECT_FALSE(full.add_value(-9876.0));
+  EXPECT_FALSE(full.add_marker(1, -9876.0));
+}
+
+TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines;
+  int32_t before[4] = {0, 0, 0, 0}, after[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0};
+  int32_t px = 0, py = 0;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    preview_callout c;
+    c.set_vertical_right(10, 0, 5, 12);  // from the right edge's middle to x 12
+    z.begin_drawing();
+    c.draw(&z);
+    z.end_drawing();
+    lines = LinesOf(z.preview_symbol());
+    JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &before[0], &before[1], &before[2], &before[3]);
+    JD_GetItemRect(gHostCallBack, d.dialog_id(), kImage, &image[0], &image[1], &image[2], &image[3]);
+    c.place_control_at_end(&z, kLabel);
+    JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &after[0], &after[1], &after[2], &after[3]);
+    z.world_to_pixel(12, 2.5, &px, &py);
+  });
+  // The frame, then the callout: its start segment and its one move.
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "10,0>10,5");
+  EXPECT_EQ(lines[5], "10,2.5>12,2.5");
+  // Anchor 4 (middle-left) two pixels right of the end, inside the border.
+  EXPECT_EQ(after[0], image[0] + px + 2 + 1);
+  EXPECT_EQ((after[1] + after[3]) / 2, image[1] + py + 1);
+  EXPECT_EQ(after[2] - after[0], before[2] - before[0]);
 }
 
 }  // namespace

@@ -139,6 +139,12 @@ class lmd_zeichnen {
   void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
   void erase_rect(const WorldPt& a, const WorldPt& b);
 
+  // Moves the control so that its anchor point (1 top-left ... 9
+  // bottom-right) lies at the world point, 2 pixels clear of it.
+  void place_control(int32_t item, double x, double y, int32_t anchor);
+  kx_lm_dlg* dialog() const { return m_d; }
+  bool mirrored_x() const { return m_mirror_x; }
+
   int16_t stack_pointer() const { return m_stackptr; }
   int32_t nesting() const { return m_nesting; }
   KDObjectHandle preview_symbol() const { return m_symbol; }
@@ -180,4 +186,49 @@ class lmd_zeichnen {
   bool m_saved_class_flag = false;
   bool m_fill_background = false;
   WorldPt m_current{0, 0};
+};
+
+// A callout of a preview: a leader path of horizontal and vertical moves
+// from the middle of an edge of the drawing to the point where a dialog
+// control is placed, with up to 12 marker squares.
+struct preview_callout {
+  int32_t value_count = 0;
+  int32_t anchor = -1;
+  int32_t kind = -1;
+  double values[12];
+  WorldPt markers[12];
+  int16_t marker_count = 0;
+
+  preview_callout() { reset(); }
+  void reset();
+  int32_t set_vertical_right(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return set_path(0, 4, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_vertical_left(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return set_path(1, 6, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_horizontal_up(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return set_path(2, 8, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_horizontal_down(double c1, double c2, double c3, double c4, double c5 = -9876.0,
+                              double c6 = -9876.0) {
+    return set_path(4, 2, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_vertical_auto(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return c1 < c4 ? set_vertical_right(c1, c2, c3, c4, c5, c6) : set_vertical_left(c1, c2, c3, c4, c5, c6);
+  }
+  void set_point_array(const WorldPt* points, int32_t count, int32_t anchor);
+  bool add_value(double v);
+  bool add_point(const WorldPt& p);
+  bool add_marker(double x, double y);
+  bool end_point(double* x, double* y) const;
+  void draw(lmd_zeichnen* z) const;
+  void place_control_at_end(lmd_zeichnen* z, int32_t item) const;
+
+ private:
+  int32_t set_path(int32_t k, int32_t defaultAnchor, double c1, double c2, double c3, double c4, double c5,
+                   double c6);
+  // The points of the path: the start, then one per move (kind 5: the
+  // polyline's points).
+  int32_t path(WorldPt* out, int32_t capacity) const;
 };

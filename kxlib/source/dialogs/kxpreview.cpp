@@ -562,3 +562,143 @@ void lmd_zeichnen::erase_rect(const WorldPt& a, const WorldPt& b) {
   draw_filled_rect(a, b, false);
   pop_attrs();
 }
+
+// ---- placing controls and callouts ----
+
+void lmd_zeichnen::place_control(int32_t item, double x, double y, int32_t anchor) {
+  if (!m_d || item < 1 || anchor < 1 || anchor > 9) return;
+  int32_t px = 0, py = 0;
+  world_to_pixel(x, y, &px, &py);
+  if (m_mirror_x) {
+    static const int32_t kSwap[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
+    anchor = kSwap[anchor];
+  }
+  if (anchor == 4) px += 2;
+  if (anchor == 6) px -= 2;
+  if (anchor == 2) py += 2;
+  if (anchor == 8) py -= 2;
+  int32_t dl = 0, dt = 0, dr = 0, db = 0, l = 0, t = 0, r = 0, b = 0;
+  if (!JD_GetItemRect(m_cb, m_d->dialog_id(), m_item, &dl, &dt, &dr, &db)) return;
+  if (!JD_GetItemRect(m_cb, m_d->dialog_id(), item, &l, &t, &r, &b)) return;
+  const int32_t column = (anchor - 1) % 3, row = (anchor - 1) / 3;
+  const int32_t ax = column == 0 ? l : column == 1 ? (l + r) / 2 : r;
+  const int32_t ay = row == 0 ? t : row == 1 ? (t + b) / 2 : b;
+  const int32_t dx = px + dl - ax + 1, dy = py + dt - ay + 1;
+  if (dx != 0 || dy != 0) JD_OffsetItem(m_cb, m_d->dialog_id(), item, dx, dy);
+}
+
+void preview_callout::reset() {
+  value_count = 0;
+  anchor = -1;
+  kind = -1;
+  for (double& v : values) v = -9876.0;
+  for (WorldPt& m : markers) m = Pt(-9876.0, -9876.0);
+  marker_count = 0;
+}
+
+bool preview_callout::add_value(double v) {
+  if (kx_is_undefined(v) || value_count >= 12) return false;
+  values[value_count++] = v;
+  return true;
+}
+
+bool preview_callout::add_point(const WorldPt& p) {
+  const bool x = add_value(p.x);
+  const bool y = add_value(p.y);
+  return x && y;
+}
+
+bool preview_callout::add_marker(double x, double y) {
+  if (kx_is_undefined(x) || kx_is_undefined(y) || marker_count >= 12) return false;
+  markers[marker_count++] = Pt(x, y);
+  return true;
+}
+
+int32_t preview_callout::set_path(int32_t k, int32_t defaultAnchor, double c1, double c2, double c3, double c4,
+                                  double c5, double c6) {
+  kind = k;
+  anchor = defaultAnchor;
+  for (double c : {c1, c2, c3, c4, c5, c6}) add_value(c);
+  if (kx_is_undefined(c5)) return 0;
+  if (!kx_is_undefined(c6)) return 1;
+  const bool up = (c2 + c3) / 2 <= c5;
+  if (k == 0 || k == 1)
+    anchor = up ? 8 : 2;
+  else
+    anchor = up ? 4 : 6;
+  return anchor;
+}
+
+void preview_callout::set_point_array(const WorldPt* points, int32_t count, int32_t a) {
+  kind = 5;
+  anchor = a;
+  if (!points || count <= 0) return;
+  for (int32_t i = 0; i < count; ++i) add_point(points[i]);
+}
+
+int32_t preview_callout::path(WorldPt* out, int32_t capacity) const {
+  int32_t n = 0;
+  if (kind == 5) {
+    for (int32_t i = 0; i + 1 < value_count && n < capacity && n < 6; i += 2) out[n++] = Pt(values[i], values[i + 1]);
+    return n;
+  }
+  bool horizontal = true;
+  WorldPt p = Pt(-9876.0, -9876.0);
+  if ((kind == 0 || kind == 1) && value_count >= 3) {
+    p = Pt(values[0], (values[1] + values[2]) / 2);
+  } else if ((kind == 2 || kind == 4) && value_count >= 3) {
+    p = Pt((values[1] + values[2]) / 2, values[0]);
+    horizontal = false;
+  }
+  out[n++] = p;
+  for (int32_t i = 3; i < value_count && n < capacity; ++i) {
+    if (horizontal)
+      p.x = values[i];
+    else
+      p.y = values[i];
+    horizontal = !horizontal;
+    out[n++] = p;
+  }
+  return n;
+}
+
+bool preview_callout::end_point(double* x, double* y) const {
+  if (x) *x = -9876.0;
+  if (y) *y = -9876.0;
+  WorldPt points[16];
+  const int32_t n = path(points, 16);
+  if (n < 2) return false;
+  if (x) *x = points[n - 1].x;
+  if (y) *y = points[n - 1].y;
+  return true;
+}
+
+void preview_callout::draw(lmd_zeichnen* z) const {
+  if (!z || value_count < 4) return;
+  z->push_attrs();
+  z->set_pen_color(65535, 16383, 16383);
+  WorldPt points[16];
+  const int32_t n = path(points, 16);
+  if (kind != 5 && (kind == 0 || kind == 1 || kind == 2 || kind == 4)) {
+    if (kind == 0 || kind == 1)
+      z->draw_line(values[0], values[1], values[0], values[2]);
+    else
+      z->draw_line(values[1], values[0], values[2], values[0]);
+  }
+  if (n >= 2) z->draw_lines(points, n, false);
+  if (marker_count > 0) {
+    z->set_fill_color(65535, 16383, 16383);
+    const double wx = z->world_per_pixel_x(), wy = z->world_per_pixel_y();
+    for (int16_t i = 0; i < marker_count; ++i) {
+      const double x0 = z->snap_x(markers[i].x - wx), y0 = z->snap_y(markers[i].y - wy);
+      z->draw_filled_rect(Pt(x0, y0), Pt(x0 + 2 * wx, y0 + 2 * wy), true);
+    }
+  }
+  z->pop_attrs();
+}
+
+void preview_callout::place_control_at_end(lmd_zeichnen* z, int32_t item) const {
+  double x = 0, y = 0;
+  if (!z || !z->dialog() || item < 1 || !end_point(&x, &y)) return;
+  z->place_control(item, x, y, anchor);
+}
