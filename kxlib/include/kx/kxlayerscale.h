@@ -26,5 +26,10 @@ bool kx_scale_exceeds_threshold(double scale);
 bool kx_object_scale_exceeds_threshold(CallBackBlock* cb, KDObjectHandle object);
 // The threshold one step up (direction below 1) or down; 1 without one.
 int16_t kx_threshold_neighbour(int32_t direction);
+// The threshold as a dialog label: "beyond scale 1:<t>" with a threshold
+// above 0, else the text without one (nothing for a null dialog or a
+// control below 1).
+class kx_lm_dlg;
+void kx_show_scale_threshold_label(kx_lm_dlg* dialog, int32_t control);
 // The tip naming the plural of KX object kind `kind` (string file 14562).
 void kx_show_scale_threshold_tip(int32_t kind, int32_t tipNumber);

@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "HostTypes.h"
 #include "TXString.h"
@@ -21,6 +23,8 @@
 #include "ydfc/ui/YDDialog.h"
 
 class KXXCoord;
+class kx_tree_list;
+struct kx_tree_options;
 
 inline constexpr const char* kKXGenericDialogStrings =
     "RUZovededIzedodizu1/Strings/14525 kKXMiscStringsInGenericDialogs.ydstrings";
@@ -318,6 +322,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
 
+  // Tree lists (at most six): a registered list browser shown as nodes with
+  // child rows; a click on a node's line opens or closes it.
+  kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
+  kx_tree_list* find_tree_list(int32_t item) const;
+  // Refills the control from its store (one row per line shown).
+  void fill_tree_list(int32_t item);
+
   // Size memory: greater than 0 remembers the dialog's size and lists.
   int32_t m_size_memory = 0;
   size_safer m_size_safer;
@@ -326,6 +337,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   CallBackBlock* host() const { return m_host; }
   bool ready() const { return m_ready; }
   bool in_event() const { return m_in_event; }
+  // Suppresses (or lets through) the events that changes from code cause;
+  // answers the state before.
+  bool suppress_events(bool on) {
+    const bool before = m_in_event;
+    m_in_event = on;
+    return before;
+  }
   int32_t unit_mode() const { return m_unit_mode; }
   const kx_dlg_def& definition() const { return m_definition; }
 
@@ -368,4 +386,15 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   TXString m_layout_name, m_text_table, m_help_table;
   kx_dlg_def m_definition;
   bool m_definition_set = false;
+  std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
+
+ public:
+  // The preview symbols of the dialog's image controls (control id, symbol).
+  std::vector<std::pair<int32_t, KDObjectHandle>> m_preview_symbols;
+  // The control's size in pixels (-1 when unknown).
+  void get_item_size(int32_t item, int32_t& width, int32_t& height) const;
+
+ private:
+  // Opens or closes the node of a clicked header line; true when it did.
+  bool toggle_tree_node(int32_t item, int32_t line);
 };

@@ -98,3 +98,8 @@ bool kx_point_has_value(const WorldPt& p);
 void kx_swap_word_bytes(void* bytes);
 void kx_append_short(int16_t capacity, int16_t value, int16_t* values, int16_t& count);
 void kx_init_one_zero(int64_t& first, int64_t& second);
+
+// With the test on and the error out not above 0: 0 fails unless flag 1 is
+// set, a negative value unless flag 2 is set, the undefined marker always; a
+// failure stores the error number in the error out. True when it passed.
+bool kx_check_value(const double& value, bool test, int32_t flags, int32_t errorNumber, int32_t& errorOut);

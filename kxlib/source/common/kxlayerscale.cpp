@@ -8,6 +8,7 @@
 #include "TaggedValueRecord.h"
 #include "kx/kxheightref.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxlmdialog.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxtipdialog.h"
 #include "ydfc/objects/YDLayerObj.h"
@@ -117,6 +118,19 @@ int16_t kx_threshold_neighbour(int32_t direction) {
   if (!Threshold(t) || t <= 0) return 1;
   if (direction < 1) return int16_t(t + 1);
   return t > 1 ? int16_t(t - 1) : int16_t(1);
+}
+
+void kx_show_scale_threshold_label(kx_lm_dlg* dialog, int32_t control) {
+  if (!dialog || control < 1) return;
+  const int16_t t = kx_scale_threshold();
+  TXString text;
+  if (t != -9876 && t > 0) {
+    kx_get_string_nr(gHostCallBack, text, kMiscStrings, 25);
+    kx_insert_params(text, TXString::FromInt64(t));
+  } else {
+    kx_get_string_nr(gHostCallBack, text, kMiscStrings, 26);
+  }
+  dialog->set_item_text(control, text, false);
 }
 
 void kx_show_scale_threshold_tip(int32_t kind, int32_t tipNumber) {

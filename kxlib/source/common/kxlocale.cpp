@@ -1,6 +1,8 @@
 // The user's decimal separator.
 #include "kx/kxlocale.h"
 
+#include "kx/kxdebug.h"
+
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
@@ -143,12 +145,14 @@ int16_t& kx_debug_file_switch() {
 
 void kx_write_debug_line(const TXString& text) {
   if (text.IsEmpty()) return;
-  const char* path = kx_debug_file_switch() == 1 ? "c:\\kx_scripts_temp\\dlgdebug.txt"
-                                                  : "c:\\kx_scripts_temp\\pidebug.txt";
+  // The files live in the KX debug folder (the "KXDiagnostics"/"DebugFolder"
+  // setting, "c:\\kx_scripts_temp" without it).
+  TXString path;
+  kx_debug_file(TXString(kx_debug_file_switch() == 1 ? "dlgdebug.txt" : "pidebug.txt"), path);
   auto file = QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   auto out = QueryHostInterface<Yardlow::Filing::IStdFile>(IID_IStdFile);
   if (!file || !out) return;
-  file->Set(TXString(path));
+  file->Set(path);
   bool exists = false;
   file->ExistsOnDisk(exists);
   // An existing file is written on at its end, a missing one created.

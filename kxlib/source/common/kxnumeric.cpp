@@ -199,3 +199,12 @@ void kx_init_one_zero(int64_t& first, int64_t& second) {
   first = 1;
   second = 0;
 }
+
+bool kx_check_value(const double& value, bool test, int32_t flags, int32_t errorNumber, int32_t& errorOut) {
+  if (!test || errorOut > 0) return true;
+  bool failed = kx_is_undefined(value);
+  if (!failed && kx_is_equal(value, 0.0) && !(flags & 1)) failed = true;
+  if (!failed && value < 0 && !kx_is_equal(value, 0.0) && !(flags & 2)) failed = true;
+  if (failed) errorOut = errorNumber;
+  return !failed;
+}

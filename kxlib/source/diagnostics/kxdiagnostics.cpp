@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "kx/kxfoldersearch.h"
+#include "kx/kxlocale.h"
 
 void kx_dump_options_init(kx_dump_options& options) {
   static const uint8_t kSwitches[16] = {1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0};
@@ -24,7 +25,13 @@ void kx_dump_options_reset_range(kx_dump_options& options) {
 }
 
 void kx_trace_text(const TXString&, int32_t, int32_t) {}
-void kx_dump_dialog(CallBackBlock*, void*, const TXString&, const kx_dump_options*) {}
+// The dump of a dialog: its heading line in the current debug file.
+void kx_dump_dialog(CallBackBlock*, void*, const TXString& text, const kx_dump_options*) {
+  TXString line("Dialog: ");
+  line += text;
+  line += TXString("\n");
+  kx_write_debug_line(line);
+}
 void kx_trace_begin(const TXString&, int32_t) {}
 void kx_trace_end(const TXString&, int32_t) {}
 

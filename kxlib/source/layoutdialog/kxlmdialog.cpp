@@ -2,6 +2,8 @@
 // name registry, the event dispatcher, the focus stack and enabling.
 #include "kx/kxlmdialog.h"
 
+#include "kx/kxtreelist.h"
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -370,6 +372,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       if (type == -3 || type == -2) offer = list->flag != 0;
     }
   }
+  if (event.kind == -2 && toggle_tree_node(event.item, event.row)) event.handled = true;
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);

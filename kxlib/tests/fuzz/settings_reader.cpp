@@ -1,8 +1,9 @@
 // libFuzzer target: a KX settings file of any bytes, read by every reader
 // of the library's file kinds (typed key-value lines, integer lists,
 // parameter sets, settings stores, the CodeRef file, the custom-unit list)
-// and as a typed length.
+// and as a typed length; its lines as typed saved settings.
 // Any content must give values or a KX error, never a crash.
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "kx/kxstampunit.h"
 #include "kx/kxpreffiles.h"
 #include "kx/kxpsarray.h"
+#include "kx/kxsavedsettings.h"
 #include "kx/kxsettingsformat.h"
 #include "kx/kxsettingsstore.h"
 #include "kx/kxstrings.h"
@@ -153,6 +155,35 @@ void ReadCustomUnits(CallBackBlock* cb, const uint8_t* data, size_t size) {
 
 }  // namespace
 
+// The typed saved settings: each line of the input a stored value of an
+// array ("vNum", "v0", "v1", ...), the whole input a flag text, every one
+// read with each kind's reader.
+void ReadSavedSettings(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const TXString category("KXFuzz");
+  size_t start = 0;
+  for (int i = -1; i < 16 && start <= text.size(); ++i) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    const TXString name(i < 0 ? std::string("vNum").c_str() : ("v" + std::to_string(i)).c_str());
+    kx_set_saved_setting_string(category, name, TXString(text.substr(start, end - start).c_str()));
+    start = end + 1;
+  }
+  kx_set_saved_setting_string(category, TXString("b"), TXString(text.c_str()));
+  int16_t shorts[16] = {};
+  int32_t ints[16] = {}, count = 0, i32 = 0;
+  double reals[16] = {}, real = 0;
+  bool flags[16] = {}, flag = false;
+  int16_t s16 = 0;
+  kx_get_saved_setting_short_array(category, TXString("v"), 16, shorts, count);
+  kx_get_saved_setting_int_array(category, TXString("v"), 16, ints, count);
+  kx_get_saved_setting_double_array(category, TXString("v"), 16, reals, count);
+  kx_get_saved_setting_boolean_array(category, TXString("b"), 16, flags, count);
+  kx_get_saved_setting_double(category, TXString("b"), real);
+  kx_get_saved_setting_int(category, TXString("b"), i32);
+  kx_get_saved_setting_short(category, TXString("b"), s16);
+  kx_get_saved_setting_bool(category, TXString("b"), flag);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static Session session;
   // The host is set up once; its call log would grow by every call of every
@@ -172,6 +203,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ReadKeyValues(gHostCallBack);
   ReadValues(gHostCallBack);
   ReadCustomUnits(gHostCallBack, data, size);
+  ReadSavedSettings(data, size);
 
   kxerror error;
   int32_t version = 0, values[16] = {}, count = 16;

@@ -40,15 +40,16 @@ struct RoutineInfo {
 
 // The sizes of the records whose layouts the callers' contract gives.
 constexpr size_t kAlarmRecord = 408, kYesNoAlwaysRecord = 744, kTipRecord = 914, kSymbolRecord = 656,
-                 kNewerObjectRecord = 72;
+                 kNewerObjectRecord = 72, kReadlineRecord = 352,
+                 kFillRecord = 248, kAttributeRecord = 1272;
 
 const RoutineInfo kRoutines[] = {
-    {"KX_GradientDialog14", kAsk, 0},
-    {"KX_ImageDialog14", kAsk, 0},
-    {"KX_TileDialog", kAsk, 0},
-    {"KX_HatchDialog", kAsk, 0},
+    {"KX_GradientDialog14", kAsk, kFillRecord},
+    {"KX_ImageDialog14", kAsk, kFillRecord},
+    {"KX_TileDialog", kAsk, kFillRecord},
+    {"KX_HatchDialog", kAsk, kFillRecord},
     {"KX_MessageDialog", kShow, 0},
-    {"KX_ReadlineDialog14", kAsk, 0},
+    {"KX_ReadlineDialog14", kAsk, kReadlineRecord},
     {"KX_SpecialUnitsDialog", kAsk, 0},
     {"KX_Generic_1_0", kShow, 0},
     {"KX_AlarmDialog", kAsk, kAlarmRecord},
@@ -64,7 +65,7 @@ const RoutineInfo kRoutines[] = {
     {"KX_SetVariableStr255", kVariable, 0},
     {"KX_GetPIOInstance", kLookUp, 0},
     {"KX_GetRecordField", kLookUp, 0},
-    {"KX_Attributdialog", kAsk, 0},
+    {"KX_Attributdialog", kAsk, kAttributeRecord},
     {"KX_YesNoAlwaysdialog", kAsk, kYesNoAlwaysRecord},
     {"KX_Tippdialog", kAsk, kTipRecord},
     {"KX_ScaleThresholdDialog", kAsk, 0},

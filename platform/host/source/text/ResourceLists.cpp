@@ -169,8 +169,16 @@ KDObjectHandle Import(int32_t id, int32_t index1, Yardlow::ImportResourceCallbac
   return Make(*e, e->name);
 }
 
+// The document's object of a list entry: a document resource, or a library
+// entry once it was imported; null for one only in a file.
+KDObjectHandle GetResourceFromList(int32_t id, int32_t index1) {
+  Entry* e = EntryOf(id, index1);
+  return e && e->object && Doc().Find(e->object) ? H(e->object) : nullptr;
+}
+
 void Install(Host& host) {
   using namespace YDFC::SDKOps;
+  YD_ROUTINE_SET(host, GetResourceFromList, GetResourceFromList);
   SDKHandlers& sdk = host.SDK();
   sdk.On<BuildResourceList>(&Build);
   sdk.On<BuildResourceListEx>(&Build);

@@ -1,0 +1,118 @@
+// Control groups of KX dialogs that show one attribute each: the pattern
+// group's on and by-class state, the appearance location's nine location
+// controls, the font group's name list and the coordinate group. Each
+// record holds the attribute value and the ids of its controls (below 1:
+// the control is absent).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "TXString.h"
+#include "kx/kxattr14.h"
+#include "kx/kxcoord.h"
+#include "kx/kxdlgitems.h"
+#include "kx/kxfont14.h"
+#include "kx/kxobjattr14.h"
+#include "kx/kxpsarray.h"
+
+class kx_lm_dlg;
+
+// Opacity: fill and pen parts (switch bits 2 and 16 of the value, bit 8 set
+// while the link check box is off), each with an edit field, a slider, a
+// label and a check box.
+struct kx_opacity_group {
+  enum { kFillKey, kPenKey, kFillSlider, kPenSlider, kFillEdit, kPenEdit, kFillLabel, kPenLabel, kFillCheck,
+         kPenCheck, kLinkCheck, kSpare, kGroupIndex, kIdCount };
+  static constexpr int32_t kFillOn = 2, kSeparate = 8, kPenOn = 16;
+
+  kx_opacity value;
+  std::array<int32_t, kIdCount> ids;
+  bool enabled = true;
+  bool link = false;
+
+  kx_opacity_group() { reset(); }
+  void reset();
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+  // Part 0 fill, 1 pen.
+  bool has_controls(int32_t part) const;
+  bool fill_has_controls() const { return has_controls(0); }
+  bool pen_has_controls() const { return has_controls(1); }
+  bool only_pen_controls() const { return pen_has_controls() && !fill_has_controls(); }
+  int16_t edit_value(kx_lm_dlg* d, int32_t part) const;
+  int16_t slider_value(kx_lm_dlg* d, int32_t part) const;
+  void set_edit_value(kx_lm_dlg* d, int32_t part, int32_t percent) const;
+  void set_slider_value(kx_lm_dlg* d, int32_t part, int32_t percent) const;
+  // The fill part from the pen's when only pen controls exist; the pen part
+  // (and its controls) from the fill's while linked.
+  void sync(kx_lm_dlg* d);
+};
+
+struct kx_pattern_group {
+  musterkram14 pattern;
+  klassenkram14 klasse;
+  farbkram14 fore, back;
+  std::array<int32_t, 18> ids;
+  bool enabled = true, show = true;
+  int32_t key = -1;
+  TXString name, undefined_text;
+  int32_t slot = -1;
+  bool switch_on = false;
+  // Mirrored state bytes: the first pair (by class seen), the second pair
+  // (class offered).
+  uint8_t first_pair[2] = {0, 0};
+  uint8_t second_pair[2] = {0, 0};
+
+  kx_pattern_group() { reset(); }
+  void reset();
+  bool is_on() const;
+  void set_on(bool on);
+  bool has_flag_32() const { return (pattern.flags & musterkram14::kClassPossible) != 0; }
+  bool is_by_class_with_flag_32() const { return state() == 4 && has_flag_32(); }
+  void set_by_class(bool on);
+  // 1 none, 2 solid (pattern 1 or 2), 3 a pattern, 4 by class.
+  int16_t state() const;
+  void set_state(int16_t state);
+};
+
+struct kx_appearance_group {
+  erscheinungsort place;
+  std::array<int32_t, 9> location_ids;  // codes 1 to 9
+  std::array<int32_t, 3> more_ids;
+  int32_t range_slot = -1;
+  int32_t smallest_id = -1;
+  TXString text1, text2;
+  bool enabled = true, show = false;
+  int32_t key = -1;
+
+  kx_appearance_group() { reset(); }
+  void reset();
+  int32_t control_for(int32_t code) const;
+  int32_t code_for(int32_t id) const;
+};
+
+struct kx_font_group {
+  fontkram14 font;
+  std::array<int32_t, 6> ids;
+  std::array<int32_t, 3> slots;
+  bool enabled = true;
+  int32_t value = 8;
+  std::unique_ptr<kx_ps_array> names;
+  int32_t extra1 = 0, extra2 = 0;
+
+  kx_font_group() { reset(); }
+  void reset();
+  void free_list() { names.reset(); }
+  void font_name(int32_t i, TXString& out) const;
+  int32_t font_count() const { return names ? names->size() : 0; }
+  void set_font_list(const kx_ps_array& list);
+};
+
+struct kx_coord_group {
+  KXXCoord value;
+  bool enabled = true;
+  int32_t ids[2] = {-1, -1};
+  void reset() { *this = kx_coord_group(); }
+};

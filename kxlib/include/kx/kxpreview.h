@@ -1,0 +1,234 @@
+// The preview drawing context of KX dialogs: draws a schematic picture into
+// one image control. The caller draws in world units of its own; the
+// context maps a world rectangle onto the control's pixels, keeps a current
+// point and a stack of saved drawing attributes, and puts every primitive
+// into a preview symbol definition of the control, which the control shows
+// when the drawing ends.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "HostTypes.h"
+#include "kx/kxobjattr14.h"
+
+class kx_lm_dlg;
+// The KX attribute set: every default attribute of the document in one value.
+using kx_attribute_set = objattrkram14;
+
+inline constexpr int32_t kLmdStackSize = 12;
+
+// A colour of three 16-bit components, and a pen colour with a fill colour.
+struct lmd_color {
+  int32_t red = 0, green = 0, blue = 0;
+};
+struct lmd_color_pair {
+  lmd_color first, second;
+};
+
+// Reads up to three comma-separated numbers (blanks skipped); outputs
+// without a number keep their values.
+void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double* blue);
+// The dialog background colour by the Windows version.
+void lmd_background_color(double* red, double* green, double* blue);
+// The host line style of a dash pattern in pixels.
+int32_t lmd_line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2);
+
+// Named colours of the previews.
+struct lmd_named_color {
+  const char* name;
+  double red, green, blue;
+};
+extern const lmd_named_color kLmdColors[20];
+
+class lmd_zeichnen {
+ public:
+  lmd_zeichnen();
+  virtual ~lmd_zeichnen();
+  lmd_zeichnen(const lmd_zeichnen&) = delete;
+  lmd_zeichnen& operator=(const lmd_zeichnen&) = delete;
+
+  virtual void init_item(kx_lm_dlg* dialog, int32_t item, double x1, double y1, double x2, double y2,
+                         bool fitWidth, bool fitHeight);
+  virtual void hook() {}
+  void release();
+  void forget_symbol();
+
+  void define_rect(int32_t item, double x1, double y1, double x2, double y2, bool fitWidth, bool fitHeight);
+  void define_item_rect(int32_t item) { define_rect(item, 0, 0, 0, 0, true, true); }
+  void set_mirror_x(double axis) { m_mirror_x = true, m_axis_x = axis; }
+  void clear_mirror_x() { m_mirror_x = false, m_axis_x = -9876.0; }
+  void set_mirror_y(double axis) { m_mirror_y = true, m_axis_y = axis; }
+  void clear_mirror_y() { m_mirror_y = false, m_axis_y = -9876.0; }
+  void set_fill_background(bool on) { m_fill_background = on; }
+
+  // Mapping.
+  void world_to_pixel(double x, double y, int32_t* px, int32_t* py) const;
+  void world_to_pixel_exact(double x, double y, double* px, double* py) const;
+  void pixel_to_world(double px, double py, double* x, double* y) const;
+  void get_world_rect(double* x1, double* y1, double* x2, double* y2) const;
+  void get_item_world_rect(int32_t item, double* x1, double* y1, double* x2, double* y2) const;
+  double snap_x(double x) const;
+  double snap_y(double y) const;
+  void snap_point(WorldPt& p) const;
+  double to_host_x(double x) const { return m_mirror_x ? 2 * m_axis_x - x : x; }
+  double to_host_y(double y) const { return m_mirror_y ? 2 * m_axis_y - y : y; }
+  WorldPt to_host_point(const WorldPt& p) const;
+  WorldRect to_host_rect(const WorldRect& r) const;
+
+  // Attributes.
+  void reset_attribute_stack();
+  void push_attrs();
+  void pop_attrs();
+  void save_document_attributes();
+  void restore_document_attributes();
+  bool read_attribute_set(kx_attribute_set* set) const;
+  void apply_attribute_set(const kx_attribute_set* set) const;
+  void reset_attributes();
+
+  // Default colours and lines (the document defaults new objects take).
+  void set_pen_color(double r, double g, double b);
+  void set_fill_color(double r, double g, double b);
+  void set_fill_fore_color(double r, double g, double b);
+  void set_fill_back_color(double r, double g, double b);
+  void set_pen_color(const lmd_color* c) {
+    if (c) set_pen_color(c->red, c->green, c->blue);
+  }
+  void set_fill_color(const lmd_color* c) {
+    if (c) set_fill_color(c->red, c->green, c->blue);
+  }
+  void copy_colors(const lmd_color_pair* source, lmd_color_pair* target);
+  void default_colors();
+  // The named palette colour for the pen (0), fill (1), fill foreground (2)
+  // or fill background (3); false for a name the family lacks.
+  bool named_color(int32_t family, const char* name);
+  static int16_t color_index(int16_t r, int16_t g, int16_t b);
+  void set_fill_pattern(int16_t pattern);
+  void set_pen_pattern(int16_t value);
+  void set_pen_width_mm(double mm);
+  void set_line_kind(int16_t kind);
+  void set_line_solid();
+  void fill_with_background();
+
+  // Drawing.
+  KDObjectHandle get_preview_symbol();
+  void begin_drawing();
+  void end_drawing();
+  void refresh_preview();
+  void reset_current_point() { m_current = {0, 0}; }
+  void add_to_preview(KDObjectHandle object);
+  KDObjectHandle last_drawn_object() const;
+  void move_to(double x, double y);
+  void line_to(double x, double y);
+  void draw_line(double x1, double y1, double x2, double y2) {
+    move_to(x1, y1);
+    line_to(x2, y2);
+  }
+  void draw_rect_frame(double x1, double y1, double x2, double y2);
+  void draw_lines(const WorldPt* points, int32_t count, bool closed);
+  void draw_polyline(const WorldPt* points, int32_t count);
+  // A host polygon of the points with the pattern and the colours given
+  // (null keeps a colour); line weight 0 unless the outline is kept.
+  void draw_polygon(const WorldPt* points, int32_t count, int16_t fillPattern, bool closed, bool keepOutline,
+                    const lmd_color* pen = nullptr, const lmd_color* fillFore = nullptr,
+                    const lmd_color* fillBack = nullptr);
+  void draw_filled_polygon(const WorldPt* points, int32_t count, bool closed, bool keepOutline) {
+    draw_polygon(points, count, 1, closed, keepOutline);
+  }
+  void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
+  void erase_rect(const WorldPt& a, const WorldPt& b);
+
+  // Moves the control so that its anchor point (1 top-left ... 9
+  // bottom-right) lies at the world point, 2 pixels clear of it.
+  void place_control(int32_t item, double x, double y, int32_t anchor);
+  kx_lm_dlg* dialog() const { return m_d; }
+  bool mirrored_x() const { return m_mirror_x; }
+
+  int16_t stack_pointer() const { return m_stackptr; }
+  int32_t nesting() const { return m_nesting; }
+  KDObjectHandle preview_symbol() const { return m_symbol; }
+  double world_per_pixel_x() const { return m_wpp_x; }
+  double world_per_pixel_y() const { return m_wpp_y; }
+  double mapping_width() const { return m_map_w; }
+  double mapping_height() const { return m_map_h; }
+
+ private:
+  // WorldPt keeps y first: set by name.
+  // Writes one colour into the chosen entries of the default colour record.
+  void set_default_color(double r, double g, double b, bool pen, bool fillFore, bool fillBack);
+  WorldPt reflect(double x, double y) const {
+    WorldPt p;
+    p.x = to_host_x(x);
+    p.y = to_host_y(y);
+    return p;
+  }
+
+  CallBackBlock* m_cb = nullptr;
+  kx_lm_dlg* m_d = nullptr;
+  bool m_initialised = false;
+  std::vector<kx_attribute_set> m_stack;
+  int16_t m_stackptr = -1;
+  bool m_mirror_x = false, m_mirror_y = false;
+  double m_axis_x = -9876.0, m_axis_y = -9876.0;
+  bool m_arc_chords = false;
+  double m_chord_step = 1.0;
+  double m_world[4] = {0, 0, 0, 0};  // left, top, right, bottom
+  double m_pixel[4] = {0, 0, 0, 0};
+  double m_wpp_x = 1.0, m_wpp_y = 1.0;
+  double m_map_w = 0, m_map_h = 0;
+  double m_pixel_w = 0, m_pixel_h = 0;
+  double m_min_text = -9876.0, m_max_text = -9876.0;
+  int32_t m_nesting = 0;
+  int32_t m_item = -1;
+  KDObjectHandle m_symbol = nullptr;
+  std::unique_ptr<kx_attribute_set> m_saved;
+  bool m_saved_class_flag = false;
+  bool m_fill_background = false;
+  WorldPt m_current{0, 0};
+};
+
+// A callout of a preview: a leader path of horizontal and vertical moves
+// from the middle of an edge of the drawing to the point where a dialog
+// control is placed, with up to 12 marker squares.
+struct preview_callout {
+  int32_t value_count = 0;
+  int32_t anchor = -1;
+  int32_t kind = -1;
+  double values[12];
+  WorldPt markers[12];
+  int16_t marker_count = 0;
+
+  preview_callout() { reset(); }
+  void reset();
+  int32_t set_vertical_right(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return set_path(0, 4, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_vertical_left(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return set_path(1, 6, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_horizontal_up(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return set_path(2, 8, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_horizontal_down(double c1, double c2, double c3, double c4, double c5 = -9876.0,
+                              double c6 = -9876.0) {
+    return set_path(4, 2, c1, c2, c3, c4, c5, c6);
+  }
+  int32_t set_vertical_auto(double c1, double c2, double c3, double c4, double c5 = -9876.0, double c6 = -9876.0) {
+    return c1 < c4 ? set_vertical_right(c1, c2, c3, c4, c5, c6) : set_vertical_left(c1, c2, c3, c4, c5, c6);
+  }
+  void set_point_array(const WorldPt* points, int32_t count, int32_t anchor);
+  bool add_value(double v);
+  bool add_point(const WorldPt& p);
+  bool add_marker(double x, double y);
+  bool end_point(double* x, double* y) const;
+  void draw(lmd_zeichnen* z) const;
+  void place_control_at_end(lmd_zeichnen* z, int32_t item) const;
+
+ private:
+  int32_t set_path(int32_t k, int32_t defaultAnchor, double c1, double c2, double c3, double c4, double c5,
+                   double c6);
+  // The points of the path: the start, then one per move (kind 5: the
+  // polyline's points).
+  int32_t path(WorldPt* out, int32_t capacity) const;
+};

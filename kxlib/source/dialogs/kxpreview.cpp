@@ -1,0 +1,704 @@
+#include "kx/kxpreview.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxdebug.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxmembers.h"
+#include "kx/kxnames.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+
+namespace {
+
+enum { kLeft, kTop, kRight, kBottom };
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+bool Zero(double v) { return v > -1e-10 && v < 1e-10; }
+
+void Trace(const char* format, long a, long b = 0) {
+  char buffer[200];
+  std::snprintf(buffer, sizeof buffer, format, a, b);
+  kx_debug_trace(TXString(buffer));
+}
+
+// The None class's per-class flag, switched off while the preview draws (its
+// objects keep the attributes the preview gives them).
+int32_t NoneClass() { return JD_GetNoneClassIndex(gHostCallBack); }
+
+}  // namespace
+
+lmd_zeichnen::lmd_zeichnen() : m_saved(std::make_unique<kx_attribute_set>()) { m_saved->set_all_used(1); }
+
+lmd_zeichnen::~lmd_zeichnen() { forget_symbol(); }
+
+void lmd_zeichnen::release() {
+  if (!m_initialised) return;
+  forget_symbol();
+  m_saved.reset();
+}
+
+void lmd_zeichnen::forget_symbol() {
+  if (m_initialised) m_symbol = nullptr;
+}
+
+void lmd_zeichnen::init_item(kx_lm_dlg* dialog, int32_t item, double x1, double y1, double x2, double y2,
+                             bool fitWidth, bool fitHeight) {
+  m_fill_background = false;
+  m_d = dialog;
+  if (dialog) m_cb = dialog->host();
+  m_symbol = nullptr;
+  m_nesting = 0;
+  clear_mirror_x();
+  clear_mirror_y();
+  m_item = item;
+  define_rect(item, x1, y1, x2, y2, fitWidth, fitHeight);
+  reset_attribute_stack();
+  m_initialised = true;
+  m_arc_chords = false;
+  m_chord_step = 1.0;
+  m_min_text = m_max_text = -9876.0;
+}
+
+void lmd_zeichnen::define_rect(int32_t item, double x1, double y1, double x2, double y2, bool fitWidth,
+                               bool fitHeight) {
+  if (!m_d) {
+    Trace("!!!!!!!FEHLER: lmd_zeichnen::define_rect item %ld m_d NULL\n", item);
+    return;
+  }
+  m_wpp_x = m_wpp_y = 1.0;
+  m_item = item;
+  const bool given = !(Zero(x1) && Zero(y1) && Zero(x2) && Zero(y2));
+  if (given) {
+    m_world[kLeft] = std::min(x1, x2);
+    m_world[kRight] = std::max(x1, x2);
+    m_world[kTop] = std::max(y1, y2);
+    m_world[kBottom] = std::min(y1, y2);
+  }
+  int32_t w = -1, h = -1;
+  m_d->get_item_size(item, w, h);
+  m_pixel[kLeft] = 0;
+  m_pixel[kTop] = 0;
+  m_pixel[kRight] = w - 2;
+  m_pixel[kBottom] = h - 2;
+  m_pixel_w = w - 2;
+  m_pixel_h = h - 2;
+  if (!given)
+    for (int i = 0; i < 4; ++i) m_world[i] = m_pixel[i];
+  const double worldW = m_world[kRight] - m_world[kLeft];
+  const double worldH = m_world[kBottom] - m_world[kTop];
+  bool byWidth = fitWidth, byHeight = fitHeight;
+  if (!fitWidth && !fitHeight) {
+    const bool degenerate =
+        Zero(m_pixel[kBottom] - m_pixel[kTop]) || Zero(m_pixel[kRight] - m_pixel[kLeft]);
+    if (!given || degenerate) {
+      byWidth = true;
+    } else {
+      const double sx = worldW / (m_pixel[kRight] - m_pixel[kLeft]);
+      const double sy = worldH / (m_pixel[kBottom] - m_pixel[kTop]);
+      (std::fabs(sy) > std::fabs(sx) ? byHeight : byWidth) = true;
+    }
+  }
+  if (byWidth && byHeight) {
+    m_map_w = worldW;
+    m_map_h = worldH;
+  } else if (byWidth) {
+    m_map_w = worldW;
+    m_map_h = m_map_w * m_pixel_h / m_pixel_w;
+  } else {
+    m_map_h = worldH;
+    m_map_w = (m_world[kTop] - m_world[kBottom]) * m_pixel_w / m_pixel_h;
+  }
+  if (m_map_h > 0) m_map_h = -m_map_h;
+  if (std::fabs(worldW) > 0 && std::fabs(worldH) > 0 && std::fabs(m_pixel_w) > 0 && std::fabs(m_pixel_h) > 0) {
+    m_wpp_x = std::fabs(worldW) / std::fabs(m_pixel_w);
+    m_wpp_y = std::fabs(worldH) / std::fabs(m_pixel_h);
+  }
+}
+
+void lmd_zeichnen::world_to_pixel_exact(double x, double y, double* px, double* py) const {
+  x = to_host_x(x);
+  y = to_host_y(y);
+  if (px) *px = (x - m_world[kLeft]) / m_map_w * m_pixel_w + m_pixel[kLeft];
+  if (py) *py = (y - m_world[kTop]) / m_map_h * m_pixel_h + m_pixel[kTop];
+}
+
+void lmd_zeichnen::world_to_pixel(double x, double y, int32_t* px, int32_t* py) const {
+  double ex = 0, ey = 0;
+  world_to_pixel_exact(x, y, &ex, &ey);
+  if (px) *px = kx_round(ex);
+  if (py) *py = kx_round(ey);
+}
+
+void lmd_zeichnen::pixel_to_world(double px, double py, double* x, double* y) const {
+  const double wx = (px - m_pixel[kLeft]) / m_pixel_w * m_map_w + m_world[kLeft];
+  const double wy = (py - m_pixel[kTop]) / m_pixel_h * m_map_h + m_world[kTop];
+  if (x) *x = to_host_x(wx);
+  if (y) *y = to_host_y(wy);
+}
+
+void lmd_zeichnen::get_world_rect(double* x1, double* y1, double* x2, double* y2) const {
+  pixel_to_world(m_pixel[kLeft], m_pixel[kTop], x1, y1);
+  pixel_to_world(m_pixel[kRight], m_pixel[kBottom], x2, y2);
+}
+
+void lmd_zeichnen::get_item_world_rect(int32_t item, double* x1, double* y1, double* x2, double* y2) const {
+  for (double* p : {x1, y1, x2, y2})
+    if (p) *p = 0;
+  int32_t w = -1, h = -1;
+  if (m_d) m_d->get_item_size(item, w, h);
+  pixel_to_world(0, 0, x1, y1);
+  pixel_to_world(w - 2, h - 2, x2, y2);
+}
+
+double lmd_zeichnen::snap_x(double x) const {
+  if (m_wpp_x <= 0) return x;
+  double px = 0;
+  world_to_pixel_exact(x, m_world[kTop], &px, nullptr);
+  double wx = 0;
+  pixel_to_world(kx_round(px), m_pixel[kTop], &wx, nullptr);
+  return wx;
+}
+
+double lmd_zeichnen::snap_y(double y) const {
+  if (m_wpp_y <= 0) return y;
+  double py = 0;
+  world_to_pixel_exact(m_world[kLeft], y, nullptr, &py);
+  double wy = 0;
+  pixel_to_world(m_pixel[kLeft], kx_round(py), nullptr, &wy);
+  return wy;
+}
+
+void lmd_zeichnen::snap_point(WorldPt& p) const {
+  p.x = snap_x(p.x);
+  p.y = snap_y(p.y);
+}
+
+WorldPt lmd_zeichnen::to_host_point(const WorldPt& p) const { return Pt(to_host_x(p.x), to_host_y(p.y)); }
+
+WorldRect lmd_zeichnen::to_host_rect(const WorldRect& r) const {
+  const double a = to_host_x(r.left), b = to_host_x(r.right);
+  const double c = to_host_y(r.top), d = to_host_y(r.bottom);
+  WorldRect out;
+  out.left = std::min(a, b);
+  out.right = std::max(a, b);
+  out.top = std::max(c, d);
+  out.bottom = std::min(c, d);
+  return out;
+}
+
+// ---- attributes ----
+
+void lmd_zeichnen::reset_attribute_stack() {
+  m_stackptr = -1;
+  m_stack.clear();
+  m_stack.resize(kLmdStackSize);
+  for (kx_attribute_set& s : m_stack) s.set_all_used(1);
+}
+
+void lmd_zeichnen::push_attrs() {
+  if (m_stackptr >= kLmdStackSize - 1) {
+    Trace("FEHLER lmd_zeichnen (%ld)::push_attrs: m_stackptr = %ld\n", long(reinterpret_cast<intptr_t>(this)),
+          m_stackptr);
+    return;
+  }
+  if (m_stackptr < 0) m_stackptr = -1;
+  ++m_stackptr;
+  read_attribute_set(&m_stack[size_t(m_stackptr)]);
+}
+
+void lmd_zeichnen::pop_attrs() {
+  if (m_stackptr < 0 || m_stackptr >= kLmdStackSize) {
+    Trace("FEHLER lmd_zeichnen (%ld)::pop_attrs: m_stackptr = %ld\n", long(reinterpret_cast<intptr_t>(this)),
+          m_stackptr);
+    return;
+  }
+  apply_attribute_set(&m_stack[size_t(m_stackptr)]);
+  --m_stackptr;
+}
+
+void lmd_zeichnen::save_document_attributes() {
+  if (m_saved) read_attribute_set(m_saved.get());
+}
+
+void lmd_zeichnen::restore_document_attributes() {
+  if (m_saved) apply_attribute_set(m_saved.get());
+}
+
+bool lmd_zeichnen::read_attribute_set(kx_attribute_set* set) const {
+  if (!set) return false;
+  set->read_from_document(m_cb ? m_cb : gHostCallBack, true);
+  return true;
+}
+
+void lmd_zeichnen::apply_attribute_set(const kx_attribute_set* set) const {
+  if (set) set->write_to_document(m_cb ? m_cb : gHostCallBack);
+}
+
+// ---- colours and lines ----
+
+const lmd_named_color kLmdColors[20] = {
+    {"black", 0, 0, 0},
+    {"white", 65535, 65535, 65535},
+    {"light_blue", 16383, 16383, 65535},
+    {"yellow", 65535, 65535, 0},
+    {"light_red", 65535, 16383, 16383},
+    {"green", 16383, 39321, 16383},
+    {"dark_blue", 0, 0, 43253.1},
+    {"pale_blue", 32767, 32767, 65535},
+    {"dark_red", 45874.5, 0, 0},
+    {"pink", 65535, 39321, 39321},
+    {"dark_green", 0, 32767, 0},
+    {"pale_green", 32767, 65535, 32767},
+    {"dark_grey", 21845, 21845, 21845},
+    {"grey", 32767, 32767, 32767},
+    {"light_grey", 49151.25, 49151.25, 49151.25},
+    {"orange", 65535, 52428, 19660.5},
+    {"purple", 39321, 0, 39321},
+    {"brown", 32767.5, 20971.2, 10485.6},
+    {"tan", 51772.65, 38665.65, 26214},
+    {"light_pink", 65535, 49151.25, 49151.25},
+};
+
+void lmd_parse_rgb_text(const TXString& text, double* red, double* green, double* blue) {
+  double* out[3] = {red, green, blue};
+  int n = 0;
+  std::string collected;
+  const std::string bytes = text.GetStdString();
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const bool last = i + 1 == bytes.size();
+    if (c != ',' && (c != ' ' || last)) collected += c;
+    if (c == ',' || last) {
+      if (n < 3 && out[n]) *out[n] = TXString(collected.c_str()).atof();
+      ++n;
+      collected.clear();
+    }
+  }
+}
+
+void lmd_background_color(double* red, double* green, double* blue) {
+  // The face colour of KX owner-drawn controls: one home for it.
+  double r = 16000, g = 16000, b = 16000;
+  kx_dialog_face_colour(r, g, b);
+  if (red) *red = r;
+  if (green) *green = g;
+  if (blue) *blue = b;
+}
+
+int32_t lmd_line_style_for_dashes(int16_t dash1, int16_t gap1, int16_t dash2, int16_t gap2) {
+  if (gap1 == 0 && gap2 == 0) return 2;
+  if (dash1 != dash2) return std::abs(dash2 - dash1) < 6 ? -6 : -9;
+  if (dash1 > 5) return -4;
+  if (dash1 == 4 || dash1 == 5) return -3;
+  if (dash1 == 1) return -5;
+  return -1;
+}
+
+int16_t lmd_zeichnen::color_index(int16_t r, int16_t g, int16_t b) {
+  return kx_rgb_to_color_index(uint16_t(r), uint16_t(g), uint16_t(b));
+}
+
+void lmd_zeichnen::set_default_color(double r, double g, double b, bool pen, bool fillFore, bool fillBack) {
+  const int16_t index = kx_rgb_to_color_index(kx_round(r), kx_round(g), kx_round(b));
+  ColorRecord colors;
+  JD_GetDefaultColors(gHostCallBack, &colors);
+  if (pen) colors.penFore = uint16_t(index);
+  if (fillFore) colors.fillFore = uint16_t(index);
+  if (fillBack) colors.fillBack = uint16_t(index);
+  JD_SetDefaultColors(gHostCallBack, colors);
+}
+
+void lmd_zeichnen::set_pen_color(double r, double g, double b) { set_default_color(r, g, b, true, false, false); }
+void lmd_zeichnen::set_fill_color(double r, double g, double b) { set_default_color(r, g, b, false, true, true); }
+void lmd_zeichnen::set_fill_fore_color(double r, double g, double b) {
+  set_default_color(r, g, b, false, true, false);
+}
+void lmd_zeichnen::set_fill_back_color(double r, double g, double b) {
+  set_default_color(r, g, b, false, false, true);
+}
+
+void lmd_zeichnen::copy_colors(const lmd_color_pair* source, lmd_color_pair* target) {
+  if (!source || !target) return;
+  target->first = source->first;
+  set_pen_color(&source->first);
+  set_fill_color(&source->second);
+}
+
+void lmd_zeichnen::default_colors() {
+  set_pen_color(0, 0, 0);
+  set_fill_color(65535, 65535, 65535);
+}
+
+bool lmd_zeichnen::named_color(int32_t family, const char* name) {
+  for (const lmd_named_color& c : kLmdColors) {
+    if (std::string(c.name) != name) continue;
+    // The fill families have no tan.
+    if (family != 0 && std::string(name) == "tan") return false;
+    switch (family) {
+      case 0:
+        set_pen_color(c.red, c.green, c.blue);
+        return true;
+      case 1:
+        set_fill_color(c.red, c.green, c.blue);
+        return true;
+      case 2:
+        set_fill_fore_color(c.red, c.green, c.blue);
+        return true;
+      case 3:
+        set_fill_back_color(c.red, c.green, c.blue);
+        return true;
+      default:
+        return false;
+    }
+  }
+  return false;
+}
+
+void lmd_zeichnen::set_fill_pattern(int16_t pattern) {
+  if (gSDK) gSDK->SetDefaultFillPattern(pattern);
+}
+void lmd_zeichnen::set_pen_pattern(int16_t value) {
+  if (gSDK) gSDK->SetDefaultPenPattern(value);
+}
+void lmd_zeichnen::set_pen_width_mm(double mm) {
+  if (gSDK) gSDK->SetDefaultPenPattern(int16_t(kx_round(mm / 25.4 * 1000.0)));
+}
+void lmd_zeichnen::set_line_kind(int16_t kind) {
+  if (gSDK) gSDK->SetDefaultLineStyle(kind == 1 ? -1 : kind == 2 ? -5 : 2);
+}
+void lmd_zeichnen::set_line_solid() {
+  if (gSDK) gSDK->SetDefaultLineStyle(2);
+}
+void lmd_zeichnen::fill_with_background() {
+  double r = 0, g = 0, b = 0;
+  lmd_background_color(&r, &g, &b);
+  set_fill_color(r, g, b);
+}
+
+void lmd_zeichnen::reset_attributes() {
+  kx_attribute_set fresh;
+  fresh.set_all_used(1);
+  apply_attribute_set(&fresh);
+  default_colors();
+}
+
+// ---- drawing ----
+
+KDObjectHandle lmd_zeichnen::get_preview_symbol() {
+  if (!m_d || !gSDK) return nullptr;
+  if (m_initialised) m_symbol = nullptr;
+  if (m_item > 0)
+    for (auto& [item, symbol] : m_d->m_preview_symbols)
+      if (item == m_item && symbol) {
+        // The symbol of an earlier drawing is emptied and used again.
+        for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h;) {
+          KDObjectHandle next = gSDK->GetNextObject(h);
+          if (gSDK->GetObjectType(h) != 0) gSDK->DeleteObject(h, false);
+          h = next;
+        }
+        m_symbol = symbol;
+        return m_symbol;
+      }
+  TXString name("KX Preview");
+  kx_make_unique_name(name);
+  m_symbol = gSDK->CreateSymbolDefinition(name);
+  if (m_symbol) m_d->m_preview_symbols.emplace_back(m_item, m_symbol);
+  return m_symbol;
+}
+
+void lmd_zeichnen::begin_drawing() {
+  if (m_nesting >= 1) return;
+  m_saved_class_flag = JD_GetClassUseAttributes(gHostCallBack, NoneClass());
+  JD_SetClassUseAttributes(gHostCallBack, NoneClass(), false);
+  if (!get_preview_symbol()) return;
+  ++m_nesting;
+  reset_attribute_stack();
+  save_document_attributes();
+  reset_attributes();
+  m_current = Pt(0, 0);
+  push_attrs();
+  const double minX = m_world[kLeft], maxX = m_world[kRight];
+  const double minY = std::min(m_world[kTop], m_world[kBottom]), maxY = std::max(m_world[kTop], m_world[kBottom]);
+  if (m_fill_background) {
+    gSDK->SetDefaultPenPattern(1);
+    double r = 0, g = 0, b = 0;
+    lmd_background_color(&r, &g, &b);
+    set_default_color(r, g, b, true, true, true);
+    push_attrs();
+    gSDK->SetDefaultFillPattern(1);
+    KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
+    for (const WorldPt& p : {Pt(minX, maxY), Pt(maxX, maxY), Pt(maxX, minY), Pt(minX, minY)})
+      JD_AddPolyVertex(gHostCallBack, poly, reflect(p.x, p.y), 0, 0, true);
+    JD_SetPolyClosed(gHostCallBack, poly, true);
+    kx_reset_object(gHostCallBack, poly);
+    m_current = Pt(minX, minY);
+    add_to_preview(poly);
+    pop_attrs();
+  } else {
+    gSDK->SetDefaultPenPattern(0);
+    draw_rect_frame(minX, minY, maxX, maxY);
+  }
+  pop_attrs();
+}
+
+void lmd_zeichnen::end_drawing() {
+  if (m_symbol && gSDK) {
+    KDObjectHandle lastLine = nullptr;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(m_symbol); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 2) lastLine = h;
+    if (lastLine)
+      if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, lastLine)) add_to_preview(copy);
+  }
+  if (m_saved) restore_document_attributes();
+  if (m_symbol && m_d) refresh_preview();
+  if (m_nesting > 0) --m_nesting;
+  JD_SetClassUseAttributes(gHostCallBack, NoneClass(), m_saved_class_flag);
+}
+
+void lmd_zeichnen::refresh_preview() {
+  if (!m_symbol || !m_d) return;
+  kx_reset_object(gHostCallBack, m_symbol);
+  kx_symbol_preview preview;
+  md_update_symbolpreview(m_cb ? m_cb : gHostCallBack, m_d->dialog_id(), m_item, [&] {
+    TXString name;
+    if (gSDK) gSDK->GetObjectName(m_symbol, name);
+    return name;
+  }(), preview);
+}
+
+void lmd_zeichnen::add_to_preview(KDObjectHandle object) {
+  if (object && m_symbol && gSDK) gSDK->AddObjectToContainer(object, m_symbol);
+}
+
+KDObjectHandle lmd_zeichnen::last_drawn_object() const {
+  if (!m_symbol || !gSDK) return nullptr;
+  KDObjectHandle h = gSDK->GetLastMemberObject(m_symbol);
+  if (h && gSDK->GetObjectType(h) == 0) h = gSDK->GetNeighbourObject(h);
+  return h;
+}
+
+void lmd_zeichnen::move_to(double x, double y) { m_current = Pt(x, y); }
+
+void lmd_zeichnen::line_to(double x, double y) {
+  KDObjectHandle line = JD_CreateLine(gHostCallBack, reflect(m_current.x, m_current.y), reflect(x, y));
+  if (line && m_symbol) add_to_preview(line);
+  m_current = Pt(x, y);
+}
+
+void lmd_zeichnen::draw_rect_frame(double x1, double y1, double x2, double y2) {
+  const double minX = std::min(x1, x2), maxX = std::max(x1, x2), minY = std::min(y1, y2), maxY = std::max(y1, y2);
+  move_to(minX, minY);
+  line_to(minX, maxY);
+  line_to(maxX, maxY);
+  line_to(maxX, minY);
+  line_to(minX, minY);
+}
+
+void lmd_zeichnen::draw_lines(const WorldPt* points, int32_t count, bool closed) {
+  if (!points || count < 2) return;
+  move_to(points[0].x, points[0].y);
+  for (int32_t i = 1; i < count; ++i) line_to(points[i].x, points[i].y);
+  if (closed && count > 2) line_to(points[0].x, points[0].y);
+}
+
+void lmd_zeichnen::draw_polyline(const WorldPt* points, int32_t count) {
+  if (!points || count < 2) return;
+  push_attrs();
+  set_fill_pattern(0);
+  draw_lines(points, count, false);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_polygon(const WorldPt* points, int32_t count, int16_t fillPattern, bool closed,
+                                bool keepOutline, const lmd_color* pen, const lmd_color* fillFore,
+                                const lmd_color* fillBack) {
+  if (!points || count < 2) return;
+  push_attrs();
+  set_fill_pattern(fillPattern);
+  if (fillFore) set_fill_fore_color(fillFore->red, fillFore->green, fillFore->blue);
+  if (fillBack) set_fill_back_color(fillBack->red, fillBack->green, fillBack->blue);
+  if (pen) set_pen_color(pen);
+  if (!keepOutline) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
+  JD_SetPolyClosed(gHostCallBack, poly, closed);
+  for (int32_t i = 0; i < count; ++i) JD_AddPolyVertex(gHostCallBack, poly, reflect(points[i].x, points[i].y), 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, poly, closed);
+  kx_reset_object(gHostCallBack, poly);
+  m_current = points[count - 1];
+  add_to_preview(poly);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline) {
+  push_attrs();
+  if (!keepOutline) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  set_fill_pattern(1);
+  WorldRect r;
+  r.top = std::max(a.y, b.y);
+  r.left = std::min(a.x, b.x);
+  r.bottom = std::min(a.y, b.y);
+  r.right = std::max(a.x, b.x);
+  add_to_preview(kx_create_rect_polygon(gHostCallBack, to_host_rect(r), true));
+  pop_attrs();
+}
+
+void lmd_zeichnen::erase_rect(const WorldPt& a, const WorldPt& b) {
+  push_attrs();
+  set_fill_color(65535, 65535, 65535);
+  draw_filled_rect(a, b, false);
+  pop_attrs();
+}
+
+// ---- placing controls and callouts ----
+
+void lmd_zeichnen::place_control(int32_t item, double x, double y, int32_t anchor) {
+  if (!m_d || item < 1 || anchor < 1 || anchor > 9) return;
+  int32_t px = 0, py = 0;
+  world_to_pixel(x, y, &px, &py);
+  if (m_mirror_x) {
+    static const int32_t kSwap[10] = {0, 3, 2, 1, 6, 5, 4, 9, 8, 7};
+    anchor = kSwap[anchor];
+  }
+  if (anchor == 4) px += 2;
+  if (anchor == 6) px -= 2;
+  if (anchor == 2) py += 2;
+  if (anchor == 8) py -= 2;
+  int32_t dl = 0, dt = 0, dr = 0, db = 0, l = 0, t = 0, r = 0, b = 0;
+  if (!JD_GetItemRect(m_cb, m_d->dialog_id(), m_item, &dl, &dt, &dr, &db)) return;
+  if (!JD_GetItemRect(m_cb, m_d->dialog_id(), item, &l, &t, &r, &b)) return;
+  const int32_t column = (anchor - 1) % 3, row = (anchor - 1) / 3;
+  const int32_t ax = column == 0 ? l : column == 1 ? (l + r) / 2 : r;
+  const int32_t ay = row == 0 ? t : row == 1 ? (t + b) / 2 : b;
+  const int32_t dx = px + dl - ax + 1, dy = py + dt - ay + 1;
+  if (dx != 0 || dy != 0) JD_OffsetItem(m_cb, m_d->dialog_id(), item, dx, dy);
+}
+
+void preview_callout::reset() {
+  value_count = 0;
+  anchor = -1;
+  kind = -1;
+  for (double& v : values) v = -9876.0;
+  for (WorldPt& m : markers) m = Pt(-9876.0, -9876.0);
+  marker_count = 0;
+}
+
+bool preview_callout::add_value(double v) {
+  if (kx_is_undefined(v) || value_count >= 12) return false;
+  values[value_count++] = v;
+  return true;
+}
+
+bool preview_callout::add_point(const WorldPt& p) {
+  const bool x = add_value(p.x);
+  const bool y = add_value(p.y);
+  return x && y;
+}
+
+bool preview_callout::add_marker(double x, double y) {
+  if (kx_is_undefined(x) || kx_is_undefined(y) || marker_count >= 12) return false;
+  markers[marker_count++] = Pt(x, y);
+  return true;
+}
+
+int32_t preview_callout::set_path(int32_t k, int32_t defaultAnchor, double c1, double c2, double c3, double c4,
+                                  double c5, double c6) {
+  kind = k;
+  anchor = defaultAnchor;
+  for (double c : {c1, c2, c3, c4, c5, c6}) add_value(c);
+  if (kx_is_undefined(c5)) return 0;
+  if (!kx_is_undefined(c6)) return 1;
+  const bool up = (c2 + c3) / 2 <= c5;
+  if (k == 0 || k == 1)
+    anchor = up ? 8 : 2;
+  else
+    anchor = up ? 4 : 6;
+  return anchor;
+}
+
+void preview_callout::set_point_array(const WorldPt* points, int32_t count, int32_t a) {
+  kind = 5;
+  anchor = a;
+  if (!points || count <= 0) return;
+  for (int32_t i = 0; i < count; ++i) add_point(points[i]);
+}
+
+int32_t preview_callout::path(WorldPt* out, int32_t capacity) const {
+  int32_t n = 0;
+  if (kind == 5) {
+    for (int32_t i = 0; i + 1 < value_count && n < capacity && n < 6; i += 2) out[n++] = Pt(values[i], values[i + 1]);
+    return n;
+  }
+  bool horizontal = true;
+  WorldPt p = Pt(-9876.0, -9876.0);
+  if ((kind == 0 || kind == 1) && value_count >= 3) {
+    p = Pt(values[0], (values[1] + values[2]) / 2);
+  } else if ((kind == 2 || kind == 4) && value_count >= 3) {
+    p = Pt((values[1] + values[2]) / 2, values[0]);
+    horizontal = false;
+  }
+  out[n++] = p;
+  for (int32_t i = 3; i < value_count && n < capacity; ++i) {
+    if (horizontal)
+      p.x = values[i];
+    else
+      p.y = values[i];
+    horizontal = !horizontal;
+    out[n++] = p;
+  }
+  return n;
+}
+
+bool preview_callout::end_point(double* x, double* y) const {
+  if (x) *x = -9876.0;
+  if (y) *y = -9876.0;
+  WorldPt points[16];
+  const int32_t n = path(points, 16);
+  if (n < 2) return false;
+  if (x) *x = points[n - 1].x;
+  if (y) *y = points[n - 1].y;
+  return true;
+}
+
+void preview_callout::draw(lmd_zeichnen* z) const {
+  if (!z || value_count < 4) return;
+  z->push_attrs();
+  z->set_pen_color(65535, 16383, 16383);
+  WorldPt points[16];
+  const int32_t n = path(points, 16);
+  if (kind != 5 && (kind == 0 || kind == 1 || kind == 2 || kind == 4)) {
+    if (kind == 0 || kind == 1)
+      z->draw_line(values[0], values[1], values[0], values[2]);
+    else
+      z->draw_line(values[1], values[0], values[2], values[0]);
+  }
+  if (n >= 2) z->draw_lines(points, n, false);
+  if (marker_count > 0) {
+    z->set_fill_color(65535, 16383, 16383);
+    const double wx = z->world_per_pixel_x(), wy = z->world_per_pixel_y();
+    for (int16_t i = 0; i < marker_count; ++i) {
+      const double x0 = z->snap_x(markers[i].x - wx), y0 = z->snap_y(markers[i].y - wy);
+      z->draw_filled_rect(Pt(x0, y0), Pt(x0 + 2 * wx, y0 + 2 * wy), true);
+    }
+  }
+  z->pop_attrs();
+}
+
+void preview_callout::place_control_at_end(lmd_zeichnen* z, int32_t item) const {
+  double x = 0, y = 0;
+  if (!z || !z->dialog() || item < 1 || !end_point(&x, &y)) return;
+  z->place_control(item, x, y, anchor);
+}

@@ -1,0 +1,142 @@
+// Attribute control groups: the pattern group's states, the appearance
+// location's codes and the font group's list.
+#include "KXTest.h"
+#include "kx/kxattrgroups.h"
+
+namespace kxtest {
+namespace {
+
+TEST(KXAttrGroupsTest, PatternStatesFollowTheValueUntilByClass) {
+  kx_pattern_group g;
+  struct Case {
+    int32_t value;
+    int16_t state;
+  } cases[] = {{0, 1}, {1, 2}, {2, 2}, {3, 3}, {40, 3}};
+  for (const Case& c : cases) {
+    g.pattern.muster = c.value;
+    EXPECT_EQ(g.state(), c.state) << c.value;
+  }
+  g.set_state(1);
+  EXPECT_EQ(g.pattern.muster, 0);
+  g.set_state(3);
+  EXPECT_EQ(g.pattern.muster, 2);
+  g.pattern.muster = 9;
+  g.set_state(3);
+  EXPECT_EQ(g.pattern.muster, 9);  // raised to at least 2, not lowered
+  g.set_state(4);
+  EXPECT_EQ(g.state(), 4);
+  EXPECT_TRUE(g.is_by_class_with_flag_32());
+  g.set_state(2);
+  EXPECT_EQ(g.pattern.muster, 1);
+  // Flag 32 still set and the second pair on: by class until that clears.
+  EXPECT_EQ(g.state(), 4);
+  g.second_pair[0] = g.second_pair[1] = 0;
+  EXPECT_EQ(g.state(), 2);
+  g.set_by_class(false);
+  EXPECT_TRUE(g.has_flag_32());
+  EXPECT_EQ(g.state(), 4);  // the second pair set by set_by_class
+  g.reset();
+  g.pattern.flags &= ~musterkram14::kUsed;
+  EXPECT_FALSE(g.is_on());
+  g.first_pair[0] = 1;
+  EXPECT_FALSE(g.is_on());  // one byte of a pair is not enough
+  g.set_on(true);
+  EXPECT_TRUE(g.is_on());
+  EXPECT_TRUE(g.pattern.is_used());
+  g.set_on(false);
+  EXPECT_FALSE(g.is_on());
+}
+
+TEST(KXAttrGroupsTest, AppearanceCodesAndTheFontList) {
+  kx_appearance_group a;
+  for (int i = 0; i < 9; ++i) a.location_ids[size_t(i)] = 20 + i;
+  EXPECT_EQ(a.control_for(1), 20);
+  EXPECT_EQ(a.control_for(9), 28);
+  EXPECT_EQ(a.control_for(0), -9876);
+  EXPECT_EQ(a.control_for(10), -9876);
+  EXPECT_EQ(a.code_for(24), 5);
+  EXPECT_EQ(a.code_for(19), -9876);
+  EXPECT_EQ(a.code_for(-1), -9876);
+  EXPECT_EQ(a.place.kind, 5);
+
+  kx_font_group f;
+  TXString name;
+  EXPECT_EQ(f.font_count(), 0);
+  f.font_name(0, name);
+  EXPECT_TRUE(name.IsEmpty());
+  kx_ps_array list;
+  list.set_name(0, TXString("Sans"));
+  list.set_name(1, TXString("Serif"));
+  f.set_font_list(list);
+  EXPECT_EQ(f.font_count(), 2);
+  f.font_name(1, name);
+  EXPECT_EQ(Utf8(name), "Serif");
+  f.set_font_list(kx_ps_array());
+  EXPECT_EQ(f.font_count(), 0);
+  f.free_list();
+  EXPECT_EQ(f.font_count(), 0);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include "KXDialogScript.h"
+#include "kx/kxlmdialog.h"
+
+namespace kxtest {
+namespace {
+
+class KXOpacityGroupTest : public KXTest {};
+
+TEST_F(KXOpacityGroupTest, OnlyPenControlsFeedTheFillAndALinkedGroupCopiesFillToPen) {
+  kx_opacity_group g;
+  g.ids[kx_opacity_group::kPenEdit] = 5;
+  EXPECT_TRUE(g.only_pen_controls());
+  g.value.set_flags(kx_opacity_group::kPenOn);
+  g.value.set_pen(40);
+  g.sync(nullptr);
+  EXPECT_EQ(g.value.get_fill(), 40);
+  EXPECT_TRUE(g.value.flags() & kx_opacity_group::kFillOn);
+
+  kx_lm_dlg d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  d.set_definition(def);
+  std::string penText, separateText;
+  int16_t fillRead = 0, absent = 0;
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       kx_opacity_group linked;
+                       linked.ids[kx_opacity_group::kFillEdit] = 4;
+                       linked.ids[kx_opacity_group::kPenEdit] = 5;
+                       linked.link = true;
+                       linked.value.set_flags(kx_opacity_group::kFillOn);
+                       linked.value.set_fill(70);
+                       linked.set_edit_value(&d, 0, 70);
+                       linked.set_edit_value(&d, 1, 10);
+                       linked.set_edit_value(&d, 1, 101);  // out of range: ignored
+                       fillRead = linked.edit_value(&d, 0);
+                       absent = linked.slider_value(&d, 0);
+                       linked.sync(&d);
+                       TXString t;
+                       d.get_item_text(5, t);
+                       penText = Utf8(t);
+                       EXPECT_EQ(linked.value.get_pen(), 70);
+                       EXPECT_TRUE(linked.value.flags() & kx_opacity_group::kPenOn);
+                       // The link check box off (bit 8): the pen keeps its own.
+                       kx_opacity_group separate = linked;
+                       separate.value.set_flags(kx_opacity_group::kFillOn | kx_opacity_group::kSeparate);
+                       separate.set_edit_value(&d, 1, 15);
+                       separate.sync(&d);
+                       d.get_item_text(5, t);
+                       separateText = Utf8(t);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(fillRead, 70);
+  EXPECT_EQ(absent, int16_t(0xFFFF));
+  EXPECT_EQ(penText, "70");
+  EXPECT_EQ(separateText, "15");
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,107 @@
+// The fill list of the attribute dialogs: the document's fills sorted by
+// kind and name, the kinds the pattern allows, the ranges and the pop-up
+// positions, and deleting only the fills the list imported.
+#include <string>
+#include <vector>
+
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxfilllist.h"
+#include "kx/kxobjattr14.h"
+#include "kx/kxpsarray.h"
+#include "ydhost/Document.h"
+#include "ydhost/LibraryFiles.h"
+
+namespace kxtest {
+namespace {
+
+class KXFillListTest : public KXTest {
+ protected:
+  // The fills of a library file in each kind's library folder; "Used" is
+  // also a resource of the document and so left out.
+  void SetUp() override {
+    struct Kind {
+      int16_t type;
+      int32_t folder;
+      std::vector<const char16_t*> names;
+    } kinds[] = {{66, 105, {u"Hatch 10", u"Hatch 9", u"Brick", u"Used"}},
+                 {120, 103, {u"Sky", u"Dawn"}},
+                 {108, 163, {u"Tile A"}}};
+    for (const Kind& k : kinds) {
+      ydhost::Document library;
+      for (const char16_t* n : k.names) library.NewResource(k.type, n);
+      fs::create_directories(Standard(k.folder, false));
+      std::string error;
+      ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(k.folder, false) / "Fills.ydl", library, error)) << error;
+    }
+    host.Doc().NewResource(66, u"Used");
+  }
+  static std::vector<std::string> Names(ak_fill_array& a) {
+    std::vector<std::string> out;
+    for (int i = 0; i < a.size(); ++i) out.push_back(std::to_string(a.item_at(i)->kind) + " " + Utf8(a.item_at(i)->name));
+    return out;
+  }
+};
+
+TEST_F(KXFillListTest, FillsSortByKindThenNameWithTheRangesOfEachKind) {
+  ak_fill_array fills;
+  fills.build(gHostCallBack, nullptr);
+  EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 Brick", "1 Hatch 9", "1 Hatch 10", "3 Dawn", "3 Sky",
+                                                    "5 Tile A"}));
+  EXPECT_EQ(fills.first[ak_fill_array::kHatchSlot], 0);
+  EXPECT_EQ(fills.last[ak_fill_array::kHatchSlot], 2);
+  EXPECT_EQ(fills.first[ak_fill_array::kGradientSlot], 3);
+  EXPECT_EQ(fills.last[ak_fill_array::kGradientSlot], 4);
+  EXPECT_EQ(fills.first[ak_fill_array::kImageSlot], -1);
+  EXPECT_EQ(fills.item_at(0)->status, 0);
+  EXPECT_GT(fills.item_at(0)->position, 0);
+
+  // Positions: one heading before the hatches and one before the gradients.
+  musterkram14 pattern;
+  pattern.flags = musterkram14::kHatchAllowed | musterkram14::kGradientAllowed | musterkram14::kTileForbidden;
+  fills.build(gHostCallBack, &pattern);
+  EXPECT_EQ(Names(fills), (std::vector<std::string>{"1 Brick", "1 Hatch 9", "1 Hatch 10", "3 Dawn", "3 Sky"}));
+  EXPECT_EQ(fills.menu_to_fill_index(2, &pattern), 0);
+  EXPECT_EQ(fills.menu_to_fill_index(4, &pattern), 2);
+  EXPECT_EQ(fills.menu_to_fill_index(6, &pattern), 3);
+  EXPECT_EQ(fills.menu_to_fill_index(1, &pattern), -9876);
+  EXPECT_EQ(fills.menu_to_fill_index(99, &pattern), -9876);
+  EXPECT_EQ(fills.menu_to_fill_index(2, nullptr), 0);
+  EXPECT_EQ(fills.fill_to_menu_index(3, &pattern), 4);
+  EXPECT_EQ(fills.fill_to_menu_index(7, &pattern), -9875);
+  pattern.flags |= musterkram14::kClassPossible;
+  EXPECT_EQ(fills.menu_to_fill_index(2, &pattern), -9876);
+  EXPECT_EQ(fills.menu_to_fill_index(3, &pattern), 0);
+  EXPECT_EQ(fills.fill_to_menu_index(3, &pattern), 5);
+  EXPECT_EQ(fills.fill_to_menu_index(7, &pattern), -9874);
+
+  // Nothing allowed but tiles forbidden: an empty list.
+  pattern.flags = musterkram14::kTileForbidden;
+  fills.build(gHostCallBack, &pattern);
+  EXPECT_EQ(fills.size(), 0);
+}
+
+TEST_F(KXFillListTest, OnlyTheFillsTheListImportedAreDeletedAgain) {
+  ak_fill_array fills;
+  fills.build(gHostCallBack, nullptr);
+  ASSERT_EQ(Utf8(fills.item_at(4)->name), "Sky");
+  fills.make_available(gHostCallBack, *fills.item_at(4));
+  KDObjectHandle sky = gSDK->GetNamedObject(TXString("Sky"));
+  ASSERT_NE(sky, nullptr);
+  EXPECT_TRUE(kx_is_imported_resource(gHostCallBack, sky));
+  EXPECT_EQ(fills.imported->size(), 1);
+  // A second call imports nothing more: the document knows the name now.
+  fills.make_available(gHostCallBack, *fills.item_at(4));
+  EXPECT_EQ(fills.imported->size(), 1);
+  // A listed name whose object the document had before stays.
+  KDObjectHandle used = gSDK->GetNamedObject(TXString("Used"));
+  ASSERT_NE(used, nullptr);
+  fills.imported->set_name(fills.imported->size(), TXString("Used"));
+  fills.delete_imported(gHostCallBack);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Sky")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Used")), used);
+}
+
+}  // namespace
+}  // namespace kxtest

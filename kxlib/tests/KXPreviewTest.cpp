@@ -1,0 +1,419 @@
+// The preview drawing context on a dialog with a symbol display run by the
+// scripted user: the world-to-pixel mapping by its fit rules, reflections,
+// the attribute stack's twelve levels, and a drawing put into its preview
+// symbol (the lines where they land) and shown in the control.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXDialogScript.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxdebug.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxmembers.h"
+#include "kx/kxpreview.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDSymbolDisplayCtrl.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+constexpr int32_t kImage = 5, kLabel = 6;
+
+WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+
+// A dialog built in code with one symbol display of the given size.
+class PreviewDialog : public kx_lm_dlg {
+ public:
+  PreviewDialog(int16_t w, int16_t h) : fW(w), fH(h) {
+    kx_dlg_def def;
+    def.set_layout(TXString("PreviewFixture"));
+    def.set_settings_category(TXString("KXTests"));
+    def.set_settings_name(TXString("Preview"));
+    set_definition(def);
+  }
+  bool create_layout(CallBackBlock* host, const TXString&, const TXString&, const TXString&) override {
+    if (!CreateLayout(TXString("Preview"), TXString("OK"), TXString("Cancel"), true, false, false)) return false;
+    m_dialog_id = GetDialogID();
+    m_host = host;
+    auto* image = new YDFC::YDUI::YDSymbolDisplayCtrl(kImage);
+    image->CreateControl(*this, fW, fH, 0);
+    RegisterControl(image, true);
+    AddFirstLayoutControl(*image);
+    gSDK->SetControlSize(m_dialog_id, kImage, fW, fH);
+    auto* label = new YDFC::YDUI::YDStaticTextCtrl(kLabel);
+    label->CreateControl(this, TXString("Width"), 10);
+    RegisterControl(label, true);
+    AddBelowControl(*image, *label, 0, 0);
+    return true;
+  }
+
+ private:
+  int16_t fW, fH;
+};
+
+class KXPreviewTest : public KXTest {
+ protected:
+  // Runs the dialog with the test's code at its first scripted step.
+  void Run(PreviewDialog& d, std::function<void(ydhost::UIDialog&)> f) {
+    QueueScript(host, {CallStep(std::move(f)), TextStep("ok")});
+    EXPECT_EQ(d.run(), 1);
+  }
+  // "x1,y1>x2,y2" of every line inside the symbol.
+  static std::vector<std::string> LinesOf(KDObjectHandle symbol) {
+    std::vector<std::string> out;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h; h = gSDK->GetNextObject(h)) {
+      if (gSDK->GetObjectType(h) != 2) continue;
+      WorldPt a, b;
+      JD_GetEndPoints(gHostCallBack, h, &a, &b);
+      char buffer[100];
+      std::snprintf(buffer, sizeof buffer, "%g,%g>%g,%g", a.x, a.y, b.x, b.y);
+      out.push_back(buffer);
+    }
+    return out;
+  }
+};
+
+TEST_F(KXPreviewTest, TheWorldRectangleMapsOntoTheControlByTheFitRules) {
+  struct Case {
+    int16_t w, h;
+    double x1, y1, x2, y2;
+    bool fitW, fitH;
+    double wx, wy;
+    int32_t px, py;
+  } cases[] = {
+      // 100 by 50 pixels inside the border: the width is fitted.
+      {102, 52, 0, 0, 10, 5, false, false, 0, 5, 0, 0},
+      {102, 52, 0, 0, 10, 5, false, false, 10, 0, 100, 50},
+      {102, 52, 0, 0, 10, 5, false, false, 5, 2.5, 50, 25},
+      // A square control: still the width; the lower half stays empty.
+      {102, 102, 0, 0, 10, 5, false, false, 10, 0, 100, 50},
+      // Fitted to the height: 5 world units over 100 pixels.
+      {102, 102, 0, 0, 2, 5, false, false, 2, 0, 40, 100},
+      // Stretched.
+      {102, 52, 0, 0, 10, 10, true, true, 10, 0, 100, 50},
+      // No world rectangle: world x is pixel x, world y is minus pixel y.
+      {102, 52, 0, 0, 0, 0, true, true, 30, -20, 30, 20},
+  };
+  for (const Case& c : cases) {
+    PreviewDialog d(c.w, c.h);
+    int32_t px = -1, py = -1, w = 0, h = 0;
+    Run(d, [&](ydhost::UIDialog&) {
+      d.get_item_size(kImage, w, h);
+      lmd_zeichnen z;
+      z.init_item(&d, kImage, c.x1, c.y1, c.x2, c.y2, c.fitW, c.fitH);
+      z.world_to_pixel(c.wx, c.wy, &px, &py);
+    });
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_EQ(px, c.px) << c.w << "x" << c.h << " world " << c.wx << "," << c.wy;
+    EXPECT_EQ(py, c.py) << c.w << "x" << c.h << " world " << c.wx << "," << c.wy;
+  }
+}
+
+TEST_F(KXPreviewTest, ReflectionsSnappingAndTheTwelveStackLevels) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> traces;
+  kx_set_debug_sink([](const TXString& t, void* env) { static_cast<std::vector<std::string>*>(env)->push_back(Utf8(t)); },
+                    &traces);
+  int32_t mirrored = -1, plain = -1, back = 0;
+  double wx = 0, wy = 0, snapped = 0, wpp = 0;
+  std::vector<int16_t> pointers;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.world_to_pixel(3, 1, &plain, nullptr);
+    z.set_mirror_x(5);
+    z.world_to_pixel(7, 1, &mirrored, nullptr);
+    z.pixel_to_world(30, 10, &wx, &wy);
+    z.clear_mirror_x();
+    snapped = z.snap_x(1.04);
+    wpp = z.world_per_pixel_x();
+    for (int i = 0; i < 13; ++i) {
+      z.push_attrs();
+      pointers.push_back(z.stack_pointer());
+    }
+    for (int i = 0; i < 13; ++i) z.pop_attrs();
+    back = z.stack_pointer();
+  });
+  kx_set_debug_sink(nullptr, nullptr);
+  EXPECT_EQ(mirrored, plain);
+  EXPECT_EQ(plain, 30);
+  EXPECT_DOUBLE_EQ(wx, 7);  // pixel 30 is world 3, reflected about 5
+  EXPECT_DOUBLE_EQ(wy, 4);
+  EXPECT_DOUBLE_EQ(snapped, 1.0);  // onto the pixel column of world 1.0
+  EXPECT_DOUBLE_EQ(wpp, 0.1);
+  EXPECT_EQ(pointers.front(), 0);
+  EXPECT_EQ(pointers[11], 11);
+  EXPECT_EQ(pointers[12], 11);  // the thirteenth push is refused
+  EXPECT_EQ(back, -1);
+  ASSERT_EQ(traces.size(), 2u);
+  EXPECT_NE(traces[0].find("::push_attrs: m_stackptr = 11"), std::string::npos) << traces[0];
+  EXPECT_NE(traces[1].find("::pop_attrs: m_stackptr = -1"), std::string::npos) << traces[1];
+}
+
+TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> first, second;
+  std::string shown, shownAgain;
+  KDObjectHandle symbol = nullptr, again = nullptr;
+  int32_t nested = 0, after = -1;
+  bool useBefore = true, useDuring = true, useAfter = false;
+  const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
+  JD_SetClassUseAttributes(gHostCallBack, none, true);
+  Run(d, [&](ydhost::UIDialog& ui) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    useBefore = JD_GetClassUseAttributes(gHostCallBack, none);
+    z.begin_drawing();
+    z.begin_drawing();  // nested: ignored
+    nested = z.nesting();
+    useDuring = JD_GetClassUseAttributes(gHostCallBack, none);
+    z.set_mirror_x(5);
+    z.draw_line(1, 1, 4, 2);  // drawn at 9,1 to 6,2
+    z.clear_mirror_x();
+    z.end_drawing();
+    after = z.nesting();
+    useAfter = JD_GetClassUseAttributes(gHostCallBack, none);
+    symbol = z.preview_symbol();
+    first = LinesOf(symbol);
+    shown = ydhost::ToUtf8(ui.Find(kImage)->text);
+    // A second drawing for the item empties the symbol and uses it again.
+    z.begin_drawing();
+    z.draw_line(0, 0, 10, 5);
+    z.end_drawing();
+    again = z.preview_symbol();
+    second = LinesOf(again);
+    shownAgain = ydhost::ToUtf8(ui.Find(kImage)->text);
+  });
+  EXPECT_EQ(nested, 1);
+  EXPECT_EQ(after, 0);
+  EXPECT_TRUE(useBefore);
+  EXPECT_FALSE(useDuring);
+  EXPECT_TRUE(useAfter);
+  ASSERT_NE(symbol, nullptr);
+  // The frame round the world rectangle, the line, and the copy of the last
+  // line the drawing ends with.
+  EXPECT_EQ(first, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "9,1>6,2", "9,1>6,2"}));
+  TXString name;
+  gSDK->GetObjectName(symbol, name);
+  EXPECT_EQ(shown, Utf8(name));
+  EXPECT_EQ(again, symbol);
+  EXPECT_EQ(second, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "0,0>10,5", "0,0>10,5"}));
+  EXPECT_EQ(shownAgain, shown);
+  EXPECT_EQ(d.m_preview_symbols.size(), 1u);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST(KXPreviewColoursTest, DashStylesAndRgbTexts) {
+  struct Dash {
+    int16_t d1, g1, d2, g2;
+    int32_t style;
+  } dashes[] = {{2, 2, 2, 2, -1}, {1, 1, 1, 1, -5}, {6, 2, 6, 2, -4}, {4, 1, 4, 1, -3}, {2, 2, 10, 2, -9},
+                {2, 2, 7, 2, -6}, {3, 0, 5, 0, 2}};
+  for (const Dash& d : dashes)
+    EXPECT_EQ(lmd_line_style_for_dashes(d.d1, d.g1, d.d2, d.g2), d.style) << d.d1 << " " << d.d2;
+  struct Text {
+    const char* text;
+    double r, g, b;
+  } texts[] = {{"1, 2,3", 1, 2, 3}, {"1,2,3,4", 1, 2, 3}, {"7", 7, -1, -1}, {"", -1, -1, -1}, {"5,,9", 5, 0, 9}};
+  for (const Text& t : texts) {
+    double r = -1, g = -1, b = -1;
+    lmd_parse_rgb_text(TXString(t.text), &r, &g, &b);
+    EXPECT_EQ(r, t.r) << t.text;
+    EXPECT_EQ(g, t.g) << t.text;
+    EXPECT_EQ(b, t.b) << t.text;
+  }
+  setenv("YDWIN32_WINDOWS_VERSION", "5.1.0", 1);
+  double r = 0, g = 0, b = 0;
+  lmd_background_color(&r, &g, &b);
+  EXPECT_EQ(r, 60671);
+  EXPECT_EQ(b, 55551);
+  unsetenv("YDWIN32_WINDOWS_VERSION");
+  lmd_background_color(&r, &g, &b);
+  EXPECT_EQ(g, 61695);
+}
+
+TEST_F(KXPreviewTest, ColourSettersChangeOnlyTheirEntriesOfTheDefaultColours) {
+  lmd_zeichnen z;
+  ColorRecord start;
+  start.penFore = 3;
+  start.penBack = 4;
+  start.fillFore = 5;
+  start.fillBack = 6;
+  JD_SetDefaultColors(gHostCallBack, start);
+  z.set_fill_color(65535, 65535, 65535);
+  ColorRecord now;
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(now.fillFore, now.fillBack);
+  EXPECT_EQ(now.penFore, 3);
+  EXPECT_EQ(now.penBack, 4);
+  RGBColor white;
+  JD_ColorIndexToRGB(gHostCallBack, int16_t(now.fillFore), &white);
+  EXPECT_EQ(white.red, 65535);
+  // Dark red: the palette's nearest entry of the rounded value.
+  EXPECT_TRUE(z.named_color(0, "dark_red"));
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_EQ(int16_t(now.penFore), kx_rgb_to_color_index(45875, 0, 0));
+  EXPECT_NE(now.penFore, 3);
+  EXPECT_EQ(now.penBack, 4);
+  EXPECT_TRUE(z.named_color(0, "tan"));
+  EXPECT_FALSE(z.named_color(1, "tan"));  // the fills have no tan
+  EXPECT_FALSE(z.named_color(0, "mauve"));
+  z.set_fill_fore_color(16383, 39321, 16383);
+  JD_GetDefaultColors(gHostCallBack, &now);
+  EXPECT_NE(now.fillFore, now.fillBack);
+  z.set_pen_color(static_cast<const lmd_color*>(nullptr));  // nothing
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// "x,y x,y ..." of every polygon inside the symbol.
+std::vector<std::string> PolygonsOf(KDObjectHandle symbol) {
+  std::vector<std::string> out;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(symbol); h; h = gSDK->GetNextObject(h)) {
+    if (gSDK->GetObjectType(h) != 5) continue;
+    std::string s;
+    const int16_t n = JD_GetPolyVertexCount(gHostCallBack, h);
+    for (int16_t i = 1; i <= n; ++i) {
+      WorldPt p;
+      int16_t kind = 0;
+      double radius = 0;
+      JD_GetPolyVertex(gHostCallBack, h, i, &p, &kind, &radius);
+      char buffer[64];
+      std::snprintf(buffer, sizeof buffer, "%s%g,%g", i > 1 ? " " : "", p.x, p.y);
+      s += buffer;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+TEST_F(KXPreviewTest, FilledShapesAreReflectedPolygonsInTheSymbolAndLeaveTheDefaultsAsTheyWere) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> polygons;
+  int16_t weightBefore = -1, weightAfter = -2;
+  int16_t depth = 5;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.begin_drawing();
+    weightBefore = JD_GetDefaultLineWeight(gHostCallBack);
+    z.set_mirror_y(2);
+    const WorldPt tri[3] = {Pt(1, 1), Pt(4, 1), Pt(4, 3)};
+    z.draw_filled_polygon(tri, 3, true, false);  // reflected about y = 2
+    z.clear_mirror_y();
+    z.draw_filled_rect(Pt(6, 4), Pt(8, 1), true);
+    z.erase_rect(Pt(0, 0), Pt(1, 1));
+    z.draw_filled_polygon(tri, 1, true, false);  // fewer than two points: nothing
+    weightAfter = JD_GetDefaultLineWeight(gHostCallBack);
+    depth = z.stack_pointer();
+    z.end_drawing();
+    polygons = PolygonsOf(z.preview_symbol());
+  });
+  EXPECT_EQ(weightAfter, weightBefore);
+  EXPECT_EQ(depth, -1);
+  ASSERT_EQ(polygons.size(), 3u);
+  EXPECT_EQ(polygons[0], "1,3 4,3 4,1");
+  EXPECT_NE(polygons[1].find("6,4"), std::string::npos) << polygons[1];
+  EXPECT_NE(polygons[1].find("8,1"), std::string::npos) << polygons[1];
+  EXPECT_NE(polygons[2].find("1,1"), std::string::npos) << polygons[2];
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST(KXCalloutTest, SettersChooseTheAnchorByTheLastMoveAndThePathEndsWhereItsMovesLead) {
+  struct Case {
+    int kind;  // 0 vertical right, 2 horizontal up
+    double c5;
+    int32_t result;
+  } cases[] = {{0, 30, 8}, {0, -20, 2}, {2, 30, 4}, {2, -20, 6}};
+  for (const Case& c : cases) {
+    preview_callout p;
+    const int32_t r = c.kind == 0 ? p.set_vertical_right(0, 0, 10, 20, c.c5) : p.set_horizontal_up(0, 0, 10, 20, c.c5);
+    EXPECT_EQ(r, c.result) << c.kind << " " << c.c5;
+    EXPECT_EQ(p.anchor, c.result);
+  }
+  preview_callout p;
+  EXPECT_EQ(p.set_vertical_right(0, 0, 10, 20, 30, 40), 1);
+  EXPECT_EQ(p.anchor, 4);
+  preview_callout q;
+  EXPECT_EQ(q.set_vertical_right(0, 0, 10, 20), 0);
+  preview_callout a;
+  a.set_vertical_auto(5, 0, 10, 3);
+  EXPECT_EQ(a.kind, 1);
+  EXPECT_EQ(a.anchor, 6);
+
+  preview_callout path;
+  path.set_vertical_right(0, 0, 10, 20, 30);
+  double x = 0, y = 0;
+  ASSERT_TRUE(path.end_point(&x, &y));
+  EXPECT_EQ(x, 20);
+  EXPECT_EQ(y, 30);
+  preview_callout three;
+  three.add_value(1);
+  three.add_value(2);
+  three.add_value(3);
+  EXPECT_FALSE(three.end_point(&x, &y));
+  EXPECT_EQ(x, -9876.0);
+  preview_callout full;
+  for (int i = 0; i < 14; ++i) full.add_value(i);
+  EXPECT_EQ(full.value_count, 12);
+  EXPECT_FALSE(full.add_value(-9876.0));
+  EXPECT_FALSE(full.add_marker(1, -9876.0));
+}
+
+TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines;
+  int32_t before[4] = {0, 0, 0, 0}, after[4] = {0, 0, 0, 0}, image[4] = {0, 0, 0, 0};
+  int32_t px = 0, py = 0;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    preview_callout c;
+    c.set_vertical_right(10, 0, 5, 12);  // from the right edge's middle to x 12
+    z.begin_drawing();
+    c.draw(&z);
+    z.end_drawing();
+    lines = LinesOf(z.preview_symbol());
+    JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &before[0], &before[1], &before[2], &before[3]);
+    JD_GetItemRect(gHostCallBack, d.dialog_id(), kImage, &image[0], &image[1], &image[2], &image[3]);
+    c.place_control_at_end(&z, kLabel);
+    JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &after[0], &after[1], &after[2], &after[3]);
+    z.world_to_pixel(12, 2.5, &px, &py);
+  });
+  // The frame, then the callout: its start segment and its one move.
+  ASSERT_GE(lines.size(), 6u);
+  EXPECT_EQ(lines[4], "10,0>10,5");
+  EXPECT_EQ(lines[5], "10,2.5>12,2.5");
+  // Anchor 4 (middle-left) two pixels right of the end, inside the border.
+  EXPECT_EQ(after[0], image[0] + px + 2 + 1);
+  EXPECT_EQ((after[1] + after[3]) / 2, image[1] + py + 1);
+  EXPECT_EQ(after[2] - after[0], before[2] - before[0]);
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -1,0 +1,234 @@
+// Tree lists: the store's limits and line mapping, and a tree list of the
+// fixture dialog opened and closed by the scripted user's clicks.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXDialogScript.h"
+#include "KXTest.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxtreelist.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+class KXTreeListTest : public KXTest {};
+
+// Nodes A (header, closed, two children) and B (header, open, one child).
+void Fill(kx_tree_list& t) {
+  const int32_t a = t.add_node_text(nullptr, TXString("A"), false);
+  const int32_t b = t.add_node_text(nullptr, TXString("B"), true);
+  t.add_row(nullptr, a, 10, 1, TXString("a0"));
+  t.add_row(nullptr, a, 11, 2, TXString("a1"));
+  t.add_row(nullptr, b, 20, 3, TXString("b0"));
+}
+
+TEST_F(KXTreeListTest, LinesMapToNodesAndChildrenByWhatIsOpen) {
+  auto t = std::make_unique<kx_tree_list>();
+  Fill(*t);
+  struct Case {
+    bool allOpen;
+    int32_t line, node, child;
+  } cases[] = {
+      {false, 0, 0, -1}, {false, 1, 1, -1}, {false, 2, 1, 0}, {false, 3, -1, -1}, {false, -1, -1, -1},
+      {true, 0, 0, -1},  {true, 1, 0, 0},   {true, 2, 0, 1},  {true, 3, 1, -1},   {true, 4, 1, 0},
+      {true, 5, -1, -1},
+  };
+  for (const Case& c : cases) {
+    t->all_open = c.allOpen;
+    int32_t node = 7, child = 7;
+    t->line_to_position(c.line, node, child);
+    EXPECT_EQ(node, c.node) << c.allOpen << " line " << c.line;
+    EXPECT_EQ(child, c.child) << c.allOpen << " line " << c.line;
+    EXPECT_EQ(t->line_to_node(c.line) != nullptr, c.node >= 0 && c.child < 0);
+  }
+  t->all_open = false;
+  EXPECT_EQ(t->line_count(), 3);
+  // A node without a name has no header and is open: its children start at
+  // its first line.
+  kx_list_row closed;
+  closed.open = false;
+  const int32_t c = t->add_node(&closed);
+  EXPECT_TRUE(t->nodes[size_t(c)].is_open());
+  EXPECT_FALSE(t->nodes[size_t(c)].has_header);
+  const int32_t row = t->add_row(nullptr, c, 0, 4, TXString("c0"));
+  EXPECT_FALSE(t->rows[size_t(row)].under_header);
+  int32_t node = -1, child = -1;
+  t->line_to_position(3, node, child);
+  EXPECT_EQ(node, c);
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(t->find_row(3)->text.GetStdString(), "b0");
+  EXPECT_EQ(t->find_row(0), nullptr);
+  EXPECT_EQ(t->find_row(-1), nullptr);
+  kx_tree_row asRow;
+  kx_list_row d;
+  d.text = TXString("N");
+  d.second_id = 9;
+  d.column_flags = 6;
+  t->nodes[size_t(t->add_node(&d))].to_row(asRow);
+  EXPECT_EQ(asRow.key, 9);
+  EXPECT_EQ(asRow.value, 6);
+}
+
+TEST_F(KXTreeListTest, TheLimitsAnswerMinusOneAndChangeNothing) {
+  auto t = std::make_unique<kx_tree_list>();
+  EXPECT_EQ(t->add_node(nullptr), -1);
+  for (int32_t i = 0; i < kKXTreeNodes; ++i) ASSERT_EQ(t->add_node_text(nullptr, TXString("n"), true), i);
+  EXPECT_EQ(t->add_node_text(nullptr, TXString("61st"), true), -1);
+  EXPECT_EQ(t->node_count, 60);
+  EXPECT_EQ(t->add_row(nullptr, 60, 0, 1, TXString()), -1);
+  EXPECT_EQ(t->add_row(nullptr, -1, 0, 1, TXString()), -1);
+  for (int32_t i = 0; i < kKXTreeChildren; ++i) ASSERT_EQ(t->add_row(nullptr, 0, i, 1, TXString()), i);
+  EXPECT_EQ(t->add_row(nullptr, 0, 0, 1, TXString()), -1);  // the 1001st child
+  EXPECT_EQ(t->nodes[0].child_count, 1000);
+  for (int32_t i = 1000; i < kKXTreeRows; ++i) ASSERT_EQ(t->add_row(nullptr, 1 + i / 1000, i, 1, TXString()), i);
+  EXPECT_EQ(t->add_row(nullptr, 5, 0, 1, TXString()), -1);  // the 3001st row
+  EXPECT_EQ(t->row_count, 3000);
+  EXPECT_EQ(t->nodes[5].child_count, 0);
+  t->clear();
+  EXPECT_EQ(t->node_count, 0);
+  EXPECT_EQ(t->nodes[0].children[0], -1);
+  EXPECT_EQ(t->column_widths.widths[0], 40);
+  EXPECT_EQ(t->column_widths.widths[9], -1);
+  EXPECT_EQ(t->column_widths.widths[11], 90);
+  t->column_widths.reset_unset();
+  EXPECT_EQ(t->column_widths.widths[0], -1);
+}
+
+class TreeDialog : public kx_lm_dlg {
+ public:
+  kx_tree_list* tree = nullptr;
+  std::vector<std::string> items;
+  bool on_setup() override {
+    kx_tree_options options;
+    options.set_main_title(TXString("Groups"));
+    tree = register_tree_list(10, options);
+    if (tree) {
+      Fill(*tree);
+      fill_tree_list(10);
+    }
+    return kx_lm_dlg::on_setup();
+  }
+  bool on_item_event(kx_dlg_event& e) override {
+    items.push_back(std::to_string(e.item) + " row " + std::to_string(e.row));
+    return true;
+  }
+};
+
+std::vector<std::string> Lines(const ydhost::UIDialog& ui) {
+  std::vector<std::string> out;
+  const ydhost::UIControl* c = ui.Find(10);
+  if (!c || !c->list) return out;
+  for (const auto& row : c->list->rows)
+    out.push_back(row.cells.empty() ? "" : ydhost::ToUtf8(row.cells[0].text) + "#" + std::to_string(row.cells[0].image));
+  return out;
+}
+
+TEST_F(KXTreeListTest, ClickingANodeLineOpensAndClosesItInTheDialog) {
+  TreeDialog d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  def.set_settings_category(TXString("KXTests"));
+  def.set_settings_name(TXString("Tree"));
+  d.set_definition(def);
+  std::vector<std::string> before, opened, closed;
+  QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) { before = Lines(ui); }), TextStep("lbclick 10 0 0"),
+                     CallStep([&](ydhost::UIDialog& ui) { opened = Lines(ui); }), TextStep("lbclick 10 3 0"),
+                     CallStep([&](ydhost::UIDialog& ui) { closed = Lines(ui); }), TextStep("lbclick 10 1 0"),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_NE(d.tree, nullptr);
+  const std::string open = std::to_string(d.tree->image_ids[0]), shut = std::to_string(d.tree->image_ids[1]);
+  EXPECT_NE(open, shut);
+  EXPECT_EQ(before, (std::vector<std::string>{"A#" + shut, "B#" + open, "   b0#-1"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + open, "   b0#-1"}));
+  EXPECT_EQ(closed, (std::vector<std::string>{"A#" + open, "   a0#-1", "   a1#-1", "B#" + shut}));
+  // Child lines do not toggle; the clicks reach the dialog only when asked.
+  EXPECT_TRUE(d.items.empty());
+  EXPECT_FALSE(d.tree->needs_rebuild());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXTreeListTest, AttributeColumnsLineWeightsShownFlagsAndWidths) {
+  auto t = std::make_unique<kx_tree_list>();
+  struct Weight {
+    int16_t unit, weight;
+    const char* text;
+  } weights[] = {{1, 10, "0.25 mm"}, {7, 10, "0.25 mm"}, {2, 14, "14 mils"}, {3, 14, "1 pt"}, {2, -1, " mils"}};
+  for (const Weight& w : weights) {
+    int16_t unit = w.unit;
+    JD_SetPreference(gHostCallBack, 50, &unit);
+    TXString text;
+    t->line_weight_text(gHostCallBack, w.weight, text);
+    EXPECT_EQ(Utf8(text), w.text) << w.unit << " " << w.weight;
+  }
+  TXString title;
+  t->column_title(7, gHostCallBack, title);
+  EXPECT_EQ(Utf8(title), "^0 mm");
+  t->column_title(10, gHostCallBack, title);
+  EXPECT_TRUE(title.IsEmpty());
+
+  kx_list_row d;
+  d.text = TXString("A");
+  d.first_id = 2;
+  t->add_node(&d);  // open header: shown
+  d.first_id = -1;
+  d.open = false;
+  t->add_node(&d);  // closed: not shown, no position
+  d.text.Clear();
+  d.first_id = 0;
+  t->add_node(&d);  // no header: not shown
+  bool byOrder[4], byPosition[4];
+  int16_t count = -1;
+  t->shown_flags(4, byOrder, byPosition, &count);
+  EXPECT_EQ(count, 3);
+  EXPECT_TRUE(byOrder[0]);
+  EXPECT_FALSE(byOrder[1]);
+  EXPECT_FALSE(byOrder[2]);
+  EXPECT_TRUE(byPosition[2]);
+  EXPECT_FALSE(byPosition[0]);
+  t->shown_flags(4, nullptr, byPosition, &count);
+  EXPECT_EQ(count, 0);
+
+  t->column_flags = 0x21;
+  EXPECT_FALSE(t->has_column_bits_2_to_16());
+  EXPECT_TRUE(t->has_column_bit_32());
+  EXPECT_TRUE(t->has_column_bit_1());
+  t->column_flags = 0x10;
+  EXPECT_TRUE(t->has_column_bits_2_to_16());
+  t->column_flags = 0x20000;
+  EXPECT_TRUE(t->has_column_bit_20000());
+  EXPECT_FALSE(t->has_column_bit_10000());
+
+  // The control's column 0 (140 wide) shows attribute column 0 (default
+  // 40); without shown columns the defaults stay.
+  TreeDialog dialog;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  dialog.set_definition(def);
+  kx_list_columns none, shown;
+  none.reset_unset();
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       dialog.tree->read_column_widths(gHostCallBack, dialog.dialog_id(), 10, &none);
+                       dialog.tree->column_positions[0] = 0;
+                       dialog.tree->read_column_widths(gHostCallBack, dialog.dialog_id(), 10, &shown);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(dialog.run(), 1);
+  EXPECT_EQ(none.widths[0], 40);
+  EXPECT_EQ(none.widths[11], 90);
+  EXPECT_EQ(none.widths[9], -1);
+  EXPECT_EQ(shown.widths[0], 140);
+  EXPECT_EQ(shown.widths[1], 140);
+}
+
+}  // namespace
+}  // namespace kxtest

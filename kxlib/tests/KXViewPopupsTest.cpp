@@ -1,0 +1,92 @@
+// The standard-view pull-down with a caller's own entries, filled into the
+// fixture dialog's pull-down and read back as the chosen view's code, and
+// the code pull-down's index and value mapping.
+#include <string>
+#include <vector>
+
+#include "KXDialogScript.h"
+#include "KXTest.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxviewpopups.h"
+
+namespace kxtest {
+namespace {
+
+class KXViewPopupsTest : public KXTest {};
+
+TEST_F(KXViewPopupsTest, OwnViewsTakeTheLowestFreeCodesAndTheChosenEntryGivesItsCode) {
+  kx_view_popup_info views;
+  EXPECT_EQ(views.own.add_own_view(TXString("Mine"), TXString("img/a.png")), 5070);
+  EXPECT_TRUE(views.own.add_separator());
+  EXPECT_TRUE(views.own.add_standard_views());
+  EXPECT_EQ(views.own.add_own_view(TXString("Second"), TXString()), 5071);
+  EXPECT_EQ(views.own.free_own_code(), 5072);
+  views.rebuild_from_own_list();
+  EXPECT_TRUE(views.has_own_list);
+  ASSERT_EQ(views.entry_count, 18);
+  EXPECT_EQ(views.entries[2].code, 2);
+  EXPECT_EQ(Utf8(views.entries[2].image), "Yardlow/Images/ModeViewBar/ViewPulldown/TopPlan.png");
+  EXPECT_EQ(views.entries[16].code, 16);
+  EXPECT_EQ(views.entries[17].code, 5071);
+  views.add_entry(-1, TXString(), 1);  // a negative code is ignored
+  EXPECT_EQ(views.entry_count, 18);
+
+  kx_lm_dlg d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  d.set_definition(def);
+  views.control_id = 6;
+  views.group_index = 0;
+  std::vector<std::string> choices;
+  int32_t chosen = 0, before = 0;
+  QueueScript(host, {CallStep([&](ydhost::UIDialog& ui) {
+                       before = views.selected_code(&d);
+                       views.fill(&d);
+                       for (const auto& c : ui.Find(6)->choices) choices.push_back(ydhost::ToUtf8(c));
+                     }),
+                     TextStep("select 6 4"), CallStep([&](ydhost::UIDialog&) { chosen = views.selected_code(&d); }),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(before, -1);  // not registered yet
+  ASSERT_EQ(choices.size(), 18u);
+  EXPECT_EQ(choices[0], "Mine");
+  EXPECT_EQ(choices[1], "-");
+  EXPECT_EQ(choices[17], "Second");
+  EXPECT_EQ(chosen, 3);  // the fourth entry: the front view
+
+  // A full own list adds nothing.
+  kx_view_list full;
+  for (int i = 0; i < kKXOwnViews; ++i) full.add_separator();
+  EXPECT_EQ(full.add_own_view(TXString("x"), TXString()), -9876);
+  EXPECT_EQ(full.count, kKXOwnViews);
+}
+
+TEST_F(KXViewPopupsTest, CodePullDownMapsIndexesToCodes) {
+  kx_code_popup_info codes;
+  EXPECT_EQ(codes.index_of_value(), -1);
+  kx_lm_dlg d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  d.set_definition(def);
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       codes.slot = d.register_pulldown(6, TXString());
+                       codes.add_host_text(&d, 4070, 1, 12);
+                       codes.add_separator(&d);
+                       codes.add_host_text(&d, 4070, 2, 40);
+                     }),
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(codes.entry_count, 3);
+  codes.set_value_from_index(2);
+  EXPECT_EQ(codes.value, 40);
+  EXPECT_EQ(codes.index_of_value(), 2);
+  codes.set_value_from_index(7);  // out of range: unchanged
+  EXPECT_EQ(codes.value, 40);
+  codes.value = -1;
+  EXPECT_EQ(codes.index_of_value(), -1);  // a negative value, not the separator
+  codes.value = 99;
+  EXPECT_EQ(codes.index_of_value(), -1);
+}
+
+}  // namespace
+}  // namespace kxtest
