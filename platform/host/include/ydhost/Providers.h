@@ -41,9 +41,15 @@ YDHOST_API const std::vector<ControlPoint>* ControlPoints(Host& host, ObjectId o
 // asks for it (the extension keeps it); null when it makes none.
 YDHOST_API Yardlow::Extension::IEventSink* ObjectProvider(Host& host, ObjectId object, const YDIID& iid);
 
-// The pane's widgets built (once per kind), the object activated and the
-// widgets updated for it.
-YDHOST_API bool ShowShapePane(Host& host, ObjectId object, std::string* error = nullptr);
+// The pane's widgets built (once per kind), the object activated with the
+// host's six activation bytes (zeros when none are given) and the widgets
+// updated for it.
+YDHOST_API bool ShowShapePane(Host& host, ObjectId object, std::string* error = nullptr,
+                              const uint8_t* activation = nullptr);
+// The pane's widget list of the object's kind, as the pane last left it
+// (each widget shown or not, enabled, its text); null when there is none.
+class WidgetList;
+YDHOST_API WidgetList* ShapePaneWidgets(Host& host, ObjectId object);
 // The user changes a widget: 2 when the pane took it and the object was
 // regenerated, 1 when taken, 0 when not taken, -1 on error.
 YDHOST_API int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value,

@@ -5,6 +5,7 @@
 // and the leader line; beside them the hot spots' details and the custom
 // control points the objects keep.
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -195,7 +196,7 @@ const std::vector<ControlPoint>* ControlPoints(Host& host, ObjectId object) {
   return it == all.end() ? nullptr : &it->second;
 }
 
-bool ShowShapePane(Host& host, ObjectId object, std::string* error) {
+bool ShowShapePane(Host& host, ObjectId object, std::string* error, const uint8_t* activationBytes) {
   Extensions::Entry* entry = nullptr;
   auto* pane = ProviderOf<IProviderShapePane>(host, object, IID_IProviderShapePane, &entry);
   int32_t codeRef = 0;
@@ -205,7 +206,8 @@ bool ShowShapePane(Host& host, ObjectId object, std::string* error) {
     return false;
   }
   IExtendedProps* props = Props(host);
-  const uint8_t activation[6] = {};
+  uint8_t activation[6] = {};
+  if (activationBytes) std::memcpy(activation, activationBytes, sizeof activation);
   {
     ModuleScope scope(host, entry->module);
     if (list->Widgets().empty()) pane->InitWidgets(codeRef, props);
@@ -214,6 +216,11 @@ bool ShowShapePane(Host& host, ObjectId object, std::string* error) {
   }
   if (props) props->Release();
   return true;
+}
+
+WidgetList* ShapePaneWidgets(Host& host, ObjectId object) {
+  int32_t codeRef = 0;
+  return ListOf(host, object, codeRef);
 }
 
 int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std::u16string& value, std::string* error) {

@@ -3,14 +3,19 @@
 // rectangle, the page image, and the shape pane with and without a crop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 
+#include "ObjectProviders.h"
 #include "PdfFixture.h"
 #include "ToolSessionFixture.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 
 namespace {
 
@@ -211,6 +216,131 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   crop = host.Doc().Find(crop->id);
   EXPECT_NEAR(crop->box.top - crop->box.bottom, 40, 1e-9);
   EXPECT_NEAR(crop->box.right - crop->box.left, 80, 1e-9);
+}
+
+// A stand-in for the PDF utility library's page-matrix routine: it answers
+// the matrix a test sets (NaN members: it leaves the buffer as it was).
+double gFakeMatrix[6];
+bool FakeFind(const TXString& name) { return name == TXString("PDF_GetPageMatrixFromBlob"); }
+bool FakeCall(const TXString& name, void* block, int32_t) {
+  if (!FakeFind(name)) return false;
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable table(block);
+  auto* out = static_cast<double*>(table.GetArgument(3).GetRecord()->value.pointer);
+  for (int i = 0; i < 6; ++i)
+    if (!std::isnan(gFakeMatrix[i])) out[i] = gFakeMatrix[i];
+  return true;
+}
+
+class PdfsheetMatrixTest : public PdfsheetTest {
+ protected:
+  void SetUp() override {
+    PdfsheetTest::SetUp();
+    host.Routines().Set<YDFC::Routines::Info::FindPluginLibraryRoutine>(&FakeFind);
+    host.Routines().Set<YDFC::Routines::Info::CallPluginLibrary>(&FakeCall);
+  }
+};
+
+// The page's lengths are those of the unfitted object (an A4 page in
+// inches, 8.3 long and 11.7 wide) carried through the inverse of the page
+// matrix, as absolute values; a matrix the routine leaves unfilled or
+// singular is no fit.
+TEST_F(PdfsheetMatrixTest, ScalingMirroringAndMissingMatricesOfTheFit) {
+  const double l = 8.3 * kInch, w = 11.7 * kInch;
+  struct Case {
+    const char* what;
+    double m[6];
+    bool fitted;
+    double length, width;
+  } cases[] = {
+      {"scale 2", {2, 0, 0, 2, 5, 7}, true, l / 2, w / 2},
+      {"mirrored scale 2", {-2, 0, 0, 2, 0, 0}, true, l / 2, w / 2},
+      {"turned, scale one half", {0, 0.5, -0.5, 0, 0, 0}, true, 2 * w, 2 * l},
+      {"unequal scales", {4, 0, 0, 0.5, 0, 0}, true, 2 * l, w / 4},
+      {"singular", {1, 2, 2, 4, 0, 0}, false, l, w},
+      {"left unfilled", {NAN, NAN, NAN, NAN, NAN, NAN}, false, l, w},
+      {"partly filled", {1, 0, 0, NAN, NAN, NAN}, false, l, w},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::copy(std::begin(c.m), std::end(c.m), gFakeMatrix);
+    const std::string label = "page" + std::to_string(n++);
+    Run("pdf-place " + WritePdf(label + ".pdf", {PageSpec{}}) + " 1 100 50 as " + label);
+    const ydhost::Object* page = Labelled(label);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(Marker(page), c.fitted ? 1 : 0);
+    const double length = Param(page, u"LineLength"), width = Param(page, u"BoxWidth");
+    EXPECT_NEAR(length, c.length, 1e-6);
+    EXPECT_NEAR(width, c.width, 1e-6);
+    const auto rects = Members(page, ydhost::kBoxNode);
+    ASSERT_FALSE(rects.empty());
+    ExpectBox(rects[0], length, width);
+  }
+}
+
+class PdfsheetPaneTest : public PdfsheetFitTest {
+ protected:
+  // Which of the eight widgets the pane leaves shown, as a string of 0/1 for
+  // widgets 1 to 8.
+  std::string Shown(const std::string& label, uint8_t contextFlag) {
+    const uint8_t context[6] = {contextFlag, 0, 0, 0, 0, 0};
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(host, Labelled(label)->id, &error, context)) << error;
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, Labelled(label)->id);
+    std::string out;
+    for (uint32_t id = 1; id <= 8; ++id) {
+      const ydhost::HostWidget* w = list ? list->Find(id) : nullptr;
+      out += w && w->record.flag1 ? '1' : '0';
+    }
+    return out;
+  }
+  const ydhost::HostWidget* Widget(const std::string& label, uint32_t id) {
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, Labelled(label)->id);
+    return list ? list->Find(id) : nullptr;
+  }
+};
+
+// Widgets 1 width, 2 height, 3 snap, 4 crop state, 5 crop visible, 6 source,
+// 7 annotations, 8 the divider.
+TEST_F(PdfsheetPaneTest, WhatThePaneShowsForOneOrTwoSelectedObjects) {
+  Run("pdf-place " + WritePdf("a.pdf", {PageSpec{}}) + " 1 as a");
+  Run("pdf-place " + WritePdf("b.pdf", {PageSpec{}}) + " 1 300 0 as b");
+  Run("select a");
+  EXPECT_EQ(Shown("a", 0), "11111111");
+  EXPECT_EQ(Shown("a", 1), "11111111");
+  Run("select a b");
+  EXPECT_EQ(Shown("a", 1), "11100010");  // sizes, snap and annotations only
+  EXPECT_EQ(Shown("a", 0), "00000000");
+}
+
+// Activated without an object, the pane works on the document's object
+// named "PDF Page": its crop state and its source are what it shows.
+TEST_F(PdfsheetPaneTest, WithoutAnObjectThePaneReadsThePdfPageObject) {
+  Run("pdf-place " + WritePdf("plain.pdf", {PageSpec{}}) + " 1 as plain");
+  Run("pdf-place " + WritePdf("named.pdf", {PageSpec{}}) + " 1 300 0 as named");
+  Run("pdf-crop named 10 -20 110 30");
+  Run("select plain");
+  ASSERT_TRUE(ydhost::ShowShapePane(host, Labelled("plain")->id));
+  auto* sink = ydhost::ObjectProvider(host, Labelled("plain")->id, Yardlow::Extension::IID_IProviderShapePane);
+  auto* pane = dynamic_cast<Yardlow::Extension::IProviderShapePane*>(sink);
+  ASSERT_TRUE(pane);
+  ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, Labelled("plain")->id);
+  ASSERT_TRUE(list);
+  const uint8_t context[6] = {};
+  auto showUnnamed = [&] {
+    ydhost::ModuleScope scope(host, nullptr);
+    pane->Activate(nullptr, context);
+    pane->UpdateWidgets(list);
+  };
+  // No object of that name: nothing cropped, no source.
+  showUnnamed();
+  EXPECT_EQ(Widget("plain", 4)->text, u"Show Annotations: Not Cropped");
+  EXPECT_FALSE(Widget("plain", 6)->record.flag1);
+  ASSERT_TRUE(host.Doc().SetName(Labelled("named")->id, u"PDF Page"));
+  showUnnamed();
+  EXPECT_EQ(Widget("plain", 4)->text, u"Show Annotations: Cropped");
+  EXPECT_TRUE(Widget("plain", 6)->record.flag1);
+  EXPECT_EQ(Widget("plain", 6)->text, u"Source: named.pdf");
 }
 
 }  // namespace
