@@ -2,8 +2,10 @@
 // host stand-in: their definition tables, and what each object holds once
 // regenerated, checked by where its geometry lands (a helix on its radius and
 // pitch, a tapered solid's volume against the prismatoid formula and its top
-// inset by the taper, the boxes of a text along a slanted path), with the
-// refusals that must leave the drawing as it was.
+// inset by the taper, the boxes of a text along a slanted path), the
+// pathtext command (its selection, the fit of the text on the path, its
+// dialog and the defaults it writes), with the refusals that must leave the
+// drawing as it was.
 #include <gtest/gtest.h>
 
 // CGAL header-only (no GMP).
