@@ -9,10 +9,15 @@
 #include "ConstructionGroupMaterials.h"
 #include "DocumentTextures.h"
 #include "FurnitureModel.h"
+#include "FurnitureSubModels.h"
+#include "HostRoutines.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "MaterialAccess.h"
 #include "MaterialManagerModel.h"
 #include "MaterialSaveDialog.h"
 #include "MaterialSets.h"
+#include "Objects.h"
 #include "SearchAndReplace.h"
 #include "SectionModel.h"
 #include "ShelvingFixture.h"
@@ -722,6 +727,36 @@ TEST_F(MaterialSetsTest, ASetWithoutFurnitureIsSkipped) {
   EXPECT_FALSE(ReadMaterialSet(TXString("No such set"), materials));
   ASSERT_EQ(materials.size(), 1u);
   EXPECT_EQ(S(materials.at(ConstructionGroup::Shelf).Details().boardName), "Oak 19");
+}
+
+// A set's symbol holding a furniture object: its groups' materials are read
+// whole.
+TEST_F(MaterialSetsTest, ASetsFurnitureGivesItsGroupsMaterials) {
+  using YDFC::YDObjects::YDParametricObj;
+  YDFC::YDObjects::YDRecordFormatObj(YDParametricObj::DefineParametric(TXString(kCabinetName), 0),
+                                     YDFC::YDObjects::kRecordKindOrdinary)
+      .AddFieldReal(TXString("Width"), 600);
+  KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Evening Oak"));
+  KDObjectHandle cabinet = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  JD_AddObjectToContainer(gHostCallBack, cabinet, definition);
+  FurnitureModel furniture(600, 1800, 400);
+  Material side = Sample();
+  side.Details().boardName = TXString("Evening Oak 19");
+  furniture.SetPartMaterial(ConstructionGroup::SideStile, side);
+  StoreFurnitureModel(cabinet, furniture);
+
+  ConstructionGroupMaterials materials;
+  ASSERT_TRUE(ReadMaterialSet(TXString("Evening Oak"), materials));
+  ASSERT_TRUE(materials.Contains(ConstructionGroup::SideStile));
+  EXPECT_EQ(S(materials.at(ConstructionGroup::SideStile).Details().boardName), "Evening Oak 19");
+  // Taken into a working model: only the groups the edited furniture has.
+  MaterialManagerModel model;
+  ConstructionGroupMaterials mine;
+  mine[ConstructionGroup::SideStile] = Material(16.0);
+  model.SetMaterials(mine);
+  model.ApplyMaterialSet(materials);
+  EXPECT_EQ(model.GetMaterials().size(), 1u);
+  EXPECT_EQ(S(model.GetMaterial(ConstructionGroup::SideStile).Details().boardName), "Evening Oak 19");
 }
 
 }  // namespace
