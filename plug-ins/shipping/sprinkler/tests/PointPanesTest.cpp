@@ -21,6 +21,7 @@
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "data/IrrigationUnits.h"
+#include "IIrrigationUnits.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -948,6 +949,42 @@ TEST_F(PointPanesTest, OutletDefaultsShowTheArraySettings) {
   AsModule([&] { Units().SetArrayMode(4); });
   send(kArrayInt, "0", false);
   EXPECT_EQ(AsModule([&] { return Units().GetArrayModeValue(4); }), 6);
+}
+
+
+// Without the units service the outlet and pipe panes still show their
+// rows (the array settings read nothing, an array edit changes nothing)
+// and nothing is called through a missing service.
+TEST_F(PointPanesTest, OutletAndPipePanesWithoutTheUnitsService) {
+  KDObjectHandle outlet = Place(u"IrrigationOutletTool", 0);
+  KDObjectHandle pipe = ydhost::Extensions::Of(*host).Tool().PlaceOnPath(u"IrrigationPipe", {{0, 3000, 0}, {5000, 3000, 0}});
+  ASSERT_TRUE(outlet && pipe);
+  host->AddFactory(IID_IIrrigationUnits, []() -> IYDUnknown* { return nullptr; });
+  ydhost::WidgetList* rows = Pane(outlet);
+  ASSERT_NE(rows, nullptr);
+  EXPECT_NE(rows->Find(kOutletShowFlow), nullptr);
+  auto* provider = static_cast<Yardlow::Extension::IProviderShapePane*>(
+      ydhost::ObjectProvider(*host, ydhost::Document::IdOf(outlet), Yardlow::Extension::IID_IProviderShapePane));
+  ASSERT_NE(provider, nullptr);
+  AsModule([&] {
+    TextPaneValue value;
+    value.text = TXString("unchanged");
+    Yardlow::Extension::ShapePaneWidgetEvent event;
+    event.query = true;
+    event.object = outlet;
+    event.value = &value;
+    event.widgetID = kArrayMode;
+    EXPECT_TRUE(provider->OnWidgetEvent(event));
+    EXPECT_EQ(value.text.GetStdString(), "unchanged");
+    event.query = false;
+    value.text = TXString("Fixed");
+    EXPECT_TRUE(provider->OnWidgetEvent(event));
+  });
+  EXPECT_EQ(ShownRows(outlet, {kOutletInfo, kOutletAttachTag}), (std::vector<bool>{true, true}));
+  ydhost::WidgetList* pipeRows = Pane(pipe);
+  ASSERT_NE(pipeRows, nullptr);
+  EXPECT_NE(pipeRows->Find(kShowFlowDirection), nullptr);
+  EXPECT_EQ(ShownRows(pipe, {kPipeType, kPipeAttachTag}), (std::vector<bool>{true, true}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // follows the pipe, is kept and dropped with undo, is tied to another object
 // by its anchor handle; the field assignments' record and its translation.
 #include <cmath>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -997,6 +998,69 @@ TEST_F(TagLabelTest, SavingAsDefaultOverAnotherSymbol) {
     return 0;
   });
   EXPECT_EQ(model.Alerts().size(), alerts + 1);
+}
+
+
+// The dialog also offers the symbols of the tag symbol files: one chosen
+// there shows its fields while the drawing does not keep it, and after OK
+// it comes in, into the tag symbols' folder, as the label's symbol.
+TEST_F(TagLabelTest, TheEditDialogOffersTheTagSymbolFiles) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  MakeDesign();
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0});
+  ASSERT_TRUE(pipe && label);
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"LibTag");
+  for (const char16_t* chars : {u"#1#", u"#2#"}) {
+    ydhost::Object& text = library.NewObject(ydhost::kTextNode, def.id);
+    auto data = std::make_shared<ydhost::TextData>();
+    data->chars = chars;
+    data->runs.assign(data->chars.size(), data->defaults);
+    text.text = data;
+  }
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Tags", library, error)) << error;
+  ydhost::UIModel& model = ydhost::UIModel::Of(*host);
+  std::vector<std::string> items, rows;
+  bool keptWhileOpen = true;
+  ydhost::UIDialogScript script;
+  script.match = "TagLabelEdit";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    for (const auto& c : model.Control(d.id, 5)->choices) items.push_back(ydhost::ToUtf8(c));
+  };
+  script.steps.push_back(std::move(look));
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("select 5 1", script.steps, &error)) << error;
+  ydhost::UIStep after;
+  after.verb = "call";
+  after.call = [&](ydhost::UIDialog& d) {
+    ydhost::UIListBrowser* list = model.List(d.id, 8);
+    for (int32_t r = 0; list && list->ValidRow(r); ++r) rows.push_back(ydhost::ToUtf8(list->Cell(r, 0)->text));
+    keptWhileOpen = AsModule([&] { return gSDK->GetNamedObject(TXString("LibTag")) != nullptr; });
+  };
+  script.steps.push_back(std::move(after));
+  std::vector<ydhost::UIStep> ok;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", ok, &error)) << error;
+  for (auto& step : ok) script.steps.push_back(std::move(step));
+  model.QueueScript(std::move(script));
+  AsModule([&] {
+    EXPECT_TRUE(Irrigation::UI::EditTagLabel(label));
+    return 0;
+  });
+  EXPECT_EQ(items, (std::vector<std::string>{"FlowTag", "LibTag"}));
+  EXPECT_EQ(rows, (std::vector<std::string>{"#1#", "#2#"}));
+  EXPECT_FALSE(keptWhileOpen);
+  AsModule([&] {
+    KDObjectHandle lib = gSDK->GetNamedObject(TXString("LibTag"));
+    ASSERT_NE(lib, nullptr);
+    TXString parent;
+    gSDK->GetObjectName(gSDK->GetParentObject(lib), parent);
+    EXPECT_EQ(parent.GetStdString(), "Irrigation Tag Symbols");
+  });
+  EXPECT_EQ(Texts(label).size(), 2u);
 }
 
 }  // namespace

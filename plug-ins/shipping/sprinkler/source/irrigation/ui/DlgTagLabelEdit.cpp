@@ -29,6 +29,8 @@ namespace {
 constexpr int16_t kSymbolDefinitionType = 16, kSymbolInstanceType = 15, kGroupType = 11, kTextType = 10,
                   kRecordType = 48, kParametricType = 86;
 constexpr int16_t kEditedRequest = 5573, kDefinitionChanged = 5565;
+// The content folder of tag and label symbols.
+constexpr int32_t kTagSymbolContent = 199;
 
 TXString Text(const char* key) { return TXString(TXModuleStringResource("DlgTagLabelEdit", key, 2)); }
 
@@ -88,6 +90,9 @@ CDlgTagLabelEdit::CDlgTagLabelEdit(const TXString& symbolName, Data::CDatamarkLa
   SetSavedSettingsTag(TXString("sprinkler"), TXString("DlgTagLabelEdit"));
   fTagged = fLabel.GetTaggedObject(nullptr, false);
   fTaggedIsParametric = fTagged && YDParametricObj::IsParametricObject(fTagged);
+  fContent.Init(-1, kTagSymbolContent, TXString(), TXString(), 0, true);
+  bool byName = false;
+  if (!fSymbolName.IsEmpty()) fContent.SelectByName(fSymbolName, byName);
 }
 
 bool CDlgTagLabelEdit::CreateDialogLayout() {
@@ -111,17 +116,17 @@ TXString CDlgTagLabelEdit::ValueTypeName(int32_t type) const {
 
 void CDlgTagLabelEdit::OnInitializeContent() {
   YDDialog::OnInitializeContent();
-  // The tag symbols: the drawing's symbol definitions.
+  // The tag symbols: the content's entries, the drawing's first.
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
     symbols->DeleteAllItems();
-    int32_t count = 0;
-    const int32_t list = gSDK->BuildResourceList(kSymbolDefinitionType, 0, TXString(), count);
-    for (int32_t i = 1; i <= count; ++i) {
-      TXString name;
-      gSDK->GetResourceListItemName(list, i, name);
-      if (!name.IsEmpty()) symbols->AddItem(name);
+    if (Yardlow::IResourceManagerContent* content = fContent.IsValid() ? fContent.GetContent()->Get() : nullptr) {
+      const int32_t count = content->GetItemCount();
+      for (int32_t i = 0; i < count; ++i) {
+        TXString name;
+        content->GetItemName(name, i);
+        if (!name.IsEmpty()) symbols->AddItem(name);
+      }
     }
-    gSDK->DeleteResourceList(list);
     symbols->SelectItemByText(fSymbolName);
   }
   if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kRows)) {
@@ -153,10 +158,13 @@ int16_t CDlgTagLabelEdit::SelectedRow() {
 }
 
 KDObjectHandle CDlgTagLabelEdit::GetSelectedSymbol(bool& inDocument) {
-  // The choice is kept as it is made: the caller asks after the run.
-  KDObjectHandle d = SymbolDefinitionNamed(fSymbolName);
-  inDocument = d != nullptr;
-  return d;
+  // The choice is kept as it is made (the caller asks after the run).
+  inDocument = true;
+  if (KDObjectHandle d = SymbolDefinitionNamed(fSymbolName)) return d;
+  if (fSymbolName.IsEmpty() || !fContent.IsValid()) return nullptr;
+  inDocument = false;
+  KDObjectHandle d = fContent.GetSelectedResource(TXString());
+  return d && gSDK->GetObjectType(d) == kSymbolDefinitionType ? d : nullptr;
 }
 
 void CDlgTagLabelEdit::CollectPlaceholders(KDObjectHandle container, std::map<int32_t, bool>& found) {
@@ -181,7 +189,11 @@ void CDlgTagLabelEdit::CollectPlaceholders(KDObjectHandle container, std::map<in
 void CDlgTagLabelEdit::RefreshRows() {
   std::map<int32_t, bool> placeholders;
   bool inDocument = false;
-  if (KDObjectHandle d = GetSelectedSymbol(inDocument)) CollectPlaceholders(d, placeholders);
+  if (KDObjectHandle d = GetSelectedSymbol(inDocument)) {
+    CollectPlaceholders(d, placeholders);
+    // A file's symbol is only looked at: it comes in for good after OK.
+    if (!inDocument) gSDK->DeleteObject(d, false);
+  }
   auto& fields = fLabel.GetFields();
   for (const auto& [n, entry] : fields) placeholders.emplace(int32_t(n), false);
   YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kRows);
@@ -371,16 +383,19 @@ void CDlgTagLabelEdit::StoreDefaultAssociations(KDObjectHandle definition) {
 void CDlgTagLabelEdit::OnSymbolChanged(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
   if (YDFC::YDUI::YDPullDownMenuCtrl* symbols = GetPullDownMenuCtrlByID(kSymbol)) {
     const TXString chosen = symbols->GetSelectedItemText();
-    if (!chosen.IsEmpty()) fSymbolName = chosen;
+    if (!chosen.IsEmpty()) {
+      fSymbolName = chosen;
+      bool byName = false;
+      fContent.SelectByName(chosen, byName);
+    }
   }
   RefreshRows();
   ShowSelectedRow(0);
 }
 
 void CDlgTagLabelEdit::OnSaveAsDefault(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
-  bool inDocument = false;
-  KDObjectHandle chosen = GetSelectedSymbol(inDocument);
-  if (!chosen || !inDocument) {
+  KDObjectHandle chosen = SymbolDefinitionNamed(fSymbolName);
+  if (!chosen) {
     AlertInform(Text("SaveAsDefButWarning"), TXString(), false);
     return;
   }
@@ -472,6 +487,7 @@ bool EditTagLabel(KDObjectHandle label) {
   data.Save();
   bool inDocument = false;
   if (KDObjectHandle chosen = dialog.GetSelectedSymbol(inDocument)) {
+    if (!inDocument) Tools::MoveToTagSymbolFolder(chosen);
     TXString name;
     gSDK->GetObjectName(chosen, name);
     Extensions::SetProfileSymbol(label, name);

@@ -1,5 +1,5 @@
 // The tag label's edit dialog: its symbol, chosen among the drawing's
-// symbol definitions, and for each #n# text of that symbol where its value
+// symbol definitions and those of the tag symbol files, and for each #n# text of that symbol where its value
 // comes from (a parameter or a record field of the tagged object, or a
 // fixed text) and the label's record field that receives it too. The
 // entries are edited in the label's data in place; the caller saves them
@@ -13,6 +13,7 @@
 
 #include "TXString.h"
 #include "data/TagLabelData.h"
+#include "tools/ResourceContent.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace Irrigation::UI {
@@ -28,8 +29,8 @@ class CDlgTagLabelEdit : public YDFC::YDUI::YDDialog {
   CDlgTagLabelEdit(const TXString& symbolName, Data::CDatamarkLabel& label);
   ~CDlgTagLabelEdit() override = default;
 
-  // The chosen symbol definition (null when none) and whether it was in the
-  // drawing.
+  // The chosen symbol definition (null when none), brought into the drawing
+  // when it comes from a tag symbol file, and whether it was in the drawing.
   KDObjectHandle GetSelectedSymbol(bool& inDocument);
 
   void OnInitializeContent() override;
@@ -68,6 +69,8 @@ class CDlgTagLabelEdit : public YDFC::YDUI::YDDialog {
   bool fFormat = true, fCopy = false;
   TXString fSymbolName;
   bool fTaggedIsParametric = false;
+  // The tag symbols: the drawing's and those of the tag symbol files.
+  Tools::CResourceContent fContent;
 };
 
 // Runs the edit dialog on a tag label; after OK the entries are saved, the
