@@ -761,6 +761,9 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   CYSExport exporter({});
   Say("choose-file " + (folder / "ys.py").string());
   exporter.UpdatePythonStubFile(db);
+  // The editor's database keeps its order (the editor keeps its shown item
+  // by index).
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
   const std::string stub = Read(folder / "ys.py");
   EXPECT_EQ(stub.rfind("#   Copyright", 0), 0u) << stub;
   // Python reads it: one def per routine (not the low-level one), with its
@@ -844,6 +847,7 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
 
   CYSExport tables({});
   tables.ExportCategoryTables(db, {TXString("MoveBy"), TXString("HMove")});
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
   std::vector<std::string> lines;
   for (const TXString& l : tables.GetMessages()) lines.push_back(S(l));
   EXPECT_EQ(lines.front(), "<listCategoryTable indent=\"1\" cols=\"4\">");
@@ -869,6 +873,7 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   EXPECT_EQ(std::system(("xmllint --noout \"" + (folder / "synonyms.xml").string() + "\"").c_str()), 0);
 
   const std::vector<TXString> table = CYSExport::ObsoleteVersionsTable(db);
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
   std::vector<std::string> t;
   for (const TXString& l : table) t.push_back(S(l));
   const std::vector<std::string> tail(t.end() - 10, t.end());

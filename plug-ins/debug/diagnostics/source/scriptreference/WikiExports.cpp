@@ -188,7 +188,9 @@ void CYSExport::ExportWikiXML(CItemsProvider& database, const std::vector<TXStri
   WriteWikiXML(copy, id, selection);
 }
 
-void CYSExport::ExportCategoryTables(CItemsProvider& database, const std::vector<TXString>& selection) {
+// These work on copies: the editor keeps its shown item by index.
+void CYSExport::ExportCategoryTables(CItemsProvider& editorDatabase, const std::vector<TXString>& selection) {
+  CItemsProvider database(editorDatabase);
   database.Sort(kSortByCategory);
   fMessages.push_back(T("<listCategoryTable indent=\"1\" cols=\"4\">"));
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
@@ -200,7 +202,8 @@ void CYSExport::ExportCategoryTables(CItemsProvider& database, const std::vector
   fMessages.push_back(T("</listCategoryTable>"));
 }
 
-void CYSExport::ExportSynonyms(CItemsProvider& database, const std::vector<TXString>& selection) {
+void CYSExport::ExportSynonyms(CItemsProvider& editorDatabase, const std::vector<TXString>& selection) {
+  CItemsProvider database(editorDatabase);
   YCOMPtr<IFileIdentifier> file = ChooseSaveFile("Save File", "synonyms", "xml", "xml format");
   if (!file) return;
   CStdFileWrapper w;
@@ -228,7 +231,8 @@ void CYSExport::ExportSynonyms(CItemsProvider& database, const std::vector<TXStr
   w.Close();
 }
 
-std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& database) {
+std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& editorDatabase) {
+  CItemsProvider database(editorDatabase);
   database.Sort(kSortByOldVersion);
   std::vector<TXString> versions;
   std::vector<std::vector<const CItemData*>> items;
