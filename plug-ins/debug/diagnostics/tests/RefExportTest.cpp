@@ -1132,5 +1132,43 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
   EXPECT_EQ(std::system(command.c_str()), 0) << calls;
 }
 
+TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.SetVersion(TXString("1900"));
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.SetOldVersion(TXString("2300"));
+  move.SetOwnDescription(TXString("Moves."));
+  move.SetOwnResult(TXString("TRUE."));
+  move.SetComments(TXString("a comment"));
+  const uint32_t german = 59;  // "de-de"
+  ASSERT_TRUE(CLocalesManager::IsKnownLocale(int32_t(german)));
+  CLocaleData& data = db.GetLocalesManager().GetOrCreateLocale(int32_t(german));
+  data.Info = {TXString("Beschreibung:"), TXString(""), TXString(), TXString("veraltet seit"), TXString("Verfügbar ab"),
+               TXString("YS-Funktionen:")};
+  ASSERT_TRUE(db.SetLocale(german));
+  db.GetItem(0).SetDescription(TXString("Verschiebt."));
+  db.GetItem(0).SetResult(TXString("WAHR."));
+  const fs::path file = folder / "de.wiki.xml";
+  Say("choose-file " + file.string());
+  CYSExport exporter({});
+  exporter.ExportWikiXML(db, {});
+  const std::string wiki = Read(file);
+  EXPECT_NE(wiki.find("<title>YS:MoveBy/de-de</title>"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("MoveBy veraltet seit Yardlow 2018&lt;P&gt;"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("Verfügbar ab Yardlow 2014"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("Verschiebt."), std::string::npos);
+  EXPECT_EQ(wiki.find("a comment"), std::string::npos);  // no remark in another language
+  const fs::path help = Tree() / "YDHelp/Script Reference";
+  fs::create_directories(help);
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  CYSExport html({});
+  html.ExportHTMLReference(db, nullptr);
+  const std::string page = Read(help / "Pages/Objects.html");
+  EXPECT_NE(page.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nVerschiebt."), std::string::npos) << page;
+  EXPECT_NE(page.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nWAHR."), std::string::npos);  // label [1] empty
+  EXPECT_NE(page.find(" - veraltet seit Yardlow 2018"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace diagnosticstest

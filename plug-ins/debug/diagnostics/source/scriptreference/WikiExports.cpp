@@ -1,6 +1,7 @@
 // The wiki side of the reference: the MediaWiki import file of chosen
 // functions, the category table, the synonyms file of the site's search and
 // the table of obsolete names.
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <cwctype>
@@ -74,6 +75,13 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
   const LocaleTableEntry* row = localised ? CLocalesManager::FindLocale(int32_t(database.GetLocale())) : nullptr;
   const TXString code = row ? TXString(row->Code) : TXString();
   const TXString timestamp = GetWikiTimestamp();
+  // The locale's labels: [3] "is obsolete as of", [4] "Availability: from",
+  // [5] "YS Functions:".
+  const std::array<TXString, 6> labels =
+      database.GetLocalesManager().GetLocaleInfo(int32_t(database.GetLocale()));
+  auto label = [&](size_t i, const char* fallback) {
+    return localised && !labels[i].IsEmpty() ? labels[i] : T(fallback);
+  };
   database.Sort(kSortByCategoryAndName);
   CStdFileWrapper w;
   w.Open(file, 0);
@@ -151,7 +159,7 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
     w.WriteLine(EscapeHTML(sample + T("</sample>") + kCRLF));
     TXString see = separator + kCRLF + T("<seeAlso>");
     if (!item.GetSeeAlso().IsEmpty()) {
-      see += kCRLF + T("YS Functions:") + kCRLF;
+      see += kCRLF + label(5, "YS Functions:") + kCRLF;
       bool first = true;
       for (TXString part : SplitParts(item.GetSeeAlso(), T(",;"))) {
         if (!first) see += "| ";
@@ -162,9 +170,11 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
     w.WriteLine(EscapeHTML(see + T("</seeAlso>") + kCRLF));
     TXString version = separator + kCRLF + T("<version>") + kCRLF;
     if (!item.GetOldVersion().IsEmpty())
-      version += item.GetName() + T(" is obsolete as of ") + GetProductVersionText(item.GetOldVersion()) + T("<P>") +
+      version += item.GetName() + T(" ") + label(3, "is obsolete as of") + T(" ") +
+                 GetProductVersionText(item.GetOldVersion()) + T("<P>") +
                  kCRLF + kCRLF + kCRLF;
-    version += T("Availability: from ") + GetProductVersionText(item.GetVersion()) + kCRLF + kCRLF + T("</version>") +
+    version += label(4, "Availability: from") + T(" ") + GetProductVersionText(item.GetVersion()) + kCRLF + kCRLF +
+               T("</version>") +
                kCRLF;
     w.WriteLine(EscapeHTML(version));
     w.WriteLine(T("&lt;/ydDoc&gt;"));
