@@ -1170,5 +1170,18 @@ TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
   EXPECT_NE(page.find(" - veraltet seit Yardlow 2018"), std::string::npos);
 }
 
+TEST_F(RefExport, TheBaseFolderIsTheRootOfTheUsersTree) {
+  auto folders = QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+  auto base = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(folders && base);
+  TXString path;
+  ASSERT_EQ(folders->GetBaseFolder(base.Get(), true), 0);
+  base->GetFullPath(path);
+  EXPECT_EQ(fs::path(S(path)).lexically_normal(), (folder / "User/").lexically_normal());
+  ASSERT_EQ(folders->GetBaseFolder(base.Get(), false), 0);
+  base->GetFullPath(path);
+  EXPECT_EQ(fs::path(S(path)).lexically_normal(), (folder / "Application/").lexically_normal());
+}
+
 }  // namespace
 }  // namespace diagnosticstest
