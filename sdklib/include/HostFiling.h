@@ -172,6 +172,9 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
     if (out) *out = nullptr;
     return kFilingUnavailable;
   }
+  // The folder the host's own tools work in (here the root of the user's
+  // tree); its full path ends with a separator.
+  virtual YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) { return kFilingUnavailable; }
 };
 
 // Location codes of the copies the folder walks report.

@@ -123,6 +123,10 @@ class ApplicationFolders final : public HostCounted<IApplicationFolders> {
   YDError GetStandardFolderFile(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) override {
     return FindStandardFolderFile(folderSpec, relativePath, out);
   }
+  YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) override {
+    const FolderRoots& r = Roots(*Host::Current());
+    return SetPath(inOut, inUserFolder ? r.user : r.application);
+  }
 };
 
 void Install(Host& host) {

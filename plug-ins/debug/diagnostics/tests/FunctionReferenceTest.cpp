@@ -200,5 +200,36 @@ TEST_F(FunctionReferenceTest, NotesAreRenamedAddedAndRemovedOnAWorkingCopy) {
   ExpectNoViolations();
 }
 
+// The language pull-down's chosen entry.
+std::string Chosen(ydhost::UIDialog& d) {
+  const auto* menu = d.Find(5);
+  if (!menu || menu->selection.empty()) return "";
+  return ydhost::ToUtf8(menu->choices[size_t(*menu->selection.begin())]);
+}
+
+TEST_F(FunctionReferenceTest, TranslationFilesImportAndExport) {
+  // A failed import returns the pull-down to the base language; a good one
+  // shows the language the file holds; the export names the file by the
+  // date and the code, without colons.
+  Write("broken.xml", "<nothing");
+  fs::copy_file(locale, folder / "second.de-de.xml");
+  Say("choose-file " + (folder / "broken.xml").string());
+  Say("choose-file " + (folder / "second.de-de.xml").string());
+  Say("choose-file " + (folder / "export.xml").string());
+  std::string afterBroken, afterGood;
+  Script main;
+  main.Steps("click 6")
+      .Call([&](ydhost::UIDialog& d) { afterBroken = Chosen(d); })
+      .Steps("click 6")
+      .Call([&](ydhost::UIDialog& d) { afterGood = Chosen(d); })
+      .Steps("click 7; cancel");
+  Say("alert-answer 1");
+  Queue(main, "YSFunctionReference");
+  Say("menu YSFuntionReferenceMenu");
+  EXPECT_NE(afterGood.find("de-de"), std::string::npos) << afterGood;
+  EXPECT_NE(Read(folder / "export.xml").find("locale=\"de-de\""), std::string::npos);
+  EXPECT_EQ(afterBroken, "Reference language");  // the base entry
+}
+
 }  // namespace
 }  // namespace diagnosticstest

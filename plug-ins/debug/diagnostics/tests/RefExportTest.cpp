@@ -761,6 +761,9 @@ TEST_F(RefExport, TheStubModuleTheDefinitionListAndThePythonList) {
   CYSExport exporter({});
   Say("choose-file " + (folder / "ys.py").string());
   exporter.UpdatePythonStubFile(db);
+  // The editor's database keeps its order (the editor keeps its shown item
+  // by index).
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
   const std::string stub = Read(folder / "ys.py");
   EXPECT_EQ(stub.rfind("#   Copyright", 0), 0u) << stub;
   // Python reads it: one def per routine (not the low-level one), with its
@@ -844,6 +847,7 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
 
   CYSExport tables({});
   tables.ExportCategoryTables(db, {TXString("MoveBy"), TXString("HMove")});
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
   std::vector<std::string> lines;
   for (const TXString& l : tables.GetMessages()) lines.push_back(S(l));
   EXPECT_EQ(lines.front(), "<listCategoryTable indent=\"1\" cols=\"4\">");
@@ -869,6 +873,7 @@ TEST_F(RefExport, WikiPagesTablesAndSynonyms) {
   EXPECT_EQ(std::system(("xmllint --noout \"" + (folder / "synonyms.xml").string() + "\"").c_str()), 0);
 
   const std::vector<TXString> table = CYSExport::ObsoleteVersionsTable(db);
+  EXPECT_EQ(S(db.GetItem(0).GetName()), "MoveBy");
   std::vector<std::string> t;
   for (const TXString& l : table) t.push_back(S(l));
   const std::vector<std::string> tail(t.end() - 10, t.end());
@@ -1125,6 +1130,57 @@ TEST_F(RefExport, ThePythonCallTableCompiles) {
                               inc.string() + "\" -I\"" + Source("").string() + "\" \"" +
                               Source("Python.ProcCalls.cpp").string() + "\" 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << calls;
+}
+
+TEST_F(RefExport, LocalisedPagesTakeTheLocalesLabels) {
+  CItemsProvider db;
+  CItemData& move = Add(db, "MoveBy", 1, "1", "Objects");
+  move.SetVersion(TXString("1900"));
+  move.SetReturnType(TXString("BOOLEAN"));
+  move.SetOldVersion(TXString("2300"));
+  move.SetOwnDescription(TXString("Moves."));
+  move.SetOwnResult(TXString("TRUE."));
+  move.SetComments(TXString("a comment"));
+  const uint32_t german = 59;  // "de-de"
+  ASSERT_TRUE(CLocalesManager::IsKnownLocale(int32_t(german)));
+  CLocaleData& data = db.GetLocalesManager().GetOrCreateLocale(int32_t(german));
+  data.Info = {TXString("Beschreibung:"), TXString(""), TXString(), TXString("veraltet seit"), TXString("Verfügbar ab"),
+               TXString("YS-Funktionen:")};
+  ASSERT_TRUE(db.SetLocale(german));
+  db.GetItem(0).SetDescription(TXString("Verschiebt."));
+  db.GetItem(0).SetResult(TXString("WAHR."));
+  const fs::path file = folder / "de.wiki.xml";
+  Say("choose-file " + file.string());
+  CYSExport exporter({});
+  exporter.ExportWikiXML(db, {});
+  const std::string wiki = Read(file);
+  EXPECT_NE(wiki.find("<title>YS:MoveBy/de-de</title>"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("MoveBy veraltet seit Yardlow 2018&lt;P&gt;"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("Verfügbar ab Yardlow 2014"), std::string::npos) << wiki;
+  EXPECT_NE(wiki.find("Verschiebt."), std::string::npos);
+  EXPECT_EQ(wiki.find("a comment"), std::string::npos);  // no remark in another language
+  const fs::path help = Tree() / "YDHelp/Script Reference";
+  fs::create_directories(help);
+  Say("dialog-script for YSExportHTMLNewPage ok");
+  CYSExport html({});
+  html.ExportHTMLReference(db, nullptr);
+  const std::string page = Read(help / "Pages/Objects.html");
+  EXPECT_NE(page.find("<h3>Beschreibung:</h3>\r\n<BLOCKQUOTE>\r\nVerschiebt."), std::string::npos) << page;
+  EXPECT_NE(page.find("<h3>Localized Result:</h3>\r\n<BLOCKQUOTE>\r\nWAHR."), std::string::npos);  // label [1] empty
+  EXPECT_NE(page.find(" - veraltet seit Yardlow 2018"), std::string::npos);
+}
+
+TEST_F(RefExport, TheBaseFolderIsTheRootOfTheUsersTree) {
+  auto folders = QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+  auto base = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
+  ASSERT_TRUE(folders && base);
+  TXString path;
+  ASSERT_EQ(folders->GetBaseFolder(base.Get(), true), 0);
+  base->GetFullPath(path);
+  EXPECT_EQ(fs::path(S(path)).lexically_normal(), (folder / "User/").lexically_normal());
+  ASSERT_EQ(folders->GetBaseFolder(base.Get(), false), 0);
+  base->GetFullPath(path);
+  EXPECT_EQ(fs::path(S(path)).lexically_normal(), (folder / "Application/").lexically_normal());
 }
 
 }  // namespace

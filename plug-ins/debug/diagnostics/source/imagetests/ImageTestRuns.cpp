@@ -234,7 +234,7 @@ int AutoGenerateImageTest(const TXString& user, const TXString& password, IFileI
   YCOMPtr<Filing::IApplicationFolders> folders = Service<Filing::IApplicationFolders>(IID_IApplicationFolders);
   YCOMPtr<IFolderIdentifier> base = Service<IFolderIdentifier>(IID_IFolderIdentifier);
   if (!folders || !base || !document) return kNoService;
-  int result = folders->GetUserFolder(base.Get());
+  int result = folders->GetBaseFolder(base.Get(), true);
   if (result != 0) return result;
   TXString fileName;
   if ((result = document->GetFileName(fileName)) != 0) return result;

@@ -61,17 +61,7 @@ TXString ModeText(int32_t mode) {
   return TXString(kRest[mode - 16]);
 }
 
-// Identifiers and numbers of the reference go into C code as they are: a
-// text that is not one cannot be written safely.
-bool IsCIdentifier(const TXString& text) {
-  if (text.IsEmpty()) return false;
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    const char16_t c = text.GetAt(i);
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
-  }
-  return true;
-}
+// Numbers of the reference go into C code as they are.
 
 bool IsNumber(const TXString& text) {
   if (text.IsEmpty()) return false;
@@ -89,6 +79,16 @@ TXString Number(int64_t value) {
 }  // namespace
 
 TXString DefinitionModeText(int32_t mode) { return ModeText(mode); }
+
+bool IsCIdentifier(const TXString& text) {
+  if (text.IsEmpty()) return false;
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    const char16_t c = text.GetAt(i);
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
+  }
+  return true;
+}
 
 void CYSExport::Checkpoint(IProgressDialog* progress, int32_t message, bool last) {
   if (!progress) return;

@@ -1,5 +1,7 @@
 // The HTML reference's function pages: one page per category, one entry
 // per function with its declaration, Python form and documentation.
+#include <array>
+
 #include "CFormatString.h"
 #include "HostQuery.h"
 #include "scriptreference/ScriptTypes.h"
@@ -100,6 +102,12 @@ TXString CYSExport::LinkExampleText(const PageLinkMap& map, const TXString& text
 void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database, const PageLinkMap& map,
                                    const CItemData& item) {
   const bool localised = database.GetLocale() != 0;
+  // The locale's labels: [0] Description, [1] Result, [3] obsolete as of.
+  const std::array<TXString, 6> labels =
+      database.GetLocalesManager().GetLocaleInfo(int32_t(database.GetLocale()));
+  auto label = [&](size_t i, const char* fallback) {
+    return localised && !labels[i].IsEmpty() ? EscapeHTML(labels[i]) : T(fallback);
+  };
   const TXString name = EscapeHTML(item.GetName());
   auto prepare = [&](const TXString& text) { return ExpandDocLinks(database, item, EscapeHTML(text), true, true); };
   auto prepareDescription = [&](const TXString& text) {
@@ -126,7 +134,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
   if (!item.GetVersion().IsEmpty()) {
     right += T("<br>") + EscapeHTML(GetProductVersionText(item.GetVersion()));
     if (!item.GetOldVersion().IsEmpty())
-      right += T(" - obsolete as of ") + EscapeHTML(GetProductVersionText(item.GetOldVersion()));
+      right += T(" - ") + label(3, "obsolete as of") + T(" ") + EscapeHTML(GetProductVersionText(item.GetOldVersion()));
   }
   w.WriteLine(right + T("</i></FONT></TD>"));
   w.WriteLine(T("</TR></TABLE></A>"));
@@ -181,7 +189,7 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
     w.WriteLine(Line("<h3>Description:</h3>") + Line("<BLOCKQUOTE>") + prepareDescription(item.GetOwnDescription()) +
                 Line("</BLOCKQUOTE>"));
     if (localised && !item.GetDescription().IsEmpty())
-      w.WriteLine(Line("<h3>Localized Description:</h3>") + Line("<BLOCKQUOTE>") +
+      w.WriteLine(T("<h3>") + label(0, "Localized Description:") + T("</h3>") + kCRLF + Line("<BLOCKQUOTE>") +
                   prepareDescription(item.GetDescription()) + Line("</BLOCKQUOTE>"));
   }
   TXString rows;
@@ -204,7 +212,8 @@ void CYSExport::WriteFunctionEntry(CStdFileWrapper& w, CItemsProvider& database,
   if (!item.GetOwnResult().IsEmpty()) {
     w.WriteLine(Line("<h3>Result:</h3>") + Line("<BLOCKQUOTE>") + prepare(item.GetOwnResult()) + Line("</BLOCKQUOTE>"));
     if (localised && !item.GetResult().IsEmpty())
-      w.WriteLine(Line("<h3>Localized Result:</h3>") + Line("<BLOCKQUOTE>") + prepare(item.GetResult()) +
+      w.WriteLine(T("<h3>") + label(1, "Localized Result:") + T("</h3>") + kCRLF + Line("<BLOCKQUOTE>") +
+                  prepare(item.GetResult()) +
                   Line("</BLOCKQUOTE>"));
   }
   if (!item.GetExample().IsEmpty()) {

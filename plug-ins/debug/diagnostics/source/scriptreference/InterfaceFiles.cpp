@@ -38,15 +38,6 @@ EClass ClassOf(int32_t mode) {
   return EClass::kOther;
 }
 
-bool IsIdentifier(const TXString& text) {
-  if (text.IsEmpty()) return false;
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    const char16_t c = text.GetAt(i);
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
-  }
-  return true;
-}
 
 TXString Fill(const char* format, std::initializer_list<TXString> values) {
   CFormatString text{T(format)};
@@ -116,9 +107,9 @@ bool CYSExport::IsInterfaceFunction(const CItemData& item) {
       return false;
     }
   // Names go into C++ as they are: a name that is not an identifier cannot.
-  bool names = IsIdentifier(item.GetName()) &&
-               (item.GetInternalFunctionName().IsEmpty() || IsIdentifier(item.GetInternalFunctionName()));
-  for (size_t i = 0; i < item.GetParamCount(); ++i) names = names && IsIdentifier(item.GetParamAt(i).Name);
+  bool names = IsCIdentifier(item.GetName()) &&
+               (item.GetInternalFunctionName().IsEmpty() || IsCIdentifier(item.GetInternalFunctionName()));
+  for (size_t i = 0; i < item.GetParamCount(); ++i) names = names && IsCIdentifier(item.GetParamAt(i).Name);
   if (!names) {
     AddMessage(1, item, T("Illegal identifier"));
     return false;

@@ -13,15 +13,6 @@ namespace {
 
 TXString T(const char* text) { return TXString(text); }
 
-bool IsIdentifier(const TXString& text) {
-  if (text.IsEmpty()) return false;
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    const char16_t c = text.GetAt(i);
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    if (!letter && !(i > 0 && c >= u'0' && c <= u'9')) return false;
-  }
-  return true;
-}
 
 // Routines whose wrappers are written by hand in the module.
 const char* const kHandWritten[] = {"GetArrayDimensions", "procGetPt",       "procGetPtL",    "procGetPt3D",
@@ -95,10 +86,10 @@ void CYSExport::WritePythonCallsFile(CItemsProvider& database, IProgressDialog* 
     const TXString special = item.GetSpecialOverride();
     const int64_t open = special.Find(u'(');
     const TXString specialHead = open < 0 ? special : special.Left(size_t(open));
-    const bool ok = IsIdentifier(item.GetName()) && IsIdentifier(item.GetIDName()) &&
-                    (item.GetImplementationDetails() == 2 ? IsIdentifier(specialHead)
+    const bool ok = IsCIdentifier(item.GetName()) && IsCIdentifier(item.GetIDName()) &&
+                    (item.GetImplementationDetails() == 2 ? IsCIdentifier(specialHead)
                                                           : item.GetImplementationDetails() == 1 ||
-                                                                IsIdentifier(item.GetInternalFunctionName()));
+                                                                IsCIdentifier(item.GetInternalFunctionName()));
     if (!ok) {
       AddMessage(1, item, T("Illegal identifier in the Python wrapper"));
       continue;

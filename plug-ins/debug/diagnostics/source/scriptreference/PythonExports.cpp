@@ -34,7 +34,10 @@ std::vector<TXString> SplitLines(const TXString& text) { return SplitParts(text,
 
 }  // namespace
 
-void CYSExport::UpdatePythonStubFile(CItemsProvider& database) {
+// The editor's database is never re-sorted: its shown item is kept by
+// index, and a later commit would land on another item.
+void CYSExport::UpdatePythonStubFile(CItemsProvider& editorDatabase) {
+  CItemsProvider database(editorDatabase);
   YCOMPtr<IFileIdentifier> file = ChooseFile(TXString("Select the ys.py file to update"), TXString("ys.py"), false);
   if (!file) return;
   CStdFileWrapper writer;

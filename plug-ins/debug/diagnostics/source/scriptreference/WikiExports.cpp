@@ -1,6 +1,7 @@
 // The wiki side of the reference: the MediaWiki import file of chosen
 // functions, the category table, the synonyms file of the site's search and
 // the table of obsolete names.
+#include <array>
 #include <chrono>
 #include <ctime>
 #include <cwctype>
@@ -74,6 +75,13 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
   const LocaleTableEntry* row = localised ? CLocalesManager::FindLocale(int32_t(database.GetLocale())) : nullptr;
   const TXString code = row ? TXString(row->Code) : TXString();
   const TXString timestamp = GetWikiTimestamp();
+  // The locale's labels: [3] "is obsolete as of", [4] "Availability: from",
+  // [5] "YS Functions:".
+  const std::array<TXString, 6> labels =
+      database.GetLocalesManager().GetLocaleInfo(int32_t(database.GetLocale()));
+  auto label = [&](size_t i, const char* fallback) {
+    return localised && !labels[i].IsEmpty() ? labels[i] : T(fallback);
+  };
   database.Sort(kSortByCategoryAndName);
   CStdFileWrapper w;
   w.Open(file, 0);
@@ -151,7 +159,7 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
     w.WriteLine(EscapeHTML(sample + T("</sample>") + kCRLF));
     TXString see = separator + kCRLF + T("<seeAlso>");
     if (!item.GetSeeAlso().IsEmpty()) {
-      see += kCRLF + T("YS Functions:") + kCRLF;
+      see += kCRLF + label(5, "YS Functions:") + kCRLF;
       bool first = true;
       for (TXString part : SplitParts(item.GetSeeAlso(), T(",;"))) {
         if (!first) see += "| ";
@@ -162,9 +170,11 @@ void CYSExport::WriteWikiXML(CItemsProvider& database, IFileIdentifier*& file, c
     w.WriteLine(EscapeHTML(see + T("</seeAlso>") + kCRLF));
     TXString version = separator + kCRLF + T("<version>") + kCRLF;
     if (!item.GetOldVersion().IsEmpty())
-      version += item.GetName() + T(" is obsolete as of ") + GetProductVersionText(item.GetOldVersion()) + T("<P>") +
+      version += item.GetName() + T(" ") + label(3, "is obsolete as of") + T(" ") +
+                 GetProductVersionText(item.GetOldVersion()) + T("<P>") +
                  kCRLF + kCRLF + kCRLF;
-    version += T("Availability: from ") + GetProductVersionText(item.GetVersion()) + kCRLF + kCRLF + T("</version>") +
+    version += label(4, "Availability: from") + T(" ") + GetProductVersionText(item.GetVersion()) + kCRLF + kCRLF +
+               T("</version>") +
                kCRLF;
     w.WriteLine(EscapeHTML(version));
     w.WriteLine(T("&lt;/ydDoc&gt;"));
@@ -188,7 +198,9 @@ void CYSExport::ExportWikiXML(CItemsProvider& database, const std::vector<TXStri
   WriteWikiXML(copy, id, selection);
 }
 
-void CYSExport::ExportCategoryTables(CItemsProvider& database, const std::vector<TXString>& selection) {
+// These work on copies: the editor keeps its shown item by index.
+void CYSExport::ExportCategoryTables(CItemsProvider& editorDatabase, const std::vector<TXString>& selection) {
+  CItemsProvider database(editorDatabase);
   database.Sort(kSortByCategory);
   fMessages.push_back(T("<listCategoryTable indent=\"1\" cols=\"4\">"));
   for (size_t i = 0; i < database.GetItemsCount(); ++i) {
@@ -200,7 +212,8 @@ void CYSExport::ExportCategoryTables(CItemsProvider& database, const std::vector
   fMessages.push_back(T("</listCategoryTable>"));
 }
 
-void CYSExport::ExportSynonyms(CItemsProvider& database, const std::vector<TXString>& selection) {
+void CYSExport::ExportSynonyms(CItemsProvider& editorDatabase, const std::vector<TXString>& selection) {
+  CItemsProvider database(editorDatabase);
   YCOMPtr<IFileIdentifier> file = ChooseSaveFile("Save File", "synonyms", "xml", "xml format");
   if (!file) return;
   CStdFileWrapper w;
@@ -228,7 +241,8 @@ void CYSExport::ExportSynonyms(CItemsProvider& database, const std::vector<TXStr
   w.Close();
 }
 
-std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& database) {
+std::vector<TXString> CYSExport::ObsoleteVersionsTable(CItemsProvider& editorDatabase) {
+  CItemsProvider database(editorDatabase);
   database.Sort(kSortByOldVersion);
   std::vector<TXString> versions;
   std::vector<std::vector<const CItemData*>> items;

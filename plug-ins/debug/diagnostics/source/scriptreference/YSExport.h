@@ -186,6 +186,9 @@ YCOMPtr<Yardlow::Filing::IFolderIdentifier> FolderAboveSettings(const TXString& 
 // A text for a one-line comment of a generated source: line ends become
 // blanks, so the text cannot leave the comment.
 TXString CommentText(const TXString& text);
+// Names of the reference go into generated C and C++ as they are: only
+// identifiers can.
+bool IsCIdentifier(const TXString& text);
 // The text one parameter mode adds to a registration or dispatch line.
 TXString DefinitionModeText(int32_t mode);
 

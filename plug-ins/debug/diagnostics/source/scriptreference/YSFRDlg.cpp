@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "HostChoosers.h"
 #include "HostQuery.h"
 #include "IProgressServices.h"
 #include "scriptreference/ConnectionDialogs.h"
@@ -693,11 +694,64 @@ void CYSFRDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& event
     case kNotes: OnNotes(); break;
     case kNewItem: OnNewItem(); break;
     case kExportCode: OnExportCode(); break;
+    case kImportLanguage: OnImportLocale(); break;
+    case kExportLanguage: OnExportLocale(); break;
     case kExportReference: OnExportReference(); break;
     case kExportDefinitions: OnExportDefinitions(); break;
     case kExportInterface: OnExportInterface(); break;
     default: YDDialog::DispatchEvent(id, eventArgs); break;
   }
+}
+
+// A translation file: the language it holds becomes the shown one; a file
+// that cannot be read returns the pull-down to the base language.
+void CYSFRDlg::OnImportLocale() {
+  CommitItem(fCurrent);
+  auto chooser = QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  chooser->SetTitle(Str(227));
+  chooser->AddFilter(TXString("xml"), Str(228));
+  chooser->EndFilters();
+  if (chooser->RunOpenDialog() != 0) return;
+  Yardlow::Filing::IFileIdentifier* file = nullptr;
+  if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return;
+  const int32_t id = fProvider.GetLocalesManager().LoadLocaleFile(file);
+  if (id == 0) {
+    fLanguage = 0;
+    UpdateData(true, kLanguageMenu);
+    return;
+  }
+  if (!fProvider.SetLocale(uint32_t(id))) return;
+  fProvider.SeedLocale(uint32_t(id));
+  LoadItem(fCurrent);
+  FillLocaleMenu();
+  if (YDPullDownMenuCtrl* menu = GetPullDownMenuCtrlByID(kLanguageMenu))
+    if (menu->SelectItemByData(id)) fLanguage = menu->GetSelectedIndex();
+}
+
+// The shown language's texts into a file named by the date and the code.
+void CYSFRDlg::OnExportLocale() {
+  const int32_t id = int32_t(fProvider.GetLocale());
+  const LocaleTableEntry* row = CLocalesManager::FindLocale(id);
+  CommitItem(fCurrent);
+  if (id == 0 || !row) return;
+  auto chooser = QueryHostInterface<Yardlow::Filing::IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  CChangeDate now;
+  CFormatString date{TXString("%.4d:%.2d:%.2dT%.2d:%.2d:00")};
+  date << now.year << now.month + 1 << now.day << now.hour << now.minute;
+  CFormatString name{TXString("%s_%s")};
+  name << date.Format() << TXString(row->Code);
+  TXString fileName = name.Format();
+  fileName.Replace(TXString(":"), TXString("-"));
+  chooser->SetTitle(Str(227));
+  chooser->SetDefaultFileName(fileName);
+  chooser->AddFilter(TXString("xml"), Str(228));
+  chooser->EndFilters();
+  if (chooser->RunSaveDialog() != 0) return;
+  Yardlow::Filing::IFileIdentifier* file = nullptr;
+  if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return;
+  fProvider.GetLocalesManager().WriteLocaleFile(id, file);
 }
 
 // The code export: the progress display first, then the connection (a
@@ -881,9 +935,7 @@ void CYSFRDlg::OnUpdateUI() {
   enable({kNameEdit, kCategoryEdit, kIDEdit, kIDNameEdit, kIDOverrideEdit, kModernNameEdit, kSpecialOverrideEdit,
           kInternalNameEdit, kPrototype, kRoutineSelectorEdit, kLowLevelCheck, kAbbreviationCheck, kPlacementCheck},
          false);
-  enable({kExportCode, kExportReference, kExportInterface, kExportDefinitions}, true);
-  // The translation files are not built here.
-  enable({kImportLanguage, kExportLanguage}, false);
+  enable({kImportLanguage, kExportLanguage, kExportCode, kExportReference, kExportInterface, kExportDefinitions}, true);
 }
 
 }  // namespace YSFR::UI

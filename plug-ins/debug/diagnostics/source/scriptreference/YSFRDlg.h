@@ -59,6 +59,8 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnNotes();
   void OnNewItem();
   void OnExportCode();
+  void OnImportLocale();
+  void OnExportLocale();
   void OnExportReference();
   void OnExportDefinitions();
   void OnExportInterface();
