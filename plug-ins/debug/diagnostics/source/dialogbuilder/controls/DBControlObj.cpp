@@ -199,6 +199,11 @@ void CDBControl::SetParamVisible(const char* name, bool visible) {
   if (index >= 0) JD_SetParameterVisibility(gHostCallBack, GetHandle(), int16_t(index), visible);
 }
 
+void CDBControl::SetParamEnabled(const char* name, bool enabled) {
+  const int64_t index = GetParamIndexUncached(T(name));
+  if (index >= 0 && gSDK) gSDK->SetParameterState(GetHandle(), int16_t(index + 1), enabled);
+}
+
 void CDBControl::HideControlParameters() {
   if (fDefinition) fDefinition->UpdateParamVisibility(*this);
   for (const char* name :
