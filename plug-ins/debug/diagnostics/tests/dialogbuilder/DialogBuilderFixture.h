@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "dialogbuilder/DBUpdateSupport.h"
 #include "dialogbuilder/ExtToolsDB.h"
 #include "dialogbuilder/controls/ControlVocabulary.h"
@@ -33,6 +34,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/ParameterStates.h"
 #include "ydhost/Session.h"
 
 namespace diagnosticstest {

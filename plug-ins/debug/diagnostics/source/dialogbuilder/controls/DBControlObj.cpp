@@ -87,6 +87,11 @@ void CCommonControl::UpdateParamVisibility(CDBControl& object) {
                            "sizeToText", "bValue", "hasFrame", "imagePICT", "margin", "renderMode", "viewMode",
                            "staticStyleType", "staticTextStyle", "staticTextColor", "popupResourceType"})
     object.SetParamVisible(name, false);
+  // The sizes the kinds switch off while a control is sized to its text are
+  // switched on first: the palette keeps a parameter's state, so a control
+  // that changed kind would otherwise keep a width nobody can edit.
+  object.SetParamEnabled("ctrlWidth", true);
+  object.SetParamEnabled("ctrlHeight", true);
 }
 
 void CCommonControl::StyleDrawnPart(KDObjectHandle object, bool fill) {
