@@ -824,6 +824,7 @@ TEST_F(DialogBuilderTest, TheModeBarsHandTheirHelpTextsOver) {
   for (int16_t index : {13402, 13411, 13410, 13412, 13413})
     expected += "help \"\" \"" + S(TXIndexedResourceString(index).GetText()) + "\" 0\n";
   EXPECT_NE(palette.find(expected), std::string::npos) << palette;
+  EXPECT_NE(palette.find("help \"\" \"Reset Controls\n\n"), std::string::npos) << palette;
   const std::string run = helpLines("DBTestRun");
   std::string first;
   for (int16_t index : {13401, 13402, 13410, 13411})
