@@ -225,6 +225,31 @@ TEST_F(DialogBuilderTest, RecordWritesBackOnlyWhatChangedAndSnapsItsPosition) {
   EXPECT_EQ(S(p.GetParamTextValue(T("helpText"))), "set behind the record");
 }
 
+// A control turned in the drawing stands upright again once it is read, at
+// its insertion point snapped towards zero.
+TEST_F(DialogBuilderTest, ReadingAControlDropsItsRotation) {
+  KDObjectHandle h = NewControl("kPushButton", 20.6, -7.4);
+  // Turned about its own insertion point, moved off the whole units.
+  WorldPt center;
+  center.x = At(h).x, center.y = At(h).y;
+  gSDK->RotateObject(h, center, 30);
+  YDFC::YDObjects::YDObject(h).MoveObject(0.6, -0.4);
+  YDFC::Math::YDTransformMatrix turned;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(turned);
+  ASSERT_GT(std::fabs(turned.TransformPoint2D(YDPoint2D(10, 0)).y - turned.GetOffset().y), 1);
+  CControlData d;
+  d.LoadFromObject(h);
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+  const YDPoint2D x = m.TransformPoint2D(YDPoint2D(10, 0)), y = m.TransformPoint2D(YDPoint2D(0, 10));
+  EXPECT_DOUBLE_EQ(x.x, 30);
+  EXPECT_DOUBLE_EQ(x.y, -7);
+  EXPECT_DOUBLE_EQ(y.x, 20);
+  EXPECT_DOUBLE_EQ(y.y, 3);
+  EXPECT_EQ(d.position.x, 20);
+  EXPECT_EQ(d.position.y, -7);
+}
+
 TEST_F(DialogBuilderTest, AlignmentsFromTheListAndTheSingleParameters) {
   KDObjectHandle h = NewControl("kStaticText", 0, 0);
   YDParametricObj p(h);
