@@ -367,6 +367,7 @@ class YDHOST_API UIModel {
   size_t PendingScripts() const { return fScripts.size(); }
   // Steps separated by ';', words as in session scripts:
   //   set C V | click C | select C I | lbselect C R... | lbclick C R K | lbdouble C R K | lbsort C K | lbdrop C R
+  //   lbdrag C FROM TO
   //   lbedit C R K TEXT | lbchoices C R K | event CODE [VALUE] | ok | cancel
   static bool ParseSteps(const std::string& text, std::vector<UIStep>& out, std::string* error = nullptr);
   using EventCallback = void (*)(int32_t dialog, int32_t* itemCode, void* data, void* environment);

@@ -127,6 +127,8 @@ void SetObjectMatrix(KDObjectHandle obj, const TransformMatrix& m) {
 // The view and the user origin.
 void GetViewRect(WorldRect* rect) { Put(rect, Doc().State().viewRect); }
 void SetViewRect(const WorldRect& rect) { Doc().ChangeState().viewRect = rect; }
+// An area of the view redrawn: the headless host draws nothing.
+void RedrawRect(const WorldRect&, int16_t) {}
 bool GetUserOrigin(WorldPt* origin) {
   Put(origin, Doc().State().userOrigin);
   return true;
@@ -179,6 +181,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, SetObjectMatrix, SetObjectMatrix);
   YD_ROUTINE_SET(host, GetViewRect, GetViewRect);
   YD_ROUTINE_SET(host, SetViewRect, SetViewRect);
+  YD_ROUTINE_SET(host, Routine170, RedrawRect);
   YD_ROUTINE_SET(host, GetUserOrigin, GetUserOrigin);
   YD_ROUTINE_SET(host, GetSelectionCount, GetSelectionCount);
   YD_ROUTINE_SET(host, ColorIndexToRGB, ColorIndexToRGB);

@@ -52,7 +52,7 @@ struct VerbRow {
 };
 const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
-    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
+    {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
     {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},
 };
 
@@ -327,6 +327,28 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
       return false;
     }
     event(kUIListDrop, nums[0], 0);
+    return true;
+  }
+  // One row dragged to a new place in a list its dialog made reorderable
+  // (list setting 934): the host moves the row, selects it where it landed
+  // and reports, as the event's row, where it came from.
+  if (step.verb == "lbdrag") {
+    const int32_t from = nums[0], to = nums[1];
+    if (!list.ValidRow(from) || !list.ValidRow(to)) {
+      fHost.Violation("scripted user: list browser " + a[0] + " has no row " + (list.ValidRow(from) ? a[2] : a[1]));
+      return false;
+    }
+    auto reorderable = list.flags.find(934);
+    if (reorderable == list.flags.end() || !reorderable->second) {
+      fHost.Violation("scripted user: the rows of list browser " + a[0] + " cannot be dragged");
+      return false;
+    }
+    UIListRow moved = std::move(list.rows[size_t(from)]);
+    list.rows.erase(list.rows.begin() + from);
+    list.rows.insert(list.rows.begin() + to, std::move(moved));
+    for (auto& r : list.rows) r.selected = false;
+    list.rows[size_t(to)].selected = true;
+    event(kUIListDrop, from, 0);
     return true;
   }
   int32_t row = nums[0], column = nums[1];

@@ -484,6 +484,55 @@ TEST_F(UIModelTest, ListBrowserRowsAreDroppedOntoARow) {
   EXPECT_NE(violations[0].find("has no row 7"), std::string::npos);
 }
 
+// A row dragged in a reorderable list: the host moves it, selects it where
+// it landed and reports where it came from; a list not made reorderable and
+// a row the list lacks are violations.
+TEST_F(UIModelTest, ListBrowserRowsAreDraggedToANewPlace) {
+  auto filled = [](UIDialog& d) -> UIListBrowser& {
+    UIListBrowser& list = *d.Find(13)->list;
+    list.InsertColumn(0, u"Name", 100);
+    list.InsertColumn(1, u"Size", 60);
+    for (int i = 0; i < 4; ++i) list.InsertRow(i, std::u16string(1, char16_t(u'a' + i)));
+    return list;
+  };
+  auto names = [](const UIListBrowser& list) {
+    std::u16string out;
+    for (auto& r : list.rows) out += r.cells[0].text;
+    return out;
+  };
+  auto run = [&](UIDialog& d, const char* steps, Handler& h) {
+    UIDialogScript script;
+    ASSERT_TRUE(UIModel::ParseSteps(steps, script.steps));
+    ui().QueueScript(script);
+    h.ui = &ui();
+    ui().Run(d.id, &Handler::Callback, &h, u"", true);
+  };
+  UIDialog& plain = Settings();
+  UIListBrowser& fixed = filled(plain);
+  Handler h0;
+  run(plain, "lbdrag 13 0 2; ok", h0);
+  EXPECT_EQ(names(fixed), u"abcd");
+  EXPECT_TRUE(h0.listEvents.empty());
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("cannot be dragged"), std::string::npos);
+  violations.clear();
+
+  UIDialog& d = Settings();
+  UIListBrowser& list = filled(d);
+  list.flags[934] = 1;
+  Handler h;
+  run(d, "lbdrag 13 0 2; lbdrag 13 3 0; lbdrag 13 1 4; ok", h);
+  ASSERT_EQ(h.listEvents.size(), 2u);  // the drag onto row 4 is refused
+  EXPECT_EQ(h.listEvents[0].type, kUIListDrop);
+  EXPECT_EQ(h.listEvents[0].row, 0);
+  EXPECT_EQ(h.listEvents[1].row, 3);
+  EXPECT_EQ(names(list), u"dbca");  // abcd, a onto 2: bcad, d onto 0: dbca
+  EXPECT_TRUE(list.rows[0].selected);
+  EXPECT_FALSE(list.rows[2].selected);
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("has no row 4"), std::string::npos);
+}
+
 TEST_F(UIModelTest, QuestionsTakeTheirAnswersFromTheQueue) {
   ui().QueueAnswer(3);
   ui().QueueAnswer(1);

@@ -58,6 +58,9 @@ class IToolModeBarInitProvider : public IToolModeBarProvider {
   virtual void InitRoutineB(void* data) = 0;
   virtual int32_t AddEditText(const TXString& label, const TXString& text, int32_t c) = 0;
   virtual int32_t AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) = 0;
+  // The help texts of the mode bar's buttons, one a button in the order
+  // they were added (a radio group has one a choice).
+  virtual void SetButtonHelpTexts(const TXStringArray& texts) = 0;
 };
 
 class IToolStatusProvider {
@@ -165,6 +168,7 @@ class CModeBarInitProvider : public IToolModeBarInitProvider {
   void InitRoutineB(void* data) override;
   int32_t AddEditText(const TXString& label, const TXString& text, int32_t c) override;
   int32_t AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) override;
+  void SetButtonHelpTexts(const TXStringArray& texts) override;
 
  private:
   CModeBarProvider fShared;

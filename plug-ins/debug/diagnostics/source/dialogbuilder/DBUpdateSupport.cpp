@@ -62,6 +62,7 @@ void CDBUpdateSupport::GuardSelection() {
   if (selected.size() > 1) {
     for (KDObjectHandle h : selected)
       if (!IsControlObject(h) && Qualifies(h)) YDObject(h).SetSelected(false);
+    Controls::RedrawBounds(true);
     return;
   }
   KDObjectHandle link = selected.front();
@@ -74,6 +75,7 @@ void CDBUpdateSupport::GuardSelection() {
       YDObject(h).SetSelected(true);
       break;
     }
+  Controls::RedrawBounds(true);
 }
 
 }  // namespace DialogBuilder

@@ -70,22 +70,34 @@ void CToolTestRun_EventSink::ShowMessage() const {
 
 bool CToolTestRun_EventSink::OnSetup(bool, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) {
   if (provider) {
-    provider->AddButton(Image("Button9.png"), TXIndexedResourceString(13401).GetText(), 0);
+    provider->AddButton(Image("Button9.png"), TXString(), 0);
     provider->AddRadioGroup(0, TXStringArray{Image("Button8.png"), Image("Button7.png")}, 0);
-    provider->AddButton(Image("Button11.png"), TXIndexedResourceString(13411).GetText(), 0);
+    provider->AddButton(Image("Button11.png"), TXString(), 0);
     provider->AddRadioGroup(int16_t(fRandomizerMode),
                             TXStringArray{Image("Button14.png"), Image("Button13.png"), Image("Button12.png")}, 0);
     provider->AddRadioGroup(0,
                             TXStringArray{Image("ButtonEmpty.png"), Image("Button1.png"), Image("Button4.png"),
                                           Image("Button3.png"), Image("Button21.png")},
                             0);
-    provider->AddButton(Image("Button20.png"),
-                        Help("Show C++ Constants",
-                             "Show the C++ constants for the current layout. Copy and Paste into your code after "
-                             "layout modifications."),
-                        0);
+    provider->AddButton(Image("Button20.png"), TXString(), 0);
   }
   ShowMessage();
+  if (provider) {
+    TXStringArray texts;
+    for (int16_t index : {13401, 13402, 13410, 13411}) texts.Append(TXIndexedResourceString(index).GetText());
+    texts.Append(Help("Normal Strings Randomizer", "No string randomization is performed."));
+    texts.Append(Help("Random String Randomizer", "The dialog strings are randomized on each test dialog run."));
+    texts.Append(Help("Old String Randomizer", "The dialog strings are from the last randomized run."));
+    texts.Append(Help("Export/Import Commands.", nullptr));
+    texts.Append(Help("Import YS", "Open a .ys file containing a layout."));
+    texts.Append(Help("Export YS", "Export the layout into a .ys file along with resources."));
+    texts.Append(Help("Export YDFC", "Export YDFC::YDDialog class for the layout."));
+    texts.Append(Help("Export PY", "Export Python code file along with resources."));
+    texts.Append(Help("Show C++ Constants",
+                      "Show the C++ constants for the current layout. Copy and Paste into your code after "
+                      "layout modifications."));
+    provider->SetButtonHelpTexts(texts);
+  }
   return true;
 }
 

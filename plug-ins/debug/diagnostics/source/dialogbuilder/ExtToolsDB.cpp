@@ -119,9 +119,12 @@ bool CToolDBTools_EventSink::OnSetup(bool, YDFC::ExtensionSupport::IToolModeBarI
   if (!provider) return true;
   const char* images[] = {"Button8.png", "Button11.png", "Button7.png", "Button1.png", "Button15.png"};
   const int16_t help[] = {13402, 13411, 13410, 13412, 13413};
-  for (size_t i = 0; i < 5; ++i)
-    provider->AddButton(TXString("diagnostics/Images/DialogBuilder/") + TXString(images[i]),
-                        TXIndexedResourceString(help[i]).GetText(), 0);
+  TXStringArray texts;
+  for (size_t i = 0; i < 5; ++i) {
+    provider->AddButton(TXString("diagnostics/Images/DialogBuilder/") + TXString(images[i]), TXString(), 0);
+    texts.Append(TXIndexedResourceString(help[i]).GetText());
+  }
+  provider->SetButtonHelpTexts(texts);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <set>
@@ -12,6 +13,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "dialogbuilder/DBUpdateSupport.h"
 #include "dialogbuilder/ExtToolsDB.h"
 #include "dialogbuilder/controls/ControlVocabulary.h"
@@ -33,6 +35,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/ParameterStates.h"
 #include "ydhost/Session.h"
 
 namespace diagnosticstest {

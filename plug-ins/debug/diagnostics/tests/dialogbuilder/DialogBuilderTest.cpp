@@ -225,6 +225,31 @@ TEST_F(DialogBuilderTest, RecordWritesBackOnlyWhatChangedAndSnapsItsPosition) {
   EXPECT_EQ(S(p.GetParamTextValue(T("helpText"))), "set behind the record");
 }
 
+// A control turned in the drawing stands upright again once it is read, at
+// its insertion point snapped towards zero.
+TEST_F(DialogBuilderTest, ReadingAControlDropsItsRotation) {
+  KDObjectHandle h = NewControl("kPushButton", 20.6, -7.4);
+  // Turned about its own insertion point, moved off the whole units.
+  WorldPt center;
+  center.x = At(h).x, center.y = At(h).y;
+  gSDK->RotateObject(h, center, 30);
+  YDFC::YDObjects::YDObject(h).MoveObject(0.6, -0.4);
+  YDFC::Math::YDTransformMatrix turned;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(turned);
+  ASSERT_GT(std::fabs(turned.TransformPoint2D(YDPoint2D(10, 0)).y - turned.GetOffset().y), 1);
+  CControlData d;
+  d.LoadFromObject(h);
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+  const YDPoint2D x = m.TransformPoint2D(YDPoint2D(10, 0)), y = m.TransformPoint2D(YDPoint2D(0, 10));
+  EXPECT_DOUBLE_EQ(x.x, 30);
+  EXPECT_DOUBLE_EQ(x.y, -7);
+  EXPECT_DOUBLE_EQ(y.x, 20);
+  EXPECT_DOUBLE_EQ(y.y, 3);
+  EXPECT_EQ(d.position.x, 20);
+  EXPECT_EQ(d.position.y, -7);
+}
+
 TEST_F(DialogBuilderTest, AlignmentsFromTheListAndTheSingleParameters) {
   KDObjectHandle h = NewControl("kStaticText", 0, 0);
   YDParametricObj p(h);
@@ -726,6 +751,144 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   ASSERT_EQ(vars.size(), 1u);
   EXPECT_EQ(S(vars[0].name), "V_Count");
   violations.clear();
+}
+
+// One string of a table dragged to a new place in the strings list: the
+// strings follow the row, a drop past the last string moves it to the end,
+// the placeholder row dragged moves nothing, and the fields then show the
+// string where it landed (the following edit of its constant keeps its name).
+TEST_F(DialogBuilderTest, DraggingAStringRowReordersTheTable) {
+  const struct {
+    int from, to;
+    const char* order;  // names after the drop
+    int landed;         // index of the string the fields show afterwards
+  } table[] = {
+      {0, 2, "BCA", 2}, {2, 0, "CAB", 0}, {0, 1, "BAC", 1},
+      {0, 3, "BCA", 2},  // onto the placeholder row: to the end
+      {1, 1, "ABC", 1},
+      {3, 0, "ABC", -1},  // the placeholder dragged: no string moves, no row stays selected
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(std::to_string(c.from) + " to " + std::to_string(c.to));
+    CLayoutData d;
+    d.LoadFromLayer(Layer());
+    SStringTable texts{7, T("Texts"), {}};
+    for (const char* n : {"A", "B", "C"}) texts.strings.push_back(SStringEntry{T(n), TXString("k") + T(n)});
+    d.SetTables({texts});
+    d.SaveToLayer(Layer());
+    Say("dialog-script for LayoutPropertiesShow lbselect 32 0; lbdrag 37 " + std::to_string(c.from) + " " +
+        std::to_string(c.to) + (c.landed >= 0 ? "; set 41 kLanded" : "") + "; ok");
+    UI::CLayoutPropertiesDlg::ShowLayoutProps();
+    d.LoadFromLayer(Layer());
+    std::vector<SStringTable> tables;
+    d.GetTables(tables);
+    ASSERT_EQ(tables.size(), 1u);
+    ASSERT_EQ(tables[0].strings.size(), 3u);
+    std::string order;
+    for (const SStringEntry& e : tables[0].strings) order += S(e.name);
+    EXPECT_EQ(order, c.order);
+    for (int i = 0; i < 3; ++i) {
+      const std::string expected =
+          i == c.landed ? "kLanded" : "k" + std::string(1, c.order[size_t(i)]);
+      EXPECT_EQ(S(tables[0].strings[size_t(i)].constant), expected) << "string " << i;
+    }
+  }
+  // The tables list was not made reorderable: its rows cannot be dragged.
+  Say("dialog-script for LayoutPropertiesShow lbdrag 32 0 0; ok");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  ASSERT_FALSE(violations.empty());
+  EXPECT_NE(violations.front().find("cannot be dragged"), std::string::npos) << violations.front();
+  violations.clear();
+}
+
+// Width and height are edited only while a control is not sized to its
+// text; a control that changes kind gets them back.
+TEST_F(DialogBuilderTest, SizesAreEditableOnlyWhenNotSizedToText) {
+  auto enabled = [&](KDObjectHandle h, const char16_t* name) {
+    return ydhost::ParameterEnabled(host.Doc(), ydhost::Document::IdOf(h), std::u16string(name));
+  };
+  const struct {
+    const char* kind;
+    bool sized;
+    bool width, height;
+  } table[] = {
+      {"kStaticText", true, false, true},      {"kStaticText", false, true, true},
+      {"kStyledStaticText", true, false, true}, {"kCenteredStaticText", true, true, true},
+      {"kImagePanel", true, false, false},      {"kImagePanel", false, true, true},
+      {"kPushButton", true, true, true},
+  };
+  for (const auto& c : table) {
+    SCOPED_TRACE(std::string(c.kind) + (c.sized ? " sized to text" : ""));
+    KDObjectHandle h = NewControl(c.kind, 0, 0);
+    YDParametricObj(h).SetParamBool(T("sizeToText"), c.sized);
+    YDParametricObj(h).ResetObject();
+    EXPECT_EQ(enabled(h, u"ctrlWidth"), c.width);
+    EXPECT_EQ(enabled(h, u"ctrlHeight"), c.height);
+  }
+  KDObjectHandle h = NewControl("kImagePanel", 0, 0);
+  YDParametricObj(h).SetParamBool(T("sizeToText"), true);
+  YDParametricObj(h).ResetObject();
+  ASSERT_FALSE(enabled(h, u"ctrlWidth"));
+  YDParametricObj(h).SetParamTextValue(T("type"), T("kEditTextBox"));
+  YDParametricObj(h).ResetObject();
+  EXPECT_TRUE(enabled(h, u"ctrlWidth"));
+  EXPECT_TRUE(enabled(h, u"ctrlHeight"));
+}
+
+// The mode bars' help texts reach the host in the order of their buttons.
+TEST_F(DialogBuilderTest, TheModeBarsHandTheirHelpTextsOver) {
+  auto helpLines = [&](const char* tool) {
+    out.str("");
+    Say(std::string("tool ") + tool);
+    Say("tool-help");
+    Say("tool-end");
+    return out.str();
+  };
+  std::string palette = helpLines("DBTools");
+  std::string expected;
+  for (int16_t index : {13402, 13411, 13410, 13412, 13413})
+    expected += "help \"\" \"" + S(TXIndexedResourceString(index).GetText()) + "\" 0\n";
+  EXPECT_NE(palette.find(expected), std::string::npos) << palette;
+  EXPECT_NE(palette.find("help \"\" \"Reset Controls\n\n"), std::string::npos) << palette;
+  const std::string run = helpLines("DBTestRun");
+  std::string first;
+  for (int16_t index : {13401, 13402, 13410, 13411})
+    first += "help \"\" \"" + S(TXIndexedResourceString(index).GetText()) + "\" 0\n";
+  const std::string rest =
+      "help \"\" \"Normal Strings Randomizer\n\nNo string randomization is performed.\" 0\n"
+      "help \"\" \"Random String Randomizer\n\nThe dialog strings are randomized on each test dialog run.\" 0\n"
+      "help \"\" \"Old String Randomizer\n\nThe dialog strings are from the last randomized run.\" 0\n"
+      "help \"\" \"Export/Import Commands.\" 0\n"
+      "help \"\" \"Import YS\n\nOpen a .ys file containing a layout.\" 0\n"
+      "help \"\" \"Export YS\n\nExport the layout into a .ys file along with resources.\" 0\n"
+      "help \"\" \"Export YDFC\n\nExport YDFC::YDDialog class for the layout.\" 0\n"
+      "help \"\" \"Export PY\n\nExport Python code file along with resources.\" 0\n"
+      "help \"\" \"Show C++ Constants\n\nShow the C++ constants for the current layout. Copy and Paste into "
+      "your code after layout modifications.\" 0\n";
+  EXPECT_NE(run.find(first + rest), std::string::npos) << run;
+}
+
+// Arranging and the selection guard refresh the view: the host's area comes
+// back unchanged, never as the empty box the request starts from.
+TEST_F(DialogBuilderTest, RefreshingTheViewKeepsIt) {
+  WorldRect view;
+  view.top = 50, view.left = -20, view.bottom = -40, view.right = 300;
+  JD_SetViewRect(gHostCallBack, view);
+  KDObjectHandle a = NewControl("kStaticText", 0, 0), b = NewControl("kPushButton", 0, -40);
+  YDParametricObj(a).ResetObject();
+  YDParametricObj(b).ResetObject();
+  CControlArranger(Layer()).Arrange();
+  CLayoutData().SaveToLayer(Layer());
+  YDFC::YDObjects::YDObject(a).SetSelected(true);
+  YDFC::YDObjects::YDObject(b).SetSelected(true);
+  CDBUpdateSupport::GuardSelection();
+  EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(a));
+  WorldRect now;
+  JD_GetViewRect(gHostCallBack, &now);
+  EXPECT_EQ(now.top, 50);
+  EXPECT_EQ(now.left, -20);
+  EXPECT_EQ(now.bottom, -40);
+  EXPECT_EQ(now.right, 300);
 }
 
 // A legacy record format of that name: positional fields, each of the given

@@ -779,6 +779,21 @@ TEST_F(DialogBuilderExportTest, ScriptFunctionsCallTheHostInOrder) {
   EXPECT_EQ(far.GetArgument(2).GetShort(), 0);
 }
 
+// The renumber tool's two buttons call the debug library's named routines:
+// the second shows the layout properties.
+TEST_F(DialogBuilderExportTest, TheRenumberToolsButtonsReachTheNamedRoutines) {
+  NewControl("kStaticText", 0, 0);
+  Say("dialog-script for LayoutPropertiesShow set 8 Renamed; ok");
+  Say("tool {E6359C55-4506-478C-9120-69F6190589FA}");
+  Say("tool-mode 2 0");
+  Say("tool-mode 3 0");
+  Say("tool-end");
+  CLayoutData d;
+  d.LoadFromLayer(Layer());
+  EXPECT_EQ(S(d.name), "Renamed");
+  ExpectNoViolations();
+}
+
 TEST_F(DialogBuilderExportTest, TheTestRunToolsModes) {
   Say("tool {78528ED9-5A7C-4FA2-84BE-249DFDAB5A27}");
   Say("tool-log");

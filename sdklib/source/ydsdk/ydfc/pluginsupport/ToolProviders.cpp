@@ -1,5 +1,8 @@
 #include "ydfc/pluginsupport/ToolProviders.h"
 
+#include <vector>
+
+#include "HostResourceContent.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -111,6 +114,13 @@ int32_t CModeBarInitProvider::AddEditText(const TXString& label, const TXString&
 
 int32_t CModeBarInitProvider::AddValueGroup(int16_t initial, const TXStringArray& choices, int32_t c) {
   return gSDK ? gSDK->AddModeBarValueGroup(int16_t(initial + 1), choices, c) : 0;
+}
+
+void CModeBarInitProvider::SetButtonHelpTexts(const TXStringArray& texts) {
+  if (!gSDK) return;
+  std::vector<Yardlow::SModeBarButtonHelp> help(texts.GetSize());
+  for (size_t i = 0; i < help.size(); ++i) help[i].help = texts.GetAt(i);
+  gSDK->SetModeBarHelpTexts(help.data(), int32_t(help.size()));
 }
 
 // ---------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -58,6 +59,16 @@ TXString NewUUIDText() {
 }
 
 void SetScreenUpdates(bool on) { JD_Routine174(gHostCallBack, on); }
+
+void RedrawBounds(bool redraw) {
+  constexpr double kMax = std::numeric_limits<double>::max();
+  WorldRect box;
+  box.top = -kMax, box.left = kMax, box.bottom = kMax, box.right = -kMax;
+  JD_GetViewRect(gHostCallBack, &box);
+  if (box.left > box.right || box.bottom > box.top) return;
+  JD_SetViewRect(gHostCallBack, box);
+  if (redraw) JD_Routine170(gHostCallBack, box, 1);
+}
 
 CControlData::CControlData() {
   id = 4;

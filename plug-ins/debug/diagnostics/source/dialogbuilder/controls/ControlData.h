@@ -105,5 +105,10 @@ class CSerializableData {
 TXString NewUUIDText();
 // Screen updates off while a batch of objects changes, on again after.
 void SetScreenUpdates(bool on);
+// The host redraws the area it names when asked (this host names its
+// view): the box, preset to the empty box, is filled and handed back, and
+// with `redraw` also redrawn at once. A box the host left empty is not
+// handed back, so that an unfilled answer never becomes the area shown.
+void RedrawBounds(bool redraw);
 
 }  // namespace DialogBuilder::Controls

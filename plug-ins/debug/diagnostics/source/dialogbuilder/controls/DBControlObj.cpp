@@ -87,6 +87,11 @@ void CCommonControl::UpdateParamVisibility(CDBControl& object) {
                            "sizeToText", "bValue", "hasFrame", "imagePICT", "margin", "renderMode", "viewMode",
                            "staticStyleType", "staticTextStyle", "staticTextColor", "popupResourceType"})
     object.SetParamVisible(name, false);
+  // The sizes the kinds switch off while a control is sized to its text are
+  // switched on first: the palette keeps a parameter's state, so a control
+  // that changed kind would otherwise keep a width nobody can edit.
+  object.SetParamEnabled("ctrlWidth", true);
+  object.SetParamEnabled("ctrlHeight", true);
 }
 
 void CCommonControl::StyleDrawnPart(KDObjectHandle object, bool fill) {
@@ -197,6 +202,11 @@ bool CDBControl::SaveControl() {
 void CDBControl::SetParamVisible(const char* name, bool visible) {
   int64_t index = GetParamIndexUncached(T(name));
   if (index >= 0) JD_SetParameterVisibility(gHostCallBack, GetHandle(), int16_t(index), visible);
+}
+
+void CDBControl::SetParamEnabled(const char* name, bool enabled) {
+  const int64_t index = GetParamIndexUncached(T(name));
+  if (index >= 0 && gSDK) gSDK->SetParameterState(GetHandle(), int16_t(index + 1), enabled);
 }
 
 void CDBControl::HideControlParameters() {

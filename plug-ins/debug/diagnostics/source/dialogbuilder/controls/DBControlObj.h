@@ -73,6 +73,8 @@ class CDBControl : public YDFC::YDObjects::YDParametricObj {
   void ShowPresentation();
   // Shows or hides a parameter by name.
   void SetParamVisible(const char* name, bool visible);
+  // Whether the user can edit the named parameter in the Object-Info palette.
+  void SetParamEnabled(const char* name, bool enabled);
 
  protected:
   std::unique_ptr<CCommonControl> fDefinition;

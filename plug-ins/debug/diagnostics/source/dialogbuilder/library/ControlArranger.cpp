@@ -166,6 +166,7 @@ void CControlArranger::Arrange() {
     c->ResetObject();
     progress.Increment(1);
   }
+  Controls::RedrawBounds(false);
   progress.EndRange();
   progress.Close();
 }

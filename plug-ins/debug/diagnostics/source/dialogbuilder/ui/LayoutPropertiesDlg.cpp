@@ -127,10 +127,17 @@ void CLayoutPropertiesDlg::OnInitializeContent() {
     list->AddColumn(Str(13100, 51), 180);
   }
   FillTables();
+  // The strings list's rows can be dragged to a new place (the host then
+  // reports -51 as the event data).
   if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kStrings)) {
-    list->AddColumn(Str(13100, 53), 50);
+    list->Set934(true);
+    YDFC::YDUI::YDListBrowserColumn number = list->AddColumn(Str(13100, 53), 50);
+    number.Set997(true);
     list->AddColumn(Str(13100, 54), 180);
     list->AddColumn(Str(13100, 65), 200);
+    list->Set1075(true);
+    number.Set931(6);
+    number.Get1116();
   }
   if (YDListBrowserCtrl* list = GetListBrowserCtrlByID(kAlignments)) {
     const int16_t headers[] = {60, 61, 62, 63, 64};
@@ -261,8 +268,45 @@ void CLayoutPropertiesDlg::OnTableField(TControlID field) {
   FillStrings(int16_t(fTables.size() - 1));
 }
 
-void CLayoutPropertiesDlg::OnStringsList() {
-  const int16_t t = SelectedRow(kTables), s = SelectedRow(kStrings);
+// The row the user dragged comes from `from` and stands at the selected row
+// s now; a drop past the last string puts it at the end. The strings follow,
+// and the rows are written anew (the placeholder, wherever it went, ends up
+// last again).
+void CLayoutPropertiesDlg::OnStringsDragged(int16_t from, int16_t& s) {
+  const int16_t t = SelectedRow(kTables);
+  YDListBrowserCtrl* list = GetListBrowserCtrlByID(kStrings);
+  if (!IsTable(t) || !list) return;
+  auto& strings = fTables[size_t(t)].strings;
+  if (s >= 0 && !strings.empty()) {
+    if (size_t(s) >= strings.size()) s = int16_t(strings.size() - 1);
+    if (from >= 0 && size_t(from) < strings.size()) {
+      SStringEntry moved = strings[size_t(from)];
+      strings.erase(strings.begin() + from);
+      strings.insert(strings.begin() + s, moved);
+    }
+  }
+  for (int16_t row = int16_t(list->GetNumRows() - 1); row >= 0; --row)
+    if (list->EnsureRow(row, 0).GetItemText().IsEmpty()) list->DeleteRow(row);
+  for (int16_t row = 0; row < list->GetNumRows(); ++row) {
+    list->EnsureRow(row, 0).SetItemText(Decimal(int64_t(row) + 1));
+    if (size_t(row) < strings.size()) {
+      list->EnsureRow(row, 1).SetItemText(strings[size_t(row)].name);
+      list->EnsureRow(row, 2).SetItemText(strings[size_t(row)].constant);
+    }
+  }
+  const int16_t placeholder = list->AddRow(TXString());
+  list->EnsureRow(placeholder, 1).SetItemText(Str(13100, 55));
+  list->Call1050();
+}
+
+void CLayoutPropertiesDlg::OnStringsList(const YDFC::YDUI::YDDialogEventArgs& eventArgs) {
+  const int16_t t = SelectedRow(kTables);
+  int16_t s = SelectedRow(kStrings);
+  if (IsTable(t) && eventArgs.IsEventValueMinus51()) {
+    int64_t from = -1, column = -1;
+    eventArgs.GetListBrowserEventInfo(from, column);
+    OnStringsDragged(int16_t(from), s);
+  }
   if (IsTable(t) && s >= 0 && size_t(s) < fTables[size_t(t)].strings.size()) {
     fStringName = fTables[size_t(t)].strings[size_t(s)].name;
     fStringConstant = fTables[size_t(t)].strings[size_t(s)].constant;
@@ -317,7 +361,7 @@ void CLayoutPropertiesDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEven
       break;
     }
     case kStrings:
-      OnStringsList();
+      OnStringsList(eventArgs);
       break;
     case kStringName:
     case kStringConstant:

@@ -54,7 +54,8 @@ class CLayoutPropertiesDlg : public YDFC::YDUI::YDDialog {
   void ShowVariableRow(int16_t row);
   void OnTablesList();
   void OnTableField(TControlID field);
-  void OnStringsList();
+  void OnStringsList(const YDFC::YDUI::YDDialogEventArgs& eventArgs);
+  void OnStringsDragged(int16_t from, int16_t& s);
   void OnStringField();
   void OnVariableField();
 

@@ -124,6 +124,8 @@ void CStaticTextControl::UpdateParamVisibility(CDBControl& o) {
   if (IsKind("kStaticText")) Show(o, {"sizeToText", "staticTextStyle", "staticTextColor"});
   if (IsKind("kStyledStaticText")) Show(o, {"sizeToText", "staticStyleType"});
   if (IsKind("kCenteredStaticText") || IsKind("kRightStaticText")) Hide(o, {"sizeToText"});
+  // A text sized to its label takes no width of its own.
+  if (IsKind("kStaticText") || IsKind("kStyledStaticText")) o.SetParamEnabled("ctrlWidth", !fData.sizeToText);
 }
 
 void CStaticTextControl::Draw() {
@@ -305,6 +307,8 @@ void CImagePanelControl::UpdateParamVisibility(CDBControl& o) {
   CCommonControl::UpdateParamVisibility(o);
   Hide(o, {"label"});
   Show(o, {"value", "sizeToText", "ctrlWidth", "ctrlHeight", "imagePICT"});
+  o.SetParamEnabled("ctrlWidth", !fData.sizeToText);
+  o.SetParamEnabled("ctrlHeight", !fData.sizeToText);
 }
 
 void CImagePopupControl::UpdateParamVisibility(CDBControl& o) {
