@@ -14,6 +14,8 @@
 #include "gl/RenderingCapabilities.h"
 #include "gl/Resources.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/LightingEngine.h"
+#include "renderengine/RenderEngine.h"
 #include "syncengine/MeshAccess.h"
 
 #include <chrono>
@@ -78,6 +80,8 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
     fGeometryEngine->fEvictionMgr->SetHost(this);
     fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
+    fRenderEngine = std::make_unique<RenderEngine>(&fSystems);  // registers itself
+    fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
         fSystems.SetBackgroundContextAvailable(true);
     return 0;
@@ -102,12 +106,16 @@ int32_t GraphicsEngine::Deinitialize()
         fTessellationMgr.reset();
     }
     fVertexStreamPool.reset();
+    fLightingEngine.reset();
+    // The octrees give their batches' buffers back through the render
+    // engine, so it outlives the geometry engine and the materials.
     fGeometryEngine.reset();
     if (fMaterialMgr && fSystems.RenderEngineIfAny() != nullptr) {
         std::map<uint64_t, GraphicObject> none;
         fMaterialMgr->DeleteUnusedMaterials(none);
     }
     fMaterialMgr.reset();
+    fRenderEngine.reset();
     fResources.reset();
     fSystems.SetDebugEngine(nullptr);
     fDebugEngine.reset();
@@ -122,6 +130,17 @@ int32_t GraphicsEngine::Deinitialize()
     fSystems.SetMainThreadID(std::this_thread::get_id());
     fSystems.SetDeinitializing(false);
     return 0;
+}
+
+void GraphicsEngine::ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine)
+{
+    if (!fGeometryEngine)
+        return;
+    fLightingEngine.reset();
+    fRenderEngine.reset();
+    fRenderEngine = std::move(renderEngine);
+    fSystems.SetRenderEngine(fRenderEngine.get());
+    fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
 }
 
 int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,

@@ -23,6 +23,8 @@ namespace Quorv {
 class ClientServices;
 class GeometryEngine;
 class IBackgroundProvider;
+class IRenderEngine;
+class LightingEngine;
 class IMeshAccess;
 class IMeshDataProvider;
 class IObjectProvider;
@@ -85,6 +87,13 @@ public:
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
     TessellationMgr* GetTessellationMgr() { return fTessellationMgr.get(); }
     DebugEngine* GetDebugEngine() { return fDebugEngine.get(); }
+    IRenderEngine* GetRenderEngine() { return fRenderEngine.get(); }
+    LightingEngine* GetLightingEngine() { return fLightingEngine.get(); }
+    // Puts another render engine in the initialised engine's place (a test's
+    // double, say): the old one goes, the new one is registered, and the
+    // lighting engine is made again so it holds the new engine's shadows.
+    // Nothing is replaced before Initialize.
+    void ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine);
     Systems& GetSystems() { return fSystems; }
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
@@ -118,7 +127,9 @@ private:
     Systems fSystems;
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
+    std::unique_ptr<IRenderEngine> fRenderEngine;
     std::unique_ptr<DebugEngine> fDebugEngine;
+    std::unique_ptr<LightingEngine> fLightingEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
