@@ -91,6 +91,14 @@ int32_t GraphicsEngine::Deinitialize()
 {
     Entry entry(*this, "Quorv::GraphicsEngine::Deinitialize", __LINE__, false);
     fSystems.SetDeinitializing(true);
+    {
+        std::vector<uint64_t> interactive;
+        for (const auto& [id, object] : fObjects)
+            if (object.fInteractive != 0)
+                interactive.push_back(id);
+        for (uint64_t id : interactive)
+            DeleteObject(id);
+    }
     // The eviction thread reads the parts below: it ends before any goes.
     if (fGeometryEngine)
         fGeometryEngine->GetEvictionMgr()->Stop();
@@ -119,7 +127,12 @@ int32_t GraphicsEngine::Deinitialize()
     fResources.reset();
     fSystems.SetDebugEngine(nullptr);
     fDebugEngine.reset();
+    fVisibleObjects.clear();
+    fPendingChangeSet.clear();
+    for (auto& deferred : fDeferredTessellation)
+        deferred.clear();
     fObjects.clear();
+    fLights.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);
     fSystems.SetRenderEngine(nullptr);
