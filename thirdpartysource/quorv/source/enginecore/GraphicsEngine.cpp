@@ -132,6 +132,8 @@ int32_t GraphicsEngine::Deinitialize()
     for (auto& deferred : fDeferredTessellation)
         deferred.clear();
     fObjects.clear();
+    fDynamicObjects.clear();
+    fDynamicTransforms.clear();
     fLights.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);

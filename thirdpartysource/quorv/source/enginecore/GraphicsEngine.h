@@ -26,6 +26,7 @@ namespace Quorv {
 class ClientServices;
 class GeometryEngine;
 class IBackgroundProvider;
+class IDynamicObjectProvider;
 class ILightProvider;
 class IRenderEngine;
 class LightingEngine;
@@ -71,6 +72,9 @@ public:
     // synchronised at once, the octrees see the object at the next
     // ProcessChanges. Always 0.
     int32_t SyncObject(IObjectProvider* provider);
+    // Creates, moves, shows or hides, or deletes a dynamic object: 0 done (or
+    // nothing to do), 1 a mesh provider failed, 2 one answered 2.
+    int32_t SyncDynamicObject(IDynamicObjectProvider* provider);
     // Takes an object (its octree pairs at once) and a light of the ID out.
     void DeleteObject(uint64_t objectID);
     // Hands the objects changed since the last call to the geometry engine.
@@ -130,6 +134,10 @@ public:
     std::set<GraphicObject*> fVisibleObjects;
     bool fVisibleSetChanged = true;
     std::map<uint64_t, std::unique_ptr<LightObject>> fLights;
+    // Dynamic objects stay out of the octrees; each instance points at its
+    // object's entry of the transform table.
+    std::map<uint64_t, GraphicObject> fDynamicObjects;
+    std::map<uint64_t, std::array<double, 16>> fDynamicTransforms;
     std::set<GraphicObject*> fPendingChangeSet;
     std::set<GraphicObject*, CompareBySize> fDeferredTessellation[4];
     std::map<std::array<double, 16>, int64_t, TransformBytesLess> fTransformCache;

@@ -9,6 +9,7 @@
 #include "geometryengine/FramerateMgr.h"
 #include "geometryengine/GeometryEngine.h"
 #include "renderengine/LightingEngine.h"
+#include "syncengine/MeshAccess.h"
 
 #include <cmath>
 
@@ -301,6 +302,85 @@ void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightPro
         kept.fTransformPtr = InternTransform(instance.transform);
         kept.fKind = instance.vis;
         kept.fDisplayFlags = instance.instanceWords[0];
+    }
+}
+
+int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncDynamicObject", __LINE__, true);
+    if (!entry.Proceed() || provider == nullptr)
+        return 0;
+    static constexpr std::array<double, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto setTransform = [&](uint64_t id) -> const double* {
+        std::array<double, 16>& slot = fDynamicTransforms[id];
+        const double* transform = provider->GetTransform();
+        if (transform != nullptr)
+            std::memcpy(slot.data(), transform, sizeof slot);
+        else
+            slot = kIdentity;
+        return slot.data();
+    };
+    const uint64_t id = provider->GetObjectID();
+    switch (provider->GetOperation()) {
+    case 0: {
+        IMeshDataProvider* solid = provider->GetMeshDataProvider(0);
+        IMeshDataProvider* wire = provider->GetMeshDataProvider(1);
+        IMeshDataProvider* planar = provider->GetMeshDataProvider(2);
+        if (solid == nullptr && planar == nullptr && wire == nullptr)
+            return 0;
+        GraphicObject& object = fDynamicObjects[id];
+        object.fHostID = id;
+        object.ClearMeshes();
+        if (IMeshDataProvider* replacement = provider->GetMeshDataProvider(4))
+            planar = replacement;
+        CMeshAccess access(&object, provider->GetMaterialProvider(), this, nullptr, &fSystems);
+        int32_t result = 1;
+        for (IMeshDataProvider* meshes : {solid, wire, planar})
+            if (meshes != nullptr)
+                result = meshes->ProvideMeshes(&access);
+        object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
+        object.fMeshDataByte = object.fIsOccluder;
+        object.fMeshDataValue = provider->GetAutoScaleSize();
+        result = result == 2 ? 2 : (result != 0 ? 1 : 0);
+        if (object.fPlanar.empty() && object.fSolid.empty() && object.fWire.empty()) {
+            fDynamicObjects.erase(id);
+            fDynamicTransforms.erase(id);
+            return result;
+        }
+        InstanceMetaData data;
+        data.fTransformPtr = setTransform(id);
+        data.fKind = provider->GetVisibility();
+        data.fPresence = kSkipInstance;
+        InstanceMetaData& instance = object.fInstances.try_emplace(InstanceMapKey{}, data).first->second;
+        instance.fTransformPtr = data.fTransformPtr;
+        instance.fKind = data.fKind;
+        instance.fPresence = kSkipInstance;
+        return result;
+    }
+    case 1: {
+        auto found = fDynamicObjects.find(id);
+        if (found == fDynamicObjects.end())
+            return 0;
+        const double* transform = setTransform(id);
+        for (auto& [key, instance] : found->second.fInstances) {
+            instance.fTransformPtr = transform;
+            instance.fKind = provider->GetVisibility();
+        }
+        return 0;
+    }
+    case 2: {
+        auto found = fDynamicObjects.find(id);
+        if (found != fDynamicObjects.end())
+            for (auto& [key, instance] : found->second.fInstances)
+                instance.fKind = provider->GetVisibility();
+        return 0;
+    }
+    case 3:
+        fDynamicObjects.erase(id);
+        fDynamicTransforms.erase(id);
+        return 0;
+    default:
+        return 0;
     }
 }
 

@@ -313,6 +313,99 @@ TEST_F(ObjectSyncTest, LightsAreKeptForTheLightingEngineWithTheirInstances)
     EXPECT_TRUE(engine.fLights.empty());
 }
 
+struct FailingProvider : IMeshDataProvider {
+    int32_t answer = 0;
+    int32_t ProvideMeshes(IMeshAccess*) override { return answer; }
+};
+
+struct Dynamic : IDynamicObjectProvider {
+    int32_t GetOperation() override { return operation; }
+    uint64_t GetObjectID() override { return 21; }
+    const double* GetTransform() override { return transform ? matrix.data() : nullptr; }
+    int32_t GetVisibility() override { return visibility; }
+    double GetAutoScaleSize() override { return 3.0; }
+    bool IsOccluder() override { return true; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t kind) override
+    {
+        if (kind == 0)
+            return withSolid ? &solid : nullptr;
+        if (kind == 1)
+            return withWire ? &wire : nullptr;
+        if (kind == 4)
+            return withReplacement ? &solid : nullptr;
+        return nullptr;
+    }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+
+    int32_t operation = 0;
+    bool transform = true;
+    int32_t visibility = 2;
+    bool withSolid = true;
+    bool withWire = false;
+    bool withReplacement = false;
+    SolidProvider solid;
+    FailingProvider wire;
+    std::array<double, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 4, 5, 6, 1};
+};
+
+TEST_F(ObjectSyncTest, DynamicObjectsAreCreatedMovedShownAndDeletedOutsideTheScene)
+{
+    Dynamic dynamic;
+    EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
+    ASSERT_EQ(engine.fDynamicObjects.count(21), 1u);
+    GraphicObject& object = engine.fDynamicObjects[21];
+    ASSERT_EQ(object.fSolid.size(), 1u);
+    ASSERT_EQ(object.fInstances.size(), 1u);
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    EXPECT_EQ(instance.fPresence, 4u) << "drawn by the dynamic pass, never filed";
+    EXPECT_EQ(instance.fKind, 2);
+    EXPECT_EQ(instance.fTransformPtr[13], 5.0);
+    EXPECT_NE(instance.fTransformPtr, dynamic.matrix.data()) << "the engine's own copy";
+    EXPECT_EQ(object.fIsOccluder, 1);
+    EXPECT_TRUE(engine.fObjects.empty());
+    EXPECT_TRUE(engine.fPendingChangeSet.empty());
+
+    dynamic.operation = 1;  // moved to the identity
+    dynamic.transform = false;
+    dynamic.visibility = 0;
+    EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
+    EXPECT_EQ(instance.fTransformPtr[13], 0.0);
+    EXPECT_EQ(instance.fKind, 0);
+    dynamic.operation = 2;
+    dynamic.visibility = 3;
+    engine.SyncDynamicObject(&dynamic);
+    EXPECT_EQ(instance.fKind, 3);
+    dynamic.operation = 3;
+    engine.SyncDynamicObject(&dynamic);
+    EXPECT_TRUE(engine.fDynamicObjects.empty());
+    EXPECT_TRUE(engine.fDynamicTransforms.empty());
+
+    // The last provider's answer counts, reduced to 0, 1 or 2.
+    struct Case {
+        int32_t wireAnswer, expected;
+    } cases[] = {{0, 0}, {2, 2}, {5, 1}, {-1, 1}};
+    dynamic.operation = 0;
+    dynamic.withWire = true;
+    for (const Case& c : cases) {
+        dynamic.wire.answer = c.wireAnswer;
+        EXPECT_EQ(engine.SyncDynamicObject(&dynamic), c.expected) << c.wireAnswer;
+    }
+
+    // A kind 4 provider stands in for the planar one: called last.
+    dynamic.withReplacement = true;
+    EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
+    EXPECT_EQ(dynamic.solid.calls, 7) << "solid and its stand-in, both answering 0";
+
+    // Only a kind 4 provider: nothing is made.
+    dynamic.withSolid = false;
+    dynamic.withWire = false;
+    dynamic.operation = 3;
+    engine.SyncDynamicObject(&dynamic);
+    dynamic.operation = 0;
+    EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
+    EXPECT_TRUE(engine.fDynamicObjects.empty());
+}
+
 TEST(ObjectSyncOrder, DeferredBuildsGoLargestFirstThenByDescendingID)
 {
     GraphicObject small, large, twin;
