@@ -137,7 +137,7 @@ TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
     ASSERT_TRUE(node->fBatches.empty());
 
     std::mutex streamLock;
-    std::atomic<bool> stop{true};
+    std::atomic<uint8_t> stop{1};
     std::set<BatchBacking*> backings;
     StreamStatus status;
     HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds(), {}, streamLock, stop, backings);
@@ -169,6 +169,61 @@ TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
     for (uint64_t id : {1, 2, 3, 4})
         EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fHighPriorityIndex, kNullKey) << id;
     ASSERT_FALSE(node->fBatches.empty());
+}
+
+}  // namespace
+
+#include "geometryengine/FramerateMgr.h"
+
+namespace {
+
+// The frame-rate manager's job streams its octnodes' queued pairs: on the
+// GL thread the placed pairs are published at once; on a worker without a
+// background context they are placed in RAM only and wait for the GL thread.
+TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
+{
+    struct Case {
+        uint8_t workers;
+        bool first;
+        bool placed, published;
+    } cases[] = {{0, false, true, true}, {1, false, true, false}, {0, true, false, false}};
+    for (const Case& c : cases) {
+        objects.clear();
+        octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
+        AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+        AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
+        File();
+        OctNode* node = octree->fRoots.at(0).root;
+        ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u);
+        const int64_t vramBefore = *engine->GetVideoMemoryTotal();
+        {
+            FramerateMgr framerate(&systems, c.workers, false);
+            auto job = std::make_shared<FramerateJob>();
+            job->fOctNodes = {node, nullptr};
+            job->fFirst = c.first ? 1 : 0;
+            framerate.Submit(job);
+            framerate.WaitForAll();
+        }
+        SCOPED_TRACE(testing::Message() << int(c.workers) << c.first);
+        EXPECT_EQ(node->fHighPriorityStreamToVRAM.empty(), c.placed);
+        EXPECT_EQ(!node->fBatches.empty(), c.placed);
+        for (uint64_t id : {1, 2})
+            EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr, c.placed) << id;
+        EXPECT_EQ(*engine->GetVideoMemoryTotal() > vramBefore, c.published);
+        // Whatever the job left, the GL thread publishes.
+        engine->GetBatchBackings()->UpdateBackings(objects);
+        engine->GetBatchBackings()->FlushAllBackings();
+        for (auto& [id, object] : objects)
+            for (auto& [key, instance] : object.fInstances)
+                object.ForEachMesh([&](Mesh* mesh) {
+                    if (instance.HasRenderData(*mesh)) {
+                        engine->RemoveLODMeshes(*mesh, instance, true);
+                        instance.RenderData(*mesh)->fOctNode = nullptr;
+                    }
+                    return true;
+                });
+        octree.reset();
+    }
 }
 
 }  // namespace
