@@ -210,6 +210,11 @@ TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
         for (uint64_t id : {1, 2})
             EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr, c.placed) << id;
         EXPECT_EQ(*engine->GetVideoMemoryTotal() > vramBefore, c.published);
+        {
+            LogCapture log;
+            EXPECT_EQ(VerifyBatchMembership(objects), 0) << "every streamed pair is a member of its batch";
+            EXPECT_EQ(log.Text().find("fail"), std::string::npos);
+        }
         // Whatever the job left, the GL thread publishes.
         engine->GetBatchBackings()->UpdateBackings(objects);
         engine->GetBatchBackings()->FlushAllBackings();
