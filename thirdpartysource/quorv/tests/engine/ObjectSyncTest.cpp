@@ -6,6 +6,7 @@
 #include "../gl/TestRenderEngine.h"
 
 #include "common/ClientServices.h"
+#include "common/EngineSettings.h"
 #include "common/IMeshAccess.h"
 #include "common/SceneProviders.h"
 #include "enginecore/GraphicsEngine.h"
@@ -404,6 +405,44 @@ TEST_F(ObjectSyncTest, DynamicObjectsAreCreatedMovedShownAndDeletedOutsideTheSce
     dynamic.operation = 0;
     EXPECT_EQ(engine.SyncDynamicObject(&dynamic), 0);
     EXPECT_TRUE(engine.fDynamicObjects.empty());
+}
+
+struct InteractiveProvider : Provider {
+    bool IsInteractive() override { return true; }
+};
+
+TEST_F(ObjectSyncTest, TheNoOpSwitchLeavesTheTablesAloneAndDeinitializeDeletesInteractiveObjectsFirst)
+{
+    provider.Add(1, 10, 0x01);
+    EngineSettings::Get().quorvNoOp = true;
+    EXPECT_EQ(engine.SyncObject(&provider), 0);
+    engine.ProcessChanges();
+    EXPECT_TRUE(engine.fObjects.empty());
+    EngineSettings::Get().quorvNoOp = false;
+    engine.SyncObject(&provider);
+    EngineSettings::Get().quorvNoOp = true;
+    engine.DeleteObject(7);
+    engine.ProcessChanges();
+    EXPECT_EQ(engine.fObjects.count(7), 1u) << "not deleted under the switch";
+    EXPECT_EQ(engine.fPendingChangeSet.size(), 1u) << "not processed under the switch";
+    EngineSettings::Get().quorvNoOp = false;
+
+    InteractiveProvider interactive;
+    interactive.id = 8;
+    interactive.transforms.reserve(4);
+    interactive.Add(1, 20, 0x01);
+    engine.SyncObject(&interactive);
+    ASSERT_EQ(engine.fObjects.count(8), 1u);
+    EXPECT_EQ(engine.fObjects[8].fInteractive, 1);
+    engine.ProcessChanges();
+    EXPECT_TRUE(Filed(engine.fObjects[8], engine.fObjects[8].fInstances.begin()->second));
+    EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_TRUE(engine.fObjects.empty());
+    EXPECT_TRUE(engine.fPendingChangeSet.empty());
+    // The interactive object went through DeleteObject, which gave its matrix
+    // back; the ordinary object's stays interned until the engine goes.
+    ASSERT_EQ(engine.fTransformCache.size(), 1u);
+    EXPECT_EQ(engine.fTransformCache.begin()->first[12], 10.0);
 }
 
 TEST(ObjectSyncOrder, DeferredBuildsGoLargestFirstThenByDescendingID)
