@@ -131,6 +131,21 @@ public:
     virtual ~IObjectProvider() = default;
 };
 
+// An object with one instance and a transform of its own, drawn above the
+// scene; each call carries one operation.
+class IDynamicObjectProvider {
+public:
+    virtual ~IDynamicObjectProvider() = default;
+    virtual int32_t GetOperation() = 0;  // 0 create, 1 move, 2 set visibility, 3 delete
+    virtual uint64_t GetObjectID() = 0;
+    virtual const double* GetTransform() = 0;  // 16 doubles, null for identity
+    virtual int32_t GetVisibility() = 0;
+    virtual double GetAutoScaleSize() = 0;
+    virtual bool IsOccluder() = 0;
+    virtual IMeshDataProvider* GetMeshDataProvider(int32_t kind) = 0;  // kinds 0, 1, 2 and 4
+    virtual IMaterialProvider* GetMaterialProvider() = 0;
+};
+
 class IMaterialProvider {
 public:
     virtual ~IMaterialProvider() = default;

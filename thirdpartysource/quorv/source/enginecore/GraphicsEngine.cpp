@@ -14,6 +14,8 @@
 #include "gl/RenderingCapabilities.h"
 #include "gl/Resources.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/LightingEngine.h"
+#include "renderengine/RenderEngine.h"
 #include "syncengine/MeshAccess.h"
 
 #include <chrono>
@@ -78,6 +80,8 @@ int32_t GraphicsEngine::Initialize(ClientServices* clientServices)
     fGeometryEngine = std::make_unique<GeometryEngine>(&fSystems);
     fGeometryEngine->fEvictionMgr->SetHost(this);
     fGeometryEngine->fTessellationMgr = fTessellationMgr.get();
+    fRenderEngine = std::make_unique<RenderEngine>(&fSystems);  // registers itself
+    fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
     if (ShaderPathInUse() && clientServices->OffersBackgroundContext())
         fSystems.SetBackgroundContextAvailable(true);
     return 0;
@@ -87,6 +91,14 @@ int32_t GraphicsEngine::Deinitialize()
 {
     Entry entry(*this, "Quorv::GraphicsEngine::Deinitialize", __LINE__, false);
     fSystems.SetDeinitializing(true);
+    {
+        std::vector<uint64_t> interactive;
+        for (const auto& [id, object] : fObjects)
+            if (object.fInteractive != 0)
+                interactive.push_back(id);
+        for (uint64_t id : interactive)
+            DeleteObject(id);
+    }
     // The eviction thread reads the parts below: it ends before any goes.
     if (fGeometryEngine)
         fGeometryEngine->GetEvictionMgr()->Stop();
@@ -102,16 +114,27 @@ int32_t GraphicsEngine::Deinitialize()
         fTessellationMgr.reset();
     }
     fVertexStreamPool.reset();
+    fLightingEngine.reset();
+    // The octrees give their batches' buffers back through the render
+    // engine, so it outlives the geometry engine and the materials.
     fGeometryEngine.reset();
     if (fMaterialMgr && fSystems.RenderEngineIfAny() != nullptr) {
         std::map<uint64_t, GraphicObject> none;
         fMaterialMgr->DeleteUnusedMaterials(none);
     }
     fMaterialMgr.reset();
+    fRenderEngine.reset();
     fResources.reset();
     fSystems.SetDebugEngine(nullptr);
     fDebugEngine.reset();
+    fVisibleObjects.clear();
+    fPendingChangeSet.clear();
+    for (auto& deferred : fDeferredTessellation)
+        deferred.clear();
     fObjects.clear();
+    fDynamicObjects.clear();
+    fDynamicTransforms.clear();
+    fLights.clear();
     // The registry returns to its first state, owned by this thread.
     fSystems.SetGeometryEngine(nullptr);
     fSystems.SetRenderEngine(nullptr);
@@ -122,6 +145,17 @@ int32_t GraphicsEngine::Deinitialize()
     fSystems.SetMainThreadID(std::this_thread::get_id());
     fSystems.SetDeinitializing(false);
     return 0;
+}
+
+void GraphicsEngine::ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine)
+{
+    if (!fGeometryEngine)
+        return;
+    fLightingEngine.reset();
+    fRenderEngine.reset();
+    fRenderEngine = std::move(renderEngine);
+    fSystems.SetRenderEngine(fRenderEngine.get());
+    fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
 }
 
 int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,

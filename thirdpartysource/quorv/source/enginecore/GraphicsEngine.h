@@ -12,8 +12,11 @@
 #include "geometryengine/TessellationMgr.h"
 #include "geometryengine/VertexStreamJob.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -23,6 +26,12 @@ namespace Quorv {
 class ClientServices;
 class GeometryEngine;
 class IBackgroundProvider;
+class IDynamicObjectProvider;
+class ILightProvider;
+class IRenderEngine;
+class LightingEngine;
+struct LightObject;
+struct ObjectInstance;
 class IMeshAccess;
 class IMeshDataProvider;
 class IObjectProvider;
@@ -59,6 +68,18 @@ public:
     void ChangeLayerVisibility(int32_t layer, int32_t visibility);
     void ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities);
 
+    // Brings a host object (or a light) into the scene: its instances are
+    // synchronised at once, the octrees see the object at the next
+    // ProcessChanges. Always 0.
+    int32_t SyncObject(IObjectProvider* provider);
+    // Creates, moves, shows or hides, or deletes a dynamic object: 0 done (or
+    // nothing to do), 1 a mesh provider failed, 2 one answered 2.
+    int32_t SyncDynamicObject(IDynamicObjectProvider* provider);
+    // Takes an object (its octree pairs at once) and a light of the ID out.
+    void DeleteObject(uint64_t objectID);
+    // Hands the objects changed since the last call to the geometry engine.
+    void ProcessChanges();
+
     int32_t SyncBackground(IBackgroundProvider* background, bool force);
     int32_t DeleteBackground(uint64_t backgroundKey);
     int32_t DeleteUnusedMaterials();
@@ -85,12 +106,41 @@ public:
     GeometryEngine* GetGeometryEngine() { return fGeometryEngine.get(); }
     TessellationMgr* GetTessellationMgr() { return fTessellationMgr.get(); }
     DebugEngine* GetDebugEngine() { return fDebugEngine.get(); }
+    IRenderEngine* GetRenderEngine() { return fRenderEngine.get(); }
+    LightingEngine* GetLightingEngine() { return fLightingEngine.get(); }
+    // Puts another render engine in the initialised engine's place (a test's
+    // double, say): the old one goes, the new one is registered, and the
+    // lighting engine is made again so it holds the new engine's shadows.
+    // Nothing is replaced before Initialize.
+    void ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEngine);
     Systems& GetSystems() { return fSystems; }
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
 
+    // Larger objects first (half-extent length), then the larger ID.
+    struct CompareBySize {
+        bool operator()(const GraphicObject* a, const GraphicObject* b) const;
+    };
+    // Instance transforms shared by value: one copy per distinct matrix.
+    struct TransformBytesLess {
+        bool operator()(const std::array<double, 16>& a, const std::array<double, 16>& b) const
+        {
+            return std::memcmp(a.data(), b.data(), sizeof a) < 0;
+        }
+    };
+
     std::recursive_mutex fEngineLock;
     std::map<uint64_t, GraphicObject> fObjects;
+    std::set<GraphicObject*> fVisibleObjects;
+    bool fVisibleSetChanged = true;
+    std::map<uint64_t, std::unique_ptr<LightObject>> fLights;
+    // Dynamic objects stay out of the octrees; each instance points at its
+    // object's entry of the transform table.
+    std::map<uint64_t, GraphicObject> fDynamicObjects;
+    std::map<uint64_t, std::array<double, 16>> fDynamicTransforms;
+    std::set<GraphicObject*> fPendingChangeSet;
+    std::set<GraphicObject*, CompareBySize> fDeferredTessellation[4];
+    std::map<std::array<double, 16>, int64_t, TransformBytesLess> fTransformCache;
 
 private:
     // The entry steps of an interface operation: the engine lock (when
@@ -108,6 +158,12 @@ private:
 
     void Construct();
     void Destruct();
+    void SyncLight(uint64_t id, IObjectProvider* provider, ILightProvider* light);
+    // Applies the changed instance records; answers whether one is shown.
+    bool SyncInstances(GraphicObject& object, IObjectProvider* provider, bool forceAll, bool& geometryChanged);
+    const double* InternTransform(const double* matrix);
+    void ReleaseTransform(const double* matrix);
+    void ForgetObject(GraphicObject* object);
     // Builds one class, or one mesh's level, at most once (the class and
     // level build states guard it); then, unless deferred, the level 0 of
     // every mesh of the class not built yet.
@@ -118,7 +174,9 @@ private:
     Systems fSystems;
     std::unique_ptr<MaterialMgr> fMaterialMgr;
     std::unique_ptr<GeometryEngine> fGeometryEngine;
+    std::unique_ptr<IRenderEngine> fRenderEngine;
     std::unique_ptr<DebugEngine> fDebugEngine;
+    std::unique_ptr<LightingEngine> fLightingEngine;
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;

@@ -1,15 +1,19 @@
 #include "geometryengine/FramerateMgr.h"
 
 #include "common/ClientServices.h"
+#include "common/IRenderEngine.h"
 #include "common/EngineSettings.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/HighPriorityStream.h"
+#include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
 #include "gl/BackgroundContextScope.h"
 #include "gl/RenderingCapabilities.h"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <thread>
@@ -174,6 +178,20 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
     const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
     BackgroundContextScope scope(fSystems, !fInteractive);
 
+    // The octnodes with pairs waiting to be placed, the longest waiting
+    // first; the job's first flag stops the stream between pairs.
+    std::vector<OctNode*> pending;
+    for (OctNode* node : job.fOctNodes)
+        if (node != nullptr && !node->fHighPriorityStreamToVRAM.empty())
+            pending.push_back(node);
+    std::stable_sort(pending.begin(), pending.end(),
+                     [](const OctNode* a, const OctNode* b) { return a->fLastStreamTime < b->fLastStreamTime; });
+    if (!pending.empty()) {
+        IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+        StreamStatus status;
+        HighPriorityStream(pending, engine, status, SteadyNanoseconds(), {}, job.fStreamLock, job.fFirst, touched);
+    }
+
     if (ownerThread) {
         const int64_t budget = static_cast<int64_t>(job.fFactor * 1000.0);
         const int64_t start = NowMs();
@@ -202,7 +220,15 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
                 Redraw(job, reinterpret_cast<uint64_t>(object), job.fIdleJob ? job.fIdleJob.load() : exhausted, 1);
         return;
     }
-    if (job.fEnabled)
+    // Off the GL thread the placed pairs reach video memory only through a
+    // background context; without one the owner thread publishes them.
+    bool changed = false;
+    if (scope.Acquired() && fSystems->IsBackgroundContextAvailable()) {
+        ChangeOptions options;
+        for (BatchBacking* backing : touched)
+            changed = backing->HandleChanges(options) || changed;
+    }
+    if (job.fEnabled || changed)
         Redraw(job, job.fScene, job.fIdleJob, 1);
 }
 

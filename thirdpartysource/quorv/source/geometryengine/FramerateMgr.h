@@ -37,6 +37,7 @@ struct FramerateJob {
     // Pairs loaded on the GL thread within the time slice.
     std::vector<std::pair<Mesh*, InstanceMetaData*>> fInstances;
     double fFactor = 0.1;                // time slice, seconds
+    std::mutex fStreamLock;              // held while the high-priority stream places pairs
 };
 using FramerateJobPtr = std::shared_ptr<FramerateJob>;
 

@@ -25,6 +25,6 @@ struct StreamStatus {
 // backings of the pairs placed.
 void HighPriorityStream(const std::vector<OctNode*>& nodes, IRenderEngine* engine, StreamStatus& status, int64_t start,
                         const std::function<void(const StreamStatus&)>& progress, std::mutex& streamLock,
-                        const std::atomic<bool>& stop, std::set<BatchBacking*>& backings);
+                        const std::atomic<uint8_t>& stop, std::set<BatchBacking*>& backings);
 
 }  // namespace Quorv

@@ -14,7 +14,9 @@
 #include "geometryengine/RenderQueue.h"
 #include "geometryengine/TessellationMgr.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/LightingEngine.h"
 #include "renderengine/RenderBackings.h"
+#include "renderengine/RenderEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -322,6 +324,90 @@ TEST_F(EngineTest, InitializeBuildsThePartsAndASecondOneRenewsThem)
     EXPECT_NE(engine.GetGeometryEngine(), nullptr);
     EXPECT_NE(engine.GetMaterialMgr(), nullptr);
     (void)firstMaterials;
+}
+
+TEST_F(EngineTest, InitializeMakesTheRenderAndLightingEnginesAfterTheGeometryEngine)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    Systems& systems = engine.GetSystems();
+    auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
+    ASSERT_NE(render, nullptr);
+    EXPECT_EQ(systems.RenderEngineIfAny(), render) << "registered itself";
+    EXPECT_TRUE(render->UsesShaderPath());
+    ASSERT_NE(engine.GetLightingEngine(), nullptr);
+    EXPECT_TRUE(engine.GetLightingEngine()->Lights().empty());
+
+    // A replacement takes the registry entry; the lighting engine is made
+    // again over it; a second Initialize brings a real render engine back.
+    auto owned = std::make_unique<TestRenderEngine>();
+    TestRenderEngine* replacement = owned.get();
+    engine.ReplaceRenderEngine(std::move(owned));
+    EXPECT_EQ(systems.RenderEngineIfAny(), replacement);
+    EXPECT_EQ(engine.GetRenderEngine(), replacement);
+    EXPECT_NE(engine.GetLightingEngine(), nullptr);
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    EXPECT_NE(dynamic_cast<RenderEngine*>(systems.RenderEngineIfAny()), nullptr);
+
+    EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_EQ(engine.GetRenderEngine(), nullptr);
+    EXPECT_EQ(engine.GetLightingEngine(), nullptr);
+    EXPECT_EQ(systems.RenderEngineIfAny(), nullptr);
+
+    GraphicsEngine constructed;
+    constructed.ReplaceRenderEngine(std::make_unique<TestRenderEngine>());
+    EXPECT_EQ(constructed.GetRenderEngine(), nullptr) << "nothing is replaced before Initialize";
+}
+
+TEST_F(EngineTest, DeinitializeLeavesNoVideoMemoryBehind)
+{
+    GraphicsEngine engine;
+    ASSERT_EQ(engine.Initialize(&client), 0);
+    auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
+    ASSERT_NE(render, nullptr);
+    std::vector<std::array<double, 16>> transforms;
+    transforms.reserve(8);
+    for (uint64_t id = 1; id <= 3; ++id) {
+        GraphicObject& object = engine.fObjects[id];
+        Mesh mesh = MakeMesh({MakeLevel(40, 30)});
+        for (int c = 0; c < 3; ++c) {
+            mesh.fCenter[c] = 20;
+            mesh.fHalfSize[c] = 20;
+        }
+        object.AddMesh(kSolidClass, std::move(mesh));
+        object.SetClassState(kSolidClass, 8);
+        for (uint64_t k = 0; k < 2; ++k) {
+            transforms.push_back(Translation(100.0 * id, 50.0 * k, 0));
+            InstanceMetaData data;
+            data.fTransformPtr = transforms.back().data();
+            data.fFlags = 0x80;
+            InstanceMapKey key;
+            key.words[1] = k + 1;
+            object.AddInstance(key, data);
+        }
+    }
+    ObjectChangeSet all;
+    for (auto& [id, object] : engine.fObjects)
+        all.insert(&object);
+    engine.GetGeometryEngine()->ProcessChangeSet(all, false);
+    render->GetBatchBackings()->UpdateBackings(engine.fObjects);
+    render->GetBatchBackings()->FlushAllBackings();
+    ASSERT_GT(*render->GetVideoMemoryTotal(), 0) << "the pairs' buffers are in video memory";
+    std::vector<GLuint> names;
+    for (const auto& list : render->GetBatchBackings()->fBackings)
+        for (BatchBacking* backing : list)
+            for (VBOManager* blocks : {&backing->Vertices(), &backing->Indices()})
+                for (GLuint name : {blocks->DataStore().FrontBuffer(), blocks->DataStore().BackBuffer()})
+                    if (name != 0)
+                        names.push_back(name);
+    ASSERT_FALSE(names.empty());
+
+    LogCapture log;
+    EXPECT_EQ(engine.Deinitialize(), 0);
+    EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos) << log.Text();
+    for (GLuint name : names)
+        EXPECT_FALSE(glIsBuffer(name)) << "buffer " << name << " was deleted";
+    EXPECT_TRUE(engine.fObjects.empty());
 }
 
 TEST_F(EngineTest, BackgroundContextOnlyOnTheShaderPathAndWhenOffered)

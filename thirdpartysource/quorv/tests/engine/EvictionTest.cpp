@@ -524,8 +524,10 @@ TEST(EvictionThread, AManagerDestroyedWhileRunningStopsItsThread)
 
 TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftAlone)
 {
-    RecordingEngine recorder;
-    engine.GetSystems().SetRenderEngine(&recorder);
+    auto owned = std::make_unique<RecordingEngine>();
+    RecordingEngine& recorder = *owned;
+    engine.ReplaceRenderEngine(std::move(owned));
+    ASSERT_EQ(engine.GetSystems().RenderEngineIfAny(), &recorder);
     GraphicObject& object = engine.fObjects[1];
     InstanceMetaData flagged;
     flagged.fDisplayFlags = 0x4;
@@ -559,7 +561,6 @@ TEST_F(EngineEvictionTest, EvictAllGeometryDropsTheShownLevelOfEveryPairNotLeftA
     partial.SetGeometryEngine(engine.GetGeometryEngine());
     EXPECT_EQ(ExecuteScriptCommand(&partial, "evictAllGeometry =?"), "everything has been evicted from memory\n");
     EXPECT_EQ(recorder.removed.size(), 2u);
-    engine.GetSystems().SetRenderEngine(nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -583,10 +584,16 @@ public:
 TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoForExhaustedMemory)
 {
     const int32_t viewport[4] = {0, 0, 64, 64};
-    EXPECT_EQ(engine.RenderScene(viewport, 0, 0, 0, nullptr, 1, 0), 1) << "no render engine";
+    {
+        GraphicsEngine constructed;
+        EXPECT_EQ(constructed.RenderScene(viewport, 0, 0, 0, nullptr, 1, 0), 1) << "no render engine before Initialize";
+    }
+    ASSERT_NE(engine.GetRenderEngine(), nullptr) << "Initialize made one";
+    EXPECT_EQ(engine.GetSystems().RenderEngineIfAny(), engine.GetRenderEngine());
 
-    FrameEngine frames;
-    engine.GetSystems().SetRenderEngine(&frames);
+    auto owned = std::make_unique<FrameEngine>();
+    FrameEngine& frames = *owned;
+    engine.ReplaceRenderEngine(std::move(owned));
     const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}};
     for (const auto& [throws, expected] : cases) {
         frames.throws = throws;
@@ -607,7 +614,6 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
     EXPECT_EQ(engine.RenderScene(viewport, 0, 0, 0, nullptr, 1, 0), 0);
     EXPECT_EQ(frames.frames, 3) << "a switched-off engine draws nothing";
     EngineSettings::Get().quorvNoOp = false;
-    engine.GetSystems().SetRenderEngine(nullptr);
 }
 
 }  // namespace

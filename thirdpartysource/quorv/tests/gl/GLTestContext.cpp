@@ -108,14 +108,22 @@ std::string LogCapture::Text() const
 
 namespace QuorvTest {
 
-AdvancedPath::AdvancedPath(bool on) : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering)
+AdvancedPath::AdvancedPath(bool on)
+    : fSaved(Quorv::RenderingCapabilities::Instance().advancedRendering),
+      fSavedMesa(Quorv::EngineSettings::Get().advancedOnMesa),
+      fSavedBasic(Quorv::EngineSettings::Get().forceBasicGL)
 {
     Quorv::RenderingCapabilities::Instance().advancedRendering = on ? 1 : 0;
+    // A render engine made meanwhile detects the same path on Mesa.
+    Quorv::EngineSettings::Get().advancedOnMesa = on;
+    Quorv::EngineSettings::Get().forceBasicGL = !on;
 }
 
 AdvancedPath::~AdvancedPath()
 {
     Quorv::RenderingCapabilities::Instance().advancedRendering = fSaved;
+    Quorv::EngineSettings::Get().advancedOnMesa = fSavedMesa;
+    Quorv::EngineSettings::Get().forceBasicGL = fSavedBasic;
 }
 
 }  // namespace QuorvTest

@@ -24,7 +24,9 @@ public:
     int64_t videoMemory = 0;
 };
 
-// Sets the module's advanced-path flag for one test and restores it.
+// Sets the module's advanced-path flag for one test, and the settings a
+// render engine's capability detection reads so that one made meanwhile
+// keeps that path, and restores them.
 class AdvancedPath {
 public:
     explicit AdvancedPath(bool on);
@@ -32,6 +34,8 @@ public:
 
 private:
     int32_t fSaved;
+    bool fSavedMesa;
+    bool fSavedBasic;
 };
 
 }  // namespace QuorvTest

@@ -137,7 +137,7 @@ TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
     ASSERT_TRUE(node->fBatches.empty());
 
     std::mutex streamLock;
-    std::atomic<bool> stop{true};
+    std::atomic<uint8_t> stop{1};
     std::set<BatchBacking*> backings;
     StreamStatus status;
     HighPriorityStream({node}, engine.get(), status, SteadyNanoseconds(), {}, streamLock, stop, backings);
@@ -169,6 +169,169 @@ TEST_F(StreamTest, QueuedPairsArePlacedLargestFirstUntilStopped)
     for (uint64_t id : {1, 2, 3, 4})
         EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fHighPriorityIndex, kNullKey) << id;
     ASSERT_FALSE(node->fBatches.empty());
+}
+
+}  // namespace
+
+#include "geometryengine/FramerateMgr.h"
+
+namespace {
+
+// The frame-rate manager's job streams its octnodes' queued pairs: on the
+// GL thread the placed pairs are published at once; on a worker without a
+// background context they are placed in RAM only and wait for the GL thread.
+TEST_F(StreamTest, AFramerateJobStreamsItsOctnodesQueuedPairs)
+{
+    struct Case {
+        uint8_t workers;
+        bool first;
+        bool placed, published;
+    } cases[] = {{0, false, true, true}, {1, false, true, false}, {0, true, false, false}};
+    for (const Case& c : cases) {
+        objects.clear();
+        octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
+        AddBox(1, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+        AddBox(2, {2, 0, 0}, {5, 3, 3}, {0, 1, 0, 1});
+        File();
+        OctNode* node = octree->fRoots.at(0).root;
+        ASSERT_EQ(node->fHighPriorityStreamToVRAM.size(), 2u);
+        const int64_t vramBefore = *engine->GetVideoMemoryTotal();
+        {
+            FramerateMgr framerate(&systems, c.workers, false);
+            auto job = std::make_shared<FramerateJob>();
+            job->fOctNodes = {node, nullptr};
+            job->fFirst = c.first ? 1 : 0;
+            framerate.Submit(job);
+            framerate.WaitForAll();
+        }
+        SCOPED_TRACE(testing::Message() << int(c.workers) << c.first);
+        EXPECT_EQ(node->fHighPriorityStreamToVRAM.empty(), c.placed);
+        EXPECT_EQ(!node->fBatches.empty(), c.placed);
+        for (uint64_t id : {1, 2})
+            EXPECT_EQ(InstanceOf(id).RenderData(MeshOf(id))->fBatch != nullptr, c.placed) << id;
+        EXPECT_EQ(*engine->GetVideoMemoryTotal() > vramBefore, c.published);
+        {
+            LogCapture log;
+            EXPECT_EQ(VerifyBatchMembership(objects), 0) << "every streamed pair is a member of its batch";
+            EXPECT_EQ(log.Text().find("fail"), std::string::npos);
+        }
+        // Whatever the job left, the GL thread publishes.
+        engine->GetBatchBackings()->UpdateBackings(objects);
+        engine->GetBatchBackings()->FlushAllBackings();
+        for (auto& [id, object] : objects)
+            for (auto& [key, instance] : object.fInstances)
+                object.ForEachMesh([&](Mesh* mesh) {
+                    if (instance.HasRenderData(*mesh)) {
+                        engine->RemoveLODMeshes(*mesh, instance, true);
+                        instance.RenderData(*mesh)->fOctNode = nullptr;
+                    }
+                    return true;
+                });
+        octree.reset();
+    }
+}
+
+}  // namespace
+
+#include "geometryengine/Camera.h"
+#include "geometryengine/MeshVisit.h"
+#include "geometryengine/TessellationMgr.h"
+
+namespace {
+
+// Records the single-level builds the pool's workers are asked for.
+class LevelHost : public TessellationHost {
+public:
+    void* AcquireMeshData(uint64_t) override { return this; }
+    bool BuildGraphicObject(GraphicObject& object, void*, uint16_t mode, int64_t meshIndex, int32_t level,
+                            bool workerThread) override
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        builds.push_back({&object, mode, meshIndex, level, workerThread});
+        return true;
+    }
+    struct Build {
+        GraphicObject* object;
+        uint16_t mode;
+        int64_t meshIndex;
+        int32_t level;
+        bool worker;
+    };
+    std::mutex mutex;
+    std::vector<Build> builds;
+};
+
+// The mesh visit asks the pool for a level not built yet, places a built one
+// into its node's batches, then shows it to the camera.
+TEST_F(StreamTest, TheMeshVisitRequestsBuildsPlacesAndSwitchesTheLevelTheCameraNeeds)
+{
+    GraphicObject& object = AddBox(1, {-40, -40, 0}, {40, 40, 1}, {1, 0, 0, 1});  // 80 pixels wide
+    Mesh& mesh = object.fSolid.front();
+    mesh.fDetailLevels.push_back(mesh.fDetailLevels.front());
+    mesh.fLODThresholds = {50};
+    File();
+    mesh.fDetailLevels[1].fState = 1;  // the finer level is not built yet
+    InstanceMetaData& instance = InstanceOf(1);
+    OctNode* node = octree->fRoots.at(0).root;
+
+    // One unit is one pixel: the 80-pixel box reaches the threshold of 50.
+    OctNodeCulling record;
+    Camera view;
+    const double projection[16] = {0.02, 0, 0, 0, 0, 0.02, 0, 0, 0, 0, -2.0 / 199, 0, 0, 0, -201.0 / 199, 1};
+    std::copy(projection, projection + 16, view.fProjectionMatrix);
+    const double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -100, 1};
+    std::copy(placement, placement + 16, view.fViewMatrix);
+    UpdateFrustumPlanes(view);
+    MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
+    record.fViewportWidth = record.fViewportHeight = 100;
+
+    LevelHost host;
+    TessellationMgr pool(&systems, &host);
+    std::set<BatchBacking*> touched;
+    MeshVisit visit;
+    visit.fMesh = &mesh;
+    visit.fInstance = &instance;
+    visit.fCamera = &view;
+    visit.fCulling = &record;
+    visit.fEngine = engine.get();
+    visit.fNode = node;
+    visit.fTessellation = &pool;
+    visit.fTouched = &touched;
+
+    EXPECT_FALSE(VisitMesh(visit)) << "a level to be built changes nothing yet";
+    pool.WaitForAll();
+    ASSERT_EQ(host.builds.size(), 1u);
+    EXPECT_EQ(host.builds[0].object, &object);
+    EXPECT_EQ(host.builds[0].level, 0) << "position 1 of two levels is level number 0";
+    EXPECT_EQ(host.builds[0].meshIndex, static_cast<int64_t>(mesh.fHandle));
+    EXPECT_EQ(host.builds[0].mode, 0x0001) << "the solid class";
+    EXPECT_TRUE(host.builds[0].worker);
+
+    mesh.fDetailLevels[1].fState = 8;  // built: placed into the node's batches
+    RenderData* rd = instance.RenderData(mesh);
+    EXPECT_EQ(LevelOf(*rd, 1), nullptr);
+    EXPECT_TRUE(VisitMesh(visit));
+    ASSERT_NE(LevelOf(*rd, 1), nullptr);
+    EXPECT_NE(LevelOf(*rd, 1)->fIndexBlock, nullptr);
+    EXPECT_EQ(touched.count(rd->fBacking), 1u) << "the caller publishes its backing";
+    EXPECT_FALSE(node->fBatches.empty());
+
+    EXPECT_TRUE(VisitMesh(visit)) << "placed: shown to the camera";
+    EXPECT_EQ(rd->GetCameraDetailLevel(0), 1);
+    EXPECT_FALSE(VisitMesh(visit)) << "already shown";
+
+    // A small view of it (8 pixels) needs the coarse level, which is placed.
+    record.fViewportWidth = record.fViewportHeight = 10;
+    EXPECT_TRUE(VisitMesh(visit));
+    EXPECT_NE(LevelOf(*rd, 0), nullptr);
+
+    // Hidden instances and a visit without a camera request nothing.
+    instance.fKind = 3;
+    EXPECT_FALSE(VisitMesh(visit));
+    instance.fKind = 0;
+    visit.fCulling = nullptr;
+    EXPECT_FALSE(VisitMesh(visit));
+    EXPECT_EQ(host.builds.size(), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,442 @@
+// The object road into the scene: host objects and lights synchronised
+// through their providers, deletions, and the pending change set that the
+// geometry engine files into its octrees at ProcessChanges.
+#include "enginecore/GraphicsEngine.h"
+
+#include "common/EngineSettings.h"
+#include "common/SceneProviders.h"
+#include "common/Verify.h"
+#include "geometryengine/FramerateMgr.h"
+#include "geometryengine/GeometryEngine.h"
+#include "renderengine/LightingEngine.h"
+#include "syncengine/MeshAccess.h"
+
+#include <cmath>
+
+namespace Quorv {
+
+namespace {
+
+constexpr uint32_t kPlacementChanges = 0x40F;
+constexpr uint32_t kDeletedInstance = 0x20;
+constexpr int32_t kSkipInstance = 0x4;  // the presence flag: drawn by the dynamic pass, not filed
+
+// The record's presence byte, its carried word and its group seed as the
+// host's instance layout holds them.
+uint32_t Presence(const ObjectInstance& record) { return static_cast<uint32_t>(record.instanceWords[1]) & 0xFF; }
+
+InstanceMapKey KeyOf(const ObjectInstance& record)
+{
+    InstanceMapKey key;
+    key.words[0] = record.visID;
+    key.words[1] = record.sceneGroupID;
+    key.words[2] = record.layerID;
+    key.words[3] = record.refID;
+    key.words[4] = record.scenePathID;
+    return key;
+}
+
+uint64_t TransformHash(uint64_t seed, const double* matrix)
+{
+    if (matrix == nullptr)
+        return 0;
+    uint64_t hash = seed;
+    for (int i = 0; i < 16; ++i) {
+        uint64_t word;
+        std::memcpy(&word, &matrix[i], sizeof word);
+        hash = ((hash << 1) | (hash >> 63)) ^ word;
+    }
+    return hash;
+}
+
+double HalfExtentLength(const GraphicObject* object)
+{
+    return std::sqrt(object->fHalfSize[0] * object->fHalfSize[0] + object->fHalfSize[1] * object->fHalfSize[1] +
+                     object->fHalfSize[2] * object->fHalfSize[2]);
+}
+
+}  // namespace
+
+bool GraphicsEngine::CompareBySize::operator()(const GraphicObject* a, const GraphicObject* b) const
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    const double la = HalfExtentLength(a), lb = HalfExtentLength(b);
+    if (la > lb)
+        return true;
+    if (la < lb)
+        return false;
+    return a->fHostID > b->fHostID;
+}
+
+const double* GraphicsEngine::InternTransform(const double* matrix)
+{
+    if (matrix == nullptr)
+        return nullptr;
+    std::array<double, 16> value;
+    std::memcpy(value.data(), matrix, sizeof value);
+    auto [entry, inserted] = fTransformCache.try_emplace(value, 0);
+    (void)inserted;
+    ++entry->second;
+    return entry->first.data();
+}
+
+void GraphicsEngine::ReleaseTransform(const double* matrix)
+{
+    if (matrix == nullptr)
+        return;
+    std::array<double, 16> value;
+    std::memcpy(value.data(), matrix, sizeof value);
+    auto found = fTransformCache.find(value);
+    // Only a matrix of the cache is released here: an instance made
+    // elsewhere points at its own.
+    if (found == fTransformCache.end() || found->first.data() != matrix)
+        return;
+    if (--found->second <= 0)
+        fTransformCache.erase(found);
+}
+
+bool GraphicsEngine::SyncInstances(GraphicObject& object, IObjectProvider* provider, bool forceAll,
+                                   bool& geometryChanged)
+{
+    bool shown = false;
+    const std::vector<ObjectInstance>* records = provider->GetInstances();
+    if (records == nullptr)
+        return false;
+    for (const ObjectInstance& record : *records) {
+        const uint32_t changes = static_cast<uint32_t>(record.flags);
+        if ((Presence(record) & kSkipInstance) != 0 && (changes & kDeletedInstance) == 0)
+            shown = true;
+        if (!forceAll && changes == 0)
+            continue;
+        if ((changes & kPlacementChanges) != 0)
+            geometryChanged = true;
+        if (object.fInstances.empty() && record.transform != nullptr)
+            std::memcpy(object.fTransform, record.transform, sizeof object.fTransform);
+        const InstanceMapKey key = KeyOf(record);
+        auto found = object.fInstances.find(key);
+        InstanceMetaData* instance;
+        bool fresh = false;
+        if (found == object.fInstances.end()) {
+            instance = &object.fInstances.try_emplace(key).first->second;
+            fresh = true;
+        } else {
+            instance = &found->second;
+        }
+        ReleaseTransform(instance->fTransformPtr);
+        instance->fKind = record.vis;
+        instance->fDisplayFlags = record.instanceWords[0];
+        instance->fPresence = Presence(record);
+        instance->fFlags |= static_cast<int32_t>(changes);
+        instance->fSceneKey = record.reserved[0];
+        instance->fTransformPtr = InternTransform(record.transform);
+        if (fresh) {
+            instance->fGroupKey = TransformHash(record.reserved[0], record.transform);
+            object.fInstanceGroups[instance->fGroupKey].push_back(instance);
+        }
+    }
+    return shown;
+}
+
+int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncObject", __LINE__, false);
+    if (!entry.Proceed() || provider == nullptr)
+        return 0;
+    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    const uint64_t id = reinterpret_cast<uint64_t>(provider->GetObjectId());
+    if (ILightProvider* light = provider->GetLightProvider(); light != nullptr && light->GetLightType() <= 2) {
+        SyncLight(id, provider, light);
+        return 0;
+    }
+    if (fGeometryEngine)
+        if (FramerateMgr* framerate = fGeometryEngine->GetFramerateMgr())
+            framerate->CancelAll(true);
+
+    auto [slot, isNew] = fObjects.try_emplace(id);
+    GraphicObject& object = slot->second;
+    if (isNew) {
+        object.fHostID = id;
+        object.fChangeFlags = 0x100;
+    }
+    double box[6] = {};
+    const bool dirty = provider->IsDirty();
+    const bool hasBounds = provider->GetBoundingBox(box) && object.fInteractive == 0;
+
+    if (dirty) {
+        object.fEngineValue = provider->GetDirtyValue();
+        if (!isNew && object.fInteractive == 0 && fGeometryEngine) {
+            // Out of the octrees at once: its meshes are built again.
+            for (auto& [key, instance] : object.fInstances)
+                ReleaseTransform(instance.fTransformPtr);
+            object.fChangeFlags = 0x40;
+            fGeometryEngine->ProcessChangeSet({&object}, false);
+            object.fChangeFlags = 0x100;
+            object.ClearMeshes();
+        }
+        if (hasBounds) {
+            for (int axis = 0; axis < 3; ++axis)
+                object.fHalfSize[axis] = std::fabs(box[axis + 3] - box[axis]) / 2;
+            for (auto& deferred : fDeferredTessellation)
+                deferred.insert(&object);
+        } else {
+            NewBuildGraphicObject(object, provider, 0xFFFF, kAllMeshes, -1, false);
+        }
+    }
+
+    bool geometryChanged = false;
+    const bool shown = SyncInstances(object, provider, false, geometryChanged);
+    if (shown) {
+        fVisibleObjects.insert(&object);
+        fVisibleSetChanged = true;
+        if (hasBounds) {
+            for (auto& deferred : fDeferredTessellation)
+                deferred.erase(&object);
+            if (dirty)
+                NewBuildGraphicObject(object, provider, 0xFFFF, kAllMeshes, -1, true);
+        }
+        if (!dirty) {
+            if (hasBounds && object.fSolid.empty())
+                fDeferredTessellation[0].insert(&object);
+            uint16_t missing = 0;
+            missing |= object.fPoint.empty() ? 0x10 : 0;
+            missing |= object.fPlanar.empty() ? 0x08 : 0;
+            missing |= object.fWire.empty() ? 0x04 : 0;
+            if (missing != 0)
+                NewBuildGraphicObject(object, provider, missing, kAllMeshes, -1, false);
+            object.fRebuilt = 1;
+        }
+    } else {
+        fVisibleObjects.erase(&object);
+    }
+    if (!(hasBounds && dirty && !geometryChanged))
+        fPendingChangeSet.insert(&object);
+    return 0;
+}
+
+void GraphicsEngine::SyncLight(uint64_t id, IObjectProvider* provider, ILightProvider* light)
+{
+    auto [slot, isNew] = fLights.try_emplace(id);
+    if (isNew) {
+        slot->second = std::make_unique<LightObject>();
+        slot->second->fEnabled = false;
+        slot->second->fPosition[0] = 0, slot->second->fPosition[1] = 0;
+        slot->second->fPosition[2] = 1, slot->second->fPosition[3] = 0;
+        slot->second->fCastsShadows = 1;
+        if (fLightingEngine)
+            fLightingEngine->AddLight(slot->second.get());
+    }
+    LightObject& record = *slot->second;
+    auto setColor = [&](const double color[4]) {
+        record.fColors[0] = {static_cast<float>(color[0]), static_cast<float>(color[1]), static_cast<float>(color[2]),
+                             static_cast<float>(color[3])};
+    };
+    double direction[3] = {}, position[3] = {}, color[4] = {}, cutoffs[2] = {};
+    bool active = false, shadows = false;
+    int32_t attenuation = 0;
+    if (light->GetDirectionalLight(direction, color, active, shadows)) {
+        record.fKind = LightObject::kDirectional;
+        for (int i = 0; i < 3; ++i) {
+            record.fDirection[i] = static_cast<float>(direction[i]);
+            record.fPosition[i] = -direction[i];
+        }
+        record.fPosition[3] = 0;
+        setColor(color);
+    } else if (light->GetPointLight(position, attenuation, color, active, shadows)) {
+        record.fKind = LightObject::kPoint;
+        for (int i = 0; i < 3; ++i)
+            record.fPosition[i] = position[i];
+        record.fPosition[3] = 1;
+        record.fAttenuation = attenuation;
+        setColor(color);
+    } else if (light->GetConeLight(position, direction, cutoffs, attenuation, color, active, shadows)) {
+        record.fKind = LightObject::kSpot;
+        for (int i = 0; i < 3; ++i) {
+            record.fPosition[i] = position[i];
+            record.fDirection[i] = static_cast<float>(direction[i]);
+        }
+        record.fPosition[3] = 1;
+        record.fAttenuation = attenuation;
+        // The host gives the cone's cutoffs in degrees; the light record holds radians.
+        record.fInnerAngle = static_cast<float>(cutoffs[0] * M_PI / 180.0);
+        record.fOuterAngle = static_cast<float>(cutoffs[1] * M_PI / 180.0);
+        setColor(color);
+    } else {
+        float rgba[4], pair[2], spot[3];
+        double point[4];
+        light->GetLightColor(rgba);
+        record.fColors[0] = {rgba[0], rgba[1], rgba[2], rgba[3]};
+        active = light->IsActive();
+        record.fKind = light->GetLightType();
+        shadows = light->CastsShadows();
+        light->GetSpotCutoffs(pair);
+        record.fInnerAngle = static_cast<float>(pair[0] * M_PI / 180.0);
+        record.fOuterAngle = static_cast<float>(pair[1] * M_PI / 180.0);
+        light->GetSpotDirection(spot);
+        std::copy(spot, spot + 3, record.fDirection);
+        light->GetLightPosition(point);
+        std::copy(point, point + 4, record.fPosition);
+        record.fAttenuation = light->GetAttenuation();
+    }
+    record.fEnabled = active;
+    record.fCastsShadows = shadows ? 1 : 0;
+
+    const std::vector<ObjectInstance>* records = provider->GetInstances();
+    if (records == nullptr)
+        return;
+    const std::vector<ObjectInstance> copy = *records;
+    for (const ObjectInstance& instance : copy) {
+        if ((Presence(instance) & kSkipInstance) != 0)
+            continue;
+        const InstanceMapKey key = KeyOf(instance);
+        if (static_cast<uint32_t>(instance.flags) == kDeletedInstance) {
+            auto found = record.fInstances.find(key);
+            if (found != record.fInstances.end()) {
+                ReleaseTransform(found->second.fTransformPtr);
+                record.fInstances.erase(found);
+            }
+            continue;
+        }
+        InstanceMetaData& kept = record.fInstances.try_emplace(key).first->second;
+        ReleaseTransform(kept.fTransformPtr);
+        kept.fTransformPtr = InternTransform(instance.transform);
+        kept.fKind = instance.vis;
+        kept.fDisplayFlags = instance.instanceWords[0];
+    }
+}
+
+int32_t GraphicsEngine::SyncDynamicObject(IDynamicObjectProvider* provider)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncDynamicObject", __LINE__, true);
+    if (!entry.Proceed() || provider == nullptr)
+        return 0;
+    static constexpr std::array<double, 16> kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    auto setTransform = [&](uint64_t id) -> const double* {
+        std::array<double, 16>& slot = fDynamicTransforms[id];
+        const double* transform = provider->GetTransform();
+        if (transform != nullptr)
+            std::memcpy(slot.data(), transform, sizeof slot);
+        else
+            slot = kIdentity;
+        return slot.data();
+    };
+    const uint64_t id = provider->GetObjectID();
+    switch (provider->GetOperation()) {
+    case 0: {
+        IMeshDataProvider* solid = provider->GetMeshDataProvider(0);
+        IMeshDataProvider* wire = provider->GetMeshDataProvider(1);
+        IMeshDataProvider* planar = provider->GetMeshDataProvider(2);
+        if (solid == nullptr && planar == nullptr && wire == nullptr)
+            return 0;
+        GraphicObject& object = fDynamicObjects[id];
+        object.fHostID = id;
+        object.ClearMeshes();
+        if (IMeshDataProvider* replacement = provider->GetMeshDataProvider(4))
+            planar = replacement;
+        CMeshAccess access(&object, provider->GetMaterialProvider(), this, nullptr, &fSystems);
+        int32_t result = 1;
+        for (IMeshDataProvider* meshes : {solid, wire, planar})
+            if (meshes != nullptr)
+                result = meshes->ProvideMeshes(&access);
+        object.fIsOccluder = provider->IsOccluder() ? 1 : 0;
+        object.fMeshDataByte = object.fIsOccluder;
+        object.fMeshDataValue = provider->GetAutoScaleSize();
+        result = result == 2 ? 2 : (result != 0 ? 1 : 0);
+        if (object.fPlanar.empty() && object.fSolid.empty() && object.fWire.empty()) {
+            fDynamicObjects.erase(id);
+            fDynamicTransforms.erase(id);
+            return result;
+        }
+        InstanceMetaData data;
+        data.fTransformPtr = setTransform(id);
+        data.fKind = provider->GetVisibility();
+        data.fPresence = kSkipInstance;
+        InstanceMetaData& instance = object.fInstances.try_emplace(InstanceMapKey{}, data).first->second;
+        instance.fTransformPtr = data.fTransformPtr;
+        instance.fKind = data.fKind;
+        instance.fPresence = kSkipInstance;
+        return result;
+    }
+    case 1: {
+        auto found = fDynamicObjects.find(id);
+        if (found == fDynamicObjects.end())
+            return 0;
+        const double* transform = setTransform(id);
+        for (auto& [key, instance] : found->second.fInstances) {
+            instance.fTransformPtr = transform;
+            instance.fKind = provider->GetVisibility();
+        }
+        return 0;
+    }
+    case 2: {
+        auto found = fDynamicObjects.find(id);
+        if (found != fDynamicObjects.end())
+            for (auto& [key, instance] : found->second.fInstances)
+                instance.fKind = provider->GetVisibility();
+        return 0;
+    }
+    case 3:
+        fDynamicObjects.erase(id);
+        fDynamicTransforms.erase(id);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void GraphicsEngine::ForgetObject(GraphicObject* object)
+{
+    for (auto& deferred : fDeferredTessellation)
+        deferred.erase(object);
+    fVisibleObjects.erase(object);
+    fPendingChangeSet.erase(object);
+}
+
+void GraphicsEngine::DeleteObject(uint64_t objectID)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeleteObject", __LINE__, true);
+    if (!entry.Proceed())
+        return;
+    auto found = fObjects.find(objectID);
+    if (found != fObjects.end()) {
+        GraphicObject& object = found->second;
+        if (fGeometryEngine) {
+            // A frame-rate job may still stream into the planar textures.
+            bool textured = false;
+            for (const Mesh& mesh : object.fPlanar)
+                textured = textured || (mesh.fFlags & 1) != 0;
+            if (textured)
+                if (FramerateMgr* framerate = fGeometryEngine->GetFramerateMgr())
+                    framerate->WaitForAll();
+        }
+        for (auto& [key, instance] : object.fInstances)
+            ReleaseTransform(instance.fTransformPtr);
+        if (fGeometryEngine) {
+            object.fChangeFlags = 0x40;
+            fGeometryEngine->ProcessChangeSet({&object}, false);
+        }
+        object.ClearMeshes();
+        ForgetObject(&object);
+        fObjects.erase(found);
+    }
+    auto light = fLights.find(objectID);
+    if (light != fLights.end()) {
+        if (fLightingEngine)
+            fLightingEngine->RemoveLight(light->second.get());
+        for (auto& [key, instance] : light->second->fInstances)
+            ReleaseTransform(instance.fTransformPtr);
+        fLights.erase(light);
+    }
+}
+
+void GraphicsEngine::ProcessChanges()
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::ProcessChanges", __LINE__, true);
+    if (!entry.Proceed())
+        return;
+    if (fGeometryEngine)
+        fGeometryEngine->ProcessChangeSet(fPendingChangeSet, false);
+    fPendingChangeSet.clear();
+}
+
+}  // namespace Quorv

@@ -1,0 +1,40 @@
+#pragma once
+// The frame-rate job's per-pair step: the detail level a camera needs of a
+// mesh, and the request for it. A level not built yet goes to the
+// tessellation pool; a built one is placed into its node's batches (in RAM;
+// the caller publishes the touched backings on the GL thread) or shown.
+
+#include <cstdint>
+#include <set>
+
+namespace Quorv {
+
+struct Camera;
+class BatchBacking;
+class IRenderEngine;
+class InstanceMetaData;
+class Mesh;
+class OctNode;
+struct OctNodeCulling;
+class TessellationMgr;
+
+struct MeshVisit {
+    Mesh* fMesh = nullptr;
+    InstanceMetaData* fInstance = nullptr;
+    // -1: the finest level the mesh already has; otherwise chosen for the camera.
+    int64_t fRequestedLevel = 0;
+    const Camera* fCamera = nullptr;
+    const OctNodeCulling* fCulling = nullptr;
+    uint64_t fCameraID = 0;
+    IRenderEngine* fEngine = nullptr;
+    OctNode* fNode = nullptr;
+    TessellationMgr* fTessellation = nullptr;
+    std::set<BatchBacking*>* fTouched = nullptr;
+};
+
+// Answers whether the pair changed (a level placed or switched).
+bool VisitMesh(const MeshVisit& visit);
+// `position` is the level's place in the mesh's level list.
+bool RequestMeshLOD(const MeshVisit& visit, uint64_t position);
+
+}  // namespace Quorv
