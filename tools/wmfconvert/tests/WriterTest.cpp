@@ -437,6 +437,33 @@ TEST(PictWriter, PlaceableScaleIsWindowOverBox) {
   }
 }
 
+// A pattern fill's block is either a pattern bitmap or the eight pattern
+// bytes themselves; a shorter block gives the all-set pattern.
+TEST(PictWriter, PatternBlocksOfEightBytesAreThePattern) {
+  const uint8_t pat[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  const struct {
+    size_t size;
+    bool own;
+  } rows[] = {{8, true}, {9, true}, {7, false}};
+  for (const auto& row : rows) {
+    List l;
+    ConvSymbol* s = l.Add(kRectangle);
+    Box(s, 10, 10, 30, 20);
+    s->fillStyle = 0x10;
+    s->block = GlobalAlloc(GHND, row.size);
+    std::memcpy(GlobalLock(s->block), pat, std::min<size_t>(row.size, 8));
+    GlobalUnlock(s->block);
+    ConvOptions o{};
+    o.flags = kFlagNoPreamble;
+    int16_t st = 1;
+    Bytes pict = ToPict(l.head(), &o, &st);
+    ASSERT_EQ(st, 0) << row.size;
+    Bytes expected = {0x00, 0x09};
+    for (uint8_t b : pat) expected.push_back(row.own ? b : 0xFF);
+    EXPECT_NE(std::search(pict.begin(), pict.end(), expected.begin(), expected.end()), pict.end()) << row.size;
+  }
+}
+
 TEST(PictWriter, HatchedFillsBecomePatterns) {
   Wmf m(false);
   m.Rec(0x02FC, {2, 0x00FF, 0, 3});  // hatched brush, hatch 3
