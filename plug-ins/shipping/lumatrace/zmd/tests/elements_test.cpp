@@ -480,6 +480,13 @@ TEST_F(ElementTest, PluginNodeChildrenAreCopiedUnlessAsked) {
   ASSERT_NE(clone->GetFirstChild(), nullptr);
   EXPECT_EQ(clone->GetFirstChild()->GetType(), 431000075);
   DeleteObj(clone);
+  // Handing a node the child list it already has keeps that list and its members.
+  RootList2D* own = parent.GetChildList();
+  parent.SetChildList(own);
+  EXPECT_EQ(parent.GetChildList(), own);
+  EXPECT_EQ(own->GetMemberCount(), 1);
+  ASSERT_NE(parent.GetFirstChild(), nullptr);
+  EXPECT_EQ(parent.GetFirstChild()->GetType(), 431000075);
 }
 
 TEST_F(ElementTest, SettingsDefaultsAndStoredForm) {
