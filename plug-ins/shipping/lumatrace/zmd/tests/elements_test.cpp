@@ -480,6 +480,16 @@ TEST_F(ElementTest, PluginNodeChildrenAreCopiedUnlessAsked) {
   ASSERT_NE(clone->GetFirstChild(), nullptr);
   EXPECT_EQ(clone->GetFirstChild()->GetType(), 431000075);
   DeleteObj(clone);
+  // Handing a node the child list it already has keeps that list and its members.
+  RootList2D* own = parent.GetChildList();
+  parent.SetChildList(own);
+  EXPECT_EQ(parent.GetChildList(), own);
+  EXPECT_EQ(own->GetMemberCount(), 1);
+  ASSERT_NE(parent.GetFirstChild(), nullptr);
+  EXPECT_EQ(parent.GetFirstChild()->GetType(), 431000075);
+}
+
+TEST_F(ElementTest, NodeChunkBelowLevelTwoIsBitsOnly) {
   // A node chunk below level 2 holds the bits only: nothing after them is
   // taken for the alias flag, and what follows the chunk reads as written.
   Bytes s = WriteStream(0, [](HyperFile& hf) {
@@ -500,13 +510,6 @@ TEST_F(ElementTest, PluginNodeChildrenAreCopiedUnlessAsked) {
   EXPECT_TRUE(in.hf.ReadInt32(&after));
   EXPECT_EQ(after, 99);
   EXPECT_EQ(in.hf.GetError(), 0);
-  // Handing a node the child list it already has keeps that list and its members.
-  RootList2D* own = parent.GetChildList();
-  parent.SetChildList(own);
-  EXPECT_EQ(parent.GetChildList(), own);
-  EXPECT_EQ(own->GetMemberCount(), 1);
-  ASSERT_NE(parent.GetFirstChild(), nullptr);
-  EXPECT_EQ(parent.GetFirstChild()->GetType(), 431000075);
 }
 
 TEST_F(ElementTest, SettingsDefaultsAndStoredForm) {
