@@ -285,6 +285,15 @@ TEST(PictArcs, PointsFromQuickDrawAngles) {
   EXPECT_EQ(Get<int16_t>(a[0], off::kArcEndX), 50);
   EXPECT_EQ(Get<int16_t>(a[0], off::kArcEndY), 1);  // sin x 50 truncates to -49
   EXPECT_EQ(Get<int32_t>(a[0], off::kArcRight), 100);
+  EXPECT_EQ(a[0]->verb, 3);
+  // frameSameArc frames the last arc's rectangle with verb 8.
+  Pict same(2);
+  same.Op(0x60).Rect(0, 0, 100, 100).W16(0).W16(90).Op(0x68).W16(180).W16(45).End();
+  ReadPict t(same.b);
+  auto frames = t.Of(kArc);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[1]->verb, 8);
+  EXPECT_EQ(Get<int32_t>(frames[1], off::kArcBottom), 100);
   // A paintArc becomes a pie; the Same form reuses the rectangle.
   Pict q(2);
   q.Op(0x61).Rect(0, 0, 100, 100).W16(0).W16(-90).Op(0x69).W16(90).W16(45).End();

@@ -309,6 +309,14 @@ TEST(WmfBitmaps, MemoryAndTemporaryFileStorage) {
   ASSERT_EQ(bm.size(), 2u);
   EXPECT_EQ(bm[0]->style, kStorageMemory);
   EXPECT_LT(+bm[0]->top, +bm[0]->bottom);
+  // The box ends one short of x + width and y + height: (0, 10) - (3, 7), ordered.
+  EXPECT_EQ(+bm[0]->left, 0);
+  EXPECT_EQ(+bm[0]->right, 3);
+  EXPECT_EQ(+bm[0]->top, 7);
+  EXPECT_EQ(+bm[0]->bottom, 10);
+  EXPECT_EQ(+bm[1]->right, 1);
+  EXPECT_EQ(+bm[1]->top, 0);
+  EXPECT_EQ(+bm[1]->bottom, 0);
   EXPECT_EQ(Get<int16_t>(bm[0], off::kPaletteCount), 2);
   {
     Locked l(Get<HGLOBAL>(bm[0], off::kImage));
@@ -408,4 +416,59 @@ TEST(WmfBitmaps, PatternBrushCopiesIntoFilledShapes) {
   ASSERT_GE(l.size(), 80u);
   EXPECT_EQ(l.data()[40 + 2], 0xFF);  // entry 0 became the pattern foreground, red
   EXPECT_EQ(l.data()[48], 0x55);
+}
+
+// A bitmap file's data must start right after its palette: 14 + 12 + 3 per
+// entry behind a core header, 14 + 40 + 4 per entry behind an info header.
+TEST(WmfBitmaps, BmpDataOffsetFollowsTheHeaderKind) {
+  auto bmp = [](bool core, uint32_t offset) {
+    Bytes b = {'B', 'M'};
+    auto le16 = [&](uint16_t v) {
+      b.push_back(uint8_t(v));
+      b.push_back(uint8_t(v >> 8));
+    };
+    auto le32 = [&](uint32_t v) {
+      le16(uint16_t(v));
+      le16(uint16_t(v >> 16));
+    };
+    le32(offset + 4);  // one padded row of eight 1-bit pixels
+    le32(0);
+    le32(offset);
+    if (core) {
+      le32(12);
+      le16(8);
+      le16(1);
+      le16(1);
+      le16(1);
+      for (int i = 0; i < 6; ++i) b.push_back(uint8_t(40 * i));  // two 3-byte entries
+    } else {
+      le32(40);
+      le32(8);
+      le32(1);
+      le16(1);
+      le16(1);
+      for (int i = 0; i < 6; ++i) le32(0);
+      for (int i = 0; i < 8; ++i) b.push_back(uint8_t(40 * i));  // two 4-byte entries
+    }
+    b.resize(b.size() + 64, 0xAA);
+    return b;
+  };
+  const struct {
+    bool core;
+    uint32_t offset;
+    int16_t status;
+  } rows[] = {{true, 32, 0}, {true, 26, kBadBmp}, {true, 34, kBadBmp}, {false, 62, 0}, {false, 54, kBadBmp}};
+  for (const auto& row : rows) {
+    ConvFileRef ref = MemoryRef(bmp(row.core, row.offset));
+    ConvStream* s = StreamOpen(&ref, "rbm");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(ReadBmpHeaders(s), row.status) << row.core << " " << row.offset;
+    if (row.status == 0) {
+      EXPECT_EQ(gBmp.core, row.core);
+      EXPECT_EQ(gBmp.entries, 2);
+      EXPECT_EQ(gBmp.palette[4], row.core ? 120 : 160);  // the second entry's first byte
+      EXPECT_EQ(gBmp.rowSize, 4u);
+    }
+    StreamClose(s);
+  }
 }

@@ -217,6 +217,21 @@ TEST(WmfWriter, LabelsFontsAndPadding) {
   auto recs3 = Records(m3);
   EXPECT_EQ(int16_t(LE16(m3, recs3[0].offset + 6)), 50 - 12);  // window origin y = top
   EXPECT_EQ(int16_t(LE16(m3, recs3[1].offset + 6)), 24);       // window height
+  // The vertical part of the alignment: top (0 to 2), centre (4 to 6), bottom (8 to 10).
+  const struct {
+    uint8_t align;
+    int16_t originY, height;
+  } rows[] = {{0, 50, 12}, {2, 50, 12}, {4, 44, 12}, {5, 44, 12}, {6, 44, 12}, {10, 38, 24}};
+  for (const auto& row : rows) {
+    Set<uint8_t>(s, off::kAlign, row.align);
+    Set<HGLOBAL>(s, off::kText, CopyTextBlock("Ab", 2));
+    s->left = s->right = 100;
+    s->top = s->bottom = 50;
+    Bytes mr = ToWmf(l.head(), &o);
+    auto rr = Records(mr);
+    EXPECT_EQ(int16_t(LE16(mr, rr[0].offset + 6)), row.originY) << int(row.align);
+    EXPECT_EQ(int16_t(LE16(mr, rr[1].offset + 6)), row.height) << int(row.align);
+  }
 }
 
 TEST(WmfWriter, BitmapsCarryTheirPalette) {
@@ -389,6 +404,64 @@ TEST(PictWriter, RectanglesFontsAndPolygons) {
   const char* written = nullptr;
   EXPECT_EQ(PictFontId("Helvetica Neue", &written), 21);
   EXPECT_STREQ(written, "helvetica");
+}
+
+// Behind a placeable header the picture is scaled by the window extent over
+// the header's box (times units per inch over 72): a window twice the box
+// halves every coordinate.
+TEST(PictWriter, PlaceableScaleIsWindowOverBox) {
+  const struct {
+    uint16_t upi, ext;
+    Bytes rect;  // paintRect: top, left, bottom, right
+  } rows[] = {{72, 1000, {0x00, 0x31, 0, 10, 0, 10, 0, 20, 0, 30}},
+              {72, 2000, {0x00, 0x31, 0, 5, 0, 5, 0, 10, 0, 15}},
+              {144, 1000, {0x00, 0x31, 0, 5, 0, 5, 0, 10, 0, 15}}};
+  for (const auto& row : rows) {
+    Wmf m(true, 0, 0, 1000, 1000, row.upi);
+    m.Rec(0x020C, {row.ext, row.ext});  // SetWindowExt
+    m.Rec(0x02FA, {5, 1, 1, 0, 0});     // null pen
+    m.Rec(0x02FC, {0, 0x00FF, 0, 0});   // solid red brush
+    m.Rec(0x012D, {0});
+    m.Rec(0x012D, {1});
+    m.Rec(0x041B, {20, 30, 10, 10});
+    m.End();
+    ReadWmf r(m.b);
+    ASSERT_EQ(r.status, 0);
+    ConvOptions o{};
+    o.flags = kFlagNoPreamble;
+    int16_t st = 1;
+    Bytes pict = ToPict(r.head, &o, &st);
+    ASSERT_EQ(st, 0);
+    EXPECT_NE(std::search(pict.begin(), pict.end(), row.rect.begin(), row.rect.end()), pict.end())
+        << row.upi << " " << row.ext;
+  }
+}
+
+// A pattern fill's block is either a pattern bitmap or the eight pattern
+// bytes themselves; a shorter block gives the all-set pattern.
+TEST(PictWriter, PatternBlocksOfEightBytesAreThePattern) {
+  const uint8_t pat[8] = {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81};
+  const struct {
+    size_t size;
+    bool own;
+  } rows[] = {{8, true}, {9, true}, {7, false}};
+  for (const auto& row : rows) {
+    List l;
+    ConvSymbol* s = l.Add(kRectangle);
+    Box(s, 10, 10, 30, 20);
+    s->fillStyle = 0x10;
+    s->block = GlobalAlloc(GHND, row.size);
+    std::memcpy(GlobalLock(s->block), pat, std::min<size_t>(row.size, 8));
+    GlobalUnlock(s->block);
+    ConvOptions o{};
+    o.flags = kFlagNoPreamble;
+    int16_t st = 1;
+    Bytes pict = ToPict(l.head(), &o, &st);
+    ASSERT_EQ(st, 0) << row.size;
+    Bytes expected = {0x00, 0x09};
+    for (uint8_t b : pat) expected.push_back(row.own ? b : 0xFF);
+    EXPECT_NE(std::search(pict.begin(), pict.end(), expected.begin(), expected.end()), pict.end()) << row.size;
+  }
 }
 
 TEST(PictWriter, HatchedFillsBecomePatterns) {

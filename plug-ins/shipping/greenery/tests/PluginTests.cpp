@@ -6,6 +6,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "PFLists.h"
 #include "PFSymbols.h"
 #include "PlantTestHost.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -243,6 +244,22 @@ TEST_F(PluginTest, ToolPlacesTheChosenPlantAtTheClick) {
   // The box solid stands on the click: in the object's frame about 0.
   const ydhost::Object* solid = CustomGeometry(o);
   ASSERT_NE(solid, nullptr);
+}
+
+// The mode bar's last entry, after the plants and "-", opens the plant page.
+TEST_F(PluginTest, ToolsRequestEntryOpensThePlantPage) {
+  FillPlantFolder({"Trees.ydx", "Roses.ydx"});
+  LoadPlugin();
+  Session("tool KXFrondaPlant");
+  pflanze_3d_fr_lists l;
+  pflanze_3d_fr_load_lists(l, false);
+  const int m = l.document_mode_bar.size(), p = l.defaults_mode_bar.size();
+  ASSERT_GT(p, 0);
+  const int request = m + (m > 0 && p > 0 ? 1 : 0) + p + 1;
+  Session("tool-mode 0 " + std::to_string(request + 1));  // the host counts the entries from 1
+  Session("tool-end");
+  ASSERT_EQ(ydhost::RecordedLaunches(*host).size(), 1u) << Output();
+  EXPECT_EQ(ydhost::RecordedLaunches(*host)[0], "url https://plants.example.org/catalogue");
 }
 
 TEST_F(PluginTest, PlacedRotatedPlantKeepsItsSymbolAtTheInsertionPoint) {

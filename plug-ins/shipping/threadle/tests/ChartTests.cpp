@@ -477,6 +477,9 @@ TEST_F(ChartTest, ClusteredBarsStandSideBySideFromTheAxis) {
   ASSERT_EQ(bars.size(), 6u);
   const double barWidth = (800 - 6 * 1.0 - 3 * 10.0) / 6, scale = 600 / 6.3;
   EXPECT_NEAR(barWidth, 127.3333333333, 1e-9);
+  // The value axis is the upright one (the axes are kept by orientation).
+  EXPECT_EQ(chart->AxisY().orientation, 1);
+  EXPECT_NEAR(chart->AxisY().max, 6.3, 1e-12);
   for (size_t j = 0; j < 3; ++j)
     for (size_t i = 0; i < 2; ++i) {
       const double v = double(2 * j + i + 1);
@@ -815,6 +818,37 @@ TEST_F(ChartNodeTest, PlotItDrawsTheRowsAndSeriesAScriptHandedOver) {
   for (const Drawn& d : OfType(Members(group), {kText})) north = north || TextOf(d.h) == "North";
   EXPECT_TRUE(north);
   run.Execute(TXString("ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"));
+}
+
+// A sixth size chooses the labels' text style by its place in the style
+// list: place 1 is the second choice (-2); five sizes leave the labels alone.
+TEST_F(ChartNodeTest, PlotItsSixthSizeChoosesTheLabelStyle) {
+  KDObjectHandle node = ChartNode("chart", "Bar Chart");
+  const struct {
+    const char* sizes;
+    bool styled;
+  } rows[] = {{"[1000, 800, 2000, 0, 0]", false}, {"[1000, 800, 2000, 0, 0, 1]", true}};
+  for (const auto& row : rows) {
+    Data::CPyExecuteScript run;
+    run.Execute(TXString(("h = ys.Thrdl_GetNodeHandle(" + std::to_string(IdOf(node)) + ")\n"
+                          "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n"
+                          "ys.Thrdl_SetDataFrame(h, 'a', [1, 2])\nys.Thrdl_SerieAdd('North')\n"
+                          "g = ys.Thrdl_PlotIt(h, 'Bar', " + row.sizes + ", [])\n"
+                          "ys.Thrdl_ClearData(1)\nys.Thrdl_ClearData(2)\n")
+                             .c_str()));
+    ASSERT_TRUE(run.GetErrorText().IsEmpty()) << S(run.GetErrorText());
+    KDObjectHandle group = nullptr;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(JD_GetActiveLayer(gHostCallBack)); m; m = gSDK->GetNextObject(m))
+      if (gSDK->GetObjectType(m) == 11) group = m;
+    ASSERT_TRUE(group);
+    size_t styled = 0, texts = 0;
+    for (const Drawn& d : OfType(Members(group), {kText})) {
+      ++texts;
+      if (gSDK->GetTextStyleRef(d.h) == -2) ++styled;
+    }
+    EXPECT_GT(texts, 0u) << row.sizes;
+    EXPECT_EQ(styled > 0, row.styled) << row.sizes;
+  }
 }
 
 TEST_F(ChartNodeTest, PlotItLeavesOutValuesThatAreNoNumbers) {

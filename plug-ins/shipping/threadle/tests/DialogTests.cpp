@@ -212,6 +212,13 @@ TEST_F(DialogTest, TheDebugValueDialogPagesWithPreviousAndNext) {
   EXPECT_EQ(Text(102), "Page 2 of 3");
   EXPECT_EQ(Text(10).substr(0, 11), "[10] = v10\n");
   EXPECT_TRUE(Control(100)->enabled && Control(101)->enabled);
+
+  // Two pages already show where one is.
+  CDlgDebugValue two(std::vector<TXString>(values.begin(), values.begin() + 12));
+  ASSERT_EQ(two.GetPages().size(), 2u);
+  Session("dialog-script for ThreadleDebugValue ok");
+  two.Run();
+  EXPECT_EQ(Text(102), "Page 1 of 2");
 }
 
 

@@ -17,6 +17,7 @@
 #include "threadle/controller/NodeParam.h"
 #include "threadle/controller/ReferencedFiles.h"
 #include "threadle/data/HostQuery.h"
+#include "threadle/data/PyExecuteScript.h"
 
 using namespace Threadle;
 namespace fs = std::filesystem;
@@ -247,4 +248,28 @@ TEST_F(FileRecordTest, TheDocumentsOwnResourceOfTheNameIsNotDeleted) {
   RefreshCommandRecord(copy, true);
   EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Lib B")), definition);
   EXPECT_EQ(gSDK->GetFirstMemberObject(definition), own);
+}
+
+// A referenced file is read whole only up to the size limit; one byte more
+// and nothing is read (the files are sparse: no space is taken).
+TEST_F(ReferencedFileTest, FilesOverTheSizeLimitAreNotRead) {
+  const struct {
+    uint64_t size;
+    bool read;
+  } rows[] = {{3, true}, {kMaxTextFile, true}, {kMaxTextFile + 1, false}};
+  for (const auto& row : rows) {
+    const std::string path = StandardPath(2, "Refs/Limit.py");
+    ASSERT_FALSE(path.empty());
+    WriteFile(path, "abc");
+    fs::resize_file(path, row.size);
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHost<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->SetInStandardFolder(2, true, TXString("Refs/Limit.py")), 0);
+    std::string bytes = "left over";
+    EXPECT_EQ(ReadFileWhole(file.Get(), bytes), row.read) << row.size;
+    EXPECT_EQ(bytes.size(), row.read ? size_t(row.size) : 0u) << row.size;
+    if (row.read) EXPECT_EQ(bytes.substr(0, 3), "abc") << row.size;
+    fs::remove(path);
+  }
 }

@@ -1,11 +1,69 @@
 #include <sys/stat.h>
 
+#include "IIdentifierService.h"
 #include "WorkspacesFixture.h"
 
 namespace {
 const char* kSmall = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Small.ydw><Version>3</Version><ApplicationOrMonitorRect><Ycoord>5</Ycoord><Xcoord>6</Xcoord></ApplicationOrMonitorRect></Small.ydw>
 )";
+
+// The host's identifier service failing for one palette name.
+class RefusingIdentifiers final : public IIdentifierService {
+ public:
+  RefusingIdentifiers(IIdentifierService* real, const char* refused) : fReal(real), fRefused(refused) {}
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  uint32_t TranslateItemName(TXString& name) override { return fReal->TranslateItemName(name); }
+  uint32_t GetItemIdentifier(int32_t kind, const TXString& name, TXString& id) override {
+    uint32_t r = fReal->GetItemIdentifier(kind, name, id);
+    // The identifier is left in place: a caller that ignores the failure
+    // goes on with it.
+    return kind == kWorkspaceItemPalette && name.GetStdString() == fRefused ? 7 : r;
+  }
+  uint32_t GetItemTitle(const TXString& id, TXString& title) override { return fReal->GetItemTitle(id, title); }
+  uint32_t ToStoredName(TXString& name) override { return fReal->ToStoredName(name); }
+  uint32_t FromStoredName(TXString& name) override { return fReal->FromStoredName(name); }
+  uint32_t GetExcludedExtensionCount(int64_t& count) override { return fReal->GetExcludedExtensionCount(count); }
+  uint32_t GetExcludedExtension(int64_t i, SExcludedExtension& e) override { return fReal->GetExcludedExtension(i, e); }
+  uint32_t Register(const int64_t* v, const YDIID* c, int32_t a, int32_t b, int32_t d) override {
+    return fReal->Register(v, c, a, b, d);
+  }
+  uint32_t RunCheck(int64_t* value) override { return fReal->RunCheck(value); }
+
+ private:
+  IIdentifierService* fReal;
+  std::string fRefused;
+};
+}  // namespace
+
+// Only the constraints and working-plane palettes need their identifier; a
+// failure there ends the creation and leaves the file closed.
+TEST_F(WorkspacesTest, CreateNewNeedsOnlyTwoPaletteIdentifiers) {
+  const struct {
+    const char* refused;
+    WSResult result;
+    bool open;
+  } rows[] = {{"Attributes", 0, true},    {"Object_Info", 0, true},        {"Message", 0, true},
+              {"Navigation", 0, true},    {"Visualization", 0, true},      {"Resource_Manager", 0, true},
+              {"Constraints", 7, false},  {"Working_Plane", 7, false}};
+  void* raw = nullptr;
+  ASSERT_EQ(host->Query(IID_IIdentifierService, &raw), 0);
+  auto* real = static_cast<IIdentifierService*>(static_cast<IYDUnknown*>(raw));
+  for (const auto& row : rows) {
+    RefusingIdentifiers refusing(real, row.refused);
+    host->AddService(IID_IIdentifierService, &refusing);
+    {
+      Ref<IWorkspaceFile> file;
+      NewFile(file);
+      EXPECT_EQ(file->CreateNew(TXString(std::string(row.refused) + ".ydw")), row.result) << row.refused;
+      bool open = !row.open;
+      file->IsOpen(open);
+      EXPECT_EQ(open, row.open) << row.refused;
+    }
+    host->AddService(IID_IIdentifierService, real);
+  }
+  real->Release();
 }
 
 TEST_F(WorkspacesTest, CreateNewBuildsTheStartingDocument) {

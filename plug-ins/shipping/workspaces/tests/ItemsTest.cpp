@@ -111,6 +111,14 @@ TEST_F(ItemsTest, MenuItemShortcutAndSubmenuReplaceEachOther) {
   EXPECT_EQ(item->SetShortcut(' ', 5), 0u);
   EXPECT_EQ(item->GetShortcut(key, mods), 0u);
   EXPECT_EQ(key, ' ');
+  // 0x7F is not printable; a byte with its high bit set is a key, 0x80 the first.
+  EXPECT_EQ(item->SetShortcut(char(0x7F), 2), 0u);
+  EXPECT_EQ(item->GetShortcut(key, mods), 0u);
+  EXPECT_EQ(key, ' ');
+  EXPECT_EQ(item->SetShortcut(char(0x80), 6), 0u);
+  EXPECT_EQ(item->GetShortcut(key, mods), 0u);
+  EXPECT_EQ(static_cast<unsigned char>(key), 0x80u);
+  EXPECT_EQ(mods, 6);
   EXPECT_EQ(item->SetSubmenu(sub.p), 0u);
   EXPECT_EQ(item->GetShortcut(key, mods), 105u);
   Ref<IWorkspaceMenu> back;

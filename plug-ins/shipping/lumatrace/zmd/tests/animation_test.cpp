@@ -47,6 +47,16 @@ TEST_F(AnimationTest, KeyTangentParameters) {
   GeData v;
   ASSERT_TRUE(k->GetParameter(ParamPath(901), &v));
   EXPECT_EQ(v.GetTime(), S(1));
+  // Writing any one tangent clears the tangent-set mark, whether it was set
+  // or not.
+  for (int32_t id : {911, 912, 913, 914})
+    for (bool marked : {false, true}) {
+      CCurve d;
+      CKey* key = d.AddKey(S(1), nullptr);
+      if (marked) ASSERT_TRUE(key->ChangeBit(kKeyBitTangentSet, 1));
+      ASSERT_TRUE(key->SetParameter(ParamPath(id), id < 913 ? GeData(S(0.25)) : GeData(1.5))) << id;
+      EXPECT_FALSE(key->GetBit(kKeyBitTangentSet)) << id << " " << marked;
+    }
 }
 
 // Each preset written through its parameter reads back as itself; a key

@@ -226,3 +226,25 @@ TEST(ColourTest, ModelConversions) {
 }
 
 }  // namespace
+
+// Orthogonal axes of one length; a shear of unit axes is not.
+TEST(RotationTest, OrthogonalWithEqualScale) {
+  const struct {
+    Vector v1, v2, v3;
+    bool orthogonal, equal;
+  } rows[] = {
+      {Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1), true, true},
+      {Vector(2, 0, 0), Vector(0, 2, 0), Vector(0, 0, 2), true, true},
+      {Vector(1, 0, 0), Vector(0, 2, 0), Vector(0, 0, 1), true, false},
+      {Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 3), true, false},
+      {Vector(1, 0, 0), Vector(0.6, 0.8, 0), Vector(0, 0, 1), false, false},
+  };
+  for (const auto& row : rows) {
+    Matrix m;
+    m.v1 = row.v1;
+    m.v2 = row.v2;
+    m.v3 = row.v3;
+    EXPECT_EQ(IsOrthogonal(m), row.orthogonal) << row.v2.y << " " << row.v3.z;
+    EXPECT_EQ(IsOrthogonalEqualScale(m), row.equal) << row.v2.y << " " << row.v3.z;
+  }
+}

@@ -480,6 +480,36 @@ TEST_F(ElementTest, PluginNodeChildrenAreCopiedUnlessAsked) {
   ASSERT_NE(clone->GetFirstChild(), nullptr);
   EXPECT_EQ(clone->GetFirstChild()->GetType(), 431000075);
   DeleteObj(clone);
+  // Handing a node the child list it already has keeps that list and its members.
+  RootList2D* own = parent.GetChildList();
+  parent.SetChildList(own);
+  EXPECT_EQ(parent.GetChildList(), own);
+  EXPECT_EQ(own->GetMemberCount(), 1);
+  ASSERT_NE(parent.GetFirstChild(), nullptr);
+  EXPECT_EQ(parent.GetFirstChild()->GetType(), 431000075);
+}
+
+TEST_F(ElementTest, NodeChunkBelowLevelTwoIsBitsOnly) {
+  // A node chunk below level 2 holds the bits only: nothing after them is
+  // taken for the alias flag, and what follows the chunk reads as written.
+  Bytes s = WriteStream(0, [](HyperFile& hf) {
+    hf.WriteChunkStart(110069, 1);
+    hf.WriteInt32(4);
+    for (int32_t w : {5, 0, 0, 0}) hf.WriteInt32(w);
+    hf.WriteChunkEnd();
+    hf.WriteInt32(99);
+  });
+  ReadStream in(s);
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  ASSERT_TRUE(in.hf.ReadChunkStart(&tag) && in.hf.ReadChunkIds(&id, &level));
+  PluginNode bits;
+  EXPECT_TRUE(bits.GeListNode::Read(&in.hf, id, level));
+  EXPECT_TRUE(bits.GetBit(0) && bits.GetBit(2) && !bits.GetBit(1));
+  int32_t after = 0;
+  EXPECT_TRUE(in.hf.ReadInt32(&after));
+  EXPECT_EQ(after, 99);
+  EXPECT_EQ(in.hf.GetError(), 0);
 }
 
 TEST_F(ElementTest, SettingsDefaultsAndStoredForm) {

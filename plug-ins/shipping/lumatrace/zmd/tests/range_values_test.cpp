@@ -318,6 +318,19 @@ TEST(RangeTest, ReadingByChunkLevel) {
     ASSERT_TRUE(r.Read(&in.hf, 3));
     EXPECT_FALSE(r.Differs(source));
   }
+  {
+    // A stream that ends after the knots, before the value, is no range.
+    Bytes cut = WriteStream(0, [](HyperFile& hf) {
+      hf.WriteInt64(1);
+      hf.WriteFloat(0.5);
+    });
+    for (int32_t level : {0, 1}) {
+      ReadStream in(cut);
+      RangeData r;
+      ASSERT_TRUE(r.Init());
+      EXPECT_FALSE(r.Read(&in.hf, level)) << level;
+    }
+  }
   // Cut short, or a colour count beyond the stream: refused.
   Bytes shortened(s.begin(), s.end() - 3);
   ReadStream cut(shortened);

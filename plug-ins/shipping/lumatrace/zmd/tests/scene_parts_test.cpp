@@ -599,6 +599,11 @@ TEST(TesseraSceneHook, SettingsHookDataNeedsItsListsAndReplacesDefaults) {
   EXPECT_TRUE(tl->wasRead);
   EXPECT_EQ(tl->f20009, 2.5);
   EXPECT_NE(back->FindSceneHook(SceneHookIds::kTakeHook), nullptr);
+  // A copy needs the lists on both sides and settings-hook data as its target.
+  EXPECT_FALSE(bare.CopyTo(data, 0, nullptr));
+  EXPECT_FALSE(data->CopyTo(&bare, 0, nullptr));
+  EXPECT_FALSE(data->CopyTo(timeline, 0, nullptr));
+  EXPECT_TRUE(data->CopyTo(backData, 0, nullptr));
   BaseDocument::Free(back);
   BaseDocument::Free(doc);
 }
@@ -648,6 +653,15 @@ TEST(TesseraVideoPostData, GlobalIlluminationPresetsAndSideEffects) {
   EXPECT_EQ(c->GetInt32(1205), 6047);
   EXPECT_EQ(c->GetFloat(2020), 0.75);
   EXPECT_EQ(c->GetInt32(5301), -3);
+  // The switches a new effect starts with.
+  const struct {
+    int32_t id;
+    bool on;
+  } switches[] = {{3816, false}, {3802, false}, {3803, false}, {3804, true},  {3817, true},  {3902, false},
+                  {3903, false}, {3904, true},  {4102, false}, {4103, true},  {4104, true},  {3809, false}};
+  for (const auto& s : switches) {
+    EXPECT_EQ(c->GetBool(s.id, !s.on), s.on) << s.id;
+  }
   gi->SetParameter(ParamPath(1180), GeData(6210));
   EXPECT_EQ(c->GetInt32(1205), 6045);
   EXPECT_EQ(c->GetInt32(2010), 6062);

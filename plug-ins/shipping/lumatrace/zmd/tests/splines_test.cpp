@@ -1,6 +1,7 @@
 // Spline values and node preview values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "MaterialSupport.h"
@@ -444,6 +445,10 @@ TEST(TesseraNodePreview, StoredLevels) {
   EXPECT_EQ(r4, 0.4);
   EXPECT_FALSE(NodePreviewValue::Differs(b, p));
   ExpectSameBytes(tessera_test::WriteStream(0, [&](HyperFile& hf) { hf.WriteTypedValue(back); }), bytes);
+  // The region flag is followed by a flag that is always written set, then
+  // the first index.
+  const Bytes flags = {kTagBool, 1, kTagBool, 1, kTagInt32};
+  EXPECT_NE(std::search(bytes.begin(), bytes.end(), flags.begin(), flags.end()), bytes.end());
 
   // Data of level 7 (the older writer's) keeps both indices at -1; level 3
   // data shows kind 1006 and no text; level 0 data scene kind 2000.
