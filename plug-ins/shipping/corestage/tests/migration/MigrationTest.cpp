@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "HostQuery.h"
 #include "HostServices.h"
 #include "IMigrationManagerSupport.h"
 #include "ISDK.h"
@@ -25,6 +28,7 @@
 #include "migrationmanager/MigrationManagerSupport.h"
 #include "migrationmanager/MigrationManagerTests.h"
 #include "migrationmanager/MigrationUtilities.h"
+#include "migrationmanager/PluginRoot.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydhost/Files.h"
@@ -570,6 +574,238 @@ TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
     EXPECT_EQ(idOf("E398"), "600");
     EXPECT_EQ(idOf("E399"), "801");
   }
+}
+
+// ---- workspace clean-ups ----
+
+// Reads a migrated workspace back through the host's XML reader.
+struct WorkspaceXml {
+  explicit WorkspaceXml(const fs::path& file) {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    xml = QueryHostInterface<Yardlow::Filing::IXMLFile>(IID_IXMLFile);
+    read = id && xml && id->Set(TXString(file.string())) == 0 && xml->ReadFile(id.Get()) == 0;
+  }
+  // The element at a path of element names below the root.
+  YCOMPtr<Yardlow::Filing::IXMLFileNode> At(const std::string& path) {
+    YCOMPtr<Yardlow::Filing::IXMLFileNode> node;
+    if (!read || xml->GetRootNode(&node) != 0) return nullptr;
+    std::stringstream steps(path);
+    for (std::string step; node && std::getline(steps, step, '/');) {
+      YCOMPtr<Yardlow::Filing::IXMLFileNode> child;
+      if (node->GetChildNode(TXString(step), &child) != 0) return nullptr;
+      node = child;
+    }
+    return node;
+  }
+  bool Has(const std::string& path) { return bool(At(path)); }
+  // The element's text, or with a last step "$name" its attribute.
+  std::string Value(const std::string& path) {
+    TXString value;
+    const size_t dollar = path.find("/$");
+    YCOMPtr<Yardlow::Filing::IXMLFileNode> node = At(path.substr(0, dollar));
+    if (!node) return "<missing>";
+    if (dollar == std::string::npos)
+      node->GetNodeValue(value);
+    else
+      node->GetNodeAttributeValue(TXString(path.substr(dollar + 2)), value);
+    return value.GetStdString();
+  }
+  YCOMPtr<Yardlow::Filing::IXMLFile> xml;
+  bool read = false;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+PluginItem Retired(const char* key, const char* title) {
+  PluginItem item;
+  item.name = item.key = TXString(key);
+  item.title = TXString(title);
+  return item;
+}
+
+constexpr const char* kItem = "net.yardlow.workspaceitem.menuitem.";
+
+// A retired command that was the only item of a submenu takes the submenu
+// with it; a parent menu left empty by that goes too, up to the menu bar.
+TEST_F(MigrationTest, LegacyMenuItemsAndTheMenusTheyEmpty) {
+  struct Case {
+    bool keepSibling;  // the top menu holds another item
+    bool removeLegacy;
+  } cases[] = {{true, true}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.keepSibling) + std::to_string(c.removeLegacy));
+    const std::string item = kItem;
+    const std::string workspace =
+        "<Workspace><MenuBar><M_Top/></MenuBar><Menus>"
+        "<M_Top><DisplayName>Top</DisplayName><MenuItems>" +
+        (c.keepSibling ? "<" + item + "Keep/>" : std::string()) + "<" + item + "Sub/></MenuItems></M_Top>"
+        "<M_Sub><DisplayName>Sub Menu</DisplayName><MenuItems><" + item + "OLDCMD/></MenuItems></M_Sub>"
+        "</Menus><MenuItems><" + item + "Keep/><" + item + "OldCmd/>"
+        "<" + item + "Sub><Submenu>m_sub</Submenu></" + item + "Sub></MenuItems></Workspace>";
+    fs::remove_all(source);
+    fs::remove_all(user / "Workspaces");
+    MakeSource();
+    Write(source / "Workspaces" / "Studio.ydw", workspace);
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    controller.data.removeLegacyItems = c.removeLegacy;
+    controller.plugins.retiredMenuCommands = {Retired("oldcmd", "Old Command"), Retired("Gone", "Gone")};
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+    ASSERT_TRUE(out.read);
+    const std::string report = controller.data.GetDetailedReport().GetStdString();
+    const bool removed = c.removeLegacy;
+    EXPECT_EQ(out.Has("MenuItems/" + item + "OldCmd"), !removed);
+    EXPECT_EQ(out.Has("Menus/M_Sub"), !removed);
+    EXPECT_EQ(out.Has("MenuItems/" + item + "Sub"), !removed);
+    EXPECT_EQ(out.Has("Menus/M_Top/MenuItems/" + item + "Sub"), !removed);
+    EXPECT_TRUE(out.Has("MenuItems/" + item + "Keep"));
+    EXPECT_EQ(Count(report, "Legacy menu item 'Old Command': Removed."), removed ? 1u : 0u);
+    EXPECT_EQ(Count(report, "Empty menu 'Sub Menu': Removed."), removed ? 1u : 0u);
+    // The top menu goes only when the removal emptied it.
+    const bool topGone = removed && !c.keepSibling;
+    EXPECT_EQ(out.Has("Menus/M_Top"), !topGone);
+    EXPECT_EQ(out.Has("MenuBar/M_Top"), !topGone);
+    EXPECT_EQ(Count(report, "Empty menu 'Top': Removed."), topGone ? 1u : 0u);
+    EXPECT_EQ(Count(report, "Gone"), 0u);
+  }
+}
+
+TEST_F(MigrationTest, LegacyToolsLeaveTheirToolSets) {
+  const std::string tool = "net.yardlow.workspaceitem.tool.";
+  MakeSource();
+  Write(source / "Workspaces" / "Studio.ydw",
+        "<Workspace><ToolSets><Set1><Tools><" + tool + "OldTool/><" + tool + "Wall/></Tools></Set1>"
+        "<" + tool + "OldTool><Tools><" + tool + "Wall/></Tools></" + tool + "OldTool></ToolSets>"
+        "<Tools><" + tool + "OldTool><UniversalName>OldTool</UniversalName></" + tool + "OldTool>"
+        "<" + tool + "Wall/></Tools></Workspace>");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.retiredTools = {Retired("OldTool", "Old Tool")};
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+  ASSERT_TRUE(out.read);
+  EXPECT_FALSE(out.Has("ToolSets/Set1/Tools/" + tool + "OldTool"));
+  EXPECT_TRUE(out.Has("ToolSets/Set1/Tools/" + tool + "Wall"));
+  EXPECT_FALSE(out.Has("ToolSets/" + tool + "OldTool"));
+  EXPECT_FALSE(out.Has("Tools/" + tool + "OldTool"));
+  EXPECT_TRUE(out.Has("Tools/" + tool + "Wall"));
+  // One line for the tool list; the tool sets' entries go silently.
+  EXPECT_EQ(Count(controller.data.GetDetailedReport().GetStdString(), "Legacy tool 'Old Tool': Removed."), 1u);
+}
+
+// Items whose identifiers changed get the new identifier and universal
+// name and keep their attributes and contents; the Resource Browser gives
+// way to the Resource Manager of the default workspaces.
+TEST_F(MigrationTest, RenamedItemsAndTheResourceManagerPalette) {
+  const std::string palette = "net.yardlow.workspaceitem.palette.";
+  MakeSource();
+  Write(source / "Workspaces" / "Studio.ydw",
+        "<Workspace><Palettes><" + palette + "Resource_Browser><Visible>1</Visible></" + palette +
+        "Resource_Browser></Palettes><MenuItems>"
+        "<net.yardlow.workspaceitem.menuitem.OLD_NAME Shortcut=\"K\"><UniversalName>OldName</UniversalName>"
+        "<DisplayName>Old</DisplayName></net.yardlow.workspaceitem.menuitem.OLD_NAME>"
+        "<net.yardlow.workspaceitem.menuitem.Other><UniversalName>Other</UniversalName>"
+        "</net.yardlow.workspaceitem.menuitem.Other></MenuItems></Workspace>");
+  Write(root / "application" / "Workspaces" / "Default.ydw",
+        "<Workspace><Palettes><" + palette + "Resource_Manager><Visible>1</Visible><Docked>0</Docked>"
+        "</" + palette + "Resource_Manager></Palettes></Workspace>");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.ReadDefaultWorkspaces();
+  ASSERT_TRUE(controller.hasResourceManager);
+  ASSERT_EQ(controller.resourceManagerEntries.size(), 2u);
+  EXPECT_EQ(controller.resourceManagerEntries[1].first.GetStdString(), "Docked");
+  controller.specialCaseIds = {{TXString("net.yardlow.workspaceitem.menuitem.Old_Name"),
+                                TXString("net.yardlow.workspaceitem.menuitem.New_Name")}};
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+  ASSERT_TRUE(out.read);
+  const std::string renamed = "MenuItems/net.yardlow.workspaceitem.menuitem.New_Name";
+  EXPECT_FALSE(out.Has("MenuItems/net.yardlow.workspaceitem.menuitem.OLD_NAME"));
+  EXPECT_EQ(out.Value(renamed + "/UniversalName"), "New_Name");
+  EXPECT_EQ(out.Value(renamed + "/$Shortcut"), "K");
+  EXPECT_EQ(out.Value(renamed + "/DisplayName"), "Old");
+  EXPECT_EQ(out.Value("MenuItems/net.yardlow.workspaceitem.menuitem.Other/UniversalName"), "Other");
+  EXPECT_FALSE(out.Has("Palettes/" + palette + "Resource_Browser"));
+  EXPECT_EQ(out.Value("Palettes/" + palette + "Resource_Manager/Visible"), "1");
+  EXPECT_EQ(out.Value("Palettes/" + palette + "Resource_Manager/Docked"), "0");
+  // Nothing is written into the application's tree.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "application" / "Workspaces"), fs::directory_iterator()), 1);
+}
+
+TEST(MigrationPluginScan, CategoryFilter) {
+  struct Case {
+    const char* category;
+    bool rejected;
+  } cases[] = {{"", true},         {"*Hidden", true}, {" Lead", true},  {"testing", true},
+               {"TESTING", true},  {"DON'T PUT IN WORKSPACE", true}, {"Don't Put in Workspace", true},
+               {"Walls", false},   {"Testing Walls", false},         {"x*", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsRejectedCategory(TXString(c.category)), c.rejected) << "'" << c.category << "'";
+}
+
+// Script plug-in files: new in this version, retired by it, or neither;
+// the header record comes from the host at its fixed offsets.
+TEST_F(MigrationTest, PluginScanOfScriptFiles) {
+  struct Header {
+    int32_t type;
+    const char* title;
+    const char* category;
+    int16_t created, retired;
+  };
+  const int16_t now = PluginRoot().hostVersion;
+  ASSERT_GT(now, 1);
+  const std::map<std::string, Header> headers = {
+      {"Fresh.ysm", {0, "Fresh Command", "Walls", now, 0}},
+      {"Gate.YSO", {2, "Gate Object", "Site", now, 0}},
+      {"Stale.yst", {1, "Stale Tool", "Site", 3, now}},
+      {"Older.ysm", {0, "Older Command", "Site", 3, int16_t(now - 1)}},
+      {"Later.ysm", {0, "Later Command", "Site", 3, int16_t(now + 1)}},
+      {"Probe.ysm", {0, "Probe", "testing", now, 0}},
+      {"Hidden.yst", {1, "Hidden", "*Walls", now, 0}},
+      {"Readme.txt", {0, "Readme", "Walls", now, 0}},
+  };
+  for (const auto& [name, header] : headers) Write(root / "application" / "Plug-ins" / name, "script");
+  int asked = 0;
+  host.SDK().On<YDFC::SDKOps::GetPluginFileInfo>([&](Yardlow::Filing::IFileIdentifier* file, void* record) {
+    ++asked;
+    TXString fileName;
+    file->GetFileName(fileName);
+    const Header& h = headers.at(fileName.GetStdString());
+    auto* bytes = static_cast<uint8_t*>(record);
+    std::memcpy(bytes, &h.type, 4);
+    std::strncpy(reinterpret_cast<char*>(bytes + 68), h.title, 63);
+    std::strncpy(reinterpret_cast<char*>(bytes + 132), h.category, 63);
+    std::memcpy(bytes + 32224, &h.created, 2);
+    std::memcpy(bytes + 32228, &h.retired, 2);
+    return true;
+  });
+  PluginRoot scan;
+  scan.Scan();
+  auto names = [](const std::vector<PluginItem>& list) {
+    std::vector<std::string> out;
+    for (const PluginItem& item : list) out.push_back(item.name.GetStdString() + ":" + item.title.GetStdString() + ":" +
+                                                      std::to_string(item.typeCode));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(asked, 7);  // every script file, never the text file
+  EXPECT_EQ(names(scan.newMenuCommands), (std::vector<std::string>{"Fresh:Fresh Command:1"}));
+  EXPECT_EQ(names(scan.newTools), (std::vector<std::string>{"Gate:Gate Object:3"}));
+  EXPECT_EQ(names(scan.retiredTools), (std::vector<std::string>{"Stale:Stale Tool:2"}));
+  EXPECT_EQ(names(scan.retiredMenuCommands), (std::vector<std::string>{"Older:Older Command:1"}));
+  EXPECT_TRUE(scan.menuChunkCommands.empty());
+  ASSERT_EQ(scan.retiredTools.size(), 1u);
+  EXPECT_EQ(scan.retiredTools[0].key.GetStdString(), "Stale");
+  // A second scan appends.
+  scan.Scan();
+  EXPECT_EQ(scan.newMenuCommands.size(), 2u);
 }
 
 // ---- escapes ----
