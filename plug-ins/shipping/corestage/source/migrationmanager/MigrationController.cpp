@@ -487,23 +487,56 @@ void CMigrationController::ReadDefaultWorkspaces() {
     }
   } reader;
   YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
-  if (!folder || folder->SetBySpecifier(kWorkspacesFolder, false, TXString()) != 0) return;
-  folder->EnumerateContents(&reader, false);
+  if (folder && folder->SetBySpecifier(kWorkspacesFolder, false, TXString()) == 0)
+    folder->EnumerateContents(&reader, false);
+  shortcutTable.clear();
+  usedShortcuts.clear();
   for (const TXString& name : reader.names) {
-    if (hasResourceManager) break;
-    YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
-    YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-    // Read in place: nothing is written to the application's tree.
-    if (!file || !xml || file->SetInFolder(folder.Get(), name) != 0 || xml->ReadFile(file.Get()) != 0) continue;
-    YCOMPtr<IXMLFileNode> manager = ChildOf(ChildOf(RootOf(xml.Get()).Get(), "Palettes").Get(), kResourceManager);
-    if (!manager) continue;
-    hasResourceManager = true;
-    for (YCOMPtr<IXMLFileNode>& child : ChildrenOf(manager.Get())) {
-      TXString value;
-      child->GetNodeValue(value);
-      resourceManagerEntries.emplace_back(NameOf(child.Get()), value);
+    // A copy in the user's workspaces folder, where the workspaces library
+    // opens files by name.
+    YCOMPtr<IFileIdentifier> original = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    YCOMPtr<IFileIdentifier> temp = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> workspace =
+        QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+    const TXString tempName = name + TXString(".MM.tmp");
+    if (!original || !temp || !workspace || original->SetInFolder(folder.Get(), name) != 0 ||
+        temp->SetInStandardFolder(kWorkspacesFolder, true, tempName) != 0)
+      continue;
+    original->AddRef();
+    temp->AddRef();
+    if (DuplicateFileCreatingFolder(original.Get(), temp.Get()) != 0) continue;
+    if (workspace->Open(tempName, 0) != 0) continue;
+    workspace->AddRef();
+    if (keyMerger.CollectSpecialKeys(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
+    if (!hasResourceManager) {
+      YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+      YCOMPtr<IXMLFileNode> palettes;
+      if (!xml || xml->ReadFile(temp.Get()) != 0 || !(palettes = ChildOf(RootOf(xml.Get()).Get(), "Palettes")))
+        continue;
+      if (YCOMPtr<IXMLFileNode> manager = ChildOf(palettes.Get(), kResourceManager)) {
+        hasResourceManager = true;
+        for (YCOMPtr<IXMLFileNode>& child : ChildrenOf(manager.Get())) {
+          TXString value;
+          child->GetNodeValue(value);
+          resourceManagerEntries.emplace_back(NameOf(child.Get()), value);
+        }
+      }
     }
+    if (workspace->Close() == 0) temp->DeleteOnDisk();
   }
+}
+
+uint32_t CMigrationController::EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFile* file) {
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> menu;
+  uint32_t e = file->GetMenu(TXString("net.yardlow.workspaceitem.menu.Cloud"), &menu);
+  if (e != 0 || !menu) return e != 0 ? e : 1;
+  menu->SetDisplayName(Misc("Cloud"));
+  menu->SetResourceManagerID(0);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
+  e = file->GetMenuBar(&bar);
+  if (e != 0 || !bar) return e != 0 ? e : 1;
+  bar->AddMenu(menu.Get());
+  return 0;
 }
 
 void CMigrationController::MigrateWorkspaces() {
@@ -557,13 +590,17 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
   YCOMPtr<IFileIdentifier> temp = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (!source || !temp) return 1;
   const TXString destinationFolder = data.destinationFolder + data.names.workspaces + TXString("/");
+  // The copy is made in the user's workspaces folder, where the workspaces
+  // library opens files by name.
+  const TXString tempName = entry.name + TXString(".MM.Tmp");
   int32_t e = source->Set(entry.path);
-  if (e == 0) e = temp->Set(destinationFolder + entry.name + TXString(".MM.Tmp"));
+  if (e == 0) e = temp->SetInStandardFolder(kWorkspacesFolder, true, tempName);
   if (e == 0) {
     source->AddRef();
     temp->AddRef();
     e = DuplicateFileCreatingFolder(source.Get(), temp.Get());
   }
+  bool viewPanesMissing = false;
   if (e == 0) {
     // The view panes key: an empty element where the workspace lacks it.
     YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
@@ -577,11 +614,40 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
       }
       KeepResourceManagerPalette(xml.Get());
     }
-    if (e == 0 && xml->GetRootNode(&root) == 0 && root &&
-        root->GetChildNode(TXString("MiscellaniousKeys"), &keys) == 0 && keys &&
-        (keys->GetChildNode(TXString("EnableMultipleviewpanes"), &panes) != 0 || !panes))
-      keys->AddChildNode(TXString("EnableMultipleviewpanes"), &panes);
+    if (e == 0 && xml->GetRootNode(&root) == 0 && root) {
+      viewPanesMissing = !(ChildOf(ChildOf(root.Get(), "MiscellaniousKeys").Get(), "EnableMultipleviewpanes"));
+      if (viewPanesMissing && root->GetChildNode(TXString("MiscellaniousKeys"), &keys) == 0 && keys)
+        keys->AddChildNode(TXString("EnableMultipleviewpanes"), &panes);
+    }
     if (e == 0) e = xml->WriteFile(temp.Get(), 0);
+  }
+  if (e == 0) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> workspace =
+        QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+    e = workspace ? workspace->Open(tempName, 0) : 1;
+    if (e == 0 && data.addNewCommandsAndTools && HostMajorVersion() == 22) e = EnsureCloudMenu(workspace.Get());
+    if (e == 0 && !data.keepCustomShortcuts) {
+      workspace->AddRef();
+      e = keyMerger.ApplySpecialKeys(workspace.Get(), shortcutTable);
+    }
+    ShortcutTable own;
+    UsedShortcutSet ownUsed;
+    if (e == 0) {
+      workspace->AddRef();
+      e = keyMerger.CollectSpecialKeys(workspace.Get(), own, ownUsed);
+    }
+    if (e == 0 && viewPanesMissing) {
+      // The view panes key is "." unless "." is already a key of its own.
+      bool dotTaken = false;
+      for (const auto& [id, record] : own)
+        dotTaken = dotTaken || (record.isSingleKey && record.modifiers == 1 && record.key == '.');
+      e = workspace->SetMiscellaneousKey(16, dotTaken ? 255 : '.');
+    }
+    if (e == 0) e = workspace->Save(TXString());
+    if (workspace) {
+      const uint32_t closed = workspace->Close();
+      if (e == 0) e = closed;
+    }
   }
   if (e == 0) RenumberChunkResourceIds(temp.Get());
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);

@@ -13,6 +13,7 @@
 #include "TXString.h"
 #include "migrationmanager/MigrationData.h"
 #include "migrationmanager/PluginRoot.h"
+#include "migrationmanager/WorkspaceKeyMerger.h"
 #include "ydfc/tools/CProgressDlg.h"
 
 namespace MigrationManager {
@@ -49,6 +50,8 @@ class CMigrationController {
   int32_t RenameWorkspaceItem(Yardlow::Filing::IXMLFileNode* node, const TXString& identifier);
   TXString DisplayNameOfNode(Yardlow::Filing::IXMLFileNode* node);
   void ReportEmptyMenuRemoved(const TXString& displayName);
+  // The "Cloud" menu on the menu bar of an open workspace.
+  uint32_t EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFile* file);
   void MigrateTemplates();
   void MigrateFavorites();
   void MigrateLibraries();
@@ -64,6 +67,10 @@ class CMigrationController {
   PluginRoot plugins;
   bool hasResourceManager = false;
   std::vector<std::pair<TXString, TXString>> resourceManagerEntries;
+  CWorkspaceKeyMerger keyMerger{data};
+  // The shortcuts of the default workspaces.
+  ShortcutTable shortcutTable;
+  UsedShortcutSet usedShortcuts;
   struct KindCount {
     int32_t size = 0, selected = 0;
   } preferenceCount, templateCount, favoriteCount, libraryCount, pluginDataCount;

@@ -83,6 +83,9 @@ class MigrationTest : public ::testing::Test {
   void SetUp() override {
     host.SetStrict(false);
     module = host.Attach("migrationtest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    // The workspace files are opened and saved through the workspaces library.
+    std::string error;
+    ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/workspaces.so", &error), nullptr) << error;
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
     std::random_device random;
     root = fs::temp_directory_path() / ("migration-test-" + std::to_string(random()));
@@ -118,7 +121,7 @@ class MigrationTest : public ::testing::Test {
           "<ExportSettings><Text><PreserveSIADimsTextAppearance>0</PreserveSIADimsTextAppearance></Text>"
           "</ExportSettings>");
     Write(source / "Plants" / "Notes.txt", "\xEF\xBB\xBFtrees");
-    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><MiscellaniousKeys/></Workspace>");
+    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><ModeBarKeys/><ConstraintsKeys/><MiscellaniousKeys/></Workspace>");
     Write(source / "Libraries" / "Defaults" / "Templates" / "Plan.sta", "template");
     Write(source / "Libraries" / "Favorites" / "Site.ydx", "favourite");
     Write(source / "Libraries" / "Objects" / "Bench.ydx", "bench");
@@ -543,7 +546,7 @@ TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
                       "<D><ChunkType>RegularMenuChunk</ChunkType><ResourceManagerID>9</ResourceManagerID></D>";
   for (int i = 0; i < 400; ++i) items += "<E" + std::to_string(i) + "><ResourceManagerID>1</ResourceManagerID></E" + std::to_string(i) + ">";
   items += "</MenuItems>";
-  const std::string workspace = "<Workspace><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
+  const std::string workspace = "<Workspace><ModeBarKeys/><ConstraintsKeys/><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
                                 "<MenuItems><ChunkItem>A_x20</ChunkItem><ChunkItem>B_x41</ChunkItem></MenuItems></M1>"
                                 "</Menus>" + items + "</Workspace>";
   Write(source / "Workspaces" / "Studio.ydw", workspace);
@@ -641,7 +644,7 @@ TEST_F(MigrationTest, LegacyMenuItemsAndTheMenusTheyEmpty) {
     SCOPED_TRACE(std::to_string(c.keepSibling) + std::to_string(c.removeLegacy));
     const std::string item = kItem;
     const std::string workspace =
-        "<Workspace><MenuBar><M_Top/></MenuBar><Menus>"
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><MenuBar><M_Top/></MenuBar><Menus>"
         "<M_Top><DisplayName>Top</DisplayName><MenuItems>" +
         (c.keepSibling ? "<" + item + "Keep/>" : std::string()) + "<" + item + "Sub/></MenuItems></M_Top>"
         "<M_Sub><DisplayName>Sub Menu</DisplayName><MenuItems><" + item + "OLDCMD/></MenuItems></M_Sub>"
@@ -680,7 +683,7 @@ TEST_F(MigrationTest, LegacyToolsLeaveTheirToolSets) {
   const std::string tool = "net.yardlow.workspaceitem.tool.";
   MakeSource();
   Write(source / "Workspaces" / "Studio.ydw",
-        "<Workspace><ToolSets><Set1><Tools><" + tool + "OldTool/><" + tool + "Wall/></Tools></Set1>"
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><ToolSets><Set1><Tools><" + tool + "OldTool/><" + tool + "Wall/></Tools></Set1>"
         "<" + tool + "OldTool><Tools><" + tool + "Wall/></Tools></" + tool + "OldTool></ToolSets>"
         "<Tools><" + tool + "OldTool><UniversalName>OldTool</UniversalName></" + tool + "OldTool>"
         "<" + tool + "Wall/></Tools></Workspace>");
@@ -706,14 +709,14 @@ TEST_F(MigrationTest, RenamedItemsAndTheResourceManagerPalette) {
   const std::string palette = "net.yardlow.workspaceitem.palette.";
   MakeSource();
   Write(source / "Workspaces" / "Studio.ydw",
-        "<Workspace><Palettes><" + palette + "Resource_Browser><Visible>1</Visible></" + palette +
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes><" + palette + "Resource_Browser><Visible>1</Visible></" + palette +
         "Resource_Browser></Palettes><MenuItems>"
         "<net.yardlow.workspaceitem.menuitem.OLD_NAME Shortcut=\"K\"><UniversalName>OldName</UniversalName>"
         "<DisplayName>Old</DisplayName></net.yardlow.workspaceitem.menuitem.OLD_NAME>"
         "<net.yardlow.workspaceitem.menuitem.Other><UniversalName>Other</UniversalName>"
         "</net.yardlow.workspaceitem.menuitem.Other></MenuItems></Workspace>");
   Write(root / "application" / "Workspaces" / "Default.ydw",
-        "<Workspace><Palettes><" + palette + "Resource_Manager><Visible>1</Visible><Docked>0</Docked>"
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes><" + palette + "Resource_Manager><Visible>1</Visible><Docked>0</Docked>"
         "</" + palette + "Resource_Manager></Palettes></Workspace>");
   CMigrationController controller;
   controller.data.ScanSourceFolder();
