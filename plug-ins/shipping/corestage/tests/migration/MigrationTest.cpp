@@ -811,6 +811,111 @@ TEST_F(MigrationTest, PluginScanOfScriptFiles) {
   EXPECT_EQ(scan.newMenuCommands.size(), 2u);
 }
 
+// ---- keyboard shortcuts ----
+
+TEST_F(MigrationTest, ShortcutReportTexts) {
+  struct Case {
+    int32_t kind;
+    const char *menu, *tool;
+  } cases[] = {{0, "", ""},
+               {1, "Ctrl", "No key modifier"},
+               {2, "Ctrl + Alt", "Alt"},
+               {3, "Ctrl + Shift", "Shift"},
+               {4, "Ctrl + Alt + Shift", "Alt + Shift"},
+               {5, "", ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuModifierText(c.kind).GetStdString(), c.menu) << c.kind;
+    EXPECT_EQ(ToolModifierText(c.kind).GetStdString(), c.tool) << c.kind;
+  }
+  EXPECT_EQ(SpecialKeyName(0).GetStdString(), "Special Key 1");
+  EXPECT_EQ(SpecialKeyName(16).GetStdString(), "Special Key 17");
+  EXPECT_EQ(SpecialKeyName(17).GetStdString(), "");
+  EXPECT_EQ(SpecialKeyName(-1).GetStdString(), "");
+  EXPECT_EQ(ConstraintKeyName(7).GetStdString(), "Constraint Key 8");
+  EXPECT_EQ(ConstraintKeyName(8).GetStdString(), "");
+}
+
+// The first record of an identifier stays, a taken combination is refused,
+// no key is always admitted; a menu item's or a tool's record never
+// collides with a special key's.
+TEST_F(MigrationTest, ShortcutAdmissionRule) {
+  ShortcutTable table;
+  UsedShortcutSet used;
+  auto key = [](int i) { return SpecialKeyIdentifier(i); };
+  AddKeyShortcut(key(3), 'A', table, used);
+  AddKeyShortcut(TXString("specialkey.3"), 'B', table, used);  // same identifier, any case
+  EXPECT_EQ(table.at(key(3)).key, 'A');
+  AddKeyShortcut(key(4), 'A', table, used);  // "A" is taken
+  EXPECT_EQ(table.count(key(4)), 0u);
+  AddKeyShortcut(key(5), 255, table, used);
+  AddKeyShortcut(key(6), 255, table, used);
+  EXPECT_EQ(table.count(key(5)) + table.count(key(6)), 2u);
+  ShortcutRecord tool = table.at(key(3));
+  tool.modifiers = 1;
+  EXPECT_EQ(used.count(tool), 0u);
+  ShortcutRecord menu = table.at(key(3));
+  menu.isMenuCommand = true;
+  menu.isSingleKey = false;
+  EXPECT_EQ(used.count(menu), 0u);
+  ShortcutRecord sameText = table.at(key(3));
+  sameText.key = 'x';  // only the text counts
+  EXPECT_EQ(used.count(sameText), 1u);
+}
+
+// Special keys of the default workspaces replace the migrated workspace's
+// when customized shortcuts are not kept; the view panes key becomes "."
+// where the workspace had none.
+TEST_F(MigrationTest, SpecialKeysAndTheViewPanesKey) {
+  auto misc = [](const std::string& body) {
+    return "<Workspace><ModeBarKeys/><ConstraintsKeys/><MiscellaniousKeys>" + body + "</MiscellaniousKeys>";
+  };
+  Write(root / "application" / "Workspaces" / "Default.ydw",
+        misc("<GroupMode1>0x41</GroupMode1><GroupMode2>0x42</GroupMode2><GroupMode3>0x41</GroupMode3>") +
+            "<Palettes/></Workspace>");
+  struct Case {
+    bool keep;
+    const char* panes;        // the workspace's view panes element, or none
+    const char* group1;       // GroupMode1 afterwards
+    const char* group3;       // GroupMode3: its default "A" is taken, so it is not in the table
+    const char* panesAfter;
+    size_t reportLines;  // special keys 1 and 17 (the view panes key the workspace lacked) change
+  } cases[] = {{false, nullptr, "0x41", "0x43", "0x2e", 2},
+               {true, nullptr, "0x5a", "0x43", "0x2e", 0},
+               {true, "<EnableMultipleviewpanes>0x47</EnableMultipleviewpanes>", "0x5a", "0x43", "0x47", 0}};
+  // The report shows the first character of the key's display text.
+  const std::string keyA = KeyTextOf(0x41).Left(1).GetStdString();
+  ASSERT_FALSE(keyA.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keep ? "keep " : "") + (c.panes ? c.panes : ""));
+    fs::remove_all(source);
+    fs::remove_all(user / "Workspaces");
+    MakeSource();
+    Write(source / "Workspaces" / "Studio.ydw",
+          misc(std::string("<GroupMode1>0x5a</GroupMode1><GroupMode2>0x42</GroupMode2><GroupMode3>0x43</GroupMode3>") +
+               (c.panes ? c.panes : "")) + "</Workspace>");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    controller.data.keepCustomShortcuts = c.keep;
+    controller.ReadDefaultWorkspaces();
+    ASSERT_EQ(controller.shortcutTable.count(SpecialKeyIdentifier(0)), 1u);
+    EXPECT_EQ(controller.shortcutTable.count(SpecialKeyIdentifier(2)), 0u);
+    // The default workspace's copy is gone.
+    EXPECT_FALSE(fs::exists(user / "Workspaces" / "Default.ydw.MM.tmp"));
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+    ASSERT_TRUE(out.read);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode1"), c.group1);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode2"), "0x42");
+    EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode3"), c.group3);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/EnableMultipleviewpanes"), c.panesAfter);
+    const std::string report = controller.data.GetDetailedReport().GetStdString();
+    EXPECT_EQ(Count(report, "Special Key 'Special Key 1': New shortcut ( " + keyA + " )"), c.reportLines ? 1u : 0u)
+        << report;
+    EXPECT_EQ(Count(report, "New shortcut"), c.reportLines) << report;
+    EXPECT_FALSE(fs::exists(user / "Workspaces" / "Studio.ydw.MM.Tmp"));
+  }
+}
+
 // ---- escapes ----
 
 TEST_F(MigrationTest, PathsOutsideTheirFoldersAreSkippedAndReported) {
