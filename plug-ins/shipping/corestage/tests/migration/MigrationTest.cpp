@@ -29,6 +29,7 @@
 #include "migrationmanager/MigrationManagerTests.h"
 #include "migrationmanager/MigrationUtilities.h"
 #include "migrationmanager/PluginRoot.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydhost/Files.h"
@@ -45,8 +46,88 @@ using namespace MigrationManager::Utility;
 
 namespace {
 
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+// Menu commands this test module registers for the plug-in scan.
+class ChunkSink : public YCOMImpl<Yardlow::Extension::IMenuChunk2Provider> {
+ public:
+  size_t GetItemCount() override { return 2; }
+  const TXString& GetItemName(size_t index) override { return names[index % 2]; }
+  const TXString& GetItemContextualHelp(size_t) override { return empty; }
+  int32_t GetChunkValue() override { return 0; }
+  const TXString& GetItemHelpText(size_t) override { return empty; }
+  bool GetItemsChanged() override { return false; }
+  void ClearItemsChanged() override {}
+  TXString names[2] = {TXString("First"), TXString("Second")};
+  TXString empty;
+};
+ChunkSink gChunkSink;
+
+class ScanMenu : public YCOMImpl<Yardlow::Extension::IExtensionMenu> {
+ public:
+  ScanMenu(const char* name, const char* title, const char* category, int16_t created, int16_t retired, bool chunk)
+      : name(name), title(title), category(category), created(created), retired(retired), chunk(chunk) {}
+  const TXString& GetUniversalName() override { return name; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IEventSink* GetEventSink(const YDIID& iid) override {
+    if (!chunk || iid != IID_IMenuChunkProvider) return nullptr;
+    gChunkSink.AddRef();
+    return &gChunkSink;
+  }
+  const TXString& GetTitle() override { return title; }
+  const TXString& GetCategory() override { return category; }
+  const TXString& GetHelpText() override { return empty; }
+  const TXString& GetContextualHelp(int32_t) override { return empty; }
+  void GetNeedsFlags(int16_t* needs, int16_t* needsNot) override { *needs = *needsNot = 0; }
+  // kNow stands for the running host's major version.
+  static constexpr int16_t kNow = -100;
+  static int16_t Version(int16_t v) { return v == kNow ? int16_t(Utility::HostMajorVersion()) : v; }
+  void GetVersionInfo(int16_t* c, int16_t* m, int16_t* r) override {
+    *c = Version(created);
+    *m = 0;
+    *r = Version(retired);
+  }
+  TXString name, title, category, empty;
+  int16_t created, retired;
+  bool chunk;
+};
+// Versions relative to the running host's, filled before the module starts.
+struct ScanMenuRow {
+  YDIID id;
+  ScanMenu menu;
+};
+bool gRegisterScanMenus = false;
+std::vector<std::unique_ptr<ScanMenuRow>>& ScanMenus() {
+  constexpr int16_t now = ScanMenu::kNow;
+  static std::vector<std::unique_ptr<ScanMenuRow>> rows = [] {
+    std::vector<std::unique_ptr<ScanMenuRow>> r;
+    auto add = [&r](const char* id, const char* name, const char* title, const char* category, int16_t created,
+                    int16_t retired, bool chunk) {
+      r.push_back(std::unique_ptr<ScanMenuRow>(
+          new ScanMenuRow{YDIID::FromString(id), ScanMenu(name, title, category, created, retired, chunk)}));
+    };
+    add("{6A1E0001-0000-4000-8000-000000000001}", "NewCmd", "New Command", "Walls", now, 0, false);
+    add("{6A1E0001-0000-4000-8000-000000000002}", "-209", "Coded Command", "Walls", now, 0, false);
+    add("{6A1E0001-0000-4000-8000-000000000003}", "OldCmd", "Old Command", "Walls", 3, now, true);
+    add("{6A1E0001-0000-4000-8000-000000000004}", "ChunkCmd", "Chunk Command", "Walls", 3, 0, true);
+    add("{6A1E0001-0000-4000-8000-000000000005}", "Probe", "Probe", "TESTING", now, 0, true);
+    add("{6A1E0001-0000-4000-8000-000000000006}", "Plain", "Plain", "Walls", 3, 0, false);
+    return r;
+  }();
+  return rows;
+}
+
+int ModuleMain(int action, void* info, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
   ModuleInit(block);
+  if (action == kYDActionRegister && gRegisterScanMenus)
+    for (auto& row : ScanMenus()) RegisterExtension(row->id, IID_ExtensionKindMenu, info, false);
+  if (action == kYDActionCreate) {
+    for (auto& row : ScanMenus())
+      if (row->id == iid) {
+        inOut = &row->menu;
+        return 0;
+      }
+    return kYDEntryFailed;
+  }
+  if (action == kYDActionDelete) inOut = nullptr;  // the rows live as long as the program
   return 0;
 }
 
@@ -914,6 +995,43 @@ TEST_F(MigrationTest, SpecialKeysAndTheViewPanesKey) {
     EXPECT_EQ(Count(report, "New shortcut"), c.reportLines) << report;
     EXPECT_FALSE(fs::exists(user / "Workspaces" / "Studio.ydw.MM.Tmp"));
   }
+}
+
+// The registered menu commands: new ones, retired ones (without their chunk
+// items), those with a regular chunk whatever their versions, and none of a
+// rejected category.
+class MigrationScanTest : public MigrationTest {
+ protected:
+  void SetUp() override {
+    gRegisterScanMenus = true;
+    MigrationTest::SetUp();
+  }
+  void TearDown() override {
+    MigrationTest::TearDown();
+    gRegisterScanMenus = false;
+  }
+};
+
+TEST_F(MigrationScanTest, RegisteredMenuCommands) {
+  PluginRoot scan;
+  scan.ScanMenuCommands();
+  auto describe = [](const std::vector<PluginItem>& list) {
+    std::vector<std::string> out;
+    for (const PluginItem& item : list) {
+      std::string line = item.name.GetStdString() + "|" + item.key.GetStdString() + "|" +
+                         std::to_string(item.typeCode) + "|" + std::to_string(item.chunkKind);
+      for (const TXString& chunk : item.chunkItems) line += "|" + chunk.GetStdString();
+      out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(describe(scan.newMenuCommands),
+            (std::vector<std::string>{"Coded Command|-209|-209|0", "NewCmd|NewCmd|1|0"}));
+  EXPECT_EQ(describe(scan.retiredMenuCommands), (std::vector<std::string>{"OldCmd|OldCmd|1|1"}));
+  EXPECT_EQ(describe(scan.menuChunkCommands),
+            (std::vector<std::string>{"ChunkCmd|ChunkCmd|1|1|First|Second", "OldCmd|OldCmd|1|1|First|Second"}));
+  EXPECT_TRUE(scan.newTools.empty() && scan.retiredTools.empty());
 }
 
 // ---- escapes ----
