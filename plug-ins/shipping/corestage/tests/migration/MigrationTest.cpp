@@ -816,6 +816,13 @@ TEST_F(MigrationTest, RenamedItemsAndTheResourceManagerPalette) {
   EXPECT_EQ(out.Value(renamed + "/$Shortcut"), "K");
   EXPECT_EQ(out.Value(renamed + "/DisplayName"), "Old");
   EXPECT_EQ(out.Value("MenuItems/net.yardlow.workspaceitem.menuitem.Other/UniversalName"), "Other");
+  // A name no element can have is refused and the element keeps its own.
+  YCOMPtr<Yardlow::Filing::IXMLFileNode> other = out.At("MenuItems/net.yardlow.workspaceitem.menuitem.Other");
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->SetNodeName(TXString("1 bad")), 0);
+  TXString otherName;
+  other->GetNodeName(otherName);
+  EXPECT_EQ(otherName.GetStdString(), "net.yardlow.workspaceitem.menuitem.Other");
   EXPECT_FALSE(out.Has("Palettes/" + palette + "Resource_Browser"));
   EXPECT_EQ(out.Value("Palettes/" + palette + "Resource_Manager/Visible"), "1");
   EXPECT_EQ(out.Value("Palettes/" + palette + "Resource_Manager/Docked"), "0");
