@@ -507,6 +507,8 @@ void CMigrationController::ReadDefaultWorkspaces() {
     if (DuplicateFileCreatingFolder(original.Get(), temp.Get()) != 0) continue;
     if (workspace->Open(tempName, 0) != 0) continue;
     workspace->AddRef();
+    if (toolMerger.CollectToolShortcuts(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
+    workspace->AddRef();
     if (keyMerger.CollectSpecialKeys(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
     if (!hasResourceManager) {
       YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
@@ -628,10 +630,18 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
     if (e == 0 && data.addNewCommandsAndTools && HostMajorVersion() == 22) e = EnsureCloudMenu(workspace.Get());
     if (e == 0 && !data.keepCustomShortcuts) {
       workspace->AddRef();
-      e = keyMerger.ApplySpecialKeys(workspace.Get(), shortcutTable);
+      e = toolMerger.ApplyDefaultToolShortcuts(workspace.Get(), shortcutTable);
+      if (e == 0) {
+        workspace->AddRef();
+        e = keyMerger.ApplySpecialKeys(workspace.Get(), shortcutTable);
+      }
     }
     ShortcutTable own;
     UsedShortcutSet ownUsed;
+    if (e == 0) {
+      workspace->AddRef();
+      e = toolMerger.CollectToolShortcuts(workspace.Get(), own, ownUsed);
+    }
     if (e == 0) {
       workspace->AddRef();
       e = keyMerger.CollectSpecialKeys(workspace.Get(), own, ownUsed);

@@ -14,6 +14,7 @@
 #include "migrationmanager/MigrationData.h"
 #include "migrationmanager/PluginRoot.h"
 #include "migrationmanager/WorkspaceKeyMerger.h"
+#include "migrationmanager/WorkspaceToolMerger.h"
 #include "ydfc/tools/CProgressDlg.h"
 
 namespace MigrationManager {
@@ -67,6 +68,7 @@ class CMigrationController {
   PluginRoot plugins;
   bool hasResourceManager = false;
   std::vector<std::pair<TXString, TXString>> resourceManagerEntries;
+  CWorkspaceToolMerger toolMerger{data};
   CWorkspaceKeyMerger keyMerger{data};
   // The shortcuts of the default workspaces.
   ShortcutTable shortcutTable;

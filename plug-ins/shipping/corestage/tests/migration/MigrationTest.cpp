@@ -202,7 +202,7 @@ class MigrationTest : public ::testing::Test {
           "<ExportSettings><Text><PreserveSIADimsTextAppearance>0</PreserveSIADimsTextAppearance></Text>"
           "</ExportSettings>");
     Write(source / "Plants" / "Notes.txt", "\xEF\xBB\xBFtrees");
-    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><ModeBarKeys/><ConstraintsKeys/><MiscellaniousKeys/></Workspace>");
+    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><MiscellaniousKeys/></Workspace>");
     Write(source / "Libraries" / "Defaults" / "Templates" / "Plan.sta", "template");
     Write(source / "Libraries" / "Favorites" / "Site.ydx", "favourite");
     Write(source / "Libraries" / "Objects" / "Bench.ydx", "bench");
@@ -627,7 +627,7 @@ TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
                       "<D><ChunkType>RegularMenuChunk</ChunkType><ResourceManagerID>9</ResourceManagerID></D>";
   for (int i = 0; i < 400; ++i) items += "<E" + std::to_string(i) + "><ResourceManagerID>1</ResourceManagerID></E" + std::to_string(i) + ">";
   items += "</MenuItems>";
-  const std::string workspace = "<Workspace><ModeBarKeys/><ConstraintsKeys/><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
+  const std::string workspace = "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
                                 "<MenuItems><ChunkItem>A_x20</ChunkItem><ChunkItem>B_x41</ChunkItem></MenuItems></M1>"
                                 "</Menus>" + items + "</Workspace>";
   Write(source / "Workspaces" / "Studio.ydw", workspace);
@@ -725,7 +725,7 @@ TEST_F(MigrationTest, LegacyMenuItemsAndTheMenusTheyEmpty) {
     SCOPED_TRACE(std::to_string(c.keepSibling) + std::to_string(c.removeLegacy));
     const std::string item = kItem;
     const std::string workspace =
-        "<Workspace><ModeBarKeys/><ConstraintsKeys/><MenuBar><M_Top/></MenuBar><Menus>"
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><MenuBar><M_Top/></MenuBar><Menus>"
         "<M_Top><DisplayName>Top</DisplayName><MenuItems>" +
         (c.keepSibling ? "<" + item + "Keep/>" : std::string()) + "<" + item + "Sub/></MenuItems></M_Top>"
         "<M_Sub><DisplayName>Sub Menu</DisplayName><MenuItems><" + item + "OLDCMD/></MenuItems></M_Sub>"
@@ -764,7 +764,7 @@ TEST_F(MigrationTest, LegacyToolsLeaveTheirToolSets) {
   const std::string tool = "net.yardlow.workspaceitem.tool.";
   MakeSource();
   Write(source / "Workspaces" / "Studio.ydw",
-        "<Workspace><ModeBarKeys/><ConstraintsKeys/><ToolSets><Set1><Tools><" + tool + "OldTool/><" + tool + "Wall/></Tools></Set1>"
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><ToolSets><Set1><Tools><" + tool + "OldTool/><" + tool + "Wall/></Tools></Set1>"
         "<" + tool + "OldTool><Tools><" + tool + "Wall/></Tools></" + tool + "OldTool></ToolSets>"
         "<Tools><" + tool + "OldTool><UniversalName>OldTool</UniversalName></" + tool + "OldTool>"
         "<" + tool + "Wall/></Tools></Workspace>");
@@ -955,11 +955,11 @@ TEST_F(MigrationTest, ShortcutAdmissionRule) {
 // where the workspace had none.
 TEST_F(MigrationTest, SpecialKeysAndTheViewPanesKey) {
   auto misc = [](const std::string& body) {
-    return "<Workspace><ModeBarKeys/><ConstraintsKeys/><MiscellaniousKeys>" + body + "</MiscellaniousKeys>";
+    return "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><MiscellaniousKeys>" + body + "</MiscellaniousKeys>";
   };
   Write(root / "application" / "Workspaces" / "Default.ydw",
         misc("<GroupMode1>0x41</GroupMode1><GroupMode2>0x42</GroupMode2><GroupMode3>0x41</GroupMode3>") +
-            "<Palettes/></Workspace>");
+            "</Workspace>");
   struct Case {
     bool keep;
     const char* panes;        // the workspace's view panes element, or none
