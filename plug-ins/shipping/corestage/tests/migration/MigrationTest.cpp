@@ -32,6 +32,9 @@
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydfc/tools/CProgressDlg.h"
+#include "workspaces/IWorkspaceTool.h"
+#include "workspaces/IWorkspaceToolPalette.h"
+#include "workspaces/IWorkspaceToolSet.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Progress.h"
@@ -1039,6 +1042,96 @@ TEST_F(MigrationScanTest, RegisteredMenuCommands) {
   EXPECT_EQ(describe(scan.menuChunkCommands),
             (std::vector<std::string>{"ChunkCmd|ChunkCmd|1|1|First|Second", "OldCmd|OldCmd|1|1|First|Second"}));
   EXPECT_TRUE(scan.newTools.empty() && scan.retiredTools.empty());
+}
+
+// A workspace written through the workspaces library: one tool palette
+// with one tool set of tools, each with its shortcut or none.
+void WriteToolWorkspace(const std::string& name, const std::vector<std::pair<std::string, int>>& tools) {
+  using namespace Yardlow::Workspaces;
+  YCOMPtr<IWorkspaceFile> file = QueryHostInterface<IWorkspaceFile>(IID_IWorkspaceFile);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->CreateNew(TXString(name)), 0u);
+  MiscellaneousKeys misc{};
+  ConstraintKeys constraints{};
+  ASSERT_EQ(file->SetKeys(misc, constraints), 0u);
+  YCOMPtr<IWorkspaceToolPalette> palette;
+  YCOMPtr<IWorkspaceToolSet> set;
+  ASSERT_EQ(file->CreateToolPalette(TXString("net.yardlow.workspaceitem.palette.Basic"), &palette), 0u);
+  ASSERT_EQ(file->CreateToolSet(TXString("net.yardlow.workspaceitem.toolset.Draw"), &set), 0u);
+  ASSERT_EQ(palette->AddToolSet(set.Get()), 0u);
+  for (const auto& [id, key] : tools) {
+    YCOMPtr<IWorkspaceTool> tool;
+    ASSERT_EQ(file->CreateTool(TXString("net.yardlow.workspaceitem.tool." + id), &tool), 0u);
+    if (key) ASSERT_EQ(tool->SetShortcut(char(key), 1), 0u);
+    ASSERT_EQ(set->AddTool(tool.Get()), 0u);
+  }
+  ASSERT_EQ(file->Save(TXString()), 0u);
+  ASSERT_EQ(file->Close(), 0u);
+}
+
+// Without customized shortcuts the tools get the default workspaces' keys:
+// a tool they do not know loses its key, one that has the default keeps it
+// without a line.
+TEST_F(MigrationTest, ToolShortcutsBackToTheDefaults) {
+  MakeSource();
+  // Key codes of the workspace's keyboard (0x25 L, 0x01 S, 0x28 K, 0x0D W,
+  // 0x0B B, 0x2E M), each with a display text.
+  for (int code : {0x25, 0x01, 0x28, 0x0D, 0x0B, 0x2E}) ASSERT_FALSE(KeyTextOf(uint8_t(code)).IsEmpty()) << code;
+  WriteToolWorkspace("Default.ydw", {{"Line", 0x25}, {"Arc", 0x01}, {"Wall", 0x25}, {"Box", 0}});
+  fs::create_directories(root / "application" / "Workspaces");
+  fs::rename(user / "Workspaces" / "Default.ydw", root / "application" / "Workspaces" / "Default.ydw");
+  WriteToolWorkspace("Studio.ydw", {{"Line", 0x28}, {"Arc", 0x01}, {"Wall", 0x0D}, {"Box", 0x0B}, {"Mine", 0x2E}});
+  fs::rename(user / "Workspaces" / "Studio.ydw", source / "Workspaces" / "Studio.ydw");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.data.keepCustomShortcuts = false;
+  controller.ReadDefaultWorkspaces();
+  // "L" went to the first tool that has it.
+  const std::string tool = "net.yardlow.workspaceitem.tool.";
+  ASSERT_EQ(controller.shortcutTable.count(TXString(tool + "Line")), 1u);
+  EXPECT_EQ(controller.shortcutTable.count(TXString(tool + "Wall")), 0u);
+  EXPECT_EQ(controller.shortcutTable.count(TXString(tool + "Box")), 0u);
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file =
+      QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+  ASSERT_EQ(file->Open(TXString("Studio.ydw"), 0), 0u);
+  auto keyOf = [&](const std::string& id) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> t;
+    char key = 0;
+    int32_t modifiers = 0;
+    if (file->GetTool(TXString(tool + id), &t) != 0) return std::string("<no tool>");
+    if (t->GetShortcut(key, modifiers) != 0) return std::string("none");
+    return std::to_string(int(uint8_t(key))) + "/" + std::to_string(modifiers);
+  };
+  EXPECT_EQ(keyOf("Line"), "37/1");
+  EXPECT_EQ(keyOf("Arc"), "1/1");
+  EXPECT_EQ(keyOf("Wall"), "none");  // the defaults give it no free key
+  EXPECT_EQ(keyOf("Box"), "none");
+  EXPECT_EQ(keyOf("Mine"), "none");
+  file->Close();
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Shortcut deleted"), 3u) << report;
+  EXPECT_EQ(Count(report, "Tool 'Arc'"), 0u) << report;
+  EXPECT_EQ(Count(report, "Tool 'Line': New shortcut ( " + KeyTextOf(0x25).Left(1).GetStdString() + ", No key modifier )"), 1u)
+      << report;
+}
+
+// The view panes key the workspace lacked stays unset when a tool already
+// has "." (key code 0x2E) without modifier keys.
+TEST_F(MigrationTest, ViewPanesKeyLeftFreeForATool) {
+  MakeSource();
+  for (int dot : {0, 1}) {
+    SCOPED_TRACE(dot);
+    fs::remove_all(user / "Workspaces");
+    WriteToolWorkspace("Studio.ydw", {{"Line", dot ? 0x2E : 0x25}});
+    fs::rename(user / "Workspaces" / "Studio.ydw", source / "Workspaces" / "Studio.ydw");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+    ASSERT_TRUE(out.read);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/EnableMultipleviewpanes"), dot ? "0xff" : "0x2e");
+  }
 }
 
 // ---- escapes ----
