@@ -307,6 +307,9 @@ class YD_EXPORT_TYPE IXMLFileNode : public IYDUnknown {
   // Moves to the next sibling element in place: the element passed in is
   // released; fails (last error missing) after the last, leaving it.
   virtual YDError StepToNextSibling(IXMLFileNode** inOut) = 0;
+  // Gives the element another name, keeping its attributes, children and
+  // place; a name that is not a valid element name is refused.
+  virtual YDError SetNodeName(const TXString& name) { return kFilingUnavailable; }
 };
 
 // Codes of the node operations above.

@@ -254,6 +254,12 @@ class Node final : public HostObject<IXMLFileNode> {
     *out = new Node(fDoc, child);
     return Done();
   }
+  YDError SetNodeName(const TXString& name) override {
+    std::string n = Utf8(name);
+    if (!ValidName(n)) return Failed(kFilingBadArgument);
+    xmlNodeSetName(fNode, X(n));
+    return Done();
+  }
   YDError StepToNextSibling(IXMLFileNode** inOut) override {
     if (!inOut || !*inOut) return Failed(kFilingBadArgument);
     auto* current = dynamic_cast<Node*>(*inOut);

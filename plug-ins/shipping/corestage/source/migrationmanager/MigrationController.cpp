@@ -1,6 +1,8 @@
 #include "migrationmanager/MigrationController.h"
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -31,6 +33,80 @@ TXString Formatted(const TXString& format, int32_t a, int32_t b) {
 constexpr int16_t kUndoHostVariable = 41;
 constexpr int16_t kStateRequest = 4244;
 constexpr int16_t kFavoritesRefreshRequest = 5608;
+
+// The host's standard folder of the workspaces.
+constexpr int32_t kWorkspacesFolder = 3;
+constexpr const char* kResourceBrowser = "net.yardlow.workspaceitem.palette.Resource_Browser";
+constexpr const char* kResourceManager = "net.yardlow.workspaceitem.palette.Resource_Manager";
+
+// The text after the last "." of an element name (the whole name without one).
+TXString LastComponent(const TXString& name) {
+  const int64_t dot = name.ReverseFind('.');
+  return dot < 0 ? name : name.Mid(size_t(dot + 1));
+}
+
+TXString NameOf(IXMLFileNode* node) {
+  TXString name;
+  if (node) node->GetNodeName(name);
+  return name;
+}
+
+// The child elements in order, held so that any of them may be deleted
+// while the list is walked.
+std::vector<YCOMPtr<IXMLFileNode>> ChildrenOf(IXMLFileNode* node) {
+  std::vector<YCOMPtr<IXMLFileNode>> children;
+  YCOMPtr<IXMLFileNode> child;
+  if (!node || node->GetFirstChildNode(&child) != 0) return children;
+  while (child) {
+    children.push_back(child);
+    YCOMPtr<IXMLFileNode> next;
+    if (child->GetNextSiblingNode(&next) != 0) break;
+    child = next;
+  }
+  return children;
+}
+
+YCOMPtr<IXMLFileNode> ChildOf(IXMLFileNode* node, const TXString& name) {
+  YCOMPtr<IXMLFileNode> child;
+  if (!node || node->GetChildNode(name, &child) != 0) return nullptr;
+  return child;
+}
+
+YCOMPtr<IXMLFileNode> RootOf(IXMLFile* xml) {
+  YCOMPtr<IXMLFileNode> root;
+  if (!xml || xml->GetRootNode(&root) != 0) return nullptr;
+  return root;
+}
+
+// The entry of a retired list whose key is the element's last component.
+const PluginItem* RetiredEntry(const std::vector<PluginItem>& retired, IXMLFileNode* node) {
+  const TXString last = LastComponent(NameOf(node));
+  for (const PluginItem& item : retired)
+    if (last.EqualNoCase(item.key)) return &item;
+  return nullptr;
+}
+
+// Deletes every retired element below start, breadth first, without
+// visiting what it held; each deletion is handed to removed with the
+// element's former parent.
+void RemoveRetiredBelow(IXMLFileNode* start, const std::vector<PluginItem>& retired,
+                        const std::function<void(IXMLFileNode*)>& removed) {
+  if (!start) return;
+  std::vector<YCOMPtr<IXMLFileNode>> level{YCOMPtr<IXMLFileNode>(start)};
+  while (!level.empty()) {
+    std::vector<YCOMPtr<IXMLFileNode>> next;
+    for (const YCOMPtr<IXMLFileNode>& node : level) {
+      if (RetiredEntry(retired, node.Get())) {
+        YCOMPtr<IXMLFileNode> parent;
+        if (node->GetParentNode(&parent) != 0 || node->DeleteNode() != 0) return;
+        if (removed) removed(parent.Get());
+        continue;
+      }
+      for (YCOMPtr<IXMLFileNode>& child : ChildrenOf(node.Get())) next.push_back(child);
+    }
+    level = std::move(next);
+  }
+}
 
 }  // namespace
 
@@ -217,7 +293,31 @@ void CMigrationController::MigratePluginData() {
 
 // ---- workspaces ----
 
+int32_t CMigrationController::RenameWorkspaceItem(IXMLFileNode* node, const TXString& identifier) {
+  int32_t e = node->SetNodeName(identifier);
+  YCOMPtr<IXMLFileNode> universal;
+  if (e == 0 && node->GetChildNode(TXString("UniversalName"), &universal) == 0 && universal)
+    e = universal->SetNodeValue(LastComponent(identifier));
+  return e;
+}
+
+TXString CMigrationController::DisplayNameOfNode(IXMLFileNode* node) {
+  TXString value;
+  if (YCOMPtr<IXMLFileNode> displayName = ChildOf(node, "DisplayName")) displayName->GetNodeValue(value);
+  return value;
+}
+
+void CMigrationController::ReportEmptyMenuRemoved(const TXString& displayName) {
+  data.AppendReportLine(Reports("Empty menu") + TXString(" '") + displayName + TXString("': ") + Reports("Removed."));
+}
+
 int32_t CMigrationController::FixWorkspaceNode(IXMLFileNode* node) {
+  const TXString name = NameOf(node);
+  for (const auto& [from, to] : specialCaseIds)
+    if (name.EqualNoCase(from)) {
+      if (int32_t e = RenameWorkspaceItem(node, to)) return e;
+      break;
+    }
   const int32_t mode = data.sourceVersionYear >= 1 && data.sourceVersionYear <= 2017 ? 0 : 3;
   auto decode = [mode](IXMLFileNode* element) {
     TXString value;
@@ -291,6 +391,156 @@ int32_t CMigrationController::RenumberChunkResourceIds(IFileIdentifier* file) {
   return xml->WriteFile(file, 0);
 }
 
+void CMigrationController::RemoveLegacyMenuItems(IXMLFile* xml) {
+  YCOMPtr<IXMLFileNode> root = RootOf(xml);
+  if (!root) return;
+  for (YCOMPtr<IXMLFileNode>& item : ChildrenOf(ChildOf(root.Get(), "MenuItems").Get())) {
+    const PluginItem* entry = RetiredEntry(plugins.retiredMenuCommands, item.Get());
+    if (!entry) continue;
+    data.AppendReportLine(Reports("Legacy menu item") + TXString(" '") + entry->title + TXString("': ") +
+                          Reports("Removed."));
+    if (item->DeleteNode() != 0) return;
+  }
+  RemoveRetiredBelow(ChildOf(root.Get(), "Menus").Get(), plugins.retiredMenuCommands,
+                     [this, xml](IXMLFileNode* parent) { RemoveEmptyMenu(xml, parent); });
+}
+
+void CMigrationController::RemoveEmptyMenu(IXMLFile* xml, IXMLFileNode* items) {
+  YCOMPtr<IXMLFileNode> root = RootOf(xml), child, menu;
+  if (!root || !items || items->GetFirstChildNode(&child) == 0) return;
+  if (items->GetParentNode(&menu) != 0 || !menu) return;
+  const TXString menuName = NameOf(menu.Get());
+  if (menuName.IsEmpty() || items->DeleteNode() != 0) return;
+  TXString submenuItem;
+  if (YCOMPtr<IXMLFileNode> onBar = ChildOf(ChildOf(root.Get(), "MenuBar").Get(), menuName)) {
+    if (onBar->DeleteNode() != 0) return;
+  } else {
+    for (YCOMPtr<IXMLFileNode>& item : ChildrenOf(ChildOf(root.Get(), "MenuItems").Get())) {
+      TXString submenu;
+      YCOMPtr<IXMLFileNode> value = ChildOf(item.Get(), "Submenu");
+      if (!value || value->GetNodeValue(submenu) != 0 || !submenu.EqualNoCase(menuName)) continue;
+      submenuItem = NameOf(item.Get());
+      if (item->DeleteNode() != 0) return;
+      break;
+    }
+  }
+  YCOMPtr<IXMLFileNode> menus = ChildOf(root.Get(), "Menus");
+  YCOMPtr<IXMLFileNode> definition = ChildOf(menus.Get(), menuName);
+  if (!definition) return;
+  const TXString displayName = DisplayNameOfNode(definition.Get());
+  if (definition->DeleteNode() != 0) return;
+  ReportEmptyMenuRemoved(displayName);
+  if (submenuItem.IsEmpty()) return;
+  // The menus that held the submenu may now be empty in turn.
+  for (YCOMPtr<IXMLFileNode>& other : ChildrenOf(menus.Get())) {
+    YCOMPtr<IXMLFileNode> otherItems = ChildOf(other.Get(), "MenuItems");
+    YCOMPtr<IXMLFileNode> entry = ChildOf(otherItems.Get(), submenuItem);
+    if (!entry) continue;
+    if (entry->DeleteNode() != 0) return;
+    RemoveEmptyMenu(xml, otherItems.Get());
+  }
+}
+
+void CMigrationController::RemoveLegacyTools(IXMLFile* xml) {
+  YCOMPtr<IXMLFileNode> root = RootOf(xml);
+  if (!root) return;
+  RemoveRetiredBelow(ChildOf(root.Get(), "ToolSets").Get(), plugins.retiredTools, nullptr);
+  for (YCOMPtr<IXMLFileNode>& tool : ChildrenOf(ChildOf(root.Get(), "Tools").Get())) {
+    const PluginItem* entry = RetiredEntry(plugins.retiredTools, tool.Get());
+    if (!entry) continue;
+    data.AppendReportLine(Reports("Legacy tool") + TXString(" '") + entry->title + TXString("': ") +
+                          Reports("Removed."));
+    if (tool->DeleteNode() != 0) return;
+  }
+}
+
+void CMigrationController::KeepResourceManagerPalette(IXMLFile* xml) {
+  YCOMPtr<IXMLFileNode> root = RootOf(xml);
+  if (!root) return;
+  // Display names of the earlier version's encoding and renamed items; a
+  // failing walk leaves the file as far as it got.
+  for (const char* name : {"Palettes", "Menus", "MenuItems", "ToolSets", "Tools"})
+    if (WalkWorkspaceElements(root.Get(), TXString(name)) != 0) return;
+  YCOMPtr<IXMLFileNode> palettes = ChildOf(root.Get(), "Palettes");
+  if (!palettes) return;
+  if (YCOMPtr<IXMLFileNode> browser = ChildOf(palettes.Get(), kResourceBrowser)) browser->DeleteNode();
+  if (ChildOf(palettes.Get(), kResourceManager) || !hasResourceManager) return;
+  YCOMPtr<IXMLFileNode> manager;
+  if (palettes->AddChildNode(TXString(kResourceManager), &manager) != 0 || !manager) return;
+  for (const auto& [name, value] : resourceManagerEntries) {
+    YCOMPtr<IXMLFileNode> child;
+    if (manager->AddChildNode(name, &child) != 0 || !child || child->SetNodeValue(value) != 0) return;
+  }
+}
+
+void CMigrationController::ReadDefaultWorkspaces() {
+  // The running version's default workspaces, in the application's tree.
+  struct Reader : IFolderContentListener {
+    std::vector<TXString> names;
+    int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+    int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+      TXString extension, name;
+      if (file && file->GetFileExtension(extension) == 0 && extension.EqualNoCase(TXString("ydw")) &&
+          file->GetFileName(name) == 0)
+        names.push_back(name);
+      return 0;
+    }
+  } reader;
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  if (folder && folder->SetBySpecifier(kWorkspacesFolder, false, TXString()) == 0)
+    folder->EnumerateContents(&reader, false);
+  shortcutTable.clear();
+  usedShortcuts.clear();
+  for (const TXString& name : reader.names) {
+    // A copy in the user's workspaces folder, where the workspaces library
+    // opens files by name.
+    YCOMPtr<IFileIdentifier> original = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    YCOMPtr<IFileIdentifier> temp = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> workspace =
+        QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+    const TXString tempName = name + TXString(".MM.tmp");
+    if (!original || !temp || !workspace || original->SetInFolder(folder.Get(), name) != 0 ||
+        temp->SetInStandardFolder(kWorkspacesFolder, true, tempName) != 0)
+      continue;
+    original->AddRef();
+    temp->AddRef();
+    if (DuplicateFileCreatingFolder(original.Get(), temp.Get()) != 0) continue;
+    if (workspace->Open(tempName, 0) != 0) continue;
+    workspace->AddRef();
+    if (toolMerger.CollectToolShortcuts(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
+    workspace->AddRef();
+    if (keyMerger.CollectSpecialKeys(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
+    if (!hasResourceManager) {
+      YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+      YCOMPtr<IXMLFileNode> palettes;
+      if (!xml || xml->ReadFile(temp.Get()) != 0 || !(palettes = ChildOf(RootOf(xml.Get()).Get(), "Palettes")))
+        continue;
+      if (YCOMPtr<IXMLFileNode> manager = ChildOf(palettes.Get(), kResourceManager)) {
+        hasResourceManager = true;
+        for (YCOMPtr<IXMLFileNode>& child : ChildrenOf(manager.Get())) {
+          TXString value;
+          child->GetNodeValue(value);
+          resourceManagerEntries.emplace_back(NameOf(child.Get()), value);
+        }
+      }
+    }
+    if (workspace->Close() == 0) temp->DeleteOnDisk();
+  }
+}
+
+uint32_t CMigrationController::EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFile* file) {
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> menu;
+  uint32_t e = file->GetMenu(TXString("net.yardlow.workspaceitem.menu.Cloud"), &menu);
+  if (e != 0 || !menu) return e != 0 ? e : 1;
+  menu->SetDisplayName(Misc("Cloud"));
+  menu->SetResourceManagerID(0);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
+  e = file->GetMenuBar(&bar);
+  if (e != 0 || !bar) return e != 0 ? e : 1;
+  bar->AddMenu(menu.Get());
+  return 0;
+}
+
 void CMigrationController::MigrateWorkspaces() {
   const int32_t w = selectedWorkspaceCount;
   if (w <= 0) return;
@@ -298,6 +548,16 @@ void CMigrationController::MigrateWorkspaces() {
   data.AppendReportSection(Reports("Migration of workspaces started."));
   progress.SetText(Misc("Preparing migration of workspace files..."));
   progress.Increment(1);
+  progress.SetText(Misc("Reading plugin information."));
+  data.AppendReportLine(Reports("Reading plugin information."));
+  plugins.Scan();
+  ReadCancel();
+  if (!cancelled) {
+    progress.SetText(Reports("Reading default workspace files."));
+    data.AppendReportLine(Reports("Reading default workspace files."));
+    ReadDefaultWorkspaces();
+    ReadCancel();
+  }
   progress.EndRange();
   specialCaseIds.clear();
   for (int32_t y = data.versionYear; y >= data.versionYear - 10; --y) {
@@ -332,29 +592,72 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
   YCOMPtr<IFileIdentifier> temp = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
   if (!source || !temp) return 1;
   const TXString destinationFolder = data.destinationFolder + data.names.workspaces + TXString("/");
+  // The copy is made in the user's workspaces folder, where the workspaces
+  // library opens files by name.
+  const TXString tempName = entry.name + TXString(".MM.Tmp");
   int32_t e = source->Set(entry.path);
-  if (e == 0) e = temp->Set(destinationFolder + entry.name + TXString(".MM.Tmp"));
+  if (e == 0) e = temp->SetInStandardFolder(kWorkspacesFolder, true, tempName);
   if (e == 0) {
     source->AddRef();
     temp->AddRef();
     e = DuplicateFileCreatingFolder(source.Get(), temp.Get());
   }
+  bool viewPanesMissing = false;
   if (e == 0) {
     // The view panes key: an empty element where the workspace lacks it.
     YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
     YCOMPtr<IXMLFileNode> root, keys, panes;
     if (!xml) e = 1;
     if (e == 0) e = xml->ReadFile(temp.Get());
-    if (e == 0 && xml->GetRootNode(&root) == 0 && root &&
-        root->GetChildNode(TXString("MiscellaniousKeys"), &keys) == 0 && keys &&
-        (keys->GetChildNode(TXString("EnableMultipleviewpanes"), &panes) != 0 || !panes))
-      keys->AddChildNode(TXString("EnableMultipleviewpanes"), &panes);
-    // Display names of the earlier version's encoding; a failing walk
-    // leaves the file as far as it got.
-    if (e == 0 && root)
-      for (const char* name : {"Palettes", "Menus", "MenuItems", "ToolSets", "Tools"})
-        if (WalkWorkspaceElements(root.Get(), TXString(name)) != 0) break;
+    if (e == 0) {
+      if (data.removeLegacyItems) {
+        RemoveLegacyMenuItems(xml.Get());
+        RemoveLegacyTools(xml.Get());
+      }
+      KeepResourceManagerPalette(xml.Get());
+    }
+    if (e == 0 && xml->GetRootNode(&root) == 0 && root) {
+      viewPanesMissing = !(ChildOf(ChildOf(root.Get(), "MiscellaniousKeys").Get(), "EnableMultipleviewpanes"));
+      if (viewPanesMissing && root->GetChildNode(TXString("MiscellaniousKeys"), &keys) == 0 && keys)
+        keys->AddChildNode(TXString("EnableMultipleviewpanes"), &panes);
+    }
     if (e == 0) e = xml->WriteFile(temp.Get(), 0);
+  }
+  if (e == 0) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> workspace =
+        QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+    e = workspace ? workspace->Open(tempName, 0) : 1;
+    if (e == 0 && data.addNewCommandsAndTools && HostMajorVersion() == 22) e = EnsureCloudMenu(workspace.Get());
+    if (e == 0 && !data.keepCustomShortcuts) {
+      workspace->AddRef();
+      e = toolMerger.ApplyDefaultToolShortcuts(workspace.Get(), shortcutTable);
+      if (e == 0) {
+        workspace->AddRef();
+        e = keyMerger.ApplySpecialKeys(workspace.Get(), shortcutTable);
+      }
+    }
+    ShortcutTable own;
+    UsedShortcutSet ownUsed;
+    if (e == 0) {
+      workspace->AddRef();
+      e = toolMerger.CollectToolShortcuts(workspace.Get(), own, ownUsed);
+    }
+    if (e == 0) {
+      workspace->AddRef();
+      e = keyMerger.CollectSpecialKeys(workspace.Get(), own, ownUsed);
+    }
+    if (e == 0 && viewPanesMissing) {
+      // The view panes key is "." unless "." is already a key of its own.
+      bool dotTaken = false;
+      for (const auto& [id, record] : own)
+        dotTaken = dotTaken || (record.isSingleKey && record.modifiers == 1 && record.key == '.');
+      e = workspace->SetMiscellaneousKey(16, dotTaken ? 255 : '.');
+    }
+    if (e == 0) e = workspace->Save(TXString());
+    if (workspace) {
+      const uint32_t closed = workspace->Close();
+      if (e == 0) e = closed;
+    }
   }
   if (e == 0) RenumberChunkResourceIds(temp.Get());
   YCOMPtr<IFileIdentifier> result = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);

@@ -12,6 +12,9 @@
 #include "HostFiling.h"
 #include "TXString.h"
 #include "migrationmanager/MigrationData.h"
+#include "migrationmanager/PluginRoot.h"
+#include "migrationmanager/WorkspaceKeyMerger.h"
+#include "migrationmanager/WorkspaceToolMerger.h"
 #include "ydfc/tools/CProgressDlg.h"
 
 namespace MigrationManager {
@@ -38,6 +41,18 @@ class CMigrationController {
   int32_t WalkWorkspaceElements(Yardlow::Filing::IXMLFileNode* root, const TXString& name);
   int32_t FixWorkspaceNode(Yardlow::Filing::IXMLFileNode* node);
   int32_t RenumberChunkResourceIds(Yardlow::Filing::IFileIdentifier* file);
+  // The Resource Manager palette's children from the running version's
+  // default workspaces.
+  void ReadDefaultWorkspaces();
+  void RemoveLegacyMenuItems(Yardlow::Filing::IXMLFile* xml);
+  void RemoveLegacyTools(Yardlow::Filing::IXMLFile* xml);
+  void RemoveEmptyMenu(Yardlow::Filing::IXMLFile* xml, Yardlow::Filing::IXMLFileNode* items);
+  void KeepResourceManagerPalette(Yardlow::Filing::IXMLFile* xml);
+  int32_t RenameWorkspaceItem(Yardlow::Filing::IXMLFileNode* node, const TXString& identifier);
+  TXString DisplayNameOfNode(Yardlow::Filing::IXMLFileNode* node);
+  void ReportEmptyMenuRemoved(const TXString& displayName);
+  // The "Cloud" menu on the menu bar of an open workspace.
+  uint32_t EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFile* file);
   void MigrateTemplates();
   void MigrateFavorites();
   void MigrateLibraries();
@@ -50,6 +65,14 @@ class CMigrationController {
   int32_t totalSteps = 0;
   int32_t workspaceCount = 0, selectedWorkspaceCount = 0;
   std::vector<std::pair<TXString, TXString>> specialCaseIds;
+  PluginRoot plugins;
+  bool hasResourceManager = false;
+  std::vector<std::pair<TXString, TXString>> resourceManagerEntries;
+  CWorkspaceToolMerger toolMerger{data};
+  CWorkspaceKeyMerger keyMerger{data};
+  // The shortcuts of the default workspaces.
+  ShortcutTable shortcutTable;
+  UsedShortcutSet usedShortcuts;
   struct KindCount {
     int32_t size = 0, selected = 0;
   } preferenceCount, templateCount, favoriteCount, libraryCount, pluginDataCount;

@@ -10,10 +10,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include "HostQuery.h"
 #include "HostServices.h"
 #include "IMigrationManagerSupport.h"
 #include "ISDK.h"
@@ -25,8 +28,13 @@
 #include "migrationmanager/MigrationManagerSupport.h"
 #include "migrationmanager/MigrationManagerTests.h"
 #include "migrationmanager/MigrationUtilities.h"
+#include "migrationmanager/PluginRoot.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydfc/tools/CProgressDlg.h"
+#include "workspaces/IWorkspaceTool.h"
+#include "workspaces/IWorkspaceToolPalette.h"
+#include "workspaces/IWorkspaceToolSet.h"
 #include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/Progress.h"
@@ -41,8 +49,88 @@ using namespace MigrationManager::Utility;
 
 namespace {
 
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+// Menu commands this test module registers for the plug-in scan.
+class ChunkSink : public YCOMImpl<Yardlow::Extension::IMenuChunk2Provider> {
+ public:
+  size_t GetItemCount() override { return 2; }
+  const TXString& GetItemName(size_t index) override { return names[index % 2]; }
+  const TXString& GetItemContextualHelp(size_t) override { return empty; }
+  int32_t GetChunkValue() override { return 0; }
+  const TXString& GetItemHelpText(size_t) override { return empty; }
+  bool GetItemsChanged() override { return false; }
+  void ClearItemsChanged() override {}
+  TXString names[2] = {TXString("First"), TXString("Second")};
+  TXString empty;
+};
+ChunkSink gChunkSink;
+
+class ScanMenu : public YCOMImpl<Yardlow::Extension::IExtensionMenu> {
+ public:
+  ScanMenu(const char* name, const char* title, const char* category, int16_t created, int16_t retired, bool chunk)
+      : name(name), title(title), category(category), created(created), retired(retired), chunk(chunk) {}
+  const TXString& GetUniversalName() override { return name; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IEventSink* GetEventSink(const YDIID& iid) override {
+    if (!chunk || iid != IID_IMenuChunkProvider) return nullptr;
+    gChunkSink.AddRef();
+    return &gChunkSink;
+  }
+  const TXString& GetTitle() override { return title; }
+  const TXString& GetCategory() override { return category; }
+  const TXString& GetHelpText() override { return empty; }
+  const TXString& GetContextualHelp(int32_t) override { return empty; }
+  void GetNeedsFlags(int16_t* needs, int16_t* needsNot) override { *needs = *needsNot = 0; }
+  // kNow stands for the running host's major version.
+  static constexpr int16_t kNow = -100;
+  static int16_t Version(int16_t v) { return v == kNow ? int16_t(Utility::HostMajorVersion()) : v; }
+  void GetVersionInfo(int16_t* c, int16_t* m, int16_t* r) override {
+    *c = Version(created);
+    *m = 0;
+    *r = Version(retired);
+  }
+  TXString name, title, category, empty;
+  int16_t created, retired;
+  bool chunk;
+};
+// Versions relative to the running host's, filled before the module starts.
+struct ScanMenuRow {
+  YDIID id;
+  ScanMenu menu;
+};
+bool gRegisterScanMenus = false;
+std::vector<std::unique_ptr<ScanMenuRow>>& ScanMenus() {
+  constexpr int16_t now = ScanMenu::kNow;
+  static std::vector<std::unique_ptr<ScanMenuRow>> rows = [] {
+    std::vector<std::unique_ptr<ScanMenuRow>> r;
+    auto add = [&r](const char* id, const char* name, const char* title, const char* category, int16_t created,
+                    int16_t retired, bool chunk) {
+      r.push_back(std::unique_ptr<ScanMenuRow>(
+          new ScanMenuRow{YDIID::FromString(id), ScanMenu(name, title, category, created, retired, chunk)}));
+    };
+    add("{6A1E0001-0000-4000-8000-000000000001}", "NewCmd", "New Command", "Walls", now, 0, false);
+    add("{6A1E0001-0000-4000-8000-000000000002}", "-209", "Coded Command", "Walls", now, 0, false);
+    add("{6A1E0001-0000-4000-8000-000000000003}", "OldCmd", "Old Command", "Walls", 3, now, true);
+    add("{6A1E0001-0000-4000-8000-000000000004}", "ChunkCmd", "Chunk Command", "Walls", 3, 0, true);
+    add("{6A1E0001-0000-4000-8000-000000000005}", "Probe", "Probe", "TESTING", now, 0, true);
+    add("{6A1E0001-0000-4000-8000-000000000006}", "Plain", "Plain", "Walls", 3, 0, false);
+    return r;
+  }();
+  return rows;
+}
+
+int ModuleMain(int action, void* info, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
   ModuleInit(block);
+  if (action == kYDActionRegister && gRegisterScanMenus)
+    for (auto& row : ScanMenus()) RegisterExtension(row->id, IID_ExtensionKindMenu, info, false);
+  if (action == kYDActionCreate) {
+    for (auto& row : ScanMenus())
+      if (row->id == iid) {
+        inOut = &row->menu;
+        return 0;
+      }
+    return kYDEntryFailed;
+  }
+  if (action == kYDActionDelete) inOut = nullptr;  // the rows live as long as the program
   return 0;
 }
 
@@ -79,6 +167,9 @@ class MigrationTest : public ::testing::Test {
   void SetUp() override {
     host.SetStrict(false);
     module = host.Attach("migrationtest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    // The workspace files are opened and saved through the workspaces library.
+    std::string error;
+    ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/workspaces.so", &error), nullptr) << error;
     scope = std::make_unique<ydhost::ModuleScope>(host, module);
     std::random_device random;
     root = fs::temp_directory_path() / ("migration-test-" + std::to_string(random()));
@@ -114,7 +205,7 @@ class MigrationTest : public ::testing::Test {
           "<ExportSettings><Text><PreserveSIADimsTextAppearance>0</PreserveSIADimsTextAppearance></Text>"
           "</ExportSettings>");
     Write(source / "Plants" / "Notes.txt", "\xEF\xBB\xBFtrees");
-    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><MiscellaniousKeys/></Workspace>");
+    Write(source / "Workspaces" / "Studio.ydw", "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><MiscellaniousKeys/></Workspace>");
     Write(source / "Libraries" / "Defaults" / "Templates" / "Plan.sta", "template");
     Write(source / "Libraries" / "Favorites" / "Site.ydx", "favourite");
     Write(source / "Libraries" / "Objects" / "Bench.ydx", "bench");
@@ -539,7 +630,7 @@ TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
                       "<D><ChunkType>RegularMenuChunk</ChunkType><ResourceManagerID>9</ResourceManagerID></D>";
   for (int i = 0; i < 400; ++i) items += "<E" + std::to_string(i) + "><ResourceManagerID>1</ResourceManagerID></E" + std::to_string(i) + ">";
   items += "</MenuItems>";
-  const std::string workspace = "<Workspace><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
+  const std::string workspace = "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><Menus><M1><DisplayName>Caf_x8e_x20Tools</DisplayName>"
                                 "<MenuItems><ChunkItem>A_x20</ChunkItem><ChunkItem>B_x41</ChunkItem></MenuItems></M1>"
                                 "</Menus>" + items + "</Workspace>";
   Write(source / "Workspaces" / "Studio.ydw", workspace);
@@ -569,6 +660,477 @@ TEST_F(MigrationTest, WorkspaceDisplayNamesAndChunkResourceIds) {
     EXPECT_EQ(idOf("D"), "9");
     EXPECT_EQ(idOf("E398"), "600");
     EXPECT_EQ(idOf("E399"), "801");
+  }
+}
+
+// ---- workspace clean-ups ----
+
+// Reads a migrated workspace back through the host's XML reader.
+struct WorkspaceXml {
+  explicit WorkspaceXml(const fs::path& file) {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    xml = QueryHostInterface<Yardlow::Filing::IXMLFile>(IID_IXMLFile);
+    read = id && xml && id->Set(TXString(file.string())) == 0 && xml->ReadFile(id.Get()) == 0;
+  }
+  // The element at a path of element names below the root.
+  YCOMPtr<Yardlow::Filing::IXMLFileNode> At(const std::string& path) {
+    YCOMPtr<Yardlow::Filing::IXMLFileNode> node;
+    if (!read || xml->GetRootNode(&node) != 0) return nullptr;
+    std::stringstream steps(path);
+    for (std::string step; node && std::getline(steps, step, '/');) {
+      YCOMPtr<Yardlow::Filing::IXMLFileNode> child;
+      if (node->GetChildNode(TXString(step), &child) != 0) return nullptr;
+      node = child;
+    }
+    return node;
+  }
+  bool Has(const std::string& path) { return bool(At(path)); }
+  // The element's text, or with a last step "$name" its attribute.
+  std::string Value(const std::string& path) {
+    TXString value;
+    const size_t dollar = path.find("/$");
+    YCOMPtr<Yardlow::Filing::IXMLFileNode> node = At(path.substr(0, dollar));
+    if (!node) return "<missing>";
+    if (dollar == std::string::npos)
+      node->GetNodeValue(value);
+    else
+      node->GetNodeAttributeValue(TXString(path.substr(dollar + 2)), value);
+    return value.GetStdString();
+  }
+  YCOMPtr<Yardlow::Filing::IXMLFile> xml;
+  bool read = false;
+};
+
+size_t Count(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+PluginItem Retired(const char* key, const char* title) {
+  PluginItem item;
+  item.name = item.key = TXString(key);
+  item.title = TXString(title);
+  return item;
+}
+
+constexpr const char* kItem = "net.yardlow.workspaceitem.menuitem.";
+
+// A retired command that was the only item of a submenu takes the submenu
+// with it; a parent menu left empty by that goes too, up to the menu bar.
+TEST_F(MigrationTest, LegacyMenuItemsAndTheMenusTheyEmpty) {
+  struct Case {
+    bool keepSibling;  // the top menu holds another item
+    bool removeLegacy;
+  } cases[] = {{true, true}, {false, true}, {false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.keepSibling) + std::to_string(c.removeLegacy));
+    const std::string item = kItem;
+    const std::string workspace =
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><MenuBar><M_Top/></MenuBar><Menus>"
+        "<M_Top><DisplayName>Top</DisplayName><MenuItems>" +
+        (c.keepSibling ? "<" + item + "Keep/>" : std::string()) + "<" + item + "Sub/></MenuItems></M_Top>"
+        "<M_Sub><DisplayName>Sub Menu</DisplayName><MenuItems><" + item + "OLDCMD/></MenuItems></M_Sub>"
+        "</Menus><MenuItems><" + item + "Keep/><" + item + "OldCmd/>"
+        "<" + item + "Sub><Submenu>m_sub</Submenu></" + item + "Sub></MenuItems></Workspace>";
+    fs::remove_all(source);
+    fs::remove_all(user / "Workspaces");
+    MakeSource();
+    Write(source / "Workspaces" / "Studio.ydw", workspace);
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    controller.data.removeLegacyItems = c.removeLegacy;
+    controller.plugins.retiredMenuCommands = {Retired("oldcmd", "Old Command"), Retired("Gone", "Gone")};
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+    ASSERT_TRUE(out.read);
+    const std::string report = controller.data.GetDetailedReport().GetStdString();
+    const bool removed = c.removeLegacy;
+    EXPECT_EQ(out.Has("MenuItems/" + item + "OldCmd"), !removed);
+    EXPECT_EQ(out.Has("Menus/M_Sub"), !removed);
+    EXPECT_EQ(out.Has("MenuItems/" + item + "Sub"), !removed);
+    EXPECT_EQ(out.Has("Menus/M_Top/MenuItems/" + item + "Sub"), !removed);
+    EXPECT_TRUE(out.Has("MenuItems/" + item + "Keep"));
+    EXPECT_EQ(Count(report, "Legacy menu item 'Old Command': Removed."), removed ? 1u : 0u);
+    EXPECT_EQ(Count(report, "Empty menu 'Sub Menu': Removed."), removed ? 1u : 0u);
+    // The top menu goes only when the removal emptied it.
+    const bool topGone = removed && !c.keepSibling;
+    EXPECT_EQ(out.Has("Menus/M_Top"), !topGone);
+    EXPECT_EQ(out.Has("MenuBar/M_Top"), !topGone);
+    EXPECT_EQ(Count(report, "Empty menu 'Top': Removed."), topGone ? 1u : 0u);
+    EXPECT_EQ(Count(report, "Gone"), 0u);
+  }
+}
+
+TEST_F(MigrationTest, LegacyToolsLeaveTheirToolSets) {
+  const std::string tool = "net.yardlow.workspaceitem.tool.";
+  MakeSource();
+  Write(source / "Workspaces" / "Studio.ydw",
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><ToolSets><Set1><Tools><" + tool + "OldTool/><" + tool + "Wall/></Tools></Set1>"
+        "<" + tool + "OldTool><Tools><" + tool + "Wall/></Tools></" + tool + "OldTool></ToolSets>"
+        "<Tools><" + tool + "OldTool><UniversalName>OldTool</UniversalName></" + tool + "OldTool>"
+        "<" + tool + "Wall/></Tools></Workspace>");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.retiredTools = {Retired("OldTool", "Old Tool")};
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+  ASSERT_TRUE(out.read);
+  EXPECT_FALSE(out.Has("ToolSets/Set1/Tools/" + tool + "OldTool"));
+  EXPECT_TRUE(out.Has("ToolSets/Set1/Tools/" + tool + "Wall"));
+  EXPECT_FALSE(out.Has("ToolSets/" + tool + "OldTool"));
+  EXPECT_FALSE(out.Has("Tools/" + tool + "OldTool"));
+  EXPECT_TRUE(out.Has("Tools/" + tool + "Wall"));
+  // One line for the tool list; the tool sets' entries go silently.
+  EXPECT_EQ(Count(controller.data.GetDetailedReport().GetStdString(), "Legacy tool 'Old Tool': Removed."), 1u);
+}
+
+// Items whose identifiers changed get the new identifier and universal
+// name and keep their attributes and contents; the Resource Browser gives
+// way to the Resource Manager of the default workspaces.
+TEST_F(MigrationTest, RenamedItemsAndTheResourceManagerPalette) {
+  const std::string palette = "net.yardlow.workspaceitem.palette.";
+  MakeSource();
+  Write(source / "Workspaces" / "Studio.ydw",
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes><" + palette + "Resource_Browser><Visible>1</Visible></" + palette +
+        "Resource_Browser></Palettes><MenuItems>"
+        "<net.yardlow.workspaceitem.menuitem.OLD_NAME Shortcut=\"K\"><UniversalName>OldName</UniversalName>"
+        "<DisplayName>Old</DisplayName></net.yardlow.workspaceitem.menuitem.OLD_NAME>"
+        "<net.yardlow.workspaceitem.menuitem.Other><UniversalName>Other</UniversalName>"
+        "</net.yardlow.workspaceitem.menuitem.Other></MenuItems></Workspace>");
+  Write(root / "application" / "Workspaces" / "Default.ydw",
+        "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes><" + palette + "Resource_Manager><Visible>1</Visible><Docked>0</Docked>"
+        "</" + palette + "Resource_Manager></Palettes></Workspace>");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.ReadDefaultWorkspaces();
+  ASSERT_TRUE(controller.hasResourceManager);
+  ASSERT_EQ(controller.resourceManagerEntries.size(), 2u);
+  EXPECT_EQ(controller.resourceManagerEntries[1].first.GetStdString(), "Docked");
+  controller.specialCaseIds = {{TXString("net.yardlow.workspaceitem.menuitem.Old_Name"),
+                                TXString("net.yardlow.workspaceitem.menuitem.New_Name")}};
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+  ASSERT_TRUE(out.read);
+  const std::string renamed = "MenuItems/net.yardlow.workspaceitem.menuitem.New_Name";
+  EXPECT_FALSE(out.Has("MenuItems/net.yardlow.workspaceitem.menuitem.OLD_NAME"));
+  EXPECT_EQ(out.Value(renamed + "/UniversalName"), "New_Name");
+  EXPECT_EQ(out.Value(renamed + "/$Shortcut"), "K");
+  EXPECT_EQ(out.Value(renamed + "/DisplayName"), "Old");
+  EXPECT_EQ(out.Value("MenuItems/net.yardlow.workspaceitem.menuitem.Other/UniversalName"), "Other");
+  // A name no element can have is refused and the element keeps its own.
+  YCOMPtr<Yardlow::Filing::IXMLFileNode> other = out.At("MenuItems/net.yardlow.workspaceitem.menuitem.Other");
+  ASSERT_TRUE(other);
+  EXPECT_NE(other->SetNodeName(TXString("1 bad")), 0);
+  TXString otherName;
+  other->GetNodeName(otherName);
+  EXPECT_EQ(otherName.GetStdString(), "net.yardlow.workspaceitem.menuitem.Other");
+  EXPECT_FALSE(out.Has("Palettes/" + palette + "Resource_Browser"));
+  EXPECT_EQ(out.Value("Palettes/" + palette + "Resource_Manager/Visible"), "1");
+  EXPECT_EQ(out.Value("Palettes/" + palette + "Resource_Manager/Docked"), "0");
+  // Nothing is written into the application's tree.
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "application" / "Workspaces"), fs::directory_iterator()), 1);
+}
+
+TEST(MigrationPluginScan, CategoryFilter) {
+  struct Case {
+    const char* category;
+    bool rejected;
+  } cases[] = {{"", true},         {"*Hidden", true}, {" Lead", true},  {"testing", true},
+               {"TESTING", true},  {"DON'T PUT IN WORKSPACE", true}, {"Don't Put in Workspace", true},
+               {"Walls", false},   {"Testing Walls", false},         {"x*", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(IsRejectedCategory(TXString(c.category)), c.rejected) << "'" << c.category << "'";
+}
+
+// Script plug-in files: new in this version, retired by it, or neither;
+// the header record comes from the host at its fixed offsets.
+TEST_F(MigrationTest, PluginScanOfScriptFiles) {
+  struct Header {
+    int32_t type;
+    const char* title;
+    const char* category;
+    int16_t created, retired;
+  };
+  const int16_t now = PluginRoot().hostVersion;
+  ASSERT_GT(now, 1);
+  const std::map<std::string, Header> headers = {
+      {"Fresh.ysm", {0, "Fresh Command", "Walls", now, 0}},
+      {"Gate.YSO", {2, "Gate Object", "Site", now, 0}},
+      {"Stale.yst", {1, "Stale Tool", "Site", 3, now}},
+      {"Older.ysm", {0, "Older Command", "Site", 3, int16_t(now - 1)}},
+      {"Later.ysm", {0, "Later Command", "Site", 3, int16_t(now + 1)}},
+      {"Probe.ysm", {0, "Probe", "testing", now, 0}},
+      {"Hidden.yst", {1, "Hidden", "*Walls", now, 0}},
+      {"Readme.txt", {0, "Readme", "Walls", now, 0}},
+  };
+  for (const auto& [name, header] : headers) Write(root / "application" / "Plug-ins" / name, "script");
+  int asked = 0;
+  host.SDK().On<YDFC::SDKOps::GetPluginFileInfo>([&](Yardlow::Filing::IFileIdentifier* file, void* record) {
+    ++asked;
+    TXString fileName;
+    file->GetFileName(fileName);
+    const Header& h = headers.at(fileName.GetStdString());
+    auto* bytes = static_cast<uint8_t*>(record);
+    std::memcpy(bytes, &h.type, 4);
+    std::strncpy(reinterpret_cast<char*>(bytes + 68), h.title, 63);
+    std::strncpy(reinterpret_cast<char*>(bytes + 132), h.category, 63);
+    std::memcpy(bytes + 32224, &h.created, 2);
+    std::memcpy(bytes + 32228, &h.retired, 2);
+    return true;
+  });
+  PluginRoot scan;
+  scan.Scan();
+  auto names = [](const std::vector<PluginItem>& list) {
+    std::vector<std::string> out;
+    for (const PluginItem& item : list) out.push_back(item.name.GetStdString() + ":" + item.title.GetStdString() + ":" +
+                                                      std::to_string(item.typeCode));
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(asked, 7);  // every script file, never the text file
+  EXPECT_EQ(names(scan.newMenuCommands), (std::vector<std::string>{"Fresh:Fresh Command:1"}));
+  EXPECT_EQ(names(scan.newTools), (std::vector<std::string>{"Gate:Gate Object:3"}));
+  EXPECT_EQ(names(scan.retiredTools), (std::vector<std::string>{"Stale:Stale Tool:2"}));
+  EXPECT_EQ(names(scan.retiredMenuCommands), (std::vector<std::string>{"Older:Older Command:1"}));
+  EXPECT_TRUE(scan.menuChunkCommands.empty());
+  ASSERT_EQ(scan.retiredTools.size(), 1u);
+  EXPECT_EQ(scan.retiredTools[0].key.GetStdString(), "Stale");
+  // A second scan appends.
+  scan.Scan();
+  EXPECT_EQ(scan.newMenuCommands.size(), 2u);
+}
+
+// ---- keyboard shortcuts ----
+
+TEST_F(MigrationTest, ShortcutReportTexts) {
+  struct Case {
+    int32_t kind;
+    const char *menu, *tool;
+  } cases[] = {{0, "", ""},
+               {1, "Ctrl", "No key modifier"},
+               {2, "Ctrl + Alt", "Alt"},
+               {3, "Ctrl + Shift", "Shift"},
+               {4, "Ctrl + Alt + Shift", "Alt + Shift"},
+               {5, "", ""}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(MenuModifierText(c.kind).GetStdString(), c.menu) << c.kind;
+    EXPECT_EQ(ToolModifierText(c.kind).GetStdString(), c.tool) << c.kind;
+  }
+  EXPECT_EQ(SpecialKeyName(0).GetStdString(), "Special Key 1");
+  EXPECT_EQ(SpecialKeyName(16).GetStdString(), "Special Key 17");
+  EXPECT_EQ(SpecialKeyName(17).GetStdString(), "");
+  EXPECT_EQ(SpecialKeyName(-1).GetStdString(), "");
+  EXPECT_EQ(ConstraintKeyName(7).GetStdString(), "Constraint Key 8");
+  EXPECT_EQ(ConstraintKeyName(8).GetStdString(), "");
+}
+
+// The first record of an identifier stays, a taken combination is refused,
+// no key is always admitted; a menu item's or a tool's record never
+// collides with a special key's.
+TEST_F(MigrationTest, ShortcutAdmissionRule) {
+  ShortcutTable table;
+  UsedShortcutSet used;
+  auto key = [](int i) { return SpecialKeyIdentifier(i); };
+  AddKeyShortcut(key(3), 'A', table, used);
+  AddKeyShortcut(TXString("specialkey.3"), 'B', table, used);  // same identifier, any case
+  EXPECT_EQ(table.at(key(3)).key, 'A');
+  AddKeyShortcut(key(4), 'A', table, used);  // "A" is taken
+  EXPECT_EQ(table.count(key(4)), 0u);
+  AddKeyShortcut(key(5), 255, table, used);
+  AddKeyShortcut(key(6), 255, table, used);
+  EXPECT_EQ(table.count(key(5)) + table.count(key(6)), 2u);
+  ShortcutRecord tool = table.at(key(3));
+  tool.modifiers = 1;
+  EXPECT_EQ(used.count(tool), 0u);
+  ShortcutRecord menu = table.at(key(3));
+  menu.isMenuCommand = true;
+  menu.isSingleKey = false;
+  EXPECT_EQ(used.count(menu), 0u);
+  ShortcutRecord sameText = table.at(key(3));
+  sameText.key = 'x';  // only the text counts
+  EXPECT_EQ(used.count(sameText), 1u);
+}
+
+// Special keys of the default workspaces replace the migrated workspace's
+// when customized shortcuts are not kept; the view panes key becomes "."
+// where the workspace had none.
+TEST_F(MigrationTest, SpecialKeysAndTheViewPanesKey) {
+  auto misc = [](const std::string& body) {
+    return "<Workspace><ModeBarKeys/><ConstraintsKeys/><Palettes/><MiscellaniousKeys>" + body + "</MiscellaniousKeys>";
+  };
+  Write(root / "application" / "Workspaces" / "Default.ydw",
+        misc("<GroupMode1>0x41</GroupMode1><GroupMode2>0x42</GroupMode2><GroupMode3>0x41</GroupMode3>") +
+            "</Workspace>");
+  struct Case {
+    bool keep;
+    const char* panes;        // the workspace's view panes element, or none
+    const char* group1;       // GroupMode1 afterwards
+    const char* group3;       // GroupMode3: its default "A" is taken, so it is not in the table
+    const char* panesAfter;
+    size_t reportLines;  // special keys 1 and 17 (the view panes key the workspace lacked) change
+  } cases[] = {{false, nullptr, "0x41", "0x43", "0x2e", 2},
+               {true, nullptr, "0x5a", "0x43", "0x2e", 0},
+               {true, "<EnableMultipleviewpanes>0x47</EnableMultipleviewpanes>", "0x5a", "0x43", "0x47", 0}};
+  // The report shows the first character of the key's display text.
+  const std::string keyA = KeyTextOf(0x41).Left(1).GetStdString();
+  ASSERT_FALSE(keyA.empty());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.keep ? "keep " : "") + (c.panes ? c.panes : ""));
+    fs::remove_all(source);
+    fs::remove_all(user / "Workspaces");
+    MakeSource();
+    Write(source / "Workspaces" / "Studio.ydw",
+          misc(std::string("<GroupMode1>0x5a</GroupMode1><GroupMode2>0x42</GroupMode2><GroupMode3>0x43</GroupMode3>") +
+               (c.panes ? c.panes : "")) + "</Workspace>");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    controller.data.keepCustomShortcuts = c.keep;
+    controller.ReadDefaultWorkspaces();
+    ASSERT_EQ(controller.shortcutTable.count(SpecialKeyIdentifier(0)), 1u);
+    EXPECT_EQ(controller.shortcutTable.count(SpecialKeyIdentifier(2)), 0u);
+    // The default workspace's copy is gone.
+    EXPECT_FALSE(fs::exists(user / "Workspaces" / "Default.ydw.MM.tmp"));
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+    ASSERT_TRUE(out.read);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode1"), c.group1);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode2"), "0x42");
+    EXPECT_EQ(out.Value("MiscellaniousKeys/GroupMode3"), c.group3);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/EnableMultipleviewpanes"), c.panesAfter);
+    const std::string report = controller.data.GetDetailedReport().GetStdString();
+    EXPECT_EQ(Count(report, "Special Key 'Special Key 1': New shortcut ( " + keyA + " )"), c.reportLines ? 1u : 0u)
+        << report;
+    EXPECT_EQ(Count(report, "New shortcut"), c.reportLines) << report;
+    EXPECT_FALSE(fs::exists(user / "Workspaces" / "Studio.ydw.MM.Tmp"));
+  }
+}
+
+// The registered menu commands: new ones, retired ones (without their chunk
+// items), those with a regular chunk whatever their versions, and none of a
+// rejected category.
+class MigrationScanTest : public MigrationTest {
+ protected:
+  void SetUp() override {
+    gRegisterScanMenus = true;
+    MigrationTest::SetUp();
+  }
+  void TearDown() override {
+    MigrationTest::TearDown();
+    gRegisterScanMenus = false;
+  }
+};
+
+TEST_F(MigrationScanTest, RegisteredMenuCommands) {
+  PluginRoot scan;
+  scan.ScanMenuCommands();
+  auto describe = [](const std::vector<PluginItem>& list) {
+    std::vector<std::string> out;
+    for (const PluginItem& item : list) {
+      std::string line = item.name.GetStdString() + "|" + item.key.GetStdString() + "|" +
+                         std::to_string(item.typeCode) + "|" + std::to_string(item.chunkKind);
+      for (const TXString& chunk : item.chunkItems) line += "|" + chunk.GetStdString();
+      out.push_back(line);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(describe(scan.newMenuCommands),
+            (std::vector<std::string>{"Coded Command|-209|-209|0", "NewCmd|NewCmd|1|0"}));
+  EXPECT_EQ(describe(scan.retiredMenuCommands), (std::vector<std::string>{"OldCmd|OldCmd|1|1"}));
+  EXPECT_EQ(describe(scan.menuChunkCommands),
+            (std::vector<std::string>{"ChunkCmd|ChunkCmd|1|1|First|Second", "OldCmd|OldCmd|1|1|First|Second"}));
+  EXPECT_TRUE(scan.newTools.empty() && scan.retiredTools.empty());
+}
+
+// A workspace written through the workspaces library: one tool palette
+// with one tool set of tools, each with its shortcut or none.
+void WriteToolWorkspace(const std::string& name, const std::vector<std::pair<std::string, int>>& tools) {
+  using namespace Yardlow::Workspaces;
+  YCOMPtr<IWorkspaceFile> file = QueryHostInterface<IWorkspaceFile>(IID_IWorkspaceFile);
+  ASSERT_TRUE(file);
+  ASSERT_EQ(file->CreateNew(TXString(name)), 0u);
+  MiscellaneousKeys misc{};
+  ConstraintKeys constraints{};
+  ASSERT_EQ(file->SetKeys(misc, constraints), 0u);
+  YCOMPtr<IWorkspaceToolPalette> palette;
+  YCOMPtr<IWorkspaceToolSet> set;
+  ASSERT_EQ(file->CreateToolPalette(TXString("net.yardlow.workspaceitem.palette.Basic"), &palette), 0u);
+  ASSERT_EQ(file->CreateToolSet(TXString("net.yardlow.workspaceitem.toolset.Draw"), &set), 0u);
+  ASSERT_EQ(palette->AddToolSet(set.Get()), 0u);
+  for (const auto& [id, key] : tools) {
+    YCOMPtr<IWorkspaceTool> tool;
+    ASSERT_EQ(file->CreateTool(TXString("net.yardlow.workspaceitem.tool." + id), &tool), 0u);
+    if (key) ASSERT_EQ(tool->SetShortcut(char(key), 1), 0u);
+    ASSERT_EQ(set->AddTool(tool.Get()), 0u);
+  }
+  ASSERT_EQ(file->Save(TXString()), 0u);
+  ASSERT_EQ(file->Close(), 0u);
+}
+
+// Without customized shortcuts the tools get the default workspaces' keys:
+// a tool they do not know loses its key, one that has the default keeps it
+// without a line.
+TEST_F(MigrationTest, ToolShortcutsBackToTheDefaults) {
+  MakeSource();
+  // Key codes of the workspace's keyboard (0x25 L, 0x01 S, 0x28 K, 0x0D W,
+  // 0x0B B, 0x2E M), each with a display text.
+  for (int code : {0x25, 0x01, 0x28, 0x0D, 0x0B, 0x2E}) ASSERT_FALSE(KeyTextOf(uint8_t(code)).IsEmpty()) << code;
+  WriteToolWorkspace("Default.ydw", {{"Line", 0x25}, {"Arc", 0x01}, {"Wall", 0x25}, {"Box", 0}});
+  fs::create_directories(root / "application" / "Workspaces");
+  fs::rename(user / "Workspaces" / "Default.ydw", root / "application" / "Workspaces" / "Default.ydw");
+  WriteToolWorkspace("Studio.ydw", {{"Line", 0x28}, {"Arc", 0x01}, {"Wall", 0x0D}, {"Box", 0x0B}, {"Mine", 0x2E}});
+  fs::rename(user / "Workspaces" / "Studio.ydw", source / "Workspaces" / "Studio.ydw");
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.data.keepCustomShortcuts = false;
+  controller.ReadDefaultWorkspaces();
+  // "L" went to the first tool that has it.
+  const std::string tool = "net.yardlow.workspaceitem.tool.";
+  ASSERT_EQ(controller.shortcutTable.count(TXString(tool + "Line")), 1u);
+  EXPECT_EQ(controller.shortcutTable.count(TXString(tool + "Wall")), 0u);
+  EXPECT_EQ(controller.shortcutTable.count(TXString(tool + "Box")), 0u);
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file =
+      QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+  ASSERT_EQ(file->Open(TXString("Studio.ydw"), 0), 0u);
+  auto keyOf = [&](const std::string& id) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> t;
+    char key = 0;
+    int32_t modifiers = 0;
+    if (file->GetTool(TXString(tool + id), &t) != 0) return std::string("<no tool>");
+    if (t->GetShortcut(key, modifiers) != 0) return std::string("none");
+    return std::to_string(int(uint8_t(key))) + "/" + std::to_string(modifiers);
+  };
+  EXPECT_EQ(keyOf("Line"), "37/1");
+  EXPECT_EQ(keyOf("Arc"), "1/1");
+  EXPECT_EQ(keyOf("Wall"), "none");  // the defaults give it no free key
+  EXPECT_EQ(keyOf("Box"), "none");
+  EXPECT_EQ(keyOf("Mine"), "none");
+  file->Close();
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Shortcut deleted"), 3u) << report;
+  EXPECT_EQ(Count(report, "Tool 'Arc'"), 0u) << report;
+  EXPECT_EQ(Count(report, "Tool 'Line': New shortcut ( " + KeyTextOf(0x25).Left(1).GetStdString() + ", No key modifier )"), 1u)
+      << report;
+}
+
+// The view panes key the workspace lacked stays unset when a tool already
+// has "." (key code 0x2E) without modifier keys.
+TEST_F(MigrationTest, ViewPanesKeyLeftFreeForATool) {
+  MakeSource();
+  for (int dot : {0, 1}) {
+    SCOPED_TRACE(dot);
+    fs::remove_all(user / "Workspaces");
+    WriteToolWorkspace("Studio.ydw", {{"Line", dot ? 0x2E : 0x25}});
+    fs::rename(user / "Workspaces" / "Studio.ydw", source / "Workspaces" / "Studio.ydw");
+    CMigrationController controller;
+    controller.data.ScanSourceFolder();
+    ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+    WorkspaceXml out(user / "Workspaces" / "Studio.ydw");
+    ASSERT_TRUE(out.read);
+    EXPECT_EQ(out.Value("MiscellaniousKeys/EnableMultipleviewpanes"), dot ? "0xff" : "0x2e");
   }
 }
 
