@@ -1,6 +1,7 @@
 // Page drawing over MuPDF: one base context with locks, a clone of it per
 // thread; every MuPDF call sits in a small function whose fz_try frame has
 // nothing to unwind (MuPDF errors are longjmps).
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@ extern "C" {
 }
 
 #include "Impl.h"
+#include "Win32Bitmaps.h"
 
 namespace pdfl {
 namespace {
@@ -75,9 +77,10 @@ fz_document* OpenDoc(fz_context* ctx, const unsigned char* data, size_t size) {
   return doc;
 }
 
-// 0 drawn, 1 failed, 2 stopped.
+// 0 drawn, 1 failed, 2 stopped. bgr: the pixels' bytes blue first; clip:
+// only these pixels change (or all).
 int DrawPage(fz_context* ctx, fz_document* doc, int index, const Matrix* toDevice, int width, int height, int alpha,
-             int annots, unsigned char* buffer, int stride, fz_cookie* cookie) {
+             int annots, int bgr, unsigned char* buffer, int stride, const fz_irect* clip, fz_cookie* cookie) {
   fz_page* page = nullptr;
   fz_pixmap* pix = nullptr;
   fz_device* dev = nullptr;
@@ -95,8 +98,9 @@ int DrawPage(fz_context* ctx, fz_document* doc, int index, const Matrix* toDevic
     const fz_matrix ours = fz_make_matrix(float(toDevice->a), float(toDevice->b), float(toDevice->c),
                                           float(toDevice->d), float(toDevice->h), float(toDevice->v));
     const fz_matrix transform = fz_concat(fz_invert_matrix(pageCtm), ours);
-    pix = fz_new_pixmap_with_data(ctx, fz_device_rgb(ctx), width, height, nullptr, alpha, stride, buffer);
-    dev = fz_new_draw_device(ctx, fz_identity, pix);
+    pix = fz_new_pixmap_with_data(ctx, bgr ? fz_device_bgr(ctx) : fz_device_rgb(ctx), width, height, nullptr, alpha,
+                                  stride, buffer);
+    dev = clip ? fz_new_draw_device_with_bbox(ctx, fz_identity, pix, clip) : fz_new_draw_device(ctx, fz_identity, pix);
     fz_run_page_contents(ctx, page, dev, transform, cookie);
     if (annots && !cookie->abort) fz_run_page_annots(ctx, page, dev, transform, cookie);
     fz_close_device(ctx, dev);
@@ -143,6 +147,30 @@ fz_buffer* PostScriptPage(fz_context* ctx, fz_document* doc, int index, float sc
   return buf;
 }
 
+// Runs a draw with the cancel call-back polled beside it (MuPDF reads the
+// cookie while it draws); answers the draw's 0, 1 or 2.
+template <class Draw>
+int DrawPolled(const std::function<bool()>& cancel, fz_cookie& cookie, Draw draw) {
+  if (!cancel) return draw();
+  if (cancel()) return 2;
+  std::atomic<bool> finished{false};
+  std::thread watcher([&] {
+    while (!finished.load()) {
+      if (cancel()) {
+        cookie.abort = 1;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  });
+  const int result = draw();
+  finished = true;
+  watcher.join();
+  return result;
+}
+
+std::atomic<int32_t> gDrawOption{0};
+
 bool EnsureRenderDocument(Document::Impl& impl) {
   fz_context* ctx = Ctx();
   if (!ctx) return false;
@@ -171,26 +199,49 @@ bool Document::Render(int page, const Matrix& toDevice, int width, int height, b
   if (stride < size_t(width) * bpp || stride > size_t(INT32_MAX)) return false;
   if (!EnsureRenderDocument(*fImpl)) return false;
   fz_cookie cookie{};
-  std::atomic<bool> finished{false};
-  std::thread watcher;
-  if (cancel) {
-    if (cancel()) return false;
-    // MuPDF reads the cookie while it draws; the call-back is polled beside it.
-    watcher = std::thread([&] {
-      while (!finished.load()) {
-        if (cancel()) {
-          cookie.abort = 1;
-          break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      }
-    });
-  }
-  const int result = DrawPage(Ctx(), fImpl->render, page - 1, &toDevice, width, height, alpha ? 1 : 0,
-                              annotations ? 1 : 0, buffer, int(stride), &cookie);
-  finished = true;
-  if (watcher.joinable()) watcher.join();
+  const int result = DrawPolled(cancel, cookie, [&] {
+    return DrawPage(Ctx(), fImpl->render, page - 1, &toDevice, width, height, alpha ? 1 : 0, annotations ? 1 : 0, 0,
+                    buffer, int(stride), nullptr, &cookie);
+  });
   return result == 0;
+}
+
+void SetDrawOption(int32_t option) { gDrawOption = option; }
+int32_t DrawOption() { return gDrawOption.load(); }
+
+DrawResult Document::DrawToDC(int page, const Matrix& toDevice, const DeviceRect* update, void* dc,
+                              const std::function<bool()>& cancel) const {
+  ydwin32::DCPixels pixels;
+  if (page < 1 || page > PageCount() || !ydwin32::SelectedBitmapPixels(static_cast<HDC>(dc), pixels))
+    return DrawResult::kFailed;
+  if (!EnsureRenderDocument(*fImpl)) return DrawResult::kFailed;
+  // The pixels the draw may touch: the update rectangle within the bitmap,
+  // in the bitmap's memory rows.
+  fz_irect clip{0, 0, pixels.width, pixels.height};
+  if (update) {
+    clip.x0 = std::max(clip.x0, update->left);
+    clip.x1 = std::min(clip.x1, update->right);
+    clip.y0 = std::max(clip.y0, update->top);
+    clip.y1 = std::min(clip.y1, update->bottom);
+    if (clip.x0 >= clip.x1 || clip.y0 >= clip.y1) return DrawResult::kDrawn;  // nothing to change
+  }
+  Matrix onMemory = toDevice;
+  if (pixels.bottomUp) {
+    // Memory holds the bottom row first: device row r is memory row h - 1 - r.
+    onMemory = Concat(toDevice, Matrix{1, 0, 0, -1, 0, double(pixels.height)});
+    const int top = clip.y0;
+    clip.y0 = pixels.height - clip.y1;
+    clip.y1 = pixels.height - top;
+  }
+  // 32-bit pixels are blue, green, red and a fourth byte MuPDF keeps as the
+  // alpha of what it paints; 24-bit ones have none.
+  const int alpha = pixels.bitCount == 32 ? 1 : 0;
+  fz_cookie cookie{};
+  const int result = DrawPolled(cancel, cookie, [&] {
+    return DrawPage(Ctx(), fImpl->render, page - 1, &onMemory, pixels.width, pixels.height, alpha, 0, 1, pixels.bits,
+                    int(pixels.stride), &clip, &cookie);
+  });
+  return result == 0 ? DrawResult::kDrawn : result == 2 ? DrawResult::kStopped : DrawResult::kFailed;
 }
 
 bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {
