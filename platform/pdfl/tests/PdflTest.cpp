@@ -3,6 +3,7 @@
 // paths land.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DcFixture.h"
 #include "PdfFixture.h"
 #include "pdfl/Pdfl.h"
 
@@ -418,6 +420,135 @@ TEST(PdflRender, PostScriptOfAPage) {
   ASSERT_TRUE(doc->RenderPostScript(1, 72, ps));
   const std::string text(ps.begin(), ps.end());
   EXPECT_NE(text.find("image"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using pdfl::DeviceRect;
+using pdfl::DrawResult;
+using pdfl::testing::Bgr;
+using pdfl::testing::kBlue;
+using pdfl::testing::kGrey;
+using pdfl::testing::MemoryDC;
+
+// A blue rectangle over user x 100..150, y 200..230.
+std::unique_ptr<Document> RectanglePage() {
+  PageSpec p;
+  p.content = "0 0 1 rg 100 200 50 30 re f";
+  return OpenBytes(MakePdf({p}));
+}
+
+struct Layout {
+  int bits;
+  bool bottomUp;
+};
+const Layout kLayouts[] = {{24, true}, {24, false}, {32, true}, {32, false}};
+
+// Where the page lands in the context's pixels: user space as it is (y down
+// the rows, no flip), and through a matrix; every depth and row order shows
+// the same picture.
+TEST(PdflDrawDC, ThePageLandsWhereTheMatrixPutsIt) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  struct Case {
+    Matrix m;
+    int x0, y0, x1, y1;  // the rectangle's pixels: x0 <= x < x1, y0 <= y < y1
+  } cases[] = {
+      {Matrix{}, 100, 200, 150, 230},
+      {Matrix{2, 0, 0, -2, 0, 600}, 200, 140, 300, 200},  // doubled and turned upright
+      {Matrix{0, 1, 1, 0, 5, 7}, 205, 107, 235, 157},      // x and y swapped, shifted
+  };
+  for (const Layout& l : kLayouts)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << l.bits << " bits, bottom-up " << l.bottomUp << ", matrix a " << c.m.a);
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      ASSERT_TRUE(dc.ok());
+      ASSERT_EQ(doc->DrawToDC(1, c.m, nullptr, dc.dc()), DrawResult::kDrawn);
+      const int mx = (c.x0 + c.x1) / 2, my = (c.y0 + c.y1) / 2;
+      EXPECT_EQ(dc.At(mx, my), kBlue);
+      EXPECT_EQ(dc.At(c.x0, c.y0), kBlue);
+      EXPECT_EQ(dc.At(c.x1 - 1, c.y1 - 1), kBlue);
+      EXPECT_EQ(dc.At(c.x0 - 1, my), kGrey);
+      EXPECT_EQ(dc.At(c.x1, my), kGrey);
+      EXPECT_EQ(dc.At(mx, c.y0 - 1), kGrey);
+      EXPECT_EQ(dc.At(mx, c.y1), kGrey);
+      EXPECT_EQ(dc.Changed(), (c.x1 - c.x0) * (c.y1 - c.y0));  // drawn over, nothing cleared
+    }
+}
+
+// Only the pixels inside the update rectangle change, in either row order.
+TEST(PdflDrawDC, OnlyInsideTheUpdateRectangle) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(testing::Message() << l.bits << " bits, bottom-up " << l.bottomUp);
+    {
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      const DeviceRect update{110, 205, 130, 215};
+      ASSERT_EQ(doc->DrawToDC(1, Matrix{}, &update, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(dc.At(110, 205), kBlue);
+      EXPECT_EQ(dc.At(129, 214), kBlue);
+      EXPECT_EQ(dc.At(109, 210), kGrey);
+      EXPECT_EQ(dc.At(130, 210), kGrey);
+      EXPECT_EQ(dc.At(120, 204), kGrey);
+      EXPECT_EQ(dc.At(120, 215), kGrey);
+      EXPECT_EQ(dc.Changed(), 20 * 10);
+    }
+    {
+      // Partly off the bitmap: cut to it.
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      const DeviceRect update{-50, 220, 125, 1000};
+      ASSERT_EQ(doc->DrawToDC(1, Matrix{}, &update, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(dc.Changed(), 25 * 10);
+    }
+    {
+      // Beside the content, or empty: nothing changes.
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      const DeviceRect beside{0, 0, 90, 90}, empty{120, 210, 120, 220};
+      EXPECT_EQ(doc->DrawToDC(1, Matrix{}, &beside, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(doc->DrawToDC(1, Matrix{}, &empty, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(dc.Changed(), 0);
+    }
+  }
+}
+
+TEST(PdflDrawDC, CancelStopsTheDraw) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  MemoryDC dc(320, 320, 24, true);
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, dc.dc(), [] { return true; }), DrawResult::kStopped);
+  EXPECT_EQ(dc.Changed(), 0);
+  std::atomic<int> polls{0};
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, dc.dc(), [&] { return ++polls, false; }), DrawResult::kDrawn);
+  EXPECT_GE(polls.load(), 1);
+  EXPECT_EQ(dc.At(120, 210), kBlue);
+
+  // Stopped once the draw is under way: a page of many paths, the first poll
+  // lets it start.
+  PageSpec heavy;
+  for (int i = 0; i < 40000; ++i) heavy.content += "0 0 1 rg " + std::to_string(i % 300) + " 10 5 5 re f\n";
+  auto big = OpenBytes(MakePdf({heavy}));
+  ASSERT_TRUE(big);
+  MemoryDC other(320, 320, 32, false);
+  std::atomic<int> calls{0};
+  EXPECT_EQ(big->DrawToDC(1, Matrix{}, nullptr, other.dc(), [&] { return ++calls > 1; }), DrawResult::kStopped);
+}
+
+TEST(PdflDrawDC, FailsWithoutPixelsToDrawInto) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  HDC bare = CreateCompatibleDC(nullptr);  // the stock bitmap only
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, bare), DrawResult::kFailed);
+  DeleteDC(bare);
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, bare), DrawResult::kFailed);  // gone
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, nullptr), DrawResult::kFailed);
+  MemoryDC dc(50, 50, 24, true);
+  EXPECT_EQ(doc->DrawToDC(2, Matrix{}, nullptr, dc.dc()), DrawResult::kFailed);
+  EXPECT_EQ(doc->DrawToDC(0, Matrix{}, nullptr, dc.dc()), DrawResult::kFailed);
+  pdfl::SetDrawOption(0x1234);
+  EXPECT_EQ(pdfl::DrawOption(), 0x1234);
 }
 
 }  // namespace
