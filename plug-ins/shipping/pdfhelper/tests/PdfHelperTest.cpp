@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "IPDFServices.h"
+#include "TaggedValueRecord.h"
 #include "DcFixture.h"
 #include "PdfFixture.h"
 #include "pdfl/Pdfl.h"
@@ -671,6 +672,46 @@ TEST_F(PdfDrawDCTest, TheServiceDrawsACachedDocument) {
   EXPECT_EQ(service->CloseDocument(id), 0);
   EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), up, nullptr, 0), 1);
   service->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The page image takes its place in the page object through variables 538,
+// 539, 536 and 537: the image's box runs from (0, -BoxWidth / 2) to
+// (LineLength, BoxWidth / 2), as the variables read back.
+TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
+  ASSERT_TRUE(LoadPlugin("pdfsheet"));
+  PageSpec p;
+  p.content = "0 0 1 rg 100 200 50 30 re f";
+  const auto bytes = MakePdf({p});
+  const std::string path = Scratch("placed.pdf");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const std::string out = Run("pdf-place " + path + " 1 as page");
+  EXPECT_NE(out.find("page image: made"), std::string::npos) << out;
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  std::vector<const ydhost::Object*> images;
+  Polygons(page->id, images, ydhost::kImageNode);
+  ASSERT_EQ(images.size(), 1u);
+  const ydhost::Object& image = *images[0];
+  // The upright page object's LineLength 210.82 and BoxWidth 297.18.
+  EXPECT_NEAR(image.box.left, 0, 1e-6);
+  EXPECT_NEAR(image.box.right, 210.82, 1e-3);
+  EXPECT_NEAR(image.box.top, 148.59, 1e-3);
+  EXPECT_NEAR(image.box.bottom, -148.59, 1e-3);
+  EXPECT_EQ(image.variables.count(536), 0u);  // the box, not stored numbers
+  const double expected[4] = {210.82, 297.18, 0, 148.59};
+  for (int16_t n = 536; n <= 539; ++n) {
+    TaggedValueRecord r{};
+    auto get = host.Routines().Get<YDFC::Routines::Info::GetObjectVariable>();
+    ASSERT_TRUE(get);
+    ASSERT_TRUE(get(ydhost::Document::HandleOf(image.id), n, &r, true)) << n;
+    double v = 0;
+    std::memcpy(&v, r.value, sizeof v);
+    EXPECT_NEAR(v, expected[n - 536], 1e-3) << n;
+  }
 }
 
 }  // namespace
