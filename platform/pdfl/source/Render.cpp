@@ -115,6 +115,45 @@ int DrawPage(fz_context* ctx, fz_document* doc, int index, const Matrix* toDevic
   return result;
 }
 
+// The page's content recorded once, for drawing in bands; null on an error.
+fz_display_list* RecordPage(fz_context* ctx, fz_document* doc, int index, fz_matrix* pageCtm) {
+  fz_page* page = nullptr;
+  fz_display_list* list = nullptr;
+  fz_var(page);
+  fz_var(list);
+  fz_try(ctx) {
+    page = fz_load_page(ctx, doc, index);
+    *pageCtm = fz_identity;
+    if (pdf_page* pp = pdf_page_from_fz_page(ctx, page)) pdf_page_transform(ctx, pp, nullptr, pageCtm);
+    list = fz_new_display_list_from_page_contents(ctx, page);
+  }
+  fz_always(ctx) { fz_drop_page(ctx, page); }
+  fz_catch(ctx) { list = nullptr; }
+  return list;
+}
+
+// One band of a recorded page into pixels of the given layout: 0 drawn, 1 failed.
+int DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix transform, int width, int height, int alpha,
+             unsigned char* buffer, int stride, fz_irect band) {
+  fz_pixmap* pix = nullptr;
+  fz_device* dev = nullptr;
+  int result = 0;
+  fz_var(pix);
+  fz_var(dev);
+  fz_try(ctx) {
+    pix = fz_new_pixmap_with_data(ctx, fz_device_bgr(ctx), width, height, nullptr, alpha, stride, buffer);
+    dev = fz_new_draw_device_with_bbox(ctx, fz_identity, pix, &band);
+    fz_run_display_list(ctx, list, dev, transform, fz_rect_from_irect(band), nullptr);
+    fz_close_device(ctx, dev);
+  }
+  fz_always(ctx) {
+    fz_drop_device(ctx, dev);
+    fz_drop_pixmap(ctx, pix);
+  }
+  fz_catch(ctx) { result = 1; }
+  return result;
+}
+
 // The page as a PostScript raster: header, the pixmap, trailer.
 fz_buffer* PostScriptPage(fz_context* ctx, fz_document* doc, int index, float scale) {
   fz_page* page = nullptr;
@@ -236,12 +275,32 @@ DrawResult Document::DrawToDC(int page, const Matrix& toDevice, const DeviceRect
   // 32-bit pixels are blue, green, red and a fourth byte MuPDF keeps as the
   // alpha of what it paints; 24-bit ones have none.
   const int alpha = pixels.bitCount == 32 ? 1 : 0;
-  fz_cookie cookie{};
-  const int result = DrawPolled(cancel, cookie, [&] {
-    return DrawPage(Ctx(), fImpl->render, page - 1, &onMemory, pixels.width, pixels.height, alpha, 0, 1, pixels.bits,
-                    int(pixels.stride), &clip, &cookie);
-  });
-  return result == 0 ? DrawResult::kDrawn : result == 2 ? DrawResult::kStopped : DrawResult::kFailed;
+  if (cancel && cancel()) return DrawResult::kStopped;
+  fz_context* ctx = Ctx();
+  fz_matrix pageCtm;
+  fz_display_list* list = RecordPage(ctx, fImpl->render, page - 1, &pageCtm);
+  if (!list) return DrawResult::kFailed;
+  // MuPDF's page space is undone, then ours applied. The page is drawn in
+  // bands of rows on the calling thread, the cancel call-back asked between
+  // them, so that it is never called from another thread.
+  const fz_matrix transform =
+      fz_concat(fz_invert_matrix(pageCtm), fz_make_matrix(float(onMemory.a), float(onMemory.b), float(onMemory.c),
+                                                          float(onMemory.d), float(onMemory.h), float(onMemory.v)));
+  constexpr int kBandRows = 256;
+  DrawResult result = DrawResult::kDrawn;
+  for (int y = clip.y0; y < clip.y1; y += kBandRows) {
+    if (y > clip.y0 && cancel && cancel()) {
+      result = DrawResult::kStopped;
+      break;
+    }
+    const fz_irect band{clip.x0, y, clip.x1, std::min(clip.y1, y + kBandRows)};
+    if (DrawBand(ctx, list, transform, pixels.width, pixels.height, alpha, pixels.bits, int(pixels.stride), band) != 0) {
+      result = DrawResult::kFailed;
+      break;
+    }
+  }
+  fz_drop_display_list(ctx, list);
+  return result;
 }
 
 bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {

@@ -525,8 +525,8 @@ TEST(PdflDrawDC, CancelStopsTheDraw) {
   EXPECT_GE(polls.load(), 1);
   EXPECT_EQ(dc.At(120, 210), kBlue);
 
-  // Stopped once the draw is under way: a page of many paths, the first poll
-  // lets it start.
+  // Stopped once the draw is under way: the first poll lets it start, the
+  // next (between bands of rows) stops it with the top band drawn only.
   PageSpec heavy;
   for (int i = 0; i < 40000; ++i) heavy.content += "0 0 1 rg " + std::to_string(i % 300) + " 10 5 5 re f\n";
   auto big = OpenBytes(MakePdf({heavy}));
@@ -534,6 +534,17 @@ TEST(PdflDrawDC, CancelStopsTheDraw) {
   MemoryDC other(320, 320, 32, false);
   std::atomic<int> calls{0};
   EXPECT_EQ(big->DrawToDC(1, Matrix{}, nullptr, other.dc(), [&] { return ++calls > 1; }), DrawResult::kStopped);
+  EXPECT_EQ(calls.load(), 2);
+  // Bands run in memory order: in a top-down bitmap of 600 rows the square
+  // at rows 10..15 is drawn, the one at rows 500..505 (a later band) is not.
+  MemoryDC tall(320, 600, 24, false);
+  PageSpec low;
+  low.content = "0 0 1 rg 10 10 5 5 re f 0 0 1 rg 10 500 5 5 re f";
+  auto two = OpenBytes(MakePdf({low}));
+  calls = 0;
+  EXPECT_EQ(two->DrawToDC(1, Matrix{}, nullptr, tall.dc(), [&] { return ++calls > 1; }), DrawResult::kStopped);
+  EXPECT_EQ(tall.At(12, 12), kBlue);
+  EXPECT_EQ(tall.At(12, 502), kGrey);
 }
 
 TEST(PdflDrawDC, FailsWithoutPixelsToDrawInto) {
