@@ -563,3 +563,111 @@ TEST(PdflDrawDC, FailsWithoutPixelsToDrawInto) {
 }
 
 }  // namespace
+
+namespace {
+
+// The points of a path in order, on the page: moves and lines one each,
+// curves three, rectangles their four corners; closes none.
+std::vector<std::pair<double, double>> PagePoints(const pdfl::Path& path, const Matrix& toPage) {
+  std::vector<std::pair<double, double>> out;
+  auto add = [&](double x, double y) {
+    double ux, uy, px, py;
+    pdfl::Apply(path.matrix, x, y, ux, uy);
+    pdfl::Apply(toPage, ux, uy, px, py);
+    out.emplace_back(px, py);
+  };
+  double cx = 0, cy = 0;
+  for (const pdfl::PathSegment& s : path.segments) {
+    const double* v = s.v;
+    switch (s.op) {
+      case pdfl::kMoveTo:
+      case pdfl::kLineTo:
+        add(v[0], v[1]), cx = v[0], cy = v[1];
+        break;
+      case pdfl::kCurveTo:
+        add(v[0], v[1]), add(v[2], v[3]), add(v[4], v[5]), cx = v[4], cy = v[5];
+        break;
+      case pdfl::kCurveToV:
+        add(cx, cy), add(v[0], v[1]), add(v[2], v[3]), cx = v[2], cy = v[3];
+        break;
+      case pdfl::kCurveToY:
+        add(v[0], v[1]), add(v[2], v[3]), add(v[2], v[3]), cx = v[2], cy = v[3];
+        break;
+      case pdfl::kRectangle:
+        add(v[0], v[1]), add(v[0] + v[2], v[1]), add(v[0] + v[2], v[1] + v[3]), add(v[0], v[1] + v[3]);
+        cx = v[0], cy = v[1];
+        break;
+      case pdfl::kClosePath:
+        break;
+    }
+  }
+  return out;
+}
+
+double Attribute(const std::string& line, const std::string& name) {
+  const size_t at = line.find(" " + name + "=\"");
+  return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 3));
+}
+
+// The walk's paths, mapped onto the page as MuPDF shows it (y down from the
+// top), against mutool trace's paths through their transforms.
+TEST(PdflWalk, PathsAgreeWithMutoolTrace) {
+  PageSpec p;
+  p.mediaBox = "0 0 400 300";
+  p.rotate = 90;
+  p.content =
+      "q 2 0 0 2 10 20 cm 0 0 1 rg 5 5 40 20 re f Q "
+      "1 0 0 RG 10 10 m 100 10 l 120 60 140 80 100 120 c S "
+      "q 0.5 0.3 -0.3 0.5 200 50 cm 0 0 m 20 0 40 30 v 60 60 80 10 y h S Q "
+      "0 1 0 rg 300 200 m 350 200 l 325 260 l h f";
+  const auto bytes = MakePdf({p});
+  const std::string path = Scratch("trace.pdf");
+  WriteFile(path, bytes);
+  auto doc = OpenBytes(bytes);
+  ASSERT_TRUE(doc);
+  std::vector<Element> elements;
+  ASSERT_TRUE(doc->Walk(1, elements));
+  Matrix toPage;
+  ASSERT_TRUE(doc->FlippedMatrix(1, toPage));
+  // mutool trace: one element per path, its points in the path's space.
+  std::vector<std::vector<std::pair<double, double>>> traced;
+  std::istringstream trace(Shell("mutool trace '" + path + "' 1 2>/dev/null"));
+  Matrix t;
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("<fill_path") != std::string::npos || line.find("<stroke_path") != std::string::npos) {
+      const size_t at = line.find("transform=\"");
+      ASSERT_NE(at, std::string::npos) << line;
+      std::istringstream m(line.substr(at + 11));
+      m >> t.a >> t.b >> t.c >> t.d >> t.h >> t.v;
+      traced.emplace_back();
+      continue;
+    }
+    std::vector<std::string> keys;
+    if (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)
+      keys = {"x", "y"};
+    else if (line.find("<curveto") != std::string::npos)
+      keys = {"x1", "y1", "x2", "y2", "x3", "y3"};
+    else
+      continue;
+    ASSERT_FALSE(traced.empty());
+    for (size_t k = 0; k < keys.size(); k += 2) {
+      double px, py;
+      pdfl::Apply(t, Attribute(line, keys[k]), Attribute(line, keys[k + 1]), px, py);
+      traced.back().emplace_back(px, py);
+    }
+  }
+  ASSERT_EQ(elements.size(), 4u);
+  ASSERT_EQ(traced.size(), elements.size());
+  for (size_t i = 0; i < elements.size(); ++i) {
+    SCOPED_TRACE("path " + std::to_string(i));
+    ASSERT_EQ(elements[i].type, pdfl::kElementPath);
+    const auto ours = PagePoints(elements[i].path, toPage);
+    ASSERT_EQ(ours.size(), traced[i].size());
+    for (size_t k = 0; k < ours.size(); ++k) {
+      EXPECT_NEAR(ours[k].first, traced[i][k].first, 1e-6) << "point " << k;
+      EXPECT_NEAR(ours[k].second, traced[i][k].second, 1e-6) << "point " << k;
+    }
+  }
+}
+
+}  // namespace
