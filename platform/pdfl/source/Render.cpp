@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <new>
 #include <mutex>
 #include <thread>
 
@@ -154,38 +157,6 @@ int DrawBand(fz_context* ctx, fz_display_list* list, fz_matrix transform, int wi
   return result;
 }
 
-// The page as a PostScript raster: header, the pixmap, trailer.
-fz_buffer* PostScriptPage(fz_context* ctx, fz_document* doc, int index, float scale) {
-  fz_page* page = nullptr;
-  fz_pixmap* pix = nullptr;
-  fz_buffer* buf = nullptr;
-  fz_output* out = nullptr;
-  int failed = 0;
-  fz_var(page);
-  fz_var(pix);
-  fz_var(buf);
-  fz_var(out);
-  fz_try(ctx) {
-    page = fz_load_page(ctx, doc, index);
-    pix = fz_new_pixmap_from_page(ctx, page, fz_scale(scale, scale), fz_device_rgb(ctx), 0);
-    buf = fz_new_buffer(ctx, 1024);
-    out = fz_new_output_with_buffer(ctx, buf);
-    fz_write_pixmap_as_ps(ctx, out, pix);
-    fz_close_output(ctx, out);
-  }
-  fz_always(ctx) {
-    fz_drop_output(ctx, out);
-    fz_drop_pixmap(ctx, pix);
-    fz_drop_page(ctx, page);
-  }
-  fz_catch(ctx) { failed = 1; }
-  if (failed) {
-    fz_drop_buffer(ctx, buf);
-    return nullptr;
-  }
-  return buf;
-}
-
 // Runs a draw with the cancel call-back polled beside it (MuPDF reads the
 // cookie while it draws); answers the draw's 0, 1 or 2.
 template <class Draw>
@@ -303,15 +274,48 @@ DrawResult Document::DrawToDC(int page, const Matrix& toDevice, const DeviceRect
   return result;
 }
 
+// MuPDF's own PostScript writer repeats the compressed image data after the
+// image's end, which a PostScript interpreter then reads as program text and
+// fails on: the raster is written here, uncompressed in hexadecimal.
 bool Document::RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const {
-  if (page < 1 || page > PageCount() || dpi <= 0 || !EnsureRenderDocument(*fImpl)) return false;
-  fz_context* ctx = Ctx();
-  fz_buffer* buf = PostScriptPage(ctx, fImpl->render, page - 1, float(dpi) / 72.0f);
-  if (!buf) return false;
-  unsigned char* data = nullptr;
-  const size_t size = fz_buffer_storage(ctx, buf, &data);
-  out.assign(data, data + size);
-  fz_drop_buffer(ctx, buf);
+  Rect crop;
+  Matrix flipped;
+  if (page < 1 || page > PageCount() || dpi <= 0 || dpi > 2400 || !PageBox(page, kCropBox, crop) ||
+      !FlippedMatrix(page, flipped))
+    return false;
+  const bool turned = Rotation(page) % 180 != 0;
+  const double widthPt = turned ? crop.top - crop.bottom : crop.right - crop.left;
+  const double heightPt = turned ? crop.right - crop.left : crop.top - crop.bottom;
+  const double s = dpi / 72.0;
+  const double w64 = std::ceil(widthPt * s - 1e-9), h64 = std::ceil(heightPt * s - 1e-9);
+  if (!(w64 >= 1 && h64 >= 1) || w64 * h64 * 3 > double(INT32_MAX)) return false;
+  const int w = int(w64), h = int(h64);
+  std::vector<uint8_t> rgb;
+  try {
+    rgb.assign(size_t(w) * size_t(h) * 3, 255);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (!Render(page, Concat(flipped, Matrix{s, 0, 0, s, 0, 0}), w, h, false, true, rgb.data(), size_t(w) * 3))
+    return false;
+  char head[512];
+  const double pw = w * 72.0 / dpi, ph = h * 72.0 / dpi;
+  std::snprintf(head, sizeof head,
+                "%%!PS-Adobe-3.0\n%%%%BoundingBox: 0 0 %d %d\n%%%%Pages: 1\n%%%%EndComments\n%%%%Page: 1 1\n"
+                "gsave\n%.4f %.4f scale\n/DeviceRGB setcolorspace\n"
+                "<< /ImageType 1 /Width %d /Height %d /ImageMatrix [%d 0 0 -%d 0 %d] /BitsPerComponent 8\n"
+                "/Decode [0 1 0 1 0 1] /DataSource currentfile /ASCIIHexDecode filter >>\nimage\n",
+                int(std::ceil(pw - 1e-9)), int(std::ceil(ph - 1e-9)), pw, ph, w, h, w, h, h);
+  static const char kHex[] = "0123456789abcdef";
+  out.assign(head, head + std::strlen(head));
+  out.reserve(out.size() + rgb.size() * 2 + rgb.size() / 32 + 64);
+  for (size_t i = 0; i < rgb.size(); ++i) {
+    out.push_back(uint8_t(kHex[rgb[i] >> 4]));
+    out.push_back(uint8_t(kHex[rgb[i] & 15]));
+    if (i % 36 == 35) out.push_back('\n');
+  }
+  const char tail[] = ">\ngrestore\nshowpage\n%%Trailer\n%%EOF\n";
+  out.insert(out.end(), tail, tail + std::strlen(tail));
   return true;
 }
 

@@ -26,6 +26,8 @@ using pdfl::Matrix;
 using pdfl::Rect;
 using pdfl::testing::MakePdf;
 using pdfl::testing::PageSpec;
+using pdfl::testing::ReadPpm;
+using pdfl::testing::Shell;
 
 std::unique_ptr<Document> OpenBytes(const std::vector<uint8_t>& bytes) {
   return Document::Open(bytes.data(), bytes.size());
@@ -39,17 +41,6 @@ std::string Scratch(const std::string& name) {
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
 }
 
 std::vector<PageSpec> MixedPages() {
@@ -294,18 +285,6 @@ TEST(PdflWalk, AFormThatDrawsItselfEndsAtOneLevel) {
 // --- drawing ---------------------------------------------------------------------
 
 // Rows of RGB from a PPM (P6) file.
-bool ReadPpm(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> w >> h >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
-  rgb.resize(size_t(w) * h * 3);
-  in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
-  return bool(in);
-}
-
 double OffShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t bpp) {
   size_t off = 0, n = a.size() / bpp;
   for (size_t i = 0; i < n; ++i)

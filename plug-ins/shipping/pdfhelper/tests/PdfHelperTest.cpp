@@ -715,3 +715,52 @@ TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
 }
 
 }  // namespace
+
+namespace {
+
+// The EPS of a page read by Ghostscript looks like the page as mutool draws
+// it at the same 72 dpi: a raster, so looser than the renders (at most 2 % of
+// the pixels more than 48 levels off).
+TEST_F(PdfServiceTest, TheEpsOfAPageReadsBackThroughGhostscript) {
+  if (pdfl::testing::Shell("command -v gs").empty()) GTEST_SKIP() << "no Ghostscript";
+  PageSpec p;
+  p.mediaBox = "0 0 200 150";
+  p.content = "1 0 0 rg 20 20 100 60 re f 0 0 1 RG 4 w 10 140 m 190 10 l S";
+  const auto blob = MakePdf({p});
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  void* out = nullptr;
+  int32_t size = 0;
+  ASSERT_EQ(service->ConvertPageToEPS(blob.data(), int64_t(blob.size()), 1, &out, &size), 0);
+  const std::string eps = Scratch("page.eps"), pdf = Scratch("page.pdf");
+  std::ofstream(eps, std::ios::binary).write(static_cast<const char*>(out), size);
+  std::free(out);
+  std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(blob.data()), std::streamsize(blob.size()));
+  service->Release();
+  const std::string ours = Scratch("eps.ppm"), theirs = Scratch("pdf.ppm");
+  const std::string said = pdfl::testing::Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw -sOutputFile='" +
+                                                ours + "' '" + eps + "' 2>&1");
+  pdfl::testing::Shell("mutool draw -q -r 72 -c rgb -o '" + theirs + "' '" + pdf + "' 1 2>/dev/null");
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  std::vector<uint8_t> a, b;
+  ASSERT_TRUE(pdfl::testing::ReadPpm(ours, w1, h1, a)) << said;
+  ASSERT_TRUE(pdfl::testing::ReadPpm(theirs, w2, h2, b));
+  ASSERT_EQ(w1, 200);
+  ASSERT_EQ(h1, 150);
+  ASSERT_EQ(w2, w1);
+  ASSERT_EQ(h2, h1);
+  size_t off = 0;
+  for (size_t i = 0; i < a.size(); i += 3)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(int(a[i + k]) - int(b[i + k])) > 48) {
+        ++off;
+        break;
+      }
+  EXPECT_LE(double(off) / double(a.size() / 3), 0.02);
+  // The red rectangle where the page has it: x 20..120, y 70..130 from the top.
+  EXPECT_GT(a[(100 * 200 + 70) * 3], 200);
+  EXPECT_LT(a[(100 * 200 + 70) * 3 + 1], 60);
+}
+
+}  // namespace
