@@ -10,6 +10,8 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdint>
+#include <fstream>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -100,6 +102,46 @@ inline std::vector<uint8_t> MakePdf(const std::vector<PageSpec>& pages) {
   w.write();
   auto buffer = w.getBufferSharedPointer();
   return std::vector<uint8_t>(buffer->getBuffer(), buffer->getBuffer() + buffer->getSize());
+}
+
+// A command's standard output.
+inline std::string Shell(const std::string& command) {
+  std::string out;
+  FILE* p = ::popen(command.c_str(), "r");
+  if (!p) return out;
+  char buf[4096];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+  ::pclose(p);
+  return out;
+}
+
+// A binary PPM (P6, 8 bits) as RGB rows.
+inline bool ReadPpm(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
+  std::ifstream in(path, std::ios::binary);
+  std::string magic;
+  int maxval = 0;
+  // Comment lines may follow the magic number.
+  auto skip = [&] {
+    in >> std::ws;
+    while (in.peek() == '#') {
+      std::string comment;
+      std::getline(in, comment);
+      in >> std::ws;
+    }
+  };
+  in >> magic;
+  skip();
+  in >> w;
+  skip();
+  in >> h;
+  skip();
+  in >> maxval;
+  in.get();
+  if (magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
+  rgb.resize(size_t(w) * h * 3);
+  in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
+  return bool(in);
 }
 
 }  // namespace pdfl::testing

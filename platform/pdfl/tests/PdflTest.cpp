@@ -3,6 +3,7 @@
 // paths land.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "DcFixture.h"
 #include "PdfFixture.h"
 #include "pdfl/Pdfl.h"
 
@@ -24,6 +26,8 @@ using pdfl::Matrix;
 using pdfl::Rect;
 using pdfl::testing::MakePdf;
 using pdfl::testing::PageSpec;
+using pdfl::testing::ReadPpm;
+using pdfl::testing::Shell;
 
 std::unique_ptr<Document> OpenBytes(const std::vector<uint8_t>& bytes) {
   return Document::Open(bytes.data(), bytes.size());
@@ -37,17 +41,6 @@ std::string Scratch(const std::string& name) {
 
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::string Shell(const std::string& command) {
-  std::string out;
-  FILE* p = ::popen(command.c_str(), "r");
-  if (!p) return out;
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-  ::pclose(p);
-  return out;
 }
 
 std::vector<PageSpec> MixedPages() {
@@ -292,18 +285,6 @@ TEST(PdflWalk, AFormThatDrawsItselfEndsAtOneLevel) {
 // --- drawing ---------------------------------------------------------------------
 
 // Rows of RGB from a PPM (P6) file.
-bool ReadPpm(const std::string& path, int& w, int& h, std::vector<uint8_t>& rgb) {
-  std::ifstream in(path, std::ios::binary);
-  std::string magic;
-  int maxval = 0;
-  in >> magic >> w >> h >> maxval;
-  in.get();
-  if (magic != "P6" || maxval != 255 || w <= 0 || h <= 0) return false;
-  rgb.resize(size_t(w) * h * 3);
-  in.read(reinterpret_cast<char*>(rgb.data()), std::streamsize(rgb.size()));
-  return bool(in);
-}
-
 double OffShare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, size_t bpp) {
   size_t off = 0, n = a.size() / bpp;
   for (size_t i = 0; i < n; ++i)
@@ -418,6 +399,254 @@ TEST(PdflRender, PostScriptOfAPage) {
   ASSERT_TRUE(doc->RenderPostScript(1, 72, ps));
   const std::string text(ps.begin(), ps.end());
   EXPECT_NE(text.find("image"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using pdfl::DeviceRect;
+using pdfl::DrawResult;
+using pdfl::testing::Bgr;
+using pdfl::testing::kBlue;
+using pdfl::testing::kGrey;
+using pdfl::testing::MemoryDC;
+
+// A blue rectangle over user x 100..150, y 200..230.
+std::unique_ptr<Document> RectanglePage() {
+  PageSpec p;
+  p.content = "0 0 1 rg 100 200 50 30 re f";
+  return OpenBytes(MakePdf({p}));
+}
+
+struct Layout {
+  int bits;
+  bool bottomUp;
+};
+const Layout kLayouts[] = {{24, true}, {24, false}, {32, true}, {32, false}};
+
+// Where the page lands in the context's pixels: user space as it is (y down
+// the rows, no flip), and through a matrix; every depth and row order shows
+// the same picture.
+TEST(PdflDrawDC, ThePageLandsWhereTheMatrixPutsIt) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  struct Case {
+    Matrix m;
+    int x0, y0, x1, y1;  // the rectangle's pixels: x0 <= x < x1, y0 <= y < y1
+  } cases[] = {
+      {Matrix{}, 100, 200, 150, 230},
+      {Matrix{2, 0, 0, -2, 0, 600}, 200, 140, 300, 200},  // doubled and turned upright
+      {Matrix{0, 1, 1, 0, 5, 7}, 205, 107, 235, 157},      // x and y swapped, shifted
+  };
+  for (const Layout& l : kLayouts)
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << l.bits << " bits, bottom-up " << l.bottomUp << ", matrix a " << c.m.a);
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      ASSERT_TRUE(dc.ok());
+      ASSERT_EQ(doc->DrawToDC(1, c.m, nullptr, dc.dc()), DrawResult::kDrawn);
+      const int mx = (c.x0 + c.x1) / 2, my = (c.y0 + c.y1) / 2;
+      EXPECT_EQ(dc.At(mx, my), kBlue);
+      EXPECT_EQ(dc.At(c.x0, c.y0), kBlue);
+      EXPECT_EQ(dc.At(c.x1 - 1, c.y1 - 1), kBlue);
+      EXPECT_EQ(dc.At(c.x0 - 1, my), kGrey);
+      EXPECT_EQ(dc.At(c.x1, my), kGrey);
+      EXPECT_EQ(dc.At(mx, c.y0 - 1), kGrey);
+      EXPECT_EQ(dc.At(mx, c.y1), kGrey);
+      EXPECT_EQ(dc.Changed(), (c.x1 - c.x0) * (c.y1 - c.y0));  // drawn over, nothing cleared
+    }
+}
+
+// Only the pixels inside the update rectangle change, in either row order.
+TEST(PdflDrawDC, OnlyInsideTheUpdateRectangle) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  for (const Layout& l : kLayouts) {
+    SCOPED_TRACE(testing::Message() << l.bits << " bits, bottom-up " << l.bottomUp);
+    {
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      const DeviceRect update{110, 205, 130, 215};
+      ASSERT_EQ(doc->DrawToDC(1, Matrix{}, &update, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(dc.At(110, 205), kBlue);
+      EXPECT_EQ(dc.At(129, 214), kBlue);
+      EXPECT_EQ(dc.At(109, 210), kGrey);
+      EXPECT_EQ(dc.At(130, 210), kGrey);
+      EXPECT_EQ(dc.At(120, 204), kGrey);
+      EXPECT_EQ(dc.At(120, 215), kGrey);
+      EXPECT_EQ(dc.Changed(), 20 * 10);
+    }
+    {
+      // Partly off the bitmap: cut to it.
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      const DeviceRect update{-50, 220, 125, 1000};
+      ASSERT_EQ(doc->DrawToDC(1, Matrix{}, &update, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(dc.Changed(), 25 * 10);
+    }
+    {
+      // Beside the content, or empty: nothing changes.
+      MemoryDC dc(320, 320, l.bits, l.bottomUp);
+      const DeviceRect beside{0, 0, 90, 90}, empty{120, 210, 120, 220};
+      EXPECT_EQ(doc->DrawToDC(1, Matrix{}, &beside, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(doc->DrawToDC(1, Matrix{}, &empty, dc.dc()), DrawResult::kDrawn);
+      EXPECT_EQ(dc.Changed(), 0);
+    }
+  }
+}
+
+TEST(PdflDrawDC, CancelStopsTheDraw) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  MemoryDC dc(320, 320, 24, true);
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, dc.dc(), [] { return true; }), DrawResult::kStopped);
+  EXPECT_EQ(dc.Changed(), 0);
+  std::atomic<int> polls{0};
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, dc.dc(), [&] { return ++polls, false; }), DrawResult::kDrawn);
+  EXPECT_GE(polls.load(), 1);
+  EXPECT_EQ(dc.At(120, 210), kBlue);
+
+  // Stopped once the draw is under way: the first poll lets it start, the
+  // next (between bands of rows) stops it with the top band drawn only.
+  PageSpec heavy;
+  for (int i = 0; i < 40000; ++i) heavy.content += "0 0 1 rg " + std::to_string(i % 300) + " 10 5 5 re f\n";
+  auto big = OpenBytes(MakePdf({heavy}));
+  ASSERT_TRUE(big);
+  MemoryDC other(320, 320, 32, false);
+  std::atomic<int> calls{0};
+  EXPECT_EQ(big->DrawToDC(1, Matrix{}, nullptr, other.dc(), [&] { return ++calls > 1; }), DrawResult::kStopped);
+  EXPECT_EQ(calls.load(), 2);
+  // Bands run in memory order: in a top-down bitmap of 600 rows the square
+  // at rows 10..15 is drawn, the one at rows 500..505 (a later band) is not.
+  MemoryDC tall(320, 600, 24, false);
+  PageSpec low;
+  low.content = "0 0 1 rg 10 10 5 5 re f 0 0 1 rg 10 500 5 5 re f";
+  auto two = OpenBytes(MakePdf({low}));
+  calls = 0;
+  EXPECT_EQ(two->DrawToDC(1, Matrix{}, nullptr, tall.dc(), [&] { return ++calls > 1; }), DrawResult::kStopped);
+  EXPECT_EQ(tall.At(12, 12), kBlue);
+  EXPECT_EQ(tall.At(12, 502), kGrey);
+}
+
+TEST(PdflDrawDC, FailsWithoutPixelsToDrawInto) {
+  auto doc = RectanglePage();
+  ASSERT_TRUE(doc);
+  HDC bare = CreateCompatibleDC(nullptr);  // the stock bitmap only
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, bare), DrawResult::kFailed);
+  DeleteDC(bare);
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, bare), DrawResult::kFailed);  // gone
+  EXPECT_EQ(doc->DrawToDC(1, Matrix{}, nullptr, nullptr), DrawResult::kFailed);
+  MemoryDC dc(50, 50, 24, true);
+  EXPECT_EQ(doc->DrawToDC(2, Matrix{}, nullptr, dc.dc()), DrawResult::kFailed);
+  EXPECT_EQ(doc->DrawToDC(0, Matrix{}, nullptr, dc.dc()), DrawResult::kFailed);
+  pdfl::SetDrawOption(0x1234);
+  EXPECT_EQ(pdfl::DrawOption(), 0x1234);
+}
+
+}  // namespace
+
+namespace {
+
+// The points of a path in order, on the page: moves and lines one each,
+// curves three, rectangles their four corners; closes none.
+std::vector<std::pair<double, double>> PagePoints(const pdfl::Path& path, const Matrix& toPage) {
+  std::vector<std::pair<double, double>> out;
+  auto add = [&](double x, double y) {
+    double ux, uy, px, py;
+    pdfl::Apply(path.matrix, x, y, ux, uy);
+    pdfl::Apply(toPage, ux, uy, px, py);
+    out.emplace_back(px, py);
+  };
+  double cx = 0, cy = 0;
+  for (const pdfl::PathSegment& s : path.segments) {
+    const double* v = s.v;
+    switch (s.op) {
+      case pdfl::kMoveTo:
+      case pdfl::kLineTo:
+        add(v[0], v[1]), cx = v[0], cy = v[1];
+        break;
+      case pdfl::kCurveTo:
+        add(v[0], v[1]), add(v[2], v[3]), add(v[4], v[5]), cx = v[4], cy = v[5];
+        break;
+      case pdfl::kCurveToV:
+        add(cx, cy), add(v[0], v[1]), add(v[2], v[3]), cx = v[2], cy = v[3];
+        break;
+      case pdfl::kCurveToY:
+        add(v[0], v[1]), add(v[2], v[3]), add(v[2], v[3]), cx = v[2], cy = v[3];
+        break;
+      case pdfl::kRectangle:
+        add(v[0], v[1]), add(v[0] + v[2], v[1]), add(v[0] + v[2], v[1] + v[3]), add(v[0], v[1] + v[3]);
+        cx = v[0], cy = v[1];
+        break;
+      case pdfl::kClosePath:
+        break;
+    }
+  }
+  return out;
+}
+
+double Attribute(const std::string& line, const std::string& name) {
+  const size_t at = line.find(" " + name + "=\"");
+  return at == std::string::npos ? NAN : std::stod(line.substr(at + name.size() + 3));
+}
+
+// The walk's paths, mapped onto the page as MuPDF shows it (y down from the
+// top), against mutool trace's paths through their transforms.
+TEST(PdflWalk, PathsAgreeWithMutoolTrace) {
+  PageSpec p;
+  p.mediaBox = "0 0 400 300";
+  p.rotate = 90;
+  p.content =
+      "q 2 0 0 2 10 20 cm 0 0 1 rg 5 5 40 20 re f Q "
+      "1 0 0 RG 10 10 m 100 10 l 120 60 140 80 100 120 c S "
+      "q 0.5 0.3 -0.3 0.5 200 50 cm 0 0 m 20 0 40 30 v 60 60 80 10 y h S Q "
+      "0 1 0 rg 300 200 m 350 200 l 325 260 l h f";
+  const auto bytes = MakePdf({p});
+  const std::string path = Scratch("trace.pdf");
+  WriteFile(path, bytes);
+  auto doc = OpenBytes(bytes);
+  ASSERT_TRUE(doc);
+  std::vector<Element> elements;
+  ASSERT_TRUE(doc->Walk(1, elements));
+  Matrix toPage;
+  ASSERT_TRUE(doc->FlippedMatrix(1, toPage));
+  // mutool trace: one element per path, its points in the path's space.
+  std::vector<std::vector<std::pair<double, double>>> traced;
+  std::istringstream trace(Shell("mutool trace '" + path + "' 1 2>/dev/null"));
+  Matrix t;
+  for (std::string line; std::getline(trace, line);) {
+    if (line.find("<fill_path") != std::string::npos || line.find("<stroke_path") != std::string::npos) {
+      const size_t at = line.find("transform=\"");
+      ASSERT_NE(at, std::string::npos) << line;
+      std::istringstream m(line.substr(at + 11));
+      m >> t.a >> t.b >> t.c >> t.d >> t.h >> t.v;
+      traced.emplace_back();
+      continue;
+    }
+    std::vector<std::string> keys;
+    if (line.find("<moveto") != std::string::npos || line.find("<lineto") != std::string::npos)
+      keys = {"x", "y"};
+    else if (line.find("<curveto") != std::string::npos)
+      keys = {"x1", "y1", "x2", "y2", "x3", "y3"};
+    else
+      continue;
+    ASSERT_FALSE(traced.empty());
+    for (size_t k = 0; k < keys.size(); k += 2) {
+      double px, py;
+      pdfl::Apply(t, Attribute(line, keys[k]), Attribute(line, keys[k + 1]), px, py);
+      traced.back().emplace_back(px, py);
+    }
+  }
+  ASSERT_EQ(elements.size(), 4u);
+  ASSERT_EQ(traced.size(), elements.size());
+  for (size_t i = 0; i < elements.size(); ++i) {
+    SCOPED_TRACE("path " + std::to_string(i));
+    ASSERT_EQ(elements[i].type, pdfl::kElementPath);
+    const auto ours = PagePoints(elements[i].path, toPage);
+    ASSERT_EQ(ours.size(), traced[i].size());
+    for (size_t k = 0; k < ours.size(); ++k) {
+      EXPECT_NEAR(ours[k].first, traced[i][k].first, 1e-6) << "point " << k;
+      EXPECT_NEAR(ours[k].second, traced[i][k].second, 1e-6) << "point " << k;
+    }
+  }
 }
 
 }  // namespace

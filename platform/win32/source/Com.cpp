@@ -1,6 +1,7 @@
 // Streams, notifications, the registry file, bitmaps and paint records of
 // the COM-shaped layer.
 #include <atomic>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 
 #include "Win32Com.h"
+#include "Win32Bitmaps.h"
 
 std::string GuidText(const GUID& g) {
   char buffer[40];
@@ -240,20 +242,27 @@ BOOL SetThreadLocale(LCID locale) {
   return TRUE;
 }
 
-struct HBITMAP__ {
-  ydwin32::BitmapData data;
-};
-
+// Bitmaps are top-down 32-bit DIB sections: a pixel's bytes (blue, green,
+// red, alpha) read as one little-endian word are its ARGB value.
 HBITMAP CreateBitmapFromPixels(int width, int height, const std::vector<uint32_t>& argb) {
   if (width <= 0 || height <= 0 || argb.size() != size_t(width) * size_t(height)) return nullptr;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = -height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HBITMAP made = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!made) return nullptr;
+  std::memcpy(bits, argb.data(), argb.size() * sizeof(uint32_t));
   ++gBitmaps;
-  return new HBITMAP__{{width, height, argb}};
+  return made;
 }
 
 BOOL DeleteObject(HBITMAP bitmap) {
-  if (!bitmap) return FALSE;
+  if (!bitmap || !::DeleteObject(static_cast<HGDIOBJ>(bitmap))) return FALSE;
   --gBitmaps;
-  delete bitmap;
   return TRUE;
 }
 
@@ -272,8 +281,14 @@ void ClearChangeNotices() {
 }
 
 bool GetBitmapData(HBITMAP bitmap, BitmapData* out) {
-  if (!bitmap || !out) return false;
-  *out = bitmap->data;
+  DIBSECTION ds{};
+  if (!bitmap || !out || GetObjectW(bitmap, sizeof ds, &ds) != int(sizeof ds) || ds.dsBm.bmBitsPixel != 32 ||
+      ds.dsBmih.biHeight > 0)
+    return false;
+  out->width = ds.dsBm.bmWidth;
+  out->height = ds.dsBm.bmHeight;
+  out->argb.resize(size_t(out->width) * size_t(out->height));
+  std::memcpy(out->argb.data(), ds.dsBm.bmBits, out->argb.size() * sizeof(uint32_t));
   return true;
 }
 int64_t LiveBitmaps() { return gBitmaps.load(); }

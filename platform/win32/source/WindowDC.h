@@ -1,6 +1,6 @@
 // The device-context record the window layer and the glyph layer share: a
 // context names its window (or none for a memory context), and carries the
-// mapping mode and the font selected into it.
+// mapping mode, the font and (memory contexts) the bitmap selected into it.
 #pragma once
 
 #include <set>
@@ -13,6 +13,7 @@ struct HDC__ {
   bool memory = false;
   int mapMode = 1;  // MM_TEXT
   void* font = nullptr;
+  void* bitmap = nullptr;  // memory contexts: the bitmap selected (the stock one at first)
 };
 
 namespace ydwin32::detail {

@@ -19,6 +19,7 @@
 
 #include "Win32Utf16.h"
 #include "Win32Glyphs.h"
+#include "WindowBitmap.h"
 #include "WindowDC.h"
 
 namespace {
@@ -293,6 +294,7 @@ HDC CreateCompatibleDC(HDC dc) {
   HDC made = new HDC__{};
   made->memory = true;
   made->font = StockFont();
+  made->bitmap = ydwin32::detail::StockBitmap();
   ydwin32::detail::LiveContexts().insert(made);
   ++State().memoryContexts;
   return made;
@@ -302,6 +304,7 @@ BOOL DeleteDC(HDC dc) {
   auto& live = ydwin32::detail::LiveContexts();
   if (!dc || !live.count(dc) || !dc->memory) return FALSE;
   if (HFONT f = static_cast<HFONT>(dc->font)) --f->selected;
+  if (auto* b = static_cast<HBITMAP>(dc->bitmap)) b->selectedInto = nullptr;
   live.erase(dc);
   --State().memoryContexts;
   delete dc;
@@ -348,6 +351,17 @@ HFONT CreateFontIndirectW(const LOGFONTW* font) {
 }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
+  if (object && (object == ydwin32::detail::StockBitmap() || ydwin32::detail::IsBitmap(object))) {
+    // A bitmap is the surface of one memory context at a time.
+    auto* b = static_cast<HBITMAP>(object);
+    if (!dc || !ydwin32::detail::LiveContexts().count(dc) || !dc->memory) return nullptr;
+    if (b != ydwin32::detail::StockBitmap() && b->selectedInto && b->selectedInto != dc) return nullptr;
+    auto* before = static_cast<HBITMAP>(dc->bitmap);
+    if (before && before != b) before->selectedInto = nullptr;
+    if (b != ydwin32::detail::StockBitmap()) b->selectedInto = dc;
+    dc->bitmap = b;
+    return before;
+  }
   auto* f = static_cast<HFONT>(object);
   if (!dc || !ydwin32::detail::LiveContexts().count(dc) || !f || (f != StockFont() && !State().fonts.count(f)))
     return nullptr;
@@ -359,6 +373,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
+  if (ydwin32::detail::IsBitmap(object)) return ydwin32::detail::DeleteBitmap(static_cast<HBITMAP>(object));
   auto* f = static_cast<HFONT>(object);
   if (!f || !State().fonts.count(f) || f->selected > 0) return FALSE;
   State().fonts.erase(f);

@@ -38,6 +38,14 @@ YDHOST_API std::shared_ptr<const BitmapPixels> ImagePixelsOf(Host& host, ObjectI
 // object or empty pixels.
 YDHOST_API bool SetImagePixels(Host& host, ObjectId object, const BitmapPixels& pixels);
 
+// An image's placement in its container, numbered as its object variables
+// and properties: 536 width, 537 height, 538 left, 539 top (its box).
+YDHOST_API bool IsImagePlacement(int16_t number);
+YDHOST_API double ImagePlacement(const Object& image, int16_t number);
+// Moves the box's left or top, or sets its width or height (greater than 0,
+// else false); the box keeps its other sides' measures.
+YDHOST_API bool SetImagePlacement(Object& image, int16_t number, double value);
+
 // The absolute path of a folder relative to the host's resources; false when
 // it does not exist.
 YDHOST_API bool HostResourceFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out);

@@ -606,17 +606,27 @@ struct Svg {
         Text(o, id);
         return;
       case kImageNode: {
-        // Its pixels over its box (upright in the placement).
+        // Its pixels over its box, turned with the placement.
         const WorldPt a = Placed(WorldPt{o.box.top, o.box.left}), b = Placed(WorldPt{o.box.bottom, o.box.right});
+        const WorldPt tr = Placed(WorldPt{o.box.top, o.box.right}), bl = Placed(WorldPt{o.box.bottom, o.box.left});
         const std::string uri = ImageDataUri(o);
         if (uri.empty()) return;
-        // The plan is drawn flipped; the picture is flipped back about its top.
-        const double x = std::min(a.x, b.x), top = std::max(a.y, b.y);
-        Line("<image" + id + " transform=\"translate(" + Num(x) + " " + Num(top) + ") scale(1 -1)\" width=\"" +
-             Num(std::fabs(b.x - a.x)) + "\" height=\"" + Num(std::fabs(b.y - a.y)) +
-             "\" preserveAspectRatio=\"none\" href=\"" + uri + "\"/>");
-        geom::Include(bounds, WorldPt{a.y, a.x}, any);
-        geom::Include(bounds, WorldPt{b.y, b.x}, any);
+        const double w = o.box.right - o.box.left, h = o.box.top - o.box.bottom;
+        if (std::fabs(tr.y - a.y) < 1e-9 && std::fabs(bl.x - a.x) < 1e-9) {
+          // Upright: the plan is drawn flipped; the picture is flipped back about its top.
+          const double x = std::min(a.x, b.x), top = std::max(a.y, b.y);
+          Line("<image" + id + " transform=\"translate(" + Num(x) + " " + Num(top) + ") scale(1 -1)\" width=\"" +
+               Num(std::fabs(b.x - a.x)) + "\" height=\"" + Num(std::fabs(b.y - a.y)) +
+               "\" preserveAspectRatio=\"none\" href=\"" + uri + "\"/>");
+        } else if (w > 0 && h > 0) {
+          // Turned: the picture's top edge runs from the placed top left to
+          // the placed top right, its left edge down to the placed bottom left.
+          Line("<image" + id + " transform=\"matrix(" + Num((tr.x - a.x) / w) + " " + Num((tr.y - a.y) / w) + " " +
+               Num((bl.x - a.x) / h) + " " + Num((bl.y - a.y) / h) + " " + Num(a.x) + " " + Num(a.y) +
+               ")\" width=\"" + Num(w) + "\" height=\"" + Num(h) + "\" preserveAspectRatio=\"none\" href=\"" + uri +
+               "\"/>");
+        }
+        for (const WorldPt& p : {a, b, tr, bl}) geom::Include(bounds, WorldPt{p.y, p.x}, any);
         return;
       }
       case kLocusNode:

@@ -10,6 +10,7 @@
 #include "text/HostText.h"
 #include "HostUnits.h"
 #include "ydhost/Host.h"
+#include "ydhost/ImageObjects.h"
 
 namespace ydhost {
 namespace {
@@ -265,6 +266,7 @@ bool GetObjectVariable(KDObjectHandle obj, int16_t number, void* value, bool) {
   Object* o = Obj(obj);
   if (!o || !value) return false;
   auto* record = static_cast<TaggedValueRecord*>(value);
+  if (o->type == kImageNode && IsImagePlacement(number)) return values::Set(*record, kTaggedReal, ImagePlacement(*o, number));
   // A plug-in object keeps these numbers as variables of its own (its
   // text's font, size and style, its scale).
   if (!OwnVariables(*o))
@@ -279,6 +281,10 @@ bool SetObjectVariable(KDObjectHandle obj, int16_t number, const void* value, bo
   Object* o = Obj(obj);
   if (!o || !value) return false;
   const auto* record = static_cast<const TaggedValueRecord*>(value);
+  // An image's placement is its box.
+  double real = 0;
+  if (o->type == kImageNode && IsImagePlacement(number))
+    return values::GetReal(*record, real) && SetImagePlacement(Change(o), number, real);
   for (const auto& d : kDerived)
     if (d.number == number && !OwnVariables(*o)) {
       Object copy = *o;

@@ -17,6 +17,7 @@
 
 #include "IBitmapImage.h"
 #include "ISDK.h"
+#include "Win32Bitmaps.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
@@ -309,6 +310,86 @@ int CmdPdfCrop(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// pdf-draw <object> <dpi> <name.png> [<top> <left> <bottom> <right>]: the
+// object's page drawn as a view draws it, through "PDF_DrawDCFromBlob" into a
+// white 24-bit DIB section of a memory context at the resolution (the page
+// shown upright, y down), only inside the update rectangle when one is given;
+// the bitmap goes to the output folder.
+int CmdPdfDraw(Session& s, const std::vector<std::string>& args) {
+  KDObjectHandle object = args.size() == 3 || args.size() == 7 ? LabelledObject(s, args[0]) : nullptr;
+  double dpi = 0;
+  int32_t update[4] = {0, 0, 0, 0};
+  bool ok = object && ParseNumber(args[1], dpi) && dpi > 0 && dpi <= 1200;
+  for (size_t i = 0; ok && args.size() == 7 && i < 4; ++i) ok = ParseInteger(args[i + 3], update[i]);
+  const Object* o = ok ? Doc().Get(object) : nullptr;
+  auto tag = o ? o->tagged.find(kPdfTag) : decltype(o->tagged.end()){};
+  if (!o || tag == o->tagged.end() || !tag->second.items.count(1) || !tag->second.items.count(4)) {
+    s.Fail("usage: pdf-draw <PDF page object> <dpi> <name.png> [<top> <left> <bottom> <right>]");
+    return 1;
+  }
+  const TaggedItem& blob = tag->second.items.at(1);
+  int32_t page = 0;
+  if (tag->second.items.at(4).bytes.size() >= sizeof page) std::memcpy(&page, tag->second.items.at(4).bytes.data(), sizeof page);
+  // The shown page's size: the crop box after the default matrix.
+  double box[4] = {0, 0, 0, 0};
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable size;
+  size.GetArgument(0).SetPointer(const_cast<uint8_t*>(blob.bytes.data()));
+  size.GetArgument(1).SetLong(int32_t(blob.bytes.size()));
+  size.GetArgument(2).SetLong(1);
+  size.GetArgument(3).SetLong(page);
+  for (int i = 0; i < 4; ++i) size.GetArgument(4 + i).SetPointer(&box[i]);
+  if (!CallNamed("PDF_GetPageSizeFromBlob", size) || !size.GetResult().GetBool()) {
+    s.Fail("no page size (is pdfhelper loaded?)");
+    return 1;
+  }
+  const double scale = dpi / 72.0;
+  const int width = int(std::ceil((box[2] - box[0]) * scale)), height = int(std::ceil((box[1] - box[3]) * scale));
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;  // bottom-up, as a screen's bitmap
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = width > 0 && height > 0 ? CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0) : nullptr;
+  if (!bitmap) {
+    s.Fail("no bitmap of " + std::to_string(width) + " x " + std::to_string(height));
+    return 1;
+  }
+  std::memset(bits, 0xFF, size_t((width * 24 + 31) / 32 * 4) * size_t(height));
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ stock = SelectObject(dc, bitmap);
+  const double matrix[6] = {scale, 0, 0, -scale, 0, (box[1] - box[3]) * scale};
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable draw;
+  draw.GetArgument(0).SetPointer(const_cast<uint8_t*>(blob.bytes.data()));
+  draw.GetArgument(1).SetLong(int32_t(blob.bytes.size()));
+  draw.GetArgument(2).SetLong(page);
+  draw.GetArgument(3).SetPointer(dc);
+  draw.GetArgument(4).SetPointer(const_cast<double*>(matrix));
+  draw.GetArgument(5).SetPointer(args.size() == 7 ? update : nullptr);
+  draw.GetArgument(6).SetLong(0);
+  draw.GetArgument(7).SetPointer(nullptr);
+  const bool drawn = CallNamed("PDF_DrawDCFromBlob", draw) && draw.GetResult().GetBool();
+  // Read back top row first as RGBA.
+  BITMAPINFO ask = info;
+  ask.bmiHeader.biHeight = -height;
+  ask.bmiHeader.biBitCount = 32;
+  std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+  const int rows = GetDIBits(dc, bitmap, 0, UINT(height), rgba.data(), &ask, DIB_RGB_COLORS);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    std::swap(rgba[i], rgba[i + 2]);
+    rgba[i + 3] = 255;
+  }
+  SelectObject(dc, stock);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  const std::string path = (std::filesystem::path(s.outDir) / args[2]).string();
+  const bool written = rows == height && WritePng(path, width, height, rgba);
+  s.out << "drew " << args[0] << " page " << page << " into a " << width << " x " << height
+        << " device context: " << (drawn ? "drawn" : "not drawn") << (written ? " -> " + args[2] : "") << "\n";
+  return 0;
+}
+
 // dump-images <prefix>: every image object as <prefix>-<n>.png in the output
 // folder, with its size and where it lies.
 int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
@@ -336,19 +417,10 @@ int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
     s.out << "image " << n << ": " << pixels->width << " x " << pixels->height << " pixels, bounds (" << box.left
           << "," << box.bottom << ")-(" << box.right << "," << box.top << ")" << (written ? " -> " + name : "")
           << "\n";
-    // Where the module placed it in its container: variables 538 and 539
-    // (the left and the top) and 536 and 537 (the width and the height).
+    // Where the module placed it in its container (variables 536 to 539).
     const Object* o = doc.Find(id);
-    double v[4];
-    bool placed = true;
-    const int16_t numbers[4] = {538, 539, 536, 537};
-    for (int i = 0; i < 4 && placed; ++i) {
-      auto it = o->variables.find(numbers[i]);
-      placed = it != o->variables.end() && it->second.bytes.size() == sizeof(double);
-      if (placed) std::memcpy(&v[i], it->second.bytes.data(), sizeof(double));
-    }
-    if (placed)
-      s.out << "  placed from (" << v[0] << "," << v[1] - v[3] << ") to (" << v[0] + v[2] << "," << v[1] << ")\n";
+    s.out << "  placed from (" << o->box.left << "," << o->box.bottom << ") to (" << o->box.right << ","
+          << o->box.top << ")\n";
   }
   if (!n) s.out << "no image objects\n";
   return 0;
@@ -356,6 +428,8 @@ int CmdDumpImages(Session& s, const std::vector<std::string>& args) {
 
 SessionCommand pdfPlaceCmd("pdf-place", "pdf-place <file> <page> [<x> <y>] [as <label>]", &CmdPdfPlace);
 SessionCommand pdfCropCmd("pdf-crop", "pdf-crop <object> <x0> <y0> <x1> <y1>", &CmdPdfCrop);
+SessionCommand pdfDrawCmd("pdf-draw", "pdf-draw <object> <dpi> <name.png> [<top> <left> <bottom> <right>]",
+                          &CmdPdfDraw);
 SessionCommand dumpImagesCmd("dump-images", "dump-images <prefix>", &CmdDumpImages);
 
 }  // namespace
@@ -387,6 +461,25 @@ bool SetImagePixels(Host& host, ObjectId id, const BitmapPixels& pixels) {
   const Object* o = host.Doc().Find(id);
   if (!o || o->type != kImageNode || !Usable(pixels)) return false;
   StorePixels(host.Doc().Change(id), pixels);
+  return true;
+}
+
+bool IsImagePlacement(int16_t number) { return number >= 536 && number <= 539; }
+
+double ImagePlacement(const Object& o, int16_t number) {
+  return number == 536 ? o.box.right - o.box.left
+         : number == 537 ? o.box.top - o.box.bottom
+         : number == 538 ? o.box.left
+                         : o.box.top;
+}
+
+bool SetImagePlacement(Object& o, int16_t number, double v) {
+  if (!IsImagePlacement(number) || ((number == 536 || number == 537) && !(v > 0))) return false;
+  WorldRect& box = o.box;
+  if (number == 536) box.right = box.left + v;
+  if (number == 537) box.bottom = box.top - v;
+  if (number == 538) box.right += v - box.left, box.left = v;
+  if (number == 539) box.bottom += v - box.top, box.top = v;
   return true;
 }
 

@@ -280,10 +280,7 @@ void Install(Host& host) {
   sdk.On<GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
     const Object* o = ObjOf(h, {kImageNode});
     if (!o || n < 536 || n > 539 || !value) return previousGet && previousGet(h, n, value);
-    const double v = n == 536 ? o->box.right - o->box.left
-                     : n == 537 ? o->box.top - o->box.bottom
-                     : n == 538 ? o->box.left
-                                : o->box.top;
+    const double v = ImagePlacement(*o, n);
     TaggedValueRecord r;
     r.type = kTaggedReal;
     std::memcpy(r.value, &v, sizeof v);
@@ -295,12 +292,7 @@ void Install(Host& host) {
     if (!o || n < 536 || n > 539) return previousSet && previousSet(h, n, value);
     double v = 0;
     if (!ReadReal(value, v) || ((n == 536 || n == 537) && v <= 0)) return false;
-    WorldRect& box = Change(o).box;
-    if (n == 536) box.right = box.left + v;
-    if (n == 537) box.bottom = box.top - v;
-    if (n == 538) box.right += v - box.left, box.left = v;
-    if (n == 539) box.bottom += v - box.top, box.top = v;
-    return true;
+    return SetImagePlacement(Change(o), n, v);
   });
   host.AddFactory(IID_IQRCodeService, [] { return static_cast<IYDUnknown*>(new QRCodeService); });
 }

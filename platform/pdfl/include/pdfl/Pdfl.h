@@ -61,6 +61,17 @@ struct Element {
   std::vector<Element> members;  // forms and containers
 };
 
+// A rectangle of device pixels: left and top inside, right and bottom past it.
+struct DeviceRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+enum class DrawResult : int { kDrawn = 0, kFailed = 1, kStopped = 2 };
+
+// The drawing setting device-context draws are made under. MuPDF has no
+// counterpart: the value is kept for whoever asks.
+void SetDrawOption(int32_t option);
+int32_t DrawOption();
+
 // An open document: its own copy of the bytes. Used on one thread at a time;
 // rendering opens MuPDF's document lazily with the calling thread's context.
 class Document {
@@ -108,6 +119,14 @@ class Document {
   // The buffer is drawn over, not cleared. cancel: polled, true stops.
   bool Render(int page, const Matrix& toDevice, int width, int height, bool alpha, bool annotations,
               uint8_t* buffer, size_t stride, const std::function<bool()>& cancel = {}) const;
+  // Draws the page into the bitmap selected into a memory device context
+  // (`dc`, an HDC): user space goes through `toDevice` to the context's
+  // pixels (x right, y down from the top row as the bitmap shows it, whatever
+  // its row order). Only pixels inside `update` (when given) change; the
+  // page is drawn over the bitmap, not onto a cleared one; annotations are
+  // not drawn. cancel: polled, true stops.
+  DrawResult DrawToDC(int page, const Matrix& toDevice, const DeviceRect* update, void* dc,
+                      const std::function<bool()>& cancel = {}) const;
   // The page as PostScript (a raster of the page at `dpi`), for EPS export.
   bool RenderPostScript(int page, int dpi, std::vector<uint8_t>& out) const;
 

@@ -3,6 +3,7 @@
 // writing into a buffer, on a generated page of many paths.
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@ extern "C" {
 }
 
 #include "PdfFixture.h"
+#include "Win32Bitmaps.h"
 #include "pdfl/Pdfl.h"
 
 namespace {
@@ -45,6 +47,35 @@ void BM_Render_Pdfl(benchmark::State& state) {
     std::fill(pixels.begin(), pixels.end(), 255);
     benchmark::DoNotOptimize(doc->Render(1, m, w, h, false, true, pixels.data(), size_t(w) * 3));
   }
+}
+
+// The same page drawn into a 24-bit bottom-up DIB section selected into a
+// memory device context, cleared to white each time as MuPDF's pixmap is.
+void BM_DrawDC_Pdfl(benchmark::State& state) {
+  const double s = double(state.range(0)) / 72;
+  auto doc = pdfl::Document::Open(Blob().data(), Blob().size());
+  const int w = int(612 * s), h = int(792 * s);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ stock = SelectObject(dc, bitmap);
+  const size_t bytes = size_t((w * 24 + 31) / 32 * 4) * size_t(h);
+  pdfl::Matrix flipped;
+  doc->FlippedMatrix(1, flipped);
+  const pdfl::Matrix m = pdfl::Concat(flipped, pdfl::Matrix{s, 0, 0, s, 0, 0});
+  for (auto _ : state) {
+    std::memset(bits, 255, bytes);
+    benchmark::DoNotOptimize(doc->DrawToDC(1, m, nullptr, dc));
+  }
+  SelectObject(dc, stock);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
 }
 
 void BM_Render_MuPDF(benchmark::State& state) {
@@ -101,6 +132,7 @@ void BM_Walk_MuPDFTrace(benchmark::State& state) {
 
 BENCHMARK(BM_Render_Pdfl)->Arg(72)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Render_MuPDF)->Arg(72)->Arg(150)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawDC_Pdfl)->Arg(150)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_Pdfl)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Walk_MuPDFTrace)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

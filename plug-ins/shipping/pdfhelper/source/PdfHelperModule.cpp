@@ -120,8 +120,11 @@ class CPDFYSRoutines : public YDPluginLibraryRoutine {
                                       static_cast<double*>(V(t, 7).pointer)));
         break;
       case 5:
-        // There is no device context to draw into on this platform.
-        SetResult(t, 16, false);
+        SetResult(t, 16,
+                  DrawDCFromBlob(V(t, 0).pointer, uint32_t(V(t, 1).longValue), V(t, 2).longValue, V(t, 3).pointer,
+                                 static_cast<const double*>(V(t, 4).pointer),
+                                 static_cast<const int32_t*>(V(t, 5).pointer), V(t, 6).longValue,
+                                 reinterpret_cast<bool (*)()>(V(t, 7).pointer)));
         break;
       case 6:
         SetResult(t, 16, FlushCache());
@@ -278,7 +281,12 @@ class CAdobePDFServices : public YCOMImmediateImpl<IPDFServices> {
     q.alpha = true;
     return RenderPageToBuffer(*doc, q) ? 0 : 1;
   }
-  int32_t DrawPageToDC(uint32_t, int32_t, void*, const double*, const int32_t*, int32_t) override { return 1; }
+  int32_t DrawPageToDC(uint32_t id, int32_t page, void* dc, const double* matrix, const int32_t* update,
+                       int32_t option) override {
+    pdfl::Document* doc = GetBlobDocument(id);
+    if (!doc || !matrix) return 1;
+    return DrawPageToContext(*doc, page, dc, matrix, update, option, {}) ? 0 : 1;
+  }
   int32_t GetPageMatrix(uint32_t id, int32_t page, double outMatrix[6]) override {
     pdfl::Document* doc = GetBlobDocument(id);
     if (!outMatrix) return 1;

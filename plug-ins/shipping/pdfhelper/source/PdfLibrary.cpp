@@ -424,6 +424,44 @@ bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& q) {
   return true;
 }
 
+bool DrawPageToContext(const pdfl::Document& doc, int32_t page, void* dc, const double* matrix,
+                       const int32_t* update, int32_t option, const std::function<bool()>& cancel) {
+  if (page < 1 || page > doc.PageCount()) return false;
+  // The update rectangle arrives top, left, bottom, right and goes to the
+  // engine as left, top, right, bottom.
+  pdfl::DeviceRect rect;
+  if (update) {
+    Fixed f[4];
+    if (!IntToFixed(update[1], f[0]) || !IntToFixed(update[0], f[1]) || !IntToFixed(update[3], f[2]) ||
+        !IntToFixed(update[2], f[3]))
+      return false;
+    rect = pdfl::DeviceRect{f[0] >> 16, f[1] >> 16, f[2] >> 16, f[3] >> 16};
+  }
+  FixedMatrix fixed;  // the identity
+  if (matrix) {
+    // Members in order until the first out of range; the rest stay the
+    // identity's.
+    Fixed* members[6] = {&fixed.a, &fixed.b, &fixed.c, &fixed.d, &fixed.h, &fixed.v};
+    for (int i = 0; i < 6; ++i)
+      if (!DoubleToFixed(matrix[i], *members[i])) break;
+    pdfl::Matrix page0;
+    if (!doc.DefaultMatrix(page, page0)) return false;
+    fixed = ConcatFixed(ToFixedMatrix(page0), fixed);
+  }
+  pdfl::SetDrawOption(option);
+  const pdfl::DrawResult drawn = doc.DrawToDC(page, FromFixedMatrix(fixed), update ? &rect : nullptr, dc, cancel);
+  return drawn != pdfl::DrawResult::kFailed;
+}
+
+bool DrawDCFromBlob(const void* blob, uint32_t size, int32_t page, void* dc, const double* matrix,
+                    const int32_t* update, int32_t option, bool (*cancel)()) {
+  TAdobePDFDocAccessInternal access(blob, size);
+  if (!access.Doc()) return false;
+  std::function<bool()> poll;
+  if (cancel) poll = [cancel] { return cancel(); };
+  return DrawPageToContext(*access.Doc(), page, dc, matrix, update, option, poll);
+}
+
 bool ReadPageObjectData(KDObjectHandle object, const void*& blob, uint32_t& size, int32_t& page) {
   constexpr OSType kTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
   int32_t count = 0;

@@ -105,6 +105,16 @@ struct RenderRequest {
   bool alpha = false;
 };
 bool RenderPageToBuffer(const pdfl::Document& doc, const RenderRequest& request);
+// Draws a page into a memory device context (an HDC): without a matrix in
+// the page's user space, with one in the matrix times the page's default
+// matrix; update: top, left, bottom, right in device pixels, or none. The
+// option is handed to the engine's drawing setting first. True once drawn,
+// also when cancelled; false for an update rectangle out of the fixed
+// range, a context without pixels or an engine error.
+bool DrawPageToContext(const pdfl::Document& doc, int32_t page, void* dc, const double* matrix,
+                       const int32_t* update, int32_t option, const std::function<bool()>& cancel);
+bool DrawDCFromBlob(const void* blob, uint32_t size, int32_t page, void* dc, const double* matrix,
+                    const int32_t* update, int32_t option, bool (*cancel)());
 bool SetPageImage(KDObjectHandle object);
 bool FlushCache();
 

@@ -55,9 +55,10 @@ bool PageAsEPS(const void* blob, uint32_t size, int32_t page, std::vector<uint8_
   char header[256];
   std::snprintf(header, sizeof header, "%%!PS-Adobe-3.0 EPSF-3.0\n%%%%BoundingBox: 0 0 %d %d\n%%%%EndComments\n",
                 int(std::ceil(box[2] - box[0])), int(std::ceil(box[1] - box[3])));
-  // The engine's own header line gives way to the EPS one.
+  // The engine's own header comments give way to the EPS ones.
   std::string body(ps.begin(), ps.end());
-  if (body.rfind("%!PS", 0) == 0) body.erase(0, body.find('\n') + 1);
+  const size_t end = body.find("%%EndComments\n");
+  if (body.rfind("%!PS", 0) == 0) body.erase(0, end == std::string::npos ? body.find('\n') + 1 : end + 14);
   out.assign(header, header + std::strlen(header));
   out.insert(out.end(), body.begin(), body.end());
   return true;

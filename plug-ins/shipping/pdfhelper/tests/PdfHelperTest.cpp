@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "IPDFServices.h"
+#include "TaggedValueRecord.h"
+#include "DcFixture.h"
 #include "PdfFixture.h"
 #include "pdfl/Pdfl.h"
 #include "ToolSessionFixture.h"
@@ -520,6 +522,245 @@ TEST_F(PdfHelperTest, APrintJobCancelledFromAnotherThreadStopsAndIsDone) {
   EXPECT_TRUE(job->SetData(blob.data(), 10));
   EXPECT_TRUE(std::filesystem::exists(path));
   job->Release();  // the last holder
+}
+
+}  // namespace
+
+namespace {
+
+using pdfl::testing::kBlue;
+using pdfl::testing::kGrey;
+using pdfl::testing::MemoryDC;
+
+// A page turned a quarter: user x 100..150, y 200..230 is blue; shown, user
+// (x, y) sits at (y, 612 - x) of a 792 x 612 page.
+std::vector<uint8_t> TurnedRectangle() {
+  PageSpec p;
+  p.rotate = 90;
+  p.content = "0 0 1 rg 100 200 50 30 re f";
+  return MakePdf({p});
+}
+
+int gCancelPolls = 0;
+bool CancelAtOnce() { return ++gCancelPolls, true; }
+bool NeverCancel() { return ++gCancelPolls, false; }
+
+class PdfDrawDCTest : public PdfServiceTest {
+ protected:
+  bool DrawDC(const std::vector<uint8_t>& blob, int32_t page, HDC dc, const double* matrix, const int32_t* update,
+              bool (*cancel)() = nullptr) {
+    YDPluginLibraryArgTable t;
+    Pointer(t, 0, blob.data());
+    Long(t, 1, int32_t(blob.size()));
+    Long(t, 2, page);
+    Pointer(t, 3, dc);
+    Pointer(t, 4, matrix);
+    Pointer(t, 5, update);
+    Long(t, 6, 3);
+    Pointer(t, 7, reinterpret_cast<const void*>(cancel));
+    EXPECT_TRUE(Call("PDF_DrawDCFromBlob", t));
+    EXPECT_EQ(t.GetResult().GetRecord()->type, 16);
+    return t.GetResult().GetBool();
+  }
+};
+
+// Without a matrix the page is drawn in its own user space (the turn not
+// applied); with one, in the matrix times the default matrix (turned first).
+TEST_F(PdfDrawDCTest, WithoutAMatrixInUserSpaceWithOneAfterTheDefaultMatrix) {
+  const auto blob = TurnedRectangle();
+  {
+    MemoryDC dc(320, 320, 24, true);
+    ASSERT_TRUE(DrawDC(blob, 1, dc.dc(), nullptr, nullptr));
+    EXPECT_EQ(dc.At(100, 200), kBlue);
+    EXPECT_EQ(dc.At(149, 229), kBlue);
+    EXPECT_EQ(dc.At(99, 215), kGrey);
+    EXPECT_EQ(dc.At(125, 230), kGrey);
+    EXPECT_EQ(dc.Changed(), 50 * 30);
+  }
+  {
+    // The shown page halved, y down from its top: user (x, y) lands at
+    // (y / 2, x / 2), pixels x 100..115, y 50..75.
+    MemoryDC dc(320, 320, 32, false);
+    const double m[6] = {0.5, 0, 0, -0.5, 0, 306};
+    ASSERT_TRUE(DrawDC(blob, 1, dc.dc(), m, nullptr));
+    EXPECT_EQ(dc.At(100, 50), kBlue);
+    EXPECT_EQ(dc.At(114, 74), kBlue);
+    EXPECT_EQ(dc.At(99, 60), kGrey);
+    EXPECT_EQ(dc.At(115, 60), kGrey);
+    EXPECT_EQ(dc.At(107, 49), kGrey);
+    EXPECT_EQ(dc.At(107, 75), kGrey);
+    EXPECT_EQ(dc.Changed(), 15 * 25);
+  }
+  {
+    // A member out of the fixed range and the rest: the identity's from there
+    // on (here h and v 0 instead of 306 and 40000).
+    MemoryDC dc(320, 320, 24, false);
+    const double m[6] = {0.5, 0, 0, 0.5, 40000, 306};
+    ASSERT_TRUE(DrawDC(blob, 1, dc.dc(), m, nullptr));
+    // (y / 2, (612 - x) / 2): x 100..115, y 231..256.
+    EXPECT_EQ(dc.At(107, 240), kBlue);
+    EXPECT_EQ(dc.Changed(), 15 * 25);
+  }
+}
+
+TEST_F(PdfDrawDCTest, UpdateRectangleCancelAndFailures) {
+  const auto blob = TurnedRectangle();
+  {
+    // top, left, bottom, right
+    MemoryDC dc(320, 320, 24, true);
+    const int32_t update[4] = {210, 120, 300, 140};
+    ASSERT_TRUE(DrawDC(blob, 1, dc.dc(), nullptr, update));
+    EXPECT_EQ(dc.At(120, 210), kBlue);
+    EXPECT_EQ(dc.At(139, 229), kBlue);
+    EXPECT_EQ(dc.At(119, 215), kGrey);
+    EXPECT_EQ(dc.At(140, 215), kGrey);
+    EXPECT_EQ(dc.At(125, 209), kGrey);
+    EXPECT_EQ(dc.Changed(), 20 * 20);
+  }
+  {
+    MemoryDC dc(320, 320, 24, true);
+    gCancelPolls = 0;
+    EXPECT_TRUE(DrawDC(blob, 1, dc.dc(), nullptr, nullptr, &CancelAtOnce));  // stopped, as asked
+    EXPECT_EQ(gCancelPolls, 1);
+    EXPECT_EQ(dc.Changed(), 0);
+    gCancelPolls = 0;
+    EXPECT_TRUE(DrawDC(blob, 1, dc.dc(), nullptr, nullptr, &NeverCancel));
+    EXPECT_GE(gCancelPolls, 1);
+    EXPECT_EQ(dc.Changed(), 50 * 30);
+  }
+  {
+    MemoryDC dc(320, 320, 24, true);
+    const int32_t outOfRange[4] = {0, 0, 40000, 100};  // past the fixed range: nothing drawn
+    EXPECT_FALSE(DrawDC(blob, 1, dc.dc(), nullptr, outOfRange));
+    EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), nullptr, nullptr));
+    EXPECT_EQ(dc.Changed(), 0);
+    HDC bare = CreateCompatibleDC(nullptr);  // no pixels behind it
+    EXPECT_FALSE(DrawDC(blob, 1, bare, nullptr, nullptr));
+    DeleteDC(bare);
+    EXPECT_FALSE(DrawDC(blob, 1, nullptr, nullptr, nullptr));
+    const std::vector<uint8_t> junk(64, 'x');
+    EXPECT_FALSE(DrawDC(junk, 1, dc.dc(), nullptr, nullptr));
+  }
+}
+
+// The service draws the document of a cache id, always through the default
+// matrix.
+TEST_F(PdfDrawDCTest, TheServiceDrawsACachedDocument) {
+  const auto blob = TurnedRectangle();
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  uint32_t id = 0;
+  ASSERT_EQ(service->OpenDocument(blob.data(), int64_t(blob.size()), id), 0);
+  MemoryDC dc(320, 320, 32, true);
+  const double identity[6] = {1, 0, 0, 1, 0, 0};
+  const int32_t update[4] = {0, 0, 320, 210};  // top, left, bottom, right
+  ASSERT_EQ(service->DrawPageToDC(id, 1, dc.dc(), identity, update, 0), 0);
+  // Turned: user (x, y) at (y, 612 - x), x 200..230, y 462..512, below the
+  // bitmap's last row: nothing lands.
+  EXPECT_EQ(dc.Changed(), 0);
+  const double up[6] = {1, 0, 0, -1, 0, 612};  // the shown page, y down: (y, x)
+  ASSERT_EQ(service->DrawPageToDC(id, 1, dc.dc(), up, update, 0), 0);
+  EXPECT_EQ(dc.At(200, 100), kBlue);
+  EXPECT_EQ(dc.At(209, 149), kBlue);
+  EXPECT_EQ(dc.At(210, 120), kGrey);
+  EXPECT_EQ(dc.At(199, 120), kGrey);
+  EXPECT_EQ(dc.Changed(), 10 * 50);
+  EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), nullptr, update, 0), 1);
+  EXPECT_EQ(service->DrawPageToDC(id, 2, dc.dc(), up, nullptr, 0), 1);
+  EXPECT_EQ(service->DrawPageToDC(id + 1000, 1, dc.dc(), up, nullptr, 0), 1);
+  EXPECT_EQ(service->CloseDocument(id), 0);
+  EXPECT_EQ(service->DrawPageToDC(id, 1, dc.dc(), up, nullptr, 0), 1);
+  service->Release();
+}
+
+}  // namespace
+
+namespace {
+
+// The page image takes its place in the page object through variables 538,
+// 539, 536 and 537: the image's box runs from (0, -BoxWidth / 2) to
+// (LineLength, BoxWidth / 2), as the variables read back.
+TEST_F(PdfHelperTest, ThePageImageIsPlacedOverThePageObject) {
+  ASSERT_TRUE(LoadPlugin("pdfsheet"));
+  PageSpec p;
+  p.content = "0 0 1 rg 100 200 50 30 re f";
+  const auto bytes = MakePdf({p});
+  const std::string path = Scratch("placed.pdf");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  const std::string out = Run("pdf-place " + path + " 1 as page");
+  EXPECT_NE(out.find("page image: made"), std::string::npos) << out;
+  const ydhost::Object* page = Labelled("page");
+  ASSERT_TRUE(page);
+  std::vector<const ydhost::Object*> images;
+  Polygons(page->id, images, ydhost::kImageNode);
+  ASSERT_EQ(images.size(), 1u);
+  const ydhost::Object& image = *images[0];
+  // The upright page object's LineLength 210.82 and BoxWidth 297.18.
+  EXPECT_NEAR(image.box.left, 0, 1e-6);
+  EXPECT_NEAR(image.box.right, 210.82, 1e-3);
+  EXPECT_NEAR(image.box.top, 148.59, 1e-3);
+  EXPECT_NEAR(image.box.bottom, -148.59, 1e-3);
+  EXPECT_EQ(image.variables.count(536), 0u);  // the box, not stored numbers
+  const double expected[4] = {210.82, 297.18, 0, 148.59};
+  for (int16_t n = 536; n <= 539; ++n) {
+    TaggedValueRecord r{};
+    auto get = host.Routines().Get<YDFC::Routines::Info::GetObjectVariable>();
+    ASSERT_TRUE(get);
+    ASSERT_TRUE(get(ydhost::Document::HandleOf(image.id), n, &r, true)) << n;
+    double v = 0;
+    std::memcpy(&v, r.value, sizeof v);
+    EXPECT_NEAR(v, expected[n - 536], 1e-3) << n;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The EPS of a page read by Ghostscript looks like the page as mutool draws
+// it at the same 72 dpi: a raster, so looser than the renders (at most 2 % of
+// the pixels more than 48 levels off).
+TEST_F(PdfServiceTest, TheEpsOfAPageReadsBackThroughGhostscript) {
+  if (pdfl::testing::Shell("command -v gs").empty()) GTEST_SKIP() << "no Ghostscript";
+  PageSpec p;
+  p.mediaBox = "0 0 200 150";
+  p.content = "1 0 0 rg 20 20 100 60 re f 0 0 1 RG 4 w 10 140 m 190 10 l S";
+  const auto blob = MakePdf({p});
+  PDFLibrary::IPDFServices* service = Service();
+  ASSERT_TRUE(service);
+  ASSERT_EQ(service->InitLibrary(), 0);
+  void* out = nullptr;
+  int32_t size = 0;
+  ASSERT_EQ(service->ConvertPageToEPS(blob.data(), int64_t(blob.size()), 1, &out, &size), 0);
+  const std::string eps = Scratch("page.eps"), pdf = Scratch("page.pdf");
+  std::ofstream(eps, std::ios::binary).write(static_cast<const char*>(out), size);
+  std::free(out);
+  std::ofstream(pdf, std::ios::binary).write(reinterpret_cast<const char*>(blob.data()), std::streamsize(blob.size()));
+  service->Release();
+  const std::string ours = Scratch("eps.ppm"), theirs = Scratch("pdf.ppm");
+  const std::string said = pdfl::testing::Shell("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -r72 -sDEVICE=ppmraw -sOutputFile='" +
+                                                ours + "' '" + eps + "' 2>&1");
+  pdfl::testing::Shell("mutool draw -q -r 72 -c rgb -o '" + theirs + "' '" + pdf + "' 1 2>/dev/null");
+  int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+  std::vector<uint8_t> a, b;
+  ASSERT_TRUE(pdfl::testing::ReadPpm(ours, w1, h1, a)) << said;
+  ASSERT_TRUE(pdfl::testing::ReadPpm(theirs, w2, h2, b));
+  ASSERT_EQ(w1, 200);
+  ASSERT_EQ(h1, 150);
+  ASSERT_EQ(w2, w1);
+  ASSERT_EQ(h2, h1);
+  size_t off = 0;
+  for (size_t i = 0; i < a.size(); i += 3)
+    for (size_t k = 0; k < 3; ++k)
+      if (std::abs(int(a[i + k]) - int(b[i + k])) > 48) {
+        ++off;
+        break;
+      }
+  EXPECT_LE(double(off) / double(a.size() / 3), 0.02);
+  // The red rectangle where the page has it: x 20..120, y 70..130 from the top.
+  EXPECT_GT(a[(100 * 200 + 70) * 3], 200);
+  EXPECT_LT(a[(100 * 200 + 70) * 3 + 1], 60);
 }
 
 }  // namespace
