@@ -1,0 +1,131 @@
+#include "kx/kxrespopups.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxerror.h"
+#include "kx/kxhoststate.h"
+
+namespace {
+constexpr const char* kErrors = "RUZovededIzedodizu1/Strings/14560 kKXErrors.ydstrings";
+}
+
+zubehoer_popup_info::zubehoer_popup_info() { reset(); }
+
+zubehoer_popup_info::~zubehoer_popup_info() { free(); }
+
+void zubehoer_popup_info::reset() {
+  list_id = -9876;
+  list_count = 0;
+  m_anz_menu_items = 0;
+  error_shown = false;
+}
+
+void zubehoer_popup_info::free() {
+  for (auto& item : m_it) item.reset();
+  release_list();
+  reset();
+}
+
+void zubehoer_popup_info::release_list() {
+  if (list_id != -9876 && gSDK) gSDK->DeleteResourceList(list_id);
+  list_id = -9876;
+  list_count = 0;
+}
+
+void zubehoer_popup_info::build_list(int16_t objectType, int32_t folderKind, const TXString& subfolder) {
+  release_list();
+  if (!gSDK) return;
+  int32_t count = 0;
+  const int32_t id = gSDK->BuildResourceList(objectType, folderKind, subfolder, count);
+  if (id >= 0 && count >= 1) {
+    list_id = id;
+    list_count = count;
+    return;
+  }
+  if (id != -9876) gSDK->DeleteResourceList(id);
+  list_id = -9876;
+  list_count = 0;
+}
+
+zubehoer_popup_item* zubehoer_popup_info::add_item() {
+  kxerror error;
+  zubehoer_popup_item* item = nullptr;
+  if (m_anz_menu_items > kKXPopupItems - 1) {
+    error.set(TXString(kErrors), 60);
+    error.add_param(kKXPopupItems);
+  } else {
+    auto& slot = m_it[size_t(m_anz_menu_items)];
+    if (!slot) slot = std::make_unique<zubehoer_popup_item>();
+    item = slot.get();
+    // The text stays until the caller writes the entry's own.
+    item->kind = 0;
+    item->list_index = -1;
+    item->value = 0;
+    ++m_anz_menu_items;
+  }
+  if (error.failed() && !error_shown) {
+    error.show(gHostCallBack);
+    error_shown = true;
+  }
+  return item;
+}
+
+zubehoer_popup_item* zubehoer_popup_info::add_resource(const TXString& name, int32_t index) {
+  zubehoer_popup_item* item = add_item();
+  if (item) {
+    item->kind = 3;
+    item->value = index;
+    item->text = name;
+  }
+  return item;
+}
+
+zubehoer_popup_item* zubehoer_popup_info::add_text(const TXString& text) {
+  zubehoer_popup_item* item = add_item();
+  if (item) {
+    item->kind = 2;
+    item->text = text;
+  }
+  return item;
+}
+
+zubehoer_popup_item* zubehoer_popup_info::add_list_entry(int32_t listIndex) {
+  TXString name;
+  if (gSDK && has_list()) gSDK->GetResourceListItemName(list_id, listIndex, name);
+  zubehoer_popup_item* item = add_item();
+  if (item) {
+    item->kind = 1;
+    item->list_index = listIndex;
+    item->text = name;
+  }
+  return item;
+}
+
+zubehoer_popup_item* zubehoer_popup_info::item_at(int32_t i) const {
+  return i >= 0 && i < m_anz_menu_items && i < kKXPopupItems ? m_it[size_t(i)].get() : nullptr;
+}
+
+void zubehoer_popup_info::entry_text(int32_t n, TXString& out) const {
+  out.Clear();
+  const zubehoer_popup_item* item = item_at(n - 1);
+  if (item && (item->kind == 1 || item->kind == 3)) out = item->text;
+}
+
+int32_t zubehoer_popup_info::find_entry(const TXString& name) const {
+  for (int32_t i = 0; i < m_anz_menu_items && i < kKXPopupItems; ++i) {
+    const zubehoer_popup_item* item = m_it[size_t(i)].get();
+    if (item && (item->kind == 1 || item->kind == 3) && item->text.Equal(name)) return i + 1;
+  }
+  return -1;
+}
+
+KDObjectHandle zubehoer_popup_info::import_entry(int32_t n) {
+  const zubehoer_popup_item* item = item_at(n - 1);
+  if (!item || item->kind != 1 || !has_list() || !gSDK) return nullptr;
+  if (KDObjectHandle present = gSDK->GetNamedObject(item->text)) return present;
+  return kx_import_resource_from_list(list_id, item->list_index, 0, TXString());
+}
+
+void kx_resource_display_name(const TXString& name, TXString& out) {
+  out = name.IsEmpty() ? TXString("???") : name;
+}
