@@ -70,35 +70,29 @@ zubehoer_popup_item* zubehoer_popup_info::add_item() {
   return item;
 }
 
-zubehoer_popup_item* zubehoer_popup_info::add_resource(const TXString& name, int32_t index) {
-  zubehoer_popup_item* item = add_item();
-  if (item) {
-    item->kind = 3;
-    item->value = index;
-    item->text = name;
-  }
+namespace {
+// An added entry of the kind with its data (nothing when none was added).
+zubehoer_popup_item* Set(zubehoer_popup_item* item, int16_t kind, const TXString& text, int32_t listIndex,
+                         int32_t value) {
+  if (!item) return nullptr;
+  item->kind = kind;
+  item->list_index = listIndex;
+  item->value = value;
+  item->text = text;
   return item;
+}
+}  // namespace
+
+zubehoer_popup_item* zubehoer_popup_info::add_resource(const TXString& name, int32_t index) {
+  return Set(add_item(), 3, name, -1, index);
 }
 
-zubehoer_popup_item* zubehoer_popup_info::add_text(const TXString& text) {
-  zubehoer_popup_item* item = add_item();
-  if (item) {
-    item->kind = 2;
-    item->text = text;
-  }
-  return item;
-}
+zubehoer_popup_item* zubehoer_popup_info::add_text(const TXString& text) { return Set(add_item(), 2, text, -1, 0); }
 
 zubehoer_popup_item* zubehoer_popup_info::add_list_entry(int32_t listIndex) {
   TXString name;
   if (gSDK && has_list()) gSDK->GetResourceListItemName(list_id, listIndex, name);
-  zubehoer_popup_item* item = add_item();
-  if (item) {
-    item->kind = 1;
-    item->list_index = listIndex;
-    item->text = name;
-  }
-  return item;
+  return Set(add_item(), 1, name, listIndex, 0);
 }
 
 zubehoer_popup_item* zubehoer_popup_info::item_at(int32_t i) const {
