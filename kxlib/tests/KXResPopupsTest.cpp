@@ -7,6 +7,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxrespopups.h"
+#include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
 #include "ydhost/LibraryFiles.h"
 
@@ -83,6 +84,19 @@ TEST_F(KXResPopupsTest, TheOverflowIsShownOnceAndFurtherEntriesAreDropped) {
   TXString shown;
   kx_resource_display_name(TXString(), shown);
   EXPECT_EQ(Utf8(shown), "???");
+}
+
+TEST_F(KXResPopupsTest, HostLabelsComeFromTheHostsFilesOrNameWhatIsMissing) {
+  TXString text, expected;
+  kx_host_string(12, text);
+  kx_string_not_found_text(TXString("Unknown"), TXString("12"), expected);
+  EXPECT_EQ(Utf8(text), Utf8(expected));
+  EXPECT_FALSE(text.IsEmpty());
+  kx_host_string(7, text);
+  EXPECT_FALSE(text.IsEmpty());
+  kx_host_string(-1, text);
+  kx_string_not_found_text(TXString("Unknown"), TXString("-1"), expected);
+  EXPECT_EQ(Utf8(text), Utf8(expected));
 }
 
 }  // namespace

@@ -73,3 +73,8 @@ struct kx_resource_choice {
 
 // The shown name of a resource-name pop-up entry ("???" for none).
 void kx_resource_display_name(const TXString& name, TXString& out);
+
+// One of the twelve fixed label texts of the host's own string files (style
+// groups and buttons, IFC data, thumbnails); the not-found text when the
+// host has none.
+void kx_host_string(int32_t kind, TXString& out);

@@ -4,6 +4,7 @@
 #include "ModuleLink.h"
 #include "kx/kxerror.h"
 #include "kx/kxhoststate.h"
+#include "kx/kxstringfiles.h"
 
 namespace {
 constexpr const char* kErrors = "RUZovededIzedodizu1/Strings/14560 kKXErrors.ydstrings";
@@ -122,4 +123,32 @@ KDObjectHandle zubehoer_popup_info::import_entry(int32_t n) {
 
 void kx_resource_display_name(const TXString& name, TXString& out) {
   out = name.IsEmpty() ? TXString("???") : name;
+}
+
+void kx_host_string(int32_t kind, TXString& out) {
+  struct Label {
+    const char* file;
+    const char* key;
+  };
+  static const char* const kStyles = "Yardlow/Strings/PluginStyles.ydstrings";
+  static const char* const kIFC = "IFCLibrary/Strings/11020 IFCDataDlg.ydstrings";
+  static const Label kLabels[12] = {
+      {"Yardlow/Strings/1192 Criteria category type pulldown strings.ydstrings", "18"},
+      {"Yardlow/Strings/6003 Symbol Tool Messages.ydstrings", "ResourceThumbnailListLabelTemplate"},
+      {"Yardlow/Strings/700 ObjInfo Palette.ydstrings", "326"},
+      {kStyles, "StyleGroupAllByInstance"},
+      {kStyles, "StyleGroupAllByStyle"},
+      {kStyles, "StyleGroupMixed"},
+      {kStyles, "StyleButtonHelp"},
+      {kStyles, "StyleButtonByStyle"},
+      {kStyles, "StyleButtonByInstance"},
+      {kIFC, "97"},
+      {kIFC, "98"},
+      {kIFC, "99"},
+  };
+  const bool known = kind >= 0 && kind < 12;
+  const TXString file(known ? kLabels[kind].file : "Unknown");
+  const TXString key = known ? TXString(kLabels[kind].key) : TXString::FromInt64(kind);
+  kx_load_string(gHostCallBack, out, file, key);
+  if (out.IsEmpty()) kx_string_not_found_text(file, key, out);
 }
