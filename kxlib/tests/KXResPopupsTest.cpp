@@ -101,3 +101,56 @@ TEST_F(KXResPopupsTest, HostLabelsComeFromTheHostsFilesOrNameWhatIsMissing) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "HostRoutines.h"
+#include "kx/kxaccessories.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxobjattr14.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXResPopupsTest, ADialogDeletesOnlyTheResourcesItBroughtInThatNothingUses) {
+  ydhost::Document& doc = host.Doc();
+  doc.NewResource(66, u"Old");
+  {
+    kx_lm_dlg d;
+    kxerror error;
+    zubehoerliste before, after;
+    before.collect_from_current_document(error, 66);
+    doc.NewResource(66, u"Temp");
+    doc.NewResource(66, u"Used");
+    after.collect_from_current_document(error, 66);
+    ASSERT_TRUE(error.is_ok());
+    d.add_new_resources(after, before);
+    EXPECT_EQ(d.temporary_resource_count(), 2);
+    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp")), 0);
+    EXPECT_EQ(d.find_temporary_resource(66, TXString("Old")), -1);
+    d.add_temporary_resource(66, TXString("Temp"));  // once per name and type
+    d.add_temporary_resource(120, TXString("Temp"));
+    d.add_temporary_resource(66, TXString());
+    EXPECT_EQ(d.temporary_resource_count(), 3);
+    d.remove_temporary_resource(120, TXString("Temp"));
+    EXPECT_EQ(d.temporary_resource_count(), 2);
+    // A rectangle of the drawing filled with "Used".
+    WorldRect r;
+    r.left = 0, r.top = 10, r.right = 10, r.bottom = 0;
+    KDObjectHandle rect = JD_CreateRectangle(gHostCallBack, r);
+    ASSERT_NE(rect, nullptr);
+    int32_t index = 0;
+    ASSERT_TRUE(gSDK->GetIndexByName(TXString("Used"), index));
+    JD_SetFillPattern(gHostCallBack, rect, -index);
+    musterkram14 fill;
+    fill.init_used();
+    const bool own = true;
+    fill.read(gHostCallBack, rect, &own);
+    EXPECT_EQ(fill.fuellart, musterkram14::kHatch);
+    EXPECT_EQ(Utf8(fill.schraffurname), "Used");
+  }
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Temp")), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Used")), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Old")), nullptr);
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -24,6 +24,7 @@
 
 class KXXCoord;
 class kx_tree_list;
+class zubehoerliste;
 struct kx_tree_options;
 
 inline constexpr const char* kKXGenericDialogStrings =
@@ -322,6 +323,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
 
+  // Temporary resources: what the dialog brought into the document. At its
+  // release those that no object of the document uses are deleted again.
+  int32_t find_temporary_resource(int16_t type, const TXString& name) const;
+  void add_temporary_resource(int16_t type, const TXString& name);
+  void remove_temporary_resource(int16_t type, const TXString& name);
+  // Every name of `after` that `before` lacks and the document holds.
+  void add_new_resources(const zubehoerliste& after, const zubehoerliste& before);
+  void remove_temporary_resources();
+  int32_t temporary_resource_count() const { return m_temporary ? int32_t(m_temporary->size()) : 0; }
+
   // Tree lists (at most six): a registered list browser shown as nodes with
   // child rows; a click on a node's line opens or closes it.
   kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
@@ -387,6 +398,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_dlg_def m_definition;
   bool m_definition_set = false;
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
+  std::unique_ptr<std::vector<std::pair<TXString, int16_t>>> m_temporary;
 
  public:
   // The preview symbols of the dialog's image controls (control id, symbol).
