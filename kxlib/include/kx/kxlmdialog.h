@@ -333,6 +333,28 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void remove_temporary_resources();
   int32_t temporary_resource_count() const { return m_temporary ? int32_t(m_temporary->size()) : 0; }
 
+  // Item rectangles: a cache of each control's rectangle (ids 1 to 2999),
+  // read from the host once and again after every move or resize, so that a
+  // sequence of adjustments works on the rectangle the last one produced.
+  bool get_item_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+  bool load_item_info(int32_t item);
+  int32_t get_item_center_x(int32_t item);
+  int32_t get_item_center_y(int32_t item);
+  void move_item_by(int32_t item, int32_t dx, int32_t dy);
+  void set_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Moves the control so that its anchor point (1 top-left ... 9
+  // bottom-right, read like a keypad) lies at (x, y).
+  void move_item_anchor_to(int32_t item, int32_t x, int32_t y, int32_t anchor);
+  void center_horizontally(int32_t a, int32_t b);
+  void center_vertically(int32_t a, int32_t b);
+  void center_on(int32_t a, int32_t b) {
+    center_vertically(a, b);
+    center_horizontally(a, b);
+  }
+  // Every control (the first two always, the others when above 0) gets the
+  // greatest left and the greatest right edge among them.
+  void align_columns(const int32_t (&ids)[8]);
+
   // Tree lists (at most six): a registered list browser shown as nodes with
   // child rows; a click on a node's line opens or closes it.
   kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
@@ -399,6 +421,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool m_definition_set = false;
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
   std::unique_ptr<std::vector<std::pair<TXString, int16_t>>> m_temporary;
+  std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
 
  public:
   // The preview symbols of the dialog's image controls (control id, symbol).
