@@ -18,6 +18,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxcustomcontrol.h"
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
 #include "ydfc/ui/YDDialog.h"
@@ -229,11 +230,14 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void on_forwarded_event(kx_dlg_event&, int32_t) {}
   virtual bool accept_item(int32_t) { return true; }
   virtual kxerror check() { return kxerror(); }
+  // True when the dialog painted the custom control itself.
+  virtual bool paint_custom_control(int32_t, YDFC::YDUI::YDCustomCtrlDC&) { return false; }
 
   // SDK overrides.
   void OnSetUpEvent() override;
   void OnSetDownEvent() override;
-  void OnDDXInitialize() override {}
+  // Creates and attaches the registered custom controls.
+  void OnDDXInitialize() override { attach_custom_controls(); }
   void PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   void OnDefaultButtonEvent() override;
   void OnCancelButtonEvent() override;
@@ -362,6 +366,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
 
+  // Custom controls (at most ten): item ids registered before the data is
+  // initialised, their controls created and attached then.
+  kxerror enable_kx_event_handling(int item);
+  // Forgets the registrations without deleting anything.
+  void forget_custom_controls();
+  void delete_custom_controls();
+  void attach_custom_controls();
+  kx_custom_control_reg* custom_control_registration(int32_t item) const;
+  int32_t custom_control_count() const { return m_anz_custom_controls; }
+
   // Size memory: greater than 0 remembers the dialog's size and lists.
   int32_t m_size_memory = 0;
   size_safer m_size_safer;
@@ -422,6 +436,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
   std::unique_ptr<std::vector<std::pair<TXString, int16_t>>> m_temporary;
   std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
+  int32_t m_anz_custom_controls = 0;
+  std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 
  public:
   // The preview symbols of the dialog's image controls (control id, symbol).
