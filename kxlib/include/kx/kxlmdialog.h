@@ -21,6 +21,8 @@
 #include "kx/kxcustomcontrol.h"
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
+#include "TXStringArray.h"
+#include "ydfc/tools/StyleSupport.h"
 #include "ydfc/ui/YDDialog.h"
 
 class KXXCoord;
@@ -230,6 +232,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void on_forwarded_event(kx_dlg_event&, int32_t) {}
   virtual bool accept_item(int32_t) { return true; }
   virtual kxerror check() { return kxerror(); }
+  // Called after the style buttons took their states from a style support.
+  virtual void on_style_record_applied(const YDFC::Tools::YDStyleSupport&) {}
   // True when the dialog painted the custom control itself.
   virtual bool paint_custom_control(int32_t, YDFC::YDUI::YDCustomCtrlDC&) { return false; }
 
@@ -365,6 +369,34 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_tree_list* find_tree_list(int32_t item) const;
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
+
+  // Style buttons: states by control id (0 by instance, 1 by style, 2 mixed
+  // for group buttons), group buttons kept consistent with their
+  // parameters, and states carried between the buttons and a style support.
+  // Unknown ids do nothing (queries answer 0).
+  void add_style_button(int32_t button, int32_t value, const TXString& parameter, int32_t link1, int32_t link2,
+                        int32_t link3, int32_t link4);
+  int16_t get_style_state(int32_t id);
+  bool is_by_style(int32_t id) { return get_style_state(id) == 1; }
+  bool is_by_instance(int32_t id) { return get_style_state(id) == 0; }
+  bool is_mixed(int32_t id) { return get_style_state(id) == 2; }
+  void set_style_state(int32_t id, int16_t state);
+  void set_by_style(int32_t id) { set_style_state(id, 1); }
+  void set_by_instance(int32_t id) { set_style_state(id, 0); }
+  void set_mixed(int32_t id) { set_style_state(id, 2); }
+  void set_style_state_from_flags(int32_t id, bool byStyle, bool mixed);
+  void toggle_group_state(int32_t id);
+  void clear_linked_parameters(int32_t id);
+  void clear_linked_controls(int32_t id);
+  void clear_style_links(int32_t id);
+  int32_t find_style_button(const TXString& parameter) const;
+  bool style_values_editable() const;
+  bool is_style_dialog() const { return IsEditingStyle(); }
+  void apply_style_support(const YDFC::Tools::YDStyleSupport& support);
+  void write_style_state(int32_t id);
+  void update_group_state(int32_t id, const TXStringArray* parameters);
+  void apply_group_state(int32_t id, const TXStringArray* parameters);
+  void load_style_states(const TXStringArray& parameters, const YDFC::Tools::YDStyleSupport& support);
 
   // Custom controls (at most ten): item ids registered before the data is
   // initialised, their controls created and attached then.
