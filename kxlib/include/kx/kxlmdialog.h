@@ -203,6 +203,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool has_control(int32_t item) const;
   bool first_showing() const { return m_first_showing; }
   void set_help_id(const TXString& id);
+  // Now (when the host dialog exists) or at set-up.
+  void set_help_id(const TXString& id, bool applyNow);
   static kx_lm_dlg* kx_current_dialog();
 
   // The dispatcher.
@@ -369,6 +371,33 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_tree_list* find_tree_list(int32_t item) const;
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
+
+  // Texts of controls from the dialog's text and help tables; control texts
+  // only for ids above 0, set with the focus kept. Parameterised texts lose
+  // their placeholder sections and get six parameters.
+  void set_help_context(int16_t context) { m_help_context = context; }
+  int16_t help_context() const { return m_help_context; }
+  void gradient_help_id(TXString& out) const;
+  void image_help_id(TXString& out) const;
+  void hatch_help_id(TXString& out) const;
+  void tile_help_id(TXString& out) const;
+  void font_style_help_id(TXString& out) const;
+  void font_size_help_id(TXString& out) const;
+  void line_spacing_help_id(TXString& out) const;
+  void set_item_help(int32_t item);
+  void set_item_help_from(int32_t item, int32_t table, int32_t index);
+  void set_item_help_from(int32_t item, const TXString& table, int32_t index);
+  void set_item_help_text(int32_t item, const TXString& text);
+  void set_item_help_params(int32_t item, const TXString& p1 = {}, const TXString& p2 = {}, const TXString& p3 = {},
+                            const TXString& p4 = {}, const TXString& p5 = {}, const TXString& p6 = {});
+  void set_item_help_by_number(int32_t item, int16_t n);
+  void set_item_help_by_key(int32_t item, const TXString& key);
+  void set_item_text_params(int32_t item, const TXString& p1 = {}, const TXString& p2 = {}, const TXString& p3 = {},
+                            const TXString& p4 = {}, const TXString& p5 = {}, const TXString& p6 = {});
+  void set_item_text_by_number(int32_t item, int32_t n);
+  void set_item_text_by_key(int32_t item, const TXString& key);
+  void set_unit_label(int32_t item);
+  bool uses_inch_units() const;
 
   // Style buttons: states by control id (0 by instance, 1 by style, 2 mixed
   // for group buttons), group buttons kept consistent with their
