@@ -12,6 +12,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -83,6 +84,12 @@ static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_prev
 // host, a dialog or item below 1, or no name).
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview);
+
+// Help texts of controls: as given, from a numbered table, from a named one.
+void kx_dlg_set_help_text(int32_t dialog, int32_t item, const TXString& text);
+void kx_dlg_set_help_text_from_ids(CallBackBlock* host, int32_t dialog, int32_t item, int32_t table, int32_t index);
+void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& table,
+                                     int32_t index);
 
 // The face names of the installed font families, appended to out (nothing
 // without a front window).
@@ -371,6 +378,44 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_tree_list* find_tree_list(int32_t item) const;
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
+
+  // Controls made from code: each takes its label (where it has one) and
+  // its help text from the text and help tables at the index of its item
+  // id; ids below 1 make nothing and answer false.
+  bool add_static_text(int32_t item, int32_t width = -1);
+  bool add_static_text(int32_t item, const TXString& text, int32_t width);
+  bool add_edit_text(int32_t item, int16_t width);
+  bool add_pull_down(int32_t item, uint16_t width);
+  bool add_enhanced_pull_down(int32_t item, int16_t width, bool showIcon);
+  bool add_check_box(int32_t item);
+  bool add_check_group_box(int32_t item, bool hasFrame);
+  bool add_group_box(int32_t item, bool hasFrame, bool withLabel = true);
+  bool add_list_box(int32_t item, uint16_t width, int32_t height, bool multiple);
+  // False (and no help text) when the browser cannot be registered.
+  bool add_list_browser(int32_t item, uint16_t width, int32_t height);
+  bool add_push_button(int32_t item);
+  bool add_push_button(int32_t item, const TXString& text);
+  bool add_radio_button(int32_t item);
+  bool add_radio_button(int32_t item, const TXString& text);
+  bool add_radio_group_box(int32_t item, bool hasFrame);
+  bool add_swap_control(int32_t item);
+  bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
+  bool set_first_layout_item(int32_t item);
+  bool set_first_group_control(int32_t group, int32_t item);
+  // Layout chains with indent and spacing 0; a link with an id below 1 is
+  // skipped and the chain goes on (callers pass -1 for unused places).
+  void set_right_item(int32_t a, int32_t b, int32_t c = -1, int32_t d = -1, int32_t e = -1, int32_t f = -1);
+  void set_below_item(int32_t a, int32_t b, int32_t c = -1, int32_t d = -1, int32_t e = -1, int32_t f = -1);
+  void set_first_group_item(int32_t group, int32_t b, int32_t c = -1, int32_t d = -1, int32_t e = -1,
+                            int32_t f = -1);
+  void chain_below(const int32_t* ids, int32_t n);
+  void chain_below(std::initializer_list<int32_t> ids) { chain_below(ids.begin(), int32_t(ids.size())); }
+  void chain_right(const int32_t* ids, int32_t n);
+  void chain_right(std::initializer_list<int32_t> ids) { chain_right(ids.begin(), int32_t(ids.size())); }
+  void first_group_then_below(int32_t group, int32_t a, int32_t b = -1, int32_t c = -1, int32_t d = -1,
+                              int32_t e = -1);
+  void place_rows(int32_t a, int32_t b, int32_t c, int32_t d = -1, int32_t e = -1, int32_t f = -1, int32_t g = -1,
+                  int32_t h = -1, int32_t l = -1, int32_t m = -1, int32_t o = -1);
 
   // Texts of controls from the dialog's text and help tables; control texts
   // only for ids above 0, set with the focus kept. Parameterised texts lose

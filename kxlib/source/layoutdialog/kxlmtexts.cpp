@@ -51,7 +51,7 @@ void kx_lm_dlg::font_size_help_id(TXString& out) const { HelpID(m_help_context, 
 void kx_lm_dlg::line_spacing_help_id(TXString& out) const { HelpID(m_help_context, "CustomLineSpacing", out); }
 
 void kx_lm_dlg::set_item_help_text(int32_t item, const TXString& text) {
-  if (m_host && m_dialog_id > 0) JD_SetHelpText(m_host, m_dialog_id, item, text);
+  kx_dlg_set_help_text(m_dialog_id, item, text);
 }
 
 void kx_lm_dlg::set_item_help(int32_t item) {
