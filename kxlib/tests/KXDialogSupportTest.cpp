@@ -355,7 +355,11 @@ TEST_F(KXDialogSupportTest, TheBenchmarkDialogChoosesTestsAndCountsAndTheRunSkip
   EXPECT_EQ(ui->Find(8)->reference, 7);
   EXPECT_EQ(ui->Find(9)->placement, ydhost::UIPlacement::Below);
   EXPECT_EQ(ui->Find(9)->reference, 7);
-  EXPECT_EQ(ui->Find(10)->alignments.size(), 1u);
+  // Counts in one column under the centred count header.
+  EXPECT_EQ(ui->Find(8)->rect.left, ui->Find(10)->rect.left);
+  EXPECT_EQ(ui->Find(8)->rect.left, ui->Find(12)->rect.left);
+  EXPECT_EQ((ui->Find(6)->rect.left + ui->Find(6)->rect.right) / 2,
+            (ui->Find(8)->rect.left + ui->Find(8)->rect.right) / 2);
 
   // Cancelled: nothing runs and the list stays.
   RecordingBenchmark other;

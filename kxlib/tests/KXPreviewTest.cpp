@@ -417,3 +417,56 @@ TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {
 
 }  // namespace
 }  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines, polygons;
+  WorldRect arcBox;
+  int arcs = 0;
+  size_t chordLines = 0;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);  // 0.1 world per pixel
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    // Dashes of 10 pixel diagonals (1.414 world) with equal gaps.
+    z.draw_dashed(0, 1, 5, 1, 10, 10, 10, 10);
+    z.draw_cross(5, 2.5, nullptr, 6);
+    z.draw_pixel(7.04, 3.01, nullptr);
+    z.draw_circle(Pt(3, 2), 1, nullptr);
+    const size_t before = LinesOf(z.preview_symbol()).size();
+    z.set_arc_chords(true, 30);
+    z.draw_arc(Pt(0, 0), 1, 0, 90, false, true);  // at least 5 chords
+    chordLines = LinesOf(z.preview_symbol()).size() - before;
+    lines = LinesOf(z.preview_symbol());
+    lines.erase(lines.begin(), lines.begin() + long(frame));
+    polygons = PolygonsOf(z.preview_symbol());
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h)) {
+      const int16_t type = gSDK->GetObjectType(h);
+      if (type != 2 && type != 5) {
+        ++arcs;
+        JD_GetObjectBounds(gHostCallBack, h, &arcBox);
+      }
+    }
+    z.end_drawing();
+  });
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "0,1>1.41421,1");
+  EXPECT_EQ(lines[1], "2.82843,1>4.24264,1");
+  EXPECT_EQ(lines[2], "4.4,1.9>5.6,3.1");  // the cross: 6 pixels each way
+  EXPECT_EQ(lines[3], "4.4,3.1>5.6,1.9");
+  ASSERT_EQ(polygons.size(), 1u);
+  EXPECT_EQ(polygons[0], "6.95,3.05 7.05,3.05 7.05,2.95 6.95,2.95");  // snapped to 7, 3
+  EXPECT_EQ(arcs, 1);
+  EXPECT_DOUBLE_EQ(arcBox.left, 2);
+  EXPECT_DOUBLE_EQ(arcBox.right, 4);
+  EXPECT_DOUBLE_EQ(arcBox.top, 3);
+  EXPECT_DOUBLE_EQ(arcBox.bottom, 1);
+  EXPECT_EQ(chordLines, 5u);
+}
+
+}  // namespace
+}  // namespace kxtest

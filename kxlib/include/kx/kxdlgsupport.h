@@ -231,6 +231,22 @@ struct kx_popup_slot {
   int32_t shown_to_full(int32_t index) const;
 };
 
+// ---- text functions of the dialog items ----
+
+// Appends (after the separator when out is not empty) the name of text-style
+// combination t from table 14524 when all bits of t are in styleBits.
+void kx_text_style_name(CallBackBlock* host, TXString& out, int32_t styleBits, int32_t t, const TXString& separator);
+// Combination -> entry of table 14524 and back.
+int32_t kx_text_style_entry(int32_t t);
+int32_t kx_text_style_from_entry(int32_t entry);
+// "label\'image'" -> label and image (quotes dropped); other texts unchanged.
+void kx_split_image_suffix(const TXString& text, TXString& label, TXString& image);
+void kx_format_value(TXString& out, const TXString& format, int16_t value);
+void kx_format_value(TXString& out, const TXString& format, int32_t value);
+void kx_format_value(TXString& out, const TXString& format, int64_t value);
+// *n times the factor, truncated toward zero, for *n of 0 or more.
+int32_t kx_scale_int(int32_t* n, double factor);
+
 // ---- the event record ----
 
 inline constexpr int32_t kKXEventSetUp = -12605;

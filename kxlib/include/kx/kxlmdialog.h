@@ -12,18 +12,23 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxcustomcontrol.h"
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
+#include "TXStringArray.h"
+#include "ydfc/tools/StyleSupport.h"
 #include "ydfc/ui/YDDialog.h"
 
 class KXXCoord;
 class kx_tree_list;
+class zubehoerliste;
 struct kx_tree_options;
 
 inline constexpr const char* kKXGenericDialogStrings =
@@ -79,6 +84,12 @@ static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_prev
 // host, a dialog or item below 1, or no name).
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview);
+
+// Help texts of controls: as given, from a numbered table, from a named one.
+void kx_dlg_set_help_text(int32_t dialog, int32_t item, const TXString& text);
+void kx_dlg_set_help_text_from_ids(CallBackBlock* host, int32_t dialog, int32_t item, int32_t table, int32_t index);
+void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& table,
+                                     int32_t index);
 
 // The face names of the installed font families, appended to out (nothing
 // without a front window).
@@ -199,6 +210,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool has_control(int32_t item) const;
   bool first_showing() const { return m_first_showing; }
   void set_help_id(const TXString& id);
+  // Now (when the host dialog exists) or at set-up.
+  void set_help_id(const TXString& id, bool applyNow);
   static kx_lm_dlg* kx_current_dialog();
 
   // The dispatcher.
@@ -228,11 +241,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void on_forwarded_event(kx_dlg_event&, int32_t) {}
   virtual bool accept_item(int32_t) { return true; }
   virtual kxerror check() { return kxerror(); }
+  // Called after the style buttons took their states from a style support.
+  virtual void on_style_record_applied(const YDFC::Tools::YDStyleSupport&) {}
+  // True when the dialog painted the custom control itself.
+  virtual bool paint_custom_control(int32_t, YDFC::YDUI::YDCustomCtrlDC&) { return false; }
 
   // SDK overrides.
   void OnSetUpEvent() override;
   void OnSetDownEvent() override;
-  void OnDDXInitialize() override {}
+  // Creates and attaches the registered custom controls.
+  void OnDDXInitialize() override { attach_custom_controls(); }
   void PreDispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
   void OnDefaultButtonEvent() override;
   void OnCancelButtonEvent() override;
@@ -322,12 +340,147 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
 
+  // Temporary resources: what the dialog brought into the document. At its
+  // release those that no object of the document uses are deleted again.
+  int32_t find_temporary_resource(int16_t type, const TXString& name) const;
+  void add_temporary_resource(int16_t type, const TXString& name);
+  void remove_temporary_resource(int16_t type, const TXString& name);
+  // Every name of `after` that `before` lacks and the document holds.
+  void add_new_resources(const zubehoerliste& after, const zubehoerliste& before);
+  void remove_temporary_resources();
+  int32_t temporary_resource_count() const { return m_temporary ? int32_t(m_temporary->size()) : 0; }
+
+  // Item rectangles: a cache of each control's rectangle (ids 1 to 2999),
+  // read from the host once and again after every move or resize, so that a
+  // sequence of adjustments works on the rectangle the last one produced.
+  bool get_item_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+  bool load_item_info(int32_t item);
+  int32_t get_item_center_x(int32_t item);
+  int32_t get_item_center_y(int32_t item);
+  void move_item_by(int32_t item, int32_t dx, int32_t dy);
+  void set_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // Moves the control so that its anchor point (1 top-left ... 9
+  // bottom-right, read like a keypad) lies at (x, y).
+  void move_item_anchor_to(int32_t item, int32_t x, int32_t y, int32_t anchor);
+  void center_horizontally(int32_t a, int32_t b);
+  void center_vertically(int32_t a, int32_t b);
+  void center_on(int32_t a, int32_t b) {
+    center_vertically(a, b);
+    center_horizontally(a, b);
+  }
+  // Every control (the first two always, the others when above 0) gets the
+  // greatest left and the greatest right edge among them.
+  void align_columns(const int32_t (&ids)[8]);
+
   // Tree lists (at most six): a registered list browser shown as nodes with
   // child rows; a click on a node's line opens or closes it.
   kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
   kx_tree_list* find_tree_list(int32_t item) const;
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
+
+  // Controls made from code: each takes its label (where it has one) and
+  // its help text from the text and help tables at the index of its item
+  // id; ids below 1 make nothing and answer false.
+  bool add_static_text(int32_t item, int32_t width = -1);
+  bool add_static_text(int32_t item, const TXString& text, int32_t width);
+  bool add_edit_text(int32_t item, int16_t width);
+  bool add_pull_down(int32_t item, uint16_t width);
+  bool add_enhanced_pull_down(int32_t item, int16_t width, bool showIcon);
+  bool add_check_box(int32_t item);
+  bool add_check_group_box(int32_t item, bool hasFrame);
+  bool add_group_box(int32_t item, bool hasFrame, bool withLabel = true);
+  bool add_list_box(int32_t item, uint16_t width, int32_t height, bool multiple);
+  // False (and no help text) when the browser cannot be registered.
+  bool add_list_browser(int32_t item, uint16_t width, int32_t height);
+  bool add_push_button(int32_t item);
+  bool add_push_button(int32_t item, const TXString& text);
+  bool add_radio_button(int32_t item);
+  bool add_radio_button(int32_t item, const TXString& text);
+  bool add_radio_group_box(int32_t item, bool hasFrame);
+  bool add_swap_control(int32_t item);
+  bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
+  bool set_first_layout_item(int32_t item);
+  bool set_first_group_control(int32_t group, int32_t item);
+  // Layout chains with indent and spacing 0; a link with an id below 1 is
+  // skipped and the chain goes on (callers pass -1 for unused places).
+  void set_right_item(int32_t a, int32_t b, int32_t c = -1, int32_t d = -1, int32_t e = -1, int32_t f = -1);
+  void set_below_item(int32_t a, int32_t b, int32_t c = -1, int32_t d = -1, int32_t e = -1, int32_t f = -1);
+  void set_first_group_item(int32_t group, int32_t b, int32_t c = -1, int32_t d = -1, int32_t e = -1,
+                            int32_t f = -1);
+  void chain_below(const int32_t* ids, int32_t n);
+  void chain_below(std::initializer_list<int32_t> ids) { chain_below(ids.begin(), int32_t(ids.size())); }
+  void chain_right(const int32_t* ids, int32_t n);
+  void chain_right(std::initializer_list<int32_t> ids) { chain_right(ids.begin(), int32_t(ids.size())); }
+  void first_group_then_below(int32_t group, int32_t a, int32_t b = -1, int32_t c = -1, int32_t d = -1,
+                              int32_t e = -1);
+  void place_rows(int32_t a, int32_t b, int32_t c, int32_t d = -1, int32_t e = -1, int32_t f = -1, int32_t g = -1,
+                  int32_t h = -1, int32_t l = -1, int32_t m = -1, int32_t o = -1);
+
+  // Texts of controls from the dialog's text and help tables; control texts
+  // only for ids above 0, set with the focus kept. Parameterised texts lose
+  // their placeholder sections and get six parameters.
+  void set_help_context(int16_t context) { m_help_context = context; }
+  int16_t help_context() const { return m_help_context; }
+  void gradient_help_id(TXString& out) const;
+  void image_help_id(TXString& out) const;
+  void hatch_help_id(TXString& out) const;
+  void tile_help_id(TXString& out) const;
+  void font_style_help_id(TXString& out) const;
+  void font_size_help_id(TXString& out) const;
+  void line_spacing_help_id(TXString& out) const;
+  void set_item_help(int32_t item);
+  void set_item_help_from(int32_t item, int32_t table, int32_t index);
+  void set_item_help_from(int32_t item, const TXString& table, int32_t index);
+  void set_item_help_text(int32_t item, const TXString& text);
+  void set_item_help_params(int32_t item, const TXString& p1 = {}, const TXString& p2 = {}, const TXString& p3 = {},
+                            const TXString& p4 = {}, const TXString& p5 = {}, const TXString& p6 = {});
+  void set_item_help_by_number(int32_t item, int16_t n);
+  void set_item_help_by_key(int32_t item, const TXString& key);
+  void set_item_text_params(int32_t item, const TXString& p1 = {}, const TXString& p2 = {}, const TXString& p3 = {},
+                            const TXString& p4 = {}, const TXString& p5 = {}, const TXString& p6 = {});
+  void set_item_text_by_number(int32_t item, int32_t n);
+  void set_item_text_by_key(int32_t item, const TXString& key);
+  void set_unit_label(int32_t item);
+  bool uses_inch_units() const;
+
+  // Style buttons: states by control id (0 by instance, 1 by style, 2 mixed
+  // for group buttons), group buttons kept consistent with their
+  // parameters, and states carried between the buttons and a style support.
+  // Unknown ids do nothing (queries answer 0).
+  void add_style_button(int32_t button, int32_t value, const TXString& parameter, int32_t link1, int32_t link2,
+                        int32_t link3, int32_t link4);
+  int16_t get_style_state(int32_t id);
+  bool is_by_style(int32_t id) { return get_style_state(id) == 1; }
+  bool is_by_instance(int32_t id) { return get_style_state(id) == 0; }
+  bool is_mixed(int32_t id) { return get_style_state(id) == 2; }
+  void set_style_state(int32_t id, int16_t state);
+  void set_by_style(int32_t id) { set_style_state(id, 1); }
+  void set_by_instance(int32_t id) { set_style_state(id, 0); }
+  void set_mixed(int32_t id) { set_style_state(id, 2); }
+  void set_style_state_from_flags(int32_t id, bool byStyle, bool mixed);
+  void toggle_group_state(int32_t id);
+  void clear_linked_parameters(int32_t id);
+  void clear_linked_controls(int32_t id);
+  void clear_style_links(int32_t id);
+  int32_t find_style_button(const TXString& parameter) const;
+  bool style_values_editable() const;
+  bool is_style_dialog() const { return IsEditingStyle(); }
+  void apply_style_support(const YDFC::Tools::YDStyleSupport& support);
+  void write_style_state(int32_t id);
+  void update_group_state(int32_t id, const TXStringArray* parameters);
+  void apply_group_state(int32_t id, const TXStringArray* parameters);
+  void load_style_states(const TXStringArray& parameters, const YDFC::Tools::YDStyleSupport& support);
+
+  // Custom controls (at most ten): item ids registered before the data is
+  // initialised, their controls created and attached then.
+  kxerror enable_kx_event_handling(int item);
+  // Forgets the registrations without deleting anything.
+  void forget_custom_controls();
+  void delete_custom_controls();
+  void attach_custom_controls();
+  kx_custom_control_reg* custom_control_registration(int32_t item) const;
+  int32_t custom_control_count() const { return m_anz_custom_controls; }
 
   // Size memory: greater than 0 remembers the dialog's size and lists.
   int32_t m_size_memory = 0;
@@ -387,6 +540,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_dlg_def m_definition;
   bool m_definition_set = false;
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
+  std::unique_ptr<std::vector<std::pair<TXString, int16_t>>> m_temporary;
+  std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
+  int32_t m_anz_custom_controls = 0;
+  std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 
  public:
   // The preview symbols of the dialog's image controls (control id, symbol).

@@ -136,6 +136,21 @@ class lmd_zeichnen {
   void draw_filled_polygon(const WorldPt* points, int32_t count, bool closed, bool keepOutline) {
     draw_polygon(points, count, 1, closed, keepOutline);
   }
+  // Dashes and gaps in pixels, measured along the pixel diagonal.
+  void draw_dashed_line(const WorldPt& p1, const WorldPt& p2, int16_t dash1, int16_t gap1, int16_t dash2,
+                        int16_t gap2);
+  void draw_dashed(double x1, double y1, double x2, double y2, int16_t dash1 = 1, int16_t gap1 = 1,
+                   int16_t dash2 = 1, int16_t gap2 = 1);
+  // Degrees counter-clockwise from the x axis.
+  void draw_arc(const WorldPt& centre, double radius, double start, double sweep, bool filled, bool outlined);
+  void draw_circle(const WorldPt& centre, double radius, const lmd_color* pen);
+  void set_arc_chords(bool on, double stepDegrees) {
+    m_arc_chords = on;
+    m_chord_step = stepDegrees;
+  }
+  // A filled square of one pixel at the snapped point.
+  void draw_pixel(double x, double y, const lmd_color* colour);
+  void draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels = 6);
   void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
   void erase_rect(const WorldPt& a, const WorldPt& b);
 

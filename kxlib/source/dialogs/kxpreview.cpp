@@ -10,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxmembers.h"
 #include "kx/kxnames.h"
@@ -701,4 +702,102 @@ void preview_callout::place_control_at_end(lmd_zeichnen* z, int32_t item) const 
   double x = 0, y = 0;
   if (!z || !z->dialog() || item < 1 || !end_point(&x, &y)) return;
   z->place_control(item, x, y, anchor);
+}
+
+// ---- dashes, arcs and marks ----
+
+void lmd_zeichnen::draw_dashed_line(const WorldPt& p1, const WorldPt& p2, int16_t dash1, int16_t gap1,
+                                    int16_t dash2, int16_t gap2) {
+  if (dash1 + gap1 + dash2 + gap2 < 1) return;
+  const double dx = p2.x - p1.x, dy = p2.y - p1.y;
+  const double length = std::sqrt(dx * dx + dy * dy);
+  if (length < 1e-10) return;
+  const double r = std::sqrt(m_wpp_x * m_wpp_x + m_wpp_y * m_wpp_y);
+  const double ux = dx / length, uy = dy / length;
+  auto at = [&](double t) { return Pt(p1.x + ux * t, p1.y + uy * t); };
+  double t = 0;
+  for (int round = 0; round < 300001; ++round) {
+    double end = std::min(t + dash1 * r, length);
+    draw_line(at(t).x, at(t).y, at(end).x, at(end).y);
+    t = end + gap1 * r;
+    if (t >= length) break;
+    end = std::min(t + dash2 * r, length);
+    draw_line(at(t).x, at(t).y, at(end).x, at(end).y);
+    t = end + gap2 * r;
+    if (t >= length) break;
+  }
+}
+
+void lmd_zeichnen::draw_dashed(double x1, double y1, double x2, double y2, int16_t dash1, int16_t gap1,
+                               int16_t dash2, int16_t gap2) {
+  push_attrs();
+  draw_dashed_line(Pt(x1, y1), Pt(x2, y2), dash1, gap1, dash2, gap2);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_arc(const WorldPt& centre, double radius, double start, double sweep, bool filled,
+                            bool outlined) {
+  if (Zero(radius)) return;
+  if (outlined && m_arc_chords && m_chord_step > 0) {
+    int32_t n = int32_t(std::floor(sweep / m_chord_step));
+    if (n <= 5) n = 5;
+    const double step = kx_deg_to_rad_value(sweep / n);
+    const double a0 = kx_deg_to_rad_value(start);
+    auto on = [&](double a) { return Pt(centre.x + radius * std::cos(a), centre.y + radius * std::sin(a)); };
+    move_to(on(a0).x, on(a0).y);
+    for (int32_t i = 1; i < n; ++i) line_to(on(a0 + i * step).x, on(a0 + i * step).y);
+    const double a1 = a0 + sweep * 3.14159265358979323846 / 180.0;
+    line_to(on(a1).x, on(a1).y);
+    return;
+  }
+  if (m_mirror_x) start = std::fmod(std::fmod(180.0 - start - sweep, 360.0) + 360.0, 360.0);
+  push_attrs();
+  if (!filled) set_fill_pattern(0);
+  if (!outlined) JD_SetDefaultLineWeight(gHostCallBack, 0);
+  WorldRect box;
+  box.left = centre.x - radius;
+  box.right = centre.x + radius;
+  box.top = centre.y + radius;
+  box.bottom = centre.y - radius;
+  add_to_preview(JD_CreateArc(gHostCallBack, to_host_rect(box), start, sweep));
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_circle(const WorldPt& centre, double radius, const lmd_color* pen) {
+  push_attrs();
+  set_pen_color(pen);
+  draw_arc(centre, radius, 0, 360, false, true);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_pixel(double x, double y, const lmd_color* colour) {
+  push_attrs();
+  if (colour) {
+    set_pen_color(colour);
+    set_fill_color(colour);
+  }
+  x = snap_x(x);
+  y = snap_y(y);
+  push_attrs();
+  set_fill_pattern(1);
+  JD_SetDefaultLineWeight(gHostCallBack, 0);
+  const double hx = m_wpp_x / 2, hy = m_wpp_y / 2;
+  KDObjectHandle poly = JD_CreatePolygon(gHostCallBack);
+  for (const WorldPt& p : {Pt(x - hx, y + hy), Pt(x + hx, y + hy), Pt(x + hx, y - hy), Pt(x - hx, y - hy)})
+    JD_AddPolyVertex(gHostCallBack, poly, reflect(p.x, p.y), 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, poly, true);
+  kx_reset_object(gHostCallBack, poly);
+  m_current = Pt(x - hx, y - hy);
+  add_to_preview(poly);
+  pop_attrs();
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels) {
+  push_attrs();
+  set_pen_color(pen);
+  const double cx = halfPixels * m_wpp_x, cy = halfPixels * m_wpp_y;
+  draw_line(x - cx, y - cy, x + cx, y + cy);
+  draw_line(x - cx, y + cy, x + cx, y - cy);
+  pop_attrs();
 }

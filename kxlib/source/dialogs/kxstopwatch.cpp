@@ -1,5 +1,6 @@
 #include "kx/kxstopwatch.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
@@ -232,11 +233,18 @@ void kx_benchmark_dialog::enable_counts() {
 }
 
 bool kx_benchmark_dialog::on_setup() {
-  // The count fields in one column, the count header over them.
-  for (size_t k = 0; k < m_params.tests.size(); ++k)
-    if (YDFC::YDUI::YDControl* c = FindControl(count_id(k))) c->AlignLeftEdge(1, 1);
-  if (!m_params.tests.empty())
-    if (YDFC::YDUI::YDControl* c = FindControl(m_header_count)) c->AlignLeftEdge(1, 1);
+  // The count fields in one column (the greatest left edge), the count
+  // header centred over the first of them.
+  int32_t column = -1;
+  for (size_t k = 0; k < m_params.tests.size(); ++k) {
+    int32_t left = -1;
+    if (get_item_rect(count_id(k), &left, nullptr, nullptr, nullptr)) column = std::max(column, left);
+  }
+  for (size_t k = 0; k < m_params.tests.size() && column >= 0; ++k) {
+    int32_t left = -1;
+    if (get_item_rect(count_id(k), &left, nullptr, nullptr, nullptr)) move_item_by(count_id(k), column - left, 0);
+  }
+  if (!m_params.tests.empty()) center_horizontally(m_header_count, count_id(0));
   for (size_t k = 0; k < m_params.tests.size(); ++k) {
     set_item_int(count_id(k), m_params.tests[k].count);
     set_item_bool(check_box_id(k), m_params.tests[k].enabled);

@@ -138,6 +138,9 @@ kx_lm_dlg::kx_lm_dlg() {
 kx_lm_dlg::~kx_lm_dlg() { release_all(); }
 
 void kx_lm_dlg::release_all() {
+  delete_custom_controls();
+  remove_temporary_resources();
+  m_temporary.reset();
   for (auto& p : m_pulldowns) p.reset();
   m_pulldown_count = 0;
   m_dimensions.reset();

@@ -13,21 +13,6 @@ namespace {
 
 constexpr const char* kEndMarker = "KXENDE";
 
-// Splits "label\'image'" at its last backslash-apostrophe pair.
-void SplitImage(const TXString& s, TXString& label, TXString& image) {
-  label = s;
-  image.Clear();
-  for (int64_t i = int64_t(s.GetLength()) - 2; i >= 1; --i) {
-    if (s.GetAt(size_t(i)) == u'\\' && s.GetAt(size_t(i + 1)) == u'\'') {
-      label = s.Left(size_t(i));
-      TXString rest = s.Mid(size_t(i + 2));
-      rest.Replace(TXString("'"), TXString(""));
-      image = rest;
-      return;
-    }
-  }
-}
-
 }  // namespace
 
 // ---- registered pull-downs ----
@@ -59,7 +44,7 @@ void kx_lm_dlg::fill_from_table(kx_registered_pulldown& r) {
     if (!r.is_shown(logical)) continue;
     if (r.with_images) {
       TXString label, image;
-      SplitImage(s, label, image);
+      kx_split_image_suffix(s, label, image);
       if (gSDK) gSDK->InsertChoiceWithImage(m_dialog_id, r.item, label, image);
     } else {
       JD_InsertChoice(m_host, m_dialog_id, r.item, s, int16_t(added));

@@ -1,0 +1,80 @@
+// Resource pop-ups of KX dialogs: the entry table of one pop-up (document
+// resources by host index, library entries of a host resource list that are
+// imported only when chosen, plain text lines; at most 5000 entries, the
+// overflow reported once), and the chosen value of a resource-name pop-up.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "HostTypes.h"
+#include "TXString.h"
+
+inline constexpr int32_t kKXPopupItems = 5000;
+
+struct zubehoer_popup_item {
+  int16_t kind = 0;  // 1 library entry, 2 text line, 3 document resource
+  int32_t list_index = -1;
+  int32_t value = 0;
+  TXString text;
+};
+
+class zubehoer_popup_info {
+ public:
+  zubehoer_popup_info();
+  ~zubehoer_popup_info();
+  zubehoer_popup_info(const zubehoer_popup_info&) = delete;
+  zubehoer_popup_info& operator=(const zubehoer_popup_info&) = delete;
+
+  void reset();
+  void forget_list() {
+    list_id = -9876;
+    list_count = 0;
+  }
+  void free();
+  void release_list();
+  bool has_list() const { return list_id != -9876; }
+  void build_list(int16_t objectType, int32_t folderKind, const TXString& subfolder);
+  zubehoer_popup_item* add_item();
+  zubehoer_popup_item* add_resource(const TXString& name, int32_t index);
+  zubehoer_popup_item* add_text(const TXString& text);
+  zubehoer_popup_item* add_list_entry(int32_t listIndex);
+  void clear() { m_anz_menu_items = 0; }
+  zubehoer_popup_item* item_at(int32_t i) const;
+  void entry_text(int32_t n, TXString& out) const;
+  int32_t find_entry(const TXString& name) const;
+  // Imports a library entry the document does not have yet; the document
+  // object, or null.
+  KDObjectHandle import_entry(int32_t n);
+  int32_t count() const { return m_anz_menu_items; }
+
+  int32_t list_id = -9876;
+  int32_t list_count = 0;
+  bool error_shown = false;
+
+ private:
+  std::array<std::unique_ptr<zubehoer_popup_item>, kKXPopupItems> m_it;
+  int32_t m_anz_menu_items = 0;
+};
+
+struct kx_resource_choice {
+  TXString name;
+  int32_t bits = 0;
+  int32_t folder = -1;
+
+  void reset() { *this = kx_resource_choice(); }
+  bool is_chosen() const { return ((bits & 1) && (bits & 2)) || !name.IsEmpty(); }
+  bool bit1() const { return bits & 1; }
+  void set_bit1(bool on) { bits = on ? bits | 1 : bits & ~1; }
+  bool bit2() const { return bits & 2; }
+  void set_bit2(bool on) { bits = on ? bits | 2 : bits & ~2; }
+};
+
+// The shown name of a resource-name pop-up entry ("???" for none).
+void kx_resource_display_name(const TXString& name, TXString& out);
+
+// One of the twelve fixed label texts of the host's own string files (style
+// groups and buttons, IFC data, thumbnails); the not-found text when the
+// host has none.
+void kx_host_string(int32_t kind, TXString& out);

@@ -1,0 +1,154 @@
+#include "kx/kxrespopups.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxerror.h"
+#include "kx/kxhoststate.h"
+#include "kx/kxstringfiles.h"
+
+namespace {
+constexpr const char* kErrors = "RUZovededIzedodizu1/Strings/14560 kKXErrors.ydstrings";
+}
+
+zubehoer_popup_info::zubehoer_popup_info() { reset(); }
+
+zubehoer_popup_info::~zubehoer_popup_info() { free(); }
+
+void zubehoer_popup_info::reset() {
+  list_id = -9876;
+  list_count = 0;
+  m_anz_menu_items = 0;
+  error_shown = false;
+}
+
+void zubehoer_popup_info::free() {
+  for (auto& item : m_it) item.reset();
+  release_list();
+  reset();
+}
+
+void zubehoer_popup_info::release_list() {
+  if (list_id != -9876 && gSDK) gSDK->DeleteResourceList(list_id);
+  list_id = -9876;
+  list_count = 0;
+}
+
+void zubehoer_popup_info::build_list(int16_t objectType, int32_t folderKind, const TXString& subfolder) {
+  release_list();
+  if (!gSDK) return;
+  int32_t count = 0;
+  const int32_t id = gSDK->BuildResourceList(objectType, folderKind, subfolder, count);
+  if (id >= 0 && count >= 1) {
+    list_id = id;
+    list_count = count;
+    return;
+  }
+  if (id != -9876) gSDK->DeleteResourceList(id);
+  list_id = -9876;
+  list_count = 0;
+}
+
+zubehoer_popup_item* zubehoer_popup_info::add_item() {
+  kxerror error;
+  zubehoer_popup_item* item = nullptr;
+  if (m_anz_menu_items > kKXPopupItems - 1) {
+    error.set(TXString(kErrors), 60);
+    error.add_param(kKXPopupItems);
+  } else {
+    auto& slot = m_it[size_t(m_anz_menu_items)];
+    if (!slot) slot = std::make_unique<zubehoer_popup_item>();
+    item = slot.get();
+    // The text stays until the caller writes the entry's own.
+    item->kind = 0;
+    item->list_index = -1;
+    item->value = 0;
+    ++m_anz_menu_items;
+  }
+  if (error.failed() && !error_shown) {
+    error.show(gHostCallBack);
+    error_shown = true;
+  }
+  return item;
+}
+
+namespace {
+// An added entry of the kind with its data (nothing when none was added).
+zubehoer_popup_item* Set(zubehoer_popup_item* item, int16_t kind, const TXString& text, int32_t listIndex,
+                         int32_t value) {
+  if (!item) return nullptr;
+  item->kind = kind;
+  item->list_index = listIndex;
+  item->value = value;
+  item->text = text;
+  return item;
+}
+}  // namespace
+
+zubehoer_popup_item* zubehoer_popup_info::add_resource(const TXString& name, int32_t index) {
+  return Set(add_item(), 3, name, -1, index);
+}
+
+zubehoer_popup_item* zubehoer_popup_info::add_text(const TXString& text) { return Set(add_item(), 2, text, -1, 0); }
+
+zubehoer_popup_item* zubehoer_popup_info::add_list_entry(int32_t listIndex) {
+  TXString name;
+  if (gSDK && has_list()) gSDK->GetResourceListItemName(list_id, listIndex, name);
+  return Set(add_item(), 1, name, listIndex, 0);
+}
+
+zubehoer_popup_item* zubehoer_popup_info::item_at(int32_t i) const {
+  return i >= 0 && i < m_anz_menu_items && i < kKXPopupItems ? m_it[size_t(i)].get() : nullptr;
+}
+
+void zubehoer_popup_info::entry_text(int32_t n, TXString& out) const {
+  out.Clear();
+  const zubehoer_popup_item* item = item_at(n - 1);
+  if (item && (item->kind == 1 || item->kind == 3)) out = item->text;
+}
+
+int32_t zubehoer_popup_info::find_entry(const TXString& name) const {
+  for (int32_t i = 0; i < m_anz_menu_items && i < kKXPopupItems; ++i) {
+    const zubehoer_popup_item* item = m_it[size_t(i)].get();
+    if (item && (item->kind == 1 || item->kind == 3) && item->text.Equal(name)) return i + 1;
+  }
+  return -1;
+}
+
+KDObjectHandle zubehoer_popup_info::import_entry(int32_t n) {
+  const zubehoer_popup_item* item = item_at(n - 1);
+  if (!item || item->kind != 1 || !has_list() || !gSDK) return nullptr;
+  if (KDObjectHandle present = gSDK->GetNamedObject(item->text)) return present;
+  return kx_import_resource_from_list(list_id, item->list_index, 0, TXString());
+}
+
+void kx_resource_display_name(const TXString& name, TXString& out) {
+  out = name.IsEmpty() ? TXString("???") : name;
+}
+
+void kx_host_string(int32_t kind, TXString& out) {
+  struct Label {
+    const char* file;
+    const char* key;
+  };
+  static const char* const kStyles = "Yardlow/Strings/PluginStyles.ydstrings";
+  static const char* const kIFC = "IFCLibrary/Strings/11020 IFCDataDlg.ydstrings";
+  static const Label kLabels[12] = {
+      {"Yardlow/Strings/1192 Criteria category type pulldown strings.ydstrings", "18"},
+      {"Yardlow/Strings/6003 Symbol Tool Messages.ydstrings", "ResourceThumbnailListLabelTemplate"},
+      {"Yardlow/Strings/700 ObjInfo Palette.ydstrings", "326"},
+      {kStyles, "StyleGroupAllByInstance"},
+      {kStyles, "StyleGroupAllByStyle"},
+      {kStyles, "StyleGroupMixed"},
+      {kStyles, "StyleButtonHelp"},
+      {kStyles, "StyleButtonByStyle"},
+      {kStyles, "StyleButtonByInstance"},
+      {kIFC, "97"},
+      {kIFC, "98"},
+      {kIFC, "99"},
+  };
+  const bool known = kind >= 0 && kind < 12;
+  const TXString file(known ? kLabels[kind].file : "Unknown");
+  const TXString key = known ? TXString(kLabels[kind].key) : TXString::FromInt64(kind);
+  kx_load_string(gHostCallBack, out, file, key);
+  if (out.IsEmpty()) kx_string_not_found_text(file, key, out);
+}

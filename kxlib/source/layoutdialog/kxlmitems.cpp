@@ -1,0 +1,222 @@
+// Controls of a KX dialog made from code, with their labels and help texts
+// from the dialog's tables, and the chains that place them.
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxstringfiles.h"
+
+// ---- help texts ----
+
+void kx_dlg_set_help_text(int32_t dialog, int32_t item, const TXString& text) {
+  if (gHostCallBack && dialog > 0) JD_SetHelpText(gHostCallBack, dialog, item, text);
+}
+
+void kx_dlg_set_help_text_from_ids(CallBackBlock* host, int32_t dialog, int32_t item, int32_t table, int32_t index) {
+  TXString text;
+  kx_get_string_ids(host, text, int16_t(table), int16_t(index));
+  kx_dlg_set_help_text(dialog, item, text);
+}
+
+void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& table,
+                                     int32_t index) {
+  TXString text;
+  kx_get_string_nr(host, text, table, int16_t(index));
+  kx_dlg_set_help_text(dialog, item, text);
+}
+
+// ---- creation ----
+
+namespace {
+TXString Label(kx_lm_dlg& d, const TXString& table, int32_t item) {
+  TXString text;
+  kx_get_string_nr(d.host(), text, table, int16_t(item));
+  return text;
+}
+}  // namespace
+
+#define KX_HELP(item) kx_dlg_set_help_text_from_table(m_host, m_dialog_id, item, m_help_table, item)
+
+bool kx_lm_dlg::add_static_text(int32_t item, int32_t width) {
+  if (item < 1) return false;
+  return add_static_text(item, Label(*this, m_text_table, item), width);
+}
+
+bool kx_lm_dlg::add_static_text(int32_t item, const TXString& text, int32_t width) {
+  if (item < 1) return false;
+  JD_CreateStaticText(m_host, m_dialog_id, item, text, int16_t(width));
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_edit_text(int32_t item, int16_t width) {
+  if (item < 1) return false;
+  JD_CreateEditText(m_host, m_dialog_id, item, TXString(), width, 1);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_pull_down(int32_t item, uint16_t width) {
+  if (item < 1 || !gSDK) return false;
+  gSDK->CreatePullDownMenu(m_dialog_id, item, int16_t(width));
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_enhanced_pull_down(int32_t item, int16_t width, bool showIcon) {
+  if (item < 1 || !gSDK) return false;
+  gSDK->CreateEnhancedPullDownMenu(m_dialog_id, item, width, showIcon ? 1 : 0);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_check_box(int32_t item) {
+  if (item < 1) return false;
+  JD_CreateCheckBox(m_host, m_dialog_id, item, Label(*this, m_text_table, item));
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_check_group_box(int32_t item, bool hasFrame) {
+  if (item < 1) return false;
+  JD_CreateCheckBoxGroupBox(m_host, m_dialog_id, int16_t(item), Label(*this, m_text_table, item), hasFrame);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_group_box(int32_t item, bool hasFrame, bool withLabel) {
+  if (item < 1) return false;
+  JD_CreateGroupBox(m_host, m_dialog_id, item, withLabel ? Label(*this, m_text_table, item) : TXString(), hasFrame);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_list_box(int32_t item, uint16_t width, int32_t height, bool multiple) {
+  if (item < 1) return false;
+  JD_CreateListBoxN(m_host, m_dialog_id, item, int16_t(width), int16_t(height), multiple);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_list_browser(int32_t item, uint16_t width, int32_t height) {
+  if (item < 1) return false;
+  JD_CreateListBrowser(m_host, m_dialog_id, item, int16_t(width), int16_t(height));
+  if (!register_list_browser(item)) return false;
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_push_button(int32_t item) {
+  if (item < 1) return false;
+  return add_push_button(item, Label(*this, m_text_table, item));
+}
+
+bool kx_lm_dlg::add_push_button(int32_t item, const TXString& text) {
+  if (item < 1) return false;
+  JD_CreatePushButton(m_host, m_dialog_id, item, text);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_radio_button(int32_t item) {
+  if (item < 1) return false;
+  return add_radio_button(item, Label(*this, m_text_table, item));
+}
+
+bool kx_lm_dlg::add_radio_button(int32_t item, const TXString& text) {
+  if (item < 1) return false;
+  JD_CreateRadioButton(m_host, m_dialog_id, item, text);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_radio_group_box(int32_t item, bool hasFrame) {
+  if (item < 1) return false;
+  JD_CreateRadioButtonGroupBox(m_host, m_dialog_id, int16_t(item), Label(*this, m_text_table, item), hasFrame);
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_swap_control(int32_t item) {
+  if (item < 1) return false;
+  JD_CreateSwapControl(m_host, m_dialog_id, int16_t(item));
+  KX_HELP(item);
+  return true;
+}
+
+bool kx_lm_dlg::add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview) {
+  if (item < 1 || !gSDK) return false;
+  gSDK->CreateSymbolDisplay(m_dialog_id, item, symbol, &preview);
+  KX_HELP(item);
+  return true;
+}
+
+#undef KX_HELP
+
+bool kx_lm_dlg::set_first_layout_item(int32_t item) { return JD_SetFirstLayoutItem(m_host, m_dialog_id, item); }
+
+bool kx_lm_dlg::set_first_group_control(int32_t group, int32_t item) {
+  return JD_SetFirstGroupItem(m_host, m_dialog_id, group, item);
+}
+
+// ---- layout chains ----
+
+namespace {
+void Right(CallBackBlock* host, int32_t dialog, int32_t a, int32_t b) {
+  if (a >= 1 && b >= 1) JD_SetRightItem(host, dialog, a, b, 0, 0);
+}
+void Below(CallBackBlock* host, int32_t dialog, int32_t a, int32_t b) {
+  if (a >= 1 && b >= 1) JD_SetBelowItem(host, dialog, a, b, 0, 0);
+}
+}  // namespace
+
+void kx_lm_dlg::set_right_item(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+  const int32_t ids[6] = {a, b, c, d, e, f};
+  chain_right(ids, 6);
+}
+
+void kx_lm_dlg::set_below_item(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+  if (a < 1 || b < 1) return;
+  Below(m_host, m_dialog_id, a, b);
+  const int32_t ids[5] = {b, c, d, e, f};
+  chain_right(ids, 5);
+}
+
+void kx_lm_dlg::set_first_group_item(int32_t group, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+  if (group < 1 || b < 1) return;
+  JD_SetFirstGroupItem(m_host, m_dialog_id, group, b);
+  const int32_t ids[5] = {b, c, d, e, f};
+  chain_right(ids, 5);
+}
+
+void kx_lm_dlg::chain_below(const int32_t* ids, int32_t n) {
+  for (int32_t i = 1; ids && i < n; ++i) Below(m_host, m_dialog_id, ids[i - 1], ids[i]);
+}
+
+void kx_lm_dlg::chain_right(const int32_t* ids, int32_t n) {
+  for (int32_t i = 1; ids && i < n; ++i) Right(m_host, m_dialog_id, ids[i - 1], ids[i]);
+}
+
+void kx_lm_dlg::first_group_then_below(int32_t group, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  if (group < 1 || a < 1) return;
+  JD_SetFirstGroupItem(m_host, m_dialog_id, group, a);
+  int32_t last = a;
+  for (int32_t id : {b, c, d, e}) {
+    if (id < 1) continue;
+    Below(m_host, m_dialog_id, last, id);
+    last = id;
+  }
+}
+
+void kx_lm_dlg::place_rows(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f, int32_t g, int32_t h,
+                           int32_t l, int32_t m, int32_t o) {
+  const int32_t left[5] = {b, d, f, h, m};
+  const int32_t right[5] = {c, e, g, l, o};
+  int32_t above = a;
+  for (int32_t row = 0; row < 5; ++row) {
+    if (left[row] < 1 || above < 1) break;
+    Below(m_host, m_dialog_id, above, left[row]);
+    Right(m_host, m_dialog_id, left[row], right[row]);
+    above = left[row];
+  }
+}

@@ -1,0 +1,156 @@
+// Resource pop-up entries: a library list, text lines and document
+// resources; the library entry imported only when chosen; the overflow
+// reported once.
+#include <string>
+
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxrespopups.h"
+#include "kx/kxstringfiles.h"
+#include "ydhost/Document.h"
+#include "ydhost/LibraryFiles.h"
+
+namespace kxtest {
+namespace {
+
+class KXResPopupsTest : public KXTest {
+ protected:
+  void SetUp() override {
+    ydhost::Document library;
+    for (const char16_t* n : {u"Oak", u"Brick"}) library.NewResource(66, n);
+    fs::create_directories(Standard(105, false));
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(105, false) / "Hatches.ydl", library, error)) << error;
+  }
+};
+
+TEST_F(KXResPopupsTest, LibraryEntriesAreFoundByNameAndImportedOnlyOnce) {
+  auto popup = std::make_unique<zubehoer_popup_info>();
+  popup->build_list(66, 105, TXString());
+  ASSERT_TRUE(popup->has_list());
+  EXPECT_EQ(popup->list_count, 2);
+  popup->add_text(TXString("Brick"));  // a text line of that name is not an entry
+  for (int32_t i = 1; i <= popup->list_count; ++i) popup->add_list_entry(i);
+  const int32_t brick = popup->find_entry(TXString("Brick"));
+  EXPECT_EQ(brick, 3);
+  TXString text;
+  popup->entry_text(1, text);
+  EXPECT_TRUE(text.IsEmpty());
+  popup->entry_text(brick, text);
+  EXPECT_EQ(Utf8(text), "Brick");
+  EXPECT_EQ(popup->find_entry(TXString("Slate")), -1);
+
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Brick")), nullptr);
+  KDObjectHandle imported = popup->import_entry(brick);
+  ASSERT_NE(imported, nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Brick")), imported);
+  EXPECT_EQ(popup->import_entry(brick), imported);  // present: nothing more
+  EXPECT_EQ(popup->import_entry(1), nullptr);       // a text line
+  int32_t index = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Brick"), index));
+  popup->add_resource(TXString("Brick"), index);
+  EXPECT_EQ(popup->item_at(3)->kind, 3);
+
+  // Cleared items are reused with their old texts until overwritten.
+  popup->clear();
+  zubehoer_popup_item* again = popup->add_item();
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(Utf8(again->text), "Brick");
+  EXPECT_EQ(again->kind, 0);
+  popup->free();
+  EXPECT_FALSE(popup->has_list());
+  EXPECT_EQ(popup->count(), 0);
+}
+
+TEST_F(KXResPopupsTest, TheOverflowIsShownOnceAndFurtherEntriesAreDropped) {
+  auto popup = std::make_unique<zubehoer_popup_info>();
+  for (int i = 0; i < kKXPopupItems; ++i) ASSERT_NE(popup->add_item(), nullptr);
+  EXPECT_EQ(popup->add_item(), nullptr);
+  EXPECT_EQ(popup->add_item(), nullptr);
+  ASSERT_EQ(Alerts().size(), 1u);
+  EXPECT_NE(Utf8(TXString(Alerts()[0].texts.at(0).c_str())).find("5000"), std::string::npos);
+  EXPECT_EQ(popup->count(), kKXPopupItems);
+  // An empty list is not kept.
+  popup->build_list(66, 999, TXString());
+  EXPECT_FALSE(popup->has_list());
+
+  kx_resource_choice choice;
+  EXPECT_FALSE(choice.is_chosen());
+  choice.set_bit1(true);
+  EXPECT_FALSE(choice.is_chosen());
+  choice.set_bit2(true);
+  EXPECT_TRUE(choice.is_chosen());
+  TXString shown;
+  kx_resource_display_name(TXString(), shown);
+  EXPECT_EQ(Utf8(shown), "???");
+}
+
+TEST_F(KXResPopupsTest, HostLabelsComeFromTheHostsFilesOrNameWhatIsMissing) {
+  TXString text, expected;
+  kx_host_string(12, text);
+  kx_string_not_found_text(TXString("Unknown"), TXString("12"), expected);
+  EXPECT_EQ(Utf8(text), Utf8(expected));
+  EXPECT_FALSE(text.IsEmpty());
+  kx_host_string(7, text);
+  EXPECT_FALSE(text.IsEmpty());
+  kx_host_string(-1, text);
+  kx_string_not_found_text(TXString("Unknown"), TXString("-1"), expected);
+  EXPECT_EQ(Utf8(text), Utf8(expected));
+}
+
+}  // namespace
+}  // namespace kxtest
+
+#include "HostRoutines.h"
+#include "kx/kxaccessories.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxobjattr14.h"
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXResPopupsTest, ADialogDeletesOnlyTheResourcesItBroughtInThatNothingUses) {
+  ydhost::Document& doc = host.Doc();
+  doc.NewResource(66, u"Old");
+  {
+    kx_lm_dlg d;
+    kxerror error;
+    zubehoerliste before, after;
+    before.collect_from_current_document(error, 66);
+    doc.NewResource(66, u"Temp");
+    doc.NewResource(66, u"Used");
+    after.collect_from_current_document(error, 66);
+    ASSERT_TRUE(error.is_ok());
+    d.add_new_resources(after, before);
+    EXPECT_EQ(d.temporary_resource_count(), 2);
+    EXPECT_GE(d.find_temporary_resource(66, TXString("Temp")), 0);
+    EXPECT_EQ(d.find_temporary_resource(66, TXString("Old")), -1);
+    d.add_temporary_resource(66, TXString("Temp"));  // once per name and type
+    d.add_temporary_resource(120, TXString("Temp"));
+    d.add_temporary_resource(66, TXString());
+    EXPECT_EQ(d.temporary_resource_count(), 3);
+    d.remove_temporary_resource(120, TXString("Temp"));
+    EXPECT_EQ(d.temporary_resource_count(), 2);
+    // A rectangle of the drawing filled with "Used".
+    WorldRect r;
+    r.left = 0, r.top = 10, r.right = 10, r.bottom = 0;
+    KDObjectHandle rect = JD_CreateRectangle(gHostCallBack, r);
+    ASSERT_NE(rect, nullptr);
+    int32_t index = 0;
+    ASSERT_TRUE(gSDK->GetIndexByName(TXString("Used"), index));
+    JD_SetFillPattern(gHostCallBack, rect, -index);
+    musterkram14 fill;
+    fill.init_used();
+    const bool own = true;
+    fill.read(gHostCallBack, rect, &own);
+    EXPECT_EQ(fill.fuellart, musterkram14::kHatch);
+    EXPECT_EQ(Utf8(fill.schraffurname), "Used");
+  }
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Temp")), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Used")), nullptr);
+  EXPECT_NE(gSDK->GetNamedObject(TXString("Old")), nullptr);
+}
+
+}  // namespace
+}  // namespace kxtest
