@@ -20,12 +20,14 @@ using Node = Xml::Node;
 // cannot be read.
 std::vector<Node> ReadRows(IFileIdentifier* file) {
   std::vector<Node> rows;
-  YCOMPtr<IFileIdentifier> owned(file);
+  // The file comes with a reference of its own, and the root node is handed
+  // out counted: both are taken over, not shared.
+  YCOMPtr<IFileIdentifier> owned;
+  owned.Attach(file);
   auto xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!owned || !xml || xml->ReadFile(owned.Get()) != 0) return rows;
-  IXMLFileNode* rootRaw = nullptr;
-  if (xml->GetRootNode(&rootRaw) != 0 || !rootRaw) return rows;
-  Node root(rootRaw);
+  Node root;
+  if (xml->GetRootNode(&root) != 0 || !root) return rows;
   Node table = Xml::Child(Xml::Child(root, T("BODY")), T("TABLE"));
   if (!table) return rows;
   for (Node row = Xml::FirstChild(table); row; row = Xml::NextSibling(row))
@@ -64,8 +66,8 @@ void ClearBreakOnlyText(TXString& text) {
 void CLegacyImport::ReadCellTable(IXMLFileNode* cell, std::vector<TXString>& out) {
   out.clear();
   if (!cell) return;
-  cell->AddRef();
-  Node owned(cell);
+  Node owned;
+  owned.Attach(cell);  // the caller's reference
   Node row = Xml::Child(Xml::Child(owned, T("TABLE")), T("TR"));
   if (!row) return;
   for (const Node& td : Cells(row, "TD")) {

@@ -29,6 +29,7 @@ class CLegacyImport {
   void ImportJapaneseTextsFrom(CItemsProvider& database, Yardlow::Filing::IFileIdentifier* file);
   void ImportNotesFrom(CItemsProvider& database, Yardlow::Filing::IFileIdentifier* file);
 
+  // Takes over a reference to the cell the caller holds for it.
   static void ReadCellTable(Yardlow::Filing::IXMLFileNode* cell, std::vector<TXString>& out);
   static void HtmlToWikiText(TXString& text);
   static TXString BuildParametersSection(const SSdkMethod& method);
