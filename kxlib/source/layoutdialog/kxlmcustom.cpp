@@ -175,10 +175,16 @@ kxerror kx_lm_dlg::enable_kx_event_handling(int item) {
   return err;
 }
 
+// The registrations are forgotten, their controls left to whoever holds
+// them; the records themselves are this dialog's and are freed (only
+// clearing the list lost them).
 void kx_lm_dlg::forget_custom_controls() {
   EventGuard guard(*this);
   m_anz_custom_controls = 0;
-  for (auto*& p : m_custom_control_ptr) p = nullptr;
+  for (auto*& p : m_custom_control_ptr) {
+    delete p;
+    p = nullptr;
+  }
 }
 
 void kx_lm_dlg::delete_custom_controls() {

@@ -193,7 +193,8 @@ void CYSExport::TrackPage(const TXString& name) {
 }
 
 bool CYSExport::PrepareHTMLFolders(IFolderIdentifier*& startFolder) {
-  YCOMPtr<IFolderIdentifier> start(startFolder);
+  YCOMPtr<IFolderIdentifier> start;
+  start.Attach(startFolder);  // the caller's reference
   startFolder = nullptr;
   auto error = [](int16_t text, int16_t advice) {
     if (gSDK) gSDK->ShowErrorAlert(Msg(text), Msg(advice));

@@ -27,7 +27,9 @@ YCOMPtr<IFileIdentifier> ChooseFile(const TXString& title, const TXString& defau
   if ((save ? chooser->RunSaveDialog() : chooser->RunOpenDialog()) != 0) return {};
   IFileIdentifier* chosen = nullptr;
   if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return {};
-  return YCOMPtr<IFileIdentifier>(chosen);
+  YCOMPtr<IFileIdentifier> file;
+  file.Attach(chosen);  // handed out counted
+  return file;
 }
 
 std::vector<TXString> SplitLines(const TXString& text) { return SplitParts(text, TXString("\n")); }

@@ -34,7 +34,9 @@ YCOMPtr<IFileIdentifier> ChooseSaveFile(const char* title, const char* name, con
   if (chooser->RunSaveDialog() != 0) return {};
   IFileIdentifier* chosen = nullptr;
   if (chooser->GetSelectedFileName(0, &chosen) != 0 || !chosen) return {};
-  return YCOMPtr<IFileIdentifier>(chosen);
+  YCOMPtr<IFileIdentifier> file;
+  file.Attach(chosen);  // handed out counted
+  return file;
 }
 
 }  // namespace

@@ -269,7 +269,9 @@ void CYSExport::ExportHTMLReference(CItemsProvider& database, IProgressDialog* p
     progress->SetTextLine1(Msg(15));
   }
   IFolderIdentifier* start = nullptr;
-  if (IFileIdentifier* file = database.GetFile()) file->GetFolder(&start);
+  YCOMPtr<IFileIdentifier> file;
+  file.Attach(database.GetFile());  // handed out counted
+  if (file) file->GetFolder(&start);
   if (!PrepareHTMLFolders(start)) return;
   try {
     CItemsProvider copy(database);
@@ -291,8 +293,7 @@ void CYSExport::ExportHTMLReference(CItemsProvider& database, IProgressDialog* p
 }
 
 void CYSExport::SetGraphicsFolder(IFolderIdentifier* folder) {
-  if (folder) folder->AddRef();
-  fGraphicsFolder = YCOMPtr<IFolderIdentifier>(folder);
+  fGraphicsFolder = YCOMPtr<IFolderIdentifier>(folder);  // shared
 }
 
 // ---- version control -------------------------------------------------------
