@@ -754,20 +754,26 @@ void CYSFRDlg::OnExportLocale() {
   fProvider.GetLocalesManager().WriteLocaleFile(id, file);
 }
 
-// The code export: the progress display first, then the connection (a
-// cancel ends the command), the category check and the export; whatever
-// the run reported is shown at the end.
-void CYSFRDlg::OnExportCode() {
+// The code exports share one frame: the connection (a cancel ends the
+// command), the progress display — opened before the connection for the code
+// files, after it for the others —, the category check, the export and the
+// report of its messages.
+void CYSFRDlg::RunConnectedExport(int32_t titleText, int32_t steps, bool progressFirst,
+                                  void (CYSExport::*exportFiles)(CItemsProvider&, IProgressDialog*),
+                                  int32_t reportTitleText, const char* reportLayout) {
   CommitItem(fCurrent);
-  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
-  if (progress) {
-    progress->SetTitle(TXIndexedResourceString(11001, 2, 0).GetText());
+  YCOMPtr<IProgressDialog> progress;
+  auto openProgress = [&] {
+    progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+    if (!progress) return;
+    progress->SetTitle(TXIndexedResourceString(11001, titleText, 0).GetText());
     progress->SetCanCancel(true);
-    progress->SetBarMaximum(10);
+    progress->SetBarMaximum(steps);
     progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
     progress->SetTextLine2(TXString());
     progress->SetTextLine3(TXString());
-  }
+  };
+  if (progressFirst) openProgress();
   SConnInfo settings = ReadPerforceClientSettings();
   CDlgPerforceConnectionInfo connection(settings);
   if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) {
@@ -775,63 +781,26 @@ void CYSFRDlg::OnExportCode() {
     return;
   }
   connection.GetConnectionInfo(settings);
+  if (!progressFirst) openProgress();
   CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportCodeFiles(fProvider, progress.Get());
+  if (exporter.CheckCategories(fProvider, progress.Get())) (exporter.*exportFiles)(fProvider, progress.Get());
   if (progress) progress->End();
   const std::vector<TXString> lines = exporter.GetMessages();
   if (lines.empty()) return;
-  CInfoDialog report(TXIndexedResourceString(11001, 3, 0).GetText(), lines);
-  report.RunDialogLayout(TXString("YSFRExportCode"));
+  CInfoDialog report(TXIndexedResourceString(11001, reportTitleText, 0).GetText(), lines);
+  report.RunDialogLayout(TXString(reportLayout));
 }
 
-// The interface files: the connection first (a cancel ends the command).
+void CYSFRDlg::OnExportCode() {
+  RunConnectedExport(2, 10, true, &CYSExport::ExportCodeFiles, 3, "YSFRExportCode");
+}
+
 void CYSFRDlg::OnExportInterface() {
-  CommitItem(fCurrent);
-  SConnInfo settings = ReadPerforceClientSettings();
-  CDlgPerforceConnectionInfo connection(settings);
-  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) return;
-  connection.GetConnectionInfo(settings);
-  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
-  if (progress) {
-    progress->SetTitle(TXIndexedResourceString(11001, 2, 0).GetText());
-    progress->SetCanCancel(true);
-    progress->SetBarMaximum(4);
-    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
-    progress->SetTextLine2(TXString());
-    progress->SetTextLine3(TXString());
-  }
-  CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportInterfaceFiles(fProvider, progress.Get());
-  if (progress) progress->End();
-  const std::vector<TXString> lines = exporter.GetMessages();
-  if (lines.empty()) return;
-  CInfoDialog report(TXIndexedResourceString(11001, 60, 0).GetText(), lines);
-  report.RunDialogLayout(TXString("YSFRExportYSInterface"));
+  RunConnectedExport(2, 4, false, &CYSExport::ExportInterfaceFiles, 60, "YSFRExportYSInterface");
 }
 
-// The definition file: the connection first (a cancel ends the command).
 void CYSFRDlg::OnExportDefinitions() {
-  CommitItem(fCurrent);
-  SConnInfo settings = ReadPerforceClientSettings();
-  CDlgPerforceConnectionInfo connection(settings);
-  if (connection.RunDialogLayout(TXString("PerforceConnectionInfo")) != YDFC::YDUI::kDialogItemOK) return;
-  connection.GetConnectionInfo(settings);
-  auto progress = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
-  if (progress) {
-    progress->SetTitle(TXIndexedResourceString(11001, 25, 0).GetText());
-    progress->SetCanCancel(true);
-    progress->SetBarMaximum(1);
-    progress->SetTextLine1(TXIndexedResourceString(11001, 1, 0).GetText());
-    progress->SetTextLine2(TXString());
-    progress->SetTextLine3(TXString());
-  }
-  CYSExport exporter(settings);
-  if (exporter.CheckCategories(fProvider, progress.Get())) exporter.ExportStandardMethodDefs(fProvider, progress.Get());
-  if (progress) progress->End();
-  const std::vector<TXString> lines = exporter.GetMessages();
-  if (lines.empty()) return;
-  CInfoDialog report(TXIndexedResourceString(11001, 60, 0).GetText(), lines);
-  report.RunDialogLayout(TXString("YSFRExportDEFFile"));
+  RunConnectedExport(25, 1, false, &CYSExport::ExportStandardMethodDefs, 60, "YSFRExportDEFFile");
 }
 
 // The documentation exports: the option chooser first; a cancelled

@@ -8,6 +8,7 @@
 
 #include "TXString.h"
 #include "scriptreference/ItemsProvider.h"
+#include "scriptreference/YSExport.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace YSFR::UI {
@@ -64,6 +65,9 @@ class CYSFRDlg : public YDFC::YDUI::YDDialog {
   void OnExportReference();
   void OnExportDefinitions();
   void OnExportInterface();
+  void RunConnectedExport(int32_t titleText, int32_t steps, bool progressFirst,
+                          void (Data::CYSExport::*exportFiles)(Data::CItemsProvider&, IProgressDialog*),
+                          int32_t reportTitleText, const char* reportLayout);
 
   bool NeedsItem();
   int16_t SelectedItemRow();
