@@ -142,6 +142,27 @@ TEST_F(ShelvingTest, ConstructionPartsLookupsAndStream) {
   ASSERT_EQ(names.GetSize(), 4u);
   EXPECT_EQ(names[1].GetStdString(), "Left side");
   EXPECT_EQ(read.GetGroup(TXString("Top")).Value(), 8);
+  // The names handed out follow every change after they were first asked
+  // for: a part renamed, a key made between two others, one erased, a read.
+  auto joined = [&read] {
+    std::string all;
+    for (const TXString& n : read.GetNames()) all += n.GetStdString() + "|";
+    return all;
+  };
+  EXPECT_EQ(joined(), "|Left side||left SIDE|");
+  read.SetName(TXString("Top"), TXString("lid"));
+  EXPECT_EQ(joined(), "|Left side|lid|left SIDE|");
+  read.SetName(TXString("C"), TXString("middle"));
+  read.SetName(TXString("z"), TXString("last"));
+  EXPECT_EQ(joined(), "|middle|Left side|lid|last|");
+  read.Erase(TXString("Side L"));
+  EXPECT_EQ(joined(), "|middle|lid|last|");
+  read.SetGroup(TXString("A"), 2);
+  EXPECT_EQ(joined(), "||middle|lid|last|");
+  read.SetName(TXString("A"), TXString("first"));
+  EXPECT_EQ(joined(), "first||middle|lid|last|");
+  read.LoadFromObject(owner);
+  EXPECT_EQ(joined(), "|Left side||left SIDE|");
   // Keys that differ only in case are one key when read.
   std::vector<uint8_t> dup = Bytes({0, 0, 0, 1, 0, 0, 0, 0});
   Put32(dup, 2);

@@ -85,6 +85,7 @@ void ConstructionParts::WriteFields(YDDataObjectStreamer& s) {
 }
 void ConstructionParts::ReadFields(YDDataObjectReader& r) {
   fParts.clear();
+  fNamesKept = false;
   int64_t count = 0;
   r.ReadCount(count);
   for (int64_t i = 0; i < count && !r.Failed(); ++i) {
@@ -103,12 +104,17 @@ ConstructionPart ConstructionParts::GetPart(const TXString& key) const {
   return it == fParts.end() ? ConstructionPart{TXString("NoValueFound"), -1} : it->second;
 }
 void ConstructionParts::SetGroup(const TXString& key, const ConstructionGroup& group) {
-  auto it = fParts.try_emplace(key, ConstructionPart{TXString(), 1}).first;
+  const auto [it, made] = fParts.try_emplace(key, ConstructionPart{TXString(), 1});
   it->second.group = group;
+  if (made) fNamesKept = false;
 }
 void ConstructionParts::SetName(const TXString& key, const TXString& name) {
-  auto it = fParts.try_emplace(key, ConstructionPart{TXString(), 1}).first;
+  const auto [it, made] = fParts.try_emplace(key, ConstructionPart{TXString(), 1});
   it->second.name = name;
+  if (made)
+    fNamesKept = false;
+  else if (fNamesKept)
+    fNames[it->second.slot] = name;
 }
 TXString ConstructionParts::FindKeyByName(const TXString& name) const {
   for (const auto& [key, part] : fParts)
@@ -120,10 +126,16 @@ TXStringArray ConstructionParts::GetKeys() const {
   for (const auto& entry : fParts) keys.Append(entry.first);
   return keys;
 }
-TXStringArray ConstructionParts::GetNames() const {
-  TXStringArray names;
-  for (const auto& entry : fParts) names.Append(entry.second.name);
-  return names;
+const TXStringArray& ConstructionParts::GetNames() const {
+  if (!fNamesKept) {
+    fNames.Clear();
+    for (const auto& entry : fParts) {
+      entry.second.slot = fNames.GetSize();
+      fNames.Append(entry.second.name);
+    }
+    fNamesKept = true;
+  }
+  return fNames;
 }
 std::vector<ConstructionGroup> ConstructionParts::GetGroups() const {
   std::vector<ConstructionGroup> groups;

@@ -96,6 +96,8 @@ class CabinetSlaveObject : public YDNamedDataObject {
 struct ConstructionPart {
   TXString name;
   ConstructionGroup group;
+  // Where the name stands in its owner's kept list of names.
+  mutable size_t slot = 0;
 };
 
 class ConstructionParts : public YDNamedDataObject {
@@ -109,17 +111,23 @@ class ConstructionParts : public YDNamedDataObject {
   void SetGroup(const TXString& key, const ConstructionGroup& group);
   void SetName(const TXString& key, const TXString& name);
   TXString FindKeyByName(const TXString& name) const;
-  TXStringArray GetNames() const;
+  // The part names in the order of their keys. Kept between calls: naming a
+  // new part asks for every name in use, once per part of a regeneration.
+  const TXStringArray& GetNames() const;
   std::vector<ConstructionGroup> GetGroups() const;
   std::vector<ConstructionGroup> GetBoardGroups() const;
   bool HasKey(const TXString& key) const { return fParts.count(key) != 0; }
   size_t Count() const { return fParts.size(); }
   // The part names in their order.
   TXStringArray GetKeys() const;
-  void Erase(const TXString& key) { fParts.erase(key); }
+  void Erase(const TXString& key) {
+    if (fParts.erase(key)) fNamesKept = false;
+  }
 
  private:
   std::map<TXString, ConstructionPart> fParts;
+  mutable TXStringArray fNames;
+  mutable bool fNamesKept = false;
 };
 
 class FittingsTypeObject : public YDNamedDataObject {
