@@ -743,6 +743,15 @@ void ComputeDiagram() {
       return;
     }
     bp::construct_voronoi(s.points.begin(), s.points.end(), s.segments.begin(), s.segments.end(), &s.diagram);
+    // A parabolic arc always ends in two nodes; one without them comes only
+    // of sites the construction cannot order (it has no end to trace from):
+    // the diagram is refused, not traced.
+    for (const VEdge& e : s.diagram.edges())
+      if (e.is_curved() && !e.is_finite()) {
+        s.diagram.clear();
+        s.error = true;
+        return;
+      }
     for (const VEdge& e : s.diagram.edges())
       if (EdgeIndex(e.twin()) > EdgeIndex(&e) && e.is_finite()) s.edges.push_back({&e, false});
     s.haveDiagram = true;

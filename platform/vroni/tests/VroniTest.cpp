@@ -414,6 +414,16 @@ TEST_F(KitOffsets, BadInputFailsAndTheNextInputWorks) {
     Vroni::ClearErrorFlag();
     EXPECT_FALSE(Vroni::ErrorFlag());
   }
+  // A ring crossing itself again and again through repeated points (a
+  // found input): where the split pieces meet off the grid the builder makes
+  // a parabolic arc without ends, which is refused instead of traced.
+  const std::vector<Pt> tangle = {{0.3125, 0},       {0, 0},         {530.0625, 594.0625}, {530.0625, 530.0625},
+                                  {0.3125, 0},       {0, 0},         {594.0625, 594.0625}, {530.0625, 530.0625},
+                                  {-1536, 0},        {0, 10},        {0, 0}};
+  Feed({tangle}, {true});
+  EXPECT_TRUE(Vroni::ErrorFlag());
+  EXPECT_TRUE(Offset(1).empty());
+  Vroni::ClearErrorFlag();
   // A segment index out of range fails too.
   Vroni::Reset();
   Vroni::PrepareInput();
