@@ -274,6 +274,12 @@ TEST_F(RasterTest, PlacementsWithinReachOpenAndOthersAreRefused) {
   const char* geocentric =
       R"(GEOCCS["WGS 84",DATUM["WGS_1984",SPHEROID["WGS 84",6378137,298.257223563]],PRIMEM["Greenwich",0],)"
       R"(UNIT["metre",1],AXIS["X",OTHER],AXIS["Y",EAST],AXIS["Z",NORTH]])";
+  // The code of a geocentric system on a geographic definition (a found
+  // file's): PROJ crashed taking the system by its code.
+  const char* otherKindsCode =
+      R"w(GEOGCS["EST97 (geocentric)",DATUM["Estonia_1997",SPHEROID["GRS 1980",6378137,298.257223563]],)w"
+      R"w(PRIMEM["Greenwich",0],UNIT["degree",0.0174532925199433],AXIS["Latitude",NORTH],AXIS["Longitude",EAST],)w"
+      R"w(AUTHORITY["EPSG","4342"]])w";
   const char* feet = "EPSG:2263";  // New York Long Island, US survey feet
   struct Case {
     const char* name;
@@ -285,6 +291,8 @@ TEST_F(RasterTest, PlacementsWithinReachOpenAndOthersAreRefused) {
       {"beyond-east.tif", wgs84ByAxis, 720.0, 51.04, 0.01, 1},
       {"beyond-pole.tif", wgs84ByAxis, 7.0, 180.05, 0.01, 1},
       {"geocentric.tif", geocentric, 100, 50, 1, 1},
+      {"other-kinds-code.tif", otherKindsCode, 7.0, 51.04, 0.01, 1},
+      {"own-code.tif", "EPSG:4326", 7.0, 51.04, 0.01, 0},
       {"utm.tif", "EPSG:25832", 4e10 - 10, 5.6e6, 1, 0},
       {"utm-beyond.tif", "EPSG:25832", 4e10 + 10, 5.6e6, 1, 1},
       {"feet.tif", feet, 4e10 / 0.3048006096 - 10, 2e5, 1, 0},

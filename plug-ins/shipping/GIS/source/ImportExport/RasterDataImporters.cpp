@@ -12,6 +12,7 @@
 #include <ogr_spatialref.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -72,6 +73,28 @@ constexpr double kMaxReachMetres = 4e10;
 constexpr double kMaxReachLongitude = 720;
 constexpr double kMaxReachLatitude = 180;
 
+// Whether the EPSG codes a definition carries (its own, and its base
+// system's for a projected one) name systems of the definition's kind. PROJ
+// takes a system by its code when it searches for operations, and crashes
+// when the code names a system of another kind (a geocentric code on a
+// geographic definition). A code the database does not hold is left to PROJ.
+bool AuthorityCodesMatch(const OGRSpatialReference& crs) {
+  auto matches = [&crs](const char* node, bool projected) {
+    const char* authority = crs.GetAuthorityName(node);
+    const char* code = crs.GetAuthorityCode(node);
+    if (!authority || !code || !EQUAL(authority, "EPSG")) return true;
+    char* end = nullptr;
+    const long number = std::strtol(code, &end, 10);
+    if (end == code || *end != '\0' || number <= 0 || number > 0x7fffffff) return false;
+    OGRSpatialReference byCode;
+    if (byCode.importFromEPSG(int(number)) != OGRERR_NONE) return true;
+    return !byCode.IsGeocentric() && bool(byCode.IsProjected()) == projected &&
+           bool(byCode.IsGeographic()) == !projected;
+  };
+  const bool projected = crs.IsProjected();
+  return matches(nullptr, projected) && (!projected || matches("GEOGCS", false));
+}
+
 // Whether a raster's coordinate system and placement may be handed to PROJ:
 // a definition within the bounds of size and nesting, of a projected or
 // geographic system (a geocentric one places no image on a plane), and the
@@ -83,6 +106,7 @@ bool PlaceableGeoreference(const std::string& wkt, bool haveTransform, const dou
   OGRSpatialReference crs;
   if (crs.importFromWkt(wkt.c_str()) != OGRERR_NONE) return false;
   if (crs.IsGeocentric() || !(crs.IsProjected() || crs.IsGeographic())) return false;
+  if (!AuthorityCodesMatch(crs)) return false;
   if (!haveTransform) return true;
   double reachX = kMaxReachMetres, reachY = kMaxReachMetres;
   if (crs.IsProjected()) {
