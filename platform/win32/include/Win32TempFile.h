@@ -19,4 +19,14 @@ namespace YDWin32 {
 // folder without a trailing separator gets one. Null on failure; path receives
 // the file's name.
 FILE* CreateTempFile(const std::string& folder, const char* prefix, std::string* path);
+
+// Creates a new empty folder named stem + a unique part (stem is a path and
+// the start of a name); answers its path, empty on failure.
+std::string CreateTempFolder(const std::string& stem);
+
+// Whether the unique parts of temporary names are counted (000001, 000002,
+// ... in this process, skipping names taken) rather than random: set by
+// YD_COUNTED_TEMP_NAMES=1 for a run that must go the same way every time
+// (the fuzz stage), where a random name in a path steers what reads it.
+bool CountedTempNames();
 }  // namespace YDWin32

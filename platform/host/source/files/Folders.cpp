@@ -13,6 +13,7 @@
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
 #include "files/Locations.h"
+#include "Win32TempFile.h"
 
 namespace ydhost {
 namespace fs = std::filesystem;
@@ -38,8 +39,8 @@ FolderState& StateOf(Host& host) {
   FolderState& state = PartStateOf<FolderState>(host, "files.folders");
   if (!state.made) {
     state.made = true;
-    std::string pattern = (fs::temp_directory_path() / "ydhost-XXXXXX").string();
-    if (char* made = ::mkdtemp(pattern.data())) {
+    const std::string made = YDWin32::CreateTempFolder((fs::temp_directory_path() / "ydhost-").string());
+    if (!made.empty()) {
       state.roots.sandbox = made;
       state.roots.application = state.roots.sandbox / "Application";
       state.roots.user = state.roots.sandbox / "User";

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 
 #include "ISDK.h"
 #include "ydhost/Clock.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
 
 namespace {
@@ -39,3 +43,46 @@ TEST(HostClockTest, TheEnvironmentStartsAHostOnTheManualClock) {
 }
 
 }  // namespace
+
+// The same run names its sandbox folders the same way every time when it asks
+// for counted names: each host takes the next free number in the temporary
+// folder, a name already taken is passed over; without the setting the name
+// is random.
+TEST(HostClockTest, CountedTemporaryNamesAreTheNextFreeNumber) {
+  namespace fs = std::filesystem;
+  const fs::path tmp = fs::temp_directory_path() / ("yd-counted-" + std::to_string(getpid()));
+  fs::remove_all(tmp);
+  fs::create_directories(tmp);
+  const char* oldTmp = std::getenv("TMPDIR");
+  const std::string keptTmp = oldTmp ? oldTmp : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  setenv("YD_COUNTED_TEMP_NAMES", "1", 1);
+  auto sandboxOf = [](ydhost::Host& host) { return ydhost::Roots(host).sandbox; };
+  {
+    ydhost::Host first;
+    const fs::path a = sandboxOf(first);
+    ASSERT_EQ(a.parent_path(), tmp);
+    const std::string name = a.filename().string();
+    ASSERT_EQ(name.size(), 13u) << name;
+    ASSERT_EQ(name.substr(0, 7), "ydhost-");
+    const unsigned n = unsigned(std::stoul(name.substr(7)));
+    char taken[32];
+    std::snprintf(taken, sizeof taken, "ydhost-%06u", n + 1);
+    fs::create_directories(tmp / taken);
+    ydhost::Host second;
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "ydhost-%06u", n + 2);
+    EXPECT_EQ(sandboxOf(second), tmp / expected);
+    EXPECT_TRUE(fs::is_directory(sandboxOf(second) / "User"));
+  }
+  unsetenv("YD_COUNTED_TEMP_NAMES");
+  {
+    ydhost::Host random;
+    const std::string name = sandboxOf(random).filename().string();
+    EXPECT_EQ(name.size(), 13u);
+    EXPECT_EQ(name.substr(0, 7), "ydhost-");
+  }
+  if (oldTmp) setenv("TMPDIR", keptTmp.c_str(), 1);
+  else unsetenv("TMPDIR");
+  fs::remove_all(tmp);
+}
