@@ -307,7 +307,11 @@ class TBADlg_modern : public kx_lm_dlg {
       kx_file_dialog_request request(gHostCallBack, ListText(12004, 2), TXString());
       if (!path.IsEmpty()) {
         kx_file_path start(path);
-        if (f != kFunctionFolder) start.get_parent_folder(&start);
+        if (f != kFunctionFolder) {
+          kx_file_path parent;
+          start.get_parent_folder(&parent);
+          start = parent;
+        }
         request.m_default_folder = start;
       }
       KXStandardFileReply reply;
@@ -329,8 +333,8 @@ class TBADlg_modern : public kx_lm_dlg {
       }
     } else {
       for (size_t i = 0; i < path.GetLength(); ++i) {
-        if (f == kFunctionFolder && path[i] == u'\\') path.SetAt(i, u'/');
-        if (f != kFunctionFolder && path[i] == u'/') path.SetAt(i, u'\\');
+        if (f == kFunctionFolder && path[i] == u'\\') path[i] = u'/';
+        if (f != kFunctionFolder && path[i] == u'/') path[i] = u'\\';
       }
     }
     TXString shown = path;
