@@ -885,6 +885,38 @@ TEST_F(HyperlinkTest, LinkStateWidgetsAndTheTip) {
   EXPECT_EQ(Launches().size(), 1u);
 }
 
+// Editing one of two selected buttons: asked, the edit goes to both (each
+// keeping its own label); declined, only the edited one changes.
+TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  for (const char* name : {"a", "b"}) {
+    Session("tool KXHyperlink");
+    Session(std::string("tool-click ") + (name[0] == 'a' ? "0" : "300") + " 0");
+    Session(std::string("tool-complete as ") + name);
+    Session("tool-end");
+  }
+  KDObjectHandle a = Labelled("a"), b = Labelled("b");
+  ASSERT_TRUE(a && b);
+  auto url = [&](KDObjectHandle h) {
+    button_record r;
+    EXPECT_TRUE(ReadFromObject(r, h).is_ok());
+    return Utf8(r.m_url);
+  };
+  Session("select a b");
+  Session("alert-answer 1");
+  Session("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 https://x.org/both; ok");
+  Session("special-edit a 0");
+  EXPECT_EQ(url(a), "https://x.org/both");
+  EXPECT_EQ(url(b), "https://x.org/both");
+  Session("select a b");
+  Session("alert-answer 0");
+  Session("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 https://x.org/one; ok");
+  Session("special-edit a 0");
+  EXPECT_EQ(url(a), "https://x.org/one");
+  EXPECT_EQ(url(b), "https://x.org/both");
+}
+
 TEST_F(HyperlinkTest, ShortenedToolTarget) {
   const std::string url(300, 'u');
   const TXString shown = ShortenedTarget(TXString(url.c_str()), 20);
