@@ -1,5 +1,5 @@
-// The layer and saved-view lists, tagged records stored on objects and the
-// unit codes of volumes and lengths.
+// The layer and saved-view lists, tagged records stored on objects, and the
+// KX volume table and length codes the hyperlink module's units use.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "TaggedValueRecord.h"
 #include "kx/kxcompare.h"
 #include "kx/kxlayerlists.h"
+#include "kx/kxunit.h"
 #include "ydhost/Document.h"
 #include "ydhost/Session.h"
 
@@ -148,14 +149,14 @@ TEST_F(KXLayerListsTest, TaggedRecordsGoIntoTheirBlockAtByte84) {
   EXPECT_FALSE(kx_set_cleanup_lock(cb(), nullptr));
 }
 
-TEST(KXUnitCodes, VolumeFactorsAndLengthCodes) {
+TEST(KXUnitCodes, TheVolumeTableAndLengthCodesAroundTheBounds) {
   const double in3 = 2.54 * 2.54 * 2.54;  // cm3 in a cubic inch
   const struct {
     int32_t code;
     double factor;
   } volumes[] = {{1, in3 / 1000}, {2, in3 / 1e6}, {3, in3 / 1000}, {4, in3}, {5, in3 * 1000},
                  {6, in3 / 1000 / 3.78541178}, {7, 1}, {8, 1.0 / 1728}, {9, 1.0 / 46656}, {0, -1}, {10, -1}};
-  for (const auto& v : volumes) EXPECT_NEAR(kx_volume_factor(v.code), v.factor, std::fabs(v.factor) * 1e-12) << v.code;
+  for (const auto& v : volumes) EXPECT_NEAR(kx_volume_unit_factor(v.code), v.factor, std::fabs(v.factor) * 1e-12) << v.code;
   const struct {
     double perInch;
     int32_t code;

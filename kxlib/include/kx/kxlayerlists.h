@@ -1,6 +1,6 @@
-// Lists of the document's layers and saved views for pull-downs, the tagged
-// records KX code stores on objects, and the unit codes of volumes and
-// lengths.
+// Lists of the document's layers and saved views for pull-downs, and the
+// tagged records KX code stores on objects. (The unit codes of lengths and
+// volumes are kx/kxunit.h's.)
 #pragma once
 
 #include <cstdint>
@@ -57,11 +57,3 @@ class view_ps_array : public kx_ps_array {
 // False for a record of no size or when the block cannot be had.
 bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, const kx_tag_record& record, const void* fields = nullptr,
                 size_t fieldBytes = 0);
-
-// Cubic inches in the unit of a volume unit code (1 and 3 litres, 2 cubic
-// metres, 4 cm3, 5 mm3, 6 US gallons, 7 cubic inches, 8 cubic feet, 9 cubic
-// yards); -1 for an unknown code.
-double kx_volume_factor(int32_t code);
-// The length unit code (1 micrometres ... 9 miles) of a document's units per
-// inch; -1 when none matches or the value is not positive.
-int32_t kx_length_unit_code(double unitsPerInch);

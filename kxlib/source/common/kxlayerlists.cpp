@@ -1,4 +1,4 @@
-// Layer and saved-view lists, tagged records on objects and unit codes.
+// Layer and saved-view lists and tagged records on objects.
 #include "kx/kxlayerlists.h"
 
 #include <algorithm>
@@ -96,30 +96,4 @@ bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, const kx_tag_record& 
   std::memcpy(data + kRecordOffset, image, std::min(length, kRecordHeader));
   if (fields && length > kRecordHeader) std::memcpy(data + kRecordOffset + kRecordHeader, fields, std::min(fieldBytes, length - kRecordHeader));
   return true;
-}
-
-double kx_volume_factor(int32_t code) {
-  const double litres = 2.54 * 2.54 * 2.54 / 1000;
-  switch (code) {
-    case 1:
-    case 3: return litres;
-    case 2: return 0.0254 * 0.0254 * 0.0254;
-    case 4: return 2.54 * 2.54 * 2.54;
-    case 5: return 25.4 * 25.4 * 25.4;
-    case 6: return litres / 3.78541178;
-    case 7: return 1;
-    case 8: return 1.0 / (12.0 * 12.0 * 12.0);
-    case 9: return 1.0 / (36.0 * 36.0 * 36.0);
-    default: return -1;
-  }
-}
-
-int32_t kx_length_unit_code(double unitsPerInch) {
-  if (!(unitsPerInch > 0)) return -1;
-  static const double kFactors[9] = {25400, 25.4, 2.54, 0.0254, 0.0000254, 1, 1.0 / 12, 1.0 / 36, 1.57828282828283e-05};
-  for (int32_t i = 0; i < 9; ++i) {
-    const double ratio = kFactors[i] / unitsPerInch;
-    if (ratio >= 0.9999 && ratio < 1.00001) return i + 1;
-  }
-  return -1;
 }

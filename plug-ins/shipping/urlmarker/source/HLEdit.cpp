@@ -6,6 +6,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "HostQuery.h"
 #include "HostServices.h"
 #include "IResourceManagerContent.h"
 #include "kx/kxalerts.h"
@@ -171,7 +172,7 @@ class TBADlg_modern : public kx_lm_dlg {
         RadioChanged(event.item);
         break;
       case kChooseSymbol:
-        ChooseSymbol();
+        if (ChooseSymbol()) event.item = YDFC::YDUI::kDialogItemOK;
         break;
       case kNewSymbol:
         if (gSDK->GetModifierKeys() & kFlagDialogKeys) {
@@ -376,7 +377,7 @@ class TBADlg_modern : public kx_lm_dlg {
     const int32_t n = gSDK->GetSavedViewCount();
     m_view_present = m_record.m_saveview.IsEmpty();
     view_ps_array names;
-    for (int32_t i = 0; i < n; ++i) {
+    for (int32_t i = 1; i <= n; ++i) {
       TXString name;
       gSDK->GetSavedViewName(i, name);
       if (name.Equal(m_record.m_saveview)) m_view_present = true;
@@ -414,16 +415,16 @@ class TBADlg_modern : public kx_lm_dlg {
   void RefreshPreview() { ShowQRPreview(dialog_id(), kQRPreview, m_record); }
 
   // A symbol resource chosen in the resource browser ends the dialog as OK
-  // does, when the record passes.
-  void ChooseSymbol() {
+  // does (true), when the record passes.
+  bool ChooseSymbol() {
     TXString chosen;
     if (!kx_resource_browser(gHostCallBack, 15, ListText(12004, 1), ListText(12004, 2), AlertText(39), AlertText(40),
                              chosen))
-      return;
+      return false;
     if (m_symbols) m_symbols->SelectItem(chosen);
-    if (!Confirm()) return;
+    if (!Confirm()) return false;
     m_new_symbol = true;
-    CloseDialog(true);
+    return true;
   }
 
   // A new button symbol: a definition of the name the user gives, holding

@@ -13,6 +13,7 @@
 #include "HLEdit.h"
 #include "HLRecord.h"
 #include "HostRoutines.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
@@ -885,8 +886,8 @@ TEST_F(HyperlinkTest, LinkStateWidgetsAndTheTip) {
   EXPECT_EQ(Launches().size(), 1u);
 }
 
-// Editing one of two selected buttons: asked, the edit goes to both (each
-// keeping its own label); declined, only the edited one changes.
+// Editing one of two selected buttons: asked, the edit goes to both;
+// declined, the dialog does not open; one selected button is edited at once.
 TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
   LoadPlugin();
   ButtonSymbol(true);
@@ -913,8 +914,14 @@ TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
   Session("alert-answer 0");
   Session("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 https://x.org/one; ok");
   Session("special-edit a 0");
-  EXPECT_EQ(url(a), "https://x.org/one");
+  EXPECT_EQ(url(a), "https://x.org/both");
   EXPECT_EQ(url(b), "https://x.org/both");
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 1u);
+  // One selected button is edited without the question.
+  Session("select b");
+  Session("special-edit b 0");
+  EXPECT_EQ(url(a), "https://x.org/both");
+  EXPECT_EQ(url(b), "https://x.org/one");
 }
 
 TEST_F(HyperlinkTest, ShortenedToolTarget) {
