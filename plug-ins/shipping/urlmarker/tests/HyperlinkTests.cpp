@@ -287,6 +287,33 @@ TEST_F(HyperlinkTest, UpgradeRenumbersAndFillsNames) {
   }
 }
 
+// An old record's upgrade takes the first symbol of the button symbols'
+// folder as a button symbol of the module (its mark and cleanup lock); a
+// record that keeps its scale leaves the symbol's size. (The stand-in's
+// scaling of a definition does not reach its members, so the rescale by the
+// layer scale itself is not seen here.)
+TEST_F(HyperlinkTest, UpgradeMarksTheFoldersSymbol) {
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Hyperlink Buttons"));
+  ASSERT_NE(folder, nullptr);
+  Session("rect r 10 0 60 20");
+  Session("scene-symbol \"Old Button\" r");
+  KDObjectHandle def = gSDK->GetNamedObject(TXString("Old Button"));
+  ASSERT_NE(def, nullptr);
+  gSDK->AddObjectToContainer(def, folder);
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 50);
+  KDObjectHandle o = ParametricObject();
+  EXPECT_FALSE(IsButtonSymbol(def));
+  button_record r = Filled();
+  r.m_scale = 1;
+  UpgradeOldRecord(r, o);
+  WorldRect box{};
+  gSDK->GetObjectBounds(gSDK->GetFirstMemberObject(def), box);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.right, 60);
+  EXPECT_TRUE(IsButtonSymbol(def));
+  EXPECT_NE(JD_FindTaggedAuxData(gHostCallBack, def, MakeOSType("KXas")), nullptr);
+}
+
 // ---- document-relative paths ----
 
 TEST_F(HyperlinkTest, RelativePathExamples) {
