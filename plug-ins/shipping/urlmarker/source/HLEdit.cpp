@@ -135,6 +135,14 @@ class TBADlg_modern : public kx_lm_dlg {
       m_symbols->SelectItem(m_record.m_symbol_name);
       gSDK->AttachResourceContent(dialog_id(), kSymbolPopup, m_symbols.Get());
     }
+    // Which edges follow the dialog's size: left, right, top, bottom.
+    const struct {
+      int32_t item;
+      bool left, right, top, bottom;
+    } bindings[] = {{10, 1, 1, 1, 0}, {12, 1, 1, 1, 1}, {15, 0, 1, 1, 1}, {47, 1, 1, 1, 1}, {37, 1, 1, 1, 1},
+                    {25, 1, 1, 1, 1}, {4, 0, 1, 1, 1},  {52, 1, 1, 1, 1}, {67, 1, 1, 1, 1}};
+    for (const auto& b : bindings)
+      if (has_control(b.item)) JD_SetEdgeBinding(gHostCallBack, dialog_id(), b.item, b.left, b.right, b.top, b.bottom);
     m_relative_possible = IsDocumentOnDisk();
     set_item_text(kLabel, m_record.m_label);
     const int16_t f = Function();
