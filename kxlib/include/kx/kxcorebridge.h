@@ -138,6 +138,12 @@ bool kx_get_record_field(CallBackBlock* cb, const TXString& text, bool first, bo
 bool kx_attribut_dialog(CallBackBlock* cb, void* record);
 bool kx_yes_no_always_dialog(CallBackBlock* cb, kx_yes_no_always_par* record);
 bool kx_scale_threshold_dialog(CallBackBlock* cb);
+// The KX resource browser over the resources of one type (15 symbols, 16
+// symbol definitions, ...): title and prompt of the browser, two texts of
+// the caller's; true, with the chosen resource's name, when the user chose
+// one.
+bool kx_resource_browser(CallBackBlock* cb, int32_t type, const TXString& title, const TXString& prompt,
+                         const TXString& heading, const TXString& advice, TXString& chosen);
 bool kx_edit_newer_pio_dialog(kx_newer_pio_dialog_par* record);
 bool kx_klassen_ebenen_manager();
 bool kx_get_current_origin_name(TXString& name);

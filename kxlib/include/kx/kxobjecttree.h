@@ -55,7 +55,8 @@ void kx_tag_set(kx_tag_record& r, int32_t tag);
 bool kx_tag_refresh(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
 bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object);
 // The cleanup-lock tag (16, 'KXas') that keeps a definition from the
-// host's clean-up of unused resources; an existing block is reused.
+// host's clean-up of unused resources; an existing block is reused and
+// holds the record's size and tag from byte 84 (tag_setzen).
 bool kx_set_cleanup_lock(CallBackBlock* doc, KDObjectHandle object);
 bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object);
 KDObjectHandle kx_find_kx9d_aux_object(CallBackBlock* doc, KDObjectHandle object);

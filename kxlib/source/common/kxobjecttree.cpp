@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "kx/kxconversions.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxlayerlists.h"
 #include "kx/kxlines.h"
 #include "kx/kxobjects.h"
 #include "kx/kxobjecttypes.h"
@@ -249,7 +250,7 @@ bool kx_tag_ensure(kx_tag_record& r, CallBackBlock* doc, KDObjectHandle object) 
 
 bool kx_set_cleanup_lock(CallBackBlock* doc, KDObjectHandle object) {
   kx_tag_record lock{16, int32_t(MakeOSType("KXas"))};
-  return object && kx_tag_ensure(lock, doc, object);
+  return object && tag_setzen(doc, object, lock);
 }
 
 bool kx_has_kx9d_data(CallBackBlock* doc, KDObjectHandle object) {

@@ -150,6 +150,22 @@ bool kx_fontsize_dialog(CallBackBlock* cb, int16_t size, int16_t& out, int32_t k
   return done;
 }
 
+bool kx_resource_browser(CallBackBlock* cb, int32_t type, const TXString& title, const TXString& prompt,
+                         const TXString& heading, const TXString& advice, TXString& chosen) {
+  CoreCall call("KX_ResourceBrowser");
+  call[0].set_int(kKXArgInt, type);
+  call[1].set_text(kKXArgText, title);
+  call[2].set_text(kKXArgText, prompt);
+  call[3].set_text(kKXArgText, heading);
+  call[4].set_text(kKXArgText, advice);
+  call[5].set_text(kKXArgTextInOut, TXString());
+  call[6].set_flag();
+  if (!call.run(cb, 2)) return false;
+  if (!call[6].get_flag() || call[5].m_text.IsEmpty()) return false;
+  chosen = call[5].m_text;
+  return true;
+}
+
 bool kx_text_distance_dialog(CallBackBlock* cb, void* record, int32_t value, const TXString& helpId) {
   if (!record) return true;
   CoreCall call("KX_TextDistanceDialog");

@@ -24,6 +24,7 @@
 #include "IIrrigationUnits.h"
 #include "ydfc/objects/YDClass.h"
 #include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -33,6 +34,7 @@
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/Files.h"
 #include "ydhost/UI.h"
 #include "tools/ResourceContent.h"
@@ -886,6 +888,30 @@ TEST_F(PointPanesTest, OutletSymbolReplacedAndSaved) {
   EXPECT_GE(Press(outlet, kOutletSymbol, u"Head Square"), 1);
   EXPECT_EQ(Get(outlet, "Symbol Name"), "Head Square");
   EXPECT_NE(Get(other, "Symbol Name"), "Head Square");
+  // An outlet drawn by a picture of its own (an image in its profile group)
+  // keeps it when the selection takes another symbol; the others change.
+  KDObjectHandle pictured = Place(u"IrrigationOutletTool", 9000);
+  ASSERT_TRUE(pictured);
+  MakeSymbol("Head Round");
+  const ydhost::ObjectId image = AsModule([&] {
+    YDFC::YDObjects::YDGroupObj profile;
+    const ydhost::ObjectId id = host->Doc().NewObject(ydhost::kImageNode, ydhost::Document::IdOf(profile.GetHandle())).id;
+    JD_SetCustomObjectProfileGroup(gHostCallBack, pictured, profile.GetHandle());
+    gSDK->DeselectAllObjects();
+    JD_SetObjectSelected(gHostCallBack, outlet, true);
+    JD_SetObjectSelected(gHostCallBack, pictured, true);
+    return id;
+  });
+  EXPECT_GE(Press(outlet, kOutletSymbol, u"Head Round"), 1);
+  EXPECT_EQ(Get(outlet, "Symbol Name"), "Head Round");
+  AsModule([&] {
+    KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, pictured);
+    ASSERT_TRUE(profile);
+    KDObjectHandle first = gSDK->GetFirstMemberObject(profile);
+    EXPECT_EQ(first, ydhost::Document::HandleOf(image));
+    EXPECT_EQ(gSDK->GetObjectType(first), 14);
+  });
+  EXPECT_NE(Get(pictured, "Symbol Name"), "Head Round");
   Set(outlet, "Name", "Bed head");
   QueueSaveDialog("set 5 BedHead; ok");
   Press(outlet, kOutletSave);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -886,6 +887,42 @@ TEST_F(TagLabelTest, TheToolFallsBackOnTheKindsDefaultDesign) {
   EXPECT_EQ(Texts(fromDrawing).size(), 2u);
 }
 
+
+// A default-labels file made in another language names its symbols by the
+// host's translation of the kinds' universal names: without that translation
+// nothing in it matches and the tool gives up; with it, the translated symbol
+// is brought in.
+TEST_F(TagLabelTest, TheDefaultDesignIsFoundByTheTranslatedName) {
+  KDObjectHandle pipe = UseTool(u"IrrigationPipeTool", {{0, 0}, {10000, 0}});
+  ASSERT_TRUE(pipe);
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"Rohrleitung");
+  library.NewObject(ydhost::kLocusNode, def.id);
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 199, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Irrigation Default Labels", library, error)) << error;
+  auto& model = ydhost::UIModel::Of(*host);
+  const size_t alerts = model.Alerts().size();
+  EXPECT_EQ(Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"NoSuchDesign"), nullptr);
+  EXPECT_EQ(model.Alerts().size(), alerts + 1);
+  std::ostringstream out;
+  ydhost::Session session(*host, out, "", "");
+  ASSERT_EQ(session.RunLine("universal-name IrrigationPipe Rohrleitung"), 0) << session.lastError;
+  KDObjectHandle label = Tag(WorldPt3{4000, 0, 0}, WorldPt3{4000, 3000, 0}, u"NoSuchDesign");
+  ASSERT_NE(label, nullptr);
+  const std::string symbol = AsModule([&] {
+    KDObjectHandle design = JD_GetCustomObjectProfileGroup(gHostCallBack, label);
+    for (KDObjectHandle m = design ? gSDK->GetFirstMemberObject(design) : nullptr; m; m = gSDK->GetNextObject(m))
+      if (gSDK->GetObjectType(m) == 15) {
+        TXString name;
+        gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+        return name.GetStdString();
+      }
+    return std::string();
+  });
+  EXPECT_EQ(symbol, "Rohrleitung");
+}
 
 // A label attached to an object whose kind's format names no symbol takes
 // the first symbol of the kind's tag symbol file (a pipe: the generic

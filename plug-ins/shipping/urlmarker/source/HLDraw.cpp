@@ -189,6 +189,42 @@ KDObjectHandle MakeQRImage(const TXString& text, double widthMm) {
   return made;
 }
 
+void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r) {
+  YCOMPtr<IQRCodeService> qr = QueryHostInterface<IQRCodeService>(IID_IQRCodeService);
+  if (!qr) return;
+  gSDK->BeginUndoEvent(21);
+  double scale = 1;
+  if (KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack)) JD_GetLayerScale(gHostCallBack, layer, &scale);
+  if (!(scale > 0)) scale = 1;
+  const double widthMm = r.m_qrcode_box_width_mm * scale;
+  const int32_t n = QRPixelEdge(widthMm);
+  bool shown = false;
+  if (!r.m_qrcode_text.IsEmpty() && qr->SetText(r.m_qrcode_text) == 0 && n > 0 && n <= INT16_MAX) {
+    YCOMPtr<IHostDrawing> surface = QueryHostInterface<IHostDrawing>(IID_IHostDrawing);
+    const int32_t minimum = qr->GetMinimumSize();
+    if (surface) {
+      const ShortRect square{0, 0, int16_t(n), int16_t(n)};
+      surface->CreateOffscreen(square, 0);
+      surface->SetClipRect(square);
+    }
+    if (surface && minimum > 0 && minimum < n && qr->Paint(surface.Get(), n) == 0) {
+      if (KDObjectHandle image = gSDK->CreateImageObject(surface.Get())) {
+        YDBitmapObj bitmap(image);
+        KDObjectHandle resource = bitmap.MakeImageResource(TXString(kQRPreviewResource));
+        if (resource) {
+          gSDK->SetControlImage(dialog, control, TXString(kQRPreviewResource));
+          shown = true;
+        }
+        // Neither the image nor its resource stays in the document.
+        gSDK->DeleteObject(image, false);
+        if (resource) gSDK->DeleteObject(resource, false);
+      }
+    }
+  }
+  if (!shown) gSDK->SetControlImage(dialog, control, TXString(kMissingImagePath));
+  gSDK->EndUndoEvent();
+}
+
 namespace {
 
 kxerror DrawQR(button_record& r, pio_erzeugen_par& par, KDObjectHandle object, double scale) {

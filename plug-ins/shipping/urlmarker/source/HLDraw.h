@@ -36,5 +36,11 @@ int32_t QRPixelEdge(double widthMm);
 // The QR image of a text as an image object centred on the origin, or the
 // missing image; null when neither could be made.
 KDObjectHandle MakeQRImage(const TXString& text, double widthMm);
+// The settings dialog's preview of the record's QR code in an image
+// control: the code made once as a temporary image resource, which is gone
+// again afterwards, or the missing image when no code can be made.
+void ShowQRPreview(int32_t dialog, int32_t control, const button_record& r);
+inline constexpr const char* kQRPreviewResource = "temp_qr_code_temp";
+inline constexpr const char* kMissingImagePath = "Yardlow/Images/Standard Images/MissingImage.png";
 
 }  // namespace urlmarker

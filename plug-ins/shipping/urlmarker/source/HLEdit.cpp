@@ -6,10 +6,19 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IResourceManagerContent.h"
 #include "kx/kxalerts.h"
+#include "kx/kxcorebridge.h"
+#include "kx/kxfiledialogs.h"
+#include "kx/kxlayerlists.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxsymbolchooser.h"
+#include "kx/kxtextentry.h"
+#include "kx/kxutilities.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace urlmarker {
 
@@ -23,16 +32,79 @@ TXString ListText(int16_t list, int16_t index) {
 
 // The dialog's controls.
 enum : int32_t {
+  kSymbolPopup = 6,
   kLabel = 12,
   kFunction = 14,
+  kBrowse = 15,
+  kQRFunction = 19,
+  kPages = 20,
+  kApplicationName = 23,
   kApplicationPath = 25,
+  kApplicationAbsolute = 26,
+  kApplicationRelative = 27,
+  kFolderAbsolute = 32,
+  kFolderRelative = 33,
+  kFolderName = 35,
   kFolderPath = 37,
+  kDocumentAbsolute = 42,
+  kDocumentRelative = 43,
+  kDocumentName = 45,
   kDocumentPath = 47,
   kURL = 52,
+  kChooseSymbol = 53,
+  kNewSymbol = 54,
   kSavedView = 58,
   kSheetLayer = 63,
   kQRText = 67,
+  kQRPreview = 71,
   kQRWidth = 76,
+  kQRUnit = 77,
+};
+constexpr int16_t kAlerts = 11010;
+// The two keys that turn the new-symbol button into the flag dialog.
+constexpr int32_t kFlagDialogKeys = 0x6;
+
+TXString AlertText(int16_t n) { return ListText(kAlerts, n); }
+TXString AlertText(int16_t n, const TXString& name) {
+  TXString t = AlertText(n);
+  kx_replace_caret_placeholders(t, name);
+  return t;
+}
+
+// The one-checkbox dialog over a flag of the record.
+class SecriteDlg : public kx_lm_dlg {
+ public:
+  SecriteDlg() {
+    kx_dlg_def def;
+    def.set_layout(12004);
+    def.set_text_table(12008);
+    def.set_help_table(12007);
+    def.set_title_index(-1);
+    def.set_help_id(TXString("KXHyperlinkFlagDialogHelpID"));
+    set_definition(def);
+  }
+  // The box shows the flag; on OK its state is the answer.
+  bool run_on(bool& flag) {
+    m_flag = flag;
+    if (run() != 1) return false;
+    flag = m_flag;
+    return true;
+  }
+
+ protected:
+  bool on_setup() override {
+    if (!kx_lm_dlg::on_setup()) return false;
+    set_item_bool(kBox, m_flag);
+    return true;
+  }
+  bool on_ok(kx_dlg_event&) override {
+    m_flag = get_item_bool(kBox);
+    return true;
+  }
+
+ private:
+  static constexpr int32_t kBox = 4;
+  bool m_flag = false;
 };
 
 class TBADlg_modern : public kx_lm_dlg {
@@ -44,36 +116,397 @@ class TBADlg_modern : public kx_lm_dlg {
     def.set_help_table(12003);
     def.set_help_id(TXString("KXHyperlinkDialogHelpID"));
     set_definition(def);
+    m_symbols = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
+    if (m_symbols) {
+      m_symbols->SetResourceType(16);
+      m_symbols->AddLibraryFolder(14, ListText(11012, 1));
+    }
   }
+
+  bool new_symbol() const { return m_new_symbol; }
 
   bool on_setup() override {
     if (!kx_lm_dlg::on_setup()) return false;
+    for (int32_t id : {22, 23, 24, 25, 26, 27, 28, 31, 32, 33, 34, 35, 36, 37, 41, 42, 43, 44, 45, 46, 47,
+                       51, 52, 56, 57, 58, 61, 62, 63, 66, 67, 75, 76, 77})
+      if (has_control(id)) move_item_by(id, 3, 0);
+    if (m_symbols) {
+      m_symbols->Refresh(0);
+      m_symbols->SelectItem(m_record.m_symbol_name);
+      gSDK->AttachResourceContent(dialog_id(), kSymbolPopup, m_symbols.Get());
+    }
+    // Which edges follow the dialog's size: left, right, top, bottom.
+    const struct {
+      int32_t item;
+      bool left, right, top, bottom;
+    } bindings[] = {{10, 1, 1, 1, 0}, {12, 1, 1, 1, 1}, {15, 0, 1, 1, 1}, {47, 1, 1, 1, 1}, {37, 1, 1, 1, 1},
+                    {25, 1, 1, 1, 1}, {4, 0, 1, 1, 1},  {52, 1, 1, 1, 1}, {67, 1, 1, 1, 1}};
+    for (const auto& b : bindings)
+      if (has_control(b.item)) JD_SetEdgeBinding(gHostCallBack, dialog_id(), b.item, b.left, b.right, b.top, b.bottom);
+    m_relative_possible = IsDocumentOnDisk();
     set_item_text(kLabel, m_record.m_label);
-    m_function = register_table_pulldown(kFunction, 11013, m_record.m_function - 1);
-    select_choice(kFunction, m_record.m_function - 1);
-    set_item_text(kURL, m_record.m_url);
-    set_item_text(kApplicationPath, m_record.m_application);
-    set_item_text(kDocumentPath, m_record.m_document_path);
-    set_item_text(kFolderPath, m_record.m_ordnername);
-    set_item_text(kSavedView, m_record.m_saveview);
-    set_item_text(kSheetLayer, m_record.m_sheetLayer);
-    set_item_text(kQRText, m_record.m_qrcode_text);
-    set_item_real(kQRWidth, m_record.m_qrcode_box_width_mm, false, 1);
+    const int16_t f = Function();
+    m_function = register_table_pulldown(kFunction, 11013, f - 1);
+    select_choice(kFunction, f - 1);
+    set_item_bool(kQRFunction, f == kFunctionQRCode);
+    PreparePage(f);
+    ShowPage(f);
     set_help_id(TXString("KXHyperlinkDialogHelpID"));
     return true;
   }
 
-  bool on_ok(kx_dlg_event&) override {
+  bool on_ok(kx_dlg_event&) override { return Confirm(); }
+
+  bool on_item_event(kx_dlg_event& event) override {
+    switch (event.item) {
+      case kFunction: {
+        const int32_t chosen = get_selected_choice(kFunction);
+        if (chosen < 0) break;
+        m_record.m_function = int16_t(chosen + 1);
+        ShowPage(m_record.m_function);
+        if (m_record.m_function == kFunctionQRCode) RefreshPreview();
+        PreparePage(m_record.m_function);
+        break;
+      }
+      case kBrowse:
+        RefreshFilePage(m_record.m_function, true);
+        break;
+      case kApplicationAbsolute:
+      case kApplicationRelative:
+      case kFolderAbsolute:
+      case kFolderRelative:
+      case kDocumentAbsolute:
+      case kDocumentRelative:
+        RadioChanged(event.item);
+        break;
+      case kChooseSymbol:
+        if (ChooseSymbol()) event.item = YDFC::YDUI::kDialogItemOK;
+        break;
+      case kNewSymbol:
+        if (gSDK->GetModifierKeys() & kFlagDialogKeys) {
+          SecriteDlg flagDialog;
+          bool flag = (m_record.mFlag & 1u) != 0;
+          if (flagDialog.run_on(flag)) m_record.mFlag = flag ? (m_record.mFlag | 1u) : (m_record.mFlag & ~1u);
+        } else {
+          NewButtonSymbol();
+        }
+        break;
+      case kQRText: {
+        TXString text;
+        get_item_text(kQRText, text);
+        if (!text.Equal(m_record.m_qrcode_text)) {
+          m_record.m_qrcode_text = text;
+          RefreshPreview();
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    if (event.item == kQRText || event.item == kQRWidth) {
+      const double w = get_item_real(kQRWidth);
+      if (w != m_record.m_qrcode_box_width_mm) {
+        m_record.m_qrcode_box_width_mm = w;
+        RefreshPreview();
+      }
+    }
+    return true;
+  }
+
+  bool on_event_12608(kx_dlg_event&) override {
+    const int16_t f = Function();
+    if (f == kFunctionApplication || f == kFunctionDocument || f == kFunctionFolder) RefreshFilePage(f, false);
+    return true;
+  }
+
+  // The saved-view pull-down (58) and the sheet-layer pull-down (63).
+  int32_t get_list_count(int32_t index) override {
+    if (index == m_sheet_pulldown) return m_sheets.size();
+    if (index == m_view_pulldown) return m_views.size();
+    return kx_lm_dlg::get_list_count(index);
+  }
+  void get_list_entry(int32_t index, int32_t entry, kx_list_entry& out) override {
+    out = kx_list_entry();
+    if (index == m_sheet_pulldown) {
+      m_sheets.get_name(entry, out.text);
+      out.selected = !m_record.m_sheetLayer.IsEmpty() && out.text.Find(m_record.m_sheetLayer) >= 0;
+    } else if (index == m_view_pulldown) {
+      m_views.get_name(entry, out.text);
+      out.selected = out.text.EqualNoCase(m_record.m_saveview);
+    }
+  }
+
+ private:
+  int16_t Function() const {
+    return m_record.m_function >= kFunctionWebPage && m_record.m_function <= kFunctionQRCode ? m_record.m_function
+                                                                                            : kFunctionWebPage;
+  }
+  void ShowPage(int16_t f) {
+    JD_SelectSwapPane(gHostCallBack, dialog_id(), kPages, f - 1);
+    const bool files = f == kFunctionApplication || f == kFunctionDocument || f == kFunctionFolder;
+    show_item(kBrowse, files);
+  }
+  // The option pair of a file-system page: absolute, relative; its group.
+  static bool Options(int16_t f, int32_t& absolute, int32_t& relative, int& group) {
+    switch (f) {
+      case kFunctionApplication: absolute = kApplicationAbsolute, relative = kApplicationRelative, group = 0; return true;
+      case kFunctionFolder: absolute = kFolderAbsolute, relative = kFolderRelative, group = 1; return true;
+      case kFunctionDocument: absolute = kDocumentAbsolute, relative = kDocumentRelative, group = 2; return true;
+      default: return false;
+    }
+  }
+
+  // Each page once, on its first display; it keeps its state afterwards.
+  void PreparePage(int16_t f) {
+    if (f < kFunctionWebPage || f > kFunctionQRCode || m_prepared[f - 1]) return;
+    m_prepared[f - 1] = true;
+    int32_t absolute = 0, relative = 0;
+    int group = 0;
+    switch (f) {
+      case kFunctionWebPage:
+        set_item_text(kURL, m_record.m_url);
+        break;
+      case kFunctionApplication:
+      case kFunctionDocument:
+      case kFunctionFolder:
+        Options(f, absolute, relative, group);
+        m_radio[group] = add_radio_group(absolute, relative,
+                                         m_record.m_relative && m_relative_possible ? relative : absolute);
+        enable_item(relative, m_relative_possible);
+        RefreshFilePage(f, false);
+        break;
+      case kFunctionSavedView:
+        FillSavedViews();
+        m_view_pulldown = register_pulldown(kSavedView, AlertText(50));
+        refill_pulldown(m_view_pulldown);
+        break;
+      case kFunctionSheetLayer:
+        FillSheetLayers();
+        m_sheet_pulldown = register_pulldown(kSheetLayer, AlertText(51));
+        refill_pulldown(m_sheet_pulldown);
+        break;
+      case kFunctionQRCode:
+        set_item_text(kQRText, m_record.m_qrcode_text);
+        set_item_real(kQRWidth, m_record.m_qrcode_box_width_mm, false, 1);
+        set_item_text(kQRUnit, TXString("mm"));
+        RefreshPreview();
+        break;
+      default:
+        break;
+    }
+  }
+
+  // The name and path of a file-system page from the record, after a
+  // browse when asked; the relative form where it resolves.
+  void RefreshFilePage(int16_t f, bool browse) {
+    int32_t absolute = 0, relative = 0;
+    int group = 0;
+    if (!Options(f, absolute, relative, group)) return;
+    const int32_t nameItem = f == kFunctionApplication ? kApplicationName : f == kFunctionDocument ? kDocumentName : kFolderName;
+    const int32_t pathItem = f == kFunctionApplication ? kApplicationPath : f == kFunctionDocument ? kDocumentPath : kFolderPath;
+    set_item_text(nameItem, TXString());
+    set_item_text(pathItem, TXString());
+    TXString& path = f == kFunctionApplication ? m_record.m_application
+                     : f == kFunctionDocument  ? m_record.m_document_path
+                                               : m_record.m_ordnername;
+    TXString& name = f == kFunctionApplication ? m_record.m_app_Dateiname
+                     : f == kFunctionDocument  ? m_record.m_name
+                                               : m_record.m_ordner;
+    if (browse) {
+      kx_file_dialog_request request(gHostCallBack, ListText(12004, 2), TXString());
+      if (!path.IsEmpty()) {
+        kx_file_path start(path);
+        if (f != kFunctionFolder) {
+          kx_file_path parent;
+          start.get_parent_folder(&parent);
+          start = parent;
+        }
+        request.m_default_folder = start;
+      }
+      KXStandardFileReply reply;
+      bool chosen = false;
+      if (f == kFunctionApplication) {
+        request.add_filter(TXString("*.exe"), TXString("exe"));
+        chosen = kx_load_file_dialog(gHostCallBack, request, &reply);
+      } else if (f == kFunctionDocument) {
+        chosen = kx_load_any_file_dialog(gHostCallBack, request, &reply);
+      } else {
+        chosen = kx_load_folder_dialog(gHostCallBack, request, &reply);
+      }
+      if (chosen && reply.good()) {
+        path = reply.text();
+        name = GetPathName(path);
+        // A new target: its levels are counted again when it is kept relative.
+        m_record.m_count_ebene = -1;
+        if (m_record.m_relative) CountLevels(m_record);
+      }
+    } else {
+      for (size_t i = 0; i < path.GetLength(); ++i) {
+        if (f == kFunctionFolder && path[i] == u'\\') path[i] = u'/';
+        if (f != kFunctionFolder && path[i] == u'/') path[i] = u'\\';
+      }
+    }
+    TXString shown = path;
+    button_record copy = m_record;
+    if (copy.m_count_ebene == -1) {
+      copy.m_relative = 1;
+      CountLevels(copy);
+    }
+    TXString resolved;
+    const bool resolves = m_relative_possible && ResolveRelative(copy, resolved);
+    if (m_record.m_relative) {
+      enable_item(relative, resolves);
+      if (resolves) {
+        shown = MakeRelative(path);
+      } else {
+        m_record.m_relative = 0;
+        select_radio(absolute);
+      }
+    } else {
+      enable_item(relative, resolves);
+    }
+    gSDK->ShortenTextToWidth(shown, f == kFunctionApplication ? 35 : 62);
+    set_item_text(nameItem, name);
+    set_item_text(pathItem, shown);
+  }
+
+  void RadioChanged(int32_t item) {
+    const bool absolute = item == kApplicationAbsolute || item == kFolderAbsolute || item == kDocumentAbsolute;
+    m_record.m_relative = absolute ? 0 : 1;
+    m_record.m_count_ebene = -1;
+    CountLevels(m_record);
+    RefreshFilePage(m_record.m_function, false);
+  }
+
+  // The record's saved view first when the document lacks it, then the
+  // document's saved views in the host's order.
+  void FillSavedViews() {
+    m_views.remove_all();
+    const int32_t n = gSDK->GetSavedViewCount();
+    m_view_present = m_record.m_saveview.IsEmpty();
+    view_ps_array names;
+    for (int32_t i = 1; i <= n; ++i) {
+      TXString name;
+      gSDK->GetSavedViewName(i, name);
+      if (name.Equal(m_record.m_saveview)) m_view_present = true;
+      names.add_item(&Entry(name));
+    }
+    if (!m_view_present) {
+      m_views.add_item(&Entry(AlertText(54, m_record.m_saveview)));
+      m_views.add_item(&Entry(TXString("-")));
+      if (n == 0) m_views.add_item(&Entry(AlertText(50)));
+    }
+    m_first_view = m_views.size();
+    names.sort_by_name();
+    m_views.append_from(&names);
+  }
+
+  // The sheet layers by title in document order; the record's missing one
+  // named first.
+  void FillSheetLayers() {
+    m_sheets.reset();
+    m_sheets.m_design_layers = false;
+    m_sheets.m_sheet_titles = true;
+    m_sheets.fill(gHostCallBack);
+    TXString name = m_record.m_sheetLayer;
+    const int64_t cut = name.Find(TXString(" ["));
+    if (cut >= 0) name.Truncate(size_t(cut));
+    m_sheet_present = m_record.m_sheetLayer.IsEmpty() || JD_GetLayerByName(gHostCallBack, name) != nullptr;
+    if (!m_sheet_present) {
+      const bool empty = m_sheets.size() == 0;
+      m_sheets.insert_with_name(0, AlertText(55, m_record.m_sheetLayer));
+      m_sheets.insert_with_name(1, TXString("-"));
+      if (empty) m_sheets.set_name(2, AlertText(51));
+    }
+  }
+
+  void RefreshPreview() { ShowQRPreview(dialog_id(), kQRPreview, m_record); }
+
+  // A symbol resource chosen in the resource browser ends the dialog as OK
+  // does (true), when the record passes.
+  bool ChooseSymbol() {
+    TXString chosen;
+    if (!kx_resource_browser(gHostCallBack, 15, ListText(12004, 1), ListText(12004, 2), AlertText(39), AlertText(40),
+                             chosen))
+      return false;
+    if (m_symbols) m_symbols->SelectItem(chosen);
+    if (!Confirm()) return false;
+    m_new_symbol = true;
+    return true;
+  }
+
+  // A new button symbol: a definition of the name the user gives, holding
+  // the label placeholder at its origin, marked as the module's.
+  void NewButtonSymbol() {
+    TXString proposal = AlertText(43);
+    YDFC::YDObjects::YDObject::MakeUniqueObjectName(proposal);
+    TXString name = proposal;
+    for (;;) {
+      if (!kx_text_entry_dialog(gHostCallBack, AlertText(41), AlertText(42), name,
+                                TXString("KXHyperlinkNewSymbolDialogHelpID")))
+        return;
+      if (name.IsEmpty()) {
+        gSDK->ShowAlert(AlertText(44), TXString(), false, TXString(), TXString(), TXString());
+        name = AlertText(43);
+        YDFC::YDObjects::YDObject::MakeUniqueObjectName(name);
+        continue;
+      }
+      if (gSDK->GetNamedObject(name)) {
+        gSDK->ShowAlert(AlertText(45), TXString(), false, TXString(), TXString(), TXString());
+        continue;
+      }
+      break;
+    }
+    KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+    double scale = 1;
+    if (layer) JD_GetLayerScale(gHostCallBack, layer, &scale);
+    if (layer) JD_SetLayerScale(gHostCallBack, layer, 1);
+    KDObjectHandle symbol = JD_CreateSymbolDefinition(gHostCallBack, name);
+    if (symbol) {
+      const bool on = true;
+      JD_SetObjectVariable(gHostCallBack, symbol, 130, &on);
+      KDObjectHandle text = JD_CreateText(gHostCallBack, ListText(12005, 1), WorldPt{}, false, 0);
+      if (text) {
+        gSDK->ResetObject(text);
+        gSDK->AddObjectToContainer(text, symbol);
+      }
+      gSDK->ResetObject(symbol);
+      MarkButtonSymbol(symbol);
+      m_record.m_symbol_name = name;
+      if (m_symbols) {
+        m_symbols->Refresh(0);
+        m_symbols->SelectItem(name);
+      }
+    }
+    if (layer) JD_SetLayerScale(gHostCallBack, layer, scale);
+  }
+
+  // The read-back, its alert shown; then the chosen symbol taken into the
+  // document. False keeps the dialog open.
+  bool Confirm() {
     kxerror e = ReadBack();
     if (e.failed()) {
       hl_show_error(e);
       return false;
     }
-    if (m_record.m_function != kFunctionQRCode) ImportButtonSymbol(m_record);
+    if (m_record.m_function != kFunctionQRCode) {
+      if (m_symbols) {
+        if (!m_symbols->HasValidSelection()) return false;
+        TXString name;
+        m_symbols->GetSelectedName(name);
+        if (m_symbols->GetSelectedResource(3) && !name.IsEmpty()) m_record.m_symbol_name = name;
+      }
+      ImportButtonSymbol(m_record);
+    }
     return true;
   }
 
- private:
+  static kx_ps& Entry(const TXString& name) {
+    static kx_ps entry;
+    entry = kx_ps(name);
+    return entry;
+  }
+
   // The controls into the record; the first input error as an alert.
   kxerror ReadBack() {
     kxerror e;
@@ -94,38 +527,43 @@ class TBADlg_modern : public kx_lm_dlg {
       case kFunctionApplication:
         get_item_text(kApplicationPath, text);
         if (text.GetLength() < 2) hl_set_alert(e, 32);
-        else m_record.m_application = text, m_record.m_app_Dateiname = GetPathName(text);
         break;
       case kFunctionDocument:
         get_item_text(kDocumentPath, text);
         if (text.GetLength() < 2) hl_set_alert(e, 23);
-        else m_record.m_document_path = text, m_record.m_name = GetPathName(text);
         break;
       case kFunctionFolder:
         get_item_text(kFolderPath, text);
         if (text.GetLength() < 2) hl_set_alert(e, 22);
-        else m_record.m_ordnername = text, m_record.m_ordner = GetPathName(text);
         break;
-      case kFunctionSavedView:
-        get_item_text(kSavedView, text);
-        if (text.IsEmpty()) {
+      case kFunctionSavedView: {
+        const int32_t c = m_view_pulldown >= 0 ? get_registered_choice(m_view_pulldown) : -1;
+        if (c > 0 || m_view_present) {
+          // Only a saved view of the document: the missing one's entry, the
+          // separator and the "no saved views" text are none.
+          const int32_t at = c < 0 ? 0 : c;
+          m_views.get_name(at, text);
+          if (!text.IsEmpty() && gSDK->GetSavedViewCount() > 0 && at >= m_first_view) m_record.m_saveview = text;
+          else hl_set_alert(e, 48);
+        } else {
           hl_set_alert(e, 56);
           e.add_param(m_record.m_saveview);
-        } else if (gSDK->GetSavedViewCount() < 1) {
-          hl_set_alert(e, 48);
-        } else {
-          m_record.m_saveview = text;
         }
         break;
-      case kFunctionSheetLayer:
-        get_item_text(kSheetLayer, text);
-        if (text.IsEmpty()) {
+      }
+      case kFunctionSheetLayer: {
+        const int32_t c = m_sheet_pulldown >= 0 ? get_registered_choice(m_sheet_pulldown) : -1;
+        if (c > 0 || m_sheet_present) {
+          // Only an entry that is a sheet layer of the document.
+          m_sheets.get_name(c < 0 ? 0 : c, text);
+          if (!text.IsEmpty() && m_sheets.get_layer(c < 0 ? 0 : c)) m_record.m_sheetLayer = text;
+          else hl_set_alert(e, 46);
+        } else {
           hl_set_alert(e, 57);
           e.add_param(m_record.m_sheetLayer);
-        } else {
-          m_record.m_sheetLayer = text;
         }
         break;
+      }
       case kFunctionQRCode: {
         get_item_text(kQRText, text);
         if (text.IsEmpty()) hl_set_alert(e, 58);
@@ -165,7 +603,14 @@ class TBADlg_modern : public kx_lm_dlg {
   }
 
   button_record& m_record;
-  int32_t m_function = -1;
+  YCOMPtr<Yardlow::IResourceManagerContent> m_symbols;
+  layer_array m_sheets;
+  view_ps_array m_views;
+  bool m_prepared[7] = {};
+  int32_t m_function = -1, m_view_pulldown = -1, m_sheet_pulldown = -1;
+  int32_t m_radio[3] = {-1, -1, -1};
+  int32_t m_first_view = 0;
+  bool m_relative_possible = false, m_view_present = false, m_sheet_present = false, m_new_symbol = false;
 };
 
 struct apply_all {
@@ -195,6 +640,7 @@ bool RunSettingsDialog(button_record& record, bool& newSymbol) {
   {
     TBADlg_modern dialog(edited);
     confirmed = dialog.run() == 1;
+    if (confirmed) newSymbol = dialog.new_symbol();
   }
   if (confirmed) record = edited;
   gSDK->EndUndoEvent();

@@ -17,6 +17,8 @@
 #include "kx/kxlocale.h"
 #include "kx/kxpio.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxtipdialog.h"
+#include "kx/kxutilities.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -135,6 +137,7 @@ class CObj_EventSink : public YDParametric_EventSink {
       widgets.AddWidget(3778, 12, ListText(11000, 6));
       widgets.AddWidget(2, 100, TXString());
       widgets.AddWidget(3379, 13, ListText(11600, 5));
+      widgets.GetWidget(3379).SetFlag3(true);
     }
     props->Release();
     return 0;
@@ -143,17 +146,35 @@ class CObj_EventSink : public YDParametric_EventSink {
     KDObjectHandle o = GetCurrentObject();
     if (!o) return 0;  // the button needs an object of its own: nothing to act on
     if (id == 3777) Edit(o);
-    if (id == 3778) Launch(o);
+    if (id == 3778) {
+      Tip();
+      Launch(o);
+    }
     return 0;
   }
+  // The link state: the two state widgets marked while the link fails its
+  // check, the "linkstate" parameter naming the state.
   bool OnWidgetPrep(void* provider) override {
     KDObjectHandle o = GetCurrentObject();
     if (!o || !fWork) return true;
-    button_record r;
-    ReadFromObject(r, o);
-    const bool good = PerformLink(r, true).is_ok();
-    YDFC::YDObjects::YDParametricObj(o).SetParamTextValue(TXString("linkstate"), ListText(11000, good ? 8 : 7));
-    (void)provider;
+    ReadEditables(fWork->values, o);
+    void* out = nullptr;
+    if (!provider || JD_YDQueryInterface(IID_IExtendedProps, &out) != 0 || !out) return true;
+    auto* props = static_cast<IExtendedProps*>(out);
+    {
+      CWidgetsEditProvider widgets(props, provider);
+      for (uint32_t id : {2u, 3379u}) {
+        CWidgetsEditProvider::CWidget w = widgets.GetWidget(id);
+        if (w.IsEmpty()) continue;
+        button_record r;
+        ReadFromObject(r, o);
+        const bool good = PerformLink(r, true).is_ok();
+        YDFC::YDObjects::YDParametricObj(o).SetParamTextValue(TXString("linkstate"), ListText(11000, good ? 8 : 7));
+        if (!good) w.SetFlag3(true);
+        w.SetFlag1(!good);
+      }
+    }
+    props->Release();
     return true;
   }
   TXString GetToolName() override { return TXString("KXHyperlink"); }
@@ -165,6 +186,7 @@ class CObj_EventSink : public YDParametric_EventSink {
   void OnContextMenu46(ObjectContextMenuEvent* message) override {
     KDObjectHandle o = message ? message->fObject : nullptr;
     if (!o) return;
+    Tip();
     Launch(o);
   }
 
@@ -189,6 +211,16 @@ class CObj_EventSink : public YDParametric_EventSink {
     kx_get_pio_name(o, name);
     error_holder holder;
     EditObjects(gHostCallBack, o, &r, &holder);
+  }
+
+  // The KX tip that links are followed on request only.
+  static void Tip() {
+    kx_tipp_dialog_par tip;
+    tip.set_tip_number(52);
+    TXString text = ListText(11010, 38);
+    kx_replace_caret_placeholders(text, ListText(11011, 5));
+    tip.set_texts(text, TXString());
+    tip.show(gHostCallBack);
   }
 
   void Launch(KDObjectHandle o) {

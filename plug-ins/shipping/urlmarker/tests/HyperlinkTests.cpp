@@ -13,6 +13,7 @@
 #include "HLEdit.h"
 #include "HLRecord.h"
 #include "HostRoutines.h"
+#include "IExtendedProps.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
@@ -23,6 +24,13 @@
 #include "ydhost/Host.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Choosers.h"
+#include "kx/kxcorebridge.h"
+#include "kx/kxobjecttree.h"
 
 using namespace urlmarker;
 namespace fs = std::filesystem;
@@ -111,6 +119,39 @@ class HyperlinkTest : public ::testing::Test {
     return o.GetHandle();
   }
   std::vector<std::string> Launches() { return ydhost::RecordedLaunches(*host); }
+  // The settings dialog on the tool's defaults, started from the record
+  // given and worked by the scripted user's steps; the defaults afterwards.
+  button_record DialogOnDefaults(const button_record& start, const std::string& steps) {
+    button_record w = start;
+    EXPECT_TRUE(WriteDefaults(w).is_ok());
+    Session("dialog-script for KXHyperlinkDialogHelpID " + steps);
+    Session("tool KXHyperlink");
+    Session("tool-mode 0 0");
+    Session("tool-end");
+    button_record d;
+    EXPECT_TRUE(ReadDefaults(d, true).is_ok());
+    return d;
+  }
+  // The last settings dialog run (the one with the page selector).
+  const ydhost::UIDialog* SettingsDialog() {
+    const auto& all = ydhost::UIModel::Of(*host).Dialogs();
+    for (auto it = all.rbegin(); it != all.rend(); ++it)
+      if (const ydhost::UIControl* pages = (*it)->Find(20); pages && pages->kind == ydhost::UIControlKind::SwapControl)
+        return it->get();
+    return nullptr;
+  }
+  const ydhost::UIControl& Control(int32_t id) {
+    static const ydhost::UIControl none(0, ydhost::UIControlKind::StaticText);
+    const ydhost::UIDialog* d = SettingsDialog();
+    const ydhost::UIControl* c = d ? d->Find(id) : nullptr;
+    EXPECT_NE(c, nullptr) << id;
+    return c ? *c : none;
+  }
+  std::vector<std::string> Choices(int32_t id) {
+    std::vector<std::string> out;
+    for (const auto& c : Control(id).choices) out.push_back(ydhost::ToUtf8(c));
+    return out;
+  }
   // The texts among an object's members, groups walked.
   std::vector<const ydhost::Object*> Texts(KDObjectHandle h) {
     std::vector<const ydhost::Object*> out;
@@ -244,6 +285,33 @@ TEST_F(HyperlinkTest, UpgradeRenumbersAndFillsNames) {
     EXPECT_EQ(Utf8(r.m_ordner), "Shared");
     EXPECT_EQ(Utf8(r.m_name), "a.pdf");
   }
+}
+
+// An old record's upgrade takes the first symbol of the button symbols'
+// folder as a button symbol of the module (its mark and cleanup lock); a
+// record that keeps its scale leaves the symbol's size. (The stand-in's
+// scaling of a definition does not reach its members, so the rescale by the
+// layer scale itself is not seen here.)
+TEST_F(HyperlinkTest, UpgradeMarksTheFoldersSymbol) {
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Hyperlink Buttons"));
+  ASSERT_NE(folder, nullptr);
+  Session("rect r 10 0 60 20");
+  Session("scene-symbol \"Old Button\" r");
+  KDObjectHandle def = gSDK->GetNamedObject(TXString("Old Button"));
+  ASSERT_NE(def, nullptr);
+  gSDK->AddObjectToContainer(def, folder);
+  JD_SetLayerScale(gHostCallBack, JD_GetActiveLayer(gHostCallBack), 50);
+  KDObjectHandle o = ParametricObject();
+  EXPECT_FALSE(IsButtonSymbol(def));
+  button_record r = Filled();
+  r.m_scale = 1;
+  UpgradeOldRecord(r, o);
+  WorldRect box{};
+  gSDK->GetObjectBounds(gSDK->GetFirstMemberObject(def), box);
+  EXPECT_EQ(box.left, 10);
+  EXPECT_EQ(box.right, 60);
+  EXPECT_TRUE(IsButtonSymbol(def));
+  EXPECT_NE(JD_FindTaggedAuxData(gHostCallBack, def, MakeOSType("KXas")), nullptr);
 }
 
 // ---- document-relative paths ----
@@ -595,14 +663,13 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
     EXPECT_EQ(Utf8(d.m_url) == url, accepted);
   }
   // A folder path of fewer than two characters is refused.
-  for (auto [path, accepted] : {std::pair<const char*, bool>{"C", false}, {"C:", true}}) {
-    Session(std::string("dialog-script for KXHyperlinkDialogHelpID select 14 3; set 37 ") + path + "; ok; cancel");
-    Session("tool KXHyperlink");
-    Session("tool-mode 0 0");
-    Session("tool-end");
-    button_record d;
-    ASSERT_TRUE(ReadDefaults(d, true).is_ok());
-    EXPECT_EQ(Utf8(d.m_ordnername) == path, accepted) << path;
+  for (auto [path, accepted] : {std::pair<const char*, bool>{"C", false}, {"CD", true}}) {
+    button_record start = Filled();
+    start.m_function = kFunctionWebPage;
+    start.m_relative = 0;
+    start.m_ordnername = TXString(path);
+    const button_record d = DialogOnDefaults(start, "select 14 3; ok; cancel");
+    EXPECT_EQ(d.m_function == kFunctionFolder, accepted) << path;
   }
   Session("dialog-script for KXHyperlinkDialogHelpID set 12 Scan; select 14 6; set 67 hello; set 76 40; ok");
   Session("tool KXHyperlink");
@@ -628,6 +695,260 @@ TEST_F(HyperlinkTest, SettingsDialogPages) {
       if (ydhost::ImagePixels(*host->Doc().Get(g), pixels)) image = pixels.width == 113;
     }
   EXPECT_TRUE(image);
+}
+
+// The file-system pages: a record kept relative in a document never saved
+// opens on the absolute option with the relative one disabled, and loses its
+// relative flag; the browse button takes the chooser's file, a saved document
+// next to it allows the relative option, and a long path is shown shortened.
+TEST_F(HyperlinkTest, SettingsDialogFilePages) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("document-path none");
+  button_record start = Filled();
+  start.m_function = kFunctionApplication;
+  start.m_relative = 1;
+  start.m_count_ebene = 2;
+  button_record d = DialogOnDefaults(start, "ok; cancel");
+  EXPECT_EQ(d.m_function, kFunctionApplication);
+  EXPECT_EQ(d.m_relative, 0);
+  EXPECT_FALSE(Control(27).enabled);
+  EXPECT_TRUE(Control(26).state);
+  EXPECT_TRUE(Control(15).visible);
+  EXPECT_EQ(Control(20).selectedPane, 1);
+  EXPECT_EQ(ydhost::ToUtf8(Control(25).text), "C:\\Tools\\app.exe");
+  EXPECT_EQ(ydhost::ToUtf8(Control(23).text), "app.exe");
+
+  // A saved document and a file beside it: browsing takes the file, the
+  // relative option becomes possible and, chosen, shows the relative form.
+  fs::create_directories(temp / "P" / "Job" / "docs");
+  std::ofstream(temp / "P" / "Job" / "plan.yd") << "x";
+  std::ofstream(temp / "P" / "Job" / "docs" / "a.pdf") << "x";
+  Session("document-path " + (temp / "P" / "Job" / "plan.yd").string());
+  Session("choose-file " + (temp / "P" / "Job" / "docs" / "a.pdf").string());
+  start.m_function = kFunctionDocument;
+  start.m_relative = 0;
+  start.m_document_path = TXString();
+  d = DialogOnDefaults(start, "click 15; click 43; ok; cancel");
+  EXPECT_EQ(d.m_function, kFunctionDocument);
+  EXPECT_EQ(Utf8(d.m_document_path), Backslashed(temp / "P" / "Job" / "docs" / "a.pdf"));
+  EXPECT_EQ(Utf8(d.m_name), "a.pdf");
+  EXPECT_EQ(d.m_relative, 1);
+  EXPECT_TRUE(Control(43).enabled);
+  EXPECT_EQ(ydhost::ToUtf8(Control(47).text).rfind("..", 0), 0u) << ydhost::ToUtf8(Control(47).text);
+
+  // A path longer than the field: its start and end around "...".
+  const std::string deep = "C:\\" + std::string(80, 'd') + "\\report.pdf";
+  start.m_document_path = TXString(deep.c_str());
+  DialogOnDefaults(start, "cancel");
+  const std::string shown = ydhost::ToUtf8(Control(47).text);
+  EXPECT_EQ(shown.size(), 62u);
+  EXPECT_EQ(shown.substr(0, 5), "C:\\dd");
+  EXPECT_NE(shown.find("..."), std::string::npos);
+  EXPECT_EQ(shown.substr(shown.size() - 10), "report.pdf");
+}
+
+// The saved-view and sheet-layer pull-downs: a record naming one the
+// document lacks opens on an entry naming it and a separator; neither of
+// them, nor choosing nothing, is taken; a real entry is.
+TEST_F(HyperlinkTest, SettingsDialogViewAndSheetPulldowns) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("saved-view West east");
+  button_record start = Filled();
+  start.m_function = kFunctionSavedView;
+  start.m_saveview = TXString("Gone");
+  button_record d = DialogOnDefaults(start, "ok; select 58 1; ok; select 58 2; ok; cancel");
+  EXPECT_EQ(Choices(58), (std::vector<std::string>{"Missing: Gone", "-", "east", "West"}));
+  EXPECT_EQ(Utf8(d.m_saveview), "east");
+  EXPECT_EQ(d.m_function, kFunctionSavedView);
+  EXPECT_FALSE(Control(15).visible);
+
+  KDObjectHandle s1 = JD_CreateLayer(gHostCallBack, TXString("S1"), 2);
+  ASSERT_NE(s1, nullptr);
+  TaggedValueRecord title;
+  title.SetText(TXString("Site plan"));
+  ASSERT_TRUE(gSDK->SetObjectProperty(s1, 162, &title));
+  start.m_function = kFunctionSheetLayer;
+  start.m_sheetLayer = TXString("Old [3]");
+  d = DialogOnDefaults(start, "select 63 1; ok; select 63 2; ok; cancel");
+  EXPECT_EQ(Choices(63), (std::vector<std::string>{"Missing: Old [3]", "-", "Site plan"}));
+  EXPECT_EQ(Utf8(d.m_sheetLayer), "Site plan");
+  // Refused tries leave the dialog open: the alerts of each.
+  int kept = 0;
+  for (const auto& e : SettingsDialog()->events) kept += e.note == "kept open";
+  EXPECT_EQ(kept, 1);
+}
+
+// The QR page's preview: the code as a temporary image resource that does
+// not stay in the document; the missing image for an empty text.
+TEST_F(HyperlinkTest, SettingsDialogQRPreview) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  button_record start = Filled();
+  start.m_function = kFunctionQRCode;
+  start.m_qrcode_text = TXString("hello");
+  start.m_qrcode_box_width_mm = 40;
+  DialogOnDefaults(start, "cancel");
+  const ydhost::UIDialog* dialog = SettingsDialog();
+  ASSERT_NE(dialog, nullptr);
+  auto preview = [&] { return ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(dialog->id, 71)[1414]); };
+  EXPECT_EQ(preview(), "temp_qr_code_temp");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("temp_qr_code_temp")), nullptr);
+  start.m_qrcode_text = TXString();
+  DialogOnDefaults(start, "cancel");
+  dialog = SettingsDialog();
+  EXPECT_EQ(preview(), "Yardlow/Images/Standard Images/MissingImage.png");
+  // Typing a text makes the code again.
+  DialogOnDefaults(start, "set 67 again; cancel");
+  dialog = SettingsDialog();
+  EXPECT_EQ(preview(), "temp_qr_code_temp");
+}
+
+// The new-symbol button: a name in use is refused and asked again; the new
+// definition holds the label placeholder, is the module's button symbol and
+// carries the cleanup lock; with the two keys held the button opens the
+// flag dialog instead.
+TEST_F(HyperlinkTest, SettingsDialogNewSymbolAndFlag) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  button_record start = Filled();
+  start.m_function = kFunctionWebPage;
+  start.mFlag = 0;
+  Session("dialog-script for KXHyperlinkNewSymbolDialogHelpID set 5 \"Hyperlink Button\"; ok");
+  Session("dialog-script for KXHyperlinkNewSymbolDialogHelpID set 5 Fresh; ok");
+  button_record d = DialogOnDefaults(start, "click 54; ok; cancel");
+  EXPECT_EQ(Utf8(d.m_symbol_name), "Fresh");
+  KDObjectHandle def = gSDK->GetNamedObject(TXString("Fresh"));
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(def), 16);
+  EXPECT_TRUE(IsButtonSymbol(def));
+  EXPECT_NE(JD_FindTaggedAuxData(gHostCallBack, def, MakeOSType("KXas")), nullptr);
+  EXPECT_NE(FindLabelText(def), nullptr);
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+
+  Session("modifier-keys 2");
+  Session("dialog-script for KXHyperlinkFlagDialogHelpID click 4; ok");
+  d = DialogOnDefaults(start, "click 54; ok; cancel");
+  EXPECT_EQ(d.mFlag & 1u, 1u);
+  EXPECT_EQ(Utf8(d.m_symbol_name), "Hyperlink Button");
+  Session("modifier-keys 0");
+}
+
+// The resource browser's choice ends the dialog as OK does and is reported
+// as a new symbol; cancelled, nothing changes.
+TEST_F(HyperlinkTest, SettingsDialogResourceBrowser) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  Session("rect other 0 0 10 10");
+  Session("scene-symbol \"Other Button\" other");
+  Session("load kxcore");
+  Session("kxcore-answer KX_ResourceBrowser yes arg5=\"Other Button\"");
+  Session("dialog-script for KXHyperlinkDialogHelpID click 53; cancel");
+  button_record r = Filled();
+  r.m_function = kFunctionWebPage;
+  bool newSymbol = false;
+  ASSERT_TRUE(RunSettingsDialog(r, newSymbol));
+  EXPECT_TRUE(newSymbol);
+  EXPECT_EQ(Utf8(r.m_symbol_name), "Other Button");
+  Session("kxcore-answer KX_ResourceBrowser no");
+  Session("dialog-script for KXHyperlinkDialogHelpID click 53; cancel");
+  r.m_symbol_name = TXString("Hyperlink Button");
+  EXPECT_FALSE(RunSettingsDialog(r, newSymbol));
+  EXPECT_FALSE(newSymbol);
+}
+
+// The palette's state widgets follow the link's check (bytes 64 and 66 of
+// their records), and the launch button shows the tip before following.
+TEST_F(HyperlinkTest, LinkStateWidgetsAndTheTip) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  button_record start = Filled();
+  start.m_function = kFunctionFolder;
+  start.m_relative = 0;
+  start.m_ordnername = TXString("Z:\\no\\such\\folder");
+  ASSERT_TRUE(WriteDefaults(start).is_ok());
+  Session("tool KXHyperlink");
+  Session("tool-click 0 0");
+  Session("tool-complete as link");
+  Session("tool-end");
+  KDObjectHandle o = Labelled("link");
+  ASSERT_NE(o, nullptr);
+  Session("object-info link");
+  void* out = nullptr;
+  ASSERT_EQ(host->Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  props->GetCodeRefID(o, codeRef);
+  props->Release();
+  ydhost::WidgetList* list = ydhost::WidgetListOf(*host, codeRef);
+  ASSERT_NE(list, nullptr);
+  for (uint32_t id : {2u, 3379u}) {
+    ASSERT_NE(list->Find(id), nullptr) << id;
+    EXPECT_TRUE(list->Find(id)->record.flag1) << id;
+    EXPECT_TRUE(list->Find(id)->record.flag3) << id;
+  }
+  // A web link passes: byte 64 goes back to 0.
+  button_record web = Filled();
+  web.m_function = kFunctionWebPage;
+  ASSERT_TRUE(WriteToObject(web, o, true).is_ok());
+  Session("object-info link");
+  EXPECT_FALSE(list->Find(2)->record.flag1);
+  EXPECT_FALSE(list->Find(3379)->record.flag1);
+
+  Session("load kxcore");
+  Session("kxcore-answer KX_Tippdialog yes");
+  Session("kxcore-calls clear");
+  Session("button link 3778");
+  std::ostringstream calls;
+  {
+    std::ostringstream o2;
+    ydhost::Session session(*host, o2, YD_PLUGIN_DIR, temp.string());
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ASSERT_EQ(session.RunLine("kxcore-calls"), 0);
+    calls << o2.str();
+  }
+  EXPECT_EQ(calls.str().rfind("KX_Tippdialog", 0), 0u) << calls.str();
+  EXPECT_NE(calls.str().find("Hyperlinks are followed on request only."), std::string::npos) << calls.str();
+  EXPECT_EQ(Launches().size(), 1u);
+}
+
+// Editing one of two selected buttons: asked, the edit goes to both;
+// declined, the dialog does not open; one selected button is edited at once.
+TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  for (const char* name : {"a", "b"}) {
+    Session("tool KXHyperlink");
+    Session(std::string("tool-click ") + (name[0] == 'a' ? "0" : "300") + " 0");
+    Session(std::string("tool-complete as ") + name);
+    Session("tool-end");
+  }
+  KDObjectHandle a = Labelled("a"), b = Labelled("b");
+  ASSERT_TRUE(a && b);
+  auto url = [&](KDObjectHandle h) {
+    button_record r;
+    EXPECT_TRUE(ReadFromObject(r, h).is_ok());
+    return Utf8(r.m_url);
+  };
+  Session("select a b");
+  Session("alert-answer 1");
+  Session("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 https://x.org/both; ok");
+  Session("special-edit a 0");
+  EXPECT_EQ(url(a), "https://x.org/both");
+  EXPECT_EQ(url(b), "https://x.org/both");
+  Session("select a b");
+  Session("alert-answer 0");
+  Session("dialog-script for KXHyperlinkDialogHelpID select 14 0; set 52 https://x.org/one; ok");
+  Session("special-edit a 0");
+  EXPECT_EQ(url(a), "https://x.org/both");
+  EXPECT_EQ(url(b), "https://x.org/both");
+  EXPECT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 1u);
+  // One selected button is edited without the question.
+  Session("select b");
+  Session("special-edit b 0");
+  EXPECT_EQ(url(a), "https://x.org/both");
+  EXPECT_EQ(url(b), "https://x.org/one");
 }
 
 TEST_F(HyperlinkTest, ShortenedToolTarget) {

@@ -20,6 +20,7 @@
 #include "network/ObjectKinds.h"
 #include "outlet/OutletCoverage3D.h"
 #include "TaggedValueRecord.h"
+#include "ydfc/objects/YDBitmapObj.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -233,6 +234,26 @@ int32_t OutletClass(int32_t type) {
 }
 
 }  // namespace
+
+bool ReplaceOutletSymbol(KDObjectHandle outlet, const TXString& symbolName, bool regenerate) {
+  if (!YDParametricObj::IsParametricObject(outlet)) return false;
+  KDObjectHandle profile = JD_GetCustomObjectProfileGroup(gHostCallBack, outlet);
+  if (profile &&
+      YDFC::YDObjects::YDObject(gSDK->GetFirstMemberObject(profile)).FindFirstObjectOfType(YDFC::YDObjects::kTypeBitmap))
+    return true;
+  auto definitionOf = [](KDObjectHandle h) { return h && gSDK->GetObjectType(h) == 16 ? h : nullptr; };
+  KDObjectHandle definition = definitionOf(Data::CDataOutlet(outlet).GetSymbolDefinition(symbolName));
+  if (!definition) definition = definitionOf(gSDK->GetNamedObject(symbolName));
+  if (!definition) return true;
+  TXString name;
+  gSDK->GetObjectName(definition, name);
+  KDObjectHandle instance = SetProfileSymbol(outlet, name);
+  if (instance && regenerate) {
+    gSDK->ResetObject(instance);
+    gSDK->ResetObject(outlet);
+  }
+  return true;
+}
 
 KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet) {
   if (!outlet) return nullptr;

@@ -35,6 +35,12 @@ class CExtOutletObj : public CExtConnectedObj<CExtOutletObj_EventSink> {
 // coverage has no size. The caller owns it.
 KDObjectHandle CreateOutletCoverageShape(KDObjectHandle outlet);
 
+// Makes an instance of the symbol definition of that name (the outlet
+// symbols' first, else the drawing's) the profile group of a parametric
+// object, regenerating it when asked; a profile group holding an image is
+// the object's own picture and stays. False for any other object.
+bool ReplaceOutletSymbol(KDObjectHandle outlet, const TXString& symbolName, bool regenerate);
+
 // The outlet's object-info pane.
 Yardlow::Extension::IEventSink* CreateOutletShapePane(IYDUnknown* extension);
 

@@ -229,6 +229,9 @@ class CExtOutletObj_ShapePane final : public CPointObjShapePane {
   KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) override {
     return CDataOutlet(object).GetSymbolDefinition(name);
   }
+  void ReplaceSymbolOf(KDObjectHandle object, const TXString& name) override {
+    ReplaceOutletSymbol(object, name, true);
+  }
 
  private:
   CShapePaneWidgetUnit* Add(CRows& rows, const char* name, int32_t kind, const char* param, const char* label,

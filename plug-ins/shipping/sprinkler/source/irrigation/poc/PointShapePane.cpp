@@ -193,18 +193,21 @@ bool CPointObjShapePane::OnSymbolOrSave(const ShapePaneWidgetChange& change) {
   }
   for (KDObjectHandle h = JD_FirstSelectedObject(gHostCallBack); h;
        h = YDFC::YDObjects::YDObjectIterator::GetNextSelected(h)) {
-    if (!YDParametricObj::IsParametricObject(h)) continue;
-    KDObjectHandle definition = SymbolDefinition(FindKindSymbol(h, name));
-    if (!definition) definition = SymbolDefinition(gSDK->GetNamedObject(name));
-    if (!definition) continue;
-    TXString symbolName;
-    gSDK->GetObjectName(definition, symbolName);
-    if (KDObjectHandle instance = SetProfileSymbol(h, symbolName)) {
-      gSDK->ResetObject(instance);
-      gSDK->ResetObject(h);
-    }
+    if (YDParametricObj::IsParametricObject(h)) ReplaceSymbolOf(h, name);
   }
   return true;
+}
+
+void CPointObjShapePane::ReplaceSymbolOf(KDObjectHandle h, const TXString& name) {
+  KDObjectHandle definition = SymbolDefinition(FindKindSymbol(h, name));
+  if (!definition) definition = SymbolDefinition(gSDK->GetNamedObject(name));
+  if (!definition) return;
+  TXString symbolName;
+  gSDK->GetObjectName(definition, symbolName);
+  if (KDObjectHandle instance = SetProfileSymbol(h, symbolName)) {
+    gSDK->ResetObject(instance);
+    gSDK->ResetObject(h);
+  }
 }
 
 bool CPointObjShapePane::OnCatalogButton(const ShapePaneWidgetChange& change, ICatalog* catalog) {

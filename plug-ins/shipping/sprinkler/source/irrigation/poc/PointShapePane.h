@@ -87,6 +87,9 @@ class CPointObjShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePan
   // The symbol definition of a name in the kind's symbol folder, for the
   // object given; null when the kind has none of that name.
   virtual KDObjectHandle FindKindSymbol(KDObjectHandle object, const TXString& name) = 0;
+  // Gives one selected parametric object the symbol of the pop-up, as its
+  // new profile group, and regenerates it.
+  virtual void ReplaceSymbolOf(KDObjectHandle object, const TXString& name);
   // "PopupReplaceSymbol" and "SaveButton"; true when the change was one.
   bool OnSymbolOrSave(const Yardlow::Extension::ShapePaneWidgetChange& change);
   // "ButtonGetFromCatalog", "ButtonSaveInCatalog" and "ButtonEnableEditData"

@@ -138,8 +138,8 @@ namespace {
 
 // The default design of a kind of object: a symbol definition of the
 // drawing holding a field map for the kind, else the symbol of the kind's
-// universal name in the default-labels content file (the user's copy of
-// folder 199 first), brought into the drawing.
+// universal name (or of its translation) in the default-labels content file
+// (the user's copy of folder 199 first), brought into the drawing.
 KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& key) {
   if (key.universalName.IsEmpty()) return nullptr;
   int32_t count = 0;
@@ -158,7 +158,12 @@ KDObjectHandle DefaultDesignFor(const Data::CDataParamAssociation::TObjectKey& k
   if (!Tools::ListTagSymbolFile(
           TXString(TXModuleStringResource("ExtTagLabel", "Object Default Labels Content File", 1)), resources))
     return nullptr;
-  return Tools::ImportTagSymbol(resources, resources.FindIndexByName(key.universalName, -1));
+  int64_t index = resources.FindIndexByName(key.universalName, -1);
+  // A file made in another language names the symbol by its translation.
+  TXString translated;
+  if (index < 0 && gSDK->TranslateUniversalName(key.universalName, translated) && !translated.IsEmpty())
+    index = resources.FindIndexByName(translated, -1);
+  return Tools::ImportTagSymbol(resources, index);
 }
 
 }  // namespace

@@ -1,0 +1,99 @@
+// Layer and saved-view lists and tagged records on objects.
+#include "kx/kxlayerlists.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "kx/kxcompare.h"
+#include "kx/kxhostvars.h"
+
+namespace {
+
+CallBackBlock* Cb(CallBackBlock* doc) { return doc ? doc : gHostCallBack; }
+
+constexpr int16_t kLayerType = 31;
+constexpr int16_t kDesignLayer = 1, kSheetLayer = 2;
+constexpr int16_t kLayerTypeVariable = 154, kTitleProperty = 162;
+constexpr size_t kBlockHeader = 80, kRecordOffset = 84, kRecordHeader = 8;
+
+}  // namespace
+
+void layer_array::reset_flags() {
+  m_design_layers = true;
+  m_sheet_layers = true;
+  m_sheet_titles = false;
+  m_excluded_layers = false;
+}
+
+void layer_array::reset() {
+  kx_ps_array::reset();
+  reset_flags();
+}
+
+void layer_array::fill(CallBackBlock* doc) {
+  std::vector<KDObjectHandle> layers;
+  JD_ForEachLayer(
+      Cb(doc), [](KDObjectHandle h, CallBackBlock*, void* env) { static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h); },
+      &layers);
+  const int first = size();
+  for (KDObjectHandle layer : layers) {
+    if (gSDK->GetObjectType(layer) != kLayerType) continue;
+    bool ok = false;
+    const int16_t type = kx_get_object_variable_short_ok(Cb(doc), layer, kLayerTypeVariable, ok);
+    if (!ok || (type == kDesignLayer && !m_design_layers) || (type == kSheetLayer && !m_sheet_layers) ||
+        (type != kDesignLayer && type != kSheetLayer))
+      continue;
+    if (!m_excluded_layers && gSDK->IsLayerExcludedFromLists(layer)) continue;
+    m_work = kx_ps();
+    TXString name;
+    if (m_sheet_layers && m_sheet_titles && type == kSheetLayer) {
+      TaggedValueRecord v;
+      v.type = kTaggedText;
+      if (gSDK->GetObjectProperty(layer, kTitleProperty, &v)) v.GetText(name);
+    } else {
+      gSDK->GetObjectName(layer, name);
+    }
+    m_work.m_name = name;
+    m_work.m_extra = int64_t(reinterpret_cast<intptr_t>(layer));
+    add_item(&m_work);
+  }
+  if (m_design_layers)
+    for (int a = first, b = size() - 1; a < b; ++a, --b) swap_items(a, b);
+}
+
+KDObjectHandle layer_array::get_layer(int index) {
+  const kx_ps* entry = item_at(index);
+  return entry ? reinterpret_cast<KDObjectHandle>(intptr_t(entry->m_extra)) : nullptr;
+}
+
+int view_ps_array::compare(const kx_ps* a, const kx_ps* b) {
+  if (!a || !b) return 0;
+  return kx_compare_strings(a->m_name, b->m_name, true);
+}
+
+bool tag_setzen(CallBackBlock* doc, KDObjectHandle object, const kx_tag_record& record, const void* fields,
+                size_t fieldBytes) {
+  if (record.size < 1 || !object) return false;
+  kx_tag_record r = record;
+  if (!kx_tag_ensure(r, doc, object)) return false;
+  KDObjectHandle block = gSDK->FindAttachedData(object, record.tag);
+  size_t bytes = 0;
+  if (block) gSDK->GetObjectMemorySize(block, bytes);
+  auto* data = block ? *reinterpret_cast<uint8_t**>(block) : nullptr;
+  // A record of fewer than its own header's bytes has only part of them.
+  const size_t length = size_t(record.size) > kRecordHeader ? size_t(record.size) - kRecordHeader : 0;
+  if (!data || bytes < kRecordOffset + length || bytes < kBlockHeader) return false;
+  uint8_t image[kRecordHeader];
+  std::memcpy(image, &record.size, 4);
+  std::memcpy(image + 4, &record.tag, 4);
+  std::memset(data + kRecordOffset, 0, length);
+  std::memcpy(data + kRecordOffset, image, std::min(length, kRecordHeader));
+  if (fields && length > kRecordHeader) std::memcpy(data + kRecordOffset + kRecordHeader, fields, std::min(fieldBytes, length - kRecordHeader));
+  return true;
+}
