@@ -410,7 +410,8 @@ void Serve(int s) {
         if (ok) {
           std::lock_guard<std::mutex> lock(g_sceneMutex);
           Scene& scene = g_scenes[client];
-          scene.image = zenrender::Render(scene.doc);
+          // A size given with the request wins over the scene's own.
+          scene.image = zenrender::Render(scene.doc, a, b);
           scene.running = true;
           scene.polls = 0;
           Log("render " + std::to_string(scene.image.width) + "x" + std::to_string(scene.image.height));

@@ -309,7 +309,12 @@ int32_t CZentrikRenderDevice::StartEngine() {
     int32_t port = 0;
     if (!FindFreePort(kFirstEnginePort, kEnginePortCount, port)) return 114;
     TXString address(("127.0.0.1:" + std::to_string(port)).c_str());
-    if (fAddress.IsEmpty()) fAddress = address;
+    // The first address stays while an engine answers there. An engine
+    // started on another port (the first one still taken) is the one every
+    // later connection must reach, so the address moves with it; keeping the
+    // old one would send every request to a port where nobody listens.
+    if (fAddress.IsEmpty() || !Listening(fAddress)) fAddress = address;
+    else return 0;
     // One quick look, not the library's minute of retries: the port was
     // free a moment ago, so only an engine that is starting could answer.
     if (Listening(address) && Tessera::CheckServerStarted(address.GetStdString().c_str(), 0)) return 0;
@@ -353,6 +358,9 @@ int32_t CZentrikRenderDevice::ShutdownEngine() {
       ShutdownThread worker;
       if (worker.Run()) code = worker.result;
     }
+    // The engine takes a moment to close its port; a start right after this
+    // must not find the leaving engine still listening there.
+    for (int i = 0; code == 0 && i < 100 && Listening(fAddress); ++i) Tessera::SleepMs(20);
     if (fSetUp) {
       Tessera::FreeNetwork();
       Tessera::FreeThreading();
