@@ -279,7 +279,17 @@ CZentrikRenderDevice::CZentrikRenderDevice(CallBackBlock* block) {
   GetIndexedResourceString(block, kEngineStrings, 2, fEngineFile, 0, 2);
 }
 
-CZentrikRenderDevice::~CZentrikRenderDevice() { fScenes.clear(); }
+CZentrikRenderDevice::~CZentrikRenderDevice() {
+  fScenes.clear();
+  ReleaseNetwork();
+}
+
+void CZentrikRenderDevice::ReleaseNetwork() {
+  if (!fSetUp) return;
+  Tessera::FreeNetwork();
+  Tessera::FreeThreading();
+  fSetUp = false;
+}
 
 Tessera::FilePath CZentrikRenderDevice::EnginePath() {
   Tessera::FilePath path;
@@ -344,6 +354,10 @@ bool CZentrikRenderDevice::IsEngineRunning() {
 int32_t CZentrikRenderDevice::ShutdownEngine() {
   try {
     if (!IsEngineRunning()) {
+      // Nothing to tell an engine, but the network set up by a start that
+      // found no port or no engine is released all the same: its watchdog
+      // thread must not outlive the module.
+      ReleaseNetwork();
       fConnected = false;
       return 0;
     }
@@ -361,11 +375,7 @@ int32_t CZentrikRenderDevice::ShutdownEngine() {
     // The engine takes a moment to close its port; a start right after this
     // must not find the leaving engine still listening there.
     for (int i = 0; code == 0 && i < 100 && Listening(fAddress); ++i) Tessera::SleepMs(20);
-    if (fSetUp) {
-      Tessera::FreeNetwork();
-      Tessera::FreeThreading();
-      fSetUp = false;
-    }
+    ReleaseNetwork();
     fConnected = false;
     fEngineSeen = false;
     return code;

@@ -88,18 +88,16 @@ class CZentrikRenderDevice : public YCOMImpl<Zentrik::IZentrikRenderDevice> {
   TXString GetEngineAddress() override { return fAddress; }
   int64_t GetRenderTime(int32_t scene) override;
 
-  // The process id of the engine this device started (0 when none).
-  long GetEnginePid() const { return fEnginePid; }
   const std::map<int32_t, SceneMapElt>& Scenes() const { return fScenes; }
 
  private:
   Tessera::FilePath EnginePath();
-  bool EngineProcessAlive() const;
+  // Network and thread system, once per set-up.
+  void ReleaseNetwork();
 
   bool fConnected = false;
   bool fEngineSeen = false;
   bool fSetUp = false;
-  long fEnginePid = 0;
   std::map<int32_t, SceneMapElt> fScenes;
   TXString fAddress;
   TXString fEngineFolder;
