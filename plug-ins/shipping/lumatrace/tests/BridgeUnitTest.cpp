@@ -102,6 +102,15 @@ TEST(RadianceHDR, FilesAreFlatOrRunLengthCodedByWidth) {
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(header8.size()), bytes.end()),
             (std::vector<uint8_t>{2, 2, 0, 8, 136, 128, 136, 128, 136, 128, 136, 129}));
 
+  // In the scanline form tiny positive values are black, not a tiny colour.
+  std::vector<float> dim(8 * 3, 1e-11f);
+  const std::string dark = Scratch("dim.hdr");
+  ASSERT_EQ(WriteRadianceHDR(Tessera::FilePath(dark.c_str()), dim.data(), 8, 1), 0);
+  bytes = ReadAll(dark);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(header8.size()), bytes.end()),
+            (std::vector<uint8_t>{2, 2, 0, 8, 136, 0, 136, 0, 136, 0, 136, 0}));
+  EXPECT_NE(FloatToRGBE(1e-11, 1e-11, 1e-11)[3], 0);  // the flat form keeps them
+
   // Wider than a scanline can say: flat again.
   std::vector<float> wide(32768 * 3, 0.5f);
   const std::string flat = Scratch("wide.hdr");
@@ -354,6 +363,19 @@ TEST(SceneBuilder, LightParametersByKind) {
   EXPECT_EQ(p->GetFloat(100010, 0), 75);
   EXPECT_TRUE(Near(point->GetLocalMatrix().off, Vector(5, 7, 6)));
   builder.FreeObject(point);
+}
+
+TEST(RenderJob, OnlyRunsInsideTheImageReachTheHost) {
+  struct Case {
+    int32_t x, y, count;
+    bool inside;
+  } cases[] = {
+      {0, 0, 64, true},    {63, 47, 1, true},  {10, 5, 54, true},   {10, 5, 55, false},
+      {64, 0, 1, false},   {0, 48, 1, false},  {-1, 0, 2, false},   {0, -1, 1, false},
+      {0, 0, 0, false},    {0, 0, -3, false},  {1, 0, 2147483647, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunInsideImage(c.x, c.y, c.count, 64, 48), c.inside) << c.x << " " << c.y << " " << c.count;
 }
 
 TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {

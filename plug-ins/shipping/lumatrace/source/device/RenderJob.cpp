@@ -38,12 +38,15 @@ struct Delivery {
 
 void Deliver(void* user, int32_t x, int32_t y, int32_t count, int32_t channels, const float* pixels) {
   auto* d = static_cast<Delivery*>(user);
-  if (!d->callback || !pixels || x < 0 || y < 0 || count <= 0 || channels != 4) return;
-  if (y >= d->height || x >= d->width || count > d->width - x) return;
+  if (!d->callback || !pixels || channels != 4 || !RunInsideImage(x, y, count, d->width, d->height)) return;
   d->callback(d->context, uint32_t(x), uint32_t(y), uint32_t(count), 4, reinterpret_cast<const uint8_t*>(pixels));
 }
 
 }  // namespace
+
+bool RunInsideImage(int32_t x, int32_t y, int32_t count, int32_t width, int32_t height) {
+  return x >= 0 && y >= 0 && count > 0 && y < height && x < width && count <= width - x;
+}
 
 TXString DeviceEngineAddress() {
   Zentrik::IZentrikRenderDevice* device = nullptr;

@@ -24,6 +24,10 @@ struct RenderRequest {
   void* reserved = nullptr;
 };
 
+// Whether a run of count pixels from (x, y) lies inside a width x height
+// image: only such runs reach the host's callback.
+bool RunInsideImage(int32_t x, int32_t y, int32_t count, int32_t width, int32_t height);
+
 // The engine address of the host's render device (empty without one).
 TXString DeviceEngineAddress();
 
