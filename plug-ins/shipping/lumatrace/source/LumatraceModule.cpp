@@ -5,6 +5,7 @@
 #include "IZentrikRender.h"
 #include "ModuleLink.h"
 #include "device/RenderDevice.h"
+#include "graphicssync/SketaFrontEnd.h"
 #include "scenebuilder/SceneBuilder.h"
 
 using namespace Lumatrace;
@@ -33,6 +34,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       case kYDActionRegister:
         RegisterProvider(Zentrik::kRenderDeviceClassID, moduleInfo, true);
         RegisterProvider(Zentrik::kSceneBuilderClassID, moduleInfo, true);
+        RegisterProvider(kSketaZenrenderClassID, moduleInfo, true);
         return 0;
       case kYDActionCreate:
         inOut = nullptr;
@@ -40,12 +42,15 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
           inOut = new (std::nothrow) CZentrikRenderDevice(block);
         else if (SameClassID(iid, Zentrik::kSceneBuilderClassID))
           inOut = new (std::nothrow) CZentrikSceneBuilder(block);
+        else if (SameClassID(iid, kSketaZenrenderClassID))
+          inOut = new (std::nothrow) CSketa_Zenrender(block);
         else
           return kYDEntryFailed;
         return inOut ? 0 : kYDEntryFailed;
       case kYDActionDelete:
         if (SameClassID(iid, Zentrik::kRenderDeviceClassID)) return Delete<CZentrikRenderDevice>(inOut);
         if (SameClassID(iid, Zentrik::kSceneBuilderClassID)) return Delete<CZentrikSceneBuilder>(inOut);
+        if (SameClassID(iid, kSketaZenrenderClassID)) return Delete<CSketa_Zenrender>(inOut);
         return 0;
       default:
         return 0;
