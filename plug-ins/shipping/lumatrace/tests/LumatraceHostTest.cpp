@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -408,6 +409,40 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   ::pclose(p);
   EXPECT_NE(info.find("Meshes:             1"), std::string::npos) << info;
   EXPECT_NE(info.find("Vertices:           8"), std::string::npos) << info;
+}
+
+TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
+  fs::remove_all("lt_sketa");
+  const std::string out = Run(
+      "scene-extrude block 0 30 10 20 50 20 50 60 10 60\n"
+      "sketa-start 3 2\n"
+      "sketa-play 3\n"
+      "sketa-dump 3 lt_sketa\n"
+      "sketa-stop 3\n");
+  EXPECT_NE(out.find("to 1 subscribers; render mode 2"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 objects, 1 parts, 1 materials"), std::string::npos) << out;
+  std::ifstream obj("lt_sketa/zr_sketa_scene_tess000.obj");
+  ASSERT_TRUE(obj.good());
+  std::string line;
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  int vertices = 0;
+  while (std::getline(obj, line)) {
+    double v[3];
+    if (std::sscanf(line.c_str(), "v %lf %lf %lf", &v[0], &v[1], &v[2]) != 3) continue;
+    ++vertices;
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+  }
+  EXPECT_EQ(vertices, 8);
+  // The block in host coordinates: x 10 to 50, y 20 to 60, z 0 to 30.
+  EXPECT_EQ(lo[0], 10);
+  EXPECT_EQ(hi[0], 50);
+  EXPECT_EQ(lo[1], 20);
+  EXPECT_EQ(hi[1], 60);
+  EXPECT_EQ(lo[2], 0);
+  EXPECT_EQ(hi[2], 30);
+  // Stopped: a new play reaches no one.
+  const std::string again = Run("sketa-play 3\n");
+  EXPECT_NE(again.find("to 0 subscribers"), std::string::npos) << again;
 }
 
 }  // namespace
