@@ -31,6 +31,7 @@
 #include "tessera/BaseObject.h"
 #include "tessera/Camera.h"
 #include "tessera/FilePath.h"
+#include "tessera/IpConnection.h"
 #include "tessera/PolygonObject.h"
 #include "ydhost/Files.h"
 
@@ -229,6 +230,10 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   EXPECT_EQ(state, 3);
   EXPECT_TRUE(device->IsSceneLoaded(2));
   EXPECT_FALSE(device->IsRenderComplete(2));
+  // Clearing a complete flag that was never set changes nothing.
+  device->SetRenderComplete(2, false);
+  device->GetRenderStatus(2, state, reserved, progress);
+  EXPECT_EQ(state, 3);
   // A load mode without a document sends nothing.
   EXPECT_EQ(device->LoadAndRender(2, nullptr, 1, true, 8, 8, nullptr, nullptr, nullptr), 106);
 
@@ -254,6 +259,35 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   // The engine is gone: the device says so rather than keep answering true.
   EXPECT_FALSE(device->IsEngineRunning());
   EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+}
+
+// A client of our own that asks the engine at the address to end.
+class EndEngine : public Tessera::IpCommunicationThread {
+ public:
+  explicit EndEngine(std::string address) : address_(std::move(address)) {}
+  ~EndEngine() override { End(true); }
+  void Main() override {
+    if (ConnectAndHandshake(address_.c_str(), 310003999, 10, 60, 5)) ok = Disconnect(true);
+  }
+  bool ok = false;
+
+ private:
+  std::string address_;
+};
+
+TEST_F(LumatraceHostTest, AnEngineThatEndedIsNotReportedRunning) {
+  ydhost::ModuleScope scope(host, module);
+  Start();
+  EndEngine end(device->GetEngineAddress().GetStdString());
+  end.Start(false, 0);
+  ASSERT_TRUE(end.ok);
+  bool running = true;
+  for (int i = 0; i < 100 && (running = device->IsEngineRunning()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(running);
+  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+  // A new start brings an engine up again.
+  Start();
 }
 
 TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {
