@@ -57,6 +57,8 @@ class YD_EXPORT_TYPE IZentrikRenderDevice : public IYDSingletonUnknown {
   virtual int32_t OpenInApplication(const TXString& application, const TXString& file, bool merge) = 0;  // 20
   virtual TXString GetEngineAddress() = 0;                                                         // 21
   virtual int64_t GetRenderTime(int32_t scene) = 0;                                                // 22
+  // The element's name, type and unique ids on the debugger output.
+  virtual void DescribeObject(Tessera::BaseList2D* element) = 0;                                   // 23
 };
 
 // The host's mesh as the scene builder reads it: polygons of four corners

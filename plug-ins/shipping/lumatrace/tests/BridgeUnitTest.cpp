@@ -18,6 +18,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
+#include "Win32Debug.h"
+#include "device/NodeWalker.h"
 #include "device/RadianceHDR.h"
 #include "device/RenderDevice.h"
 #include "scenebuilder/SceneBuilder.h"
@@ -376,6 +378,57 @@ TEST(RenderJob, OnlyRunsInsideTheImageReachTheHost) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(RunInsideImage(c.x, c.y, c.count, 64, 48), c.inside) << c.x << " " << c.y << " " << c.count;
+}
+
+TEST(NodeWalker, WalksDepthFirstFromTheStartAndItsLaterSiblings) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  auto named = [&](const char* name) {
+    Tessera::BaseObject* o = builder.CreateNullObject();
+    builder.SetObjectName(o, TXString(name));
+    return o;
+  };
+  Tessera::BaseObject *a = named("A"), *b = named("B"), *c = named("C"), *d = named("D"), *e = named("E");
+  builder.InsertObject(doc, a);
+  builder.InsertObject(doc, e);
+  builder.InsertObjectUnder(a, b);
+  builder.InsertObjectUnder(a, c);
+  builder.InsertObjectUnder(b, d);
+  auto walk = [](Tessera::BaseList4D* start) {
+    std::string order;
+    NodeTreeWalker* w = MakeNodeTreeWalker(start);
+    NodeTreeWalker* end = MakeNodeTreeWalker(nullptr);
+    for (; *w != *end; w->Advance()) order += ObjectNameOrDefault(w->Current(), "?");
+    w->Advance();  // a finished walk stays finished
+    EXPECT_EQ(w->Current(), nullptr);
+    DestroyNodeTreeWalker(w);
+    DestroyNodeTreeWalker(end);
+    return order;
+  };
+  EXPECT_EQ(walk(a), "ABDCE");
+  EXPECT_EQ(walk(b), "BDC");  // never the parent
+  EXPECT_EQ(walk(nullptr), "");
+  builder.FreeDocument(doc);
+}
+
+TEST(NodeWalker, DescriptionsNameTypeAndUniqueIds) {
+  CZentrikSceneBuilder builder(nullptr);
+  BoxMesh mesh;
+  Tessera::BaseObject* wall = builder.CreatePolygonObject(&mesh);
+  builder.SetObjectName(wall, TXString("Wall"));
+  const int32_t words[2] = {3, -17};
+  ASSERT_TRUE(wall->AddUniqueID(310003000, words, 8));
+  std::string seen;
+  YDWin32::SetDebugOutputSink([&seen](const char* text) { seen += text; });
+  DescribeObjectForDebugger(wall);
+  YDWin32::SetDebugOutputSink({});
+  EXPECT_EQ(seen.rfind("Wall (Opolygon):\n  - 200000219:", 0), 0u) << seen;
+  EXPECT_NE(seen.find("\n  - 310003000: 3 -17\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.back(), '\n');
+  Tessera::BaseObject* nameless = builder.CreateNullObject();
+  EXPECT_EQ(DescribeObject(nameless).rfind("<no name> (Onull):", 0), 0u);
+  builder.FreeObject(wall);
+  builder.FreeObject(nameless);
 }
 
 TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {

@@ -10,6 +10,7 @@
 
 #include "ModuleLink.h"
 #include "Paths.h"
+#include "device/NodeWalker.h"
 #include "TXResourceString.h"
 #include "tessera/BaseList2D.h"
 #include "tessera/BaseObject.h"
@@ -480,6 +481,13 @@ int64_t CZentrikRenderDevice::GetRenderTime(int32_t scene) {
   if (!IsEngineRunning()) return 0;
   auto it = fScenes.find(scene);
   return it == fScenes.end() ? 0 : it->second.GetElapsedTime();
+}
+
+void CZentrikRenderDevice::DescribeObject(Tessera::BaseList2D* element) {
+  try {
+    DescribeObjectForDebugger(element);
+  } catch (...) {
+  }
 }
 
 }  // namespace Lumatrace

@@ -87,6 +87,7 @@ class CZentrikRenderDevice : public YCOMImpl<Zentrik::IZentrikRenderDevice> {
   int32_t OpenInApplication(const TXString& application, const TXString& file, bool merge) override;
   TXString GetEngineAddress() override { return fAddress; }
   int64_t GetRenderTime(int32_t scene) override;
+  void DescribeObject(Tessera::BaseList2D* element) override;
 
   const std::map<int32_t, SceneMapElt>& Scenes() const { return fScenes; }
 
