@@ -132,6 +132,18 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) = 0;
   virtual int32_t SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) = 0;
   virtual int32_t IsSceneBuilderReady() = 0;
+  // A copy of the node with its children; unique ids and name-map A entries
+  // go with it.
+  virtual Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) = 0;
+  // Export nodes A to F (index 0 to 5) for the export preparation.
+  virtual void SetExportNode(int32_t index, Tessera::BaseObject* node) = 0;
+  // Name maps A, B, C (index 0 to 2), keyed by node.
+  virtual void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void ClearNameMap(int32_t map) = 0;
+  // Single-child null groups in the list and below give way to their child.
+  virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
+  virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
 };
 
 }  // namespace Zentrik

@@ -431,6 +431,106 @@ TEST(NodeWalker, DescriptionsNameTypeAndUniqueIds) {
   builder.FreeObject(nameless);
 }
 
+std::vector<uint8_t> ModuleId(const Tessera::BaseList2D* node) {
+  const uint8_t* data = nullptr;
+  int64_t length = 0;
+  if (!node->FindUniqueID(310003000, &data, &length)) return {};
+  return std::vector<uint8_t>(data, data + length);
+}
+
+TEST(SceneBuilderExport, SingleChildNullGroupsGiveWayToTheirChild) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  builder.SetObjectName(group, TXString("Group"));
+  const uint8_t id[4] = {1, 2, 3, 4};
+  group->AddUniqueID(310003000, id, 4);
+  Tessera::BaseObject* poly = builder.CreatePolygonObject(&mesh);
+  builder.InsertObject(doc, group);
+  builder.InsertObjectUnder(group, poly);
+  builder.SetName(0, group, TXString("a"));
+  builder.SetName(2, group, TXString("c"));
+  // Not folded: a null whose only child is a null, and a null with two children.
+  Tessera::BaseObject* outer = builder.CreateNullObject();
+  Tessera::BaseObject* inner = builder.CreateNullObject();
+  builder.InsertObject(doc, outer);
+  builder.InsertObjectUnder(outer, inner);
+  Tessera::BaseObject* pair = builder.CreateNullObject();
+  builder.InsertObject(doc, pair);
+  builder.InsertObjectUnder(pair, builder.CreatePolygonObject(&mesh));
+  builder.InsertObjectUnder(pair, builder.CreatePolygonObject(&mesh));
+  builder.CollapseNullGroups(doc->GetFirstObject());
+  EXPECT_EQ(doc->GetFirstObject(), poly);
+  EXPECT_EQ(poly->GetUp(), nullptr);
+  EXPECT_EQ(ModuleId(poly), std::vector<uint8_t>(id, id + 4));
+  EXPECT_TRUE(poly->GetName() == Tessera::String("Group"));
+  TXString name;
+  builder.GetName(0, name, poly);
+  EXPECT_EQ(name.GetStdString(), "a");
+  builder.GetName(2, name, poly);
+  EXPECT_EQ(name.GetStdString(), "c");
+  builder.GetName(1, name, poly);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(poly->GetNext(), outer);
+  EXPECT_EQ(outer->GetDown(), inner);
+  EXPECT_EQ(outer->GetNext(), pair);
+  EXPECT_NE(pair->GetDown(), nullptr);
+  builder.FreeDocument(doc);
+}
+
+TEST(SceneBuilderExport, PolygonsWithoutIdsGetTheirGroupsIdAndACounter) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  const uint8_t id[4] = {9, 8, 7, 6};
+  group->AddUniqueID(310003000, id, 4);
+  builder.InsertObject(doc, group);
+  Tessera::BaseObject *a = builder.CreatePolygonObject(&mesh), *own = builder.CreatePolygonObject(&mesh),
+                      *b = builder.CreatePolygonObject(&mesh);
+  const uint8_t kept[2] = {5, 5};
+  own->AddUniqueID(310003000, kept, 2);
+  builder.InsertObjectUnder(group, a);
+  builder.InsertObjectUnder(group, own);
+  builder.InsertObjectUnder(group, b);
+  AssignDerivedIds(doc->GetFirstObject());
+  EXPECT_EQ(ModuleId(a), (std::vector<uint8_t>{9, 8, 7, 6, 0, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(own), (std::vector<uint8_t>{5, 5}));  // kept, no count
+  EXPECT_EQ(ModuleId(b), (std::vector<uint8_t>{9, 8, 7, 6, 1, 0, 0, 0}));
+  // Saving writes the module's writer marks into the document.
+  const std::string path = Scratch("marks.zmd");
+  ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(1025177, 0), 310003000);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(1025562, 0), 17913);
+  builder.FreeDocument(doc);
+}
+
+TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
+  CZentrikSceneBuilder builder(nullptr);
+  BoxMesh mesh;
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  Tessera::BaseObject* child = builder.CreatePolygonObject(&mesh);
+  builder.InsertObjectUnder(group, child);
+  const uint8_t id[4] = {4, 0, 0, 0};
+  child->AddUniqueID(310003000, id, 4);
+  builder.SetName(0, child, TXString("kid"));
+  Tessera::BaseObject* copy = builder.CloneObject(group);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetDown(), nullptr);
+  EXPECT_NE(copy->GetDown(), child);
+  EXPECT_EQ(ModuleId(copy->GetDown()), std::vector<uint8_t>(id, id + 4));
+  TXString name;
+  builder.GetName(0, name, copy->GetDown());
+  EXPECT_EQ(name.GetStdString(), "kid");
+  // A single node written on its own reads back as a file of the library.
+  const std::string path = Scratch("node.zmd");
+  builder.WriteNodeToFile(child, TXString(path.c_str()));
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  builder.FreeObject(copy);
+  builder.FreeObject(group);
+}
+
 TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {
   // A range of its own: the engine ports may be held by connections that
   // are still closing (which is why the device looks at twenty of them).

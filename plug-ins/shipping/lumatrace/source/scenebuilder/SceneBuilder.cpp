@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "ModuleLink.h"
 #include "Paths.h"
@@ -235,7 +237,14 @@ int32_t CZentrikSceneBuilder::SaveDocument(Tessera::BaseDocument* doc, const TXS
   if (!doc || mode < 1 || mode > 3) return 1;
   try {
     const Tessera::FilePath target = ToTesseraPath(path);
-    if (mode == 1) return Tessera::SaveDocument(doc, target) ? 0 : 201;
+    if (fExportNodes[0]) CollapseNullGroups(fExportNodes[0]->GetDown());
+    if (fExportNodes[4]) CollapseNullGroups(fExportNodes[4]->GetDown());
+    AssignDerivedIds(doc->GetFirstObject());
+    if (mode == 1) {
+      Data(doc)->SetInt32(1025177, Zentrik::kApplicationID);
+      Data(doc)->SetInt32(1025562, 17913);
+      return Tessera::SaveDocument(doc, target) ? 0 : 201;
+    }
     LoadAndExportThread worker;
     worker.Init(0, doc, mode == 2 ? 1 : 2, target);
     worker.Start(true, 0);
@@ -573,6 +582,129 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePointLight(bool visible, double
 void CZentrikSceneBuilder::WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) {
   try {
     if (pixels && width > 0 && height > 0) WriteRadianceHDR(ToTesseraPath(path), pixels, width, height);
+  } catch (...) {
+  }
+}
+
+namespace {
+
+bool FindModuleID(const Tessera::BaseList2D* node, const uint8_t** data, int64_t* length) {
+  return node->FindUniqueID(Zentrik::kApplicationID, data, length);
+}
+
+void DeriveIds(Tessera::BaseObject* node, std::vector<uint8_t>& id, int32_t& counter) {
+  for (; node; node = node->GetNext()) {
+    const uint8_t* data = nullptr;
+    int64_t length = 0;
+    if (node->GetType() == kNullObject) {
+      // The group's id stands for the rest of its list as well.
+      if (FindModuleID(node, &data, &length)) id.assign(data, data + length);
+      DeriveIds(node->GetDown(), id, counter);
+    } else if (node->GetType() == 5100 && !FindModuleID(node, &data, &length) && !id.empty()) {
+      const size_t l = id.size();
+      std::vector<uint8_t> derived(l + 4, 0);
+      std::copy(id.begin(), id.end(), derived.begin());
+      std::memcpy(derived.data() + (l - l % 4), &counter, 4);
+      node->AddUniqueID(Zentrik::kApplicationID, derived.data(), int64_t(derived.size()));
+      ++counter;
+    }
+  }
+}
+
+}  // namespace
+
+void AssignDerivedIds(Tessera::BaseObject* first) {
+  std::vector<uint8_t> id;
+  int32_t counter = 0;
+  DeriveIds(first, id, counter);
+}
+
+void CZentrikSceneBuilder::GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) {
+  out = TXString();
+  if (map < 0 || map > 2) return;
+  auto it = fNames[map].find(key);
+  if (it != fNames[map].end()) out = it->second;
+}
+
+void CZentrikSceneBuilder::MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to) {
+  for (auto& names : fNames) {
+    auto it = names.find(from);
+    if (it == names.end()) continue;
+    names[to] = it->second;
+    names.erase(from);
+  }
+}
+
+void CZentrikSceneBuilder::CollapseNullGroups(Tessera::BaseObject* node) {
+  while (node) {
+    Tessera::BaseObject* child = node->GetDown();
+    const bool qualifies = node->GetType() == kNullObject && child && child == node->GetDownLast() &&
+                           child->GetType() != kNullObject;
+    if (qualifies) {
+      const uint8_t* data = nullptr;
+      int64_t length = 0;
+      if (FindModuleID(node, &data, &length)) {
+        const std::vector<uint8_t> bytes(data, data + length);
+        child->AddUniqueID(Zentrik::kApplicationID, bytes.data(), int64_t(bytes.size()));
+        child->SetName(node->GetName());
+      }
+    }
+    CollapseNullGroups(node->GetDown());
+    Tessera::BaseObject* next = node->GetNext();
+    if (qualifies) {
+      child->Remove();
+      Tessera::GeListNode::InsertAfter(child, node);
+      MoveNames(node, child);
+      node->Remove();
+      Tessera::BaseObject::Free(node);
+    }
+    node = next;
+  }
+}
+
+namespace {
+
+// The ids and name-map A entries of a tree onto its copy, node by node.
+void CopyIds(Tessera::BaseObject* source, Tessera::BaseObject* copy, std::map<Tessera::BaseList2D*, TXString>& names) {
+  for (; source && copy; source = source->GetNext(), copy = copy->GetNext()) {
+    const uint8_t* data = nullptr;
+    int64_t length = 0;
+    if (FindModuleID(source, &data, &length)) {
+      const std::vector<uint8_t> bytes(data, data + length);
+      copy->AddUniqueID(Zentrik::kApplicationID, bytes.data(), int64_t(bytes.size()));
+    }
+    auto it = names.find(source);
+    if (it != names.end()) names[copy] = it->second;
+    CopyIds(source->GetDown(), copy->GetDown(), names);
+  }
+}
+
+}  // namespace
+
+Tessera::BaseObject* CZentrikSceneBuilder::CloneObject(Tessera::BaseObject* node) {
+  if (!node) return nullptr;
+  try {
+    auto* copy = dynamic_cast<Tessera::BaseObject*>(node->GetClone(0, nullptr));
+    if (!copy) return nullptr;
+    // The copy stands alone: only the node itself and what is below it.
+    const uint8_t* data = nullptr;
+    int64_t length = 0;
+    if (FindModuleID(node, &data, &length)) {
+      const std::vector<uint8_t> bytes(data, data + length);
+      copy->AddUniqueID(Zentrik::kApplicationID, bytes.data(), int64_t(bytes.size()));
+    }
+    auto it = fNames[0].find(node);
+    if (it != fNames[0].end()) fNames[0][copy] = it->second;
+    CopyIds(node->GetDown(), copy->GetDown(), fNames[0]);
+    return copy;
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+void CZentrikSceneBuilder::WriteNodeToFile(Tessera::BaseList2D* node, TXString path) {
+  try {
+    if (node) Tessera::SaveDocument(node, ToTesseraPath(path));
   } catch (...) {
   }
 }

@@ -3,6 +3,8 @@
 // ZMD document in the library's axes, and saves or exports it.
 #pragma once
 
+#include <map>
+
 #include "IZentrikRender.h"
 #include "tessera/Math.h"
 
@@ -64,12 +66,32 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) override;
   int32_t SetObjectMatrix(Tessera::BaseObject* node, const Zentrik::ZentrikHostMatrix& m) override;
   int32_t IsSceneBuilderReady() override { return 1; }
+  Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) override;
+  void SetExportNode(int32_t index, Tessera::BaseObject* node) override {
+    if (index >= 0 && index < 6) fExportNodes[index] = node;
+  }
+  void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) override {
+    if (map >= 0 && map < 3) fNames[map][key] = name;
+  }
+  void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) override;
+  void ClearNameMap(int32_t map) override {
+    if (map >= 0 && map < 3) fNames[map].clear();
+  }
+  void CollapseNullGroups(Tessera::BaseObject* first) override;
+  void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) override;
 
  private:
+  void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
+  Tessera::BaseObject* fExportNodes[6] = {};
+  std::map<Tessera::BaseList2D*, TXString> fNames[3];
   Tessera::Matrix fSceneMatrix;
   Zentrik::ZentrikHostMatrix fHostMatrix;
   bool fNormalTags = true;
 };
+
+// Polygon objects without an id of their own get their group's id followed
+// by a counter (the top-level list of a document before it is saved).
+void AssignDerivedIds(Tessera::BaseObject* first);
 
 // The light placement: a library matrix whose Z axis is the direction.
 Tessera::Matrix LightPlacement(const double position[3], const double direction[3], double angleDegrees);
