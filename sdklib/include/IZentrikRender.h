@@ -78,6 +78,19 @@ class IZentrikMeshProvider {
   virtual bool GetSmooth() = 0;                                  // 12
 };
 
+// The host's render output: kind (2 and 3 panoramas, 4 an object movie),
+// file, size, four angles in degrees and two values.
+class IZentrikRenderOutput {
+ public:
+  virtual ~IZentrikRenderOutput() = default;
+  virtual int32_t GetOutputKind() = 0;       // 1
+  virtual TXString GetOutputPath() = 0;      // 2
+  virtual int32_t GetWidth() = 0;            // 3
+  virtual int32_t GetHeight() = 0;           // 4
+  virtual double GetAngle(int32_t n) = 0;    // 5 to 8: n 0 to 3
+  virtual int32_t GetValue(int32_t n) = 0;   // 9, 10: n 0, 1
+};
+
 // A matrix in the host's layout: i, j and k axes, then the offset.
 struct ZentrikHostMatrix {
   double i[3] = {1, 0, 0};
@@ -144,6 +157,7 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   // Single-child null groups in the list and below give way to their child.
   virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
   virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
+  virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
 };
 
 }  // namespace Zentrik

@@ -86,6 +86,22 @@ bool Normalize(double v[3]) {
 // Host (x, y, z) in the library's axes (x, z, y).
 void ToLibrary(const double v[3], double out[3]) { out[0] = v[0], out[1] = v[2], out[2] = v[1]; }
 
+// The picture's file and size as the render output of the scene.
+class PictureOutput : public IZentrikRenderOutput {
+ public:
+  PictureOutput(std::string path, int32_t width, int32_t height) : path_(std::move(path)), w_(width), h_(height) {}
+  int32_t GetOutputKind() override { return 0; }
+  TXString GetOutputPath() override { return TXString(path_.c_str()); }
+  int32_t GetWidth() override { return w_; }
+  int32_t GetHeight() override { return h_; }
+  double GetAngle(int32_t) override { return 0; }
+  int32_t GetValue(int32_t) override { return 0; }
+
+ private:
+  std::string path_;
+  int32_t w_, h_;
+};
+
 struct BuiltScene {
   Tessera::BaseDocument* doc = nullptr;
   size_t objects = 0;
@@ -119,13 +135,19 @@ scene::SceneCamera CameraFor(Host& host, const std::vector<view::Surface>& surfa
   return c;
 }
 
-bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, BuiltScene& out, std::string& error) {
+bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const std::string& picture, int32_t width,
+                int32_t height, BuiltScene& out, std::string& error) {
   const std::vector<view::Surface> surfaces = view::Surfaces(s.host.Doc());
   const scene::SceneCamera camera = CameraFor(s.host, surfaces);
   ModuleScope scope(s.host, module);
   out.doc = builder->CreateDocument();
   if (!out.doc) {
     error = "the scene builder made no document";
+    return false;
+  }
+  PictureOutput output(picture, width, height);
+  if (builder->ApplyRenderOutput(out.doc, &output) != 0) {
+    error = "the scene builder took no render output";
     return false;
   }
   for (const view::Surface& surface : surfaces) {
@@ -306,7 +328,7 @@ int CmdRender(Session& s, const std::vector<std::string>& args) {
   Module* module = builder.reg->module;
   BuiltScene built;
   std::string error;
-  if (!BuildScene(s, builder.object, module, built, error)) {
+  if (!BuildScene(s, builder.object, module, OutPath(s, args[0]), width, height, built, error)) {
     s.Fail("render: " + error);
     return 1;
   }
@@ -384,7 +406,7 @@ int CmdZmdExport(Session& s, const std::vector<std::string>& args) {
   Module* module = builder.reg->module;
   BuiltScene built;
   std::string error;
-  if (!BuildScene(s, builder.object, module, built, error)) {
+  if (!BuildScene(s, builder.object, module, OutPath(s, args[0]), 640, 480, built, error)) {
     s.Fail("zmd-export: " + error);
     return 1;
   }

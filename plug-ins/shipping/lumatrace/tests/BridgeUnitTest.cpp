@@ -299,6 +299,8 @@ TEST(SceneBuilder, DocumentsHoldUnitAndClipping) {
   EXPECT_EQ(c->GetFloat(2116, 0), 9000);
   EXPECT_EQ(builder.SetDocumentClipping(nullptr, 1, 2), 1);
   EXPECT_EQ(builder.SaveDocument(doc, TXString("x.zmd"), 4), 1);
+  // Without the host's render device the render output is left alone.
+  EXPECT_EQ(builder.ApplyRenderOutput(doc, nullptr), 1);
   builder.FreeDocument(doc);
 }
 

@@ -33,6 +33,7 @@
 #include "tessera/FilePath.h"
 #include "tessera/IpConnection.h"
 #include "tessera/PolygonObject.h"
+#include "tessera/RenderData.h"
 #include "ydhost/Files.h"
 
 namespace {
@@ -348,6 +349,16 @@ TEST_F(LumatraceHostTest, CamerasAndMeshesReadBackFromTheSavedFile) {
   ASSERT_EQ(builder->CreateCamera(0, doc, nullptr, false, off, x, y, z, 2.5f, 10, false, 9, TXString("Plan"), false,
                                   &parallel),
             0);
+  struct Panorama : IZentrikRenderOutput {
+    int32_t GetOutputKind() override { return kind; }
+    TXString GetOutputPath() override { return TXString("/tmp/pano.jpg"); }
+    int32_t GetWidth() override { return 320; }
+    int32_t GetHeight() override { return 200; }
+    double GetAngle(int32_t n) override { return 10.0 * (n + 1); }
+    int32_t GetValue(int32_t n) override { return 7 + n; }
+    int32_t kind = 3;
+  } panorama;
+  ASSERT_EQ(builder->ApplyRenderOutput(doc, &panorama), 0);
   const std::string path = (fs::temp_directory_path() / ("lumatrace_cams_" + std::to_string(::getpid()) + ".zmd"));
   ASSERT_EQ(builder->SaveDocument(doc, TXString(path.c_str()), 1), 0);
   EXPECT_EQ(builder->SaveDocument(doc, TXString("/nonexistent-folder/x.zmd"), 1), 201);
@@ -363,6 +374,13 @@ TEST_F(LumatraceHostTest, CamerasAndMeshesReadBackFromTheSavedFile) {
   ASSERT_EQ(cameras.size(), 3u);
   ASSERT_EQ(polys.size(), 1u);
   EXPECT_EQ(back->GetSceneCamera() != nullptr, true);
+  // Output kind 3: 270 to 630 degrees in radians, JPEG in the save options.
+  const Tessera::BaseContainer* rd = back->GetActiveRenderData()->GetDataContainer();
+  EXPECT_EQ(rd->GetInt32(5033, 0), 1150);
+  EXPECT_NEAR(rd->GetFloat(5044, 0), 270 * M_PI / 180, 1e-12);
+  EXPECT_NEAR(rd->GetFloat(5045, 0), 630 * M_PI / 180, 1e-12);
+  EXPECT_EQ(rd->GetContainerCopy(5702).GetInt32(10010, 0), 1785750887);
+  EXPECT_EQ(rd->GetFloat(5008, 0), 320);
   const Tessera::BaseContainer* c60 = cameras[0]->GetDataContainer();
   EXPECT_EQ(c60->GetFloat(500, 0), 50);
   EXPECT_NEAR(c60->GetFloat(1006, 0), 100 * std::tan(30 * M_PI / 180), 1e-5);
@@ -421,6 +439,13 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   Tessera::BaseObject* camera = doc->GetSceneCamera();
   ASSERT_NE(camera, nullptr);
   EXPECT_NEAR(camera->GetLocalMatrix().off.z, -400, 1e-6);
+  // The picture's size and file are the document's render output.
+  double w0 = 0, h0 = 0;
+  ASSERT_NE(doc->GetActiveRenderData(), nullptr);
+  doc->GetActiveRenderData()->GetOutputSize(&w0, &h0, nullptr, nullptr);
+  EXPECT_EQ(w0, 80);
+  EXPECT_EQ(h0, 60);
+  EXPECT_EQ(doc->GetActiveRenderData()->GetDataContainer()->GetInt32(1452452531, 0), 60);
   EXPECT_NEAR(camera->GetLocalMatrix().v3.z, 1, 1e-6);
   auto* poly = Tessera::PolygonObject::ToPolygonObject(doc->GetFirstObject());
   ASSERT_NE(poly, nullptr);

@@ -21,6 +21,7 @@
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
 #include "tessera/PolygonObject.h"
+#include "tessera/RenderData.h"
 #include "tessera/Threads.h"
 
 namespace Lumatrace {
@@ -706,6 +707,78 @@ void CZentrikSceneBuilder::WriteNodeToFile(Tessera::BaseList2D* node, TXString p
   try {
     if (node) Tessera::SaveDocument(node, ToTesseraPath(path));
   } catch (...) {
+  }
+}
+
+int32_t CZentrikSceneBuilder::ApplyRenderOutput(Tessera::BaseDocument* doc, Zentrik::IZentrikRenderOutput* output) {
+  Zentrik::IZentrikRenderDevice* device = nullptr;
+  if (JD_YDQueryInterface(Zentrik::kRenderDeviceClassID, reinterpret_cast<void**>(&device)) != 0 || !device)
+    return 1;
+  if (!doc || !output) {
+    device->Release();
+    return 1;
+  }
+  Tessera::RenderData* made = nullptr;
+  try {
+    Tessera::RenderData* rd = doc->GetActiveRenderData();
+    if (!rd) rd = made = Tessera::RenderData::Alloc();
+    BaseContainer* c = Data(rd);
+    const int32_t width = output->GetWidth(), height = output->GetHeight();
+    c->SetInt32(6014, 1);
+    c->SetInt32(5076, 1);
+    Tessera::String path;
+    c->SetString(5041, ToTesseraString(path, output->GetOutputPath()));
+    // The library reads the output size as floating point.
+    c->SetFloat(5008, width);
+    c->SetFloat(5009, height);
+    c->SetInt32(1452452530, width);
+    c->SetInt32(1452452531, height);
+    const double toRadians = kPi / 180;
+    switch (output->GetOutputKind()) {
+      case 2:
+        c->SetInt32(5033, 1151);
+        c->SetInt32(5040, 0);
+        c->SetFloat(5044, output->GetAngle(0) * toRadians);
+        c->SetFloat(5045, output->GetAngle(1) * toRadians);
+        c->SetInt32(5043, output->GetValue(0));
+        c->SetInt32(5065, 640);
+        c->SetInt32(5066, 480);
+        c->SetFloat(5047, -output->GetAngle(3) * toRadians);
+        c->SetFloat(5048, -output->GetAngle(2) * toRadians);
+        c->SetInt32(5046, output->GetValue(1));
+        for (int32_t id = 7005; id <= 7008; ++id) c->SetInt32(id, 0);
+        break;
+      case 3: {
+        c->SetInt32(5033, 1150);
+        c->SetInt32(5040, 0);
+        Tessera::BaseContainer save = c->GetContainerCopy(5702);
+        save.SetInt32(10010, 1785750887);  // "jpeg"
+        c->SetContainer(5702, save);
+        c->SetInt32(5065, 640);
+        c->SetInt32(5066, 480);
+        c->SetFloat(5044, 4.71238898038469);
+        c->SetFloat(5045, 10.995574287564276);
+        for (int32_t id = 7005; id <= 7008; ++id) c->SetInt32(id, 0);
+        break;
+      }
+      case 4:
+        c->SetInt32(5033, 1001379);
+        c->SetInt32(5077, 2);
+        break;
+      default:
+        break;
+    }
+    if (device->IsSceneLoaded(0)) device->UpdateRenderSettings(0, rd);
+    if (made) {
+      doc->InsertRenderData(made, nullptr, nullptr);
+      doc->SetActiveRenderData(made);
+    }
+    device->Release();
+    return 0;
+  } catch (...) {
+    if (made) Tessera::RenderData::Free(made);
+    device->Release();
+    return 113;
   }
 }
 

@@ -79,6 +79,7 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   }
   void CollapseNullGroups(Tessera::BaseObject* first) override;
   void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) override;
+  int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, Zentrik::IZentrikRenderOutput* output) override;
 
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
