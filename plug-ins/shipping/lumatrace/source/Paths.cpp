@@ -2,6 +2,7 @@
 
 #include "HostFiling.h"
 #include "HostServices.h"
+#include "IPythonEngine.h"
 #include "ModuleLink.h"
 
 namespace Lumatrace {
@@ -41,9 +42,13 @@ void ResolveApplicationFilePath(const TXString& folderName, const TXString& file
   IFolderIdentifier* folder = Query<IFolderIdentifier>(IID_IFolderIdentifier);
   IFileIdentifier* file = Query<IFileIdentifier>(IID_IFileIdentifier);
   if (folders && application && folder && file && folders->GetApplicationFolder(application) == 0 &&
-      folder->SetFromParent(application, folderName) == 0 && file->SetInFolder(folder, fileName) == 0 &&
-      file->GetFileFullPath(path) != 0)
-    path = TXString();
+      folder->SetFromParent(application, folderName) == 0 && file->SetInFolder(folder, fileName) == 0) {
+    // The host's file access check, when it offers one, may refuse the file.
+    Yardlow::Scripting::IPathResolver* access = Query<Yardlow::Scripting::IPathResolver>(IID_IPathResolver);
+    const bool refused = access && access->CheckFile(file) != 0;
+    Drop(access);
+    if (refused || file->GetFileFullPath(path) != 0) path = TXString();
+  }
   Drop(file);
   Drop(folder);
   Drop(application);

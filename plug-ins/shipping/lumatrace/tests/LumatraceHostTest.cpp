@@ -23,6 +23,9 @@
 
 #include <stb/stb_image.h>
 
+#include "HostFiling.h"
+#include "HostServices.h"
+#include "IPythonEngine.h"
 #include "IZentrikRender.h"
 #include "ModuleLink.h"
 #include "ToolSessionFixture.h"
@@ -185,6 +188,29 @@ TEST_F(LumatraceHostTest, EntryCreatesAndDeletesByClass) {
   EXPECT_EQ(main(-5, nullptr, unknown, object, nullptr), 0);
   ::dlclose(lib);
   fs::remove(copy);
+}
+
+TEST_F(LumatraceHostTest, TheEngineIsFoundInTheApplicationFolderAndFilesOutsideAreRefused) {
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_TRUE(device->IsEngineInstalled());
+  }
+  auto* access = Query<Yardlow::Scripting::IPathResolver>(IID_IPathResolver);
+  auto* file = Query<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_NE(access, nullptr);
+  ASSERT_NE(file, nullptr);
+  ydhost::ModuleScope scope(host, nullptr);
+  ASSERT_EQ(file->Set(TXString((ydhost::Roots(host).application / "Zenrender" / "zenrender").c_str())), 0);
+  EXPECT_EQ(access->CheckFile(file), 0);
+  ASSERT_EQ(file->Set(TXString("/etc/hostname")), 0);
+  EXPECT_NE(access->CheckFile(file), 0);
+  EXPECT_NE(access->CheckFile(nullptr), 0);
+  file->Release();
+  access->Release();
+  // Without the engine in the application folder the device does not find it.
+  fs::remove(ydhost::Roots(host).application / "Zenrender" / "zenrender");
+  ydhost::ModuleScope asModule(host, module);
+  EXPECT_FALSE(device->IsEngineInstalled());
 }
 
 TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
