@@ -3,6 +3,7 @@
 #include <new>
 
 #include "IZentrikRender.h"
+#include "LibraryHooks.h"
 #include "ModuleLink.h"
 #include "device/RenderDevice.h"
 #include "graphicssync/SketaFrontEnd.h"
@@ -30,6 +31,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
                                       CallBackBlock* block) {
   try {
     ModuleInit(block);
+    InstallLibraryHooks();
     switch (action) {
       case kYDActionRegister:
         RegisterProvider(Zentrik::kRenderDeviceClassID, moduleInfo, true);

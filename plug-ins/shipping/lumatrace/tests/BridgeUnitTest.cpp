@@ -19,6 +19,7 @@
 #include <stb/stb_image.h>
 
 #include "Win32Debug.h"
+#include "LibraryHooks.h"
 #include "device/NodeWalker.h"
 #include "device/RadianceHDR.h"
 #include "device/RenderDevice.h"
@@ -27,6 +28,7 @@
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/GeometryTags.h"
+#include "tessera/Memory.h"
 #include "tessera/PolygonObject.h"
 
 namespace {
@@ -531,6 +533,23 @@ TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
   EXPECT_GT(std::filesystem::file_size(path), 0u);
   builder.FreeObject(copy);
   builder.FreeObject(group);
+}
+
+TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
+  InstallLibraryHooks();
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(2001, 0), 310003000);
+  char* text = doc->GetDataContainer()->GetString(2000).EncodeCopy(Tessera::Utf8);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(text).find("Yardlow 2018"), std::string::npos) << text;
+  Tessera::FreeMem(text);
+  void* block = Tessera::AppAllocCleared(64);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(static_cast<uint8_t*>(block)[63], 0);
+  Tessera::AppFreeAndClear(block);
+  EXPECT_EQ(block, nullptr);
+  builder.FreeDocument(doc);
 }
 
 TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {
