@@ -11,6 +11,7 @@
 #include "YDTypes.h"
 
 namespace Tessera {
+class BaseMaterial;
 class BaseDocument;
 class BaseList2D;
 class BaseObject;
@@ -21,6 +22,12 @@ namespace Zentrik {
 
 inline constexpr YDIID kRenderDeviceClassID = YDIID::FromString("{1A913B2F-9206-48C2-85DF-24092FD5F779}");
 inline constexpr YDIID kSceneBuilderClassID = YDIID::FromString("{639C5D54-2630-4452-8047-C36615190235}");
+inline constexpr YDIID kMaterialsClassID = YDIID::FromString("{B2CC9591-7F61-499B-8B50-F924B7325136}");
+
+// A host colour: three 16-bit components of which the low byte counts.
+struct ZentrikHostColor {
+  uint16_t red = 0, green = 0, blue = 0;
+};
 
 // The module's application id towards the scene-file library and the engine.
 inline constexpr int32_t kApplicationID = 310003000;
@@ -158,6 +165,26 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
   virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
   virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
+};
+
+// The materials service: ZMD materials, shaders and tags made from host
+// values, each handed out unattached and owned by the caller.
+class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
+ public:
+  virtual Tessera::BaseMaterial* CreateMaterial() = 0;                                     // 3
+  virtual Tessera::BaseMaterial* CreateGrassMaterial() = 0;                                // 4
+  virtual Tessera::BaseMaterial* CreateMaterial1036101() = 0;                              // 5
+  virtual Tessera::BaseMaterial* CreateColorMaterial(const ZentrikHostColor& color) = 0;   // 6
+  virtual Tessera::BaseMaterial* CreateSelfLitMaterial(const ZentrikHostColor& color) = 0; // 7
+  virtual int32_t AddChannel7ColorShader(Tessera::BaseMaterial* material) = 0;             // 8
+  virtual Tessera::BaseMaterial* CreateImageMaterial(const TXString& path) = 0;            // 9
+  virtual Tessera::BaseMaterial* CreateColoredSketchMaterial(const ZentrikHostColor& color) = 0;  // 10
+  virtual int32_t FreeElement(Tessera::BaseList2D* element) = 0;                           // 15
+  virtual int32_t AddCompositingTag(Tessera::BaseObject* object) = 0;                      // 17
+  virtual int32_t SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) = 0;   // 18
+  virtual int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) = 0;                   // 19
+  virtual int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
+                             uint32_t sourceLength) = 0;                                   // 26
 };
 
 }  // namespace Zentrik

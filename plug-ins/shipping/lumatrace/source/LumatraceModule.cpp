@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "device/RenderDevice.h"
 #include "graphicssync/SketaFrontEnd.h"
+#include "materials/Materials.h"
 #include "scenebuilder/SceneBuilder.h"
 
 using namespace Lumatrace;
@@ -36,6 +37,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       case kYDActionRegister:
         RegisterProvider(Zentrik::kRenderDeviceClassID, moduleInfo, true);
         RegisterProvider(Zentrik::kSceneBuilderClassID, moduleInfo, true);
+        RegisterProvider(Zentrik::kMaterialsClassID, moduleInfo, true);
         RegisterProvider(kSketaZenrenderClassID, moduleInfo, true);
         return 0;
       case kYDActionCreate:
@@ -44,6 +46,8 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
           inOut = new (std::nothrow) CZentrikRenderDevice(block);
         else if (SameClassID(iid, Zentrik::kSceneBuilderClassID))
           inOut = new (std::nothrow) CZentrikSceneBuilder(block);
+        else if (SameClassID(iid, Zentrik::kMaterialsClassID))
+          inOut = new (std::nothrow) CZentrikMaterials(block);
         else if (SameClassID(iid, kSketaZenrenderClassID))
           inOut = new (std::nothrow) CSketa_Zenrender(block);
         else
@@ -52,6 +56,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       case kYDActionDelete:
         if (SameClassID(iid, Zentrik::kRenderDeviceClassID)) return Delete<CZentrikRenderDevice>(inOut);
         if (SameClassID(iid, Zentrik::kSceneBuilderClassID)) return Delete<CZentrikSceneBuilder>(inOut);
+        if (SameClassID(iid, Zentrik::kMaterialsClassID)) return Delete<CZentrikMaterials>(inOut);
         if (SameClassID(iid, kSketaZenrenderClassID)) return Delete<CSketa_Zenrender>(inOut);
         return 0;
       default:

@@ -181,6 +181,13 @@ TEST_F(LumatraceHostTest, EntryCreatesAndDeletesByClass) {
   EXPECT_EQ(main(-5, nullptr, kRenderDeviceClassID, object, nullptr), 12);
   EXPECT_EQ(object, builderObject);
   EXPECT_EQ(main(-5, nullptr, kSceneBuilderClassID, object, nullptr), 0);
+  // A device handed in as the materials object is not deleted either.
+  IYDUnknown* deviceObject = nullptr;
+  ASSERT_EQ(main(-4, nullptr, kRenderDeviceClassID, deviceObject, nullptr), 0);
+  ASSERT_NE(deviceObject, nullptr);
+  IYDUnknown* handed = deviceObject;
+  EXPECT_EQ(main(-5, nullptr, kMaterialsClassID, handed, nullptr), 12);
+  EXPECT_EQ(main(-5, nullptr, kRenderDeviceClassID, deviceObject, nullptr), 0);
   const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
   object = nullptr;
   EXPECT_EQ(main(-4, nullptr, unknown, object, nullptr), 12);
