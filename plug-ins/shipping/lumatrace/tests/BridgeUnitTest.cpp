@@ -552,6 +552,46 @@ TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
   builder.FreeDocument(doc);
 }
 
+TEST(SceneBuilder, ConeAndAreaLights) {
+  CZentrikSceneBuilder builder(nullptr);
+  const double white[3] = {1, 1, 1}, at[3] = {0, 0, 10}, down[3] = {0, 0, -1};
+  Tessera::BaseObject* cone = builder.CreateConeLight(true, 1, false, 0, 0, white, false, 0, 0, 0, at, down, 1, 20,
+                                                      30, false, false, 0, false, false, 0, false);
+  ASSERT_NE(cone, nullptr);
+  const Tessera::BaseContainer* c = cone->GetDataContainer();
+  EXPECT_EQ(c->GetInt32(90002, -1), 1);
+  EXPECT_EQ(c->GetFloat(90011, 0), 40);  // twice half-angle A
+  EXPECT_EQ(c->GetFloat(90010, 0), 60);
+  EXPECT_EQ(c->GetInt32(90014, -1), 9);  // fall-off kind 1
+  EXPECT_EQ(c->GetFloat(100012, 0), 100);
+  EXPECT_TRUE(Near(cone->GetLocalMatrix().v3, Vector(0, -1, 0)));  // pointing down
+  EXPECT_TRUE(Near(cone->GetLocalMatrix().off, Vector(0, 10, 0)));
+  builder.FreeObject(cone);
+
+  BoxMesh mesh;
+  Tessera::BaseObject* shape = builder.CreatePolygonObject(&mesh);
+  Tessera::BaseObject* area =
+      builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 2, 2, 0, false, false, 0, false, false);
+  ASSERT_NE(area, nullptr);
+  const Tessera::BaseContainer* a = area->GetDataContainer();
+  EXPECT_EQ(a->GetInt32(90002, -1), 8);
+  EXPECT_EQ(a->GetInt32(100016, -1), 256);
+  EXPECT_EQ(a->GetInt32(100021, -1), 0);
+  EXPECT_EQ(a->GetLinkTarget(100014), shape);
+  EXPECT_EQ(a->GetInt32(90046, -1), 1);  // photometric always
+  EXPECT_NEAR(a->GetFloat(90043, 0), 10.763910417, 1e-12);
+  Tessera::BaseObject* plain =
+      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false, true);
+  EXPECT_EQ(plain->GetDataContainer()->GetInt32(100021, -1), -1);
+  EXPECT_EQ(plain->GetDataContainer()->GetInt32(100016, -1), 16);
+  // Without a shape: a light with nothing set.
+  Tessera::BaseObject* bare =
+      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 0, 1, 0, false, false, 0, false, false);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetDataContainer()->GetInt32(90002, -1), -1);
+  for (Tessera::BaseObject* o : {area, plain, bare, shape}) builder.FreeObject(o);
+}
+
 TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {
   // A range of its own: the engine ports may be held by connections that
   // are still closing (which is why the device looks at twenty of them).

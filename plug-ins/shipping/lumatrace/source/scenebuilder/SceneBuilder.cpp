@@ -580,6 +580,68 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePointLight(bool visible, double
   }
 }
 
+Tessera::BaseObject* CZentrikSceneBuilder::CreateConeLight(bool visible, double brightness, bool photometric,
+                                                           int16_t unit, double value, const double color[3],
+                                                           bool c1, double c2, int16_t h1, int16_t h2,
+                                                           const double position[3], const double direction[3],
+                                                           int16_t f1, double halfAngleA, double halfAngleB, bool v1,
+                                                           bool v2, double v3, bool v4, bool s1, int32_t s2,
+                                                           bool s3) {
+  Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
+  if (!light) return nullptr;
+  try {
+    BaseContainer* c = Data(light);
+    c->SetInt32(90002, 1);
+    c->SetInt32(906, visible ? 1 : 0);
+    LightColour(c, color, c1, c2);
+    LightIntensity(c, brightness, photometric, unit, value);
+    LightShadows(c, h1, h2);
+    light->SetLocalMatrix(LightPlacement(position, direction, 0));
+    LightFalloff(c, f1);
+    LightVisible(c, f1, v1, v2, v3, v4);
+    LightSamples(c, s1, s2, s3);
+    c->SetFloat(90011, 2 * halfAngleA);
+    c->SetFloat(90010, 2 * halfAngleB);
+    c->SetInt32(100015, 0);
+    for (int32_t id : {100010, 100011, 100012}) c->SetFloat(id, 100.0);
+    return light;
+  } catch (...) {
+    FreeNode(light);
+    return nullptr;
+  }
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLight(bool visible, double brightness, int16_t unit,
+                                                                 double value, const double color[3], bool c1,
+                                                                 double c2, Tessera::BaseObject* shape, int16_t h1,
+                                                                 int16_t quality, int16_t f1, bool v1, bool v2,
+                                                                 double v3, bool v4, bool plain) {
+  Tessera::BaseObject* light = Alloc(Tessera::LightIds::kType);
+  if (!light || !shape) return light;  // without a shape: the library's defaults
+  try {
+    BaseContainer* c = Data(light);
+    c->SetInt32(90002, 8);
+    c->SetInt32(906, visible ? 1 : 0);
+    c->SetInt32(100015, 6);
+    if (!plain) {
+      c->SetInt32(100021, 0);
+      c->SetInt32(100022, 0);
+    }
+    c->SetInt32(100016, quality == 1 ? 64 : quality == 2 ? 256 : quality == 3 ? 1000 : 16);
+    c->SetFloat(100023, 0.0);
+    c->SetLink(100014, shape);
+    LightColour(c, color, c1, c2);
+    LightIntensity(c, brightness, true, unit, value);
+    LightShadows(c, h1, quality);
+    LightFalloff(c, f1);
+    LightVisible(c, f1, v1, v2, v3, v4);
+    return light;
+  } catch (...) {
+    FreeNode(light);
+    return nullptr;
+  }
+}
+
 void CZentrikSceneBuilder::WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) {
   try {
     if (pixels && width > 0 && height > 0) WriteRadianceHDR(ToTesseraPath(path), pixels, width, height);

@@ -63,6 +63,15 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                         const double color[3], bool c1, double c2, int16_t h1, int16_t h2,
                                         const double position[3], int16_t f1, bool v1, bool v2, double v3, bool v4,
                                         bool s1, int32_t s2, bool s3) override;
+  Tessera::BaseObject* CreateConeLight(bool visible, double brightness, bool photometric, int16_t unit, double value,
+                                       const double color[3], bool c1, double c2, int16_t h1, int16_t h2,
+                                       const double position[3], const double direction[3], int16_t f1,
+                                       double halfAngleA, double halfAngleB, bool v1, bool v2, double v3, bool v4,
+                                       bool s1, int32_t s2, bool s3) override;
+  Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
+                                             const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
+                                             int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
+                                             bool v4, bool plain) override;
   void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) override;
   int32_t SetObjectMatrix(Tessera::BaseObject* node, const Zentrik::ZentrikHostMatrix& m) override;
   int32_t IsSceneBuilderReady() override { return 1; }
