@@ -44,10 +44,20 @@ namespace {
 using namespace Zentrik;
 namespace fs = std::filesystem;
 
+// The scene-file library keeps the lock and signal its finished threads
+// report through for the life of the process; kept loaded, the module's
+// copy of them stays reachable instead of looking lost once the host
+// unloads the module after each test.
+const bool gKeptLoaded = [] {
+  return ::dlopen((std::string(YD_PLUGIN_DIR) + "/lumatrace.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) !=
+         nullptr;
+}();
+
 class LumatraceHostTest : public ToolSessionTest {
  protected:
   void SetUp() override {
     ToolSessionTest::SetUp();
+    ASSERT_TRUE(gKeptLoaded);
     module = LoadPlugin("lumatrace");
     ASSERT_NE(module, nullptr);
     // The engine where the device looks for it.
@@ -351,12 +361,16 @@ TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {
 TEST_F(LumatraceHostTest, AllEnginePortsTakenAnswers114) {
   std::vector<int> sockets;
   for (int p = 1234; p < 1254; ++p) {
+    // Listening holders, which even a port's closing connections do not
+    // keep from binding.
     const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int reuse = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(uint16_t(p));
     a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 1) != 0) {
       ::close(s);
       continue;  // taken already by someone else: still not free
     }

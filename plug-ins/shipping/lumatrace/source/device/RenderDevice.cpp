@@ -151,6 +151,11 @@ int32_t RunWorker(Worker& worker) {
 bool FindFreePort(int32_t start, int32_t count, int32_t& port) {
   const int s = ::socket(AF_INET, SOCK_STREAM, 0);
   if (s < 0) return false;
+  // A port held only by connections that are closing is free for the
+  // engine, which listens with the same option; a port another socket is
+  // bound to or listens on still refuses the bind.
+  const int reuse = 1;
+  ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   for (int32_t p = start; p < start + count; ++p) {
     sockaddr_in a = Loopback(p);
     if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
