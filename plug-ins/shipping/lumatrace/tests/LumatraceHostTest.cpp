@@ -44,20 +44,10 @@ namespace {
 using namespace Zentrik;
 namespace fs = std::filesystem;
 
-// The scene-file library keeps the lock and signal its finished threads
-// report through for the life of the process; kept loaded, the module's
-// copy of them stays reachable instead of looking lost once the host
-// unloads the module after each test.
-const bool gKeptLoaded = [] {
-  return ::dlopen((std::string(YD_PLUGIN_DIR) + "/lumatrace.so").c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) !=
-         nullptr;
-}();
-
 class LumatraceHostTest : public ToolSessionTest {
  protected:
   void SetUp() override {
     ToolSessionTest::SetUp();
-    ASSERT_TRUE(gKeptLoaded);
     module = LoadPlugin("lumatrace");
     ASSERT_NE(module, nullptr);
     // The engine where the device looks for it.
