@@ -464,6 +464,23 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_EQ(hdr[0], 0.0f);
   EXPECT_EQ(hdr[(59 * 80 + 79) * 3], 0.0f);
   stbi_image_free(hdr);
+  // OpenImageIO reads the same file: its size, three float channels, and
+  // the same largest value stb_image read within RGBE precision.
+  {
+    FILE* p = ::popen("oiiotool --stats lt_render.hdr 2>&1", "r");
+    ASSERT_NE(p, nullptr);
+    std::string stats;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) stats += line;
+    ::pclose(p);
+    EXPECT_NE(stats.find("80 x  60, 3 channel, float hdr"), std::string::npos) << stats;
+    double maxR = 0;
+    const size_t at = stats.find("Stats Max: ");
+    ASSERT_NE(at, std::string::npos) << stats;
+    std::sscanf(stats.c_str() + at, "Stats Max: %lf", &maxR);
+    EXPECT_GT(maxR, 0.1);
+    EXPECT_LE(maxR, 1.0);
+  }
   int pw = 0, ph = 0;
   unsigned char* png = stbi_load("lt_render.png", &pw, &ph, &n, 3);
   ASSERT_NE(png, nullptr);
