@@ -473,7 +473,7 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
     char line[512];
     while (std::fgets(line, sizeof line, p)) stats += line;
     ::pclose(p);
-    EXPECT_NE(stats.find("80 x  60, 3 channel, float hdr"), std::string::npos) << stats;
+    EXPECT_NE(stats.find("80 x   60, 3 channel, float hdr"), std::string::npos) << stats;
     double maxR = 0;
     const size_t at = stats.find("Stats Max: ");
     ASSERT_NE(at, std::string::npos) << stats;
