@@ -196,6 +196,9 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   virtual int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) = 0;                   // 19
   virtual int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
                              uint32_t sourceLength) = 0;                                   // 26
+  // An image file's bytes sent to the engine under a name (request n).
+  virtual int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
+                                      int32_t size) = 0;                                   // 21
 };
 
 }  // namespace Zentrik

@@ -324,6 +324,40 @@ TEST_F(LumatraceHostTest, AnEngineThatEndedIsNotReportedRunning) {
   Start();
 }
 
+// A client of our own that lists the images the engine holds.
+class ListUploads : public Tessera::IpCommunicationThread {
+ public:
+  explicit ListUploads(std::string address) : address_(std::move(address)) {}
+  ~ListUploads() override { End(true); }
+  void Main() override {
+    if (!ConnectAndHandshake(address_.c_str(), 310003998, 10, 60, 5)) return;
+    ok = GetStringList(&names);
+    Disconnect(false);
+  }
+  bool ok = false;
+  Tessera::BaseContainer names;
+
+ private:
+  std::string address_;
+};
+
+TEST_F(LumatraceHostTest, ImagesUploadToTheEngineByName) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  Start();
+  const uint8_t bytes[] = {0x89, 'P', 'N', 'G', 1, 2, 3, 4};
+  EXPECT_EQ(materials->LoadImageIntoEngine(3, TXString("brick.png"), bytes, int32_t(sizeof bytes)), 0);
+  // Nothing to send: still 0, and nothing arrives.
+  EXPECT_EQ(materials->LoadImageIntoEngine(3, TXString("empty.png"), bytes, 0), 0);
+  ListUploads list(device->GetEngineAddress().GetStdString());
+  list.Start(false, 0);
+  ASSERT_TRUE(list.ok);
+  EXPECT_TRUE(list.names.GetString(0) == Tessera::String("brick.png"));
+  EXPECT_TRUE(list.names.GetString(1) == Tessera::String());
+  materials->Release();
+}
+
 TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {
   ydhost::ModuleScope scope(host, module);
   Start();

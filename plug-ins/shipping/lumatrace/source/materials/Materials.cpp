@@ -2,10 +2,15 @@
 
 #include <zlib.h>
 
+#include <memory>
+#include <string>
+
 #include "ModuleLink.h"
 #include "Paths.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
+#include "device/RenderJob.h"
+#include "tessera/IpConnection.h"
 #include "tessera/Material.h"
 
 namespace Lumatrace {
@@ -15,6 +20,48 @@ namespace {
 Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Tessera::Material*>(m); }
 
 }  // namespace
+
+// One image upload on its own connection.
+class LoadImageThread : public Tessera::IpCommunicationThread {
+ public:
+  LoadImageThread() = default;
+  ~LoadImageThread() override { End(true); }
+  void SetRequest(int32_t request, const Tessera::String& name, const uint8_t* data, int32_t size) {
+    request_ = request, name_ = name, data_ = data, size_ = size;
+  }
+  void SetAddress(const TXString& address) { address_ = address.GetStdString(); }
+  void Main() override {
+    try {
+      if (!data_ || size_ <= 0) return;
+      if (!ConnectAndHandshake(address_.c_str(), Zentrik::kApplicationID + request_, 10, 60, 50)) return;
+      SendImageData(name_, data_, size_, false);
+      Disconnect(false);
+    } catch (...) {
+    }
+  }
+
+ private:
+  int32_t request_ = 0;
+  Tessera::String name_;
+  const uint8_t* data_ = nullptr;
+  int32_t size_ = 0;
+  std::string address_;
+};
+
+int32_t CZentrikMaterials::LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
+                                               int32_t size) {
+  try {
+    auto worker = std::make_unique<LoadImageThread>();
+    worker->SetAddress(DeviceEngineAddress());
+    Tessera::String text;
+    worker->SetRequest(request, ToTesseraString(text, name), data, size);
+    if (!worker->Start(true, 0)) return 110;
+    worker->Wait();
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
 
 Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color) {
   const float r = float(color.red & 0xFF) / 255.0f, g = float(color.green & 0xFF) / 255.0f,

@@ -30,6 +30,7 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
   int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) override;
   int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
                      uint32_t sourceLength) override;
+  int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data, int32_t size) override;
 };
 
 }  // namespace Lumatrace
