@@ -176,6 +176,12 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
   virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
   virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
+  // A photometric (IES) file: the luminaire's size, the angle tables and the
+  // candela values (vertical count x horizontal count), in host memory the
+  // caller frees (ISDK::FreeMemory). 0 read, 1 not.
+  virtual int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
+                              float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
+                              float*& candela) = 0;
 };
 
 // The materials service: ZMD materials, shaders and tags made from host

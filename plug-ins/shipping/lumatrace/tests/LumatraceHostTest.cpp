@@ -26,6 +26,7 @@
 #include "HostFiling.h"
 #include "HostServices.h"
 #include "IPythonEngine.h"
+#include "ISDK.h"
 #include "IZentrikRender.h"
 #include "ModuleLink.h"
 #include "ToolSessionFixture.h"
@@ -356,6 +357,28 @@ TEST_F(LumatraceHostTest, ImagesUploadToTheEngineByName) {
   EXPECT_TRUE(list.names.GetString(0) == Tessera::String("brick.png"));
   EXPECT_TRUE(list.names.GetString(1) == Tessera::String());
   materials->Release();
+}
+
+TEST_F(LumatraceHostTest, PhotometricFilesComeBackInHostMemory) {
+  ydhost::ModuleScope scope(host, module);
+  const std::string ies =
+      (fs::path(YD_TEST_DATA_DIR).parent_path().parent_path() / "zmd/tests/data/fuzz-ies/simple.ies").string();
+  float size[3] = {-1, -1, -1};
+  int32_t nv = 0, nh = 0;
+  float *v = nullptr, *h = nullptr, *c = nullptr;
+  ASSERT_EQ(builder->ReadIESFile(TXString(ies.c_str()), size, nv, v, nh, h, c), 0);
+  ASSERT_EQ(nv, 3);
+  ASSERT_EQ(nh, 2);
+  EXPECT_EQ(v[1], 45);
+  EXPECT_EQ(h[1], 180);
+  EXPECT_EQ(c[0], 200);  // plane 0: 100 50 10, plane 180: 90 40 5, times the multiplier 2
+  EXPECT_EQ(c[5], 10);
+  // Freed through the host as the caller would, by the module's ISDK.
+  void* sdk = nullptr;
+  ASSERT_EQ(host.Query(IID_ISDK, &sdk), 0);
+  for (float* block : {v, h, c}) static_cast<ISDK*>(static_cast<IYDUnknown*>(sdk))->FreeMemory(block);
+  static_cast<IYDUnknown*>(sdk)->Release();
+  EXPECT_EQ(builder->ReadIESFile(TXString("/nonexistent.ies"), size, nv, v, nh, h, c), 1);
 }
 
 TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "Paths.h"
 #include "device/RadianceHDR.h"
@@ -18,6 +19,7 @@
 #include "tessera/GeometryTags.h"
 #include "tessera/Gradient.h"
 #include "tessera/HyperFile.h"
+#include "tessera/IESLight.h"
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
 #include "tessera/PolygonObject.h"
@@ -639,6 +641,39 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLight(bool visible, d
   } catch (...) {
     FreeNode(light);
     return nullptr;
+  }
+}
+
+int32_t CZentrikSceneBuilder::ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
+                                          float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
+                                          float*& candela) {
+  try {
+    Tessera::IESLight ies;
+    if (Tessera::IESLight::Load(&ies, ToTesseraPath(path)) != 1) return 1;
+    verticalCount = ies.verticalCount;
+    horizontalCount = ies.horizontalCount;
+    if (dimensions) {
+      dimensions[0] = float(ies.openingSize.x);
+      dimensions[1] = float(ies.openingSize.y);
+      dimensions[2] = float(ies.openingSize.z);
+    }
+    if (!ies.verticalAngles || !ies.horizontalAngles || !ies.candela || !gSDK) return 1;
+    const size_t nv = size_t(ies.verticalCount), nh = size_t(ies.horizontalCount);
+    auto* v = static_cast<float*>(gSDK->AllocateMemory(nv * 4));
+    auto* h = static_cast<float*>(gSDK->AllocateMemory(nh * 4));
+    auto* c = static_cast<float*>(gSDK->AllocateMemory(nv * nh * 4));
+    if (!v || !h || !c) {
+      for (void* block : {static_cast<void*>(v), static_cast<void*>(h), static_cast<void*>(c)})
+        if (block) gSDK->FreeMemory(block);
+      return 1;
+    }
+    for (size_t i = 0; i < nv; ++i) v[i] = float(ies.verticalAngles[i]);
+    for (size_t i = 0; i < nh; ++i) h[i] = float(ies.horizontalAngles[i]);
+    for (size_t i = 0; i < nv * nh; ++i) c[i] = float(ies.candela[i]);
+    verticalAngles = v, horizontalAngles = h, candela = c;
+    return 0;
+  } catch (...) {
+    return 1;
   }
 }
 

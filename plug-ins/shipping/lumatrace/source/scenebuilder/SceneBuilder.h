@@ -89,6 +89,8 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   void CollapseNullGroups(Tessera::BaseObject* first) override;
   void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) override;
   int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, Zentrik::IZentrikRenderOutput* output) override;
+  int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount, float*& verticalAngles,
+                      int32_t& horizontalCount, float*& horizontalAngles, float*& candela) override;
 
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
