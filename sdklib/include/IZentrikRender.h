@@ -98,6 +98,35 @@ class IZentrikRenderOutput {
   virtual int32_t GetValue(int32_t n) = 0;   // 9, 10: n 0, 1
 };
 
+// The host's render settings as the scene builder reads them (by slot).
+struct ZentrikRenderSettingsRecord {
+  TXString name;
+  double values[8] = {1e100, 1e100, 1e100, 1e100, 1e100, 1e100, 1e100, 1e100};
+  bool flag = false;      // F: the renderer's option 1430
+  double percent = 0;     // P: post 1001401 at P / 100 when above 0
+};
+class IZentrikRenderSettings {
+ public:
+  virtual ~IZentrikRenderSettings() = default;
+  virtual bool GetSlot1() = 0;                               // 1: sampling on
+  virtual int32_t GetSlot2() = 0;                            // 2: 6019
+  virtual int32_t GetSlot5() = 0;                            // 5: 5069
+  virtual bool GetSlot6() = 0;                               // 6
+  virtual bool GetRecord(ZentrikRenderSettingsRecord& r) = 0;  // 7
+  virtual bool IsStandardMode() = 0;                         // 8
+  virtual bool GetSlot9() = 0;                               // 9: post 1000970
+  virtual bool GetSlot10() = 0;                              // 10: post 1017325
+  virtual bool GetSlot11() = 0;                              // 11
+  virtual void GetCache(bool& flag, int16_t& number) = 0;    // 12
+  virtual int16_t GetSamplingLevel() = 0;                    // 14
+  virtual int16_t GetGILevel() = 0;                          // 15
+  virtual int32_t GetSlot17() = 0;                           // 17
+  virtual int32_t GetSlot18() = 0;                           // 18
+  virtual int32_t GetSlot19() = 0;                           // 19: 5063
+  virtual int32_t GetGIMode() = 0;                           // 20
+  virtual void GetEffect(bool& flag, double& percent, double& value) = 0;  // 21
+};
+
 // A matrix in the host's layout: i, j and k axes, then the offset.
 struct ZentrikHostMatrix {
   double i[3] = {1, 0, 0};
@@ -176,6 +205,10 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
   virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
   virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
+  // Quality, sampling, global illumination and effects into the render data
+  // (region: left, top, right, bottom; all 0 renders the whole picture).
+  virtual int32_t ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left, int32_t top,
+                                      int32_t right, int32_t bottom, IZentrikRenderSettings* settings) = 0;
   // A photometric (IES) file: the luminaire's size, the angle tables and the
   // candela values (vertical count x horizontal count), in host memory the
   // caller frees (ISDK::FreeMemory). 0 read, 1 not.

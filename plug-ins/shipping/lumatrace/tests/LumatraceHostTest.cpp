@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -379,6 +380,80 @@ TEST_F(LumatraceHostTest, PhotometricFilesComeBackInHostMemory) {
   for (float* block : {v, h, c}) static_cast<ISDK*>(static_cast<IYDUnknown*>(sdk))->FreeMemory(block);
   static_cast<IYDUnknown*>(sdk)->Release();
   EXPECT_EQ(builder->ReadIESFile(TXString("/nonexistent.ies"), size, nv, v, nh, h, c), 1);
+}
+
+struct Settings : IZentrikRenderSettings {
+  bool GetSlot1() override { return true; }
+  int32_t GetSlot2() override { return 7; }
+  int32_t GetSlot5() override { return 9; }
+  bool GetSlot6() override { return true; }
+  bool GetRecord(ZentrikRenderSettingsRecord& r) override {
+    r.flag = true;
+    r.percent = 40;
+    return true;
+  }
+  bool IsStandardMode() override { return standard; }
+  bool GetSlot9() override { return true; }
+  bool GetSlot10() override { return false; }
+  bool GetSlot11() override { return false; }
+  void GetCache(bool& flag, int16_t& number) override { flag = true, number = 12; }
+  int16_t GetSamplingLevel() override { return 2; }
+  int16_t GetGILevel() override { return 2; }
+  int32_t GetSlot17() override { return 2; }
+  int32_t GetSlot18() override { return 3; }
+  int32_t GetSlot19() override { return 5; }
+  int32_t GetGIMode() override { return 3; }
+  void GetEffect(bool& flag, double& percent, double& value) override { flag = false, percent = 0, value = 0; }
+  bool standard = false;
+};
+
+TEST_F(LumatraceHostTest, RenderSettingsBecomeVideoPosts) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  Settings settings;
+  ASSERT_EQ(builder->ApplyRenderSettings(0, doc, 0, 0, 0, 5, &settings), 0);
+  const std::string path = (fs::temp_directory_path() / ("lumatrace_rs_" + std::to_string(::getpid()) + ".zmd"));
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  auto posts = [](Tessera::BaseDocument* d) {
+    std::map<int32_t, const Tessera::BaseContainer*> out;
+    for (Tessera::BaseVideoPost* vp = d->GetActiveRenderData()->GetFirstVideoPost(); vp; vp = vp->GetNext())
+      out[vp->GetType()] = vp->GetDataContainer();
+    return out;
+  };
+  Tessera::BaseDocument* back = Tessera::LoadDocument(Tessera::FilePath(path.c_str()), 3);
+  ASSERT_NE(back, nullptr);
+  const Tessera::BaseContainer* rd = back->GetActiveRenderData()->GetDataContainer();
+  EXPECT_EQ(rd->GetInt32(5300, 0), 1023342);
+  EXPECT_EQ(rd->GetInt32(7004, 0), 1);  // (0, 0, 0, 5): region on
+  EXPECT_EQ(rd->GetInt32(7008, 0), 5);
+  EXPECT_EQ(rd->GetInt32(6019, 0), 7);
+  auto p = posts(back);
+  ASSERT_TRUE(p.count(1023342) && p.count(1021096) && p.count(1001401) && p.count(1000970));
+  EXPECT_EQ(p.count(1017325), 0u);
+  EXPECT_EQ(p[1023342]->GetInt32(1430, 0), 1);
+  EXPECT_EQ(p[1023342]->GetInt32(3126, -1), 2);  // sampling level 2
+  EXPECT_EQ(p[1023342]->GetInt32(3172, 0), 4);
+  EXPECT_EQ(p[1023342]->GetInt32(3171, 0), 4);
+  EXPECT_EQ(p[1001401]->GetFloat(1502, 0), 0.4);
+  EXPECT_EQ(p[1021096]->GetInt32(2000, 0), 192);  // GI mode 3, level 2
+  EXPECT_EQ(p[1021096]->GetInt32(2720, 0), 10000);
+  EXPECT_EQ(p[1021096]->GetInt32(1200, 0), 16);
+  EXPECT_TRUE(p[1021096]->GetString(3810) == Tessera::String("/GI/12.gi"));
+  Tessera::BaseDocument::Free(back);
+  // Standard mode: the effect posts go, the renderer's post comes back alone.
+  settings.standard = true;
+  ASSERT_EQ(builder->ApplyRenderSettings(0, doc, 0, 0, 0, 0, &settings), 0);
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  back = Tessera::LoadDocument(Tessera::FilePath(path.c_str()), 3);
+  ASSERT_NE(back, nullptr);
+  p = posts(back);
+  EXPECT_EQ(p.size(), 1u);
+  EXPECT_EQ(p.count(1023342), 1u);
+  EXPECT_EQ(back->GetActiveRenderData()->GetDataContainer()->GetInt32(5300, -1), 0);
+  EXPECT_EQ(back->GetActiveRenderData()->GetDataContainer()->GetInt32(7004, -1), 0);
+  Tessera::BaseDocument::Free(back);
+  builder->FreeDocument(doc);
+  fs::remove(path);
 }
 
 TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {

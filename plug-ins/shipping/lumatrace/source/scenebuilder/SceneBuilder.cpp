@@ -644,6 +644,189 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateObjectAreaLight(bool visible, d
   }
 }
 
+namespace {
+
+Tessera::BaseVideoPost* FindPost(Tessera::RenderData* rd, int32_t type) {
+  for (Tessera::BaseVideoPost* vp = rd->GetFirstVideoPost(); vp; vp = vp->GetNext())
+    if (vp->GetType() == type) return vp;
+  return nullptr;
+}
+
+Tessera::BaseVideoPost* NewPost(Tessera::RenderData* rd, int32_t type) {
+  Tessera::BaseVideoPost* vp = Tessera::AllocVideoPost(type);
+  if (vp) rd->InsertVideoPost(vp);
+  return vp;
+}
+
+void RemovePost(Tessera::BaseVideoPost* vp) {
+  if (!vp) return;
+  vp->Remove();
+  Tessera::BaseList2D* element = vp;
+  Tessera::BaseList2D::Free(element);
+}
+
+}  // namespace
+
+int32_t CZentrikSceneBuilder::ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left,
+                                                  int32_t top, int32_t right, int32_t bottom,
+                                                  Zentrik::IZentrikRenderSettings* p) {
+  Zentrik::IZentrikRenderDevice* device = nullptr;
+  if (JD_YDQueryInterface(Zentrik::kRenderDeviceClassID, reinterpret_cast<void**>(&device)) != 0 || !device)
+    return 1;
+  if (!doc || !p) {
+    device->Release();
+    return 1;
+  }
+  Tessera::RenderData* made = nullptr;
+  try {
+    Tessera::RenderData* rd = doc->GetActiveRenderData();
+    if (!rd) rd = made = Tessera::RenderData::Alloc();
+    BaseContainer* c = Data(rd);
+    const bool standard = p->IsStandardMode();
+    c->SetInt32(5300, standard ? 0 : 1023342);
+    c->SetInt32(8500, 1);
+    if (standard)
+      for (int32_t type : {1000970, 1001401, 1017325, 1021096, 1023342, 300001045})
+        while (Tessera::BaseVideoPost* vp = FindPost(rd, type)) RemovePost(vp);
+    Tessera::BaseVideoPost* renderer = FindPost(rd, 1023342);
+    if (!renderer) renderer = NewPost(rd, 1023342);
+    if (!renderer) {
+      if (made) Tessera::RenderData::Free(made);
+      device->Release();
+      return 0;
+    }
+    BaseContainer* r = renderer->GetDataContainer();
+    Zentrik::ZentrikRenderSettingsRecord record;
+    if (p->GetRecord(record) && !standard) {
+      if (record.flag) r->SetInt32(1430, 1);
+      if (record.percent > 0)
+        if (Tessera::BaseVideoPost* vp = NewPost(rd, 1001401)) vp->GetDataContainer()->SetFloat(1502, record.percent / 100);
+    }
+    const bool sampling = p->GetSlot1();
+    r->SetInt32(4001, !p->GetSlot6() ? 0 : sampling ? 2 : 3);
+    if (p->GetSlot11()) r->SetInt32(4004, 1);
+    if (sampling) {
+      r->SetInt32(3100, 1);
+      r->SetInt32(3180, 3);
+      struct Level {
+        int32_t a, b, c;
+        double d;
+      };
+      static const Level kLevels[4] = {{0, 0, 0, 0.99}, {0, 0, 0, 0.7}, {2, 0, 3, 0.15}, {6, 4, 7, 0.01}};
+      const int16_t level = p->GetSamplingLevel();
+      const Level& l = kLevels[(level >= 1 && level <= 3) ? level : 0];
+      r->SetInt32(3126, l.a);
+      r->SetInt32(3124, l.b);
+      r->SetInt32(3125, l.c);
+      r->SetFloat(3123, l.d);
+    } else {
+      r->SetInt32(3100, 0);
+      r->SetInt32(3180, 4);
+      r->SetInt32(3126, 0);
+    }
+    const int32_t s17 = p->GetSlot17(), s18 = p->GetSlot18();
+    r->SetInt32(3172, s17 == 1 ? 2 : s17 == 2 ? 4 : s17 == 3 ? 8 : 1);
+    r->SetInt32(3171, s18 == 1 ? 2 : (s18 == 2 || s18 == 3) ? 4 : 1);
+    r->SetInt32(3173, 4);
+    if (p->GetSlot10() && !standard)
+      if (Tessera::BaseVideoPost* vp = NewPost(rd, 1017325)) vp->GetDataContainer()->SetInt32(1007, 0);
+    c->SetInt32(5036, 1);
+    if (left == 0 && top == 0 && right == 0 && bottom == 0) {
+      c->SetInt32(7004, 0);
+    } else {
+      c->SetInt32(7004, 1);
+      c->SetInt32(7005, left);
+      c->SetInt32(7006, top);
+      c->SetInt32(7007, right);
+      c->SetInt32(7008, bottom);
+    }
+    c->SetInt32(5063, p->GetSlot19());
+    c->SetInt32(5025, 256);
+    if (p->GetSlot9() && !standard)
+      if (Tessera::BaseVideoPost* vp = NewPost(rd, 1000970)) vp->GetDataContainer()->SetInt32(5111, 1);
+    RemovePost(FindPost(rd, 1021096));
+    const int32_t gi = p->GetGIMode();
+    if (gi > 0 && !standard) {
+      if (Tessera::BaseVideoPost* vp = NewPost(rd, 1021096)) {
+        BaseContainer* g = vp->GetDataContainer();
+        if (gi == 4) {
+          g->SetInt32(1202, 6040);
+          g->SetInt32(1205, 6047);
+          g->SetInt32(2030, 0);
+          g->SetInt32(2300, 0);
+          g->SetInt32(2400, 1);
+          g->SetInt32(2420, 1);
+          g->SetFloat(2020, 0.25);
+          if (s17 >= 0 && s17 <= 3) g->SetInt32(2430, 8 << (s17 == 3 ? 4 : s17));
+        } else {
+          struct Preset {
+            int32_t mode, p1180, p1202, p1205, p1200;
+          };
+          static const Preset kPresets[] = {
+              {5, 6240, 6040, 6040, 1}, {1, 6214, 6043, 6040, 2}, {2, 6214, 6043, 6043, 4}, {3, 6214, 6043, 6046, 16}};
+          for (const Preset& preset : kPresets)
+            if (preset.mode == gi) {
+              g->SetInt32(1180, preset.p1180);
+              g->SetInt32(1202, preset.p1202);
+              g->SetInt32(1205, preset.p1205);
+              g->SetInt32(1200, preset.p1200);
+            }
+          g->SetInt32(2010, 6060);
+          g->SetFloat(2020, 1.0);
+          g->SetInt32(5300, 6070);
+          g->SetFloat(5303, 0.2);
+          g->SetFloat(5304, 0.75);
+          g->SetFloat(5258, 1.5);
+          const bool d = gi == 3;
+          const int16_t level = p->GetGILevel();
+          int32_t rays = d ? 48 : 32, samples = 500, base = -3;
+          if (level == 1) rays = d ? 96 : 64, samples = 2000, base = -2;
+          if (level == 2) rays = d ? 192 : 128, samples = 10000, base = -1;
+          if (level == 3) rays = d ? 384 : 256, samples = 20000, base = 0;
+          g->SetInt32(2000, rays);
+          g->SetInt32(2720, samples);
+          const bool q = p->GetSlot11();
+          g->SetInt32(5301, q ? -6 : -5);
+          g->SetInt32(5302, q ? base - 1 : base);
+          g->SetInt32(1404, 0);
+          g->SetFloat(5306, 1.0);
+          g->SetFloat(5305, 1.0);
+          bool cache = false;
+          int16_t number = 0;
+          p->GetCache(cache, number);
+          for (int32_t id : {3803, 3804, 3809, 4102, 4103}) g->SetInt32(id, cache ? 1 : 0);
+          g->SetString(3810, Tessera::String(("/GI/" + std::to_string(number) + ".gi").c_str()));
+        }
+      }
+    }
+    Data(doc)->SetInt32(2102, 1);
+    Data(doc)->SetInt32(2101, 0);
+    c->SetInt32(6019, p->GetSlot2());
+    c->SetInt32(5069, p->GetSlot5());
+    c->SetInt32(5022, 0);
+    c->SetInt32(6020, 0);
+    c->SetInt32(5024, 0);
+    if (made) {
+      doc->InsertRenderData(made, nullptr, nullptr);
+      doc->SetActiveRenderData(made);
+    }
+    if (device->IsSceneLoaded(scene)) {
+      // A changed size first, then the real one, so the engine takes both.
+      const double width = c->GetFloat(5008, 0);
+      c->SetFloat(5008, width + 100);
+      device->UpdateRenderSettings(scene, rd);
+      c->SetFloat(5008, width);
+      device->UpdateRenderSettings(scene, rd);
+    }
+    device->Release();
+    return 0;
+  } catch (...) {
+    if (made) Tessera::RenderData::Free(made);
+    device->Release();
+    return 113;
+  }
+}
+
 int32_t CZentrikSceneBuilder::ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
                                           float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
                                           float*& candela) {

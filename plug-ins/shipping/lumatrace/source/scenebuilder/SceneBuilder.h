@@ -89,6 +89,8 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   void CollapseNullGroups(Tessera::BaseObject* first) override;
   void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) override;
   int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, Zentrik::IZentrikRenderOutput* output) override;
+  int32_t ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left, int32_t top, int32_t right,
+                              int32_t bottom, Zentrik::IZentrikRenderSettings* settings) override;
   int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount, float*& verticalAngles,
                       int32_t& horizontalCount, float*& horizontalAngles, float*& candela) override;
 
