@@ -90,10 +90,12 @@ class YD_EXPORT_TYPE IScriptNodeService : public IYDUnknown {
 };
 
 // Slot 3: makes a folder identifier that names a folder missing on disk name
-// the folder the host uses in its place.
+// the folder the host uses in its place. Slot 4 (the same service as the
+// host's file access check): 0 when the file may be used.
 class YD_EXPORT_TYPE IPathResolver : public IYDUnknown {
  public:
   virtual YDError Resolve(Yardlow::Filing::IFolderIdentifier* folder) = 0;
+  virtual YDError CheckFile(Yardlow::Filing::IFileIdentifier* file) = 0;
 };
 
 }  // namespace Yardlow::Scripting

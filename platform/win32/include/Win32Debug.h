@@ -6,6 +6,8 @@
 #include <functional>
 
 void OutputDebugStringA(const char* text);
+// The wide form: UTF-16 text, passed on as UTF-8.
+void OutputDebugStringW(const char16_t* text);
 
 namespace YDWin32 {
 inline constexpr const char* kDebugOutputVariable = "YD_DEBUG_OUTPUT";

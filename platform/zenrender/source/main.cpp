@@ -410,7 +410,8 @@ void Serve(int s) {
         if (ok) {
           std::lock_guard<std::mutex> lock(g_sceneMutex);
           Scene& scene = g_scenes[client];
-          scene.image = zenrender::Render(scene.doc);
+          // A size given with the request wins over the scene's own.
+          scene.image = zenrender::Render(scene.doc, a, b);
           scene.running = true;
           scene.polls = 0;
           Log("render " + std::to_string(scene.image.width) + "x" + std::to_string(scene.image.height));
@@ -663,6 +664,10 @@ int main(int argc, char** argv) {
   sa.sin_family = AF_INET;
   sa.sin_port = htons(uint16_t(g_options.port));
   sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  // A port whose last connections are still closing (TIME_WAIT) can be
+  // listened on again at once, as servers usually allow.
+  const int reuse = 1;
+  if (ls >= 0) ::setsockopt(ls, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
   if (ls < 0 || ::bind(ls, reinterpret_cast<sockaddr*>(&sa), sizeof sa) != 0 || ::listen(ls, SOMAXCONN) != 0) {
     std::perror("zenrender: listen");
     return 1;

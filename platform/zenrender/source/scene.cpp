@@ -80,9 +80,10 @@ void OutputSize(BaseDocument* doc, int32_t* width, int32_t* height) {
   *height = static_cast<int32_t>(std::clamp(h, 1.0, 4096.0));
 }
 
-Image Render(BaseDocument* doc) {
+Image Render(BaseDocument* doc, int32_t width, int32_t height) {
   Image image;
   OutputSize(doc, &image.width, &image.height);
+  if (width >= 1 && width <= 4096 && height >= 1 && height <= 4096) image.width = width, image.height = height;
   const int32_t W = image.width, H = image.height;
   image.rgba.assign(size_t(W) * size_t(H) * 4, 0.0f);
   BaseObject* camera = doc ? SceneCamera(doc) : nullptr;

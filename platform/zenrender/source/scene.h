@@ -28,8 +28,9 @@ void OutputSize(Tessera::BaseDocument* doc, int32_t* width, int32_t* height);
 // Every polygon of every polygon object, as triangles filled with a shade of
 // grey by their angle to the light (the first light, else the camera), seen
 // through the scene camera (else the first camera object, else the first
-// view's own camera). Pixels no polygon covers stay (0, 0, 0, 0).
-Image Render(Tessera::BaseDocument* doc);
+// view's own camera). Pixels no polygon covers stay (0, 0, 0, 0). A width
+// and height from 1 to 4096 replace the output size of the scene.
+Image Render(Tessera::BaseDocument* doc, int32_t width = 0, int32_t height = 0);
 // The polygon objects as one COLLADA file; false when it cannot be written.
 bool ExportCollada(Tessera::BaseDocument* doc, const std::string& path);
 

@@ -2,6 +2,7 @@
 // its internal index in the document; the path resolver answers folders the
 // host keeps elsewhere; and the session commands that give a node its script
 // and set a parameter of a parametric object.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +12,7 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
@@ -118,6 +120,12 @@ class PathResolver final : public HostCounted<Yardlow::Scripting::IPathResolver>
   YDError Resolve(Yardlow::Filing::IFolderIdentifier*) override {
     Host::Current()->RecordFixed("service", "IPathResolver Resolve");
     return 0;
+  }
+  // A file may be used when it lies inside the host's own folders.
+  YDError CheckFile(Yardlow::Filing::IFileIdentifier* file) override {
+    TXString path;
+    if (!file || file->GetFileFullPath(path) != 0) return Yardlow::Filing::kFilingBadArgument;
+    return InsideRoots(*Host::Current(), std::filesystem::path(path.GetStdString())) ? 0 : Yardlow::Filing::kFilingNotFound;
   }
 };
 

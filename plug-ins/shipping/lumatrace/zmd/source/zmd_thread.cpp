@@ -10,6 +10,7 @@
 #include <bit>
 #include <chrono>
 #include <condition_variable>
+#include <new>
 #include <cstring>
 #include <thread>
 
@@ -27,12 +28,17 @@ std::atomic<int32_t> g_startCounter{0};
 // Threads that finish wake the waiters of `Wait` at once instead of after
 // the next 100 ms poll. Never destroyed: a detached thread may still signal
 // while the process exits.
+// Never destroyed, so a finished thread may still signal while statics go
+// away; kept in static storage rather than on the heap, so that a module
+// that links the library and is unloaded leaves no block behind.
 std::mutex& ExitMutex() {
-  static auto* m = new std::mutex;
+  alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+  static auto* m = new (storage) std::mutex;
   return *m;
 }
 std::condition_variable& ExitSignal() {
-  static auto* c = new std::condition_variable;
+  alignas(std::condition_variable) static unsigned char storage[sizeof(std::condition_variable)];
+  static auto* c = new (storage) std::condition_variable;
   return *c;
 }
 std::atomic_ref<void*> Handle(void*& h) { return std::atomic_ref<void*>(h); }

@@ -1,0 +1,193 @@
+#include "materials/Materials.h"
+
+#include <zlib.h>
+
+#include <memory>
+#include <string>
+
+#include "ModuleLink.h"
+#include "Paths.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/BaseObject.h"
+#include "device/RenderJob.h"
+#include "tessera/IpConnection.h"
+#include "tessera/Material.h"
+
+namespace Lumatrace {
+
+namespace {
+
+Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Tessera::Material*>(m); }
+
+}  // namespace
+
+// One image upload on its own connection.
+class LoadImageThread : public Tessera::IpCommunicationThread {
+ public:
+  LoadImageThread() = default;
+  ~LoadImageThread() override { End(true); }
+  void SetRequest(int32_t request, const Tessera::String& name, const uint8_t* data, int32_t size) {
+    request_ = request, name_ = name, data_ = data, size_ = size;
+  }
+  void SetAddress(const TXString& address) { address_ = address.GetStdString(); }
+  void Main() override {
+    try {
+      if (!data_ || size_ <= 0) return;
+      if (!ConnectAndHandshake(address_.c_str(), Zentrik::kApplicationID + request_, 10, 60, 50)) return;
+      SendImageData(name_, data_, size_, false);
+      Disconnect(false);
+    } catch (...) {
+    }
+  }
+
+ private:
+  int32_t request_ = 0;
+  Tessera::String name_;
+  const uint8_t* data_ = nullptr;
+  int32_t size_ = 0;
+  std::string address_;
+};
+
+int32_t CZentrikMaterials::LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
+                                               int32_t size) {
+  try {
+    auto worker = std::make_unique<LoadImageThread>();
+    worker->SetAddress(DeviceEngineAddress());
+    Tessera::String text;
+    worker->SetRequest(request, ToTesseraString(text, name), data, size);
+    if (!worker->Start(true, 0)) return 110;
+    worker->Wait();
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color) {
+  const float r = float(color.red & 0xFF) / 255.0f, g = float(color.green & 0xFF) / 255.0f,
+              b = float(color.blue & 0xFF) / 255.0f;
+  return Tessera::Vector(double(r), double(g), double(b));
+}
+
+CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) {
+  if (block) ModuleInit(block);
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial() {
+  Tessera::Material* m = nullptr;
+  try {
+    m = Tessera::Material::AllocMaterial();
+    if (!m) return nullptr;
+    m->TrimReflectionLayers();
+    m->GetDataContainer()->SetInt32(2110, 1);
+    return m;
+  } catch (...) {
+    FreeElement(m);
+    return nullptr;
+  }
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateGrassMaterial() { return Tessera::AllocMaterialByType(1028461); }
+Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial1036101() { return Tessera::AllocMaterialByType(1036101); }
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateColorMaterial(const Zentrik::ZentrikHostColor& color) {
+  Tessera::Material* m = AsMaterial(CreateMaterial());
+  if (!m) return nullptr;
+  m->GetDataContainer()->SetVector(2100, HostColorToVector(color));
+  m->SetChannelState(0, true);
+  return m;
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateSelfLitMaterial(const Zentrik::ZentrikHostColor& color) {
+  Tessera::Material* m = AsMaterial(CreateMaterial());
+  if (!m) return nullptr;
+  m->GetDataContainer()->SetVector(2300, HostColorToVector(color));
+  m->SetChannelState(1, true);
+  m->SetChannelState(0, false);
+  return m;
+}
+
+int32_t CZentrikMaterials::AddChannel7ColorShader(Tessera::BaseMaterial* material) {
+  Tessera::Material* m = AsMaterial(material);
+  if (!m) return 1;
+  try {
+    Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, 8007, 5832);
+    if (shader) {
+      shader->GetDataContainer()->SetFloat(1001, 0.1);
+      m->SetChannelState(7, true);
+    }
+    return 0;
+  } catch (...) {
+    return 3;
+  }
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateImageMaterial(const TXString& path) {
+  Tessera::Material* m = AsMaterial(CreateMaterial());
+  if (!m) return nullptr;
+  Tessera::String name;
+  ToTesseraString(name, path);
+  Tessera::BaseList2D* colour = Tessera::GetOrCreateBitmapShader(m, 8000, name);
+  Tessera::BaseList2D* alpha = Tessera::GetOrCreateBitmapShader(m, 8007, name);
+  if (colour && alpha) {
+    alpha->GetDataContainer()->SetInt32(1002, 0);
+    alpha->GetDataContainer()->SetInt32(2017, 2);
+    m->SetChannelState(0, true);
+    m->SetChannelState(7, true);
+  }
+  return m;
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::CreateColoredSketchMaterial(const Zentrik::ZentrikHostColor& color) {
+  Tessera::BaseMaterial* m = Tessera::AllocMaterialByType(1011014);
+  if (!m) return nullptr;
+  m->GetDataContainer()->SetVector(50001, HostColorToVector(color));
+  m->GetDataContainer()->SetFloat(60001, 0.25);
+  return m;
+}
+
+int32_t CZentrikMaterials::FreeElement(Tessera::BaseList2D* element) {
+  if (!element) return 0;
+  try {
+    element->Remove();
+    Tessera::BaseList2D::Free(element);
+    return 0;
+  } catch (...) {
+    return 1;
+  }
+}
+
+int32_t CZentrikMaterials::AddCompositingTag(Tessera::BaseObject* object) {
+  if (!object) return 1;
+  Tessera::BaseTag* tag = object->CreateTag(5637);
+  if (!tag) return 1;
+  tag->GetDataContainer()->SetInt32(1002, 0);
+  return 0;
+}
+
+int32_t CZentrikMaterials::SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) {
+  if (!element) return 1;
+  element->GetDataContainer()->SetInt32(1101, a ? 1 : 0);
+  element->GetDataContainer()->SetInt32(1100, b ? 1 : 0);
+  return 0;
+}
+
+int32_t CZentrikMaterials::SetFlag1117(Tessera::BaseList2D* element, bool a) {
+  if (!element) return 1;
+  element->GetDataContainer()->SetInt32(1117, a ? 1 : 0);
+  return 0;
+}
+
+int32_t CZentrikMaterials::Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
+                                      uint32_t sourceLength) {
+  if (!destination || destinationLength == 0 || !source || sourceLength == 0) return 1;
+  // zlib writes at most the caller's length and says how much it produced;
+  // a stream that would need more is refused, not cut.
+  uLongf produced = destinationLength;
+  const int code = ::uncompress(destination, &produced, source, sourceLength);
+  if (code != Z_OK) return 1;
+  destinationLength = uint32_t(produced);
+  return 0;
+}
+
+}  // namespace Lumatrace

@@ -1,0 +1,36 @@
+// The materials object: standard, grass, self-lit, image and sketch
+// materials, their colour shaders and tags, made from host values and
+// handed out unattached; and the bounded zlib inflation of material data.
+#pragma once
+
+#include "IZentrikRender.h"
+#include "tessera/Math.h"
+
+struct CallBackBlock;
+
+namespace Lumatrace {
+
+// The low byte of each component over 255, in single precision.
+Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color);
+
+class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
+ public:
+  explicit CZentrikMaterials(CallBackBlock* block);
+  Tessera::BaseMaterial* CreateMaterial() override;
+  Tessera::BaseMaterial* CreateGrassMaterial() override;
+  Tessera::BaseMaterial* CreateMaterial1036101() override;
+  Tessera::BaseMaterial* CreateColorMaterial(const Zentrik::ZentrikHostColor& color) override;
+  Tessera::BaseMaterial* CreateSelfLitMaterial(const Zentrik::ZentrikHostColor& color) override;
+  int32_t AddChannel7ColorShader(Tessera::BaseMaterial* material) override;
+  Tessera::BaseMaterial* CreateImageMaterial(const TXString& path) override;
+  Tessera::BaseMaterial* CreateColoredSketchMaterial(const Zentrik::ZentrikHostColor& color) override;
+  int32_t FreeElement(Tessera::BaseList2D* element) override;
+  int32_t AddCompositingTag(Tessera::BaseObject* object) override;
+  int32_t SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) override;
+  int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) override;
+  int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
+                     uint32_t sourceLength) override;
+  int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data, int32_t size) override;
+};
+
+}  // namespace Lumatrace

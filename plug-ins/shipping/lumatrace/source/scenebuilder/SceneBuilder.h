@@ -1,0 +1,113 @@
+// The scene builder: a thin typed layer over the scene-file library that
+// turns the host's documents, objects, meshes, cameras and lights into a
+// ZMD document in the library's axes, and saves or exports it.
+#pragma once
+
+#include <map>
+
+#include "IZentrikRender.h"
+#include "tessera/Math.h"
+
+struct CallBackBlock;
+
+namespace Lumatrace {
+
+// Host (x, y, z) is library (x, z, y); a host matrix's i, j, k axes become
+// the library's X, Z, Y axes.
+Tessera::Vector HostToLibrary(const double v[3]);
+Tessera::Matrix ConvertHostMatrixToLibrary(const Zentrik::ZentrikHostMatrix& m);
+Zentrik::ZentrikHostMatrix ConvertLibraryMatrixToHost(const Tessera::Matrix& m);
+// The host's matrix applied to a point (with the offset) or a vector.
+void HostMatrixTransformPoint(const Zentrik::ZentrikHostMatrix& m, const double in[3], double out[3]);
+void HostMatrixTransformVector(const Zentrik::ZentrikHostMatrix& m, const double in[3], double out[3]);
+
+class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
+ public:
+  explicit CZentrikSceneBuilder(CallBackBlock* block);
+
+  Tessera::BaseDocument* CreateDocument() override;
+  int32_t FreeDocument(Tessera::BaseDocument* doc) override;
+  int32_t SetDocumentClipping(Tessera::BaseDocument* doc, double nearClip, double farClip) override;
+  int32_t SaveDocument(Tessera::BaseDocument* doc, const TXString& path, int32_t mode) override;
+  Tessera::BaseDocument* LoadDocument(const TXString& path) override;
+  Tessera::BaseObject* GetFirstObject(Tessera::BaseDocument* doc) override;
+  Tessera::BaseObject* CreateNullObject() override;
+  Tessera::BaseList2D* CreateLayer(Tessera::BaseDocument* doc, const TXString& name) override;
+  Tessera::BaseList2D* CreateColoredLayer(Tessera::BaseDocument* doc, const TXString& name,
+                                          const double color[3]) override;
+  Tessera::BaseObject* CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) override;
+  void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
+  int32_t SetObjectName(Tessera::BaseList2D* node, const TXString& name) override;
+  int32_t SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) override;
+  Tessera::BaseList2D* GetObjectLayer(Tessera::BaseObject* node) override;
+  int32_t SetTransform(const Zentrik::ZentrikHostMatrix& scene, const Zentrik::ZentrikHostMatrix& host) override;
+  int32_t GetTransform(Zentrik::ZentrikHostMatrix& scene, Zentrik::ZentrikHostMatrix& host) override;
+  int32_t ApplyTransform(Tessera::BaseObject* node) override;
+  int32_t InsertObject(Tessera::BaseDocument* doc, Tessera::BaseObject* node) override;
+  int32_t InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) override;
+  int32_t RemoveObject(Tessera::BaseObject* node) override;
+  Tessera::BaseObject* GetFirstChild(Tessera::BaseObject* node) override;
+  Tessera::BaseObject* GetChild(Tessera::BaseObject* node, int32_t index) override;
+  Tessera::BaseObject* CollapseSingleChild(Tessera::BaseObject* node) override;
+  int32_t FreeObject(Tessera::BaseObject* node) override;
+  int32_t CreateCamera(int32_t idKind, Tessera::BaseDocument* doc, Tessera::BaseObject* parent, bool perspective,
+                       const double offset[3], const double x[3], const double y[3], const double z[3],
+                       float fovOrZoom, double targetDistance, bool reuse, int32_t id, const TXString& name,
+                       bool extra, Tessera::BaseObject** out) override;
+  Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) override;
+  Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
+                                          double value, const double color[3], bool c1, double c2, int16_t h1,
+                                          int16_t h2, const double direction[3], bool s1, int32_t s2,
+                                          bool s3) override;
+  Tessera::BaseObject* CreatePointLight(bool visible, double brightness, bool photometric, int16_t unit, double value,
+                                        const double color[3], bool c1, double c2, int16_t h1, int16_t h2,
+                                        const double position[3], int16_t f1, bool v1, bool v2, double v3, bool v4,
+                                        bool s1, int32_t s2, bool s3) override;
+  Tessera::BaseObject* CreateConeLight(bool visible, double brightness, bool photometric, int16_t unit, double value,
+                                       const double color[3], bool c1, double c2, int16_t h1, int16_t h2,
+                                       const double position[3], const double direction[3], int16_t f1,
+                                       double halfAngleA, double halfAngleB, bool v1, bool v2, double v3, bool v4,
+                                       bool s1, int32_t s2, bool s3) override;
+  Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
+                                             const double color[3], bool c1, double c2, Tessera::BaseObject* shape,
+                                             int16_t h1, int16_t quality, int16_t f1, bool v1, bool v2, double v3,
+                                             bool v4, bool plain) override;
+  void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) override;
+  int32_t SetObjectMatrix(Tessera::BaseObject* node, const Zentrik::ZentrikHostMatrix& m) override;
+  int32_t IsSceneBuilderReady() override { return 1; }
+  Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) override;
+  void SetExportNode(int32_t index, Tessera::BaseObject* node) override {
+    if (index >= 0 && index < 6) fExportNodes[index] = node;
+  }
+  void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) override {
+    if (map >= 0 && map < 3) fNames[map][key] = name;
+  }
+  void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) override;
+  void ClearNameMap(int32_t map) override {
+    if (map >= 0 && map < 3) fNames[map].clear();
+  }
+  void CollapseNullGroups(Tessera::BaseObject* first) override;
+  void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) override;
+  int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, Zentrik::IZentrikRenderOutput* output) override;
+  int32_t ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left, int32_t top, int32_t right,
+                              int32_t bottom, Zentrik::IZentrikRenderSettings* settings) override;
+  int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount, float*& verticalAngles,
+                      int32_t& horizontalCount, float*& horizontalAngles, float*& candela) override;
+
+ private:
+  void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
+  Tessera::BaseObject* fExportNodes[6] = {};
+  std::map<Tessera::BaseList2D*, TXString> fNames[3];
+  Tessera::Matrix fSceneMatrix;
+  Zentrik::ZentrikHostMatrix fHostMatrix;
+  bool fNormalTags = true;
+};
+
+// Polygon objects without an id of their own get their group's id followed
+// by a counter (the top-level list of a document before it is saved).
+void AssignDerivedIds(Tessera::BaseObject* first);
+
+// The light placement: a library matrix whose Z axis is the direction.
+Tessera::Matrix LightPlacement(const double position[3], const double direction[3], double angleDegrees);
+
+}  // namespace Lumatrace

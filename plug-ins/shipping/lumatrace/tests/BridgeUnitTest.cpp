@@ -1,0 +1,614 @@
+// The render bridge's own parts without a host: the Radiance HDR writer
+// against its run-length examples and against stb_image, the host-to-ZMD
+// axes, meshes, lights and tree operations of the scene builder, and the
+// engine port choice.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+
+#include "Win32Debug.h"
+#include "LibraryHooks.h"
+#include "device/NodeWalker.h"
+#include "device/RadianceHDR.h"
+#include "device/RenderDevice.h"
+#include "scenebuilder/SceneBuilder.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/BaseDocument.h"
+#include "tessera/BaseObject.h"
+#include "tessera/GeometryTags.h"
+#include "tessera/Memory.h"
+#include "tessera/PolygonObject.h"
+
+namespace {
+
+using namespace Lumatrace;
+using Tessera::Vector;
+using Zentrik::ZentrikHostMatrix;
+
+std::string Scratch(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() / ("lumatrace_unit_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+std::vector<uint8_t> ReadAll(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+}
+
+const char kHeader[] = "#?RADIANCE\nGAMMA=1\nEXPOSURE=1\nSOFTWARE=ZENMOTION\nFORMAT=32-bit_rle_rgbe\n\n";
+
+TEST(RadianceHDR, PlanesCodeAsTheirRunLengthExamples) {
+  struct Case {
+    std::vector<uint8_t> plane, coded;
+  } cases[] = {
+      {{1, 1, 2, 3, 3, 3, 3, 3}, {3, 1, 1, 2, 133, 3}},
+      {{5, 5, 7, 7, 7, 7}, {130, 5, 132, 7}},
+      {{4, 4}, {130, 4}},
+      {{1, 2, 3}, {3, 1, 2, 3}},
+      {{1, 2, 2, 2, 2, 3}, {1, 1, 132, 2, 1, 3}},
+      {{9, 9, 9, 9, 9, 9, 9, 9}, {136, 9}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> out;
+    EncodePlaneRLE(c.plane.data(), int32_t(c.plane.size()), out);
+    EXPECT_EQ(out, c.coded) << "plane of " << c.plane.size();
+  }
+  // Runs stop at 127 and literals at 128 bytes.
+  std::vector<uint8_t> same(300, 7), out;
+  EncodePlaneRLE(same.data(), 300, out);
+  EXPECT_EQ(out, (std::vector<uint8_t>{255, 7, 255, 7, 128 + 46, 7}));
+  std::vector<uint8_t> rising(130), coded;
+  for (int i = 0; i < 130; ++i) rising[i] = uint8_t(i);
+  EncodePlaneRLE(rising.data(), 130, coded);
+  ASSERT_EQ(coded.size(), 132u);
+  EXPECT_EQ(coded[0], 128);
+  EXPECT_EQ(coded[129], 2);
+}
+
+TEST(RadianceHDR, PixelsBecomeSharedExponentBytes) {
+  EXPECT_EQ(FloatToRGBE(1, 1, 1), (std::array<uint8_t, 4>{128, 128, 128, 129}));
+  EXPECT_EQ(FloatToRGBE(0, 0, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(FloatToRGBE(-1, -2, 0), (std::array<uint8_t, 4>{0, 0, 0, 0}));
+  EXPECT_EQ(FloatToRGBE(0.5, 0.25, 0), (std::array<uint8_t, 4>{128, 64, 0, 128}));
+  EXPECT_EQ(FloatToRGBE(3, 1.5, 0.75), (std::array<uint8_t, 4>{192, 96, 48, 130}));
+}
+
+TEST(RadianceHDR, FilesAreFlatOrRunLengthCodedByWidth) {
+  const float one[3] = {1, 1, 1};
+  const std::string tiny = Scratch("tiny.hdr");
+  ASSERT_EQ(WriteRadianceHDR(Tessera::FilePath(tiny.c_str()), one, 1, 1), 0);
+  const std::string header1 = std::string(kHeader) + "-Y 1 +X 1\n";
+  std::vector<uint8_t> bytes = ReadAll(tiny);
+  ASSERT_EQ(bytes.size(), header1.size() + 4);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + long(header1.size())), header1);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.end() - 4, bytes.end()), (std::vector<uint8_t>{128, 128, 128, 129}));
+
+  // Eight equal pixels: the scanline start, then each plane as one run.
+  std::vector<float> row(8 * 3, 1.0f);
+  const std::string eight = Scratch("eight.hdr");
+  ASSERT_EQ(WriteRadianceHDR(Tessera::FilePath(eight.c_str()), row.data(), 8, 1), 0);
+  bytes = ReadAll(eight);
+  const std::string header8 = std::string(kHeader) + "-Y 1 +X 8\n";
+  ASSERT_EQ(bytes.size(), header8.size() + 4 + 8);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(header8.size()), bytes.end()),
+            (std::vector<uint8_t>{2, 2, 0, 8, 136, 128, 136, 128, 136, 128, 136, 129}));
+
+  // In the scanline form tiny positive values are black, not a tiny colour.
+  std::vector<float> dim(8 * 3, 1e-11f);
+  const std::string dark = Scratch("dim.hdr");
+  ASSERT_EQ(WriteRadianceHDR(Tessera::FilePath(dark.c_str()), dim.data(), 8, 1), 0);
+  bytes = ReadAll(dark);
+  EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + long(header8.size()), bytes.end()),
+            (std::vector<uint8_t>{2, 2, 0, 8, 136, 0, 136, 0, 136, 0, 136, 0}));
+  EXPECT_NE(FloatToRGBE(1e-11, 1e-11, 1e-11)[3], 0);  // the flat form keeps them
+
+  // Wider than a scanline can say: flat again.
+  std::vector<float> wide(32768 * 3, 0.5f);
+  const std::string flat = Scratch("wide.hdr");
+  ASSERT_EQ(WriteRadianceHDR(Tessera::FilePath(flat.c_str()), wide.data(), 32768, 1), 0);
+  EXPECT_EQ(ReadAll(flat).size(), std::string(kHeader).size() + std::string("-Y 1 +X 32768\n").size() + 32768 * 4);
+
+  // A folder that does not exist does not open.
+  EXPECT_EQ(WriteRadianceHDR(Tessera::FilePath("/nonexistent-folder/x.hdr"), one, 1, 1), -1);
+}
+
+TEST(RadianceHDR, StbImageReadsWhatWasWrittenWithinRGBEPrecision) {
+  const int W = 37, H = 5;
+  std::vector<float> px(size_t(W) * H * 3);
+  for (int y = 0; y < H; ++y)
+    for (int x = 0; x < W; ++x)
+      for (int c = 0; c < 3; ++c) px[(size_t(y) * W + x) * 3 + c] = (x < 10 ? 0.25f : float(x * (c + 1)) / 7.0f) + y;
+  px[0] = -3;  // negative: black in the scanline form
+  const std::string path = Scratch("gradient.hdr");
+  ASSERT_EQ(WriteRadianceHDR(Tessera::FilePath(path.c_str()), px.data(), W, H), 0);
+  int w = 0, h = 0, n = 0;
+  float* back = stbi_loadf(path.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(back, nullptr) << stbi_failure_reason();
+  ASSERT_EQ(w, W);
+  ASSERT_EQ(h, H);
+  for (size_t i = 1; i < px.size(); ++i) {
+    const size_t p = i / 3 * 3;
+    const float largest = std::max({px[p], px[p + 1], px[p + 2]});
+    EXPECT_NEAR(back[i], px[i], largest / 128 + 1e-6) << "value " << i;
+  }
+  EXPECT_EQ(back[0], 0.0f);
+  stbi_image_free(back);
+}
+
+// ---- the scene builder ----
+
+class BoxMesh : public Zentrik::IZentrikMeshProvider {
+ public:
+  // A unit square at height 2 as two triangles, and its normals up.
+  int32_t GetPointCount() override { return 4; }
+  int32_t GetPolygonCount() override { return 2; }
+  int32_t GetNormalCount() override { return normals; }
+  int32_t GetPartCount() override { return 0; }
+  int32_t GetUVCount() override { return 0; }
+  void GetPoint(double out[3], int32_t i) override {
+    static const double p[4][3] = {{0, 0, 2}, {1, 0, 2}, {1, 1, 2}, {0, 1, 2}};
+    for (int c = 0; c < 3; ++c) out[c] = p[i][c];
+  }
+  int32_t GetCornerIndex(int32_t corner) override {
+    static const int32_t c[8] = {0, 1, 2, 2, 0, 2, 3, 3};
+    return corner < 8 ? c[corner] : 99;
+  }
+  void GetNormal(double out[3], int32_t) override { out[0] = 0, out[1] = 0, out[2] = 1; }
+  bool GetSmooth() override { return false; }
+  int32_t normals = 8;
+};
+
+bool Near(const Vector& a, const Vector& b) {
+  return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+}
+
+TEST(SceneBuilder, HostAxesBecomeLibraryAxes) {
+  const double v[3] = {1, 2, 3};
+  EXPECT_TRUE(Near(HostToLibrary(v), Vector(1, 3, 2)));
+  ZentrikHostMatrix m;
+  m.i[0] = 0, m.i[1] = 1, m.i[2] = 0;   // i = +y
+  m.j[0] = -1, m.j[1] = 0, m.j[2] = 0;  // j = -x
+  m.offset[0] = 10, m.offset[1] = 20, m.offset[2] = 30;
+  const Tessera::Matrix lib = ConvertHostMatrixToLibrary(m);
+  EXPECT_TRUE(Near(lib.off, Vector(10, 30, 20)));
+  EXPECT_TRUE(Near(lib.v1, Vector(0, 0, 1)));   // i
+  EXPECT_TRUE(Near(lib.v2, Vector(0, 1, 0)));   // k = (0, 0, 1)
+  EXPECT_TRUE(Near(lib.v3, Vector(-1, 0, 0)));  // j
+  const ZentrikHostMatrix back = ConvertLibraryMatrixToHost(lib);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(back.i[c], m.i[c]);
+    EXPECT_EQ(back.j[c], m.j[c]);
+    EXPECT_EQ(back.k[c], m.k[c]);
+    EXPECT_EQ(back.offset[c], m.offset[c]);
+  }
+}
+
+TEST(SceneBuilder, TransformsRoundTripAndApplyTheHostMatrix) {
+  CZentrikSceneBuilder builder(nullptr);
+  ZentrikHostMatrix scene, host, outScene, outHost;
+  scene.offset[0] = 10, scene.offset[1] = 20, scene.offset[2] = 30;
+  ASSERT_EQ(builder.SetTransform(scene, host), 0);
+  ASSERT_EQ(builder.GetTransform(outScene, outHost), 0);
+  for (int c = 0; c < 3; ++c) {
+    EXPECT_EQ(outScene.offset[c], scene.offset[c]);
+    EXPECT_EQ(outHost.offset[c], 0);
+  }
+  Tessera::BaseObject* node = builder.CreateNullObject();
+  ASSERT_NE(node, nullptr);
+  EXPECT_EQ(builder.ApplyTransform(node), 0);
+  EXPECT_TRUE(Near(node->GetLocalMatrix().off, Vector(0, 0, 0)));
+  EXPECT_TRUE(Near(node->GetLocalMatrix().v2, Vector(0, 1, 0)));
+  EXPECT_EQ(builder.ApplyTransform(nullptr), 100);
+  builder.FreeObject(node);
+}
+
+TEST(SceneBuilder, MeshesLandInLibraryAxesWithNegatedNormals) {
+  CZentrikSceneBuilder builder(nullptr);
+  ZentrikHostMatrix scene, host;
+  host.offset[0] = 100, host.offset[1] = 200, host.offset[2] = 0;  // moves every point
+  builder.SetTransform(scene, host);
+  BoxMesh mesh;
+  Tessera::BaseObject* object = builder.CreatePolygonObject(&mesh);
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(object);
+  ASSERT_NE(poly, nullptr);
+  ASSERT_EQ(poly->GetPointCount(), 4);
+  ASSERT_EQ(poly->GetPolygonCount(), 2);
+  const Vector* p = poly->GetPoints();
+  // host (1, 1, 2) + (100, 200, 0) = (101, 201, 2) -> (101, 2, 201)
+  EXPECT_TRUE(Near(p[0], Vector(100, 2, 200)));
+  EXPECT_TRUE(Near(p[2], Vector(101, 2, 201)));
+  EXPECT_TRUE(Near(p[3], Vector(100, 2, 201)));
+  const Tessera::CPolygon* q = poly->GetPolygons();
+  EXPECT_EQ(q[1].a, 0);
+  EXPECT_EQ(q[1].b, 2);
+  EXPECT_EQ(q[1].c, 3);
+  EXPECT_EQ(q[1].d, 3);
+  auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
+  ASSERT_NE(tag, nullptr);
+  ASSERT_EQ(tag->GetEntryCount(), 2);
+  Tessera::NormalCorners corners;
+  Tessera::NormalTag::GetEntry(tag->GetEntries(), 1, &corners);
+  // Host up (0, 0, 1) is library (0, 1, 0), negated.
+  EXPECT_NEAR(corners.a.y, -1, 1e-4);
+  EXPECT_NEAR(corners.d.y, -1, 1e-4);
+  EXPECT_NEAR(corners.a.x, 0, 1e-4);
+  builder.FreeObject(object);
+
+  // No normal tag when disabled or when fewer than four normals come.
+  builder.SetNormalTagsEnabled(false);
+  object = builder.CreatePolygonObject(&mesh);
+  EXPECT_EQ(object->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
+  builder.FreeObject(object);
+  builder.SetNormalTagsEnabled(true);
+  mesh.normals = 3;
+  object = builder.CreatePolygonObject(&mesh);
+  EXPECT_EQ(object->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
+  builder.FreeObject(object);
+  EXPECT_EQ(builder.CreatePolygonObject(nullptr), nullptr);
+}
+
+TEST(SceneBuilder, ChildrenAndCollapse) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* lone = builder.CreateNullObject();
+  ASSERT_EQ(builder.InsertObject(doc, lone), 0);
+  EXPECT_EQ(builder.GetChild(lone, 0), lone);
+  EXPECT_EQ(builder.GetChild(lone, 1), nullptr);
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  Tessera::BaseObject* a = builder.CreateNullObject();
+  Tessera::BaseObject* b = builder.CreateNullObject();
+  ASSERT_EQ(builder.InsertObject(doc, group), 0);
+  builder.InsertObjectUnder(group, a);
+  builder.InsertObjectUnder(group, b);
+  EXPECT_EQ(builder.GetChild(group, 0), a);
+  EXPECT_EQ(builder.GetChild(group, 1), b);
+  EXPECT_EQ(builder.GetChild(group, 2), nullptr);
+  EXPECT_EQ(builder.CollapseSingleChild(group), group);  // two children: unchanged
+  builder.FreeObject(b);
+  // One child: the child takes the group's place after lone.
+  EXPECT_EQ(builder.CollapseSingleChild(group), a);
+  EXPECT_EQ(builder.GetFirstObject(doc), lone);
+  EXPECT_EQ(lone->GetNext(), a);
+  EXPECT_EQ(a->GetNext(), nullptr);
+  EXPECT_EQ(a->GetUp(), nullptr);
+  EXPECT_EQ(builder.InsertObject(nullptr, a), 100);
+  EXPECT_EQ(builder.SetObjectName(a, TXString()), 1);
+  EXPECT_EQ(builder.FreeDocument(doc), 0);
+  EXPECT_EQ(builder.FreeDocument(nullptr), 1);
+}
+
+TEST(SceneBuilder, DocumentsHoldUnitAndClipping) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  ASSERT_EQ(builder.SetDocumentClipping(doc, 2.5, 9000), 0);
+  const Tessera::BaseContainer* c = doc->GetDataContainer();
+  EXPECT_EQ(c->GetInt32(2114, 0), 5);
+  EXPECT_EQ(c->GetFloat(2115, 0), 2.5);
+  EXPECT_EQ(c->GetFloat(2116, 0), 9000);
+  EXPECT_EQ(builder.SetDocumentClipping(nullptr, 1, 2), 1);
+  EXPECT_EQ(builder.SaveDocument(doc, TXString("x.zmd"), 4), 1);
+  // Without the host's render device the render output is left alone.
+  EXPECT_EQ(builder.ApplyRenderOutput(doc, nullptr), 1);
+  builder.FreeDocument(doc);
+}
+
+TEST(SceneBuilder, LightPlacementPutsTheDirectionOnLibraryZ) {
+  const double origin[3] = {1, 2, 3};
+  struct Case {
+    double direction[3];
+    Vector x, y, z;
+  } cases[] = {
+      // straight up: host Z = h = (0, -1, 0), X = n x h = (1, 0, 0)
+      {{0, 0, 1}, Vector(1, 0, 0), Vector(0, 0, -1), Vector(0, 1, 0)},
+      // straight down: h = (0, 1, 0), X = n x h = (1, 0, 0)
+      {{0, 0, -5}, Vector(1, 0, 0), Vector(0, 0, 1), Vector(0, -1, 0)},
+      // along +x: X = (0, -1, 0), Z = X x n = (0, 0, 1)
+      {{2, 0, 0}, Vector(0, 0, -1), Vector(0, 1, 0), Vector(1, 0, 0)},
+      // no direction: the host axes
+      {{0, 0, 0}, Vector(1, 0, 0), Vector(0, 1, 0), Vector(0, 0, 1)},
+  };
+  for (const Case& c : cases) {
+    const Tessera::Matrix m = LightPlacement(origin, c.direction, 0);
+    EXPECT_TRUE(Near(m.off, Vector(1, 3, 2)));
+    EXPECT_TRUE(Near(m.v1, c.x)) << c.direction[0] << " " << c.direction[1] << " " << c.direction[2];
+    EXPECT_TRUE(Near(m.v2, c.y)) << c.direction[0] << " " << c.direction[1] << " " << c.direction[2];
+    EXPECT_TRUE(Near(m.v3, c.z)) << c.direction[0] << " " << c.direction[1] << " " << c.direction[2];
+  }
+  // A quarter turn about +x: X (0, -1, 0) turns by -90 degrees to (0, 0, 1)...
+  const double along[3] = {1, 0, 0};
+  const Tessera::Matrix turned = LightPlacement(origin, along, 90);
+  EXPECT_TRUE(Near(turned.v3, Vector(1, 0, 0)));
+  EXPECT_TRUE(Near(turned.v1, Vector(0, 1, 0)));  // host (0, 0, 1)
+}
+
+TEST(SceneBuilder, LightParametersByKind) {
+  CZentrikSceneBuilder builder(nullptr);
+  const double white[3] = {1, 1, 1}, down[3] = {0, 0, -1}, at[3] = {5, 6, 7};
+  Tessera::BaseObject* distant =
+      builder.CreateDistantLight(true, 0.8, true, 3, 1.0, white, false, 0, 2, 1, down, true, 5, false);
+  ASSERT_NE(distant, nullptr);
+  const Tessera::BaseContainer* d = distant->GetDataContainer();
+  EXPECT_EQ(d->GetInt32(90002, -1), 3);
+  EXPECT_EQ(d->GetInt32(90037, -1), 1);
+  EXPECT_NEAR(d->GetFloat(90043, 0), 10.763910417, 1e-12);
+  EXPECT_EQ(d->GetInt32(90003, -1), 3);
+  EXPECT_EQ(d->GetFloat(100005, 0), 8);  // quality 1
+  EXPECT_EQ(d->GetInt32(91002, -1), 10);  // 5 clamped up
+  builder.FreeObject(distant);
+
+  Tessera::BaseObject* point = builder.CreatePointLight(true, 1.5, true, 1, 40, white, true, 0.3, 1, 0, at, 2, true,
+                                                        true, 8, true, true, 20000000, true);
+  ASSERT_NE(point, nullptr);
+  const Tessera::BaseContainer* p = point->GetDataContainer();
+  EXPECT_EQ(p->GetInt32(90002, -1), 0);
+  EXPECT_EQ(p->GetFloat(90001, 0), 1.5);
+  EXPECT_EQ(p->GetInt32(90037, -1), 1);
+  EXPECT_EQ(p->GetFloat(90043, 0), 40);
+  EXPECT_EQ(p->GetInt32(90038, -1), 1);
+  EXPECT_EQ(p->GetFloat(90039, 0), 0.3);
+  EXPECT_EQ(p->GetInt32(90003, -1), 2);
+  EXPECT_EQ(p->GetInt32(90014, -1), 10);
+  EXPECT_EQ(p->GetInt32(90004, -1), 2);
+  EXPECT_EQ(p->GetFloat(70019, 0), 2);  // 8 x 0.25 for fall-off 2
+  EXPECT_EQ(p->GetInt32(91002, -1), 10000000);
+  EXPECT_EQ(p->GetInt32(100018, -1), 0);
+  EXPECT_EQ(p->GetFloat(100010, 0), 75);
+  EXPECT_TRUE(Near(point->GetLocalMatrix().off, Vector(5, 7, 6)));
+  builder.FreeObject(point);
+}
+
+TEST(RenderJob, OnlyRunsInsideTheImageReachTheHost) {
+  struct Case {
+    int32_t x, y, count;
+    bool inside;
+  } cases[] = {
+      {0, 0, 64, true},    {63, 47, 1, true},  {10, 5, 54, true},   {10, 5, 55, false},
+      {64, 0, 1, false},   {0, 48, 1, false},  {-1, 0, 2, false},   {0, -1, 1, false},
+      {0, 0, 0, false},    {0, 0, -3, false},  {1, 0, 2147483647, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RunInsideImage(c.x, c.y, c.count, 64, 48), c.inside) << c.x << " " << c.y << " " << c.count;
+}
+
+TEST(NodeWalker, WalksDepthFirstFromTheStartAndItsLaterSiblings) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  auto named = [&](const char* name) {
+    Tessera::BaseObject* o = builder.CreateNullObject();
+    builder.SetObjectName(o, TXString(name));
+    return o;
+  };
+  Tessera::BaseObject *a = named("A"), *b = named("B"), *c = named("C"), *d = named("D"), *e = named("E");
+  builder.InsertObject(doc, a);
+  builder.InsertObject(doc, e);
+  builder.InsertObjectUnder(a, b);
+  builder.InsertObjectUnder(a, c);
+  builder.InsertObjectUnder(b, d);
+  auto walk = [](Tessera::BaseList4D* start) {
+    std::string order;
+    NodeTreeWalker* w = MakeNodeTreeWalker(start);
+    NodeTreeWalker* end = MakeNodeTreeWalker(nullptr);
+    for (; *w != *end; w->Advance()) order += ObjectNameOrDefault(w->Current(), "?");
+    w->Advance();  // a finished walk stays finished
+    EXPECT_EQ(w->Current(), nullptr);
+    DestroyNodeTreeWalker(w);
+    DestroyNodeTreeWalker(end);
+    return order;
+  };
+  EXPECT_EQ(walk(a), "ABDCE");
+  EXPECT_EQ(walk(b), "BDC");  // never the parent
+  EXPECT_EQ(walk(nullptr), "");
+  builder.FreeDocument(doc);
+}
+
+TEST(NodeWalker, DescriptionsNameTypeAndUniqueIds) {
+  CZentrikSceneBuilder builder(nullptr);
+  BoxMesh mesh;
+  Tessera::BaseObject* wall = builder.CreatePolygonObject(&mesh);
+  builder.SetObjectName(wall, TXString("Wall"));
+  const int32_t words[2] = {3, -17};
+  ASSERT_TRUE(wall->AddUniqueID(310003000, words, 8));
+  std::string seen;
+  YDWin32::SetDebugOutputSink([&seen](const char* text) { seen += text; });
+  DescribeObjectForDebugger(wall);
+  YDWin32::SetDebugOutputSink({});
+  EXPECT_EQ(seen.rfind("Wall (Opolygon):\n  - 200000219:", 0), 0u) << seen;
+  EXPECT_NE(seen.find("\n  - 310003000: 3 -17\n"), std::string::npos) << seen;
+  EXPECT_EQ(seen.back(), '\n');
+  Tessera::BaseObject* nameless = builder.CreateNullObject();
+  EXPECT_EQ(DescribeObject(nameless).rfind("<no name> (Onull):", 0), 0u);
+  builder.FreeObject(wall);
+  builder.FreeObject(nameless);
+}
+
+std::vector<uint8_t> ModuleId(const Tessera::BaseList2D* node) {
+  const uint8_t* data = nullptr;
+  int64_t length = 0;
+  if (!node->FindUniqueID(310003000, &data, &length)) return {};
+  return std::vector<uint8_t>(data, data + length);
+}
+
+TEST(SceneBuilderExport, SingleChildNullGroupsGiveWayToTheirChild) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  builder.SetObjectName(group, TXString("Group"));
+  const uint8_t id[4] = {1, 2, 3, 4};
+  group->AddUniqueID(310003000, id, 4);
+  Tessera::BaseObject* poly = builder.CreatePolygonObject(&mesh);
+  builder.InsertObject(doc, group);
+  builder.InsertObjectUnder(group, poly);
+  builder.SetName(0, group, TXString("a"));
+  builder.SetName(2, group, TXString("c"));
+  // Not folded: a null whose only child is a null, and a null with two children.
+  Tessera::BaseObject* outer = builder.CreateNullObject();
+  Tessera::BaseObject* inner = builder.CreateNullObject();
+  builder.InsertObject(doc, outer);
+  builder.InsertObjectUnder(outer, inner);
+  Tessera::BaseObject* pair = builder.CreateNullObject();
+  builder.InsertObject(doc, pair);
+  builder.InsertObjectUnder(pair, builder.CreatePolygonObject(&mesh));
+  builder.InsertObjectUnder(pair, builder.CreatePolygonObject(&mesh));
+  builder.CollapseNullGroups(doc->GetFirstObject());
+  EXPECT_EQ(doc->GetFirstObject(), poly);
+  EXPECT_EQ(poly->GetUp(), nullptr);
+  EXPECT_EQ(ModuleId(poly), std::vector<uint8_t>(id, id + 4));
+  EXPECT_TRUE(poly->GetName() == Tessera::String("Group"));
+  TXString name;
+  builder.GetName(0, name, poly);
+  EXPECT_EQ(name.GetStdString(), "a");
+  builder.GetName(2, name, poly);
+  EXPECT_EQ(name.GetStdString(), "c");
+  builder.GetName(1, name, poly);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(poly->GetNext(), outer);
+  EXPECT_EQ(outer->GetDown(), inner);
+  EXPECT_EQ(outer->GetNext(), pair);
+  EXPECT_NE(pair->GetDown(), nullptr);
+  builder.FreeDocument(doc);
+}
+
+TEST(SceneBuilderExport, PolygonsWithoutIdsGetTheirGroupsIdAndACounter) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  BoxMesh mesh;
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  const uint8_t id[4] = {9, 8, 7, 6};
+  group->AddUniqueID(310003000, id, 4);
+  builder.InsertObject(doc, group);
+  Tessera::BaseObject *a = builder.CreatePolygonObject(&mesh), *own = builder.CreatePolygonObject(&mesh),
+                      *b = builder.CreatePolygonObject(&mesh);
+  const uint8_t kept[2] = {5, 5};
+  own->AddUniqueID(310003000, kept, 2);
+  builder.InsertObjectUnder(group, a);
+  builder.InsertObjectUnder(group, own);
+  builder.InsertObjectUnder(group, b);
+  AssignDerivedIds(doc->GetFirstObject());
+  EXPECT_EQ(ModuleId(a), (std::vector<uint8_t>{9, 8, 7, 6, 0, 0, 0, 0}));
+  EXPECT_EQ(ModuleId(own), (std::vector<uint8_t>{5, 5}));  // kept, no count
+  EXPECT_EQ(ModuleId(b), (std::vector<uint8_t>{9, 8, 7, 6, 1, 0, 0, 0}));
+  // Saving writes the module's writer marks into the document.
+  const std::string path = Scratch("marks.zmd");
+  ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(1025177, 0), 310003000);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(1025562, 0), 17913);
+  builder.FreeDocument(doc);
+}
+
+TEST(SceneBuilderExport, ClonesCarryIdsAndNames) {
+  CZentrikSceneBuilder builder(nullptr);
+  BoxMesh mesh;
+  Tessera::BaseObject* group = builder.CreateNullObject();
+  Tessera::BaseObject* child = builder.CreatePolygonObject(&mesh);
+  builder.InsertObjectUnder(group, child);
+  const uint8_t id[4] = {4, 0, 0, 0};
+  child->AddUniqueID(310003000, id, 4);
+  builder.SetName(0, child, TXString("kid"));
+  Tessera::BaseObject* copy = builder.CloneObject(group);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetDown(), nullptr);
+  EXPECT_NE(copy->GetDown(), child);
+  EXPECT_EQ(ModuleId(copy->GetDown()), std::vector<uint8_t>(id, id + 4));
+  TXString name;
+  builder.GetName(0, name, copy->GetDown());
+  EXPECT_EQ(name.GetStdString(), "kid");
+  // A single node written on its own reads back as a file of the library.
+  const std::string path = Scratch("node.zmd");
+  builder.WriteNodeToFile(child, TXString(path.c_str()));
+  EXPECT_GT(std::filesystem::file_size(path), 0u);
+  builder.FreeObject(copy);
+  builder.FreeObject(group);
+}
+
+TEST(LibraryHooks, DocumentsNameTheModuleAsTheirWriter) {
+  InstallLibraryHooks();
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseDocument* doc = builder.CreateDocument();
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(2001, 0), 310003000);
+  char* text = doc->GetDataContainer()->GetString(2000).EncodeCopy(Tessera::Utf8);
+  ASSERT_NE(text, nullptr);
+  EXPECT_NE(std::string(text).find("Yardlow 2018"), std::string::npos) << text;
+  Tessera::FreeMem(text);
+  void* block = Tessera::AppAllocCleared(64);
+  ASSERT_NE(block, nullptr);
+  EXPECT_EQ(static_cast<uint8_t*>(block)[63], 0);
+  Tessera::AppFreeAndClear(block);
+  EXPECT_EQ(block, nullptr);
+  builder.FreeDocument(doc);
+}
+
+TEST(SceneBuilder, ConeAndAreaLights) {
+  CZentrikSceneBuilder builder(nullptr);
+  const double white[3] = {1, 1, 1}, at[3] = {0, 0, 10}, down[3] = {0, 0, -1};
+  Tessera::BaseObject* cone = builder.CreateConeLight(true, 1, false, 0, 0, white, false, 0, 0, 0, at, down, 1, 20,
+                                                      30, false, false, 0, false, false, 0, false);
+  ASSERT_NE(cone, nullptr);
+  const Tessera::BaseContainer* c = cone->GetDataContainer();
+  EXPECT_EQ(c->GetInt32(90002, -1), 1);
+  EXPECT_EQ(c->GetFloat(90011, 0), 40);  // twice half-angle A
+  EXPECT_EQ(c->GetFloat(90010, 0), 60);
+  EXPECT_EQ(c->GetInt32(90014, -1), 9);  // fall-off kind 1
+  EXPECT_EQ(c->GetFloat(100012, 0), 100);
+  EXPECT_TRUE(Near(cone->GetLocalMatrix().v3, Vector(0, -1, 0)));  // pointing down
+  EXPECT_TRUE(Near(cone->GetLocalMatrix().off, Vector(0, 10, 0)));
+  builder.FreeObject(cone);
+
+  BoxMesh mesh;
+  Tessera::BaseObject* shape = builder.CreatePolygonObject(&mesh);
+  Tessera::BaseObject* area =
+      builder.CreateObjectAreaLight(true, 2, 3, 1, white, false, 0, shape, 2, 2, 0, false, false, 0, false, false);
+  ASSERT_NE(area, nullptr);
+  const Tessera::BaseContainer* a = area->GetDataContainer();
+  EXPECT_EQ(a->GetInt32(90002, -1), 8);
+  EXPECT_EQ(a->GetInt32(100016, -1), 256);
+  EXPECT_EQ(a->GetInt32(100021, -1), 0);
+  EXPECT_EQ(a->GetLinkTarget(100014), shape);
+  EXPECT_EQ(a->GetInt32(90046, -1), 1);  // photometric always
+  EXPECT_NEAR(a->GetFloat(90043, 0), 10.763910417, 1e-12);
+  Tessera::BaseObject* plain =
+      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, shape, 0, 5, 0, false, false, 0, false, true);
+  EXPECT_EQ(plain->GetDataContainer()->GetInt32(100021, -1), -1);
+  EXPECT_EQ(plain->GetDataContainer()->GetInt32(100016, -1), 16);
+  // Without a shape: a light with nothing set.
+  Tessera::BaseObject* bare =
+      builder.CreateObjectAreaLight(true, 2, 0, 1, white, false, 0, nullptr, 0, 1, 0, false, false, 0, false, false);
+  ASSERT_NE(bare, nullptr);
+  EXPECT_EQ(bare->GetDataContainer()->GetInt32(90002, -1), -1);
+  for (Tessera::BaseObject* o : {area, plain, bare, shape}) builder.FreeObject(o);
+}
+
+TEST(RenderDevicePorts, TheFirstPortThatBindsIsChosen) {
+  // A range of its own: the engine ports may be held by connections that
+  // are still closing (which is why the device looks at twenty of them).
+  constexpr int32_t kBase = 47311;
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(kBase);
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a), 0) << "port " << kBase << " is taken";
+  int32_t port = 0;
+  ASSERT_TRUE(FindFreePort(kBase, 20, port));
+  EXPECT_EQ(port, kBase + 1);
+  EXPECT_FALSE(FindFreePort(kBase, 1, port));
+  ::close(s);
+  ASSERT_TRUE(FindFreePort(kBase, 1, port));
+  EXPECT_EQ(port, kBase);
+}
+
+}  // namespace

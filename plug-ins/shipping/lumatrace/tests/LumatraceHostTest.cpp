@@ -1,0 +1,693 @@
+// The rendering module loaded by the host: its entry, the render device
+// against the stand-in engine (start, answer, render jobs with their runs,
+// states and progress, images, cancel, free, export, shutdown), cameras
+// read back from a saved ZMD file, and the host's render command end to end.
+#include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "HostFiling.h"
+#include "HostServices.h"
+#include "IPythonEngine.h"
+#include "ISDK.h"
+#include "IZentrikRender.h"
+#include "ModuleLink.h"
+#include "ToolSessionFixture.h"
+#include "tessera/BaseContainer.h"
+#include "tessera/BaseDocument.h"
+#include "tessera/BaseObject.h"
+#include "tessera/Camera.h"
+#include "tessera/FilePath.h"
+#include "tessera/IpConnection.h"
+#include "tessera/PolygonObject.h"
+#include "tessera/RenderData.h"
+#include "ydhost/Files.h"
+
+namespace {
+
+using namespace Zentrik;
+namespace fs = std::filesystem;
+
+class LumatraceHostTest : public ToolSessionTest {
+ protected:
+  void SetUp() override {
+    ToolSessionTest::SetUp();
+    module = LoadPlugin("lumatrace");
+    ASSERT_NE(module, nullptr);
+    // The engine where the device looks for it.
+    const fs::path folder = ydhost::Roots(host).application / "Zenrender";
+    fs::create_directories(folder);
+    std::error_code ec;
+    fs::remove(folder / "zenrender", ec);
+    fs::create_symlink(fs::path(YD_BINARY_DIR) / "bin" / "zenrender", folder / "zenrender");
+    device = Query<IZentrikRenderDevice>(kRenderDeviceClassID);
+    builder = Query<IZentrikSceneBuilder>(kSceneBuilderClassID);
+    ASSERT_NE(device, nullptr);
+    ASSERT_NE(builder, nullptr);
+  }
+  void TearDown() override {
+    {
+      ydhost::ModuleScope scope(host, module);
+      if (device) {
+        device->ShutdownEngine();
+        device->Release();
+      }
+      if (builder) builder->Release();
+    }
+    ToolSessionTest::TearDown();
+  }
+  template <class T>
+  T* Query(const YDIID& id) {
+    void* out = nullptr;
+    ydhost::ModuleScope scope(host, nullptr);
+    return host.Query(id, &out) == 0 ? static_cast<T*>(static_cast<IYDUnknown*>(out)) : nullptr;
+  }
+  // The engine started and answering.
+  void Start() {
+    ydhost::ModuleScope scope(host, module);
+    ASSERT_TRUE(device->IsEngineInstalled());
+    ASSERT_EQ(device->StartEngine(), 0);
+    bool up = false;
+    for (int i = 0; i < 100 && !(up = device->IsEngineRunning()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(up);
+  }
+  // A document with one box of the given size at the origin seen from -y.
+  Tessera::BaseDocument* BoxScene() {
+    ydhost::ModuleScope scope(host, module);
+    Tessera::BaseDocument* doc = builder->CreateDocument();
+    struct Quad : IZentrikMeshProvider {
+      int32_t GetPointCount() override { return 4; }
+      int32_t GetPolygonCount() override { return 1; }
+      int32_t GetNormalCount() override { return 0; }
+      int32_t GetPartCount() override { return 0; }
+      int32_t GetUVCount() override { return 0; }
+      void GetPoint(double out[3], int32_t i) override {
+        // a square in the host's x-z plane facing -y, 100 wide
+        static const double p[4][3] = {{-50, 0, -50}, {50, 0, -50}, {50, 0, 50}, {-50, 0, 50}};
+        for (int c = 0; c < 3; ++c) out[c] = p[i][c];
+      }
+      int32_t GetCornerIndex(int32_t corner) override { return corner; }
+      void GetNormal(double out[3], int32_t) override { out[0] = out[1] = out[2] = 0; }
+      bool GetSmooth() override { return false; }
+    } quad;
+    builder->InsertObject(doc, builder->CreatePolygonObject(&quad));
+    // Camera at host (0, -300, 0) looking along +y: library eye (0, 0, -300), Z (0, 0, 1).
+    const double off[3] = {0, 0, -300}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+    Tessera::BaseObject* camera = nullptr;
+    EXPECT_EQ(builder->CreateCamera(0, doc, nullptr, true, off, x, y, z, 60.f, 300, true, 7, TXString("View"), false,
+                                    &camera),
+              0);
+    EXPECT_NE(camera, nullptr);
+    return doc;
+  }
+  ydhost::Module* module = nullptr;
+  IZentrikRenderDevice* device = nullptr;
+  IZentrikSceneBuilder* builder = nullptr;
+};
+
+struct Collected {
+  int32_t width, height;
+  std::vector<float> rgba;
+  std::atomic<int> runs{0};
+  std::atomic<int> outside{0};
+};
+
+// The context: the final-image flag, then the collection.
+struct Context {
+  uint8_t flag[8] = {};
+  Collected c;
+};
+
+void Collect(uint8_t* context, uint32_t x, uint32_t y, uint32_t count, int32_t channelSize, const uint8_t* pixels) {
+  auto* c = &reinterpret_cast<Context*>(context)->c;
+  ++c->runs;
+  if (channelSize != 4 || y >= uint32_t(c->height) || x + count > uint32_t(c->width)) {
+    ++c->outside;
+    return;
+  }
+  const auto* f = reinterpret_cast<const float*>(pixels);
+  for (uint32_t i = 0; i < count * 4; ++i) c->rgba[(size_t(y) * c->width + x) * 4 + i] = f[i];
+}
+
+int32_t WaitForEnd(IZentrikRenderDevice* device, int32_t scene, int32_t& state, int32_t& progress) {
+  int32_t code = 0, reserved = -1;
+  for (int i = 0; i < 300; ++i) {
+    code = device->GetRenderStatus(scene, state, reserved, progress);
+    if (state == 3 || state >= 7) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(reserved, 0);
+  return code;
+}
+
+TEST_F(LumatraceHostTest, EntryCreatesAndDeletesByClass) {
+  // A copy of its own, so that its module globals are not the loaded module's.
+  const fs::path copy = fs::temp_directory_path() / ("lumatrace_entry_" + std::to_string(::getpid()) + ".so");
+  fs::copy_file(fs::path(YD_PLUGIN_DIR) / "lumatrace.so", copy, fs::copy_options::overwrite_existing);
+  void* lib = ::dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << ::dlerror();
+  using Main = int (*)(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock*);
+  using Ver = int32_t (*)();
+  auto ver = reinterpret_cast<Ver>(::dlsym(lib, "plugin_module_ver"));
+  auto main = reinterpret_cast<Main>(::dlsym(lib, "plugin_module_main"));
+  ASSERT_NE(ver, nullptr);
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(ver(), 2500);
+  IYDUnknown* object = nullptr;
+  // Registration without a host's operations table still answers 0.
+  EXPECT_EQ(main(-3, nullptr, kRenderDeviceClassID, object, nullptr), 0);
+  EXPECT_EQ(main(-4, nullptr, kSceneBuilderClassID, object, nullptr), 0);
+  IYDUnknown* builderObject = object;
+  ASSERT_NE(builderObject, nullptr);
+  EXPECT_NE(dynamic_cast<IZentrikSceneBuilder*>(builderObject), nullptr);
+  // A builder handed in as a device is not deleted.
+  EXPECT_EQ(main(-5, nullptr, kRenderDeviceClassID, object, nullptr), 12);
+  EXPECT_EQ(object, builderObject);
+  EXPECT_EQ(main(-5, nullptr, kSceneBuilderClassID, object, nullptr), 0);
+  // A device handed in as the materials object is not deleted either.
+  IYDUnknown* deviceObject = nullptr;
+  ASSERT_EQ(main(-4, nullptr, kRenderDeviceClassID, deviceObject, nullptr), 0);
+  ASSERT_NE(deviceObject, nullptr);
+  IYDUnknown* handed = deviceObject;
+  EXPECT_EQ(main(-5, nullptr, kMaterialsClassID, handed, nullptr), 12);
+  EXPECT_EQ(main(-5, nullptr, kRenderDeviceClassID, deviceObject, nullptr), 0);
+  const YDIID unknown = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+  object = nullptr;
+  EXPECT_EQ(main(-4, nullptr, unknown, object, nullptr), 12);
+  EXPECT_EQ(object, nullptr);
+  EXPECT_EQ(main(-5, nullptr, unknown, object, nullptr), 0);
+  ::dlclose(lib);
+  fs::remove(copy);
+}
+
+TEST_F(LumatraceHostTest, TheEngineIsFoundInTheApplicationFolderAndFilesOutsideAreRefused) {
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_TRUE(device->IsEngineInstalled());
+  }
+  auto* access = Query<Yardlow::Scripting::IPathResolver>(IID_IPathResolver);
+  auto* file = Query<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_NE(access, nullptr);
+  ASSERT_NE(file, nullptr);
+  ydhost::ModuleScope scope(host, nullptr);
+  ASSERT_EQ(file->Set(TXString((ydhost::Roots(host).application / "Zenrender" / "zenrender").c_str())), 0);
+  EXPECT_EQ(access->CheckFile(file), 0);
+  ASSERT_EQ(file->Set(TXString("/etc/hostname")), 0);
+  EXPECT_NE(access->CheckFile(file), 0);
+  EXPECT_NE(access->CheckFile(nullptr), 0);
+  file->Release();
+  access->Release();
+  // Without the engine in the application folder the device does not find it.
+  fs::remove(ydhost::Roots(host).application / "Zenrender" / "zenrender");
+  ydhost::ModuleScope asModule(host, module);
+  EXPECT_FALSE(device->IsEngineInstalled());
+}
+
+TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
+  ydhost::ModuleScope scope(host, module);
+  EXPECT_TRUE(device->GetEngineAddress().IsEmpty());
+  // Not running yet: the requests answer their codes and make no scene.
+  int32_t state = -1, reserved = 0, progress = 0;
+  EXPECT_EQ(device->GetRenderStatus(3, state, reserved, progress), 1);
+  EXPECT_FALSE(device->IsEngineRunning());
+  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+  Start();
+  const std::string address = device->GetEngineAddress().GetStdString();
+  EXPECT_EQ(address.rfind("127.0.0.1:", 0), 0u) << address;
+
+  Tessera::BaseDocument* doc = BoxScene();
+  auto ctx = std::make_unique<Context>();
+  ctx->c.width = 64, ctx->c.height = 48;
+  ctx->c.rgba.assign(64 * 48 * 4, -1.0f);
+  ASSERT_EQ(device->LoadAndRender(1, doc, 1, true, 64, 48, &Collect, ctx->flag, nullptr), 0);
+  EXPECT_EQ(WaitForEnd(device, 1, state, progress), 0);
+  EXPECT_EQ(state, 7);
+  EXPECT_TRUE(device->IsSceneLoaded(1));
+  EXPECT_TRUE(device->IsRenderComplete(1));
+  EXPECT_GT(ctx->c.runs.load(), 0);
+  EXPECT_EQ(ctx->c.outside.load(), 0);
+  // The square (100 wide at distance 300, 60-degree view) covers the middle
+  // and leaves the corners empty: half-width 50 / (300 tan 30) of the half
+  // picture, about 0.29 of 32 = 9 pixels either side of the centre.
+  auto at = [&](int x, int y) { return ctx->c.rgba[(size_t(y) * 64 + x) * 4 + 3]; };
+  EXPECT_EQ(at(32, 24), 1.0f);
+  EXPECT_EQ(at(32 + 6, 24), 1.0f);
+  EXPECT_EQ(at(32 + 12, 24), 0.0f);
+  EXPECT_EQ(at(32 - 12, 24), 0.0f);
+  EXPECT_EQ(at(0, 0), 0.0f);
+  EXPECT_GT(device->GetRenderTime(1), 0);
+  // Clearing the complete flag after the end turns the state to stopped.
+  device->SetRenderComplete(1, false);
+  device->GetRenderStatus(1, state, reserved, progress);
+  EXPECT_EQ(state, 8);
+
+  // Load only: the job ends loaded, without rendering.
+  ASSERT_EQ(device->LoadAndRender(2, nullptr, 0, false, 8, 8, nullptr, nullptr, nullptr), 0);
+  EXPECT_EQ(WaitForEnd(device, 2, state, progress), 0);
+  EXPECT_EQ(state, 3);
+  EXPECT_TRUE(device->IsSceneLoaded(2));
+  EXPECT_FALSE(device->IsRenderComplete(2));
+  // Clearing a complete flag that was never set changes nothing.
+  device->SetRenderComplete(2, false);
+  device->GetRenderStatus(2, state, reserved, progress);
+  EXPECT_EQ(state, 3);
+  // A load mode without a document sends nothing.
+  EXPECT_EQ(device->LoadAndRender(2, nullptr, 1, true, 8, 8, nullptr, nullptr, nullptr), 106);
+
+  // The whole image again on request, line by line; a null context fetches nothing.
+  ctx->c.runs = 0;
+  ctx->flag[0] = 9;
+  EXPECT_EQ(device->GetImage(1, &Collect, ctx->flag), 0);
+  EXPECT_EQ(ctx->flag[0], 0);
+  EXPECT_EQ(ctx->c.runs.load(), 48);
+  ctx->c.runs = 0;
+  EXPECT_EQ(device->GetImage(1, &Collect, nullptr), 0);
+  EXPECT_EQ(ctx->c.runs.load(), 0);
+
+  EXPECT_EQ(device->UpdateCamera(1, nullptr), 100);
+  EXPECT_EQ(device->CancelRender(99, false), 1);
+  EXPECT_EQ(device->FreeScene(1), 0);
+  EXPECT_EQ(device->GetRenderStatus(1, state, reserved, progress), 1);  // freed: no job
+  EXPECT_EQ(state, 0);
+  EXPECT_EQ(device->FreeScene(98), 1);
+  builder->FreeDocument(doc);
+
+  EXPECT_EQ(device->ShutdownEngine(), 0);
+  // The engine is gone: the device says so rather than keep answering true.
+  EXPECT_FALSE(device->IsEngineRunning());
+  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+}
+
+// A client of our own that asks the engine at the address to end.
+class EndEngine : public Tessera::IpCommunicationThread {
+ public:
+  explicit EndEngine(std::string address) : address_(std::move(address)) {}
+  ~EndEngine() override { End(true); }
+  void Main() override {
+    if (ConnectAndHandshake(address_.c_str(), 310003999, 10, 60, 5)) ok = Disconnect(true);
+  }
+  bool ok = false;
+
+ private:
+  std::string address_;
+};
+
+TEST_F(LumatraceHostTest, AnEngineThatEndedIsNotReportedRunning) {
+  ydhost::ModuleScope scope(host, module);
+  Start();
+  EndEngine end(device->GetEngineAddress().GetStdString());
+  end.Start(false, 0);
+  ASSERT_TRUE(end.ok);
+  bool running = true;
+  for (int i = 0; i < 100 && (running = device->IsEngineRunning()); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(running);
+  EXPECT_EQ(device->LoadAndRender(1, nullptr, 0, true, 8, 8, nullptr, nullptr, nullptr), 107);
+  // A new start brings an engine up again.
+  Start();
+}
+
+// A client of our own that lists the images the engine holds.
+class ListUploads : public Tessera::IpCommunicationThread {
+ public:
+  explicit ListUploads(std::string address) : address_(std::move(address)) {}
+  ~ListUploads() override { End(true); }
+  void Main() override {
+    if (!ConnectAndHandshake(address_.c_str(), 310003998, 10, 60, 5)) return;
+    ok = GetStringList(&names);
+    Disconnect(false);
+  }
+  bool ok = false;
+  Tessera::BaseContainer names;
+
+ private:
+  std::string address_;
+};
+
+TEST_F(LumatraceHostTest, ImagesUploadToTheEngineByName) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  Start();
+  const uint8_t bytes[] = {0x89, 'P', 'N', 'G', 1, 2, 3, 4};
+  EXPECT_EQ(materials->LoadImageIntoEngine(3, TXString("brick.png"), bytes, int32_t(sizeof bytes)), 0);
+  // Nothing to send: still 0, and nothing arrives.
+  EXPECT_EQ(materials->LoadImageIntoEngine(3, TXString("empty.png"), bytes, 0), 0);
+  ListUploads list(device->GetEngineAddress().GetStdString());
+  list.Start(false, 0);
+  ASSERT_TRUE(list.ok);
+  EXPECT_TRUE(list.names.GetString(0) == Tessera::String("brick.png"));
+  EXPECT_TRUE(list.names.GetString(1) == Tessera::String());
+  materials->Release();
+}
+
+TEST_F(LumatraceHostTest, PhotometricFilesComeBackInHostMemory) {
+  ydhost::ModuleScope scope(host, module);
+  const std::string ies =
+      (fs::path(YD_TEST_DATA_DIR).parent_path().parent_path() / "zmd/tests/data/fuzz-ies/simple.ies").string();
+  float size[3] = {-1, -1, -1};
+  int32_t nv = 0, nh = 0;
+  float *v = nullptr, *h = nullptr, *c = nullptr;
+  ASSERT_EQ(builder->ReadIESFile(TXString(ies.c_str()), size, nv, v, nh, h, c), 0);
+  ASSERT_EQ(nv, 3);
+  ASSERT_EQ(nh, 2);
+  EXPECT_EQ(v[1], 45);
+  EXPECT_EQ(h[1], 180);
+  EXPECT_EQ(c[0], 200);  // plane 0: 100 50 10, plane 180: 90 40 5, times the multiplier 2
+  EXPECT_EQ(c[5], 10);
+  // Freed through the host as the caller would, by the module's ISDK.
+  void* sdk = nullptr;
+  ASSERT_EQ(host.Query(IID_ISDK, &sdk), 0);
+  for (float* block : {v, h, c}) static_cast<ISDK*>(static_cast<IYDUnknown*>(sdk))->FreeMemory(block);
+  static_cast<IYDUnknown*>(sdk)->Release();
+  EXPECT_EQ(builder->ReadIESFile(TXString("/nonexistent.ies"), size, nv, v, nh, h, c), 1);
+}
+
+struct Settings : IZentrikRenderSettings {
+  bool GetSlot1() override { return true; }
+  int32_t GetSlot2() override { return 7; }
+  int32_t GetSlot5() override { return 9; }
+  bool GetSlot6() override { return true; }
+  bool GetRecord(ZentrikRenderSettingsRecord& r) override {
+    r.flag = true;
+    r.percent = 40;
+    return true;
+  }
+  bool IsStandardMode() override { return standard; }
+  bool GetSlot9() override { return true; }
+  bool GetSlot10() override { return false; }
+  bool GetSlot11() override { return false; }
+  void GetCache(bool& flag, int16_t& number) override { flag = true, number = 12; }
+  int16_t GetSamplingLevel() override { return 2; }
+  int16_t GetGILevel() override { return 2; }
+  int32_t GetSlot17() override { return 2; }
+  int32_t GetSlot18() override { return 3; }
+  int32_t GetSlot19() override { return 5; }
+  int32_t GetGIMode() override { return 3; }
+  void GetEffect(bool& flag, double& percent, double& value) override { flag = false, percent = 0, value = 0; }
+  bool standard = false;
+};
+
+TEST_F(LumatraceHostTest, RenderSettingsBecomeVideoPosts) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  Settings settings;
+  ASSERT_EQ(builder->ApplyRenderSettings(0, doc, 0, 0, 0, 5, &settings), 0);
+  const std::string path = (fs::temp_directory_path() / ("lumatrace_rs_" + std::to_string(::getpid()) + ".zmd"));
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  auto posts = [](Tessera::BaseDocument* d) {
+    std::map<int32_t, const Tessera::BaseContainer*> out;
+    for (Tessera::BaseVideoPost* vp = d->GetActiveRenderData()->GetFirstVideoPost(); vp; vp = vp->GetNext())
+      out[vp->GetType()] = vp->GetDataContainer();
+    return out;
+  };
+  Tessera::BaseDocument* back = Tessera::LoadDocument(Tessera::FilePath(path.c_str()), 3);
+  ASSERT_NE(back, nullptr);
+  const Tessera::BaseContainer* rd = back->GetActiveRenderData()->GetDataContainer();
+  EXPECT_EQ(rd->GetInt32(5300, 0), 1023342);
+  EXPECT_EQ(rd->GetInt32(7004, 0), 1);  // (0, 0, 0, 5): region on
+  EXPECT_EQ(rd->GetInt32(7008, 0), 5);
+  EXPECT_EQ(rd->GetInt32(6019, 0), 7);
+  auto p = posts(back);
+  ASSERT_TRUE(p.count(1023342) && p.count(1021096) && p.count(1001401) && p.count(1000970));
+  EXPECT_EQ(p.count(1017325), 0u);
+  EXPECT_EQ(p[1023342]->GetInt32(1430, 0), 1);
+  EXPECT_EQ(p[1023342]->GetInt32(3126, -1), 2);  // sampling level 2
+  EXPECT_EQ(p[1023342]->GetInt32(3172, 0), 4);
+  EXPECT_EQ(p[1023342]->GetInt32(3171, 0), 4);
+  EXPECT_EQ(p[1001401]->GetFloat(1502, 0), 0.4);
+  EXPECT_EQ(p[1021096]->GetInt32(2000, 0), 192);  // GI mode 3, level 2
+  EXPECT_EQ(p[1021096]->GetInt32(2720, 0), 10000);
+  EXPECT_EQ(p[1021096]->GetInt32(1200, 0), 16);
+  EXPECT_TRUE(p[1021096]->GetString(3810) == Tessera::String("/GI/12.gi"));
+  Tessera::BaseDocument::Free(back);
+  // Standard mode: the effect posts go, the renderer's post comes back alone.
+  settings.standard = true;
+  ASSERT_EQ(builder->ApplyRenderSettings(0, doc, 0, 0, 0, 0, &settings), 0);
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  back = Tessera::LoadDocument(Tessera::FilePath(path.c_str()), 3);
+  ASSERT_NE(back, nullptr);
+  p = posts(back);
+  EXPECT_EQ(p.size(), 1u);
+  EXPECT_EQ(p.count(1023342), 1u);
+  EXPECT_EQ(back->GetActiveRenderData()->GetDataContainer()->GetInt32(5300, -1), 0);
+  EXPECT_EQ(back->GetActiveRenderData()->GetDataContainer()->GetInt32(7004, -1), 0);
+  Tessera::BaseDocument::Free(back);
+  builder->FreeDocument(doc);
+  fs::remove(path);
+}
+
+TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {
+  ydhost::ModuleScope scope(host, module);
+  Start();
+  Tessera::BaseDocument* doc = BoxScene();
+  auto ctx = std::make_unique<Context>();
+  ctx->c.width = 32, ctx->c.height = 32;
+  ctx->c.rgba.assign(32 * 32 * 4, 0.0f);
+  ASSERT_EQ(device->LoadAndRender(4, doc, 1, true, 32, 32, &Collect, ctx->flag, nullptr), 0);
+  int32_t state = 0, reserved = 0, progress = 0;
+  // Wait until it renders, then cancel and wait.
+  for (int i = 0; i < 200; ++i) {
+    device->GetRenderStatus(4, state, reserved, progress);
+    if (state >= 4) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_EQ(device->CancelRender(4, true), 0);
+  const int32_t code = device->GetRenderStatus(4, state, reserved, progress);
+  // Cancelled while rendering: 0 and stopped; when the engine had already
+  // finished, the job had finished too.
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(state == 8 || state == 7) << state;
+  builder->FreeDocument(doc);
+}
+
+TEST_F(LumatraceHostTest, AllEnginePortsTakenAnswers114) {
+  std::vector<int> sockets;
+  for (int p = 1234; p < 1254; ++p) {
+    // Listening holders, which even a port's closing connections do not
+    // keep from binding.
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int reuse = 1;
+    ::setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(p));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(s, 1) != 0) {
+      ::close(s);
+      continue;  // taken already by someone else: still not free
+    }
+    sockets.push_back(s);
+  }
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(device->StartEngine(), 114);
+    EXPECT_TRUE(device->GetEngineAddress().IsEmpty());
+  }
+  for (int s : sockets) ::close(s);
+}
+
+TEST_F(LumatraceHostTest, CamerasAndMeshesReadBackFromTheSavedFile) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = BoxScene();
+  const double off[3] = {0, 0, 0}, x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, z[3] = {0, 0, 1};
+  Tessera::BaseObject* second = nullptr;
+  ASSERT_EQ(builder->CreateCamera(0, doc, nullptr, true, off, x, y, z, 90.f, 10, false, 8, TXString("Wide"), true,
+                                  &second),
+            0);
+  Tessera::BaseObject* parallel = nullptr;
+  ASSERT_EQ(builder->CreateCamera(0, doc, nullptr, false, off, x, y, z, 2.5f, 10, false, 9, TXString("Plan"), false,
+                                  &parallel),
+            0);
+  struct Panorama : IZentrikRenderOutput {
+    int32_t GetOutputKind() override { return kind; }
+    TXString GetOutputPath() override { return TXString("/tmp/pano.jpg"); }
+    int32_t GetWidth() override { return 320; }
+    int32_t GetHeight() override { return 200; }
+    double GetAngle(int32_t n) override { return 10.0 * (n + 1); }
+    int32_t GetValue(int32_t n) override { return 7 + n; }
+    int32_t kind = 3;
+  } panorama;
+  ASSERT_EQ(builder->ApplyRenderOutput(doc, &panorama), 0);
+  const std::string path = (fs::temp_directory_path() / ("lumatrace_cams_" + std::to_string(::getpid()) + ".zmd"));
+  ASSERT_EQ(builder->SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  EXPECT_EQ(builder->SaveDocument(doc, TXString("/nonexistent-folder/x.zmd"), 1), 201);
+  builder->FreeDocument(doc);
+
+  Tessera::BaseDocument* back = Tessera::LoadDocument(Tessera::FilePath(path.c_str()), 3);
+  ASSERT_NE(back, nullptr);
+  std::vector<Tessera::BaseObject*> cameras, polys;
+  for (Tessera::BaseObject* o = back->GetFirstObject(); o; o = o->GetNext()) {
+    if (o->GetType() == Tessera::CameraIds::kType) cameras.push_back(o);
+    if (Tessera::PolygonObject::ToPolygonObject(o)) polys.push_back(o);
+  }
+  ASSERT_EQ(cameras.size(), 3u);
+  ASSERT_EQ(polys.size(), 1u);
+  EXPECT_EQ(back->GetSceneCamera() != nullptr, true);
+  // Output kind 3: 270 to 630 degrees in radians, JPEG in the save options.
+  const Tessera::BaseContainer* rd = back->GetActiveRenderData()->GetDataContainer();
+  EXPECT_EQ(rd->GetInt32(5033, 0), 1150);
+  EXPECT_NEAR(rd->GetFloat(5044, 0), 270 * M_PI / 180, 1e-12);
+  EXPECT_NEAR(rd->GetFloat(5045, 0), 630 * M_PI / 180, 1e-12);
+  EXPECT_EQ(rd->GetContainerCopy(5702).GetInt32(10010, 0), 1785750887);
+  EXPECT_EQ(rd->GetFloat(5008, 0), 320);
+  const Tessera::BaseContainer* c60 = cameras[0]->GetDataContainer();
+  EXPECT_EQ(c60->GetFloat(500, 0), 50);
+  EXPECT_NEAR(c60->GetFloat(1006, 0), 100 * std::tan(30 * M_PI / 180), 1e-5);
+  EXPECT_NEAR(cameras[0]->GetLocalMatrix().off.z, -300, 1e-4);
+  const Tessera::BaseContainer* c90 = cameras[1]->GetDataContainer();
+  EXPECT_NEAR(c90->GetFloat(1006, 0), 100, 1e-5);
+  EXPECT_EQ(c90->GetInt32(1160, 0), 1);
+  EXPECT_EQ(c90->GetFloat(1311, 0), 10);
+  const Tessera::BaseContainer* cp = cameras[2]->GetDataContainer();
+  EXPECT_EQ(cp->GetInt32(1001, -1), 1);
+  EXPECT_EQ(cp->GetFloat(500, 0), 36);
+  EXPECT_EQ(cp->GetFloat(1006, 0), 36);
+  EXPECT_EQ(cp->GetFloat(1000, 0), 2.5);
+  EXPECT_TRUE(cameras[2]->GetName() == Tessera::String("Plan"));
+  // The unique id under the application id plus the kind.
+  const uint8_t* id = nullptr;
+  int64_t length = 0;
+  ASSERT_TRUE(cameras[2]->FindUniqueID(kApplicationID, &id, &length));
+  ASSERT_EQ(length, 4);
+  EXPECT_EQ(id[0], 9);
+  // Host (50, 0, 50) is library (50, 50, 0).
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(polys[0]);
+  EXPECT_EQ(poly->GetPoints()[2].x, 50);
+  EXPECT_EQ(poly->GetPoints()[2].y, 50);
+  EXPECT_EQ(poly->GetPoints()[2].z, 0);
+  Tessera::BaseDocument::Free(back);
+  fs::remove(path);
+}
+
+TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsCollada) {
+  const std::string out = Run(
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n"
+      "render lt_render.hdr lt_render.png 80 60 zmd lt_render.zmd\n"
+      "zmd-export lt_render.dae dae\n");
+  EXPECT_NE(out.find("rendered 1 objects at 80 x 60"), std::string::npos) << out;
+  int w = 0, h = 0, n = 0;
+  float* hdr = stbi_loadf("lt_render.hdr", &w, &h, &n, 3);
+  ASSERT_NE(hdr, nullptr);
+  ASSERT_EQ(w, 80);
+  ASSERT_EQ(h, 60);
+  // The block's front face fills the middle; the corners stay black.
+  EXPECT_GT(hdr[(30 * 80 + 40) * 3], 0.1f);
+  EXPECT_EQ(hdr[0], 0.0f);
+  EXPECT_EQ(hdr[(59 * 80 + 79) * 3], 0.0f);
+  stbi_image_free(hdr);
+  // OpenImageIO reads the same file: its size, three float channels, and
+  // the same largest value stb_image read within RGBE precision.
+  {
+    FILE* p = ::popen("oiiotool --stats lt_render.hdr 2>&1", "r");
+    ASSERT_NE(p, nullptr);
+    std::string stats;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) stats += line;
+    ::pclose(p);
+    EXPECT_NE(stats.find("80 x   60, 3 channel, float hdr"), std::string::npos) << stats;
+    double maxR = 0;
+    const size_t at = stats.find("Stats Max: ");
+    ASSERT_NE(at, std::string::npos) << stats;
+    std::sscanf(stats.c_str() + at, "Stats Max: %lf", &maxR);
+    EXPECT_GT(maxR, 0.1);
+    EXPECT_LE(maxR, 1.0);
+  }
+  int pw = 0, ph = 0;
+  unsigned char* png = stbi_load("lt_render.png", &pw, &ph, &n, 3);
+  ASSERT_NE(png, nullptr);
+  EXPECT_EQ(pw, 80);
+  EXPECT_GT(png[(30 * 80 + 40) * 3], 100);
+  stbi_image_free(png);
+  // The ZMD file: the block's corners in library axes, the camera at (0, 0, -400).
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_render.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* camera = doc->GetSceneCamera();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->GetLocalMatrix().off.z, -400, 1e-6);
+  // The picture's size and file are the document's render output.
+  double w0 = 0, h0 = 0;
+  ASSERT_NE(doc->GetActiveRenderData(), nullptr);
+  doc->GetActiveRenderData()->GetOutputSize(&w0, &h0, nullptr, nullptr);
+  EXPECT_EQ(w0, 80);
+  EXPECT_EQ(h0, 60);
+  EXPECT_EQ(doc->GetActiveRenderData()->GetDataContainer()->GetInt32(1452452531, 0), 60);
+  EXPECT_NEAR(camera->GetLocalMatrix().v3.z, 1, 1e-6);
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(doc->GetFirstObject());
+  ASSERT_NE(poly, nullptr);
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  for (int i = 0; i < poly->GetPointCount(); ++i) {
+    const Tessera::Vector& p = poly->GetPoints()[i];
+    const double v[3] = {p.x, p.y, p.z};
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+  }
+  EXPECT_EQ(lo[0], -50);
+  EXPECT_EQ(hi[1], 50);   // host height is library y
+  EXPECT_EQ(lo[2], -50);  // host y is library z
+  Tessera::BaseDocument::Free(doc);
+  // assimp reads the engine's COLLADA export: one mesh of the block's 8 corners.
+  FILE* p = ::popen("assimp info lt_render.dae 2>&1", "r");
+  ASSERT_NE(p, nullptr);
+  std::string info;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) info += buf;
+  ::pclose(p);
+  EXPECT_NE(info.find("Meshes:             1"), std::string::npos) << info;
+  EXPECT_NE(info.find("Vertices:           8"), std::string::npos) << info;
+}
+
+TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
+  fs::remove_all("lt_sketa");
+  const std::string out = Run(
+      "scene-extrude block 0 30 10 20 50 20 50 60 10 60\n"
+      "sketa-start 3 2\n"
+      "sketa-play 3\n"
+      "sketa-dump 3 lt_sketa\n"
+      "sketa-stop 3\n");
+  EXPECT_NE(out.find("to 1 subscribers; render mode 2"), std::string::npos) << out;
+  EXPECT_NE(out.find("1 objects, 1 parts, 1 materials"), std::string::npos) << out;
+  std::ifstream obj("lt_sketa/zr_sketa_scene_tess000.obj");
+  ASSERT_TRUE(obj.good());
+  std::string line;
+  double lo[3] = {1e9, 1e9, 1e9}, hi[3] = {-1e9, -1e9, -1e9};
+  int vertices = 0;
+  while (std::getline(obj, line)) {
+    double v[3];
+    if (std::sscanf(line.c_str(), "v %lf %lf %lf", &v[0], &v[1], &v[2]) != 3) continue;
+    ++vertices;
+    for (int k = 0; k < 3; ++k) lo[k] = std::min(lo[k], v[k]), hi[k] = std::max(hi[k], v[k]);
+  }
+  EXPECT_EQ(vertices, 8);
+  // The block in host coordinates: x 10 to 50, y 20 to 60, z 0 to 30.
+  EXPECT_EQ(lo[0], 10);
+  EXPECT_EQ(hi[0], 50);
+  EXPECT_EQ(lo[1], 20);
+  EXPECT_EQ(hi[1], 60);
+  EXPECT_EQ(lo[2], 0);
+  EXPECT_EQ(hi[2], 30);
+  // Stopped: a new play reaches no one.
+  const std::string again = Run("sketa-play 3\n");
+  EXPECT_NE(again.find("to 0 subscribers"), std::string::npos) << again;
+}
+
+}  // namespace

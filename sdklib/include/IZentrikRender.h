@@ -1,0 +1,243 @@
+// The rendering module's objects as the host sees them: the render device
+// that drives the external render engine, and the scene builder that turns
+// the host's scene into a ZMD document. Library documents and nodes cross as
+// opaque pointers; the host never looks inside them.
+#pragma once
+
+#include <cstdint>
+
+#include "IYDSingletonUnknown.h"
+#include "TXString.h"
+#include "YDTypes.h"
+
+namespace Tessera {
+class BaseMaterial;
+class BaseDocument;
+class BaseList2D;
+class BaseObject;
+class RenderData;
+}  // namespace Tessera
+
+namespace Zentrik {
+
+inline constexpr YDIID kRenderDeviceClassID = YDIID::FromString("{1A913B2F-9206-48C2-85DF-24092FD5F779}");
+inline constexpr YDIID kSceneBuilderClassID = YDIID::FromString("{639C5D54-2630-4452-8047-C36615190235}");
+inline constexpr YDIID kMaterialsClassID = YDIID::FromString("{B2CC9591-7F61-499B-8B50-F924B7325136}");
+
+// A host colour: three 16-bit components of which the low byte counts.
+struct ZentrikHostColor {
+  uint16_t red = 0, green = 0, blue = 0;
+};
+
+// The module's application id towards the scene-file library and the engine.
+inline constexpr int32_t kApplicationID = 310003000;
+
+// Pixels handed to the host, run by run, on the worker thread that fetched
+// them: count pixels of four channels of channelSize bytes each (4: floats,
+// 1: bytes), line y counted from the top. The first byte of context is the
+// final-image flag.
+using ImageCallback = void (*)(uint8_t* context, uint32_t x, uint32_t y, uint32_t count, int32_t channelSize,
+                               const uint8_t* pixels);
+
+class YD_EXPORT_TYPE IZentrikRenderDevice : public IYDSingletonUnknown {
+ public:
+  virtual bool IsEngineInstalled() = 0;                                                            // 3
+  virtual int32_t StartEngine() = 0;                                                               // 4
+  virtual bool IsEngineRunning() = 0;                                                              // 5
+  virtual int32_t ShutdownEngine() = 0;                                                            // 6
+  virtual int32_t LoadAndRender(int32_t scene, Tessera::BaseDocument* doc, int32_t loadMode, bool render,
+                                int32_t width, int32_t height, ImageCallback callback, uint8_t* context,
+                                void* reserved) = 0;                                               // 7
+  virtual int32_t SetSceneDocument(int32_t scene, Tessera::BaseDocument* doc) = 0;                 // 8
+  virtual int32_t GetImage(int32_t scene, ImageCallback callback, uint8_t* context) = 0;           // 9
+  virtual bool IsSceneLoaded(int32_t scene) = 0;                                                   // 10
+  virtual bool IsRenderComplete(int32_t scene) = 0;                                                // 11
+  virtual void SetRenderComplete(int32_t scene, bool complete) = 0;                                // 12
+  virtual int32_t CancelRender(int32_t scene, bool wait) = 0;                                      // 13
+  virtual int32_t GetRenderStatus(int32_t scene, int32_t& state, int32_t& reserved, int32_t& progress) = 0;  // 14
+  virtual int32_t UpdateCamera(int32_t scene, Tessera::BaseObject* camera) = 0;                    // 15
+  virtual int32_t UpdateRenderSettings(int32_t scene, Tessera::RenderData* settings) = 0;          // 16
+  virtual int32_t FreeScene(int32_t scene) = 0;                                                    // 17
+  virtual int32_t SetUniqueID(int32_t kind, Tessera::BaseList2D* element, const int32_t* words,
+                              uint32_t count) = 0;                                                 // 18
+  virtual int32_t SetUniqueID64(Tessera::BaseList2D* element, int32_t kind, int64_t value) = 0;   // 19
+  virtual int32_t OpenInApplication(const TXString& application, const TXString& file, bool merge) = 0;  // 20
+  virtual TXString GetEngineAddress() = 0;                                                         // 21
+  virtual int64_t GetRenderTime(int32_t scene) = 0;                                                // 22
+  // The element's name, type and unique ids on the debugger output.
+  virtual void DescribeObject(Tessera::BaseList2D* element) = 0;                                   // 23
+};
+
+// The host's mesh as the scene builder reads it: polygons of four corners
+// (a triangle repeats its last corner), points and normals in host
+// coordinates.
+class IZentrikMeshProvider {
+ public:
+  virtual ~IZentrikMeshProvider() = default;
+  virtual int32_t GetPointCount() = 0;                           // 1
+  virtual int32_t GetPolygonCount() = 0;                         // 2
+  virtual int32_t GetNormalCount() = 0;                          // 3
+  virtual int32_t GetPartCount() = 0;                            // 4
+  virtual int32_t GetUVCount() = 0;                              // 5
+  virtual void GetPoint(double out[3], int32_t index) = 0;       // 6
+  virtual int32_t GetCornerIndex(int32_t corner) = 0;            // 7
+  virtual void GetNormal(double out[3], int32_t corner) = 0;     // 8
+  virtual bool GetSmooth() = 0;                                  // 12
+};
+
+// The host's render output: kind (2 and 3 panoramas, 4 an object movie),
+// file, size, four angles in degrees and two values.
+class IZentrikRenderOutput {
+ public:
+  virtual ~IZentrikRenderOutput() = default;
+  virtual int32_t GetOutputKind() = 0;       // 1
+  virtual TXString GetOutputPath() = 0;      // 2
+  virtual int32_t GetWidth() = 0;            // 3
+  virtual int32_t GetHeight() = 0;           // 4
+  virtual double GetAngle(int32_t n) = 0;    // 5 to 8: n 0 to 3
+  virtual int32_t GetValue(int32_t n) = 0;   // 9, 10: n 0, 1
+};
+
+// The host's render settings as the scene builder reads them (by slot).
+struct ZentrikRenderSettingsRecord {
+  TXString name;
+  double values[8] = {1e100, 1e100, 1e100, 1e100, 1e100, 1e100, 1e100, 1e100};
+  bool flag = false;      // F: the renderer's option 1430
+  double percent = 0;     // P: post 1001401 at P / 100 when above 0
+};
+class IZentrikRenderSettings {
+ public:
+  virtual ~IZentrikRenderSettings() = default;
+  virtual bool GetSlot1() = 0;                               // 1: sampling on
+  virtual int32_t GetSlot2() = 0;                            // 2: 6019
+  virtual int32_t GetSlot5() = 0;                            // 5: 5069
+  virtual bool GetSlot6() = 0;                               // 6
+  virtual bool GetRecord(ZentrikRenderSettingsRecord& r) = 0;  // 7
+  virtual bool IsStandardMode() = 0;                         // 8
+  virtual bool GetSlot9() = 0;                               // 9: post 1000970
+  virtual bool GetSlot10() = 0;                              // 10: post 1017325
+  virtual bool GetSlot11() = 0;                              // 11
+  virtual void GetCache(bool& flag, int16_t& number) = 0;    // 12
+  virtual int16_t GetSamplingLevel() = 0;                    // 14
+  virtual int16_t GetGILevel() = 0;                          // 15
+  virtual int32_t GetSlot17() = 0;                           // 17
+  virtual int32_t GetSlot18() = 0;                           // 18
+  virtual int32_t GetSlot19() = 0;                           // 19: 5063
+  virtual int32_t GetGIMode() = 0;                           // 20
+  virtual void GetEffect(bool& flag, double& percent, double& value) = 0;  // 21
+};
+
+// A matrix in the host's layout: i, j and k axes, then the offset.
+struct ZentrikHostMatrix {
+  double i[3] = {1, 0, 0};
+  double j[3] = {0, 1, 0};
+  double k[3] = {0, 0, 1};
+  double offset[3] = {0, 0, 0};
+};
+
+class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
+ public:
+  virtual Tessera::BaseDocument* CreateDocument() = 0;
+  virtual int32_t FreeDocument(Tessera::BaseDocument* doc) = 0;
+  virtual int32_t SetDocumentClipping(Tessera::BaseDocument* doc, double nearClip, double farClip) = 0;
+  // mode 1 ZMD file, 2 FBX, 3 COLLADA (the last two written by the engine)
+  virtual int32_t SaveDocument(Tessera::BaseDocument* doc, const TXString& path, int32_t mode) = 0;
+  virtual Tessera::BaseDocument* LoadDocument(const TXString& path) = 0;
+  virtual Tessera::BaseObject* GetFirstObject(Tessera::BaseDocument* doc) = 0;
+  virtual Tessera::BaseObject* CreateNullObject() = 0;
+  virtual Tessera::BaseList2D* CreateLayer(Tessera::BaseDocument* doc, const TXString& name) = 0;
+  virtual Tessera::BaseList2D* CreateColoredLayer(Tessera::BaseDocument* doc, const TXString& name,
+                                                  const double color[3]) = 0;
+  virtual Tessera::BaseObject* CreatePolygonObject(IZentrikMeshProvider* mesh) = 0;
+  virtual void SetNormalTagsEnabled(bool enabled) = 0;
+  virtual int32_t SetObjectName(Tessera::BaseList2D* node, const TXString& name) = 0;
+  virtual int32_t SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) = 0;
+  virtual Tessera::BaseList2D* GetObjectLayer(Tessera::BaseObject* node) = 0;
+  virtual int32_t SetTransform(const ZentrikHostMatrix& scene, const ZentrikHostMatrix& host) = 0;
+  virtual int32_t GetTransform(ZentrikHostMatrix& scene, ZentrikHostMatrix& host) = 0;
+  virtual int32_t ApplyTransform(Tessera::BaseObject* node) = 0;
+  virtual int32_t InsertObject(Tessera::BaseDocument* doc, Tessera::BaseObject* node) = 0;
+  virtual int32_t InsertObjectUnder(Tessera::BaseObject* parent, Tessera::BaseObject* node) = 0;
+  virtual int32_t RemoveObject(Tessera::BaseObject* node) = 0;
+  virtual Tessera::BaseObject* GetFirstChild(Tessera::BaseObject* node) = 0;
+  virtual Tessera::BaseObject* GetChild(Tessera::BaseObject* node, int32_t index) = 0;
+  virtual Tessera::BaseObject* CollapseSingleChild(Tessera::BaseObject* node) = 0;
+  virtual int32_t FreeObject(Tessera::BaseObject* node) = 0;
+  // offset and axes in library coordinates; fov in degrees, or the zoom
+  virtual int32_t CreateCamera(int32_t idKind, Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                               bool perspective, const double offset[3], const double x[3], const double y[3],
+                               const double z[3], float fovOrZoom, double targetDistance, bool reuse, int32_t id,
+                               const TXString& name, bool extra, Tessera::BaseObject** out) = 0;
+  virtual Tessera::BaseObject* CreateSimpleLight(bool visible, double brightness, const double color[3]) = 0;
+  virtual Tessera::BaseObject* CreateDistantLight(bool visible, double brightness, bool photometric, int16_t unit,
+                                                  double value, const double color[3], bool c1, double c2,
+                                                  int16_t h1, int16_t h2, const double direction[3], bool s1,
+                                                  int32_t s2, bool s3) = 0;
+  virtual Tessera::BaseObject* CreatePointLight(bool visible, double brightness, bool photometric, int16_t unit,
+                                                double value, const double color[3], bool c1, double c2, int16_t h1,
+                                                int16_t h2, const double position[3], int16_t f1, bool v1, bool v2,
+                                                double v3, bool v4, bool s1, int32_t s2, bool s3) = 0;
+  virtual Tessera::BaseObject* CreateConeLight(bool visible, double brightness, bool photometric, int16_t unit,
+                                               double value, const double color[3], bool c1, double c2, int16_t h1,
+                                               int16_t h2, const double position[3], const double direction[3],
+                                               int16_t f1, double halfAngleA, double halfAngleB, bool v1, bool v2,
+                                               double v3, bool v4, bool s1, int32_t s2, bool s3) = 0;
+  // A light shaped by an object of the scene (the plain form leaves out 100021 and 100022).
+  virtual Tessera::BaseObject* CreateObjectAreaLight(bool visible, double brightness, int16_t unit, double value,
+                                                     const double color[3], bool c1, double c2,
+                                                     Tessera::BaseObject* shape, int16_t h1, int16_t quality,
+                                                     int16_t f1, bool v1, bool v2, double v3, bool v4,
+                                                     bool plain) = 0;
+  // width x height RGB float triples, top row first
+  virtual void WriteHDRImage(const TXString& path, const float* pixels, int32_t width, int32_t height) = 0;
+  virtual int32_t SetObjectMatrix(Tessera::BaseObject* node, const ZentrikHostMatrix& m) = 0;
+  virtual int32_t IsSceneBuilderReady() = 0;
+  // A copy of the node with its children; unique ids and name-map A entries
+  // go with it.
+  virtual Tessera::BaseObject* CloneObject(Tessera::BaseObject* node) = 0;
+  // Export nodes A to F (index 0 to 5) for the export preparation.
+  virtual void SetExportNode(int32_t index, Tessera::BaseObject* node) = 0;
+  // Name maps A, B, C (index 0 to 2), keyed by node.
+  virtual void SetName(int32_t map, Tessera::BaseList2D* key, const TXString& name) = 0;
+  virtual void GetName(int32_t map, TXString& out, Tessera::BaseList2D* key) = 0;
+  virtual void ClearNameMap(int32_t map) = 0;
+  // Single-child null groups in the list and below give way to their child.
+  virtual void CollapseNullGroups(Tessera::BaseObject* first) = 0;
+  virtual void WriteNodeToFile(Tessera::BaseList2D* node, TXString path) = 0;
+  virtual int32_t ApplyRenderOutput(Tessera::BaseDocument* doc, IZentrikRenderOutput* output) = 0;
+  // Quality, sampling, global illumination and effects into the render data
+  // (region: left, top, right, bottom; all 0 renders the whole picture).
+  virtual int32_t ApplyRenderSettings(int32_t scene, Tessera::BaseDocument* doc, int32_t left, int32_t top,
+                                      int32_t right, int32_t bottom, IZentrikRenderSettings* settings) = 0;
+  // A photometric (IES) file: the luminaire's size, the angle tables and the
+  // candela values (vertical count x horizontal count), in host memory the
+  // caller frees (ISDK::FreeMemory). 0 read, 1 not.
+  virtual int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
+                              float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
+                              float*& candela) = 0;
+};
+
+// The materials service: ZMD materials, shaders and tags made from host
+// values, each handed out unattached and owned by the caller.
+class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
+ public:
+  virtual Tessera::BaseMaterial* CreateMaterial() = 0;                                     // 3
+  virtual Tessera::BaseMaterial* CreateGrassMaterial() = 0;                                // 4
+  virtual Tessera::BaseMaterial* CreateMaterial1036101() = 0;                              // 5
+  virtual Tessera::BaseMaterial* CreateColorMaterial(const ZentrikHostColor& color) = 0;   // 6
+  virtual Tessera::BaseMaterial* CreateSelfLitMaterial(const ZentrikHostColor& color) = 0; // 7
+  virtual int32_t AddChannel7ColorShader(Tessera::BaseMaterial* material) = 0;             // 8
+  virtual Tessera::BaseMaterial* CreateImageMaterial(const TXString& path) = 0;            // 9
+  virtual Tessera::BaseMaterial* CreateColoredSketchMaterial(const ZentrikHostColor& color) = 0;  // 10
+  virtual int32_t FreeElement(Tessera::BaseList2D* element) = 0;                           // 15
+  virtual int32_t AddCompositingTag(Tessera::BaseObject* object) = 0;                      // 17
+  virtual int32_t SetFlags1101And1100(Tessera::BaseList2D* element, bool a, bool b) = 0;   // 18
+  virtual int32_t SetFlag1117(Tessera::BaseList2D* element, bool a) = 0;                   // 19
+  virtual int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
+                             uint32_t sourceLength) = 0;                                   // 26
+  // An image file's bytes sent to the engine under a name (request n).
+  virtual int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
+                                      int32_t size) = 0;                                   // 21
+};
+
+}  // namespace Zentrik
