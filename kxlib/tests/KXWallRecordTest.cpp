@@ -1,0 +1,267 @@
+// The KX wall record against the host's walls: the corners of straight walls
+// (left is counter-clockwise from the direction), round walls in either
+// order of their end points, the break list with the opening quantities of
+// symbol breaks (2D and 3D symbols, a symbol break without a symbol, other
+// kinds untouched), writing a break back byte for byte, and the 2D extent
+// of an object with its members.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxwallrecord.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+
+namespace kxtest {
+namespace {
+
+constexpr double kEps = 1e-9;
+
+class KXWallRecordTest : public KXTest {
+ protected:
+  CallBackBlock* cb() { return gHostCallBack; }
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+  void Run(const std::string& line) {
+    if (!session) session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+    EXPECT_EQ(session->RunLine(line), 0) << line << ": " << session->lastError;
+  }
+  KDObjectHandle Named(const std::string& label) { return ydhost::Extensions::Of(host).named.at(label); }
+  ydhost::Object* Obj(const std::string& label) { return host.Doc().Get(Named(label)); }
+};
+
+#define EXPECT_PT(p, X, Y)           \
+  do {                               \
+    EXPECT_NEAR((p).x, (X), kEps);   \
+    EXPECT_NEAR((p).y, (Y), kEps);   \
+  } while (0)
+
+TEST_F(KXWallRecordTest, StraightWallCorners) {
+  // Along +x and along (3, 4): left is a quarter turn counter-clockwise.
+  Run("wall w 0 0 1000 0 thickness 200");
+  Run("wall d 0 0 300 400 thickness 100");
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  EXPECT_FALSE(w.is_round);
+  EXPECT_NEAR(w.direction, 0, kEps);
+  EXPECT_NEAR(w.left_direction, M_PI / 2, kEps);
+  EXPECT_NEAR(w.right_direction, -M_PI / 2, kEps);
+  EXPECT_NEAR(w.length, 1000, kEps);
+  EXPECT_NEAR(w.thickness, 200, kEps);
+  EXPECT_NEAR(w.half_thickness, 100, kEps);
+  EXPECT_PT(w.left_start, 0, 100);
+  EXPECT_PT(w.right_start, 0, -100);
+  EXPECT_PT(w.left_end, 1000, 100);
+  EXPECT_PT(w.right_end, 1000, -100);
+  EXPECT_PT(w.saved_right_end, 1000, -100);
+  EXPECT_EQ(w.m_breaks.count(), 0);
+  EXPECT_NEAR(w.m_breaks.depth, 200, kEps) << "the list's depth is the thickness also without breaks";
+
+  ASSERT_TRUE(w.read(cb(), Named("d")));
+  EXPECT_NEAR(w.direction, std::atan2(400, 300), kEps);
+  EXPECT_NEAR(w.length, 500, kEps);
+  EXPECT_PT(w.left_start, -40, 30);
+  EXPECT_PT(w.right_start, 40, -30);
+  EXPECT_PT(w.left_end, 260, 430);
+  EXPECT_PT(w.right_end, 340, 370);
+  w.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, RoundWallStartsAtTheArcsStartInEitherOrder) {
+  // A quarter circle of radius 1000 about the origin, given counter-
+  // clockwise and clockwise: start lies at the arc's start (1000, 0) both
+  // times, left is the inner side.
+  const double m = 1000 / std::sqrt(2.0);
+  const std::string through = " through " + std::to_string(m) + " " + std::to_string(m);
+  Run("wall ccw 1000 0 0 1000 thickness 200" + through);
+  Run("wall cw 0 1000 1000 0 thickness 200" + through);
+  for (const char* label : {"ccw", "cw"}) {
+    SCOPED_TRACE(label);
+    wand_info w;
+    ASSERT_TRUE(w.read(cb(), Named(label)));
+    EXPECT_TRUE(w.is_round);
+    EXPECT_NEAR(w.direction, 0, kEps);
+    EXPECT_NEAR(w.left_direction, 0, kEps);
+    EXPECT_PT(w.arc.centre, 0, 0);
+    EXPECT_NEAR(w.arc.radius_x, 1000, 1e-6);
+    EXPECT_NEAR(w.arc.start, 0, 1e-6);
+    EXPECT_NEAR(w.arc.sweep, 90, 1e-6);
+    EXPECT_NEAR(w.length, 1000 * M_PI / 2, 1e-6);
+    EXPECT_NEAR(w.start.x, 1000, 1e-6);
+    EXPECT_NEAR(w.start.y, 0, 1e-6);
+    EXPECT_NEAR(w.end.x, 0, 1e-6);
+    EXPECT_NEAR(w.end.y, 1000, 1e-6);
+    EXPECT_NEAR(w.left_start.x, 900, 1e-6);
+    EXPECT_NEAR(w.right_start.x, 1100, 1e-6);
+    EXPECT_NEAR(w.left_end.y, 900, 1e-6);
+    EXPECT_NEAR(w.right_end.y, 1100, 1e-6);
+  }
+}
+
+TEST_F(KXWallRecordTest, NotAWallReadsAsAResetRecord) {
+  Run("rect r 0 0 10 10");
+  wand_info w;
+  EXPECT_FALSE(w.read(cb(), Named("r")));
+  EXPECT_FALSE(w.read(cb(), nullptr));
+  EXPECT_EQ(w.wall, nullptr);
+  EXPECT_PT(w.left_start, kx_wall_undefined, kx_wall_undefined);
+  EXPECT_EQ(w.thickness, 0);
+}
+
+TEST_F(KXWallRecordTest, BreakQuantities) {
+  // A 2D window 80 wide (from -40), a 3D door 90 wide and 2100 high, a
+  // symbol break whose data holds no symbol, and a peak break of kind 3.
+  Run("wall w 0 0 3000 0 thickness 200 peak top 2500 3200");
+  Run("rect pane -40 -10 40 10");
+  Run("scene-symbol Window pane");
+  Run("scene-place-symbol win Window 0 0");
+  Run("wall-symbol w win 500");
+  Run("scene-extrude leaf 0 2100 0 -5 90 -5 90 5 0 5");
+  Run("scene-symbol Door leaf");
+  Run("scene-place-symbol door Door 0 0");
+  Run("wall-symbol w door 1500");
+  double at = 2000;
+  alignas(8) uint8_t empty[32] = {};
+  ASSERT_GE(JD_AddWallBreak(cb(), Named("w"), at, 1, empty), 0);
+
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  ASSERT_EQ(w.m_breaks.count(), 4);
+  const wand_break& window = *w.m_breaks.at(0);
+  EXPECT_EQ(window.kind, 1);
+  EXPECT_EQ(window.index, 0);
+  EXPECT_NEAR(window.offset, 500, kEps);
+  EXPECT_EQ(window.symbol, Named("win"));
+  EXPECT_NEAR(window.width, 80, kEps);
+  EXPECT_NEAR(window.depth, 200, kEps);
+  EXPECT_NEAR(window.centre_offset, 0, kEps);
+  EXPECT_NEAR(window.plan_area, 16000, kEps);
+  EXPECT_NEAR(window.plan_perimeter, 560, kEps);
+  EXPECT_NEAR(window.volume, 0, kEps) << "a 2D symbol has no height";
+  EXPECT_NEAR(window.face_area_1, 0, kEps);
+
+  const wand_break& door = *w.m_breaks.at(1);
+  EXPECT_NEAR(door.width, 90, kEps);
+  EXPECT_NEAR(door.centre_offset, 45, kEps);
+  EXPECT_NEAR(door.volume, 2100.0 * 200 * 90, 1e-6);
+  EXPECT_NEAR(door.face_area_1, 2100.0 * 90, 1e-6);
+  EXPECT_NEAR(door.face_area_2, 2100.0 * 90, 1e-6);
+
+  const wand_break& none = *w.m_breaks.at(2);
+  EXPECT_EQ(none.symbol, nullptr);
+  EXPECT_NEAR(none.width, 0, kEps);
+  EXPECT_NEAR(none.plan_area, 0, kEps);
+  EXPECT_NEAR(none.plan_perimeter, 400, kEps);
+
+  const wand_break& peak = *w.m_breaks.at(3);
+  EXPECT_EQ(peak.kind, 3);
+  EXPECT_NEAR(peak.value_a, 3200, kEps);
+  for (double q : {peak.plan_area, peak.plan_perimeter, peak.volume, peak.face_area_1, peak.width, peak.depth})
+    EXPECT_EQ(q, kx_wall_undefined);
+  w.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, WriteBackBuildsTheKindsData) {
+  // Each kind's record from its fields, with the bytes the host is to get as
+  // 0 set to 0 even when the record's own bytes there were not.
+  wand_break one;
+  one.kind = 1;
+  one.symbol = reinterpret_cast<KDObjectHandle>(uintptr_t(0x1122334455667788ull));
+  one.flag_a = 1, one.flag_b = 2, one.value_a = 2.5, one.short_a = 7, one.short_b = 1;
+  uint8_t data[32];
+  std::memset(data, 0xAB, sizeof data);
+  ASSERT_TRUE(one.build_data(data));
+  KDObjectHandle h;
+  std::memcpy(&h, data, 8);
+  EXPECT_EQ(h, one.symbol);
+  EXPECT_EQ(data[8], 1);
+  EXPECT_EQ(data[9], 2);
+  double v;
+  std::memcpy(&v, data + 16, 8);
+  EXPECT_EQ(v, 2.5);
+  int16_t s;
+  std::memcpy(&s, data + 24, 2);
+  EXPECT_EQ(s, 7);
+  std::memcpy(&s, data + 26, 2);
+  EXPECT_EQ(s, 1);
+  std::memcpy(&s, data + 28, 2);
+  EXPECT_EQ(s, 0);
+
+  wand_break two;
+  two.kind = 2, two.flag_a = 1, two.value_b = -3;
+  std::memset(data, 0xAB, sizeof data);
+  ASSERT_TRUE(two.build_data(data));
+  EXPECT_EQ(data[0], 1);
+  std::memcpy(&v, data + 8, 8);
+  EXPECT_EQ(v, -3);
+  for (int i = 16; i < 24; ++i) EXPECT_EQ(data[i], 0) << i;
+
+  wand_break four;
+  four.kind = 4, four.pair[0] = 5, four.pair[1] = 6, four.flag_c = 3, four.flag_d = 4;
+  std::memset(data, 0xAB, sizeof data);
+  ASSERT_TRUE(four.build_data(data));
+  EXPECT_EQ(data[16], 3);
+  EXPECT_EQ(data[17], 4);
+  for (int i = 24; i < 32; ++i) EXPECT_EQ(data[i], 0) << i;
+
+  wand_break unknown;
+  EXPECT_FALSE(unknown.build_data(data));
+  unknown.write_back(cb(), nullptr, 0);  // nothing for a null wall
+}
+
+TEST_F(KXWallRecordTest, ReadAndWriteBackRoundTrip) {
+  // A break read from the host, given another symbol and written back at its
+  // own index and distance, reads again with the new symbol and its flags.
+  Run("wall w 0 0 3000 0 thickness 200");
+  Run("rect pane -40 -10 40 10");
+  Run("scene-symbol Window pane");
+  Run("scene-place-symbol a Window 0 0");
+  Run("scene-place-symbol b Window 0 0");
+  Run("wall-symbol w a 700");
+  ydhost::Object* wall = Obj("w");
+  wall->wall->breaks[0].data[8] = 1;  // flag a as the host keeps it
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  wand_break copy = *w.m_breaks.at(0);
+  EXPECT_EQ(copy.flag_a, 1);
+  EXPECT_EQ(copy.not_flag_a, 0);
+  copy.symbol = Named("b");
+  copy.write_back(cb(), Named("w"), copy.offset);
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  ASSERT_EQ(w.m_breaks.count(), 1);
+  EXPECT_EQ(w.m_breaks.at(0)->symbol, Named("b"));
+  EXPECT_EQ(w.m_breaks.at(0)->flag_a, 1);
+  EXPECT_NEAR(w.m_breaks.at(0)->offset, 700, kEps);
+  // The host keeps the new symbol at the break, on the wall's axis.
+  EXPECT_NEAR(Obj("b")->location.x, 700, kEps);
+  EXPECT_NEAR(Obj("b")->location.y, 0, kEps);
+  w.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, ExtentWithMembersStartsFromNothing) {
+  // A group far from the origin: its extent is its members', not widened to
+  // the origin by the all-zero start.
+  Run("rect a 100 100 110 120");
+  Run("rect b 130 90 140 100");
+  Run("group g a b");
+  const WorldRect r = kx_extent_with_members(cb(), Named("g"));
+  EXPECT_NEAR(r.left, 100, kEps);
+  EXPECT_NEAR(r.right, 140, kEps);
+  EXPECT_NEAR(r.bottom, 90, kEps);
+  EXPECT_NEAR(r.top, 120, kEps);
+  const WorldRect none = kx_extent_with_members(cb(), nullptr);
+  EXPECT_EQ(none.left, 0);
+  EXPECT_EQ(none.right, 0);
+}
+
+}  // namespace
+}  // namespace kxtest
