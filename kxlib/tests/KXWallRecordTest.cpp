@@ -6,16 +6,20 @@
 // of an object with its members.
 #include <gtest/gtest.h>
 
+#include <boost/geometry.hpp>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxwallintersections.h"
 #include "kx/kxwallrecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -37,6 +41,10 @@ class KXWallRecordTest : public KXTest {
   }
   KDObjectHandle Named(const std::string& label) { return ydhost::Extensions::Of(host).named.at(label); }
   ydhost::Object* Obj(const std::string& label) { return host.Doc().Get(Named(label)); }
+  template <class... W>
+  static void w_free(W&... walls) {
+    (walls.m_breaks.free_storage(), ...);
+  }
 };
 
 #define EXPECT_PT(p, X, Y)           \
@@ -261,6 +269,192 @@ TEST_F(KXWallRecordTest, ExtentWithMembersStartsFromNothing) {
   const WorldRect none = kx_extent_with_members(cb(), nullptr);
   EXPECT_EQ(none.left, 0);
   EXPECT_EQ(none.right, 0);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+// ---- the wall intersection set ----
+
+namespace kxtest {
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BSegment = bg::model::segment<BPoint>;
+
+// Boost.Geometry's crossing of two segments (they cross inside both here).
+WorldPt Crossing(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& d) {
+  std::vector<BPoint> out;
+  bg::intersection(BSegment(BPoint(a.x, a.y), BPoint(b.x, b.y)), BSegment(BPoint(c.x, c.y), BPoint(d.x, d.y)), out);
+  EXPECT_EQ(out.size(), 1u);
+  WorldPt p;
+  if (!out.empty()) p.x = out[0].x(), p.y = out[0].y();
+  return p;
+}
+
+TEST_F(KXWallRecordTest, StraightWallsCrossAsBoostGeometrySays) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  ASSERT_TRUE(B.read(cb(), Named("b")));
+  wsi set;
+  set.compute(A, B);
+  EXPECT_FALSE(set.no_intersection);
+  ASSERT_TRUE(set.straight_result);
+  EXPECT_EQ(set.m_anz_wws, 0);
+  struct Row {
+    int point;
+    WorldPt a0, a1, b0, b1;
+  } rows[] = {
+      {wsi_straight::ll, A.saved_left_start, A.saved_left_end, B.saved_left_start, B.saved_left_end},
+      {wsi_straight::lr, A.saved_left_start, A.saved_left_end, B.saved_right_start, B.saved_right_end},
+      {wsi_straight::rl, A.saved_right_start, A.saved_right_end, B.saved_left_start, B.saved_left_end},
+      {wsi_straight::rr, A.saved_right_start, A.saved_right_end, B.saved_right_start, B.saved_right_end},
+      {wsi_straight::cc, A.axis_start, A.axis_end, B.axis_start, B.axis_end},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.point);
+    const WorldPt want = Crossing(row.a0, row.a1, row.b0, row.b1);
+    EXPECT_NEAR(set.straight.points[row.point].x, want.x, 1e-9);
+    EXPECT_NEAR(set.straight.points[row.point].y, want.y, 1e-9);
+    if (row.point == wsi_straight::cc) continue;
+    EXPECT_NEAR(set.straight.along_first[row.point], bg::distance(BPoint(row.a0.x, row.a0.y), BPoint(want.x, want.y)),
+                1e-9);
+    EXPECT_NEAR(set.straight.along_second[row.point],
+                bg::distance(BPoint(row.b0.x, row.b0.y), BPoint(want.x, want.y)), 1e-9);
+  }
+  // b's left side is x = 450 (left of its +y direction), a's left y = 100.
+  EXPECT_NEAR(set.straight.points[wsi_straight::ll].x, 450, 1e-9);
+  EXPECT_NEAR(set.straight.points[wsi_straight::ll].y, 100, 1e-9);
+  EXPECT_NEAR(set.straight.along_second[wsi_straight::ll], 600, 1e-9);
+
+  // A crossing before a side's start counts negative along it.
+  Run("wall c 600 300 600 1000 thickness 100");
+  wand_info Cw;
+  ASSERT_TRUE(Cw.read(cb(), Named("c")));
+  set.compute(A, Cw);
+  ASSERT_TRUE(set.straight_result);
+  EXPECT_NEAR(set.straight.along_second[wsi_straight::ll], -200, 1e-9);
+  w_free(A, B, Cw);
+}
+
+TEST_F(KXWallRecordTest, ParallelWallsAndCirclesApartGiveNoIntersection) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 0 500 1000 500 thickness 200");
+  Run("wall r1 1000 0 0 1000 thickness 100 through 707.1067811865476 707.1067811865476");
+  Run("wall r2 6000 0 5000 1000 thickness 100 through 5707.106781186548 707.1067811865476");
+  wand_info A, B, R1, R2;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  ASSERT_TRUE(R1.read(cb(), Named("r1")) && R2.read(cb(), Named("r2")));
+  wsi set;
+  set.compute(A, B);
+  EXPECT_TRUE(set.no_intersection);
+  EXPECT_FALSE(set.straight_result);
+  set.compute(R1, R2);
+  EXPECT_TRUE(set.no_intersection);
+  EXPECT_EQ(set.m_anz_wws, 0);
+  w_free(A, B, R1, R2);
+}
+
+TEST_F(KXWallRecordTest, RoundAgainstStraightCrossingsInClosedForm) {
+  // The axis circle x^2 + y^2 = 1000^2 against the line x = 500: y = +-866.0…;
+  // the first wall round, and then the second (roles swapped back).
+  Run("wall r 1000 0 0 1000 thickness 200 through 707.1067811865476 707.1067811865476");
+  Run("wall s 500 -200 500 1200 thickness 100");
+  wand_info R, S;
+  ASSERT_TRUE(R.read(cb(), Named("r")) && S.read(cb(), Named("s")));
+  const double y = std::sqrt(1000.0 * 1000.0 - 500.0 * 500.0);
+  for (bool roundFirst : {true, false}) {
+    SCOPED_TRACE(roundFirst);
+    wsi set;
+    if (roundFirst)
+      set.compute(R, S);
+    else
+      set.compute(S, R);
+    EXPECT_FALSE(set.no_intersection);
+    EXPECT_EQ(set.first_round, roundFirst);
+    EXPECT_EQ(set.count_sides(kx_wall_axis, kx_wall_axis), 2);
+    const int16_t at = set.nearest_axis_crossing(kx_point(500, 900));
+    ASSERT_GE(at, 0);
+    const wsi_entry& e = set.entries[at];
+    EXPECT_NEAR(e.point.x, 500, 1e-9);
+    EXPECT_NEAR(e.point.y, y, 1e-9);
+    const double alongRound = 1000 * std::atan2(y, 500), alongStraight = y + 200;
+    EXPECT_NEAR(roundFirst ? e.along_first : e.along_second, alongRound, 1e-9);
+    EXPECT_NEAR(roundFirst ? e.along_second : e.along_first, alongStraight, 1e-9);
+    // The inner circle (r 900) against the straight wall's left side x = 450.
+    EXPECT_EQ(set.count_sides(kx_wall_left, kx_wall_left), 2);
+    bool found = false;
+    for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+      const wsi_entry& s = set.entries[i];
+      if (s.side_first != kx_wall_left || s.side_second != kx_wall_left || s.point.y < 0) continue;
+      found = true;
+      EXPECT_NEAR(s.point.x, 450, 1e-9);
+      EXPECT_NEAR(s.point.y, std::sqrt(900.0 * 900.0 - 450.0 * 450.0), 1e-9);
+      EXPECT_EQ(s.partner, at) << "tied to the nearer axis crossing";
+    }
+    EXPECT_TRUE(found);
+  }
+  w_free(R, S);
+}
+
+TEST_F(KXWallRecordTest, SetHoldsEighteenCrossingsAndSwapsBack) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  wsi set;
+  for (int i = 0; i < 10; ++i)
+    set.add_intersections(A, B, kx_point(i, 0), true, kx_point(i, 1), true, kx_wall_left, kx_wall_right);
+  EXPECT_EQ(set.m_anz_wws, wsi::kMaxEntries);
+  EXPECT_NEAR(set.entries[17].point.x, 8, kEps);
+  EXPECT_NEAR(set.entries[3].along_first, 1, kEps);
+  EXPECT_NEAR(set.entries[3].along_second, 501, kEps) << "along b from its start (500, -500)";
+  wsi swapped = set;
+  swapped.swap_roles();
+  EXPECT_EQ(swapped.entries[3].side_first, kx_wall_right);
+  EXPECT_NEAR(swapped.entries[3].along_first, 501, kEps);
+  swapped.swap_roles();
+  EXPECT_EQ(swapped.entries[3].side_first, kx_wall_left);
+  EXPECT_NEAR(swapped.entries[3].along_first, 1, kEps);
+  EXPECT_EQ(set.nearest_axis_crossing(kx_point(0, 0)), -1) << "no axis crossing among them";
+  w_free(A, B);
+}
+
+TEST_F(KXWallRecordTest, PairingMarksAmbiguousCrossings) {
+  // One axis crossing at the origin and two left-left crossings of it: 20
+  // apart or less both become unusable; farther apart the farther one loses
+  // its partner. With two axis crossings the farther one takes the other.
+  struct Row {
+    double d1, d2;
+    bool usable1, usable2;
+    int16_t partner1, partner2;
+  } rows[] = {{100, 120, false, false, 0, 0}, {100, 150, true, true, 0, -9876}, {150, 100, true, true, -9876, 0}};
+  for (const Row& row : rows) {
+    wsi set;
+    set.m_anz_wws = 3;
+    set.entries[0].point = kx_point(0, 0), set.entries[0].side_first = set.entries[0].side_second = kx_wall_axis;
+    set.entries[1].point = kx_point(row.d1, 0), set.entries[1].side_first = set.entries[1].side_second = kx_wall_left;
+    set.entries[2].point = kx_point(0, row.d2), set.entries[2].side_first = set.entries[2].side_second = kx_wall_left;
+    set.pair_entries();
+    EXPECT_EQ(set.entries[1].usable, row.usable1) << row.d1 << " " << row.d2;
+    EXPECT_EQ(set.entries[2].usable, row.usable2) << row.d1 << " " << row.d2;
+    EXPECT_EQ(set.entries[1].partner, row.partner1) << row.d1 << " " << row.d2;
+    EXPECT_EQ(set.entries[2].partner, row.partner2) << row.d1 << " " << row.d2;
+  }
+  // Two axis crossings as entries 1 and 3: the farther of the two side
+  // crossings nearest to entry 1 moves to entry 3, whatever their indices.
+  wsi set;
+  set.m_anz_wws = 4;
+  set.entries[0].point = kx_point(10, 0), set.entries[0].side_first = set.entries[0].side_second = kx_wall_left;
+  set.entries[1].point = kx_point(0, 0), set.entries[1].side_first = set.entries[1].side_second = kx_wall_axis;
+  set.entries[2].point = kx_point(40, 0), set.entries[2].side_first = set.entries[2].side_second = kx_wall_left;
+  set.entries[3].point = kx_point(200, 0), set.entries[3].side_first = set.entries[3].side_second = kx_wall_axis;
+  set.pair_entries();
+  EXPECT_EQ(set.entries[0].partner, 1);
+  EXPECT_EQ(set.entries[2].partner, 3);
 }
 
 }  // namespace

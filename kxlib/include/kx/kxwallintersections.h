@@ -52,6 +52,9 @@ class wsi {
   // The axis-axis crossing nearest to the point; -1 when there is none.
   int16_t nearest_axis_crossing(const WorldPt& p) const;
   int16_t count_sides(int16_t sideFirst, int16_t sideSecond) const;
+  // Ties each side crossing to its nearest axis crossing and marks the
+  // ambiguous ones unusable (compute does this when a wall is round).
+  void pair_entries();
 
   bool no_intersection;
   bool straight_result;
@@ -65,5 +68,4 @@ class wsi {
   void compute_round_round(const wand_info& a, const wand_info& b);
   void compute_round_straight(const wand_info& a, const wand_info& b);
   void compute_straight(const wand_info& a, const wand_info& b);
-  void pair_entries();
 };

@@ -20,6 +20,7 @@ namespace {
 
 using namespace routines;
 
+constexpr short kSymbolDefinitionKindRequest = 3971;
 constexpr uint32_t kDrawnFlag = 0x1, kContainerFlag = 0x4, k3DFlag = 0x10;
 
 bool ContainerType(int16_t t) { return t == kGroupNode || t == kSymDefNode || t == kParametricNode; }
@@ -107,10 +108,14 @@ int16_t gViewProjection = 7;
 void Install(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
-  sdk.On<GetSymbolDefinitionKind>([](KDObjectHandle definition) -> int16_t {
-    const Object* d = ObjOf(definition, {kSymDefNode});
-    return d && Has3D(Doc(), *d) ? 1 : 0;
-  });
+  // The kind of a symbol definition (request 3971; in: the definition, out:
+  // a 16-bit kind): 0 without a 3D part, 1 with one.
+  host.Requests()[kSymbolDefinitionKindRequest] = [](void* in, void* out) {
+    const Object* d = ObjOf(static_cast<KDObjectHandle>(in), {kSymDefNode});
+    if (!d || !out) return false;
+    *static_cast<int16_t*>(out) = Has3D(Doc(), *d) ? 1 : 0;
+    return true;
+  };
   std::function<uint32_t(int16_t)> drawn;
   if (const auto* previous = sdk.Get<GetObjectTypeFlags>()) drawn = *previous;
   sdk.On<GetObjectTypeFlags>([drawn](int16_t type) -> uint32_t {

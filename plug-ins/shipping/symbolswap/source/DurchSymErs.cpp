@@ -49,6 +49,15 @@ class handles_in_zeichnung_array : public kxarray<handles_in_zeichnung> {
 
 int16_t TypeOf(KDObjectHandle h) { return h ? gSDK->GetObjectType(h) : 0; }
 
+// The kind of a symbol definition as the host reports it (request 3971):
+// 0 without a 3D part, 1 and 2 with one; 0 when the host does not say.
+constexpr short kSymbolDefinitionKindRequest = 3971;
+int16_t SymbolDefinitionKind(CallBackBlock* cb, KDObjectHandle definition) {
+  int16_t kind = 0;
+  if (!definition || !JD_HostRequest(cb, kSymbolDefinitionKindRequest, definition, &kind)) return 0;
+  return kind;
+}
+
 TXString Text(CallBackBlock* cb, int16_t index) {
   TXString t;
   kx_get_string_ids(cb, t, kRunMessages, index);
@@ -218,7 +227,7 @@ bool durch_sym_ers_replace(durch_sym_ers_settings& s, CallBackBlock* cb, KDObjec
   int16_t fill = 0, pen = 0;
   gSDK->GetObjectOpacity(object, fill, pen);
   const int16_t objectKind =
-      type == kSymbolType ? gSDK->GetSymbolDefinitionKind(gSDK->GetObjectDefinition(object)) : int16_t(-1);
+      type == kSymbolType ? SymbolDefinitionKind(cb, gSDK->GetObjectDefinition(object)) : int16_t(-1);
 
   wand_info wall;
   WallRecordGuard guard{wall};
@@ -332,7 +341,7 @@ void durch_sym_ers_run(durch_sym_ers_settings& s, CallBackBlock* cb) {
   if (!kx_generic_alert(cb, TXString(), Text(cb, 5), advice)) return;
 
   s.symbol_definition = gSDK->GetNamedObject(s.symbol_name);
-  s.symbol_kind = gSDK->GetSymbolDefinitionKind(s.symbol_definition);
+  s.symbol_kind = SymbolDefinitionKind(cb, s.symbol_definition);
 
   bool proceed = true;
   if (s.symbol_kind == 0) {
