@@ -19,6 +19,7 @@
 #include "ISDK.h"
 #include "KXTest.h"
 #include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
 #include "kx/kxwallintersections.h"
 #include "kx/kxwallrecord.h"
 #include "ydhost/Document.h"
@@ -88,8 +89,7 @@ TEST_F(KXWallRecordTest, RoundWallStartsAtTheArcsStartInEitherOrder) {
   // A quarter circle of radius 1000 about the origin, given counter-
   // clockwise and clockwise: start lies at the arc's start (1000, 0) both
   // times, left is the inner side.
-  const double m = 1000 / std::sqrt(2.0);
-  const std::string through = " through " + std::to_string(m) + " " + std::to_string(m);
+  const std::string through = " through 707.10678118654752 707.10678118654752";
   Run("wall ccw 1000 0 0 1000 thickness 200" + through);
   Run("wall cw 0 1000 1000 0 thickness 200" + through);
   for (const char* label : {"ccw", "cw"}) {

@@ -3,7 +3,8 @@
 // with the wall, and a break rewritten with another symbol lets go of the one
 // it held; the kind of a symbol definition (with or without a 3D part); the
 // type flags of an object type (drawn, container, 3D); the projection of the
-// active view, which a session may set.
+// active view, which a session may set; a placed symbol instance takes the
+// records its definition carries.
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -105,6 +106,27 @@ void SetWallBreakPlacing(KDObjectHandle wall, int16_t index, double* offset, int
 
 int16_t gViewProjection = 7;
 
+YDFC::Routines::Info::PlaceSymbol::Fn gPlace = nullptr;
+
+// A new instance carries copies of the records attached to its definition.
+KDObjectHandle PlaceSymbolWithRecords(const TXString& name, const WorldPt& location, double angle) {
+  KDObjectHandle h = gPlace ? gPlace(name, location, angle) : nullptr;
+  Document& doc = Doc();
+  Object* s = h ? doc.Get(h) : nullptr;
+  if (!s) return h;
+  const ObjectId instance = s->id, definition = s->definition;
+  for (ObjectId id : doc.ListOf(definition, ListKind::Aux)) {
+    const Object* r = doc.Find(id);
+    if (!r || r->type != kRecordNode) continue;
+    Object* copy = doc.Duplicate(id);
+    if (!copy) continue;
+    const ObjectId c = copy->id;
+    doc.Unlink(c);
+    doc.LinkAtEnd(c, instance, ListKind::Aux);
+  }
+  return h;
+}
+
 void Install(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
@@ -129,6 +151,9 @@ void Install(Host& host) {
   gSetBreak = reinterpret_cast<YDFC::Routines::Info::SetWallBreak::Fn>(
       host.Routines().Find(YDFC::Routines::Info::SetWallBreak::selector));
   if (gSetBreak && gSetBreak != &SetWallBreakPlacing) YD_ROUTINE_SET(host, SetWallBreak, SetWallBreakPlacing);
+  gPlace = reinterpret_cast<YDFC::Routines::Info::PlaceSymbol::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::PlaceSymbol::selector));
+  if (gPlace && gPlace != &PlaceSymbolWithRecords) YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbolWithRecords);
 }
 HostPart part("wall symbols", &Install, 5);
 

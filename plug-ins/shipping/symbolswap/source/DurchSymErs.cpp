@@ -38,9 +38,9 @@ constexpr int32_t k3DWarningMessage = 7;
 struct handles_in_zeichnung {
   KDObjectHandle h = nullptr;
 };
+// Grows by 100 items at a time (the list template's step).
 class handles_in_zeichnung_array : public kxarray<handles_in_zeichnung> {
  public:
-  handles_in_zeichnung_array() { set_grow(100); }
   KDObjectHandle at(int i) const {
     const handles_in_zeichnung* e = item_at(i);
     return e ? e->h : nullptr;

@@ -5,6 +5,7 @@
 // order, the symbols inserted in a selected wall, the records by option and
 // conflict choice, the 3D warning and undo of the whole run.
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -36,10 +37,21 @@ class SymbolSwapTest : public PluginCommandHost {
     Run(std::string("dialog-script for ") + kDialogs + " do resource-content dialog last 7 " + symbol + "; set 8 " +
         (transfer ? "1" : "0") + "; set 9 " + (keep ? "1" : "0") + "; ok");
   }
-  void Replace(const std::string& symbol, int confirm = 1, bool transfer = true, bool keep = false) {
+  // The command's answer (the scripted user's lines come before it).
+  int Command() {
+    const std::string out = Run("menu KXReplaceWithSymbol");
+    const auto at = out.find_last_not_of("\n");
+    const auto line = out.rfind('\n', at);
+    return std::atoi(out.c_str() + (line == std::string::npos ? out.find(": ") + 2 : line + 1));
+  }
+  // A wall has a 3D part: before a 2D symbol replaces one, the warning
+  // asks; warned answers it with OK.
+  void Replace(const std::string& symbol, int confirm = 1, bool transfer = true, bool keep = false,
+               bool warned = false) {
     Settings(symbol, transfer, keep);
     Run("alert-answer " + std::to_string(confirm));
-    EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+    if (warned) Run(std::string("dialog-script for ") + kDialogs + " ok");
+    EXPECT_EQ(Command(), 0);
   }
   // The instances of a definition in the active layer, in drawing order.
   std::vector<const Object*> Instances(const std::u16string& definition, ObjectId owner = 0) {
@@ -74,11 +86,11 @@ class SymbolSwapTest : public PluginCommandHost {
 
 TEST_F(SymbolSwapTest, RefusesWithoutSelectionOrOutsideThePlan) {
   Run("rect a 0 0 100 50");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   ASSERT_FALSE(Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts.at(0)), "Nothing is selected.");
   Run("select a\nview-projection 2");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts.at(0)), "Replace with Symbol works in the top/plan view only.");
   EXPECT_NE(Labelled("a"), nullptr);
   EXPECT_TRUE(Instances(u"Plate").empty());
@@ -87,7 +99,7 @@ TEST_F(SymbolSwapTest, RefusesWithoutSelectionOrOutsideThePlan) {
 TEST_F(SymbolSwapTest, CancelledSettingsOrConfirmationChangeNothing) {
   Run("rect a 0 0 100 50\nselect a");
   Run(std::string("dialog-script for ") + kDialogs + " cancel");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   EXPECT_NE(Labelled("a"), nullptr);
   Replace("Plate", 2);
   EXPECT_NE(Labelled("a"), nullptr);
@@ -99,7 +111,7 @@ TEST_F(SymbolSwapTest, OkWithoutASymbolKeepsTheSettingsDialogOpen) {
   // OK first without a choice: the dialog stays; then the choice and OK.
   Run(std::string("dialog-script for ") + kDialogs + " ok; do resource-content dialog last 7 Plate; ok");
   Run("alert-answer 1");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   EXPECT_EQ(Labelled("a"), nullptr);
   EXPECT_EQ(Instances(u"Plate").size(), 1u);
 }
@@ -108,7 +120,7 @@ TEST_F(SymbolSwapTest, ConfirmationCountsTheSelection) {
   struct Row {
     const char* select;
     const char* advice;
-  } rows[] = {{"a", "One object will be replaced."}, {"a b c", "3 objects will be replaced."}};
+  } rows[] = {{"a", "One object will be replaced."}, {"a b c", "Objects to replace: 3."}};
   for (const Row& row : rows) {
     Run("rect a 0 0 10 10\nrect b 20 0 30 10\nrect c 40 0 50 10\nselect " + std::string(row.select));
     Replace("Plate", 2);
@@ -139,12 +151,14 @@ TEST_F(SymbolSwapTest, InstancesLandWhereTheObjectsStood) {
 }
 
 TEST_F(SymbolSwapTest, InstancesKeepTheDrawingOrderOfTheObjects) {
-  // a, marker, b: the instance of a goes before b (its successor in the
-  // run), the last one to the end of the layer, so the marker that was not
-  // selected stays between them.
-  Run("rect a 0 0 10 10\nrect marker 50 50 60 60\nrect b 20 0 30 10\nselect a b");
+  // a, marker, b: the instance of a goes in beside b, its successor in the
+  // run (so after the marker that was not selected), the last one to the
+  // end of the layer.
+  Run("rect first 70 70 80 80\nrect a 0 0 10 10\nrect marker 50 50 60 60\nrect b 20 0 30 10\nrect last 90 90 95 95\n"
+      "select a b");
   Replace("Plate");
-  const std::vector<int16_t> want = {ydhost::kSymbolNode, ydhost::kBoxNode, ydhost::kSymbolNode};
+  const std::vector<int16_t> want = {ydhost::kBoxNode, ydhost::kBoxNode, ydhost::kSymbolNode, ydhost::kBoxNode,
+                                     ydhost::kSymbolNode};
   EXPECT_EQ(LayerTypes(), want);
   auto plates = Instances(u"Plate");
   ASSERT_EQ(plates.size(), 2u);
@@ -156,7 +170,7 @@ TEST_F(SymbolSwapTest, SelectedSymbolsInASelectedWallAreReplacedInsideIt) {
   Run("wall w 0 0 1000 0 thickness 200\nrect pane -40 -10 40 10\nscene-symbol Window pane\n"
       "scene-place-symbol win1 Window 0 0\nscene-place-symbol win2 Window 0 0\n"
       "wall-symbol w win1 300\nwall-symbol w win2 700\nselect w win1");
-  Replace("Plate");
+  Replace("Plate", 1, true, false, true);
   Object* wall = Labelled("w");
   ASSERT_NE(wall, nullptr) << "the wall stays";
   ASSERT_EQ(wall->wall->breaks.size(), 2u);
@@ -175,7 +189,7 @@ TEST_F(SymbolSwapTest, SelectedSymbolsInASelectedWallAreReplacedInsideIt) {
 
 TEST_F(SymbolSwapTest, AWallWithoutSelectedSymbolsIsReplacedLikeAnyObject) {
   Run("wall w 0 0 1000 0 thickness 200\nselect w");
-  Replace("Plate");
+  Replace("Plate", 1, true, false, true);
   EXPECT_EQ(Labelled("w"), nullptr);
   auto plates = Instances(u"Plate");
   ASSERT_EQ(plates.size(), 1u);
@@ -226,7 +240,7 @@ TEST_F(SymbolSwapTest, ConflictChoiceDecidesSharedRecords) {
     Settings("Plate", true, true);
     Run("alert-answer 1");
     Run(std::string("dialog-script for ") + kDialogs + " set " + std::to_string(row.choice) + " 1; ok");
-    EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+    EXPECT_EQ(Command(), 0);
     auto plates = Instances(u"Plate");
     ASSERT_FALSE(plates.empty());
     const Object* p = plates.back();
@@ -241,7 +255,7 @@ TEST_F(SymbolSwapTest, CancelledConflictReplacesNothing) {
   Settings("Plate", true, true);
   Run("alert-answer 1");
   Run(std::string("dialog-script for ") + kDialogs + " cancel");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   EXPECT_NE(Labelled("a"), nullptr);
   EXPECT_TRUE(Instances(u"Plate").empty());
 }
@@ -254,13 +268,13 @@ TEST_F(SymbolSwapTest, ThreeDWarningForASymbolWithoutA3DPart) {
   Settings("Plate");
   Run("alert-answer 1");
   Run(std::string("dialog-script for ") + kDialogs + " cancel");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   EXPECT_NE(Labelled("block"), nullptr);
 
   Settings("Plate");
   Run("alert-answer 1");
   Run(std::string("dialog-script for ") + kDialogs + " set 4 1; ok");
-  EXPECT_EQ(Menu("KXReplaceWithSymbol"), 0);
+  EXPECT_EQ(Command(), 0);
   EXPECT_EQ(Labelled("block"), nullptr);
   ASSERT_EQ(Instances(u"Plate").size(), 1u);
 
@@ -274,7 +288,7 @@ TEST_F(SymbolSwapTest, ThreeDWarningForASymbolWithoutA3DPart) {
 TEST_F(SymbolSwapTest, UndoRevertsTheWholeRun) {
   Run("rect a 0 0 10 10\nrect b 20 0 30 10\nwall w 0 100 1000 100 thickness 200\nrect pane -40 -10 40 10\n"
       "scene-symbol Window pane\nscene-place-symbol win1 Window 0 0\nwall-symbol w win1 300\nselect a b w win1");
-  Replace("Plate");
+  Replace("Plate", 1, true, false, true);
   EXPECT_EQ(Labelled("a"), nullptr);
   Run("undo");
   EXPECT_NE(Labelled("a"), nullptr);
