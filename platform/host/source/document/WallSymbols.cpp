@@ -87,9 +87,11 @@ void SetWallBreakPlacing(KDObjectHandle wall, int16_t index, double* offset, int
   if (gSetBreak) gSetBreak(wall, index, offset, kind, data);
   w = ObjOf(wall, {kWallNode, kRoundWallNode});
   if (!w || !w->wall) return;
+  // The symbol the rewritten break holds now, kept at that break.
   KDObjectHandle now = nullptr;
+  if (kind == 1 && data) std::memcpy(&now, data, sizeof now);
   for (const WallBreak& b : w->wall->breaks)
-    if (b.kind == 1 && offset && b.offset == *offset && (now = BreakSymbol(b))) {
+    if (now && BreakSymbol(b) == now) {
       PlaceBreakSymbol(*w, b);
       break;
     }
