@@ -131,5 +131,99 @@ TEST_F(KXOutlineTest, RefusalsAndCopies) {
   EXPECT_EQ(k1.anzahl(), 1);
 }
 
+
+// ---- output and point questions ----
+
+std::vector<WorldPt> Vertices(CallBackBlock* cb, KDObjectHandle p) {
+  std::vector<WorldPt> out;
+  const int16_t n = JD_GetPolyVertexCount(cb, p);
+  for (int16_t i = 1; i <= n; ++i) {
+    WorldPt q;
+    int16_t kind = 0;
+    double radius = 0;
+    JD_GetPolyVertex(cb, p, i, &q, &kind, &radius);
+    out.push_back(q);
+  }
+  return out;
+}
+
+TEST_F(KXOutlineTest, CuttingAtAPoint) {
+  // A line cut at its middle: two pieces of two vertices meeting there.
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(100, 0));
+  KDObjectHandle a = nullptr, b = nullptr;
+  EXPECT_TRUE(objekt_an_punkt_zerschneiden(line, kx_point(50, 0), a, b, false, false).is_ok());
+  ASSERT_TRUE(a && b);
+  auto va = Vertices(cb(), a), vb = Vertices(cb(), b);
+  ASSERT_EQ(va.size(), 2u);
+  ASSERT_EQ(vb.size(), 2u);
+  EXPECT_NEAR(va[0].x, 0, kEps);
+  EXPECT_NEAR(va[1].x, 50, kEps);
+  EXPECT_NEAR(vb[0].x, 50, kEps);
+  EXPECT_NEAR(vb[1].x, 100, kEps);
+  // Farther than 1e-7 from the outline: no pieces.
+  const kxerror far = objekt_an_punkt_zerschneiden(line, kx_point(50, 1e-6), a, b, false, false);
+  EXPECT_TRUE(far.is_error(TXString(kKXMiscErrors), 37));
+  EXPECT_EQ(a, nullptr);
+  EXPECT_EQ(b, nullptr);
+  // A rectangle cut at its corner (10, 0), on segments 0 and 1: the later
+  // one is cut, so the second piece runs from the corner round to the start.
+  KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{20, 0, 0, 10});
+  EXPECT_TRUE(objekt_an_punkt_zerschneiden(rect, kx_point(10, 0), a, b, false, false).is_ok());
+  vb = Vertices(cb(), b);
+  ASSERT_EQ(vb.size(), 4u);
+  EXPECT_NEAR(vb[0].x, 10, kEps);
+  EXPECT_NEAR(vb[0].y, 0, kEps);
+  EXPECT_NEAR(vb[3].x, 0, kEps);
+  EXPECT_NEAR(vb[3].y, 0, kEps);
+  // An arc cut at 45 degrees gives two arcs.
+  KDObjectHandle arc = JD_CreateArc(cb(), WorldRect{10, -10, -10, 10}, 0, 90);
+  const double d = 10 / std::sqrt(2.0);
+  EXPECT_TRUE(objekt_an_punkt_zerschneiden(arc, kx_point(d, d), a, b, false, false).is_ok());
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(gSDK->GetObjectType(a), 6);
+  EXPECT_EQ(gSDK->GetObjectType(b), 6);
+  double start = 0, sweep = 0, rx = 0, ry = 0;
+  WorldPt c;
+  JD_GetArcInfo(cb(), a, &start, &sweep, &c, &rx, &ry);
+  EXPECT_NEAR(start, 0, 1e-9);
+  EXPECT_NEAR(sweep, 45, 1e-9);
+  EXPECT_NEAR(rx, 10, 1e-9);
+  JD_GetArcInfo(cb(), b, &start, &sweep, &c, &rx, &ry);
+  EXPECT_NEAR(start, 45, 1e-9);
+  EXPECT_NEAR(sweep, 45, 1e-9);
+}
+
+TEST_F(KXOutlineTest, PolylinesNearestPointsAndHits) {
+  KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{20, 0, 0, 10});
+  kanten k;
+  ASSERT_TRUE(set_obj(k, cb(), rect, nullptr));
+  const WorldPt none = kx_point(-9876.0, -9876.0);
+  kxerror e;
+  // Indices beyond the list are clamped to the last record; a start after
+  // the end is an error.
+  KDObjectHandle whole = polylinie_erzeugen_von_bis(k, -1, none, 99, none, e);
+  EXPECT_TRUE(e.is_ok());
+  EXPECT_EQ(Vertices(cb(), whole).size(), 5u);
+  EXPECT_EQ(polylinie_erzeugen_von_bis(k, 3, none, 1, none, e), nullptr);
+  EXPECT_TRUE(e.is_error(TXString(kKXErrors), 28));
+  WorldPt n;
+  EXPECT_NEAR(k.naechster_punkt(kx_point(15, 5), n), 5, kEps);
+  EXPECT_NEAR(n.x, 10, kEps);
+  EXPECT_NEAR(n.y, 5, kEps);
+  EXPECT_NEAR(naechster_punkt_auf_objekt(kx_point(5, -3), rect, n), 3, kEps);
+  EXPECT_NEAR(n.x, 5, kEps);
+  EXPECT_NEAR(n.y, 0, kEps);
+  EXPECT_EQ(naechster_punkt_auf_objekt(kx_point(0, 0), nullptr, n), -9876.0);
+  kx_segment_hit hit;
+  ASSERT_TRUE(k.segment_an_punkt(1e-6, kx_point(10, 0), hit));
+  EXPECT_NEAR(hit.start.x, 0, kEps) << "the first segment the corner lies on";
+  EXPECT_FALSE(k.segment_an_punkt(1e-6, kx_point(5, 5), hit));
+  // One object per segment: four lines.
+  const size_t before = host.Doc().Size();
+  objattrkram14 attributes;
+  k.in_objekte_zerlegen(attributes, false, false);
+  EXPECT_EQ(host.Doc().Size(), before + 4);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -2,7 +2,9 @@
 // segment list (lines, walls, rectangles, rounded rectangles, circles,
 // arcs, round walls, polygons). Polylines, NURBS curves and the objects the
 // host must first convert into polylines need the polyline walk, which this
-// outline does not have yet: it refuses them as unsupported.
+// outline does not have yet: it refuses them as unsupported. From the
+// segments it makes objects again, a polyline between two cut points, the
+// two pieces of an object cut at a point, and answers nearest points.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +12,7 @@
 #include "HostTypes.h"
 #include "YDTypes.h"
 #include "kx/kxerror.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxsegments.h"
 
 struct CallBackBlock;
@@ -50,6 +53,19 @@ class kanten {
   bool polygon_zerlegen();
   bool bogen_zerlegen(bool roundWall);
 
+  // Output and point questions.
+  KDObjectHandle objekt_aus_segment(const segmentdaten& s);
+  void in_objekte_zerlegen(objattrkram14 attributes, bool recordForUndo, bool select);
+  void segment_in_polylinie(const segmentdaten& s, bool cutStart, WorldPt start, bool cutEnd, WorldPt end,
+                            KDObjectHandle polyline, kxerror& error);
+  // The nearest point of the outline's lines and arcs; -9876 when none.
+  double naechster_punkt(const WorldPt& p, WorldPt& nearest) const;
+  // The last line or arc within the tolerance of the point.
+  bool naechstes_segment(const WorldPt& p, double tolerance, int16_t& index, segmentdaten& record,
+                         WorldPt& nearest) const;
+  // The first segment the point lies on.
+  bool segment_an_punkt(double tolerance, const WorldPt& p, kx_segment_hit& hit) const;
+
   KDObjectHandle m_object = nullptr;
   KDObjectHandle m_auxiliary = nullptr;
   KDObjectHandle m_discard = nullptr;
@@ -61,6 +77,15 @@ class kanten {
   bool m_needs_conversion = false;
   kanten_genauigkeit m_option;
 };
+
+// A polyline (or, for a single arc, an arc) along the outline from segment
+// first to segment last, cut at the defined points.
+KDObjectHandle polylinie_erzeugen_von_bis(kanten& outline, int16_t first, const WorldPt& start, int16_t last,
+                                          const WorldPt& end, kxerror& error);
+// The object cut at the point into the piece before it and the piece after.
+kxerror objekt_an_punkt_zerschneiden(KDObjectHandle object, const WorldPt& point, KDObjectHandle& first,
+                                     KDObjectHandle& second, bool recordsToFirst, bool recordsToSecond);
+double naechster_punkt_auf_objekt(const WorldPt& p, KDObjectHandle object, WorldPt& nearest);
 
 // Fills the outline's segment list from the object; the option, when
 // given, replaces the outline's.
