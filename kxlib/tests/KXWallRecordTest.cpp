@@ -3,7 +3,8 @@
 // order of their end points, the break list with the opening quantities of
 // symbol breaks (2D and 3D symbols, a symbol break without a symbol, other
 // kinds untouched), writing a break back byte for byte, and the 2D extent
-// of an object with its members.
+// of an object with its members; the intersection set of two walls; the X
+// join and the half break.
 #include <gtest/gtest.h>
 
 #include <boost/geometry.hpp>
@@ -21,6 +22,7 @@
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxwallintersections.h"
+#include "kx/kxwalljoins.h"
 #include "kx/kxwallrecord.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -455,6 +457,97 @@ TEST_F(KXWallRecordTest, PairingMarksAmbiguousCrossings) {
   set.pair_entries();
   EXPECT_EQ(set.entries[0].partner, 1);
   EXPECT_EQ(set.entries[2].partner, 3);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+// ---- wall joins ----
+
+namespace kxtest {
+namespace {
+
+struct HalfBreak {
+  double offset, width;
+  bool right;
+};
+std::vector<HalfBreak> HalfBreaks(CallBackBlock* cb, KDObjectHandle wall) {
+  wand_info w;
+  w.read(cb, wall);
+  std::vector<HalfBreak> out;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 2)
+      out.push_back({w.m_breaks.at(i)->offset, w.m_breaks.at(i)->value_b, w.m_breaks.at(i)->flag_a != 0});
+  w.m_breaks.free_storage();
+  return out;
+}
+
+TEST_F(KXWallRecordTest, XJoinOpensBothWallsWhereTheyCross) {
+  // a along +x, 200 thick; b along +y through x = 500, 100 thick: a's two
+  // sides open between b's faces (450 to 550), b's between a's (400 to 600).
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  kx_wall_join_options o;
+  o.keep_second = false;
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("b"), o), -1);
+  auto ha = HalfBreaks(cb(), Named("a")), hb = HalfBreaks(cb(), Named("b"));
+  ASSERT_EQ(ha.size(), 2u);
+  ASSERT_EQ(hb.size(), 2u);
+  for (const HalfBreak& h : ha) {
+    EXPECT_NEAR(h.offset, 500, kEps);
+    EXPECT_NEAR(h.width, 100, kEps);
+  }
+  EXPECT_NE(ha[0].right, ha[1].right) << "one on each side";
+  for (const HalfBreak& h : hb) {
+    EXPECT_NEAR(h.offset, 500, kEps);
+    EXPECT_NEAR(h.width, 200, kEps);
+  }
+  // Keep second (the default): only the first wall opens.
+  Run("wall c 0 2000 1000 2000 thickness 200");
+  Run("wall d 300 1500 300 2500 thickness 100");
+  EXPECT_EQ(kx_x_join(cb(), Named("c"), Named("d"), kx_wall_join_options()), -1);
+  EXPECT_EQ(HalfBreaks(cb(), Named("c")).size(), 2u);
+  EXPECT_TRUE(HalfBreaks(cb(), Named("d")).empty());
+}
+
+TEST_F(KXWallRecordTest, XJoinRefusals) {
+  // Parallel walls do not cross; a wall whose faces reach beyond the other's
+  // end does not lie within it.
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall p 0 500 1000 500 thickness 200");
+  Run("wall short 980 -500 980 500 thickness 100");
+  kx_wall_join_options o;
+  o.keep_second = false;
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("p"), o), 1);
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("short"), o), 2);
+  EXPECT_TRUE(HalfBreaks(cb(), Named("a")).empty());
+  EXPECT_TRUE(HalfBreaks(cb(), Named("short")).empty());
+  EXPECT_EQ(kx_x_join(cb(), nullptr, Named("a"), o), -1);
+}
+
+TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
+  Run("wall w 0 0 3000 0 thickness 200");
+  Run("rect pane -40 -10 40 10");
+  Run("scene-symbol Window pane");
+  Run("scene-place-symbol win Window 0 0");
+  Run("wall-symbol w win 2000");
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  EXPECT_GE(kx_half_break(cb(), w, true, 400, 600), 0);
+  // Overlapping the first on the same side: one opening over both.
+  EXPECT_GE(kx_half_break(cb(), w, true, 550, 800), 0);
+  // The other side is separate.
+  EXPECT_GE(kx_half_break(cb(), w, false, 450, 500), 0);
+  // Over the window (1960 to 2040): nothing added.
+  EXPECT_EQ(kx_half_break(cb(), w, true, 1900, 2100), -9876);
+  // Beyond the start without a start cap: nothing.
+  EXPECT_EQ(kx_half_break(cb(), w, false, -100, 100), -9876);
+  w.m_breaks.free_storage();
+  auto h = HalfBreaks(cb(), Named("w"));
+  ASSERT_EQ(h.size(), 2u);
+  const HalfBreak& merged = h[0].right ? h[0] : h[1];
+  EXPECT_NEAR(merged.offset, 600, kEps);
+  EXPECT_NEAR(merged.width, 400, kEps);
 }
 
 }  // namespace

@@ -1,0 +1,38 @@
+// KX wall joins: two walls opened against each other where they cross (the
+// X join), and the half break that opens one side of a wall between two
+// distances along it. A half break beyond a wall's end needs the end's cap
+// break and moves the end; it is not added where it would overlap a symbol
+// inserted in the wall. Splitting the first wall at the crossing, the L and
+// the T join are not part of this yet.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "YDTypes.h"
+
+struct CallBackBlock;
+struct wand_info;
+
+struct kx_wall_join_options {
+  WorldPt first_click, second_click;  // undefined by default
+  bool change_first = true, change_second = true;
+  int16_t selection_mode[2] = {7, 7};
+  bool keep_second = true;
+  bool second_is_right = true;
+
+  kx_wall_join_options();
+};
+
+inline constexpr int16_t kx_join_done = -9876;
+
+// Opens side `right` of the wall (the outer side of a round wall) between
+// the distances b and c along it; the new break's index, or -9876 when
+// nothing was added. The record is read again afterwards.
+int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
+
+// The X join: 1 the walls do not cross (or no axis crossing near the
+// clicks), 2 the side crossings do not all lie within both walls, -1 after
+// the walls were opened (or for a null handle or a wall that cannot be
+// read).
+int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& options);

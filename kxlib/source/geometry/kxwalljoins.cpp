@@ -1,0 +1,201 @@
+// Wall joins: the half break and the X join.
+#include "kx/kxwalljoins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxdebug.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxobjects.h"
+#include "kx/kxwallintersections.h"
+#include "kx/kxwallrecord.h"
+
+namespace {
+
+constexpr int16_t kNone = -9876;
+constexpr double kStartCap = -1, kEndCap = 1e100;
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+
+const wand_break* Cap(const wand_info& w, bool atEnd) {
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* b = w.m_breaks.at(i);
+    if (b->kind == 4 && (atEnd ? b->offset >= kEndCap : b->offset <= kStartCap)) return b;
+  }
+  return nullptr;
+}
+
+// Every break but the caps moved along the wall by d.
+void ShiftBreaks(CallBackBlock* cb, const wand_info& w, double d) {
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* b = w.m_breaks.at(i);
+    if (b->kind != 4) b->write_back(cb, w.wall, b->offset + d);
+  }
+}
+
+void Reread(CallBackBlock* cb, wand_info& w) {
+  const KDObjectHandle h = w.wall;
+  w.m_breaks.free_storage();
+  w.read(cb, h);
+}
+
+}  // namespace
+
+kx_wall_join_options::kx_wall_join_options()
+    : first_click(kx_point(-9876.0, -9876.0)), second_click(kx_point(-9876.0, -9876.0)) {}
+
+int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, double c) {
+  cb = Cb(cb);
+  if (!w.wall) return kNone;
+  double width = std::fabs(b - c);
+  if (w.is_round && w.arc.radius_x > 0)
+    width = width * (w.arc.radius_x + (right ? w.half_thickness : -w.half_thickness)) / w.arc.radius_x;
+  double lo = std::min(b, c), hi = std::max(b, c);
+  if (lo < 0) {
+    const wand_break* cap = Cap(w, false);
+    if (!cap) return kNone;
+    wand_break moved = *cap;
+    const double shift = -lo;
+    ShiftBreaks(cb, w, shift);
+    if (w.is_round) {
+      kx_debug_trace(TXString("Half Break erzeugen: AP zurueckschieben fuer runde Waende nyi"));
+    } else {
+      JD_SetEndPoints(cb, w.wall, kx_polar_point(w.axis_start, w.direction + kx_pi, shift), w.axis_end);
+      kx_reset_object(cb, w.wall);
+      JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+      // The cap's two face offsets (the reals of its data) less the shift.
+      double faces[2];
+      std::memcpy(faces, moved.pair, sizeof faces);
+      faces[0] -= shift, faces[1] -= shift;
+      std::memcpy(moved.pair, faces, sizeof faces);
+      moved.write_back(cb, w.wall, moved.offset);
+    }
+    lo += shift, hi += shift;
+    Reread(cb, w);
+  }
+  if (hi > w.length) {
+    const wand_break* cap = Cap(w, true);
+    if (!cap) return kNone;
+    const double excess = hi - w.length;
+    if (w.is_round) {
+      kx_debug_trace(TXString("Half Break erzeugen: Endpunkt vorschieben fuer runde Waende nyi"));
+    } else {
+      const wand_break keep = *cap;
+      JD_SetEndPoints(cb, w.wall, w.axis_start, kx_polar_point(w.axis_end, w.direction, excess));
+      kx_reset_object(cb, w.wall);
+      JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+      keep.write_back(cb, w.wall, keep.offset);
+    }
+    Reread(cb, w);
+  }
+  // Half breaks of the same side that overlap go, and widen the opening.
+  for (bool again = true; again;) {
+    again = false;
+    for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+      const wand_break* h = w.m_breaks.at(i);
+      if (h->kind != 2 || (h->flag_a != 0) != right) continue;
+      const double from = h->offset - h->value_b / 2, to = h->offset + h->value_b / 2;
+      if (to < lo || from > hi) continue;
+      lo = std::min(lo, from), hi = std::max(hi, to);
+      JD_DeleteWallBreak(cb, w.wall, int16_t(h->index));
+      Reread(cb, w);
+      width = std::max(width, hi - lo);
+      again = true;
+      break;
+    }
+  }
+  const double tol = w.thickness * 1e-5;
+  auto snap = [&](double v) {
+    if (std::fabs(v) <= tol) return 0.0;
+    if (std::fabs(v - w.length) <= tol) return w.length;
+    return v;
+  };
+  lo = snap(lo), hi = snap(hi);
+  const double centre = (lo + hi) / 2;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* s = w.m_breaks.at(i);
+    if (s->kind != 1) continue;
+    const double half = s->width > 0 ? s->width / 2 : 0;
+    if (s->offset + half >= centre - width / 2 && s->offset - half <= centre + width / 2) return kNone;
+  }
+  alignas(8) uint8_t data[32] = {};
+  data[0] = right ? 1 : 0;
+  std::memcpy(data + 8, &width, sizeof width);
+  const int16_t index = JD_AddWallBreak(cb, w.wall, centre, 2, data);
+  kx_reset_object(cb, w.wall);
+  Reread(cb, w);
+  return index;
+}
+
+int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& o) {
+  cb = Cb(cb);
+  if (!first || !second) {
+    kx_debug_trace(TXString("!!!!!!!x_verbindung: pointer NULL"));
+    if (gSDK) gSDK->SignalFailure(3);
+    return -1;
+  }
+  wand_info a, b;
+  struct Free {
+    wand_info &a, &b;
+    ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
+  } freeBoth{a, b};
+  if (!a.read(cb, first) || !b.read(cb, second)) {
+    kx_debug_trace(TXString("!!!!!x-verbindung: gfo failed"));
+    if (gSDK) gSDK->SignalFailure(3);
+    return -1;
+  }
+  wsi set;
+  set.compute(a, b);
+  if (set.no_intersection) return 1;
+  // The distances along each wall where the other's faces cross its sides:
+  // [left side of a, right side of a] then [left of b, right of b], each a
+  // pair (crossed by the other's left face, by its right face).
+  double alongA[2][2], alongB[2][2];
+  if (!a.is_round && !b.is_round) {
+    const wsi_straight& s = set.straight;
+    for (int k = 0; k < 4; ++k)
+      if (s.along_first[k] < 0 || s.along_first[k] > a.length || s.along_second[k] < 0 ||
+          s.along_second[k] > b.length)
+        return 2;
+    alongA[0][0] = s.along_first[wsi_straight::ll], alongA[0][1] = s.along_first[wsi_straight::lr];
+    alongA[1][0] = s.along_first[wsi_straight::rl], alongA[1][1] = s.along_first[wsi_straight::rr];
+    alongB[0][0] = s.along_second[wsi_straight::ll], alongB[0][1] = s.along_second[wsi_straight::rl];
+    alongB[1][0] = s.along_second[wsi_straight::lr], alongB[1][1] = s.along_second[wsi_straight::rr];
+  } else {
+    WorldPt mid = kx_point((o.first_click.x + o.second_click.x) / 2, (o.first_click.y + o.second_click.y) / 2);
+    const int16_t axis = set.nearest_axis_crossing(mid);
+    if (axis < 0) return 1;
+    const wsi_entry* found[3][3] = {};
+    int counts[3][3] = {};
+    for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner != axis || e.side_first == kx_wall_axis || e.side_second == kx_wall_axis) continue;
+      ++counts[e.side_first][e.side_second];
+      found[e.side_first][e.side_second] = &e;
+    }
+    for (int f : {0, 2})
+      for (int s : {0, 2}) {
+        const wsi_entry* e = found[f][s];
+        if (counts[f][s] != 1 || !(e->along_first > 0 && e->along_first < a.length && e->along_second > 0 &&
+                                   e->along_second < b.length))
+          return 2;
+      }
+    alongA[0][0] = found[0][0]->along_first, alongA[0][1] = found[0][2]->along_first;
+    alongA[1][0] = found[2][0]->along_first, alongA[1][1] = found[2][2]->along_first;
+    alongB[0][0] = found[0][0]->along_second, alongB[0][1] = found[2][0]->along_second;
+    alongB[1][0] = found[0][2]->along_second, alongB[1][1] = found[2][2]->along_second;
+  }
+  JD_RecordObjectBeforeChange(cb, first);
+  JD_RecordObjectBeforeChange(cb, second);
+  kx_half_break(cb, a, false, alongA[0][0], alongA[0][1]);
+  kx_half_break(cb, a, true, alongA[1][0], alongA[1][1]);
+  if (!o.keep_second) {
+    kx_half_break(cb, b, false, alongB[0][0], alongB[0][1]);
+    kx_half_break(cb, b, true, alongB[1][0], alongB[1][1]);
+  }
+  return -1;
+}
