@@ -550,5 +550,64 @@ TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
   EXPECT_NEAR(merged.width, 400, kEps);
 }
 
+TEST_F(KXWallRecordTest, TJoinEndsTheFirstWallAtTheSecondsFace) {
+  // a runs towards b (x = 1200, 100 thick) and ends short of it: its end
+  // moves to b's near face x = 1150, gets an end cap with square faces, and
+  // b opens on that face between a's sides (400 to 600 along b).
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 1200 -500 1200 500 thickness 100");
+  kx_wall_join_options o;
+  o.keep_second = false;
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("b"), o), kx_join_done);
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("a")));
+  EXPECT_PT(w.axis_start, 0, 0);
+  EXPECT_PT(w.axis_end, 1150, 0);
+  ASSERT_EQ(w.m_breaks.count(), 1);
+  EXPECT_EQ(w.m_breaks.at(0)->kind, 4);
+  EXPECT_GE(w.m_breaks.at(0)->offset, 1e100);
+  double faces[2];
+  std::memcpy(faces, w.m_breaks.at(0)->pair, sizeof faces);
+  EXPECT_NEAR(faces[0], 0, kEps);
+  EXPECT_NEAR(faces[1], 0, kEps);
+  w.m_breaks.free_storage();
+  auto hb = HalfBreaks(cb(), Named("b"));
+  ASSERT_EQ(hb.size(), 1u);
+  EXPECT_NEAR(hb[0].offset, 500, kEps);
+  EXPECT_NEAR(hb[0].width, 200, kEps);
+  EXPECT_FALSE(hb[0].right) << "b's left face (x = 1150) is the one towards a";
+}
+
+TEST_F(KXWallRecordTest, TJoinThroughTheSecondWallKeepsTheClickedPart) {
+  // a crosses b; the click on a's start side keeps that part: the end moves
+  // back to b's near face and a's break beyond it goes, the one before stays.
+  Run("wall a 0 0 2000 0 thickness 200 peak top 500 3100 peak top 1500 3200");
+  Run("wall b 1200 -500 1200 500 thickness 100");
+  kx_wall_join_options o;
+  o.first_click = kx_point(100, 0);
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("b"), o), kx_join_done);
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("a")));
+  EXPECT_PT(w.axis_end, 1150, 0);
+  int peaks = 0;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 3) {
+      ++peaks;
+      EXPECT_NEAR(w.m_breaks.at(i)->offset, 500, kEps);
+    }
+  EXPECT_EQ(peaks, 1);
+  w.m_breaks.free_storage();
+  EXPECT_TRUE(HalfBreaks(cb(), Named("b")).empty()) << "kept by default";
+  // The first wall's sides beyond the second's end: 2, nothing changes.
+  Run("wall c 0 3000 1000 3000 thickness 200");
+  Run("wall stub 1200 2950 1200 3050 thickness 100");
+  EXPECT_EQ(kx_t_join(cb(), Named("c"), Named("stub"), o), 2);
+  ASSERT_TRUE(w.read(cb(), Named("c")));
+  EXPECT_PT(w.axis_end, 1000, 3000);
+  EXPECT_EQ(w.m_breaks.count(), 0);
+  w.m_breaks.free_storage();
+  EXPECT_EQ(kx_t_join(cb(), nullptr, Named("c"), o), 5);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -2,8 +2,9 @@
 // X join), and the half break that opens one side of a wall between two
 // distances along it. A half break beyond a wall's end needs the end's cap
 // break and moves the end; it is not added where it would overlap a symbol
-// inserted in the wall. Splitting the first wall at the crossing, the L and
-// the T join are not part of this yet.
+// inserted in the wall. The T join of two straight walls ends the first at
+// a face of the second. Splitting the first wall at the crossing, the L
+// join and T joins with round walls are not part of this yet.
 #pragma once
 
 #include <cstdint>
@@ -36,3 +37,14 @@ int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, 
 // the walls were opened (or for a null handle or a wall that cannot be
 // read).
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& options);
+
+// Writes the wall's cap break at its start (-1) or end (1e100) with the two
+// face offsets, replacing the one there.
+void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, double right, uint8_t flag);
+
+// The T join of two straight walls: the first ends at a face of the second,
+// which is opened there unless kept. -9876 done, 1 the walls do not meet,
+// 2 the first wall's sides do not meet the second within its length, 5 a
+// null handle, 6 a wall that cannot be read or is round (a round wall is
+// not joined this way yet).
+int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);

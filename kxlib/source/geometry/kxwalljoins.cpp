@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxwallintersections.h"
 #include "kx/kxwallrecord.h"
@@ -198,4 +199,95 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     kx_half_break(cb, b, true, alongB[1][0], alongB[1][1]);
   }
   return -1;
+}
+
+void kx_write_cap(CallBackBlock* cb, wand_info& w, double end, double left, double right, uint8_t flag) {
+  cb = Cb(cb);
+  const wand_break* cap = Cap(w, end >= kEndCap);
+  wand_break rec;
+  if (cap) rec = *cap;
+  rec.kind = 4;
+  const double faces[2] = {left, right};
+  std::memcpy(rec.pair, faces, sizeof faces);
+  rec.flag_c = flag;
+  rec.flag_d = 0;
+  alignas(8) uint8_t data[32];
+  rec.build_data(data);
+  if (cap)
+    JD_SetWallBreak(cb, w.wall, int16_t(cap->index), end, 4, data);
+  else
+    JD_AddWallBreak(cb, w.wall, end, 4, data);
+  Reread(cb, w);
+}
+
+int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& o) {
+  cb = Cb(cb);
+  if (!first || !second) return 5;
+  wand_info a, b;
+  struct Free {
+    wand_info &a, &b;
+    ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
+  } freeBoth{a, b};
+  if (!a.read(cb, first) || !b.read(cb, second) || a.is_round || b.is_round) return 6;
+  wsi set;
+  set.compute(a, b);
+  if (set.no_intersection) return 1;
+  const wsi_straight& s = set.straight;
+  for (int k = 0; k < 4; ++k)
+    if (s.along_second[k] < 0 || s.along_second[k] > b.length) return 2;
+  JD_RecordObjectBeforeChange(cb, first);
+  // Which end of a moves: beyond a's axis the end on the crossing's side;
+  // within it the part on the click's side stays (for a click off the wall,
+  // the part towards the axis end nearer the click).
+  double t = 0, signedT = 0;
+  a.position_along(s.points[wsi_straight::cc], t, signedT);
+  bool moveEnd = true;
+  if (signedT < 0) {
+    moveEnd = false;
+  } else if (signedT > a.length) {
+    moveEnd = true;
+  } else {
+    double c = 0, signedC = 0;
+    a.position_along(o.first_click, c, signedC);
+    const bool clickOnWall = kx_point_is_defined(o.first_click) && signedC >= 0 && signedC <= a.length;
+    const bool startStays = clickOnWall ? signedC < signedT
+                                        : kx_distance_2d(o.first_click, a.axis_start) <=
+                                              kx_distance_2d(o.first_click, a.axis_end);
+    moveEnd = startStays;
+  }
+  const WorldPt kept = moveEnd ? a.axis_start : a.axis_end;
+  // b's face nearer a's kept end: its left face (crossed by a's sides at ll
+  // and rl) or its right face (lr and rr).
+  auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
+  const bool leftFace = kx_distance_2d(kept, mid(s.points[wsi_straight::ll], s.points[wsi_straight::rl])) <=
+                        kx_distance_2d(kept, mid(s.points[wsi_straight::lr], s.points[wsi_straight::rr]));
+  const int onLeft = leftFace ? wsi_straight::ll : wsi_straight::lr;   // a's left side on that face
+  const int onRight = leftFace ? wsi_straight::rl : wsi_straight::rr;  // a's right side on that face
+  const WorldPt newAxisEnd = mid(s.points[onLeft], s.points[onRight]);
+  const double leftAlong = s.along_first[onLeft], rightAlong = s.along_first[onRight];
+  const double newPos = (leftAlong + rightAlong) / 2;
+  if (moveEnd) {
+    for (int16_t i = int16_t(a.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = a.m_breaks.at(i);
+      if (x->kind != 4 && x->offset > newPos) JD_DeleteWallBreak(cb, first, int16_t(x->index));
+    }
+    JD_SetEndPoints(cb, first, a.axis_start, newAxisEnd);
+  } else {
+    for (int16_t i = int16_t(a.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = a.m_breaks.at(i);
+      if (x->kind != 4 && x->offset < newPos) JD_DeleteWallBreak(cb, first, int16_t(x->index));
+    }
+    Reread(cb, a);
+    ShiftBreaks(cb, a, -newPos);
+    JD_SetEndPoints(cb, first, newAxisEnd, a.axis_end);
+  }
+  kx_reset_object(cb, first);
+  Reread(cb, a);
+  // The cap: how far each face end lies from the new axis end along a.
+  kx_write_cap(cb, a, moveEnd ? kEndCap : kStartCap, leftAlong - newPos, rightAlong - newPos, o.keep_second ? 1 : 0);
+  if (!o.keep_second) {
+    JD_RecordObjectBeforeChange(cb, second);
+    kx_half_break(cb, b, !leftFace, s.along_second[onLeft], s.along_second[onRight]);
+  }
+  return kx_join_done;
 }
