@@ -609,5 +609,44 @@ TEST_F(KXWallRecordTest, TJoinThroughTheSecondWallKeepsTheClickedPart) {
   EXPECT_EQ(kx_t_join(cb(), nullptr, Named("c"), o), 5);
 }
 
+TEST_F(KXWallRecordTest, LJoinMakesACorner) {
+  // a runs past b and b starts below a: both end at the axes' crossing
+  // (1000, 0); a's left face (inside) stops at 900 and its right face at
+  // 1100, b's left face from y = 100 and its right face from y = -100.
+  Run("wall a 0 0 1200 0 thickness 200");
+  Run("wall b 1000 -300 1000 1000 thickness 200");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  wsi set;
+  set.compute(A, B);
+  kx_l_join(cb(), A, B, set, kx_wall_join_options());
+  w_free(A, B);
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  EXPECT_PT(A.axis_start, 0, 0);
+  EXPECT_PT(A.axis_end, 1000, 0);
+  EXPECT_PT(B.axis_start, 1000, 0);
+  EXPECT_PT(B.axis_end, 1000, 1000);
+  auto capFaces = [](const wand_info& w, bool atEnd, double& l, double& r) {
+    for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+      const wand_break* x = w.m_breaks.at(i);
+      if (x->kind == 4 && (atEnd ? x->offset >= 1e100 : x->offset <= -1)) {
+        double f[2];
+        std::memcpy(f, x->pair, sizeof f);
+        l = f[0], r = f[1];
+        return true;
+      }
+    }
+    return false;
+  };
+  double l = 0, r = 0;
+  ASSERT_TRUE(capFaces(A, true, l, r));
+  EXPECT_NEAR(l, -100, kEps);
+  EXPECT_NEAR(r, 100, kEps);
+  ASSERT_TRUE(capFaces(B, false, l, r));
+  EXPECT_NEAR(l, 100, kEps);
+  EXPECT_NEAR(r, -100, kEps);
+  w_free(A, B);
+}
+
 }  // namespace
 }  // namespace kxtest

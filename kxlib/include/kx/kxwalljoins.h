@@ -3,8 +3,9 @@
 // distances along it. A half break beyond a wall's end needs the end's cap
 // break and moves the end; it is not added where it would overlap a symbol
 // inserted in the wall. The T join of two straight walls ends the first at
-// a face of the second. Splitting the first wall at the crossing, the L
-// join and T joins with round walls are not part of this yet.
+// a face of the second; the L join of two straight walls makes a corner.
+// Splitting the first wall at the crossing and the joins with round walls
+// are not part of this yet.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 struct CallBackBlock;
 struct wand_info;
+class wsi;
 
 struct kx_wall_join_options {
   WorldPt first_click, second_click;  // undefined by default
@@ -48,3 +50,16 @@ void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, d
 // null handle, 6 a wall that cannot be read or is round (a round wall is
 // not joined this way yet).
 int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);
+
+// Moves one end of a straight wall: its axis to the new end point, its cap
+// to the two face points (their offsets along the axis from the new end);
+// breaks past a shortened end go, and when the start moves the others keep
+// their place in the drawing.
+void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
+                      const WorldPt& rightFace, bool atEnd, uint8_t flag);
+
+// The L join of two straight walls: both end at the corner where their axes
+// meet, their faces at the side crossings that make the corner. Round walls
+// are not joined this way yet (nothing changes).
+void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set,
+               const kx_wall_join_options& options);

@@ -10,6 +10,7 @@
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
 #include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
 #include "kx/kxnumeric.h"
 #include "kx/kxobjects.h"
 #include "kx/kxwallintersections.h"
@@ -290,4 +291,75 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     kx_half_break(cb, b, !leftFace, s.along_second[onLeft], s.along_second[onRight]);
   }
   return kx_join_done;
+}
+
+void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, const WorldPt& leftFace,
+                      const WorldPt& rightFace, bool atEnd, uint8_t flag) {
+  cb = Cb(cb);
+  if (!w.wall || w.is_round) return;
+  const WorldPt stays = atEnd ? w.axis_start : w.axis_end;
+  const double newLength = kx_distance_2d(axisEnd, stays);
+  // Signed position of the new end along the old axis.
+  double along = 0, at = 0;
+  w.position_along(axisEnd, along, at);
+  if (atEnd) {
+    for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = w.m_breaks.at(i);
+      if (x->kind != 4 && x->offset > newLength) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+    }
+    JD_SetEndPoints(cb, w.wall, w.axis_start, axisEnd);
+  } else {
+    for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = w.m_breaks.at(i);
+      if (x->kind != 4 && x->offset < at) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+    }
+    Reread(cb, w);
+    ShiftBreaks(cb, w, -at);
+    JD_SetEndPoints(cb, w.wall, axisEnd, w.axis_end);
+  }
+  kx_reset_object(cb, w.wall);
+  Reread(cb, w);
+  // The faces' offsets from the new axis end, positive towards the end.
+  const double dir = w.direction;
+  auto offset = [&](const WorldPt& p) {
+    return (p.x - axisEnd.x) * std::cos(dir) + (p.y - axisEnd.y) * std::sin(dir);
+  };
+  kx_write_cap(cb, w, atEnd ? kEndCap : kStartCap, offset(leftFace), offset(rightFace), flag);
+}
+
+void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
+  cb = Cb(cb);
+  if (a.is_round || b.is_round || !set.straight_result) return;
+  const wsi_straight& s = set.straight;
+  auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
+  const WorldPt corner = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rr]);
+  // Which end of a wall is joined: beyond its axis the end on the corner's
+  // side; within it the end away from the click; without a click the first
+  // wall's end and the second wall's start.
+  auto joinedAtEnd = [&](const wand_info& w, const WorldPt& click, bool byDefault) {
+    double t = 0, signedT = 0;
+    w.position_along(corner, t, signedT);
+    if (signedT < 0) return false;
+    if (signedT > w.length) return true;
+    if (!kx_point_is_defined(click)) return byDefault;
+    double c = 0, signedC = 0;
+    w.position_along(click, c, signedC);
+    return signedC < signedT;
+  };
+  const bool aEnd = joinedAtEnd(a, o.first_click, true), bEnd = joinedAtEnd(b, o.second_click, false);
+  const WorldPt aKeep = aEnd ? a.axis_start : a.axis_end, bKeep = bEnd ? b.axis_start : b.axis_end;
+  const double aa = kx_direction_angle(corner, aKeep), ac = kx_direction_angle(corner, bKeep);
+  const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::rr]), ac);
+  const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::ll]), ac);
+  const WorldPt p = rrIn == llIn ? s.points[wsi_straight::lr] : s.points[wsi_straight::ll];
+  const WorldPt q = rrIn == llIn ? s.points[wsi_straight::rl] : s.points[wsi_straight::rr];
+  auto move = [&](wand_info& w, bool atEnd) {
+    // Of the pair, the crossing nearer the wall's left face ends that face.
+    const double dp = kx_distance_to_line(p, w.saved_left_start, w.saved_left_end);
+    const double dq = kx_distance_to_line(q, w.saved_left_start, w.saved_left_end);
+    JD_RecordObjectBeforeChange(cb, w.wall);
+    kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, 0);
+  };
+  if (o.change_first) move(a, aEnd);
+  if (o.change_second) move(b, bEnd);
 }
