@@ -648,5 +648,54 @@ TEST_F(KXWallRecordTest, LJoinMakesACorner) {
   w_free(A, B);
 }
 
+TEST_F(KXWallRecordTest, XJoinSplitsTheFirstWall) {
+  // a crosses b (x = 500, 100 thick): a keeps 0 to 450, a copy runs from 550
+  // to 1000, each with a cap at the cut; a's break at 800 goes to the copy,
+  // 250 along it, the one at 200 stays with a.
+  Run("wall a 0 0 1000 0 thickness 200 peak top 200 3100 peak top 800 3200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  const size_t before = host.Doc().Size();
+  kx_wall_join_options o;
+  o.split_first = true;
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("b"), o), -1);
+  wand_info A;
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  EXPECT_PT(A.axis_end, 450, 0);
+  int peaks = 0, caps = 0;
+  for (int16_t i = 0; i < A.m_breaks.count(); ++i) {
+    const wand_break* x = A.m_breaks.at(i);
+    if (x->kind == 3) {
+      ++peaks;
+      EXPECT_NEAR(x->offset, 200, kEps);
+    }
+    if (x->kind == 4) ++caps;
+  }
+  EXPECT_EQ(peaks, 1);
+  EXPECT_EQ(caps, 1);
+  A.m_breaks.free_storage();
+  EXPECT_EQ(host.Doc().Size(), before + 1) << "the copy";
+  // The copy: the newest wall of the layer.
+  KDObjectHandle copy = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o2 = host.Doc().Find(id);
+    if (o2->type == 68 && ydhost::Document::HandleOf(id) != Named("a") && ydhost::Document::HandleOf(id) != Named("b"))
+      copy = ydhost::Document::HandleOf(id);
+  }
+  ASSERT_NE(copy, nullptr);
+  wand_info C;
+  ASSERT_TRUE(C.read(cb(), copy));
+  EXPECT_PT(C.axis_start, 550, 0);
+  EXPECT_PT(C.axis_end, 1000, 0);
+  peaks = 0;
+  for (int16_t i = 0; i < C.m_breaks.count(); ++i)
+    if (C.m_breaks.at(i)->kind == 3) {
+      ++peaks;
+      EXPECT_NEAR(C.m_breaks.at(i)->offset, 250, kEps);
+    }
+  EXPECT_EQ(peaks, 1);
+  C.m_breaks.free_storage();
+  EXPECT_TRUE(HalfBreaks(cb(), Named("b")).empty());
+}
+
 }  // namespace
 }  // namespace kxtest

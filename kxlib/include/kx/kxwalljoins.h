@@ -3,9 +3,9 @@
 // distances along it. A half break beyond a wall's end needs the end's cap
 // break and moves the end; it is not added where it would overlap a symbol
 // inserted in the wall. The T join of two straight walls ends the first at
-// a face of the second; the L join of two straight walls makes a corner.
-// Splitting the first wall at the crossing and the joins with round walls
-// are not part of this yet.
+// a face of the second; the L join of two straight walls makes a corner;
+// the X join may split a straight first wall instead of opening it. The T
+// and L joins with round walls are not part of this yet.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,7 @@ struct kx_wall_join_options {
   int16_t selection_mode[2] = {7, 7};
   bool keep_second = true;
   bool second_is_right = true;
+  bool split_first = false;  // X join: split the first wall instead of opening it
 
   kx_wall_join_options();
 };
@@ -35,9 +36,10 @@ inline constexpr int16_t kx_join_done = -9876;
 int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
 
 // The X join: 1 the walls do not cross (or no axis crossing near the
-// clicks), 2 the side crossings do not all lie within both walls, -1 after
-// the walls were opened (or for a null handle or a wall that cannot be
-// read).
+// clicks), 2 the side crossings do not all lie within both walls (and for
+// a split of a round wall, which is not built), -1 after the walls were
+// opened or the first split in two (or for a null handle or a wall that
+// cannot be read).
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& options);
 
 // Writes the wall's cap break at its start (-1) or end (1e100) with the two

@@ -191,10 +191,36 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     alongB[0][0] = found[0][0]->along_second, alongB[0][1] = found[2][0]->along_second;
     alongB[1][0] = found[0][2]->along_second, alongB[1][1] = found[2][2]->along_second;
   }
+  if (o.split_first && (a.is_round || b.is_round)) return 2;
   JD_RecordObjectBeforeChange(cb, first);
   JD_RecordObjectBeforeChange(cb, second);
-  kx_half_break(cb, a, false, alongA[0][0], alongA[0][1]);
-  kx_half_break(cb, a, true, alongA[1][0], alongA[1][1]);
+  if (o.split_first) {
+    // The first wall keeps its part up to the second's near face, a copy the
+    // part from the far face on; the faces end where they cross the second.
+    const wsi_straight& s = set.straight;
+    auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
+    const WorldPt leftFaceMid = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rl]);
+    const WorldPt rightFaceMid = mid(s.points[wsi_straight::lr], s.points[wsi_straight::rr]);
+    const bool leftNear = kx_distance_2d(a.axis_start, leftFaceMid) <= kx_distance_2d(a.axis_start, rightFaceMid);
+    const int nl = leftNear ? wsi_straight::ll : wsi_straight::lr, nr = leftNear ? wsi_straight::rl : wsi_straight::rr;
+    const int fl = leftNear ? wsi_straight::lr : wsi_straight::ll, fr = leftNear ? wsi_straight::rr : wsi_straight::rl;
+    KDObjectHandle copy = JD_DuplicateObject(cb, first);
+    wand_info c;
+    struct FreeCopy {
+      wand_info& c;
+      ~FreeCopy() { c.m_breaks.free_storage(); }
+    } freeCopy{c};
+    kx_move_wall_end(cb, a, mid(s.points[nl], s.points[nr]), s.points[nl], s.points[nr], true, 0);
+    if (copy && c.read(cb, copy)) {
+      kx_move_wall_end(cb, c, mid(s.points[fl], s.points[fr]), s.points[fl], s.points[fr], false, 0);
+      JD_SetObjectSelected(cb, copy, true);
+      JD_DrawObject(cb, copy, true);
+      JD_RecordNewObjectForUndo(cb, copy);
+    }
+  } else {
+    kx_half_break(cb, a, false, alongA[0][0], alongA[0][1]);
+    kx_half_break(cb, a, true, alongA[1][0], alongA[1][1]);
+  }
   if (!o.keep_second) {
     kx_half_break(cb, b, false, alongB[0][0], alongB[0][1]);
     kx_half_break(cb, b, true, alongB[1][0], alongB[1][1]);
