@@ -697,5 +697,41 @@ TEST_F(KXWallRecordTest, XJoinSplitsTheFirstWall) {
   EXPECT_TRUE(HalfBreaks(cb(), Named("b")).empty());
 }
 
+TEST_F(KXWallRecordTest, TJoinAgainstARoundWall) {
+  // a runs along +x towards a round wall about the origin (radius 1000, 100
+  // thick, -45 to 45 degrees): a's axis ends on the inner face at (950, 0),
+  // its faces where its sides meet that circle, x = sqrt(950^2 - 100^2);
+  // the round wall opens on its inner side.
+  Run("wall a 0 0 500 0 thickness 200");
+  Run("wall r 707.10678118654752 -707.10678118654752 707.10678118654752 707.10678118654752 thickness 100 "
+      "through 1000 0");
+  kx_wall_join_options o;
+  o.second_click = kx_point(1000, 0);
+  o.keep_second = false;
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("r"), o), kx_join_done);
+  EXPECT_FALSE(o.second_is_right);
+  wand_info A;
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  EXPECT_PT(A.axis_start, 0, 0);
+  EXPECT_NEAR(A.axis_end.x, 950, 1e-9);
+  EXPECT_NEAR(A.axis_end.y, 0, 1e-9);
+  double faces[2] = {0, 0};
+  for (int16_t i = 0; i < A.m_breaks.count(); ++i)
+    if (A.m_breaks.at(i)->kind == 4) std::memcpy(faces, A.m_breaks.at(i)->pair, sizeof faces);
+  const double x = std::sqrt(950.0 * 950.0 - 100.0 * 100.0);
+  EXPECT_NEAR(faces[0], x - 950, 1e-9);
+  EXPECT_NEAR(faces[1], x - 950, 1e-9);
+  A.m_breaks.free_storage();
+  auto h = HalfBreaks(cb(), Named("r"));
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_FALSE(h[0].right);
+  // The opening on the inner face spans the arc between a's sides,
+  // measured along the axis and scaled to the face.
+  const double half = std::asin(100.0 / 950.0);
+  EXPECT_NEAR(h[0].width, 2 * half * 1000 * 950 / 1000, 1e-6);
+  kx_wall_join_options noClick;
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("r"), noClick), 11) << "no click near an axis crossing";
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -46,11 +46,13 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
 // face offsets, replacing the one there.
 void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, double right, uint8_t flag);
 
-// The T join of two straight walls: the first ends at a face of the second,
+// The T join: the first wall (straight) ends at a face of the second,
 // which is opened there unless kept. -9876 done, 1 the walls do not meet,
 // 2 the first wall's sides do not meet the second within its length, 5 a
-// null handle, 6 a wall that cannot be read or is round (a round wall is
-// not joined this way yet).
+// null handle, 6 a wall that cannot be read or a round first wall (not
+// joined this way yet); with a round second wall also 7, 8, 9 no crossing
+// of the first wall's left side, right side or axis, 10 those crossings on
+// different faces, 11 no axis crossing near the second click.
 int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);
 
 // Moves one end of a straight wall: its axis to the new end point, its cap

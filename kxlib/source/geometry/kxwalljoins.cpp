@@ -255,10 +255,53 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     wand_info &a, &b;
     ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
   } freeBoth{a, b};
-  if (!a.read(cb, first) || !b.read(cb, second) || a.is_round || b.is_round) return 6;
+  if (!a.read(cb, first) || !b.read(cb, second) || a.is_round) return 6;
   wsi set;
   set.compute(a, b);
   if (set.no_intersection) return 1;
+  if (b.is_round) {
+    // The axis crossing nearest the second click, and the first crossings
+    // (in entry order) of a's left side, right side and axis with a face of
+    // b that belong to it.
+    const int16_t axis = set.nearest_axis_crossing(o.second_click);
+    if (axis < 0) return 11;
+    auto pick = [&](int16_t side) -> const wsi_entry* {
+      for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+        const wsi_entry& e = set.entries[i];
+        if (e.partner == axis && e.side_first == side && e.side_second != kx_wall_axis && e.usable) return &e;
+      }
+      return nullptr;
+    };
+    const wsi_entry* left = pick(kx_wall_left);
+    if (!left) return 7;
+    const wsi_entry* right = pick(kx_wall_right);
+    if (!right) return 8;
+    const wsi_entry* centre = pick(kx_wall_axis);
+    if (!centre) return 9;
+    if (left->side_second != right->side_second || left->side_second != centre->side_second) return 10;
+    for (const wsi_entry* e : {left, right})
+      if (!(e->along_second > 0 && e->along_second < b.length)) return 2;
+    o.second_is_right = right->side_second == kx_wall_right;
+    if (o.change_first) {
+      JD_RecordObjectBeforeChange(cb, first);
+      double t = 0, signedT = 0;
+      a.position_along(centre->point, t, signedT);
+      bool moveEnd = signedT >= 0;
+      if (signedT >= 0 && signedT <= a.length) {
+        double c = 0, signedC = 0;
+        a.position_along(o.first_click, c, signedC);
+        moveEnd = kx_point_is_defined(o.first_click) && signedC >= 0 && signedC <= a.length
+                      ? signedC < signedT
+                      : kx_distance_2d(o.first_click, a.axis_start) <= kx_distance_2d(o.first_click, a.axis_end);
+      }
+      kx_move_wall_end(cb, a, centre->point, left->point, right->point, moveEnd, o.keep_second ? 1 : 0);
+    }
+    if (o.change_second && !o.keep_second) {
+      JD_RecordObjectBeforeChange(cb, second);
+      kx_half_break(cb, b, o.second_is_right, left->along_second, right->along_second);
+    }
+    return kx_join_done;
+  }
   const wsi_straight& s = set.straight;
   for (int k = 0; k < 4; ++k)
     if (s.along_second[k] < 0 || s.along_second[k] > b.length) return 2;
