@@ -55,3 +55,8 @@ struct kx_side_flags {
   uint8_t d, e, f;
 };
 void kx_resolve_side_flags(kx_side_flags& flags);
+
+// Whether an object has a 3D part: a symbol instance by its definition; an
+// object whose type the host flags as 3D (0x10); a container (0x4) when any
+// member has one.
+bool kx_has_3d_part(CallBackBlock* cb, KDObjectHandle h);

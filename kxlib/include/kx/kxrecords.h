@@ -185,3 +185,8 @@ class kx_record_format_list {
   int16_t m_count = 0;
   kx_record_format_entry m_entries[kCapacity];
 };
+
+// Copies the records attached to source onto target (attaching those the
+// target lacks), first removing the target's records when replace is set;
+// false for a null handle.
+bool kx_copy_attached_records(CallBackBlock* cb, KDObjectHandle source, KDObjectHandle target, bool replace);

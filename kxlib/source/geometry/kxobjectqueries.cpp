@@ -171,3 +171,23 @@ void kx_resolve_side_flags(kx_side_flags& flags) {
   if (flags.c) flags.d = flags.d == flags.a ? 1 : 0;
   if (flags.b) flags.e = 0;
 }
+
+namespace {
+bool Has3DPart(CallBackBlock* cb, KDObjectHandle h, int depth) {
+  if (!h || !gSDK || depth > 64) return false;
+  int16_t type = gSDK->GetObjectType(h);
+  if (type == 15) {
+    h = JD_GetDefinition(cb, h);
+    if (!h) return false;
+    type = gSDK->GetObjectType(h);
+  }
+  const uint32_t flags = gSDK->GetObjectTypeFlags(type);
+  if (flags & 0x10) return true;
+  if (!(flags & 0x4)) return false;
+  for (KDObjectHandle m = JD_FirstMemberObject(cb, h); m; m = JD_NextObject(cb, m))
+    if (Has3DPart(cb, m, depth + 1)) return true;
+  return false;
+}
+}  // namespace
+
+bool kx_has_3d_part(CallBackBlock* cb, KDObjectHandle h) { return Has3DPart(cb ? cb : gHostCallBack, h, 0); }

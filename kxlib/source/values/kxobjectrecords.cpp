@@ -461,3 +461,23 @@ bool kx_record_format_list::covers(const kx_record_format_list* other) const {
   if (m_count == 0) return other->m_count == 0;
   return all_found_in(other);
 }
+
+bool kx_copy_attached_records(CallBackBlock* cb, KDObjectHandle source, KDObjectHandle target, bool replace) {
+  if (!source || !target || !gSDK) return false;
+  if (replace) {
+    for (KDObjectHandle r = JD_FindAuxObject(cb, target, kKXRecordType); r;) {
+      KDObjectHandle next = gSDK->GetNextObject(r);
+      if (TypeOf(r) == kKXRecordType && FormatOfRecord(cb, r)) JD_RemoveAuxObject(cb, r, target);
+      r = next;
+    }
+  }
+  kx_record_format_list names;
+  names.fill(cb, source, true);
+  bool ok = true;
+  for (int16_t i = 0; i < names.count(); ++i) {
+    db_wert_arr values;
+    ok = kx_read_object_record(cb, source, names.entry(i).name, &values) &&
+         kx_write_object_record(cb, target, names.entry(i).name, &values, true) && ok;
+  }
+  return ok;
+}

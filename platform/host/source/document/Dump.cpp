@@ -479,6 +479,11 @@ struct Svg {
       Line("<path id=\"o" + std::to_string(o.id) + "-break" + std::to_string(i + 1) + "\" data-kind=\"" +
            std::to_string(b.kind) + "\" d=\"M" + Pt(p) + " L" + Pt(q) + "\" fill=\"none\" " +
            Stroke(doc.EffectiveAttributes(o)) + "/>");
+      // The symbol a symbol break holds, when the wall holds it.
+      KDObjectHandle symbol = nullptr;
+      if (b.kind == 1 && b.data.size() >= sizeof symbol) std::memcpy(&symbol, b.data.data(), sizeof symbol);
+      const Object* s = symbol && doc.IsValid(symbol) ? doc.Get(symbol) : nullptr;
+      if (s && s->type == kSymbolNode && s->links.owner == o.id) Draw(*s);
     }
   }
   // A 3D object from above: the outline of its faces projected (one path,

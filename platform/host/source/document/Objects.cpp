@@ -103,9 +103,28 @@ void Set3DPolyVertex(KDObjectHandle poly, int16_t index, const WorldPt3& pt, boo
 }
 
 // Arcs keep the box of their ellipse; angles in degrees, counter-clockwise.
+// A round wall gives the circle of its axis, from its start through its
+// middle point to its end (a negative sweep when it runs clockwise).
 void GetArcInfo(KDObjectHandle arc, double* start, double* sweep, WorldPt* center, double* rx, double* ry) {
-  Object* o = ObjOf(arc, {kArcNode, kOvalNode});
+  Object* o = ObjOf(arc, {kArcNode, kOvalNode, kRoundWallNode});
   if (!o) return;
+  if (o->type == kRoundWallNode) {
+    WorldPt c;
+    double r = 0;
+    if (o->verts.size() != 2 || !o->wall || !geom::Circumcircle(o->verts[0].pt, o->wall->through, o->verts[1].pt, c, r))
+      return;
+    auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) / geom::kDegToRad; };
+    auto ccw = [](double from, double to) { return std::fmod(to - from + 720, 360); };
+    const double a0 = angle(o->verts[0].pt), at = angle(o->wall->through), a1 = angle(o->verts[1].pt);
+    double s = ccw(a0, a1);
+    if (ccw(a0, at) > s) s -= 360;
+    Put(start, std::fmod(a0 + 360, 360));
+    Put(sweep, s);
+    Put(center, c);
+    Put(rx, r);
+    Put(ry, r);
+    return;
+  }
   Put(start, o->type == kOvalNode ? 0.0 : o->startAngle);
   Put(sweep, o->type == kOvalNode ? 360.0 : o->sweepAngle);
   Put(center, geom::Center(o->box));

@@ -376,7 +376,7 @@ void Describe(std::ostream& out, const std::string& where, IResourceManagerConte
     out << "  " << ToUtf8(e.name) << (e.object ? " document" : " library " + e.library.filename().string()) << "\n";
 }
 
-// resource-content [choose <group> <name> | dialog <dialog> <control> <name>]
+// resource-content [choose <group> <name> | dialog <dialog>|last <control> <name>]
 int CmdResourceContent(Session& s, const std::vector<std::string>& args) {
   ContentState& state = State(s.host);
   int32_t a = 0, b = 0;
@@ -395,6 +395,11 @@ int CmdResourceContent(Session& s, const std::vector<std::string>& args) {
     auto it = state.modeBar.find(a);
     content = it != state.modeBar.end() ? it->second.Get() : nullptr;
     name = args[2];
+  } else if (args[0] == "dialog" && args.size() == 4 && args[1] == "last" && ParseInteger(args[2], b)) {
+    // The pop-up of the dialog bound last (a scripted user inside it).
+    for (auto& [key, binding] : state.dialogs)
+      if (key.second == b && binding.Get()) content = binding.Get();
+    name = args[3];
   } else if (args[0] == "dialog" && args.size() == 4 && ParseInteger(args[1], a) && ParseInteger(args[2], b)) {
     auto it = state.dialogs.find({a, b});
     content = it != state.dialogs.end() ? it->second.Get() : nullptr;

@@ -1,0 +1,69 @@
+// KX wall joins: two walls opened against each other where they cross (the
+// X join), and the half break that opens one side of a wall between two
+// distances along it. A half break beyond a wall's end needs the end's cap
+// break and moves the end; it is not added where it would overlap a symbol
+// inserted in the wall. The T join of two straight walls ends the first at
+// a face of the second; the L join of two straight walls makes a corner;
+// the X join may split a straight first wall instead of opening it. The T
+// and L joins with round walls are not part of this yet.
+#pragma once
+
+#include <cstdint>
+
+#include "HostTypes.h"
+#include "YDTypes.h"
+
+struct CallBackBlock;
+struct wand_info;
+class wsi;
+
+struct kx_wall_join_options {
+  WorldPt first_click, second_click;  // undefined by default
+  bool change_first = true, change_second = true;
+  int16_t selection_mode[2] = {7, 7};
+  bool keep_second = true;
+  bool second_is_right = true;
+  bool split_first = false;  // X join: split the first wall instead of opening it
+
+  kx_wall_join_options();
+};
+
+inline constexpr int16_t kx_join_done = -9876;
+
+// Opens side `right` of the wall (the outer side of a round wall) between
+// the distances b and c along it; the new break's index, or -9876 when
+// nothing was added. The record is read again afterwards.
+int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
+
+// The X join: 1 the walls do not cross (or no axis crossing near the
+// clicks), 2 the side crossings do not all lie within both walls (and for
+// a split of a round wall, which is not built), -1 after the walls were
+// opened or the first split in two (or for a null handle or a wall that
+// cannot be read).
+int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& options);
+
+// Writes the wall's cap break at its start (-1) or end (1e100) with the two
+// face offsets, replacing the one there.
+void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, double right, uint8_t flag);
+
+// The T join: the first wall (straight) ends at a face of the second,
+// which is opened there unless kept. -9876 done, 1 the walls do not meet,
+// 2 the first wall's sides do not meet the second within its length, 5 a
+// null handle, 6 a wall that cannot be read or a round first wall (not
+// joined this way yet); with a round second wall also 7, 8, 9 no crossing
+// of the first wall's left side, right side or axis, 10 those crossings on
+// different faces, 11 no axis crossing near the second click.
+int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);
+
+// Moves one end of a straight wall: its axis to the new end point, its cap
+// to the two face points (their offsets along the axis from the new end);
+// breaks past a shortened end go, and when the start moves the others keep
+// their place in the drawing.
+void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
+                      const WorldPt& rightFace, bool atEnd, uint8_t flag);
+
+// The L join of two straight walls: both end at the corner where their axes
+// meet, their faces at the side crossings that make the corner. Round walls
+// are not joined this way yet (nothing changes).
+void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set,
+               const kx_wall_join_options& options);

@@ -1,0 +1,229 @@
+// The KX outline segment and the segment list.
+#include "kx/kxsegments.h"
+
+#include <cmath>
+
+#include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
+
+namespace {
+
+constexpr double kUndefined = -9876.0;
+constexpr double kTwoPi = 2 * kx_pi;
+const WorldPt kUndefinedPoint = kx_point(kUndefined, kUndefined);
+
+double Rad(double deg) { return deg * kx_pi / 180; }
+double Deg(double rad) { return rad * 180 / kx_pi; }
+double Wrap2Pi(double a) {
+  while (a < 0) a += kTwoPi;
+  while (a >= kTwoPi) a -= kTwoPi;
+  return a;
+}
+bool Near(const WorldPt& a, const WorldPt& b, double tol) {
+  return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol;
+}
+bool NearOrEqual(const WorldPt& a, const WorldPt& b, double tol) {
+  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol;
+}
+double Direction(const WorldPt& a, const WorldPt& b) { return kx_direction_angle(a, b); }
+
+}  // namespace
+
+segmentdaten::segmentdaten()
+    : kind(kx_segment_line),
+      first_vertex(0),
+      last_vertex(0),
+      top(0),
+      left(0),
+      bottom(0),
+      right(0),
+      start_angle(kUndefined),
+      sweep(kUndefined),
+      reversed(false),
+      start_point(kUndefinedPoint),
+      end_point(kUndefinedPoint),
+      length(kUndefined),
+      control_vertex(kUndefinedPoint) {}
+
+WorldPt segmentdaten::mittelpunkt() const {
+  WorldPt c = kx_point(1e100, 1e100);
+  c.x = (left + right) / 2;
+  c.y = (top + bottom) / 2;
+  return c;
+}
+
+double segmentdaten::radius() const { return is_arc() ? (right - left) / 2 : 0; }
+
+void segmentdaten::endpunkte_berechnen(WorldPt& s, WorldPt& e) const {
+  if (!is_arc()) return;
+  const double r = ((right - left) / 2 + (top - bottom) / 2) / 2;
+  const WorldPt c = mittelpunkt();
+  s = kx_polar_point(c, Rad(start_angle), r);
+  e = kx_polar_point(c, Rad(start_angle + sweep), r);
+  if (reversed) std::swap(s, e);
+}
+
+double segmentdaten::endwinkel() const {
+  double w = kind == kx_segment_arc ? std::fabs(sweep) : sweep;
+  double end = start_angle + w;
+  if (end >= 360)
+    end -= 360;
+  else if (end < 0)
+    end += 360;
+  return end;
+}
+
+double segmentdaten::startrichtung() const {
+  if (is_arc()) return Rad(start_angle) + (reversed ? -kx_pi / 2 : kx_pi / 2);
+  return Direction(start_point, end_point);
+}
+
+double segmentdaten::richtung_an_punkt(const WorldPt& p) const {
+  if (kind == kx_segment_line) return Direction(start_point, end_point);
+  if (!is_arc()) return 0;
+  return Wrap2Pi(Direction(mittelpunkt(), p) + (reversed ? -kx_pi / 2 : kx_pi / 2));
+}
+
+void segmentdaten::laenge() {
+  if (length >= 0) return;
+  if (kind == kx_segment_line)
+    length = kx_distance_2d(start_point, end_point);
+  else if (is_arc())
+    length = std::fabs(sweep / 360 * kTwoPi * radius());
+}
+
+double segmentdaten::laenge_zwischen(const WorldPt& a, const WorldPt& b) const {
+  if (kind == kx_segment_line) return kx_distance_2d(a, b);
+  if (!is_arc()) return kUndefined;
+  const WorldPt c = mittelpunkt();
+  double angle = Deg(Direction(c, b)) - Deg(Direction(c, a));
+  if (reversed) angle = -angle;
+  while (angle < 0) angle += 360;
+  while (angle >= 360) angle -= 360;
+  return angle / 360 * kTwoPi * radius();
+}
+
+double segmentdaten::abstand(const WorldPt& p) const {
+  if (kind == kx_segment_line) return kx_distance_to_segment(p, start_point, end_point);
+  if (!is_arc()) return -1;
+  const WorldPt c = mittelpunkt();
+  const double a = Deg(Direction(c, p));
+  if (kx_angle_in_arc_deg(start_angle, sweep, a) || a >= 359.99) return std::fabs(radius() - kx_distance_2d(c, p));
+  return std::fmin(kx_distance_2d(p, start_point), kx_distance_2d(p, end_point));
+}
+
+double segmentdaten::abstand_oder_null(const WorldPt& p) const { return ist_geometrisch() ? abstand(p) : 0; }
+
+bool segmentdaten::naechster_punkt(const WorldPt& p, WorldPt& r) const {
+  r = kUndefinedPoint;
+  auto nearerEnd = [&] {
+    return kx_distance_2d(p, start_point) < kx_distance_2d(p, end_point) ? start_point : end_point;
+  };
+  if (kind == kx_segment_line) {
+    WorldPt q;
+    kx_polar_point_2d(p, Direction(start_point, end_point) + kx_pi / 2, 100, q);
+    bool parallel = false, within = false;
+    kx_line_intersection_2d(start_point, end_point, p, q, parallel, within, r);
+    bool nearStart = false;
+    if (parallel || !kx_point_between(start_point, r, end_point, nearStart)) r = nearerEnd();
+  } else if (is_arc()) {
+    const WorldPt c = mittelpunkt();
+    const double rad = Direction(c, p);
+    const double deg = Deg(rad);
+    const double end = endwinkel();
+    const bool inside = kind == kx_segment_radius_arc
+                            ? kx_in_cyclic_interval_dir(start_angle, deg, end, reversed ? -1 : 1)
+                            : kx_in_cyclic_interval(start_angle, deg, end);
+    r = inside ? kx_polar_point(c, rad, (right - left) / 2) : nearerEnd();
+  }
+  if (NearOrEqual(r, start_point, 1e-8)) r = start_point;
+  const bool atEnd = NearOrEqual(r, end_point, 1e-8);
+  if (atEnd) r = end_point;
+  return atEnd;
+}
+
+bool segmentdaten::punkt_auf_segment(double tolerance, const WorldPt& p, kx_segment_hit& hit) const {
+  if (kind == kx_segment_line) {
+    if (!kx_point_on_segment_tol(p, start_point, end_point, tolerance)) return false;
+    hit.start = start_point;
+    hit.end = end_point;
+    return true;
+  }
+  if (!is_arc()) return false;
+  const WorldPt c = mittelpunkt();
+  const double r = radius();
+  if (std::fabs(kx_distance_2d(p, c) - r) > tolerance) return false;
+  const double a = Direction(c, p), s = Rad(start_angle), w = Rad(sweep);
+  const bool in = s + w <= kTwoPi ? (a > s && a < s + w) : (a > s || a < s + w - kTwoPi);
+  if (!in) return false;
+  hit.start = start_point;
+  hit.end = end_point;
+  hit.start_angle = s;
+  hit.sweep = w;
+  hit.radius = r;
+  hit.centre = c;
+  return true;
+}
+
+bool segmentdaten::punkt_innen(const WorldPt& p) const {
+  if (kind == kx_segment_line) {
+    bool onLine = false;
+    const bool right = kx_point_right_of_line(p, start_point, end_point, onLine);
+    return onLine || !right;
+  }
+  if (!is_arc()) return false;
+  return (kx_distance_2d(p, mittelpunkt()) <= radius()) != reversed;
+}
+
+bool segmentdaten::ist_gleich(const segmentdaten* o) const {
+  if (!o || o->kind != kind) return false;
+  switch (kind) {
+    case kx_segment_line:
+      return NearOrEqual(start_point, o->start_point, 1e-8) && NearOrEqual(end_point, o->end_point, 1e-8);
+    case kx_segment_bezier:
+    case kx_segment_spline:
+      return first_vertex == o->first_vertex && last_vertex == o->last_vertex;
+    case kx_segment_arc:
+    case kx_segment_radius_arc:
+      return NearOrEqual(mittelpunkt(), o->mittelpunkt(), 1e-8) && std::fabs(left - o->left) <= 1e-8 &&
+             std::fabs(right - o->right) <= 1e-8 && std::fabs(top - o->top) <= 1e-8 &&
+             std::fabs(bottom - o->bottom) <= 1e-8 && std::fabs(start_angle - o->start_angle) <= 1e-10 &&
+             std::fabs(sweep - o->sweep) <= 1e-10;
+    default:
+      return true;
+  }
+}
+
+void segmentdaten::umdrehen() {
+  if (kind == kx_segment_line) {
+    std::swap(start_point, end_point);
+  } else if (is_arc()) {
+    reversed = !reversed;
+    endpunkte_berechnen(start_point, end_point);
+  }
+}
+
+segmentdatenarray::segmentdatenarray() { reinit(); }
+segmentdatenarray::~segmentdatenarray() {
+  clear();
+  list_error().reset_code();
+}
+void segmentdatenarray::reset() { reinit(); }
+
+void segmentdatenarray::luecken_schliessen() {
+  if (size() < 3) return;
+  for (int walk = 0; walk < 2000; ++walk) {
+    bool inserted = false;
+    for (int i = 1; i < size(); ++i) {
+      const WorldPt before = item_at(i - 1)->end_point, here = item_at(i)->start_point;
+      if (Near(before, here, 1e-10)) continue;
+      segmentdaten gap;
+      gap.start_point = before;
+      gap.end_point = here;
+      insert_item(i, &gap);
+      inserted = true;
+      break;
+    }
+    if (!inserted) return;
+  }
+}

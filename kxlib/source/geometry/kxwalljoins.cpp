@@ -1,0 +1,434 @@
+// Wall joins: the half break and the X join.
+#include "kx/kxwalljoins.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxdebug.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxlines.h"
+#include "kx/kxnumeric.h"
+#include "kx/kxobjects.h"
+#include "kx/kxwallintersections.h"
+#include "kx/kxwallrecord.h"
+
+namespace {
+
+constexpr int16_t kNone = -9876;
+constexpr double kStartCap = -1, kEndCap = 1e100;
+
+CallBackBlock* Cb(CallBackBlock* cb) { return cb ? cb : gHostCallBack; }
+
+const wand_break* Cap(const wand_info& w, bool atEnd) {
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* b = w.m_breaks.at(i);
+    if (b->kind == 4 && (atEnd ? b->offset >= kEndCap : b->offset <= kStartCap)) return b;
+  }
+  return nullptr;
+}
+
+// Every break but the caps moved along the wall by d.
+void ShiftBreaks(CallBackBlock* cb, const wand_info& w, double d) {
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* b = w.m_breaks.at(i);
+    if (b->kind != 4) b->write_back(cb, w.wall, b->offset + d);
+  }
+}
+
+void Reread(CallBackBlock* cb, wand_info& w) {
+  const KDObjectHandle h = w.wall;
+  w.m_breaks.free_storage();
+  w.read(cb, h);
+}
+
+}  // namespace
+
+kx_wall_join_options::kx_wall_join_options()
+    : first_click(kx_point(-9876.0, -9876.0)), second_click(kx_point(-9876.0, -9876.0)) {}
+
+int16_t kx_half_break(CallBackBlock* cb, wand_info& w, bool right, double b, double c) {
+  cb = Cb(cb);
+  if (!w.wall) return kNone;
+  double width = std::fabs(b - c);
+  if (w.is_round && w.arc.radius_x > 0)
+    width = width * (w.arc.radius_x + (right ? w.half_thickness : -w.half_thickness)) / w.arc.radius_x;
+  double lo = std::min(b, c), hi = std::max(b, c);
+  if (lo < 0) {
+    const wand_break* cap = Cap(w, false);
+    if (!cap) return kNone;
+    wand_break moved = *cap;
+    const double shift = -lo;
+    ShiftBreaks(cb, w, shift);
+    if (w.is_round) {
+      kx_debug_trace(TXString("Half Break erzeugen: AP zurueckschieben fuer runde Waende nyi"));
+    } else {
+      JD_SetEndPoints(cb, w.wall, kx_polar_point(w.axis_start, w.direction + kx_pi, shift), w.axis_end);
+      kx_reset_object(cb, w.wall);
+      JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+      // The cap's two face offsets (the reals of its data) less the shift.
+      double faces[2];
+      std::memcpy(faces, moved.pair, sizeof faces);
+      faces[0] -= shift, faces[1] -= shift;
+      std::memcpy(moved.pair, faces, sizeof faces);
+      moved.write_back(cb, w.wall, moved.offset);
+    }
+    lo += shift, hi += shift;
+    Reread(cb, w);
+  }
+  if (hi > w.length) {
+    const wand_break* cap = Cap(w, true);
+    if (!cap) return kNone;
+    const double excess = hi - w.length;
+    if (w.is_round) {
+      kx_debug_trace(TXString("Half Break erzeugen: Endpunkt vorschieben fuer runde Waende nyi"));
+    } else {
+      const wand_break keep = *cap;
+      JD_SetEndPoints(cb, w.wall, w.axis_start, kx_polar_point(w.axis_end, w.direction, excess));
+      kx_reset_object(cb, w.wall);
+      JD_DrawObject(cb, w.wall, JD_IsObjectSelected(cb, w.wall));
+      keep.write_back(cb, w.wall, keep.offset);
+    }
+    Reread(cb, w);
+  }
+  // Half breaks of the same side that overlap go, and widen the opening.
+  for (bool again = true; again;) {
+    again = false;
+    for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+      const wand_break* h = w.m_breaks.at(i);
+      if (h->kind != 2 || (h->flag_a != 0) != right) continue;
+      const double from = h->offset - h->value_b / 2, to = h->offset + h->value_b / 2;
+      if (to < lo || from > hi) continue;
+      lo = std::min(lo, from), hi = std::max(hi, to);
+      JD_DeleteWallBreak(cb, w.wall, int16_t(h->index));
+      Reread(cb, w);
+      width = std::max(width, hi - lo);
+      again = true;
+      break;
+    }
+  }
+  const double tol = w.thickness * 1e-5;
+  auto snap = [&](double v) {
+    if (std::fabs(v) <= tol) return 0.0;
+    if (std::fabs(v - w.length) <= tol) return w.length;
+    return v;
+  };
+  lo = snap(lo), hi = snap(hi);
+  const double centre = (lo + hi) / 2;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* s = w.m_breaks.at(i);
+    if (s->kind != 1) continue;
+    const double half = s->width > 0 ? s->width / 2 : 0;
+    if (s->offset + half >= centre - width / 2 && s->offset - half <= centre + width / 2) return kNone;
+  }
+  alignas(8) uint8_t data[32] = {};
+  data[0] = right ? 1 : 0;
+  std::memcpy(data + 8, &width, sizeof width);
+  const int16_t index = JD_AddWallBreak(cb, w.wall, centre, 2, data);
+  kx_reset_object(cb, w.wall);
+  Reread(cb, w);
+  return index;
+}
+
+int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& o) {
+  cb = Cb(cb);
+  if (!first || !second) {
+    kx_debug_trace(TXString("!!!!!!!x_verbindung: pointer NULL"));
+    if (gSDK) gSDK->SignalFailure(3);
+    return -1;
+  }
+  wand_info a, b;
+  struct Free {
+    wand_info &a, &b;
+    ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
+  } freeBoth{a, b};
+  if (!a.read(cb, first) || !b.read(cb, second)) {
+    kx_debug_trace(TXString("!!!!!x-verbindung: gfo failed"));
+    if (gSDK) gSDK->SignalFailure(3);
+    return -1;
+  }
+  wsi set;
+  set.compute(a, b);
+  if (set.no_intersection) return 1;
+  // The distances along each wall where the other's faces cross its sides:
+  // [left side of a, right side of a] then [left of b, right of b], each a
+  // pair (crossed by the other's left face, by its right face).
+  double alongA[2][2], alongB[2][2];
+  if (!a.is_round && !b.is_round) {
+    const wsi_straight& s = set.straight;
+    for (int k = 0; k < 4; ++k)
+      if (s.along_first[k] < 0 || s.along_first[k] > a.length || s.along_second[k] < 0 ||
+          s.along_second[k] > b.length)
+        return 2;
+    alongA[0][0] = s.along_first[wsi_straight::ll], alongA[0][1] = s.along_first[wsi_straight::lr];
+    alongA[1][0] = s.along_first[wsi_straight::rl], alongA[1][1] = s.along_first[wsi_straight::rr];
+    alongB[0][0] = s.along_second[wsi_straight::ll], alongB[0][1] = s.along_second[wsi_straight::rl];
+    alongB[1][0] = s.along_second[wsi_straight::lr], alongB[1][1] = s.along_second[wsi_straight::rr];
+  } else {
+    WorldPt mid = kx_point((o.first_click.x + o.second_click.x) / 2, (o.first_click.y + o.second_click.y) / 2);
+    const int16_t axis = set.nearest_axis_crossing(mid);
+    if (axis < 0) return 1;
+    const wsi_entry* found[3][3] = {};
+    int counts[3][3] = {};
+    for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner != axis || e.side_first == kx_wall_axis || e.side_second == kx_wall_axis) continue;
+      ++counts[e.side_first][e.side_second];
+      found[e.side_first][e.side_second] = &e;
+    }
+    for (int f : {0, 2})
+      for (int s : {0, 2}) {
+        const wsi_entry* e = found[f][s];
+        if (counts[f][s] != 1 || !(e->along_first > 0 && e->along_first < a.length && e->along_second > 0 &&
+                                   e->along_second < b.length))
+          return 2;
+      }
+    alongA[0][0] = found[0][0]->along_first, alongA[0][1] = found[0][2]->along_first;
+    alongA[1][0] = found[2][0]->along_first, alongA[1][1] = found[2][2]->along_first;
+    alongB[0][0] = found[0][0]->along_second, alongB[0][1] = found[2][0]->along_second;
+    alongB[1][0] = found[0][2]->along_second, alongB[1][1] = found[2][2]->along_second;
+  }
+  if (o.split_first && (a.is_round || b.is_round)) return 2;
+  JD_RecordObjectBeforeChange(cb, first);
+  JD_RecordObjectBeforeChange(cb, second);
+  if (o.split_first) {
+    // The first wall keeps its part up to the second's near face, a copy the
+    // part from the far face on; the faces end where they cross the second.
+    const wsi_straight& s = set.straight;
+    auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
+    const WorldPt leftFaceMid = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rl]);
+    const WorldPt rightFaceMid = mid(s.points[wsi_straight::lr], s.points[wsi_straight::rr]);
+    const bool leftNear = kx_distance_2d(a.axis_start, leftFaceMid) <= kx_distance_2d(a.axis_start, rightFaceMid);
+    const int nl = leftNear ? wsi_straight::ll : wsi_straight::lr, nr = leftNear ? wsi_straight::rl : wsi_straight::rr;
+    const int fl = leftNear ? wsi_straight::lr : wsi_straight::ll, fr = leftNear ? wsi_straight::rr : wsi_straight::rl;
+    KDObjectHandle copy = JD_DuplicateObject(cb, first);
+    wand_info c;
+    struct FreeCopy {
+      wand_info& c;
+      ~FreeCopy() { c.m_breaks.free_storage(); }
+    } freeCopy{c};
+    kx_move_wall_end(cb, a, mid(s.points[nl], s.points[nr]), s.points[nl], s.points[nr], true, 0);
+    if (copy && c.read(cb, copy)) {
+      kx_move_wall_end(cb, c, mid(s.points[fl], s.points[fr]), s.points[fl], s.points[fr], false, 0);
+      JD_SetObjectSelected(cb, copy, true);
+      JD_DrawObject(cb, copy, true);
+      JD_RecordNewObjectForUndo(cb, copy);
+    }
+  } else {
+    kx_half_break(cb, a, false, alongA[0][0], alongA[0][1]);
+    kx_half_break(cb, a, true, alongA[1][0], alongA[1][1]);
+  }
+  if (!o.keep_second) {
+    kx_half_break(cb, b, false, alongB[0][0], alongB[0][1]);
+    kx_half_break(cb, b, true, alongB[1][0], alongB[1][1]);
+  }
+  return -1;
+}
+
+void kx_write_cap(CallBackBlock* cb, wand_info& w, double end, double left, double right, uint8_t flag) {
+  cb = Cb(cb);
+  const wand_break* cap = Cap(w, end >= kEndCap);
+  wand_break rec;
+  if (cap) rec = *cap;
+  rec.kind = 4;
+  const double faces[2] = {left, right};
+  std::memcpy(rec.pair, faces, sizeof faces);
+  rec.flag_c = flag;
+  rec.flag_d = 0;
+  alignas(8) uint8_t data[32];
+  rec.build_data(data);
+  if (cap)
+    JD_SetWallBreak(cb, w.wall, int16_t(cap->index), end, 4, data);
+  else
+    JD_AddWallBreak(cb, w.wall, end, 4, data);
+  Reread(cb, w);
+}
+
+int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& o) {
+  cb = Cb(cb);
+  if (!first || !second) return 5;
+  wand_info a, b;
+  struct Free {
+    wand_info &a, &b;
+    ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
+  } freeBoth{a, b};
+  if (!a.read(cb, first) || !b.read(cb, second) || a.is_round) return 6;
+  wsi set;
+  set.compute(a, b);
+  if (set.no_intersection) return 1;
+  if (b.is_round) {
+    // The axis crossing nearest the second click, and the first crossings
+    // (in entry order) of a's left side, right side and axis with a face of
+    // b that belong to it.
+    const int16_t axis = set.nearest_axis_crossing(o.second_click);
+    if (axis < 0) return 11;
+    auto pick = [&](int16_t side) -> const wsi_entry* {
+      for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+        const wsi_entry& e = set.entries[i];
+        if (e.partner == axis && e.side_first == side && e.side_second != kx_wall_axis && e.usable) return &e;
+      }
+      return nullptr;
+    };
+    const wsi_entry* left = pick(kx_wall_left);
+    if (!left) return 7;
+    const wsi_entry* right = pick(kx_wall_right);
+    if (!right) return 8;
+    const wsi_entry* centre = pick(kx_wall_axis);
+    if (!centre) return 9;
+    if (left->side_second != right->side_second || left->side_second != centre->side_second) return 10;
+    for (const wsi_entry* e : {left, right})
+      if (!(e->along_second > 0 && e->along_second < b.length)) return 2;
+    o.second_is_right = right->side_second == kx_wall_right;
+    if (o.change_first) {
+      JD_RecordObjectBeforeChange(cb, first);
+      double t = 0, signedT = 0;
+      a.position_along(centre->point, t, signedT);
+      bool moveEnd = signedT >= 0;
+      if (signedT >= 0 && signedT <= a.length) {
+        double c = 0, signedC = 0;
+        a.position_along(o.first_click, c, signedC);
+        moveEnd = kx_point_is_defined(o.first_click) && signedC >= 0 && signedC <= a.length
+                      ? signedC < signedT
+                      : kx_distance_2d(o.first_click, a.axis_start) <= kx_distance_2d(o.first_click, a.axis_end);
+      }
+      kx_move_wall_end(cb, a, centre->point, left->point, right->point, moveEnd, o.keep_second ? 1 : 0);
+    }
+    if (o.change_second && !o.keep_second) {
+      JD_RecordObjectBeforeChange(cb, second);
+      kx_half_break(cb, b, o.second_is_right, left->along_second, right->along_second);
+    }
+    return kx_join_done;
+  }
+  const wsi_straight& s = set.straight;
+  for (int k = 0; k < 4; ++k)
+    if (s.along_second[k] < 0 || s.along_second[k] > b.length) return 2;
+  JD_RecordObjectBeforeChange(cb, first);
+  // Which end of a moves: beyond a's axis the end on the crossing's side;
+  // within it the part on the click's side stays (for a click off the wall,
+  // the part towards the axis end nearer the click).
+  double t = 0, signedT = 0;
+  a.position_along(s.points[wsi_straight::cc], t, signedT);
+  bool moveEnd = true;
+  if (signedT < 0) {
+    moveEnd = false;
+  } else if (signedT > a.length) {
+    moveEnd = true;
+  } else {
+    double c = 0, signedC = 0;
+    a.position_along(o.first_click, c, signedC);
+    const bool clickOnWall = kx_point_is_defined(o.first_click) && signedC >= 0 && signedC <= a.length;
+    const bool startStays = clickOnWall ? signedC < signedT
+                                        : kx_distance_2d(o.first_click, a.axis_start) <=
+                                              kx_distance_2d(o.first_click, a.axis_end);
+    moveEnd = startStays;
+  }
+  const WorldPt kept = moveEnd ? a.axis_start : a.axis_end;
+  // b's face nearer a's kept end: its left face (crossed by a's sides at ll
+  // and rl) or its right face (lr and rr).
+  auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
+  const bool leftFace = kx_distance_2d(kept, mid(s.points[wsi_straight::ll], s.points[wsi_straight::rl])) <=
+                        kx_distance_2d(kept, mid(s.points[wsi_straight::lr], s.points[wsi_straight::rr]));
+  const int onLeft = leftFace ? wsi_straight::ll : wsi_straight::lr;   // a's left side on that face
+  const int onRight = leftFace ? wsi_straight::rl : wsi_straight::rr;  // a's right side on that face
+  const WorldPt newAxisEnd = mid(s.points[onLeft], s.points[onRight]);
+  const double leftAlong = s.along_first[onLeft], rightAlong = s.along_first[onRight];
+  const double newPos = (leftAlong + rightAlong) / 2;
+  if (moveEnd) {
+    for (int16_t i = int16_t(a.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = a.m_breaks.at(i);
+      if (x->kind != 4 && x->offset > newPos) JD_DeleteWallBreak(cb, first, int16_t(x->index));
+    }
+    JD_SetEndPoints(cb, first, a.axis_start, newAxisEnd);
+  } else {
+    for (int16_t i = int16_t(a.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = a.m_breaks.at(i);
+      if (x->kind != 4 && x->offset < newPos) JD_DeleteWallBreak(cb, first, int16_t(x->index));
+    }
+    Reread(cb, a);
+    ShiftBreaks(cb, a, -newPos);
+    JD_SetEndPoints(cb, first, newAxisEnd, a.axis_end);
+  }
+  kx_reset_object(cb, first);
+  Reread(cb, a);
+  // The cap: how far each face end lies from the new axis end along a.
+  kx_write_cap(cb, a, moveEnd ? kEndCap : kStartCap, leftAlong - newPos, rightAlong - newPos, o.keep_second ? 1 : 0);
+  if (!o.keep_second) {
+    JD_RecordObjectBeforeChange(cb, second);
+    kx_half_break(cb, b, !leftFace, s.along_second[onLeft], s.along_second[onRight]);
+  }
+  return kx_join_done;
+}
+
+void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, const WorldPt& leftFace,
+                      const WorldPt& rightFace, bool atEnd, uint8_t flag) {
+  cb = Cb(cb);
+  if (!w.wall || w.is_round) return;
+  const WorldPt stays = atEnd ? w.axis_start : w.axis_end;
+  const double newLength = kx_distance_2d(axisEnd, stays);
+  // Signed position of the new end along the old axis.
+  double along = 0, at = 0;
+  w.position_along(axisEnd, along, at);
+  if (atEnd) {
+    for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = w.m_breaks.at(i);
+      if (x->kind != 4 && x->offset > newLength) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+    }
+    JD_SetEndPoints(cb, w.wall, w.axis_start, axisEnd);
+  } else {
+    for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+      const wand_break* x = w.m_breaks.at(i);
+      if (x->kind != 4 && x->offset < at) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+    }
+    Reread(cb, w);
+    ShiftBreaks(cb, w, -at);
+    JD_SetEndPoints(cb, w.wall, axisEnd, w.axis_end);
+  }
+  kx_reset_object(cb, w.wall);
+  Reread(cb, w);
+  // The faces' offsets from the new axis end, positive towards the end.
+  const double dir = w.direction;
+  auto offset = [&](const WorldPt& p) {
+    return (p.x - axisEnd.x) * std::cos(dir) + (p.y - axisEnd.y) * std::sin(dir);
+  };
+  kx_write_cap(cb, w, atEnd ? kEndCap : kStartCap, offset(leftFace), offset(rightFace), flag);
+}
+
+void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
+  cb = Cb(cb);
+  if (a.is_round || b.is_round || !set.straight_result) return;
+  const wsi_straight& s = set.straight;
+  auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
+  const WorldPt corner = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rr]);
+  // Which end of a wall is joined: beyond its axis the end on the corner's
+  // side; within it the end away from the click; without a click the first
+  // wall's end and the second wall's start.
+  auto joinedAtEnd = [&](const wand_info& w, const WorldPt& click, bool byDefault) {
+    double t = 0, signedT = 0;
+    w.position_along(corner, t, signedT);
+    if (signedT < 0) return false;
+    if (signedT > w.length) return true;
+    if (!kx_point_is_defined(click)) return byDefault;
+    double c = 0, signedC = 0;
+    w.position_along(click, c, signedC);
+    return signedC < signedT;
+  };
+  const bool aEnd = joinedAtEnd(a, o.first_click, true), bEnd = joinedAtEnd(b, o.second_click, false);
+  const WorldPt aKeep = aEnd ? a.axis_start : a.axis_end, bKeep = bEnd ? b.axis_start : b.axis_end;
+  const double aa = kx_direction_angle(corner, aKeep), ac = kx_direction_angle(corner, bKeep);
+  const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::rr]), ac);
+  const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::ll]), ac);
+  const WorldPt p = rrIn == llIn ? s.points[wsi_straight::lr] : s.points[wsi_straight::ll];
+  const WorldPt q = rrIn == llIn ? s.points[wsi_straight::rl] : s.points[wsi_straight::rr];
+  auto move = [&](wand_info& w, bool atEnd) {
+    // Of the pair, the crossing nearer the wall's left face ends that face.
+    const double dp = kx_distance_to_line(p, w.saved_left_start, w.saved_left_end);
+    const double dq = kx_distance_to_line(q, w.saved_left_start, w.saved_left_end);
+    JD_RecordObjectBeforeChange(cb, w.wall);
+    kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, 0);
+  };
+  if (o.change_first) move(a, aEnd);
+  if (o.change_second) move(b, bEnd);
+}

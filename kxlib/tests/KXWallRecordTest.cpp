@@ -1,0 +1,737 @@
+// The KX wall record against the host's walls: the corners of straight walls
+// (left is counter-clockwise from the direction), round walls in either
+// order of their end points, the break list with the opening quantities of
+// symbol breaks (2D and 3D symbols, a symbol break without a symbol, other
+// kinds untouched), writing a break back byte for byte, and the 2D extent
+// of an object with its members; the intersection set of two walls; the X
+// join and the half break.
+#include <gtest/gtest.h>
+
+#include <boost/geometry.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxwallintersections.h"
+#include "kx/kxwalljoins.h"
+#include "kx/kxwallrecord.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+
+namespace kxtest {
+namespace {
+
+constexpr double kEps = 1e-9;
+
+class KXWallRecordTest : public KXTest {
+ protected:
+  CallBackBlock* cb() { return gHostCallBack; }
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+  void Run(const std::string& line) {
+    if (!session) session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+    EXPECT_EQ(session->RunLine(line), 0) << line << ": " << session->lastError;
+  }
+  KDObjectHandle Named(const std::string& label) { return ydhost::Extensions::Of(host).named.at(label); }
+  ydhost::Object* Obj(const std::string& label) { return host.Doc().Get(Named(label)); }
+  template <class... W>
+  static void w_free(W&... walls) {
+    (walls.m_breaks.free_storage(), ...);
+  }
+};
+
+#define EXPECT_PT(p, X, Y)           \
+  do {                               \
+    EXPECT_NEAR((p).x, (X), kEps);   \
+    EXPECT_NEAR((p).y, (Y), kEps);   \
+  } while (0)
+
+TEST_F(KXWallRecordTest, StraightWallCorners) {
+  // Along +x and along (3, 4): left is a quarter turn counter-clockwise.
+  Run("wall w 0 0 1000 0 thickness 200");
+  Run("wall d 0 0 300 400 thickness 100");
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  EXPECT_FALSE(w.is_round);
+  EXPECT_NEAR(w.direction, 0, kEps);
+  EXPECT_NEAR(w.left_direction, M_PI / 2, kEps);
+  EXPECT_NEAR(w.right_direction, -M_PI / 2, kEps);
+  EXPECT_NEAR(w.length, 1000, kEps);
+  EXPECT_NEAR(w.thickness, 200, kEps);
+  EXPECT_NEAR(w.half_thickness, 100, kEps);
+  EXPECT_PT(w.left_start, 0, 100);
+  EXPECT_PT(w.right_start, 0, -100);
+  EXPECT_PT(w.left_end, 1000, 100);
+  EXPECT_PT(w.right_end, 1000, -100);
+  EXPECT_PT(w.saved_right_end, 1000, -100);
+  EXPECT_EQ(w.m_breaks.count(), 0);
+  EXPECT_NEAR(w.m_breaks.depth, 200, kEps) << "the list's depth is the thickness also without breaks";
+
+  ASSERT_TRUE(w.read(cb(), Named("d")));
+  EXPECT_NEAR(w.direction, std::atan2(400, 300), kEps);
+  EXPECT_NEAR(w.length, 500, kEps);
+  EXPECT_PT(w.left_start, -40, 30);
+  EXPECT_PT(w.right_start, 40, -30);
+  EXPECT_PT(w.left_end, 260, 430);
+  EXPECT_PT(w.right_end, 340, 370);
+  w.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, RoundWallStartsAtTheArcsStartInEitherOrder) {
+  // A quarter circle of radius 1000 about the origin, given counter-
+  // clockwise and clockwise: start lies at the arc's start (1000, 0) both
+  // times, left is the inner side.
+  const std::string through = " through 707.10678118654752 707.10678118654752";
+  Run("wall ccw 1000 0 0 1000 thickness 200" + through);
+  Run("wall cw 0 1000 1000 0 thickness 200" + through);
+  for (const char* label : {"ccw", "cw"}) {
+    SCOPED_TRACE(label);
+    wand_info w;
+    ASSERT_TRUE(w.read(cb(), Named(label)));
+    EXPECT_TRUE(w.is_round);
+    EXPECT_NEAR(w.direction, 0, kEps);
+    EXPECT_NEAR(w.left_direction, 0, kEps);
+    EXPECT_PT(w.arc.centre, 0, 0);
+    EXPECT_NEAR(w.arc.radius_x, 1000, 1e-6);
+    EXPECT_NEAR(w.arc.start, 0, 1e-6);
+    EXPECT_NEAR(w.arc.sweep, 90, 1e-6);
+    EXPECT_NEAR(w.length, 1000 * M_PI / 2, 1e-6);
+    EXPECT_NEAR(w.start.x, 1000, 1e-6);
+    EXPECT_NEAR(w.start.y, 0, 1e-6);
+    EXPECT_NEAR(w.end.x, 0, 1e-6);
+    EXPECT_NEAR(w.end.y, 1000, 1e-6);
+    EXPECT_NEAR(w.left_start.x, 900, 1e-6);
+    EXPECT_NEAR(w.right_start.x, 1100, 1e-6);
+    EXPECT_NEAR(w.left_end.y, 900, 1e-6);
+    EXPECT_NEAR(w.right_end.y, 1100, 1e-6);
+  }
+}
+
+TEST_F(KXWallRecordTest, NotAWallReadsAsAResetRecord) {
+  Run("rect r 0 0 10 10");
+  wand_info w;
+  EXPECT_FALSE(w.read(cb(), Named("r")));
+  EXPECT_FALSE(w.read(cb(), nullptr));
+  EXPECT_EQ(w.wall, nullptr);
+  EXPECT_PT(w.left_start, kx_wall_undefined, kx_wall_undefined);
+  EXPECT_EQ(w.thickness, 0);
+}
+
+TEST_F(KXWallRecordTest, BreakQuantities) {
+  // A 2D window 80 wide (from -40), a 3D door 90 wide and 2100 high, a
+  // symbol break whose data holds no symbol, and a peak break of kind 3.
+  Run("wall w 0 0 3000 0 thickness 200 peak top 2500 3200");
+  Run("rect pane -40 -10 40 10");
+  Run("scene-symbol Window pane");
+  Run("scene-place-symbol win Window 0 0");
+  Run("wall-symbol w win 500");
+  Run("scene-extrude leaf 0 2100 0 -5 90 -5 90 5 0 5");
+  Run("scene-symbol Door leaf");
+  Run("scene-place-symbol door Door 0 0");
+  Run("wall-symbol w door 1500");
+  double at = 2000;
+  alignas(8) uint8_t empty[32] = {};
+  ASSERT_GE(JD_AddWallBreak(cb(), Named("w"), at, 1, empty), 0);
+
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  ASSERT_EQ(w.m_breaks.count(), 4);
+  const wand_break& window = *w.m_breaks.at(0);
+  EXPECT_EQ(window.kind, 1);
+  EXPECT_EQ(window.index, 0);
+  EXPECT_NEAR(window.offset, 500, kEps);
+  EXPECT_EQ(window.symbol, Named("win"));
+  EXPECT_NEAR(window.width, 80, kEps);
+  EXPECT_NEAR(window.depth, 200, kEps);
+  EXPECT_NEAR(window.centre_offset, 0, kEps);
+  EXPECT_NEAR(window.plan_area, 16000, kEps);
+  EXPECT_NEAR(window.plan_perimeter, 560, kEps);
+  EXPECT_NEAR(window.volume, 0, kEps) << "a 2D symbol has no height";
+  EXPECT_NEAR(window.face_area_1, 0, kEps);
+
+  const wand_break& door = *w.m_breaks.at(1);
+  EXPECT_NEAR(door.width, 90, kEps);
+  EXPECT_NEAR(door.centre_offset, 45, kEps);
+  EXPECT_NEAR(door.volume, 2100.0 * 200 * 90, 1e-6);
+  EXPECT_NEAR(door.face_area_1, 2100.0 * 90, 1e-6);
+  EXPECT_NEAR(door.face_area_2, 2100.0 * 90, 1e-6);
+
+  const wand_break& none = *w.m_breaks.at(2);
+  EXPECT_EQ(none.symbol, nullptr);
+  EXPECT_NEAR(none.width, 0, kEps);
+  EXPECT_NEAR(none.plan_area, 0, kEps);
+  EXPECT_NEAR(none.plan_perimeter, 400, kEps);
+
+  const wand_break& peak = *w.m_breaks.at(3);
+  EXPECT_EQ(peak.kind, 3);
+  EXPECT_NEAR(peak.value_a, 3200, kEps);
+  for (double q : {peak.plan_area, peak.plan_perimeter, peak.volume, peak.face_area_1, peak.width, peak.depth})
+    EXPECT_EQ(q, kx_wall_undefined);
+  w.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, WriteBackBuildsTheKindsData) {
+  // Each kind's record from its fields, with the bytes the host is to get as
+  // 0 set to 0 even when the record's own bytes there were not.
+  wand_break one;
+  one.kind = 1;
+  one.symbol = reinterpret_cast<KDObjectHandle>(uintptr_t(0x1122334455667788ull));
+  one.flag_a = 1, one.flag_b = 2, one.value_a = 2.5, one.short_a = 7, one.short_b = 1;
+  uint8_t data[32];
+  std::memset(data, 0xAB, sizeof data);
+  ASSERT_TRUE(one.build_data(data));
+  KDObjectHandle h;
+  std::memcpy(&h, data, 8);
+  EXPECT_EQ(h, one.symbol);
+  EXPECT_EQ(data[8], 1);
+  EXPECT_EQ(data[9], 2);
+  double v;
+  std::memcpy(&v, data + 16, 8);
+  EXPECT_EQ(v, 2.5);
+  int16_t s;
+  std::memcpy(&s, data + 24, 2);
+  EXPECT_EQ(s, 7);
+  std::memcpy(&s, data + 26, 2);
+  EXPECT_EQ(s, 1);
+  std::memcpy(&s, data + 28, 2);
+  EXPECT_EQ(s, 0);
+
+  wand_break two;
+  two.kind = 2, two.flag_a = 1, two.value_b = -3;
+  std::memset(data, 0xAB, sizeof data);
+  ASSERT_TRUE(two.build_data(data));
+  EXPECT_EQ(data[0], 1);
+  std::memcpy(&v, data + 8, 8);
+  EXPECT_EQ(v, -3);
+  for (int i = 16; i < 24; ++i) EXPECT_EQ(data[i], 0) << i;
+
+  wand_break four;
+  four.kind = 4, four.pair[0] = 5, four.pair[1] = 6, four.flag_c = 3, four.flag_d = 4;
+  std::memset(data, 0xAB, sizeof data);
+  ASSERT_TRUE(four.build_data(data));
+  EXPECT_EQ(data[16], 3);
+  EXPECT_EQ(data[17], 4);
+  for (int i = 24; i < 32; ++i) EXPECT_EQ(data[i], 0) << i;
+
+  wand_break unknown;
+  EXPECT_FALSE(unknown.build_data(data));
+  unknown.write_back(cb(), nullptr, 0);  // nothing for a null wall
+}
+
+TEST_F(KXWallRecordTest, ReadAndWriteBackRoundTrip) {
+  // A break read from the host, given another symbol and written back at its
+  // own index and distance, reads again with the new symbol and its flags.
+  Run("wall w 0 0 3000 0 thickness 200");
+  Run("rect pane -40 -10 40 10");
+  Run("scene-symbol Window pane");
+  Run("scene-place-symbol a Window 0 0");
+  Run("scene-place-symbol b Window 0 0");
+  Run("wall-symbol w a 700");
+  ydhost::Object* wall = Obj("w");
+  wall->wall->breaks[0].data[8] = 1;  // flag a as the host keeps it
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  wand_break copy = *w.m_breaks.at(0);
+  EXPECT_EQ(copy.flag_a, 1);
+  EXPECT_EQ(copy.not_flag_a, 0);
+  copy.symbol = Named("b");
+  copy.write_back(cb(), Named("w"), copy.offset);
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  ASSERT_EQ(w.m_breaks.count(), 1);
+  EXPECT_EQ(w.m_breaks.at(0)->symbol, Named("b"));
+  EXPECT_EQ(w.m_breaks.at(0)->flag_a, 1);
+  EXPECT_NEAR(w.m_breaks.at(0)->offset, 700, kEps);
+  // The host keeps the new symbol at the break, on the wall's axis.
+  EXPECT_NEAR(Obj("b")->location.x, 700, kEps);
+  EXPECT_NEAR(Obj("b")->location.y, 0, kEps);
+  w.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, ExtentWithMembersStartsFromNothing) {
+  // A group far from the origin: its extent is its members', not widened to
+  // the origin by the all-zero start.
+  Run("rect a 100 100 110 120");
+  Run("rect b 130 90 140 100");
+  Run("group g a b");
+  const WorldRect r = kx_extent_with_members(cb(), Named("g"));
+  EXPECT_NEAR(r.left, 100, kEps);
+  EXPECT_NEAR(r.right, 140, kEps);
+  EXPECT_NEAR(r.bottom, 90, kEps);
+  EXPECT_NEAR(r.top, 120, kEps);
+  const WorldRect none = kx_extent_with_members(cb(), nullptr);
+  EXPECT_EQ(none.left, 0);
+  EXPECT_EQ(none.right, 0);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+// ---- the wall intersection set ----
+
+namespace kxtest {
+namespace {
+
+namespace bg = boost::geometry;
+using BPoint = bg::model::d2::point_xy<double>;
+using BSegment = bg::model::segment<BPoint>;
+
+// Boost.Geometry's crossing of two segments (they cross inside both here).
+WorldPt Crossing(const WorldPt& a, const WorldPt& b, const WorldPt& c, const WorldPt& d) {
+  std::vector<BPoint> out;
+  bg::intersection(BSegment(BPoint(a.x, a.y), BPoint(b.x, b.y)), BSegment(BPoint(c.x, c.y), BPoint(d.x, d.y)), out);
+  EXPECT_EQ(out.size(), 1u);
+  WorldPt p;
+  if (!out.empty()) p.x = out[0].x(), p.y = out[0].y();
+  return p;
+}
+
+TEST_F(KXWallRecordTest, StraightWallsCrossAsBoostGeometrySays) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  ASSERT_TRUE(B.read(cb(), Named("b")));
+  wsi set;
+  set.compute(A, B);
+  EXPECT_FALSE(set.no_intersection);
+  ASSERT_TRUE(set.straight_result);
+  EXPECT_EQ(set.m_anz_wws, 0);
+  struct Row {
+    int point;
+    WorldPt a0, a1, b0, b1;
+  } rows[] = {
+      {wsi_straight::ll, A.saved_left_start, A.saved_left_end, B.saved_left_start, B.saved_left_end},
+      {wsi_straight::lr, A.saved_left_start, A.saved_left_end, B.saved_right_start, B.saved_right_end},
+      {wsi_straight::rl, A.saved_right_start, A.saved_right_end, B.saved_left_start, B.saved_left_end},
+      {wsi_straight::rr, A.saved_right_start, A.saved_right_end, B.saved_right_start, B.saved_right_end},
+      {wsi_straight::cc, A.axis_start, A.axis_end, B.axis_start, B.axis_end},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.point);
+    const WorldPt want = Crossing(row.a0, row.a1, row.b0, row.b1);
+    EXPECT_NEAR(set.straight.points[row.point].x, want.x, 1e-9);
+    EXPECT_NEAR(set.straight.points[row.point].y, want.y, 1e-9);
+    if (row.point == wsi_straight::cc) continue;
+    EXPECT_NEAR(set.straight.along_first[row.point], bg::distance(BPoint(row.a0.x, row.a0.y), BPoint(want.x, want.y)),
+                1e-9);
+    EXPECT_NEAR(set.straight.along_second[row.point],
+                bg::distance(BPoint(row.b0.x, row.b0.y), BPoint(want.x, want.y)), 1e-9);
+  }
+  // b's left side is x = 450 (left of its +y direction), a's left y = 100.
+  EXPECT_NEAR(set.straight.points[wsi_straight::ll].x, 450, 1e-9);
+  EXPECT_NEAR(set.straight.points[wsi_straight::ll].y, 100, 1e-9);
+  EXPECT_NEAR(set.straight.along_second[wsi_straight::ll], 600, 1e-9);
+
+  // A crossing before a side's start counts negative along it.
+  Run("wall c 600 300 600 1000 thickness 100");
+  wand_info Cw;
+  ASSERT_TRUE(Cw.read(cb(), Named("c")));
+  set.compute(A, Cw);
+  ASSERT_TRUE(set.straight_result);
+  EXPECT_NEAR(set.straight.along_second[wsi_straight::ll], -200, 1e-9);
+  w_free(A, B, Cw);
+}
+
+TEST_F(KXWallRecordTest, ParallelWallsAndCirclesApartGiveNoIntersection) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 0 500 1000 500 thickness 200");
+  Run("wall r1 1000 0 0 1000 thickness 100 through 707.1067811865476 707.1067811865476");
+  Run("wall r2 6000 0 5000 1000 thickness 100 through 5707.106781186548 707.1067811865476");
+  wand_info A, B, R1, R2;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  ASSERT_TRUE(R1.read(cb(), Named("r1")) && R2.read(cb(), Named("r2")));
+  wsi set;
+  set.compute(A, B);
+  EXPECT_TRUE(set.no_intersection);
+  EXPECT_FALSE(set.straight_result);
+  set.compute(R1, R2);
+  EXPECT_TRUE(set.no_intersection);
+  EXPECT_EQ(set.m_anz_wws, 0);
+  w_free(A, B, R1, R2);
+}
+
+TEST_F(KXWallRecordTest, RoundAgainstStraightCrossingsInClosedForm) {
+  // The axis circle x^2 + y^2 = 1000^2 against the line x = 500: y = +-866.0…;
+  // the first wall round, and then the second (roles swapped back).
+  Run("wall r 1000 0 0 1000 thickness 200 through 707.1067811865476 707.1067811865476");
+  Run("wall s 500 -200 500 1200 thickness 100");
+  wand_info R, S;
+  ASSERT_TRUE(R.read(cb(), Named("r")) && S.read(cb(), Named("s")));
+  const double y = std::sqrt(1000.0 * 1000.0 - 500.0 * 500.0);
+  for (bool roundFirst : {true, false}) {
+    SCOPED_TRACE(roundFirst);
+    wsi set;
+    if (roundFirst)
+      set.compute(R, S);
+    else
+      set.compute(S, R);
+    EXPECT_FALSE(set.no_intersection);
+    EXPECT_EQ(set.first_round, roundFirst);
+    EXPECT_EQ(set.count_sides(kx_wall_axis, kx_wall_axis), 2);
+    const int16_t at = set.nearest_axis_crossing(kx_point(500, 900));
+    ASSERT_GE(at, 0);
+    const wsi_entry& e = set.entries[at];
+    EXPECT_NEAR(e.point.x, 500, 1e-9);
+    EXPECT_NEAR(e.point.y, y, 1e-9);
+    const double alongRound = 1000 * std::atan2(y, 500), alongStraight = y + 200;
+    EXPECT_NEAR(roundFirst ? e.along_first : e.along_second, alongRound, 1e-9);
+    EXPECT_NEAR(roundFirst ? e.along_second : e.along_first, alongStraight, 1e-9);
+    // The inner circle (r 900) against the straight wall's left side x = 450.
+    EXPECT_EQ(set.count_sides(kx_wall_left, kx_wall_left), 2);
+    bool found = false;
+    for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+      const wsi_entry& s = set.entries[i];
+      if (s.side_first != kx_wall_left || s.side_second != kx_wall_left || s.point.y < 0) continue;
+      found = true;
+      EXPECT_NEAR(s.point.x, 450, 1e-9);
+      EXPECT_NEAR(s.point.y, std::sqrt(900.0 * 900.0 - 450.0 * 450.0), 1e-9);
+      EXPECT_EQ(s.partner, at) << "tied to the nearer axis crossing";
+    }
+    EXPECT_TRUE(found);
+  }
+  w_free(R, S);
+}
+
+TEST_F(KXWallRecordTest, SetHoldsEighteenCrossingsAndSwapsBack) {
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  wsi set;
+  for (int i = 0; i < 10; ++i)
+    set.add_intersections(A, B, kx_point(i, 0), true, kx_point(i, 1), true, kx_wall_left, kx_wall_right);
+  EXPECT_EQ(set.m_anz_wws, wsi::kMaxEntries);
+  EXPECT_NEAR(set.entries[17].point.x, 8, kEps);
+  EXPECT_NEAR(set.entries[3].along_first, 1, kEps);
+  EXPECT_NEAR(set.entries[3].along_second, 501, kEps) << "along b from its start (500, -500)";
+  wsi swapped = set;
+  swapped.swap_roles();
+  EXPECT_EQ(swapped.entries[3].side_first, kx_wall_right);
+  EXPECT_NEAR(swapped.entries[3].along_first, 501, kEps);
+  swapped.swap_roles();
+  EXPECT_EQ(swapped.entries[3].side_first, kx_wall_left);
+  EXPECT_NEAR(swapped.entries[3].along_first, 1, kEps);
+  EXPECT_EQ(set.nearest_axis_crossing(kx_point(0, 0)), -1) << "no axis crossing among them";
+  w_free(A, B);
+}
+
+TEST_F(KXWallRecordTest, PairingMarksAmbiguousCrossings) {
+  // One axis crossing at the origin and two left-left crossings of it: 20
+  // apart or less both become unusable; farther apart the farther one loses
+  // its partner. With two axis crossings the farther one takes the other.
+  struct Row {
+    double d1, d2;
+    bool usable1, usable2;
+    int16_t partner1, partner2;
+  } rows[] = {{100, 120, false, false, 0, 0}, {100, 150, true, true, 0, -9876}, {150, 100, true, true, -9876, 0}};
+  for (const Row& row : rows) {
+    wsi set;
+    set.m_anz_wws = 3;
+    set.entries[0].point = kx_point(0, 0), set.entries[0].side_first = set.entries[0].side_second = kx_wall_axis;
+    set.entries[1].point = kx_point(row.d1, 0), set.entries[1].side_first = set.entries[1].side_second = kx_wall_left;
+    set.entries[2].point = kx_point(0, row.d2), set.entries[2].side_first = set.entries[2].side_second = kx_wall_left;
+    set.pair_entries();
+    EXPECT_EQ(set.entries[1].usable, row.usable1) << row.d1 << " " << row.d2;
+    EXPECT_EQ(set.entries[2].usable, row.usable2) << row.d1 << " " << row.d2;
+    EXPECT_EQ(set.entries[1].partner, row.partner1) << row.d1 << " " << row.d2;
+    EXPECT_EQ(set.entries[2].partner, row.partner2) << row.d1 << " " << row.d2;
+  }
+  // Two axis crossings as entries 1 and 3: the farther of the two side
+  // crossings nearest to entry 1 moves to entry 3, whatever their indices.
+  wsi set;
+  set.m_anz_wws = 4;
+  set.entries[0].point = kx_point(10, 0), set.entries[0].side_first = set.entries[0].side_second = kx_wall_left;
+  set.entries[1].point = kx_point(0, 0), set.entries[1].side_first = set.entries[1].side_second = kx_wall_axis;
+  set.entries[2].point = kx_point(40, 0), set.entries[2].side_first = set.entries[2].side_second = kx_wall_left;
+  set.entries[3].point = kx_point(200, 0), set.entries[3].side_first = set.entries[3].side_second = kx_wall_axis;
+  set.pair_entries();
+  EXPECT_EQ(set.entries[0].partner, 1);
+  EXPECT_EQ(set.entries[2].partner, 3);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+// ---- wall joins ----
+
+namespace kxtest {
+namespace {
+
+struct HalfBreak {
+  double offset, width;
+  bool right;
+};
+std::vector<HalfBreak> HalfBreaks(CallBackBlock* cb, KDObjectHandle wall) {
+  wand_info w;
+  w.read(cb, wall);
+  std::vector<HalfBreak> out;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 2)
+      out.push_back({w.m_breaks.at(i)->offset, w.m_breaks.at(i)->value_b, w.m_breaks.at(i)->flag_a != 0});
+  w.m_breaks.free_storage();
+  return out;
+}
+
+TEST_F(KXWallRecordTest, XJoinOpensBothWallsWhereTheyCross) {
+  // a along +x, 200 thick; b along +y through x = 500, 100 thick: a's two
+  // sides open between b's faces (450 to 550), b's between a's (400 to 600).
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  kx_wall_join_options o;
+  o.keep_second = false;
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("b"), o), -1);
+  auto ha = HalfBreaks(cb(), Named("a")), hb = HalfBreaks(cb(), Named("b"));
+  ASSERT_EQ(ha.size(), 2u);
+  ASSERT_EQ(hb.size(), 2u);
+  for (const HalfBreak& h : ha) {
+    EXPECT_NEAR(h.offset, 500, kEps);
+    EXPECT_NEAR(h.width, 100, kEps);
+  }
+  EXPECT_NE(ha[0].right, ha[1].right) << "one on each side";
+  for (const HalfBreak& h : hb) {
+    EXPECT_NEAR(h.offset, 500, kEps);
+    EXPECT_NEAR(h.width, 200, kEps);
+  }
+  // Keep second (the default): only the first wall opens.
+  Run("wall c 0 2000 1000 2000 thickness 200");
+  Run("wall d 300 1500 300 2500 thickness 100");
+  EXPECT_EQ(kx_x_join(cb(), Named("c"), Named("d"), kx_wall_join_options()), -1);
+  EXPECT_EQ(HalfBreaks(cb(), Named("c")).size(), 2u);
+  EXPECT_TRUE(HalfBreaks(cb(), Named("d")).empty());
+}
+
+TEST_F(KXWallRecordTest, XJoinRefusals) {
+  // Parallel walls do not cross; a wall whose faces reach beyond the other's
+  // end does not lie within it.
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall p 0 500 1000 500 thickness 200");
+  Run("wall short 980 -500 980 500 thickness 100");
+  kx_wall_join_options o;
+  o.keep_second = false;
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("p"), o), 1);
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("short"), o), 2);
+  EXPECT_TRUE(HalfBreaks(cb(), Named("a")).empty());
+  EXPECT_TRUE(HalfBreaks(cb(), Named("short")).empty());
+  EXPECT_EQ(kx_x_join(cb(), nullptr, Named("a"), o), -1);
+}
+
+TEST_F(KXWallRecordTest, HalfBreakMergesAndKeepsClearOfSymbols) {
+  Run("wall w 0 0 3000 0 thickness 200");
+  Run("rect pane -40 -10 40 10");
+  Run("scene-symbol Window pane");
+  Run("scene-place-symbol win Window 0 0");
+  Run("wall-symbol w win 2000");
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("w")));
+  EXPECT_GE(kx_half_break(cb(), w, true, 400, 600), 0);
+  // Overlapping the first on the same side: one opening over both.
+  EXPECT_GE(kx_half_break(cb(), w, true, 550, 800), 0);
+  // The other side is separate.
+  EXPECT_GE(kx_half_break(cb(), w, false, 450, 500), 0);
+  // Over the window (1960 to 2040): nothing added.
+  EXPECT_EQ(kx_half_break(cb(), w, true, 1900, 2100), -9876);
+  // Beyond the start without a start cap: nothing.
+  EXPECT_EQ(kx_half_break(cb(), w, false, -100, 100), -9876);
+  w.m_breaks.free_storage();
+  auto h = HalfBreaks(cb(), Named("w"));
+  ASSERT_EQ(h.size(), 2u);
+  const HalfBreak& merged = h[0].right ? h[0] : h[1];
+  EXPECT_NEAR(merged.offset, 600, kEps);
+  EXPECT_NEAR(merged.width, 400, kEps);
+}
+
+TEST_F(KXWallRecordTest, TJoinEndsTheFirstWallAtTheSecondsFace) {
+  // a runs towards b (x = 1200, 100 thick) and ends short of it: its end
+  // moves to b's near face x = 1150, gets an end cap with square faces, and
+  // b opens on that face between a's sides (400 to 600 along b).
+  Run("wall a 0 0 1000 0 thickness 200");
+  Run("wall b 1200 -500 1200 500 thickness 100");
+  kx_wall_join_options o;
+  o.keep_second = false;
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("b"), o), kx_join_done);
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("a")));
+  EXPECT_PT(w.axis_start, 0, 0);
+  EXPECT_PT(w.axis_end, 1150, 0);
+  ASSERT_EQ(w.m_breaks.count(), 1);
+  EXPECT_EQ(w.m_breaks.at(0)->kind, 4);
+  EXPECT_GE(w.m_breaks.at(0)->offset, 1e100);
+  double faces[2];
+  std::memcpy(faces, w.m_breaks.at(0)->pair, sizeof faces);
+  EXPECT_NEAR(faces[0], 0, kEps);
+  EXPECT_NEAR(faces[1], 0, kEps);
+  w.m_breaks.free_storage();
+  auto hb = HalfBreaks(cb(), Named("b"));
+  ASSERT_EQ(hb.size(), 1u);
+  EXPECT_NEAR(hb[0].offset, 500, kEps);
+  EXPECT_NEAR(hb[0].width, 200, kEps);
+  EXPECT_FALSE(hb[0].right) << "b's left face (x = 1150) is the one towards a";
+}
+
+TEST_F(KXWallRecordTest, TJoinThroughTheSecondWallKeepsTheClickedPart) {
+  // a crosses b; the click on a's start side keeps that part: the end moves
+  // back to b's near face and a's break beyond it goes, the one before stays.
+  Run("wall a 0 0 2000 0 thickness 200 peak top 500 3100 peak top 1500 3200");
+  Run("wall b 1200 -500 1200 500 thickness 100");
+  kx_wall_join_options o;
+  o.first_click = kx_point(100, 0);
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("b"), o), kx_join_done);
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("a")));
+  EXPECT_PT(w.axis_end, 1150, 0);
+  int peaks = 0;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 3) {
+      ++peaks;
+      EXPECT_NEAR(w.m_breaks.at(i)->offset, 500, kEps);
+    }
+  EXPECT_EQ(peaks, 1);
+  w.m_breaks.free_storage();
+  EXPECT_TRUE(HalfBreaks(cb(), Named("b")).empty()) << "kept by default";
+  // The first wall's sides beyond the second's end: 2, nothing changes.
+  Run("wall c 0 3000 1000 3000 thickness 200");
+  Run("wall stub 1200 2950 1200 3050 thickness 100");
+  EXPECT_EQ(kx_t_join(cb(), Named("c"), Named("stub"), o), 2);
+  ASSERT_TRUE(w.read(cb(), Named("c")));
+  EXPECT_PT(w.axis_end, 1000, 3000);
+  EXPECT_EQ(w.m_breaks.count(), 0);
+  w.m_breaks.free_storage();
+  EXPECT_EQ(kx_t_join(cb(), nullptr, Named("c"), o), 5);
+}
+
+TEST_F(KXWallRecordTest, LJoinMakesACorner) {
+  // a runs past b and b starts below a: both end at the axes' crossing
+  // (1000, 0); a's left face (inside) stops at 900 and its right face at
+  // 1100, b's left face from y = 100 and its right face from y = -100.
+  Run("wall a 0 0 1200 0 thickness 200");
+  Run("wall b 1000 -300 1000 1000 thickness 200");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  wsi set;
+  set.compute(A, B);
+  kx_l_join(cb(), A, B, set, kx_wall_join_options());
+  w_free(A, B);
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+  EXPECT_PT(A.axis_start, 0, 0);
+  EXPECT_PT(A.axis_end, 1000, 0);
+  EXPECT_PT(B.axis_start, 1000, 0);
+  EXPECT_PT(B.axis_end, 1000, 1000);
+  auto capFaces = [](const wand_info& w, bool atEnd, double& l, double& r) {
+    for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+      const wand_break* x = w.m_breaks.at(i);
+      if (x->kind == 4 && (atEnd ? x->offset >= 1e100 : x->offset <= -1)) {
+        double f[2];
+        std::memcpy(f, x->pair, sizeof f);
+        l = f[0], r = f[1];
+        return true;
+      }
+    }
+    return false;
+  };
+  double l = 0, r = 0;
+  ASSERT_TRUE(capFaces(A, true, l, r));
+  EXPECT_NEAR(l, -100, kEps);
+  EXPECT_NEAR(r, 100, kEps);
+  ASSERT_TRUE(capFaces(B, false, l, r));
+  EXPECT_NEAR(l, 100, kEps);
+  EXPECT_NEAR(r, -100, kEps);
+  w_free(A, B);
+}
+
+TEST_F(KXWallRecordTest, XJoinSplitsTheFirstWall) {
+  // a crosses b (x = 500, 100 thick): a keeps 0 to 450, a copy runs from 550
+  // to 1000, each with a cap at the cut; a's break at 800 goes to the copy,
+  // 250 along it, the one at 200 stays with a.
+  Run("wall a 0 0 1000 0 thickness 200 peak top 200 3100 peak top 800 3200");
+  Run("wall b 500 -500 500 500 thickness 100");
+  const size_t before = host.Doc().Size();
+  kx_wall_join_options o;
+  o.split_first = true;
+  EXPECT_EQ(kx_x_join(cb(), Named("a"), Named("b"), o), -1);
+  wand_info A;
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  EXPECT_PT(A.axis_end, 450, 0);
+  int peaks = 0, caps = 0;
+  for (int16_t i = 0; i < A.m_breaks.count(); ++i) {
+    const wand_break* x = A.m_breaks.at(i);
+    if (x->kind == 3) {
+      ++peaks;
+      EXPECT_NEAR(x->offset, 200, kEps);
+    }
+    if (x->kind == 4) ++caps;
+  }
+  EXPECT_EQ(peaks, 1);
+  EXPECT_EQ(caps, 1);
+  A.m_breaks.free_storage();
+  EXPECT_EQ(host.Doc().Size(), before + 1) << "the copy";
+  // The copy: the newest wall of the layer.
+  KDObjectHandle copy = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o2 = host.Doc().Find(id);
+    if (o2->type == 68 && ydhost::Document::HandleOf(id) != Named("a") && ydhost::Document::HandleOf(id) != Named("b"))
+      copy = ydhost::Document::HandleOf(id);
+  }
+  ASSERT_NE(copy, nullptr);
+  wand_info C;
+  ASSERT_TRUE(C.read(cb(), copy));
+  EXPECT_PT(C.axis_start, 550, 0);
+  EXPECT_PT(C.axis_end, 1000, 0);
+  peaks = 0;
+  for (int16_t i = 0; i < C.m_breaks.count(); ++i)
+    if (C.m_breaks.at(i)->kind == 3) {
+      ++peaks;
+      EXPECT_NEAR(C.m_breaks.at(i)->offset, 250, kEps);
+    }
+  EXPECT_EQ(peaks, 1);
+  C.m_breaks.free_storage();
+  EXPECT_TRUE(HalfBreaks(cb(), Named("b")).empty());
+}
+
+TEST_F(KXWallRecordTest, TJoinAgainstARoundWall) {
+  // a runs along +x towards a round wall about the origin (radius 1000, 100
+  // thick, -45 to 45 degrees): a's axis ends on the inner face at (950, 0),
+  // its faces where its sides meet that circle, x = sqrt(950^2 - 100^2);
+  // the round wall opens on its inner side.
+  Run("wall a 0 0 500 0 thickness 200");
+  Run("wall r 707.10678118654752 -707.10678118654752 707.10678118654752 707.10678118654752 thickness 100 "
+      "through 1000 0");
+  kx_wall_join_options o;
+  o.second_click = kx_point(1000, 0);
+  o.keep_second = false;
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("r"), o), kx_join_done);
+  EXPECT_FALSE(o.second_is_right);
+  wand_info A;
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  EXPECT_PT(A.axis_start, 0, 0);
+  EXPECT_NEAR(A.axis_end.x, 950, 1e-9);
+  EXPECT_NEAR(A.axis_end.y, 0, 1e-9);
+  double faces[2] = {0, 0};
+  for (int16_t i = 0; i < A.m_breaks.count(); ++i)
+    if (A.m_breaks.at(i)->kind == 4) std::memcpy(faces, A.m_breaks.at(i)->pair, sizeof faces);
+  const double x = std::sqrt(950.0 * 950.0 - 100.0 * 100.0);
+  EXPECT_NEAR(faces[0], x - 950, 1e-9);
+  EXPECT_NEAR(faces[1], x - 950, 1e-9);
+  A.m_breaks.free_storage();
+  auto h = HalfBreaks(cb(), Named("r"));
+  ASSERT_EQ(h.size(), 1u);
+  EXPECT_FALSE(h[0].right);
+  // The opening on the inner face spans the arc between a's sides,
+  // measured along the axis and scaled to the face.
+  const double half = std::asin(100.0 / 950.0);
+  EXPECT_NEAR(h[0].width, 2 * half * 1000 * 950 / 1000, 1e-6);
+  kx_wall_join_options noClick;
+  EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("r"), noClick), 11) << "no click near an axis crossing";
+}
+
+}  // namespace
+}  // namespace kxtest
