@@ -1,0 +1,52 @@
+// The Revit module's entry: its menu command and its service, registered,
+// created and destroyed by class identifier. The kit is shut down when the
+// host shuts the module down.
+#include <new>
+
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "revitimport/RevitImport.h"
+#include "revitimport/RevitService.h"
+
+namespace {
+
+const YDIID kImportMenu = YDIID::FromString("{D913953B-3032-4C7E-98CA-BE7762F48605}");
+const YDIID kService = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
+
+}  // namespace
+
+const char* GetPluginResourceFolder() { return "RevitImport"; }
+
+YD_ENTRY_POINT int32_t plugin_module_ver() { return 2500; }
+
+YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
+                                      CallBackBlock* block) {
+  ModuleInit(block);
+  int result = 0;
+  switch (action) {
+    case kYDActionRegister:
+      RegisterExtension(kImportMenu, IID_ExtensionKindMenu, moduleInfo, true);
+      RegisterProvider(kService, moduleInfo, true);
+      break;
+    case kYDActionCreate:
+      if (iid == kImportMenu) inOut = new (std::nothrow) RevitImport::CExtRevitImportMenu(block);
+      else if (iid == kService) inOut = new (std::nothrow) RevitImport::CImportExportRevitImpl(block);
+      if (!inOut) result = kYDEntryFailed;
+      break;
+    case kYDActionDelete:
+      if (iid == kImportMenu) {
+        if (auto* menu = dynamic_cast<RevitImport::CExtRevitImportMenu*>(inOut)) delete menu;
+        else result = kYDEntryFailed;
+      } else if (iid == kService) {
+        if (auto* service = dynamic_cast<RevitImport::CImportExportRevitImpl*>(inOut)) delete service;
+        else result = kYDEntryFailed;
+      }
+      break;
+    case kYDActionShutDown:
+      RevitImport::CRevitServices::Stop();
+      break;
+    default:
+      break;
+  }
+  return result;
+}

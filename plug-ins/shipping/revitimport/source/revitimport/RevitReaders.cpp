@@ -1,0 +1,213 @@
+// The element readers: their base (level layers, definitions, materials as
+// textures), the readers of the element classes and their attachment to the
+// kit's classes, and the small helpers of the import state.
+#include <cmath>
+#include <memory>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "revitimport/RevitImport.h"
+#include "ydfc/objects/YDTextureObj.h"
+#include "ydfc/objects/YDTextureShaders.h"
+
+namespace RevitImport {
+
+namespace {
+
+bool NameTaken(const TXString& name) { return JD_GetNamedObject(gHostCallBack, name) != nullptr; }
+
+bool Contains(const std::vector<TXString>& list, const TXString& name) {
+  for (const TXString& n : list)
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace
+
+double VectorAngleDeg(double x, double y) {
+  if (std::fabs(x) <= 1e-13 && std::fabs(y) <= 1e-13) return 0;
+  double degrees = std::atan2(y, x) * 180.0 / M_PI;
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+std::string CutUtf8(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  // Step back over continuation bytes to the start of the cut character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
+  optActiveView = o.activeView;
+  opt3DModel = o.model3D;
+  optAll3D2D = o.all3D2D;
+  opt3DPolygons = o.polygons3D;
+  optSolids = o.solids;
+  optMeshes = o.meshes;
+  optTextures = o.textures;
+  optNative = o.native;
+}
+
+TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
+  if (Contains(createdSymbolNames, name)) return name;
+  return FirstFreeName(name, NameTaken);
+}
+
+// ---- the reader base ----
+
+OdRxClass* CRevitElement_Reader::desc() {
+  static OdRxClass* cls = nullptr;
+  if (!cls) cls = odrxGetClass("CRevitElement_Reader");
+  return cls;
+}
+
+TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
+  if (element.getLevelId().isNull() || !element.database()) return TXString();
+  const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
+  return level ? TXString(level->name.c_str()) : TXString();
+}
+
+KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) {
+  if (!fState || fState->batchImport) return JD_GetActiveLayer(gHostCallBack);
+  TXString name = levelName.IsEmpty() ? TXString("Elements Layer") : levelName;
+  // A layer this import made for the level is reused.
+  KDObjectHandle layer = nullptr;
+  for (const auto& [level, made] : fState->levelLayers)
+    if (level == name) layer = JD_GetLayerByName(gHostCallBack, made);
+  if (!layer) {
+    TXString free = FirstFreeName(name, NameTaken);
+    if (free.IsEmpty()) return nullptr;
+    layer = JD_CreateLayer(gHostCallBack, free, 1);
+    if (!layer) return nullptr;
+    fState->importLayerNames.push_back(free);
+    fState->levelLayers.emplace_back(name, free);
+    const char one = 1;
+    if (gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
+      gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
+  }
+  JD_SetActiveLayer(gHostCallBack, layer);
+  return layer;
+}
+
+void CRevitElement_Reader::TruncateSymbolName(TXString& name) {
+  // Characters, not bytes, count; the cut never splits one.
+  std::u16string wide(name.GetData());
+  if (wide.size() <= kMaxSymbolNameLength) return;
+  size_t end = kMaxSymbolNameLength;
+  if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF) --end;  // keep surrogate pairs whole
+  name = TXString(wide.substr(0, end).c_str());
+}
+
+KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
+  if (!fState) return nullptr;
+  if (Contains(fState->readerDefinitionNames, name)) return JD_GetNamedObject(gHostCallBack, name);
+  TXString free = fState->AdjustSymbolName(name);
+  if (free.IsEmpty()) return nullptr;
+  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, free);
+  if (!definition) return nullptr;
+  fState->readerDefinitionNames.push_back(free);
+  fState->createdSymbolNames.push_back(free);
+  name = free;
+  return definition;
+}
+
+KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& material) {
+  if (!fState || !fState->optTextures || material.name.isEmpty()) return nullptr;
+  TXString name(material.name.c_str());
+  if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, name)) {
+    if (Contains(fState->createdSymbolNames, name)) return existing;
+    name = FirstFreeName(name, NameTaken);
+    if (name.IsEmpty()) return nullptr;
+  }
+  YDFC::YDObjects::YDTextureObj texture(name);
+  if (!texture.GetHandle()) return nullptr;
+  YDFC::Tools::CRGBColor color(material.color.red, material.color.green, material.color.blue);
+  YDFC::YDObjects::YDTextureShaderColorPlain(texture).SetColor4(color);
+  if (material.transparency > 0)
+    YDFC::YDObjects::YDTextureShaderTransparencyPlain(texture).SetReal4(1.0 - material.transparency);
+  fState->createdSymbolNames.push_back(texture.GetName());
+  return texture.GetHandle();
+}
+
+// ---- readers ----
+
+namespace {
+
+// Dimensions are not imported.
+class CRevitDimension_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement&) override { return true; }
+};
+
+// Straight walls as host walls on their level's layer, when "Native" is on;
+// otherwise (and for a wall of no length) they are drawn as geometry.
+class CRvtSWall_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative) return false;
+    const auto& wall = static_cast<const OdBmSWall&>(element);
+    // Made once, in the first view that shows the wall.
+    for (int64_t done : fState->convertedWallElements)
+      if (done == element.objectId().getHandle()) return true;
+    double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
+    if (std::hypot(dx, dy) <= 1e-13) return false;
+    UseLayerForName(LevelName(element));
+    WorldPt start{ToMm(wall.start.x), ToMm(wall.start.y)}, end{ToMm(wall.end.x), ToMm(wall.end.y)};
+    KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, ToMm(wall.width));
+    if (!h) return false;
+    fState->createdWalls.push_back(h);
+    fState->convertedWallElements.push_back(element.objectId().getHandle());
+    return true;
+  }
+};
+
+// Every other element is drawn, on its level's layer.
+class CRevitElementLayer_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (fState && fState->is3DView) UseLayerForName(LevelName(element));
+    return false;
+  }
+};
+
+struct ReaderRow {
+  OdRxClass* (*elementClass)();
+  std::unique_ptr<CRevitElement_Reader> (*make)();
+};
+template <class T>
+std::unique_ptr<CRevitElement_Reader> Make() {
+  return std::make_unique<T>();
+}
+const ReaderRow kReaders[] = {
+    {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
+    {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
+    {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
+};
+std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
+
+}  // namespace
+
+void RvtProtocolExtension::Initialize() {
+  if (!gReaders.empty()) return;
+  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
+  if (readerClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
+  readerClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
+  for (const ReaderRow& row : kReaders) {
+    gReaders.push_back(row.make());
+    row.elementClass()->addX(readerClass, gReaders.back().get());
+  }
+}
+
+void RvtProtocolExtension::Uninitialize() {
+  if (gReaders.empty()) return;
+  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
+  for (const ReaderRow& row : kReaders) row.elementClass()->delX(readerClass);
+  gReaders.clear();
+  if (readerClass) deleteOdRxClass(readerClass);
+}
+
+bool RvtProtocolExtension::IsInitialized() { return !gReaders.empty(); }
+
+}  // namespace RevitImport

@@ -1,0 +1,108 @@
+// The service holds no import logic: each operation makes an importer on
+// the stack, runs it and turns its outcome into 0 or 1. No exception leaves
+// an operation.
+#include "revitimport/RevitService.h"
+
+#include <new>
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "revitimport/RevitImport.h"
+
+namespace RevitImport {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+template <class F>
+int32_t Guarded(CallBackBlock* block, F run) {
+  if (block) gHostCallBack = block;
+  try {
+    return run() ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
+bool PathOf(IFileIdentifier* file, TXString& path) {
+  bool exists = false;
+  return file && file->ExistsOnDisk(exists) == 0 && exists && file->GetFileFullPath(path) == 0;
+}
+
+}  // namespace
+
+int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
+  return Guarded(fCallBack, [&] {
+    TXString path;
+    if (!PathOf(file, path)) return false;
+    SRevitImportOptions options;
+    options.model3D = false;
+    options.all3D2D = true;
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(path, &options);
+  });
+}
+
+int32_t CImportExportRevitImpl::Import() {
+  return Guarded(fCallBack, [&] {
+    CRevitImporter importer;
+    return importer.Import();
+  });
+}
+
+int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) {
+  return Guarded(fCallBack, [&] {
+    TXString path;
+    if (!PathOf(file, path)) return false;
+    SRevitImportOptions options;
+    if (flags) {
+      options.activeView = flags->activeView;
+      options.model3D = flags->model3D;
+      options.all3D2D = flags->all3D2D;
+      options.polygons3D = flags->polygons3D;
+      options.solids = flags->solids;
+      options.meshes = flags->meshes;
+      options.textures = flags->textures;
+      options.native = flags->native;
+    }
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(path, &options);
+  });
+}
+
+// ---- the menu command ----
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
+                                                         "menu_category", "CExtRevitImportMenu", "menu_helptext", 21,
+                                                         0,  0, nullptr};
+}
+
+CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+
+const TXString& CExtRevitImportMenu::GetUniversalName() {
+  fUniversalName = TXString("RevitImport");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtRevitImportMenu::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtRevitImportMenu_EventSink(owner);
+}
+
+// The whole import is one undo event.
+void CExtRevitImportMenu_EventSink::DoInterface() {
+  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+  if (!service) return;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
+  service->Import();
+  JD_EndUndoEvent(gHostCallBack);
+  if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+}
+
+}  // namespace RevitImport

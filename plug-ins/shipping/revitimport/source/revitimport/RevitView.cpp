@@ -1,0 +1,173 @@
+// The vectorising view: each element of a view is offered to its reader;
+// what no reader takes arrives here as polylines, polygons, shells and text
+// and becomes host objects grouped per element ("RevitEntity-<id>"), in
+// millimetres, with the element's material as a texture of the meshes.
+#include <cmath>
+#include <map>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "revitimport/RevitImport.h"
+#include "revitimport/RevitView.h"
+#include "ydfc/objects/YDMeshObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace RevitImport {
+
+using YDFC::YDObjects::YDMeshCreator;
+using YDFC::YDObjects::YDObject;
+
+namespace {
+
+WorldPt3 Mm(const OdGePoint3d& p) { return WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)}; }
+WorldPt Mm2(const OdGePoint3d& p) { return WorldPt{ToMm(p.x), ToMm(p.y)}; }
+
+}  // namespace
+
+CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state) {}
+
+void CRevitVectorizeView::draw(const OdBmElement& element) {
+  fState->is3DView = is3D();
+  if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
+    reader->SetImportState(fState);
+    if (reader->ImportElement(element)) return;
+  }
+  fEntity = nullptr;
+  fElementId = element.objectId().getHandle();
+  element.subWorldDraw(*this, is3D());
+  if (fEntity) {
+    TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
+                                  [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+    if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, fEntity, name);
+    JD_ResetObject(gHostCallBack, fEntity);
+    ++fEntities;
+  }
+}
+
+bool CRevitVectorizeView::regenAbort() const { return fAbort && fAbort(); }
+
+void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+  SRevitColor color;
+  color.red = traits.color.red;
+  color.green = traits.color.green;
+  color.blue = traits.color.blue;
+  color.set = !traits.color.byLayer;
+  fState->SetCurrentColor(color);
+  KDObjectHandle texture = nullptr;
+  if (!traits.material.isNull() && database()) {
+    auto found = fTextures.find(traits.material.getHandle());
+    if (found != fTextures.end()) {
+      texture = found->second;
+    } else if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
+      CRevitElement_Reader base;
+      base.SetImportState(fState);
+      texture = base.GetMaterialTexture(*m);
+      fTextures[traits.material.getHandle()] = texture;
+    }
+  }
+  fState->SetCurrentTexture(texture);
+}
+
+void CRevitVectorizeView::Colour(KDObjectHandle object) {
+  SRevitColor c = fState->GetCurrentColor();
+  if (!object || !c.set) return;
+  YDFC::Tools::CRGBColor rgb(c.red, c.green, c.blue);
+  uint16_t index = uint16_t(rgb.GetColorIndex(true));
+  JD_SetColors(gHostCallBack, object, ColorRecord{index, index, index, index});
+}
+
+void CRevitVectorizeView::Add(KDObjectHandle object) {
+  if (!object) return;
+  if (!fEntity) fEntity = JD_CreateGroup(gHostCallBack);
+  if (fEntity) YDObject(object).AddToContainer(fEntity);
+  ++fObjects;
+}
+
+void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
+  if (count < 2) return;
+  KDObjectHandle h = nullptr;
+  if (is3D()) {
+    h = JD_Create3DPolygon(gHostCallBack);
+    for (int32_t i = 0; h && i < count; ++i) JD_Add3DPolyVertex(gHostCallBack, h, Mm(points[i]), i + 1 == count);
+  } else {
+    h = JD_CreatePolygon(gHostCallBack);
+    for (int32_t i = 0; h && i < count; ++i) JD_AddPolyVertex(gHostCallBack, h, Mm2(points[i]), 0, 0, false);
+  }
+  if (!h) return;
+  JD_SetPolyClosed(gHostCallBack, h, closed);
+  Colour(h);
+  Add(h);
+}
+
+void CRevitVectorizeView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
+void CRevitVectorizeView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
+
+void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
+                                    const int32_t* faces, const OdGePoint2d* uvs) {
+  if (!fState->optMeshes) {
+    // Each face as a 3D polygon.
+    for (int32_t i = 0; i < faceListSize;) {
+      int32_t n = std::abs(faces[i++]);
+      if (i + n > faceListSize) break;
+      std::vector<OdGePoint3d> face;
+      for (int32_t k = 0; k < n; ++k)
+        if (faces[i + k] >= 0 && faces[i + k] < vertexCount) face.push_back(vertices[faces[i + k]]);
+      i += n;
+      if (fState->opt3DPolygons && face.size() >= 3) Poly(int32_t(face.size()), face.data(), true);
+    }
+    return;
+  }
+  YDMeshCreator creator;
+  std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
+  for (int32_t v = 0; v < vertexCount; ++v)
+    index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? WorldPt{uvs[v].x, uvs[v].y} : WorldPt{}, WorldPt3{});
+  KDObjectHandle texture = fState->GetCurrentTexture();
+  int32_t textureIndex = texture && gSDK ? gSDK->GetObjectInternalIndex(texture) : 0;
+  size_t madeFaces = 0;
+  for (int32_t i = 0; i < faceListSize;) {
+    int32_t n = faces[i++];
+    bool hole = n < 0;
+    n = std::abs(n);
+    if (i + n > faceListSize) break;
+    if (!hole && n >= 3) {
+      creator.BeginFace();
+      for (int32_t k = 0; k < n; ++k)
+        if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
+      creator.EndFace(creator.GetMaterialIndex(textureIndex));
+      ++madeFaces;
+    }
+    i += n;
+  }
+  if (madeFaces == 0) return;
+  creator.Create(true);
+  for (KDObjectHandle mesh : creator.GetCreatedMeshes()) {
+    Colour(mesh);
+    Add(mesh);
+  }
+}
+
+void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
+  if (rows < 2 || columns < 2) return;
+  std::vector<int32_t> faces;
+  for (int32_t r = 0; r + 1 < rows; ++r)
+    for (int32_t c = 0; c + 1 < columns; ++c)
+      faces.insert(faces.end(), {4, r * columns + c, r * columns + c + 1, (r + 1) * columns + c + 1,
+                                 (r + 1) * columns + c});
+  shellProc(rows * columns, vertices, int32_t(faces.size()), faces.data(), nullptr);
+}
+
+void CRevitVectorizeView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
+                                   double height) {
+  if (text.isEmpty()) return;
+  double size = ToMm(height);
+  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(text.str(), 2047).c_str()), Mm2(position), false,
+                                   size);
+  if (!h) return;
+  (void)direction;
+  Colour(h);
+  Add(h);
+}
+
+}  // namespace RevitImport
