@@ -158,7 +158,7 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!is3D) {
     CRevitElement_Reader base;
     base.SetImportState(fState);
-    base.UseLayerForName(view->name.isEmpty() ? TXString("View") : TXString(view->name.c_str()));
+    base.NewImportLayer(view->name.isEmpty() ? TXString("View") : TXString(view->name.c_str()));
   }
   CRevitVectorizeView gsView(fState);
   gsView.setView(db, view);

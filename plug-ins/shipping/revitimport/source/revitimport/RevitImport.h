@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,6 +57,7 @@ class CRevitFileImport {
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;
   std::vector<int64_t> convertedWallElements;
+  std::map<int64_t, KDObjectHandle> materialTextures;  // by material id, null when none could be made
   std::vector<std::pair<TXString, TXString>> levelLayers;  // level name, layer made for it
   std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
 
@@ -76,6 +78,13 @@ class CRevitFileImport {
 
 // Feet to host millimetres; kit angles (radians) to host degrees.
 inline double ToMm(double feet) { return feet * kOdFeetToMm; }
+// The host keeps y before x: points are made by name.
+inline WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
 double VectorAngleDeg(double x, double y);
 
 // Cuts a UTF-8 text to at most `bytes` bytes without splitting a character.
@@ -108,6 +117,8 @@ class CRevitElement_Reader : public OdRxObject {
 
   // Makes the layer of a Revit level current ("Elements Layer" for none).
   KDObjectHandle UseLayerForName(const TXString& levelName);
+  // A new layer of the first free name of the series, tagged and active.
+  KDObjectHandle NewImportLayer(const TXString& name);
   static void TruncateSymbolName(TXString& name);
   // The definition of that name this import made, or a new one under the
   // first free name; null when no name is free.

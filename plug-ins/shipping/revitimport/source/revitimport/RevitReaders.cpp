@@ -57,11 +57,9 @@ TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
 
 // ---- the reader base ----
 
-OdRxClass* CRevitElement_Reader::desc() {
-  static OdRxClass* cls = nullptr;
-  if (!cls) cls = odrxGetClass("CRevitElement_Reader");
-  return cls;
-}
+// Looked up each time: the class goes with the kit's shut-down and a new
+// one comes with the next start-up.
+OdRxClass* CRevitElement_Reader::desc() { return odrxGetClass("CRevitElement_Reader"); }
 
 TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
   if (element.getLevelId().isNull() || !element.database()) return TXString();
@@ -77,16 +75,25 @@ KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) 
   for (const auto& [level, made] : fState->levelLayers)
     if (level == name) layer = JD_GetLayerByName(gHostCallBack, made);
   if (!layer) {
-    TXString free = FirstFreeName(name, NameTaken);
-    if (free.IsEmpty()) return nullptr;
-    layer = JD_CreateLayer(gHostCallBack, free, 1);
+    layer = NewImportLayer(name);
     if (!layer) return nullptr;
-    fState->importLayerNames.push_back(free);
-    fState->levelLayers.emplace_back(name, free);
-    const char one = 1;
-    if (gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
-      gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
+    fState->levelLayers.emplace_back(name, fState->importLayerNames.back());
+    return layer;
   }
+  JD_SetActiveLayer(gHostCallBack, layer);
+  return layer;
+}
+
+KDObjectHandle CRevitElement_Reader::NewImportLayer(const TXString& name) {
+  if (!fState) return nullptr;
+  TXString free = FirstFreeName(name, NameTaken);
+  if (free.IsEmpty()) return nullptr;
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, free, 1);
+  if (!layer) return nullptr;
+  fState->importLayerNames.push_back(free);
+  const char one = 1;
+  if (gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
+    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
   JD_SetActiveLayer(gHostCallBack, layer);
   return layer;
 }
@@ -146,7 +153,8 @@ class CRevitDimension_Reader : public CRevitElement_Reader {
 class CRvtSWall_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !fState->optNative) return false;
+    // In 2D views the wall is drawn as its outline.
+    if (!fState || !fState->optNative || !fState->is3DView) return false;
     const auto& wall = static_cast<const OdBmSWall&>(element);
     // Made once, in the first view that shows the wall.
     for (int64_t done : fState->convertedWallElements)
@@ -154,7 +162,7 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
     double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
     if (std::hypot(dx, dy) <= 1e-13) return false;
     UseLayerForName(LevelName(element));
-    WorldPt start{ToMm(wall.start.x), ToMm(wall.start.y)}, end{ToMm(wall.end.x), ToMm(wall.end.y)};
+    WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
     KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, ToMm(wall.width));
     if (!h) return false;
     fState->createdWalls.push_back(h);

@@ -22,7 +22,7 @@ using YDFC::YDObjects::YDObject;
 namespace {
 
 WorldPt3 Mm(const OdGePoint3d& p) { return WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)}; }
-WorldPt Mm2(const OdGePoint3d& p) { return WorldPt{ToMm(p.x), ToMm(p.y)}; }
+WorldPt Mm2(const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); }
 
 }  // namespace
 
@@ -57,14 +57,14 @@ void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   fState->SetCurrentColor(color);
   KDObjectHandle texture = nullptr;
   if (!traits.material.isNull() && database()) {
-    auto found = fTextures.find(traits.material.getHandle());
-    if (found != fTextures.end()) {
+    auto found = fState->materialTextures.find(traits.material.getHandle());
+    if (found != fState->materialTextures.end()) {
       texture = found->second;
     } else if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
       CRevitElement_Reader base;
       base.SetImportState(fState);
       texture = base.GetMaterialTexture(*m);
-      fTextures[traits.material.getHandle()] = texture;
+      fState->materialTextures[traits.material.getHandle()] = texture;
     }
   }
   fState->SetCurrentTexture(texture);
@@ -122,7 +122,7 @@ void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vert
   YDMeshCreator creator;
   std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
   for (int32_t v = 0; v < vertexCount; ++v)
-    index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? WorldPt{uvs[v].x, uvs[v].y} : WorldPt{}, WorldPt3{});
+    index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? Pt(uvs[v].x, uvs[v].y) : WorldPt{}, WorldPt3{});
   KDObjectHandle texture = fState->GetCurrentTexture();
   int32_t textureIndex = texture && gSDK ? gSDK->GetObjectInternalIndex(texture) : 0;
   size_t madeFaces = 0;

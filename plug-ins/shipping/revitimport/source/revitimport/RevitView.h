@@ -35,7 +35,6 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   KDObjectHandle fEntity = nullptr;
   int64_t fElementId = 0;
   size_t fEntities = 0, fObjects = 0;
-  std::map<int64_t, KDObjectHandle> fTextures;  // by material id
   std::function<bool()> fAbort;
 };
 

@@ -1,0 +1,240 @@
+// The import through the host stand-in in this process: a model with a plan
+// and a 3D view gives its layers, native walls and entities of meshes with
+// textures where the model puts them; names that collide get the next free
+// one; an unsupported version and a kit error each give their alert.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXString.h"
+#include "revitimport/RevitImport.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/UI.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "RevitImport"; }
+
+namespace {
+
+using namespace RevitImport;
+constexpr double kFt = 304.8;
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+std::string Data(const char* name) { return std::string(REVIT_TEST_DATA) + "/" + name; }
+
+class RevitImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    module = host.Attach("revitimporttest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
+    CRevitServices::Stop();
+    scope.reset();
+  }
+  ydhost::Document& Doc() { return host.Doc(); }
+  std::vector<const ydhost::Object*> All(int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (size_t id = 1; id < Doc().SlotCount(); ++id) {
+      const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id));
+      if (o && o->type == type && o->links.list != ydhost::ListKind::None) out.push_back(o);
+    }
+    return out;
+  }
+  const ydhost::Object* Named(const char* name) {
+    return Doc().Find(Doc().FindNamed(std::u16string(TXString(name).GetData())));
+  }
+  std::vector<const ydhost::Object*> Members(const ydhost::Object* group) {
+    std::vector<const ydhost::Object*> out;
+    if (!group) return out;
+    for (ydhost::ObjectId id : Doc().ListOf(group->id, ydhost::ListKind::Members)) out.push_back(Doc().Find(id));
+    return out;
+  }
+  std::vector<std::u16string> Alerts() {
+    std::vector<std::u16string> out;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+      if (!a.texts.empty()) out.push_back(a.texts[0]);
+    return out;
+  }
+  // The box of every mesh vertex of an entity.
+  void Bounds(const ydhost::Object* group, WorldPt3& low, WorldPt3& high) {
+    low = {1e300, 1e300, 1e300};
+    high = {-1e300, -1e300, -1e300};
+    for (const ydhost::Object* m : Members(group))
+      if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m))
+        for (const WorldPt3& v : mesh->vertices) {
+          low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+          high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+        }
+  }
+  bool Import(const char* file, SRevitImportOptions options) {
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(TXString(Data(file).c_str()), &options);
+  }
+  static SRevitImportOptions All3D2D(bool native) {
+    SRevitImportOptions o;
+    o.model3D = false;
+    o.all3D2D = true;
+    o.native = native;
+    return o;
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+};
+
+TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
+  ASSERT_TRUE(Import("house.rvt", All3D2D(true)));
+  // The plan view's layer takes the name "Level 1" first; the level layer of
+  // the 3D view then gets the next free one. Both carry the import's tag.
+  for (const char* name : {"Level 1", "Level 1-1", "Level 2"}) {
+    const ydhost::Object* layer = Named(name);
+    ASSERT_TRUE(layer) << name;
+    EXPECT_EQ(layer->type, ydhost::kLayerNode);
+    EXPECT_TRUE(layer->tagged.count(kRevitLayerTag)) << name;
+  }
+  // Two native walls, in millimetres, 0.8 ft thick.
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_NEAR(walls[0]->verts[1].pt.x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(walls[1]->verts[1].pt.y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(walls[0]->wall->thickness, 0.8 * kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(walls[0]->links.owner), Named("Level 1-1"));
+  // The floor in 3D: a mesh from 0 to 30 x 20 ft, its top at the level.
+  WorldPt3 low, high;
+  const ydhost::Object* floor3D = Named("RevitEntity-202-1");
+  ASSERT_TRUE(floor3D);
+  Bounds(floor3D, low, high);
+  EXPECT_NEAR(low.x, 0, 1e-9);
+  EXPECT_NEAR(high.x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(high.y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(high.z, 0, 1e-9);
+  EXPECT_NEAR(low.z, -kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(floor3D->links.owner), Named("Level 1-1"));
+  // The table turned 30 degrees about its origin (15, 10): its corner (2, 1)
+  // lands at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30 + cos 30) ft.
+  Bounds(Named("RevitEntity-203-1"), low, high);
+  double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
+  EXPECT_NEAR(high.x, (15 + 2 * c + 1 * s) * kFt, 1e-6);  // corner (2, -1)
+  EXPECT_NEAR(high.y, (10 + 2 * s + 1 * c) * kFt, 1e-6);  // corner (2, 1)
+  EXPECT_NEAR(high.z, 2.5 * kFt, 1e-9);
+  // The generic element on level 2 (10 ft up).
+  const ydhost::Object* generic = Named("RevitEntity-204");  // not on the plan's level
+  Bounds(generic, low, high);
+  EXPECT_NEAR(high.z, 5 * kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(generic->links.owner), Named("Level 2"));
+  // Materials became textures; the glass mesh uses its texture.
+  for (const char* texture : {"Concrete", "Timber", "Glass"}) EXPECT_TRUE(Named(texture)) << texture;
+  const ydhost::MeshData* glass = ydhost::MeshOf(*Members(generic).at(0));
+  ASSERT_TRUE(glass);
+  ASSERT_FALSE(glass->parts.empty());
+  EXPECT_NE(glass->parts.back(), 0);
+  // In the plan: the walls' outlines as polygons on the plan's layer, the
+  // text note where it stands, the dimension swallowed.
+  const ydhost::Object* wallPlan = Named("RevitEntity-200");
+  ASSERT_TRUE(wallPlan);
+  auto outline = Members(wallPlan);
+  ASSERT_EQ(outline.size(), 1u);
+  EXPECT_EQ(outline[0]->type, ydhost::kPolygonNode);
+  EXPECT_NEAR(outline[0]->verts[0].pt.y, -0.4 * kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(wallPlan->links.owner), Named("Level 1"));
+  auto texts = Members(Named("RevitEntity-205"));
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->type, ydhost::kTextNode);
+  EXPECT_NEAR(texts[0]->location.x, 2 * kFt, 1e-9);
+  EXPECT_FALSE(Named("RevitEntity-206"));
+  EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
+  SRevitImportOptions o;  // defaults: the model through a 3D view of its own
+  o.native = false;
+  ASSERT_TRUE(Import("house.rvt", o));
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  EXPECT_FALSE(Named("Level 1-1"));  // no plan layer: the level keeps its name
+  WorldPt3 low, high;
+  Bounds(Named("RevitEntity-200"), low, high);
+  EXPECT_NEAR(low.y, -0.4 * kFt, 1e-9);
+  EXPECT_NEAR(high.y, 0.4 * kFt, 1e-9);
+  EXPECT_NEAR(high.x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(high.z, 10 * kFt, 1e-9);
+  EXPECT_NEAR(low.z, 0, 1e-9);
+}
+
+TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
+  JD_CreateLayer(gHostCallBack, TXString("Level 2"), 1);
+  JD_CreateLayer(gHostCallBack, TXString("Level 2-1"), 1);
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Glass"));
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const ydhost::Object* layer = Named("Level 2-2");
+  ASSERT_TRUE(layer);
+  EXPECT_TRUE(layer->tagged.count(kRevitLayerTag));
+  EXPECT_FALSE(Named("Level 2")->tagged.count(kRevitLayerTag));
+  EXPECT_TRUE(Named("Glass-1"));
+  // The series ends at -999: then no name at all rather than a taken one.
+  auto taken = [](const TXString& n) { return n != TXString("a-999"); };
+  EXPECT_EQ(FirstFreeName(TXString("a"), taken), TXString("a-999"));
+  EXPECT_TRUE(FirstFreeName(TXString("a"), [](const TXString&) { return true; }).IsEmpty());
+}
+
+// A kit shut down and started again finds its readers again: walls are
+// native after the restart too.
+TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+    CRevitServices::Stop();
+    EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+  }
+  EXPECT_EQ(All(ydhost::kWallNode).size(), 4u);
+  EXPECT_TRUE(Named("Level 1-1"));  // the second import's level layer
+}
+
+TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
+  EXPECT_FALSE(Import("compound.rvt", SRevitImportOptions()));
+  EXPECT_FALSE(Import("broken.rvt", SRevitImportOptions()));
+  auto alerts = Alerts();
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0], u"The version of this file is not supported.");
+  EXPECT_EQ(alerts[1], u"The import stopped on an error of the reading kit: 255");
+  EXPECT_TRUE(All(ydhost::kLayerNode).size() <= 1u);  // nothing but the document's own layer
+}
+
+TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
+  struct Case {
+    std::string text;
+    size_t bytes;
+    std::string cut;
+  };
+  const Case cases[] = {
+      {"abc", 5, "abc"},
+      {"abcdef", 3, "abc"},
+      {"ab\xC3\xA9", 3, "ab"},                  // é would be split
+      {"ab\xC3\xA9", 4, "ab\xC3\xA9"},
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // the second € would be split
+      {"\xF0\x9F\x98\x80x", 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutUtf8(c.text, c.bytes), c.cut) << c.text << " " << c.bytes;
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 1), 90);
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(-1, 0), 180);
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, -1), 270);
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 0), 0);
+}
+
+}  // namespace
