@@ -117,6 +117,8 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_NEAR(walls[1]->verts[1].pt.y, 20 * kFt, 1e-9);
   EXPECT_NEAR(walls[0]->wall->thickness, 0.8 * kFt, 1e-9);
   EXPECT_EQ(Doc().Find(walls[0]->links.owner), Named("Level 1-1"));
+  EXPECT_DOUBLE_EQ(walls[0]->wall->heights[0], 10 * kFt);  // start top
+  EXPECT_DOUBLE_EQ(walls[0]->wall->heights[1], 0);        // start bottom
   // The floor in 3D: a mesh from 0 to 30 x 20 ft, its top at the level.
   WorldPt3 low, high;
   const ydhost::Object* floor3D = Named("RevitEntity-202-1");
@@ -128,17 +130,43 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_NEAR(high.z, 0, 1e-9);
   EXPECT_NEAR(low.z, -kFt, 1e-9);
   EXPECT_EQ(Doc().Find(floor3D->links.owner), Named("Level 1-1"));
-  // The table turned 30 degrees about its origin (15, 10): its corner (2, 1)
-  // lands at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30 + cos 30) ft.
-  Bounds(Named("RevitEntity-203-1"), low, high);
-  double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6);
-  EXPECT_NEAR(high.x, (15 + 2 * c + 1 * s) * kFt, 1e-6);  // corner (2, -1)
-  EXPECT_NEAR(high.y, (10 + 2 * s + 1 * c) * kFt, 1e-6);  // corner (2, 1)
-  EXPECT_NEAR(high.z, 2.5 * kFt, 1e-9);
+  // The tables: one definition of their family type, filled once with the
+  // type's geometry in its own coordinates, and a symbol per instance and
+  // view; the first turned 30 degrees about its origin (15, 10) ft, so that
+  // the type's corner (2, 1) lands at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30
+  // + cos 30) ft.
+  const ydhost::Object* table = Named("Table - Table 1200");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->type, 16);
+  auto parts = Members(table);
+  ASSERT_EQ(parts.size(), 1u);
+  const ydhost::MeshData* tableMesh = ydhost::MeshOf(*parts[0]);
+  ASSERT_TRUE(tableMesh);
+  EXPECT_EQ(tableMesh->vertices.size(), 8u);
+  std::vector<const ydhost::Object*> placed;
+  for (const ydhost::Object* o : All(15))
+    if (o->definition == table->id) placed.push_back(o);
+  ASSERT_EQ(placed.size(), 4u);  // two tables in the plan and in 3D
+  const ydhost::Object* turned = placed[0];
+  EXPECT_NEAR(turned->location.x, 15 * kFt, 1e-9);
+  EXPECT_NEAR(turned->location.y, 10 * kFt, 1e-9);
+  EXPECT_NEAR(turned->rotation, 30, 1e-9);
+  const WorldPt3* corner = nullptr;
+  for (const WorldPt3& v : tableMesh->vertices)
+    if (std::fabs(v.x - 2 * kFt) < 1e-9 && std::fabs(v.y - kFt) < 1e-9 && v.z > 0) corner = &v;
+  ASSERT_TRUE(corner);
+  double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), a = turned->rotation * M_PI / 180;
+  EXPECT_NEAR(turned->location.x + corner->x * std::cos(a) - corner->y * std::sin(a), (15 + 2 * c - s) * kFt, 1e-6);
+  EXPECT_NEAR(turned->location.y + corner->x * std::sin(a) + corner->y * std::cos(a), (10 + 2 * s + c) * kFt, 1e-6);
+  EXPECT_NEAR(corner->z, 2.5 * kFt, 1e-9);
+  EXPECT_NEAR(placed[1]->location.x, 6 * kFt, 1e-9);
+  EXPECT_NEAR(placed[1]->rotation, 0, 1e-9);
+  EXPECT_FALSE(Named("RevitEntity-203-1"));
   // The generic element on level 2 (10 ft up).
   const ydhost::Object* generic = Named("RevitEntity-204");  // not on the plan's level
   Bounds(generic, low, high);
-  EXPECT_NEAR(high.z, 5 * kFt, 1e-9);
+  EXPECT_NEAR(high.z, 15 * kFt, 1e-9);
+  EXPECT_NEAR(low.z, 10 * kFt, 1e-9);
   EXPECT_EQ(Doc().Find(generic->links.owner), Named("Level 2"));
   // Materials became textures; the glass mesh uses its texture.
   for (const char* texture : {"Concrete", "Timber", "Glass"}) EXPECT_TRUE(Named(texture)) << texture;

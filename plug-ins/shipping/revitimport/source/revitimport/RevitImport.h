@@ -16,6 +16,8 @@
 
 namespace RevitImport {
 
+class CRevitVectorizeView;
+
 // The marker the import puts on the layers it makes.
 inline constexpr OSType kRevitLayerTag = ('r' << 24) | ('v' << 16) | ('t' << 8) | 'l';
 // Name series "-1" .. "-999" for names already taken.
@@ -59,6 +61,9 @@ class CRevitFileImport {
   std::vector<int64_t> convertedWallElements;
   std::map<int64_t, KDObjectHandle> materialTextures;  // by material id, null when none could be made
   std::vector<std::pair<TXString, TXString>> levelLayers;  // level name, layer made for it
+  CRevitVectorizeView* currentView = nullptr;  // the view drawing now
+  std::vector<KDObjectHandle> placedSymbols;
+  std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
   std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
 
   void SetOptions(const SRevitImportOptions& o);
@@ -128,6 +133,8 @@ class CRevitElement_Reader : public OdRxObject {
   KDObjectHandle GetMaterialTexture(const OdBmMaterial& material);
   // The level name of an element, empty for none.
   TXString LevelName(const OdBmElement& element) const;
+  // The elevation of the element's level in feet, 0 for none.
+  double LevelElevation(const OdBmElement& element) const;
 
  protected:
   CRevitFileImport* fState = nullptr;

@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitView.h"
 #include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/objects/YDTextureShaders.h"
 
@@ -65,6 +66,12 @@ TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
   if (element.getLevelId().isNull() || !element.database()) return TXString();
   const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
   return level ? TXString(level->name.c_str()) : TXString();
+}
+
+double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
+  if (element.getLevelId().isNull() || !element.database()) return 0;
+  const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
+  return level ? level->elevation : 0;
 }
 
 KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) {
@@ -165,6 +172,9 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
     WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
     KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, ToMm(wall.width));
     if (!h) return false;
+    // Heights: start top, start bottom, end top, end bottom.
+    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
+    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
     fState->createdWalls.push_back(h);
     fState->convertedWallElements.push_back(element.objectId().getHandle());
     return true;
@@ -180,6 +190,42 @@ class CRevitElementLayer_Reader : public CRevitElement_Reader {
   }
 };
 
+// Family instances as symbols: one definition per family type, named
+// "<family> - <type>" (cut to 58 characters), filled once with the type's
+// geometry in the family's own coordinates; each instance is a symbol at
+// its origin, turned by its rotation.
+class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->currentView) return false;
+    const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
+    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.typeId);
+    if (!symbol || symbol->typeName.isEmpty()) return false;
+    if (fState->is3DView) UseLayerForName(LevelName(element));
+    TXString name((symbol->familyName.str() + " - " + symbol->typeName.str()).c_str());
+    TruncateSymbolName(name);
+    bool made = false;
+    for (const auto& [type, definition] : fState->familyDefinitions)
+      if (type == instance.typeId.getHandle()) {
+        name = definition;
+        made = true;
+      }
+    if (!made) {
+      KDObjectHandle definition = FindOrCreateDefinition(name);
+      if (!definition) return false;  // no free name: drawn as geometry
+      fState->familyDefinitions.emplace_back(instance.typeId.getHandle(), name);
+      fState->currentView->DrawShellsInto(definition, symbol->shells);
+    }
+    double elevation = ToMm(LevelElevation(element) + instance.origin.z);
+    KDObjectHandle placed = JD_PlaceSymbol(gHostCallBack, name, Pt(ToMm(instance.origin.x), ToMm(instance.origin.y)),
+                                           VectorAngleDeg(std::cos(instance.rotation), std::sin(instance.rotation)));
+    if (!placed) return false;
+    (void)elevation;
+    fState->placedSymbols.push_back(placed);
+    return true;
+  }
+};
+
 struct ReaderRow {
   OdRxClass* (*elementClass)();
   std::unique_ptr<CRevitElement_Reader> (*make)();
@@ -192,6 +238,7 @@ const ReaderRow kReaders[] = {
     {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
     {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
+    {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
 };
 std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
 

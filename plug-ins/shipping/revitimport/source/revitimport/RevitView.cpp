@@ -30,12 +30,14 @@ CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state
 
 void CRevitVectorizeView::draw(const OdBmElement& element) {
   fState->is3DView = is3D();
+  fState->currentView = this;
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
     reader->SetImportState(fState);
     if (reader->ImportElement(element)) return;
   }
   fEntity = nullptr;
   fElementId = element.objectId().getHandle();
+  fHollow = element.isKindOf(OdBmFloor::desc());
   element.subWorldDraw(*this, is3D());
   if (fEntity) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
@@ -78,8 +80,21 @@ void CRevitVectorizeView::Colour(KDObjectHandle object) {
   JD_SetColors(gHostCallBack, object, ColorRecord{index, index, index, index});
 }
 
+void CRevitVectorizeView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
+  fContainer = container;
+  for (const OdBmShell& s : shells)
+    shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
+              s.uvs.empty() ? nullptr : s.uvs.data());
+  fContainer = nullptr;
+  if (container) JD_ResetObject(gHostCallBack, container);
+}
+
 void CRevitVectorizeView::Add(KDObjectHandle object) {
   if (!object) return;
+  if (fContainer) {
+    YDObject(object).AddToContainer(fContainer);
+    return;
+  }
   if (!fEntity) fEntity = JD_CreateGroup(gHostCallBack);
   if (fEntity) YDObject(object).AddToContainer(fEntity);
   ++fObjects;
@@ -98,6 +113,8 @@ void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool cl
   if (!h) return;
   JD_SetPolyClosed(gHostCallBack, h, closed);
   Colour(h);
+  // A floor's outline in a plan leaves what stands on it visible.
+  if (!is3D() && fHollow) JD_SetFillPattern(gHostCallBack, h, 0);
   Add(h);
 }
 
@@ -161,11 +178,10 @@ void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoin
 void CRevitVectorizeView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                                    double height) {
   if (text.isEmpty()) return;
-  double size = ToMm(height);
+  (void)height;  // the host's default text size
   KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(text.str(), 2047).c_str()), Mm2(position), false,
-                                   size);
+                                   VectorAngleDeg(direction.x, direction.y));
   if (!h) return;
-  (void)direction;
   Colour(h);
   Add(h);
 }

@@ -22,6 +22,9 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
                 double height) override;
 
+  // Draws shells into a container (a symbol definition) instead of an
+  // entity group.
+  void DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells);
   void SetAbort(std::function<bool()> abort) { fAbort = std::move(abort); }
   size_t EntityCount() const { return fEntities; }
   size_t ObjectCount() const { return fObjects; }
@@ -33,7 +36,9 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
 
   CRevitFileImport* fState;
   KDObjectHandle fEntity = nullptr;
+  KDObjectHandle fContainer = nullptr;
   int64_t fElementId = 0;
+  bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
   std::function<bool()> fAbort;
 };
