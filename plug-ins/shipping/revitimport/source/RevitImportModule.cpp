@@ -1,4 +1,4 @@
-// The Revit module's entry: its menu command and its service, registered,
+// The Revit module's entry: its import and export commands and its service, registered,
 // created and destroyed by class identifier. The kit is shut down when the
 // host shuts the module down.
 #include <new>
@@ -11,6 +11,7 @@
 namespace {
 
 const YDIID kImportMenu = YDIID::FromString("{D913953B-3032-4C7E-98CA-BE7762F48605}");
+const YDIID kExportMenu = YDIID::FromString("{C904A6A5-E574-4527-8C6C-D4FEBD8D4821}");
 const YDIID kService = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
 
 }  // namespace
@@ -26,16 +27,21 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   switch (action) {
     case kYDActionRegister:
       RegisterExtension(kImportMenu, IID_ExtensionKindMenu, moduleInfo, true);
+      RegisterExtension(kExportMenu, IID_ExtensionKindMenu, moduleInfo, true);
       RegisterProvider(kService, moduleInfo, true);
       break;
     case kYDActionCreate:
       if (iid == kImportMenu) inOut = new (std::nothrow) RevitImport::CExtRevitImportMenu(block);
+      else if (iid == kExportMenu) inOut = new (std::nothrow) RevitImport::CExtRevitExportMenu(block);
       else if (iid == kService) inOut = new (std::nothrow) RevitImport::CImportExportRevitImpl(block);
       if (!inOut) result = kYDEntryFailed;
       break;
     case kYDActionDelete:
       if (iid == kImportMenu) {
         if (auto* menu = dynamic_cast<RevitImport::CExtRevitImportMenu*>(inOut)) delete menu;
+        else result = kYDEntryFailed;
+      } else if (iid == kExportMenu) {
+        if (auto* menu = dynamic_cast<RevitImport::CExtRevitExportMenu*>(inOut)) delete menu;
         else result = kYDEntryFailed;
       } else if (iid == kService) {
         if (auto* service = dynamic_cast<RevitImport::CImportExportRevitImpl*>(inOut)) delete service;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXString.h"
+#include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
@@ -56,8 +58,8 @@ class RevitImportTest : public ::testing::Test {
     }
     return out;
   }
-  const ydhost::Object* Named(const char* name) {
-    return Doc().Find(Doc().FindNamed(std::u16string(TXString(name).GetData())));
+  const ydhost::Object* Named(const std::string& name) {
+    return Doc().Find(Doc().FindNamed(std::u16string(TXString(name.c_str()).GetData())));
   }
   std::vector<const ydhost::Object*> Members(const ydhost::Object* group) {
     std::vector<const ydhost::Object*> out;
@@ -242,6 +244,74 @@ TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_EQ(alerts[0], u"The version of this file is not supported.");
   EXPECT_EQ(alerts[1], u"The import stopped on an error of the reading kit: 255");
   EXPECT_TRUE(All(ydhost::kLayerNode).size() <= 1u);  // nothing but the document's own layer
+}
+
+// A shell's area and (closed, outward faces) volume, in feet.
+void Measure(const OdBmShell& s, double& area, double& volume) {
+  area = volume = 0;
+  for (size_t i = 0; i + 3 < s.faces.size(); i += 4) {
+    const OdGePoint3d &a = s.points[size_t(s.faces[i + 1])], &b = s.points[size_t(s.faces[i + 2])],
+                      &c = s.points[size_t(s.faces[i + 3])];
+    OdGeVector3d u = b - a, v = c - a;
+    double nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
+    area += std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+    volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+  }
+}
+
+// The export writes one Direct Shape per object the host tessellates, with
+// shared points; the walls come back as closed boxes of their exact volume,
+// and a second import of the file gives the same meshes where they were.
+TEST_F(RevitImportTest, ExportThenImportAgain) {
+  SRevitImportOptions o;
+  ASSERT_TRUE(Import("house.rvt", o));
+  auto folder = std::filesystem::temp_directory_path() / "revit-export-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string path = (folder / "out.rvt").string();
+  CRevitExporter exporter;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.c_str())));
+  EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+  // Two walls, the floor, two tables and the tetrahedron.
+  EXPECT_EQ(exporter.ShapeCount(), 6u);
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path);
+  ASSERT_TRUE(db);
+  std::vector<const OdBmElement*> shapes;
+  for (const OdBmElement* e : db->getElements())
+    if (e->isKindOf(OdBmDirectShape::desc())) shapes.push_back(e);
+  ASSERT_EQ(shapes.size(), 6u);
+  // The first wall: 30 x 0.8 x 10 ft, twelve triangles on eight shared points.
+  const OdBmShell& wall = shapes[1]->shells().at(0);
+  EXPECT_EQ(wall.points.size(), 8u);
+  EXPECT_EQ(wall.faces.size(), 12u * 4);
+  double area = 0, volume = 0;
+  Measure(wall, area, volume);
+  EXPECT_NEAR(volume, 30 * 0.8 * 10, 30 * 0.8 * 10 * 1e-9);
+  EXPECT_NEAR(area, 2 * (30 * 0.8 + 30 * 10 + 0.8 * 10), 1e-9);
+  // The tetrahedron keeps its volume (base 5 x 5 / 2, height 5).
+  Measure(shapes.back()->shells().at(0), area, volume);
+  EXPECT_NEAR(std::fabs(volume), 12.5 * 5 / 3, 1e-9);
+  // The material carries the object's colour.
+  const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->color.byLayer);
+  // Read back: the same box where it was.
+  CRevitImporter second;
+  SRevitImportOptions back;
+  ASSERT_TRUE(second.ImportFileWithOptions(TXString(path.c_str()), &back));
+  WorldPt3 low, high;
+  Bounds(Named("RevitEntity-" + std::to_string(shapes[1]->objectId().getHandle())), low, high);
+  EXPECT_NEAR(high.x, 30 * kFt, 1e-6);
+  EXPECT_NEAR(high.z, 10 * kFt, 1e-6);
+  EXPECT_NEAR(low.y, -0.4 * kFt, 1e-6);
+  // A folder that does not exist: an alert, no file and no leftover.
+  std::string bad = (folder / "missing" / "out.rvt").string();
+  EXPECT_FALSE(exporter.ExportToFile(TXString(bad.c_str())));
+  EXPECT_FALSE(std::filesystem::exists(bad));
+  EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
+  EXPECT_EQ(Alerts().size(), 1u);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {

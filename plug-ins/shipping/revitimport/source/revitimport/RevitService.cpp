@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
 
 namespace RevitImport {
@@ -75,7 +76,25 @@ int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, con
   });
 }
 
-// ---- the menu command ----
+// The export writes only the path given: a file identifier whose folder
+// exists; the kit writes to a temporary name beside it and renames it.
+int32_t CImportExportRevitImpl::ExportToFile(IFileIdentifier* file) {
+  return Guarded(fCallBack, [&] {
+    TXString path;
+    if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
+    CRevitExporter exporter;
+    return exporter.ExportToFile(path);
+  });
+}
+
+int32_t CImportExportRevitImpl::Export() {
+  return Guarded(fCallBack, [&] {
+    CRevitExporter exporter;
+    return exporter.ExportWithDialog();
+  });
+}
+
+// ---- the menu commands ----
 
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
@@ -103,6 +122,28 @@ void CExtRevitImportMenu_EventSink::DoInterface() {
   service->Import();
   JD_EndUndoEvent(gHostCallBack);
   if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+}
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
+                                                               "menu_category", "CExtRevitExportMenu", "menu_helptext", 0,
+                                                               0,  0, nullptr};
+}
+
+CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(kExportMenu, block) {}
+
+const TXString& CExtRevitExportMenu::GetUniversalName() {
+  fUniversalName = TXString("RevitExport");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtRevitExportMenu::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtRevitExportMenu_EventSink(owner);
+}
+
+void CExtRevitExportMenu_EventSink::DoInterface() {
+  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+  if (service) service->Export();
 }
 
 }  // namespace RevitImport

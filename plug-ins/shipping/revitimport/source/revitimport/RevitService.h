@@ -12,13 +12,13 @@ class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRev
   explicit CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {}
   int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Import() override;
-  // Batch import and export are not offered yet: they answer failure.
+  // Batch import is not offered yet: it answers failure.
   int32_t BatchImport() override { return 1; }
   int32_t ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
                                 const Yardlow::Filing::SImportRevitFlags* flags) override;
   int32_t BatchImportWithOptions(const void*, void*) override { return 1; }
-  int32_t ExportToFile(Yardlow::Filing::IFileIdentifier*) override { return 1; }
-  int32_t Export() override { return 1; }
+  int32_t ExportToFile(Yardlow::Filing::IFileIdentifier* file) override;
+  int32_t Export() override;
 
  private:
   CallBackBlock* fCallBack;
@@ -33,6 +33,23 @@ class CExtRevitImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_Even
 class CExtRevitImportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
  public:
   explicit CExtRevitImportMenu(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+class CExtRevitExportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override;
+};
+
+class CExtRevitExportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
+ public:
+  explicit CExtRevitExportMenu(CallBackBlock* block);
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
