@@ -145,6 +145,9 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   const ydhost::MeshData* tableMesh = ydhost::MeshOf(*parts[0]);
   ASSERT_TRUE(tableMesh);
   EXPECT_EQ(tableMesh->vertices.size(), 8u);
+  // In the instance's timber: its texture on the faces.
+  ASSERT_FALSE(tableMesh->parts.empty());
+  EXPECT_NE(tableMesh->parts.back(), 0);
   std::vector<const ydhost::Object*> placed;
   for (const ydhost::Object* o : All(15))
     if (o->definition == table->id) placed.push_back(o);
@@ -296,6 +299,9 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
   ASSERT_TRUE(m);
   EXPECT_FALSE(m->color.byLayer);
+  // The floor (a group of the import) takes its mesh's timber colour.
+  const OdBmMaterial* timber = db->get<OdBmMaterial>(shapes[0]->getMaterialId());
+  EXPECT_GT(timber->color.red, timber->color.blue);
   // Read back: the same box where it was.
   CRevitImporter second;
   SRevitImportOptions back;

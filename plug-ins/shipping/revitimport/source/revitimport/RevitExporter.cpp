@@ -15,6 +15,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "revitimport/RevitImport.h"
+#include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
@@ -50,6 +51,17 @@ struct ShapeBuilder {
   }
 };
 
+// The object whose colours a shape takes: a group's or a symbol's first
+// drawn member, else the object itself.
+KDObjectHandle ColourSource(KDObjectHandle object, int depth = 0) {
+  if (!object || depth > 16) return object;
+  int16_t type = YDFC::YDObjects::YDObject(object).GetType();
+  KDObjectHandle container = type == 11 ? object : type == 15 ? JD_GetDefinition(gHostCallBack, object) : nullptr;
+  if (!container) return object;
+  KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, container);
+  return first ? ColourSource(first, depth + 1) : object;
+}
+
 struct LayerWalk {
   CRevitExporter* exporter;
   OdBmDatabase* db;
@@ -63,7 +75,7 @@ bool CRevitExporter::AddObject(OdBmDatabase& db, KDObjectHandle object) {
   if (!JD_Routine1123(gHostCallBack, fTessellator, object, &ShapeBuilder::Collect, &builder) || builder.triangles == 0)
     return false;
   ColorRecord colors{};
-  JD_GetColors(gHostCallBack, object, &colors);
+  JD_GetColors(gHostCallBack, ColourSource(object), &colors);
   YDFC::Tools::CRGBColor fill{int16_t(colors.fillFore)};
   auto* material = new OdBmMaterial();
   material->name = OdString("Shape material " + std::to_string(fShapes + 1));

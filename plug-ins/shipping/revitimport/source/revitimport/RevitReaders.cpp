@@ -214,6 +214,11 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       KDObjectHandle definition = FindOrCreateDefinition(name);
       if (!definition) return false;  // no free name: drawn as geometry
       fState->familyDefinitions.emplace_back(instance.typeId.getHandle(), name);
+      // The type's geometry in the instance's material.
+      OdGiSubEntityTraits traits;
+      traits.material = element.getMaterialId();
+      if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+      fState->currentView->onTraitsModified(traits);
       fState->currentView->DrawShellsInto(definition, symbol->shells);
     }
     double elevation = ToMm(LevelElevation(element) + instance.origin.z);
