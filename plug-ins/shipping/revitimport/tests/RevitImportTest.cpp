@@ -292,6 +292,13 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   Measure(wall, area, volume);
   EXPECT_NEAR(volume, 30 * 0.8 * 10, 30 * 0.8 * 10 * 1e-9);
   EXPECT_NEAR(area, 2 * (30 * 0.8 + 30 * 10 + 0.8 * 10), 1e-9);
+  // The turned table is tessellated where its symbol stands: the type's
+  // corner (2, 1) at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30 + cos 30) ft.
+  const double cs = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  bool cornerFound = false;
+  for (const OdGePoint3d& p : shapes[3]->shells().at(0).points)
+    cornerFound = cornerFound || (std::fabs(p.x - (15 + 2 * cs - sn)) < 1e-9 && std::fabs(p.y - (10 + 2 * sn + cs)) < 1e-9);
+  EXPECT_TRUE(cornerFound);
   // The tetrahedron keeps its volume (base 5 x 5 / 2, height 5).
   Measure(shapes.back()->shells().at(0), area, volume);
   EXPECT_NEAR(std::fabs(volume), 12.5 * 5 / 3, 1e-9);
