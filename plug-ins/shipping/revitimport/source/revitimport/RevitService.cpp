@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
 
@@ -36,6 +37,11 @@ bool PathOf(IFileIdentifier* file, TXString& path) {
 }
 
 }  // namespace
+
+CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable arguments;
+  if (block) JD_CallPluginLibrary(block, TXString("InitRevitServices"), arguments.GetData(), 0);
+}
 
 int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
   return Guarded(fCallBack, [&] {

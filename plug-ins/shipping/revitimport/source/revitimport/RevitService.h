@@ -9,7 +9,9 @@ namespace RevitImport {
 
 class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRevit> {
  public:
-  explicit CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {}
+  // Calls "InitRevitServices", so that the host creates the module's script
+  // library, which starts the kit.
+  explicit CImportExportRevitImpl(CallBackBlock* block);
   int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Import() override;
   // Batch import is not offered yet: it answers failure.
