@@ -1,5 +1,6 @@
 // The kit's errors, run-time classes and life cycle.
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 #include "OdBim.h"
@@ -32,20 +33,18 @@ std::string TextOf(OdResult code) {
   return "Error " + std::to_string(int(code));
 }
 
-// Every class by name; the kit's own classes are made on first use and live
-// until the process ends.
-std::map<std::string, OdRxClass*>& Classes() {
-  static std::map<std::string, OdRxClass*> classes;
+// Every class by name, owned here; the kit's own classes are made on first
+// use and live until the process ends.
+std::map<std::string, std::unique_ptr<OdRxClass>>& Classes() {
+  static std::map<std::string, std::unique_ptr<OdRxClass>> classes;
   return classes;
 }
 
 OdRxClass* KitClass(const char* name, OdRxClass* parent) {
   auto& classes = Classes();
   auto found = classes.find(name);
-  if (found != classes.end()) return found->second;
-  OdRxClass* cls = new OdRxClass(name, parent);
-  classes.emplace(name, cls);
-  return cls;
+  if (found != classes.end()) return found->second.get();
+  return classes.emplace(name, std::make_unique<OdRxClass>(name, parent)).first->second.get();
 }
 
 bool gRx = false, gGs = false;
@@ -127,25 +126,23 @@ OdRxObject* OdRxClass::getX(const OdRxClass* protocol) const {
 OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent) {
   auto& classes = Classes();
   if (classes.count(name.str())) throw OdError(eDuplicateKey, name);
-  OdRxClass* cls = new OdRxClass(name, parent ? parent : OdRxObject::desc());
-  classes.emplace(name.str(), cls);
-  return cls;
+  return classes.emplace(name.str(), std::make_unique<OdRxClass>(name, parent ? parent : OdRxObject::desc()))
+      .first->second.get();
 }
 
 void deleteOdRxClass(OdRxClass* cls) {
   auto& classes = Classes();
   auto found = cls ? classes.find(cls->name().str()) : classes.end();
-  if (found == classes.end() || found->second != cls) throw OdError(eKeyNotFound, cls ? cls->name() : OdString());
+  if (found == classes.end() || found->second.get() != cls) throw OdError(eKeyNotFound, cls ? cls->name() : OdString());
   // Extensions attached for this protocol go with it.
   for (auto& entry : classes) entry.second->delX(cls);
   classes.erase(found);
-  delete cls;
 }
 
 OdRxClass* odrxGetClass(const OdString& name) {
   auto& classes = Classes();
   auto found = classes.find(name.str());
-  return found == classes.end() ? nullptr : found->second;
+  return found == classes.end() ? nullptr : found->second.get();
 }
 
 void odrxInitialize(ExSystemServices*) {

@@ -311,7 +311,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     auto level = std::make_unique<OdBmLevel>();
     level->name = Text(l, "name");
     level->elevation = Number(l, "elevation", 0);
-    db->adopt(level.release(), Id(l, "id", true));
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(l, "id", true);
+    db->adopt(level.release(), id);
   }
   for (const json& m : Array(model, "materials")) {
     auto material = std::make_unique<OdBmMaterial>();
@@ -320,7 +322,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     material->textureFile = Text(m, "texture");
     material->transparency = Number(m, "transparency", 0);
     if (material->textureFile.str().find("..") != std::string::npos) Bad("a texture lies outside the model's folder");
-    db->adopt(material.release(), Id(m, "id", true));
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(m, "id", true);
+    db->adopt(material.release(), id);
   }
   for (const json& f : Array(model, "familyTypes")) {
     auto symbol = std::make_unique<OdBmFamilySymbol>();
@@ -334,7 +338,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       }
     }
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
-    db->adopt(symbol.release(), Id(f, "id", true));
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(f, "id", true);
+    db->adopt(symbol.release(), id);
   }
   for (const json& v : Array(model, "views")) {
     auto view = std::make_unique<OdBmDBView>();
@@ -350,12 +356,15 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     double scale = Number(v, "scale", 100);
     if (scale < 1 || scale > 100000) Bad("a view scale lies outside 1 to 100000");
     view->scale = int32_t(scale);
-    db->adopt(view.release(), Id(v, "id", true));
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(v, "id", true);
+    db->adopt(view.release(), id);
   }
   for (const json& e : Array(model, "elements")) {
     if (!e.is_object()) Bad("an element is an object");
     try {
-      db->adopt(ReadElement(e), Id(e, "id", true));
+      const int64_t id = Id(e, "id", true);
+      db->adopt(ReadElement(e), id);
     } catch (const json::exception& error) {
       Bad(std::string("element: ") + error.what());
     }
