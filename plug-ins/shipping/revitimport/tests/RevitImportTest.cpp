@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -325,6 +327,59 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
   EXPECT_EQ(Alerts().size(), 1u);
   std::filesystem::remove_all(folder);
+}
+
+// The batch import without dialogs: every family file of the folder, each
+// into a document of its own saved in the destination under its own name;
+// other files are counted, not imported; a broken family counts as failed.
+TEST_F(RevitImportTest, BatchImportOfAFolder) {
+  auto destination = std::filesystem::temp_directory_path() / "revit-batch-test";
+  std::filesystem::remove_all(destination);
+  std::filesystem::create_directories(destination);
+  Yardlow::Filing::SBatchImportParams params;
+  params.allFilesInFolder = 1;
+  params.newFileInFolder = 1;
+  params.sourceFolder = TXString(Data("families").c_str());
+  params.destinationFolder = TXString(destination.string().c_str());
+  Yardlow::Filing::SBatchImportResult result;
+  EXPECT_TRUE(BatchImportSilent(params, &result));
+  EXPECT_EQ(result.fNumExamined, 3u);
+  EXPECT_EQ(result.fNumImported, 2u);
+  EXPECT_EQ(result.fNumNotRFA, 1u);
+  EXPECT_EQ(result.fNumFailure, 0u);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(destination))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"chair.ydx", "lamp.ydx"}));
+  // The saved document holds the family's mesh.
+  std::ifstream saved(destination / "chair.ydx");
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("RevitEntity-200"), std::string::npos);
+  // With the subfolders: the stool too, and the broken family fails.
+  params.includeSubfolders = 1;
+  EXPECT_FALSE(BatchImportSilent(params, &result));
+  EXPECT_EQ(result.fNumExamined, 5u);
+  EXPECT_EQ(result.fNumImported, 3u);
+  EXPECT_EQ(result.fNumFailure, 1u);
+  EXPECT_TRUE(std::filesystem::exists(destination / "stool.ydx"));
+  // Into the current document: nothing written, the meshes here.
+  std::filesystem::remove_all(destination);
+  std::filesystem::create_directories(destination);
+  Yardlow::Filing::SBatchImportParams current;
+  current.chosenFiles = 1;
+  current.intoCurrentFile = 1;
+  current.files.Append(TXString(Data("families/chair.rfa").c_str()));
+  current.files.Append(TXString(Data("families/lamp.rfa").c_str()));
+  EXPECT_TRUE(BatchImportSilent(current, nullptr));
+  EXPECT_TRUE(Named("chair finish"));
+  EXPECT_TRUE(Named("lamp finish"));
+  EXPECT_TRUE(std::filesystem::is_empty(destination));
+  std::filesystem::remove_all(destination);
+  // Names of the documents: the source's own, never a path.
+  EXPECT_EQ(BatchTargetName("C:\\models\\Chair.rfa"), "Chair.ydx");
+  EXPECT_EQ(BatchTargetName("/a/b/../x.rfa"), "x.ydx");
+  EXPECT_EQ(BatchTargetName("/a/b/.."), "");
 }
 
 TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {

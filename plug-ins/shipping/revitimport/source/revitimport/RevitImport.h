@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostTypes.h"
+#include "IImportExportRevit.h"
 #include "OdBim.h"
 #include "TXString.h"
 #include "YDTypes.h"
@@ -187,5 +188,14 @@ class CRevitImporter {
   CRevitFileImport fState;
   CRevitFile fFile{&fState};
 };
+
+// Family files into the active document or each into a new document saved
+// as "<file name>.ydx" in the destination folder, without dialogs; counts
+// into the result record when given. False when any import failed.
+bool BatchImportSilent(const Yardlow::Filing::SBatchImportParams& params, Yardlow::Filing::SBatchImportResult* result);
+// The document name a family file's batch import saves under: the file's
+// name without its folder and extension, then ".ydx"; empty for a name that
+// would leave the destination folder.
+std::string BatchTargetName(const std::string& sourcePath);
 
 }  // namespace RevitImport

@@ -82,6 +82,10 @@ int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, con
   });
 }
 
+int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) {
+  return Guarded(fCallBack, [&] { return options && BatchImportSilent(*options, result); });
+}
+
 // The export writes only the path given: a file identifier whose folder
 // exists; the kit writes to a temporary name beside it and renames it.
 int32_t CImportExportRevitImpl::ExportToFile(IFileIdentifier* file) {

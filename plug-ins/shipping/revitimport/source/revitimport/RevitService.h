@@ -14,11 +14,12 @@ class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRev
   explicit CImportExportRevitImpl(CallBackBlock* block);
   int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Import() override;
-  // Batch import is not offered yet: it answers failure.
+  // The batch import with its dialogs is not offered: it answers failure.
   int32_t BatchImport() override { return 1; }
   int32_t ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
                                 const Yardlow::Filing::SImportRevitFlags* flags) override;
-  int32_t BatchImportWithOptions(const void*, void*) override { return 1; }
+  int32_t BatchImportWithOptions(const Yardlow::Filing::SBatchImportParams* options,
+                                 Yardlow::Filing::SBatchImportResult* result) override;
   int32_t ExportToFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Export() override;
 
