@@ -18,6 +18,7 @@
 #include "TXString.h"
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitImportOptionsDlg.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
@@ -85,6 +86,12 @@ class RevitImportTest : public ::testing::Test {
           low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
           high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
         }
+  }
+  void Script(const std::string& steps) {
+    ydhost::UIDialogScript script;
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
   }
   bool Import(const char* file, SRevitImportOptions options) {
     CRevitImporter importer;
@@ -380,6 +387,40 @@ TEST_F(RevitImportTest, BatchImportOfAFolder) {
   EXPECT_EQ(BatchTargetName("C:\\models\\Chair.rfa"), "Chair.ydx");
   EXPECT_EQ(BatchTargetName("/a/b/../x.rfa"), "x.ydx");
   EXPECT_EQ(BatchTargetName("/a/b/.."), "");
+}
+
+// The options dialog: with nothing remembered native and textures on and
+// meshes chosen; the choices of an OK come back in the next run; Cancel
+// ends the import without reading the file.
+TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
+  {
+    CRevitImportOptionsDlg first;
+    Script("ok");
+    ASSERT_EQ(first.RunDialogLayout(TXString("RVTRFAImportOptions")), 1);
+    EXPECT_TRUE(first.GetNative());
+    EXPECT_TRUE(first.GetTextures());
+    EXPECT_TRUE(first.GetMeshes());
+    EXPECT_FALSE(first.GetSolids());
+  }
+  {
+    CRevitImportOptionsDlg second;
+    Script("set 13 true; set 15 false; set 5 true; ok");
+    ASSERT_EQ(second.RunDialogLayout(TXString("RVTRFAImportOptions")), 1);
+  }
+  CRevitImportOptionsDlg third;
+  Script("ok");
+  ASSERT_EQ(third.RunDialogLayout(TXString("RVTRFAImportOptions")), 1);
+  EXPECT_TRUE(third.GetSolids());
+  EXPECT_FALSE(third.GetMeshes());
+  EXPECT_FALSE(third.GetTextures());
+  EXPECT_TRUE(third.GetActiveView());
+  EXPECT_FALSE(third.Get3DModel());
+  EXPECT_FALSE(third.GetAll3D2D());
+  // Cancelled: no import.
+  Script("cancel");
+  CRevitImporter importer;
+  EXPECT_FALSE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
 }
 
 TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {

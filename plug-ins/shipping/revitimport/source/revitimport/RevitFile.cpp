@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitView.h"
 
 namespace RevitImport {
@@ -201,10 +202,13 @@ bool CRevitImporter::Import() {
   TXString path;
   bool havePath = file->GetFileFullPath(path) == 0;
   file->Release();
-  if (!havePath) return false;
-  SRevitImportOptions options;
-  options.model3D = false;
-  options.all3D2D = true;
+  return havePath && ImportFileWithDialog(path);
+}
+
+bool CRevitImporter::ImportFileWithDialog(const TXString& path) {
+  CRevitImportOptionsDlg dialog;
+  if (dialog.RunDialogLayout(TXString("RVTRFAImportOptions")) != 1) return false;
+  SRevitImportOptions options = dialog.Options();
   return ImportFileWithOptions(path, &options);
 }
 

@@ -182,6 +182,8 @@ class CRevitImporter {
  public:
   bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
   bool Import();
+  // The options dialog, then the import; false when it is not confirmed.
+  bool ImportFileWithDialog(const TXString& path);
   const CRevitFileImport& State() const { return fState; }
 
  private:

@@ -47,11 +47,8 @@ int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
   return Guarded(fCallBack, [&] {
     TXString path;
     if (!PathOf(file, path)) return false;
-    SRevitImportOptions options;
-    options.model3D = false;
-    options.all3D2D = true;
     CRevitImporter importer;
-    return importer.ImportFileWithOptions(path, &options);
+    return importer.ImportFileWithDialog(path);
   });
 }
 

@@ -123,7 +123,8 @@ void CRevitVectorizeView::polygonProc(int32_t count, const OdGePoint3d* points) 
 
 void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
                                     const int32_t* faces, const OdGePoint2d* uvs) {
-  if (!fState->optMeshes) {
+  // Solids are not built: they come as meshes.
+  if (!fState->optMeshes && !fState->optSolids) {
     // Each face as a 3D polygon.
     for (int32_t i = 0; i < faceListSize;) {
       int32_t n = std::abs(faces[i++]);
