@@ -438,6 +438,17 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
       {"\xF0\x9F\x98\x80x", 2, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(CutUtf8(c.text, c.bytes), c.cut) << c.text << " " << c.bytes;
+  // Symbol names: 58 characters at most, a character outside the basic
+  // plane (two UTF-16 units) never split.
+  TXString longName(std::string(60, 'a').c_str());
+  CRevitElement_Reader::TruncateSymbolName(longName);
+  EXPECT_EQ(longName.GetLength(), 58u);
+  TXString pair((std::string(57, 'b') + "\xF0\x9F\x98\x80" + "cc").c_str());
+  CRevitElement_Reader::TruncateSymbolName(pair);
+  EXPECT_EQ(pair.GetLength(), 57u);
+  TXString shortName("Table - Table 1200");
+  CRevitElement_Reader::TruncateSymbolName(shortName);
+  EXPECT_EQ(shortName, TXString("Table - Table 1200"));
   EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 1), 90);
   EXPECT_DOUBLE_EQ(VectorAngleDeg(-1, 0), 180);
   EXPECT_DOUBLE_EQ(VectorAngleDeg(0, -1), 270);
