@@ -243,6 +243,20 @@ class OdBmSWall : public OdBmElement {
   OdString typeName;
 };
 
+// A curved wall along the arc of its location line (counter-clockwise from
+// the start angle to the end angle), centred on it.
+class OdBmArcWall : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  OdGePoint3d center;
+  double radius = 0, startAngle = 0, endAngle = 0;
+  double width = 0, height = 0, baseOffset = 0;
+  // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
+  OdGePoint3d pointAt(double t, double offset = 0) const;
+};
+
 // A floor: its sketch loops (the first the boundary), its top at the level
 // plus the offset, its thickness below.
 class OdBmFloor : public OdBmElement {

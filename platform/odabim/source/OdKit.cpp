@@ -65,6 +65,7 @@ OdRxClass* OdRxObject::desc() { return KitClass("OdRxObject", nullptr); }
 OdRxClass* OdBmObject::desc() { return KitClass("OdBmObject", OdRxObject::desc()); }
 OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc()); }
 OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
+OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
@@ -150,6 +151,7 @@ void odrxInitialize(ExSystemServices*) {
   // The element classes exist from start-up on, so that extensions can be
   // attached before the first file is read.
   OdBmSWall::desc();
+  OdBmArcWall::desc();
   OdBmFloor::desc();
   OdBmFamilyInstance::desc();
   OdBmTextNote::desc();

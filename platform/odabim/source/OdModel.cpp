@@ -131,6 +131,18 @@ OdBmElement* ReadElement(const json& e) {
     wall->typeName = Text(e, "type");
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
     element = std::move(wall);
+  } else if (cls == "ArcWall") {
+    auto wall = std::make_unique<OdBmArcWall>();
+    wall->center = Point(e.at("center"));
+    wall->radius = Number(e, "radius", 0);
+    wall->startAngle = Number(e, "startAngle", 0);
+    wall->endAngle = Number(e, "endAngle", 0);
+    wall->width = Number(e, "width", 0);
+    wall->height = Number(e, "height", 0);
+    wall->baseOffset = Number(e, "baseOffset", 0);
+    if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
+    if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
+    element = std::move(wall);
   } else if (cls == "Floor") {
     auto floor = std::make_unique<OdBmFloor>();
     for (const json& loop : Array(e, "loops")) {

@@ -105,6 +105,34 @@ void OdBmSWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   }
 }
 
+OdGePoint3d OdBmArcWall::pointAt(double t, double offset) const {
+  double a = startAngle + (endAngle - startAngle) * t, r = radius + offset;
+  return {center.x + r * std::cos(a), center.y + r * std::sin(a), 0};
+}
+
+// Sixteen pieces per quarter turn, at least one: in plan the band between
+// the two faces, in 3D one box per piece.
+void OdBmArcWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  Traits(*this, out);
+  double sweep = endAngle - startAngle;
+  if (radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || !std::isfinite(sweep)) return;
+  int pieces = std::max(1, std::min(4096, int(std::ceil(std::fabs(sweep) / (M_PI / 32)))));
+  double base = LevelElevation(*this) + baseOffset, half = width / 2;
+  if (!in3D) {
+    std::vector<OdGePoint3d> band;
+    for (int i = 0; i <= pieces; ++i) band.push_back(pointAt(double(i) / pieces, -half));
+    for (int i = pieces; i >= 0; --i) band.push_back(pointAt(double(i) / pieces, half));
+    for (OdGePoint3d& p : band) p.z = base;
+    out.polygonProc(int32_t(band.size()), band.data());
+    return;
+  }
+  for (int i = 0; i < pieces; ++i) {
+    double t0 = double(i) / pieces, t1 = double(i + 1) / pieces;
+    OdGePoint3d a = pointAt(t0, -half), b = pointAt(t1, -half), c = pointAt(t1, half), d = pointAt(t0, half);
+    DrawShell(Prism({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}}, base, base + height), out);
+  }
+}
+
 void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   Traits(*this, out);
   double top = LevelElevation(*this) + offset;

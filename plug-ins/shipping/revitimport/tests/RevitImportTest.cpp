@@ -130,6 +130,16 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_EQ(Doc().Find(walls[0]->links.owner), Named("Level 1-1"));
   EXPECT_DOUBLE_EQ(walls[0]->wall->heights[0], 10 * kFt);  // start top
   EXPECT_DOUBLE_EQ(walls[0]->wall->heights[1], 0);        // start bottom
+  // The curved wall: a round wall from (0, 20) to (0, 0) ft through
+  // (-10, 10), the arc of radius 10 about (0, 10).
+  auto round = All(89);
+  ASSERT_EQ(round.size(), 1u);
+  EXPECT_NEAR(round[0]->verts[0].pt.x, 0, 1e-9);
+  EXPECT_NEAR(round[0]->verts[0].pt.y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(round[0]->verts[1].pt.y, 0, 1e-9);
+  EXPECT_NEAR(round[0]->wall->through.x, -10 * kFt, 1e-9);
+  EXPECT_NEAR(round[0]->wall->through.y, 10 * kFt, 1e-9);
+  EXPECT_DOUBLE_EQ(round[0]->wall->heights[0], 10 * kFt);
   // The floor in 3D: a mesh from 0 to 30 x 20 ft, its top at the level.
   WorldPt3 low, high;
   const ydhost::Object* floor3D = Named("RevitEntity-202-1");
@@ -284,15 +294,15 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   CRevitExporter exporter;
   ASSERT_TRUE(exporter.ExportToFile(TXString(path.c_str())));
   EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
-  // Two walls, the floor, two tables and the tetrahedron.
-  EXPECT_EQ(exporter.ShapeCount(), 6u);
+  // Two walls, the floor, two tables, the tetrahedron and the round wall.
+  EXPECT_EQ(exporter.ShapeCount(), 7u);
   OdExBimHostAppServices services;
   auto db = services.readFile(path);
   ASSERT_TRUE(db);
   std::vector<const OdBmElement*> shapes;
   for (const OdBmElement* e : db->getElements())
     if (e->isKindOf(OdBmDirectShape::desc())) shapes.push_back(e);
-  ASSERT_EQ(shapes.size(), 6u);
+  ASSERT_EQ(shapes.size(), 7u);
   // The first wall: 30 x 0.8 x 10 ft, twelve triangles on eight shared points.
   const OdBmShell& wall = shapes[1]->shells().at(0);
   EXPECT_EQ(wall.points.size(), 8u);
@@ -308,8 +318,12 @@ TEST_F(RevitImportTest, ExportThenImportAgain) {
   for (const OdGePoint3d& p : shapes[3]->shells().at(0).points)
     cornerFound = cornerFound || (std::fabs(p.x - (15 + 2 * cs - sn)) < 1e-9 && std::fabs(p.y - (10 + 2 * sn + cs)) < 1e-9);
   EXPECT_TRUE(cornerFound);
+  // The round wall: half a ring of radius 10 and width 0.8, 10 high, in
+  // 32 boxes along the arc.
+  Measure(shapes[4]->shells().at(0), area, volume);
+  EXPECT_NEAR(volume, M_PI * 10 * 0.8 * 10, M_PI * 10 * 0.8 * 10 * 0.01);
   // The tetrahedron keeps its volume (base 5 x 5 / 2, height 5).
-  Measure(shapes.back()->shells().at(0), area, volume);
+  Measure(shapes[6]->shells().at(0), area, volume);
   EXPECT_NEAR(std::fabs(volume), 12.5 * 5 / 3, 1e-9);
   // The material carries the object's colour.
   const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());

@@ -181,6 +181,32 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
   }
 };
 
+// Curved walls as round walls through the arc's start, middle and end, in
+// 3D views with "Native" on; a wall of no radius or sweep is drawn.
+class CRvtArcWall_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative || !fState->is3DView) return false;
+    for (int64_t done : fState->convertedWallElements)
+      if (done == element.objectId().getHandle()) return true;
+    const auto& wall = static_cast<const OdBmArcWall&>(element);
+    double sweep = wall.endAngle - wall.startAngle;
+    if (wall.radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || std::fabs(sweep) >= 2 * M_PI) return false;
+    UseLayerForName(LevelName(element));
+    auto at = [&](double t) {
+      OdGePoint3d p = wall.pointAt(t);
+      return Pt(ToMm(p.x), ToMm(p.y));
+    };
+    KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(wall.width));
+    if (!h) return false;
+    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
+    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+    fState->createdWalls.push_back(h);
+    fState->convertedWallElements.push_back(element.objectId().getHandle());
+    return true;
+  }
+};
+
 // Every other element is drawn, on its level's layer.
 class CRevitElementLayer_Reader : public CRevitElement_Reader {
  public:
@@ -243,6 +269,7 @@ const ReaderRow kReaders[] = {
     {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
     {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
+    {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
 };
 std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
