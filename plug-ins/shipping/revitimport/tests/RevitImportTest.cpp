@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "HostRequestArgs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -246,6 +247,26 @@ TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
   EXPECT_TRUE(FirstFreeName(TXString("a"), [](const TXString&) { return true; }).IsEmpty());
 }
 
+// Every name of a family type's series taken: the tables are drawn as
+// geometry, no definition is made under a taken name; one name free: the
+// host's suggestion is taken.
+TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Table - Table 1200"));
+  for (int i = 1; i <= 999; ++i)
+    if (i != 998)
+      JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack),
+                       TXString(("Table - Table 1200-" + std::to_string(i)).c_str()));
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  EXPECT_EQ(Named("Table - Table 1200-998")->type, 16);  // the one left
+  const ydhost::Object* last = Doc().Find(Doc().FindNamed(u"Table - Table 1200-999"));
+  ASSERT_TRUE(last);
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("x"));
+  CRevitFileImport state;
+  EXPECT_TRUE(state.AdjustSymbolName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
+  EXPECT_EQ(state.AdjustSymbolName(TXString("Free name")), TXString("Free name"));
+  EXPECT_EQ(state.AdjustSymbolName(TXString("x")), TXString("x-1"));
+}
+
 // A kit shut down and started again finds its readers again: walls are
 // native after the restart too.
 TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
@@ -463,6 +484,14 @@ TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
   TXString shortName("Table - Table 1200");
   CRevitElement_Reader::TruncateSymbolName(shortName);
   EXPECT_EQ(shortName, TXString("Table - Table 1200"));
+  // Request texts: 2047 bytes at most, never half a character.
+  HostRequestArgs record;
+  std::string wide;
+  for (int i = 0; i < 1500; ++i) wide += "\xC3\xA9";
+  record.SetText(wide);
+  EXPECT_EQ(record.GetText().size(), 2046u);
+  record.SetText("abc");
+  EXPECT_EQ(record.GetText(), "abc");
   EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 1), 90);
   EXPECT_DOUBLE_EQ(VectorAngleDeg(-1, 0), 180);
   EXPECT_DOUBLE_EQ(VectorAngleDeg(0, -1), 270);

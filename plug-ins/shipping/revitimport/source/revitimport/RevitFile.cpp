@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitView.h"
@@ -79,6 +80,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
   }
   fState->versionPartlySupported = !services.isFileVersionSupported(path, true);
   bool result = false;
+  SendImportBracket(20861);
   try {
     OdBmDatabasePtr db = services.readFile(path, 64);
     if (db) {
@@ -111,6 +113,7 @@ bool CRevitFile::ImportFile(const OdString& path) {
     result = false;
     Alert(Text("TBUE"), TXString());
   }
+  SendImportBracket(20862);
   if (gSDK) gSDK->DeselectAllObjects();
   return result;
 }

@@ -7,6 +7,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitView.h"
 #include "ydfc/objects/YDTextureObj.h"
@@ -51,9 +52,15 @@ void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
   optNative = o.native;
 }
 
+// A name this import made, or a free one, stays; a taken one is replaced by
+// the host's suggestion. A suggestion equal to the name gets "-1" and is
+// asked for again; no suggestion (the series used up) is no name at all.
 TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
-  if (Contains(createdSymbolNames, name)) return name;
-  return FirstFreeName(name, NameTaken);
+  if (Contains(createdSymbolNames, name) || !NameTaken(name)) return name;
+  TXString suggestion = HostTextRequest20985(name);
+  if (suggestion == name) suggestion = HostTextRequest20985(name + TXString("-1"));
+  if (suggestion.IsEmpty() || NameTaken(suggestion)) return TXString();
+  return suggestion;
 }
 
 // ---- the reader base ----
@@ -130,11 +137,10 @@ KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
 KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& material) {
   if (!fState || !fState->optTextures || material.name.isEmpty()) return nullptr;
   TXString name(material.name.c_str());
-  if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, name)) {
+  if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, name))
     if (Contains(fState->createdSymbolNames, name)) return existing;
-    name = FirstFreeName(name, NameTaken);
-    if (name.IsEmpty()) return nullptr;
-  }
+  name = fState->AdjustSymbolName(name);
+  if (name.IsEmpty()) return nullptr;
   YDFC::YDObjects::YDTextureObj texture(name);
   if (!texture.GetHandle()) return nullptr;
   YDFC::Tools::CRGBColor color(material.color.red, material.color.green, material.color.blue);
