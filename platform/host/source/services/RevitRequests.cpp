@@ -1,6 +1,6 @@
 // The numbered requests of the Revit import that take blocks of argument
-// records: the import's bracket (20861/20862, recorded), a free name for a
-// taken one (20985: the first of name-1 .. name-999 the document does not
+// records (its bracket 20861/20862 is the change bracket of
+// ChangeRequests.cpp): a free name for a taken one (20985: the first of name-1 .. name-999 the document does not
 // hold, or an empty text), a question (20892: answered from the alert
 // queue) and a message (20925, recorded).
 #include <string>
@@ -19,12 +19,6 @@ const HostRequestArgs* First(void* in) {
 }
 
 void Install(Host& host) {
-  for (short bracket : {short(20861), short(20862)})
-    host.Requests()[bracket] = [&host, bracket](void* in, void*) {
-      const HostRequestArgs* a = First(in);
-      host.Record("request", std::to_string(bracket) + " " + std::to_string(a ? a->value : 0));
-      return true;
-    };
   host.Requests()[20985] = [](void* in, void* out) {
     const HostRequestArgs* a = First(in);
     auto* answer = static_cast<HostRequestArgs*>(out);
