@@ -116,7 +116,9 @@ void OdBmArcWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   Traits(*this, out);
   double sweep = endAngle - startAngle;
   if (radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || !std::isfinite(sweep)) return;
-  int pieces = std::max(1, std::min(4096, int(std::ceil(std::fabs(sweep) / (M_PI / 32)))));
+  // Held to one full turn's pieces before the conversion: a huge sweep is no
+  // integer.
+  int pieces = int(std::max(1.0, std::min(64.0, std::ceil(std::fabs(sweep) / (M_PI / 32)))));
   double base = LevelElevation(*this) + baseOffset, half = width / 2;
   if (!in3D) {
     std::vector<OdGePoint3d> band;
