@@ -20,9 +20,12 @@
 #include "revitimport/RevitExporter.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
+#include "revitimport/RevitProgress.h"
+#include "revitimport/RevitView.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/Progress.h"
 #include "ydhost/UI.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -456,6 +459,64 @@ TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
   CRevitImporter importer;
   EXPECT_FALSE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
   EXPECT_TRUE(All(ydhost::kWallNode).empty());
+}
+
+// The progress: the bar's steps, the dialog at 100 after an import, and the
+// user's cancel: answered "go on" the import runs to its end, answered
+// "stop" the drawing stops and what was drawn stays.
+TEST_F(RevitImportTest, ProgressAndCancel) {
+  {
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    EXPECT_EQ(gProgressController, &progress);
+    progress.SetStepRange(0, 10, 99);
+    progress.Step();
+    EXPECT_EQ(progress.Position(), 99);
+  }
+  EXPECT_EQ(gProgressController, nullptr);
+  {
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    progress.SetStepRange(200, 10, 99);
+    for (int i = 0; i < 100; ++i) progress.Step();
+    EXPECT_EQ(progress.Position(), 54);  // 100 / 200 * 89 + 10 = 54.5
+  }
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  ydhost::ProgressState& state = ydhost::Progress(host);
+  ASSERT_FALSE(state.dialogs.empty());
+  EXPECT_EQ(state.dialogs.back()->title, u"Importing house.rvt");
+  EXPECT_EQ(state.dialogs.back()->position, 100);
+  EXPECT_TRUE(state.dialogs.back()->ended);
+  // Cancel pressed: "go on" withdraws it, "stop" is remembered and not
+  // asked again.
+  {
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    state.cancelled = true;
+    ydhost::UIModel::Of(host).QueueAnswer(0);
+    progress.SetProgress(20, "Reading");
+    EXPECT_FALSE(progress.IsCancelled());
+    EXPECT_FALSE(gProgressCancelled);
+    ydhost::UIModel::Of(host).QueueAnswer(1);
+    progress.SetProgress(30, "Reading");
+    EXPECT_TRUE(progress.IsCancelled());
+    EXPECT_TRUE(gProgressCancelled);
+    progress.SetProgress(40, "Reading");  // no question: no answer is queued
+    EXPECT_TRUE(progress.AskAbort());
+    state.cancelled = false;
+  }
+  // A view drawn after the abort draws nothing; what was drawn stays.
+  const size_t groups = All(ydhost::kGroupNode).size();
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  CRevitFileImport importState;
+  CRevitVectorizeView view(&importState);
+  view.setView(db.get(), db->getViews().back());
+  view.update();
+  EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);
+  EXPECT_EQ(view.EntityCount(), 0u);
+  gProgressCancelled = false;
+  view.update();
+  EXPECT_GT(view.EntityCount(), 0u);
+  state.cancelled = false;
+  gProgressCancelled = false;
 }
 
 TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {

@@ -15,6 +15,7 @@
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitImportOptionsDlg.h"
+#include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
 
 namespace RevitImport {
@@ -81,9 +82,12 @@ bool CRevitFile::ImportFile(const OdString& path) {
   fState->versionPartlySupported = !services.isFileVersionSupported(path, true);
   bool result = false;
   SendImportBracket(20861);
+  gProgressCancelled = false;
+  if (gProgressController) gProgressController->SetProgress(5, "Reading");
   try {
     OdBmDatabasePtr db = services.readFile(path, 64);
     if (db) {
+      if (gProgressController) gProgressController->SetProgress(10, "ImportingElements");
       fState->isFamilyFile = fState->isFamilyFile || db->isFamily();
       OdBmTransaction transaction(db.get(), true);
       transaction.start();
@@ -96,9 +100,13 @@ bool CRevitFile::ImportFile(const OdString& path) {
         view->kind = k3DView;
         db->setActiveViewId(db->addElement(view));
       }
-      result = ImportViews(db.get());
-      FinishImportedObjects();
+      if (!gProgressCancelled) {
+        if (gProgressController) gProgressController->SetStepRange(int32_t(db->getElements().size()), 10, 99);
+        result = ImportViews(db.get());
+        FinishImportedObjects();
+      }
       transaction.commit();
+      if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     }
   } catch (const OdError& error) {
     result = false;
@@ -187,6 +195,7 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
   fState.isFamilyFile = extension == ".rfa";
   if (!CRevitServices::Start(TXString("Revit"))) return false;
+  CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
   return fFile.ImportFile(OdString(text));
 }
 

@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
 #include "ydfc/objects/YDMeshObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -29,6 +30,7 @@ WorldPt Mm2(const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); }
 CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state) {}
 
 void CRevitVectorizeView::draw(const OdBmElement& element) {
+  if (gProgressController) gProgressController->Step();
   fState->is3DView = is3D();
   fState->currentView = this;
   if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
@@ -48,7 +50,8 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
   }
 }
 
-bool CRevitVectorizeView::regenAbort() const { return fAbort && fAbort(); }
+// The user's abort stops the drawing; the elements already drawn stay.
+bool CRevitVectorizeView::regenAbort() const { return gProgressCancelled || (fAbort && fAbort()); }
 
 void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   SRevitColor color;
