@@ -286,7 +286,10 @@ class OdBmTextNote : public OdBmElement {
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   OdGePoint3d position;
   OdString text;
-  double height = 0;
+  double height = 0;  // the font size on the sheet, feet
+  OdGeVector3d baseDirection{1, 0, 0};
+  uint32_t flags = 0;  // justification bits: 0x40/0x80/0x100 across, 0x200/0x400/0x800 up
+  bool bold = false, italic = false, underline = false;
 };
 
 class OdBmDimension : public OdBmElement {

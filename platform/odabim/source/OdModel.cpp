@@ -34,6 +34,12 @@ double Number(const json& o, const char* key, double fallback) {
   auto it = o.find(key);
   return it == o.end() ? fallback : Number(*it, key);
 }
+bool Flag(const json& o, const char* key) {
+  auto it = o.find(key);
+  if (it == o.end()) return false;
+  if (!it->is_boolean()) Bad(std::string(key) + " is not true or false");
+  return it->get<bool>();
+}
 std::string Text(const json& o, const char* key) {
   auto it = o.find(key);
   if (it == o.end()) return std::string();
@@ -168,6 +174,16 @@ OdBmElement* ReadElement(const json& e) {
     note->position = Point(e.at("position"));
     note->text = Text(e, "text");
     note->height = Number(e, "height", 0);
+    if (e.contains("direction")) {
+      OdGePoint3d d = Point(e.at("direction"));
+      note->baseDirection = {d.x, d.y, d.z};
+    }
+    double flags = Number(e, "flags", 0);
+    if (flags < 0 || flags > 0xFFFFFFFF) Bad("text flags are 32 bits");
+    note->flags = uint32_t(flags);
+    note->bold = Flag(e, "bold");
+    note->italic = Flag(e, "italic");
+    note->underline = Flag(e, "underline");
     element = std::move(note);
   } else if (cls == "Dimension") {
     element = std::make_unique<OdBmDimension>();

@@ -162,7 +162,7 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
 
 void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
-  out.textProc(position, OdGeVector3d{1, 0, 0}, text, height);
+  out.textProc(position, baseDirection, text, height);
 }
 
 bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {

@@ -211,10 +211,21 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_EQ(outline[0]->type, ydhost::kPolygonNode);
   EXPECT_NEAR(outline[0]->verts[0].pt.y, -0.4 * kFt, 1e-9);
   EXPECT_EQ(Doc().Find(wallPlan->links.owner), Named("Level 1"));
-  auto texts = Members(Named("RevitEntity-205"));
+  // The text note as a native text where it stands, turned 30 degrees to
+  // its base direction, 0.02 sheet feet as points, justified by the first
+  // matching flags (0x80 before 0x100: 2; 0x400: 3), italic set last.
+  auto texts = All(ydhost::kTextNode);
   ASSERT_EQ(texts.size(), 1u);
-  EXPECT_EQ(texts[0]->type, ydhost::kTextNode);
+  const ydhost::TextData& note = *texts[0]->text;
+  EXPECT_EQ(note.chars, u"Ground floor");
   EXPECT_NEAR(texts[0]->location.x, 2 * kFt, 1e-9);
+  EXPECT_NEAR(texts[0]->location.y, 22 * kFt, 1e-9);
+  EXPECT_NEAR(note.angle, 30, 1e-9);
+  EXPECT_NEAR(note.runs.at(0).size, 0.02 * kFt * 1.378, 1e-9);
+  EXPECT_EQ(note.runs.at(0).style, 2);
+  EXPECT_EQ(note.justification, 2);
+  EXPECT_EQ(note.verticalAlignment, 3);
+  EXPECT_FALSE(Named("RevitEntity-205"));
   EXPECT_FALSE(Named("RevitEntity-206"));
   EXPECT_TRUE(Alerts().empty());
 }

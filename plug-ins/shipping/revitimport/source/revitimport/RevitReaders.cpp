@@ -12,6 +12,7 @@
 #include "revitimport/RevitView.h"
 #include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/objects/YDTextureShaders.h"
+#include "ydfc/tools/StringConv.h"
 
 namespace RevitImport {
 
@@ -213,6 +214,38 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
   }
 };
 
+// Text notes as host texts (option "Native"): the text at the note's origin,
+// turned to its base direction, its size (sheet feet to points), its
+// justification from the first matching flag and its styles in the order
+// bold, italic, underlined (the last one set holds), in the note's colour.
+class CRvtTextNote_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative) return false;
+    const auto& note = static_cast<const OdBmTextNote&>(element);
+    if (note.text.isEmpty()) return false;
+    if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
+    double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
+    KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.text.str(), 2047).c_str()),
+                                     Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
+    if (!h) return false;
+    int32_t length = JD_GetTextLength(gHostCallBack, h);
+    if (note.height > 0) JD_SetTextSize(gHostCallBack, h, 0, length, note.height * kOdFeetToMm * 1.378);
+    const uint32_t f = note.flags;
+    if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0) JD_SetTextJustification(gHostCallBack, h, across);
+    if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0) JD_SetTextVerticalAlignment(gHostCallBack, h, up);
+    if (note.bold) JD_SetTextStyle(gHostCallBack, h, 0, length, 1);
+    if (note.italic) JD_SetTextStyle(gHostCallBack, h, 0, length, 2);
+    if (note.underline) JD_SetTextStyle(gHostCallBack, h, 0, length, 4);
+    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+      YDFC::Tools::CRGBColor rgb(m->color.red, m->color.green, m->color.blue);
+      uint16_t index = uint16_t(rgb.GetColorIndex(true));
+      JD_SetColors(gHostCallBack, h, ColorRecord{index, index, index, index});
+    }
+    return true;
+  }
+};
+
 // Every other element is drawn, on its level's layer.
 class CRevitElementLayer_Reader : public CRevitElement_Reader {
  public:
@@ -276,6 +309,7 @@ const ReaderRow kReaders[] = {
     {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
+    {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
 };
 std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
