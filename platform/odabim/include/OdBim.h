@@ -279,6 +279,19 @@ class OdBmFamilyInstance : public OdBmElement {
   double rotation = 0;
 };
 
+// A model or detail line: a straight segment or a circular arc
+// (counter-clockwise from the start angle to the end angle).
+class OdBmCurveElem : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool isArc = false;
+  OdGePoint3d start, end;  // a line
+  OdGePoint3d center;      // an arc
+  double radius = 0, startAngle = 0, endAngle = 0;
+};
+
 class OdBmTextNote : public OdBmElement {
  public:
   static OdRxClass* desc();
@@ -478,8 +491,9 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   OdBmDBView* view() const { return fView; }
   OdBmDatabase* database() const { return fDb; }
   bool is3D() const { return fView && fView->kind == k3DView; }
-  // Whether the element belongs to the view: 3D views show every element,
-  // plans those of their level, sheets and sections none of the model's.
+  // Whether the element belongs to the view: 3D views every element but
+  // texts, dimensions and lines, plans those of their level, sheets and
+  // sections none of the model's.
   bool shows(const OdBmElement& element) const;
   virtual void draw(const OdBmElement& element);
   // Checked between elements: true stops the drawing.

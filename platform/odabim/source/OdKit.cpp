@@ -68,6 +68,7 @@ OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc())
 OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
+OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
 OdRxClass* OdBmDimension::desc() { return KitClass("OdBmDimension", OdBmElement::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
@@ -154,6 +155,7 @@ void odrxInitialize(ExSystemServices*) {
   OdBmArcWall::desc();
   OdBmFloor::desc();
   OdBmFamilyInstance::desc();
+  OdBmCurveElem::desc();
   OdBmTextNote::desc();
   OdBmDimension::desc();
   OdBmDirectShape::desc();

@@ -169,6 +169,23 @@ OdBmElement* ReadElement(const json& e) {
     instance->origin = Point(e.at("origin"));
     instance->rotation = Number(e, "rotation", 0);
     element = std::move(instance);
+  } else if (cls == "CurveElem") {
+    auto curve = std::make_unique<OdBmCurveElem>();
+    if (e.contains("arc")) {
+      const json& arc = e.at("arc");
+      curve->isArc = true;
+      curve->center = Point(arc.at("center"));
+      curve->radius = Number(arc, "radius", 0);
+      curve->startAngle = Number(arc, "start", 0);
+      curve->endAngle = Number(arc, "end", 0);
+      if (curve->radius < 0) Bad("an arc's radius is not negative");
+    } else {
+      const json& line = e.at("line");
+      if (!line.is_array() || line.size() != 2) Bad("a line has two points");
+      curve->start = Point(line[0]);
+      curve->end = Point(line[1]);
+    }
+    element = std::move(curve);
   } else if (cls == "TextNote") {
     auto note = std::make_unique<OdBmTextNote>();
     note->position = Point(e.at("position"));

@@ -160,6 +160,24 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
   }
 }
 
+void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
+  Traits(*this, out);
+  if (!isArc) {
+    OdGePoint3d points[2] = {start, end};
+    out.polylineProc(2, points);
+    return;
+  }
+  double sweep = endAngle - startAngle;
+  if (radius <= 1e-13 || std::fabs(sweep) <= 1e-13) return;
+  int pieces = int(std::max(1.0, std::min(64.0, std::ceil(std::fabs(sweep) / (M_PI / 32)))));
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= pieces; ++i) {
+    double a = startAngle + sweep * i / pieces;
+    points.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z});
+  }
+  out.polylineProc(int32_t(points.size()), points.data());
+}
+
 void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
   out.textProc(position, baseDirection, text, height);
@@ -169,7 +187,8 @@ bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
   if (!fView) return false;
   switch (fView->kind) {
     case k3DView:
-      return !element.isKindOf(OdBmTextNote::desc()) && !element.isKindOf(OdBmDimension::desc());
+      return !element.isKindOf(OdBmTextNote::desc()) && !element.isKindOf(OdBmDimension::desc()) &&
+             !element.isKindOf(OdBmCurveElem::desc());
     case kPlanView:
     case kCeilingView:
       return fView->level.isNull() || element.getLevelId() == fView->level;

@@ -226,6 +226,19 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_EQ(note.justification, 2);
   EXPECT_EQ(note.verticalAlignment, 3);
   EXPECT_FALSE(Named("RevitEntity-205"));
+  // The model line and the quarter arc of radius 3 about (30, 0) from 180
+  // to 270 degrees, native, once each (3D views show no lines).
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->verts[0].pt.x, 2 * kFt, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[0].pt.y, -3 * kFt, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[1].pt.x, 28 * kFt, 1e-9);
+  auto arcs = All(ydhost::kArcNode);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0]->box.left, 27 * kFt, 1e-9);
+  EXPECT_NEAR(arcs[0]->box.top, 3 * kFt, 1e-9);
+  EXPECT_NEAR(arcs[0]->startAngle, 180, 1e-9);
+  EXPECT_NEAR(arcs[0]->sweepAngle, 90, 1e-9);
   EXPECT_FALSE(Named("RevitEntity-206"));
   EXPECT_TRUE(Alerts().empty());
 }

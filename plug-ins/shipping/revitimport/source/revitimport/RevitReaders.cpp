@@ -246,6 +246,33 @@ class CRvtTextNote_Reader : public CRevitElement_Reader {
   }
 };
 
+// Model and detail lines as host lines and arcs (option "Native"), when they
+// lie in the plane z = 0; a line of no length and an arc of no radius or
+// sweep make nothing but are taken.
+class CRvtCurveElem_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative) return false;
+    const auto& curve = static_cast<const OdBmCurveElem&>(element);
+    auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
+    if (curve.isArc ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z))) return false;
+    if (!fState->batchImport && !curve.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    KDObjectHandle h = nullptr;
+    if (!curve.isArc) {
+      if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
+        h = JD_CreateLine(gHostCallBack, Pt(ToMm(curve.start.x), ToMm(curve.start.y)),
+                          Pt(ToMm(curve.end.x), ToMm(curve.end.y)));
+    } else if (curve.radius > 1e-13 && std::fabs(curve.endAngle - curve.startAngle) > 1e-13) {
+      double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
+      WorldRect box{cy + r, cx - r, cy - r, cx + r};
+      h = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
+                       (curve.endAngle - curve.startAngle) * 180 / M_PI);
+    }
+    if (h) JD_SetFillPattern(gHostCallBack, h, 0);
+    return true;
+  }
+};
+
 // Every other element is drawn, on its level's layer.
 class CRevitElementLayer_Reader : public CRevitElement_Reader {
  public:
@@ -310,6 +337,7 @@ const ReaderRow kReaders[] = {
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
+    {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
     {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
 };
 std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
