@@ -51,7 +51,7 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
 }
 
 // The user's abort stops the drawing; the elements already drawn stay.
-bool CRevitVectorizeView::regenAbort() const { return gProgressCancelled || (fAbort && fAbort()); }
+bool CRevitVectorizeView::regenAbort() const { return gProgressCancelled; }
 
 void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
   SRevitColor color;

@@ -1,7 +1,6 @@
 // The view the kit draws one Revit view through.
 #pragma once
 
-#include <functional>
 #include <map>
 
 #include "revitimport/RevitImport.h"
@@ -25,7 +24,6 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   // Draws shells into a container (a symbol definition) instead of an
   // entity group.
   void DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells);
-  void SetAbort(std::function<bool()> abort) { fAbort = std::move(abort); }
   size_t EntityCount() const { return fEntities; }
   size_t ObjectCount() const { return fObjects; }
 
@@ -40,7 +38,6 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   int64_t fElementId = 0;
   bool fHollow = false;
   size_t fEntities = 0, fObjects = 0;
-  std::function<bool()> fAbort;
 };
 
 }  // namespace RevitImport
