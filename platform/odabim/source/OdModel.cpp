@@ -350,7 +350,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   if (!model.is_object() || Text(model, "format") != kFormat) throw OdError(eUnsupportedFileFormat);
   auto db = std::make_unique<OdBmDatabase>();
   db->setFolder(folder);
-  db->setVersion(int32_t(Number(model, "version", 0)));
+  double version = Number(model, "version", 0);
+  if (version < 0 || version > 100000) Bad("the version lies outside 0 to 100000");
+  db->setVersion(int32_t(version));
   db->setFamily(Text(model, "kind") == "family");
   for (const json& l : Array(model, "levels")) {
     auto level = std::make_unique<OdBmLevel>();

@@ -96,6 +96,10 @@ TEST(RevitKit, MalformedModelsRaiseTheirErrors) {
       {"unknown class", Model(R"({"id": 5, "class": "Spaceship"})"), eInvalidInput},
       {"texture outside", R"({"format": "ydbim", "materials": [{"id": 3, "texture": "../../etc/x.png"}]})",
        eInvalidInput},
+      {"version past any integer", R"({"format": "ydbim", "version": 1e300})", eInvalidInput},
+      {"flags past 32 bits", Model(R"({"id": 5, "class": "TextNote", "position": [0,0], "flags": 1e12})"), eInvalidInput},
+      {"arc wall wider than round", Model(R"({"id": 5, "class": "ArcWall", "center": [0,0], "radius": 1, "width": 3})"),
+       eInvalidInput},
       {"not our format", R"({"format": "other"})", eUnsupportedFileFormat},
       {"compound document", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), eUnsupportedFileFormat},
   };
