@@ -198,6 +198,14 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_EQ(Doc().Find(generic->links.owner), Named("Level 2"));
   // Materials became textures; the glass mesh uses its texture.
   for (const char* texture : {"Concrete", "Timber", "Glass"}) EXPECT_TRUE(Named(texture)) << texture;
+  // Concrete's asset names an image beside the model: its texture shows it.
+  bool imageFound = false;
+  for (const ydhost::Object* image : All(ydhost::kImageNode)) {
+    ydhost::ImageInfo info;
+    if (ydhost::ImageOf(*image, info) && info.file.find("concrete.png") != std::string::npos)
+      imageFound = info.width == 8 && info.height == 8;
+  }
+  EXPECT_TRUE(imageFound);
   const ydhost::MeshData* glass = ydhost::MeshOf(*Members(generic).at(0));
   ASSERT_TRUE(glass);
   ASSERT_FALSE(glass->parts.empty());

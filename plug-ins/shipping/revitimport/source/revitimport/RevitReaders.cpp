@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
@@ -145,7 +147,21 @@ KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& mate
   YDFC::YDObjects::YDTextureObj texture(name);
   if (!texture.GetHandle()) return nullptr;
   YDFC::Tools::CRGBColor color(material.color.red, material.color.green, material.color.blue);
-  YDFC::YDObjects::YDTextureShaderColorPlain(texture).SetColor4(color);
+  // The appearance asset's image, beside the model (the kit refuses names
+  // that leave its folder); a colour when there is none or it cannot be read.
+  KDObjectHandle image = nullptr;
+  if (!material.textureFile.isEmpty() && material.database() && gSDK) {
+    std::string path = material.database()->folder().str() + "/" + material.textureFile.str();
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    bool exists = false;
+    if (file && file->Set(TXString(path.c_str())) == 0 && file->ExistsOnDisk(exists) == 0 && exists)
+      image = gSDK->ImportImageFile(file.Get());
+  }
+  if (image)
+    YDFC::YDObjects::YDTextureShaderColorImage(texture).SetImage(image);
+  else
+    YDFC::YDObjects::YDTextureShaderColorPlain(texture).SetColor4(color);
   if (material.transparency > 0)
     YDFC::YDObjects::YDTextureShaderTransparencyPlain(texture).SetReal4(1.0 - material.transparency);
   fState->createdSymbolNames.push_back(texture.GetName());
