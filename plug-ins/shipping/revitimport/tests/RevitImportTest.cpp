@@ -171,6 +171,13 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   // In the instance's timber: its texture on the faces.
   ASSERT_FALSE(tableMesh->parts.empty());
   EXPECT_NE(tableMesh->parts.back(), 0);
+  // The type's data as a record format, a record of it on the definition.
+  const ydhost::Object* data = Named("Table _ Table 1200");
+  ASSERT_TRUE(data);
+  bool recordOnDefinition = false;
+  for (ydhost::ObjectId id : Doc().ListOf(table->id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* aux = Doc().Find(id)) recordOnDefinition = recordOnDefinition || aux->definition == data->id;
+  EXPECT_TRUE(recordOnDefinition);
   std::vector<const ydhost::Object*> placed;
   for (const ydhost::Object* o : All(15))
     if (o->definition == table->id) placed.push_back(o);

@@ -126,6 +126,11 @@ class CRevitElement_Reader : public OdRxObject {
   // A new layer of the first free name of the series, tagged and active.
   KDObjectHandle NewImportLayer(const TXString& name);
   static void TruncateSymbolName(TXString& name);
+  // The record format of that name with the type's data ("Manufacturer",
+  // "Model", "Keynite", "Type Image", "Type Comments", "Cost", "Assembly
+  // Code", "Description", "URL"), made once by this import, and a record of
+  // it on the definition.
+  void ImportFamilyType(const OdBmFamilySymbol& symbol, const TXString& name, KDObjectHandle definition);
   // The definition of that name this import made, or a new one under the
   // first free name; null when no name is free.
   KDObjectHandle FindOrCreateDefinition(TXString& name);

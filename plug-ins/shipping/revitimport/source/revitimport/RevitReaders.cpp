@@ -12,6 +12,8 @@
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitView.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
 #include "ydfc/objects/YDTextureObj.h"
 #include "ydfc/objects/YDTextureShaders.h"
 #include "ydfc/tools/StringConv.h"
@@ -113,6 +115,27 @@ KDObjectHandle CRevitElement_Reader::NewImportLayer(const TXString& name) {
     gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
   JD_SetActiveLayer(gHostCallBack, layer);
   return layer;
+}
+
+void CRevitElement_Reader::ImportFamilyType(const OdBmFamilySymbol& symbol, const TXString& name,
+                                           KDObjectHandle definition) {
+  if (!fState || name.IsEmpty()) return;
+  static const char* const kFields[] = {"Manufacturer", "Model", "Keynite", "Type Image", "Type Comments",
+                                        "Cost", "Assembly Code", "Description", "URL"};
+  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, name);
+  if (!Contains(fState->createdSymbolNames, name)) {
+    if (format) return;  // a name the document holds already: not ours to fill
+    YDFC::YDObjects::YDRecordFormatObj made(name, 1);
+    if (!made.GetHandle()) return;
+    for (const char* field : kFields) {
+      auto value = symbol.typeData.find(field);
+      made.AddFieldText(TXString(field), TXString(value == symbol.typeData.end() ? "" : value->second.c_str()));
+    }
+    fState->createdSymbolNames.push_back(name);
+    format = made.GetHandle();
+  }
+  // The definition carries a record of the type's data.
+  if (format && definition) YDFC::YDObjects::YDRecordObj(format, definition, true, 1);
 }
 
 void CRevitElement_Reader::TruncateSymbolName(TXString& name) {
@@ -322,6 +345,9 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       KDObjectHandle definition = FindOrCreateDefinition(name);
       if (!definition) return false;  // no free name: drawn as geometry
       fState->familyDefinitions.emplace_back(instance.typeId.getHandle(), name);
+      TXString dataName((symbol->familyName.str() + " _ " + symbol->typeName.str()).c_str());
+      TruncateSymbolName(dataName);
+      ImportFamilyType(*symbol, dataName, definition);
       // The type's geometry in the instance's material.
       OdGiSubEntityTraits traits;
       traits.material = element.getMaterialId();
