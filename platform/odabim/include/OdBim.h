@@ -1,0 +1,522 @@
+// The building-model kit: life cycle, run-time classes with protocol
+// extensions, errors, geometry values, the model database with its elements
+// and the vectorisation device, view and geometry simplifier.
+//
+// The kit reads and writes a JSON model of its own ("format": "ydbim"):
+// levels, views, elements (walls, floors, curves, family instances, text
+// notes, generic geometry), materials with appearance assets and family
+// types. Lengths are feet, angles radians. A real Revit file (a compound
+// document) is answered as an unsupported version: it cannot be read here.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// ---- results and errors ----
+
+enum OdResult : int32_t {
+  eOk = 0,
+  eInvalidInput = 5,
+  eNullObjectId = 21,
+  eNotThatKindOfClass = 38,
+  eInvalidIndex = 40,
+  eFileNotFound = 53,
+  eNoDatabase = 78,
+  eKeyNotFound = 255,
+  eNotHandled = 294,
+  eDuplicateKey = 313,
+  eUnsupportedFileFormat = 320,
+  eNotOpenForWrite = 323,
+  eFileWriteError = 327,
+};
+
+// Texts are UTF-8 inside the kit.
+class OdString {
+ public:
+  OdString() = default;
+  OdString(const char* text) : fText(text ? text : "") {}
+  OdString(std::string text) : fText(std::move(text)) {}
+  const char* c_str() const { return fText.c_str(); }
+  const std::string& str() const { return fText; }
+  bool isEmpty() const { return fText.empty(); }
+  int getLength() const { return int(fText.size()); }
+  bool operator==(const OdString& other) const { return fText == other.fText; }
+  bool operator!=(const OdString& other) const { return fText != other.fText; }
+  bool operator<(const OdString& other) const { return fText < other.fText; }
+
+ private:
+  std::string fText;
+};
+
+class OdError : public std::exception {
+ public:
+  explicit OdError(OdResult code, OdString detail = OdString());
+  OdResult code() const { return fCode; }
+  OdString description() const;
+  const char* what() const noexcept override { return fWhat.c_str(); }
+
+ private:
+  OdResult fCode;
+  std::string fWhat;
+};
+
+class OdError_NotThatKindOfClass : public OdError {
+ public:
+  OdError_NotThatKindOfClass(const OdString& from, const OdString& to);
+};
+
+class OdError_InvalidIndex : public OdError {
+ public:
+  OdError_InvalidIndex() : OdError(eInvalidIndex) {}
+};
+
+// ---- geometry values ----
+
+struct OdGePoint2d {
+  double x = 0, y = 0;
+};
+struct OdGeVector3d {
+  double x = 0, y = 0, z = 0;
+};
+struct OdGePoint3d {
+  double x = 0, y = 0, z = 0;
+  OdGePoint3d operator+(const OdGeVector3d& v) const { return {x + v.x, y + v.y, z + v.z}; }
+  OdGeVector3d operator-(const OdGePoint3d& p) const { return {x - p.x, y - p.y, z - p.z}; }
+};
+
+struct OdCmEntityColor {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool byLayer = true;
+};
+
+// ---- run-time classes ----
+
+class OdRxClass;
+
+class OdRxObject {
+ public:
+  virtual ~OdRxObject() = default;
+  static OdRxClass* desc();
+  virtual OdRxClass* isA() const { return desc(); }
+  // The protocol extension of `protocol` attached to this object's class or,
+  // failing that, to the nearest parent class that has one; null for none.
+  virtual OdRxObject* queryX(const OdRxClass* protocol) const;
+  // The same, raising OdError_NotThatKindOfClass when there is none.
+  OdRxObject* x(const OdRxClass* protocol) const;
+  bool isKindOf(const OdRxClass* cls) const;
+  void addRef() { ++fRefs; }
+  void release() {
+    if (--fRefs == 0) delete this;
+  }
+  int numRefs() const { return fRefs; }
+
+ private:
+  int fRefs = 1;
+};
+
+class OdRxClass : public OdRxObject {
+ public:
+  OdRxClass(OdString name, OdRxClass* parent) : fName(std::move(name)), fParent(parent) {}
+  const OdString& name() const { return fName; }
+  OdRxClass* myParent() const { return fParent; }
+  bool isDerivedFrom(const OdRxClass* other) const;
+  // Attaches `extension` for `protocol` (replacing and answering an earlier
+  // one); the class does not own it.
+  OdRxObject* addX(const OdRxClass* protocol, OdRxObject* extension);
+  OdRxObject* delX(const OdRxClass* protocol);
+  OdRxObject* getX(const OdRxClass* protocol) const;
+
+ private:
+  OdString fName;
+  OdRxClass* fParent;
+  std::vector<std::pair<const OdRxClass*, OdRxObject*>> fExtensions;
+};
+
+// A class of the caller's own (a protocol); a second class of the same name
+// raises OdError 313, deleting an unknown one OdError 255.
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent);
+void deleteOdRxClass(OdRxClass* cls);
+OdRxClass* odrxGetClass(const OdString& name);
+
+// ---- life cycle ----
+
+class ExSystemServices {
+ public:
+  virtual ~ExSystemServices() = default;
+};
+
+void odrxInitialize(ExSystemServices* services);
+void odrxUninitialize();
+void odgsInitialize();
+void odgsUninitialize();
+bool odrxIsInitialized();
+
+// The kit's own modules: "TB_Base", "TB_Loader" and "TB_ExLabelUtils";
+// loading any other name raises OdError.
+class OdRxDynamicLinker {
+ public:
+  void loadModule(const OdString& name);
+  bool isLoaded(const OdString& name) const;
+  void unloadAll() { fLoaded.clear(); }
+
+ private:
+  std::vector<OdString> fLoaded;
+};
+OdRxDynamicLinker* odrxDynamicLinker();
+
+// The label utilities take the folder of the host's Revit templates.
+void odbmSetLabelUtilsFolder(const OdString& folder);
+OdString odbmLabelUtilsFolder();
+
+// ---- the model ----
+
+class OdBmObjectId {
+ public:
+  OdBmObjectId() = default;
+  explicit OdBmObjectId(int64_t handle) : fHandle(handle) {}
+  bool isNull() const { return fHandle == 0; }
+  int64_t getHandle() const { return fHandle; }
+  bool operator==(const OdBmObjectId& other) const { return fHandle == other.fHandle; }
+  bool operator<(const OdBmObjectId& other) const { return fHandle < other.fHandle; }
+
+ private:
+  int64_t fHandle = 0;
+};
+
+class OdBmDatabase;
+class OdGiGeometrySimplifier;
+
+// One face list of a shell: each face is its vertex count followed by the
+// indices; a negative count is a hole of the face before.
+struct OdBmShell {
+  std::vector<OdGePoint3d> points;
+  std::vector<int32_t> faces;
+  std::vector<OdGePoint2d> uvs;  // one per point, or none
+};
+
+class OdBmObject : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId objectId() const { return fId; }
+  OdBmDatabase* database() const { return fDatabase; }
+  void setObjectId(OdBmObjectId id, OdBmDatabase* db) {
+    fId = id;
+    fDatabase = db;
+  }
+
+ private:
+  OdBmObjectId fId;
+  OdBmDatabase* fDatabase = nullptr;
+};
+
+class OdBmElement : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId getLevelId() const { return fLevel; }
+  OdBmObjectId getMaterialId() const { return fMaterial; }
+  const OdString& getCategoryName() const { return fCategory; }
+  const std::vector<OdBmShell>& shells() const { return fShells; }
+  const std::vector<std::vector<OdGePoint3d>>& curves() const { return fCurves; }
+  // Draws the element: in plan its outline, in 3D its solid geometry.
+  virtual void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const;
+
+  OdBmObjectId fLevel, fMaterial;
+  OdString fCategory;
+  std::vector<OdBmShell> fShells;
+  std::vector<std::vector<OdGePoint3d>> fCurves;
+};
+
+// A straight wall along its location line, centred on it.
+class OdBmSWall : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  OdGePoint3d start, end;
+  double width = 0, height = 0, baseOffset = 0;
+  OdString typeName;
+};
+
+// A curved wall along the arc of its location line (counter-clockwise from
+// the start angle to the end angle), centred on it.
+class OdBmArcWall : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  OdGePoint3d center;
+  double radius = 0, startAngle = 0, endAngle = 0;
+  double width = 0, height = 0, baseOffset = 0;
+  // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
+  OdGePoint3d pointAt(double t, double offset = 0) const;
+};
+
+// A floor: its sketch loops (the first the boundary), its top at the level
+// plus the offset, its thickness below.
+class OdBmFloor : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  std::vector<std::vector<OdGePoint2d>> loops;
+  double thickness = 0, offset = 0;
+  OdString typeName;
+};
+
+class OdBmFamilyInstance : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  OdBmObjectId typeId;
+  OdGePoint3d origin;
+  double rotation = 0;
+};
+
+// A model or detail line: a straight segment or a circular arc
+// (counter-clockwise from the start angle to the end angle).
+class OdBmCurveElem : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  bool isArc = false;
+  OdGePoint3d start, end;  // a line
+  OdGePoint3d center;      // an arc
+  double radius = 0, startAngle = 0, endAngle = 0;
+};
+
+class OdBmTextNote : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  OdGePoint3d position;
+  OdString text;
+  double height = 0;  // the font size on the sheet, feet
+  OdGeVector3d baseDirection{1, 0, 0};
+  uint32_t flags = 0;  // justification bits: 0x40/0x80/0x100 across, 0x200/0x400/0x800 up
+  bool bold = false, italic = false, underline = false;
+};
+
+class OdBmDimension : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+
+// A shape of meshes, the element the writer makes of each exported object.
+class OdBmDirectShape : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+};
+
+class OdBmLevel : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString name;
+  double elevation = 0;
+};
+
+class OdBmMaterial : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString name;
+  OdCmEntityColor color;
+  OdString textureFile;  // the appearance asset's image, relative to the model
+  double transparency = 0;
+};
+
+class OdBmFamilySymbol : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString familyName, typeName;
+  std::map<std::string, std::string> typeData;
+  std::vector<OdBmShell> shells;  // in the family's own coordinates
+};
+
+enum OdBmViewKind : int32_t { kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5 };
+
+class OdBmDBView : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString name;
+  OdBmViewKind kind = kPlanView;
+  OdBmObjectId level;  // plans: the level shown
+  int32_t scale = 100;
+  // The base view name format the import tests for 3D views.
+  int32_t getBaseViewNameFormat() const { return kind; }
+};
+
+class OdBmDatabase : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  ~OdBmDatabase() override;
+
+  OdBmObject* getObject(OdBmObjectId id) const;
+  template <class T>
+  T* get(OdBmObjectId id) const {
+    OdBmObject* o = getObject(id);
+    if (!o) return nullptr;
+    if (!o->isKindOf(T::desc())) throw OdError_NotThatKindOfClass(o->isA()->name(), T::desc()->name());
+    return static_cast<T*>(o);
+  }
+  const std::vector<OdBmElement*>& getElements() const { return fElements; }
+  const std::vector<OdBmDBView*>& getViews() const { return fViews; }
+  const std::vector<OdBmLevel*>& getLevels() const { return fLevels; }
+  const std::vector<OdBmMaterial*>& getMaterials() const { return fMaterials; }
+  const std::vector<OdBmFamilySymbol*>& getFamilySymbols() const { return fSymbols; }
+  OdBmObjectId getActiveViewId() const { return fActiveView; }
+  void setActiveViewId(OdBmObjectId id);
+  bool isFamily() const { return fFamily; }
+  int32_t version() const { return fVersion; }
+  const OdString& folder() const { return fFolder; }
+
+  // Adds an object (the database owns it from then on); only inside a
+  // transaction, else OdError eNotOpenForWrite.
+  OdBmObjectId addElement(OdBmObject* object);
+  void startTransaction() { ++fTransactions; }
+  void commitTransaction() {
+    if (fTransactions > 0) --fTransactions;
+  }
+  void abortTransaction();
+  bool inTransaction() const { return fTransactions > 0; }
+
+  // The reader's side.
+  OdBmObjectId adopt(OdBmObject* object, int64_t handle);
+  void setFamily(bool family) { fFamily = family; }
+  void setVersion(int32_t version) { fVersion = version; }
+  void setFolder(OdString folder) { fFolder = std::move(folder); }
+
+ private:
+  std::map<int64_t, OdBmObject*> fObjects;
+  std::vector<OdBmElement*> fElements;
+  std::vector<OdBmDBView*> fViews;
+  std::vector<OdBmLevel*> fLevels;
+  std::vector<OdBmMaterial*> fMaterials;
+  std::vector<OdBmFamilySymbol*> fSymbols;
+  std::vector<int64_t> fAddedInTransaction;
+  OdBmObjectId fActiveView;
+  bool fFamily = false;
+  int32_t fVersion = 0;
+  int fTransactions = 0;
+  int64_t fNextHandle = 1000000;
+  OdString fFolder;
+};
+using OdBmDatabasePtr = std::unique_ptr<OdBmDatabase>;
+
+class OdBmTransaction {
+ public:
+  explicit OdBmTransaction(OdBmDatabase* db, bool = true) : fDb(db) {}
+  ~OdBmTransaction() {
+    if (fStarted && !fDone) fDb->abortTransaction();
+  }
+  void start() {
+    fDb->startTransaction();
+    fStarted = true;
+  }
+  void commit() {
+    fDb->commitTransaction();
+    fDone = true;
+  }
+
+ private:
+  OdBmDatabase* fDb;
+  bool fStarted = false, fDone = false;
+};
+
+// Reads and writes the kit's model files.
+class OdExBimHostAppServices {
+ public:
+  virtual ~OdExBimHostAppServices() = default;
+  // Readable at all (`full` false) or fully supported (`full` true).
+  bool isFileVersionSupported(const OdString& path, bool full) const;
+  // The database of the file, or null when the file cannot be opened; a
+  // malformed model raises OdError.
+  OdBmDatabasePtr readFile(const OdString& path, int shareMode = 64) const;
+  // Writes the model to a temporary name beside the path and renames it,
+  // so that a failure leaves no half-written file; raises OdError.
+  void writeFile(const OdString& path, const OdBmDatabase& db) const;
+  // A model from memory (the fuzz target and the tests); raises OdError.
+  OdBmDatabasePtr readText(const std::string& text, const OdString& folder) const;
+  std::string writeText(const OdBmDatabase& db) const;
+  // A new database from a template file.
+  OdBmDatabasePtr createDatabase(const OdString& templatePath) const { return readFile(templatePath); }
+};
+
+// ---- vectorisation ----
+
+struct OdGiSubEntityTraits {
+  OdCmEntityColor color;
+  OdBmObjectId material;
+};
+
+// What the device hands the view's geometry: points are in feet.
+class OdGiGeometrySimplifier {
+ public:
+  virtual ~OdGiGeometrySimplifier() = default;
+  virtual void onTraitsModified(const OdGiSubEntityTraits&) {}
+  virtual void polylineProc(int32_t count, const OdGePoint3d* points) {}
+  virtual void polygonProc(int32_t count, const OdGePoint3d* points) {}
+  // faces: see OdBmShell.
+  virtual void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
+                         const int32_t* faces, const OdGePoint2d* uvs) {}
+  virtual void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {}
+  virtual void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
+                        double height) {}
+};
+
+class OdGsBaseVectorizeDevice;
+
+// One view of the database: the device draws each of its elements through
+// draw(), whose default hands the element's geometry to the view.
+class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
+ public:
+  void setView(OdBmDatabase* db, OdBmDBView* view) {
+    fDb = db;
+    fView = view;
+  }
+  OdBmDBView* view() const { return fView; }
+  OdBmDatabase* database() const { return fDb; }
+  bool is3D() const { return fView && fView->kind == k3DView; }
+  // Whether the element belongs to the view: 3D views every element but
+  // texts, dimensions and lines, plans those of their level, sheets and
+  // sections none of the model's.
+  bool shows(const OdBmElement& element) const;
+  virtual void draw(const OdBmElement& element);
+  // Checked between elements: true stops the drawing.
+  virtual bool regenAbort() const { return false; }
+  void update();
+  void setTraits(const OdGiSubEntityTraits& traits) { onTraitsModified(traits); }
+
+ private:
+  OdBmDatabase* fDb = nullptr;
+  OdBmDBView* fView = nullptr;
+};
+
+class OdGsBaseVectorizeDevice {
+ public:
+  virtual ~OdGsBaseVectorizeDevice() = default;
+  void addView(OdGsBaseMaterialView* view) { fViews.push_back(view); }
+  void update() {
+    for (OdGsBaseMaterialView* v : fViews) v->update();
+  }
+
+ private:
+  std::vector<OdGsBaseMaterialView*> fViews;
+};
+
+// Feet to millimetres.
+inline constexpr double kOdFeetToMm = 304.8;

@@ -1,0 +1,187 @@
+// The kit's errors, run-time classes and life cycle.
+#include <algorithm>
+#include <memory>
+#include <mutex>
+
+#include "OdBim.h"
+
+namespace {
+
+struct ErrorText {
+  OdResult code;
+  const char* text;
+};
+const ErrorText kErrorTexts[] = {
+    {eOk, "No error"},
+    {eInvalidInput, "Invalid input"},
+    {eNullObjectId, "Null object id"},
+    {eNotThatKindOfClass, "Object of class %s can't be cast to %s"},
+    {eInvalidIndex, "Invalid index"},
+    {eFileNotFound, "File not found"},
+    {eNoDatabase, "No database"},
+    {eKeyNotFound, "Key not found"},
+    {eNotHandled, "Not handled"},
+    {eDuplicateKey, "Duplicate key"},
+    {eUnsupportedFileFormat, "Unsupported file format"},
+    {eNotOpenForWrite, "Not opened for write"},
+    {eFileWriteError, "File write error"},
+};
+
+std::string TextOf(OdResult code) {
+  for (const ErrorText& e : kErrorTexts)
+    if (e.code == code) return e.text;
+  return "Error " + std::to_string(int(code));
+}
+
+// Every class by name, owned here; the kit's own classes are made on first
+// use and live until the process ends.
+std::map<std::string, std::unique_ptr<OdRxClass>>& Classes() {
+  static std::map<std::string, std::unique_ptr<OdRxClass>> classes;
+  return classes;
+}
+
+OdRxClass* KitClass(const char* name, OdRxClass* parent) {
+  auto& classes = Classes();
+  auto found = classes.find(name);
+  if (found != classes.end()) return found->second.get();
+  return classes.emplace(name, std::make_unique<OdRxClass>(name, parent)).first->second.get();
+}
+
+bool gRx = false, gGs = false;
+OdString gLabelFolder;
+
+}  // namespace
+
+OdError::OdError(OdResult code, OdString detail) : fCode(code) {
+  fWhat = detail.isEmpty() ? TextOf(code) : TextOf(code) + ": " + detail.str();
+}
+
+OdString OdError::description() const { return OdString(fWhat); }
+
+OdError_NotThatKindOfClass::OdError_NotThatKindOfClass(const OdString& from, const OdString& to)
+    : OdError(eNotThatKindOfClass, OdString(from.str() + " -> " + to.str())) {}
+
+OdRxClass* OdRxObject::desc() { return KitClass("OdRxObject", nullptr); }
+OdRxClass* OdBmObject::desc() { return KitClass("OdBmObject", OdRxObject::desc()); }
+OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc()); }
+OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
+OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
+OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
+OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
+OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
+OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
+OdRxClass* OdBmDimension::desc() { return KitClass("OdBmDimension", OdBmElement::desc()); }
+OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
+OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
+OdRxClass* OdBmMaterial::desc() { return KitClass("OdBmMaterial", OdBmObject::desc()); }
+OdRxClass* OdBmFamilySymbol::desc() { return KitClass("OdBmFamilySymbol", OdBmObject::desc()); }
+OdRxClass* OdBmDBView::desc() { return KitClass("OdBmDBView", OdBmObject::desc()); }
+OdRxClass* OdBmDatabase::desc() { return KitClass("OdBmDatabase", OdRxObject::desc()); }
+
+OdRxObject* OdRxObject::queryX(const OdRxClass* protocol) const {
+  for (const OdRxClass* cls = isA(); cls; cls = cls->myParent())
+    if (OdRxObject* x = cls->getX(protocol)) return x;
+  return nullptr;
+}
+
+OdRxObject* OdRxObject::x(const OdRxClass* protocol) const {
+  OdRxObject* found = queryX(protocol);
+  if (!found) throw OdError_NotThatKindOfClass(isA()->name(), protocol ? protocol->name() : OdString("null"));
+  return found;
+}
+
+bool OdRxObject::isKindOf(const OdRxClass* cls) const { return isA()->isDerivedFrom(cls); }
+
+bool OdRxClass::isDerivedFrom(const OdRxClass* other) const {
+  for (const OdRxClass* c = this; c; c = c->fParent)
+    if (c == other) return true;
+  return false;
+}
+
+OdRxObject* OdRxClass::addX(const OdRxClass* protocol, OdRxObject* extension) {
+  for (auto& entry : fExtensions)
+    if (entry.first == protocol) {
+      OdRxObject* before = entry.second;
+      entry.second = extension;
+      return before;
+    }
+  fExtensions.emplace_back(protocol, extension);
+  return nullptr;
+}
+
+OdRxObject* OdRxClass::delX(const OdRxClass* protocol) {
+  for (auto it = fExtensions.begin(); it != fExtensions.end(); ++it)
+    if (it->first == protocol) {
+      OdRxObject* before = it->second;
+      fExtensions.erase(it);
+      return before;
+    }
+  return nullptr;
+}
+
+OdRxObject* OdRxClass::getX(const OdRxClass* protocol) const {
+  for (const auto& entry : fExtensions)
+    if (entry.first == protocol) return entry.second;
+  return nullptr;
+}
+
+OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent) {
+  auto& classes = Classes();
+  if (classes.count(name.str())) throw OdError(eDuplicateKey, name);
+  return classes.emplace(name.str(), std::make_unique<OdRxClass>(name, parent ? parent : OdRxObject::desc()))
+      .first->second.get();
+}
+
+void deleteOdRxClass(OdRxClass* cls) {
+  auto& classes = Classes();
+  auto found = cls ? classes.find(cls->name().str()) : classes.end();
+  if (found == classes.end() || found->second.get() != cls) throw OdError(eKeyNotFound, cls ? cls->name() : OdString());
+  // Extensions attached for this protocol go with it.
+  for (auto& entry : classes) entry.second->delX(cls);
+  classes.erase(found);
+}
+
+OdRxClass* odrxGetClass(const OdString& name) {
+  auto& classes = Classes();
+  auto found = classes.find(name.str());
+  return found == classes.end() ? nullptr : found->second.get();
+}
+
+void odrxInitialize(ExSystemServices*) {
+  gRx = true;
+  // The element classes exist from start-up on, so that extensions can be
+  // attached before the first file is read.
+  OdBmSWall::desc();
+  OdBmArcWall::desc();
+  OdBmFloor::desc();
+  OdBmFamilyInstance::desc();
+  OdBmCurveElem::desc();
+  OdBmTextNote::desc();
+  OdBmDimension::desc();
+  OdBmDirectShape::desc();
+}
+void odrxUninitialize() {
+  gRx = false;
+  odrxDynamicLinker()->unloadAll();
+}
+void odgsInitialize() { gGs = true; }
+void odgsUninitialize() { gGs = false; }
+bool odrxIsInitialized() { return gRx; }
+
+void OdRxDynamicLinker::loadModule(const OdString& name) {
+  static const char* const kModules[] = {"TB_Base", "TB_Loader", "TB_ExLabelUtils"};
+  if (!gRx) throw OdError(eNotHandled, "kit not initialised");
+  bool known = std::any_of(std::begin(kModules), std::end(kModules), [&](const char* m) { return name == m; });
+  if (!known) throw OdError(eFileNotFound, name);
+  if (!isLoaded(name)) fLoaded.push_back(name);
+}
+bool OdRxDynamicLinker::isLoaded(const OdString& name) const {
+  return std::find(fLoaded.begin(), fLoaded.end(), name) != fLoaded.end();
+}
+OdRxDynamicLinker* odrxDynamicLinker() {
+  static OdRxDynamicLinker linker;
+  return &linker;
+}
+
+void odbmSetLabelUtilsFolder(const OdString& folder) { gLabelFolder = folder; }
+OdString odbmLabelUtilsFolder() { return gLabelFolder; }

@@ -1,0 +1,497 @@
+// The model database and its JSON file form. Everything read is checked as
+// it is read: a malformed or truncated model, a missing or repeated id, a
+// reference to nothing, an index past its list or a number that is not
+// finite raises OdError, and no half-built database is handed out.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "OdBim.h"
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormat = "ydbim";
+// Versions the kit reads, and the first it fully supports.
+constexpr int32_t kFirstReadable = 2015, kFirstFull = 2019, kLastReadable = 2025;
+// A model larger than this is refused rather than read into memory.
+constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
+
+[[noreturn]] void Bad(const std::string& what) { throw OdError(eInvalidInput, OdString(what)); }
+
+double Number(const json& j, const char* what) {
+  if (!j.is_number()) Bad(std::string(what) + " is not a number");
+  double v = j.get<double>();
+  if (!std::isfinite(v)) Bad(std::string(what) + " is not finite");
+  return v;
+}
+double Number(const json& o, const char* key, double fallback) {
+  auto it = o.find(key);
+  return it == o.end() ? fallback : Number(*it, key);
+}
+bool Flag(const json& o, const char* key) {
+  auto it = o.find(key);
+  if (it == o.end()) return false;
+  if (!it->is_boolean()) Bad(std::string(key) + " is not true or false");
+  return it->get<bool>();
+}
+std::string Text(const json& o, const char* key) {
+  auto it = o.find(key);
+  if (it == o.end()) return std::string();
+  if (!it->is_string()) Bad(std::string(key) + " is not a text");
+  return it->get<std::string>();
+}
+const json& Array(const json& o, const char* key) {
+  static const json kEmpty = json::array();
+  auto it = o.find(key);
+  if (it == o.end()) return kEmpty;
+  if (!it->is_array()) Bad(std::string(key) + " is not a list");
+  return *it;
+}
+int64_t Id(const json& o, const char* key, bool required) {
+  auto it = o.find(key);
+  if (it == o.end()) {
+    if (required) Bad(std::string("missing ") + key);
+    return 0;
+  }
+  if (!it->is_number_integer()) Bad(std::string(key) + " is not an id");
+  int64_t v = it->get<int64_t>();
+  if (v <= 0) Bad(std::string(key) + " is not a positive id");
+  return v;
+}
+OdGePoint3d Point(const json& j) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3) Bad("a point has two or three coordinates");
+  return {Number(j[0], "x"), Number(j[1], "y"), j.size() == 3 ? Number(j[2], "z") : 0.0};
+}
+OdGePoint2d Point2(const json& j) {
+  OdGePoint3d p = Point(j);
+  return {p.x, p.y};
+}
+std::vector<OdGePoint3d> Points(const json& list) {
+  std::vector<OdGePoint3d> out;
+  for (const json& p : list) out.push_back(Point(p));
+  return out;
+}
+
+OdBmShell Shell(const json& j) {
+  if (!j.is_object()) Bad("a shell is an object");
+  OdBmShell shell;
+  shell.points = Points(Array(j, "points"));
+  for (const json& face : Array(j, "faces")) {
+    if (!face.is_array() || face.size() < 3) Bad("a face has at least three corners");
+    shell.faces.push_back(int32_t(face.size()));
+    for (const json& index : face) {
+      if (!index.is_number_integer()) Bad("a face corner is an index");
+      int64_t i = index.get<int64_t>();
+      if (i < 0 || uint64_t(i) >= shell.points.size()) throw OdError_InvalidIndex();
+      shell.faces.push_back(int32_t(i));
+    }
+  }
+  for (const json& uv : Array(j, "uvs")) shell.uvs.push_back(Point2(uv));
+  if (!shell.uvs.empty() && shell.uvs.size() != shell.points.size()) throw OdError_InvalidIndex();
+  return shell;
+}
+
+OdCmEntityColor Color(const json& o) {
+  OdCmEntityColor c;
+  auto it = o.find("color");
+  if (it == o.end()) return c;
+  if (!it->is_array() || it->size() != 3) Bad("a colour has three components");
+  uint8_t* parts[] = {&c.red, &c.green, &c.blue};
+  for (size_t i = 0; i < 3; ++i) {
+    double v = Number((*it)[i], "colour");
+    if (v < 0 || v > 255) Bad("a colour component lies outside 0 to 255");
+    *parts[i] = uint8_t(v);
+  }
+  c.byLayer = false;
+  return c;
+}
+
+void ReadElementCommon(const json& e, OdBmElement& element) {
+  element.fLevel = OdBmObjectId(Id(e, "level", false));
+  element.fMaterial = OdBmObjectId(Id(e, "material", false));
+  element.fCategory = Text(e, "category");
+  for (const json& s : Array(e, "shells")) element.fShells.push_back(Shell(s));
+  for (const json& c : Array(e, "curves")) {
+    std::vector<OdGePoint3d> curve = Points(c);
+    if (curve.size() < 2) Bad("a curve has at least two points");
+    element.fCurves.push_back(std::move(curve));
+  }
+}
+
+OdBmElement* ReadElement(const json& e) {
+  std::string cls = Text(e, "class");
+  std::unique_ptr<OdBmElement> element;
+  if (cls == "Wall") {
+    auto wall = std::make_unique<OdBmSWall>();
+    wall->start = Point(e.at("start"));
+    wall->end = Point(e.at("end"));
+    wall->width = Number(e, "width", 0);
+    wall->height = Number(e, "height", 0);
+    wall->baseOffset = Number(e, "baseOffset", 0);
+    wall->typeName = Text(e, "type");
+    if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
+    element = std::move(wall);
+  } else if (cls == "ArcWall") {
+    auto wall = std::make_unique<OdBmArcWall>();
+    wall->center = Point(e.at("center"));
+    wall->radius = Number(e, "radius", 0);
+    wall->startAngle = Number(e, "startAngle", 0);
+    wall->endAngle = Number(e, "endAngle", 0);
+    wall->width = Number(e, "width", 0);
+    wall->height = Number(e, "height", 0);
+    wall->baseOffset = Number(e, "baseOffset", 0);
+    if (wall->radius < 0 || wall->width < 0 || wall->height < 0) Bad("a wall's radius, width and height are not negative");
+    if (wall->width > 2 * wall->radius && wall->radius > 0) Bad("a curved wall is wider than its diameter");
+    element = std::move(wall);
+  } else if (cls == "Floor") {
+    auto floor = std::make_unique<OdBmFloor>();
+    for (const json& loop : Array(e, "loops")) {
+      std::vector<OdGePoint2d> points;
+      if (!loop.is_array()) Bad("a loop is a list");
+      for (const json& p : loop) points.push_back(Point2(p));
+      if (points.size() < 3) Bad("a loop has at least three points");
+      floor->loops.push_back(std::move(points));
+    }
+    if (floor->loops.empty()) Bad("a floor has a boundary");
+    floor->thickness = Number(e, "thickness", 0);
+    floor->offset = Number(e, "offset", 0);
+    floor->typeName = Text(e, "type");
+    element = std::move(floor);
+  } else if (cls == "FamilyInstance") {
+    auto instance = std::make_unique<OdBmFamilyInstance>();
+    instance->typeId = OdBmObjectId(Id(e, "type", true));
+    instance->origin = Point(e.at("origin"));
+    instance->rotation = Number(e, "rotation", 0);
+    element = std::move(instance);
+  } else if (cls == "CurveElem") {
+    auto curve = std::make_unique<OdBmCurveElem>();
+    if (e.contains("arc")) {
+      const json& arc = e.at("arc");
+      curve->isArc = true;
+      curve->center = Point(arc.at("center"));
+      curve->radius = Number(arc, "radius", 0);
+      curve->startAngle = Number(arc, "start", 0);
+      curve->endAngle = Number(arc, "end", 0);
+      if (curve->radius < 0) Bad("an arc's radius is not negative");
+    } else {
+      const json& line = e.at("line");
+      if (!line.is_array() || line.size() != 2) Bad("a line has two points");
+      curve->start = Point(line[0]);
+      curve->end = Point(line[1]);
+    }
+    element = std::move(curve);
+  } else if (cls == "TextNote") {
+    auto note = std::make_unique<OdBmTextNote>();
+    note->position = Point(e.at("position"));
+    note->text = Text(e, "text");
+    note->height = Number(e, "height", 0);
+    if (e.contains("direction")) {
+      OdGePoint3d d = Point(e.at("direction"));
+      note->baseDirection = {d.x, d.y, d.z};
+    }
+    double flags = Number(e, "flags", 0);
+    if (flags < 0 || flags > 0xFFFFFFFF) Bad("text flags are 32 bits");
+    note->flags = uint32_t(flags);
+    note->bold = Flag(e, "bold");
+    note->italic = Flag(e, "italic");
+    note->underline = Flag(e, "underline");
+    element = std::move(note);
+  } else if (cls == "Dimension") {
+    element = std::make_unique<OdBmDimension>();
+  } else if (cls == "DirectShape") {
+    element = std::make_unique<OdBmDirectShape>();
+  } else if (cls == "Generic" || cls.empty()) {
+    element = std::make_unique<OdBmElement>();
+  } else {
+    Bad("unknown element class " + cls);
+  }
+  ReadElementCommon(e, *element);
+  return element.release();
+}
+
+template <class T>
+void Check(const OdBmDatabase& db, OdBmObjectId id, const char* what) {
+  if (!id.isNull()) db.get<T>(id) ? void() : throw OdError(eKeyNotFound, OdString(what));
+}
+
+// A compound document (the real file format) starts with these bytes.
+bool IsCompoundDocument(const std::string& head) {
+  static const unsigned char kMagic[] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
+  return head.size() >= 8 && std::equal(kMagic, kMagic + 8, reinterpret_cast<const unsigned char*>(head.data()));
+}
+
+bool ReadAll(const std::string& path, std::string& out) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path, error);
+  if (error || size > kMaxFileBytes) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream text;
+  text << in.rdbuf();
+  out = text.str();
+  return true;
+}
+
+json PointJson(const OdGePoint3d& p) { return json::array({p.x, p.y, p.z}); }
+json ShellJson(const OdBmShell& s) {
+  json shell = {{"points", json::array()}, {"faces", json::array()}};
+  for (const OdGePoint3d& p : s.points) shell["points"].push_back(PointJson(p));
+  for (size_t i = 0; i < s.faces.size();) {
+    int32_t n = std::abs(s.faces[i++]);
+    json face = json::array();
+    for (int32_t k = 0; k < n && i < s.faces.size(); ++k) face.push_back(s.faces[i++]);
+    shell["faces"].push_back(face);
+  }
+  for (const OdGePoint2d& uv : s.uvs) shell["uvs"].push_back(json::array({uv.x, uv.y}));
+  return shell;
+}
+
+}  // namespace
+
+// ---- the database ----
+
+OdBmDatabase::~OdBmDatabase() {
+  for (auto& entry : fObjects) delete entry.second;
+}
+
+OdBmObject* OdBmDatabase::getObject(OdBmObjectId id) const {
+  auto found = fObjects.find(id.getHandle());
+  return found == fObjects.end() ? nullptr : found->second;
+}
+
+void OdBmDatabase::setActiveViewId(OdBmObjectId id) {
+  if (!id.isNull()) get<OdBmDBView>(id) ? void() : throw OdError(eKeyNotFound, "active view");
+  fActiveView = id;
+}
+
+OdBmObjectId OdBmDatabase::adopt(OdBmObject* object, int64_t handle) {
+  std::unique_ptr<OdBmObject> owned(object);
+  if (handle <= 0) throw OdError(eNullObjectId);
+  if (fObjects.count(handle)) throw OdError(eDuplicateKey, OdString("id " + std::to_string(handle)));
+  object->setObjectId(OdBmObjectId(handle), this);
+  fObjects.emplace(handle, owned.release());
+  if (object->isKindOf(OdBmElement::desc())) fElements.push_back(static_cast<OdBmElement*>(object));
+  else if (object->isKindOf(OdBmDBView::desc())) fViews.push_back(static_cast<OdBmDBView*>(object));
+  else if (object->isKindOf(OdBmLevel::desc())) fLevels.push_back(static_cast<OdBmLevel*>(object));
+  else if (object->isKindOf(OdBmMaterial::desc())) fMaterials.push_back(static_cast<OdBmMaterial*>(object));
+  else if (object->isKindOf(OdBmFamilySymbol::desc())) fSymbols.push_back(static_cast<OdBmFamilySymbol*>(object));
+  if (handle >= fNextHandle) fNextHandle = handle + 1;
+  return OdBmObjectId(handle);
+}
+
+OdBmObjectId OdBmDatabase::addElement(OdBmObject* object) {
+  if (!inTransaction()) {
+    delete object;
+    throw OdError(eNotOpenForWrite);
+  }
+  OdBmObjectId id = adopt(object, fNextHandle);
+  fAddedInTransaction.push_back(id.getHandle());
+  return id;
+}
+
+void OdBmDatabase::abortTransaction() {
+  if (fTransactions > 0) --fTransactions;
+  if (fTransactions > 0) return;
+  // What the open transaction added goes again.
+  for (int64_t handle : fAddedInTransaction) {
+    auto found = fObjects.find(handle);
+    if (found == fObjects.end()) continue;
+    OdBmObject* o = found->second;
+    auto drop = [o](auto& list) { list.erase(std::remove(list.begin(), list.end(), o), list.end()); };
+    drop(fElements);
+    drop(fViews);
+    drop(fLevels);
+    drop(fMaterials);
+    drop(fSymbols);
+    if (fActiveView.getHandle() == handle) fActiveView = OdBmObjectId();
+    delete o;
+    fObjects.erase(found);
+  }
+  fAddedInTransaction.clear();
+}
+
+// ---- files ----
+
+bool OdExBimHostAppServices::isFileVersionSupported(const OdString& path, bool full) const {
+  std::ifstream in(path.str(), std::ios::binary);
+  if (!in) return false;
+  std::string head(8, '\0');
+  in.read(head.data(), 8);
+  head.resize(size_t(in.gcount()));
+  if (IsCompoundDocument(head)) return false;
+  std::string text;
+  if (!ReadAll(path.str(), text)) return false;
+  json model = json::parse(text, nullptr, false);
+  if (model.is_discarded() || !model.is_object() || Text(model, "format") != kFormat) return false;
+  auto version = model.find("version");
+  if (version == model.end() || !version->is_number_integer()) return false;
+  int64_t v = version->get<int64_t>();
+  if (v < kFirstReadable || v > kLastReadable) return false;
+  return !full || v >= kFirstFull;
+}
+
+OdBmDatabasePtr OdExBimHostAppServices::readFile(const OdString& path, int) const {
+  std::string text;
+  if (!ReadAll(path.str(), text)) return nullptr;
+  std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
+  return readText(text, OdString(folder.string()));
+}
+
+OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const OdString& folder) const {
+  if (IsCompoundDocument(text)) throw OdError(eUnsupportedFileFormat);
+  json model = json::parse(text, nullptr, false);
+  if (model.is_discarded()) Bad("the model is not well-formed");
+  if (!model.is_object() || Text(model, "format") != kFormat) throw OdError(eUnsupportedFileFormat);
+  auto db = std::make_unique<OdBmDatabase>();
+  db->setFolder(folder);
+  double version = Number(model, "version", 0);
+  if (version < 0 || version > 100000) Bad("the version lies outside 0 to 100000");
+  db->setVersion(int32_t(version));
+  db->setFamily(Text(model, "kind") == "family");
+  for (const json& l : Array(model, "levels")) {
+    auto level = std::make_unique<OdBmLevel>();
+    level->name = Text(l, "name");
+    level->elevation = Number(l, "elevation", 0);
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(l, "id", true);
+    db->adopt(level.release(), id);
+  }
+  for (const json& m : Array(model, "materials")) {
+    auto material = std::make_unique<OdBmMaterial>();
+    material->name = Text(m, "name");
+    material->color = Color(m);
+    material->textureFile = Text(m, "texture");
+    material->transparency = Number(m, "transparency", 0);
+    if (material->textureFile.str().find("..") != std::string::npos) Bad("a texture lies outside the model's folder");
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(m, "id", true);
+    db->adopt(material.release(), id);
+  }
+  for (const json& f : Array(model, "familyTypes")) {
+    auto symbol = std::make_unique<OdBmFamilySymbol>();
+    symbol->familyName = Text(f, "family");
+    symbol->typeName = Text(f, "name");
+    if (auto data = f.find("data"); data != f.end()) {
+      if (!data->is_object()) Bad("type data is an object");
+      for (auto it = data->begin(); it != data->end(); ++it) {
+        if (!it.value().is_string()) Bad("type data values are texts");
+        symbol->typeData[it.key()] = it.value().get<std::string>();
+      }
+    }
+    for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(f, "id", true);
+    db->adopt(symbol.release(), id);
+  }
+  for (const json& v : Array(model, "views")) {
+    auto view = std::make_unique<OdBmDBView>();
+    view->name = Text(v, "name");
+    std::string kind = Text(v, "kind");
+    if (kind == "plan") view->kind = kPlanView;
+    else if (kind == "ceiling") view->kind = kCeilingView;
+    else if (kind == "section") view->kind = kSectionView;
+    else if (kind == "3d") view->kind = k3DView;
+    else if (kind == "sheet") view->kind = kSheetView;
+    else Bad("unknown view kind " + kind);
+    view->level = OdBmObjectId(Id(v, "level", false));
+    double scale = Number(v, "scale", 100);
+    if (scale < 1 || scale > 100000) Bad("a view scale lies outside 1 to 100000");
+    view->scale = int32_t(scale);
+    // The id first: an object released into a call that then throws would be lost.
+    const int64_t id = Id(v, "id", true);
+    db->adopt(view.release(), id);
+  }
+  for (const json& e : Array(model, "elements")) {
+    if (!e.is_object()) Bad("an element is an object");
+    try {
+      const int64_t id = Id(e, "id", true);
+      db->adopt(ReadElement(e), id);
+    } catch (const json::exception& error) {
+      Bad(std::string("element: ") + error.what());
+    }
+  }
+  // References point at objects of the right kind.
+  for (OdBmElement* e : db->getElements()) {
+    Check<OdBmLevel>(*db, e->getLevelId(), "level");
+    Check<OdBmMaterial>(*db, e->getMaterialId(), "material");
+    if (e->isKindOf(OdBmFamilyInstance::desc()))
+      Check<OdBmFamilySymbol>(*db, static_cast<OdBmFamilyInstance*>(e)->typeId, "family type");
+  }
+  for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
+  db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));
+  return db;
+}
+
+std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
+  json model = {{"format", kFormat}, {"version", db.version() ? db.version() : 2022},
+                {"kind", db.isFamily() ? "family" : "project"}};
+  model["levels"] = json::array();
+  for (const OdBmLevel* l : db.getLevels())
+    model["levels"].push_back({{"id", l->objectId().getHandle()}, {"name", l->name.str()}, {"elevation", l->elevation}});
+  model["materials"] = json::array();
+  for (const OdBmMaterial* m : db.getMaterials()) {
+    json material = {{"id", m->objectId().getHandle()}, {"name", m->name.str()}};
+    if (!m->color.byLayer) material["color"] = json::array({m->color.red, m->color.green, m->color.blue});
+    if (!m->textureFile.isEmpty()) material["texture"] = m->textureFile.str();
+    if (m->transparency != 0) material["transparency"] = m->transparency;
+    model["materials"].push_back(material);
+  }
+  model["views"] = json::array();
+  static const char* const kKinds[] = {"", "plan", "ceiling", "section", "3d", "sheet"};
+  for (const OdBmDBView* v : db.getViews()) {
+    json view = {{"id", v->objectId().getHandle()}, {"name", v->name.str()}, {"kind", kKinds[v->kind]},
+                 {"scale", v->scale}};
+    if (!v->level.isNull()) view["level"] = v->level.getHandle();
+    model["views"].push_back(view);
+  }
+  model["elements"] = json::array();
+  for (const OdBmElement* e : db.getElements()) {
+    // The writer keeps generic geometry: every element is written with its
+    // shells and curves.
+    json element = {{"id", e->objectId().getHandle()},
+                     {"class", e->isKindOf(OdBmDirectShape::desc()) ? "DirectShape" : "Generic"}};
+    if (!e->getLevelId().isNull()) element["level"] = e->getLevelId().getHandle();
+    if (!e->getMaterialId().isNull()) element["material"] = e->getMaterialId().getHandle();
+    if (!e->getCategoryName().isEmpty()) element["category"] = e->getCategoryName().str();
+    for (const OdBmShell& s : e->shells()) element["shells"].push_back(ShellJson(s));
+    for (const auto& c : e->curves()) {
+      json curve = json::array();
+      for (const OdGePoint3d& p : c) curve.push_back(PointJson(p));
+      element["curves"].push_back(curve);
+    }
+    model["elements"].push_back(element);
+  }
+  if (!db.getActiveViewId().isNull()) model["activeView"] = db.getActiveViewId().getHandle();
+  return model.dump(1);
+}
+
+void OdExBimHostAppServices::writeFile(const OdString& path, const OdBmDatabase& db) const {
+  std::filesystem::path target(path.str());
+  std::filesystem::path temporary = target;
+  temporary += ".writing";
+  std::string text = writeText(db);
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) throw OdError(eFileWriteError, path);
+    out << text;
+    out.flush();
+    if (!out) {
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(temporary, ignored);
+      throw OdError(eFileWriteError, path);
+    }
+  }
+  std::error_code error;
+  std::filesystem::rename(temporary, target, error);
+  if (error) {
+    std::filesystem::remove(temporary, error);
+    throw OdError(eFileWriteError, path);
+  }
+}

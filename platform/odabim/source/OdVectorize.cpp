@@ -1,0 +1,208 @@
+// Vectorisation: each element hands its geometry to the view's simplifier,
+// in plan as outlines and texts, in 3D as shells.
+#include <algorithm>
+#include <cmath>
+
+#include "OdBim.h"
+
+namespace {
+
+double LevelElevation(const OdBmElement& e) {
+  if (e.getLevelId().isNull() || !e.database()) return 0;
+  const OdBmLevel* level = e.database()->get<OdBmLevel>(e.getLevelId());
+  return level ? level->elevation : 0;
+}
+
+void Traits(const OdBmElement& e, OdGiGeometrySimplifier& out) {
+  OdGiSubEntityTraits traits;
+  traits.material = e.getMaterialId();
+  if (!traits.material.isNull() && e.database())
+    if (const OdBmMaterial* m = e.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+  out.onTraitsModified(traits);
+}
+
+void DrawShell(const OdBmShell& s, OdGiGeometrySimplifier& out) {
+  if (s.points.empty() || s.faces.empty()) return;
+  out.shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
+                s.uvs.empty() ? nullptr : s.uvs.data());
+}
+
+// The faces of a shell that look up, projected, as polygons of the plan.
+void DrawShellPlan(const OdBmShell& s, OdGiGeometrySimplifier& out) {
+  for (size_t i = 0; i < s.faces.size();) {
+    int32_t n = std::abs(s.faces[i++]);
+    if (i + size_t(n) > s.faces.size()) break;
+    std::vector<OdGePoint3d> face;
+    for (int32_t k = 0; k < n; ++k) face.push_back(s.points[size_t(s.faces[i + size_t(k)])]);
+    i += size_t(n);
+    double area = 0;
+    for (size_t k = 0; k < face.size(); ++k) {
+      const OdGePoint3d &a = face[k], &b = face[(k + 1) % face.size()];
+      area += a.x * b.y - b.x * a.y;
+    }
+    if (area > 1e-13) out.polygonProc(int32_t(face.size()), face.data());
+  }
+}
+
+// A prism over a closed outline, from `bottom` to `top`.
+OdBmShell Prism(const std::vector<OdGePoint2d>& outline, double bottom, double top) {
+  OdBmShell s;
+  const int32_t n = int32_t(outline.size());
+  for (const OdGePoint2d& p : outline) s.points.push_back({p.x, p.y, bottom});
+  for (const OdGePoint2d& p : outline) s.points.push_back({p.x, p.y, top});
+  // Outline counter-clockwise seen from above: the top as given, the bottom
+  // reversed, each side outwards.
+  double area = 0;
+  for (int32_t k = 0; k < n; ++k) {
+    const OdGePoint2d &a = outline[size_t(k)], &b = outline[size_t((k + 1) % n)];
+    area += a.x * b.y - b.x * a.y;
+  }
+  bool ccw = area >= 0;
+  auto at = [&](int32_t k) { return ccw ? k : n - 1 - k; };
+  s.faces.push_back(n);
+  for (int32_t k = 0; k < n; ++k) s.faces.push_back(n + at(k));
+  s.faces.push_back(n);
+  for (int32_t k = n - 1; k >= 0; --k) s.faces.push_back(at(k));
+  for (int32_t k = 0; k < n; ++k) {
+    int32_t a = at(k), b = at((k + 1) % n);
+    s.faces.insert(s.faces.end(), {4, a, b, n + b, n + a});
+  }
+  return s;
+}
+
+std::vector<OdGePoint2d> WallFootprint(const OdBmSWall& w) {
+  double dx = w.end.x - w.start.x, dy = w.end.y - w.start.y, length = std::hypot(dx, dy);
+  if (length <= 1e-13) return {};
+  double nx = -dy / length * w.width / 2, ny = dx / length * w.width / 2;
+  return {{w.start.x - nx, w.start.y - ny}, {w.end.x - nx, w.end.y - ny}, {w.end.x + nx, w.end.y + ny},
+          {w.start.x + nx, w.start.y + ny}};
+}
+
+std::vector<OdGePoint3d> Lift(const std::vector<OdGePoint2d>& outline, double z) {
+  std::vector<OdGePoint3d> out;
+  for (const OdGePoint2d& p : outline) out.push_back({p.x, p.y, z});
+  return out;
+}
+
+}  // namespace
+
+void OdBmElement::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  Traits(*this, out);
+  for (const OdBmShell& s : fShells) in3D ? DrawShell(s, out) : DrawShellPlan(s, out);
+  for (const auto& c : fCurves) out.polylineProc(int32_t(c.size()), c.data());
+}
+
+void OdBmSWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  Traits(*this, out);
+  std::vector<OdGePoint2d> footprint = WallFootprint(*this);
+  if (footprint.empty()) return;  // a wall of no length draws nothing
+  double base = LevelElevation(*this) + baseOffset;
+  if (in3D) {
+    DrawShell(Prism(footprint, base, base + height), out);
+  } else {
+    std::vector<OdGePoint3d> plan = Lift(footprint, base);
+    out.polygonProc(int32_t(plan.size()), plan.data());
+  }
+}
+
+OdGePoint3d OdBmArcWall::pointAt(double t, double offset) const {
+  double a = startAngle + (endAngle - startAngle) * t, r = radius + offset;
+  return {center.x + r * std::cos(a), center.y + r * std::sin(a), 0};
+}
+
+// Sixteen pieces per quarter turn, at least one: in plan the band between
+// the two faces, in 3D one box per piece.
+void OdBmArcWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  Traits(*this, out);
+  double sweep = endAngle - startAngle;
+  if (radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || !std::isfinite(sweep)) return;
+  // Held to one full turn's pieces before the conversion: a huge sweep is no
+  // integer.
+  int pieces = int(std::max(1.0, std::min(64.0, std::ceil(std::fabs(sweep) / (M_PI / 32)))));
+  double base = LevelElevation(*this) + baseOffset, half = width / 2;
+  if (!in3D) {
+    std::vector<OdGePoint3d> band;
+    for (int i = 0; i <= pieces; ++i) band.push_back(pointAt(double(i) / pieces, -half));
+    for (int i = pieces; i >= 0; --i) band.push_back(pointAt(double(i) / pieces, half));
+    for (OdGePoint3d& p : band) p.z = base;
+    out.polygonProc(int32_t(band.size()), band.data());
+    return;
+  }
+  for (int i = 0; i < pieces; ++i) {
+    double t0 = double(i) / pieces, t1 = double(i + 1) / pieces;
+    OdGePoint3d a = pointAt(t0, -half), b = pointAt(t1, -half), c = pointAt(t1, half), d = pointAt(t0, half);
+    DrawShell(Prism({{a.x, a.y}, {b.x, b.y}, {c.x, c.y}, {d.x, d.y}}, base, base + height), out);
+  }
+}
+
+void OdBmFloor::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  Traits(*this, out);
+  double top = LevelElevation(*this) + offset;
+  if (in3D) {
+    DrawShell(Prism(loops.front(), top - thickness, top), out);
+  } else {
+    for (const auto& loop : loops) {
+      std::vector<OdGePoint3d> plan = Lift(loop, top);
+      out.polygonProc(int32_t(plan.size()), plan.data());
+    }
+  }
+}
+
+void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
+  Traits(*this, out);
+  const OdBmFamilySymbol* symbol = database() ? database()->get<OdBmFamilySymbol>(typeId) : nullptr;
+  if (!symbol) return;
+  double c = std::cos(rotation), s = std::sin(rotation), base = LevelElevation(*this);
+  for (OdBmShell shell : symbol->shells) {
+    for (OdGePoint3d& p : shell.points)
+      p = {origin.x + p.x * c - p.y * s, origin.y + p.x * s + p.y * c, base + origin.z + p.z};
+    in3D ? DrawShell(shell, out) : DrawShellPlan(shell, out);
+  }
+}
+
+void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
+  Traits(*this, out);
+  if (!isArc) {
+    OdGePoint3d points[2] = {start, end};
+    out.polylineProc(2, points);
+    return;
+  }
+  double sweep = endAngle - startAngle;
+  if (radius <= 1e-13 || std::fabs(sweep) <= 1e-13) return;
+  int pieces = int(std::max(1.0, std::min(64.0, std::ceil(std::fabs(sweep) / (M_PI / 32)))));
+  std::vector<OdGePoint3d> points;
+  for (int i = 0; i <= pieces; ++i) {
+    double a = startAngle + sweep * i / pieces;
+    points.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z});
+  }
+  out.polylineProc(int32_t(points.size()), points.data());
+}
+
+void OdBmTextNote::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
+  Traits(*this, out);
+  out.textProc(position, baseDirection, text, height);
+}
+
+bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
+  if (!fView) return false;
+  switch (fView->kind) {
+    case k3DView:
+      return !element.isKindOf(OdBmTextNote::desc()) && !element.isKindOf(OdBmDimension::desc()) &&
+             !element.isKindOf(OdBmCurveElem::desc());
+    case kPlanView:
+    case kCeilingView:
+      return fView->level.isNull() || element.getLevelId() == fView->level;
+    default:
+      return false;
+  }
+}
+
+void OdGsBaseMaterialView::draw(const OdBmElement& element) { element.subWorldDraw(*this, is3D()); }
+
+void OdGsBaseMaterialView::update() {
+  if (!fDb || !fView) return;
+  for (OdBmElement* element : fDb->getElements()) {
+    if (regenAbort()) return;
+    if (shows(*element)) draw(*element);
+  }
+}

@@ -1,0 +1,208 @@
+// The Revit import: the import state, the element readers and their
+// protocol extension, the kit's start-up, the file driver, the vectorising
+// device and view, and the importer the service creates per operation.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "HostTypes.h"
+#include "IImportExportRevit.h"
+#include "OdBim.h"
+#include "TXString.h"
+#include "YDTypes.h"
+
+namespace RevitImport {
+
+class CRevitVectorizeView;
+
+// The marker the import puts on the layers it makes.
+inline constexpr OSType kRevitLayerTag = ('r' << 24) | ('v' << 16) | ('t' << 8) | 'l';
+// Name series "-1" .. "-999" for names already taken.
+inline constexpr int kMaxNameSuffix = 999;
+inline constexpr size_t kMaxSymbolNameLength = 58;
+
+struct SRevitImportOptions {
+  bool activeView = false;
+  bool model3D = true;
+  bool all3D2D = false;
+  bool polygons3D = true;
+  bool solids = false;
+  bool meshes = true;
+  bool textures = true;
+  bool native = true;
+};
+
+// A colour the geometry is drawn in.
+struct SRevitColor {
+  uint8_t red = 0, green = 0, blue = 0;
+  bool set = false;
+};
+
+// The state of one import, shared by the driver, the view and the readers.
+class CRevitFileImport {
+ public:
+  std::vector<TXString> createdSymbolNames;
+  std::vector<TXString> importLayerNames;
+  std::vector<TXString> readerDefinitionNames;
+  bool is3DView = false;
+  bool isFamilyFile = false;
+  bool familyInstancePending = false;
+  bool optActiveView = false, opt3DModel = true, optAll3D2D = false, opt3DPolygons = true, optSolids = false,
+       optMeshes = true, optTextures = true, optNative = true;
+  bool batchImport = false;
+  bool versionPartlySupported = false;
+  bool inImportSymbol = false;
+  KDObjectHandle familyContainer = nullptr;
+  std::vector<KDObjectHandle> createdWalls;
+  std::vector<KDObjectHandle> createdSlabs;
+  std::vector<int64_t> convertedWallElements;
+  std::map<int64_t, KDObjectHandle> materialTextures;  // by material id, null when none could be made
+  std::vector<std::pair<TXString, TXString>> levelLayers;  // level name, layer made for it
+  CRevitVectorizeView* currentView = nullptr;  // the view drawing now
+  std::vector<KDObjectHandle> placedSymbols;
+  std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
+  std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
+
+  void SetOptions(const SRevitImportOptions& o);
+  void SetCurrentColor(const SRevitColor& c) { fColor = c; }
+  SRevitColor GetCurrentColor() const { return fColor; }
+  void SetCurrentTexture(KDObjectHandle texture) { fTexture = texture; }
+  KDObjectHandle GetCurrentTexture() const { return fTexture; }
+
+  // The name, or the host's suggestion when the document already holds an
+  // object of that name this import did not make; empty when none is free.
+  TXString AdjustSymbolName(const TXString& name) const;
+
+ private:
+  SRevitColor fColor;
+  KDObjectHandle fTexture = nullptr;
+};
+
+// Feet to host millimetres; kit angles (radians) to host degrees.
+inline double ToMm(double feet) { return feet * kOdFeetToMm; }
+// The host keeps y before x: points are made by name.
+inline WorldPt Pt(double x, double y) {
+  WorldPt p;
+  p.x = x;
+  p.y = y;
+  return p;
+}
+double VectorAngleDeg(double x, double y);
+
+// Cuts a UTF-8 text to at most `bytes` bytes without splitting a character.
+std::string CutUtf8(const std::string& text, size_t bytes);
+// The first free name of the series name, name-1 .. name-999 for which
+// `taken` answers false; empty when every one is taken.
+template <class Taken>
+TXString FirstFreeName(const TXString& name, Taken taken) {
+  if (!taken(name)) return name;
+  for (int i = 1; i <= kMaxNameSuffix; ++i) {
+    TXString candidate = name + TXString("-") + TXString(std::to_string(i).c_str());
+    if (!taken(candidate)) return candidate;
+  }
+  return TXString();
+}
+
+// ---- element readers ----
+
+// An element reader: a protocol extension of the kit's element classes.
+// ImportElement answers true when the element is handled, false when it is
+// to be drawn as geometry.
+class CRevitElement_Reader : public OdRxObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  virtual bool ImportElement(const OdBmElement& element) { return false; }
+  void SetImportState(CRevitFileImport* state) { fState = state; }
+  bool IsFamilyFile() const { return fState && fState->isFamilyFile; }
+  bool IsFamilyInstancePending() const { return fState && fState->familyInstancePending; }
+
+  // Makes the layer of a Revit level current ("Elements Layer" for none).
+  KDObjectHandle UseLayerForName(const TXString& levelName);
+  // A new layer of the first free name of the series, tagged and active.
+  KDObjectHandle NewImportLayer(const TXString& name);
+  static void TruncateSymbolName(TXString& name);
+  // The record format of that name with the type's data ("Manufacturer",
+  // "Model", "Keynite", "Type Image", "Type Comments", "Cost", "Assembly
+  // Code", "Description", "URL"), made once by this import, and a record of
+  // it on the definition.
+  void ImportFamilyType(const OdBmFamilySymbol& symbol, const TXString& name, KDObjectHandle definition);
+  // The definition of that name this import made, or a new one under the
+  // first free name; null when no name is free.
+  KDObjectHandle FindOrCreateDefinition(TXString& name);
+  // A host texture with a colour shader (and an image shader when the
+  // material's asset names an image beside the model); null when none.
+  KDObjectHandle GetMaterialTexture(const OdBmMaterial& material);
+  // The level name of an element, empty for none.
+  TXString LevelName(const OdBmElement& element) const;
+  // The elevation of the element's level in feet, 0 for none.
+  double LevelElevation(const OdBmElement& element) const;
+
+ protected:
+  CRevitFileImport* fState = nullptr;
+};
+
+class RvtProtocolExtension {
+ public:
+  // Creates the reader class and the readers and attaches each to its
+  // element class; nothing when attached already.
+  static void Initialize();
+  static void Uninitialize();
+  static bool IsInitialized();
+};
+
+// ---- kit start-up ----
+
+// Starts the kit once (services, modules, readers) and shuts it down.
+class CRevitServices {
+ public:
+  static bool Start(const TXString& revitFolder);
+  static void Stop();
+  static bool IsStarted();
+  static OdExBimHostAppServices& HostServices();
+};
+
+// ---- the driver ----
+
+class CRevitFile {
+ public:
+  explicit CRevitFile(CRevitFileImport* state) : fState(state) {}
+  virtual ~CRevitFile() = default;
+  bool ImportFile(const OdString& path);
+  bool ImportViews(OdBmDatabase* db);
+  void ImportView(OdBmDatabase* db, OdBmDBView* view);
+  void FinishImportedObjects();
+
+ private:
+  void Alert(const TXString& text, const TXString& advice);
+  CRevitFileImport* fState;
+};
+
+// The importer of one service operation.
+class CRevitImporter {
+ public:
+  bool ImportFileWithOptions(const TXString& path, const SRevitImportOptions* options);
+  bool Import();
+  // The options dialog, then the import; false when it is not confirmed.
+  bool ImportFileWithDialog(const TXString& path);
+  const CRevitFileImport& State() const { return fState; }
+
+ private:
+  CRevitFileImport fState;
+  CRevitFile fFile{&fState};
+};
+
+// Family files into the active document or each into a new document saved
+// as "<file name>.ydx" in the destination folder, without dialogs; counts
+// into the result record when given. False when any import failed.
+bool BatchImportSilent(const Yardlow::Filing::SBatchImportParams& params, Yardlow::Filing::SBatchImportResult* result);
+// The document name a family file's batch import saves under: the file's
+// name without its folder and extension, then ".ydx"; empty for a name that
+// would leave the destination folder.
+std::string BatchTargetName(const std::string& sourcePath);
+
+}  // namespace RevitImport

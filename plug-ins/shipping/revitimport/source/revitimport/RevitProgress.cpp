@@ -1,0 +1,85 @@
+// The progress controller of the Revit import and export.
+#include "revitimport/RevitProgress.h"
+
+#include <algorithm>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+
+namespace RevitImport {
+
+CProgressController* gProgressController = nullptr;
+bool gProgressCancelled = false;
+
+namespace {
+TXString Text(const char* key) { return TXModuleStringResource("ProgressController", key, 0); }
+}  // namespace
+
+CProgressController::CProgressController(EKind kind, const TXString& fileName) : fKind(kind) {
+  TXString title = Text(kind == kImport ? "ImportTitle" : "ExportTitle");
+  title.Replace(TXString("^0"), fileName);
+  fDialog = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  if (fDialog) {
+    fDialog->SetTitle(title);
+    fDialog->SetCanCancel(true);
+    fDialog->SetBarMaximum(100);
+    fDialog->SetTextLine1(TXString());
+    fDialog->SetTextLine2(TXString());
+  }
+  gProgressController = this;
+  SetProgress(0, "Initializing");
+}
+
+CProgressController::~CProgressController() {
+  if (fDialog) fDialog->End();
+  if (gProgressController == this) gProgressController = nullptr;
+}
+
+void CProgressController::SetProgress(int32_t position, const char* key) {
+  if (key) fKey = key;
+  if (fDialog) {
+    fDialog->SetTextLine3(Text(fKey));
+    if (position > fPosition) fDialog->Advance(uint16_t(position - fPosition), uint16_t(fPosition));
+    fDialog->Update();
+  }
+  fPosition = std::max(fPosition, position);
+  if (gProgressCancelled || !fDialog) return;
+  bool pressed = false;
+  fDialog->IsCancelled(pressed);
+  if (pressed || fCancelled) {
+    AskAbort();
+    fDialog->Update();
+  }
+}
+
+void CProgressController::SetStepRange(int32_t total, int32_t from, int32_t to) {
+  fFrom = from;
+  fTo = to;
+  fTotal = total > 0 ? total : 1;
+  fDone = 0;
+  fRange = true;
+  SetProgress(from, nullptr);
+}
+
+void CProgressController::Step() {
+  if (gProgressCancelled || !fRange) return;
+  ++fDone;
+  int32_t position = int32_t(double(fDone) / fTotal * (fTo - fFrom) + fFrom);
+  position = std::min(position, fTo);
+  if (position != fPosition) SetProgress(position, nullptr);
+}
+
+bool CProgressController::AskAbort() {
+  if (gProgressCancelled) return true;
+  TXString question = Text(fKind == kImport ? "AbortQuestion" : "AbortQuestionOnExport");
+  int16_t answer = gSDK ? gSDK->ShowAlertQuestion(question, TXString(), 0, Text("AbortYes"), Text("AbortNo"), TXString(),
+                                                  TXString(), TXString(), TXString(), TXString())
+                        : 0;
+  fCancelled = gProgressCancelled = answer != 0;
+  return fCancelled;
+}
+
+}  // namespace RevitImport

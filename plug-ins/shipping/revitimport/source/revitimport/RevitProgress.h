@@ -1,0 +1,44 @@
+// The progress of one import or export: the host's progress dialog moved
+// from 0 to 100 with a message per phase, and the user's abort, asked once
+// and remembered in gProgressCancelled.
+#pragma once
+
+#include <cstdint>
+
+#include "IProgressServices.h"
+#include "TXString.h"
+#include "YCOMPtr.h"
+
+namespace RevitImport {
+
+class CProgressController;
+extern CProgressController* gProgressController;
+extern bool gProgressCancelled;
+
+class CProgressController {
+ public:
+  enum EKind { kImport, kExport };
+  // Opens the dialog titled for the file and makes this the current
+  // controller.
+  CProgressController(EKind kind, const TXString& fileName);
+  ~CProgressController();
+  CProgressController(const CProgressController&) = delete;
+  CProgressController& operator=(const CProgressController&) = delete;
+
+  void SetProgress(int32_t position, const char* key);
+  // The next `total` steps move the bar from `from` to `to`.
+  void SetStepRange(int32_t total, int32_t from, int32_t to);
+  void Step();
+  bool IsCancelled() const { return fCancelled; }
+  bool AskAbort();
+  int32_t Position() const { return fPosition; }
+
+ private:
+  EKind fKind;
+  YCOMPtr<IProgressDialog> fDialog;
+  const char* fKey = "Initializing";
+  int32_t fPosition = 0, fFrom = 0, fTo = 0, fTotal = 1, fDone = 0;
+  bool fRange = false, fCancelled = false;
+};
+
+}  // namespace RevitImport

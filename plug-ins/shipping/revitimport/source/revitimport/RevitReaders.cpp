@@ -1,0 +1,410 @@
+// The element readers: their base (level layers, definitions, materials as
+// textures), the readers of the element classes and their attachment to the
+// kit's classes, and the small helpers of the import state.
+#include <cmath>
+#include <memory>
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "revitimport/RevitHostRequests.h"
+#include "revitimport/RevitImport.h"
+#include "revitimport/RevitView.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextureObj.h"
+#include "ydfc/objects/YDTextureShaders.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace RevitImport {
+
+namespace {
+
+bool NameTaken(const TXString& name) { return JD_GetNamedObject(gHostCallBack, name) != nullptr; }
+
+bool Contains(const std::vector<TXString>& list, const TXString& name) {
+  for (const TXString& n : list)
+    if (n == name) return true;
+  return false;
+}
+
+}  // namespace
+
+double VectorAngleDeg(double x, double y) {
+  if (std::fabs(x) <= 1e-13 && std::fabs(y) <= 1e-13) return 0;
+  double degrees = std::atan2(y, x) * 180.0 / M_PI;
+  return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+std::string CutUtf8(const std::string& text, size_t bytes) {
+  if (text.size() <= bytes) return text;
+  size_t end = bytes;
+  // Step back over continuation bytes to the start of the cut character.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+void CRevitFileImport::SetOptions(const SRevitImportOptions& o) {
+  optActiveView = o.activeView;
+  opt3DModel = o.model3D;
+  optAll3D2D = o.all3D2D;
+  opt3DPolygons = o.polygons3D;
+  optSolids = o.solids;
+  optMeshes = o.meshes;
+  optTextures = o.textures;
+  optNative = o.native;
+}
+
+// A name this import made, or a free one, stays; a taken one is replaced by
+// the host's suggestion. A suggestion equal to the name gets "-1" and is
+// asked for again; no suggestion (the series used up) is no name at all.
+TXString CRevitFileImport::AdjustSymbolName(const TXString& name) const {
+  if (Contains(createdSymbolNames, name) || !NameTaken(name)) return name;
+  TXString suggestion = HostTextRequest20985(name);
+  if (suggestion == name) suggestion = HostTextRequest20985(name + TXString("-1"));
+  if (suggestion.IsEmpty() || NameTaken(suggestion)) return TXString();
+  return suggestion;
+}
+
+// ---- the reader base ----
+
+// Looked up each time: the class goes with the kit's shut-down and a new
+// one comes with the next start-up.
+OdRxClass* CRevitElement_Reader::desc() { return odrxGetClass("CRevitElement_Reader"); }
+
+TXString CRevitElement_Reader::LevelName(const OdBmElement& element) const {
+  if (element.getLevelId().isNull() || !element.database()) return TXString();
+  const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
+  return level ? TXString(level->name.c_str()) : TXString();
+}
+
+double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
+  if (element.getLevelId().isNull() || !element.database()) return 0;
+  const OdBmLevel* level = element.database()->get<OdBmLevel>(element.getLevelId());
+  return level ? level->elevation : 0;
+}
+
+KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) {
+  if (!fState || fState->batchImport) return JD_GetActiveLayer(gHostCallBack);
+  TXString name = levelName.IsEmpty() ? TXString("Elements Layer") : levelName;
+  // A layer this import made for the level is reused.
+  KDObjectHandle layer = nullptr;
+  for (const auto& [level, made] : fState->levelLayers)
+    if (level == name) layer = JD_GetLayerByName(gHostCallBack, made);
+  if (!layer) {
+    layer = NewImportLayer(name);
+    if (!layer) return nullptr;
+    fState->levelLayers.emplace_back(name, fState->importLayerNames.back());
+    return layer;
+  }
+  JD_SetActiveLayer(gHostCallBack, layer);
+  return layer;
+}
+
+KDObjectHandle CRevitElement_Reader::NewImportLayer(const TXString& name) {
+  if (!fState) return nullptr;
+  TXString free = FirstFreeName(name, NameTaken);
+  if (free.IsEmpty()) return nullptr;
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, free, 1);
+  if (!layer) return nullptr;
+  fState->importLayerNames.push_back(free);
+  const char one = 1;
+  if (gSDK && gSDK->PrepareTaggedData(layer, kRevitLayerTag, 1, 0, 1))
+    gSDK->SetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &one);
+  JD_SetActiveLayer(gHostCallBack, layer);
+  return layer;
+}
+
+void CRevitElement_Reader::ImportFamilyType(const OdBmFamilySymbol& symbol, const TXString& name,
+                                           KDObjectHandle definition) {
+  if (!fState || name.IsEmpty()) return;
+  static const char* const kFields[] = {"Manufacturer", "Model", "Keynite", "Type Image", "Type Comments",
+                                        "Cost", "Assembly Code", "Description", "URL"};
+  KDObjectHandle format = JD_GetNamedObject(gHostCallBack, name);
+  if (!Contains(fState->createdSymbolNames, name)) {
+    if (format) return;  // a name the document holds already: not ours to fill
+    YDFC::YDObjects::YDRecordFormatObj made(name, 1);
+    if (!made.GetHandle()) return;
+    for (const char* field : kFields) {
+      auto value = symbol.typeData.find(field);
+      made.AddFieldText(TXString(field), TXString(value == symbol.typeData.end() ? "" : value->second.c_str()));
+    }
+    fState->createdSymbolNames.push_back(name);
+    format = made.GetHandle();
+  }
+  // The definition carries a record of the type's data.
+  if (format && definition) YDFC::YDObjects::YDRecordObj(format, definition, true, 1);
+}
+
+void CRevitElement_Reader::TruncateSymbolName(TXString& name) {
+  // Characters, not bytes, count; the cut never splits one.
+  std::u16string wide(name.GetData());
+  if (wide.size() <= kMaxSymbolNameLength) return;
+  size_t end = kMaxSymbolNameLength;
+  if (end > 0 && wide[end - 1] >= 0xD800 && wide[end - 1] <= 0xDBFF) --end;  // keep surrogate pairs whole
+  name = TXString(wide.substr(0, end).c_str());
+}
+
+KDObjectHandle CRevitElement_Reader::FindOrCreateDefinition(TXString& name) {
+  if (!fState) return nullptr;
+  if (Contains(fState->readerDefinitionNames, name)) return JD_GetNamedObject(gHostCallBack, name);
+  TXString free = fState->AdjustSymbolName(name);
+  if (free.IsEmpty()) return nullptr;
+  KDObjectHandle definition = JD_CreateSymbolDefinition(gHostCallBack, free);
+  if (!definition) return nullptr;
+  fState->readerDefinitionNames.push_back(free);
+  fState->createdSymbolNames.push_back(free);
+  name = free;
+  return definition;
+}
+
+KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& material) {
+  if (!fState || !fState->optTextures || material.name.isEmpty()) return nullptr;
+  TXString name(material.name.c_str());
+  if (KDObjectHandle existing = JD_GetNamedObject(gHostCallBack, name))
+    if (Contains(fState->createdSymbolNames, name)) return existing;
+  name = fState->AdjustSymbolName(name);
+  if (name.IsEmpty()) return nullptr;
+  YDFC::YDObjects::YDTextureObj texture(name);
+  if (!texture.GetHandle()) return nullptr;
+  YDFC::Tools::CRGBColor color(material.color.red, material.color.green, material.color.blue);
+  // The appearance asset's image, beside the model (the kit refuses names
+  // that leave its folder); a colour when there is none or it cannot be read.
+  KDObjectHandle image = nullptr;
+  if (!material.textureFile.isEmpty() && material.database() && gSDK) {
+    std::string path = material.database()->folder().str() + "/" + material.textureFile.str();
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    bool exists = false;
+    if (file && file->Set(TXString(path.c_str())) == 0 && file->ExistsOnDisk(exists) == 0 && exists)
+      image = gSDK->ImportImageFile(file.Get());
+  }
+  if (image)
+    YDFC::YDObjects::YDTextureShaderColorImage(texture).SetImage(image);
+  else
+    YDFC::YDObjects::YDTextureShaderColorPlain(texture).SetColor4(color);
+  if (material.transparency > 0)
+    YDFC::YDObjects::YDTextureShaderTransparencyPlain(texture).SetReal4(1.0 - material.transparency);
+  fState->createdSymbolNames.push_back(texture.GetName());
+  return texture.GetHandle();
+}
+
+// ---- readers ----
+
+namespace {
+
+// Dimensions are not imported.
+class CRevitDimension_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement&) override { return true; }
+};
+
+// Straight walls as host walls on their level's layer, when "Native" is on;
+// otherwise (and for a wall of no length) they are drawn as geometry.
+class CRvtSWall_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    // In 2D views the wall is drawn as its outline.
+    if (!fState || !fState->optNative || !fState->is3DView) return false;
+    const auto& wall = static_cast<const OdBmSWall&>(element);
+    // Made once, in the first view that shows the wall.
+    for (int64_t done : fState->convertedWallElements)
+      if (done == element.objectId().getHandle()) return true;
+    double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
+    if (std::hypot(dx, dy) <= 1e-13) return false;
+    UseLayerForName(LevelName(element));
+    WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
+    KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, ToMm(wall.width));
+    if (!h) return false;
+    // Heights: start top, start bottom, end top, end bottom.
+    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
+    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+    fState->createdWalls.push_back(h);
+    fState->convertedWallElements.push_back(element.objectId().getHandle());
+    return true;
+  }
+};
+
+// Curved walls as round walls through the arc's start, middle and end, in
+// 3D views with "Native" on; a wall of no radius or sweep is drawn.
+class CRvtArcWall_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative || !fState->is3DView) return false;
+    for (int64_t done : fState->convertedWallElements)
+      if (done == element.objectId().getHandle()) return true;
+    const auto& wall = static_cast<const OdBmArcWall&>(element);
+    double sweep = wall.endAngle - wall.startAngle;
+    if (wall.radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || std::fabs(sweep) >= 2 * M_PI) return false;
+    UseLayerForName(LevelName(element));
+    auto at = [&](double t) {
+      OdGePoint3d p = wall.pointAt(t);
+      return Pt(ToMm(p.x), ToMm(p.y));
+    };
+    KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(wall.width));
+    if (!h) return false;
+    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
+    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+    fState->createdWalls.push_back(h);
+    fState->convertedWallElements.push_back(element.objectId().getHandle());
+    return true;
+  }
+};
+
+// Text notes as host texts (option "Native"): the text at the note's origin,
+// turned to its base direction, its size (sheet feet to points), its
+// justification from the first matching flag and its styles in the order
+// bold, italic, underlined (the last one set holds), in the note's colour.
+class CRvtTextNote_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative) return false;
+    const auto& note = static_cast<const OdBmTextNote&>(element);
+    if (note.text.isEmpty()) return false;
+    if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
+    double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
+    KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.text.str(), 2047).c_str()),
+                                     Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
+    if (!h) return false;
+    int32_t length = JD_GetTextLength(gHostCallBack, h);
+    if (note.height > 0) JD_SetTextSize(gHostCallBack, h, 0, length, note.height * kOdFeetToMm * 1.378);
+    const uint32_t f = note.flags;
+    if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0) JD_SetTextJustification(gHostCallBack, h, across);
+    if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0) JD_SetTextVerticalAlignment(gHostCallBack, h, up);
+    if (note.bold) JD_SetTextStyle(gHostCallBack, h, 0, length, 1);
+    if (note.italic) JD_SetTextStyle(gHostCallBack, h, 0, length, 2);
+    if (note.underline) JD_SetTextStyle(gHostCallBack, h, 0, length, 4);
+    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+      YDFC::Tools::CRGBColor rgb(m->color.red, m->color.green, m->color.blue);
+      uint16_t index = uint16_t(rgb.GetColorIndex(true));
+      JD_SetColors(gHostCallBack, h, ColorRecord{index, index, index, index});
+    }
+    return true;
+  }
+};
+
+// Model and detail lines as host lines and arcs (option "Native"), when they
+// lie in the plane z = 0; a line of no length and an arc of no radius or
+// sweep make nothing but are taken.
+class CRvtCurveElem_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->optNative) return false;
+    const auto& curve = static_cast<const OdBmCurveElem&>(element);
+    auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
+    if (curve.isArc ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z))) return false;
+    if (!fState->batchImport && !curve.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    KDObjectHandle h = nullptr;
+    if (!curve.isArc) {
+      if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
+        h = JD_CreateLine(gHostCallBack, Pt(ToMm(curve.start.x), ToMm(curve.start.y)),
+                          Pt(ToMm(curve.end.x), ToMm(curve.end.y)));
+    } else if (curve.radius > 1e-13 && std::fabs(curve.endAngle - curve.startAngle) > 1e-13) {
+      double r = ToMm(curve.radius), cx = ToMm(curve.center.x), cy = ToMm(curve.center.y);
+      WorldRect box{cy + r, cx - r, cy - r, cx + r};
+      h = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
+                       (curve.endAngle - curve.startAngle) * 180 / M_PI);
+    }
+    if (h) JD_SetFillPattern(gHostCallBack, h, 0);
+    return true;
+  }
+};
+
+// Every other element is drawn, on its level's layer.
+class CRevitElementLayer_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (fState && fState->is3DView) UseLayerForName(LevelName(element));
+    return false;
+  }
+};
+
+// Family instances as symbols: one definition per family type, named
+// "<family> - <type>" (cut to 58 characters), filled once with the type's
+// geometry in the family's own coordinates; each instance is a symbol at
+// its origin, turned by its rotation.
+class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    if (!fState || !fState->currentView) return false;
+    const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
+    const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.typeId);
+    if (!symbol || symbol->typeName.isEmpty()) return false;
+    if (fState->is3DView) UseLayerForName(LevelName(element));
+    TXString name((symbol->familyName.str() + " - " + symbol->typeName.str()).c_str());
+    TruncateSymbolName(name);
+    bool made = false;
+    for (const auto& [type, definition] : fState->familyDefinitions)
+      if (type == instance.typeId.getHandle()) {
+        name = definition;
+        made = true;
+      }
+    if (!made) {
+      KDObjectHandle definition = FindOrCreateDefinition(name);
+      if (!definition) return false;  // no free name: drawn as geometry
+      fState->familyDefinitions.emplace_back(instance.typeId.getHandle(), name);
+      TXString dataName((symbol->familyName.str() + " _ " + symbol->typeName.str()).c_str());
+      TruncateSymbolName(dataName);
+      ImportFamilyType(*symbol, dataName, definition);
+      // The type's geometry in the instance's material.
+      OdGiSubEntityTraits traits;
+      traits.material = element.getMaterialId();
+      if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+      fState->currentView->onTraitsModified(traits);
+      fState->currentView->DrawShellsInto(definition, symbol->shells);
+    }
+    double elevation = ToMm(LevelElevation(element) + instance.origin.z);
+    KDObjectHandle placed = JD_PlaceSymbol(gHostCallBack, name, Pt(ToMm(instance.origin.x), ToMm(instance.origin.y)),
+                                           VectorAngleDeg(std::cos(instance.rotation), std::sin(instance.rotation)));
+    if (!placed) return false;
+    (void)elevation;
+    fState->placedSymbols.push_back(placed);
+    return true;
+  }
+};
+
+struct ReaderRow {
+  OdRxClass* (*elementClass)();
+  std::unique_ptr<CRevitElement_Reader> (*make)();
+};
+template <class T>
+std::unique_ptr<CRevitElement_Reader> Make() {
+  return std::make_unique<T>();
+}
+const ReaderRow kReaders[] = {
+    {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
+    {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
+    {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
+    {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
+    {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
+    {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
+    {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
+};
+std::vector<std::unique_ptr<CRevitElement_Reader>> gReaders;
+
+}  // namespace
+
+void RvtProtocolExtension::Initialize() {
+  if (!gReaders.empty()) return;
+  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
+  if (readerClass) throw OdError(eDuplicateKey, "CRevitElement_Reader");
+  readerClass = newOdRxClass("CRevitElement_Reader", OdRxObject::desc());
+  for (const ReaderRow& row : kReaders) {
+    gReaders.push_back(row.make());
+    row.elementClass()->addX(readerClass, gReaders.back().get());
+  }
+}
+
+void RvtProtocolExtension::Uninitialize() {
+  if (gReaders.empty()) return;
+  OdRxClass* readerClass = odrxGetClass("CRevitElement_Reader");
+  for (const ReaderRow& row : kReaders) row.elementClass()->delX(readerClass);
+  gReaders.clear();
+  if (readerClass) deleteOdRxClass(readerClass);
+}
+
+bool RvtProtocolExtension::IsInitialized() { return !gReaders.empty(); }
+
+}  // namespace RevitImport

@@ -1,0 +1,31 @@
+// The script-function library "RevitImpYSFunc": "ImportRevit" imports the
+// Revit file a script names; "InitRevitServices" does nothing itself, but
+// serving it makes the host create this library, whose construction starts
+// the kit.
+#pragma once
+
+#include "ydfc/pluginsupport/YDExtensionYSFunctions.h"
+
+namespace RevitImport {
+
+class CExtRevitImpInit : public YDFC::ExtensionSupport::YDExtensionYSFunctions {
+ public:
+  explicit CExtRevitImpInit(CallBackBlock* block);
+  const TXString& GetUniversalName() override { return fUniversalName; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IYSFunctionsEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void RegisterRoutines() override;
+
+ private:
+  TXString fUniversalName;
+};
+
+class CRevitImportRoutines : public YDFC::ExtensionSupport::YDPluginLibraryRoutine {
+ public:
+  void Execute(int32_t index, YDFC::ExtensionSupport::YDPluginLibraryArgTable& table) override;
+  static void ImportRevit(YDFC::ExtensionSupport::YDPluginLibraryArgTable& table);
+};
+
+extern const YDFC::ExtensionSupport::SFunctionDef kRevitFunctions[3];
+
+}  // namespace RevitImport

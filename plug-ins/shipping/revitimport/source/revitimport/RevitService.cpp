@@ -1,0 +1,156 @@
+// The service holds no import logic: each operation makes an importer on
+// the stack, runs it and turns its outcome into 0 or 1. No exception leaves
+// an operation.
+#include "revitimport/RevitService.h"
+
+#include <new>
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "revitimport/RevitExporter.h"
+#include "revitimport/RevitImport.h"
+
+namespace RevitImport {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+template <class F>
+int32_t Guarded(CallBackBlock* block, F run) {
+  if (block) gHostCallBack = block;
+  try {
+    return run() ? 0 : 1;
+  } catch (...) {
+    return 1;
+  }
+}
+
+bool PathOf(IFileIdentifier* file, TXString& path) {
+  bool exists = false;
+  return file && file->ExistsOnDisk(exists) == 0 && exists && file->GetFileFullPath(path) == 0;
+}
+
+}  // namespace
+
+CImportExportRevitImpl::CImportExportRevitImpl(CallBackBlock* block) : fCallBack(block) {
+  YDFC::ExtensionSupport::YDPluginLibraryArgTable arguments;
+  if (block) JD_CallPluginLibrary(block, TXString("InitRevitServices"), arguments.GetData(), 0);
+}
+
+int32_t CImportExportRevitImpl::ImportFile(IFileIdentifier* file) {
+  return Guarded(fCallBack, [&] {
+    TXString path;
+    if (!PathOf(file, path)) return false;
+    CRevitImporter importer;
+    return importer.ImportFileWithDialog(path);
+  });
+}
+
+int32_t CImportExportRevitImpl::Import() {
+  return Guarded(fCallBack, [&] {
+    CRevitImporter importer;
+    return importer.Import();
+  });
+}
+
+int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, const SImportRevitFlags* flags) {
+  return Guarded(fCallBack, [&] {
+    TXString path;
+    if (!PathOf(file, path)) return false;
+    SRevitImportOptions options;
+    if (flags) {
+      options.activeView = flags->activeView;
+      options.model3D = flags->model3D;
+      options.all3D2D = flags->all3D2D;
+      options.polygons3D = flags->polygons3D;
+      options.solids = flags->solids;
+      options.meshes = flags->meshes;
+      options.textures = flags->textures;
+      options.native = flags->native;
+    }
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(path, &options);
+  });
+}
+
+int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) {
+  return Guarded(fCallBack, [&] { return options && BatchImportSilent(*options, result); });
+}
+
+// The export writes only the path given: a file identifier whose folder
+// exists; the kit writes to a temporary name beside it and renames it.
+int32_t CImportExportRevitImpl::ExportToFile(IFileIdentifier* file) {
+  return Guarded(fCallBack, [&] {
+    TXString path;
+    if (!file || file->GetFileFullPath(path) != 0 || path.IsEmpty()) return false;
+    CRevitExporter exporter;
+    return exporter.ExportToFile(path);
+  });
+}
+
+int32_t CImportExportRevitImpl::Export() {
+  return Guarded(fCallBack, [&] {
+    CRevitExporter exporter;
+    return exporter.ExportWithDialog();
+  });
+}
+
+// ---- the menu commands ----
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
+                                                         "menu_category", "CExtRevitImportMenu", "menu_helptext", 21,
+                                                         0,  0, nullptr};
+}
+
+CExtRevitImportMenu::CExtRevitImportMenu(CallBackBlock* block) : YDExtensionMenu(kMenu, block) {}
+
+const TXString& CExtRevitImportMenu::GetUniversalName() {
+  fUniversalName = TXString("RevitImport");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtRevitImportMenu::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtRevitImportMenu_EventSink(owner);
+}
+
+// The whole import is one undo event.
+void CExtRevitImportMenu_EventSink::DoInterface() {
+  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+  if (!service) return;
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
+  service->Import();
+  JD_EndUndoEvent(gHostCallBack);
+  if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+}
+
+namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
+                                                               "menu_category", "CExtRevitExportMenu", "menu_helptext", 0,
+                                                               0,  0, nullptr};
+}
+
+CExtRevitExportMenu::CExtRevitExportMenu(CallBackBlock* block) : YDExtensionMenu(kExportMenu, block) {}
+
+const TXString& CExtRevitExportMenu::GetUniversalName() {
+  fUniversalName = TXString("RevitExport");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtRevitExportMenu::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtRevitExportMenu_EventSink(owner);
+}
+
+void CExtRevitExportMenu_EventSink::DoInterface() {
+  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+  if (service) service->Export();
+}
+
+}  // namespace RevitImport

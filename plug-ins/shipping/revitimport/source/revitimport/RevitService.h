@@ -1,0 +1,64 @@
+// The import/export service and the menu command "RevitImport".
+#pragma once
+
+#include "IImportExportRevit.h"
+#include "IYDUnknown.h"
+#include "ydfc/pluginsupport/YDExtensionMenu.h"
+
+namespace RevitImport {
+
+class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRevit> {
+ public:
+  // Calls "InitRevitServices", so that the host creates the module's script
+  // library, which starts the kit.
+  explicit CImportExportRevitImpl(CallBackBlock* block);
+  int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
+  int32_t Import() override;
+  // The batch import with its dialogs is not offered: it answers failure.
+  int32_t BatchImport() override { return 1; }
+  int32_t ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
+                                const Yardlow::Filing::SImportRevitFlags* flags) override;
+  int32_t BatchImportWithOptions(const Yardlow::Filing::SBatchImportParams* options,
+                                 Yardlow::Filing::SBatchImportResult* result) override;
+  int32_t ExportToFile(Yardlow::Filing::IFileIdentifier* file) override;
+  int32_t Export() override;
+
+ private:
+  CallBackBlock* fCallBack;
+};
+
+class CExtRevitImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override;
+};
+
+class CExtRevitImportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
+ public:
+  explicit CExtRevitImportMenu(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+class CExtRevitExportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override;
+};
+
+class CExtRevitExportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
+ public:
+  explicit CExtRevitExportMenu(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+}  // namespace RevitImport

@@ -1,0 +1,193 @@
+// The vectorising view: each element of a view is offered to its reader;
+// what no reader takes arrives here as polylines, polygons, shells and text
+// and becomes host objects grouped per element ("RevitEntity-<id>"), in
+// millimetres, with the element's material as a texture of the meshes.
+#include <cmath>
+#include <map>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "revitimport/RevitImport.h"
+#include "revitimport/RevitProgress.h"
+#include "revitimport/RevitView.h"
+#include "ydfc/objects/YDMeshObj.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace RevitImport {
+
+using YDFC::YDObjects::YDMeshCreator;
+using YDFC::YDObjects::YDObject;
+
+namespace {
+
+WorldPt3 Mm(const OdGePoint3d& p) { return WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)}; }
+WorldPt Mm2(const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); }
+
+}  // namespace
+
+CRevitVectorizeView::CRevitVectorizeView(CRevitFileImport* state) : fState(state) {}
+
+void CRevitVectorizeView::draw(const OdBmElement& element) {
+  if (gProgressController) gProgressController->Step();
+  fState->is3DView = is3D();
+  fState->currentView = this;
+  if (auto* reader = static_cast<CRevitElement_Reader*>(element.queryX(CRevitElement_Reader::desc()))) {
+    reader->SetImportState(fState);
+    if (reader->ImportElement(element)) return;
+  }
+  fEntity = nullptr;
+  fElementId = element.objectId().getHandle();
+  fHollow = element.isKindOf(OdBmFloor::desc());
+  element.subWorldDraw(*this, is3D());
+  if (fEntity) {
+    TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
+                                  [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+    if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, fEntity, name);
+    JD_ResetObject(gHostCallBack, fEntity);
+    ++fEntities;
+  }
+}
+
+// The user's abort stops the drawing; the elements already drawn stay.
+bool CRevitVectorizeView::regenAbort() const { return gProgressCancelled; }
+
+void CRevitVectorizeView::onTraitsModified(const OdGiSubEntityTraits& traits) {
+  SRevitColor color;
+  color.red = traits.color.red;
+  color.green = traits.color.green;
+  color.blue = traits.color.blue;
+  color.set = !traits.color.byLayer;
+  fState->SetCurrentColor(color);
+  KDObjectHandle texture = nullptr;
+  if (!traits.material.isNull() && database()) {
+    auto found = fState->materialTextures.find(traits.material.getHandle());
+    if (found != fState->materialTextures.end()) {
+      texture = found->second;
+    } else if (const OdBmMaterial* m = database()->get<OdBmMaterial>(traits.material)) {
+      CRevitElement_Reader base;
+      base.SetImportState(fState);
+      texture = base.GetMaterialTexture(*m);
+      fState->materialTextures[traits.material.getHandle()] = texture;
+    }
+  }
+  fState->SetCurrentTexture(texture);
+}
+
+void CRevitVectorizeView::Colour(KDObjectHandle object) {
+  SRevitColor c = fState->GetCurrentColor();
+  if (!object || !c.set) return;
+  YDFC::Tools::CRGBColor rgb(c.red, c.green, c.blue);
+  uint16_t index = uint16_t(rgb.GetColorIndex(true));
+  JD_SetColors(gHostCallBack, object, ColorRecord{index, index, index, index});
+}
+
+void CRevitVectorizeView::DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells) {
+  fContainer = container;
+  for (const OdBmShell& s : shells)
+    shellProc(int32_t(s.points.size()), s.points.data(), int32_t(s.faces.size()), s.faces.data(),
+              s.uvs.empty() ? nullptr : s.uvs.data());
+  fContainer = nullptr;
+  if (container) JD_ResetObject(gHostCallBack, container);
+}
+
+void CRevitVectorizeView::Add(KDObjectHandle object) {
+  if (!object) return;
+  if (fContainer) {
+    YDObject(object).AddToContainer(fContainer);
+    return;
+  }
+  if (!fEntity) fEntity = JD_CreateGroup(gHostCallBack);
+  if (fEntity) YDObject(object).AddToContainer(fEntity);
+  ++fObjects;
+}
+
+void CRevitVectorizeView::Poly(int32_t count, const OdGePoint3d* points, bool closed) {
+  if (count < 2) return;
+  KDObjectHandle h = nullptr;
+  if (is3D()) {
+    h = JD_Create3DPolygon(gHostCallBack);
+    for (int32_t i = 0; h && i < count; ++i) JD_Add3DPolyVertex(gHostCallBack, h, Mm(points[i]), i + 1 == count);
+  } else {
+    h = JD_CreatePolygon(gHostCallBack);
+    for (int32_t i = 0; h && i < count; ++i) JD_AddPolyVertex(gHostCallBack, h, Mm2(points[i]), 0, 0, false);
+  }
+  if (!h) return;
+  JD_SetPolyClosed(gHostCallBack, h, closed);
+  Colour(h);
+  // A floor's outline in a plan leaves what stands on it visible.
+  if (!is3D() && fHollow) JD_SetFillPattern(gHostCallBack, h, 0);
+  Add(h);
+}
+
+void CRevitVectorizeView::polylineProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, false); }
+void CRevitVectorizeView::polygonProc(int32_t count, const OdGePoint3d* points) { Poly(count, points, true); }
+
+void CRevitVectorizeView::shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize,
+                                    const int32_t* faces, const OdGePoint2d* uvs) {
+  // Solids are not built: they come as meshes.
+  if (!fState->optMeshes && !fState->optSolids) {
+    // Each face as a 3D polygon.
+    for (int32_t i = 0; i < faceListSize;) {
+      int32_t n = std::abs(faces[i++]);
+      if (i + n > faceListSize) break;
+      std::vector<OdGePoint3d> face;
+      for (int32_t k = 0; k < n; ++k)
+        if (faces[i + k] >= 0 && faces[i + k] < vertexCount) face.push_back(vertices[faces[i + k]]);
+      i += n;
+      if (fState->opt3DPolygons && face.size() >= 3) Poly(int32_t(face.size()), face.data(), true);
+    }
+    return;
+  }
+  YDMeshCreator creator;
+  std::vector<uint64_t> index(size_t(std::max(vertexCount, 0)));
+  for (int32_t v = 0; v < vertexCount; ++v)
+    index[size_t(v)] = creator.AddVertex(Mm(vertices[v]), uvs ? Pt(uvs[v].x, uvs[v].y) : WorldPt{}, WorldPt3{});
+  KDObjectHandle texture = fState->GetCurrentTexture();
+  int32_t textureIndex = texture && gSDK ? gSDK->GetObjectInternalIndex(texture) : 0;
+  size_t madeFaces = 0;
+  for (int32_t i = 0; i < faceListSize;) {
+    int32_t n = faces[i++];
+    bool hole = n < 0;
+    n = std::abs(n);
+    if (i + n > faceListSize) break;
+    if (!hole && n >= 3) {
+      creator.BeginFace();
+      for (int32_t k = 0; k < n; ++k)
+        if (faces[i + k] >= 0 && faces[i + k] < vertexCount) creator.AddFaceVertex(index[size_t(faces[i + k])]);
+      creator.EndFace(creator.GetMaterialIndex(textureIndex));
+      ++madeFaces;
+    }
+    i += n;
+  }
+  if (madeFaces == 0) return;
+  creator.Create(true);
+  for (KDObjectHandle mesh : creator.GetCreatedMeshes()) {
+    Colour(mesh);
+    Add(mesh);
+  }
+}
+
+void CRevitVectorizeView::meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) {
+  if (rows < 2 || columns < 2) return;
+  std::vector<int32_t> faces;
+  for (int32_t r = 0; r + 1 < rows; ++r)
+    for (int32_t c = 0; c + 1 < columns; ++c)
+      faces.insert(faces.end(), {4, r * columns + c, r * columns + c + 1, (r + 1) * columns + c + 1,
+                                 (r + 1) * columns + c});
+  shellProc(rows * columns, vertices, int32_t(faces.size()), faces.data(), nullptr);
+}
+
+void CRevitVectorizeView::textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
+                                   double height) {
+  if (text.isEmpty()) return;
+  (void)height;  // the host's default text size
+  KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(text.str(), 2047).c_str()), Mm2(position), false,
+                                   VectorAngleDeg(direction.x, direction.y));
+  if (!h) return;
+  Colour(h);
+  Add(h);
+}
+
+}  // namespace RevitImport

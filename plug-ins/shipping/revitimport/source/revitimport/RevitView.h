@@ -1,0 +1,43 @@
+// The view the kit draws one Revit view through.
+#pragma once
+
+#include <map>
+
+#include "revitimport/RevitImport.h"
+
+namespace RevitImport {
+
+class CRevitVectorizeView : public OdGsBaseMaterialView {
+ public:
+  explicit CRevitVectorizeView(CRevitFileImport* state);
+  void draw(const OdBmElement& element) override;
+  bool regenAbort() const override;
+  void onTraitsModified(const OdGiSubEntityTraits& traits) override;
+  void polylineProc(int32_t count, const OdGePoint3d* points) override;
+  void polygonProc(int32_t count, const OdGePoint3d* points) override;
+  void shellProc(int32_t vertexCount, const OdGePoint3d* vertices, int32_t faceListSize, const int32_t* faces,
+                 const OdGePoint2d* uvs) override;
+  void meshProc(int32_t rows, int32_t columns, const OdGePoint3d* vertices) override;
+  void textProc(const OdGePoint3d& position, const OdGeVector3d& direction, const OdString& text,
+                double height) override;
+
+  // Draws shells into a container (a symbol definition) instead of an
+  // entity group.
+  void DrawShellsInto(KDObjectHandle container, const std::vector<OdBmShell>& shells);
+  size_t EntityCount() const { return fEntities; }
+  size_t ObjectCount() const { return fObjects; }
+
+ private:
+  void Poly(int32_t count, const OdGePoint3d* points, bool closed);
+  void Colour(KDObjectHandle object);
+  void Add(KDObjectHandle object);
+
+  CRevitFileImport* fState;
+  KDObjectHandle fEntity = nullptr;
+  KDObjectHandle fContainer = nullptr;
+  int64_t fElementId = 0;
+  bool fHollow = false;
+  size_t fEntities = 0, fObjects = 0;
+};
+
+}  // namespace RevitImport

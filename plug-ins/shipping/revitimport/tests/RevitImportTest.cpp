@@ -1,0 +1,601 @@
+// The import through the host stand-in in this process: a model with a plan
+// and a 3D view gives its layers, native walls and entities of meshes with
+// textures where the model puts them; names that collide get the next free
+// one; an unsupported version and a kit error each give their alert.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "HostRequestArgs.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXString.h"
+#include "revitimport/RevitExporter.h"
+#include "revitimport/RevitImport.h"
+#include "revitimport/RevitImportOptionsDlg.h"
+#include "revitimport/RevitProgress.h"
+#include "revitimport/RevitView.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Progress.h"
+#include "ydhost/UI.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "RevitImport"; }
+
+namespace {
+
+using namespace RevitImport;
+constexpr double kFt = 304.8;
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
+std::string Data(const char* name) { return std::string(REVIT_TEST_DATA) + "/" + name; }
+
+class RevitImportTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    module = host.Attach("revitimporttest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+  }
+  void TearDown() override {
+    EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
+    CRevitServices::Stop();
+    scope.reset();
+  }
+  ydhost::Document& Doc() { return host.Doc(); }
+  std::vector<const ydhost::Object*> All(int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (size_t id = 1; id < Doc().SlotCount(); ++id) {
+      const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id));
+      if (o && o->type == type && o->links.list != ydhost::ListKind::None) out.push_back(o);
+    }
+    return out;
+  }
+  const ydhost::Object* Named(const std::string& name) {
+    return Doc().Find(Doc().FindNamed(std::u16string(TXString(name.c_str()).GetData())));
+  }
+  std::vector<const ydhost::Object*> Members(const ydhost::Object* group) {
+    std::vector<const ydhost::Object*> out;
+    if (!group) return out;
+    for (ydhost::ObjectId id : Doc().ListOf(group->id, ydhost::ListKind::Members)) out.push_back(Doc().Find(id));
+    return out;
+  }
+  std::vector<std::u16string> Alerts() {
+    std::vector<std::u16string> out;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+      if (!a.texts.empty()) out.push_back(a.texts[0]);
+    return out;
+  }
+  // The box of every mesh vertex of an entity.
+  void Bounds(const ydhost::Object* group, WorldPt3& low, WorldPt3& high) {
+    low = {1e300, 1e300, 1e300};
+    high = {-1e300, -1e300, -1e300};
+    for (const ydhost::Object* m : Members(group))
+      if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m))
+        for (const WorldPt3& v : mesh->vertices) {
+          low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
+          high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
+        }
+  }
+  void Script(const std::string& steps) {
+    ydhost::UIDialogScript script;
+    std::string error;
+    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  }
+  bool Import(const char* file, SRevitImportOptions options) {
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(TXString(Data(file).c_str()), &options);
+  }
+  static SRevitImportOptions All3D2D(bool native) {
+    SRevitImportOptions o;
+    o.model3D = false;
+    o.all3D2D = true;
+    o.native = native;
+    return o;
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  std::vector<std::string> violations;
+};
+
+TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
+  ASSERT_TRUE(Import("house.rvt", All3D2D(true)));
+  // The plan view's layer takes the name "Level 1" first; the level layer of
+  // the 3D view then gets the next free one. Both carry the import's tag.
+  for (const char* name : {"Level 1", "Level 1-1", "Level 2"}) {
+    const ydhost::Object* layer = Named(name);
+    ASSERT_TRUE(layer) << name;
+    EXPECT_EQ(layer->type, ydhost::kLayerNode);
+    EXPECT_TRUE(layer->tagged.count(kRevitLayerTag)) << name;
+  }
+  // Two native walls, in millimetres, 0.8 ft thick.
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 2u);
+  EXPECT_NEAR(walls[0]->verts[1].pt.x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(walls[1]->verts[1].pt.y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(walls[0]->wall->thickness, 0.8 * kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(walls[0]->links.owner), Named("Level 1-1"));
+  EXPECT_DOUBLE_EQ(walls[0]->wall->heights[0], 10 * kFt);  // start top
+  EXPECT_DOUBLE_EQ(walls[0]->wall->heights[1], 0);        // start bottom
+  // The curved wall: a round wall from (0, 20) to (0, 0) ft through
+  // (-10, 10), the arc of radius 10 about (0, 10).
+  auto round = All(89);
+  ASSERT_EQ(round.size(), 1u);
+  EXPECT_NEAR(round[0]->verts[0].pt.x, 0, 1e-9);
+  EXPECT_NEAR(round[0]->verts[0].pt.y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(round[0]->verts[1].pt.y, 0, 1e-9);
+  EXPECT_NEAR(round[0]->wall->through.x, -10 * kFt, 1e-9);
+  EXPECT_NEAR(round[0]->wall->through.y, 10 * kFt, 1e-9);
+  EXPECT_DOUBLE_EQ(round[0]->wall->heights[0], 10 * kFt);
+  // The floor in 3D: a mesh from 0 to 30 x 20 ft, its top at the level.
+  WorldPt3 low, high;
+  const ydhost::Object* floor3D = Named("RevitEntity-202-1");
+  ASSERT_TRUE(floor3D);
+  Bounds(floor3D, low, high);
+  EXPECT_NEAR(low.x, 0, 1e-9);
+  EXPECT_NEAR(high.x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(high.y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(high.z, 0, 1e-9);
+  EXPECT_NEAR(low.z, -kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(floor3D->links.owner), Named("Level 1-1"));
+  // The tables: one definition of their family type, filled once with the
+  // type's geometry in its own coordinates, and a symbol per instance and
+  // view; the first turned 30 degrees about its origin (15, 10) ft, so that
+  // the type's corner (2, 1) lands at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30
+  // + cos 30) ft.
+  const ydhost::Object* table = Named("Table - Table 1200");
+  ASSERT_TRUE(table);
+  EXPECT_EQ(table->type, 16);
+  auto parts = Members(table);
+  ASSERT_EQ(parts.size(), 1u);
+  const ydhost::MeshData* tableMesh = ydhost::MeshOf(*parts[0]);
+  ASSERT_TRUE(tableMesh);
+  EXPECT_EQ(tableMesh->vertices.size(), 8u);
+  // In the instance's timber: its texture on the faces.
+  ASSERT_FALSE(tableMesh->parts.empty());
+  EXPECT_NE(tableMesh->parts.back(), 0);
+  // The type's data as a record format, a record of it on the definition.
+  const ydhost::Object* data = Named("Table _ Table 1200");
+  ASSERT_TRUE(data);
+  bool recordOnDefinition = false;
+  for (ydhost::ObjectId id : Doc().ListOf(table->id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* aux = Doc().Find(id)) recordOnDefinition = recordOnDefinition || aux->definition == data->id;
+  EXPECT_TRUE(recordOnDefinition);
+  std::vector<const ydhost::Object*> placed;
+  for (const ydhost::Object* o : All(15))
+    if (o->definition == table->id) placed.push_back(o);
+  ASSERT_EQ(placed.size(), 4u);  // two tables in the plan and in 3D
+  const ydhost::Object* turned = placed[0];
+  EXPECT_NEAR(turned->location.x, 15 * kFt, 1e-9);
+  EXPECT_NEAR(turned->location.y, 10 * kFt, 1e-9);
+  EXPECT_NEAR(turned->rotation, 30, 1e-9);
+  const WorldPt3* corner = nullptr;
+  for (const WorldPt3& v : tableMesh->vertices)
+    if (std::fabs(v.x - 2 * kFt) < 1e-9 && std::fabs(v.y - kFt) < 1e-9 && v.z > 0) corner = &v;
+  ASSERT_TRUE(corner);
+  double c = std::cos(M_PI / 6), s = std::sin(M_PI / 6), a = turned->rotation * M_PI / 180;
+  EXPECT_NEAR(turned->location.x + corner->x * std::cos(a) - corner->y * std::sin(a), (15 + 2 * c - s) * kFt, 1e-6);
+  EXPECT_NEAR(turned->location.y + corner->x * std::sin(a) + corner->y * std::cos(a), (10 + 2 * s + c) * kFt, 1e-6);
+  EXPECT_NEAR(corner->z, 2.5 * kFt, 1e-9);
+  EXPECT_NEAR(placed[1]->location.x, 6 * kFt, 1e-9);
+  EXPECT_NEAR(placed[1]->rotation, 0, 1e-9);
+  EXPECT_FALSE(Named("RevitEntity-203-1"));
+  // The generic element on level 2 (10 ft up).
+  const ydhost::Object* generic = Named("RevitEntity-204");  // not on the plan's level
+  Bounds(generic, low, high);
+  EXPECT_NEAR(high.z, 15 * kFt, 1e-9);
+  EXPECT_NEAR(low.z, 10 * kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(generic->links.owner), Named("Level 2"));
+  // Materials became textures; the glass mesh uses its texture.
+  for (const char* texture : {"Concrete", "Timber", "Glass"}) EXPECT_TRUE(Named(texture)) << texture;
+  // Concrete's asset names an image beside the model: its texture shows it.
+  bool imageFound = false;
+  for (const ydhost::Object* image : All(ydhost::kImageNode)) {
+    ydhost::ImageInfo info;
+    if (ydhost::ImageOf(*image, info) && info.file.find("concrete.png") != std::string::npos)
+      imageFound = info.width == 8 && info.height == 8;
+  }
+  EXPECT_TRUE(imageFound);
+  const ydhost::MeshData* glass = ydhost::MeshOf(*Members(generic).at(0));
+  ASSERT_TRUE(glass);
+  ASSERT_FALSE(glass->parts.empty());
+  EXPECT_NE(glass->parts.back(), 0);
+  // In the plan: the walls' outlines as polygons on the plan's layer, the
+  // text note where it stands, the dimension swallowed.
+  const ydhost::Object* wallPlan = Named("RevitEntity-200");
+  ASSERT_TRUE(wallPlan);
+  auto outline = Members(wallPlan);
+  ASSERT_EQ(outline.size(), 1u);
+  EXPECT_EQ(outline[0]->type, ydhost::kPolygonNode);
+  EXPECT_NEAR(outline[0]->verts[0].pt.y, -0.4 * kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(wallPlan->links.owner), Named("Level 1"));
+  // The text note as a native text where it stands, turned 30 degrees to
+  // its base direction, 0.02 sheet feet as points, justified by the first
+  // matching flags (0x80 before 0x100: 2; 0x400: 3), italic set last.
+  auto texts = All(ydhost::kTextNode);
+  ASSERT_EQ(texts.size(), 1u);
+  const ydhost::TextData& note = *texts[0]->text;
+  EXPECT_EQ(note.chars, u"Ground floor");
+  EXPECT_NEAR(texts[0]->location.x, 2 * kFt, 1e-9);
+  EXPECT_NEAR(texts[0]->location.y, 22 * kFt, 1e-9);
+  EXPECT_NEAR(note.angle, 30, 1e-9);
+  EXPECT_NEAR(note.runs.at(0).size, 0.02 * kFt * 1.378, 1e-9);
+  EXPECT_EQ(note.runs.at(0).style, 2);
+  EXPECT_EQ(note.justification, 2);
+  EXPECT_EQ(note.verticalAlignment, 3);
+  EXPECT_FALSE(Named("RevitEntity-205"));
+  // The model line and the quarter arc of radius 3 about (30, 0) from 180
+  // to 270 degrees, native, once each (3D views show no lines).
+  auto lines = All(ydhost::kLineNode);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->verts[0].pt.x, 2 * kFt, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[0].pt.y, -3 * kFt, 1e-9);
+  EXPECT_NEAR(lines[0]->verts[1].pt.x, 28 * kFt, 1e-9);
+  auto arcs = All(ydhost::kArcNode);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0]->box.left, 27 * kFt, 1e-9);
+  EXPECT_NEAR(arcs[0]->box.top, 3 * kFt, 1e-9);
+  EXPECT_NEAR(arcs[0]->startAngle, 180, 1e-9);
+  EXPECT_NEAR(arcs[0]->sweepAngle, 90, 1e-9);
+  EXPECT_FALSE(Named("RevitEntity-206"));
+  EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(RevitImportTest, WithoutNativeWallsAreMeshes) {
+  SRevitImportOptions o;  // defaults: the model through a 3D view of its own
+  o.native = false;
+  ASSERT_TRUE(Import("house.rvt", o));
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+  EXPECT_FALSE(Named("Level 1-1"));  // no plan layer: the level keeps its name
+  WorldPt3 low, high;
+  Bounds(Named("RevitEntity-200"), low, high);
+  EXPECT_NEAR(low.y, -0.4 * kFt, 1e-9);
+  EXPECT_NEAR(high.y, 0.4 * kFt, 1e-9);
+  EXPECT_NEAR(high.x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(high.z, 10 * kFt, 1e-9);
+  EXPECT_NEAR(low.z, 0, 1e-9);
+}
+
+TEST_F(RevitImportTest, NamesThatAreTakenGetTheNextFreeOne) {
+  JD_CreateLayer(gHostCallBack, TXString("Level 2"), 1);
+  JD_CreateLayer(gHostCallBack, TXString("Level 2-1"), 1);
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Glass"));
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const ydhost::Object* layer = Named("Level 2-2");
+  ASSERT_TRUE(layer);
+  EXPECT_TRUE(layer->tagged.count(kRevitLayerTag));
+  EXPECT_FALSE(Named("Level 2")->tagged.count(kRevitLayerTag));
+  EXPECT_TRUE(Named("Glass-1"));
+  // The series ends at -999: then no name at all rather than a taken one.
+  auto taken = [](const TXString& n) { return n != TXString("a-999"); };
+  EXPECT_EQ(FirstFreeName(TXString("a"), taken), TXString("a-999"));
+  EXPECT_TRUE(FirstFreeName(TXString("a"), [](const TXString&) { return true; }).IsEmpty());
+}
+
+// Every name of a family type's series taken: the tables are drawn as
+// geometry, no definition is made under a taken name; one name free: the
+// host's suggestion is taken.
+TEST_F(RevitImportTest, FamilyTypeNamesUsedUp) {
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("Table - Table 1200"));
+  for (int i = 1; i <= 999; ++i)
+    if (i != 998)
+      JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack),
+                       TXString(("Table - Table 1200-" + std::to_string(i)).c_str()));
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  EXPECT_EQ(Named("Table - Table 1200-998")->type, 16);  // the one left
+  const ydhost::Object* last = Doc().Find(Doc().FindNamed(u"Table - Table 1200-999"));
+  ASSERT_TRUE(last);
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("x"));
+  CRevitFileImport state;
+  EXPECT_TRUE(state.AdjustSymbolName(TXString("Table - Table 1200")).IsEmpty());  // all taken now
+  EXPECT_EQ(state.AdjustSymbolName(TXString("Free name")), TXString("Free name"));
+  EXPECT_EQ(state.AdjustSymbolName(TXString("x")), TXString("x-1"));
+}
+
+// A kit shut down and started again finds its readers again: walls are
+// native after the restart too.
+TEST_F(RevitImportTest, ReadersAreFoundAfterTheKitRestarts) {
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+    CRevitServices::Stop();
+    EXPECT_FALSE(RvtProtocolExtension::IsInitialized());
+  }
+  EXPECT_EQ(All(ydhost::kWallNode).size(), 4u);
+  EXPECT_TRUE(Named("Level 1-1"));  // the second import's level layer
+}
+
+TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
+  EXPECT_FALSE(Import("compound.rvt", SRevitImportOptions()));
+  EXPECT_FALSE(Import("broken.rvt", SRevitImportOptions()));
+  auto alerts = Alerts();
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0], u"The version of this file is not supported.");
+  EXPECT_EQ(alerts[1], u"The import stopped on an error of the reading kit: 255");
+  EXPECT_TRUE(All(ydhost::kLayerNode).size() <= 1u);  // nothing but the document's own layer
+}
+
+// A shell's area and (closed, outward faces) volume, in feet.
+void Measure(const OdBmShell& s, double& area, double& volume) {
+  area = volume = 0;
+  for (size_t i = 0; i + 3 < s.faces.size(); i += 4) {
+    const OdGePoint3d &a = s.points[size_t(s.faces[i + 1])], &b = s.points[size_t(s.faces[i + 2])],
+                      &c = s.points[size_t(s.faces[i + 3])];
+    OdGeVector3d u = b - a, v = c - a;
+    double nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
+    area += std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+    volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+  }
+}
+
+// The export writes one Direct Shape per object the host tessellates, with
+// shared points; the walls come back as closed boxes of their exact volume,
+// and a second import of the file gives the same meshes where they were.
+TEST_F(RevitImportTest, ExportThenImportAgain) {
+  SRevitImportOptions o;
+  ASSERT_TRUE(Import("house.rvt", o));
+  auto folder = std::filesystem::temp_directory_path() / "revit-export-test";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  std::string path = (folder / "out.rvt").string();
+  CRevitExporter exporter;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.c_str())));
+  EXPECT_FALSE(std::filesystem::exists(path + ".writing"));
+  // Two walls, the floor, two tables, the tetrahedron and the round wall.
+  EXPECT_EQ(exporter.ShapeCount(), 7u);
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path);
+  ASSERT_TRUE(db);
+  std::vector<const OdBmElement*> shapes;
+  for (const OdBmElement* e : db->getElements())
+    if (e->isKindOf(OdBmDirectShape::desc())) shapes.push_back(e);
+  ASSERT_EQ(shapes.size(), 7u);
+  // The first wall: 30 x 0.8 x 10 ft, twelve triangles on eight shared points.
+  const OdBmShell& wall = shapes[1]->shells().at(0);
+  EXPECT_EQ(wall.points.size(), 8u);
+  EXPECT_EQ(wall.faces.size(), 12u * 4);
+  double area = 0, volume = 0;
+  Measure(wall, area, volume);
+  EXPECT_NEAR(volume, 30 * 0.8 * 10, 30 * 0.8 * 10 * 1e-9);
+  EXPECT_NEAR(area, 2 * (30 * 0.8 + 30 * 10 + 0.8 * 10), 1e-9);
+  // The turned table is tessellated where its symbol stands: the type's
+  // corner (2, 1) at (15 + 2 cos 30 - sin 30, 10 + 2 sin 30 + cos 30) ft.
+  const double cs = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+  bool cornerFound = false;
+  for (const OdGePoint3d& p : shapes[3]->shells().at(0).points)
+    cornerFound = cornerFound || (std::fabs(p.x - (15 + 2 * cs - sn)) < 1e-9 && std::fabs(p.y - (10 + 2 * sn + cs)) < 1e-9);
+  EXPECT_TRUE(cornerFound);
+  // The round wall: half a ring of radius 10 and width 0.8, 10 high, in
+  // 32 boxes along the arc.
+  Measure(shapes[4]->shells().at(0), area, volume);
+  EXPECT_NEAR(volume, M_PI * 10 * 0.8 * 10, M_PI * 10 * 0.8 * 10 * 0.01);
+  // The tetrahedron keeps its volume (base 5 x 5 / 2, height 5).
+  Measure(shapes[6]->shells().at(0), area, volume);
+  EXPECT_NEAR(std::fabs(volume), 12.5 * 5 / 3, 1e-9);
+  // The material carries the object's colour.
+  const OdBmMaterial* m = db->get<OdBmMaterial>(shapes[1]->getMaterialId());
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->color.byLayer);
+  // The floor (a group of the import) takes its mesh's timber colour.
+  const OdBmMaterial* timber = db->get<OdBmMaterial>(shapes[0]->getMaterialId());
+  EXPECT_GT(timber->color.red, timber->color.blue);
+  // Read back: the same box where it was.
+  CRevitImporter second;
+  SRevitImportOptions back;
+  ASSERT_TRUE(second.ImportFileWithOptions(TXString(path.c_str()), &back));
+  WorldPt3 low, high;
+  Bounds(Named("RevitEntity-" + std::to_string(shapes[1]->objectId().getHandle())), low, high);
+  EXPECT_NEAR(high.x, 30 * kFt, 1e-6);
+  EXPECT_NEAR(high.z, 10 * kFt, 1e-6);
+  EXPECT_NEAR(low.y, -0.4 * kFt, 1e-6);
+  // A folder that does not exist: an alert, no file and no leftover.
+  std::string bad = (folder / "missing" / "out.rvt").string();
+  EXPECT_FALSE(exporter.ExportToFile(TXString(bad.c_str())));
+  EXPECT_FALSE(std::filesystem::exists(bad));
+  EXPECT_FALSE(std::filesystem::exists(bad + ".writing"));
+  EXPECT_EQ(Alerts().size(), 1u);
+  std::filesystem::remove_all(folder);
+}
+
+// The batch import without dialogs: every family file of the folder, each
+// into a document of its own saved in the destination under its own name;
+// other files are counted, not imported; a broken family counts as failed.
+TEST_F(RevitImportTest, BatchImportOfAFolder) {
+  auto destination = std::filesystem::temp_directory_path() / "revit-batch-test";
+  std::filesystem::remove_all(destination);
+  std::filesystem::create_directories(destination);
+  Yardlow::Filing::SBatchImportParams params;
+  params.allFilesInFolder = 1;
+  params.newFileInFolder = 1;
+  params.sourceFolder = TXString(Data("families").c_str());
+  params.destinationFolder = TXString(destination.string().c_str());
+  Yardlow::Filing::SBatchImportResult result;
+  EXPECT_TRUE(BatchImportSilent(params, &result));
+  EXPECT_EQ(result.fNumExamined, 3u);
+  EXPECT_EQ(result.fNumImported, 2u);
+  EXPECT_EQ(result.fNumNotRFA, 1u);
+  EXPECT_EQ(result.fNumFailure, 0u);
+  std::vector<std::string> written;
+  for (const auto& entry : std::filesystem::directory_iterator(destination))
+    written.push_back(entry.path().filename().string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"chair.ydx", "lamp.ydx"}));
+  // The saved document holds the family's mesh.
+  std::ifstream saved(destination / "chair.ydx");
+  std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("RevitEntity-200"), std::string::npos);
+  // With the subfolders: the stool too, and the broken family fails.
+  params.includeSubfolders = 1;
+  EXPECT_FALSE(BatchImportSilent(params, &result));
+  EXPECT_EQ(result.fNumExamined, 5u);
+  EXPECT_EQ(result.fNumImported, 3u);
+  EXPECT_EQ(result.fNumFailure, 1u);
+  EXPECT_TRUE(std::filesystem::exists(destination / "stool.ydx"));
+  // Into the current document: nothing written, the meshes here.
+  std::filesystem::remove_all(destination);
+  std::filesystem::create_directories(destination);
+  Yardlow::Filing::SBatchImportParams current;
+  current.chosenFiles = 1;
+  current.intoCurrentFile = 1;
+  current.files.Append(TXString(Data("families/chair.rfa").c_str()));
+  current.files.Append(TXString(Data("families/lamp.rfa").c_str()));
+  EXPECT_TRUE(BatchImportSilent(current, nullptr));
+  EXPECT_TRUE(Named("chair finish"));
+  EXPECT_TRUE(Named("lamp finish"));
+  EXPECT_TRUE(std::filesystem::is_empty(destination));
+  std::filesystem::remove_all(destination);
+  // Names of the documents: the source's own, never a path.
+  EXPECT_EQ(BatchTargetName("C:\\models\\Chair.rfa"), "Chair.ydx");
+  EXPECT_EQ(BatchTargetName("/a/b/../x.rfa"), "x.ydx");
+  EXPECT_EQ(BatchTargetName("/a/b/.."), "");
+}
+
+// The options dialog: with nothing remembered native and textures on and
+// meshes chosen; the choices of an OK come back in the next run; Cancel
+// ends the import without reading the file.
+TEST_F(RevitImportTest, OptionsDialogRemembersItsChoices) {
+  {
+    CRevitImportOptionsDlg first;
+    Script("ok");
+    ASSERT_EQ(first.RunDialogLayout(TXString("RVTRFAImportOptions")), 1);
+    EXPECT_TRUE(first.GetNative());
+    EXPECT_TRUE(first.GetTextures());
+    EXPECT_TRUE(first.GetMeshes());
+    EXPECT_FALSE(first.GetSolids());
+  }
+  {
+    CRevitImportOptionsDlg second;
+    Script("set 13 true; set 15 false; set 5 true; ok");
+    ASSERT_EQ(second.RunDialogLayout(TXString("RVTRFAImportOptions")), 1);
+  }
+  CRevitImportOptionsDlg third;
+  Script("ok");
+  ASSERT_EQ(third.RunDialogLayout(TXString("RVTRFAImportOptions")), 1);
+  EXPECT_TRUE(third.GetSolids());
+  EXPECT_FALSE(third.GetMeshes());
+  EXPECT_FALSE(third.GetTextures());
+  EXPECT_TRUE(third.GetActiveView());
+  EXPECT_FALSE(third.Get3DModel());
+  EXPECT_FALSE(third.GetAll3D2D());
+  // Cancelled: no import.
+  Script("cancel");
+  CRevitImporter importer;
+  EXPECT_FALSE(importer.ImportFileWithDialog(TXString(Data("house.rvt").c_str())));
+  EXPECT_TRUE(All(ydhost::kWallNode).empty());
+}
+
+// The progress: the bar's steps, the dialog at 100 after an import, and the
+// user's cancel: answered "go on" the import runs to its end, answered
+// "stop" the drawing stops and what was drawn stays.
+TEST_F(RevitImportTest, ProgressAndCancel) {
+  {
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    EXPECT_EQ(gProgressController, &progress);
+    progress.SetStepRange(0, 10, 99);
+    progress.Step();
+    EXPECT_EQ(progress.Position(), 99);
+  }
+  EXPECT_EQ(gProgressController, nullptr);
+  {
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    progress.SetStepRange(200, 10, 99);
+    for (int i = 0; i < 100; ++i) progress.Step();
+    EXPECT_EQ(progress.Position(), 54);  // 100 / 200 * 89 + 10 = 54.5
+  }
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  ydhost::ProgressState& state = ydhost::Progress(host);
+  ASSERT_FALSE(state.dialogs.empty());
+  EXPECT_EQ(state.dialogs.back()->title, u"Importing house.rvt");
+  EXPECT_EQ(state.dialogs.back()->position, 100);
+  EXPECT_TRUE(state.dialogs.back()->ended);
+  // Cancel pressed: "go on" withdraws it, "stop" is remembered and not
+  // asked again.
+  {
+    CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
+    state.cancelled = true;
+    ydhost::UIModel::Of(host).QueueAnswer(0);
+    progress.SetProgress(20, "Reading");
+    EXPECT_FALSE(progress.IsCancelled());
+    EXPECT_FALSE(gProgressCancelled);
+    ydhost::UIModel::Of(host).QueueAnswer(1);
+    progress.SetProgress(30, "Reading");
+    EXPECT_TRUE(progress.IsCancelled());
+    EXPECT_TRUE(gProgressCancelled);
+    progress.SetProgress(40, "Reading");  // no question: no answer is queued
+    EXPECT_TRUE(progress.AskAbort());
+    state.cancelled = false;
+  }
+  // A view drawn after the abort draws nothing; what was drawn stays.
+  const size_t groups = All(ydhost::kGroupNode).size();
+  OdExBimHostAppServices services;
+  auto db = services.readFile(Data("house.rvt"));
+  CRevitFileImport importState;
+  CRevitVectorizeView view(&importState);
+  view.setView(db.get(), db->getViews().back());
+  view.update();
+  EXPECT_EQ(All(ydhost::kGroupNode).size(), groups);
+  EXPECT_EQ(view.EntityCount(), 0u);
+  gProgressCancelled = false;
+  view.update();
+  EXPECT_GT(view.EntityCount(), 0u);
+  state.cancelled = false;
+  gProgressCancelled = false;
+}
+
+TEST(RevitImportHelpers, TextsAreCutOnCharacterBoundaries) {
+  struct Case {
+    std::string text;
+    size_t bytes;
+    std::string cut;
+  };
+  const Case cases[] = {
+      {"abc", 5, "abc"},
+      {"abcdef", 3, "abc"},
+      {"ab\xC3\xA9", 3, "ab"},                  // é would be split
+      {"ab\xC3\xA9", 4, "ab\xC3\xA9"},
+      {"\xE2\x82\xAC\xE2\x82\xAC", 5, "\xE2\x82\xAC"},  // the second € would be split
+      {"\xF0\x9F\x98\x80x", 2, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CutUtf8(c.text, c.bytes), c.cut) << c.text << " " << c.bytes;
+  // Symbol names: 58 characters at most, a character outside the basic
+  // plane (two UTF-16 units) never split.
+  TXString longName(std::string(60, 'a').c_str());
+  CRevitElement_Reader::TruncateSymbolName(longName);
+  EXPECT_EQ(longName.GetLength(), 58u);
+  TXString pair((std::string(57, 'b') + "\xF0\x9F\x98\x80" + "cc").c_str());
+  CRevitElement_Reader::TruncateSymbolName(pair);
+  EXPECT_EQ(pair.GetLength(), 57u);
+  TXString shortName("Table - Table 1200");
+  CRevitElement_Reader::TruncateSymbolName(shortName);
+  EXPECT_EQ(shortName, TXString("Table - Table 1200"));
+  // Request texts: 2047 bytes at most, never half a character.
+  HostRequestArgs record;
+  std::string wide;
+  for (int i = 0; i < 1500; ++i) wide += "\xC3\xA9";
+  record.SetText(wide);
+  EXPECT_EQ(record.GetText().size(), 2046u);
+  record.SetText("abc");
+  EXPECT_EQ(record.GetText(), "abc");
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 1), 90);
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(-1, 0), 180);
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, -1), 270);
+  EXPECT_DOUBLE_EQ(VectorAngleDeg(0, 0), 0);
+}
+
+}  // namespace
