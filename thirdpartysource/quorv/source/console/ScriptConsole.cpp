@@ -128,10 +128,77 @@ std::string DispatchScriptCommand(const std::string& line, const std::vector<Scr
     return answer;
 }
 
+std::vector<std::string>& ScriptPath()
+{
+    static std::vector<std::string> path;
+    return path;
+}
+
+std::shared_ptr<ScriptDir>& ScriptRoot()
+{
+    static std::shared_ptr<ScriptDir> root;
+    return root;
+}
+
+bool ResolveScriptPath(std::string& pathText, std::shared_ptr<ScriptDir>& directory)
+{
+    pathText = "/";
+    directory = ScriptRoot();
+    std::vector<std::string>& path = ScriptPath();
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (!directory)
+            return false;
+        ScriptDirectories children = directory->GetDirectories();
+        auto found = children.find(path[i]);
+        if (found == children.end() || !found->second) {
+            path.resize(i);
+            return false;
+        }
+        pathText += path[i] + "/";
+        directory = found->second;
+    }
+    return true;
+}
+
+bool EnterScriptDirectory(const std::string& name)
+{
+    std::vector<std::string>& path = ScriptPath();
+    if (name == "..") {
+        if (path.empty())
+            return false;
+        path.pop_back();
+        return true;
+    }
+    if (name.empty())
+        return true;
+    std::string text;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(text, current);
+    if (!current)
+        return false;
+    ScriptDirectories children = current->GetDirectories();
+    if (children.count(name) == 0)
+        return false;
+    path.push_back(name);
+    return true;
+}
+
 std::string ExecuteScriptCommand(Systems* systems, const std::string& line)
 {
-    auto root = std::make_shared<RootCon>(systems);
-    return DispatchScriptCommand(line, {root->GetCommands()});
+    ScriptRoot() = std::make_shared<RootCon>(systems);
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(pathText, current);
+    std::vector<ScriptCommands> tables;
+    tables.push_back(current ? current->GetCommands() : ScriptCommands{});
+    if (current != ScriptRoot())
+        tables.push_back(ScriptRoot()->GetCommands());
+    std::string answer = DispatchScriptCommand(line, tables);
+    // The line's directories go with their tables; the root last.
+    tables.clear();
+    current.reset();
+    ScriptRoot().reset();
+    return answer;
 }
 
 bool ReadScriptInt(const std::string& text, int32_t& value)
@@ -274,6 +341,10 @@ ScriptCommands RootCon::GetCommands()
     ScriptCommands commands;
     commands["help"] = std::bind(&RootCon::Help, this, _1, _2);
     commands["?"] = commands["help"];
+    commands["changeDirectory"] = std::bind(&RootCon::ChangeDirectory, this, _1, _2);
+    commands["cd"] = commands["changeDirectory"];
+    commands["list"] = std::bind(&RootCon::List, this, _1, _2);
+    commands["ls"] = commands["list"];
     commands["loadResourcesFromDisk"] = std::bind(&RootCon::LoadResourcesFromDisk, this, _1, _2);
     commands["reloadShaders"] = std::bind(&RootCon::ReloadShaders, this, _1, _2);
 
@@ -406,7 +477,97 @@ std::string RootCon::Help(const std::string&, ScriptParams&)
                        "   Commands from /\n";
     for (const auto& entry : GetCommands())
         text += entry.first + " ";
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    if (ScriptRoot()) {
+        ResolveScriptPath(pathText, current);
+        if (current && current != ScriptRoot()) {
+            text += "\n   Commands from " + pathText + "\n";
+            for (const auto& entry : current->GetCommands())
+                text += entry.first + " ";
+        }
+    }
     return text;
+}
+
+std::string RootCon::ChangeDirectory(const std::string& name, ScriptParams& params)
+{
+    std::vector<std::string>& values = OwnValues(name, params);
+    if (params.size() > 1)
+        return "invalid parameters\n";
+    const std::string first = FirstValue(values);
+    if (first == "?")
+        return "changeDirectory =path\n   navigate the hierarchy of data in Quorv";
+    if (first == "/") {
+        ScriptPath().clear();
+    } else {
+        for (const std::string& step : values)
+            if (!EnterScriptDirectory(step))
+                return "bad path";
+    }
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(pathText, current);
+    return pathText;
+}
+
+std::string RootCon::List(const std::string& name, ScriptParams& params)
+{
+    const std::string first = FirstValue(OwnValues(name, params));
+    if (params.size() > 1 || !first.empty())
+        return first == "?" ? "shows the contents of the current directory" : "invalid parameters\n";
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(pathText, current);
+    if (!current)
+        return {};
+    const auto endLine = [](std::string& text) {
+        if (!text.empty() && text.back() != '\n')
+            text += "\n";
+    };
+    std::string text = current->GetDescription();
+    if (!text.empty()) {
+        endLine(text);
+        text += "--------------- DIRECTORIES -----------------------------\n";
+    }
+    if (current != ScriptRoot())
+        text += "/.. ";
+    ScriptDirectories children = current->GetDirectories();
+    if (!children.empty()) {
+        for (const auto& entry : children)
+            text += "/" + entry.first + " ";
+        text += "\n";
+    }
+    if (!text.empty()) {
+        endLine(text);
+        text += "---------------- COMMANDS ----------------------------\n";
+    }
+    ScriptCommands commands = current->GetCommands();
+    if (!commands.empty()) {
+        for (const auto& entry : commands)
+            text += entry.first + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+ScriptDirectories RootCon::GetDirectories()
+{
+    ScriptDirectories directories;
+    directories["quorv"] = std::make_shared<GraphicsEngineCon>(fSystems);
+    if (GraphicsEngine* engine = fSystems ? fSystems->GraphicsEngineIfAny() : nullptr)
+        for (const std::shared_ptr<IConsoleDirectory>& added : engine->GetScriptDirectories())
+            if (auto directory = std::dynamic_pointer_cast<ScriptDir>(added))
+                directories[directory->fName] = directory;
+    return directories;
+}
+
+ScriptDirectories GraphicsEngineCon::GetDirectories()
+{
+    ScriptDirectories directories;
+    directories["geometry"] = std::make_shared<GeometryCon>(fSystems);
+    directories["render"] = std::make_shared<RenderCon>(fSystems);
+    return directories;
 }
 
 std::string RootCon::LoadResourcesFromDisk(const std::string& name, ScriptParams& params)

@@ -1,0 +1,361 @@
+// The engine as the host's operation table sees it: the console's tree
+// (navigation, listing, help, host directories, pause), the view state
+// (cameras with their fallbacks, background camera, clear values, clip
+// volume, tile data), the model's bounding box, material deletion and the
+// frame entry's GL-context check.
+#include "../gl/GLTestContext.h"
+#include "common/ClientServices.h"
+#include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
+#include "common/SceneProviders.h"
+#include "common/ViewRecords.h"
+#include "console/ScriptConsole.h"
+#include "enginecore/GraphicsEngineTable.h"
+#include "geometryengine/GeometryEngine.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+struct Camera3 : ICameraProvider {
+    double eye[3] = {0, 0, 10}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    double bounds[4] = {-1, 1, -1, 1}, nearFar[2] = {1, 100};
+    double view[16], projection[16];
+    Camera3()
+    {
+        std::copy(kIdentity, kIdentity + 16, view);
+        std::copy(kIdentity, kIdentity + 16, projection);
+    }
+    static const double* Copy(const double* from, double* to, int n)
+    {
+        std::copy(from, from + n, to);
+        return to;
+    }
+    const double* GetViewMatrix(double m[16]) override { return Copy(view, m, 16); }
+    const double* GetProjectionMatrix(double m[16]) override { return Copy(projection, m, 16); }
+    const double* GetCameraMatrix(double m[16]) override { return Copy(kIdentity, m, 16); }
+    const double* GetEyeLocation(double p[3]) override { return Copy(eye, p, 3); }
+    const double* GetControlLocation(double p[3]) override { return Copy(target, p, 3); }
+    const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
+    const double* GetFrustumBounds(double b[4]) override { return Copy(bounds, b, 4); }
+    const double* GetNearFar(double p[2]) override { return Copy(nearFar, p, 2); }
+    bool IsLeftHanded() override { return false; }
+    const int32_t* GetViewportSize(int32_t size[4]) override
+    {
+        size[0] = size[1] = 0, size[2] = 64, size[3] = 48;
+        return size;
+    }
+    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void* GetCameraHostData() override { return nullptr; }
+    int32_t GetProjectionKind() override { return 1; }
+    double GetPlanRotation() override { return 0; }
+    bool IsGetHorizon() override { return false; }
+    bool GetCameraFlag() override { return false; }
+};
+
+class QuietServices : public ClientServices {
+public:
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+};
+
+// A host directory with one command.
+class HostDir : public ScriptDir {
+public:
+    HostDir(std::string name, std::string description) : ScriptDir(std::move(name), nullptr), fText(std::move(description))
+    {
+    }
+    std::string GetDescription() override { return fText; }
+    ScriptCommands GetCommands() override
+    {
+        return {{"hostCmd", [](const std::string&, ScriptParams&) { return std::string("host answer"); }}};
+    }
+    std::string fText;
+};
+
+class GraphicsModuleTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ScriptPath().clear();
+        ASSERT_EQ(table.Initialize(&services), 0);
+    }
+    void TearDown() override
+    {
+        table.Deinitialize();
+        ScriptPath().clear();
+        GLTest::TearDown();
+    }
+    GeometryEngine& Geometry() { return *table.Engine().GetGeometryEngine(); }
+    QuietServices services;
+    GraphicsEngineTable table;
+};
+
+}  // namespace
+
+TEST_F(GraphicsModuleTest, TheConsoleNavigatesListsAndHelpsThroughTheDirectoryTree)
+{
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"cd", "/"},
+        {"cd =quorv,geometry", "/quorv/geometry/"},
+        {"ls",
+         "Geometry engine stuff..\n--------------- DIRECTORIES -----------------------------\n/.. \n"
+         "---------------- COMMANDS ----------------------------\n"},
+        {"cd =..", "/quorv/"},
+        {"cd =nothing", "bad path"},
+        {"cd", "/quorv/"},
+        {"cd =..,..", "bad path"},
+        {"cd", "/"},
+        {"cd =..", "bad path"},
+        {"cd =quorv", "/quorv/"},
+        {"cd =/", "/"},
+        {"cd =?", "changeDirectory =path\n   navigate the hierarchy of data in Quorv"},
+        {"cd x=1", "invalid parameters\n"},
+        {"ls =?", "shows the contents of the current directory"},
+        {"ls =x", "invalid parameters\n"},
+        {"=x list", "invalid parameters\n"},
+        {"quorvPause", "ok"},
+        {"quorvResume", "ok"},
+        {"Help", "command \"Help\" unrecognized"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+
+    // The root's listing: description, the directories, then every command.
+    const std::string root = table.Debug("ls", nullptr);
+    EXPECT_EQ(root.rfind("Welcome to the Quorv Console.  \"Help\" command for more information\n"
+                         "--------------- DIRECTORIES -----------------------------\n/quorv \n"
+                         "---------------- COMMANDS ----------------------------\n",
+                         0),
+              0u)
+        << root;
+    EXPECT_NE(root.find(" cd changeDirectory "), std::string::npos);
+    EXPECT_EQ(root.back(), '\n');
+
+    // Help names the current directory's commands after the root's.
+    table.Debug("cd =quorv", nullptr);
+    const std::string help = table.Debug("help =?", nullptr);
+    EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
+    EXPECT_NE(help.find("   Commands from /\n"), std::string::npos);
+    EXPECT_NE(help.find("\n   Commands from /quorv/\n"), std::string::npos) << help;
+    // Root commands stay reachable from below.
+    EXPECT_EQ(table.Debug("cd", nullptr), "/quorv/");
+}
+
+TEST_F(GraphicsModuleTest, HostDirectoriesJoinTheRootAndOneNamedQuorvReplacesTheEngines)
+{
+    table.AddScriptDirectory(std::make_shared<HostDir>("host", "host things\n"));
+    EXPECT_EQ(table.Debug("cd =host", nullptr), "/host/");
+    EXPECT_EQ(table.Debug("hostCmd", nullptr), "host answer");
+    EXPECT_EQ(table.Debug("ls", nullptr),
+              "host things\n--------------- DIRECTORIES -----------------------------\n/.. \n"
+              "---------------- COMMANDS ----------------------------\nhostCmd \n");
+    table.Debug("cd =/", nullptr);
+    EXPECT_NE(table.Debug("ls", nullptr).find("/host /quorv \n"), std::string::npos);
+
+    table.AddScriptDirectory(std::make_shared<HostDir>("quorv", "mine\n"));
+    EXPECT_EQ(table.Debug("cd =quorv", nullptr), "/quorv/");
+    EXPECT_EQ(table.Debug("hostCmd", nullptr), "host answer") << "the host's quorv is the one entered";
+    EXPECT_EQ(table.Debug("cd =geometry", nullptr), "bad path");
+
+    // While the no-op switch is on, an added directory is dropped.
+    table.Debug("cd =/", nullptr);
+    EngineSettings::Get().quorvNoOp = true;
+    table.AddScriptDirectory(std::make_shared<HostDir>("dropped", ""));
+    EngineSettings::Get().quorvNoOp = false;
+    EXPECT_EQ(table.Debug("cd =dropped", nullptr), "bad path");
+}
+
+TEST_F(GraphicsModuleTest, CamerasComeFromProvidersWithTheirFallbacksAndAdditionalCamerasStayApart)
+{
+    Camera3 main;
+    EXPECT_EQ(table.SyncCamera(&main, 0, 7, false), 0);
+    ASSERT_EQ(Geometry().fCameras.size(), 1u);
+    const Camera& c = Geometry().fCameras[0];
+    EXPECT_TRUE(c.fPrimary);
+    EXPECT_EQ(c.fSceneKey, 7u);
+    EXPECT_EQ(c.fViewDirection[2], -1.0);
+    EXPECT_EQ(c.fViewport[2], 64);
+    EXPECT_EQ(c.fLateralBounds[1], 1.0);
+
+    // NaN input: eye at the origin looking down -z with +y up.
+    Camera3 broken;
+    broken.eye[0] = kNaN;
+    table.SyncCamera(&broken, 0, 0, false);
+    EXPECT_EQ(Geometry().fCameras.size(), 1u) << "the main camera is replaced, not added";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(std::isnan(Geometry().fCameras[0].fEye[i]));
+    EXPECT_EQ(Geometry().fCameras[0].fTarget[2], -1.0);
+    EXPECT_EQ(Geometry().fCameras[0].fUp[1], 1.0);
+
+    // The eye on the target and an up along the view still give a unit view direction.
+    for (int which = 0; which < 2; ++which) {
+        Camera3 odd;
+        if (which == 0)
+            std::copy(odd.eye, odd.eye + 3, odd.target);
+        else
+            odd.up[0] = 0, odd.up[1] = 0, odd.up[2] = 1;
+        table.SyncCamera(&odd, 0, 0, false);
+        const double* d = Geometry().fCameras[0].fViewDirection;
+        EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 1.0, 1e-9) << which;
+        const double* u = Geometry().fCameras[0].fUp;
+        const double cross[3] = {d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2], d[0] * u[1] - d[1] * u[0]};
+        EXPECT_GT(std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]), 1e-4) << which;
+    }
+
+    // Additional cameras: kept by key, joined once per frame, removed by key.
+    Camera3 crop;
+    table.SyncCamera(&crop, 42, 0, false);
+    table.SyncCamera(&crop, 42, 0, false);
+    EXPECT_EQ(Geometry().fCameras.size(), 1u);
+    ASSERT_EQ(Geometry().fAdditionalCameras.size(), 1u);
+    EXPECT_EQ(Geometry().fAdditionalCameras.at(42).fCameraID, 42u);
+    Geometry().AddAdditionalCameras();
+    Geometry().AddAdditionalCameras();
+    EXPECT_EQ(Geometry().fCameras.size(), 2u) << "a key already in the list is not appended again";
+    table.SyncCamera(nullptr, 42, 0, true);
+    table.SyncCamera(nullptr, 99, 0, true);
+    EXPECT_TRUE(Geometry().fAdditionalCameras.empty());
+    table.SyncScreenCamera(&crop, 0, 0, false);
+    ASSERT_EQ(Geometry().fScreenCameras.size(), 1u);
+    EXPECT_EQ(Geometry().fScreenCameras[0].fCullingID, Geometry().fScreenCullingID);
+}
+
+TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreStored)
+{
+    int key = 0;
+    EXPECT_EQ(table.SyncBackgroundCamera(-1, 1, -1, 1, -1, 1, 0, 0, &key, 2), 0);
+    const Camera& b = Geometry().fBackgroundCamera;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(b.fProjectionMatrix[i], i == 10 ? -1.0 : kIdentity[i]) << i;
+    EXPECT_TRUE(b.fBackgroundOn);
+    EXPECT_TRUE(b.fBackgroundMode2);
+    EXPECT_EQ(b.fCameraID, reinterpret_cast<uintptr_t>(&key));
+    table.SyncBackgroundCamera(0, 4, 0, 2, 1, 3, 0, 0, &key, 1);
+    EXPECT_EQ(b.fProjectionMatrix[0], 0.5);
+    EXPECT_EQ(b.fProjectionMatrix[12], -1.0);
+    EXPECT_EQ(b.fProjectionMatrix[14], -2.0);
+    EXPECT_FALSE(b.fBackgroundMode2);
+    EXPECT_EQ(table.Engine().GetRenderEngine()->GetCurrentBackground(), nullptr) << "no background of that key";
+
+    EXPECT_EQ(table.SyncClearColor({0.25f, 0.5f, 0.75f, 1.0f}), 0);
+    float colour[4];
+    table.Engine().GetRenderEngine()->GetClearColor(colour);
+    EXPECT_EQ(colour[1], 0.5f);
+    table.SyncClearDepth(0.5);
+    EXPECT_EQ(table.Engine().GetRenderEngine()->GetClearDepth(), 0.5);
+
+    ClipVolume volume;
+    volume.points = {{-2, 0, 1}, {4, 6, 3}};
+    volume.planes = {{1, 0, 0, 0}};
+    const int32_t first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8};
+    EXPECT_EQ(table.SyncClipVolume(&volume, nullptr, first, second), 0);
+    const auto& clip = Geometry().fClipVolume;
+    EXPECT_EQ(clip.center[0], 1.0);
+    EXPECT_EQ(clip.halfSize[0], 3.0);
+    EXPECT_EQ(clip.halfSize[1], 3.0);
+    EXPECT_EQ(clip.center[2], 2.0);
+    EXPECT_EQ(clip.colors[1][3], 8);
+    volume.planes.clear();
+    table.SyncClipVolume(&volume, nullptr, first, second);
+    EXPECT_EQ(clip.halfSize[0], 0.0) << "no planes: a zero box";
+    EXPECT_EQ(clip.points.size(), 2u);
+
+    const int64_t frame[4] = {1, -2, 3, 1LL << 40};
+    EXPECT_EQ(table.InitTileRender(frame, 1, 2, 3, 4, 5, 6, true), 0);
+    int64_t got[4] = {};
+    int32_t v[6] = {};
+    bool flag = false;
+    EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
+    EXPECT_EQ(got[3], 1LL << 40);
+    EXPECT_EQ(got[1], -2);
+    EXPECT_EQ(v[0], 1);
+    EXPECT_EQ(v[5], 6);
+    EXPECT_TRUE(flag);
+}
+
+TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
+{
+    GraphicObject& object = table.Engine().fObjects[5];
+    object.fCenter[0] = object.fCenter[1] = object.fCenter[2] = 0;
+    object.fHalfSize[0] = 2, object.fHalfSize[1] = 1, object.fHalfSize[2] = 0.5;
+    // A quarter turn about z, then a shift to (10, 0, 0).
+    static const double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    InstanceMetaData data;
+    data.fTransformPtr = turn;
+    data.fSceneKey = 3;
+    InstanceMapKey key;
+    key.words[1] = 1;
+    object.AddInstance(key, data);
+    double lo[3], hi[3];
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(lo[0], 9.0);
+    EXPECT_EQ(hi[0], 11.0);
+    EXPECT_EQ(lo[1], -2.0);
+    EXPECT_EQ(hi[1], 2.0);
+    EXPECT_EQ(lo[2], -0.5);
+    EXPECT_EQ(hi[2], 0.5);
+    // Another scene's instance is not counted.
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
+    EXPECT_EQ(hi[0], 0.0);
+    table.Engine().fObjects.erase(5);
+
+    GraphicsEngineTable bare;
+    EXPECT_EQ(bare.GetModelBoundingCube(lo, hi, 3), 1) << "no render engine";
+}
+
+TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
+{
+    EXPECT_TRUE(table.NewScene(9));
+    EXPECT_FALSE(table.NewScene(9));
+    EXPECT_TRUE(table.DeleteScene(9));
+    EXPECT_FALSE(table.DeleteScene(9));
+
+    // A material a mesh uses survives DeleteMaterial, not the unchecked one.
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    materials.CreateMaterial(77, grey, nullptr);
+    materials.CreateMaterial(78, grey, nullptr);
+    if (materials.Find(77) != nullptr) {
+        EXPECT_EQ(table.DeleteMaterial(78), 0);
+        EXPECT_EQ(materials.Find(78), nullptr);
+        EXPECT_EQ(table.DeleteMaterialNoChecks(77), 0);
+        EXPECT_EQ(materials.Find(77), nullptr);
+    }
+    GraphicsEngineTable bare;
+    EXPECT_EQ(bare.DeleteMaterial(1), 1);
+    EXPECT_EQ(bare.DeleteMaterialNoChecks(1), 1);
+    EXPECT_FALSE(bare.NewScene(1));
+
+    // No current GL context: the frame answers 1 and draws nothing.
+    const int32_t viewport[4] = {0, 0, 32, 32};
+    Platform::HeadlessGLContext::ReleaseCurrent();
+    EXPECT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 1);
+    ASSERT_TRUE(SharedContext().MakeCurrent());
+    // No camera: nothing to draw, still done.
+    EXPECT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_FALSE(table.Pick(viewport, nullptr, nullptr));
+    double distance = 0;
+    const double origin[3] = {0, 0, 0}, direction[3] = {0, 0, 1};
+    EXPECT_FALSE(table.TestSceneRay(origin, direction, &distance));
+    EXPECT_EQ(table.HostSession(4000), 0);
+    EXPECT_EQ(table.JoinSession("127.0.0.1", 4000), 0);
+    EXPECT_EQ(table.DisconnectSession(), 0);
+}
