@@ -131,7 +131,10 @@ class EngineObjectView final : public IObjectProvider {
     for (ObjectInstance& in : fInstances) {
       in.vis = 0;
       in.flags = 0x01 | 0x02;
+      // The scene words: the in-process engine reads the first, the sync
+      // engine the second.
       in.reserved[0] = scene;
+      in.reserved[1] = scene;
     }
   }
   void* GetObjectId() override { return fObject.GetObjectId(); }
@@ -251,6 +254,8 @@ struct GraphicsState {
   IYDGraphicsEngine* engine = nullptr;
   const Registration* reg = nullptr;
   bool active = true;
+  // The sync engine (mode 1) takes the client services over and deletes them.
+  int32_t mode = 0;
   std::unique_ptr<Platform::HeadlessGLContext> context, background;
   std::unique_ptr<HostClientServices> services;
   std::unique_ptr<ISceneSource> source;
@@ -321,7 +326,8 @@ void Install(Host& host) {
   // The box keeps its text and the focus; nothing moves in a headless view.
   sdk.On<Op::AdjustEditText>([](int32_t, int32_t) {});
 }
-HostPart part("graphics engine", &Install);
+// After the wrapper services, whose variable handler answers alone.
+HostPart part("graphics engine", &Install, 3);
 
 bool NeedEngine(Session& s) {
   if (State(s.host).engine) return true;
@@ -355,6 +361,7 @@ int CmdCreate(Session& s, const std::vector<std::string>& args) {
     ModuleScope scope(s.host, g.reg->module);
     g.engine->SetEngineMode(mode);
   }
+  g.mode = mode;
   g.active = true;
   s.out << "graphics engine created, mode " << mode << "\n";
   return 0;
@@ -612,7 +619,10 @@ int CmdRelease(Session& s, const std::vector<std::string>&) {
   g.objects.clear();
   g.views.clear();
   g.source.reset();
-  g.services.reset();
+  if (g.mode == 1)
+    (void)g.services.release();
+  else
+    g.services.reset();
   Platform::HeadlessGLContext::ReleaseCurrent();
   g.background.reset();
   g.context.reset();
