@@ -4,6 +4,7 @@
 
 #include "YDGraphicsEngine.h"
 #include "common/IGraphicsEngine.h"
+#include "console/ScriptConsole.h"
 #include "enginecore/GraphicsEngineTable.h"
 #include "syncengine/SyncEngine.h"
 

@@ -71,8 +71,9 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
-              "   Commands from /\n? clipPlaneCullingEnabled defrag entityBufferMultiplier evictAllGeometry help "
-              "lastMemBlock loadResourcesFromDisk lodRamAllocated meshBoundsExpandPercent "
+              "   Commands from /\n? cd changeDirectory clipPlaneCullingEnabled defrag entityBufferMultiplier "
+              "evictAllGeometry help lastMemBlock list loadResourcesFromDisk lodRamAllocated ls "
+              "meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
               "octnodeMergeEnabled octnodeSplitEnabled quorvEviction quorvNoOp "
               "reloadShaders viewFrustumCullingEnabled vramAllocated ");

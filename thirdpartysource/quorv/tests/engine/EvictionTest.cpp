@@ -594,6 +594,8 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
     auto owned = std::make_unique<FrameEngine>();
     FrameEngine& frames = *owned;
     engine.ReplaceRenderEngine(std::move(owned));
+    // A frame draws once per camera of the view.
+    engine.GetGeometryEngine()->SetCamera(Camera());
     const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}};
     for (const auto& [throws, expected] : cases) {
         frames.throws = throws;
