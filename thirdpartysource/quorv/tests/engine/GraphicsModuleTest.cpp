@@ -296,8 +296,12 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     GraphicObject& object = table.Engine().fObjects[5];
     object.fCenter[0] = object.fCenter[1] = object.fCenter[2] = 0;
     object.fHalfSize[0] = 2, object.fHalfSize[1] = 1, object.fHalfSize[2] = 0.5;
-    // A quarter turn about z, then a shift to (10, 0, 0).
-    static const double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    // An eighth turn about z, then a shift to (10, 0, 0): no two corners
+    // span the turned box.
+    const double c = std::sqrt(0.5);
+    static double turn[16];
+    const double values[16] = {c, c, 0, 0, -c, c, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    std::copy(values, values + 16, turn);
     InstanceMetaData data;
     data.fTransformPtr = turn;
     data.fSceneKey = 3;
@@ -306,10 +310,10 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     object.AddInstance(key, data);
     double lo[3], hi[3];
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
-    EXPECT_EQ(lo[0], 9.0);
-    EXPECT_EQ(hi[0], 11.0);
-    EXPECT_EQ(lo[1], -2.0);
-    EXPECT_EQ(hi[1], 2.0);
+    EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
+    EXPECT_NEAR(hi[0], 10 + 3 * c, 1e-12);
+    EXPECT_NEAR(lo[1], -3 * c, 1e-12);
+    EXPECT_NEAR(hi[1], 3 * c, 1e-12);
     EXPECT_EQ(lo[2], -0.5);
     EXPECT_EQ(hi[2], 0.5);
     // Another scene's instance is not counted.
