@@ -6,7 +6,7 @@
 // exchange part; host variable 6800 answers the active engine, and the
 // console dialog's wide-interface rows build the dialog in the headless UI.
 // Session commands: gfx-create, gfx-init, gfx-sync, gfx-clear, gfx-render,
-// gfx-journal, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
+// gfx-journal, gfx-export, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -16,6 +16,8 @@
 
 #include "ISDK.h"
 #include "common/ClientServices.h"
+#include "common/ISceneExportSink.h"
+#include "common/ISceneexchange.h"
 #include "common/IYDGraphicsEngine.h"
 #include "common/SceneExchange.h"
 #include "common/SceneProviders.h"
@@ -564,6 +566,95 @@ int CmdDebug(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// The engine's own scene as the exchange module's scene source: each pass of
+// the writers asks the engine to export again, and the sink hands what
+// arrives straight on (its providers live for the call only).
+class EngineSceneSource final : public ISceneSource {
+ public:
+  explicit EngineSceneSource(IGraphicsEngine& engine) : fEngine(engine) {
+    Counter counter;
+    fEngine.ExportScene(&counter);
+    fObjects = counter.objects;
+    fCameras = counter.cameras;
+  }
+  uint64_t GetObjectCount() override { return fObjects; }
+  uint64_t GetCameraCount() override { return fCameras; }
+  void WriteObjects(IObjectWriter* writer) override {
+    Forward sink;
+    sink.objects = writer;
+    fEngine.ExportScene(&sink);
+  }
+  void WriteCameras(ICameraWriter* writer) override {
+    Forward sink;
+    sink.cameras = writer;
+    fEngine.ExportScene(&sink);
+  }
+  void WriteCustomStreams(ICustomStreamWriter*) override {}
+  void WriteBackground(IBackgroundWriter*) override {}
+  void WriteCustomFiles(ICustomFileWriter*) override {}
+
+ private:
+  struct Counter final : ISceneExportSink {
+    void BeginObjects(uint64_t count, bool&) override { objects = count; }
+    void ExportObject(IObjectProvider*) override {}
+    void BeginCameras(uint64_t count, bool& proceed) override {
+      cameras = count;
+      proceed = false;
+    }
+    void ExportCamera(ICameraProvider*) override {}
+    uint64_t objects = 0, cameras = 0;
+  };
+  struct Forward final : ISceneExportSink {
+    void BeginObjects(uint64_t, bool& proceed) override { proceed = objects != nullptr; }
+    void ExportObject(IObjectProvider* object) override { objects->WriteObject(object); }
+    void BeginCameras(uint64_t, bool& proceed) override { proceed = cameras != nullptr; }
+    void ExportCamera(ICameraProvider* camera) override { cameras->WriteCamera(camera); }
+    IObjectWriter* objects = nullptr;
+    ICameraWriter* cameras = nullptr;
+  };
+  IGraphicsEngine& fEngine;
+  uint64_t fObjects = 0, fCameras = 0;
+};
+
+// gfx-export <target>: the engine's scene through the exchange module's
+// archive export.
+int CmdExport(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: gfx-export <target>");
+    return 1;
+  }
+  if (!NeedEngine(s)) return 1;
+  GraphicsState& g = State(s.host);
+  const Registration* reg = s.host.FindRegistration(kSceneexchangeClassID);
+  void* out = nullptr;
+  {
+    ModuleScope scope(s.host, nullptr);
+    if (!reg || s.host.Query(kSceneexchangeClassID, &out) != 0 || !out) {
+      s.Fail("no module offers the scene exchange");
+      return 1;
+    }
+  }
+  auto* exchange = static_cast<ISceneexchange*>(static_cast<IYDUnknown*>(out));
+  std::filesystem::path target(args[0]);
+  if (target.is_relative()) target = std::filesystem::path(s.outDir) / target;
+  bool done;
+  uint64_t objects, cameras;
+  {
+    ModuleScope engineScope(s.host, g.reg->module);
+    EngineSceneSource source(*g.engine);
+    objects = source.GetObjectCount();
+    cameras = source.GetCameraCount();
+    ModuleScope scope(s.host, reg->module);
+    done = exchange->Initialize(2) && exchange->ExportScene(target.string().c_str(), &source);
+    exchange->Deinitialize();
+    exchange->Release();
+  }
+  s.host.CollectReleased();
+  s.out << "gfx-export " << args[0] << ": " << (done ? "done" : "failed") << " (" << objects << " objects, "
+        << cameras << " cameras)\n";
+  return 0;
+}
+
 // gfx-bounds: the model's bounding box of scene 1.
 int CmdBounds(Session& s, const std::vector<std::string>&) {
   if (!NeedEngine(s)) return 1;
@@ -640,6 +731,8 @@ SessionCommand journalCmd("gfx-journal", "gfx-journal <listener> <folder>  mode 
 SessionCommand clearCmd("gfx-clear", "gfx-clear <r> <g> <b> [<a>]  the engine's clear colour", &CmdClear);
 SessionCommand renderCmd("gfx-render", "gfx-render <file.png> [<flags>]  one frame of scene 1 as a PNG", &CmdRender);
 SessionCommand debugCmd("gfx-debug", "gfx-debug <line...>  a console line to the engine", &CmdDebug);
+SessionCommand exportCmd("gfx-export", "gfx-export <target>  the engine's scene through the exchange module",
+                         &CmdExport);
 SessionCommand boundsCmd("gfx-bounds", "gfx-bounds  the engine's bounding box of scene 1", &CmdBounds);
 SessionCommand activeCmd("gfx-active", "gfx-active on|off  whether host variable 6800 answers the engine",
                          &CmdActive);

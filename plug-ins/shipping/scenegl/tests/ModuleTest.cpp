@@ -118,12 +118,20 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
       "gfx-sync",
       "gfx-render frame.png",
       "gfx-bounds",
+      "load sceneexchange",
+      "gfx-export engine.brol",
+      "exchange-import engine.brol engine.json",
       "gfx-release",
   };
   for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
   EXPECT_NE(out.str().find("gfx-init 64 x 64: 0"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("gfx-render: 0,"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("gfx-bounds: 0, (-50, -50, 0) to (50, 50, 100)"), std::string::npos) << out.str();
+  // The engine's export, read back by the exchange module: the box with its
+  // eight corners and the camera.
+  EXPECT_NE(out.str().find("gfx-export engine.brol: done (1 objects, 1 cameras)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("exchange-import engine.brol: code 0, 1 objects, 1 cameras"), std::string::npos)
+      << out.str();
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(ydhost::ReadPng(folder + "/frame.png", w, h, rgba));

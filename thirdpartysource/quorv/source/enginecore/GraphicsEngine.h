@@ -29,6 +29,7 @@ class ClientServices;
 class GeometryEngine;
 class ICameraProvider;
 class IConsoleDirectory;
+class ISceneExportSink;
 struct ClipVolume;
 class IBackgroundProvider;
 class IDynamicObjectProvider;
@@ -143,6 +144,10 @@ public:
     // The box of every shown instance of the scene (each object's box through
     // its instance's transform, all eight corners). 1 without a render engine.
     int32_t GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene);
+
+    // Offers every object and view camera to the sink as export providers,
+    // without the engine lock (enginecore/ExportProviders.cpp); 0.
+    int32_t ExportScene(ISceneExportSink* sink);
 
     // The console (enginecore/FrameEntry.cpp): "quorvPause" and
     // "quorvResume" switch the engine's pause, every other line runs in the

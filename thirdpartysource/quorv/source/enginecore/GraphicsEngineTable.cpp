@@ -54,11 +54,7 @@ bool GraphicsEngineTable::DeSerializeScene(const std::string& path, IMaterialsHa
     return true;
 }
 
-int32_t GraphicsEngineTable::ExportScene(ISceneExportSink* sink)
-{
-    (void)sink;
-    return 0;
-}
+int32_t GraphicsEngineTable::ExportScene(ISceneExportSink* sink) { return fEngine.ExportScene(sink); }
 
 int32_t GraphicsEngineTable::ExportScene(IMaterialsHandler* materials, ISceneHandler* scene)
 {

@@ -6,7 +6,9 @@
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
+#include "common/IMeshAccess.h"
 #include "common/IRenderEngine.h"
+#include "common/ISceneExportSink.h"
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
 #include "console/ScriptConsole.h"
@@ -362,4 +364,74 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     EXPECT_EQ(table.HostSession(4000), 0);
     EXPECT_EQ(table.JoinSession("127.0.0.1", 4000), 0);
     EXPECT_EQ(table.DisconnectSession(), 0);
+}
+
+namespace {
+
+struct RecordingSink : ISceneExportSink {
+    bool objectsWanted = true, camerasWanted = true;
+    std::vector<std::string> calls;
+    uint32_t meshes = 0;
+    void BeginObjects(uint64_t count, bool& proceed) override
+    {
+        calls.push_back("objects " + std::to_string(count) + (proceed ? " proceed" : ""));
+        proceed = objectsWanted;
+    }
+    void ExportObject(IObjectProvider* object) override
+    {
+        calls.push_back("object " + std::to_string(reinterpret_cast<uintptr_t>(object->GetObjectId())) + " with " +
+                        std::to_string(object->GetInstances()->size()) + " instances");
+        struct Count : IMeshAccess {
+            uint32_t* n;
+            int32_t AddMesh(IMeshData*) override { return ++*n, 0; }
+            int32_t AddMeshWithLOD(const std::vector<IMeshData*>&, const std::vector<uint32_t>&) override { return 0; }
+        } access;
+        access.n = &meshes;
+        EXPECT_EQ(object->GetMeshDataProvider(1), nullptr);
+        EXPECT_EQ(object->GetMeshDataProvider(0)->ProvideMeshes(&access), 0);
+        EXPECT_EQ(object->GetMaterialProvider(), nullptr) << "no material table";
+    }
+    void BeginCameras(uint64_t count, bool& proceed) override
+    {
+        calls.push_back("cameras " + std::to_string(count) + (proceed ? " proceed" : ""));
+        if (camerasWanted)
+            proceed = true;
+    }
+    void ExportCamera(ICameraProvider* camera) override
+    {
+        double eye[3];
+        camera->GetEyeLocation(eye);
+        calls.push_back("camera eye z " + std::to_string(static_cast<int>(eye[2])));
+    }
+};
+
+}  // namespace
+
+TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDeclineThem)
+{
+    GraphicObject& object = table.Engine().fObjects[12];
+    object.fHostID = 12;
+    InstanceMapKey key;
+    key.words[0] = 3;
+    object.AddInstance(key, InstanceMetaData());
+    Camera3 camera;
+    table.SyncCamera(&camera, 0, 0, false);
+
+    RecordingSink all;
+    EXPECT_EQ(table.ExportScene(&all), 0);
+    EXPECT_EQ(all.calls, (std::vector<std::string>{"objects 1 proceed", "object 12 with 1 instances",
+                                                   "cameras 1 proceed", "camera eye z 10"}));
+    EXPECT_EQ(all.meshes, 0u) << "an object without parts provides nothing";
+
+    // Declined objects: the cameras only when the sink asks for them again.
+    RecordingSink none;
+    none.objectsWanted = false;
+    none.camerasWanted = false;
+    table.ExportScene(&none);
+    EXPECT_EQ(none.calls, (std::vector<std::string>{"objects 1 proceed", "cameras 1"}));
+    RecordingSink camerasOnly;
+    camerasOnly.objectsWanted = false;
+    table.ExportScene(&camerasOnly);
+    EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
+    table.Engine().fObjects.erase(12);
 }
