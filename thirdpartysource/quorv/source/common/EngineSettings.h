@@ -126,7 +126,8 @@ public:
     Relaxed<int64_t> indicesRenderedPosition = 0;
     Relaxed<bool> fixSolidTessellation = true;
     Relaxed<bool> doSSR = false;
-    // Seconds the failure indicator stays on after a failed check; 0 = off.
+    // Milliseconds the failure indicator stays on after a failed check (the
+    // console's unit); 0 = off.
     Relaxed<double> quorvAssert = 0.0;
     // Steady-clock nanoseconds of the last failed check.
     Relaxed<int64_t> lastAssertTime = 0;

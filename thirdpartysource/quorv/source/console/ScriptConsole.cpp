@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <list>
 
 namespace Quorv {
 
@@ -335,12 +336,135 @@ std::string RootCon::GetDescription()
     return "Welcome to the Quorv Console.  \"Help\" command for more information";
 }
 
+namespace {
+
+// The disk log, the named logs, the text-greeking stack, the assertion
+// indicator, the memory-tracking stubs, the pause and the second culling
+// switch of the root directory.
+void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
+{
+    commands["beginLogging"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        std::vector<std::string>& own = OwnValues(name, params);
+        if (FirstValue(own) == "?") {
+            std::string help = "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 "
+                               "logIndicesRendered=0 logVerboseVerify=0";
+            return help + (settings.diskPath.empty() ? "\n    currently not logging\n"
+                                                     : "\n    currently logging to " + settings.diskPath + "\n");
+        }
+        static const char* const kSwitches[5] = {"logGLErrors", "logGLCalls", "logInterfaceCalls",
+                                                 "logIndicesRendered", "logVerboseVerify"};
+        int32_t levels[5] = {0, 0, 0, 0, 0};
+        std::string path;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                path = FirstValue(entry.second);
+                continue;
+            }
+            int which = -1;
+            for (int i = 0; i < 5; ++i)
+                if (entry.first == kSwitches[i])
+                    which = i;
+            if (which < 0)
+                return "invalid parameter \"" + entry.first + "\"\n";
+            if (!ReadScriptInt(FirstValue(entry.second), levels[which]))
+                return "invalid parameters\n";
+        }
+        if (path.empty())
+            return "diskPath required\n";
+        settings.BeginLogging(path, levels[0], levels[1], levels[2], levels[3], levels[4]);
+        return "ok";
+    };
+    commands["log"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        NamedLog* selected = nullptr;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                const std::string value = FirstValue(entry.second);
+                if (value.empty()) {
+                    std::string text = "logs:  ";
+                    for (const auto& log : settings.namedLogs)
+                        text += "\"" + log.first + "\" ";
+                    return text + "\n";
+                }
+                if (value == "help")
+                    return "   " + name +
+                           "=name print writeEnable=#\n      log         - name of a log to print\n"
+                           "      writeEnable - dis/allow writing to specified log\n";
+                auto found = settings.namedLogs.find(value);
+                if (found == settings.namedLogs.end())
+                    return "log not found\n";
+                selected = &found->second;
+            } else if (entry.first == "print" && selected != nullptr) {
+                return selected->text + "\n";
+            } else if (entry.first == "writeEnable" && selected != nullptr) {
+                selected->writeEnable = FirstValue(entry.second) != "0";
+            } else {
+                return entry.first + " - unknown parameter\n";
+            }
+        }
+        return "ok\n";
+    };
+    commands["textGreekThreshold"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        std::list<int32_t>& stack = EngineSettings::Get().textGreekThresholds;
+        if (stack.empty())
+            return "error:  stack is empty";
+        const std::string value = FirstValue(OwnValues(name, params));
+        if (value == "?")
+            return "textGreekThreshold <=##> <push> <pop>\n  specifies the threshold (in pixels) for when text "
+                   "becomes greeked";
+        if (!value.empty()) {
+            int32_t number = 0;
+            if (!ReadScriptInt(value, number))
+                return "invalid value\n";
+            if (params.count("push") != 0)
+                stack.push_back(number);
+            else
+                stack.back() = number;
+            return "ok";
+        }
+        // The first entry is never popped.
+        if (params.count("pop") != 0 && stack.size() >= 2)
+            stack.pop_back();
+        return std::to_string(stack.back());
+    };
+    // The indicator time is kept in milliseconds, the unit its help names.
+    commands["quorvAssert"] = [](const std::string& name, ScriptParams& params) {
+        return HandleDoubleSetting(name, params, EngineSettings::Get().quorvAssert,
+                                   "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the "
+                                   "bottom left as an indicator for # milliseconds.\n   0 will disable this "
+                                   "functionality");
+    };
+    const auto unavailable = [](const std::string&, ScriptParams&) {
+        return std::string("unavailable.  Recompile Quorv with #define MEMTRACKER_ENABLED 1");
+    };
+    commands["ramAllocated"] = unavailable;
+    commands["ramTracking"] = unavailable;
+    commands["quorvPause"] = [systems](const std::string&, ScriptParams&) {
+        if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+            engine->Debug("quorvPause");
+        return std::string("ok");
+    };
+    commands["lodThreaded"] = [](const std::string& name, ScriptParams& params) {
+        return HandleBoolSetting(
+            name, params, EngineSettings::Get().viewFrustumCullingEnabled,
+            "lodThreaded = 1\n   the LOaD thread calculates the detail level for its input meshes.  It then starts "
+            "the stream-to-VRAM process for detail levels that are not already there.  Detail levels are "
+            "determined by projecting a mesh's bounding cube to screen space and taking a pixel measurement to "
+            "look up in the mesh's table of LODs.  Setting to 0 runs all this code in the main thread making it "
+            "extremely slow.");
+    };
+}
+
+}  // namespace
+
 ScriptCommands RootCon::GetCommands()
 {
     using namespace std::placeholders;
     ScriptCommands commands;
     commands["help"] = std::bind(&RootCon::Help, this, _1, _2);
     commands["?"] = commands["help"];
+    AddLoggingAndSmallCommands(commands, fSystems);
     commands["changeDirectory"] = std::bind(&RootCon::ChangeDirectory, this, _1, _2);
     commands["cd"] = commands["changeDirectory"];
     commands["list"] = std::bind(&RootCon::List, this, _1, _2);

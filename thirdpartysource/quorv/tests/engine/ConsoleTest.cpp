@@ -71,12 +71,13 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
-              "   Commands from /\n? cd changeDirectory clipPlaneCullingEnabled defrag entityBufferMultiplier "
-              "evictAllGeometry help lastMemBlock list loadResourcesFromDisk lodRamAllocated ls "
-              "meshBoundsExpandPercent "
+              "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled defrag "
+              "entityBufferMultiplier evictAllGeometry help lastMemBlock list loadResourcesFromDisk "
+              "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
-              "octnodeMergeEnabled octnodeSplitEnabled quorvEviction quorvNoOp "
-              "reloadShaders viewFrustumCullingEnabled vramAllocated ");
+              "octnodeMergeEnabled octnodeSplitEnabled quorvAssert quorvEviction quorvNoOp quorvPause "
+              "ramAllocated ramTracking reloadShaders textGreekThreshold viewFrustumCullingEnabled "
+              "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk"), "diskPath required\n");

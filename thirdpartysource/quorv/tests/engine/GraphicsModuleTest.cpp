@@ -435,3 +435,64 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
     table.Engine().fObjects.erase(12);
 }
+
+TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    settings.namedLogs["alpha"].text = "first words";
+    settings.namedLogs["beta"];
+    const std::string path = ::testing::TempDir() + "/quorv-console.log";
+    struct Case {
+        std::string line;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"beginLogging", "diskPath required\n"},
+        {"beginLogging =" + path + " logGLCalls", "invalid parameters\n"},
+        {"beginLogging =" + path + " bogus=1", "invalid parameter \"bogus\"\n"},
+        {"beginLogging =?",
+         "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 logIndicesRendered=0 "
+         "logVerboseVerify=0\n    currently not logging\n"},
+        {"beginLogging =" + path + " logIndicesRendered=1 logGLErrors=2", "ok"},
+        {"beginLogging =?",
+         "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 logIndicesRendered=0 "
+         "logVerboseVerify=0\n    currently logging to " + path + "\n"},
+        {"log", "logs:  \"alpha\" \"beta\" \n"},
+        {"log =nothing", "log not found\n"},
+        {"log =alpha print writeEnable=0", "first words\n"},
+        {"log =beta writeEnable=0", "ok\n"},
+        {"log =beta other", "other - unknown parameter\n"},
+        {"textGreekThreshold", "5"},
+        {"textGreekThreshold =7 push", "ok"},
+        {"textGreekThreshold", "7"},
+        {"textGreekThreshold pop", "5"},
+        {"textGreekThreshold pop", "5"},
+        {"textGreekThreshold =x", "invalid value\n"},
+        {"quorvAssert", "0.000000"},
+        {"quorvAssert =250", "ok"},
+        {"quorvAssert", "250.000000"},
+        {"ramTracking =?", "unavailable.  Recompile Quorv with #define MEMTRACKER_ENABLED 1"},
+        {"ramAllocated", "unavailable.  Recompile Quorv with #define MEMTRACKER_ENABLED 1"},
+        {"lodThreaded =0", "ok"},
+        {"viewFrustumCullingEnabled", "0"},
+        {"lodThreaded", "0"},
+        {"lodThreaded =1", "ok"},
+        {"lodThreaded a b", "invalid parameters\n"},
+        {" quorvPause ", "ok"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+    EXPECT_EQ(settings.logIndicesRendered, 1);
+    EXPECT_EQ(settings.logGLErrors, 2);
+    EXPECT_FALSE(settings.namedLogs["alpha"].writeEnable == false) << "print came first: no change";
+    EXPECT_FALSE(settings.namedLogs["beta"].writeEnable);
+    EXPECT_TRUE(table.Engine().IsPaused());
+    // A second start with only a path turns every switch off.
+    EXPECT_EQ(table.Debug("beginLogging =" + path, nullptr), "ok");
+    EXPECT_EQ(settings.logIndicesRendered, 0);
+    EXPECT_EQ(table.Debug("quorvResume", nullptr), "ok");
+    settings.StopLogging();
+    settings.namedLogs.clear();
+    settings.quorvAssert = 0.0;
+    settings.textGreekThresholds = {5};
+}
