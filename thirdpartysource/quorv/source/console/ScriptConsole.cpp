@@ -6,8 +6,12 @@
 #include "enginecore/EngineResources.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/GraphicObject.h"
+#include "graphicsengine/Material.h"
 #include "renderengine/MemoryReports.h"
 
+#include <sstream>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -456,6 +460,120 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
     };
 }
 
+// The level-of-detail reports and the lock of every instance's level.
+void AddStateDumps(ScriptCommands& commands, Systems* systems)
+{
+    const auto engineOf = [systems]() { return systems ? systems->GraphicsEngineIfAny() : nullptr; };
+    commands["lodInfo"] = [engineOf](const std::string&, ScriptParams&) {
+        GraphicsEngine* engine = engineOf();
+        std::ostringstream text;
+        if (engine == nullptr)
+            return text.str();
+        const auto parts = [&text](const char* label, GraphicObject::MeshList& list) {
+            for (size_t j = 0; j < list.size(); ++j) {
+                const Mesh& mesh = list[j];
+                text << label << j << " LODs:";
+                for (size_t k = 0; k < mesh.fDetailLevels.size(); ++k) {
+                    const DetailLevel& level = mesh.fDetailLevels[k];
+                    text << "[" << k << "]" << " Ind=" << level.fIndices.size() << "," << "V=" << level.VertexCount();
+                    if (k < mesh.fTexCoords.size())
+                        text << ",UV=" << mesh.fTexCoords[k].size() / 2;
+                    text << "\t";
+                }
+                text << "materialID: " << (mesh.fMaterialRecord != nullptr ? mesh.fMaterialRecord->fID : 0) << "\n";
+            }
+        };
+        for (auto& [id, object] : engine->fObjects) {
+            (void)id;
+            text << "---- Object ----\n";
+            parts("Solid MeshPart ", object.fSolid);
+            parts("Planar MeshPart ", object.fPlanar);
+        }
+        return text.str();
+    };
+    commands["percentInfo"] = [engineOf](const std::string&, ScriptParams&) {
+        struct Tally {
+            uint64_t parts = 0, withLOD = 0, optimized = 0, plain = 0;
+            void Add(const Mesh& mesh)
+            {
+                ++parts;
+                if (mesh.fDetailLevels.size() > 2)
+                    ++withLOD;
+                std::vector<uint64_t> counts;
+                for (const DetailLevel& level : mesh.fDetailLevels)
+                    if (level.VertexCount() != 0)
+                        counts.push_back(level.VertexCount());
+                if (counts.size() >= 2)
+                    ++(counts[1] != counts[0] ? optimized : plain);
+            }
+        } solids, planars;
+        if (GraphicsEngine* engine = engineOf())
+            for (auto& [id, object] : engine->fObjects) {
+                (void)id;
+                for (const Mesh& mesh : object.fSolid)
+                    solids.Add(mesh);
+                for (const Mesh& mesh : object.fPlanar)
+                    planars.Add(mesh);
+            }
+        std::ostringstream text;
+        text.precision(2);
+        const auto report = [&text](const char* label, const Tally& t) {
+            text << label << t.parts << "\n";
+            if (t.parts == 0)
+                return;
+            text << "\tPercent with LOD\t" << double(t.withLOD) * 100 / double(t.parts) << " %\n";
+            const uint64_t both = t.optimized + t.plain;
+            if (both > 0) {
+                text << "\tPercent optimized mesh LODs \t" << double(t.optimized) * 100 / double(both) << "\n";
+                text << "\tPercent non-optimized mesh LODs \t" << double(t.plain) * 100 / double(both) << "\n";
+            }
+        };
+        report("Total Solids:\t", solids);
+        report("Total Planar:\t", planars);
+        return text.str();
+    };
+    commands["lod"] = [engineOf](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        std::string answer = settings.dynamicLODSwitching ? "1" : "0";
+        for (const auto& entry : params) {
+            if (entry.first == "lock") {
+                const long value = std::labs(std::atol(FirstValue(entry.second).c_str()));
+                try {
+                    if (GraphicsEngine* engine = engineOf())
+                        for (auto& [id, object] : engine->fObjects) {
+                            (void)id;
+                            object.ForEachMesh([&object, value](Mesh* mesh) {
+                                if (mesh->fDetailLevels.empty())
+                                    return true;
+                                const uint64_t level =
+                                    std::min<uint64_t>(uint64_t(value), mesh->fDetailLevels.size() - 1);
+                                for (auto& [key, instance] : object.fInstances) {
+                                    (void)key;
+                                    if (instance.HasRenderData(*mesh))
+                                        instance.SetDetailLevel(*mesh, 0, level);
+                                }
+                                return true;
+                            });
+                        }
+                } catch (...) {
+                    return "parse error";
+                }
+                answer = "ok";
+            } else if (entry.first == "dynamicSwitching") {
+                settings.dynamicLODSwitching = std::atol(FirstValue(entry.second).c_str()) != 0;
+                answer = "ok";
+            } else if (entry.first == "?" || entry.first == "help") {
+                answer = "   " + name +
+                         " (lock=#|dynamicSwitching=#)\n      lock:  sets all LODs to the specified value (0 means "
+                         "low quality).  They will start switching to appropriate if dynamicSwitching is not "
+                         "enabled      dynamicSwitching:  1 to allow Quorv to switch LODs as appropriate, 0 to "
+                         "prevent switching (LODs are left at their current state) (default 0)";
+            }
+        }
+        return answer;
+    };
+}
+
 }  // namespace
 
 ScriptCommands RootCon::GetCommands()
@@ -465,6 +583,7 @@ ScriptCommands RootCon::GetCommands()
     commands["help"] = std::bind(&RootCon::Help, this, _1, _2);
     commands["?"] = commands["help"];
     AddLoggingAndSmallCommands(commands, fSystems);
+    AddStateDumps(commands, fSystems);
     commands["changeDirectory"] = std::bind(&RootCon::ChangeDirectory, this, _1, _2);
     commands["cd"] = commands["changeDirectory"];
     commands["list"] = std::bind(&RootCon::List, this, _1, _2);

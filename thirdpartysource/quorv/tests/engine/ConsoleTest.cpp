@@ -72,10 +72,10 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
               "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled defrag "
-              "entityBufferMultiplier evictAllGeometry help lastMemBlock list loadResourcesFromDisk "
+              "entityBufferMultiplier evictAllGeometry help lastMemBlock list loadResourcesFromDisk lod lodInfo "
               "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
-              "octnodeMergeEnabled octnodeSplitEnabled quorvAssert quorvEviction quorvNoOp quorvPause "
+              "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause "
               "ramAllocated ramTracking reloadShaders textGreekThreshold viewFrustumCullingEnabled "
               "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);

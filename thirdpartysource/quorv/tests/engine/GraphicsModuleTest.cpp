@@ -496,3 +496,58 @@ TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
     settings.quorvAssert = 0.0;
     settings.textGreekThresholds = {5};
 }
+
+TEST_F(GraphicsModuleTest, TheDetailLevelReportsCountPartsLevelsAndOptimisedMeshes)
+{
+    EXPECT_EQ(table.Debug("percentInfo", nullptr), "Total Solids:\t0\nTotal Planar:\t0\n");
+    EXPECT_EQ(table.Debug("lodInfo", nullptr), "");
+    GraphicObject& object = table.Engine().fObjects[21];
+    const auto level = [](size_t vertices, size_t indices) {
+        DetailLevel l;
+        l.fPositions.assign(vertices * 3, 1.0);
+        for (size_t i = 0; i < vertices; ++i)
+            l.fPositions[3 * i] = double(i);
+        l.fIndices.assign(indices, 0);
+        return l;
+    };
+    Mesh optimised;
+    optimised.fDetailLevels = {level(4, 6), level(3, 3)};
+    optimised.fTexCoords = {std::vector<float>(8, 0.0f)};
+    object.AddMesh(kSolidClass, std::move(optimised));
+    Mesh same;
+    same.fDetailLevels = {level(3, 3), level(0, 0), level(3, 3)};
+    object.AddMesh(kSolidClass, std::move(same));
+    Mesh single;
+    single.fDetailLevels = {level(5, 3)};
+    object.AddMesh(kPlanarClass, std::move(single));
+
+    EXPECT_EQ(table.Debug("lodInfo", nullptr),
+              "---- Object ----\n"
+              "Solid MeshPart 0 LODs:[0] Ind=6,V=4,UV=4\t[1] Ind=3,V=3\tmaterialID: 0\n"
+              "Solid MeshPart 1 LODs:[0] Ind=3,V=3\t[1] Ind=0,V=0\t[2] Ind=3,V=3\tmaterialID: 0\n"
+              "Planar MeshPart 0 LODs:[0] Ind=3,V=5\tmaterialID: 0\n");
+    // Two solids, one with more than two levels; one optimised (4 then 3
+    // vertices), one not (3, empty, 3); the planar part has one level only.
+    EXPECT_EQ(table.Debug("percentInfo", nullptr),
+              "Total Solids:\t2\n\tPercent with LOD\t50 %\n\tPercent optimized mesh LODs \t50\n"
+              "\tPercent non-optimized mesh LODs \t50\nTotal Planar:\t1\n\tPercent with LOD\t0 %\n");
+
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"lod", "1"},
+        {"lod =?", "1"},
+        {"lod dynamicSwitching=0", "ok"},
+        {"lod", "0"},
+        {"lod dynamicSwitching=x", "ok"},
+        {"lod help lock=1", "ok"},
+        {"lod dynamicSwitching=2", "ok"},
+        {"lod", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+    EXPECT_EQ(table.Debug("lod help", nullptr).rfind("   lod (lock=#|dynamicSwitching=#)\n", 0), 0u);
+    table.Engine().fObjects.erase(21);
+}
