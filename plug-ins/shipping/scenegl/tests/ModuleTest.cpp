@@ -136,9 +136,23 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
   std::vector<uint8_t> rgba;
   ASSERT_TRUE(ydhost::ReadPng(folder + "/frame.png", w, h, rgba));
   ASSERT_EQ(w, 64);
-  size_t covered = 0;
-  for (size_t i = 0; i < rgba.size(); i += 4) covered += rgba[i] < 250 || rgba[i + 1] < 250 || rgba[i + 2] < 250;
-  EXPECT_GT(covered, 0u) << out.str();
+  // Seen from above, orthographic, the view spans the box's 100 x 100 with
+  // a tenth to spare each way (110 units over 64 pixels): the box covers
+  // the pixels whose centres lie within 50 of the middle, columns and rows
+  // 3 to 60, and nothing outside them.
+  const auto covered = [&](int x, int y) {
+    const uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
+    return p[0] < 250 || p[1] < 250 || p[2] < 250;
+  };
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool in = x >= 3 && x <= 60 && y >= 3 && y <= 60;
+      if (in && !covered(x, y)) ++inside;
+      if (!in && covered(x, y)) ++outside;
+    }
+  EXPECT_EQ(inside, 0) << "pixels of the box left uncovered";
+  EXPECT_EQ(outside, 0) << "pixels covered outside the box";
 }
 
 }  // namespace
