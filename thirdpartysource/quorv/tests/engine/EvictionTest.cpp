@@ -23,6 +23,7 @@
 #include <future>
 #include <list>
 #include <map>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -575,6 +576,8 @@ public:
             RaiseMemoryException(1067, "utils");
         if (throws == 2)
             throw Quorv_VRAMException("video memory exhausted");
+        if (throws == 3)
+            throw std::runtime_error("a shader failed");
         return 7;
     }
     int throws = 0;
@@ -596,7 +599,8 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
     engine.ReplaceRenderEngine(std::move(owned));
     // A frame draws once per camera of the view.
     engine.GetGeometryEngine()->SetCamera(Camera());
-    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}};
+    // Any other exception answers 1; the lock is given back on every path.
+    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}, {3, 1}};
     for (const auto& [throws, expected] : cases) {
         frames.throws = throws;
         const int before = frames.frames;
