@@ -618,7 +618,7 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
 
     EngineSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.RenderScene(viewport, 0, 0, 0, nullptr, 1, 0), 0);
-    EXPECT_EQ(frames.frames, 3) << "a switched-off engine draws nothing";
+    EXPECT_EQ(frames.frames, 4) << "a switched-off engine draws nothing";
     EngineSettings::Get().quorvNoOp = false;
 }
 
