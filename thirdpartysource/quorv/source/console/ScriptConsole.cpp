@@ -6,6 +6,10 @@
 #include "enginecore/EngineResources.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
+#include "renderengine/RenderBackings.h"
+#include "geometryengine/Octree.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
 #include "graphicsengine/Material.h"
 #include "renderengine/MemoryReports.h"
@@ -574,6 +578,89 @@ void AddStateDumps(ScriptCommands& commands, Systems* systems)
     };
 }
 
+// Every mesh reference of the render structures checked against the meshes
+// the engine's objects own.
+std::string ValidateMeshRefs(Systems* systems)
+{
+    GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+    std::multimap<const Mesh*, std::string> known;
+    if (engine != nullptr)
+        for (auto& [id, object] : engine->fObjects) {
+            (void)id;
+            for (const auto& [list, label] :
+                 {std::pair<GraphicObject::MeshList*, const char*>{&object.fSolid, "ge.fObjects.fSolidParts"},
+                  {&object.fWire, "ge.fObjects.fWireParts"},
+                  {&object.fPoint, "ge.fObjects.fPointParts"},
+                  {&object.fPlanar, "ge.fObjects.fPlanarParts"}})
+                for (const Mesh& mesh : *list)
+                    known.emplace(&mesh, label);
+        }
+    std::string text;
+    const auto test = [&known, &text](const Mesh* mesh, const std::string& label) {
+        if (known.find(mesh) == known.end())
+            text += "found a Mesh* dangling pointer: " + label + "\n";
+    };
+    std::map<BatchBacking*, std::string> backings;
+    if (IRenderEngine* render = systems ? systems->RenderEngineIfAny() : nullptr)
+        if (RenderBackings* all = render->GetBatchBackings())
+            all->ForEachBatchBacking([&backings](BatchBacking* backing) {
+                backings[backing] = "re.fBacking";
+                return true;
+            });
+    for (const auto& [backing, label] : backings) {
+        for (const PendingLevel& pending : backing->PreReadyFlags())
+            test(pending.mesh, label + ".fPreReadyFlags");
+        for (const PendingLevel& pending : backing->ReadyFlags())
+            test(pending.mesh, label + ".fReadyFlags");
+        for (const auto& pair : backing->Meshes())
+            test(pair.first, label + ".fMeshes");
+    }
+    std::map<OctNode*, std::string> nodes;
+    if (GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr)
+        for (const auto& [key, scene] : geometry->fScenes) {
+            if (!scene)
+                continue;
+            const std::pair<Octree*, const char*> octrees[] = {
+                {scene->fSolidOctree.get(), ".fSolidOctree"},
+                {scene->fLargeSolidOctree.get(), ".fLargeSolidOctree"},
+                {scene->fUnfilledSolidOctree.get(), ".fUnfilledSolidOctree"},
+                {scene->fLargeUnfilledSolidOctree.get(), ".fLargeUnfilledSolidOctree"},
+                {scene->fWireFrameOctree.get(), ".fWireFrameOctree"},
+                {scene->fLargeWireFrameOctree.get(), ".fLargeWireFrameOctree"},
+                {scene->fPlanarOctree.get(), ".fPlanarOctree"},
+                {scene->fLargePlanarOctree.get(), ".fLargePlanarOctree"},
+                {scene->fScreenOctree.get(), ".fScreenOctree"},
+                {scene->fLargeScreenOctree.get(), ".fLargeScreenOctree"},
+                {scene->fPointOctree.get(), ".fPointOctree"}};
+            for (const auto& [octree, suffix] : octrees) {
+                if (octree == nullptr)
+                    continue;
+                const std::string label = std::to_string(key) + suffix;
+                octree->ForEachNode([&nodes, &label](OctNode* node) {
+                    nodes[node] = label + ".octnode_" + std::to_string(reinterpret_cast<uintptr_t>(node));
+                });
+            }
+        }
+    std::map<Batch*, std::string> batches;
+    for (const auto& [node, label] : nodes) {
+        for (Batch* batch : node->fBigBatches)
+            batches[batch] = label + ".fBigBatches";
+        for (Batch* batch : node->fBatches)
+            batches[batch] = label + ".fBatches";
+        for (const auto& pair : node->fUnbatchableObjects)
+            test(pair.first, label + ".fUnbatchableObjects");
+        for (const auto& pair : node->fBigUnbatchableObjects)
+            test(pair.first, label + ".fBigUnbatchableObjects");
+        for (const auto* list : {&node->fAlphaObjects, &node->fBigAlphaObjects, &node->fObjects, &node->fBigObjects})
+            for (const auto& pair : *list)
+                test(pair.first, label);
+    }
+    for (const auto& [batch, label] : batches)
+        for (const auto& pair : batch->fMeshes)
+            test(pair.first, label + ".fMeshes");
+    return text.empty() ? "no invalid mesh refs" : text;
+}
+
 }  // namespace
 
 ScriptCommands RootCon::GetCommands()
@@ -584,6 +671,9 @@ ScriptCommands RootCon::GetCommands()
     commands["?"] = commands["help"];
     AddLoggingAndSmallCommands(commands, fSystems);
     AddStateDumps(commands, fSystems);
+    commands["validateMeshRefs"] = [systems = fSystems](const std::string&, ScriptParams&) {
+        return ValidateMeshRefs(systems);
+    };
     commands["changeDirectory"] = std::bind(&RootCon::ChangeDirectory, this, _1, _2);
     commands["cd"] = commands["changeDirectory"];
     commands["list"] = std::bind(&RootCon::List, this, _1, _2);

@@ -76,7 +76,7 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
               "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause "
-              "ramAllocated ramTracking reloadShaders textGreekThreshold viewFrustumCullingEnabled "
+              "ramAllocated ramTracking reloadShaders textGreekThreshold validateMeshRefs viewFrustumCullingEnabled "
               "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 

@@ -4,6 +4,7 @@
 // volume, tile data), the model's bounding box, material deletion and the
 // frame entry's GL-context check.
 #include "../gl/GLTestContext.h"
+#include "SyncFakes.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
 #include "common/IMeshAccess.h"
@@ -14,6 +15,7 @@
 #include "console/ScriptConsole.h"
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 
@@ -28,7 +30,7 @@ using namespace QuorvTest;
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+const double kUnit[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
 struct Camera3 : ICameraProvider {
     double eye[3] = {0, 0, 10}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
@@ -36,8 +38,8 @@ struct Camera3 : ICameraProvider {
     double view[16], projection[16];
     Camera3()
     {
-        std::copy(kIdentity, kIdentity + 16, view);
-        std::copy(kIdentity, kIdentity + 16, projection);
+        std::copy(kUnit, kUnit + 16, view);
+        std::copy(kUnit, kUnit + 16, projection);
     }
     static const double* Copy(const double* from, double* to, int n)
     {
@@ -46,7 +48,7 @@ struct Camera3 : ICameraProvider {
     }
     const double* GetViewMatrix(double m[16]) override { return Copy(view, m, 16); }
     const double* GetProjectionMatrix(double m[16]) override { return Copy(projection, m, 16); }
-    const double* GetCameraMatrix(double m[16]) override { return Copy(kIdentity, m, 16); }
+    const double* GetCameraMatrix(double m[16]) override { return Copy(kUnit, m, 16); }
     const double* GetEyeLocation(double p[3]) override { return Copy(eye, p, 3); }
     const double* GetControlLocation(double p[3]) override { return Copy(target, p, 3); }
     const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
@@ -246,7 +248,7 @@ TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreSt
     EXPECT_EQ(table.SyncBackgroundCamera(-1, 1, -1, 1, -1, 1, 0, 0, &key, 2), 0);
     const Camera& b = Geometry().fBackgroundCamera;
     for (int i = 0; i < 16; ++i)
-        EXPECT_EQ(b.fProjectionMatrix[i], i == 10 ? -1.0 : kIdentity[i]) << i;
+        EXPECT_EQ(b.fProjectionMatrix[i], i == 10 ? -1.0 : kUnit[i]) << i;
     EXPECT_TRUE(b.fBackgroundOn);
     EXPECT_TRUE(b.fBackgroundMode2);
     EXPECT_EQ(b.fCameraID, reinterpret_cast<uintptr_t>(&key));
@@ -550,4 +552,46 @@ TEST_F(GraphicsModuleTest, TheDetailLevelReportsCountPartsLevelsAndOptimisedMesh
         EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
     EXPECT_EQ(table.Debug("lod help", nullptr).rfind("   lod (lock=#|dynamicSwitching=#)\n", 0), 0u);
     table.Engine().fObjects.erase(21);
+}
+
+TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
+{
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
+    SyncFakes::HostObject host;
+    host.handle = 31;
+    SyncFakes::SolidShape shape;
+    shape.vertices = 4;
+    shape.indices = {0, 1, 2, 1, 2, 3};
+    host.solids = {shape};
+    ObjectInstance in;
+    in.visID = 31;
+    in.flags = 0x03;
+    in.reserved[0] = 1;
+    host.instances = {in};
+    SyncFakes::FakeMaterials materials;
+    SyncFakes::FakeObject provider(host, &materials);
+    ASSERT_TRUE(table.NewScene(1));
+    EXPECT_EQ(table.SyncObject(&provider), 0);
+    table.ProcessChanges();
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs") << "the object owns its pairs";
+
+    OctNode* node = nullptr;
+    std::string octreeLabel;
+    Geometry().ForEachOctree(1, [&node](Octree& octree) {
+        octree.ForEachNode([&node](OctNode* n) {
+            if (node == nullptr)
+                node = n;
+        });
+    });
+    ASSERT_NE(node, nullptr) << "the instance was filed in an octree";
+    Mesh stray;
+    node->fObjects.push_back({&stray, nullptr});
+    const std::string answer = table.Debug("validateMeshRefs", nullptr);
+    EXPECT_EQ(answer.rfind("found a Mesh* dangling pointer: 1.", 0), 0u) << answer;
+    EXPECT_NE(answer.find(".octnode_" + std::to_string(reinterpret_cast<uintptr_t>(node)) + "\n"), std::string::npos)
+        << answer;
+    EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 1) << "one stray reference, one line";
+    node->fObjects.pop_back();
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
+    table.DeleteObject(31);
 }
