@@ -661,6 +661,49 @@ std::string ValidateMeshRefs(Systems* systems)
     return text.empty() ? "no invalid mesh refs" : text;
 }
 
+// The frame's index throughput and the visible instances of a scene.
+void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
+{
+    commands["indicesRendered"] = [](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(
+            name, params,
+            "indicesRendered\n   shows the approximate number of indices sent to OpenGL for rendering over the "
+            "last few frames.  More indices generally mean more geometry is visible and the framerate is lower.",
+            [] {
+                uint64_t total = 0;
+                for (const auto& count : EngineSettings::Get().indicesRenderedHistory)
+                    total += count;
+                return std::to_string(static_cast<uint64_t>(static_cast<double>(total) * 0.25));
+            });
+    };
+    commands["countVisibleInstances"] = [systems](const std::string& name, ScriptParams& params) -> std::string {
+        int64_t scene = -1;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                if (FirstValue(entry.second) == "help")
+                    return name + " scene=#\n   displays the number of gray/visible instances in a given scene\n\n"
+                                  "   scene - if specified, only count instances in this scene otherwise all scenes\n";
+            } else if (entry.first == "scene") {
+                if (FirstValue(entry.second).empty())
+                    return "invalid scene syntax\n";
+                scene = std::atol(FirstValue(entry.second).c_str());
+            }
+        }
+        uint64_t count = 0;
+        if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+            for (auto& [id, object] : engine->fObjects) {
+                (void)id;
+                for (auto& [key, instance] : object.fInstances) {
+                    (void)key;
+                    if ((scene == -1 || instance.fSceneKey == static_cast<uint64_t>(scene)) &&
+                        (instance.fKind == 0 || instance.fKind == 2))
+                        ++count;
+                }
+            }
+        return std::to_string(count);
+    };
+}
+
 }  // namespace
 
 ScriptCommands RootCon::GetCommands()
@@ -671,6 +714,7 @@ ScriptCommands RootCon::GetCommands()
     commands["?"] = commands["help"];
     AddLoggingAndSmallCommands(commands, fSystems);
     AddStateDumps(commands, fSystems);
+    AddInspectionCommands(commands, fSystems);
     commands["validateMeshRefs"] = [systems = fSystems](const std::string&, ScriptParams&) {
         return ValidateMeshRefs(systems);
     };
@@ -893,6 +937,35 @@ ScriptDirectories RootCon::GetDirectories()
             if (auto directory = std::dynamic_pointer_cast<ScriptDir>(added))
                 directories[directory->fName] = directory;
     return directories;
+}
+
+ScriptCommands GeometryCon::GetCommands()
+{
+    ScriptCommands commands;
+    commands["camera"] = [systems = fSystems](const std::string& name, ScriptParams& params) -> std::string {
+        if (params.size() >= 2)
+            return "invalid parameters\n";
+        if (FirstValue(OwnValues(name, params)) == "?")
+            return "camera =#\n   prints the latest sync'd camera";
+        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        if (geometry == nullptr || geometry->fCameras.empty())
+            return "no sync'd cameras";
+        const Camera& camera = geometry->fCameras.back();
+        std::ostringstream text;
+        const auto matrix = [&text](const double* m) {
+            for (int c = 0; c < 4; ++c)
+                text << (c ? " " : "") << "[" << m[4 * c] << " " << m[4 * c + 1] << " " << m[4 * c + 2] << " "
+                     << m[4 * c + 3] << "]";
+        };
+        text << "view matrix = ";
+        matrix(camera.fViewMatrix);
+        text << "\nproj matrix = ";
+        matrix(camera.fProjectionMatrix);
+        text << " \nviewport = [" << camera.fViewport[0] << " " << camera.fViewport[1] << " " << camera.fViewport[2]
+             << " " << camera.fViewport[3] << "]\n";
+        return text.str();
+    };
+    return commands;
 }
 
 ScriptDirectories GraphicsEngineCon::GetDirectories()

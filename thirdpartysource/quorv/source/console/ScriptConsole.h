@@ -77,6 +77,7 @@ class GeometryCon : public ScriptDir {
 public:
     explicit GeometryCon(Systems* systems) : ScriptDir("geometry", systems) {}
     std::string GetDescription() override { return "Geometry engine stuff..\n"; }
+    ScriptCommands GetCommands() override;
 };
 
 // "render": the render engine's directory.

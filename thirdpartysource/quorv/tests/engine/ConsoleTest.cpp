@@ -71,8 +71,8 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
-              "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled defrag "
-              "entityBufferMultiplier evictAllGeometry help lastMemBlock list loadResourcesFromDisk lod lodInfo "
+              "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled countVisibleInstances defrag "
+              "entityBufferMultiplier evictAllGeometry help indicesRendered lastMemBlock list loadResourcesFromDisk lod lodInfo "
               "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
               "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause "

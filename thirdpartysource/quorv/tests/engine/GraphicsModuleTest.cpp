@@ -120,7 +120,7 @@ TEST_F(GraphicsModuleTest, TheConsoleNavigatesListsAndHelpsThroughTheDirectoryTr
         {"cd =quorv,geometry", "/quorv/geometry/"},
         {"ls",
          "Geometry engine stuff..\n--------------- DIRECTORIES -----------------------------\n/.. \n"
-         "---------------- COMMANDS ----------------------------\n"},
+         "---------------- COMMANDS ----------------------------\ncamera \n"},
         {"cd =..", "/quorv/"},
         {"cd =nothing", "bad path"},
         {"cd", "/quorv/"},
@@ -594,4 +594,56 @@ TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
     node->fObjects.pop_back();
     EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
     table.DeleteObject(31);
+}
+
+TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAndTheVisibleInstances)
+{
+    EXPECT_EQ(table.Debug("cd =quorv,geometry", nullptr), "/quorv/geometry/");
+    EXPECT_EQ(table.Debug("camera", nullptr), "no sync'd cameras");
+    EXPECT_EQ(table.Debug("camera =?", nullptr), "camera =#\n   prints the latest sync'd camera");
+    Camera3 camera;
+    camera.view[12] = 2.5;
+    camera.projection[0] = 3;
+    table.SyncCamera(&camera, 0, 0, false);
+    const std::string expected = "view matrix = [1 0 0 0] [0 1 0 0] [0 0 1 0] [2.5 0 0 1]\nproj matrix = [3 0 0 0] "
+                                 "[0 1 0 0] [0 0 1 0] [0 0 0 1] \nviewport = [0 0 64 48]\n";
+    EXPECT_EQ(table.Debug("camera", nullptr), expected);
+    EXPECT_EQ(table.Debug("camera =5", nullptr), expected);
+    EXPECT_EQ(table.Debug("camera a b", nullptr), "invalid parameters\n");
+    table.Debug("cd =/", nullptr);
+
+    EngineSettings& settings = EngineSettings::Get();
+    const uint64_t counts[4] = {10, 20, 30, 43};
+    for (int i = 0; i < 4; ++i)
+        settings.indicesRenderedHistory[i] = counts[i];
+    EXPECT_EQ(table.Debug("indicesRendered", nullptr), "25") << "103 / 4, truncated";
+    EXPECT_EQ(table.Debug("indicesRendered =1", nullptr), "invalid parameters\n");
+    for (int i = 0; i < 4; ++i)
+        settings.indicesRenderedHistory[i] = 0;
+
+    GraphicObject& object = table.Engine().fObjects[40];
+    const int32_t kinds[] = {0, 1, 2, 3, 0};
+    for (uint64_t i = 0; i < 5; ++i) {
+        InstanceMetaData data;
+        data.fKind = kinds[i];
+        data.fSceneKey = i < 3 ? 1 : 2;
+        InstanceMapKey key;
+        key.words[0] = i;
+        object.AddInstance(key, data);
+    }
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"countVisibleInstances", "3"},
+        {"countVisibleInstances scene=1", "2"},
+        {"countVisibleInstances scene=2", "1"},
+        {"countVisibleInstances scene", "invalid scene syntax\n"},
+        {"countVisibleInstances =?", "3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+    EXPECT_EQ(table.Debug("countVisibleInstances =help", nullptr).rfind("countVisibleInstances scene=#\n", 0), 0u);
+    table.Engine().fObjects.erase(40);
 }
