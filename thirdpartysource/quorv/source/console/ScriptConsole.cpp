@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <limits>
 #include <list>
+#include <set>
 
 namespace Quorv {
 
@@ -701,6 +702,44 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
                 }
             }
         return std::to_string(count);
+    };
+    commands["endLogging"] = [](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params, "endLogging\n   stops logging to disk", [] {
+            EngineSettings::Get().StopLogging();
+            return std::string("ok");
+        });
+    };
+    commands["test"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        std::set<std::string> wanted;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                const std::string value = FirstValue(entry.second);
+                if (value == "help" || value == "?") {
+                    std::string text = name + "  [tests=test1, test2, ...]  Runs specified automated tests (or all "
+                                              "tests):\n   ";
+                    for (const auto& test : settings.testRegistry)
+                        text += test.first + " ";
+                    return text + "\n";
+                }
+            } else if (entry.first == "tests") {
+                wanted.insert(entry.second.begin(), entry.second.end());
+            }
+        }
+        if (wanted.empty())
+            for (const auto& test : settings.testRegistry)
+                wanted.insert(test.first);
+        std::string text;
+        for (const std::string& test : wanted) {
+            auto found = settings.testRegistry.find(test);
+            if (found == settings.testRegistry.end())
+                continue;
+            settings.testFailureCount = 0;
+            text += "running " + test + "...\n";
+            found->second();
+            text += settings.testFailureCount != 0 ? "failed\n" : "passed\n";
+        }
+        return text;
     };
 }
 

@@ -72,11 +72,11 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
               "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled countVisibleInstances defrag "
-              "entityBufferMultiplier evictAllGeometry help indicesRendered lastMemBlock list loadResourcesFromDisk lod lodInfo "
+              "endLogging entityBufferMultiplier evictAllGeometry help indicesRendered lastMemBlock list loadResourcesFromDisk lod lodInfo "
               "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
               "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause "
-              "ramAllocated ramTracking reloadShaders textGreekThreshold validateMeshRefs viewFrustumCullingEnabled "
+              "ramAllocated ramTracking reloadShaders test textGreekThreshold validateMeshRefs viewFrustumCullingEnabled "
               "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 

@@ -647,3 +647,27 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     EXPECT_EQ(table.Debug("countVisibleInstances =help", nullptr).rfind("countVisibleInstances scene=#\n", 0), 0u);
     table.Engine().fObjects.erase(40);
 }
+
+TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLog)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    const auto saved = settings.testRegistry;
+    settings.testRegistry.clear();
+    settings.RegisterTest("Bad", [&settings] { settings.testFailureCount = settings.testFailureCount + 1; });
+    settings.RegisterTest("Good", [] {});
+    EXPECT_EQ(table.Debug("test", nullptr), "running Bad...\nfailed\nrunning Good...\npassed\n");
+    EXPECT_EQ(table.Debug("test tests=Good,Missing", nullptr), "running Good...\npassed\n");
+    EXPECT_EQ(table.Debug("test tests=Missing", nullptr), "");
+    EXPECT_EQ(table.Debug("test =?", nullptr),
+              "test  [tests=test1, test2, ...]  Runs specified automated tests (or all tests):\n   Bad Good \n");
+    settings.testRegistry = saved;
+    // The registered self-tests of the scene data structures pass.
+    EXPECT_EQ(table.Debug("test tests=TestIndexRanges", nullptr), "running TestIndexRanges...\npassed\n");
+
+    const std::string path = ::testing::TempDir() + "/quorv-end.log";
+    EXPECT_EQ(table.Debug("beginLogging =" + path + " logGLErrors=1", nullptr), "ok");
+    EXPECT_EQ(table.Debug("endLogging =x", nullptr), "invalid parameters\n");
+    EXPECT_EQ(table.Debug("endLogging", nullptr), "ok");
+    EXPECT_TRUE(settings.diskPath.empty());
+    EXPECT_EQ(settings.logGLErrors, 0);
+}
