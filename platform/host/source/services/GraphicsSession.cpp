@@ -6,7 +6,7 @@
 // exchange part; host variable 6800 answers the active engine, and the
 // console dialog's wide-interface rows build the dialog in the headless UI.
 // Session commands: gfx-create, gfx-init, gfx-sync, gfx-clear, gfx-render,
-// gfx-journal, gfx-export, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
+// gfx-journal, gfx-export, gfx-import, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -655,6 +655,76 @@ int CmdExport(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// What an archive brings, synchronised into the engine's scene 1 as the
+// view hands objects over; the providers live for one call only, so the
+// engine takes each in while it lasts.
+class EngineImport final : public ISceneImportHandler {
+ public:
+  EngineImport(IGraphicsEngine& engine, const int32_t viewport[4]) : fEngine(engine) {
+    std::copy(viewport, viewport + 4, fViewport);
+  }
+  void AddObject(IObjectProvider* object) override {
+    EngineObjectView view(*object, 1);
+    results.push_back(fEngine.SyncObject(&view));
+  }
+  void AddCamera(ICameraProvider* camera) override {
+    if (cameras++ != 0) return;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    fEngine.GetModelBoundingCube(lo, hi, 1);
+    EngineCameraView view(*camera, fViewport, lo, hi);
+    fEngine.SyncCamera(&view, 0, 1, false);
+  }
+  void AddCustomStream(ICustomStream*) override {}
+  std::vector<int32_t> results;
+  int cameras = 0;
+
+ private:
+  IGraphicsEngine& fEngine;
+  int32_t fViewport[4];
+};
+
+// gfx-import <archive>: an archive read by the exchange module straight
+// into the engine.
+int CmdImport(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: gfx-import <archive>");
+    return 1;
+  }
+  if (!NeedEngine(s)) return 1;
+  GraphicsState& g = State(s.host);
+  const Registration* reg = s.host.FindRegistration(kSceneImportClassID);
+  void* out = nullptr;
+  {
+    ModuleScope scope(s.host, nullptr);
+    if (!reg || s.host.Query(kSceneImportClassID, &out) != 0 || !out) {
+      s.Fail("no module offers the scene import");
+      return 1;
+    }
+  }
+  auto* import = static_cast<ISceneImport*>(static_cast<IYDUnknown*>(out));
+  std::filesystem::path source(args[0]);
+  if (source.is_relative()) source = std::filesystem::path(s.outDir) / source;
+  if (g.context) g.context->MakeCurrent();
+  const int32_t viewport[4] = {0, 0, g.target.width > 0 ? g.target.width : 800,
+                               g.target.height > 0 ? g.target.height : 600};
+  EngineImport handler(*g.engine, viewport);
+  int32_t code;
+  {
+    ModuleScope engineScope(s.host, g.reg->module);
+    g.engine->NewScene(1);
+    {
+      ModuleScope scope(s.host, reg->module);
+      code = import->Import(source.string().c_str(), &handler);
+      import->Release();
+    }
+    g.engine->ProcessChanges();
+  }
+  s.host.CollectReleased();
+  s.out << "gfx-import " << args[0] << ": code " << code << ", " << handler.results.size() << " objects, "
+        << handler.cameras << " cameras\n";
+  return 0;
+}
+
 // gfx-bounds: the model's bounding box of scene 1.
 int CmdBounds(Session& s, const std::vector<std::string>&) {
   if (!NeedEngine(s)) return 1;
@@ -733,6 +803,8 @@ SessionCommand renderCmd("gfx-render", "gfx-render <file.png> [<flags>]  one fra
 SessionCommand debugCmd("gfx-debug", "gfx-debug <line...>  a console line to the engine", &CmdDebug);
 SessionCommand exportCmd("gfx-export", "gfx-export <target>  the engine's scene through the exchange module",
                          &CmdExport);
+SessionCommand importCmd("gfx-import", "gfx-import <archive>  an archive through the exchange module into the engine",
+                         &CmdImport);
 SessionCommand boundsCmd("gfx-bounds", "gfx-bounds  the engine's bounding box of scene 1", &CmdBounds);
 SessionCommand activeCmd("gfx-active", "gfx-active on|off  whether host variable 6800 answers the engine",
                          &CmdActive);

@@ -23,7 +23,10 @@ with open(session, "w") as f:
         "scene-camera -4000 -9000 8000 2200 1500 800 perspective",
         "gfx-create 0", "gfx-init 64 64", "gfx-sync",
         "gfx-export engine.brol", "exchange-export host.brol version 2",
-        "gfx-release", "violations", "unload *"]) + "\n")
+        "gfx-release",
+        # A second engine takes the archive in through the exchange module.
+        "gfx-create 0", "gfx-init 64 64", "gfx-import engine.brol", "gfx-export second.brol", "gfx-release",
+        "violations", "unload *"]) + "\n")
 result = subprocess.run([ydhost, "run", session, "--plugins", plugins, "--out", out],
                         capture_output=True, text=True, timeout=120)
 if result.returncode != 0 or "0 violations" not in result.stdout:
@@ -55,8 +58,23 @@ def close(a, b):
     return len(a) == len(b) and all(abs(x - y) <= 1e-5 * max(1.0, abs(x), abs(y)) for x, y in zip(a, b))
 
 
-engine, host = objects("engine.brol"), objects("host.brol")
+engine, host, second = objects("engine.brol"), objects("host.brol"), objects("second.brol")
 expect(set(engine) == set(host), f"objects: engine {sorted(engine)} host {sorted(host)}")
+# The archive read into a second engine: the same objects, instances,
+# transforms and vertices.
+expect(set(second) == set(engine), f"second engine: {sorted(second)}")
+for key, e2 in second.items():
+    e = engine[key]
+    expect(sorted(i["visID"] for i in e2["instance"]) == sorted(i["visID"] for i in e["instance"]),
+           f"{key}: second engine's instances")
+    t1 = sorted(numbers(i["transform"]) for i in e["instance"])
+    t2 = sorted(numbers(i["transform"]) for i in e2["instance"])
+    expect(len(t1) == len(t2) and all(close(a, b) for a, b in zip(t1, t2)), f"{key}: second engine's transforms")
+    # The solids (the archive's reader also answers them as the object's
+    # wire meshes, which the second engine files as wire parts too).
+    v1 = sorted(numbers(m["vertices"]) for m in ((e["meshes"] or {}).get("0") or {}).values())
+    v2 = sorted(numbers(m["vertices"]) for m in ((e2["meshes"] or {}).get("0") or {}).values())
+    expect(len(v1) == len(v2) and all(close(a, b) for a, b in zip(v1, v2)), f"{key}: second engine's vertices")
 for key, h in host.items():
     e = engine.get(key)
     if e is None:
