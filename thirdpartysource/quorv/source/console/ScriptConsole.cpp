@@ -1007,6 +1007,33 @@ ScriptCommands GeometryCon::GetCommands()
     return commands;
 }
 
+ScriptCommands GraphicsEngineCon::GetCommands()
+{
+    ScriptCommands commands;
+    // The stacking order an instance is drawn with, and the one the
+    // stacking-order update computes.
+    for (const bool optimised : {false, true})
+        commands[optimised ? "maxOptimizedStackingID" : "maxStackingID"] =
+            [systems = fSystems, optimised](const std::string& name, ScriptParams& params) -> std::string {
+            if (params.size() >= 2)
+                return "invalid parameters\n";
+            if (FirstValue(OwnValues(name, params)) == "?")
+                return "maxStackingID =#\n   prints the largest stacking order ID";
+            uint32_t largest = 0;
+            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+                for (auto& [id, object] : engine->fObjects) {
+                    (void)id;
+                    for (auto& [key, instance] : object.fInstances) {
+                        (void)key;
+                        largest = std::max(largest, static_cast<uint32_t>(optimised ? instance.fStackingOrder
+                                                                                    : instance.fDrawOrder));
+                    }
+                }
+            return std::to_string(largest);
+        };
+    return commands;
+}
+
 ScriptDirectories GraphicsEngineCon::GetDirectories()
 {
     ScriptDirectories directories;

@@ -69,6 +69,8 @@ public:
     explicit GraphicsEngineCon(Systems* systems) : ScriptDir("quorv", systems) {}
     // The object count and the instances by kind.
     std::string GetDescription() override;
+    // The largest stacking order numbers of the instances.
+    ScriptCommands GetCommands() override;
     ScriptDirectories GetDirectories() override;
 };
 

@@ -122,6 +122,11 @@ TEST_F(GraphicsModuleTest, TheConsoleNavigatesListsAndHelpsThroughTheDirectoryTr
          "Geometry engine stuff..\n--------------- DIRECTORIES -----------------------------\n/.. \n"
          "---------------- COMMANDS ----------------------------\ncamera \n"},
         {"cd =..", "/quorv/"},
+        {"maxStackingID", "0"},
+        {"maxOptimizedStackingID =?", "maxStackingID =#\n   prints the largest stacking order ID"},
+        {"maxStackingID a b", "invalid parameters\n"},
+        {"cd =geometry", "/quorv/geometry/"},
+        {"cd =..", "/quorv/"},
         {"cd =nothing", "bad path"},
         {"cd", "/quorv/"},
         {"cd =..,..", "bad path"},
@@ -645,6 +650,12 @@ TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAnd
     for (const Case& c : cases)
         EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
     EXPECT_EQ(table.Debug("countVisibleInstances =help", nullptr).rfind("countVisibleInstances scene=#\n", 0), 0u);
+    object.fInstances.begin()->second.fDrawOrder = 7;
+    std::next(object.fInstances.begin())->second.fStackingOrder = 9;
+    table.Debug("cd =quorv", nullptr);
+    EXPECT_EQ(table.Debug("maxStackingID", nullptr), "7");
+    EXPECT_EQ(table.Debug("maxOptimizedStackingID", nullptr), "9");
+    table.Debug("cd =/", nullptr);
     table.Engine().fObjects.erase(40);
 }
 
