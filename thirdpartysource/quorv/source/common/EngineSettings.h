@@ -138,6 +138,9 @@ public:
     Relaxed<bool> prioritizetess = true;
     // Self-tests by name, registered at module load.
     std::map<std::string, TestFunction> testRegistry;
+    // The GL smoke test in a context of its own, set by the render engine's
+    // library; the buffer-manager self-test runs it first when it is set.
+    std::function<bool()> scratchGLTest;
     // Failed checks of the self-tests.
     Relaxed<int32_t> testFailureCount = 0;
     // GL self-test runs.

@@ -18,6 +18,7 @@
 #include "geometryengine/Octree.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/GLTest1.h"
 
 #include <gtest/gtest.h>
 
@@ -681,4 +682,31 @@ TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLo
     EXPECT_EQ(table.Debug("endLogging", nullptr), "ok");
     EXPECT_TRUE(settings.diskPath.empty());
     EXPECT_EQ(settings.logGLErrors, 0);
+}
+
+TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersContextBack)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    const int32_t before = settings.testFailureCount;
+    void* const mine = Platform::GetCurrentContext();
+    ASSERT_NE(mine, nullptr);
+    void* seen = nullptr;
+    EXPECT_EQ(TestGLCode([&seen] {
+                  seen = Platform::GetCurrentContext();
+                  return true;
+              }),
+              0);
+    EXPECT_NE(seen, nullptr);
+    EXPECT_NE(seen, mine) << "a context of its own";
+    EXPECT_EQ(Platform::GetCurrentContext(), mine) << "the caller's context is current again";
+    EXPECT_EQ(settings.testFailureCount, before);
+    EXPECT_EQ(TestGLCode([] { return false; }), 6);
+    EXPECT_EQ(settings.testFailureCount, before + 1) << "one failure counted";
+    EXPECT_EQ(Platform::GetCurrentContext(), mine);
+    EXPECT_EQ(TestGLCode(&GLTest1), 0) << "the smoke test passes in the scratch context";
+    settings.testFailureCount = 0;
+    // The buffer-manager self-test runs it first, through the render engine's hook.
+    EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));
+    EXPECT_EQ(table.Debug("test tests=TestVBOManager", nullptr), "running TestVBOManager...\npassed\n");
+    EXPECT_EQ(Platform::GetCurrentContext(), mine);
 }
