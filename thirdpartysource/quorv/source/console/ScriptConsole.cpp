@@ -545,8 +545,8 @@ void AddStateDumps(ScriptCommands& commands, Systems* systems)
                 const long value = std::labs(std::atol(FirstValue(entry.second).c_str()));
                 try {
                     if (GraphicsEngine* engine = engineOf())
-                        for (auto& [id, object] : engine->fObjects) {
-                            (void)id;
+                        for (auto& entry : engine->fObjects) {
+                            GraphicObject& object = entry.second;
                             object.ForEachMesh([&object, value](Mesh* mesh) {
                                 if (mesh->fDetailLevels.empty())
                                     return true;
