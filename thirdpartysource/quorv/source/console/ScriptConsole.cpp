@@ -449,11 +449,13 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
     };
     commands["ramAllocated"] = unavailable;
     commands["ramTracking"] = unavailable;
-    commands["quorvPause"] = [systems](const std::string&, ScriptParams&) {
-        if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
-            engine->Debug("quorvPause");
-        return std::string("ok");
-    };
+    // The exact lines never get here: the engine's Debug answers them.
+    for (const char* line : {"quorvPause", "quorvResume"})
+        commands[line] = [systems, line](const std::string&, ScriptParams&) {
+            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+                engine->Debug(line);
+            return std::string("ok");
+        };
     commands["lodThreaded"] = [](const std::string& name, ScriptParams& params) {
         return HandleBoolSetting(
             name, params, EngineSettings::Get().viewFrustumCullingEnabled,

@@ -75,7 +75,7 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "endLogging entityBufferMultiplier evictAllGeometry help indicesRendered lastMemBlock list loadResourcesFromDisk lod lodInfo "
               "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
-              "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause "
+              "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause quorvResume "
               "ramAllocated ramTracking reloadShaders test textGreekThreshold validateMeshRefs viewFrustumCullingEnabled "
               "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);

@@ -498,7 +498,8 @@ TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
     // A second start with only a path turns every switch off.
     EXPECT_EQ(table.Debug("beginLogging =" + path, nullptr), "ok");
     EXPECT_EQ(settings.logIndicesRendered, 0);
-    EXPECT_EQ(table.Debug("quorvResume", nullptr), "ok");
+    EXPECT_EQ(table.Debug("quorvResume =1", nullptr), "ok") << "with a value the console's command runs";
+    EXPECT_FALSE(table.Engine().IsPaused());
     settings.StopLogging();
     settings.namedLogs.clear();
     settings.quorvAssert = 0.0;
