@@ -53,7 +53,7 @@ struct VerbRow {
 const VerbRow kVerbs[] = {
     {"set", 2, 2},      {"click", 1, 1},    {"select", 2, 2},   {"lbselect", 2, 64}, {"lbclick", 3, 3},
     {"lbdouble", 3, 3}, {"lbsort", 2, 2},   {"lbdrop", 2, 2},   {"lbdrag", 3, 3},   {"lbedit", 4, 4},   {"lbchoices", 3, 3}, {"event", 1, 2},
-    {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},
+    {"ok", 0, 0},       {"cancel", 0, 0},   {"do", 1, 64},      {"type", 2, 2},
 };
 
 // Event data of a control event: a record that starts with the 32-bit event
@@ -276,6 +276,18 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
     return false;
   }
   if (step.verb == "set") return UserChange(run, *c, a[1]);
+  // Typing appends to an edit box's text; "\n" and "\r" stand for the keys.
+  if (step.verb == "type") {
+    std::string typed;
+    for (size_t i = 0; i < a[1].size(); ++i) {
+      if (a[1][i] == '\\' && i + 1 < a[1].size() && (a[1][i + 1] == 'n' || a[1][i + 1] == 'r')) {
+        typed += a[1][++i] == 'n' ? '\n' : '\r';
+      } else {
+        typed += a[1][i];
+      }
+    }
+    return UserChange(run, *c, ToUtf8(c->text) + typed);
+  }
   if (step.verb == "select") return UserChange(run, *c, a[1]);
   if (step.verb == "click") {
     if (c->IsBoolean())

@@ -126,7 +126,8 @@ public:
     Relaxed<int64_t> indicesRenderedPosition = 0;
     Relaxed<bool> fixSolidTessellation = true;
     Relaxed<bool> doSSR = false;
-    // Seconds the failure indicator stays on after a failed check; 0 = off.
+    // Milliseconds the failure indicator stays on after a failed check (the
+    // console's unit); 0 = off.
     Relaxed<double> quorvAssert = 0.0;
     // Steady-clock nanoseconds of the last failed check.
     Relaxed<int64_t> lastAssertTime = 0;
@@ -137,6 +138,9 @@ public:
     Relaxed<bool> prioritizetess = true;
     // Self-tests by name, registered at module load.
     std::map<std::string, TestFunction> testRegistry;
+    // The GL smoke test in a context of its own, set by the render engine's
+    // library; the buffer-manager self-test runs it first when it is set.
+    std::function<bool()> scratchGLTest;
     // Failed checks of the self-tests.
     Relaxed<int32_t> testFailureCount = 0;
     // GL self-test runs.

@@ -6,12 +6,22 @@
 #include "enginecore/EngineResources.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
+#include "renderengine/RenderBackings.h"
+#include "geometryengine/Octree.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/GraphicObject.h"
+#include "graphicsengine/Material.h"
 #include "renderengine/MemoryReports.h"
 
+#include <sstream>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <list>
+#include <set>
 
 namespace Quorv {
 
@@ -128,10 +138,77 @@ std::string DispatchScriptCommand(const std::string& line, const std::vector<Scr
     return answer;
 }
 
+std::vector<std::string>& ScriptPath()
+{
+    static std::vector<std::string> path;
+    return path;
+}
+
+std::shared_ptr<ScriptDir>& ScriptRoot()
+{
+    static std::shared_ptr<ScriptDir> root;
+    return root;
+}
+
+bool ResolveScriptPath(std::string& pathText, std::shared_ptr<ScriptDir>& directory)
+{
+    pathText = "/";
+    directory = ScriptRoot();
+    std::vector<std::string>& path = ScriptPath();
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (!directory)
+            return false;
+        ScriptDirectories children = directory->GetDirectories();
+        auto found = children.find(path[i]);
+        if (found == children.end() || !found->second) {
+            path.resize(i);
+            return false;
+        }
+        pathText += path[i] + "/";
+        directory = found->second;
+    }
+    return true;
+}
+
+bool EnterScriptDirectory(const std::string& name)
+{
+    std::vector<std::string>& path = ScriptPath();
+    if (name == "..") {
+        if (path.empty())
+            return false;
+        path.pop_back();
+        return true;
+    }
+    if (name.empty())
+        return true;
+    std::string text;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(text, current);
+    if (!current)
+        return false;
+    ScriptDirectories children = current->GetDirectories();
+    if (children.count(name) == 0)
+        return false;
+    path.push_back(name);
+    return true;
+}
+
 std::string ExecuteScriptCommand(Systems* systems, const std::string& line)
 {
-    auto root = std::make_shared<RootCon>(systems);
-    return DispatchScriptCommand(line, {root->GetCommands()});
+    ScriptRoot() = std::make_shared<RootCon>(systems);
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(pathText, current);
+    std::vector<ScriptCommands> tables;
+    tables.push_back(current ? current->GetCommands() : ScriptCommands{});
+    if (current != ScriptRoot())
+        tables.push_back(ScriptRoot()->GetCommands());
+    std::string answer = DispatchScriptCommand(line, tables);
+    // The line's directories go with their tables; the root last.
+    tables.clear();
+    current.reset();
+    ScriptRoot().reset();
+    return answer;
 }
 
 bool ReadScriptInt(const std::string& text, int32_t& value)
@@ -268,12 +345,424 @@ std::string RootCon::GetDescription()
     return "Welcome to the Quorv Console.  \"Help\" command for more information";
 }
 
+namespace {
+
+// The disk log, the named logs, the text-greeking stack, the assertion
+// indicator, the memory-tracking stubs, the pause and the second culling
+// switch of the root directory.
+void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
+{
+    commands["beginLogging"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        std::vector<std::string>& own = OwnValues(name, params);
+        if (FirstValue(own) == "?") {
+            std::string help = "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 "
+                               "logIndicesRendered=0 logVerboseVerify=0";
+            return help + (settings.diskPath.empty() ? "\n    currently not logging\n"
+                                                     : "\n    currently logging to " + settings.diskPath + "\n");
+        }
+        static const char* const kSwitches[5] = {"logGLErrors", "logGLCalls", "logInterfaceCalls",
+                                                 "logIndicesRendered", "logVerboseVerify"};
+        int32_t levels[5] = {0, 0, 0, 0, 0};
+        std::string path;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                path = FirstValue(entry.second);
+                continue;
+            }
+            int which = -1;
+            for (int i = 0; i < 5; ++i)
+                if (entry.first == kSwitches[i])
+                    which = i;
+            if (which < 0)
+                return "invalid parameter \"" + entry.first + "\"\n";
+            if (!ReadScriptInt(FirstValue(entry.second), levels[which]))
+                return "invalid parameters\n";
+        }
+        if (path.empty())
+            return "diskPath required\n";
+        settings.BeginLogging(path, levels[0], levels[1], levels[2], levels[3], levels[4]);
+        return "ok";
+    };
+    commands["log"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        NamedLog* selected = nullptr;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                const std::string value = FirstValue(entry.second);
+                if (value.empty()) {
+                    std::string text = "logs:  ";
+                    for (const auto& log : settings.namedLogs)
+                        text += "\"" + log.first + "\" ";
+                    return text + "\n";
+                }
+                if (value == "help")
+                    return "   " + name +
+                           "=name print writeEnable=#\n      log         - name of a log to print\n"
+                           "      writeEnable - dis/allow writing to specified log\n";
+                auto found = settings.namedLogs.find(value);
+                if (found == settings.namedLogs.end())
+                    return "log not found\n";
+                selected = &found->second;
+            } else if (entry.first == "print" && selected != nullptr) {
+                return selected->text + "\n";
+            } else if (entry.first == "writeEnable" && selected != nullptr) {
+                selected->writeEnable = FirstValue(entry.second) != "0";
+            } else {
+                return entry.first + " - unknown parameter\n";
+            }
+        }
+        return "ok\n";
+    };
+    commands["textGreekThreshold"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        std::list<int32_t>& stack = EngineSettings::Get().textGreekThresholds;
+        if (stack.empty())
+            return "error:  stack is empty";
+        const std::string value = FirstValue(OwnValues(name, params));
+        if (value == "?")
+            return "textGreekThreshold <=##> <push> <pop>\n  specifies the threshold (in pixels) for when text "
+                   "becomes greeked";
+        if (!value.empty()) {
+            int32_t number = 0;
+            if (!ReadScriptInt(value, number))
+                return "invalid value\n";
+            if (params.count("push") != 0)
+                stack.push_back(number);
+            else
+                stack.back() = number;
+            return "ok";
+        }
+        // The first entry is never popped.
+        if (params.count("pop") != 0 && stack.size() >= 2)
+            stack.pop_back();
+        return std::to_string(stack.back());
+    };
+    // The indicator time is kept in milliseconds, the unit its help names.
+    commands["quorvAssert"] = [](const std::string& name, ScriptParams& params) {
+        return HandleDoubleSetting(name, params, EngineSettings::Get().quorvAssert,
+                                   "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the "
+                                   "bottom left as an indicator for # milliseconds.\n   0 will disable this "
+                                   "functionality");
+    };
+    const auto unavailable = [](const std::string&, ScriptParams&) {
+        return std::string("unavailable.  Recompile Quorv with #define MEMTRACKER_ENABLED 1");
+    };
+    commands["ramAllocated"] = unavailable;
+    commands["ramTracking"] = unavailable;
+    // The exact lines never get here: the engine's Debug answers them.
+    for (const char* line : {"quorvPause", "quorvResume"})
+        commands[line] = [systems, line](const std::string&, ScriptParams&) {
+            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+                engine->Debug(line);
+            return std::string("ok");
+        };
+    commands["lodThreaded"] = [](const std::string& name, ScriptParams& params) {
+        return HandleBoolSetting(
+            name, params, EngineSettings::Get().viewFrustumCullingEnabled,
+            "lodThreaded = 1\n   the LOaD thread calculates the detail level for its input meshes.  It then starts "
+            "the stream-to-VRAM process for detail levels that are not already there.  Detail levels are "
+            "determined by projecting a mesh's bounding cube to screen space and taking a pixel measurement to "
+            "look up in the mesh's table of LODs.  Setting to 0 runs all this code in the main thread making it "
+            "extremely slow.");
+    };
+}
+
+// The level-of-detail reports and the lock of every instance's level.
+void AddStateDumps(ScriptCommands& commands, Systems* systems)
+{
+    const auto engineOf = [systems]() { return systems ? systems->GraphicsEngineIfAny() : nullptr; };
+    commands["lodInfo"] = [engineOf](const std::string&, ScriptParams&) {
+        GraphicsEngine* engine = engineOf();
+        std::ostringstream text;
+        if (engine == nullptr)
+            return text.str();
+        const auto parts = [&text](const char* label, GraphicObject::MeshList& list) {
+            for (size_t j = 0; j < list.size(); ++j) {
+                const Mesh& mesh = list[j];
+                text << label << j << " LODs:";
+                for (size_t k = 0; k < mesh.fDetailLevels.size(); ++k) {
+                    const DetailLevel& level = mesh.fDetailLevels[k];
+                    text << "[" << k << "]" << " Ind=" << level.fIndices.size() << "," << "V=" << level.VertexCount();
+                    if (k < mesh.fTexCoords.size())
+                        text << ",UV=" << mesh.fTexCoords[k].size() / 2;
+                    text << "\t";
+                }
+                text << "materialID: " << (mesh.fMaterialRecord != nullptr ? mesh.fMaterialRecord->fID : 0) << "\n";
+            }
+        };
+        for (auto& [id, object] : engine->fObjects) {
+            (void)id;
+            text << "---- Object ----\n";
+            parts("Solid MeshPart ", object.fSolid);
+            parts("Planar MeshPart ", object.fPlanar);
+        }
+        return text.str();
+    };
+    commands["percentInfo"] = [engineOf](const std::string&, ScriptParams&) {
+        struct Tally {
+            uint64_t parts = 0, withLOD = 0, optimized = 0, plain = 0;
+            void Add(const Mesh& mesh)
+            {
+                ++parts;
+                if (mesh.fDetailLevels.size() > 2)
+                    ++withLOD;
+                std::vector<uint64_t> counts;
+                for (const DetailLevel& level : mesh.fDetailLevels)
+                    if (level.VertexCount() != 0)
+                        counts.push_back(level.VertexCount());
+                if (counts.size() >= 2)
+                    ++(counts[1] != counts[0] ? optimized : plain);
+            }
+        } solids, planars;
+        if (GraphicsEngine* engine = engineOf())
+            for (auto& [id, object] : engine->fObjects) {
+                (void)id;
+                for (const Mesh& mesh : object.fSolid)
+                    solids.Add(mesh);
+                for (const Mesh& mesh : object.fPlanar)
+                    planars.Add(mesh);
+            }
+        std::ostringstream text;
+        text.precision(2);
+        const auto report = [&text](const char* label, const Tally& t) {
+            text << label << t.parts << "\n";
+            if (t.parts == 0)
+                return;
+            text << "\tPercent with LOD\t" << double(t.withLOD) * 100 / double(t.parts) << " %\n";
+            const uint64_t both = t.optimized + t.plain;
+            if (both > 0) {
+                text << "\tPercent optimized mesh LODs \t" << double(t.optimized) * 100 / double(both) << "\n";
+                text << "\tPercent non-optimized mesh LODs \t" << double(t.plain) * 100 / double(both) << "\n";
+            }
+        };
+        report("Total Solids:\t", solids);
+        report("Total Planar:\t", planars);
+        return text.str();
+    };
+    commands["lod"] = [engineOf](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        std::string answer = settings.dynamicLODSwitching ? "1" : "0";
+        for (const auto& entry : params) {
+            if (entry.first == "lock") {
+                const long value = std::labs(std::atol(FirstValue(entry.second).c_str()));
+                try {
+                    if (GraphicsEngine* engine = engineOf())
+                        for (auto& entry : engine->fObjects) {
+                            GraphicObject& object = entry.second;
+                            object.ForEachMesh([&object, value](Mesh* mesh) {
+                                if (mesh->fDetailLevels.empty())
+                                    return true;
+                                const uint64_t level =
+                                    std::min<uint64_t>(uint64_t(value), mesh->fDetailLevels.size() - 1);
+                                for (auto& [key, instance] : object.fInstances) {
+                                    (void)key;
+                                    if (instance.HasRenderData(*mesh))
+                                        instance.SetDetailLevel(*mesh, 0, level);
+                                }
+                                return true;
+                            });
+                        }
+                } catch (...) {
+                    return "parse error";
+                }
+                answer = "ok";
+            } else if (entry.first == "dynamicSwitching") {
+                settings.dynamicLODSwitching = std::atol(FirstValue(entry.second).c_str()) != 0;
+                answer = "ok";
+            } else if (entry.first == "?" || entry.first == "help") {
+                answer = "   " + name +
+                         " (lock=#|dynamicSwitching=#)\n      lock:  sets all LODs to the specified value (0 means "
+                         "low quality).  They will start switching to appropriate if dynamicSwitching is not "
+                         "enabled      dynamicSwitching:  1 to allow Quorv to switch LODs as appropriate, 0 to "
+                         "prevent switching (LODs are left at their current state) (default 0)";
+            }
+        }
+        return answer;
+    };
+}
+
+// Every mesh reference of the render structures checked against the meshes
+// the engine's objects own.
+std::string ValidateMeshRefs(Systems* systems)
+{
+    GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+    std::multimap<const Mesh*, std::string> known;
+    if (engine != nullptr)
+        for (auto& [id, object] : engine->fObjects) {
+            (void)id;
+            for (const auto& [list, label] :
+                 {std::pair<GraphicObject::MeshList*, const char*>{&object.fSolid, "ge.fObjects.fSolidParts"},
+                  {&object.fWire, "ge.fObjects.fWireParts"},
+                  {&object.fPoint, "ge.fObjects.fPointParts"},
+                  {&object.fPlanar, "ge.fObjects.fPlanarParts"}})
+                for (const Mesh& mesh : *list)
+                    known.emplace(&mesh, label);
+        }
+    std::string text;
+    const auto test = [&known, &text](const Mesh* mesh, const std::string& label) {
+        if (known.find(mesh) == known.end())
+            text += "found a Mesh* dangling pointer: " + label + "\n";
+    };
+    std::map<BatchBacking*, std::string> backings;
+    if (IRenderEngine* render = systems ? systems->RenderEngineIfAny() : nullptr)
+        if (RenderBackings* all = render->GetBatchBackings())
+            all->ForEachBatchBacking([&backings](BatchBacking* backing) {
+                backings[backing] = "re.fBacking";
+                return true;
+            });
+    for (const auto& [backing, label] : backings) {
+        for (const PendingLevel& pending : backing->PreReadyFlags())
+            test(pending.mesh, label + ".fPreReadyFlags");
+        for (const PendingLevel& pending : backing->ReadyFlags())
+            test(pending.mesh, label + ".fReadyFlags");
+        for (const auto& pair : backing->Meshes())
+            test(pair.first, label + ".fMeshes");
+    }
+    std::map<OctNode*, std::string> nodes;
+    if (GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr)
+        for (const auto& [key, scene] : geometry->fScenes) {
+            if (!scene)
+                continue;
+            const std::pair<Octree*, const char*> octrees[] = {
+                {scene->fSolidOctree.get(), ".fSolidOctree"},
+                {scene->fLargeSolidOctree.get(), ".fLargeSolidOctree"},
+                {scene->fUnfilledSolidOctree.get(), ".fUnfilledSolidOctree"},
+                {scene->fLargeUnfilledSolidOctree.get(), ".fLargeUnfilledSolidOctree"},
+                {scene->fWireFrameOctree.get(), ".fWireFrameOctree"},
+                {scene->fLargeWireFrameOctree.get(), ".fLargeWireFrameOctree"},
+                {scene->fPlanarOctree.get(), ".fPlanarOctree"},
+                {scene->fLargePlanarOctree.get(), ".fLargePlanarOctree"},
+                {scene->fScreenOctree.get(), ".fScreenOctree"},
+                {scene->fLargeScreenOctree.get(), ".fLargeScreenOctree"},
+                {scene->fPointOctree.get(), ".fPointOctree"}};
+            for (const auto& [octree, suffix] : octrees) {
+                if (octree == nullptr)
+                    continue;
+                const std::string label = std::to_string(key) + suffix;
+                octree->ForEachNode([&nodes, &label](OctNode* node) {
+                    nodes[node] = label + ".octnode_" + std::to_string(reinterpret_cast<uintptr_t>(node));
+                });
+            }
+        }
+    std::map<Batch*, std::string> batches;
+    for (const auto& [node, label] : nodes) {
+        for (Batch* batch : node->fBigBatches)
+            batches[batch] = label + ".fBigBatches";
+        for (Batch* batch : node->fBatches)
+            batches[batch] = label + ".fBatches";
+        for (const auto& pair : node->fUnbatchableObjects)
+            test(pair.first, label + ".fUnbatchableObjects");
+        for (const auto& pair : node->fBigUnbatchableObjects)
+            test(pair.first, label + ".fBigUnbatchableObjects");
+        for (const auto* list : {&node->fAlphaObjects, &node->fBigAlphaObjects, &node->fObjects, &node->fBigObjects})
+            for (const auto& pair : *list)
+                test(pair.first, label);
+    }
+    for (const auto& [batch, label] : batches)
+        for (const auto& pair : batch->fMeshes)
+            test(pair.first, label + ".fMeshes");
+    return text.empty() ? "no invalid mesh refs" : text;
+}
+
+// The frame's index throughput and the visible instances of a scene.
+void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
+{
+    commands["indicesRendered"] = [](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(
+            name, params,
+            "indicesRendered\n   shows the approximate number of indices sent to OpenGL for rendering over the "
+            "last few frames.  More indices generally mean more geometry is visible and the framerate is lower.",
+            [] {
+                uint64_t total = 0;
+                for (const auto& count : EngineSettings::Get().indicesRenderedHistory)
+                    total += count;
+                return std::to_string(static_cast<uint64_t>(static_cast<double>(total) * 0.25));
+            });
+    };
+    commands["countVisibleInstances"] = [systems](const std::string& name, ScriptParams& params) -> std::string {
+        int64_t scene = -1;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                if (FirstValue(entry.second) == "help")
+                    return name + " scene=#\n   displays the number of gray/visible instances in a given scene\n\n"
+                                  "   scene - if specified, only count instances in this scene otherwise all scenes\n";
+            } else if (entry.first == "scene") {
+                if (FirstValue(entry.second).empty())
+                    return "invalid scene syntax\n";
+                scene = std::atol(FirstValue(entry.second).c_str());
+            }
+        }
+        uint64_t count = 0;
+        if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+            for (auto& [id, object] : engine->fObjects) {
+                (void)id;
+                for (auto& [key, instance] : object.fInstances) {
+                    (void)key;
+                    if ((scene == -1 || instance.fSceneKey == static_cast<uint64_t>(scene)) &&
+                        (instance.fKind == 0 || instance.fKind == 2))
+                        ++count;
+                }
+            }
+        return std::to_string(count);
+    };
+    commands["endLogging"] = [](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params, "endLogging\n   stops logging to disk", [] {
+            EngineSettings::Get().StopLogging();
+            return std::string("ok");
+        });
+    };
+    commands["test"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        EngineSettings& settings = EngineSettings::Get();
+        std::set<std::string> wanted;
+        for (const auto& entry : params) {
+            if (entry.first == name) {
+                const std::string value = FirstValue(entry.second);
+                if (value == "help" || value == "?") {
+                    std::string text = name + "  [tests=test1, test2, ...]  Runs specified automated tests (or all "
+                                              "tests):\n   ";
+                    for (const auto& test : settings.testRegistry)
+                        text += test.first + " ";
+                    return text + "\n";
+                }
+            } else if (entry.first == "tests") {
+                wanted.insert(entry.second.begin(), entry.second.end());
+            }
+        }
+        if (wanted.empty())
+            for (const auto& test : settings.testRegistry)
+                wanted.insert(test.first);
+        std::string text;
+        for (const std::string& test : wanted) {
+            auto found = settings.testRegistry.find(test);
+            if (found == settings.testRegistry.end())
+                continue;
+            settings.testFailureCount = 0;
+            text += "running " + test + "...\n";
+            found->second();
+            text += settings.testFailureCount != 0 ? "failed\n" : "passed\n";
+        }
+        return text;
+    };
+}
+
+}  // namespace
+
 ScriptCommands RootCon::GetCommands()
 {
     using namespace std::placeholders;
     ScriptCommands commands;
     commands["help"] = std::bind(&RootCon::Help, this, _1, _2);
     commands["?"] = commands["help"];
+    AddLoggingAndSmallCommands(commands, fSystems);
+    AddStateDumps(commands, fSystems);
+    AddInspectionCommands(commands, fSystems);
+    commands["validateMeshRefs"] = [systems = fSystems](const std::string&, ScriptParams&) {
+        return ValidateMeshRefs(systems);
+    };
+    commands["changeDirectory"] = std::bind(&RootCon::ChangeDirectory, this, _1, _2);
+    commands["cd"] = commands["changeDirectory"];
+    commands["list"] = std::bind(&RootCon::List, this, _1, _2);
+    commands["ls"] = commands["list"];
     commands["loadResourcesFromDisk"] = std::bind(&RootCon::LoadResourcesFromDisk, this, _1, _2);
     commands["reloadShaders"] = std::bind(&RootCon::ReloadShaders, this, _1, _2);
 
@@ -406,7 +895,153 @@ std::string RootCon::Help(const std::string&, ScriptParams&)
                        "   Commands from /\n";
     for (const auto& entry : GetCommands())
         text += entry.first + " ";
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    if (ScriptRoot()) {
+        ResolveScriptPath(pathText, current);
+        if (current && current != ScriptRoot()) {
+            text += "\n   Commands from " + pathText + "\n";
+            for (const auto& entry : current->GetCommands())
+                text += entry.first + " ";
+        }
+    }
     return text;
+}
+
+std::string RootCon::ChangeDirectory(const std::string& name, ScriptParams& params)
+{
+    std::vector<std::string>& values = OwnValues(name, params);
+    if (params.size() > 1)
+        return "invalid parameters\n";
+    const std::string first = FirstValue(values);
+    if (first == "?")
+        return "changeDirectory =path\n   navigate the hierarchy of data in Quorv";
+    if (first == "/") {
+        ScriptPath().clear();
+    } else {
+        for (const std::string& step : values)
+            if (!EnterScriptDirectory(step))
+                return "bad path";
+    }
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(pathText, current);
+    return pathText;
+}
+
+std::string RootCon::List(const std::string& name, ScriptParams& params)
+{
+    const std::string first = FirstValue(OwnValues(name, params));
+    if (params.size() > 1 || !first.empty())
+        return first == "?" ? "shows the contents of the current directory" : "invalid parameters\n";
+    std::string pathText;
+    std::shared_ptr<ScriptDir> current;
+    ResolveScriptPath(pathText, current);
+    if (!current)
+        return {};
+    const auto endLine = [](std::string& text) {
+        if (!text.empty() && text.back() != '\n')
+            text += "\n";
+    };
+    std::string text = current->GetDescription();
+    if (!text.empty()) {
+        endLine(text);
+        text += "--------------- DIRECTORIES -----------------------------\n";
+    }
+    if (current != ScriptRoot())
+        text += "/.. ";
+    ScriptDirectories children = current->GetDirectories();
+    if (!children.empty()) {
+        for (const auto& entry : children)
+            text += "/" + entry.first + " ";
+        text += "\n";
+    }
+    if (!text.empty()) {
+        endLine(text);
+        text += "---------------- COMMANDS ----------------------------\n";
+    }
+    ScriptCommands commands = current->GetCommands();
+    if (!commands.empty()) {
+        for (const auto& entry : commands)
+            text += entry.first + " ";
+        text += "\n";
+    }
+    return text;
+}
+
+ScriptDirectories RootCon::GetDirectories()
+{
+    ScriptDirectories directories;
+    directories["quorv"] = std::make_shared<GraphicsEngineCon>(fSystems);
+    if (GraphicsEngine* engine = fSystems ? fSystems->GraphicsEngineIfAny() : nullptr)
+        for (const std::shared_ptr<IConsoleDirectory>& added : engine->GetScriptDirectories())
+            if (auto directory = std::dynamic_pointer_cast<ScriptDir>(added))
+                directories[directory->fName] = directory;
+    return directories;
+}
+
+ScriptCommands GeometryCon::GetCommands()
+{
+    ScriptCommands commands;
+    commands["camera"] = [systems = fSystems](const std::string& name, ScriptParams& params) -> std::string {
+        if (params.size() >= 2)
+            return "invalid parameters\n";
+        if (FirstValue(OwnValues(name, params)) == "?")
+            return "camera =#\n   prints the latest sync'd camera";
+        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        if (geometry == nullptr || geometry->fCameras.empty())
+            return "no sync'd cameras";
+        const Camera& camera = geometry->fCameras.back();
+        std::ostringstream text;
+        const auto matrix = [&text](const double* m) {
+            for (int c = 0; c < 4; ++c)
+                text << (c ? " " : "") << "[" << m[4 * c] << " " << m[4 * c + 1] << " " << m[4 * c + 2] << " "
+                     << m[4 * c + 3] << "]";
+        };
+        text << "view matrix = ";
+        matrix(camera.fViewMatrix);
+        text << "\nproj matrix = ";
+        matrix(camera.fProjectionMatrix);
+        text << " \nviewport = [" << camera.fViewport[0] << " " << camera.fViewport[1] << " " << camera.fViewport[2]
+             << " " << camera.fViewport[3] << "]\n";
+        return text.str();
+    };
+    return commands;
+}
+
+ScriptCommands GraphicsEngineCon::GetCommands()
+{
+    ScriptCommands commands;
+    // The stacking order an instance is drawn with, and the one the
+    // stacking-order update computes.
+    for (const bool optimised : {false, true})
+        commands[optimised ? "maxOptimizedStackingID" : "maxStackingID"] =
+            [systems = fSystems, optimised](const std::string& name, ScriptParams& params) -> std::string {
+            if (params.size() >= 2)
+                return "invalid parameters\n";
+            if (FirstValue(OwnValues(name, params)) == "?")
+                return "maxStackingID =#\n   prints the largest stacking order ID";
+            uint32_t largest = 0;
+            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+                for (auto& [id, object] : engine->fObjects) {
+                    (void)id;
+                    for (auto& [key, instance] : object.fInstances) {
+                        (void)key;
+                        largest = std::max(largest, static_cast<uint32_t>(optimised ? instance.fStackingOrder
+                                                                                    : instance.fDrawOrder));
+                    }
+                }
+            return std::to_string(largest);
+        };
+    return commands;
+}
+
+ScriptDirectories GraphicsEngineCon::GetDirectories()
+{
+    ScriptDirectories directories;
+    directories["geometry"] = std::make_shared<GeometryCon>(fSystems);
+    directories["render"] = std::make_shared<RenderCon>(fSystems);
+    return directories;
 }
 
 std::string RootCon::LoadResourcesFromDisk(const std::string& name, ScriptParams& params)

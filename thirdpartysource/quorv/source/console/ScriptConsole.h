@@ -25,12 +25,17 @@ using ScriptCommands = std::map<std::string, ScriptCmd>;
 class ScriptDir;
 using ScriptDirectories = std::map<std::string, std::shared_ptr<ScriptDir>>;
 
+// What the host hands the engine as a console directory: a ScriptDir of its own.
+class IConsoleDirectory {
+public:
+    virtual ~IConsoleDirectory() = default;
+};
+
 // A console directory: its name and the engine's systems registry, through
 // which its commands reach the engines.
-class ScriptDir {
+class ScriptDir : public IConsoleDirectory {
 public:
     ScriptDir(std::string name, Systems* systems) : fName(std::move(name)), fSystems(systems) {}
-    virtual ~ScriptDir() = default;
 
     virtual std::string GetDescription() { return {}; }
     virtual ScriptCommands GetCommands() { return {}; }
@@ -47,7 +52,11 @@ public:
 
     std::string GetDescription() override;
     ScriptCommands GetCommands() override;
+    // "quorv" and the host's directories (one named "quorv" replaces it).
+    ScriptDirectories GetDirectories() override;
 
+    std::string ChangeDirectory(const std::string& name, ScriptParams& params);
+    std::string List(const std::string& name, ScriptParams& params);
     std::string Help(const std::string& name, ScriptParams& params);
     std::string EntityBufferMultiplier(const std::string& name, ScriptParams& params);
     std::string LoadResourcesFromDisk(const std::string& name, ScriptParams& params);
@@ -60,7 +69,35 @@ public:
     explicit GraphicsEngineCon(Systems* systems) : ScriptDir("quorv", systems) {}
     // The object count and the instances by kind.
     std::string GetDescription() override;
+    // The largest stacking order numbers of the instances.
+    ScriptCommands GetCommands() override;
+    ScriptDirectories GetDirectories() override;
 };
+
+// "geometry": the geometry engine's cameras and octnodes.
+class GeometryCon : public ScriptDir {
+public:
+    explicit GeometryCon(Systems* systems) : ScriptDir("geometry", systems) {}
+    std::string GetDescription() override { return "Geometry engine stuff..\n"; }
+    ScriptCommands GetCommands() override;
+};
+
+// "render": the render engine's directory.
+class RenderCon : public ScriptDir {
+public:
+    explicit RenderCon(Systems* systems) : ScriptDir("render", systems) {}
+    std::string GetDescription() override { return "Render Engine stuff..\n"; }
+};
+
+// The console's current path below the root (module-wide) and the root of
+// the line being run (set only while a line runs).
+std::vector<std::string>& ScriptPath();
+std::shared_ptr<ScriptDir>& ScriptRoot();
+// Walks the current path from the root: the path text ("/quorv/") and the
+// directory reached; a name no longer offered cuts the path there (false).
+bool ResolveScriptPath(std::string& pathText, std::shared_ptr<ScriptDir>& directory);
+// One step: "..", "" or a subdirectory name of the current directory.
+bool EnterScriptDirectory(const std::string& name);
 
 // Reads one token at `pos` (which holds no separator) and moves past it;
 // answers an error text, empty on success.

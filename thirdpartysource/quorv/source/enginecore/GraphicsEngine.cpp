@@ -158,30 +158,6 @@ void GraphicsEngine::ReplaceRenderEngine(std::unique_ptr<IRenderEngine> renderEn
     fLightingEngine = std::make_unique<LightingEngine>(&fSystems);
 }
 
-int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
-                                    int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags,
-                                    uint64_t scene)
-{
-    (void)viewport, (void)clientFramebuffer, (void)clientColorTexture, (void)clientDepthTexture, (void)options,
-        (void)flags, (void)scene;
-    Entry entry(*this, "Quorv::GraphicsEngine::RenderScene", __LINE__, true);
-    if (!entry.Proceed())
-        return 0;
-    IRenderEngine* renderEngine = fSystems.RenderEngineIfAny();
-    if (renderEngine == nullptr)
-        return 1;
-    // Exhausted memory unwinds every layer of the frame to here; the host
-    // gets the answer and may try again with less.
-    try {
-        renderEngine->Render();
-    } catch (const Quorv_MemoryException&) {
-        return 2;
-    } catch (const Quorv_VRAMException&) {
-        return 2;
-    }
-    return 0;
-}
-
 int32_t GraphicsEngine::SyncBackground(IBackgroundProvider* background, bool force)
 {
     Entry entry(*this, "Quorv::GraphicsEngine::SyncBackground", __LINE__, true);

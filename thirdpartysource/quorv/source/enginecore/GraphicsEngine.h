@@ -20,11 +20,17 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Quorv {
 
 class ClientServices;
 class GeometryEngine;
+class ICameraProvider;
+class IConsoleDirectory;
+class ISceneExportSink;
+struct ClipVolume;
 class IBackgroundProvider;
 class IDynamicObjectProvider;
 class ILightProvider;
@@ -117,6 +123,55 @@ public:
     // The vertex-stream pool, created by its first user.
     std::shared_ptr<VertexStreamGroup>& VertexStreamPool() { return fVertexStreamPool; }
 
+    // The view state the host keeps in step (enginecore/ViewState.cpp). A
+    // scene key names one scene; cameras go to the geometry engine's lists,
+    // clear values to the render engine.
+    bool NewScene(uint64_t scene);
+    bool DeleteScene(uint64_t scene);
+    // Camera key 0 sets the main (screen) camera; another key adds or
+    // replaces an additional camera; `remove` takes that one away.
+    int32_t SyncCamera(ICameraProvider* camera, uint64_t cameraKey, uint64_t sceneKey, bool remove);
+    int32_t SyncScreenCamera(ICameraProvider* camera, uint64_t cameraKey, uint64_t sceneKey, bool remove);
+    int32_t SyncBackgroundCamera(double left, double right, double bottom, double top, double nearPlane,
+                                 double farPlane, uint64_t backgroundKey, int32_t mode);
+    int32_t SyncBackgroundCamera(ICameraProvider* camera, uint64_t backgroundKey, int32_t mode);
+    int32_t SyncClearColor(const std::array<float, 4>& color);
+    int32_t SyncClearDepth(double depth);
+    int32_t SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4]);
+    int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
+    int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
+    int32_t SetEdgeOverride(int32_t key, const float* first, const float* second, int32_t lineWidthAddition);
+    // The box of every shown instance of the scene (each object's box through
+    // its instance's transform, all eight corners). 1 without a render engine.
+    int32_t GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene);
+
+    // Offers every object and view camera to the sink as export providers,
+    // without the engine lock (enginecore/ExportProviders.cpp); 0.
+    int32_t ExportScene(ISceneExportSink* sink);
+
+    // The console (enginecore/FrameEntry.cpp): "quorvPause" and
+    // "quorvResume" switch the engine's pause, every other line runs in the
+    // console under the engine lock.
+    std::string Debug(const std::string& commandLine);
+    // The host's console directories, in the order added (dropped while the
+    // no-op switch is on).
+    void AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory);
+    std::vector<std::shared_ptr<IConsoleDirectory>> GetScriptDirectories();
+    bool IsPaused() const { return fPaused; }
+
+    struct TileRender {
+        int64_t frame[4] = {0, 0, 0, 0};
+        int32_t values[6] = {0, 0, 0, 0, 0, 0};
+        bool flag = false;
+    };
+    struct EdgeOverride {
+        float first[4] = {0, 0, 0, 0};
+        float second[4] = {0, 0, 0, 0};
+        int32_t lineWidthAddition = 0;
+    };
+    TileRender fTileRender;
+    std::map<int32_t, EdgeOverride> fEdgeOverrides;
+
     // Larger objects first (half-extent length), then the larger ID.
     struct CompareBySize {
         bool operator()(const GraphicObject* a, const GraphicObject* b) const;
@@ -180,6 +235,8 @@ private:
     std::unique_ptr<Resources> fResources;
     std::unique_ptr<TessellationMgr> fTessellationMgr;
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
+    std::vector<std::shared_ptr<IConsoleDirectory>> fScriptDirectories;
+    bool fPaused = false;
 };
 
 // The debugging check that every batched instance of the graphics engine's

@@ -102,6 +102,9 @@ public:
     VBOManager& Indices() { return fIndices; }
     std::vector<Batch*>& Batches() { return fBatches; }
     std::vector<std::pair<Mesh*, InstanceMetaData*>>& Meshes() { return fMeshes; }
+    // The levels waiting to be published, before and after the buffer swap.
+    const std::vector<PendingLevel>& PreReadyFlags() const { return fPreReadyFlags; }
+    const std::vector<PendingLevel>& ReadyFlags() const { return fReadyFlags; }
     bool IsModified() const { return fModified; }
     bool IsSwapPending() const { return fSwapPending; }
     bool IsFlushed() const { return fFlushed; }

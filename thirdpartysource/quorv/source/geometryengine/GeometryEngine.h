@@ -8,6 +8,7 @@
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/FramerateMgr.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -81,6 +82,38 @@ public:
     // Identifiers: the most recently released first, else the next number.
     uint64_t NewID();
     void ReleaseID(uint64_t id);
+
+    // The view cameras (enginecore/ViewState.cpp). The main camera is
+    // element 0 of fCameras; additional cameras stay in their map until
+    // removed and join the list when a frame prepares its cameras.
+    void SetCamera(const Camera& camera);
+    void SetScreenCamera(const Camera& camera);
+    void SetAdditionalCamera(uint64_t key, const Camera& camera);
+    void SetAdditionalScreenCamera(uint64_t key, const Camera& camera);
+    void RemoveAdditionalCamera(uint64_t key);
+    void RemoveAdditionalScreenCamera(uint64_t key);
+    void SetBackgroundCamera(const Camera& camera) { fBackgroundCamera = camera; }
+    // The clip volume's points and planes and the box around the points
+    // (zero when either list is empty).
+    void SetClipVolume(const std::vector<std::array<double, 3>>& points,
+                       const std::vector<std::array<double, 4>>& planes);
+    // Appends the additional cameras whose keys the view list does not hold yet.
+    void AddAdditionalCameras();
+    // One frame of every scene (enginecore/FrameEntry.cpp): the cameras'
+    // planes, culling and the passes the flags select; false without a camera.
+    bool RenderScene(uint16_t flags, bool changed, int64_t& indices);
+
+    std::vector<Camera> fScreenCameras;
+    std::map<uint64_t, Camera> fAdditionalCameras;
+    std::map<uint64_t, Camera> fAdditionalScreenCameras;
+    Camera fBackgroundCamera;
+    struct ClipVolumeState {
+        std::vector<std::array<double, 3>> points;
+        std::vector<std::array<double, 4>> planes;
+        double center[3] = {0, 0, 0};
+        double halfSize[3] = {0, 0, 0};
+        int32_t colors[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
+    } fClipVolume;
 
     Systems* fSystems;
     std::unique_ptr<FramerateMgr> fFramerateMgr;

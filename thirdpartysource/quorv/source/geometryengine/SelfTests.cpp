@@ -37,6 +37,9 @@ void TestIndexRanges()
 
 void TestVBOManager()
 {
+    // The scratch-context test reports and counts its own failures.
+    if (const auto& scratch = EngineSettings::Get().scratchGLTest)
+        scratch();
     Check(RunVBOManagerChurn(1), "Quorv::TestVBOManager", __LINE__, "churn ends verified with every entity free");
 }
 

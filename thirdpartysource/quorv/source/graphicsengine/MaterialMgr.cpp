@@ -315,6 +315,25 @@ size_t MaterialMgr::DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& obj
     return released;
 }
 
+bool MaterialMgr::DeleteMaterial(uint64_t id, std::map<uint64_t, GraphicObject>* objects)
+{
+    std::lock_guard<std::mutex> lock(fLock);
+    auto it = fMaterials.find(id);
+    if (it == fMaterials.end())
+        return false;
+    if (objects != nullptr) {
+        std::set<uint64_t> used;
+        for (auto& entry : *objects)
+            entry.second.ForEachMesh(CollectMaterialsVisitor(used));
+        if (used.count(id) != 0)
+            return false;
+    }
+    if (!OnGLThread() || fPendingUploads.count(id) != 0)
+        fPendingDeletes[id] = it->second;
+    fMaterials.erase(it);
+    return true;
+}
+
 size_t MaterialMgr::UploadPendingTextures()
 {
     if (!OnGLThread())

@@ -106,6 +106,9 @@ public:
     // their textures still wait for upload, into fPendingDeletes. Answers how
     // many were let go at once.
     size_t DeleteUnusedMaterials(std::map<uint64_t, GraphicObject>& objects);
+    // Lets go of one material as DeleteUnusedMaterials does; with `objects`
+    // only when no mesh of theirs uses it. Answers whether it went.
+    bool DeleteMaterial(uint64_t id, std::map<uint64_t, GraphicObject>* objects);
 
     Systems* fOwner;
     std::map<uint64_t, std::shared_ptr<Material>> fPendingUploads;

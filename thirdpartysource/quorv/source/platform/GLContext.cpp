@@ -43,6 +43,22 @@ void* GetCurrentContext()
     return context == EGL_NO_CONTEXT ? nullptr : context;
 }
 
+CurrentContextKeeper::CurrentContextKeeper()
+    : fDisplay(eglGetCurrentDisplay()), fDraw(eglGetCurrentSurface(EGL_DRAW)), fRead(eglGetCurrentSurface(EGL_READ)),
+      fContext(eglGetCurrentContext())
+{
+}
+
+CurrentContextKeeper::~CurrentContextKeeper()
+{
+    if (fDisplay != EGL_NO_DISPLAY && fContext != EGL_NO_CONTEXT) {
+        eglBindAPI(EGL_OPENGL_API);
+        eglMakeCurrent(fDisplay, fDraw, fRead, fContext);
+    } else {
+        HeadlessGLContext::ReleaseCurrent();
+    }
+}
+
 std::unique_ptr<HeadlessGLContext> HeadlessGLContext::Create(std::string* error,
                                                              const HeadlessGLContext* share,
                                                              int width, int height)

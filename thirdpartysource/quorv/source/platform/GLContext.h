@@ -11,6 +11,22 @@ namespace Quorv::Platform {
 // The GL context current on the calling thread, or null.
 void* GetCurrentContext();
 
+// Keeps the calling thread's current context (with its surfaces) and makes
+// it current again when the scope ends.
+class CurrentContextKeeper {
+public:
+    CurrentContextKeeper();
+    ~CurrentContextKeeper();
+    CurrentContextKeeper(const CurrentContextKeeper&) = delete;
+    CurrentContextKeeper& operator=(const CurrentContextKeeper&) = delete;
+
+private:
+    void* fDisplay;
+    void* fDraw;
+    void* fRead;
+    void* fContext;
+};
+
 // A compatibility-profile OpenGL context without a window, with a small
 // pbuffer as its default framebuffer (RGBA8, 24-bit depth, 8-bit stencil).
 // A context made with `share` shares its objects with that one, as the host's

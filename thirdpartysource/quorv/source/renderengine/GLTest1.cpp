@@ -1,9 +1,13 @@
 #include "renderengine/GLTest1.h"
 
 #include "common/Verify.h"
+#include "common/EngineSettings.h"
 #include "gl/GLHeaders.h"
+#include "platform/GLContext.h"
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 namespace Quorv {
 
@@ -178,5 +182,28 @@ bool GLTest1()
     Check("resource cleanup failed");
     return true;
 }
+
+int32_t TestGLCode(const std::function<bool()>& test)
+{
+    int32_t outcome;
+    {
+        Platform::CurrentContextKeeper keep;
+        std::string error;
+        std::unique_ptr<Platform::HeadlessGLContext> context = Platform::HeadlessGLContext::Create(&error, nullptr, 16, 16);
+        if (!context)
+            outcome = error.find("configuration") != std::string::npos ? 4 : 5;
+        else if (!context->MakeCurrent())
+            outcome = 5;
+        else
+            outcome = test && test() ? 0 : 6;
+    }
+    if (outcome != 0) {
+        VERIFYMSG("Quorv::TestGLCode", __LINE__, false, "TestGLCode failed");
+        EngineSettings& settings = EngineSettings::Get();
+        settings.testFailureCount = settings.testFailureCount + 1;
+    }
+    return outcome;
+}
+
 
 }  // namespace Quorv

@@ -4,6 +4,9 @@
 // texture, uniforms and one indexed draw). Failures are reported under
 // "GLTest1" and the test goes on; it always answers true.
 
+#include <cstdint>
+#include <functional>
+
 namespace Quorv {
 
 // The two texts it compiles (GLSL ES 1.00).
@@ -11,5 +14,13 @@ extern const char* const kGLTest1VertexShader;
 extern const char* const kGLTest1FragmentShader;
 
 bool GLTest1();
+
+// Runs a test in a GL context of its own (RGBA with 8 alpha, 24 depth and 8
+// stencil bits, on a small pbuffer in place of a hidden window), the
+// caller's context current again afterwards. Outcomes: 0 the test answered
+// true, 4 no such configuration, 5 no context or not made current, 6 the
+// test answered false. Any other than 0 reports "TestGLCode failed" and
+// counts a self-test failure.
+int32_t TestGLCode(const std::function<bool()>& test);
 
 }  // namespace Quorv

@@ -1,5 +1,8 @@
 #include "renderengine/RenderEngine.h"
 
+#include "common/EngineSettings.h"
+#include "renderengine/GLTest1.h"
+
 #include "common/Systems.h"
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
@@ -74,6 +77,9 @@ RenderEngine::RenderEngine(Systems* systems) : fSystems(systems)
     glGetFloatv(GL_COLOR_CLEAR_VALUE, fClearColor);
 
     fShaderPath = DetectRenderingCapabilities(&fGPUVendor);
+    // The buffer-manager self-test starts with the GL smoke test in a
+    // context of its own; the geometry library reaches it through the hook.
+    EngineSettings::Get().scratchGLTest = [] { return TestGLCode(&GLTest1) == 0; };
 
     fGLStateMgr = std::make_unique<GLStateMgr>();
     fSectionCapMgr = std::make_unique<SectionCapMgr>(fSystems);

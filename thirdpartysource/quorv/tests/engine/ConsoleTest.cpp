@@ -71,11 +71,13 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
-              "   Commands from /\n? clipPlaneCullingEnabled defrag entityBufferMultiplier evictAllGeometry help "
-              "lastMemBlock loadResourcesFromDisk lodRamAllocated meshBoundsExpandPercent "
+              "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled countVisibleInstances defrag "
+              "endLogging entityBufferMultiplier evictAllGeometry help indicesRendered lastMemBlock list loadResourcesFromDisk lod lodInfo "
+              "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
-              "octnodeMergeEnabled octnodeSplitEnabled quorvEviction quorvNoOp "
-              "reloadShaders viewFrustumCullingEnabled vramAllocated ");
+              "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause quorvResume "
+              "ramAllocated ramTracking reloadShaders test textGreekThreshold validateMeshRefs viewFrustumCullingEnabled "
+              "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk"), "diskPath required\n");

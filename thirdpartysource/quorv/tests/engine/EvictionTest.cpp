@@ -23,6 +23,7 @@
 #include <future>
 #include <list>
 #include <map>
+#include <stdexcept>
 #include <thread>
 #include <tuple>
 
@@ -575,6 +576,8 @@ public:
             RaiseMemoryException(1067, "utils");
         if (throws == 2)
             throw Quorv_VRAMException("video memory exhausted");
+        if (throws == 3)
+            throw std::runtime_error("a shader failed");
         return 7;
     }
     int throws = 0;
@@ -594,7 +597,10 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
     auto owned = std::make_unique<FrameEngine>();
     FrameEngine& frames = *owned;
     engine.ReplaceRenderEngine(std::move(owned));
-    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}};
+    // A frame draws once per camera of the view.
+    engine.GetGeometryEngine()->SetCamera(Camera());
+    // Any other exception answers 1; the lock is given back on every path.
+    const std::pair<int, int32_t> cases[] = {{0, 0}, {1, 2}, {2, 2}, {3, 1}};
     for (const auto& [throws, expected] : cases) {
         frames.throws = throws;
         const int before = frames.frames;
@@ -612,7 +618,7 @@ TEST_F(EngineEvictionTest, RenderSceneDrawsThroughTheRenderEngineAndAnswersTwoFo
 
     EngineSettings::Get().quorvNoOp = true;
     EXPECT_EQ(engine.RenderScene(viewport, 0, 0, 0, nullptr, 1, 0), 0);
-    EXPECT_EQ(frames.frames, 3) << "a switched-off engine draws nothing";
+    EXPECT_EQ(frames.frames, 4) << "a switched-off engine draws nothing";
     EngineSettings::Get().quorvNoOp = false;
 }
 

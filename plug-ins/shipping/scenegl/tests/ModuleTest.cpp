@@ -1,0 +1,158 @@
+// The real scenegl.so loaded through the host stand-in: its entry protocol
+// (with and without the host's debug-menu service), the debug menu's console
+// dialog typed into by the scripted user, and a frame of the host's document
+// rendered by the in-process engine into the host's framebuffer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "HostServices.h"
+#include "common/IYDGraphicsEngine.h"
+#include "ydhost/Host.h"
+#include "ydhost/ModelView.h"
+#include "ydhost/Session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace Quorv;
+
+class Module : public ::testing::Test {
+ protected:
+  void Load(bool withDebugMenu = true) {
+    host = std::make_unique<ydhost::Host>(YD_RESOURCE_DIR);
+    host->SetStrict(true);
+    host->SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    if (!withDebugMenu) host->RemoveService(IID_IDebugMenuService);
+    std::string error;
+    module = host->Load(std::string(YD_PLUGIN_DIR) + "/scenegl.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+    folder = (fs::path(YD_BINARY_DIR) / "scenegl-module" /
+              ::testing::UnitTest::GetInstance()->current_test_info()->name())
+                 .string();
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+  }
+  void TearDown() override {
+    if (host) host->UnloadAll();
+    EXPECT_TRUE(violations.empty()) << violations.front();
+  }
+  std::unique_ptr<ydhost::Host> host;
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+  std::string folder;
+};
+
+TEST_F(Module, EntryRegistersBothClassesAndCreatesAndDeletesTheirObjects) {
+  Load();
+  ASSERT_EQ(module->registrations.size(), 2u);
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  ASSERT_EQ(session.RunLine("debug-menu"), 0);
+  EXPECT_NE(out.str().find("055FE626-EA19-4FDC-BF11-33DC4E618AD5"), std::string::npos) << out.str();
+
+  IYDUnknown* engine = nullptr;
+  ASSERT_EQ(host->Entry(module, -4, kGraphicsEngineClassID, engine), 0);
+  ASSERT_NE(engine, nullptr);
+  // The menu is created into a null in/out object: 0, it was made.
+  IYDUnknown* menu = nullptr;
+  EXPECT_EQ(host->Entry(module, -4, kSceneglDebugMenuClassID, menu), 0);
+  ASSERT_NE(menu, nullptr);
+  const YDIID foreign = YDIID::FromString("{00000000-1111-2222-3333-444444444444}");
+  IYDUnknown* none = nullptr;
+  EXPECT_EQ(host->Entry(module, -4, foreign, none), 12);
+  IYDUnknown* given = engine;
+  EXPECT_EQ(host->Entry(module, -4, foreign, given), 0);
+  EXPECT_EQ(given, engine) << "another class leaves the object alone";
+  // Deleting an object as the other class is refused and deletes nothing.
+  IYDUnknown* wrong = menu;
+  EXPECT_EQ(host->Entry(module, -5, kGraphicsEngineClassID, wrong), 12);
+  wrong = engine;
+  EXPECT_EQ(host->Entry(module, -5, kSceneglDebugMenuClassID, wrong), 12);
+  EXPECT_EQ(host->Entry(module, -5, kGraphicsEngineClassID, engine), 0);
+  EXPECT_EQ(host->Entry(module, -5, kSceneglDebugMenuClassID, menu), 0);
+  EXPECT_EQ(host->Entry(module, 9, foreign, none), 0);
+}
+
+TEST_F(Module, WithoutTheDebugMenuServiceBothClassesAreStillRegistered) {
+  Load(false);
+  EXPECT_EQ(module->registrations.size(), 2u);
+}
+
+TEST_F(Module, TheConsoleDialogSendsEachEndedLineToTheActiveEngine) {
+  Load();
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  const char* lines[] = {
+      "gfx-create 0",
+      "gfx-init 32 32",
+      // Pasted text without a line break sends nothing; "ls" and a line
+      // feed sends the line.
+      "dialog-script type 3 cd; type 3 \" =quorv\\n\"; type 3 pasted; do dialog-dump last; ok",
+      "menu SceneglDebugMenu",
+      "gfx-active off",
+      "dialog-script type 3 \"ls\\n\"; do dialog-dump last; ok",
+      "menu SceneglDebugMenu",
+      "gfx-release",
+  };
+  for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("help\nhelp\n   Lists the available commands"), std::string::npos) << text;
+  EXPECT_NE(text.find("cd =quorv\n\n/quorv/\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("/quorv/\npasted"), std::string::npos) << "nothing sent for the pasted word";
+  // Without an active engine the whole box is replaced.
+  EXPECT_NE(text.find("no active graphics engine\n"), std::string::npos) << text;
+}
+
+TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
+  Load();
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  const char* lines[] = {
+      "scene-extrude box 0 100 -50 -50 50 -50 50 50 -50 50",
+      "scene-camera 0 0 1000 0 0 0 orthogonal",
+      "gfx-create 0",
+      "gfx-init 64 64",
+      "gfx-clear 1 1 1",
+      "gfx-sync",
+      "gfx-render frame.png",
+      "gfx-bounds",
+      "load sceneexchange",
+      "gfx-export engine.brol",
+      "exchange-import engine.brol engine.json",
+      "gfx-release",
+  };
+  for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_NE(out.str().find("gfx-init 64 x 64: 0"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("gfx-render: 0,"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("gfx-bounds: 0, (-50, -50, 0) to (50, 50, 100)"), std::string::npos) << out.str();
+  // The engine's export, read back by the exchange module: the box with its
+  // eight corners and the camera.
+  EXPECT_NE(out.str().find("gfx-export engine.brol: done (1 objects, 1 cameras)"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("exchange-import engine.brol: code 0, 1 objects, 1 cameras"), std::string::npos)
+      << out.str();
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ydhost::ReadPng(folder + "/frame.png", w, h, rgba));
+  ASSERT_EQ(w, 64);
+  // Seen from above, orthographic, the view spans the box's 100 x 100 with
+  // a tenth to spare each way (110 units over 64 pixels): the box covers
+  // the pixels whose centres lie within 50 of the middle, columns and rows
+  // 3 to 60, and nothing outside them.
+  const auto covered = [&](int x, int y) {
+    const uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
+    return p[0] < 250 || p[1] < 250 || p[2] < 250;
+  };
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool in = x >= 3 && x <= 60 && y >= 3 && y <= 60;
+      if (in && !covered(x, y)) ++inside;
+      if (!in && covered(x, y)) ++outside;
+    }
+  EXPECT_EQ(inside, 0) << "pixels of the box left uncovered";
+  EXPECT_EQ(outside, 0) << "pixels covered outside the box";
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#pragma once
+// Records the host fills and hands to the engine's view-state operations by
+// pointer: the clip volume, the crop clip planes, the frame's render options
+// and the camera a scene file carries.
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace Quorv {
+
+// The clip volume: the corner points of the kept region and its planes.
+struct ClipVolume {
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<double, 4>> planes;
+};
+
+// The crop clip planes of one crop: 24-byte entries (three doubles: a
+// plane's normal scaled by its distance) and the four further values.
+struct ClipPlaneSet {
+    std::vector<std::array<double, 3>> planes;
+    uint64_t cropKey = 0;
+    bool cropFlag = false;
+    uint64_t sceneKey = 0;
+    bool allScenes = true;
+};
+
+// The frame's shading options; byte 0 off turns occlusion culling off.
+struct RenderOptions {
+    uint8_t shading[4] = {1, 0, 0, 0};
+};
+
+// The camera stored with a scene file.
+struct DeSerializedCamera {
+    double eye[3] = {0, 0, 0};
+    double target[3] = {0, 0, -1};
+    double up[3] = {0, 1, 0};
+};
+
+}  // namespace Quorv

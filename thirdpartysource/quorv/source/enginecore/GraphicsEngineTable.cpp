@@ -1,0 +1,295 @@
+#include "enginecore/GraphicsEngineTable.h"
+
+#include "common/SceneProviders.h"
+#include "common/ViewRecords.h"
+#include "enginecore/EngineResources.h"
+#include "geometryengine/GeometryEngine.h"
+#include "gl/RenderingCapabilities.h"
+#include "graphicsengine/MaterialMgr.h"
+
+#include <cstring>
+
+namespace Quorv {
+
+namespace {
+uint64_t KeyOf(const void* key) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)); }
+}  // namespace
+
+int32_t GraphicsEngineTable::Initialize(ClientServices* clientServices) { return fEngine.Initialize(clientServices); }
+int32_t GraphicsEngineTable::Deinitialize() { return fEngine.Deinitialize(); }
+bool GraphicsEngineTable::NewScene(SceneKey scene) { return fEngine.NewScene(scene); }
+bool GraphicsEngineTable::DeleteScene(SceneKey scene) { return fEngine.DeleteScene(scene); }
+
+int32_t GraphicsEngineTable::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientA,
+                                         int32_t clientB, const RenderOptions* options, uint16_t flags,
+                                         SceneKey scene)
+{
+    return fEngine.RenderScene(viewport, clientFramebuffer, clientA, clientB, options, flags, scene);
+}
+
+bool GraphicsEngineTable::PreemptiveRenderScene(uint16_t flags, SceneKey scene)
+{
+    (void)flags, (void)scene;
+    // No pass ahead of the frame runs yet: there was none to run.
+    return true;
+}
+
+bool GraphicsEngineTable::TestSceneRay(const double origin[3], const double direction[3], double* distance)
+{
+    (void)origin, (void)direction, (void)distance;
+    return false;
+}
+
+int32_t GraphicsEngineTable::SerializeScene(const std::string& path)
+{
+    (void)path;
+    return 0;
+}
+
+bool GraphicsEngineTable::DeSerializeScene(const std::string& path, IMaterialsHandler* materials,
+                                           ISceneHandler* scene)
+{
+    (void)path, (void)materials, (void)scene;
+    // Nothing was read: the engine's convention answers true.
+    return true;
+}
+
+int32_t GraphicsEngineTable::ExportScene(ISceneExportSink* sink) { return fEngine.ExportScene(sink); }
+
+int32_t GraphicsEngineTable::ExportScene(IMaterialsHandler* materials, ISceneHandler* scene)
+{
+    (void)materials, (void)scene;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,
+                                             int32_t lineWidthAddition)
+{
+    return fEngine.SetEdgeOverride(key, firstColor, secondColor, lineWidthAddition);
+}
+
+int32_t GraphicsEngineTable::RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag,
+                                                  SceneKey scene)
+{
+    (void)flags, (void)instanceMask, (void)flag, (void)scene;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::DeleteUnusedMaterials() { return fEngine.DeleteUnusedMaterials(); }
+
+int32_t GraphicsEngineTable::DeleteMaterial(uint64_t materialKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
+    if (fEngine.GetGeometryEngine() == nullptr || fEngine.GetMaterialMgr() == nullptr)
+        return 1;
+    fEngine.GetMaterialMgr()->DeleteMaterial(materialKey, &fEngine.fObjects);
+    return 0;
+}
+
+int32_t GraphicsEngineTable::DeleteMaterialNoChecks(uint64_t materialKey)
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
+    if (fEngine.GetGeometryEngine() == nullptr || fEngine.GetMaterialMgr() == nullptr)
+        return 1;
+    fEngine.GetMaterialMgr()->DeleteMaterial(materialKey, nullptr);
+    return 0;
+}
+
+int32_t GraphicsEngineTable::SyncDynamicObject(IObjectProvider* object)
+{
+    // A dynamic object's provider answers the dynamic questions as well.
+    auto* dynamic = dynamic_cast<IDynamicObjectProvider*>(object);
+    return dynamic != nullptr ? fEngine.SyncDynamicObject(dynamic) : 1;
+}
+
+int32_t GraphicsEngineTable::SyncObject(IObjectProvider* object) { return fEngine.SyncObject(object); }
+void GraphicsEngineTable::DeleteObject(uint64_t objectId) { fEngine.DeleteObject(objectId); }
+
+void GraphicsEngineTable::SyncCrop(IMeshDataProvider* cropMeshes, uint64_t cropKey, uint64_t value)
+{
+    (void)cropMeshes, (void)cropKey, (void)value;
+}
+
+void GraphicsEngineTable::ProcessChanges() { fEngine.ProcessChanges(); }
+
+int32_t GraphicsEngineTable::SyncClipPlanes(const ClipPlaneSet* clipPlanes)
+{
+    (void)clipPlanes;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion, bool remove)
+{
+    return fEngine.SyncCamera(camera, view, conversion, remove);
+}
+
+int32_t GraphicsEngineTable::SyncScreenCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion,
+                                              bool remove)
+{
+    return fEngine.SyncScreenCamera(camera, view, conversion, remove);
+}
+
+int32_t GraphicsEngineTable::SyncBackgroundCamera(double left, double right, double bottom, double top,
+                                                  double nearPlane, double farPlane, uint64_t unusedA,
+                                                  uint64_t unusedB, void* backgroundKey, int32_t mode)
+{
+    (void)unusedA, (void)unusedB;
+    return fEngine.SyncBackgroundCamera(left, right, bottom, top, nearPlane, farPlane, KeyOf(backgroundKey), mode);
+}
+
+int32_t GraphicsEngineTable::SyncBackgroundCamera(ICameraProvider* camera, void* backgroundKey, int32_t mode)
+{
+    return fEngine.SyncBackgroundCamera(camera, KeyOf(backgroundKey), mode);
+}
+
+int32_t GraphicsEngineTable::SyncBackground(IBackgroundProvider* background, int32_t replace)
+{
+    return fEngine.SyncBackground(background, replace != 0);
+}
+
+int32_t GraphicsEngineTable::DeleteBackground(void* backgroundKey)
+{
+    return fEngine.DeleteBackground(KeyOf(backgroundKey));
+}
+
+int32_t GraphicsEngineTable::SyncOptions(IOptionsProvider* options)
+{
+    (void)options;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::InitTileRender(const int64_t tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d,
+                                            int32_t e, int32_t f, bool flag)
+{
+    const int32_t values[6] = {a, b, c, d, e, f};
+    static const int64_t kNoFrame[4] = {0, 0, 0, 0};
+    return fEngine.InitTileRender(tileFrame != nullptr ? tileFrame : kNoFrame, values, flag);
+}
+
+int32_t GraphicsEngineTable::GetTileRenderData(int64_t tileFrame[4], int32_t* a, int32_t* b, int32_t* c, int32_t* d,
+                                               int32_t* e, int32_t* f, bool* flag)
+{
+    int64_t frame[4];
+    int32_t values[6];
+    const int32_t result = fEngine.GetTileRenderData(frame, values, flag);
+    if (tileFrame != nullptr)
+        std::memcpy(tileFrame, frame, sizeof frame);
+    int32_t* out[6] = {a, b, c, d, e, f};
+    for (int i = 0; i < 6; ++i)
+        if (out[i] != nullptr)
+            *out[i] = values[i];
+    return result;
+}
+
+int32_t GraphicsEngineTable::SyncDepthOffset(double factor, double units)
+{
+    (void)factor, (void)units;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::SyncClearColor(std::array<float, 4> color) { return fEngine.SyncClearColor(color); }
+int32_t GraphicsEngineTable::SyncClearDepth(double depth) { return fEngine.SyncClearDepth(depth); }
+int32_t GraphicsEngineTable::SyncHorizonColors() { return 0; }
+
+int32_t GraphicsEngineTable::SyncClipVolume(const ClipVolume* volume, const void* volumeData, const int32_t first[4],
+                                            const int32_t second[4])
+{
+    (void)volumeData;
+    return fEngine.SyncClipVolume(volume, first, second);
+}
+
+int32_t GraphicsEngineTable::GetRenderingCapabilities(RenderingCapabilities** capabilities)
+{
+    if (capabilities != nullptr)
+        *capabilities = &RenderingCapabilities::Instance();
+    return 0;
+}
+
+int32_t GraphicsEngineTable::GetModelBoundingCube(double minimum[3], double maximum[3], SceneKey scene)
+{
+    return fEngine.GetModelBoundingCube(minimum, maximum, scene);
+}
+
+// No remote engine is ever made in the module: the session operations have
+// nothing to forward to.
+int32_t GraphicsEngineTable::HostSession(int32_t port)
+{
+    (void)port;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::JoinSession(const char* hostAddress, int32_t port)
+{
+    (void)hostAddress, (void)port;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::DisconnectSession() { return 0; }
+int32_t GraphicsEngineTable::RunDiagnosticsDialog() { return 0; }
+
+int32_t GraphicsEngineTable::ReloadShaders()
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
+    return Quorv::ReloadShaders(fEngine.GetSystems()), 0;
+}
+
+int32_t GraphicsEngineTable::NewResource(const std::string& name, const std::vector<char>& bytes)
+{
+    (void)name, (void)bytes;
+    return 0;
+}
+
+int32_t GraphicsEngineTable::LoadResourcesFromDisk()
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
+    Quorv::LoadResourcesFromDisk(fEngine.GetSystems(), "Resources");
+    return 0;
+}
+
+std::string GraphicsEngineTable::Debug(const std::string& commandLine,
+                                       const std::map<std::string, std::string>* values)
+{
+    (void)values;
+    return fEngine.Debug(commandLine);
+}
+
+void GraphicsEngineTable::AddScriptDirectory(std::shared_ptr<IConsoleDirectory> directory)
+{
+    fEngine.AddScriptDirectory(std::move(directory));
+}
+
+int32_t GraphicsEngineTable::Idle(bool* idle)
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngine.fEngineLock);
+    GeometryEngine* geometry = fEngine.GetGeometryEngine();
+    if (idle != nullptr)
+        *idle = geometry == nullptr ||
+                (!geometry->GetFramerateMgr()->IsBusy() && !geometry->GetInteractiveFramerateMgr()->IsBusy());
+    return 0;
+}
+
+void GraphicsEngineTable::ChangeLayerVisibility(int32_t layer, int32_t visibility)
+{
+    fEngine.ChangeLayerVisibility(layer, visibility);
+}
+
+void GraphicsEngineTable::ChangeLayerVisibilities(std::map<int32_t, int32_t> visibilities)
+{
+    fEngine.ChangeLayerVisibilities(std::move(visibilities));
+}
+
+void GraphicsEngineTable::LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera,
+                                                          void* recordA, void* recordB, int32_t* value)
+{
+    (void)path, (void)camera, (void)recordA, (void)recordB, (void)value;
+}
+
+void GraphicsEngineTable::LoadMaterialsFile(const char* path) { (void)path; }
+
+bool GraphicsEngineTable::Pick(const int32_t point[2], double hit[3], void* hitData)
+{
+    (void)point, (void)hit, (void)hitData;
+    return false;
+}
+
+}  // namespace Quorv

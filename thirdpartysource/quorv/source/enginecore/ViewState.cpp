@@ -1,0 +1,371 @@
+// The view state the host keeps in step with the engine: scenes, the main,
+// screen, additional and background cameras, clear values, the clip volume,
+// tile parameters, edge overrides and the model's bounding box.
+#include "enginecore/GraphicsEngine.h"
+
+#include "common/IRenderEngine.h"
+#include "common/SceneProviders.h"
+#include "common/Verify.h"
+#include "common/ViewRecords.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
+#include "graphicsengine/MaterialMgr.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Quorv {
+
+// ---------------------------------------------------------------------------
+// Geometry engine cameras and clip volume.
+
+void GeometryEngine::SetCamera(const Camera& camera)
+{
+    if (fCameras.empty())
+        fCameras.push_back(camera);
+    else
+        fCameras[0] = camera;
+    fCameras[0].fPrimary = true;
+    fCameras[0].fCullingID = fMainCullingID;
+}
+
+void GeometryEngine::SetScreenCamera(const Camera& camera)
+{
+    if (fScreenCameras.empty())
+        fScreenCameras.push_back(camera);
+    else
+        fScreenCameras[0] = camera;
+    fScreenCameras[0].fCullingID = fScreenCullingID;
+}
+
+void GeometryEngine::SetAdditionalCamera(uint64_t key, const Camera& camera)
+{
+    Camera& stored = fAdditionalCameras[key] = camera;
+    stored.fCameraID = key;
+    stored.fCullingID = fMainCullingID;
+}
+
+void GeometryEngine::SetAdditionalScreenCamera(uint64_t key, const Camera& camera)
+{
+    Camera& stored = fAdditionalScreenCameras[key] = camera;
+    stored.fCameraID = key;
+    stored.fCullingID = fScreenCullingID;
+}
+
+void GeometryEngine::RemoveAdditionalCamera(uint64_t key) { fAdditionalCameras.erase(key); }
+void GeometryEngine::RemoveAdditionalScreenCamera(uint64_t key) { fAdditionalScreenCameras.erase(key); }
+
+void GeometryEngine::AddAdditionalCameras()
+{
+    std::vector<uint64_t> keys;
+    for (const Camera& camera : fCameras)
+        keys.push_back(camera.fCameraID);
+    const auto known = [&keys](uint64_t key) { return std::find(keys.begin(), keys.end(), key) != keys.end(); };
+    for (const auto& [key, camera] : fAdditionalCameras) {
+        VERIFYMSG("Quorv::GeometryEngine::AddAdditionalCameras", __LINE__, key == camera.fCameraID,
+                  "camPair.first == camPair.second.fCameraID failed");
+        if (!known(key))
+            fCameras.push_back(camera);
+    }
+    for (const auto& [key, camera] : fAdditionalScreenCameras) {
+        VERIFYMSG("Quorv::GeometryEngine::AddAdditionalCameras", __LINE__, key == camera.fCameraID,
+                  "camPair.first == camPair.second.fCameraID failed");
+        if (!known(key))
+            fScreenCameras.push_back(camera);
+    }
+}
+
+void GeometryEngine::SetClipVolume(const std::vector<std::array<double, 3>>& points,
+                                   const std::vector<std::array<double, 4>>& planes)
+{
+    fClipVolume.points = points;
+    fClipVolume.planes = planes;
+    for (int axis = 0; axis < 3; ++axis)
+        fClipVolume.center[axis] = fClipVolume.halfSize[axis] = 0;
+    if (points.empty() || planes.empty())
+        return;
+    double lo[3], hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = std::numeric_limits<double>::infinity();
+        hi[axis] = -lo[axis];
+    }
+    for (const auto& point : points)
+        for (int axis = 0; axis < 3; ++axis) {
+            lo[axis] = std::min(lo[axis], point[axis]);
+            hi[axis] = std::max(hi[axis], point[axis]);
+        }
+    for (int axis = 0; axis < 3; ++axis) {
+        fClipVolume.center[axis] = (lo[axis] + hi[axis]) / 2;
+        fClipVolume.halfSize[axis] = std::abs(hi[axis] - lo[axis]) / 2;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The engine's operations.
+
+bool GraphicsEngine::NewScene(uint64_t scene)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::NewScene", __LINE__, true);
+    if (!entry.Proceed() || !fGeometryEngine)
+        return false;
+    if (fGeometryEngine->fScenes.count(scene) != 0)
+        return false;
+    fGeometryEngine->SceneFor(scene);
+    return true;
+}
+
+bool GraphicsEngine::DeleteScene(uint64_t scene)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeleteScene", __LINE__, true);
+    if (!entry.Proceed() || !fGeometryEngine)
+        return false;
+    auto found = fGeometryEngine->fScenes.find(scene);
+    if (found == fGeometryEngine->fScenes.end())
+        return false;
+    // The scene's instances leave its octrees before the octrees go.
+    for (auto& [id, object] : fObjects) {
+        (void)id;
+        for (auto& [key, instance] : object.fInstances) {
+            (void)key;
+            if (instance.fSceneKey == scene)
+                fGeometryEngine->RemoveInstanceFromOctrees(object, instance);
+        }
+    }
+    fGeometryEngine->fScenes.erase(found);
+    return true;
+}
+
+namespace {
+
+int32_t SyncViewCamera(GeometryEngine* geometry, ICameraProvider* provider, uint64_t cameraKey, uint64_t sceneKey,
+                       bool remove, bool screen)
+{
+    if (geometry == nullptr)
+        return 0;
+    if (remove) {
+        if (screen)
+            geometry->RemoveAdditionalScreenCamera(cameraKey);
+        else
+            geometry->RemoveAdditionalCamera(cameraKey);
+        return 0;
+    }
+    if (provider == nullptr)
+        return 0;
+    Camera camera = CameraFromProvider(*provider, sceneKey);
+    if (cameraKey != 0) {
+        if (screen)
+            geometry->SetAdditionalScreenCamera(cameraKey, camera);
+        else
+            geometry->SetAdditionalCamera(cameraKey, camera);
+    } else if (screen) {
+        geometry->SetScreenCamera(camera);
+    } else {
+        geometry->SetCamera(camera);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int32_t GraphicsEngine::SyncCamera(ICameraProvider* camera, uint64_t cameraKey, uint64_t sceneKey, bool remove)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncCamera", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    return SyncViewCamera(fGeometryEngine.get(), camera, cameraKey, sceneKey, remove, false);
+}
+
+int32_t GraphicsEngine::SyncScreenCamera(ICameraProvider* camera, uint64_t cameraKey, uint64_t sceneKey,
+                                         bool remove)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncScreenCamera", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    return SyncViewCamera(fGeometryEngine.get(), camera, cameraKey, sceneKey, remove, true);
+}
+
+namespace {
+
+void ApplyBackgroundCamera(GeometryEngine* geometry, MaterialMgr* materials, IRenderEngine* render, Camera& camera,
+                           uint64_t backgroundKey, int32_t mode)
+{
+    camera.fCameraID = backgroundKey;
+    camera.fBackgroundOn = mode != 0;
+    camera.fBackgroundMode2 = mode == 2;
+    if (geometry != nullptr)
+        geometry->SetBackgroundCamera(camera);
+    BackgroundData* background = nullptr;
+    if (materials != nullptr) {
+        std::lock_guard<std::mutex> lock(materials->fLock);
+        auto found = materials->fBackgrounds.find(backgroundKey);
+        if (found != materials->fBackgrounds.end())
+            background = found->second.get();
+    }
+    if (render != nullptr)
+        render->SetCurrentBackground(background);
+}
+
+}  // namespace
+
+int32_t GraphicsEngine::SyncBackgroundCamera(double l, double r, double b, double t, double n, double f,
+                                             uint64_t backgroundKey, int32_t mode)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncBackgroundCamera", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    Camera camera;
+    double* p = camera.fProjectionMatrix;
+    std::fill(p, p + 16, 0.0);
+    p[0] = 2 / (r - l);
+    p[5] = 2 / (t - b);
+    p[10] = -2 / (f - n);
+    p[12] = -(r + l) / (r - l);
+    p[13] = -(t + b) / (t - b);
+    p[14] = -(f + n) / (f - n);
+    p[15] = 1;
+    camera.UpdateCombinedMatrix();
+    ApplyBackgroundCamera(fGeometryEngine.get(), fMaterialMgr.get(), fSystems.RenderEngineIfAny(), camera,
+                          backgroundKey, mode);
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncBackgroundCamera(ICameraProvider* provider, uint64_t backgroundKey, int32_t mode)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncBackgroundCamera", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    Camera camera;
+    if (provider != nullptr) {
+        double matrix[16];
+        const double* projection = provider->GetProjectionMatrix(matrix);
+        std::copy(projection, projection + 16, camera.fProjectionMatrix);
+        camera.UpdateCombinedMatrix();
+    }
+    ApplyBackgroundCamera(fGeometryEngine.get(), fMaterialMgr.get(), fSystems.RenderEngineIfAny(), camera,
+                          backgroundKey, mode);
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncClearColor(const std::array<float, 4>& color)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncClearColor", __LINE__, true);
+    if (entry.Proceed())
+        if (IRenderEngine* render = fSystems.RenderEngineIfAny())
+            render->SetClearColor(color.data());
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncClearDepth(double depth)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncClearDepth", __LINE__, true);
+    if (entry.Proceed())
+        if (IRenderEngine* render = fSystems.RenderEngineIfAny())
+            render->SetClearDepth(depth);
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4])
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncClipVolume", __LINE__, true);
+    if (!entry.Proceed() || !fGeometryEngine)
+        return 0;
+    static const ClipVolume kNone;
+    const ClipVolume& v = volume != nullptr ? *volume : kNone;
+    fGeometryEngine->SetClipVolume(v.points, v.planes);
+    for (int i = 0; i < 4; ++i) {
+        fGeometryEngine->fClipVolume.colors[0][i] = first != nullptr ? first[i] : 0;
+        fGeometryEngine->fClipVolume.colors[1][i] = second != nullptr ? second[i] : 0;
+    }
+    return 0;
+}
+
+int32_t GraphicsEngine::InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::InitTileRender", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    std::copy(tileFrame, tileFrame + 4, fTileRender.frame);
+    std::copy(values, values + 6, fTileRender.values);
+    fTileRender.flag = flag;
+    return 0;
+}
+
+int32_t GraphicsEngine::GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::GetTileRenderData", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    std::copy(fTileRender.frame, fTileRender.frame + 4, tileFrame);
+    std::copy(fTileRender.values, fTileRender.values + 6, values);
+    if (flag != nullptr)
+        *flag = fTileRender.flag;
+    return 0;
+}
+
+int32_t GraphicsEngine::SetEdgeOverride(int32_t key, const float* first, const float* second,
+                                        int32_t lineWidthAddition)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SetEdgeOverride", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    EdgeOverride& edge = fEdgeOverrides[key];
+    if (first != nullptr)
+        std::copy(first, first + 4, edge.first);
+    if (second != nullptr)
+        std::copy(second, second + 4, edge.second);
+    edge.lineWidthAddition = lineWidthAddition;
+    return 0;
+}
+
+int32_t GraphicsEngine::GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::GetModelBoundingCube", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    if (!VERIFYMSG("Quorv::GraphicsEngine::GetModelBoundingCube", __LINE__, fSystems.RenderEngineIfAny() != nullptr,
+                   "Quorv is not initialized."))
+        return 1;
+    double lo[3], hi[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        lo[axis] = std::numeric_limits<double>::infinity();
+        hi[axis] = -lo[axis];
+    }
+    bool any = false;
+    for (auto& [id, object] : fObjects) {
+        (void)id;
+        // An object without geometry has no box (its half sizes stay negative).
+        if (object.fHalfSize[0] < 0 || object.fHalfSize[1] < 0 || object.fHalfSize[2] < 0)
+            continue;
+        for (auto& [key, instance] : object.fInstances) {
+            (void)key;
+            if (instance.fKind == 3 || (instance.fSceneKey != scene && instance.fSceneKey != ~uint64_t(0)))
+                continue;
+            // Every corner of the box through the transform: a rotated
+            // instance's box is not spanned by two of them.
+            const double* m = instance.Transform();
+            for (int corner = 0; corner < 8; ++corner) {
+                double p[3];
+                for (int axis = 0; axis < 3; ++axis)
+                    p[axis] = object.fCenter[axis] + ((corner >> axis) & 1 ? 1 : -1) * object.fHalfSize[axis];
+                double w[3] = {p[0], p[1], p[2]};
+                if (m != nullptr)
+                    for (int row = 0; row < 3; ++row)
+                        w[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
+                for (int axis = 0; axis < 3; ++axis) {
+                    lo[axis] = std::min(lo[axis], w[axis]);
+                    hi[axis] = std::max(hi[axis], w[axis]);
+                }
+                any = true;
+            }
+        }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        minimum[axis] = any ? lo[axis] : 0;
+        maximum[axis] = any ? hi[axis] : 0;
+    }
+    return 0;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,713 @@
+// The engine as the host's operation table sees it: the console's tree
+// (navigation, listing, help, host directories, pause), the view state
+// (cameras with their fallbacks, background camera, clear values, clip
+// volume, tile data), the model's bounding box, material deletion and the
+// frame entry's GL-context check.
+#include "../gl/GLTestContext.h"
+#include "SyncFakes.h"
+#include "common/ClientServices.h"
+#include "common/EngineSettings.h"
+#include "common/IMeshAccess.h"
+#include "common/IRenderEngine.h"
+#include "common/ISceneExportSink.h"
+#include "common/SceneProviders.h"
+#include "common/ViewRecords.h"
+#include "console/ScriptConsole.h"
+#include "enginecore/GraphicsEngineTable.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/GLTest1.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kUnit[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+struct Camera3 : ICameraProvider {
+    double eye[3] = {0, 0, 10}, target[3] = {0, 0, 0}, up[3] = {0, 1, 0};
+    double bounds[4] = {-1, 1, -1, 1}, nearFar[2] = {1, 100};
+    double view[16], projection[16];
+    Camera3()
+    {
+        std::copy(kUnit, kUnit + 16, view);
+        std::copy(kUnit, kUnit + 16, projection);
+    }
+    static const double* Copy(const double* from, double* to, int n)
+    {
+        std::copy(from, from + n, to);
+        return to;
+    }
+    const double* GetViewMatrix(double m[16]) override { return Copy(view, m, 16); }
+    const double* GetProjectionMatrix(double m[16]) override { return Copy(projection, m, 16); }
+    const double* GetCameraMatrix(double m[16]) override { return Copy(kUnit, m, 16); }
+    const double* GetEyeLocation(double p[3]) override { return Copy(eye, p, 3); }
+    const double* GetControlLocation(double p[3]) override { return Copy(target, p, 3); }
+    const double* GetUpVector(double v[3]) override { return Copy(up, v, 3); }
+    const double* GetFrustumBounds(double b[4]) override { return Copy(bounds, b, 4); }
+    const double* GetNearFar(double p[2]) override { return Copy(nearFar, p, 2); }
+    bool IsLeftHanded() override { return false; }
+    const int32_t* GetViewportSize(int32_t size[4]) override
+    {
+        size[0] = size[1] = 0, size[2] = 64, size[3] = 48;
+        return size;
+    }
+    void GetCameraLists(std::vector<double>&, std::vector<uint8_t>&) override {}
+    void* GetCameraHostData() override { return nullptr; }
+    int32_t GetProjectionKind() override { return 1; }
+    double GetPlanRotation() override { return 0; }
+    bool IsGetHorizon() override { return false; }
+    bool GetCameraFlag() override { return false; }
+};
+
+class QuietServices : public ClientServices {
+public:
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+};
+
+// A host directory with one command.
+class HostDir : public ScriptDir {
+public:
+    HostDir(std::string name, std::string description) : ScriptDir(std::move(name), nullptr), fText(std::move(description))
+    {
+    }
+    std::string GetDescription() override { return fText; }
+    ScriptCommands GetCommands() override
+    {
+        return {{"hostCmd", [](const std::string&, ScriptParams&) { return std::string("host answer"); }}};
+    }
+    std::string fText;
+};
+
+class GraphicsModuleTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ScriptPath().clear();
+        ASSERT_EQ(table.Initialize(&services), 0);
+    }
+    void TearDown() override
+    {
+        table.Deinitialize();
+        ScriptPath().clear();
+        GLTest::TearDown();
+    }
+    GeometryEngine& Geometry() { return *table.Engine().GetGeometryEngine(); }
+    QuietServices services;
+    GraphicsEngineTable table;
+};
+
+}  // namespace
+
+TEST_F(GraphicsModuleTest, TheConsoleNavigatesListsAndHelpsThroughTheDirectoryTree)
+{
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"cd", "/"},
+        {"cd =quorv,geometry", "/quorv/geometry/"},
+        {"ls",
+         "Geometry engine stuff..\n--------------- DIRECTORIES -----------------------------\n/.. \n"
+         "---------------- COMMANDS ----------------------------\ncamera \n"},
+        {"cd =..", "/quorv/"},
+        {"maxStackingID", "0"},
+        {"maxOptimizedStackingID =?", "maxStackingID =#\n   prints the largest stacking order ID"},
+        {"maxStackingID a b", "invalid parameters\n"},
+        {"cd =geometry", "/quorv/geometry/"},
+        {"cd =..", "/quorv/"},
+        {"cd =nothing", "bad path"},
+        {"cd", "/quorv/"},
+        {"cd =..,..", "bad path"},
+        {"cd", "/"},
+        {"cd =..", "bad path"},
+        {"cd =quorv", "/quorv/"},
+        {"cd =/", "/"},
+        {"cd =?", "changeDirectory =path\n   navigate the hierarchy of data in Quorv"},
+        {"cd x=1", "invalid parameters\n"},
+        {"ls =?", "shows the contents of the current directory"},
+        {"ls =x", "invalid parameters\n"},
+        {"=x list", "invalid parameters\n"},
+        {"quorvPause", "ok"},
+        {"quorvResume", "ok"},
+        {"Help", "command \"Help\" unrecognized"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+
+    // The root's listing: description, the directories, then every command.
+    const std::string root = table.Debug("ls", nullptr);
+    EXPECT_EQ(root.rfind("Welcome to the Quorv Console.  \"Help\" command for more information\n"
+                         "--------------- DIRECTORIES -----------------------------\n/quorv \n"
+                         "---------------- COMMANDS ----------------------------\n",
+                         0),
+              0u)
+        << root;
+    EXPECT_NE(root.find(" cd changeDirectory "), std::string::npos);
+    EXPECT_EQ(root.back(), '\n');
+
+    // Help names the current directory's commands after the root's.
+    table.Debug("cd =quorv", nullptr);
+    const std::string help = table.Debug("help =?", nullptr);
+    EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
+    EXPECT_NE(help.find("   Commands from /\n"), std::string::npos);
+    EXPECT_NE(help.find("\n   Commands from /quorv/\n"), std::string::npos) << help;
+    // Root commands stay reachable from below.
+    EXPECT_EQ(table.Debug("cd", nullptr), "/quorv/");
+}
+
+TEST_F(GraphicsModuleTest, HostDirectoriesJoinTheRootAndOneNamedQuorvReplacesTheEngines)
+{
+    table.AddScriptDirectory(std::make_shared<HostDir>("host", "host things\n"));
+    EXPECT_EQ(table.Debug("cd =host", nullptr), "/host/");
+    EXPECT_EQ(table.Debug("hostCmd", nullptr), "host answer");
+    EXPECT_EQ(table.Debug("ls", nullptr),
+              "host things\n--------------- DIRECTORIES -----------------------------\n/.. \n"
+              "---------------- COMMANDS ----------------------------\nhostCmd \n");
+    table.Debug("cd =/", nullptr);
+    EXPECT_NE(table.Debug("ls", nullptr).find("/host /quorv \n"), std::string::npos);
+
+    table.AddScriptDirectory(std::make_shared<HostDir>("quorv", "mine\n"));
+    EXPECT_EQ(table.Debug("cd =quorv", nullptr), "/quorv/");
+    EXPECT_EQ(table.Debug("hostCmd", nullptr), "host answer") << "the host's quorv is the one entered";
+    EXPECT_EQ(table.Debug("cd =geometry", nullptr), "bad path");
+
+    // While the no-op switch is on, an added directory is dropped.
+    table.Debug("cd =/", nullptr);
+    EngineSettings::Get().quorvNoOp = true;
+    table.AddScriptDirectory(std::make_shared<HostDir>("dropped", ""));
+    EngineSettings::Get().quorvNoOp = false;
+    EXPECT_EQ(table.Debug("cd =dropped", nullptr), "bad path");
+}
+
+TEST_F(GraphicsModuleTest, CamerasComeFromProvidersWithTheirFallbacksAndAdditionalCamerasStayApart)
+{
+    Camera3 main;
+    EXPECT_EQ(table.SyncCamera(&main, 0, 7, false), 0);
+    ASSERT_EQ(Geometry().fCameras.size(), 1u);
+    const Camera& c = Geometry().fCameras[0];
+    EXPECT_TRUE(c.fPrimary);
+    EXPECT_EQ(c.fSceneKey, 7u);
+    EXPECT_EQ(c.fViewDirection[2], -1.0);
+    EXPECT_EQ(c.fViewport[2], 64);
+    EXPECT_EQ(c.fLateralBounds[1], 1.0);
+
+    // NaN input: eye at the origin looking down -z with +y up.
+    Camera3 broken;
+    broken.eye[0] = kNaN;
+    table.SyncCamera(&broken, 0, 0, false);
+    EXPECT_EQ(Geometry().fCameras.size(), 1u) << "the main camera is replaced, not added";
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(std::isnan(Geometry().fCameras[0].fEye[i]));
+    EXPECT_EQ(Geometry().fCameras[0].fTarget[2], -1.0);
+    EXPECT_EQ(Geometry().fCameras[0].fUp[1], 1.0);
+
+    // The eye on the target and an up along the view still give a unit view direction.
+    for (int which = 0; which < 2; ++which) {
+        Camera3 odd;
+        if (which == 0)
+            std::copy(odd.eye, odd.eye + 3, odd.target);
+        else
+            odd.up[0] = 0, odd.up[1] = 0, odd.up[2] = 1;
+        table.SyncCamera(&odd, 0, 0, false);
+        const double* d = Geometry().fCameras[0].fViewDirection;
+        EXPECT_NEAR(std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]), 1.0, 1e-9) << which;
+        const double* u = Geometry().fCameras[0].fUp;
+        const double cross[3] = {d[1] * u[2] - d[2] * u[1], d[2] * u[0] - d[0] * u[2], d[0] * u[1] - d[1] * u[0]};
+        EXPECT_GT(std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]), 1e-4) << which;
+    }
+
+    // Additional cameras: kept by key, joined once per frame, removed by key.
+    Camera3 crop;
+    table.SyncCamera(&crop, 42, 0, false);
+    table.SyncCamera(&crop, 42, 0, false);
+    EXPECT_EQ(Geometry().fCameras.size(), 1u);
+    ASSERT_EQ(Geometry().fAdditionalCameras.size(), 1u);
+    EXPECT_EQ(Geometry().fAdditionalCameras.at(42).fCameraID, 42u);
+    Geometry().AddAdditionalCameras();
+    Geometry().AddAdditionalCameras();
+    EXPECT_EQ(Geometry().fCameras.size(), 2u) << "a key already in the list is not appended again";
+    table.SyncCamera(nullptr, 42, 0, true);
+    table.SyncCamera(nullptr, 99, 0, true);
+    EXPECT_TRUE(Geometry().fAdditionalCameras.empty());
+    table.SyncScreenCamera(&crop, 0, 0, false);
+    ASSERT_EQ(Geometry().fScreenCameras.size(), 1u);
+    EXPECT_EQ(Geometry().fScreenCameras[0].fCullingID, Geometry().fScreenCullingID);
+}
+
+TEST_F(GraphicsModuleTest, BackgroundCameraClearValuesClipVolumeAndTileDataAreStored)
+{
+    int key = 0;
+    EXPECT_EQ(table.SyncBackgroundCamera(-1, 1, -1, 1, -1, 1, 0, 0, &key, 2), 0);
+    const Camera& b = Geometry().fBackgroundCamera;
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(b.fProjectionMatrix[i], i == 10 ? -1.0 : kUnit[i]) << i;
+    EXPECT_TRUE(b.fBackgroundOn);
+    EXPECT_TRUE(b.fBackgroundMode2);
+    EXPECT_EQ(b.fCameraID, reinterpret_cast<uintptr_t>(&key));
+    table.SyncBackgroundCamera(0, 4, 0, 2, 1, 3, 0, 0, &key, 1);
+    EXPECT_EQ(b.fProjectionMatrix[0], 0.5);
+    EXPECT_EQ(b.fProjectionMatrix[12], -1.0);
+    EXPECT_EQ(b.fProjectionMatrix[14], -2.0);
+    EXPECT_FALSE(b.fBackgroundMode2);
+    EXPECT_EQ(table.Engine().GetRenderEngine()->GetCurrentBackground(), nullptr) << "no background of that key";
+
+    EXPECT_EQ(table.SyncClearColor({0.25f, 0.5f, 0.75f, 1.0f}), 0);
+    float colour[4];
+    table.Engine().GetRenderEngine()->GetClearColor(colour);
+    EXPECT_EQ(colour[1], 0.5f);
+    table.SyncClearDepth(0.5);
+    EXPECT_EQ(table.Engine().GetRenderEngine()->GetClearDepth(), 0.5);
+
+    ClipVolume volume;
+    volume.points = {{-2, 0, 1}, {4, 6, 3}};
+    volume.planes = {{1, 0, 0, 0}};
+    const int32_t first[4] = {1, 2, 3, 4}, second[4] = {5, 6, 7, 8};
+    EXPECT_EQ(table.SyncClipVolume(&volume, nullptr, first, second), 0);
+    const auto& clip = Geometry().fClipVolume;
+    EXPECT_EQ(clip.center[0], 1.0);
+    EXPECT_EQ(clip.halfSize[0], 3.0);
+    EXPECT_EQ(clip.halfSize[1], 3.0);
+    EXPECT_EQ(clip.center[2], 2.0);
+    EXPECT_EQ(clip.colors[1][3], 8);
+    volume.planes.clear();
+    table.SyncClipVolume(&volume, nullptr, first, second);
+    EXPECT_EQ(clip.halfSize[0], 0.0) << "no planes: a zero box";
+    EXPECT_EQ(clip.points.size(), 2u);
+
+    const int64_t frame[4] = {1, -2, 3, 1LL << 40};
+    EXPECT_EQ(table.InitTileRender(frame, 1, 2, 3, 4, 5, 6, true), 0);
+    int64_t got[4] = {};
+    int32_t v[6] = {};
+    bool flag = false;
+    EXPECT_EQ(table.GetTileRenderData(got, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &flag), 0);
+    EXPECT_EQ(got[3], 1LL << 40);
+    EXPECT_EQ(got[1], -2);
+    EXPECT_EQ(v[0], 1);
+    EXPECT_EQ(v[5], 6);
+    EXPECT_TRUE(flag);
+}
+
+TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
+{
+    GraphicObject& object = table.Engine().fObjects[5];
+    object.fCenter[0] = object.fCenter[1] = object.fCenter[2] = 0;
+    object.fHalfSize[0] = 2, object.fHalfSize[1] = 1, object.fHalfSize[2] = 0.5;
+    // An eighth turn about z, then a shift to (10, 0, 0): no two corners
+    // span the turned box.
+    const double c = std::sqrt(0.5);
+    static double turn[16];
+    const double values[16] = {c, c, 0, 0, -c, c, 0, 0, 0, 0, 1, 0, 10, 0, 0, 1};
+    std::copy(values, values + 16, turn);
+    InstanceMetaData data;
+    data.fTransformPtr = turn;
+    data.fSceneKey = 3;
+    InstanceMapKey key;
+    key.words[1] = 1;
+    object.AddInstance(key, data);
+    double lo[3], hi[3];
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
+    EXPECT_NEAR(hi[0], 10 + 3 * c, 1e-12);
+    EXPECT_NEAR(lo[1], -3 * c, 1e-12);
+    EXPECT_NEAR(hi[1], 3 * c, 1e-12);
+    EXPECT_EQ(lo[2], -0.5);
+    EXPECT_EQ(hi[2], 0.5);
+    // Another scene's instance is not counted.
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
+    EXPECT_EQ(hi[0], 0.0);
+    table.Engine().fObjects.erase(5);
+
+    GraphicsEngineTable bare;
+    EXPECT_EQ(bare.GetModelBoundingCube(lo, hi, 3), 1) << "no render engine";
+}
+
+TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
+{
+    EXPECT_TRUE(table.NewScene(9));
+    EXPECT_FALSE(table.NewScene(9));
+    EXPECT_TRUE(table.DeleteScene(9));
+    EXPECT_FALSE(table.DeleteScene(9));
+
+    // A material a mesh uses survives DeleteMaterial, not the unchecked one.
+    MaterialMgr& materials = *table.Engine().GetMaterialMgr();
+    const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    materials.CreateMaterial(77, grey, nullptr);
+    materials.CreateMaterial(78, grey, nullptr);
+    if (materials.Find(77) != nullptr) {
+        EXPECT_EQ(table.DeleteMaterial(78), 0);
+        EXPECT_EQ(materials.Find(78), nullptr);
+        EXPECT_EQ(table.DeleteMaterialNoChecks(77), 0);
+        EXPECT_EQ(materials.Find(77), nullptr);
+    }
+    GraphicsEngineTable bare;
+    EXPECT_EQ(bare.DeleteMaterial(1), 1);
+    EXPECT_EQ(bare.DeleteMaterialNoChecks(1), 1);
+    EXPECT_FALSE(bare.NewScene(1));
+
+    // No current GL context: the frame answers 1 and draws nothing.
+    const int32_t viewport[4] = {0, 0, 32, 32};
+    Platform::HeadlessGLContext::ReleaseCurrent();
+    EXPECT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 1);
+    ASSERT_TRUE(SharedContext().MakeCurrent());
+    // No camera: nothing to draw, still done.
+    EXPECT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_FALSE(table.Pick(viewport, nullptr, nullptr));
+    double distance = 0;
+    const double origin[3] = {0, 0, 0}, direction[3] = {0, 0, 1};
+    EXPECT_FALSE(table.TestSceneRay(origin, direction, &distance));
+    EXPECT_EQ(table.HostSession(4000), 0);
+    EXPECT_EQ(table.JoinSession("127.0.0.1", 4000), 0);
+    EXPECT_EQ(table.DisconnectSession(), 0);
+}
+
+namespace {
+
+struct RecordingSink : ISceneExportSink {
+    bool objectsWanted = true, camerasWanted = true;
+    std::vector<std::string> calls;
+    uint32_t meshes = 0;
+    void BeginObjects(uint64_t count, bool& proceed) override
+    {
+        calls.push_back("objects " + std::to_string(count) + (proceed ? " proceed" : ""));
+        proceed = objectsWanted;
+    }
+    void ExportObject(IObjectProvider* object) override
+    {
+        calls.push_back("object " + std::to_string(reinterpret_cast<uintptr_t>(object->GetObjectId())) + " with " +
+                        std::to_string(object->GetInstances()->size()) + " instances");
+        struct Count : IMeshAccess {
+            uint32_t* n;
+            int32_t AddMesh(IMeshData*) override { return ++*n, 0; }
+            int32_t AddMeshWithLOD(const std::vector<IMeshData*>&, const std::vector<uint32_t>&) override { return 0; }
+        } access;
+        access.n = &meshes;
+        EXPECT_EQ(object->GetMeshDataProvider(1), nullptr);
+        EXPECT_EQ(object->GetMeshDataProvider(0)->ProvideMeshes(&access), 0);
+        EXPECT_EQ(object->GetMaterialProvider(), nullptr) << "no material table";
+    }
+    void BeginCameras(uint64_t count, bool& proceed) override
+    {
+        calls.push_back("cameras " + std::to_string(count) + (proceed ? " proceed" : ""));
+        if (camerasWanted)
+            proceed = true;
+    }
+    void ExportCamera(ICameraProvider* camera) override
+    {
+        double eye[3];
+        camera->GetEyeLocation(eye);
+        calls.push_back("camera eye z " + std::to_string(static_cast<int>(eye[2])));
+    }
+};
+
+}  // namespace
+
+TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDeclineThem)
+{
+    GraphicObject& object = table.Engine().fObjects[12];
+    object.fHostID = 12;
+    InstanceMapKey key;
+    key.words[0] = 3;
+    object.AddInstance(key, InstanceMetaData());
+    Camera3 camera;
+    table.SyncCamera(&camera, 0, 0, false);
+
+    RecordingSink all;
+    EXPECT_EQ(table.ExportScene(&all), 0);
+    EXPECT_EQ(all.calls, (std::vector<std::string>{"objects 1 proceed", "object 12 with 1 instances",
+                                                   "cameras 1 proceed", "camera eye z 10"}));
+    EXPECT_EQ(all.meshes, 0u) << "an object without parts provides nothing";
+
+    // Declined objects: the cameras only when the sink asks for them again.
+    RecordingSink none;
+    none.objectsWanted = false;
+    none.camerasWanted = false;
+    table.ExportScene(&none);
+    EXPECT_EQ(none.calls, (std::vector<std::string>{"objects 1 proceed", "cameras 1"}));
+    RecordingSink camerasOnly;
+    camerasOnly.objectsWanted = false;
+    table.ExportScene(&camerasOnly);
+    EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
+    table.Engine().fObjects.erase(12);
+}
+
+TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    settings.namedLogs["alpha"].text = "first words";
+    settings.namedLogs["beta"];
+    const std::string path = ::testing::TempDir() + "/quorv-console.log";
+    struct Case {
+        std::string line;
+        std::string answer;
+    };
+    const std::vector<Case> cases = {
+        {"beginLogging", "diskPath required\n"},
+        {"beginLogging =" + path + " logGLCalls", "invalid parameters\n"},
+        {"beginLogging =" + path + " bogus=1", "invalid parameter \"bogus\"\n"},
+        {"beginLogging =?",
+         "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 logIndicesRendered=0 "
+         "logVerboseVerify=0\n    currently not logging\n"},
+        {"beginLogging =" + path + " logIndicesRendered=1 logGLErrors=2", "ok"},
+        {"beginLogging =?",
+         "beginLogging *=diskPath logGLErrors=0 logGLCalls=0 logInterfaceCalls=0 logIndicesRendered=0 "
+         "logVerboseVerify=0\n    currently logging to " + path + "\n"},
+        {"log", "logs:  \"alpha\" \"beta\" \n"},
+        {"log =nothing", "log not found\n"},
+        {"log =alpha print writeEnable=0", "first words\n"},
+        {"log =beta writeEnable=0", "ok\n"},
+        {"log =beta other", "other - unknown parameter\n"},
+        {"textGreekThreshold", "5"},
+        {"textGreekThreshold =7 push", "ok"},
+        {"textGreekThreshold", "7"},
+        {"textGreekThreshold pop", "5"},
+        {"textGreekThreshold pop", "5"},
+        {"textGreekThreshold =x", "invalid value\n"},
+        {"quorvAssert", "0.000000"},
+        {"quorvAssert =250", "ok"},
+        {"quorvAssert", "250.000000"},
+        {"ramTracking =?", "unavailable.  Recompile Quorv with #define MEMTRACKER_ENABLED 1"},
+        {"ramAllocated", "unavailable.  Recompile Quorv with #define MEMTRACKER_ENABLED 1"},
+        {"lodThreaded =0", "ok"},
+        {"viewFrustumCullingEnabled", "0"},
+        {"lodThreaded", "0"},
+        {"lodThreaded =1", "ok"},
+        {"lodThreaded a b", "invalid parameters\n"},
+        {" quorvPause ", "ok"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+    EXPECT_EQ(settings.logIndicesRendered, 1);
+    EXPECT_EQ(settings.logGLErrors, 2);
+    EXPECT_FALSE(settings.namedLogs["alpha"].writeEnable == false) << "print came first: no change";
+    EXPECT_FALSE(settings.namedLogs["beta"].writeEnable);
+    EXPECT_TRUE(table.Engine().IsPaused());
+    // A second start with only a path turns every switch off.
+    EXPECT_EQ(table.Debug("beginLogging =" + path, nullptr), "ok");
+    EXPECT_EQ(settings.logIndicesRendered, 0);
+    EXPECT_EQ(table.Debug("quorvResume =1", nullptr), "ok") << "with a value the console's command runs";
+    EXPECT_FALSE(table.Engine().IsPaused());
+    settings.StopLogging();
+    settings.namedLogs.clear();
+    settings.quorvAssert = 0.0;
+    settings.textGreekThresholds = {5};
+}
+
+TEST_F(GraphicsModuleTest, TheDetailLevelReportsCountPartsLevelsAndOptimisedMeshes)
+{
+    EXPECT_EQ(table.Debug("percentInfo", nullptr), "Total Solids:\t0\nTotal Planar:\t0\n");
+    EXPECT_EQ(table.Debug("lodInfo", nullptr), "");
+    GraphicObject& object = table.Engine().fObjects[21];
+    const auto level = [](size_t vertices, size_t indices) {
+        DetailLevel l;
+        l.fPositions.assign(vertices * 3, 1.0);
+        for (size_t i = 0; i < vertices; ++i)
+            l.fPositions[3 * i] = double(i);
+        l.fIndices.assign(indices, 0);
+        return l;
+    };
+    Mesh optimised;
+    optimised.fDetailLevels = {level(4, 6), level(3, 3)};
+    optimised.fTexCoords = {std::vector<float>(8, 0.0f)};
+    object.AddMesh(kSolidClass, std::move(optimised));
+    Mesh same;
+    same.fDetailLevels = {level(3, 3), level(0, 0), level(3, 3)};
+    object.AddMesh(kSolidClass, std::move(same));
+    Mesh single;
+    single.fDetailLevels = {level(5, 3)};
+    object.AddMesh(kPlanarClass, std::move(single));
+
+    EXPECT_EQ(table.Debug("lodInfo", nullptr),
+              "---- Object ----\n"
+              "Solid MeshPart 0 LODs:[0] Ind=6,V=4,UV=4\t[1] Ind=3,V=3\tmaterialID: 0\n"
+              "Solid MeshPart 1 LODs:[0] Ind=3,V=3\t[1] Ind=0,V=0\t[2] Ind=3,V=3\tmaterialID: 0\n"
+              "Planar MeshPart 0 LODs:[0] Ind=3,V=5\tmaterialID: 0\n");
+    // Two solids, one with more than two levels; one optimised (4 then 3
+    // vertices), one not (3, empty, 3); the planar part has one level only.
+    EXPECT_EQ(table.Debug("percentInfo", nullptr),
+              "Total Solids:\t2\n\tPercent with LOD\t50 %\n\tPercent optimized mesh LODs \t50\n"
+              "\tPercent non-optimized mesh LODs \t50\nTotal Planar:\t1\n\tPercent with LOD\t0 %\n");
+
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"lod", "1"},
+        {"lod =?", "1"},
+        {"lod dynamicSwitching=0", "ok"},
+        {"lod", "0"},
+        {"lod dynamicSwitching=x", "ok"},
+        {"lod help lock=1", "ok"},
+        {"lod dynamicSwitching=2", "ok"},
+        {"lod", "1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+    EXPECT_EQ(table.Debug("lod help", nullptr).rfind("   lod (lock=#|dynamicSwitching=#)\n", 0), 0u);
+    table.Engine().fObjects.erase(21);
+}
+
+TEST_F(GraphicsModuleTest, ValidateMeshRefsFindsAReferenceThatNoObjectOwns)
+{
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
+    SyncFakes::HostObject host;
+    host.handle = 31;
+    SyncFakes::SolidShape shape;
+    shape.vertices = 4;
+    shape.indices = {0, 1, 2, 1, 2, 3};
+    host.solids = {shape};
+    ObjectInstance in;
+    in.visID = 31;
+    in.flags = 0x03;
+    in.reserved[0] = 1;
+    host.instances = {in};
+    SyncFakes::FakeMaterials materials;
+    SyncFakes::FakeObject provider(host, &materials);
+    ASSERT_TRUE(table.NewScene(1));
+    EXPECT_EQ(table.SyncObject(&provider), 0);
+    table.ProcessChanges();
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs") << "the object owns its pairs";
+
+    OctNode* node = nullptr;
+    std::string octreeLabel;
+    Geometry().ForEachOctree(1, [&node](Octree& octree) {
+        octree.ForEachNode([&node](OctNode* n) {
+            if (node == nullptr)
+                node = n;
+        });
+    });
+    ASSERT_NE(node, nullptr) << "the instance was filed in an octree";
+    Mesh stray;
+    node->fObjects.push_back({&stray, nullptr});
+    const std::string answer = table.Debug("validateMeshRefs", nullptr);
+    EXPECT_EQ(answer.rfind("found a Mesh* dangling pointer: 1.", 0), 0u) << answer;
+    EXPECT_NE(answer.find(".octnode_" + std::to_string(reinterpret_cast<uintptr_t>(node)) + "\n"), std::string::npos)
+        << answer;
+    EXPECT_EQ(std::count(answer.begin(), answer.end(), '\n'), 1) << "one stray reference, one line";
+    node->fObjects.pop_back();
+    EXPECT_EQ(table.Debug("validateMeshRefs", nullptr), "no invalid mesh refs");
+    table.DeleteObject(31);
+}
+
+TEST_F(GraphicsModuleTest, InspectionCommandsPrintTheCameraTheIndexThroughputAndTheVisibleInstances)
+{
+    EXPECT_EQ(table.Debug("cd =quorv,geometry", nullptr), "/quorv/geometry/");
+    EXPECT_EQ(table.Debug("camera", nullptr), "no sync'd cameras");
+    EXPECT_EQ(table.Debug("camera =?", nullptr), "camera =#\n   prints the latest sync'd camera");
+    Camera3 camera;
+    camera.view[12] = 2.5;
+    camera.projection[0] = 3;
+    table.SyncCamera(&camera, 0, 0, false);
+    const std::string expected = "view matrix = [1 0 0 0] [0 1 0 0] [0 0 1 0] [2.5 0 0 1]\nproj matrix = [3 0 0 0] "
+                                 "[0 1 0 0] [0 0 1 0] [0 0 0 1] \nviewport = [0 0 64 48]\n";
+    EXPECT_EQ(table.Debug("camera", nullptr), expected);
+    EXPECT_EQ(table.Debug("camera =5", nullptr), expected);
+    EXPECT_EQ(table.Debug("camera a b", nullptr), "invalid parameters\n");
+    table.Debug("cd =/", nullptr);
+
+    EngineSettings& settings = EngineSettings::Get();
+    const uint64_t counts[4] = {10, 20, 30, 43};
+    for (int i = 0; i < 4; ++i)
+        settings.indicesRenderedHistory[i] = counts[i];
+    EXPECT_EQ(table.Debug("indicesRendered", nullptr), "25") << "103 / 4, truncated";
+    EXPECT_EQ(table.Debug("indicesRendered =1", nullptr), "invalid parameters\n");
+    for (int i = 0; i < 4; ++i)
+        settings.indicesRenderedHistory[i] = 0;
+
+    GraphicObject& object = table.Engine().fObjects[40];
+    const int32_t kinds[] = {0, 1, 2, 3, 0};
+    for (uint64_t i = 0; i < 5; ++i) {
+        InstanceMetaData data;
+        data.fKind = kinds[i];
+        data.fSceneKey = i < 3 ? 1 : 2;
+        InstanceMapKey key;
+        key.words[0] = i;
+        object.AddInstance(key, data);
+    }
+    struct Case {
+        const char* line;
+        const char* answer;
+    };
+    const Case cases[] = {
+        {"countVisibleInstances", "3"},
+        {"countVisibleInstances scene=1", "2"},
+        {"countVisibleInstances scene=2", "1"},
+        {"countVisibleInstances scene", "invalid scene syntax\n"},
+        {"countVisibleInstances =?", "3"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(table.Debug(c.line, nullptr), c.answer) << c.line;
+    EXPECT_EQ(table.Debug("countVisibleInstances =help", nullptr).rfind("countVisibleInstances scene=#\n", 0), 0u);
+    object.fInstances.begin()->second.fDrawOrder = 7;
+    std::next(object.fInstances.begin())->second.fStackingOrder = 9;
+    table.Debug("cd =quorv", nullptr);
+    EXPECT_EQ(table.Debug("maxStackingID", nullptr), "7");
+    EXPECT_EQ(table.Debug("maxOptimizedStackingID", nullptr), "9");
+    table.Debug("cd =/", nullptr);
+    table.Engine().fObjects.erase(40);
+}
+
+TEST_F(GraphicsModuleTest, TestRunsTheRegisteredSelfTestsAndEndLoggingStopsTheLog)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    const auto saved = settings.testRegistry;
+    settings.testRegistry.clear();
+    settings.RegisterTest("Bad", [&settings] { settings.testFailureCount = settings.testFailureCount + 1; });
+    settings.RegisterTest("Good", [] {});
+    EXPECT_EQ(table.Debug("test", nullptr), "running Bad...\nfailed\nrunning Good...\npassed\n");
+    EXPECT_EQ(table.Debug("test tests=Good,Missing", nullptr), "running Good...\npassed\n");
+    EXPECT_EQ(table.Debug("test tests=Missing", nullptr), "");
+    EXPECT_EQ(table.Debug("test =?", nullptr),
+              "test  [tests=test1, test2, ...]  Runs specified automated tests (or all tests):\n   Bad Good \n");
+    settings.testRegistry = saved;
+    // The registered self-tests of the scene data structures pass.
+    EXPECT_EQ(table.Debug("test tests=TestIndexRanges", nullptr), "running TestIndexRanges...\npassed\n");
+
+    const std::string path = ::testing::TempDir() + "/quorv-end.log";
+    EXPECT_EQ(table.Debug("beginLogging =" + path + " logGLErrors=1", nullptr), "ok");
+    EXPECT_EQ(table.Debug("endLogging =x", nullptr), "invalid parameters\n");
+    EXPECT_EQ(table.Debug("endLogging", nullptr), "ok");
+    EXPECT_TRUE(settings.diskPath.empty());
+    EXPECT_EQ(settings.logGLErrors, 0);
+}
+
+TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersContextBack)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    const int32_t before = settings.testFailureCount;
+    void* const mine = Platform::GetCurrentContext();
+    ASSERT_NE(mine, nullptr);
+    void* seen = nullptr;
+    EXPECT_EQ(TestGLCode([&seen] {
+                  seen = Platform::GetCurrentContext();
+                  return true;
+              }),
+              0);
+    EXPECT_NE(seen, nullptr);
+    EXPECT_NE(seen, mine) << "a context of its own";
+    EXPECT_EQ(Platform::GetCurrentContext(), mine) << "the caller's context is current again";
+    EXPECT_EQ(settings.testFailureCount, before);
+    EXPECT_EQ(TestGLCode([] { return false; }), 6);
+    EXPECT_EQ(settings.testFailureCount, before + 1) << "one failure counted";
+    EXPECT_EQ(Platform::GetCurrentContext(), mine);
+    EXPECT_EQ(TestGLCode(&GLTest1), 0) << "the smoke test passes in the scratch context";
+    settings.testFailureCount = 0;
+    // The buffer-manager self-test runs it first, through the render engine's hook.
+    EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));
+    EXPECT_EQ(table.Debug("test tests=TestVBOManager", nullptr), "running TestVBOManager...\npassed\n");
+    EXPECT_EQ(Platform::GetCurrentContext(), mine);
+}
