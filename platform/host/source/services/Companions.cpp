@@ -13,6 +13,7 @@
 #include "IFurnitureClassServices.h"
 #include "IFurnitureCompanions.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -353,7 +354,30 @@ class PartMaterial final : public Companion<IPartMaterial> {
   }
 };
 
-class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {};
+// The linked object is the session's object labelled by the answer
+// "ShapePaneAvailability.3" (null without one).
+class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {
+ public:
+  KDObjectHandle GetLinkedObject(KDObjectHandle o) override {
+    Log("ShapePaneAvailability.3", o);
+    Host* host = Host::Current();
+    const std::string label = Answer("ShapePaneAvailability.3");
+    if (!host || label.empty()) return nullptr;
+    auto& named = Extensions::Of(*host).named;
+    auto it = named.find(label);
+    return it != named.end() && host->Doc().IsValid(it->second) ? it->second : nullptr;
+  }
+};
+
+class UsageEvents final : public Companion<IUsageEvents> {
+ public:
+  uint32_t ReportEvent(const TXString& name) override { return Log("UsageEvents.3", name), 0; }
+};
+
+class FurnitureIntegration final : public Companion<IFurnitureIntegration> {
+ public:
+  uint32_t BeginEdit(KDObjectHandle o) override { return Log("FurnitureIntegration.3", o), 0; }
+};
 
 // The host's classes of class codes: the name of a code's class comes from
 // the script ("ClassForCode.6.<code>", else "ClassForCode.6"); assigning
@@ -414,6 +438,8 @@ const std::vector<Kind>& Kinds() {
       {"NCPartData", IID_INCPartData, &Make<NCPartData>},
       {"ViewDependentCabinets", IID_IViewDependentCabinets, &Make<ViewDependentCabinets>},
       {"ShapePaneAvailability", IID_IShapePaneAvailability, &Make<ShapePaneAvailability>},
+      {"UsageEvents", IID_IUsageEvents, &Make<UsageEvents>},
+      {"FurnitureIntegration", IID_IFurnitureIntegration, &Make<FurnitureIntegration>},
       {"TextureService", IID_ITextureService, &Make<TextureService>},
       {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
       {"PartMaterial", IID_IPartMaterial, &Make<PartMaterial>},

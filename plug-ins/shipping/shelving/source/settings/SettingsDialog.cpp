@@ -1,4 +1,5 @@
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
 
 #include "FurniturePluginObject.h"
 #include "ISDK.h"
@@ -360,17 +361,22 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
 
 // ---- one run ----
 
-ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings)
-    : fPresenter(std::make_unique<FurnitureSettingsDialogPresenter>(model)),
-      fDialog(std::make_unique<ShelfSettingsDialog>(fPresenter.get())),
-      fSwapPresenter(std::make_unique<FurnitureSettingsSwapControllerPresenter>()),
-      fDimensionPresenter(std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings)),
-      fDesignPresenter(std::make_unique<CorpusDesignPresenter>(model)),
-      fSectionPresenter(std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings)),
-      fPartPresenter(std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection)),
-      fPreviewPresenter(std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model)),
-      fSymbols(std::make_unique<ShelfSymbolDefinition>(model)),
-      fSymbolPreviewPresenter(std::make_unique<SymbolPreviewPresenter>(fSymbols.get())) {
+ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+  Build(model, false, fittings);
+}
+
+void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
+  fDefaults = defaults;
+  fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
+  fDialog = std::make_unique<ShelfSettingsDialog>(fPresenter.get());
+  fSwapPresenter = std::make_unique<FurnitureSettingsSwapControllerPresenter>();
+  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
+  fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
+  fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
+  fPartPresenter = std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection);
+  fPreviewPresenter = std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
+  fSymbols = std::make_unique<ShelfSymbolDefinition>(model);
+  fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   ShelfSettingsDialog& d = *fDialog;
   // The material pane works on its own copy of the groups' materials.
   fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
@@ -413,8 +419,10 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
            fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
-           fMaterialPanePresenter.get()})
+           fMaterialPanePresenter.get()}) {
     fPresenter->AddDependant(p);
+    fPanePresenters.push_back(p);
+  }
 
   d.SetSwapControllerView(fSwapControllerView.get());
   d.SetSwapView(fSwapView.get());
@@ -436,19 +444,8 @@ int32_t ShelfSettingsDialogComponents::Run() {
 }
 
 int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {
-  FurnitureModelHolder holder;
-  FurnitureModel* model = holder.Load(shelf);
-  if (!model) return 0;
-  int32_t result = 0;
-  {
-    ShelfSettingsDialogComponents components(*model);
-    result = components.Run();
-  }
-  if (result != 1) return result;
-  ShelfPluginObject<ShelfUniversalName> object(shelf);
-  model->SaveToObject(object);
-  YDFC::YDObjects::YDObject(shelf).ResetObject();
-  return result;
+  ShelfSettingsDialogStarter starter;
+  return starter.RunOnObject(shelf);
 }
 
 }  // namespace Shelving
