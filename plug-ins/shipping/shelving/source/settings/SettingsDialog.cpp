@@ -203,7 +203,7 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView, fScribeView})
     if (v) column.push_back(v);
   return column;
 }
@@ -356,6 +356,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
+  if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
@@ -416,10 +417,16 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
+  // The scribe pane's controls come after every other pane's.
+  fScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+  fScribePresenter->SetSelection(&fSelection);
+  fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
+  fScribePresenter->AddChild(fSectionPresenter.get());
+  fScribePresenter->AddChild(fPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
            fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
-           fMaterialPanePresenter.get()}) {
+           fMaterialPanePresenter.get(), fScribePresenter.get()}) {
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
   }
@@ -432,6 +439,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   d.SetPartView(fPartView.get());
   d.SetPreviewView(fPreviewView.get());
   d.SetMaterialManagerView(fMaterialPaneView.get());
+  d.SetScribeView(fScribeView.get());
 }
 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {

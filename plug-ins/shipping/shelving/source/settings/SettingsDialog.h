@@ -15,6 +15,7 @@
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
+#include "ScribePane.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
 #include "ydfc/ui/YDControls.h"
@@ -157,6 +158,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
   void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerView = v; }
+  void SetScribeView(FurnitureSettingsScribeView* v) { fScribeView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -189,6 +191,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsSwapView* fSwapView = nullptr;
   GeneralDimensionView* fGeneralDimensionView = nullptr;
   CabinetMaterialManagerSwapPaneView* fMaterialManagerView = nullptr;
+  FurnitureSettingsScribeView* fScribeView = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
@@ -260,6 +263,8 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
   std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
   std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
+  std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
+  std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
 

@@ -26,6 +26,10 @@
 #include "ObjectTransform.h"
 #include "Reshape3D.h"
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
+#include "ydhost/Companions.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "DialogSupport.h"
 #include "DialogPreferences.h"
 #include "SymbolPreviewPane.h"
@@ -1140,6 +1144,307 @@ TEST_F(ShelfSettingsDialogTest, AHandleIsDrawnAsItsSymbolWhereItSitsOnTheDoor) {
   const std::string index = std::to_string(gSDK->GetObjectInternalIndex(def));
   EXPECT_NE(drawn.find("symbol " + index + " "), std::string::npos) << drawn;
   EXPECT_NE(drawn.find(" 7 0\n"), std::string::npos);  // option 7, then the trailing 0
+}
+
+
+// ---------------------------------------------------------------------------
+// The dialog's entries from the host: the placed shelf's special edit (7),
+// the kind's preferences (4), the shape pane's buttons and fields.
+
+class ShelfDialogEntriesTest : public ShelfSettingsDialogTest {
+ protected:
+  // The whole document as the host dumps it.
+  std::string Dump() {
+    const std::string path = ::testing::TempDir() + "/shelf-entries.json";
+    Run("dump-json " + path);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Answer(const std::string& line) {
+    std::string out = Run(line);
+    const size_t at = out.find("answered ");
+    return at == std::string::npos ? out : out.substr(at + 9, out.find('\n', at) - at - 9);
+  }
+  ydhost::HostWidget* Widget(KDObjectHandle shelf, uint32_t id) {
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(*host, ydhost::Document::IdOf(shelf));
+    return list ? const_cast<ydhost::HostWidget*>(list->Find(id)) : nullptr;
+  }
+};
+
+TEST_F(ShelfDialogEntriesTest, TheSpecialEditAnswersZeroAndOnlyOkChangesTheShelf) {
+  KDObjectHandle shelf = Shelf();
+  const std::string before = Dump();
+  Script("set 140 900; event 140 1; cancel");
+  EXPECT_EQ(Answer("special-edit s 0"), "0");
+  // Cancel: the document as it was, byte for byte in its dump.
+  EXPECT_EQ(Dump(), before);
+  Script("set 140 750; event 140 1; ok");
+  EXPECT_EQ(Answer("special-edit s 0"), "0");
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  // OK regenerated the shelf: its plan reaches the new width.
+  double maxX = -1e9;
+  for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
+    for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x);
+  EXPECT_NEAR(maxX, 750, 1e-6);
+}
+
+TEST_F(ShelfDialogEntriesTest, PreferencesEditTheKindsDefaultsAnsweringMinusFourOrMinusFive) {
+  Shelf();
+  struct Case {
+    const char* steps;
+    const char* answer;
+    double width;
+  };
+  const ShelfBaseFormatNode defaults(TXString("RJ KX Shelf"));
+  const double original = defaults.GetWidth();
+  for (const Case& c : {Case{"set 140 820; event 140 1; cancel", "-5", original},
+                        Case{"set 140 820; event 140 1; ok", "-4", 820},
+                        Case{"set 140 640; event 140 1; cancel", "-5", 820}}) {
+    SCOPED_TRACE(c.steps);
+    Script(c.steps);
+    EXPECT_EQ(Answer("preferences RJ KX Shelf"), c.answer);
+    EXPECT_NEAR(ShelfBaseFormatNode(TXString("RJ KX Shelf")).GetWidth(), c.width, 1e-9);
+  }
+  // The placed shelf is not the defaults.
+  EXPECT_NEAR(SizeOf(Named("s")).w, 600, 1e-9);
+}
+
+TEST_F(ShelfDialogEntriesTest, TheRunReportsItsUsageEventAndTellsTheIntegrationOfAPlacedShelf) {
+  Shelf();
+  Run("companion enable UsageEvents");
+  Run("companion enable FurnitureIntegration");
+  Script("cancel");
+  Answer("special-edit s 0");
+  Script("cancel");
+  Answer("preferences RJ KX Shelf");
+  std::vector<std::string> calls;
+  for (const std::string& c : ydhost::companions::Calls(*host))
+    if (c.find("UsageEvents") == 0 || c.find("FurnitureIntegration") == 0) calls.push_back(c);
+  const std::vector<std::string> expected = {"FurnitureIntegration.3 object", "UsageEvents.3 \"cabinetSettingsDialog\"",
+                                             "UsageEvents.3 \"cabinetSettingsDialog\""};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ShelfDialogEntriesTest, ImportsMadeWhileTheDialogWasOpenGoUnlessTheResultUsesThem) {
+  auto texture = [&](const char16_t* name) {
+    KDObjectHandle t = gSDK->CreateTexture();
+    host->Doc().Change(ydhost::Document::IdOf(t)).name = name;
+    return t;
+  };
+  KDObjectHandle old = texture(u"Before");
+  std::vector<KDObjectHandle> made;
+  {
+    FurnitureDialogResources resources;
+    made = {texture(u"Unused"), texture(u"Used")};
+    UsedResourceNames used;
+    used.kinds[kUsedTextures].Append(TXString("Used"));
+    used.kinds[kUsedHatches].Append(TXString("Unused"));  // another kind's name keeps nothing
+    resources.DiscardUnusedImports(used);
+  }
+  EXPECT_TRUE(host->Doc().IsValid(old));
+  EXPECT_FALSE(host->Doc().IsValid(made[0]));
+  EXPECT_TRUE(host->Doc().IsValid(made[1]));
+  // Cancel's empty names: every import goes, what was there stays.
+  {
+    FurnitureDialogResources resources;
+    KDObjectHandle late = texture(u"Late");
+    resources.DiscardUnusedImports(UsedResourceNames());
+    EXPECT_FALSE(host->Doc().IsValid(late));
+  }
+  EXPECT_TRUE(host->Doc().IsValid(old));
+  EXPECT_TRUE(host->Doc().IsValid(made[1]));
+}
+
+TEST_F(ShelfDialogEntriesTest, TheExtensionHandsOutOneShapePaneAndNoUnknownProvider) {
+  KDObjectHandle shelf = Shelf();
+  const ydhost::ObjectId id = ydhost::Document::IdOf(shelf);
+  auto* first = ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(dynamic_cast<Yardlow::Extension::IProviderShapePane*>(first), nullptr);
+  EXPECT_EQ(ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderShapePane), first);
+  EXPECT_NE(ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderReshape3D), nullptr);
+  EXPECT_EQ(ydhost::ObjectProvider(*host, id, YDIID::FromString("{00000000-1111-2222-3333-444444444444}")), nullptr);
+}
+
+TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesThem) {
+  KDObjectHandle shelf = Shelf();
+  const std::string listed = Run("pane s");
+  // The settings button, the sizes in the table's order, the second button.
+  const std::vector<std::string> rows = {"widget 3 kind 12 \"Settings...\"", "widget 0 kind", "for Height",
+                                         "widget 1 kind", "for Width", "widget 2 kind", "for Depth",
+                                         "widget 4 kind 12 \"Select Linked Object\""};
+  size_t at = 0;
+  for (const std::string& row : rows) {
+    const size_t found = listed.find(row, at);
+    ASSERT_NE(found, std::string::npos) << row << " in\n" << listed;
+    at = found;
+  }
+  struct Case {
+    const char* widget;
+    const char* text;
+    const char* outcome;
+    Size size;
+  };
+  for (const Case& c : {Case{"1", "900", "changed, regenerated", {900, 400, 1800}},
+                        Case{"0", "2000mm", "changed, regenerated", {900, 400, 2000}},
+                        Case{"2", "49.9", "changed", {900, 400, 2000}},  // under the minimum: refused
+                        Case{"2", "deep", "changed", {900, 400, 2000}},
+                        Case{"2", "50", "changed, regenerated", {900, 50, 2000}}}) {
+    SCOPED_TRACE(std::string(c.widget) + " " + c.text);
+    EXPECT_NE(Run(std::string("pane s ") + c.widget + " " + c.text).find(c.outcome), std::string::npos);
+    const Size s = SizeOf(shelf);
+    EXPECT_NEAR(s.w, c.size.w, 1e-9);
+    EXPECT_NEAR(s.d, c.size.d, 1e-9);
+    EXPECT_NEAR(s.h, c.size.h, 1e-9);
+  }
+  // The regenerated plan follows the width.
+  double maxY = -1e9, maxX = -1e9;
+  for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
+    for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x), maxY = std::max(maxY, v.pt.y);
+  EXPECT_NEAR(maxX, 900, 1e-6);
+}
+
+TEST_F(ShelfDialogEntriesTest, TheSettingsButtonOpensTheDialogOnTheShownShelf) {
+  KDObjectHandle shelf = Shelf();
+  Script("set 140 700; event 140 1; ok");
+  Run("pane s 3 1");
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
+  Script("set 140 950; event 140 1; cancel");
+  Run("pane s 3 1");
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
+}
+
+TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServiceAndSelectsItsObject) {
+  KDObjectHandle shelf = Shelf();
+  KDObjectHandle other = Shelf(2000);
+  ydhost::Extensions::Of(*host).named["other"] = other;
+  // The host's widget events carry the shelf and no second handle: they differ.
+  Run("pane s 1 800");
+  ASSERT_NE(Widget(shelf, 4), nullptr);
+  EXPECT_FALSE(Widget(shelf, 4)->record.flag2);
+  Run("companion enable ShapePaneAvailability");
+  Run("companion answer ShapePaneAvailability.3 other");
+  Run("pane s 1 810");
+  EXPECT_TRUE(Widget(shelf, 4)->record.flag2);
+  EXPECT_FALSE(Obj(other)->selected);
+  // Pressed, then the next widget event selects the linked object.
+  Run("pane s 4 1");
+  Run("pane s 1 820");
+  EXPECT_TRUE(Obj(other)->selected);
+}
+
+
+// ---------------------------------------------------------------------------
+// The scribe pane: the carcass keeps 50 mm between plinth and scribe.
+
+class ScribeViewRecord : public IFurnitureSettingsScribeView {
+ public:
+  void SetScribeOn(bool on) override { checked = on; }
+  void EnableHeightLabel(bool) override {}
+  void SetHeightField(double value) override { height = value; }
+  void FocusHeightField() override { ++focused; }
+  void EnableHeightField(bool enable) override { heightEnabled = enable; }
+  void EnableRecessLabel(bool) override {}
+  void SetRecessField(double value) override { recess = value; }
+  void EnableRecessField(bool) override {}
+  bool checked = false, heightEnabled = false;
+  double height = -1, recess = -1;
+  int focused = 0;
+};
+
+class ScribePaneTest : public ShelfSettingsDialogTest {
+ protected:
+  // 800 high on a present plinth board of 100.
+  FurnitureModel Model() {
+    FurnitureModel model(600, 800, 400);
+    model.GetPlinthModel()->SetKind(0);
+    model.GetPlinthModel()->SetHeight(100);
+    model.GetPlinthModel()->SetEnabled(true);
+    model.GetScribeModel()->SetHeight(100);
+    model.GetScribeModel()->SetEnabled(false);
+    return model;
+  }
+};
+
+TEST_F(ScribePaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
+  struct Case {
+    double typed;
+    bool taken;
+  };
+  for (const Case& c : {Case{650, true}, Case{650.001, false}, Case{300, true}, Case{-1, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.typed);
+    FurnitureModel model = Model();
+    FurnitureSettingsScribePresenter presenter(model);
+    ScribeViewRecord view;
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    EXPECT_NEAR(presenter.MaxScribeHeight(), 650, 1e-9);
+    presenter.OnHeightTyped(c.typed);
+    EXPECT_NEAR(model.GetScribeModel()->GetHeight(), c.taken ? c.typed : 100, 1e-9);
+    // A refused height shows the stored one again and takes the focus.
+    EXPECT_EQ(view.focused, c.taken ? 0 : 1);
+    if (!c.taken) EXPECT_NEAR(view.height, 100, 1e-9);
+    // Any height but 0 switches the scribe on, taken or not.
+    EXPECT_EQ(model.GetScribeModel()->IsEnabled(), c.typed != 0);
+  }
+}
+
+TEST_F(ScribePaneTest, SwitchingOnTakesAtMostTheRoomLeftAndClosingDropsAScribeOfNoHeight) {
+  FurnitureModel model = Model();
+  model.GetScribeModel()->SetHeight(700);
+  FurnitureSettingsScribePresenter presenter(model);
+  ScribeViewRecord view;
+  presenter.SetView(&view);
+  presenter.OnScribeToggled(true);
+  EXPECT_TRUE(model.GetScribeModel()->IsEnabled());
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 650, 1e-9);
+  EXPECT_NEAR(view.height, 650, 1e-9);
+  EXPECT_TRUE(view.heightEnabled);
+  EXPECT_EQ(view.focused, 1);
+  // A piece only 150 high leaves no room: the box is cleared again.
+  model.GetScribeModel()->SetEnabled(false);
+  model.SetHeight(150);
+  view.checked = true;
+  presenter.OnScribeToggled(true);
+  EXPECT_FALSE(view.checked);
+  EXPECT_FALSE(model.GetScribeModel()->IsEnabled());
+  EXPECT_EQ(view.focused, 2);
+  // Height 0 is taken; closing turns it into a removed scribe of 100.
+  model.SetHeight(800);
+  presenter.OnHeightTyped(0);
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 0, 1e-12);
+  presenter.Finish();
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 100, 1e-12);
+  EXPECT_FALSE(model.GetScribeModel()->IsEnabled());
+  // A negative recess is the model's to refuse.
+  model.GetScribeModel()->SetRecess(20);
+  presenter.OnRecessTyped(-5);
+  EXPECT_NEAR(model.GetScribeModel()->GetRecess(), 20, 1e-12);
+  presenter.OnRecessTyped(35);
+  EXPECT_NEAR(model.GetScribeModel()->GetRecess(), 35, 1e-12);
+}
+
+TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheDialog) {
+  FurnitureModel model = Model();
+  ShelfSettingsDialogComponents components(model);
+  // The pane's controls: group, check box, rule, height label, height,
+  // recess label, recess; the last ids the dialog hands out.
+  const int32_t check = int32_t(components.Dialog().NextControlID()) - 6;
+  const std::string c = std::to_string(check), h = std::to_string(check + 3);
+  Script("set " + c + " 1; event " + c + " 0; set " + h + " 250; event " + h + " 0; ok");
+  EXPECT_EQ(components.Run(), 1);
+  EXPECT_TRUE(model.GetScribeModel()->IsEnabled());
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 250, 1e-9);
+  // 700 would leave the carcass 0: refused, the field shows 250 again.
+  FurnitureModel second = Model();
+  ShelfSettingsDialogComponents again(second);
+  const int32_t check2 = int32_t(again.Dialog().NextControlID()) - 6;
+  const std::string h2 = std::to_string(check2 + 3);
+  Script("set " + h2 + " 700; event " + h2 + " 0; ok");
+  EXPECT_EQ(again.Run(), 1);
+  EXPECT_NEAR(second.GetScribeModel()->GetHeight(), 100, 1e-9);
 }
 
 }  // namespace
