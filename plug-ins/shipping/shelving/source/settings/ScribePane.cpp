@@ -17,9 +17,8 @@ namespace {
 constexpr int16_t kDialogTexts = 11005;
 constexpr int16_t kSectionHelpTexts = 11041;
 constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
-// The carcass left between plinth and scribe.
-constexpr double kCarcassMinimum = 50.0;
-constexpr double kTolerance = 1e-6;
+// The module's size tolerance.
+constexpr double kTolerance = 1e-13;
 
 TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
@@ -35,14 +34,15 @@ double FurnitureSettingsScribePresenter::GetScribeHeight() const {
 double FurnitureSettingsScribePresenter::MaxScribeHeight() const {
   const PlinthModel* plinth = fModel.GetPlinthModel();
   const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
-  return fModel.GetHeight() - plinthHeight - kCarcassMinimum;
+  return fModel.GetHeight() - plinthHeight - kMinimumSize;
 }
 
 bool FurnitureSettingsScribePresenter::ScribeHeightFits(double height) const {
-  if (!IsPositive(height, kTolerance)) return false;
+  if (!RJCompare::IsPositive(height, kTolerance)) return false;
   const PlinthModel* plinth = fModel.GetPlinthModel();
   const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
-  return GreaterOrEqual(fModel.GetHeight() - plinthHeight - height, kCarcassMinimum, kTolerance);
+  // The carcass keeps its minimum between plinth and scribe.
+  return SizeAtLeast(fModel.GetHeight() - plinthHeight - height, kMinimumSize);
 }
 
 void FurnitureSettingsScribePresenter::UpdateView() {
@@ -60,7 +60,7 @@ void FurnitureSettingsScribePresenter::UpdateView() {
 
 void FurnitureSettingsScribePresenter::Finish() {
   ScribeModel* scribe = fModel.GetScribeModel();
-  if (!scribe || !IsZero(GetScribeHeight(), kTolerance)) return;
+  if (!scribe || !RJCompare::IsZero(GetScribeHeight(), kTolerance)) return;
   scribe->SetHeight(100);
   scribe->SetEnabled(false);
 }
@@ -75,9 +75,9 @@ void FurnitureSettingsScribePresenter::OnScribeToggled(bool on) {
   if (!scribe) return;
   const double maximum = MaxScribeHeight();
   const double stored = GetScribeHeight();
-  const double value = Less(stored, maximum, kTolerance) ? stored : maximum;
+  const double value = RJCompare::Less(stored, maximum, kTolerance) ? stored : maximum;
   if (fView) fView->FocusHeightField();
-  if (ScribeHeightFits(value) || (!IsZero(maximum, kTolerance) && IsZero(value, kTolerance))) {
+  if (ScribeHeightFits(value) || (!RJCompare::IsZero(maximum, kTolerance) && RJCompare::IsZero(value, kTolerance))) {
     if (fView) fView->SetHeightField(value);
     scribe->SetHeight(value);
     scribe->SetEnabled(on);
@@ -98,8 +98,8 @@ void FurnitureSettingsScribePresenter::OnHeightTyped(double value) {
   ScribeModel* scribe = fModel.GetScribeModel();
   if (!scribe) return;
   const double old = GetScribeHeight();
-  if (!IsZero(value, kTolerance)) scribe->SetEnabled(true);
-  if (!IsZero(value, kTolerance) && !ScribeHeightFits(value)) {
+  if (!RJCompare::IsZero(value, kTolerance)) scribe->SetEnabled(true);
+  if (!RJCompare::IsZero(value, kTolerance) && !ScribeHeightFits(value)) {
     if (fView) {
       fView->SetHeightField(GetScribeHeight());
       fView->FocusHeightField();

@@ -5,6 +5,7 @@
 
 #include "DialogSupport.h"
 #include "HostQuery.h"
+#include "HostServices.h"
 #include "IFurnitureCompanions.h"
 #include "ISDK.h"
 #include "ModuleLink.h"

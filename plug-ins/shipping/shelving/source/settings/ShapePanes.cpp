@@ -5,6 +5,7 @@
 #include <string>
 
 #include "HostQuery.h"
+#include "HostServices.h"
 #include "IFurnitureCompanions.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -172,7 +173,7 @@ bool CProviderShelfBaseShapePane::ApplyParameterField(const ShapePaneWidgetChang
   change.value->GetText(text);
   double value = 0;
   // An outer size keeps the furniture's minimum of 50.
-  if (!ParseSize(text, value) || !(value >= 50.0)) return false;
+  if (!ParseSize(text, value) || !SizeAtLeast(value, kMinimumSize)) return false;
   std::unique_ptr<FurniturePluginObject> object = CreatePluginObject(fSelection.Object());
   if (!object) return false;
   gSDK->RecordObjectBeforeChange(fSelection.Object());
