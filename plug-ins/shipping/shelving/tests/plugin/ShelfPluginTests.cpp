@@ -27,6 +27,7 @@
 #include "Reshape3D.h"
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
+#include "Lines.h"
 #include "ydhost/Companions.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -1445,6 +1446,87 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   Script("set " + h2 + " 700; event " + h2 + " 0; ok");
   EXPECT_EQ(again.Run(), 1);
   EXPECT_NEAR(second.GetScribeModel()->GetHeight(), 100, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// Lines and circles of the plan.
+
+TEST(LinesAndCircles, IntersectionsAndTheirEndCases) {
+  struct LineCase {
+    YDPoint2D a0, a1, b0, b1;
+    bool met;
+    YDPoint2D at;
+  };
+  const LineCase lines[] = {
+      {{0, 0}, {10, 0}, {10, 0}, {20, 0}, true, {10, 0}},   // parallel, end to start
+      {{10, 0}, {20, 0}, {0, 0}, {10, 0}, true, {10, 0}},   // parallel, start to end
+      {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, {0, 0}},    // parallel apart
+      {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, {5, 5}},   // crossing
+      {{3, -5}, {3, 5}, {0, 1}, {10, 6}, true, {3, 2.5}},   // this one vertical
+      {{0, 1}, {10, 6}, {3, -5}, {3, 5}, true, {3, 2.5}},   // the other vertical
+  };
+  for (const LineCase& c : lines) {
+    SCOPED_TRACE(::testing::Message() << c.a0.x << "," << c.a0.y << " " << c.b0.x << "," << c.b0.y);
+    YDPoint2D at(0, 0);
+    EXPECT_EQ(RJLine2D(c.a0, c.a1).Intersect(RJLine2D(c.b0, c.b1), at), c.met);
+    EXPECT_NEAR(at.x, c.at.x, 1e-12);
+    EXPECT_NEAR(at.y, c.at.y, 1e-12);
+  }
+  const RJLine2D flat(YDPoint2D(0, 0), YDPoint2D(10, 0)), upright(YDPoint2D(2, 0), YDPoint2D(2, 7));
+  EXPECT_TRUE(flat.IsHorizontal());
+  EXPECT_FALSE(flat.IsVertical());
+  EXPECT_TRUE(upright.IsVertical());
+  EXPECT_EQ(flat.Slope(), 0.0);
+  EXPECT_EQ(flat.Intercept(), 0.0);
+  EXPECT_EQ(upright.Slope(), 0.0);
+  EXPECT_NEAR(RJLine2D(YDPoint2D(1, 1), YDPoint2D(3, 5)).Intercept(), -1, 1e-12);
+  // Offset goes to the right of the direction.
+  RJLine2D moved = flat;
+  moved.Offset(2);
+  EXPECT_NEAR(moved.GetStart().y, -2, 1e-12);
+  EXPECT_NEAR(moved.GetEnd().x, 10, 1e-12);
+  RJLine2D scaled = flat;
+  scaled.ScaleAboutMidpoint(2, 1);
+  EXPECT_NEAR(scaled.GetStart().x, -5, 1e-12);
+  EXPECT_NEAR(scaled.GetEnd().x, 15, 1e-12);
+
+  struct Quadratic {
+    double a, b, c;
+    bool solved;
+    double r1, r2;
+  };
+  for (const Quadratic& q : {Quadratic{1, -2, 1, true, 1, 1}, Quadratic{-1, 0, 1, false, 0, 0},
+                             Quadratic{1, 0, -4, true, 2, -2}, Quadratic{1, 0, 1, false, 0, 0},
+                             Quadratic{0, 1, 1, false, 0, 0}}) {
+    double r1 = 9, r2 = 9;
+    EXPECT_EQ(SolveQuadratic(q.a, q.b, q.c, r1, r2), q.solved) << q.a << " " << q.b << " " << q.c;
+    EXPECT_NEAR(r1, q.r1, 1e-12);
+    EXPECT_NEAR(r2, q.r2, 1e-12);
+  }
+
+  const RJCircle2D unit(YDPoint2D(1, 0), YDPoint2D(0, 1), YDPoint2D(-1, 0));
+  YDPoint2D centre;
+  unit.GetCenter(centre);
+  EXPECT_NEAR(centre.x, 0, 1e-12);
+  EXPECT_NEAR(centre.y, 0, 1e-12);
+  EXPECT_NEAR(unit.GetRadius(), 1, 1e-12);
+  EXPECT_TRUE(unit.IsTangent(RJLine2D(YDPoint2D(-3, 1), YDPoint2D(3, 1))));
+  EXPECT_FALSE(unit.IsTangent(RJLine2D(YDPoint2D(-3, 0.5), YDPoint2D(3, 0.5))));
+  YDPoint2D p1, p2;
+  ASSERT_TRUE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 0.5), YDPoint2D(3, 0.5)), p1, p2));
+  EXPECT_NEAR(p1.x, std::sqrt(0.75), 1e-12);
+  EXPECT_NEAR(p2.x, -std::sqrt(0.75), 1e-12);
+  EXPECT_NEAR(p1.y, 0.5, 1e-12);
+  // A crossing on the x axis is a crossing.
+  ASSERT_TRUE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 0), YDPoint2D(3, 0)), p1, p2));
+  EXPECT_NEAR(p1.x, 1, 1e-12);
+  ASSERT_TRUE(unit.IntersectLine(RJLine2D(YDPoint2D(0.6, -3), YDPoint2D(0.6, 3)), p1, p2));
+  EXPECT_NEAR(p1.y, 0.8, 1e-12);
+  EXPECT_NEAR(p2.y, -0.8, 1e-12);
+  EXPECT_FALSE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 2), YDPoint2D(3, 2)), p1, p2));
+  EXPECT_TRUE(unit.Equals(RJCircle2D(YDPoint2D(0, 0), 1)));
+  EXPECT_FALSE(unit.Equals(RJCircle2D(YDPoint2D(0, 0), 1.001)));
 }
 
 }  // namespace
