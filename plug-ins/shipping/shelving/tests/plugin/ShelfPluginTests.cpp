@@ -28,6 +28,9 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "Lines.h"
+#include "HostCallBackScope.h"
+#include "ParametricParamProvider.h"
+#include <stdexcept>
 #include "ydhost/Companions.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
@@ -1527,6 +1530,75 @@ TEST(LinesAndCircles, IntersectionsAndTheirEndCases) {
   EXPECT_FALSE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 2), YDPoint2D(3, 2)), p1, p2));
   EXPECT_TRUE(unit.Equals(RJCircle2D(YDPoint2D(0, 0), 1)));
   EXPECT_FALSE(unit.Equals(RJCircle2D(YDPoint2D(0, 0), 1.001)));
+}
+
+
+// ---------------------------------------------------------------------------
+// Entry operations called from outside the module entry, and the parameter
+// provider over an object or its format's defaults.
+
+TEST(HostCallBackScopes, EveryWayOutPutsThePreviousCallBackBack) {
+  CallBackBlock* const saved = gHostCallBack;
+  CallBackBlock outer{}, inner{}, own{};
+  gHostCallBack = &outer;
+  {
+    HostCallBackScope first(&own);
+    EXPECT_EQ(gHostCallBack, &own);
+    EXPECT_EQ(first.Previous(), &outer);
+    {
+      HostCallBackScope second(&inner);
+      EXPECT_EQ(gHostCallBack, &inner);
+    }
+    EXPECT_EQ(gHostCallBack, &own);
+  }
+  EXPECT_EQ(gHostCallBack, &outer);
+  try {
+    HostCallBackScope failing(&own);
+    throw std::runtime_error("work failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(gHostCallBack, &outer);
+  CallBackBlock* previous = nullptr;
+  SwapHostCallBack(&inner, previous);
+  EXPECT_EQ(previous, &outer);
+  RestoreHostCallBack(previous);
+  EXPECT_EQ(gHostCallBack, &outer);
+  gHostCallBack = saved;
+}
+
+TEST_F(ShelfReshapeTest, TheParameterProviderReadsTheObjectOrItsFormatsDefaults) {
+  KDObjectHandle shelf = Shelf();
+  RJParametricParamProvider placed(shelf);
+  EXPECT_TRUE(placed.HoldsObject());
+  EXPECT_NEAR(placed.GetReal(TXString("Width")), 600, 1e-9);
+  placed.SetReal(TXString("Depth"), 450);
+  EXPECT_NEAR(SizeOf(shelf).d, 450, 1e-9);
+  EXPECT_GE(placed.GetCount(), 3);
+  // Not a shelf: the format's defaults, read and written.
+  WorldRect rect;
+  rect.top = 10, rect.left = 0, rect.bottom = 0, rect.right = 10;
+  KDObjectHandle box = gSDK->CreateRectangleFromBox(rect);
+  ASSERT_NE(box, nullptr);
+  RJParametricParamProvider defaults(box, TXString("RJ KX Shelf"));
+  EXPECT_TRUE(defaults.HoldsFormat());
+  EXPECT_FALSE(defaults.HoldsObject());
+  const double width = defaults.GetReal(TXString("Width"));
+  defaults.SetReal(TXString("Width"), width + 100);
+  EXPECT_NEAR(RJParametricParamProvider(TXString("RJ KX Shelf")).GetReal(TXString("Width")), width + 100, 1e-9);
+  EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
+  // A usable shelf with a format name is still the shelf.
+  EXPECT_TRUE(RJParametricParamProvider(shelf, TXString("RJ KX Shelf")).HoldsObject());
+  // From a null handle: neutral answers, and writes that go nowhere.
+  RJParametricParamProvider none(static_cast<KDObjectHandle>(nullptr));
+  EXPECT_FALSE(none.HoldsObject() || none.HoldsFormat());
+  EXPECT_FALSE(none.GetBool(TXString("Width")));
+  EXPECT_EQ(none.GetReal(TXString("Width")), 0.0);
+  EXPECT_EQ(none.GetLong(TXString("Width")), 0);
+  EXPECT_TRUE(none.GetText(TXString("Width")).IsEmpty());
+  EXPECT_EQ(none.GetCount(), 0);
+  none.SetReal(TXString("Width"), 5);
+  none.SetText(TXString("Width"), "5");
+  EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
 }
 
 }  // namespace
