@@ -28,6 +28,8 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "Lines.h"
+#include "CabinetShapeHelper.h"
+#include "../BoostReference.h"
 #include "HostCallBackScope.h"
 #include "ParametricParamProvider.h"
 #include <stdexcept>
@@ -1599,6 +1601,115 @@ TEST_F(ShelfReshapeTest, TheParameterProviderReadsTheObjectOrItsFormatsDefaults)
   none.SetReal(TXString("Width"), 5);
   none.SetText(TXString("Width"), "5");
   EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// Cabinet plan shapes: the cuts the dialog shows are the legs of the corner
+// triangles that the outline leaves of its bounding box (Boost.Geometry's
+// difference as the reference).
+
+YDPolygon2D Outline(std::initializer_list<YDPoint2D> points, double dx = 0, double dy = 0, bool reversed = false) {
+  std::vector<YDPoint2D> v(points);
+  if (reversed) std::reverse(v.begin(), v.end());
+  YDPolygon2D out;
+  for (const YDPoint2D& p : v) out.AddVertex(p.x + dx, p.y + dy);
+  out.SetClosed(true);
+  return out;
+}
+
+TEST(CabinetPlanShapes, TheCutsAreTheLegsOfTheCutCornerTriangles) {
+  namespace bg = shelving_test::bg;
+  struct Case {
+    const char* name;
+    YDPolygon2D outline;
+    bool (CabinetShapeHelper::*shape)() const;
+  };
+  const Case cases[] = {
+      {"front cut at the right", Outline({{0, 0}, {0, 400}, {580, 400}, {600, 370}, {600, 0}}),
+       &CabinetShapeHelper::IsCutTopRight},
+      {"side cut at the left", Outline({{0, 0}, {0, 300}, {150, 400}, {600, 400}, {600, 0}}),
+       &CabinetShapeHelper::IsCutTopLeft},
+      {"both cut", Outline({{0, 0}, {0, 350}, {100, 400}, {450, 400}, {600, 250}, {600, 0}}),
+       &CabinetShapeHelper::IsCutBothTop},
+      // Placed elsewhere and drawn the other way round: the same plan.
+      {"both cut, moved and reversed",
+       Outline({{0, 0}, {0, 350}, {100, 400}, {450, 400}, {600, 250}, {600, 0}}, 1000, -500, true),
+       &CabinetShapeHelper::IsCutBothTop},
+      {"odd cuts", Outline({{0, 0}, {0, 512.25}, {33.5, 600}, {703.125, 600}, {800, 77.5}, {800, 0}}),
+       &CabinetShapeHelper::IsCutBothTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CabinetShapeHelper helper(c.outline);
+    EXPECT_TRUE((helper.*c.shape)());
+    EXPECT_TRUE(helper.IsUsableNonRectangular());
+    EXPECT_FALSE(helper.IsUsableRectangular());
+    ViewDependentDimensionsModel cuts;
+    helper.ComputeSideDimensions(cuts);
+    EXPECT_EQ(cuts.GetMode(), 1);
+    // The reference: box minus outline, each piece's box gives its legs.
+    const double W = helper.Width(), D = helper.Depth();
+    shelving_test::BPolygon box;
+    for (const auto& [x, y] : {std::pair<double, double>{0, 0}, {0, D}, {W, D}, {W, 0}})
+      box.outer().push_back(shelving_test::BPoint(x, y));
+    bg::correct(box);
+    shelving_test::BMulti pieces;
+    // The outline without its explicit closing vertex.
+    YDPolygon2D open;
+    for (size_t i = 0; i + 1 < helper.Outline().GetVertexCount(); ++i) open.AddVertex(helper.Outline().GetVertexAt(i));
+    bg::difference(box, shelving_test::ToBoost(open), pieces);
+    double lx = 0, ly = 0, rx = 0, ry = 0;
+    for (const auto& piece : pieces) {
+      bg::model::box<shelving_test::BPoint> env;
+      bg::envelope(piece, env);
+      const double w = env.max_corner().x() - env.min_corner().x();
+      const double h = env.max_corner().y() - env.min_corner().y();
+      EXPECT_NEAR(env.max_corner().y(), D, 1e-9 * D);  // every cut sits at the top
+      if (env.min_corner().x() < 1e-9 * W)
+        lx = w, ly = h;
+      else
+        rx = w, ry = h;
+    }
+    ASSERT_FALSE(pieces.empty());
+    const double scale = std::max(W, D);
+    EXPECT_NEAR(cuts.GetLX(), lx, 1e-9 * scale);
+    EXPECT_NEAR(cuts.GetLY(), ly, 1e-9 * scale);
+    EXPECT_NEAR(cuts.GetRX(), rx, 1e-9 * scale);
+    EXPECT_NEAR(cuts.GetRY(), ry, 1e-9 * scale);
+  }
+}
+
+TEST(CabinetPlanShapes, SizeCornersAndCurvesDecideWhatIsAUsablePlan) {
+  struct Case {
+    const char* name;
+    YDPolygon2D outline;
+    bool rectangular, nonRectangular;
+  };
+  YDPolygon2D arc = Outline({{0, 0}, {0, 400}, {580, 400}, {600, 370}, {600, 0}});
+  arc.SetVertexType(3, 1);
+  const Case cases[] = {
+      {"50 x 50", Outline({{0, 0}, {0, 50}, {50, 50}, {50, 0}}), true, true},
+      {"49.9999 x 80", Outline({{0, 0}, {0, 80}, {49.9999, 80}, {49.9999, 0}}), false, false},
+      {"a corner on a curve", arc, false, false},
+      {"turned by 30 degrees",
+       Outline({{0, 0}, {-300, 519.615242270663}, {219.615242270663, 819.615242270663}, {519.615242270663, 300}}),
+       true, true},
+      {"a cut too small to see", Outline({{0, 0}, {0, 400}, {600, 400}, {600, 399.9999999}, {600, 0}}), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CabinetShapeHelper helper(c.outline);
+    EXPECT_EQ(helper.IsUsableRectangular(), c.rectangular);
+    EXPECT_EQ(helper.IsUsableNonRectangular(), c.nonRectangular);
+  }
+  const CabinetShapeHelper turned(cases[3].outline);
+  EXPECT_NEAR(turned.RotationAngle(), 30, 1e-9);
+  EXPECT_TRUE(CabinetShapeHelper(turned.StraightenedOutline()).IsRectangle());
+  // Of the top vertices only the first two are compared.
+  const CabinetShapeHelper stepped(Outline({{0, 0}, {0, 400}, {600, 400}, {600, 0}}));
+  EXPECT_TRUE(stepped.IsRectangle());
+  EXPECT_EQ(stepped.LeftmostTopInterior().x, 0.0);
 }
 
 }  // namespace
