@@ -28,6 +28,7 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "Lines.h"
+#include "EnterUniqueNameDialog.h"
 #include "CabinetShapeHelper.h"
 #include "../BoostReference.h"
 #include "HostCallBackScope.h"
@@ -1710,6 +1711,31 @@ TEST(CabinetPlanShapes, SizeCornersAndCurvesDecideWhatIsAUsablePlan) {
   const CabinetShapeHelper stepped(Outline({{0, 0}, {0, 400}, {600, 400}, {600, 0}}));
   EXPECT_TRUE(stepped.IsRectangle());
   EXPECT_EQ(stepped.LeftmostTopInterior().x, 0.0);
+}
+
+
+// ---------------------------------------------------------------------------
+// A new folder's name: never one that a document object bears.
+
+TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAName) {
+  ASSERT_NE(gSDK->CreateSymbolDefinition(TXString("Oak")), nullptr);
+  KDObjectHandle named = Shelf();
+  host->Doc().Change(ydhost::Document::IdOf(named)).name = u"Shelf Top";
+  const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+  TXString name("kept");
+  Script("set 6 Oak; ok; set 6 \"Shelf Top\"; ok; set 6 Fresh; ok");
+  EXPECT_TRUE(RunEnterUniqueNameDialog(name));
+  EXPECT_EQ(name.GetStdString(), "Fresh");
+  // Each taken name: one alert, the dialog still open.
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 2);
+  Script("set 6 \"\"; cancel");
+  EXPECT_FALSE(RunEnterUniqueNameDialog(name));
+  EXPECT_EQ(name.GetStdString(), "Fresh");
+  EXPECT_FALSE(Last()->Find(1)->enabled);
+  Script("set 6 x; cancel");
+  EXPECT_FALSE(RunEnterUniqueNameDialog(name));
+  EXPECT_TRUE(Last()->Find(1)->enabled);
+  EXPECT_EQ(name.GetStdString(), "Fresh");
 }
 
 }  // namespace
