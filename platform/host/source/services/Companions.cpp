@@ -27,6 +27,8 @@ struct State {
   std::vector<std::string> calls;
   std::map<std::string, std::shared_ptr<IYDUnknown>> enabled;
   std::map<std::string, std::deque<std::string>> queued;
+  // Names given to part objects through the part-naming service.
+  std::map<KDObjectHandle, TXString> partNames;
 };
 State& StateOf(Host& host) { return PartStateOf<State>(host, "companions"); }
 
@@ -113,11 +115,17 @@ class PartNaming final : public Companion<IPartNaming> {
   }
   uint32_t SetPartObjectName(KDObjectHandle o, const TXString& name) override {
     Log("PartNaming.6", o, name);
+    if (Host* host = Host::Current()) StateOf(*host).partNames[o] = name;
     return 0;
   }
+  // The script's answer, else the name slot 6 gave the part.
   uint32_t GetUniqueName(KDObjectHandle o, TXString& name) override {
     Log("PartNaming.7", o);
     name = TXString(Answer("PartNaming.7").c_str());
+    if (Host* host = Host::Current(); name.IsEmpty() && host) {
+      const auto& given = StateOf(*host).partNames;
+      if (auto it = given.find(o); it != given.end()) name = it->second;
+    }
     return 0;
   }
   uint32_t FillUniqueNameData(const TXString& part, void* record) override {

@@ -28,6 +28,12 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "Lines.h"
+#include "ModelsUpdater.h"
+#include "ObjectIdentity.h"
+#include "Objects.h"
+#include "StoredObjects.h"
+#include "HostQuery.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "EnterUniqueNameDialog.h"
 #include "CabinetShapeHelper.h"
 #include "../BoostReference.h"
@@ -1736,6 +1742,77 @@ TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAN
   EXPECT_FALSE(RunEnterUniqueNameDialog(name));
   EXPECT_TRUE(Last()->Find(1)->enabled);
   EXPECT_EQ(name.GetStdString(), "Fresh");
+}
+
+
+// ---------------------------------------------------------------------------
+// The models updater renames a furniture's custom parts after a rebuild.
+
+class RenamingUpdater : public ModelsUpdater {
+ public:
+  using ModelsUpdater::ModelsUpdater;
+  void RebuildModels() override { NewParts().SetName(TXString("K1"), TXString("Side 2")); }
+};
+
+TEST_F(ShelfPluginTest, TheModelsUpdaterRenamesCustomPartsAfterTheRebuild) {
+  YDFC::YDObjects::YDRecordFormatObj(YDFC::YDObjects::YDParametricObj::DefineParametric(TXString(kCustomPartName), 0),
+                                     YDFC::YDObjects::kRecordKindOrdinary)
+      .AddFieldReal(TXString("Width"), 600);
+  auto make = [] {
+    return YDFC::YDObjects::YDParametricObj(TXString(kCustomPartName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  };
+  for (bool service : {true, false}) {
+    SCOPED_TRACE(service ? "with the part-naming service" : "without it");
+    Run(service ? "companion enable PartNaming" : "companion disable PartNaming");
+    KDObjectHandle a = make(), b = make(), c = make(), d = make();
+    WorldRect r;
+    r.top = 10, r.right = 10;
+    KDObjectHandle plain = gSDK->CreateRectangleFromBox(r);
+    KDObjectHandle furniture = JD_CreateGroup(gHostCallBack);
+    for (KDObjectHandle m : {a, plain, b, c, d}) JD_AddObjectToContainer(gHostCallBack, m, furniture);
+    ConstructionParts stored;
+    stored.SetName(TXString("K1"), TXString("Side 1"));
+    stored.SetName(TXString("K2"), TXString("Back 1"));
+    stored.SaveToObject(furniture);
+    auto naming = QueryHostInterface<Yardlow::Furniture::IPartNaming>(IID_IPartNaming);
+    const std::pair<KDObjectHandle, const char*> names[] = {{a, "Side 1"}, {b, "Unknown"}, {c, "Back 1"}, {d, "Side 2"}};
+    if (naming)
+      for (const auto& [part, name] : names) naming->SetPartObjectName(part, TXString(name));
+    const char* uuids[] = {"{A}", "{B}", "{C}", "{D}"};
+    int i = 0;
+    for (KDObjectHandle part : {a, b, c, d}) ObjectWithID(part, TXString(uuids[i++])).SaveIdentity();
+
+    RenamingUpdater updater(furniture);
+    updater.Update();
+    // The plain rectangle is no custom part.
+    EXPECT_EQ(updater.Parts(), (std::vector<KDObjectHandle>{a, b, c, d}));
+    ConstructionParts saved;
+    saved.LoadFromObject(furniture);
+    EXPECT_EQ(saved.GetName(TXString("K1")).GetStdString(), "Side 2");
+    EXPECT_FALSE(saved.HasKey(TXString("K2")));
+    PIOContainerPartsUUIDModel identities;
+    identities.LoadFromObject(furniture);
+    if (!service) {
+      EXPECT_EQ(identities.Keys().GetSize(), 0u);
+      continue;
+    }
+    auto name = [&](KDObjectHandle part) {
+      TXString n;
+      naming->GetUniqueName(part, n);
+      return n.GetStdString();
+    };
+    // Renamed from the stored entry; no stored entry, or none in the new
+    // table: the name stays.
+    EXPECT_EQ(name(a), "Side 2");
+    EXPECT_EQ(name(b), "Unknown");
+    EXPECT_EQ(name(c), "Back 1");
+    EXPECT_EQ(name(d), "Side 2");
+    // Two parts of one name: the later one's UUID.
+    EXPECT_EQ(identities.Keys().GetSize(), 3u);
+    EXPECT_EQ(identities.ValueOfKey(TXString("Side 2")).GetStdString(), "{D}");
+    EXPECT_EQ(identities.ValueOfKey(TXString("Unknown")).GetStdString(), "{B}");
+    EXPECT_EQ(identities.ValueOfKey(TXString("Back 1")).GetStdString(), "{C}");
+  }
 }
 
 }  // namespace
