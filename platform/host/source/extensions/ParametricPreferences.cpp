@@ -17,16 +17,19 @@ using namespace Yardlow::Extension;
 // preferences <universal name>: the type's preferences event (4); prints the
 // sink's answer.
 int CmdPreferences(Session& s, const std::vector<std::string>& args) {
-  if (args.size() != 1) {
+  if (args.empty()) {
     s.Fail("usage: preferences <universal name>");
     return 1;
   }
+  // Universal names hold blanks.
+  std::string name = args[0];
+  for (size_t i = 1; i < args.size(); ++i) name += " " + args[i];
   Extensions& extensions = Extensions::Of(s.host);
-  Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, FromUtf8(args[0]));
+  Extensions::Entry* entry = extensions.FindByName(IID_ExtensionKindParametric, FromUtf8(name));
   auto* sink = entry ? dynamic_cast<IParametricEventSink*>(extensions.EventSink(*entry, IID_IParametricEventSink))
                      : nullptr;
   if (!sink) {
-    s.Fail("preferences: no parametric object type " + args[0]);
+    s.Fail("preferences: no parametric object type " + name);
     return 1;
   }
   ParametricMessage message(4, nullptr);
@@ -35,7 +38,7 @@ int CmdPreferences(Session& s, const std::vector<std::string>& args) {
     ModuleScope scope(s.host, entry->module);
     answer = sink->Event(&message);
   }
-  s.out << "preferences " << args[0] << " answered " << answer << "\n";
+  s.out << "preferences " << name << " answered " << answer << "\n";
   return 0;
 }
 SessionCommand preferencesCmd("preferences", "preferences <universal name>  sends a parametric type its preferences event",

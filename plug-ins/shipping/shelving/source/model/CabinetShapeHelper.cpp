@@ -236,7 +236,14 @@ YDPolygon2D CabinetShapeHelper::StraightenedOutline() const {
   const double angle = RotationAngle();
   if (std::fabs(angle) > kTiny) {
     const YDPoint2D pivot = FirstVertexWhere([this](const YDPoint2D& v) { return OnBottom(v); });
-    for (size_t i = 0; i < copy.GetVertexCount(); ++i) copy.GetVertexAt(i).RotateAroundDeg(pivot, -angle);
+    // Turned back counter-clockwise-positive: the edge from the bottom to the
+    // right vertex ends up along x.
+    const double c = std::cos(-angle * kPi / 180.0), s = std::sin(-angle * kPi / 180.0);
+    for (size_t i = 0; i < copy.GetVertexCount(); ++i) {
+      YDPoint2D& v = copy.GetVertexAt(i);
+      const double dx = v.x - pivot.x, dy = v.y - pivot.y;
+      v = YDPoint2D(pivot.x + c * dx - s * dy, pivot.y + s * dx + c * dy);
+    }
   }
   return copy;
 }

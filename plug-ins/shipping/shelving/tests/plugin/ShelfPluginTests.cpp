@@ -1243,7 +1243,7 @@ TEST_F(ShelfDialogEntriesTest, TheRunReportsItsUsageEventAndTellsTheIntegrationO
 TEST_F(ShelfDialogEntriesTest, ImportsMadeWhileTheDialogWasOpenGoUnlessTheResultUsesThem) {
   auto texture = [&](const char16_t* name) {
     KDObjectHandle t = gSDK->CreateTexture();
-    host->Doc().Change(ydhost::Document::IdOf(t)).name = name;
+    host->Doc().SetName(ydhost::Document::IdOf(t), name);
     return t;
   };
   KDObjectHandle old = texture(u"Before");
@@ -1306,7 +1306,8 @@ TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesTh
                         Case{"2", "deep", "changed", {900, 400, 2000}},
                         Case{"2", "50", "changed, regenerated", {900, 50, 2000}}}) {
     SCOPED_TRACE(std::string(c.widget) + " " + c.text);
-    EXPECT_NE(Run(std::string("pane s ") + c.widget + " " + c.text).find(c.outcome), std::string::npos);
+    const std::string out = Run(std::string("pane s edit ") + c.widget + " " + c.text);
+    EXPECT_NE(out.find(c.outcome), std::string::npos) << out;
     const Size s = SizeOf(shelf);
     EXPECT_NEAR(s.w, c.size.w, 1e-9);
     EXPECT_NEAR(s.d, c.size.d, 1e-9);
@@ -1322,10 +1323,10 @@ TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesTh
 TEST_F(ShelfDialogEntriesTest, TheSettingsButtonOpensTheDialogOnTheShownShelf) {
   KDObjectHandle shelf = Shelf();
   Script("set 140 700; event 140 1; ok");
-  Run("pane s 3 1");
+  Run("pane s edit 3 1");
   EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
   Script("set 140 950; event 140 1; cancel");
-  Run("pane s 3 1");
+  Run("pane s edit 3 1");
   EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
 }
 
@@ -1334,17 +1335,17 @@ TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServic
   KDObjectHandle other = Shelf(2000);
   ydhost::Extensions::Of(*host).named["other"] = other;
   // The host's widget events carry the shelf and no second handle: they differ.
-  Run("pane s 1 800");
+  Run("pane s edit 1 800");
   ASSERT_NE(Widget(shelf, 4), nullptr);
   EXPECT_FALSE(Widget(shelf, 4)->record.flag2);
   Run("companion enable ShapePaneAvailability");
   Run("companion answer ShapePaneAvailability.3 other");
-  Run("pane s 1 810");
+  Run("pane s edit 1 810");
   EXPECT_TRUE(Widget(shelf, 4)->record.flag2);
   EXPECT_FALSE(Obj(other)->selected);
   // Pressed, then the next widget event selects the linked object.
-  Run("pane s 4 1");
-  Run("pane s 1 820");
+  Run("pane s edit 4 1");
+  Run("pane s edit 1 820");
   EXPECT_TRUE(Obj(other)->selected);
 }
 
@@ -1450,12 +1451,13 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   EXPECT_EQ(components.Run(), 1);
   EXPECT_TRUE(model.GetScribeModel()->IsEnabled());
   EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 250, 1e-9);
-  // 700 would leave the carcass 0: refused, the field shows 250 again.
+  // Switched on at its stored 100; 700 would leave the carcass 0: refused.
   FurnitureModel second = Model();
   ShelfSettingsDialogComponents again(second);
   const int32_t check2 = int32_t(again.Dialog().NextControlID()) - 6;
   const std::string h2 = std::to_string(check2 + 3);
-  Script("set " + h2 + " 700; event " + h2 + " 0; ok");
+  const std::string c2 = std::to_string(check2);
+  Script("set " + c2 + " 1; set " + h2 + " 700; ok");
   EXPECT_EQ(again.Run(), 1);
   EXPECT_NEAR(second.GetScribeModel()->GetHeight(), 100, 1e-9);
 }
@@ -1726,7 +1728,7 @@ TEST(CabinetPlanShapes, SizeCornersAndCurvesDecideWhatIsAUsablePlan) {
 TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAName) {
   ASSERT_NE(gSDK->CreateSymbolDefinition(TXString("Oak")), nullptr);
   KDObjectHandle named = Shelf();
-  host->Doc().Change(ydhost::Document::IdOf(named)).name = u"Shelf Top";
+  ASSERT_TRUE(host->Doc().SetName(ydhost::Document::IdOf(named), u"Shelf Top"));
   const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
   TXString name("kept");
   Script("set 6 Oak; ok; set 6 \"Shelf Top\"; ok; set 6 Fresh; ok");
