@@ -162,6 +162,12 @@ void FurnitureSettingsScribeView::ArrangeControls() {
   fDialog->AddRightControl(fRecessLabel, fRecess, 0, 0);
 }
 
+void FurnitureSettingsScribeView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  for (YDControl* c : std::initializer_list<YDControl*>{&fHeight, &fRecess})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
 void FurnitureSettingsScribeView::SetHelpTexts() {
   fHeader.GetCheckBox().SetHelpText(Text(kSectionHelpTexts, 18));
   fHeight.SetHelpText(Text(kSectionHelpTexts, 19));

@@ -296,7 +296,7 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView})
+                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView})
     if (v) v->SetHelpTexts();
 }
 
