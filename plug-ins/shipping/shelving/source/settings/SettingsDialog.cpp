@@ -203,7 +203,7 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView, fScribeView})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView, fScribeView, fPlinthView})
     if (v) column.push_back(v);
   return column;
 }
@@ -296,7 +296,7 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView})
+                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView, fPlinthView})
     if (v) v->SetHelpTexts();
 }
 
@@ -357,6 +357,7 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
+  if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
   if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
@@ -423,10 +424,17 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
+  // The plinth pane's after the scribe pane's.
+  fLegs.BuildFull();
+  fPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
+  fPlinthPresenter->SetSelection(&fSelection);
+  fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
+  fPlinthPresenter->AddChild(fSectionPresenter.get());
+  fPlinthPresenter->AddChild(fPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
            fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
-           fMaterialPanePresenter.get(), fScribePresenter.get()}) {
+           fMaterialPanePresenter.get(), fScribePresenter.get(), fPlinthPresenter.get()}) {
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
   }
@@ -440,11 +448,13 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   d.SetPreviewView(fPreviewView.get());
   d.SetMaterialManagerView(fMaterialPaneView.get());
   d.SetScribeView(fScribeView.get());
+  d.SetPlinthView(fPlinthView.get());
 }
 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
   fPresenter.reset();
   fDialog.reset();
+  fLegs.ReleaseList();
 }
 
 int32_t ShelfSettingsDialogComponents::Run() {

@@ -15,6 +15,7 @@
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
+#include "PlinthPane.h"
 #include "ScribePane.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
@@ -159,6 +160,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
   void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerView = v; }
   void SetScribeView(FurnitureSettingsScribeView* v) { fScribeView = v; }
+  void SetPlinthView(FurnitureSettingsPlinthView* v) { fPlinthView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -192,6 +194,7 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   GeneralDimensionView* fGeneralDimensionView = nullptr;
   CabinetMaterialManagerSwapPaneView* fMaterialManagerView = nullptr;
   FurnitureSettingsScribeView* fScribeView = nullptr;
+  FurnitureSettingsPlinthView* fPlinthView = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
@@ -265,6 +268,10 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
   std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
+  // The leg symbols the plinth pane offers (document, "-", library).
+  YDSymbolsResourceList fLegs = YDSymbolsResourceList::Legs();
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> fPlinthPresenter;
+  std::unique_ptr<FurnitureSettingsPlinthView> fPlinthView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
 

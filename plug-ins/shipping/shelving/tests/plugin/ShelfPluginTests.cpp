@@ -1444,8 +1444,8 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   FurnitureModel model = Model();
   ShelfSettingsDialogComponents components(model);
   // The pane's controls: group, check box, rule, height label, height,
-  // recess label, recess; the last ids the dialog hands out.
-  const int32_t check = int32_t(components.Dialog().NextControlID()) - 6;
+  // recess label, recess; then the plinth pane's ten.
+  const int32_t check = int32_t(components.Dialog().NextControlID()) - 16;
   const std::string c = std::to_string(check), h = std::to_string(check + 3);
   Script("set " + c + " 1; event " + c + " 0; set " + h + " 250; event " + h + " 0; ok");
   EXPECT_EQ(components.Run(), 1);
@@ -1454,7 +1454,7 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   // Switched on at its stored 100; 700 would leave the carcass 0: refused.
   FurnitureModel second = Model();
   ShelfSettingsDialogComponents again(second);
-  const int32_t check2 = int32_t(again.Dialog().NextControlID()) - 6;
+  const int32_t check2 = int32_t(again.Dialog().NextControlID()) - 16;
   const std::string h2 = std::to_string(check2 + 3);
   const std::string c2 = std::to_string(check2);
   Script("set " + c2 + " 1; set " + h2 + " 700; ok");
@@ -1815,6 +1815,153 @@ TEST_F(ShelfPluginTest, TheModelsUpdaterRenamesCustomPartsAfterTheRebuild) {
     EXPECT_EQ(identities.ValueOfKey(TXString("Unknown")).GetStdString(), "{B}");
     EXPECT_EQ(identities.ValueOfKey(TXString("Back 1")).GetStdString(), "{C}");
   }
+}
+
+
+// ---------------------------------------------------------------------------
+// The plinth pane: the carcass keeps 50 mm above the plinth.
+
+class PlinthViewRecord : public IFurnitureSettingsPlinthView {
+ public:
+  void SetPlinthOn(bool on) override { checked = on; }
+  void SelectKind(int32_t index) override { kind = index; }
+  void SetKinds(const TXStringArray&) override {}
+  void EnableKinds(bool) override {}
+  void EnableLegLabel(bool) override {}
+  void SelectLeg(int32_t) override {}
+  void SetLegList(int32_t) override {}
+  void EnableLeg(bool) override {}
+  void SetHeightField(double value) override { height = value; }
+  void FocusHeightField() override { ++focused; }
+  void SetRecessField(double) override {}
+  void EnableDimensionFields(bool enable) override { fields = enable; }
+  bool checked = false, fields = false;
+  int32_t kind = -1;
+  double height = -1;
+  int focused = 0;
+};
+
+class PlinthPaneTest : public ShelfSettingsDialogTest {
+ protected:
+  // 800 high, no scribe, the plinth off at 100.
+  FurnitureModel Model(double height = 800) {
+    FurnitureModel model(600, height, 400);
+    model.GetScribeModel()->SetEnabled(false);
+    model.GetPlinthModel()->SetKind(0);
+    model.GetPlinthModel()->SetHeight(100);
+    model.GetPlinthModel()->SetEnabled(false);
+    return model;
+  }
+  // A leg symbol of that height.
+  void Leg(const char* name, double height) {
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+    YDPolygon2D square;
+    square.AddVertex(-10, -10), square.AddVertex(10, -10), square.AddVertex(10, 10), square.AddVertex(-10, 10);
+    square.SetClosed(true);
+    YDFC::YDObjects::YDExtrudeObj leg(square, 0, height);
+    gSDK->AddObjectToContainer(leg.GetHandle(), def);
+  }
+  YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
+};
+
+TEST_F(PlinthPaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
+  struct Case {
+    double typed;
+    bool taken;
+  };
+  for (const Case& c : {Case{750, true}, Case{750.001, false}, Case{120, true}, Case{-3, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.typed);
+    FurnitureModel model = Model();
+    FurnitureSettingsPlinthPresenter presenter(model, legs);
+    PlinthViewRecord view;
+    presenter.SetView(&view);
+    EXPECT_NEAR(presenter.MaxPlinthHeight(), 750, 1e-9);
+    presenter.OnHeightTyped(c.typed);
+    EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), c.taken ? c.typed : 100, 1e-9);
+    EXPECT_EQ(view.focused, c.taken ? 0 : 1);
+    if (!c.taken) EXPECT_NEAR(view.height, 100, 1e-9);
+    EXPECT_EQ(model.GetPlinthModel()->IsEnabled(), c.typed != 0);
+  }
+  // A scribe takes its share of the room.
+  FurnitureModel scribed = Model();
+  scribed.GetScribeModel()->SetHeight(200);
+  scribed.GetScribeModel()->SetEnabled(true);
+  EXPECT_NEAR(FurnitureSettingsPlinthPresenter(scribed, legs).MaxPlinthHeight(), 550, 1e-9);
+}
+
+TEST_F(PlinthPaneTest, SwitchingOnFitsTheBoardCutsItDownAndRefusesLegsTooTall) {
+  struct Case {
+    const char* name;
+    double furniture, stored;
+    int32_t kind;
+    bool on;
+    double height;
+  };
+  Leg("Leg 120", 120);
+  const Case cases[] = {
+      {"a board of 900 on a piece 800 high", 800, 900, 0, true, 750},
+      {"a board of 100", 800, 100, 0, true, 100},
+      {"legs 120 high, room for 100", 150, 100, 1, false, 120},
+      {"legs 120 high, room for 750", 800, 100, 1, true, 120},
+      {"a piece 40 high", 40, 100, 0, false, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FurnitureModel model = Model(c.furniture);
+    model.GetPlinthModel()->SetHeight(c.stored);
+    model.GetPlinthModel()->SetKind(c.kind);
+    if (c.kind == 1) model.GetPlinthModel()->SetLegSymbolName(TXString("Leg 120"));
+    FurnitureSettingsPlinthPresenter presenter(model, legs);
+    PlinthViewRecord view;
+    view.checked = true;
+    presenter.SetView(&view);
+    presenter.OnPlinthToggled(true);
+    EXPECT_EQ(model.GetPlinthModel()->IsEnabled(), c.on);
+    EXPECT_EQ(view.checked, c.on);
+    EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), c.height, 1e-9);
+  }
+  // Height 0 is taken; closing turns it into a removed plinth of 100.
+  FurnitureModel model = Model();
+  FurnitureSettingsPlinthPresenter presenter(model, legs);
+  presenter.OnHeightTyped(0);
+  presenter.Finish();
+  EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), 100, 1e-12);
+  EXPECT_FALSE(model.GetPlinthModel()->IsEnabled());
+  // Choosing a kind that does not fit keeps the old one.
+  FurnitureModel low = Model(150);
+  low.GetPlinthModel()->SetEnabled(true);
+  low.GetPlinthModel()->SetLegSymbolName(TXString("Leg 120"));
+  FurnitureSettingsPlinthPresenter lowPresenter(low, legs);
+  PlinthViewRecord lowView;
+  lowPresenter.SetView(&lowView);
+  lowPresenter.OnKindChosen(1);
+  EXPECT_EQ(low.GetPlinthModel()->GetKind(), 0);
+  EXPECT_EQ(lowView.kind, 0);
+}
+
+TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
+  KDObjectHandle shelf = Shelf();
+  const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
+  // The pane's controls: group, check box, rule, kind, leg label, leg,
+  // height label, height, recess label, recess; the dialog's last ids.
+  int32_t check = 0;
+  {
+    FurnitureModel probe(600, 1800, 400);
+    ShelfSettingsDialogComponents components(probe);
+    check = int32_t(components.Dialog().NextControlID()) - 9;
+  }
+  const std::string c = std::to_string(check), h = std::to_string(check + 6);
+  Script("set " + c + " 1; set " + h + " 120; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  FurnitureModel stored = Stored(shelf);
+  EXPECT_TRUE(stored.GetPlinthModel()->IsEnabled());
+  EXPECT_NEAR(stored.GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
+  // Regenerated with the plinth board.
+  EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).size(), before + 1);
+  // 1790 would leave the carcass 10: refused, the plinth stays at 120.
+  Script("set " + h + " 1790; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_NEAR(Stored(shelf).GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
 }
 
 }  // namespace
