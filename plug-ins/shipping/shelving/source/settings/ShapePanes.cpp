@@ -25,10 +25,6 @@ namespace {
 
 constexpr uint32_t kButtonKind = 12;
 
-void Collect(KDObjectHandle item, CallBackBlock*, void* env) {
-  static_cast<std::vector<KDObjectHandle>*>(env)->push_back(item);
-}
-
 // A size as the user types it: a number, optionally followed by "mm";
 // false for anything else.
 bool ParseSize(const TXString& text, double& out) {
@@ -42,19 +38,6 @@ bool ParseSize(const TXString& text, double& out) {
 }
 
 }  // namespace
-
-void ShapePaneSelection::Take(KDObjectHandle object, const uint8_t* activation) {
-  fObject = object;
-  if (activation) std::memcpy(fActivation, activation, sizeof fActivation);
-  fObjects.clear();
-  gSDK->ForEachObject(0, &Collect, &fObjects);
-}
-
-void ShapePaneSelection::Forget() {
-  fObject = nullptr;
-  fObjects.clear();
-  std::memset(fActivation, 0, sizeof fActivation);
-}
 
 bool LinkedObjectServiceAvailable() {
   return bool(QueryHostInterface<Yardlow::Furniture::IShapePaneAvailability>(IID_IShapePaneAvailability));
@@ -77,7 +60,7 @@ void CProviderCommonShapePane::Activate(KDObjectHandle object, const uint8_t* ac
 
 void CProviderCommonShapePane::UpdateWidgets(IWidgetProvider* widgets) {
   if (WidgetRecord* settings = Widget(widgets, fSettingsButton))
-    settings->flag1 = fSameObject || fSelection.CountsAsOne();
+    settings->flag1 = fSameObject || fSelection.IsSingle();
   fRefreshPending = true;
 }
 
@@ -89,7 +72,7 @@ bool CProviderCommonShapePane::OnWidgetChange(const ShapePaneWidgetChange& chang
   }
   OnBeforeSettings(change, first, second);
   OpenSettings();
-  if (fSelection.Object()) YDFC::YDObjects::YDObject(fSelection.Object()).ResetObject();
+  if (fSelection.GetHandle()) YDFC::YDObjects::YDObject(fSelection.GetHandle()).ResetObject();
   first = false;
   return true;
 }
@@ -112,10 +95,10 @@ void CProviderCommonShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent& e
   IWidgetProvider* widgets = event.access ? event.access->GetWidgetProvider() : nullptr;
   fSameObject = event.object == event.record;
   if (WidgetRecord* settings = Widget(widgets, fSettingsButton))
-    settings->flag1 = fSameObject || fSelection.CountsAsOne();
+    settings->flag1 = fSameObject || fSelection.IsSingle();
   if (WidgetRecord* second = Widget(widgets, fSecondButton)) {
     second->flag2 = !fSameObject;
-    if (!fSameObject) second->flag1 = fSelection.CountsAsOne();
+    if (!fSameObject) second->flag1 = fSelection.IsSingle();
   }
   fRefreshPending = false;
 }
@@ -123,7 +106,7 @@ void CProviderCommonShapePane::RefreshWidgetStates(const ShapePaneWidgetEvent& e
 bool CProviderCommonShapePane::OpenSettings() {
   RJTransformMatrix matrix;
   std::unique_ptr<FurniturePluginObject> object;
-  if (KDObjectHandle shown = fSelection.Object()) {
+  if (KDObjectHandle shown = fSelection.GetHandle()) {
     object = CreatePluginObject(shown);
     matrix = RJObjectWithMatrix(shown).GetMatrix();
   }
@@ -168,15 +151,15 @@ bool CProviderShelfBaseShapePane::RunSettingsDialog(IFurniturePluginBase& object
 
 bool CProviderShelfBaseShapePane::ApplyParameterField(const ShapePaneWidgetChange& change) {
   const int32_t index = int32_t(change.widgetID);
-  if (index < 0 || index >= GetParameterCount() || !change.value || !fSelection.Object()) return false;
+  if (index < 0 || index >= GetParameterCount() || !change.value || !fSelection.GetHandle()) return false;
   TXString text;
   change.value->GetText(text);
   double value = 0;
   // An outer size keeps the furniture's minimum of 50.
   if (!ParseSize(text, value) || !SizeAtLeast(value, kMinimumSize)) return false;
-  std::unique_ptr<FurniturePluginObject> object = CreatePluginObject(fSelection.Object());
+  std::unique_ptr<FurniturePluginObject> object = CreatePluginObject(fSelection.GetHandle());
   if (!object) return false;
-  gSDK->RecordObjectBeforeChange(fSelection.Object());
+  gSDK->RecordObjectBeforeChange(fSelection.GetHandle());
   object->Set(GetParameterName(index), value);
   return true;
 }

@@ -11,34 +11,18 @@
 
 #include "FurniturePluginObject.h"
 #include "ObjectProviders.h"
+#include "ObjectSetSnapshot.h"
 #include "ObjectTransform.h"
 #include "IYDUnknown.h"
 
 namespace Shelving {
-
-// The object a pane shows, the objects of the host's traversal when it was
-// activated, and the host's six activation bytes.
-class ShapePaneSelection {
- public:
-  void Take(KDObjectHandle object, const uint8_t* activation);
-  void Forget();
-  KDObjectHandle Object() const { return fObject; }
-  // The activation's second byte is set, or it holds exactly one object.
-  bool CountsAsOne() const { return fActivation[1] != 0 || fObjects.size() == 1; }
-  const std::vector<KDObjectHandle>& Objects() const { return fObjects; }
-
- private:
-  KDObjectHandle fObject = nullptr;
-  std::vector<KDObjectHandle> fObjects;
-  uint8_t fActivation[6] = {};
-};
 
 class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
  public:
   CProviderCommonShapePane(IYDUnknown* extension, int32_t settingsButton, int32_t secondButton);
 
   void Activate(KDObjectHandle object, const uint8_t* activation) override;
-  void Deactivate() override { fSelection.Forget(); }
+  void Deactivate() override { fSelection.Reset(); }
   void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) override;
   bool OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool& first, bool& second) override;
   bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
@@ -54,13 +38,15 @@ class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderSh
   // parameter; true when it was such a field.
   virtual bool ApplyParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) { return false; }
 
-  const ShapePaneSelection& Selection() const { return fSelection; }
+  const ObjectSetSnapshot& Selection() const { return fSelection; }
 
  protected:
   static YDFC::ExtensionSupport::WidgetRecord* Widget(YDFC::ExtensionSupport::IWidgetProvider* widgets, int32_t id);
 
   bool fSecondButtonPressed = false;
-  ShapePaneSelection fSelection;
+  // The object the pane shows, with the host's traversal when it was
+  // activated.
+  ObjectSetSnapshot fSelection;
   bool fRefreshPending = false;
   bool fSameObject = false;
   int32_t fSettingsButton;

@@ -28,6 +28,7 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "Lines.h"
+#include "ObjectSetSnapshot.h"
 #include "ModelsUpdater.h"
 #include "ObjectIdentity.h"
 #include "Objects.h"
@@ -1962,6 +1963,48 @@ TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
   Script("set " + h + " 1790; ok");
   EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
   EXPECT_NEAR(Stored(shelf).GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// The object set a shape pane acts on.
+
+TEST_F(ShelfReshapeTest, TheObjectSetSnapshotCountsTheListOrTheSingleObject) {
+  KDObjectHandle first = Shelf(), second = Shelf(2000), loose = Shelf(4000);
+  gSDK->SetObjectSelected(first, true);
+  gSDK->SetObjectSelected(second, true);
+  struct Case {
+    uint8_t list, single;
+    KDObjectHandle handle;
+    std::vector<KDObjectHandle> appended;
+    bool isSingle;
+  };
+  const Case cases[] = {
+      {1, 0, loose, {first, second}, false},  // the traversal's objects, in its order
+      {1, 1, loose, {loose}, true},           // the single flag wins
+      {0, 0, loose, {loose}, false},
+      {0, 1, nullptr, {}, true},              // single without a handle: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.list) << int(c.single));
+    ObjectSetSnapshot snapshot;
+    const uint8_t options[6] = {c.list, c.single, 7, 7, 7, 7};
+    snapshot.Take(c.handle, options);
+    std::vector<KDObjectHandle> out;
+    snapshot.AppendTo(out);
+    EXPECT_EQ(out, c.appended);
+    EXPECT_EQ(snapshot.IsSingle(), c.isSingle);
+    EXPECT_TRUE(snapshot.HasObjects());
+  }
+  // One object picked: a list of one counts as single.
+  gSDK->SetObjectSelected(second, false);
+  ObjectSetSnapshot one;
+  const uint8_t listOnly[6] = {1, 0, 0, 0, 0, 0};
+  one.Take(nullptr, listOnly);
+  EXPECT_TRUE(one.IsSingle());
+  one.Reset();
+  EXPECT_FALSE(one.HasObjects());
+  EXPECT_FALSE(one.IsSingle());
 }
 
 }  // namespace
