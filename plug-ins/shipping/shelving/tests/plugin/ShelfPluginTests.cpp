@@ -1715,6 +1715,11 @@ TEST(CabinetPlanShapes, SizeCornersAndCurvesDecideWhatIsAUsablePlan) {
   }
   const CabinetShapeHelper turned(cases[3].outline);
   EXPECT_NEAR(turned.RotationAngle(), 30, 1e-9);
+  // A plan already straight, its bottom vertex at the origin: no turn (the
+  // reference direction (x, 0) of that vertex is no direction).
+  const CabinetShapeHelper straight(cases[0].outline);
+  EXPECT_EQ(straight.RotationAngle(), 0.0);
+  EXPECT_TRUE(CabinetShapeHelper(straight.StraightenedOutline()).IsRectangle());
   EXPECT_TRUE(CabinetShapeHelper(turned.StraightenedOutline()).IsRectangle());
   // Of the top vertices only the first two are compared.
   const CabinetShapeHelper stepped(Outline({{0, 0}, {0, 400}, {600, 400}, {600, 0}}));
