@@ -172,8 +172,25 @@ class YD_EXPORT_TYPE IPartMaterial : public IYDUnknown {
   virtual uint32_t ReadMaterial(KDObjectHandle object, double& a, double& b, void* details) = 0;        // 6
 };
 
-// Asked for by its presence alone.
-class YD_EXPORT_TYPE IShapePaneAvailability : public IYDUnknown {};
+// The linked-object service of the shape panes: the furniture asks whether
+// it is present (the pane's second button is shown only then) and which
+// object it links to a shown object (null for none).
+class YD_EXPORT_TYPE IShapePaneAvailability : public IYDUnknown {
+ public:
+  virtual KDObjectHandle GetLinkedObject(KDObjectHandle object) = 0;  // 3
+};
+
+// The host's usage events: an event name without blanks.
+class YD_EXPORT_TYPE IUsageEvents : public IYDUnknown {
+ public:
+  virtual uint32_t ReportEvent(const TXString& eventName) = 0;  // 3
+};
+
+// The integration told before a placed furniture is edited in its dialog.
+class YD_EXPORT_TYPE IFurnitureIntegration : public IYDUnknown {
+ public:
+  virtual uint32_t BeginEdit(KDObjectHandle object) = 0;  // 3
+};
 
 #undef YD_RESERVED_SLOT
 

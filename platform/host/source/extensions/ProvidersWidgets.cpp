@@ -60,9 +60,10 @@ WidgetRecord* WidgetList::GetWidget(uint32_t id) {
   return w ? &w->record : nullptr;
 }
 
-// A second widget of one id is refused.
+// A second widget of one id is refused; id 0 is none, except for a widget
+// bound to a parameter (an object's parameter fields count from 0).
 HostWidget* WidgetList::Add(uint32_t id, uint32_t kind, std::u16string name, std::u16string text) {
-  if (id == 0 || Find(id)) return nullptr;
+  if ((id == 0 && kind != kWidgetKindParam) || Find(id)) return nullptr;
   auto w = std::make_unique<HostWidget>();
   w->id = id;
   w->kind = kind;

@@ -13,6 +13,7 @@
 #include "IFurnitureClassServices.h"
 #include "IFurnitureCompanions.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -26,6 +27,8 @@ struct State {
   std::vector<std::string> calls;
   std::map<std::string, std::shared_ptr<IYDUnknown>> enabled;
   std::map<std::string, std::deque<std::string>> queued;
+  // Names given to part objects through the part-naming service.
+  std::map<KDObjectHandle, TXString> partNames;
 };
 State& StateOf(Host& host) { return PartStateOf<State>(host, "companions"); }
 
@@ -112,11 +115,17 @@ class PartNaming final : public Companion<IPartNaming> {
   }
   uint32_t SetPartObjectName(KDObjectHandle o, const TXString& name) override {
     Log("PartNaming.6", o, name);
+    if (Host* host = Host::Current()) StateOf(*host).partNames[o] = name;
     return 0;
   }
+  // The script's answer, else the name slot 6 gave the part.
   uint32_t GetUniqueName(KDObjectHandle o, TXString& name) override {
     Log("PartNaming.7", o);
     name = TXString(Answer("PartNaming.7").c_str());
+    if (Host* host = Host::Current(); name.IsEmpty() && host) {
+      const auto& given = StateOf(*host).partNames;
+      if (auto it = given.find(o); it != given.end()) name = it->second;
+    }
     return 0;
   }
   uint32_t FillUniqueNameData(const TXString& part, void* record) override {
@@ -353,7 +362,30 @@ class PartMaterial final : public Companion<IPartMaterial> {
   }
 };
 
-class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {};
+// The linked object is the session's object labelled by the answer
+// "ShapePaneAvailability.3" (null without one).
+class ShapePaneAvailability final : public Companion<IShapePaneAvailability> {
+ public:
+  KDObjectHandle GetLinkedObject(KDObjectHandle o) override {
+    Log("ShapePaneAvailability.3", o);
+    Host* host = Host::Current();
+    const std::string label = Answer("ShapePaneAvailability.3");
+    if (!host || label.empty()) return nullptr;
+    auto& named = Extensions::Of(*host).named;
+    auto it = named.find(label);
+    return it != named.end() && host->Doc().IsValid(it->second) ? it->second : nullptr;
+  }
+};
+
+class UsageEvents final : public Companion<IUsageEvents> {
+ public:
+  uint32_t ReportEvent(const TXString& name) override { return Log("UsageEvents.3", name), 0; }
+};
+
+class FurnitureIntegration final : public Companion<IFurnitureIntegration> {
+ public:
+  uint32_t BeginEdit(KDObjectHandle o) override { return Log("FurnitureIntegration.3", o), 0; }
+};
 
 // The host's classes of class codes: the name of a code's class comes from
 // the script ("ClassForCode.6.<code>", else "ClassForCode.6"); assigning
@@ -414,6 +446,8 @@ const std::vector<Kind>& Kinds() {
       {"NCPartData", IID_INCPartData, &Make<NCPartData>},
       {"ViewDependentCabinets", IID_IViewDependentCabinets, &Make<ViewDependentCabinets>},
       {"ShapePaneAvailability", IID_IShapePaneAvailability, &Make<ShapePaneAvailability>},
+      {"UsageEvents", IID_IUsageEvents, &Make<UsageEvents>},
+      {"FurnitureIntegration", IID_IFurnitureIntegration, &Make<FurnitureIntegration>},
       {"TextureService", IID_ITextureService, &Make<TextureService>},
       {"MaterialCatalogue", IID_IMaterialCatalogue, &Make<MaterialCatalogue>},
       {"PartMaterial", IID_IPartMaterial, &Make<PartMaterial>},

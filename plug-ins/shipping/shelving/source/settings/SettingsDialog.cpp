@@ -1,4 +1,5 @@
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
 
 #include "FurniturePluginObject.h"
 #include "ISDK.h"
@@ -202,7 +203,7 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView, fScribeView, fPlinthView})
     if (v) column.push_back(v);
   return column;
 }
@@ -295,7 +296,7 @@ void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView})
+                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView, fPlinthView})
     if (v) v->SetHelpTexts();
 }
 
@@ -355,22 +356,29 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
+  if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
+  if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
   if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
 // ---- one run ----
 
-ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings)
-    : fPresenter(std::make_unique<FurnitureSettingsDialogPresenter>(model)),
-      fDialog(std::make_unique<ShelfSettingsDialog>(fPresenter.get())),
-      fSwapPresenter(std::make_unique<FurnitureSettingsSwapControllerPresenter>()),
-      fDimensionPresenter(std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings)),
-      fDesignPresenter(std::make_unique<CorpusDesignPresenter>(model)),
-      fSectionPresenter(std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings)),
-      fPartPresenter(std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection)),
-      fPreviewPresenter(std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model)),
-      fSymbols(std::make_unique<ShelfSymbolDefinition>(model)),
-      fSymbolPreviewPresenter(std::make_unique<SymbolPreviewPresenter>(fSymbols.get())) {
+ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+  Build(model, false, fittings);
+}
+
+void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
+  fDefaults = defaults;
+  fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
+  fDialog = std::make_unique<ShelfSettingsDialog>(fPresenter.get());
+  fSwapPresenter = std::make_unique<FurnitureSettingsSwapControllerPresenter>();
+  fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
+  fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
+  fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
+  fPartPresenter = std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection);
+  fPreviewPresenter = std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
+  fSymbols = std::make_unique<ShelfSymbolDefinition>(model);
+  fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   ShelfSettingsDialog& d = *fDialog;
   // The material pane works on its own copy of the groups' materials.
   fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
@@ -410,11 +418,26 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
+  // The scribe pane's controls come after every other pane's.
+  fScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+  fScribePresenter->SetSelection(&fSelection);
+  fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
+  fScribePresenter->AddChild(fSectionPresenter.get());
+  fScribePresenter->AddChild(fPreviewPresenter.get());
+  // The plinth pane's after the scribe pane's.
+  fLegs.BuildFull();
+  fPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
+  fPlinthPresenter->SetSelection(&fSelection);
+  fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
+  fPlinthPresenter->AddChild(fSectionPresenter.get());
+  fPlinthPresenter->AddChild(fPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
            fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
-           fMaterialPanePresenter.get()})
+           fMaterialPanePresenter.get(), fScribePresenter.get(), fPlinthPresenter.get()}) {
     fPresenter->AddDependant(p);
+    fPanePresenters.push_back(p);
+  }
 
   d.SetSwapControllerView(fSwapControllerView.get());
   d.SetSwapView(fSwapView.get());
@@ -424,11 +447,14 @@ ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& mod
   d.SetPartView(fPartView.get());
   d.SetPreviewView(fPreviewView.get());
   d.SetMaterialManagerView(fMaterialPaneView.get());
+  d.SetScribeView(fScribeView.get());
+  d.SetPlinthView(fPlinthView.get());
 }
 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
   fPresenter.reset();
   fDialog.reset();
+  fLegs.ReleaseList();
 }
 
 int32_t ShelfSettingsDialogComponents::Run() {
@@ -436,19 +462,8 @@ int32_t ShelfSettingsDialogComponents::Run() {
 }
 
 int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {
-  FurnitureModelHolder holder;
-  FurnitureModel* model = holder.Load(shelf);
-  if (!model) return 0;
-  int32_t result = 0;
-  {
-    ShelfSettingsDialogComponents components(*model);
-    result = components.Run();
-  }
-  if (result != 1) return result;
-  ShelfPluginObject<ShelfUniversalName> object(shelf);
-  model->SaveToObject(object);
-  YDFC::YDObjects::YDObject(shelf).ResetObject();
-  return result;
+  ShelfSettingsDialogStarter starter;
+  return starter.RunOnObject(shelf);
 }
 
 }  // namespace Shelving

@@ -15,6 +15,8 @@
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
+#include "PlinthPane.h"
+#include "ScribePane.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
 #include "ydfc/ui/YDControls.h"
@@ -157,6 +159,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetSwapView(FurnitureSettingsSwapView* v) { fSwapView = v; }
   void SetGeneralDimensionView(GeneralDimensionView* v) { fGeneralDimensionView = v; }
   void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerView = v; }
+  void SetScribeView(FurnitureSettingsScribeView* v) { fScribeView = v; }
+  void SetPlinthView(FurnitureSettingsPlinthView* v) { fPlinthView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -189,6 +193,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   FurnitureSettingsSwapView* fSwapView = nullptr;
   GeneralDimensionView* fGeneralDimensionView = nullptr;
   CabinetMaterialManagerSwapPaneView* fMaterialManagerView = nullptr;
+  FurnitureSettingsScribeView* fScribeView = nullptr;
+  FurnitureSettingsPlinthView* fPlinthView = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
@@ -202,16 +208,36 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
 
 // ---- one run on a shelf ----
 
+// A furniture kind's dialog: Build makes and wires every presenter, view and
+// the dialog over the working model (the defaults flag: the model holds a
+// kind's defaults, not a placed object); RunDialog answers 1 after OK.
+// Everything it built goes with it.
+class FurnitureSettingsDialogComponents {
+ public:
+  virtual ~FurnitureSettingsDialogComponents() = default;
+  virtual void Build(FurnitureModel& model, bool defaults) = 0;
+  virtual int32_t RunDialog() = 0;
+};
+
 // Everything one run creates, owned: the working model's presenters, the
 // dialog and its views, the shared and the hover pick.
-class ShelfSettingsDialogComponents {
+class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
+  ShelfSettingsDialogComponents() = default;
+  // Built at once over the model.
   ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
-  ~ShelfSettingsDialogComponents();
+  ~ShelfSettingsDialogComponents() override;
+  void Build(FurnitureModel& model, bool defaults) override { Build(model, defaults, nullptr); }
+  void Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings);
+  int32_t RunDialog() override { return Run(); }
   // 1 when the user confirmed with OK.
   int32_t Run();
   ShelfSettingsDialog& Dialog() { return *fDialog; }
   SectionSelectionModel& Selection() { return fSelection; }
+  // The dialog presenter's dependants, in the order Initialise and closing
+  // reach them.
+  const std::vector<DialogPresenter*>& PanePresenters() const { return fPanePresenters; }
+  bool EditsDefaults() const { return fDefaults; }
 
  private:
   SectionSelectionModel fSelection;
@@ -240,13 +266,21 @@ class ShelfSettingsDialogComponents {
   std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
   std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
   std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
+  std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
+  std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
+  // The leg symbols the plinth pane offers (document, "-", library).
+  YDSymbolsResourceList fLegs = YDSymbolsResourceList::Legs();
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> fPlinthPresenter;
+  std::unique_ptr<FurnitureSettingsPlinthView> fPlinthView;
+  std::vector<DialogPresenter*> fPanePresenters;
+  bool fDefaults = false;
 
  public:
   MaterialManagerModel& Materials() { return fMaterials; }
 };
 
-// Loads the shelf's model, runs the dialog on it and, after OK, writes the
-// model back and has the host regenerate the shelf. 1 after OK.
+// The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's
+// object entry). 1 after OK.
 int32_t RunShelfSettingsDialog(KDObjectHandle shelf);
 
 }  // namespace Shelving

@@ -11,6 +11,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Reshape3D.h"
+#include "SettingsDialogStarter.h"
+#include "ShapePanes.h"
 #include "ToolDefaults.h"
 #include "Trace.h"
 #include "ydfc/objects/YDObject.h"
@@ -74,9 +76,12 @@ const TXString& CExtShelf::GetUniversalName() {
 
 IParametricEventSink* CExtShelf::CreateEventSink(IYDUnknown* owner) { return new CShelf_EventSink(owner); }
 
-// The 3D reshape provider, made once and kept by the extension.
+// The shape pane and the 3D reshape, each made once and kept by the
+// extension; any other provider the host asks for is none.
 void CExtShelf::CreateProvider() {
-  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderReshape3D)
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(new (std::nothrow) Shelving::CProviderShelfShapePane(this));
+  else if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderReshape3D)
     SetProducedProvider(new (std::nothrow) Shelving::CProviderShelfReshape3D(this));
 }
 
@@ -95,6 +100,29 @@ int32_t CShelf_EventSink::OnRecalculate() {
     Shelving::TraceLine("Shelf regeneration failed");
   }
   return -2;
+}
+
+// The shelf tool's defaults in the settings dialog: -4 after OK, -5 after
+// Cancel (also when the dialog failed).
+int32_t CShelf_EventSink::OnPreferences() {
+  try {
+    Shelving::ShelfSettingsDialogStarter starter;
+    return starter.RunForDefaults();
+  } catch (...) {
+    Shelving::TraceLine("The shelf's default settings dialog failed");
+  }
+  return -5;
+}
+
+// A placed shelf in the settings dialog; the host hears 0 either way.
+int32_t CShelf_EventSink::OnSpecialEditDefault() {
+  try {
+    Shelving::ShelfSettingsDialogStarter starter;
+    starter.RunForObject(GetCurrentObject());
+  } catch (...) {
+    Shelving::TraceLine("The shelf's settings dialog failed");
+  }
+  return 0;
 }
 
 int32_t CShelf_EventSink::OnInitProperties(int32_t objectType) {

@@ -58,6 +58,8 @@ class CShelf_EventSink : public YDFC::ExtensionSupport::YDParametric_EventSink {
   using YDParametric_EventSink::YDParametric_EventSink;
   int32_t OnRecalculate() override;
   int32_t OnInitProperties(int32_t objectType) override;
+  int32_t OnPreferences() override;
+  int32_t OnSpecialEditDefault() override;
   TXString GetToolName() override { return TXString("RJ KX Shelf Tool"); }
 };
 

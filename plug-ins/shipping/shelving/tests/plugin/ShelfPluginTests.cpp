@@ -26,6 +26,24 @@
 #include "ObjectTransform.h"
 #include "Reshape3D.h"
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
+#include "Lines.h"
+#include "ObjectSetSnapshot.h"
+#include "ModelsUpdater.h"
+#include "ObjectIdentity.h"
+#include "Objects.h"
+#include "StoredObjects.h"
+#include "HostQuery.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "EnterUniqueNameDialog.h"
+#include "CabinetShapeHelper.h"
+#include "../BoostReference.h"
+#include "HostCallBackScope.h"
+#include "ParametricParamProvider.h"
+#include <stdexcept>
+#include "ydhost/Companions.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "DialogSupport.h"
 #include "DialogPreferences.h"
 #include "SymbolPreviewPane.h"
@@ -1140,6 +1158,858 @@ TEST_F(ShelfSettingsDialogTest, AHandleIsDrawnAsItsSymbolWhereItSitsOnTheDoor) {
   const std::string index = std::to_string(gSDK->GetObjectInternalIndex(def));
   EXPECT_NE(drawn.find("symbol " + index + " "), std::string::npos) << drawn;
   EXPECT_NE(drawn.find(" 7 0\n"), std::string::npos);  // option 7, then the trailing 0
+}
+
+
+// ---------------------------------------------------------------------------
+// The dialog's entries from the host: the placed shelf's special edit (7),
+// the kind's preferences (4), the shape pane's buttons and fields.
+
+class ShelfDialogEntriesTest : public ShelfSettingsDialogTest {
+ protected:
+  // The whole document as the host dumps it.
+  std::string Dump() {
+    const std::string path = ::testing::TempDir() + "/shelf-entries.json";
+    Run("dump-json " + path);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Answer(const std::string& line) {
+    std::string out = Run(line);
+    const size_t at = out.find("answered ");
+    return at == std::string::npos ? out : out.substr(at + 9, out.find('\n', at) - at - 9);
+  }
+  ydhost::HostWidget* Widget(KDObjectHandle shelf, uint32_t id) {
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(*host, ydhost::Document::IdOf(shelf));
+    return list ? const_cast<ydhost::HostWidget*>(list->Find(id)) : nullptr;
+  }
+};
+
+TEST_F(ShelfDialogEntriesTest, TheSpecialEditAnswersZeroAndOnlyOkChangesTheShelf) {
+  KDObjectHandle shelf = Shelf();
+  const std::string before = Dump();
+  Script("set 140 900; event 140 1; cancel");
+  EXPECT_EQ(Answer("special-edit s 0"), "0");
+  // Cancel: the document as it was, byte for byte in its dump.
+  EXPECT_EQ(Dump(), before);
+  Script("set 140 750; event 140 1; ok");
+  EXPECT_EQ(Answer("special-edit s 0"), "0");
+  EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);
+  // OK regenerated the shelf: its plan reaches the new width.
+  double maxX = -1e9;
+  for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
+    for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x);
+  EXPECT_NEAR(maxX, 750, 1e-6);
+}
+
+TEST_F(ShelfDialogEntriesTest, PreferencesEditTheKindsDefaultsAnsweringMinusFourOrMinusFive) {
+  Shelf();
+  struct Case {
+    const char* steps;
+    const char* answer;
+    double width;
+  };
+  const ShelfBaseFormatNode defaults(TXString("RJ KX Shelf"));
+  const double original = defaults.GetWidth();
+  for (const Case& c : {Case{"set 140 820; event 140 1; cancel", "-5", original},
+                        Case{"set 140 820; event 140 1; ok", "-4", 820},
+                        Case{"set 140 640; event 140 1; cancel", "-5", 820}}) {
+    SCOPED_TRACE(c.steps);
+    Script(c.steps);
+    EXPECT_EQ(Answer("preferences RJ KX Shelf"), c.answer);
+    EXPECT_NEAR(ShelfBaseFormatNode(TXString("RJ KX Shelf")).GetWidth(), c.width, 1e-9);
+  }
+  // The placed shelf is not the defaults.
+  EXPECT_NEAR(SizeOf(Named("s")).w, 600, 1e-9);
+}
+
+TEST_F(ShelfDialogEntriesTest, TheRunReportsItsUsageEventAndTellsTheIntegrationOfAPlacedShelf) {
+  Shelf();
+  Run("companion enable UsageEvents");
+  Run("companion enable FurnitureIntegration");
+  Script("cancel");
+  Answer("special-edit s 0");
+  Script("cancel");
+  Answer("preferences RJ KX Shelf");
+  std::vector<std::string> calls;
+  for (const std::string& c : ydhost::companions::Calls(*host))
+    if (c.find("UsageEvents") == 0 || c.find("FurnitureIntegration") == 0) calls.push_back(c);
+  const std::vector<std::string> expected = {"FurnitureIntegration.3 object", "UsageEvents.3 \"cabinetSettingsDialog\"",
+                                             "UsageEvents.3 \"cabinetSettingsDialog\""};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(ShelfDialogEntriesTest, ImportsMadeWhileTheDialogWasOpenGoUnlessTheResultUsesThem) {
+  auto texture = [&](const char16_t* name) {
+    KDObjectHandle t = gSDK->CreateTexture();
+    host->Doc().SetName(ydhost::Document::IdOf(t), name);
+    return t;
+  };
+  KDObjectHandle old = texture(u"Before");
+  std::vector<KDObjectHandle> made;
+  {
+    FurnitureDialogResources resources;
+    made = {texture(u"Unused"), texture(u"Used")};
+    UsedResourceNames used;
+    used.kinds[kUsedTextures].Append(TXString("Used"));
+    used.kinds[kUsedHatches].Append(TXString("Unused"));  // another kind's name keeps nothing
+    resources.DiscardUnusedImports(used);
+  }
+  EXPECT_TRUE(host->Doc().IsValid(old));
+  EXPECT_FALSE(host->Doc().IsValid(made[0]));
+  EXPECT_TRUE(host->Doc().IsValid(made[1]));
+  // Cancel's empty names: every import goes, what was there stays.
+  {
+    FurnitureDialogResources resources;
+    KDObjectHandle late = texture(u"Late");
+    resources.DiscardUnusedImports(UsedResourceNames());
+    EXPECT_FALSE(host->Doc().IsValid(late));
+  }
+  EXPECT_TRUE(host->Doc().IsValid(old));
+  EXPECT_TRUE(host->Doc().IsValid(made[1]));
+}
+
+TEST_F(ShelfDialogEntriesTest, TheExtensionHandsOutOneShapePaneAndNoUnknownProvider) {
+  KDObjectHandle shelf = Shelf();
+  const ydhost::ObjectId id = ydhost::Document::IdOf(shelf);
+  auto* first = ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderShapePane);
+  ASSERT_NE(first, nullptr);
+  EXPECT_NE(dynamic_cast<Yardlow::Extension::IProviderShapePane*>(first), nullptr);
+  EXPECT_EQ(ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderShapePane), first);
+  EXPECT_NE(ydhost::ObjectProvider(*host, id, Yardlow::Extension::IID_IProviderReshape3D), nullptr);
+  EXPECT_EQ(ydhost::ObjectProvider(*host, id, YDIID::FromString("{00000000-1111-2222-3333-444444444444}")), nullptr);
+}
+
+TEST_F(ShelfDialogEntriesTest, ThePaneListsTheSizesBetweenItsButtonsAndChangesThem) {
+  KDObjectHandle shelf = Shelf();
+  const std::string listed = Run("pane s");
+  // The settings button, the sizes in the table's order, the second button.
+  const std::vector<std::string> rows = {"widget 3 kind 12 \"Settings...\"", "widget 0 kind", "for Height",
+                                         "widget 1 kind", "for Width", "widget 2 kind", "for Depth",
+                                         "widget 4 kind 12 \"Select Linked Object\""};
+  size_t at = 0;
+  for (const std::string& row : rows) {
+    const size_t found = listed.find(row, at);
+    ASSERT_NE(found, std::string::npos) << row << " in\n" << listed;
+    at = found;
+  }
+  struct Case {
+    const char* widget;
+    const char* text;
+    const char* outcome;
+    Size size;
+  };
+  for (const Case& c : {Case{"1", "900", "changed, regenerated", {900, 400, 1800}},
+                        Case{"0", "2000mm", "changed, regenerated", {900, 400, 2000}},
+                        Case{"2", "49.9", "changed", {900, 400, 2000}},  // under the minimum: refused
+                        Case{"2", "deep", "changed", {900, 400, 2000}},
+                        Case{"2", "50", "changed, regenerated", {900, 50, 2000}}}) {
+    SCOPED_TRACE(std::string(c.widget) + " " + c.text);
+    const std::string out = Run(std::string("pane s edit ") + c.widget + " " + c.text);
+    EXPECT_NE(out.find(c.outcome), std::string::npos) << out;
+    const Size s = SizeOf(shelf);
+    EXPECT_NEAR(s.w, c.size.w, 1e-9);
+    EXPECT_NEAR(s.d, c.size.d, 1e-9);
+    EXPECT_NEAR(s.h, c.size.h, 1e-9);
+  }
+  // The regenerated plan follows the width.
+  double maxY = -1e9, maxX = -1e9;
+  for (ydhost::Object* member : Members(shelf, ydhost::kPolygonNode))
+    for (const auto& v : member->verts) maxX = std::max(maxX, v.pt.x), maxY = std::max(maxY, v.pt.y);
+  EXPECT_NEAR(maxX, 900, 1e-6);
+}
+
+TEST_F(ShelfDialogEntriesTest, TheSettingsButtonOpensTheDialogOnTheShownShelf) {
+  KDObjectHandle shelf = Shelf();
+  Script("set 140 700; event 140 1; ok");
+  Run("pane s edit 3 1");
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
+  Script("set 140 950; event 140 1; cancel");
+  Run("pane s edit 3 1");
+  EXPECT_NEAR(SizeOf(shelf).w, 700, 1e-9);
+}
+
+TEST_F(ShelfDialogEntriesTest, TheSecondButtonShowsOnlyWithTheLinkedObjectServiceAndSelectsItsObject) {
+  KDObjectHandle shelf = Shelf();
+  KDObjectHandle other = Shelf(2000);
+  ydhost::Extensions::Of(*host).named["other"] = other;
+  // The host's widget events carry the shelf and no second handle: they differ.
+  Run("pane s edit 1 800");
+  ASSERT_NE(Widget(shelf, 4), nullptr);
+  EXPECT_FALSE(Widget(shelf, 4)->record.flag2);
+  Run("companion enable ShapePaneAvailability");
+  Run("companion answer ShapePaneAvailability.3 other");
+  Run("pane s edit 1 810");
+  EXPECT_TRUE(Widget(shelf, 4)->record.flag2);
+  EXPECT_FALSE(Obj(other)->selected);
+  // Pressed, then the next widget event selects the linked object.
+  Run("pane s edit 4 1");
+  Run("pane s edit 1 820");
+  EXPECT_TRUE(Obj(other)->selected);
+}
+
+
+// ---------------------------------------------------------------------------
+// The scribe pane: the carcass keeps 50 mm between plinth and scribe.
+
+class ScribeViewRecord : public IFurnitureSettingsScribeView {
+ public:
+  void SetScribeOn(bool on) override { checked = on; }
+  void EnableHeightLabel(bool) override {}
+  void SetHeightField(double value) override { height = value; }
+  void FocusHeightField() override { ++focused; }
+  void EnableHeightField(bool enable) override { heightEnabled = enable; }
+  void EnableRecessLabel(bool) override {}
+  void SetRecessField(double value) override { recess = value; }
+  void EnableRecessField(bool) override {}
+  bool checked = false, heightEnabled = false;
+  double height = -1, recess = -1;
+  int focused = 0;
+};
+
+class ScribePaneTest : public ShelfSettingsDialogTest {
+ protected:
+  // 800 high on a present plinth board of 100.
+  FurnitureModel Model() {
+    FurnitureModel model(600, 800, 400);
+    model.GetPlinthModel()->SetKind(0);
+    model.GetPlinthModel()->SetHeight(100);
+    model.GetPlinthModel()->SetEnabled(true);
+    model.GetScribeModel()->SetHeight(100);
+    model.GetScribeModel()->SetEnabled(false);
+    return model;
+  }
+};
+
+TEST_F(ScribePaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
+  struct Case {
+    double typed;
+    bool taken;
+  };
+  for (const Case& c : {Case{650, true}, Case{650.001, false}, Case{300, true}, Case{-1, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.typed);
+    FurnitureModel model = Model();
+    FurnitureSettingsScribePresenter presenter(model);
+    ScribeViewRecord view;
+    presenter.SetView(&view);
+    presenter.UpdateView();
+    EXPECT_NEAR(presenter.MaxScribeHeight(), 650, 1e-9);
+    presenter.OnHeightTyped(c.typed);
+    EXPECT_NEAR(model.GetScribeModel()->GetHeight(), c.taken ? c.typed : 100, 1e-9);
+    // A refused height shows the stored one again and takes the focus.
+    EXPECT_EQ(view.focused, c.taken ? 0 : 1);
+    if (!c.taken) EXPECT_NEAR(view.height, 100, 1e-9);
+    // Any height but 0 switches the scribe on, taken or not.
+    EXPECT_EQ(model.GetScribeModel()->IsEnabled(), c.typed != 0);
+  }
+}
+
+TEST_F(ScribePaneTest, SwitchingOnTakesAtMostTheRoomLeftAndClosingDropsAScribeOfNoHeight) {
+  FurnitureModel model = Model();
+  model.GetScribeModel()->SetHeight(700);
+  FurnitureSettingsScribePresenter presenter(model);
+  ScribeViewRecord view;
+  presenter.SetView(&view);
+  presenter.OnScribeToggled(true);
+  EXPECT_TRUE(model.GetScribeModel()->IsEnabled());
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 650, 1e-9);
+  EXPECT_NEAR(view.height, 650, 1e-9);
+  EXPECT_TRUE(view.heightEnabled);
+  EXPECT_EQ(view.focused, 1);
+  // A piece only 150 high leaves no room: the box is cleared again.
+  model.GetScribeModel()->SetEnabled(false);
+  model.SetHeight(150);
+  view.checked = true;
+  presenter.OnScribeToggled(true);
+  EXPECT_FALSE(view.checked);
+  EXPECT_FALSE(model.GetScribeModel()->IsEnabled());
+  EXPECT_EQ(view.focused, 2);
+  // Height 0 is taken; closing turns it into a removed scribe of 100.
+  model.SetHeight(800);
+  presenter.OnHeightTyped(0);
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 0, 1e-12);
+  presenter.Finish();
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 100, 1e-12);
+  EXPECT_FALSE(model.GetScribeModel()->IsEnabled());
+  // A negative recess is the model's to refuse.
+  model.GetScribeModel()->SetRecess(20);
+  presenter.OnRecessTyped(-5);
+  EXPECT_NEAR(model.GetScribeModel()->GetRecess(), 20, 1e-12);
+  presenter.OnRecessTyped(35);
+  EXPECT_NEAR(model.GetScribeModel()->GetRecess(), 35, 1e-12);
+}
+
+TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheDialog) {
+  FurnitureModel model = Model();
+  ShelfSettingsDialogComponents components(model);
+  // The pane's controls: group, check box, rule, height label, height,
+  // recess label, recess; then the plinth pane's ten.
+  const int32_t check = int32_t(components.Dialog().NextControlID()) - 16;
+  const std::string c = std::to_string(check), h = std::to_string(check + 3);
+  Script("set " + c + " 1; event " + c + " 0; set " + h + " 250; event " + h + " 0; ok");
+  EXPECT_EQ(components.Run(), 1);
+  EXPECT_TRUE(model.GetScribeModel()->IsEnabled());
+  EXPECT_NEAR(model.GetScribeModel()->GetHeight(), 250, 1e-9);
+  // Switched on at its stored 100; 700 would leave the carcass 0: refused.
+  FurnitureModel second = Model();
+  ShelfSettingsDialogComponents again(second);
+  const int32_t check2 = int32_t(again.Dialog().NextControlID()) - 16;
+  const std::string h2 = std::to_string(check2 + 3);
+  const std::string c2 = std::to_string(check2);
+  Script("set " + c2 + " 1; set " + h2 + " 700; ok");
+  EXPECT_EQ(again.Run(), 1);
+  EXPECT_NEAR(second.GetScribeModel()->GetHeight(), 100, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// Lines and circles of the plan.
+
+TEST(LinesAndCircles, IntersectionsAndTheirEndCases) {
+  struct LineCase {
+    YDPoint2D a0, a1, b0, b1;
+    bool met;
+    YDPoint2D at;
+  };
+  const LineCase lines[] = {
+      {{0, 0}, {10, 0}, {10, 0}, {20, 0}, true, {10, 0}},   // parallel, end to start
+      {{10, 0}, {20, 0}, {0, 0}, {10, 0}, true, {10, 0}},   // parallel, start to end
+      {{0, 0}, {10, 0}, {0, 1}, {10, 1}, false, {0, 0}},    // parallel apart
+      {{0, 0}, {10, 10}, {0, 10}, {10, 0}, true, {5, 5}},   // crossing
+      {{3, -5}, {3, 5}, {0, 1}, {10, 6}, true, {3, 2.5}},   // this one vertical
+      {{0, 1}, {10, 6}, {3, -5}, {3, 5}, true, {3, 2.5}},   // the other vertical
+  };
+  for (const LineCase& c : lines) {
+    SCOPED_TRACE(::testing::Message() << c.a0.x << "," << c.a0.y << " " << c.b0.x << "," << c.b0.y);
+    YDPoint2D at(0, 0);
+    EXPECT_EQ(RJLine2D(c.a0, c.a1).Intersect(RJLine2D(c.b0, c.b1), at), c.met);
+    EXPECT_NEAR(at.x, c.at.x, 1e-12);
+    EXPECT_NEAR(at.y, c.at.y, 1e-12);
+  }
+  const RJLine2D flat(YDPoint2D(0, 0), YDPoint2D(10, 0)), upright(YDPoint2D(2, 0), YDPoint2D(2, 7));
+  EXPECT_TRUE(flat.IsHorizontal());
+  EXPECT_FALSE(flat.IsVertical());
+  EXPECT_TRUE(upright.IsVertical());
+  EXPECT_EQ(flat.Slope(), 0.0);
+  EXPECT_EQ(flat.Intercept(), 0.0);
+  EXPECT_EQ(upright.Slope(), 0.0);
+  EXPECT_NEAR(RJLine2D(YDPoint2D(1, 1), YDPoint2D(3, 5)).Intercept(), -1, 1e-12);
+  // Offset goes to the right of the direction.
+  RJLine2D moved = flat;
+  moved.Offset(2);
+  EXPECT_NEAR(moved.GetStart().y, -2, 1e-12);
+  EXPECT_NEAR(moved.GetEnd().x, 10, 1e-12);
+  RJLine2D scaled = flat;
+  scaled.ScaleAboutMidpoint(2, 1);
+  EXPECT_NEAR(scaled.GetStart().x, -5, 1e-12);
+  EXPECT_NEAR(scaled.GetEnd().x, 15, 1e-12);
+
+  struct Quadratic {
+    double a, b, c;
+    bool solved;
+    double r1, r2;
+  };
+  for (const Quadratic& q : {Quadratic{1, -2, 1, true, 1, 1}, Quadratic{-1, 0, 1, false, 0, 0},
+                             Quadratic{1, 0, -4, true, 2, -2}, Quadratic{1, 0, 1, false, 0, 0},
+                             Quadratic{0, 1, 1, false, 0, 0}}) {
+    double r1 = 9, r2 = 9;
+    EXPECT_EQ(SolveQuadratic(q.a, q.b, q.c, r1, r2), q.solved) << q.a << " " << q.b << " " << q.c;
+    EXPECT_NEAR(r1, q.r1, 1e-12);
+    EXPECT_NEAR(r2, q.r2, 1e-12);
+  }
+
+  const RJCircle2D unit(YDPoint2D(1, 0), YDPoint2D(0, 1), YDPoint2D(-1, 0));
+  YDPoint2D centre;
+  unit.GetCenter(centre);
+  EXPECT_NEAR(centre.x, 0, 1e-12);
+  EXPECT_NEAR(centre.y, 0, 1e-12);
+  EXPECT_NEAR(unit.GetRadius(), 1, 1e-12);
+  EXPECT_TRUE(unit.IsTangent(RJLine2D(YDPoint2D(-3, 1), YDPoint2D(3, 1))));
+  EXPECT_FALSE(unit.IsTangent(RJLine2D(YDPoint2D(-3, 0.5), YDPoint2D(3, 0.5))));
+  YDPoint2D p1, p2;
+  ASSERT_TRUE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 0.5), YDPoint2D(3, 0.5)), p1, p2));
+  EXPECT_NEAR(p1.x, std::sqrt(0.75), 1e-12);
+  EXPECT_NEAR(p2.x, -std::sqrt(0.75), 1e-12);
+  EXPECT_NEAR(p1.y, 0.5, 1e-12);
+  // A crossing on the x axis is a crossing.
+  ASSERT_TRUE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 0), YDPoint2D(3, 0)), p1, p2));
+  EXPECT_NEAR(p1.x, 1, 1e-12);
+  ASSERT_TRUE(unit.IntersectLine(RJLine2D(YDPoint2D(0.6, -3), YDPoint2D(0.6, 3)), p1, p2));
+  EXPECT_NEAR(p1.y, 0.8, 1e-12);
+  EXPECT_NEAR(p2.y, -0.8, 1e-12);
+  EXPECT_FALSE(unit.IntersectLine(RJLine2D(YDPoint2D(-3, 2), YDPoint2D(3, 2)), p1, p2));
+  EXPECT_TRUE(unit.Equals(RJCircle2D(YDPoint2D(0, 0), 1)));
+  EXPECT_FALSE(unit.Equals(RJCircle2D(YDPoint2D(0, 0), 1.001)));
+}
+
+
+// ---------------------------------------------------------------------------
+// Entry operations called from outside the module entry, and the parameter
+// provider over an object or its format's defaults.
+
+TEST(HostCallBackScopes, EveryWayOutPutsThePreviousCallBackBack) {
+  CallBackBlock* const saved = gHostCallBack;
+  CallBackBlock outer{}, inner{}, own{};
+  gHostCallBack = &outer;
+  {
+    HostCallBackScope first(&own);
+    EXPECT_EQ(gHostCallBack, &own);
+    EXPECT_EQ(first.Previous(), &outer);
+    {
+      HostCallBackScope second(&inner);
+      EXPECT_EQ(gHostCallBack, &inner);
+    }
+    EXPECT_EQ(gHostCallBack, &own);
+  }
+  EXPECT_EQ(gHostCallBack, &outer);
+  try {
+    HostCallBackScope failing(&own);
+    throw std::runtime_error("work failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(gHostCallBack, &outer);
+  CallBackBlock* previous = nullptr;
+  SwapHostCallBack(&inner, previous);
+  EXPECT_EQ(previous, &outer);
+  RestoreHostCallBack(previous);
+  EXPECT_EQ(gHostCallBack, &outer);
+  gHostCallBack = saved;
+}
+
+TEST_F(ShelfReshapeTest, TheParameterProviderReadsTheObjectOrItsFormatsDefaults) {
+  KDObjectHandle shelf = Shelf();
+  RJParametricParamProvider placed(shelf);
+  EXPECT_TRUE(placed.HoldsObject());
+  EXPECT_NEAR(placed.GetReal(TXString("Width")), 600, 1e-9);
+  placed.SetReal(TXString("Depth"), 450);
+  EXPECT_NEAR(SizeOf(shelf).d, 450, 1e-9);
+  EXPECT_GE(placed.GetCount(), 3);
+  // Not a shelf: the format's defaults, read and written.
+  WorldRect rect;
+  rect.top = 10, rect.left = 0, rect.bottom = 0, rect.right = 10;
+  KDObjectHandle box = gSDK->CreateRectangleFromBox(rect);
+  ASSERT_NE(box, nullptr);
+  RJParametricParamProvider defaults(box, TXString("RJ KX Shelf"));
+  EXPECT_TRUE(defaults.HoldsFormat());
+  EXPECT_FALSE(defaults.HoldsObject());
+  const double width = defaults.GetReal(TXString("Width"));
+  defaults.SetReal(TXString("Width"), width + 100);
+  EXPECT_NEAR(RJParametricParamProvider(TXString("RJ KX Shelf")).GetReal(TXString("Width")), width + 100, 1e-9);
+  EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
+  // A usable shelf with a format name is still the shelf.
+  EXPECT_TRUE(RJParametricParamProvider(shelf, TXString("RJ KX Shelf")).HoldsObject());
+  // From a null handle: neutral answers, and writes that go nowhere.
+  RJParametricParamProvider none(static_cast<KDObjectHandle>(nullptr));
+  EXPECT_FALSE(none.HoldsObject() || none.HoldsFormat());
+  EXPECT_FALSE(none.GetBool(TXString("Width")));
+  EXPECT_EQ(none.GetReal(TXString("Width")), 0.0);
+  EXPECT_EQ(none.GetLong(TXString("Width")), 0);
+  EXPECT_TRUE(none.GetText(TXString("Width")).IsEmpty());
+  EXPECT_EQ(none.GetCount(), 0);
+  none.SetReal(TXString("Width"), 5);
+  none.SetText(TXString("Width"), "5");
+  EXPECT_NEAR(SizeOf(shelf).w, 600, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// Cabinet plan shapes: the cuts the dialog shows are the legs of the corner
+// triangles that the outline leaves of its bounding box (Boost.Geometry's
+// difference as the reference).
+
+YDPolygon2D Outline(std::initializer_list<YDPoint2D> points, double dx = 0, double dy = 0, bool reversed = false) {
+  std::vector<YDPoint2D> v(points);
+  if (reversed) std::reverse(v.begin(), v.end());
+  YDPolygon2D out;
+  for (const YDPoint2D& p : v) out.AddVertex(p.x + dx, p.y + dy);
+  out.SetClosed(true);
+  return out;
+}
+
+TEST(CabinetPlanShapes, TheCutsAreTheLegsOfTheCutCornerTriangles) {
+  namespace bg = shelving_test::bg;
+  struct Case {
+    const char* name;
+    YDPolygon2D outline;
+    bool (CabinetShapeHelper::*shape)() const;
+  };
+  const Case cases[] = {
+      {"front cut at the right", Outline({{0, 0}, {0, 400}, {580, 400}, {600, 370}, {600, 0}}),
+       &CabinetShapeHelper::IsCutTopRight},
+      {"side cut at the left", Outline({{0, 0}, {0, 300}, {150, 400}, {600, 400}, {600, 0}}),
+       &CabinetShapeHelper::IsCutTopLeft},
+      {"both cut", Outline({{0, 0}, {0, 350}, {100, 400}, {450, 400}, {600, 250}, {600, 0}}),
+       &CabinetShapeHelper::IsCutBothTop},
+      // Placed elsewhere and drawn the other way round: the same plan.
+      {"both cut, moved and reversed",
+       Outline({{0, 0}, {0, 350}, {100, 400}, {450, 400}, {600, 250}, {600, 0}}, 1000, -500, true),
+       &CabinetShapeHelper::IsCutBothTop},
+      {"odd cuts", Outline({{0, 0}, {0, 512.25}, {33.5, 600}, {703.125, 600}, {800, 77.5}, {800, 0}}),
+       &CabinetShapeHelper::IsCutBothTop},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CabinetShapeHelper helper(c.outline);
+    EXPECT_TRUE((helper.*c.shape)());
+    EXPECT_TRUE(helper.IsUsableNonRectangular());
+    EXPECT_FALSE(helper.IsUsableRectangular());
+    ViewDependentDimensionsModel cuts;
+    helper.ComputeSideDimensions(cuts);
+    EXPECT_EQ(cuts.GetMode(), 1);
+    // The reference: box minus outline, each piece's box gives its legs.
+    const double W = helper.Width(), D = helper.Depth();
+    shelving_test::BPolygon box;
+    for (const auto& [x, y] : {std::pair<double, double>{0, 0}, {0, D}, {W, D}, {W, 0}})
+      box.outer().push_back(shelving_test::BPoint(x, y));
+    bg::correct(box);
+    shelving_test::BMulti pieces;
+    // The outline without its explicit closing vertex.
+    YDPolygon2D open;
+    for (size_t i = 0; i + 1 < helper.Outline().GetVertexCount(); ++i) open.AddVertex(helper.Outline().GetVertexAt(i));
+    bg::difference(box, shelving_test::ToBoost(open), pieces);
+    double lx = 0, ly = 0, rx = 0, ry = 0;
+    for (const auto& piece : pieces) {
+      bg::model::box<shelving_test::BPoint> env;
+      bg::envelope(piece, env);
+      const double w = env.max_corner().x() - env.min_corner().x();
+      const double h = env.max_corner().y() - env.min_corner().y();
+      EXPECT_NEAR(env.max_corner().y(), D, 1e-9 * D);  // every cut sits at the top
+      if (env.min_corner().x() < 1e-9 * W)
+        lx = w, ly = h;
+      else
+        rx = w, ry = h;
+    }
+    ASSERT_FALSE(pieces.empty());
+    const double scale = std::max(W, D);
+    EXPECT_NEAR(cuts.GetLX(), lx, 1e-9 * scale);
+    EXPECT_NEAR(cuts.GetLY(), ly, 1e-9 * scale);
+    EXPECT_NEAR(cuts.GetRX(), rx, 1e-9 * scale);
+    EXPECT_NEAR(cuts.GetRY(), ry, 1e-9 * scale);
+  }
+}
+
+TEST(CabinetPlanShapes, SizeCornersAndCurvesDecideWhatIsAUsablePlan) {
+  struct Case {
+    const char* name;
+    YDPolygon2D outline;
+    bool rectangular, nonRectangular;
+  };
+  YDPolygon2D arc = Outline({{0, 0}, {0, 400}, {580, 400}, {600, 370}, {600, 0}});
+  arc.SetVertexType(3, 1);
+  const Case cases[] = {
+      {"50 x 50", Outline({{0, 0}, {0, 50}, {50, 50}, {50, 0}}), true, true},
+      {"49.9999 x 80", Outline({{0, 0}, {0, 80}, {49.9999, 80}, {49.9999, 0}}), false, false},
+      {"a corner on a curve", arc, false, false},
+      {"turned by 30 degrees",
+       Outline({{0, 0}, {-300, 519.615242270663}, {219.615242270663, 819.615242270663}, {519.615242270663, 300}}),
+       true, true},
+      {"a cut too small to see", Outline({{0, 0}, {0, 400}, {600, 400}, {600, 399.9999999}, {600, 0}}), true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const CabinetShapeHelper helper(c.outline);
+    EXPECT_EQ(helper.IsUsableRectangular(), c.rectangular);
+    EXPECT_EQ(helper.IsUsableNonRectangular(), c.nonRectangular);
+  }
+  const CabinetShapeHelper turned(cases[3].outline);
+  EXPECT_NEAR(turned.RotationAngle(), 30, 1e-9);
+  // A plan already straight, its bottom vertex at the origin: no turn (the
+  // reference direction (x, 0) of that vertex is no direction).
+  const CabinetShapeHelper straight(cases[0].outline);
+  EXPECT_EQ(straight.RotationAngle(), 0.0);
+  EXPECT_TRUE(CabinetShapeHelper(straight.StraightenedOutline()).IsRectangle());
+  EXPECT_TRUE(CabinetShapeHelper(turned.StraightenedOutline()).IsRectangle());
+  // Of the top vertices only the first two are compared.
+  const CabinetShapeHelper stepped(Outline({{0, 0}, {0, 400}, {600, 400}, {600, 0}}));
+  EXPECT_TRUE(stepped.IsRectangle());
+  EXPECT_EQ(stepped.LeftmostTopInterior().x, 0.0);
+}
+
+
+// ---------------------------------------------------------------------------
+// A new folder's name: never one that a document object bears.
+
+TEST_F(ShelfSettingsDialogTest, TheUniqueNameDialogRefusesTakenNamesAndOkNeedsAName) {
+  ASSERT_NE(gSDK->CreateSymbolDefinition(TXString("Oak")), nullptr);
+  KDObjectHandle named = Shelf();
+  ASSERT_TRUE(host->Doc().SetName(ydhost::Document::IdOf(named), u"Shelf Top"));
+  const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+  TXString name("kept");
+  Script("set 6 Oak; ok; set 6 \"Shelf Top\"; ok; set 6 Fresh; ok");
+  EXPECT_TRUE(RunEnterUniqueNameDialog(name));
+  EXPECT_EQ(name.GetStdString(), "Fresh");
+  // Each taken name: one alert, the dialog still open.
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 2);
+  Script("set 6 \"\"; cancel");
+  EXPECT_FALSE(RunEnterUniqueNameDialog(name));
+  EXPECT_EQ(name.GetStdString(), "Fresh");
+  EXPECT_FALSE(Last()->Find(1)->enabled);
+  Script("set 6 x; cancel");
+  EXPECT_FALSE(RunEnterUniqueNameDialog(name));
+  EXPECT_TRUE(Last()->Find(1)->enabled);
+  EXPECT_EQ(name.GetStdString(), "Fresh");
+}
+
+
+// ---------------------------------------------------------------------------
+// The models updater renames a furniture's custom parts after a rebuild.
+
+class RenamingUpdater : public ModelsUpdater {
+ public:
+  using ModelsUpdater::ModelsUpdater;
+  void RebuildModels() override { NewParts().SetName(TXString("K1"), TXString("Side 2")); }
+};
+
+TEST_F(ShelfPluginTest, TheModelsUpdaterRenamesCustomPartsAfterTheRebuild) {
+  YDFC::YDObjects::YDRecordFormatObj(YDFC::YDObjects::YDParametricObj::DefineParametric(TXString(kCustomPartName), 0),
+                                     YDFC::YDObjects::kRecordKindOrdinary)
+      .AddFieldReal(TXString("Width"), 600);
+  auto make = [] {
+    return YDFC::YDObjects::YDParametricObj(TXString(kCustomPartName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  };
+  for (bool service : {true, false}) {
+    SCOPED_TRACE(service ? "with the part-naming service" : "without it");
+    Run(service ? "companion enable PartNaming" : "companion disable PartNaming");
+    KDObjectHandle a = make(), b = make(), c = make(), d = make();
+    WorldRect r;
+    r.top = 10, r.right = 10;
+    KDObjectHandle plain = gSDK->CreateRectangleFromBox(r);
+    KDObjectHandle furniture = JD_CreateGroup(gHostCallBack);
+    for (KDObjectHandle m : {a, plain, b, c, d}) JD_AddObjectToContainer(gHostCallBack, m, furniture);
+    ConstructionParts stored;
+    stored.SetName(TXString("K1"), TXString("Side 1"));
+    stored.SetName(TXString("K2"), TXString("Back 1"));
+    stored.SaveToObject(furniture);
+    auto naming = QueryHostInterface<Yardlow::Furniture::IPartNaming>(IID_IPartNaming);
+    const std::pair<KDObjectHandle, const char*> names[] = {{a, "Side 1"}, {b, "Unknown"}, {c, "Back 1"}, {d, "Side 2"}};
+    if (naming)
+      for (const auto& [part, name] : names) naming->SetPartObjectName(part, TXString(name));
+    const char* uuids[] = {"{A}", "{B}", "{C}", "{D}"};
+    int i = 0;
+    for (KDObjectHandle part : {a, b, c, d}) ObjectWithID(part, TXString(uuids[i++])).SaveIdentity();
+
+    RenamingUpdater updater(furniture);
+    updater.Update();
+    // The plain rectangle is no custom part.
+    EXPECT_EQ(updater.Parts(), (std::vector<KDObjectHandle>{a, b, c, d}));
+    ConstructionParts saved;
+    saved.LoadFromObject(furniture);
+    EXPECT_EQ(saved.GetName(TXString("K1")).GetStdString(), "Side 2");
+    EXPECT_FALSE(saved.HasKey(TXString("K2")));
+    PIOContainerPartsUUIDModel identities;
+    identities.LoadFromObject(furniture);
+    if (!service) {
+      EXPECT_EQ(identities.Keys().GetSize(), 0u);
+      continue;
+    }
+    auto name = [&](KDObjectHandle part) {
+      TXString n;
+      naming->GetUniqueName(part, n);
+      return n.GetStdString();
+    };
+    // Renamed from the stored entry; no stored entry, or none in the new
+    // table: the name stays.
+    EXPECT_EQ(name(a), "Side 2");
+    EXPECT_EQ(name(b), "Unknown");
+    EXPECT_EQ(name(c), "Back 1");
+    EXPECT_EQ(name(d), "Side 2");
+    // Two parts of one name: the later one's UUID.
+    EXPECT_EQ(identities.Keys().GetSize(), 3u);
+    EXPECT_EQ(identities.ValueOfKey(TXString("Side 2")).GetStdString(), "{D}");
+    EXPECT_EQ(identities.ValueOfKey(TXString("Unknown")).GetStdString(), "{B}");
+    EXPECT_EQ(identities.ValueOfKey(TXString("Back 1")).GetStdString(), "{C}");
+  }
+}
+
+
+// ---------------------------------------------------------------------------
+// The plinth pane: the carcass keeps 50 mm above the plinth.
+
+class PlinthViewRecord : public IFurnitureSettingsPlinthView {
+ public:
+  void SetPlinthOn(bool on) override { checked = on; }
+  void SelectKind(int32_t index) override { kind = index; }
+  void SetKinds(const TXStringArray&) override {}
+  void EnableKinds(bool) override {}
+  void EnableLegLabel(bool) override {}
+  void SelectLeg(int32_t) override {}
+  void SetLegList(int32_t) override {}
+  void EnableLeg(bool) override {}
+  void SetHeightField(double value) override { height = value; }
+  void FocusHeightField() override { ++focused; }
+  void SetRecessField(double) override {}
+  void EnableDimensionFields(bool enable) override { fields = enable; }
+  bool checked = false, fields = false;
+  int32_t kind = -1;
+  double height = -1;
+  int focused = 0;
+};
+
+class PlinthPaneTest : public ShelfSettingsDialogTest {
+ protected:
+  // 800 high, no scribe, the plinth off at 100.
+  FurnitureModel Model(double height = 800) {
+    FurnitureModel model(600, height, 400);
+    model.GetScribeModel()->SetEnabled(false);
+    model.GetPlinthModel()->SetKind(0);
+    model.GetPlinthModel()->SetHeight(100);
+    model.GetPlinthModel()->SetEnabled(false);
+    return model;
+  }
+  // A leg symbol of that height.
+  void Leg(const char* name, double height) {
+    KDObjectHandle def = gSDK->CreateSymbolDefinition(TXString(name));
+    YDPolygon2D square;
+    square.AddVertex(-10, -10), square.AddVertex(10, -10), square.AddVertex(10, 10), square.AddVertex(-10, 10);
+    square.SetClosed(true);
+    YDFC::YDObjects::YDExtrudeObj leg(square, 0, height);
+    gSDK->AddObjectToContainer(leg.GetHandle(), def);
+  }
+  YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
+};
+
+TEST_F(PlinthPaneTest, ATypedHeightMustLeaveTheCarcassFiftyMillimetres) {
+  struct Case {
+    double typed;
+    bool taken;
+  };
+  for (const Case& c : {Case{750, true}, Case{750.001, false}, Case{120, true}, Case{-3, false}, Case{0, true}}) {
+    SCOPED_TRACE(c.typed);
+    FurnitureModel model = Model();
+    FurnitureSettingsPlinthPresenter presenter(model, legs);
+    PlinthViewRecord view;
+    presenter.SetView(&view);
+    EXPECT_NEAR(presenter.MaxPlinthHeight(), 750, 1e-9);
+    presenter.OnHeightTyped(c.typed);
+    EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), c.taken ? c.typed : 100, 1e-9);
+    EXPECT_EQ(view.focused, c.taken ? 0 : 1);
+    if (!c.taken) EXPECT_NEAR(view.height, 100, 1e-9);
+    EXPECT_EQ(model.GetPlinthModel()->IsEnabled(), c.typed != 0);
+  }
+  // A scribe takes its share of the room.
+  FurnitureModel scribed = Model();
+  scribed.GetScribeModel()->SetHeight(200);
+  scribed.GetScribeModel()->SetEnabled(true);
+  EXPECT_NEAR(FurnitureSettingsPlinthPresenter(scribed, legs).MaxPlinthHeight(), 550, 1e-9);
+}
+
+TEST_F(PlinthPaneTest, SwitchingOnFitsTheBoardCutsItDownAndRefusesLegsTooTall) {
+  struct Case {
+    const char* name;
+    double furniture, stored;
+    int32_t kind;
+    bool on;
+    double height;
+  };
+  Leg("Leg 120", 120);
+  const Case cases[] = {
+      {"a board of 900 on a piece 800 high", 800, 900, 0, true, 750},
+      {"a board of 100", 800, 100, 0, true, 100},
+      {"legs 120 high, room for 100", 150, 100, 1, false, 120},
+      {"legs 120 high, room for 750", 800, 100, 1, true, 120},
+      {"a piece 40 high", 40, 100, 0, false, 100},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FurnitureModel model = Model(c.furniture);
+    model.GetPlinthModel()->SetHeight(c.stored);
+    model.GetPlinthModel()->SetKind(c.kind);
+    if (c.kind == 1) model.GetPlinthModel()->SetLegSymbolName(TXString("Leg 120"));
+    FurnitureSettingsPlinthPresenter presenter(model, legs);
+    PlinthViewRecord view;
+    view.checked = true;
+    presenter.SetView(&view);
+    presenter.OnPlinthToggled(true);
+    EXPECT_EQ(model.GetPlinthModel()->IsEnabled(), c.on);
+    EXPECT_EQ(view.checked, c.on);
+    EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), c.height, 1e-9);
+  }
+  // Height 0 is taken; closing turns it into a removed plinth of 100.
+  FurnitureModel model = Model();
+  FurnitureSettingsPlinthPresenter presenter(model, legs);
+  presenter.OnHeightTyped(0);
+  presenter.Finish();
+  EXPECT_NEAR(model.GetPlinthModel()->GetPlinthHeight(), 100, 1e-12);
+  EXPECT_FALSE(model.GetPlinthModel()->IsEnabled());
+  // Choosing a kind that does not fit keeps the old one.
+  FurnitureModel low = Model(150);
+  low.GetPlinthModel()->SetEnabled(true);
+  low.GetPlinthModel()->SetLegSymbolName(TXString("Leg 120"));
+  FurnitureSettingsPlinthPresenter lowPresenter(low, legs);
+  PlinthViewRecord lowView;
+  lowPresenter.SetView(&lowView);
+  lowPresenter.OnKindChosen(1);
+  EXPECT_EQ(low.GetPlinthModel()->GetKind(), 0);
+  EXPECT_EQ(lowView.kind, 0);
+}
+
+TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
+  KDObjectHandle shelf = Shelf();
+  const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
+  // The pane's controls: group, check box, rule, kind, leg label, leg,
+  // height label, height, recess label, recess; the dialog's last ids.
+  int32_t check = 0;
+  {
+    FurnitureModel probe(600, 1800, 400);
+    ShelfSettingsDialogComponents components(probe);
+    check = int32_t(components.Dialog().NextControlID()) - 9;
+  }
+  const std::string c = std::to_string(check), h = std::to_string(check + 6);
+  Script("set " + c + " 1; set " + h + " 120; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  FurnitureModel stored = Stored(shelf);
+  EXPECT_TRUE(stored.GetPlinthModel()->IsEnabled());
+  EXPECT_NEAR(stored.GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
+  // Regenerated with the plinth board.
+  EXPECT_EQ(Members(shelf, ydhost::kExtrudeNode).size(), before + 1);
+  // 1790 would leave the carcass 10: refused, the plinth stays at 120.
+  Script("set " + h + " 1790; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  EXPECT_NEAR(Stored(shelf).GetPlinthModel()->GetPlinthHeight(), 120, 1e-9);
+}
+
+
+// ---------------------------------------------------------------------------
+// The object set a shape pane acts on.
+
+TEST_F(ShelfReshapeTest, TheObjectSetSnapshotCountsTheListOrTheSingleObject) {
+  KDObjectHandle first = Shelf(), second = Shelf(2000), loose = Shelf(4000);
+  gSDK->SetObjectSelected(first, true);
+  gSDK->SetObjectSelected(second, true);
+  struct Case {
+    uint8_t list, single;
+    KDObjectHandle handle;
+    std::vector<KDObjectHandle> appended;
+    bool isSingle;
+  };
+  const Case cases[] = {
+      {1, 0, loose, {first, second}, false},  // the traversal's objects, in its order
+      {1, 1, loose, {loose}, true},           // the single flag wins
+      {0, 0, loose, {loose}, false},
+      {0, 1, nullptr, {}, true},              // single without a handle: nothing
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.list) << int(c.single));
+    ObjectSetSnapshot snapshot;
+    const uint8_t options[6] = {c.list, c.single, 7, 7, 7, 7};
+    snapshot.Take(c.handle, options);
+    std::vector<KDObjectHandle> out;
+    snapshot.AppendTo(out);
+    EXPECT_EQ(out, c.appended);
+    EXPECT_EQ(snapshot.IsSingle(), c.isSingle);
+    EXPECT_TRUE(snapshot.HasObjects());
+  }
+  // One object picked: a list of one counts as single.
+  gSDK->SetObjectSelected(second, false);
+  ObjectSetSnapshot one;
+  const uint8_t listOnly[6] = {1, 0, 0, 0, 0, 0};
+  one.Take(nullptr, listOnly);
+  EXPECT_TRUE(one.IsSingle());
+  one.Reset();
+  EXPECT_FALSE(one.HasObjects());
+  EXPECT_FALSE(one.IsSingle());
 }
 
 }  // namespace

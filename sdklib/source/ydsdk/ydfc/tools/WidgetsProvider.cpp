@@ -120,8 +120,11 @@ intptr_t CWidgetsEditProvider::Forward(intptr_t value1, intptr_t value2, intptr_
 }
 
 // The key forms turn the key into the id first and then behave as the id form.
+// A key the host does not know (id 0) adds nothing: 0 is a real id only for
+// the id form of a parameter widget.
 CWidget CWidgetsEditProvider::AddParamWidget(const TXString& key, const TXString& paramName) {
-  return fWidgets ? AddParamWidget(IDOf(key), paramName) : CWidget();
+  const uint32_t id = IDOf(key);
+  return fWidgets && id != 0 ? AddParamWidget(id, paramName) : CWidget();
 }
 CWidget CWidgetsEditProvider::AddWidget(const TXString& key, uint32_t kind, const TXString& text) {
   return fWidgets ? AddWidget(IDOf(key), kind, text) : CWidget();

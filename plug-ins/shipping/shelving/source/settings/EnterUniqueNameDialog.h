@@ -1,0 +1,73 @@
+// A small modal dialog asking for a name that no object of the document
+// bears yet: OK is enabled only while the field is not empty, and a taken
+// name is refused with an alert, the dialog staying open.
+#pragma once
+
+#include "Presenters.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+class INameFinder {
+ public:
+  virtual ~INameFinder() = default;
+  virtual bool NameExists(const TXString& name) const = 0;
+};
+
+// Any object of the document, not only symbol folders.
+class YDNameFinder : public INameFinder {
+ public:
+  bool NameExists(const TXString& name) const override;
+};
+
+class IEnterUniqueNameDialogView {
+ public:
+  virtual ~IEnterUniqueNameDialogView() = default;
+  virtual void SetNameText(const TXString& text) = 0;
+  virtual void FocusNameField() = 0;
+  virtual void EnableOKButton(bool enable) = 0;
+  virtual void OnOKButton() = 0;
+};
+
+class EnterUniqueNameDialogPresenter : public DialogPresenter {
+ public:
+  void SetView(IEnterUniqueNameDialogView* view) { fView = view; }
+  // Initialise: the proposed name (11051/5).
+  void UpdateView() override;
+  void Finish() override {}
+  void SetName(const TXString& text);
+  // Ends the dialog with OK only for a name no object bears.
+  void ConfirmName();
+  const TXString& GetName() const { return fName; }
+
+ private:
+  TXString fName;
+  IEnterUniqueNameDialogView* fView = nullptr;
+};
+
+class EnterUniqueNameDialogView : public ViewBasedDialog, public IEnterUniqueNameDialogView, public DialogView {
+ public:
+  explicit EnterUniqueNameDialogView(EnterUniqueNameDialogPresenter& presenter);
+  void OnInitializeContent() override;
+  void OnSetDownEvent() override;
+  void OnDDXInitialize() override {}
+  void OnDefaultButtonEvent() override { fPresenter->ConfirmName(); }
+  void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
+  bool CreateDialogLayout() override;
+
+  void SetNameText(const TXString& text) override { fName.SetEditText(text); }
+  void FocusNameField() override;
+  void EnableOKButton(bool enable) override { EnableDefaultButton(enable); }
+  void OnOKButton() override { ViewBasedDialog::OnDefaultButtonEvent(); }
+
+ private:
+  YDFC::YDUI::YDStaticTextCtrl fLabel;
+  YDFC::YDUI::YDEditTextCtrl fName;
+  EnterUniqueNameDialogPresenter* fPresenter;
+};
+
+// After OK the name is the field's text; the caller's name is left alone
+// otherwise. True after OK.
+bool RunEnterUniqueNameDialog(TXString& name);
+
+}  // namespace Shelving

@@ -1,0 +1,311 @@
+#include "PlinthPane.h"
+
+#include <cmath>
+
+#include "Geometry.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "PlinthScribe.h"
+#include "Resizers.h"
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+using namespace YDFC::YDUI;
+
+namespace {
+constexpr int16_t kDialogTexts = 11005;
+constexpr int16_t kPlinthKinds = 11007;
+constexpr int16_t kSectionHelpTexts = 11041;
+constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
+constexpr double kTolerance = 1e-13;
+constexpr int32_t kLegs = 1;
+
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
+}  // namespace
+
+// ---- presenter ----
+
+double FurnitureSettingsPlinthPresenter::MaxPlinthHeight() const {
+  const ScribeModel* scribe = fModel.GetScribeModel();
+  return fModel.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - kMinimumSize;
+}
+
+bool FurnitureSettingsPlinthPresenter::PlinthHeightFits(double height) const {
+  if (!RJCompare::IsPositive(height, kTolerance)) return false;
+  const ScribeModel* scribe = fModel.GetScribeModel();
+  // The carcass keeps its minimum between plinth and scribe.
+  return SizeAtLeast(fModel.GetHeight() - (scribe ? scribe->GetEffectiveHeight() : 0.0) - height, kMinimumSize);
+}
+
+double FurnitureSettingsPlinthPresenter::HeightToUse() const {
+  const PlinthModel* plinth = fModel.GetPlinthModel();
+  const double maximum = MaxPlinthHeight();
+  const double height = plinth ? plinth->GetPlinthHeight() : 0.0;
+  double use = RJCompare::Less(height, maximum, kTolerance) ? height : maximum;
+  // Legs keep the height of their symbol: they fit or they do not.
+  if (plinth && plinth->IsEnabled() && plinth->GetKind() == kLegs && !RJCompare::Equal(use, height, kTolerance))
+    use = -1;
+  return use;
+}
+
+void FurnitureSettingsPlinthPresenter::EnableByKind(int32_t kind) {
+  const PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!fView || !plinth) return;
+  const bool on = plinth->IsEnabled();
+  fView->EnableKinds(on);
+  fView->EnableDimensionFields(on && kind == 0);
+  fView->EnableLeg(on && kind == kLegs);
+  fView->EnableLegLabel(on && kind == kLegs);
+}
+
+void FurnitureSettingsPlinthPresenter::ShowKind(int32_t kind) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth) return;
+  EnableByKind(kind);
+  if (!plinth->IsEnabled() || kind != kLegs) {
+    if (fView) fView->SetHeightField(plinth->GetPlinthHeight());
+    return;
+  }
+  if (plinth->GetLegSymbolName().IsEmpty())
+    plinth->SetLegSymbolName(fLegs.GetItemName(0));
+  else if (fView)
+    fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
+}
+
+void FurnitureSettingsPlinthPresenter::UpdateView() {
+  const PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!fView || !plinth) return;
+  fView->SetPlinthOn(plinth->IsEnabled());
+  fView->SetHeightField(plinth->GetPlinthHeight());
+  fView->SetRecessField(plinth->GetRecess());
+  TXStringArray kinds;
+  kinds.Append(Text(kPlinthKinds, 1));
+  kinds.Append(Text(kPlinthKinds, 2));
+  fView->SetKinds(kinds);
+  fView->SetLegList(fLegs.GetListId());
+  fView->SelectKind(plinth->GetKind());
+  if (!plinth->GetLegSymbolName().IsEmpty()) fView->SelectLeg(fLegs.FindIndex(plinth->GetLegSymbolName()));
+  EnableByKind(plinth->GetKind());
+}
+
+void FurnitureSettingsPlinthPresenter::Finish() {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth || !RJCompare::IsZero(plinth->GetPlinthHeight(), kTolerance)) return;
+  plinth->SetHeight(100);
+  plinth->SetEnabled(false);
+}
+
+void FurnitureSettingsPlinthPresenter::MoveFittings(double dy, double dz) {
+  if (fFittings) PlinthFittings(fFittings).MoveByOffset(YDPoint3D(0, dy, dz));
+}
+
+void FurnitureSettingsPlinthPresenter::OnPlinthToggled(bool on) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth) return;
+  plinth->SetEnabled(on);
+  const double height = HeightToUse();
+  const double maximum = MaxPlinthHeight();
+  if (PlinthHeightFits(height) || (!RJCompare::IsZero(maximum, kTolerance) && RJCompare::IsZero(height, kTolerance))) {
+    ApplyHeight(height, on);
+  } else {
+    if (fView) fView->SetPlinthOn(false);
+    plinth->SetEnabled(false);
+  }
+}
+
+void FurnitureSettingsPlinthPresenter::ApplyHeight(double height, bool on) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (fView) fView->SetHeightField(height);
+  plinth->SetHeight(height);
+  ShowKind(plinth->GetKind());
+  MoveFittings(0, on ? height : -height);
+  AfterChange();
+}
+
+void FurnitureSettingsPlinthPresenter::OnKindChosen(int32_t kind) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth) return;
+  const int32_t old = plinth->GetKind();
+  plinth->SetKind(kind);
+  if (kind == kLegs && fLegs.EntryCount() > 1 && !plinth->GetLegSymbolName().IsEmpty()) {
+    TXStringArray names;
+    fLegs.CollectNames(names);
+    bool listed = false;
+    for (size_t i = 0; i < names.GetSize() && !listed; ++i) listed = names[i] == plinth->GetLegSymbolName();
+    if (!listed) {
+      ShowKind(kind);
+      AfterChange();
+      return;
+    }
+  }
+  if (plinth->IsEnabled() && kind == kLegs && plinth->GetLegSymbolName().IsEmpty())
+    plinth->SetLegSymbolName(fLegs.GetItemName(0));
+  const double height = HeightToUse();
+  if (PlinthHeightFits(height)) {
+    // A stored height above the maximum is cut down to it.
+    if (plinth->IsEnabled() && kind == 0) plinth->SetHeight(height);
+    ShowKind(kind);
+    AfterChange();
+  } else {
+    plinth->SetKind(old);
+    if (fView) fView->SelectKind(old);
+  }
+}
+
+void FurnitureSettingsPlinthPresenter::OnLegChosen(int32_t index) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth) return;
+  const TXString name = fLegs.Import(index);
+  fLegs.SetSymbolProperty(name, 9);
+  plinth->SetLegSymbolName(name);
+  AfterChange();
+}
+
+void FurnitureSettingsPlinthPresenter::OnHeightTyped(double value) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth) return;
+  const double old = plinth->GetPlinthHeight();
+  if (!RJCompare::IsZero(value, kTolerance)) plinth->SetEnabled(true);
+  ApplyTypedHeight(value, old);
+}
+
+void FurnitureSettingsPlinthPresenter::ApplyTypedHeight(double height, double old) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!RJCompare::IsZero(height, kTolerance) && !PlinthHeightFits(height)) {
+    if (fView) {
+      fView->SetHeightField(plinth->GetPlinthHeight());
+      fView->FocusHeightField();
+    }
+    return;
+  }
+  plinth->SetHeight(height);
+  MoveFittings(0, height - old);
+  AfterChange();
+}
+
+void FurnitureSettingsPlinthPresenter::OnRecessTyped(double value) {
+  PlinthModel* plinth = fModel.GetPlinthModel();
+  if (!plinth) return;
+  const double old = plinth->GetRecess();
+  plinth->SetRecess(value);
+  MoveFittings(plinth->GetRecess() - old, 0);
+  NotifyChildrenModelChanged(PresenterUpdateNotice());
+}
+
+void FurnitureSettingsPlinthPresenter::AfterChange() {
+  for (int32_t i = 0, n = fModel.GetColumnCount(); i < n; ++i) {
+    BoxesResizer resizer(fModel);
+    resizer.SetColumn(i);
+    resizer.Fit();
+  }
+  if (fSelection) fSelection->ClearBoxes();
+  fModel.UpdateCorpusSize();
+  NotifyChildrenModelChanged(PresenterUpdateNotice());
+}
+
+// ---- view ----
+
+FurnitureSettingsPlinthView::FurnitureSettingsPlinthView(ViewBasedDialog& dialog,
+                                                         FurnitureSettingsPlinthPresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fKind(Next(dialog)),
+      fLegLabel(Next(dialog)),
+      fLeg(Next(dialog)),
+      fHeightLabel(Next(dialog)),
+      fHeight(Next(dialog)),
+      fRecessLabel(Next(dialog)),
+      fRecess(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool FurnitureSettingsPlinthView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  const bool ok = fHeader.CreateControl(dialog, Text(kDialogTexts, 12)) && fKind.CreateControl(dialog, 15, false, 0) &&
+                  fLegLabel.CreateControl(dialog, Text(kDialogTexts, 17), -1) && fLeg.Create(dialog) &&
+                  fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 13), -1) &&
+                  fHeight.CreateControl(dialog, 0, 15, kDimension) &&
+                  fRecessLabel.CreateControl(dialog, Text(kDialogTexts, 14), -1) &&
+                  fRecess.CreateControl(dialog, 0, 15, kDimension);
+  if (!ok) return false;
+  EnableDimensionFields(false);
+  EnableLeg(false);
+  return true;
+}
+
+void FurnitureSettingsPlinthView::ArrangeControls() {
+  if (!fDialog) return;
+  fHeader.AddFirstGroupControl(fKind);
+  fDialog->AddBelowControl(fKind, fLegLabel, 0, 0);
+  fDialog->AddRightControl(fLegLabel, fLeg, 0, 0);
+  fDialog->AddBelowControl(fLegLabel, fHeightLabel, 0, 0);
+  fDialog->AddRightControl(fHeightLabel, fHeight, 0, 0);
+  fDialog->AddBelowControl(fHeightLabel, fRecessLabel, 0, 0);
+  fDialog->AddRightControl(fRecessLabel, fRecess, 0, 0);
+}
+
+void FurnitureSettingsPlinthView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  gSDK->AlignControlEdge(fDialog->GetDialogID(), fKind.GetControlID(), int16_t(group), 0);
+  for (YDControl* c : std::initializer_list<YDControl*>{&fLeg, &fHeight, &fRecess})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void FurnitureSettingsPlinthView::SetHelpTexts() {
+  fHeader.GetCheckBox().SetHelpText(Text(kSectionHelpTexts, 13));
+  fKind.SetHelpText(Text(kSectionHelpTexts, 16));
+  fLeg.SetHelpText(Text(kSectionHelpTexts, 17));
+  fHeight.SetHelpText(Text(kSectionHelpTexts, 14));
+  fRecess.SetHelpText(Text(kSectionHelpTexts, 15));
+}
+
+void FurnitureSettingsPlinthView::SetKinds(const TXStringArray& texts) {
+  fKind.DeleteAllItems();
+  for (size_t i = 0; i < texts.GetSize(); ++i) fKind.AddItem(texts.GetAt(i));
+}
+
+void FurnitureSettingsPlinthView::SetHeightField(double value) { fHeight.SetEditReal(value, kDimension); }
+void FurnitureSettingsPlinthView::SetRecessField(double value) { fRecess.SetEditReal(value, kDimension); }
+
+void FurnitureSettingsPlinthView::FocusHeightField() {
+  if (!fDialog || !gSDK) return;
+  gSDK->ActivateEditField(fDialog->GetDialogID(), fHeight.GetControlID());
+  JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), fHeight.GetControlID());
+}
+
+void FurnitureSettingsPlinthView::EnableDimensionFields(bool enable) {
+  for (YDControl* c : std::initializer_list<YDControl*>{&fHeightLabel, &fHeight, &fRecessLabel, &fRecess})
+    c->Enable(enable);
+}
+
+bool FurnitureSettingsPlinthView::RouteEvent(TControlID id, int32_t eventData) {
+  const bool ours = id == fHeader.GetCheckBox().GetControlID() || id == fKind.GetControlID() ||
+                    id == fLeg.GetControlID() || id == fHeight.GetControlID() || id == fRecess.GetControlID();
+  if (!ours) return false;
+  if ((id == fHeight.GetControlID() || id == fRecess.GetControlID()) && eventData != 0) return true;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (id == fHeader.GetCheckBox().GetControlID()) {
+    fPresenter->OnPlinthToggled(fHeader.IsChecked());
+  } else if (id == fKind.GetControlID()) {
+    fPresenter->OnKindChosen(fKind.GetSelectedIndex());
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  } else if (id == fLeg.GetControlID()) {
+    fPresenter->OnLegChosen(eventData - 1);
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  } else {
+    YDEditRealCtrl& field = id == fHeight.GetControlID() ? fHeight : fRecess;
+    double value = 0;
+    if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+    if (&field == &fHeight)
+      fPresenter->OnHeightTyped(value);
+    else
+      fPresenter->OnRecessTyped(value);
+  }
+  return true;
+}
+
+}  // namespace Shelving

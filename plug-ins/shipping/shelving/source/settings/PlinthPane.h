@@ -1,0 +1,112 @@
+// The plinth pane of the settings column: whether the piece stands on a
+// plinth, a plinth board or legs of a leg symbol, the height and the recess.
+// The overall height stays, so a plinth that would leave the carcass under
+// 50 mm is refused; accepted changes move the bottom fittings, refit every
+// column's boxes and tell the section pane and the preview.
+#pragma once
+
+#include "FurnitureControls.h"
+#include "FurnitureModel.h"
+#include "Presenters.h"
+#include "ResourceLists.h"
+#include "SectionEditing.h"
+#include "SettingsPanes.h"
+#include "ThumbnailPopupCtrl.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+class IFurnitureSettingsPlinthView {
+ public:
+  virtual ~IFurnitureSettingsPlinthView() = default;
+  virtual void SetPlinthOn(bool on) = 0;
+  virtual void SelectKind(int32_t index) = 0;
+  virtual void SetKinds(const TXStringArray& texts) = 0;
+  virtual void EnableKinds(bool enable) = 0;
+  virtual void EnableLegLabel(bool enable) = 0;
+  virtual void SelectLeg(int32_t index) = 0;
+  virtual void SetLegList(int32_t listID) = 0;
+  virtual void EnableLeg(bool enable) = 0;
+  virtual void SetHeightField(double value) = 0;
+  virtual void FocusHeightField() = 0;
+  virtual void SetRecessField(double value) = 0;
+  virtual void EnableDimensionFields(bool enable) = 0;
+};
+
+class FurnitureSettingsPlinthPresenter : public DialogPresenter {
+ public:
+  FurnitureSettingsPlinthPresenter(FurnitureModel& model, IResourceList& legs,
+                                   IFurnitureFittingsModel* fittings = nullptr)
+      : fLegs(legs), fModel(model), fFittings(fittings) {}
+  void SetView(IFurnitureSettingsPlinthView* view) { fView = view; }
+  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  void UpdateView() override;
+  void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  // Closing: a plinth of height 0 goes (height 100, off).
+  void Finish() override;
+
+  void OnPlinthToggled(bool on);
+  void OnKindChosen(int32_t kind);
+  void OnLegChosen(int32_t index);
+  void OnHeightTyped(double value);
+  void OnRecessTyped(double value);
+
+  // The model's height less the present scribe and the carcass minimum.
+  double MaxPlinthHeight() const;
+  bool PlinthHeightFits(double height) const;
+  // The plinth height, at most the maximum; -1 for legs too tall.
+  double HeightToUse() const;
+
+ private:
+  void ApplyHeight(double height, bool on);
+  void ApplyTypedHeight(double height, double old);
+  void EnableByKind(int32_t kind);
+  void ShowKind(int32_t kind);
+  void MoveFittings(double dy, double dz);
+  void AfterChange();
+  IResourceList& fLegs;
+  FurnitureModel& fModel;
+  IFurnitureFittingsModel* fFittings;
+  IFurnitureSettingsPlinthView* fView = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
+};
+
+class FurnitureSettingsPlinthView : public DialogView, public IFurnitureSettingsPlinthView, public IRoutedView {
+ public:
+  FurnitureSettingsPlinthView(ViewBasedDialog& dialog, FurnitureSettingsPlinthPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+
+  void SetPlinthOn(bool on) override { fHeader.SetChecked(on); }
+  void SelectKind(int32_t index) override { fKind.SelectItem(int16_t(index)); }
+  void SetKinds(const TXStringArray& texts) override;
+  void EnableKinds(bool enable) override { fKind.Enable(enable); }
+  void EnableLegLabel(bool enable) override { fLegLabel.Enable(enable); }
+  void SelectLeg(int32_t index) override { fLeg.SelectIndex(index); }
+  void SetLegList(int32_t listID) override { fLeg.AddResourceList(listID); }
+  void EnableLeg(bool enable) override { fLeg.Enable(enable); }
+  void SetHeightField(double value) override;
+  void FocusHeightField() override;
+  void SetRecessField(double value) override;
+  void EnableDimensionFields(bool enable) override;
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDCheckHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDPullDownMenuCtrl fKind;
+  YDFC::YDUI::YDStaticTextCtrl fLegLabel;
+  ThumbnailPopupCtrl fLeg;
+  YDFC::YDUI::YDStaticTextCtrl fHeightLabel;
+  YDFC::YDUI::YDEditRealCtrl fHeight;
+  YDFC::YDUI::YDStaticTextCtrl fRecessLabel;
+  YDFC::YDUI::YDEditRealCtrl fRecess;
+  FurnitureSettingsPlinthPresenter* fPresenter;
+};
+
+}  // namespace Shelving

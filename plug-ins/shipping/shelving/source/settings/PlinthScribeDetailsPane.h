@@ -1,0 +1,74 @@
+// The plinth and scribe details pane: one swap pane holding the plinth
+// details, the scribe details and the leg symbol's preview. The presenter
+// only hands the dialog's updates, notices and activity on to its children;
+// the view creates the pane's own controls, then the three sub-views.
+#pragma once
+
+#include "FurnitureModel.h"
+#include "Presenters.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+class IPlinthScribeDetailsSwapPaneView {
+ public:
+  virtual ~IPlinthScribeDetailsSwapPaneView() = default;
+  virtual YDFC::YDUI::YDSwapPaneCtrl* GetSwapPane() = 0;
+};
+
+class PlinthScribeDetailsSwapPanePresenter : public DialogPresenter {
+ public:
+  explicit PlinthScribeDetailsSwapPanePresenter(FurnitureModel& model) : fModel(model) {}
+  void SetView(IPlinthScribeDetailsSwapPaneView* view) { fView = view; }
+  IPlinthScribeDetailsSwapPaneView* GetView() const { return fView; }
+  FurnitureModel& GetModel() const { return fModel; }
+  // Each goes to every child in the order added, and nowhere else.
+  void UpdateView() override;
+  void OnModelChanged(const PresenterUpdateNotice& notice) override;
+  // The pane keeps no activity of its own: only the children take it.
+  void SetActive(bool active) override;
+
+ private:
+  IPlinthScribeDetailsSwapPaneView* fView = nullptr;
+  FurnitureModel& fModel;
+};
+
+class PlinthScribeDetailsSwapPaneView : public DialogView, public IPlinthScribeDetailsSwapPaneView {
+ public:
+  // Registers itself as the presenter's view when one is given.
+  explicit PlinthScribeDetailsSwapPaneView(PlinthScribeDetailsSwapPanePresenter* presenter);
+  // Group boxes 121 and 122 (empty titles), the swap pane 14, then the
+  // plinth details, the scribe details and the symbol preview, stopping at
+  // the first that fails.
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  YDFC::YDUI::YDSwapPaneCtrl* GetSwapPane() override { return &fPane; }
+  YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
+  void EnablePlinthGroup(bool enable) { fPlinthGroup.Enable(enable); }
+  void EnableScribeGroup(bool enable) { fScribeGroup.Enable(enable); }
+
+  void SetPlinthDetailsView(DialogView* view) { fPlinthDetails = view; }
+  void SetScribeDetailsView(DialogView* view) { fScribeDetails = view; }
+  void SetSymbolPreviewView(DialogView* view) { fSymbolPreview = view; }
+  DialogView* GetPlinthDetailsView() const { return fPlinthDetails; }
+  DialogView* GetScribeDetailsView() const { return fScribeDetails; }
+  DialogView* GetSymbolPreviewView() const { return fSymbolPreview; }
+
+ protected:
+  YDFC::YDUI::YDSwapPaneCtrl fPane{14};
+  YDFC::YDUI::YDGroupBoxCtrl fPlinthGroup{121};
+  YDFC::YDUI::YDGroupBoxCtrl fScribeGroup{122};
+  PlinthScribeDetailsSwapPanePresenter* fPresenter;
+  DialogView* fPlinthDetails = nullptr;
+  DialogView* fScribeDetails = nullptr;
+  DialogView* fSymbolPreview = nullptr;
+};
+
+// The one the shelf family's dialogs create; it adds nothing.
+class ShelfPlinthScribeDetailsSwapPaneView : public PlinthScribeDetailsSwapPaneView {
+ public:
+  explicit ShelfPlinthScribeDetailsSwapPaneView(PlinthScribeDetailsSwapPanePresenter* presenter)
+      : PlinthScribeDetailsSwapPaneView(presenter) {}
+};
+
+}  // namespace Shelving

@@ -1,0 +1,207 @@
+#include "ScribePane.h"
+
+#include <cmath>
+
+#include "Geometry.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "PlinthScribe.h"
+#include "Resizers.h"
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+using namespace YDFC::YDUI;
+
+namespace {
+constexpr int16_t kDialogTexts = 11005;
+constexpr int16_t kSectionHelpTexts = 11041;
+constexpr int16_t kDimension = YDEditRealCtrl::kEditControlDimension;
+// The module's size tolerance.
+constexpr double kTolerance = 1e-13;
+
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
+}  // namespace
+
+// ---- presenter ----
+
+double FurnitureSettingsScribePresenter::GetScribeHeight() const {
+  const ScribeModel* scribe = fModel.GetScribeModel();
+  return scribe ? scribe->GetHeight() : 0.0;
+}
+
+double FurnitureSettingsScribePresenter::MaxScribeHeight() const {
+  const PlinthModel* plinth = fModel.GetPlinthModel();
+  const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
+  return fModel.GetHeight() - plinthHeight - kMinimumSize;
+}
+
+bool FurnitureSettingsScribePresenter::ScribeHeightFits(double height) const {
+  if (!RJCompare::IsPositive(height, kTolerance)) return false;
+  const PlinthModel* plinth = fModel.GetPlinthModel();
+  const double plinthHeight = plinth ? plinth->GetEffectivePlinthHeight() : 0.0;
+  // The carcass keeps its minimum between plinth and scribe.
+  return SizeAtLeast(fModel.GetHeight() - plinthHeight - height, kMinimumSize);
+}
+
+void FurnitureSettingsScribePresenter::UpdateView() {
+  const ScribeModel* scribe = fModel.GetScribeModel();
+  if (!fView || !scribe) return;
+  const bool on = scribe->IsEnabled();
+  fView->SetScribeOn(on);
+  fView->SetHeightField(GetScribeHeight());
+  fView->SetRecessField(scribe->GetRecess());
+  fView->EnableHeightLabel(on);
+  fView->EnableHeightField(on);
+  fView->EnableRecessLabel(on);
+  fView->EnableRecessField(on);
+}
+
+void FurnitureSettingsScribePresenter::Finish() {
+  ScribeModel* scribe = fModel.GetScribeModel();
+  if (!scribe || !RJCompare::IsZero(GetScribeHeight(), kTolerance)) return;
+  scribe->SetHeight(100);
+  scribe->SetEnabled(false);
+}
+
+void FurnitureSettingsScribePresenter::MoveFittings(double dy, double dz) {
+  if (!fFittings) return;
+  ScribeFittings(fFittings).MoveByOffset(YDPoint3D(0, dy, dz));
+}
+
+void FurnitureSettingsScribePresenter::OnScribeToggled(bool on) {
+  ScribeModel* scribe = fModel.GetScribeModel();
+  if (!scribe) return;
+  const double maximum = MaxScribeHeight();
+  const double stored = GetScribeHeight();
+  const double value = RJCompare::Less(stored, maximum, kTolerance) ? stored : maximum;
+  if (fView) fView->FocusHeightField();
+  if (ScribeHeightFits(value) || (!RJCompare::IsZero(maximum, kTolerance) && RJCompare::IsZero(value, kTolerance))) {
+    if (fView) fView->SetHeightField(value);
+    scribe->SetHeight(value);
+    scribe->SetEnabled(on);
+    MoveFittings(0, on ? -value : value);
+    AfterChange();
+    if (fView) {
+      fView->EnableHeightLabel(on);
+      fView->EnableHeightField(on);
+      fView->EnableRecessLabel(on);
+      fView->EnableRecessField(on);
+    }
+  } else if (fView) {
+    fView->SetScribeOn(false);
+  }
+}
+
+void FurnitureSettingsScribePresenter::OnHeightTyped(double value) {
+  ScribeModel* scribe = fModel.GetScribeModel();
+  if (!scribe) return;
+  const double old = GetScribeHeight();
+  if (!RJCompare::IsZero(value, kTolerance)) scribe->SetEnabled(true);
+  if (!RJCompare::IsZero(value, kTolerance) && !ScribeHeightFits(value)) {
+    if (fView) {
+      fView->SetHeightField(GetScribeHeight());
+      fView->FocusHeightField();
+    }
+    return;
+  }
+  MoveFittings(0, old - value);
+  scribe->SetHeight(value);
+  AfterChange();
+}
+
+void FurnitureSettingsScribePresenter::OnRecessTyped(double value) {
+  ScribeModel* scribe = fModel.GetScribeModel();
+  if (!scribe) return;
+  const double old = scribe->GetRecess();
+  scribe->SetRecess(value);
+  MoveFittings(scribe->GetRecess() - old, 0);
+  NotifyChildrenModelChanged(PresenterUpdateNotice());
+}
+
+void FurnitureSettingsScribePresenter::AfterChange() {
+  for (int32_t i = 0, n = fModel.GetColumnCount(); i < n; ++i) {
+    BoxesResizer resizer(fModel);
+    resizer.SetColumn(i);
+    resizer.Fit();
+  }
+  if (fSelection) fSelection->ClearBoxes();
+  fModel.UpdateCorpusSize();
+  NotifyChildrenModelChanged(PresenterUpdateNotice());
+}
+
+// ---- view ----
+
+FurnitureSettingsScribeView::FurnitureSettingsScribeView(ViewBasedDialog& dialog,
+                                                         FurnitureSettingsScribePresenter* presenter)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fHeightLabel(Next(dialog)),
+      fHeight(Next(dialog)),
+      fRecessLabel(Next(dialog)),
+      fRecess(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool FurnitureSettingsScribeView::CreateControls(YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, Text(kDialogTexts, 9)) &&
+         fHeightLabel.CreateControl(dialog, Text(kDialogTexts, 10), -1) &&
+         fHeight.CreateControl(dialog, 0, 15, kDimension) &&
+         fRecessLabel.CreateControl(dialog, Text(kDialogTexts, 11), -1) &&
+         fRecess.CreateControl(dialog, 0, 15, kDimension);
+}
+
+void FurnitureSettingsScribeView::ArrangeControls() {
+  if (!fDialog) return;
+  fHeader.AddFirstGroupControl(fHeightLabel);
+  fDialog->AddRightControl(fHeightLabel, fHeight, 0, 0);
+  fDialog->AddBelowControl(fHeightLabel, fRecessLabel, 0, 0);
+  fDialog->AddRightControl(fRecessLabel, fRecess, 0, 0);
+}
+
+void FurnitureSettingsScribeView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  for (YDControl* c : std::initializer_list<YDControl*>{&fHeight, &fRecess})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void FurnitureSettingsScribeView::SetHelpTexts() {
+  fHeader.GetCheckBox().SetHelpText(Text(kSectionHelpTexts, 18));
+  fHeight.SetHelpText(Text(kSectionHelpTexts, 19));
+  fRecess.SetHelpText(Text(kSectionHelpTexts, 20));
+}
+
+void FurnitureSettingsScribeView::SetHeightField(double value) { fHeight.SetEditReal(value, kDimension); }
+void FurnitureSettingsScribeView::SetRecessField(double value) { fRecess.SetEditReal(value, kDimension); }
+
+void FurnitureSettingsScribeView::FocusHeightField() {
+  if (!fDialog || !gSDK) return;
+  gSDK->ActivateEditField(fDialog->GetDialogID(), fHeight.GetControlID());
+  JD_SelectEditText(gHostCallBack, fDialog->GetDialogID(), fHeight.GetControlID());
+}
+
+bool FurnitureSettingsScribeView::RouteEvent(TControlID id, int32_t eventData) {
+  if (id == fHeader.GetCheckBox().GetControlID()) {
+    fOwner.FireFocusLostAction(id);
+    if (fPresenter) fPresenter->OnScribeToggled(fHeader.IsChecked());
+    return true;
+  }
+  if (id != fHeight.GetControlID() && id != fRecess.GetControlID()) return false;
+  // Only while the user types.
+  if (eventData != 0) return true;
+  fOwner.FireFocusLostAction(id);
+  YDEditRealCtrl& field = id == fHeight.GetControlID() ? fHeight : fRecess;
+  double value = 0;
+  if (!field.GetEditReal(kDimension, value) || !std::isfinite(value)) value = 0;
+  if (!fPresenter) return true;
+  if (&field == &fHeight)
+    fPresenter->OnHeightTyped(value);
+  else
+    fPresenter->OnRecessTyped(value);
+  return true;
+}
+
+}  // namespace Shelving

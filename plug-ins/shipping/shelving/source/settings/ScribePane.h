@@ -1,0 +1,97 @@
+// The scribe pane of the settings column: the scribe board along the top of
+// the carcass switched on and off, its height and its recess. The scribe
+// takes its height from the carcass, so the pane refuses any scribe that
+// would leave the carcass under 50 mm; accepted changes move the top
+// fittings, refit every column's boxes and tell the panes that follow.
+#pragma once
+
+#include "FurnitureControls.h"
+#include "FurnitureModel.h"
+#include "Presenters.h"
+#include "SectionEditing.h"
+#include "SettingsPanes.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+class IFurnitureSettingsScribeView {
+ public:
+  virtual ~IFurnitureSettingsScribeView() = default;
+  virtual void SetScribeOn(bool on) = 0;
+  virtual void EnableHeightLabel(bool enable) = 0;
+  virtual void SetHeightField(double value) = 0;
+  virtual void FocusHeightField() = 0;
+  virtual void EnableHeightField(bool enable) = 0;
+  virtual void EnableRecessLabel(bool enable) = 0;
+  virtual void SetRecessField(double value) = 0;
+  virtual void EnableRecessField(bool enable) = 0;
+};
+
+class FurnitureSettingsScribePresenter : public DialogPresenter {
+ public:
+  FurnitureSettingsScribePresenter(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr)
+      : fModel(model), fFittings(fittings) {}
+  void SetView(IFurnitureSettingsScribeView* view) { fView = view; }
+  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+  // Initialise, and every update the pane hears.
+  void UpdateView() override;
+  void OnModelChanged(const PresenterUpdateNotice&) override { UpdateView(); }
+  // Closing: a scribe of height 0 goes (height 100, off).
+  void Finish() override;
+
+  void OnScribeToggled(bool on);
+  void OnHeightTyped(double value);
+  void OnRecessTyped(double value);
+
+  double GetScribeHeight() const;
+  // The model's height less the present plinth and the carcass minimum.
+  double MaxScribeHeight() const;
+  // Positive, and at least 50 left of the carcass.
+  bool ScribeHeightFits(double height) const;
+
+ private:
+  void MoveFittings(double dy, double dz);
+  void AfterChange();
+  FurnitureModel& fModel;
+  IFurnitureFittingsModel* fFittings;
+  IFurnitureSettingsScribeView* fView = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
+};
+
+class FurnitureSettingsScribeView : public DialogView, public IFurnitureSettingsScribeView, public IRoutedView {
+ public:
+  FurnitureSettingsScribeView(ViewBasedDialog& dialog, FurnitureSettingsScribePresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  // The two fields line up with the column's other value fields.
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+
+  void SetScribeOn(bool on) override { fHeader.SetChecked(on); }
+  void EnableHeightLabel(bool enable) override { fHeightLabel.Enable(enable); }
+  void SetHeightField(double value) override;
+  void FocusHeightField() override;
+  void EnableHeightField(bool enable) override { fHeight.Enable(enable); }
+  void EnableRecessLabel(bool enable) override { fRecessLabel.Enable(enable); }
+  void SetRecessField(double value) override;
+  void EnableRecessField(bool enable) override { fRecess.Enable(enable); }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  TControlID CheckID() { return fHeader.GetCheckBox().GetControlID(); }
+  TControlID HeightID() const { return fHeight.GetControlID(); }
+  TControlID RecessID() const { return fRecess.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDCheckHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDStaticTextCtrl fHeightLabel;
+  YDFC::YDUI::YDEditRealCtrl fHeight;
+  YDFC::YDUI::YDStaticTextCtrl fRecessLabel;
+  YDFC::YDUI::YDEditRealCtrl fRecess;
+  FurnitureSettingsScribePresenter* fPresenter;
+};
+
+}  // namespace Shelving

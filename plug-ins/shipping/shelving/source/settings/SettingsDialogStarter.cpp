@@ -1,0 +1,186 @@
+#include "SettingsDialogStarter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "DialogSupport.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IFurnitureCompanions.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "PartIDRegistry.h"
+#include "SettingsDialog.h"
+#include "StoredObjects.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Shelving {
+
+namespace {
+
+// The kinds in UsedResourceKind order.
+IResourceList* ListOf(FurnitureDialogResources& r, int kind) {
+  IResourceList* lists[7] = {&r.handles, &r.legs, &r.textures, &r.hatches, &r.tiles, &r.gradients, &r.images};
+  return lists[kind];
+}
+
+// A fresh list of the kind over the document's own resources.
+std::unique_ptr<RJResourceList> DocumentList(int kind) {
+  std::unique_ptr<RJResourceList> list;
+  switch (kind) {
+    case kUsedHandles: list = std::make_unique<YDSymbolsResourceList>(YDSymbolsResourceList::Handles()); break;
+    case kUsedLegs: list = std::make_unique<YDSymbolsResourceList>(YDSymbolsResourceList::Legs()); break;
+    case kUsedTextures: list = std::make_unique<YDTextureResourceList>(); break;
+    case kUsedHatches: list = std::make_unique<YDHatchResourceList>(); break;
+    case kUsedTiles: list = std::make_unique<YDTileResourceList>(); break;
+    case kUsedGradients: list = std::make_unique<YDGradientResourceList>(); break;
+    default: list = std::make_unique<YDImageResourceList>(); break;
+  }
+  list->BuildFromDocument();
+  return list;
+}
+
+}  // namespace
+
+void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model) {
+  used.kinds[kUsedHandles] = model.GetHandleSymbolNames();
+  used.kinds[kUsedLegs] = model.GetPlinthSymbolNames();
+  const ConstructionGroupAttributes& a = model.GetPartAttributes();
+  a.CollectTextureNames(used.kinds[kUsedTextures]);
+  a.CollectHatchNames(used.kinds[kUsedHatches]);
+  a.CollectTileNames(used.kinds[kUsedTiles]);
+  a.CollectGradientNames(used.kinds[kUsedGradients]);
+  a.CollectImageNames(used.kinds[kUsedImages]);
+}
+
+FurnitureDialogResources::FurnitureDialogResources() {
+  for (int kind = 0; kind < 7; ++kind) {
+    std::unique_ptr<RJResourceList> before = DocumentList(kind);
+    for (int32_t i = 0, n = before->EntryCount(); i < n; ++i)
+      if (KDObjectHandle h = gSDK->GetResourceListItem(before->GetListId(), i + 1)) fBefore[kind].push_back(h);
+    before->ReleaseList();
+    ListOf(*this, kind)->BuildFull();
+  }
+}
+
+FurnitureDialogResources::~FurnitureDialogResources() {
+  for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->ReleaseList();
+}
+
+void FurnitureDialogResources::DiscardUnusedImports(const UsedResourceNames& used) {
+  for (int kind = 0; kind < 7; ++kind) {
+    std::unique_ptr<RJResourceList> now = DocumentList(kind);
+    std::vector<KDObjectHandle> doomed;
+    // The count is read again after every entry: the list is the host's.
+    for (int32_t i = 0; i < now->EntryCount(); ++i) {
+      KDObjectHandle h = gSDK->GetResourceListItem(now->GetListId(), i + 1);
+      if (!h) continue;
+      if (std::find(fBefore[kind].begin(), fBefore[kind].end(), h) != fBefore[kind].end()) continue;
+      TXString name;
+      gSDK->GetObjectName(h, name);
+      bool inUse = false;
+      for (size_t n = 0; n < used.kinds[kind].GetSize() && !inUse; ++n) inUse = used.kinds[kind][n] == name;
+      if (!inUse) doomed.push_back(h);
+    }
+    now->ReleaseList();
+    // Deleted after the walk, so no entry of the host's list goes stale.
+    for (KDObjectHandle h : doomed) gSDK->DeleteObject(h, true);
+  }
+}
+
+void ReportUsageEvent(const TXString& eventName) {
+  auto service = QueryHostInterface<Yardlow::Furniture::IUsageEvents>(IID_IUsageEvents);
+  if (!service) return;
+  std::string text = eventName.GetStdString();
+  text.erase(std::remove(text.begin(), text.end(), ' '), text.end());
+  service->ReportEvent(TXString(text.c_str()));
+}
+
+int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
+                                   const RJTransformMatrix& transform, FurnitureSettingsDialogComponents& components,
+                                   bool defaults) {
+  ReportUsageEvent(TXString("cabinetSettingsDialog"));
+  const KDObjectHandle handle = base.GetObjectHandle();
+  ConstructionParts parts;
+  parts.LoadFromObject(handle);
+  YDPartNameCreator names;
+  PartIDRegistry registry(parts, names);
+  std::unique_ptr<ClassModel> classModel = base.CreateClassModel();
+  classModel->LoadFromObject(handle);
+  std::unique_ptr<FurnitureModel> model;
+  if (auto* object = dynamic_cast<IFurniturePluginObject*>(&base)) {
+    model = std::make_unique<FurnitureModel>(*object, &registry, classModel.get());
+  } else {
+    model = std::make_unique<FurnitureModel>(&registry, classModel.get());
+    model->ReadFromObject(base, NoKeepFlags());
+  }
+  (void)transform;
+  // The handle and leg symbols the model names come in before the dialog
+  // shows them.
+  UsedResourceNames wanted;
+  CollectUsedResourceNames(wanted, *model);
+  for (int kind : {int(kUsedHandles), int(kUsedLegs)}) {
+    const TXStringArray& list = wanted.kinds[kind];
+    for (size_t i = 0; i < list.GetSize(); ++i)
+      if (!list[i].IsEmpty() && list[i] != TXString("-") && !gSDK->GetNamedObject(list[i])) {
+        ListOf(resources, kind)->ImportByNames(list);
+        break;
+      }
+  }
+  components.Build(*model, defaults);
+  const int32_t result = components.RunDialog();
+  UsedResourceNames used;
+  if (result == 1) {
+    model->SaveToObject(base);
+    classModel->SaveToObject(handle);
+    parts.SaveToObject(handle);
+    CollectUsedResourceNames(used, *model);
+  }
+  resources.DiscardUnusedImports(used);
+  return result;
+}
+
+int32_t FurnitureSettingsDialogStarter::RunForPluginBase(IFurniturePluginBase& base) {
+  RJObjectWithMatrix placed(base.GetObjectHandle());
+  const RJTransformMatrix transform = placed.IsValid() && !base.IsParametricFormat() ? placed.GetMatrix()
+                                                                                       : RJTransformMatrix();
+  FurnitureDialogResources resources;
+  const bool defaults = base.IsParametricFormat();
+  std::unique_ptr<FurnitureSettingsDialogComponents> components = CreateComponents();
+  const int32_t result = RunFurnitureSettingsDialog(resources, base, transform, *components, defaults);
+  components.reset();
+  return result;
+}
+
+int32_t FurnitureSettingsDialogStarter::RunOnObject(KDObjectHandle object) {
+  std::unique_ptr<IFurniturePluginBase> plugin = CreatePluginObject(object);
+  if (!plugin || !object) return 0;
+  if (auto integration = QueryHostInterface<Yardlow::Furniture::IFurnitureIntegration>(IID_IFurnitureIntegration))
+    integration->BeginEdit(object);
+  const int32_t result = RunForPluginBase(*plugin);
+  plugin.reset();
+  // The confirmed shelf regenerates from what was written into it.
+  if (result == 1) YDFC::YDObjects::YDObject(object).ResetObject();
+  return result;
+}
+
+int32_t FurnitureSettingsDialogStarter::RunForDefaults() {
+  std::unique_ptr<IFurniturePluginBase> node = CreateDefaultsNode();
+  if (!node) return -5;
+  const int32_t result = RunForPluginBase(*node);
+  return result == 1 ? -4 : -5;
+}
+
+std::unique_ptr<IFurniturePluginBase> ShelfSettingsDialogStarter::CreateDefaultsNode() {
+  return std::make_unique<ShelfBaseFormatNode>(TXString("RJ KX Shelf"));
+}
+
+std::unique_ptr<IFurniturePluginBase> ShelfSettingsDialogStarter::CreatePluginObject(KDObjectHandle object) {
+  return std::make_unique<ShelfPluginObject<ShelfUniversalName>>(object);
+}
+
+std::unique_ptr<FurnitureSettingsDialogComponents> ShelfSettingsDialogStarter::CreateComponents() {
+  return std::make_unique<ShelfSettingsDialogComponents>();
+}
+
+}  // namespace Shelving

@@ -1,0 +1,94 @@
+// The road from a furniture object's settings event to its dialog and back:
+// a starter per furniture kind wraps a placed object or the kind's defaults,
+// the run loads the working model, lets the kind's components build and run
+// the dialog, writes the model back after OK and removes from the document
+// what was imported while the dialog was open and the result does not use.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FurnitureModel.h"
+#include "FurniturePluginObject.h"
+#include "ObjectTransform.h"
+#include "ResourceLists.h"
+#include "TXStringArray.h"
+
+namespace Shelving {
+
+class FurnitureSettingsDialogComponents;
+
+// The names of the resources a confirmed model uses, by kind: handle
+// symbols, leg symbols, textures, hatches, tiles, gradients, images.
+struct UsedResourceNames {
+  TXStringArray kinds[7];
+};
+enum UsedResourceKind { kUsedHandles = 0, kUsedLegs, kUsedTextures, kUsedHatches, kUsedTiles, kUsedGradients, kUsedImages };
+
+void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model);
+
+// The lists the panes offer, and what of each kind the document held before
+// the dialog: only imports made while it was open are ever deleted.
+class FurnitureDialogResources {
+ public:
+  FurnitureDialogResources();
+  ~FurnitureDialogResources();
+  FurnitureDialogResources(const FurnitureDialogResources&) = delete;
+  FurnitureDialogResources& operator=(const FurnitureDialogResources&) = delete;
+
+  // Deletes (with undo) each resource of the document that was not there
+  // before and whose name the used names lack.
+  void DiscardUnusedImports(const UsedResourceNames& used);
+
+  YDSymbolsResourceList handles = YDSymbolsResourceList::Handles();
+  YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
+  YDTextureResourceList textures;
+  YDHatchResourceList hatches;
+  YDTileResourceList tiles;
+  YDGradientResourceList gradients;
+  YDImageResourceList images;
+
+ private:
+  // The document's own resources of each kind (as UsedResourceKind) when the
+  // dialog opened.
+  std::vector<KDObjectHandle> fBefore[7];
+};
+
+// The usage event, without blanks, to the host's usage-event service when
+// there is one.
+void ReportUsageEvent(const TXString& eventName);
+
+// Builds the working model of the furniture, has the components build and
+// run the dialog on it and, after OK, writes it back into the furniture
+// object (sizes, sub-models, attributes, class model, construction parts).
+// The dialog's answer: 1 after OK.
+int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurniturePluginBase& base,
+                                   const RJTransformMatrix& transform, FurnitureSettingsDialogComponents& components,
+                                   bool defaults);
+
+class FurnitureSettingsDialogStarter {
+ public:
+  virtual ~FurnitureSettingsDialogStarter() = default;
+  virtual std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() = 0;
+  virtual std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) = 0;
+  virtual std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() = 0;
+
+  // The placed object's edit; the dialog's outcome is not the caller's.
+  void RunForObject(KDObjectHandle object) { RunOnObject(object); }
+  // As RunForObject, answering the dialog's result (1 after OK).
+  int32_t RunOnObject(KDObjectHandle object);
+  // The kind's defaults: -4 after OK, -5 after Cancel.
+  int32_t RunForDefaults();
+  // The dialog's result (1 after OK).
+  int32_t RunForPluginBase(IFurniturePluginBase& base);
+};
+
+class ShelfSettingsDialogStarter : public FurnitureSettingsDialogStarter {
+ public:
+  std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() override;
+  std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) override;
+  std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() override;
+};
+
+}  // namespace Shelving

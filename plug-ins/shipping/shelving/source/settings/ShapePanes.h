@@ -1,0 +1,80 @@
+// The shelf's shape pane in the object-info palette: a settings button that
+// opens the furniture settings dialog on the shown shelf, one field per
+// outer size, and a second button that selects the object the linked-object
+// service ({364BC831}) links to the shelf, shown only while that service is
+// there.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FurniturePluginObject.h"
+#include "ObjectProviders.h"
+#include "ObjectSetSnapshot.h"
+#include "ObjectTransform.h"
+#include "IYDUnknown.h"
+
+namespace Shelving {
+
+class CProviderCommonShapePane : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
+ public:
+  CProviderCommonShapePane(IYDUnknown* extension, int32_t settingsButton, int32_t secondButton);
+
+  void Activate(KDObjectHandle object, const uint8_t* activation) override;
+  void Deactivate() override { fSelection.Reset(); }
+  void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) override;
+  bool OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool& first, bool& second) override;
+  bool OnWidgetEvent(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
+
+  virtual std::unique_ptr<FurniturePluginObject> CreatePluginObject(KDObjectHandle object) = 0;
+  virtual void SelectLinkedObject(const Yardlow::Extension::ShapePaneWidgetEvent& event);
+  virtual KDObjectHandle GetLinkedObject(KDObjectHandle object) = 0;
+  virtual void RefreshWidgetStates(const Yardlow::Extension::ShapePaneWidgetEvent& event);
+  virtual bool OpenSettings();
+  virtual bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) = 0;
+  virtual void OnBeforeSettings(const Yardlow::Extension::ShapePaneWidgetChange&, bool&, bool&) {}
+  // A size typed into a parameter field goes into the shown object's
+  // parameter; true when it was such a field.
+  virtual bool ApplyParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) { return false; }
+
+  const ObjectSetSnapshot& Selection() const { return fSelection; }
+
+ protected:
+  static YDFC::ExtensionSupport::WidgetRecord* Widget(YDFC::ExtensionSupport::IWidgetProvider* widgets, int32_t id);
+
+  bool fSecondButtonPressed = false;
+  // The object the pane shows, with the host's traversal when it was
+  // activated.
+  ObjectSetSnapshot fSelection;
+  bool fRefreshPending = false;
+  bool fSameObject = false;
+  int32_t fSettingsButton;
+  int32_t fSecondButton;
+};
+
+class CProviderShelfBaseShapePane : public CProviderCommonShapePane {
+ public:
+  explicit CProviderShelfBaseShapePane(IYDUnknown* extension) : CProviderCommonShapePane(extension, 3, 4) {}
+  void InitWidgets(int32_t objectType, IExtendedProps* props) override;
+  KDObjectHandle GetLinkedObject(KDObjectHandle object) override;
+  void RefreshWidgetStates(const Yardlow::Extension::ShapePaneWidgetEvent& event) override;
+  bool RunSettingsDialog(IFurniturePluginBase& object, const RJTransformMatrix& matrix, bool flag) override;
+  bool ApplyParameterField(const Yardlow::Extension::ShapePaneWidgetChange& change) override;
+  virtual int32_t GetParameterCount() const = 0;
+  virtual TXString GetParameterName(int32_t index) const = 0;
+};
+
+class CProviderShelfShapePane : public CProviderShelfBaseShapePane {
+ public:
+  using CProviderShelfBaseShapePane::CProviderShelfBaseShapePane;
+  std::unique_ptr<FurniturePluginObject> CreatePluginObject(KDObjectHandle object) override;
+  // The shelf's parameter table: "Height", "Width", "Depth".
+  int32_t GetParameterCount() const override { return 3; }
+  TXString GetParameterName(int32_t index) const override;
+};
+
+// Whether the linked-object service is offered by the host.
+bool LinkedObjectServiceAvailable();
+
+}  // namespace Shelving
