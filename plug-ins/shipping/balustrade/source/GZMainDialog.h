@@ -1,0 +1,103 @@
+// The railing settings dialog: six pages (general, handrail, supports,
+// infill, angles, attributes) chosen in a list and shown in a swap control,
+// each control tied to one field of a working copy of the settings; the
+// page checks, the enabling rules, the coupling of handrail and post
+// heights, and a live preview of the railing the copy makes. OK hands the
+// copy back, Cancel drops it.
+#pragma once
+
+#include <cstdint>
+
+#include "GZSettings.h"
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxlmdialog.h"
+
+// The preview's symbol definition, rebuilt on every update.
+inline constexpr const char* kGZMainPreviewSymbol = "dummy_sym_KX_xyz_xyz_kopMainDlg";
+// The preview's own views: a straight railing of 2 m and one of 4 m.
+inline constexpr int16_t kGZOwnView2m = 5070;
+inline constexpr int16_t kGZOwnView4m = 5071;
+// The settings dialog's alerts.
+inline constexpr int16_t kGZSettingsAlerts = 13020;
+
+// How a control holds its field: C a bit of the flag word, P a pop-up
+// (value - 1), D a length in metres, I an integer, R a real.
+struct gz_settings_field {
+  int32_t item;
+  char kind;
+  int16_t page;
+  int16_t table;  // pop-ups: the string table of the choices
+  int32_t bit;
+  int16_t gelaender_zaun::*s;
+  double gelaender_zaun::*d;
+};
+// Every control of the pages that holds a field, by page, in item order.
+const gz_settings_field* gz_settings_fields(int32_t* count);
+
+class Main_Dlg : public kx_lm_dlg {
+ public:
+  Main_Dlg();
+  ~Main_Dlg() override;
+
+  // Runs the dialog on a copy of the settings for a railing object (null:
+  // the tool's defaults); true on OK with the settings edited.
+  static bool edit_settings(gelaender_zaun& settings, KDObjectHandle object);
+
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+  bool on_cancel() override;
+  bool on_setdown() override;
+
+  void init_members();
+  void init_page_lists();
+  void init_popups();
+  void show_current_page();
+  bool read_current_page();
+  void show_general_page();
+  bool read_general_page();
+  void show_handrail_page();
+  bool read_handrail_page();
+  void show_post_page(int32_t item = -1);
+  bool read_post_page();
+  void show_infill_page();
+  bool read_infill_page();
+  void show_angle_page();
+  bool read_angle_page();
+  bool couple_heights(int32_t item, bool force);
+  void read_handrail_height_mode();
+  void read_post_height_mode();
+
+  bool check_handrail_page(bool report);
+  bool check_post_page(bool report);
+  bool check_infill_page(bool report);
+  bool check_angle_page(bool report);
+  void update_enabling();
+  bool confirm_post_change();
+  void recompute_positions();
+
+  void update_preview();
+  void build_preview_symbol();
+  void show_floor_post_image();
+  void show_wall_post_image();
+  void show_infill_images();
+  void show_corner_image();
+  void show_images();
+
+  gelaender_zaun m_copy;
+  KDObjectHandle m_object = nullptr;
+  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;
+  bool m_changed = false;
+  bool m_closed = false;
+  bool m_count_edit = false;
+  // Preview builds, counted (the tests see the preview follow the edits).
+  int32_t m_preview_builds = 0;
+
+ private:
+  // Shows (true) or reads (false) the fields of one page from the table.
+  bool transfer_page(int16_t page, bool show);
+  void select_pane(int32_t swap, int32_t pane);
+  void alert(int16_t text);
+  void after_item(int32_t item, bool changed);
+};
