@@ -19,6 +19,8 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxpsarray.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxstringfiles.h"
 
 namespace kxtest {
 namespace {
@@ -627,6 +629,139 @@ TEST(KXPopupSlotTest, LogicalAndControlIndices) {
   all.entry_count = 0;
   EXPECT_EQ(all.full_to_shown(7), 7);
   EXPECT_EQ(all.shown_to_full(7), 7);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// A fixture that notes which linked groups took over a picked class.
+class ClassFixtureDialog : public FixtureDialog {
+ public:
+  std::vector<std::string> applied;
+  void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& k) override {
+    applied.push_back(std::to_string(kind) + ":" + std::to_string(group) + ":" + k.get_name().GetStdString());
+  }
+};
+
+std::vector<std::string> Choices(const ydhost::UIDialog* d, int32_t item) {
+  std::vector<std::string> out;
+  if (const ydhost::UIControl* c = d ? d->Find(item) : nullptr)
+    for (const auto& t : c->choices) out.push_back(ydhost::ToUtf8(t));
+  return out;
+}
+
+TEST_F(KXLayoutDialogTest, ClassGroupsAndPopupsRegisterOncePerControlUpToThirty) {
+  FixtureDialog d;
+  struct Case {
+    const char* what;
+    std::function<int32_t(int32_t)> add;
+  } cases[] = {{"group", [&](int32_t id) { return d.register_class_group(id, -1); }},
+               {"pop-up", [&](int32_t id) { return d.register_class_popup(id, -1); }}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.add(6), 6) << c.what;
+    EXPECT_EQ(c.add(6), 6) << c.what << ": the same control keeps its key";
+    EXPECT_EQ(c.add(-3), -9876) << c.what;
+    for (int32_t id = 100; id < 129; ++id) EXPECT_EQ(c.add(id), id) << c.what;
+    EXPECT_EQ(c.add(500), -9876) << c.what << ": the 31st is refused";
+    EXPECT_EQ(c.add(6), 6) << c.what;
+  }
+  // Links: kind 0 refused, an unknown class key refused, the same triple
+  // once; the 31st refused.
+  EXPECT_FALSE(d.link_class_group(6, 0, 0));
+  EXPECT_FALSE(d.link_class_group(77, 0, 1));
+  EXPECT_TRUE(d.link_class_group(6, 0, 1));
+  EXPECT_TRUE(d.link_class_group(6, 0, 1));
+  EXPECT_EQ(d.link_count(), 1);
+  for (int32_t g = 1; g < 30; ++g) EXPECT_TRUE(d.link_class_group(6, g, 2));
+  EXPECT_FALSE(d.link_class_group(6, 30, 2));
+  EXPECT_EQ(d.link_count(), 30);
+  // An unknown key does nothing.
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  klassenkram14 k;
+  k.init();
+  k.set_class_name(TXString("Rails"));
+  d.get_class_group(77, k);
+  d.get_class_popup(77, k);
+  EXPECT_EQ(k.get_name().GetStdString(), "Rails");
+}
+
+TEST_F(KXLayoutDialogTest, AClassPopupListsItsSpecialEntriesThenTheClassesAndReadsThePick) {
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  JD_GetClassByName(gHostCallBack, TXString("Posts"));
+  klassenkram14 picked;
+  for (const bool special : {false, true}) {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureClassPopupHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_class_popup(kChoice, kCheck), kChoice);
+      klassenkram14 k;
+      k.init();
+      if (special) k.set_flags(k.flags() | (1 << 2) | (1 << 3));
+      k.set_class_name(TXString("Rails"));
+      k.resolve(gHostCallBack);
+      f.set_class_popup(kChoice, k);
+    };
+    d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { f.get_class_popup(kChoice, picked); };
+    Script("select 6 Posts; ok");
+    EXPECT_EQ(d.run(), 1);
+    const std::vector<std::string> choices = Choices(UI().Last(), kChoice);
+    ASSERT_GE(choices.size(), 3u);
+    const auto at = [&](const char* name) { return std::find(choices.begin(), choices.end(), name) - choices.begin(); };
+    if (special) {
+      // The object-class entry first, the active-class entry second.
+      TXString object, active;
+      kx_get_string_nr(gHostCallBack, object,
+                       TXString("RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings"), 16);
+      kx_get_string_nr(gHostCallBack, active,
+                       TXString("RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings"), 17);
+      EXPECT_EQ(choices[0], object.GetStdString());
+      EXPECT_EQ(choices[1], active.GetStdString());
+      EXPECT_LT(at("Posts"), at("Rails")) << "the classes in name order";
+    } else {
+      EXPECT_GE(at("Posts"), 0);
+      EXPECT_LT(at("Posts"), int(choices.size()));
+    }
+    EXPECT_EQ(picked.get_name().GetStdString(), "Posts");
+    // The pick sets the use-class bit and ticks the check box.
+    EXPECT_TRUE(kx_test_bit(picked.flags(), 0));
+    EXPECT_FALSE(kx_test_bit(picked.flags(), 1));
+    EXPECT_FALSE(kx_test_bit(picked.flags(), 4));
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, APickInAClassGroupIsReadBackAndReachesTheLinkedGroups) {
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  JD_GetClassByName(gHostCallBack, TXString("Posts"));
+  ClassFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureClassGroupHelpID"));
+  klassenkram14 read;
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_EQ(f.register_class_group(kChoice, -1), kChoice);
+    klassenkram14 k;
+    k.init();
+    k.set_class_name(TXString("Rails"));
+    k.resolve(gHostCallBack);
+    f.set_class_group(kChoice, k);
+    // Shown: the group's class is selected.
+    int32_t selected = f.get_class_group_selection(kChoice);
+    TXString text;
+    JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(selected), text);
+    EXPECT_EQ(text.GetStdString(), "Rails");
+    EXPECT_TRUE(f.link_class_group(kChoice, 3, 1));
+    EXPECT_TRUE(f.link_class_group(kChoice, 1, 2));
+  };
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { f.get_class_group(kChoice, read); };
+  Script("select 6 Posts; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(read.get_name().GetStdString(), "Posts");
+  EXPECT_TRUE(kx_test_bit(read.flags(), 0));
+  // Each link, in link order, with the class picked.
+  EXPECT_EQ(d.applied, (std::vector<std::string>{"1:3:Posts", "2:1:Posts"}));
+  EXPECT_TRUE(Violations().empty());
 }
 
 }  // namespace

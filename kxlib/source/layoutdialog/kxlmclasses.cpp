@@ -232,8 +232,14 @@ void kx_lm_dlg::read_class_popup(kx_class_popup_entry* e) {
       JD_GetChoiceText(m_host, m_dialog_id, e->popup, int16_t(selected), text);
       SetBit(e->klasse, kActiveChosen, false);
       SetBit(e->klasse, kObjectChosen, false);
-      e->klasse.set_class_name(text);
-      if (selected != e->typed_entry) e->klasse.resolve(m_host);
+      if (selected == e->typed_entry) {
+        // A name the document does not hold (yet) stays as typed.
+        kx_klassen_popup typed;
+        typed.select_new_class(text);
+        e->klasse.read_from_popup(typed);
+      } else {
+        e->klasse.set_class_name(text);
+      }
     }
   }
   if (e->check > 0 && e->check_touched) SetBit(e->klasse, kUseBit, get_item_bool(e->check));
