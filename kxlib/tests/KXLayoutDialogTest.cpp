@@ -702,7 +702,15 @@ TEST_F(KXLayoutDialogTest, AClassPopupListsItsSpecialEntriesThenTheClassesAndRea
       if (special) k.set_flags(k.flags() | (1 << 2) | (1 << 3));
       k.set_class_name(TXString("Rails"));
       k.resolve(gHostCallBack);
+      // Offered and chosen: the active-class entry is what shows.
+      if (special) k.set_flags(k.flags() | (1 << 1));
       f.set_class_popup(kChoice, k);
+      int32_t selected = -1;
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &selected);
+      TXString text;
+      JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(selected), text);
+      EXPECT_EQ(special ? selected : -2, special ? 1 : -2);
+      if (!special) EXPECT_EQ(text.GetStdString(), "Rails");
     };
     d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { f.get_class_popup(kChoice, picked); };
     Script("select 6 Posts; ok");

@@ -157,6 +157,17 @@ TEST_F(MainDialogTest, EnablingFollowsTheChoices) {
   EXPECT_FALSE(Enabled(64));
   EXPECT_FALSE(Enabled(63));
   EXPECT_FALSE(Enabled(128));
+  // Without supports and without a handrail the entered height stays
+  // the handrail's, yet greyed; with the handrail it is editable.
+  s = Defaults();
+  s.m_pop_pfosten_groubbox = 1;
+  s.set(GZ_HANDRAIL, false);
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_FALSE(Enabled(64));
+  s.set(GZ_HANDRAIL, true);
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_TRUE(Enabled(64));
+  EXPECT_FALSE(Enabled(63)) << "the mode is offered only with posts";
   // A pane in place of a frame: the frame members are greyed, bars too.
   s = Defaults();
   EXPECT_FALSE(Edit(s, "lbselect 4 3; select 201 Pane; cancel"));
