@@ -7,7 +7,11 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxcorebridge.h"
+#include "kx/kxhostvars.h"
 #include "kx/kxmembers.h"
+#include "kx/kxnames.h"
+#include "kx/kxsymbolchooser.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxtreelist.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -876,6 +880,11 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     m_count_edit = true;
     postChange(false, false);
     changed = false;
+  } else if (item == 25) {
+    save_as_default();
+    read_general_page();
+    show_general_page();
+    changed = false;
   } else if (item == 128 || item == 169) {
     const bool ok = item == 128 ? Position_Pfosten_Dlg::edit_positions(m_copy, m_object)
                                 : Position_Wandbef_Dlg::edit_positions(m_copy, m_object);
@@ -1033,4 +1042,54 @@ void Main_Dlg::show_images() {
   show_wall_post_image();
   show_infill_images();
   show_corner_image();
+}
+
+// ---- defaults ----
+
+KDObjectHandle Main_Dlg::create_default_railing() {
+  KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
+  if (!path) return nullptr;
+  JD_AddPolyVertex(gHostCallBack, path, Pt(0, 0), 0, 0, true);
+  JD_AddPolyVertex(gHostCallBack, path, Pt(2000, 0), 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, path, false);
+  JD_RecordNewObjectForUndo(gHostCallBack, path);
+  YDFC::YDObjects::YDParametricObj made(TXString("balustrade"), path);
+  KDObjectHandle railing = made.GetHandle();
+  if (!railing) return nullptr;
+  read_current_page();
+  m_copy.write_to_object(railing, true);
+  gz_calculate_positions(m_copy, railing, true);
+  gSDK->ResetObject(railing);
+  return railing;
+}
+
+void Main_Dlg::save_as_default() {
+  constexpr int16_t kDefaultTexts = 12006;
+  kx_sym12_dialog_par record;
+  TXString name = Text(kDefaultTexts, 1);
+  kx_make_unique_name(name);
+  record.set_name(name);
+  record.m_flags &= ~(1 | 2);
+  for (int n = 1; n <= 4; ++n) record.set_text(n, Text(kDefaultTexts, int16_t(n + 1)));
+  record.set_text(5, TXString("KXRailingSaveDefaultDialogHelpID"));
+  record.m_flags |= 4;
+  if (!kx_sym12_dialog_4(m_host, &record)) return;
+  name = record.get_name();
+  if (record.m_flags & 8) {
+    // Saving into the railing's default library file is not offered yet.
+    return;
+  }
+  KDObjectHandle railing = create_default_railing();
+  if (!railing) return;
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+  if (!symbol) return;
+  JD_RecordNewObjectForUndo(gHostCallBack, symbol);
+  gSDK->AddObjectToContainer(railing, symbol);
+  if (KDObjectHandle folder = JD_GetNamedObject(gHostCallBack, record.get_container())) {
+    gSDK->AddObjectToContainer(symbol, folder);
+    gSDK->ResetObject(symbol);
+  }
+  kx_set_object_variable_short(m_host, symbol, 1152, 3);
+  kx_set_object_variable_bool(m_host, symbol, 127, true);
+  gSDK->ResetObject(symbol);
 }

@@ -85,6 +85,13 @@ class Main_Dlg : public kx_lm_dlg {
   void show_corner_image();
   void show_images();
 
+  // Saves the settings as a default: a symbol definition holding one
+  // railing of 2 m, named and placed through the symbol dialog.
+  void save_as_default();
+  // A railing of the settings on a straight open path (0, 0)-(2000, 0)
+  // with its computed positions; null when it could not be made.
+  KDObjectHandle create_default_railing();
+
   gelaender_zaun m_copy;
   KDObjectHandle m_object = nullptr;
   int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;

@@ -352,6 +352,39 @@ TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
   EXPECT_GT(afterOther, atCount);
 }
 
+// Saving the settings as a default into the document: a symbol of the
+// offered unique name holding one railing of 2 m with the settings.
+TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
+  Session("load kxcore");
+  for (const char* taken : {"Railing default", "Railing default-1"}) gSDK->CreateSymbolDefinition(TXString(taken));
+  Session("kxcore-answer KX_Sym12Dialog yes");
+  gelaender_zaun s = Defaults();
+  s.m_et_hoehe_handlauf = 1.25;
+  s.m_hoehe_pfosten = 1.25 - gz_handrail_height(s);
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  KDObjectHandle symbol = gSDK->GetNamedObject(TXString("Railing default-2"));
+  ASSERT_NE(symbol, nullptr);
+  KDObjectHandle railing = JD_FirstMemberObject(gHostCallBack, symbol);
+  ASSERT_NE(railing, nullptr);
+  EXPECT_EQ(JD_NextObject(gHostCallBack, railing), nullptr) << "one railing";
+  EXPECT_TRUE(gz_is_railing_object(railing));
+  const std::vector<WorldPt> path = Vertices(JD_GetCustomObjectPath(gHostCallBack, railing));
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_NEAR(path[0].x, 0, 1e-9);
+  EXPECT_NEAR(path[1].x, 2000, 1e-9);
+  EXPECT_NEAR(path[1].y, 0, 1e-9);
+  gelaender_zaun stored;
+  ASSERT_TRUE(stored.read_from_object(railing).is_ok());
+  EXPECT_DOUBLE_EQ(stored.m_et_hoehe_handlauf, 1.25);
+  tag_positionen_class posts;
+  posts.read_from_object(railing);
+  EXPECT_GE(posts.count(), 2) << "its positions computed";
+  // Cancelled in the symbol dialog: nothing is made.
+  Session("kxcore-answer KX_Sym12Dialog no");
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default-3")), nullptr);
+}
+
 // The settings button: the handrail made rectangular on its page, OK, and
 // the railing regenerated with a rectangular handrail.
 TEST_F(MainDialogTest, TheSettingsButtonRegeneratesTheRailing) {
