@@ -230,6 +230,7 @@ void Main_Dlg::init_page_lists() {
 
 void Main_Dlg::init_popups() {
   register_pulldown_default(23);
+  fill_default_list();
   register_table_pulldown(29, 13005, m_copy.m_pop_basis_anzeigeart - 1);
   m_class_key = register_class_group(31, -1);
   if (m_class_key >= 0) {
@@ -880,6 +881,9 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     m_count_edit = true;
     postChange(false, false);
     changed = false;
+  } else if (item == 23) {
+    on_default_chosen();
+    changed = true;
   } else if (item == 25) {
     save_as_default();
     read_general_page();
@@ -1092,4 +1096,178 @@ void Main_Dlg::save_as_default() {
   kx_set_object_variable_short(m_host, symbol, 1152, 3);
   kx_set_object_variable_bool(m_host, symbol, 127, true);
   gSDK->ResetObject(symbol);
+}
+
+// ---- taking over a default ----
+
+void gz_keep_settings_group(gelaender_zaun& to, const gelaender_zaun& from, int32_t bit) {
+#define KEEP(field) to.field = from.field
+  auto flags = [&](std::initializer_list<int32_t> bits) {
+    for (int32_t b : bits) to.set(b, from.has(b));
+  };
+  switch (bit) {
+    case 1: KEEP(kk); break;
+    case 2: KEEP(m_pop_basis_anzeigeart); break;
+    case 4:
+      KEEP(m_pop_handlauf_profil), KEEP(m_et_durchmesser_rund_handlauf), KEEP(m_et_breite_rechteck_handlauf);
+      KEEP(m_et_hoehe_rechteck_handlauf), KEEP(m_et_durchmesser_achteck_handlauf), KEEP(m_str_pop_sym_profil_handlauf);
+      KEEP(m_pop_handlauf_hoehe), KEEP(m_et_hoehe_handlauf), KEEP(m_radio_anfang_hor_schraeg_handlauf);
+      KEEP(m_et_hor_anfang_handlauf), KEEP(m_et_schraeg_anfang_handlauf), KEEP(m_radio_ende_hor_schraeg_handlauf);
+      KEEP(m_et_hor_ende_handlauf), KEEP(m_et_schraeg_ende_handlaufe);
+      flags({GZ_HANDRAIL, GZ_HANDRAIL_ENDS_AT_POSTS});
+      break;
+    case 8:
+      KEEP(m_pop_pfosten_groubbox), KEEP(m_pop_pfosten_hoehe), KEEP(m_hoehe_pfosten), KEEP(m_pop_prof_pfosten);
+      KEEP(m_et_durchmesser_rund_pfosten), KEEP(m_et_breite_rechteck_pfosten), KEEP(m_et_hoehe_rechteck_pfosten);
+      KEEP(m_et_durchmesser_achteck_pfosten), KEEP(m_str_pop_sym_profil_pfosten);
+      KEEP(m_str_pop_sym_3D_symbol_eigen_pfosten), KEEP(m_pop_boden_ist_pfosten), KEEP(m_et_hoehe_ueberst_pfosten);
+      KEEP(m_et_abst_ueberst_pfosten), KEEP(m_pop_wand_ist_pfosten), KEEP(m_pop_prof_befest_wand);
+      KEEP(m_et_durchmesser_rund_rechteck_wandbef_pfosten), KEEP(m_et_hoehe_rechteck_wandbef_pfosten);
+      KEEP(m_et_abstand_rechteck_wandbef_pfosten);
+      flags({GZ_POSTS_IN_PLAN, GZ_POST_OVERHANG, GZ_ATTACHMENTS_IN_PLAN});
+      break;
+    case 16:
+      KEEP(m_et_abst_startpkt_pfosten), KEEP(m_et_abst_endpkt_pfosten), KEEP(m_et_abst_2_eckpkte_pfosten);
+      KEEP(m_pop_abst_pfosten), KEEP(m_et_abst_pfosten_ca), KEEP(m_et_abst_pfosten_fix), KEEP(m_et_abst_pfosten_anzahl);
+      KEEP(m_et_abst_startpkt_wandbef), KEEP(m_et_abst_endpkt_wandbef);
+      KEEP(m_et_abst_2_befestigungen_bei_eckpkt_wandbef), KEEP(m_pop_abst_wandbef_pfosten);
+      KEEP(m_et_abst_wandbef_pfosten_ca), KEEP(m_et_abst_wandbef_pfosten_fix), KEEP(m_et_abst_wandbef_pfosten_anzahl);
+      flags({GZ_POST_AT_START, GZ_POST_AT_END, GZ_POSTS_AT_CORNERS, GZ_WALL_AT_START, GZ_WALL_AT_END,
+             GZ_WALL_PAIRS_AT_CORNERS, GZ_POST_PAIRS_AT_CORNERS});
+      break;
+    case 32:
+      KEEP(m_gb_pop_rahmentyp_rahmen_scheibe), KEEP(m_et_abst_handlauf_rahmen_scheibe);
+      KEEP(m_et_abst_boden_rahmen_scheibe), KEEP(m_pop_form_rahmen_scheibe), KEEP(m_et_breite_rahmen_scheibe);
+      KEEP(m_et_hoehe_rahmen_scheibe), KEEP(m_pop_form_staebe_rahmen_scheibe), KEEP(m_et_stabdicke_rahmen_scheibe);
+      KEEP(m_et_stabtiefe_rahmen_scheibe), KEEP(m_et_max_abst_rahmen_scheibe);
+      flags({GZ_INFILL, GZ_FRAME_TOP, GZ_FRAME_BOTTOM, GZ_FRAME_SIDES, GZ_BARS_HORIZONTAL, GZ_BARS_VERTICAL,
+             GZ_BARS_DIAGONAL, GZ_INFILL_ENDS_AT_POSTS});
+      break;
+    case 64: KEEP(m_et_winkel_anfang_anfang_ende), KEEP(m_et_winkel_ende_anfang_ende); break;
+    case 128:
+      for (int z = 0; z < 7; ++z) to.m_attr[z] = from.m_attr[z];
+      break;
+    default: break;
+  }
+#undef KEEP
+}
+
+namespace {
+
+// A symbol definition whose first member is a railing.
+KDObjectHandle RailingOfDefault(KDObjectHandle symbol) {
+  if (!symbol || YDFC::YDObjects::YDObject(symbol).GetType() != 16) return nullptr;
+  KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, symbol);
+  return first && YDFC::YDObjects::YDObject(first).GetType() == 86 ? first : nullptr;
+}
+
+}  // namespace
+
+void Main_Dlg::fill_default_list() {
+  EventGuard guard(*this);
+  int16_t n = 0;
+  const TXString none = Text(12007, 2);
+  JD_InsertChoice(m_host, m_dialog_id, 23, none, n++);
+  KDObjectHandle list = JD_GetSymbolDefinitionList(m_host);
+  for (KDObjectHandle s = list ? JD_FirstMemberObject(m_host, list) : nullptr; s; s = JD_NextObject(m_host, s)) {
+    if (!RailingOfDefault(s)) continue;
+    TXString name;
+    gSDK->GetObjectName(s, name);
+    if (!name.IsEmpty()) JD_InsertChoice(m_host, m_dialog_id, 23, name, n++);
+  }
+  int16_t shown = 0;
+  if (!m_copy.preset_name.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.preset_name, shown);
+  JD_SelectChoice(m_host, m_dialog_id, 23, shown < 0 ? 0 : shown, true);
+}
+
+void Main_Dlg::on_default_chosen() {
+  int32_t selected = -1;
+  JD_GetSelectedChoiceIndex(m_host, m_dialog_id, 23, &selected);
+  TXString name;
+  if (selected > 0) JD_GetChoiceText(m_host, m_dialog_id, 23, int16_t(selected), name);
+  m_copy.preset_name = name;
+  if (m_changed) {
+    bool keep[8];
+    for (int i = 0; i < 8; ++i) keep[i] = (m_copy.m_flags_dlg_warnung_aendern & (1 << i)) != 0;
+    if (Warnung_Aendern_Vorgabe_Dlg::ask(keep)) {
+      m_changed = false;
+      for (int i = 0; i < 8; ++i)
+        m_copy.m_flags_dlg_warnung_aendern = keep[i] ? (m_copy.m_flags_dlg_warnung_aendern | (1 << i))
+                                                     : (m_copy.m_flags_dlg_warnung_aendern & ~(1 << i));
+      const int32_t kept = m_copy.m_flags_dlg_warnung_aendern & 0xFF;
+      read_general_page();
+      show_general_page();
+      take_over_default(true);
+      if (kept) {
+        m_copy.preset_name.Clear();
+        EventGuard guard(*this);
+        JD_SelectChoice(m_host, m_dialog_id, 23, 0, true);
+        m_changed = true;
+      }
+    }
+  } else {
+    read_general_page();
+    show_general_page();
+    take_over_default(false);
+  }
+  show_current_page();
+  update_enabling();
+  show_images();
+}
+
+void Main_Dlg::take_over_default(bool selective) {
+  const TXString name = m_copy.preset_name;
+  if (name.IsEmpty()) return;
+  KDObjectHandle railing = RailingOfDefault(gSDK->GetNamedObject(name));
+  if (!railing) return;
+  gelaender_zaun d;
+  d.set_defaults();
+  d.read_from_object(railing);
+  d.preset_name = name;
+  const gelaender_zaun c = m_copy;
+  const int16_t view = c.m_letzte_ansicht_vorschau;
+  m_copy = d;
+  m_copy.m_et_hoehe_1 = c.m_et_hoehe_1;
+  m_copy.m_et_hoehe_2 = c.m_et_hoehe_2;
+  m_copy.set(GZ_SLOPED, c.has(GZ_SLOPED));
+  m_copy.m_akt_zeile_lb = c.m_akt_zeile_lb;
+  m_copy.m_letzte_ansicht_vorschau = view;
+  if (selective)
+    for (int32_t bit = 1; bit <= 128; bit <<= 1)
+      if (c.m_flags_dlg_warnung_aendern & bit) gz_keep_settings_group(m_copy, c, bit);
+  if (m_object) gz_calculate_positions(m_copy, m_object, true);
+}
+
+bool Warnung_Aendern_Vorgabe_Dlg::ask(bool (&keep)[8]) {
+  Warnung_Aendern_Vorgabe_Dlg d;
+  kx_dlg_def def;
+  def.set_layout(13039);
+  def.set_text_table(13040);
+  def.set_help_table(13039);
+  def.set_title_index(3);
+  def.set_help_id(TXString("KXRailingGetDataDialogHelpID"));
+  def.set_settings_category(TXString("Handrail_Fence"));
+  def.set_settings_name(TXString("Warning_Dialog"));
+  d.set_definition(def);
+  for (int i = 0; i < 8; ++i) d.m_keep[i] = keep[i];
+  if (d.run() != 1) return false;
+  for (int i = 0; i < 8; ++i) keep[i] = d.m_keep[i];
+  return true;
+}
+
+bool Warnung_Aendern_Vorgabe_Dlg::on_setup() {
+  for (int i = 0; i < 8; ++i) set_item_bool(8 + i, m_keep[i]);
+  set_help_id(TXString("KXRailingGetDataDialogHelpID"), true);
+  return true;
+}
+
+bool Warnung_Aendern_Vorgabe_Dlg::on_item_event(kx_dlg_event& event) {
+  if (event.item == 16 || event.item == 17)
+    for (int i = 0; i < 8; ++i) set_item_bool(8 + i, event.item == 16);
+  return true;
+}
+
+bool Warnung_Aendern_Vorgabe_Dlg::on_ok(kx_dlg_event&) {
+  for (int i = 0; i < 8; ++i) m_keep[i] = get_item_bool(8 + i);
+  return true;
 }

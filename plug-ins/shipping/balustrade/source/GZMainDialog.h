@@ -35,6 +35,23 @@ struct gz_settings_field {
 // Every control of the pages that holds a field, by page, in item order.
 const gz_settings_field* gz_settings_fields(int32_t* count);
 
+// The groups of settings a take-over can keep, by bit of
+// m_flags_dlg_warnung_aendern (1 class, 2 display, 4 handrail, 8 posts, 16
+// spacing, 32 frame and panel, 64 end angles, 128 attributes): copies the
+// group's fields and flag bits from `from` into `to`.
+void gz_keep_settings_group(gelaender_zaun& to, const gelaender_zaun& from, int32_t bit);
+
+// The take-over question: eight check boxes (8 to 15) say which groups
+// keep the dialog's values; 16 ticks all, 17 none.
+class Warnung_Aendern_Vorgabe_Dlg : public kx_lm_dlg {
+ public:
+  static bool ask(bool (&keep)[8]);
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+  bool m_keep[8] = {};
+};
+
 class Main_Dlg : public kx_lm_dlg {
  public:
   Main_Dlg();
@@ -91,6 +108,13 @@ class Main_Dlg : public kx_lm_dlg {
   // A railing of the settings on a straight open path (0, 0)-(2000, 0)
   // with its computed positions; null when it could not be made.
   KDObjectHandle create_default_railing();
+  // The settings of the default named by the record's preset name; with
+  // `selective` the groups whose bit of m_flags_dlg_warnung_aendern is set
+  // keep the dialog's values.
+  void take_over_default(bool selective);
+  // The default pop-up (item 23): the document's defaults and the chosen one.
+  void fill_default_list();
+  void on_default_chosen();
 
   gelaender_zaun m_copy;
   KDObjectHandle m_object = nullptr;

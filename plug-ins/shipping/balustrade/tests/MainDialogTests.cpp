@@ -385,6 +385,79 @@ TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default-3")), nullptr);
 }
 
+// Taking over a default: without edits wholly; after an edit through the
+// take-over question, keeping the groups ticked there.
+TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 3;
+    s.m_pop_abst_pfosten = 2;
+    s.m_et_abst_pfosten_fix = 0.5;
+    s.m_et_winkel_anfang_anfang_ende = 20;
+  });
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("Tall"));
+  ASSERT_NE(symbol, nullptr);
+  gSDK->AddObjectToContainer(model, symbol);
+
+  gelaender_zaun s = Defaults();
+  s.m_et_hoehe_1 = 0.3;
+  EXPECT_TRUE(Edit(s, "select 23 Tall; ok"));
+  EXPECT_EQ(s.m_pop_handlauf_profil, 3);
+  EXPECT_EQ(s.m_pop_abst_pfosten, 2);
+  EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 20);
+  EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 0.3) << "the edited object's own height stays";
+  EXPECT_EQ(s.preset_name.GetStdString(), "Tall");
+
+  // Edited first: the question keeps the handrail and the end angles.
+  s = Defaults();
+  Session("dialog-script for KXRailingGetDataDialogHelpID click 17; click 10; click 14; ok");
+  EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
+  EXPECT_EQ(s.m_pop_handlauf_profil, 2) << "kept";
+  EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 0) << "kept";
+  EXPECT_EQ(s.m_pop_abst_pfosten, 2) << "from the default";
+  // The question's answers belong to no group: the default's come along.
+  EXPECT_EQ(s.m_flags_dlg_warnung_aendern & 0xFF, 0);
+  EXPECT_TRUE(s.preset_name.IsEmpty()) << "no longer the default";
+  // Cancelled question: the edits stay.
+  s = Defaults();
+  Session("dialog-script for KXRailingGetDataDialogHelpID cancel");
+  EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
+  EXPECT_EQ(s.m_pop_handlauf_profil, 2);
+  EXPECT_EQ(s.m_pop_abst_pfosten, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+TEST(SettingsGroups, EachGroupKeepsItsOwnFieldsOnly) {
+  gelaender_zaun a, b;
+  a.set_defaults();
+  b.set_defaults();
+  b.m_pop_basis_anzeigeart = 1;
+  b.m_et_durchmesser_rund_handlauf = 0.09;
+  b.set(GZ_HANDRAIL, false);
+  b.m_hoehe_pfosten = 1.5;
+  b.m_et_abst_pfosten_ca = 2.5;
+  b.m_gb_pop_rahmentyp_rahmen_scheibe = 2;
+  b.m_et_winkel_ende_anfang_ende = 33;
+  struct Case {
+    int32_t bit;
+    std::function<bool(const gelaender_zaun&)> took;
+  } cases[] = {
+      {2, [](const gelaender_zaun& s) { return s.m_pop_basis_anzeigeart == 1; }},
+      {4, [](const gelaender_zaun& s) { return s.m_et_durchmesser_rund_handlauf == 0.09 && !s.has(GZ_HANDRAIL); }},
+      {8, [](const gelaender_zaun& s) { return s.m_hoehe_pfosten == 1.5; }},
+      {16, [](const gelaender_zaun& s) { return s.m_et_abst_pfosten_ca == 2.5; }},
+      {32, [](const gelaender_zaun& s) { return s.m_gb_pop_rahmentyp_rahmen_scheibe == 2; }},
+      {64, [](const gelaender_zaun& s) { return s.m_et_winkel_ende_anfang_ende == 33; }},
+  };
+  for (const Case& c : cases) {
+    gelaender_zaun to = a;
+    gz_keep_settings_group(to, b, c.bit);
+    EXPECT_TRUE(c.took(to)) << c.bit;
+    for (const Case& other : cases)
+      if (other.bit != c.bit) EXPECT_FALSE(other.took(to)) << c.bit << " took " << other.bit;
+  }
+}
+
 // The settings button: the handrail made rectangular on its page, OK, and
 // the railing regenerated with a rectangular handrail.
 TEST_F(MainDialogTest, TheSettingsButtonRegeneratesTheRailing) {
