@@ -741,6 +741,28 @@ TEST_F(KXLayoutDialogTest, AClassPopupListsItsSpecialEntriesThenTheClassesAndRea
   EXPECT_TRUE(Violations().empty());
 }
 
+// Controls made while the layout is built.
+class SwapFixtureDialog : public FixtureDialog {
+ public:
+  std::vector<bool> made;
+  void on_layout_created() override {
+    made = {add_swap_control(50), add_group_box(51, false, false), add_group_box(52, false, false),
+            add_swap_pane(50, 51), add_swap_pane(50, 52), add_swap_pane(0, 52), add_swap_pane(50, 0)};
+  }
+};
+
+TEST_F(KXLayoutDialogTest, GroupsBecomePanesOfASwapControl) {
+  SwapFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureSwapHelpID"));
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.made, (std::vector<bool>{true, true, true, true, true, false, false}));
+  const ydhost::UIControl* swap = UI().Last()->Find(50);
+  ASSERT_NE(swap, nullptr);
+  EXPECT_EQ(swap->panes, (std::vector<int32_t>{51, 52}));
+  EXPECT_TRUE(Violations().empty());
+}
+
 TEST_F(KXLayoutDialogTest, APickInAClassGroupIsReadBackAndReachesTheLinkedGroups) {
   JD_GetClassByName(gHostCallBack, TXString("Rails"));
   JD_GetClassByName(gHostCallBack, TXString("Posts"));

@@ -471,6 +471,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool add_radio_button(int32_t item, const TXString& text);
   bool add_radio_group_box(int32_t item, bool hasFrame);
   bool add_swap_control(int32_t item);
+  bool add_swap_pane(int32_t item, int32_t pane);
   bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
   bool set_first_layout_item(int32_t item);
   bool set_first_group_control(int32_t group, int32_t item);
