@@ -244,9 +244,16 @@ void Main_Dlg::init_popups() {
   m_start_radio = add_radio_group(69, 70, m_copy.m_radio_anfang_hor_schraeg_handlauf);
   m_end_radio = add_radio_group(76, 77, m_copy.m_radio_ende_hor_schraeg_handlauf);
   // The preview's view and render mode.
-  register_pulldown_default(kViewPopup);
-  for (int16_t i = 1; i <= 2; ++i) JD_InsertChoice(m_host, m_dialog_id, kViewPopup, Text(13019, i), int16_t(i - 1));
-  JD_SelectChoice(m_host, m_dialog_id, kViewPopup, m_copy.m_letzte_ansicht_vorschau == kGZOwnView4m ? 1 : 0, true);
+  m_views.reset();
+  m_views.own.add_standard_views();
+  m_views.own.add_own_view(Text(13019, 1), TXString("balustrade/Images/StandardView Eigen 1.png"));
+  m_views.own.add_own_view(Text(13019, 2), TXString("balustrade/Images/StandardView Eigen 2.png"));
+  m_views.rebuild_from_own_list();
+  m_views.control_id = kViewPopup;
+  m_views.group_index = 0;
+  m_views.fill(this);
+  for (int32_t i = 0; i < m_views.entry_count; ++i)
+    if (m_views.entries[size_t(i)].code == m_copy.m_letzte_ansicht_vorschau) select_choice(kViewPopup, i);
   register_pulldown_default(kRenderPopup);
 }
 
@@ -819,7 +826,8 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     show_current_page();
     update_enabling();
   } else if (item == kViewPopup || item == kRenderPopup) {
-    const int16_t view = get_selected_choice(kViewPopup) == 1 ? kGZOwnView4m : kGZOwnView2m;
+    const int32_t code = m_views.selected_code(this);
+    const int16_t view = code > 0 ? int16_t(code) : m_copy.m_letzte_ansicht_vorschau;
     const int16_t mode = int16_t(std::max<int32_t>(0, get_selected_choice(kRenderPopup)));
     changed = view != m_copy.m_letzte_ansicht_vorschau || mode != m_copy.m_letzter_render_mode_vorschau;
     m_copy.m_letzte_ansicht_vorschau = view;

@@ -12,6 +12,7 @@
 #include "HostTypes.h"
 #include "TXString.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxviewpopups.h"
 
 // The preview's symbol definition, rebuilt on every update.
 inline constexpr const char* kGZMainPreviewSymbol = "dummy_sym_KX_xyz_xyz_kopMainDlg";
@@ -122,6 +123,8 @@ class Main_Dlg : public kx_lm_dlg {
   bool m_changed = false;
   bool m_closed = false;
   bool m_count_edit = false;
+  // The preview's view pop-up: the standard views, then the two own views.
+  kx_view_popup_info m_views;
   // Preview builds, counted (the tests see the preview follow the edits).
   int32_t m_preview_builds = 0;
 

@@ -319,6 +319,27 @@ TEST_F(MainDialogTest, TheDocumentIsUnchangedAfterThePreview) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// The view pop-up: the standard views, then the two own views (codes 5070
+// and 5071); the chosen code is kept with the settings.
+TEST_F(MainDialogTest, TheViewPopupOffersTheStandardAndTheOwnViews) {
+  gelaender_zaun s = Defaults();
+  TXString own4m;
+  kx_get_string_ids(gHostCallBack, own4m, 13019, 2);
+  EXPECT_TRUE(Edit(s, "select 7 \"" + own4m.GetStdString() + "\"; ok"));
+  EXPECT_EQ(s.m_letzte_ansicht_vorschau, kGZOwnView4m);
+  const ydhost::UIControl* views = Dialog()->Find(7);
+  ASSERT_NE(views, nullptr);
+  ASSERT_EQ(views->choices.size(), 17u);
+  EXPECT_EQ(ydhost::ToUtf8(views->choices[15]), [] {
+    TXString t;
+    kx_get_string_ids(gHostCallBack, t, 13019, 1);
+    return t.GetStdString();
+  }());
+  // Shown again: the kept view is the one selected.
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_EQ(*Dialog()->Find(7)->selection.begin(), 16);
+}
+
 // Typing a count leaves the preview as it was until another control is
 // used.
 TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
