@@ -479,6 +479,31 @@ TEST(SettingsGroups, EachGroupKeepsItsOwnFieldsOnly) {
   }
 }
 
+// With two railings and a polygon selected and the question answered yes,
+// both railings take the settings; the polygon is left alone.
+TEST_F(MainDialogTest, TheEditCommandWritesOnlyIntoTheSelectedRailings) {
+  KDObjectHandle a = PlaceRailing({{0, 0}, {3000, 0}});
+  KDObjectHandle b = PlaceRailing({{0, 2000}, {3000, 2000}});
+  KDObjectHandle p = PathObject({{0, 4000}, {3000, 4000}});
+  auto& named = ydhost::Extensions::Of(*host).named;
+  named["a"] = a, named["b"] = b, named["p"] = p;
+  Session("select a b p");
+  Session("alert-answer 1");
+  Session(kFor + "lbselect 4 3; select 201 Pane; ok");
+  sessionOutput.clear();
+  Session("button a 16");
+  EXPECT_NE(Output().find("answered 0"), std::string::npos) << Output();
+  for (KDObjectHandle h : {a, b}) {
+    gelaender_zaun s;
+    ASSERT_TRUE(s.read_from_object(h).is_ok());
+    EXPECT_EQ(s.m_gb_pop_rahmentyp_rahmen_scheibe, 2);
+  }
+  EXPECT_FALSE(gz_is_railing_object(p));
+  gelaender_zaun none;
+  EXPECT_TRUE(none.read_from_object(p).failed());
+  EXPECT_EQ(Vertices(p).size(), 2u);
+}
+
 // The settings button: the handrail made rectangular on its page, OK, and
 // the railing regenerated with a rectangular handrail.
 TEST_F(MainDialogTest, TheSettingsButtonRegeneratesTheRailing) {
