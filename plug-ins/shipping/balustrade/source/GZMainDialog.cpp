@@ -221,11 +221,18 @@ void Main_Dlg::init_page_lists() {
   for (int16_t i = 1; i <= 6; ++i) insert_row(kPages, i - 1, i - 1, Text(13004, i));
   if (m_copy.m_akt_zeile_lb < 0 || m_copy.m_akt_zeile_lb > 5) m_copy.m_akt_zeile_lb = 0;
   JD_SetListBrowserSelection(m_host, m_dialog_id, kPages, m_copy.m_akt_zeile_lb, m_copy.m_akt_zeile_lb, true);
-  // The attribute list: one row per attribute set of the drawn parts.
-  register_list_browser(kAttributeList);
-  insert_column_from_ids(0, kAttributeList, 13001, 1, 115, 1, 2, 1);
-  delete_all_list_items(kAttributeList);
-  for (int16_t z = 0; z < 7; ++z) insert_row(kAttributeList, z, 2 * z + 2, Text(13018, int16_t(z + 1)));
+  // The attribute list: a tree of seven groups without headers, one row
+  // per attribute set of the drawn parts (row id 2z + 2).
+  kx_tree_options options;
+  options.set_main_title(Text(13001, 1));
+  if (kx_tree_list* tree = register_tree_list(kAttributeList, options)) {
+    for (int16_t z = 0; z < 7; ++z) {
+      const int32_t node = tree->add_node_text(m_host, TXString(), true);
+      tree->add_row(m_host, node, z < 4 ? 197599 : 959, int16_t(2 * z + 2), Text(13018, int16_t(z + 1)));
+    }
+    fill_tree_list(kAttributeList);
+  }
+  JD_SetListBrowserSelection(m_host, m_dialog_id, kAttributeList, 0, 0, true);
 }
 
 void Main_Dlg::init_popups() {

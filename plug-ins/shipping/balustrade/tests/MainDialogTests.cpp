@@ -100,6 +100,17 @@ TEST_F(MainDialogTest, EveryPageShowsAndReadsItsFields) {
     EXPECT_TRUE(c.holds(s)) << steps;
     EXPECT_EQ(s.m_akt_zeile_lb, c.page) << steps;
   }
+  // The attribute page: one row per attribute set, no group headers.
+  {
+    gelaender_zaun t = Defaults();
+    EXPECT_FALSE(Edit(t, "lbselect 4 5; cancel"));
+    const ydhost::UIControl* list = Dialog()->Find(301);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list->rows.size(), 7u);
+    TXString first;
+    kx_get_string_ids(gHostCallBack, first, 13018, 1);
+    EXPECT_NE(ydhost::ToUtf8(list->list->rows[0].cells.at(0).text).find(first.GetStdString()), std::string::npos);
+  }
   // The shown values: the dimensions in the document's millimetres.
   gelaender_zaun s = Defaults();
   s.m_et_breite_rechteck_handlauf = 0.075;
