@@ -4,10 +4,14 @@
 
 #include "GZPositionDialogs.h"
 #include "GZPositions.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxcorebridge.h"
+#include "kx/kxfilepath.h"
+#include "kx/kxtipdialog.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxmembers.h"
 #include "kx/kxnames.h"
@@ -1082,6 +1086,29 @@ KDObjectHandle Main_Dlg::create_default_railing() {
   return railing;
 }
 
+namespace {
+
+constexpr int16_t kPresetTexts = 12005;
+
+int32_t DefaultExportAnswer(int32_t, void*) { return 0; }
+
+// Whether the library folder (folder kind 14 under the sub-folder) holds a
+// symbol definition of that name.
+bool LibraryHolds(const TXString& subFolder, const TXString& name) {
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, subFolder, count);
+  bool found = false;
+  for (int32_t i = 1; i <= count && !found; ++i) {
+    TXString entry;
+    gSDK->GetResourceListItemName(list, i, entry);
+    found = entry == name;
+  }
+  gSDK->DeleteResourceList(list);
+  return found;
+}
+
+}  // namespace
+
 void Main_Dlg::save_as_default() {
   constexpr int16_t kDefaultTexts = 12006;
   kx_sym12_dialog_par record;
@@ -1092,25 +1119,102 @@ void Main_Dlg::save_as_default() {
   for (int n = 1; n <= 4; ++n) record.set_text(n, Text(kDefaultTexts, int16_t(n + 1)));
   record.set_text(5, TXString("KXRailingSaveDefaultDialogHelpID"));
   record.m_flags |= 4;
-  if (!kx_sym12_dialog_4(m_host, &record)) return;
-  name = record.get_name();
-  if (record.m_flags & 8) {
-    // Saving into the railing's default library file is not offered yet.
+  for (;;) {
+    if (!kx_sym12_dialog_4(m_host, &record)) return;
+    name = record.get_name();
+    if (!(record.m_flags & 8)) {
+      KDObjectHandle railing = create_default_railing();
+      if (!railing) return;
+      KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+      if (!symbol) return;
+      JD_RecordNewObjectForUndo(gHostCallBack, symbol);
+      gSDK->AddObjectToContainer(railing, symbol);
+      if (KDObjectHandle folder = JD_GetNamedObject(gHostCallBack, record.get_container())) {
+        gSDK->AddObjectToContainer(symbol, folder);
+        gSDK->ResetObject(symbol);
+      }
+      kx_set_object_variable_short(m_host, symbol, 1152, 3);
+      kx_set_object_variable_bool(m_host, symbol, 127, true);
+      gSDK->ResetObject(symbol);
+      return;
+    }
+    // Into the railing's default library file of the user's folders.
+    kx_file_path folder;
+    if (folder.get_from_standard_folder(m_host, 0, -1, 14).failed()) return;
+    TXString sub;
+    for (int16_t level = 1; level <= 3; ++level) {
+      const TXString part = Text(kPresetTexts, level);
+      folder.append(part);
+      if (!sub.IsEmpty()) sub += "/";
+      sub += part;
+    }
+    const TXString fileName = Text(kPresetTexts, 4);
+    kx_file_path file(folder.text());
+    file.append(fileName);
+    if (!folder.folder_exists(m_host)) folder.create_folder(m_host);
+    if (!file.exists(m_host)) folder.copy_empty_default_file(m_host, fileName);
+    if (!file.exists(m_host)) return;
+    if (LibraryHolds(sub, name)) {
+      // The name is taken in the library: the user chooses another.
+      gSDK->ShowAlert(Text(kGZSettingsAlerts, 1), Text(kGZSettingsAlerts, 2), false, TXString(), TXString(),
+                      TXString());
+      continue;
+    }
+    KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> id =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    if (id && file.get_yd_file_identifier(m_host, id.Get()).failed()) id = nullptr;
+    if (!symbol || !id) {
+      if (symbol) gSDK->DeleteObject(symbol, false);
+      return;
+    }
+    KDObjectHandle railing = create_default_railing();
+    if (!railing) {
+      gSDK->DeleteObject(symbol, false);
+      return;
+    }
+    gSDK->AddObjectToContainer(railing, symbol);
+    gSDK->ResetObject(symbol);
+    kx_set_object_variable_short(m_host, symbol, 1152, 3);
+    kx_set_object_variable_bool(m_host, symbol, 127, true);
+    // The defaults' symbol folder: taken into the file when it lacks one of
+    // that name; a folder the document had before stays.
+    const TXString folderName = Text(kPresetTexts, 11);
+    KDObjectHandle symbolFolder = gSDK->GetNamedObject(folderName);
+    const bool madeFolder = !symbolFolder;
+    if (madeFolder) symbolFolder = gSDK->CreateSymbolFolder(folderName);
+    if (symbolFolder) {
+      int32_t count = 0;
+      const int32_t list = gSDK->BuildResourceListFromFile(92, id.Get(), count);
+      bool there = false;
+      for (int32_t i = 1; i <= count && !there; ++i) {
+        TXString entry;
+        gSDK->GetResourceListItemName(list, i, entry);
+        there = entry == folderName;
+      }
+      gSDK->DeleteResourceList(list);
+      if (!there) gSDK->ExportResourceToFile(symbolFolder, id.Get(), false);
+      if (madeFolder) gSDK->DeleteObject(symbolFolder, false);
+    }
+    gSDK->ResetObject(symbol);
+    // The profile symbols the settings use go along.
+    auto exportNamed = [&](bool used, const TXString& profile) {
+      if (!used || profile.IsEmpty()) return;
+      if (KDObjectHandle h = gSDK->GetNamedObject(profile)) gSDK->ExportResourceToFile(h, id.Get(), true);
+    };
+    exportNamed(m_copy.m_pop_handlauf_profil == 4, m_copy.m_str_pop_sym_profil_handlauf);
+    exportNamed(m_copy.m_pop_prof_pfosten == 4, m_copy.m_str_pop_sym_profil_pfosten);
+    exportNamed(m_copy.m_pop_prof_pfosten == 5, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
+    if (gSDK->ExportSymbolToFile(symbol, folderName, id.Get(), true, &DefaultExportAnswer, nullptr)) {
+      kx_tipp_dialog_par tip;
+      tip.set_tip_number(51);
+      tip.set_texts(Text(kGZSettingsAlerts, 3), file.text());
+      kx_tipp_dialog(m_host, &tip);
+    }
+    // The document keeps nothing of it.
+    gSDK->DeleteObject(symbol, true);
     return;
   }
-  KDObjectHandle railing = create_default_railing();
-  if (!railing) return;
-  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
-  if (!symbol) return;
-  JD_RecordNewObjectForUndo(gHostCallBack, symbol);
-  gSDK->AddObjectToContainer(railing, symbol);
-  if (KDObjectHandle folder = JD_GetNamedObject(gHostCallBack, record.get_container())) {
-    gSDK->AddObjectToContainer(symbol, folder);
-    gSDK->ResetObject(symbol);
-  }
-  kx_set_object_variable_short(m_host, symbol, 1152, 3);
-  kx_set_object_variable_bool(m_host, symbol, 127, true);
-  gSDK->ResetObject(symbol);
 }
 
 // ---- taking over a default ----

@@ -3,6 +3,8 @@
 // supports change, the preview (its railing, its placeholder, and the
 // document left as it was), Cancel, and the settings button on a railing.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "kx/kxstringfiles.h"
 #include "RailingTestHost.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 #include "ydhost/UI.h"
 
 namespace {
@@ -415,6 +418,50 @@ TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
   Session("kxcore-answer KX_Sym12Dialog no");
   EXPECT_FALSE(Edit(s, "click 25; cancel"));
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default-3")), nullptr);
+}
+
+// Saving into the default library file: the file is made from the empty
+// template, holds the default afterwards, and the document keeps nothing of
+// it (a folder of the defaults' name that was there stays). The same name a
+// second time shows the alert and opens the symbol dialog again.
+TEST_F(MainDialogTest, SavingADefaultIntoTheLibraryTwice) {
+  namespace fs = std::filesystem;
+  const fs::path components = ydhost::StandardFolder(*host, 14, false, u"") / "KX Components";
+  fs::create_directories(components);
+  std::ofstream(components / "KX Empty.ydx").close();
+  Session("load kxcore");
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Railing Defaults"));
+  ASSERT_NE(folder, nullptr);
+  Session("kxcore-answer KX_Sym12Dialog yes int@148=12");
+  // The tip that tells where the default went.
+  Session("kxcore-answer KX_Tippdialog yes");
+  gelaender_zaun s = Defaults();
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  const fs::path file = ydhost::StandardFolder(*host, 14, true, u"KX/Railings/Defaults") / "Railing Defaults.ydx";
+  EXPECT_TRUE(fs::exists(file)) << file;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= count; ++i) {
+    TXString n;
+    gSDK->GetResourceListItemName(list, i, n);
+    names.push_back(n.GetStdString());
+  }
+  gSDK->DeleteResourceList(list);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing Defaults")), folder) << "the folder that was there stays";
+
+  const size_t alerts = AlertTexts().size();
+  Session("kxcore-answer KX_Sym12Dialog yes int@148=12");
+  Session("kxcore-answer KX_Sym12Dialog no");
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  ASSERT_EQ(AlertTexts().size(), alerts + 1);
+  TXString taken;
+  kx_get_string_ids(gHostCallBack, taken, kGZSettingsAlerts, 1);
+  EXPECT_EQ(AlertTexts().back(), taken.GetStdString());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default")), nullptr);
+  EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
 // Taking over a default: without edits wholly; after an edit through the
