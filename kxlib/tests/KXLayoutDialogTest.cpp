@@ -21,6 +21,7 @@
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxrecords.h"
 
 namespace kxtest {
 namespace {
@@ -791,6 +792,88 @@ TEST_F(KXLayoutDialogTest, APickInAClassGroupIsReadBackAndReachesTheLinkedGroups
   EXPECT_TRUE(kx_test_bit(read.flags(), 0));
   // Each link, in link order, with the class picked.
   EXPECT_EQ(d.applied, (std::vector<std::string>{"1:3:Posts", "2:1:Posts"}));
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// Two pull-downs made with the layout: a record format and its field.
+class RecordFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    add_pull_down(61, 20);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat) {
+  const TXString texts("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings");
+  auto text = [&](int16_t n) {
+    TXString t;
+    kx_get_string_nr(gHostCallBack, t, texts, n);
+    return t.GetStdString();
+  };
+  bool existed = false;
+  ASSERT_TRUE(create_dummy_record_format(TXString("Doors"), existed).is_ok());
+  struct Case {
+    const char* format;
+    const char* steps;
+    const char* readFormat;
+    bool noFormat;
+  } cases[] = {{"Doors", "ok", "Doors", false},
+               {"Gone", "ok", "Gone", false},
+               {"Doors", "select 60 1; ok", "", true}};
+  for (const Case& c : cases) {
+    RecordFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
+    kx_record_popup_pair read;
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_record_popups_plain(60, 61);
+      ASSERT_EQ(key, 0);
+      EXPECT_EQ(f.register_record_popups_plain(60, 61), 0) << "the same pair keeps its key";
+      kx_record_popup_pair value;
+      value.format = TXString(c.format);
+      value.field = TXString("KXDummyName");
+      f.set_record_popups(key, value);
+    };
+    kx_lm_dlg* seen = nullptr;
+    d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { seen = &f; };
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_record_popups(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1) << c.format;
+    (void)seen;
+    const std::vector<std::string> formats = Choices(UI().Last(), 60);
+    ASSERT_FALSE(formats.empty()) << c.format;
+    EXPECT_EQ(formats.back(), text(3)) << "the no-format entry comes last";
+    if (std::string(c.format) == "Gone") {
+      // The vanished name is shown (with its text) and read back as it was.
+      TXString missing;
+      kx_get_string_nr(gHostCallBack, missing, texts, 4);
+      kx_insert_params(missing, TXString("Gone"));
+      EXPECT_NE(std::find(formats.begin(), formats.end(), missing.GetStdString()), formats.end());
+    }
+    EXPECT_EQ(read.format.GetStdString(), c.readFormat) << c.format;
+    EXPECT_EQ(read.no_format_chosen != 0, c.noFormat) << c.format;
+    if (std::string(c.format) == "Doors" && !c.noFormat) {
+      EXPECT_EQ(read.field.GetStdString(), "KXDummyName");
+      EXPECT_EQ(Choices(UI().Last(), 61), (std::vector<std::string>{"KXDummyName"}));
+    }
+  }
+  // At most five pairs; negative items on both sides are refused.
+  FixtureDialog d;
+  EXPECT_EQ(d.register_record_popups_plain(-1, -1), -9876);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(d.register_record_popups_plain(70 + i, 80 + i), i);
+  EXPECT_EQ(d.register_record_popups_plain(90, 91), -9876);
   EXPECT_TRUE(Violations().empty());
 }
 

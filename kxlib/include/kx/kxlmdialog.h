@@ -25,6 +25,7 @@
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxparamarray.h"
 #include "TXStringArray.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydfc/ui/YDDialog.h"
@@ -224,6 +225,24 @@ struct kx_attr_link {
 
 inline constexpr int32_t kKXClassGroups = 30;
 
+// A record format and one of its fields chosen in two pull-downs; a name
+// the document no longer has stays, shown as a special entry.
+struct kx_record_popup_pair {
+  TXString format, field;
+  uint8_t format_found = 0, field_found = 0, no_format_chosen = 0;
+  int32_t format_item = -1, field_item = -1;
+  int32_t format_slot = -1, field_slot = -1;
+  int32_t key = -1;
+  uint8_t enabled = 0;
+  int32_t missing_format_entry = -1, missing_field_entry = -1, no_format_entry = -1, empty_field_entry = -1,
+          no_formats_entry = -1, no_fields_entry = -1;
+  TXString missing_format_text, missing_field_text;
+  std::unique_ptr<kx_param_array> formats, fields;
+  uint8_t include_plugin_formats = 0, plugin_formats_only = 0;
+};
+
+inline constexpr int32_t kKXRecordPairs = 5;
+
 // ---- the dialog ----
 
 inline constexpr uint32_t kKXDialogValid = 0x0CBF7F29;
@@ -379,6 +398,24 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse) {
     (void)kind, (void)group, (void)klasse;
   }
+  // Record-format and field pop-up pairs.
+  int32_t register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
+                                 bool pluginFormatsOnly);
+  int32_t register_record_popups_plain(int32_t formatItem, int32_t fieldItem) {
+    return register_record_popups(formatItem, fieldItem, false, false);
+  }
+  int32_t find_record_popups(int32_t key) const;
+  kx_record_popup_pair* record_popups_at(int32_t index) const;
+  void get_record_popups(int32_t key, kx_record_popup_pair& out);
+  void set_record_popups(int32_t key, const kx_record_popup_pair& value);
+  void enable_record_popups(int32_t key, bool on);
+  void show_record_popups(int32_t key, bool on);
+  void fill_format_popup(kx_record_popup_pair* pair);
+  void fill_field_popup(kx_record_popup_pair* pair);
+  void read_format_popup(kx_record_popup_pair* pair);
+  void read_field_popup(kx_record_popup_pair* pair);
+  void read_record_popups(kx_record_popup_pair* pair);
+  bool on_record_popup_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -622,6 +659,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::array<kx_attr_link, kKXClassGroups> m_links;
   int32_t m_link_count = 0;
   std::unique_ptr<kx_class_array> m_class_list;
+  std::array<std::unique_ptr<kx_record_popup_pair>, kKXRecordPairs> m_record_pairs;
+  int32_t m_record_pair_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 
