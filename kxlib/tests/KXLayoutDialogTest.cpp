@@ -19,6 +19,9 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxpsarray.h"
+#include "kx/kxattrwalk.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxrecords.h"
 
 namespace kxtest {
 namespace {
@@ -627,6 +630,251 @@ TEST(KXPopupSlotTest, LogicalAndControlIndices) {
   all.entry_count = 0;
   EXPECT_EQ(all.full_to_shown(7), 7);
   EXPECT_EQ(all.shown_to_full(7), 7);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// A fixture that notes which linked groups took over a picked class.
+class ClassFixtureDialog : public FixtureDialog {
+ public:
+  std::vector<std::string> applied;
+  void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& k) override {
+    applied.push_back(std::to_string(kind) + ":" + std::to_string(group) + ":" + k.get_name().GetStdString());
+  }
+};
+
+std::vector<std::string> Choices(const ydhost::UIDialog* d, int32_t item) {
+  std::vector<std::string> out;
+  if (const ydhost::UIControl* c = d ? d->Find(item) : nullptr)
+    for (const auto& t : c->choices) out.push_back(ydhost::ToUtf8(t));
+  return out;
+}
+
+TEST_F(KXLayoutDialogTest, ClassGroupsAndPopupsRegisterOncePerControlUpToThirty) {
+  FixtureDialog d;
+  struct Case {
+    const char* what;
+    std::function<int32_t(int32_t)> add;
+  } cases[] = {{"group", [&](int32_t id) { return d.register_class_group(id, -1); }},
+               {"pop-up", [&](int32_t id) { return d.register_class_popup(id, -1); }}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(c.add(6), 6) << c.what;
+    EXPECT_EQ(c.add(6), 6) << c.what << ": the same control keeps its key";
+    EXPECT_EQ(c.add(-3), -9876) << c.what;
+    for (int32_t id = 100; id < 129; ++id) EXPECT_EQ(c.add(id), id) << c.what;
+    EXPECT_EQ(c.add(500), -9876) << c.what << ": the 31st is refused";
+    EXPECT_EQ(c.add(6), 6) << c.what;
+  }
+  // Links: kind 0 refused, an unknown class key refused, the same triple
+  // once; the 31st refused.
+  EXPECT_FALSE(d.link_class_group(6, 0, 0));
+  EXPECT_FALSE(d.link_class_group(77, 0, 1));
+  EXPECT_TRUE(d.link_class_group(6, 0, 1));
+  EXPECT_TRUE(d.link_class_group(6, 0, 1));
+  EXPECT_EQ(d.link_count(), 1);
+  for (int32_t g = 1; g < 30; ++g) EXPECT_TRUE(d.link_class_group(6, g, 2));
+  EXPECT_FALSE(d.link_class_group(6, 30, 2));
+  EXPECT_EQ(d.link_count(), 30);
+  // An unknown key does nothing.
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  klassenkram14 k;
+  k.init();
+  k.set_class_name(TXString("Rails"));
+  d.get_class_group(77, k);
+  d.get_class_popup(77, k);
+  EXPECT_EQ(k.get_name().GetStdString(), "Rails");
+}
+
+TEST_F(KXLayoutDialogTest, AClassPopupListsItsSpecialEntriesThenTheClassesAndReadsThePick) {
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  JD_GetClassByName(gHostCallBack, TXString("Posts"));
+  klassenkram14 picked;
+  for (const bool special : {false, true}) {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureClassPopupHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_class_popup(kChoice, kCheck), kChoice);
+      klassenkram14 k;
+      k.init();
+      if (special) k.set_flags(k.flags() | (1 << 2) | (1 << 3));
+      k.set_class_name(TXString("Rails"));
+      k.resolve(gHostCallBack);
+      // Offered and chosen: the active-class entry is what shows.
+      if (special) k.set_flags(k.flags() | (1 << 1));
+      f.set_class_popup(kChoice, k);
+      int32_t selected = -1;
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &selected);
+      TXString text;
+      JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(selected), text);
+      EXPECT_EQ(special ? selected : -2, special ? 1 : -2);
+      if (!special) EXPECT_EQ(text.GetStdString(), "Rails");
+    };
+    d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { f.get_class_popup(kChoice, picked); };
+    Script("select 6 Posts; ok");
+    EXPECT_EQ(d.run(), 1);
+    const std::vector<std::string> choices = Choices(UI().Last(), kChoice);
+    ASSERT_GE(choices.size(), 3u);
+    const auto at = [&](const char* name) { return std::find(choices.begin(), choices.end(), name) - choices.begin(); };
+    if (special) {
+      // The object-class entry first, the active-class entry second.
+      TXString object, active;
+      kx_get_string_nr(gHostCallBack, object,
+                       TXString("RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings"), 16);
+      kx_get_string_nr(gHostCallBack, active,
+                       TXString("RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings"), 17);
+      EXPECT_EQ(choices[0], object.GetStdString());
+      EXPECT_EQ(choices[1], active.GetStdString());
+      EXPECT_LT(at("Posts"), at("Rails")) << "the classes in name order";
+    } else {
+      EXPECT_GE(at("Posts"), 0);
+      EXPECT_LT(at("Posts"), int(choices.size()));
+    }
+    EXPECT_EQ(picked.get_name().GetStdString(), "Posts");
+    // The pick sets the use-class bit and ticks the check box.
+    EXPECT_TRUE(kx_test_bit(picked.flags(), 0));
+    EXPECT_FALSE(kx_test_bit(picked.flags(), 1));
+    EXPECT_FALSE(kx_test_bit(picked.flags(), 4));
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+// Controls made while the layout is built.
+class SwapFixtureDialog : public FixtureDialog {
+ public:
+  std::vector<bool> made;
+  void on_layout_created() override {
+    made = {add_swap_control(50), add_group_box(51, false, false), add_group_box(52, false, false),
+            add_swap_pane(50, 51), add_swap_pane(50, 52), add_swap_pane(0, 52), add_swap_pane(50, 0)};
+  }
+};
+
+TEST_F(KXLayoutDialogTest, GroupsBecomePanesOfASwapControl) {
+  SwapFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureSwapHelpID"));
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.made, (std::vector<bool>{true, true, true, true, true, false, false}));
+  const ydhost::UIControl* swap = UI().Last()->Find(50);
+  ASSERT_NE(swap, nullptr);
+  EXPECT_EQ(swap->panes, (std::vector<int32_t>{51, 52}));
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, APickInAClassGroupIsReadBackAndReachesTheLinkedGroups) {
+  JD_GetClassByName(gHostCallBack, TXString("Rails"));
+  JD_GetClassByName(gHostCallBack, TXString("Posts"));
+  ClassFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureClassGroupHelpID"));
+  klassenkram14 read;
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_EQ(f.register_class_group(kChoice, -1), kChoice);
+    klassenkram14 k;
+    k.init();
+    k.set_class_name(TXString("Rails"));
+    k.resolve(gHostCallBack);
+    f.set_class_group(kChoice, k);
+    // Shown: the group's class is selected.
+    int32_t selected = f.get_class_group_selection(kChoice);
+    TXString text;
+    JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(selected), text);
+    EXPECT_EQ(text.GetStdString(), "Rails");
+    EXPECT_TRUE(f.link_class_group(kChoice, 3, 1));
+    EXPECT_TRUE(f.link_class_group(kChoice, 1, 2));
+  };
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { f.get_class_group(kChoice, read); };
+  Script("select 6 Posts; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(read.get_name().GetStdString(), "Posts");
+  EXPECT_TRUE(kx_test_bit(read.flags(), 0));
+  // Each link, in link order, with the class picked.
+  EXPECT_EQ(d.applied, (std::vector<std::string>{"1:3:Posts", "2:1:Posts"}));
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// Two pull-downs made with the layout: a record format and its field.
+class RecordFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    add_pull_down(61, 20);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat) {
+  const TXString texts("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings");
+  auto text = [&](int16_t n) {
+    TXString t;
+    kx_get_string_nr(gHostCallBack, t, texts, n);
+    return t.GetStdString();
+  };
+  bool existed = false;
+  ASSERT_TRUE(create_dummy_record_format(TXString("Doors"), existed).is_ok());
+  struct Case {
+    const char* format;
+    const char* steps;
+    const char* readFormat;
+    bool noFormat;
+  } cases[] = {{"Doors", "ok", "Doors", false},
+               {"Gone", "ok", "Gone", false},
+               {"Doors", "select 60 1; ok", "", true}};
+  for (const Case& c : cases) {
+    RecordFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureRecordsHelpID"));
+    kx_record_popup_pair read;
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_record_popups_plain(60, 61);
+      ASSERT_EQ(key, 0);
+      EXPECT_EQ(f.register_record_popups_plain(60, 61), 0) << "the same pair keeps its key";
+      kx_record_popup_pair value;
+      value.format = TXString(c.format);
+      value.field = TXString("KXDummyName");
+      f.set_record_popups(key, value);
+    };
+    kx_lm_dlg* seen = nullptr;
+    d.atItem = [&](FixtureDialog& f, kx_dlg_event&) { seen = &f; };
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_record_popups(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1) << c.format;
+    (void)seen;
+    const std::vector<std::string> formats = Choices(UI().Last(), 60);
+    ASSERT_FALSE(formats.empty()) << c.format;
+    EXPECT_EQ(formats.back(), text(3)) << "the no-format entry comes last";
+    if (std::string(c.format) == "Gone") {
+      // The vanished name is shown (with its text) and read back as it was.
+      TXString missing;
+      kx_get_string_nr(gHostCallBack, missing, texts, 4);
+      kx_insert_params(missing, TXString("Gone"));
+      EXPECT_NE(std::find(formats.begin(), formats.end(), missing.GetStdString()), formats.end());
+    }
+    EXPECT_EQ(read.format.GetStdString(), c.readFormat) << c.format;
+    EXPECT_EQ(read.no_format_chosen != 0, c.noFormat) << c.format;
+    if (std::string(c.format) == "Doors" && !c.noFormat) {
+      EXPECT_EQ(read.field.GetStdString(), "KXDummyName");
+      EXPECT_EQ(Choices(UI().Last(), 61), (std::vector<std::string>{"KXDummyName"}));
+    }
+  }
+  // At most five pairs; negative items on both sides are refused.
+  FixtureDialog d;
+  EXPECT_EQ(d.register_record_popups_plain(-1, -1), -9876);
+  for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(d.register_record_popups_plain(70 + i, 80 + i), i);
+  EXPECT_EQ(d.register_record_popups_plain(90, 91), -9876);
+  EXPECT_TRUE(Violations().empty());
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 namespace kxtest {
 namespace {
 
-constexpr int32_t kImage = 5, kLabel = 6;
+constexpr int32_t kImage = 5, kLabel = 6, kUnit = 7;
 
 WorldPt Pt(double x, double y) {
   WorldPt p;
@@ -54,6 +54,10 @@ class PreviewDialog : public kx_lm_dlg {
     label->CreateControl(this, TXString("Width"), 10);
     RegisterControl(label, true);
     AddBelowControl(*image, *label, 0, 0);
+    auto* unit = new YDFC::YDUI::YDStaticTextCtrl(kUnit);
+    unit->CreateControl(this, TXString("mm"), 4);
+    RegisterControl(unit, true);
+    AddRightControl(*label, *unit, 0, 0);
     return true;
   }
 
@@ -420,6 +424,43 @@ TEST_F(KXPreviewTest, ACalloutIsDrawnInRedAndPlacesItsControlAtTheEnd) {
 
 namespace kxtest {
 namespace {
+
+// A second control beside the first at the callout's end: 10 pixels to the
+// free side, centred on it; a centred anchor puts it left on request, the
+// reflection swaps the side.
+TEST_F(KXPreviewTest, TheSecondControlStandsTenPixelsBesideTheFirst) {
+  struct Case {
+    const char* what;
+    bool vertical;  // a vertical callout ends with anchor 2, else anchor 4
+    bool leftForCentre, mirror, expectRight;
+  } cases[] = {{"anchor 4", false, false, false, true},
+               {"anchor 4 reflected", false, false, true, false},
+               {"anchor 2, left for the centre", true, true, false, false},
+               {"anchor 2", true, false, false, true}};
+  for (const Case& c : cases) {
+    PreviewDialog d(102, 52);
+    int32_t a[4] = {0, 0, 0, 0}, b[4] = {0, 0, 0, 0};
+    Run(d, [&](ydhost::UIDialog&) {
+      lmd_zeichnen z;
+      z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+      if (c.mirror) z.set_mirror_x(8);
+      preview_callout callout;
+      if (c.vertical)
+        callout.set_horizontal_down(5, 5, 2, 3);
+      else
+        callout.set_vertical_right(10, 0, 5, 12);
+      EXPECT_EQ(callout.anchor, c.vertical ? 2 : 4) << c.what;
+      callout.place_controls_at_end(&z, kLabel, kUnit, c.leftForCentre);
+      JD_GetItemRect(gHostCallBack, d.dialog_id(), kLabel, &a[0], &a[1], &a[2], &a[3]);
+      JD_GetItemRect(gHostCallBack, d.dialog_id(), kUnit, &b[0], &b[1], &b[2], &b[3]);
+    });
+    if (c.expectRight)
+      EXPECT_EQ(b[0], a[2] + 10) << c.what;
+    else
+      EXPECT_EQ(b[2], a[0] - 10) << c.what;
+    EXPECT_LE(std::abs((b[1] + b[3]) / 2 - (a[1] + a[3]) / 2), 1) << c.what;
+  }
+}
 
 TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) {
   PreviewDialog d(102, 52);

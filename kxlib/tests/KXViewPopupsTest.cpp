@@ -8,6 +8,7 @@
 #include "KXTest.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxviewpopups.h"
+#include "kx/kxstringfiles.h"
 
 namespace kxtest {
 namespace {
@@ -86,6 +87,50 @@ TEST_F(KXViewPopupsTest, CodePullDownMapsIndexesToCodes) {
   EXPECT_EQ(codes.index_of_value(), -1);  // a negative value, not the separator
   codes.value = 99;
   EXPECT_EQ(codes.index_of_value(), -1);
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXViewPopupsTest, TheLineSpacingPullDownsLastEntryShowsTheCustomValue) {
+  const TXString file("RUZovededIzedodizu1/Strings/14514 kKXTextLineSpacingPullDownMenuStrings.ydstrings");
+  TXString custom;
+  kx_get_string_nr(gHostCallBack, custom, file, 4);
+  ASSERT_FALSE(custom.IsEmpty());
+  kx_line_spacing_popup_info info;
+  EXPECT_EQ(info.entry_count, 4);
+  EXPECT_EQ(info.control_id, -1);
+  EXPECT_TRUE(info.is_enabled());
+  TXString out;
+  // Another choice: the entry's text alone.
+  info.spacing.kind = 2;
+  info.spacing.value = 12;
+  info.custom_entry_text(gHostCallBack, out);
+  EXPECT_EQ(out.GetStdString(), custom.GetStdString());
+  // The custom entry chosen with a value: the value in brackets.
+  info.spacing.kind = 4;
+  info.custom_entry_text(gHostCallBack, out);
+  TXString value;
+  info.spacing.get_value_text(gHostCallBack, value);
+  EXPECT_EQ(out.GetStdString(), custom.GetStdString() + " [" + value.GetStdString() + "]");
+  // Without a value, no brackets.
+  info.spacing.value = -9876.0;
+  info.custom_entry_text(gHostCallBack, out);
+  EXPECT_EQ(out.GetStdString(), custom.GetStdString());
+  info.set_enabled(false);
+  info.reset();
+  EXPECT_TRUE(info.is_enabled());
+  EXPECT_EQ(info.spacing.kind, text_zabst_kram14().kind);
+
+  kx_text_align_popup_info align;
+  align.alignment.alignment = 3;
+  align.control_id = 8;
+  align.reset();
+  EXPECT_EQ(align.alignment.alignment, 1);
+  EXPECT_EQ(align.control_id, -1);
 }
 
 }  // namespace

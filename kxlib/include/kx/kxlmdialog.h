@@ -19,9 +19,13 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxclasspopup.h"
 #include "kx/kxcustomcontrol.h"
+#include "kx/kxdlgitems.h"
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
+#include "kx/kxklassenkram.h"
+#include "kx/kxparamarray.h"
 #include "TXStringArray.h"
 #include "ydfc/tools/StyleSupport.h"
 #include "ydfc/ui/YDDialog.h"
@@ -184,6 +188,61 @@ struct kx_dimension_entry {
   TXString text;
 };
 
+// ---- class groups and class pop-ups ----
+
+// The standard class a class group is bound to: its key, up to six extra
+// entries (name, display text) and the kind (1: in force).
+struct kx_standard_class_record {
+  TXString key;
+  TXString text;
+  std::array<std::pair<TXString, TXString>, 6> pairs;
+  int16_t kind = 0;
+};
+
+// A class attribute on a host class pop-up with an optional use-class
+// check box; the key is the pop-up's item id.
+struct kx_class_group {
+  klassenkram14 klasse;
+  int32_t popup = -1, check = -1, key = -1;
+  uint8_t enabled = 0, filled = 0, check_touched = 0;
+  kx_klassen_popup content;
+  kx_standard_class_record standard;
+};
+
+// A class attribute on a plain pull-down the dialog fills itself.
+struct kx_class_popup_entry {
+  klassenkram14 klasse;
+  int32_t popup = -1, check = -1, key = -1;
+  uint8_t enabled = 0, filled = 0, check_touched = 0;
+  int32_t typed_entry = -1, active_entry = -1, object_entry = -1;
+};
+
+// Links an attribute group (kind 1 line, 2 fill, 3 text colour) to the
+// class group whose class it follows.
+struct kx_attr_link {
+  int32_t class_key = -1, group = -1, kind = 0;
+};
+
+inline constexpr int32_t kKXClassGroups = 30;
+
+// A record format and one of its fields chosen in two pull-downs; a name
+// the document no longer has stays, shown as a special entry.
+struct kx_record_popup_pair {
+  TXString format, field;
+  uint8_t format_found = 0, field_found = 0, no_format_chosen = 0;
+  int32_t format_item = -1, field_item = -1;
+  int32_t format_slot = -1, field_slot = -1;
+  int32_t key = -1;
+  uint8_t enabled = 0;
+  int32_t missing_format_entry = -1, missing_field_entry = -1, no_format_entry = -1, empty_field_entry = -1,
+          no_formats_entry = -1, no_fields_entry = -1;
+  TXString missing_format_text, missing_field_text;
+  std::unique_ptr<kx_param_array> formats, fields;
+  uint8_t include_plugin_formats = 0, plugin_formats_only = 0;
+};
+
+inline constexpr int32_t kKXRecordPairs = 5;
+
 // ---- the dialog ----
 
 inline constexpr uint32_t kKXDialogValid = 0x0CBF7F29;
@@ -307,6 +366,56 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   kx_registered_pulldown* pulldown_at(int32_t index) const;
   kx_registered_pulldown* find_pulldown(int32_t item) const;
   void set_entry_shown(int32_t index, int32_t entry, bool shown);
+  // Class groups (host class pop-ups) and class pop-ups (pull-downs).
+  int32_t register_class_group(int32_t popup, int32_t check);
+  kx_class_group* class_group_at(int32_t index) const;
+  kx_class_group* find_class_group(int32_t key) const;
+  void get_class_group(int32_t key, klassenkram14& out);
+  void set_class_group(int32_t key, const klassenkram14& value);
+  void enable_class_group(int32_t key, bool on);
+  void show_class_group(int32_t key, bool on);
+  int32_t get_class_group_selection(int32_t key);
+  void set_class_group_standard_class(int32_t key, const kx_standard_class_record& record);
+  void read_class_group(kx_class_group* group);
+  bool link_class_group(int32_t classKey, int32_t group, int32_t kind);
+  int32_t link_count() const { return m_link_count; }
+  const kx_attr_link& link_at(int32_t i) const { return m_links[size_t(i)]; }
+  int32_t register_class_popup(int32_t popup, int32_t check);
+  int32_t find_class_popup(int32_t key) const;
+  kx_class_popup_entry* class_popup_at(int32_t index) const;
+  void get_class_popup(int32_t key, klassenkram14& out);
+  void set_class_popup(int32_t key, const klassenkram14& value);
+  void enable_class_popup(int32_t key, bool on);
+  void show_class_popup(int32_t key, bool on);
+  void read_class_popup(kx_class_popup_entry* entry);
+  void build_class_list();
+  const kx_class_array* class_list() const { return m_class_list.get(); }
+  // Serves a control event of a class group or class pop-up; true when the
+  // event was one of theirs.
+  bool on_class_group_event(kx_dlg_event& event);
+  // A linked attribute group takes over the class's attributes (the groups
+  // that can be linked override it).
+  virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse) {
+    (void)kind, (void)group, (void)klasse;
+  }
+  // Record-format and field pop-up pairs.
+  int32_t register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
+                                 bool pluginFormatsOnly);
+  int32_t register_record_popups_plain(int32_t formatItem, int32_t fieldItem) {
+    return register_record_popups(formatItem, fieldItem, false, false);
+  }
+  int32_t find_record_popups(int32_t key) const;
+  kx_record_popup_pair* record_popups_at(int32_t index) const;
+  void get_record_popups(int32_t key, kx_record_popup_pair& out);
+  void set_record_popups(int32_t key, const kx_record_popup_pair& value);
+  void enable_record_popups(int32_t key, bool on);
+  void show_record_popups(int32_t key, bool on);
+  void fill_format_popup(kx_record_popup_pair* pair);
+  void fill_field_popup(kx_record_popup_pair* pair);
+  void read_format_popup(kx_record_popup_pair* pair);
+  void read_field_popup(kx_record_popup_pair* pair);
+  void read_record_popups(kx_record_popup_pair* pair);
+  bool on_record_popup_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -399,6 +508,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool add_radio_button(int32_t item, const TXString& text);
   bool add_radio_group_box(int32_t item, bool hasFrame);
   bool add_swap_control(int32_t item);
+  bool add_swap_pane(int32_t item, int32_t pane);
   bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
   bool set_first_layout_item(int32_t item);
   bool set_first_group_control(int32_t group, int32_t item);
@@ -542,6 +652,15 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::array<std::unique_ptr<kx_tree_list>, 6> m_trees;
   std::unique_ptr<std::vector<std::pair<TXString, int16_t>>> m_temporary;
   std::unique_ptr<std::array<kx_rect_info, kKXCachedItems>> m_item_rects;
+  std::array<std::unique_ptr<kx_class_group>, kKXClassGroups> m_class_groups;
+  int32_t m_class_group_count = 0;
+  std::array<std::unique_ptr<kx_class_popup_entry>, kKXClassGroups> m_class_popups;
+  int32_t m_class_popup_count = 0;
+  std::array<kx_attr_link, kKXClassGroups> m_links;
+  int32_t m_link_count = 0;
+  std::unique_ptr<kx_class_array> m_class_list;
+  std::array<std::unique_ptr<kx_record_popup_pair>, kKXRecordPairs> m_record_pairs;
+  int32_t m_record_pair_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

@@ -239,6 +239,10 @@ struct preview_callout {
   bool end_point(double* x, double* y) const;
   void draw(lmd_zeichnen* z) const;
   void place_control_at_end(lmd_zeichnen* z, int32_t item) const;
+  // The control at the end as above, and a second one beside it, 10
+  // pixels away on the side the anchor leaves free (for a centred anchor:
+  // left when `leftForCentre`), centred on it vertically.
+  void place_controls_at_end(lmd_zeichnen* z, int32_t item, int32_t item2, bool leftForCentre) const;
 
  private:
   int32_t set_path(int32_t k, int32_t defaultAnchor, double c1, double c2, double c3, double c4, double c5,

@@ -9,6 +9,7 @@
 
 #include "HostTypes.h"
 #include "TXString.h"
+#include "kx/kxtextlayout14.h"
 
 class kx_lm_dlg;
 
@@ -75,6 +76,38 @@ struct kx_code_popup_info {
   void add_separator(kx_lm_dlg* dialog);
   void set_value_from_index(int32_t i);
   int32_t index_of_value() const;
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+};
+
+// The text line-spacing pull-down: its last entry is the custom spacing.
+struct kx_line_spacing_popup_info {
+  text_zabst_kram14 spacing;
+  int32_t control_id = -1;
+  int32_t check_id = -1;
+  int32_t key = -1;
+  bool enabled = true;
+  bool list_built = false;
+  int16_t entry_count = 4;
+
+  kx_line_spacing_popup_info() { reset(); }
+  void reset();
+  // The last entry's text: with the custom entry chosen the spacing's own
+  // text (choice 4 with a value above 0 adds the value in brackets).
+  void custom_entry_text(CallBackBlock* host, TXString& out) const;
+  bool is_enabled() const { return enabled; }
+  void set_enabled(bool on) { enabled = on; }
+};
+
+// The text-alignment pull-down.
+struct kx_text_align_popup_info {
+  text_adj_kram14 alignment;
+  int32_t control_id = -1;
+  int32_t key = -1;
+  bool enabled = true;
+
+  kx_text_align_popup_info() { reset(); }
+  void reset();
   bool is_enabled() const { return enabled; }
   void set_enabled(bool on) { enabled = on; }
 };

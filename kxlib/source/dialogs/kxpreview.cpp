@@ -704,6 +704,25 @@ void preview_callout::place_control_at_end(lmd_zeichnen* z, int32_t item) const 
   z->place_control(item, x, y, anchor);
 }
 
+void preview_callout::place_controls_at_end(lmd_zeichnen* z, int32_t item, int32_t item2, bool leftForCentre) const {
+  if (!z) return;
+  place_control_at_end(z, item);
+  kx_lm_dlg* d = z->dialog();
+  if (!d || item2 <= 0 || item < 1 || anchor < 1 || anchor > 9) return;
+  const int32_t column = (anchor - 1) % 3;
+  bool right = column == 0 || (column == 1 && !leftForCentre);
+  if (z->mirrored_x()) right = !right;
+  // The first control may have moved: both rectangles are read afresh.
+  if (!d->load_item_info(item) || !d->load_item_info(item2)) return;
+  d->center_vertically(item2, item);
+  int32_t l = 0, r = 0, l2 = 0, r2 = 0;
+  if (!d->get_item_rect(item, &l, nullptr, &r, nullptr) || !d->get_item_rect(item2, &l2, nullptr, &r2, nullptr)) return;
+  const int32_t dx = right ? r + 10 - l2 : l - 10 - r2;
+  d->move_item_by(item2, dx, 0);
+  d->center_vertically(item2, item);
+  if (anchor >= 7) d->move_item_by(item2, 0, -2);
+}
+
 // ---- dashes, arcs and marks ----
 
 void lmd_zeichnen::draw_dashed_line(const WorldPt& p1, const WorldPt& p2, int16_t dash1, int16_t gap1,

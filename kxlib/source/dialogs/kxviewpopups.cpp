@@ -160,3 +160,31 @@ int32_t kx_code_popup_info::index_of_value() const {
     if (codes[size_t(i)] == value) return i;
   return -1;
 }
+
+// ---- line spacing and text alignment ----
+
+void kx_line_spacing_popup_info::reset() {
+  spacing.init();
+  control_id = key = -1;
+  enabled = true;
+  list_built = false;
+  entry_count = 4;
+}
+
+void kx_line_spacing_popup_info::custom_entry_text(CallBackBlock* host, TXString& out) const {
+  static const TXString kTexts("RUZovededIzedodizu1/Strings/14514 kKXTextLineSpacingPullDownMenuStrings.ydstrings");
+  out.Clear();
+  kx_get_string_nr(host, out, kTexts, entry_count);
+  if (spacing.kind != entry_count || entry_count != 4 || !(spacing.value > 0)) return;
+  TXString value;
+  spacing.get_value_text(host, value);
+  out += " [";
+  out += value;
+  out += "]";
+}
+
+void kx_text_align_popup_info::reset() {
+  alignment.init();
+  control_id = key = -1;
+  enabled = true;
+}

@@ -143,6 +143,12 @@ void kx_lm_dlg::release_all() {
   m_temporary.reset();
   for (auto& p : m_pulldowns) p.reset();
   m_pulldown_count = 0;
+  for (auto& g : m_class_groups) g.reset();
+  for (auto& p : m_class_popups) p.reset();
+  m_class_group_count = m_class_popup_count = m_link_count = 0;
+  m_class_list.reset();
+  for (auto& p : m_record_pairs) p.reset();
+  m_record_pair_count = 0;
   m_dimensions.reset();
   EventGuard guard(*this);
   OpenDialogs& open = Open();
@@ -377,6 +383,9 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
   }
   if (event.kind == -2 && toggle_tree_node(event.item, event.row)) event.handled = true;
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
+  // Class groups and class pop-ups keep their attribute before the dialog
+  // hears of the change.
+  if (offer && !on_class_group_event(event)) on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
     on_item_event(event);

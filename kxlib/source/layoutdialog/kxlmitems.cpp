@@ -144,6 +144,13 @@ bool kx_lm_dlg::add_swap_control(int32_t item) {
   return true;
 }
 
+// A group shown as one pane of a swap control; no help text of its own.
+bool kx_lm_dlg::add_swap_pane(int32_t item, int32_t pane) {
+  if (item < 1 || pane < 1) return false;
+  JD_Routine967(m_host, m_dialog_id, int16_t(item), int16_t(pane));
+  return true;
+}
+
 bool kx_lm_dlg::add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview) {
   if (item < 1 || !gSDK) return false;
   gSDK->CreateSymbolDisplay(m_dialog_id, item, symbol, &preview);

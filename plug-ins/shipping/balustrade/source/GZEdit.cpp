@@ -1,5 +1,7 @@
 #include "GZEdit.h"
 
+#include "GZMainDialog.h"
+
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -9,88 +11,6 @@
 #include "ydfc/ui/YDDialog.h"
 
 namespace {
-
-constexpr int16_t kDialogTexts = 13003;
-constexpr int16_t kSupportKinds = 13008;
-
-TXString Text(int16_t list, int16_t index) {
-  TXString out;
-  kx_get_string_ids(gHostCallBack, out, list, index);
-  return out;
-}
-
-// The railing settings dialog: the settings of the general, handrail and
-// post pages that the object-info palette mirrors, on a working copy. Item
-// numbers are the settings pages' own.
-class Main_Dlg : public YDFC::YDUI::YDDialog {
- public:
-  explicit Main_Dlg(const gelaender_zaun& settings) : fCopy(settings) {
-    fHandrail = fCopy.has(GZ_HANDRAIL);
-    fPostsInPlan = fCopy.has(GZ_POSTS_IN_PLAN);
-    fRailHeight = fCopy.m_et_hoehe_handlauf;
-    fPostHeight = fCopy.m_hoehe_pfosten;
-    fSupport = int16_t(fCopy.m_pop_pfosten_groubbox - 1);
-  }
-
-  bool CreateDialogLayout() override {
-    if (!CreateLayout(Text(kDialogTexts, 3), Text(kDialogTexts, 1), Text(kDialogTexts, 2), true, false, false))
-      return false;
-    fHandrailCheck.CreateControl(this, Text(kDialogTexts, 4), false);
-    fRailLabel.CreateControl(this, Text(kDialogTexts, 5), 20);
-    fRailEdit.CreateControl(this, fRailHeight, 12, YDFC::YDUI::YDEditRealCtrl::kEditControlReal);
-    fSupportLabel.CreateControl(this, Text(kDialogTexts, 6), 20);
-    fSupportPopup.CreateControl(this, 20, false, 0);
-    fPostLabel.CreateControl(this, Text(kDialogTexts, 7), 20);
-    fPostEdit.CreateControl(this, fPostHeight, 12, YDFC::YDUI::YDEditRealCtrl::kEditControlReal);
-    fPostsInPlanCheck.CreateControl(this, Text(kDialogTexts, 8), false);
-    AddFirstLayoutControl(fHandrailCheck);
-    AddBelowControl(fHandrailCheck, fRailLabel, 0, 0);
-    AddRightControl(fRailLabel, fRailEdit, 0, 0);
-    AddBelowControl(fRailLabel, fSupportLabel, 0, 0);
-    AddRightControl(fSupportLabel, fSupportPopup, 0, 0);
-    AddBelowControl(fSupportLabel, fPostLabel, 0, 0);
-    AddRightControl(fPostLabel, fPostEdit, 0, 0);
-    AddBelowControl(fPostLabel, fPostsInPlanCheck, 0, 0);
-    return true;
-  }
-
-  void OnInitializeContent() override {
-    for (int16_t i = 1; i <= 3; ++i) fSupportPopup.AddItem(Text(kSupportKinds, i));
-  }
-
-  void OnDDXInitialize() override {
-    AddDDX_CheckButton(50, &fHandrail);
-    AddDDX_EditReal(64, &fRailHeight, YDFC::YDUI::YDEditRealCtrl::kEditControlReal);
-    AddDDX_PulldownMenu(100, &fSupport);
-    AddDDX_EditReal(103, &fPostHeight, YDFC::YDUI::YDEditRealCtrl::kEditControlReal);
-    AddDDX_CheckButton(101, &fPostsInPlan);
-  }
-
-  void OnDialogClosed(bool ok) override {
-    if (!ok) return;
-    fCopy.set(GZ_HANDRAIL, fHandrail);
-    fCopy.set(GZ_POSTS_IN_PLAN, fPostsInPlan);
-    fCopy.m_et_hoehe_handlauf = fRailHeight;
-    fCopy.m_hoehe_pfosten = fPostHeight;
-    if (fSupport >= 0 && fSupport <= 2) fCopy.m_pop_pfosten_groubbox = int16_t(fSupport + 1);
-  }
-
-  const gelaender_zaun& Copy() const { return fCopy; }
-
- private:
-  gelaender_zaun fCopy;
-  bool fHandrail = false, fPostsInPlan = false;
-  double fRailHeight = 0, fPostHeight = 0;
-  int16_t fSupport = 0;
-  YDFC::YDUI::YDCheckButtonCtrl fHandrailCheck{50};
-  YDFC::YDUI::YDStaticTextCtrl fRailLabel{10};
-  YDFC::YDUI::YDEditRealCtrl fRailEdit{64};
-  YDFC::YDUI::YDStaticTextCtrl fSupportLabel{11};
-  YDFC::YDUI::YDPullDownMenuCtrl fSupportPopup{100};
-  YDFC::YDUI::YDStaticTextCtrl fPostLabel{12};
-  YDFC::YDUI::YDEditRealCtrl fPostEdit{103};
-  YDFC::YDUI::YDCheckButtonCtrl fPostsInPlanCheck{101};
-};
 
 // The copy a railing receives: the settings in the document's active class.
 gelaender_zaun InActiveClass(const gelaender_zaun& settings, KDObjectHandle h) {
@@ -124,11 +44,7 @@ void railing_edit_result::clear() {
 }
 
 bool gz_main_dialog_edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
-  Main_Dlg dialog(settings);
-  (void)object;
-  if (dialog.RunDialogLayout(TXString("Main_Dlg")) != 1) return false;
-  settings = dialog.Copy();
-  return true;
+  return Main_Dlg::edit_settings(settings, object);
 }
 
 kxerror& railing_apply_settings(kxerror& out, CallBackBlock* cb, const gelaender_zaun& settings, KDObjectHandle h) {

@@ -93,20 +93,12 @@ int32_t SelectedCount(Dialog& d) {
 }
 
 // The railing drawn in plan into the preview symbol, the entry of the last
-// selected row marked, shown in control 5. It is built inside an undo event
-// of its own that is then thrown away. When an undo event is open already
-// (the step of the button that opened the dialog) that one stays open, so
-// that the user can still undo the whole edit; the preview's symbol is then
-// deleted by hand instead. Either way the document is left as it was.
+// selected row marked, shown in control 5; the document is left as it was.
 template <class Write>
 void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle object, int32_t lastSelected,
                  bool postProperty, Write write) {
   if (!gSDK || !object) return;
-  const bool ownEvent = !gSDK->IsUndoEventOpen();
-  if (ownEvent) {
-    JD_EndPreviousUndoEvent(gHostCallBack);
-    gSDK->BeginUndoEvent(21);
-  }
+  gz_preview_undo undo;
   const TXString name(kGZPreviewSymbol);
   if (KDObjectHandle old = gSDK->GetNamedObject(name)) gSDK->DeleteObject(old, false);
   KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
@@ -145,10 +137,7 @@ void DrawPreview(kx_lm_dlg& d, const gelaender_zaun& settings, KDObjectHandle ob
     preview.sixth = 0;
     md_update_symbolpreview(gHostCallBack, d.dialog_id(), kGZPosPreview, name, preview);
   }
-  if (ownEvent)
-    JD_UndoAndDiscardEvent(gHostCallBack);
-  else if (symbol)
-    gSDK->DeleteObject(symbol, false);
+  undo.end(symbol);
 }
 
 int32_t LastSelected(kx_lm_dlg& d) {
@@ -158,6 +147,20 @@ int32_t LastSelected(kx_lm_dlg& d) {
 }
 
 }  // namespace
+
+gz_preview_undo::gz_preview_undo() : fOwnEvent(gSDK && !gSDK->IsUndoEventOpen()) {
+  if (fOwnEvent) {
+    JD_EndPreviousUndoEvent(gHostCallBack);
+    gSDK->BeginUndoEvent(21);
+  }
+}
+
+void gz_preview_undo::end(KDObjectHandle symbol) {
+  if (fOwnEvent)
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  else if (symbol && gSDK)
+    gSDK->DeleteObject(symbol, false);
+}
 
 double gz_wall_path_length(const gz_path& path) {
   if (path.pts.size() == 2) return Dist(path.pts[0], path.pts[1]);

@@ -27,6 +27,21 @@ inline constexpr int32_t kGZEditAlign = 15;
 // The symbol the list dialogs' preview shows.
 inline constexpr const char* kGZPreviewSymbol = "dummy_sym_KX_xyz_xyz_kop";
 
+// The undo step a dialog preview builds in, so that the document is left as
+// it was: with no step open (the dialog run from code) one of its own that
+// is then thrown away; with one open (the step of the button that opened
+// the dialog) that one stays open, so that the user can still undo the
+// whole edit, and the preview's symbol is deleted by hand instead.
+class gz_preview_undo {
+ public:
+  gz_preview_undo();
+  // Ends the preview: `symbol` is what it built into the document.
+  void end(KDObjectHandle symbol);
+
+ private:
+  bool fOwnEvent = false;
+};
+
 // What the post list and the wall-attachment list share: the dialog's own
 // copy of the railing's list, its buttons, the preview and the writing back.
 // `Positions` is the list type the railing stores.

@@ -167,11 +167,12 @@ TEST_F(ObjectInfoTest, PreparationReadsTheObjectsRecord) {
 TEST_F(ObjectInfoTest, SettingsButtonEditsTheRailing) {
   KDObjectHandle h = Railing("r", {{0, 0}, {3000, 0}});
   Session("select r");
-  Session("dialog-script for Main_Dlg set 64 1.2; set 103 1.1; ok");
+  Session("dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 64 1200; ok");
   EXPECT_NE(Run("button r 16").find("answered 0"), std::string::npos) << Output();
   gelaender_zaun s = Stored(h);
   EXPECT_DOUBLE_EQ(s.m_et_hoehe_handlauf, 1.2);
-  EXPECT_DOUBLE_EQ(s.m_hoehe_pfosten, 1.1);
+  // The post height follows: the handrail height less the handrail's own.
+  EXPECT_NEAR(s.m_hoehe_pfosten, 1.2 - gz_handrail_height(s), 1e-9);
   // Regenerated: the handrail body (first member of the model's first
   // group) now has its top at the new height.
   KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
@@ -182,7 +183,7 @@ TEST_F(ObjectInfoTest, SettingsButtonEditsTheRailing) {
   JD_GetObjectCube(gHostCallBack, rail, &cube);
   EXPECT_NEAR(cube.maxZ, 1200, 1);
 
-  Session("dialog-script for Main_Dlg set 64 2.0; cancel");
+  Session("dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 64 2000; cancel");
   EXPECT_NE(Run("button r 16").find("answered -2"), std::string::npos) << Output();
   EXPECT_DOUBLE_EQ(Stored(h).m_et_hoehe_handlauf, 1.2);
   // Other widgets are no buttons.
@@ -201,7 +202,7 @@ TEST_F(ObjectInfoTest, SettingsForEverySelectedRailingKeepTheirHeights) {
   });
   Session("select a b");
   Session("alert-answer 1");
-  Session("dialog-script for Main_Dlg set 64 1.05; ok");
+  Session("dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 64 1050; ok");
   EXPECT_NE(Run("button a 16").find("answered 0"), std::string::npos) << Output();
   const gelaender_zaun sa = Stored(a), sb = Stored(b);
   EXPECT_DOUBLE_EQ(sa.m_et_hoehe_handlauf, 1.05);
@@ -235,7 +236,7 @@ TEST_F(ObjectInfoTest, NewerRecordAsksBeforeEditing) {
   EXPECT_DOUBLE_EQ(still.m_et_hoehe_handlauf, 1.7);
 
   Session("kxcore-answer KX_EditNewerPIODialog yes");
-  Session("dialog-script for Main_Dlg ok");
+  Session("dialog-script for KXRailingSettingsDialogHelpID ok");
   EXPECT_NE(Run("button r 16").find("answered 0"), std::string::npos) << Output();
   gelaender_zaun now;
   EXPECT_TRUE(now.read_from_object(h).is_ok());
@@ -306,13 +307,18 @@ TEST_F(ObjectInfoTest, NewerRecordSwitchesItsParametersOff) {
 TEST_F(ObjectInfoTest, EditingAnnouncesTheChangeAndRedraws) {
   Railing("r", {{0, 0}, {3000, 0}});
   Session("select r");
-  Session("dialog-script for Main_Dlg set 64 1.2; ok");
+  Session("dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 64 1200; ok");
   host->Log().Clear();
   EXPECT_NE(Run("button r 16").find("answered 0"), std::string::npos) << Output();
   std::vector<std::string> calls;
   for (const auto& r : host->Log().Records())
     for (const char* name : {"MarkObjectForUpdate", "RecordObjectBeforeChange", "ResetObject", "RedrawAll"})
       if (r.name == std::string("ISDK::") + name) calls.push_back(name);
+  // The dialog's preview regenerates its own railings first; the railing
+  // edited is announced from its first mark on.
+  const auto mark = std::find(calls.begin(), calls.end(), std::string("MarkObjectForUpdate"));
+  ASSERT_NE(mark, calls.end());
+  calls.erase(calls.begin(), mark);
   ASSERT_GE(calls.size(), 4u);
   EXPECT_EQ(calls[0], "MarkObjectForUpdate");
   EXPECT_EQ(calls[1], "RecordObjectBeforeChange");
@@ -325,11 +331,13 @@ TEST_F(ObjectInfoTest, EditingAnnouncesTheChangeAndRedraws) {
 // The options button runs the settings dialog on the tool's settings.
 TEST_F(ObjectInfoTest, OptionsDialogChangesTheToolsSettings) {
   Session("tool KXRailings");
-  Session("dialog-script for Main_Dlg set 64 1.15; set 103 1.05; ok");
+  Session("dialog-script for KXRailingSettingsDialogHelpID lbselect 4 1; set 64 1150; ok");
   Session("modebar click 4");
   // New railings take them as their parameters' defaults.
   EXPECT_DOUBLE_EQ(DefaultOf("Height Rail"), 1150);
-  EXPECT_DOUBLE_EQ(DefaultOf("Height Posts"), 1050);
+  gelaender_zaun defaults;
+  defaults.set_defaults();
+  EXPECT_NEAR(DefaultOf("Height Posts"), 1150 - 1000 * gz_handrail_height(defaults), 1e-6);
   Session("tool-click 0 0");
   Session("tool-click 3000 0");
   Session("tool-complete as made");

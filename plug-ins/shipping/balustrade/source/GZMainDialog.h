@@ -1,0 +1,137 @@
+// The railing settings dialog: six pages (general, handrail, supports,
+// infill, angles, attributes) chosen in a list and shown in a swap control,
+// each control tied to one field of a working copy of the settings; the
+// page checks, the enabling rules, the coupling of handrail and post
+// heights, and a live preview of the railing the copy makes. OK hands the
+// copy back, Cancel drops it.
+#pragma once
+
+#include <cstdint>
+
+#include "GZSettings.h"
+#include "HostTypes.h"
+#include "TXString.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxviewpopups.h"
+
+// The preview's symbol definition, rebuilt on every update.
+inline constexpr const char* kGZMainPreviewSymbol = "dummy_sym_KX_xyz_xyz_kopMainDlg";
+// The preview's own views: a straight railing of 2 m and one of 4 m.
+inline constexpr int16_t kGZOwnView2m = 5070;
+inline constexpr int16_t kGZOwnView4m = 5071;
+// The settings dialog's alerts.
+inline constexpr int16_t kGZSettingsAlerts = 13020;
+
+// How a control holds its field: C a bit of the flag word, P a pop-up
+// (value - 1), D a length in metres, I an integer, R a real.
+struct gz_settings_field {
+  int32_t item;
+  char kind;
+  int16_t page;
+  int16_t table;  // pop-ups: the string table of the choices
+  int32_t bit;
+  int16_t gelaender_zaun::*s;
+  double gelaender_zaun::*d;
+};
+// Every control of the pages that holds a field, by page, in item order.
+const gz_settings_field* gz_settings_fields(int32_t* count);
+
+// The groups of settings a take-over can keep, by bit of
+// m_flags_dlg_warnung_aendern (1 class, 2 display, 4 handrail, 8 posts, 16
+// spacing, 32 frame and panel, 64 end angles, 128 attributes): copies the
+// group's fields and flag bits from `from` into `to`.
+void gz_keep_settings_group(gelaender_zaun& to, const gelaender_zaun& from, int32_t bit);
+
+// The take-over question: eight check boxes (8 to 15) say which groups
+// keep the dialog's values; 16 ticks all, 17 none.
+class Warnung_Aendern_Vorgabe_Dlg : public kx_lm_dlg {
+ public:
+  static bool ask(bool (&keep)[8]);
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+  bool m_keep[8] = {};
+};
+
+class Main_Dlg : public kx_lm_dlg {
+ public:
+  Main_Dlg();
+  ~Main_Dlg() override;
+
+  // Runs the dialog on a copy of the settings for a railing object (null:
+  // the tool's defaults); true on OK with the settings edited.
+  static bool edit_settings(gelaender_zaun& settings, KDObjectHandle object);
+
+  bool on_setup() override;
+  bool on_item_event(kx_dlg_event& event) override;
+  bool on_ok(kx_dlg_event& event) override;
+  bool on_cancel() override;
+  bool on_setdown() override;
+
+  void init_members();
+  void init_page_lists();
+  void init_popups();
+  void show_current_page();
+  bool read_current_page();
+  void show_general_page();
+  bool read_general_page();
+  void show_handrail_page();
+  bool read_handrail_page();
+  void show_post_page(int32_t item = -1);
+  bool read_post_page();
+  void show_infill_page();
+  bool read_infill_page();
+  void show_angle_page();
+  bool read_angle_page();
+  bool couple_heights(int32_t item, bool force);
+  void read_handrail_height_mode();
+  void read_post_height_mode();
+
+  bool check_handrail_page(bool report);
+  bool check_post_page(bool report);
+  bool check_infill_page(bool report);
+  bool check_angle_page(bool report);
+  void update_enabling();
+  bool confirm_post_change();
+  void recompute_positions();
+
+  void update_preview();
+  void build_preview_symbol();
+  void show_floor_post_image();
+  void show_wall_post_image();
+  void show_infill_images();
+  void show_corner_image();
+  void show_images();
+
+  // Saves the settings as a default: a symbol definition holding one
+  // railing of 2 m, named and placed through the symbol dialog.
+  void save_as_default();
+  // A railing of the settings on a straight open path (0, 0)-(2000, 0)
+  // with its computed positions; null when it could not be made.
+  KDObjectHandle create_default_railing();
+  // The settings of the default named by the record's preset name; with
+  // `selective` the groups whose bit of m_flags_dlg_warnung_aendern is set
+  // keep the dialog's values.
+  void take_over_default(bool selective);
+  // The default pop-up (item 23): the document's defaults and the chosen one.
+  void fill_default_list();
+  void on_default_chosen();
+
+  gelaender_zaun m_copy;
+  KDObjectHandle m_object = nullptr;
+  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;
+  bool m_changed = false;
+  bool m_closed = false;
+  bool m_count_edit = false;
+  // The preview's view pop-up: the standard views, then the two own views.
+  kx_view_popup_info m_views;
+  // Preview builds, counted (the tests see the preview follow the edits).
+  int32_t m_preview_builds = 0;
+
+ private:
+  // Shows (true) or reads (false) the fields of one page from the table.
+  bool transfer_page(int16_t page, bool show);
+  void select_pane(int32_t swap, int32_t pane);
+  void alert(int16_t text);
+  void after_item(int32_t item, bool changed);
+};

@@ -1,0 +1,593 @@
+// The railing settings dialog run by the host's scripted user: every page's
+// fields, the page checks, the enabling rules, the question before the
+// supports change, the preview (its railing, its placeholder, and the
+// document left as it was), Cancel, and the settings button on a railing.
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+#include "GZMainDialog.h"
+#include "GZPositions.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "kx/kxstringfiles.h"
+#include "RailingTestHost.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+const std::string kFor = "dialog-script for KXRailingSettingsDialogHelpID ";
+
+class MainDialogTest : public RailingTest {
+ protected:
+  void SetUp() override {
+    RailingTest::SetUp();
+    LoadPlugin();
+  }
+  // Runs the dialog on the settings with the steps; true on OK.
+  bool Edit(gelaender_zaun& s, const std::string& steps, KDObjectHandle object = nullptr) {
+    Session(kFor + steps);
+    return Main_Dlg::edit_settings(s, object);
+  }
+  const ydhost::UIDialog* Dialog() {
+    const ydhost::UIDialog* found = nullptr;
+    for (const auto& d : ydhost::UIModel::Of(*host).Dialogs())
+      if (d->source.find("13002") != std::string::npos) found = d.get();
+    return found;
+  }
+  bool Enabled(int32_t item) {
+    const ydhost::UIControl* c = Dialog() ? Dialog()->Find(item) : nullptr;
+    EXPECT_NE(c, nullptr) << item;
+    return c && c->enabled;
+  }
+  std::vector<std::string> AlertTexts() {
+    std::vector<std::string> out;
+    for (const auto& a : ydhost::UIModel::Of(*host).Alerts()) out.push_back(ydhost::ToUtf8(a.texts.at(0)));
+    return out;
+  }
+  static gelaender_zaun Defaults() {
+    gelaender_zaun s;
+    s.set_defaults();
+    return s;
+  }
+};
+
+// One table: the page, the steps on it, and what the record then holds.
+TEST_F(MainDialogTest, EveryPageShowsAndReadsItsFields) {
+  struct Case {
+    int page;
+    const char* steps;
+    std::function<bool(const gelaender_zaun&)> holds;
+  } cases[] = {
+      {0, "select 29 2D", [](const gelaender_zaun& s) { return s.m_pop_basis_anzeigeart == 1; }},
+      {1, "select 52 Rectangle; set 56 80; set 58 45",
+       [](const gelaender_zaun& s) {
+         return s.m_pop_handlauf_profil == 2 && std::fabs(s.m_et_breite_rechteck_handlauf - 0.08) < 1e-9 &&
+                std::fabs(s.m_et_hoehe_rechteck_handlauf - 0.045) < 1e-9;
+       }},
+      {1, "set 64 1100",
+       [](const gelaender_zaun& s) {
+         // The post height follows the entered handrail height.
+         return std::fabs(s.m_et_hoehe_handlauf - 1.1) < 1e-9 &&
+                std::fabs(s.m_hoehe_pfosten - (1.1 - gz_handrail_height(s))) < 1e-9;
+       }},
+      {1, "click 50", [](const gelaender_zaun& s) { return !s.has(GZ_HANDRAIL); }},
+      {2, "select 124 Count; set 127 7",
+       [](const gelaender_zaun& s) { return s.m_pop_abst_pfosten == 3 && s.m_et_abst_pfosten_anzahl == 7; }},
+      {2, "click 121; set 108 55",
+       [](const gelaender_zaun& s) {
+         return !s.has(GZ_POST_AT_START) && std::fabs(s.m_et_durchmesser_rund_pfosten - 0.055) < 1e-9;
+       }},
+      {2, "select 100 \"Wall attachments\"; set 160 150",
+       [](const gelaender_zaun& s) {
+         return s.m_pop_pfosten_groubbox == 3 && std::fabs(s.m_et_abstand_rechteck_wandbef_pfosten - 0.15) < 1e-9;
+       }},
+      {3, "select 201 Pane; set 207 50",
+       [](const gelaender_zaun& s) {
+         return s.m_gb_pop_rahmentyp_rahmen_scheibe == 2 && std::fabs(s.m_et_abst_handlauf_rahmen_scheibe - 0.05) < 1e-9;
+       }},
+      {3, "click 222", [](const gelaender_zaun& s) { return s.has(GZ_BARS_VERTICAL) != Defaults().has(GZ_BARS_VERTICAL); }},
+      {4, "set 253 30; set 255 -12.5",
+       [](const gelaender_zaun& s) {
+         return s.m_et_winkel_anfang_anfang_ende == 30 && s.m_et_winkel_ende_anfang_ende == -12.5;
+       }},
+  };
+  for (const Case& c : cases) {
+    gelaender_zaun s = Defaults();
+    const std::string steps = "lbselect 4 " + std::to_string(c.page) + "; " + c.steps + "; ok";
+    EXPECT_TRUE(Edit(s, steps)) << steps;
+    EXPECT_TRUE(c.holds(s)) << steps;
+    EXPECT_EQ(s.m_akt_zeile_lb, c.page) << steps;
+  }
+  // The attribute page: one row per attribute set, no group headers.
+  {
+    gelaender_zaun t = Defaults();
+    EXPECT_FALSE(Edit(t, "lbselect 4 5; cancel"));
+    const ydhost::UIControl* list = Dialog()->Find(301);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->list->rows.size(), 7u);
+    TXString first;
+    kx_get_string_ids(gHostCallBack, first, 13018, 1);
+    EXPECT_NE(ydhost::ToUtf8(list->list->rows[0].cells.at(0).text).find(first.GetStdString()), std::string::npos);
+  }
+  // The shown values: the dimensions in the document's millimetres.
+  gelaender_zaun s = Defaults();
+  s.m_et_breite_rechteck_handlauf = 0.075;
+  s.m_akt_zeile_lb = 1;
+  EXPECT_FALSE(Edit(s, "cancel"));
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(Dialog()->Find(56)->text), "75.00");
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+TEST_F(MainDialogTest, AFailingCheckKeepsThePageAndOkShowsItsAlert) {
+  struct Case {
+    int page;
+    const char* steps;
+    int16_t alert;  // 0: accepted
+  } cases[] = {
+      {2, "select 124 Count; set 127 0", 24},
+      {2, "select 124 Count; set 127 1", 0},
+      {2, "select 106 Rectangle; set 112 0", 14},
+      {1, "set 54 0", 4},
+      {4, "set 253 85; set 255 -85", 0},
+      {4, "set 253 85.0001", 51},
+      {4, "set 255 -86", 52},
+      {4, "set 253 x", 45},
+  };
+  for (const Case& c : cases) {
+    gelaender_zaun s = Defaults();
+    const size_t before = AlertTexts().size();
+    // A refused OK keeps the dialog open; the user then cancels.
+    const std::string steps = "lbselect 4 " + std::to_string(c.page) + "; " + c.steps + "; ok; cancel";
+    const bool ok = Edit(s, steps);
+    EXPECT_EQ(ok, c.alert == 0) << steps;
+    if (c.alert) {
+      ASSERT_EQ(AlertTexts().size(), before + 1) << steps;
+      TXString want;
+      kx_get_string_ids(gHostCallBack, want, kGZSettingsAlerts, c.alert);
+      EXPECT_EQ(AlertTexts().back(), want.GetStdString()) << steps;
+    }
+  }
+  // Leaving a page that fails its check keeps it: the list selects it again.
+  gelaender_zaun s = Defaults();
+  EXPECT_FALSE(Edit(s, "lbselect 4 2; select 124 Count; set 127 0; lbselect 4 3; cancel"));
+  int32_t first = -1;
+  for (size_t r = 0; r < Dialog()->Find(4)->list->rows.size(); ++r)
+    if (Dialog()->Find(4)->list->rows[r].selected) first = int32_t(r);
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(Dialog()->Find(400)->selectedPane, 2) << "the supports pane stays";
+}
+
+TEST_F(MainDialogTest, EnablingFollowsTheChoices) {
+  // Handrail off: its height and mode are greyed; no object: the positions
+  // button is greyed.
+  gelaender_zaun s = Defaults();
+  EXPECT_FALSE(Edit(s, "lbselect 4 1; click 50; cancel"));
+  EXPECT_FALSE(Enabled(64));
+  EXPECT_FALSE(Enabled(63));
+  EXPECT_FALSE(Enabled(128));
+  // Without supports and without a handrail the entered height stays
+  // the handrail's, yet greyed; with the handrail it is editable.
+  s = Defaults();
+  s.m_pop_pfosten_groubbox = 1;
+  s.set(GZ_HANDRAIL, false);
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_FALSE(Enabled(64));
+  s.set(GZ_HANDRAIL, true);
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_TRUE(Enabled(64));
+  EXPECT_FALSE(Enabled(63)) << "the mode is offered only with posts";
+  // A pane in place of a frame: the frame members are greyed, bars too.
+  s = Defaults();
+  EXPECT_FALSE(Edit(s, "lbselect 4 3; select 201 Pane; cancel"));
+  for (int32_t i : {202, 203, 204, 212, 220}) EXPECT_FALSE(Enabled(i)) << i;
+  EXPECT_TRUE(Enabled(198));
+  // A frame with round bars needs no bar thickness; rectangular bars do.
+  s = Defaults();
+  s.set(GZ_BARS_VERTICAL, true);
+  s.m_pop_form_staebe_rahmen_scheibe = 1;
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_FALSE(Enabled(227));
+  EXPECT_FALSE(Enabled(229));
+  s.m_pop_form_staebe_rahmen_scheibe = 4;
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_TRUE(Enabled(227));
+  EXPECT_TRUE(Enabled(229));
+  // On a railing of a closed path the start and end posts are greyed, and
+  // the positions button is offered.
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}, {3000, 2000}}, true);
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  EXPECT_FALSE(Edit(s, "cancel", h));
+  for (int32_t i : {121, 122, 143, 145}) EXPECT_FALSE(Enabled(i)) << i;
+  EXPECT_TRUE(Enabled(128));
+}
+
+TEST_F(MainDialogTest, ChangingTheSupportsOfMovedPostsAsksFirst) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {4000, 0}});
+  tag_positionen_class posts;
+  posts.read_from_object(h);
+  ASSERT_GE(posts.count(), 3);
+  posts.at(1)->m_versatz_position = 0.25;
+  posts.at(1)->m_ist_orig_pkt = 0;
+  posts.write_to_object(h);
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  // No: the old supports come back and the moved post stays.
+  Session("alert-answer 0");
+  EXPECT_TRUE(Edit(s, "lbselect 4 2; select 100 \"Wall attachments\"; ok", h));
+  EXPECT_EQ(s.m_pop_pfosten_groubbox, 2);
+  tag_positionen_class after;
+  after.read_from_object(h);
+  EXPECT_DOUBLE_EQ(after.at(1)->m_versatz_position, 0.25);
+  TXString question;
+  kx_get_string_ids(gHostCallBack, question, kGZSettingsAlerts, 47);
+  bool asked = false;
+  for (const auto& a : ydhost::UIModel::Of(*host).Alerts())
+    if (ydhost::ToUtf8(a.texts.at(0)) == question.GetStdString()) asked = true;
+  EXPECT_TRUE(asked);
+  // Untouched posts: no question, the posts are placed again at once;
+  // Cancel puts back the positions the railing had.
+  Regenerate(h, [](gelaender_zaun&) {});
+  gz_calculate_positions(s, h, false);
+  tag_positionen_class fresh;
+  fresh.read_from_object(h);
+  const int count = fresh.count();
+  const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+  EXPECT_FALSE(Edit(s, "lbselect 4 2; select 124 Fixed; set 126 500; click 130; cancel", h));
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts);
+  tag_positionen_class cancelled;
+  cancelled.read_from_object(h);
+  EXPECT_EQ(cancelled.count(), count);
+}
+
+TEST_F(MainDialogTest, ThePreviewShowsARailingOnItsOwnPathOrTheCrossedBox) {
+  Main_Dlg d;
+  d.m_copy.set_defaults();
+  d.m_copy.m_letzte_ansicht_vorschau = kGZOwnView4m;
+  d.build_preview_symbol();
+  KDObjectHandle symbol = gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol));
+  ASSERT_NE(symbol, nullptr);
+  KDObjectHandle railing = JD_FirstMemberObject(gHostCallBack, symbol);
+  ASSERT_NE(railing, nullptr);
+  EXPECT_TRUE(gz_is_railing_object(railing));
+  // A straight path of 4 m along x from the origin.
+  std::vector<WorldPt> path = Vertices(JD_GetCustomObjectPath(gHostCallBack, railing));
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_NEAR(path[0].x, 0, 1e-9);
+  EXPECT_NEAR(path[1].x, 4000, 1e-9);
+  EXPECT_NEAR(path[1].y, 0, 1e-9);
+  // Tool defaults: the preview marks the copy as set up.
+  EXPECT_TRUE(d.m_copy.has(GZ_SET_UP));
+  d.m_copy.m_letzte_ansicht_vorschau = kGZOwnView2m;
+  d.build_preview_symbol();
+  symbol = gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol));
+  path = Vertices(JD_GetCustomObjectPath(gHostCallBack, JD_FirstMemberObject(gHostCallBack, symbol)));
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_NEAR(path[1].x, 2000, 1e-9);
+
+  // A handrail of diameter 0, or an end angle beyond 85 degrees: the
+  // crossed box 100 x 50 about the origin.
+  for (auto spoil : std::vector<std::function<void(gelaender_zaun&)>>{
+           [](gelaender_zaun& s) { s.m_et_durchmesser_rund_handlauf = 0; },
+           [](gelaender_zaun& s) { s.m_et_winkel_ende_anfang_ende = 86; }}) {
+    d.m_copy.set_defaults();
+    spoil(d.m_copy);
+    d.build_preview_symbol();
+    symbol = gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol));
+    std::vector<KDObjectHandle> parts;
+    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, symbol); m; m = JD_NextObject(gHostCallBack, m))
+      parts.push_back(m);
+    ASSERT_EQ(parts.size(), 3u);
+    WorldRect box{};
+    JD_GetObjectBounds(gHostCallBack, parts[0], &box);
+    EXPECT_DOUBLE_EQ(box.left, -50);
+    EXPECT_DOUBLE_EQ(box.right, 50);
+    EXPECT_DOUBLE_EQ(box.top, 25);
+    EXPECT_DOUBLE_EQ(box.bottom, -25);
+    WorldPt a{}, b{};
+    JD_GetEndPoints(gHostCallBack, parts[1], &a, &b);
+    EXPECT_DOUBLE_EQ(a.x, -50);
+    EXPECT_DOUBLE_EQ(a.y, 25);
+    EXPECT_DOUBLE_EQ(b.x, 50);
+    EXPECT_DOUBLE_EQ(b.y, -25);
+  }
+  // An angle of exactly 85 still builds the railing.
+  d.m_copy.set_defaults();
+  d.m_copy.m_et_winkel_anfang_anfang_ende = 85;
+  d.build_preview_symbol();
+  EXPECT_TRUE(gz_is_railing_object(
+      JD_FirstMemberObject(gHostCallBack, gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol)))));
+  gSDK->DeleteObject(gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol)), false);
+}
+
+// The preview builds while the dialog is open, and the document is left as
+// it was: no preview symbol, no railing more, no undo step left open.
+TEST_F(MainDialogTest, TheDocumentIsUnchangedAfterThePreview) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  auto count = [&] {
+    int n = 0;
+    for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, JD_GetActiveLayer(gHostCallBack)); o;
+         o = JD_NextObject(gHostCallBack, o))
+      ++n;
+    return n;
+  };
+  const int before = count();
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  EXPECT_FALSE(Edit(s, "lbselect 4 1; select 52 Octagon; lbselect 4 3; click 222; cancel", h));
+  EXPECT_EQ(count(), before);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol)), nullptr);
+  EXPECT_FALSE(gSDK->IsUndoEventOpen());
+  const ydhost::UIControl* preview = Dialog()->Find(10);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(preview->text), kGZMainPreviewSymbol);
+  gelaender_zaun still;
+  ASSERT_TRUE(still.read_from_object(h).is_ok());
+  EXPECT_EQ(still.m_pop_handlauf_profil, s.m_pop_handlauf_profil);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// The view pop-up: the standard views, then the two own views (codes 5070
+// and 5071); the chosen code is kept with the settings.
+TEST_F(MainDialogTest, TheViewPopupOffersTheStandardAndTheOwnViews) {
+  gelaender_zaun s = Defaults();
+  TXString own4m;
+  kx_get_string_ids(gHostCallBack, own4m, 13019, 2);
+  EXPECT_TRUE(Edit(s, "select 7 \"" + own4m.GetStdString() + "\"; ok"));
+  EXPECT_EQ(s.m_letzte_ansicht_vorschau, kGZOwnView4m);
+  const ydhost::UIControl* views = Dialog()->Find(7);
+  ASSERT_NE(views, nullptr);
+  ASSERT_EQ(views->choices.size(), 17u);
+  EXPECT_EQ(ydhost::ToUtf8(views->choices[15]), [] {
+    TXString t;
+    kx_get_string_ids(gHostCallBack, t, 13019, 1);
+    return t.GetStdString();
+  }());
+  // Shown again: the kept view is the one selected.
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_EQ(*Dialog()->Find(7)->selection.begin(), 16);
+}
+
+// Typing a count leaves the preview as it was until another control is
+// used.
+TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
+  gelaender_zaun s = Defaults();
+  Main_Dlg* seen = nullptr;
+  int32_t atCount = -1, afterOther = -1;
+  ydhost::UIDialogScript script;
+  script.match = "KXRailingSettingsDialogHelpID";
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 2; select 124 Count", script.steps));
+  std::vector<ydhost::UIStep> more;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("set 127 12", more));
+  script.steps.insert(script.steps.end(), more.begin(), more.end());
+  ydhost::UIStep note;
+  note.verb = "call";
+  note.call = [&](ydhost::UIDialog&) {
+    seen = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
+    atCount = seen->m_preview_builds;
+  };
+  script.steps.push_back(note);
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 130", more));
+  script.steps.insert(script.steps.end(), more.begin(), more.end());
+  ydhost::UIStep note2 = note;
+  note2.call = [&](ydhost::UIDialog&) { afterOther = seen->m_preview_builds; };
+  script.steps.push_back(note2);
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", more));
+  script.steps.insert(script.steps.end(), more.begin(), more.end());
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  EXPECT_EQ(s.m_et_abst_pfosten_anzahl, 12);
+  ASSERT_GE(atCount, 1);
+  EXPECT_GT(afterOther, atCount);
+}
+
+// Saving the settings as a default into the document: a symbol of the
+// offered unique name holding one railing of 2 m with the settings.
+TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
+  Session("load kxcore");
+  for (const char* taken : {"Railing default", "Railing default-1"}) gSDK->CreateSymbolDefinition(TXString(taken));
+  Session("kxcore-answer KX_Sym12Dialog yes");
+  gelaender_zaun s = Defaults();
+  s.m_et_hoehe_handlauf = 1.25;
+  s.m_hoehe_pfosten = 1.25 - gz_handrail_height(s);
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  KDObjectHandle symbol = gSDK->GetNamedObject(TXString("Railing default-2"));
+  ASSERT_NE(symbol, nullptr);
+  KDObjectHandle railing = JD_FirstMemberObject(gHostCallBack, symbol);
+  ASSERT_NE(railing, nullptr);
+  EXPECT_EQ(JD_NextObject(gHostCallBack, railing), nullptr) << "one railing";
+  EXPECT_TRUE(gz_is_railing_object(railing));
+  const std::vector<WorldPt> path = Vertices(JD_GetCustomObjectPath(gHostCallBack, railing));
+  ASSERT_EQ(path.size(), 2u);
+  EXPECT_NEAR(path[0].x, 0, 1e-9);
+  EXPECT_NEAR(path[1].x, 2000, 1e-9);
+  EXPECT_NEAR(path[1].y, 0, 1e-9);
+  gelaender_zaun stored;
+  ASSERT_TRUE(stored.read_from_object(railing).is_ok());
+  EXPECT_DOUBLE_EQ(stored.m_et_hoehe_handlauf, 1.25);
+  tag_positionen_class posts;
+  posts.read_from_object(railing);
+  EXPECT_GE(posts.count(), 2) << "its positions computed";
+  // Cancelled in the symbol dialog: nothing is made.
+  Session("kxcore-answer KX_Sym12Dialog no");
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default-3")), nullptr);
+}
+
+// Saving into the default library file: the file is made from the empty
+// template, holds the default afterwards, and the document keeps nothing of
+// it (a folder of the defaults' name that was there stays). The same name a
+// second time shows the alert and opens the symbol dialog again.
+TEST_F(MainDialogTest, SavingADefaultIntoTheLibraryTwice) {
+  namespace fs = std::filesystem;
+  const fs::path components = ydhost::StandardFolder(*host, 14, false, u"") / "KX Components";
+  fs::create_directories(components);
+  std::ofstream(components / "KX Empty.ydx").close();
+  Session("load kxcore");
+  KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Railing Defaults"));
+  ASSERT_NE(folder, nullptr);
+  Session("kxcore-answer KX_Sym12Dialog yes int@148=12");
+  // The tip that tells where the default went.
+  Session("kxcore-answer KX_Tippdialog yes");
+  gelaender_zaun s = Defaults();
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  const fs::path file = ydhost::StandardFolder(*host, 14, true, u"KX/Railings/Defaults") / "Railing Defaults.ydx";
+  EXPECT_TRUE(fs::exists(file)) << file;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, TXString("KX/Railings/Defaults"), count);
+  std::vector<std::string> names;
+  for (int32_t i = 1; i <= count; ++i) {
+    TXString n;
+    gSDK->GetResourceListItemName(list, i, n);
+    names.push_back(n.GetStdString());
+  }
+  gSDK->DeleteResourceList(list);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Railing default"), names.end());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default")), nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing Defaults")), folder) << "the folder that was there stays";
+
+  const size_t alerts = AlertTexts().size();
+  Session("kxcore-answer KX_Sym12Dialog yes int@148=12");
+  Session("kxcore-answer KX_Sym12Dialog no");
+  EXPECT_FALSE(Edit(s, "click 25; cancel"));
+  ASSERT_EQ(AlertTexts().size(), alerts + 1);
+  TXString taken;
+  kx_get_string_ids(gHostCallBack, taken, kGZSettingsAlerts, 1);
+  EXPECT_EQ(AlertTexts().back(), taken.GetStdString());
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Railing default")), nullptr);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// Taking over a default: without edits wholly; after an edit through the
+// take-over question, keeping the groups ticked there.
+TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 3;
+    s.m_pop_abst_pfosten = 2;
+    s.m_et_abst_pfosten_fix = 0.5;
+    s.m_et_winkel_anfang_anfang_ende = 20;
+  });
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("Tall"));
+  ASSERT_NE(symbol, nullptr);
+  gSDK->AddObjectToContainer(model, symbol);
+
+  gelaender_zaun s = Defaults();
+  s.m_et_hoehe_1 = 0.3;
+  EXPECT_TRUE(Edit(s, "select 23 Tall; ok"));
+  EXPECT_EQ(s.m_pop_handlauf_profil, 3);
+  EXPECT_EQ(s.m_pop_abst_pfosten, 2);
+  EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 20);
+  EXPECT_DOUBLE_EQ(s.m_et_hoehe_1, 0.3) << "the edited object's own height stays";
+  EXPECT_EQ(s.preset_name.GetStdString(), "Tall");
+
+  // Edited first: the question keeps the handrail and the end angles.
+  s = Defaults();
+  Session("dialog-script for KXRailingGetDataDialogHelpID click 17; click 10; click 14; ok");
+  EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
+  EXPECT_EQ(s.m_pop_handlauf_profil, 2) << "kept";
+  EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 0) << "kept";
+  EXPECT_EQ(s.m_pop_abst_pfosten, 2) << "from the default";
+  // The question's answers belong to no group: the default's come along.
+  EXPECT_EQ(s.m_flags_dlg_warnung_aendern & 0xFF, 0);
+  EXPECT_TRUE(s.preset_name.IsEmpty()) << "no longer the default";
+  // Cancelled question: the edits stay.
+  s = Defaults();
+  Session("dialog-script for KXRailingGetDataDialogHelpID cancel");
+  EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
+  EXPECT_EQ(s.m_pop_handlauf_profil, 2);
+  EXPECT_EQ(s.m_pop_abst_pfosten, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+TEST(SettingsGroups, EachGroupKeepsItsOwnFieldsOnly) {
+  gelaender_zaun a, b;
+  a.set_defaults();
+  b.set_defaults();
+  b.m_pop_basis_anzeigeart = 1;
+  b.m_et_durchmesser_rund_handlauf = 0.09;
+  b.set(GZ_HANDRAIL, false);
+  b.m_hoehe_pfosten = 1.5;
+  b.m_et_abst_pfosten_ca = 2.5;
+  b.m_gb_pop_rahmentyp_rahmen_scheibe = 2;
+  b.m_et_winkel_ende_anfang_ende = 33;
+  struct Case {
+    int32_t bit;
+    std::function<bool(const gelaender_zaun&)> took;
+  } cases[] = {
+      {2, [](const gelaender_zaun& s) { return s.m_pop_basis_anzeigeart == 1; }},
+      {4, [](const gelaender_zaun& s) { return s.m_et_durchmesser_rund_handlauf == 0.09 && !s.has(GZ_HANDRAIL); }},
+      {8, [](const gelaender_zaun& s) { return s.m_hoehe_pfosten == 1.5; }},
+      {16, [](const gelaender_zaun& s) { return s.m_et_abst_pfosten_ca == 2.5; }},
+      {32, [](const gelaender_zaun& s) { return s.m_gb_pop_rahmentyp_rahmen_scheibe == 2; }},
+      {64, [](const gelaender_zaun& s) { return s.m_et_winkel_ende_anfang_ende == 33; }},
+  };
+  for (const Case& c : cases) {
+    gelaender_zaun to = a;
+    gz_keep_settings_group(to, b, c.bit);
+    EXPECT_TRUE(c.took(to)) << c.bit;
+    for (const Case& other : cases)
+      if (other.bit != c.bit) EXPECT_FALSE(other.took(to)) << c.bit << " took " << other.bit;
+  }
+}
+
+// With two railings and a polygon selected and the question answered yes,
+// both railings take the settings; the polygon is left alone.
+TEST_F(MainDialogTest, TheEditCommandWritesOnlyIntoTheSelectedRailings) {
+  KDObjectHandle a = PlaceRailing({{0, 0}, {3000, 0}});
+  KDObjectHandle b = PlaceRailing({{0, 2000}, {3000, 2000}});
+  KDObjectHandle p = PathObject({{0, 4000}, {3000, 4000}});
+  auto& named = ydhost::Extensions::Of(*host).named;
+  named["a"] = a, named["b"] = b, named["p"] = p;
+  Session("select a b p");
+  Session("alert-answer 1");
+  Session(kFor + "lbselect 4 3; select 201 Pane; ok");
+  sessionOutput.clear();
+  Session("button a 16");
+  EXPECT_NE(Output().find("answered 0"), std::string::npos) << Output();
+  for (KDObjectHandle h : {a, b}) {
+    gelaender_zaun s;
+    ASSERT_TRUE(s.read_from_object(h).is_ok());
+    EXPECT_EQ(s.m_gb_pop_rahmentyp_rahmen_scheibe, 2);
+  }
+  EXPECT_FALSE(gz_is_railing_object(p));
+  gelaender_zaun none;
+  EXPECT_TRUE(none.read_from_object(p).failed());
+  EXPECT_EQ(Vertices(p).size(), 2u);
+}
+
+// The settings button: the handrail made rectangular on its page, OK, and
+// the railing regenerated with a rectangular handrail.
+TEST_F(MainDialogTest, TheSettingsButtonRegeneratesTheRailing) {
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  ydhost::Extensions::Of(*host).named["r"] = h;
+  Session("select r");
+  Session(kFor + "lbselect 4 1; select 52 Rectangle; set 56 100; ok");
+  sessionOutput.clear();
+  Session("button r 16");
+  EXPECT_NE(Output().find("answered 0"), std::string::npos) << Output();
+  gelaender_zaun s;
+  ASSERT_TRUE(s.read_from_object(h).is_ok());
+  EXPECT_EQ(s.m_pop_handlauf_profil, 2);
+  EXPECT_DOUBLE_EQ(s.m_et_breite_rechteck_handlauf, 0.1);
+  // The handrail body: 100 mm wide about the path, its top at 900.
+  KDObjectHandle model = JD_NextObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h));
+  ASSERT_NE(model, nullptr);
+  KDObjectHandle rail = JD_FirstMemberObject(gHostCallBack, JD_FirstMemberObject(gHostCallBack, model));
+  ASSERT_NE(rail, nullptr);
+  WorldCube cube{};
+  JD_GetObjectCube(gHostCallBack, rail, &cube);
+  EXPECT_NEAR(cube.maxY - cube.minY, 100, 1e-6);
+  EXPECT_NEAR(cube.minY, -50, 1e-6);
+  EXPECT_NEAR(cube.maxX, 3000, 1);
+  EXPECT_NEAR(cube.maxZ, 900, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
