@@ -1,0 +1,203 @@
+// What the GIS module's online map services need of the host:
+// - the proxy settings of network transfers (saved settings "Network":
+//   "ProxyKind", "ProxyHost", "ProxyPort", "ProxyUser", "ProxyPassword");
+// - the crop polygon of an image object: a polygon in the image's auxiliary
+//   list tagged 'Crop', in the image's own coordinates, which the plan view
+//   clips the picture to;
+// - the 3D group a plug-in object hands over (auxiliary list, tagged 'C3DG');
+// - the loopback map-service server of platform/webservices, started by the
+//   session command `map-server` or by tests (ydhost/MapService.h).
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ISDK.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/MapService.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+#ifndef YD_WEBSERVICES_DIR
+#define YD_WEBSERVICES_DIR "platform/webservices"
+#endif
+
+namespace ydhost {
+
+constexpr OSType kCropTag = 'Crop';
+constexpr OSType kObjectGroupTag = 'C3DG';
+
+bool StartMapServiceServer(const std::string& folder, bool tls, MapServiceServer& out, std::string& why) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::absolute(folder);
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  const std::string portFile = (dir / "port").string(), log = (dir / "requests.log").string();
+  const std::string certs = (dir / "certs").string();
+  fs::remove(portFile, ec);
+  const std::string script = std::string(YD_WEBSERVICES_DIR) + "/mapservice_server.py";
+  pid_t pid = fork();
+  if (pid == 0) {
+    std::vector<const char*> argv = {"/usr/bin/python3", script.c_str(), "--port-file", portFile.c_str(),
+                                     "--log", log.c_str()};
+    if (tls) {
+      argv.push_back("--certs");
+      argv.push_back(certs.c_str());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], const_cast<char* const*>(argv.data()));
+    _exit(127);
+  }
+  if (pid < 0) {
+    why = "cannot start the map-service server";
+    return false;
+  }
+  std::string port;
+  for (int i = 0; i < 400 && port.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(portFile);
+    if (in) std::getline(in, port);
+    int status = 0;
+    if (port.empty() && waitpid(pid, &status, WNOHANG) == pid) {
+      why = "the map-service server ended at start";
+      return false;
+    }
+  }
+  if (port.empty()) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    why = "the map-service server did not start";
+    return false;
+  }
+  out.pid = pid;
+  out.base = std::string(tls ? "https" : "http") + "://127.0.0.1:" + port;
+  out.caFile = tls ? certs + "/ca.pem" : std::string();
+  out.logFile = log;
+  return true;
+}
+
+void StopMapServiceServer(MapServiceServer& server) {
+  if (server.pid <= 0) return;
+  kill(server.pid, SIGTERM);
+  int status = 0;
+  waitpid(server.pid, &status, 0);
+  server.pid = 0;
+}
+
+namespace {
+
+using namespace routines;
+
+// Removes an earlier auxiliary object of the tag, then links the new one.
+void ReplaceTaggedAux(ObjectId owner, ObjectId aux, OSType tag) {
+  for (ObjectId id : Doc().ListOf(owner, ListKind::Aux)) {
+    const Object* a = Doc().Find(id);
+    if (a && a->tag == tag && id != aux) Doc().Delete(id);
+  }
+  Doc().Unlink(aux);
+  Doc().Change(aux).tag = tag;
+  Doc().LinkAtEnd(aux, owner, ListKind::Aux);
+}
+
+void Install(Host& host) {
+  auto& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::GetProxySettings>(
+      [](TXString& kind, TXString& proxyHost, int32_t& port, TXString& user, TXString& password) {
+        std::u16string k, h, p, u, w;
+        if (!GetSavedSetting(u"Network", u"ProxyHost", h) || h.empty()) return false;
+        GetSavedSetting(u"Network", u"ProxyKind", k);
+        GetSavedSetting(u"Network", u"ProxyPort", p);
+        GetSavedSetting(u"Network", u"ProxyUser", u);
+        GetSavedSetting(u"Network", u"ProxyPassword", w);
+        SetText(kind, k);
+        SetText(proxyHost, h);
+        SetText(user, u);
+        SetText(password, w);
+        port = int32_t(std::strtol(ToUtf8(p).c_str(), nullptr, 10));
+        return true;
+      });
+  sdk.On<YDFC::SDKOps::SetImageCropPolygon>([&host](KDObjectHandle image, KDObjectHandle polygon) {
+    Object* i = ObjOf(image, {kImageNode});
+    Object* p = ObjOf(polygon, {kPolygonNode});
+    if (!i || !p || p->verts.size() < 3) return false;
+    ReplaceTaggedAux(i->id, p->id, kCropTag);
+    host.Record("service", "SetImageCropPolygon " + std::to_string(p->verts.size()) + " vertices");
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SetCustomObjectGroup>([&host](KDObjectHandle object, KDObjectHandle group) {
+    Object* o = ObjOf(object, {kParametricNode});
+    Object* g = ObjOf(group, {kGroupNode});
+    if (!o || !g) return false;
+    ReplaceTaggedAux(o->id, g->id, kObjectGroupTag);
+    host.Record("service", "SetCustomObjectGroup");
+    return true;
+  });
+}
+
+HostPart part("map services", &Install);
+
+MapServiceServer& SessionServer() {
+  static MapServiceServer server;
+  static struct Stopper {
+    ~Stopper() { StopMapServiceServer(SessionServer()); }
+  } stopper;
+  return server;
+}
+
+// map-server start [tls] | stop | log: the loopback map-service server. On
+// start the GIS settings point at it (portal, map server, sign-in redirect,
+// and the test authority over HTTPS); later lines may write {mapservice}.
+int CmdMapServer(Session& s, const std::vector<std::string>& args) {
+  MapServiceServer& server = SessionServer();
+  if (!args.empty() && args[0] == "start" && args.size() <= 2 && (args.size() == 1 || args[1] == "tls")) {
+    StopMapServiceServer(server);
+    std::string why;
+    if (!StartMapServiceServer((std::filesystem::path(s.outDir) / "mapservice").string(), args.size() == 2, server,
+                               why)) {
+      s.Fail("map-server: " + why);
+      return 1;
+    }
+    s.values["mapservice"] = server.base;
+    SetSavedSetting(u"GIS", u"PortalURL", FromUtf8(server.base));
+    SetSavedSetting(u"GIS", u"MapServerURL", FromUtf8(server.base));
+    SetSavedSetting(u"GIS", u"OAuthRedirectURL", FromUtf8(server.base + "/oauth-callback"));
+    SetSavedSetting(u"GIS", u"TrustedCAFile", FromUtf8(server.caFile));
+    s.out << "map-service server on loopback" << (server.caFile.empty() ? "" : ", trusted through its test authority")
+          << "\n";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "stop") {
+    StopMapServiceServer(server);
+    s.out << "map-service server stopped\n";
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "log") {
+    std::ifstream in(server.logFile);
+    for (std::string line; std::getline(in, line);) {
+      for (size_t p; !server.base.empty() && (p = line.find(server.base)) != std::string::npos;)
+        line.replace(p, server.base.size(), "{mapservice}");
+      const std::string hostPort = server.base.substr(server.base.find("://") + 3);
+      for (size_t p; (p = line.find(hostPort)) != std::string::npos;) line.replace(p, hostPort.size(), "{host}");
+      s.out << "map-server: " << line << "\n";
+    }
+    return 0;
+  }
+  s.Fail("usage: map-server start [tls] | stop | log");
+  return 1;
+}
+
+SessionCommand mapServerCmd("map-server", "map-server start [tls] | stop | log", &CmdMapServer);
+
+}  // namespace
+
+}  // namespace ydhost
