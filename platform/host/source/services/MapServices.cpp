@@ -24,6 +24,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/MapService.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
@@ -196,6 +197,25 @@ int CmdMapServer(Session& s, const std::vector<std::string>& args) {
   return 1;
 }
 
+// custom-path <object> <polygon>: the polygon becomes the path of a
+// path-based plug-in object (the host's own call, as a tool makes it).
+int CmdCustomPath(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 2) {
+    s.Fail("usage: custom-path <object> <polygon>");
+    return 1;
+  }
+  KDObjectHandle object = LabelledObject(s, args[0]), path = LabelledObject(s, args[1]);
+  using Set = YDFC::Routines::Info::SetCustomObjectPath::Fn;
+  auto set = reinterpret_cast<Set>(s.host.Routines().Find(YDFC::Routines::Info::SetCustomObjectPath::selector));
+  if (!object || !path || !set || !set(object, path)) {
+    s.Fail("custom-path: no path-based object " + args[0] + " or no polygon " + args[1]);
+    return 1;
+  }
+  s.out << "path of " << args[0] << " is " << args[1] << "\n";
+  return 0;
+}
+
+SessionCommand customPathCmd("custom-path", "custom-path <object> <polygon>", &CmdCustomPath);
 SessionCommand mapServerCmd("map-server", "map-server start [tls] | stop | log", &CmdMapServer);
 
 }  // namespace
