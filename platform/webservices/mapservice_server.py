@@ -24,6 +24,8 @@ which changes how the answer is given, see SWITCHES):
   GET /arcgis/rest/services/<svc>/ImageServer/exportImage  the same
   GET /arcgis/rest/services/<svc>/MapServer/tile/<l>/<r>/<c>  a 256 x 256 PNG
   GET /arcgis/rest/services/<svc>/FeatureServer/<n>/query  features (JSON)
+  GET /arcgis/rest/services/<svc>/GeocodeServer/suggest, /findAddressCandidates,
+      /reverseGeocode                  places of Kassel (JSON)
   GET /wms                             WMS 1.3.0 GetMap (as export) and
                                        GetCapabilities
   GET /big.png                         an image of about 1 MB (benchmarks)
@@ -212,6 +214,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 level, row, col = (int(v) for v in tail[1:])
                 shade = (level * 40 + row * 7 + col * 13) % 200
                 return self.send(200, png(256, 256, lambda x, y: (shade, 120, 200 - shade)), "image/png")
+            if kind == "GeocodeServer" and len(tail) == 1:
+                return self.geocode(tail[0], q, switch)
             if kind == "FeatureServer" and len(tail) == 2 and tail[1] == "query":
                 body = {"features": [{"attributes": {"name": "A"}, "geometry": {"x": 1000.0, "y": 2000.0}}]}
                 return self.send(200, json.dumps(body).encode())
@@ -232,6 +236,48 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     return self.send(200, b"<ServiceExceptionReport/>", "text/xml")
                 return self.send(200, map_image(box, width, height), "image/png")
         return self.send(404, b"no such route", "text/plain")
+
+
+    PLACES = [("Marktplatz 1, Kassel", 51.3155, 9.4986, "PointAddress"),
+              ("Marktplatz, Kassel", 51.3150, 9.4980, "StreetName"),
+              ("Kassel", 51.3127, 9.4797, "Locality")]
+
+    def geocode(self, operation, q, switch):
+        if operation == "suggest":
+            text = q.get("text", "").lower()
+            found = [{"text": p[0], "magicKey": "key%d" % i, "isCollection": False}
+                     for i, p in enumerate(self.PLACES) if text and text in p[0].lower()]
+            found.append({"text": "no key"})  # skipped: no magicKey
+            found = found[:int(q.get("maxSuggestions", "20"))]
+            if switch == "wrongkinds":
+                found = [{"text": {"a": 1}, "magicKey": "k"}] + found
+            return self.send(200, json.dumps({"suggestions": found}).encode())
+        if operation == "findAddressCandidates":
+            text = q.get("singleLine", "").lower()
+            key = q.get("magicKey", "")
+            candidates = []
+            for i, p in enumerate(self.PLACES):
+                if (key and key == "key%d" % i) or (not key and text and text in p[0].lower()):
+                    c = {"address": p[0], "location": {"x": p[2], "y": p[1]}, "score": 100 - 5 * i,
+                         "attributes": {"Match_addr": p[0]}}
+                    if i != 2:
+                        c["attributes"]["Addr_type"] = p[3]
+                    candidates.append(c)
+            candidates.append({"address": "no location", "score": 1})  # skipped
+            if switch == "wrongkinds":
+                candidates.insert(1, {"address": "x", "location": {"x": "east", "y": 1}, "score": 2})
+            return self.send(200, json.dumps({"candidates": candidates}).encode())
+        if operation == "reverseGeocode":
+            try:
+                x, y = (float(v) for v in q.get("location", "").split(","))
+            except ValueError:
+                return self.send(200, b'{"error":{"code":400,"message":"Invalid location"}}')
+            if switch == "wrongkinds":
+                return self.send(200, b'{"address": "none", "location": {"x": 1, "y": 2}}')
+            body = {"address": {"address": "Near %.4f %.4f" % (y, x), "Addr_type": "PointAddress"},
+                    "location": {"x": x, "y": y}}
+            return self.send(200, json.dumps(body).encode())
+        return self.send(404, b"no such operation", "text/plain")
 
 
 class Server(http.server.ThreadingHTTPServer):

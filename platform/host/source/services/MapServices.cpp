@@ -215,6 +215,22 @@ int CmdCustomPath(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// add-hole <polygon> <hole>: the second polygon becomes a hole of the first
+// (its auxiliary list).
+int CmdAddHole(Session& s, const std::vector<std::string>& args) {
+  Object* outer = args.size() == 2 ? ObjOf(LabelledObject(s, args[0]), {kPolygonNode, kPolylineNode}) : nullptr;
+  Object* hole = args.size() == 2 ? ObjOf(LabelledObject(s, args[1]), {kPolygonNode, kPolylineNode}) : nullptr;
+  if (!outer || !hole || outer == hole) {
+    s.Fail("usage: add-hole <polygon> <hole polygon>");
+    return 1;
+  }
+  Doc().Unlink(hole->id);
+  Doc().LinkAtEnd(hole->id, outer->id, ListKind::Aux);
+  s.out << args[1] << " is a hole of " << args[0] << "\n";
+  return 0;
+}
+
+SessionCommand addHoleCmd("add-hole", "add-hole <polygon> <hole polygon>", &CmdAddHole);
 SessionCommand customPathCmd("custom-path", "custom-path <object> <polygon>", &CmdCustomPath);
 SessionCommand mapServerCmd("map-server", "map-server start [tls] | stop | log", &CmdMapServer);
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <atomic>
 #include <thread>
 
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "HostServices.h"
 #include "ESRI/CurlRequest.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/GeocodeServer.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydhost/ImageObjects.h"
@@ -303,6 +305,33 @@ TEST_F(OnlineTest, AWorkerMeetingATokenRequiredAnswerFailsWithoutADialog) {
   EXPECT_EQ(Requests().find("oauth2"), std::string::npos);
 }
 
+// Contexts and requests on several threads while the host's thread signs
+// out and in and marks addresses: the shared state keeps one count, one
+// log, and every request either has the token or fails (run under TSan).
+TEST_F(OnlineTest, TheSharedStateHoldsUnderConcurrentRequests) {
+  std::atomic<int> succeeded{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        CWebContext context;
+        CCurlRequest request(&context);
+        std::vector<char> bytes;
+        const std::string path = t % 2 ? "/arcgis/rest/services/Secured/MapServer" : "/big.png";
+        if (request.DownloadURL(Url(path), bytes)) ++succeeded;
+      }
+    });
+  for (int i = 0; i < 50; ++i) {
+    CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+    CWebContext context;
+    context.MarkSecuredURL(Url("/arcgis/rest/services/Secured/MapServer"));
+    context.SignOut();
+  }
+  for (std::thread& w : workers) w.join();
+  EXPECT_GE(succeeded.load(), 10);  // every picture download at least
+  EXPECT_EQ(CWebContext::ContextCount(), 0);
+}
+
 TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheTrustedAuthoritySetting) {
   ydhost::MapServiceServer secure;
   std::string why;
@@ -363,6 +392,72 @@ TEST_F(OnlineTest, PictureRequestsNameTheAreaAsTheServiceWantsIt) {
   EXPECT_TRUE(task.DownloadTileImage(SServiceRef(TXString(server.base), TXString("World_Imagery"), 1), 3, 2, 1, bytes));
   EXPECT_GT(bytes.size(), 8u);
   EXPECT_NE(Requests().find("/World_Imagery/MapServer/tile/3/2/1"), std::string::npos);
+}
+
+TEST_F(OnlineTest, GeocodingSuggestsFindsAndReverses) {
+  CWebContext context;
+  const TXString service = Url("/arcgis/rest/services/World/GeocodeServer");
+  ESRI::Data::CGeocodeServer geocoder(&context, &service);
+  std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+  geocoder.Suggest(TXString("marktplatz"), suggestions);
+  ASSERT_EQ(suggestions.size(), 2u);  // the one without a key is skipped
+  EXPECT_EQ(suggestions[0].text.GetStdString(), "Marktplatz 1, Kassel");
+  EXPECT_EQ(suggestions[1].magicKey.GetStdString(), "key1");
+  geocoder.Suggest(TXString("kassel"), suggestions);  // appended
+  EXPECT_EQ(suggestions.size(), 5u);
+  std::string requests = Requests();
+  EXPECT_NE(requests.find("maxSuggestions=20"), std::string::npos);
+  EXPECT_EQ(requests.find("location="), std::string::npos);  // no position yet
+  std::vector<ESRI::Data::SGeocodeResult> results;
+  geocoder.FindAddressCandidates(suggestions[1], results);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].address.GetStdString(), "Marktplatz, Kassel");
+  EXPECT_DOUBLE_EQ(results[0].latitude, 51.3150);
+  EXPECT_DOUBLE_EQ(results[0].longitude, 9.4980);
+  EXPECT_DOUBLE_EQ(results[0].score, 95);
+  EXPECT_EQ(results[0].addressType.GetStdString(), "StreetName");
+  // A plain text sends no key; a candidate without "Addr_type" still counts.
+  results.clear();
+  const double at[2] = {47.5, 8.25};
+  geocoder.SetLocation(at);
+  geocoder.FindAddressCandidates(TXString("kassel"), results);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[2].addressType.IsEmpty());
+  requests = Requests();
+  EXPECT_NE(requests.find("location=8.250000%2C47.500000"), std::string::npos);
+  EXPECT_EQ(requests.find("singleLine=kassel&magicKey"), std::string::npos);
+  geocoder.ReverseGeocode(results);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].address.GetStdString(), "Near 47.5000 8.2500");
+  EXPECT_DOUBLE_EQ(results[0].score, 100);
+  EXPECT_DOUBLE_EQ(results[0].latitude, 47.5);
+}
+
+TEST_F(OnlineTest, MalformedGeocoderAnswersGiveWhatCameBefore) {
+  CWebContext context;
+  struct Row {
+    const char* prefix;
+    size_t suggestions, candidates, reverse;
+  } rows[] = {
+      {"/_s/wrongkinds", 0, 1, 0},  // a text of the wrong kind stops the reading: what came before stays
+      {"/_s/malformed", 0, 0, 0},
+      {"/_s/notfound", 0, 0, 0},
+      {"/_s/nocontent", 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    const TXString service = Url(std::string(r.prefix) + "/arcgis/rest/services/World/GeocodeServer");
+    ESRI::Data::CGeocodeServer geocoder(&context, &service);
+    const double at[2] = {51.3, 9.5};
+    geocoder.SetLocation(at);
+    std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+    geocoder.Suggest(TXString("kassel"), suggestions);
+    EXPECT_EQ(suggestions.size(), r.suggestions) << r.prefix;
+    std::vector<ESRI::Data::SGeocodeResult> results;
+    geocoder.FindAddressCandidates(TXString("marktplatz"), results);
+    EXPECT_EQ(results.size(), r.candidates) << r.prefix;
+    geocoder.ReverseGeocode(results);
+    EXPECT_EQ(results.size(), r.reverse) << r.prefix;
+  }
 }
 
 TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
@@ -443,6 +538,7 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   // a 20 m hole.
   Run("poly area 0 0 86602.54 50000 36602.54 136602.54 -50000 86602.54");
   Run("poly hole 10000 40000 30000 40000 30000 60000 10000 60000");
+  Run("add-hole area hole");
   Run("place ImageServiceObject 0 0 as img");
   Run("param img _ResetLock true ServerURL {mapservice} Resolution 200");
   Run("custom-path img area");

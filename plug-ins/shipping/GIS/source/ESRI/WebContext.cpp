@@ -118,6 +118,7 @@ SAddressParts SplitAddress(const std::string& address) {
     const std::string port = authority.substr(colon + 1);
     if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)) return p;
     p.port = std::stoi(port);
+    if (p.port > 65535) return p;
     authority.resize(colon);
   }
   p.host = Lower(authority);
