@@ -619,7 +619,7 @@ struct Svg {
         std::string clip;
         for (ObjectId aux : doc.ListOf(o.id, ListKind::Aux)) {
           const Object* c = doc.Find(aux);
-          if (!c || c->tag != 'Crop' || c->type != kPolygonNode || c->verts.size() < 3) continue;
+          if (!c || c->tag != 'Crop' || (c->type != kPolygonNode && c->type != kPolylineNode) || c->verts.size() < 3) continue;
           clip = "crop" + std::to_string(o.id);
           std::string d;
           for (size_t i = 0; i < c->verts.size(); ++i) d += (i ? " L" : "M") + At(Placed(Own(c->verts[i].pt)));

@@ -129,8 +129,9 @@ void Install(Host& host) {
       });
   sdk.On<YDFC::SDKOps::SetImageCropPolygon>([&host](KDObjectHandle image, KDObjectHandle polygon) {
     Object* i = ObjOf(image, {kImageNode});
-    Object* p = ObjOf(polygon, {kPolygonNode});
+    Object* p = ObjOf(polygon, {kPolygonNode, kPolylineNode});
     if (!i || !p || p->verts.size() < 3) return false;
+    Doc().Change(p->id).closed = true;
     ReplaceTaggedAux(i->id, p->id, kCropTag);
     host.Record("service", "SetImageCropPolygon " + std::to_string(p->verts.size()) + " vertices");
     return true;
@@ -224,6 +225,9 @@ int CmdAddHole(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: add-hole <polygon> <hole polygon>");
     return 1;
   }
+  // Holes belong to polylines, as the host keeps them.
+  Doc().Change(outer->id).type = kPolylineNode;
+  Doc().Change(hole->id).type = kPolylineNode;
   Doc().Unlink(hole->id);
   Doc().LinkAtEnd(hole->id, outer->id, ListKind::Aux);
   s.out << args[1] << " is a hole of " << args[0] << "\n";

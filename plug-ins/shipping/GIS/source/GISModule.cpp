@@ -109,6 +109,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionShutDown:
       // The catalogue holds documents of the host: it goes before the host.
       Data::CGeoRefProjectionRepository::Discard();
+      ESRI::Data::CWebContext::ResetSharedState();
       break;
     default:
       break;

@@ -211,7 +211,7 @@ TEST_F(OnlineTest, ATokenRequiredAnswerSignsInOnceAndRepeatsWithTheToken) {
   {
     CWebContext context;
     CCurlRequest request(&context);
-    Run("web-page click Sign in");
+    Run("web-page click approve");
     std::string body;
     const auto result = request.Execute(secured, TParams(), nullptr, body);
     EXPECT_TRUE(result.ok);
@@ -247,8 +247,8 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
   } rows[] = {
       {"web-page click Elsewhere", "/sharing/rest/oauth2/authorize"},
       {"web-page close", "/sharing/rest/oauth2/authorize"},
-      {"web-page click Sign in", "/_s/wrongstate/sharing/rest/oauth2/authorize"},
-      {"web-page click Sign in", "/_s/wronghost/sharing/rest/oauth2/authorize"},
+      {"web-page click approve", "/_s/wrongstate/sharing/rest/oauth2/authorize"},
+      {"web-page click approve", "/_s/wronghost/sharing/rest/oauth2/authorize"},
   };
   for (const Row& r : rows) {
     Setting("OAuthAuthorizeURL", server.base + r.authorize);
@@ -579,7 +579,12 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(crop->verts[0].pt.y, -136602.54, 1e-3);
   EXPECT_NEAR(crop->verts[2].pt.x, 86602.54, 1e-3);
   EXPECT_NEAR(crop->verts[2].pt.y, 0, 1e-3);
-  EXPECT_NE(Find(ydhost::kPolygonNode, crop->id, ydhost::ListKind::Aux), nullptr);
+  const ydhost::Object* cut = Find(ydhost::kPolylineNode, crop->id, ydhost::ListKind::Aux);
+  ASSERT_NE(cut, nullptr);
+  ASSERT_EQ(cut->verts.size(), 4u);
+  // The hole's corner (10000, 40000) from the frame's top left.
+  EXPECT_NEAR(cut->verts[0].pt.x, 60000, 1e-3);
+  EXPECT_NEAR(cut->verts[0].pt.y, -96602.54, 1e-3);
   // The request named the frame in UTM 32N: the bottom left and top right
   // corners are the origin's easting and northing (cs2cs) plus the frame.
   const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());

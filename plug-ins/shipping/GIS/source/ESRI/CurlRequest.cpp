@@ -199,10 +199,33 @@ void CCurlRequest::SetCommonOptions(CURL* handle) {
   SetupProxy(handle);
 }
 
-void CCurlRequest::SetupProxy(CURL* handle) {
+namespace {
+// The host's proxy as its thread last read it, for the workers.
+struct SProxy {
+  bool set = false;
   TXString kind, host, user, password;
   int32_t port = 0;
-  if (!gSDK || !gSDK->GetProxySettings(kind, host, port, user, password)) return;
+};
+std::mutex gProxyLock;
+SProxy gProxy;
+}  // namespace
+
+void CCurlRequest::SetupProxy(CURL* handle) {
+  SProxy proxy;
+  if (CWebContext::OnHostThread()) {
+    proxy.set = gSDK && gSDK->GetProxySettings(proxy.kind, proxy.host, proxy.port, proxy.user, proxy.password);
+    std::lock_guard<std::mutex> lock(gProxyLock);
+    gProxy = proxy;
+  } else {
+    std::lock_guard<std::mutex> lock(gProxyLock);
+    proxy = gProxy;
+  }
+  if (!proxy.set) return;
+  const TXString& kind = proxy.kind;
+  const TXString& host = proxy.host;
+  const TXString& user = proxy.user;
+  const TXString& password = proxy.password;
+  const int32_t port = proxy.port;
   long type = CURLPROXY_HTTP;
   if (kind.EqualNoCase(TXString("SOCKS4")))
     type = CURLPROXY_SOCKS4;

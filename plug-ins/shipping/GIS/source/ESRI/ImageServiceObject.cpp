@@ -5,6 +5,7 @@
 #include <new>
 
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
 #include "ISDK.h"
@@ -28,6 +29,8 @@ using namespace YDFC::ExtensionSupport;
 using YDFC::Math::YDPoint2D;
 
 namespace {
+
+constexpr int16_t kTextType = 10;
 
 const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_Name", 30, false, false, true,
                                              true, false, false};
@@ -264,6 +267,12 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
     }
   }
   if (*message) CreateMessageText(message, fRequest.path);
+  // The note of an earlier regeneration goes: one note an object.
+  std::vector<KDObjectHandle> notes;
+  for (KDObjectHandle h = JD_FindAuxObject(gHostCallBack, object, kTextType); h;
+       h = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, h), kTextType))
+    notes.push_back(h);
+  for (KDObjectHandle h : notes) gSDK->DeleteObject(h, false);
   if (KDObjectHandle note = CreateMessageText("ObjError_NeedsUpdate", fRequest.path)) gSDK->AttachAuxObject(note, object);
   SetBoolProperty(object, 1223, false);
   return 0;

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ESRI/WebContext.h"
 
 namespace ESRI {
 
@@ -22,10 +24,27 @@ const char* const kTypeNames[] = {"", "MapServer", "ImageServer", "GeocodeServer
 
 }  // namespace
 
+namespace {
+// The settings as the host's thread last read them: workers never call the
+// host (its calls are the host thread's), they read this copy.
+std::mutex gSettingsLock;
+std::map<std::string, std::string>& SettingsCache() {
+  static std::map<std::string, std::string> cache;
+  return cache;
+}
+}  // namespace
+
 TXString OnlineSetting(const char* name, const TXString& fallback) {
-  TXString value;
-  if (gSDK && gSDK->GetSavedSetting(TXString("GIS"), TXString(name), value) && !value.IsEmpty()) return value;
-  return fallback;
+  if (Data::CWebContext::OnHostThread()) {
+    TXString value;
+    const bool found = gSDK && gSDK->GetSavedSetting(TXString("GIS"), TXString(name), value);
+    std::lock_guard<std::mutex> lock(gSettingsLock);
+    SettingsCache()[name] = found ? value.GetStdString() : std::string();
+    return found && !value.IsEmpty() ? value : fallback;
+  }
+  std::lock_guard<std::mutex> lock(gSettingsLock);
+  auto it = SettingsCache().find(name);
+  return it != SettingsCache().end() && !it->second.empty() ? TXString(it->second) : fallback;
 }
 
 TXString DefaultPortalURL() { return OnlineSetting("PortalURL", TXString("https://www.arcgis.com")); }
@@ -151,12 +170,15 @@ CGISServersList::TList CGISServersList::Read(bool portals) {
 
 CGISServersList::TList CGISServersList::GetPortals() {
   std::lock_guard<std::mutex> lock(fLock);
+  // A worker reads no file (the host's services are the host thread's).
+  if (fPortals.empty() && !CWebContext::OnHostThread()) return {{TXString("ArcGIS Online"), DefaultPortalURL()}};
   if (fPortals.empty()) fPortals = Read(true);
   return fPortals;
 }
 
 CGISServersList::TList CGISServersList::GetServers() {
   std::lock_guard<std::mutex> lock(fLock);
+  if (fServers.empty() && !CWebContext::OnHostThread()) return {{TXString("ArcGIS Services"), DefaultMapServerURL()}};
   if (fServers.empty()) fServers = Read(false);
   return fServers;
 }

@@ -24,7 +24,8 @@ void DebugMessage(int level, const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  if (text[0]) YDFC::Tools::LogTextAtLevel(0, uint8_t(level), text);
+  // The host's message service belongs to its thread.
+  if (text[0] && Data::CWebContext::OnHostThread()) YDFC::Tools::LogTextAtLevel(0, uint8_t(level), text);
 }
 
 namespace Data {
@@ -47,6 +48,8 @@ struct SWebSignInState {
   std::set<std::string> secured;     // addresses in lower case
   std::set<std::string> tokenHosts;  // "host:port" in lower case, besides the portal's
   std::thread::id hostThread = std::this_thread::get_id();
+  // A log whose last context ended on a worker: written by the host thread.
+  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
 };
 
 SWebSignInState& Shared() {
@@ -58,6 +61,8 @@ std::string HostPort(const std::string& address) {
   SAddressParts p = SplitAddress(address);
   return p.valid ? p.host + ":" + std::to_string(p.port) : std::string();
 }
+
+bool OnHostThreadLocked(const SWebSignInState& s) { return s.hostThread == std::this_thread::get_id(); }
 
 bool TokenValid(const SWebSignInState& s) {
   return !s.token.IsEmpty() && std::chrono::steady_clock::now() < s.expiry;
@@ -133,14 +138,22 @@ SAddressParts SplitAddress(const std::string& address) {
 CWebContext::CWebContext() {
   // The portal list is read outside the lock (it has its own).
   const TXString portal = CGISServersList::Instance().GetDefaultPortalURL();
+  const bool hostThread = OnHostThread();
+  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
   SWebSignInState& s = Shared();
-  std::lock_guard<std::mutex> lock(s.lock);
-  if (s.contextCount <= 0) {
-    s.contextCount = 0;
-    s.logger = std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt"));
-    s.portalURL = portal;
+  {
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (hostThread) parked = std::move(s.parked);
+    if (s.contextCount <= 0) {
+      s.contextCount = 0;
+      // The log's file is found through the host: only its thread makes
+      // one; a span begun on a worker logs nothing.
+      s.logger = hostThread ? std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt")) : nullptr;
+      s.portalURL = portal;
+    }
+    ++s.contextCount;
   }
-  ++s.contextCount;
+  parked.reset();
 }
 
 CWebContext::CWebContext(const CWebContext& other) : fProgress(other.fProgress) {
@@ -161,6 +174,10 @@ CWebContext::~CWebContext() {
     std::lock_guard<std::mutex> lock(s.lock);
     if (s.contextCount > 0) --s.contextCount;
     if (s.contextCount == 0) last = std::move(s.logger);
+    if (last && !OnHostThreadLocked(s)) {
+      s.parked = std::move(last);
+      return;
+    }
   }
   // The log is appended to its file when the last reference goes, outside
   // the lock (requests still running elsewhere keep their own reference).
@@ -264,7 +281,9 @@ int32_t CWebContext::ContextCount() {
 
 void CWebContext::ResetSharedState() {
   SWebSignInState& s = Shared();
+  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
   std::lock_guard<std::mutex> lock(s.lock);
+  if (OnHostThreadLocked(s)) parked = std::move(s.parked);
   s.userName.Clear();
   s.token.Clear();
   s.expiry = std::chrono::steady_clock::time_point::max();

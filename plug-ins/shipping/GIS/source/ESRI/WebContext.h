@@ -78,7 +78,8 @@ class CWebContext {
   // taken into the shared state when its state value equals the one sent;
   // true when it carried a token.
   static bool TakeSignInAnswer(const std::string& answer, const std::string& expectedState);
-  // Forgets the whole shared state but the count (tests).
+  // Forgets the whole shared state but the count and the live log (tests,
+  // and the module's shut-down, which writes a parked log).
   static void ResetSharedState();
 
  private:
