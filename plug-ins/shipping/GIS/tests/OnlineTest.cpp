@@ -579,7 +579,9 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(crop->verts[0].pt.y, -136602.54, 1e-3);
   EXPECT_NEAR(crop->verts[2].pt.x, 86602.54, 1e-3);
   EXPECT_NEAR(crop->verts[2].pt.y, 0, 1e-3);
-  const ydhost::Object* cut = Find(ydhost::kPolylineNode, crop->id, ydhost::ListKind::Aux);
+  // The picture is all the object holds: no copies of the crop or its holes.
+  EXPECT_EQ(host.Doc().ListOf(img->id, ydhost::ListKind::Members).size(), 1u);
+  const ydhost::Object* cut = Find(ydhost::kPolygonNode, crop->id, ydhost::ListKind::Aux);
   ASSERT_NE(cut, nullptr);
   ASSERT_EQ(cut->verts.size(), 4u);
   // The hole's corner (10000, 40000) from the frame's top left.

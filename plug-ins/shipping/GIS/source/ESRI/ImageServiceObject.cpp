@@ -189,13 +189,16 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
       const double dx = q.x - o.x, dy = q.y - o.y;
       return YDPoint2D(dx * u.x + dy * u.y, dx * v.x + dy * v.y);
     };
+    // The holes go into the crop's auxiliary list as they are (no converted
+    // copies left behind in the object).
     YDFC::YDObjects::YDPolygon2DObj crop;
     for (const YDPoint2D& q : fRequest.path) crop.AddVertex(local(q));
     crop.SetClosed(true);
     for (const auto& hole : fRequest.holes) {
-      std::vector<YDPoint2D> moved;
-      for (const YDPoint2D& q : hole) moved.push_back(local(q));
-      crop.AddHole(YDFC::Math::YDPolygon2D(moved));
+      YDFC::YDObjects::YDPolygon2DObj cut;
+      for (const YDPoint2D& q : hole) cut.AddVertex(local(q));
+      cut.SetClosed(true);
+      gSDK->AttachAuxObject(cut.GetHandle(), crop.GetHandle());
     }
     if (!gSDK->SetImageCropPolygon(image, crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
   } else {
