@@ -65,6 +65,7 @@ SWITCHES = {
     "huge": "a 64 MB body",
     "wrongstate": "the sign-in redirect carries another state",
     "wronghost": "the sign-in redirect goes to localhost instead",
+    "always499": "the token-required answer even with the token",
 }
 
 
@@ -150,6 +151,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             time.sleep(3)
         if switch == "malformed":
             return self.send(200, b'{"services": [ {"name": ', "text/plain")
+        if switch == "always499":
+            return self.send(200, TOKEN_REQUIRED)
         if switch == "huge":
             body = b"x" * (64 << 20)
             return self.send(200, body, "application/octet-stream")

@@ -8,6 +8,7 @@
 // - the loopback map-service server of platform/webservices, started by the
 //   session command `map-server` or by tests (ydhost/MapService.h).
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,6 +50,9 @@ bool StartMapServiceServer(const std::string& folder, bool tls, MapServiceServer
   const std::string script = std::string(YD_WEBSERVICES_DIR) + "/mapservice_server.py";
   pid_t pid = fork();
   if (pid == 0) {
+    // The server ends with the process that started it, also when that one
+    // is killed.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
     std::vector<const char*> argv = {"/usr/bin/python3", script.c_str(), "--port-file", portFile.c_str(),
                                      "--log", log.c_str()};
     if (tls) {

@@ -290,6 +290,27 @@ TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
   EXPECT_NE(Requests().find("token=demo-token-7f3a"), std::string::npos);
 }
 
+// A service that wants the token even when it has it: one repeat, then the
+// request fails (no endless loop of sign-ins and repeats).
+TEST_F(OnlineTest, ATokenRequiredAnswerIsRepeatedOnlyOnce) {
+  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+  CWebContext context;
+  CCurlRequest request(&context);
+  std::string body;
+  const TXString url = Url("/_s/always499/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_FALSE(request.Execute(url, TParams(), nullptr, body).ok);
+  std::vector<char> bytes;
+  EXPECT_FALSE(request.DownloadURL(url, bytes));
+  size_t asked = 0, withToken = 0;
+  std::istringstream lines(Requests());
+  for (std::string line; std::getline(lines, line);) {
+    asked += line.find("always499") != std::string::npos;
+    withToken += line.find("token=demo-token-7f3a") != std::string::npos;
+  }
+  EXPECT_EQ(asked, 4u);      // each form: the first request and one repeat
+  EXPECT_EQ(withToken, 3u);  // the download's first request already carries it
+}
+
 TEST_F(OnlineTest, AWorkerMeetingATokenRequiredAnswerFailsWithoutADialog) {
   bool ok = true, signedIn = true;
   std::thread worker([&] {
