@@ -625,6 +625,17 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_NEAR(x1, e + 86.60254, 1e-3);
   EXPECT_NEAR(y1, n + 136.60254, 1e-3);
   EXPECT_NE(log.find("size=200%2C200"), std::string::npos);
+  // The 3D geometry handed to the host: the path at height 0.
+  const ydhost::Object* geometry = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Aux))
+    if (const auto* o = host.Doc().Find(id); o && o->tag == 'C3DG') geometry = o;
+  ASSERT_NE(geometry, nullptr);
+  const ydhost::Object* outline = Find(ydhost::kPoly3DNode, geometry->id, ydhost::ListKind::Members);
+  ASSERT_NE(outline, nullptr);
+  ASSERT_EQ(outline->verts3.size(), 4u);
+  EXPECT_NEAR(outline->verts3[2].x, 36602.54, 1e-3);
+  EXPECT_NEAR(outline->verts3[2].y, 136602.54, 1e-3);
+  EXPECT_EQ(outline->verts3[2].z, 0);
   // Only the note for a saved file without the picture, attached.
   EXPECT_TRUE(Texts(img->id, ydhost::ListKind::Members).empty());
   EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);

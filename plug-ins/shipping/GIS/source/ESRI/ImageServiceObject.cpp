@@ -19,6 +19,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDBitmapObj.h"
+#include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -204,6 +205,12 @@ const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
   } else {
     message = "ObjError_ImgDownloadFailed";
   }
+  // The host's 3D geometry of the object: its path at height 0, with or
+  // without a picture.
+  YDFC::YDObjects::YDGroupObj group;
+  YDFC::YDObjects::YDPolygon3DObj outline(YDFC::Math::YDPolygon2D(fRequest.path), 0);
+  group.AddObject(outline.GetHandle());
+  if (!gSDK->SetCustomObjectGroup(object, group.GetHandle())) gSDK->DeleteObject(group.GetHandle(), false);
   fProgress.EndRange();
   fProgress.Close();
   return message;
