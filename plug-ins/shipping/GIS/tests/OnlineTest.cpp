@@ -498,6 +498,13 @@ TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
   // Saving the portals kept the servers, and the other way round.
   ASSERT_EQ(list.GetPortals().size(), 1u);
   EXPECT_EQ(list.GetPortals()[0].url.GetStdString(), "http://p");
+  // Only web addresses: another scheme changes nothing.
+  for (const char* bad : {"file:///etc/passwd", "ftp://x", "javascript:alert(1)", "http://", ""})
+    EXPECT_FALSE(list.SetServers({{TXString("Bad"), TXString(bad)}})) << bad;
+  EXPECT_TRUE(list.SetServers({{TXString("Upper"), TXString("HTTPS://c")}}));
+  list.Reset();
+  ASSERT_EQ(list.GetServers().size(), 1u);
+  EXPECT_EQ(list.GetServers()[0].url.GetStdString(), "HTTPS://c");
   // An empty list reads back as the default entry.
   ASSERT_TRUE(list.SetPortals({}));
   list.Reset();

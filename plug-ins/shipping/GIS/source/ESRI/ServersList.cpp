@@ -196,7 +196,15 @@ void CGISServersList::Reset() {
   fFileInUserFolder = false;
 }
 
+bool CGISServersList::IsWebAddress(const TXString& url) {
+  const TXString http("http://"), https("https://");
+  return (url.Find(http, 0, true) == 0 && url.GetLength() > http.GetLength()) ||
+         (url.Find(https, 0, true) == 0 && url.GetLength() > https.GetLength());
+}
+
 bool CGISServersList::SetPortals(const TList& portals) {
+  for (const SServerDef& entry : portals)
+    if (!IsWebAddress(entry.url)) return false;
   std::lock_guard<std::mutex> lock(fLock);
   if (fServers.empty()) fServers = Read(false);
   fPortals = portals;
@@ -204,6 +212,8 @@ bool CGISServersList::SetPortals(const TList& portals) {
 }
 
 bool CGISServersList::SetServers(const TList& servers) {
+  for (const SServerDef& entry : servers)
+    if (!IsWebAddress(entry.url)) return false;
   std::lock_guard<std::mutex> lock(fLock);
   if (fPortals.empty()) fPortals = Read(true);
   fServers = servers;

@@ -69,10 +69,12 @@ class CGISServersList {
   TList GetServers();
   // Replace the list and save the file (through a temporary file and a
   // rename, so a failed write keeps the file as it was); false when the
-  // file could not be written.
+  // file could not be written, or (nothing changed) when an address is not
+  // an http or https address.
   bool SetPortals(const TList& portals);
   bool SetServers(const TList& servers);
   TXString GetDefaultPortalURL();
+  static bool IsWebAddress(const TXString& url);
   // Forgets both lists (the next use reads the file again).
   void Reset();
 
