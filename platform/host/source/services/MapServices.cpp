@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ISDK.h"
+#include "Win32Location.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Document.h"
@@ -238,6 +239,29 @@ int CmdAddHole(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// device-location position <lat> <lon> | later <lat> <lon> <ms> | refused |
+// silent: what the device's location service answers from now on.
+int CmdDeviceLocation(Session& s, const std::vector<std::string>& args) {
+  using YDWin32::DeviceLocationAnswer;
+  const auto number = [&](size_t i) { return std::strtod(args[i].c_str(), nullptr); };
+  if (args.size() == 3 && args[0] == "position") {
+    YDWin32::SetDeviceLocationAnswer(DeviceLocationAnswer::kPosition, number(1), number(2), 0);
+  } else if (args.size() == 4 && args[0] == "later") {
+    YDWin32::SetDeviceLocationAnswer(DeviceLocationAnswer::kLater, number(1), number(2), uint32_t(number(3)));
+  } else if (args.size() == 1 && (args[0] == "refused" || args[0] == "silent")) {
+    YDWin32::SetDeviceLocationAnswer(args[0] == "refused" ? DeviceLocationAnswer::kRefused : DeviceLocationAnswer::kSilent,
+                                     0, 0, 0);
+  } else {
+    s.Fail("usage: device-location position <lat> <lon> | later <lat> <lon> <ms> | refused | silent");
+    return 1;
+  }
+  s.out << "device location: " << args[0] << "\n";
+  return 0;
+}
+
+SessionCommand deviceLocationCmd("device-location",
+                                 "device-location position <lat> <lon> | later <lat> <lon> <ms> | refused | silent",
+                                 &CmdDeviceLocation);
 SessionCommand addHoleCmd("add-hole", "add-hole <polygon> <hole polygon>", &CmdAddHole);
 SessionCommand customPathCmd("custom-path", "custom-path <object> <polygon>", &CmdCustomPath);
 SessionCommand mapServerCmd("map-server", "map-server start [tls] | stop | log", &CmdMapServer);

@@ -17,6 +17,8 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/DeviceLocation.h"
+#include "Win32Location.h"
 #include "ESRI/ExportWebMapTask.h"
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ServersList.h"
@@ -479,6 +481,36 @@ TEST_F(OnlineTest, MalformedGeocoderAnswersGiveWhatCameBefore) {
     geocoder.ReverseGeocode(results);
     EXPECT_EQ(results.size(), r.reverse) << r.prefix;
   }
+}
+
+// The device's position for each answer of the location stand-in: at once
+// (no wait), refused (no wait), after a while through the report events (a
+// status change before does not end the wait), never (false after the wait).
+TEST(DeviceLocation, EachAnswerOfTheLocationService) {
+  using YDWin32::DeviceLocationAnswer;
+  struct Row {
+    DeviceLocationAnswer answer;
+    bool found;
+    int waits;
+  } rows[] = {
+      {DeviceLocationAnswer::kPosition, true, 0},
+      {DeviceLocationAnswer::kRefused, false, 0},
+      {DeviceLocationAnswer::kLater, true, 1},
+      {DeviceLocationAnswer::kSilent, false, 1},
+  };
+  for (const Row& r : rows) {
+    YDWin32::SetDeviceLocationAnswer(r.answer, 51.3155, 9.4986, 300);
+    const int before = YDWin32::DeviceLocationWaits();
+    double latLon[2] = {-1, -1};
+    EXPECT_EQ(ESRI::Data::GetDeviceLocation(latLon), r.found) << int(r.answer);
+    EXPECT_EQ(YDWin32::DeviceLocationWaits() - before, r.waits) << int(r.answer);
+    EXPECT_DOUBLE_EQ(latLon[0], r.found ? 51.3155 : -1);
+    EXPECT_DOUBLE_EQ(latLon[1], r.found ? 9.4986 : -1);
+    EXPECT_EQ(YDWin32::LiveLocationObjects(), 1);  // kept until released
+    ESRI::Data::ReleaseDeviceLocation();
+    EXPECT_EQ(YDWin32::LiveLocationObjects(), 0);
+  }
+  ESRI::Data::ReleaseDeviceLocation();  // nothing kept: nothing happens
 }
 
 TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
