@@ -611,11 +611,33 @@ struct Svg {
         Text(o, id);
         return;
       case kImageNode: {
-        // Its pixels over its box, turned with the placement.
-        const WorldPt a = Placed(WorldPt{o.box.top, o.box.left}), b = Placed(WorldPt{o.box.bottom, o.box.right});
-        const WorldPt tr = Placed(WorldPt{o.box.top, o.box.right}), bl = Placed(WorldPt{o.box.bottom, o.box.left});
+        // Its pixels over its box, turned with its own matrix and the placement.
+        const auto Own = [&o](const WorldPt& p) {
+          const double(&m)[4][3] = o.matrix.mat;
+          return WorldPt{.y = m[0][1] * p.x + m[1][1] * p.y + m[3][1], .x = m[0][0] * p.x + m[1][0] * p.y + m[3][0]};
+        };
+        const WorldPt a = Placed(Own(WorldPt{o.box.top, o.box.left})), b = Placed(Own(WorldPt{o.box.bottom, o.box.right}));
+        const WorldPt tr = Placed(Own(WorldPt{o.box.top, o.box.right})), bl = Placed(Own(WorldPt{o.box.bottom, o.box.left}));
         const std::string uri = ImageDataUri(o);
         if (uri.empty()) return;
+        // A crop polygon (in the image's own coordinates) clips the picture.
+        std::string clip;
+        for (ObjectId aux : doc.ListOf(o.id, ListKind::Aux)) {
+          const Object* c = doc.Find(aux);
+          if (!c || c->tag != 'Crop' || (c->type != kPolygonNode && c->type != kPolylineNode) || c->verts.size() < 3) continue;
+          clip = "crop" + std::to_string(o.id);
+          std::string d;
+          for (size_t i = 0; i < c->verts.size(); ++i) d += (i ? " L" : "M") + At(Placed(Own(c->verts[i].pt)));
+          d += " Z";
+          for (const geom::Path& hole : Holes(*c)) {
+            std::string h;
+            for (size_t i = 0; i < hole.points.size(); ++i) h += (i ? " L" : " M") + At(Placed(Own(hole.points[i])));
+            d += h + " Z";
+          }
+          Line("<clipPath id=\"" + clip + "\"><path clip-rule=\"evenodd\" d=\"" + d + "\"/></clipPath>");
+          Line("<g clip-path=\"url(#" + clip + ")\">");
+          break;
+        }
         const double w = o.box.right - o.box.left, h = o.box.top - o.box.bottom;
         if (std::fabs(tr.y - a.y) < 1e-9 && std::fabs(bl.x - a.x) < 1e-9) {
           // Upright: the plan is drawn flipped; the picture is flipped back about its top.
@@ -631,6 +653,7 @@ struct Svg {
                ")\" width=\"" + Num(w) + "\" height=\"" + Num(h) + "\" preserveAspectRatio=\"none\" href=\"" + uri +
                "\"/>");
         }
+        if (!clip.empty()) Line("</g>");
         for (const WorldPt& p : {a, b, tr, bl}) geom::Include(bounds, WorldPt{p.y, p.x}, any);
         return;
       }

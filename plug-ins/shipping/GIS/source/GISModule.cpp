@@ -15,6 +15,8 @@
 #include "Interface/Menus.h"
 #include "Interface/YSInterface.h"
 #include "Interface/GISUpdateSupport.h"
+#include "ESRI/ImageServiceObject.h"
+#include "ESRI/WebContext.h"
 
 namespace {
 
@@ -56,6 +58,8 @@ const ClassRow kClasses[] = {
      &Owns<Interface::CGISSupport>},
     {YDIID::FromString("{7AB651F0-B576-41A3-B4FA-96356FA4D680}"), &IID_ExtensionKindObjectUpdate,
      &Create<Interface::CGISUpdateSupport>, &Owns<Interface::CGISUpdateSupport>},
+    {YDIID::FromString("{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"), &IID_ExtensionKindParametric,
+     &Create<ESRI::CExtObjImageService>, &Owns<ESRI::CExtObjImageService>},
 };
 
 }  // namespace
@@ -71,6 +75,8 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
   switch (action) {
     case kYDActionStartUp:
       GDALAllRegister();
+      // The sign-in dialog of the online services opens on this thread only.
+      ESRI::Data::CWebContext::SetHostThread();
       break;
     case kYDActionRegister:
       for (const ClassRow& row : kClasses) {
@@ -103,6 +109,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
     case kYDActionShutDown:
       // The catalogue holds documents of the host: it goes before the host.
       Data::CGeoRefProjectionRepository::Discard();
+      ESRI::Data::CWebContext::ResetSharedState();
       break;
     default:
       break;

@@ -56,7 +56,8 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
                          "{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}",
                          "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}", "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}",
                          "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
-                         "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}", "{7AB651F0-B576-41A3-B4FA-96356FA4D680}"};
+                         "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}", "{7AB651F0-B576-41A3-B4FA-96356FA4D680}",
+                         "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"};
   ASSERT_EQ(regs.size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(regs[i].classID, YDIID::FromString(order[i])) << i;
   EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);

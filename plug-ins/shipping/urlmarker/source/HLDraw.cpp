@@ -22,6 +22,7 @@
 #include "kx/kxobjecttree.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxpiotable.h"
+#include "kx/kxprofilesymbols.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDBitmapObj.h"
 #include "ydfc/objects/YDObject.h"
@@ -356,6 +357,13 @@ int32_t Regenerate(regen_state& state, KDObjectHandle object, KDObjectHandle sta
     if (drawn.is_ok()) {
       YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
       if (ifc) ifc->IFC_SetIFCEntity(object, TXString("IfcAnnotation"));
+      // The button's symbol travels with the object (a copy into another
+      // document finds it there); a QR image has no symbol. A failed copy
+      // does not undo a drawing that succeeded.
+      if (state.current.m_function != kFunctionQRCode) {
+        kxerror copied;
+        symbol_in_profile_group_kopieren(copied, object, state.current.m_symbol_name, false);
+      }
     }
     state.current.m_error = drawn;
     if (result.is_ok() && WriteToObject(state.current, object, true).failed() && read.is_ok()) {

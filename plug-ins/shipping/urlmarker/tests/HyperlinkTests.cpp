@@ -635,6 +635,38 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   EXPECT_EQ(Utf8(r.m_ordner), "plans");
   EXPECT_EQ(r.m_relative, 1);
   EXPECT_TRUE(r.m_error.is_ok());
+  // The drawn button's symbol is copied into the object's profile group once;
+  // a QR button copies none.
+  auto symbolsInProfile = [&](KDObjectHandle object) {
+    std::vector<std::string> names;
+    KDObjectHandle group = JD_GetCustomObjectProfileGroup(gHostCallBack, object);
+    for (KDObjectHandle m = group ? gSDK->GetFirstMemberObject(group) : nullptr; m; m = gSDK->GetNextObject(m)) {
+      if (gSDK->GetObjectType(m) != 15) continue;
+      TXString name;
+      gSDK->GetObjectName(gSDK->GetObjectDefinition(m), name);
+      names.push_back(Utf8(name));
+    }
+    return names;
+  };
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+    ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, o, g));
+    ydhost::Extensions::Of(*host).Recalculate(o);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  EXPECT_EQ(symbolsInProfile(o), std::vector<std::string>{"Hyperlink Button"});
+  KDObjectHandle qr = ParametricObject();
+  button_record q = Filled();
+  q.m_function = kFunctionQRCode;
+  q.m_symbol_name = TXString("Hyperlink Button");
+  ASSERT_TRUE(WriteToObject(q, qr, true).is_ok());
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ASSERT_TRUE(JD_SetCustomObjectProfileGroup(gHostCallBack, qr, JD_CreateGroup(gHostCallBack)));
+    ydhost::Extensions::Of(*host).Recalculate(qr);
+  }
+  EXPECT_TRUE(symbolsInProfile(qr).empty());
   // A function name that matches no choice leaves the function.
   p.SetParamTextValue(TXString("EditableFunction"), TXString("Fly Away"));
   {

@@ -31,6 +31,11 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/ParamProvider.h"
 #include "TaggedValueRecord.h"
+#include "ESRI/CoordinateSystem.h"
+#include "ESRI/ExportWebMapTask.h"
+#include "ESRI/ServersList.h"
+#include "ESRI/WebContext.h"
+#include "ydfc/objects/YDBitmapObj.h"
 
 namespace Interface {
 
@@ -38,6 +43,8 @@ using Data::CGeoRefData;
 using Data::CYDObjectTransformer;
 using Data::CYDSpatialReference;
 using Yardlow::Extension::SGeoPosition;
+using Yardlow::Extension::SMapImageResult;
+using Yardlow::Extension::SMapServiceDescription;
 using YDFC::Math::YDPoint2D;
 
 namespace {
@@ -907,6 +914,67 @@ int32_t CGISSupport::AssignLayerCRS(const std::vector<KDObjectHandle>& layers, c
     }
   }
   return result;
+}
+
+
+int32_t CGISSupport::GetDefaultMapService(SMapServiceDescription& out) {
+  out.url = ESRI::DefaultMapServerURL();
+  out.name = TXString("World_Imagery");
+  out.type = TXString("MapServer");
+  out.renderFunction.Clear();
+  out.width = 0;
+  ESRI::Data::CWebContext context;
+  out.signedIn = context.IsSignedIn();
+  return 0;
+}
+
+int32_t CGISSupport::DownloadMapImage(KDObjectHandle layer, double rotation, const WorldPt& corner1,
+                                      const WorldPt& corner2, const SMapServiceDescription& service,
+                                      SMapImageResult& out) {
+  const ESRI::SServiceRef ref(service.url, service.name, service.type);
+  ESRI::Data::CCoordinateSystem system(layer);
+  const std::vector<YDPoint2D> area = {YDPoint2D(corner1.x, corner1.y), YDPoint2D(corner2.x, corner1.y),
+                                       YDPoint2D(corner2.x, corner2.y), YDPoint2D(corner1.x, corner2.y)};
+  const auto frame = ESRI::Data::CCoordinateSystem::GetAreaFrame(system.GetGeoRef().GetAngNorth(), rotation, area);
+  if (!(frame.length01 > 0) || !(frame.length03 > 0)) return 1;
+  YDPoint2D c1, c2;
+  if (!system.DocumentToCRS(frame.p0, frame.p2, c1, c2)) return 2;
+  TXString wkt;
+  int epsg = 0;
+  system.GetWKT(wkt);
+  system.GetEPSG(epsg);
+  const int32_t width = service.width > 0 ? service.width : 1024;
+  ESRI::Data::CWebContext context;
+  ESRI::Data::CExportWebMapTask task(&context);
+  task.SetImageSize(width, std::max(1, int32_t(width * frame.length03 / frame.length01)));
+  ESRI::Data::SMapAreaSource source;
+  source.corner1 = [c1] { return c1; };
+  source.corner2 = [c2] { return c2; };
+  source.wkt = [wkt] { return wkt; };
+  source.epsg = [epsg] { return epsg; };
+  KDObjectHandle image = task.CreateImageObject(ref, source, 72, service.renderFunction);
+  if (!image) return 1;
+  YDFC::YDObjects::YDBitmapObj bitmap(image);
+  bitmap.SetLeft(0);
+  bitmap.SetTop(0);
+  bitmap.SetWidth(frame.length01);
+  bitmap.SetHeight(frame.length03);
+  const double a = -frame.angle * M_PI / 180.0;
+  TransformMatrix m;
+  m.mat[0][0] = std::cos(a), m.mat[0][1] = std::sin(a);
+  m.mat[1][0] = -std::sin(a), m.mat[1][1] = std::cos(a);
+  m.mat[3][0] = frame.p3.x, m.mat[3][1] = frame.p3.y;
+  bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(m));
+  out = SMapImageResult();
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 3; ++c) out.matrix[r * 3 + c] = m.mat[r][c];
+  out.firstCorner = WorldPt{frame.p0.y, frame.p0.x};
+  out.thirdCorner = WorldPt{frame.p2.y, frame.p2.x};
+  out.fourthCorner = WorldPt{frame.p3.y, frame.p3.x};
+  out.width = frame.length01;
+  out.height = frame.length03;
+  out.pixelWidth = width;
+  return 0;
 }
 
 }  // namespace Interface

@@ -67,15 +67,15 @@ class CGISSupport : public YCOMImpl<Yardlow::Extension::IGISSupport>, public Dat
   int32_t LookUpCRS(TXString& wkt, int64_t& code) override;
   int32_t AssignLayerCRS(const std::vector<KDObjectHandle>& layers, const TXString& wkt, int32_t mode,
                          bool keepCoordinates) override;
-  // The map services are not available in this build: every operation
-  // answers that nothing was done.
-  int32_t GetDefaultMapService(Yardlow::Extension::SMapServiceDescription&) override { return 1; }
-  int32_t SelectMapService(Yardlow::Extension::SMapServiceDescription&) override { return 0; }
-  int32_t DownloadMapImage(KDObjectHandle, double, const WorldPt&, const WorldPt&,
-                           const Yardlow::Extension::SMapServiceDescription&,
-                           Yardlow::Extension::SMapImageResult&) override {
-    return 0;
-  }
+  // The map services: the default service of the settings, and a map
+  // picture of a rectangle of the layer (corners in document coordinates)
+  // along the map grid, as an image object of the active document. The
+  // service selection belongs to the service dialog: nothing is chosen here.
+  int32_t GetDefaultMapService(Yardlow::Extension::SMapServiceDescription& out) override;
+  int32_t SelectMapService(Yardlow::Extension::SMapServiceDescription&) override { return 1; }
+  int32_t DownloadMapImage(KDObjectHandle layer, double rotation, const WorldPt& corner1, const WorldPt& corner2,
+                           const Yardlow::Extension::SMapServiceDescription& service,
+                           Yardlow::Extension::SMapImageResult& out) override;
   bool GetOriginInDrawing(double& x, double& y) override;
 
   // Carries one layer's objects from the old record's system to the new one's.

@@ -20,6 +20,10 @@
 #include "ImportExport/OGRDataImporter.h"
 #include "Data/GDALBase.h"
 #include "ydhost/Host.h"
+#include "ydhost/MapService.h"
+#include "ESRI/CurlRequest.h"
+#include "ESRI/WebContext.h"
+#include <curl/curl.h>
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "GIS"; }
@@ -171,5 +175,56 @@ void WriteFeaturesOGR(benchmark::State& state) {
 BENCHMARK(WriteFeaturesOGR)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
+
+
+// A picture of about 1 MB from the loopback map-service server: the map
+// services' request against a plain libcurl transfer into memory.
+struct MapServer {
+  ydhost::MapServiceServer server;
+  MapServer() {
+    std::string why;
+    ydhost::StartMapServiceServer((std::filesystem::temp_directory_path() / "gis-bench-server").string(), false, server,
+                                  why);
+  }
+  ~MapServer() { ydhost::StopMapServiceServer(server); }
+};
+MapServer& TheServer() {
+  static MapServer server;
+  return server;
+}
+
+void DownloadURLYD(benchmark::State& state) {
+  TheWorld();
+  const TXString url(TheServer().server.base + "/big.png");
+  for (auto _ : state) {
+    ESRI::Data::CWebContext context;
+    ESRI::Data::CCurlRequest request(&context);
+    std::vector<char> bytes;
+    if (!request.DownloadURL(url, bytes)) state.SkipWithError("download failed");
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(DownloadURLYD)->Unit(benchmark::kMillisecond);
+
+size_t AppendBytes(char* data, size_t size, size_t count, void* user) {
+  auto* bytes = static_cast<std::vector<char>*>(user);
+  bytes->insert(bytes->end(), data, data + size * count);
+  return size * count;
+}
+
+void DownloadCurl(benchmark::State& state) {
+  const std::string url = TheServer().server.base + "/big.png";
+  for (auto _ : state) {
+    CURL* handle = curl_easy_init();
+    std::vector<char> bytes;
+    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &AppendBytes);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &bytes);
+    if (curl_easy_perform(handle) != CURLE_OK) state.SkipWithError("download failed");
+    curl_easy_cleanup(handle);
+    benchmark::DoNotOptimize(bytes.data());
+  }
+}
+BENCHMARK(DownloadCurl)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

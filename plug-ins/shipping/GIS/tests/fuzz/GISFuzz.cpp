@@ -8,7 +8,9 @@
 // the line "#PART#"), and a raster described and accepted by the GeoTIFF
 // importer (..._raster_info), an NTv2 grid file that a datum shift goes
 // through (..._ntv2_grid) and the user's file of additional-data export
-// names (..._additional_data). The host stand-in is set up once; imports run inside
+// names (..._additional_data), and the online services' answers
+// (..._online_answers: an address and sign-in redirect answer, then the same
+// bytes as the user's "GISOnlineConfig.xml"). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
 #include <ogr_spatialref.h>
@@ -35,6 +37,9 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ydhost/Host.h"
+#include "ESRI/CurlRequest.h"
+#include "ESRI/ServersList.h"
+#include "ESRI/WebContext.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "GIS"; }
@@ -155,6 +160,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(path.GetStdString(kTXEncodingUTF8), std::ios::binary) << input;
     ImportExport::Data::CAdditionalDataManager manager;
     for (int32_t kind = 0; kind <= 21; ++kind) manager.GetExportName(kind);
+  }
+#elif defined(GIS_FUZZ_READER_online_answers)
+  ESRI::Data::SplitAddress(input);
+  ESRI::Data::CWebContext::TakeSignInAnswer(input, "s");
+  ESRI::Data::CWebContext::ResetSharedState();
+  ESRI::Data::CCurlRequest::MaskSecrets(input);
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->SetInStandardFolder(20, true, TXString("GISOnlineConfig.xml")) == 0) {
+    TXString path;
+    file->GetFileFullPath(path);
+    std::filesystem::create_directories(std::filesystem::path(path.GetStdString(kTXEncodingUTF8)).parent_path());
+    std::ofstream(path.GetStdString(kTXEncodingUTF8), std::ios::binary) << input;
+    auto& list = ESRI::Data::CGISServersList::Instance();
+    list.Reset();
+    list.GetPortals();
+    list.GetServers();
+    list.Reset();
   }
 #endif
   return 0;

@@ -1,0 +1,342 @@
+#!/usr/bin/python3
+"""A map-service portal and server on loopback, for the GIS module's online
+services.
+
+It listens on 127.0.0.1 at a free port (written into the port file once it
+listens), over HTTP, or over HTTPS with a test certificate authority made in
+the certificate folder (--certs; clients trust ca.pem). It serves until it is
+stopped.
+
+Routes (any of them may be reached below a switch prefix "/_s/<switch>/",
+which changes how the answer is given, see SWITCHES):
+  GET /sharing/rest/oauth2/authorize   the sign-in page: a link "Sign in" to
+                                       approve (same query), a link "Elsewhere"
+  GET /sharing/rest/oauth2/approve     redirects to the redirect_uri with
+                                       #access_token=...&expires_in=1800&
+                                       username=demo&state=<state>
+  GET /oauth-callback                  a plain page (the redirect target)
+  GET /sharing/rest/search             portal search: a page of items
+  GET /arcgis/rest/services            the directory (folders and services)
+  GET /arcgis/rest/services/<svc>/MapServer        service facts (JSON)
+  GET /arcgis/rest/services/<svc>/MapServer/export  a PNG of the box: a light
+                                       ground with dark grid lines every 100
+                                       units of the box's coordinates
+  GET /arcgis/rest/services/<svc>/ImageServer/exportImage  the same
+  GET /arcgis/rest/services/<svc>/MapServer/tile/<l>/<r>/<c>  a 256 x 256 PNG
+  GET /arcgis/rest/services/<svc>/FeatureServer/<n>/query  features (JSON)
+  GET /arcgis/rest/services/<svc>/GeocodeServer/suggest, /findAddressCandidates,
+      /reverseGeocode                  places of Kassel (JSON)
+  GET /wms                             WMS 1.3.0 GetMap (as export) and
+                                       GetCapabilities
+  GET /big.png                         an image of about 1 MB (benchmarks)
+A service named "Secured" wants the token: without "token=demo-token-7f3a"
+it answers HTTP 200 with a body beginning {"error":{"code":499.
+Every request is appended to the request log (--log): method, the path with
+its query, and the Host header, one line each.
+"""
+import argparse
+import http.server
+import json
+import os
+import ssl
+import struct
+import subprocess
+import sys
+import threading
+import time
+import urllib.parse
+import zlib
+
+TOKEN = "demo-token-7f3a"
+TOKEN_REQUIRED = b'{"error":{"code":499,"message":"Token Required","details":[]}}'
+
+# switch -> what the answer becomes
+SWITCHES = {
+    "token": "every service wants the token",
+    "redirect": "302 to the same address without the switch",
+    "redirectloop": "302 to itself, for ever",
+    "nocontent": "204 without a body",
+    "conflict": "409",
+    "notfound": "404",
+    "servererror": "500",
+    "slow": "the answer after 3 seconds",
+    "malformed": "a body that is not JSON",
+    "wrongkinds": "JSON whose members have the wrong kinds",
+    "huge": "a 64 MB body",
+    "wrongstate": "the sign-in redirect carries another state",
+    "wronghost": "the sign-in redirect goes to localhost instead",
+    "always499": "the token-required answer even with the token",
+}
+
+
+def png(width, height, pixel):
+    rows = bytearray()
+    for y in range(height):
+        rows.append(0)
+        for x in range(width):
+            rows.extend(pixel(x, y))
+    def chunk(kind, data):
+        c = struct.pack(">I", len(data)) + kind + data
+        return c + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    header = struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 6)) + \
+        chunk(b"IEND", b"")
+
+
+def map_image(box, width, height):
+    """A light ground, dark lines where the box's x or y crosses a multiple of
+    100, a red cell at the box's centre."""
+    x0, y0, x1, y1 = box
+    width = max(1, min(width, 4096))
+    height = max(1, min(height, 4096))
+    dx = (x1 - x0) / width
+    dy = (y1 - y0) / height
+    def on_line(a, step):
+        return int(a // 100) != int((a + step) // 100)
+    def pixel(px, py):
+        x = x0 + px * dx
+        y = y1 - py * dy
+        if abs(px - width // 2) < max(2, width // 50) and abs(py - height // 2) < max(2, height // 50):
+            return (200, 30, 30)
+        if on_line(x, dx) or on_line(y, -dy):
+            return (40, 60, 90)
+        return (215, 230, 200)
+    return png(width, height, pixel)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def send(self, status, body=b"", kind="application/json", headers=()):
+        self.send_response(status)
+        for k, v in headers:
+            self.send_header(k, v)
+        if status != 204:
+            self.send_header("Content-Type", kind)
+            self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        if status != 204 and self.command != "HEAD":
+            self.wfile.write(body)
+
+    def do_GET(self):
+        server = self.server
+        with server.lock:
+            with open(server.log, "a") as f:
+                f.write("GET %s %s\n" % (self.path, self.headers.get("Host", "")))
+        parts = urllib.parse.urlsplit(self.path)
+        path, query = parts.path, urllib.parse.parse_qs(parts.query, keep_blank_values=True)
+        q = {k: v[0] for k, v in query.items()}
+        switch = ""
+        if path.startswith("/_s/"):
+            rest = path[4:]
+            switch, _, path = rest.partition("/")
+            path = "/" + path
+        if switch == "redirect":
+            target = path + ("?" + parts.query if parts.query else "")
+            return self.send(302, b"", headers=[("Location", target)])
+        if switch == "redirectloop":
+            return self.send(302, b"", headers=[("Location", self.path)])
+        if switch == "nocontent":
+            return self.send(204)
+        if switch == "conflict":
+            return self.send(409, b'{"error":"conflict"}')
+        if switch == "notfound":
+            return self.send(404, b"not found", "text/plain")
+        if switch == "servererror":
+            return self.send(500, b"failed", "text/plain")
+        if switch == "slow":
+            time.sleep(3)
+        if switch == "malformed":
+            return self.send(200, b'{"services": [ {"name": ', "text/plain")
+        if switch == "always499":
+            return self.send(200, TOKEN_REQUIRED)
+        if switch == "huge":
+            body = b"x" * (64 << 20)
+            return self.send(200, body, "application/octet-stream")
+        return self.route(path, q, switch, parts.query)
+
+    def route(self, path, q, switch, raw_query):
+        if path == "/sharing/rest/oauth2/authorize":
+            page = ('<html><body><p>Sign in to the portal</p>'
+                    '<a href="approve?%s">Sign in</a> <a href="/elsewhere">Elsewhere</a></body></html>'
+                    % raw_query.replace("&", "&amp;"))
+            return self.send(200, page.encode(), "text/html")
+        if path == "/sharing/rest/oauth2/approve":
+            redirect = q.get("redirect_uri", "")
+            state = q.get("state", "")
+            if switch == "wrongstate":
+                state = "not-" + state
+            if switch == "wronghost":
+                redirect = redirect.replace("127.0.0.1", "localhost")
+            answer = "access_token=%s&expires_in=1800&username=demo&state=%s" % (TOKEN, urllib.parse.quote(state))
+            return self.send(302, b"", headers=[("Location", redirect + "#" + answer)])
+        if path in ("/oauth-callback", "/elsewhere"):
+            return self.send(200, b"<html><body>done</body></html>", "text/html")
+        if path == "/big.png":
+            return self.send(200, self.server.big, "image/png")
+        secured = "/Secured/" in path or switch == "token"
+        if secured and q.get("token") != TOKEN and path.startswith("/arcgis/"):
+            return self.send(200, TOKEN_REQUIRED)
+        if path == "/sharing/rest/search":
+            items = [{"id": "item%d" % i, "title": "Map %d" % i, "type": "Map Service",
+                      "url": "http://%s/arcgis/rest/services/Map%d/MapServer" % (self.headers.get("Host"), i)}
+                     for i in range(int(q.get("start", "1")), min(int(q.get("start", "1")) + 10, 26))]
+            start = int(q.get("start", "1"))
+            body = {"total": 25, "start": start, "num": len(items),
+                    "nextStart": start + len(items) if start + len(items) <= 25 else -1, "results": items}
+            return self.send(200, json.dumps(body).encode())
+        if path == "/arcgis/rest/services":
+            if switch == "wrongkinds":
+                return self.send(200, b'{"folders": 7, "services": "none"}')
+            body = {"folders": ["Basemaps"], "services": [{"name": "World_Imagery", "type": "MapServer"},
+                                                        {"name": "Secured", "type": "MapServer"}]}
+            return self.send(200, json.dumps(body).encode())
+        segments = [s for s in path.split("/") if s]
+        if len(segments) >= 5 and segments[:3] == ["arcgis", "rest", "services"]:
+            kind = segments[4] if len(segments) > 4 else ""
+            tail = segments[5:]
+            if kind in ("MapServer", "ImageServer") and not tail:
+                if switch == "wrongkinds":
+                    return self.send(200, b'{"spatialReference": "web", "tileInfo": [1, 2]}')
+                body = {"serviceDescription": "A <b>test</b> map", "spatialReference": {"wkid": 102100,
+                        "latestWkid": 3857}, "singleFusedMapCache": True}
+                return self.send(200, json.dumps(body).encode())
+            if kind in ("MapServer", "ImageServer") and tail and tail[0] in ("export", "exportImage"):
+                try:
+                    box = [float(v) for v in q.get("bbox", "").split(",")]
+                    width, height = [int(v) for v in q.get("size", "600,400").split(",")]
+                    if len(box) != 4:
+                        raise ValueError
+                except ValueError:
+                    return self.send(200, b'{"error":{"code":400,"message":"Invalid bbox"}}')
+                return self.send(200, map_image(box, width, height), "image/png")
+            if kind == "MapServer" and len(tail) == 4 and tail[0] == "tile":
+                level, row, col = (int(v) for v in tail[1:])
+                shade = (level * 40 + row * 7 + col * 13) % 200
+                return self.send(200, png(256, 256, lambda x, y: (shade, 120, 200 - shade)), "image/png")
+            if kind == "GeocodeServer" and len(tail) == 1:
+                return self.geocode(tail[0], q, switch)
+            if kind == "FeatureServer" and len(tail) == 2 and tail[1] == "query":
+                body = {"features": [{"attributes": {"name": "A"}, "geometry": {"x": 1000.0, "y": 2000.0}}]}
+                return self.send(200, json.dumps(body).encode())
+        if path == "/wms":
+            request = {k.upper(): v for k, v in q.items()}
+            if request.get("REQUEST") == "GetCapabilities":
+                xml = ('<?xml version="1.0"?><WMS_Capabilities version="1.3.0"><Capability><Layer><Title>Root'
+                       '</Title><Layer><Name>parcels</Name><Title>Parcels</Title></Layer></Layer></Capability>'
+                       '</WMS_Capabilities>')
+                return self.send(200, xml.encode(), "text/xml")
+            if request.get("REQUEST") == "GetMap":
+                try:
+                    box = [float(v) for v in request.get("BBOX", "").split(",")]
+                    width, height = int(request.get("WIDTH", "0")), int(request.get("HEIGHT", "0"))
+                    if len(box) != 4:
+                        raise ValueError
+                except ValueError:
+                    return self.send(200, b"<ServiceExceptionReport/>", "text/xml")
+                return self.send(200, map_image(box, width, height), "image/png")
+        return self.send(404, b"no such route", "text/plain")
+
+
+    PLACES = [("Marktplatz 1, Kassel", 51.3155, 9.4986, "PointAddress"),
+              ("Marktplatz, Kassel", 51.3150, 9.4980, "StreetName"),
+              ("Kassel", 51.3127, 9.4797, "Locality")]
+
+    def geocode(self, operation, q, switch):
+        if operation == "suggest":
+            text = q.get("text", "").lower()
+            found = [{"text": p[0], "magicKey": "key%d" % i, "isCollection": False}
+                     for i, p in enumerate(self.PLACES) if text and text in p[0].lower()]
+            found.append({"text": "no key"})  # skipped: no magicKey
+            found = found[:int(q.get("maxSuggestions", "20"))]
+            if switch == "wrongkinds":
+                found = [{"text": {"a": 1}, "magicKey": "k"}] + found
+            return self.send(200, json.dumps({"suggestions": found}).encode())
+        if operation == "findAddressCandidates":
+            text = q.get("singleLine", "").lower()
+            key = q.get("magicKey", "")
+            candidates = []
+            for i, p in enumerate(self.PLACES):
+                if (key and key == "key%d" % i) or (not key and text and text in p[0].lower()):
+                    c = {"address": p[0], "location": {"x": p[2], "y": p[1]}, "score": 100 - 5 * i,
+                         "attributes": {"Match_addr": p[0]}}
+                    if i != 2:
+                        c["attributes"]["Addr_type"] = p[3]
+                    candidates.append(c)
+            candidates.append({"address": "no location", "score": 1})  # skipped
+            if switch == "wrongkinds":
+                candidates.insert(1, {"address": "x", "location": {"x": "east", "y": 1}, "score": 2})
+            return self.send(200, json.dumps({"candidates": candidates}).encode())
+        if operation == "reverseGeocode":
+            try:
+                x, y = (float(v) for v in q.get("location", "").split(","))
+            except ValueError:
+                return self.send(200, b'{"error":{"code":400,"message":"Invalid location"}}')
+            if switch == "wrongkinds":
+                return self.send(200, b'{"address": "none", "location": {"x": 1, "y": 2}}')
+            body = {"address": {"address": "Near %.4f %.4f" % (y, x), "Addr_type": "PointAddress"},
+                    "location": {"x": x, "y": y}}
+            return self.send(200, json.dumps(body).encode())
+        return self.send(404, b"no such operation", "text/plain")
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+    allow_reuse_address = True
+
+
+def make_certificates(folder):
+    os.makedirs(folder, exist_ok=True)
+    ca_key, ca_pem = os.path.join(folder, "ca.key"), os.path.join(folder, "ca.pem")
+    key, pem = os.path.join(folder, "server.key"), os.path.join(folder, "server.pem")
+    if os.path.exists(ca_pem) and os.path.exists(pem):
+        return pem, key
+    run = lambda *a: subprocess.run(a, check=True, capture_output=True)
+    run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2", "-subj", "/CN=Map Test CA",
+        "-keyout", ca_key, "-out", ca_pem, "-addext", "basicConstraints=critical,CA:TRUE",
+        "-addext", "keyUsage=critical,keyCertSign,cRLSign")
+    csr = os.path.join(folder, "server.csr")
+    run("openssl", "req", "-newkey", "rsa:2048", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", key, "-out", csr)
+    ext = os.path.join(folder, "server.ext")
+    with open(ext, "w") as f:
+        f.write("subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n")
+    run("openssl", "x509", "-req", "-in", csr, "-CA", ca_pem, "-CAkey", ca_key, "-CAcreateserial", "-days", "2",
+        "-out", pem, "-extfile", ext)
+    return pem, key
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--port-file", required=True)
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--certs", default="")
+    args = parser.parse_args()
+    server = Server(("127.0.0.1", 0), Handler)
+    server.lock = threading.Lock()
+    server.log = args.log
+    # About 1 MB of PNG: noise compresses badly.
+    seed = [12345]
+    def noise(x, y):
+        seed[0] = (seed[0] * 1103515245 + 12345) & 0x7FFFFFFF
+        v = seed[0]
+        return (v & 255, (v >> 8) & 255, (v >> 16) & 255)
+    server.big = png(600, 580, noise)
+    if args.certs:
+        pem, key = make_certificates(args.certs)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(pem, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    with open(args.port_file + ".tmp", "w") as f:
+        f.write("%d\n" % server.server_address[1])
+    os.rename(args.port_file + ".tmp", args.port_file)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,90 @@
+#include "ESRI/CoordinateSystem.h"
+
+#include <cmath>
+#include <limits>
+
+#include "Data/SpatialReference.h"
+
+namespace ESRI::Data {
+
+using YDFC::Math::YDPoint2D;
+
+CCoordinateSystem::CCoordinateSystem(const ::Data::CGeoRefData& georef) : fGeoRef(georef), fGeoreferenced(true) {}
+
+CCoordinateSystem::CCoordinateSystem(KDObjectHandle layer)
+    : fGeoRef(layer ? ::Data::CGeoRefData(layer) : ::Data::CGeoRefData()), fLayer(layer) {
+  const bool own = layer && ::Data::CGeoRefData::IsLayerGeoreferenced(layer);
+  fGeoreferenced = own || ::Data::CGeoRefData::HasStoredGeoRef(nullptr);
+}
+
+CCoordinateSystem::~CCoordinateSystem() = default;
+
+::Data::CYDSpatialReference* CCoordinateSystem::Reference() {
+  if (!fReference) fReference = std::make_shared<::Data::CYDSpatialReference>(fGeoRef);
+  return fReference->IsValid() ? fReference.get() : nullptr;
+}
+
+bool CCoordinateSystem::GetWKT(TXString& out) {
+  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  return r && r->ExportWKT(out, true) && !out.IsEmpty();
+}
+
+bool CCoordinateSystem::GetEPSG(int& code) {
+  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  int32_t c = 0;
+  if (!r || !r->GetEPSGCode(c) || c <= 0) return false;
+  code = c;
+  return true;
+}
+
+bool CCoordinateSystem::DocumentToCRS(const YDPoint2D& p1, const YDPoint2D& p2, YDPoint2D& out1, YDPoint2D& out2) {
+  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  if (!r) return false;
+  YDPoint2D a = p1, b = p2;
+  if (!r->DrawingToCRS(a, false) || !r->DrawingToCRS(b, false)) return false;
+  if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return false;
+  out1 = a;
+  out2 = b;
+  return true;
+}
+
+bool CCoordinateSystem::CRSToDocument(const YDPoint2D& p1, const YDPoint2D& p2, YDPoint2D& out1, YDPoint2D& out2) {
+  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  if (!r) return false;
+  YDPoint2D a = p1, b = p2;
+  if (!r->CRSToDrawing(a, false) || !r->CRSToDrawing(b, false)) return false;
+  out1 = a;
+  out2 = b;
+  return true;
+}
+
+bool CCoordinateSystem::CRSToDocument(size_t count, double* xs, double* ys) {
+  ::Data::CYDSpatialReference* r = fGeoreferenced ? Reference() : nullptr;
+  return r && r->CRSToDrawingArrays(count, xs, ys, false);
+}
+
+CCoordinateSystem::SFrame CCoordinateSystem::GetAreaFrame(double angleToNorth, double extraAngle,
+                                                          const std::vector<YDPoint2D>& area) {
+  SFrame f;
+  f.angle = angleToNorth + extraAngle;
+  const double a = -f.angle * M_PI / 180.0;
+  const double dx = std::cos(a), dy = std::sin(a);  // along the grid's x
+  const double nx = -dy, ny = dx;                   // across, the grid's y
+  double uMin = std::numeric_limits<double>::max(), uMax = -uMin, vMin = uMin, vMax = -uMin;
+  for (const YDPoint2D& p : area) {
+    const double u = p.x * dx + p.y * dy, v = p.x * nx + p.y * ny;
+    uMin = std::min(uMin, u), uMax = std::max(uMax, u);
+    vMin = std::min(vMin, v), vMax = std::max(vMax, v);
+  }
+  if (area.empty()) uMin = uMax = vMin = vMax = 0;
+  const auto at = [&](double u, double v) { return YDPoint2D(u * dx + v * nx, u * dy + v * ny); };
+  f.p0 = at(uMin, vMin);
+  f.p1 = at(uMax, vMin);
+  f.p2 = at(uMax, vMax);
+  f.p3 = at(uMin, vMax);
+  f.length01 = uMax - uMin;
+  f.length03 = vMax - vMin;
+  return f;
+}
+
+}  // namespace ESRI::Data

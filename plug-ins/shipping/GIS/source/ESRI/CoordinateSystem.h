@@ -1,0 +1,61 @@
+// Conversions between document coordinates and the coordinates of the
+// document's (or a layer's) coordinate system, the system as WKT and EPSG
+// code, and the frame a north-up map picture must cover for an area.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "HostTypes.h"
+#include "TXString.h"
+#include "Data/GeoRefData.h"
+#include "ydfc/math/YDPoint2D.h"
+
+namespace Data {
+class CYDSpatialReference;
+}
+
+namespace ESRI::Data {
+
+class CCoordinateSystem {
+ public:
+  explicit CCoordinateSystem(const ::Data::CGeoRefData& georef);
+  // The georeference of a layer (null: the document's).
+  explicit CCoordinateSystem(KDObjectHandle layer);
+  ~CCoordinateSystem();
+  CCoordinateSystem(const CCoordinateSystem&) = delete;
+  CCoordinateSystem& operator=(const CCoordinateSystem&) = delete;
+
+  // Whether the owner carries a stored georeference (or follows the
+  // document's, which does).
+  bool IsGeoreferenced() const { return fGeoreferenced; }
+  const ::Data::CGeoRefData& GetGeoRef() const { return fGeoRef; }
+  bool GetWKT(TXString& out);
+  bool GetEPSG(int& code);
+  bool DocumentToCRS(const YDFC::Math::YDPoint2D& p1, const YDFC::Math::YDPoint2D& p2, YDFC::Math::YDPoint2D& out1,
+                     YDFC::Math::YDPoint2D& out2);
+  bool CRSToDocument(const YDFC::Math::YDPoint2D& p1, const YDFC::Math::YDPoint2D& p2, YDFC::Math::YDPoint2D& out1,
+                     YDFC::Math::YDPoint2D& out2);
+  bool CRSToDocument(size_t count, double* xs, double* ys);
+
+  // The rectangle around an area whose sides run along the map grid: the
+  // grid's x direction is at minus (angle to north + extra angle) degrees.
+  // p0 least along and across, p2 most along and across, p3 least along and
+  // most across (the top left of a north-up picture); the side lengths.
+  struct SFrame {
+    double angle = 0;  // degrees, the rotation of the frame
+    YDFC::Math::YDPoint2D p0, p1, p2, p3;
+    double length01 = 0, length03 = 0;
+  };
+  static SFrame GetAreaFrame(double angleToNorth, double extraAngle, const std::vector<YDFC::Math::YDPoint2D>& area);
+
+ private:
+  ::Data::CYDSpatialReference* Reference();
+
+  ::Data::CGeoRefData fGeoRef;
+  bool fGeoreferenced = false;
+  KDObjectHandle fLayer = nullptr;
+  std::shared_ptr<::Data::CYDSpatialReference> fReference;
+};
+
+}  // namespace ESRI::Data

@@ -1,0 +1,466 @@
+#include "ESRI/CurlRequest.h"
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ESRI/ServersList.h"
+
+namespace ESRI::Data {
+
+bool gVerboseRequestLog = false;
+
+namespace {
+
+constexpr char kMask[] = "********";
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_ALL); });
+}
+
+long SettingNumber(const char* name, long fallback) {
+  const std::string text = OnlineSetting(name, TXString()).GetStdString();
+  char* end = nullptr;
+  const long v = text.empty() ? 0 : std::strtol(text.c_str(), &end, 10);
+  return v > 0 && end && *end == 0 ? v : fallback;
+}
+
+struct SSink {
+  std::vector<char>* buffer = nullptr;
+  FILE* file = nullptr;
+  size_t received = 0;
+  size_t cap = 0;
+};
+
+size_t Write(char* data, size_t size, size_t count, void* user) {
+  SSink& sink = *static_cast<SSink*>(user);
+  const size_t n = size * count;
+  // An answer beyond the cap ends the transfer (a write error).
+  if (sink.received + n > sink.cap) return 0;
+  sink.received += n;
+  if (sink.buffer) {
+    sink.buffer->insert(sink.buffer->end(), data, data + n);
+    return n;
+  }
+  if (sink.file) return std::fwrite(data, 1, n, sink.file);
+  return 0;
+}
+
+int Progress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t ulTotal, curl_off_t ulNow) {
+  const TProgressCallback& callback = *static_cast<TProgressCallback*>(user);
+  return callback(false, dlTotal, dlNow, ulTotal, ulNow) ? 0 : 1;
+}
+
+int Debug(CURL*, curl_infotype type, char* data, size_t size, void* user) {
+  static const char* const kPrefixes[] = {"Text: ",     "Header In: ", "Header Out: ",  "Dat In: ",
+                                          "Data Out: ", "Data In: ",   "SSL Data Out: "};
+  const char* prefix = type >= 0 && type <= 6 ? kPrefixes[type] : "?: ";
+  // TLS bytes say nothing readable.
+  if (type == CURLINFO_SSL_DATA_IN || type == CURLINFO_SSL_DATA_OUT) size = 0;
+  std::string text = std::string(prefix) + " " + std::string(data, size);
+  text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+  text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+  const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  auto* logger = static_cast<YDFC::Tools::CGenericLogger*>(user);
+  if (logger) logger->AddLine(TXString("curl_debug_callback: " + CCurlRequest::MaskSecrets(text)));
+  return 0;
+}
+
+bool StartsWithTokenRequired(const char* data, size_t size) {
+  const size_t n = sizeof kTokenRequiredPrefix - 1;
+  return size >= n && std::memcmp(data, kTokenRequiredPrefix, n) == 0;
+}
+
+}  // namespace
+
+std::string CCurlRequest::MaskSecrets(const std::string& text) {
+  std::string out = text;
+  std::string lower = out;
+  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
+  // "token=" values in addresses and bodies.
+  for (size_t at = 0; (at = lower.find("token=", at)) != std::string::npos;) {
+    const size_t start = at + 6;
+    size_t end = out.find_first_of("&# \"'", start);
+    if (end == std::string::npos) end = out.size();
+    out.replace(start, end - start, kMask);
+    lower.replace(start, end - start, kMask);
+    at = start + sizeof kMask - 1;
+  }
+  // Authorization headers of the trace (proxy authorisation too).
+  for (const char* header : {"proxy-authorization:", "authorization:"}) {
+    for (size_t at = 0; (at = lower.find(header, at)) != std::string::npos;) {
+      const size_t start = at + std::strlen(header);
+      size_t end = out.find_first_of("\r\n", start);
+      if (end == std::string::npos) end = out.size();
+      out.replace(start, end - start, std::string(" ") + kMask);
+      lower.replace(start, end - start, std::string(" ") + kMask);
+      at = start + sizeof kMask;
+    }
+  }
+  return out;
+}
+
+CCurlRequest::CCurlRequest(CWebContext* context) : fContext(context) {
+  if (context) {
+    fLogger = context->GetLogger();
+    fProgress = context->GetProgressCallback();
+  }
+  GlobalInit();
+  fHandle = curl_easy_init();
+  fHeaders[TXString("Content-Type")] = TXString("multipart/form-data");
+}
+
+CCurlRequest::~CCurlRequest() {
+  if (fHandle) curl_easy_cleanup(fHandle);
+}
+
+void CCurlRequest::SetHeader(const TXString& name, const TXString& value) { fHeaders[name] = value; }
+void CCurlRequest::ClearHeaders() { fHeaders.clear(); }
+
+void CCurlRequest::Log(const char* format, ...) {
+  if (!fLogger) return;
+  char text[2048];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  fLogger->AddLine(TXString(MaskSecrets(text)));
+}
+
+TXString CCurlRequest::BuildQuery(const TParams& params, bool withQuestionMark) const {
+  std::string out;
+  bool first = true;
+  for (const auto& [key, value] : params) {
+    if (first) {
+      if (withQuestionMark) out += "?";
+    } else {
+      out += "&";
+    }
+    first = false;
+    const std::string k = key.GetStdString(), v = value.GetStdString();
+    char* ek = curl_easy_escape(fHandle, k.c_str(), int(k.size()));
+    char* ev = curl_easy_escape(fHandle, v.c_str(), int(v.size()));
+    out += ek ? ek : "";
+    out += "=";
+    out += ev ? ev : "";
+    curl_free(ek);
+    curl_free(ev);
+  }
+  return TXString(out);
+}
+
+TXString CCurlRequest::FullAddress(const TXString& url, const TParams& params) const {
+  TXString address = url;
+  const bool hasQuestion = url.Find('?') >= 0;
+  if (hasQuestion) address += TXString("&");
+  // The token goes only to secured addresses on hosts that may receive it.
+  if (fContext && fContext->IsSecuredURL(url) && fContext->MayReceiveToken(url)) {
+    TParams withToken = params;
+    withToken[TXString("token")] = fContext->GetToken();
+    address += BuildQuery(withToken, !hasQuestion);
+  } else {
+    address += BuildQuery(params, !hasQuestion);
+  }
+  return address;
+}
+
+void CCurlRequest::SetCommonOptions(CURL* handle) {
+  curl_easy_setopt(handle, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
+  curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT, 6L);
+  curl_easy_setopt(handle, CURLOPT_TIMEOUT, SettingNumber("TransferTimeout", 120));
+  curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
+  // Every transfer verifies the peer and its name.
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+  const std::string authority = OnlineSetting("TrustedCAFile", TXString()).GetStdString();
+  if (!authority.empty()) curl_easy_setopt(handle, CURLOPT_CAINFO, authority.c_str());
+  if (gVerboseRequestLog && fLogger) {
+    curl_easy_setopt(handle, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(handle, CURLOPT_DEBUGFUNCTION, &Debug);
+    curl_easy_setopt(handle, CURLOPT_DEBUGDATA, fLogger.get());
+  }
+  if (fProgress) {
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &fProgress);
+    fProgress(true, 0, 0, 0, 0);
+  }
+  SetupProxy(handle);
+}
+
+namespace {
+// The host's proxy as its thread last read it, for the workers.
+struct SProxy {
+  bool set = false;
+  TXString kind, host, user, password;
+  int32_t port = 0;
+};
+std::mutex gProxyLock;
+SProxy gProxy;
+}  // namespace
+
+void CCurlRequest::SetupProxy(CURL* handle) {
+  SProxy proxy;
+  if (CWebContext::OnHostThread()) {
+    proxy.set = gSDK && gSDK->GetProxySettings(proxy.kind, proxy.host, proxy.port, proxy.user, proxy.password);
+    std::lock_guard<std::mutex> lock(gProxyLock);
+    gProxy = proxy;
+  } else {
+    std::lock_guard<std::mutex> lock(gProxyLock);
+    proxy = gProxy;
+  }
+  if (!proxy.set) return;
+  const TXString& kind = proxy.kind;
+  const TXString& host = proxy.host;
+  const TXString& user = proxy.user;
+  const TXString& password = proxy.password;
+  const int32_t port = proxy.port;
+  long type = CURLPROXY_HTTP;
+  if (kind.EqualNoCase(TXString("SOCKS4")))
+    type = CURLPROXY_SOCKS4;
+  else if (kind.EqualNoCase(TXString("SOCKS5")))
+    type = CURLPROXY_SOCKS5;
+  if (curl_easy_setopt(handle, CURLOPT_PROXYTYPE, type) != CURLE_OK) {
+    Log("curl_easy_setopt() unsupported proxy: %s", kind.GetStdString().c_str());
+    return;
+  }
+  curl_easy_setopt(handle, CURLOPT_PROXY, host.GetStdString().c_str());
+  curl_easy_setopt(handle, CURLOPT_PROXYPORT, long(port));
+  curl_easy_setopt(handle, CURLOPT_PROXYUSERNAME, user.GetStdString().c_str());
+  curl_easy_setopt(handle, CURLOPT_PROXYPASSWORD, password.GetStdString().c_str());
+}
+
+void CCurlRequest::LogFailure(const std::string& address, long status, CURLcode code) {
+  Log("curl_easy_perform() RequestURL: %s", address.c_str());
+  Log("curl_easy_perform() HTTP Result: %ld", status);
+  Log("curl_easy_perform() CURL failed (CURLcode=%d): %s", int(code), curl_easy_strerror(code));
+}
+
+bool CCurlRequest::PrepareTokenRepeat(const TXString& url) {
+  if (!fContext) return false;
+  // Only hosts that may receive the token get it: another host answering
+  // the token-required prefix gets nothing.
+  if (!fContext->MayReceiveToken(url)) return false;
+  if (!fContext->IsSignedIn() && !fContext->SignIn(false)) return false;
+  return fContext->MarkSecuredURL(url);
+}
+
+SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params, std::function<void(CURL*)> prepare,
+                                     std::vector<char>& body) {
+  SRequestResult result;
+  if (gVerboseRequestLog) {
+    Log("CCurlRequest::Execute: %s", url.GetStdString().c_str());
+    for (const auto& [key, value] : params)
+      Log("               Param: %s = %s", key.GetStdString().c_str(),
+          key.EqualNoCase(TXString("token")) ? kMask : value.GetStdString().c_str());
+  }
+  if (!fHandle) return result;
+  curl_slist* headers = nullptr;
+  for (const auto& [name, value] : fHeaders)
+    headers = curl_slist_append(headers, (name.GetStdString() + ": " + value.GetStdString()).c_str());
+  std::vector<char> local;
+  SSink sink;
+  sink.buffer = &local;
+  sink.cap = size_t(SettingNumber("MaxAnswerBytes", 256L << 20));
+  std::string address = FullAddress(url, params).GetStdString();
+  curl_easy_reset(fHandle);
+  curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
+  curl_easy_setopt(fHandle, CURLOPT_WRITEFUNCTION, &Write);
+  curl_easy_setopt(fHandle, CURLOPT_WRITEDATA, &sink);
+  SetCommonOptions(fHandle);
+  curl_easy_setopt(fHandle, CURLOPT_HTTPHEADER, headers);
+  if (prepare) prepare(fHandle);
+  int redirects = 0;
+  bool repeated = false;
+  for (;;) {
+    const CURLcode code = curl_easy_perform(fHandle);
+    long status = 0;
+    curl_easy_getinfo(fHandle, CURLINFO_RESPONSE_CODE, &status);
+    result.curlCode = int32_t(code);
+    result.httpStatus = int32_t(status);
+    if (code == CURLE_OK) {
+      if (gVerboseRequestLog) {
+        Log("curl_easy_perform() RequestURL: %s", url.GetStdString().c_str());
+        Log("curl_easy_perform() execute result (%d): %s", int(code), curl_easy_strerror(code));
+        Log("curl_easy_perform() HTTP result: %ld", status);
+      }
+      // Redirects are followed here, bounded (libcurl's error mode does not
+      // treat them as failures).
+      if (status >= 300 && status < 400) {
+        char* next = nullptr;
+        curl_easy_getinfo(fHandle, CURLINFO_REDIRECT_URL, &next);
+        if (!next || ++redirects > kMaxRedirects) {
+          LogFailure(address, status, CURLE_TOO_MANY_REDIRECTS);
+          result.curlCode = CURLE_TOO_MANY_REDIRECTS;
+          break;
+        }
+        address = next;
+        curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
+        local.clear();
+        sink.received = 0;
+        continue;
+      }
+      if (status != 200) break;
+      if (local.empty()) {
+        body.clear();
+        result.ok = true;
+        break;
+      }
+      if (StartsWithTokenRequired(local.data(), local.size())) {
+        // One repeat with the token; a second refusal fails.
+        if (repeated || !PrepareTokenRepeat(url)) break;
+        repeated = true;
+        address = FullAddress(url, params).GetStdString();
+        curl_easy_setopt(fHandle, CURLOPT_URL, address.c_str());
+        local.clear();
+        sink.received = 0;
+        continue;
+      }
+      body = std::move(local);
+      result.ok = true;
+      break;
+    }
+    if (code == CURLE_ABORTED_BY_CALLBACK) break;
+    if (status == 409) break;
+    LogFailure(address, status, code);
+    break;
+  }
+  curl_easy_setopt(fHandle, CURLOPT_HTTPHEADER, nullptr);
+  curl_slist_free_all(headers);
+  return result;
+}
+
+SRequestResult CCurlRequest::Execute(const TXString& url, const TParams& params, std::function<void(CURL*)> prepare,
+                                     std::string& body) {
+  std::vector<char> buffer;
+  SRequestResult result = Execute(url, params, std::move(prepare), buffer);
+  body.assign(buffer.begin(), buffer.end());
+  if (!result.ok) body.clear();
+  return result;
+}
+
+bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardlow::Filing::IFileIdentifier*& file,
+                               std::vector<char>* buffer) {
+  bool answer = false;
+  std::string path;
+  if (file) {
+    TXString full;
+    if (file->GetFileFullPath(full) == 0) path = full.GetStdString();
+  }
+  std::string address = FullAddress(url, params).GetStdString();
+  if (gVerboseRequestLog) {
+    Log("CCurlRequest::DownloadURL: %s", address.c_str());
+    if (file) Log("    output in file: %s", path.c_str());
+    if (buffer) Log("    output in buffer");
+  }
+  CURL* handle = curl_easy_init();
+  if (!handle) {
+    Log("curl_easy_init(); failed!");
+  } else {
+    SSink sink;
+    sink.cap = size_t(SettingNumber("MaxAnswerBytes", 256L << 20));
+    curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Write);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &sink);
+    SetCommonOptions(handle);
+    int redirects = 0;
+    bool repeated = false;
+    for (;;) {
+      sink.received = 0;
+      sink.file = nullptr;
+      sink.buffer = buffer;
+      if (!buffer && file && !path.empty()) {
+        std::remove(path.c_str());
+        sink.file = std::fopen(path.c_str(), "wb");
+      }
+      if (!sink.file && !buffer) {
+        Log("Could not open download file for write: %s", path.c_str());
+        break;
+      }
+      const size_t bufferStart = buffer ? buffer->size() : 0;
+      const CURLcode code = curl_easy_perform(handle);
+      char head[sizeof kTokenRequiredPrefix] = {};
+      size_t headSize = 0;
+      if (sink.file) {
+        std::fclose(sink.file);
+        sink.file = nullptr;
+        if (FILE* in = std::fopen(path.c_str(), "rb")) {
+          headSize = std::fread(head, 1, sizeof kTokenRequiredPrefix - 1, in);
+          std::fclose(in);
+        }
+      }
+      long status = 0;
+      curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+      if (code != CURLE_OK) {
+        LogFailure(address, status, code);
+        break;
+      }
+      if (status >= 300 && status < 400) {
+        char* next = nullptr;
+        const CURLcode asked = curl_easy_getinfo(handle, CURLINFO_REDIRECT_URL, &next);
+        if (!next || ++redirects > kMaxRedirects) {
+          LogFailure(address, status, next ? CURLE_TOO_MANY_REDIRECTS : asked);
+          break;
+        }
+        address = next;
+        curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+        if (buffer) buffer->resize(bufferStart);
+        continue;
+      }
+      if (status == 200) {
+        const char* start = head;
+        size_t size = headSize;
+        if (buffer && buffer->size() > bufferStart) {
+          start = buffer->data() + bufferStart;
+          size = buffer->size() - bufferStart;
+        }
+        if (!StartsWithTokenRequired(start, size)) {
+          answer = true;
+          break;
+        }
+        if (repeated || !PrepareTokenRepeat(url)) break;
+        repeated = true;
+        address = FullAddress(url, params).GetStdString();
+        curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+        if (buffer) buffer->resize(bufferStart);
+        continue;
+      }
+      answer = true;
+      break;
+    }
+    curl_easy_cleanup(handle);
+  }
+  if (file) file->Release();
+  file = nullptr;
+  return answer;
+}
+
+bool CCurlRequest::DownloadURL(const TXString& url, std::vector<char>& buffer) {
+  Yardlow::Filing::IFileIdentifier* none = nullptr;
+  return DownloadURL(url, TParams(), none, &buffer);
+}
+bool CCurlRequest::DownloadURL(const TXString& url, Yardlow::Filing::IFileIdentifier* file) {
+  if (file) file->AddRef();
+  return DownloadURL(url, TParams(), file, nullptr);
+}
+bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, std::vector<char>& buffer) {
+  Yardlow::Filing::IFileIdentifier* none = nullptr;
+  return DownloadURL(url, params, none, &buffer);
+}
+bool CCurlRequest::DownloadURL(const TXString& url, const TParams& params, Yardlow::Filing::IFileIdentifier* file) {
+  if (file) file->AddRef();
+  return DownloadURL(url, params, file, nullptr);
+}
+
+}  // namespace ESRI::Data

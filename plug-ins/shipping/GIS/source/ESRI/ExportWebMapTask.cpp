@@ -1,0 +1,152 @@
+#include "ESRI/ExportWebMapTask.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "HostDrawing.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+
+namespace ESRI::Data {
+
+using YDFC::Math::YDPoint2D;
+
+TXString ToCompactJson(const Json::Value& value) {
+  Json::StreamWriterBuilder builder;
+  builder["indentation"] = "";
+  builder["emitUTF8"] = true;
+  return TXString(Json::writeString(builder, value));
+}
+
+namespace {
+
+TXString Box(const SMapAreaSource& area) {
+  const YDPoint2D a = area.corner1(), b = area.corner2();
+  char text[160];
+  std::snprintf(text, sizeof text, "%f,%f,%f,%f", std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x),
+                std::max(a.y, b.y));
+  return TXString(text);
+}
+
+TXString Number(long long v) { return TXString(std::to_string(v)); }
+
+}  // namespace
+
+CExportWebMapTask::CExportWebMapTask(CWebContext* context) : fContext(context), fRequest(context) {
+  fImageService = QueryHostInterface<IHostImage>(IID_IHostImage);
+}
+
+CExportWebMapTask::~CExportWebMapTask() = default;
+
+void CExportWebMapTask::SetImageSize(int width, int height) {
+  fWidth = width;
+  fHeight = height;
+}
+
+void CExportWebMapTask::BuildRequest(const SServiceRef& service, const SMapAreaSource& area, int compressionQuality,
+                                     const TXString& rasterFunction, TXString& address, TParams& params) const {
+  params.clear();
+  if (service.GetType() == kWMS) {
+    address = service.GetURL();
+    // WMS 1.3.0 boxes follow the axis order of the coordinate system: for
+    // EPSG:4326 latitude comes first (CRS:84 would keep x first).
+    TXString box;
+    const int epsg = area.epsg();
+    if (epsg == 4326) {
+      const YDPoint2D a = area.corner1(), b = area.corner2();
+      char text[160];
+      std::snprintf(text, sizeof text, "%f,%f,%f,%f", std::min(a.y, b.y), std::min(a.x, b.x), std::max(a.y, b.y),
+                    std::max(a.x, b.x));
+      box = TXString(text);
+    } else {
+      box = Box(area);
+    }
+    params[TXString("SERVICE")] = TXString("WMS");
+    params[TXString("REQUEST")] = TXString("GetMap");
+    params[TXString("FORMAT")] = TXString("image/png");
+    params[TXString("TRANSPARENT")] = TXString("TRUE");
+    params[TXString("STYLES")] = TXString();
+    params[TXString("VERSION")] = TXString("1.3.0");
+    params[TXString("LAYERS")] = service.GetName();
+    params[TXString("WIDTH")] = Number(fWidth);
+    params[TXString("HEIGHT")] = Number(fHeight);
+    params[TXString("CRS")] = TXString("EPSG:") + Number(epsg);
+    params[TXString("BBOX")] = box;
+    return;
+  }
+  address = service.GetURL() + TXString(service.GetType() == kImageServer ? "/exportImage" : "/export");
+  Json::Value rule(Json::objectValue);
+  rule["rasterFunction"] = rasterFunction.IsEmpty() ? std::string("NaturalColor") : rasterFunction.GetStdString();
+  Json::Value sr(Json::objectValue);
+  sr["wkt"] = area.wkt().GetStdString();
+  params[TXString("f")] = TXString("image");
+  params[TXString("format")] = TXString("png");
+  params[TXString("compressionQuality")] = Number(compressionQuality);
+  params[TXString("renderingRule")] = ToCompactJson(rule);
+  params[TXString("bbox")] = Box(area);
+  params[TXString("imageSR")] = ToCompactJson(sr);
+  params[TXString("bboxSR")] = params[TXString("imageSR")];
+  params[TXString("size")] = Number(fWidth) + TXString(",") + Number(fHeight);
+}
+
+bool CExportWebMapTask::DownloadImage(const SServiceRef& service, const SMapAreaSource& area, int compressionQuality,
+                                      const TXString& rasterFunction, std::vector<char>& bytes) {
+  bytes.clear();
+  TXString address;
+  TParams params;
+  BuildRequest(service, area, compressionQuality, rasterFunction, address, params);
+  const int epsg = area.epsg();
+  if (service.GetType() == kWMS)
+    DebugMessage(5, "ArcGIS: DownloadImage WMS; EPSG=%d, serviceName=%s, width=%d, height=%d, ulr=%s", epsg,
+                 service.GetName().GetStdString().c_str(), fWidth, fHeight, address.GetStdString().c_str());
+  else
+    DebugMessage(5, "ArcGIS: DownloadImage ArcGIS/%s; EPSG=%d, serviceName=%s, width=%d, height=%d, ulr=%s",
+                 service.GetTypeName().GetStdString().c_str(), epsg, service.GetName().GetStdString().c_str(), fWidth,
+                 fHeight, address.GetStdString().c_str());
+  return fRequest.DownloadURL(address, params, bytes);
+}
+
+KDObjectHandle CExportWebMapTask::CreateImageObject(const SServiceRef& service, const SMapAreaSource& area,
+                                                    int compressionQuality, const TXString& rasterFunction) {
+  TXString address;
+  TParams params;
+  BuildRequest(service, area, compressionQuality, rasterFunction, address, params);
+  std::vector<char> bytes;
+  KDObjectHandle made = nullptr;
+  // The picture is decoded from memory: no shared temporary file, so two
+  // downloads cannot overwrite each other's picture.
+  if (fRequest.DownloadURL(address, params, bytes) && fImageService && !bytes.empty()) {
+    SHostImageData data;
+    data.buffer1 = bytes.data();
+    data.size1 = bytes.size();
+    data.format = 2;
+    if (fImageService->Load(data) == 0) made = gSDK->CreateImageObject(fImageService.Get());
+  }
+  if (!made && !bytes.empty()) {
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    Json::Value value;
+    std::string errors;
+    if (reader->parse(bytes.data(), bytes.data() + bytes.size(), &value, &errors))
+      fErrorText = TXString(std::string(bytes.begin(), bytes.end()));
+  }
+  return made;
+}
+
+bool CExportWebMapTask::DownloadTileImage(const SServiceRef& service, int level, int row, int column,
+                                          std::vector<char>& bytes) {
+  if (service.GetType() == kWMS) return false;
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "/tile/%d/%d/%d", level, row, column);
+  const TXString address = service.GetURL() + TXString(tail);
+  DebugMessage(5, "ArcGIS: DownloadTileImage ArcGIS/%s; serviceName=%s level=%d, row=%d, column=%d, ulr=%s",
+               service.GetTypeName().GetStdString().c_str(), service.GetName().GetStdString().c_str(), level, row,
+               column, address.GetStdString().c_str());
+  bytes.clear();
+  return fRequest.DownloadURL(address, bytes);
+}
+
+}  // namespace ESRI::Data

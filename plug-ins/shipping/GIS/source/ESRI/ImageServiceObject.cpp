@@ -1,0 +1,303 @@
+#include "ESRI/ImageServiceObject.h"
+
+#include <cmath>
+#include <limits>
+#include <new>
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IExtendedProps.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "TXResourceString.h"
+#include "ESRI/CoordinateSystem.h"
+#include "ESRI/ExportWebMapTask.h"
+#include "ESRI/ServersList.h"
+#include "ESRI/WebContext.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDBitmapObj.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+
+namespace ESRI {
+
+using namespace YDFC::ExtensionSupport;
+using YDFC::Math::YDPoint2D;
+
+namespace {
+
+constexpr int16_t kTextType = 10;
+
+const ParametricDefinitionByName kDefinition{"ESRIExtension", "ImageServiceTool_Name", 30, false, false, true,
+                                             true, false, false};
+
+ParamEntryByName kParams[] = {
+    {TXString("_ResetLock"), nullptr, nullptr, TXString("false"), TXString("false"), 2, 0},
+    {TXString("ServerURL"), nullptr, nullptr, TXString(), TXString(), 4, 0},
+    {TXString("ServiceName"), "ESRIExtension", "ObjParam_ServiceName", TXString("World_Imagery"),
+     TXString("World_Imagery"), 4, 0},
+    {TXString("ServiceType"), "ESRIExtension", "ObjParam_ServiceType", TXString("MapServer"), TXString("MapServer"), 4,
+     0},
+    {TXString("ServiceRenderFunc"), "ESRIExtension", "ObjParam_ServiceRenderFunc", TXString(""), TXString("0"), 8, 0},
+    {TXString("AutoResolution"), "ESRIExtension", "ObjParam_AutoRes", TXString("false"), TXString("false"), 2, 0},
+    {TXString("Resolution"), "ESRIExtension", "ObjParam_Res", TXString("1024"), TXString("1024"), 1, 0},
+    {TXString("CompressionQuality"), "ESRIExtension", "ObjParam_ComprQuality", TXString("72"), TXString("72"), 1, 0},
+    {TXString("MinWidthForScaleUp"), nullptr, nullptr, TXString("609600"), TXString("609600"), 3, 0},
+    {TXString("ShowBounds"), "ESRIExtension", "ObjParam_ShowBounds", TXString("TRUE"), TXString("TRUE"), 2, 0},
+    {TXString("StoreGeoimage"), nullptr, nullptr, TXString("FALSE"), TXString("FALSE"), 2, 0},
+    {TXString(), nullptr, nullptr, TXString(), TXString(), 0, 0},
+};
+
+const ChoiceEntryByName kChoices[] = {{0, TXString(), nullptr, nullptr}};
+
+// The server default is the map-server setting, read when the module makes
+// the extension.
+const ParamEntryByName* Params() {
+  kParams[1].defaultImperial = DefaultMapServerURL();
+  kParams[1].defaultMetric = kParams[1].defaultImperial;
+  return kParams;
+}
+
+TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
+
+void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
+  TaggedValueRecord r;
+  r.type = kTaggedBool;
+  r.value[0] = value ? 1 : 0;
+  gSDK->SetObjectProperty(h, property, &r);
+}
+
+std::vector<YDPoint2D> Points(const YDFC::Math::YDPolygon2D& polygon) {
+  std::vector<YDPoint2D> out;
+  polygon.GetPoints(out);
+  return out;
+}
+
+void Bounds(const std::vector<YDPoint2D>& area, double& minX, double& minY, double& maxX, double& maxY) {
+  minX = minY = std::numeric_limits<double>::max();
+  maxX = maxY = -minX;
+  for (const YDPoint2D& p : area) {
+    minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+  }
+  if (area.empty()) minX = minY = maxX = maxY = 0;
+}
+
+}  // namespace
+
+KDObjectHandle CObjImageService_EventSink::CreateMessageText(const char* key, const std::vector<YDPoint2D>& area) {
+  const std::string text = Text(key).GetStdString();
+  std::string joined;
+  size_t longest = 0, start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(start, end - start);
+    longest = std::max(longest, TXString(line).GetLength());
+    if (!joined.empty() || start > 0) joined += "\r";
+    joined += line;
+    start = end + 1;
+  }
+  if (joined.empty() || longest == 0) return nullptr;
+  double minX, minY, maxX, maxY;
+  Bounds(area, minX, minY, maxX, maxY);
+  const double w = maxX - minX;
+  YDFC::YDObjects::YDTextBlockObj label{TXString(joined), YDPoint2D(minX, maxY)};
+  label.SetTextOrigin(YDPoint2D(minX, maxY));
+  if (w > 0) {
+    label.SetTextWidth(w);
+    label.SetTextSize(gSDK->LengthToMessageTextSize(w * 2 / double(longest)));
+  }
+  label.SetJustification(1);
+  label.SetVerticalAlignment(1);
+  label.ResetObject();
+  return label.GetHandle();
+}
+
+int32_t CObjImageService_EventSink::OnInitProperties(int32_t objectTypeID) {
+  if (YCOMPtr<IExtendedProps> props = QueryHostInterface<IExtendedProps>(IID_IExtendedProps)) {
+    props->SetObjectTypeProperty(objectTypeID, 1, 2);
+    props->SetObjectTypeProperty(objectTypeID, 3, 3);
+    props->SetObjectTypePropertyBool(objectTypeID, 14, true);
+  }
+  return 0;
+}
+
+bool CObjImageService_EventSink::OnDownloadProgress(bool starting, int64_t total, int64_t done) {
+  if (starting) {
+    fStarted = false;
+  } else if (!fStarted) {
+    int32_t steps = 1;
+    if (done > 0) {
+      fProgress.OpenDelayed(Text("DownloadProgress_Title"), true, 1000);
+      steps = int32_t(total / done + 1);
+    } else {
+      fProgress.OpenIndeterminateDelayed(Text("DownloadProgress_Title"), true, 1000);
+    }
+    fProgress.BeginRange(100, steps);
+    fProgress.SetText(Text("DownloadProgress_Msg_Image"));
+    fStarted = true;
+  } else {
+    fProgress.Increment(1);
+  }
+  return !fProgress.IsCancelled();
+}
+
+const char* CObjImageService_EventSink::DownloadImage(KDObjectHandle object) {
+  YDFC::YDObjects::YDParametricObj p(object);
+  const SServiceRef service(p.GetParamString(TXString("ServerURL")), p.GetParamString(TXString("ServiceName")),
+                            p.GetParamString(TXString("ServiceType")));
+  const TXString renderFunction = p.GetParamString(TXString("ServiceRenderFunc"));
+  Data::CWebContext context;
+  fStarted = false;
+  context.SetProgressCallback([this](bool starting, int64_t total, int64_t done, int64_t, int64_t) {
+    return OnDownloadProgress(starting, total, done);
+  });
+  Data::CExportWebMapTask task(&context);
+  const int32_t height = int32_t(double(fRequest.resolution) * fRequest.height / fRequest.width);
+  task.SetImageSize(fRequest.resolution, std::max(1, height));
+  Data::SMapAreaSource area;
+  area.corner1 = [this] { return fRequest.corner1; };
+  area.corner2 = [this] { return fRequest.corner2; };
+  area.wkt = [this] { return fRequest.wkt; };
+  area.epsg = [this] { return int(fRequest.epsg); };
+  KDObjectHandle image = task.CreateImageObject(service, area, fRequest.compressionQuality, renderFunction);
+  const char* message = "";
+  if (image) {
+    gSDK->AddObjectToContainer(image, object);
+    // The picture's x axis runs along the map grid, its top left at the
+    // frame's origin.
+    const double a = -fRequest.frameAngle * M_PI / 180.0;
+    const YDPoint2D u(std::cos(a), std::sin(a)), v(-std::sin(a), std::cos(a));
+    const YDPoint2D o = fRequest.frameOrigin;
+    TransformMatrix placement;
+    placement.mat[0][0] = u.x, placement.mat[0][1] = u.y;
+    placement.mat[1][0] = v.x, placement.mat[1][1] = v.y;
+    placement.mat[3][0] = o.x, placement.mat[3][1] = o.y;
+    YDFC::YDObjects::YDBitmapObj bitmap(image);
+    bitmap.SetLeft(0);
+    bitmap.SetTop(0);
+    bitmap.SetWidth(fRequest.width);
+    bitmap.SetHeight(fRequest.height);
+    bitmap.SetEntityMatrix(YDFC::Math::YDTransformMatrix(placement));
+    // The crop: the path (and its holes) in the picture's own coordinates.
+    const auto local = [&](const YDPoint2D& q) {
+      const double dx = q.x - o.x, dy = q.y - o.y;
+      return YDPoint2D(dx * u.x + dy * u.y, dx * v.x + dy * v.y);
+    };
+    // The holes go into the crop's auxiliary list as they are (no converted
+    // copies left behind in the object).
+    YDFC::YDObjects::YDPolygon2DObj crop;
+    for (const YDPoint2D& q : fRequest.path) crop.AddVertex(local(q));
+    crop.SetClosed(true);
+    for (const auto& hole : fRequest.holes) {
+      YDFC::YDObjects::YDPolygon2DObj cut;
+      for (const YDPoint2D& q : hole) cut.AddVertex(local(q));
+      cut.SetClosed(true);
+      gSDK->AttachAuxObject(cut.GetHandle(), crop.GetHandle());
+    }
+    if (!gSDK->SetImageCropPolygon(image, crop.GetHandle())) gSDK->DeleteObject(crop.GetHandle(), false);
+  } else {
+    message = "ObjError_ImgDownloadFailed";
+  }
+  // The host's 3D geometry of the object: its path at height 0, with or
+  // without a picture.
+  YDFC::YDObjects::YDGroupObj group;
+  YDFC::YDObjects::YDPolygon3DObj outline(YDFC::Math::YDPolygon2D(fRequest.path), 0);
+  group.AddObject(outline.GetHandle());
+  if (!gSDK->SetCustomObjectGroup(object, group.GetHandle())) gSDK->DeleteObject(group.GetHandle(), false);
+  fProgress.EndRange();
+  fProgress.Close();
+  return message;
+}
+
+int32_t CObjImageService_EventSink::OnRecalculate() {
+  KDObjectHandle object = GetCurrentObject();
+  if (!object || !gSDK) return 0;
+  SetBoolProperty(object, 800, true);
+  YDFC::YDObjects::YDParametricObj p(object);
+  if (p.GetParamBool(TXString("_ResetLock"))) return 0;
+  fRequest = SGeoimageRequest();
+  const TXString type = p.GetParamString(TXString("ServiceType"));
+  fRequest.resolution = p.GetParamLong(TXString("Resolution"));
+  fRequest.compressionQuality = p.GetParamLong(TXString("CompressionQuality"));
+  YDFC::Math::YDTransformMatrix matrix;
+  p.GetEntityMatrix(matrix);
+  const TransformMatrix& m = *matrix.GetHostMatrix();
+  const char* message = "";
+  KDObjectHandle pathObject = gSDK->GetObjectPathPolygon(object);
+  if (pathObject) {
+    YDFC::YDObjects::YDPolygon2DObj pathWrap(pathObject);
+    YDFC::Math::YDPolygon2D polygon;
+    pathWrap.GetPolygon(polygon);
+    fRequest.path = Points(polygon);
+    std::vector<YDFC::Math::YDPolygon2D> holes;
+    pathWrap.GetHolePolygons(holes);
+    for (const auto& h : holes) fRequest.holes.push_back(Points(h));
+  }
+  if (fRequest.path.size() < 3) {
+    // No path: the object's bounds stand for the area.
+    const YDFC::Math::YDRectangle2D box = p.GetObjectBounds();
+    const double w = std::fabs(box.GetWidth()), h = std::fabs(box.GetHeight());
+    fRequest.path = {YDPoint2D(0, 0), YDPoint2D(w, 0), YDPoint2D(w, -h), YDPoint2D(0, -h)};
+    fRequest.holes.clear();
+    message = "ObjError_ImagePathEmpty";
+  } else {
+    Data::CCoordinateSystem system(p.GetParentLayer());
+    const double objectAngle = std::atan2(m.mat[0][1], m.mat[0][0]) * 180.0 / M_PI;
+    const auto frame =
+        Data::CCoordinateSystem::GetAreaFrame(system.GetGeoRef().GetAngNorth(), objectAngle, fRequest.path);
+    fRequest.frameAngle = frame.angle;
+    fRequest.frameOrigin = frame.p3;
+    fRequest.width = frame.length01;
+    fRequest.height = frame.length03;
+    const auto toDocument = [&m](const YDPoint2D& q) {
+      return YDPoint2D(m.mat[0][0] * q.x + m.mat[1][0] * q.y + m.mat[3][0],
+                       m.mat[0][1] * q.x + m.mat[1][1] * q.y + m.mat[3][1]);
+    };
+    const YDPoint2D c0 = toDocument(frame.p0), c2 = toDocument(frame.p2);
+    system.GetWKT(fRequest.wkt);
+    int epsg = 0;
+    if (system.GetEPSG(epsg)) fRequest.epsg = epsg;
+    const int serviceType = SServiceRef::TypeFromName(type) == 0 ? kMapServer : SServiceRef::TypeFromName(type);
+    if (!system.DocumentToCRS(c0, c2, fRequest.corner1, fRequest.corner2)) {
+      message = "ObjError_InvalidProj";
+    } else if (!(fRequest.width > 0) || !(fRequest.height > 0) || fRequest.resolution <= 0) {
+      // A degenerate frame would divide by zero: no request.
+      message = "ObjError_ImagePathEmpty";
+    } else if (serviceType == kMapServer || serviceType == kImageServer || serviceType == kWMS) {
+      message = DownloadImage(object);
+    } else {
+      message = "ObjError_UnsupportedServiceType";
+    }
+  }
+  if (*message) CreateMessageText(message, fRequest.path);
+  // The note of an earlier regeneration goes: one note an object.
+  std::vector<KDObjectHandle> notes;
+  for (KDObjectHandle h = JD_FindAuxObject(gHostCallBack, object, kTextType); h;
+       h = JD_FindNextAuxObject(gHostCallBack, JD_NextObject(gHostCallBack, h), kTextType))
+    notes.push_back(h);
+  for (KDObjectHandle h : notes) gSDK->DeleteObject(h, false);
+  if (KDObjectHandle note = CreateMessageText("ObjError_NeedsUpdate", fRequest.path)) gSDK->AttachAuxObject(note, object);
+  SetBoolProperty(object, 1223, false);
+  return 0;
+}
+
+CExtObjImageService::CExtObjImageService(CallBackBlock* block)
+    : YDExtensionParametric(block, kDefinition, Params(), kChoices) {}
+
+const TXString& CExtObjImageService::GetUniversalName() {
+  fUniversalName = TXString("ImageServiceObject");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IParametricEventSink* CExtObjImageService::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CObjImageService_EventSink(owner);
+}
+
+}  // namespace ESRI

@@ -1,0 +1,94 @@
+// Where the online map services are: the user's portals and map servers
+// ("GISOnlineConfig.xml"), the reference of one map service, and the
+// module's online settings (saved settings of category "GIS").
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "HostFiling.h"
+#include "TXString.h"
+#include "YCOMPtr.h"
+
+namespace ESRI {
+
+// The saved setting "GIS"/name, or the fallback when it is missing or empty.
+TXString OnlineSetting(const char* name, const TXString& fallback);
+TXString DefaultPortalURL();     // "PortalURL"
+TXString DefaultMapServerURL();  // "MapServerURL"
+
+enum EServiceType : int32_t {
+  kServiceNone = 0,
+  kMapServer = 1,
+  kImageServer = 2,
+  kGeocodeServer = 3,
+  kFeatureServer = 4,
+  kWMS = 5,
+};
+
+struct SServiceRef {
+  TXString url;
+  int32_t type = kServiceNone;
+  TXString name;
+
+  SServiceRef() = default;
+  SServiceRef(const TXString& serverURL, const TXString& serviceName, const TXString& typeName);
+  SServiceRef(const TXString& serverURL, const TXString& serviceName, int typeCode);
+  void Set(const TXString& serverURL, const TXString& serviceName, int typeCode);
+  void Set(const TXString& serverURL, const TXString& serviceName, const TXString& typeName);
+  const TXString& GetURL() const { return url; }
+  const TXString& GetName() const { return name; }
+  int32_t GetType() const { return type; }
+  TXString GetTypeName() const;
+  TXString GetServerURL() const;
+  void Clear();
+  bool IsEmpty() const { return url.IsEmpty(); }
+  static int TypeFromName(const TXString& name);
+  static TXString NameOfType(int type);
+};
+
+namespace Data {
+
+class CGISServersList {
+ public:
+  struct SServerDef {
+    TXString name;
+    TXString url;
+  };
+  using TList = std::vector<SServerDef>;
+
+  static CGISServersList& Instance();
+  virtual ~CGISServersList();
+
+  // Copies, read from the file first when empty. The list is guarded: the
+  // first web context of a span may read the portals on a download worker
+  // while a dialog changes them.
+  TList GetPortals();
+  TList GetServers();
+  // Replace the list and save the file (through a temporary file and a
+  // rename, so a failed write keeps the file as it was); false when the
+  // file could not be written, or (nothing changed) when an address is not
+  // an http or https address.
+  bool SetPortals(const TList& portals);
+  bool SetServers(const TList& servers);
+  TXString GetDefaultPortalURL();
+  static bool IsWebAddress(const TXString& url);
+  // Forgets both lists (the next use reads the file again).
+  void Reset();
+
+ private:
+  CGISServersList() = default;
+  TList Read(bool portals);
+  bool Save();
+  Yardlow::Filing::IFileIdentifier* File();
+
+  std::mutex fLock;
+  TList fPortals, fServers;
+  bool fFileInUserFolder = false;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> fFile;
+};
+
+}  // namespace Data
+}  // namespace ESRI

@@ -1,0 +1,374 @@
+#include "ESRI/WebContext.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <random>
+#include <set>
+#include <thread>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ICatalogueServices.h"
+#include "ESRI/CurlRequest.h"
+#include "ESRI/ServersList.h"
+#include "ydfc/tools/LogFrontEnd.h"
+
+namespace ESRI {
+
+void DebugMessage(int level, const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  // The host's message service belongs to its thread.
+  if (text[0] && Data::CWebContext::OnHostThread()) YDFC::Tools::LogTextAtLevel(0, uint8_t(level), text);
+}
+
+namespace Data {
+
+namespace {
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+struct SWebSignInState {
+  std::mutex lock;
+  int32_t contextCount = 0;
+  std::shared_ptr<YDFC::Tools::CGenericLogger> logger;
+  TXString portalURL;
+  TXString userName;
+  TXString token;
+  std::chrono::steady_clock::time_point expiry = std::chrono::steady_clock::time_point::max();
+  std::set<std::string> secured;     // addresses in lower case
+  std::set<std::string> tokenHosts;  // "host:port" in lower case, besides the portal's
+  std::thread::id hostThread = std::this_thread::get_id();
+  // A log whose last context ended on a worker: written by the host thread.
+  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
+};
+
+SWebSignInState& Shared() {
+  static SWebSignInState state;
+  return state;
+}
+
+std::string HostPort(const std::string& address) {
+  SAddressParts p = SplitAddress(address);
+  return p.valid ? p.host + ":" + std::to_string(p.port) : std::string();
+}
+
+bool OnHostThreadLocked(const SWebSignInState& s) { return s.hostThread == std::this_thread::get_id(); }
+
+bool TokenValid(const SWebSignInState& s) {
+  return !s.token.IsEmpty() && std::chrono::steady_clock::now() < s.expiry;
+}
+
+// key=value pairs split at "&" then "="; a part without a value gives none.
+std::vector<std::pair<std::string, std::string>> Pairs(const std::string& text) {
+  std::vector<std::pair<std::string, std::string>> out;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('&', start);
+    if (end == std::string::npos) end = text.size();
+    const std::string part = text.substr(start, end - start);
+    const size_t eq = part.find('=');
+    if (eq != std::string::npos) out.emplace_back(part.substr(0, eq), part.substr(eq + 1));
+    start = end + 1;
+  }
+  return out;
+}
+
+std::string Unescape(const std::string& s) {
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size() && std::isxdigit(static_cast<unsigned char>(s[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(s[i + 2]))) {
+      out += char(std::stoi(s.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += s[i] == '+' ? ' ' : s[i];
+    }
+  }
+  return out;
+}
+
+std::string RandomState() {
+  std::random_device device;
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (int i = 0; i < 32; ++i) out += kHex[device() & 15];
+  return out;
+}
+
+}  // namespace
+
+SAddressParts SplitAddress(const std::string& address) {
+  SAddressParts p;
+  const size_t scheme = address.find("://");
+  if (scheme == std::string::npos || scheme == 0) return p;
+  p.scheme = Lower(address.substr(0, scheme));
+  const size_t hostStart = scheme + 3;
+  size_t hostEnd = address.find_first_of("/?#", hostStart);
+  if (hostEnd == std::string::npos) hostEnd = address.size();
+  std::string authority = address.substr(hostStart, hostEnd - hostStart);
+  if (authority.find('@') != std::string::npos) return p;  // no user part in these addresses
+  const size_t colon = authority.rfind(':');
+  p.port = p.scheme == "https" ? 443 : p.scheme == "http" ? 80 : 0;
+  if (colon != std::string::npos && authority.find(']') == std::string::npos) {
+    const std::string port = authority.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || !std::all_of(port.begin(), port.end(), ::isdigit)) return p;
+    p.port = std::stoi(port);
+    if (p.port > 65535) return p;
+    authority.resize(colon);
+  }
+  p.host = Lower(authority);
+  const size_t pathEnd = std::min(address.find_first_of("?#", hostEnd), address.size());
+  p.path = address.substr(hostEnd, pathEnd - hostEnd);
+  if (p.path.empty()) p.path = "/";
+  p.rest = address.substr(pathEnd);
+  p.valid = !p.host.empty() && p.port > 0;
+  return p;
+}
+
+CWebContext::CWebContext() {
+  // The portal list is read outside the lock (it has its own).
+  const TXString portal = CGISServersList::Instance().GetDefaultPortalURL();
+  const bool hostThread = OnHostThread();
+  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
+  SWebSignInState& s = Shared();
+  {
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (hostThread) parked = std::move(s.parked);
+    if (s.contextCount <= 0) {
+      s.contextCount = 0;
+      // The log's file is found through the host: only its thread makes
+      // one; a span begun on a worker logs nothing.
+      s.logger = hostThread ? std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt")) : nullptr;
+      s.portalURL = portal;
+    }
+    ++s.contextCount;
+  }
+  parked.reset();
+}
+
+CWebContext::CWebContext(const CWebContext& other) : fProgress(other.fProgress) {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  ++s.contextCount;
+}
+
+CWebContext& CWebContext::operator=(const CWebContext& other) {
+  fProgress = other.fProgress;
+  return *this;
+}
+
+CWebContext::~CWebContext() {
+  std::shared_ptr<YDFC::Tools::CGenericLogger> last;
+  {
+    SWebSignInState& s = Shared();
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (s.contextCount > 0) --s.contextCount;
+    if (s.contextCount == 0) last = std::move(s.logger);
+    if (last && !OnHostThreadLocked(s)) {
+      s.parked = std::move(last);
+      return;
+    }
+  }
+  // The log is appended to its file when the last reference goes, outside
+  // the lock (requests still running elsewhere keep their own reference).
+  last.reset();
+}
+
+TXString CWebContext::GetPortalURL() const {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return s.portalURL;
+}
+
+void CWebContext::SetPortalURL(const TXString& url) {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  s.portalURL = url;
+}
+
+bool CWebContext::IsSignedIn() const {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return TokenValid(s);
+}
+
+void CWebContext::SignOut() {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  s.token.Clear();
+}
+
+TXString CWebContext::GetToken() const {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return TokenValid(s) ? s.token : TXString();
+}
+
+TXString CWebContext::GetPortalUserName() const {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return s.userName;
+}
+
+std::shared_ptr<YDFC::Tools::CGenericLogger> CWebContext::GetLogger() const {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return s.logger;
+}
+
+bool CWebContext::IsSecuredURL(const TXString& address) const {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return s.secured.count(Lower(address.GetStdString())) > 0;
+}
+
+bool CWebContext::MayReceiveToken(const TXString& address) const {
+  const std::string target = HostPort(address.GetStdString());
+  if (target.empty()) return false;
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  const SAddressParts portal = SplitAddress(s.portalURL.GetStdString());
+  const SAddressParts to = SplitAddress(address.GetStdString());
+  // Never over plain HTTP when the portal speaks HTTPS.
+  if (portal.valid && portal.scheme == "https" && to.scheme != "https") return false;
+  if (target == HostPort(s.portalURL.GetStdString())) return true;
+  return s.tokenHosts.count(target) > 0;
+}
+
+bool CWebContext::MarkSecuredURL(const TXString& address) {
+  if (!MayReceiveToken(address)) return false;
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  s.secured.insert(Lower(address.GetStdString()));
+  return true;
+}
+
+void CWebContext::AddTokenHost(const TXString& host) {
+  const std::string hp = HostPort(host.GetStdString());
+  if (hp.empty()) return;
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  s.tokenHosts.insert(hp);
+}
+
+bool CWebContext::OnHostThread() {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return s.hostThread == std::this_thread::get_id();
+}
+
+void CWebContext::SetHostThread() {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  s.hostThread = std::this_thread::get_id();
+}
+
+int32_t CWebContext::ContextCount() {
+  SWebSignInState& s = Shared();
+  std::lock_guard<std::mutex> lock(s.lock);
+  return s.contextCount;
+}
+
+void CWebContext::ResetSharedState() {
+  SWebSignInState& s = Shared();
+  std::shared_ptr<YDFC::Tools::CGenericLogger> parked;
+  std::lock_guard<std::mutex> lock(s.lock);
+  if (OnHostThreadLocked(s)) parked = std::move(s.parked);
+  s.userName.Clear();
+  s.token.Clear();
+  s.expiry = std::chrono::steady_clock::time_point::max();
+  s.secured.clear();
+  s.tokenHosts.clear();
+}
+
+bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string& expectedState) {
+  std::string token, user, state;
+  long long expiresIn = -1;
+  bool haveState = false;
+  for (const auto& [rawKey, rawValue] : Pairs(answer)) {
+    const std::string key = Lower(Unescape(rawKey)), value = Unescape(rawValue);
+    if (key.find("access_token") != std::string::npos) {
+      token = value;
+    } else if (key == "username") {
+      user = value;
+    } else if (key == "state") {
+      state = value;
+      haveState = true;
+    } else if (key == "expires_in") {
+      char* end = nullptr;
+      const long long v = std::strtoll(value.c_str(), &end, 10);
+      if (end && *end == 0 && v >= 0) expiresIn = v;
+    }
+  }
+  // An answer for another request (or none at all) is not taken.
+  if (!haveState || state != expectedState) return false;
+  SWebSignInState& s = Shared();
+  {
+    std::lock_guard<std::mutex> lock(s.lock);
+    if (!user.empty()) s.userName = TXString(user);
+    if (token.empty()) return false;
+    s.token = TXString(token);
+    s.expiry = expiresIn >= 0 ? std::chrono::steady_clock::now() + std::chrono::seconds(expiresIn)
+                              : std::chrono::steady_clock::time_point::max();
+  }
+  DebugMessage(5, "GIS: ESRI user logged in");
+  return true;
+}
+
+bool CWebContext::SignIn(bool force) {
+  if (!force && IsSignedIn()) return true;
+  // The dialog belongs to the host's thread; a worker meeting a
+  // token-required answer fails its job instead.
+  if (!OnHostThread()) return false;
+  const TXString redirect = OnlineSetting("OAuthRedirectURL", DefaultPortalURL() + TXString("/sharing/oauth2/approval"));
+  const std::string state = RandomState();
+  TParams params;
+  params[TXString("client_id")] = OnlineSetting("OAuthClientID", TXString("Hb8tKw3Nq6Ze1Vy5"));
+  params[TXString("redirect_uri")] = redirect;
+  params[TXString("response_type")] = TXString("token");
+  params[TXString("showSignupOption")] = TXString("true");
+  params[TXString("state")] = TXString(state);
+  const TXString user = GetPortalUserName();
+  if (!user.IsEmpty()) params[TXString("username")] = user;
+  const TXString authorize =
+      OnlineSetting("OAuthAuthorizeURL", DefaultPortalURL() + TXString("/sharing/rest/oauth2/authorize"));
+  CCurlRequest request(this);
+  const TXString address = authorize + request.BuildQuery(params, true);
+
+  YCOMPtr<Yardlow::UI::IWebDialog> dialog = QueryHostInterface<Yardlow::UI::IWebDialog>(IID_IWebDialog);
+  SignOut();
+  if (!dialog) return false;
+  const SAddressParts expected = SplitAddress(redirect.GetStdString());
+  std::string answer;
+  bool reached = false;
+  dialog->LoadURL(address, true);
+  dialog->SetAddressHandler([&](const TXString& url, bool) -> int32_t {
+    const SAddressParts at = SplitAddress(url.GetStdString());
+    // The redirect address exactly: scheme, host, port and path.
+    if (!expected.valid || !at.valid || at.scheme != expected.scheme || at.host != expected.host ||
+        at.port != expected.port || at.path != expected.path)
+      return 0;
+    // The answer travels in the fragment (or, from some portals, the query).
+    std::string rest = at.rest;
+    const size_t hash = rest.find('#');
+    answer = hash != std::string::npos ? rest.substr(hash + 1) : (rest.empty() ? rest : rest.substr(1));
+    reached = true;
+    return 2;
+  });
+  dialog->RunModal(TXString("LoginToArcGISOnline"));
+  dialog->SetAddressHandler(nullptr);
+  return reached && TakeSignInAnswer(answer, state);
+}
+
+}  // namespace Data
+}  // namespace ESRI

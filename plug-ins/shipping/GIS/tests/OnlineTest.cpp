@@ -1,0 +1,716 @@
+// The online map services against the loopback map-service server of
+// platform/webservices: query building, service references, every answer
+// switch of the server through both request forms, the sign-in in the
+// host's web dialog, where the token goes, TLS, the picture request and the
+// geo-image object of the real GIS.so in a georeferenced document.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <atomic>
+#include <thread>
+
+#include <unistd.h>
+
+#include "GISTest.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ESRI/CurlRequest.h"
+#include "ESRI/DeviceLocation.h"
+#include "Win32Location.h"
+#include "ESRI/ExportWebMapTask.h"
+#include "ESRI/GeocodeServer.h"
+#include "ESRI/ServersList.h"
+#include "ESRI/WebContext.h"
+#include "ydhost/ImageObjects.h"
+#include "ydhost/MapService.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+namespace gistest {
+namespace {
+
+using ESRI::SServiceRef;
+using ESRI::Data::CCurlRequest;
+using ESRI::Data::CWebContext;
+using ESRI::Data::TParams;
+
+std::string Shell(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class OnlineTest : public GISTest {
+ protected:
+  void SetUp() override {
+    GISTest::SetUp();
+    session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, folder.string());
+    std::string why;
+    ASSERT_TRUE(ydhost::StartMapServiceServer((folder / "server").string(), false, server, why)) << why;
+    Setting("PortalURL", server.base);
+    Setting("MapServerURL", server.base);
+    Setting("OAuthRedirectURL", server.base + "/oauth-callback");
+    Setting("TrustedCAFile", "");
+    CWebContext::ResetSharedState();
+    ESRI::Data::CGISServersList::Instance().Reset();
+  }
+  void TearDown() override {
+    ydhost::StopMapServiceServer(server);
+    CWebContext::ResetSharedState();
+    ESRI::Data::CGISServersList::Instance().Reset();
+    session.reset();
+    GISTest::TearDown();
+  }
+  static void Setting(const char* name, const std::string& value) {
+    ydhost::SetSavedSetting(u"GIS", ydhost::FromUtf8(name), ydhost::FromUtf8(value));
+  }
+  void Run(const std::string& line) { ASSERT_EQ(session->RunLine(line), 0) << line << "\n" << out.str(); }
+  std::string Requests() { return ReadAll(server.logFile); }
+  TXString Url(const std::string& path) { return TXString(server.base + path); }
+
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+  ydhost::MapServiceServer server;
+};
+
+TEST_F(OnlineTest, QueriesGoOutInCaseInsensitiveKeyOrderEscaped) {
+  CWebContext context;
+  CCurlRequest request(&context);
+  TParams params;
+  params[TXString("b")] = TXString("2");
+  params[TXString("A")] = TXString("1");
+  EXPECT_EQ(request.BuildQuery(params, true).GetStdString(), "?A=1&b=2");
+  EXPECT_EQ(request.BuildQuery(params, false).GetStdString(), "A=1&b=2");
+  params.clear();
+  params[TXString("q")] = TXString("a b&c");
+  EXPECT_EQ(request.BuildQuery(params, true).GetStdString(), "?q=a%20b%26c");
+  EXPECT_EQ(request.BuildQuery(TParams(), true).GetStdString(), "");
+  // An address with a query already gets "&"; one without, "?".
+  EXPECT_EQ(request.FullAddress(TXString("http://h/x?f=json"), params).GetStdString(), "http://h/x?f=json&q=a%20b%26c");
+  EXPECT_EQ(request.FullAddress(TXString("http://h/x"), TParams()).GetStdString(), "http://h/x");
+  EXPECT_EQ(request.FullAddress(TXString("http://h/x?"), TParams()).GetStdString(), "http://h/x?&");
+  // The log never sees a token value.
+  EXPECT_EQ(CCurlRequest::MaskSecrets("http://h/x?f=json&token=abc123&z=1"), "http://h/x?f=json&token=********&z=1");
+  EXPECT_EQ(CCurlRequest::MaskSecrets("Proxy-Authorization: Basic dXNlcjpwdw=="),
+            "Proxy-Authorization: ********");
+}
+
+TEST_F(OnlineTest, ServiceReferencesBuildRestAddresses) {
+  struct Row {
+    const char* server;
+    const char* name;
+    int type;
+    const char* url;
+    int storedType;
+  } rows[] = {
+      {"http://s", "World", 2, "http://s/arcgis/rest/services/World/ImageServer", 2},
+      {"http://s", "World", 0, "http://s/arcgis/rest/services/World/MapServer", 1},
+      {"http://s/arcgis/rest/services/X/MapServer", "X", 1, "http://s/arcgis/rest/services/X/MapServer", 1},
+      // "/arcgis" at the very start is no service address.
+      {"/arcgis", "Y", 4, "/arcgis/arcgis/rest/services/Y/FeatureServer", 4},
+      {"http://w/wms", "parcels", 5, "http://w/wms", 5},
+      {"http://s", "Z", 9, "http://s/arcgis/rest/services/Z/MapServer", 9},
+  };
+  for (const Row& r : rows) {
+    SServiceRef ref(TXString(r.server), TXString(r.name), r.type);
+    EXPECT_EQ(ref.GetURL().GetStdString(), r.url) << r.server << " " << r.type;
+    EXPECT_EQ(ref.GetType(), r.storedType);
+  }
+  EXPECT_EQ(SServiceRef::TypeFromName(TXString("mapserver")), 1);
+  EXPECT_EQ(SServiceRef::TypeFromName(TXString("Tiles")), 0);
+  EXPECT_EQ(SServiceRef::TypeFromName(TXString()), 0);
+  SServiceRef image(TXString("http://s:8080"), TXString("A"), TXString("ImageServer"));
+  EXPECT_EQ(image.GetServerURL().GetStdString(), "http://s:8080");
+  SServiceRef wms(TXString("http://w/arcgis/wms"), TXString("L"), 5);
+  EXPECT_EQ(wms.GetServerURL().GetStdString(), "http://w/arcgis/wms");
+  image.Clear();
+  EXPECT_TRUE(image.IsEmpty());
+  EXPECT_EQ(image.GetName().GetStdString(), "A");
+  EXPECT_EQ(image.GetType(), 0);
+}
+
+// Each answer switch of the server through Execute and DownloadURL.
+TEST_F(OnlineTest, EveryServerAnswerThroughBothRequestForms) {
+  Setting("TransferTimeout", "1");
+  Setting("MaxAnswerBytes", "1000000");
+  struct Row {
+    const char* prefix;
+    bool executeOk;
+    bool downloadOk;
+    int status;  // of Execute
+  } rows[] = {
+      {"", true, true, 200},
+      {"/_s/redirect", true, true, 200},      // followed (bounded), also by Execute
+      {"/_s/redirectloop", false, false, 302},
+      {"/_s/nocontent", false, true, 204},   // Execute wants 200; a download takes any success
+      {"/_s/conflict", false, false, 409},
+      {"/_s/notfound", false, false, 404},
+      {"/_s/servererror", false, false, 500},
+      {"/_s/slow", false, false, 0},         // beyond the transfer timeout
+      {"/_s/malformed", true, true, 200},    // the body is the caller's to judge
+      {"/_s/huge", false, false, 200},       // beyond the answer cap
+  };
+  for (const Row& r : rows) {
+    CWebContext context;
+    CCurlRequest request(&context);
+    std::string body;
+    TParams params;
+    params[TXString("f")] = TXString("json");
+    const TXString url = Url(std::string(r.prefix) + "/arcgis/rest/services/World_Imagery/MapServer");
+    const ESRI::Data::SRequestResult result = request.Execute(url, params, nullptr, body);
+    EXPECT_EQ(result.ok, r.executeOk) << r.prefix;
+    if (r.status) EXPECT_EQ(result.httpStatus, r.status) << r.prefix;
+    if (r.executeOk && std::string(r.prefix).empty()) EXPECT_NE(body.find("latestWkid"), std::string::npos);
+    if (!r.executeOk) EXPECT_TRUE(body.empty()) << r.prefix;
+    std::vector<char> bytes;
+    EXPECT_EQ(request.DownloadURL(url, params, bytes), r.downloadOk) << r.prefix;
+  }
+  // A redirect loop ends after the bound, not in an endless loop.
+  size_t loops = 0;
+  std::istringstream lines(Requests());
+  for (std::string line; std::getline(lines, line);) loops += line.find("/_s/redirectloop/") != std::string::npos;
+  EXPECT_EQ(loops, 2u * (ESRI::Data::kMaxRedirects + 1));
+  Setting("TransferTimeout", "");
+  Setting("MaxAnswerBytes", "");
+}
+
+TEST_F(OnlineTest, ACancelFromTheProgressCallbackEndsTheTransferUnlogged) {
+  CWebContext context;
+  int calls = 0;
+  context.SetProgressCallback([&calls](bool start, int64_t, int64_t, int64_t, int64_t) {
+    ++calls;
+    return start;  // the first report after the start cancels
+  });
+  CCurlRequest request(&context);
+  std::string body;
+  const auto result = request.Execute(Url("/big.png"), TParams(), nullptr, body);
+  EXPECT_FALSE(result.ok);
+  EXPECT_EQ(result.curlCode, 42);
+  EXPECT_GE(calls, 2);
+  EXPECT_TRUE(body.empty());
+}
+
+// A secured service: the request signs in through the web dialog (the
+// scripted user follows "Sign in"), joins the secured set and repeats with
+// the token; the token goes nowhere else and never into the log.
+TEST_F(OnlineTest, ATokenRequiredAnswerSignsInOnceAndRepeatsWithTheToken) {
+  const TXString secured = Url("/arcgis/rest/services/Secured/MapServer");
+  {
+    CWebContext context;
+    CCurlRequest request(&context);
+    Run("web-page click approve");
+    std::string body;
+    const auto result = request.Execute(secured, TParams(), nullptr, body);
+    EXPECT_TRUE(result.ok);
+    EXPECT_NE(body.find("latestWkid"), std::string::npos) << body;
+    EXPECT_TRUE(context.IsSignedIn());
+    EXPECT_EQ(context.GetPortalUserName().GetStdString(), "demo");
+    EXPECT_TRUE(context.IsSecuredURL(secured));
+    // A second request carries the token at once.
+    std::vector<char> bytes;
+    EXPECT_TRUE(request.DownloadURL(secured, bytes));
+    context.SignOut();
+    EXPECT_FALSE(context.IsSignedIn());
+  }
+  const std::string requests = Requests();
+  EXPECT_NE(requests.find("token=demo-token-7f3a"), std::string::npos);
+  // The authorize request carried a state and the exact redirect address.
+  EXPECT_NE(requests.find("state="), std::string::npos);
+  EXPECT_NE(requests.find("client_id=Hb8tKw3Nq6Ze1Vy5"), std::string::npos);
+  // The log file of the span holds no token.
+  TXString logPath;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> log =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(log);
+  log->SetInStandardFolder(3, true, TXString("GeoOnlineLog.txt"));
+  log->GetFileFullPath(logPath);
+  EXPECT_EQ(ReadAll(logPath.GetStdString()).find("demo-token-7f3a"), std::string::npos);
+}
+
+TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
+  struct Row {
+    const char* action;
+    const char* authorize;  // the authorize path below the switch
+  } rows[] = {
+      {"web-page click Elsewhere", "/sharing/rest/oauth2/authorize"},
+      {"web-page close", "/sharing/rest/oauth2/authorize"},
+      {"web-page click approve", "/_s/wrongstate/sharing/rest/oauth2/authorize"},
+      {"web-page click approve", "/_s/wronghost/sharing/rest/oauth2/authorize"},
+  };
+  for (const Row& r : rows) {
+    Setting("OAuthAuthorizeURL", server.base + r.authorize);
+    CWebContext context;
+    Run(r.action);
+    EXPECT_FALSE(context.SignIn(true)) << r.action << " " << r.authorize;
+    EXPECT_FALSE(context.IsSignedIn());
+  }
+  Setting("OAuthAuthorizeURL", "");
+  // The right answer is taken; an answer with another state is not.
+  EXPECT_FALSE(CWebContext::TakeSignInAnswer("access_token=x&state=b", "a"));
+  EXPECT_FALSE(CWebContext::TakeSignInAnswer("access_token=x", "a"));
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("username=u&access_token=x&expires_in=60&state=a", "a"));
+  CWebContext context;
+  EXPECT_EQ(context.GetToken().GetStdString(), "x");
+  // An expired token counts as none.
+  EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=y&expires_in=0&state=a", "a"));
+  EXPECT_FALSE(context.IsSignedIn());
+  EXPECT_TRUE(context.GetToken().IsEmpty());
+}
+
+TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {
+  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+  CWebContext context;
+  ASSERT_TRUE(context.IsSignedIn());
+  // Another host (the same server named differently) answering the
+  // token-required prefix gets no token and the request fails.
+  std::string other = server.base;
+  other.replace(other.find("127.0.0.1"), 9, "localhost");
+  CCurlRequest request(&context);
+  std::string body;
+  const TXString foreign(other + "/arcgis/rest/services/Secured/MapServer");
+  EXPECT_FALSE(request.Execute(foreign, TParams(), nullptr, body).ok);
+  EXPECT_FALSE(context.IsSecuredURL(foreign));
+  EXPECT_EQ(Requests().find("token="), std::string::npos);
+  // A host the portal reports may receive it.
+  context.AddTokenHost(TXString(other));
+  EXPECT_TRUE(request.Execute(foreign, TParams(), nullptr, body).ok);
+  EXPECT_NE(Requests().find("token=demo-token-7f3a"), std::string::npos);
+}
+
+// A service that wants the token even when it has it: one repeat, then the
+// request fails (no endless loop of sign-ins and repeats).
+TEST_F(OnlineTest, ATokenRequiredAnswerIsRepeatedOnlyOnce) {
+  CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+  CWebContext context;
+  CCurlRequest request(&context);
+  std::string body;
+  const TXString url = Url("/_s/always499/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_FALSE(request.Execute(url, TParams(), nullptr, body).ok);
+  std::vector<char> bytes;
+  EXPECT_FALSE(request.DownloadURL(url, bytes));
+  size_t asked = 0, withToken = 0;
+  std::istringstream lines(Requests());
+  for (std::string line; std::getline(lines, line);) {
+    asked += line.find("always499") != std::string::npos;
+    withToken += line.find("token=demo-token-7f3a") != std::string::npos;
+  }
+  EXPECT_EQ(asked, 4u);      // each form: the first request and one repeat
+  EXPECT_EQ(withToken, 3u);  // the download's first request already carries it
+}
+
+TEST_F(OnlineTest, AWorkerMeetingATokenRequiredAnswerFailsWithoutADialog) {
+  bool ok = true, signedIn = true;
+  std::thread worker([&] {
+    CWebContext context;
+    CCurlRequest request(&context);
+    std::vector<char> bytes;
+    ok = request.DownloadURL(Url("/arcgis/rest/services/Secured/MapServer"), bytes);
+    signedIn = context.IsSignedIn();
+  });
+  worker.join();
+  EXPECT_FALSE(ok);
+  EXPECT_FALSE(signedIn);
+  EXPECT_EQ(Requests().find("oauth2"), std::string::npos);
+}
+
+// Contexts and requests on several threads while the host's thread signs
+// out and in and marks addresses: the shared state keeps one count, one
+// log, and every request either has the token or fails (run under TSan).
+TEST_F(OnlineTest, TheSharedStateHoldsUnderConcurrentRequests) {
+  std::atomic<int> succeeded{0};
+  std::vector<std::thread> workers;
+  for (int t = 0; t < 4; ++t)
+    workers.emplace_back([&, t] {
+      for (int i = 0; i < 5; ++i) {
+        CWebContext context;
+        CCurlRequest request(&context);
+        std::vector<char> bytes;
+        const std::string path = t % 2 ? "/arcgis/rest/services/Secured/MapServer" : "/big.png";
+        if (request.DownloadURL(Url(path), bytes)) ++succeeded;
+      }
+    });
+  for (int i = 0; i < 50; ++i) {
+    CWebContext::TakeSignInAnswer("access_token=demo-token-7f3a&state=s", "s");
+    CWebContext context;
+    context.MarkSecuredURL(Url("/arcgis/rest/services/Secured/MapServer"));
+    context.SignOut();
+  }
+  for (std::thread& w : workers) w.join();
+  EXPECT_GE(succeeded.load(), 10);  // every picture download at least
+  EXPECT_EQ(CWebContext::ContextCount(), 0);
+}
+
+TEST_F(OnlineTest, HttpsIsVerifiedAgainstTheTrustedAuthoritySetting) {
+  ydhost::MapServiceServer secure;
+  std::string why;
+  ASSERT_TRUE(ydhost::StartMapServiceServer((folder / "tls").string(), true, secure, why)) << why;
+  const TXString url(secure.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  {
+    CWebContext context;
+    CCurlRequest request(&context);
+    std::vector<char> bytes;
+    EXPECT_FALSE(request.DownloadURL(url, bytes));  // the test authority is not trusted yet
+    Setting("TrustedCAFile", secure.caFile);
+    std::string body;
+    EXPECT_TRUE(request.Execute(url, TParams(), nullptr, body).ok);
+    EXPECT_TRUE(request.DownloadURL(url, bytes));
+  }
+  Setting("TrustedCAFile", "");
+  ydhost::StopMapServiceServer(secure);
+}
+
+TEST_F(OnlineTest, PictureRequestsNameTheAreaAsTheServiceWantsIt) {
+  CWebContext context;
+  ESRI::Data::CExportWebMapTask task(&context);
+  task.SetImageSize(1200, 800);
+  ESRI::Data::SMapAreaSource area;
+  // The upper right corner first.
+  area.corner1 = [] { return YDFC::Math::YDPoint2D(500, 300); };
+  area.corner2 = [] { return YDFC::Math::YDPoint2D(-100, 200); };
+  area.wkt = [] { return TXString("PROJCS[\"x\"]"); };
+  area.epsg = [] { return 3857; };
+  TXString address;
+  TParams params;
+  task.BuildRequest(SServiceRef(TXString("http://s"), TXString("W"), 1), area, 72, TXString(), address, params);
+  EXPECT_EQ(address.GetStdString(), "http://s/arcgis/rest/services/W/MapServer/export");
+  EXPECT_EQ(params[TXString("bbox")].GetStdString(), "-100.000000,200.000000,500.000000,300.000000");
+  EXPECT_EQ(params[TXString("size")].GetStdString(), "1200,800");
+  EXPECT_EQ(params[TXString("compressionQuality")].GetStdString(), "72");
+  EXPECT_EQ(params[TXString("renderingRule")].GetStdString(), "{\"rasterFunction\":\"NaturalColor\"}");
+  EXPECT_EQ(params[TXString("imageSR")].GetStdString(), "{\"wkt\":\"PROJCS[\\\"x\\\"]\"}");
+  EXPECT_EQ(params.count(TXString("WIDTH")), 0u);
+  task.BuildRequest(SServiceRef(TXString("http://s"), TXString("W"), 2), area, 72, TXString("Hillshade"), address,
+                    params);
+  EXPECT_EQ(address.GetStdString(), "http://s/arcgis/rest/services/W/ImageServer/exportImage");
+  EXPECT_EQ(params[TXString("renderingRule")].GetStdString(), "{\"rasterFunction\":\"Hillshade\"}");
+  // WMS 1.3.0: a projected system keeps x first; EPSG:4326 puts latitude first.
+  const SServiceRef wms(TXString("http://w/wms"), TXString("parcels"), 5);
+  task.BuildRequest(wms, area, 72, TXString(), address, params);
+  EXPECT_EQ(params[TXString("BBOX")].GetStdString(), "-100.000000,200.000000,500.000000,300.000000");
+  EXPECT_EQ(params[TXString("CRS")].GetStdString(), "EPSG:3857");
+  EXPECT_EQ(params[TXString("WIDTH")].GetStdString(), "1200");
+  area.corner1 = [] { return YDFC::Math::YDPoint2D(9.1, 51.5); };
+  area.corner2 = [] { return YDFC::Math::YDPoint2D(9.0, 51.4); };
+  area.epsg = [] { return 4326; };
+  task.BuildRequest(wms, area, 72, TXString(), address, params);
+  EXPECT_EQ(params[TXString("BBOX")].GetStdString(), "51.400000,9.000000,51.500000,9.100000");
+  // Tiles: WMS has none.
+  std::vector<char> bytes;
+  EXPECT_FALSE(task.DownloadTileImage(wms, 1, 2, 3, bytes));
+  EXPECT_TRUE(task.DownloadTileImage(SServiceRef(TXString(server.base), TXString("World_Imagery"), 1), 3, 2, 1, bytes));
+  EXPECT_GT(bytes.size(), 8u);
+  EXPECT_NE(Requests().find("/World_Imagery/MapServer/tile/3/2/1"), std::string::npos);
+}
+
+TEST_F(OnlineTest, GeocodingSuggestsFindsAndReverses) {
+  CWebContext context;
+  const TXString service = Url("/arcgis/rest/services/World/GeocodeServer");
+  ESRI::Data::CGeocodeServer geocoder(&context, &service);
+  std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+  geocoder.Suggest(TXString("marktplatz"), suggestions);
+  ASSERT_EQ(suggestions.size(), 2u);  // the one without a key is skipped
+  EXPECT_EQ(suggestions[0].text.GetStdString(), "Marktplatz 1, Kassel");
+  EXPECT_EQ(suggestions[1].magicKey.GetStdString(), "key1");
+  geocoder.Suggest(TXString("kassel"), suggestions);  // appended
+  EXPECT_EQ(suggestions.size(), 5u);
+  std::string requests = Requests();
+  EXPECT_NE(requests.find("maxSuggestions=20"), std::string::npos);
+  EXPECT_EQ(requests.find("location="), std::string::npos);  // no position yet
+  std::vector<ESRI::Data::SGeocodeResult> results;
+  geocoder.FindAddressCandidates(suggestions[1], results);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].address.GetStdString(), "Marktplatz, Kassel");
+  EXPECT_DOUBLE_EQ(results[0].latitude, 51.3150);
+  EXPECT_DOUBLE_EQ(results[0].longitude, 9.4980);
+  EXPECT_DOUBLE_EQ(results[0].score, 95);
+  EXPECT_EQ(results[0].addressType.GetStdString(), "StreetName");
+  // A plain text sends no key; a candidate without "Addr_type" still counts.
+  results.clear();
+  const double at[2] = {47.5, 8.25};
+  geocoder.SetLocation(at);
+  geocoder.FindAddressCandidates(TXString("kassel"), results);
+  ASSERT_EQ(results.size(), 3u);
+  EXPECT_TRUE(results[2].addressType.IsEmpty());
+  requests = Requests();
+  EXPECT_NE(requests.find("location=8.250000%2C47.500000"), std::string::npos);
+  EXPECT_EQ(requests.find("singleLine=kassel&magicKey"), std::string::npos);
+  geocoder.ReverseGeocode(results);
+  ASSERT_EQ(results.size(), 1u);
+  EXPECT_EQ(results[0].address.GetStdString(), "Near 47.5000 8.2500");
+  EXPECT_DOUBLE_EQ(results[0].score, 100);
+  EXPECT_DOUBLE_EQ(results[0].latitude, 47.5);
+}
+
+TEST_F(OnlineTest, MalformedGeocoderAnswersGiveWhatCameBefore) {
+  CWebContext context;
+  struct Row {
+    const char* prefix;
+    size_t suggestions, candidates, reverse;
+  } rows[] = {
+      {"/_s/wrongkinds", 0, 1, 0},  // a text of the wrong kind stops the reading: what came before stays
+      {"/_s/malformed", 0, 0, 0},
+      {"/_s/notfound", 0, 0, 0},
+      {"/_s/nocontent", 0, 0, 0},
+  };
+  for (const Row& r : rows) {
+    const TXString service = Url(std::string(r.prefix) + "/arcgis/rest/services/World/GeocodeServer");
+    ESRI::Data::CGeocodeServer geocoder(&context, &service);
+    const double at[2] = {51.3, 9.5};
+    geocoder.SetLocation(at);
+    std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+    geocoder.Suggest(TXString("kassel"), suggestions);
+    EXPECT_EQ(suggestions.size(), r.suggestions) << r.prefix;
+    std::vector<ESRI::Data::SGeocodeResult> results;
+    geocoder.FindAddressCandidates(TXString("marktplatz"), results);
+    EXPECT_EQ(results.size(), r.candidates) << r.prefix;
+    geocoder.ReverseGeocode(results);
+    EXPECT_EQ(results.size(), r.reverse) << r.prefix;
+  }
+}
+
+// The device's position for each answer of the location stand-in: at once
+// (no wait), refused (no wait), after a while through the report events (a
+// status change before does not end the wait), never (false after the wait).
+TEST(DeviceLocation, EachAnswerOfTheLocationService) {
+  using YDWin32::DeviceLocationAnswer;
+  struct Row {
+    DeviceLocationAnswer answer;
+    bool found;
+    int waits;
+  } rows[] = {
+      {DeviceLocationAnswer::kPosition, true, 0},
+      {DeviceLocationAnswer::kRefused, false, 0},
+      {DeviceLocationAnswer::kLater, true, 1},
+      {DeviceLocationAnswer::kSilent, false, 1},
+  };
+  for (const Row& r : rows) {
+    YDWin32::SetDeviceLocationAnswer(r.answer, 51.3155, 9.4986, 300);
+    const int before = YDWin32::DeviceLocationWaits();
+    double latLon[2] = {-1, -1};
+    EXPECT_EQ(ESRI::Data::GetDeviceLocation(latLon), r.found) << int(r.answer);
+    EXPECT_EQ(YDWin32::DeviceLocationWaits() - before, r.waits) << int(r.answer);
+    EXPECT_DOUBLE_EQ(latLon[0], r.found ? 51.3155 : -1);
+    EXPECT_DOUBLE_EQ(latLon[1], r.found ? 9.4986 : -1);
+    EXPECT_EQ(YDWin32::LiveLocationObjects(), 1);  // kept until released
+    ESRI::Data::ReleaseDeviceLocation();
+    EXPECT_EQ(YDWin32::LiveLocationObjects(), 0);
+  }
+  ESRI::Data::ReleaseDeviceLocation();  // nothing kept: nothing happens
+}
+
+TEST_F(OnlineTest, ServerListsAreSavedAndReadBack) {
+  auto& list = ESRI::Data::CGISServersList::Instance();
+  // No file: the default entries.
+  ASSERT_EQ(list.GetPortals().size(), 1u);
+  EXPECT_EQ(list.GetPortals()[0].url.GetStdString(), server.base);
+  EXPECT_EQ(list.GetDefaultPortalURL().GetStdString(), server.base);
+  ASSERT_TRUE(list.SetServers({{TXString("Mine"), TXString("http://a")}, {TXString(), TXString("http://b")}}));
+  ASSERT_TRUE(list.SetPortals({{TXString("P"), TXString("http://p")}}));
+  list.Reset();
+  const auto servers = list.GetServers();
+  ASSERT_EQ(servers.size(), 2u);
+  EXPECT_EQ(servers[0].name.GetStdString(), "Mine");
+  EXPECT_EQ(servers[1].name.GetStdString(), "");
+  EXPECT_EQ(servers[1].url.GetStdString(), "http://b");
+  // Saving the portals kept the servers, and the other way round.
+  ASSERT_EQ(list.GetPortals().size(), 1u);
+  EXPECT_EQ(list.GetPortals()[0].url.GetStdString(), "http://p");
+  // Only web addresses: another scheme changes nothing.
+  for (const char* bad : {"file:///etc/passwd", "ftp://x", "javascript:alert(1)", "http://", ""})
+    EXPECT_FALSE(list.SetServers({{TXString("Bad"), TXString(bad)}})) << bad;
+  EXPECT_TRUE(list.SetServers({{TXString("Upper"), TXString("HTTPS://c")}}));
+  list.Reset();
+  ASSERT_EQ(list.GetServers().size(), 1u);
+  EXPECT_EQ(list.GetServers()[0].url.GetStdString(), "HTTPS://c");
+  // An empty list reads back as the default entry.
+  ASSERT_TRUE(list.SetPortals({}));
+  list.Reset();
+  ASSERT_EQ(list.GetPortals().size(), 1u);
+  EXPECT_EQ(list.GetPortals()[0].name.GetStdString(), "ArcGIS Online");
+}
+
+// The real GIS.so in a document georeferenced in ETRS89 / UTM 32N: a
+// geo-image over a rotated square with a hole gets its picture from the
+// loopback server for the frame along the map grid, clipped to the path.
+class GeoimageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    std::string error;
+    module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+    folder = std::filesystem::temp_directory_path() / ("gis-geoimage-" + std::to_string(::getpid()));
+    session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, folder.string());
+  }
+  void TearDown() override {
+    Run("map-server stop");
+    session.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+  }
+  void Run(const std::string& line) { ASSERT_EQ(session->RunLine(line), 0) << line << "\n" << out.str(); }
+  const ydhost::Object* Find(int16_t type, ydhost::ObjectId owner, ydhost::ListKind list) {
+    for (ydhost::ObjectId id : host.Doc().ListOf(owner, list))
+      if (const auto* o = host.Doc().Find(id); o && o->type == type) return o;
+    return nullptr;
+  }
+  std::vector<std::string> Texts(ydhost::ObjectId owner, ydhost::ListKind list) {
+    std::vector<std::string> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(owner, list))
+      if (const auto* o = host.Doc().Find(id); o && o->type == ydhost::kTextNode && o->text)
+        out.push_back(ydhost::ToUtf8(o->text->chars));
+    return out;
+  }
+  void Georeference() {
+    Run("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok");
+    Run("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok");
+    Run("menu DocEditGISSettings");
+  }
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+  std::filesystem::path folder;
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+};
+
+TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
+  Run("map-server start");
+  Georeference();
+  // A 100 m square turned by 30 degrees about its corner at the origin, with
+  // a 20 m hole.
+  Run("poly area 0 0 86602.54 50000 36602.54 136602.54 -50000 86602.54");
+  Run("poly hole 10000 40000 30000 40000 30000 60000 10000 60000");
+  Run("add-hole area hole");
+  Run("place ImageServiceObject 0 0 as img");
+  Run("param img _ResetLock true ServerURL {mapservice} Resolution 200");
+  Run("custom-path img area");
+  ASSERT_EQ(session->RunLine("recalc img"), 0) << out.str();
+  const ydhost::Object* img = nullptr;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
+    if (const auto* o = host.Doc().Find(ydhost::ObjectId(id)); o && o->type == ydhost::kParametricNode &&
+                                                              o->links.list != ydhost::ListKind::None)
+      img = o;
+  ASSERT_NE(img, nullptr);
+  // Locked: nothing is drawn or downloaded.
+  EXPECT_EQ(Find(ydhost::kImageNode, img->id, ydhost::ListKind::Members), nullptr);
+  EXPECT_EQ(std::string(ReadAll((folder / "mapservice" / "requests.log").string())).find("/export"), std::string::npos);
+  Run("param img _ResetLock false");
+  Run("recalc img");
+  const ydhost::Object* picture = Find(ydhost::kImageNode, img->id, ydhost::ListKind::Members);
+  ASSERT_NE(picture, nullptr) << out.str();
+  // North-up over a document whose y axis points north: the frame is the
+  // square's bounding box, 136.6 m across both ways, its top left at
+  // (-50000, 136602.54); the picture 200 pixels wide and as high.
+  auto pixels = ydhost::ImagePixelsOf(host, picture->id);
+  ASSERT_TRUE(pixels);
+  EXPECT_EQ(pixels->width, 200);
+  EXPECT_EQ(pixels->height, 200);
+  EXPECT_NEAR(picture->box.right - picture->box.left, 136602.54, 1e-3);
+  EXPECT_NEAR(picture->box.top - picture->box.bottom, 136602.54, 1e-3);
+  EXPECT_NEAR(picture->matrix.mat[3][0], -50000, 1e-3);
+  EXPECT_NEAR(picture->matrix.mat[3][1], 136602.54, 1e-3);
+  EXPECT_NEAR(picture->matrix.mat[0][0], 1, 1e-12);
+  // The crop: the path's corners in the picture's own coordinates (from its
+  // top left), with the hole.
+  const ydhost::Object* crop = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(picture->id, ydhost::ListKind::Aux))
+    if (const auto* o = host.Doc().Find(id); o && o->tag == 'Crop') crop = o;
+  ASSERT_NE(crop, nullptr);
+  ASSERT_EQ(crop->verts.size(), 4u);
+  EXPECT_NEAR(crop->verts[0].pt.x, 50000, 1e-3);
+  EXPECT_NEAR(crop->verts[0].pt.y, -136602.54, 1e-3);
+  EXPECT_NEAR(crop->verts[2].pt.x, 86602.54, 1e-3);
+  EXPECT_NEAR(crop->verts[2].pt.y, 0, 1e-3);
+  // The picture is all the object holds: no copies of the crop or its holes.
+  EXPECT_EQ(host.Doc().ListOf(img->id, ydhost::ListKind::Members).size(), 1u);
+  const ydhost::Object* cut = Find(ydhost::kPolygonNode, crop->id, ydhost::ListKind::Aux);
+  ASSERT_NE(cut, nullptr);
+  ASSERT_EQ(cut->verts.size(), 4u);
+  // The hole's corner (10000, 40000) from the frame's top left.
+  EXPECT_NEAR(cut->verts[0].pt.x, 60000, 1e-3);
+  EXPECT_NEAR(cut->verts[0].pt.y, -96602.54, 1e-3);
+  // The request named the frame in UTM 32N: the bottom left and top right
+  // corners are the origin's easting and northing (cs2cs) plus the frame.
+  const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
+  const size_t at = log.find("bbox=");
+  ASSERT_NE(at, std::string::npos) << log;
+  std::string box = log.substr(at + 5, log.find('&', at) - at - 5);
+  for (size_t p; (p = box.find("%2C")) != std::string::npos;) box.replace(p, 3, " ");
+  double x0, y0, x1, y1;
+  ASSERT_EQ(std::sscanf(box.c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4) << box;
+  const std::string origin = Shell("echo '51.45 9.0' | cs2cs -f %.4f EPSG:4326 EPSG:25832");
+  double e = 0, n = 0;
+  ASSERT_EQ(std::sscanf(origin.c_str(), "%lf %lf", &e, &n), 2) << origin;
+  EXPECT_NEAR(x0, e - 50, 1e-3);
+  EXPECT_NEAR(y0, n, 1e-3);
+  EXPECT_NEAR(x1, e + 86.60254, 1e-3);
+  EXPECT_NEAR(y1, n + 136.60254, 1e-3);
+  EXPECT_NE(log.find("size=200%2C200"), std::string::npos);
+  // The 3D geometry handed to the host: the path at height 0.
+  const ydhost::Object* geometry = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(img->id, ydhost::ListKind::Aux))
+    if (const auto* o = host.Doc().Find(id); o && o->tag == 'C3DG') geometry = o;
+  ASSERT_NE(geometry, nullptr);
+  const ydhost::Object* outline = Find(ydhost::kPoly3DNode, geometry->id, ydhost::ListKind::Members);
+  ASSERT_NE(outline, nullptr);
+  ASSERT_EQ(outline->verts3.size(), 4u);
+  EXPECT_NEAR(outline->verts3[2].x, 36602.54, 1e-3);
+  EXPECT_NEAR(outline->verts3[2].y, 136602.54, 1e-3);
+  EXPECT_EQ(outline->verts3[2].z, 0);
+  // Only the note for a saved file without the picture, attached.
+  EXPECT_TRUE(Texts(img->id, ydhost::ListKind::Members).empty());
+  EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);
+}
+
+TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
+  Run("map-server start");
+  Run("poly area 0 0 10000 0 10000 10000 0 10000");
+  Run("place ImageServiceObject 0 0 as img");
+  Run("param img ServerURL {mapservice}");
+  Run("custom-path img area");
+  // Not georeferenced.
+  Run("recalc img");
+  const ydhost::Object* img = nullptr;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
+    if (const auto* o = host.Doc().Find(ydhost::ObjectId(id)); o && o->type == ydhost::kParametricNode &&
+                                                              o->links.list != ydhost::ListKind::None)
+      img = o;
+  ASSERT_NE(img, nullptr);
+  auto texts = Texts(img->id, ydhost::ListKind::Members);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "The document is not georeferenced:\rthe map area cannot be computed.");
+  // The server gone: the download fails.
+  Georeference();
+  Run("map-server stop");
+  Run("recalc img");
+  texts = Texts(img->id, ydhost::ListKind::Members);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "The map picture could not be downloaded.");
+  // A service kind the object does not draw.
+  Run("param img ServiceType GeocodeServer");
+  Run("recalc img");
+  texts = Texts(img->id, ydhost::ListKind::Members);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0], "This kind of map service is not supported.");
+}
+
+}  // namespace
+}  // namespace gistest
