@@ -117,6 +117,25 @@ TEST_F(ObjectUpdatersTest, OnlyAShelfIsAcceptedAndItIsFoundPastTheMembersBeforeI
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Tall Oak")) != nullptr, true);
 }
 
+TEST_F(ObjectUpdatersTest, TheUpdaterFiltersTheDocumentsSavedDesigns) {
+  // A definition whose first member is the shelf is listed; one starting
+  // with a group (even with a shelf after it) or a cabinet is not.
+  KDObjectHandle first = gSDK->CreateSymbolDefinition(TXString("Shelf First"));
+  NewParametric("RJ KX Shelf", first);
+  SaveDefault();
+  KDObjectHandle cabinet = gSDK->CreateSymbolDefinition(TXString("Cabinet First"));
+  NewParametric("RJ Cabinet", cabinet);
+  YDShelfPluginObjectUpdater updater;
+  YDCustomDefaultsResourceList list;
+  list.SetFilter(&updater);
+  list.BuildDocumentSymbols(TXStringArray());
+  TXStringArray names;
+  list.CollectNames(names);
+  list.ReleaseList();
+  ASSERT_EQ(names.GetSize(), 1u);
+  EXPECT_EQ(S(names[0]), "Shelf First");
+}
+
 TEST_F(ObjectUpdatersTest, TheKeepFlagsDecideWhatTheDefaultReplaces) {
   struct Case {
     KeepFlags keep;

@@ -7,6 +7,7 @@
 
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
+#include "ResourceLists.h"
 
 namespace Shelving {
 
@@ -18,12 +19,11 @@ struct FurnitureSizeSummary {
   double scribeHeight = 0, scribeSetback = 0;
 };
 
-class IFurniturePluginObjectUpdater {
+// Its Accepts is also the custom-defaults lists' filter of saved designs.
+class IFurniturePluginObjectUpdater : public ICustomDefaultsFilter {
  public:
-  virtual ~IFurniturePluginObjectUpdater() = default;
   virtual void UpdateFromCustomDefault(FurnitureModel& model, ClassModel& classModel, const TXString& name,
                                        const KeepFlags& keep) = 0;
-  virtual bool Accepts(KDObjectHandle object) const = 0;
 };
 
 class FurniturePluginObjectUpdaterBase : public IFurniturePluginObjectUpdater {
