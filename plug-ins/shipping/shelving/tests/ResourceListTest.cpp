@@ -255,13 +255,16 @@ struct FirstMemberOfType : ICustomDefaultsFilter {
 };
 
 TEST_F(ResourceListTest, CustomDefaultsListsNeverStartWithTheSeparator) {
-  const std::filesystem::path saved = ydhost::StandardFolder(host(), 14, false, u"Saved/Shelves");
+  const std::filesystem::path saved = ydhost::StandardFolder(host(), 14, false, u"Furniture/Shelves");
   std::filesystem::create_directories(saved);
   {
     std::ofstream out(saved / "defaults.txt");
     out << "16\t-\n16\tTall Shelf\n";
   }
-  CustomDefaultsPaths paths{TXString("Saved"), TXString("Shelves")};
+  struct : CustomDefaultsPaths {
+    TXString FolderPath() const override { return TXString("Shelves"); }
+    TXString KindFolderName() const override { return TXString(); }
+  } paths;
   YDCustomDefaultsResourceList list;
   list.SetPaths(&paths);
   list.BuildFull();

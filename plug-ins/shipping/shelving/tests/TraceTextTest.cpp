@@ -103,12 +103,12 @@ TEST_F(ShelvingTest, LoadersReadTheOverrideListFirst) {
   EXPECT_TRUE(AlertDialogStringResLoader().LoadString(99).IsEmpty());
   EXPECT_TRUE(AlertDialogStringResLoader().HasListId(11038));
   EXPECT_FALSE(AlertDialogStringResLoader().HasListId(11037));
-  // Override 11038 has index 1 and 2; the own list 11037 has 1 to 3.
+  // Override 11038 has index 1 to 5; the own list 11037 has 1 to 12.
   SaveCustomDefaultsStringResLoader loader(11038);
   EXPECT_EQ(loader.LoadString(1).GetStdString(), "The furniture could not be changed.");
   EXPECT_EQ(loader.LoadString(3).GetStdString(), "The element would become smaller than 50 mm.");
   SaveCustomDefaultsStringResLoader plain;
-  EXPECT_EQ(plain.LoadString(3).GetStdString(), "Folder:");
+  EXPECT_EQ(plain.LoadString(8).GetStdString(), "Folder:");
   StringResLoader over(11037, 11001);
   EXPECT_EQ(over.LoadString(9).GetStdString(), "Show 3D Details");  // only the override has 9
   EXPECT_EQ(over.LoadString(3).GetStdString(), "Depth");

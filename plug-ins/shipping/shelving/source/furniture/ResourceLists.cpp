@@ -270,9 +270,26 @@ void YDSymbolsResourceList::MoveSymbolsIntoFolder(const TXStringArray& names) {
 
 // ---- custom defaults ----
 
+namespace {
+TXString Library(int16_t index) { return StringResLoader::GetLoader(kLibraryFolders)->LoadString(index); }
+const TXString kBackslash("\\");
+}  // namespace
+
+TXString CustomDefaultsPaths::FolderPath() const { return Library(11) + kBackslash + KindFolderName(); }
+TXString CustomDefaultsPaths::FileName() const { return Library(12); }
+TXString CustomDefaultsPaths::DefaultsFolderPath() const { return Library(10) + kBackslash + KindFolderName(); }
+TXString CustomDefaultsPaths::RootFolderName() { return Library(1); }
+TXString CustomDefaultsPaths::BlankDefaultPath() { return Library(13) + kBackslash + Library(14); }
+TXString ShelfCustomDefaultsPaths::KindFolderName() const { return Library(15); }
+TXString CupboardCustomDefaultsPaths::KindFolderName() const { return Library(16); }
+TXString WardrobeCustomDefaultsPaths::KindFolderName() const { return Library(17); }
+TXString CustomMaterialSetsPaths::FolderPath() const { return Library(11) + kBackslash + Library(19); }
+TXString CustomMaterialSetsPaths::FileName() const { return Library(20); }
+
+// Below the module's root folder.
 TXString YDCustomDefaultsResourceList::PathTo(const TXString& subfolder) const {
-  TXString path = fPaths ? fPaths->basePath : TXString();
-  if (!subfolder.IsEmpty()) path += path.IsEmpty() ? subfolder : TXString("\\") + subfolder;
+  TXString path = CustomDefaultsPaths::RootFolderName();
+  if (!subfolder.IsEmpty()) path += kBackslash + subfolder;
   return path;
 }
 
@@ -281,7 +298,7 @@ void YDCustomDefaultsResourceList::RemoveLeadingSeparator() {
 }
 
 void YDCustomDefaultsResourceList::BuildFull() {
-  BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, PathTo(fPaths ? fPaths->subfolder : TXString()));
+  BuildList(kSymbolDefinitionNode, kLibraryFolderSpec, PathTo(fPaths ? fPaths->FolderPath() : TXString()));
   RemoveLeadingSeparator();
 }
 void YDCustomDefaultsResourceList::BuildFromDocument() {

@@ -151,10 +151,39 @@ class YDSymbolsResourceList : public RJResourceList {
   int16_t fListID, fSubfolderItem, fFolderItem, fFirstName, fSecondName;
 };
 
-// Where saved custom defaults lie: a base path and a subfolder below it.
-struct CustomDefaultsPaths {
-  TXString basePath;
-  TXString subfolder;
+// Where one kind's saved defaults lie, below the module's root folder of the
+// library folders (list 11009): the user's custom defaults, the file they are
+// written into, the shipped defaults and the blank template of that file.
+class CustomDefaultsPaths {
+ public:
+  virtual ~CustomDefaultsPaths() = default;
+  // "Custom Defaults", a backslash and the kind's folder.
+  virtual TXString FolderPath() const;
+  virtual TXString FileName() const;
+  virtual TXString KindFolderName() const = 0;
+  TXString DefaultsFolderPath() const;
+  static TXString RootFolderName();
+  static TXString BlankDefaultPath();
+};
+class ShelfCustomDefaultsPaths : public CustomDefaultsPaths {
+ public:
+  TXString KindFolderName() const override;
+};
+class CupboardCustomDefaultsPaths : public CustomDefaultsPaths {
+ public:
+  TXString KindFolderName() const override;
+};
+class WardrobeCustomDefaultsPaths : public CustomDefaultsPaths {
+ public:
+  TXString KindFolderName() const override;
+};
+class CabinetCustomDefaultsPaths : public ShelfCustomDefaultsPaths {};
+// The user's material sets: their own folder and file, no kind.
+class CustomMaterialSetsPaths : public CustomDefaultsPaths {
+ public:
+  TXString FolderPath() const override;
+  TXString FileName() const override;
+  TXString KindFolderName() const override { return TXString(); }
 };
 // Which saved defaults a document list shows: a test on the first member of
 // the defaults' symbol definition.

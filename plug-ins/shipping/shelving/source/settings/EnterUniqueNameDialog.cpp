@@ -17,8 +17,6 @@ constexpr TControlID kNameId = 6;
 TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 }  // namespace
 
-bool YDNameFinder::NameExists(const TXString& name) const { return gSDK->GetNamedObject(name) != nullptr; }
-
 void EnterUniqueNameDialogPresenter::UpdateView() {
   SetName(Text(kTexts, 5));
   if (fView) fView->SetNameText(fName);
@@ -32,7 +30,7 @@ void EnterUniqueNameDialogPresenter::SetName(const TXString& text) {
 void EnterUniqueNameDialogPresenter::ConfirmName() {
   YDNameFinder finder;
   // An empty name never gets here (OK is disabled), but is no name either.
-  if (fName.IsEmpty() || finder.NameExists(fName)) {
+  if (fName.IsEmpty() || finder.Exists(fName)) {
     if (!fName.IsEmpty()) gSDK->ShowAlert(Text(kAlerts, 4), Text(kAlerts, 5), false, TXString(), TXString(), TXString());
     if (fView) fView->FocusNameField();
     return;

@@ -3,22 +3,11 @@
 // name is refused with an alert, the dialog staying open.
 #pragma once
 
+#include "HostAdapters.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace Shelving {
-
-class INameFinder {
- public:
-  virtual ~INameFinder() = default;
-  virtual bool NameExists(const TXString& name) const = 0;
-};
-
-// Any object of the document, not only symbol folders.
-class YDNameFinder : public INameFinder {
- public:
-  bool NameExists(const TXString& name) const override;
-};
 
 class IEnterUniqueNameDialogView {
  public:

@@ -1,0 +1,105 @@
+// The custom-defaults categories: the document's entry only with other
+// designs of the kind, the custom defaults only once some are saved, each
+// category's folder, and the chosen category kept by its text.
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "CustomDefaultsCategories.h"
+#include "ShelvingFixture.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydhost/Files.h"
+
+using namespace Shelving;
+
+namespace {
+
+struct AnyFirstMember : ICustomDefaultsFilter {
+  bool Accepts(KDObjectHandle first) const override { return first != nullptr; }
+};
+
+class CustomDefaultsCategoriesTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    document.SetFilter(&filter);
+    custom.SetFilter(&filter);
+    custom.SetPaths(&paths);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(ydhost::StandardFolder(host(), 14, false, u"Furniture/Custom Defaults"), ec);
+    ShelvingTest::TearDown();
+  }
+  void SaveCustomDefault() {
+    const auto folder = ydhost::StandardFolder(host(), 14, false, u"Furniture/Custom Defaults/SHELF");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "defaults.txt") << "16\tTall Oak\n";
+    custom.RebuildFromFolder(paths.FolderPath());
+  }
+  void NewDesign(const char* name) {
+    KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString(name));
+    NewObjectOfType(11, definition);
+  }
+  std::string Texts(const TXString& parked) {
+    TXStringArray texts;
+    ShelfCustomDefaultsCategoriesLoader(custom, document, parked).Fill(texts);
+    std::string s;
+    for (const TXString& t : texts) s += (s.empty() ? "" : "|") + t.GetStdString();
+    return s;
+  }
+  AnyFirstMember filter;
+  ShelfCustomDefaultsPaths paths;
+  YDCustomDefaultsResourceList document, custom;
+};
+
+TEST_F(CustomDefaultsCategoriesTest, TheDocumentAndCustomEntriesAppearOnlyWithDesignsToShow) {
+  NewDesign("Parked");
+  EXPECT_EQ(Texts(TXString("Parked")), "Current Shelf|-|Yardlow Defaults");
+  NewDesign("Other Shelf");
+  EXPECT_EQ(Texts(TXString("Parked")), "Current Shelf|Current Document|-|Yardlow Defaults");
+  SaveCustomDefault();
+  EXPECT_EQ(Texts(TXString("Parked")), "Current Shelf|Current Document|-|Custom Defaults|Yardlow Defaults");
+  // The check releases the document list again.
+  EXPECT_EQ(document.GetListId(), -1);
+}
+
+TEST_F(CustomDefaultsCategoriesTest, EachCategoryListsItsFolder) {
+  struct Case {
+    int32_t category;
+    bool document, custom;
+    const char* folder;
+  } cases[] = {
+      {0, true, true, ""},
+      {1, true, true, ""},
+      {2, true, true, ""},
+      {3, true, true, "Custom Defaults\\SHELF"},
+      {4, true, true, "Defaults\\SHELF"},
+      {5, true, true, ""},
+      {2, false, true, "Custom Defaults\\SHELF"},
+      {3, false, true, "Defaults\\SHELF"},
+      {2, false, false, "Defaults\\SHELF"},
+      {3, false, false, ""},
+      {3, true, false, "Defaults\\SHELF"},
+      // The shipped defaults keep their place when the custom ones are not
+      // listed.
+      {4, true, false, "Defaults\\SHELF"},
+      {-1, true, true, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CategoryFolder(c.category, c.document, c.custom, paths).GetStdString(), c.folder)
+        << c.category << " " << c.document << c.custom;
+}
+
+TEST_F(CustomDefaultsCategoriesTest, TheChosenCategoryIsKeptByItsText) {
+  NewDesign("Parked");
+  SelectedCategoryPreserverWithLoader<ShelfCustomDefaultsCategoriesLoader> preserver(custom, document,
+                                                                                     TXString("Parked"));
+  preserver.Remember(2);  // "Yardlow Defaults"
+  SaveCustomDefault();
+  EXPECT_EQ(preserver.Restore(), 3);
+  preserver.Remember(9);
+  EXPECT_EQ(preserver.Restore(), -1);
+}
+
+}  // namespace
