@@ -14,7 +14,7 @@
 //     through a record of three texts), 3469 (the points of a 3D polygon or
 //     a curve lie within a tolerance of their best-fit plane), 2023 (an
 //     object handed back as it is), 2031 (a path's vertex order reversed)
-//     and 3655 (a wall's thickness);
+//     3655 (a wall's thickness) and 3660 (a wall rebuilt from new ends);
 //   - for the symbols-in-a-wall tool: the active symbol definition (set by
 //     the session's active-symbol), the click being handled, an instance of
 //     a definition placed at a point, and request 3477 (a symbol break's
@@ -417,6 +417,14 @@ void Install(Host& host) {
   host.Requests()[2023] = [](void* in, void* out) { return HandBackRequest(in, out); };
   host.Requests()[2031] = [](void* in, void*) { return ReverseRequest(in); };
   host.Requests()[3655] = [](void* in, void*) { return WallThicknessRequest(in); };
+  // 3660: a wall rebuilt from new end points; the stand-in's walls keep
+  // nothing derived from their ends, so it is only noted.
+  host.Requests()[3660] = [](void* in, void*) {
+    KDObjectHandle h = in ? *static_cast<KDObjectHandle*>(in) : nullptr;
+    if (!ObjOf(h, {kWallNode, kRoundWallNode})) return false;
+    State().log.push_back("3660 wall " + Id(h));
+    return true;
+  };
   host.Requests()[3477] = [](void* in, void* out) { return SymbolBreakRequest(in, out); };
 }
 
