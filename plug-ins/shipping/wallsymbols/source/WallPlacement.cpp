@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TaggedValueRecord.h"
+#include "ToolShared.h"
 #include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/OffsetSegment.h"
 
@@ -52,13 +53,6 @@ double PlaneValue() {
 
 bool UserFrame() {
   return gSDK->GetEditMode() == 7 && gSDK->GetLayerView(gSDK->GetCurrentContainer()) == 6;
-}
-
-double VectorAngle(const WorldPt& v) {
-  if (v.x != 0) return std::atan(v.y / v.x) + (v.x < 0 ? M_PI : 0);
-  if (v.y > 0) return M_PI / 2;
-  if (v.y < 0) return 4.71238898038469;
-  return 0;
 }
 
 // The symbol instance's extents before and after its insertion point along
@@ -106,7 +100,7 @@ void SymbolBox(const PlacementRecord& r, const WorldPt& q, const WorldPt& w, boo
   }
   if (UserFrame()) {
     if (empty) return;
-    const double a = NearlyZero(w.x) && NearlyZero(w.y) ? 0 : VectorAngle(w);
+    const double a = NearlyZero(w.x) && NearlyZero(w.y) ? 0 : DupAlongPath::VectorAngle(w);
     const double c = std::cos(a), s = std::sin(a);
     const WorldPt corners[4] = {XY(b.left, b.top), XY(b.right, b.top), XY(b.right, b.bottom), XY(b.left, b.bottom)};
     WorldPt p[4];

@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
+#include "ToolShared.h"
 #include "Win32Window.h"
 #include "ydfc/math/OffsetSegment.h"
 
@@ -242,30 +243,6 @@ void CDupSymInWallApp::OnEvent8() {
   fState->optionsPending = false;
 }
 
-namespace {
-
-// The same data-bar labels as the copies-along-a-path tool.
-void LabelDataBar() {
-  CallBackBlock* cb = gHostCallBack;
-  JD_ResetDataBar(cb);
-  const int32_t mode = JD_GetDataBarMode(cb);
-  auto field = [&](int16_t f, int16_t label, int32_t kind) {
-    TXString text;
-    GetIndexedResourceString(cb, kBar, label, text, 1, 2);
-    JD_SetDataBarField(cb, f, kind, text);
-  };
-  if (mode == 0) {
-    field(1, 3, 3), field(2, 4, 4);
-  } else if (mode == 1) {
-    for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
-  } else if (mode == 2) {
-    for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
-    field(5, 1, 1), field(6, 2, 2);
-  }
-  JD_SetDataBarFlag(cb, false);
-}
-
-}  // namespace
 
 void CDupSymInWallApp::OnEvent100() {
   CallBackBlock* cb = gHostCallBack;
@@ -286,7 +263,7 @@ void CDupSymInWallApp::OnEvent100() {
     s.optionsPending = false;
   }
   JD_SetHostUpdating(cb, false);
-  LabelDataBar();
+  DupAlongPath::LabelDataBar(kBar);  // as the copies-along-a-path tool labels it
   KDObjectHandle picked = nullptr;
   int16_t part = 0;
   int32_t extra = 0;
