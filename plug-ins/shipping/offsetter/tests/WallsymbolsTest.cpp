@@ -14,6 +14,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -175,6 +176,43 @@ TEST_F(WallsymbolsTest, TheOptionsOpenOnlyAtTheFirstClick) {
   Run("undo\ntool Wallsymbols\ntool-click 100 -10\ntool-move 200 -10\ntool-complete\ntool-end\n");
   ASSERT_EQ(SymbolOffsets().size(), first.size());
   for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(SymbolOffsets()[i], first[i], 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// The preview while dragging: one box of four lines about each place a
+// symbol would go (the symbol's box around S + p, the cursor on the left
+// flipping nothing of a symmetric box), the options set through the mode
+// bar's Options button; a spacing below a tenth of the
+// symbol's width walks the same places without drawing.
+TEST_F(WallsymbolsTest, ThePreviewDrawsABoxAtEachPlace) {
+  WallAndSymbol(3000, -450, 450);
+  struct Case {
+    const char* spacing;
+    std::vector<double> centres;
+  } cases[] = {{"1000", {450, 1450, 2450}}, {"80", {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.spacing);
+    Run("dialog-script for Wallsymbols click 10; set 15 450; click 12; set 16 " + std::string(c.spacing) +
+        "; ok\ntool Wallsymbols\ntool-mode 2 1\ntool-click 100 -10\n");
+    ydhost::ToolState::Of(host).feedback.clear();
+    Run("tool-move 200 -10\n");
+    std::vector<double> lefts;
+    size_t lines = 0;
+    for (const auto& f : ydhost::ToolState::Of(host).feedback) {
+      if (f.op != "line3d") continue;
+      ++lines;
+      if (f.points.size() == 2 && f.points[0].x < f.points[1].x && f.points[0].y == f.points[1].y &&
+          f.points[0].y > 0)
+        lefts.push_back(f.points[0].x);
+    }
+    EXPECT_EQ(lines, 4 * c.centres.size());
+    ASSERT_EQ(lefts.size(), c.centres.size());
+    for (size_t i = 0; i < lefts.size(); ++i) EXPECT_NEAR(lefts[i], c.centres[i] - 450, 1e-9);
+    Run("tool-end\n");
+  }
 }
 
 }  // namespace
