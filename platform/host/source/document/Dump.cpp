@@ -484,6 +484,24 @@ struct Svg {
       if (b.kind == 1 && b.data.size() >= sizeof symbol) std::memcpy(&symbol, b.data.data(), sizeof symbol);
       const Object* s = symbol && doc.IsValid(symbol) ? doc.Get(symbol) : nullptr;
       if (s && s->type == kSymbolNode && s->links.owner == o.id) Draw(*s);
+      // A symbol break names its symbol definition: its box about the break
+      // point, turned along the wall, its +y side toward the left face
+      // unless the break's first flag turns it over.
+      KDObjectHandle held = nullptr;
+      if (b.kind != 1 || b.data.size() < sizeof held + 1) continue;
+      std::memcpy(&held, b.data.data(), sizeof held);
+      const Object* def = doc.IsValid(held) ? doc.Get(held) : nullptr;
+      WorldRect box;
+      if (!def || def->type != kSymDefNode || !geom::Bounds(doc, *def, box)) continue;
+      const double side = b.data[sizeof held] ? -1 : 1;
+      WorldPt along;  // the wall's direction: across turned back a quarter
+      along.x = across.y, along.y = -across.x;
+      auto at2 = [&](double u, double v) {
+        return WorldPt{at.y + along.y * u + across.y * v * side, at.x + along.x * u + across.x * v * side};
+      };
+      Line("<path id=\"o" + std::to_string(o.id) + "-symbol" + std::to_string(i + 1) + "\" d=\"M" +
+           Pt(at2(box.left, box.top)) + " L" + Pt(at2(box.right, box.top)) + " L" + Pt(at2(box.right, box.bottom)) +
+           " L" + Pt(at2(box.left, box.bottom)) + " Z\" fill=\"none\" " + Stroke(doc.EffectiveAttributes(o)) + "/>");
     }
   }
   // A 3D object from above: the outline of its faces projected (one path,

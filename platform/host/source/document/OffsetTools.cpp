@@ -14,7 +14,13 @@
 //     through a record of three texts), 3469 (the points of a 3D polygon or
 //     a curve lie within a tolerance of their best-fit plane), 2023 (an
 //     object handed back as it is), 2031 (a path's vertex order reversed)
-//     and 3655 (a wall's thickness).
+//     3655 (a wall's thickness) and 3660 (a wall rebuilt from new ends);
+//   - for the symbols-in-a-wall tool: the active symbol definition (set by
+//     the session's active-symbol), the click being handled, an instance of
+//     a definition placed at a point, and request 3477 (a symbol break's
+//     instance handed in; the walls' symbol breaks that hold the instance
+//     hold its definition from then on, so they outlive the temporary
+//     instance the tool deletes, and the answer is the definition).
 // Every request is logged for tests.
 #include <algorithm>
 #include <cmath>
@@ -30,7 +36,9 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
 
 namespace ydhost {
@@ -53,6 +61,7 @@ WorldPt XY(double x, double y) {
 struct OffsetToolsState {
   std::vector<std::string> log;
   std::map<int16_t, bool> modeGroupsEnabled;
+  ObjectId activeSymbol = 0;
 };
 OffsetToolsState& State() { return PartStateOf<OffsetToolsState>(*Host::Current(), "document.offset-tools"); }
 
@@ -296,7 +305,78 @@ bool WallThicknessRequest(void* in) {
   return true;
 }
 
+KDObjectHandle GetActiveSymbolDef() {
+  const ObjectId id = State().activeSymbol;
+  return id && Doc().Find(id) ? H(id) : nullptr;
+}
+
+// The click being handled is the tool's latest point.
+void GetClickPoint(WorldPt* pt) {
+  const ToolState& t = ToolState::Of(*Host::Current());
+  if (pt && !t.points.empty()) *pt = XY(t.points.back().x, t.points.back().y);
+}
+
+KDObjectHandle PlaceSymbolDefinition(KDObjectHandle definition, const WorldPt& location, double angle) {
+  const Object* def = ObjOf(definition, {kSymDefNode});
+  if (!def) return nullptr;
+  const ObjectId defId = def->id;
+  Object& symbol = Doc().NewObject(kSymbolNode);
+  symbol.definition = defId;
+  symbol.location = WorldPt3{location.x, location.y, 0};
+  symbol.rotation = angle;
+  return H(&symbol);
+}
+
+bool SymbolBreakRequest(void* in, void* out) {
+  KDObjectHandle h = in ? *static_cast<KDObjectHandle*>(in) : nullptr;
+  const Object* o = ObjOf(h, {kSymbolNode, kSymDefNode});
+  if (!o) return false;
+  State().log.push_back("3477 symbol " + Id(h));
+  const KDObjectHandle definition = o->type == kSymDefNode ? h : H(o->definition);
+  // The symbol breaks of every wall that name the instance name its
+  // definition from now on.
+  Document& doc = Doc();
+  for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
+    Object* w = doc.Find(id);
+    if (!w || (w->type != kWallNode && w->type != kRoundWallNode) || !w->wall) continue;
+    for (size_t i = 0; i < w->wall->breaks.size(); ++i) {
+      const WallBreak& b = w->wall->breaks[i];
+      KDObjectHandle held = nullptr;
+      if (b.kind != 1 || b.data.size() < sizeof held) continue;
+      std::memcpy(&held, b.data.data(), sizeof held);
+      if (held == h) std::memcpy(Own(Change(w).wall).breaks[i].data.data(), &definition, sizeof definition);
+    }
+  }
+  if (out) *static_cast<KDObjectHandle*>(out) = definition;
+  return true;
+}
+
+// active-symbol <definition>|none
+int CmdActiveSymbol(Session& s, const std::vector<std::string>& args) {
+  if (args.size() == 1 && args[0] == "none") {
+    State().activeSymbol = 0;
+    return 0;
+  }
+  Object* def = args.size() == 1 ? s.host.Doc().Find(s.host.Doc().FindNamed(FromUtf8(args[0]))) : nullptr;
+  if (!def && args.size() == 1) {
+    KDObjectHandle h = LabelledObject(s, args[0]);
+    def = h ? s.host.Doc().Get(h) : nullptr;
+  }
+  if (!def) {
+    s.Fail("usage: active-symbol <definition>|none");
+    return 1;
+  }
+  // Any object may be made active, so that a session can try a tool on
+  // something that is not a symbol definition.
+  State().activeSymbol = def->id;
+  return 0;
+}
+SessionCommand activeSymbolCmd("active-symbol", "active-symbol <definition>|none", &CmdActiveSymbol);
+
 void Install(Host& host) {
+  YD_ROUTINE_SET(host, GetActiveSymbolDef, GetActiveSymbolDef);
+  YD_ROUTINE_SET(host, GetClickPoint, GetClickPoint);
+  YD_ROUTINE_SET(host, PlaceSymbolDefinition, PlaceSymbolDefinition);
   YD_ROUTINE_SET(host, PointDistanceToObject, PointDistanceToObject);
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
@@ -337,6 +417,15 @@ void Install(Host& host) {
   host.Requests()[2023] = [](void* in, void* out) { return HandBackRequest(in, out); };
   host.Requests()[2031] = [](void* in, void*) { return ReverseRequest(in); };
   host.Requests()[3655] = [](void* in, void*) { return WallThicknessRequest(in); };
+  // 3660: a wall rebuilt from new end points; the stand-in's walls keep
+  // nothing derived from their ends, so it is only noted.
+  host.Requests()[3660] = [](void* in, void*) {
+    KDObjectHandle h = in ? *static_cast<KDObjectHandle*>(in) : nullptr;
+    if (!ObjOf(h, {kWallNode, kRoundWallNode})) return false;
+    State().log.push_back("3660 wall " + Id(h));
+    return true;
+  };
+  host.Requests()[3477] = [](void* in, void* out) { return SymbolBreakRequest(in, out); };
 }
 
 HostPart part("offset tools", &Install);

@@ -314,6 +314,20 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
     if (ByPoint()) break;
   }
   if (wallSeen) nothingMade = false;
+  // Walls after every other object. One straight wall is rebuilt along its
+  // offset; a chain of several and round walls are left as they are.
+  int16_t walls = 0;
+  OffsetJobItem* wallItem = nullptr;
+  for (int16_t i = 0; i < itemCount; ++i) {
+    const int16_t t = gSDK->GetObjectType(items[size_t(i)].workingCopy);
+    if (t == kWall || t == kRoundWall) ++walls, wallItem = wallItem ? wallItem : &items[size_t(i)];
+  }
+  if (walls == 1 && gSDK->GetObjectType(wallItem->workingCopy) == kWall) {
+    if (KDObjectHandle made = OffsetStraightWall(*wallItem, *this, commit)) {
+      wallItem->processed = 1;
+      created.push_back(made);
+    }
+  }
 }
 
 void OffsetJob::SelectCreated() {

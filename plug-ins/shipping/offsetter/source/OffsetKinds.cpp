@@ -442,6 +442,62 @@ void DrawPolygonFeedback(KDObjectHandle o) {
   for (size_t i = 0; i + 1 < v.size(); ++i) PreviewLine(v[i], v[i + 1], plane);
 }
 
+KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool commit) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle wall = item.workingCopy;
+  // The side distance from the cursor, on a copy of the job: the job's own
+  // distance stays as the other items left it.
+  OffsetJob probe;
+  probe.settings = job.settings;
+  probe.distance = job.distance;
+  int16_t status = 0;
+  SignedOffsetForPoint(job.cursor, probe, status, wall);
+  double c = probe.distance;
+  WorldPt s{}, e{};
+  JD_GetEndPoints(cb, wall, &s, &e);
+  struct {
+    KDObjectHandle wall;
+    double value;
+  } thickness{wall, 0};
+  JD_HostRequest(cb, 3655, &thickness, nullptr);
+  const double t = thickness.value;
+  WorldPt foot{};
+  YDFC::Math::PointSegmentDistance(job.cursor, s, e, foot);
+  WorldPt n = XY(job.cursor.x - foot.x, job.cursor.y - foot.y);
+  const double len = std::hypot(n.x, n.y);
+  n = len > 0 ? XY(n.x / len, n.y / len) : XY(0, 0);
+  const bool moveEnds = job.settings.nearEdge && job.settings.byPointConfirmed;
+  if (job.settings.nearEdge) {
+    if (moveEnds) {
+      s = XY(s.x + n.x * t / 2, s.y + n.y * t / 2);
+      e = XY(e.x + n.x * t / 2, e.y + n.y * t / 2);
+      c = std::copysign(std::fabs(c) - t / 2, c);
+    } else {
+      c = std::copysign(std::fabs(c) + t, c);
+    }
+  }
+  KDObjectHandle line = OffsetSegment(s, e).CreateOffsetLine(cb, nullptr, c);
+  if (!line) return nullptr;
+  WorldPt a{}, b{};
+  JD_GetEndPoints(cb, line, &a, &b);
+  JD_DeleteObject(cb, line, false);
+  if (!commit) {
+    if (job.ByPoint() && c != 0) PreviewLine(a, b, -1);
+    return nullptr;
+  }
+  if (moveEnds) {
+    a = XY(a.x + n.x * t / 2, a.y + n.y * t / 2);
+    b = XY(b.x + n.x * t / 2, b.y + n.y * t / 2);
+  }
+  KDObjectHandle made = JD_DuplicateObject(cb, item.source);
+  if (!made) return nullptr;
+  JD_SetEndPoints(cb, made, a, b);
+  JD_HostRequest(cb, 3660, &made, nullptr);
+  JD_MoveObjectAfter(cb, made, item.source);
+  JD_RecordNewObjectForUndo(cb, made);
+  return made;
+}
+
 void DrawObjectFeedback(KDObjectHandle o) {
   CallBackBlock* cb = gHostCallBack;
   const int16_t t = gSDK->GetObjectType(o);

@@ -453,3 +453,51 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
 }
 
 }  // namespace
+
+namespace {
+
+// One straight wall by distance: a copy of the wall (its thickness kept)
+// along the offset of its centre line on the click's side; with the
+// near-edge switch (read when the tool's sink is made, so a fresh plug-in
+// load each) the typed distance is the gap between the facing faces.
+class OffsetterWallTest : public OffsetterTest {
+ protected:
+  void Check(const char* click, bool nearEdge, double y) {
+    SCOPED_TRACE(std::string(click) + (nearEdge ? " near edge" : ""));
+    Run("wall w 0 0 3000 0 thickness 200\nselect w\ntool Offsetter\ntool-click " + std::string(click) +
+        "\ntool-end\n");
+    const auto walls = OnLayer(ydhost::kWallNode);
+    ASSERT_EQ(walls.size(), 2u);
+    const ydhost::Object* made = walls[0] == Labelled("w") ? walls[1] : walls[0];
+    ASSERT_EQ(made->verts.size(), 2u);
+    EXPECT_NEAR(made->verts[0].pt.x, 0, 1e-9);
+    EXPECT_NEAR(made->verts[0].pt.y, y, 1e-9);
+    EXPECT_NEAR(made->verts[1].pt.x, 3000, 1e-9);
+    EXPECT_NEAR(made->verts[1].pt.y, y, 1e-9);
+    ASSERT_TRUE(made->wall);
+    EXPECT_EQ(made->wall->thickness, 200);
+    Run("undo\n");
+    EXPECT_EQ(OnLayer(ydhost::kWallNode).size(), 1u) << "one undo step takes the new wall back";
+    Run("select none\n");
+    host.Doc().Delete(Labelled("w")->id);
+  }
+};
+
+TEST_F(OffsetterWallTest, AStraightWallIsCopiedAlongItsOffset) {
+  Distance(500);
+  Check("1000 300", false, 500);
+  Check("1000 -300", false, -500);
+}
+
+TEST_F(OffsetterWallTest, TheNearEdgeSwitchKeepsTheGapBetweenTheFaces) {
+  host.UnloadAll();
+  Distance(500);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetNearEdgeRadio", u"1");
+  ASSERT_NE(LoadPlugin("offsetter"), nullptr);
+  // 500 between the faces of two walls 200 thick: centre lines 700 apart.
+  Check("1000 300", true, 700);
+  Check("1000 -300", true, -700);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetNearEdgeRadio", u"0");
+}
+
+}  // namespace

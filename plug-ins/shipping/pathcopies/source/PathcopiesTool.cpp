@@ -13,6 +13,7 @@
 #include "ModuleLink.h"
 #include "PlaneCheck.h"
 #include "SavedValues.h"
+#include "ToolShared.h"
 #include "TXResourceString.h"
 #include "TXStringArray.h"
 
@@ -268,29 +269,6 @@ void CDupAlongPathApp::OnEvent8() {
   fState->StoreRecord();
 }
 
-namespace {
-
-void LabelDataBar() {
-  CallBackBlock* cb = gHostCallBack;
-  JD_ResetDataBar(cb);
-  const int32_t mode = JD_GetDataBarMode(cb);
-  auto field = [&](int16_t f, int16_t label, int32_t kind) {
-    TXString text;
-    GetIndexedResourceString(cb, kBar, label, text, 1, 2);
-    JD_SetDataBarField(cb, f, kind, text);
-  };
-  if (mode == 0) {
-    field(1, 3, 3), field(2, 4, 4);
-  } else if (mode == 1) {
-    for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
-  } else if (mode == 2) {
-    for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
-    field(5, 1, 1), field(6, 2, 2);
-  }
-  JD_SetDataBarFlag(cb, false);
-}
-
-}  // namespace
 
 void CDupAlongPathApp::OnEvent100() {
   if (!fState) return;
@@ -318,7 +296,7 @@ void CDupAlongPathApp::OnEvent100() {
   if (n == 1) {
     s.FillRecord(true);
     r.drag = r.drag && r.fixedDistance;
-    LabelDataBar();
+    LabelDataBar(kBar);
     JD_SetModeBarGroupValue(cb, 1, 0);
     JD_SetModeBarGroupValue(cb, 2, 0);
     CollectSelection(r);

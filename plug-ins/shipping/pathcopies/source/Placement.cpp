@@ -6,6 +6,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ToolShared.h"
 #include "ydfc/math/OffsetSegment.h"
 
 namespace DupAlongPath {
@@ -180,13 +181,6 @@ double PathLength(KDObjectHandle path, bool closed) {
   for (size_t i = 1; i < v.size(); ++i) sum += Length(Minus(v[i], v[i - 1]));
   if (closed && v.size() > 1) sum += Length(Minus(v.front(), v.back()));
   return sum;
-}
-
-double VectorAngle(const WorldPt& v) {
-  if (v.x != 0) return std::atan(v.y / v.x) + (v.x < 0 ? M_PI : 0);
-  if (v.y > 0) return M_PI / 2;
-  if (v.y < 0) return 4.71238898038469;
-  return 0;
 }
 
 int32_t CopiesFor(const PlacementRecord& r) { return !r.fixedDistance && !r.drag ? r.number : 0; }

@@ -35,7 +35,6 @@ bool BoxEmpty(const WorldRect& r);
 void CollectSelection(PlacementRecord& r);
 void SetReferencePoint(PlacementRecord& r);
 double PathLength(KDObjectHandle path, bool closed);
-double VectorAngle(const WorldPt& v);
 // Previews (preview true) or makes the copies along the record's path; n is
 // the number of copies in number mode, else 0.
 void PlacementWalk(PlacementRecord& r, int32_t n, bool preview);

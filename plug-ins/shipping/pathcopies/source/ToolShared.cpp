@@ -1,0 +1,39 @@
+// The data bar and vector angle both copy tools use.
+#include "ToolShared.h"
+
+#include <cmath>
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+
+namespace DupAlongPath {
+
+void LabelDataBar(int16_t list) {
+  CallBackBlock* cb = gHostCallBack;
+  JD_ResetDataBar(cb);
+  const int32_t mode = JD_GetDataBarMode(cb);
+  auto field = [&](int16_t f, int16_t label, int32_t kind) {
+    TXString text;
+    GetIndexedResourceString(cb, list, label, text, 1, 2);
+    JD_SetDataBarField(cb, f, kind, text);
+  };
+  if (mode == 0) {
+    field(1, 3, 3), field(2, 4, 4);
+  } else if (mode == 1) {
+    for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
+  } else if (mode == 2) {
+    for (int16_t i = 1; i <= 4; ++i) field(i, int16_t(i + 2), i + 2);
+    field(5, 1, 1), field(6, 2, 2);
+  }
+  JD_SetDataBarFlag(cb, false);
+}
+
+double VectorAngle(const WorldPt& v) {
+  if (v.x != 0) return std::atan(v.y / v.x) + (v.x < 0 ? M_PI : 0);
+  if (v.y > 0) return M_PI / 2;
+  if (v.y < 0) return 4.71238898038469;
+  return 0;
+}
+
+}  // namespace DupAlongPath
