@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "HostRoutines.h"
-#include "RecordHandlers.h"
+#include "ydfc/objects/YDTextureShaders.h"
 #include "materials/Materials.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/GeData.h"
@@ -17,7 +17,6 @@ std::optional<uint8_t> gConversionImageFlag;
 
 namespace {
 
-enum : int16_t { kItemInt = 1, kItemBool = 2, kItemReal = 3, kItemDimension = 7 };
 // The host's question whether a handle is a record of the shader kind.
 constexpr short kRequestRecordKind = 2004;
 constexpr int32_t kShaderRecordKind = 80;
@@ -25,16 +24,6 @@ constexpr int32_t kColorShaderType = 5832;
 constexpr int32_t kGradientShaderType = 1011100;
 
 Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Tessera::Material*>(m); }
-
-template <class T>
-T ReadField(KDObjectHandle record, int16_t type, int16_t field, T start) {
-  if (!record) return start;
-  TRecordHandler handler(record);
-  TRecordItem item(type, false, false);
-  T value = start;
-  if (handler.GetFieldValue(field, item, false) && item.GetValue(value)) return value;
-  return start;
-}
 
 bool IsShaderRecord(KDObjectHandle record) {
   if (!record) return false;
@@ -82,24 +71,27 @@ void StoreGradient(Tessera::BaseList2D* shader, int32_t id, Tessera::GradientDat
 
 }  // namespace
 
+// The SDK's shader wrapper reads the typed fields; a missing field reads 0.
 bool GetShaderFamilyAndKind(KDObjectHandle record, int32_t& family, int32_t& kind) {
   family = 0, kind = 0;
-  if (!IsShaderRecord(record)) return false;
-  TRecordHandler handler(record);
-  TRecordItem item(kItemInt, false, false);
   int32_t f = 0, k = 0;
-  if (!handler.GetFieldValue(1, item, false) || !item.GetValue(f)) return false;
-  if (!handler.GetFieldValue(2, item, false) || !item.GetValue(k)) return false;
+  if (!record || !YDFC::YDObjects::YDTextureShaderBase::GetKindAndType(record, f, k)) return false;
   family = f, kind = k;
   return true;
 }
 
-int32_t GetRecordInt(KDObjectHandle record, int16_t field) { return ReadField<int32_t>(record, kItemInt, field, 0); }
-double GetRecordReal(KDObjectHandle record, int16_t field) { return ReadField<double>(record, kItemReal, field, 0.0); }
-double GetRecordDimension(KDObjectHandle record, int16_t field) {
-  return ReadField<double>(record, kItemDimension, field, 0.0);
+int32_t GetRecordInt(KDObjectHandle record, int16_t field) {
+  return record ? YDFC::YDObjects::YDTextureShaderBase(record).GetFieldInt(field) : 0;
 }
-bool GetRecordBool(KDObjectHandle record, int16_t field) { return ReadField<bool>(record, kItemBool, field, false); }
+double GetRecordReal(KDObjectHandle record, int16_t field) {
+  return record ? YDFC::YDObjects::YDTextureShaderBase(record).GetFieldReal(field) : 0.0;
+}
+double GetRecordDimension(KDObjectHandle record, int16_t field) {
+  return record ? YDFC::YDObjects::YDTextureShaderBase(record).GetFieldRealKind7(field) : 0.0;
+}
+bool GetRecordBool(KDObjectHandle record, int16_t field) {
+  return record ? YDFC::YDObjects::YDTextureShaderBase(record).GetFieldBool(field) : false;
+}
 
 void GetRecordColor(Zentrik::ZentrikHostColor& out, KDObjectHandle record, int16_t field) {
   if (gConversionImageFlag && *gConversionImageFlag == 0) {
