@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "ObjectsFixture.h"
 #include "materials/Materials.h"
 #include "materials/ShaderConversion.h"
@@ -247,6 +248,31 @@ TEST_F(ShaderConversionTest, AGlowRecordIsConvertedOnlyWithImages) {
   EXPECT_EQ(Data()->GetInt32(2110, -1), 1);
   ASSERT_EQ(ConvertTexture(true), 0);
   EXPECT_EQ(Data()->GetInt32(2110, -1), 0);
+}
+
+// A family is switched off only by a boolean answer (type 0) with a
+// non-zero byte.
+TEST_F(ShaderConversionTest, TheTransparencySwitchSkipsItsRecord) {
+  struct Case {
+    int32_t type;
+    uint8_t byte;
+    bool skipped;
+  };
+  for (Case c : {Case{0, 1, true}, Case{0, 0, false}, Case{1, 1, false}}) {
+    Tessera::Material* fresh = dynamic_cast<Tessera::Material*>(materials.CreateMaterial());
+    std::swap(fresh, material);
+    KDObjectHandle r = Record(3, 11);
+    SetReal(r, 7, 0.9);
+    TaggedValueRecord value;
+    value.type = c.type;
+    value.value[0] = c.byte;
+    ASSERT_TRUE(gSDK->SetObjectProperty(texture, 1452, &value));
+    ASSERT_EQ(ConvertTexture(true), 0);
+    EXPECT_EQ(material->GetChannelState(2), !c.skipped) << c.type << " " << int(c.byte);
+    EXPECT_EQ(Data()->GetFloat(2401, -1) == 0.9, !c.skipped);
+    std::swap(fresh, material);
+    materials.FreeElement(fresh);
+  }
 }
 
 TEST_F(ShaderConversionTest, NullTexturesAndOtherObjectsConvertNothing) {
