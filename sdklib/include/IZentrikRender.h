@@ -8,6 +8,7 @@
 
 #include "IYDSingletonUnknown.h"
 #include "TXString.h"
+#include "TXStringFwd.h"
 #include "YDTypes.h"
 
 namespace Tessera {
@@ -238,6 +239,13 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   // An image file's bytes sent to the engine under a name (request n).
   virtual int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data,
                                       int32_t size) = 0;                                   // 21
+  // A host texture's current shader records into a material (and the grass
+  // material for the grass kind).
+  virtual int32_t ConvertHostTexture(Tessera::BaseMaterial* material, Tessera::BaseMaterial* grass,
+                                     KDObjectHandle object, const ZentrikHostColor* objectColor,
+                                     const TXString* imageContext, const TXStringArray* imagePaths, bool backlit,
+                                     bool alpha, bool bitmap, bool background, bool displacementEnabled,
+                                     int16_t displacementOption, bool useImages, bool grassDensity) = 0;  // 20
 };
 
 }  // namespace Zentrik

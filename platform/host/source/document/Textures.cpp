@@ -222,11 +222,29 @@ void Install(Host& host) {
   });
   sdk.On<RedrawRect>([](const WorldRect&) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").redraws; });
   sdk.On<NotifyAfterUndoEvent>([](bool) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").afterUndo; });
-  // The check before a shader record is read: 0 lets it be read.
-  host.Requests()[2004] = [](void*, void* out) {
-    if (out) *static_cast<int32_t*>(out) = 0;
+  // The check before a shader record is read: 0 only for a record of a
+  // shader format (kind 80), 1 for anything else, so a stray handle is not
+  // read as a shader.
+  host.Requests()[2004] = [](void* in, void* out) {
+    if (!out) return true;
+    struct Input {
+      KDObjectHandle record;
+      int32_t kind;
+    };
+    const auto* input = static_cast<const Input*>(in);
+    bool shader = false;
+    if (input && input->kind == 80)
+      if (Object* r = ObjOf(input->record, {kRecordNode}))
+        if (const Object* f = Doc().Find(r->definition)) shader = f->name.rfind(u"Shader ", 0) == 0;
+    *static_cast<int32_t*>(out) = shader ? 0 : 1;
     return true;
   };
+  // The first object of a type at or after one in its list.
+  sdk.On<FindAuxObjectOfTypeFrom>([](KDObjectHandle start, int16_t type) -> KDObjectHandle {
+    for (Object* o = Obj(start); o; o = o->links.next ? Doc().Find(o->links.next) : nullptr)
+      if (o->type == type) return H(o->id);
+    return nullptr;
+  });
 }
 HostPart part("document textures", &Install, 2);
 

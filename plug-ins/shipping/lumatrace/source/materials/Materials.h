@@ -31,6 +31,11 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
   int32_t Uncompress(uint8_t* destination, uint32_t& destinationLength, const uint8_t* source,
                      uint32_t sourceLength) override;
   int32_t LoadImageIntoEngine(int32_t request, const TXString& name, const uint8_t* data, int32_t size) override;
+  int32_t ConvertHostTexture(Tessera::BaseMaterial* material, Tessera::BaseMaterial* grass, KDObjectHandle object,
+                             const Zentrik::ZentrikHostColor* objectColor, const TXString* imageContext,
+                             const TXStringArray* imagePaths, bool backlit, bool alpha, bool bitmap, bool background,
+                             bool displacementEnabled, int16_t displacementOption, bool useImages,
+                             bool grassDensity) override;
 };
 
 }  // namespace Lumatrace
