@@ -3,20 +3,38 @@
 // answering 0 or 1 with no exception leaving it.
 #include <gtest/gtest.h>
 
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "IImportExportRevit.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "RevitImport"; }
 
 namespace {
 
 const YDIID kImportMenu = YDIID::FromString("{D913953B-3032-4C7E-98CA-BE7762F48605}");
+const YDIID kBatchImportMenu = YDIID::FromString("{846E46EB-5C54-4904-8111-ADB78F498D73}");
+const YDIID kEntity = YDIID::FromString("{CE237802-4866-488C-8EE2-C795C815944F}");
 const YDIID kExportMenu = YDIID::FromString("{C904A6A5-E574-4527-8C6C-D4FEBD8D4821}");
 const YDIID kScriptLibrary = YDIID::FromString("{2829A602-294C-45B2-B572-106524BE6471}");
 const YDIID kService = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
 
+int ReaderModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
 class RevitModuleEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    host.Attach("revitentity_reader", &ReaderModuleMain, &plugin_module_ver, &plugin_module_deinit);
     std::string error;
     module = host.Load(std::string(YD_PLUGIN_DIR) + "/revitimport.so", &error);
     ASSERT_NE(module, nullptr) << error;
@@ -28,14 +46,18 @@ class RevitModuleEntryTest : public ::testing::Test {
 TEST_F(RevitModuleEntryTest, RegistersItsClassesAndService) {
   ASSERT_EQ(module->version(), 2500);
   const auto& regs = module->registrations;
-  ASSERT_EQ(regs.size(), 4u);
+  ASSERT_EQ(regs.size(), 6u);
   EXPECT_EQ(regs[0].classID, kImportMenu);
   EXPECT_EQ(regs[0].kind, IID_ExtensionKindMenu);
-  EXPECT_EQ(regs[1].classID, kExportMenu);
-  EXPECT_EQ(regs[2].classID, kScriptLibrary);
-  EXPECT_EQ(regs[2].kind, IID_ExtensionKindScriptFunctions);
-  EXPECT_EQ(regs[3].classID, kService);
-  EXPECT_TRUE(regs[3].provider);
+  EXPECT_EQ(regs[1].classID, kBatchImportMenu);
+  EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[2].classID, kEntity);
+  EXPECT_EQ(regs[2].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(regs[3].classID, kExportMenu);
+  EXPECT_EQ(regs[4].classID, kScriptLibrary);
+  EXPECT_EQ(regs[4].kind, IID_ExtensionKindScriptFunctions);
+  EXPECT_EQ(regs[5].classID, kService);
+  EXPECT_TRUE(regs[5].provider);
 }
 
 TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
@@ -81,6 +103,68 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
   EXPECT_EQ(host.Entry(module, -5, kExportMenu, m), 0);
   EXPECT_EQ(host.Entry(module, -5, kService, first), 0);
   EXPECT_EQ(host.Entry(module, -5, kService, second), 0);
+}
+
+// An entity holding a content group of the given number of polygons, with
+// the flags as given.
+KDObjectHandle MakeEntity(ydhost::Host& host, bool solid, bool mesh, int pieces) {
+  KDObjectHandle entity = ydhost::Extensions::Of(host).PlaceParametric(u"RevitEntity", WorldPt3{0, 0, 0}, 0);
+  if (!entity) return nullptr;
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  for (int i = 0; i < pieces; ++i) {
+    KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{double(i), 0}, 0, 0, false);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{double(i), 10}, 0, 0, false);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{double(i) + 10, 10}, 0, 0, false);
+    YDFC::YDObjects::YDObject(p).AddToContainer(group);
+  }
+  YDFC::YDObjects::YDObject(group).AddToContainer(entity);
+  YDFC::YDObjects::YDParametricObj o(entity);
+  o.SetParamBool(TXString("__createSolid"), solid);
+  o.SetParamBool(TXString("__createMesh"), mesh);
+  return entity;
+}
+
+TEST_F(RevitModuleEntryTest, EntityRegenerationClearsNewOnceAndKeepsPiecesItCannotJoin) {
+  struct Case {
+    const char* what;
+    bool solid, mesh;
+    int pieces;
+    bool newAfter;
+  };
+  const Case cases[] = {
+      {"mesh entity: no join, the content found", false, true, 2, false},
+      {"mesh and solid: treated as mesh", true, true, 2, false},
+      {"solid, a lone piece: nothing to join", true, false, 1, false},
+      {"solid, polygons the host cannot unite", true, false, 2, false},
+      {"neither: the flag stays", false, false, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KDObjectHandle entity = MakeEntity(host, c.solid, c.mesh, c.pieces);
+    ASSERT_NE(entity, nullptr);
+    KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+    YDFC::YDObjects::YDParametricObj o(entity);
+    EXPECT_EQ(o.GetParamBool(TXString("__new")), c.newAfter);
+    // The content group and its pieces stay, in place.
+    EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+    int count = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = JD_NextObject(gHostCallBack, m)) ++count;
+    EXPECT_EQ(count, c.pieces);
+  }
+}
+
+TEST_F(RevitModuleEntryTest, BatchImportCommandIsRegisteredAsAMenu) {
+  IYDUnknown* menu = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kBatchImportMenu, menu), 0);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(host.Entry(module, -5, kBatchImportMenu, menu), 0);
+  IYDUnknown* entity = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kEntity, entity), 0);
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(host.Entry(module, -5, kEntity, entity), 0);
 }
 
 }  // namespace
