@@ -5,6 +5,7 @@
 
 #include "HostRoutines.h"
 #include "HostServices.h"
+#include "IExtendedProps.h"
 #include "IImportExportRevit.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -13,6 +14,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "RevitImport"; }
@@ -105,11 +107,26 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
   EXPECT_EQ(host.Entry(module, -5, kService, second), 0);
 }
 
+// The kind's properties set up, as the host does once per kind: the
+// entity's content is then kept across regenerations.
+void InitKind(ydhost::Host& host, KDObjectHandle entity) {
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  ASSERT_EQ(props->GetCodeRefID(entity, codeRef), 0);
+  props->Release();
+  Yardlow::Extension::ParametricInitXPropsMessage init(5, entity);
+  init.fID = codeRef;
+  EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(entity, init), 0);
+}
+
 // An entity holding a content group of the given number of polygons, with
 // the flags as given.
 KDObjectHandle MakeEntity(ydhost::Host& host, bool solid, bool mesh, int pieces) {
   KDObjectHandle entity = ydhost::Extensions::Of(host).PlaceParametric(u"RevitEntity", WorldPt3{0, 0, 0}, 0);
   if (!entity) return nullptr;
+  InitKind(host, entity);
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   for (int i = 0; i < pieces; ++i) {
     KDObjectHandle p = JD_CreatePolygon(gHostCallBack);

@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "TaggedValueRecord.h"
 #include "revitimport/RevitHostRequests.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/tools/WidgetsProvider.h"
