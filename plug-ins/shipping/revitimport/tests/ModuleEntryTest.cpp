@@ -3,6 +3,9 @@
 // answering 0 or 1 with no exception leaving it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IExtendedProps.h"
@@ -130,9 +133,10 @@ KDObjectHandle MakeEntity(ydhost::Host& host, bool solid, bool mesh, int pieces)
   KDObjectHandle group = JD_CreateGroup(gHostCallBack);
   for (int i = 0; i < pieces; ++i) {
     KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
-    JD_AddPolyVertex(gHostCallBack, p, WorldPt{double(i), 0}, 0, 0, false);
-    JD_AddPolyVertex(gHostCallBack, p, WorldPt{double(i), 10}, 0, 0, false);
-    JD_AddPolyVertex(gHostCallBack, p, WorldPt{double(i) + 10, 10}, 0, 0, false);
+    // (y, x): a triangle from x = i.
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{0, double(i)}, 0, 0, false);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{10, double(i)}, 0, 0, false);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{10, double(i) + 10}, 0, 0, false);
     YDFC::YDObjects::YDObject(p).AddToContainer(group);
   }
   YDFC::YDObjects::YDObject(group).AddToContainer(entity);
@@ -171,6 +175,68 @@ TEST_F(RevitModuleEntryTest, EntityRegenerationClearsNewOnceAndKeepsPiecesItCann
     for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = JD_NextObject(gHostCallBack, m)) ++count;
     EXPECT_EQ(count, c.pieces);
   }
+}
+
+KDObjectHandle Box(double x, double height) {
+  KDObjectHandle extrude = JD_CreateExtrude(gHostCallBack, 0, height);
+  KDObjectHandle square = JD_CreatePolygon(gHostCallBack);
+  for (WorldPt p : {WorldPt{0, x}, WorldPt{0, x + 10}, WorldPt{10, x + 10}, WorldPt{10, x}})
+    JD_AddPolyVertex(gHostCallBack, square, p, 0, 0, false);
+  JD_SetPolyClosed(gHostCallBack, square, true);
+  JD_AddObjectToContainer(gHostCallBack, square, extrude);
+  return extrude;
+}
+
+TEST_F(RevitModuleEntryTest, SolidPiecesAreJoinedOnceIntoOneSolid) {
+  KDObjectHandle entity = MakeEntity(host, true, false, 0);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  for (double x : {0.0, 5.0, 20.0}) YDFC::YDObjects::YDObject(Box(x, 10 + x)).AddToContainer(group);
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  YDFC::YDObjects::YDParametricObj o(entity);
+  EXPECT_FALSE(o.GetParamBool(TXString("__new")));
+  // One solid in place of the group, nothing of the join left beside it.
+  KDObjectHandle joined = gSDK->GetFirstMemberObject(entity);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(joined), 84);
+  EXPECT_EQ(JD_NextObject(gHostCallBack, joined), nullptr);
+  EXPECT_FALSE(host.Doc().IsValid(group));
+  // The sums on the way and the duplicate are gone: one solid in the drawing
+  // outside the join (the join nests its copies).
+  size_t solids = 0, entities = 0;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host.Doc().Find(ydhost::ObjectId(id));
+    if (!o || o->links.list == ydhost::ListKind::None) continue;
+    const ydhost::Object* owner = host.Doc().Find(o->links.owner);
+    if (o->type == 84 && !(owner && owner->type == 84)) ++solids;
+    if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(ydhost::Document::HandleOf(o->id), TXString("RevitEntity")))
+      ++entities;
+  }
+  EXPECT_EQ(solids, 1u);
+  EXPECT_EQ(entities, 1u);
+  // All three pieces are in it, as copies: extrudes at x = 0, 5 and 20.
+  std::vector<double> lefts;
+  std::vector<KDObjectHandle> open{joined};
+  while (!open.empty()) {
+    KDObjectHandle h = open.back();
+    open.pop_back();
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = JD_NextObject(gHostCallBack, m)) {
+      if (gSDK->GetObjectType(m) == 84) open.push_back(m);
+      if (gSDK->GetObjectType(m) != 24) continue;
+      // The extrude's profile: its square's box.
+      WorldRect r;
+      ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, gSDK->GetFirstMemberObject(m), &r));
+      lefts.push_back(r.left);
+    }
+  }
+  std::sort(lefts.begin(), lefts.end());
+  ASSERT_EQ(lefts.size(), 3u);
+  EXPECT_NEAR(lefts[0], 0, 1e-9);
+  EXPECT_NEAR(lefts[1], 5, 1e-9);
+  EXPECT_NEAR(lefts[2], 20, 1e-9);
+  // Once only: a second regeneration changes nothing.
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  EXPECT_EQ(gSDK->GetFirstMemberObject(entity), joined);
 }
 
 TEST_F(RevitModuleEntryTest, BatchImportCommandIsRegisteredAsAMenu) {

@@ -72,10 +72,13 @@ void EditEntityGeometry(KDObjectHandle entity) {
 }
 
 KDObjectHandle CombineSolids(KDObjectHandle first, const std::vector<KDObjectHandle>& rest) {
+  // Each addition makes a new solid of copies: the sums on the way go again.
   KDObjectHandle sum = first;
   for (KDObjectHandle piece : rest) {
     KDObjectHandle next = nullptr;
-    if (JD_AddSolid(gHostCallBack, sum, piece, &next) != 0 || !next) return nullptr;
+    const bool added = JD_AddSolid(gHostCallBack, sum, piece, &next) == 0 && next;
+    if (sum != first) YDFC::YDObjects::YDObject::DeleteObject(sum, false);
+    if (!added) return nullptr;
     sum = next;
   }
   return sum;
