@@ -17,6 +17,8 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -237,6 +239,58 @@ TEST_F(RevitModuleEntryTest, SolidPiecesAreJoinedOnceIntoOneSolid) {
   // Once only: a second regeneration changes nothing.
   ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
   EXPECT_EQ(gSDK->GetFirstMemberObject(entity), joined);
+}
+
+TEST_F(RevitModuleEntryTest, SolidsThatAreNotJoined) {
+  struct Case {
+    const char* what;
+    bool mesh;
+    int boxes;
+  };
+  const Case cases[] = {
+      {"a mesh entity's solids stay pieces", true, 2},
+      {"a lone solid is kept as it is", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KDObjectHandle entity = MakeEntity(host, true, c.mesh, 0);
+    ASSERT_NE(entity, nullptr);
+    KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+    std::vector<KDObjectHandle> pieces;
+    for (int i = 0; i < c.boxes; ++i) {
+      pieces.push_back(Box(20.0 * i, 10));
+      YDFC::YDObjects::YDObject(pieces.back()).AddToContainer(group);
+    }
+    ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+    EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(entity).GetParamBool(TXString("__new")));
+    EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+    std::vector<KDObjectHandle> after;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = JD_NextObject(gHostCallBack, m)) after.push_back(m);
+    EXPECT_EQ(after, pieces);
+  }
+}
+
+TEST_F(RevitModuleEntryTest, PaneButtonAndSpecialEditOpenTheContentGroup) {
+  KDObjectHandle entity = MakeEntity(host, false, true, 1);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(entity);
+  const std::string opened = "5614 edit " + std::to_string(ydhost::Document::IdOf(group));
+  host.Log().Clear();
+  // Another widget: nothing asked of the host, the change still handled.
+  std::string error;
+  EXPECT_EQ(ydhost::EditShapePane(host, id, 2, u"", &error), -1) << "the pane has only widget 1";
+  EXPECT_EQ(host.Log().Count(opened), 0u);
+  EXPECT_NE(ydhost::EditShapePane(host, id, 1, u"", &error), 0) << error;
+  EXPECT_EQ(host.Log().Count(opened), 1u);
+  Yardlow::Extension::ParametricSpecialEditMessage edit(7, entity);
+  ydhost::Extensions::Of(host).SendParametric(entity, edit);
+  EXPECT_EQ(host.Log().Count(opened), 2u);
+  // The object's list of widgets: the one button, its text from the strings.
+  ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, id);
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_EQ(widgets->Widgets().size(), 1u);
+  EXPECT_EQ(widgets->Widgets()[0]->kind, 12u);
 }
 
 TEST_F(RevitModuleEntryTest, BatchImportCommandIsRegisteredAsAMenu) {
