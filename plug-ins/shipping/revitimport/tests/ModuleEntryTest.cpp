@@ -270,6 +270,25 @@ TEST_F(RevitModuleEntryTest, SolidsThatAreNotJoined) {
   }
 }
 
+TEST_F(RevitModuleEntryTest, OnASheetLayerSolidsAreNotJoinedAndStayNew) {
+  ydhost::Object* layer = host.Doc().Get(JD_GetActiveLayer(gHostCallBack));
+  ASSERT_TRUE(layer && layer->layer);
+  layer->layer->layerType = 2;
+  KDObjectHandle entity = MakeEntity(host, true, false, 0);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  for (double x : {0.0, 20.0}) YDFC::YDObjects::YDObject(Box(x, 10)).AddToContainer(group);
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(entity).GetParamBool(TXString("__new")));
+  EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+  // Back on a design layer the join happens.
+  layer->layer->layerType = 1;
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  KDObjectHandle joined = gSDK->GetFirstMemberObject(entity);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(joined), 84);
+}
+
 TEST_F(RevitModuleEntryTest, PaneButtonAndSpecialEditOpenTheContentGroup) {
   KDObjectHandle entity = MakeEntity(host, false, true, 1);
   ASSERT_NE(entity, nullptr);
