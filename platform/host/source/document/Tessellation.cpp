@@ -121,7 +121,8 @@ void Tessellate(const Object& o, const Placement& at, YDTessellationCallback fn,
     inner.offset = at.Apply(o.location);
     for (ObjectId id : Doc().ListOf(def->id, ListKind::Members))
       if (const Object* member = Doc().Find(id)) Tessellate(*member, inner, fn, env, depth + 1);
-  } else if (o.type == kGroupNode) {
+  } else if (o.type == kGroupNode || o.type == kParametricNode) {
+    // A plug-in object's content is drawn where it stands, as a group's.
     for (ObjectId id : Doc().ListOf(o.id, ListKind::Members))
       if (const Object* member = Doc().Find(id)) Tessellate(*member, at, fn, env, depth + 1);
   }

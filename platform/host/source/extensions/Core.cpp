@@ -1,5 +1,6 @@
 // The extension objects the host keeps, their event sinks, and parametric
 // object types and recalculation.
+#include "IExtendedProps.h"
 #include "text/HostText.h"
 #include "RecordObjects.h"
 #include "TXString.h"
@@ -7,12 +8,29 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
+#include "ydhost/TypeProperties.h"
 
 namespace ydhost {
 
 using namespace Yardlow::Extension;
 
 namespace {
+
+// A kind whose objects keep their content across regeneration (property 20,
+// set while the kind's properties are initialised): imported geometry that
+// the regeneration cannot make again.
+constexpr int32_t kKeepsContentProperty = 20;
+
+bool KeepsContent(Host& host, KDObjectHandle object) {
+  void* out = nullptr;
+  if (host.Query(IID_IExtendedProps, &out) != 0 || !out) return false;
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0, value = 0;
+  const bool keep = props->GetCodeRefID(object, codeRef) == 0 &&
+                    ObjectTypeProperty(host, codeRef, kKeepsContentProperty, value) && value != 0;
+  props->Release();
+  return keep;
+}
 
 // A provider handed out with a reference of its own, given back when done.
 template <class Interface>
@@ -268,7 +286,8 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
   // recalculated is left to the running one.
   if (fRecalculating.count(id)) return 0;
   fRecalculating.insert(id);
-  for (ObjectId member : doc.ListOf(id, ListKind::Members)) doc.Delete(member);
+  if (!KeepsContent(fHost, object))
+    for (ObjectId member : doc.ListOf(id, ListKind::Members)) doc.Delete(member);
   const ObjectId firstNew = ObjectId(doc.SlotCount());
   ParametricMessage message(3, object);
   int32_t answer = SendParametric(object, message);

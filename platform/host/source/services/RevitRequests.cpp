@@ -2,7 +2,12 @@
 // records (its bracket 20861/20862 is the change bracket of
 // ChangeRequests.cpp): a free name for a taken one (20985: the first of name-1 .. name-999 the document does not
 // hold, or an empty text), a question (20892: answered from the alert
-// queue) and a message (20925, recorded).
+// queue) and a message (20925, recorded); for the imported-geometry object
+// the notice of a new one (20262, recorded), opening its geometry for editing
+// (5614: the member handle at byte 8, recorded) and taking a joined solid
+// (5625: true for a live object).
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "HostRequestArgs.h"
@@ -47,6 +52,23 @@ void Install(Host& host) {
     host.Record("request", "20925 " + a->GetText());
     if (auto* answer = static_cast<HostRequestArgs*>(out)) answer->value = 1;
     return true;
+  };
+  host.Requests()[20262] = [&host](void* in, void*) {
+    const HostRequestArgs* a = First(in);
+    if (!a || !Obj(static_cast<KDObjectHandle>(a->handle))) return false;
+    host.Record("request", "20262 object " + std::to_string(Document::IdOf(static_cast<KDObjectHandle>(a->handle))));
+    return true;
+  };
+  host.Requests()[5614] = [&host](void* in, void*) {
+    if (!in) return false;
+    KDObjectHandle member = nullptr;
+    std::memcpy(&member, static_cast<const uint8_t*>(in) + 8, sizeof member);
+    if (!Obj(member)) return false;
+    host.Record("request", "5614 edit " + std::to_string(Document::IdOf(member)));
+    return true;
+  };
+  host.Requests()[5625] = [](void* in, void*) {
+    return in && Obj(*static_cast<KDObjectHandle*>(in)) != nullptr;
   };
 }
 

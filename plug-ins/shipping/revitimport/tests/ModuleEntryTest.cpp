@@ -3,20 +3,45 @@
 // answering 0 or 1 with no exception leaving it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include "HostRoutines.h"
 #include "HostServices.h"
+#include "IExtendedProps.h"
 #include "IImportExportRevit.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "RevitImport"; }
 
 namespace {
 
 const YDIID kImportMenu = YDIID::FromString("{D913953B-3032-4C7E-98CA-BE7762F48605}");
+const YDIID kBatchImportMenu = YDIID::FromString("{846E46EB-5C54-4904-8111-ADB78F498D73}");
+const YDIID kEntity = YDIID::FromString("{CE237802-4866-488C-8EE2-C795C815944F}");
 const YDIID kExportMenu = YDIID::FromString("{C904A6A5-E574-4527-8C6C-D4FEBD8D4821}");
 const YDIID kScriptLibrary = YDIID::FromString("{2829A602-294C-45B2-B572-106524BE6471}");
 const YDIID kService = YDIID::FromString("{683D5C26-3B32-40B0-BFD0-A3EE595C8A4B}");
 
+int ReaderModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+
 class RevitModuleEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    host.Attach("revitentity_reader", &ReaderModuleMain, &plugin_module_ver, &plugin_module_deinit);
     std::string error;
     module = host.Load(std::string(YD_PLUGIN_DIR) + "/revitimport.so", &error);
     ASSERT_NE(module, nullptr) << error;
@@ -28,14 +53,18 @@ class RevitModuleEntryTest : public ::testing::Test {
 TEST_F(RevitModuleEntryTest, RegistersItsClassesAndService) {
   ASSERT_EQ(module->version(), 2500);
   const auto& regs = module->registrations;
-  ASSERT_EQ(regs.size(), 4u);
+  ASSERT_EQ(regs.size(), 6u);
   EXPECT_EQ(regs[0].classID, kImportMenu);
   EXPECT_EQ(regs[0].kind, IID_ExtensionKindMenu);
-  EXPECT_EQ(regs[1].classID, kExportMenu);
-  EXPECT_EQ(regs[2].classID, kScriptLibrary);
-  EXPECT_EQ(regs[2].kind, IID_ExtensionKindScriptFunctions);
-  EXPECT_EQ(regs[3].classID, kService);
-  EXPECT_TRUE(regs[3].provider);
+  EXPECT_EQ(regs[1].classID, kBatchImportMenu);
+  EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[2].classID, kEntity);
+  EXPECT_EQ(regs[2].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(regs[3].classID, kExportMenu);
+  EXPECT_EQ(regs[4].classID, kScriptLibrary);
+  EXPECT_EQ(regs[4].kind, IID_ExtensionKindScriptFunctions);
+  EXPECT_EQ(regs[5].classID, kService);
+  EXPECT_TRUE(regs[5].provider);
 }
 
 TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
@@ -81,6 +110,217 @@ TEST_F(RevitModuleEntryTest, CreatesAndDeletesByIdentifier) {
   EXPECT_EQ(host.Entry(module, -5, kExportMenu, m), 0);
   EXPECT_EQ(host.Entry(module, -5, kService, first), 0);
   EXPECT_EQ(host.Entry(module, -5, kService, second), 0);
+}
+
+// The kind's properties set up, as the host does once per kind: the
+// entity's content is then kept across regenerations.
+void InitKind(ydhost::Host& host, KDObjectHandle entity) {
+  void* out = nullptr;
+  ASSERT_EQ(host.Query(IID_IExtendedProps, &out), 0);
+  auto* props = static_cast<IExtendedProps*>(out);
+  int32_t codeRef = 0;
+  ASSERT_EQ(props->GetCodeRefID(entity, codeRef), 0);
+  props->Release();
+  Yardlow::Extension::ParametricInitXPropsMessage init(5, entity);
+  init.fID = codeRef;
+  EXPECT_EQ(ydhost::Extensions::Of(host).SendParametric(entity, init), 0);
+}
+
+// An entity holding a content group of the given number of polygons, with
+// the flags as given.
+KDObjectHandle MakeEntity(ydhost::Host& host, bool solid, bool mesh, int pieces) {
+  KDObjectHandle entity = ydhost::Extensions::Of(host).PlaceParametric(u"RevitEntity", WorldPt3{0, 0, 0}, 0);
+  if (!entity) return nullptr;
+  InitKind(host, entity);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  for (int i = 0; i < pieces; ++i) {
+    KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
+    // (y, x): a triangle from x = i.
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{0, double(i)}, 0, 0, false);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{10, double(i)}, 0, 0, false);
+    JD_AddPolyVertex(gHostCallBack, p, WorldPt{10, double(i) + 10}, 0, 0, false);
+    YDFC::YDObjects::YDObject(p).AddToContainer(group);
+  }
+  YDFC::YDObjects::YDObject(group).AddToContainer(entity);
+  YDFC::YDObjects::YDParametricObj o(entity);
+  o.SetParamBool(TXString("__createSolid"), solid);
+  o.SetParamBool(TXString("__createMesh"), mesh);
+  return entity;
+}
+
+TEST_F(RevitModuleEntryTest, EntityRegenerationClearsNewOnceAndKeepsPiecesItCannotJoin) {
+  struct Case {
+    const char* what;
+    bool solid, mesh;
+    int pieces;
+    bool newAfter;
+  };
+  const Case cases[] = {
+      {"mesh entity: no join, the content found", false, true, 2, false},
+      {"mesh and solid: treated as mesh", true, true, 2, false},
+      {"solid, a lone piece: nothing to join", true, false, 1, false},
+      {"solid, polygons the host cannot unite", true, false, 2, false},
+      {"neither: the flag stays", false, false, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KDObjectHandle entity = MakeEntity(host, c.solid, c.mesh, c.pieces);
+    ASSERT_NE(entity, nullptr);
+    KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+    YDFC::YDObjects::YDParametricObj o(entity);
+    EXPECT_EQ(o.GetParamBool(TXString("__new")), c.newAfter);
+    // The content group and its pieces stay, in place.
+    EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+    int count = 0;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = JD_NextObject(gHostCallBack, m)) ++count;
+    EXPECT_EQ(count, c.pieces);
+  }
+}
+
+KDObjectHandle Box(double x, double height) {
+  KDObjectHandle extrude = JD_CreateExtrude(gHostCallBack, 0, height);
+  KDObjectHandle square = JD_CreatePolygon(gHostCallBack);
+  for (WorldPt p : {WorldPt{0, x}, WorldPt{0, x + 10}, WorldPt{10, x + 10}, WorldPt{10, x}})
+    JD_AddPolyVertex(gHostCallBack, square, p, 0, 0, false);
+  JD_SetPolyClosed(gHostCallBack, square, true);
+  JD_AddObjectToContainer(gHostCallBack, square, extrude);
+  return extrude;
+}
+
+TEST_F(RevitModuleEntryTest, SolidPiecesAreJoinedOnceIntoOneSolid) {
+  KDObjectHandle entity = MakeEntity(host, true, false, 0);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  for (double x : {0.0, 5.0, 20.0}) YDFC::YDObjects::YDObject(Box(x, 10 + x)).AddToContainer(group);
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  YDFC::YDObjects::YDParametricObj o(entity);
+  EXPECT_FALSE(o.GetParamBool(TXString("__new")));
+  // One solid in place of the group, nothing of the join left beside it.
+  KDObjectHandle joined = gSDK->GetFirstMemberObject(entity);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(joined), 84);
+  EXPECT_EQ(JD_NextObject(gHostCallBack, joined), nullptr);
+  EXPECT_FALSE(host.Doc().IsValid(group));
+  // The sums on the way and the duplicate are gone: one solid in the drawing
+  // outside the join (the join nests its copies).
+  size_t solids = 0, entities = 0;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host.Doc().Find(ydhost::ObjectId(id));
+    if (!o || o->links.list == ydhost::ListKind::None) continue;
+    const ydhost::Object* owner = host.Doc().Find(o->links.owner);
+    if (o->type == 84 && !(owner && owner->type == 84)) ++solids;
+    if (YDFC::YDObjects::YDParametricObj::IsParametricOfName(ydhost::Document::HandleOf(o->id), TXString("RevitEntity")))
+      ++entities;
+  }
+  EXPECT_EQ(solids, 1u);
+  EXPECT_EQ(entities, 1u);
+  // All three pieces are in it, as copies: extrudes at x = 0, 5 and 20.
+  std::vector<double> lefts;
+  std::vector<KDObjectHandle> open{joined};
+  while (!open.empty()) {
+    KDObjectHandle h = open.back();
+    open.pop_back();
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(h); m; m = JD_NextObject(gHostCallBack, m)) {
+      if (gSDK->GetObjectType(m) == 84) open.push_back(m);
+      if (gSDK->GetObjectType(m) != 24) continue;
+      // The extrude's profile: its square's box.
+      WorldRect r;
+      ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, gSDK->GetFirstMemberObject(m), &r));
+      lefts.push_back(r.left);
+    }
+  }
+  std::sort(lefts.begin(), lefts.end());
+  ASSERT_EQ(lefts.size(), 3u);
+  EXPECT_NEAR(lefts[0], 0, 1e-9);
+  EXPECT_NEAR(lefts[1], 5, 1e-9);
+  EXPECT_NEAR(lefts[2], 20, 1e-9);
+  // Once only: a second regeneration changes nothing.
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  EXPECT_EQ(gSDK->GetFirstMemberObject(entity), joined);
+}
+
+TEST_F(RevitModuleEntryTest, SolidsThatAreNotJoined) {
+  struct Case {
+    const char* what;
+    bool mesh;
+    int boxes;
+  };
+  const Case cases[] = {
+      {"a mesh entity's solids stay pieces", true, 2},
+      {"a lone solid is kept as it is", false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KDObjectHandle entity = MakeEntity(host, true, c.mesh, 0);
+    ASSERT_NE(entity, nullptr);
+    KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+    std::vector<KDObjectHandle> pieces;
+    for (int i = 0; i < c.boxes; ++i) {
+      pieces.push_back(Box(20.0 * i, 10));
+      YDFC::YDObjects::YDObject(pieces.back()).AddToContainer(group);
+    }
+    ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+    EXPECT_FALSE(YDFC::YDObjects::YDParametricObj(entity).GetParamBool(TXString("__new")));
+    EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+    std::vector<KDObjectHandle> after;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = JD_NextObject(gHostCallBack, m)) after.push_back(m);
+    EXPECT_EQ(after, pieces);
+  }
+}
+
+TEST_F(RevitModuleEntryTest, OnASheetLayerSolidsAreNotJoinedAndStayNew) {
+  ydhost::Object* layer = host.Doc().Get(JD_GetActiveLayer(gHostCallBack));
+  ASSERT_TRUE(layer && layer->layer);
+  layer->layer->layerType = 2;
+  KDObjectHandle entity = MakeEntity(host, true, false, 0);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  for (double x : {0.0, 20.0}) YDFC::YDObjects::YDObject(Box(x, 10)).AddToContainer(group);
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  EXPECT_TRUE(YDFC::YDObjects::YDParametricObj(entity).GetParamBool(TXString("__new")));
+  EXPECT_EQ(gSDK->GetFirstMemberObject(entity), group);
+  // Back on a design layer the join happens.
+  layer->layer->layerType = 1;
+  ASSERT_EQ(ydhost::Extensions::Of(host).Recalculate(entity), 0);
+  KDObjectHandle joined = gSDK->GetFirstMemberObject(entity);
+  ASSERT_NE(joined, nullptr);
+  EXPECT_EQ(gSDK->GetObjectType(joined), 84);
+}
+
+TEST_F(RevitModuleEntryTest, PaneButtonAndSpecialEditOpenTheContentGroup) {
+  KDObjectHandle entity = MakeEntity(host, false, true, 1);
+  ASSERT_NE(entity, nullptr);
+  KDObjectHandle group = gSDK->GetFirstMemberObject(entity);
+  const ydhost::ObjectId id = ydhost::Document::IdOf(entity);
+  const std::string opened = "5614 edit " + std::to_string(ydhost::Document::IdOf(group));
+  host.Log().Clear();
+  // Another widget: nothing asked of the host, the change still handled.
+  std::string error;
+  EXPECT_EQ(ydhost::EditShapePane(host, id, 2, u"", &error), -1) << "the pane has only widget 1";
+  EXPECT_EQ(host.Log().Count(opened), 0u);
+  EXPECT_NE(ydhost::EditShapePane(host, id, 1, u"", &error), 0) << error;
+  EXPECT_EQ(host.Log().Count(opened), 1u);
+  Yardlow::Extension::ParametricSpecialEditMessage edit(7, entity);
+  ydhost::Extensions::Of(host).SendParametric(entity, edit);
+  EXPECT_EQ(host.Log().Count(opened), 2u);
+  // The object's list of widgets: the one button, its text from the strings.
+  ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, id);
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_EQ(widgets->Widgets().size(), 1u);
+  EXPECT_EQ(widgets->Widgets()[0]->kind, 12u);
+}
+
+TEST_F(RevitModuleEntryTest, BatchImportCommandIsRegisteredAsAMenu) {
+  IYDUnknown* menu = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kBatchImportMenu, menu), 0);
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(host.Entry(module, -5, kBatchImportMenu, menu), 0);
+  IYDUnknown* entity = nullptr;
+  ASSERT_EQ(host.Entry(module, -4, kEntity, entity), 0);
+  ASSERT_NE(entity, nullptr);
+  EXPECT_EQ(host.Entry(module, -5, kEntity, entity), 0);
 }
 
 }  // namespace

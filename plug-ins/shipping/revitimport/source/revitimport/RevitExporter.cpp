@@ -51,12 +51,12 @@ struct ShapeBuilder {
   }
 };
 
-// The object whose colours a shape takes: a group's or a symbol's first
-// drawn member, else the object itself.
+// The object whose colours a shape takes: a group's, a plug-in object's or a
+// symbol's first drawn member, else the object itself.
 KDObjectHandle ColourSource(KDObjectHandle object, int depth = 0) {
   if (!object || depth > 16) return object;
   int16_t type = YDFC::YDObjects::YDObject(object).GetType();
-  KDObjectHandle container = type == 11 ? object : type == 15 ? JD_GetDefinition(gHostCallBack, object) : nullptr;
+  KDObjectHandle container = type == 11 || type == 86 ? object : type == 15 ? JD_GetDefinition(gHostCallBack, object) : nullptr;
   if (!container) return object;
   KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, container);
   return first ? ColourSource(first, depth + 1) : object;

@@ -132,6 +132,28 @@ void CExtRevitImportMenu_EventSink::DoInterface() {
 }
 
 namespace {
+const YDFC::ExtensionSupport::MenuDefinitionByName kBatchMenu{
+    1, 0, "CExtRevitBatchImportMenu", "menu_title", "CExtRevitBatchImportMenu", "menu_category",
+    "CExtRevitBatchImportMenu", "menu_helptext", 24, 0, 0, nullptr};
+}
+
+CExtRevitBatchImportMenu::CExtRevitBatchImportMenu(CallBackBlock* block) : YDExtensionMenu(kBatchMenu, block) {}
+
+const TXString& CExtRevitBatchImportMenu::GetUniversalName() {
+  fUniversalName = TXString("RevitBatchImport");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IMenuEventSink* CExtRevitBatchImportMenu::CreateMenuEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtRevitBatchImportMenu_EventSink(owner);
+}
+
+void CExtRevitBatchImportMenu_EventSink::DoInterface() {
+  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+  if (service) service->BatchImport();
+}
+
+namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
                                                                "menu_category", "CExtRevitExportMenu", "menu_helptext", 0,
                                                                0,  0, nullptr};

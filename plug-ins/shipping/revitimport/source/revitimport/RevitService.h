@@ -44,6 +44,23 @@ class CExtRevitImportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
   TXString fUniversalName;
 };
 
+class CExtRevitBatchImportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
+ public:
+  using YDMenu_EventSink::YDMenu_EventSink;
+  void DoInterface() override;
+};
+
+class CExtRevitBatchImportMenu : public YDFC::ExtensionSupport::YDExtensionMenu {
+ public:
+  explicit CExtRevitBatchImportMenu(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IMenuEventSink* CreateMenuEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
 class CExtRevitExportMenu_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
  public:
   using YDMenu_EventSink::YDMenu_EventSink;

@@ -1,13 +1,16 @@
 // The vectorising view: each element of a view is offered to its reader;
 // what no reader takes arrives here as polylines, polygons, shells and text
 // and becomes host objects grouped per element ("RevitEntity-<id>"), in
-// millimetres, with the element's material as a texture of the meshes.
+// millimetres, with the element's material as a texture of the meshes. In a
+// 3D view the group is the content of a "RevitEntity" object carrying the
+// import's geometry choices.
 #include <cmath>
 #include <map>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "revitimport/RevitEntity.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
@@ -38,13 +41,15 @@ void CRevitVectorizeView::draw(const OdBmElement& element) {
     if (reader->ImportElement(element)) return;
   }
   fEntity = nullptr;
+  fEntityObject = nullptr;
   fElementId = element.objectId().getHandle();
   fHollow = element.isKindOf(OdBmFloor::desc());
   element.subWorldDraw(*this, is3D());
   if (fEntity) {
     TXString name = FirstFreeName(TXString(("RevitEntity-" + std::to_string(fElementId)).c_str()),
                                   [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
-    if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, fEntity, name);
+    KDObjectHandle outer = fEntityObject ? fEntityObject : fEntity;
+    if (!name.IsEmpty()) JD_SetObjectName(gHostCallBack, outer, name);
     JD_ResetObject(gHostCallBack, fEntity);
     ++fEntities;
   }
@@ -92,13 +97,31 @@ void CRevitVectorizeView::DrawShellsInto(KDObjectHandle container, const std::ve
   if (container) JD_ResetObject(gHostCallBack, container);
 }
 
+// Null when the host knows no "RevitEntity" object: the group then stands
+// alone.
+KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
+  if (!JD_DefineCustomObject(gHostCallBack, TXString("RevitEntity"), 0)) return nullptr;
+  Revit::CRevitEntityObject entity(WorldPt{0, 0});
+  KDObjectHandle h = entity.GetHandle();
+  if (!h) return nullptr;
+  entity.SetParamBool(TXString("__createPolygon"), fState->opt3DPolygons);
+  entity.SetParamBool(TXString("__createSolid"), fState->optSolids);
+  entity.SetParamBool(TXString("__createMesh"), fState->optMeshes);
+  JD_SetObjectSelected(gHostCallBack, h, false);
+  return h;
+}
+
 void CRevitVectorizeView::Add(KDObjectHandle object) {
   if (!object) return;
   if (fContainer) {
     YDObject(object).AddToContainer(fContainer);
     return;
   }
-  if (!fEntity) fEntity = JD_CreateGroup(gHostCallBack);
+  if (!fEntity) {
+    if (is3D()) fEntityObject = MakeEntityObject();
+    fEntity = JD_CreateGroup(gHostCallBack);
+    if (fEntity && fEntityObject) YDObject(fEntity).AddToContainer(fEntityObject);
+  }
   if (fEntity) YDObject(object).AddToContainer(fEntity);
   ++fObjects;
 }

@@ -31,9 +31,11 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   void Poly(int32_t count, const OdGePoint3d* points, bool closed);
   void Colour(KDObjectHandle object);
   void Add(KDObjectHandle object);
+  KDObjectHandle MakeEntityObject();
 
   CRevitFileImport* fState;
-  KDObjectHandle fEntity = nullptr;
+  KDObjectHandle fEntity = nullptr;        // the element's group
+  KDObjectHandle fEntityObject = nullptr;  // its "RevitEntity" object, in a 3D view
   KDObjectHandle fContainer = nullptr;
   int64_t fElementId = 0;
   bool fHollow = false;
