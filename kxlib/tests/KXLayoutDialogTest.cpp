@@ -17,6 +17,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
@@ -874,6 +875,122 @@ TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat)
   EXPECT_EQ(d.register_record_popups_plain(-1, -1), -9876);
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(d.register_record_popups_plain(70 + i, 80 + i), i);
   EXPECT_EQ(d.register_record_popups_plain(90, 91), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// The layer names the document holds, in the order a layer pop-up lists
+// them (the last one first).
+std::vector<std::string> DocumentLayersLastFirst() {
+  std::vector<std::string> names;
+  KDObjectHandle header = gSDK->GetDrawingHeader();
+  for (KDObjectHandle h = header ? gSDK->GetFirstMemberObject(header) : nullptr; h; h = gSDK->GetNextObject(h)) {
+    if (gSDK->GetObjectType(h) != 31) continue;
+    TXString name;
+    gSDK->GetObjectName(h, name);
+    if (!name.IsEmpty()) names.insert(names.begin(), name.GetStdString());
+  }
+  return names;
+}
+
+TEST_F(KXLayoutDialogTest, ALayerPopupListsTheLayersLastFirstWithTheActiveEntryAndReadsThePickBack) {
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Ground"), 1), nullptr);
+  KDObjectHandle upper = JD_CreateLayer(gHostCallBack, TXString("Upper"), 1);
+  ASSERT_NE(upper, nullptr);
+  KDObjectHandle hidden = JD_CreateLayer(gHostCallBack, TXString("Hidden"), 1);
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(kx_set_object_variable_short(gHostCallBack, hidden, 154, 2));
+  const std::vector<std::string> layers = DocumentLayersLastFirst();
+  ASSERT_GE(layers.size(), 3u);
+  EXPECT_EQ(layers.front(), "Hidden");
+  TXString activeText;
+  kx_get_layer_related_text_2(gHostCallBack, activeText);
+  std::vector<std::string> filtered;
+  for (const std::string& n : layers)
+    if (n != "Hidden") filtered.push_back(n);
+
+  struct Case {
+    const char* name;
+    int32_t use, flags;
+    const char* steps;
+    bool activeEntry;          // the active-layer entry comes first
+    const char* shownSelected;  // the entry selected when shown ("" none)
+    const char* readName;
+    int32_t readUse;
+    bool readAll;
+    bool withHidden;
+  } cases[] = {
+      // Offered and chosen: entry 0 is selected; read back it stays chosen
+      // and the name is untouched.
+      {"Ground", 1, 3, "ok", true, "*", "Ground", 1, true, true},
+      // A layer of the document is selected; picking another reads back its
+      // name, sets the use flag and ticks the box.
+      {"Ground", 0, 0, "select 6 Upper; ok", false, "Ground", "Upper", 1, false, true},
+      // Picking a named layer after the active entry clears the choice of it.
+      {"Ground", 1, 3, "select 6 Upper; ok", true, "*", "Upper", 1, false, true},
+      // A name the document lacks, not in use: nothing is selected and no
+      // extra entry appears.
+      {"Gone", 0, 0, "ok", false, "", "Gone", 0, false, true},
+      // The filter leaves out layers of kind 2.
+      {"Upper", 1, 4, "ok", false, "Upper", "Upper", 1, false, false},
+      // Unticking the box clears the use flag.
+      {"Upper", 1, 0, "click 11; ok", false, "Upper", "Upper", 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.steps);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureLayerHelpID"));
+    std::string shownSelected = "?";
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_layer_popup(kChoice, kCheck), kChoice);
+      ebenenkram14 value;
+      value.set_name(TXString(c.name));
+      value.set_use(c.use);
+      value.set_all((c.flags & 1) != 0);
+      value.set_option_all((c.flags & 2) != 0);
+      value.set_filtered((c.flags & 4) != 0);
+      f.set_layer_popup(kChoice, value);
+      int32_t selected = -1;
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &selected);
+      if (selected < 0) {
+        shownSelected = "";
+      } else {
+        TXString t;
+        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(selected), t);
+        shownSelected = t == activeText ? "*" : t.GetStdString();
+      }
+    };
+    ebenenkram14 read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_layer_popup(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    std::vector<std::string> expected = c.withHidden ? layers : filtered;
+    if (c.activeEntry) expected.insert(expected.begin(), activeText.GetStdString());
+    EXPECT_EQ(Choices(UI().Last(), kChoice), expected);
+    EXPECT_EQ(shownSelected, c.shownSelected);
+    EXPECT_EQ(read.get_name().GetStdString(), c.readName);
+    EXPECT_EQ(read.get_use(), c.readUse);
+    EXPECT_EQ(read.is_all(), c.readAll);
+  }
+  // At most four layer pop-ups; a known pull-down keeps its key; negative
+  // ids are refused.
+  FixtureDialog d;
+  EXPECT_EQ(d.register_layer_popup(-1, 2), -9876);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(d.register_layer_popup(70 + i, -1), 70 + i);
+  EXPECT_EQ(d.register_layer_popup(71, -1), 71);
+  EXPECT_EQ(d.register_layer_popup(80, -1), -9876);
+  EXPECT_EQ(d.find_layer_popup(80), -1);
   EXPECT_TRUE(Violations().empty());
 }
 

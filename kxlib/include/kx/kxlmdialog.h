@@ -25,6 +25,7 @@
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxlayer14.h"
 #include "kx/kxparamarray.h"
 #include "TXStringArray.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -243,6 +244,18 @@ struct kx_record_popup_pair {
 
 inline constexpr int32_t kKXRecordPairs = 5;
 
+// A layer attribute on a pull-down of the document's layers, with an
+// optional entry for the active layer and a check box for its use flag.
+struct kx_layer_popup {
+  ebenenkram14 layer;
+  int32_t popup = -1, check = -1, key = -1;
+  uint8_t enabled = 0;
+  int32_t active_entry = -1;
+  TXString active_text;
+};
+
+inline constexpr int32_t kKXLayerPopups = 4;
+
 // ---- the dialog ----
 
 inline constexpr uint32_t kKXDialogValid = 0x0CBF7F29;
@@ -416,6 +429,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void read_field_popup(kx_record_popup_pair* pair);
   void read_record_popups(kx_record_popup_pair* pair);
   bool on_record_popup_event(kx_dlg_event& event);
+  // Layer pop-ups: the document's layers, last listed first.
+  int32_t register_layer_popup(int32_t popup, int32_t check);
+  int32_t find_layer_popup(int32_t key) const;
+  kx_layer_popup* layer_popup_at(int32_t index) const;
+  void get_layer_popup(int32_t key, ebenenkram14& out);
+  void set_layer_popup(int32_t key, const ebenenkram14& value);
+  void enable_layer_popup(int32_t key, bool on);
+  void show_layer_popup(int32_t key, bool on);
+  void read_layer_popup(kx_layer_popup* popup);
+  void build_layer_list();
+  bool on_layer_popup_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -661,6 +685,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::unique_ptr<kx_class_array> m_class_list;
   std::array<std::unique_ptr<kx_record_popup_pair>, kKXRecordPairs> m_record_pairs;
   int32_t m_record_pair_count = 0;
+  std::array<std::unique_ptr<kx_layer_popup>, kKXLayerPopups> m_layer_popups;
+  int32_t m_layer_popup_count = 0;
+  std::unique_ptr<kx_ps_array> m_layer_ps_array;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

@@ -8,6 +8,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
+#include "kx/kxpsarray.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
 
@@ -148,6 +149,9 @@ void kx_lm_dlg::release_all() {
   m_class_group_count = m_class_popup_count = m_link_count = 0;
   m_class_list.reset();
   for (auto& p : m_record_pairs) p.reset();
+  for (auto& p : m_layer_popups) p.reset();
+  m_layer_popup_count = 0;
+  m_layer_ps_array.reset();
   m_record_pair_count = 0;
   m_dimensions.reset();
   EventGuard guard(*this);
@@ -385,7 +389,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
   // Class groups and class pop-ups keep their attribute before the dialog
   // hears of the change.
-  if (offer && !on_class_group_event(event)) on_record_popup_event(event);
+  if (offer && !on_class_group_event(event) && !on_layer_popup_event(event)) on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
     on_item_event(event);
