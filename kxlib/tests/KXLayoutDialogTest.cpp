@@ -23,6 +23,8 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxrecords.h"
+#include "ydhost/Document.h"
+#include "ydhost/LibraryFiles.h"
 
 namespace kxtest {
 namespace {
@@ -991,6 +993,95 @@ TEST_F(KXLayoutDialogTest, ALayerPopupListsTheLayersLastFirstWithTheActiveEntryA
   EXPECT_EQ(d.register_layer_popup(71, -1), 71);
   EXPECT_EQ(d.register_layer_popup(80, -1), -9876);
   EXPECT_EQ(d.find_layer_popup(80), -1);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrariesWithTheirFolders) {
+  // The document has A and C; the first library lists A, B, C (C comes
+  // after B, which the document lacks, so it is offered from the library
+  // too), the second D.
+  host.Doc().NewResource(127, u"Doc A");
+  host.Doc().NewResource(127, u"Doc C");
+  struct Library {
+    int32_t folder;
+    std::vector<const char16_t*> names;
+  } libraries[] = {{113, {u"Doc A", u"Lib B", u"Doc C"}}, {186, {u"Lib D"}}};
+  for (const Library& l : libraries) {
+    ydhost::Document library;
+    for (const char16_t* n : l.names) library.NewResource(127, n);
+    fs::create_directories(Standard(l.folder, false));
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(l.folder, false) / "Walls.ydl", library, error)) << error;
+  }
+  std::string first, second;  // the folders' names shown in brackets
+  struct Case {
+    const char* name;
+    int32_t folder;
+    const char* steps;
+    int32_t shown;  // entry selected when shown
+    const char* readName;
+    int32_t readFolder;
+  } cases[] = {
+      {"Doc C", -1, "ok", 1, "Doc C", -1},
+      {"Doc C", 113, "ok", 3, "Doc C", 113},
+      {"Unknown", -1, "ok", 0, "Doc A", -1},
+      {"Doc A", -1, "select 6 3; ok", 0, "Doc C", 113},
+      {"Doc A", -1, "select 6 5; ok", 0, "Lib D", 186},
+      // The separator yields nothing: the style stays.
+      {"Lib B", 113, "select 6 2; ok", 4, "Lib B", 113},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.steps);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureWallStyleHelpID"));
+    int32_t shown = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_wall_style_popup(kChoice), kChoice);
+      kx_wall_style_popup value;
+      value.name = TXString(c.name);
+      value.folder = c.folder;
+      f.set_wall_style_popup(kChoice, value);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &shown);
+    };
+    kx_wall_style_popup read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_wall_style_popup(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    const std::vector<std::string> choices = Choices(UI().Last(), kChoice);
+    ASSERT_EQ(choices.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(choices.begin(), choices.begin() + 3),
+              (std::vector<std::string>{"Doc A", "Doc C", "-"}));
+    // Library styles carry their folder's name.
+    auto bracket = [](const std::string& text, const std::string& style) {
+      if (text.rfind(style + " [", 0) != 0 || text.back() != ']') return std::string("?");
+      return text.substr(style.size() + 2, text.size() - style.size() - 3);
+    };
+    first = bracket(choices[3], "Doc C");
+    EXPECT_EQ(bracket(choices[4], "Lib B"), first);
+    second = bracket(choices[5], "Lib D");
+    EXPECT_NE(first, "?");
+    EXPECT_NE(second, "?");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(read.name.GetStdString(), c.readName);
+    EXPECT_EQ(read.folder, c.readFolder);
+  }
+  FixtureDialog d;
+  EXPECT_EQ(d.register_wall_style_popup(-3), -9876);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(d.register_wall_style_popup(70 + i), 70 + i);
+  EXPECT_EQ(d.register_wall_style_popup(80), -9876);
   EXPECT_TRUE(Violations().empty());
 }
 

@@ -256,6 +256,23 @@ struct kx_layer_popup {
 
 inline constexpr int32_t kKXLayerPopups = 4;
 
+// A wall style chosen from the document's styles, then those the default
+// libraries offer (named with their folder when several were searched).
+inline constexpr int32_t kKXWallStyleEntries = 500;
+struct kx_wall_style_popup {
+  TXString name;
+  int32_t extra = 0;
+  int32_t folder = -1;  // -1: a style of the document
+  int32_t popup = -1, key = -1;
+  uint8_t enabled = 0;
+  int32_t entry_count = 0;
+  std::array<int32_t, kKXWallStyleEntries> document_map{}, default_map{};
+  std::array<std::pair<TXString, int32_t>, 20> folder_names;
+  int16_t folder_name_count = 0;
+};
+
+inline constexpr int32_t kKXWallStylePopups = 4;
+
 // ---- the dialog ----
 
 inline constexpr uint32_t kKXDialogValid = 0x0CBF7F29;
@@ -440,6 +457,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void read_layer_popup(kx_layer_popup* popup);
   void build_layer_list();
   bool on_layer_popup_event(kx_dlg_event& event);
+  // Wall-style pop-ups.
+  int32_t register_wall_style_popup(int32_t popup);
+  int32_t find_wall_style_popup(int32_t key) const;
+  kx_wall_style_popup* wall_style_popup_at(int32_t index) const;
+  void get_wall_style_popup(int32_t key, kx_wall_style_popup& out);
+  void set_wall_style_popup(int32_t key, const kx_wall_style_popup& value);
+  void enable_wall_style_popup(int32_t key, bool on);
+  void show_wall_style_popup(int32_t key, bool on);
+  void read_wall_style_popup(kx_wall_style_popup* popup);
+  void build_wall_style_lists();
+  bool on_wall_style_popup_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -688,6 +716,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::array<std::unique_ptr<kx_layer_popup>, kKXLayerPopups> m_layer_popups;
   int32_t m_layer_popup_count = 0;
   std::unique_ptr<kx_ps_array> m_layer_ps_array;
+  std::array<std::unique_ptr<kx_wall_style_popup>, kKXWallStylePopups> m_wall_style_popups;
+  int32_t m_wall_style_popup_count = 0;
+  std::unique_ptr<kx_ps_array> m_wandstil_ps_array, m_wandstil_vorgaben_ps_array;
+  int32_t m_wall_style_folders_searched = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 
