@@ -23,6 +23,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxrecords.h"
+#include "kx/kxattr14.h"
 #include "ydhost/Document.h"
 #include "ydhost/LibraryFiles.h"
 
@@ -1082,6 +1083,99 @@ TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrarie
   EXPECT_EQ(d.register_wall_style_popup(-3), -9876);
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(d.register_wall_style_popup(70 + i), 70 + i);
   EXPECT_EQ(d.register_wall_style_popup(80), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// One opacity group: fill 30..34 (label, slider, field, unit, by-class),
+// pen 40..44, the pen-like-fill box 45.
+class OpacityFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    for (int32_t base : {30, 40}) {
+      add_static_text(base, TXString("Opacity"), 10);
+      JD_CreateControl(m_host, dialog_id(), base + 1, 3, TXString(), nullptr);
+      add_edit_text(base + 2, 4);
+      add_static_text(base + 3, TXString("%"), 2);
+      add_check_box(base + 4);
+    }
+    add_check_box(45);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollowingTheFill) {
+  struct Case {
+    const char* what;
+    int32_t flags;  // 8: the pen independent
+    const char* steps;
+    int32_t fill, pen;         // read back
+    bool fillByClass, penByClass;
+    int32_t fillSlider, penSlider;  // shown at the end
+    bool penSliderEnabled, fillSliderEnabled;
+  } cases[] = {
+      {"150 typed changes nothing", 1 | 8, "set 32 \"150\"; ok", 60, 80, false, false, 60, 80, true, true},
+      {"40 typed moves the slider", 1 | 8, "set 32 \"40\"; ok", 40, 80, false, false, 40, 80, true, true},
+      // The pen's by-class box unticked, then its field typed: the box
+      // stays unticked and the slider follows.
+      {"the pen by class, then typed", 1 | 8 | 16, "click 44; set 42 \"25\"; ok", 60, 25, false, false, 60, 25, true,
+       true},
+      {"a following pen takes the fill slider", 1, "set 31 30; ok", 30, 30, false, false, 30, 30, false, true},
+      {"the fill by class greys its values", 1 | 8, "click 34; ok", 60, 80, true, false, 60, 80, true, false},
+      {"ticking pen-like-fill copies the fill", 1 | 8, "click 45; ok", 60, 60, false, false, 60, 60, false, true},
+      {"the pen moved on its own", 1 | 8, "set 41 15; ok", 60, 15, false, false, 60, 15, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpacityFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureOpacityHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_opacity_group(30, 31, 32, 33, 34, 40, 41, 42, 43, 44, 45);
+      ASSERT_EQ(key, 0);
+      EXPECT_EQ(f.register_opacity_group(50, 41, 52, 53, 54, 60, 61, 62, 63, 64, 65), key) << "a known slider";
+      kx_opacity v;
+      v.set_flags(c.flags);
+      v.set_fill(60);
+      v.set_pen((c.flags & 8) ? 80 : 60);
+      f.set_opacity_controls(key, v);
+    };
+    kx_opacity read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_opacity_controls(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(read.get_fill(), c.fill);
+    EXPECT_EQ(read.get_pen(), c.pen);
+    EXPECT_EQ(read.is_fill_by_class(), c.fillByClass);
+    EXPECT_EQ(read.is_pen_by_class(), c.penByClass);
+    const UIDialog* ui = UI().Last();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->Find(31)->value, c.fillSlider);
+    EXPECT_EQ(ui->Find(41)->value, c.penSlider);
+    EXPECT_EQ(ydhost::ToUtf8(ui->Find(42)->text), std::to_string(c.penSlider)) << "the pen field shows its slider";
+    // A value above 100 stays typed but changes nothing.
+    const bool typed150 = std::string(c.steps).find("150") != std::string::npos;
+    EXPECT_EQ(ydhost::ToUtf8(ui->Find(32)->text), typed150 ? "150" : std::to_string(c.fillSlider));
+    EXPECT_EQ(ui->Find(41)->enabled, c.penSliderEnabled);
+    EXPECT_EQ(ui->Find(42)->enabled, c.penSliderEnabled);
+    EXPECT_EQ(ui->Find(31)->enabled, c.fillSliderEnabled);
+    EXPECT_EQ(ui->Find(33)->enabled, c.fillSliderEnabled);
+    EXPECT_TRUE(ui->Find(30)->enabled) << "the fill label stays enabled";
+  }
+  FixtureDialog d;
+  EXPECT_EQ(d.register_opacity_group(1, -1, -1, 2, 3, 4, -1, -1, 5, 6, 7), -9876) << "no value control";
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(d.register_opacity_group(-1, 100 + i, -1, -1, -1, -1, -1, -1, -1, -1, -1), i);
+  EXPECT_EQ(d.register_opacity_group(-1, 200, -1, -1, -1, -1, -1, -1, -1, -1, -1), -9876);
   EXPECT_TRUE(Violations().empty());
 }
 

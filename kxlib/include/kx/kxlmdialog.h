@@ -99,6 +99,8 @@ void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_
 // The face names of the installed font families, appended to out (nothing
 // without a front window).
 class kx_ps_array;
+struct kx_opacity_group;
+class kx_opacity;
 void kx_enumerate_fonts(kx_ps_array& out);
 bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
 // The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
@@ -272,6 +274,7 @@ struct kx_wall_style_popup {
 };
 
 inline constexpr int32_t kKXWallStylePopups = 4;
+inline constexpr int32_t kKXOpacityGroups = 10;
 
 // ---- the dialog ----
 
@@ -468,6 +471,19 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void read_wall_style_popup(kx_wall_style_popup* popup);
   void build_wall_style_lists();
   bool on_wall_style_popup_event(kx_dlg_event& event);
+  // Opacity groups: fill and pen percent each as slider and field, their
+  // by-class boxes and the box that makes the pen follow the fill.
+  int32_t register_opacity_group(int32_t fillLabel, int32_t fillSlider, int32_t fillField, int32_t fillUnit,
+                                 int32_t fillByClass, int32_t penLabel, int32_t penSlider, int32_t penField,
+                                 int32_t penUnit, int32_t penByClass, int32_t penLikeFill);
+  int32_t find_opacity_group(int32_t key) const;
+  kx_opacity_group* opacity_group_at(int32_t index) const;
+  void get_opacity_controls(int32_t key, kx_opacity& out);
+  void set_opacity_controls(int32_t key, const kx_opacity& value);
+  void enable_opacity_group(int32_t key, bool on);
+  void show_opacity_group(int32_t key, bool on);
+  void read_opacity_controls(kx_opacity_group* group);
+  bool on_opacity_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -720,6 +736,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_wall_style_popup_count = 0;
   std::unique_ptr<kx_ps_array> m_wandstil_ps_array, m_wandstil_vorgaben_ps_array;
   int32_t m_wall_style_folders_searched = 0;
+  std::array<std::unique_ptr<kx_opacity_group>, kKXOpacityGroups> m_opacity_groups;
+  int32_t m_opacity_group_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 
