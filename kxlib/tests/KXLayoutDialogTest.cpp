@@ -24,6 +24,7 @@
 #include "kx/kxstringfiles.h"
 #include "kx/kxrecords.h"
 #include "kx/kxattr14.h"
+#include "kx/kxviewpopups.h"
 #include "ydhost/Document.h"
 #include "ydhost/LibraryFiles.h"
 
@@ -1176,6 +1177,70 @@ TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollow
   for (int32_t i = 0; i < 10; ++i)
     EXPECT_EQ(d.register_opacity_group(-1, 100 + i, -1, -1, -1, -1, -1, -1, -1, -1, -1), i);
   EXPECT_EQ(d.register_opacity_group(-1, 200, -1, -1, -1, -1, -1, -1, -1, -1, -1), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackToTheFirst) {
+  kx_view_list own, empty;
+  ASSERT_EQ(own.add_own_view(TXString("Along the rail"), TXString()), 5070);
+  ASSERT_TRUE(own.add_separator());
+  ASSERT_TRUE(own.add_standard_views());
+  struct Case {
+    const char* what;
+    const kx_view_list* custom;
+    int32_t code;  // set
+    int32_t shownCode, shownIndex;
+    const char* steps;
+    int32_t read;
+    size_t entries;
+  } cases[] = {
+      {"a code not in the list", nullptr, 99, 2, 0, "ok", 2, 15},
+      {"a standard view picked", nullptr, 7, 7, 1, "select 60 3; ok", 6, 15},
+      {"an own list", &own, 5070, 5070, 0, "select 60 3; ok", 7, 17},
+      {"an empty own list", &empty, 3, 3, 2, "ok", 3, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureViewHelpID"));
+    int32_t shownCode = -2, shownIndex = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_view_popup(60, c.custom), 0);
+      EXPECT_EQ(f.register_view_popup(60, nullptr), 0) << "the same pull-down keeps its key";
+      f.set_view_popup(0, c.code);
+      f.get_view_popup(0, shownCode);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), 60, &shownIndex);
+    };
+    int32_t read = -2;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_view_popup(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(shownCode, c.shownCode);
+    EXPECT_EQ(shownIndex, c.shownIndex);
+    EXPECT_EQ(read, c.read);
+    const std::vector<std::string> choices = Choices(UI().Last(), 60);
+    EXPECT_EQ(choices.size(), c.entries);
+    if (c.custom == &own) {
+      ASSERT_GE(choices.size(), 2u);
+      EXPECT_EQ(choices[0], "Along the rail");
+      EXPECT_EQ(choices[1], "-");
+    }
+  }
+  FixtureDialog d;
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_view_popup(-1 - i, nullptr), i);
+  EXPECT_EQ(d.register_view_popup(-50, nullptr), -9876);
   EXPECT_TRUE(Violations().empty());
 }
 

@@ -275,6 +275,9 @@ struct kx_wall_style_popup {
 
 inline constexpr int32_t kKXWallStylePopups = 4;
 inline constexpr int32_t kKXOpacityGroups = 10;
+inline constexpr int32_t kKXViewPopups = 10;
+struct kx_view_popup_info;
+struct kx_view_list;
 
 // ---- the dialog ----
 
@@ -484,6 +487,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void show_opacity_group(int32_t key, bool on);
   void read_opacity_controls(kx_opacity_group* group);
   bool on_opacity_event(kx_dlg_event& event);
+  // Standard-view pop-ups: the fifteen views, or the dialog's own list.
+  int32_t register_view_popup(int32_t item, const kx_view_list* custom);
+  int32_t find_view_popup(int32_t key) const;
+  kx_view_popup_info* view_popup_at(int32_t index) const;
+  void get_view_popup(int32_t key, int32_t& out);
+  void set_view_popup(int32_t key, int32_t code);
+  void read_view_popup(kx_view_popup_info* popup);
+  void enable_view_popup(int32_t key, bool on);
+  void show_view_popup(int32_t key, bool on);
+  bool on_view_popup_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -738,6 +751,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_wall_style_folders_searched = 0;
   std::array<std::unique_ptr<kx_opacity_group>, kKXOpacityGroups> m_opacity_groups;
   int32_t m_opacity_group_count = 0;
+  std::array<std::unique_ptr<kx_view_popup_info>, kKXViewPopups> m_view_popups;
+  int32_t m_view_popup_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

@@ -10,6 +10,7 @@
 #include "kx/kxdebug.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrgroups.h"
+#include "kx/kxviewpopups.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
 
@@ -159,6 +160,8 @@ void kx_lm_dlg::release_all() {
   m_wandstil_vorgaben_ps_array.reset();
   for (auto& g : m_opacity_groups) g.reset();
   m_opacity_group_count = 0;
+  for (auto& v : m_view_popups) v.reset();
+  m_view_popup_count = 0;
   m_record_pair_count = 0;
   m_dimensions.reset();
   EventGuard guard(*this);
@@ -397,7 +400,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
   // Class groups and class pop-ups keep their attribute before the dialog
   // hears of the change.
   if (offer && !on_class_group_event(event) && !on_layer_popup_event(event) && !on_wall_style_popup_event(event) &&
-      !on_opacity_event(event))
+      !on_opacity_event(event) && !on_view_popup_event(event))
     on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
