@@ -1241,6 +1241,11 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
   FixtureDialog d;
   for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_view_popup(-1 - i, nullptr), i);
   EXPECT_EQ(d.register_view_popup(-50, nullptr), -9876);
+  // Without a pull-down to read, the fallback code is what the pop-up holds.
+  int32_t code = -2;
+  d.set_view_popup(0, 99);
+  d.get_view_popup(0, code);
+  EXPECT_EQ(code, 2);
   EXPECT_TRUE(Violations().empty());
 }
 
