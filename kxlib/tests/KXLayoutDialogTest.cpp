@@ -25,6 +25,7 @@
 #include "kx/kxrecords.h"
 #include "kx/kxattr14.h"
 #include "kx/kxviewpopups.h"
+#include "kx/kxtextlayout14.h"
 #include "ydhost/Document.h"
 #include "ydhost/LibraryFiles.h"
 
@@ -1246,6 +1247,67 @@ TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackTo
   d.set_view_popup(0, 99);
   d.get_view_popup(0, code);
   EXPECT_EQ(code, 2);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXLayoutDialogTest, ATextAlignmentGroupSelectsItsAlignmentAndAPickTicksApply) {
+  struct Case {
+    int16_t alignment, use;
+    const char* steps;
+    int32_t shown;
+    int16_t readAlignment, readUse;
+  } cases[] = {
+      {0, 0, "ok", 0, 1, 0},              // below 1: the first entry
+      {3, 1, "ok", 2, 3, 1},              // the third
+      {1, 0, "select 6 3; ok", 0, 4, 1},  // a pick sets apply and ticks the box
+      {2, 1, "click 11; ok", 1, 2, 0},    // unticking clears apply
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps + std::to_string(c.alignment));
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureAlignHelpID"));
+    int32_t shown = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_text_align_group(kChoice, kCheck), kChoice);
+      text_adj_kram14 v;
+      v.alignment = c.alignment;
+      v.use = c.use;
+      f.set_text_align_group(kChoice, v);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &shown);
+    };
+    text_adj_kram14 read;
+    read.alignment = -1;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_text_align_group(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Choices(UI().Last(), kChoice).size(), 4u);
+    EXPECT_EQ(read.alignment, c.readAlignment);
+    EXPECT_EQ(read.use, c.readUse);
+  }
+  // Twelve groups at most, the same id twice makes two; a disabled group
+  // copies nothing out.
+  FixtureDialog d;
+  EXPECT_EQ(d.register_text_align_group(-1, 2), -9876);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(d.register_text_align_group(70, -1), 70);
+  EXPECT_EQ(d.register_text_align_group(71, -1), -9876);
+  d.text_align_group_at(0)->set_enabled(false);
+  text_adj_kram14 untouched;
+  untouched.alignment = 3;
+  d.get_text_align_group(70, untouched);
+  EXPECT_EQ(untouched.alignment, 3);
   EXPECT_TRUE(Violations().empty());
 }
 

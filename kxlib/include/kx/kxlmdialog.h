@@ -101,6 +101,7 @@ void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_
 class kx_ps_array;
 struct kx_opacity_group;
 class kx_opacity;
+class text_adj_kram14;
 void kx_enumerate_fonts(kx_ps_array& out);
 bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
 // The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
@@ -278,6 +279,8 @@ inline constexpr int32_t kKXOpacityGroups = 10;
 inline constexpr int32_t kKXViewPopups = 10;
 struct kx_view_popup_info;
 struct kx_view_list;
+struct kx_text_align_popup_info;
+inline constexpr int32_t kKXTextAlignGroups = 12;
 
 // ---- the dialog ----
 
@@ -497,6 +500,15 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void enable_view_popup(int32_t key, bool on);
   void show_view_popup(int32_t key, bool on);
   bool on_view_popup_event(kx_dlg_event& event);
+  // Text-alignment groups, keyed by the pull-down's id.
+  int32_t register_text_align_group(int32_t popup, int32_t check);
+  int32_t find_text_align_group(int32_t key) const;
+  kx_text_align_popup_info* text_align_group_at(int32_t index) const;
+  void get_text_align_group(int32_t key, text_adj_kram14& out);
+  void set_text_align_group(int32_t key, const text_adj_kram14& value);
+  void enable_text_align_group(int32_t key, bool on);
+  void show_text_align_group(int32_t key, bool on);
+  bool on_text_align_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -753,6 +765,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_opacity_group_count = 0;
   std::array<std::unique_ptr<kx_view_popup_info>, kKXViewPopups> m_view_popups;
   int32_t m_view_popup_count = 0;
+  std::array<std::unique_ptr<kx_text_align_popup_info>, kKXTextAlignGroups> m_text_align_groups;
+  int32_t m_text_align_group_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

@@ -162,6 +162,8 @@ void kx_lm_dlg::release_all() {
   m_opacity_group_count = 0;
   for (auto& v : m_view_popups) v.reset();
   m_view_popup_count = 0;
+  for (auto& t : m_text_align_groups) t.reset();
+  m_text_align_group_count = 0;
   m_record_pair_count = 0;
   m_dimensions.reset();
   EventGuard guard(*this);
@@ -400,7 +402,8 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
   // Class groups and class pop-ups keep their attribute before the dialog
   // hears of the change.
   if (offer && !on_class_group_event(event) && !on_layer_popup_event(event) && !on_wall_style_popup_event(event) &&
-      !on_opacity_event(event) && !on_view_popup_event(event))
+      !on_opacity_event(event) && !on_view_popup_event(event) &&
+      !on_text_align_event(event))
     on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
