@@ -67,6 +67,8 @@ double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t 
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// Every entry of a pull-down, last first.
+void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item);
 // The record a symbol display receives with the symbol's name.
 #pragma pack(push, 1)
 struct kx_symbol_preview {

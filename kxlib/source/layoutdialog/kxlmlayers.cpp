@@ -15,11 +15,6 @@ namespace {
 constexpr int16_t kLayerType = 31;
 constexpr int16_t kLayerKindVariable = 154;
 
-void DeleteChoices(CallBackBlock* cb, int32_t dialog, int32_t item) {
-  int16_t n = 0;
-  JD_GetChoiceCount(cb, dialog, item, &n);
-  for (int16_t i = int16_t(n - 1); i >= 0; --i) JD_DeleteChoice(cb, dialog, item, i);
-}
 
 }  // namespace
 
@@ -103,7 +98,7 @@ void kx_lm_dlg::set_layer_popup(int32_t key, const ebenenkram14& value) {
   p->active_entry = -1;
   p->layer.resolve(m_host);
   if (p->layer.is_option_all()) p->active_entry = 0;
-  DeleteChoices(m_host, m_dialog_id, p->popup);
+  kx_dlg_delete_all_choices(m_host, m_dialog_id, p->popup);
   const TXString remembered = p->layer.get_name();
   const bool all = p->layer.is_all();
   int16_t n = 0;

@@ -163,9 +163,7 @@ void kx_lm_dlg::set_text_align_group(int32_t key, const text_adj_kram14& value) 
   if (g->control_id < 1) return;
   enable_item(g->control_id, g->enabled);
   show_item(g->control_id, true);
-  int16_t n = 0;
-  JD_GetChoiceCount(m_host, m_dialog_id, g->control_id, &n);
-  for (int16_t k = int16_t(n - 1); k >= 0; --k) JD_DeleteChoice(m_host, m_dialog_id, g->control_id, k);
+  kx_dlg_delete_all_choices(m_host, m_dialog_id, g->control_id);
   for (int16_t k = 1; k <= 4; ++k) {
     TXString text;
     kx_get_string_nr(m_host, text, TXString(kAlignmentTexts), k);

@@ -15,11 +15,6 @@ namespace {
 
 constexpr int16_t kWallStyleType = 127;
 
-void DeleteChoices(CallBackBlock* cb, int32_t dialog, int32_t item) {
-  int16_t n = 0;
-  JD_GetChoiceCount(cb, dialog, item, &n);
-  for (int16_t i = int16_t(n - 1); i >= 0; --i) JD_DeleteChoice(cb, dialog, item, i);
-}
 
 // The folder's own name: the last part of its path below the user folder.
 bool FolderDisplayName(CallBackBlock* cb, int32_t folder, TXString& out) {
@@ -114,7 +109,7 @@ void kx_lm_dlg::set_wall_style_popup(int32_t key, const kx_wall_style_popup& val
   EventGuard guard(*this);
   enable_item(p->popup, p->enabled != 0);
   show_item(p->popup, true);
-  DeleteChoices(m_host, m_dialog_id, p->popup);
+  kx_dlg_delete_all_choices(m_host, m_dialog_id, p->popup);
   const TXString remembered = p->name;
   const int32_t rememberedFolder = p->folder;
   int32_t selected = -1;
