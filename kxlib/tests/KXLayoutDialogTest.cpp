@@ -17,11 +17,17 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxhostvars.h"
+#include "kx/kxobjecttypes.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxrecords.h"
+#include "kx/kxattr14.h"
+#include "kx/kxviewpopups.h"
+#include "kx/kxtextlayout14.h"
+#include "ydhost/Document.h"
+#include "ydhost/LibraryFiles.h"
 
 namespace kxtest {
 namespace {
@@ -874,6 +880,434 @@ TEST_F(KXLayoutDialogTest, ARecordFormatPairKeepsAVanishedNameAndOffersNoFormat)
   EXPECT_EQ(d.register_record_popups_plain(-1, -1), -9876);
   for (int32_t i = 0; i < 5; ++i) EXPECT_EQ(d.register_record_popups_plain(70 + i, 80 + i), i);
   EXPECT_EQ(d.register_record_popups_plain(90, 91), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// The layer names the document holds, in the order a layer pop-up lists
+// them (the last one first).
+std::vector<std::string> DocumentLayersLastFirst() {
+  std::vector<std::string> names;
+  KDObjectHandle header = gSDK->GetDrawingHeader();
+  for (KDObjectHandle h = header ? gSDK->GetFirstMemberObject(header) : nullptr; h; h = gSDK->GetNextObject(h)) {
+    if (gSDK->GetObjectType(h) != 31) continue;
+    TXString name;
+    gSDK->GetObjectName(h, name);
+    if (!name.IsEmpty()) names.insert(names.begin(), name.GetStdString());
+  }
+  return names;
+}
+
+TEST_F(KXLayoutDialogTest, ALayerPopupListsTheLayersLastFirstWithTheActiveEntryAndReadsThePickBack) {
+  ASSERT_NE(JD_CreateLayer(gHostCallBack, TXString("Ground"), 1), nullptr);
+  KDObjectHandle upper = JD_CreateLayer(gHostCallBack, TXString("Upper"), 1);
+  ASSERT_NE(upper, nullptr);
+  KDObjectHandle hidden = JD_CreateLayer(gHostCallBack, TXString("Hidden"), 1);
+  ASSERT_NE(hidden, nullptr);
+  ASSERT_TRUE(kx_set_object_variable_short(gHostCallBack, hidden, 154, 2));
+  const std::vector<std::string> layers = DocumentLayersLastFirst();
+  ASSERT_GE(layers.size(), 3u);
+  EXPECT_EQ(layers.front(), "Hidden");
+  TXString activeText;
+  kx_get_layer_related_text_2(gHostCallBack, activeText);
+  std::vector<std::string> filtered;
+  for (const std::string& n : layers)
+    if (n != "Hidden") filtered.push_back(n);
+
+  struct Case {
+    const char* name;
+    int32_t use, flags;
+    const char* steps;
+    bool activeEntry;          // the active-layer entry comes first
+    const char* shownSelected;  // the entry selected when shown ("" none)
+    const char* readName;
+    int32_t readUse;
+    bool readAll;
+    bool withHidden;
+  } cases[] = {
+      // Offered and chosen: entry 0 is selected; read back it stays chosen
+      // and the name is untouched.
+      {"Ground", 1, 3, "ok", true, "*", "Ground", 1, true, true},
+      // A layer of the document is selected; picking another reads back its
+      // name, sets the use flag and ticks the box.
+      {"Ground", 0, 0, "select 6 Upper; ok", false, "Ground", "Upper", 1, false, true},
+      // Picking a named layer after the active entry clears the choice of it.
+      {"Ground", 1, 3, "select 6 Upper; ok", true, "*", "Upper", 1, false, true},
+      // A name the document lacks, not in use: nothing is selected and no
+      // extra entry appears.
+      {"Gone", 0, 0, "ok", false, "", "Gone", 0, false, true},
+      // The filter leaves out layers of kind 2.
+      {"Upper", 1, 4, "ok", false, "Upper", "Upper", 1, false, false},
+      // Unticking the box clears the use flag.
+      {"Upper", 1, 0, "click 11; ok", false, "Upper", "Upper", 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.steps);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureLayerHelpID"));
+    std::string shownSelected = "?";
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_layer_popup(kChoice, kCheck), kChoice);
+      ebenenkram14 value;
+      value.set_name(TXString(c.name));
+      value.set_use(c.use);
+      value.set_all((c.flags & 1) != 0);
+      value.set_option_all((c.flags & 2) != 0);
+      value.set_filtered((c.flags & 4) != 0);
+      f.set_layer_popup(kChoice, value);
+      int32_t selected = -1;
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &selected);
+      if (selected < 0) {
+        shownSelected = "";
+      } else {
+        TXString t;
+        JD_GetChoiceText(gHostCallBack, f.dialog_id(), kChoice, int16_t(selected), t);
+        shownSelected = t == activeText ? "*" : t.GetStdString();
+      }
+    };
+    ebenenkram14 read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_layer_popup(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    std::vector<std::string> expected = c.withHidden ? layers : filtered;
+    if (c.activeEntry) expected.insert(expected.begin(), activeText.GetStdString());
+    EXPECT_EQ(Choices(UI().Last(), kChoice), expected);
+    EXPECT_EQ(shownSelected, c.shownSelected);
+    EXPECT_EQ(read.get_name().GetStdString(), c.readName);
+    EXPECT_EQ(read.get_use(), c.readUse);
+    EXPECT_EQ(read.is_all(), c.readAll);
+  }
+  // At most four layer pop-ups; a known pull-down keeps its key; negative
+  // ids are refused.
+  FixtureDialog d;
+  EXPECT_EQ(d.register_layer_popup(-1, 2), -9876);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(d.register_layer_popup(70 + i, -1), 70 + i);
+  EXPECT_EQ(d.register_layer_popup(71, -1), 71);
+  EXPECT_EQ(d.register_layer_popup(80, -1), -9876);
+  EXPECT_EQ(d.find_layer_popup(80), -1);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXLayoutDialogTest, AWallStylePopupListsTheDocumentsStylesThenTheLibrariesWithTheirFolders) {
+  // The document has A and C; the first library lists A, B, C (C comes
+  // after B, which the document lacks, so it is offered from the library
+  // too), the second D.
+  host.Doc().NewResource(127, u"Doc A");
+  host.Doc().NewResource(127, u"Doc C");
+  struct Library {
+    int32_t folder;
+    std::vector<const char16_t*> names;
+  } libraries[] = {{113, {u"Doc A", u"Lib B", u"Doc C"}}, {186, {u"Lib D"}}};
+  for (const Library& l : libraries) {
+    ydhost::Document library;
+    for (const char16_t* n : l.names) library.NewResource(127, n);
+    fs::create_directories(Standard(l.folder, false));
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(l.folder, false) / "Walls.ydl", library, error)) << error;
+  }
+  std::string first, second;  // the folders' names shown in brackets
+  struct Case {
+    const char* name;
+    int32_t folder;
+    const char* steps;
+    int32_t shown;  // entry selected when shown
+    const char* readName;
+    int32_t readFolder;
+  } cases[] = {
+      {"Doc C", -1, "ok", 1, "Doc C", -1},
+      {"Doc C", 113, "ok", 3, "Doc C", 113},
+      {"Unknown", -1, "ok", 0, "Doc A", -1},
+      {"Doc A", -1, "select 6 3; ok", 0, "Doc C", 113},
+      {"Doc A", -1, "select 6 5; ok", 0, "Lib D", 186},
+      // The separator yields nothing: the style stays.
+      {"Lib B", 113, "select 6 2; ok", 4, "Lib B", 113},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + c.steps);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureWallStyleHelpID"));
+    int32_t shown = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_wall_style_popup(kChoice), kChoice);
+      kx_wall_style_popup value;
+      value.name = TXString(c.name);
+      value.folder = c.folder;
+      f.set_wall_style_popup(kChoice, value);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &shown);
+    };
+    kx_wall_style_popup read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_wall_style_popup(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    const std::vector<std::string> choices = Choices(UI().Last(), kChoice);
+    ASSERT_EQ(choices.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(choices.begin(), choices.begin() + 3),
+              (std::vector<std::string>{"Doc A", "Doc C", "-"}));
+    // Library styles carry their folder's name.
+    auto bracket = [](const std::string& text, const std::string& style) {
+      if (text.rfind(style + " [", 0) != 0 || text.back() != ']') return std::string("?");
+      return text.substr(style.size() + 2, text.size() - style.size() - 3);
+    };
+    first = bracket(choices[3], "Doc C");
+    EXPECT_EQ(bracket(choices[4], "Lib B"), first);
+    second = bracket(choices[5], "Lib D");
+    EXPECT_NE(first, "?");
+    EXPECT_NE(second, "?");
+    EXPECT_NE(first, second);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(read.name.GetStdString(), c.readName);
+    EXPECT_EQ(read.folder, c.readFolder);
+  }
+  FixtureDialog d;
+  EXPECT_EQ(d.register_wall_style_popup(-3), -9876);
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(d.register_wall_style_popup(70 + i), 70 + i);
+  EXPECT_EQ(d.register_wall_style_popup(80), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+// One opacity group: fill 30..34 (label, slider, field, unit, by-class),
+// pen 40..44, the pen-like-fill box 45.
+class OpacityFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    for (int32_t base : {30, 40}) {
+      add_static_text(base, TXString("Opacity"), 10);
+      JD_CreateControl(m_host, dialog_id(), base + 1, 3, TXString(), nullptr);
+      add_edit_text(base + 2, 4);
+      add_static_text(base + 3, TXString("%"), 2);
+      add_check_box(base + 4);
+    }
+    add_check_box(45);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, AnOpacityGroupKeepsSliderAndFieldEqualAndThePenFollowingTheFill) {
+  struct Case {
+    const char* what;
+    int32_t flags;  // 8: the pen independent
+    const char* steps;
+    int32_t fill, pen;         // read back
+    bool fillByClass, penByClass;
+    int32_t fillSlider, penSlider;  // shown at the end
+    bool penSliderEnabled, fillSliderEnabled;
+  } cases[] = {
+      {"150 typed changes nothing", 1 | 8, "set 32 \"150\"; ok", 60, 80, false, false, 60, 80, true, true},
+      {"40 typed moves the slider", 1 | 8, "set 32 \"40\"; ok", 40, 80, false, false, 40, 80, true, true},
+      // The pen's by-class box unticked, then its field typed: the box
+      // stays unticked and the slider follows.
+      {"the pen by class, then typed", 1 | 8 | 16, "click 44; set 42 \"25\"; ok", 60, 25, false, false, 60, 25, true,
+       true},
+      {"a following pen takes the fill slider", 1, "set 31 30; ok", 30, 30, false, false, 30, 30, false, true},
+      {"the fill by class greys its values", 1 | 8, "click 34; ok", 60, 80, true, false, 60, 80, true, false},
+      {"ticking pen-like-fill copies the fill", 1 | 8, "click 45; ok", 60, 60, false, false, 60, 60, false, true},
+      {"the pen moved on its own", 1 | 8, "set 41 15; ok", 60, 15, false, false, 60, 15, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpacityFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureOpacityHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_opacity_group(30, 31, 32, 33, 34, 40, 41, 42, 43, 44, 45);
+      ASSERT_EQ(key, 0);
+      EXPECT_EQ(f.register_opacity_group(50, 41, 52, 53, 54, 60, 61, 62, 63, 64, 65), key) << "a known slider";
+      kx_opacity v;
+      v.set_flags(c.flags);
+      v.set_fill(60);
+      v.set_pen((c.flags & 8) ? 80 : 60);
+      f.set_opacity_controls(key, v);
+    };
+    kx_opacity read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_opacity_controls(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(read.get_fill(), c.fill);
+    EXPECT_EQ(read.get_pen(), c.pen);
+    EXPECT_EQ(read.is_fill_by_class(), c.fillByClass);
+    EXPECT_EQ(read.is_pen_by_class(), c.penByClass);
+    const UIDialog* ui = UI().Last();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->Find(31)->value, c.fillSlider);
+    EXPECT_EQ(ui->Find(41)->value, c.penSlider);
+    EXPECT_EQ(ydhost::ToUtf8(ui->Find(42)->text), std::to_string(c.penSlider)) << "the pen field shows its slider";
+    // A value above 100 stays typed but changes nothing.
+    const bool typed150 = std::string(c.steps).find("150") != std::string::npos;
+    EXPECT_EQ(ydhost::ToUtf8(ui->Find(32)->text), typed150 ? "150" : std::to_string(c.fillSlider));
+    EXPECT_EQ(ui->Find(41)->enabled, c.penSliderEnabled);
+    EXPECT_EQ(ui->Find(42)->enabled, c.penSliderEnabled);
+    EXPECT_EQ(ui->Find(31)->enabled, c.fillSliderEnabled);
+    EXPECT_EQ(ui->Find(33)->enabled, c.fillSliderEnabled);
+    EXPECT_TRUE(ui->Find(30)->enabled) << "the fill label stays enabled";
+  }
+  FixtureDialog d;
+  EXPECT_EQ(d.register_opacity_group(1, -1, -1, 2, 3, 4, -1, -1, 5, 6, 7), -9876) << "no value control";
+  for (int32_t i = 0; i < 10; ++i)
+    EXPECT_EQ(d.register_opacity_group(-1, 100 + i, -1, -1, -1, -1, -1, -1, -1, -1, -1), i);
+  EXPECT_EQ(d.register_opacity_group(-1, 200, -1, -1, -1, -1, -1, -1, -1, -1, -1), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXLayoutDialogTest, AViewPopupListsTheStandardViewsOrItsOwnAndFallsBackToTheFirst) {
+  kx_view_list own, empty;
+  ASSERT_EQ(own.add_own_view(TXString("Along the rail"), TXString()), 5070);
+  ASSERT_TRUE(own.add_separator());
+  ASSERT_TRUE(own.add_standard_views());
+  struct Case {
+    const char* what;
+    const kx_view_list* custom;
+    int32_t code;  // set
+    int32_t shownCode, shownIndex;
+    const char* steps;
+    int32_t read;
+    size_t entries;
+  } cases[] = {
+      {"a code not in the list", nullptr, 99, 2, 0, "ok", 2, 15},
+      {"a standard view picked", nullptr, 7, 7, 1, "select 60 3; ok", 6, 15},
+      {"an own list", &own, 5070, 5070, 0, "select 60 3; ok", 7, 17},
+      {"an empty own list", &empty, 3, 3, 2, "ok", 3, 15},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RecordFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureViewHelpID"));
+    int32_t shownCode = -2, shownIndex = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_view_popup(60, c.custom), 0);
+      EXPECT_EQ(f.register_view_popup(60, nullptr), 0) << "the same pull-down keeps its key";
+      f.set_view_popup(0, c.code);
+      f.get_view_popup(0, shownCode);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), 60, &shownIndex);
+    };
+    int32_t read = -2;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_view_popup(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(shownCode, c.shownCode);
+    EXPECT_EQ(shownIndex, c.shownIndex);
+    EXPECT_EQ(read, c.read);
+    const std::vector<std::string> choices = Choices(UI().Last(), 60);
+    EXPECT_EQ(choices.size(), c.entries);
+    if (c.custom == &own) {
+      ASSERT_GE(choices.size(), 2u);
+      EXPECT_EQ(choices[0], "Along the rail");
+      EXPECT_EQ(choices[1], "-");
+    }
+  }
+  FixtureDialog d;
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_view_popup(-1 - i, nullptr), i);
+  EXPECT_EQ(d.register_view_popup(-50, nullptr), -9876);
+  // Without a pull-down to read, the fallback code is what the pop-up holds.
+  int32_t code = -2;
+  d.set_view_popup(0, 99);
+  d.get_view_popup(0, code);
+  EXPECT_EQ(code, 2);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+
+namespace kxtest {
+namespace {
+
+TEST_F(KXLayoutDialogTest, ATextAlignmentGroupSelectsItsAlignmentAndAPickTicksApply) {
+  struct Case {
+    int16_t alignment, use;
+    const char* steps;
+    int32_t shown;
+    int16_t readAlignment, readUse;
+  } cases[] = {
+      {0, 0, "ok", 0, 1, 0},              // below 1: the first entry
+      {3, 1, "ok", 2, 3, 1},              // the third
+      {1, 0, "select 6 3; ok", 0, 4, 1},  // a pick sets apply and ticks the box
+      {2, 1, "click 11; ok", 1, 2, 0},    // unticking clears apply
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps + std::to_string(c.alignment));
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureAlignHelpID"));
+    int32_t shown = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_text_align_group(kChoice, kCheck), kChoice);
+      text_adj_kram14 v;
+      v.alignment = c.alignment;
+      v.use = c.use;
+      f.set_text_align_group(kChoice, v);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), kChoice, &shown);
+    };
+    text_adj_kram14 read;
+    read.alignment = -1;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_text_align_group(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(Choices(UI().Last(), kChoice).size(), 4u);
+    EXPECT_EQ(read.alignment, c.readAlignment);
+    EXPECT_EQ(read.use, c.readUse);
+  }
+  // Twelve groups at most, the same id twice makes two; a disabled group
+  // copies nothing out.
+  FixtureDialog d;
+  EXPECT_EQ(d.register_text_align_group(-1, 2), -9876);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(d.register_text_align_group(70, -1), 70);
+  EXPECT_EQ(d.register_text_align_group(71, -1), -9876);
+  d.text_align_group_at(0)->set_enabled(false);
+  text_adj_kram14 untouched;
+  untouched.alignment = 3;
+  d.get_text_align_group(70, untouched);
+  EXPECT_EQ(untouched.alignment, 3);
   EXPECT_TRUE(Violations().empty());
 }
 

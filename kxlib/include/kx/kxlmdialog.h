@@ -25,6 +25,7 @@
 #include "kx/kxdlgsupport.h"
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
+#include "kx/kxlayer14.h"
 #include "kx/kxparamarray.h"
 #include "TXStringArray.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -66,6 +67,8 @@ double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t 
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// Every entry of a pull-down, last first.
+void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item);
 // The record a symbol display receives with the symbol's name.
 #pragma pack(push, 1)
 struct kx_symbol_preview {
@@ -98,6 +101,9 @@ void kx_dlg_set_help_text_from_table(CallBackBlock* host, int32_t dialog, int32_
 // The face names of the installed font families, appended to out (nothing
 // without a front window).
 class kx_ps_array;
+struct kx_opacity_group;
+class kx_opacity;
+class text_adj_kram14;
 void kx_enumerate_fonts(kx_ps_array& out);
 bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
 // The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
@@ -242,6 +248,41 @@ struct kx_record_popup_pair {
 };
 
 inline constexpr int32_t kKXRecordPairs = 5;
+
+// A layer attribute on a pull-down of the document's layers, with an
+// optional entry for the active layer and a check box for its use flag.
+struct kx_layer_popup {
+  ebenenkram14 layer;
+  int32_t popup = -1, check = -1, key = -1;
+  uint8_t enabled = 0;
+  int32_t active_entry = -1;
+  TXString active_text;
+};
+
+inline constexpr int32_t kKXLayerPopups = 4;
+
+// A wall style chosen from the document's styles, then those the default
+// libraries offer (named with their folder when several were searched).
+inline constexpr int32_t kKXWallStyleEntries = 500;
+struct kx_wall_style_popup {
+  TXString name;
+  int32_t extra = 0;
+  int32_t folder = -1;  // -1: a style of the document
+  int32_t popup = -1, key = -1;
+  uint8_t enabled = 0;
+  int32_t entry_count = 0;
+  std::array<int32_t, kKXWallStyleEntries> document_map{}, default_map{};
+  std::array<std::pair<TXString, int32_t>, 20> folder_names;
+  int16_t folder_name_count = 0;
+};
+
+inline constexpr int32_t kKXWallStylePopups = 4;
+inline constexpr int32_t kKXOpacityGroups = 10;
+inline constexpr int32_t kKXViewPopups = 10;
+struct kx_view_popup_info;
+struct kx_view_list;
+struct kx_text_align_popup_info;
+inline constexpr int32_t kKXTextAlignGroups = 12;
 
 // ---- the dialog ----
 
@@ -416,6 +457,60 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void read_field_popup(kx_record_popup_pair* pair);
   void read_record_popups(kx_record_popup_pair* pair);
   bool on_record_popup_event(kx_dlg_event& event);
+  // Layer pop-ups: the document's layers, last listed first.
+  int32_t register_layer_popup(int32_t popup, int32_t check);
+  int32_t find_layer_popup(int32_t key) const;
+  kx_layer_popup* layer_popup_at(int32_t index) const;
+  void get_layer_popup(int32_t key, ebenenkram14& out);
+  void set_layer_popup(int32_t key, const ebenenkram14& value);
+  void enable_layer_popup(int32_t key, bool on);
+  void show_layer_popup(int32_t key, bool on);
+  void read_layer_popup(kx_layer_popup* popup);
+  void build_layer_list();
+  bool on_layer_popup_event(kx_dlg_event& event);
+  // Wall-style pop-ups.
+  int32_t register_wall_style_popup(int32_t popup);
+  int32_t find_wall_style_popup(int32_t key) const;
+  kx_wall_style_popup* wall_style_popup_at(int32_t index) const;
+  void get_wall_style_popup(int32_t key, kx_wall_style_popup& out);
+  void set_wall_style_popup(int32_t key, const kx_wall_style_popup& value);
+  void enable_wall_style_popup(int32_t key, bool on);
+  void show_wall_style_popup(int32_t key, bool on);
+  void read_wall_style_popup(kx_wall_style_popup* popup);
+  void build_wall_style_lists();
+  bool on_wall_style_popup_event(kx_dlg_event& event);
+  // Opacity groups: fill and pen percent each as slider and field, their
+  // by-class boxes and the box that makes the pen follow the fill.
+  int32_t register_opacity_group(int32_t fillLabel, int32_t fillSlider, int32_t fillField, int32_t fillUnit,
+                                 int32_t fillByClass, int32_t penLabel, int32_t penSlider, int32_t penField,
+                                 int32_t penUnit, int32_t penByClass, int32_t penLikeFill);
+  int32_t find_opacity_group(int32_t key) const;
+  kx_opacity_group* opacity_group_at(int32_t index) const;
+  void get_opacity_controls(int32_t key, kx_opacity& out);
+  void set_opacity_controls(int32_t key, const kx_opacity& value);
+  void enable_opacity_group(int32_t key, bool on);
+  void show_opacity_group(int32_t key, bool on);
+  void read_opacity_controls(kx_opacity_group* group);
+  bool on_opacity_event(kx_dlg_event& event);
+  // Standard-view pop-ups: the fifteen views, or the dialog's own list.
+  int32_t register_view_popup(int32_t item, const kx_view_list* custom);
+  int32_t find_view_popup(int32_t key) const;
+  kx_view_popup_info* view_popup_at(int32_t index) const;
+  void get_view_popup(int32_t key, int32_t& out);
+  void set_view_popup(int32_t key, int32_t code);
+  void read_view_popup(kx_view_popup_info* popup);
+  void enable_view_popup(int32_t key, bool on);
+  void show_view_popup(int32_t key, bool on);
+  bool on_view_popup_event(kx_dlg_event& event);
+  // Text-alignment groups, keyed by the pull-down's id.
+  int32_t register_text_align_group(int32_t popup, int32_t check);
+  int32_t find_text_align_group(int32_t key) const;
+  kx_text_align_popup_info* text_align_group_at(int32_t index) const;
+  void get_text_align_group(int32_t key, text_adj_kram14& out);
+  void set_text_align_group(int32_t key, const text_adj_kram14& value);
+  void enable_text_align_group(int32_t key, bool on);
+  void show_text_align_group(int32_t key, bool on);
+  bool on_text_align_event(kx_dlg_event& event);
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -661,6 +756,19 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::unique_ptr<kx_class_array> m_class_list;
   std::array<std::unique_ptr<kx_record_popup_pair>, kKXRecordPairs> m_record_pairs;
   int32_t m_record_pair_count = 0;
+  std::array<std::unique_ptr<kx_layer_popup>, kKXLayerPopups> m_layer_popups;
+  int32_t m_layer_popup_count = 0;
+  std::unique_ptr<kx_ps_array> m_layer_ps_array;
+  std::array<std::unique_ptr<kx_wall_style_popup>, kKXWallStylePopups> m_wall_style_popups;
+  int32_t m_wall_style_popup_count = 0;
+  std::unique_ptr<kx_ps_array> m_wandstil_ps_array, m_wandstil_vorgaben_ps_array;
+  int32_t m_wall_style_folders_searched = 0;
+  std::array<std::unique_ptr<kx_opacity_group>, kKXOpacityGroups> m_opacity_groups;
+  int32_t m_opacity_group_count = 0;
+  std::array<std::unique_ptr<kx_view_popup_info>, kKXViewPopups> m_view_popups;
+  int32_t m_view_popup_count = 0;
+  std::array<std::unique_ptr<kx_text_align_popup_info>, kKXTextAlignGroups> m_text_align_groups;
+  int32_t m_text_align_group_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

@@ -99,10 +99,11 @@ struct kx_line_spacing_popup_info {
   void set_enabled(bool on) { enabled = on; }
 };
 
-// The text-alignment pull-down.
+// The text-alignment pull-down, with its optional apply check box.
 struct kx_text_align_popup_info {
   text_adj_kram14 alignment;
   int32_t control_id = -1;
+  int32_t check_id = -1;
   int32_t key = -1;
   bool enabled = true;
 

@@ -185,6 +185,6 @@ void kx_line_spacing_popup_info::custom_entry_text(CallBackBlock* host, TXString
 
 void kx_text_align_popup_info::reset() {
   alignment.init();
-  control_id = key = -1;
+  control_id = check_id = key = -1;
   enabled = true;
 }

@@ -40,11 +40,6 @@ bool StandardInForce(const kx_standard_class_record& r) {
   return false;
 }
 
-void DeleteAllChoices(CallBackBlock* cb, int32_t dialog, int32_t item) {
-  int16_t n = 0;
-  JD_GetChoiceCount(cb, dialog, item, &n);
-  for (int16_t i = int16_t(n - 1); i >= 0; --i) JD_DeleteChoice(cb, dialog, item, i);
-}
 
 }  // namespace
 
@@ -127,7 +122,7 @@ void kx_lm_dlg::set_class_group(int32_t key, const klassenkram14& value) {
     for (const auto& pair : g->standard.pairs)
       if (!pair.first.IsEmpty()) g->content.add_standard_class(pair.first);
     // The special entries first, then the document's classes.
-    DeleteAllChoices(m_host, m_dialog_id, g->popup);
+    kx_dlg_delete_all_choices(m_host, m_dialog_id, g->popup);
     g->content.detach();
     kx_klassen_popup empty = g->content;
     empty.select(kx_klassen_popup::kExisting, TXString());
@@ -270,7 +265,7 @@ void kx_lm_dlg::set_class_popup(int32_t key, const klassenkram14& value) {
     enable_item(e->popup, e->enabled != 0);
     if (JD_IsItemVisible(m_host, m_dialog_id, e->popup)) show_item(e->popup, true);
     e->typed_entry = e->active_entry = e->object_entry = -1;
-    DeleteAllChoices(m_host, m_dialog_id, e->popup);
+    kx_dlg_delete_all_choices(m_host, m_dialog_id, e->popup);
     auto add = [&](const TXString& text) {
       JD_InsertChoice(m_host, m_dialog_id, e->popup, text, n);
       return int32_t(n++);

@@ -8,6 +8,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
+#include "kx/kxpsarray.h"
+#include "kx/kxattrgroups.h"
+#include "kx/kxviewpopups.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
 
@@ -148,6 +151,19 @@ void kx_lm_dlg::release_all() {
   m_class_group_count = m_class_popup_count = m_link_count = 0;
   m_class_list.reset();
   for (auto& p : m_record_pairs) p.reset();
+  for (auto& p : m_layer_popups) p.reset();
+  m_layer_popup_count = 0;
+  m_layer_ps_array.reset();
+  for (auto& p : m_wall_style_popups) p.reset();
+  m_wall_style_popup_count = m_wall_style_folders_searched = 0;
+  m_wandstil_ps_array.reset();
+  m_wandstil_vorgaben_ps_array.reset();
+  for (auto& g : m_opacity_groups) g.reset();
+  m_opacity_group_count = 0;
+  for (auto& v : m_view_popups) v.reset();
+  m_view_popup_count = 0;
+  for (auto& t : m_text_align_groups) t.reset();
+  m_text_align_group_count = 0;
   m_record_pair_count = 0;
   m_dimensions.reset();
   EventGuard guard(*this);
@@ -385,7 +401,10 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
   // Class groups and class pop-ups keep their attribute before the dialog
   // hears of the change.
-  if (offer && !on_class_group_event(event)) on_record_popup_event(event);
+  if (offer && !on_class_group_event(event) && !on_layer_popup_event(event) && !on_wall_style_popup_event(event) &&
+      !on_opacity_event(event) && !on_view_popup_event(event) &&
+      !on_text_align_event(event))
+    on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
     on_item_event(event);

@@ -420,6 +420,12 @@ int32_t kx_lm_dlg::get_column_count(int32_t item) {
   return std::max<int32_t>(0, JD_GetListBrowserColumnCount(m_host, m_dialog_id, item));
 }
 
+void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item) {
+  int16_t n = 0;
+  JD_GetChoiceCount(host, dialog, item, &n);
+  for (int16_t i = int16_t(n - 1); i >= 0; --i) JD_DeleteChoice(host, dialog, item, i);
+}
+
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item) {
   if (dialog >= 1 && item >= 1) JD_DeleteAllListBrowserItems(host, dialog, item);
 }

@@ -55,11 +55,6 @@ void BuildFieldList(CallBackBlock* cb, kx_record_popup_pair& p) {
   }
 }
 
-void DeleteAll(CallBackBlock* cb, int32_t dialog, int32_t item) {
-  int16_t n = 0;
-  JD_GetChoiceCount(cb, dialog, item, &n);
-  for (int16_t i = int16_t(n - 1); i >= 0; --i) JD_DeleteChoice(cb, dialog, item, i);
-}
 
 }  // namespace
 
@@ -113,7 +108,7 @@ void kx_lm_dlg::fill_format_popup(kx_record_popup_pair* p) {
   p->missing_format_text.Clear();
   enable_item(p->format_item, p->enabled != 0);
   show_item(p->format_item, true);
-  DeleteAll(m_host, m_dialog_id, p->format_item);
+  kx_dlg_delete_all_choices(m_host, m_dialog_id, p->format_item);
   int16_t n = 0, selected = -1;
   const int32_t count = p->formats ? p->formats->size() : 0;
   for (int32_t i = 0; i < count; ++i) {
@@ -150,7 +145,7 @@ void kx_lm_dlg::fill_field_popup(kx_record_popup_pair* p) {
   p->field_found = 0;
   p->missing_field_entry = p->empty_field_entry = p->no_fields_entry = -1;
   p->missing_field_text.Clear();
-  DeleteAll(m_host, m_dialog_id, p->field_item);
+  kx_dlg_delete_all_choices(m_host, m_dialog_id, p->field_item);
   enable_item(p->field_item, p->enabled != 0);
   show_item(p->field_item, true);
   BuildFieldList(m_host, *p);
