@@ -13,6 +13,7 @@
 #include "geometryengine/VertexStreamJob.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -44,6 +45,9 @@ class IObjectProvider;
 class MaterialMgr;
 class Resources;
 struct RenderOptions;
+struct Camera;
+class IMaterialsHandler;
+class ISceneHandler;
 
 inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
 
@@ -148,6 +152,13 @@ public:
     // Offers every object and view camera to the sink as export providers,
     // without the engine lock (enginecore/ExportProviders.cpp); 0.
     int32_t ExportScene(ISceneExportSink* sink);
+    // Scene files (enginecore/SceneFiles.cpp): the ".ydscene" text stream and
+    // the ".ydmaterials" binary stream of this engine.
+    int32_t SerializeScene(const std::string& baseName);
+    bool DeSerializeScene(const std::string& baseName, IMaterialsHandler* materials, ISceneHandler* scene);
+    // Reads a scene stream alone; the stored camera is answered through `camera`.
+    void LoadSceneWithDeSerializedCamera(const char* path, Camera& camera);
+    void LoadMaterialsFile(const char* path);
 
     // The console (enginecore/FrameEntry.cpp): "quorvPause" and
     // "quorvResume" switch the engine's pause, every other line runs in the
@@ -237,6 +248,11 @@ private:
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
     std::vector<std::shared_ptr<IConsoleDirectory>> fScriptDirectories;
     bool fPaused = false;
+
+public:
+    // Transforms of instances read from scene files: the instances point
+    // into it, so it lives as long as the engine (a deque keeps addresses).
+    std::deque<std::array<double, 16>> fSceneTransforms;
 };
 
 // The debugging check that every batched instance of the graphics engine's
