@@ -141,6 +141,7 @@ public:
     int32_t SyncBackgroundCamera(ICameraProvider* camera, uint64_t backgroundKey, int32_t mode);
     int32_t SyncClearColor(const std::array<float, 4>& color);
     int32_t SyncClearDepth(double depth);
+    int32_t SyncDepthOffset(double factor, double units);
     int32_t SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4]);
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);

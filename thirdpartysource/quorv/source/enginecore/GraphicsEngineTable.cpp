@@ -179,8 +179,7 @@ int32_t GraphicsEngineTable::GetTileRenderData(int64_t tileFrame[4], int32_t* a,
 
 int32_t GraphicsEngineTable::SyncDepthOffset(double factor, double units)
 {
-    (void)factor, (void)units;
-    return 0;
+    return fEngine.SyncDepthOffset(factor, units);
 }
 
 int32_t GraphicsEngineTable::SyncClearColor(std::array<float, 4> color) { return fEngine.SyncClearColor(color); }
@@ -231,8 +230,7 @@ int32_t GraphicsEngineTable::ReloadShaders()
 
 int32_t GraphicsEngineTable::NewResource(const std::string& name, const std::vector<char>& bytes)
 {
-    (void)name, (void)bytes;
-    return 0;
+    return Quorv::NewResource(fEngine.GetSystems(), name, bytes);
 }
 
 int32_t GraphicsEngineTable::LoadResourcesFromDisk()

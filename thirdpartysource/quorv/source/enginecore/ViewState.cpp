@@ -266,6 +266,17 @@ int32_t GraphicsEngine::SyncClearDepth(double depth)
     return 0;
 }
 
+int32_t GraphicsEngine::SyncDepthOffset(double factor, double units)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncDepthOffset", __LINE__, true);
+    if (entry.Proceed())
+        if (IRenderEngine* render = fSystems.RenderEngineIfAny()) {
+            render->SetBasePolygonOffset(static_cast<float>(factor), static_cast<float>(units));
+            render->SetPolygonOffset(0.0f, 0.0f);
+        }
+    return 0;
+}
+
 int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4])
 {
     Entry entry(*this, "Quorv::GraphicsEngine::SyncClipVolume", __LINE__, true);

@@ -711,3 +711,32 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     EXPECT_EQ(table.Debug("test tests=TestVBOManager", nullptr), "running TestVBOManager...\npassed\n");
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
 }
+
+TEST_F(GraphicsModuleTest, TheDepthOffsetBecomesTheBaseAndIsAppliedAtOnce)
+{
+    struct Case {
+        double factor, units;
+        bool enabled;
+    };
+    // A negative zero counts as zero: the offset is off.
+    const Case cases[] = {{1.5, 4.0, true}, {0.0, -0.0, false}, {0.0, 2.0, true}, {-1.0, 0.0, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.SyncDepthOffset(c.factor, c.units), 0);
+        float base[2];
+        table.Engine().GetSystems().GetRenderEngine()->GetBasePolygonOffset(base);
+        EXPECT_EQ(base[0], float(c.factor));
+        EXPECT_EQ(base[1], float(c.units));
+        EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL) == GL_TRUE, c.enabled) << c.factor << " " << c.units;
+        GLfloat factor = 0, units = 0;
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+        EXPECT_EQ(factor, float(c.factor));
+        EXPECT_EQ(units, float(c.units));
+    }
+    // A later offset adds to the base.
+    table.Engine().GetSystems().GetRenderEngine()->SetPolygonOffset(2.0f, 16.0f);
+    GLfloat units = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    EXPECT_EQ(units, 16.0f);
+    EXPECT_EQ(table.SyncDepthOffset(0, 0), 0);
+}
