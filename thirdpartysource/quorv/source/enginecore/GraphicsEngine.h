@@ -46,6 +46,7 @@ class MaterialMgr;
 class Resources;
 struct RenderOptions;
 struct Camera;
+struct ClipPlaneSet;
 class IMaterialsHandler;
 class ISceneHandler;
 
@@ -142,6 +143,10 @@ public:
     int32_t SyncClearColor(const std::array<float, 4>& color);
     int32_t SyncClearDepth(double depth);
     int32_t SyncDepthOffset(double factor, double units);
+    // Crops (enginecore/ViewState.cpp): the crop object of a key rebuilt from
+    // the provider's meshes, or removed with a null provider.
+    void SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey);
+    int32_t SyncClipPlanes(const ClipPlaneSet* record);
     int32_t SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4]);
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
@@ -254,6 +259,8 @@ public:
     // Transforms of instances read from scene files: the instances point
     // into it, so it lives as long as the engine (a deque keeps addresses).
     std::deque<std::array<double, 16>> fSceneTransforms;
+    // The crop objects by crop key; the geometry engine borrows their addresses.
+    std::map<uint64_t, GraphicObject> fCropObjects;
 };
 
 // The debugging check that every batched instance of the graphics engine's

@@ -103,15 +103,14 @@ void GraphicsEngineTable::DeleteObject(uint64_t objectId) { fEngine.DeleteObject
 
 void GraphicsEngineTable::SyncCrop(IMeshDataProvider* cropMeshes, uint64_t cropKey, uint64_t value)
 {
-    (void)cropMeshes, (void)cropKey, (void)value;
+    fEngine.SyncCrop(cropMeshes, cropKey, value);
 }
 
 void GraphicsEngineTable::ProcessChanges() { fEngine.ProcessChanges(); }
 
 int32_t GraphicsEngineTable::SyncClipPlanes(const ClipPlaneSet* clipPlanes)
 {
-    (void)clipPlanes;
-    return 0;
+    return fEngine.SyncClipPlanes(clipPlanes);
 }
 
 int32_t GraphicsEngineTable::SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion, bool remove)
