@@ -6,6 +6,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "syncengine/MeshAccess.h"
 
 #include <algorithm>
 #include <cstring>
@@ -140,8 +141,10 @@ bool ReadMesh(std::istream& in, SceneFileMesh& mesh)
     }
     if (!in)
         return false;
-    if (mesh.points.empty() || mesh.normals.empty() || mesh.indices.empty() || mesh.triples.empty() ||
-        mesh.elementCount == 0 || (mesh.textureCount != 0 && mesh.uvs.empty()))
+    // Normals and vertex triples may be absent: the engine writes meshes
+    // without them and must read its own files back.
+    if (mesh.points.empty() || mesh.indices.empty() || mesh.elementCount == 0 ||
+        (mesh.textureCount != 0 && mesh.uvs.empty()))
         return false;
     // An index past the vertices would later be drawn from outside the buffers.
     const uint64_t vertices = mesh.points.size() / 3;
@@ -395,40 +398,9 @@ int32_t QuorvScenePopulator::AddMesh(IMeshData* data)
 {
     if (fCurrent == nullptr || data == nullptr)
         return 1;
-    Mesh mesh(fEngine);
-    DetailLevel level;
-    double p[3];
-    for (uint32_t i = 0; i < data->GetVertexCount(); ++i) {
-        data->GetVertex(i, p);
-        level.fPositions.insert(level.fPositions.end(), p, p + 3);
-    }
-    for (uint32_t i = 0; i < data->GetNormalCount(); ++i) {
-        data->GetNormal(i, p);
-        level.fNormals.insert(level.fNormals.end(), p, p + 3);
-    }
-    for (uint32_t i = 0; i < 3 * data->GetPrimitiveCount(); ++i)
-        level.fIndices.push_back(data->GetIndex(i));
-    if (auto* serialized = dynamic_cast<SerializedMeshData*>(data))
-        level.fVertexIDs = serialized->Mesh().triples;
-    uint64_t material = 0;
-    bool repeat[2] = {true, true};
-    data->GetSolidAttributes(mesh.fColor, material, repeat[0], repeat[1]);
-    mesh.fRepeatU = repeat[0], mesh.fRepeatV = repeat[1];
-    if (data->GetUVCount() != 0) {
-        std::vector<float> uvs;
-        double uv[2];
-        for (uint32_t i = 0; i < data->GetUVCount(); ++i) {
-            data->GetUV(i, uv);
-            uvs.push_back(static_cast<float>(uv[0]));
-            uvs.push_back(static_cast<float>(uv[1]));
-        }
-        mesh.fTexCoords.push_back(std::move(uvs));
-    }
-    mesh.fFlags = data->GetFlags();
-    mesh.fDetailLevels.push_back(level);
-    Mesh& added = fCurrent->AddMesh(kSolidClass, std::move(mesh));
-    fCurrent->ComputeBoundingBox(added);
-    return 0;
+    // Built the way synchronised meshes are, so the frame draws them alike.
+    CMeshAccess access(fCurrent, nullptr, fEngine, nullptr, fSystems);
+    return access.AddMesh(data);
 }
 
 void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const double* transform)
@@ -440,6 +412,8 @@ void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const
     InstanceMetaData data;
     data.fTransformPtr = transform;
     data.fKind = vis;
+    // A new instance: the change set files it in its scene's octrees.
+    data.fFlags = 0x80;
     fCurrent->AddInstance(mapKey, data);
 }
 
@@ -496,7 +470,7 @@ bool GraphicsEngine::DeSerializeScene(const std::string& baseName, IMaterialsHan
     if (materials == nullptr && fMaterialMgr)
         materials = &materialPopulator.emplace(*fMaterialMgr);
     if (scene == nullptr)
-        scene = &scenePopulator.emplace(fObjects, this);
+        scene = &scenePopulator.emplace(fObjects, this, &fSystems);
     if (materials != nullptr)
         ReadMaterialsStream(materialsFile, *materials);
     Camera camera;
@@ -513,7 +487,7 @@ void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, Camera& c
     std::ifstream file(path != nullptr ? path : "");
     if (!file.is_open())
         std::cerr << (path != nullptr ? path : "") << " not found!";
-    QuorvScenePopulator populator(fObjects, this);
+    QuorvScenePopulator populator(fObjects, this, &fSystems);
     ReadSceneStream(file, populator, camera, fSceneTransforms);
     HandOver(*this, camera);
 }

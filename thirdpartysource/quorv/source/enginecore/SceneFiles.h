@@ -16,6 +16,7 @@ namespace Quorv {
 struct Camera;
 class GraphicObject;
 class MaterialMgr;
+class Systems;
 
 // One mesh as the scene stream holds it.
 struct SceneFileMesh {
@@ -79,7 +80,10 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler);
 // Rebuilds read objects, meshes and instances in an engine's object table.
 class QuorvScenePopulator : public ISceneHandler {
 public:
-    QuorvScenePopulator(std::map<uint64_t, GraphicObject>& objects, void* engine) : fObjects(objects), fEngine(engine) {}
+    QuorvScenePopulator(std::map<uint64_t, GraphicObject>& objects, void* engine, Systems* systems)
+        : fObjects(objects), fEngine(engine), fSystems(systems)
+    {
+    }
     IMeshAccess* BeginObject(uint64_t objectId, uint64_t meshCount, uint32_t flags) override;
     int32_t AddMesh(IMeshData* mesh) override;
     void AddInstance(const InstanceKey& key, int32_t vis, const double* transform) override;
@@ -87,6 +91,7 @@ public:
 private:
     std::map<uint64_t, GraphicObject>& fObjects;
     void* fEngine;
+    Systems* fSystems;
     GraphicObject* fCurrent = nullptr;
 };
 

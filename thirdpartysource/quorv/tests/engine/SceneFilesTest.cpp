@@ -239,7 +239,10 @@ TEST(SceneStreamReader, DamagedOrInvalidMeshesGiveNoInstancesAndNoAllocationByCo
     };
     const Case cases[] = {
         {"valid", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 1, 1},
-        {"no normals", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 0, 0},
+        {"no normals, no triples", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + tail), 1, 1},
+        {"no points", OneObject("0\n0\n0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 0, 0},
+        {"no element count",
+         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + std::string("0\n1\n0\n0.1 0.2 0.3 1\n0\n1\n1\n0\n")), 0, 0},
         {"index past the vertices",
          OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n3\n1\n1 1 1\n" + tail), 0, 0},
         {"textures without coordinates",
