@@ -143,7 +143,9 @@ void EngineFrame(benchmark::State& state)
         shape.vertices = 4;
         shape.indices = {0, 1, 2, 1, 2, 3};
         host.solids = {shape};
-        host.instances = {SyncFakes::Instance(1, 1, 0x03, 0, transforms[i].data())};
+        ObjectInstance in = SyncFakes::Instance(1, 1, 0x03, 0, transforms[i].data());
+        in.reserved[0] = 1;  // the scene
+        host.instances = {in};
         SquareObject provider(host, &materials);
         table->SyncObject(&provider);
     }
