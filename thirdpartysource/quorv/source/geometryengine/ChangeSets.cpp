@@ -293,9 +293,11 @@ void GeometryEngine::ProcessChangeSet(const ObjectChangeSet& changes, bool alrea
                 RefreshInstanceBatches(*object, instance);
             if (bound && interactive) {
                 bool any = false;
+                // A structured binding cannot be captured by older compilers: name it.
+                auto& bound_instance = instance;
                 ForEachReadyMesh(*object, [&](Mesh* mesh) {
-                    if (instance.HasRenderData(*mesh))
-                        if (auto* node = static_cast<OctNode*>(instance.RenderData(*mesh)->fOctNode)) {
+                    if (bound_instance.HasRenderData(*mesh))
+                        if (auto* node = static_cast<OctNode*>(bound_instance.RenderData(*mesh)->fOctNode)) {
                             rebound.insert(node);
                             any = true;
                         }
