@@ -191,7 +191,7 @@ public:
     bool SetMaterial(uint64_t) override { return true; }
     bool GetColorTexture(TextureImage& image) override
     {
-        if (fPixels == nullptr || fWidth == 0 || fPixelCount % fWidth != 0)
+        if (fPixels == nullptr || fWidth == 0 || fPixelCount == 0 || fPixelCount % fWidth != 0)
             return false;
         image.pixels = fPixels;
         image.width = static_cast<int32_t>(fWidth);
@@ -377,7 +377,8 @@ void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler)
             width = Word(block + 8);
             bytesPerPixel = Word(block + 12);
             const uint64_t size = Word(block + 16);
-            if (width != 0 && bytesPerPixel != 0 && size <= bytes.size() - offset - kTextureHeader &&
+            // An empty block is no texture: its consumer would read before the pixels.
+            if (width != 0 && bytesPerPixel != 0 && size != 0 && size <= bytes.size() - offset - kTextureHeader &&
                 size % bytesPerPixel == 0) {
                 pixels = block + kTextureHeader;
                 pixelCount = static_cast<uint32_t>(size / bytesPerPixel);

@@ -324,6 +324,7 @@ TEST(MaterialsStreamReader, RecordsAndBlocksMustFitTheStream)
     const Case cases[] = {
         {"texture of 2 x 3 pixels", Materials(0x59444D41, 1, 40, 24, 24), 1, true, 3},
         {"no texture block", Materials(0x59444D41, 1, 0, 24, 24), 1, false, 0},
+        {"empty texture block", Materials(0x59444D41, 1, 40, 0, 0), 1, false, 0},
         {"block data past the end", Materials(0x59444D41, 1, 40, 2400, 24), 1, false, 0},
         {"block offset past the end", Materials(0x59444D41, 1, 4000, 24, 24), 1, false, 0},
         {"more records than bytes", Materials(0x59444D41, 1000000, 40, 24, 24), 0, false, 0},
