@@ -16,6 +16,7 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/GLTest1.h"
@@ -829,4 +830,27 @@ TEST_F(GraphicsModuleTest, CropClipPlanesAreKeptPerSceneAndCutByTheClipVolume)
     EXPECT_EQ(table.SyncClipPlanes(&record), 0);
     EXPECT_EQ(Geometry().fCropClipPlanes[5].count(9), 0u);
     EXPECT_EQ(Geometry().fClippedCropClipPlanes[5].count(9), 0u);
+}
+
+TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMaterial)
+{
+    EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  0.0B\n");
+    EXPECT_EQ(table.Debug("textureRamAllocated =?", nullptr), "textureRamAllocated\n   prints the amount of RAM used by textures");
+    auto texture = [this](int32_t height, uint64_t rowBytes) {
+        return std::make_shared<ImageTexture>(&table.Engine().GetSystems(), 1, nullptr, 4, height, 4, rowBytes, 0, 0,
+                                              false, false);
+    };
+    auto material = std::make_shared<Material>();
+    material->fColorTexture = texture(4, 64);      // 256 bytes
+    material->fSecondTexture = texture(1024, 1024);  // 1 MB
+    material->fThirdTexture = texture(2048, 2048);   // not counted
+    auto other = std::make_shared<Material>();
+    other->fSecondTexture = texture(2, 256);  // 512 bytes
+    table.Engine().GetMaterialMgr()->fMaterials[1] = material;
+    table.Engine().GetMaterialMgr()->fMaterials[2] = other;
+    // 1,048,576 + 768 bytes = 1.00073 MB.
+    EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  1.0MB\n");
+    material->fSecondTexture.reset();
+    EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  768.0B\n");
+    table.Engine().GetMaterialMgr()->fMaterials.clear();
 }
