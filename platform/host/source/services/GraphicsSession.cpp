@@ -6,7 +6,7 @@
 // exchange part; host variable 6800 answers the active engine, and the
 // console dialog's wide-interface rows build the dialog in the headless UI.
 // Session commands: gfx-create, gfx-init, gfx-sync, gfx-clear, gfx-render,
-// gfx-journal, gfx-export, gfx-import, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
+// gfx-journal, gfx-export, gfx-import, gfx-save-scene, gfx-load-scene, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -512,11 +512,14 @@ int CmdClear(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// gfx-render <file.png> [<flags>]: one frame into the client framebuffer, read back.
+// gfx-render <file.png> [<flags> [<scene>]]: one frame into the client
+// framebuffer, read back; scene 1 unless named (scene files load into 0).
 int CmdRender(Session& s, const std::vector<std::string>& args) {
   int32_t flags = 0x0001 | 0x0004;
-  if (args.empty() || args.size() > 2 || (args.size() == 2 && !ParseInteger(args[1], flags))) {
-    s.Fail("usage: gfx-render <file.png> [<flags>]");
+  int32_t scene = 1;
+  if (args.empty() || args.size() > 3 || (args.size() >= 2 && !ParseInteger(args[1], flags)) ||
+      (args.size() == 3 && !ParseInteger(args[2], scene))) {
+    s.Fail("usage: gfx-render <file.png> [<flags> [<scene>]]");
     return 1;
   }
   if (!NeedEngine(s)) return 1;
@@ -531,7 +534,7 @@ int CmdRender(Session& s, const std::vector<std::string>& args) {
   {
     ModuleScope scope(s.host, g.reg->module);
     result = g.engine->RenderScene(viewport, int32_t(g.target.framebuffer), int32_t(g.target.color),
-                                   int32_t(g.target.depth), nullptr, uint16_t(flags), 1);
+                                   int32_t(g.target.depth), nullptr, uint16_t(flags), uint64_t(scene));
   }
   g.context->MakeCurrent();
   std::filesystem::path path(args[0]);
@@ -725,15 +728,45 @@ int CmdImport(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// gfx-bounds: the model's bounding box of scene 1.
-int CmdBounds(Session& s, const std::vector<std::string>&) {
+// gfx-save-scene <base> / gfx-load-scene <base>: the engine's own scene
+// files (<base>.ydscene and <base>.ydmaterials) in the output folder.
+int CmdSceneFile(Session& s, const std::vector<std::string>& args, bool save) {
+  if (args.size() != 1) {
+    s.Fail(save ? "usage: gfx-save-scene <base>" : "usage: gfx-load-scene <base>");
+    return 1;
+  }
+  if (!NeedEngine(s)) return 1;
+  GraphicsState& g = State(s.host);
+  std::filesystem::path base(args[0]);
+  if (base.is_relative()) base = std::filesystem::path(s.outDir) / base;
+  if (g.context) g.context->MakeCurrent();
+  int32_t result;
+  {
+    ModuleScope scope(s.host, g.reg->module);
+    result = save ? g.engine->SerializeScene(base.string())
+                  : int32_t(g.engine->DeSerializeScene(base.string(), nullptr, nullptr));
+  }
+  s.out << (save ? "gfx-save-scene " : "gfx-load-scene ") << args[0] << ": " << result << "\n";
+  return 0;
+}
+
+int CmdSaveScene(Session& s, const std::vector<std::string>& args) { return CmdSceneFile(s, args, true); }
+int CmdLoadScene(Session& s, const std::vector<std::string>& args) { return CmdSceneFile(s, args, false); }
+
+// gfx-bounds [<scene>]: the model's bounding box of scene 1 or the one named.
+int CmdBounds(Session& s, const std::vector<std::string>& args) {
+  int32_t scene = 1;
+  if (args.size() > 1 || (args.size() == 1 && !ParseInteger(args[0], scene))) {
+    s.Fail("usage: gfx-bounds [<scene>]");
+    return 1;
+  }
   if (!NeedEngine(s)) return 1;
   GraphicsState& g = State(s.host);
   double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
   int32_t result;
   {
     ModuleScope scope(s.host, g.reg->module);
-    result = g.engine->GetModelBoundingCube(lo, hi, 1);
+    result = g.engine->GetModelBoundingCube(lo, hi, uint64_t(scene));
   }
   s.out << "gfx-bounds: " << result << ", (" << lo[0] << ", " << lo[1] << ", " << lo[2] << ") to (" << hi[0] << ", "
         << hi[1] << ", " << hi[2] << ")\n";
@@ -805,6 +838,10 @@ SessionCommand exportCmd("gfx-export", "gfx-export <target>  the engine's scene 
                          &CmdExport);
 SessionCommand importCmd("gfx-import", "gfx-import <archive>  an archive through the exchange module into the engine",
                          &CmdImport);
+SessionCommand saveSceneCmd("gfx-save-scene", "gfx-save-scene <base>  the engine's scene files written",
+                            &CmdSaveScene);
+SessionCommand loadSceneCmd("gfx-load-scene", "gfx-load-scene <base>  the engine's scene files read back (0 read)",
+                            &CmdLoadScene);
 SessionCommand boundsCmd("gfx-bounds", "gfx-bounds  the engine's bounding box of scene 1", &CmdBounds);
 SessionCommand activeCmd("gfx-active", "gfx-active on|off  whether host variable 6800 answers the engine",
                          &CmdActive);

@@ -155,4 +155,33 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
   EXPECT_EQ(outside, 0) << "pixels covered outside the box";
 }
 
+TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBounds) {
+  Load();
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  const char* lines[] = {
+      "scene-extrude box 0 100 -50 -50 50 -50 50 50 -50 50",
+      "scene-camera 0 0 1000 0 0 0 orthogonal",
+      "gfx-create 0",
+      "gfx-init 64 64",
+      "gfx-sync",
+      "gfx-save-scene saved",
+      "gfx-release",
+      "gfx-create 0",
+      "gfx-init 64 64",
+      "gfx-load-scene missing",
+      "gfx-load-scene saved",
+      "gfx-bounds 0",
+      "gfx-release",
+  };
+  for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("gfx-save-scene saved: 0"), std::string::npos) << text;
+  // A missing pair reads nothing (true); the written pair is read (false).
+  EXPECT_NE(text.find("gfx-load-scene missing: 1"), std::string::npos) << text;
+  EXPECT_NE(text.find("gfx-load-scene saved: 0"), std::string::npos) << text;
+  EXPECT_NE(text.find("gfx-bounds: 0, (-50, -50, 0) to (50, 50, 100)"), std::string::npos) << text;
+  EXPECT_NE(session.RunLine("gfx-bounds x"), 0);
+}
+
 }  // namespace

@@ -195,6 +195,11 @@ public:
     virtual bool IsDepthRender() const { return false; }
     virtual void PushQueueClearing(bool clear) { (void)clear; }
     virtual void PopQueueClearing() {}
+    // The base pair that every polygon offset adds to what it is given.
+    virtual void SetBasePolygonOffset(float factor, float units) { (void)factor, (void)units; }
+    virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
+    // Fill offset of base + (factor, units), on when either sum is non-zero.
+    virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }
 };
 
 }  // namespace Quorv

@@ -23,6 +23,8 @@ struct ClipPlaneSet {
     bool cropFlag = false;
     uint64_t sceneKey = 0;
     bool allScenes = true;
+    // The crop as a union of convex sets, each a list of planes (a, b, c, d).
+    std::vector<std::vector<std::array<double, 4>>> planeSets;
 };
 
 // The frame's shading options; byte 0 off turns occlusion culling off.

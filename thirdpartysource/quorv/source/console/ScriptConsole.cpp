@@ -12,6 +12,8 @@
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
 #include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "gl/ImageTexture.h"
 #include "renderengine/MemoryReports.h"
 
 #include <sstream>
@@ -704,6 +706,23 @@ void AddInspectionCommands(ScriptCommands& commands, Systems* systems)
                 }
             }
         return std::to_string(count);
+    };
+    // The pixel memory of the materials' first two textures (the third is not counted).
+    commands["textureRamAllocated"] = [systems](const std::string& name, ScriptParams& params) -> std::string {
+        for (const auto& entry : params)
+            for (const std::string& value : entry.second)
+                if (value == "?" || value == "help")
+                    return name + "\n   prints the amount of RAM used by textures";
+        uint64_t total = 0;
+        GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+        if (MaterialMgr* materials = engine ? engine->GetMaterialMgr() : nullptr) {
+            std::lock_guard<std::mutex> lock(materials->fLock);
+            for (const auto& entry : materials->fMaterials)
+                for (const ImageTexture* texture : {entry.second->fColorTexture.get(), entry.second->fSecondTexture.get()})
+                    if (texture != nullptr)
+                        total += uint64_t(std::max(texture->height, 0)) * texture->rowBytes;
+        }
+        return "total:  " + FormatBytes(total) + "\n";
     };
     commands["endLogging"] = [](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params, "endLogging\n   stops logging to disk", [] {

@@ -29,6 +29,16 @@ int32_t LoadResourcesFromDisk(Systems& systems, const std::string& folder)
     return 0;
 }
 
+int32_t NewResource(Systems& systems, const std::string& name, const std::vector<char>& bytes)
+{
+    TraceInterfaceCall("Quorv::GraphicsEngine::NewResource");
+    if (EngineSettings::Get().quorvNoOp)
+        return 0;
+    if (IResourceMgr* resources = systems.GetResourceMgr())
+        resources->NewResource(name, bytes);
+    return 0;
+}
+
 int32_t ReloadShaders(Systems& systems)
 {
     TraceInterfaceCall("Quorv::GraphicsEngine::ReloadShaders");

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Quorv {
 
@@ -16,6 +17,10 @@ class Systems;
 // as slashes, double quotes removed). Unreadable and empty files are skipped.
 // Nothing while "quorvNoOp" is set. Always answers 0.
 int32_t LoadResourcesFromDisk(Systems& systems, const std::string& folder);
+
+// Stores a copy of the bytes under the name, replacing an entry of that
+// name. Nothing while "quorvNoOp" is set. Always answers 0.
+int32_t NewResource(Systems& systems, const std::string& name, const std::vector<char>& bytes);
 
 // Asks the render engine to rebuild its programs from the current resources
 // (the lit half follows at the next frame). Nothing while "quorvNoOp" is set.

@@ -118,6 +118,8 @@ int32_t GraphicsEngine::Deinitialize()
     // The octrees give their batches' buffers back through the render
     // engine, so it outlives the geometry engine and the materials.
     fGeometryEngine.reset();
+    // The geometry engine that borrowed the crop objects is gone.
+    fCropObjects.clear();
     if (fMaterialMgr && fSystems.RenderEngineIfAny() != nullptr) {
         std::map<uint64_t, GraphicObject> none;
         fMaterialMgr->DeleteUnusedMaterials(none);

@@ -13,6 +13,7 @@
 #include "geometryengine/VertexStreamJob.h"
 
 #include <array>
+#include <deque>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -44,6 +45,10 @@ class IObjectProvider;
 class MaterialMgr;
 class Resources;
 struct RenderOptions;
+struct Camera;
+struct ClipPlaneSet;
+class IMaterialsHandler;
+class ISceneHandler;
 
 inline constexpr uint64_t kAllMeshes = ~uint64_t(0);
 
@@ -137,6 +142,11 @@ public:
     int32_t SyncBackgroundCamera(ICameraProvider* camera, uint64_t backgroundKey, int32_t mode);
     int32_t SyncClearColor(const std::array<float, 4>& color);
     int32_t SyncClearDepth(double depth);
+    int32_t SyncDepthOffset(double factor, double units);
+    // Crops (enginecore/ViewState.cpp): the crop object of a key rebuilt from
+    // the provider's meshes, or removed with a null provider.
+    void SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey);
+    int32_t SyncClipPlanes(const ClipPlaneSet* record);
     int32_t SyncClipVolume(const ClipVolume* volume, const int32_t first[4], const int32_t second[4]);
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
@@ -148,6 +158,13 @@ public:
     // Offers every object and view camera to the sink as export providers,
     // without the engine lock (enginecore/ExportProviders.cpp); 0.
     int32_t ExportScene(ISceneExportSink* sink);
+    // Scene files (enginecore/SceneFiles.cpp): the ".ydscene" text stream and
+    // the ".ydmaterials" binary stream of this engine.
+    int32_t SerializeScene(const std::string& baseName);
+    bool DeSerializeScene(const std::string& baseName, IMaterialsHandler* materials, ISceneHandler* scene);
+    // Reads a scene stream alone; the stored camera is answered through `camera`.
+    void LoadSceneWithDeSerializedCamera(const char* path, Camera& camera);
+    void LoadMaterialsFile(const char* path);
 
     // The console (enginecore/FrameEntry.cpp): "quorvPause" and
     // "quorvResume" switch the engine's pause, every other line runs in the
@@ -237,6 +254,13 @@ private:
     std::shared_ptr<VertexStreamGroup> fVertexStreamPool;
     std::vector<std::shared_ptr<IConsoleDirectory>> fScriptDirectories;
     bool fPaused = false;
+
+public:
+    // Transforms of instances read from scene files: the instances point
+    // into it, so it lives as long as the engine (a deque keeps addresses).
+    std::deque<std::array<double, 16>> fSceneTransforms;
+    // The crop objects by crop key; the geometry engine borrows their addresses.
+    std::map<uint64_t, GraphicObject> fCropObjects;
 };
 
 // The debugging check that every batched instance of the graphics engine's

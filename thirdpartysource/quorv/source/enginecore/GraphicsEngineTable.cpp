@@ -3,10 +3,12 @@
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
 #include "enginecore/EngineResources.h"
+#include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quorv {
@@ -40,18 +42,12 @@ bool GraphicsEngineTable::TestSceneRay(const double origin[3], const double dire
     return false;
 }
 
-int32_t GraphicsEngineTable::SerializeScene(const std::string& path)
-{
-    (void)path;
-    return 0;
-}
+int32_t GraphicsEngineTable::SerializeScene(const std::string& path) { return fEngine.SerializeScene(path); }
 
 bool GraphicsEngineTable::DeSerializeScene(const std::string& path, IMaterialsHandler* materials,
                                            ISceneHandler* scene)
 {
-    (void)path, (void)materials, (void)scene;
-    // Nothing was read: the engine's convention answers true.
-    return true;
+    return fEngine.DeSerializeScene(path, materials, scene);
 }
 
 int32_t GraphicsEngineTable::ExportScene(ISceneExportSink* sink) { return fEngine.ExportScene(sink); }
@@ -107,15 +103,14 @@ void GraphicsEngineTable::DeleteObject(uint64_t objectId) { fEngine.DeleteObject
 
 void GraphicsEngineTable::SyncCrop(IMeshDataProvider* cropMeshes, uint64_t cropKey, uint64_t value)
 {
-    (void)cropMeshes, (void)cropKey, (void)value;
+    fEngine.SyncCrop(cropMeshes, cropKey, value);
 }
 
 void GraphicsEngineTable::ProcessChanges() { fEngine.ProcessChanges(); }
 
 int32_t GraphicsEngineTable::SyncClipPlanes(const ClipPlaneSet* clipPlanes)
 {
-    (void)clipPlanes;
-    return 0;
+    return fEngine.SyncClipPlanes(clipPlanes);
 }
 
 int32_t GraphicsEngineTable::SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion, bool remove)
@@ -183,8 +178,7 @@ int32_t GraphicsEngineTable::GetTileRenderData(int64_t tileFrame[4], int32_t* a,
 
 int32_t GraphicsEngineTable::SyncDepthOffset(double factor, double units)
 {
-    (void)factor, (void)units;
-    return 0;
+    return fEngine.SyncDepthOffset(factor, units);
 }
 
 int32_t GraphicsEngineTable::SyncClearColor(std::array<float, 4> color) { return fEngine.SyncClearColor(color); }
@@ -235,8 +229,7 @@ int32_t GraphicsEngineTable::ReloadShaders()
 
 int32_t GraphicsEngineTable::NewResource(const std::string& name, const std::vector<char>& bytes)
 {
-    (void)name, (void)bytes;
-    return 0;
+    return Quorv::NewResource(fEngine.GetSystems(), name, bytes);
 }
 
 int32_t GraphicsEngineTable::LoadResourcesFromDisk()
@@ -278,13 +271,28 @@ void GraphicsEngineTable::ChangeLayerVisibilities(std::map<int32_t, int32_t> vis
     fEngine.ChangeLayerVisibilities(std::move(visibilities));
 }
 
+// The stored camera comes back as eye, target and up, the view matrix
+// (recordA, sixteen doubles), the projection matrix (recordB, sixteen
+// doubles) and the projection type; any output may be null.
 void GraphicsEngineTable::LoadSceneWithDeSerializedCamera(const char* path, DeSerializedCamera* camera,
                                                           void* recordA, void* recordB, int32_t* value)
 {
-    (void)path, (void)camera, (void)recordA, (void)recordB, (void)value;
+    Camera read;
+    fEngine.LoadSceneWithDeSerializedCamera(path, read);
+    if (camera != nullptr) {
+        std::copy(read.fEye, read.fEye + 3, camera->eye);
+        std::copy(read.fTarget, read.fTarget + 3, camera->target);
+        std::copy(read.fUp, read.fUp + 3, camera->up);
+    }
+    if (recordA != nullptr)
+        std::memcpy(recordA, read.fViewMatrix, sizeof read.fViewMatrix);
+    if (recordB != nullptr)
+        std::memcpy(recordB, read.fProjectionMatrix, sizeof read.fProjectionMatrix);
+    if (value != nullptr)
+        *value = read.fProjectionType;
 }
 
-void GraphicsEngineTable::LoadMaterialsFile(const char* path) { (void)path; }
+void GraphicsEngineTable::LoadMaterialsFile(const char* path) { fEngine.LoadMaterialsFile(path); }
 
 bool GraphicsEngineTable::Pick(const int32_t point[2], double hit[3], void* hitData)
 {

@@ -2,6 +2,7 @@
 // screen, additional and background cameras, clear values, the clip volume,
 // tile parameters, edge overrides and the model's bounding box.
 #include "enginecore/GraphicsEngine.h"
+#include "syncengine/MeshAccess.h"
 
 #include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
@@ -84,8 +85,22 @@ void GeometryEngine::SetClipVolume(const std::vector<std::array<double, 3>>& poi
     fClipVolume.planes = planes;
     for (int axis = 0; axis < 3; ++axis)
         fClipVolume.center[axis] = fClipVolume.halfSize[axis] = 0;
-    if (points.empty() || planes.empty())
+    // Every scene's crops are cut again by the new volume.
+    const auto recut = [this] {
+        fClippedCropClipPlanes.clear();
+        if (fClipVolume.planes.empty())
+            return;
+        for (const auto& scene : fCropClipPlanes)
+            for (const auto& crop : scene.second) {
+                auto clipped = ClipToVolume(crop.second.sets);
+                if (!clipped.empty())
+                    fClippedCropClipPlanes[scene.first][crop.first] = {std::move(clipped), crop.second.flag};
+            }
+    };
+    if (points.empty() || planes.empty()) {
+        recut();
         return;
+    }
     double lo[3], hi[3];
     for (int axis = 0; axis < 3; ++axis) {
         lo[axis] = std::numeric_limits<double>::infinity();
@@ -100,6 +115,7 @@ void GeometryEngine::SetClipVolume(const std::vector<std::array<double, 3>>& poi
         fClipVolume.center[axis] = (lo[axis] + hi[axis]) / 2;
         fClipVolume.halfSize[axis] = std::abs(hi[axis] - lo[axis]) / 2;
     }
+    recut();
 }
 
 // ---------------------------------------------------------------------------
@@ -263,6 +279,59 @@ int32_t GraphicsEngine::SyncClearDepth(double depth)
     if (entry.Proceed())
         if (IRenderEngine* render = fSystems.RenderEngineIfAny())
             render->SetClearDepth(depth);
+    return 0;
+}
+
+void GraphicsEngine::SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncCrop", __LINE__, true);
+    if (!entry.Proceed() || !fGeometryEngine)
+        return;
+    if (provider == nullptr) {
+        fGeometryEngine->RemoveCrop(cropKey);
+        fCropObjects.erase(cropKey);
+        return;
+    }
+    // The object keeps its address across resyncs; its contents start over.
+    GraphicObject& crop = fCropObjects[cropKey];
+    fGeometryEngine->RemoveCrop(cropKey);
+    crop.fInstances.clear();
+    crop.fInstanceGroups.clear();
+    crop.ClearMeshes();
+    CMeshAccess access(&crop, nullptr, this, nullptr, &fSystems);
+    provider->ProvideMeshes(&access);
+    if (crop.fInstances.empty()) {
+        InstanceMapKey key;
+        key.words[1] = cropKey;
+        InstanceMetaData data;
+        data.fShareTag = cropKey;
+        data.fSceneKey = sceneKey;
+        crop.AddInstance(key, data);
+    }
+    fGeometryEngine->AddCrop(cropKey, &crop);
+}
+
+int32_t GraphicsEngine::SyncClipPlanes(const ClipPlaneSet* record)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncClipPlanes", __LINE__, true);
+    if (!entry.Proceed() || record == nullptr || !fGeometryEngine)
+        return 0;
+    if (!record->planeSets.empty())
+        fGeometryEngine->SetCropClipPlanes(record->planeSets, record->cropKey, record->cropFlag ? 1 : 0,
+                                           record->sceneKey, record->allScenes);
+    else
+        fGeometryEngine->RemoveCropClipPlanes(record->cropKey, record->sceneKey, record->allScenes);
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncDepthOffset(double factor, double units)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncDepthOffset", __LINE__, true);
+    if (entry.Proceed())
+        if (IRenderEngine* render = fSystems.RenderEngineIfAny()) {
+            render->SetBasePolygonOffset(static_cast<float>(factor), static_cast<float>(units));
+            render->SetPolygonOffset(0.0f, 0.0f);
+        }
     return 0;
 }
 

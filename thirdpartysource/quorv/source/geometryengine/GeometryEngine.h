@@ -97,6 +97,25 @@ public:
     // (zero when either list is empty).
     void SetClipVolume(const std::vector<std::array<double, 3>>& points,
                        const std::vector<std::array<double, 4>>& planes);
+    // Crops (geometryengine/Crops.cpp): a crop object borrowed by key, and
+    // per scene the crop clip planes, also as cut by the clip volume.
+    struct CropClipPlanes {
+        std::vector<std::vector<std::array<double, 4>>> sets;
+        uint8_t flag = 0;
+    };
+    using CropPlaneMap = std::map<uint64_t, CropClipPlanes>;
+    void AddCrop(uint64_t cropKey, GraphicObject* object);
+    void RemoveCrop(uint64_t cropKey);
+    void SetCropClipPlanes(const std::vector<std::vector<std::array<double, 4>>>& sets, uint64_t cropKey,
+                           uint8_t flag, uint64_t sceneKey, bool allScenes);
+    void RemoveCropClipPlanes(uint64_t cropKey, uint64_t sceneKey, bool allScenes);
+    // The plane sets cut by the clip volume's box and planes; empty when none remains.
+    std::vector<std::vector<std::array<double, 4>>> ClipToVolume(
+        const std::vector<std::vector<std::array<double, 4>>>& sets) const;
+    std::map<uint64_t, std::pair<GraphicObject*, std::vector<uint64_t>>> fCrops;
+    std::map<uint64_t, CropPlaneMap> fCropClipPlanes;
+    std::map<uint64_t, CropPlaneMap> fClippedCropClipPlanes;
+
     // Appends the additional cameras whose keys the view list does not hold yet.
     void AddAdditionalCameras();
     // One frame of every scene (enginecore/FrameEntry.cpp): the cameras'

@@ -503,6 +503,30 @@ void RenderEngine::SetClearDepth(double depth)
     fClearDepth = depth;
 }
 
+void RenderEngine::SetBasePolygonOffset(float factor, float units)
+{
+    fBasePolygonOffset[0] = factor;
+    fBasePolygonOffset[1] = units;
+}
+
+void RenderEngine::GetBasePolygonOffset(float pair[2]) const
+{
+    pair[0] = fBasePolygonOffset[0];
+    pair[1] = fBasePolygonOffset[1];
+}
+
+void RenderEngine::SetPolygonOffset(float factor, float units)
+{
+    // Straight to GL, not through the state stack; a negative zero is zero.
+    const float f = factor + fBasePolygonOffset[0];
+    const float u = units + fBasePolygonOffset[1];
+    if (f != 0.0f || u != 0.0f)
+        glEnable(GL_POLYGON_OFFSET_FILL);
+    else
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(f, u);
+}
+
 void RenderEngine::SetScreenFilter(bool enable)
 {
     fPostProcessMgr->fFilterEnabled = enable && RenderingCapabilities::Instance().offscreenTargets[0];

@@ -123,6 +123,9 @@ public:
     void GetClearColor(float color[4]) const override;
     void SetClearDepth(double depth) override;
     double GetClearDepth() const override { return fClearDepth; }
+    void SetBasePolygonOffset(float factor, float units) override;
+    void GetBasePolygonOffset(float pair[2]) const override;
+    void SetPolygonOffset(float factor, float units) override;
     FrameBuffer* GetClientFrameBuffer() override { return fClientFrameBuffer.get(); }
     ImageTexture* GetClientColorTexture() override { return fClientColorTexture; }
     ImageTexture* GetClientDepthTexture() override { return fClientDepthTexture; }
@@ -246,6 +249,7 @@ private:
     std::unique_ptr<ShadowMgr> fShadowMgr;
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
+    float fBasePolygonOffset[2] = {0.0f, 0.0f};
 };
 
 }  // namespace Quorv

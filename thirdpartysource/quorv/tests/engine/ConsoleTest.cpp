@@ -76,7 +76,8 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
               "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
               "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause quorvResume "
-              "ramAllocated ramTracking reloadShaders test textGreekThreshold validateMeshRefs viewFrustumCullingEnabled "
+              "ramAllocated ramTracking reloadShaders test textGreekThreshold textureRamAllocated validateMeshRefs "
+              "viewFrustumCullingEnabled "
               "vramAllocated ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 

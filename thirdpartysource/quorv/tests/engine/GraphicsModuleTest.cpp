@@ -16,6 +16,7 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/GLTest1.h"
@@ -710,4 +711,146 @@ TEST_F(GraphicsModuleTest, TestGLCodeRunsInAScratchContextAndGivesTheCallersCont
     EXPECT_TRUE(static_cast<bool>(settings.scratchGLTest));
     EXPECT_EQ(table.Debug("test tests=TestVBOManager", nullptr), "running TestVBOManager...\npassed\n");
     EXPECT_EQ(Platform::GetCurrentContext(), mine);
+}
+
+TEST_F(GraphicsModuleTest, TheDepthOffsetBecomesTheBaseAndIsAppliedAtOnce)
+{
+    struct Case {
+        double factor, units;
+        bool enabled;
+    };
+    // A negative zero counts as zero: the offset is off.
+    const Case cases[] = {{1.5, 4.0, true}, {0.0, -0.0, false}, {0.0, 2.0, true}, {-1.0, 0.0, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.SyncDepthOffset(c.factor, c.units), 0);
+        float base[2];
+        table.Engine().GetSystems().GetRenderEngine()->GetBasePolygonOffset(base);
+        EXPECT_EQ(base[0], float(c.factor));
+        EXPECT_EQ(base[1], float(c.units));
+        EXPECT_EQ(glIsEnabled(GL_POLYGON_OFFSET_FILL) == GL_TRUE, c.enabled) << c.factor << " " << c.units;
+        GLfloat factor = 0, units = 0;
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &factor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+        EXPECT_EQ(factor, float(c.factor));
+        EXPECT_EQ(units, float(c.units));
+    }
+    // A later offset adds to the base.
+    table.Engine().GetSystems().GetRenderEngine()->SetPolygonOffset(2.0f, 16.0f);
+    GLfloat units = 0;
+    glGetFloatv(GL_POLYGON_OFFSET_UNITS, &units);
+    EXPECT_EQ(units, 16.0f);
+    EXPECT_EQ(table.SyncDepthOffset(0, 0), 0);
+}
+
+TEST_F(GraphicsModuleTest, ACropIsRebuiltInPlaceAndRemovedWithANullProvider)
+{
+    SyncFakes::FakeMeshProvider provider;
+    SyncFakes::SolidShape shape;
+    shape.x0 = 5;
+    provider.meshes = {shape};
+    table.SyncCrop(&provider, 77, 3);
+    auto& crops = table.Engine().fCropObjects;
+    ASSERT_EQ(crops.count(77), 1u);
+    GraphicObject* address = &crops.at(77);
+    ASSERT_EQ(Geometry().fCrops.count(77), 1u);
+    EXPECT_EQ(Geometry().fCrops.at(77).first, address);
+    ASSERT_EQ(address->fSolid.size(), 1u);
+    EXPECT_EQ(address->fSolid[0].fDetailLevels.back().fPositions[0], 5.0);
+    // The crop instance: key (0, crop key, 0, 0, 0), holding both keys, no transform.
+    ASSERT_EQ(address->fInstances.size(), 1u);
+    const auto& [key, data] = *address->fInstances.begin();
+    EXPECT_EQ(key.words[0], 0u);
+    EXPECT_EQ(key.words[1], 77u);
+    EXPECT_EQ(data.fShareTag, 77u);
+    EXPECT_EQ(data.fSceneKey, 3u);
+    EXPECT_EQ(data.fTransformPtr, nullptr);
+
+    // A resync with no meshes keeps the address and starts over.
+    SyncFakes::FakeMeshProvider empty;
+    table.SyncCrop(&empty, 77, 4);
+    EXPECT_EQ(&crops.at(77), address);
+    EXPECT_TRUE(address->fSolid.empty());
+    ASSERT_EQ(address->fInstances.size(), 1u);
+    EXPECT_EQ(address->fInstances.begin()->second.fSceneKey, 4u);
+    EXPECT_EQ(Geometry().fCrops.at(77).first, address);
+
+    table.SyncCrop(nullptr, 77, 0);
+    EXPECT_EQ(crops.count(77), 0u);
+    EXPECT_EQ(Geometry().fCrops.count(77), 0u);
+    // A key never synced: nothing changes.
+    table.SyncCrop(nullptr, 78, 0);
+    EXPECT_TRUE(crops.empty());
+}
+
+TEST_F(GraphicsModuleTest, CropClipPlanesAreKeptPerSceneAndCutByTheClipVolume)
+{
+    using Plane = std::array<double, 4>;
+    // The clip volume: the box from -1 to 1 on every axis.
+    std::vector<std::array<double, 3>> corners;
+    for (int i = 0; i < 8; ++i)
+        corners.push_back({i & 1 ? 1.0 : -1.0, i & 2 ? 1.0 : -1.0, i & 4 ? 1.0 : -1.0});
+    const std::vector<Plane> box = {{1, 0, 0, -1}, {-1, 0, 0, -1}, {0, 1, 0, -1},
+                                    {0, -1, 0, -1}, {0, 0, 1, -1}, {0, 0, -1, -1}};
+    Geometry().SetClipVolume(corners, box);
+
+    ClipPlaneSet record;
+    record.cropKey = 9;
+    record.cropFlag = true;
+    record.sceneKey = 5;
+    record.allScenes = false;
+    // Each plane keeps n.x >= -d/|n|. Set 1 cuts the box (x >= 0.5, a
+    // scaled normal); set 2 misses it (x >= 4); set 3 holds it (x >= -4).
+    record.planeSets = {{{2, 0, 0, -1}}, {{1, 0, 0, -4}}, {{1, 0, 0, 4}}};
+    EXPECT_EQ(table.SyncClipPlanes(&record), 0);
+    ASSERT_EQ(Geometry().fCropClipPlanes.count(5), 1u);
+    EXPECT_EQ(Geometry().fCropClipPlanes[5][9].sets.size(), 3u);
+    EXPECT_EQ(Geometry().fCropClipPlanes[5][9].flag, 1);
+    const auto& clipped = Geometry().fClippedCropClipPlanes[5][9].sets;
+    ASSERT_EQ(clipped.size(), 2u);
+    // The straddling set keeps its plane and gains the box's six.
+    ASSERT_EQ(clipped[0].size(), 7u);
+    EXPECT_EQ(clipped[0][0], (Plane{2, 0, 0, -1}));
+    EXPECT_EQ(clipped[0][1], box[0]);
+    // The set that holds the whole box contributes the box's planes.
+    EXPECT_EQ(clipped[1], box);
+
+    // A new clip volume cuts again: moved to x in [10, 12] (its planes
+    // moved with it), it lies inside all three sets.
+    for (auto& corner : corners)
+        corner[0] += 11;
+    std::vector<Plane> moved = box;
+    moved[0][3] = -12, moved[1][3] = 10;
+    Geometry().SetClipVolume(corners, moved);
+    const auto& recut = Geometry().fClippedCropClipPlanes[5][9].sets;
+    ASSERT_EQ(recut.size(), 3u);
+    EXPECT_EQ(recut[2], moved);
+
+    // An empty list removes the crop's planes from that scene.
+    record.planeSets.clear();
+    EXPECT_EQ(table.SyncClipPlanes(&record), 0);
+    EXPECT_EQ(Geometry().fCropClipPlanes[5].count(9), 0u);
+    EXPECT_EQ(Geometry().fClippedCropClipPlanes[5].count(9), 0u);
+}
+
+TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMaterial)
+{
+    EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  0.0B\n");
+    EXPECT_EQ(table.Debug("textureRamAllocated =?", nullptr), "textureRamAllocated\n   prints the amount of RAM used by textures");
+    auto texture = [this](int32_t height, uint64_t rowBytes) {
+        return std::make_shared<ImageTexture>(&table.Engine().GetSystems(), 1, nullptr, 4, height, 4, rowBytes, 0, 0,
+                                              false, false);
+    };
+    auto material = std::make_shared<Material>();
+    material->fColorTexture = texture(4, 64);      // 256 bytes
+    material->fSecondTexture = texture(1024, 1024);  // 1 MB
+    material->fThirdTexture = texture(2048, 2048);   // not counted
+    auto other = std::make_shared<Material>();
+    other->fSecondTexture = texture(2, 256);  // 512 bytes
+    table.Engine().GetMaterialMgr()->fMaterials[1] = material;
+    table.Engine().GetMaterialMgr()->fMaterials[2] = other;
+    // 1,048,576 + 768 bytes = 1.00073 MB.
+    EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  1.0MB\n");
+    material->fSecondTexture.reset();
+    EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  768.0B\n");
+    table.Engine().GetMaterialMgr()->fMaterials.clear();
 }

@@ -122,6 +122,19 @@ TEST_F(ResourceReload, NothingIsLoadedOrRebuiltWhileTheEngineIsANoOp)
     EXPECT_FALSE(fShaders->ProgramsDirty());
 }
 
+TEST_F(ResourceReload, NewResourceReplacesOrAddsAnEntryUnlessTheEngineIsANoOp)
+{
+    Keep("Background.vert");
+    SetText("Given.frag", "");
+    EXPECT_EQ(NewResource(fSystems, "/GLSL/Background.vert", {'/', '/', ' ', 'b'}), 0);
+    EXPECT_EQ(Text("Background.vert"), "// b");
+    EXPECT_EQ(NewResource(fSystems, "/GLSL/Given.frag", {'x'}), 0);
+    EXPECT_EQ(Text("Given.frag"), "x");
+    EngineSettings::Get().quorvNoOp = true;
+    EXPECT_EQ(NewResource(fSystems, "/GLSL/Given.frag", {'y'}), 0);
+    EXPECT_EQ(Text("Given.frag"), "x");
+}
+
 TEST_F(ResourceReload, ReloadShadersBuildsTheProgramsFromTheEditedText)
 {
     Keep("DepthRender.frag");

@@ -1,0 +1,507 @@
+#include "enginecore/SceneFiles.h"
+
+#include "common/EngineSettings.h"
+#include "enginecore/GraphicsEngine.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GeometryEngine.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "syncengine/MeshAccess.h"
+
+#include <algorithm>
+#include <cstring>
+#include <fstream>
+#include <iomanip>
+#include <iostream>
+#include <limits>
+
+namespace Quorv {
+
+namespace {
+
+constexpr uint32_t kMaterialsCode = 0x59444D41;  // "YDMA"
+constexpr uint32_t kMaterialsVersion = 1;
+constexpr size_t kMaterialsHeader = 12;
+constexpr size_t kMaterialRecord = 28;
+constexpr size_t kTextureHeader = 20;
+const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+void WriteList(std::ostream& out, const std::vector<double>& list)
+{
+    out << list.size() / 3 << '\n';
+    for (size_t i = 0; i + 2 < list.size(); i += 3)
+        out << list[i] << ' ' << list[i + 1] << ' ' << list[i + 2] << '\n';
+}
+
+void WriteList(std::ostream& out, const std::vector<float>& list)
+{
+    out << list.size() / 3 << '\n';
+    for (size_t i = 0; i + 2 < list.size(); i += 3)
+        out << list[i] << ' ' << list[i + 1] << ' ' << list[i + 2] << '\n';
+}
+
+void WriteMatrix(std::ostream& out, const double* m)
+{
+    for (int i = 0; i < 16; ++i)
+        out << m[i] << ' ';
+    out << '\n';
+}
+
+void WriteMesh(std::ostream& out, const Mesh& given)
+{
+    // A mesh of another kind is stored as a default one.
+    const Mesh fallback;
+    const Mesh& mesh = given.fKind == 0 ? given : fallback;
+    const DetailLevel empty;
+    const DetailLevel& level = mesh.fDetailLevels.empty() ? empty : mesh.fDetailLevels.back();
+    out << (mesh.fHasAlpha != 0) << '\n' << 0 << '\n';
+    WriteList(out, level.fPositions);
+    WriteList(out, level.fNormals);
+    out << level.fIndices.size() << '\n';
+    for (uint32_t index : level.fIndices)
+        out << index << '\n';
+    WriteList(out, level.fVertexIDs);
+    out << level.fIndices.size() << '\n';
+    out << 1 << '\n';
+    out << uint64_t(0) << '\n';
+    out << mesh.fColor[0] << ' ' << mesh.fColor[1] << ' ' << mesh.fColor[2] << ' ' << mesh.fColor[3] << '\n';
+    out << static_cast<uint32_t>(mesh.fTexCoords.size()) << '\n';
+    out << (mesh.fRepeatU != 0) << '\n' << (mesh.fRepeatV != 0) << '\n';
+    const std::vector<float> none;
+    const std::vector<float>& uvs = mesh.fTexCoords.empty() ? none : mesh.fTexCoords.back();
+    out << uvs.size() / 2 << '\n';
+    for (size_t i = 0; i + 1 < uvs.size(); i += 2)
+        out << uvs[i] << ' ' << uvs[i + 1] << '\n';
+}
+
+void WriteCamera(std::ostream& out, const Camera& c)
+{
+    out << c.fEye[0] << ' ' << c.fEye[1] << ' ' << c.fEye[2] << '\n';
+    out << c.fTarget[0] << ' ' << c.fTarget[1] << ' ' << c.fTarget[2] << '\n';
+    out << c.fUp[0] << ' ' << c.fUp[1] << ' ' << c.fUp[2] << '\n';
+    out << c.fProjectionType << '\n';
+    out << std::hex << std::uppercase << std::setw(16) << std::setfill('0') << c.fCameraID << std::dec
+        << std::nouppercase << std::setfill(' ') << '\n';
+    out << c.fLateralBounds[0] << ' ' << c.fLateralBounds[1] << ' ' << c.fLateralBounds[2] << ' '
+        << c.fLateralBounds[3] << '\n';
+    out << c.fNear << ' ' << c.fFar << '\n';
+    WriteMatrix(out, c.fViewMatrix);
+    WriteMatrix(out, c.fProjectionMatrix);
+    WriteMatrix(out, c.fPostProjectionMatrix);
+    out << c.fViewport[0] << ' ' << c.fViewport[1] << ' ' << c.fViewport[2] << ' ' << c.fViewport[3] << '\n';
+}
+
+// Reads `count` triples; stops with the stream.
+template <typename T>
+void ReadTriples(std::istream& in, std::vector<T>& list)
+{
+    uint64_t count = 0;
+    if (!(in >> count))
+        return;
+    for (uint64_t i = 0; i < count && in; ++i) {
+        T v[3];
+        if (in >> v[0] >> v[1] >> v[2])
+            list.insert(list.end(), v, v + 3);
+    }
+}
+
+// One mesh block; answers whether the mesh may be built.
+bool ReadMesh(std::istream& in, SceneFileMesh& mesh)
+{
+    uint64_t skipped = 0;
+    bool flag400 = false;
+    in >> skipped >> flag400;
+    mesh.setFlag400 = flag400;
+    ReadTriples(in, mesh.points);
+    ReadTriples(in, mesh.normals);
+    uint64_t count = 0;
+    if (in >> count)
+        for (uint64_t i = 0; i < count && in; ++i) {
+            // Indices are read as written: 32-bit.
+            uint32_t index = 0;
+            if (in >> index)
+                mesh.indices.push_back(index);
+        }
+    ReadTriples(in, mesh.triples);
+    in >> mesh.elementCount;
+    int32_t records = 0;
+    in >> records;
+    for (int32_t r = 0; r < records && in; ++r) {
+        uint64_t pointer = 0;
+        in >> pointer >> mesh.values[0] >> mesh.values[1] >> mesh.values[2] >> mesh.values[3];
+        in >> mesh.textureCount >> mesh.flags[0] >> mesh.flags[1];
+        mesh.uvs.clear();
+        uint64_t uvCount = 0;
+        if (in >> uvCount)
+            for (uint64_t i = 0; i < uvCount && in; ++i) {
+                float uv[2];
+                if (in >> uv[0] >> uv[1])
+                    mesh.uvs.insert(mesh.uvs.end(), uv, uv + 2);
+            }
+    }
+    if (!in)
+        return false;
+    // Normals and vertex triples may be absent: the engine writes meshes
+    // without them and must read its own files back.
+    if (mesh.points.empty() || mesh.indices.empty() || mesh.elementCount == 0 ||
+        (mesh.textureCount != 0 && mesh.uvs.empty()))
+        return false;
+    // An index past the vertices would later be drawn from outside the buffers.
+    const uint64_t vertices = mesh.points.size() / 3;
+    return std::all_of(mesh.indices.begin(), mesh.indices.end(), [&](uint32_t i) { return i < vertices; });
+}
+
+void ReadCamera(std::istream& in, Camera& c)
+{
+    in >> c.fEye[0] >> c.fEye[1] >> c.fEye[2];
+    in >> c.fTarget[0] >> c.fTarget[1] >> c.fTarget[2];
+    in >> c.fUp[0] >> c.fUp[1] >> c.fUp[2];
+    in >> c.fProjectionType;
+    in >> std::hex >> c.fCameraID >> std::dec;
+    for (double& v : c.fLateralBounds)
+        in >> v;
+    in >> c.fNear >> c.fFar;
+    for (double* m : {c.fViewMatrix, c.fProjectionMatrix, c.fPostProjectionMatrix})
+        for (int i = 0; i < 16; ++i)
+            in >> m[i];
+    for (int32_t& v : c.fViewport)
+        in >> v;
+}
+
+uint32_t Word(const unsigned char* p)
+{
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+void PutWord(std::ostream& out, uint32_t w)
+{
+    const unsigned char b[4] = {uint8_t(w), uint8_t(w >> 8), uint8_t(w >> 16), uint8_t(w >> 24)};
+    out.write(reinterpret_cast<const char*>(b), 4);
+}
+
+// A material read from a materials stream; its colour is to be taken.
+class SerializedMaterialProvider_Legacy : public IMaterialProvider {
+public:
+    SerializedMaterialProvider_Legacy(const float rgba[4], const unsigned char* pixels, uint32_t width,
+                                      uint32_t bytesPerPixel, uint32_t pixelCount)
+        : fPixels(pixels), fWidth(width), fBytesPerPixel(bytesPerPixel), fPixelCount(pixelCount)
+    {
+        std::copy(rgba, rgba + 4, fColor);
+    }
+    bool SetMaterial(uint64_t) override { return true; }
+    bool GetColorTexture(TextureImage& image) override
+    {
+        if (fPixels == nullptr || fWidth == 0 || fPixelCount == 0 || fPixelCount % fWidth != 0)
+            return false;
+        image.pixels = fPixels;
+        image.width = static_cast<int32_t>(fWidth);
+        image.height = static_cast<int32_t>(fPixelCount / fWidth);
+        image.channels = static_cast<int32_t>(fBytesPerPixel);
+        image.bytesPerRow = static_cast<int32_t>(fWidth * fBytesPerPixel);
+        return true;
+    }
+    bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+    // Mode 2: the stored colour, alpha included, is the material's colour.
+    bool GetTextureColor(int32_t& mode, float rgb[3]) override
+    {
+        mode = 2;
+        std::copy(fColor, fColor + 3, rgb);
+        return true;
+    }
+    bool GetColor(float rgb[3]) override
+    {
+        std::copy(fColor, fColor + 3, rgb);
+        return true;
+    }
+    float GetOpacity() override { return fColor[3]; }
+    bool UsesColor() override { return true; }
+    bool HasTextures() override { return fPixels != nullptr; }
+
+private:
+    float fColor[4];
+    const unsigned char* fPixels;
+    uint32_t fWidth, fBytesPerPixel, fPixelCount;
+};
+
+}  // namespace
+
+const double* SerializedMeshData::Triple(const std::vector<double>& list, uint32_t i, double out[3])
+{
+    const bool inside = 3 * size_t(i) + 2 < list.size();
+    for (size_t k = 0; k < 3; ++k)
+        out[k] = inside ? list[3 * size_t(i) + k] : 0.0;
+    return out;
+}
+
+const double* SerializedMeshData::GetUV(uint32_t i, double out[2])
+{
+    const bool inside = 2 * size_t(i) + 1 < fMesh.uvs.size();
+    out[0] = inside ? fMesh.uvs[2 * size_t(i)] : 0;
+    out[1] = inside ? fMesh.uvs[2 * size_t(i) + 1] : 0;
+    return out;
+}
+
+bool SerializedMeshData::GetSolidAttributes(float rgba[4], uint64_t& materialID, bool& repeatH, bool& repeatV)
+{
+    std::copy(fMesh.values, fMesh.values + 4, rgba);
+    materialID = 0;
+    repeatH = fMesh.flags[0];
+    repeatV = fMesh.flags[1];
+    return true;
+}
+
+bool SerializedMeshData::GetLineAttributes(float*, float&) { return false; }
+
+bool SerializedMeshData::GetPlanarAttributes(float*, float&, uint64_t&, int32_t&, double*, double*, double*, bool&,
+                                             bool&, bool&, bool*, int32_t*, float*, double&, bool, bool&)
+{
+    return false;
+}
+
+void WriteSceneStream(std::ostream& out, std::map<uint64_t, GraphicObject>& objects, const Camera& camera)
+{
+    out << objects.size() << '\n';
+    for (auto& entry : objects) {
+        GraphicObject& object = entry.second;
+        const GraphicObject::MeshList& meshes = object.fSolid;
+        const bool flag = !meshes.empty() && (meshes.front().fFlags & 0x400) != 0;
+        out << entry.first << '\n' << object.fHostID << '\n' << (object.fIsOccluder != 0) << '\n' << flag << '\n';
+        out << meshes.size() << '\n';
+        for (const Mesh& mesh : meshes)
+            WriteMesh(out, mesh);
+        out << object.fInstances.size() << '\n';
+        for (const auto& instance : object.fInstances) {
+            const InstanceMetaData& data = instance.second;
+            out << 0 << '\n' << 0 << '\n' << instance.first.words[1] << '\n' << 0 << '\n'
+                << instance.first.words[2] << '\n' << data.fKind << '\n';
+            WriteMatrix(out, data.fTransformPtr != nullptr ? data.fTransformPtr : kIdentity);
+        }
+    }
+    WriteCamera(out, camera);
+}
+
+void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, SceneTransformStore& transforms)
+{
+    uint64_t objects = 0;
+    in >> objects;
+    for (uint64_t o = 0; o < objects && in; ++o) {
+        uint64_t key = 0, skipped = 0, meshes = 0;
+        bool skippedFlag = false, flag = false;
+        in >> key >> skipped >> skippedFlag >> flag >> meshes;
+        if (!in)
+            break;
+        bool valid = meshes > 0;
+        if (valid)
+            handler.BeginObject(key, meshes, flag ? 1u : 0u);
+        for (uint64_t m = 0; m < meshes && in; ++m) {
+            SceneFileMesh mesh;
+            const bool meshValid = ReadMesh(in, mesh);
+            valid = valid && meshValid;
+            if (valid) {
+                SerializedMeshData data(mesh);
+                handler.AddMesh(&data);
+            }
+        }
+        uint64_t instances = 0;
+        in >> instances;
+        for (uint64_t i = 0; i < instances && in; ++i) {
+            uint64_t a = 0, b = 0, second = 0, word = 0, third = 0;
+            int32_t state = 0;
+            in >> a >> b >> second >> word >> third >> state;
+            std::array<double, 16> transform{};
+            for (double& v : transform)
+                in >> v;
+            if (!in)
+                break;
+            if (valid) {
+                transforms.push_back(transform);
+                InstanceKey instanceKey;
+                instanceKey.words[1] = second;
+                instanceKey.words[2] = third;
+                handler.AddInstance(instanceKey, state, transforms.back().data());
+            }
+        }
+    }
+    if (in)
+        ReadCamera(in, camera);
+}
+
+void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
+{
+    std::map<uint64_t, std::shared_ptr<Material>> materials;
+    {
+        std::lock_guard<std::mutex> lock(manager.fLock);
+        materials = manager.fMaterials;
+    }
+    PutWord(out, kMaterialsCode);
+    PutWord(out, kMaterialsVersion);
+    PutWord(out, static_cast<uint32_t>(materials.size()));
+    // Textures live on the GPU only, so no texture holds pixel data to store
+    // here: every record names no block.
+    for (const auto& entry : materials) {
+        const Material& material = *entry.second;
+        PutWord(out, static_cast<uint32_t>(entry.first));
+        for (float value : material.fColor) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, 4);
+            PutWord(out, bits);
+        }
+        PutWord(out, 0);
+        PutWord(out, 0);
+    }
+}
+
+void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler)
+{
+    // The stream is small: read it whole, bounded by its real size.
+    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.size() < kMaterialsHeader || Word(&bytes[0]) != kMaterialsCode || Word(&bytes[4]) != kMaterialsVersion)
+        return;
+    const uint64_t count = Word(&bytes[8]);
+    if (count > (bytes.size() - kMaterialsHeader) / kMaterialRecord)
+        return;
+    handler.BeginMaterials(count);
+    for (uint64_t i = 0; i < count; ++i) {
+        const unsigned char* record = &bytes[kMaterialsHeader + kMaterialRecord * i];
+        float rgba[4];
+        for (int k = 0; k < 4; ++k) {
+            const uint32_t bits = Word(record + 4 + 4 * k);
+            std::memcpy(&rgba[k], &bits, 4);
+        }
+        const unsigned char* pixels = nullptr;
+        uint32_t width = 0, bytesPerPixel = 0, pixelCount = 0;
+        const uint64_t offset = Word(record + 20);
+        // A block must lie wholly inside the stream and hold what it says.
+        if (offset != 0 && offset <= bytes.size() && bytes.size() - offset >= kTextureHeader) {
+            const unsigned char* block = &bytes[offset];
+            width = Word(block + 8);
+            bytesPerPixel = Word(block + 12);
+            const uint64_t size = Word(block + 16);
+            // An empty block is no texture: its consumer would read before the pixels.
+            if (width != 0 && bytesPerPixel != 0 && size != 0 && size <= bytes.size() - offset - kTextureHeader &&
+                size % bytesPerPixel == 0) {
+                pixels = block + kTextureHeader;
+                pixelCount = static_cast<uint32_t>(size / bytesPerPixel);
+            }
+        }
+        SerializedMaterialProvider_Legacy provider(rgba, pixels, width, bytesPerPixel, pixelCount);
+        handler.AddMaterial(static_cast<int32_t>(Word(record)), rgba, &provider);
+    }
+}
+
+IMeshAccess* QuorvScenePopulator::BeginObject(uint64_t objectId, uint64_t, uint32_t)
+{
+    fCurrent = &fObjects[objectId];
+    return nullptr;
+}
+
+int32_t QuorvScenePopulator::AddMesh(IMeshData* data)
+{
+    if (fCurrent == nullptr || data == nullptr)
+        return 1;
+    // Built the way synchronised meshes are, so the frame draws them alike.
+    CMeshAccess access(fCurrent, nullptr, fEngine, nullptr, fSystems);
+    return access.AddMesh(data);
+}
+
+void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const double* transform)
+{
+    if (fCurrent == nullptr)
+        return;
+    InstanceMapKey mapKey;
+    std::copy(key.words, key.words + 5, mapKey.words);
+    InstanceMetaData data;
+    data.fTransformPtr = transform;
+    data.fKind = vis;
+    // A new instance: the change set files it in its scene's octrees.
+    data.fFlags = 0x80;
+    fCurrent->AddInstance(mapKey, data);
+}
+
+int32_t QuorvMaterialPopulator::AddMaterial(int64_t materialID, const float rgba[4], IMaterialProvider* material)
+{
+    fMaterials.CreateMaterial(static_cast<uint64_t>(materialID), rgba, material);
+    return 0;
+}
+
+// The engine's side: files, lock, and the hand-over to the geometry engine.
+
+int32_t GraphicsEngine::SerializeScene(const std::string& baseName)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SerializeScene", __LINE__, true);
+    if (!entry.Proceed())
+        return 0;
+    std::ofstream materials(baseName + ".ydmaterials", std::ios::binary | std::ios::trunc);
+    std::ofstream scene(baseName + ".ydscene", std::ios::trunc);
+    Camera camera;
+    if (fGeometryEngine && !fGeometryEngine->GetCameras().empty())
+        camera = fGeometryEngine->GetCameras().front();
+    if (scene.is_open())
+        WriteSceneStream(scene, fObjects, camera);
+    if (materials.is_open() && fMaterialMgr)
+        WriteMaterialsStream(materials, *fMaterialMgr);
+    return 0;
+}
+
+namespace {
+void HandOver(GraphicsEngine& engine, const Camera& camera)
+{
+    GeometryEngine* geometry = engine.GetGeometryEngine();
+    if (geometry == nullptr)
+        return;
+    ObjectChangeSet all;
+    for (auto& entry : engine.fObjects)
+        all.insert(&entry.second);
+    geometry->ProcessChangeSet(all, false);
+    geometry->SetCamera(camera);
+}
+}  // namespace
+
+bool GraphicsEngine::DeSerializeScene(const std::string& baseName, IMaterialsHandler* materials, ISceneHandler* scene)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::DeSerializeScene", __LINE__, true);
+    if (!entry.Proceed())
+        return false;
+    std::ifstream materialsFile(baseName + ".ydmaterials", std::ios::binary);
+    std::ifstream sceneFile(baseName + ".ydscene");
+    if (!materialsFile.is_open() || !sceneFile.is_open())
+        return true;
+    std::optional<QuorvMaterialPopulator> materialPopulator;
+    std::optional<QuorvScenePopulator> scenePopulator;
+    if (materials == nullptr && fMaterialMgr)
+        materials = &materialPopulator.emplace(*fMaterialMgr);
+    if (scene == nullptr)
+        scene = &scenePopulator.emplace(fObjects, this, &fSystems);
+    if (materials != nullptr)
+        ReadMaterialsStream(materialsFile, *materials);
+    Camera camera;
+    ReadSceneStream(sceneFile, *scene, camera, fSceneTransforms);
+    HandOver(*this, camera);
+    return false;
+}
+
+void GraphicsEngine::LoadSceneWithDeSerializedCamera(const char* path, Camera& camera)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::LoadSceneWithDeSerializedCamera", __LINE__, false);
+    if (!entry.Proceed())
+        return;
+    std::ifstream file(path != nullptr ? path : "");
+    if (!file.is_open())
+        std::cerr << (path != nullptr ? path : "") << " not found!";
+    QuorvScenePopulator populator(fObjects, this, &fSystems);
+    ReadSceneStream(file, populator, camera, fSceneTransforms);
+    HandOver(*this, camera);
+}
+
+void GraphicsEngine::LoadMaterialsFile(const char* path)
+{
+    if (path == nullptr || !fMaterialMgr)
+        return;
+    std::ifstream file(path, std::ios::binary);
+    if (!file.is_open())
+        return;
+    QuorvMaterialPopulator populator(*fMaterialMgr);
+    ReadMaterialsStream(file, populator);
+}
+
+}  // namespace Quorv

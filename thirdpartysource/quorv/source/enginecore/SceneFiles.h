@@ -1,0 +1,108 @@
+#pragma once
+// The engine's own scene files: a positional text scene stream (".ydscene")
+// and a binary materials stream (".ydmaterials"). The readers take outside
+// files: they allocate only as values arrive, never from a stored count.
+#include "common/SceneProviders.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <iosfwd>
+#include <map>
+#include <vector>
+
+namespace Quorv {
+
+struct Camera;
+class GraphicObject;
+class MaterialMgr;
+class Systems;
+
+// One mesh as the scene stream holds it.
+struct SceneFileMesh {
+    bool setFlag400 = false;
+    std::vector<double> points;   // three per vertex
+    std::vector<double> normals;  // the second point list
+    std::vector<uint32_t> indices;
+    std::vector<float> triples;
+    uint64_t elementCount = 0;
+    float values[4] = {0, 0, 0, 0};
+    uint32_t textureCount = 0;
+    bool flags[2] = {false, false};
+    std::vector<float> uvs;  // two per coordinate
+};
+
+// The read mesh offered to a scene handler; flags start as 0x80.
+class SerializedMeshData : public IMeshData {
+public:
+    explicit SerializedMeshData(const SceneFileMesh& mesh) : fMesh(mesh) {}
+    const SceneFileMesh& Mesh() const { return fMesh; }
+    int32_t GetMeshType() override { return kMeshSolid; }
+    void* GetHostData() override { return nullptr; }
+    uint32_t GetVertexCount() override { return static_cast<uint32_t>(fMesh.points.size() / 3); }
+    uint32_t GetPrimitiveCount() override { return static_cast<uint32_t>(fMesh.indices.size() / 3); }
+    uint32_t GetNormalCount() override { return static_cast<uint32_t>(fMesh.normals.size() / 3); }
+    uint32_t GetUVCount() override { return static_cast<uint32_t>(fMesh.uvs.size() / 2); }
+    const double* GetVertex(uint32_t i, double out[3]) override { return Triple(fMesh.points, i, out); }
+    uint32_t GetIndex(uint32_t i) override { return i < fMesh.indices.size() ? fMesh.indices[i] : 0; }
+    const double* GetNormal(uint32_t i, double out[3]) override { return Triple(fMesh.normals, i, out); }
+    const double* GetUV(uint32_t i, double out[2]) override;
+    bool GetSolidAttributes(float rgba[4], uint64_t& materialID, bool& repeatH, bool& repeatV) override;
+    bool GetLineAttributes(float rgba[4], float& lineWeight) override;
+    bool GetPlanarAttributes(float frame[4], float& lineWeight, uint64_t& materialID, int32_t& materialType,
+                             double origin[2], double iAxis[2], double jAxis[2], bool& repeated, bool& mirrored,
+                             bool& flipped, bool flow[2], int32_t pattern[4], float background[4],
+                             double& textHeight, bool useMaterialColor, bool& useColors) override;
+    bool IsFilled() override { return true; }
+    bool IsClosed() override { return false; }
+    int32_t GetFlags() override { return 0x80 | (fMesh.setFlag400 ? 0x400 : 0); }
+    int32_t GetNormalValue() override { return 1; }
+
+private:
+    static const double* Triple(const std::vector<double>& list, uint32_t i, double out[3]);
+    const SceneFileMesh& fMesh;
+};
+
+using SceneTransformStore = std::deque<std::array<double, 16>>;
+
+// Writes the objects in key order, then the camera block.
+void WriteSceneStream(std::ostream& out, std::map<uint64_t, GraphicObject>& objects, const Camera& camera);
+// Reads a scene stream into the handler and the camera; the transforms read
+// are appended to `transforms`, which the handler's instances point into.
+void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, SceneTransformStore& transforms);
+
+// Header, one record per material in key order, texture blocks.
+void WriteMaterialsStream(std::ostream& out, MaterialMgr& materials);
+// Reads a materials stream into the handler; a stream whose header is not
+// "YDMA" version 1, or whose records do not fit the stream, adds nothing.
+void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler);
+
+// Rebuilds read objects, meshes and instances in an engine's object table.
+class QuorvScenePopulator : public ISceneHandler {
+public:
+    QuorvScenePopulator(std::map<uint64_t, GraphicObject>& objects, void* engine, Systems* systems)
+        : fObjects(objects), fEngine(engine), fSystems(systems)
+    {
+    }
+    IMeshAccess* BeginObject(uint64_t objectId, uint64_t meshCount, uint32_t flags) override;
+    int32_t AddMesh(IMeshData* mesh) override;
+    void AddInstance(const InstanceKey& key, int32_t vis, const double* transform) override;
+
+private:
+    std::map<uint64_t, GraphicObject>& fObjects;
+    void* fEngine;
+    Systems* fSystems;
+    GraphicObject* fCurrent = nullptr;
+};
+
+// Creates the read materials in the material manager.
+class QuorvMaterialPopulator : public IMaterialsHandler {
+public:
+    explicit QuorvMaterialPopulator(MaterialMgr& materials) : fMaterials(materials) {}
+    int32_t AddMaterial(int64_t materialID, const float rgba[4], IMaterialProvider* material) override;
+
+private:
+    MaterialMgr& fMaterials;
+};
+
+}  // namespace Quorv

@@ -1,0 +1,347 @@
+// The engine's scene files: a scene written by one engine and read by a
+// second gives the same tables; the readers stop on damaged input without
+// allocating from stored counts, read indices as wide as written, and keep
+// the transforms they read with the engine that loaded them.
+#include "../gl/GLTestContext.h"
+#include "common/ClientServices.h"
+#include "common/ViewRecords.h"
+#include "enginecore/GraphicsEngineTable.h"
+#include "enginecore/SceneFiles.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GeometryEngine.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+class QuietServices : public ClientServices {
+public:
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+};
+
+std::string TempBase(const char* name)
+{
+    return "/tmp/quorv_scenefiles_" + std::to_string(getpid()) + "_" + name;
+}
+
+// A mesh of `vertices` vertices along x with every list the format needs.
+Mesh FullMesh(uint32_t vertices, std::vector<uint32_t> indices)
+{
+    Mesh mesh;
+    DetailLevel level;
+    for (uint32_t i = 0; i < vertices; ++i) {
+        level.fPositions.insert(level.fPositions.end(), {double(i), 0.5, -2.0});
+        level.fNormals.insert(level.fNormals.end(), {0.0, 0.0, 1.0});
+        level.fVertexIDs.insert(level.fVertexIDs.end(), {1.0f, 2.0f, 3.0f});
+    }
+    level.fIndices = std::move(indices);
+    mesh.fDetailLevels.push_back(level);
+    mesh.fColor[0] = 0.25f, mesh.fColor[1] = 0.5f, mesh.fColor[2] = 0.75f, mesh.fColor[3] = 1.0f;
+    mesh.fFlags = 0x400;
+    return mesh;
+}
+
+class SceneFilesTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ASSERT_EQ(first.Initialize(&services), 0);
+        ASSERT_EQ(second.Initialize(&services), 0);
+    }
+    void TearDown() override
+    {
+        first.Deinitialize();
+        second.Deinitialize();
+        for (const std::string& base : bases) {
+            std::remove((base + ".ydscene").c_str());
+            std::remove((base + ".ydmaterials").c_str());
+        }
+        GLTest::TearDown();
+    }
+    std::string Base(const char* name)
+    {
+        bases.push_back(TempBase(name));
+        return bases.back();
+    }
+    QuietServices services;
+    GraphicsEngineTable first, second;
+    std::vector<std::string> bases;
+    // A quarter turn about z, then a shift.
+    double turn[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 4, -3, 2.5, 1};
+};
+
+struct KeptScene : ISceneHandler {
+    IMeshAccess* BeginObject(uint64_t id, uint64_t meshes, uint32_t flag) override
+    {
+        begun.push_back({id, meshes, flag});
+        return nullptr;
+    }
+    int32_t AddMesh(IMeshData* mesh) override
+    {
+        indices.clear();
+        for (uint32_t i = 0; i < 3 * mesh->GetPrimitiveCount(); ++i)
+            indices.push_back(mesh->GetIndex(i));
+        ++meshes;
+        return 0;
+    }
+    void AddInstance(const InstanceKey& key, int32_t state, const double* transform) override
+    {
+        instances.push_back({key.words[1], key.words[2], uint64_t(state)});
+        transforms.push_back(transform);
+    }
+    std::vector<std::array<uint64_t, 3>> begun, instances;
+    std::vector<uint32_t> indices;
+    std::vector<const double*> transforms;
+    int meshes = 0;
+};
+
+}  // namespace
+
+TEST_F(SceneFilesTest, AWrittenSceneReadIntoASecondEngineGivesTheSameTables)
+{
+    GraphicObject& object = first.Engine().fObjects[42];
+    // Indices past 16 bits are written and must come back as written.
+    object.AddMesh(kSolidClass, FullMesh(65540, {0, 65536, 65539}));
+    InstanceMetaData data;
+    data.fTransformPtr = turn;
+    data.fKind = 2;
+    InstanceMapKey key;
+    key.words[0] = 5, key.words[1] = 7, key.words[2] = 9, key.words[3] = 11;
+    object.AddInstance(key, data);
+    Camera camera;
+    camera.fEye[0] = 1, camera.fEye[1] = 2, camera.fEye[2] = 30;
+    camera.fTarget[2] = -1;
+    camera.fProjectionType = 1;
+    camera.fCameraID = 0xABCDEF;
+    camera.fViewport[2] = 640, camera.fViewport[3] = 480;
+    first.Engine().GetGeometryEngine()->GetCameras().insert(first.Engine().GetGeometryEngine()->GetCameras().begin(),
+                                                           camera);
+    auto stored = std::make_shared<Material>();
+    stored->fID = 17;
+    stored->fColor[0] = 1, stored->fColor[3] = 0.5f;
+    first.Engine().GetMaterialMgr()->fMaterials[17] = stored;
+
+    const std::string base = Base("roundtrip");
+    ASSERT_EQ(first.SerializeScene(base), 0);
+    std::ifstream text(base + ".ydscene");
+    std::string line;
+    std::getline(text, line);
+    EXPECT_EQ(line, "1");
+    std::stringstream all;
+    all << text.rdbuf();
+    EXPECT_NE(all.str().find("0000000000ABCDEF\n"), std::string::npos);
+
+    ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
+    auto& objects = second.Engine().fObjects;
+    ASSERT_EQ(objects.size(), 1u);
+    GraphicObject& read = objects.at(42);
+    ASSERT_EQ(read.fSolid.size(), 1u);
+    const DetailLevel& level = read.fSolid[0].fDetailLevels.back();
+    EXPECT_EQ(level.fIndices, (std::vector<uint32_t>{0, 65536, 65539}));
+    EXPECT_EQ(level.fPositions.size(), 3u * 65540);
+    EXPECT_EQ(level.fPositions[3 * 65539], 65539.0);
+    // The mesh's own 0x400 bit travels as the object flag, not in the mesh.
+    EXPECT_EQ(read.fSolid[0].fFlags, 0x80);
+    EXPECT_FLOAT_EQ(read.fSolid[0].fColor[2], 0.75f);
+    ASSERT_EQ(read.fInstances.size(), 1u);
+    const auto& [readKey, readData] = *read.fInstances.begin();
+    // Members 2 and 3 of the key survive; the others come back as 0.
+    EXPECT_EQ(readKey.words[0], 0u);
+    EXPECT_EQ(readKey.words[1], 7u);
+    EXPECT_EQ(readKey.words[2], 9u);
+    EXPECT_EQ(readKey.words[3], 0u);
+    EXPECT_EQ(readData.fKind, 2);
+    ASSERT_NE(readData.fTransformPtr, nullptr);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_NEAR(readData.fTransformPtr[i], turn[i], 1e-5 * (1 + std::fabs(turn[i]))) << i;
+    // The transform belongs to the engine that read it.
+    ASSERT_EQ(second.Engine().fSceneTransforms.size(), 1u);
+    EXPECT_EQ(readData.fTransformPtr, second.Engine().fSceneTransforms.front().data());
+    EXPECT_TRUE(first.Engine().fSceneTransforms.empty());
+    // The stored camera went to the geometry engine.
+    const auto& cameras = second.Engine().GetGeometryEngine()->GetCameras();
+    ASSERT_FALSE(cameras.empty());
+    EXPECT_EQ(cameras.front().fEye[2], 30);
+    EXPECT_EQ(cameras.front().fCameraID, 0xABCDEFu);
+    EXPECT_EQ(cameras.front().fViewport[2], 640);
+    // The material came back with its colour.
+    auto material = second.Engine().GetMaterialMgr()->Find(17);
+    ASSERT_NE(material, nullptr);
+    EXPECT_FLOAT_EQ(material->fColor[0], 1.0f);
+    EXPECT_FLOAT_EQ(material->fColor[3], 0.5f);
+
+    // Loading the stream alone answers the stored camera.
+    DeSerializedCamera eyes;
+    double view[16], projection[16];
+    int32_t type = 0;
+    second.LoadSceneWithDeSerializedCamera((base + ".ydscene").c_str(), &eyes, view, projection, &type);
+    EXPECT_EQ(eyes.eye[1], 2);
+    EXPECT_EQ(eyes.target[2], -1);
+    EXPECT_EQ(type, 1);
+    EXPECT_EQ(view[0], 1);
+    EXPECT_EQ(second.Engine().fSceneTransforms.size(), 2u);
+}
+
+TEST_F(SceneFilesTest, AnEmptyEngineWritesTheDefaultCameraAndAMissingHalfReadsNothing)
+{
+    first.Engine().GetGeometryEngine()->GetCameras().clear();
+    const std::string base = Base("empty");
+    ASSERT_EQ(first.SerializeScene(base), 0);
+    std::ifstream text(base + ".ydscene");
+    std::stringstream all;
+    all << text.rdbuf();
+    EXPECT_EQ(all.str().substr(0, 8), "0\n0 0 0\n");
+    EXPECT_NE(all.str().find("1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 \n"), std::string::npos);
+    EXPECT_NE(all.str().find("\n0 0 0 0\n"), std::string::npos);
+    std::ifstream binary(base + ".ydmaterials", std::ios::binary | std::ios::ate);
+    EXPECT_GE(static_cast<long>(binary.tellg()), 12);
+
+    // Only the scene half present: true, nothing read.
+    std::remove((base + ".ydmaterials").c_str());
+    second.Engine().fObjects[3];
+    EXPECT_TRUE(second.DeSerializeScene(base, nullptr, nullptr));
+    EXPECT_EQ(second.Engine().fObjects.size(), 1u);
+    // A missing file for the camera load leaves the outputs at defaults.
+    int32_t type = 7;
+    second.LoadSceneWithDeSerializedCamera((base + ".none").c_str(), nullptr, nullptr, nullptr, &type);
+    EXPECT_EQ(type, 0);
+    second.LoadMaterialsFile(nullptr);
+    second.LoadMaterialsFile((base + ".none").c_str());
+}
+
+// One object with one mesh whose lists are given as text, and one instance.
+std::string OneObject(const std::string& mesh)
+{
+    return "1\n8\n0\n0\n0\n1\n" + mesh + "1\n0\n0\n3\n0\n4\n0\n1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n";
+}
+
+TEST(SceneStreamReader, DamagedOrInvalidMeshesGiveNoInstancesAndNoAllocationByCount)
+{
+    const std::string tail = "1\n1\n0\n0.1 0.2 0.3 1\n0\n1\n1\n0\n";
+    struct Case {
+        const char* name;
+        std::string text;
+        int meshes;
+        size_t instances;
+    };
+    const Case cases[] = {
+        {"valid", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 1, 1},
+        {"no normals, no triples", OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + tail), 1, 1},
+        {"no points", OneObject("0\n0\n0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n" + tail), 0, 0},
+        {"no element count",
+         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n0\n3\n0\n1\n2\n0\n" + std::string("0\n1\n0\n0.1 0.2 0.3 1\n0\n1\n1\n0\n")), 0, 0},
+        {"index past the vertices",
+         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n3\n1\n1 1 1\n" + tail), 0, 0},
+        {"textures without coordinates",
+         OneObject("0\n0\n3\n0 0 0\n1 0 0\n0 1 0\n3\n0 0 1\n0 0 1\n0 0 1\n3\n0\n1\n2\n1\n1 1 1\n"
+                   "1\n1\n0\n0.1 0.2 0.3 1\n2\n1\n1\n0\n"), 0, 0},
+        {"huge point count, short stream", "1\n8\n0\n0\n0\n1\n0\n0\n18446744073709551615\n0 0 0\n", 0, 0},
+        {"huge object count", "18446744073709551615\n", 0, 0},
+        {"text where numbers belong", "1\n8\nabc\n", 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.text);
+        KeptScene scene;
+        Camera camera;
+        SceneTransformStore transforms;
+        ReadSceneStream(in, scene, camera, transforms);
+        EXPECT_EQ(scene.meshes, c.meshes) << c.name;
+        EXPECT_EQ(scene.instances.size(), c.instances) << c.name;
+        EXPECT_EQ(transforms.size(), c.instances) << c.name;
+        if (c.instances == 1) {
+            EXPECT_EQ(scene.instances[0], (std::array<uint64_t, 3>{3, 4, 0}));
+            EXPECT_EQ(scene.indices, (std::vector<uint32_t>{0, 1, 2}));
+        }
+    }
+}
+
+namespace {
+struct KeptMaterials : IMaterialsHandler {
+    int32_t AddMaterial(int64_t id, const float rgba[4], IMaterialProvider* material) override
+    {
+        ids.push_back(id);
+        alpha.push_back(rgba[3]);
+        TextureImage image;
+        textured.push_back(material->GetColorTexture(image));
+        heights.push_back(image.height);
+        usesColor = usesColor && material->UsesColor();
+        return 0;
+    }
+    std::vector<int64_t> ids;
+    std::vector<float> alpha;
+    std::vector<bool> textured;
+    std::vector<int32_t> heights;
+    bool usesColor = true;
+};
+
+void Put(std::string& s, uint32_t w)
+{
+    for (int i = 0; i < 4; ++i)
+        s.push_back(char(w >> (8 * i)));
+}
+
+// Header and one record whose first texture block is at `offset`, then a
+// block of a 2-pixel-wide texture with `dataBytes` said and `present` given.
+std::string Materials(uint32_t code, uint32_t count, uint32_t offset, uint32_t dataBytes, uint32_t present)
+{
+    std::string s;
+    Put(s, code), Put(s, 1), Put(s, count);
+    Put(s, 23);
+    for (float f : {0.1f, 0.2f, 0.3f, 0.4f}) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        Put(s, bits);
+    }
+    Put(s, offset), Put(s, 0);
+    Put(s, 1), Put(s, 2), Put(s, 2), Put(s, 4), Put(s, dataBytes);
+    s.append(present, '\x7f');
+    return s;
+}
+}  // namespace
+
+TEST(MaterialsStreamReader, RecordsAndBlocksMustFitTheStream)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        size_t materials;
+        bool textured;
+        int32_t height;
+    };
+    const Case cases[] = {
+        {"texture of 2 x 3 pixels", Materials(0x59444D41, 1, 40, 24, 24), 1, true, 3},
+        {"no texture block", Materials(0x59444D41, 1, 0, 24, 24), 1, false, 0},
+        {"empty texture block", Materials(0x59444D41, 1, 40, 0, 0), 1, false, 0},
+        {"block data past the end", Materials(0x59444D41, 1, 40, 2400, 24), 1, false, 0},
+        {"block offset past the end", Materials(0x59444D41, 1, 4000, 24, 24), 1, false, 0},
+        {"more records than bytes", Materials(0x59444D41, 1000000, 40, 24, 24), 0, false, 0},
+        {"wrong code", Materials(0x41444D59, 1, 40, 24, 24), 0, false, 0},
+        {"short header", std::string("AMDY\1\0\0"), 0, false, 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.bytes, std::ios::binary);
+        KeptMaterials handler;
+        ReadMaterialsStream(in, handler);
+        ASSERT_EQ(handler.ids.size(), c.materials) << c.name;
+        if (c.materials == 1) {
+            EXPECT_EQ(handler.ids[0], 23) << c.name;
+            EXPECT_FLOAT_EQ(handler.alpha[0], 0.4f) << c.name;
+            EXPECT_EQ(handler.textured[0], c.textured) << c.name;
+            EXPECT_EQ(handler.heights[0], c.height) << c.name;
+            EXPECT_TRUE(handler.usesColor) << c.name;
+        }
+    }
+}
