@@ -34,6 +34,11 @@ constexpr double kEps = 1e-9;
     EXPECT_NEAR((p).x, (X), kEps); \
     EXPECT_NEAR((p).y, (Y), kEps); \
   } while (0)
+#define EXPECT_PT_M(p, X, Y, why)          \
+  do {                                     \
+    EXPECT_NEAR((p).x, (X), kEps) << (why); \
+    EXPECT_NEAR((p).y, (Y), kEps) << (why); \
+  } while (0)
 
 class KXHitTestsTest : public KXTest {
  protected:
@@ -224,7 +229,6 @@ TEST_F(KXHitTestsTest, ArcSectorAndRim) {
 
 TEST_F(KXHitTestsTest, ObjectsByTypeAndGroupMembers) {
   KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(100, 0));
-  KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{50, 200, 0, 300});
   kanten_treffer hit;
   ASSERT_TRUE(objekt_kante_an_punkt(line, 1.0, kx_point(50, 0.5), hit));
   EXPECT_EQ(hit.object, line);
@@ -274,7 +278,7 @@ TEST_F(KXHitTestsTest, NearestPointAndEquality) {
   treffer::naechster_punkt(a, kx_point(10, 0), p);
   EXPECT_PT(p, 5, 5);
   treffer::naechster_punkt(a, kx_point(30, 20), p);
-  EXPECT_PT(p, 25, 25) << "the foot on the infinite line, beyond the edge";
+  EXPECT_PT_M(p, 25, 25, "the foot on the infinite line, beyond the edge");
   b.start_point = kx_point(20, 20), b.end_point = kx_point(30, 30);
   EXPECT_TRUE(treffer::ist_gleich(a, &b)) << "the same line";
   b.end_point = kx_point(30, 31);

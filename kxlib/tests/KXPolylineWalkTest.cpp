@@ -28,6 +28,11 @@ constexpr double kEps = 1e-9;
     EXPECT_NEAR((p).x, (X), kEps); \
     EXPECT_NEAR((p).y, (Y), kEps); \
   } while (0)
+#define EXPECT_PT_M(p, X, Y, why)          \
+  do {                                     \
+    EXPECT_NEAR((p).x, (X), kEps) << (why); \
+    EXPECT_NEAR((p).y, (Y), kEps) << (why); \
+  } while (0)
 
 struct V {
   double x, y;
@@ -78,7 +83,7 @@ TEST_F(KXPolylineWalkTest, ArcVertexFilletBetweenItsLines) {
   EXPECT_PT(s[2].end_point, 10, 10);
   EXPECT_PT(s[3].end_point, 0, 10);
   EXPECT_PT(s[4].start_point, 0, 10);
-  EXPECT_PT(s[4].end_point, 0, 0) << "the closing line back to the first corner";
+  EXPECT_PT_M(s[4].end_point, 0, 0, "the closing line back to the first corner");
   k.hilfsobjekte_loeschen(false, false);
 }
 

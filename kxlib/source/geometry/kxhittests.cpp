@@ -490,9 +490,9 @@ bool objekt_kante_an_punkt(KDObjectHandle h, double t, const WorldPt& x, kanten_
       return punkt_nahe_punkt(t, p, x);
     }
     case kPolyline: {
-      JD_LockHandle(Cb(), h);
+      JD_LockHandle(Cb(), reinterpret_cast<JDHandle>(h));
       const bool ok = kante_an_punkt(h, t, x, hit);
-      JD_UnlockHandle(Cb(), h);
+      JD_UnlockHandle(Cb(), reinterpret_cast<JDHandle>(h));
       return ok;
     }
     case kGroup63:
