@@ -1,7 +1,9 @@
 // What the KX polyline walk and hit tests ask of polylines: inserting,
 // marking and reading single vertices, whether a polyline can be walked as
-// it is, turning a NURBS curve into a polyline, and whether a point lies on
-// an object within a tolerance (routine 362).
+// it is, turning a NURBS curve into a polyline, whether a point lies on an
+// object within a tolerance (routine 362), and the host's own pick at a
+// point (routine 275): the frontmost object of the active layer within five
+// screen pixels of the point.
 //
 // The host's NURBS curves are piecewise linear, so the polyline made from
 // one has a corner at every curve point. Marks are kept per object and
@@ -32,7 +34,28 @@ bool PointOnObject(void* pt, void* h, double* tolerance) {
   return geom::Distance(Doc(), *o, *static_cast<const WorldPt*>(pt), d) && d <= *tolerance;
 }
 
+void* PickAt(void* pt) {
+  if (!pt) return nullptr;
+  Document& doc = Doc();
+  const Object* layer = doc.Find(doc.State().activeLayer);
+  if (!layer) return nullptr;
+  double tolerance = 0;
+  if (auto fn = reinterpret_cast<YDFC::Routines::Info::Routine188::Fn>(
+          Host::Current()->Routines().Find(YDFC::Routines::Info::Routine188::selector)))
+    fn(5, &tolerance);
+  const WorldPt& x = *static_cast<const WorldPt*>(pt);
+  for (ObjectId id = layer->links.last; id;) {
+    const Object* o = doc.Find(id);
+    if (!o) break;
+    double d = 0;
+    if (geom::Distance(doc, *o, x, d) && d <= tolerance) return H(o);
+    id = o->links.prev;
+  }
+  return nullptr;
+}
+
 void Install(Host& host) {
+  YD_ROUTINE_SET(host, Routine275, PickAt);
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
   YD_ROUTINE_SET(host, Routine362, PointOnObject);
