@@ -44,6 +44,7 @@ bool wandeinfuegung_pruefen(KDObjectHandle, int32_t, double, int32_t kind, void*
   auto* s = static_cast<WallSearch*>(env);
   if (!s || kind != 1 || !data) return false;
   wand_break rec;
+  rec.kind = kind;
   rec.read_data(data);
   const KDObjectHandle o = rec.symbol;
   const int16_t type = o ? TypeOf(o) : -1;
