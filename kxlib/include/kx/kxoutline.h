@@ -1,8 +1,8 @@
 // The KX outline object: one 2D object of the drawing taken apart into the
 // segment list (lines, walls, rectangles, rounded rectangles, circles,
-// arcs, round walls, polygons). Polylines, NURBS curves and the objects the
-// host must first convert into polylines need the polyline walk, which this
-// outline does not have yet: it refuses them as unsupported. From the
+// arcs, round walls, polygons, polylines and NURBS curves through the
+// polyline walk). Ellipses and other objects the host must first convert
+// into polylines are refused as unsupported. From the
 // segments it makes objects again, a polyline between two cut points, the
 // two pieces of an object cut at a point, and answers nearest points.
 #pragma once
@@ -52,6 +52,13 @@ class kanten {
   bool rundrechteck_zerlegen();
   bool polygon_zerlegen();
   bool bogen_zerlegen(bool roundWall);
+  // The polyline walk and its pieces.
+  bool polylinie_zerlegen();
+  void hilfsobjekt_erzeugen();
+  bool kurvenlauf_anhaengen(int32_t kind, int16_t first, int16_t last);
+  bool radiusbogen_anhaengen(KDObjectHandle object, int16_t before, int16_t radiusVertex, int16_t after);
+  bool ausrundung_anhaengen(const WorldPt& candidate, const WorldPt& pen, const WorldPt& arcVertex, double radius,
+                            const WorldPt& next, bool trailingLine, WorldPt& end);
 
   // Output and point questions.
   KDObjectHandle objekt_aus_segment(const segmentdaten& s);
@@ -77,6 +84,10 @@ class kanten {
   bool m_needs_conversion = false;
   kanten_genauigkeit m_option;
 };
+
+// Converts the outline's object through a NURBS curve into a polyline with
+// arc vertices, kept as its auxiliary object (and as the result to discard).
+kxerror objekt_in_polylinie_mit_kreisbogen_umwandeln(kanten& outline);
 
 // A polyline (or, for a single arc, an arc) along the outline from segment
 // first to segment last, cut at the defined points.

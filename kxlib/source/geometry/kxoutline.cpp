@@ -255,11 +255,28 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
     }
     if (std::fabs(rx - ry) > 1e-10) convert = k.m_needs_conversion = true;
   }
-  // Objects that go through a polyline need the polyline walk, which this
-  // outline does not have: they count as unsupported.
-  if (convert || type == kPolyline || type == kNurbs) {
+  // Objects the host would first have to convert into a polyline count as
+  // unsupported: the host offers no conversion that hands one back.
+  if (convert) {
     k.fehler_melden(36);
     return false;
+  }
+  if (type == kNurbs) {
+    const kanten_genauigkeit saved = k.m_option;
+    if (!k.m_option.use) k.m_option = {true, 10.0};
+    KDObjectHandle p = gSDK->ConvertNurbsToPolylineArcs(h, k.m_option.precision, true);
+    if (!p) {
+      k.m_option = saved;
+      k.m_object = h;
+      return false;
+    }
+    k.m_object = p;
+    const bool ok = k.polylinie_zerlegen();
+    k.m_option = saved;
+    if (k.m_discard == p) k.m_discard = nullptr;
+    JD_DeleteObject(cb ? cb : Cb(), p, false);
+    k.m_object = h;
+    return ok;
   }
   switch (type) {
     case kLine:
@@ -277,6 +294,8 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
       return k.rundrechteck_zerlegen();
     case kRoundWall:
       return k.bogen_zerlegen(true);
+    case kPolyline:
+      return k.polylinie_zerlegen();
     default:
       kx_debug_output(TXString("!!!!Inkonsistenz in set_obj\n"));
       if (gSDK) gSDK->SignalFailure(3);

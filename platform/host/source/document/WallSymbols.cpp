@@ -21,7 +21,6 @@ namespace {
 
 using namespace routines;
 
-constexpr short kSymbolDefinitionKindRequest = 3971;
 constexpr uint32_t kDrawnFlag = 0x1, kContainerFlag = 0x4, k3DFlag = 0x10;
 
 bool ContainerType(int16_t t) { return t == kGroupNode || t == kSymDefNode || t == kParametricNode; }
@@ -132,14 +131,13 @@ KDObjectHandle PlaceSymbolWithRecords(const TXString& name, const WorldPt& locat
 void Install(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
-  // The kind of a symbol definition (request 3971; in: the definition, out:
-  // a 16-bit kind): 0 without a 3D part, 1 with one.
-  host.Requests()[kSymbolDefinitionKindRequest] = [](void* in, void* out) {
-    const Object* d = ObjOf(static_cast<KDObjectHandle>(in), {kSymDefNode});
-    if (!d || !out) return false;
-    *static_cast<int16_t*>(out) = Has3D(Doc(), *d) ? 1 : 0;
-    return true;
-  };
+  // The kind of a symbol definition: 0 without a 3D part, 1 with one; -1
+  // for anything else.
+  sdk.On<GetSymbolDefinitionKind>([](KDObjectHandle h) -> int16_t {
+    const Object* d = ObjOf(h, {kSymDefNode});
+    if (!d) return -1;
+    return Has3D(Doc(), *d) ? 1 : 0;
+  });
   std::function<uint32_t(int16_t)> drawn;
   if (const auto* previous = sdk.Get<GetObjectTypeFlags>()) drawn = *previous;
   sdk.On<GetObjectTypeFlags>([drawn](int16_t type) -> uint32_t {

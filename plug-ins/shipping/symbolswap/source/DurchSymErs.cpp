@@ -49,13 +49,12 @@ class handles_in_zeichnung_array : public kxarray<handles_in_zeichnung> {
 
 int16_t TypeOf(KDObjectHandle h) { return h ? gSDK->GetObjectType(h) : 0; }
 
-// The kind of a symbol definition as the host reports it (request 3971):
-// 0 without a 3D part, 1 and 2 with one; 0 when the host does not say.
-constexpr short kSymbolDefinitionKindRequest = 3971;
-int16_t SymbolDefinitionKind(CallBackBlock* cb, KDObjectHandle definition) {
-  int16_t kind = 0;
-  if (!definition || !JD_HostRequest(cb, kSymbolDefinitionKindRequest, definition, &kind)) return 0;
-  return kind;
+// The kind of a symbol definition as the host reports it: 0 without a 3D
+// part, 1 and 2 with one; 0 when the host does not say.
+int16_t SymbolDefinitionKind(CallBackBlock*, KDObjectHandle definition) {
+  if (!definition) return 0;
+  const int16_t kind = gSDK->GetSymbolDefinitionKind(definition);
+  return kind < 0 ? 0 : kind;
 }
 
 TXString Text(CallBackBlock* cb, int16_t index) {

@@ -1,0 +1,179 @@
+// The polyline walk: a fillet at an arc vertex between its lines, two arc
+// vertices without radius meeting at the middle of their common leg, a
+// radius vertex as an arc through it, the refusal of an open polyline that
+// starts with an arc vertex, a polyline of curve vertices only, a closed
+// polyline starting with a Bezier vertex walked from its first corner with a
+// curve run at the end, and a NURBS curve walked through its polyline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "KXTest.h"
+#include "ModuleLink.h"
+#include "kx/kxerror.h"
+#include "kx/kxgeom2d.h"
+#include "kx/kxoutline.h"
+#include "ydhost/Document.h"
+
+namespace kxtest {
+namespace {
+
+constexpr double kEps = 1e-9;
+
+#define EXPECT_PT(p, X, Y)         \
+  do {                             \
+    EXPECT_NEAR((p).x, (X), kEps); \
+    EXPECT_NEAR((p).y, (Y), kEps); \
+  } while (0)
+#define EXPECT_PT_M(p, X, Y, why)          \
+  do {                                     \
+    EXPECT_NEAR((p).x, (X), kEps) << (why); \
+    EXPECT_NEAR((p).y, (Y), kEps) << (why); \
+  } while (0)
+
+struct V {
+  double x, y;
+  int16_t kind = 0;
+  double radius = 0;
+};
+
+class KXPolylineWalkTest : public KXTest {
+ protected:
+  CallBackBlock* cb() { return gHostCallBack; }
+  KDObjectHandle Polyline(std::initializer_list<V> pts, bool closed) {
+    ydhost::Object& o = host.Doc().NewObject(ydhost::kPolylineNode);
+    for (const V& v : pts) {
+      ydhost::Vertex vertex;
+      vertex.pt = kx_point(v.x, v.y);
+      vertex.type = v.kind;
+      vertex.radius = v.radius;
+      o.verts.push_back(vertex);
+    }
+    o.closed = closed;
+    return ydhost::Document::HandleOf(o.id);
+  }
+  std::vector<segmentdaten> Walk(KDObjectHandle h, kanten& k, bool& ok) {
+    ok = set_obj(k, cb(), h, nullptr);
+    std::vector<segmentdaten> out;
+    for (int16_t i = 0; i < k.anzahl(); ++i) {
+      segmentdaten s;
+      if (k.segment_holen(i, s)) out.push_back(s);
+    }
+    return out;
+  }
+};
+
+TEST_F(KXPolylineWalkTest, ArcVertexFilletBetweenItsLines) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{0, 0}, {10, 0, 3, 2}, {10, 10}, {0, 10}}, true), k, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(s.size(), 5u);
+  EXPECT_EQ(s[0].kind, kx_segment_line);
+  EXPECT_PT(s[0].start_point, 0, 0);
+  EXPECT_PT(s[0].end_point, 8, 0);
+  EXPECT_EQ(s[1].kind, kx_segment_arc);
+  EXPECT_PT(s[1].start_point, 8, 0);
+  EXPECT_PT(s[1].end_point, 10, 2);
+  EXPECT_PT(s[1].mittelpunkt(), 8, 2);
+  EXPECT_PT(s[2].start_point, 10, 2);
+  EXPECT_PT(s[2].end_point, 10, 10);
+  EXPECT_PT(s[3].end_point, 0, 10);
+  EXPECT_PT(s[4].start_point, 0, 10);
+  EXPECT_PT_M(s[4].end_point, 0, 0, "the closing line back to the first corner");
+  k.hilfsobjekte_loeschen(false, false);
+}
+
+TEST_F(KXPolylineWalkTest, TwoArcVerticesWithoutRadiusMeetAtTheirLegsMiddle) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{0, 0}, {10, 0, 3, 0}, {10, 10, 3, 0}, {0, 10}}, false), k, ok);
+  ASSERT_TRUE(ok);
+  std::vector<segmentdaten> arcs;
+  for (const auto& x : s)
+    if (x.is_arc()) arcs.push_back(x);
+  ASSERT_EQ(arcs.size(), 2u);
+  EXPECT_PT(arcs[0].start_point, 5, 0);
+  EXPECT_PT(arcs[0].end_point, 10, 5);
+  EXPECT_PT(arcs[1].start_point, 10, 5);
+  EXPECT_PT(arcs[1].end_point, 5, 10);
+  EXPECT_PT(s.back().end_point, 0, 10);
+  k.hilfsobjekte_loeschen(false, false);
+}
+
+TEST_F(KXPolylineWalkTest, RadiusVertexGivesAnArcThroughIt) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{0, 0}, {5, 5, 4, 0}, {10, 0}}, false), k, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_EQ(s[0].kind, kx_segment_radius_arc);
+  EXPECT_PT(s[0].start_point, 0, 0);
+  EXPECT_PT(s[0].end_point, 10, 0);
+  EXPECT_PT(s[0].control_vertex, 5, 5);
+  EXPECT_NEAR(s[0].start_angle, 180, kEps);
+  EXPECT_NEAR(s[0].sweep, -180, kEps) << "clockwise over the top";
+  EXPECT_TRUE(s[0].reversed);
+  EXPECT_NEAR(s[0].top, 5, kEps);
+  EXPECT_NEAR(s[0].left, 0, kEps);
+  // Below the chord: counter-clockwise.
+  kanten k2;
+  s = Walk(Polyline({{0, 0}, {5, -5, 4, 0}, {10, 0}}, false), k2, ok);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_NEAR(s[0].sweep, 180, kEps);
+  EXPECT_FALSE(s[0].reversed);
+}
+
+TEST_F(KXPolylineWalkTest, HowAPolylineMayStart) {
+  kanten k;
+  bool ok = true;
+  auto s = Walk(Polyline({{0, 0, 3, 1}, {10, 0}, {10, 10}}, false), k, ok);
+  EXPECT_FALSE(ok);
+  EXPECT_TRUE(k.fehler().is_error(TXString(kKXMiscErrors), 34));
+  EXPECT_TRUE(s.empty());
+
+  kanten curves;
+  s = Walk(Polyline({{0, 0, 1}, {10, 0, 1}, {10, 10, 1}}, true), curves, ok);
+  EXPECT_TRUE(ok) << "only curve vertices: nothing to walk";
+  EXPECT_TRUE(s.empty());
+  EXPECT_TRUE(curves.m_only_curves);
+}
+
+TEST_F(KXPolylineWalkTest, ClosedPolylineStartingWithABezierStartsAtItsFirstCorner) {
+  kanten k;
+  bool ok = false;
+  auto s = Walk(Polyline({{5, -2, 1}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, true), k, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].kind, kx_segment_line);
+  EXPECT_PT(s[0].start_point, 10, 0);
+  EXPECT_PT(s[0].end_point, 10, 10);
+  EXPECT_EQ(s[3].kind, kx_segment_bezier);
+  EXPECT_PT(s[3].start_point, 0, 0);
+  EXPECT_PT(s[3].end_point, 10, 0);
+  EXPECT_EQ(s[3].first_vertex, 4);
+  EXPECT_EQ(s[3].last_vertex, 1);
+  k.hilfsobjekte_loeschen(false, false);
+}
+
+TEST_F(KXPolylineWalkTest, NurbsCurveThroughItsPolyline) {
+  KDObjectHandle line = JD_CreateLine(cb(), kx_point(0, 0), kx_point(30, 40));
+  KDObjectHandle nurbs = gSDK->ConvertToNURBS(line, true);
+  ASSERT_NE(nurbs, nullptr);
+  const size_t before = host.Doc().Size();
+  kanten k;
+  bool ok = false;
+  auto s = Walk(nurbs, k, ok);
+  ASSERT_TRUE(ok);
+  ASSERT_EQ(s.size(), 1u);
+  EXPECT_PT(s[0].start_point, 0, 0);
+  EXPECT_PT(s[0].end_point, 30, 40);
+  EXPECT_EQ(k.m_object, nurbs) << "the object is restored";
+  EXPECT_LE(host.Doc().Size(), before + 1);
+}
+
+}  // namespace
+}  // namespace kxtest
