@@ -222,21 +222,20 @@ void Install(Host& host) {
   });
   sdk.On<RedrawRect>([](const WorldRect&) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").redraws; });
   sdk.On<NotifyAfterUndoEvent>([](bool) { ++PartStateOf<TextureState>(*Host::Current(), "document.textures").afterUndo; });
-  // The check before a shader record is read: 0 only for a record of a
-  // shader format (kind 80), 1 for anything else, so a stray handle is not
-  // read as a shader.
+  // The handle check before a plug-in works on a handle (0: usable). For
+  // the object kind (80: any object, a shader record among them) only a
+  // live object passes, so a stray handle is not worked on; other kinds
+  // pass as before.
   host.Requests()[2004] = [](void* in, void* out) {
     if (!out) return true;
     struct Input {
-      KDObjectHandle record;
-      int32_t kind;
+      KDObjectHandle handle;
+      int32_t kind;  // the low half of a 64-bit kind too
     };
     const auto* input = static_cast<const Input*>(in);
-    bool shader = false;
-    if (input && input->kind == 80)
-      if (Object* r = ObjOf(input->record, {kRecordNode}))
-        if (const Object* f = Doc().Find(r->definition)) shader = f->name.rfind(u"Shader ", 0) == 0;
-    *static_cast<int32_t*>(out) = shader ? 0 : 1;
+    bool usable = true;
+    if (input && input->kind == 80) usable = input->handle && Doc().IsValid(input->handle);
+    *static_cast<int32_t*>(out) = usable ? 0 : 1;
     return true;
   };
   // The first object of a type at or after one in its list.

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "ydfc/objects/YDTextureShaders.h"
 #include "materials/Materials.h"
 #include "tessera/BaseContainer.h"
@@ -25,8 +27,12 @@ constexpr int32_t kGradientShaderType = 1011100;
 
 Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Tessera::Material*>(m); }
 
+// The object type of a record; the host's handle check below passes any
+// live object.
+constexpr int16_t kRecordObjectType = 48;
+
 bool IsShaderRecord(KDObjectHandle record) {
-  if (!record) return false;
+  if (!record || !gSDK || gSDK->GetObjectType(record) != kRecordObjectType) return false;
   struct {
     KDObjectHandle handle;
     int32_t kind;
