@@ -134,8 +134,10 @@ OdRxClass* newOdRxClass(const OdString& name, OdRxClass* parent) {
 
 void deleteOdRxClass(OdRxClass* cls) {
   auto& classes = Classes();
-  auto found = cls ? classes.find(cls->name().str()) : classes.end();
-  if (found == classes.end() || found->second.get() != cls) throw OdError(eKeyNotFound, cls ? cls->name() : OdString());
+  // Found by identity, never read through: a class deleted before is a
+  // dangling pointer here.
+  auto found = std::find_if(classes.begin(), classes.end(), [cls](const auto& e) { return e.second.get() == cls; });
+  if (!cls || found == classes.end()) throw OdError(eKeyNotFound, OdString());
   // Extensions attached for this protocol go with it.
   for (auto& entry : classes) entry.second->delX(cls);
   classes.erase(found);

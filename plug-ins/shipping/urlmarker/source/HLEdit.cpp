@@ -1,6 +1,7 @@
 // Editing hyperlink objects, and the settings dialog: one page per link
 // function over a copy of the record.
 #include "HLEdit.h"
+#include "TaggedValueRecord.h"
 
 #include "HLDraw.h"
 #include "HostRoutines.h"
@@ -463,7 +464,10 @@ class TBADlg_modern : public kx_lm_dlg {
     if (layer) JD_SetLayerScale(gHostCallBack, layer, 1);
     KDObjectHandle symbol = JD_CreateSymbolDefinition(gHostCallBack, name);
     if (symbol) {
-      const bool on = true;
+      // The host reads a variable's value as a tagged value record.
+      TaggedValueRecord on;
+      on.type = kTaggedBool;
+      on.value[0] = 1;
       JD_SetObjectVariable(gHostCallBack, symbol, 130, &on);
       KDObjectHandle text = JD_CreateText(gHostCallBack, ListText(12005, 1), WorldPt{}, false, 0);
       if (text) {

@@ -1,4 +1,5 @@
 #include "dialogbuilder/ExtObjDBControl.h"
+#include "TaggedValueRecord.h"
 
 #include <new>
 
@@ -59,7 +60,10 @@ void WriteHandles(KDObjectHandle object, const CControlData& data) {
 int32_t CObjDBControl_EventSink::OnRecalculate() {
   KDObjectHandle object = GetCurrentObject();
   if (!object || !gSDK) return 0;
-  bool on = true;
+  // The host reads a variable's value as a tagged value record.
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
   JD_SetObjectVariable(gHostCallBack, object, 800, &on);
   Controls::SetScreenUpdates(false);
   CDBControlObj control(object);

@@ -154,7 +154,10 @@ int32_t CRevitEntityObjectApp::OnInitProperties(int32_t objectType) {
 
 void RegenerateRevitEntity(KDObjectHandle h) {
   if (!h || !gSDK) return;
-  bool on = true;
+  // The host reads a variable's value as a tagged value record.
+  TaggedValueRecord on;
+  on.type = kTaggedBool;
+  on.value[0] = 1;
   JD_SetObjectVariable(gHostCallBack, h, 800, &on);
   if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gEntityIfc))
     ifc->IFC_SetIFCEntity(h, TXString("IfcBuildingElementProxy"));
