@@ -148,11 +148,16 @@ void Collect(uint8_t* context, uint32_t x, uint32_t y, uint32_t count, int32_t c
   for (uint32_t i = 0; i < count * 4; ++i) c->rgba[(size_t(y) * c->width + x) * 4 + i] = f[i];
 }
 
-int32_t WaitForEnd(IZentrikRenderDevice* device, int32_t scene, int32_t& state, int32_t& progress) {
+// A render ends complete or failed (7 and above); a load-only job ends
+// loaded (3), which a render only passes through.
+int32_t WaitForEnd(IZentrikRenderDevice* device, int32_t scene, int32_t& state, int32_t& progress,
+                   bool loadOnly = false) {
   int32_t code = 0, reserved = -1;
-  for (int i = 0; i < 300; ++i) {
+  // Up to a minute: under the thread checker a render takes many times
+  // longer, and the pixels are read only once the job has ended.
+  for (int i = 0; i < 3000; ++i) {
     code = device->GetRenderStatus(scene, state, reserved, progress);
-    if (state == 3 || state >= 7) break;
+    if ((loadOnly && state == 3) || state >= 7) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_EQ(reserved, 0);
@@ -262,7 +267,7 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
 
   // Load only: the job ends loaded, without rendering.
   ASSERT_EQ(device->LoadAndRender(2, nullptr, 0, false, 8, 8, nullptr, nullptr, nullptr), 0);
-  EXPECT_EQ(WaitForEnd(device, 2, state, progress), 0);
+  EXPECT_EQ(WaitForEnd(device, 2, state, progress, true), 0);
   EXPECT_EQ(state, 3);
   EXPECT_TRUE(device->IsSceneLoaded(2));
   EXPECT_FALSE(device->IsRenderComplete(2));

@@ -176,12 +176,14 @@ void* BaseThread::StartRoutine(void* arg) {
   self->Main();
   t_currentThread = nullptr;
   Handle(self->handle_).store(nullptr);
+  // The waiters are signalled under the lock: a waiter returns only after
+  // the signal, so the module is not unloaded while this thread is still in
+  // it. The object may be destroyed once the lock is given back.
   {
     std::lock_guard<std::mutex> lock(ExitMutex());
     Word(&self->running_).exchange(0);
+    ExitSignal().notify_all();
   }
-  // The object may be destroyed from here on; only the signal remains.
-  ExitSignal().notify_all();
   return nullptr;
 }
 
