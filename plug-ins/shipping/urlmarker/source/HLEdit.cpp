@@ -1,9 +1,9 @@
 // Editing hyperlink objects, and the settings dialog: one page per link
 // function over a copy of the record.
 #include "HLEdit.h"
-#include "TaggedValueRecord.h"
 
 #include "HLDraw.h"
+#include "kx/kxhostvars.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -464,11 +464,7 @@ class TBADlg_modern : public kx_lm_dlg {
     if (layer) JD_SetLayerScale(gHostCallBack, layer, 1);
     KDObjectHandle symbol = JD_CreateSymbolDefinition(gHostCallBack, name);
     if (symbol) {
-      // The host reads a variable's value as a tagged value record.
-      TaggedValueRecord on;
-      on.type = kTaggedBool;
-      on.value[0] = 1;
-      JD_SetObjectVariable(gHostCallBack, symbol, 130, &on);
+      kx_set_object_variable_bool(gHostCallBack, symbol, 130, true);
       KDObjectHandle text = JD_CreateText(gHostCallBack, ListText(12005, 1), WorldPt{}, false, 0);
       if (text) {
         gSDK->ResetObject(text);

@@ -133,4 +133,12 @@ void BoxesResizer::FitColumn(int32_t column) {
   fColumn = keep;
 }
 
+void FitBoxesOfEveryColumn(FurnitureModel& model) {
+  for (int32_t i = 0, n = model.GetColumnCount(); i < n; ++i) {
+    BoxesResizer resizer(model);
+    resizer.SetColumn(i);
+    resizer.Fit();
+  }
+}
+
 }  // namespace Shelving

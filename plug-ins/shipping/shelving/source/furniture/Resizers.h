@@ -81,4 +81,8 @@ class BoxesResizer : public ElementResizer {
   int32_t fColumn = 0;
 };
 
+// Every column's boxes fitted to the corpus again (after its inner height
+// changed: a plinth or a scribe switched, or made higher or lower).
+void FitBoxesOfEveryColumn(FurnitureModel& model);
+
 }  // namespace Shelving

@@ -195,11 +195,7 @@ void FurnitureSettingsPlinthPresenter::OnRecessTyped(double value) {
 }
 
 void FurnitureSettingsPlinthPresenter::AfterChange() {
-  for (int32_t i = 0, n = fModel.GetColumnCount(); i < n; ++i) {
-    BoxesResizer resizer(fModel);
-    resizer.SetColumn(i);
-    resizer.Fit();
-  }
+  FitBoxesOfEveryColumn(fModel);
   if (fSelection) fSelection->ClearBoxes();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());

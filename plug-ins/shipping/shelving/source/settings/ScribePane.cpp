@@ -121,11 +121,7 @@ void FurnitureSettingsScribePresenter::OnRecessTyped(double value) {
 }
 
 void FurnitureSettingsScribePresenter::AfterChange() {
-  for (int32_t i = 0, n = fModel.GetColumnCount(); i < n; ++i) {
-    BoxesResizer resizer(fModel);
-    resizer.SetColumn(i);
-    resizer.Fit();
-  }
+  FitBoxesOfEveryColumn(fModel);
   if (fSelection) fSelection->ClearBoxes();
   fModel.UpdateCorpusSize();
   NotifyChildrenModelChanged(PresenterUpdateNotice());
