@@ -83,4 +83,10 @@ class YD_EXPORT_TYPE IIFCSupport : public IYDUnknown {
     version = 0;
     return 1;
   }
+  // The values a property of a property set may take, in the schema's order
+  // (an enumerated property); 0 when the schema knows the property.
+  virtual int32_t GetPropertyChoices(const TXString& pset, const TXString& property, TXStringArray& out) {
+    (void)pset, (void)property, (void)out;
+    return 1;
+  }
 };
