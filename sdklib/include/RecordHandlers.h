@@ -66,8 +66,8 @@ class TFormatBase {
   bool Forward9(bool flag);
   bool Forward11(void* a, void* b, void* c);
   int16_t Forward12();
-  bool Forward13(void* a, void* b, void* c);
-  bool Forward14(void* a, void* b, void* c);
+  bool SetNumericSetting(int32_t value);
+  int32_t GetNumericSetting();
   bool Forward15(int32_t value);
   bool Forward16();
   bool Forward17(void* a, void* b, void* c);

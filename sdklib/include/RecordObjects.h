@@ -84,8 +84,9 @@ class YD_EXPORT_TYPE IHostFormatBase {
   virtual bool IsParametricFormat() = 0;                                       // 10
   virtual bool Forward11(void* a, void* b, void* c) = 0;                       // 11
   virtual int16_t Forward12() = 0;                                             // 12
-  virtual bool Forward13(void* a, void* b, void* c) = 0;                       // 13
-  virtual bool Forward14(void* a, void* b, void* c) = 0;                       // 14
+  // A numeric setting of the format, written and read.
+  virtual bool SetNumericSetting(int32_t value) = 0;                           // 13
+  virtual int32_t GetNumericSetting() = 0;                                     // 14
   virtual bool Forward15(int32_t value) = 0;                                   // 15
   virtual bool Forward16() = 0;                                                // 16
   virtual bool Forward17(void* a, void* b, void* c) = 0;                       // 17

@@ -239,8 +239,13 @@ class FormatAccess : public Interface {
   bool Forward11(void*, void*, void*) override { return HostItem::Unknown("format slot 11"); }
   // The version of a parametric format, -1 for any other.
   int16_t Forward12() override { return Format() && Format()->parametric ? Format()->version : int16_t(-1); }
-  bool Forward13(void*, void*, void*) override { return HostItem::Unknown("format slot 13"); }
-  bool Forward14(void*, void*, void*) override { return HostItem::Unknown("format slot 14"); }
+  // The format's numeric setting, kept as a plain number.
+  bool SetNumericSetting(int32_t value) override {
+    if (!Format()) return false;
+    Own(Doc().Change(FormatObject()->id).format).numericSetting = value;
+    return true;
+  }
+  int32_t GetNumericSetting() override { return Format() ? Format()->numericSetting : 0; }
   bool Forward15(int32_t) override { return HostItem::Unknown("format slot 15"); }
   // The hidden flag.
   bool Forward16() override { return Format() && Format()->hidden; }

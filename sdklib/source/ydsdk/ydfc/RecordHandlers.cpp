@@ -130,11 +130,11 @@ bool TFormatBase::Forward11(void* a, void* b, void* c) {
   return Call(fObject, false, [&](auto* o) { return o->Forward11(a, b, c); });
 }
 int16_t TFormatBase::Forward12() { return Call(fObject, int16_t(0), [](auto* o) { return o->Forward12(); }); }
-bool TFormatBase::Forward13(void* a, void* b, void* c) {
-  return Call(fObject, false, [&](auto* o) { return o->Forward13(a, b, c); });
+bool TFormatBase::SetNumericSetting(int32_t value) {
+  return Call(fObject, false, [&](auto* o) { return o->SetNumericSetting(value); });
 }
-bool TFormatBase::Forward14(void* a, void* b, void* c) {
-  return Call(fObject, false, [&](auto* o) { return o->Forward14(a, b, c); });
+int32_t TFormatBase::GetNumericSetting() {
+  return Call(fObject, int32_t(0), [](auto* o) { return o->GetNumericSetting(); });
 }
 bool TFormatBase::Forward15(int32_t value) { return Call(fObject, false, [&](auto* o) { return o->Forward15(value); }); }
 bool TFormatBase::Forward16() { return Call(fObject, false, [](auto* o) { return o->Forward16(); }); }
