@@ -175,6 +175,13 @@ class YD_EXPORT_TYPE IApplicationFolders : public IYDUnknown {
   // The folder the host's own tools work in (here the root of the user's
   // tree); its full path ends with a separator.
   virtual YDError GetBaseFolder(IFolderIdentifier* inOut, bool inUserFolder) { return kFilingUnavailable; }
+  // A file named by a path relative to the standard folder, searched in the
+  // user's folder, the workgroup folders and the application's folder: the
+  // same copy GetStandardFolderFile answers. A new counted identifier, null
+  // when no folder holds it.
+  virtual YDError FindFileInFolders(int32_t folderSpec, const TXString& relativePath, IFileIdentifier** out) {
+    return GetStandardFolderFile(folderSpec, relativePath, out);
+  }
 };
 
 // Location codes of the copies the folder walks report.
