@@ -998,8 +998,8 @@ TEST_F(FramesTest, AnglegaugeMeasuresAnEdgeOnAnotherPlaneThroughAScratchCopy) {
   ASSERT_NE(upper, 0u);
   // The first edge lies on the active layer's plane, the second line on the
   // other layer's plane: both planes are level at height 0, so they are the
-  // same plane under two ids.
-  Run("line a 0 0 100 0\nline b 100 0 150 50\n");
+  // same plane under two ids. Line b crosses line a at X = (125, 0).
+  Run("line a 0 0 200 0\nline b 100 -50 150 50\n");
   {
     ydhost::ModuleScope scope(host, nullptr);
     const auto* set = host.SDK().Get<YDFC::SDKOps::SetPlanarRef>();
@@ -1009,21 +1009,29 @@ TEST_F(FramesTest, AnglegaugeMeasuresAnEdgeOnAnotherPlaneThroughAScratchCopy) {
   }
   const size_t objects = doc.Size(), depth = doc.UndoDepth();
   const ydhost::ObjectId slots = doc.SlotCount();
-  Run("tool Anglegauge\ntool-click 50 0\ntool-current 125 25\n");
-  {
+  auto angleAt = [&](double x, double y) {
+    Run("tool-current " + std::to_string(x) + " " + std::to_string(y) + "\n");
     Yardlow::Extension::ToolMessage moved(101);
     ydhost::Extensions::Of(host).Tool().Send(moved);
+    const auto& bar = ydhost::ToolState::Of(host).dataBar;
+    return bar.count(1) ? std::stod(ydhost::ToUtf8(bar.at(1).value)) : -1.0;
+  };
+  // The angle between the rays from X towards the click's foot on a and
+  // towards the cursor's foot on b: the side of X each lies on counts.
+  const double steep = std::atan2(50, 25) * 180 / M_PI;  // b against +x
+  struct Case {
+    double click, x, y, degrees;
+  };
+  for (const Case& c : {Case{50, 137.5, 25, 180 - steep}, Case{50, 112.5, -25, steep}, Case{150, 137.5, 25, steep},
+                        Case{150, 112.5, -25, 180 - steep}}) {
+    Run("tool Anglegauge\ntool-click " + std::to_string(c.click) + " 0\n");
+    EXPECT_NEAR(angleAt(c.x, c.y), c.degrees, 0.01) << c.click << " " << c.x << " " << c.y;
+    Run("tool-end\n");
   }
-  const auto& bar = ydhost::ToolState::Of(host).dataBar;
-  ASSERT_TRUE(bar.count(1));
-  // X at (100, 0); towards the click (-50, 0), towards the cursor's foot
-  // (25, 25): 135 degrees.
-  EXPECT_NE(ydhost::ToUtf8(bar.at(1).value).find("135"), std::string::npos) << ydhost::ToUtf8(bar.at(1).value);
-  EXPECT_GT(doc.SlotCount(), slots) << "a copy and a locus were made";
-  EXPECT_EQ(doc.Size(), objects) << "and both are gone";
+  EXPECT_GT(doc.SlotCount(), slots) << "copies and loci were made";
+  EXPECT_EQ(doc.Size(), objects) << "and all are gone";
   EXPECT_EQ(doc.UndoDepth(), depth);
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u);
-  Run("tool-end\n");
 }
 
 }  // namespace
