@@ -931,6 +931,19 @@ TEST_F(FramesTest, MeasuretapeMultipliesByTheObjectsScaleWhenEveryClickLandsOnIt
   }
   const double unscaled = 50 + std::hypot(5000 - 40, 5000 - 50);
   EXPECT_NEAR(std::stod(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(2).value)), unscaled, 1e-2);
+  // Taking that click back: the remaining clicks share the object again.
+  ydhost::ToolState::Of(host).points.pop_back();
+  {
+    Yardlow::Extension::ToolPointRemovedMessage removed(106);
+    ydhost::Extensions::Of(host).Tool().Send(removed);
+  }
+  Run("tool-current 40 50\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(2).value)), 25, 1e-3)
+      << "the scale is back";
   Run("tool-complete\ntool-end\n");
 }
 
