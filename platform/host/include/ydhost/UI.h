@@ -239,6 +239,13 @@ class YDHOST_API UIControl {
   UIImageCategories imageCategories;
   std::unique_ptr<UIListBrowser> list;
   std::map<int32_t, int64_t> values;  // open-meaning routines, by setter selector
+  // A self-drawn control's scroll bars as its module last set them: the
+  // content size, the offsets and the line step. Once set, the control
+  // answers its offsets where others answer their position.
+  struct Scroll {
+    bool set = false;
+    int32_t contentWidth = 0, contentHeight = 0, x = 0, y = 0, line = 0;
+  } scroll;
 
   // Layout.
   UIPlacement placement = UIPlacement::None;

@@ -262,10 +262,16 @@ const DerivedVariable kDerived[] = {
 };
 
 bool OwnVariables(const Object& o) { return o.type == kParametricNode; }
+// Variable 900 of a record format is its visibility: the same flag the
+// format handler reads as hidden, so the record lists and the variable agree.
+constexpr int16_t kFormatVisibility = 900;
+bool IsFormatVisibility(const Object& o, int16_t number) { return number == kFormatVisibility && o.type == kFormatNode; }
 bool GetObjectVariable(KDObjectHandle obj, int16_t number, void* value, bool) {
   Object* o = Obj(obj);
   if (!o || !value) return false;
   auto* record = static_cast<TaggedValueRecord*>(value);
+  if (IsFormatVisibility(*o, number))
+    return values::Set(*record, kTaggedBool, uint8_t(o->format && o->format->hidden ? 0 : 1));
   if (o->type == kImageNode && IsImagePlacement(number)) return values::Set(*record, kTaggedReal, ImagePlacement(*o, number));
   // A plug-in object keeps these numbers as variables of its own (its
   // text's font, size and style, its scale).
@@ -285,6 +291,12 @@ bool SetObjectVariable(KDObjectHandle obj, int16_t number, const void* value, bo
   double real = 0;
   if (o->type == kImageNode && IsImagePlacement(number))
     return values::GetReal(*record, real) && SetImagePlacement(Change(o), number, real);
+  uint8_t visible = 0;
+  if (IsFormatVisibility(*o, number)) {
+    if (!values::GetByte(*record, visible)) return false;
+    Own(Change(o).format).hidden = visible == 0;
+    return true;
+  }
   for (const auto& d : kDerived)
     if (d.number == number && !OwnVariables(*o)) {
       Object copy = *o;

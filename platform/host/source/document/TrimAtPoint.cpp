@@ -11,8 +11,9 @@
 // removes the object whole.
 //
 // Pieces of lines that stay straight are lines; every other piece is an open
-// polyline. A wall is trimmed by the host itself: its pieces are new walls
-// that replace it within the open undo event, and no piece is handed back.
+// polyline. A wall is trimmed by the host itself, along its centre line: its
+// pieces are new walls that replace it within the open undo event, and no
+// piece is handed back.
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/linestring.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
@@ -143,7 +144,16 @@ bool TrimObjectAtPoint(KDObjectHandle h, const WorldPt& point, KDObjectHandle& p
   Object* o = Obj(h);
   if (!o) return false;
   Document& doc = Doc();
-  const Walk walk = WalkOf(geom::Outline(doc, *o));
+  // A wall is cut along its centre line: its outline is the ring around
+  // its thickness, whose pieces would not be walls.
+  geom::Path outline;
+  if (o->type == kWallNode) {
+    if (o->verts.size() != 2 || !o->wall) return false;
+    outline.points = {o->verts[0].pt, o->verts[1].pt};
+  } else {
+    outline = geom::Outline(doc, *o);
+  }
+  const Walk walk = WalkOf(outline);
   if (walk.pts.size() < 2) return false;
   const std::vector<double> cuts = Crossings(doc, *o, walk);
   const double s = walk.Param(point), total = walk.Length();

@@ -95,7 +95,8 @@ int CmdEditRights(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand editRightsCmd("edit-rights", "edit-rights restricted|open", &CmdEditRights);
 
-// Paths relative to the folder the session runs in.
+// Paths relative to the folder the session runs in; "out:<path>" names a
+// path in the session's output folder (files the session wrote itself).
 int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
   ChooserAnswer answer;
   if (args.size() == 1 && args[0] == "cancel") {
@@ -108,7 +109,9 @@ int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
   }
   answer.confirmed = true;
   for (size_t i = 0; i < args.size(); ++i) {
-    std::filesystem::path p = DiskPath(FromUtf8(args[i]));
+    const bool inOut = args[i].rfind("out:", 0) == 0;
+    std::filesystem::path p = DiskPath(FromUtf8(inOut ? args[i].substr(4) : args[i]));
+    if (inOut && p.is_relative()) p = std::filesystem::path(s.outDir) / p;
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(p, error);
     answer.chosen.push_back(error ? p : absolute);
@@ -116,7 +119,8 @@ int CmdChooseFile(Session& s, const std::vector<std::string>& args) {
   QueueChooserAnswer(s.host, answer);
   return 0;
 }
-SessionCommand chooseFileCmd("choose-file", "choose-file <path>... | choose-file cancel  answers the next file chooser",
+SessionCommand chooseFileCmd("choose-file",
+                             "choose-file <path>|out:<path>... | choose-file cancel  answers the next file chooser",
                              &CmdChooseFile);
 
 }  // namespace

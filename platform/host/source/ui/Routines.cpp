@@ -6,6 +6,8 @@
 // under the setter's selector, and their getter answers it (the pairs are
 // those the callers name; a getter without a setter answers what a test put
 // there, or 0).
+#include <algorithm>
+
 #include "ydhost/UIOps.h"
 
 namespace ydhost {
@@ -93,11 +95,37 @@ bool GetItemRectR(int32_t d, int32_t c, int32_t* left, int32_t* top, int32_t* ri
   if (bottom) *bottom = r.bottom;
   return true;
 }
+// A scrollable self-drawn control answers its scroll offsets; any other
+// control its position in the dialog.
 void GetControlPositionR(int32_t d, int32_t c, int32_t* left, int32_t* top) {
+  const UIControl* control = UI().Live(d) ? UI().Live(d)->Find(c) : nullptr;
+  if (control && control->kind == UIControlKind::Custom && control->scroll.set) {
+    if (left) *left = control->scroll.x;
+    if (top) *top = control->scroll.y;
+    return;
+  }
   UIRect r;
   if (!uiops::GetItemRect(UI(), d, c, r)) return;
   if (left) *left = r.left;
   if (top) *top = r.top;
+}
+// The scroll bars of a self-drawn control: content size, offsets (kept
+// within the content) and line step; the last three values are fixed.
+void SetControlScrollInfoR(int32_t d, int32_t c, int32_t width, int32_t height, int32_t x, int32_t y, int32_t line,
+                           uint8_t, uint8_t, uint8_t) {
+  UIControl* control = UI().Control(d, c);
+  if (!control) return;
+  if (control->kind != UIControlKind::Custom) {
+    UI().GetHost().Violation("scroll information for control " + std::to_string(c) + ", which draws nothing itself");
+    return;
+  }
+  auto& s = control->scroll;
+  s.set = true;
+  s.contentWidth = std::max(width, 0);
+  s.contentHeight = std::max(height, 0);
+  s.x = std::clamp(x, 0, s.contentWidth);
+  s.y = std::clamp(y, 0, s.contentHeight);
+  s.line = line;
 }
 bool GetLayoutDialogPositionR(int32_t d, int16_t* left, int16_t* top, int16_t* right, int16_t* bottom) {
   UIDialog* x = UI().Live(d);
@@ -633,6 +661,7 @@ void Install(Host& host) {
   r.Set<SetEdgeBinding>(&SetEdgeBindingR);
   r.Set<GetItemRect>(&GetItemRectR);
   r.Set<GetControlPosition>(&GetControlPositionR);
+  r.Set<Routine1374>(&SetControlScrollInfoR);
   r.Set<GetLayoutDialogPosition>(&GetLayoutDialogPositionR);
   r.Set<SetLayoutDialogPosition>(&SetLayoutDialogPositionR);
   r.Set<GetLayoutDialogSize>(&GetLayoutDialogSizeR);

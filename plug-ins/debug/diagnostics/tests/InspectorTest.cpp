@@ -3,6 +3,7 @@
 // dump of the same document.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "ydhost/Extensions.h"
@@ -563,12 +564,32 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsFormatRecordAndParametricObject) {
   YDParametricObj(bench).GetEntityMatrix(m);
   EXPECT_DOUBLE_EQ(m.GetOffset().x, 12.5);
 
-  // The format's fields write their default text; the visibility cannot be written.
+  // The format's fields write their default text.
   CNodeDataDlg formatDialog(formatHandle);
   EXPECT_TRUE(formatDialog.WriteBack(1, TXString("Finish"), TXString("Teak")));
   EXPECT_EQ(YDRecordFormatObj(formatHandle, 1).GetFieldStringByIndex(1).GetStdString(), "Teak");
   EXPECT_FALSE(formatDialog.WriteBack(2, TXString("x"), TXString("1")));
-  EXPECT_FALSE(formatDialog.WriteBack(-2, TXString("Is Visible"), TXString("true")));
+  // The visibility: only "true" (in any case) and "1" make the format
+  // visible; the record lists see the same flag the row writes.
+  ASSERT_NE(host.Doc().Get(formatHandle), nullptr);
+  ASSERT_TRUE(format.GetFormatVariable900()) << "a new format is visible";
+  struct Entry {
+    const char* text;
+    bool visible;
+  };
+  for (const Entry& e : {Entry{"yes", false}, Entry{"TRUE", true}, Entry{"0", false}, Entry{"1", true},
+                         Entry{"", false}, Entry{"true", true}}) {
+    EXPECT_TRUE(formatDialog.WriteBack(-2, TXString("Is Visible"), TXString(e.text))) << e.text;
+    EXPECT_EQ(format.GetFormatVariable900(), e.visible) << e.text;
+    EXPECT_EQ(format.IsFormatVisible(), e.visible) << e.text;
+    ASSERT_NE(host.Doc().Get(formatHandle)->format, nullptr);
+    EXPECT_EQ(host.Doc().Get(formatHandle)->format->hidden, !e.visible) << e.text;
+  }
+  // The row shows what was written.
+  EXPECT_TRUE(formatDialog.WriteBack(-2, TXString("Is Visible"), TXString("no")));
+  EXPECT_EQ(ShownCells(host, formatHandle)[3], "|Is Visible|False");
+  EXPECT_TRUE(formatDialog.WriteBack(-2, TXString("Is Visible"), TXString("1")));
+  EXPECT_EQ(ShownCells(host, formatHandle)[3], "|Is Visible|True");
   ExpectNoViolations();
 }
 

@@ -351,6 +351,72 @@ void CProtractor_EventSink::Click() {
   gSDK->SetHostVariable(9999, reinterpret_cast<const void*>(intptr_t(1)));
 }
 
+namespace {
+
+// The matrix of a plane id: the current container's for the screen plane.
+bool PlaneMatrix(int32_t plane, TransformMatrix& out) {
+  if (plane != 0) return gSDK->GetPlanarRefMatrix(plane, out);
+  gSDK->GetLayerMatrix(gSDK->GetCurrentContainer(), out);
+  return true;
+}
+
+// A 3D point in the 2D frame of a plane id.
+bool InPlane(int32_t plane, const WorldPt3& p, WorldPt& out) {
+  out = XY(p.x, p.y);
+  return plane == 0 ? gSDK->WorldToLayerPoint(p, out) : gSDK->WorldToPlanarPoint(plane, p, out);
+}
+
+WorldPt3 Flat(const WorldPt& p) { return WorldPt3{p.x, p.y, 0}; }
+
+}  // namespace
+
+// The angle between the first edge and an edge of the 2D object under the
+// cursor, both in the first edge's plane. An object on another working plane
+// is measured through a copy of it placed on the stored plane, so that its
+// edge and the cursor are read in the first edge's coordinates; the copy and
+// the locus that carries the plane are scratch objects, gone afterwards.
+bool CProtractor_EventSink::PlanarAngle(KDObjectHandle h, int16_t part, double& degrees) {
+  degrees = 0;
+  WorldPt cursor{1e100, 1e100}, clicked{1e100, 1e100};
+  gSDK->GetCursorPoint(cursor);
+  if (!gSDK->GetToolPoint(0, clicked)) return false;
+  TransformMatrix stored, own;
+  const int32_t ownPlane = gSDK->GetPlanarRef(h);
+  if (!PlaneMatrix(fPlane, stored) || !PlaneMatrix(ownPlane, own) || !gSDK->IsSamePlane(stored, own)) return false;
+  KDObjectHandle measured = h, locus = nullptr;
+  if (!gSDK->IsScreenPlaneObject(h) && ownPlane != fPlane) {
+    locus = gSDK->CreateLocus(WorldPt{0, 0});
+    measured = locus ? gSDK->DuplicateObject(h) : nullptr;
+    if (measured) {
+      gSDK->SetPlanarRef(locus, fPlane);
+      gSDK->SetPlanarRef(measured, gSDK->GetPlanarRef(locus));
+    }
+  }
+  WorldPt3 a3, b3;
+  const bool found = measured && EdgeOf2DObject(measured, part, cursor, a3, b3);
+  if (measured && measured != h) gSDK->DeleteObject(measured, false);
+  if (locus) gSDK->DeleteObject(locus, false);
+  if (!found) return false;
+  // The cursor from the active plane into the stored one.
+  const int32_t active = gSDK->GetActivePlanarRef();
+  WorldPt3 cursorWorld;
+  WorldPt c = cursor;
+  if (active != fPlane &&
+      (active == 0 ? gSDK->LayerToWorldPoint(cursor, cursorWorld) : gSDK->PlanarToWorldPoint(active, cursor, cursorWorld)))
+    InPlane(fPlane, cursorWorld, c);
+  WorldPt P, Q, A, B, click;
+  if (!InPlane(fPlane, fFirstA, P) || !InPlane(fPlane, fFirstB, Q) || !InPlane(fPlane, a3, A) ||
+      !InPlane(fPlane, b3, B) || !InPlane(fPlane, fClick, click))
+    return false;
+  fLastSecond = a3;
+  fLastSecondB = b3;
+  WorldPt X;
+  if (!gSDK->IntersectLines2D(P, Q, A, B, X)) return true;
+  const WorldPt3 r1 = Foot(Flat(click), Flat(P), Flat(Q)), r2 = Foot(Flat(c), Flat(A), Flat(B));
+  degrees = RayAngle(r2.x - X.x, r2.y - X.y, r1.x - X.x, r1.y - X.y);
+  return true;
+}
+
 void CProtractor_EventSink::UpdateAngle() {
   const int32_t n = JD_GetToolPointCount(gHostCallBack);
   if (n < 1) return;
@@ -360,6 +426,17 @@ void CProtractor_EventSink::UpdateAngle() {
     if (n <= 2 && JD_GetToolPoint3D(gHostCallBack, 0, &p0) && JD_GetToolPoint3D(gHostCallBack, n - 1, &p1) &&
         JD_GetToolCurrentPoint3D(gHostCallBack, &cursor))
       a = n == 2 ? ThreePointAngle(p0, p1, cursor) : 0;
+    ShowAngle(a);
+    return;
+  }
+  // A screen-plane or working-plane object under the cursor: the planar
+  // angle, unless the first edge is a 3D one (no plane to share).
+  KDObjectHandle under = nullptr;
+  int16_t part = 0;
+  int32_t extra = 0;
+  gSDK->GetObjectUnderCursor(under, part, extra);
+  if (fPlane >= 0 && under && (part == 2 || part == 3) && Pickable(gSDK->GetObjectType(under))) {
+    PlanarAngle(under, part, a);
     ShowAngle(a);
     return;
   }

@@ -58,6 +58,7 @@ class CProtractor_EventSink : public YCOMImpl<Yardlow::Extension::IToolEventSink
   void UpdateAngle();
   bool EdgeUnderCursor(Edge& out);
   bool EdgeOf2DObject(KDObjectHandle h, int16_t part, const WorldPt& at, WorldPt3& a, WorldPt3& b);
+  bool PlanarAngle(KDObjectHandle h, int16_t part, double& degrees);
   void ShowAngle(double degrees);
 
   int16_t fMode = 1;

@@ -11,17 +11,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <sstream>
 
 #include "HostServices.h"
 #include "ObjectProviders.h"
+#include "TaggedValueRecord.h"
 #include "ToolSessionFixture.h"
 #include "Win32Sound.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
@@ -837,6 +841,210 @@ TEST_F(FramesTest, PathextrudeTakesA3DPolygonPathWithOneScreenProfileButNotASeco
   Run("dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\n");
   EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
   EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u);
+}
+
+// ---------------------------------------------------------------------------
+// The routes and discards the first tests left open.
+
+TEST_F(FramesTest, ShearWithNothingItChangesDiscardsItsUndoEvent) {
+  ASSERT_NE(Load("shear"), nullptr);
+  // A text is none of the sheared kinds: the completed shear records nothing.
+  Run("text t 20 20 Label\nselect t\n");
+  const size_t depth = host.Doc().UndoDepth();
+  const WorldPt3 at = Labelled("t")->location;
+  Run("tool Shear\ntool-click 0 0\ntool-click 10 0\ntool-click 10 5\ntool-complete\ntool-end\n");
+  EXPECT_EQ(host.Doc().UndoDepth(), depth) << "an event without changes is discarded";
+  EXPECT_FALSE(host.Doc().EventOpen());
+  EXPECT_EQ(Labelled("t")->location.x, at.x);
+  EXPECT_EQ(Labelled("t")->location.y, at.y);
+  // The same shear on a line keeps its event.
+  Run("select none\nline l 0 0 10 10\nselect l\n"
+      "tool Shear\ntool-click 0 0\ntool-click 10 0\ntool-click 10 5\ntool-complete\ntool-end\n");
+  EXPECT_EQ(host.Doc().UndoDepth(), depth + 1);
+  const ydhost::Object* l = Labelled("l");
+  ASSERT_NE(l, nullptr);
+  ASSERT_EQ(l->verts.size(), 2u);
+  ExpectNear(l->verts[1].pt.y, 15);
+}
+
+TEST_F(FramesTest, TrimmerCutsAWallThroughTheHostsOwnPieces) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("wall w 0 0 100 0\nline b 30 -10 30 10\nline c 70 -10 70 10\n");
+  const ydhost::ObjectId wall = Labelled("w")->id;
+  const size_t depth = host.Doc().UndoDepth();
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_EQ(host.Doc().Find(wall), nullptr) << "the clicked wall goes";
+  auto walls = OnLayer(ydhost::kWallNode);
+  std::vector<std::pair<double, double>> spans;
+  for (const ydhost::Object* w : walls) {
+    ASSERT_EQ(w->verts.size(), 2u);
+    spans.emplace_back(std::min(w->verts[0].pt.x, w->verts[1].pt.x), std::max(w->verts[0].pt.x, w->verts[1].pt.x));
+  }
+  std::sort(spans.begin(), spans.end());
+  ASSERT_EQ(spans.size(), 2u) << "the host keeps the two outer pieces";
+  EXPECT_NEAR(spans[0].first, 0, 1e-9);
+  EXPECT_NEAR(spans[0].second, 30, 1e-9);
+  EXPECT_NEAR(spans[1].first, 70, 1e-9);
+  EXPECT_NEAR(spans[1].second, 100, 1e-9);
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u) << "the cutting lines stay";
+  ASSERT_EQ(host.Doc().UndoDepth(), depth + 1);
+  EXPECT_EQ(ydhost::ToUtf8(host.Doc().LastEvent()->name), "Trim");
+  Run("undo\n");
+  EXPECT_NE(host.Doc().Find(wall), nullptr);
+  EXPECT_EQ(OnLayer(ydhost::kWallNode).size(), 1u);
+  // A locked wall is left without a note.
+  const size_t alerts = Alerts().size();
+  Run("lock w\ntool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_EQ(OnLayer(ydhost::kWallNode).size(), 1u);
+  EXPECT_EQ(Alerts().size(), alerts);
+}
+
+TEST_F(FramesTest, MeasuretapeMultipliesByTheObjectsScaleWhenEveryClickLandsOnIt) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  // A viewport carries its scale as property 1003; here a rectangle on a
+  // sheet layer is given one, so that the clicks land on it.
+  Run("new-layer sheet1 sheet\nactive-layer sheet1\nrect r 0 0 100 100\n");
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    const auto* set = host.SDK().Get<YDFC::SDKOps::SetObjectProperty>();
+    ASSERT_NE(set, nullptr);
+    TaggedValueRecord half;
+    const double value = 0.5;
+    std::memcpy(half.value, &value, sizeof value);
+    half.type = kTaggedReal;
+    ASSERT_TRUE((*set)(ydhost::Document::HandleOf(Labelled("r")->id), 1003, &half));
+  }
+  Run("tool Measuretape\ntool-click 10 10\ntool-click 40 50\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(2) && bar.count(3));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 50 * 0.5, 1e-3) << "lengths times the viewport's scale";
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(3).value)), 2, 1e-3) << "on a sheet layer the scale field shows its inverse";
+  // A click off the viewport drops the scale.
+  Run("tool-click 5000 5000\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const double unscaled = 50 + std::hypot(5000 - 40, 5000 - 50);
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(2).value)), unscaled, 1e-2);
+  // Taking that click back: the remaining clicks share the object again.
+  ydhost::ToolState::Of(host).points.pop_back();
+  {
+    Yardlow::Extension::ToolPointRemovedMessage removed(106);
+    ydhost::Extensions::Of(host).Tool().Send(removed);
+  }
+  Run("tool-current 40 50\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(2).value)), 25, 1e-3)
+      << "the scale is back";
+  Run("tool-complete\ntool-end\n");
+}
+
+TEST_F(FramesTest, PathextrudesPaneEnablesScalingOnlyForAPathThatAllowsIt) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("line p 0 0 80 0\noval c -5 -5 5 5\nselect p c\ndialog-script for Pathextrude ok\nmenu PathextrudeMenu\n"
+      "select none\nrect q 200 0 260 40\noval d 195 -5 205 5\nselect q d\n"
+      "dialog-script for Pathextrude click 7; ok\nmenu PathextrudeMenu\nselect none\nline other 0 100 50 100\n");
+  const auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 2u) << LastAlertText();
+  const ydhost::ObjectId open = objects[0]->id, closed = objects[1]->id;
+  ydhost::Document& doc = host.Doc();
+  auto select = [&](std::initializer_list<ydhost::ObjectId> ids) {
+    for (ydhost::ObjectId id : doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members))
+      if (doc.Find(id)->selected) doc.Change(id).selected = false;
+    for (ydhost::ObjectId id : ids) doc.Change(id).selected = true;
+  };
+  // Widgets 1 and 2 (scale, factor) follow the answer; 3 and 4 are bound to
+  // their parameters and left alone.
+  auto enabled = [&](ydhost::ObjectId shown, const uint8_t* activation) {
+    std::string error;
+    EXPECT_TRUE(ydhost::ShowShapePane(host, shown, &error, activation)) << error;
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, shown);
+    EXPECT_NE(list, nullptr);
+    const ydhost::HostWidget* scale = list ? list->Find(1) : nullptr;
+    const ydhost::HostWidget* factor = list ? list->Find(2) : nullptr;
+    EXPECT_TRUE(scale && factor);
+    EXPECT_EQ(scale && scale->record.flag1, factor && factor->record.flag1);
+    return scale && scale->record.flag1;
+  };
+  const uint8_t on[6] = {1, 0, 0, 0, 0, 0}, second[6] = {0, 1, 0, 0, 0, 0}, off[6] = {0, 0, 0, 0, 0, 0};
+  const ydhost::ObjectId other = Labelled("other")->id;
+  struct Case {
+    std::vector<ydhost::ObjectId> selection;
+    const uint8_t* activation;
+    bool allowed;
+    const char* what;
+  };
+  const Case cases[] = {
+      {{open}, on, true, "an open path allows scaling"},
+      {{open}, second, true, "either activation byte counts"},
+      {{open}, off, false, "both bytes zero: disabled without the selection"},
+      {{closed}, on, false, "a closed path does not"},
+      {{other, closed, open}, on, true, "one allowing object among others is enough"},
+      {{other}, on, false, "no path extrusion selected"},
+  };
+  for (const Case& c : cases) {
+    select({});
+    for (ydhost::ObjectId id : c.selection) doc.Change(id).selected = true;
+    EXPECT_EQ(enabled(open, c.activation), c.allowed) << c.what;
+  }
+  const ydhost::HostWidget* lock = ydhost::ShapePaneWidgets(host, open)->Find(3);
+  ASSERT_NE(lock, nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(lock->name), "Lock Profile Plane");
+}
+
+TEST_F(FramesTest, AnglegaugeMeasuresAnEdgeOnAnotherPlaneThroughAScratchCopy) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("new-layer upper\n");
+  ydhost::Document& doc = host.Doc();
+  const ydhost::ObjectId first = doc.State().activeLayer;
+  ydhost::ObjectId upper = 0;
+  for (ydhost::ObjectId id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(id); o && o->type == ydhost::kLayerNode && id != first) upper = id;
+  ASSERT_NE(upper, 0u);
+  // The first edge lies on the active layer's plane, the second line on the
+  // other layer's plane: both planes are level at height 0, so they are the
+  // same plane under two ids. Line b crosses line a at X = (125, 0).
+  Run("line a 0 0 200 0\nline b 100 -50 150 50\n");
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    const auto* set = host.SDK().Get<YDFC::SDKOps::SetPlanarRef>();
+    ASSERT_NE(set, nullptr);
+    (*set)(ydhost::Document::HandleOf(Labelled("a")->id), int32_t(first));
+    (*set)(ydhost::Document::HandleOf(Labelled("b")->id), int32_t(upper));
+  }
+  const size_t objects = doc.Size(), depth = doc.UndoDepth();
+  const ydhost::ObjectId slots = doc.SlotCount();
+  auto angleAt = [&](double x, double y) {
+    Run("tool-current " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+    const auto& bar = ydhost::ToolState::Of(host).dataBar;
+    return bar.count(1) ? std::stod(ydhost::ToUtf8(bar.at(1).value)) : -1.0;
+  };
+  // The angle between the rays from X towards the click's foot on a and
+  // towards the cursor's foot on b: the side of X each lies on counts.
+  const double steep = std::atan2(50, 25) * 180 / M_PI;  // b against +x
+  struct Case {
+    double click, x, y, degrees;
+  };
+  for (const Case& c : {Case{50, 137.5, 25, 180 - steep}, Case{50, 112.5, -25, steep}, Case{150, 137.5, 25, steep},
+                        Case{150, 112.5, -25, 180 - steep}}) {
+    Run("tool Anglegauge\ntool-click " + std::to_string(c.click) + " 0\n");
+    EXPECT_NEAR(angleAt(c.x, c.y), c.degrees, 0.01) << c.click << " " << c.x << " " << c.y;
+    Run("tool-end\n");
+  }
+  EXPECT_GT(doc.SlotCount(), slots) << "copies and loci were made";
+  EXPECT_EQ(doc.Size(), objects) << "and all are gone";
+  EXPECT_EQ(doc.UndoDepth(), depth);
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u);
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ void CNodeDataDlg::DumpRecordFormat() {
   AddValueRow(TXString("Format Record Name"), format.GetFormatName(), kNoKey);
   AddValueRow(TXString("Localized Name"), format.GetFormatDisplayName(), kNoKey);
   AddValueRow(TXString("Is Parametric"), TrueFalse(format.IsParametricFormat()), kNoKey);
-  AddValueRow(TXString("Is Visible"), TrueFalse(format.IsFormatVisible()), kVisibleKey);
+  AddValueRow(TXString("Is Visible"), TrueFalse(format.GetFormatVariable900()), kVisibleKey);
   AddValueRow(TXString(kSeparator), TXString(), kNoKey);
   FieldRows(*this, fList, format);
 }
@@ -266,10 +266,11 @@ bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString&
   using namespace YDFC::YDObjects;
   bool written = false;
   if (YDRecordFormatObj::IsRecordFormatObject(fNode)) {
-    // The host keeps no writable visibility of a format: the "Is Visible"
-    // row is refused like every other row that cannot be written.
     YDRecordFormatObj format(fNode, kRecordKind);
-    if (key >= 0 && key < format.GetFieldCount()) {
+    if (key == kVisibleKey) {
+      format.SetFormatVariable900(IsTrueText(text));
+      written = true;
+    } else if (key >= 0 && key < format.GetFieldCount()) {
       format.SetFieldStringByIndex(key, text);
       written = true;
     }
