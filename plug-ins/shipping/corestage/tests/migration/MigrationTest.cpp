@@ -1697,6 +1697,8 @@ TEST_F(WorkspaceMergeTest, NewToolsAtTheirDefaultPlaces) {
     d.Tool(set, "Arch", 0, 0, wall.Get());
     d.Tool(set, "Stair", 3, 0x01);
     d.Tool(set, "Ramp", 0, 0x0D);
+    auto fence = d.Tool(set, "Fence");
+    d.Tool(set, "Gate", 0, 0, fence.Get());
     d.Finish();
     ASSERT_TRUE(d.ok);
     Place("Default.ydw", true);
@@ -1719,7 +1721,7 @@ TEST_F(WorkspaceMergeTest, NewToolsAtTheirDefaultPlaces) {
   PluginItem numbered = NewCommand("", "Numbered Tool", -12);
   tools = {NewCommand("Curtain", "Curtain Tool"), NewCommand("Arch", "Arch Tool"), NewCommand("Stair", "Stair Tool", 3),
            NewCommand("Stair", "Wrong Number"), NewCommand("Ramp", "Ramp Tool"), NewCommand("Orphan", "Orphan Tool"),
-           numbered};
+           numbered, NewCommand("Gate", "Gate Tool")};
   controller.ReadDefaultWorkspaces();
   ASSERT_EQ(tools[0].toolLocations.size(), 1u);
   const ToolLocation& curtain = tools[0].toolLocations[0];
@@ -1788,9 +1790,10 @@ TEST_F(WorkspaceMergeTest, NewToolsAtTheirDefaultPlaces) {
   };
   // Curtain joins Wall's group with its free default key; Stair is appended
   // without its key (Line has it); Ramp and Arch were there already, and
-  // Ramp, standing where the new tool's place is, gets its default key.
+  // Ramp, standing where the new tool's place is, gets its default key;
+  // Gate's parent Fence is not in this workspace, so Gate goes to New Tools.
   EXPECT_EQ(describe(), (std::vector<std::string>{"basic/Other:", "BASIC/draw: Line:1 Wall [ Arch Curtain:40 ] Ramp:13 Stair",
-                                                  "Tool Sets/New Tools: Stair Orphan -12"}));
+                                                  "Tool Sets/New Tools: Stair Orphan -12 Gate"}));
   file->Close();
   const std::string saved = ReadFile(user / "Workspaces" / "Studio.ydw");
   EXPECT_EQ(Count(saved, "<ToolSetIconSize>" + std::to_string(fs::file_size(fs::path(YD_RESOURCE_DIR) / "Yardlow" / "Tools" / "DefaultToolIcon.png"))), 1u);
