@@ -124,14 +124,84 @@ std::vector<std::unique_ptr<ScanMenuRow>>& ScanMenus() {
   return rows;
 }
 
+// Tools this test module registers for the plug-in scan.
+class ScanTool : public YCOMImpl<Yardlow::Extension::IExtensionTool> {
+ public:
+  ScanTool(const char* name, const char* title, const char* category, int32_t type, int16_t created, int16_t retired)
+      : name(name), title(title), category(category), type(type), created(created), retired(retired) {}
+  const TXString& GetUniversalName() override { return name; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IEventSink* GetEventSink(const YDIID&) override { return nullptr; }
+  int32_t GetToolType() override { return type; }
+  const TXString& GetTitle() override { return title; }
+  const TXString& GetCategory() override { return category; }
+  const TXString& GetHelpText() override { return empty; }
+  const TXString& GetMessage() override { return empty; }
+  const TXString& GetOverrideHelpID() override { return empty; }
+  const TXString& GetParametricName() override { return empty; }
+  bool GetPickAndUpdate() override { return false; }
+  bool GetNeedsScreenPlane() override { return false; }
+  bool GetNeeds3DProjection() override { return false; }
+  bool GetUse2DCursor() override { return false; }
+  bool GetConstrainCursor() override { return false; }
+  bool GetNeedsPerspective() override { return false; }
+  bool GetShowScreenHints() override { return false; }
+  bool GetNeedsPlanarContext() override { return false; }
+  void GetIconSpec(TXString& out) override { out.Clear(); }
+  void GetDefaultCursorImageSpec(TXString& out) override { out.Clear(); }
+  int16_t GetWaitMoveDistance() override { return 0; }
+  int16_t GetConstraintFlags() override { return 0; }
+  int32_t GetBarDisplay() override { return 0; }
+  int16_t GetMinCompatibleVersion() override { return 0; }
+  void GetVersionInfo(int16_t& c, int16_t& m, int16_t& r) override {
+    c = ScanMenu::Version(created);
+    m = 0;
+    r = ScanMenu::Version(retired);
+  }
+  TXString name, title, category, empty;
+  int32_t type;
+  int16_t created, retired;
+};
+struct ScanToolRow {
+  YDIID id;
+  ScanTool tool;
+};
+std::vector<std::unique_ptr<ScanToolRow>>& ScanTools() {
+  constexpr int16_t now = ScanMenu::kNow;
+  static std::vector<std::unique_ptr<ScanToolRow>> rows = [] {
+    std::vector<std::unique_ptr<ScanToolRow>> r;
+    auto add = [&r](const char* id, const char* name, const char* title, const char* category, int32_t type,
+                    int16_t created, int16_t retired) {
+      r.push_back(std::unique_ptr<ScanToolRow>(
+          new ScanToolRow{YDIID::FromString(id), ScanTool(name, title, category, type, created, retired)}));
+    };
+    add("{6A1E0002-0000-4000-8000-000000000001}", "NewTool", "New Tool", "Walls", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000002}", "ObjectTool", "Object Tool", "Walls", 3, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000003}", "-311", "Coded Tool", "Walls", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000004}", "OldTool", "Old Tool", "Walls", 0, 3, now);
+    add("{6A1E0002-0000-4000-8000-000000000005}", "Untitled", "", "Walls", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000006}", "Probe", "Probe", "testing", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000007}", "Steady", "Steady", "Walls", 0, 3, 0);
+    return r;
+  }();
+  return rows;
+}
+
 int ModuleMain(int action, void* info, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
   ModuleInit(block);
-  if (action == kYDActionRegister && gRegisterScanMenus)
+  if (action == kYDActionRegister && gRegisterScanMenus) {
     for (auto& row : ScanMenus()) RegisterExtension(row->id, IID_ExtensionKindMenu, info, false);
+    for (auto& row : ScanTools()) RegisterExtension(row->id, IID_ExtensionKindTool, info, false);
+  }
   if (action == kYDActionCreate) {
     for (auto& row : ScanMenus())
       if (row->id == iid) {
         inOut = &row->menu;
+        return 0;
+      }
+    for (auto& row : ScanTools())
+      if (row->id == iid) {
+        inOut = &row->tool;
         return 0;
       }
     return kYDEntryFailed;
@@ -1048,6 +1118,26 @@ TEST_F(MigrationScanTest, RegisteredMenuCommands) {
   EXPECT_EQ(describe(scan.menuChunkCommands),
             (std::vector<std::string>{"ChunkCmd|ChunkCmd|1|1|First|Second", "OldCmd|OldCmd|1|1|First|Second"}));
   EXPECT_TRUE(scan.newTools.empty() && scan.retiredTools.empty());
+}
+
+// The registered tools: new and retired by version, object tools numbered
+// 4, coded names by their number, untitled tools and rejected categories
+// left out.
+TEST_F(MigrationScanTest, RegisteredTools) {
+  PluginRoot scan;
+  scan.ScanTools();
+  auto describe = [](const std::vector<PluginItem>& list) {
+    std::vector<std::string> out;
+    for (const PluginItem& item : list)
+      out.push_back(item.name.GetStdString() + "|" + item.key.GetStdString() + "|" + std::to_string(item.typeCode) +
+                    "|" + item.title.GetStdString());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(describe(scan.newTools), (std::vector<std::string>{"NewTool|NewTool|1|New Tool", "ObjectTool|ObjectTool|4|Object Tool",
+                                                               "|-311|-311|Coded Tool"}));
+  EXPECT_EQ(describe(scan.retiredTools), (std::vector<std::string>{"OldTool|OldTool|1|Old Tool"}));
+  EXPECT_TRUE(scan.newMenuCommands.empty());
 }
 
 // A workspace written through the workspaces library: one tool palette
