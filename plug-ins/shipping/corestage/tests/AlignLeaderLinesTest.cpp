@@ -109,6 +109,25 @@ TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {
   EXPECT_NEAR(At("bar2").first, 60, 1e-9);
 }
 
+// Once a point is down the tool leaves its feedback to the host's default;
+// a tool left running is set down before the module whose objects it
+// collected goes, so nothing is released after its module has unloaded.
+TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
+  Bars({{0, 100}, {30, 80}});
+  Run("dialog-script ok");
+  Run("menu AlignLeaderLines");
+  Run("tool-hover 3 3");
+  Run("tool-log");
+  EXPECT_EQ(out.str().find("draw default"), std::string::npos) << out.str();
+  Run("tool-click 0 20");
+  Run("tool-hover 5 5");
+  Run("tool-log");
+  EXPECT_NE(out.str().find("draw default"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("draw default3d"), std::string::npos) << out.str();
+  Run("unload ydsupport_fixture");
+  Run("unload corestage");
+}
+
 TEST_F(AlignLeaderLinesTest, NothingToAlignAndObjectsLeftOut) {
   Run("menu AlignLeaderLines");
   EXPECT_EQ(Alerts().back(), "No selected object has a leader line to align.");

@@ -161,6 +161,17 @@ Yardlow::Extension::IMenuEventSink* CExtMenuAlignLeaderLines::CreateMenuEventSin
   return new (std::nothrow) CMenuAlignLeaderLines_EventSink(owner);
 }
 
+namespace {
+// While the tool is made current the collected objects are handed to it: a
+// set-down of the running tool on the way does not drop them.
+bool gHandingOver = false;
+void MakeToolCurrent() {
+  gHandingOver = true;
+  gSDK->SelectToolByGUID(kToolClass);
+  gHandingOver = false;
+}
+}  // namespace
+
 void CMenuAlignLeaderLines_EventSink::OnExecute() {
   if (!gSDK) return;
   CLeaderLinesSelection& selection = GetLeaderLinesSelection();
@@ -178,7 +189,7 @@ void CMenuAlignLeaderLines_EventSink::OnExecute() {
     dialog.GetAlignOptions(aligner.alignShoulder, aligner.alignLabel, aligner.moveShoulder);
     aligner.vertDistribute = dialog.GetVertDistributeOperation();
     if (aligner.alignShoulder || aligner.alignLabel) {
-      gSDK->SelectToolByGUID(kToolClass);
+      MakeToolCurrent();
       toolMadeCurrent = true;
     } else {
       gSDK->BeginUndoEvent(kUndoKind);
@@ -195,6 +206,22 @@ namespace {
 const YDFC::ExtensionSupport::ToolDefinitionByIndex kTool{
     0, "AlignLeaderLinesTool", {1, 0, 0, 0, 0, 0, 0, 0}, kToolStrings, 3, 0, 0, 1, 900, kToolStrings, 1,
     kToolStrings, 2, kToolStrings, 16, 0, 0, "", "", ""};
+}
+
+void CToolAlignLeaderLines_EventSink::OnSetDown(bool, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
+  if (!gHandingOver) GetLeaderLinesSelection().Clear();
+}
+
+int32_t CToolAlignLeaderLines_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider*) {
+  return gSDK->DefaultToolStatus();
+}
+
+void CToolAlignLeaderLines_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) {
+  if (gSDK->GetToolPointCount() < 1) return;
+  if (gSDK->GetActivePlanarRef() != 0)
+    gSDK->DrawDefaultToolFeedback3D();
+  else
+    gSDK->DrawDefaultToolFeedback();
 }
 
 CExtToolAlignLeaderLines::CExtToolAlignLeaderLines(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
@@ -230,7 +257,7 @@ void CToolAlignLeaderLines_EventSink::OnComplete() {
     Alert(3, 4);
     selection.SelectAll(true);
     JD_Routine629(gHostCallBack);
-    gSDK->SelectToolByGUID(kToolClass);
+    MakeToolCurrent();
     return;
   }
   gSDK->BeginUndoEvent(kUndoKind);

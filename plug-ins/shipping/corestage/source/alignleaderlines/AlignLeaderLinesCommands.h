@@ -74,6 +74,11 @@ class CToolAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDTool_Ev
  public:
   using YDTool_EventSink::YDTool_EventSink;
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  // The collected objects serve the tool only: they go when it is put down.
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  // The host's own status and, once a point is down, its own feedback.
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnComplete() override;
 
  private:
