@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+#include "HostTypes.h"
+#include "ISDK.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -79,6 +81,32 @@ TEST_F(AlignLeaderLinesTest, MenuDistributesEquallyInOneUndoStep) {
   ASSERT_TRUE(host.Doc().Undo());
   EXPECT_NEAR(At("bar2").second, 50, 1e-9);
   EXPECT_NEAR(At("bar3").second, 10, 1e-9);
+}
+
+// With the plan rotated (host variable 92) the distribution runs in the
+// view of the current container: a quarter turn takes view y to world x.
+TEST_F(AlignLeaderLinesTest, RotatedPlanDistributesInTheView) {
+  Bars({{100, 0}, {80, 30}, {50, 60}, {10, 90}});
+  TransformMatrix quarter;
+  quarter.mat[0][0] = 0, quarter.mat[0][1] = 1;
+  quarter.mat[1][0] = -1, quarter.mat[1][1] = 0;
+  (*host.SDK().Get<YDFC::SDKOps::SetViewMatrix>())(ydhost::Document::HandleOf(host.Doc().State().activeLayer),
+                                                    quarter);
+  for (bool rotated : {false, true}) {
+    SCOPED_TRACE(rotated);
+    bool flag = rotated;
+    (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(92, &flag);
+    Run("select bar0 bar1 bar2 bar3");
+    Run("dialog-script set 6 false; set 7 false; set 12 true; ok");
+    Run("menu AlignLeaderLines");
+    // Unrotated the y values are equally spaced already, and stay.
+    const std::pair<double, double> expected[] = {{100, 0}, {80, 30}, {60, 60}, {40, 90}};
+    for (size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(At("bar" + std::to_string(i)).first, rotated ? expected[i].first : (i < 2 ? expected[i].first : i == 2 ? 50 : 10), 1e-9);
+      EXPECT_NEAR(At("bar" + std::to_string(i)).second, expected[i].second, 1e-9);
+    }
+  }
 }
 
 TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {

@@ -23,6 +23,7 @@ namespace {
 constexpr int16_t kTypeParametric = 86;
 constexpr int16_t kShoulderProperty = 33;
 constexpr int16_t kLabelProperty = 34;
+constexpr int16_t kViewFlagVariable = 92;
 // Providers answer points far away first, so a point left unwritten shows.
 constexpr double kUnset = 1e100;
 
@@ -115,6 +116,14 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
       fEntries.push_back(entry);
     else
       skipped = true;
+  }
+  // With the plan rotated the alignment works in the current container's
+  // view: every point goes through its matrix and back.
+  uint8_t rotated = 0;
+  if (!fEntries.empty() && gSDK->GetHostVariable(kViewFlagVariable, &rotated) && rotated != 0) {
+    TransformMatrix m;
+    gSDK->GetViewMatrix(gSDK->GetCurrentContainer(), m);
+    fViewMatrix = YDTransformMatrix(m);
   }
   return !fEntries.empty();
 }
