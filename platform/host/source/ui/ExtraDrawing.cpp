@@ -18,6 +18,7 @@
 #include "ydhost/ImageObjects.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/UIExtra.h"
+#include "ydhost/Session.h"
 #include "ydhost/UIOps.h"
 
 namespace ydhost {
@@ -440,6 +441,34 @@ void InstallDrawing(Host& host) {
 }
 
 HostPart part("ui extra drawing", &InstallDrawing, 1);
+
+// paint-control <control>: a paint of a self-drawn control of the running
+// dialog; prints what it drew, after the off-screen pictures made on the way.
+int CmdPaintControl(Session& s, const std::vector<std::string>& args) {
+  int32_t control = 0;
+  if (args.size() != 1 || !ParseInteger(args[0], control)) {
+    s.Fail("usage: paint-control <control>");
+    return 1;
+  }
+  UIModel& ui = UIModel::Of(s.host);
+  UIDialog* running = nullptr;
+  for (const auto& d : ui.Dialogs())
+    if (d->state == UIDialogState::Running) running = d.get();
+  HWND window = running ? Extra().ControlWindow(running->id, control) : nullptr;
+  if (!window) {
+    s.Fail("paint-control: no self-drawn control " + args[0] + " in a running dialog");
+    return 1;
+  }
+  const size_t before = Extra().Offscreen().size();
+  SendMessageW(window, WM_PAINT, 0, 0);
+  for (size_t i = before; i < Extra().Offscreen().size(); ++i)
+    s.out << "off-screen " << i - before << "\n" << Extra().Offscreen()[i]->Text();
+  const UIDisplayList* list = Extra().Drawing(window);
+  s.out << "control " << control << "\n" << (list ? list->Text() : std::string());
+  return 0;
+}
+SessionCommand paintControlCmd("paint-control", "paint-control <control>  paints a self-drawn control of the running dialog",
+                               &CmdPaintControl);
 
 }  // namespace
 

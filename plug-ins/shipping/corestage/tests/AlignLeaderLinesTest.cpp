@@ -156,6 +156,20 @@ TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
   Run("unload corestage");
 }
 
+// The dialog's preview: the picture off-screen with the label text at 70 %
+// of its width and 43 % of its height, copied into the control and framed
+// one pixel inside.
+TEST_F(AlignLeaderLinesTest, DialogPreviewPicture) {
+  Bars({{0, 100}});
+  Run("dialog-script do paint-control 13; cancel");
+  Run("menu AlignLeaderLines");
+  const std::string text = out.str();
+  for (const char* line : {"off-screen 0\nclip 0 0 100 160\nimage 0 0 100 160 \"YDCorestage/AlignLeaderLines/AlignLLine.png\"",
+                           "font 0 20 0", "move 112 43\ntext \"Label\"", "copy 0 0 100 160 0 0 100 160 0",
+                           "frame 1 1 99 159\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}
+
 TEST_F(AlignLeaderLinesTest, NothingToAlignAndObjectsLeftOut) {
   Run("menu AlignLeaderLines");
   EXPECT_EQ(Alerts().back(), "No selected object has a leader line to align.");
