@@ -102,6 +102,25 @@ uint32_t VisitMenuEntries(IWorkspaceFile* file, OnItem onItem, OnChunk onChunk) 
   return 0;
 }
 
+// Each item of a chunk with the chunk's identifier and the item's index,
+// name and shortcut; a failing read ends the walk.
+template <class Visit>
+uint32_t VisitChunkItems(IWorkspaceMenuChunk* chunk, Visit visit) {
+  TXString id;
+  int16_t count = 0;
+  if (uint32_t e = chunk->GetName(id)) return e;
+  if (uint32_t e = chunk->GetChunkItemCount(count)) return e;
+  for (int16_t i = 0; i < count; ++i) {
+    TXString text;
+    bool has = false;
+    char key = 0;
+    int32_t modifiers = 0;
+    if (uint32_t e = chunk->GetChunkItem(i, text, has, key, modifiers)) return e;
+    if (uint32_t e = visit(id, i, text, has, key, modifiers)) return e;
+  }
+  return 0;
+}
+
 // The first command that matches an entry: by number when the entry's
 // number is negative, else by name ignoring case.
 template <class List>
@@ -547,19 +566,11 @@ uint32_t CWorkspaceMenuMerger::CollectMenuShortcuts(IWorkspaceFile* file, Shortc
         return 0;
       },
       [&](IWorkspaceMenuChunk* chunk) -> uint32_t {
-        TXString id;
-        int16_t count = 0;
-        if (uint32_t e = chunk->GetName(id)) return e;
-        if (uint32_t e = chunk->GetChunkItemCount(count)) return e;
-        for (int16_t i = 0; i < count; ++i) {
-          TXString text;
-          bool has = false;
-          char key = 0;
-          int32_t modifiers = 0;
-          if (uint32_t e = chunk->GetChunkItem(i, text, has, key, modifiers)) return e;
+        return VisitChunkItems(chunk, [&](const TXString& id, int16_t i, const TXString&, bool has, char key,
+                                          int32_t modifiers) -> uint32_t {
           if (has) AdmitShortcut(ChunkItemKey(id, i), MenuRecord(true, key, modifiers), table, used);
-        }
-        return 0;
+          return 0;
+        });
       });
 }
 
@@ -590,27 +601,17 @@ uint32_t CWorkspaceMenuMerger::AssignNewMenuShortcuts(IWorkspaceFile* file, cons
         return e;
       },
       [&](IWorkspaceMenuChunk* chunk) -> uint32_t {
-        TXString id;
-        int16_t count = 0;
-        if (uint32_t e = chunk->GetName(id)) return e;
-        if (!PlacedCommand(commands, id)) return 0;
-        if (uint32_t e = chunk->GetChunkItemCount(count)) return e;
-        for (int16_t i = 0; i < count; ++i) {
-          const ShortcutRecord* record = freeDefault(ChunkItemKey(id, i));
-          if (!record) continue;
+        return VisitChunkItems(chunk, [&](const TXString& id, int16_t i, const TXString& text, bool, char,
+                                          int32_t) -> uint32_t {
+          const ShortcutRecord* record = PlacedCommand(commands, id) ? freeDefault(ChunkItemKey(id, i)) : nullptr;
+          if (!record) return 0;
           const char key = char(record->key);
           const uint32_t modifiers = uint32_t(record->modifiers);
-          uint32_t e = chunk->SetChunkItemShortcut(i, &key, &modifiers);
-          TXString text;
-          bool has = false;
-          char current = 0;
-          int32_t currentModifiers = 0;
-          if (chunk->GetChunkItem(i, text, has, current, currentModifiers) != 0) text.Clear();
+          const uint32_t e = chunk->SetChunkItemShortcut(i, &key, &modifiers);
           data.AppendReportLine(Reports("Menu chunk item") + TXString(" '") + text + TXString("': ") +
                                 NewShortcutText(*record));
-          if (e) return e;
-        }
-        return 0;
+          return e;
+        });
       });
 }
 
@@ -648,19 +649,11 @@ uint32_t CWorkspaceMenuMerger::ApplyDefaultMenuShortcuts(IWorkspaceFile* file, c
         return e;
       },
       [&](IWorkspaceMenuChunk* chunk) -> uint32_t {
-        TXString id;
-        int16_t count = 0;
-        if (uint32_t e = chunk->GetName(id)) return e;
-        if (uint32_t e = chunk->GetChunkItemCount(count)) return e;
-        for (int16_t i = 0; i < count; ++i) {
-          TXString text;
-          bool has = false;
-          char key = 0;
-          int32_t modifiers = 0;
+        return VisitChunkItems(chunk, [&](const TXString& id, int16_t i, const TXString& text, bool has, char key,
+                                          int32_t modifiers) -> uint32_t {
           const ShortcutRecord* record = nullptr;
-          if (uint32_t e = chunk->GetChunkItem(i, text, has, key, modifiers)) return e;
           const int action = decide(ChunkItemKey(id, i), MenuRecord(has, key, modifiers), record);
-          if (action == 0) continue;
+          if (action == 0) return 0;
           uint32_t e = 0;
           if (action == 1) {
             e = chunk->RemoveChunkItemShortcut(i);
@@ -670,9 +663,8 @@ uint32_t CWorkspaceMenuMerger::ApplyDefaultMenuShortcuts(IWorkspaceFile* file, c
             e = chunk->SetChunkItemShortcut(i, &newKey, &newModifiers);
           }
           line("Menu chunk item", text, action, record);
-          if (e) return e;
-        }
-        return 0;
+          return e;
+        });
       });
 }
 
