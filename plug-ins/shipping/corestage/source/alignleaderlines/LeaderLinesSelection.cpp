@@ -24,6 +24,9 @@ constexpr int16_t kTypeParametric = 86;
 constexpr int16_t kShoulderProperty = 33;
 constexpr int16_t kLabelProperty = 34;
 constexpr int16_t kViewFlagVariable = 92;
+// Objects whose points follow from parameters of their own.
+constexpr const char* kLeaderLine = "Leader Line";
+constexpr const char* kDetailBubble = "Detail Bubble";
 // Providers answer points far away first, so a point left unwritten shows.
 constexpr double kUnset = 1e100;
 
@@ -154,6 +157,21 @@ YDPoint2D Parameters(KDObjectHandle h, int64_t first) {
   YDParametricObj object(h);
   return YDPoint2D(object.GetParamRealByIndex(first), object.GetParamRealByIndex(first + 1));
 }
+void WriteParameters(KDObjectHandle h, int64_t first, const YDPoint2D& local) {
+  YDParametricObj object(h);
+  object.SetParamRealByIndex(first, local.x);
+  object.SetParamRealByIndex(first + 1, local.y);
+}
+bool IsNamed(KDObjectHandle h, const char* name) {
+  return YDParametricObj(h).GetParametricName().Equal(TXString(name));
+}
+// A leader line's label sits at one end of its length, by its arrow side.
+double LabelOffset(KDObjectHandle h) {
+  YDParametricObj object(h);
+  const double half = object.GetParamReal(TXString("length")) / 2;
+  const TXString arrow = object.GetParamString(TXString("arrowConfig"));
+  return arrow.Equal(TXString("Arrow Left")) ? -half : arrow.Equal(TXString("Arrow Right")) ? half : 0;
+}
 }  // namespace
 
 // The provider's first slot answers the shoulder, its third the label and
@@ -173,6 +191,10 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
     out = LocalToPlanar(i, Parameters(e.handle, e.labelIndex));
     return true;
   }
+  if (IsNamed(e.handle, kLeaderLine)) {
+    out = LocalToPlanar(i, YDPoint2D(LabelOffset(e.handle), 0));
+    return true;
+  }
   if (e.shoulderIndex != 0 && labelOnly) {
     out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
     return true;
@@ -183,6 +205,15 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
 bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLeaderEnd, e.handle, out);
+  if (IsNamed(e.handle, kLeaderLine)) {
+    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
+    return true;
+  }
+  if (IsNamed(e.handle, kDetailBubble)) {
+    YDPoint2D start;
+    YDParametricObj(e.handle).GetEndPoints(start, out);
+    return true;
+  }
   const YDFC::Math::YDPoint3D o = e.entityMatrix.GetOffset();
   out = YDPoint2D(o.x, o.y);
   return true;
@@ -195,11 +226,8 @@ void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool 
     return;
   }
   if (e.shoulderIndex == 0) return;
-  const YDPoint2D local = PlanarToLocal(i, p);
-  YDParametricObj object(e.handle);
-  object.SetParamRealByIndex(e.shoulderIndex, local.x);
-  object.SetParamRealByIndex(e.shoulderIndex + 1, local.y);
-  if (e.labelIndex == 0 && !labelOnly) YDObject::ResetObject(e.handle);
+  WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, p));
+  if (e.labelIndex == 0 && !labelOnly && !IsNamed(e.handle, kLeaderLine)) YDObject::ResetObject(e.handle);
 }
 
 void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool labelOnly) {
@@ -208,12 +236,26 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
     e.provider->SetShoulderEnd(e.handle, Host(p));
     return;
   }
+  if (e.labelIndex == 0 && IsNamed(e.handle, kLeaderLine)) {
+    // The label is the object's end: the object moves, its shoulder and
+    // leader start stay where they are in the drawing.
+    const YDPoint2D shoulder = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+    const YDPoint2D start = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
+    const YDPoint2D l = PlanarToLocal(i, p);
+    const YDPoint2D origin = LocalToPlanar(i, YDPoint2D(l.x - LabelOffset(e.handle), l.y));
+    YDTransformMatrix moved = fEntries[i].entityMatrix;
+    moved.SetOffset(origin.x, origin.y, moved.GetOffset().z);
+    YDObject(e.handle).SetEntityMatrix(moved);
+    fEntries[i].entityMatrix = moved;
+    WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, shoulder));
+    YDObject::ResetObject(e.handle);
+    WriteParameters(e.handle, e.shoulderIndex + 2, PlanarToLocal(i, start));
+    YDObject::ResetObject(e.handle);
+    return;
+  }
   const int64_t first = e.labelIndex != 0 ? e.labelIndex : (labelOnly ? e.shoulderIndex : 0);
   if (first == 0) return;
-  const YDPoint2D local = PlanarToLocal(i, p);
-  YDParametricObj object(e.handle);
-  object.SetParamRealByIndex(first, local.x);
-  object.SetParamRealByIndex(first + 1, local.y);
+  WriteParameters(e.handle, first, PlanarToLocal(i, p));
   YDObject::ResetObject(e.handle);
 }
 
