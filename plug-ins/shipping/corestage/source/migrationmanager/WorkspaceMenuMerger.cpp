@@ -219,9 +219,16 @@ TXString CWorkspaceMenuMerger::NewItemIdentifier(const PluginItem& command) {
   return id + (command.typeCode < 0 ? TXString::FromInt64(command.typeCode) : command.name);
 }
 
-void CWorkspaceMenuMerger::ReportAdded(const char* kind, const TXString& title, const TXString& menuName) {
-  data.AppendReportLine(Reports(kind) + TXString(" '") + title + TXString("': ") + Reports("Added to ") +
-                        TXString("'") + menuName + TXString("'"));
+uint32_t CWorkspaceMenuMerger::Inserted(IWorkspaceMenu* menu, PluginItem& command, const MenuItemLocation& location,
+                                        const char* kind, uint32_t status) {
+  // Tried once is placed: it goes neither to a later location nor to "New".
+  command.placed = true;
+  TXString name;
+  if (status == 0) status = menu->GetDisplayName(name);
+  if (status != 0) name.Clear();
+  data.AppendReportLine(Reports(kind) + TXString(" '") + location.title + TXString("': ") + Reports("Added to ") +
+                        TXString("'") + name + TXString("'"));
+  return status;
 }
 
 // ---- locations in the default workspaces ----
@@ -334,13 +341,7 @@ uint32_t CWorkspaceMenuMerger::InsertMenuItemAt(IWorkspaceFile* file, IWorkspace
   if (e == 0) e = item->SetUniversalName(location.universalName);
   if (e == 0) e = item->SetResourceManagerID(location.typeCode);
   if (e == 0) e = InsertBesideNeighbours(file, menu, item.Get(), 0, location);
-  // Tried once is placed: it goes neither to a later location nor to "New".
-  command.placed = true;
-  TXString name;
-  if (e == 0) e = menu->GetDisplayName(name);
-  if (e != 0) name.Clear();
-  ReportAdded("New menu item", location.title, name);
-  return e;
+  return Inserted(menu, command, location, "New menu item", e);
 }
 
 uint32_t CWorkspaceMenuMerger::InsertChunkAt(IWorkspaceFile* file, IWorkspaceMenu* menu, PluginItem& command,
@@ -352,12 +353,7 @@ uint32_t CWorkspaceMenuMerger::InsertChunkAt(IWorkspaceFile* file, IWorkspaceMen
   for (size_t i = 0; e == 0 && i < command.chunkItems.size(); ++i)
     e = chunk->AddChunkItem(command.chunkItems[i], false, 0, 0);
   if (e == 0) e = InsertBesideNeighbours(file, menu, chunk.Get(), command.chunkKind, location);
-  command.placed = true;
-  TXString name;
-  if (e == 0) e = menu->GetDisplayName(name);
-  if (e != 0) name.Clear();
-  ReportAdded("New menu chunk", location.title, name);
-  return e;
+  return Inserted(menu, command, location, "New menu chunk", e);
 }
 
 uint32_t CWorkspaceMenuMerger::PlaceInMenu(IWorkspaceFile* file, IWorkspaceMenu* menu, PluginItem& command,

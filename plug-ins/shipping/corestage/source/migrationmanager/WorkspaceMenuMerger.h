@@ -81,7 +81,10 @@ class CWorkspaceMenuMerger {
   static int16_t FindInsertPosition(Yardlow::Workspaces::IWorkspaceMenu* menu, const MenuItemLocation& location);
   static uint32_t InsertSeparator(Yardlow::Workspaces::IWorkspaceFile* file, Yardlow::Workspaces::IWorkspaceMenu* menu,
                                   int16_t index);
-  void ReportAdded(const char* kind, const TXString& title, const TXString& menuName);
+  // Marks the command placed and reports it added to the menu (with no menu
+  // name after a failure); answers the first failure.
+  uint32_t Inserted(Yardlow::Workspaces::IWorkspaceMenu* menu, PluginItem& command, const MenuItemLocation& location,
+                    const char* kind, uint32_t status);
 };
 
 }  // namespace MigrationManager
