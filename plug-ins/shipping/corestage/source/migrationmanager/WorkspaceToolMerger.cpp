@@ -25,8 +25,9 @@ constexpr const char* kToolSetsPalette = "net.yardlow.workspaceitem.palette.Tool
 constexpr const char* kNewToolsSet = "net.yardlow.workspaceitem.toolset.NewTools";
 constexpr const char* kDefaultToolIcon = "Yardlow/Tools/DefaultToolIcon.png";
 
-// A name or number the workspace entry lacks reads as empty (it names no
-// new tool); any other failure is passed on.
+// A name or number the workspace entry lacks reads as empty (a tool
+// without one names no new tool, a palette or set without one is the
+// location of none); any other failure is passed on.
 template <class Item, class Value>
 uint32_t ReadOptional(Item* item, uint32_t (Item::*get)(Value&), Value& value) {
   if (uint32_t e = (item->*get)(value)) {
@@ -191,13 +192,15 @@ uint32_t CWorkspaceToolMerger::CollectToolLocations(IWorkspaceFile* file, std::v
     ToolLocation location;
     int16_t sets = 0;
     if (uint32_t e = file->GetToolPaletteAt(p, &palette)) return e;
-    if (uint32_t e = palette->GetDisplayName(location.paletteName)) return e;
+    if (uint32_t e = ReadOptional<IWorkspaceToolPalette>(palette.Get(), &IWorkspaceToolPalette::GetDisplayName,
+                                                          location.paletteName))
+      return e;
     if (uint32_t e = palette->GetToolSetCount(sets)) return e;
     for (int16_t s = 0; s < sets; ++s) {
       YCOMPtr<IWorkspaceToolSet> set;
       int16_t count = 0;
       if (uint32_t e = palette->GetToolSet(s, &set)) return e;
-      if (uint32_t e = set->GetDisplayName(location.toolSetName)) return e;
+      if (uint32_t e = ReadOptional(set.Get(), &IWorkspaceToolSet::GetDisplayName, location.toolSetName)) return e;
       if (uint32_t e = set->GetToolCount(count)) return e;
       for (int16_t t = 0; t < count; ++t) {
         YCOMPtr<IWorkspaceTool> tool;

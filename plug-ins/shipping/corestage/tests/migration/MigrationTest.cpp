@@ -1182,6 +1182,9 @@ TEST_F(MigrationTest, ToolShortcutsBackToTheDefaults) {
   controller.data.ScanSourceFolder();
   controller.data.keepCustomShortcuts = false;
   controller.ReadDefaultWorkspaces();
+  // Tools without a universal name or number (as here) name no new tool:
+  // the reading went through and the copy of the default workspace is gone.
+  EXPECT_FALSE(fs::exists(user / "Workspaces" / "Default.ydw.MM.tmp"));
   // "L" went to the first tool that has it.
   const std::string tool = "net.yardlow.workspaceitem.tool.";
   ASSERT_EQ(controller.shortcutTable.count(TXString(tool + "Line")), 1u);
