@@ -1717,6 +1717,55 @@ TEST_F(WorkspaceMergeTest, RegularChunksRefreshedWithTheirShortcuts) {
   file->Close();
 }
 
+// A new regular chunk placed where the default workspace has it gets its
+// items' default shortcuts by position, each only while the migrated
+// workspace leaves its combination free.
+TEST_F(WorkspaceMergeTest, NewChunkItemsGetTheirFreeDefaultShortcuts) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    auto view = d.MakeMenu("View", true);
+    d.Item(view, "Zoom");
+    d.Chunk(view, "Palettes", 1, {{"First", 'J'}, {"Second", 'K'}, {"Third", 0}});
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto view = w.MakeMenu("View", true);
+    w.Item(view, "Zoom", 0, 'J');  // takes the first item's key
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newMenuCommands = {NewCommand("Palettes", "Palettes", 0, 1, {"First", "Second", "Third"})};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(controller.plugins.newMenuCommands[0].menuLocations.size(), 1u);
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(EntriesOf(BarMenu(file.Get(), "View").Get()), (std::vector<std::string>{"Zoom:J", "#Palettes"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk.Palettes"), &chunk), 0u);
+  std::vector<std::string> items;
+  for (int16_t i = 0; i < 3; ++i) {
+    TXString text;
+    bool has = false;
+    char key = 0;
+    int32_t modifiers = 0;
+    ASSERT_EQ(chunk->GetChunkItem(i, text, has, key, modifiers), 0u);
+    items.push_back(text.GetStdString() + (has ? std::string(":") + key : ""));
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"First", "Second:K", "Third"}));
+  file->Close();
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Menu chunk item 'Second': New shortcut ( K, Ctrl )"), 1u) << report;
+  EXPECT_EQ(Count(report, "Menu chunk item 'First'"), 0u) << report;
+}
+
 // Without customized shortcuts the menu items and chunk items get the
 // default workspaces' shortcuts: unknown ones lose theirs, chunk items
 // follow the default's positions.
