@@ -3,9 +3,11 @@
 // named by object property 33: where their label, shoulder and leader start
 // land in the drawing, and where a "Leader Line" goes when its label moves.
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 #include "CorestageTest.h"
+#include "TaggedValueRecord.h"
 #include "alignleaderlines/LeaderLinesSelection.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Extensions.h"
@@ -102,6 +104,36 @@ TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {
   ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 70, 70);
   YDFC::YDObjects::YDObject(Labelled("turned")).GetEntityMatrix(m);
   ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 10, 15);
+}
+
+// The selected objects of the active layer are collected; with the layers
+// marked as one set (property 154 is 1) and preference 506 at 5, those of
+// every visible layer of the set.
+TEST_F(LeaderLinesSelectionTest, LayerSetsCollectFromEveryLayerOfTheSet) {
+  const KDObjectHandle first = ydhost::Document::HandleOf(Doc().State().activeLayer);
+  Run("place \"Leader Line\" 100 50 as below");
+  Run("new-layer Upper");
+  Run("active-layer Upper");
+  Run("place \"Leader Line\" 200 50 as above");
+  const KDObjectHandle upper = Labelled("Upper");
+  auto count = [&] {
+    Run("select below above");
+    bool skipped = true;
+    GetLeaderLinesSelection().Collect(skipped);
+    return GetLeaderLinesSelection().GetEntryCount();
+  };
+  EXPECT_EQ(count(), 1u);
+  TaggedValueRecord one;
+  one.type = kTaggedLong;
+  const int32_t value = 1;
+  std::memcpy(one.value, &value, sizeof value);
+  ASSERT_TRUE(gSDK->SetObjectProperty(upper, 154, &one));
+  Run("preference 506 5");
+  EXPECT_EQ(count(), 1u);  // the first layer is not of the set yet
+  ASSERT_TRUE(gSDK->SetObjectProperty(first, 154, &one));
+  EXPECT_EQ(count(), 2u);
+  Run("preference 506 4");
+  EXPECT_EQ(count(), 1u);
 }
 
 // A detail bubble's leader starts at its end point; another parametric

@@ -1,6 +1,8 @@
 // Collecting leader-line objects and reading and writing their points.
 #include "alignleaderlines/LeaderLinesSelection.h"
 
+#include <cstring>
+
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "IExtendedProps.h"
@@ -24,6 +26,62 @@ constexpr int16_t kTypeParametric = 86;
 constexpr int16_t kShoulderProperty = 33;
 constexpr int16_t kLabelProperty = 34;
 constexpr int16_t kViewFlagVariable = 92;
+constexpr int16_t kTypeGroup = 11;
+constexpr int16_t kTypeSymbolDefinition = 16;
+constexpr int16_t kTypeLayer = 31;
+// A layer whose property 154 is 1 counts with every visible layer like it
+// while preference 506 is 5.
+constexpr int16_t kLayerSetProperty = 154;
+constexpr int16_t kLayerSetPreference = 506;
+
+bool IsContainer(KDObjectHandle h) {
+  const int16_t type = gSDK->GetObjectType(h);
+  return type == kTypeGroup || type == kTypeSymbolDefinition || type == kTypeLayer;
+}
+
+// A property read as an integer; 0 when it is none.
+int64_t IntegerProperty(KDObjectHandle h, int16_t property) {
+  TaggedValueRecord v;
+  if (!gSDK->GetObjectProperty(h, property, &v)) return 0;
+  switch (v.type) {
+    case kTaggedShort: {
+      int16_t n = 0;
+      std::memcpy(&n, v.value, sizeof n);
+      return n;
+    }
+    case kTaggedLong: {
+      int32_t n = 0;
+      std::memcpy(&n, v.value, sizeof n);
+      return n;
+    }
+    case kTaggedBool:
+    case kTaggedByte:
+    case kTaggedOneByte:
+      return int64_t(static_cast<int8_t>(v.value[0]));
+    default:
+      return 0;
+  }
+}
+
+// The containers whose selected objects are collected: the active layer,
+// or the group or symbol definition edited, or the layer it is found in;
+// a layer of a layer set brings every visible layer of the set.
+std::vector<KDObjectHandle> Containers() {
+  KDObjectHandle container = JD_GetActiveLayer(gHostCallBack);
+  if (container && !IsContainer(container))
+    for (container = YDObject(container).GetParentLayer(); container && !IsContainer(container);)
+      container = YDObject(container).GetParentLayer();
+  if (!container) return {};
+  int16_t setting = 0;
+  if (gSDK->GetObjectType(container) != kTypeLayer || IntegerProperty(container, kLayerSetProperty) != 1 ||
+      !JD_GetPreference(gHostCallBack, kLayerSetPreference, &setting) || setting != 5)
+    return {container};
+  std::vector<KDObjectHandle> layers;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); h; h = gSDK->GetNextObject(h))
+    if (gSDK->GetObjectType(h) == kTypeLayer && YDObject(h).IsVisible() && IntegerProperty(h, kLayerSetProperty) == 1)
+      layers.push_back(h);
+  return layers;
+}
 // Objects whose points follow from parameters of their own.
 constexpr const char* kLeaderLine = "Leader Line";
 constexpr const char* kDetailBubble = "Detail Bubble";
@@ -109,17 +167,17 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
   skipped = false;
   fEntries.clear();
   fViewMatrix = YDTransformMatrix();
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  if (!layer || !gSDK) return false;
-  for (KDObjectHandle h = gSDK->GetFirstMemberObject(layer); h; h = gSDK->GetNextObject(h)) {
-    if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
-    SLeaderLineEntry entry;
-    entry.handle = h;
-    if (Prepare(entry))
-      fEntries.push_back(entry);
-    else
-      skipped = true;
-  }
+  if (!gSDK) return false;
+  for (KDObjectHandle container : Containers())
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) {
+      if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
+      SLeaderLineEntry entry;
+      entry.handle = h;
+      if (Prepare(entry))
+        fEntries.push_back(entry);
+      else
+        skipped = true;
+    }
   // With the plan rotated the alignment works in the current container's
   // view: every point goes through its matrix and back.
   uint8_t rotated = 0;
