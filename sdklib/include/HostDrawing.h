@@ -121,6 +121,13 @@ class YD_EXPORT_TYPE IHostFileImage : public IYDUnknown {
  public:
   virtual int32_t LoadFromFile(const TXString& path) = 0;                // 3: 0 on success
   virtual int32_t GetImageSize(int16_t& width, int16_t& height) = 0;  // 4: 0 on success
+  // An image of the application's resources by its resource name, e.g.
+  // "Yardlow/Tools/DefaultToolIcon.png".
+  virtual int32_t LoadFromResource(const TXString& name) = 0;  // 5: 0 on success
+  // The image file's bytes in the standard (form 0) or high-resolution
+  // (form 1) form: with a null buffer only size is set; otherwise at most
+  // size bytes are copied and size becomes the count copied.
+  virtual int32_t GetImageData(int32_t form, void* buffer, size_t& size) = 0;  // 6: 0 on success
 };
 
 // A host image made from pixel data, drawable by the drawing interface.

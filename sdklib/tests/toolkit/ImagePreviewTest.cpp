@@ -30,6 +30,8 @@ class CountedImage : public IHostFileImage {
   uint32_t AddRef() override { return uint32_t(++count); }
   uint32_t Release() override { return uint32_t(--count); }
   int32_t LoadFromFile(const TXString&) override { return 1; }
+  int32_t LoadFromResource(const TXString&) override { return 1; }
+  int32_t GetImageData(int32_t, void*, size_t&) override { return 1; }
   int32_t GetImageSize(int16_t& w, int16_t& h) override {
     w = width;
     h = height;

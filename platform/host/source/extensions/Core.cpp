@@ -146,7 +146,9 @@ void Extensions::Release(Entry& entry) {
 }
 
 void Extensions::ModuleUnloading(Module* module) {
-  if (fTool && fTool->fEntry && fTool->fEntry->module == module) fTool->End();
+  // A running tool is set down before any module goes, as when the
+  // application quits: it may hold objects of the module that unloads.
+  if (fTool && fTool->fEntry) fTool->End();
   for (auto it = fEntries.begin(); it != fEntries.end();) {
     if ((*it)->module == module) {
       Release(**it);

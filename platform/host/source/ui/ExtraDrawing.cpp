@@ -1,9 +1,12 @@
 // Self-drawn controls on the host side: the native windows of dialogs and
 // their custom controls, the drawing interface that records what a control
 // draws as a display list, the cursor interface and host images.
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <sstream>
 
 #include <stb/stb_image.h>
@@ -15,6 +18,7 @@
 #include "ydhost/ImageObjects.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/UIExtra.h"
+#include "ydhost/Session.h"
 #include "ydhost/UIOps.h"
 
 namespace ydhost {
@@ -137,6 +141,8 @@ class HostFileImage : public Owned<IHostFileImage> {
  public:
   int32_t LoadFromFile(const TXString& path) override {
     fPath.clear();
+    fDisk[0].clear();
+    fDisk[1].clear();
     fWidth = fHeight = 0;
     int width = 0, height = 0, channels = 0;
     const std::string disk = DiskPath(Text(path)).string();
@@ -153,10 +159,56 @@ class HostFileImage : public Owned<IHostFileImage> {
     height = fHeight;
     return 0;
   }
+  // A resource name is relative to the resource root and may not climb out
+  // of it; its high-resolution form is "<name>@2x.<ext>" beside it when
+  // that exists, else the same file.
+  int32_t LoadFromResource(const TXString& name) override {
+    fPath.clear();
+    fDisk[0].clear();
+    fDisk[1].clear();
+    Host* host = Host::Current();
+    const std::string relative = ToUtf8(Text(name));
+    if (!host || host->ResourceRoot().empty() || relative.empty()) return 1;
+    std::filesystem::path rel(relative);
+    if (rel.is_absolute() || rel.has_root_name()) return 1;
+    for (const auto& part : rel)
+      if (part == "..") return 1;
+    const std::filesystem::path disk = std::filesystem::path(host->ResourceRoot()) / rel;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info(disk.string().c_str(), &width, &height, &channels)) return 1;
+    if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) return 1;
+    std::filesystem::path retina = disk;
+    retina.replace_filename(disk.stem().string() + "@2x" + disk.extension().string());
+    std::error_code ec;
+    fDisk[0] = disk.string();
+    fDisk[1] = std::filesystem::is_regular_file(retina, ec) ? retina.string() : fDisk[0];
+    fPath = Text(name);
+    fWidth = int16_t(width);
+    fHeight = int16_t(height);
+    return 0;
+  }
+  int32_t GetImageData(int32_t form, void* buffer, size_t& size) override {
+    if (fPath.empty() || form < 0 || form > 1) return 1;
+    const std::string disk = fDisk[form].empty() ? DiskPath(fPath).string() : fDisk[form];
+    std::FILE* f = std::fopen(disk.c_str(), "rb");
+    if (!f) return 1;
+    std::vector<char> bytes;
+    char chunk[4096];
+    for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;) bytes.insert(bytes.end(), chunk, chunk + n);
+    std::fclose(f);
+    if (!buffer) {
+      size = bytes.size();
+      return 0;
+    }
+    size = std::min(size, bytes.size());
+    std::memcpy(buffer, bytes.data(), size);
+    return 0;
+  }
   const UIText& Path() const { return fPath; }
 
  private:
   UIText fPath;
+  std::string fDisk[2];
   int16_t fWidth = 0, fHeight = 0;
 };
 
@@ -389,6 +441,34 @@ void InstallDrawing(Host& host) {
 }
 
 HostPart part("ui extra drawing", &InstallDrawing, 1);
+
+// paint-control <control>: a paint of a self-drawn control of the running
+// dialog; prints what it drew, after the off-screen pictures made on the way.
+int CmdPaintControl(Session& s, const std::vector<std::string>& args) {
+  int32_t control = 0;
+  if (args.size() != 1 || !ParseInteger(args[0], control)) {
+    s.Fail("usage: paint-control <control>");
+    return 1;
+  }
+  UIModel& ui = UIModel::Of(s.host);
+  UIDialog* running = nullptr;
+  for (const auto& d : ui.Dialogs())
+    if (d->state == UIDialogState::Running) running = d.get();
+  HWND window = running ? Extra().ControlWindow(running->id, control) : nullptr;
+  if (!window) {
+    s.Fail("paint-control: no self-drawn control " + args[0] + " in a running dialog");
+    return 1;
+  }
+  const size_t before = Extra().Offscreen().size();
+  SendMessageW(window, WM_PAINT, 0, 0);
+  for (size_t i = before; i < Extra().Offscreen().size(); ++i)
+    s.out << "off-screen " << i - before << "\n" << Extra().Offscreen()[i]->Text();
+  const UIDisplayList* list = Extra().Drawing(window);
+  s.out << "control " << control << "\n" << (list ? list->Text() : std::string());
+  return 0;
+}
+SessionCommand paintControlCmd("paint-control", "paint-control <control>  paints a self-drawn control of the running dialog",
+                               &CmdPaintControl);
 
 }  // namespace
 

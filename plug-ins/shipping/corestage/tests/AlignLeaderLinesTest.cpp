@@ -7,6 +7,8 @@
 
 #include <sstream>
 
+#include "HostTypes.h"
+#include "ISDK.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
@@ -81,6 +83,32 @@ TEST_F(AlignLeaderLinesTest, MenuDistributesEquallyInOneUndoStep) {
   EXPECT_NEAR(At("bar3").second, 10, 1e-9);
 }
 
+// With the plan rotated (host variable 92) the distribution runs in the
+// view of the current container: a quarter turn takes view y to world x.
+TEST_F(AlignLeaderLinesTest, RotatedPlanDistributesInTheView) {
+  Bars({{100, 0}, {80, 30}, {50, 60}, {10, 90}});
+  TransformMatrix quarter;
+  quarter.mat[0][0] = 0, quarter.mat[0][1] = 1;
+  quarter.mat[1][0] = -1, quarter.mat[1][1] = 0;
+  (*host.SDK().Get<YDFC::SDKOps::SetViewMatrix>())(ydhost::Document::HandleOf(host.Doc().State().activeLayer),
+                                                    quarter);
+  for (bool rotated : {false, true}) {
+    SCOPED_TRACE(rotated);
+    bool flag = rotated;
+    (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(92, &flag);
+    Run("select bar0 bar1 bar2 bar3");
+    Run("dialog-script set 6 false; set 7 false; set 12 true; ok");
+    Run("menu AlignLeaderLines");
+    // Unrotated the y values are equally spaced already, and stay.
+    const std::pair<double, double> expected[] = {{100, 0}, {80, 30}, {60, 60}, {40, 90}};
+    for (size_t i = 0; i < 4; ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_NEAR(At("bar" + std::to_string(i)).first, rotated ? expected[i].first : (i < 2 ? expected[i].first : i == 2 ? 50 : 10), 1e-9);
+      EXPECT_NEAR(At("bar" + std::to_string(i)).second, expected[i].second, 1e-9);
+    }
+  }
+}
+
 TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {
   Bars({{0, 100}, {30, 80}, {60, 50}});
   Run("dialog-script ok");
@@ -107,6 +135,39 @@ TEST_F(AlignLeaderLinesTest, ToolAlignsToTheDrawnLineInOneUndoStep) {
   ASSERT_TRUE(host.Doc().Undo());
   EXPECT_NEAR(At("bar0").first, 0, 1e-9);
   EXPECT_NEAR(At("bar2").first, 60, 1e-9);
+}
+
+// Once a point is down the tool leaves its feedback to the host's default;
+// a tool left running is set down before the module whose objects it
+// collected goes, so nothing is released after its module has unloaded.
+TEST_F(AlignLeaderLinesTest, ToolFeedbackAndSetDownBeforeUnload) {
+  Bars({{0, 100}, {30, 80}});
+  Run("dialog-script ok");
+  Run("menu AlignLeaderLines");
+  Run("tool-hover 3 3");
+  Run("tool-log");
+  EXPECT_EQ(out.str().find("draw default"), std::string::npos) << out.str();
+  Run("tool-click 0 20");
+  Run("tool-hover 5 5");
+  Run("tool-log");
+  EXPECT_NE(out.str().find("draw default"), std::string::npos) << out.str();
+  EXPECT_EQ(out.str().find("draw default3d"), std::string::npos) << out.str();
+  Run("unload ydsupport_fixture");
+  Run("unload corestage");
+}
+
+// The dialog's preview: the picture off-screen with the label text at 70 %
+// of its width and 43 % of its height, copied into the control and framed
+// one pixel inside.
+TEST_F(AlignLeaderLinesTest, DialogPreviewPicture) {
+  Bars({{0, 100}});
+  Run("dialog-script do paint-control 13; cancel");
+  Run("menu AlignLeaderLines");
+  const std::string text = out.str();
+  for (const char* line : {"off-screen 0\nclip 0 0 100 160\nimage 0 0 100 160 \"YDCorestage/AlignLeaderLines/AlignLLine.png\"",
+                           "font 0 20 0", "move 112 43\ntext \"Label\"", "copy 0 0 100 160 0 0 100 160 0",
+                           "frame 1 1 99 159\n"})
+    EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
 }
 
 TEST_F(AlignLeaderLinesTest, NothingToAlignAndObjectsLeftOut) {

@@ -3,7 +3,10 @@
 
 #include <new>
 
+#include "HostDrawing.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "YCOMPtr.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -23,6 +26,8 @@ constexpr int16_t kMenuStrings = 13000;
 constexpr int16_t kAlertStrings = 13001;
 constexpr int16_t kToolStrings = 13200;
 constexpr int16_t kToolModeStrings = 13201;
+constexpr int16_t kPreviewStrings = 13111;
+constexpr const char* kPreviewImage = "YDCorestage/AlignLeaderLines/AlignLLine.png";
 const YDIID kToolClass = YDIID::FromString("{A35E2912-60E4-4B73-B83C-ADCAC408643F}");
 
 TXString Text(int16_t list, int16_t index) { return TXIndexedResourceString(list, index, 2); }
@@ -94,6 +99,28 @@ void CDlgAlignLeaderLines::OnDDXInitialize() {
   AddDDX_RadioButton(kDistribute1, &fDistribute1);
   AddDDX_RadioButton(kDistribute2, &fDistribute2);
   EnableControl(kMoveShoulder, !fAlignShoulder);
+  if (!FindControl(kPreview)) {
+    fPreview.SetParentDialog(this);
+    fPreview.OnControlAttached();
+    RegisterControl(&fPreview, false);
+  }
+}
+
+// Without the host's image service the control stays empty.
+void CCustomControlImage::OnPaint(YDFC::YDUI::YDCustomCtrlDC& dc) {
+  YCOMPtr<IHostFileImage> image = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  int16_t width = 0, height = 0;
+  if (!image || image->LoadFromResource(TXString(kPreviewImage)) != 0 || image->GetImageSize(width, height) != 0)
+    return;
+  const YDFC::YDUI::YDCustomCtrlPen black(0, 0, 0);
+  YDFC::YDUI::YDCustomCtrlDC picture(width, height);
+  picture.DrawFileImage(ShortRect{0, 0, height, width}, image.Get());
+  picture.SetPen(black);
+  picture.SetFont(YDFC::YDUI::YDCustomCtrlFont(dc.GetFont().GetFaceName(), 20));
+  picture.DrawText(ShortPoint{int16_t(height * 43 / 100), int16_t(width * 7 / 10)}, Text(kPreviewStrings, 1));
+  dc.DrawImage(ShortRect{0, 0, height, width}, picture, ShortPoint{0, 0}, 0);
+  dc.SetPen(black);
+  dc.FrameRect(ShortRect{1, 1, int16_t(height - 1), int16_t(width - 1)});
 }
 
 void CDlgAlignLeaderLines::OnDefaultButtonEvent() {
@@ -161,6 +188,17 @@ Yardlow::Extension::IMenuEventSink* CExtMenuAlignLeaderLines::CreateMenuEventSin
   return new (std::nothrow) CMenuAlignLeaderLines_EventSink(owner);
 }
 
+namespace {
+// While the tool is made current the collected objects are handed to it: a
+// set-down of the running tool on the way does not drop them.
+bool gHandingOver = false;
+void MakeToolCurrent() {
+  gHandingOver = true;
+  gSDK->SelectToolByGUID(kToolClass);
+  gHandingOver = false;
+}
+}  // namespace
+
 void CMenuAlignLeaderLines_EventSink::OnExecute() {
   if (!gSDK) return;
   CLeaderLinesSelection& selection = GetLeaderLinesSelection();
@@ -178,7 +216,7 @@ void CMenuAlignLeaderLines_EventSink::OnExecute() {
     dialog.GetAlignOptions(aligner.alignShoulder, aligner.alignLabel, aligner.moveShoulder);
     aligner.vertDistribute = dialog.GetVertDistributeOperation();
     if (aligner.alignShoulder || aligner.alignLabel) {
-      gSDK->SelectToolByGUID(kToolClass);
+      MakeToolCurrent();
       toolMadeCurrent = true;
     } else {
       gSDK->BeginUndoEvent(kUndoKind);
@@ -195,6 +233,22 @@ namespace {
 const YDFC::ExtensionSupport::ToolDefinitionByIndex kTool{
     0, "AlignLeaderLinesTool", {1, 0, 0, 0, 0, 0, 0, 0}, kToolStrings, 3, 0, 0, 1, 900, kToolStrings, 1,
     kToolStrings, 2, kToolStrings, 16, 0, 0, "", "", ""};
+}
+
+void CToolAlignLeaderLines_EventSink::OnSetDown(bool, YDFC::ExtensionSupport::IToolModeBarInitProvider*) {
+  if (!gHandingOver) GetLeaderLinesSelection().Clear();
+}
+
+int32_t CToolAlignLeaderLines_EventSink::OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider*) {
+  return gSDK->DefaultToolStatus();
+}
+
+void CToolAlignLeaderLines_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider*) {
+  if (gSDK->GetToolPointCount() < 1) return;
+  if (gSDK->GetActivePlanarRef() != 0)
+    gSDK->DrawDefaultToolFeedback3D();
+  else
+    gSDK->DrawDefaultToolFeedback();
 }
 
 CExtToolAlignLeaderLines::CExtToolAlignLeaderLines(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
@@ -230,7 +284,7 @@ void CToolAlignLeaderLines_EventSink::OnComplete() {
     Alert(3, 4);
     selection.SelectAll(true);
     JD_Routine629(gHostCallBack);
-    gSDK->SelectToolByGUID(kToolClass);
+    MakeToolCurrent();
     return;
   }
   gSDK->BeginUndoEvent(kUndoKind);

@@ -8,6 +8,8 @@
 #include "alignleaderlines/LeaderLinesAligner.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 #include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/ui/YDCustomCtrl.h"
+#include "ydfc/ui/YDCustomCtrlDC.h"
 #include "ydfc/ui/YDDialog.h"
 
 namespace AlignLeaderLines {
@@ -18,6 +20,13 @@ inline constexpr const char* kSettingsFormat = "HRX_AlignLeaderLines_Rec";
 // the document has none.
 bool ReadSettings(CLeaderLinesAligner& options);
 
+// The dialog's preview: the picture with its label text, framed.
+class CCustomControlImage : public YDFC::YDUI::YDCustomCtrl {
+ public:
+  explicit CCustomControlImage(TControlID id) : YDCustomCtrl(id) {}
+  void OnPaint(YDFC::YDUI::YDCustomCtrlDC& dc) override;
+};
+
 class CDlgAlignLeaderLines : public YDFC::YDUI::YDDialog {
  public:
   enum : TControlID {
@@ -26,7 +35,8 @@ class CDlgAlignLeaderLines : public YDFC::YDUI::YDDialog {
     kMoveShoulder = 8,
     kDistribute0 = 10,
     kDistribute1 = 11,
-    kDistribute2 = 12
+    kDistribute2 = 12,
+    kPreview = 13
   };
 
   void OnSetUpEvent() override;
@@ -50,6 +60,7 @@ class CDlgAlignLeaderLines : public YDFC::YDUI::YDDialog {
   bool fDistribute0 = false;
   bool fDistribute1 = false;
   bool fDistribute2 = false;
+  CCustomControlImage fPreview{kPreview};
 };
 
 class CMenuAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDMenu_EventSink {
@@ -74,6 +85,11 @@ class CToolAlignLeaderLines_EventSink : public YDFC::ExtensionSupport::YDTool_Ev
  public:
   using YDTool_EventSink::YDTool_EventSink;
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  // The collected objects serve the tool only: they go when it is put down.
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  // The host's own status and, once a point is down, its own feedback.
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnComplete() override;
 
  private:

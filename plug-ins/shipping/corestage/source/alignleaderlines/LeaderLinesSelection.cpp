@@ -1,6 +1,8 @@
 // Collecting leader-line objects and reading and writing their points.
 #include "alignleaderlines/LeaderLinesSelection.h"
 
+#include <cstring>
+
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "IExtendedProps.h"
@@ -23,6 +25,66 @@ namespace {
 constexpr int16_t kTypeParametric = 86;
 constexpr int16_t kShoulderProperty = 33;
 constexpr int16_t kLabelProperty = 34;
+constexpr int16_t kViewFlagVariable = 92;
+constexpr int16_t kTypeGroup = 11;
+constexpr int16_t kTypeSymbolDefinition = 16;
+constexpr int16_t kTypeLayer = 31;
+// A layer whose property 154 is 1 counts with every visible layer like it
+// while preference 506 is 5.
+constexpr int16_t kLayerSetProperty = 154;
+constexpr int16_t kLayerSetPreference = 506;
+
+bool IsContainer(KDObjectHandle h) {
+  const int16_t type = gSDK->GetObjectType(h);
+  return type == kTypeGroup || type == kTypeSymbolDefinition || type == kTypeLayer;
+}
+
+// A property read as an integer; 0 when it is none.
+int64_t IntegerProperty(KDObjectHandle h, int16_t property) {
+  TaggedValueRecord v;
+  if (!gSDK->GetObjectProperty(h, property, &v)) return 0;
+  switch (v.type) {
+    case kTaggedShort: {
+      int16_t n = 0;
+      std::memcpy(&n, v.value, sizeof n);
+      return n;
+    }
+    case kTaggedLong: {
+      int32_t n = 0;
+      std::memcpy(&n, v.value, sizeof n);
+      return n;
+    }
+    case kTaggedBool:
+    case kTaggedByte:
+    case kTaggedOneByte:
+      return int64_t(static_cast<int8_t>(v.value[0]));
+    default:
+      return 0;
+  }
+}
+
+// The containers whose selected objects are collected: the active layer,
+// or the group or symbol definition edited, or the layer it is found in;
+// a layer of a layer set brings every visible layer of the set.
+std::vector<KDObjectHandle> Containers() {
+  KDObjectHandle container = JD_GetActiveLayer(gHostCallBack);
+  if (container && !IsContainer(container))
+    for (container = YDObject(container).GetParentLayer(); container && !IsContainer(container);)
+      container = YDObject(container).GetParentLayer();
+  if (!container) return {};
+  int16_t setting = 0;
+  if (gSDK->GetObjectType(container) != kTypeLayer || IntegerProperty(container, kLayerSetProperty) != 1 ||
+      !JD_GetPreference(gHostCallBack, kLayerSetPreference, &setting) || setting != 5)
+    return {container};
+  std::vector<KDObjectHandle> layers;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); h; h = gSDK->GetNextObject(h))
+    if (gSDK->GetObjectType(h) == kTypeLayer && YDObject(h).IsVisible() && IntegerProperty(h, kLayerSetProperty) == 1)
+      layers.push_back(h);
+  return layers;
+}
+// Objects whose points follow from parameters of their own.
+constexpr const char* kLeaderLine = "Leader Line";
+constexpr const char* kDetailBubble = "Detail Bubble";
 // Providers answer points far away first, so a point left unwritten shows.
 constexpr double kUnset = 1e100;
 
@@ -105,16 +167,24 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
   skipped = false;
   fEntries.clear();
   fViewMatrix = YDTransformMatrix();
-  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
-  if (!layer || !gSDK) return false;
-  for (KDObjectHandle h = gSDK->GetFirstMemberObject(layer); h; h = gSDK->GetNextObject(h)) {
-    if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
-    SLeaderLineEntry entry;
-    entry.handle = h;
-    if (Prepare(entry))
-      fEntries.push_back(entry);
-    else
-      skipped = true;
+  if (!gSDK) return false;
+  for (KDObjectHandle container : Containers())
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) {
+      if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
+      SLeaderLineEntry entry;
+      entry.handle = h;
+      if (Prepare(entry))
+        fEntries.push_back(entry);
+      else
+        skipped = true;
+    }
+  // With the plan rotated the alignment works in the current container's
+  // view: every point goes through its matrix and back.
+  uint8_t rotated = 0;
+  if (!fEntries.empty() && gSDK->GetHostVariable(kViewFlagVariable, &rotated) && rotated != 0) {
+    TransformMatrix m;
+    gSDK->GetViewMatrix(gSDK->GetCurrentContainer(), m);
+    fViewMatrix = YDTransformMatrix(m);
   }
   return !fEntries.empty();
 }
@@ -145,6 +215,21 @@ YDPoint2D Parameters(KDObjectHandle h, int64_t first) {
   YDParametricObj object(h);
   return YDPoint2D(object.GetParamRealByIndex(first), object.GetParamRealByIndex(first + 1));
 }
+void WriteParameters(KDObjectHandle h, int64_t first, const YDPoint2D& local) {
+  YDParametricObj object(h);
+  object.SetParamRealByIndex(first, local.x);
+  object.SetParamRealByIndex(first + 1, local.y);
+}
+bool IsNamed(KDObjectHandle h, const char* name) {
+  return YDParametricObj(h).GetParametricName().Equal(TXString(name));
+}
+// A leader line's label sits at one end of its length, by its arrow side.
+double LabelOffset(KDObjectHandle h) {
+  YDParametricObj object(h);
+  const double half = object.GetParamReal(TXString("length")) / 2;
+  const TXString arrow = object.GetParamString(TXString("arrowConfig"));
+  return arrow.Equal(TXString("Arrow Left")) ? -half : arrow.Equal(TXString("Arrow Right")) ? half : 0;
+}
 }  // namespace
 
 // The provider's first slot answers the shoulder, its third the label and
@@ -164,6 +249,10 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
     out = LocalToPlanar(i, Parameters(e.handle, e.labelIndex));
     return true;
   }
+  if (IsNamed(e.handle, kLeaderLine)) {
+    out = LocalToPlanar(i, YDPoint2D(LabelOffset(e.handle), 0));
+    return true;
+  }
   if (e.shoulderIndex != 0 && labelOnly) {
     out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
     return true;
@@ -174,6 +263,15 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
 bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetLeaderEnd, e.handle, out);
+  if (IsNamed(e.handle, kLeaderLine)) {
+    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
+    return true;
+  }
+  if (IsNamed(e.handle, kDetailBubble)) {
+    YDPoint2D start;
+    YDParametricObj(e.handle).GetEndPoints(start, out);
+    return true;
+  }
   const YDFC::Math::YDPoint3D o = e.entityMatrix.GetOffset();
   out = YDPoint2D(o.x, o.y);
   return true;
@@ -186,11 +284,8 @@ void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool 
     return;
   }
   if (e.shoulderIndex == 0) return;
-  const YDPoint2D local = PlanarToLocal(i, p);
-  YDParametricObj object(e.handle);
-  object.SetParamRealByIndex(e.shoulderIndex, local.x);
-  object.SetParamRealByIndex(e.shoulderIndex + 1, local.y);
-  if (e.labelIndex == 0 && !labelOnly) YDObject::ResetObject(e.handle);
+  WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, p));
+  if (e.labelIndex == 0 && !labelOnly && !IsNamed(e.handle, kLeaderLine)) YDObject::ResetObject(e.handle);
 }
 
 void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool labelOnly) {
@@ -199,12 +294,26 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
     e.provider->SetShoulderEnd(e.handle, Host(p));
     return;
   }
+  if (e.labelIndex == 0 && IsNamed(e.handle, kLeaderLine)) {
+    // The label is the object's end: the object moves, its shoulder and
+    // leader start stay where they are in the drawing.
+    const YDPoint2D shoulder = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+    const YDPoint2D start = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex + 2));
+    const YDPoint2D l = PlanarToLocal(i, p);
+    const YDPoint2D origin = LocalToPlanar(i, YDPoint2D(l.x - LabelOffset(e.handle), l.y));
+    YDTransformMatrix moved = fEntries[i].entityMatrix;
+    moved.SetOffset(origin.x, origin.y, moved.GetOffset().z);
+    YDObject(e.handle).SetEntityMatrix(moved);
+    fEntries[i].entityMatrix = moved;
+    WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, shoulder));
+    YDObject::ResetObject(e.handle);
+    WriteParameters(e.handle, e.shoulderIndex + 2, PlanarToLocal(i, start));
+    YDObject::ResetObject(e.handle);
+    return;
+  }
   const int64_t first = e.labelIndex != 0 ? e.labelIndex : (labelOnly ? e.shoulderIndex : 0);
   if (first == 0) return;
-  const YDPoint2D local = PlanarToLocal(i, p);
-  YDParametricObj object(e.handle);
-  object.SetParamRealByIndex(first, local.x);
-  object.SetParamRealByIndex(first + 1, local.y);
+  WriteParameters(e.handle, first, PlanarToLocal(i, p));
   YDObject::ResetObject(e.handle);
 }
 

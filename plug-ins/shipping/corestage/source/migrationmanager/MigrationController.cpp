@@ -506,10 +506,12 @@ void CMigrationController::ReadDefaultWorkspaces() {
     temp->AddRef();
     if (DuplicateFileCreatingFolder(original.Get(), temp.Get()) != 0) continue;
     if (workspace->Open(tempName, 0) != 0) continue;
+    // The first default workspace that has a shortcut for an item wins;
+    // then where the new commands and tools stand in it.
     workspace->AddRef();
-    if (toolMerger.CollectToolShortcuts(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
+    if (CollectShortcuts(mergers, workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
     workspace->AddRef();
-    if (keyMerger.CollectSpecialKeys(workspace.Get(), shortcutTable, usedShortcuts) != 0) continue;
+    if (CollectLocations(mergers, workspace.Get(), plugins.newMenuCommands, plugins.newTools) != 0) continue;
     if (!hasResourceManager) {
       YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
       YCOMPtr<IXMLFileNode> palettes;
@@ -529,14 +531,24 @@ void CMigrationController::ReadDefaultWorkspaces() {
 }
 
 uint32_t CMigrationController::EnsureCloudMenu(Yardlow::Workspaces::IWorkspaceFile* file) {
+  // Found or made: the workspaces library's lookup alone makes nothing.
+  const TXString id("net.yardlow.workspaceitem.menu.Cloud");
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> menu;
-  uint32_t e = file->GetMenu(TXString("net.yardlow.workspaceitem.menu.Cloud"), &menu);
+  uint32_t e = file->CreateMenu(id, &menu);
   if (e != 0 || !menu) return e != 0 ? e : 1;
   menu->SetDisplayName(Misc("Cloud"));
   menu->SetResourceManagerID(0);
   YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
   e = file->GetMenuBar(&bar);
   if (e != 0 || !bar) return e != 0 ? e : 1;
+  // A bar that already shows the menu keeps it once.
+  int16_t count = 0;
+  if (bar->GetMenuCount(count) == 0)
+    for (int16_t i = 0; i < count; ++i) {
+      YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> one;
+      TXString name;
+      if (bar->GetMenu(i, &one) == 0 && one && one->GetName(name) == 0 && name.EqualNoCase(id)) return 0;
+    }
   bar->AddMenu(menu.Get());
   return 0;
 }
@@ -627,24 +639,33 @@ int32_t CMigrationController::MigrateWorkspace(const MigrationItem& entry) {
     YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> workspace =
         QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
     e = workspace ? workspace->Open(tempName, 0) : 1;
-    if (e == 0 && data.addNewCommandsAndTools && HostMajorVersion() == 22) e = EnsureCloudMenu(workspace.Get());
-    if (e == 0 && !data.keepCustomShortcuts) {
-      workspace->AddRef();
-      e = toolMerger.ApplyDefaultToolShortcuts(workspace.Get(), shortcutTable);
+    if (e == 0 && data.addNewCommandsAndTools) {
+      if (HostMajorVersion() == 22) e = EnsureCloudMenu(workspace.Get());
       if (e == 0) {
         workspace->AddRef();
-        e = keyMerger.ApplySpecialKeys(workspace.Get(), shortcutTable);
+        e = PlaceNewItems(mergers, workspace.Get(), plugins.newMenuCommands, plugins.newTools);
       }
     }
+    if (e == 0) {
+      workspace->AddRef();
+      e = RefreshChunks(mergers, workspace.Get(), plugins.menuChunkCommands);
+    }
+    if (e == 0 && !data.keepCustomShortcuts) {
+      workspace->AddRef();
+      e = ApplyDefaultShortcuts(mergers, workspace.Get(), shortcutTable);
+    }
+    // The new items get their default shortcuts where this workspace leaves
+    // the key combination free.
     ShortcutTable own;
     UsedShortcutSet ownUsed;
     if (e == 0) {
       workspace->AddRef();
-      e = toolMerger.CollectToolShortcuts(workspace.Get(), own, ownUsed);
+      e = CollectShortcuts(mergers, workspace.Get(), own, ownUsed);
     }
     if (e == 0) {
       workspace->AddRef();
-      e = keyMerger.CollectSpecialKeys(workspace.Get(), own, ownUsed);
+      e = AssignNewShortcuts(mergers, workspace.Get(), shortcutTable, ownUsed, plugins.newMenuCommands,
+                             plugins.newTools);
     }
     if (e == 0 && viewPanesMissing) {
       // The view panes key is "." unless "." is already a key of its own.

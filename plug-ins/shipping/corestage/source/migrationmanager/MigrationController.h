@@ -14,6 +14,8 @@
 #include "migrationmanager/MigrationData.h"
 #include "migrationmanager/PluginRoot.h"
 #include "migrationmanager/WorkspaceKeyMerger.h"
+#include "migrationmanager/WorkspaceMenuMerger.h"
+#include "migrationmanager/WorkspaceMergePhases.h"
 #include "migrationmanager/WorkspaceToolMerger.h"
 #include "ydfc/tools/CProgressDlg.h"
 
@@ -68,8 +70,10 @@ class CMigrationController {
   PluginRoot plugins;
   bool hasResourceManager = false;
   std::vector<std::pair<TXString, TXString>> resourceManagerEntries;
+  CWorkspaceMenuMerger menuMerger{data};
   CWorkspaceToolMerger toolMerger{data};
   CWorkspaceKeyMerger keyMerger{data};
+  WorkspaceMergers mergers{menuMerger, toolMerger, keyMerger};
   // The shortcuts of the default workspaces.
   ShortcutTable shortcutTable;
   UsedShortcutSet usedShortcuts;

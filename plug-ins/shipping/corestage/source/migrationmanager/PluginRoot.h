@@ -12,19 +12,29 @@
 
 namespace MigrationManager {
 
-// Where a new command stands in a default workspace, and where a new tool
-// stands; filled by the workspace merge.
+// Where a new command or chunk stands in a default workspace: its entry
+// there, the chain of menus down to it and its neighbours.
 struct MenuItemLocation {
-  TXString identifier, universalName;
+  TXString itemId, universalName;
   int16_t typeCode = 0;
   TXString title;
+  // "MenuBar" and the menu bar menu's display name, or "DocumentContextMenu"
+  // or "ObjectContextMenu"; then the submenus' display names.
   std::vector<TXString> menuPath;
-  bool separatorBefore = false, separatorAfter = false;
+  // Identifiers of the entries around it that are no separators, nearest first.
   std::vector<TXString> itemsBefore, itemsAfter;
+  bool separatorBefore = false, separatorAfter = false;
 };
+// Where a new tool stands in a default workspace: the tool palette and
+// tool set by name, the tool (or the tool whose pop-up group holds it).
 struct ToolLocation {
-  TXString identifier;
-  std::vector<TXString> toolSetPath;
+  TXString paletteName, toolSetName;
+  TXString anchorId;
+  bool inPopup = false;
+  TXString popupToolId;
+  TXString universalName;
+  int16_t typeCode = 0;
+  TXString title;
 };
 
 struct PluginItem {

@@ -98,6 +98,18 @@ TXString ToolModifierText(int32_t kind) {
 TXString SpecialKeyName(int32_t index) { return Numbered("Special Key", index, kSpecialKeyCount); }
 TXString ConstraintKeyName(int32_t index) { return Numbered("Constraint Key", index, kConstraintKeyCount); }
 
+bool SameShortcut(const ShortcutRecord& a, const ShortcutRecord& b) {
+  return a.isMenuCommand == b.isMenuCommand && a.isAssigned == b.isAssigned && a.isSingleKey == b.isSingleKey &&
+         a.key == b.key && a.modifiers == b.modifiers && a.keyText.EqualNoCase(b.keyText);
+}
+
+void AdmitShortcut(const TXString& identifier, const ShortcutRecord& record, ShortcutTable& table,
+                   UsedShortcutSet& used) {
+  if (table.count(identifier) || used.count(record)) return;
+  table.emplace(identifier, record);
+  used.insert(record);
+}
+
 void AddKeyShortcut(const TXString& identifier, uint8_t key, ShortcutTable& table, UsedShortcutSet& used) {
   ShortcutRecord record;
   record.isAssigned = true;

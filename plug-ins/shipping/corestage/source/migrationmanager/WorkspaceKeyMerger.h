@@ -45,6 +45,13 @@ TXString MenuModifierText(int32_t kind);
 TXString ToolModifierText(int32_t kind);
 TXString SpecialKeyName(int32_t index);
 TXString ConstraintKeyName(int32_t index);
+// Whether two records are the same shortcut: the five fields and the key
+// text ignoring case.
+bool SameShortcut(const ShortcutRecord& a, const ShortcutRecord& b);
+// The first record for an identifier stays; a combination already in use
+// is not admitted.
+void AdmitShortcut(const TXString& identifier, const ShortcutRecord& record, ShortcutTable& table,
+                   UsedShortcutSet& used);
 // The first record for an identifier stays; a taken combination is not
 // admitted (no key always is).
 void AddKeyShortcut(const TXString& identifier, uint8_t key, ShortcutTable& table, UsedShortcutSet& used);

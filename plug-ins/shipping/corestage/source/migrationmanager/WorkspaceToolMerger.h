@@ -1,10 +1,15 @@
-// The tools' keyboard shortcuts of a workspace migration: collected from a
-// workspace into a shortcut table, and set back to the default workspaces'
-// when customized shortcuts are not kept.
+// The tools of a workspace migration: where the running version's default
+// workspaces have each new tool, the new tools put at those places in a
+// migrated workspace (or into the tool set "New Tools"), and the tools'
+// keyboard shortcuts collected, assigned to new tools and set back to the
+// default workspaces' when customized shortcuts are not kept.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <vector>
+
+#include "migrationmanager/PluginRoot.h"
 
 #include "migrationmanager/WorkspaceKeyMerger.h"
 #include "workspaces/IWorkspaceFile.h"
@@ -15,7 +20,17 @@ namespace MigrationManager {
 class CWorkspaceToolMerger {
  public:
   explicit CWorkspaceToolMerger(CMigrationData& data) : data(data) {}
-  // Both take a counted reference to the workspace and release it.
+  // Each takes a counted reference to the workspace and releases it.
+  uint32_t CollectToolLocations(Yardlow::Workspaces::IWorkspaceFile* file, std::vector<PluginItem>& tools);
+  uint32_t MergeNewTools(Yardlow::Workspaces::IWorkspaceFile* file, std::vector<PluginItem>& tools);
+  uint32_t AssignNewToolShortcuts(Yardlow::Workspaces::IWorkspaceFile* file, const ShortcutTable& defaults,
+                                  const UsedShortcutSet& used, const std::vector<PluginItem>& tools);
+  // One location of one new tool; its failures end the look at that
+  // location only.
+  void PlaceToolAtLocation(Yardlow::Workspaces::IWorkspaceFile* file, PluginItem& tool,
+                           const ToolLocation& location);
+  // "tool." then the name, or the number when the tool has no name.
+  static TXString NewToolIdentifier(const PluginItem& tool);
   uint32_t CollectToolShortcuts(Yardlow::Workspaces::IWorkspaceFile* file, ShortcutTable& table,
                                 UsedShortcutSet& used);
   uint32_t ApplyDefaultToolShortcuts(Yardlow::Workspaces::IWorkspaceFile* file, const ShortcutTable& table);

@@ -29,9 +29,15 @@
 #include "migrationmanager/MigrationManagerTests.h"
 #include "migrationmanager/MigrationUtilities.h"
 #include "migrationmanager/PluginRoot.h"
+#include "migrationmanager/WorkspaceMenuMerger.h"
+#include "migrationmanager/WorkspaceMergePhases.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydfc/tools/CProgressDlg.h"
+#include "workspaces/IWorkspaceMenu.h"
+#include "workspaces/IWorkspaceMenuBar.h"
+#include "workspaces/IWorkspaceMenuChunk.h"
+#include "workspaces/IWorkspaceMenuItem.h"
 #include "workspaces/IWorkspaceTool.h"
 #include "workspaces/IWorkspaceToolPalette.h"
 #include "workspaces/IWorkspaceToolSet.h"
@@ -118,14 +124,84 @@ std::vector<std::unique_ptr<ScanMenuRow>>& ScanMenus() {
   return rows;
 }
 
+// Tools this test module registers for the plug-in scan.
+class ScanTool : public YCOMImpl<Yardlow::Extension::IExtensionTool> {
+ public:
+  ScanTool(const char* name, const char* title, const char* category, int32_t type, int16_t created, int16_t retired)
+      : name(name), title(title), category(category), type(type), created(created), retired(retired) {}
+  const TXString& GetUniversalName() override { return name; }
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IEventSink* GetEventSink(const YDIID&) override { return nullptr; }
+  int32_t GetToolType() override { return type; }
+  const TXString& GetTitle() override { return title; }
+  const TXString& GetCategory() override { return category; }
+  const TXString& GetHelpText() override { return empty; }
+  const TXString& GetMessage() override { return empty; }
+  const TXString& GetOverrideHelpID() override { return empty; }
+  const TXString& GetParametricName() override { return empty; }
+  bool GetPickAndUpdate() override { return false; }
+  bool GetNeedsScreenPlane() override { return false; }
+  bool GetNeeds3DProjection() override { return false; }
+  bool GetUse2DCursor() override { return false; }
+  bool GetConstrainCursor() override { return false; }
+  bool GetNeedsPerspective() override { return false; }
+  bool GetShowScreenHints() override { return false; }
+  bool GetNeedsPlanarContext() override { return false; }
+  void GetIconSpec(TXString& out) override { out.Clear(); }
+  void GetDefaultCursorImageSpec(TXString& out) override { out.Clear(); }
+  int16_t GetWaitMoveDistance() override { return 0; }
+  int16_t GetConstraintFlags() override { return 0; }
+  int32_t GetBarDisplay() override { return 0; }
+  int16_t GetMinCompatibleVersion() override { return 0; }
+  void GetVersionInfo(int16_t& c, int16_t& m, int16_t& r) override {
+    c = ScanMenu::Version(created);
+    m = 0;
+    r = ScanMenu::Version(retired);
+  }
+  TXString name, title, category, empty;
+  int32_t type;
+  int16_t created, retired;
+};
+struct ScanToolRow {
+  YDIID id;
+  ScanTool tool;
+};
+std::vector<std::unique_ptr<ScanToolRow>>& ScanTools() {
+  constexpr int16_t now = ScanMenu::kNow;
+  static std::vector<std::unique_ptr<ScanToolRow>> rows = [] {
+    std::vector<std::unique_ptr<ScanToolRow>> r;
+    auto add = [&r](const char* id, const char* name, const char* title, const char* category, int32_t type,
+                    int16_t created, int16_t retired) {
+      r.push_back(std::unique_ptr<ScanToolRow>(
+          new ScanToolRow{YDIID::FromString(id), ScanTool(name, title, category, type, created, retired)}));
+    };
+    add("{6A1E0002-0000-4000-8000-000000000001}", "NewTool", "New Tool", "Walls", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000002}", "ObjectTool", "Object Tool", "Walls", 3, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000003}", "-311", "Coded Tool", "Walls", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000004}", "OldTool", "Old Tool", "Walls", 0, 3, now);
+    add("{6A1E0002-0000-4000-8000-000000000005}", "Untitled", "", "Walls", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000006}", "Probe", "Probe", "testing", 0, now, 0);
+    add("{6A1E0002-0000-4000-8000-000000000007}", "Steady", "Steady", "Walls", 0, 3, 0);
+    return r;
+  }();
+  return rows;
+}
+
 int ModuleMain(int action, void* info, const YDIID& iid, IYDUnknown*& inOut, CallBackBlock* block) {
   ModuleInit(block);
-  if (action == kYDActionRegister && gRegisterScanMenus)
+  if (action == kYDActionRegister && gRegisterScanMenus) {
     for (auto& row : ScanMenus()) RegisterExtension(row->id, IID_ExtensionKindMenu, info, false);
+    for (auto& row : ScanTools()) RegisterExtension(row->id, IID_ExtensionKindTool, info, false);
+  }
   if (action == kYDActionCreate) {
     for (auto& row : ScanMenus())
       if (row->id == iid) {
         inOut = &row->menu;
+        return 0;
+      }
+    for (auto& row : ScanTools())
+      if (row->id == iid) {
+        inOut = &row->tool;
         return 0;
       }
     return kYDEntryFailed;
@@ -1044,6 +1120,26 @@ TEST_F(MigrationScanTest, RegisteredMenuCommands) {
   EXPECT_TRUE(scan.newTools.empty() && scan.retiredTools.empty());
 }
 
+// The registered tools: new and retired by version, object tools numbered
+// 4, coded names by their number, untitled tools and rejected categories
+// left out.
+TEST_F(MigrationScanTest, RegisteredTools) {
+  PluginRoot scan;
+  scan.ScanTools();
+  auto describe = [](const std::vector<PluginItem>& list) {
+    std::vector<std::string> out;
+    for (const PluginItem& item : list)
+      out.push_back(item.name.GetStdString() + "|" + item.key.GetStdString() + "|" + std::to_string(item.typeCode) +
+                    "|" + item.title.GetStdString());
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(describe(scan.newTools), (std::vector<std::string>{"NewTool|NewTool|1|New Tool", "ObjectTool|ObjectTool|4|Object Tool",
+                                                               "|-311|-311|Coded Tool"}));
+  EXPECT_EQ(describe(scan.retiredTools), (std::vector<std::string>{"OldTool|OldTool|1|Old Tool"}));
+  EXPECT_TRUE(scan.newMenuCommands.empty());
+}
+
 // A workspace written through the workspaces library: one tool palette
 // with one tool set of tools, each with its shortcut or none.
 void WriteToolWorkspace(const std::string& name, const std::vector<std::pair<std::string, int>>& tools) {
@@ -1086,6 +1182,9 @@ TEST_F(MigrationTest, ToolShortcutsBackToTheDefaults) {
   controller.data.ScanSourceFolder();
   controller.data.keepCustomShortcuts = false;
   controller.ReadDefaultWorkspaces();
+  // Tools without a universal name or number (as here) name no new tool:
+  // the reading went through and the copy of the default workspace is gone.
+  EXPECT_FALSE(fs::exists(user / "Workspaces" / "Default.ydw.MM.tmp"));
   // "L" went to the first tool that has it.
   const std::string tool = "net.yardlow.workspaceitem.tool.";
   ASSERT_EQ(controller.shortcutTable.count(TXString(tool + "Line")), 1u);
@@ -1264,6 +1363,661 @@ TEST_F(MigrationTest, SystemTestObject) {
   EXPECT_FALSE(fs::exists(user / "Tavik Unit Tests" / "Output"));
   EXPECT_TRUE(fs::exists(user / "Tavik Unit Tests" / "keep.txt"));
   EXPECT_EQ(tests.environment, nullptr);
+}
+
+// ---- workspace merges of new menu commands, chunks and tools ----
+
+// Builds a workspace through the workspaces library: menus by display name,
+// entries by short name ("-" a separator), tool palettes and tool sets by
+// display name.
+class WorkspaceBuilder {
+ public:
+  explicit WorkspaceBuilder(const std::string& name) {
+    file = QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+    ok = file && file->CreateNew(TXString(name)) == 0;
+    Yardlow::Workspaces::MiscellaneousKeys misc{};
+    Yardlow::Workspaces::ConstraintKeys constraints{};
+    misc.fill(255);
+    constraints.fill(255);
+    ok = ok && file->SetKeys(misc, constraints) == 0 && file->GetMenuBar(&bar) == 0;
+  }
+  using Menu = YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu>;
+  Menu MakeMenu(const std::string& display, bool onBar) {
+    Menu menu;
+    ok = ok && file->CreateMenu(TXString("net.yardlow.workspaceitem.menu." + display), &menu) == 0 &&
+         menu->SetDisplayName(TXString(display)) == 0 && (!onBar || bar->AddMenu(menu.Get()) == 0);
+    return menu;
+  }
+  Menu Context(bool document) {
+    Menu menu;
+    ok = ok && (document ? file->GetDocumentContextMenu(&menu) : file->GetObjectContextMenu(&menu)) == 0;
+    return menu;
+  }
+  // A menu item "net.yardlow.workspaceitem.menuitem.<name>" with universal
+  // name <name>, or the separator.
+  void Item(Menu& menu, const std::string& name, int16_t typeCode = 0, char key = 0, uint32_t modifiers = 1) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuItem> item;
+    const std::string id = name == "-" ? "_x2d" : name;
+    ok = ok && file->CreateMenuItem(TXString(kItem + id), &item) == 0 &&
+         item->SetUniversalName(TXString(name)) == 0 && item->SetResourceManagerID(typeCode) == 0 &&
+         (!key || item->SetShortcut(key, modifiers) == 0) && menu->AddItem(item.Get(), 0) == 0;
+  }
+  void Submenu(Menu& menu, const std::string& name, Menu& sub) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuItem> item;
+    ok = ok && file->CreateMenuItem(TXString(kItem + name), &item) == 0 &&
+         item->SetUniversalName(TXString(name)) == 0 && item->SetSubmenu(sub.Get()) == 0 &&
+         menu->AddItem(item.Get(), 0) == 0;
+  }
+  // A chunk "net.yardlow.workspaceitem.menuchunk.<name>"; items as name and
+  // key (0: none).
+  void Chunk(Menu& menu, const std::string& name, int32_t kind, const std::vector<std::pair<std::string, char>>& items) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+    ok = ok && file->CreateMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk." + name), kind, &chunk) == 0 &&
+         chunk->SetUniversalName(TXString(name)) == 0 && chunk->SetResourceManagerID(0) == 0;
+    for (const auto& item : items) {
+      const std::string text = item.first;
+      ok = ok && chunk->AddChunkItem(TXString(text), item.second != 0, item.second, 1) == 0;
+    }
+    ok = ok && menu->AddItem(chunk.Get(), kind) == 0;
+  }
+  using ToolSet = YCOMPtr<Yardlow::Workspaces::IWorkspaceToolSet>;
+  ToolSet MakeToolSet(const std::string& paletteId, const std::string& paletteName, const std::string& setId,
+                      const std::string& setName) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceToolPalette> palette;
+    ToolSet set;
+    ok = ok && file->CreateToolPalette(TXString("net.yardlow.workspaceitem.palette." + paletteId), &palette) == 0 &&
+         palette->SetDisplayName(TXString(paletteName)) == 0 &&
+         file->CreateToolSet(TXString("net.yardlow.workspaceitem.toolset." + setId), &set) == 0 &&
+         set->SetDisplayName(TXString(setName)) == 0 && palette->AddToolSet(set.Get()) == 0;
+    return set;
+  }
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> Tool(ToolSet& set, const std::string& name, int16_t typeCode = 0,
+                                                   uint8_t key = 0,
+                                                   Yardlow::Workspaces::IWorkspaceTool* parent = nullptr) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> tool;
+    ok = ok && file->CreateTool(TXString("net.yardlow.workspaceitem.tool." + name), &tool) == 0 &&
+         tool->SetUniversalName(TXString(name)) == 0 && tool->SetResourceManagerID(typeCode) == 0 &&
+         (!key || tool->SetShortcut(char(key), 1) == 0) &&
+         (parent ? set->AddSubTool(parent, tool.Get()) : set->AddTool(tool.Get())) == 0;
+    return tool;
+  }
+  void Finish() { ok = ok && file->Save(TXString()) == 0 && file->Close() == 0; }
+
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
+  bool ok = false;
+};
+
+PluginItem NewCommand(const std::string& name, const std::string& title, int16_t typeCode = 0, int32_t chunkKind = 0,
+                      std::vector<std::string> chunkItems = {}) {
+  PluginItem item;
+  item.name = item.key = TXString(name);
+  item.title = TXString(title);
+  item.typeCode = typeCode;
+  item.chunkKind = chunkKind;
+  for (const std::string& text : chunkItems) item.chunkItems.push_back(TXString(text));
+  return item;
+}
+
+// The entries of a menu of an open workspace: short names (the item prefix
+// cut, "-" for a separator), a chunk as "#name", with ":key" for a shortcut.
+std::vector<std::string> EntriesOf(Yardlow::Workspaces::IWorkspaceMenu* menu) {
+  std::vector<std::string> out;
+  int16_t count = 0;
+  if (!menu || menu->GetItemCount(count) != 0) return {"<unreadable>"};
+  for (int16_t i = 0; i < count; ++i) {
+    MenuEntry entry;
+    TXString id, universal;
+    if (ReadMenuEntry(menu, i, entry) != 0 || entry.GetName(id) != 0) {
+      out.push_back("<bad>");
+      continue;
+    }
+    std::string text = id.GetStdString();
+    for (const char* prefix : {"net.yardlow.workspaceitem.menuitem.", "net.yardlow.workspaceitem.menuchunk."})
+      if (text.rfind(prefix, 0) == 0) text = (entry.chunk ? "#" : "") + text.substr(std::strlen(prefix));
+    if (entry.item && entry.item->GetUniversalName(universal) == 0 && universal.EqualNoCase(TXString("-"))) text = "-";
+    char key = 0;
+    int32_t modifiers = 0;
+    if (entry.item && entry.item->GetShortcut(key, modifiers) == 0) text += std::string(":") + key;
+    out.push_back(text);
+  }
+  return out;
+}
+
+YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> BarMenu(Yardlow::Workspaces::IWorkspaceFile* file,
+                                                      const std::string& display) {
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
+  int16_t count = 0;
+  if (file->GetMenuBar(&bar) != 0 || bar->GetMenuCount(count) != 0) return nullptr;
+  for (int16_t i = 0; i < count; ++i) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> menu;
+    TXString name;
+    if (bar->GetMenu(i, &menu) == 0 && menu->GetDisplayName(name) == 0 && name.GetStdString() == display) return menu;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> BarNames(Yardlow::Workspaces::IWorkspaceFile* file) {
+  std::vector<std::string> out;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuBar> bar;
+  int16_t count = 0;
+  if (file->GetMenuBar(&bar) != 0 || bar->GetMenuCount(count) != 0) return {"<unreadable>"};
+  for (int16_t i = 0; i < count; ++i) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> menu;
+    TXString name;
+    out.push_back(bar->GetMenu(i, &menu) == 0 && menu->GetDisplayName(name) == 0 ? name.GetStdString() : "<bad>");
+  }
+  return out;
+}
+
+class WorkspaceMergeTest : public MigrationTest {
+ protected:
+  // The default workspace goes to the application's workspaces folder, the
+  // earlier one to the source folder.
+  void Place(const std::string& name, bool isDefault) {
+    if (isDefault) {
+      fs::create_directories(root / "application" / "Workspaces");
+      fs::rename(user / "Workspaces" / name, root / "application" / "Workspaces" / name);
+    } else {
+      fs::rename(user / "Workspaces" / name, source / "Workspaces" / name);
+    }
+  }
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> OpenMigrated() {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceFile> file =
+        QueryHostInterface<Yardlow::Workspaces::IWorkspaceFile>(IID_IWorkspaceFile);
+    if (!file || file->Open(TXString("Studio.ydw"), 0) != 0) return nullptr;
+    return file;
+  }
+};
+
+// The default workspace has the new commands in "Edit", in the submenu
+// "Edit/Tools" and in the document context menu; the earlier workspace has
+// a different "Edit", no "Tools" and its own shortcuts.
+TEST_F(WorkspaceMergeTest, NewMenuCommandsAtTheirDefaultPlaces) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    auto edit = d.MakeMenu("Edit", true);
+    auto tools = d.MakeMenu("Tools", false);
+    d.Item(edit, "Undo", 0, 'Z');
+    d.Item(edit, "-");
+    d.Item(edit, "NewCmd", 0, 'N');
+    d.Item(edit, "Redo");
+    d.Item(edit, "Fresh", 0, 'F');
+    d.Item(edit, "-");
+    d.Item(edit, "Known");
+    d.Submenu(edit, "ToolsItem", tools);
+    d.Item(tools, "Gone");
+    auto context = d.Context(true);
+    d.Item(context, "Paste");
+    d.Item(context, "Anything", -209);
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto edit = w.MakeMenu("edit", true);  // matched ignoring case
+    w.Item(edit, "Undo");
+    w.Item(edit, "Cut", 0, 'N');  // takes NewCmd's default key
+    w.Item(edit, "Undo");
+    w.Item(edit, "Known");
+    w.Item(edit, "Redo");
+    auto context = w.Context(true);
+    w.Item(context, "Copy");
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  auto& commands = controller.plugins.newMenuCommands;
+  commands = {NewCommand("NewCmd", "New Command"), NewCommand("newcmd", "Second Match"),
+              NewCommand("Fresh", "Fresh Command"), NewCommand("Known", "Known Command"),
+              NewCommand("Gone", "Gone Command"), NewCommand("Coded", "Coded Command", -209),
+              NewCommand("Nowhere", "Nowhere Command"),
+              NewCommand("ChunkA", "Chunk A", 0, 1, {"One", "Two"}), NewCommand("ChunkB", "Chunk B", 0, 1, {"Three"})};
+  controller.ReadDefaultWorkspaces();
+  // The locations: a name matching two entries goes to the first only; a
+  // negative number matches whatever the universal name.
+  ASSERT_EQ(commands[0].menuLocations.size(), 1u);
+  EXPECT_TRUE(commands[1].menuLocations.empty());
+  const MenuItemLocation& at = commands[0].menuLocations[0];
+  EXPECT_EQ(at.itemId.GetStdString(), std::string(kItem) + "NewCmd");
+  std::vector<std::string> path;
+  for (const TXString& step : at.menuPath) path.push_back(step.GetStdString());
+  EXPECT_EQ(path, (std::vector<std::string>{"MenuBar", "Edit"}));
+  EXPECT_TRUE(at.separatorBefore);
+  EXPECT_FALSE(at.separatorAfter);
+  ASSERT_EQ(at.itemsBefore.size(), 1u);
+  EXPECT_EQ(at.itemsBefore[0].GetStdString(), std::string(kItem) + "Undo");
+  ASSERT_EQ(at.itemsAfter.size(), 4u);  // nearest first, separators left out
+  EXPECT_EQ(at.itemsAfter[0].GetStdString(), std::string(kItem) + "Redo");
+  EXPECT_EQ(at.itemsAfter[3].GetStdString(), std::string(kItem) + "ToolsItem");
+  ASSERT_EQ(commands[2].menuLocations.size(), 1u);
+  EXPECT_TRUE(commands[2].menuLocations[0].separatorAfter);
+  ASSERT_EQ(commands[4].menuLocations.size(), 1u);
+  path.clear();
+  for (const TXString& step : commands[4].menuLocations[0].menuPath) path.push_back(step.GetStdString());
+  EXPECT_EQ(path, (std::vector<std::string>{"MenuBar", "Edit", "Tools"}));
+  ASSERT_EQ(commands[5].menuLocations.size(), 1u);
+  EXPECT_EQ(commands[5].menuLocations[0].menuPath.at(0).GetStdString(), "DocumentContextMenu");
+  EXPECT_EQ(commands[5].menuLocations[0].typeCode, -209);
+  EXPECT_TRUE(commands[6].menuLocations.empty());
+  // The default shortcuts of the menu items.
+  EXPECT_EQ(controller.shortcutTable.count(TXString(std::string(kItem) + "NewCmd")), 1u);
+
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  // NewCmd after the later "Undo" with a separator in front and no key (Cut
+  // has it); Fresh after "Redo", the last of its neighbours before it in
+  // this menu, with a separator after it and its default key; Known stays.
+  EXPECT_EQ(EntriesOf(BarMenu(file.Get(), "edit").Get()),
+            (std::vector<std::string>{"Undo", "Cut:N", "Undo", "-", "NewCmd", "Known", "Redo", "Fresh:F", "-"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> context;
+  ASSERT_EQ(file->GetDocumentContextMenu(&context), 0u);
+  EXPECT_EQ(EntriesOf(context.Get()), (std::vector<std::string>{"Copy", "Anything"}));  // neither neighbour: at the end
+  // What has no place goes to "New": Gone (its submenu is missing), the
+  // command found nowhere and both chunks in wrapper submenus numbered from 1.
+  EXPECT_EQ(BarNames(file.Get()), (std::vector<std::string>{"edit", "New"}));
+  auto newMenu = BarMenu(file.Get(), "New");
+  EXPECT_EQ(EntriesOf(newMenu.Get()),
+            (std::vector<std::string>{"newcmd", "Gone", "Nowhere", "New_x20Menu_x20Chunk_x20Item_x201",
+                                      "New_x20Menu_x20Chunk_x20Item_x202"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuItem> wrapper;
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenu> sub;
+  TXString text;
+  ASSERT_EQ(file->GetMenuItem(TXString(std::string(kItem) + "New_x20Menu_x20Chunk_x20Item_x202"), &wrapper), 0u);
+  EXPECT_EQ(wrapper->GetUniversalName(text), 0u);
+  EXPECT_EQ(text.GetStdString(), "New Menu Chunk Item 2");
+  ASSERT_EQ(wrapper->GetSubmenu(&sub), 0u);
+  EXPECT_EQ(EntriesOf(sub.Get()), (std::vector<std::string>{"#ChunkB"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk.ChunkA"), &chunk), 0u);
+  int16_t items = 0;
+  EXPECT_EQ(chunk->GetChunkItemCount(items), 0u);
+  EXPECT_EQ(items, 2);
+  file->Close();
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "New menu item 'New Command': Added to 'edit'"), 1u) << report;
+  EXPECT_EQ(Count(report, "New menu item 'Gone Command': Added to 'New'"), 1u) << report;
+  EXPECT_EQ(Count(report, "New menu item 'Chunk B': Added to 'New'"), 1u) << report;
+  EXPECT_EQ(Count(report, "Known Command"), 0u) << report;
+  EXPECT_EQ(Count(report, "Menu item 'Fresh': New shortcut ( F, Ctrl )"), 1u) << report;
+  EXPECT_EQ(Count(report, "Menu item 'NewCmd'"), 0u) << report;
+
+  // A second workspace with a "NEW" menu reuses it, and its wrappers are
+  // numbered from 1 again.
+  {
+    fs::remove(source / "Workspaces" / "Studio.ydw");
+    fs::remove(user / "Workspaces" / "Studio.ydw");
+    WorkspaceBuilder w("Studio.ydw");
+    auto mine = w.MakeMenu("NEW", true);
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  file = OpenMigrated();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(BarNames(file.Get()), (std::vector<std::string>{"NEW"}));
+  auto reused = BarMenu(file.Get(), "NEW");
+  // Every command but the coded one, which has its place in the document
+  // context menu; with no "Cut" here the default keys are free (the table
+  // is keyed ignoring case, so "newcmd" reads NewCmd's).
+  EXPECT_EQ(EntriesOf(reused.Get()),
+            (std::vector<std::string>{"NewCmd:N", "newcmd:N", "Fresh:F", "Known", "Gone", "Nowhere",
+                                      "New_x20Menu_x20Chunk_x20Item_x201", "New_x20Menu_x20Chunk_x20Item_x202"}));
+  file->Close();
+}
+
+// Regular chunks get the items the running version gives them, keeping the
+// user's shortcuts by item name (the Resource Browser's going to the
+// Resource Manager); dynamic chunks keep theirs.
+TEST_F(WorkspaceMergeTest, RegularChunksRefreshedWithTheirShortcuts) {
+  MakeSource();
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto view = w.MakeMenu("View", true);
+    w.Chunk(view, "Palettes", 1, {{"Resource Browser", 'R'}, {"Old", 'O'}, {"Second", 0}, {"Second", 'S'}});
+    w.Chunk(view, "Recent", 2, {{"A", 'A'}});
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.data.addNewCommandsAndTools = false;  // the chunks are refreshed all the same
+  controller.plugins.menuChunkCommands = {NewCommand("palettes", "Palettes", 0, 1, {"First", "Resource Manager", "Second"}),
+                                          NewCommand("Recent", "Recent", 0, 2, {"Z"})};
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  auto itemsOf = [&](const std::string& name) {
+    YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+    std::vector<std::string> out;
+    int16_t count = 0;
+    if (file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk." + name), &chunk) != 0 ||
+        chunk->GetChunkItemCount(count) != 0)
+      return out;
+    for (int16_t i = 0; i < count; ++i) {
+      TXString text;
+      bool has = false;
+      char key = 0;
+      int32_t modifiers = 0;
+      chunk->GetChunkItem(i, text, has, key, modifiers);
+      out.push_back(text.GetStdString() + (has ? std::string(":") + key : ""));
+    }
+    return out;
+  };
+  // The later "Second" overwrote the earlier one's empty shortcut.
+  EXPECT_EQ(itemsOf("Palettes"), (std::vector<std::string>{"First", "Resource Manager:R", "Second:S"}));
+  EXPECT_EQ(itemsOf("Recent"), (std::vector<std::string>{"A:A"}));
+  file->Close();
+}
+
+// A new regular chunk placed where the default workspace has it gets its
+// items' default shortcuts by position, each only while the migrated
+// workspace leaves its combination free.
+TEST_F(WorkspaceMergeTest, NewChunkItemsGetTheirFreeDefaultShortcuts) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    auto view = d.MakeMenu("View", true);
+    d.Item(view, "Zoom");
+    d.Chunk(view, "Palettes", 1, {{"First", 'J'}, {"Second", 'K'}, {"Third", 0}});
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto view = w.MakeMenu("View", true);
+    w.Item(view, "Zoom", 0, 'J');  // takes the first item's key
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newMenuCommands = {NewCommand("Palettes", "Palettes", 0, 1, {"First", "Second", "Third"})};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(controller.plugins.newMenuCommands[0].menuLocations.size(), 1u);
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(EntriesOf(BarMenu(file.Get(), "View").Get()), (std::vector<std::string>{"Zoom:J", "#Palettes"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk.Palettes"), &chunk), 0u);
+  std::vector<std::string> items;
+  for (int16_t i = 0; i < 3; ++i) {
+    TXString text;
+    bool has = false;
+    char key = 0;
+    int32_t modifiers = 0;
+    ASSERT_EQ(chunk->GetChunkItem(i, text, has, key, modifiers), 0u);
+    items.push_back(text.GetStdString() + (has ? std::string(":") + key : ""));
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"First", "Second:K", "Third"}));
+  file->Close();
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Menu chunk item 'Second': New shortcut ( K, Ctrl )"), 1u) << report;
+  EXPECT_EQ(Count(report, "Menu chunk item 'First'"), 0u) << report;
+}
+
+// Without customized shortcuts the menu items and chunk items get the
+// default workspaces' shortcuts: unknown ones lose theirs, chunk items
+// follow the default's positions.
+TEST_F(WorkspaceMergeTest, MenuShortcutsBackToTheDefaults) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    auto edit = d.MakeMenu("Edit", true);
+    d.Item(edit, "Undo", 0, 'Z');
+    d.Item(edit, "Redo", 0, 'Y');
+    d.Item(edit, "Again", 0, 'Y');  // the key is taken: the first keeps it
+    d.Chunk(edit, "Palettes", 1, {{"First", 0}, {"Second", 'K'}});
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto edit = w.MakeMenu("Edit", true);
+    w.Item(edit, "Undo", 0, 'U');
+    w.Item(edit, "Redo", 0, 'Y');
+    w.Item(edit, "Mine", 0, 'M');
+    w.Item(edit, "Again");
+    w.Chunk(edit, "Palettes", 1, {{"Second", 'K'}, {"First", 0}});
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.data.keepCustomShortcuts = false;
+  controller.ReadDefaultWorkspaces();
+  EXPECT_EQ(controller.shortcutTable.count(TXString(std::string(kItem) + "Again")), 0u);
+  EXPECT_EQ(controller.shortcutTable.count(TXString("net.yardlow.workspaceitem.menuchunk.Palettes.1")), 1u);
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  EXPECT_EQ(EntriesOf(BarMenu(file.Get(), "Edit").Get()),
+            (std::vector<std::string>{"Undo:Z", "Redo:Y", "Mine", "Again", "#Palettes"}));
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceMenuChunk> chunk;
+  ASSERT_EQ(file->GetMenuChunk(TXString("net.yardlow.workspaceitem.menuchunk.Palettes"), &chunk), 0u);
+  TXString text;
+  bool has = true;
+  char key = 0;
+  int32_t modifiers = 0;
+  ASSERT_EQ(chunk->GetChunkItem(0, text, has, key, modifiers), 0u);
+  EXPECT_FALSE(has);  // position 0 has no default shortcut
+  ASSERT_EQ(chunk->GetChunkItem(1, text, has, key, modifiers), 0u);
+  EXPECT_TRUE(has);
+  EXPECT_EQ(key, 'K');
+  file->Close();
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "Menu item 'Undo': New shortcut ( Z, Ctrl )"), 1u) << report;
+  EXPECT_EQ(Count(report, "Menu item 'Mine': Shortcut deleted"), 1u) << report;
+  EXPECT_EQ(Count(report, "Menu chunk item 'Second': Shortcut deleted"), 1u) << report;
+  EXPECT_EQ(Count(report, "Menu chunk item 'First': New shortcut ( K, Ctrl )"), 1u) << report;
+  EXPECT_EQ(Count(report, "'Redo'"), 0u) << report;
+}
+
+// New tools go where the default workspace has them, pop-up members into
+// their parent's group; what has no place goes to "New Tools" of "Tool
+// Sets", made once with the default tool icon.
+TEST_F(WorkspaceMergeTest, NewToolsAtTheirDefaultPlaces) {
+  MakeSource();
+  {
+    WorkspaceBuilder d("Default.ydw");
+    auto set = d.MakeToolSet("Basic", "Basic", "Draw", "Draw");
+    d.Tool(set, "Line");
+    auto wall = d.Tool(set, "Wall");
+    d.Tool(set, "Curtain", 0, 0x28, wall.Get());
+    d.Tool(set, "Arch", 0, 0, wall.Get());
+    d.Tool(set, "Stair", 3, 0x01);
+    d.Tool(set, "Ramp", 0, 0x0D);
+    auto fence = d.Tool(set, "Fence");
+    d.Tool(set, "Gate", 0, 0, fence.Get());
+    d.Finish();
+    ASSERT_TRUE(d.ok);
+    Place("Default.ydw", true);
+  }
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto other = w.MakeToolSet("Extra", "basic", "Other", "Other");  // no "Draw": not this one
+    auto set = w.MakeToolSet("Basic", "BASIC", "Draw", "draw");
+    w.Tool(set, "Line", 0, 0x01);  // takes Stair's default key
+    auto wall = w.Tool(set, "Wall");
+    w.Tool(set, "Arch", 0, 0, wall.Get());
+    w.Tool(set, "Ramp");
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  auto& tools = controller.plugins.newTools;
+  PluginItem numbered = NewCommand("", "Numbered Tool", -12);
+  tools = {NewCommand("Curtain", "Curtain Tool"), NewCommand("Arch", "Arch Tool"), NewCommand("Stair", "Stair Tool", 3),
+           NewCommand("Stair", "Wrong Number"), NewCommand("Ramp", "Ramp Tool"), NewCommand("Orphan", "Orphan Tool"),
+           numbered, NewCommand("Gate", "Gate Tool")};
+  controller.ReadDefaultWorkspaces();
+  ASSERT_EQ(tools[0].toolLocations.size(), 1u);
+  const ToolLocation& curtain = tools[0].toolLocations[0];
+  EXPECT_EQ(curtain.paletteName.GetStdString(), "Basic");
+  EXPECT_EQ(curtain.toolSetName.GetStdString(), "Draw");
+  EXPECT_EQ(curtain.anchorId.GetStdString(), "net.yardlow.workspaceitem.tool.Wall");
+  EXPECT_TRUE(curtain.inPopup);
+  EXPECT_EQ(curtain.popupToolId.GetStdString(), "net.yardlow.workspaceitem.tool.Curtain");
+  ASSERT_EQ(tools[2].toolLocations.size(), 1u);
+  EXPECT_FALSE(tools[2].toolLocations[0].inPopup);
+  EXPECT_EQ(tools[2].toolLocations[0].typeCode, 3);
+  EXPECT_TRUE(tools[3].toolLocations.empty());  // the name alone does not match
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  // Tool sets as "palette/set: tools", members in brackets, keys after ":".
+  auto describe = [&]() {
+    std::vector<std::string> out;
+    int16_t palettes = 0;
+    file->GetToolPaletteCount(palettes);
+    for (int16_t p = 0; p < palettes; ++p) {
+      YCOMPtr<Yardlow::Workspaces::IWorkspaceToolPalette> palette;
+      int16_t sets = 0;
+      TXString paletteName;
+      file->GetToolPaletteAt(p, &palette);
+      palette->GetDisplayName(paletteName);
+      palette->GetToolSetCount(sets);
+      for (int16_t s = 0; s < sets; ++s) {
+        YCOMPtr<Yardlow::Workspaces::IWorkspaceToolSet> set;
+        TXString setName;
+        int16_t count = 0;
+        palette->GetToolSet(s, &set);
+        set->GetDisplayName(setName);
+        set->GetToolCount(count);
+        std::string line = paletteName.GetStdString() + "/" + setName.GetStdString() + ":";
+        auto one = [](Yardlow::Workspaces::IWorkspaceTool* tool) {
+          TXString id;
+          char key = 0;
+          int32_t modifiers = 0;
+          tool->GetName(id);
+          std::string text = " " + id.GetStdString().substr(std::strlen("net.yardlow.workspaceitem.tool."));
+          if (tool->GetShortcut(key, modifiers) == 0) text += ":" + std::to_string(int(uint8_t(key)));
+          return text;
+        };
+        for (int16_t t = 0; t < count; ++t) {
+          YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> tool;
+          bool popup = false;
+          set->GetTool(t, &tool, popup);
+          line += one(tool.Get());
+          int16_t members = 0;
+          if (popup && set->GetSubToolCount(tool.Get(), members) == 0) {
+            line += " [";
+            for (int16_t m = 0; m < members; ++m) {
+              YCOMPtr<Yardlow::Workspaces::IWorkspaceTool> member;
+              set->GetSubTool(tool.Get(), m, &member);
+              line += one(member.Get());
+            }
+            line += " ]";
+          }
+        }
+        out.push_back(line);
+      }
+    }
+    return out;
+  };
+  // Curtain joins Wall's group with its free default key; Stair is appended
+  // without its key (Line has it); Ramp and Arch were there already, and
+  // Ramp, standing where the new tool's place is, gets its default key;
+  // Gate's parent Fence is not in this workspace, so Gate goes to New Tools.
+  EXPECT_EQ(describe(), (std::vector<std::string>{"basic/Other:", "BASIC/draw: Line:1 Wall [ Arch Curtain:40 ] Ramp:13 Stair",
+                                                  "Tool Sets/New Tools: Stair Orphan -12 Gate"}));
+  file->Close();
+  const std::string saved = ReadFile(user / "Workspaces" / "Studio.ydw");
+  EXPECT_EQ(Count(saved, "<ToolSetIconSize>" + std::to_string(fs::file_size(fs::path(YD_RESOURCE_DIR) / "Yardlow" / "Tools" / "DefaultToolIcon.png"))), 1u);
+  const std::string report = controller.data.GetDetailedReport().GetStdString();
+  EXPECT_EQ(Count(report, "New tool 'Curtain Tool': Added to 'draw'"), 1u) << report;
+  EXPECT_EQ(Count(report, "New tool 'Stair Tool': Added to 'draw'"), 1u) << report;
+  EXPECT_EQ(Count(report, "New tool 'Orphan Tool': Added to 'New Tools'"), 1u) << report;
+  EXPECT_EQ(Count(report, "New tool 'Numbered Tool': Added to 'New Tools'"), 1u) << report;
+  EXPECT_EQ(Count(report, "Ramp Tool"), 0u) << report;
+  EXPECT_EQ(Count(report, "Tool 'Curtain': New shortcut"), 1u) << report;
+  EXPECT_EQ(Count(report, "Tool 'Stair': New shortcut"), 0u) << report;
+}
+
+// A palette named "Tool Sets" under another identifier and its tool set
+// "New Tools" found by identifier are used; nothing is made twice.
+TEST_F(WorkspaceMergeTest, ExistingToolSetsPaletteIsReused) {
+  MakeSource();
+  {
+    WorkspaceBuilder w("Studio.ydw");
+    auto set = w.MakeToolSet("Mine", "tool sets", "NewTools", "Renamed");
+    w.Tool(set, "Line");
+    w.Finish();
+    ASSERT_TRUE(w.ok);
+    Place("Studio.ydw", false);
+  }
+  CMigrationController controller;
+  controller.data.ScanSourceFolder();
+  controller.plugins.newTools = {NewCommand("Orphan", "Orphan Tool")};
+  ASSERT_EQ(controller.MigrateWorkspace(controller.data.workspaceItems.at(0)), 0);
+  auto file = OpenMigrated();
+  ASSERT_TRUE(file);
+  int16_t palettes = 0;
+  ASSERT_EQ(file->GetToolPaletteCount(palettes), 0u);
+  EXPECT_EQ(palettes, 1);
+  YCOMPtr<Yardlow::Workspaces::IWorkspaceToolSet> set;
+  ASSERT_EQ(file->GetToolSet(TXString("net.yardlow.workspaceitem.toolset.NewTools"), &set), 0u);
+  int16_t count = 0;
+  set->GetToolCount(count);
+  EXPECT_EQ(count, 2);
+  TXString name;
+  set->GetDisplayName(name);
+  EXPECT_EQ(name.GetStdString(), "Renamed");
+  file->Close();
+}
+
+// The "Cloud" menu is made when missing and put on the menu bar once.
+TEST_F(WorkspaceMergeTest, CloudMenuOnTheBarOnce) {
+  WorkspaceBuilder w("Cloudy.ydw");
+  auto edit = w.MakeMenu("Edit", true);
+  ASSERT_TRUE(w.ok);
+  CMigrationController controller;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_EQ(controller.EnsureCloudMenu(w.file.Get()), 0u);
+    EXPECT_EQ(BarNames(w.file.Get()), (std::vector<std::string>{"Edit", "Cloud"}));
+  }
+  w.file->Close();
+}
+
+// The menu items' shortcuts are admitted before the tools' and both before
+// the special keys; within one kind the first item keeps a key.
+TEST_F(WorkspaceMergeTest, CollectShortcutsInItsOrder) {
+  WorkspaceBuilder w("Keys.ydw");
+  auto edit = w.MakeMenu("Edit", true);
+  w.Item(edit, "First", 0, 'Q');
+  w.Item(edit, "Second", 0, 'Q');
+  auto set = w.MakeToolSet("Basic", "Basic", "Draw", "Draw");
+  w.Tool(set, "Line", 0, 0x0C);
+  w.Tool(set, "Arc", 0, 0x0C);
+  ASSERT_TRUE(w.ok);
+  CMigrationController controller;
+  ShortcutTable table;
+  UsedShortcutSet used;
+  w.file->AddRef();
+  ASSERT_EQ(CollectShortcuts(controller.mergers, w.file.Get(), table, used), 0u);
+  EXPECT_EQ(table.count(TXString(std::string(kItem) + "First")), 1u);
+  EXPECT_EQ(table.count(TXString(std::string(kItem) + "Second")), 0u);
+  // The same key letter on a tool is another combination.
+  EXPECT_EQ(table.count(TXString("net.yardlow.workspaceitem.tool.Line")), 1u);
+  EXPECT_EQ(table.count(TXString("net.yardlow.workspaceitem.tool.Arc")), 0u);
+  EXPECT_EQ(table.count(SpecialKeyIdentifier(0)), 1u);
+  w.file->Close();
 }
 
 }  // namespace

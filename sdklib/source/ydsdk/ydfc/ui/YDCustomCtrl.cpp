@@ -134,6 +134,11 @@ void YDCustomCtrl::DetachWindow() {
   if (fCtrlWindow) {
     auto it = Windows().find(fCtrlWindow);
     if (it != Windows().end() && it->second == this) Windows().erase(it);
+    // The window may outlive the control (and its module): it gets its own
+    // procedure back.
+    if (fPreviousProc && IsWindow(fCtrlWindow) &&
+        GetWindowLongPtrW(fCtrlWindow, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&YDCustomCtrl::StaticWindowProc))
+      SetWindowLongPtrW(fCtrlWindow, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(fPreviousProc));
   }
   fCtrlWindow = nullptr;
 }

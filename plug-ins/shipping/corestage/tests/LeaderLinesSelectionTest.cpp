@@ -1,0 +1,153 @@
+// The leader-line selection in this process on the support fixture's
+// "Leader Line" and "Detail Bubble" objects, whose points are parameters
+// named by object property 33: where their label, shoulder and leader start
+// land in the drawing, and where a "Leader Line" goes when its label moves.
+#include <cmath>
+#include <cstring>
+#include <sstream>
+
+#include "CorestageTest.h"
+#include "TaggedValueRecord.h"
+#include "alignleaderlines/LeaderLinesSelection.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+
+namespace corestagetest {
+namespace {
+
+using AlignLeaderLines::CLeaderLinesSelection;
+using AlignLeaderLines::GetLeaderLinesSelection;
+using YDFC::Math::YDPoint2D;
+
+class LeaderLinesSelectionTest : public CorestageTest {
+ protected:
+  void SetUp() override {
+    CorestageTest::SetUp();
+    std::string error;
+    ASSERT_NE(host.Load(std::string(YD_PLUGIN_DIR) + "/ydsupport_fixture.so", &error), nullptr) << error;
+  }
+  void TearDown() override {
+    GetLeaderLinesSelection().Clear();
+    CorestageTest::TearDown();
+  }
+  void Run(const std::string& line) { ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str(); }
+  // Collects the labelled objects, selected in this order.
+  CLeaderLinesSelection& Collect(const std::string& labels) {
+    Run("select " + labels);
+    bool skipped = true;
+    EXPECT_TRUE(GetLeaderLinesSelection().Collect(skipped));
+    EXPECT_FALSE(skipped);
+    return GetLeaderLinesSelection();
+  }
+  KDObjectHandle Labelled(const std::string& label) {
+    return ydhost::Extensions::Of(host).named[label];
+  }
+
+  std::ostringstream out;
+  ydhost::Session session{host, out, YD_PLUGIN_DIR, YD_BINARY_DIR};
+};
+
+void ExpectAt(const YDPoint2D& p, double x, double y) {
+  EXPECT_NEAR(p.x, x, 1e-9);
+  EXPECT_NEAR(p.y, y, 1e-9);
+}
+
+// Shoulder (0, 10), leader start (-30, -20) and the label at the arrow end
+// of the length 40, in the object's own coordinates; placed at (100, 50),
+// at (200, 20) with the arrow right, and turned a quarter at (100, 50).
+TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
+  Run("place \"Leader Line\" 100 50 as left");
+  Run("place \"Leader Line\" 200 20 as right");
+  Run("param right arrowConfig \"Arrow Right\"");
+  Run("place \"Leader Line\" 100 50 90 as turned");
+  CLeaderLinesSelection& selection = Collect("left right turned");
+  ASSERT_EQ(selection.GetEntryCount(), 3u);
+  struct Row {
+    double label[2], shoulder[2], start[2];
+  } rows[] = {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    YDPoint2D label, shoulder, start;
+    ASSERT_TRUE(selection.GetLabelPoint(i, label, false));
+    ASSERT_TRUE(selection.GetShoulderPoint(i, shoulder));
+    ASSERT_TRUE(selection.GetLeaderStartPoint(i, start));
+    ExpectAt(label, rows[i].label[0], rows[i].label[1]);
+    ExpectAt(shoulder, rows[i].shoulder[0], rows[i].shoulder[1]);
+    ExpectAt(start, rows[i].start[0], rows[i].start[1]);
+  }
+}
+
+// Moving the label moves the object: the label lands on the point while
+// the shoulder and the leader start keep their places in the drawing.
+TEST_F(LeaderLinesSelectionTest, LeaderLineLabelMovesTheObject) {
+  Run("place \"Leader Line\" 100 50 as left");
+  Run("place \"Leader Line\" 100 50 90 as turned");
+  CLeaderLinesSelection& selection = Collect("left turned");
+  const YDPoint2D targets[] = {YDPoint2D(50, 70), YDPoint2D(10, -5)};
+  const double shoulders[][2] = {{100, 60}, {90, 50}}, starts[][2] = {{70, 30}, {120, 20}};
+  for (size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    selection.SetLabelPoint(i, targets[i], false);
+    YDPoint2D label, shoulder, start;
+    ASSERT_TRUE(selection.GetLabelPoint(i, label, false));
+    ASSERT_TRUE(selection.GetShoulderPoint(i, shoulder));
+    ASSERT_TRUE(selection.GetLeaderStartPoint(i, start));
+    ExpectAt(label, targets[i].x, targets[i].y);
+    ExpectAt(shoulder, shoulders[i][0], shoulders[i][1]);
+    ExpectAt(start, starts[i][0], starts[i][1]);
+  }
+  // The object itself went: origin (70, 70) for the first (label 20 to the
+  // left of it), (10, 15) for the turned one (label 20 below it).
+  YDFC::Math::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(Labelled("left")).GetEntityMatrix(m);
+  ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 70, 70);
+  YDFC::YDObjects::YDObject(Labelled("turned")).GetEntityMatrix(m);
+  ExpectAt(YDPoint2D(m.GetOffset().x, m.GetOffset().y), 10, 15);
+}
+
+// The selected objects of the active layer are collected; with the layers
+// marked as one set (property 154 is 1) and preference 506 at 5, those of
+// every visible layer of the set.
+TEST_F(LeaderLinesSelectionTest, LayerSetsCollectFromEveryLayerOfTheSet) {
+  const KDObjectHandle first = ydhost::Document::HandleOf(Doc().State().activeLayer);
+  Run("place \"Leader Line\" 100 50 as below");
+  Run("new-layer Upper");
+  Run("active-layer Upper");
+  Run("place \"Leader Line\" 200 50 as above");
+  const KDObjectHandle upper = Labelled("Upper");
+  auto count = [&] {
+    Run("select below above");
+    bool skipped = true;
+    GetLeaderLinesSelection().Collect(skipped);
+    return GetLeaderLinesSelection().GetEntryCount();
+  };
+  EXPECT_EQ(count(), 1u);
+  TaggedValueRecord one;
+  one.type = kTaggedLong;
+  const int32_t value = 1;
+  std::memcpy(one.value, &value, sizeof value);
+  ASSERT_TRUE(gSDK->SetObjectProperty(upper, 154, &one));
+  Run("preference 506 5");
+  EXPECT_EQ(count(), 1u);  // the first layer is not of the set yet
+  ASSERT_TRUE(gSDK->SetObjectProperty(first, 154, &one));
+  EXPECT_EQ(count(), 2u);
+  Run("preference 506 4");
+  EXPECT_EQ(count(), 1u);
+}
+
+// A detail bubble's leader starts at its end point; another parametric
+// object's at its origin.
+TEST_F(LeaderLinesSelectionTest, DetailBubbleLeaderStartsAtItsEnd) {
+  Run("place \"Detail Bubble\" 10 20 as bubble");
+  YDFC::YDObjects::YDParametricObj(Labelled("bubble")).SetEndPoints(YDPoint2D(10, 20), YDPoint2D(40, 60));
+  CLeaderLinesSelection& selection = Collect("bubble");
+  YDPoint2D start, shoulder;
+  ASSERT_TRUE(selection.GetLeaderStartPoint(0, start));
+  ExpectAt(start, 40, 60);
+  ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
+  EXPECT_NEAR(std::hypot(shoulder.x - 10, shoulder.y - 20), std::hypot(5.0, 15.0), 1e-9);
+}
+
+}  // namespace
+}  // namespace corestagetest
