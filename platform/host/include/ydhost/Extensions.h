@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,6 +77,9 @@ class YDHOST_API Extensions {
   int32_t Recalculate(KDObjectHandle object);
   // Sends any parametric message to the sink of the object's type.
   int32_t SendParametric(KDObjectHandle object, Yardlow::Extension::ParametricMessage& message);
+  // The host's own object types that no plug-in declares (a callout
+  // marker): their regeneration (3) runs here, by folded universal name.
+  std::map<std::u16string, std::function<int32_t(KDObjectHandle)>> builtInTypes;
   bool imperial = false;
 
   // Menu commands: run (3) and the enable query (7) of an item; -1 is the

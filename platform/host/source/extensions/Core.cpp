@@ -270,7 +270,11 @@ int32_t Extensions::SendParametric(KDObjectHandle object, ParametricMessage& mes
   if (!o || o->type != kParametricNode) return kNoExtension;
   Object* format = doc.Find(o->definition);
   Entry* entry = format ? FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
-  if (!entry) return kNoExtension;
+  if (!entry) {
+    auto builtIn = format ? builtInTypes.find(FoldCase(format->name)) : builtInTypes.end();
+    if (builtIn != builtInTypes.end() && message.fAction == 3) return builtIn->second(object);
+    return kNoExtension;
+  }
   auto* sink = dynamic_cast<IParametricEventSink*>(EventSink(*entry, IID_IParametricEventSink));
   if (!sink) return kNoExtension;
   ModuleScope scope(fHost, entry->module);
