@@ -308,6 +308,11 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
     }
   }
   fRecalculating.erase(id);
+  if (Object* regenerated = doc.Find(id); regenerated && !afterRegeneration.empty()) {
+    const Object* format = doc.Find(regenerated->definition);
+    auto after = format ? afterRegeneration.find(FoldCase(format->name)) : afterRegeneration.end();
+    if (after != afterRegeneration.end()) after->second(object, answer);
+  }
   // The tag labels of an object follow it: each regenerates after it.
   if (Object* regenerated = doc.Find(id)) {
     std::vector<ObjectId> labels;

@@ -1,0 +1,34 @@
+// Records of the host requests an object's editing handles use: 3469 (is a
+// curve planar within a tolerance: the request's answer), 3470 (a curve made of
+// a drawn shape; the answer the new curve, which the caller deletes) and 3463
+// (a feedback line drawn while a handle is dragged).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "HostTypes.h"
+
+inline constexpr int16_t kRequestCurveIsPlanar = 3469;
+inline constexpr int16_t kRequestCurveOfShape = 3470;
+inline constexpr int16_t kRequestFeedbackLine = 3463;
+
+struct CurvePlanarityRecord {
+  KDObjectHandle curve = nullptr;
+  double tolerance = 0;
+};
+static_assert(sizeof(CurvePlanarityRecord) == 16 && offsetof(CurvePlanarityRecord, tolerance) == 8);
+
+struct CurveOfShapeRecord {
+  KDObjectHandle shape = nullptr;
+};
+static_assert(sizeof(CurveOfShapeRecord) == 8);
+
+// kind 18: a line between the two points; style: the host's line style word.
+struct FeedbackLineRecord {
+  int16_t kind = 18;
+  const WorldPt3* ends = nullptr;  // two points
+  int32_t style = 0x50005;
+};
+static_assert(sizeof(FeedbackLineRecord) == 24 && offsetof(FeedbackLineRecord, ends) == 8 &&
+              offsetof(FeedbackLineRecord, style) == 16);
