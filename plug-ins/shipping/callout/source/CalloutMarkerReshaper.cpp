@@ -19,6 +19,8 @@
 #include "ydfc/objects/YDPolygonObj.h"
 
 using namespace YDFC::ExtensionSupport;
+using namespace YDFC::Math;
+using YDFC::YDObjects::YDPolygon2DObj;
 using namespace CalloutModule;
 
 namespace CalloutMarkerReshaper {

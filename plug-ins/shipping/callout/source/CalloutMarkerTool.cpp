@@ -363,7 +363,7 @@ void CExtObjCalloutMarkerDefTool_EventSink::OnComplete() {
     p2 = LayerToWorld(p2);
   }
   // Two coincident corners make no boundary.
-  if (mode != kPolyline && MathUtils::IsNearlyEqual(p1.x, p2.x, 1e-7) && MathUtils::IsNearlyEqual(p1.y, p2.y, 1e-7))
+  if (mode != kPolyline && YDFC::Math::MathUtils::IsNearlyEqual(p1.x, p2.x, 1e-7) && YDFC::Math::MathUtils::IsNearlyEqual(p1.y, p2.y, 1e-7))
     return;
   gSDK->BeginUndoEvent(kUndoMode);
   KDObjectHandle boundary = nullptr;

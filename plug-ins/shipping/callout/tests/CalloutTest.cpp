@@ -12,7 +12,9 @@
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
+#include "ObjectProviders.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/UIToolState.h"
 
 namespace ydhost {
 YDHOST_API const std::vector<std::string>& MarkerRequestLog();
@@ -264,11 +266,11 @@ TEST_F(CalloutToolTest, ARoundedRectangleMarkerWithSymmetricAndProportionalCorne
   ASSERT_EQ(markers.size(), 2u);
   const ydhost::Object* second = PathOf(*markers[1]);
   ASSERT_NE(second, nullptr);
-  ydhost::KDObjectHandle h = ydhost::Document::HandleOf(second->id);
+  KDObjectHandle h = ydhost::Document::HandleOf(second->id);
   host.Routines().Get<YDFC::Routines::Info::GetRoundRectDiameters>()(h, &dx, &dy);
   EXPECT_DOUBLE_EQ(dx, 30);
   EXPECT_DOUBLE_EQ(dy, 10);
-  ydhost::KDObjectHandle first = ydhost::Document::HandleOf(PathOf(*markers[0])->id);
+  KDObjectHandle first = ydhost::Document::HandleOf(PathOf(*markers[0])->id);
   host.Routines().Get<YDFC::Routines::Info::GetRoundRectDiameters>()(first, &dx, &dy);
   EXPECT_DOUBLE_EQ(dx, 25.4);
   EXPECT_DOUBLE_EQ(dy, 25.4);

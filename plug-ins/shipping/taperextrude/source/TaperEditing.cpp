@@ -21,6 +21,7 @@
 
 namespace {
 
+using namespace YDFC::Math;
 using Yardlow::Extension::CustomBarEventRecord;
 using Yardlow::Extension::ParametricEditBarMessage;
 
