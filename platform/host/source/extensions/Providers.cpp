@@ -456,8 +456,12 @@ int CmdPane(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+IProviderReshape* Reshape2DOf(Host& host, ObjectId id, Module*& module);
+int CmdReshape2D(Session& s, const std::vector<std::string>& args);
+
 // reshape <object> <hot spot> <x> <y> [z]: grabs the object's n-th reshape
-// hot spot (from 1) and drops it at the point.
+// hot spot (from 1) and drops it at the point; for an object with a 2D
+// reshape only, its handle n - 1.
 int CmdReshape(Session& s, const std::vector<std::string>& args) {
   int32_t spot = 0;
   WorldPt3 to;
@@ -466,7 +470,15 @@ int CmdReshape(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   std::string error;
-  if (!ReshapeByHotSpot(s.host, Named(s, args[0]), size_t(std::max(spot, 0)), to, &error)) {
+  // An object with a 2D reshape only: its handle n - 1 dragged there.
+  const ObjectId id = Named(s, args[0]);
+  Module* module = nullptr;
+  if (!ProviderOf<IProviderReshape3D>(s.host, id, IID_IProviderReshape3D))
+    if (IProviderReshape* flat = id ? Reshape2DOf(s.host, id, module) : nullptr) {
+      flat->Release();
+      return CmdReshape2D(s, {args[0], "drag", std::to_string(spot - 1), args[2], args[3]});
+    }
+  if (!ReshapeByHotSpot(s.host, id, size_t(std::max(spot, 0)), to, &error)) {
     s.Fail("reshape: " + error);
     return 1;
   }
