@@ -28,6 +28,9 @@ struct YD_EXPORT_TYPE ParametricEditBarMessage : ParametricMessage {
   int32_t fSubCode = 0;  // kDataBarEvent*
   const CustomBarEventRecord* fRecord = nullptr;
 };
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winvalid-offsetof"
 static_assert(offsetof(ParametricEditBarMessage, fSubCode) == 24 && offsetof(ParametricEditBarMessage, fRecord) == 32);
+#pragma GCC diagnostic pop
 
 }  // namespace Yardlow::Extension

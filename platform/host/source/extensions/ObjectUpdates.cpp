@@ -802,6 +802,8 @@ const std::vector<ObjectLink>& ObjectLinks(Host& host) {
 const std::vector<std::string>& UpdateLog(Host& host) { return State(host).log; }
 
 const YDIID* ReshapeProviderClass(Host& host, const std::u16string& objectName) {
+  // The supports bind their providers when they are made.
+  CreateSupports(host);
   auto& bound = State(host).reshapeProviders;
   auto it = bound.find(FoldCase(objectName));
   return it == bound.end() ? nullptr : &it->second;

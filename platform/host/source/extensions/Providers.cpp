@@ -662,6 +662,7 @@ int CmdReshape2D(Session& s, const std::vector<std::string>& args) {
       provider->OnModeBarEvent(2, int16_t(n), moveMode, &value);
       moveMode = int16_t(n);
       s.out << "move mode " << value << "\n";
+      list();
       i += 2;
     } else if (step == "hover" && i + 2 < args.size() && ParseNumber(args[i + 1], x) && ParseNumber(args[i + 2], y)) {
       const size_t before = state.redraws.size();

@@ -379,8 +379,12 @@ void CProviderDCMTReshape::ShowDragPreview() {
 bool CProviderDCMTReshape::OnClick() {
   if (!fHotSpots) return false;
   if (!fDragged) {
-    if (CParametricHotSpot* tracked = fHotSpots->GetTrackedHotSpot())
+    // The copy takes the host's hot spot over (it re-registers as it
+    // moves), so the handle it came from is not removed a second time.
+    if (CParametricHotSpot* tracked = fHotSpots->GetTrackedHotSpot()) {
       fDragged = std::make_unique<CParametricHotSpot>(*tracked);
+      tracked->Forget();
+    }
     return false;
   }
   KDObjectHandle o = gSDK->GetFirstSelectedObject();

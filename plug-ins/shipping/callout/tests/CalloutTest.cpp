@@ -171,18 +171,15 @@ class CalloutToolTest : public CalloutTest {
     return out;
   }
   const ydhost::Object* PathOf(const ydhost::Object& marker) {
-    for (ydhost::ObjectId id : host.Doc().ListOf(marker.id, ydhost::ListKind::Aux))
-      if (const ydhost::Object* a = host.Doc().Find(id); a && a->type != ydhost::kRecordNode && a->type != ydhost::kGroupNode)
-        return a;
-    return nullptr;
+    auto path = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    return host.Doc().Get(path(ydhost::Document::HandleOf(marker.id)));
   }
   // The boundary copy in the marker's auxiliary group.
   const ydhost::Object* BoundaryOf(const ydhost::Object& marker) {
-    for (ydhost::ObjectId id : host.Doc().ListOf(marker.id, ydhost::ListKind::Aux)) {
-      const ydhost::Object* a = host.Doc().Find(id);
-      if (!a || a->type != ydhost::kGroupNode) continue;
-      for (ydhost::ObjectId m : host.Doc().ListOf(a->id, ydhost::ListKind::Members)) return host.Doc().Find(m);
-    }
+    auto find = host.Routines().Get<YDFC::Routines::Info::FindAuxObject>();
+    const ydhost::Object* group = host.Doc().Get(find(ydhost::Document::HandleOf(marker.id), ydhost::kGroupNode));
+    if (!group) return nullptr;
+    for (ydhost::ObjectId m : host.Doc().ListOf(group->id, ydhost::ListKind::Members)) return host.Doc().Find(m);
     return nullptr;
   }
   int32_t Status() {
@@ -296,10 +293,11 @@ TEST_F(CalloutToolTest, OvalRectangleAndPolylineBoundariesAndCoincidentCornersMa
     ASSERT_NE(BoundaryOf(*markers[i]), nullptr);
   }
   // A click released where it was pressed makes no boundary and no undo event.
-  const size_t objects = host.Doc().SlotCount();
+  const size_t onLayer = host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members).size();
   Run("tool-click 300 300\ntool-hover 300 300\ntool-complete\n");
   EXPECT_EQ(Markers().size(), 2u);
-  EXPECT_EQ(host.Doc().SlotCount(), objects + 0) << "nothing made";
+  EXPECT_EQ(host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members).size(), onLayer)
+      << "nothing made";
   // The polyline is the host's polygon tool's.
   Run("tool-mode 1 4\ntool-click 0 100\ntool-click 50 150\ntool-click 100 100\ntool-complete\n");
   markers = Markers();

@@ -76,6 +76,9 @@ class CParametricHotSpot {
   // Registers the hot spot anew (a registered one is removed first).
   void Register();
   void Remove();
+  // Forgets the host's hot spot without removing it, when a copy of this
+  // one has taken the registration over.
+  void Forget() { fID = 0; }
   bool IsRegistered() const { return fID != 0; }
   void Set(int16_t kind, const WorldPt3& location, const TXString& tip);
   void Set(int16_t kind, const WorldPt3& location, const TXString& cursor, const TXString& tip);
