@@ -1,7 +1,7 @@
-// Records of the host requests an object's editing handles use: 3469 (is a
-// curve planar within a tolerance: the request's answer), 3470 (a curve made of
-// a drawn shape; the answer the new curve, which the caller deletes) and 3463
-// (a feedback line drawn while a handle is dragged).
+// Records of the host's curve requests: 3469 (is a curve planar within a
+// tolerance: the request's answer), 3470 (the curve of a drawn shape, kept by
+// the host out of the drawing: the caller works on a duplicate) and 3463 (a
+// feedback line drawn while a handle is dragged).
 #pragma once
 
 #include <cstddef>
@@ -10,7 +10,7 @@
 #include "HostTypes.h"
 
 inline constexpr int16_t kRequestCurveIsPlanar = 3469;
-inline constexpr int16_t kRequestCurveOfShape = 3470;
+inline constexpr int16_t kRequestPathCurve = 3470;
 inline constexpr int16_t kRequestFeedbackLine = 3463;
 
 struct CurvePlanarityRecord {
@@ -19,10 +19,11 @@ struct CurvePlanarityRecord {
 };
 static_assert(sizeof(CurvePlanarityRecord) == 16 && offsetof(CurvePlanarityRecord, tolerance) == 8);
 
-struct CurveOfShapeRecord {
-  KDObjectHandle shape = nullptr;
+struct PathCurveRequest {
+  KDObjectHandle object = nullptr;
+  KDObjectHandle result = nullptr;
 };
-static_assert(sizeof(CurveOfShapeRecord) == 8);
+static_assert(sizeof(PathCurveRequest) == 16 && offsetof(PathCurveRequest, result) == 8);
 
 // kind 18: a line between the two points; style: the host's line style word.
 struct FeedbackLineRecord {

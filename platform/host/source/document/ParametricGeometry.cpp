@@ -11,7 +11,7 @@
 //        the palette shown at its preparation;
 //   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape;
 //   JD_ConvertLength: a remembered length, unchanged (document units);
-//   3470 a curve made of a drawn shape (ConvertToNURBS), 3463 a feedback line
+//   3463 a feedback line
 //        of a handle drag, kept in the tool state; a tapered extrusion that
 //        regenerated into solids keeps a composite surface (node 114) of
 //        them in its auxiliary list, none after a failed regeneration.
@@ -469,15 +469,6 @@ bool ViewportRequest(void* in, void* out) {
   return true;
 }
 
-bool CurveOfShape(void* in, void* out) {
-  auto* r = static_cast<CurveOfShapeRecord*>(in);
-  if (!r || !out) return false;
-  KDObjectHandle curve = Obj(r->shape) ? ConvertToNurbsCurve(r->shape, true) : nullptr;
-  *static_cast<KDObjectHandle*>(out) = curve;
-  State().log.push_back("3470 shape " + Id(r->shape) + " curve " + Id(curve));
-  return curve != nullptr;
-}
-
 bool FeedbackLine(void* in) {
   auto* r = static_cast<FeedbackLineRecord*>(in);
   if (!r || !r->ends || r->kind != 18) return false;
@@ -492,7 +483,6 @@ bool FeedbackLine(void* in) {
 constexpr int16_t kCompositeSurface = 114;
 
 void Install(Host& host) {
-  host.Requests()[kRequestCurveOfShape] = [](void* in, void* out) { return CurveOfShape(in, out); };
   host.Requests()[kRequestFeedbackLine] = [](void* in, void*) { return FeedbackLine(in); };
   Extensions::Of(host).afterRegeneration[FoldCase(u"Taperextrude")] = [](KDObjectHandle object, int32_t answer) {
     Document& doc = Doc();

@@ -115,14 +115,12 @@ bool ComputeTaperBox(KDObjectHandle object, STaperEditState& state, TaperBox& bo
   const bool converted = profileType != kCurveNode;
   KDObjectHandle curve = profile;
   if (converted) {
+    // The host keeps the curve it made; the state caches a duplicate.
     if (!state.cachedCurve) {
-      CurveOfShapeRecord request{profile};
-      KDObjectHandle made = nullptr;
-      gSDK->HostRequest(kRequestCurveOfShape, &request, &made);
-      if (made) {
-        state.cachedCurve = JD_DuplicateObject(cb, made);
-        JD_DeleteObject(cb, made, false);
-      }
+      PathCurveRequest request;
+      request.object = profile;
+      if (gSDK->HostRequest(kRequestPathCurve, &request, nullptr) && request.result)
+        state.cachedCurve = JD_DuplicateObject(cb, request.result);
     }
     curve = state.cachedCurve;
   }
@@ -388,7 +386,8 @@ bool IsHorizontal(const STaperEditState& s) {
 
 int64_t CreateBar(int16_t labelIndex) {
   int64_t id = 0;
-  if (gSDK->CreateCustomBar(1, &id, nullptr) != 0 || id == 0) return 0;
+  // The host answers non-zero when it made the bar.
+  if (gSDK->CreateCustomBar(1, &id, nullptr) == 0 || id == 0) return 0;
   SCustomBarItem item;
   item.label = TXIndexedResourceString(11012, labelIndex, 1);
   item.enabled = true;
