@@ -126,9 +126,12 @@ void Install(Host& host) {
   if (auto remove = host.Routines().Get<YDFC::Routines::Info::DeleteHotSpot>()) {
     static YDFC::Routines::Info::DeleteHotSpot::Fn removeBefore = nullptr;
     if (!removeBefore) removeBefore = remove;
+    // A hot spot deleted through the routine is gone for the custom bars'
+    // list as well as for ISDK::RemoveHotSpot.
     host.Routines().Set<YDFC::Routines::Info::DeleteHotSpot>([](int64_t id) {
       removeBefore(id);
       State(*Host::Current()).hotSpots.erase(id);
+      CustomBars(*Host::Current()).hotSpots.erase(id);
     });
   }
 }

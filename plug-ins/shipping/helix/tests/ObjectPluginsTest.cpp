@@ -550,6 +550,19 @@ TEST_F(TaperEditTest, DragsSetTheHeightMoveTheBaseAndATypedHeightHolds) {
   }
 }
 
+TEST_F(TaperEditTest, AfterADropTheHandlesAreReplacedWhereTheNewValuesPutThem) {
+  // The top up from 20 to 50, then its edge 10 in: a taper of atan(10 / 50);
+  // the untapered box's four handles give way to the tapered one's two.
+  Make(0, 20, 80, 60);
+  const std::string out = Run("edit-handles t drag 3 40 30 50 drag 4 10 30 50\n");
+  EXPECT_DOUBLE_EQ(Height(), 50);
+  EXPECT_NEAR(Angle(), std::atan(10.0 / 50) * 180 / M_PI, 1e-9) << out;
+  const std::vector<std::string> spots = Lines(out, "hot spot");
+  ASSERT_EQ(spots.size(), 4u + 4u + 2u) << out;
+  EXPECT_EQ(spots[8], "hot spot 1 at (40,30,50) \"Yardlow/Cursors/Move_Vertical.png\"");
+  EXPECT_EQ(spots[9], "hot spot 2 at (10,30,50) \"Yardlow/Cursors/Move_Horizontal.png\"");
+}
+
 TEST_F(TaperEditTest, TheTopEdgeDragSetsTheAngleAndNothingIsDrawnPastTheCentre) {
   Make(0, 10);
   // The top edge at (0, 20, 10) dragged in by 10 towards the centre (50, 20):
