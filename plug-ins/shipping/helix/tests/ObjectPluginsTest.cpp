@@ -537,6 +537,7 @@ TEST_F(TaperEditTest, DragsSetTheHeightMoveTheBaseAndATypedHeightHolds) {
       {3, "drag 1 50 20 -1", 4, -1},            // the base down by 1: it moves
       {1, "drag 3 50 20 40 type 5", 5, 0},      // a typed height wins over the cursor
       {2, "drag 3 50 20 0", 2, 0},              // a height of 0 is dropped
+      {3, "drag 1 50 20 3", 3, 0},              // and the base is not moved either
   };
   for (const auto& c : cases) {
     for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
