@@ -507,11 +507,12 @@ int CmdControlPoint(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// hot-spots: the hot spots the tools and providers show.
+// hot-spots: the hot spots the tools and providers show now, with the value
+// each was added with (the id a 2D reshape's handle answers to) and its tip.
 int CmdHotSpots(Session& s, const std::vector<std::string>&) {
-  for (const auto& [id, h] : HotSpots(s.host))
-    s.out << "hot spot " << id << " kind " << h.kind << " at (" << h.location.x << "," << h.location.y << ","
-          << h.location.z << ") \"" << ToUtf8(h.cursor) << "\"\n";
+  for (const auto& [id, h] : CustomBars(s.host).hotSpots)
+    s.out << "hot spot " << id << " kind " << h.kind << " at (" << h.x << "," << h.y << "," << h.z << ") \""
+          << ToUtf8(h.cursor) << "\" value " << h.value << " \"" << ToUtf8(h.tip) << "\"\n";
   return 0;
 }
 

@@ -51,7 +51,8 @@ TEST_F(CatalogueTest, EveryRowHasItsSelectorAndTheCatalogueSize) {
                 (row.selector >= 3201 && row.selector <= 3202) || (row.selector >= 3301 && row.selector <= 3304) ||
                 (row.selector >= 3401 && row.selector <= 3413) || (row.selector >= 3560 && row.selector <= 3581) ||
                 (row.selector >= 3761 && row.selector <= 3763) || (row.selector >= 3801 && row.selector <= 3804) ||
-                (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952))
+                (row.selector >= 3871 && row.selector <= 3893) || (row.selector >= 3951 && row.selector <= 3952) ||
+                row.selector == 4041)
         << row.selector;
   }
   // The twelve explicit call-back wrappers beside the refresh helpers, the
