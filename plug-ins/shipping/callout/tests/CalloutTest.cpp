@@ -25,6 +25,7 @@ YDHOST_API int ModeGroupEnabled(int16_t group);
 namespace {
 
 std::string Utf8(const std::u16string& t) { return ydhost::ToUtf8(t); }
+std::u16string Text16(const TXString& t) { return std::u16string(t.GetData(), t.GetLength()); }
 
 class CalloutTest : public ToolSessionTest {
  protected:
@@ -193,6 +194,48 @@ class CalloutToolTest : public CalloutTest {
     return out;
   }
 };
+
+TEST_F(CalloutToolTest, TheToolsDefinitionRecordWithItsTextsByKey) {
+  Start();
+  auto& ext = ydhost::Extensions::Of(host);
+  auto* entry = ext.FindByName(IID_ExtensionKindTool, u"Callout Marker");
+  ASSERT_NE(entry, nullptr);
+  auto* tool = dynamic_cast<Yardlow::Extension::IExtensionTool*>(entry->extension);
+  ASSERT_NE(tool, nullptr);
+  ydhost::ModuleScope scope(host, entry->module);
+  TXString icon, cursor;
+  tool->GetIconSpec(icon);
+  tool->GetDefaultCursorImageSpec(cursor);
+  int16_t created = 0, modified = -1, retired = -1;
+  tool->GetVersionInfo(created, modified, retired);
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"type", std::to_string(tool->GetToolType())},
+      {"parametric", Utf8(Text16(tool->GetParametricName()))},
+      {"title", Utf8(Text16(tool->GetTitle()))},
+      {"category", Utf8(Text16(tool->GetCategory()))},
+      {"pick and update", std::to_string(tool->GetPickAndUpdate())},
+      {"screen plane", std::to_string(tool->GetNeedsScreenPlane())},
+      {"bar display", std::to_string(tool->GetBarDisplay())},
+      {"minimum version", std::to_string(tool->GetMinCompatibleVersion())},
+      {"versions", std::to_string(created) + "/" + std::to_string(modified) + "/" + std::to_string(retired)},
+      {"icon", Utf8(Text16(icon))},
+      {"cursor", Utf8(Text16(cursor))},
+  };
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"type", "0"},
+      {"parametric", "Callout Marker"},
+      {"title", "Callout Marker"},
+      {"category", "Detailing"},
+      {"pick and update", "1"},
+      {"screen plane", "0"},
+      {"bar display", "1"},
+      {"minimum version", "900"},
+      {"versions", "18/0/0"},
+      {"icon", "Callout/Images/Callout Marker.png"},
+      {"cursor", "Yardlow/Cursors/SmallCrosshair.png"},
+  };
+  EXPECT_EQ(rows, expected);
+}
 
 TEST_F(CalloutToolTest, AFreshToolIsInRoundedRectangleModeWithSymmetricCornersAndItsGroupsEnabledSo) {
   Start();
