@@ -705,14 +705,15 @@ int CmdReshape2D(Session& s, const std::vector<std::string>& args) {
   return failed ? 1 : 0;
 }
 
-// edit-handles <object> [drag <n> <x> <y> <z> [type <text>]]...: the host's
-// editing mode on the object, selected alone: start (10), then each drag of
-// its n-th hot spot (from 1, in the order the object added them) taken where
-// it is (12), moved to the point (13), the bar's typed text (18) and a move
-// again, dropped there (14); the end (11). The hot spots and the object's
+// edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...: the
+// host's editing mode on the object, selected alone: start (10), then each
+// drag of its n-th hot spot (from 1, in the order the object added them)
+// taken where it is (12), moved to the point (13), the bar's typed text (18,
+// 4) and the field cleared again (18, 5), each followed by a move, dropped
+// there (14); the end (11). The hot spots and the object's
 // parameters are listed after each step, with what the drag drew.
 int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
-  const char* usage = "usage: edit-handles <object> [drag <n> <x> <y> <z> [type <text>]]...";
+  const char* usage = "usage: edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...";
   if (args.empty()) {
     s.Fail(usage);
     return 1;
@@ -762,6 +763,8 @@ int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
       hasTyped = true;
       i += 2;
     }
+    const bool cleared = i < args.size() && args[i] == "clear";
+    if (cleared) ++i;
     const auto live = LiveHandles(host, firstNew);
     if (n < 1 || size_t(n) > live.size()) {
       s.Fail("edit-handles: the object shows " + std::to_string(live.size()) + " hot spots");
@@ -794,6 +797,15 @@ int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
       ext.SendParametric(h, refresh);
       ext.SendParametric(h, drag);
     }
+    if (cleared) {
+      Yardlow::Extension::CustomBarEventRecord field;
+      field.fBarID = CustomBars(host).active;
+      Yardlow::Extension::ParametricEditBarMessage clear(Yardlow::Extension::kParametricEditBar, h);
+      clear.fSubCode = Yardlow::Extension::kDataBarEventCleared;
+      clear.fRecord = &field;
+      ext.SendParametric(h, clear);
+      ext.SendParametric(h, drag);
+    }
     size_t lines = 0, guides = 0;
     for (size_t k = drawnBefore; k < tool.feedback.size(); ++k) {
       lines += tool.feedback[k].op == "line3d";
@@ -814,7 +826,7 @@ int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
   return failed ? 1 : 0;
 }
 
-SessionCommand editHandlesCmd("edit-handles", "edit-handles <object> [drag <n> <x> <y> <z> [type <text>]]...",
+SessionCommand editHandlesCmd("edit-handles", "edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...",
                               &CmdEditHandles);
 SessionCommand reshape2dCmd("reshape2d", "reshape2d <object> [mode <m>] [hover <x> <y>] [drag <handle id> <x> <y>]...",
                             &CmdReshape2D);

@@ -538,6 +538,8 @@ TEST_F(TaperEditTest, DragsSetTheHeightMoveTheBaseAndATypedHeightHolds) {
       {1, "drag 3 50 20 40 type 5", 5, 0},      // a typed height wins over the cursor
       {2, "drag 3 50 20 0", 2, 0},              // a height of 0 is dropped
       {3, "drag 1 50 20 3", 3, 0},              // and the base is not moved either
+      {1, "drag 3 50 20 40 type abc", 40, 0},   // an unreadable text locks nothing
+      {1, "drag 3 50 20 40 type 5 clear", 40, 0},  // a cleared field unlocks the height
   };
   for (const auto& c : cases) {
     for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
@@ -572,6 +574,11 @@ TEST_F(TaperEditTest, TheTopEdgeDragSetsTheAngleAndNothingIsDrawnPastTheCentre) 
   EXPECT_NEAR(Angle(), 45, 1e-9) << out;
   EXPECT_DOUBLE_EQ(Height(), 10);
   EXPECT_EQ(Lines(out, "drag 4"), (std::vector<std::string>{"drag 4 to (10,20,10): 12 preview lines, 3 guide lines"}));
+  // A typed angle holds wherever the cursor goes.
+  for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+  Make(0, 10);
+  Run("edit-handles t drag 4 5 20 10 type 30\n");
+  EXPECT_NEAR(Angle(), 30, 1e-9);
   // Across the centre nothing is drawn (the drag still applies its angle).
   for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
   Make(0, 10);

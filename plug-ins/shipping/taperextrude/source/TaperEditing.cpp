@@ -581,9 +581,9 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
         if (!s.lockedAngle) return;
         *s.lockedAngle = value;
         if (s.dragged == s.baseEdgeSpot) s.workingAngle = -s.workingAngle;
-        // The typed angle goes to the height bar's id, as the editing
-        // always did (0 while the angle bar is in use).
-        gSDK->SetCustomBarItemNumber(s.heightBar, 0, &value);
+        // The typed angle is shown in the bar in use, the angle bar (not
+        // the height bar, which does not exist during an edge drag).
+        gSDK->SetCustomBarItemNumberAlt(s.angleBar, 0, &value);
       }
       return;
     }
@@ -596,7 +596,9 @@ void OnBar(const ParametricEditBarMessage& m, STaperEditState& s) {
       lock = nullptr;
       item.enabled = false;
       item.locked = false;
-      gSDK->SetCustomBarItem(s.angleBar, 0, &item);
+      // Written to the bar in use (the angle bar's id is 0 during a
+      // height drag).
+      gSDK->SetCustomBarItem(bar, 0, &item);
       return;
     }
     default: return;
