@@ -25,4 +25,18 @@ class YD_EXPORT_TYPE IObjectDirection : public IYDUnknown {
   virtual void UpdateObject(KDObjectHandle object) = 0;
 };
 
+// The rounded-rectangle service's own operations, after the direction ones:
+// a rounded rectangle given by its lower-left corner, the unit direction of
+// its first side, its height and width and its two corner diameters; the
+// values take effect together at Commit.
+class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
+ public:
+  virtual void SetOrigin(KDObjectHandle object, const WorldPt& origin) = 0;
+  virtual void SetDirectionVector(KDObjectHandle object, const WorldPt& direction) = 0;
+  virtual void SetHeight(KDObjectHandle object, double height) = 0;
+  virtual void SetWidth(KDObjectHandle object, double width) = 0;
+  virtual void SetCornerDiameters(KDObjectHandle object, double x, double y) = 0;
+  virtual void Commit(KDObjectHandle object) = 0;
+};
+
 }  // namespace Yardlow::Extension

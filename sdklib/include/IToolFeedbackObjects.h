@@ -18,4 +18,8 @@ class YD_EXPORT_TYPE IToolFeedbackObjects : public IYDUnknown {
   virtual void ClearAll() = 0;
 };
 
+// The running tool's preview is its set of feedback objects
+// (ISDK::GetToolFeedbackObjects).
+using IToolPreview = IToolFeedbackObjects;
+
 }  // namespace Yardlow::Extension

@@ -1,7 +1,7 @@
 // Providers that a plug-in object's extension hands the host by interface
 // identifier (through its GetEventSink), and the host objects they are given:
-// the object-info shape pane, the 3D reshape with hot spots, the control-point
-// handles and the leader line. Each is an event sink, so the extension's cache
+// the object-info shape pane, the 2D and the 3D reshape with hot spots, the
+// control-point handles and the leader line. Each is an event sink, so the extension's cache
 // of sinks keeps it. Operations a provider does not need keep the defaults
 // here (nothing, false, 0 or an empty text); slots keep their order.
 #pragma once
@@ -9,9 +9,12 @@
 #include <cstdint>
 #include <functional>
 
+#include "HostResourceContent.h"
 #include "HostTypes.h"
 #include "IExtendedProps.h"
+#include "TXGenericArray.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 #include "YDTypes.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -20,6 +23,7 @@
 namespace Yardlow::Extension {
 
 inline constexpr YDIID IID_IProviderShapePane = YDIID::FromString("{452F49A5-AEC3-4CE7-BFAF-114C569BB4D0}");
+inline constexpr YDIID IID_IProviderReshape = YDIID::FromString("{D88CAFE4-C4A2-47DD-AE71-75708C6C6FEF}");
 inline constexpr YDIID IID_IProviderReshape3D = YDIID::FromString("{B9E1E261-B7CB-4A0E-8170-6E26F2663CF5}");
 inline constexpr YDIID IID_IProviderCursorHandles = YDIID::FromString("{88311AB9-9F69-4093-9AB1-6D9F00DAD543}");
 inline constexpr YDIID IID_ILeaderLineProvider = YDIID::FromString("{722371A4-4B98-4067-B2CF-FCADD10A5BBE}");
@@ -95,6 +99,31 @@ class YD_EXPORT_TYPE IProviderShapePane : public IEventSink {
   virtual void ResetWidgets() {}
   // The name the palette shows for the object.
   virtual void GetObjectLabel(KDObjectHandle object, TXString& out) {}
+};
+
+// ---------------------------------------------------------------------------
+// 2D reshape: the host's reshape tool on a selected plug-in object. The
+// provider adds its buttons to the tool's mode bar, shows hot spots and
+// answers the clicks and moves of the tool; the host reports the hot spot it
+// tracks (ISDK::GetTrackedHotSpot) and the cursor (ISDK::GetCursorPoint).
+
+class YD_EXPORT_TYPE IProviderReshape : public IEventSink {
+ public:
+  // The images and help entries of the shape-mode buttons, appended.
+  virtual void GetShapeModeButtons(TXStringArray& images, TXGenericArray<Yardlow::SModeBarButtonHelp>& help) {}
+  // kind 2: the provider's move-mode group took choice a; kind 1: the
+  // host's shape group changes from b to a. value: the choice kept.
+  virtual void OnModeBarEvent(int32_t kind, int16_t a, int16_t b, int16_t* value) {}
+  virtual void SetupModeBar(int32_t reserved, int16_t moveMode, int32_t reserved2, int32_t reserved3,
+                            TXGenericArray<Yardlow::SModeBarButtonHelp>& help) {}
+  virtual void Deactivate() {}
+  virtual int32_t GetProviderCode() { return 0; }
+  virtual int32_t GetProviderId() { return 0; }
+  // True when the click was the provider's.
+  virtual bool OnClick() { return false; }
+  virtual void OnCancelDrag() {}
+  virtual bool OnMouseMove() { return false; }
+  virtual void OnEnd() {}
 };
 
 // ---------------------------------------------------------------------------

@@ -84,7 +84,9 @@ class IObjUpdateRegistration {
   // The changes of objects of this plug-in object type go to the support;
   // answers the type's code (0 for an unknown type).
   virtual int16_t WatchObjectType(const TXString& universalName) = 0;
-  virtual int32_t Slot2() = 0;
+  // The host's 2D reshape of objects of this name goes to the reshape
+  // provider of that class (registered with RegisterProvider).
+  virtual void BindReshapeProvider(const TXString& objectName, const YDIID& providerClass) = 0;
   // The type's code, without watching it.
   virtual int16_t GetObjectTypeCode(const TXString& universalName) = 0;
   virtual int32_t Slot4() = 0;

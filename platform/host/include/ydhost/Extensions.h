@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -76,6 +77,12 @@ class YDHOST_API Extensions {
   int32_t Recalculate(KDObjectHandle object);
   // Sends any parametric message to the sink of the object's type.
   int32_t SendParametric(KDObjectHandle object, Yardlow::Extension::ParametricMessage& message);
+  // The host's own object types that no plug-in declares (a callout
+  // marker): their regeneration (3) runs here, by folded universal name.
+  std::map<std::u16string, std::function<int32_t(KDObjectHandle)>> builtInTypes;
+  // What the host adds to an object of a plug-in type after its
+  // regeneration (the answer given), by folded universal name.
+  std::map<std::u16string, std::function<void(KDObjectHandle, int32_t)>> afterRegeneration;
   bool imperial = false;
 
   // Menu commands: run (3) and the enable query (7) of an item; -1 is the
@@ -152,6 +159,7 @@ class YDHOST_API ToolSession {
   // The built-in tools behind the default sinks.
   int32_t CallDefaultTool(int32_t kind, bool useHostModeBar, Yardlow::Extension::ToolMessage* message);
   KDObjectHandle PlaceOnPath(const std::u16string& universalName, const std::vector<WorldPt3>& points);
+  KDObjectHandle PlaceFreePolyline(const std::vector<WorldPt3>& points);
 
  private:
   friend class Extensions;

@@ -21,5 +21,7 @@ inline constexpr int16_t kCornerYVariable = -2203;
 // In the active layer of the current host's document.
 YDHOST_API KDObjectHandle CreateQuarterArc(const WorldRect& box, int16_t quadrant);
 YDHOST_API KDObjectHandle CreateRoundRect(const WorldRect& box, double horizontal, double vertical);
+// A rounded rectangle's two corner diameters; false for another object.
+YDHOST_API bool SetRoundRectCorners(KDObjectHandle h, double horizontal, double vertical);
 
 }  // namespace ydhost::kx_geometry

@@ -55,5 +55,8 @@ YDHOST_API const std::vector<ObjectLink>& ObjectLinks(Host& host);
 // "change <module>: object <id> kind <k>", "notice ... after object <id>",
 // "notification <module>: <code>".
 YDHOST_API const std::vector<std::string>& UpdateLog(Host& host);
+// The reshape-provider class an update support bound to the object name
+// (BindReshapeProvider), null when none.
+YDHOST_API const YDIID* ReshapeProviderClass(Host& host, const std::u16string& objectName);
 
 }  // namespace ydhost

@@ -5,6 +5,7 @@
 #include <boost/geometry.hpp>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace ydhost::geom {
 
@@ -217,6 +218,27 @@ Path Outline(const Document& doc, const Object& o, int resolution) {
       for (WorldPt p : {Pt(o.box.left, o.box.bottom), Pt(o.box.right, o.box.bottom), Pt(o.box.right, o.box.top),
                         Pt(o.box.left, o.box.top)})
         path.points.push_back(Rotated(p, c, o.rotation));
+      path.closed = true;
+      break;
+    }
+    case 13: {
+      // A rounded rectangle: its box with quarter ellipses of the corner
+      // diameters (object variables -2202 and -2203) at the corners.
+      auto diameter = [&o](int16_t number) {
+        auto it = o.variables.find(number);
+        double v = 0;
+        if (it != o.variables.end() && it->second.bytes.size() == sizeof(double))
+          std::memcpy(&v, it->second.bytes.data(), sizeof(double));
+        return std::isfinite(v) ? std::fabs(v) : 0.0;
+      };
+      const double w = o.box.right - o.box.left, h = o.box.top - o.box.bottom;
+      const double rx = std::min(diameter(-2202) / 2, w / 2), ry = std::min(diameter(-2203) / 2, h / 2);
+      const WorldPt c = Center(o.box);
+      const WorldPt centres[4] = {Pt(o.box.right - rx, o.box.top - ry), Pt(o.box.left + rx, o.box.top - ry),
+                                  Pt(o.box.left + rx, o.box.bottom + ry), Pt(o.box.right - rx, o.box.bottom + ry)};
+      std::vector<WorldPt> corners;
+      for (int i = 0; i < 4; ++i) AddArc(corners, centres[i], rx, ry, 90.0 * i, 90, 0, resolution);
+      for (const WorldPt& p : corners) path.points.push_back(Rotated(p, c, o.rotation));
       path.closed = true;
       break;
     }

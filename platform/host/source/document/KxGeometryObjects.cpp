@@ -196,5 +196,14 @@ KDObjectHandle CreateRoundRect(const WorldRect& box, double horizontal, double v
   return H(&o);
 }
 
+bool SetRoundRectCorners(KDObjectHandle h, double horizontal, double vertical) {
+  Object* o = ObjOf(h, {kRoundRectNode});
+  if (!o) return false;
+  Object& changed = Change(o);
+  Store(changed, kCornerXVariable, horizontal);
+  Store(changed, kCornerYVariable, vertical);
+  return true;
+}
+
 }  // namespace kx_geometry
 }  // namespace ydhost

@@ -8,8 +8,10 @@
 // answered 0. The choice texts each sink hands
 // over are kept. The placing tools' requests: 3487 (a constrained drawing
 // step) is noted, 3488 makes a section marker from the first two tool points
-// and 3485 an interior-elevation marker at the last one. Every record is
-// logged for the tests (`marker-requests`).
+// and 3485 an interior-elevation marker at the last one. The host's own
+// callout type "Callout Marker" (what the callout tool creates) is drawn as
+// the plug-in's callout is. Every record is logged for the tests
+// (`marker-requests`).
 #include <algorithm>
 #include <cmath>
 #include <sstream>
@@ -211,6 +213,13 @@ void Install(Host& host) {
   };
   host.Requests()[3488] = [](void*, void*) { return CompleteSection(); };
   host.Requests()[3485] = [](void*, void*) { return PlaceInterior(); };
+  Extensions::Of(host).builtInTypes[FoldCase(u"Callout Marker")] = [](KDObjectHandle object) {
+    const Object* o = Obj(object);
+    if (!o) return int32_t(-2);
+    State().log.push_back("callout marker " + std::to_string(o->id) + " regenerated");
+    DrawCallout(*o);
+    return int32_t(0);
+  };
 }
 HostPart part("document markers", &Install, 2);
 

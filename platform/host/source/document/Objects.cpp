@@ -230,9 +230,10 @@ void GetObjectCube(KDObjectHandle obj, WorldCube* cube, bool) {
   WorldCube c;
   if (o && geom::Cube(Doc(), *o, c)) Put(cube, c);
 }
-// Box-shaped objects take the box; a rotated box keeps its rotation.
+// Box-shaped objects (rounded rectangles among them) take the box; a rotated
+// box keeps its rotation.
 void SetObjectBounds(KDObjectHandle obj, const WorldRect& bounds) {
-  if (Object* o = ObjOf(obj, {kBoxNode, kOvalNode, kArcNode})) {
+  if (Object* o = ObjOf(obj, {kBoxNode, kOvalNode, kArcNode, 13})) {
     WorldRect box = bounds;
     if (box.top < box.bottom) std::swap(box.top, box.bottom);
     if (box.right < box.left) std::swap(box.left, box.right);

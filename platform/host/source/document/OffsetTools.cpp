@@ -44,6 +44,9 @@
 namespace ydhost {
 
 YDHOST_API const std::vector<std::string>& OffsetRequestLog();
+// Whether a tool last enabled (1) or disabled (0) the mode-bar group; -1
+// when it never said.
+YDHOST_API int ModeGroupEnabled(int16_t group);
 
 namespace {
 
@@ -433,5 +436,9 @@ HostPart part("offset tools", &Install);
 }  // namespace
 
 const std::vector<std::string>& OffsetRequestLog() { return State().log; }
+int ModeGroupEnabled(int16_t group) {
+  auto it = State().modeGroupsEnabled.find(group);
+  return it == State().modeGroupsEnabled.end() ? -1 : it->second ? 1 : 0;
+}
 
 }  // namespace ydhost

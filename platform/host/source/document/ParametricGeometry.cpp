@@ -10,7 +10,11 @@
 //   4001 a viewport's button or widget message: answered 0, every widget of
 //        the palette shown at its preparation;
 //   JD_ConvertToNurbsCurve: the host's ConvertToNURBS of a drawn shape;
-//   JD_ConvertLength: a remembered length, unchanged (document units).
+//   JD_ConvertLength: a remembered length, unchanged (document units);
+//   3463 a feedback line
+//        of a handle drag, kept in the tool state; a tapered extrusion that
+//        regenerated into solids keeps a composite surface (node 114) of
+//        them in its auxiliary list, none after a failed regeneration.
 // Every request record is logged for tests (`parametric-requests`).
 // CGAL header-only, as the host's other solids use it (no GMP).
 #define CGAL_DISABLE_GMP 1
@@ -30,6 +34,7 @@
 #include <map>
 #include <sstream>
 
+#include "CurveRequests.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "TextLayoutRecord.h"
@@ -44,6 +49,7 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "ydhost/UIToolState.h"
 
 namespace ydhost {
 
@@ -463,7 +469,32 @@ bool ViewportRequest(void* in, void* out) {
   return true;
 }
 
+bool FeedbackLine(void* in) {
+  auto* r = static_cast<FeedbackLineRecord*>(in);
+  if (!r || !r->ends || r->kind != 18) return false;
+  UIFeedback line;
+  line.op = "guide";
+  line.points = {r->ends[0], r->ends[1]};
+  line.values = {double(r->style)};
+  ToolState::Of(*Host::Current()).feedback.push_back(line);
+  return true;
+}
+
+constexpr int16_t kCompositeSurface = 114;
+
 void Install(Host& host) {
+  host.Requests()[kRequestFeedbackLine] = [](void* in, void*) { return FeedbackLine(in); };
+  Extensions::Of(host).afterRegeneration[FoldCase(u"Taperextrude")] = [](KDObjectHandle object, int32_t answer) {
+    Document& doc = Doc();
+    const ObjectId id = Document::IdOf(object);
+    if (answer != 0 || doc.ListOf(id, ListKind::Members).empty()) return;
+    for (ObjectId aux : doc.ListOf(id, ListKind::Aux))
+      if (const Object* a = doc.Find(aux); a && a->type == kCompositeSurface) return;
+    Object& joined = doc.NewObject(kCompositeSurface);
+    const ObjectId made = joined.id;
+    doc.Unlink(made);
+    doc.LinkAtEnd(made, id, ListKind::Aux);
+  };
   host.Requests()[3475] = [](void* in, void*) { return HelixRequest(in); };
   host.Requests()[3478] = [&host](void* in, void*) { return PathTextRequest(host, in); };
   host.Requests()[4001] = [](void* in, void* out) { return ViewportRequest(in, out); };

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "CurveRequests.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "document/Geometry.h"
@@ -31,10 +32,7 @@ using namespace routines;
 namespace Op = YDFC::SDKOps;
 namespace Info = YDFC::Routines::Info;
 
-struct CurveRecord {
-  KDObjectHandle object;
-  KDObjectHandle result;
-};
+using CurveRecord = PathCurveRequest;
 struct ScalingRecord {
   KDObjectHandle curve;
   uint8_t answer;
@@ -48,7 +46,6 @@ struct SweepRecord {
   uint8_t lock;
   uint8_t fix;
 };
-static_assert(sizeof(CurveRecord) == 16 && offsetof(CurveRecord, result) == 8);
 static_assert(offsetof(ScalingRecord, answer) == 8);
 static_assert(sizeof(SweepRecord) == 48 && offsetof(SweepRecord, result) == 16 &&
               offsetof(SweepRecord, exponential) == 24 && offsetof(SweepRecord, factor) == 32 &&

@@ -272,7 +272,11 @@ int32_t Extensions::SendParametric(KDObjectHandle object, ParametricMessage& mes
   if (!o || o->type != kParametricNode) return kNoExtension;
   Object* format = doc.Find(o->definition);
   Entry* entry = format ? FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
-  if (!entry) return kNoExtension;
+  if (!entry) {
+    auto builtIn = format ? builtInTypes.find(FoldCase(format->name)) : builtInTypes.end();
+    if (builtIn != builtInTypes.end() && message.fAction == 3) return builtIn->second(object);
+    return kNoExtension;
+  }
   auto* sink = dynamic_cast<IParametricEventSink*>(EventSink(*entry, IID_IParametricEventSink));
   if (!sink) return kNoExtension;
   ModuleScope scope(fHost, entry->module);
@@ -306,6 +310,11 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
     }
   }
   fRecalculating.erase(id);
+  if (Object* regenerated = doc.Find(id); regenerated && !afterRegeneration.empty()) {
+    const Object* format = doc.Find(regenerated->definition);
+    auto after = format ? afterRegeneration.find(FoldCase(format->name)) : afterRegeneration.end();
+    if (after != afterRegeneration.end()) after->second(object, answer);
+  }
   // The tag labels of an object follow it: each regenerates after it.
   if (Object* regenerated = doc.Find(id)) {
     std::vector<ObjectId> labels;

@@ -71,6 +71,7 @@ struct UpdateState {
   std::vector<std::pair<uint32_t, intptr_t>> notices;
   std::vector<std::string> log;
   bool listening = false;
+  std::map<std::u16string, YDIID> reshapeProviders;  // folded object name -> provider class
 };
 UpdateState& State(Host& host) { return PartStateOf<UpdateState>(host, "extensions.object-updates"); }
 
@@ -177,7 +178,10 @@ class RegistrationContext final : public IObjUpdateRegistration {
     if (code) fSupport.watched.insert(code);
     return code;
   }
-  int32_t Slot2() override { return Unused("registration slot 2"), 0; }
+  void BindReshapeProvider(const TXString& name, const YDIID& providerClass) override {
+    State(fHost).reshapeProviders[FoldCase(Text(name))] = providerClass;
+    State(fHost).log.push_back("bind reshape " + ToUtf8(Text(name)));
+  }
   int16_t GetObjectTypeCode(const TXString& name) override { return CodeOfName(fHost, Text(name)); }
   int32_t Slot4() override { return Unused("registration slot 4"), 0; }
   int32_t Slot5() override { return Unused("registration slot 5"), 0; }
@@ -796,5 +800,13 @@ const std::vector<ObjectLink>& ObjectLinks(Host& host) {
   return all;
 }
 const std::vector<std::string>& UpdateLog(Host& host) { return State(host).log; }
+
+const YDIID* ReshapeProviderClass(Host& host, const std::u16string& objectName) {
+  // The supports bind their providers when they are made.
+  CreateSupports(host);
+  auto& bound = State(host).reshapeProviders;
+  auto it = bound.find(FoldCase(objectName));
+  return it == bound.end() ? nullptr : &it->second;
+}
 
 }  // namespace ydhost

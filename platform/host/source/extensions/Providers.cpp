@@ -1,6 +1,8 @@
 // The providers of plug-in objects as the host drives them for the scripted
-// user: the shape pane (its widgets built, shown and edited), the 3D reshape
-// (a hot spot grabbed and dragged to a point), the control-point handles (a
+// user: the shape pane (its widgets built, shown and edited), the 2D reshape
+// (its mode-bar buttons, a handle hovered, grabbed and dropped at a point;
+// the provider of an object's type, or the class an update support bound to
+// the type's name), the 3D reshape (a hot spot grabbed and dragged to a point), the control-point handles (a
 // custom control point dragged, left to the provider when it takes the drag),
 // and the leader line; beside them the hot spots' details and the custom
 // control points the objects keep.
@@ -13,6 +15,7 @@
 #include "text/HostText.h"
 #include "ISDK.h"
 #include "ObjectProviders.h"
+#include "ParametricEditMessages.h"
 #include "ydhost/CustomBars.h"
 #include "ydhost/DataBarEvents.h"
 #include "ydhost/Extensions.h"
@@ -22,6 +25,8 @@
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UIToolState.h"
+#include "TXGenericArray.h"
+#include "TXStringArray.h"
 
 namespace ydhost {
 namespace {
@@ -32,6 +37,10 @@ using namespace routines;
 struct ProviderState {
   std::map<int64_t, HotSpot> hotSpots;
   int64_t active = 0;
+  // Where the active hot spot was taken.
+  WorldPt3 taken{};
+  // The objects the providers asked to have drawn again, in order.
+  std::vector<ObjectId> redraws;
   std::map<ObjectId, std::vector<ControlPoint>> controlPoints;
 };
 ProviderState& State(Host& host) { return PartStateOf<ProviderState>(host, "extensions.providers"); }
@@ -81,6 +90,24 @@ void Install(Host& host) {
     return true;
   });
   sdk.On<GetActiveHotSpot>([]() -> int64_t { return State(*Host::Current()).active; });
+  // The tracked hot spot is named by the value it was added with.
+  sdk.On<GetTrackedHotSpot>([](int32_t& id) {
+    Host& h = *Host::Current();
+    const auto& live = CustomBars(h).hotSpots;
+    auto it = live.find(State(h).active);
+    if (it == live.end()) return false;
+    id = it->second.value;
+    return true;
+  });
+  sdk.On<RedrawObject>([](KDObjectHandle o) {
+    if (Object* obj = Obj(o)) State(*Host::Current()).redraws.push_back(obj->id);
+  });
+  host.Routines().Set<YDFC::Routines::Info::GetDraggedHotSpot>([](int64_t* id, WorldPt3* where) {
+    ProviderState& state = State(*Host::Current());
+    if (!state.active) return;
+    if (id) *id = state.active;
+    if (where) *where = state.taken;
+  });
   sdk.On<GetCursorPoint3D>([](WorldPt3& point) {
     ToolState& tool = ToolState::Of(*Host::Current());
     if (tool.hasCurrent) point = tool.current;
@@ -99,9 +126,12 @@ void Install(Host& host) {
   if (auto remove = host.Routines().Get<YDFC::Routines::Info::DeleteHotSpot>()) {
     static YDFC::Routines::Info::DeleteHotSpot::Fn removeBefore = nullptr;
     if (!removeBefore) removeBefore = remove;
+    // A hot spot deleted through the routine is gone for the custom bars'
+    // list as well as for ISDK::RemoveHotSpot.
     host.Routines().Set<YDFC::Routines::Info::DeleteHotSpot>([](int64_t id) {
       removeBefore(id);
       State(*Host::Current()).hotSpots.erase(id);
+      CustomBars(*Host::Current()).hotSpots.erase(id);
     });
   }
 }
@@ -429,8 +459,12 @@ int CmdPane(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+IProviderReshape* Reshape2DOf(Host& host, ObjectId id, Module*& module);
+int CmdReshape2D(Session& s, const std::vector<std::string>& args);
+
 // reshape <object> <hot spot> <x> <y> [z]: grabs the object's n-th reshape
-// hot spot (from 1) and drops it at the point.
+// hot spot (from 1) and drops it at the point; for an object with a 2D
+// reshape only, its handle n - 1.
 int CmdReshape(Session& s, const std::vector<std::string>& args) {
   int32_t spot = 0;
   WorldPt3 to;
@@ -439,7 +473,15 @@ int CmdReshape(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   std::string error;
-  if (!ReshapeByHotSpot(s.host, Named(s, args[0]), size_t(std::max(spot, 0)), to, &error)) {
+  // An object with a 2D reshape only: its handle n - 1 dragged there.
+  const ObjectId id = Named(s, args[0]);
+  Module* module = nullptr;
+  if (!ProviderOf<IProviderReshape3D>(s.host, id, IID_IProviderReshape3D))
+    if (IProviderReshape* flat = id ? Reshape2DOf(s.host, id, module) : nullptr) {
+      flat->Release();
+      return CmdReshape2D(s, {args[0], "drag", std::to_string(spot - 1), args[2], args[3]});
+    }
+  if (!ReshapeByHotSpot(s.host, id, size_t(std::max(spot, 0)), to, &error)) {
     s.Fail("reshape: " + error);
     return 1;
   }
@@ -465,11 +507,12 @@ int CmdControlPoint(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// hot-spots: the hot spots the tools and providers show.
+// hot-spots: the hot spots the tools and providers show now, with the value
+// each was added with (the id a 2D reshape's handle answers to) and its tip.
 int CmdHotSpots(Session& s, const std::vector<std::string>&) {
-  for (const auto& [id, h] : HotSpots(s.host))
-    s.out << "hot spot " << id << " kind " << h.kind << " at (" << h.location.x << "," << h.location.y << ","
-          << h.location.z << ") \"" << ToUtf8(h.cursor) << "\"\n";
+  for (const auto& [id, h] : CustomBars(s.host).hotSpots)
+    s.out << "hot spot " << id << " kind " << h.kind << " at (" << h.x << "," << h.y << "," << h.z << ") \""
+          << ToUtf8(h.cursor) << "\" value " << h.value << " \"" << ToUtf8(h.tip) << "\"\n";
   return 0;
 }
 
@@ -534,6 +577,259 @@ int CmdLeader(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// The 2D reshape provider of an object: the class an update support bound
+// to its type's name, else what its type's extension hands out. The answer
+// holds one reference.
+IProviderReshape* Reshape2DOf(Host& host, ObjectId id, Module*& module) {
+  const Object* o = host.Doc().Find(id);
+  const Object* format = o && o->type == kParametricNode ? host.Doc().Find(o->definition) : nullptr;
+  if (!format) return nullptr;
+  if (const YDIID* bound = ReshapeProviderClass(host, format->name)) {
+    const Registration* reg = host.FindRegistration(*bound);
+    void* out = nullptr;
+    if (reg && host.Query(*bound, &out) == 0 && out) {
+      auto* provider = dynamic_cast<IProviderReshape*>(static_cast<IYDUnknown*>(out));
+      if (provider) {
+        module = reg->module;
+        return provider;
+      }
+      static_cast<IYDUnknown*>(out)->Release();
+    }
+  }
+  Extensions::Entry* entry = nullptr;
+  auto* provider = ProviderOf<IProviderReshape>(host, id, IID_IProviderReshape, &entry);
+  if (!provider) return nullptr;
+  module = entry->module;
+  provider->AddRef();
+  return provider;
+}
+
+// The provider's live handles, by value.
+std::vector<std::pair<int64_t, HotSpotRecord>> LiveHandles(Host& host, int64_t firstNew) {
+  std::vector<std::pair<int64_t, HotSpotRecord>> out;
+  for (const auto& [id, h] : CustomBars(host).hotSpots)
+    if (id >= firstNew) out.emplace_back(id, h);
+  return out;
+}
+
+// reshape2d <object> [mode <move mode>] [hover <x> <y>] [drag <handle id> <x> <y>]...:
+// the host's 2D reshape tool on the object, which is selected alone: the
+// provider's buttons and mode bar, then each step in order; the handles are
+// listed after each step.
+int CmdReshape2D(Session& s, const std::vector<std::string>& args) {
+  if (args.empty()) {
+    s.Fail("usage: reshape2d <object> [mode <m>] [hover <x> <y>] [drag <handle id> <x> <y>]...");
+    return 1;
+  }
+  Host& host = s.host;
+  const ObjectId id = Named(s, args[0]);
+  Module* module = nullptr;
+  IProviderReshape* provider = id ? Reshape2DOf(host, id, module) : nullptr;
+  if (!provider) {
+    s.Fail("reshape2d: the object has no 2D reshape");
+    return 1;
+  }
+  Document& doc = host.Doc();
+  for (ObjectId member : doc.ListOf(doc.State().activeLayer, ListKind::Members)) doc.Find(member)->selected = false;
+  if (Object* o = doc.Find(id)) {
+    o->selected = true;
+    doc.NoteMaybeSelected(id);
+  }
+  ProviderState& state = State(host);
+  ToolState& tool = ToolState::Of(host);
+  const int64_t firstNew = CustomBars(host).hotSpots.empty() ? 0 : CustomBars(host).hotSpots.rbegin()->first + 1;
+  int16_t moveMode = 1;
+  auto list = [&] {
+    for (const auto& [spot, h] : LiveHandles(host, firstNew))
+      s.out << "handle " << h.value << " \"" << ToUtf8(h.tip) << "\" at (" << h.x << "," << h.y << ")\n";
+  };
+  ModuleScope scope(host, module);
+  TXStringArray images;
+  TXGenericArray<Yardlow::SModeBarButtonHelp> help;
+  provider->GetShapeModeButtons(images, help);
+  provider->SetupModeBar(0, moveMode, 0, 0, help);
+  s.out << "reshape provider " << provider->GetProviderCode() << "/" << provider->GetProviderId() << "\n";
+  for (size_t i = 0; i < images.GetSize(); ++i) s.out << "button " << ToUtf8(Text(images.GetAt(i))) << "\n";
+  for (size_t i = 0; i < help.GetSize(); ++i)
+    s.out << "help \"" << ToUtf8(Text(help[i].name)) << "\" \"" << ToUtf8(Text(help[i].help)) << "\"\n";
+  // The host builds the handles when the move mode is first chosen.
+  int16_t value = moveMode;
+  provider->OnModeBarEvent(2, moveMode, 0, &value);
+  list();
+  bool failed = false;
+  for (size_t i = 1; i < args.size() && !failed;) {
+    const std::string& step = args[i];
+    double x = 0, y = 0;
+    int32_t n = 0;
+    if (step == "mode" && i + 1 < args.size() && ParseInteger(args[i + 1], n)) {
+      value = int16_t(n);
+      provider->OnModeBarEvent(2, int16_t(n), moveMode, &value);
+      moveMode = int16_t(n);
+      s.out << "move mode " << value << "\n";
+      list();
+      i += 2;
+    } else if (step == "hover" && i + 2 < args.size() && ParseNumber(args[i + 1], x) && ParseNumber(args[i + 2], y)) {
+      const size_t before = state.redraws.size();
+      tool.SetCurrentPoint(WorldPt3{x, y, 0});
+      provider->OnMouseMove();
+      s.out << "hover (" << x << "," << y << "): " << state.redraws.size() - before << " redraws\n";
+      i += 3;
+    } else if (step == "drag" && i + 3 < args.size() && ParseInteger(args[i + 1], n) && ParseNumber(args[i + 2], x) &&
+               ParseNumber(args[i + 3], y)) {
+      // The handle of that value is taken where it is and dropped at the point.
+      int64_t grabbed = 0;
+      WorldPt3 at{};
+      for (const auto& [spot, h] : LiveHandles(host, firstNew))
+        if (h.value == n) grabbed = spot, at = WorldPt3{h.x, h.y, h.z};
+      state.active = grabbed;
+      state.taken = at;
+      tool.SetCurrentPoint(at);
+      provider->OnClick();
+      state.active = 0;
+      tool.SetCurrentPoint(WorldPt3{x, y, 0});
+      provider->OnMouseMove();
+      const bool done = provider->OnClick();
+      s.out << "drag " << n << " to (" << x << "," << y << "): " << (done ? "resized" : "not taken") << "\n";
+      if (done) ReportObjectChanged(host, id, 0);
+      list();
+      i += 4;
+    } else {
+      s.Fail("reshape2d: bad step " + step);
+      failed = true;
+    }
+  }
+  provider->OnEnd();
+  provider->Deactivate();
+  provider->Release();
+  tool.ClearPoints();
+  return failed ? 1 : 0;
+}
+
+// edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...: the
+// host's editing mode on the object, selected alone: start (10), then each
+// drag of its n-th hot spot (from 1, in the order the object added them)
+// taken where it is (12), moved to the point (13), the bar's typed text (18,
+// 4) and the field cleared again (18, 5), each followed by a move, dropped
+// there (14); the end (11). The hot spots and the object's
+// parameters are listed after each step, with what the drag drew.
+int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
+  const char* usage = "usage: edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...";
+  if (args.empty()) {
+    s.Fail(usage);
+    return 1;
+  }
+  Host& host = s.host;
+  const ObjectId id = Named(s, args[0]);
+  if (!id) {
+    s.Fail(usage);
+    return 1;
+  }
+  Document& doc = host.Doc();
+  for (ObjectId member : doc.ListOf(doc.State().activeLayer, ListKind::Members)) doc.Find(member)->selected = false;
+  doc.Find(id)->selected = true;
+  doc.NoteMaybeSelected(id);
+  KDObjectHandle h = Document::HandleOf(id);
+  Extensions& ext = Extensions::Of(host);
+  ProviderState& state = State(host);
+  ToolState& tool = ToolState::Of(host);
+  const int64_t firstNew = CustomBars(host).hotSpots.empty() ? 0 : CustomBars(host).hotSpots.rbegin()->first + 1;
+  auto list = [&] {
+    size_t n = 0;
+    for (const auto& [spot, hs] : LiveHandles(host, firstNew))
+      s.out << "hot spot " << ++n << " at (" << hs.x << "," << hs.y << "," << hs.z << ") \"" << ToUtf8(hs.cursor) << "\"\n";
+    if (const Object* o = doc.Find(id)) {
+      s.out << "location (" << o->location.x << "," << o->location.y << "," << o->location.z << ")";
+      s.out << "\n";
+    }
+  };
+  Yardlow::Extension::ParametricMessage start(Yardlow::Extension::kParametricEditStart, h);
+  ext.SendParametric(h, start);
+  list();
+  bool failed = false;
+  for (size_t i = 1; i < args.size() && !failed;) {
+    int32_t n = 0;
+    WorldPt3 to{};
+    if (args[i] != "drag" || i + 4 >= args.size() + 0 || !ParseInteger(args[i + 1], n) || !ParseNumber(args[i + 2], to.x) ||
+        !ParseNumber(args[i + 3], to.y) || !ParseNumber(args[i + 4], to.z)) {
+      s.Fail(usage);
+      failed = true;
+      break;
+    }
+    i += 5;
+    std::string typed;
+    bool hasTyped = false;
+    if (i + 1 < args.size() && args[i] == "type") {
+      typed = args[i + 1];
+      hasTyped = true;
+      i += 2;
+    }
+    const bool cleared = i < args.size() && args[i] == "clear";
+    if (cleared) ++i;
+    const auto live = LiveHandles(host, firstNew);
+    if (n < 1 || size_t(n) > live.size()) {
+      s.Fail("edit-handles: the object shows " + std::to_string(live.size()) + " hot spots");
+      failed = true;
+      break;
+    }
+    const auto& [spot, hs] = live[size_t(n) - 1];
+    const WorldPt3 at{hs.x, hs.y, hs.z};
+    state.active = spot;
+    state.taken = at;
+    tool.ClearPoints();
+    tool.AddPoint(at);
+    tool.SetCurrentPoint(at);
+    const size_t drawnBefore = tool.feedback.size();
+    Yardlow::Extension::ParametricMessage take(Yardlow::Extension::kParametricEditTake, h);
+    ext.SendParametric(h, take);
+    tool.SetCurrentPoint(to);
+    Yardlow::Extension::ParametricMessage drag(Yardlow::Extension::kParametricEditDrag, h);
+    ext.SendParametric(h, drag);
+    if (hasTyped) {
+      Yardlow::Extension::CustomBarEventRecord field;
+      field.fBarID = CustomBars(host).active;
+      field.fValue = TXString(FromUtf8(typed));
+      Yardlow::Extension::ParametricEditBarMessage bar(Yardlow::Extension::kParametricEditBar, h);
+      bar.fSubCode = Yardlow::Extension::kDataBarEventTyped;
+      bar.fRecord = &field;
+      ext.SendParametric(h, bar);
+      Yardlow::Extension::ParametricEditBarMessage refresh(Yardlow::Extension::kParametricEditBar, h);
+      refresh.fSubCode = Yardlow::Extension::kDataBarEventRefresh;
+      ext.SendParametric(h, refresh);
+      ext.SendParametric(h, drag);
+    }
+    if (cleared) {
+      Yardlow::Extension::CustomBarEventRecord field;
+      field.fBarID = CustomBars(host).active;
+      Yardlow::Extension::ParametricEditBarMessage clear(Yardlow::Extension::kParametricEditBar, h);
+      clear.fSubCode = Yardlow::Extension::kDataBarEventCleared;
+      clear.fRecord = &field;
+      ext.SendParametric(h, clear);
+      ext.SendParametric(h, drag);
+    }
+    size_t lines = 0, guides = 0;
+    for (size_t k = drawnBefore; k < tool.feedback.size(); ++k) {
+      lines += tool.feedback[k].op == "line3d";
+      guides += tool.feedback[k].op == "guide";
+    }
+    tool.AddPoint(to);
+    Yardlow::Extension::ParametricMessage drop(Yardlow::Extension::kParametricEditDrop, h);
+    ext.SendParametric(h, drop);
+    state.active = 0;
+    tool.ClearPoints();
+    s.out << "drag " << n << " to (" << to.x << "," << to.y << "," << to.z << "): " << lines << " preview lines, "
+          << guides << " guide lines\n";
+    ReportObjectChanged(host, id, 2);
+    list();
+  }
+  Yardlow::Extension::ParametricMessage end(Yardlow::Extension::kParametricEditEnd, h);
+  ext.SendParametric(h, end);
+  return failed ? 1 : 0;
+}
+
+SessionCommand editHandlesCmd("edit-handles", "edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...",
+                              &CmdEditHandles);
+SessionCommand reshape2dCmd("reshape2d", "reshape2d <object> [mode <m>] [hover <x> <y>] [drag <handle id> <x> <y>]...",
+                            &CmdReshape2D);
 SessionCommand paneCmd("pane", "pane <object> [edit <widget id> <value>]", &CmdPane);
 SessionCommand reshapeCmd("reshape", "reshape <object> <hot spot> <x> <y> [z]", &CmdReshape);
 SessionCommand controlPointCmd("control-point", "control-point <object> <index> <x> <y> [z]", &CmdControlPoint);

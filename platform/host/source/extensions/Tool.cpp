@@ -138,6 +138,21 @@ KDObjectHandle ToolSession::PlaceOnPath(const std::u16string& universalName, con
   return made;
 }
 
+// A polyline through the points at the top of the active layer.
+KDObjectHandle ToolSession::PlaceFreePolyline(const std::vector<WorldPt3>& points) {
+  Document& doc = fExtensions.GetHost().Doc();
+  Object& path = doc.NewObject(kPolylineNode);
+  const ObjectId pathId = path.id;
+  for (const WorldPt3& p : points) {
+    Vertex v;
+    v.pt.x = p.x;
+    v.pt.y = p.y;
+    doc.Change(pathId).verts.push_back(v);
+  }
+  doc.RecordNew(pathId);
+  return Document::HandleOf(pathId);
+}
+
 // The built-in tools: a point tool completes from one click, the others from
 // two or more. Completion creates an object of the type the start message
 // named at the first click (the line tool turned towards the second).
@@ -172,7 +187,12 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       if (!complete || state.points.size() < needed || tool.objectName.empty()) return 0;
       if (kind == kDefaultTool2DPoly) {
         // The polygon tool draws a path: a polyline through every click
-        // becomes the path of a new object of the named type.
+        // becomes the path of a new object of the named type. Finished for
+        // the sink (-104), it is only the polyline, which the sink uses.
+        if (message->fAction == -104) {
+          complete->fObject = int64_t(PlaceFreePolyline(state.points));
+          return 0;
+        }
         complete->fObject = int64_t(PlaceOnPath(tool.objectName, state.points));
         return 0;
       }

@@ -3,14 +3,19 @@
 //     (13): the shape as a direction, a corner and two side lengths. The
 //     stand-in's shapes are drawn in their box turned by their rotation
 //     (degrees, about the box centre); the corner is the box's top left,
-//     side a runs along the direction and side b along (d.y, -d.x).
+//     side a runs along the direction and side b along (d.y, -d.x). The
+//     rounded-rectangle operations give a shape by its lower-left corner,
+//     the unit direction of its first side, height, width and corner
+//     diameters, kept per object until Commit.
 #include <cmath>
+#include <map>
 #include <ostream>
 
 #include "HostServices.h"
 #include "IObjectDirection.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
+#include "ydhost/KxGeometryObjects.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -19,7 +24,7 @@ namespace ydhost {
 namespace {
 
 using namespace routines;
-using Yardlow::Extension::IObjectDirection;
+using Yardlow::Extension::IRoundRectShape;
 
 WorldPt XY(double x, double y) {
   WorldPt p;
@@ -28,7 +33,7 @@ WorldPt XY(double x, double y) {
   return p;
 }
 
-class ShapeDirection final : public HostCounted<IObjectDirection> {
+class ShapeDirection final : public HostCounted<IRoundRectShape> {
  public:
   explicit ShapeDirection(int16_t type) : fType(type) {}
   bool GetDirection(KDObjectHandle h, WorldPt& d) override {
@@ -74,8 +79,42 @@ class ShapeDirection final : public HostCounted<IObjectDirection> {
   void UpdateObject(KDObjectHandle h) override {
     if (auto reset = Host::Current()->Routines().Get<YDFC::Routines::Info::ResetObject>()) reset(h);
   }
+  void SetOrigin(KDObjectHandle h, const WorldPt& origin) override { fPending[h].origin = origin; }
+  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override { fPending[h].direction = d; }
+  void SetHeight(KDObjectHandle h, double height) override { fPending[h].height = height; }
+  void SetWidth(KDObjectHandle h, double width) override { fPending[h].width = width; }
+  void SetCornerDiameters(KDObjectHandle h, double x, double y) override {
+    fPending[h].cornerX = x;
+    fPending[h].cornerY = y;
+    fPending[h].corners = true;
+  }
+  // The box is centred where the sides from the corner meet, turned by the
+  // direction's angle; a zero direction keeps the shape unturned.
+  void Commit(KDObjectHandle h) override {
+    auto it = fPending.find(h);
+    if (it == fPending.end()) return;
+    const Pending p = it->second;
+    fPending.erase(it);
+    const Object* o = Shape(h);
+    if (!o) return;
+    const double length = std::hypot(p.direction.x, p.direction.y);
+    const WorldPt d = length > 0 ? XY(p.direction.x / length, p.direction.y / length) : XY(1, 0);
+    const WorldPt n = XY(-d.y, d.x);
+    const double w = std::fabs(p.width), ht = std::fabs(p.height);
+    const WorldPt c = XY(p.origin.x + (d.x * w + n.x * ht) / 2, p.origin.y + (d.y * w + n.y * ht) / 2);
+    Object& shape = Change(o);
+    shape.box = WorldRect{c.y + ht / 2, c.x - w / 2, c.y - ht / 2, c.x + w / 2};
+    shape.rotation = length > 0 ? std::atan2(d.y, d.x) / geom::kDegToRad : 0;
+    if (p.corners) kx_geometry::SetRoundRectCorners(h, p.cornerX, p.cornerY);
+  }
 
  private:
+  struct Pending {
+    WorldPt origin = XY(0, 0), direction = XY(1, 0);
+    double height = 0, width = 0, cornerX = 0, cornerY = 0;
+    bool corners = false;
+  };
+  std::map<KDObjectHandle, Pending> fPending;
   const Object* Shape(KDObjectHandle h) const { return ObjOf(h, {fType}); }
   // The box of a shape whose corner and sides are given, its rotation kept;
   // a negative side turns the shape over that side.

@@ -2,11 +2,17 @@
 // plug-in's; the host's callout implementation does everything else. The
 // sink hands every event to host request 3481 with the address of the host's
 // state word, and tells the host of its own beginning and end with the
-// pseudo-events -1 and -2.
+// pseudo-events -1 and -2. The module also registers the marker tool, the
+// boundary reshape provider and the update support that binds that provider
+// to the host's callout type.
+#include <algorithm>
 #include <cstddef>
+#include <iterator>
 #include <new>
 
+#include "Callout.h"
 #include "HostRoutines.h"
+#include "ObjectUpdateSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -15,6 +21,9 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 using namespace YDFC::ExtensionSupport;
+using namespace CalloutModule;
+
+const char* const CalloutModule::kCalloutMarkerName = "Callout Marker";
 
 namespace {
 
@@ -111,15 +120,55 @@ class CCallout : public YDExtensionParametric {
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override {
     return new (std::nothrow) CCallout_EventSink(owner);
   }
+  // The boundary reshape, kept by the base for every later request.
+  void CreateProvider() override {
+    if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderReshape)
+      SetProducedProvider(new (std::nothrow) CalloutMarkerReshaper::CProviderDCMTReshape(this));
+  }
 
  private:
   TXString fUniversalName;
 };
 
+}  // namespace
+
+namespace CalloutMarkerReshaper::UpdateSupport {
+
+// Tells the host that the callout type is reshaped by the provider class.
+class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSupport> {
+ public:
+  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override {
+    if (context) context->BindReshapeProvider(TXString(kCalloutMarkerName), kReshapeProviderClass);
+    return 0;
+  }
+  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateNotification*) override {}
+};
+
+}  // namespace CalloutMarkerReshaper::UpdateSupport
+
+namespace {
+
+using CalloutMarkerReshaper::CProviderDCMTReshape;
+using CalloutMarkerReshaper::UpdateSupport::CResetSupport;
+using CalloutMarkerTool::CExtObjCalloutMarkerDefTool;
+
+// In registration order: the object, the tool, the update support, then the
+// provider class (registered with RegisterProvider, created without owner).
 const ModuleClassRow kRows[] = {
     {&kCalloutClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* block) -> IYDUnknown* { return new (std::nothrow) CCallout(block); },
      &DestroyModuleObjectAs<CCallout>},
+    {&kToolClass, &kToolKind,
+     [](CallBackBlock* block) -> IYDUnknown* { return new (std::nothrow) CExtObjCalloutMarkerDefTool(block); },
+     &DestroyModuleObjectAs<CExtObjCalloutMarkerDefTool>},
+    {&kResetSupportClass, &kUpdateSupportKind,
+     [](CallBackBlock*) -> IYDUnknown* { return new (std::nothrow) CResetSupport(); },
+     &DestroyModuleObjectAs<CResetSupport>},
+    {&kReshapeProviderClass, nullptr,
+     [](CallBackBlock*) -> IYDUnknown* { return new (std::nothrow) CProviderDCMTReshape(); },
+     &DestroyModuleObjectAs<CProviderDCMTReshape>},
 };
 
 }  // namespace
@@ -129,5 +178,12 @@ const char* GetPluginResourceFolder() { return "Callout"; }
 
 YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID& iid, IYDUnknown*& inOut,
                                       CallBackBlock* block) {
+  // Unlike the frame, an id of none of the four classes fails when the host
+  // handed no object to fill.
+  if (action == kYDActionCreate && !inOut &&
+      std::none_of(std::begin(kRows), std::end(kRows), [&](const ModuleClassRow& row) { return SameClassID(*row.classID, iid); })) {
+    ModuleInit(block);
+    return kYDEntryFailed;
+  }
   return RunModuleClassTable(action, moduleInfo, iid, inOut, block, kRows, ModuleTableRules::kFrameRules);
 }

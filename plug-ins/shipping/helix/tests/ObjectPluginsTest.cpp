@@ -476,6 +476,117 @@ TEST_F(ObjectPluginsTest, TaperCommandMakesOneObjectOfTheSelectionAndTheScaleCom
   }
 }
 
+// Editing a taper by its handles (the host's editing mode, edit-handles).
+
+class TaperEditTest : public ObjectPluginsTest {
+ protected:
+  void SetUp() override {
+    ObjectPluginsTest::SetUp();
+    ASSERT_NE(LoadPlugin("taperextrude"), nullptr);
+  }
+  // A 100 x 40 profile on the layer plane as taper t.
+  void Make(double angle, double height, double width = 100, double depth = 40) {
+    std::ostringstream session;
+    session << "poly3d p 0 0 0 " << width << " 0 0 " << width << " " << depth << " 0 0 " << depth
+            << " 0\npath-object Taperextrude - p as t\nparam t Angle " << angle << "\nparam t Height " << height << "\n";
+    Run(session.str());
+  }
+  std::vector<std::string> Lines(const std::string& out, const std::string& prefix) {
+    std::vector<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind(prefix, 0) == 0) lines.push_back(line);
+    return lines;
+  }
+  double Height() { return Param(*Labelled("t"), 1)->real; }
+  double Angle() { return Param(*Labelled("t"), 0)->real; }
+};
+
+TEST_F(TaperEditTest, AnUntaperedBoxShowsFourHandlesOnItsBaseAndTop) {
+  Make(0, 10);
+  const std::string out = Run("edit-handles t\n");
+  EXPECT_EQ(Lines(out, "hot spot"),
+            (std::vector<std::string>{"hot spot 1 at (50,20,0) \"Yardlow/Cursors/Move_Vertical.png\"",
+                                      "hot spot 2 at (0,20,0) \"Yardlow/Cursors/Move_Horizontal.png\"",
+                                      "hot spot 3 at (50,20,10) \"Yardlow/Cursors/Move_Vertical.png\"",
+                                      "hot spot 4 at (0,20,10) \"Yardlow/Cursors/Move_Horizontal.png\""}))
+      << out;
+}
+
+TEST_F(TaperEditTest, ATaperedBoxShowsItsTopInsetByTheTaper) {
+  // Angle 5 and height 1 on 10 x 4: the top is 10 - 2 tan 5 by 4 - 2 tan 5,
+  // so its edge handle stands tan 5 in from the base edge.
+  Make(5, 1, 10, 4);
+  const std::string out = Run("edit-handles t\n");
+  const std::vector<std::string> spots = Lines(out, "hot spot");
+  ASSERT_EQ(spots.size(), 2u) << out;
+  EXPECT_EQ(spots[0], "hot spot 1 at (5,2,1) \"Yardlow/Cursors/Move_Vertical.png\"");
+  std::ostringstream edge;
+  edge << "hot spot 2 at (" << std::tan(5 * M_PI / 180) << ",2,1) \"Yardlow/Cursors/Move_Horizontal.png\"";
+  EXPECT_EQ(spots[1], edge.str());
+}
+
+TEST_F(TaperEditTest, DragsSetTheHeightMoveTheBaseAndATypedHeightHolds) {
+  const struct {
+    double height;
+    std::string drag;
+    double newHeight;
+    double z;  // the object's location after it
+  } cases[] = {
+      {1, "drag 3 50 20 3", 3, 0},              // the top up by 2
+      {3, "drag 1 50 20 -1", 4, -1},            // the base down by 1: it moves
+      {1, "drag 3 50 20 40 type 5", 5, 0},      // a typed height wins over the cursor
+      {2, "drag 3 50 20 0", 2, 0},              // a height of 0 is dropped
+      {3, "drag 1 50 20 3", 3, 0},              // and the base is not moved either
+      {1, "drag 3 50 20 40 type abc", 40, 0},   // an unreadable text locks nothing
+      {1, "drag 3 50 20 40 type 5 clear", 40, 0},  // a cleared field unlocks the height
+  };
+  for (const auto& c : cases) {
+    for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+    Make(0, c.height);
+    const double z0 = Labelled("t")->location.z;
+    const std::string out = Run("edit-handles t " + c.drag + "\n");
+    EXPECT_DOUBLE_EQ(Height(), c.newHeight) << c.drag << "\n" << out;
+    EXPECT_DOUBLE_EQ(Angle(), 0) << c.drag;
+    EXPECT_DOUBLE_EQ(Labelled("t")->location.z - z0, c.z) << c.drag;
+    EXPECT_FALSE(Members(*Labelled("t"), ydhost::kNurbsSurfaceNode).empty()) << c.drag;
+  }
+}
+
+TEST_F(TaperEditTest, AfterADropTheHandlesAreReplacedWhereTheNewValuesPutThem) {
+  // The top up from 20 to 50, then its edge 10 in: a taper of atan(10 / 50);
+  // the untapered box's four handles give way to the tapered one's two.
+  Make(0, 20, 80, 60);
+  const std::string out = Run("edit-handles t drag 3 40 30 50 drag 4 10 30 50\n");
+  EXPECT_DOUBLE_EQ(Height(), 50);
+  EXPECT_NEAR(Angle(), std::atan(10.0 / 50) * 180 / M_PI, 1e-9) << out;
+  const std::vector<std::string> spots = Lines(out, "hot spot");
+  ASSERT_EQ(spots.size(), 4u + 4u + 2u) << out;
+  EXPECT_EQ(spots[8], "hot spot 1 at (40,30,50) \"Yardlow/Cursors/Move_Vertical.png\"");
+  EXPECT_EQ(spots[9], "hot spot 2 at (10,30,50) \"Yardlow/Cursors/Move_Horizontal.png\"");
+}
+
+TEST_F(TaperEditTest, TheTopEdgeDragSetsTheAngleAndNothingIsDrawnPastTheCentre) {
+  Make(0, 10);
+  // The top edge at (0, 20, 10) dragged in by 10 towards the centre (50, 20):
+  // tan a = 10 / 10, a = 45 degrees.
+  const std::string out = Run("edit-handles t drag 4 10 20 10\n");
+  EXPECT_NEAR(Angle(), 45, 1e-9) << out;
+  EXPECT_DOUBLE_EQ(Height(), 10);
+  EXPECT_EQ(Lines(out, "drag 4"), (std::vector<std::string>{"drag 4 to (10,20,10): 12 preview lines, 3 guide lines"}));
+  // A typed angle holds wherever the cursor goes.
+  for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+  Make(0, 10);
+  Run("edit-handles t drag 4 5 20 10 type 30\n");
+  EXPECT_NEAR(Angle(), 30, 1e-9);
+  // Across the centre nothing is drawn (the drag still applies its angle).
+  for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+  Make(0, 10);
+  const std::string across = Run("edit-handles t drag 4 70 20 10\n");
+  EXPECT_EQ(Lines(across, "drag 4"), (std::vector<std::string>{"drag 4 to (70,20,10): 0 preview lines, 0 guide lines"}))
+      << across;
+}
+
 // ---------------------------------------------------------------------------
 // Pathtext.
 

@@ -12,16 +12,13 @@
 #include "ObjectProviders.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
+#include "CurveRequests.h"
 #include "ydfc/pluginsupport/YDParametric_EventSink.h"
 
 inline constexpr YDIID kPathextrudeClass = YDIID::FromString("{9589EE76-436F-4906-BF32-FCA615DB2432}");
 inline constexpr YDIID kPathextrudeMenuClass = YDIID::FromString("{BC678CC0-D41D-4A9D-8237-186E5BF521C7}");
 
-// The host request records, as the host reads them.
-struct PathCurveRequest {  // 3470
-  KDObjectHandle object = nullptr;
-  KDObjectHandle result = nullptr;
-};
+// The host request records, as the host reads them (3470 in CurveRequests.h).
 struct ScalingAllowedRequest {  // 3476
   KDObjectHandle curve = nullptr;
   uint8_t answer = 0;
@@ -38,13 +35,11 @@ struct SweepRequest {  // 3474
   uint8_t fixProfile = 0;
   uint8_t pad2[6] = {};
 };
-static_assert(sizeof(PathCurveRequest) == 16 && offsetof(PathCurveRequest, result) == 8);
 static_assert(sizeof(ScalingAllowedRequest) == 16 && offsetof(ScalingAllowedRequest, answer) == 8);
 static_assert(sizeof(SweepRequest) == 48 && offsetof(SweepRequest, profile) == 8 &&
               offsetof(SweepRequest, result) == 16 && offsetof(SweepRequest, exponential) == 24 &&
               offsetof(SweepRequest, factor) == 32 && offsetof(SweepRequest, lockProfilePlane) == 40 &&
               offsetof(SweepRequest, fixProfile) == 41);
-inline constexpr int16_t kRequestPathCurve = 3470;
 inline constexpr int16_t kRequestSweep = 3474;
 inline constexpr int16_t kRequestScalingAllowed = 3476;
 

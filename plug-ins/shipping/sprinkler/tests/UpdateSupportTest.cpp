@@ -34,7 +34,7 @@ class FakeRegistration : public IObjUpdateRegistration {
     names.push_back(name);
     return int16_t(names.size());
   }
-  int32_t Slot2() override { return 0; }
+  void BindReshapeProvider(const TXString&, const YDIID&) override {}
   int16_t GetObjectTypeCode(const TXString&) override { return 0; }
   int32_t Slot4() override { return 0; }
   int32_t Slot5() override { return 0; }

@@ -8,6 +8,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "RecordHandlers.h"
+#include "ParametricEditMessages.h"
+#include "TaperEditing.h"
 #include "Taperextrude.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/pluginsupport/ParametricCommand.h"
@@ -99,7 +101,11 @@ Yardlow::Extension::IParametricEventSink* CTaperextrude::CreateEventSink(IYDUnkn
 }
 
 CTaperextrude_EventSink::~CTaperextrude_EventSink() {
-  if (fEditState) JD_FreeMemory(gHostCallBack, fEditState);
+  if (!fEditState) return;
+  auto* state = static_cast<STaperEditState*>(fEditState);
+  if (state->lockedHeight) JD_FreeMemory(gHostCallBack, state->lockedHeight);
+  if (state->lockedAngle) JD_FreeMemory(gHostCallBack, state->lockedAngle);
+  JD_FreeMemory(gHostCallBack, fEditState);
 }
 
 int32_t CTaperextrude_EventSink::Event(Yardlow::Extension::ParametricMessage* message) {
@@ -115,6 +121,19 @@ int32_t CTaperextrude_EventSink::Event(Yardlow::Extension::ParametricMessage* me
       return 0;
     case kParametricObjectCommand:
       return OnScale(message);
+    case Yardlow::Extension::kParametricEditStart:
+    case Yardlow::Extension::kParametricEditEnd:
+    case Yardlow::Extension::kParametricEditTake:
+    case Yardlow::Extension::kParametricEditDrag:
+    case Yardlow::Extension::kParametricEditDrop:
+    case Yardlow::Extension::kParametricEditBar:
+    case Yardlow::Extension::kParametricEditBarHide:
+    case Yardlow::Extension::kParametricEditBarShow: {
+      auto* state = static_cast<STaperEditState*>(fEditState);
+      TaperEditEvent(message, state);
+      fEditState = state;
+      return 0;
+    }
     default:
       return 0;
   }

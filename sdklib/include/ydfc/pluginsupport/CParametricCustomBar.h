@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "ISDK.h"
+#include "ModuleLink.h"
+
 #include "CustomBarItem.h"
 #include "HostTypes.h"
 #include "TXString.h"
@@ -73,6 +76,9 @@ class CParametricHotSpot {
   // Registers the hot spot anew (a registered one is removed first).
   void Register();
   void Remove();
+  // Forgets the host's hot spot without removing it, when a copy of this
+  // one has taken the registration over.
+  void Forget() { fID = 0; }
   bool IsRegistered() const { return fID != 0; }
   void Set(int16_t kind, const WorldPt3& location, const TXString& tip);
   void Set(int16_t kind, const WorldPt3& location, const TXString& cursor, const TXString& tip);
@@ -95,6 +101,37 @@ class CParametricHotSpot {
   TXString fCursor;
   TXString fTip;
   int64_t fValue = 0;
+};
+
+// The handles of one reshape: each hot spot with the id it answers to. The
+// host reports the hot spot it tracks by that id; the array answers the
+// handle whose index equals it.
+template <class T>
+class CParametricHotSpotArray {
+ public:
+  void Append(const CParametricHotSpot& spot, T id) {
+    fSpots.push_back(spot);
+    fIDs.push_back(int32_t(id));
+  }
+  size_t GetCount() const { return fSpots.size(); }
+  CParametricHotSpot& At(size_t index) { return fSpots[index]; }
+  const CParametricHotSpot& At(size_t index) const { return fSpots[index]; }
+  int32_t GetIDAt(size_t index) const { return fIDs[index]; }
+  // Null when the host tracks none or an id outside the array.
+  CParametricHotSpot* GetTrackedHotSpot() {
+    int32_t id = -1;
+    if (!gSDK || !gSDK->GetTrackedHotSpot(id) || id < 0 || size_t(id) >= fSpots.size()) return nullptr;
+    return &fSpots[size_t(id)];
+  }
+  void RemoveAll() {
+    for (CParametricHotSpot& spot : fSpots) spot.Remove();
+    fSpots.clear();
+    fIDs.clear();
+  }
+
+ private:
+  std::vector<CParametricHotSpot> fSpots;
+  std::vector<int32_t> fIDs;
 };
 
 }  // namespace YDFC::ExtensionSupport

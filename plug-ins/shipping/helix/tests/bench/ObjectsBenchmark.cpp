@@ -1,6 +1,8 @@
 // The regenerations that do the most work through the host: a helix of n
 // turns (256 curve points a turn), a tapered extrusion of an n-cornered
-// profile (the inset through Clipper, the closed mesh through CGAL) and an
+// profile (the inset through Clipper, the closed mesh through CGAL), a drag
+// of its top handle (the handle box over every vertex, the preview, the
+// regeneration at the drop) and an
 // image prop of crossed planes (the texture chain read, two planes textured
 // and their mappings fitted).
 #include <benchmark/benchmark.h>
@@ -56,6 +58,13 @@ void BM_Taper(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ydhost::Extensions::Of(TheHost()).Recalculate(taper));
 }
 BENCHMARK(BM_Taper)->Arg(100)->Arg(1000);
+
+void BM_TaperHandleDrag(benchmark::State& state) {
+  Run(Profile(state.range(0)) + "path-object Taperextrude - p as t\nparam t Angle 0\nparam t Height 10\n");
+  // The top centre dragged onto itself: the same height written each time.
+  for (auto _ : state) Run("edit-handles t drag 3 0 0 10\n");
+}
+BENCHMARK(BM_TaperHandleDrag)->Arg(1000);
 
 void BM_ImageProp(benchmark::State& state) {
   Run("place \"Image Prop\" 0 0 as prop\nparam prop \"Crossed Planes\" true \"Lock Aspect Ratio\" false Height 900 "
