@@ -7,6 +7,7 @@
 // the render switches among the host variables, line styles from
 // preferences and the folder-path resolver. `invalidated`,
 // `object-type-values` and `render-switch` show and set this state.
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -158,8 +159,16 @@ void Install(Host& host) {
   };
   host.Requests()[3663] = [&host](void* in, void*) {
     if (!in) return false;
+    // A name sent again (each new extension object sends the table) takes
+    // its new value in its old place.
     const auto* row = static_cast<const ObjectTypeValue*>(in);
-    StateOf(host).objectTypeValues.emplace_back(Text(row->name), row->value);
+    auto& rows = StateOf(host).objectTypeValues;
+    const std::u16string name = Text(row->name);
+    auto it = std::find_if(rows.begin(), rows.end(), [&name](const auto& r) { return r.first == name; });
+    if (it != rows.end())
+      it->second = row->value;
+    else
+      rows.emplace_back(name, row->value);
     return true;
   };
   host.Requests()[4133] = [&host](void*, void*) {
@@ -220,7 +229,7 @@ void Install(Host& host) {
   holder.resolver = std::make_unique<FolderPathResolver>(host);
   host.AddService(IID_IFolderPathResolver, holder.resolver.get());
 }
-HostPart part("script shared", &Install, 2);
+HostPart part("script shared", &Install, 5);
 
 void PrintRect(std::ostream& out, const WorldRect& r) {
   out << r.left << "," << r.bottom << " .. " << r.right << "," << r.top;

@@ -232,7 +232,7 @@ TEST_F(RendersetupTest, OldOpenGLBlocksAreUpgradedOrReplaced) {
 }
 
 TEST_F(RendersetupTest, LumatraceVersionTwoKeepsItsFieldsAndThreeIsReplaced) {
-  uint8_t* b = Plant(kLU, 96, 2);
+  uint8_t* b = Plant(kLU, 98, 2);
   b[86] = 0, b[87] = 1, b[88] = 0, b[89] = 1, b[90] = 0;
   PutBE(b, 92, 2);
   PutBE(b, 94, 1);
@@ -423,7 +423,7 @@ TEST_F(RendersetupTest, OptionHandlesAreFreeAndCarryTheHiddenLineStyle) {
 
 TEST_F(RendersetupTest, OpenGLDialogRefusesABadAngleAndCancelPutsLiveChangesBack) {
   Run("layer-render-mode 11");
-  Run("dialog-script for OpenGLOptions type 16 181; ok; set 3 0; set 5 3; cancel");
+  Run("dialog-script for OpenGLOptions set 8 1; set 16 181; ok; set 3 0; set 5 3; cancel");
   YDPluginLibraryArgTable t;
   ASSERT_TRUE(Call("EditOpenGLPrefs", t));
   ASSERT_EQ(Errors().size(), 1u);
@@ -433,6 +433,8 @@ TEST_F(RendersetupTest, OpenGLDialogRefusesABadAngleAndCancelPutsLiveChangesBack
   const auto g = Block(kGL);
   EXPECT_EQ(g[86], 1);
   EXPECT_EQ(BE(g, 88), 1);
+  EXPECT_EQ(g[92], 0);
+  EXPECT_EQ(LE16(g, 98), 70);
   EXPECT_TRUE(Slot(t, 0).value.boolean);  // update
   EXPECT_TRUE(Slot(t, 1).value.boolean);  // the detail changed
   EXPECT_TRUE(Slot(t, 2).value.boolean);  // textures changed
@@ -440,7 +442,7 @@ TEST_F(RendersetupTest, OpenGLDialogRefusesABadAngleAndCancelPutsLiveChangesBack
 
 TEST_F(RendersetupTest, OpenGLDialogStoresEveryFieldOnOK) {
   // Not an OpenGL layer: nothing live.
-  Run("dialog-script for OpenGLOptions set 3 0; set 8 1; type 16 45; type 18 17; ok; type 18 4; set 12 2; ok");
+  Run("dialog-script for OpenGLOptions set 3 0; set 8 1; set 16 45; set 18 17; ok; set 18 4; set 9 1; set 12 2; ok");
   YDPluginLibraryArgTable t;
   ASSERT_TRUE(Call("EditOpenGLPrefs", t));
   ASSERT_EQ(Errors().size(), 1u);
@@ -452,13 +454,14 @@ TEST_F(RendersetupTest, OpenGLDialogStoresEveryFieldOnOK) {
   EXPECT_EQ(LE16(g, 98), 45);
   EXPECT_EQ(g[100], 4);
   EXPECT_EQ(BE(g, 94), 3);  // choice 2 is stored as 3
+  EXPECT_EQ(g[91], 1);
   EXPECT_TRUE(Slot(t, 0).value.boolean);
   EXPECT_FALSE(Slot(t, 1).value.boolean);
   EXPECT_FALSE(Slot(t, 2).value.boolean);
 }
 
 TEST_F(RendersetupTest, LumatraceDialogNeedsOneWholeRecursionDepth) {
-  Run("dialog-script for EditLumatracePrefs type 23 300; ok; type 23 12x; ok; type 23 12; set 14 0; set 9 0; ok");
+  Run("dialog-script for EditLumatracePrefs set 23 300; ok; set 23 12x; ok; set 23 12; set 14 0; set 9 0; ok");
   YDPluginLibraryArgTable t;
   ASSERT_TRUE(Call("EditLumatracePrefs", t));
   EXPECT_TRUE(Slot(t, 0).value.boolean);
@@ -473,7 +476,7 @@ TEST_F(RendersetupTest, LumatraceDialogNeedsOneWholeRecursionDepth) {
     for (const auto& e : d->events) keptOpen += e.note == "kept open";
   EXPECT_EQ(keptOpen, 2);
 
-  Run("dialog-script for EditLumatracePrefs type 23 40; cancel");
+  Run("dialog-script for EditLumatracePrefs set 23 40; cancel");
   YDPluginLibraryArgTable c;
   ASSERT_TRUE(Call("EditLumatracePrefs", c));
   EXPECT_FALSE(Slot(c, 0).value.boolean);

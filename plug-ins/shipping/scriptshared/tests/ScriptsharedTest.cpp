@@ -6,17 +6,20 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <vector>
 
 #include "HostFiling.h"
-#include "HostQuery.h"
+#include "YCOMPtr.h"
 #include "HostRoutines.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
 #include "ydhost/KxGeometryObjects.h"
 #include "ydhost/Resources.h"
@@ -276,7 +279,7 @@ TEST_F(ScriptsharedTest, FileAndFolderChoosers) {
   folder[1].type = kArgTextOut;
   Call("GetFolder", folder);
   EXPECT_EQ(folder.Result().value.shortValue, 0);
-  EXPECT_EQ(fs::path(S(folder[1].text)), dir);
+  EXPECT_TRUE(fs::equivalent(fs::path(S(folder[1].text)), dir)) << S(folder[1].text);
   EXPECT_EQ(ydhost::ToUtf8(ydhost::ChooserRuns(host).back().prompt), "Where to?");
   Run("choose-file cancel");
   Call("GetFolder", folder);
@@ -430,9 +433,14 @@ TEST_F(ScriptsharedTest, FindFileSearchesTheStandardFolders) {
   fs::path user;
   {
     ydhost::ModuleScope asHost(host, nullptr);
-    auto folders = QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
-    auto folder = QueryHostInterface<Yardlow::Filing::IFolderIdentifier>(IID_IFolderIdentifier);
-    ASSERT_TRUE(folders.Get() && folder.Get());
+    void* a = nullptr;
+    void* f = nullptr;
+    ASSERT_EQ(host.Query(IID_IApplicationFolders, &a), 0);
+    ASSERT_EQ(host.Query(IID_IFolderIdentifier, &f), 0);
+    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders;
+    folders.Attach(static_cast<Yardlow::Filing::IApplicationFolders*>(a));
+    YCOMPtr<Yardlow::Filing::IFolderIdentifier> folder;
+    folder.Attach(static_cast<Yardlow::Filing::IFolderIdentifier*>(f));
     ASSERT_EQ(folders->GetStandardFolderInUserRoot(3, folder.Get()), 0);
     TXString path;
     folder->GetFullPath(path);
