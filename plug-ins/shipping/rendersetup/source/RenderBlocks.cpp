@@ -135,6 +135,25 @@ bool Grow(KDObjectHandle block, size_t size) {
   return true;
 }
 
+// The header's block of a tag. `usable` is false when there is a block too
+// short to hold its version: that one is left alone.
+struct Found {
+  KDObjectHandle header = nullptr, block = nullptr;
+  BlockView view;
+  int16_t version = 0;
+  bool usable = true;
+};
+Found FindBlock(int32_t tag) {
+  Found f;
+  f.header = JD_GetDocumentHeader(gHostCallBack);
+  f.block = f.header ? gSDK->FindAttachedData(f.header, tag) : nullptr;
+  if (!f.block) return f;
+  f.view = View(f.block);
+  f.usable = f.view.Holds(kVersionOffset + 2);
+  if (f.usable) f.version = int16_t(GetBE16(f.view.bytes + kVersionOffset));
+  return f;
+}
+
 }  // namespace
 
 KDObjectHandle NewOpenGLBlock() { return NewFree(kOpenGLSize, &FillOpenGL); }
@@ -142,12 +161,12 @@ KDObjectHandle NewLumatraceBlock() { return NewFree(kLumatraceSize, &FillLumatra
 KDObjectHandle NewHiddenLineBlock() { return NewFree(kHiddenLineSize, &FillHiddenLine); }
 
 KDObjectHandle GetOpenGLBlock() {
-  KDObjectHandle header = JD_GetDocumentHeader(gHostCallBack);
-  KDObjectHandle block = header ? gSDK->FindAttachedData(header, kOpenGLTag) : nullptr;
+  Found f = FindBlock(kOpenGLTag);
+  KDObjectHandle header = f.header, block = f.block;
   if (block) {
-    BlockView v = View(block);
-    if (!v.Holds(kVersionOffset + 2)) return nullptr;  // no version to judge it by
-    const int16_t version = int16_t(GetBE16(v.bytes + kVersionOffset));
+    if (!f.usable) return nullptr;
+    BlockView v = f.view;
+    const int16_t version = f.version;
     if (version >= kOpenGLVersion) return v.Holds(kOpenGLSize) ? block : nullptr;
     if (version >= 2) {
       if (!Grow(block, kOpenGLSize)) return nullptr;
@@ -172,12 +191,12 @@ KDObjectHandle GetOpenGLBlock() {
 }
 
 KDObjectHandle GetLumatraceBlock() {
-  KDObjectHandle header = JD_GetDocumentHeader(gHostCallBack);
-  KDObjectHandle block = header ? gSDK->FindAttachedData(header, kLumatraceTag) : nullptr;
+  Found f = FindBlock(kLumatraceTag);
+  KDObjectHandle header = f.header, block = f.block;
   if (block) {
-    BlockView v = View(block);
-    if (!v.Holds(kVersionOffset + 2)) return nullptr;
-    const int16_t version = int16_t(GetBE16(v.bytes + kVersionOffset));
+    if (!f.usable) return nullptr;
+    BlockView v = f.view;
+    const int16_t version = f.version;
     if (version > 3) return v.Holds(kLumatraceSize) ? block : nullptr;
     if (version == 2) {
       // The fields of version 2 end with the detail at 92.
@@ -196,12 +215,12 @@ KDObjectHandle GetLumatraceBlock() {
 }
 
 KDObjectHandle GetHiddenLineBlock() {
-  KDObjectHandle header = JD_GetDocumentHeader(gHostCallBack);
-  KDObjectHandle block = header ? gSDK->FindAttachedData(header, kHiddenLineTag) : nullptr;
+  Found f = FindBlock(kHiddenLineTag);
+  KDObjectHandle header = f.header, block = f.block;
   if (block) {
-    BlockView v = View(block);
-    if (!v.Holds(kVersionOffset + 2)) return nullptr;
-    const int16_t version = int16_t(GetBE16(v.bytes + kVersionOffset));
+    if (!f.usable) return nullptr;
+    BlockView v = f.view;
+    const int16_t version = f.version;
     if (version == kHiddenLineVersion) return v.Holds(kHiddenLineSize) ? block : nullptr;
     if (version >= 1 && version <= 3) {
       // Older layouts keep the angle, the line style and the shade factor
