@@ -493,4 +493,47 @@ TEST_F(RendersetupTest, LumatraceDialogNeedsOneWholeRecursionDepth) {
   EXPECT_EQ(BE(Block(kLU), 96), 12);
 }
 
+// Every field shown at set-up is what OK stores again: a block of values
+// other than the defaults comes back unchanged from a dialog closed at once,
+// and the pop-ups offer the choices of the string list.
+TEST_F(RendersetupTest, DialogsShowEveryFieldAndOKStoresItBack) {
+  Run("dialog-script for OpenGLOptions ok");
+  YDPluginLibraryArgTable first;
+  ASSERT_TRUE(Call("RetrieveOpenGLPrefs", first));  // the block made
+  {
+    ydhost::ModuleScope asHost(host, nullptr);
+    auto* g = *reinterpret_cast<uint8_t**>(Find(kGL));
+    g[86] = 0, g[90] = 0, g[91] = 1, g[92] = 1, g[93] = 1, g[96] = 0;
+    PutBE(g, 88, 3);
+    PutBE(g, 94, 2);
+    g[98] = 0, g[99] = 0;  // a crease angle of 0 and one sample: the lowest values
+    g[100] = 1, g[101] = g[102] = g[103] = 0;
+  }
+  const auto before = Block(kGL);
+  YDPluginLibraryArgTable t;
+  ASSERT_TRUE(Call("EditOpenGLPrefs", t));
+  EXPECT_TRUE(Errors().empty());
+  EXPECT_EQ(Block(kGL), before);
+  const ydhost::UIDialog* gl = ydhost::UIModel::Of(host).Dialogs().back().get();
+  EXPECT_EQ(gl->Find(12)->choices.size(), 3u);
+  EXPECT_EQ(gl->Find(5)->choices.size(), 4u);
+  EXPECT_EQ(ydhost::ToUtf8(gl->Find(5)->choices[3]), "Very High");
+
+  YDPluginLibraryArgTable lu;
+  LuRecord record{{0, 1, 1, 0, 0, 0}, {2, 1, 255, 4, 1}, 0, 1};
+  Slot(lu, 0).value.pointer = &record;
+  ASSERT_TRUE(Call("SetCustomLUPrefs", lu));
+  const auto luBefore = Block(kLU);
+  Run("dialog-script for EditLumatracePrefs ok");
+  ASSERT_TRUE(Call("EditLumatracePrefs", t));
+  EXPECT_EQ(Block(kLU), luBefore);
+  const ydhost::UIDialog* d = ydhost::UIModel::Of(host).Dialogs().back().get();
+  for (int32_t popup : {9, 13, 19}) EXPECT_EQ(d->Find(popup)->choices.size(), 4u) << popup;
+  // Sharp shadows: the quality pop-up is open, the soft edges are not.
+  EXPECT_TRUE(d->Find(17)->state);
+  EXPECT_TRUE(d->Find(19)->enabled);
+  EXPECT_FALSE(d->Find(16)->enabled);
+  EXPECT_FALSE(d->Find(6)->enabled);  // no textures, no transparency box
+}
+
 }  // namespace

@@ -393,6 +393,7 @@ TEST_F(ScriptsharedTest, MainDisplayBoundsComeFromRequest500) {
   EXPECT_EQ(t[1].value.shortValue, 0);
   EXPECT_EQ(t[2].value.shortValue, 1080);
   EXPECT_EQ(t[3].value.shortValue, 1920);
+  EXPECT_EQ(t[4].type, 0);  // four outputs only
 }
 
 TEST_F(ScriptsharedTest, FlipHybMatrixObjMirrorsAcrossTheChosenAxis) {
