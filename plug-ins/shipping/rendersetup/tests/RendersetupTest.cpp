@@ -471,7 +471,7 @@ TEST_F(RendersetupTest, OpenGLDialogStoresEveryFieldOnOK) {
 }
 
 TEST_F(RendersetupTest, LumatraceDialogNeedsOneWholeRecursionDepth) {
-  Run("dialog-script for EditLumatracePrefs set 23 300; ok; set 23 12x; ok; set 23 12; set 14 0; set 9 0; ok");
+  Run("dialog-script for EditLumatracePrefs set 23 300; ok; set 23 12x; ok; set 23 12; set 13 1; set 14 0; set 9 0; ok");
   YDPluginLibraryArgTable t;
   ASSERT_TRUE(Call("EditLumatracePrefs", t));
   EXPECT_TRUE(Slot(t, 0).value.boolean);
@@ -479,6 +479,8 @@ TEST_F(RendersetupTest, LumatraceDialogNeedsOneWholeRecursionDepth) {
   EXPECT_EQ(BE(r, 96), 12);
   EXPECT_EQ(r[88], 0);
   EXPECT_EQ(BE(r, 92), 1);  // choice 0 is stored as 1
+  EXPECT_EQ(BE(r, 98), 2);  // choice 1 as 2
+  EXPECT_EQ(BE(r, 100), 3);
   EXPECT_EQ(BE(r, 94), 2);  // smooth shadows stay ticked
   EXPECT_EQ(r[91], 0);
   int keptOpen = 0;
