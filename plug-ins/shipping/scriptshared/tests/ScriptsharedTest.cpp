@@ -150,6 +150,13 @@ TEST_F(ScriptsharedTest, DeleteWallPeakCountsPeaksFromOne) {
     for (const auto& b : O(wall).wall->breaks)
       if (b.kind == 3) offsets.push_back(b.offset);
     EXPECT_EQ(offsets, c.left);
+    // One undo step brings the peak back.
+    if (c.left.size() == 2) {
+      Run("undo");
+      size_t peaks = 0;
+      for (const auto& b : O(wall).wall->breaks) peaks += b.kind == 3;
+      EXPECT_EQ(peaks, 3u);
+    }
   }
   // A handle that is not a wall: nothing changes.
   Run("rect r 0 0 10 10");
