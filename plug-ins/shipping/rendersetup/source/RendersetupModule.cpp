@@ -61,7 +61,8 @@ void SetBoolSlot(void* block, int k, bool v) {
   YDPluginLibraryArgument(Slot(block, k)).SetBool(v);
 }
 void SetShortSlot(void* block, int k, int16_t v) { YDPluginLibraryArgument(Slot(block, k)).SetShort(v); }
-bool BoolSlot(void* block, int k) { return Slot(block, k)->value.boolean; }
+// Any non-zero byte is true: the record may hold anything a script put there.
+bool BoolSlot(void* block, int k) { return Slot(block, k)->value.bytes[0] != 0; }
 int16_t ShortSlot(void* block, int k) { return int16_t(YDPluginLibraryArgument(Slot(block, k)).GetLong()); }
 
 void RetrieveCustomLUPrefs(void* block) {

@@ -337,6 +337,7 @@ TEST_F(RendersetupTest, SetRoutinesWriteTheirOffsetsAndNeverStoreDithering) {
   YDPluginLibraryArgument(&Slot(gl, 4)).SetBool(true);
   YDPluginLibraryArgument(&Slot(gl, 5)).SetBool(true);
   YDPluginLibraryArgument(&Slot(gl, 6)).SetBool(true);
+  Slot(gl, 6).value.bytes[0] = 0x60;  // any non-zero byte is true
   YDPluginLibraryArgument(&Slot(gl, 7)).SetShort(4);
   YDPluginLibraryArgument(&Slot(gl, 9)).SetBool(false);
   YDPluginLibraryArgument(&Slot(gl, 10)).SetShort(135);

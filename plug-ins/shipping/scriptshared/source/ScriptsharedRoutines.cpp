@@ -43,7 +43,8 @@ class Args {
   YDPluginLibraryArgument Result() const { return YDPluginLibraryArgument(fRecords + kPluginLibraryArgCount); }
   KDObjectHandle Handle(int k) const { return fRecords[k].value.handle; }
   double Real(int k) const { return fRecords[k].value.real; }
-  bool Bool(int k) const { return fRecords[k].value.boolean; }
+  // Any non-zero byte is true: the record may hold anything a script put there.
+  bool Bool(int k) const { return fRecords[k].value.bytes[0] != 0; }
   int32_t Long(int k) const { return (*this)[k].GetLong(); }
   TXString Text(int k) const { return fRecords[k].text; }
 
