@@ -46,6 +46,8 @@ class YD_EXPORT_TYPE IFolderChooserDialog : public IYDUnknown {
   // Points the caller's identifier at the chosen folder.
   virtual YDError GetSelectedPath(IFolderIdentifier* inOut) = 0;
   virtual YDError Run() = 0;
+  // The folder the chooser opens at.
+  virtual YDError SetStartFolder(IFolderIdentifier* folder) { return kFilingOK; }
 };
 
 }  // namespace Yardlow::Filing

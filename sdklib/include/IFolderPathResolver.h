@@ -9,5 +9,5 @@
 
 class YD_EXPORT_TYPE IFolderPathResolver : public IYDUnknown {
  public:
-  virtual YDError ResolveFolder(Yardlow::Filing::IFolderIdentifier* folder) = 0;
+  virtual Yardlow::Filing::YDError ResolveFolder(Yardlow::Filing::IFolderIdentifier* folder) = 0;
 };

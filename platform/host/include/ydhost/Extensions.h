@@ -75,6 +75,8 @@ class YDHOST_API Extensions {
   // plug-in creates at the top of the active layer meanwhile becomes the
   // object's members. The plug-in's answer, or kNoExtension.
   int32_t Recalculate(KDObjectHandle object);
+  // The plug-in object being recalculated now (the innermost), 0 when none.
+  ObjectId Executing() const { return fExecuting; }
   // Sends any parametric message to the sink of the object's type.
   int32_t SendParametric(KDObjectHandle object, Yardlow::Extension::ParametricMessage& message);
   // The host's own object types that no plug-in declares (a callout
@@ -110,6 +112,7 @@ class YDHOST_API Extensions {
   std::vector<std::unique_ptr<Entry>> fEntries;
   std::set<std::u16string> fDefinedTypes;
   std::set<ObjectId> fRecalculating;
+  ObjectId fExecuting = 0;  // the plug-in object whose code runs now
   std::unique_ptr<ToolSession> fTool;
 };
 

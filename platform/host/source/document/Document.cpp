@@ -78,7 +78,12 @@ Document::Document() {
       {240, {0}},    {9871, {0}},
       // The dialog layout editor's drawing settings: a switch (163) and a
       // 16-bit setting (170).
-      {163, {0}},    {170, {0, 0}}};
+      {163, {0}},    {170, {0, 0}},
+      // Hidden-line rendering: the shade factor (67, 16 bits, 3), whether
+      // intersections are drawn (47, on), the line style (197, 32 bits,
+      // 2), and three switches (144 on, 280 on, 281 off); the smoothing
+      // angle (72) is set below.
+      {67, {3, 0}},  {47, {1}},     {197, {2, 0, 0, 0}}, {144, {1}}, {280, {1}}, {281, {0}}};
   for (const auto& [number, bytes] : prefs) fState.preferences[number] = bytes;
   std::vector<uint8_t> weights(100);
   for (int i = 0; i < 100; ++i) weights[i] = uint8_t(i + 1);  // line weights of 1 to 100 mils
@@ -99,6 +104,11 @@ Document::Document() {
   std::vector<uint8_t> size(sizeof(double));
   std::memcpy(size.data(), &textSize, sizeof(double));
   fState.preferences[57] = size;
+  // The hidden-line smoothing angle, degrees.
+  double smoothing = 30;
+  std::vector<uint8_t> angle(sizeof(double));
+  std::memcpy(angle.data(), &smoothing, sizeof(double));
+  fState.preferences[72] = angle;
 }
 
 Document::~Document() = default;

@@ -296,7 +296,10 @@ int32_t Extensions::Recalculate(KDObjectHandle object) {
     for (ObjectId member : doc.ListOf(id, ListKind::Members)) doc.Delete(member);
   const ObjectId firstNew = ObjectId(doc.SlotCount());
   ParametricMessage message(3, object);
+  const ObjectId outer = fExecuting;
+  fExecuting = id;
   int32_t answer = SendParametric(object, message);
+  fExecuting = outer;
   if (doc.Find(id)) {
     const ObjectId layer = doc.State().activeLayer;
     for (ObjectId n = firstNew; n < doc.SlotCount(); ++n) {

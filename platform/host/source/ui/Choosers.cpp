@@ -131,6 +131,10 @@ class FolderChooser final : public HostObject<IFolderChooserDialog> {
     fRun.prompt = Text(prompt);
     return kFilingOK;
   }
+  YDError SetStartFolder(IFolderIdentifier* folder) override {
+    fRun.defaultFolder = PathOf(folder);
+    return kFilingOK;
+  }
   YDError GetSelectedPath(IFolderIdentifier* inOut) override {
     if (!inOut) return kFilingBadArgument;
     if (fChosen.empty()) return kFilingNotSet;

@@ -24,6 +24,7 @@
 #include "IFontoutlineConv.h"
 #include "TextLayoutRecord.h"
 #include "Win32Glyphs.h"
+#include "ydfc/math/IPolygonDefinition.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -474,6 +475,54 @@ TEST_F(FontoutlineTest, TheServiceMapsTheStatusAndReportsHoles) {
   EXPECT_GT(r.types[0], 2);
   EXPECT_EQ(r.types.size(), 2u);
   EXPECT_TRUE(All(kGroup).empty());
+  conv->Release();
+}
+
+// The receiver keeps every outer contour it is handed (with its holes) and
+// counts its own references.
+class PolyDefs final : public Yardlow::Math::IPolyDefReceiver {
+ public:
+  ~PolyDefs() override {
+    for (IPolygonDefinition* p : polygons) p->Release();
+  }
+  uint32_t AddRef() override { return uint32_t(++count); }
+  uint32_t Release() override { return uint32_t(--count); }
+  void TakePolygon(IYDUnknown* polygon) override {
+    polygon->AddRef();
+    polygons.push_back(static_cast<IPolygonDefinition*>(polygon));
+  }
+  std::vector<IPolygonDefinition*> polygons;
+  int count = 0;
+};
+
+TEST_F(FontoutlineTest, TheServiceHandsEachOuterContourToTheReceiver) {
+  Run("text ol 0 0 ol\nline l 0 0 10 0\n");
+  ydhost::ModuleScope asHost(host, nullptr);
+  void* made = nullptr;
+  ASSERT_EQ(host.Query(Yardlow::Math::IID_IFontoutlineConv, &made), 0);
+  auto* conv = static_cast<Yardlow::Math::IFontoutlineConv*>(made);
+  PolyDefs receiver;
+  EXPECT_EQ(conv->ConvertToPolyDefs(Document::HandleOf(All(kText).front()), &receiver), 0);
+  // "o" and "l": two outer contours (the hole of the o goes with its ring).
+  ASSERT_EQ(receiver.polygons.size(), 2u);
+  for (IPolygonDefinition* p : receiver.polygons) {
+    uint32_t n = 0;
+    p->GetVertexCount(&n);
+    EXPECT_GE(n, 4u);
+  }
+  // The l lies right of the o.
+  WorldPt o0, l0;
+  receiver.polygons[0]->GetVertex(0, &o0);
+  receiver.polygons[1]->GetVertex(0, &l0);
+  EXPECT_GT(l0.x, o0.x);
+  EXPECT_EQ(receiver.count, 0);  // every reference it took was given back
+  PolyDefs none;
+  KDObjectHandle lineHandle = nullptr;
+  for (ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+    if (host.Doc().Find(id)->type == 2) lineHandle = Document::HandleOf(id);
+  EXPECT_EQ(conv->ConvertToPolyDefs(lineHandle, &none), 101);
+  EXPECT_TRUE(none.polygons.empty());
+  EXPECT_EQ(conv->ConvertToPolyDefs(Document::HandleOf(All(kText).front()), nullptr), 0);
   conv->Release();
 }
 
