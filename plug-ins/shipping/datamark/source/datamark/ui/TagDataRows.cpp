@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/HostNumbers.h"
@@ -27,6 +28,9 @@ using namespace Utilities;
 using YDFC::YDObjects::YDRecordObj;
 
 namespace {
+
+// The host's text of a value that is not defined.
+TXString UndefinedText() { return TXString(TXResourceString("Yardlow/Strings/700 *", "NotDefined", 1).GetText()); }
 
 TXString Decimal(int32_t n) {
   char buffer[16];
@@ -152,9 +156,6 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
     bool found = tagged && ReadObjectIfcValue(tagged, names[0], names[1], names[2], raw, type);
     if (!found) found = onTag = ReadObjectIfcValue(tag, names[0], names[1], names[2], raw, type);
     RowKind kind = found ? GetIfcRowKind(type, names[2]) : RowKind{eReadOnlyRow, 0};
-    // The host's IFC service names no choices of a property: a pop-up
-    // value is edited as its text.
-    if (kind.kind == ePopupRow) kind.kind = eTextRow;
     if (found && kind.kind != eReadOnlyRow) {
       row.kind = kind.kind;
       row.value.style = uint8_t(kind.style);
@@ -166,6 +167,13 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
       if (row.kind == eIntegerRow) row.value.integer = LeadingInteger(row.value.text);
       if (row.kind == eBooleanRow) row.value.boolean = raw.EqualNoCase(TXString("1")) || raw.EqualNoCase(TXString("True"));
       if (row.kind == eRealRow) row.value.real = std::strtod(raw.GetStdString().c_str(), nullptr);
+      // A pop-up offers the property's values and, last, the undefined text
+      // an empty value shows.
+      if (row.kind == ePopupRow) {
+        row.choices = IfcPropertyChoices(names[1], names[2]);
+        row.choices.push_back(UndefinedText());
+        if (raw.IsEmpty()) row.value.text = UndefinedText();
+      }
     }
   }
   row.editable = row.kind != eReadOnlyRow;
@@ -393,6 +401,7 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
         std::snprintf(buffer, sizeof buffer, "%f", row.value.real);
         text = TXString(buffer);
       }
+      if (row.kind == ePopupRow && text.EqualNoCase(UndefinedText())) text = TXString();
       // The record that holds the value is kept for undo.
       if (KDObjectHandle record = object ? FindRecordOf(object, row.pset.EqualNoCase(row.record) ? row.record : row.pset)
                                          : nullptr)
