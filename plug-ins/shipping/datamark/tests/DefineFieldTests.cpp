@@ -238,11 +238,12 @@ TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
   }
   // Choosing pop-up as the type of a field without choices opens the editor
   // at once; cancelled, there are no choices.
-  SetLink(text, false, "", 0, "");
+  KDObjectHandle fresh = LayoutText("tag", "fresh", "");
+  SetLink(fresh, false, "", 0, "");
   ydhost::QueueFieldEditorAnswer(*host, ydhost::FieldEditorAnswer{});
-  Define("select 86 4; ok");
-  ASSERT_EQ(runs.size(), 4u);
-  EXPECT_TRUE(CDatamarkText(text).GetChoices().empty());
+  Define("select 86 4; ok", "fresh");
+  ASSERT_EQ(runs.size(), 4u) << dump;
+  EXPECT_TRUE(CDatamarkText(fresh).GetChoices().empty());
 }
 
 TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {

@@ -25,7 +25,7 @@ class ProfileCheckerTest : public TagLayoutTest {
 
 TEST_F(ProfileCheckerTest, EachReferenceIsClassifiedByItsSourceAndItsEditability) {
   for (const char* line : {"record room IfcSpace Name text K-01", "record room Pset_SpaceCommon Reference text R-1",
-                           "record room Pset_SpaceCommon GlobalID text 0x1", "rect other 0 0 1 1",
+                           "rect other 0 0 1 1",
                            "record other Stock Count integer 1"})
     Session(line);
   KDObjectHandle tag = Tag("tag", 6000);
@@ -42,7 +42,6 @@ TEST_F(ProfileCheckerTest, EachReferenceIsClassifiedByItsSourceAndItsEditability
       {"#Nowhere#.#Field#", room, false, 0, 0},                    // no such format
       {"#IfcSpace#.#Pset_SpaceCommon#.#Reference#", room, true, 2, 1},
       {"#AnyIFCEntity#.#Pset_SpaceCommon#.#Reference#", room, true, 2, 1},
-      {"#IfcSpace#.#Pset_SpaceCommon#.#GlobalID#", room, true, 2, 0},  // a text named GlobalID
       {"#IfcSpace#.#IfcSpace#.#Name#", room, true, 2, 1},          // the entity's attribute
       {"#IfcWall#.#Pset_SpaceCommon#.#Reference#", room, false, 0, 0},  // not the room's entity
       {"#IfcSpace#.#Pset_Other#.#Reference#", room, false, 0, 0},

@@ -317,6 +317,7 @@ TEST_F(HyperlinkTest, UpgradeMarksTheFoldersSymbol) {
   // about the origin: its frame from (10, 0)-(60, 20) to (500, 0)-(3000, 1000).
   r = Filled();
   r.m_scale = 0;
+  gSDK->AddObjectToContainer(def, folder);
   UpgradeOldRecord(r, o);
   gSDK->GetObjectBounds(gSDK->GetFirstMemberObject(def), box);
   EXPECT_EQ(box.left, 500);
@@ -712,7 +713,10 @@ TEST_F(HyperlinkTest, RegenerationRollsBackAFailedWrite) {
   EXPECT_EQ(Utf8(r.m_label), "Docs");
   EXPECT_TRUE(hl_is_alert(r.m_error, 30));
   EXPECT_EQ(Utf8(YDFC::YDObjects::YDParametricObj(o).GetParamTextValue(TXString("target"))), "https://example.org/x");
-  // Written again without the fault, the edited label is kept.
+  // The previous record's parameters came back with it; typed again and
+  // written without the fault, the edited label is kept.
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDParametricObj(o).GetParamTextValue(TXString("EditableLabel"))), "Docs");
+  YDFC::YDObjects::YDParametricObj(o).SetParamTextValue(TXString("EditableLabel"), TXString("Plans"));
   {
     ydhost::ModuleScope asHost(*host, nullptr);
     ydhost::Extensions::Of(*host).Recalculate(o);

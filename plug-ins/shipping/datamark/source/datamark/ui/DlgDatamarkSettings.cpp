@@ -1,5 +1,7 @@
 #include "datamark/ui/DlgDatamarkSettings.h"
 
+#include "ydfc/ui/YDAttributeControls.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -326,6 +328,9 @@ void CDlgDatamarkSettings::OnDDXInitialize() {
   AddDDX_MarkerPopup(kMarker, &fMarker);
   // The host's class chooser with the tag's own class as its first entry.
   AddDDX_ChooseClassPopup(kClass, &fClassName, &fClassChoice, ObjectText("DatamarkClass"));
+  // The host lists the document's classes after that entry, before the
+  // values go into the controls.
+  if (auto* chooser = GetChooseClassPopupCtrlByID(kClass)) chooser->Refresh();
   AddDDX_PulldownMenu(kHorizontal, &fHorizontalPosition);
   AddDDX_PulldownMenu(kMoveBehaviour, &fMoveBehaviour);
   AddDDX_CheckButton(kAllowMultiple, &fAllowMultiple);
@@ -356,7 +361,6 @@ void CDlgDatamarkSettings::OnSetUpEvent() {
   // Entry 0 is the tag's own class; a class is selected by its name once the
   // host has listed the document's classes.
   fClassChoice = fClassPosition == 1 ? int16_t(0) : int16_t(-1);
-  if (auto* chooser = GetChooseClassPopupCtrlByID(kClass)) chooser->Refresh();
   YDDialog::OnSetUpEvent();
   // The pane the user last looked at.
   TXString tab;

@@ -17,6 +17,7 @@
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -177,6 +178,16 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
     }
   }
   row.editable = row.kind != eReadOnlyRow;
+  // A record field or IFC value is written from the tag only where the tag's
+  // field classification allows it (a style that sets the field, a locked
+  // format, a quantity the host computes keep theirs).
+  if (row.editable && (row.source == eRecordSource || row.source == eIfcSource)) {
+    const Utilities::CProfileGroupChecker checker(tag);
+    Utilities::FieldClassification c;
+    const bool classified =
+        checker.ClassifyField(element.Tokens(), tagged, c) || checker.ClassifyField(element.Tokens(), tag, c);
+    row.editable = classified && c.editable == 1;
+  }
   row.initial = row.value;
   rows.push_back(std::move(row));
 }
