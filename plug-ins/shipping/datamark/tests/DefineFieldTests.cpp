@@ -196,6 +196,8 @@ TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
   real.accuracy = 4;
   ydhost::QueueFieldEditorAnswer(*host, real);
   Define("click 87; ok");
+  // The precisions are the host's words for them.
+  EXPECT_NE(dump.find("control 21 pull-down choices \"1\"* \"0.1\" \"0.01\""), std::string::npos) << dump;
   const auto& runs = ydhost::FieldEditorRuns(*host);
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_EQ(ydhost::ToUtf8(runs[0].format), "HRX_TEMP_FORMAT-2");
