@@ -53,6 +53,9 @@ TEST_F(KXSymbolsAndSolidsTest, ASymbolKeptInTheProfileGroup) {
                              "|28|symbol_in_profile_group_kopieren|<Return value of SetCustomObjectProfileGroup>|false");
   EXPECT_EQ(JD_GetCustomObjectProfileGroup(cb(), pio), nullptr);
   EXPECT_EQ(kx_find_labelled_symbol(pio, TXString("Post A")), nullptr);
+  // The refused instance does not stay behind in the drawing.
+  for (KDObjectHandle m : Members(Document::HandleOf(host.Doc().State().activeLayer)))
+    EXPECT_NE(gSDK->GetObjectType(m), 15) << "a symbol instance was left on the layer";
 
   // A profile group that is a group: a second symbol is added, a third
   // call finds it and adds nothing.

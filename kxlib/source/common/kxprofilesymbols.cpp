@@ -182,6 +182,9 @@ void symbol_in_profile_group_kopieren(kxerror& error, KDObjectHandle pio, const 
   if (group) {
     JD_AddObjectToContainer(cb, instance, group);
   } else if (!JD_SetCustomObjectProfileGroup(cb, pio, instance)) {
+    // The instance the host would not take goes again: left where it was
+    // made, it would be drawn with the object.
+    if (gSDK) gSDK->DeleteObject(instance, false);
     error.set(TXString(kKXErrors), int16_t(28));
     error.add_param(kCopyRoutine);
     error.add_param("<Return value of SetCustomObjectProfileGroup>");

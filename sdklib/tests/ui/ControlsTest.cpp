@@ -195,13 +195,17 @@ TEST_F(ControlsTest, ClassAndLayerChoosersAddMissingNames) {
   YDChooseClassPopupCtrl* classes = dialog.GetChooseClassPopupCtrlByID(24);
   classes->CreateControl(&dialog, 20);
   classes->AddChoice(TXString("None"));
-  classes->SelectClass(TXString("Existing"));  // a class the pop-up does not list
-  EXPECT_EQ(classes->GetChoiceCount(), 1);
+  classes->SelectClass(TXString("Existing"));  // a class the pop-up does not list yet
   EXPECT_EQ(classes->GetSelectedIndex(), -1);
-  classes->SelectClass(TXString("Planned"));
-  classes->SelectClass(TXString("Planned"));
+  // The host's count query brings the document's classes in after the
+  // chooser's own entries.
   EXPECT_EQ(classes->GetChoiceCount(), 2);
+  classes->SelectClass(TXString("Existing"));
   EXPECT_EQ(classes->GetSelectedIndex(), 1);
+  classes->SelectClass(TXString("Planned"));
+  classes->SelectClass(TXString("Planned"));
+  EXPECT_EQ(classes->GetChoiceCount(), 3);
+  EXPECT_EQ(classes->GetSelectedIndex(), 2);
   TXString name;
   classes->GetSelectedClassName(name);
   EXPECT_EQ(Utf8(name), "Planned");

@@ -24,6 +24,11 @@ YDHOST_API UIControl* Create(UIModel& ui, int32_t dialog, int32_t control, UICon
 YDHOST_API UIControl* CreateNumbered(UIModel& ui, int32_t dialog, int32_t control, int32_t kind, const UIText& text,
                                      intptr_t data);
 YDHOST_API void AddTabPane(UIModel& ui, int32_t dialog, int32_t tabControl, int32_t group);
+// A class chooser: a pull-down whose entries the plug-in may add first; a
+// refresh appends every class of the document it does not list yet and
+// answers how many entries it has.
+YDHOST_API UIControl* CreateClassChooser(UIModel& ui, int32_t dialog, int32_t control, int16_t width);
+YDHOST_API int32_t RefreshClassChooser(UIModel& ui, int32_t dialog, int32_t control);
 YDHOST_API bool CheckLayout(UIModel& ui, int32_t dialog);
 
 // Placement.

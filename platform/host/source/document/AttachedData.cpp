@@ -10,7 +10,9 @@
 #include "document/AttachedDataBytes.h"
 #include "document/Routines.h"
 #include "ISDK.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -23,6 +25,7 @@ constexpr size_t kRecordHeader = 84;
 struct Records {
   std::map<ObjectId, JDHandle> handles;
   std::map<JDHandle, ObjectId> nodes;
+  std::map<int32_t, int32_t> failNext, failed;  // by tag: creations still to fail, creations failed
 };
 Records& RecordsOf() { return PartStateOf<Records>(*Host::Current(), "doc.attached"); }
 
@@ -86,6 +89,11 @@ KDObjectHandle FindAttachedDataFrom(KDObjectHandle from, int32_t tag) {
 KDObjectHandle CreateAttachedData(KDObjectHandle object, int32_t tag, size_t size) {
   Object* o = Obj(DocHandle(object));
   if (!o || size < kRecordHeader || size > (size_t(1) << 30)) return nullptr;
+  if (auto& r = RecordsOf(); r.failNext[tag] > 0) {
+    --r.failNext[tag];
+    ++r.failed[tag];
+    return nullptr;
+  }
   ObjectId owner = o->id;
   Object& node = Doc().NewObject(kDataNode, 0);
   Doc().Unlink(node.id);
@@ -136,7 +144,32 @@ void Install(Host& host) {
 
 HostPart part("attached data records", &Install);
 
+// fail-attached-data <tag> <count>: the next creations of records of the
+// four-character tag fail.
+int CmdFailAttachedData(Session& s, const std::vector<std::string>& args) {
+  int32_t count = 0;
+  if (args.size() != 2 || args[0].size() != 4 || !ParseInteger(args[1], count)) {
+    s.Fail("usage: fail-attached-data <tag> <count>");
+    return 1;
+  }
+  const auto& t = args[0];
+  FailAttachedDataCreations(s.host, int32_t(uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 |
+                                            uint32_t(uint8_t(t[2])) << 8 | uint32_t(uint8_t(t[3]))),
+                            count);
+  return 0;
+}
+SessionCommand failAttachedDataCmd("fail-attached-data", "fail-attached-data <tag> <count>", &CmdFailAttachedData);
+
 }  // namespace
+
+void FailAttachedDataCreations(Host& host, int32_t tag, int32_t count) {
+  PartStateOf<Records>(host, "doc.attached").failNext[tag] = count < 0 ? 0 : count;
+}
+int32_t FailedAttachedDataCreations(Host& host, int32_t tag) {
+  auto& r = PartStateOf<Records>(host, "doc.attached");
+  auto it = r.failed.find(tag);
+  return it == r.failed.end() ? 0 : it->second;
+}
 
 void SyncAttachedDataNodes() {
   Document& doc = Doc();

@@ -5,7 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <deque>
+
 #include "document/Routines.h"
+#include "ydhost/FieldEditor.h"
+#include "ydhost/Resources.h"
 #include "document/Values.h"
 #include "text/HostText.h"
 #include "RecordObjects.h"
@@ -182,6 +186,11 @@ class HostItem final : public IHostRecordItem {
     field = v;
     return true;
   }
+};
+
+struct FieldEditorState {
+  std::deque<FieldEditorAnswer> answers;
+  std::vector<FieldEditorRun> runs;
 };
 
 // What formats and records answer alike, through the format they use.
@@ -385,7 +394,36 @@ class HostFormat final : public FormatAccess<IHostFormat> {
   bool Forward34() override { return false; }
   int16_t Forward35(intptr_t, intptr_t, intptr_t) override { return int16_t(HostItem::Unknown("format slot 35")); }
   int16_t Forward36(int16_t) override { return int16_t(HostItem::Unknown("format slot 36")); }
-  bool Forward37(int16_t) override { return HostItem::Unknown("format slot 37"); }
+  // The field editor on field `index` (1-based): the scripted user's answer
+  // changes the field only when confirmed.
+  bool Forward37(int16_t index) override {
+    const FieldDef* f = Field(index);
+    if (!f) return false;
+    FieldEditorRun run;
+    if (Object* o = FormatObject()) run.format = o->name;
+    run.field = f->name;
+    run.type = f->defaultValue.type;
+    run.numStyle = f->numStyle, run.accuracy = f->accuracy;
+    for (const auto& c : f->choices) run.choices.push_back(c.second);
+    FieldEditorState& state = PartStateOf<FieldEditorState>(*Host::Current(), "doc.field-editor");
+    if (!state.answers.empty()) {
+      const FieldEditorAnswer answer = state.answers.front();
+      state.answers.pop_front();
+      run.answered = true;
+      run.confirmed = answer.confirmed;
+      if (answer.confirmed) {
+        FieldDef* c = ChangeField(index);
+        if (answer.numStyle) c->numStyle = *answer.numStyle;
+        if (answer.accuracy) c->accuracy = *answer.accuracy;
+        if (answer.choices) {
+          c->choices.clear();
+          for (const auto& text : *answer.choices) c->choices.emplace_back(text, text);
+        }
+      }
+    }
+    state.runs.push_back(run);
+    return run.confirmed;
+  }
 
  private:
   std::vector<ObjectId> AllRecords() const {
@@ -478,4 +516,12 @@ void Install(Host& host) {
 HostPart part("record object factory", &Install);
 
 }  // namespace
+
+void QueueFieldEditorAnswer(Host& host, FieldEditorAnswer answer) {
+  PartStateOf<FieldEditorState>(host, "doc.field-editor").answers.push_back(std::move(answer));
+}
+const std::vector<FieldEditorRun>& FieldEditorRuns(Host& host) {
+  return PartStateOf<FieldEditorState>(host, "doc.field-editor").runs;
+}
+
 }  // namespace ydhost

@@ -62,7 +62,8 @@ void ScaleAbout(KDObjectHandle h, const WorldPt& c, double sx, double sy, double
     t.defaults.size *= f;
   }
   if (o.type == kExtrudeNode) o.bottom = cz + (o.bottom - cz) * sz, o.top = cz + (o.top - cz) * sz;
-  if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode)
+  // A symbol definition is scaled as its content: every instance shows it.
+  if (o.type == kGroupNode || o.type == kExtrudeNode || o.type == kCSGTreeNode || o.type == kSymDefNode)
     for (ObjectId m : doc.ListOf(id, ListKind::Members)) ScaleAbout(Document::HandleOf(m), c, sx, sy, sz, cz);
 }
 

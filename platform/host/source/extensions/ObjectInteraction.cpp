@@ -42,6 +42,7 @@ struct InteractionState {
   std::vector<ObjectId> highlighted;
   std::vector<Binding> bindings;
   std::vector<std::pair<std::u16string, std::u16string>> menu;  // text, command
+  std::vector<bool> menuEnabled;  // one per entry: whether the user may choose it
   ObjectId editedGroup = 0;
   ObjectId editedOwner = 0;
   int32_t modifierKeys = 0;
@@ -212,8 +213,16 @@ void Install(Host& host) {
     state.editedGroup = state.editedOwner = 0;
   });
   sdk.On<AddContextMenuItem>([](void*, const TXString& text, const TXString& command) {
-    State(*Host::Current()).menu.emplace_back(Text(text), Text(command));
+    InteractionState& state = State(*Host::Current());
+    state.menu.emplace_back(Text(text), Text(command));
+    state.menuEnabled.push_back(true);
   });
+  sdk.On<AddContextMenuEntry>(
+      [](void*, const TXString& label, const TXString& command, const TXString&, bool enabled) {
+        InteractionState& state = State(*Host::Current());
+        state.menu.emplace_back(Text(label), Text(command));
+        state.menuEnabled.push_back(enabled);
+      });
   sdk.On<GetModifierKeys>([]() { return State(*Host::Current()).modifierKeys; });
   sdk.On<EnableModeBarGroup>([](int32_t group, bool enabled) {
     State(*Host::Current()).log.push_back("mode bar group " + std::to_string(group) + (enabled ? " on" : " off"));
@@ -256,7 +265,8 @@ Extensions::Entry* ExtensionOf(Host& host, KDObjectHandle object) {
 }
 
 // context-menu <object> [<item>]: the object's context menu is built; with
-// an item (from 0) the scripted user chooses it.
+// an item (from 0) the scripted user chooses it. A disabled entry is listed
+// as such and cannot be chosen.
 int CmdContextMenu(Session& s, const std::vector<std::string>& args) {
   int32_t item = -1;
   KDObjectHandle object = args.empty() ? nullptr : Labelled(s, args[0]);
@@ -266,15 +276,21 @@ int CmdContextMenu(Session& s, const std::vector<std::string>& args) {
   }
   InteractionState& state = State(s.host);
   state.menu.clear();
+  state.menuEnabled.clear();
   ObjectContextMenuEvent build(45, object);
   int menu = 0;
   build.fContextMenu = &menu;
   Extensions::Of(s.host).SendParametric(object, build);
   for (size_t i = 0; i < state.menu.size(); ++i)
-    s.out << "menu item " << i << " \"" << ToUtf8(state.menu[i].first) << "\" (" << ToUtf8(state.menu[i].second) << ")\n";
+    s.out << "menu item " << i << " \"" << ToUtf8(state.menu[i].first) << "\" (" << ToUtf8(state.menu[i].second) << ")"
+          << (state.menuEnabled[i] ? "" : " disabled") << "\n";
   if (item >= 0) {
     if (size_t(item) >= state.menu.size()) {
       s.Fail("context-menu: no item " + std::to_string(item));
+      return 1;
+    }
+    if (!state.menuEnabled[size_t(item)]) {
+      s.Fail("context-menu: item " + std::to_string(item) + " is disabled");
       return 1;
     }
     ObjectContextMenuEvent run(46, object);

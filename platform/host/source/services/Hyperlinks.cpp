@@ -32,6 +32,7 @@
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
 
 namespace ydhost {
@@ -262,6 +263,23 @@ void Install(Host& host) {
     const Object* s = ObjOf(source, {kImageNode});
     std::shared_ptr<const BitmapPixels> pixels = o && s ? ImagePixelsOf(*Host::Current(), s->id) : nullptr;
     return pixels && SetImagePixels(*Host::Current(), o->id, *pixels);
+  });
+  // A control's plain value, by its kind.
+  sdk.On<SetControlValue>([](int32_t dialog, int32_t control, int32_t value) {
+    UIControl* c = UIModel::Of(*Host::Current()).Control(dialog, control);
+    if (!c) return false;
+    if (c->IsBoolean()) {
+      c->state = value != 0;
+    } else if (c->IsChoiceControl()) {
+      c->selection.clear();
+      if (value >= 0) c->selection.insert(int16_t(value));
+    } else if (c->kind == UIControlKind::EditInteger || c->kind == UIControlKind::EditText ||
+               c->kind == UIControlKind::EditReal) {
+      c->text = FromUtf8(std::to_string(value));
+    } else {
+      c->value = value;
+    }
+    return true;
   });
   sdk.On<GetTargetContainer>([&host]() -> KDObjectHandle { return H(host.Doc().State().activeLayer); });
   sdk.On<RefreshAfterUpgrade>([&host](int32_t kind) { host.Record("refresh", "after upgrade " + std::to_string(kind)); });

@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "document/Routines.h"
 #include "ydhost/TypeProperties.h"
@@ -201,6 +203,36 @@ class IFCSupport final : public HostCounted<IIFCSupport> {
       names.Append(text);
     }
     return 0;
+  }
+  // The values of an enumerated property: the "choice" lines that follow its
+  // line in the host's schema file (an entity's attribute: the set named
+  // like the entity).
+  int32_t GetPropertyChoices(const TXString& pset, const TXString& property, TXStringArray& out) override {
+    out.Clear();
+    std::ifstream file(Host::Current()->ResourceRoot() + "/Yardlow/IFC/Schema.txt");
+    const std::u16string wantedSet = FoldCase(Text(pset)), wantedProperty = FoldCase(Text(property));
+    std::u16string owner;
+    bool found = false, inside = false;
+    std::string line;
+    while (std::getline(file, line)) {
+      std::istringstream words(line);
+      std::string kind, name;
+      words >> kind >> name;
+      if (kind == "entity" || kind == "pset") {
+        owner = FoldCase(FromUtf8(name));
+        inside = false;
+      } else if (kind == "attribute" || kind == "property") {
+        inside = owner == wantedSet && FoldCase(FromUtf8(name)) == wantedProperty;
+        found = found || inside;
+      } else if (kind == "choice" && inside) {
+        std::string rest;
+        std::getline(words >> std::ws, rest);
+        TXString text;
+        SetText(text, FromUtf8(name + (rest.empty() ? "" : " " + rest)));
+        out.Append(text);
+      }
+    }
+    return found ? 0 : 1;
   }
   int32_t IFC_IsCustomPset(const TXString& pset, bool& custom) override {
     Object* f = FormatNamed(pset);

@@ -489,7 +489,7 @@ void InstallControls(Host& host) {
 
   // Class and layer choosers: pull-downs the plug-in fills.
   sdk.On<Op::CreateClassPopup>(
-      [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
+      [](int32_t d, int32_t c, int16_t width) { uiops::CreateClassChooser(UI(), d, c, width); });
   sdk.On<Op::CreateLayerPopupKind0>(
       [](int32_t d, int32_t c, int16_t width) { Make(d, c, UIControlKind::PullDown, {}, width); });
   sdk.On<Op::CreateLayerPopupKind1>(
@@ -506,7 +506,8 @@ void InstallControls(Host& host) {
   sdk.On<Op::AddChoiceWithImage>([](int32_t d, int32_t c, const TXString& text, const TXString&) {
     uiops::InsertChoice(UI(), d, c, Text(text), -1);
   });
-  sdk.On<Op::GetPopupChoiceCount>([](int32_t d, int32_t c) -> int32_t { return uiops::ChoiceCount(UI(), d, c); });
+  // A class chooser takes the document's classes it lacks first.
+  sdk.On<Op::GetPopupChoiceCount>([](int32_t d, int32_t c) -> int32_t { return uiops::RefreshClassChooser(UI(), d, c); });
 
   // Searchable pull-downs: items with names beside the choices they show.
   sdk.On<Op::CreateSearchablePulldown>(

@@ -301,6 +301,8 @@ const std::map<std::string, Statement>& Statements() {
       {"CREATELISTBOXN", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::ListBox, false, 2, 3); }},
       {"CREATELISTBROWSER",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::ListBrowser, false, 2, 3); }},
+      {"CREATECLASSPULLDOWNMENU",
+       [](UIModel& ui, int32_t& d, Args& a) { uiops::CreateClassChooser(ui, d, a.Int(1), a.Short(2, 0)); }},
       {"CREATEPULLDOWNMENU",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::PullDown, false, 2); }},
       {"CREATECOLORPOPUP", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::ColorPopup, false, 2); }},

@@ -2,6 +2,9 @@
 // and the layout resources.
 #include "ydhost/UIOps.h"
 
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -71,6 +74,29 @@ UIControl* CreateNumbered(UIModel& ui, int32_t dialog, int32_t control, int32_t 
   c->genericKind = kind;
   c->value = int32_t(data);
   return c;
+}
+
+// Class choosers are pull-downs with this mark.
+constexpr int32_t kClassChooserKind = 1690;
+
+UIControl* CreateClassChooser(UIModel& ui, int32_t dialog, int32_t control, int16_t width) {
+  UIControl* c = Create(ui, dialog, control, UIControlKind::PullDown, {}, width);
+  if (c) c->genericKind = kClassChooserKind;
+  return c;
+}
+
+int32_t RefreshClassChooser(UIModel& ui, int32_t dialog, int32_t control) {
+  UIControl* c = Of(ui, dialog, control, IsChoice, "a list or pull-down");
+  if (!c) return 0;
+  if (c->kind == UIControlKind::PullDown && c->genericKind == kClassChooserKind) {
+    const Document& doc = Host::Current()->Doc();
+    for (ObjectId id : doc.State().classes) {
+      const Object* o = id ? doc.Find(id) : nullptr;
+      if (!o || o->name.empty()) continue;
+      if (std::find(c->choices.begin(), c->choices.end(), o->name) == c->choices.end()) c->choices.push_back(o->name);
+    }
+  }
+  return int32_t(c->choices.size());
 }
 
 void AddTabPane(UIModel& ui, int32_t dialog, int32_t tabControl, int32_t group) {

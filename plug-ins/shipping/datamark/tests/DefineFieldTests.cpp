@@ -11,6 +11,8 @@
 #include "IDatamarkTextLinkSupport.h"
 #include "datamark/interfaces/DatamarkSupport.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/FieldEditor.h"
+#include "ydhost/UI.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/ui/DlgDefineTagField.h"
 
@@ -171,6 +173,79 @@ TEST_F(DefineFieldTest, SwitchingAPopupToTextAndBackKeepsItsChoicesAndADefaultOf
     EXPECT_EQ(link.GetChoices().size(), 3u) << stored;
     EXPECT_EQ(Utf8(link.GetValue()), expected) << stored << "\n" << dump;
   }
+}
+
+// The define button opens the host's field editor on a scratch format: a
+// real's display format and a pop-up's choices come back on confirm, stay
+// on cancel; the scratch format goes, and a format of the user's that has
+// its name is left alone.
+TEST_F(DefineFieldTest, TheDefineButtonEditsTheFieldInTheHostsFieldEditor) {
+  Session("record room HRX_TEMP_FORMAT Note text kept");
+  KDObjectHandle users = gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT"));
+  ASSERT_NE(users, nullptr);
+  SetLink(text, false, "", 3, "2.5");
+  {
+    CDatamarkText link(text);
+    link.SetFieldStyle(5);
+    link.SetFieldAccuracy(2);
+    link.Save();
+  }
+  ydhost::FieldEditorAnswer real;
+  real.confirmed = true;
+  real.numStyle = 6;
+  real.accuracy = 4;
+  ydhost::QueueFieldEditorAnswer(*host, real);
+  Define("click 87; ok");
+  // The precisions are the host's words for them.
+  EXPECT_NE(dump.find("control 21 pull-down choices \"1\"* \"0.1\" \"0.01\""), std::string::npos) << dump;
+  const auto& runs = ydhost::FieldEditorRuns(*host);
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(ydhost::ToUtf8(runs[0].format), "HRX_TEMP_FORMAT-2");
+  EXPECT_EQ(ydhost::ToUtf8(runs[0].field), "HRX_TEMP_PARAM");
+  EXPECT_EQ(runs[0].numStyle, 5);
+  EXPECT_EQ(runs[0].accuracy, 2);
+  {
+    CDatamarkText link(text);
+    EXPECT_EQ(link.GetFieldStyle(), 6);
+    EXPECT_EQ(link.GetFieldAccuracy(), 4);
+  }
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT")), users);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("HRX_TEMP_FORMAT-2")), nullptr);
+  // Cancelled, the display format stays.
+  ydhost::QueueFieldEditorAnswer(*host, ydhost::FieldEditorAnswer{});
+  Define("click 87; ok");
+  EXPECT_EQ(CDatamarkText(text).GetFieldStyle(), 6);
+
+  // A pop-up: the editor is shown the choices and gives back new ones.
+  SetLink(text, false, "", 4, "b");
+  {
+    CDatamarkText link(text);
+    link.SetChoices({TXString("a"), TXString("b")});
+    link.Save();
+  }
+  ydhost::FieldEditorAnswer popup;
+  popup.confirmed = true;
+  popup.choices = std::vector<std::u16string>{u"x", u"y", u"z"};
+  ydhost::QueueFieldEditorAnswer(*host, popup);
+  Define("click 87; select 90 2; ok");
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_EQ(runs[2].type, 8);
+  ASSERT_EQ(runs[2].choices.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(runs[2].choices[1]), "b");
+  {
+    CDatamarkText link(text);
+    ASSERT_EQ(link.GetChoices().size(), 3u);
+    EXPECT_EQ(Utf8(link.GetChoices()[2]), "z");
+    EXPECT_EQ(Utf8(link.GetValue()), "z");
+  }
+  // Choosing pop-up as the type of a field without choices opens the editor
+  // at once; cancelled, there are no choices.
+  KDObjectHandle fresh = LayoutText("tag", "fresh", "");
+  SetLink(fresh, false, "", 0, "");
+  ydhost::QueueFieldEditorAnswer(*host, ydhost::FieldEditorAnswer{});
+  Define("select 86 4; ok", "fresh");
+  ASSERT_EQ(runs.size(), 4u) << dump;
+  EXPECT_TRUE(CDatamarkText(fresh).GetChoices().empty());
 }
 
 TEST_F(DefineFieldTest, ADefinitionIsReadBackIntoItsSourceUnitAndLink) {

@@ -15,6 +15,7 @@
 #include "ydhost/Extensions.h"
 #include "HostServices.h"
 #include "IIFCSupport.h"
+#include "ydhost/UI.h"
 
 namespace {
 
@@ -119,6 +120,41 @@ TEST_F(EditDataTest, IfcValuesAreEditedInTheirRowsAndWrittenBackOnOk) {
   Session("undo");
   EXPECT_EQ(ifc("Pset_SpaceCommon", "Reference"), "R-1");
   EXPECT_EQ(ifc("IfcSpace", "LongName"), "Big kitchen");
+}
+
+// An enumerated IFC property is a pop-up of the IFC service's values with
+// the undefined text last; choosing that text writes an empty value.
+TEST_F(EditDataTest, AnIfcPopUpOffersTheServicesValuesAndTheUndefinedText) {
+  for (const char* line : {"record room IfcDoor Name text D-1", "record room Pset_DoorCommon Status text EXISTING"})
+    Session(line);
+  Tag("tag", 6000);
+  for (std::string line : {"context-menu tag 0", "edit-group", "text st 0 0 Status",
+                           "text-link st \"#IfcDoor#.#Pset_DoorCommon#.#Status#\"", "exit-group"})
+    Session(line);
+  const auto status = [&]() {
+    void* out = nullptr;
+    EXPECT_EQ(host->Query(IID_IIFCSupport, &out), 0);
+    auto* service = static_cast<IIFCSupport*>(out);
+    TXString value;
+    int16_t type = 0;
+    const int32_t answer =
+        service->IFC_GetPsetProp(Labelled("room"), TXString("Pset_DoorCommon"), TXString("Status"), value, type);
+    service->Release();
+    return answer == 0 ? Utf8(value) : std::string("(none)");
+  };
+  EditData("select 3000 2; ok");
+  const ydhost::UIControl* popup = ydhost::UIModel::Of(*host).Dialogs().back()->Find(3000);
+  ASSERT_NE(popup, nullptr);
+  ASSERT_EQ(popup->kind, ydhost::UIControlKind::PullDown);
+  std::vector<std::string> shown;
+  for (const auto& c : popup->choices) shown.push_back(ydhost::ToUtf8(c));
+  EXPECT_EQ(shown, (std::vector<std::string>{"NEW", "EXISTING", "DEMOLISH", "TEMPORARY", "<not defined>"}));
+  EXPECT_EQ(status(), "DEMOLISH");
+  EditData("select 3000 4; ok");
+  EXPECT_EQ(status(), "");
+  // An empty value opens on the undefined text.
+  EditData("ok");
+  EXPECT_EQ(ydhost::UIModel::Of(*host).Dialogs().back()->Find(3000)->SelectedChoice(), 4);
 }
 
 TEST_F(EditDataTest, CancelWritesNothing) {

@@ -65,7 +65,7 @@ TEST_F(RelationTest, TheCheckAcceptsTargetsThatTakeTheValueAndRefusesTheOthers) 
       {room, "#Room#.#Seats#", true, true},      // integer
       {room, "#Room#.#Depth#", true, true},      // a length
       {room, "#Room#.#Open#", false, false},     // Boolean
-      {room, "#Stock#.#Count#", true, false},    // a format the room lacks: accepted, no record
+      {room, "#Stock#.#Count#", false, false},   // a format neither the room nor the tag carries
       {room, "#Nowhere#.#Field#", false, false}, // no such format at all
       {room, "#IfcSpace#.#Pset_SpaceCommon#.#Reference#", true, false},
       {room, "#IfcSpace#.#IfcSpace#.#Name#", true, false},  // an attribute of the entity
@@ -78,6 +78,12 @@ TEST_F(RelationTest, TheCheckAcceptsTargetsThatTakeTheValueAndRefusesTheOthers) 
     EXPECT_EQ(check.valid, c.valid) << c.target;
     EXPECT_EQ(check.record != nullptr, c.record) << c.target;
   }
+  // A record the tag carries takes the value the tagged object cannot.
+  KDObjectHandle tag = Tag("tag", 6000);
+  Session("record tag Stock Count integer 0");
+  const auto onTag = Datamark::Utilities::CheckRelationTarget(tag, room, Target("#Stock#.#Count#"));
+  EXPECT_TRUE(onTag.valid);
+  EXPECT_EQ(onTag.record, YDRecordObj::FindRecordByFormatName(tag, TXString("Stock")));
 }
 
 TEST_F(RelationTest, ARecalculatedTagWritesEachRelatedValueInTheTargetsForm) {

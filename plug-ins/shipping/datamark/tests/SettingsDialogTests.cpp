@@ -22,6 +22,8 @@
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/tools/ParamProvider.h"
 #include "ydfc/tools/StyleSupport.h"
+#include "ydhost/Document.h"
+#include "ydhost/UI.h"
 
 namespace {
 
@@ -150,6 +152,33 @@ TEST_F(SettingsDialogTest, AClassTheDocumentLacksIsSavedAsTheTagsOwnClass) {
   KDObjectHandle tag = Tag("tag", 6000);
   SetText(tag, "Leader/Shoulder Class", "Gone");
   EXPECT_EQ(Run(tag, "DatamarkSettings", "ok"), 1);
+  EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "");
+}
+
+// The leader class comes from the host's class chooser: the tag's own class
+// first, then the document's classes; the stored class is selected.
+TEST_F(SettingsDialogTest, TheLeaderClassIsChosenFromTheDocumentsClasses) {
+  host->Doc().NewClass(u"Leaders");
+  host->Doc().NewClass(u"Walls");
+  KDObjectHandle tag = Tag("tag", 6000);
+  SetText(tag, "Leader/Shoulder Class", "Walls");
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "ok"), 1);
+  const ydhost::UIDialog* dialog = ydhost::UIModel::Of(*host).Dialogs().back().get();
+  const ydhost::UIControl* chooser = dialog ? dialog->Find(30) : nullptr;
+  ASSERT_NE(chooser, nullptr);
+  std::vector<std::string> names;
+  for (const auto& c : chooser->choices) names.push_back(ydhost::ToUtf8(c));
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[0], "<Data Tag Class>");
+  const auto at = [&](const char* name) { return std::find(names.begin(), names.end(), name) - names.begin(); };
+  ASSERT_LT(size_t(at("Leaders")), names.size());
+  ASSERT_LT(size_t(at("Walls")), names.size());
+  EXPECT_EQ(chooser->SelectedChoice(), at("Walls"));
+  EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "Walls");
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 30 " + std::to_string(at("Leaders")) + "; ok"), 1);
+  EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "Leaders");
+  // The first entry stands for the tag's own class: no class is stored.
+  EXPECT_EQ(Run(tag, "DatamarkSettings", "select 30 0; ok"), 1);
   EXPECT_EQ(Text(tag, "Leader/Shoulder Class"), "");
 }
 

@@ -83,4 +83,23 @@ TEST_F(TextLinkTest, ChoicesLoadUpToTheFirstMissingKey) {
   EXPECT_EQ(Utf8(again.GetText(choices, 3, TXString())), "D");
 }
 
+TEST_F(TextLinkTest, AShortenedOrEmptiedChoiceListStaysShort) {
+  KDObjectHandle text = NewText();
+  CDatamarkText link(text);
+  link.SetEnabled(true);
+  link.SetChoices({TXString("A"), TXString("B"), TXString("C")});
+  link.Save();
+  link.SetChoices({TXString("X"), TXString("Y")});
+  link.Save();
+  ASSERT_EQ(CDatamarkText(text).GetChoices().size(), 2u);
+  EXPECT_EQ(Utf8(CDatamarkText(text).GetChoices()[1]), "Y");
+  link.SetChoices({});
+  link.Save();
+  EXPECT_TRUE(CDatamarkText(text).GetChoices().empty());
+  // Growing again reads every new choice.
+  link.SetChoices({TXString("P"), TXString("Q"), TXString("R"), TXString("S")});
+  link.Save();
+  EXPECT_EQ(CDatamarkText(text).GetChoices().size(), 4u);
+}
+
 }  // namespace

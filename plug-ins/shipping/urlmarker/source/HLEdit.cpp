@@ -151,6 +151,7 @@ class TBADlg_modern : public kx_lm_dlg {
     select_choice(kFunction, f - 1);
     set_item_bool(kQRFunction, f == kFunctionQRCode);
     PreparePage(f);
+    for (int32_t id = 97; id <= 103; ++id) gSDK->SetControlValue(dialog_id(), id, 0);
     ShowPage(f);
     set_help_id(TXString("KXHyperlinkDialogHelpID"));
     return true;

@@ -181,11 +181,12 @@ class CObj_EventSink : public YDParametric_EventSink {
   int32_t OnObjectStateChanged(ObjectState*) override { return 0; }
   void OnContextMenu45(void* menu) override {
     if (!menu) return;
-    if (JD_GetSelectionCount(gHostCallBack) == 1) gSDK->AddContextMenuItem(menu, ListText(11000, 6), TXString("sda"));
+    gSDK->AddContextMenuEntry(menu, ListText(11000, 6), TXString("sda"), TXString("fewfwe"),
+                              JD_GetSelectionCount(gHostCallBack) == 1);
   }
   void OnContextMenu46(ObjectContextMenuEvent* message) override {
     KDObjectHandle o = message ? message->fObject : nullptr;
-    if (!o) return;
+    if (!o || message->fReserved != 0) return;
     Tip();
     Launch(o);
   }

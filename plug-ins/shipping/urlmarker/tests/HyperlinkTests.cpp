@@ -21,6 +21,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Faults.h"
 #include "ydhost/Host.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Session.h"
@@ -312,6 +313,17 @@ TEST_F(HyperlinkTest, UpgradeMarksTheFoldersSymbol) {
   EXPECT_EQ(box.right, 60);
   EXPECT_TRUE(IsButtonSymbol(def));
   EXPECT_NE(JD_FindTaggedAuxData(gHostCallBack, def, MakeOSType("KXas")), nullptr);
+  // Without the record's own scaling the symbol takes the layer's scale,
+  // about the origin: its frame from (10, 0)-(60, 20) to (500, 0)-(3000, 1000).
+  r = Filled();
+  r.m_scale = 0;
+  gSDK->AddObjectToContainer(def, folder);
+  UpgradeOldRecord(r, o);
+  gSDK->GetObjectBounds(gSDK->GetFirstMemberObject(def), box);
+  EXPECT_EQ(box.left, 500);
+  EXPECT_EQ(box.right, 3000);
+  EXPECT_EQ(box.bottom, 0);
+  EXPECT_EQ(box.top, 1000);
 }
 
 // ---- document-relative paths ----
@@ -675,6 +687,88 @@ TEST_F(HyperlinkTest, RegenerationWithMissingSymbolAndEditableParameters) {
   }
   ASSERT_TRUE(ReadFromObject(r, o).is_ok());
   EXPECT_EQ(r.m_function, kFunctionFolder);
+}
+
+// A record that cannot be written goes back to the last one read: the
+// edited label is not kept, and the drawing's outcome (the missing symbol)
+// is stored with the previous record.
+TEST_F(HyperlinkTest, RegenerationRollsBackAFailedWrite) {
+  LoadPlugin();
+  KDObjectHandle o = ParametricObject();
+  ASSERT_NE(o, nullptr);
+  button_record w = Filled();
+  w.m_function = kFunctionWebPage;
+  w.m_symbol_name = TXString("No Such Symbol");
+  ASSERT_TRUE(WriteToObject(w, o, true).is_ok());
+  YDFC::YDObjects::YDParametricObj(o).SetParamTextValue(TXString("EditableLabel"), TXString("Plans"));
+  const int32_t tag = MakeOSType("KXbu");
+  ydhost::FailAttachedDataCreations(*host, tag, 1);
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  EXPECT_EQ(ydhost::FailedAttachedDataCreations(*host, tag), 1);
+  button_record r;
+  ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+  EXPECT_EQ(Utf8(r.m_label), "Docs");
+  EXPECT_TRUE(hl_is_alert(r.m_error, 30));
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDParametricObj(o).GetParamTextValue(TXString("target"))), "https://example.org/x");
+  // The previous record's parameters came back with it; typed again and
+  // written without the fault, the edited label is kept.
+  EXPECT_EQ(Utf8(YDFC::YDObjects::YDParametricObj(o).GetParamTextValue(TXString("EditableLabel"))), "Docs");
+  YDFC::YDObjects::YDParametricObj(o).SetParamTextValue(TXString("EditableLabel"), TXString("Plans"));
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(o);
+  }
+  ASSERT_TRUE(ReadFromObject(r, o).is_ok());
+  EXPECT_EQ(Utf8(r.m_label), "Plans");
+}
+
+// The object's context menu: one entry, enabled only while exactly one
+// object is selected; choosing it shows the tip and follows the link.
+TEST_F(HyperlinkTest, ContextMenuEntryNeedsOneSelectedButton) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  for (const char* name : {"a", "b"}) {
+    Session("tool KXHyperlink");
+    Session(std::string("tool-click ") + (name[0] == 'a' ? "0" : "300") + " 0");
+    Session(std::string("tool-complete as ") + name);
+    Session("tool-end");
+  }
+  Session("select a b");
+  output.clear();
+  Session("context-menu a");
+  EXPECT_NE(output.find("menu item 0 \"Follow Link\" (sda) disabled"), std::string::npos) << output;
+  {
+    std::ostringstream out;
+    ydhost::Session session(*host, out, YD_PLUGIN_DIR, temp.string());
+    ydhost::ModuleScope asHost(*host, nullptr);
+    EXPECT_NE(session.RunLine("context-menu a 0"), 0);
+  }
+  EXPECT_TRUE(Launches().empty());
+  Session("select a");
+  output.clear();
+  Session("load kxcore");
+  Session("kxcore-answer KX_Tippdialog yes");
+  Session("context-menu a 0");
+  EXPECT_NE(output.find("menu item 0 \"Follow Link\" (sda)\n"), std::string::npos) << output;
+  ASSERT_EQ(Launches().size(), 1u);
+  EXPECT_NE(Launches()[0].find("https://"), std::string::npos) << Launches()[0];
+}
+
+// The host's state controls of the settings layout start at 0 (the layout
+// gives them 1).
+TEST_F(HyperlinkTest, SettingsDialogStartsTheStateControlsAtZero) {
+  LoadPlugin();
+  ButtonSymbol(true);
+  button_record start = Filled();
+  start.m_function = kFunctionWebPage;
+  DialogOnDefaults(start, "ok");
+  for (int32_t id = 97; id <= 103; ++id) {
+    EXPECT_EQ(Control(id).kind, ydhost::UIControlKind::Generic) << id;
+    EXPECT_EQ(Control(id).value, 0) << id;
+  }
 }
 
 // The settings dialog through the scripted user, on the tool's defaults: a

@@ -81,6 +81,8 @@ class YDRecordFormatObj : public YDObject {
   int64_t GetLinkedFieldIndex(const TXString& name);
   int64_t GetLinkedFieldIndexByIndex(int64_t index) const;
   bool GetFieldStateFlag(int64_t index) const;
+  // The host's field editor on field i; true when the user confirmed.
+  bool EditFieldDefinition(int64_t index) { return GetFieldStateFlag(index); }
 
   // Defaults.
   int32_t GetFieldLong(const TXString& name);

@@ -60,6 +60,9 @@ void CDatamarkText::Save() {
   record.SetBool(kFields, kAccuracyKey, fFieldAccuracy);
   record.SetText(kFields, kValueKey, fValue);
   for (size_t i = 0; i < fChoices.size(); ++i) record.SetText(kChoices, i, fChoices[i]);
+  // A shortened list ends where it ends: the stored choice after it becomes
+  // the single zero byte that ends a list, or it would come back on load.
+  if (record.HasValue(kChoices, fChoices.size())) record.SetBytes(kChoices, fChoices.size(), {0});
   record.Save(false);
 }
 

@@ -1,5 +1,7 @@
 #include "datamark/ui/DlgDatamarkSettings.h"
 
+#include "ydfc/ui/YDAttributeControls.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -241,7 +243,7 @@ void CDlgDatamarkSettings::SaveSettings(CGenericParamProvider& p) {
   real("__Marker Width", fMarker.width);
   p.SetParamLong(TXString("__Marker Thickness Basis"), fMarker.thicknessBasis);
   real("__Marker Thickness", fMarker.thickness);
-  const bool ownClass = fClassPosition == 1 || fClassChoice == 0;
+  const bool ownClass = fClassChoice <= 0 || fClassName.IsEmpty();
   p.SetParamTextValue(TXString("Leader/Shoulder Class"), ownClass ? TXString() : fClassName);
   boolean("Allow Mult Att Points", fAllowMultiple);
   real("X Offset", fXOffset);
@@ -316,16 +318,6 @@ void CDlgDatamarkSettings::SetStyleButtonStates(bool fromSupport) {
   }
 }
 
-void CDlgDatamarkSettings::FillClassChoices() {
-  // The first entry stands for the tag's own class; the stored class, when
-  // the document has it, follows.
-  auto* menu = GetPullDownMenuCtrlByID(kClass);
-  if (!menu) return;
-  menu->DeleteAllItems();
-  menu->AddItem(ObjectText("DatamarkClass"));
-  if (!fClassName.IsEmpty()) menu->AddItem(fClassName);
-}
-
 void CDlgDatamarkSettings::OnDDXInitialize() {
   AddDDX_EditText(kStyleName, &fStyleName);
   AddDDX_CheckButton(kUseLeader, &fUseLeader);
@@ -334,7 +326,11 @@ void CDlgDatamarkSettings::OnDDXInitialize() {
   AddDDX_EditReal(kRadius, &fLeaderRadius, kDimension);
   AddDDX_CheckButton(kUseMarker, &fUseMarker);
   AddDDX_MarkerPopup(kMarker, &fMarker);
-  AddDDX_PulldownMenu(kClass, &fClassChoice);
+  // The host's class chooser with the tag's own class as its first entry.
+  AddDDX_ChooseClassPopup(kClass, &fClassName, &fClassChoice, ObjectText("DatamarkClass"));
+  // The host lists the document's classes after that entry, before the
+  // values go into the controls.
+  if (auto* chooser = GetChooseClassPopupCtrlByID(kClass)) chooser->Refresh();
   AddDDX_PulldownMenu(kHorizontal, &fHorizontalPosition);
   AddDDX_PulldownMenu(kMoveBehaviour, &fMoveBehaviour);
   AddDDX_CheckButton(kAllowMultiple, &fAllowMultiple);
@@ -360,10 +356,11 @@ void CDlgDatamarkSettings::OnSetUpEvent() {
     fClassPosition = 1;
     fClassName = TXString();
   } else {
-    fClassPosition = 2;
+    fClassPosition = -1;
   }
-  fClassChoice = int16_t(fClassPosition - 1);
-  FillClassChoices();
+  // Entry 0 is the tag's own class; a class is selected by its name once the
+  // host has listed the document's classes.
+  fClassChoice = fClassPosition == 1 ? int16_t(0) : int16_t(-1);
   YDDialog::OnSetUpEvent();
   // The pane the user last looked at.
   TXString tab;

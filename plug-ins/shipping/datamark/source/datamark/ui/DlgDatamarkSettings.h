@@ -61,7 +61,6 @@ class CDlgDatamarkSettings : public YDFC::YDUI::YDDialog {
     TControlID control;
   };
   void BuildChoices();
-  void FillClassChoices();
   void OnStyleChosen();
   void OnRemoveStyle();
   void OnEditTagLayout();

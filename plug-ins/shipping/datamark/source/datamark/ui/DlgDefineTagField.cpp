@@ -5,6 +5,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "TXStringArray.h"
 #include "datamark/data/LettersIndexData.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/FormulaValues.h"
@@ -651,8 +652,13 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
       break;
     }
     case kAdd: AppendReference(); break;
+    case kDefine: DefineField(); break;
     case kValueType: {
       const bool toPopup = fValueType == 4;
+      if (toPopup && fChoices.empty()) {
+        DefineField();
+        break;
+      }
       if (toPopup != fDefaultShowsChoices) {
         if (toPopup) fDefaultIndex = size_t(fDefaultIndex) < fChoices.size() ? fDefaultIndex : 0;
         else fDefaultIndex = fDefaultIndex == 1 ? 1 : 0;
@@ -663,6 +669,57 @@ void CDlgDefineTagField::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventA
     }
     default: break;
   }
+}
+
+// The host's field editor over a scratch record format: a real number's
+// display format, or a pop-up's choices. The scratch format never takes the
+// place of a format of the user's that has its name.
+void CDlgDefineTagField::DefineField() {
+  if (fValueType != 3 && fValueType != 4) return;
+  TXString name("HRX_TEMP_FORMAT");
+  for (int n = 2; gSDK->GetNamedObject(name); ++n) {
+    char suffix[16];
+    std::snprintf(suffix, sizeof suffix, "-%d", n);
+    name = TXString("HRX_TEMP_FORMAT") + TXString(suffix);
+  }
+  YDFC::YDObjects::YDRecordFormatObj format(name, YDFC::YDObjects::kRecordKindOrdinary);
+  if (!format.GetHandle()) return;
+  const TXString field("HRX_TEMP_PARAM");
+  if (fValueType == 3) {
+    const int64_t i = format.AddFieldReal(field, 0);
+    format.SetFieldNumStyleByIndex(i, fFieldStyle);
+    format.SetFieldAccuracyByIndex(i, fFieldAccuracy);
+    if (i >= 0 && format.EditFieldDefinition(i)) {
+      fSelection.SetChanged(TXString("DefineButton"), true);
+      fFieldStyle = format.GetFieldNumStyleByIndex(i);
+      fFieldAccuracy = format.GetFieldAccuracyByIndex(i);
+    }
+  } else {
+    TXString selected;
+    if (auto* menu = GetPullDownMenuCtrlByID(kDefaultPopup)) selected = menu->GetSelectedItemText();
+    const int64_t i = format.AddFieldPopup(field, selected);
+    TXStringArray keysAndTexts;
+    for (const TXString& c : fChoices) keysAndTexts.Append(c), keysAndTexts.Append(c);
+    if (i >= 0) format.SetFieldChoicesByIndex(i, keysAndTexts, false);
+    if (i >= 0 && format.EditFieldDefinition(i)) {
+      fSelection.SetChanged(TXString("DefineButton"), true);
+      fSelection.SetChanged(TXString("fPopupChoices"), true);
+      YDFC::YDObjects::ChoiceList list;
+      format.GetFieldChoicesByIndex(i, list, false);
+      fChoices.clear();
+      for (const auto& [key, text] : list) fChoices.push_back(text);
+      if (size_t(fDefaultIndex) >= fChoices.size()) fDefaultIndex = 0;
+    } else if (i < 0 || format.GetFieldChoiceCountByIndex(i, false) == 0) {
+      fChoices.clear();
+      fDefaultIndex = 0;
+    }
+    FillDefaultPopup();
+    fDefaultShowsChoices = true;
+    UpdateData(true, kDefaultPopup);
+  }
+  KDObjectHandle scratch = format.GetHandle();
+  gSDK->RecordObjectBeforeDelete(scratch);
+  gSDK->DeleteObject(scratch, true);
 }
 
 void CDlgDefineTagField::OnDefaultButtonEvent() {

@@ -76,6 +76,7 @@ class CDlgDefineTagField : public YDFC::YDUI::YDDialog {
  private:
   void RefreshFormatGroup(int16_t category, bool userChange);
   void FillDefaultPopup();
+  void DefineField();
   void ConvertSequenceValues(int32_t toState);
   void FillIfcSource(bool keep);
   void OnIfcEntityChosen();

@@ -9,6 +9,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "datamark/data/ObjDatamark.h"
 #include "datamark/formula/FormulaParserHelper.h"
 #include "datamark/formula/HostNumbers.h"
@@ -16,6 +17,7 @@
 #include "datamark/formula/formulaparser.h"
 #include "datamark/interfaces/DatamarkText.h"
 #include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/ProfileGroupChecker.h"
 #include "datamark/utilities/Sequences.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -27,6 +29,9 @@ using namespace Utilities;
 using YDFC::YDObjects::YDRecordObj;
 
 namespace {
+
+// The host's text of a value that is not defined.
+TXString UndefinedText() { return TXString(TXResourceString("Yardlow/Strings/700 *", "NotDefined", 1).GetText()); }
 
 TXString Decimal(int32_t n) {
   char buffer[16];
@@ -152,9 +157,6 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
     bool found = tagged && ReadObjectIfcValue(tagged, names[0], names[1], names[2], raw, type);
     if (!found) found = onTag = ReadObjectIfcValue(tag, names[0], names[1], names[2], raw, type);
     RowKind kind = found ? GetIfcRowKind(type, names[2]) : RowKind{eReadOnlyRow, 0};
-    // The host's IFC service names no choices of a property: a pop-up
-    // value is edited as its text.
-    if (kind.kind == ePopupRow) kind.kind = eTextRow;
     if (found && kind.kind != eReadOnlyRow) {
       row.kind = kind.kind;
       row.value.style = uint8_t(kind.style);
@@ -166,9 +168,26 @@ void AddReferenceRow(std::vector<STagDataRow>& rows, KDObjectHandle text, KDObje
       if (row.kind == eIntegerRow) row.value.integer = LeadingInteger(row.value.text);
       if (row.kind == eBooleanRow) row.value.boolean = raw.EqualNoCase(TXString("1")) || raw.EqualNoCase(TXString("True"));
       if (row.kind == eRealRow) row.value.real = std::strtod(raw.GetStdString().c_str(), nullptr);
+      // A pop-up offers the property's values and, last, the undefined text
+      // an empty value shows.
+      if (row.kind == ePopupRow) {
+        row.choices = IfcPropertyChoices(names[1], names[2]);
+        row.choices.push_back(UndefinedText());
+        if (raw.IsEmpty()) row.value.text = UndefinedText();
+      }
     }
   }
   row.editable = row.kind != eReadOnlyRow;
+  // A record field or IFC value is written from the tag only where the tag's
+  // field classification allows it (a style that sets the field, a locked
+  // format, a quantity the host computes keep theirs).
+  if (row.editable && (row.source == eRecordSource || row.source == eIfcSource)) {
+    const Utilities::CProfileGroupChecker checker(tag);
+    Utilities::FieldClassification c;
+    const bool classified =
+        checker.ClassifyField(element.Tokens(), tagged, c) || checker.ClassifyField(element.Tokens(), tag, c);
+    row.editable = classified && c.editable == 1;
+  }
   row.initial = row.value;
   rows.push_back(std::move(row));
 }
@@ -393,6 +412,7 @@ bool WriteTagData(KDObjectHandle tag, KDObjectHandle tagged, const std::vector<S
         std::snprintf(buffer, sizeof buffer, "%f", row.value.real);
         text = TXString(buffer);
       }
+      if (row.kind == ePopupRow && text.EqualNoCase(UndefinedText())) text = TXString();
       // The record that holds the value is kept for undo.
       if (KDObjectHandle record = object ? FindRecordOf(object, row.pset.EqualNoCase(row.record) ? row.record : row.pset)
                                          : nullptr)

@@ -1,9 +1,11 @@
 #include "datamark/utilities/FieldRelations.h"
+#include "datamark/utilities/ProfileGroupChecker.h"
 
 #include <cstdio>
 
 #include "IIFCSupport.h"
 #include "ISDK.h"
+#include "TXStringArray.h"
 #include "ModuleLink.h"
 #include "datamark/data/LettersIndexData.h"
 #include "datamark/data/ObjDatamark.h"
@@ -94,24 +96,11 @@ bool ReadIfcValue(IIFCSupport* ifc, KDObjectHandle object, const Names& n, int16
   return true;
 }
 
-// The object's IFC entity is the relation's.
-bool CarriesEntity(KDObjectHandle object, const TXString& entity) {
-  TXString own;
-  bool second = false;
-  return object && GetIfcEntityName(object, own, second) && own.EqualNoCase(entity);
-}
-
-// Relation classification: 1 a record field, 2 an IFC property, 0 none.
-int32_t Classify(KDObjectHandle object, const Names& n) {
-  if (!object) return 0;
-  if (n.count == 2 && !n.t0.IsEmpty() && !n.t2.IsEmpty()) {
-    if (FindRecord(object, n.t0)) return 1;
-    // A format of the document names a record the object may lack.
-    KDObjectHandle format = gSDK ? gSDK->GetNamedObject(n.t0) : nullptr;
-    return format && gSDK->GetObjectType(format) == 47 ? 1 : 0;
-  }
-  if (n.count == 3 && CarriesEntity(object, n.t0)) return 2;
-  return 0;
+// The relation's kind on an object as the tag's field classification sees
+// it: 1 a record field, 2 an IFC property, 0 none.
+int32_t Classify(KDObjectHandle tag, KDObjectHandle object, const Formula::TokenList& target) {
+  FieldClassification c;
+  return object && CProfileGroupChecker(tag).ClassifyField(target, object, c) ? c.kind : 0;
 }
 
 // A whole number, or the letter index of a letter sequence code.
@@ -186,10 +175,10 @@ RowKind GetIfcRowKind(int16_t type, const TXString& property) {
 RelationCheck CheckRelationTarget(KDObjectHandle tag, KDObjectHandle taggedObject, const Formula::TokenList& target) {
   const Names n = NamesOf(target);
   KDObjectHandle object = taggedObject;
-  int32_t kind = Classify(object, n);
+  int32_t kind = Classify(tag, object, target);
   if (!kind) {
     object = tag;
-    kind = Classify(object, n);
+    kind = Classify(tag, object, target);
   }
   RelationCheck check;
   if (kind == 2) {
@@ -253,7 +242,7 @@ bool WriteRelationValue(KDObjectHandle target, KDObjectHandle tag, const Formula
   int16_t type = 0;
   TXString current;
   // A property the object does not carry is not attached for the value.
-  const bool ok = Classify(target, n) == 2 && ReadIfcValue(ifc, target, n, type, &current);
+  const bool ok = Classify(tag, target, element.RelationTokens()) == 2 && ReadIfcValue(ifc, target, n, type, &current);
   if (!ok) return false;
   const RowKind row = GetIfcRowKind(type, n.t4);
   if (row.kind == eBooleanRow) return false;
@@ -303,6 +292,15 @@ bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXS
   Names n;
   n.t0 = entity, n.t2 = pset, n.t4 = property, n.count = 3;
   return ReadIfcValue(ifc, object, n, type, &value);
+}
+
+std::vector<TXString> IfcPropertyChoices(const TXString& pset, const TXString& property) {
+  std::vector<TXString> out;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gRelationIfc);
+  TXStringArray choices;
+  if (!ifc || ifc->GetPropertyChoices(pset, property, choices) != 0) return out;
+  for (size_t i = 0; i < choices.GetSize(); ++i) out.push_back(choices.GetAt(i));
+  return out;
 }
 
 bool WriteObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset,

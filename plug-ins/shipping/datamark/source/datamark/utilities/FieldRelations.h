@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "HostTypes.h"
 #include "TXString.h"
@@ -44,6 +45,9 @@ RowKind GetIfcRowKind(int16_t type, const TXString& property);
 // without the IFC service or when the object has no such value.
 bool ReadObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset, const TXString& property,
                         TXString& value, int16_t& type);
+// The values an IFC property may take (the IFC service's choices), in order;
+// empty without the service.
+std::vector<TXString> IfcPropertyChoices(const TXString& pset, const TXString& property);
 // Writes it: an entity attribute, or a property of a set the object has.
 bool WriteObjectIfcValue(KDObjectHandle object, const TXString& entity, const TXString& pset,
                          const TXString& property, const TXString& value);

@@ -1,0 +1,18 @@
+// Faults the stand-in can be told to make, so that a plug-in's handling of a
+// failing host call can be tested: the next creations of attached data
+// records of one tag fail (the host answers no record), as when the host
+// runs out of memory for a record.
+#pragma once
+
+#include <cstdint>
+
+#include "ydhost/Host.h"
+
+namespace ydhost {
+
+// The next `count` creations of records of `tag` fail; 0 ends the fault.
+YDHOST_API void FailAttachedDataCreations(Host& host, int32_t tag, int32_t count);
+// How many creations of records of `tag` have failed so far.
+YDHOST_API int32_t FailedAttachedDataCreations(Host& host, int32_t tag);
+
+}  // namespace ydhost
