@@ -462,14 +462,4 @@ void CollectFitPolygons(KDObjectHandle top, KDObjectHandle bottom, KDObjectHandl
   if (changed) gSDK->SetHostVariable(56, &previous);
 }
 
-// The bottoms are draped on site models only where the host's site-model
-// service gives a terrain to drape on; without it every wall takes the plain
-// passes.
-void FitWallsWithSiteModel(KDObjectHandle bottom, std::vector<WallDefinition>& walls, KDObjectHandle current,
-                           const double* segment, const int32_t* referenceLine, const double* tolerance,
-                           const double* topOffset, KDObjectHandle top) {
-  std::vector<WallDefinition> others = walls;
-  FitWallPasses(others, *referenceLine, top, bottom, current, *topOffset, *segment, *tolerance, false);
-}
-
 }  // namespace FitWalls

@@ -8,8 +8,10 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 
 #include "FitRun.h"
 #include "HostRoutines.h"
@@ -513,6 +515,149 @@ TEST_F(WallfitCommandTest, BothSidesFittedNeverOfferTheSameLayer) {
     EXPECT_FALSE(top.find(name) != std::string::npos && bottom.find(name) != std::string::npos) << top << "\n" << bottom;
   EXPECT_TRUE(top.find("\"Upper\"") != std::string::npos || top.find("\"Layer-1\"") != std::string::npos);
   EXPECT_TRUE(bottom.find("\"Upper\"") != std::string::npos || bottom.find("\"Layer-1\"") != std::string::npos);
+}
+
+
+// ---------------------------------------------------------------------------
+// Walls draped over a site model.
+
+// A terrain of five points: a ridge from (5000, 0) to (5000, 6000) at 2000
+// with the outer corners at 0 and 1000, and a hump at (3000, 4000).
+constexpr const char* kTerrain =
+    "dtm-model terrain existing 0 0 0 10000 0 1000 10000 6000 1000 0 6000 0 5000 3000 2000 3000 4500 1500";
+
+class SiteModelTest : public WallfitTest {
+ protected:
+  void SetUp() override {
+    WallfitTest::SetUp();
+    Session(kTerrain);
+  }
+  double TerrainAt(double x, double y) {
+    sessionOutput.clear();
+    Session("dtm-height " + std::to_string(x) + " " + std::to_string(y));
+    std::istringstream in(sessionOutput);
+    std::string word;
+    double px = 0, py = 0, h = 0;
+    in >> word >> px >> py >> h;
+    EXPECT_TRUE(in) << sessionOutput;
+    return h;
+  }
+  void DrapeBottomsOn(KDObjectHandle layer, KDObjectHandle top = nullptr) {
+    const double offset = 0, segment = 500, tolerance = 0.02;
+    const int32_t reference = 0;
+    FitSelectedWalls(top, &offset, layer, true, &segment, &reference, &tolerance);
+  }
+  // Where the segment crosses the edges of the model's triangles (its
+  // members), by Boost.Geometry, as offsets from a.
+  std::vector<double> EdgeCrossings(KDObjectHandle model, double ax, double ay, double bx, double by) {
+    using P = bg::model::d2::point_xy<double>;
+    bg::model::linestring<P> wall{{ax, ay}, {bx, by}};
+    std::vector<double> out;
+    for (ydhost::ObjectId id : host->Doc().ListOf(host->Doc().Get(model)->id, ydhost::ListKind::Members)) {
+      const auto& v = host->Doc().Find(id)->verts3;
+      for (size_t i = 0; i < v.size(); ++i) {
+        bg::model::linestring<P> edge{{v[i].x, v[i].y}, {v[(i + 1) % v.size()].x, v[(i + 1) % v.size()].y}};
+        std::vector<P> hits;
+        bg::intersection(wall, edge, hits);
+        for (const P& h : hits) {
+          const double d = std::hypot(h.x() - ax, h.y() - ay);
+          if (d < 1e-6 || std::hypot(h.x() - bx, h.y() - by) < 1e-6) continue;
+          bool seen = false;
+          for (double o : out) seen = seen || std::fabs(o - d) < 1e-6;
+          if (!seen) out.push_back(d);
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(SiteModelTest, ABottomFollowsTheTerrainWithAPeakAtEveryEdgeItCrosses) {
+  KDObjectHandle w = Wall("w", "1000 1000 9000 5000 thickness 200 heights 4000 0 4000 0");
+  Session("select w");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[1], TerrainAt(1000, 1000), 1e-6);
+  EXPECT_NEAR(h[3], TerrainAt(9000, 5000), 1e-6);
+  EXPECT_DOUBLE_EQ(h[0], 4000);
+  EXPECT_DOUBLE_EQ(h[2], 4000);
+  const double length = std::hypot(8000, 4000);
+  const std::vector<double> crossings = EdgeCrossings(Labelled("terrain"), 1000, 1000, 9000, 5000);
+  ASSERT_GE(crossings.size(), 3u);
+  std::vector<Peak> bottom;
+  for (const Peak& p : Peaks(w))
+    if (!p.top) bottom.push_back(p);
+  ASSERT_EQ(bottom.size(), crossings.size());
+  for (size_t i = 0; i < bottom.size(); ++i) {
+    EXPECT_NEAR(bottom[i].offset, crossings[i], 1e-6) << i;
+    const double t = bottom[i].offset / length;
+    EXPECT_NEAR(bottom[i].height, TerrainAt(1000 + 8000 * t, 1000 + 4000 * t), 1e-6) << i;
+  }
+  // The bottom bound is the higher end.
+  WallBoundRecord bound;
+  ASSERT_TRUE(gSDK->GetWallBound(w, false, bound));
+  EXPECT_EQ(bound.kind, 0);
+  EXPECT_NEAR(bound.offset, std::max(h[1], h[3]), 1e-9);
+}
+
+TEST_F(SiteModelTest, ASlabAboveTheTerrainLiftsTheBottomWhereItCoversThePath) {
+  KDObjectHandle w = Wall("w", "1000 3000 9000 3000 thickness 200 heights 5000 0 5000 0");
+  // Terrain 1200 at the end; the slab covers the end at 1800.
+  Flat(8000, 2000, 9500, 4000, 1800);
+  Session("select w");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(TerrainAt(9000, 3000), 1200, 1e-6);
+  EXPECT_NEAR(h[3], 1800, 1e-6);
+  EXPECT_NEAR(h[1], TerrainAt(1000, 3000), 1e-6);
+  for (const Peak& p : Peaks(w))
+    if (!p.top && p.offset < 7000 - 1e-6) EXPECT_NEAR(p.height, TerrainAt(1000 + p.offset, 3000), 1e-6);
+}
+
+TEST_F(SiteModelTest, WallsBelowTheTerrainOrBesideItTakeThePlainPasses) {
+  // Entirely below the terrain's ridge, and beside the model: neither is
+  // draped; with nothing else on the layer they keep their heights.
+  KDObjectHandle buried = Wall("b", "4500 1000 4500 5000 thickness 200 heights 500 0 500 0");
+  KDObjectHandle beside = Wall("o", "12000 0 15000 0 thickness 200 heights 3000 0 3000 0");
+  Session("select b o");
+  DrapeBottomsOn(Layer());
+  EXPECT_EQ(Heights(buried), (std::array<double, 4>{500, 0, 500, 0}));
+  EXPECT_EQ(Heights(beside), (std::array<double, 4>{3000, 0, 3000, 0}));
+  EXPECT_TRUE(Peaks(buried).empty());
+}
+
+TEST_F(SiteModelTest, TheProposedSurfaceServesWhenTheModelsSettingsChooseIt) {
+  Session("dtm-model terrain proposed 0 0 500 10000 0 500 10000 6000 500 0 6000 500");
+  KDObjectHandle w = Wall("w", "1000 3000 9000 3000 thickness 200 heights 4000 0 4000 0");
+  Session("select w");
+  Session("dtm-fit terrain proposed");
+  DrapeBottomsOn(Layer());
+  auto h = Heights(w);
+  EXPECT_NEAR(h[1], 500, 1e-9);
+  EXPECT_NEAR(h[3], 500, 1e-9);
+  Session("undo");
+  Session("dtm-fit terrain existing");
+  DrapeBottomsOn(Layer());
+  h = Heights(w);
+  EXPECT_NEAR(h[1], TerrainAt(1000, 3000), 1e-6);
+}
+
+TEST_F(SiteModelTest, TheTopsOfDrapedWallsAreFittedAndUndoRevertsBoth) {
+  KDObjectHandle w = Wall("w", "2000 3000 8000 3000 thickness 200 heights 6000 0 6000 0");
+  KDObjectHandle upper = JD_CreateLayer(gHostCallBack, TXString("Roofs"), 1);
+  ASSERT_NE(upper, nullptr);
+  Flat(0, 0, 10000, 6000, 7000);
+  JD_SetActiveLayer(gHostCallBack, JD_GetLayerByName(gHostCallBack, TXString("Layer-1")));
+  Session("select w");
+  const std::string before = ydhost::DumpJson(host->Doc());
+  DrapeBottomsOn(JD_GetLayerByName(gHostCallBack, TXString("Layer-1")), upper);
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[0], 7000, 1e-6);
+  EXPECT_NEAR(h[2], 7000, 1e-6);
+  EXPECT_NEAR(h[1], TerrainAt(2000, 3000), 1e-6);
+  Session("undo");
+  EXPECT_EQ(ydhost::DumpJson(host->Doc()), before);
 }
 
 }  // namespace
