@@ -7,6 +7,7 @@
 
 #include "HostDialogs.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Roofer.h"

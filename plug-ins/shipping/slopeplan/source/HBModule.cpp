@@ -14,6 +14,7 @@
 #include "IDTMExtensions.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"

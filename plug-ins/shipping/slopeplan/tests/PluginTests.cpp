@@ -459,11 +459,11 @@ TEST_F(HeightModeTest, EveryValueMustBeReadableAndCancelChangesNothing) {
   TwoGrades();
   // Choice 5 with the (disabled) field 9 emptied: alert 31, the dialog
   // stays open; Cancel leaves both grades as they were.
-  HeightClick(5000, 0, "click 5; set 8 100; set 9 \"\"; ok; cancel");
+  HeightClick(5000, 0, "click 5; set 8 100; set 9 none; ok; cancel");
   EXPECT_NE(Run("alerts").find("Enter the shift of all grades."), std::string::npos);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_1, 1, 1e-9);
-  HeightClick(5000, 0, "set 7 \"\"; ok; cancel");
+  HeightClick(5000, 0, "set 7 none; ok; cancel");
   EXPECT_NE(Run("alerts").find("Enter the height of this point."), std::string::npos);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
 }

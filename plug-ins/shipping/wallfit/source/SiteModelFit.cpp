@@ -9,6 +9,7 @@
 
 #include "FitRun.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "HostWalls.h"
 #include "IDTMSettings.h"
 #include "IDTMSupport.h"

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <sstream>
 
 #include "FitRun.h"
@@ -518,6 +519,29 @@ TEST_F(WallfitCommandTest, BothSidesFittedNeverOfferTheSameLayer) {
 }
 
 
+
+// A curve (type 111) is converted twice: its closed outline at 3500 serves
+// as the surface, and nothing of the conversions stays in the drawing.
+TEST_F(WallfitTest, ACurveIsConvertedTwiceAndLeavesNothingBehind) {
+  KDObjectHandle w = Wall("w", "0 0 4000 0 thickness 200 heights 3000 0 3000 0");
+  ydhost::Object& curve = host->Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  for (const auto& p : std::vector<std::array<double, 2>>{{-500, -500}, {4500, -500}, {4500, 500}, {-500, 500}, {-500, -500}})
+    piece.points.push_back(WorldPt3{p[0], p[1], 3500});
+  curve.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  const ydhost::ObjectId curveId = curve.id;
+  Session("select w");
+  const size_t before = host->Doc().ListOf(host->Doc().Get(Layer())->id, ydhost::ListKind::Members).size();
+  FitTopsTo(Layer());
+  EXPECT_NEAR(Heights(w)[0], 3500, 1e-9);
+  EXPECT_NEAR(Heights(w)[2], 3500, 1e-9);
+  EXPECT_EQ(host->Doc().ListOf(host->Doc().Get(Layer())->id, ydhost::ListKind::Members).size(), before);
+  EXPECT_NE(host->Doc().Find(curveId), nullptr);
+  Session("undo");
+  EXPECT_NEAR(Heights(w)[0], 3000, 1e-9);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 // ---------------------------------------------------------------------------
 // Walls draped over a site model.
 
@@ -645,19 +669,48 @@ TEST_F(SiteModelTest, TheProposedSurfaceServesWhenTheModelsSettingsChooseIt) {
 
 TEST_F(SiteModelTest, TheTopsOfDrapedWallsAreFittedAndUndoRevertsBoth) {
   KDObjectHandle w = Wall("w", "2000 3000 8000 3000 thickness 200 heights 6000 0 6000 0");
+  KDObjectHandle ground = Layer();
   KDObjectHandle upper = JD_CreateLayer(gHostCallBack, TXString("Roofs"), 1);
   ASSERT_NE(upper, nullptr);
-  Flat(0, 0, 10000, 6000, 7000);
-  JD_SetActiveLayer(gHostCallBack, JD_GetLayerByName(gHostCallBack, TXString("Layer-1")));
+  JD_SetActiveLayer(gHostCallBack, upper);
+  KDObjectHandle flat = Flat(0, 0, 10000, 6000, 7000);
+  ASSERT_EQ(host->Doc().Find(host->Doc().Get(flat)->links.owner), host->Doc().Get(upper));
+  JD_SetActiveLayer(gHostCallBack, ground);
   Session("select w");
   const std::string before = ydhost::DumpJson(host->Doc());
-  DrapeBottomsOn(JD_GetLayerByName(gHostCallBack, TXString("Layer-1")), upper);
+  DrapeBottomsOn(ground, upper);
   const auto h = Heights(w);
   EXPECT_NEAR(h[0], 7000, 1e-6);
   EXPECT_NEAR(h[2], 7000, 1e-6);
   EXPECT_NEAR(h[1], TerrainAt(2000, 3000), 1e-6);
   Session("undo");
   EXPECT_EQ(ydhost::DumpJson(host->Doc()), before);
+}
+
+
+TEST_F(SiteModelTest, ARoundWallIsDrapedAlongItsArc) {
+  // Counter-clockwise over (4000, 0), radius 3000: from (7000, 0) through
+  // (4000, 3000) to (1000, 0), clipped by the model's hull at y = 0.
+  KDObjectHandle w = Wall("r", "7000 0 1000 0 through 4000 3000 thickness 200 heights 4000 0 4000 0");
+  Session("select r");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[1], TerrainAt(7000, 0), 1e-6);
+  EXPECT_NEAR(h[3], TerrainAt(1000, 0), 1e-6);
+  std::vector<Peak> bottom;
+  for (const Peak& p : Peaks(w))
+    if (!p.top) bottom.push_back(p);
+  ASSERT_FALSE(bottom.empty());
+  // Each peak at its offset along the arc takes the terrain's height where
+  // the path's chord (16 pieces of the arc) crossed a triangle edge: within
+  // the chord's sagitta (14.5) times the terrain's steepest slope (0.4).
+  for (const Peak& p : bottom) {
+    const double angle = p.offset / 3000;  // counter-clockwise from (7000, 0)
+    const double x = 4000 + 3000 * std::cos(angle), y = 3000 * std::sin(angle);
+    EXPECT_NEAR(p.height, TerrainAt(x, y), 6) << p.offset;
+    EXPECT_GT(p.offset, 0);
+    EXPECT_LT(p.offset, 3000 * M_PI);
+  }
 }
 
 }  // namespace
