@@ -189,16 +189,17 @@ const Object* Defaults() {
   RoofDefaults& d = PartStateOf<RoofDefaults>(*Host::Current(), "document.roof-defaults");
   if (d.doc == &Doc() && Doc().Find(d.id)) return Doc().Find(d.id);
   Object& o = Doc().NewObject(kRoofStyleNode);
-  Doc().Unlink(o.id);
+  const ObjectId id = o.id;
   o.name = u"Roof Defaults";
   WallComponent c;
   c.name = u"Roof";
   c.width = kDefaultRoofThickness;
   Own(o.wall).components = {c};
+  Doc().Unlink(id);
   // No component to measure a bearing from.
-  values::WriteTaggedRecord(Doc(), o.id, kStyleTag, 1, int16_t(-1));
-  d.doc = &Doc(), d.id = o.id;
-  return &o;
+  values::WriteTaggedRecord(Doc(), id, kStyleTag, 1, int16_t(-1));
+  d.doc = &Doc(), d.id = id;
+  return Doc().Find(id);
 }
 
 const Object* CurrentDefaults() {

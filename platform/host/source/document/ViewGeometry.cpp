@@ -132,13 +132,8 @@ bool PathOf(const Object& w, WallPath& path) {
   }
   // The circle through the start, the through point and the end.
   const WorldPt a = path.a, m = w.wall->through;
-  const double d = 2 * (a.x * (m.y - b.y) + m.x * (b.y - a.y) + b.x * (a.y - m.y));
-  if (std::fabs(d) < 1e-12) return false;
-  const double a2 = a.x * a.x + a.y * a.y, m2 = m.x * m.x + m.y * m.y, b2 = b.x * b.x + b.y * b.y;
-  path.c.x = (a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d;
-  path.c.y = (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d;
-  path.radius = std::hypot(a.x - path.c.x, a.y - path.c.y);
-  if (!(path.radius > 1e-9) || !std::isfinite(path.radius)) return false;
+  if (!geom::Circumcircle(a, m, b, path.c, path.radius) || !(path.radius > 1e-9) || !std::isfinite(path.radius))
+    return false;
   const double tau = 2 * M_PI;
   auto angle = [&](const WorldPt& p) { return std::atan2(p.y - path.c.y, p.x - path.c.x); };
   auto ccw = [&](double from, double to) { return std::fmod(std::fmod(to - from, tau) + tau, tau); };

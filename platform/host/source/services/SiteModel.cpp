@@ -426,8 +426,15 @@ int CmdModel(Session& s, const std::vector<std::string>& args) {
     Object& model = Doc().NewObject(kParametricNode);
     model.name = u"Site Model";
     model.definition = kind;
-    made->group = model.id;
+    const ObjectId modelId = model.id;
+    made->group = modelId;
     named[args[0]] = H(&model);
+    // Its parameter record, as every plug-in object has one.
+    Object& record = Doc().NewObject(kRecordNode);
+    const ObjectId recordId = record.id;
+    record.definition = kind;
+    Doc().Unlink(recordId);
+    Doc().LinkAtEnd(recordId, modelId, ListKind::Aux);
     Site().models.push_back(std::move(made));
     m = Site().models.back().get();
   }

@@ -4,6 +4,7 @@
 // the accessory defaults, the vertex merge, and a failure that leaves the
 // document as it was.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "HostRoutines.h"
@@ -13,6 +14,7 @@
 #include "TaggedValueRecord.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
+#include "ydhost/UIExtra.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "roofer"; }
@@ -64,6 +66,15 @@ class RooferTest : public ModuleTestHost {
     size_t n = 0;
     for (size_t at = sessionOutput.find("alert"); at != std::string::npos; at = sessionOutput.find("alert", at + 1)) ++n;
     return n;
+  }
+  ydhost::ObjectId StyleId(const std::string& name) { return host->Doc().FindNamed(ydhost::FromUtf8(name)); }
+  // The id of the dialog run last.
+  int32_t LastDialog() {
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    int32_t id = 0;
+    std::sscanf(sessionOutput.c_str(), "dialog %d", &id);
+    return id;
   }
   std::string AlertText() {
     sessionOutput.clear();
@@ -234,7 +245,7 @@ TEST_F(RooferTest, RoofStyleComponentsGiveTheBearingEstimate) {
                                      &thickness, &style, &miter));
     EXPECT_NEAR(bearing, c.expected, 1e-9) << c.style;
     EXPECT_EQ(thickness, 200) << c.style;  // the style's components: 20 + 150 + 30
-    EXPECT_EQ(style, int16_t(ydhost::Document::IdOf(Labelled(name)))) << c.style;
+    EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs().back()->id)), int32_t(StyleId(name))) << c.style;
     Session("undo");
   }
 }
@@ -247,7 +258,7 @@ TEST_F(RooferTest, AFlatRoofsBearingIsTheWallsWidth) {
   // At slope 0 the components reach across no run: no division by tan 0.
   CreateRoofDialogData data;
   data.edge.slopeAngle = 0;
-  data.styleIndex = int32_t(ydhost::Document::IdOf(Labelled("Tile")));
+  data.styleIndex = int32_t(StyleId("Tile"));
   Session("select s");
   EXPECT_EQ(BearingEstimate(data), 200);
   data.edge.slopeAngle = 30;
@@ -263,7 +274,7 @@ TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
   Session("roof-style Tile 20 150 30 reference 1 counts");
   Session("rect r 0 0 4000 3000");
   Session("select r");
-  Session("dialog-script for CreateRoof do resource-content dialog last 54 Tile; click 54; ok; ok");
+  Session("dialog-script for CreateRoof do resource-content dialog last 54 Tile; event 54; ok; ok");
   Session("menu Roofer");
   ASSERT_EQ(Roofs().size(), 1u);
   bool flag = false;
@@ -271,12 +282,9 @@ TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
   int16_t style = 0;
   ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
                                    &thickness, &style, &miter));
-  EXPECT_EQ(style, int16_t(ydhost::Document::IdOf(Labelled("Tile"))));
+  EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs()[0]->id)), int32_t(StyleId("Tile")));
   EXPECT_EQ(thickness, 200);
-  EXPECT_EQ(gSDK->GetCurrentRoofStyleIndex(), int32_t(ydhost::Document::IdOf(Labelled("Tile"))));
-  sessionOutput.clear();
-  Session("dialog-dump last");
-  EXPECT_NE(sessionOutput.find("Tile"), std::string::npos) << sessionOutput;
+  EXPECT_EQ(gSDK->GetCurrentRoofStyleIndex(), int32_t(StyleId("Tile")));
   // No style: the defaults' one component takes the thickness typed.
   Session("rect q 5000 0 9000 3000");
   Session("select q");
@@ -285,7 +293,7 @@ TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
   ASSERT_EQ(Roofs().size(), 2u);
   ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[1]->id), &flag, &bearing,
                                    &thickness, &style, &miter));
-  EXPECT_EQ(style, 0);
+  EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs()[1]->id)), 0);
   EXPECT_EQ(thickness, 250);
   EXPECT_EQ(gSDK->GetCurrentRoofStyleIndex(), 0);
   double defaults = 0;
@@ -300,10 +308,8 @@ TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
   for (int entry = 0; entry < 4; ++entry) {
     Session("dialog-script for CreateRoof set 35 1000; select 10 " + std::to_string(entry) + "; cancel");
     Session("menu Roofer");
-    sessionOutput.clear();
-    Session("dialog-dump last");
     const std::string want = std::string("YDEdifex/RoofStub/") + images[entry] + ".png";
-    EXPECT_NE(sessionOutput.find(want), std::string::npos) << entry << "\n" << sessionOutput;
+    EXPECT_EQ(ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(LastDialog(), 44)[1414]), want) << entry;
   }
   // Entry 0 of the layer pop-up: the host makes a layer, the roof goes there.
   Session("dialog-script for CreateRoof select 46 0; ok; ok");

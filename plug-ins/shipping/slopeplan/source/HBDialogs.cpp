@@ -2,6 +2,7 @@
 #include "HBDialogs.h"
 
 #include "HBRecord.h"
+#include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
 
 namespace {

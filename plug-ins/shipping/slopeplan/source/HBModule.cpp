@@ -560,40 +560,40 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   };
   // The grades (traversal 33) with an end point at p, in the order visited.
   static std::vector<GradeEnd> GradeEndsAt(const hb_point& p) {
-    struct Env {
-      hb_point at;
-      std::vector<GradeEnd> out;
-    } env{p, {}};
+    std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      auto& env = *static_cast<Env*>(e);
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &grades);
+    std::vector<GradeEnd> out;
+    for (KDObjectHandle h : grades) {
       hoehenpunkte r;
-      if (!grade_is_grade(h) || r.aus_objekt_lesen(h).failed()) return;
-      if (Same(World(h, r.m_start_pkt), env.at))
-        env.out.push_back(GradeEnd{h, true});
-      else if (Same(World(h, r.m_end_pkt), env.at))
-        env.out.push_back(GradeEnd{h, false});
-    }, &env);
-    return env.out;
+      if (r.aus_objekt_lesen(h).failed()) continue;
+      if (Same(World(h, r.m_start_pkt), p))
+        out.push_back(GradeEnd{h, true});
+      else if (Same(World(h, r.m_end_pkt), p))
+        out.push_back(GradeEnd{h, false});
+    }
+    return out;
   }
 
   // Both heights of every grade of the traversal shifted (undefined heights
   // stay undefined), written with their parameters, then regenerated.
   static void ShiftGrades(int16_t traversal, double shift) {
-    struct Env {
-      double shift;
-      std::vector<KDObjectHandle> changed;
-    } env{shift, {}};
+    std::vector<KDObjectHandle> grades;
     gSDK->ForEachObject(traversal, [](KDObjectHandle h, CallBackBlock*, void* e) {
-      auto& env = *static_cast<Env*>(e);
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &grades);
+    std::vector<KDObjectHandle> changed;
+    for (KDObjectHandle h : grades) {
       hoehenpunkte r;
-      if (!grade_is_grade(h) || r.aus_objekt_lesen(h).failed()) return;
-      if (!hb_undefined(r.m_pkt_1)) r.m_pkt_1 += env.shift;
-      if (!hb_undefined(r.m_pkt_2)) r.m_pkt_2 += env.shift;
+      if (r.aus_objekt_lesen(h).failed()) continue;
+      if (!hb_undefined(r.m_pkt_1)) r.m_pkt_1 += shift;
+      if (!hb_undefined(r.m_pkt_2)) r.m_pkt_2 += shift;
       r.set(0x2000, true);
       gSDK->RecordObjectBeforeChange(h);
-      if (r.in_objekt_schreiben(h, true).is_ok()) env.changed.push_back(h);
-    }, &env);
-    for (KDObjectHandle h : env.changed) {
+      if (r.in_objekt_schreiben(h, true).is_ok()) changed.push_back(h);
+    }
+    for (KDObjectHandle h : changed) {
       gSDK->RecordObjectBeforeChange(h);
       YDFC::YDObjects::YDObject::ResetObject(h);
     }

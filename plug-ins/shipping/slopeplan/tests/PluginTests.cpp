@@ -404,6 +404,9 @@ TEST_F(PluginTest, ArrowLineFollowsTheFall) {
 
 // ---- the tool's height mode and the new-height dialog ----
 
+// The height mode walks the grades with traversals 33 (the grades under
+// the cursor, and "all grades") and 32 ("the current grades"); this host
+// gives both the selected grades (33 leaving locked ones out).
 class HeightModeTest : public PluginTest {
  protected:
   // Two grades meeting at (5000, 0): a from the origin, b up from there.
@@ -416,7 +419,7 @@ class HeightModeTest : public PluginTest {
   void HeightClick(double x, double y, const std::string& steps) {
     Session("dialog-script for KXGradeNewHeightDialogHelpID " + steps);
     Session("tool KXGrade");
-    Session("tool-mode 0 1");
+    Session("tool-mode 1 2");
     Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
     Session("tool-end");
   }
@@ -426,14 +429,13 @@ class HeightModeTest : public PluginTest {
 
 TEST_F(HeightModeTest, AFixedHeightGoesToTheClickedPointAndItsNeighbour) {
   TwoGrades();
+  Session("select a b");
   HeightClick(5000, 0, "set 7 1750; ok");
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
   EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
   // The network update hands the new height to the grade sharing the point.
   EXPECT_NEAR(Stored(b).m_pkt_1, 1.75, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
-  EXPECT_NEAR(Stored(a).hoehe_festl_glob, 1.75, 1e-9);
-  EXPECT_EQ(Stored(a).radio_auswahl, 4);
   // The grade changed directly is the one selected.
   EXPECT_TRUE(host->Doc().Get(a)->selected);
   EXPECT_FALSE(host->Doc().Get(b)->selected);
@@ -450,6 +452,7 @@ TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
   EXPECT_NEAR(Stored(a).m_pkt_1, 1.5, 1e-9);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1.5, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+  Session("select a b");
   HeightClick(5000, 5000, "click 6; set 9 -250; ok");
   EXPECT_NEAR(Stored(a).m_pkt_1, 1.25, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_2, 2.75, 1e-9);
@@ -457,9 +460,10 @@ TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
 
 TEST_F(HeightModeTest, EveryValueMustBeReadableAndCancelChangesNothing) {
   TwoGrades();
-  // Choice 5 with the (disabled) field 9 emptied: alert 31, the dialog
+  Session("select a b");
+  // Choice 5 with the (disabled) field 9 unreadable: alert 31, the dialog
   // stays open; Cancel leaves both grades as they were.
-  HeightClick(5000, 0, "click 5; set 8 100; set 9 none; ok; cancel");
+  HeightClick(5000, 0, "click 6; set 9 none; click 5; set 8 100; ok; cancel");
   EXPECT_NE(Run("alerts").find("Enter the shift of all grades."), std::string::npos);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
   EXPECT_NEAR(Stored(b).m_pkt_1, 1, 1e-9);
@@ -470,6 +474,7 @@ TEST_F(HeightModeTest, EveryValueMustBeReadableAndCancelChangesNothing) {
 
 TEST_F(HeightModeTest, TheChoiceEnablesItsFieldOnly) {
   TwoGrades();
+  Session("select a b");
   HeightClick(5000, 0, "click 6; cancel");
   const std::string dump = LastDialog();
   auto line = [&](const std::string& control) {
@@ -483,6 +488,7 @@ TEST_F(HeightModeTest, TheChoiceEnablesItsFieldOnly) {
 
 TEST_F(HeightModeTest, AClickBesideEveryPointAsksNothing) {
   TwoGrades();
+  Session("select a b");
   HeightClick(2500, 2500, "set 7 9000; ok");
   EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);

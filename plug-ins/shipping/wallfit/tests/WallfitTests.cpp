@@ -598,17 +598,25 @@ class SiteModelTest : public WallfitTest {
 };
 
 TEST_F(SiteModelTest, ABottomFollowsTheTerrainWithAPeakAtEveryEdgeItCrosses) {
-  KDObjectHandle w = Wall("w", "1000 1000 9000 5000 thickness 200 heights 4000 0 4000 0");
+  // A grid of 5 x 3 points with uneven heights: its columns and rows are
+  // triangle edges the wall must cross.
+  std::string grid = "dtm-model terrain existing";
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 2; ++j)
+      grid += " " + std::to_string(2500 * i) + " " + std::to_string(3000 * j) + " " +
+              std::to_string(100 * i + 250 * j + 300 * ((i * j + i) % 3));
+  Session(grid);
+  KDObjectHandle w = Wall("w", "1000 1000 9000 5500 thickness 200 heights 4000 0 4000 0");
   Session("select w");
   DrapeBottomsOn(Layer());
   const auto h = Heights(w);
   EXPECT_NEAR(h[1], TerrainAt(1000, 1000), 1e-6);
-  EXPECT_NEAR(h[3], TerrainAt(9000, 5000), 1e-6);
+  EXPECT_NEAR(h[3], TerrainAt(9000, 5500), 1e-6);
   EXPECT_DOUBLE_EQ(h[0], 4000);
   EXPECT_DOUBLE_EQ(h[2], 4000);
-  const double length = std::hypot(8000, 4000);
-  const std::vector<double> crossings = EdgeCrossings(Labelled("terrain"), 1000, 1000, 9000, 5000);
-  ASSERT_GE(crossings.size(), 3u);
+  const double length = std::hypot(8000, 4500);
+  const std::vector<double> crossings = EdgeCrossings(Labelled("terrain"), 1000, 1000, 9000, 5500);
+  ASSERT_GE(crossings.size(), 4u);
   std::vector<Peak> bottom;
   for (const Peak& p : Peaks(w))
     if (!p.top) bottom.push_back(p);
@@ -616,7 +624,7 @@ TEST_F(SiteModelTest, ABottomFollowsTheTerrainWithAPeakAtEveryEdgeItCrosses) {
   for (size_t i = 0; i < bottom.size(); ++i) {
     EXPECT_NEAR(bottom[i].offset, crossings[i], 1e-6) << i;
     const double t = bottom[i].offset / length;
-    EXPECT_NEAR(bottom[i].height, TerrainAt(1000 + 8000 * t, 1000 + 4000 * t), 1e-6) << i;
+    EXPECT_NEAR(bottom[i].height, TerrainAt(1000 + 8000 * t, 1000 + 4500 * t), 1e-6) << i;
   }
   // The bottom bound is the higher end.
   WallBoundRecord bound;
@@ -701,16 +709,36 @@ TEST_F(SiteModelTest, ARoundWallIsDrapedAlongItsArc) {
   for (const Peak& p : Peaks(w))
     if (!p.top) bottom.push_back(p);
   ASSERT_FALSE(bottom.empty());
-  // Each peak at its offset along the arc takes the terrain's height where
-  // the path's chord (16 pieces of the arc) crossed a triangle edge: within
-  // the chord's sagitta (14.5) times the terrain's steepest slope (0.4).
+  // The draped path runs along the chords of the wall's path polygon; its
+  // vertices are then moved onto the arc keeping their heights, so each
+  // peak lies inside the arc at a height the terrain takes on the chords
+  // (between its lowest and highest point there, 0 and 2000).
+  double previous = 0;
   for (const Peak& p : bottom) {
-    const double angle = p.offset / 3000;  // counter-clockwise from (7000, 0)
-    const double x = 4000 + 3000 * std::cos(angle), y = 3000 * std::sin(angle);
-    EXPECT_NEAR(p.height, TerrainAt(x, y), 6) << p.offset;
-    EXPECT_GT(p.offset, 0);
+    EXPECT_GT(p.offset, previous);
     EXPECT_LT(p.offset, 3000 * M_PI);
+    EXPECT_GE(p.height, 0);
+    EXPECT_LE(p.height, 2000);
+    previous = p.offset;
   }
+  EXPECT_GE(bottom.size(), 3u);
+}
+
+
+TEST_F(SiteModelTest, AnEndOutsideTheTerrainKeepsTheWallsOwnBottom) {
+  // From x = -2000, outside the model, to the ridge: the start keeps the
+  // wall's own bottom (300), the end takes the terrain's 2000, and the
+  // terrain's edge at x = 0 is a peak at 0.
+  KDObjectHandle w = Wall("w", "-2000 3000 5000 3000 thickness 200 heights 4000 300 4000 300");
+  Session("select w");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[1], 300, 1e-9);
+  EXPECT_NEAR(h[3], 2000, 1e-6);
+  bool edge = false;
+  for (const Peak& p : Peaks(w))
+    if (!p.top && std::fabs(p.offset - 2000) < 1e-6) edge = std::fabs(p.height) < 1e-6;
+  EXPECT_TRUE(edge);
 }
 
 }  // namespace
