@@ -4,6 +4,11 @@
 // byte size as a 32-bit number, which the caller sets; the rest is the
 // host's. A block whose size is not the one the host expects is refused
 // (answer 1) and nothing is read or written.
+//
+// The surface settings (the second block) name the surface a model shows
+// in its 32-bit field at byte 4 (1 existing, 2 proposed, 3 both) and the
+// surface objects are fitted to in the field at byte 28 (2 proposed, any
+// other value existing).
 #pragma once
 
 #include <cstddef>

@@ -3,12 +3,14 @@
 // was made or deleted (so the model can follow), the model's edge under the
 // cursor, and the site models of the document: which one covers a point and
 // the data {7ACCEC1A-0387-4B01-A8A2-DE03C6B01747} of its existing and
-// proposed surfaces.
+// proposed surfaces: heights, the plan boundary and paths draped over them.
 #pragma once
 
 #include "HostTypes.h"
 #include "IYDUnknown.h"
 #include "YDTypes.h"
+
+class IPolygonDefinition;
 
 namespace Yardlow::Extension {
 
@@ -27,6 +29,23 @@ class YD_EXPORT_TYPE IDTMData : public IYDUnknown {
  public:
   // The surface's height at (x, y); false outside the surface.
   virtual bool GetHeightAt(const WorldPt3& at, double& height) = 0;
+  // The number of corners of the surface's plan boundary; 0 for a surface
+  // without area.
+  virtual int32_t GetBoundaryCount() { return 0; }
+  // The boundary's corners counter-clockwise into points[0 .. count - 1];
+  // false (nothing written) when count is not the boundary's.
+  virtual bool GetBoundary(WorldPt* points, int32_t count) {
+    (void)points, (void)count;
+    return false;
+  }
+  // Replaces the 3D polyline held by the definition by its projection onto
+  // the surface: a vertex at each of its own vertices and at every crossing
+  // of a triangle edge, each at the surface's height there; a vertex outside
+  // the surface keeps z 0. False when the definition holds no polyline.
+  virtual bool DrapePolyline(IPolygonDefinition* polyline) {
+    (void)polyline;
+    return false;
+  }
 };
 
 // Slots: 0 destructor, 1 AddRef, 2 Release, 3 on in the order below.
@@ -52,6 +71,13 @@ class YD_EXPORT_TYPE IDTMSupport : public IYDUnknown {
     (void)object, (void)iid;
     if (out) *out = nullptr;
     return 1;
+  }
+  // The site model whose surfaces serve the path held by the definition
+  // (the first whose surfaces cover one of its vertices); null when none
+  // does.
+  virtual KDObjectHandle GetSiteModelForPath(IPolygonDefinition* path) {
+    (void)path;
+    return nullptr;
   }
 };
 

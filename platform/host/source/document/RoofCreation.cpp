@@ -27,6 +27,7 @@
 #include "document/Roofs.h"
 #include "document/Routines.h"
 #include "document/Values.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -170,6 +171,106 @@ int32_t& CurrentStyle() {
   return current;
 }
 
+// A roof style's components are kept as a wall's are; the component its
+// bearing is measured from and whether that one counts itself are tagged
+// items 1 and 2.
+constexpr OSType kStyleTag = MakeOSType("ydRS");
+constexpr double kDefaultRoofThickness = 200;
+
+const Object* StyleOf(KDObjectHandle h) { return ObjOf(h, {kRoofStyleNode}); }
+
+// The roof defaults when no roof style is current: one object of the
+// document (outside its lists), one component of the default thickness.
+struct RoofDefaults {
+  const Document* doc = nullptr;
+  ObjectId id = 0;
+};
+const Object* Defaults() {
+  RoofDefaults& d = PartStateOf<RoofDefaults>(*Host::Current(), "document.roof-defaults");
+  if (d.doc == &Doc() && Doc().Find(d.id)) return Doc().Find(d.id);
+  Object& o = Doc().NewObject(kRoofStyleNode);
+  const ObjectId id = o.id;
+  o.name = u"Roof Defaults";
+  WallComponent c;
+  c.name = u"Roof";
+  c.width = kDefaultRoofThickness;
+  Own(o.wall).components = {c};
+  Doc().Unlink(id);
+  // No component to measure a bearing from.
+  values::WriteTaggedRecord(Doc(), id, kStyleTag, 1, int16_t(-1));
+  d.doc = &Doc(), d.id = id;
+  return Doc().Find(id);
+}
+
+const Object* CurrentDefaults() {
+  const Object* style = CurrentStyle() > 0 ? Doc().Find(ObjectId(CurrentStyle())) : nullptr;
+  return style && style->type == kRoofStyleNode ? style : Defaults();
+}
+
+int16_t ComponentCount(const Object* style) {
+  return style && style->wall ? int16_t(style->wall->components.size()) : 0;
+}
+
+int16_t ReferenceComponent(const Object* style) {
+  int16_t reference = ComponentCount(style) > 0 ? 0 : -1;
+  if (style) values::ReadTaggedRecord(*style, kStyleTag, 1, reference);
+  return reference;
+}
+
+double StyleThickness(const Object* style) {
+  double t = 0;
+  if (style && style->wall)
+    for (const WallComponent& c : style->wall->components) t += c.width;
+  return t;
+}
+
+// roof-style <name> <width>... [reference <index> counts|alone] [current]:
+// a roof style with its components (made when the document has none).
+int CmdRoofStyle(Session& s, const std::vector<std::string>& args) {
+  const char* usage = "usage: roof-style <name> <width>... [reference <index> counts|alone] [current]";
+  std::vector<WallComponent> components;
+  int32_t reference = 0;
+  bool counts = true, current = false;
+  size_t i = 1;
+  for (double w = 0; i < args.size() && ParseNumber(args[i], w); ++i) {
+    if (!WallData::ValidThickness(w)) break;
+    WallComponent c;
+    c.width = w;
+    c.name = u"Component " + FromUtf8(std::to_string(components.size() + 1));
+    components.push_back(c);
+  }
+  if (i + 2 < args.size() && args[i] == "reference") {
+    if (!ParseInteger(args[i + 1], reference) || (args[i + 2] != "counts" && args[i + 2] != "alone")) {
+      s.Fail(usage);
+      return 1;
+    }
+    counts = args[i + 2] == "counts";
+    i += 3;
+  }
+  if (i < args.size() && args[i] == "current") current = true, ++i;
+  if (args.empty() || components.empty() || i != args.size() || reference < -1 ||
+      reference >= int32_t(components.size())) {
+    s.Fail(usage);
+    return 1;
+  }
+  const std::u16string name = FromUtf8(args[0]);
+  ObjectId id = Doc().FindNamed(name);
+  if (id && Doc().Find(id)->type != kRoofStyleNode) {
+    s.Fail("\"" + args[0] + "\" names an object that is no roof style");
+    return 1;
+  }
+  if (!id) id = Doc().NewResource(kRoofStyleNode, name).id;
+  Own(Doc().Change(id).wall).components = components;
+  values::WriteTaggedRecord(Doc(), id, kStyleTag, 1, int16_t(reference));
+  values::WriteTaggedRecord(Doc(), id, kStyleTag, 2, counts);
+  if (current) CurrentStyle() = int32_t(id);
+  s.out << "roof style " << args[0] << " with " << components.size() << " components\n";
+  return 0;
+}
+
+SessionCommand roofStyleCmd("roof-style", "roof-style <name> <width>... [reference <index> counts|alone] [current]",
+                            &CmdRoofStyle);
+
 }  // namespace
 
 void RoofCreationDumpJson(const Object& o, nlohmann::ordered_json& j) {
@@ -216,10 +317,56 @@ void Install(Host& host) {
     const Object* style = index > 0 ? Doc().Find(ObjectId(index)) : nullptr;
     CurrentStyle() = style && style->type == kRoofStyleNode ? index : 0;
   });
-  sdk.On<YDFC::SDKOps::GetCurrentRoofStyle>([]() -> KDObjectHandle {
-    const Object* style = CurrentStyle() > 0 ? Doc().Find(ObjectId(CurrentStyle())) : nullptr;
-    return style && style->type == kRoofStyleNode ? H(style) : nullptr;
+  // The current style, or the roof defaults when none is current.
+  sdk.On<YDFC::SDKOps::GetCurrentRoofStyle>([]() -> KDObjectHandle { return H(CurrentDefaults()); });
+  sdk.On<YDFC::SDKOps::GetComponentCount>([](KDObjectHandle h) -> int16_t { return ComponentCount(StyleOf(h)); });
+  sdk.On<YDFC::SDKOps::GetComponentWidth>([](KDObjectHandle h, int16_t index) -> double {
+    const Object* style = StyleOf(h);
+    return index >= 0 && index < ComponentCount(style) ? style->wall->components[size_t(index)].width : 0.0;
   });
+  sdk.On<YDFC::SDKOps::SetComponentWidth>([](KDObjectHandle h, int16_t index, double width) -> bool {
+    const Object* style = StyleOf(h);
+    if (index < 0 || index >= ComponentCount(style) || !WallData::ValidThickness(width)) return false;
+    Own(Doc().Change(style->id).wall).components[size_t(index)].width = width;
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::GetReferenceComponent>([](KDObjectHandle h) -> int16_t {
+    const Object* style = StyleOf(h);
+    return style ? ReferenceComponent(style) : int16_t(-1);
+  });
+  sdk.On<YDFC::SDKOps::GetComponentFlag>([](KDObjectHandle h, int16_t index) -> bool {
+    const Object* style = StyleOf(h);
+    bool counts = true;
+    if (!style || index < 0 || index >= ComponentCount(style) || index != ReferenceComponent(style)) return false;
+    values::ReadTaggedRecord(*style, kStyleTag, 2, counts);
+    return counts;
+  });
+  // The thickness of the current roof defaults (5603), and the same after
+  // the current style is taken up again (5600).
+  for (int32_t request : {5600, 5603})
+    host.Requests()[request] = [](void*, void* out) {
+      if (!out) return false;
+      const double t = StyleThickness(CurrentDefaults());
+      std::memcpy(out, &t, sizeof t);
+      return true;
+    };
+  // A new design layer for the create-roof dialog: the record is the new
+  // layer's handle and a flag the host clears.
+  host.Requests()[3603] = [](void* in, void*) {
+    struct NewLayer {
+      KDObjectHandle layer;
+      uint8_t flag;
+    };
+    if (!in) return false;
+    NewLayer request;
+    std::memcpy(&request, in, sizeof request);
+    std::u16string name;
+    for (int n = 1; name.empty() || Doc().FindNamed(name); ++n) name = u"Roof Layer " + FromUtf8(std::to_string(n));
+    request.layer = H(&Doc().NewLayer(name));
+    request.flag = 0;
+    std::memcpy(in, &request, sizeof request);
+    return true;
+  };
   sdk.On<YDFC::SDKOps::LinkWallsToRoof>(
       [](KDObjectHandle roof, const KDObjectHandle* walls, int32_t count, bool) -> bool {
         const Object* o = ObjOf(roof, {kRoofNode});

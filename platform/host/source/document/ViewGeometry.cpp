@@ -100,24 +100,71 @@ double WallProfileAt(const Object& w, bool top, double offset, double length) {
   return pts.back().second;
 }
 
-bool WallShape(const Object& w, Surface& s) {
+// A wall's path: a line, or the arc from its start through its through
+// point to its end; the point and the left normal at an offset along it.
+struct WallPath {
+  WorldPt a{}, c{};
+  double ux = 0, uy = 0, length = 0;
+  bool round = false;
+  double radius = 0, start = 0, sweep = 0;  // radians; sweep > 0 counter-clockwise
+  void At(double t, double& x, double& y, double& nx, double& ny) const {
+    if (!round) {
+      x = a.x + ux * t, y = a.y + uy * t, nx = -uy, ny = ux;
+      return;
+    }
+    const double angle = start + (sweep > 0 ? 1 : -1) * t / radius;
+    const double rx = std::cos(angle), ry = std::sin(angle);
+    x = c.x + radius * rx, y = c.y + radius * ry;
+    // Left of the direction of travel: inwards on a counter-clockwise arc.
+    nx = sweep > 0 ? -rx : rx, ny = sweep > 0 ? -ry : ry;
+  }
+};
+
+bool PathOf(const Object& w, WallPath& path) {
   if (!w.wall || w.verts.size() != 2) return false;
-  const WorldPt a = w.verts[0].pt, b = w.verts[1].pt;
-  const double length = std::hypot(b.x - a.x, b.y - a.y);
-  if (length < 1e-9) return false;
-  const double ux = (b.x - a.x) / length, uy = (b.y - a.y) / length, h = w.wall->thickness / 2;
+  path.a = w.verts[0].pt;
+  const WorldPt b = w.verts[1].pt;
+  if (w.type != kRoundWallNode) {
+    path.length = std::hypot(b.x - path.a.x, b.y - path.a.y);
+    if (path.length < 1e-9) return false;
+    path.ux = (b.x - path.a.x) / path.length, path.uy = (b.y - path.a.y) / path.length;
+    return true;
+  }
+  // The circle through the start, the through point and the end.
+  const WorldPt a = path.a, m = w.wall->through;
+  if (!geom::Circumcircle(a, m, b, path.c, path.radius) || !(path.radius > 1e-9) || !std::isfinite(path.radius))
+    return false;
+  const double tau = 2 * M_PI;
+  auto angle = [&](const WorldPt& p) { return std::atan2(p.y - path.c.y, p.x - path.c.x); };
+  auto ccw = [&](double from, double to) { return std::fmod(std::fmod(to - from, tau) + tau, tau); };
+  path.start = angle(a);
+  const double toEnd = ccw(path.start, angle(b)), toThrough = ccw(path.start, angle(m));
+  path.round = true;
+  path.sweep = toThrough <= toEnd ? toEnd : -(tau - toEnd);
+  path.length = path.radius * std::fabs(path.sweep);
+  return path.length > 1e-9;
+}
+
+bool WallShape(const Object& w, Surface& s) {
+  WallPath path;
+  if (!PathOf(w, path)) return false;
+  const double length = path.length, h = w.wall->thickness / 2;
   std::vector<double> offsets{0, length};
   for (const WallBreak& brk : w.wall->breaks)
     if (brk.kind == 3) offsets.push_back(std::clamp(brk.offset, 0.0, length));
+  // A round wall in 32 pieces of its arc.
+  if (path.round)
+    for (int i = 1; i < 32; ++i) offsets.push_back(length * i / 32);
   std::sort(offsets.begin(), offsets.end());
   // Four points per offset: left bottom, right bottom, right top, left top.
   for (double t : offsets) {
-    const double x = a.x + ux * t, y = a.y + uy * t;
+    double x = 0, y = 0, nx = 0, ny = 0;
+    path.At(t, x, y, nx, ny);
     const double zb = WallProfileAt(w, false, t, length), zt = WallProfileAt(w, true, t, length);
-    s.vertices.push_back({x - uy * h, y + ux * h, zb});
-    s.vertices.push_back({x + uy * h, y - ux * h, zb});
-    s.vertices.push_back({x + uy * h, y - ux * h, zt});
-    s.vertices.push_back({x - uy * h, y + ux * h, zt});
+    s.vertices.push_back({x + nx * h, y + ny * h, zb});
+    s.vertices.push_back({x - nx * h, y - ny * h, zb});
+    s.vertices.push_back({x - nx * h, y - ny * h, zt});
+    s.vertices.push_back({x + nx * h, y + ny * h, zt});
   }
   for (uint32_t i = 0; i + 1 < offsets.size(); ++i) {
     const uint32_t p = 4 * i, q = 4 * (i + 1);
@@ -149,6 +196,7 @@ bool RoofShape(const Document& doc, const Object& roof, Surface& s) {
 bool Shape(const Document& doc, const Object& o, Surface& s) {
   switch (o.type) {
     case kWallNode:
+    case kRoundWallNode:
       return WallShape(o, s);
     case 83:
       return RoofShape(doc, o, s);

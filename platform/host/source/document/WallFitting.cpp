@@ -221,6 +221,22 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
       }
       break;
     }
+  } else if (o->type == kPieceWiseNurbsCurveNode && o->curve) {
+    // A curve: the 3D polygon through its points, closed where it closes.
+    std::vector<WorldPt3> pts;
+    auto same = [](const WorldPt3& a, const WorldPt3& b) {
+      return std::fabs(a.x - b.x) < 1e-9 && std::fabs(a.y - b.y) < 1e-9 && std::fabs(a.z - b.z) < 1e-9;
+    };
+    for (const CurvePiece& piece : *o->curve)
+      for (const WorldPt3& p : piece.points)
+        if (pts.empty() || !same(pts.back(), p)) pts.push_back(p);
+    if (pts.size() > 3 && same(pts.front(), pts.back())) pts.pop_back();
+    if (pts.size() >= 3) polygons.push_back(pts);
+  } else if (o->type == kGroupNode) {
+    // A conversion's result converted again: its 3D polygons.
+    for (ObjectId id : doc.ListOf(o->id, ListKind::Members))
+      if (const Object* m = doc.Find(id); m && m->type == kPoly3DNode && m->verts3.size() >= 3)
+        polygons.push_back(m->verts3);
   }
   if (polygons.empty()) return nullptr;
   const ObjectId source = o->id;

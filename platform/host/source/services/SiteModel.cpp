@@ -1,11 +1,12 @@
 // The host's site-model service IDTMSupport and the document's site models.
 //   - The service is off until a session switches it on (`site-model on`);
 //     it records the notices it gets.
-//   - A site model (`dtm-model`) is a group in the drawing holding its
-//     existing and its proposed surface, each a TIN over its points: a
-//     Delaunay triangulation with heights linear over each triangle,
-//     covering the points' convex hull. The group's members draw the
-//     triangles of the existing surface as 3D polygons.
+//   - A site model (`dtm-model`) is a plug-in object of the kind "DTM6" in
+//     the drawing holding its existing and its proposed surface, each a TIN
+//     over its points: a Delaunay triangulation with heights linear over
+//     each triangle, covering the points' convex hull. The object's members
+//     draw the triangles of the existing surface as 3D polygons. A surface
+//     answers its boundary (the hull) and drapes paths over its triangles.
 //   - `dtm-change` tells every site-model listener of the loaded modules
 //     that the model changed (notice 1); `dtm-modifiers` asks every plug-in
 //     object's modifier provider for its lines and prints them.
@@ -15,6 +16,7 @@
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
+#include <CGAL/convex_hull_2.h>
 
 #include <algorithm>
 #include <atomic>
@@ -32,6 +34,7 @@
 #include "IDTMSupport.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
+#include "ydfc/math/IPolygonDefinition.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/ObjectUpdates.h"
 #include "text/HostText.h"
@@ -93,6 +96,66 @@ class Surface final : public IDTMData {
   bool Covers(double x, double y) const {
     double h = 0;
     return SurfaceHeight(fTin, x, y, h);
+  }
+  int32_t GetBoundaryCount() override { return int32_t(Hull().size()); }
+  bool GetBoundary(WorldPt* points, int32_t count) override {
+    const std::vector<WorldPt> hull = Hull();
+    if (!points || count <= 0 || size_t(count) != hull.size()) return false;
+    std::copy(hull.begin(), hull.end(), points);
+    return true;
+  }
+  bool DrapePolyline(IPolygonDefinition* polyline) override {
+    if (!polyline) return false;
+    uint32_t count = 0;
+    polyline->GetVertexCount(&count);
+    if (count == 0) return false;
+    std::vector<WorldPt3> in(count);
+    for (uint32_t i = 0; i < count; ++i) polyline->GetVertex3D(i, &in[i]);
+    std::vector<WorldPt3> out;
+    auto add = [&](double x, double y) {
+      if (!out.empty() && std::fabs(out.back().x - x) < 1e-9 && std::fabs(out.back().y - y) < 1e-9) return;
+      double h = 0;
+      out.push_back(WorldPt3{x, y, SurfaceHeight(fTin, x, y, h) ? h : 0.0});
+    };
+    add(in[0].x, in[0].y);
+    for (size_t i = 0; i + 1 < in.size(); ++i) {
+      const WorldPt3 &a = in[i], &b = in[i + 1];
+      std::vector<double> at = Crossings(a, b);
+      std::sort(at.begin(), at.end());
+      for (double t : at) add(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y));
+      add(b.x, b.y);
+    }
+    polyline->Clear();
+    for (const WorldPt3& p : out) polyline->AddVertex3D(p);
+    return true;
+  }
+  // The hull of the points, counter-clockwise.
+  std::vector<WorldPt> Hull() const {
+    if (fTin.dimension() < 2) return {};
+    std::vector<Kernel::Point_2> points, hull;
+    for (auto v = fTin.finite_vertices_begin(); v != fTin.finite_vertices_end(); ++v) points.push_back(v->point());
+    CGAL::convex_hull_2(points.begin(), points.end(), std::back_inserter(hull));
+    std::vector<WorldPt> out;
+    for (const auto& p : hull) out.push_back(WorldPt{p.x(), p.y()});
+    return out;
+  }
+  // Where the segment a-b crosses the edges of the triangles strictly
+  // between its ends, as fractions of its length.
+  std::vector<double> Crossings(const WorldPt3& a, const WorldPt3& b) const {
+    std::vector<double> out;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (fTin.dimension() < 2 || (dx == 0 && dy == 0)) return out;
+    for (auto e = fTin.finite_edges_begin(); e != fTin.finite_edges_end(); ++e) {
+      const auto& p = e->first->vertex(fTin.cw(e->second))->point();
+      const auto& q = e->first->vertex(fTin.ccw(e->second))->point();
+      const double ex = q.x() - p.x(), ey = q.y() - p.y();
+      const double d = dx * ey - dy * ex;
+      if (std::fabs(d) < 1e-12 * (std::hypot(dx, dy) * std::hypot(ex, ey))) continue;  // parallel
+      const double t = ((p.x() - a.x) * ey - (p.y() - a.y) * ex) / d;
+      const double u = ((p.x() - a.x) * dy - (p.y() - a.y) * dx) / d;
+      if (t > 1e-12 && t < 1 - 1e-12 && u >= -1e-12 && u <= 1 + 1e-12) out.push_back(t);
+    }
+    return out;
   }
   std::vector<std::array<WorldPt3, 3>> Triangles() const {
     std::vector<std::array<WorldPt3, 3>> out;
@@ -294,6 +357,16 @@ class SiteModelSupport final : public HostCounted<IDTMSupport> {
     if (s) s->AddRef();
     return s;
   }
+  KDObjectHandle GetSiteModelForPath(IPolygonDefinition* path) override {
+    uint32_t count = 0;
+    if (path) path->GetVertexCount(&count);
+    for (uint32_t i = 0; i < count; ++i) {
+      WorldPt3 p{};
+      path->GetVertex3D(i, &p);
+      if (KDObjectHandle m = GetSiteModelAt(p)) return m;
+    }
+    return nullptr;
+  }
   int32_t GetObjectInterface(KDObjectHandle object, const YDIID& iid, IYDUnknown** out) override {
     if (!out) return 1;
     *out = nullptr;
@@ -342,10 +415,26 @@ int CmdModel(Session& s, const std::vector<std::string>& args) {
   if (auto it = named.find(args[0]); it != named.end()) m = ModelOf(it->second);
   if (!m) {
     auto made = std::make_unique<Model>();
-    Object& group = Doc().NewObject(kGroupNode);
-    group.name = u"Site Model";
-    made->group = group.id;
-    named[args[0]] = H(&group);
+    Object* format = Doc().Find(Doc().FindNamed(u"DTM6"));
+    if (format && format->type != kFormatNode) {
+      s.Fail("\"DTM6\" names an object that is no plug-in object kind");
+      return 1;
+    }
+    if (!format) format = &Doc().NewResource(kFormatNode, u"DTM6");
+    Own(Doc().Change(format->id).format).parametric = true;
+    const ObjectId kind = format->id;
+    Object& model = Doc().NewObject(kParametricNode);
+    model.name = u"Site Model";
+    model.definition = kind;
+    const ObjectId modelId = model.id;
+    made->group = modelId;
+    named[args[0]] = H(&model);
+    // Its parameter record, as every plug-in object has one.
+    Object& record = Doc().NewObject(kRecordNode);
+    const ObjectId recordId = record.id;
+    record.definition = kind;
+    Doc().Unlink(recordId);
+    Doc().LinkAtEnd(recordId, modelId, ListKind::Aux);
     Site().models.push_back(std::move(made));
     m = Site().models.back().get();
   }
@@ -354,6 +443,27 @@ int CmdModel(Session& s, const std::vector<std::string>& args) {
   (args[1] == "existing" ? m->existing : m->proposed) = std::make_unique<Surface>(points);
   DrawSurface(*m);
   s.out << "site model " << args[0] << " " << args[1] << " with " << points.size() << " points\n";
+  return 0;
+}
+
+// dtm-fit <label> existing|proposed: the surface objects are fitted to, kept
+// in the model's surface settings (the field at byte 28).
+int CmdFit(Session& s, const std::vector<std::string>& args) {
+  auto& named = Extensions::Of(s.host).named;
+  auto it = args.size() == 2 ? named.find(args[0]) : named.end();
+  if (it == named.end() || !ModelOf(it->second) || (args[1] != "existing" && args[1] != "proposed")) {
+    s.Fail("usage: dtm-fit <site model> existing|proposed");
+    return 1;
+  }
+  ObjectSettings settings(Document::IdOf(it->second));
+  uint8_t block[80] = {};
+  const int32_t size = kDTMSettingsBlockSizes[1];
+  const int32_t surface = args[1] == "proposed" ? 2 : 1;
+  std::memcpy(block, &size, sizeof size);
+  settings.GetSurfaceSettings(block);
+  std::memcpy(block + 28, &surface, sizeof surface);
+  settings.SetSurfaceSettings(block);
+  s.out << "site model " << args[0] << " fits to " << args[1] << "\n";
   return 0;
 }
 
@@ -491,6 +601,12 @@ void Install(Host& host) {
     for (ObjectId id : marked)
       if (reset && Doc().Find(id)) reset(H(id));
   });
+  // A settings change of one object: the object is regenerated inside it
+  // by the caller; the host only notes which object is being changed.
+  sdk.On<YDFC::SDKOps::BeginSettingsChange>([](KDObjectHandle h, int32_t) {
+    if (Obj(h)) Host::Current()->Record("settings-change", "begin " + std::to_string(Document::IdOf(h)));
+  });
+  sdk.On<YDFC::SDKOps::EndSettingsChange>([]() { Host::Current()->Record("settings-change", "end"); });
   sdk.On<YDFC::SDKOps::StandardAlert>([](int16_t code, const TXString& a, const TXString& b) {
     UIModel::Of(*Host::Current()).Alert(UIAlert{"standard", {u"standard alert " + Text(TXString(std::to_string(code).c_str())), Text(a), Text(b)}, 0});
   });
@@ -501,6 +617,8 @@ HostPart part("site model", &Install, 1);
 SessionCommand siteModelCmd("site-model", "site-model on|off|notices  the site model's part in editing", &CmdSiteModel);
 SessionCommand modelCmd("dtm-model", "dtm-model <label> existing|proposed <x> <y> <z> ...  a site model's surface",
                         &CmdModel);
+SessionCommand fitCmd("dtm-fit", "dtm-fit <site model> existing|proposed  the surface objects are fitted to",
+                      &CmdFit);
 SessionCommand heightCmd("dtm-height", "dtm-height <x> <y> [existing|proposed]", &CmdHeight);
 SessionCommand changeCmd("dtm-change", "dtm-change  tells the site-model listeners the model changed", &CmdChange);
 SessionCommand modifiersCmd("dtm-modifiers", "dtm-modifiers  the modifier lines of the plug-in objects",

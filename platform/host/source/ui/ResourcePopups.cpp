@@ -15,6 +15,7 @@
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIOps.h"
 
 namespace ydhost {
 namespace fs = std::filesystem;
@@ -82,6 +83,10 @@ std::vector<std::u16string> EntryNames(int32_t listID) {
 }
 
 void InstallImagePopups(SDKHandlers& sdk) {
+  // The text a resource pop-up shows (the name of its resource).
+  sdk.On<YDFC::SDKOps::SetResourcePopupText>([](int32_t d, int32_t c, const TXString& text) {
+    uiops::SetItemText(UIModel::Of(*Host::Current()), d, c, Text(text));
+  });
   sdk.On<InitImagePopupCategories>([](int32_t d, int32_t c) -> int32_t {
     UIControl* x = ImagePopup(d, c);
     if (!x) return 0;

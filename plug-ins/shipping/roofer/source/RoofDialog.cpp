@@ -7,6 +7,7 @@
 
 #include "HostDialogs.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Roofer.h"
@@ -24,8 +25,10 @@ constexpr double kDegToRad = 0.017453292519943295;
 enum : int32_t {
   kOK = 1, kMiter = 10, kEnterSecond = 12, kSecondMiter = 13, kComputeSecond = 14, kFirstMiter = 15,
   kThicknessLabel = 16, kThickness = 17, kBearing = 19, kSlope = 23, kUpper = 27, kLower = 31, kRun = 35,
-  kHoleCut = 39, kLayer = 46, kAccessories = 49, kKeepSources = 50, kClass = 52
+  kHoleCut = 39, kMiterImage = 44, kLayer = 46, kAccessories = 49, kKeepSources = 50, kClass = 52, kStyle = 54,
+  kNoStyle = 55, kCurrentStyle = 56
 };
+constexpr int32_t kRoofStyleType = 102;
 constexpr int32_t kQuantityRadios[4] = {24, 28, 32, 36};
 constexpr int32_t kGroups[4][3] = {{25, 22, 23}, {29, 26, 27}, {33, 30, 31}, {37, 34, 35}};
 
@@ -90,26 +93,32 @@ void UpdateStates(int32_t d, const CreateRoofDialogData& data) {
     JD_EnableItem(cb, d, kGroups[q][2], data.computedQuantity != q);
   }
   const bool style3 = data.block.miterStyle == 3;
+  if (const char* image = MiterImage(data.block.miterStyle)) gSDK->SetControlImage(d, kMiterImage, TXString(image));
   JD_EnableItem(cb, d, kEnterSecond, style3);
   JD_EnableItem(cb, d, kComputeSecond, style3);
   JD_EnableItem(cb, d, kSecondMiter, style3 && !data.computedFromFirst);
   JD_EnableItem(cb, d, kFirstMiter, style3 && data.computedFromFirst);
 }
 
-double BearingEstimate(const CreateRoofDialogData& data) {
-  KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
-  if (!first) return 0;
-  const int16_t type = gSDK->GetObjectType(first);
-  if (type != 68 && type != 89) return 0;
-  // Without roof style components the estimate is the wall's width.
-  (void)data;
-  return gSDK->GetWallWidth(first);
+// The style pop-up shows the current roof style's name.
+void ShowCurrentStyle(int32_t d) {
+  TXString name;
+  if (const int32_t index = gSDK->GetCurrentRoofStyleIndex(); index > 0) gSDK->GetNameByIndex(index, name);
+  gSDK->SetResourcePopupText(d, kStyle, name);
 }
 
 void RefreshThickness(int32_t d, CreateRoofDialogData& data) {
-  JD_SetEditReal(gHostCallBack, d, kThickness, kLengthEdit, data.block.thickness);
-  JD_EnableItem(gHostCallBack, d, kThicknessLabel, data.styleIndex == 0);
-  JD_EnableItem(gHostCallBack, d, kThickness, data.styleIndex == 0);
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle defaults = gSDK->GetCurrentRoofStyle();
+  if (defaults) data.styleIndex = gSDK->GetCurrentRoofStyleIndex();
+  double thickness = data.block.thickness;
+  if (JD_HostRequest(cb, 5603, nullptr, &thickness) && std::isfinite(thickness) && thickness >= 0)
+    data.block.thickness = thickness;
+  JD_SetEditReal(cb, d, kThickness, kLengthEdit, data.block.thickness);
+  const bool own = data.styleIndex == 0 && defaults && gSDK->GetComponentCount(defaults) == 1;
+  JD_EnableItem(cb, d, kThicknessLabel, own);
+  JD_EnableItem(cb, d, kThickness, own);
+  JD_SetEditReal(cb, d, kBearing, kLengthEdit, BearingEstimate(data));
 }
 
 struct LayerFill {
@@ -227,6 +236,12 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
         JD_GetChoiceIndex(cb, d, kClass, saved, &at);
       if (at < 0) JD_GetChoiceIndex(cb, d, kClass, defaultClass, &at);
       JD_SelectChoice(cb, d, kClass, at, true);
+      if (data.styles) {
+        data.styles->SetResourceType(kRoofStyleType);
+        data.styles->SetPromptText(TXModuleStringResource("14000 Create Roof Dialog", "102", 1));
+        gSDK->AttachResourceContent(d, kStyle, data.styles);
+      }
+      ShowCurrentStyle(d);
       RefreshThickness(d, data);
       ApplyAccessoryDefaults(data);
       data.settingUp = 0;
@@ -260,7 +275,37 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
     case kThickness: {
       // A negative thickness is never taken: OK puts the previous one back.
       double value = 0;
-      if (JD_GetEditReal(cb, d, kThickness, kLengthEdit, &value) && value >= 0) data.block.thickness = value;
+      if (JD_GetEditReal(cb, d, kThickness, kLengthEdit, &value) && value >= 0) {
+        data.block.thickness = value;
+        // Without a style the roof defaults of one component take it.
+        KDObjectHandle defaults = gSDK->GetCurrentRoofStyle();
+        if (data.styleIndex == 0 && defaults && gSDK->GetComponentCount(defaults) == 1)
+          gSDK->SetComponentWidth(defaults, 0, value);
+      }
+      break;
+    }
+    case kStyle: {
+      KDObjectHandle chosen = data.styles ? data.styles->GetSelectedResource(3) : nullptr;
+      const int32_t index = chosen ? gSDK->GetObjectInternalIndex(chosen) : 0;
+      if (index >= 1) {
+        data.styleIndex = index;
+        gSDK->SetCurrentRoofStyleIndex(index);
+      }
+      RefreshThickness(d, data);
+      break;
+    }
+    case kNoStyle:
+      gSDK->SetResourcePopupText(d, kStyle, TXString());
+      if (data.styles) gSDK->AttachResourceContent(d, kStyle, data.styles);
+      gSDK->SetCurrentRoofStyleIndex(0);
+      data.styleIndex = 0;
+      RefreshThickness(d, data);
+      break;
+    case kCurrentStyle: {
+      double ignored = 0;
+      JD_HostRequest(cb, 5600, nullptr, &ignored);
+      ShowCurrentStyle(d);
+      RefreshThickness(d, data);
       break;
     }
     case kSlope: {
@@ -317,6 +362,38 @@ void Handler(int32_t d, int32_t* item, void*, void* environment) {
 
 }  // namespace
 
+const char* MiterImage(int16_t style) {
+  switch (style) {
+    case 1: return "YDEdifex/RoofStub/128.png";
+    case 2: return "YDEdifex/RoofStub/131.png";
+    case 3: return "YDEdifex/RoofStub/130.png";
+    case 4: return "YDEdifex/RoofStub/129.png";
+    default: return nullptr;
+  }
+}
+
+double BearingEstimate(const CreateRoofDialogData& data) {
+  KDObjectHandle first = JD_FirstSelectedObject(gHostCallBack);
+  if (!first) return 0;
+  const int16_t type = gSDK->GetObjectType(first);
+  if (type != 68 && type != 89) return 0;
+  double estimate = gSDK->GetWallWidth(first);
+  KDObjectHandle style = data.styleIndex >= 1 ? JD_HandleFromInternalIndex(gHostCallBack, data.styleIndex)
+                                              : gSDK->GetCurrentRoofStyle();
+  if (!style) return estimate;
+  const int16_t c = gSDK->GetReferenceComponent(style), n = gSDK->GetComponentCount(style);
+  const bool counts = c >= 0 && gSDK->GetComponentFlag(style, c);
+  double s = 0;
+  if (c >= 0 && c < n && !(c == n - 1 && !counts)) {
+    for (int16_t i = int16_t(n - 1); i > c; --i) s += gSDK->GetComponentWidth(style, i);
+    if (counts) s += gSDK->GetComponentWidth(style, c);
+  }
+  // A flat roof has no run across which the components would reach.
+  const double a = data.edge.slopeAngle * kDegToRad, t = std::tan(a), cs = std::cos(a);
+  if (s != 0 && t != 0 && cs != 0 && std::isfinite(t)) estimate += std::fabs(s / cs) / t;
+  return estimate;
+}
+
 bool ComputeSlope(CreateRoofDialogData& data) {
   double& angle = data.edge.slopeAngle;
   double& upper = data.upperHeight;
@@ -364,7 +441,13 @@ bool RunCreateRoofDialog(CreateRoofSettings& settings, RoofDialogOutputs& output
   }
   const int32_t dialog = JD_CreateLayoutFromResource(cb, kLayout);
   if (!dialog || !JD_CheckDialogLayout(cb, dialog)) return false;
-  if (gSDK->RunLayoutDialog(dialog, &Handler, &data, TXString("CreateRoof"), true) != 1) return false;
+  void* content = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &content) == 0 && content)
+    data.styles = static_cast<Yardlow::IResourceManagerContent*>(static_cast<IYDUnknown*>(content));
+  const bool ok = gSDK->RunLayoutDialog(dialog, &Handler, &data, TXString("CreateRoof"), true) == 1;
+  if (data.styles) data.styles->Release();
+  data.styles = nullptr;
+  if (!ok) return false;
   settings.layerName = data.layerName;
   settings.block = data.block;
   settings.edge = data.edge;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HostWalls.h"
+#include "IResourceManagerContent.h"
 #include "TXString.h"
 #include "YDTypes.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
@@ -73,7 +74,16 @@ struct CreateRoofDialogData {
   int32_t styleIndex = 0;
   int16_t holeCut = 1;
   int32_t layerEntry = 0;
+  // The roof styles shown in pop-up 54 (a reference for the dialog's run).
+  Yardlow::IResourceManagerContent* styles = nullptr;
 };
+
+// The miter picture of a style (1 to 4); empty for any other.
+const char* MiterImage(int16_t style);
+// The bearing of the roof over the first selected wall: the wall's width,
+// and the components of the roof style above the one the bearing is
+// measured from, across the slope. 0 when no wall is selected first.
+double BearingEstimate(const CreateRoofDialogData& data);
 
 // The accessory dialogs and the defaults they derive from the thickness and
 // the slope: fascia B t/2, fascia A 0.3 t, soffit B 1.2 t / sin(slope) where 0.

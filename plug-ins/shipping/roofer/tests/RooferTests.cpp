@@ -4,6 +4,7 @@
 // the accessory defaults, the vertex merge, and a failure that leaves the
 // document as it was.
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "HostRoutines.h"
@@ -13,6 +14,7 @@
 #include "TaggedValueRecord.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
+#include "ydhost/UIExtra.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "roofer"; }
@@ -64,6 +66,15 @@ class RooferTest : public ModuleTestHost {
     size_t n = 0;
     for (size_t at = sessionOutput.find("alert"); at != std::string::npos; at = sessionOutput.find("alert", at + 1)) ++n;
     return n;
+  }
+  ydhost::ObjectId StyleId(const std::string& name) { return host->Doc().FindNamed(ydhost::FromUtf8(name)); }
+  // The id of the dialog run last.
+  int32_t LastDialog() {
+    sessionOutput.clear();
+    Session("dialog-dump last");
+    int32_t id = 0;
+    std::sscanf(sessionOutput.c_str(), "dialog %d", &id);
+    return id;
   }
   std::string AlertText() {
     sessionOutput.clear();
@@ -148,15 +159,18 @@ TEST_F(RooferTest, FourWallsGiveOneWallPerEdgeLinkedToTheRoof) {
   uint8_t metric = 0;
   gSDK->GetHostVariable(173, &metric);
   EXPECT_NEAR(roof.bottom, 3000 - kTan30 * (metric ? 300 : 304.8), 1e-9);
-  // The bearing is the first edge's wall thickness, limited to 140.
+  // The dialog shows the bearing estimate: without a roof style (the
+  // roof defaults measure from no component) the first wall's width; the
+  // thickness is the roof defaults' (200).
   bool flag = false;
   double bearing = 0, thickness = 0, miter = 0;
   int16_t style = 0;
   ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(roof.id), &flag, &bearing, &thickness,
                                    &style, &miter));
-  EXPECT_EQ(bearing, 140);
+  EXPECT_EQ(bearing, 200);
+  EXPECT_EQ(thickness, 200);
   // The second miter corrected to its limit, thickness / cos 30.
-  EXPECT_NEAR(miter, 140 / std::cos(30 * 0.017453292519943295), 1e-9);
+  EXPECT_NEAR(miter, 200 / std::cos(30 * 0.017453292519943295), 1e-9);
   std::string dump = ydhost::DumpJson(host->Doc());
   const size_t linked = dump.find("\"linked walls\"");
   ASSERT_NE(linked, std::string::npos);
@@ -193,11 +207,117 @@ TEST_F(RooferTest, ANegativeThicknessReturnsToThePreviousValue) {
   int16_t style = 0;
   ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
                                    &thickness, &style, &miter));
-  // The thickness of a first run without walls: 25 screen units as a length.
-  double fallback = 0;
-  JD_PixelsToWorldLength(gHostCallBack, 25, &fallback);
-  EXPECT_EQ(thickness, fallback > 101.6 ? 254 : fallback);
-  EXPECT_GE(thickness, 0);
+  // The dialog shows the roof defaults' thickness (200); the negative one
+  // typed returns to it.
+  EXPECT_EQ(thickness, 200);
+}
+
+// The bearing estimate over the first selected wall (200 wide) at 30°: the
+// wall's width and, across the slope, the components of the style above
+// the one it is measured from (that one too when it counts).
+TEST_F(RooferTest, RoofStyleComponentsGiveTheBearingEstimate) {
+  for (const char* w : {"s 0 0 10000 0", "e 10000 0 10000 6000", "n 10000 6000 0 6000", "w 0 6000 0 0"})
+    Session(std::string("wall ") + w + " thickness 200 heights 3000 0 3000 0");
+  const double k = 1 / (std::cos(30 * 0.017453292519943295) * kTan30);  // 1 / (cos 30 tan 30) = 2
+  struct Case {
+    const char* style;
+    double expected;
+  } cases[] = {
+      {"20 150 30 reference 1 counts", 200 + (30 + 150) * k},
+      {"20 150 30 reference 1 alone", 200 + 30 * k},
+      {"20 150 30 reference 0 counts", 200 + (30 + 150 + 20) * k},
+      {"20 150 30 reference 2 alone", 200},
+      {"20 150 30 reference 2 counts", 200 + 30 * k},
+      {"20 150 30 reference -1 counts", 200},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string name = "Style" + std::to_string(++n);
+    Session("roof-style " + name + " " + c.style + " current");
+    Session("select s e n w");
+    Session(kConfirm);
+    Session("menu Roofer");
+    ASSERT_EQ(Roofs().size(), 1u) << c.style;
+    bool flag = false;
+    double bearing = 0, thickness = 0, miter = 0;
+    int16_t style = 0;
+    ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs().back()->id), &flag, &bearing,
+                                     &thickness, &style, &miter));
+    EXPECT_NEAR(bearing, c.expected, 1e-9) << c.style;
+    EXPECT_EQ(thickness, 200) << c.style;  // the style's components: 20 + 150 + 30
+    EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs().back()->id)), int32_t(StyleId(name))) << c.style;
+    Session("undo");
+  }
+}
+
+TEST_F(RooferTest, AFlatRoofsBearingIsTheWallsWidth) {
+  Session("wall s 0 0 10000 0 thickness 200 heights 3000 0 3000 0");
+  Session("roof-style Tile 20 150 30 reference 1 counts current");
+  Session("rect r 0 0 10000 6000");
+  Session("select s r");
+  // At slope 0 the components reach across no run: no division by tan 0.
+  CreateRoofDialogData data;
+  data.edge.slopeAngle = 0;
+  data.styleIndex = int32_t(StyleId("Tile"));
+  Session("select s");
+  EXPECT_EQ(BearingEstimate(data), 200);
+  data.edge.slopeAngle = 30;
+  EXPECT_NEAR(BearingEstimate(data), 560, 1e-9);
+  Session("select r");
+  EXPECT_EQ(BearingEstimate(data), 0);  // no wall first
+}
+
+// The style pop-up: a style chosen is current and gives its thickness (the
+// thickness fields then disabled); "no style" takes the roof defaults
+// again, whose one component takes a thickness typed.
+TEST_F(RooferTest, TheStylePopUpChoosesAndClearsTheRoofStyle) {
+  Session("roof-style Tile 20 150 30 reference 1 counts");
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  Session("dialog-script for CreateRoof do resource-content dialog last 54 Tile; event 54; ok; ok");
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 1u);
+  bool flag = false;
+  double bearing = 0, thickness = 0, miter = 0;
+  int16_t style = 0;
+  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[0]->id), &flag, &bearing,
+                                   &thickness, &style, &miter));
+  EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs()[0]->id)), int32_t(StyleId("Tile")));
+  EXPECT_EQ(thickness, 200);
+  EXPECT_EQ(gSDK->GetCurrentRoofStyleIndex(), int32_t(StyleId("Tile")));
+  // No style: the defaults' one component takes the thickness typed.
+  Session("rect q 5000 0 9000 3000");
+  Session("select q");
+  Session("dialog-script for CreateRoof click 55; set 17 250; ok; ok");
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 2u);
+  ASSERT_TRUE(JD_GetRoofAttributes(gHostCallBack, ydhost::Document::HandleOf(Roofs()[1]->id), &flag, &bearing,
+                                   &thickness, &style, &miter));
+  EXPECT_EQ(gSDK->GetRoofStyle(ydhost::Document::HandleOf(Roofs()[1]->id)), 0);
+  EXPECT_EQ(thickness, 250);
+  EXPECT_EQ(gSDK->GetCurrentRoofStyleIndex(), 0);
+  double defaults = 0;
+  ASSERT_TRUE(JD_HostRequest(gHostCallBack, 5603, nullptr, &defaults));
+  EXPECT_EQ(defaults, 250);
+}
+
+TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
+  Session("rect r 0 0 4000 3000");
+  Session("select r");
+  const char* images[] = {"129", "128", "131", "130"};  // entries 0 to 3: styles 4, 1, 2, 3
+  for (int entry = 0; entry < 4; ++entry) {
+    Session("dialog-script for CreateRoof set 35 1000; select 10 " + std::to_string(entry) + "; cancel");
+    Session("menu Roofer");
+    const std::string want = std::string("YDEdifex/RoofStub/") + images[entry] + ".png";
+    EXPECT_EQ(ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(LastDialog(), 44)[1414]), want) << entry;
+  }
+  // Entry 0 of the layer pop-up: the host makes a layer, the roof goes there.
+  Session("dialog-script for CreateRoof select 46 0; ok; ok");
+  Session("menu Roofer");
+  ASSERT_EQ(Roofs().size(), 1u);
+  KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, TXString("Roof Layer 1"));
+  ASSERT_NE(layer, nullptr);
+  EXPECT_EQ(host->Doc().Find(Roofs()[0]->links.owner), host->Doc().Get(layer));
 }
 
 TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {

@@ -5,6 +5,7 @@
 #include <new>
 #include <vector>
 
+#include "HBDialogs.h"
 #include "HBGrade.h"
 #include "HBMenus.h"
 #include "HBNetwork.h"
@@ -13,7 +14,10 @@
 #include "IDTMExtensions.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
 #include "kx/kxparameterstates.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxxmlsettings.h"
 #include "kx/kxutilities.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -362,6 +366,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
  public:
   explicit THBGlobals_ToolSink(IYDUnknown* owner) : YDTool_EventSink(owner) { fRecord.reset(true); }
   bool OnSetup(bool restore, IToolModeBarInitProvider* provider) override {
+    gSDK->DefaultToolGetCursor();
+    BuildModeBar();
     if (!fDefaultsRead && !restore) {
       if (grade_settings_read(fRecord, gHostCallBack, true).failed()) {
         fRecord.reset(true);
@@ -373,9 +379,42 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     return YDTool_EventSink::OnSetup(restore, provider);
   }
   void OnModeChanged(size_t group, size_t low, size_t) override {
-    if (group == 0) fMode = int32_t(low);
+    if (group == 0) {
+      fMode = int32_t(low);
+      ShowHelp();
+    } else if (group == 1) {
+      RefreshAllGrades();
+    }
+  }
+  // The draw mode's cross; in the height mode the grades whose end points
+  // lie under the cursor are highlighted and the cursor shows a hit.
+  void OnGetCursor(TXString& cursor) override {
+    gSDK->DefaultToolGetCursor();
+    if (fMode != 1) {
+      cursor = TXString("RUZovededIzedodizu1/Images/cross_cursor.png");
+      fPointHit = false;
+      return;
+    }
+    WorldPt at{};
+    gSDK->GetCursorPoint(at);
+    gSDK->ClearHighlight();
+    fPointHit = false;
+    for (const GradeEnd& g : GradeEndsAt(hb_point{at.x, at.y})) {
+      gSDK->HighlightObject(g.grade);
+      fPointHit = true;
+    }
+    cursor = TXString(fPointHit ? "Yardlow/Cursors/BullsEye.png" : "Yardlow/Cursors/WinArrow.png");
+  }
+  int32_t OnGetStatus(IToolStatusProvider* provider) override {
+    if (fMode == 1) return 6;
+    if (fMode != 0) return 8;
+    return YDTool_EventSink::OnGetStatus(provider);
   }
   void OnEvent100() override {
+    if (fMode == 1) {
+      NewHeightAtClick();
+      return;
+    }
     if (fMode != 0) return;
     const int32_t n = GetToolPointCount();
     const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
@@ -487,9 +526,157 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     }, &env);
   }
 
+  void BuildModeBar() {
+    TXStringArray images;
+    images.Append(TXString("Yardlow/Images/ModeViewBar/SymbolsObjectPlugIn_Mode6.png"));
+    images.Append(TXString("slopeplan/Images/hb_KX_hoehe.png"));
+    gSDK->AddModeBarRadioGroup(int16_t(fMode + 1), images, 0);
+    gSDK->AddModeBarButton(TXString("RUZovededIzedodizu1/Images/aktualisieren.png"), TXString(), 0);
+    gSDK->AddModeBarButton(TXString("Yardlow/Images/Standard Images/5010_Options_ModeBarButton.png"), TXString(), 0);
+    Yardlow::SModeBarButtonHelp help[4];
+    const char* keys[4] = {"kBallonHelpMode1", "kBallonHelpMode2", "kBallonHelpMode3", "kBallonHelpMode4"};
+    const int32_t groups[4] = {0, 0, 1, 2};
+    for (int i = 0; i < 4; ++i) {
+      help[i].name = ToolText(int16_t(3 + i));
+      help[i].help = TXModuleStringResource("Balloon Help Tool", keys[i], 1);
+      help[i].kind = groups[i];
+    }
+    gSDK->SetModeBarHelpTexts(help, 4);
+    ShowHelp();
+  }
+  void ShowHelp() {
+    const bool heights = fMode == 1;
+    gSDK->SetToolHelpText(ToolText(heights ? 4 : 3), ToolText(heights ? 8 : 7));
+  }
+  static TXString ToolText(int16_t index) {
+    TXString s;
+    kx_get_string_ids(gHostCallBack, s, 11993, index);
+    return s;
+  }
+
+  struct GradeEnd {
+    KDObjectHandle grade;
+    bool start;
+  };
+  // The grades (traversal 33) with an end point at p, in the order visited.
+  static std::vector<GradeEnd> GradeEndsAt(const hb_point& p) {
+    std::vector<KDObjectHandle> grades;
+    gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &grades);
+    std::vector<GradeEnd> out;
+    for (KDObjectHandle h : grades) {
+      hoehenpunkte r;
+      if (r.aus_objekt_lesen(h).failed()) continue;
+      if (Same(World(h, r.m_start_pkt), p))
+        out.push_back(GradeEnd{h, true});
+      else if (Same(World(h, r.m_end_pkt), p))
+        out.push_back(GradeEnd{h, false});
+    }
+    return out;
+  }
+
+  // Both heights of every grade of the traversal shifted (undefined heights
+  // stay undefined), written with their parameters, then regenerated.
+  static void ShiftGrades(int16_t traversal, double shift) {
+    std::vector<KDObjectHandle> grades;
+    gSDK->ForEachObject(traversal, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &grades);
+    std::vector<KDObjectHandle> changed;
+    for (KDObjectHandle h : grades) {
+      hoehenpunkte r;
+      if (r.aus_objekt_lesen(h).failed()) continue;
+      if (!hb_undefined(r.m_pkt_1)) r.m_pkt_1 += shift;
+      if (!hb_undefined(r.m_pkt_2)) r.m_pkt_2 += shift;
+      r.set(0x2000, true);
+      gSDK->RecordObjectBeforeChange(h);
+      if (r.in_objekt_schreiben(h, true).is_ok()) changed.push_back(h);
+    }
+    for (KDObjectHandle h : changed) {
+      gSDK->RecordObjectBeforeChange(h);
+      YDFC::YDObjects::YDObject::ResetObject(h);
+    }
+  }
+
+  // The height mode's click: the new-height dialog for the first grade
+  // whose end point was hit (and whose global flags allow it); a fixed
+  // height goes to that point of that grade, a shift to the current or to
+  // all grades.
+  void NewHeightAtClick() {
+    CallBackBlock* cb = gHostCallBack;
+    const YDFC::Math::YDPoint3D p = GetToolPoint3D(0, false);
+    const std::vector<GradeEnd> hits = GradeEndsAt(hb_point{p.x, p.y});
+    if (hits.empty()) {
+      if (kx_show_message_again(cb, 10)) {
+        TXString category, key, text, advice;
+        kx_dont_show_again_key(10, category, key);
+        kx_get_string_ids(cb, text, 12012, 1);
+        kx_get_string_ids(cb, advice, 12012, 2);
+        JD_AlertInform(cb, text, advice, false, category, key, TXString());
+      }
+      JD_ClearToolPoints(cb);
+      return;
+    }
+    JD_BeginUndoEvent(cb, 21);
+    bool pending = false;
+    for (const GradeEnd& g : hits) {
+      hoehenpunkte r;
+      if (r.aus_objekt_lesen(g.grade).failed() || !r.has_global(0x20)) continue;
+      double fixed = r.hoehe_festl_glob, current = r.hoehe_versch_akt, all = r.hoehe_versch_alle;
+      int16_t choice = r.radio_auswahl;
+      if (grade_new_height_dialog(cb, fixed, current, all, choice)) {
+        if (choice == kHBFixedHeight) {
+          r.hoehe_festl_glob = fixed, r.hoehe_versch_akt = current, r.hoehe_versch_alle = all, r.radio_auswahl = choice;
+          (g.start ? r.m_pkt_1 : r.m_pkt_2) = fixed;
+          r.set(0x2000, true);
+          gSDK->RecordObjectBeforeChange(g.grade);
+          if (r.in_objekt_schreiben(g.grade, true).is_ok()) {
+            hoehenpunkte w;
+            if (w.aus_objekt_lesen(g.grade).is_ok()) {
+              w.set(8192, true);
+              grade_network_update(g.grade, w);
+            }
+            YDFC::YDObjects::YDObject::ResetObject(g.grade);
+            gSDK->DeselectAllObjects();
+            JD_SetObjectSelected(cb, g.grade, true);
+          }
+        } else if (choice == kHBShiftCurrent || choice == kHBShiftAll) {
+          fRecord.hoehe_versch_akt = current, fRecord.hoehe_versch_alle = all, fRecord.radio_auswahl = choice;
+          pending = true;
+        }
+      }
+      break;  // the dialog is asked once a click
+    }
+    if (pending) {
+      if (fRecord.radio_auswahl == kHBShiftCurrent)
+        ShiftGrades(32, fRecord.hoehe_versch_akt);
+      else
+        ShiftGrades(33, fRecord.hoehe_versch_alle);
+    }
+    JD_ClearToolPoints(cb);
+    JD_EndUndoEvent(cb);
+  }
+
+  // Every grade regenerated with its selection kept.
+  static void RefreshAllGrades() {
+    std::vector<KDObjectHandle> grades;
+    gSDK->ForEachObject(35, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &grades);
+    for (KDObjectHandle h : grades) {
+      gSDK->BeginSettingsChange(h, 0);
+      const bool selected = JD_IsObjectSelected(gHostCallBack, h);
+      YDFC::YDObjects::YDObject::ResetObject(h);
+      JD_SetObjectSelected(gHostCallBack, h, selected);
+      gSDK->EndSettingsChange();
+    }
+  }
+
   hoehenpunkte fRecord;
   bool fDefaultsRead = false;
   int32_t fMode = 0;
+  bool fPointHit = false;
 };
 
 class CGefaelleTool : public YDExtensionTool {

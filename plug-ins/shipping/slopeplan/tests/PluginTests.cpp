@@ -401,4 +401,98 @@ TEST_F(PluginTest, ArrowLineFollowsTheFall) {
   }
 }
 
+
+// ---- the tool's height mode and the new-height dialog ----
+
+// The height mode walks the grades with traversals 33 (the grades under
+// the cursor, and "all grades") and 32 ("the current grades"); this host
+// gives both the selected grades (33 leaving locked ones out).
+class HeightModeTest : public PluginTest {
+ protected:
+  // Two grades meeting at (5000, 0): a from the origin, b up from there.
+  void TwoGrades() {
+    a = Draw("a", "0 0 1000", "5000 0 1000");
+    b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  }
+  // A click of the height mode at (x, y) with the new-height dialog
+  // scripted.
+  void HeightClick(double x, double y, const std::string& steps) {
+    Session("dialog-script for KXGradeNewHeightDialogHelpID " + steps);
+    Session("tool KXGrade");
+    Session("tool-mode 1 2");
+    Session("tool-click " + std::to_string(x) + " " + std::to_string(y));
+    Session("tool-end");
+  }
+  std::string LastDialog() { return Run("dialog-dump last"); }
+  KDObjectHandle a = nullptr, b = nullptr;
+};
+
+TEST_F(HeightModeTest, AFixedHeightGoesToTheClickedPointAndItsNeighbour) {
+  TwoGrades();
+  Session("select a b");
+  HeightClick(5000, 0, "set 7 1750; ok");
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
+  EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
+  // The network update hands the new height to the grade sharing the point.
+  EXPECT_NEAR(Stored(b).m_pkt_1, 1.75, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+  // The grade changed directly is the one selected.
+  EXPECT_TRUE(host->Doc().Get(a)->selected);
+  EXPECT_FALSE(host->Doc().Get(b)->selected);
+  // One dialog for the shared point, and one undo step for the click.
+  Session("undo");
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 1, 1e-9);
+}
+
+TEST_F(HeightModeTest, ShiftsGoToTheSelectedOrToAllGrades) {
+  TwoGrades();
+  Session("select a");
+  HeightClick(0, 0, "click 5; set 8 500; ok");
+  EXPECT_NEAR(Stored(a).m_pkt_1, 1.5, 1e-9);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.5, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+  Session("select a b");
+  HeightClick(5000, 5000, "click 6; set 9 -250; ok");
+  EXPECT_NEAR(Stored(a).m_pkt_1, 1.25, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_2, 2.75, 1e-9);
+}
+
+TEST_F(HeightModeTest, EveryValueMustBeReadableAndCancelChangesNothing) {
+  TwoGrades();
+  Session("select a b");
+  // Choice 5 with the (disabled) field 9 unreadable: alert 31, the dialog
+  // stays open; Cancel leaves both grades as they were.
+  HeightClick(5000, 0, "click 6; set 9 none; click 5; set 8 100; ok; cancel");
+  EXPECT_NE(Run("alerts").find("Enter the shift of all grades."), std::string::npos);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 1, 1e-9);
+  HeightClick(5000, 0, "set 7 none; ok; cancel");
+  EXPECT_NE(Run("alerts").find("Enter the height of this point."), std::string::npos);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
+}
+
+TEST_F(HeightModeTest, TheChoiceEnablesItsFieldOnly) {
+  TwoGrades();
+  Session("select a b");
+  HeightClick(5000, 0, "click 6; cancel");
+  const std::string dump = LastDialog();
+  auto line = [&](const std::string& control) {
+    const size_t at = dump.find("control " + control + " ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_EQ(line("9").find("disabled"), std::string::npos) << dump;
+  EXPECT_NE(line("7").find("disabled"), std::string::npos) << dump;
+  EXPECT_NE(line("8").find("disabled"), std::string::npos) << dump;
+}
+
+TEST_F(HeightModeTest, AClickBesideEveryPointAsksNothing) {
+  TwoGrades();
+  Session("select a b");
+  HeightClick(2500, 2500, "set 7 9000; ok");
+  EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
+  EXPECT_NE(Run("alerts").find("Click an end point of a grade."), std::string::npos);
+}
+
 }  // namespace

@@ -306,6 +306,33 @@ void Converted(KDObjectHandle object, double offset, std::vector<WallDefinition>
   gConverting = wasConverting;
 }
 
+// A curve is converted twice, the second time at the detail of 50, each
+// step recorded for undo; the last result is walked and deleted with undo.
+void ConvertedTwice(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
+                    std::vector<CFitPolygon3D>& topList, std::vector<CFitPolygon3D>& bottomList, WalkFlags& flags) {
+  KDObjectHandle copy = gSDK->DuplicateObject(object);
+  if (!copy) return;
+  gSDK->InsertObjectAt(copy, object);
+  gSDK->RecordNewObjectForUndo(copy);
+  KDObjectHandle first = gSDK->ConvertTo3DPolygons(copy, false);
+  if (!first) {
+    gSDK->DeleteObject(copy, false);
+    return;
+  }
+  gSDK->RecordNewObjectForUndo(first);
+  gSDK->PrepareConvertedObject(first);
+  gSDK->SetConversionDetail(50.0);
+  KDObjectHandle second = gSDK->ConvertTo3DPolygons(first, false);
+  if (!second) {
+    gSDK->DeleteObject(first, false);
+    return;
+  }
+  gSDK->RecordNewObjectForUndo(second);
+  CollectObject(second, offset, walls, sides, topList, bottomList, flags, nullptr, nullptr);
+  gSDK->RecordObjectBeforeDelete(second);
+  gSDK->DeleteObject(second, true);
+}
+
 void CollectObject(KDObjectHandle object, double offset, std::vector<WallDefinition>& walls, Sides sides,
                    std::vector<CFitPolygon3D>& topList, std::vector<CFitPolygon3D>& bottomList, WalkFlags& flags,
                    std::vector<double>* heights, std::set<size_t>* wallSet) {
@@ -343,6 +370,9 @@ void CollectObject(KDObjectHandle object, double offset, std::vector<WallDefinit
     case 68:
       if (gConverting && !JD_IsObjectSelected(cb, object))
         Converted(object, offset, walls, sides, topList, bottomList, flags);
+      return;
+    case 111:
+      ConvertedTwice(object, offset, walls, sides, topList, bottomList, flags);
       return;
     default:
       return;
@@ -460,16 +490,6 @@ void CollectFitPolygons(KDObjectHandle top, KDObjectHandle bottom, KDObjectHandl
     WalkContainer(top, offset, walls, Sides{false, false, true}, topList, bottomList, start);
   }
   if (changed) gSDK->SetHostVariable(56, &previous);
-}
-
-// The bottoms are draped on site models only where the host's site-model
-// service gives a terrain to drape on; without it every wall takes the plain
-// passes.
-void FitWallsWithSiteModel(KDObjectHandle bottom, std::vector<WallDefinition>& walls, KDObjectHandle current,
-                           const double* segment, const int32_t* referenceLine, const double* tolerance,
-                           const double* topOffset, KDObjectHandle top) {
-  std::vector<WallDefinition> others = walls;
-  FitWallPasses(others, *referenceLine, top, bottom, current, *topOffset, *segment, *tolerance, false);
 }
 
 }  // namespace FitWalls

@@ -8,8 +8,11 @@
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/geometries/polygon.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
+#include <sstream>
 
 #include "FitRun.h"
 #include "HostRoutines.h"
@@ -513,6 +516,229 @@ TEST_F(WallfitCommandTest, BothSidesFittedNeverOfferTheSameLayer) {
     EXPECT_FALSE(top.find(name) != std::string::npos && bottom.find(name) != std::string::npos) << top << "\n" << bottom;
   EXPECT_TRUE(top.find("\"Upper\"") != std::string::npos || top.find("\"Layer-1\"") != std::string::npos);
   EXPECT_TRUE(bottom.find("\"Upper\"") != std::string::npos || bottom.find("\"Layer-1\"") != std::string::npos);
+}
+
+
+
+// A curve (type 111) is converted twice: its closed outline at 3500 serves
+// as the surface, and nothing of the conversions stays in the drawing.
+TEST_F(WallfitTest, ACurveIsConvertedTwiceAndLeavesNothingBehind) {
+  KDObjectHandle w = Wall("w", "0 0 4000 0 thickness 200 heights 3000 0 3000 0");
+  ydhost::Object& curve = host->Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  for (const auto& p : std::vector<std::array<double, 2>>{{-500, -500}, {4500, -500}, {4500, 500}, {-500, 500}, {-500, -500}})
+    piece.points.push_back(WorldPt3{p[0], p[1], 3500});
+  curve.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  const ydhost::ObjectId curveId = curve.id;
+  Session("select w");
+  const size_t before = host->Doc().ListOf(host->Doc().Get(Layer())->id, ydhost::ListKind::Members).size();
+  FitTopsTo(Layer());
+  EXPECT_NEAR(Heights(w)[0], 3500, 1e-9);
+  EXPECT_NEAR(Heights(w)[2], 3500, 1e-9);
+  EXPECT_EQ(host->Doc().ListOf(host->Doc().Get(Layer())->id, ydhost::ListKind::Members).size(), before);
+  EXPECT_NE(host->Doc().Find(curveId), nullptr);
+  Session("undo");
+  EXPECT_NEAR(Heights(w)[0], 3000, 1e-9);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// ---------------------------------------------------------------------------
+// Walls draped over a site model.
+
+// A terrain of five points: a ridge from (5000, 0) to (5000, 6000) at 2000
+// with the outer corners at 0 and 1000, and a hump at (3000, 4000).
+constexpr const char* kTerrain =
+    "dtm-model terrain existing 0 0 0 10000 0 1000 10000 6000 1000 0 6000 0 5000 3000 2000 3000 4500 1500";
+
+class SiteModelTest : public WallfitTest {
+ protected:
+  void SetUp() override {
+    WallfitTest::SetUp();
+    Session(kTerrain);
+  }
+  double TerrainAt(double x, double y) {
+    sessionOutput.clear();
+    Session("dtm-height " + std::to_string(x) + " " + std::to_string(y));
+    std::istringstream in(sessionOutput);
+    std::string word;
+    double px = 0, py = 0, h = 0;
+    in >> word >> px >> py >> h;
+    EXPECT_TRUE(in) << sessionOutput;
+    return h;
+  }
+  void DrapeBottomsOn(KDObjectHandle layer, KDObjectHandle top = nullptr) {
+    const double offset = 0, segment = 500, tolerance = 0.02;
+    const int32_t reference = 0;
+    FitSelectedWalls(top, &offset, layer, true, &segment, &reference, &tolerance);
+  }
+  // Where the segment crosses the edges of the model's triangles (its
+  // members), by Boost.Geometry, as offsets from a.
+  std::vector<double> EdgeCrossings(KDObjectHandle model, double ax, double ay, double bx, double by) {
+    using P = bg::model::d2::point_xy<double>;
+    bg::model::linestring<P> wall{{ax, ay}, {bx, by}};
+    std::vector<double> out;
+    for (ydhost::ObjectId id : host->Doc().ListOf(host->Doc().Get(model)->id, ydhost::ListKind::Members)) {
+      const auto& v = host->Doc().Find(id)->verts3;
+      for (size_t i = 0; i < v.size(); ++i) {
+        bg::model::linestring<P> edge{{v[i].x, v[i].y}, {v[(i + 1) % v.size()].x, v[(i + 1) % v.size()].y}};
+        std::vector<P> hits;
+        bg::intersection(wall, edge, hits);
+        for (const P& h : hits) {
+          const double d = std::hypot(h.x() - ax, h.y() - ay);
+          if (d < 1e-6 || std::hypot(h.x() - bx, h.y() - by) < 1e-6) continue;
+          bool seen = false;
+          for (double o : out) seen = seen || std::fabs(o - d) < 1e-6;
+          if (!seen) out.push_back(d);
+        }
+      }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+TEST_F(SiteModelTest, ABottomFollowsTheTerrainWithAPeakAtEveryEdgeItCrosses) {
+  // A grid of 5 x 3 points with uneven heights: its columns and rows are
+  // triangle edges the wall must cross.
+  std::string grid = "dtm-model terrain existing";
+  for (int i = 0; i <= 4; ++i)
+    for (int j = 0; j <= 2; ++j)
+      grid += " " + std::to_string(2500 * i) + " " + std::to_string(3000 * j) + " " +
+              std::to_string(100 * i + 250 * j + 300 * ((i * j + i) % 3));
+  Session(grid);
+  KDObjectHandle w = Wall("w", "1000 1000 9000 5500 thickness 200 heights 4000 0 4000 0");
+  Session("select w");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[1], TerrainAt(1000, 1000), 1e-6);
+  EXPECT_NEAR(h[3], TerrainAt(9000, 5500), 1e-6);
+  EXPECT_DOUBLE_EQ(h[0], 4000);
+  EXPECT_DOUBLE_EQ(h[2], 4000);
+  const double length = std::hypot(8000, 4500);
+  const std::vector<double> crossings = EdgeCrossings(Labelled("terrain"), 1000, 1000, 9000, 5500);
+  ASSERT_GE(crossings.size(), 4u);
+  std::vector<Peak> bottom;
+  for (const Peak& p : Peaks(w))
+    if (!p.top) bottom.push_back(p);
+  ASSERT_EQ(bottom.size(), crossings.size());
+  for (size_t i = 0; i < bottom.size(); ++i) {
+    EXPECT_NEAR(bottom[i].offset, crossings[i], 1e-6) << i;
+    const double t = bottom[i].offset / length;
+    EXPECT_NEAR(bottom[i].height, TerrainAt(1000 + 8000 * t, 1000 + 4500 * t), 1e-6) << i;
+  }
+  // The bottom bound is the higher end.
+  WallBoundRecord bound;
+  ASSERT_TRUE(gSDK->GetWallBound(w, false, bound));
+  EXPECT_EQ(bound.kind, 0);
+  EXPECT_NEAR(bound.offset, std::max(h[1], h[3]), 1e-9);
+}
+
+TEST_F(SiteModelTest, ASlabAboveTheTerrainLiftsTheBottomWhereItCoversThePath) {
+  KDObjectHandle w = Wall("w", "1000 3000 9000 3000 thickness 200 heights 5000 0 5000 0");
+  // Terrain 1200 at the end; the slab covers the end at 1800.
+  Flat(8000, 2000, 9500, 4000, 1800);
+  Session("select w");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(TerrainAt(9000, 3000), 1200, 1e-6);
+  EXPECT_NEAR(h[3], 1800, 1e-6);
+  EXPECT_NEAR(h[1], TerrainAt(1000, 3000), 1e-6);
+  for (const Peak& p : Peaks(w))
+    if (!p.top && p.offset < 7000 - 1e-6) EXPECT_NEAR(p.height, TerrainAt(1000 + p.offset, 3000), 1e-6);
+}
+
+TEST_F(SiteModelTest, WallsBelowTheTerrainOrBesideItTakeThePlainPasses) {
+  // Entirely below the terrain's ridge, and beside the model: neither is
+  // draped; with nothing else on the layer they keep their heights.
+  KDObjectHandle buried = Wall("b", "4500 1000 4500 5000 thickness 200 heights 500 0 500 0");
+  KDObjectHandle beside = Wall("o", "12000 0 15000 0 thickness 200 heights 3000 0 3000 0");
+  Session("select b o");
+  DrapeBottomsOn(Layer());
+  EXPECT_EQ(Heights(buried), (std::array<double, 4>{500, 0, 500, 0}));
+  EXPECT_EQ(Heights(beside), (std::array<double, 4>{3000, 0, 3000, 0}));
+  EXPECT_TRUE(Peaks(buried).empty());
+}
+
+TEST_F(SiteModelTest, TheProposedSurfaceServesWhenTheModelsSettingsChooseIt) {
+  Session("dtm-model terrain proposed 0 0 500 10000 0 500 10000 6000 500 0 6000 500");
+  KDObjectHandle w = Wall("w", "1000 3000 9000 3000 thickness 200 heights 4000 0 4000 0");
+  Session("select w");
+  Session("dtm-fit terrain proposed");
+  DrapeBottomsOn(Layer());
+  auto h = Heights(w);
+  EXPECT_NEAR(h[1], 500, 1e-9);
+  EXPECT_NEAR(h[3], 500, 1e-9);
+  Session("undo");
+  Session("dtm-fit terrain existing");
+  DrapeBottomsOn(Layer());
+  h = Heights(w);
+  EXPECT_NEAR(h[1], TerrainAt(1000, 3000), 1e-6);
+}
+
+TEST_F(SiteModelTest, TheTopsOfDrapedWallsAreFittedAndUndoRevertsBoth) {
+  KDObjectHandle w = Wall("w", "2000 3000 8000 3000 thickness 200 heights 6000 0 6000 0");
+  KDObjectHandle ground = Layer();
+  KDObjectHandle upper = JD_CreateLayer(gHostCallBack, TXString("Roofs"), 1);
+  ASSERT_NE(upper, nullptr);
+  JD_SetActiveLayer(gHostCallBack, upper);
+  KDObjectHandle flat = Flat(0, 0, 10000, 6000, 7000);
+  ASSERT_EQ(host->Doc().Find(host->Doc().Get(flat)->links.owner), host->Doc().Get(upper));
+  JD_SetActiveLayer(gHostCallBack, ground);
+  Session("select w");
+  const std::string before = ydhost::DumpJson(host->Doc());
+  DrapeBottomsOn(ground, upper);
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[0], 7000, 1e-6);
+  EXPECT_NEAR(h[2], 7000, 1e-6);
+  EXPECT_NEAR(h[1], TerrainAt(2000, 3000), 1e-6);
+  Session("undo");
+  EXPECT_EQ(ydhost::DumpJson(host->Doc()), before);
+}
+
+
+TEST_F(SiteModelTest, ARoundWallIsDrapedAlongItsArc) {
+  // Counter-clockwise over (4000, 0), radius 3000: from (7000, 0) through
+  // (4000, 3000) to (1000, 0), clipped by the model's hull at y = 0.
+  KDObjectHandle w = Wall("r", "7000 0 1000 0 through 4000 3000 thickness 200 heights 4000 0 4000 0");
+  Session("select r");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[1], TerrainAt(7000, 0), 1e-6);
+  EXPECT_NEAR(h[3], TerrainAt(1000, 0), 1e-6);
+  std::vector<Peak> bottom;
+  for (const Peak& p : Peaks(w))
+    if (!p.top) bottom.push_back(p);
+  ASSERT_FALSE(bottom.empty());
+  // The draped path runs along the chords of the wall's path polygon; its
+  // vertices are then moved onto the arc keeping their heights, so each
+  // peak lies inside the arc at a height the terrain takes on the chords
+  // (between its lowest and highest point there, 0 and 2000).
+  double previous = 0;
+  for (const Peak& p : bottom) {
+    EXPECT_GT(p.offset, previous);
+    EXPECT_LT(p.offset, 3000 * M_PI);
+    EXPECT_GE(p.height, 0);
+    EXPECT_LE(p.height, 2000);
+    previous = p.offset;
+  }
+  EXPECT_GE(bottom.size(), 3u);
+}
+
+
+TEST_F(SiteModelTest, AnEndOutsideTheTerrainKeepsTheWallsOwnBottom) {
+  // From x = -2000, outside the model, to the ridge: the start keeps the
+  // wall's own bottom (300), the end takes the terrain's 2000, and the
+  // terrain's edge at x = 0 is a peak at 0.
+  KDObjectHandle w = Wall("w", "-2000 3000 5000 3000 thickness 200 heights 4000 300 4000 300");
+  Session("select w");
+  DrapeBottomsOn(Layer());
+  const auto h = Heights(w);
+  EXPECT_NEAR(h[1], 300, 1e-9);
+  EXPECT_NEAR(h[3], 2000, 1e-6);
+  bool edge = false;
+  for (const Peak& p : Peaks(w))
+    if (!p.top && std::fabs(p.offset - 2000) < 1e-6) edge = std::fabs(p.height) < 1e-6;
+  EXPECT_TRUE(edge);
 }
 
 }  // namespace

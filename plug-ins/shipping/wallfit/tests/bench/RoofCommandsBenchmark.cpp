@@ -1,6 +1,7 @@
 // The roof commands through the host: a roof made by the roof command over
 // an n-cornered outline (every edge record rebuilds the faces from the
-// straight skeleton), and n walls fitted under a hip roof, each run undone.
+// straight skeleton), n walls fitted under a hip roof, and n walls draped
+// over a site model of 400 points, each run undone.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -64,6 +65,27 @@ void BM_FitWallsUnderHipRoof(benchmark::State& state) {
   for (auto _ : state) Run(select + "\ndialog-script for FitWallsToObjects set 3 on; ok\nmenu Wallfit\nundo\n");
 }
 BENCHMARK(BM_FitWallsUnderHipRoof)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+
+void BM_DrapeWallsOnSiteModel(benchmark::State& state) {
+  const int64_t n = state.range(0);
+  std::string setup = "dtm-model hills existing";
+  for (int i = 0; i < 20; ++i)
+    for (int j = 0; j < 20; ++j)
+      setup += " " + std::to_string(i * 2000) + " " + std::to_string(j * 1000) + " " +
+               std::to_string(1000 * std::sin(i * 0.7) * std::cos(j * 0.5));
+  setup += "\n";
+  std::string select = "select";
+  for (int64_t i = 0; i < n; ++i) {
+    const double y = 500 + 18000.0 * double(i) / double(n);
+    setup += "wall d" + std::to_string(i) + " 500 " + std::to_string(y) + " 37500 " + std::to_string(y + 500) +
+             " thickness 100 heights 4000 -2000 4000 -2000\n";
+    select += " d" + std::to_string(i);
+  }
+  Run(setup);
+  for (auto _ : state)
+    Run(select + "\ndialog-script for FitWallsToObjects set 8 on; set 15 on; ok\nmenu Wallfit\nundo\n");
+}
+BENCHMARK(BM_DrapeWallsOnSiteModel)->Arg(50)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
