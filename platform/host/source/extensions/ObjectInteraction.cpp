@@ -410,7 +410,8 @@ int CmdInteraction(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
-// rotate <object> <degrees> [<x> <y>]: the user turns an object about a
+// rotate <object> <degrees> [<x> <y>]: the user turns an object (a session
+// label or an object's name) about a
 // point (its insertion point when none is given); a plug-in object whose
 // type asks to be reset on rotation is recalculated, as after a move.
 int CmdRotate(Session& s, const std::vector<std::string>& args) {
@@ -420,7 +421,8 @@ int CmdRotate(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: rotate <object> <degrees> [<x> <y>]");
     return 1;
   }
-  KDObjectHandle object = Labelled(s, args[0]);
+  const ObjectId id = SessionObject(s, args[0]);
+  KDObjectHandle object = id ? Document::HandleOf(id) : nullptr;
   if (!object) {
     s.Fail("rotate: no object " + args[0]);
     return 1;

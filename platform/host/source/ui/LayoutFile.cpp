@@ -1666,6 +1666,18 @@ const std::map<std::string, Program::Builtin>& Program::Builtins() {
          uiops::SelectPane(p.UI(), int32_t(a[0].integer), c->id, int32_t(pane - 1));
          return MakeInt(0);
        }},
+      // Help texts go to the items that exist: generated scripts set them
+      // over a whole range of ids, gaps and the default buttons included.
+      {"SETHELPTEXT",
+       [](Program& p, A& a, R&, int line) {
+         Arity(a, 3, 3, "SetHelpText", line);
+         UIDialog* d = a[0].kind == Value::Int ? p.UI().Find(int32_t(a[0].integer)) : nullptr;
+         if (d && a[1].kind == Value::Int && !d->Find(int32_t(a[1].integer))) {
+           TextArg(a, 2, "SetHelpText", line);
+           return MakeInt(0);
+         }
+         return p.Layout("SETHELPTEXT", a, line);
+       }},
       {"ADDCHOICE",
        [](Program& p, A& a, R&, int line) {
          Arity(a, 4, 4, "AddChoice", line);
