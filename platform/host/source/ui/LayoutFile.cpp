@@ -801,6 +801,7 @@ class Program {
   }
 
   std::unique_ptr<RoutineDef> Routine(RoutineDef* parent) {
+    Nesting nesting(*this);
     auto r = std::make_unique<RoutineDef>();
     r->function = Keyword("FUNCTION");
     r->line = fTok.line;
@@ -899,6 +900,7 @@ class Program {
   }
 
   StmtP Statement() {
+    Nesting nesting(*this);
     auto s = std::make_unique<Stmt>();
     s->line = fTok.line;
     if (AtStatementEnd()) return s;
@@ -1021,7 +1023,16 @@ class Program {
     e->args.push_back(std::move(b));
     return e;
   }
+  // Expressions and statements nest in the parser's own calls: bounded.
+  struct Nesting {
+    Program& p;
+    explicit Nesting(Program& program) : p(program) {
+      if (++p.fNesting > 200) p.Fail("nested too deeply");
+    }
+    ~Nesting() { --p.fNesting; }
+  };
   ExprP Expression() {
+    Nesting nesting(*this);
     ExprP left = Simple();
     while (Is("=") || Is("<>") || Is("<") || Is(">") || Is("<=") || Is(">=")) {
       std::string op = fTok.text;
@@ -1054,6 +1065,7 @@ class Program {
   ExprP Factor() {
     const int line = fTok.line;
     if (Is("-") || Is("+") || Keyword("NOT")) {
+      Nesting nesting(*this);
       auto e = std::make_unique<Expr>();
       e->kind = Expr::Unary;
       e->name = Upper(fTok.text);
@@ -1194,7 +1206,21 @@ class Program {
     }
   }
 
+  // Statements and expressions run in nested calls of their own: bounded
+  // together, whatever mix of calls and nesting a script makes.
+  struct Running {
+    Program& p;
+    Running(Program& program, int line) : p(program) {
+      if (++p.fRunning > 3000) {
+        --p.fRunning;
+        throw ScriptError{line, "statements nested too deeply"};
+      }
+    }
+    ~Running() { --p.fRunning; }
+  };
+
   void Exec(const Stmt& s, Frame* frame) {
+    Running running(*this, s.line);
     Step(s.line);
     switch (s.kind) {
       case Stmt::Empty:
@@ -1274,6 +1300,7 @@ class Program {
   static bool Equal(const Value& a, const Value& b, int line) { return Compare(a, b, line) == 0; }
 
   Value Eval(const Expr& e, Frame* frame, bool statement = false) {
+    Running running(*this, e.line);
     switch (e.kind) {
       case Expr::Literal:
         return e.literal;
@@ -1433,7 +1460,8 @@ class Program {
     if (a.empty() || a.size() > 2 || a[0].kind != Value::Int)
       throw ScriptError{line, "RunLayoutDialog takes the dialog and its handler"};
     HandlerCall call{this, nullptr, line, std::nullopt};
-    if (a.size() == 2) {
+    // NIL (0) runs the dialog without a handler.
+    if (a.size() == 2 && !(a[1].kind == Value::Int && a[1].integer == 0)) {
       if (a[1].kind != Value::Routine) throw ScriptError{line, "RunLayoutDialog: argument 2 must be a procedure"};
       call.handler = FindRoutine(a[1].text, fStack.empty() ? nullptr : fStack.back());
       if (!call.handler || call.handler->params.size() != 2 || !call.handler->params[0].byRef)
@@ -1454,6 +1482,8 @@ class Program {
   size_t fBudget;
   size_t fSteps = 0;
   int fDepth = 0;
+  int fNesting = 0;
+  int fRunning = 0;
   std::map<std::string, std::unique_ptr<RoutineDef>> fTop;
   std::vector<std::pair<std::string, int>> fRuns;
   std::vector<Frame*> fStack;
@@ -1519,6 +1549,19 @@ Value MakeControl(Program& p, std::vector<Value>& a, const char* name, int line,
   uiops::Create(p.UI(), d->id, id, kind, label, size(width), size(height));
   if (p.UI().GetHost().Violations().size() > violations) throw ScriptError{line, p.UI().GetHost().Violations().back()};
   if (d->errors.size() > errors) throw ScriptError{line, d->errors.back()};
+  return MakeInt(0);
+}
+
+Value FramedGroup(Program& p, std::vector<Value>& a, int line, const char* name, UIControlKind kind) {
+  Arity(a, 3, 4, name, line);
+  bool frame = true;
+  if (a.size() == 4) {
+    if (a[3].kind != Value::Bool) throw ScriptError{line, std::string(name) + ": argument 4 must be TRUE or FALSE"};
+    frame = a[3].integer != 0;
+    a.pop_back();
+  }
+  MakeControl(p, a, name, line, kind, 3, 2, -1, -1);
+  ControlArg(p, a, name, line)->hasFrame = frame;
   return MakeInt(0);
 }
 
@@ -1677,6 +1720,40 @@ const std::map<std::string, Program::Builtin>& Program::Builtins() {
            return MakeInt(0);
          }
          return p.Layout("SETHELPTEXT", a, line);
+       }},
+      // AlignItemEdge(dialog, item, edge, group, mode): the edges kRight 1,
+      // kBottom 2, kLeft 3 and kColumn 4 of generated scripts.
+      {"ALIGNITEMEDGE",
+       [](Program& p, A& a, R&, int line) {
+         Arity(a, 5, 5, "AlignItemEdge", line);
+         UIControl* c = ControlArg(p, a, "AlignItemEdge", line);
+         const int64_t edge = IntArg(a, 2, "AlignItemEdge", line);
+         if (edge < 1 || edge > 4) throw ScriptError{line, "AlignItemEdge: no edge " + std::to_string(edge)};
+         const int64_t group = IntArg(a, 3, "AlignItemEdge", line), mode = IntArg(a, 4, "AlignItemEdge", line);
+         if (group < INT16_MIN || group > INT16_MAX || mode < 0 || mode > 1)
+           throw ScriptError{line, "AlignItemEdge: a group or mode out of range"};
+         uiops::AlignItemEdge(p.UI(), int32_t(a[0].integer), c->id, "RBLC"[edge - 1], int16_t(group), int16_t(mode));
+         return MakeInt(0);
+       }},
+      // The group boxes and lists of generated scripts carry one flag more:
+      // the frame, or the list's choice of several items.
+      {"CREATECHECKBOXGROUPBOX",
+       [](Program& p, A& a, R&, int line) {
+         return FramedGroup(p, a, line, "CreateCheckBoxGroupBox", UIControlKind::CheckBoxGroupBox);
+       }},
+      {"CREATERADIOBUTTONGROUPBOX",
+       [](Program& p, A& a, R&, int line) {
+         return FramedGroup(p, a, line, "CreateRadioButtonGroupBox", UIControlKind::RadioButtonGroupBox);
+       }},
+      {"CREATELISTBOXN",
+       [](Program& p, A& a, R&, int line) {
+         Arity(a, 5, 5, "CreateListBoxN", line);
+         if (a[4].kind != Value::Bool) throw ScriptError{line, "CreateListBoxN: argument 5 must be TRUE or FALSE"};
+         const bool several = a[4].integer != 0;
+         a.pop_back();
+         MakeControl(p, a, "CreateListBoxN", line, UIControlKind::ListBox, 4, -1, 2, 3);
+         ControlArg(p, a, "CreateListBoxN", line)->multiSelect = several;
+         return MakeInt(0);
        }},
       {"ADDCHOICE",
        [](Program& p, A& a, R&, int line) {

@@ -494,6 +494,16 @@ class TestRunTest : public DialogBuilderExportTest {
   std::string TestScript() {
     return Read(ydhost::StandardFolder(host, 2, true, u"") / CExportTestScript::kTestFileName);
   }
+  // The user of the next test dialogs: each presses OK.
+  void AnswerTestDialogs(int count) {
+    for (int i = 0; i < count; ++i) {
+      ydhost::UIDialogScript script;
+      ydhost::UIStep ok;
+      ok.verb = "ok";
+      script.steps.push_back(ok);
+      ydhost::UIModel::Of(host).QueueScript(script);
+    }
+  }
   KDObjectHandle name = nullptr, edit = nullptr, group = nullptr, ok = nullptr, cancel = nullptr;
 };
 
@@ -503,6 +513,7 @@ TEST_F(TestRunTest, TheRunnerGetsTheScriptAndItsRunLine) {
   CLayoutData before;
   before.LoadFromLayer(Layer());
   ASSERT_FALSE(before.exportIndexedResource);
+  AnswerTestDialogs(1);
   CExportTestScript().RunTestDialog(0);
   const Lines file = SplitText(TestScript());
   ASSERT_FALSE(file.empty());
@@ -536,6 +547,7 @@ TEST_F(TestRunTest, RandomModesRepeatAndRenew) {
       if (l.rfind("    ELSE IF ndx = 1004 THEN", 0) == 0) return l;
     return std::string();
   };
+  AnswerTestDialogs(5);
   // Mode 2 before any randomized run: the layout's own texts.
   CExportTestScript().RunTestDialog(2);
   EXPECT_NE(labelLine().find("'Name:'"), std::string::npos);
@@ -728,8 +740,10 @@ TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
 TEST_F(DialogBuilderExportTest, MenuItemsThroughTheScriptedUser) {
   KDObjectHandle a = NewControl("kStaticText", 300, 300);
   ydhost::ClearScriptRuns(host);
+  Say("dialog-script ok");
   Say("menu DBMenu 1");
   EXPECT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+  EXPECT_EQ(ydhost::ScriptRuns(host)[0].error, "");
   // Arranging moves the lone control to the layout's origin.
   Say("menu DBMenu 4");
   EXPECT_EQ(Data(a).position.x, 0);
