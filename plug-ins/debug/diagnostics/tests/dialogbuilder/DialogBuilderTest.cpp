@@ -371,13 +371,33 @@ TEST_F(DialogBuilderTest, LayoutDataRoundTripThroughTheLayerBlock) {
 // left as it was.
 TEST_F(DialogBuilderTest, OpeningADocumentTranslatesItsLayoutBlocks) {
   using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  // A block written with one-byte texts, as an older document holds it.
   CLayoutData d;
   d.LoadFromLayer(Layer());
   d.name = T("Dialog name");
   d.SetVariables({SVariable{T("v"), T("INTEGER"), T("1"), T("2")}});
-  ASSERT_TRUE(d.SaveToLayer(Layer()));
+  YDFC::Tools::YDDataSerializer narrow;
+  narrow.SetNarrowText();
+  d.WriteTo(narrow);
+  const size_t treeSize = narrow.GetSerializedSize();
+  while (KDObjectHandle b = gSDK->FindAttachedData(Layer(), int32_t(kLayoutDataTag))) gSDK->DeleteAttachedData(b, Layer());
+  KDObjectHandle written = gSDK->CreateAttachedData(Layer(), int32_t(kLayoutDataTag), 84 + treeSize);
+  ASSERT_NE(written, nullptr);
+  narrow.WriteTo(*reinterpret_cast<uint8_t**>(written) + 84);
+  auto marked = [](const CValue* v) {
+    return v && v->GetSize() >= 2 && v->GetData()[0] == 0xFF && v->GetData()[1] == 0xFE;
+  };
+  {
+    YDFC::Tools::YDDataSerializer before;
+    ASSERT_TRUE(before.ReadFrom(*reinterpret_cast<uint8_t**>(written) + 84, treeSize));
+    ASSERT_FALSE(marked(before.FindGroup(0x1100, "CLayoutData")->FindValue(0, "kNameID")));
+    CLayoutData read;
+    ASSERT_TRUE(read.LoadFromLayer(Layer()));
+    ASSERT_EQ(S(read.name), "Dialog name");
+  }
   const ydhost::ObjectId good = ydhost::Document::IdOf(Layer());
   Say("new-layer Broken");
+  Say("active-layer Broken");
   KDObjectHandle broken = Layer();
   ASSERT_NE(ydhost::Document::IdOf(broken), good);
   KDObjectHandle block = gSDK->CreateAttachedData(broken, int32_t(kLayoutDataTag), 120);
@@ -405,11 +425,15 @@ TEST_F(DialogBuilderTest, OpeningADocumentTranslatesItsLayoutBlocks) {
   YDFC::Tools::YDDataSerializer tree;
   ASSERT_TRUE(tree.ReadFrom(stored.data() + 84, stored.size() - 84));
   ASSERT_NE(tree.FindGroup(0x1100, "CLayoutData"), nullptr);
-  EXPECT_EQ(tree.FindGroup(0x1100, "CLayoutData")->FindValue(0, "kNameID")->GetType(), CValue::kText);
+  // Texts are stored as UTF-16 behind a byte-order mark once translated.
+  const CValue* nameValue = tree.FindGroup(0x1100, "CLayoutData")->FindValue(0, "kNameID");
+  EXPECT_TRUE(marked(nameValue)) << (nameValue ? int(nameValue->GetData()[0]) : -1);
   std::vector<YDFC::Tools::YDDataSerializer::CGroup*> variables;
   tree.FindGroup(0x1105, "Variables")->FindGroups(variables, 0x1106, "Variable");
   ASSERT_EQ(variables.size(), 1u);
-  EXPECT_EQ(variables[0]->FindValue(2, "WinValue")->GetType(), CValue::kText);
+  EXPECT_TRUE(marked(variables[0]->FindValue(2, "WinValue")));
+  // A number stays a number.
+  EXPECT_FALSE(marked(tree.FindGroup(0x1100, "CLayoutData")->FindValue(7, "kStrStartID")));
   EXPECT_EQ(blockOf(u"Broken"), garbage);
   const auto& journal = ydhost::Documents(host).journal;
   EXPECT_EQ(std::count_if(journal.begin(), journal.end(),

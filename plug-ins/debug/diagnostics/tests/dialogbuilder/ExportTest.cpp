@@ -533,10 +533,84 @@ TEST_F(TestRunTest, TheRunnerGetsTheScriptAndItsRunLine) {
   for (const std::string& l : file) joined += l.size() + 2;
   EXPECT_EQ(ran.size(), joined + std::string("RUN( RUN_DB6TestDialog );").size());
   EXPECT_EQ(ran.substr(ran.size() - 27), "\r\nRUN( RUN_DB6TestDialog );");
+  // The host ran it: the test dialog holds the layout's controls with their
+  // ids, texts and relations, and the user's OK ended it.
+  EXPECT_EQ(ydhost::ScriptRuns(host).front().error, "");
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->source, "yardscript");
+  EXPECT_EQ(d->result, 1);
+  EXPECT_EQ(d->state, ydhost::UIDialogState::Closed);
+  using K = ydhost::UIControlKind;
+  using P = ydhost::UIPlacement;
+  const struct {
+    KDObjectHandle object;
+    K kind;
+    const char* text;
+    P placement;
+    KDObjectHandle reference;
+  } expected[] = {
+      {name, K::StaticText, "Name:", P::First, nullptr},    {edit, K::EditText, "", P::Right, name},
+      {group, K::GroupBox, "None", P::Below, name},         {ok, K::PushButton, "OK", P::FirstInGroup, group},
+      {cancel, K::PushButton, "Cancel", P::Right, ok},
+  };
+  for (const auto& e : expected) {
+    const int32_t id = int32_t(Data(e.object).id);
+    SCOPED_TRACE(id);
+    const ydhost::UIControl* c = d->Find(id);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->kind, e.kind);
+    EXPECT_EQ(ydhost::ToUtf8(c->text), e.text);
+    EXPECT_EQ(c->placement, e.placement);
+    if (e.reference) EXPECT_EQ(c->reference, int32_t(Data(e.reference).id));
+    EXPECT_EQ(ydhost::ToUtf8(c->help), "Help text.");
+  }
+  // Five controls besides OK and Cancel, the set-up and set-down events.
+  EXPECT_EQ(d->controls.size(), 7u);
+  ASSERT_EQ(d->events.size(), 3u);
+  EXPECT_EQ(d->events.front().code, ydhost::kUIEventSetUp);
   // The layout keeps its own setting.
   CLayoutData after;
   after.LoadFromLayer(Layer());
   EXPECT_FALSE(after.exportIndexedResource);
+}
+
+// The set-up case of the test script's handler sets the dialog up as the
+// layout says: a ticked check box, a disabled and a hidden control, the
+// choices of a pop-up.
+TEST_F(TestRunTest, TheHandlerSetsTheTestDialogUp) {
+  KDObjectHandle check = Named("kCheckBox", "Check", 0, 0);
+  Set(check, "label", "Tick");
+  YDParametricObj(check).SetParamBool(T("bValue"), true);
+  YDParametricObj(check).ResetObject();
+  KDObjectHandle popup = Named("kTextPopup", "Colours", 0, -40);
+  Set(popup, "value", "Red;Blue");
+  YDParametricObj(popup).SetParamBool(T("enabled"), false);
+  YDParametricObj(popup).ResetObject();
+  KDObjectHandle hidden = Named("kPushButton", "Hidden", 0, -80);
+  YDParametricObj(hidden).SetParamBool(T("visible"), false);
+  YDParametricObj(hidden).ResetObject();
+  Link(check, false, popup);
+  Link(popup, false, hidden);
+  ydhost::ClearScriptRuns(host);
+  AnswerTestDialogs(1);
+  CExportTestScript().RunTestDialog(0);
+  ASSERT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+  EXPECT_EQ(ydhost::ScriptRuns(host)[0].error, "");
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host).Last();
+  ASSERT_NE(d, nullptr);
+  const ydhost::UIControl* c = d->Find(int32_t(Data(check).id));
+  const ydhost::UIControl* p = d->Find(int32_t(Data(popup).id));
+  const ydhost::UIControl* h = d->Find(int32_t(Data(hidden).id));
+  ASSERT_TRUE(c && p && h);
+  EXPECT_TRUE(c->state);
+  EXPECT_EQ(ydhost::ToUtf8(c->text), "Tick");
+  EXPECT_FALSE(p->enabled);
+  ASSERT_EQ(p->choices.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(p->choices[0]), "Red");
+  EXPECT_EQ(ydhost::ToUtf8(p->choices[1]), "Blue");
+  EXPECT_FALSE(h->visible);
+  EXPECT_TRUE(c->enabled && c->visible && h->enabled);
 }
 
 TEST_F(TestRunTest, RandomModesRepeatAndRenew) {
