@@ -33,6 +33,7 @@
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Documents.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
@@ -275,6 +276,20 @@ TEST_F(DialogBuilderTest, TheHostRecalculatesARotatedControl) {
   // Its handles sit where the upright drawing puts its right and bottom edges.
   EXPECT_DOUBLE_EQ(YDParametricObj(h).GetParamReal(T("ControlPoint00Y")),
                    YDParametricObj(h).GetParamReal(T("__savedHandleRightY")));
+  // A link's type asks for no reset: turning one recalculates nothing.
+  KDObjectHandle other = NewControl("kPushButton", 200, -7);
+  Link(h, true, other);
+  KDObjectHandle link = nullptr;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+       KDObjectHandle o = it.GetHandle(); it.Next())
+    if (YDParametricObj::GetParametricRecordFormat(o, T(kLinkObjectName))) link = o;
+  ASSERT_NE(link, nullptr);
+  const std::string linkName = "linkobject";
+  ydhost::Extensions::Of(host).named[linkName] = link;
+  out.str("");
+  Say("rotate " + linkName + " 45");
+  EXPECT_NE(out.str().find("rotated " + linkName), std::string::npos);
+  EXPECT_EQ(out.str().find("recalculated"), std::string::npos) << out.str();
 }
 
 TEST_F(DialogBuilderTest, AlignmentsFromTheListAndTheSingleParameters) {
