@@ -648,8 +648,8 @@ struct Stmt {
   ExprP expr;          // value, condition, call, CASE selector, FOR start
   ExprP limit;         // FOR end
   bool down = false;
-  std::vector<StmtP> body;  // block, REPEAT body; IF: [then, else]; FOR/WHILE: [body]
-  std::vector<CaseArm> arms;
+  std::vector<StmtP> body;  // block, REPEAT body; FOR/WHILE: [body]
+  std::vector<CaseArm> arms;  // CASE; IF: one condition an arm, ELSE in otherwise
   std::vector<StmtP> otherwise;
   bool hasOtherwise = false;
 };
@@ -906,14 +906,23 @@ class Program {
     if (AtStatementEnd()) return s;
     if (Keyword("BEGIN")) return Compound();
     if (Keyword("IF")) {
-      Advance();
+      // A chain IF ... ELSE IF ... is one statement of arms, however long
+      // (generated text functions make one arm per text).
       s->kind = Stmt::If;
-      s->expr = Expression();
-      ExpectWord("THEN");
-      s->body.push_back(Statement());
-      if (Keyword("ELSE")) {
+      while (true) {
         Advance();
-        s->body.push_back(Statement());
+        CaseArm arm;
+        arm.labels.push_back(Expression());
+        ExpectWord("THEN");
+        arm.body = Statement();
+        s->arms.push_back(std::move(arm));
+        if (!Keyword("ELSE")) break;
+        Advance();
+        if (!Keyword("IF")) {
+          s->hasOtherwise = true;
+          s->otherwise.push_back(Statement());
+          break;
+        }
       }
       return s;
     }
@@ -1239,8 +1248,12 @@ class Program {
         Eval(*s.expr, frame, true);
         return;
       case Stmt::If:
-        if (Truth(Eval(*s.expr, frame), s.line)) Exec(*s.body[0], frame);
-        else if (s.body.size() > 1) Exec(*s.body[1], frame);
+        for (const CaseArm& arm : s.arms)
+          if (Truth(Eval(*arm.labels[0], frame), arm.labels[0]->line)) {
+            Exec(*arm.body, frame);
+            return;
+          }
+        for (const auto& o : s.otherwise) Exec(*o, frame);
         return;
       case Stmt::Case: {
         Value v = Eval(*s.expr, frame);

@@ -124,6 +124,28 @@ TEST_F(YardscriptRunTest, ErrorsNameTheirLineAndAnswerNonZero) {
   }
 }
 
+// A text function of a large layout is one IF ... ELSE IF chain of
+// thousands of arms: it parses and runs as one statement. Nesting beyond
+// the parser's bound is an error, not a crash.
+TEST_F(YardscriptRunTest, LongElseIfChainsRunAndDeepNestingIsRefused) {
+  std::string chain = "FUNCTION Text(ndx : INTEGER) : STRING;\nBEGIN\n    IF ndx = 0 THEN Text := 'zero'\n";
+  for (int i = 1; i < 3000; ++i)
+    chain += "    ELSE IF ndx = " + std::to_string(i) + " THEN Text := 'n" + std::to_string(i) + "'\n";
+  chain += "    ELSE Text := 'other';\nEND;";
+  EXPECT_EQ(Result(chain, "r := Concat(Text(0), Text(2999), Text(1500), Text(3000));"), "zeron2999n1500other");
+  std::string error;
+  const std::string deep = "PROCEDURE P;\nVAR n : INTEGER;\nBEGIN\n  n := " + std::string(5000, '(') + "1" +
+                           std::string(5000, ')') + ";\nEND;\nRUN(P);";
+  EXPECT_NE(RunYardscriptProgram(*host, deep, error), 0);
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+  std::string blocks = "PROCEDURE P;\nBEGIN\n";
+  for (int i = 0; i < 5000; ++i) blocks += "BEGIN ";
+  for (int i = 0; i < 5000; ++i) blocks += "END; ";
+  blocks += "\nEND;\nRUN(P);";
+  EXPECT_NE(RunYardscriptProgram(*host, blocks, error), 0);
+  EXPECT_NE(error.find("nested too deeply"), std::string::npos) << error;
+}
+
 // A dialog built by the script runs with its handler: the set-up event sets
 // the controls, a click on the check box changes a text, and the handler
 // turns a click on the push button into OK.
