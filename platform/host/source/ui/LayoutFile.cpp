@@ -1395,8 +1395,13 @@ class Program {
     std::vector<Value> args;
     std::vector<Value*> refs;
     for (const auto& a : e.args) {
-      refs.push_back(a->kind == Expr::Name ? Slot(a->name, frame, false, a->line) : nullptr);
-      args.push_back(Eval(*a, frame));
+      Value* ref = a->kind == Expr::Name ? Slot(a->name, frame, false, a->line) : nullptr;
+      // A function's own name stands for its result (GetYDRString(GetStr, ...)).
+      if (!ref && a->kind == Expr::Name && frame && frame->routine && frame->routine->function &&
+          frame->routine->name == a->name)
+        ref = &frame->result;
+      refs.push_back(ref);
+      args.push_back(frame && ref == &frame->result ? *ref : Eval(*a, frame));
     }
     if (RoutineDef* r = FindRoutine(e.name, frame)) return Invoke(*r, args, refs, frame, e.line);
     Step(e.line);
@@ -1680,6 +1685,19 @@ const std::map<std::string, Program::Builtin>& Program::Builtins() {
              throw ScriptError{line, "GetVersion: argument " + std::to_string(i + 1) + " must be an integer variable"};
            refs[i]->integer = parts[i];
          }
+         return MakeInt(0);
+       }},
+      // GetYDRString(VAR text, file, key): the text of a key of a strings
+      // file of the resources; an empty text when there is none.
+      {"GETYDRSTRING",
+       [](Program&, A& a, R& refs, int line) {
+         Arity(a, 3, 3, "GetYDRString", line);
+         if (!refs[0] || refs[0]->kind != Value::Text)
+           throw ScriptError{line, "GetYDRString: argument 1 must be a text variable"};
+         std::u16string text;
+         if (!Resources().LoadString(TextArg(a, 1, "GetYDRString", line), TextArg(a, 2, "GetYDRString", line), text))
+           text.clear();
+         refs[0]->text = ToUtf8(text);
          return MakeInt(0);
        }},
       // A saved integer setting; this host keeps none, so the default.

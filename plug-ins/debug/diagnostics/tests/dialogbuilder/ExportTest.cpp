@@ -693,6 +693,17 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   EXPECT_EQ(read["kEdit_help"], "say \"so\"\nthen \\ go");
   EXPECT_EQ(read["ok_button"], S(layout.okText));
   EXPECT_EQ(read["dialog_title"], S(layout.title));
+  // The dialog script runs in the host's engine and builds the layout's
+  // dialog (its texts come from the strings file under the resource root the
+  // layout names, which this host does not have: they stay empty).
+  std::string error;
+  EXPECT_EQ(ydhost::RunYardscriptProgram(host, Read(out / "DialogLayout" / (base + ".ys")), error), 0) << error;
+  const ydhost::UIDialog* built = ydhost::UIModel::Of(host).Last();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->source, "yardscript");
+  EXPECT_EQ(built->controls.size(), 7u);
+  ASSERT_NE(built->Find(int32_t(Data(cancel).id)), nullptr);
+  EXPECT_EQ(built->Find(int32_t(Data(cancel).id))->placement, ydhost::UIPlacement::Right);
   // The C++ class compiles against the SDK's headers.
   const std::string cpp = (folder / "cpp" / "LayoutDlg.cpp").string();
   std::filesystem::create_directories(folder / "cpp");
