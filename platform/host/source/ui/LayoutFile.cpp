@@ -19,6 +19,9 @@
 // and ENGINEVALUE('name', default), the integer the host's script engine was
 // given under that name or else the default. Comments are { ... }, (* ... *) and // to the end of the line.
 // Anything else is an error of the layout, which then fails the host's check.
+//
+// The script engine's programs (RunYardscriptProgram, below the reader) share
+// its lexer and its layout routines.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
