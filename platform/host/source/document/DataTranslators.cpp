@@ -54,6 +54,14 @@ bool TranslateTreeRecord(Host& host, const Registration& reg, YDFC::Tools::IData
 
 size_t TranslateDocumentData(Host& host) {
   size_t translated = 0;
+  // A document without attached records asks no translator.
+  bool any = false;
+  const Document& doc = host.Doc();
+  for (ObjectId id = 1; id < doc.SlotCount() && !any; ++id) {
+    const Object* o = doc.Find(id);
+    any = o && o->type == kDataNode && o->links.list == ListKind::Aux && o->links.owner;
+  }
+  if (!any) return 0;
   for (const Registration& reg : host.Registrations()) {
     if (reg.kind != IID_ExtensionKindDataTranslate) continue;
     IYDUnknown* object = host.CreateExtension(reg.classID);
