@@ -24,5 +24,10 @@ YDHOST_API DocumentsState& Documents(Host& host);
 // Writes the plan view of the active document as a PNG file; false when
 // the image could not be made or written.
 YDHOST_API bool WritePlanImage(Host& host, const std::filesystem::path& path);
+// The translation pass over the active document's attached data records,
+// as the host runs it when a document is opened: answers how many records
+// the modules' data translators translated (each noted in the journal as
+// "translate TAG of OWNER").
+YDHOST_API size_t TranslateDocumentData(Host& host);
 
 }  // namespace ydhost

@@ -14,6 +14,7 @@ struct ScriptRun {
   std::string engine;  // "yardscript" or "python"
   std::u16string text;
   int32_t flags = 0;
+  std::string error;  // why a Yardscript run stopped ("line N: ..."), empty when it ran
 };
 
 YDHOST_API const std::vector<ScriptRun>& ScriptRuns(Host& host);
@@ -24,5 +25,11 @@ YDHOST_API void RecordScriptRun(Host& host, const std::string& engine, const std
 // A value the Yardscript engine was given (IYardscriptEngine::SetVariable);
 // false when it has none of that name.
 YDHOST_API bool ScriptVariable(Host& host, const std::string& name, int16_t& out);
+
+// Runs a Yardscript program over the headless UI: 0 when it ran to its end,
+// else non-zero with the line-numbered error. The budget bounds the
+// statements and routine calls one run may take.
+YDHOST_API int32_t RunYardscriptProgram(Host& host, const std::string& text, std::string& error,
+                                        size_t budget = 1000000);
 
 }  // namespace ydhost

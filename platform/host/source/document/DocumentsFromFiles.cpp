@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "ISDK.h"
+#include "document/AttachedDataBytes.h"
 #include "text/HostText.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
@@ -74,6 +75,24 @@ bool Export(Host& host, const fs::path& path) {
   return WriteLibraryFile(path, host.Doc(), error);
 }
 
+// A library file made the active document, its data records translated by
+// the modules' translators; false when it cannot be read.
+bool OpenFile(Host& host, const fs::path& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return false;
+  auto document = std::make_unique<Document>();
+  std::string error;
+  if (!LoadLibraryFile(path, *document, error)) {
+    SetLibraryError(host, error);
+    return false;
+  }
+  host.ReplaceDocument(std::move(document));
+  SetActiveFile(host, path, false);
+  Documents(host).journal.push_back("open " + path.string());
+  TranslateDocumentData(host);
+  return true;
+}
+
 void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::OpenDocumentPath>([&host](Yardlow::Filing::IFileIdentifier* file, bool) {
@@ -86,23 +105,13 @@ void Install(Host& host) {
       state.journal.push_back("open new");
       return true;
     }
-    fs::path path = PathOf(file);
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) return false;
-    auto document = std::make_unique<Document>();
-    std::string error;
-    if (!LoadLibraryFile(path, *document, error)) {
-      SetLibraryError(host, error);
-      return false;
-    }
-    host.ReplaceDocument(std::move(document));
-    SetActiveFile(host, path, false);
-    state.journal.push_back("open " + path.string());
-    return true;
+    return OpenFile(host, PathOf(file));
   });
   sdk.On<YDFC::SDKOps::SaveDocumentAs>([&host](Yardlow::Filing::IFileIdentifier* file) {
     fs::path path = PathOf(file);
     std::string error;
+    // The records' bytes live in their handles while the document is open.
+    SyncAttachedDataNodes();
     if (path.empty() || !WriteLibraryFile(path, host.Doc(), error)) return false;
     SetActiveFile(host, path, false);
     Documents(host).journal.push_back("save " + path.string());
@@ -175,6 +184,10 @@ int CmdSaveDocument(Session& s, const std::vector<std::string>& args) {
   fs::path path(args[0]);
   if (path.is_relative()) path = fs::path(s.outDir) / path;
   std::string error;
+  {
+    ModuleScope scope(s.host, nullptr);
+    SyncAttachedDataNodes();
+  }
   if (!WriteLibraryFile(path, s.host.Doc(), error)) {
     s.Fail("save-document: " + (error.empty() ? path.string() : error));
     return 1;
@@ -185,6 +198,26 @@ int CmdSaveDocument(Session& s, const std::vector<std::string>& args) {
 }
 SessionCommand saveDocumentCmd("save-document", "save-document <file>  writes the active document and makes it its file",
                                &CmdSaveDocument);
+
+// The document a library file holds opened as the active document, as a
+// module's open of a file does; a relative path is read from the session's
+// output folder.
+int CmdOpenDocument(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: open-document <file>");
+    return 1;
+  }
+  fs::path path(args[0]);
+  if (path.is_relative()) path = fs::path(s.outDir) / path;
+  ModuleScope scope(s.host, nullptr);
+  if (!OpenFile(s.host, path)) {
+    s.Fail("open-document: " + (LastLibraryError(s.host).empty() ? path.string() : LastLibraryError(s.host)));
+    return 1;
+  }
+  return 0;
+}
+SessionCommand openDocumentCmd("open-document", "open-document <file>  opens a library file as the active document",
+                               &CmdOpenDocument);
 
 int CmdDocuments(Session& s, const std::vector<std::string>& args) {
   if (!args.empty()) {

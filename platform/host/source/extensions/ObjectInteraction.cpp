@@ -426,6 +426,52 @@ int CmdInteraction(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+// rotate <object> <degrees> [<x> <y>]: the user turns an object (a session
+// label or an object's name) about a
+// point (its insertion point when none is given); a plug-in object whose
+// type asks to be reset on rotation is recalculated, as after a move.
+int CmdRotate(Session& s, const std::vector<std::string>& args) {
+  double degrees = 0, x = 0, y = 0;
+  if ((args.size() != 2 && args.size() != 4) || !ParseNumber(args[1], degrees) ||
+      (args.size() == 4 && (!ParseNumber(args[2], x) || !ParseNumber(args[3], y)))) {
+    s.Fail("usage: rotate <object> <degrees> [<x> <y>]");
+    return 1;
+  }
+  const ObjectId id = SessionObject(s, args[0]);
+  KDObjectHandle object = id ? Document::HandleOf(id) : nullptr;
+  if (!object) {
+    s.Fail("rotate: no object " + args[0]);
+    return 1;
+  }
+  const Object* o = s.host.Doc().Get(object);
+  WorldPt center{};
+  if (args.size() == 4) {
+    center.x = x;
+    center.y = y;
+  } else {
+    center.x = o->matrix.mat[3][0];
+    center.y = o->matrix.mat[3][1];
+  }
+  ModuleScope scope(s.host, nullptr);
+  auto rotate = s.host.Routines().Get<YDFC::Routines::Info::RotateObject>();
+  if (!rotate) {
+    s.Fail("rotate: the host cannot rotate objects");
+    return 1;
+  }
+  rotate(object, center, degrees);
+  s.out << "rotated " << args[0] << "\n";
+  Extensions::Entry* entry = ExtensionOf(s.host, object);
+  auto* parametric = entry ? dynamic_cast<Yardlow::Extension::IExtensionParametric*>(entry->extension) : nullptr;
+  bool onMove = false, onRotate = false;
+  if (parametric) {
+    ModuleScope module(s.host, entry->module);
+    parametric->GetResetFlags(onMove, onRotate);
+  }
+  if (onRotate) s.out << "recalculated " << args[0] << ": " << Extensions::Of(s.host).Recalculate(object) << "\n";
+  return 0;
+}
+
+SessionCommand rotateCmd("rotate", "rotate <object> <degrees> [<x> <y>]", &CmdRotate);
 SessionCommand contextMenuCmd("context-menu", "context-menu <object> [<item>]", &CmdContextMenu);
 SessionCommand editedGroupCmd("edit-group", "edit-group  the group being edited", &CmdEditedGroup);
 SessionCommand exitGroupCmd("exit-group", "exit-group", &CmdExitGroup);

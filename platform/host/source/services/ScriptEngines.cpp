@@ -25,8 +25,13 @@ class YardscriptEngine final : public HostCounted<Yardlow::IYardscriptEngine> {
  public:
   explicit YardscriptEngine(Host& host) : fHost(host) {}
   int32_t RunScriptText(const TXString& text) override {
-    RunsOf(fHost).runs.push_back({"yardscript", Text(text), 0});
-    return 0;
+    auto& runs = RunsOf(fHost).runs;
+    runs.push_back({"yardscript", Text(text), 0, {}});
+    const size_t index = runs.size() - 1;
+    std::string error;
+    const int32_t answer = RunYardscriptProgram(fHost, ToUtf8(Text(text)), error);
+    if (index < runs.size()) runs[index].error = error;
+    return answer;
   }
   int32_t SetVariable(const TXString& name, int16_t value) override {
     if (name.IsEmpty()) return 1;
@@ -65,6 +70,7 @@ int CmdScriptRuns(Session& s, const std::vector<std::string>& args) {
     for (char& c : text)
       if (c == '\n') c = '|';
     s.out << " \"" << text << "\"\n";
+    if (!run.error.empty()) s.out << "script " << run.engine << " error: " << run.error << "\n";
   }
   return 0;
 }
@@ -82,7 +88,7 @@ bool ScriptVariable(Host& host, const std::string& name, int16_t& out) {
   return true;
 }
 void RecordScriptRun(Host& host, const std::string& engine, const std::u16string& text, int32_t flags) {
-  RunsOf(host).runs.push_back({engine, text, flags});
+  RunsOf(host).runs.push_back({engine, text, flags, {}});
 }
 
 }  // namespace ydhost

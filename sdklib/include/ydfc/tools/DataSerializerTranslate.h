@@ -12,6 +12,7 @@
 
 namespace YDFC::Tools {
 
+class YDDataSerializer;
 class YDDataSerializerSimple;
 
 class YD_EXPORT_TYPE IDataSerializerTranslate : public IYDSingletonUnknown {
@@ -20,6 +21,10 @@ class YD_EXPORT_TYPE IDataSerializerTranslate : public IYDSingletonUnknown {
   // 1: the host translates the tag's records through TranslateData.
   virtual int32_t GetTranslationMode(int32_t tag) = 0;
   virtual void TranslateData(int32_t tag, YDDataSerializerSimple& data) = 0;
+  // 0: the host parses each record of the tag as a data-serializer tree,
+  // hands it here (the first argument is the host's and unused) and stores
+  // the tree as it is afterwards.
+  virtual void TranslateTree(void*, YDDataSerializer&) {}
   // Operations of the other translation modes; a mode-1 translator keeps
   // these defaults.
   virtual void BeginTranslation(KDObjectHandle) {}

@@ -1,8 +1,11 @@
 // The Dialog Builder's whole-layout walks over a layout of 200 controls in a
 // chain of right and below relations: the traverser's snapshot, the
-// arranger's placing and the test script's writing (scripts/bench rows; no
-// peer, time per control).
+// arranger's placing, the test script's writing and its run by the host's
+// Yardscript engine (scripts/bench rows; no peer, time per control).
 #include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "FuzzResources.h"
 #include "HostRoutines.h"
@@ -13,7 +16,9 @@
 #include "dialogbuilder/library/LayerTraverser.h"
 #include "dialogbuilder/library/ysexporter/ExportScripts.h"
 #include "entry/DiagnosticsEntry.h"
+#include "ydhost/Files.h"
 #include "ydhost/Host.h"
+#include "ydhost/ScriptEngines.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "diagnostics"; }
@@ -91,6 +96,25 @@ void WriteTestScript(benchmark::State& state) {
       benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(WriteTestScript)->Unit(benchmark::kMillisecond);
+
+// The host's Yardscript engine running that test script: parsing it,
+// building the dialog of 200 controls and its run with the set-up handler.
+void RunTestScript(benchmark::State& state) {
+  World& w = TheWorld();
+  DialogBuilder::Library::YSExporter::CExportTestScript().WriteTestScript(false);
+  std::ifstream in(ydhost::StandardFolder(w.host, 2, true, u"") /
+                   DialogBuilder::Library::YSExporter::CExportTestScript::kTestFileName);
+  std::ostringstream text;
+  text << in.rdbuf() << "\r\nRUN( RUN_DB6TestDialog );";
+  const std::string script = text.str();
+  for (auto _ : state) {
+    std::string error;
+    if (ydhost::RunYardscriptProgram(w.host, script, error) != 0) state.SkipWithError(error.c_str());
+  }
+  state.counters["time per control"] =
+      benchmark::Counter(double(kControls), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(RunTestScript)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

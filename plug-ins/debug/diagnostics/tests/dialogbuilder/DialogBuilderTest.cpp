@@ -33,6 +33,8 @@
 #include "ydfc/objects/YDObjectIterator.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Documents.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 
@@ -250,6 +252,46 @@ TEST_F(DialogBuilderTest, ReadingAControlDropsItsRotation) {
   EXPECT_EQ(d.position.y, -7);
 }
 
+// The user turns a control: the host recalculates it (its type asks for
+// it), and the control stands upright again at its whole-unit point, its
+// drawing along the document's axes.
+TEST_F(DialogBuilderTest, TheHostRecalculatesARotatedControl) {
+  KDObjectHandle h = NewControl("kPushButton", 20, -7);
+  const std::string name = S(YDParametricObj(h).GetParamTextValue(T("__UUID")));
+  ASSERT_FALSE(name.empty());
+  out.str("");
+  Say("rotate " + name + " 30 0 0");
+  EXPECT_NE(out.str().find("recalculated " + name + ": 0"), std::string::npos) << out.str();
+  YDFC::YDObjects::YDTransformMatrix m;
+  YDFC::YDObjects::YDObject(h).GetEntityMatrix(m);
+  const YDPoint2D o = m.TransformPoint2D(YDPoint2D(0, 0)), x = m.TransformPoint2D(YDPoint2D(10, 0));
+  // (20, -7) turned 30 degrees about the origin: (20.82, 3.94), cut to whole units.
+  EXPECT_DOUBLE_EQ(o.x, 20);
+  EXPECT_DOUBLE_EQ(o.y, 3);
+  EXPECT_DOUBLE_EQ(x.x, 30);
+  EXPECT_DOUBLE_EQ(x.y, 3);
+  const CControlData d = Data(h);
+  EXPECT_EQ(d.position.x, 20);
+  EXPECT_EQ(d.position.y, 3);
+  // Its handles sit where the upright drawing puts its right and bottom edges.
+  EXPECT_DOUBLE_EQ(YDParametricObj(h).GetParamReal(T("ControlPoint00Y")),
+                   YDParametricObj(h).GetParamReal(T("__savedHandleRightY")));
+  // A link's type asks for no reset: turning one recalculates nothing.
+  KDObjectHandle other = NewControl("kPushButton", 200, -7);
+  Link(h, true, other);
+  KDObjectHandle link = nullptr;
+  for (YDFC::YDObjects::YDObjectIterator it = YDFC::YDObjects::YDGroupObj(Layer()).GetMemberIterator();
+       KDObjectHandle o = it.GetHandle(); it.Next())
+    if (YDParametricObj::GetParametricRecordFormat(o, T(kLinkObjectName))) link = o;
+  ASSERT_NE(link, nullptr);
+  const std::string linkName = "linkobject";
+  ydhost::Extensions::Of(host).named[linkName] = link;
+  out.str("");
+  Say("rotate " + linkName + " 45");
+  EXPECT_NE(out.str().find("rotated " + linkName), std::string::npos);
+  EXPECT_EQ(out.str().find("recalculated"), std::string::npos) << out.str();
+}
+
 TEST_F(DialogBuilderTest, AlignmentsFromTheListAndTheSingleParameters) {
   KDObjectHandle h = NewControl("kStaticText", 0, 0);
   YDParametricObj p(h);
@@ -336,6 +378,90 @@ TEST_F(DialogBuilderTest, LayoutDataRoundTripThroughTheLayerBlock) {
   EXPECT_EQ(blocks, 1u);
   back.Normalize();
   EXPECT_EQ(S(back.name), "My_dialog");
+}
+
+// A document saved and opened again keeps its layers' layout data; the
+// host's pass at opening hands each "LDOD" block to the module's translator,
+// which re-stores its texts as text values. A block that does not parse is
+// left as it was.
+TEST_F(DialogBuilderTest, OpeningADocumentTranslatesItsLayoutBlocks) {
+  using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  // A block written with one-byte texts, as an older document holds it.
+  CLayoutData d;
+  d.LoadFromLayer(Layer());
+  d.name = T("Dialog name");
+  d.SetVariables({SVariable{T("v"), T("INTEGER"), T("1"), T("2")}});
+  YDFC::Tools::YDDataSerializer narrow;
+  narrow.SetNarrowText();
+  d.WriteTo(narrow);
+  const size_t treeSize = narrow.GetSerializedSize();
+  while (KDObjectHandle b = gSDK->FindAttachedData(Layer(), int32_t(kLayoutDataTag))) gSDK->DeleteAttachedData(b, Layer());
+  KDObjectHandle written = gSDK->CreateAttachedData(Layer(), int32_t(kLayoutDataTag), 84 + treeSize);
+  ASSERT_NE(written, nullptr);
+  narrow.WriteTo(*reinterpret_cast<uint8_t**>(written) + 84);
+  auto marked = [](const CValue* v) {
+    return v && v->GetSize() >= 2 && v->GetData()[0] == 0xFF && v->GetData()[1] == 0xFE;
+  };
+  {
+    YDFC::Tools::YDDataSerializer before;
+    ASSERT_TRUE(before.ReadFrom(*reinterpret_cast<uint8_t**>(written) + 84, treeSize));
+    ASSERT_FALSE(marked(before.FindGroup(0x1100, "CLayoutData")->FindValue(0, "kNameID")));
+    CLayoutData read;
+    ASSERT_TRUE(read.LoadFromLayer(Layer()));
+    ASSERT_EQ(S(read.name), "Dialog name");
+  }
+  const ydhost::ObjectId good = ydhost::Document::IdOf(Layer());
+  Say("new-layer Broken");
+  Say("active-layer Broken");
+  KDObjectHandle broken = Layer();
+  ASSERT_NE(ydhost::Document::IdOf(broken), good);
+  KDObjectHandle block = gSDK->CreateAttachedData(broken, int32_t(kLayoutDataTag), 120);
+  ASSERT_NE(block, nullptr);
+  uint8_t* p = *reinterpret_cast<uint8_t**>(block);
+  for (size_t i = 84; i < 120; ++i) p[i] = uint8_t(0xA5 ^ i);
+  const std::vector<uint8_t> garbage(p, p + 120);
+  Say("save-document layout.ydd");
+  Say("open-document layout.ydd");
+  // The blocks of the opened document, by the name of their layer.
+  auto blockOf = [&](const char16_t* layer) -> std::vector<uint8_t> {
+    const ydhost::ObjectId id = host.Doc().FindNamed(layer);
+    for (ydhost::ObjectId a : host.Doc().ListOf(id, ydhost::ListKind::Aux)) {
+      const ydhost::Object* o = host.Doc().Find(a);
+      if (o->type == ydhost::kDataNode && o->tag == kLayoutDataTag) return o->data;
+    }
+    return {};
+  };
+  const ydhost::Object* first = nullptr;
+  for (ydhost::ObjectId l : host.Doc().ListOf(0, ydhost::ListKind::Layers))
+    if (host.Doc().Find(l)->name != u"Broken") first = host.Doc().Find(l);
+  ASSERT_NE(first, nullptr);
+  const std::vector<uint8_t> stored = blockOf(first->name.c_str());
+  ASSERT_GT(stored.size(), 84u);
+  YDFC::Tools::YDDataSerializer tree;
+  ASSERT_TRUE(tree.ReadFrom(stored.data() + 84, stored.size() - 84));
+  ASSERT_NE(tree.FindGroup(0x1100, "CLayoutData"), nullptr);
+  // Texts are stored as UTF-16 behind a byte-order mark once translated.
+  const CValue* nameValue = tree.FindGroup(0x1100, "CLayoutData")->FindValue(0, "kNameID");
+  EXPECT_TRUE(marked(nameValue)) << (nameValue ? int(nameValue->GetData()[0]) : -1);
+  std::vector<YDFC::Tools::YDDataSerializer::CGroup*> variables;
+  tree.FindGroup(0x1105, "Variables")->FindGroups(variables, 0x1106, "Variable");
+  ASSERT_EQ(variables.size(), 1u);
+  EXPECT_TRUE(marked(variables[0]->FindValue(2, "WinValue")));
+  // A number stays a number.
+  EXPECT_FALSE(marked(tree.FindGroup(0x1100, "CLayoutData")->FindValue(7, "kStrStartID")));
+  EXPECT_EQ(blockOf(u"Broken"), garbage);
+  const auto& journal = ydhost::Documents(host).journal;
+  EXPECT_EQ(std::count_if(journal.begin(), journal.end(),
+                          [](const std::string& l) { return l.rfind("translate LDOD of ", 0) == 0; }),
+            1);
+  // The translated block reads back as the layout data it was.
+  CLayoutData back;
+  ASSERT_TRUE(back.LoadFromLayer(ydhost::Document::HandleOf(first->id)));
+  EXPECT_EQ(S(back.name), "Dialog name");
+  std::vector<SVariable> vars;
+  back.GetVariables(vars);
+  ASSERT_EQ(vars.size(), 1u);
+  EXPECT_EQ(S(vars[0].macValue), "2");
 }
 
 TEST_F(DialogBuilderTest, ABrokenBlockKeepsTheDefaults) {
@@ -739,6 +865,20 @@ TEST_F(DialogBuilderTest, LayoutPropertiesThroughTheScriptedUser) {
   Say("dialog-script for LayoutPropertiesShow lbselect 27 0; click 28; click 55; set 8 Other; cancel");
   UI::CLayoutPropertiesDlg::ShowLayoutProps();
   EXPECT_TRUE(YDFC::YDObjects::YDObject::IsSelected(a));
+  // ... and has the host's fitview command show it; without a selected row
+  // the button selects nothing and fits nothing.
+  auto fitted = [&]() {
+    out.str("");
+    Say("view-fit");
+    const std::string said = out.str();
+    const size_t at = said.find("by the fitview command ");
+    return at == std::string::npos ? 0 : std::atoi(said.c_str() + at + 23);
+  };
+  EXPECT_EQ(fitted(), 1);
+  Say("dialog-script for LayoutPropertiesShow click 28; cancel");
+  UI::CLayoutPropertiesDlg::ShowLayoutProps();
+  EXPECT_EQ(fitted(), 1);
+  EXPECT_FALSE(YDFC::YDObjects::YDObject::IsSelected(a));
   d.LoadFromLayer(Layer());
   EXPECT_EQ(S(d.name), "Settings");  // cancelled: nothing changed
   d.GetVariables(vars);
@@ -803,6 +943,29 @@ TEST_F(DialogBuilderTest, DraggingAStringRowReordersTheTable) {
 
 // Width and height are edited only while a control is not sized to its
 // text; a control that changes kind gets them back.
+// Widget 2 (the host's third widget of the type) is the group kinds': every
+// recalculation hides it first and a group kind shows it again.
+TEST_F(DialogBuilderTest, OnlyGroupKindsShowWidgetTwo) {
+  auto shown = [&](KDObjectHandle h) {
+    const ydhost::Object* o = host.Doc().Get(h);
+    const ydhost::Object* format = o ? host.Doc().Find(o->definition) : nullptr;
+    return format && format->format && format->format->flaggedParams.count(3) == 1;
+  };
+  const struct {
+    const char* kind;
+    bool shown;
+  } table[] = {{"kStaticText", false}, {"kStaticTextGroup", true}, {"kPushButton", false},
+               {"kRadioGroup", true},  {"kTabPane", true},          {"kEditTextBox", false}};
+  for (const auto& c : table) {
+    SCOPED_TRACE(c.kind);
+    KDObjectHandle h = NewControl(c.kind, 0, 0);
+    EXPECT_EQ(shown(h), c.shown);
+    // No other widget number is touched.
+    const ydhost::Object* format = host.Doc().Find(host.Doc().Get(h)->definition);
+    EXPECT_EQ(format->format->flaggedParams.size(), c.shown ? 1u : 0u);
+  }
+}
+
 TEST_F(DialogBuilderTest, SizesAreEditableOnlyWhenNotSizedToText) {
   auto enabled = [&](KDObjectHandle h, const char16_t* name) {
     return ydhost::ParameterEnabled(host.Doc(), ydhost::Document::IdOf(h), std::u16string(name));

@@ -494,6 +494,16 @@ class TestRunTest : public DialogBuilderExportTest {
   std::string TestScript() {
     return Read(ydhost::StandardFolder(host, 2, true, u"") / CExportTestScript::kTestFileName);
   }
+  // The user of the next test dialogs: each presses OK.
+  void AnswerTestDialogs(int count) {
+    for (int i = 0; i < count; ++i) {
+      ydhost::UIDialogScript script;
+      ydhost::UIStep ok;
+      ok.verb = "ok";
+      script.steps.push_back(ok);
+      ydhost::UIModel::Of(host).QueueScript(script);
+    }
+  }
   KDObjectHandle name = nullptr, edit = nullptr, group = nullptr, ok = nullptr, cancel = nullptr;
 };
 
@@ -503,6 +513,7 @@ TEST_F(TestRunTest, TheRunnerGetsTheScriptAndItsRunLine) {
   CLayoutData before;
   before.LoadFromLayer(Layer());
   ASSERT_FALSE(before.exportIndexedResource);
+  AnswerTestDialogs(1);
   CExportTestScript().RunTestDialog(0);
   const Lines file = SplitText(TestScript());
   ASSERT_FALSE(file.empty());
@@ -522,10 +533,84 @@ TEST_F(TestRunTest, TheRunnerGetsTheScriptAndItsRunLine) {
   for (const std::string& l : file) joined += l.size() + 2;
   EXPECT_EQ(ran.size(), joined + std::string("RUN( RUN_DB6TestDialog );").size());
   EXPECT_EQ(ran.substr(ran.size() - 27), "\r\nRUN( RUN_DB6TestDialog );");
+  // The host ran it: the test dialog holds the layout's controls with their
+  // ids, texts and relations, and the user's OK ended it.
+  EXPECT_EQ(ydhost::ScriptRuns(host).front().error, "");
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host).Last();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->source, "yardscript");
+  EXPECT_EQ(d->result, 1);
+  EXPECT_EQ(d->state, ydhost::UIDialogState::Closed);
+  using K = ydhost::UIControlKind;
+  using P = ydhost::UIPlacement;
+  const struct {
+    KDObjectHandle object;
+    K kind;
+    const char* text;
+    P placement;
+    KDObjectHandle reference;
+  } expected[] = {
+      {name, K::StaticText, "Name:", P::First, nullptr},    {edit, K::EditText, "", P::Right, name},
+      {group, K::GroupBox, "None", P::Below, name},         {ok, K::PushButton, "OK", P::FirstInGroup, group},
+      {cancel, K::PushButton, "Cancel", P::Right, ok},
+  };
+  for (const auto& e : expected) {
+    const int32_t id = int32_t(Data(e.object).id);
+    SCOPED_TRACE(id);
+    const ydhost::UIControl* c = d->Find(id);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->kind, e.kind);
+    EXPECT_EQ(ydhost::ToUtf8(c->text), e.text);
+    EXPECT_EQ(c->placement, e.placement);
+    if (e.reference) EXPECT_EQ(c->reference, int32_t(Data(e.reference).id));
+    EXPECT_EQ(ydhost::ToUtf8(c->help), "Help text.");
+  }
+  // Five controls besides OK and Cancel, the set-up and set-down events.
+  EXPECT_EQ(d->controls.size(), 7u);
+  ASSERT_EQ(d->events.size(), 3u);
+  EXPECT_EQ(d->events.front().code, ydhost::kUIEventSetUp);
   // The layout keeps its own setting.
   CLayoutData after;
   after.LoadFromLayer(Layer());
   EXPECT_FALSE(after.exportIndexedResource);
+}
+
+// The set-up case of the test script's handler sets the dialog up as the
+// layout says: a ticked check box, a disabled and a hidden control, the
+// choices of a pop-up.
+TEST_F(TestRunTest, TheHandlerSetsTheTestDialogUp) {
+  KDObjectHandle check = Named("kCheckBox", "Check", 0, 0);
+  Set(check, "label", "Tick");
+  YDParametricObj(check).SetParamBool(T("bValue"), true);
+  YDParametricObj(check).ResetObject();
+  KDObjectHandle popup = Named("kTextPopup", "Colours", 0, -40);
+  Set(popup, "value", "Red;Blue");
+  YDParametricObj(popup).SetParamBool(T("enabled"), false);
+  YDParametricObj(popup).ResetObject();
+  KDObjectHandle hidden = Named("kPushButton", "Hidden", 0, -80);
+  YDParametricObj(hidden).SetParamBool(T("visible"), false);
+  YDParametricObj(hidden).ResetObject();
+  Link(check, false, popup);
+  Link(popup, false, hidden);
+  ydhost::ClearScriptRuns(host);
+  AnswerTestDialogs(1);
+  CExportTestScript().RunTestDialog(0);
+  ASSERT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+  EXPECT_EQ(ydhost::ScriptRuns(host)[0].error, "");
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host).Last();
+  ASSERT_NE(d, nullptr);
+  const ydhost::UIControl* c = d->Find(int32_t(Data(check).id));
+  const ydhost::UIControl* p = d->Find(int32_t(Data(popup).id));
+  const ydhost::UIControl* h = d->Find(int32_t(Data(hidden).id));
+  ASSERT_TRUE(c && p && h);
+  EXPECT_TRUE(c->state);
+  EXPECT_EQ(ydhost::ToUtf8(c->text), "Tick");
+  EXPECT_FALSE(p->enabled);
+  ASSERT_EQ(p->choices.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(p->choices[0]), "Red");
+  EXPECT_EQ(ydhost::ToUtf8(p->choices[1]), "Blue");
+  EXPECT_FALSE(h->visible);
+  EXPECT_TRUE(c->enabled && c->visible && h->enabled);
 }
 
 TEST_F(TestRunTest, RandomModesRepeatAndRenew) {
@@ -536,6 +621,7 @@ TEST_F(TestRunTest, RandomModesRepeatAndRenew) {
       if (l.rfind("    ELSE IF ndx = 1004 THEN", 0) == 0) return l;
     return std::string();
   };
+  AnswerTestDialogs(5);
   // Mode 2 before any randomized run: the layout's own texts.
   CExportTestScript().RunTestDialog(2);
   EXPECT_NE(labelLine().find("'Name:'"), std::string::npos);
@@ -607,6 +693,17 @@ TEST_F(TestRunTest, TheThreeExportsOfOneLayout) {
   EXPECT_EQ(read["kEdit_help"], "say \"so\"\nthen \\ go");
   EXPECT_EQ(read["ok_button"], S(layout.okText));
   EXPECT_EQ(read["dialog_title"], S(layout.title));
+  // The dialog script runs in the host's engine and builds the layout's
+  // dialog (its texts come from the strings file under the resource root the
+  // layout names, which this host does not have: they stay empty).
+  std::string error;
+  EXPECT_EQ(ydhost::RunYardscriptProgram(host, Read(out / "DialogLayout" / (base + ".ys")), error), 0) << error;
+  const ydhost::UIDialog* built = ydhost::UIModel::Of(host).Last();
+  ASSERT_NE(built, nullptr);
+  EXPECT_EQ(built->source, "yardscript");
+  EXPECT_EQ(built->controls.size(), 7u);
+  ASSERT_NE(built->Find(int32_t(Data(cancel).id)), nullptr);
+  EXPECT_EQ(built->Find(int32_t(Data(cancel).id))->placement, ydhost::UIPlacement::Right);
   // The C++ class compiles against the SDK's headers.
   const std::string cpp = (folder / "cpp" / "LayoutDlg.cpp").string();
   std::filesystem::create_directories(folder / "cpp");
@@ -728,8 +825,10 @@ TEST_F(TestRunTest, TheConstantsDialogShowsEitherForm) {
 TEST_F(DialogBuilderExportTest, MenuItemsThroughTheScriptedUser) {
   KDObjectHandle a = NewControl("kStaticText", 300, 300);
   ydhost::ClearScriptRuns(host);
+  Say("dialog-script ok");
   Say("menu DBMenu 1");
   EXPECT_EQ(ydhost::ScriptRuns(host).size(), 1u);
+  EXPECT_EQ(ydhost::ScriptRuns(host)[0].error, "");
   // Arranging moves the lone control to the layout's origin.
   Say("menu DBMenu 4");
   EXPECT_EQ(Data(a).position.x, 0);

@@ -87,6 +87,8 @@ void CCommonControl::UpdateParamVisibility(CDBControl& object) {
                            "sizeToText", "bValue", "hasFrame", "imagePICT", "margin", "renderMode", "viewMode",
                            "staticStyleType", "staticTextStyle", "staticTextColor", "popupResourceType"})
     object.SetParamVisible(name, false);
+  // Widget 2 belongs to the group kinds, which show it again.
+  object.SetWidgetVisible(2, false);
   // The sizes the kinds switch off while a control is sized to its text are
   // switched on first: the palette keeps a parameter's state, so a control
   // that changed kind would otherwise keep a width nobody can edit.
@@ -207,6 +209,10 @@ void CDBControl::SetParamVisible(const char* name, bool visible) {
 void CDBControl::SetParamEnabled(const char* name, bool enabled) {
   const int64_t index = GetParamIndexUncached(T(name));
   if (index >= 0 && gSDK) gSDK->SetParameterState(GetHandle(), int16_t(index + 1), enabled);
+}
+
+void CDBControl::SetWidgetVisible(int16_t index, bool visible) {
+  if (GetHandle() && index >= 0) JD_Routine1097(gHostCallBack, GetHandle(), int16_t(index + 1), visible);
 }
 
 void CDBControl::HideControlParameters() {

@@ -75,6 +75,9 @@ class CDBControl : public YDFC::YDObjects::YDParametricObj {
   void SetParamVisible(const char* name, bool visible);
   // Whether the user can edit the named parameter in the Object-Info palette.
   void SetParamEnabled(const char* name, bool enabled);
+  // Shows or hides a widget of the object's Object-Info list by its index
+  // from 0 (the host numbers them from 1).
+  void SetWidgetVisible(int16_t index, bool visible);
 
  protected:
   std::unique_ptr<CCommonControl> fDefinition;

@@ -92,7 +92,7 @@ class CLayoutDataTranslate : public YCOMImmediateImpl<YDFC::Tools::IDataSerializ
   // 0: the blocks are serializer trees, translated by TranslateTree.
   int32_t GetTranslationMode(int32_t) override { return 0; }
   void TranslateData(int32_t, YDFC::Tools::YDDataSerializerSimple&) override {}
-  void TranslateTree(YDFC::Tools::YDDataSerializer& tree) { TranslateLayoutTree(tree); }
+  void TranslateTree(void*, YDFC::Tools::YDDataSerializer& tree) override { TranslateLayoutTree(tree); }
   void OnFinalRelease() override { ReleaseOwner(); }
   void ReleaseOwner() override {
     if (IYDUnknown* owner = fOwner) {

@@ -409,9 +409,12 @@ void CLayoutPropertiesDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEven
       gSDK->DeselectAllObjects();
       YDListBrowserCtrl* list = GetListBrowserCtrlByID(kAlignments);
       std::vector<size_t> rows;
-      if (list && list->GetSelectedRows(rows))
+      if (list && list->GetSelectedRows(rows) && !rows.empty()) {
         for (size_t r : rows)
           if (r < fAlignments.size() && fAlignments[r].object) gSDK->SetObjectSelected(fAlignments[r].object, true);
+        // The view shows what was selected.
+        gSDK->RunCommandByName(TXString("fitview"), 0);
+      }
       break;
     }
     default:

@@ -338,6 +338,7 @@ void CGroupControl::UpdateParamVisibility(CDBControl& o) {
   if (IsKind("kTabPane")) Hide(o, {"ControlPoint01X"});
   if (IsKind("kSwapPane")) Hide(o, {"label", "ControlPoint01X"});
   Show(o, {"hasFrame"});
+  o.SetWidgetVisible(2, true);
 }
 
 void CGroupControl::GetButtonFlags(bool& a, bool& b) {
