@@ -884,10 +884,22 @@ TEST_F(ParameterTest, APickUpThatSetsDefaultsMakesTheSourcesParametersTheDefault
   Only({kOtherPluginParameters});
   PickUpFromObject(src, state);
   EXPECT_EQ(defaultOf("Steps"), before);
+  // The format's numeric setting: kept without new defaults, back to 0
+  // with them, a setting of 0 or less left as it is.
+  ydhost::FormatData& data = Own(host->Doc().Change(ydhost::Document::IdOf(format)).format);
+  data.numericSetting = 4;
+  PickUpFromObject(src, state);
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 4);
   Only({kOtherPluginParameters, kPickupSetsDefault});
   PickUpFromObject(src, state);
   EXPECT_EQ(defaultOf("Steps"), "12");
   EXPECT_EQ(defaultOf("UUID"), "src-id");
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 0);
+  Own(host->Doc().Change(ydhost::Document::IdOf(format)).format).numericSetting = -2;
+  PickUpFromObject(src, state);
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), -2);
+  EXPECT_TRUE(TFormatHandler(format).SetNumericSetting(6));
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 6);
 }
 
 TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
