@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <ostream>
 #include <vector>
 
@@ -221,7 +222,7 @@ class ComponentService : public HostCounted<Interface> {
   }
 
  protected:
-  bool Takes(const Object& o) const { return fTakes(o); }
+  bool Accepts(const Object& o) const { return fTakes(o); }
 
  private:
   // The bound object may have gone since Bind.
@@ -240,7 +241,7 @@ class ComponentObject final : public ComponentService<IComponentObject> {
   ComponentObject() : ComponentService(&ComponentObjectKind) {}
   bool HandlesObject(KDObjectHandle object) override {
     const Object* o = Obj(object);
-    return o && Takes(*o);
+    return o && Accepts(*o);
   }
 };
 

@@ -2,6 +2,8 @@
 // from a kind to the same kind. Styled sources are collected per kind and
 // styled in one host request after the put-down; styled targets keep their
 // thickness and components.
+#include <cstdint>
+
 #include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostQuery.h"

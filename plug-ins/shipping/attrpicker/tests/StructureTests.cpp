@@ -16,6 +16,7 @@
 #include "HostServices.h"
 #include "IComponentServices.h"
 #include "ISDK.h"
+#include "TXGenericArray.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/Document.h"
 #include "ydfc/objects/YDWallObj.h"
@@ -147,7 +148,9 @@ TEST_F(StructureTest, AServiceTakesItsKindsAndStoresAListOnlyOnCommit) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(c.service->Bind(c.object), c.binds) << c.name;
-    if (!c.binds) EXPECT_FALSE(c.service->Commit()) << c.name;
+    if (!c.binds) {
+      EXPECT_FALSE(c.service->Commit()) << c.name;
+    }
   }
   EXPECT_TRUE(objects->HandlesObject(roof));
   EXPECT_FALSE(objects->HandlesObject(slab));
@@ -207,7 +210,8 @@ TEST_F(StructureTest, WallComponentsMoveAsAListAndTheTargetKeepsItsListSetting) 
   };
   int n = 0;
   for (const auto& c : cases) {
-    KDObjectHandle t = MakeWall("t" + std::to_string(++n), 20.0 * n);
+    ++n;
+    KDObjectHandle t = MakeWall("t" + std::to_string(n), 20.0 * n);
     WallLayers(t, {{"Own", 20}});
     auto walls = Service<IWallComponents>(IID_IWallComponents);
     ASSERT_TRUE(walls->Bind(t));
