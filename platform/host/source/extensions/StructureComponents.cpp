@@ -7,7 +7,7 @@
 //   objects a list kept in the object's tagged data; each list with one
 //   32-bit list setting. A service works on a copy from Bind to Commit.
 // - the document's default wall, slab and roof objects (types 127, 107 and
-//   102), attached to the drawing header the first time it is handed out;
+//   102), attached to the drawing header the first time one is looked for;
 // - the objects inserted in a wall (its symbol breaks), reported as the
 //   wall's part under the cursor (part kind 6), listed for a wall, and
 //   offered for highlighting (requests 4120 to 4122);
@@ -356,12 +356,13 @@ void Install(Host& host) {
     if (IsWall(*o)) return int16_t(o->wall ? o->wall->components.size() : 0);
     return int16_t(ReadList(*o).components.size());
   });
-  if (const auto* previous = sdk.Get<Op::GetDrawingHeader>()) {
+  if (const auto* previous = sdk.Get<Op::FindAuxObjectOfType>()) {
     auto before = *previous;
-    sdk.On<Op::GetDrawingHeader>([before]() {
-      KDObjectHandle header = before();
-      if (header) EnsureDefaultObjects(Doc());
-      return header;
+    sdk.On<Op::FindAuxObjectOfType>([before](KDObjectHandle owner, int16_t type) {
+      if (Obj(owner) && Document::IdOf(owner) == Doc().Header() &&
+          (type == kDefaultWall || type == kDefaultSlab || type == kDefaultRoof))
+        EnsureDefaultObjects(Doc());
+      return before(owner, type);
     });
   }
   // Wall parts.
@@ -482,7 +483,8 @@ HostPart part("structure components", &Install, 4);
 
 // structure-components <label>|default-wall|default-slab|default-roof
 //   [set <name> <width> ...]: the object's components (name and width) and
-//   its list setting; with set, first the list replaced by the ones given.
+//   its list setting; with set, first the list replaced by the ones given
+//   (and a component data object attached when it has none).
 int CmdStructureComponents(Session& s, const std::vector<std::string>& args) {
   const bool set = args.size() >= 2 && args[1] == "set";
   if (args.empty() || (!set && args.size() != 1) || (set && args.size() % 2 != 0)) {
@@ -519,6 +521,11 @@ int CmdStructureComponents(Session& s, const std::vector<std::string>& args) {
       given.components.push_back(c);
     }
     WriteList(o->id, given);
+    // A layered object carries its component data object (type 69).
+    bool hasData = false;
+    for (ObjectId id : doc.ListOf(o->id, ListKind::Aux))
+      if (const Object* a = doc.Find(id); a && a->type == 69) hasData = true;
+    if (!hasData) doc.LinkAtEnd(doc.NewObject(69).id, o->id, ListKind::Aux);
     o = doc.Find(o->id);
   }
   const StoredList list = ReadList(*o);

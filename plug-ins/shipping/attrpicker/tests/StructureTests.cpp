@@ -416,6 +416,23 @@ TEST_F(StructureTest, AFillMappingMovesOnlyBetweenPatternLikeFills) {
   ApplyToObject(u, state, false);
   EXPECT_EQ(gSDK->GetFillPattern(u), 1);
   EXPECT_EQ(byte(u, 79), -1);
+  // A gradient read from the document defaults has no mapping of its own:
+  // the target keeps its own mapping points.
+  gSDK->SetDefaultFillPattern(gradient);
+  EyedropperState fresh;
+  SetOn(fresh.current, kFillStyle, true);
+  PickUpFromDefaults(&fresh);
+  EXPECT_EQ(fresh.picked.fillPattern, gradient);
+  Session("rect v 300 0 340 30");
+  KDObjectHandle v = Labelled("v");
+  gSDK->SetFillPattern(v, gradient);
+  ASSERT_TRUE(gSDK->SetFillMappingPoint1(v, WorldPt{2, 301}));
+  ApplyToObject(v, fresh, false);
+  ASSERT_TRUE(gSDK->GetFillMappingPoints(v, p[0], p[1], p[2]));
+  EXPECT_EQ(p[0].x, 301);
+  EXPECT_EQ(p[0].y, 2);
+  EXPECT_EQ(p[1].x, 340);  // still on its box
+  ReleaseEyedropperState(fresh);
 }
 
 // A pick-up that sets the defaults: the fill and its placement by the kind
@@ -440,9 +457,14 @@ TEST_F(StructureTest, APickedResourceFillBecomesTheDefaultWithItsPlacement) {
     }
     ASSERT_TRUE(gSDK->SetObjectProperty(h, n, &r));
   };
-  set(g, 74, kTaggedReal, 45), set(g, 75, kTaggedBool, 1), set(g, 76, kTaggedBool, 1), set(g, 78, kTaggedLong, 3);
+  set(g, 74, kTaggedReal, 45), set(g, 75, kTaggedBool, 1), set(g, 76, kTaggedBool, 0), set(g, 78, kTaggedLong, 3);
+  const int64_t preset516 = 1;
+  ASSERT_TRUE(gSDK->SetHostVariable(516, &preset516));
   set(i, 72, kTaggedReal, 1.5), set(i, 73, kTaggedReal, 2.5), set(i, 74, kTaggedReal, 30);
-  for (int16_t n : {75, 76, 77, 79}) set(i, n, kTaggedBool, 1);
+  set(i, 75, kTaggedBool, 1), set(i, 76, kTaggedBool, 0), set(i, 77, kTaggedBool, 1), set(i, 79, kTaggedBool, 0);
+  // The image switches preset to the opposite of what the source gives.
+  for (const auto& preset : {std::pair<int16_t, int64_t>{524, 0}, {526, 1}, {527, 0}, {517, 1}})
+    ASSERT_TRUE(gSDK->SetHostVariable(preset.first, &preset.second));
   auto real = [](int16_t n) {
     double v = -1;
     return JD_GetPreference(gHostCallBack, n, &v) ? v : -2;
@@ -459,7 +481,7 @@ TEST_F(StructureTest, APickedResourceFillBecomesTheDefaultWithItsPlacement) {
   EXPECT_EQ(gSDK->GetDefaultFillPattern(), gradient);
   EXPECT_EQ(real(512), 45);
   EXPECT_EQ(sw(513), 1);
-  EXPECT_EQ(sw(516), 1);
+  EXPECT_EQ(sw(516), 0);
   int16_t p515 = 0;
   ASSERT_TRUE(JD_GetPreference(gHostCallBack, 515, &p515));
   EXPECT_EQ(p515, 3);
@@ -469,7 +491,10 @@ TEST_F(StructureTest, APickedResourceFillBecomesTheDefaultWithItsPlacement) {
   EXPECT_EQ(real(521), 1.5);
   EXPECT_EQ(real(522), 2.5);
   EXPECT_EQ(real(523), 30);
-  for (int16_t n : {524, 526, 527, 517}) EXPECT_EQ(sw(n), 1) << n;
+  EXPECT_EQ(sw(524), 1);
+  EXPECT_EQ(sw(526), 0);
+  EXPECT_EQ(sw(527), 1);
+  EXPECT_EQ(sw(517), 0);
   EXPECT_EQ(real(512), 45);  // the gradient's kept
   // A fill that follows its class gives that to the default (variable 534).
   Session("rect c 200 0 240 30");
