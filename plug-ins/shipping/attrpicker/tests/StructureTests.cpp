@@ -70,22 +70,6 @@ class StructureTest : public AttrpickerTest {
   static YCOMPtr<T> Service(const YDIID& id) {
     return QueryHostInterface<T>(id);
   }
-  KDObjectHandle AttachComponentData(KDObjectHandle h, int32_t mark) {
-    KDObjectHandle data = H(&host->Doc().NewObject(69));
-    host->Doc().Change(ydhost::Document::IdOf(data)).attrs.fillPattern = mark;
-    gSDK->AttachAuxObject(data, h);
-    return data;
-  }
-  static int32_t ComponentDataMark(KDObjectHandle h) {
-    KDObjectHandle data = gSDK->FindAuxObjectOfType(h, 69);
-    return data ? gSDK->GetFillPattern(data) : 0;
-  }
-  static int CountAux(KDObjectHandle h, int16_t type) {
-    int n = 0;
-    for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, h); a; a = gSDK->GetNextObject(a))
-      n += gSDK->GetObjectType(a) == type;
-    return n;
-  }
   static KDObjectHandle H(ydhost::Object* o) { return ydhost::Document::HandleOf(o->id); }
   KDObjectHandle Slab() {
     ydhost::Document& doc = host->Doc();
