@@ -548,6 +548,13 @@ TEST_F(StructureTest, AClickOnAPartOfAWallChangesThePartAndTheCursorHighlightsIt
   Session("undo");
   EXPECT_EQ(ClassOf(win2), wallClass);
   Session("select none");
+  // A pick-up on a window takes the window's attributes, not the wall's.
+  Session("attributes win2 class Frame");
+  Session("tool-mode 1 1");
+  Session("tool-click 2000 5");
+  Session("tool-mode 1 2");
+  Session("tool-click 20 515");
+  EXPECT_EQ(ClassOf(Labelled("src")), host->Doc().ClassIndexOf(u"Frame"));
   // The highlight, when the host asks for it: the window under the cursor.
   const uint8_t on = 1;
   ASSERT_TRUE(gSDK->SetHostVariable(1007, &on));
