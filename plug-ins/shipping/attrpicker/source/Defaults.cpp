@@ -1,11 +1,15 @@
 // The document defaults and the state: the first activation reads the
 // defaults new objects take, and a pick-up under "pick-up sets defaults"
 // writes what it picked back to them.
+#include <cstring>
+#include <iterator>
+
 #include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "StyleRequestBlock.h"
+#include "TaggedValueRecord.h"
 
 namespace Attrpicker {
 
@@ -16,6 +20,59 @@ bool On(const EyedropperState& s, int byte) { return IsOn(s.current, byte); }
 int32_t ClassIndexOf(const TXString& name) {
   int32_t index = -1;
   return JD_FindClass(gHostCallBack, name, &index) ? index : -1;
+}
+
+// A picked fill property as the value a host variable takes: switches as
+// 64-bit values, the rest at their own width. False when it was not read.
+bool FillVariable(const PickedRecord& p, int16_t property, int16_t variable) {
+  for (size_t i = 0; i < std::size(PickedRecord::kFillProperties); ++i) {
+    if (PickedRecord::kFillProperties[i] != property || !p.fillPropertyRead[i]) continue;
+    const TaggedValueRecord& v = p.fillProperty[i];
+    if (v.type == kTaggedReal) {
+      double d = 0;
+      std::memcpy(&d, v.value, sizeof d);
+      return gSDK->SetHostVariable(variable, &d);
+    }
+    if (v.type == kTaggedLong) {
+      int32_t l = 0;
+      std::memcpy(&l, v.value, sizeof l);
+      return gSDK->SetHostVariable(variable, &l);
+    }
+    const int64_t on = v.value[0] != 0;
+    return gSDK->SetHostVariable(variable, &on);
+  }
+  return false;
+}
+
+// The placement of a resource fill as the defaults of its kind: gradients
+// (type 120) and images (type 119).
+void PutDownDefaultResourceFill(int32_t index, const PickedRecord& p) {
+  KDObjectHandle resource = gSDK->GetObjectByIndex(index);
+  const int16_t type = resource ? gSDK->GetObjectType(resource) : 0;
+  static constexpr int16_t kGradient[][2] = {{74, 512}, {75, 513}, {76, 516}, {78, 515}};
+  static constexpr int16_t kImage[][2] = {{72, 521}, {73, 522}, {74, 523}, {75, 524}, {76, 526}, {77, 527}, {79, 517}};
+  if (type == 120)
+    for (const auto& pv : kGradient) FillVariable(p, pv[0], pv[1]);
+  if (type == 119)
+    for (const auto& pv : kImage) FillVariable(p, pv[0], pv[1]);
+}
+
+// The document's default wall, slab or roof object (attached to the
+// drawing header) gives up its component data and list, then takes the
+// picked ones.
+void PutDownDefaultComponents(StructureKind kind, const StructurePick& pick) {
+  constexpr int16_t kComponentData = 69;
+  const int16_t type = kind == StructureKind::Wall ? 127 : kind == StructureKind::Slab ? 107 : 102;
+  KDObjectHandle header = gSDK->GetDrawingHeader();
+  KDObjectHandle object = header ? gSDK->FindAuxObjectOfType(header, type) : nullptr;
+  if (!object) return;
+  if (KDObjectHandle own = gSDK->FindAuxObjectOfType(object, kComponentData)) {
+    gSDK->DeleteObject(own, false);
+    ReplaceComponents(kind, object, {});
+  }
+  if (!pick.componentData) return;
+  if (KDObjectHandle copy = gSDK->DuplicateObject(pick.componentData)) gSDK->AttachAuxObject(copy, object);
+  ReplaceComponents(kind, object, pick.components);
 }
 
 }  // namespace
@@ -61,7 +118,11 @@ void PutDownToDefaults(EyedropperState* state) {
       gSDK->SetDefaultOpacityByClass(p.fillOpacityByClass, p.penOpacityByClass);
   }
   if (p.fillPicked && On(s, kFillStyle)) {
-    gSDK->SetDefaultFillPattern(p.fillPattern);
+    const int32_t pattern = p.fillPattern;
+    const int64_t fillByClass = p.fillByClass;
+    gSDK->SetHostVariable(528, &pattern);
+    gSDK->SetHostVariable(534, &fillByClass);
+    if (pattern < 0) PutDownDefaultResourceFill(-pattern, p);
     if (byClass && p.fillByClass) gSDK->SetDefaultFillPatternByClass();
   }
   if (p.penPicked) {
@@ -74,14 +135,20 @@ void PutDownToDefaults(EyedropperState* state) {
       if (byClass && p.lineStyleByClass) gSDK->SetDefaultLineStyleByClass();
     }
   }
-  const bool styles = On(s, kWallSlabRoofStyle);
+  const bool styles = On(s, kWallSlabRoofStyle), components = On(s, kWallSlabRoofComponents);
   if (p.wall.picked) {
-    if (On(s, kWallSlabRoofThickness) || On(s, kWallSlabRoofComponents))
-      gSDK->SetDefaultWallThickness(p.wallThickness);
+    if (On(s, kWallSlabRoofThickness) || components) gSDK->SetDefaultWallThickness(p.wallThickness);
+    if (components) PutDownDefaultComponents(StructureKind::Wall, p.wall);
     if (styles) gSDK->SetDefaultWallStyle(p.wall.style);
   }
-  if (p.slab.picked && styles) gSDK->SetDefaultSlabStyle(p.slab.style);
-  if (p.roof.picked && styles) gSDK->SetDefaultRoofStyle(p.roof.style);
+  if (p.slab.picked) {
+    if (components) PutDownDefaultComponents(StructureKind::Slab, p.slab);
+    if (styles) gSDK->SetDefaultSlabStyle(p.slab.style);
+  }
+  if (p.roof.picked) {
+    if (components) PutDownDefaultComponents(StructureKind::Roof, p.roof);
+    if (styles) gSDK->SetDefaultRoofStyle(p.roof.style);
+  }
   if (p.colorsPicked) {
     ColorRecord c;
     gSDK->GetDefaultColors(c);

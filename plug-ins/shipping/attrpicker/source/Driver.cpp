@@ -5,11 +5,13 @@
 
 #include "ModuleLink.h"
 #include "EyedropperState.h"
+#include "HandleCheck.h"
 #include "HostResourceContent.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "SettingsSets.h"
 #include "TXResourceString.h"
+#include "TXGenericArray.h"
 #include "TXStringArray.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 
@@ -54,9 +56,23 @@ void PutDown(KDObjectHandle h, int16_t part, KDObjectHandle sub, EyedropperState
     for (KDObjectHandle t : targets) ApplyToChosenObject(t, state);
   } else {
     gSDK->RecordObjectBeforeChange(h);
-    KDObjectHandle target = wallPart ? sub : h;
-    if (IsDataVisualizedObject(target)) ShowDataVisualizationAlert(false);
-    ApplyToObject(target, state, false);
+    // A selected part of a wall stands for every object of the wall the
+    // host lets the tool work on.
+    TXGenericArray<KDObjectHandle> parts;
+    if (wallPart && JD_IsObjectSelected(gHostCallBack, sub)) gSDK->GetWallSubObjects(h, parts);
+    if (parts.GetSize()) {
+      for (size_t i = 0; i < parts.GetSize(); ++i)
+        if (IsDataVisualizedObject(parts.GetAt(i))) {
+          ShowDataVisualizationAlert(false);
+          break;
+        }
+      for (size_t i = 0; i < parts.GetSize(); ++i)
+        if (JD_CheckHandle(parts.GetAt(i), 80)) ApplyToObject(parts.GetAt(i), state, false);
+    } else {
+      KDObjectHandle target = wallPart ? sub : h;
+      if (IsDataVisualizedObject(target)) ShowDataVisualizationAlert(false);
+      ApplyToObject(target, state, false);
+    }
   }
   if (state.slabThicknessAlert) gSDK->ShowErrorAlert(Keyed("SlabThicknessAlert"), TXString());
   if (state.roofThicknessAlert) gSDK->ShowErrorAlert(Keyed("RoofThicknessAlert"), TXString());
@@ -184,7 +200,18 @@ void CursorImage(int32_t mode, TXString& image) {
   gSDK->GetObjectUnderCursorPart(h, part, sub);
   gSDK->DefaultToolGetCursor();
   uint8_t highlight = 0;
-  if (h && gSDK->GetHostVariable(1007, &highlight) && highlight) gSDK->HighlightObject(h);
+  if (h && gSDK->GetHostVariable(1007, &highlight) && highlight) {
+    // A wall highlights its part under the cursor when the host offers one.
+    KDObjectHandle shown = h;
+    if (IsWallObject(h)) {
+      int32_t index = -1;
+      gSDK->HostRequest(4120, &index, &index);
+      KDObjectHandle part = nullptr;
+      if (index != -1 && gSDK->HostRequest(4122, &index, nullptr) && gSDK->HostRequest(4121, &index, &part) && part)
+        shown = part;
+    }
+    gSDK->HighlightObject(shown);
+  }
   const bool pickUp = mode == 1;
   image = TXString(h ? (pickUp ? "YDCorestage/Eyedropper/Cursors/empty.png" : "YDCorestage/Eyedropper/Cursors/pour.png")
                     : (pickUp ? "YDCorestage/Eyedropper/Cursors/full.png" : "YDCorestage/Eyedropper/Cursors/bucket.png"));

@@ -20,6 +20,9 @@ struct PreferenceRecord {
   TXString category, key, value;
 };
 
+
+}  // namespace
+
 int16_t Int16Property(KDObjectHandle h, int16_t property, int16_t fallback) {
   TaggedValueRecord v;
   if (!h || !gSDK->GetObjectProperty(h, property, &v)) return fallback;
@@ -29,8 +32,6 @@ int16_t Int16Property(KDObjectHandle h, int16_t property, int16_t fallback) {
                                 : *reinterpret_cast<const int16_t*>(v.value);
   return out;
 }
-
-}  // namespace
 
 bool ReadPreferenceNumber(double& value, const TXString& category, const TXString& key) {
   PreferenceRecord r{category, key, TXString()};

@@ -9,7 +9,8 @@
 #include "Categories.h"
 #include "HostTypes.h"
 #include "OptionalValues.h"
-#include "ydfc/objects/YDWallObj.h"
+#include "TaggedValueRecord.h"
+#include "IComponentServices.h"
 
 namespace Yardlow::Extension {
 struct ToolMessage;
@@ -35,6 +36,7 @@ struct StructurePick {
   uint8_t picked = 0;
   int32_t style = 0;                   // 0: unstyled
   KDObjectHandle componentData = nullptr;  // owned duplicate of the attached type-69 object
+  std::vector<StructureComponent> components;  // the source's components in order, as the service gave them
   std::vector<KDObjectHandle> styleTargets;  // filled during one put-down
 };
 
@@ -51,6 +53,13 @@ struct PickedRecord {
   uint8_t fillPicked = 0;
   int32_t fillPattern = 0;
   uint8_t fillByClass = 0;
+  // A pattern-like fill (fill kinds 4 to 7) at the pick-up: its three
+  // mapping points and its properties as the host answered them.
+  uint8_t fillMapped = 0;
+  WorldPt fillMapping[3];
+  static constexpr int16_t kFillProperties[11] = {697, 74, 70, 71, 72, 73, 75, 76, 77, 79, 78};
+  TaggedValueRecord fillProperty[11];
+  uint8_t fillPropertyRead[11] = {};
   // Colours: fill foreground, fill background, pen foreground, pen background.
   uint8_t colorsPicked = 0;
   ColorRecord colors;
@@ -82,7 +91,6 @@ struct PickedRecord {
   // Walls (with their thickness), slabs and roofs.
   StructurePick wall, slab, roof;
   double wallThickness = 0;
-  std::vector<YDFC::YDObjects::WallComponentRecord> wallComponents;  // the source wall's layers
   // Attached records: detached duplicates with their format and its size
   // at the pick-up; the document they were picked in.
   struct Record {
@@ -148,6 +156,8 @@ void ReleaseEyedropperState(EyedropperState& state);
 // Frees the component-data duplicates the state owns.
 void FreeStructurePicks(PickedRecord& p);
 
+// A property as a 16-bit number (fallback when the host answers none).
+int16_t Int16Property(KDObjectHandle h, int16_t property, int16_t fallback);
 bool IsWallObject(KDObjectHandle h);
 bool IsSlabObject(KDObjectHandle h);
 bool IsRoofObject(KDObjectHandle h);
@@ -171,6 +181,16 @@ void ApplyChainDimension(KDObjectHandle target, EyedropperState& state);
 void ApplyText(KDObjectHandle target, EyedropperState& state);
 void PickUpStructure(KDObjectHandle source, EyedropperState& state);
 void ApplyStructure(KDObjectHandle target, EyedropperState& state);
+// A wall's, slab's or roof's component list through the host's component
+// service of its kind (for a slab, IComponentObject when it handles the
+// slab, else ISlabComponents; both must be there). Default objects of the
+// document go through the service of the kind they are the default of.
+enum class StructureKind { Wall, Slab, Roof };
+// The object's components in order; false (and none) without a service.
+bool ReadComponents(StructureKind kind, KDObjectHandle object, std::vector<StructureComponent>& out);
+// The object's list replaced, then the closing sequence: the list setting
+// read and written back, and the commit.
+bool ReplaceComponents(StructureKind kind, KDObjectHandle object, const std::vector<StructureComponent>& list);
 // After a put-down: the one style request of the kind of the clicked
 // object, then every style target list emptied.
 void RunStyleRequests(KDObjectHandle clicked, EyedropperState& state);

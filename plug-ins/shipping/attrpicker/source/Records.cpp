@@ -103,6 +103,8 @@ void MakeValuesDefaults(KDObjectHandle record, KDObjectHandle format) {
     TRecordItem item(defaults.GetFieldType(i), first != 0, second != 0);
     if (values.GetFieldValue(i, item)) defaults.SetFieldDefault(i, item);
   }
+  // The format's numeric setting goes back to 0 with new defaults.
+  if (defaults.GetNumericSetting() > 0) defaults.SetNumericSetting(0);
 }
 
 void FreeParameters(PickedRecord& p) {

@@ -2,12 +2,15 @@
 // from a kind to the same kind. Styled sources are collected per kind and
 // styled in one host request after the put-down; styled targets keep their
 // thickness and components.
+#include <cstdint>
+
 #include "ModuleLink.h"
 #include "EyedropperState.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "HostServices.h"
 #include "ISDK.h"
 #include "StyleRequestBlock.h"
-#include "ydfc/objects/YDWallObj.h"
 
 namespace Attrpicker {
 
@@ -47,12 +50,26 @@ void MakeUnstyled(KDObjectHandle h, const StructurePick& kind, const PickedRecor
     gSDK->SetRoofUnstyled(h);
 }
 
-using YDFC::YDObjects::WallComponentRecord;
-
-void ReplaceWallComponents(KDObjectHandle wall, const std::vector<WallComponentRecord>& list) {
-  YDFC::YDObjects::YDWallObj w(wall);
-  for (int16_t i = int16_t(w.GetComponentCount() - 1); i >= 0; --i) w.DeleteComponent(i);
-  for (size_t i = 0; i < list.size(); ++i) w.InsertComponent(int16_t(i), list[i]);
+// The service of the kind, bound to the object; empty when there is none
+// or it does not take the object.
+YCOMPtr<IComponentList> Bound(StructureKind kind, KDObjectHandle object) {
+  YCOMPtr<IComponentList> service;
+  if (kind == StructureKind::Wall) {
+    service.Attach(QueryHostInterface<IWallComponents>(IID_IWallComponents).Detach());
+  } else if (kind == StructureKind::Roof) {
+    service.Attach(QueryHostInterface<IComponentObject>(IID_IComponentObject).Detach());
+  } else {
+    YCOMPtr<IComponentObject> objects = QueryHostInterface<IComponentObject>(IID_IComponentObject);
+    YCOMPtr<ISlabComponents> slabs = QueryHostInterface<ISlabComponents>(IID_ISlabComponents);
+    if (objects && slabs) {
+      if (objects->HandlesObject(object))
+        service.Attach(objects.Detach());
+      else
+        service.Attach(slabs.Detach());
+    }
+  }
+  if (service && !service->Bind(object)) service.Reset();
+  return service;
 }
 
 // The target's own component data removed; true when it had some.
@@ -74,14 +91,39 @@ bool ProtectsComponents(KDObjectHandle h) { return gSDK->ProtectsTexturesAndComp
 
 }  // namespace
 
+bool ReadComponents(StructureKind kind, KDObjectHandle object, std::vector<StructureComponent>& out) {
+  out.clear();
+  YCOMPtr<IComponentList> service = Bound(kind, object);
+  if (!service) return false;
+  const int16_t count = gSDK->GetComponentCount(object);
+  for (int16_t i = 0; i < count; ++i) {
+    StructureComponent c;
+    if (!service->GetComponent(i, c)) break;
+    out.push_back(c);
+  }
+  return true;
+}
+
+bool ReplaceComponents(StructureKind kind, KDObjectHandle object, const std::vector<StructureComponent>& list) {
+  YCOMPtr<IComponentList> service = Bound(kind, object);
+  if (!service || list.size() > size_t(INT16_MAX)) return false;
+  if (!service->ReplaceComponents(list.empty() ? nullptr : list.data(), int16_t(list.size()))) return false;
+  service->SetListSetting(service->GetListSetting());
+  return service->Commit();
+}
+
 void FreeStructurePicks(PickedRecord& p) {
-  for (StructurePick* k : {&p.wall, &p.slab, &p.roof}) Free(k->componentData);
+  for (StructurePick* k : {&p.wall, &p.slab, &p.roof}) {
+    Free(k->componentData);
+    k->components.clear();
+  }
 }
 
 void PickUpStructure(KDObjectHandle source, EyedropperState& state) {
   PickedRecord& p = state.picked;
   const bool kinds[3] = {IsWallObject(source), IsSlabObject(source), IsRoofObject(source)};
   StructurePick* picks[3] = {&p.wall, &p.slab, &p.roof};
+  const StructureKind services[3] = {StructureKind::Wall, StructureKind::Slab, StructureKind::Roof};
   for (int k = 0; k < 3; ++k) {
     StructurePick& kind = *picks[k];
     if (!kinds[k]) {
@@ -90,15 +132,11 @@ void PickUpStructure(KDObjectHandle source, EyedropperState& state) {
     }
     Free(kind.componentData);
     kind.componentData = DetachedCopy(gSDK->FindAuxObjectOfType(source, kComponentData), source);
+    ReadComponents(services[k], source, kind.components);
     kind.style = StyleOf(source, kind, p);
     kind.picked = 1;
   }
-  if (kinds[0]) {
-    JD_GetWallThickness(gHostCallBack, source, &p.wallThickness);
-    p.wallComponents.clear();
-    YDFC::YDObjects::YDWallObj w(source);
-    for (int16_t i = 0; i < w.GetComponentCount(); ++i) p.wallComponents.push_back(w.GetComponent(i));
-  }
+  if (kinds[0]) JD_GetWallThickness(gHostCallBack, source, &p.wallThickness);
 }
 
 void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
@@ -125,13 +163,13 @@ void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
   if (kind == &p.wall) {
     if ((thickness || components) && RemoveComponentData(target)) {
       gSDK->HostRequest(1026, &target, nullptr);
-      ReplaceWallComponents(target, {});
+      ReplaceComponents(StructureKind::Wall, target, {});
     }
     if (thickness) JD_SetWallThickness(gHostCallBack, target, p.wallThickness);
     if (components && !ProtectsComponents(target) && kind->componentData) {
       AttachComponentData(target, *kind);
       gSDK->HostRequest(1026, &target, nullptr);
-      ReplaceWallComponents(target, p.wallComponents);
+      ReplaceComponents(StructureKind::Wall, target, kind->components);
     }
     return;
   }
@@ -141,10 +179,12 @@ void ApplyStructure(KDObjectHandle target, EyedropperState& state) {
     return;
   }
   if (!components) return;
-  RemoveComponentData(target);
+  const StructureKind service = kind == &p.slab ? StructureKind::Slab : StructureKind::Roof;
+  if (RemoveComponentData(target)) ReplaceComponents(service, target, {});
   if (kind->componentData) {
     AttachComponentData(target, *kind);
     gSDK->HostRequest(kind == &p.slab ? 1027 : 1028, &target, nullptr);
+    ReplaceComponents(service, target, kind->components);
   }
 }
 

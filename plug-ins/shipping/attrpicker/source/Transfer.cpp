@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include <algorithm>
+#include <iterator>
+
 #include "ModuleLink.h"
 #include "EyedropperState.h"
 #include "HostRoutines.h"
@@ -61,6 +64,40 @@ bool TakesTextures(KDObjectHandle h) {
   return gSDK->GetObjectProperty(h, 500, &r) && r.value[0] != 0;
 }
 
+int16_t FillKind(KDObjectHandle h) { return Int16Property(h, 696, 0); }
+bool PatternLike(int16_t kind) { return kind >= 4 && kind <= 7; }
+
+// The mapping of a pattern-like source fill; nothing is kept for another.
+void PickUpFillMapping(KDObjectHandle source, PickedRecord& p) {
+  p.fillMapped = 0;
+  std::fill(std::begin(p.fillPropertyRead), std::end(p.fillPropertyRead), uint8_t(0));
+  if (!PatternLike(FillKind(source)) ||
+      !gSDK->GetFillMappingPoints(source, p.fillMapping[0], p.fillMapping[1], p.fillMapping[2]))
+    return;
+  p.fillMapped = 1;
+  for (size_t i = 0; i < std::size(PickedRecord::kFillProperties); ++i)
+    p.fillPropertyRead[i] = gSDK->GetObjectProperty(source, PickedRecord::kFillProperties[i], &p.fillProperty[i]);
+}
+
+void SetFillProperty(KDObjectHandle target, const PickedRecord& p, int16_t number) {
+  for (size_t i = 0; i < std::size(PickedRecord::kFillProperties); ++i)
+    if (PickedRecord::kFillProperties[i] == number && p.fillPropertyRead[i]) {
+      TaggedValueRecord value = p.fillProperty[i];
+      gSDK->SetObjectProperty(target, number, &value);
+    }
+}
+
+// The picked mapping onto a target whose fill is now pattern-like. The
+// angle and offsets (72, 73, 74) go to the document defaults only.
+void ApplyFillMapping(KDObjectHandle target, const PickedRecord& p) {
+  if (!p.fillMapped || !PatternLike(FillKind(target))) return;
+  SetFillProperty(target, p, 79);
+  gSDK->SetFillMappingPoint1(target, p.fillMapping[0]);
+  gSDK->SetFillMappingPoint2(target, p.fillMapping[1]);
+  gSDK->SetFillMappingPoint3(target, p.fillMapping[2]);
+  for (int16_t number : {70, 71, 697, 75, 76, 77, 78}) SetFillProperty(target, p, number);
+}
+
 }  // namespace
 
 void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
@@ -115,6 +152,7 @@ void PickUpFromObject(KDObjectHandle clicked, EyedropperState& state) {
     p.fillPicked = 1;
     p.fillPattern = gSDK->GetFillPattern(source);
     p.fillByClass = gSDK->IsFillPatternByClass(source);
+    PickUpFillMapping(source, p);
   } else {
     p.fillPicked = 0;
   }
@@ -221,6 +259,7 @@ void ApplyToObject(KDObjectHandle target, EyedropperState& state, bool chainMemb
   if (On(state, kFillStyle) && fillAllowed) {
     gSDK->SetFillPattern(target, p.fillPattern);
     if (byClass && p.fillByClass) gSDK->SetFillPatternByClass(target);
+    ApplyFillMapping(target, p);
   }
   // Textures, unless the target keeps its own.
   if (On(state, kFillTexture) && !keepsTextures && TakesTextures(target)) {

@@ -18,6 +18,12 @@ class AttrpickerTest : public ModuleTestHost {
   }
   // The folder the set files live in.
   std::filesystem::path SetFolder() const;
+  // A component-data object (type 69) attached to h, marked by its fill
+  // pattern, and the mark of the one h carries (0: none).
+  KDObjectHandle AttachComponentData(KDObjectHandle h, int32_t mark);
+  static int32_t ComponentDataMark(KDObjectHandle h);
+  // How many objects of the type are attached to h.
+  static int CountAux(KDObjectHandle h, int16_t type);
 };
 
 // Output and exit status of a shell command.

@@ -118,23 +118,6 @@ class GroupTest : public AttrpickerTest {
     int32_t s = 0;
     return gSDK->GetWallStyle(wall, s) ? s : 0;
   }
-  // A component-data object attached to h, marked by its fill pattern.
-  KDObjectHandle AttachComponentData(KDObjectHandle h, int32_t mark) {
-    KDObjectHandle data = H(&host->Doc().NewObject(69));
-    host->Doc().Change(ydhost::Document::IdOf(data)).attrs.fillPattern = mark;
-    gSDK->AttachAuxObject(data, h);
-    return data;
-  }
-  static int32_t ComponentDataMark(KDObjectHandle h) {
-    KDObjectHandle data = gSDK->FindAuxObjectOfType(h, 69);
-    return data ? gSDK->GetFillPattern(data) : 0;
-  }
-  static int CountAux(KDObjectHandle h, int16_t type) {
-    int n = 0;
-    for (KDObjectHandle a = JD_FirstAuxObject(gHostCallBack, h); a; a = gSDK->GetNextObject(a))
-      n += gSDK->GetObjectType(a) == type;
-    return n;
-  }
   static KDObjectHandle H(ydhost::Object* o) { return ydhost::Document::HandleOf(o->id); }
 
  public:
@@ -884,10 +867,22 @@ TEST_F(ParameterTest, APickUpThatSetsDefaultsMakesTheSourcesParametersTheDefault
   Only({kOtherPluginParameters});
   PickUpFromObject(src, state);
   EXPECT_EQ(defaultOf("Steps"), before);
+  // The format's numeric setting: kept without new defaults, back to 0
+  // with them, a setting of 0 or less left as it is.
+  ydhost::FormatData& data = Own(host->Doc().Change(ydhost::Document::IdOf(format)).format);
+  data.numericSetting = 4;
+  PickUpFromObject(src, state);
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 4);
   Only({kOtherPluginParameters, kPickupSetsDefault});
   PickUpFromObject(src, state);
   EXPECT_EQ(defaultOf("Steps"), "12");
   EXPECT_EQ(defaultOf("UUID"), "src-id");
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 0);
+  Own(host->Doc().Change(ydhost::Document::IdOf(format)).format).numericSetting = -2;
+  PickUpFromObject(src, state);
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), -2);
+  EXPECT_TRUE(TFormatHandler(format).SetNumericSetting(6));
+  EXPECT_EQ(TFormatHandler(format).GetNumericSetting(), 6);
 }
 
 TEST_F(ParameterTest, AStyledTargetTakesOnlyTheParametersItsStyleLeavesFree) {
