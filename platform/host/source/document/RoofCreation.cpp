@@ -319,7 +319,8 @@ void Install(Host& host) {
   });
   // The current style, or the roof defaults when none is current.
   sdk.On<YDFC::SDKOps::GetCurrentRoofStyle>([]() -> KDObjectHandle { return H(CurrentDefaults()); });
-  sdk.On<YDFC::SDKOps::GetComponentCount>([](KDObjectHandle h) -> int16_t { return ComponentCount(StyleOf(h)); });
+  // The component count of a style is answered with every other kind's
+  // (extensions/StructureComponents.cpp): one handler for the one operation.
   sdk.On<YDFC::SDKOps::GetComponentWidth>([](KDObjectHandle h, int16_t index) -> double {
     const Object* style = StyleOf(h);
     return index >= 0 && index < ComponentCount(style) ? style->wall->components[size_t(index)].width : 0.0;

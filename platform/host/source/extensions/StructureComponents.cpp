@@ -353,7 +353,9 @@ void Install(Host& host) {
   sdk.On<Op::GetComponentCount>([](KDObjectHandle h) -> int16_t {
     const Object* o = Obj(h);
     if (!o) return 0;
-    if (IsWall(*o)) return int16_t(o->wall ? o->wall->components.size() : 0);
+    // Walls and roof styles keep their components in their wall data;
+    // slabs, roofs and the default objects in their tagged list.
+    if (IsWall(*o) || o->wall) return int16_t(o->wall ? o->wall->components.size() : 0);
     return int16_t(ReadList(*o).components.size());
   });
   if (const auto* previous = sdk.Get<Op::FindAuxObjectOfType>()) {
