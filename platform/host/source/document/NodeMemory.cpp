@@ -13,6 +13,8 @@
 #include "document/NodeMemory.h"
 #include "document/Routines.h"
 #include "ydhost/Host.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -152,6 +154,29 @@ void Install(Host& host) {
 }
 
 HostPart part("node memory", &Install);
+
+// user-data <object> <tag> <text>: a user-data node with the four-character
+// tag on the object's attached list, its payload the text and a zero.
+int CmdUserData(Session& s, const std::vector<std::string>& args) {
+  const ObjectId owner = args.size() == 3 ? SessionObject(s, args[0]) : 0;
+  if (!owner || args[1].size() != 4) {
+    s.Fail("usage: user-data <object> <four-character tag> <text>");
+    return 1;
+  }
+  Document& doc = s.host.Doc();
+  Object& node = doc.NewObject(kUserDataNode);
+  const std::string& t = args[1];
+  node.tag = OSType(uint8_t(t[0])) << 24 | OSType(uint8_t(t[1])) << 16 | OSType(uint8_t(t[2])) << 8 | uint8_t(t[3]);
+  node.data.assign(args[2].begin(), args[2].end());
+  node.data.push_back(0);
+  const ObjectId id = node.id;
+  doc.Unlink(id);
+  doc.LinkAtEnd(id, owner, ListKind::Aux);
+  s.out << "user-data " << t << " on " << args[0] << "\n";
+  return 0;
+}
+
+SessionCommand userDataCmd("user-data", "user-data <object> <tag> <text>", &CmdUserData);
 
 }  // namespace
 }  // namespace ydhost

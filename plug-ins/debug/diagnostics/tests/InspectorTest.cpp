@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <cstring>
 
 #include "ydhost/Extensions.h"
@@ -383,7 +384,8 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
 
 // The node data dialog as the host shows it: its rows (field, value) for
 // a kind, read when the scripted user first sees the dialog.
-std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std::string* title = nullptr) {
+std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std::string* title = nullptr,
+                                   std::map<int32_t, int64_t>* listFlags = nullptr) {
   std::vector<std::string> rows;
   ydhost::UIDialogScript script;
   script.match = "ListView_ShowNode";
@@ -392,6 +394,7 @@ std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std:
   look.call = [&](ydhost::UIDialog& d) {
     if (title) *title = ydhost::ToUtf8(d.title);
     const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    if (list && listFlags) *listFlags = list->flags;
     for (size_t r = 0; list && r < list->rows.size(); ++r) {
       const auto& cells = list->rows[r].cells;
       rows.push_back(ydhost::ToUtf8(cells.size() > 1 ? cells[1].text : u"") + "=" +
@@ -657,7 +660,15 @@ TEST_F(InspectorSearch, UserDataTreeRowsArePathsWithRepeatsAndValuesUpToAGap) {
   std::vector<uint8_t> bytes(tree.GetSerializedSize());
   tree.WriteTo(bytes.data());
   ydhost::Object& node = UserDataNode(host.Doc(), bytes);
-  const std::vector<std::string> rows = ShownRows(host, H(node.id));
+  std::map<int32_t, int64_t> flags;
+  const std::vector<std::string> rows = ShownRows(host, H(node.id), nullptr, &flags);
+  // The list shows the rows as a tree of the Field column's paths.
+  EXPECT_EQ(flags[1460], 1);
+  EXPECT_EQ(flags[1461], 1);
+  // A plain text payload leaves the list flat.
+  std::map<int32_t, int64_t> plain;
+  ShownRows(host, H(UserDataNode(host.Doc(), Bytes("note", true)).id), nullptr, &plain);
+  EXPECT_EQ(plain.count(1460), 0u);
   EXPECT_EQ(rows, (std::vector<std::string>{
                       "Data Tag='DCBA'",
                       "===================" "=",
