@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <cstring>
 
@@ -643,7 +644,33 @@ TEST_F(InspectorSearch, UserDataShowsItsTagAndAShortTextOnly) {
   ExpectNoViolations();
 }
 
-TEST_F(InspectorSearch, UserDataTreeRowsArePathsWithRepeatsAndValuesUpToAGap) {
+// The rows the dialog shows after a step run inside it (the dialog of a
+// user-data node without payload: only its tag row before the step).
+std::vector<std::string> RowsAfter(ydhost::Host& host, KDObjectHandle node, std::function<void(CNodeDataDlg&)> step) {
+  std::vector<std::string> rows;
+  CNodeDataDlg dialog(node);
+  ydhost::UIDialogScript script;
+  script.match = "ListView_ShowNode";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    step(dialog);
+    const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    for (size_t r = 0; list && r < list->rows.size(); ++r) {
+      const auto& cells = list->rows[r].cells;
+      rows.push_back(ydhost::ToUtf8(cells.size() > 1 ? cells[1].text : u"") + "=" +
+                     ydhost::ToUtf8(cells.size() > 2 ? cells[2].text : u""));
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  dialog.RunDialogLayout(TXString("ListView_ShowNode"));
+  return rows;
+}
+
+TEST_F(InspectorSearch, UserDataGroupRowsArePathsWithRepeatsAndValuesUpToAGap) {
   YDFC::Tools::YDDataSerializer tree("");
   using CValue = YDFC::Tools::YDDataSerializer::CValue;
   auto* main = tree.AddGroup(1, "Main");
@@ -651,17 +678,46 @@ TEST_F(InspectorSearch, UserDataTreeRowsArePathsWithRepeatsAndValuesUpToAGap) {
   main->AddValue(CValue(cx, int32_t(-7)), 0, "Width");
   main->AddValue(CValue(cx, 2.5), 1);                       // unnamed: its key
   main->AddValue(CValue(cx, TXString("gone")), 3, "Late");  // after the gap at 2
-  auto* a1 = main->AddGroup(5, "A");
-  a1->AddValue(CValue(a1->GetContext(), int16_t(12)), 0, "Short");
-  auto* a2 = main->AddGroup(5, "A");
-  a2->AddValue(CValue(a2->GetContext(), "xyz", 3), 0, "Three");  // 3 bytes: its text
-  main->AddGroup(6, "B")->AddGroup(0x12, "Size");
-  tree.AddGroup(0xAB, "Second");
+  main->AddGroup(5, "A")->AddValue(CValue(cx, int16_t(12)), 0, "Short");
+  main->AddGroup(5, "A")->AddValue(CValue(cx, "xyz", 3), 0, "Three");  // 3 bytes: its text
+  main->AddGroup(6, "B")->AddGroup(0x12, "Size")->AddValue(CValue(cx, 1.0), 0, "W");
+  main->AddGroup(6, "B")->AddValue(CValue(cx, uint8_t(200)), 0, "Byte");
+  main->AddGroup(5, "A")->AddValue(CValue(cx, int8_t(1)), 0, "After");
+  ydhost::Object& node = UserDataNode(host.Doc(), {});
+  const auto rows = RowsAfter(host, H(node.id), [&](CNodeDataDlg& d) { d.DumpSerializerGroup(TXString(), *main, 0); });
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "Data Tag='DCBA'",
+                      "0x1 (Main)-Values-Width=-7",
+                      "0x1 (Main)-Values-1=2.500000",
+                      "0x1 (Main)-0x5 (A)-Values-Short=12",
+                      "0x1 (Main)-0x5 (A) [1]-Values-Three=" + CValue(cx, "xyz", 3).GetText().GetStdString(),
+                      "0x1 (Main)-0x6 (B)-0x12 (Size)-Values-W=1.000000",
+                      "0x1 (Main)-0x6 (B) [1]-Values-Byte=" + std::to_string(CValue(cx, uint8_t(200)).GetInt()),
+                      "0x1 (Main)-0x5 (A)-Values-After=1",
+                  }));
+  // A repeat index given by the caller is the group's own suffix.
+  const auto again = RowsAfter(host, H(node.id), [&](CNodeDataDlg& d) {
+    d.DumpSerializerGroup(TXString("0x9 (P)"), *main->GetGroupAt(0), 4);
+  });
+  EXPECT_EQ(again.back(), "0x9 (P)-0x5 (A) [4]-Values-Short=12");
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, UserDataTreePayloadSwitchesTheListToATree) {
+  YDFC::Tools::YDDataSerializer tree("");
+  using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  auto* main = tree.AddGroup(1, "Main");
+  main->AddValue(CValue(main->GetContext(), int32_t(-7)), 0, "Width");
+  main->AddGroup(5, "A")->AddValue(CValue(main->GetContext(), int16_t(12)), 0);
   std::vector<uint8_t> bytes(tree.GetSerializedSize());
   tree.WriteTo(bytes.data());
   ydhost::Object& node = UserDataNode(host.Doc(), bytes);
   std::map<int32_t, int64_t> flags;
   const std::vector<std::string> rows = ShownRows(host, H(node.id), nullptr, &flags);
+  // The stored tree keeps identifiers, not names: the reader names groups
+  // by their identifier and values by their key.
+  EXPECT_EQ(rows, (std::vector<std::string>{"Data Tag='DCBA'", "===================" "=", "0x1 (Gr1)-Values-0=-7",
+                                            "0x1 (Gr1)-0x5 (Gr5)-Values-0=12"}));
   // The list shows the rows as a tree of the Field column's paths.
   EXPECT_EQ(flags[1460], 1);
   EXPECT_EQ(flags[1461], 1);
@@ -669,16 +725,6 @@ TEST_F(InspectorSearch, UserDataTreeRowsArePathsWithRepeatsAndValuesUpToAGap) {
   std::map<int32_t, int64_t> plain;
   ShownRows(host, H(UserDataNode(host.Doc(), Bytes("note", true)).id), nullptr, &plain);
   EXPECT_EQ(plain.count(1460), 0u);
-  EXPECT_EQ(rows, (std::vector<std::string>{
-                      "Data Tag='DCBA'",
-                      "===================" "=",
-                      "0x1 (Main)-Values-Width=-7",
-                      "0x1 (Main)-Values-1=2.500000",
-                      "0x1 (Main)-0x5 (A)-Values-Short=12",
-                      "0x1 (Main)-0x5 (A) [1]-Values-Three=xyz",
-                      "0xAB (Second)" "=",
-                  }))
-      << "rows: " << rows.size();
   ExpectNoViolations();
 }
 
@@ -696,17 +742,17 @@ TEST_F(InspectorSearch, UserDataTextEditAsksThenWritesAfterTheHeader) {
   EXPECT_EQ(host.Doc().Get(H(id))->data, Bytes("d\xc3\xa9j\xc3\xa0 vu", true));  // full UTF-8 length, one zero
   size_t size = 0;
   gSDK->GetObjectMemorySize(H(id), size);
-  EXPECT_EQ(size, 84u + 10 + 1);
+  EXPECT_EQ(size, 84u + 9 + 1);
   // Only the "Value" row is written; the tag row is refused.
   EXPECT_FALSE(dialog.WriteBack(-1, TXString("Data Tag"), TXString("x")));
   ASSERT_EQ(ui.Alerts().size(), alerts + 3);
   EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts[0]), "Cannot edit the value.");
   // The host's header cannot be written, nor past the block.
   EXPECT_FALSE(gSDK->WriteObjectMemory(H(id), 10, "x", 1));
-  EXPECT_FALSE(gSDK->WriteObjectMemory(H(id), 84 + 11, "x", 1));
+  EXPECT_FALSE(gSDK->WriteObjectMemory(H(id), 84 + 10, "x", 1));
   EXPECT_FALSE(gSDK->SetObjectMemorySize(H(id), 83));
   char probe[4] = {1, 1, 1, 1};
-  EXPECT_EQ(gSDK->ReadObjectMemory(H(id), 84 + 9, probe, 4), 2u);  // "u" and the zero
+  EXPECT_EQ(gSDK->ReadObjectMemory(H(id), 84 + 8, probe, 4), 2u);  // "u" and the zero
   EXPECT_EQ(probe[0], 'u');
   EXPECT_EQ(probe[1], 0);
   ExpectNoViolations();

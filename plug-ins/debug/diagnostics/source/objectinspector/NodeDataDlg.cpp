@@ -203,7 +203,10 @@ void CNodeDataDlg::DumpSerializerGroup(const TXString& parentPath,
   for (size_t k = 0; group.HasValue(k); ++k) {
     YDFC::Tools::YDDataSerializer::CValue v(nullptr);
     group.GetValue(v, k);
-    const std::string name = v.GetName().IsEmpty() ? std::to_string(k) : v.GetName().GetStdString();
+    // A copied value keeps data, type and number but not its name: the
+    // name is the stored value's.
+    const TXString& stored = group.FindValue(k)->GetName();
+    const std::string name = stored.IsEmpty() ? std::to_string(k) : stored.GetStdString();
     TXString value;
     if (v.GetSize() == 1 || v.GetSize() == 2 || v.GetSize() == 4)
       value = Decimal(v.GetInt());
