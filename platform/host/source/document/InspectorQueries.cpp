@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ISDK.h"
+#include "document/NodeMemory.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Host.h"
@@ -18,6 +19,11 @@ bool ObjectBytes(Host& host, const void* handle, size_t& bytes) {
   Document& doc = host.Doc();
   Object* o = doc.Find(Document::IdOf(static_cast<KDObjectHandle>(const_cast<void*>(handle))));
   if (!o) return false;
+  // A user-data node's block is its 84-byte header and its payload.
+  if (o->type == kUserDataNode) {
+    bytes = kUserDataHeaderBytes + o->data.size();
+    return true;
+  }
   size_t n = sizeof(Object) + o->name.size() * 2 + o->verts.size() * sizeof(Vertex) +
              o->verts3.size() * sizeof(WorldPt3) + o->data.size();
   if (o->text) n += sizeof(TextData) + o->text->chars.size() * 2 + o->text->runs.size() * sizeof(TextRun);

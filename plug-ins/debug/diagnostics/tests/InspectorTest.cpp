@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <map>
+#include <cstring>
 
 #include "ydhost/Extensions.h"
 #include "ydhost/UI.h"
@@ -20,6 +23,8 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
+#include "ydfc/tools/DataSerializer.h"
 
 using DebugListView::Data::CUtils;
 using namespace DebugListView::UI;
@@ -380,7 +385,8 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
 
 // The node data dialog as the host shows it: its rows (field, value) for
 // a kind, read when the scripted user first sees the dialog.
-std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std::string* title = nullptr) {
+std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std::string* title = nullptr,
+                                   std::map<int32_t, int64_t>* listFlags = nullptr) {
   std::vector<std::string> rows;
   ydhost::UIDialogScript script;
   script.match = "ListView_ShowNode";
@@ -389,6 +395,7 @@ std::vector<std::string> ShownRows(ydhost::Host& host, KDObjectHandle node, std:
   look.call = [&](ydhost::UIDialog& d) {
     if (title) *title = ydhost::ToUtf8(d.title);
     const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    if (list && listFlags) *listFlags = list->flags;
     for (size_t r = 0; list && r < list->rows.size(); ++r) {
       const auto& cells = list->rows[r].cells;
       rows.push_back(ydhost::ToUtf8(cells.size() > 1 ? cells[1].text : u"") + "=" +
@@ -590,6 +597,296 @@ TEST_F(InspectorSearch, NodeDataDialogDumpsFormatRecordAndParametricObject) {
   EXPECT_EQ(ShownCells(host, formatHandle)[3], "|Is Visible|False");
   EXPECT_TRUE(formatDialog.WriteBack(-2, TXString("Is Visible"), TXString("1")));
   EXPECT_EQ(ShownCells(host, formatHandle)[3], "|Is Visible|True");
+  ExpectNoViolations();
+}
+
+
+// A user-data node tagged ABCD (A the most significant byte) with a payload.
+ydhost::Object& UserDataNode(ydhost::Document& doc, const std::vector<uint8_t>& payload) {
+  ydhost::Object& node = doc.NewObject(ydhost::kUserDataNode);
+  node.tag = MakeOSType("ABCD");
+  node.data = payload;
+  return node;
+}
+std::vector<uint8_t> Bytes(const std::string& text, bool zero) {
+  std::vector<uint8_t> b(text.begin(), text.end());
+  if (zero) b.push_back(0);
+  return b;
+}
+
+TEST_F(InspectorSearch, UserDataShowsItsTagAndAShortTextOnly) {
+  ydhost::Document& doc = host.Doc();
+  const std::string tag = "Data Tag='DCBA'";  // least significant byte first
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> payload;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"a zero-ended text", Bytes("note123", true), {tag, "Value=note123"}},
+      {"a text without its zero", Bytes("abc", false), {tag, "Value=abc"}},
+      {"a text with bytes after its zero", Bytes(std::string("ab\0cd", 5), false), {tag, "Value=ab"}},
+      {"no payload", {}, {tag}},
+      {"2000 text bytes", Bytes(std::string(2000, 'x'), false), {tag}},
+      {"1023 text bytes", Bytes(std::string(1023, 'y'), false), {tag, "Value=" + std::string(1023, 'y')}},
+      {"1024 text bytes", Bytes(std::string(1024, 'y'), false), {tag}},
+      {"first byte 20", {20, 'a', 0}, {tag, "Value=\x14" "a"}},
+      {"first byte 19", {19, 'a', 0}, {tag}},
+      {"first byte 128", {128, 'a', 0}, {tag}},
+      {"first byte 127", {127, 0}, {tag, "Value=\x7f"}},
+  };
+  for (const Case& c : cases) {
+    ydhost::Object& node = UserDataNode(doc, c.payload);
+    size_t size = 0;
+    gSDK->GetObjectMemorySize(H(node.id), size);
+    EXPECT_EQ(size, 84 + c.payload.size()) << c.what;
+    EXPECT_EQ(ShownRows(host, H(node.id)), c.rows) << c.what;
+  }
+  ExpectNoViolations();
+}
+
+// The rows the dialog shows after a step run inside it (the dialog of a
+// user-data node without payload: only its tag row before the step).
+std::vector<std::string> RowsAfter(ydhost::Host& host, KDObjectHandle node, std::function<void(CNodeDataDlg&)> step) {
+  std::vector<std::string> rows;
+  CNodeDataDlg dialog(node);
+  ydhost::UIDialogScript script;
+  script.match = "ListView_ShowNode";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    step(dialog);
+    const ydhost::UIListBrowser* list = ydhost::UIModel::Of(host).List(d.id, 3);
+    for (size_t r = 0; list && r < list->rows.size(); ++r) {
+      const auto& cells = list->rows[r].cells;
+      rows.push_back(ydhost::ToUtf8(cells.size() > 1 ? cells[1].text : u"") + "=" +
+                     ydhost::ToUtf8(cells.size() > 2 ? cells[2].text : u""));
+    }
+  };
+  script.steps.push_back(look);
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  dialog.RunDialogLayout(TXString("ListView_ShowNode"));
+  return rows;
+}
+
+TEST_F(InspectorSearch, UserDataGroupRowsArePathsWithRepeatsAndValuesUpToAGap) {
+  YDFC::Tools::YDDataSerializer tree("");
+  using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  auto* main = tree.AddGroup(1, "Main");
+  auto* cx = main->GetContext();
+  main->AddValue(CValue(cx, int32_t(-7)), 0, "Width");
+  main->AddValue(CValue(cx, 2.5), 1);                       // unnamed: its key
+  main->AddValue(CValue(cx, TXString("gone")), 3, "Late");  // after the gap at 2
+  main->AddGroup(5, "A")->AddValue(CValue(cx, int16_t(12)), 0, "Short");
+  main->AddGroup(5, "A")->AddValue(CValue(cx, "xyz", 3), 0, "Three");  // 3 bytes: its text
+  main->AddGroup(6, "B")->AddGroup(0x12, "Size")->AddValue(CValue(cx, 1.0), 0, "W");
+  main->AddGroup(6, "B")->AddValue(CValue(cx, uint8_t(200)), 0, "Byte");
+  main->AddGroup(5, "A")->AddValue(CValue(cx, int8_t(1)), 0, "After");
+  ydhost::Object& node = UserDataNode(host.Doc(), {});
+  const auto rows = RowsAfter(host, H(node.id), [&](CNodeDataDlg& d) { d.DumpSerializerGroup(TXString(), *main, 0); });
+  EXPECT_EQ(rows, (std::vector<std::string>{
+                      "Data Tag='DCBA'",
+                      "0x1 (Main)-Values-Width=-7",
+                      "0x1 (Main)-Values-1=2.500000",
+                      "0x1 (Main)-0x5 (A)-Values-Short=12",
+                      "0x1 (Main)-0x5 (A) [1]-Values-Three=" + CValue(cx, "xyz", 3).GetText().GetStdString(),
+                      "0x1 (Main)-0x6 (B)-0x12 (Size)-Values-W=1.000000",
+                      "0x1 (Main)-0x6 (B) [1]-Values-Byte=" + std::to_string(CValue(cx, uint8_t(200)).GetInt()),
+                      "0x1 (Main)-0x5 (A)-Values-After=1",
+                  }));
+  // A repeat index given by the caller is the group's own suffix.
+  const auto again = RowsAfter(host, H(node.id), [&](CNodeDataDlg& d) {
+    d.DumpSerializerGroup(TXString("0x9 (P)"), *main->GetGroupAt(0), 4);
+  });
+  EXPECT_EQ(again.back(), "0x9 (P)-0x5 (A) [4]-Values-Short=12");
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, UserDataTreePayloadSwitchesTheListToATree) {
+  YDFC::Tools::YDDataSerializer tree("");
+  using CValue = YDFC::Tools::YDDataSerializer::CValue;
+  auto* main = tree.AddGroup(1, "Main");
+  main->AddValue(CValue(main->GetContext(), int32_t(-7)), 0, "Width");
+  main->AddGroup(5, "A")->AddValue(CValue(main->GetContext(), int16_t(12)), 0);
+  std::vector<uint8_t> bytes(tree.GetSerializedSize());
+  tree.WriteTo(bytes.data());
+  ydhost::Object& node = UserDataNode(host.Doc(), bytes);
+  std::map<int32_t, int64_t> flags;
+  const std::vector<std::string> rows = ShownRows(host, H(node.id), nullptr, &flags);
+  // The stored tree keeps identifiers, not names: the reader names groups
+  // by their identifier and values by their key.
+  EXPECT_EQ(rows, (std::vector<std::string>{"Data Tag='DCBA'", "===================" "=", "0x1 (Gr1)-Values-0=-7",
+                                            "0x1 (Gr1)-0x5 (Gr5)-Values-0=12"}));
+  // The list shows the rows as a tree of the Field column's paths.
+  EXPECT_EQ(flags[1460], 1);
+  EXPECT_EQ(flags[1461], 1);
+  // A plain text payload leaves the list flat.
+  std::map<int32_t, int64_t> plain;
+  ShownRows(host, H(UserDataNode(host.Doc(), Bytes("note", true)).id), nullptr, &plain);
+  EXPECT_EQ(plain.count(1460), 0u);
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, UserDataTextEditAsksThenWritesAfterTheHeader) {
+  ydhost::Object& node = UserDataNode(host.Doc(), Bytes("old", true));
+  const ydhost::ObjectId id = node.id;
+  CNodeDataDlg dialog(H(id));
+  auto& ui = ydhost::UIModel::Of(host);
+  ui.QueueAnswer(0);  // declined: nothing changes, no message
+  const size_t alerts = ui.Alerts().size();
+  EXPECT_FALSE(dialog.WriteBack(-1, TXString("value"), TXString("new")));
+  EXPECT_EQ(host.Doc().Get(H(id))->data, Bytes("old", true));
+  ui.QueueAnswer(1);
+  EXPECT_TRUE(dialog.WriteBack(-1, TXString("Value"), TXString(u"d\u00e9j\u00e0 vu")));
+  EXPECT_EQ(host.Doc().Get(H(id))->data, Bytes("d\xc3\xa9j\xc3\xa0 vu", true));  // full UTF-8 length, one zero
+  size_t size = 0;
+  gSDK->GetObjectMemorySize(H(id), size);
+  EXPECT_EQ(size, 84u + 9 + 1);
+  // Only the "Value" row is written; the tag row is refused.
+  EXPECT_FALSE(dialog.WriteBack(-1, TXString("Data Tag"), TXString("x")));
+  ASSERT_EQ(ui.Alerts().size(), alerts + 3);
+  EXPECT_EQ(ydhost::ToUtf8(ui.Alerts().back().texts[0]), "Cannot edit the value.");
+  // The host's header cannot be written, nor past the block.
+  EXPECT_FALSE(gSDK->WriteObjectMemory(H(id), 10, "x", 1));
+  EXPECT_FALSE(gSDK->WriteObjectMemory(H(id), 84 + 10, "x", 1));
+  EXPECT_FALSE(gSDK->SetObjectMemorySize(H(id), 83));
+  char probe[4] = {1, 1, 1, 1};
+  EXPECT_EQ(gSDK->ReadObjectMemory(H(id), 84 + 8, probe, 4), 2u);  // "u" and the zero
+  EXPECT_EQ(probe[0], 'u');
+  EXPECT_EQ(probe[1], 0);
+  ExpectNoViolations();
+}
+
+TEST(InspectorNodeData, CharWidthsTakeDigitsByTheirSize) {
+  struct {
+    double w;
+    const char* text;
+  } cases[] = {{7.25, "7.25"}, {12.3456, "12.35"}, {9.9999, "10"}, {123.456, "123.46"}, {6, "6"}, {0.125, "0.125"}};
+  for (const auto& c : cases) EXPECT_EQ(CNodeDataDlg::FormatCharWidth(c.w).GetStdString(), c.text) << c.w;
+}
+
+TEST(InspectorNodeData, TextRecordsDecodeFromTheirLittleEndianForm) {
+  using YDFC::YDObjects::YDTextBlockObj;
+  std::vector<uint8_t> style(32 + 5, 0);  // one record and a part record, dropped
+  style[0] = 0x0C;                        // height 12
+  style[2] = 0x0A;                        // ascent 10
+  style[4] = 0x03;                        // font 3
+  style[6] = 0x05;                        // bold, underline
+  style[8] = 0x60;                        // superscript, subscript
+  style[10] = 0x34, style[11] = 0x12;     // colour 0x1234
+  const double size = 9.5;
+  std::memcpy(&style[16], &size, 8);
+  style[24] = 0xFF, style[25] = 0xFF, style[26] = 0xFF, style[27] = 0xFF;  // -1
+  const float tracking = -0.5f;
+  std::memcpy(&style[28], &tracking, 4);
+  const auto styles = YDTextBlockObj::DecodeStyles(style);
+  ASSERT_EQ(styles.size(), 1u);
+  EXPECT_EQ(styles[0].height, 12);
+  EXPECT_EQ(styles[0].ascent, 10);
+  EXPECT_EQ(styles[0].font, 3);
+  EXPECT_EQ(styles[0].face, 0x05);
+  EXPECT_EQ(styles[0].more, 0x60);
+  EXPECT_EQ(styles[0].color, 0x1234);
+  EXPECT_DOUBLE_EQ(styles[0].size, 9.5);
+  EXPECT_EQ(styles[0].textStyle, -1);
+  EXPECT_FLOAT_EQ(styles[0].tracking, -0.5f);
+  const auto runs = YDTextBlockObj::DecodeRuns({0x05, 0x00, 0xFF, 0xFF, 0x01});
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].start, 5);
+  EXPECT_EQ(runs[0].style, -1);
+  std::vector<uint8_t> tab(16, 0);
+  const double offset = 36;
+  std::memcpy(&tab[0], &offset, 8);
+  tab[8] = 3;
+  const auto tabs = YDTextBlockObj::DecodeTabStops(tab);
+  ASSERT_EQ(tabs.size(), 1u);
+  EXPECT_DOUBLE_EQ(tabs[0].offset, 36);
+  EXPECT_EQ(tabs[0].alignment, 3);
+  EXPECT_EQ(YDTextBlockObj::DecodeLineStarts({0, 0, 7, 0, 9}), (std::vector<int16_t>{0, 7}));
+}
+
+// The rows of a text from its field name on, the rows of the lists only.
+std::vector<std::string> From(const std::vector<std::string>& rows, const std::string& first, size_t count) {
+  auto at = std::find_if(rows.begin(), rows.end(), [&](const std::string& r) { return r.rfind(first, 0) == 0; });
+  if (at == rows.end()) return {};
+  return std::vector<std::string>(at, at + long(std::min<size_t>(count, size_t(rows.end() - at))));
+}
+
+TEST_F(InspectorSearch, TextDumpShowsPlacementLinesWidthsStylesAndRuns) {
+  ydhost::Document& doc = host.Doc();
+  ydhost::Object& t = doc.NewObject(ydhost::kTextNode);
+  auto& d = ydhost::Own(t.text);
+  d.chars = u"ab\rXYZ";
+  ydhost::TextRun plain, bold;
+  plain.size = 10, plain.font = 0, plain.style = 0;
+  bold.size = 20, bold.font = 0, bold.style = 0x05, bold.color = 7;
+  d.runs = {plain, plain, plain, bold, bold, plain};
+  d.justification = 3;
+  d.verticalAlignment = 5;
+  d.value507 = 1;  // a spacing code without a row
+  d.angle = 30;
+  d.flip = 2;
+  t.location.x = 100, t.location.y = -200;
+  const auto rows = ShownRows(host, H(t.id));
+  EXPECT_EQ(From(rows, "Origin", 3), (std::vector<std::string>{"Origin=", "   x=100.000000", "   y=-200.000000"}));
+  EXPECT_EQ(From(rows, "Angle:", 2), (std::vector<std::string>{"Angle:=30.000000", "Has Vertical Flip=True"}));
+  EXPECT_EQ(From(rows, "Vertical Alignment", 3),
+            (std::vector<std::string>{"Vertical Alignment=Bottom", "Horizontal Alignment=Right", "Is Note Text=False"}));
+  EXPECT_EQ(From(rows, "Number of Characters", 6),
+            (std::vector<std::string>{"Number of Characters=6", "Number of Lines=2", "Line Starts:=0  3  ",
+                                      "The Text=ab\r", "=XYZ", "Character Widths="}));
+  EXPECT_EQ(From(rows, "   Line 1", 2), (std::vector<std::string>{"   Line 1=6 6 0 ", "   Line 2=12 12 6 "}));
+  EXPECT_EQ(From(rows, "Number of Styles", 1), (std::vector<std::string>{"Number of Styles=2"}));
+  EXPECT_EQ(From(rows, "Style 2", 10),
+            (std::vector<std::string>{"Style 2=", "   Height=20.000000", "   Ascent=16.000000", From(rows, "   Font", 1)[0],
+                                      "   Bold=True", "   Italic=False", "   Underline=True", "   Outline=False",
+                                      "   Shadow=False", "   Diagonal Fraction=False"}));
+  EXPECT_EQ(From(rows, "   Color", 4)[0], "   Color=255");  // style 1's colour
+  EXPECT_EQ(From(rows, "   Text Style", 1), (std::vector<std::string>{"   Text Style=Unstyled (0)"}));
+  EXPECT_EQ(From(rows, "Number of Runs", 10),
+            (std::vector<std::string>{"Number of Runs=3", "Run 1=", "   Start Char=0", "   Style Index=0", "Run 2=",
+                                      "   Start Char=3", "   Style Index=1", "Run 3=", "   Start Char=5",
+                                      "   Style Index=0"}));
+  EXPECT_EQ(rows.back(), "Number of Tab Stops=0");
+  EXPECT_TRUE(From(rows, "Spacing", 1).empty());
+  // The box goes round: top left, top right, bottom right, bottom left.
+  const auto box = From(rows, "Text Boundary", 13);
+  ASSERT_EQ(box.size(), 13u);
+  EXPECT_EQ(box[1], "   Top Left=");
+  EXPECT_EQ(box[4], "   Top Right=");
+  EXPECT_EQ(box[7], "   Bottom Right=");
+  EXPECT_EQ(box[10], "   Bottom Left=");
+  WorldPt c[4];
+  gSDK->GetTextBoxCorners(H(t.id), c);
+  char text[64];
+  std::snprintf(text, sizeof text, "      x=%f", c[2].x);
+  EXPECT_EQ(box[8], text);
+  std::snprintf(text, sizeof text, "      y=%f", c[2].y);
+  EXPECT_EQ(box[9], text);
+  std::snprintf(text, sizeof text, "      y=%f", c[0].y);
+  EXPECT_EQ(box[3], text);
+  EXPECT_NE(c[0].y, c[2].y);
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, OneLineTextAndSpacingRows) {
+  ydhost::Document& doc = host.Doc();
+  struct {
+    int16_t code;
+    const char* row;
+  } cases[] = {{2, "Spacing=Single"}, {3, "Spacing=1-1/2"}, {4, "Spacing=Double"}, {0, "Spacing=Other: 0.000000"}};
+  for (const auto& c : cases) {
+    ydhost::Object& t = doc.NewObject(ydhost::kTextNode);
+    auto& d = ydhost::Own(t.text);
+    d.chars = u"one";
+    d.runs.assign(3, ydhost::TextRun{});
+    d.value507 = c.code;
+    const auto rows = ShownRows(host, H(t.id));
+    EXPECT_EQ(From(rows, "Spacing", 1), (std::vector<std::string>{c.row}));
+    EXPECT_EQ(From(rows, "Number of Lines", 4),
+              (std::vector<std::string>{"Number of Lines=1", "Line Starts:=0  ", "The Text=one", "Character Widths="}));
+  }
   ExpectNoViolations();
 }
 

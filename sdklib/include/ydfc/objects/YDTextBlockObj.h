@@ -3,6 +3,8 @@
 // range is (start, count).
 #pragma once
 
+#include <vector>
+
 #include "ydfc/objects/YDObject.h"
 
 namespace YDFC::Tools {
@@ -10,6 +12,29 @@ class CRGBColor;
 }
 
 namespace YDFC::YDObjects {
+
+// One character style of a text as the host keeps it (a 32-byte record).
+struct YDTextStyleRecord {
+  int16_t height = 0;
+  int16_t ascent = 0;
+  uint16_t font = 0;
+  uint8_t face = 0;  // 0x01 bold, 0x02 italic, 0x04 underline, 0x08 outline, 0x10 shadow
+  uint8_t more = 0;  // 0x01 diagonal fraction, 0x02 vertical fraction, 0x20 superscript, 0x40 subscript
+  uint16_t color = 0;
+  double size = 0;
+  int32_t textStyle = 0;  // index of a named text-style resource
+  float tracking = 0;
+};
+// A style run: from its start character on, the characters take one style.
+struct YDTextStyleRun {
+  int16_t start = 0;
+  int16_t style = 0;
+};
+// A tab stop: its offset and alignment (1 left, 2 right, 3 center, 4 decimal).
+struct YDTextTabStop {
+  double offset = 0;
+  uint8_t alignment = 0;
+};
 
 class YDTextBlockObj : public YDObject {
  public:
@@ -75,6 +100,31 @@ class YDTextBlockObj : public YDObject {
   bool GetTextProperty684() const;
   bool GetTextProperty687() const;
   bool GetTextProperty688() const;
+  // Eight numbers, four corners y first then x: top-left, top-right,
+  // bottom-left, bottom-right. A box the host does not give is left as it
+  // was.
+  void GetBoundaryBox(double box[8]) const;
+  // The line spacing code (0 other, 2 single, 3 one and a half, 4 double)
+  // and, for other, its number.
+  void GetSpacing(int16_t& code, double& other) const;
+  bool IsNoteText() const { return GetTextProperty687(); }
+  bool HasTightFill() const { return GetTextProperty684(); }
+  bool IsSIAElevationText() const { return GetTextProperty683(); }
+  bool IsRightToLeft() const { return GetTextProperty688(); }
+  bool HasFixedWidth() const { return GetTextWidthFlag(); }
+  // The layout lists the host keeps; empty when it gives none. Records
+  // that the host's answer holds only in part are dropped.
+  std::vector<int16_t> GetLineStarts() const;
+  std::vector<double> GetCharWidths() const;
+  std::vector<YDTextStyleRecord> GetStyles() const;
+  std::vector<YDTextStyleRun> GetRuns() const;
+  std::vector<YDTextTabStop> GetTabStops() const;
+  // The records of a host answer, decoded from their little-endian form.
+  static std::vector<int16_t> DecodeLineStarts(const std::vector<uint8_t>& bytes);
+  static std::vector<double> DecodeCharWidths(const std::vector<uint8_t>& bytes);
+  static std::vector<YDTextStyleRecord> DecodeStyles(const std::vector<uint8_t>& bytes);
+  static std::vector<YDTextStyleRun> DecodeRuns(const std::vector<uint8_t>& bytes);
+  static std::vector<YDTextTabStop> DecodeTabStops(const std::vector<uint8_t>& bytes);
   bool TextRequest7001(void* out);
   bool TextRequest7002(void* out);
   bool TextRequest7003(void* out);

@@ -1,6 +1,7 @@
 // The node data dialog.
 #include "objectinspector/NodeDataDlg.h"
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -16,6 +17,7 @@
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/objects/YDViewObj.h"
 #include "ydfc/ui/CStandardEditTextBoxDlg.h"
 
@@ -39,6 +41,12 @@ TXString Decimal(int64_t v) { return TXString(std::to_string(v)); }
 constexpr int32_t kVisibleKey = -2;
 constexpr int32_t kFirstMatrixKey = -10, kLastMatrixKey = -21;
 constexpr int kRecordKind = 1;
+constexpr int16_t kUserDataNodeType = 76;
+constexpr size_t kUserDataHeader = 84;
+constexpr size_t kShortTextLimit = 1024;
+const TXString kValueField("Value");
+
+bool IsUserData(KDObjectHandle h) { return gSDK && h && gSDK->GetObjectType(h) == kUserDataNodeType; }
 
 // The field rows of a record or of a record format: the number, name,
 // value, kind, number style and accuracy of each field.
@@ -122,8 +130,6 @@ void CNodeDataDlg::OnSetUpEvent() {
   fList.AddColumn(TXString("Field"), 150);
   fList.AddColumn(TXString("Value"), 300);
   fList.AddColumn(TXString("Type"), 200);
-  // User data and texts have no dump here yet: they show the column
-  // headers alone.
   if (YDFC::YDObjects::YDRecordFormatObj::IsRecordFormatObject(fNode))
     DumpRecordFormat();
   else if (YDFC::YDObjects::YDRecordObj::IsRecordObject(fNode))
@@ -134,8 +140,228 @@ void CNodeDataDlg::OnSetUpEvent() {
     DumpPolygon();
   else if (YDFC::YDObjects::YDPolygon3DObj::IsPolygon3DObject(fNode))
     DumpPolygon3D();
+  else if (IsUserData(fNode)) {
+    YDFC::YDUI::YDListBrowserColumn field = fList.GetColumn(1);
+    DumpUserData(field);
+  } else if (YDFC::YDObjects::YDPolygon2DObj::IsPolygon2DObject(fNode))
+    DumpPolygon();
+  else if (YDFC::YDObjects::YDPolygon3DObj::IsPolygon3DObject(fNode))
+    DumpPolygon3D();
+  else if (YDFC::YDObjects::YDTextBlockObj::IsTextBlockObject(fNode))
+    DumpText();
   else if (YDFC::YDObjects::YDViewObj::IsViewObject(fNode))
     DumpSavedView();
+}
+
+std::vector<uint8_t> CNodeDataDlg::NodeMemory() const {
+  std::vector<uint8_t> bytes;
+  if (!gSDK || !fNode) return bytes;
+  size_t size = 0;
+  gSDK->GetObjectMemorySize(fNode, size);
+  bytes.resize(size);
+  bytes.resize(size ? gSDK->ReadObjectMemory(fNode, 0, bytes.data(), size) : 0);
+  return bytes;
+}
+
+void CNodeDataDlg::DumpUserData(YDFC::YDUI::YDListBrowserColumn& field) {
+  const std::vector<uint8_t> block = NodeMemory();
+  const uint8_t* payload = block.size() > kUserDataHeader ? block.data() + kUserDataHeader : nullptr;
+  const size_t payloadSize = payload ? block.size() - kUserDataHeader : 0;
+  const bool parsed = payload && fData.ReadFrom(payload, payloadSize);
+  const uint32_t tag = uint32_t(gSDK->GetAttacheddatamark(fNode));
+  char text[16];
+  std::snprintf(text, sizeof text, "'%c%c%c%c'", char(tag & 0xFF), char(tag >> 8 & 0xFF), char(tag >> 16 & 0xFF),
+                char(tag >> 24 & 0xFF));
+  AddValueRow(TXString("Data Tag"), TXString(text), kNoKey);
+  if (parsed) {
+    field.GetSlot1461();  // the hierarchy column
+    field.Set943(3);
+    field.Set931(8);
+    fList.Set1460(true);  // hierarchical display
+    AddValueRow(TXString(kSeparator), TXString(), kNoKey);
+    const size_t n = fData.GetGroupCount();
+    for (size_t i = 0; i < n; ++i)
+      if (const auto* g = fData.GetGroupAt(i)) DumpSerializerGroup(TXString(), *g, 0);
+    fList.Set1460(true);
+    return;
+  }
+  if (payloadSize > 0 && payloadSize < kShortTextLimit && payload[0] >= 20 && payload[0] <= 127) {
+    size_t end = 0;
+    while (end < payloadSize && payload[end] != 0) ++end;
+    AddValueRow(kValueField, TXString(std::string(reinterpret_cast<const char*>(payload), end)), kNoKey);
+  }
+}
+
+void CNodeDataDlg::DumpSerializerGroup(const TXString& parentPath,
+                                       const YDFC::Tools::YDDataSerializer::CGroup& group, int64_t repeat) {
+  std::string path = parentPath.GetStdString();
+  if (!path.empty()) path += "-";
+  char text[64];
+  std::snprintf(text, sizeof text, "0x%X (", unsigned(group.GetID()));
+  path += text + group.GetName().GetStdString() + ")";
+  if (repeat != 0) path += " [" + std::to_string(repeat) + "]";
+  for (size_t k = 0; group.HasValue(k); ++k) {
+    YDFC::Tools::YDDataSerializer::CValue v(nullptr);
+    group.GetValue(v, k);
+    // A copied value keeps data, type and number but not its name: the
+    // name is the stored value's.
+    const TXString& stored = group.FindValue(k)->GetName();
+    const std::string name = stored.IsEmpty() ? std::to_string(k) : stored.GetStdString();
+    TXString value;
+    if (v.GetSize() == 1 || v.GetSize() == 2 || v.GetSize() == 4)
+      value = Decimal(v.GetInt());
+    else if (v.GetSize() == 8)
+      value = Real(v.GetDouble());
+    else
+      value = v.GetText();
+    AddValueRow(TXString(path + "-Values-" + name), value, kNoKey);
+  }
+  int64_t subRepeat = 0;
+  const YDFC::Tools::YDDataSerializer::CGroup* previous = nullptr;
+  for (size_t i = 0; i < group.GetGroupCount(); ++i) {
+    const auto* sub = group.GetGroupAt(i);
+    if (!sub) continue;
+    subRepeat = previous && previous->GetID() == sub->GetID() ? subRepeat + 1 : 0;
+    DumpSerializerGroup(TXString(path), *sub, subRepeat);
+    previous = sub;
+  }
+}
+
+TXString CNodeDataDlg::FormatCharWidth(double width) {
+  const int digits = width < 10 ? 3 : width < 100 ? 4 : 5;
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*g", digits, width);
+  return TXString(text);
+}
+
+void CNodeDataDlg::DumpText() {
+  using YDFC::YDObjects::YDTextBlockObj;
+  YDTextBlockObj t(fNode);
+  const auto origin = t.GetTextOrigin();
+  AddValueRow(TXString("Origin"), TXString(), kNoKey);
+  AddValueRow(TXString("   x"), Real(origin.x), kNoKey);
+  AddValueRow(TXString("   y"), Real(origin.y), kNoKey);
+  double angle = 0;
+  bool flipped = false;
+  t.GetOrientation(angle, flipped);
+  AddValueRow(TXString("Angle:"), Real(angle), kNoKey);
+  AddValueRow(TXString("Has Vertical Flip"), TrueFalse(flipped), kNoKey);
+
+  AddValueRow(TXString("Text Boundary"), TXString(), kNoKey);
+  double box[8];
+  for (double& b : box) b = 1e100;
+  t.GetBoundaryBox(box);
+  // The box holds top-left, top-right, bottom-left, bottom-right; the rows
+  // go round the box.
+  const struct {
+    const char* label;
+    int corner;
+  } kCorners[4] = {{"   Top Left", 0}, {"   Top Right", 1}, {"   Bottom Right", 3}, {"   Bottom Left", 2}};
+  for (const auto& c : kCorners) {
+    AddValueRow(TXString(c.label), TXString(), kNoKey);
+    AddValueRow(TXString("      x"), Real(box[2 * c.corner + 1]), kNoKey);
+    AddValueRow(TXString("      y"), Real(box[2 * c.corner]), kNoKey);
+  }
+
+  static const char* const kVertical[6] = {nullptr, "Top", "Top Baseline", "Center", "Bottom Baseline", "Bottom"};
+  const int16_t vertical = t.GetVerticalAlignment();
+  if (vertical >= 1 && vertical <= 5) AddValueRow(TXString("Vertical Alignment"), TXString(kVertical[vertical]), kNoKey);
+  static const char* const kHorizontal[4] = {"Justify", "Left", "Center", "Right"};
+  const int16_t horizontal = t.GetJustification();
+  if (horizontal >= 0 && horizontal <= 3)
+    AddValueRow(TXString("Horizontal Alignment"), TXString(kHorizontal[horizontal]), kNoKey);
+  int16_t spacing = 0;
+  double other = 0;
+  t.GetSpacing(spacing, other);
+  if (spacing == 2) AddValueRow(TXString("Spacing"), TXString("Single"), kNoKey);
+  if (spacing == 3) AddValueRow(TXString("Spacing"), TXString("1-1/2"), kNoKey);
+  if (spacing == 4) AddValueRow(TXString("Spacing"), TXString("Double"), kNoKey);
+  if (spacing == 0) AddValueRow(TXString("Spacing"), TXString("Other: " + Real(other).GetStdString()), kNoKey);
+
+  AddValueRow(TXString("Is Note Text"), TrueFalse(t.IsNoteText()), kNoKey);
+  AddValueRow(TXString("Has Tight Fill"), TrueFalse(t.HasTightFill()), kNoKey);
+  AddValueRow(TXString("Is SIA Elevation Text"), TrueFalse(t.IsSIAElevationText()), kNoKey);
+  AddValueRow(TXString("Is Right to Left Text"), TrueFalse(t.IsRightToLeft()), kNoKey);
+  AddValueRow(TXString("Has Fixed Wdith"), TrueFalse(t.HasFixedWidth()), kNoKey);
+
+  const int32_t chars = t.GetCharCount();
+  const std::vector<int16_t> starts = t.GetLineStarts();
+  const size_t lines = std::min<size_t>(starts.size(), 0x7FFF);
+  AddValueRow(TXString("Number of Characters"), Decimal(chars), kNoKey);
+  AddValueRow(TXString("Number of Lines"), Decimal(int64_t(lines)), kNoKey);
+  std::string startsText;
+  for (size_t i = 0; i < lines; ++i) startsText += std::to_string(starts[i]) + "  ";
+  AddValueRow(TXString("Line Starts:"), TXString(startsText), kNoKey);
+
+  // Line starts come from the host: each piece is clamped to the text.
+  const TXString text = t.GetText();
+  const auto clampChar = [&](int64_t v) { return size_t(std::max<int64_t>(0, std::min<int64_t>(v, chars))); };
+  if (lines <= 1) {
+    AddValueRow(TXString("The Text"), text, kNoKey);
+  } else {
+    AddValueRow(TXString("The Text"), text.Left(clampChar(starts[1])), kNoKey);
+    for (size_t i = 1; i < lines; ++i) {
+      const size_t from = clampChar(starts[i]);
+      const size_t to = i + 1 < lines ? clampChar(starts[i + 1]) : size_t(std::max(chars, 0));
+      AddValueRow(TXString(), text.Mid(from, to > from ? to - from : 0), kNoKey);
+    }
+  }
+
+  const std::vector<double> widths = t.GetCharWidths();
+  AddValueRow(TXString("Character Widths"), TXString(), kNoKey);
+  for (size_t i = 0; i < lines; ++i) {
+    const size_t from = std::min(size_t(std::max<int16_t>(starts[i], 0)), widths.size());
+    const size_t to = i + 1 < lines ? std::min(size_t(std::max<int16_t>(starts[i + 1], 0)), widths.size()) : widths.size();
+    std::string row;
+    for (size_t k = from; k < to; ++k) row += FormatCharWidth(widths[k]).GetStdString() + " ";
+    AddValueRow(TXString("   Line " + std::to_string(i + 1)), TXString(row), kNoKey);
+  }
+
+  const std::vector<YDFC::YDObjects::YDTextStyleRecord> styles = t.GetStyles();
+  const size_t styleCount = std::min<size_t>(styles.size(), 0x7FFF);
+  AddValueRow(TXString("Number of Styles"), Decimal(int64_t(styleCount)), kNoKey);
+  for (size_t i = 0; i < styleCount; ++i) {
+    const auto& s = styles[i];
+    AddValueRow(TXString("Style " + std::to_string(i + 1)), TXString(), kNoKey);
+    AddValueRow(TXString("   Height"), Real(s.height), kNoKey);
+    AddValueRow(TXString("   Ascent"), Real(s.ascent), kNoKey);
+    TXString font;
+    gSDK->GetFontNameByIndex(int16_t(s.font), font, true);
+    AddValueRow(TXString("   Font"), font, kNoKey);
+    static const char* const kFace[5] = {"   Bold", "   Italic", "   Underline", "   Outline", "   Shadow"};
+    for (int b = 0; b < 5; ++b) AddValueRow(TXString(kFace[b]), TrueFalse(s.face & (1 << b)), kNoKey);
+    AddValueRow(TXString("   Diagonal Fraction"), TrueFalse(s.more & 0x01), kNoKey);
+    AddValueRow(TXString("   Vertical Fraction"), TrueFalse(s.more & 0x02), kNoKey);
+    AddValueRow(TXString("   Superscript"), TrueFalse(s.more & 0x20), kNoKey);
+    AddValueRow(TXString("   Subscript"), TrueFalse(s.more & 0x40), kNoKey);
+    AddValueRow(TXString("   Color"), Decimal(s.color), kNoKey);
+    AddValueRow(TXString("   Size"), Real(s.size), kNoKey);
+    TXString styleName;
+    gSDK->GetNameByIndex(s.textStyle, styleName);
+    const std::string shown = styleName.IsEmpty() ? "Unstyled" : styleName.GetStdString();
+    AddValueRow(TXString("   Text Style"), TXString(shown + " (" + std::to_string(s.textStyle) + ")"), kNoKey);
+    AddValueRow(TXString("   Tracking Adjustment"), Real(s.tracking), kNoKey);
+  }
+
+  const std::vector<YDFC::YDObjects::YDTextStyleRun> runs = t.GetRuns();
+  const size_t runCount = std::min<size_t>(runs.size(), 0x7FFF);
+  AddValueRow(TXString("Number of Runs"), Decimal(int64_t(runCount)), kNoKey);
+  for (size_t j = 0; j < runCount; ++j) {
+    AddValueRow(TXString("Run " + std::to_string(j + 1)), TXString(), kNoKey);
+    AddValueRow(TXString("   Start Char"), Decimal(runs[j].start), kNoKey);
+    AddValueRow(TXString("   Style Index"), Decimal(runs[j].style), kNoKey);
+  }
+
+  const std::vector<YDFC::YDObjects::YDTextTabStop> tabs = t.GetTabStops();
+  const size_t tabCount = std::min<size_t>(tabs.size(), 0x7FFF);
+  AddValueRow(TXString("Number of Tab Stops"), Decimal(int64_t(tabCount)), kNoKey);
+  static const char* const kTabAlign[5] = {nullptr, "Left", "Right", "Center", "Decimal"};
+  for (size_t k = 0; k < tabCount; ++k) {
+    AddValueRow(TXString("Tab Stop " + std::to_string(k + 1)), TXString(), kNoKey);
+    AddValueRow(TXString("   Offset"), Real(tabs[k].offset), kNoKey);
+    if (tabs[k].alignment >= 1 && tabs[k].alignment <= 4)
+      AddValueRow(TXString("   Alignment"), TXString(kTabAlign[tabs[k].alignment]), kNoKey);
+  }
 }
 
 void CNodeDataDlg::DumpRecordFormat() {
@@ -299,6 +525,18 @@ bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString&
       object.SetEntityMatrix(m);
       written = true;
     }
+  } else if (IsUserData(fNode)) {
+    if (!(field == kValueField)) {
+      gSDK->ShowErrorAlert(TXString("Cannot edit the value."), TXString());
+      return false;
+    }
+    if (YDFC::YDUI::YDDialog::AlertQuestion(
+            TXString("Setting data into User Data Node that appears to be text might corrupt the data"), TXString(), 0,
+            TXString(), TXString(), TXString(), TXString()) != 1)
+      return false;
+    const std::string bytes = text.GetStdString();  // UTF-8
+    written = gSDK->SetObjectMemorySize(fNode, kUserDataHeader + bytes.size() + 1) &&
+              gSDK->WriteObjectMemory(fNode, kUserDataHeader, bytes.c_str(), bytes.size() + 1);
   } else if (YDPolygon2DObj::IsPolygon2DObject(fNode) && key == 0) {
     YDPolygon2DObj(fNode).SetClosed(IsTrueText(text));
     written = true;
@@ -310,7 +548,15 @@ bool CNodeDataDlg::WriteBack(int32_t key, const TXString& field, const TXString&
 void CNodeDataDlg::OnEditValueEvent(YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   int64_t row = -1, column = -1;
   const int32_t kind = eventArgs.GetListBrowserEventInfo(row, column);
-  if (kind == kOpenerClick || kind != kEditRequest || row < 0) return;
+  if (kind == kOpenerClick && row >= 0) {
+    int64_t count = 0;
+    if (fList.Get1470(int16_t(row)))  // open
+      fList.Get1468(int16_t(row), false, count);  // close
+    else
+      fList.Exchange1472(int16_t(row), false, count);  // open
+    return;
+  }
+  if (kind != kEditRequest || row < 0) return;
   const int32_t key = fList.GetRowData(int16_t(row));
   const TXString field = fList.EnsureRow(int16_t(row), 1).GetItemText();
   const TXString value = fList.EnsureRow(int16_t(row), 2).GetItemText();

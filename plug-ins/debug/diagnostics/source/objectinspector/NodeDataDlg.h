@@ -9,6 +9,7 @@
 #include "TXString.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDDialog.h"
+#include "ydfc/tools/DataSerializer.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
 
 namespace DebugListView::UI {
@@ -34,6 +35,18 @@ class CNodeDataDlg : public YDFC::YDUI::YDDialog {
   void DumpPolygon();
   void DumpPolygon3D();
   void DumpSavedView();
+  // A user-data node: its tag, then the data tree its payload holds, or the
+  // payload as a short text. The column is the one whose texts give the
+  // tree's paths.
+  void DumpUserData(YDFC::YDUI::YDListBrowserColumn& field);
+  void DumpSerializerGroup(const TXString& parentPath, const YDFC::Tools::YDDataSerializer::CGroup& group,
+                           int64_t repeat);
+  void DumpText();
+  // A character width: three significant digits below 10, four below 100,
+  // five from there up.
+  static TXString FormatCharWidth(double width);
+  // The bytes of the node's memory block (empty when the host has none).
+  std::vector<uint8_t> NodeMemory() const;
 
   // The name of a field or parameter kind, "Unknown" for a number without one.
   static TXString GetFieldKindName(int32_t kind);
@@ -51,6 +64,7 @@ class CNodeDataDlg : public YDFC::YDUI::YDDialog {
   YDFC::YDUI::YDListBrowserCtrl fList{3};
   YDFC::YDUI::YDPushButtonCtrl fReset{12605};
   KDObjectHandle fNode;
+  YDFC::Tools::YDDataSerializer fData{""};
 };
 
 }  // namespace DebugListView::UI

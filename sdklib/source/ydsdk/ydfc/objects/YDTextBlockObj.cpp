@@ -1,6 +1,8 @@
 // Text objects.
 #include "ydfc/objects/YDTextBlockObj.h"
 
+#include <cstring>
+
 #include "ObjectsHost.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -163,6 +165,87 @@ bool YDTextBlockObj::GetTextProperty683() const { return BoolProperty(fHandle, 6
 bool YDTextBlockObj::GetTextProperty684() const { return BoolProperty(fHandle, 684); }
 bool YDTextBlockObj::GetTextProperty687() const { return BoolProperty(fHandle, 687); }
 bool YDTextBlockObj::GetTextProperty688() const { return BoolProperty(fHandle, 688); }
+namespace {
+template <class T>
+T ReadLE(const std::vector<uint8_t>& bytes, size_t at) {
+  T value{};
+  if (at + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + at, sizeof(T));  // little-endian host
+  return value;
+}
+template <class T, size_t Size, class Decode>
+std::vector<T> Records(const std::vector<uint8_t>& bytes, Decode decode) {
+  std::vector<T> out;
+  out.reserve(bytes.size() / Size);
+  for (size_t at = 0; at + Size <= bytes.size(); at += Size) out.push_back(decode(bytes, at));
+  return out;
+}
+std::vector<uint8_t> Answer(const YDTextBlockObj& text, bool (YDTextBlockObj::*request)(void*)) {
+  std::vector<uint8_t> bytes;
+  if (!(const_cast<YDTextBlockObj&>(text).*request)(&bytes)) bytes.clear();
+  return bytes;
+}
+}  // namespace
+
+void YDTextBlockObj::GetBoundaryBox(double box[8]) const {
+  constexpr double kUnset = 1e100;
+  WorldPt c[4] = {{kUnset, kUnset}, {kUnset, kUnset}, {kUnset, kUnset}, {kUnset, kUnset}};
+  GetTextBoxCorners(c);  // top-left, top-right, bottom-right, bottom-left
+  if (c[0].x == kUnset && c[0].y == kUnset) return;
+  const WorldPt order[4] = {c[0], c[1], c[3], c[2]};
+  for (int i = 0; i < 4; ++i) box[2 * i] = order[i].y, box[2 * i + 1] = order[i].x;
+}
+void YDTextBlockObj::GetSpacing(int16_t& code, double& other) const {
+  int32_t mode = 0;
+  other = 0;
+  GetTextModeAndValue(mode, &other);
+  code = int16_t(mode);
+}
+std::vector<int16_t> YDTextBlockObj::DecodeLineStarts(const std::vector<uint8_t>& bytes) {
+  return Records<int16_t, 2>(bytes, [](const std::vector<uint8_t>& b, size_t at) { return ReadLE<int16_t>(b, at); });
+}
+std::vector<double> YDTextBlockObj::DecodeCharWidths(const std::vector<uint8_t>& bytes) {
+  return Records<double, 8>(bytes, [](const std::vector<uint8_t>& b, size_t at) { return ReadLE<double>(b, at); });
+}
+std::vector<YDTextStyleRecord> YDTextBlockObj::DecodeStyles(const std::vector<uint8_t>& bytes) {
+  return Records<YDTextStyleRecord, 32>(bytes, [](const std::vector<uint8_t>& b, size_t at) {
+    YDTextStyleRecord r;
+    r.height = ReadLE<int16_t>(b, at);
+    r.ascent = ReadLE<int16_t>(b, at + 2);
+    r.font = ReadLE<uint16_t>(b, at + 4);
+    r.face = b[at + 6];
+    r.more = b[at + 8];
+    r.color = ReadLE<uint16_t>(b, at + 10);
+    r.size = ReadLE<double>(b, at + 16);
+    r.textStyle = ReadLE<int32_t>(b, at + 24);
+    r.tracking = ReadLE<float>(b, at + 28);
+    return r;
+  });
+}
+std::vector<YDTextStyleRun> YDTextBlockObj::DecodeRuns(const std::vector<uint8_t>& bytes) {
+  return Records<YDTextStyleRun, 4>(bytes, [](const std::vector<uint8_t>& b, size_t at) {
+    return YDTextStyleRun{ReadLE<int16_t>(b, at), ReadLE<int16_t>(b, at + 2)};
+  });
+}
+std::vector<YDTextTabStop> YDTextBlockObj::DecodeTabStops(const std::vector<uint8_t>& bytes) {
+  return Records<YDTextTabStop, 16>(bytes, [](const std::vector<uint8_t>& b, size_t at) {
+    return YDTextTabStop{ReadLE<double>(b, at), b[at + 8]};
+  });
+}
+std::vector<int16_t> YDTextBlockObj::GetLineStarts() const {
+  return DecodeLineStarts(Answer(*this, &YDTextBlockObj::TextRequest7001));
+}
+std::vector<YDTextStyleRecord> YDTextBlockObj::GetStyles() const {
+  return DecodeStyles(Answer(*this, &YDTextBlockObj::TextRequest7002));
+}
+std::vector<YDTextStyleRun> YDTextBlockObj::GetRuns() const {
+  return DecodeRuns(Answer(*this, &YDTextBlockObj::TextRequest7003));
+}
+std::vector<YDTextTabStop> YDTextBlockObj::GetTabStops() const {
+  return DecodeTabStops(Answer(*this, &YDTextBlockObj::TextRequest7004));
+}
+std::vector<double> YDTextBlockObj::GetCharWidths() const {
+  return DecodeCharWidths(Answer(*this, &YDTextBlockObj::TextRequest7005));
+}
 bool YDTextBlockObj::TextRequest7001(void* out) { return Request(7001, fHandle, out); }
 bool YDTextBlockObj::TextRequest7002(void* out) { return Request(7002, fHandle, out); }
 bool YDTextBlockObj::TextRequest7003(void* out) { return Request(7003, fHandle, out); }
