@@ -8,6 +8,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "HostUnits.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "ydfc/math/YDPolygon2D.h"
@@ -36,7 +37,7 @@ using namespace YDFC::YDUI;
 namespace {
 
 constexpr int16_t kLine = 2, kRectangle = 3, kOval = 4, kPolygon = 5, kArc = 6, kGroup = 11, kRoundRect = 13,
-                  kSymbol = 15, kLocus2D = 17, kPolyline = 21, kExtrude = 24, kPolygon3D = 25, kRecord = 48;
+                  kSymbol = 15, kLocus2D = 17, kPolyline = 21, kExtrudeType = 24, kPolygon3D = 25, kRecord = 48;
 constexpr int16_t kColorList = 12001;
 constexpr int32_t kOrdinary = kRecordKindOrdinary;
 
@@ -393,7 +394,7 @@ void COperationResize::ScaleObject(KDObjectHandle object, double f) {
     case kGroup:
       for (KDObjectHandle h = gSDK->GetFirstMemberObject(object); h; h = gSDK->GetNextObject(h)) ScaleObject(h, f);
       return;
-    case kExtrude: {
+    case kExtrudeType: {
       const WorldPt c = BoundsCentre(object);
       YDObject(object).ScaleObject3D(YDPoint3D(c.x, c.y, 0), f, f, f);
       return;
@@ -467,7 +468,7 @@ bool COperationExtrude::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
   double base = 0;
   KDObjectHandle profile = nullptr;
   switch (gSDK->GetObjectType(object)) {
-    case kExtrude: {
+    case kExtrudeType: {
       YDExtrudeObj extrude(object);
       extrude.GetEntityMatrix(matrix);
       if (KDObjectHandle p = extrude.GetProfileHandle()) profile = gSDK->DuplicateObject(p);

@@ -60,12 +60,15 @@ bool SpecialRecordsText(const TXString& text) {
 }
 
 // Appends a child with a text; false when the document refuses it.
-bool AddText(IXMLFileNode* parent, const char* name, const TXString& text, YCOMPtr<IXMLFileNode>* child = nullptr) {
-  YCOMPtr<IXMLFileNode> node;
-  if (parent->AddChildNode(TXString(name), &node) != kFilingOK || !node) return false;
-  if (!text.IsEmpty() && node->SetNodeValue(text) != kFilingOK) return false;
-  if (child) *child = node;
-  return true;
+bool AddChild(IXMLFileNode* parent, const char* name, const TXString& text, YCOMPtr<IXMLFileNode>& child) {
+  child.Reset();
+  if (!parent || parent->AddChildNode(TXString(name), &child) != kFilingOK || !child) return false;
+  return text.IsEmpty() || child->SetNodeValue(text) == kFilingOK;
+}
+
+bool AddText(IXMLFileNode* parent, const char* name, const TXString& text) {
+  YCOMPtr<IXMLFileNode> child;
+  return AddChild(parent, name, text, child);
 }
 
 bool SetFileIdentifier(IFileIdentifier* file, bool userCopy) {
@@ -277,7 +280,7 @@ bool WriteSavedSets(IXMLFile* xml, const TSavedSets& sets) {
               AddText(element.Get(), "RecordIFCParentName", set.GetIFCParentName()) &&
               AddText(element.Get(), "SpecialRecordsVisible", yesNo(set.GetSpecialRecordsVisible())) &&
               AddText(element.Get(), "OperationType", Printf("%d", set.GetOperationType())) &&
-              AddText(element.Get(), "ProcessOptions", TXString(), &options);
+              AddChild(element.Get(), "ProcessOptions", TXString(), options);
     const SProcessOptions& po = set.GetProcessOptions();
     ok = ok && AddText(options.Get(), "ApplyTo", Printf("%d", po.applyTo)) &&
          AddText(options.Get(), "SearchInsideGroups", trueFalse(po.searchInsideGroups)) &&
@@ -285,11 +288,11 @@ bool WriteSavedSets(IXMLFile* xml, const TSavedSets& sets) {
     if (!ok) return false;
     for (const auto& group : set.GetValues()) {
       YCOMPtr<IXMLFileNode> values;
-      if (!AddText(element.Get(), "Values", TXString(), &values)) return false;
+      if (!AddChild(element.Get(), "Values", TXString(), values)) return false;
       values->SetNodeAttributeValue(TXString("Name"), group.first);
       for (const auto& value : group.second) {
         YCOMPtr<IXMLFileNode> node;
-        if (!AddText(values.Get(), "Value", value.second, &node)) return false;
+        if (!AddChild(values.Get(), "Value", value.second, node)) return false;
         node->SetNodeAttributeValue(TXString("Name"), value.first);
       }
     }
