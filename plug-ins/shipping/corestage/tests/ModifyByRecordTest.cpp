@@ -3,6 +3,7 @@
 // operations on small documents made here: colours by a gradient resource,
 // a gradient made again from its saved definition, resize, extrude and
 // elevate by a record field, with where the geometry lands.
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +13,7 @@
 #include "HostServices.h"
 #include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
+#include "modifybyrecord/SelectionContext.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -37,8 +39,8 @@ class ModifyByRecordTest : public CorestageTest {
     CorestageTest::TearDown();
   }
   // A rectangle with a record of format "Data" whose real field "Value" holds v.
-  KDObjectHandle Box(double left, double bottom, double right, double top, double v) {
-    ydhost::Object& o = Doc().NewObject(ydhost::kBoxNode);
+  KDObjectHandle Box(double left, double bottom, double right, double top, double v, ydhost::ObjectId in = 0) {
+    ydhost::Object& o = Doc().NewObject(ydhost::kBoxNode, in);
     o.box = WorldRect{top, left, bottom, right};
     KDObjectHandle h = ydhost::Document::HandleOf(o.id);
     Attach(h, v);
@@ -395,6 +397,49 @@ TEST_F(ModifyByRecordTest, ElevateLiftsALineIntoA3DPolygon) {
   EXPECT_DOUBLE_EQ(polys[0]->verts3[0].z, z);
   EXPECT_TRUE(RecordOf(ydhost::Document::HandleOf(polys[0]->id)));
   EXPECT_EQ(Doc().Find(ydhost::Document::IdOf(lh)), nullptr);
+}
+
+TEST_F(ModifyByRecordTest, TheContextReachesIntoGroupsAndExtrudeReplacesThem) {
+  const ydhost::ObjectId group = Doc().NewObject(ydhost::kGroupNode).id;
+  Box(0, 0, 1, 1, 1, group);
+  Box(2, 0, 3, 1, 2, group);
+  Box(5, 0, 6, 1, 5);
+  ydhost::Object& bare = Doc().NewObject(ydhost::kBoxNode);  // no record: not collected
+  bare.box = WorldRect{1, 8, 0, 9};
+
+  CSelectionContext context;
+  context.Collect(SProcessOptions{0, true, true});
+  ASSERT_EQ(context.GetObjects().size(), 3u);
+  EXPECT_EQ(context.GetContainerIndices(), (std::vector<int32_t>{0, 0, -1}));
+  ASSERT_EQ(context.GetContainers().size(), 1u);
+  EXPECT_EQ(context.GetContainers()[0].container, ydhost::Document::HandleOf(group));
+  std::vector<SRecordChoice> choices;
+  context.CollectRecordChoices(choices, false);
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(choices[0].name.GetStdString(), "Data");
+  EXPECT_TRUE(choices[0].fields.empty());
+
+  // Only what is selected, then not into groups.
+  context.Collect(SProcessOptions{1, true, true});
+  EXPECT_FALSE(context.HasObjects());
+  context.Collect(SProcessOptions{0, false, true});
+  ASSERT_EQ(context.GetObjects().size(), 1u);
+
+  context.Collect(SProcessOptions{0, true, true});
+  CSavedSetData store;
+  COperationExtrude extrude(nullptr, &store, 56);
+  extrude.LoadSettings(false);
+  context.Apply(choices[0], TXString("Value"), &extrude);
+  EXPECT_EQ(Doc().Find(group), nullptr);  // its objects were replaced
+  std::vector<const ydhost::Object*> extrudes = All(ydhost::kExtrudeNode);
+  ASSERT_EQ(extrudes.size(), 3u);
+  std::vector<double> tops;
+  for (const ydhost::Object* e : extrudes) tops.push_back(e->top / TextAsLength(TXString("1")));
+  std::sort(tops.begin(), tops.end());
+  EXPECT_NEAR(tops[0], 1, 1e-9);
+  EXPECT_NEAR(tops[1], 2, 1e-9);
+  EXPECT_NEAR(tops[2], 5, 1e-9);
+  EXPECT_NE(Doc().Find(bare.id), nullptr);
 }
 
 }  // namespace
