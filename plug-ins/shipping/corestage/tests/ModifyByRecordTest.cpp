@@ -406,6 +406,7 @@ TEST_F(ModifyByRecordTest, TheContextReachesIntoGroupsAndExtrudeReplacesThem) {
   Box(5, 0, 6, 1, 5);
   ydhost::Object& bare = Doc().NewObject(ydhost::kBoxNode);  // no record: not collected
   bare.box = WorldRect{1, 8, 0, 9};
+  const ydhost::ObjectId bareId = bare.id;
 
   CSelectionContext context;
   context.Collect(SProcessOptions{0, true, true});
@@ -439,7 +440,7 @@ TEST_F(ModifyByRecordTest, TheContextReachesIntoGroupsAndExtrudeReplacesThem) {
   EXPECT_NEAR(tops[0], 1, 1e-9);
   EXPECT_NEAR(tops[1], 2, 1e-9);
   EXPECT_NEAR(tops[2], 5, 1e-9);
-  EXPECT_NE(Doc().Find(bare.id), nullptr);
+  EXPECT_NE(Doc().Find(bareId), nullptr);
 }
 
 }  // namespace
