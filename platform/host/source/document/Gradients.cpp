@@ -13,6 +13,11 @@
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 namespace ydhost {
 namespace {
@@ -138,6 +143,46 @@ void Install(Host& host) {
   sdk.On<AreCoplanar>(&Coplanar);
 }
 HostPart part("gradients and record-command geometry", &Install);
+
+// gradient <name> (<spot> <red> <green> <blue>)...: a gradient resource with
+// those segments (spots 0..1, colour components 0..255), for sessions whose
+// commands colour by a gradient.
+int CmdGradient(Session& s, const std::vector<std::string>& args) {
+  if (args.size() < 5 || (args.size() - 1) % 4 != 0) {
+    s.Fail("usage: gradient <name> (<spot> <red> <green> <blue>)...");
+    return 1;
+  }
+  std::vector<double> numbers;
+  for (size_t i = 1; i < args.size(); ++i) {
+    char* end = nullptr;
+    const double v = std::strtod(args[i].c_str(), &end);
+    if (!end || *end || !std::isfinite(v)) {
+      s.Fail("gradient: not a number: " + args[i]);
+      return 1;
+    }
+    numbers.push_back(i % 4 == 1 ? v : v / 255.0);
+  }
+  Document& doc = s.host.Doc();
+  std::u16string name = FromUtf8(args[0]);
+  if (doc.FindNamed(name)) {
+    s.Fail("gradient: the name " + args[0] + " is taken");
+    return 1;
+  }
+  Object& g = doc.NewResource(kGradientNode, name);
+  g.verts3.clear();
+  for (size_t i = 0; i + 3 < numbers.size(); i += 4) {
+    if (!Unit(numbers[i]) || !Unit(numbers[i + 1]) || !Unit(numbers[i + 2]) || !Unit(numbers[i + 3])) {
+      s.Fail("gradient: spots lie in 0..1 and colours in 0..255");
+      return 1;
+    }
+    g.verts3.push_back(WorldPt3{numbers[i], 0.5, 0});
+    g.verts3.push_back(WorldPt3{numbers[i + 1], numbers[i + 2], numbers[i + 3]});
+  }
+  s.out << "gradient " << args[0] << ": " << numbers.size() / 4 << " segments\n";
+  return 0;
+}
+SessionCommand gradientCmd("gradient", "gradient <name> (<spot> <red> <green> <blue>)...  adds a gradient resource",
+                           &CmdGradient);
 
 }  // namespace
 }  // namespace ydhost

@@ -314,6 +314,11 @@ void WriteUserSavedSets() {
   // A document that could not be built whole is not written: the file
   // keeps the sets it held.
   if (!WriteSavedSets(xml.Get(), UserSavedSets())) return;
+  // The user's settings folder may not exist yet on a first run.
+  YCOMPtr<IFolderIdentifier> folder;
+  bool exists = false;
+  if (file->GetFolder(&folder) == kFilingOK && folder && folder->ExistsOnDisk(exists) == kFilingOK && !exists)
+    folder->CreateOnDisk();
   xml->WriteFile(file.Get(), 0);
 }
 
