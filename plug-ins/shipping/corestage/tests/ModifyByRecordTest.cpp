@@ -215,6 +215,29 @@ TEST_F(ModifyByRecordTest, TheUserCopyIsWrittenAndReadAgain) {
   EXPECT_TRUE(ApplicationSavedSets().empty());
 }
 
+TEST_F(ModifyByRecordTest, AFailedWriteKeepsTheEarlierSets) {
+  CSavedSetData set;
+  set.SetOperationType(3);
+  StoreUserSavedSet(TXString("Kept"), set);
+  WriteUserSavedSets();
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_EQ(file->SetInStandardFolder(3, true, SavedSetsFileName()), 0);
+  TXString path;
+  ASSERT_EQ(file->GetFileFullPath(path), 0);
+  // The temporary file cannot be made: the write fails before the file is touched.
+  const std::filesystem::path blocker = path.GetStdString() + ".tmp";
+  std::filesystem::create_directories(blocker);
+  UserSavedSets().clear();
+  StoreUserSavedSet(TXString("Lost"), set);
+  WriteUserSavedSets();
+  std::filesystem::remove_all(blocker);
+  LoadSavedSets();
+  CSavedSetData out;
+  EXPECT_TRUE(GetSavedSet(TXString("Kept"), out));
+  EXPECT_FALSE(GetSavedSet(TXString("Lost"), out));
+}
+
 // ---- operations
 
 TEST_F(ModifyByRecordTest, SetObjectColorSetsOneAttributeAndResetsAlways) {
