@@ -11,3 +11,12 @@ struct HostUnitsRecord {
   double unitsPerFoot = 0;    // document units in a foot
   double unitsPerInch = 0;    // document units in an inch
 };
+
+// The units record of ISDK::GetDocumentUnits: the length of one document
+// unit in millimetres, then the unit kind (2 for feet-and-inches units,
+// whose values count feet), then the unit's mark.
+struct HostDocumentUnits {
+  double unitLengthMM = 1;
+  int16_t unitKind = 0;
+  TXString name;
+};

@@ -343,10 +343,9 @@ class XmlFile final : public HostObject<IXMLFile> {
     std::string bytes;
     if (p.empty()) return kFilingBadArgument;
     if (YDError e = Dump(bytes)) return e;
-    NoteFolderChange();
-    std::ofstream out(p, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-    return out ? kFilingOK : kFilingIOError;
+    // Through a temporary file and a rename: a write that fails half-way
+    // keeps the file's earlier content.
+    return ReplaceFileContent(p, bytes) ? kFilingOK : kFilingIOError;
   }
   YDError WriteBuffer(IXMLFileIOBuffer* buffer, int32_t) override {
     std::string bytes;

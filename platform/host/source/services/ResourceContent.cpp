@@ -317,6 +317,15 @@ void Install(Host& host) {
     Host& h = *Host::Current();
     State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
   });
+  // Selecting by name in a dialog's pop-up is choosing in the content bound
+  // to it; a name the content lacks leaves the choice as it was.
+  sdk.On<SelectResourcePopupItem>([](int32_t dialog, int32_t control, const TXString& name) {
+    auto& dialogs = State(*Host::Current()).dialogs;
+    auto it = dialogs.find({dialog, control});
+    if (it == dialogs.end() || !it->second.content) return;
+    bool found = false;
+    it->second.content->SelectItemByName(name, found);
+  });
   ContentState& state = State(host);
   if (!state.listening) {
     state.listening = true;

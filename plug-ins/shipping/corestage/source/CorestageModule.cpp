@@ -9,6 +9,7 @@
 #include "migrationmanager/ExtMenuMigrationManager.h"
 #include "migrationmanager/MigrationManagerSupport.h"
 #include "migrationmanager/MigrationManagerTests.h"
+#include "modifybyrecord/ModifyByRecordCommand.h"
 #include "objimport/ObjImportService.h"
 #include "recordformat/RecordFormatCommands.h"
 
@@ -36,6 +37,8 @@ bool Owns(IYDUnknown* object) {
 
 // Rows of the commands that are not built yet join in their place.
 const ClassRow kClasses[] = {
+    {YDIID::FromString("{792D2BB8-4B1F-4FF8-8C99-9AB47F32B225}"), &IID_ExtensionKindMenu,
+     &Create<ModifyByRecord::CExtMenuModifyByRecord>, &Owns<ModifyByRecord::CExtMenuModifyByRecord>},
     {YDIID::FromString("{8272F39D-6074-4ACB-9647-6F97206091BC}"), &IID_ExtensionKindMenu,
      &Create<SplitRecordFormat::CExtMenuSplitRecordFormat>, &Owns<SplitRecordFormat::CExtMenuSplitRecordFormat>},
     {YDIID::FromString("{2A8F1FD3-8BDC-4C23-9C41-A09DCE05967F}"), &IID_ExtensionKindMenu,

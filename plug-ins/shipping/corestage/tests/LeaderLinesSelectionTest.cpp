@@ -3,6 +3,7 @@
 // named by object property 33: where their label, shoulder and leader start
 // land in the drawing, and where a "Leader Line" goes when its label moves.
 #include <cmath>
+#include <map>
 #include <cstring>
 #include <sstream>
 
@@ -147,6 +148,51 @@ TEST_F(LeaderLinesSelectionTest, DetailBubbleLeaderStartsAtItsEnd) {
   ExpectAt(start, 40, 60);
   ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
   EXPECT_NEAR(std::hypot(shoulder.x - 10, shoulder.y - 20), std::hypot(5.0, 15.0), 1e-9);
+}
+
+
+// The first object taken decides the working plane: on a plane standing
+// upright (ref 7) the others must share it; on the layer plane the others
+// must have none or one that lies in the layer plane (ref 9 is the layer
+// plane lifted by 0). Objects off the plane are skipped.
+TEST_F(LeaderLinesSelectionTest, TheFirstObjectsWorkingPlaneWins) {
+  Run("place \"Leader Line\" 100 50 as a");
+  Run("place \"Leader Line\" 200 20 as b");
+  Run("place \"Leader Line\" 300 20 as c");
+  std::map<KDObjectHandle, int32_t> refs;
+  host.SDK().On<YDFC::SDKOps::GetObjectPlanarRef>([&refs](KDObjectHandle h, int32_t& out) {
+    auto it = refs.find(h);
+    if (it == refs.end()) return false;
+    out = it->second;
+    return true;
+  });
+  host.SDK().On<YDFC::SDKOps::GetPlanarRefMatrix>([](int32_t ref, TransformMatrix& out) {
+    out = TransformMatrix();
+    if (ref == 7) {  // x along x, y up, normal along -y
+      out.mat[1][1] = 0, out.mat[1][2] = 1, out.mat[2][1] = -1, out.mat[2][2] = 0;
+      out.mat[3][1] = 500;
+    }
+    return true;
+  });
+  struct Case {
+    int32_t a, b, c;  // 0: no plane
+    bool onPlane;
+    size_t taken;
+  } cases[] = {{7, 7, 0, true, 2}, {7, 9, 7, true, 2}, {0, 7, 9, false, 2}, {9, 0, 0, false, 3}, {0, 0, 7, false, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.a) + " " + std::to_string(c.b) + " " + std::to_string(c.c));
+    refs.clear();
+    if (c.a) refs[Labelled("a")] = c.a;
+    if (c.b) refs[Labelled("b")] = c.b;
+    if (c.c) refs[Labelled("c")] = c.c;
+    Run("select a b c");
+    bool skipped = false;
+    ASSERT_TRUE(GetLeaderLinesSelection().Collect(skipped));
+    EXPECT_EQ(GetLeaderLinesSelection().IsOnPlane(), c.onPlane);
+    EXPECT_EQ(GetLeaderLinesSelection().GetPlaneRef(), c.onPlane ? 7 : 0);
+    EXPECT_EQ(GetLeaderLinesSelection().GetEntryCount(), c.taken);
+    EXPECT_EQ(skipped, c.taken < 3);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 namespace {
 
+const YDIID kModifyClass = YDIID::FromString("{792D2BB8-4B1F-4FF8-8C99-9AB47F32B225}");
 const YDIID kSplitClass = YDIID::FromString("{8272F39D-6074-4ACB-9647-6F97206091BC}");
 const YDIID kMergeClass = YDIID::FromString("{2A8F1FD3-8BDC-4C23-9C41-A09DCE05967F}");
 const YDIID kAlignClass = YDIID::FromString("{03040D80-FE73-4DB3-A55F-73D658B1498C}");
@@ -31,24 +32,24 @@ class ModuleEntryTest : public ::testing::Test {
 TEST_F(ModuleEntryTest, RegistersItsRowsInOrder) {
   ASSERT_EQ(module->version(), 2500);
   const auto& regs = module->registrations;
-  ASSERT_EQ(regs.size(), 9u);
-  const YDIID classes[] = {kSplitClass, kMergeClass, kAlignClass, kAlignToolClass, kMenuClass};
-  for (size_t i = 0; i < 5; ++i) {
+  ASSERT_EQ(regs.size(), 10u);
+  const YDIID classes[] = {kModifyClass, kSplitClass, kMergeClass, kAlignClass, kAlignToolClass, kMenuClass};
+  for (size_t i = 0; i < 6; ++i) {
     EXPECT_EQ(regs[i].classID, classes[i]) << i;
-    EXPECT_EQ(regs[i].kind, i == 3 ? IID_ExtensionKindTool : IID_ExtensionKindMenu) << i;
+    EXPECT_EQ(regs[i].kind, i == 4 ? IID_ExtensionKindTool : IID_ExtensionKindMenu) << i;
     EXPECT_FALSE(regs[i].provider) << i;
   }
-  EXPECT_EQ(regs[5].classID, kServiceClass);
-  EXPECT_TRUE(regs[5].provider);
+  EXPECT_EQ(regs[6].classID, kServiceClass);
+  EXPECT_TRUE(regs[6].provider);
   // The migration manager's command, its participants' service and its
   // system test follow.
-  EXPECT_EQ(regs[6].classID, YDIID::FromString("{91CEB495-DF5F-43A8-8871-02F34E6D8CCA}"));
-  EXPECT_EQ(regs[6].kind, IID_ExtensionKindMenu);
-  EXPECT_EQ(regs[7].classID, YDIID::FromString("{9B9B6BFD-079C-476A-9380-CC54FAEB2DFC}"));
-  EXPECT_TRUE(regs[7].provider);
-  EXPECT_EQ(regs[8].classID, YDIID::FromString("{019D3D7C-09B1-4537-A7DB-1A9A2028894B}"));
-  EXPECT_EQ(regs[8].kind, IID_ExtensionKindSystemTest);
-  EXPECT_FALSE(regs[8].provider);
+  EXPECT_EQ(regs[7].classID, YDIID::FromString("{91CEB495-DF5F-43A8-8871-02F34E6D8CCA}"));
+  EXPECT_EQ(regs[7].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[8].classID, YDIID::FromString("{9B9B6BFD-079C-476A-9380-CC54FAEB2DFC}"));
+  EXPECT_TRUE(regs[8].provider);
+  EXPECT_EQ(regs[9].classID, YDIID::FromString("{019D3D7C-09B1-4537-A7DB-1A9A2028894B}"));
+  EXPECT_EQ(regs[9].kind, IID_ExtensionKindSystemTest);
+  EXPECT_FALSE(regs[9].provider);
   EXPECT_TRUE(violations.empty());
 }
 

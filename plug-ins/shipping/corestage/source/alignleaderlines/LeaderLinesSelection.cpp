@@ -167,16 +167,39 @@ bool CLeaderLinesSelection::Collect(bool& skipped) {
   skipped = false;
   fEntries.clear();
   fViewMatrix = YDTransformMatrix();
+  fUsePlane = false;
+  fPlaneRef = 0;
+  fPlaneMatrix = YDTransformMatrix();
   if (!gSDK) return false;
+  const TransformMatrix identity;
+  bool isFirst = true;
   for (KDObjectHandle container : Containers())
     for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) {
       if (!JD_IsObjectSelected(gHostCallBack, h)) continue;
       SLeaderLineEntry entry;
       entry.handle = h;
-      if (Prepare(entry))
-        fEntries.push_back(entry);
-      else
+      if (!Prepare(entry)) {
         skipped = true;
+        continue;
+      }
+      // The first object decides the plane; the others must share it.
+      int32_t planeRef = 0;
+      TransformMatrix plane;
+      const bool hasPlane = gSDK->GetObjectPlanarRef(h, planeRef) && gSDK->GetPlanarRefMatrix(planeRef, plane);
+      TransformMatrix scratch;
+      if (isFirst) {
+        if (hasPlane && !gSDK->AreCoplanar(plane, identity, scratch)) {
+          fUsePlane = true;
+          fPlaneRef = planeRef;
+          fPlaneMatrix = YDTransformMatrix(plane);
+        }
+        isFirst = false;
+      } else if (fUsePlane ? !(hasPlane && gSDK->AreCoplanar(plane, *fPlaneMatrix.GetHostMatrix(), scratch))
+                           : (hasPlane && !gSDK->AreCoplanar(plane, identity, scratch))) {
+        skipped = true;
+        continue;
+      }
+      fEntries.push_back(entry);
     }
   // With the plan rotated the alignment works in the current container's
   // view: every point goes through its matrix and back.
@@ -194,11 +217,20 @@ void CLeaderLinesSelection::SelectAll(bool select) {
 }
 
 YDPoint2D CLeaderLinesSelection::LocalToPlanar(size_t entry, const YDPoint2D& local) const {
-  return fEntries[entry].entityMatrix.TransformPoint2D(local);
+  if (!fUsePlane) return fEntries[entry].entityMatrix.TransformPoint2D(local);
+  const YDFC::Math::YDPoint3D world = fEntries[entry].entityMatrix.TransformPoint(YDFC::Math::YDPoint3D(local.x, local.y, 0));
+  WorldPt planar;
+  gSDK->WorldToPlanarPoint(fPlaneRef, WorldPt3{world.x, world.y, world.z}, planar);
+  return YDPoint2D(planar.x, planar.y);
 }
 
 YDPoint2D CLeaderLinesSelection::PlanarToLocal(size_t entry, const YDPoint2D& p) const {
-  return fEntries[entry].entityMatrix.InverseTransformPoint2D(p);
+  if (!fUsePlane) return fEntries[entry].entityMatrix.InverseTransformPoint2D(p);
+  WorldPt3 world;
+  gSDK->PlanarToWorldPoint(fPlaneRef, Host(p), world);
+  const YDFC::Math::YDPoint3D local =
+      fEntries[entry].entityMatrix.InverseTransformPoint(YDFC::Math::YDPoint3D(world.x, world.y, world.z));
+  return YDPoint2D(local.x, local.y);
 }
 
 namespace {

@@ -42,6 +42,10 @@ class CLeaderLinesSelection {
   size_t GetEntryCount() const { return fEntries.size(); }
   const SLeaderLineEntry& GetEntry(size_t index) const { return fEntries[index]; }
   bool HasViewMatrix() const { return !fViewMatrix.IsIdentity(); }
+  // The first object taken lies on a working plane other than the layer's:
+  // every point is then read and written on that plane.
+  bool IsOnPlane() const { return fUsePlane; }
+  int32_t GetPlaneRef() const { return fPlaneRef; }
 
   bool GetShoulderPoint(size_t entry, YDPoint2D& out) const;
   bool GetLabelPoint(size_t entry, YDPoint2D& out, bool labelOnly) const;
@@ -63,6 +67,9 @@ class CLeaderLinesSelection {
 
   std::vector<SLeaderLineEntry> fEntries;
   YDTransformMatrix fViewMatrix;
+  bool fUsePlane = false;
+  int32_t fPlaneRef = 0;
+  YDTransformMatrix fPlaneMatrix;
 };
 
 // The module's one selection, handed from the menu command to the tool.

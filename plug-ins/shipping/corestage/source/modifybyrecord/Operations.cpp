@@ -1,0 +1,682 @@
+#include "modifybyrecord/Operations.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstdio>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "HostUnits.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/math/YDPolygon3D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace ModifyByRecord::Data {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDPolygon2D;
+using YDFC::Math::YDPolygon3D;
+using YDFC::Math::YDTransformMatrix;
+using YDFC::Tools::CRGBColor;
+using namespace YDFC::YDObjects;
+using namespace YDFC::YDUI;
+
+namespace {
+
+constexpr int16_t kLine = 2, kRectangle = 3, kOval = 4, kPolygon = 5, kArc = 6, kGroup = 11, kRoundRect = 13,
+                  kSymbol = 15, kLocus2D = 17, kPolyline = 21, kExtrudeType = 24, kPolygon3D = 25, kRecord = 48;
+constexpr int16_t kColorList = 12001;
+constexpr int32_t kOrdinary = kRecordKindOrdinary;
+
+TXString Key(const char* prefix, int i, const char* suffix) {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, "%s_%d%s", prefix, i, suffix);
+  return TXString(buffer);
+}
+
+// Gradient segment key G(i) followed by a suffix.
+TXString GradientKey(int i, const char* suffix) { return Key("GradientDefData", i, suffix); }
+
+const TXString kGradientSection("ColorGradient");
+
+// 8-bit components of a colour given as three reals 0..1, truncated.
+CRGBColor ColorFromReals(double r, double g, double b) {
+  auto byte = [](double c) { return uint8_t(std::clamp(int(c * 255), 0, 255)); };
+  return CRGBColor(byte(r), byte(g), byte(b));
+}
+
+void FillApplyToMenu(YDPullDownMenuCtrl* menu) {
+  if (!menu) return;
+  menu->DeleteAllItems();
+  for (int16_t i = 1; i <= 4; ++i) menu->AddItem(TXIndexedResourceString(kColorList, i, 2));
+}
+
+double UnitsPerInch() {
+  double u = 1;
+  gSDK->GetHostVariable(152, &u);
+  return u;
+}
+
+// A number of inches (feet in a feet-and-inches document) as a length.
+double InchesAsLength(double v) {
+  HostDocumentUnits units;
+  gSDK->GetDocumentUnits(&units);
+  if (units.unitKind == 2) v *= 12;
+  return v * 25.4 / UnitsPerInch();
+}
+
+WorldRect EmptyRect() {
+  WorldRect r;
+  r.left = r.bottom = DBL_MAX;
+  r.right = r.top = -DBL_MAX;
+  return r;
+}
+
+WorldPt BoundsCentre(KDObjectHandle object) {
+  WorldRect r = EmptyRect();
+  gSDK->GetObjectBounds(object, r);
+  WorldPt c;
+  if (r.left <= r.right && r.bottom <= r.top) {
+    c.x = (r.left + r.right) / 2;
+    c.y = (r.bottom + r.top) / 2;
+  }
+  return c;
+}
+
+}  // namespace
+
+// ---- base
+
+int32_t COperation::DialogID() const { return fDialog ? fDialog->GetDialogID() : 0; }
+
+int32_t COperation::ReadApplyTo(const char* section) const {
+  int32_t v = fStore->GetInt(TXString(section), TXString("ApplyTo"), 0);
+  return (v > 3 || v < 0) ? 0 : v;
+}
+
+void COperation::SetObjectColor(KDObjectHandle object, int32_t applyTo, const CRGBColor& color) {
+  YDObjectAttr attr(object);
+  if (applyTo >= kFillBack && applyTo <= kPenFore) {
+    gSDK->RecordObjectBeforeChange(object);
+    switch (applyTo) {
+      case kFillBack: attr.SetFillBackColor(color); break;
+      case kFillFore: attr.SetFillForeColor(color); break;
+      case kPenBack: attr.SetPenBackColor(color); break;
+      default: attr.SetPenForeColor(color); break;
+    }
+  }
+  gSDK->ResetObject(object);
+}
+
+// ---- colour by gradient
+
+COperationColorGradient::COperationColorGradient(YDDialog* dialog, CSavedSetData* store, int32_t applyToID,
+                                                 int32_t lowerID, int32_t upperID, int32_t gradientID)
+    : COperation(dialog, store), fGradientPopup(gradientID) {
+  if (fDialog) {
+    fApplyToControl = fDialog->GetPullDownMenuCtrlByID(applyToID);
+    fLowerControl = fDialog->GetEditRealCtrlByID(lowerID);
+    fUpperControl = fDialog->GetEditRealCtrlByID(upperID);
+  }
+  fContent = QueryHostInterface<Yardlow::IResourceManagerContent>(IID_IResourceManagerContent);
+  if (!fContent) return;
+  fContent->SetResourceType(120);
+  gSDK->AttachResourceContent(DialogID(), fGradientPopup, fContent.Get());
+  const TXString name = fStore->GetString(kGradientSection, TXString("GradientName"), TXString());
+  gSDK->SelectResourcePopupItem(DialogID(), fGradientPopup, name);
+  // Without a dialog the content is the only pop-up there is.
+  if (!fDialog && !name.IsEmpty()) fContent->SelectItem(name);
+}
+
+COperationColorGradient::~COperationColorGradient() = default;
+
+KDObjectHandle COperationColorGradient::SelectedGradient() {
+  return fContent ? fContent->GetSelectedResource(3) : nullptr;
+}
+
+void COperationColorGradient::LoadSettings(bool interactive) {
+  fApplyTo = ReadApplyTo("ColorGradient");
+  fLowerBound = fStore->GetReal(kGradientSection, TXString("LowerBound"), 0);
+  fUpperBound = fStore->GetReal(kGradientSection, TXString("UpperBound"), 100);
+  FillApplyToMenu(fApplyToControl);
+  TXString name = fStore->GetString(kGradientSection, TXString("GradientName"), TXString());
+  if (name.IsEmpty()) return;
+  KDObjectHandle gradient = SelectedGradient();
+  if ((gradient && MatchesStoredDefinition(gradient)) ||
+      fStore->GetInt(kGradientSection, TXString("GradientDefSegments"), 0) <= 0)
+    return;
+  if (interactive) {
+    TXString question = TXIndexedResourceString(12000, 10, 2);
+    question.Replace(TXString("^0"), name);
+    if (YDDialog::AlertQuestion(question, TXIndexedResourceString(12000, 11, 2), 0, TXString(), TXString(), TXString(),
+                                TXString()) != 1)
+      return;
+  }
+  CreateGradientFromStoredDefinition(name);
+}
+
+bool COperationColorGradient::MatchesStoredDefinition(KDObjectHandle gradient) const {
+  const int n = gSDK->CountGradientSegments(gradient);
+  if (n != fStore->GetInt(kGradientSection, TXString("GradientDefSegments"), 0)) return false;
+  auto near = [](double a, double b) { return std::fabs(a - b) < 1e-6; };
+  for (int i = 1; i <= n; ++i) {
+    double spot = 0, mid = 0, r = 0, g = 0, b = 0;
+    gSDK->GetGradientSegment(gradient, int16_t(i), spot, mid, r, g, b);
+    const CRGBColor stored = fStore->GetColor(kGradientSection, GradientKey(i - 1, "_Color"), CRGBColor());
+    if (!near(spot, fStore->GetReal(kGradientSection, GradientKey(i - 1, "_SpotPos"), 0)) ||
+        !near(mid, fStore->GetReal(kGradientSection, GradientKey(i - 1, "_MidPos"), 0)) ||
+        !near(r, stored.GetRed() / 255.0) || !near(g, stored.GetGreen() / 255.0) || !near(b, stored.GetBlue() / 255.0))
+      return false;
+  }
+  return true;
+}
+
+KDObjectHandle COperationColorGradient::CreateGradientFromStoredDefinition(TXString& name) {
+  KDObjectHandle gradient = gSDK->CreateGradientResource(name);
+  if (!gradient) return nullptr;
+  gSDK->GetObjectName(gradient, name);
+  const int n = fStore->GetInt(kGradientSection, TXString("GradientDefSegments"), 0);
+  for (int i = 0; i < n; ++i) {
+    const double spot = fStore->GetReal(kGradientSection, GradientKey(i, "_SpotPos"), 0);
+    const double mid = fStore->GetReal(kGradientSection, GradientKey(i, "_MidPos"), 0);
+    const CRGBColor c = fStore->GetColor(kGradientSection, GradientKey(i, "_Color"), CRGBColor());
+    const int16_t added =
+        gSDK->AddGradientSegment(gradient, spot, mid, c.GetRed() / 255.0, c.GetGreen() / 255.0, c.GetBlue() / 255.0);
+    if (i == 0) {
+      // The new resource came with the host's own segments: only ours stay.
+      for (int16_t s = gSDK->CountGradientSegments(gradient); s >= 1; --s)
+        if (s != added) gSDK->DeleteGradientSegment(gradient, s);
+    }
+  }
+  gSDK->RecordNewObjectForUndo(gradient);
+  return gradient;
+}
+
+void COperationColorGradient::OnControlEvent(int32_t controlID, YDDialogEventArgs*) {
+  if (fApplyToControl && controlID == fApplyToControl->GetControlID()) {
+    const int32_t v = fApplyToControl->GetSelectedIndex();
+    if (v != fApplyTo) fChanged = true;
+    fApplyTo = v;
+  } else if (fLowerControl && controlID == fLowerControl->GetControlID()) {
+    const double v = fLowerControl->GetEditReal(YDEditRealCtrl::kEditControlReal);
+    if (v != fLowerBound) fChanged = true;
+    fLowerBound = v;
+  } else if (fUpperControl && controlID == fUpperControl->GetControlID()) {
+    const double v = fUpperControl->GetEditReal(YDEditRealCtrl::kEditControlReal);
+    if (v != fUpperBound) fChanged = true;
+    fUpperBound = v;
+  }
+}
+
+void COperationColorGradient::UpdateControls() {
+  if (fApplyToControl) fApplyToControl->SelectItem(int16_t(fApplyTo));
+  if (fLowerControl) fLowerControl->SetEditReal(fLowerBound, YDEditRealCtrl::kEditControlReal);
+  if (fUpperControl) fUpperControl->SetEditReal(fUpperBound, YDEditRealCtrl::kEditControlReal);
+}
+
+void COperationColorGradient::StoreSettings() {
+  if (!fChanged) return;
+  fStore->SetInt(kGradientSection, TXString("ApplyTo"), fApplyTo);
+  fStore->SetReal(kGradientSection, TXString("LowerBound"), fLowerBound);
+  fStore->SetReal(kGradientSection, TXString("UpperBound"), fUpperBound);
+  KDObjectHandle gradient = SelectedGradient();
+  if (!gradient) return;
+  TXString name;
+  gSDK->GetObjectName(gradient, name);
+  fStore->SetString(kGradientSection, TXString("GradientName"), name);
+  const int n = gSDK->CountGradientSegments(gradient);
+  if (n <= 0) return;
+  fStore->SetInt(kGradientSection, TXString("GradientDefSegments"), n);
+  for (int i = 1; i <= n; ++i) {
+    double spot = 0, mid = 0, r = 0, g = 0, b = 0;
+    gSDK->GetGradientSegment(gradient, int16_t(i), spot, mid, r, g, b);
+    fStore->SetReal(kGradientSection, GradientKey(i - 1, "_SpotPos"), spot);
+    fStore->SetReal(kGradientSection, GradientKey(i - 1, "_MidPos"), mid);
+    fStore->SetColor(kGradientSection, GradientKey(i - 1, "_Color"), ColorFromReals(r, g, b));
+  }
+}
+
+bool COperationColorGradient::ApplyToValue(KDObjectHandle object, const SObjectPlacement&, const TXString& text) {
+  return ApplyNumber(object, text.atof());
+}
+
+bool COperationColorGradient::ApplyToRecord(KDObjectHandle object, const SObjectPlacement&, KDObjectHandle record,
+                                            const TXString& fieldName) {
+  return ApplyNumber(object, FieldValueAsNumber(record, fieldName));
+}
+
+double GradientPercent(double start, double end, double t) {
+  const double span = std::fabs(end - start);
+  // Two spots at one position, or equal bounds: the interval's start colour.
+  if (!(span > 0)) return 0;
+  return (t - start) / span * 100;
+}
+
+bool COperationColorGradient::ApplyNumber(KDObjectHandle object, double x) {
+  if (!std::isfinite(x)) return false;
+  const double t = x < fLowerBound ? fLowerBound : std::min(x, fUpperBound);
+  KDObjectHandle gradient = SelectedGradient();
+  if (!gradient) return false;
+  const int n = gSDK->CountGradientSegments(gradient);
+  if (n <= 0) return false;
+  auto spotAt = [&](int i, double preset) {
+    double spot = preset, mid = 0, r = 0, g = 0, b = 0;
+    if (i >= 1 && i <= n) gSDK->GetGradientSegment(gradient, int16_t(i), spot, mid, r, g, b);
+    return spot;
+  };
+  auto colorAt = [&](int i) {
+    double spot = 0, mid = 0, r = 1e100, g = 1e100, b = 1e100;
+    gSDK->GetGradientSegment(gradient, int16_t(i), spot, mid, r, g, b);
+    return ColorFromReals(r, g, b);
+  };
+  // Positions along the gradient map linearly onto [lower, upper].
+  const double range = fUpperBound - fLowerBound;
+  auto lessOrNear = [](double a, double b) { return a <= b || a < b + 1e-7; };
+  for (int i = 0; i <= n; ++i) {
+    const double start = fLowerBound + spotAt(i, 0) * range;
+    const double end = fLowerBound + spotAt(i + 1, 1) * range;
+    if (!lessOrNear(start, t) || !lessOrNear(t, end)) continue;
+    const CRGBColor from = colorAt(std::max(i, 1));
+    const CRGBColor to = colorAt(std::min(i + 1, n));
+    SetObjectColor(object, fApplyTo, CRGBColor(from, to, GradientPercent(start, end, t)));
+    return true;
+  }
+  return false;
+}
+
+// ---- the multiplier operations
+
+CMultiplierOperation::CMultiplierOperation(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID,
+                                           const char* section, const char* key)
+    : COperation(dialog, store), fMultiplierID(multiplierID), fSection(section), fKey(key) {
+  if (fDialog) fMultiplierControl = fDialog->GetEditIntegerCtrlByID(multiplierID);
+}
+
+void CMultiplierOperation::LoadSettings(bool) { fMultiplier = fStore->GetInt(TXString(fSection), TXString(fKey), 1); }
+
+void CMultiplierOperation::StoreSettings() {
+  if (fChanged) fStore->SetInt(TXString(fSection), TXString(fKey), fMultiplier);
+}
+
+void CMultiplierOperation::UpdateControls() {
+  if (fMultiplierControl) fMultiplierControl->SetEditInteger(fMultiplier);
+}
+
+void CMultiplierOperation::OnControlEvent(int32_t controlID, YDDialogEventArgs*) {
+  if (controlID != fMultiplierID || !fMultiplierControl) return;
+  int32_t v = fMultiplierControl->GetEditInteger();
+  if (v == 0) v = 1;
+  if (v != fMultiplier) fChanged = true;
+  fMultiplier = v;
+}
+
+// ---- resize
+
+COperationResize::COperationResize(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID)
+    : CMultiplierOperation(dialog, store, multiplierID, "Resize", "ResizeMultiplier") {}
+
+bool COperationResize::ApplyToValue(KDObjectHandle object, const SObjectPlacement&, const TXString& text) {
+  return ApplyFactor(object, fMultiplier * text.atof());
+}
+
+bool COperationResize::ApplyToRecord(KDObjectHandle object, const SObjectPlacement&, KDObjectHandle record,
+                                     const TXString& fieldName) {
+  return ApplyFactor(object, fMultiplier * FieldValueAsNumber(record, fieldName));
+}
+
+bool COperationResize::ApplyFactor(KDObjectHandle object, double factor) {
+  gSDK->RecordObjectBeforeChange(object);
+  gSDK->NoteObjectChange(object);
+  // A factor beyond the doubles (a huge value times the multiplier) would
+  // send the geometry to infinity: such an object keeps its size.
+  if (std::isfinite(factor)) ScaleObject(object, factor);
+  gSDK->ResetObject(object);
+  return true;
+}
+
+void COperationResize::ScaleObject(KDObjectHandle object, double f) {
+  switch (gSDK->GetObjectType(object)) {
+    case kLine: {
+      WorldPt a, b;
+      if (!gSDK->GetLineEndpoints(object, a, b)) return;
+      const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+      if (len <= 0) return;
+      const double grow = (f * len - len) / 2;
+      const double ux = dx / len, uy = dy / len;
+      a.x -= ux * grow, a.y -= uy * grow, b.x += ux * grow, b.y += uy * grow;
+      gSDK->SetEndPoints(object, a, b);
+      return;
+    }
+    case kRectangle:
+    case kOval:
+    case kRoundRect: {
+      WorldRect r = EmptyRect();
+      gSDK->GetObjectBounds(object, r);
+      if (r.left <= r.right && r.bottom <= r.top) {
+        const double gw = (f * (r.right - r.left) - (r.right - r.left)) / 2;
+        const double gh = (f * (r.top - r.bottom) - (r.top - r.bottom)) / 2;
+        r.left -= gw, r.right += gw, r.bottom -= gh, r.top += gh;
+      }
+      gSDK->SetObjectBounds(object, r);
+      return;
+    }
+    case kPolygon:
+    case kPolyline: {
+      const WorldPt c = BoundsCentre(object);
+      YDPolygon2DObj obj(object);
+      YDPolygon2D poly;
+      obj.GetPolygon(poly);
+      for (size_t i = 0; i < poly.GetVertexCount(); ++i) {
+        YDPoint2D& p = poly.GetVertexAt(i);
+        p = YDPoint2D(c.x + (p.x - c.x) * f, c.y + (p.y - c.y) * f);
+      }
+      obj.SetPolygon(poly);
+      return;
+    }
+    case kArc: {
+      // The arc's centre is its bounding circle's.
+      gSDK->ScaleObject(object, BoundsCentre(object), f, f);
+      return;
+    }
+    case kGroup:
+      for (KDObjectHandle h = gSDK->GetFirstMemberObject(object); h; h = gSDK->GetNextObject(h)) ScaleObject(h, f);
+      return;
+    case kExtrudeType: {
+      const WorldPt c = BoundsCentre(object);
+      YDObject(object).ScaleObject3D(YDPoint3D(c.x, c.y, 0), f, f, f);
+      return;
+    }
+    case kPolygon3D: {
+      WorldCube cube;
+      cube.minX = cube.minY = cube.minZ = DBL_MAX;
+      cube.maxX = cube.maxY = cube.maxZ = -DBL_MAX;
+      gSDK->GetObjectCube(object, cube);
+      YDPoint3D c;
+      if (cube.minX <= cube.maxX) c = YDPoint3D((cube.minX + cube.maxX) / 2, (cube.minY + cube.maxY) / 2,
+                                                (cube.minZ + cube.maxZ) / 2);
+      YDPolygon3DObj obj(object);
+      for (size_t i = 0; i < obj.GetVertexCount(); ++i) {
+        const YDPoint3D p = obj.GetVertex(i);
+        obj.SetVertex(i, YDPoint3D(c.x + (p.x - c.x) * f, c.y + (p.y - c.y) * f, c.z + (p.z - c.z) * f));
+      }
+      return;
+    }
+    default: return;
+  }
+}
+
+// ---- the replacing operations
+
+void CReplacingOperation::Finish(std::vector<SContainerEntry>& containers) {
+  for (const SContainerEntry& entry : containers) {
+    if (!entry.changed || !entry.container) continue;
+    gSDK->RecordObjectBeforeDelete(entry.container);
+    gSDK->DeleteObject(entry.container, true);
+  }
+}
+
+KDObjectHandle CReplacingOperation::WorkingObject(KDObjectHandle object, const SObjectPlacement& placement) {
+  if (!placement.inSymbol) return object;
+  KDObjectHandle copy = gSDK->DuplicateObject(object);
+  if (copy) gSDK->MoveObject(copy, placement.offsetX, placement.offsetY);
+  return copy;
+}
+
+void CReplacingOperation::CopyRecords(KDObjectHandle from, KDObjectHandle to) {
+  for (KDObjectHandle aux = gSDK->GetFirstAuxObject(from); aux; aux = gSDK->GetNextObject(aux)) {
+    if (gSDK->GetObjectType(aux) != kRecord) continue;
+    if (KDObjectHandle copy = gSDK->DuplicateObject(aux)) gSDK->AttachAuxObject(copy, to);
+  }
+}
+
+// ---- extrude
+
+COperationExtrude::COperationExtrude(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID)
+    : CReplacingOperation(dialog, store, multiplierID, "Extrude", "ExtrudeMultiplier") {}
+
+bool COperationExtrude::ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& text) {
+  return ApplyHeight(object, placement, TextAsLength(text));
+}
+
+bool COperationExtrude::ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                                      const TXString& fieldName) {
+  return ApplyHeight(object, placement, FieldValueAsLength(record, fieldName));
+}
+
+bool COperationExtrude::ApplyHeight(KDObjectHandle original, SObjectPlacement placement, const double& value) {
+  const double height = fMultiplier * value;
+  if (!std::isfinite(height)) return false;
+  KDObjectHandle object = WorkingObject(original, placement);
+  if (!object) return false;
+  auto dropCopy = [&] {
+    if (object != original) gSDK->DeleteObject(object, false);
+  };
+  YDTransformMatrix matrix;
+  double base = 0;
+  KDObjectHandle profile = nullptr;
+  switch (gSDK->GetObjectType(object)) {
+    case kExtrudeType: {
+      YDExtrudeObj extrude(object);
+      extrude.GetEntityMatrix(matrix);
+      if (KDObjectHandle p = extrude.GetProfileHandle()) profile = gSDK->DuplicateObject(p);
+      break;
+    }
+    case kRectangle:
+    case kPolygon:
+    case kPolyline: profile = gSDK->DuplicateObject(object); break;
+    case kPolygon3D: {
+      YDPolygon3DObj poly(object);
+      if (poly.GetVertexCount() == 0) break;
+      base = poly.GetVertex(0).z;
+      YDPolygon2DObj flat;
+      for (size_t i = 0; i < poly.GetVertexCount(); ++i) flat.AddVertex(poly.GetVertex(i).x, poly.GetVertex(i).y);
+      flat.SetClosed(poly.IsClosed());
+      profile = flat.GetHandle();
+      break;
+    }
+    default: {
+      KDObjectHandle converted = gSDK->ConvertToPolygon(object, true);
+      if (!converted) break;
+      if (gSDK->GetObjectType(converted) == kPolygon && gSDK->GetVertexCount(converted) >= 3)
+        profile = gSDK->DuplicateObject(converted);
+      gSDK->DeleteObject(converted, false);
+      break;
+    }
+  }
+  if (!profile) {
+    dropCopy();
+    return false;
+  }
+  KDObjectHandle extrude = gSDK->CreateExtrude(base, base + height);
+  if (!extrude) {
+    gSDK->DeleteObject(profile, false);
+    dropCopy();
+    return false;
+  }
+  gSDK->AddObjectToContainer(profile, extrude);
+  YDExtrudeObj wrapped(extrude);
+  wrapped.SetEntityMatrix(matrix);
+  wrapped.SetHeight(height);
+  wrapped.ResetObject();
+  CopyRecords(object, extrude);
+  gSDK->RecordNewObjectForUndo(extrude);
+  gSDK->RecordObjectBeforeDelete(object);
+  gSDK->DeleteObject(object, true);
+  return true;
+}
+
+// ---- elevate
+
+COperationElevate::COperationElevate(YDDialog* dialog, CSavedSetData* store, int32_t multiplierID)
+    : CReplacingOperation(dialog, store, multiplierID, "Elevate", "ElevateMultiplier") {}
+
+bool COperationElevate::ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& text) {
+  return ApplyHeight(object, placement, TextAsLength(text) * fMultiplier);
+}
+
+bool COperationElevate::ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                                      const TXString& fieldName) {
+  return ApplyHeight(object, placement, FieldValueAsLength(record, fieldName) * fMultiplier);
+}
+
+bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement placement, const double& value) {
+  if (!std::isfinite(value)) return false;
+  KDObjectHandle object = WorkingObject(original, placement);
+  if (!object) return false;
+  std::vector<YDPoint3D> vertices;
+  bool relative = false, closed = false;
+  auto takePolygon = [&](KDObjectHandle h) {
+    YDPolygon2DObj poly(h);
+    YDPolygon2D geometry;
+    poly.GetPolygon(geometry);
+    for (size_t i = 0; i < geometry.GetVertexCount(); ++i)
+      vertices.emplace_back(geometry.GetVertexAt(i).x, geometry.GetVertexAt(i).y, 0);
+    closed = poly.IsClosed();
+  };
+  switch (gSDK->GetObjectType(object)) {
+    case kLine: {
+      WorldPt a, b;
+      gSDK->GetLineEndpoints(object, a, b);
+      vertices = {YDPoint3D(a.x, a.y, 0), YDPoint3D(b.x, b.y, 0)};
+      break;
+    }
+    case kLocus2D: {
+      WorldPt p;
+      gSDK->GetVertex(object, 1, p);
+      vertices = {YDPoint3D(p.x, p.y, 0)};
+      break;
+    }
+    case kRectangle: {
+      WorldRect r = EmptyRect();
+      gSDK->GetObjectBounds(object, r);
+      vertices = {YDPoint3D(r.left, r.top, 0), YDPoint3D(r.right, r.top, 0), YDPoint3D(r.right, r.bottom, 0),
+                  YDPoint3D(r.left, r.bottom, 0)};
+      closed = true;
+      break;
+    }
+    case kPolygon: takePolygon(object); break;
+    case kOval:
+    case kArc:
+    case kRoundRect:
+    case kPolyline: {
+      KDObjectHandle converted = gSDK->ConvertToPolygon(object, true);
+      if (converted && gSDK->GetObjectType(converted) == kPolygon) takePolygon(converted);
+      if (converted) gSDK->DeleteObject(converted, false);
+      break;
+    }
+    case kPolygon3D: {
+      YDPolygon3DObj poly(object);
+      for (size_t i = 0; i < poly.GetVertexCount(); ++i) vertices.push_back(poly.GetVertex(i));
+      closed = poly.IsClosed();
+      relative = true;
+      break;
+    }
+    default:
+      if (object != original) {
+        gSDK->DeleteObject(object, false);
+      } else {
+        gSDK->RecordObjectBeforeChange(object);
+        gSDK->MoveObject3D(object, 0, 0, value);
+      }
+      return false;
+  }
+  if (vertices.empty()) {
+    if (object != original) gSDK->DeleteObject(object, false);
+    return false;
+  }
+  for (YDPoint3D& v : vertices) v.z = relative ? v.z + value : value;
+  KDObjectHandle created = nullptr;
+  if (vertices.size() == 1) {
+    created = YDLocus3DObj(vertices[0]).GetHandle();
+  } else {
+    YDPolygon3D geometry(vertices);
+    geometry.SetClosed(closed);
+    created = YDPolygon3DObj(geometry).GetHandle();
+  }
+  if (!created) return false;
+  CopyRecords(object, created);
+  gSDK->ResetObject(created);
+  gSDK->RecordNewObjectForUndo(created);
+  gSDK->RecordObjectBeforeDelete(object);
+  gSDK->DeleteObject(object, true);
+  return true;
+}
+
+// ---- field values
+
+double TextAsLength(const TXString& text) { return InchesAsLength(text.atof()); }
+
+namespace {
+
+double ByType(YDRecordObj& record, const TXString& field, int16_t type, bool asLength) {
+  auto lengthOf = [](double v) { return InchesAsLength(v); };
+  switch (type) {
+    case 1: return double(record.GetFieldLong(field));
+    case 2: return record.GetFieldBool(field) ? 1 : 0;
+    case 3: return asLength ? lengthOf(record.GetFieldReal(field)) : record.GetFieldReal(field);
+    case 20: return record.GetFieldReal(field);
+    case 7:
+    case 10:
+    case 11: return lengthOf(record.GetFieldReal(field));
+    // Areas and volumes are never lengths.
+    case 21: {
+      double factor = 645.16;
+      gSDK->GetHostVariable(176, &factor);
+      return record.GetFieldReal(field) * factor / 645.16;
+    }
+    case 22: {
+      double factor = 16387.064;
+      gSDK->GetHostVariable(180, &factor);
+      return record.GetFieldReal(field) * factor / 16387.064;
+    }
+    default: {
+      const double v = std::atof(record.GetFieldTextValue(field).GetCharPtr());
+      return asLength ? lengthOf(v) : v;
+    }
+  }
+}
+
+}  // namespace
+
+double FieldValueAsNumber(KDObjectHandle record, const TXString& fieldName) {
+  if (!record) return 0;
+  YDRecordObj rec(record, kOrdinary);
+  return ByType(rec, fieldName, rec.GetFieldType(fieldName), false);
+}
+
+double FieldValueAsLength(KDObjectHandle record, const TXString& fieldName) {
+  if (!record) return 0;
+  YDRecordObj rec(record, kOrdinary);
+  int16_t type = rec.GetFieldType(fieldName);
+  if (type == 3) {
+    // A plain number field takes its kind from the format's number style.
+    if (KDObjectHandle format = YDRecordFormatObj::GetRecordFormatHandle(rec.GetFormatName())) {
+      YDRecordObj formatRecord(format, kOrdinary);
+      switch (formatRecord.GetFieldNumStyle(fieldName)) {
+        case 5: case 10: type = 7; break;
+        case 6: type = 20; break;
+        case 8: type = 2; break;
+        case 11: type = 21; break;
+        case 12: type = 22; break;
+        case 4: case 7: case 9: case 13: type = 4; break;
+        default: type = 3; break;
+      }
+    }
+  }
+  return ByType(rec, fieldName, type, true);
+}
+
+}  // namespace ModifyByRecord::Data

@@ -1,0 +1,209 @@
+// Modify by Record's operations: one object per operation type, created by
+// the dialog for the type chosen. An operation owns its pane's controls
+// (borrowed from the dialog), keeps its parameters in the working saved set
+// and applies itself to every collected object by the value of the chosen
+// field. The dialog may be null (no controls): the parameters then come only
+// from the store, which is how the command applies a saved set unattended.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "HostTypes.h"
+#include "IResourceManagerContent.h"
+#include "YCOMPtr.h"
+#include "modifybyrecord/SavedSets.h"
+
+namespace YDFC::YDUI {
+class YDDialog;
+class YDDialogEventArgs;
+class YDPullDownMenuCtrl;
+class YDEditRealCtrl;
+class YDEditIntegerCtrl;
+}  // namespace YDFC::YDUI
+
+namespace ModifyByRecord::Data {
+
+class CSelectionContext;
+
+// Where a collected object lies: the offset of the symbol instances it was
+// found in (vertical first, like a host point) and whether it lies inside a
+// symbol definition.
+struct SObjectPlacement {
+  double offsetY = 0;
+  double offsetX = 0;
+  bool inSymbol = false;
+};
+
+// A group, wall or symbol instance that held collected objects.
+struct SContainerEntry {
+  KDObjectHandle container = nullptr;
+  bool changed = false;
+};
+
+// The colour attribute a colour operation sets.
+enum EApplyTo : int32_t { kFillBack = 0, kFillFore = 1, kPenBack = 2, kPenFore = 3 };
+
+// Operation types as the dialog and the saved sets number them.
+enum EOperationType : int32_t {
+  kColorGradient = 0,
+  kColorRanges = 1,
+  kColorValue = 2,
+  kResize = 3,
+  kExtrude = 4,
+  kElevate = 5,
+};
+
+class COperation {
+ public:
+  COperation(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store) : fDialog(dialog), fStore(store) {}
+  virtual ~COperation() = default;
+  COperation(const COperation&) = delete;
+  COperation& operator=(const COperation&) = delete;
+
+  virtual void LoadSettings(bool interactive) = 0;
+  virtual void Reserved1() {}
+  virtual void StoreSettings() = 0;
+  virtual void SetTarget(CSelectionContext& context, const SRecordChoice& record, const TXString& fieldName) {}
+  virtual void UpdateControls() {}
+  virtual bool IsReady() { return true; }
+  virtual void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) {}
+  virtual bool Reserved2() { return false; }
+  virtual bool Reserved3() { return false; }
+  virtual bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) {
+    return false;
+  }
+  virtual bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                             const TXString& fieldName) {
+    return false;
+  }
+  virtual void Finish(std::vector<SContainerEntry>& containers) {}
+
+  bool IsChanged() const { return fChanged; }
+
+  // Sets one colour attribute of an object (apply-to 0..3) in the open undo
+  // event; any other value sets nothing. The object is reset in every case.
+  static void SetObjectColor(KDObjectHandle object, int32_t applyTo, const YDFC::Tools::CRGBColor& color);
+
+ protected:
+  int32_t DialogID() const;
+  // An "ApplyTo" value of the section; beyond 3 it reads as 0.
+  int32_t ReadApplyTo(const char* section) const;
+
+  YDFC::YDUI::YDDialog* fDialog;
+  CSavedSetData* fStore;
+  bool fChanged = false;
+};
+
+// Colour by the field value's position within [lower, upper] along a
+// gradient resource chosen in the pop-up.
+class COperationColorGradient : public COperation {
+ public:
+  COperationColorGradient(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t applyToID, int32_t lowerID,
+                          int32_t upperID, int32_t gradientID);
+  ~COperationColorGradient() override;
+
+  void LoadSettings(bool interactive) override;
+  void StoreSettings() override;
+  void UpdateControls() override;
+  void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
+  bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
+  bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                     const TXString& fieldName) override;
+
+  bool ApplyNumber(KDObjectHandle object, double x);
+  bool MatchesStoredDefinition(KDObjectHandle gradient) const;
+  KDObjectHandle CreateGradientFromStoredDefinition(TXString& name);
+  // The gradient the pop-up shows, null when none.
+  KDObjectHandle SelectedGradient();
+
+  int32_t GetApplyTo() const { return fApplyTo; }
+  double GetLowerBound() const { return fLowerBound; }
+  double GetUpperBound() const { return fUpperBound; }
+
+ private:
+  YDFC::YDUI::YDPullDownMenuCtrl* fApplyToControl = nullptr;
+  YDFC::YDUI::YDEditRealCtrl* fLowerControl = nullptr;
+  YDFC::YDUI::YDEditRealCtrl* fUpperControl = nullptr;
+  int32_t fGradientPopup;
+  YCOMPtr<Yardlow::IResourceManagerContent> fContent;
+  int32_t fApplyTo = 0;
+  double fLowerBound = 0;
+  double fUpperBound = 100;
+};
+
+// The three geometric operations share one integer multiplier (control 56).
+class CMultiplierOperation : public COperation {
+ public:
+  CMultiplierOperation(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID, const char* section,
+                       const char* key);
+  void LoadSettings(bool interactive) override;
+  void StoreSettings() override;
+  void UpdateControls() override;
+  void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
+  int32_t GetMultiplier() const { return fMultiplier; }
+
+ protected:
+  YDFC::YDUI::YDEditIntegerCtrl* fMultiplierControl = nullptr;
+  int32_t fMultiplierID;
+  const char* fSection;
+  const char* fKey;
+  int32_t fMultiplier = 1;
+};
+
+class COperationResize : public CMultiplierOperation {
+ public:
+  COperationResize(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
+  bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
+  bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                     const TXString& fieldName) override;
+  static void ScaleObject(KDObjectHandle object, double factor);
+
+ private:
+  bool ApplyFactor(KDObjectHandle object, double factor);
+};
+
+// Elevate and Extrude replace objects and delete the containers whose
+// objects they replaced.
+class CReplacingOperation : public CMultiplierOperation {
+ public:
+  using CMultiplierOperation::CMultiplierOperation;
+  void Finish(std::vector<SContainerEntry>& containers) override;
+
+ protected:
+  // The object to work on: a moved copy for one inside a symbol definition.
+  static KDObjectHandle WorkingObject(KDObjectHandle object, const SObjectPlacement& placement);
+  // The records of one object attached as copies to another.
+  static void CopyRecords(KDObjectHandle from, KDObjectHandle to);
+};
+
+class COperationExtrude : public CReplacingOperation {
+ public:
+  COperationExtrude(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
+  bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
+  bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                     const TXString& fieldName) override;
+  virtual bool ApplyHeight(KDObjectHandle object, SObjectPlacement placement, const double& value);
+};
+
+class COperationElevate : public CReplacingOperation {
+ public:
+  COperationElevate(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t multiplierID);
+  bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
+  bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                     const TXString& fieldName) override;
+  virtual bool ApplyHeight(KDObjectHandle object, SObjectPlacement placement, const double& value);
+};
+
+// A record field as a number, and as a length in document units.
+double FieldValueAsNumber(KDObjectHandle record, const TXString& fieldName);
+double FieldValueAsLength(KDObjectHandle record, const TXString& fieldName);
+// A length given in inches-or-feet free numbers of a text, in document units.
+double TextAsLength(const TXString& text);
+
+// The gradient's start and end value of interval i (spots at fractions p0,
+// p1 along [lower, upper]) and the blend percentage of t in it; an interval
+// whose ends coincide gives 0 (its start colour), never a division by zero.
+double GradientPercent(double start, double end, double t);
+
+}  // namespace ModifyByRecord::Data

@@ -1,0 +1,84 @@
+// Fuzz target of Modify by Record's saved-sets file, which comes from the
+// application and user settings folders: the bytes are read by the host's
+// XML service, the sets taken from it into both stores, written out again
+// and read back; every set read must come back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ModuleLink.h"
+#include "modifybyrecord/SavedSets.h"
+#include "ydhost/Host.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Corestage"; }
+
+namespace {
+using namespace Yardlow::Filing;
+
+int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
+  ModuleInit(block);
+  return 0;
+}
+struct World {
+  ydhost::Host host;
+  ydhost::Module* module = nullptr;
+  std::unique_ptr<ydhost::ModuleScope> scope;
+  World() {
+    module = host.Attach("savedsets-fuzz", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
+    scope = std::make_unique<ydhost::ModuleScope>(host, module);
+  }
+};
+World& TheWorld() {
+  static World world;
+  return world;
+}
+
+// The input's bytes as the XML service's buffer.
+class Bytes : public IXMLFileIOBuffer {
+ public:
+  Bytes(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+  YDError GetDataSize(size_t& size) override {
+    size = fSize;
+    return kFilingOK;
+  }
+  YDError GetData(void* target, size_t count) override {
+    if (count > fSize) return kFilingBadArgument;
+    if (count) std::memcpy(target, fData, count);
+    return kFilingOK;
+  }
+  YDError SetData(const void*, size_t) override { return kFilingBadArgument; }
+
+ private:
+  const uint8_t* fData;
+  size_t fSize;
+};
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  TheWorld();
+  using namespace ModifyByRecord::Data;
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!xml) std::abort();
+  Bytes bytes(data, size);
+  if (xml->ReadBuffer(&bytes, 0) != kFilingOK) return 0;
+  TSavedSets application, user;
+  ReadSavedSets(xml.Get(), application, false);
+  if (!ReadSavedSets(xml.Get(), user, true)) return 0;
+  if (application.size() != user.size()) std::abort();
+  if (!WriteSavedSets(xml.Get(), user)) return 0;
+  TSavedSets again;
+  if (!ReadSavedSets(xml.Get(), again, true) || again.size() != user.size()) std::abort();
+  for (const auto& entry : user) {
+    auto it = again.find(entry.first);
+    if (it == again.end() || it->second.GetOperationType() != entry.second.GetOperationType() ||
+        it->second.GetValues().size() != entry.second.GetValues().size())
+      std::abort();
+  }
+  return 0;
+}
