@@ -475,3 +475,86 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, boo
   record.set(0x40000, true);
   return true;
 }
+
+// ---------------------------------------------------------------------------
+// Editing one or all selected grades.
+
+namespace {
+
+// What belongs to one grade and survives an edit of several.
+void KeepOwnValues(hoehenpunkte& to, const hoehenpunkte& own, bool sameSource) {
+  to.m_start_pkt = own.m_start_pkt, to.m_end_pkt = own.m_end_pkt;
+  to.m_start_pkt_alt = own.m_start_pkt_alt, to.m_end_pkt_alt = own.m_end_pkt_alt;
+  to.m_start_pkt_alt_2 = own.m_start_pkt_alt_2, to.m_end_pkt_alt_2 = own.m_end_pkt_alt_2;
+  to.m_pkt1_beschr = own.m_pkt1_beschr, to.m_pkt2_beschr = own.m_pkt2_beschr;
+  to.m_pkt_neigung_beschr = own.m_pkt_neigung_beschr, to.m_pkt_neigungs_pfeil = own.m_pkt_neigungs_pfeil;
+  to.m_pkt_laenge_beschr = own.m_pkt_laenge_beschr;
+  to.m_neigung_abst_x = own.m_neigung_abst_x, to.m_neigung_abst_y = own.m_neigung_abst_y;
+  to.m_start_pkt_abst_x = own.m_start_pkt_abst_x, to.m_start_pkt_abst_y = own.m_start_pkt_abst_y;
+  to.m_end_pkt_abst_x = own.m_end_pkt_abst_x, to.m_end_pkt_abst_y = own.m_end_pkt_abst_y;
+  to.m_pop_ausw_1 = own.m_pop_ausw_1, to.m_pop_ausw_2 = own.m_pop_ausw_2;
+  to.m_pkt_1 = own.m_pkt_1, to.m_pkt_2 = own.m_pkt_2;
+  to.m_neigung_in_proz = own.m_neigung_in_proz, to.m_neigung_in_cm = own.m_neigung_in_cm;
+  for (int32_t bit : {1, 2, 2048, 4096}) to.set(bit, own.has(bit));
+  to.m_pop_klasse_zuweisen = own.m_pop_klasse_zuweisen;
+  if (!sameSource) to.m_radio_obj_mode = own.m_radio_obj_mode, to.m_radio_ex_pro_dtm = own.m_radio_ex_pro_dtm;
+}
+
+kxerror ApplySettings(const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn, bool sameSource) {
+  gSDK->MarkObjectForChange(object, false);
+  gSDK->RecordObjectBeforeChange(object);
+  hoehenpunkte working = edited;
+  kxerror e;
+  if (keepOwn) {
+    hoehenpunkte own;
+    e = own.aus_objekt_lesen(object);
+    if (e.is_ok()) KeepOwnValues(working, own, sameSource);
+  }
+  if (e.is_ok()) e = working.in_objekt_schreiben(object, true);
+  YDFC::YDObjects::YDObject::ResetObject(object);
+  gSDK->CompleteObjectChanges();
+  return e;
+}
+
+}  // namespace
+
+bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, bool all) {
+  if (!object) return false;
+  kxerror read = record.aus_objekt_lesen(object);
+  if (read.failed() && !grade_is_grade(object)) return false;
+  if (record.fehler.failed()) {
+    grade_show_error(cb, record.fehler);
+    record.fehler = kxerror();
+  }
+  const double before[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
+                            record.m_verh_1, record.m_verh_2};
+  // The selected grades (besides this one), and whether they share one
+  // height source.
+  std::vector<KDObjectHandle> selected;
+  bool sameSource = true;
+  if (all) {
+    gSDK->ForEachObject(69, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &selected);
+    for (KDObjectHandle h : selected) {
+      hoehenpunkte g;
+      if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
+    }
+  }
+  if (!grade_settings_dialog(cb, record, 0, false, object, all && !sameSource, false)) return false;
+  const double after[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
+                           record.m_verh_1, record.m_verh_2};
+  for (int k = 0; k < 6; ++k)
+    if (before[k] != after[k]) {
+      record.set(0x40000 | 8192, true);
+      break;
+    }
+  if (!all) {
+    ApplySettings(record, object, false, true);
+    return true;
+  }
+  if (ApplySettings(record, object, true, sameSource).failed()) return true;
+  for (KDObjectHandle h : selected)
+    if (h != object) ApplySettings(record, h, true, sameSource);
+  return true;
+}

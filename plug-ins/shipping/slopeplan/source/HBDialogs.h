@@ -23,3 +23,10 @@ class hoehenpunkte;
 // the document (the record is then marked for a network update).
 bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
                            KDObjectHandle object, bool enable8, bool modifierGroup);
+
+// The settings of a grade object edited in the settings dialog: the grade
+// alone, or with `all` every selected grade, each keeping its own points,
+// heights, label positions and input kinds (and its height source when the
+// selected grades differ in it). A changed height or slope marks the grade
+// for the network update. True when the dialog was confirmed.
+bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, bool all);

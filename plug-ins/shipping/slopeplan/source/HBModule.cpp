@@ -15,6 +15,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "kx/kxlocale.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
@@ -282,6 +283,25 @@ class THBRegenSink : public YDParametric_EventSink {
     return 0;
   }
   int32_t OnPreferences() override { return -3; }
+  // The settings dialog: this grade from the special edit, every selected
+  // grade from the object's button.
+  int32_t OnSpecialEditDefault() override {
+    KDObjectHandle o = GetCurrentObject();
+    hoehenpunkte probe;
+    if (!o || probe.aus_objekt_lesen(o).failed()) return 0;
+    return EditSettings(o, false) ? 0 : -2;
+  }
+  int32_t OnButtonHit(int32_t button) override {
+    KDObjectHandle o = GetCurrentObject();
+    if (button != 3777 || !o) return 0;
+    hoehenpunkte probe;
+    kxerror read = probe.aus_objekt_lesen(o);
+    if (read.failed() && read.is_marked()) {
+      kx_disable_all_parameters(o);
+      return 0;
+    }
+    return EditSettings(o, true) ? 0 : -2;
+  }
   int32_t OnObjectStateChanged(ObjectState* state) override {
     if (state && state->fState == 0) fSkip = true;
     return 0;
@@ -338,6 +358,13 @@ class THBRegenSink : public YDParametric_EventSink {
     after.fehler = grade_regenerate(after, o, 1.0);
     after.set(2048, true);
     after.in_objekt_schreiben(o, true);
+  }
+  static bool EditSettings(KDObjectHandle o, bool all) {
+    kx_begin_undo(kHBUndoStrings, 1);
+    hoehenpunkte r;
+    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, all);
+    kx_end_undo();
+    return confirmed;
   }
   bool fSkip = false;
 };

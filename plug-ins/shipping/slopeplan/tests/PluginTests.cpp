@@ -594,4 +594,39 @@ TEST_F(SettingsDialogTest, AChangedLimitGoesToEveryGradeAndMarksTheNetworkUpdate
   EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
 }
 
+
+// The special edit opens the settings of the grade; the object's button
+// those of every selected grade, each keeping its own points and heights.
+TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedGrade) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  const hoehenpunkte a0 = Stored(a), b0 = Stored(b);
+  ASSERT_TRUE(a0.has(0x10000));
+  Session("dialog-script for KXGradeDataDialogHelpID set 27 off; ok");
+  EXPECT_NE(Run("special-edit a 0").find("answered 0"), std::string::npos);
+  EXPECT_FALSE(Stored(a).has(0x10000));
+  EXPECT_TRUE(Stored(b).has(0x10000));
+  // A label switch alone leaves the heights and asks no network update.
+  EXPECT_NEAR(Stored(a).m_pkt_1, a0.m_pkt_1, 1e-12);
+  EXPECT_NEAR(Stored(a).m_pkt_2, a0.m_pkt_2, 1e-12);
+  Session("undo");
+  EXPECT_TRUE(Stored(a).has(0x10000));
+
+  Session("select a b");
+  Session("dialog-script for KXGradeDataDialogHelpID set 21 off; ok");
+  Run("button a 3777");
+  for (KDObjectHandle g : {a, b}) EXPECT_FALSE(Stored(g).has(8));
+  // Each keeps its own end points and heights.
+  EXPECT_NEAR(Stored(b).m_pkt_1, b0.m_pkt_1, 1e-12);
+  EXPECT_NEAR(Stored(b).m_pkt_2, b0.m_pkt_2, 1e-12);
+  EXPECT_NEAR(Stored(b).m_end_pkt.y, b0.m_end_pkt.y, 1e-12);
+  EXPECT_NEAR(Stored(a).m_end_pkt.x, a0.m_end_pkt.x, 1e-12);
+  // Cancel changes nothing: the sink answers -2, which the SDK base hands
+  // the host as -5.
+  Session("dialog-script for KXGradeDataDialogHelpID set 21 on; cancel");
+  EXPECT_NE(Run("special-edit a 0").find("answered -5"), std::string::npos);
+  EXPECT_FALSE(Stored(a).has(8));
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 }  // namespace
