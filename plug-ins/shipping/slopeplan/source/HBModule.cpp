@@ -411,7 +411,36 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       ShowHelp();
     } else if (group == 1) {
       RefreshAllGrades();
+    } else if (group == 2) {
+      EditDefaults(false);
     }
+  }
+  // The options of the tool menu: the defaults, taking only the global part
+  // of the defaults file.
+  void OnEvent8() override { EditDefaults(true); }
+  // A picked grade's display settings become the tool's; its points, the
+  // mode and the global part stay.
+  void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
+    hoehenpunkte g;
+    if (!object || g.aus_objekt_lesen(object).failed()) return;
+    hoehenpunkte& r = fRecord;
+    r.m_pop_ausw_1 = g.m_pop_ausw_1, r.m_pop_ausw_2 = g.m_pop_ausw_2;
+    r.m_pkt_1 = g.m_pkt_1, r.m_pkt_2 = g.m_pkt_2;
+    r.m_neigung_in_proz = g.m_neigung_in_proz, r.m_neigung_in_cm = g.m_neigung_in_cm;
+    r.m_verh_1 = g.m_verh_1, r.m_verh_2 = g.m_verh_2;
+    r.m_sym_darst_pkte_name = g.m_sym_darst_pkte_name;
+    for (int32_t bit : {0x4, 0x100000, 0x8, 0x200, 0x80000}) r.set(bit, g.has(bit));
+    r.m_skalieren = g.m_skalieren;
+    r.set(0x100, g.has(0x100));
+    r.m_prefix_proj_len = g.m_prefix_proj_len, r.m_prefix_surf_len = g.m_prefix_surf_len;
+    for (int k = 0; k < 4; ++k) r.m_pfeil_laenge[k] = g.m_pfeil_laenge[k];
+    r.attr_farbe = g.attr_farbe, r.attr_linie = g.attr_linie, r.attr_klasse = g.attr_klasse;
+    r.m_opa_gefaelle = g.m_opa_gefaelle;
+    r.pf_kram = g.pf_kram;
+    r.m_format_neigung = g.m_format_neigung;
+    fMode = 0;
+    gSDK->SetModeGroupValue(1, fMode + 1);
+    ShowHelp();
   }
   // The draw mode's cross; in the height mode the grades whose end points
   // lie under the cursor are highlighted and the cursor shows a hit.
@@ -551,6 +580,24 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         }
       }
     }, &env);
+  }
+
+  // The tool's defaults in the settings dialog: the defaults file read
+  // into the tool's record (with `globalsOnly` only its global part), and
+  // written back when the dialog is confirmed.
+  void EditDefaults(bool globalsOnly) {
+    if (globalsOnly) {
+      hoehenpunkte scratch;
+      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) fRecord.copy_globals(scratch);
+    } else {
+      grade_settings_read(fRecord, gHostCallBack, true);
+    }
+    fRecord.fehler = kxerror();
+    if (grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false))
+      grade_settings_write(fRecord, gHostCallBack);
+    fMode = 0;
+    gSDK->SetModeGroupValue(1, fMode + 1);
+    ShowHelp();
   }
 
   void BuildModeBar() {

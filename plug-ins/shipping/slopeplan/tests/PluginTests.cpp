@@ -629,4 +629,24 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+
+// The tool's options button edits its defaults: the next grade takes them.
+TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) {
+  Session("tool KXGrade");
+  Session("dialog-script for KXGradeDataDialogHelpID set 103 400000; set 27 off; ok");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  EXPECT_NEAR(Stored(g).hoehe_bis_glob, 400, 1e-9);
+  EXPECT_FALSE(Stored(g).has(0x10000));
+  // Cancelled, the defaults stay.
+  Session("tool KXGrade");
+  Session("dialog-script for KXGradeDataDialogHelpID set 103 300000; cancel");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  KDObjectHandle h = Draw("h", "0 5000 1000", "5000 5000 1000");
+  EXPECT_NEAR(Stored(h).hoehe_bis_glob, 400, 1e-9);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 }  // namespace
