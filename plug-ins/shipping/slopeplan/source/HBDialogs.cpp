@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "HBGrade.h"
+#include "HBNetwork.h"
 #include "HBRecord.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -541,7 +542,12 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
       if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
     }
   }
-  if (!grade_settings_dialog(cb, record, 0, false, object, all && !sameSource, false)) return false;
+  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, all && !sameSource, false);
+  if (record.has_global(64)) {
+    record.m_flags_globals &= ~64;
+    grade_select_critical(cb, hoehenpunkte(record));
+  }
+  if (!confirmed) return false;
   const double after[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                            record.m_verh_1, record.m_verh_2};
   for (int k = 0; k < 6; ++k)

@@ -593,8 +593,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       grade_settings_read(fRecord, gHostCallBack, true);
     }
     fRecord.fehler = kxerror();
-    if (grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false))
-      grade_settings_write(fRecord, gHostCallBack);
+    const bool confirmed = grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
+    if (fRecord.has_global(64)) {
+      fRecord.m_flags_globals &= ~64;
+      grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
+    }
+    if (confirmed) grade_settings_write(fRecord, gHostCallBack);
     fMode = 0;
     gSDK->SetModeGroupValue(1, fMode + 1);
     ShowHelp();

@@ -649,4 +649,26 @@ TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) 
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+
+// Global bit 64 asks for the critical grades: they become the selection,
+// and the bit is not kept.
+TEST_F(SettingsDialogTest, SelectingTheCriticalGradesSelectsThoseOutsideTheLimits) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  KDObjectHandle c = Draw("c", "20000 0 500", "25000 0 500");
+  // Heights above 2.5 m are out of range: only b's end (3 m).
+  Session("dialog-script for KXGradeDataDialogHelpID set 100 on; set 103 2500; set 106 on; ok");
+  Run("special-edit a 0");
+  EXPECT_FALSE(host->Doc().Get(a)->selected);
+  EXPECT_TRUE(host->Doc().Get(b)->selected);
+  EXPECT_FALSE(host->Doc().Get(c)->selected);
+  EXPECT_FALSE(Stored(a).has_global(64));
+  // Heights below 0.75 m too: c joins.
+  Session("dialog-script for KXGradeDataDialogHelpID set 101 750; set 106 on; ok");
+  Run("special-edit a 0");
+  EXPECT_TRUE(host->Doc().Get(b)->selected);
+  EXPECT_TRUE(host->Doc().Get(c)->selected);
+  EXPECT_FALSE(host->Doc().Get(a)->selected);
+}
+
 }  // namespace
