@@ -12,6 +12,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxunit.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace {
@@ -109,7 +110,12 @@ enum : int32_t {
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
   kHeightFrom = 101, kHeightTo = 103,
 };
-constexpr int32_t kKindList = 12005;
+constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
+constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
+
+// Arrow lengths are millimetres, shown in inches in a document measured in
+// inches.
+bool InchDocument() { return kx_document_length_unit_code() == kx_unit_inch; }
 
 // Check boxes and the record flag each stands for.
 struct FlagBox {
@@ -151,6 +157,8 @@ class THBDlg : public kx_lm_dlg {
     m_pulldown1 = register_table_pulldown(kInput1Kind, kKindList, r.m_pop_ausw_1_orig);
     m_pulldown2 = register_table_pulldown(kInput2Kind, kKindList, r.m_pop_ausw_2_orig);
     r.m_pop_ausw_1 = r.m_pop_ausw_1_orig, r.m_pop_ausw_2 = r.m_pop_ausw_2_orig;
+    m_decimals = register_table_pulldown(kDecimals, kDecimalsList, r.m_format_neigung);
+    m_format = register_table_pulldown(kFormat, kFormatList, r.m_ausgabeformat_neigung);
     m_source = add_radio_group(kOwnRadio, kModifierRadio, r.m_radio_obj_mode);
     m_model = add_radio_group(kExistingRadio, kProposedRadio, r.m_radio_ex_pro_dtm);
     update_second_kinds();
@@ -250,6 +258,9 @@ class THBDlg : public kx_lm_dlg {
   }
   void show_globals() {
     const hoehenpunkte& r = m_record;
+    const double inch = InchDocument() ? 25.4 : 1.0;
+    set_item_real(kArrow3, r.m_pfeil_laenge[2] / inch, false, 3);
+    set_item_real(kArrow4, r.m_pfeil_laenge[3] / inch, false, 3);
     set_item_real(kSlopeFrom, r.neigung_von_glob, false, 3);
     set_item_real(kSlopeTo, r.neigung_bis_glob, false, 3);
     set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false);
@@ -301,6 +312,14 @@ class THBDlg : public kx_lm_dlg {
     r.neigung_bis_glob = get_item_real(kSlopeTo);
     r.hoehe_von_glob = hb_m(get_item_length(kHeightFrom));
     r.hoehe_bis_glob = hb_m(get_item_length(kHeightTo));
+    const double inch = InchDocument() ? 25.4 : 1.0;
+    for (const auto& [item, k] : {std::pair<int32_t, int>{kArrow3, 2}, {kArrow4, 3}}) {
+      const double v = get_item_real(item);
+      r.m_pfeil_laenge[k] = hb_undefined(v) ? v : v * inch;
+    }
+    const int32_t decimals = get_selected_choice(kDecimals), format = get_selected_choice(kFormat);
+    if (decimals >= 0 && decimals <= 3) r.m_format_neigung = int16_t(decimals);
+    if (format >= 0 && format <= 4) r.m_ausgabeformat_neigung = int16_t(format);
     const int32_t source = get_radio_group_selection(m_source), model = get_radio_group_selection(m_model);
     if (source >= kOwnRadio && source <= kModifierRadio) r.m_radio_obj_mode = int16_t(source);
     if (model >= kExistingRadio && model <= kProposedRadio) r.m_radio_ex_pro_dtm = int16_t(model);
@@ -414,7 +433,7 @@ class THBDlg : public kx_lm_dlg {
     enable(109, !r.has_global(8));
   }
 
-  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_source = -1, m_model = -1;
+  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1;
   double m_shown1 = 0, m_shown2 = 0;
 };
 

@@ -541,6 +541,7 @@ TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWit
       {"set 19 off; set 21 off; set 22 off; set 23 off; ok; cancel", "Choose at least one thing to draw or label."},
       {"set 97 10; ok; cancel", "The lowest slope must be below the highest."},
       {"set 101 2000000; ok; cancel", "The lowest height must be below the highest."},
+      {"set 52 -1; ok; cancel", "The arrow length must be a positive value."},
   };
   auto count = [this](const std::string& alert) {
     const std::string all = Run("alerts");
@@ -669,6 +670,18 @@ TEST_F(SettingsDialogTest, SelectingTheCriticalGradesSelectsThoseOutsideTheLimit
   EXPECT_TRUE(host->Doc().Get(b)->selected);
   EXPECT_TRUE(host->Doc().Get(c)->selected);
   EXPECT_FALSE(host->Doc().Get(a)->selected);
+}
+
+
+TEST_F(SettingsDialogTest, TheSlopeFormatDecimalsAndArrowLengthsAreTaken) {
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "select 62 3; select 58 1; set 52 12; set 55 4; ok")) << Run("alerts");
+  EXPECT_EQ(r.m_ausgabeformat_neigung, 3);
+  EXPECT_EQ(r.m_format_neigung, 1);
+  EXPECT_NEAR(r.m_pfeil_laenge[2], 12, 1e-9);
+  EXPECT_NEAR(r.m_pfeil_laenge[3], 4, 1e-9);
+  // The first two lengths are not the dialog's.
+  EXPECT_NEAR(r.m_pfeil_laenge[0], Rising().m_pfeil_laenge[0], 1e-12);
 }
 
 }  // namespace
