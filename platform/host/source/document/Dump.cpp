@@ -604,6 +604,15 @@ struct Svg {
       Surface(o, id);
       return;
     }
+    if (IsSlab(doc, o)) {
+      // A slab in plan: its outline.
+      Line("<g" + id + ">");
+      ++indent;
+      Members(o.id);
+      --indent;
+      Line("</g>");
+      return;
+    }
     switch (o.type) {
       case kGroupNode:
         Line("<g" + id + ">");

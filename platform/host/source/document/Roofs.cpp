@@ -101,6 +101,14 @@ double HeightAt(const Slope& s, const WorldPt& p) {
   return s.elevation + (s.run != 0 ? s.rise / s.run : 0) * Upslope(s, p);
 }
 
+// A slab is a type-71 object of its own (not a member of a roof) whose kind
+// (variable 172) is 1: its plane is its top, and it reaches its thickness
+// (variable 170, measured across the plane) down from there. Its style is
+// kept with it under its own tag.
+constexpr int16_t kSlabKind = 1;
+constexpr OSType kSlabTag = MakeOSType("ydSB");
+constexpr int16_t kSlabStyleNode = 107;
+
 // The outline polygon of a face: its first polygon or polyline member with
 // more than two vertices.
 const Object* OutlineOf(const Object& face) {
@@ -298,8 +306,9 @@ void Install(Host& host) {
     WriteRoof(o->id, data);
     return true;
   });
-  // A slab is a plug-in object: its style is its plug-in style.
+  // A slab object keeps its own style; a plug-in slab's is its plug-in style.
   sdk.On<YDFC::SDKOps::GetSlabStyle>([&host](KDObjectHandle h) -> int32_t {
+    if (const Object* slab = ObjOf(h, {kRoofFaceNode})) return SlabStyle(Doc(), *slab);
     int32_t index = 0;
     const auto* style = host.SDK().Get<YDFC::SDKOps::GetPluginStyleIndex>();
     return ObjOf(h, {kParametricNode}) && style && (*style)(h, index) && index > 0 ? index : 0;
@@ -462,6 +471,70 @@ int CmdRoofFace(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// slab <label> <x> <y> <x> <y> <x> <y> [...] [top <z>] [thickness <t>]
+//   [slope <rise> <run> axis <x> <y> <x> <y> up <x> <y>] [style <name>]
+// A flat slab takes its first edge as its axis and rises nowhere.
+int CmdSlab(Session& s, const std::vector<std::string>& args) {
+  const char* usage =
+      "usage: slab <label> <x> <y> <x> <y> <x> <y> [...] [top <z>] [thickness <t>] "
+      "[slope <rise> <run> axis <x> <y> <x> <y> up <x> <y>] [style <name>]";
+  if (args.empty()) {
+    s.Fail(usage);
+    return 1;
+  }
+  std::vector<WorldPt> outline;
+  size_t i = 1;
+  double v[4];
+  while (i + 1 < args.size() && ParseNumber(args[i], v[0]) && ParseNumber(args[i + 1], v[1])) {
+    outline.push_back(Pt(v[0], v[1]));
+    i += 2;
+  }
+  double top = 0, thickness = 200, rise = 0, run = 1;
+  WorldPt axisStart{}, axisEnd{}, up{};
+  bool sloped = false;
+  std::u16string style;
+  while (i < args.size()) {
+    const std::string key = args[i++];
+    if (key == "top" && Numbers(args, i, 1, v)) {
+      top = v[0];
+    } else if (key == "thickness" && Numbers(args, i, 1, v) && std::isfinite(v[0]) && v[0] > 0) {
+      thickness = v[0];
+    } else if (key == "slope" && Numbers(args, i, 2, v)) {
+      rise = v[0], run = v[1];
+      sloped = true;
+    } else if (key == "axis" && Numbers(args, i, 4, v)) {
+      axisStart = Pt(v[0], v[1]), axisEnd = Pt(v[2], v[3]);
+    } else if (key == "up" && Numbers(args, i, 2, v)) {
+      up = Pt(v[0], v[1]);
+    } else if (key == "style" && i < args.size()) {
+      style = FromUtf8(args[i++]);
+    } else {
+      s.Fail(usage);
+      return 1;
+    }
+  }
+  const bool axisGiven = axisStart.x != axisEnd.x || axisStart.y != axisEnd.y;
+  if (outline.size() < 3 || (sloped && (!axisGiven || run == 0 || !std::isfinite(rise / run)))) {
+    s.Fail(usage);
+    return 1;
+  }
+  if (!sloped) axisStart = outline[0], axisEnd = outline[1], up = outline[2];
+  Document& doc = s.host.Doc();
+  const ObjectId slab = AddRoofFace(doc, 0, outline, axisStart, axisEnd, up, rise, run, top);
+  SetVariable(slab, 170, kTaggedReal, thickness);
+  SetVariable(slab, 172, kTaggedShort, kSlabKind);
+  if (!style.empty()) {
+    ObjectId id = doc.FindNamed(style);
+    if (!id) id = doc.NewResource(kSlabStyleNode, style).id;
+    values::WriteTaggedRecord(doc, slab, kSlabTag, 1, int32_t(id));
+  }
+  Named(s)[args[0]] = H(slab);
+  s.out << "slab " << args[0] << " " << slab << " area " << FaceArea(*doc.Find(slab)) << "\n";
+  return 0;
+}
+
+SessionCommand slabCmd("slab", "slab <label> <x> <y> <x> <y> <x> <y> [...] [top <z>] [thickness <t>] [...]",
+                       &CmdSlab);
 SessionCommand roofCmd("roof", "roof <label> <x> <y> <x> <y> <x> <y> [...] [options]", &CmdRoof);
 SessionCommand roofFaceCmd("roof-face", "roof-face <label> <roof label> axis ... up ... slope ... outline ...",
                            &CmdRoofFace);
@@ -494,6 +567,31 @@ bool RoofFaceOutline3D(const Object& face, std::vector<WorldPt3>& out) {
   return out.size() >= 3;
 }
 
+bool IsSlab(const Document& doc, const Object& o) {
+  if (o.type != kRoofFaceNode || VariableOr(o, 172, kTaggedShort, int16_t(0)) != kSlabKind) return false;
+  const Object* owner = o.links.owner ? doc.Find(o.links.owner) : nullptr;
+  return !owner || owner->type != kRoofNode;
+}
+
+bool SlabOutlines3D(const Document& doc, const Object& slab, std::vector<WorldPt3>& top,
+                    std::vector<WorldPt3>& bottom) {
+  top.clear(), bottom.clear();
+  if (!IsSlab(doc, slab) || !RoofFaceOutline3D(slab, top)) return false;
+  const Slope s = SlopeOf(slab);
+  const double thickness = VariableOr(slab, 170, kTaggedReal, 0.0);
+  if (!std::isfinite(thickness) || thickness <= 0) return false;
+  // Measured across the plane: straight down it is t / cos(slope).
+  const double drop = thickness * std::hypot(s.rise, s.run) / (s.run != 0 ? std::fabs(s.run) : 1.0);
+  if (!std::isfinite(drop)) return false;
+  for (const WorldPt3& p : top) bottom.push_back(WorldPt3{p.x, p.y, p.z - drop});
+  return true;
+}
+
+int32_t SlabStyle(const Document& doc, const Object& slab) {
+  int32_t style = 0;
+  return IsSlab(doc, slab) && values::ReadTaggedRecord(slab, kSlabTag, 1, style) ? style : 0;
+}
+
 bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& j) {
   using Json = nlohmann::ordered_json;
   auto pt = [](const WorldPt& p) { return Json::array({p.x, p.y}); };
@@ -522,6 +620,11 @@ bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& 
   j["run"] = s.run;
   j["elevation"] = s.elevation;
   j["face area"] = FaceArea(o);
+  if (IsSlab(doc, o)) {
+    j["slab thickness"] = VariableOr(o, 170, kTaggedReal, 0.0);
+    const Object* style = doc.Find(ObjectId(SlabStyle(doc, o)));
+    if (style && style->type == kSlabStyleNode) j["slab style"] = ToUtf8(style->name);
+  }
   return true;
 }
 

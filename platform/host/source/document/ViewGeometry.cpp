@@ -193,8 +193,32 @@ bool RoofShape(const Document& doc, const Object& roof, Surface& s) {
   return !s.triangles.empty();
 }
 
+// A slab as a closed solid: its top, its bottom and a side per edge.
+bool SlabShape(const Document& doc, const Object& slab, Surface& s) {
+  std::vector<WorldPt3> top, bottom;
+  if (!SlabOutlines3D(doc, slab, top, bottom)) return false;
+  const uint32_t n = uint32_t(top.size()), t0 = uint32_t(s.vertices.size()), b0 = t0 + n;
+  s.vertices.insert(s.vertices.end(), top.begin(), top.end());
+  s.vertices.insert(s.vertices.end(), bottom.begin(), bottom.end());
+  for (uint32_t k = 1; k + 1 < n; ++k) {
+    s.triangles.insert(s.triangles.end(), {t0, t0 + k, t0 + k + 1});
+    s.triangles.insert(s.triangles.end(), {b0, b0 + k + 1, b0 + k});
+  }
+  for (uint32_t k = 0; k < n; ++k) {
+    const uint32_t j = (k + 1) % n;
+    Quad(s, b0 + k, b0 + j, t0 + j, t0 + k);
+  }
+  top.push_back(top.front());
+  bottom.push_back(bottom.front());
+  s.lines.push_back(top);
+  s.lines.push_back(bottom);
+  return true;
+}
+
 bool Shape(const Document& doc, const Object& o, Surface& s) {
   switch (o.type) {
+    case 71:
+      return SlabShape(doc, o, s);
     case kWallNode:
     case kRoundWallNode:
       return WallShape(o, s);

@@ -1,7 +1,7 @@
 // What the roof commands need of walls and of the document: a wall's bounds
 // and its option that keeps an end's own height, its plan polygon reaching
 // into the walls it joins, the outline of the selected walls, objects turned
-// into 3D polygons (roofs, roof faces, extrudes) and the vertex walk of a 3D
+// into 3D polygons (roofs, roof faces, slabs, extrudes) and the vertex walk of a 3D
 // polygon, and the small host services of the roof dialogs.
 //
 // A wall's bounds are kept with the wall: a kind, a value and an offset for
@@ -196,13 +196,21 @@ double SignedArea(const std::vector<Vertex>& v) {
 }
 
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
-// of a roof, or the bottom and top of an extrude; null for other objects.
+// of a roof, or the top and bottom of a slab or an extrude; null for other
+// objects.
 KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
   const Object* o = Obj(h);
   if (!o) return nullptr;
   Document& doc = Doc();
   std::vector<std::vector<WorldPt3>> polygons;
-  if (o->type == kRoofNode || o->type == kRoofFaceNode) {
+  std::vector<WorldPt3> top, bottom;
+  if (SlabOutlines3D(doc, *o, top, bottom)) {
+    polygons.push_back(top);
+    polygons.push_back(bottom);
+  } else if (IsSlab(doc, *o)) {
+    // A slab without thickness is its top alone.
+    if (RoofFaceOutline3D(*o, top)) polygons.push_back(top);
+  } else if (o->type == kRoofNode || o->type == kRoofFaceNode) {
     std::vector<const Object*> faces = o->type == kRoofNode ? FacesOf(*o) : std::vector<const Object*>{o};
     for (const Object* face : faces) {
       std::vector<WorldPt3> pts;

@@ -1,9 +1,19 @@
-// The grade's new-height dialog on the KX dialog base.
+// The grade dialogs on the KX dialog base: the new height of a point and
+// the grade settings.
 #include "HBDialogs.h"
 
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "HBGrade.h"
+#include "HBNetwork.h"
 #include "HBRecord.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxunit.h"
+#include "ydfc/objects/YDObject.h"
 
 namespace {
 
@@ -86,5 +96,490 @@ bool grade_new_height_dialog(CallBackBlock*, double& fixedHeight, double& shiftC
   if (dialog.run() != 1) return false;
   fixedHeight = dialog.m_fixed, shiftCurrent = dialog.m_shift_current, shiftAll = dialog.m_shift_all;
   choice = dialog.m_choice;
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The grade settings dialog.
+
+namespace {
+
+enum : int32_t {
+  kInput1Kind = 9, kInput1 = 10, kInput2Kind = 11, kInput2 = 12, kResult1Label = 13, kResult1 = 14,
+  kResult2Label = 15, kResult2 = 16, kRatio1 = 41, kRatio2 = 43, kScaleLabel = 25, kScale = 26, kLength = 29,
+  kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
+  kHeightFrom = 101, kHeightTo = 103,
+};
+constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
+constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
+
+// Arrow lengths are millimetres, shown in inches in a document measured in
+// inches.
+bool InchDocument() { return kx_document_length_unit_code() == kx_unit_inch; }
+
+// Check boxes and the record flag each stands for.
+struct FlagBox {
+  int32_t item, bit;
+};
+constexpr FlagBox kFlagBoxes[] = {{19, 4}, {20, 0x100000}, {21, 8}, {22, 512}, {23, 0x80000}, {24, 256}, {27, 0x10000}};
+constexpr FlagBox kGlobalBoxes[] = {{96, 1}, {100, 2}, {104, 4}, {105, 8}, {106, 64}, {111, 128}};
+
+class THBDlg : public kx_lm_dlg {
+ public:
+  explicit THBDlg(bool modifierGroup) {
+    kx_dlg_def def;
+    def.set_layout(12003);
+    def.set_text_table(12004);
+    def.set_help_table(12003);
+    def.set_title_index(3);
+    def.set_help_id(TXString(modifierGroup ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
+    set_definition(def);
+  }
+  ~THBDlg() override = default;
+
+  hoehenpunkte m_record;
+  bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false;
+  KDObjectHandle m_object = nullptr;
+
+ protected:
+  bool on_setup() override {
+    if (!kx_lm_dlg::on_setup()) return false;
+    hoehenpunkte& r = m_record;
+    // The shown kinds follow the grade's direction.
+    auto direction = [&r](int16_t& kind) {
+      if (hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2)) return;
+      if ((kind == 2 || kind == 4) && r.m_pkt_2 > r.m_pkt_1) ++kind;
+      else if ((kind == 3 || kind == 5) && r.m_pkt_1 > r.m_pkt_2) --kind;
+    };
+    direction(r.m_pop_ausw_1_orig);
+    direction(r.m_pop_ausw_2_orig);
+    grade_heights_and_slope(r, true, false, false);
+    m_pulldown1 = register_table_pulldown(kInput1Kind, kKindList, r.m_pop_ausw_1_orig);
+    m_pulldown2 = register_table_pulldown(kInput2Kind, kKindList, r.m_pop_ausw_2_orig);
+    r.m_pop_ausw_1 = r.m_pop_ausw_1_orig, r.m_pop_ausw_2 = r.m_pop_ausw_2_orig;
+    m_decimals = register_table_pulldown(kDecimals, kDecimalsList, r.m_format_neigung);
+    m_format = register_table_pulldown(kFormat, kFormatList, r.m_ausgabeformat_neigung);
+    m_source = add_radio_group(kOwnRadio, kModifierRadio, r.m_radio_obj_mode);
+    m_model = add_radio_group(kExistingRadio, kProposedRadio, r.m_radio_ex_pro_dtm);
+    update_second_kinds();
+    show_values();
+    show_globals();
+    show_boxes();
+    if (m_query_site_model) read_values();
+    show_results();
+    update_states();
+    set_help_id(TXString(m_modifier_group ? "GradeSettings_Hardscape" : "KXGradeDataDialogHelpID"));
+    return true;
+  }
+  bool on_cancel() override { return true; }
+  bool on_item_event(kx_dlg_event& e) override {
+    switch (e.item) {
+      case kInput1Kind:
+        read_values();
+        update_second_kinds();
+        [[fallthrough]];
+      case kInput2Kind:
+        read_values();
+        show_results();
+        show_values();
+        break;
+      case kInput1: case kInput2: case kRatio1: case kRatio2:
+        read_values();
+        show_results();
+        break;
+      case 20: case 22: case 23: case 96: case 100: case 104: case 105: case 106:
+        read_boxes();
+        show_boxes();
+        update_states();
+        break;
+      case 24:
+        read_boxes();
+        update_states();
+        break;
+      case 32: case 33: case 34: case 36: case 37:
+        read_values();
+        update_states();
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+  bool on_ok(kx_dlg_event&) override {
+    read_values();
+    read_boxes();
+    return check_values() && check_globals();
+  }
+
+ private:
+  // Pull-down 11 offers what may go with input 1: never the same height,
+  // and a slope, ratio or difference only with a height.
+  void update_second_kinds() {
+    const int16_t first = m_record.m_pop_ausw_1;
+    for (int32_t k = 0; k <= 6; ++k) {
+      bool shown = first == 0 ? k != 0 : first == 1 ? k != 1 : k <= 1;
+      set_entry_shown(m_pulldown2, k, shown);
+    }
+    int16_t& second = m_record.m_pop_ausw_2;
+    if ((first == 0 && second == 0) || (first == 1 && second == 1) || (first >= 2 && second >= 2))
+      second = first == 0 ? 1 : 0;
+    m_record.m_pop_ausw_2_orig = second;
+    refill_pulldown(m_pulldown2, second);
+  }
+  void show_input(int32_t item, int16_t kind) {
+    const hoehenpunkte& r = m_record;
+    switch (kind) {
+      case 0: case 1: {
+        set_item_length(item, hb_mm(kind == 0 ? r.m_pkt_1 : r.m_pkt_2), false);
+        (item == kInput1 ? m_shown1 : m_shown2) = get_item_length(item);
+        break;
+      }
+      case 2: case 3:
+        set_item_real(item, r.m_neigung_in_proz, false, 3);
+        break;
+      case 6:
+        set_item_length(item, hb_mm(r.m_neigung_in_cm), false);
+        break;
+      default:
+        set_item_text(item, TXString(""));
+        break;
+    }
+  }
+  void show_values() {
+    hoehenpunkte& r = m_record;
+    if (r.m_pop_ausw_1 == r.m_pop_ausw_2) r.m_pop_ausw_2 = r.m_pop_ausw_1 == 0 ? 1 : 0;
+    select_choice(kInput1Kind, r.m_pop_ausw_1);
+    select_choice(kInput2Kind, r.m_pop_ausw_2);
+    set_item_real(kRatio1, r.m_verh_1, false, 3);
+    set_item_real(kRatio2, r.m_verh_2, false, 3);
+    show_input(kInput1, r.m_pop_ausw_1);
+    show_input(kInput2, r.m_pop_ausw_2);
+    set_item_real(kScale, r.m_skalieren, false, 3);
+  }
+  void show_globals() {
+    const hoehenpunkte& r = m_record;
+    const double inch = InchDocument() ? 25.4 : 1.0;
+    set_item_real(kArrow3, r.m_pfeil_laenge[2] / inch, false, 3);
+    set_item_real(kArrow4, r.m_pfeil_laenge[3] / inch, false, 3);
+    set_item_real(kSlopeFrom, r.neigung_von_glob, false, 3);
+    set_item_real(kSlopeTo, r.neigung_bis_glob, false, 3);
+    set_item_length(kHeightFrom, hb_mm(r.hoehe_von_glob), false);
+    set_item_length(kHeightTo, hb_mm(r.hoehe_bis_glob), false);
+  }
+  void show_boxes() {
+    for (const FlagBox& b : kFlagBoxes) set_item_bool(b.item, m_record.has(b.bit));
+    for (const FlagBox& b : kGlobalBoxes) set_item_bool(b.item, m_record.has_global(b.bit));
+  }
+  void read_boxes() {
+    for (const FlagBox& b : kFlagBoxes) m_record.set(b.bit, get_item_bool(b.item));
+    int32_t& g = m_record.m_flags_globals;
+    if (g < 0) g = 0;
+    for (const FlagBox& b : kGlobalBoxes) g = get_item_bool(b.item) ? (g | b.bit) : (g & ~b.bit);
+  }
+  void read_input(int32_t item, int16_t kind, double shown) {
+    hoehenpunkte& r = m_record;
+    switch (kind) {
+      case 0: case 1: {
+        // A height is taken only when its text changed: the shown text is
+        // rounded, and an untouched field keeps the full value.
+        const double mm = get_item_length(item);
+        if (mm != shown) (kind == 0 ? r.m_pkt_1 : r.m_pkt_2) = hb_m(mm);
+        break;
+      }
+      case 2: case 3:
+        r.m_neigung_in_proz = get_item_real(item);
+        break;
+      case 4: case 5:
+        r.m_verh_1 = get_item_real(kRatio1);
+        r.m_verh_2 = get_item_real(kRatio2);
+        break;
+      case 6:
+        r.m_neigung_in_cm = hb_m(get_item_length(item));
+        break;
+      default:
+        break;
+    }
+  }
+  void read_values() {
+    hoehenpunkte& r = m_record;
+    read_input(kInput1, r.m_pop_ausw_1, m_shown1);
+    read_input(kInput2, r.m_pop_ausw_2, m_shown2);
+    const int32_t k1 = get_selected_choice(kInput1Kind), k2 = get_selected_choice(kInput2Kind);
+    if (k1 >= 0 && k1 <= 6) r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = int16_t(k1);
+    if (k2 >= 0 && k2 <= 6) r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = int16_t(k2);
+    r.m_skalieren = get_item_real(kScale);
+    r.neigung_von_glob = get_item_real(kSlopeFrom);
+    r.neigung_bis_glob = get_item_real(kSlopeTo);
+    r.hoehe_von_glob = hb_m(get_item_length(kHeightFrom));
+    r.hoehe_bis_glob = hb_m(get_item_length(kHeightTo));
+    const double inch = InchDocument() ? 25.4 : 1.0;
+    for (const auto& [item, k] : {std::pair<int32_t, int>{kArrow3, 2}, {kArrow4, 3}}) {
+      const double v = get_item_real(item);
+      r.m_pfeil_laenge[k] = hb_undefined(v) ? v : v * inch;
+    }
+    const int32_t decimals = get_selected_choice(kDecimals), format = get_selected_choice(kFormat);
+    if (decimals >= 0 && decimals <= 3) r.m_format_neigung = int16_t(decimals);
+    if (format >= 0 && format <= 4) r.m_ausgabeformat_neigung = int16_t(format);
+    const int32_t source = get_radio_group_selection(m_source), model = get_radio_group_selection(m_model);
+    if (source >= kOwnRadio && source <= kModifierRadio) r.m_radio_obj_mode = int16_t(source);
+    if (model >= kExistingRadio && model <= kProposedRadio) r.m_radio_ex_pro_dtm = int16_t(model);
+    if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
+      hb_point a = r.m_start_pkt, b = r.m_end_pkt;
+      if (m_object) {
+        TransformMatrix m;
+        std::memset(&m, 0, sizeof m);
+        gSDK->GetObjectMatrix(m_object, m);
+        {
+          auto map = [&m](hb_point& p) {
+            const double x = p.x, y = p.y;
+            p.x = m.mat[0][0] * x + m.mat[1][0] * y + m.mat[3][0];
+            p.y = m.mat[0][1] * x + m.mat[1][1] * y + m.mat[3][1];
+          };
+          map(a), map(b);
+        }
+      }
+      grade_heights_from_site_model(a, b, r.m_pkt_1, r.m_pkt_2, r.m_radio_ex_pro_dtm);
+      r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
+      r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
+      show_values();
+      show_results();
+      r.set(0x20000, false);
+    }
+  }
+  // The two computed rows: what the two inputs do not give.
+  void show_results() {
+    hoehenpunkte r = m_record;
+    grade_heights_and_slope(r, false, false, false);
+    TXString empty("");
+    const bool undefined = hb_undefined(r.m_pkt_1) || hb_undefined(r.m_pkt_2) || hb_undefined(r.m_neigung_in_proz) ||
+                           r.m_neigung_in_proz < 0 || hb_undefined(r.m_neigung_in_cm) || hb_undefined(r.m_verh_1) ||
+                           hb_undefined(r.m_verh_2);
+    auto length = [this](int32_t item, double m) { set_item_length(item, hb_mm(m), false); };
+    auto slope = [this](int32_t item, double percent) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.3f%%", percent);
+      set_item_text(item, TXString(text));
+    };
+    const int16_t a = r.m_pop_ausw_1, b = r.m_pop_ausw_2;
+    set_item_text(kResult1, empty);
+    set_item_text(kResult2, empty);
+    set_item_text(kLength, empty);
+    if (undefined) return;
+    const bool otherHeight = (a <= 1 && b >= 2 && b <= 6) || (a >= 2 && b <= 1);
+    if (otherHeight) {
+      const bool second = a == 0 || b == 0;  // height 1 given: height 2 computed
+      length(kResult1, second ? r.m_pkt_2 : r.m_pkt_1);
+    } else if (a <= 1 && b <= 1) {
+      slope(kResult1, r.m_neigung_in_proz);
+    }
+    if (b == 6 || a == 6) slope(kResult2, r.m_neigung_in_proz);
+    else length(kResult2, r.m_neigung_in_cm);
+    set_item_length(kLength, r.m_laenge_in_cm / 100 * 1000, false);
+  }
+  bool alert(int32_t n) {
+    kxerror e;
+    grade_set_error(e, n);
+    grade_show_error(gHostCallBack, e);
+    return false;
+  }
+  bool check_input(int16_t kind) {
+    const hoehenpunkte& r = m_record;
+    switch (kind) {
+      case 0: return !hb_undefined(r.m_pkt_1) || alert(17);
+      case 1: return !hb_undefined(r.m_pkt_2) || alert(18);
+      case 2: case 3:
+        if (hb_undefined(r.m_neigung_in_proz)) return alert(kind == 2 ? 19 : 20);
+        return r.m_neigung_in_proz >= 0 || alert(kind == 2 ? 14 : 15);
+      case 4: case 5:
+        if (hb_undefined(r.m_verh_1) || hb_undefined(r.m_verh_2)) return alert(kind == 4 ? 35 : 37);
+        return (r.m_verh_1 >= 0 && r.m_verh_2 >= 0) || alert(kind == 4 ? 36 : 38);
+      case 6: return !hb_undefined(r.m_neigung_in_cm) || alert(21);
+      default: return true;
+    }
+  }
+  bool check_values() {
+    if (!check_input(m_record.m_pop_ausw_1) || !check_input(m_record.m_pop_ausw_2)) return false;
+    for (int32_t bit : {1, 2, 4, 8, 512, 0x80000})
+      if (m_record.has(bit)) return true;
+    return alert(16);
+  }
+  bool check_globals() {
+    const hoehenpunkte& r = m_record;
+    if (hb_undefined(r.neigung_von_glob)) return alert(23);
+    if (!(r.neigung_von_glob < r.neigung_bis_glob)) return alert(24);
+    if (hb_undefined(r.neigung_bis_glob)) return alert(25);
+    if (hb_undefined(r.hoehe_von_glob)) return alert(26);
+    if (!(r.hoehe_von_glob < r.hoehe_bis_glob)) return alert(27);
+    if (hb_undefined(r.hoehe_bis_glob)) return alert(28);
+    if (hb_undefined(r.m_pfeil_laenge[2]) || r.m_pfeil_laenge[2] < 0) return alert(22);
+    return true;
+  }
+  void enable(int32_t item, bool on) {
+    if (has_control(item)) enable(item, on);
+  }
+  void update_states() {
+    const hoehenpunkte& r = m_record;
+    enable(8, r.m_radio_obj_mode == kHBSiteHeights || m_enable8);
+    enable(kScaleLabel, !r.has(256));
+    enable(kScale, !r.has(256));
+    enable(35, r.m_radio_obj_mode == kOwnRadio);
+    enable(kExistingRadio, r.m_radio_obj_mode == kOwnRadio);
+    enable(kProposedRadio, r.m_radio_obj_mode == kOwnRadio);
+    enable(20, !r.has(512) && !r.has(0x80000));
+    const bool locked = r.has_global(8) || r.has_global(64);
+    for (int32_t item : {96, 100, 104}) enable(item, !locked);
+    for (int32_t item : {101, 102, 103}) enable(item, !locked || !r.has_global(2));
+    for (int32_t item : {97, 98, 99}) enable(item, !locked || !r.has_global(1));
+    enable(109, !r.has_global(8));
+  }
+
+  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1;
+  double m_shown1 = 0, m_shown2 = 0;
+};
+
+// The part of a record every grade shares.
+bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
+  for (int k = 0; k < 4; ++k)
+    if (a.m_pfeil_laenge[k] != b.m_pfeil_laenge[k]) return false;
+  return a.m_format_neigung == b.m_format_neigung && a.m_ausgabeformat_neigung == b.m_ausgabeformat_neigung &&
+         a.m_flags_globals == b.m_flags_globals && a.hoehe_festl_glob == b.hoehe_festl_glob &&
+         a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
+         a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
+         a.radio_auswahl == b.radio_auswahl;
+}
+
+}  // namespace
+
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, bool querySiteModel,
+                           KDObjectHandle object, bool enable8, bool modifierGroup) {
+  THBDlg dialog(modifierGroup);
+  dialog.m_record = record;
+  const hoehenpunkte before = record;
+  if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
+  dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
+  dialog.m_modifier_group = modifierGroup;
+  if (dialog.run() != 1) return false;
+  record = dialog.m_record;
+  if (SameShared(before, record)) return true;
+  // The shared part becomes the grade defaults and every grade's.
+  hoehenpunkte defaults;
+  grade_settings_read(defaults, cb, true);
+  defaults.copy_globals(record);
+  grade_settings_write(defaults, cb);
+  std::vector<KDObjectHandle> grades;
+  gSDK->ForEachObject(33, [](KDObjectHandle h, CallBackBlock*, void* e) {
+    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+  }, &grades);
+  for (KDObjectHandle h : grades) {
+    hoehenpunkte g;
+    if (g.aus_objekt_lesen(h).failed()) continue;
+    for (int k = 0; k < 4; ++k) g.m_pfeil_laenge[k] = record.m_pfeil_laenge[k];
+    g.attr_farbe = record.attr_farbe, g.attr_linie = record.attr_linie, g.attr_klasse = record.attr_klasse;
+    g.m_opa_gefaelle = record.m_opa_gefaelle;
+    g.pf_kram = record.pf_kram;
+    g.m_format_neigung = record.m_format_neigung, g.m_ausgabeformat_neigung = record.m_ausgabeformat_neigung;
+    g.m_flags_globals = record.m_flags_globals, g.hoehe_festl_glob = record.hoehe_festl_glob;
+    g.neigung_von_glob = record.neigung_von_glob, g.neigung_bis_glob = record.neigung_bis_glob;
+    g.hoehe_von_glob = record.hoehe_von_glob, g.hoehe_bis_glob = record.hoehe_bis_glob;
+    g.m_pop_klasse_glob = record.m_pop_klasse_glob;
+    g.hoehe_versch_akt = record.hoehe_versch_akt, g.hoehe_versch_alle = record.hoehe_versch_alle;
+    g.radio_auswahl = record.radio_auswahl;
+    g.m_kritisch_attr = record.m_kritisch_attr;
+    g.set(2048, false);
+    gSDK->RecordObjectBeforeChange(h);
+    g.in_objekt_schreiben(h, false);
+    YDFC::YDObjects::YDObject::ResetObject(h);
+    g.set(2048, true);
+    g.in_objekt_schreiben(h, false);
+  }
+  record.set(0x40000, true);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// Editing one or all selected grades.
+
+namespace {
+
+// What belongs to one grade and survives an edit of several.
+void KeepOwnValues(hoehenpunkte& to, const hoehenpunkte& own, bool sameSource) {
+  to.m_start_pkt = own.m_start_pkt, to.m_end_pkt = own.m_end_pkt;
+  to.m_start_pkt_alt = own.m_start_pkt_alt, to.m_end_pkt_alt = own.m_end_pkt_alt;
+  to.m_start_pkt_alt_2 = own.m_start_pkt_alt_2, to.m_end_pkt_alt_2 = own.m_end_pkt_alt_2;
+  to.m_pkt1_beschr = own.m_pkt1_beschr, to.m_pkt2_beschr = own.m_pkt2_beschr;
+  to.m_pkt_neigung_beschr = own.m_pkt_neigung_beschr, to.m_pkt_neigungs_pfeil = own.m_pkt_neigungs_pfeil;
+  to.m_pkt_laenge_beschr = own.m_pkt_laenge_beschr;
+  to.m_neigung_abst_x = own.m_neigung_abst_x, to.m_neigung_abst_y = own.m_neigung_abst_y;
+  to.m_start_pkt_abst_x = own.m_start_pkt_abst_x, to.m_start_pkt_abst_y = own.m_start_pkt_abst_y;
+  to.m_end_pkt_abst_x = own.m_end_pkt_abst_x, to.m_end_pkt_abst_y = own.m_end_pkt_abst_y;
+  to.m_pop_ausw_1 = own.m_pop_ausw_1, to.m_pop_ausw_2 = own.m_pop_ausw_2;
+  to.m_pkt_1 = own.m_pkt_1, to.m_pkt_2 = own.m_pkt_2;
+  to.m_neigung_in_proz = own.m_neigung_in_proz, to.m_neigung_in_cm = own.m_neigung_in_cm;
+  for (int32_t bit : {1, 2, 2048, 4096}) to.set(bit, own.has(bit));
+  to.m_pop_klasse_zuweisen = own.m_pop_klasse_zuweisen;
+  if (!sameSource) to.m_radio_obj_mode = own.m_radio_obj_mode, to.m_radio_ex_pro_dtm = own.m_radio_ex_pro_dtm;
+}
+
+kxerror ApplySettings(const hoehenpunkte& edited, KDObjectHandle object, bool keepOwn, bool sameSource) {
+  gSDK->MarkObjectForChange(object, false);
+  gSDK->RecordObjectBeforeChange(object);
+  hoehenpunkte working = edited;
+  kxerror e;
+  if (keepOwn) {
+    hoehenpunkte own;
+    e = own.aus_objekt_lesen(object);
+    if (e.is_ok()) KeepOwnValues(working, own, sameSource);
+  }
+  if (e.is_ok()) e = working.in_objekt_schreiben(object, true);
+  YDFC::YDObjects::YDObject::ResetObject(object);
+  gSDK->CompleteObjectChanges();
+  return e;
+}
+
+}  // namespace
+
+bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, bool all) {
+  if (!object) return false;
+  kxerror read = record.aus_objekt_lesen(object);
+  if (read.failed() && !grade_is_grade(object)) return false;
+  if (record.fehler.failed()) {
+    grade_show_error(cb, record.fehler);
+    record.fehler = kxerror();
+  }
+  const double before[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
+                            record.m_verh_1, record.m_verh_2};
+  // The selected grades (besides this one), and whether they share one
+  // height source.
+  std::vector<KDObjectHandle> selected;
+  bool sameSource = true;
+  if (all) {
+    gSDK->ForEachObject(69, [](KDObjectHandle h, CallBackBlock*, void* e) {
+      if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(e)->push_back(h);
+    }, &selected);
+    for (KDObjectHandle h : selected) {
+      hoehenpunkte g;
+      if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
+    }
+  }
+  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, all && !sameSource, false);
+  if (record.has_global(64)) {
+    record.m_flags_globals &= ~64;
+    grade_select_critical(cb, hoehenpunkte(record));
+  }
+  if (!confirmed) return false;
+  const double after[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
+                           record.m_verh_1, record.m_verh_2};
+  for (int k = 0; k < 6; ++k)
+    if (before[k] != after[k]) {
+      record.set(0x40000 | 8192, true);
+      break;
+    }
+  if (!all) {
+    ApplySettings(record, object, false, true);
+    return true;
+  }
+  if (ApplySettings(record, object, true, sameSource).failed()) return true;
+  for (KDObjectHandle h : selected)
+    if (h != object) ApplySettings(record, h, true, sameSource);
   return true;
 }

@@ -13,3 +13,20 @@ inline constexpr int16_t kHBFixedHeight = 4, kHBShiftCurrent = 5, kHBShiftAll = 
 // OK, and only then are the values replaced by the dialog's.
 bool grade_new_height_dialog(CallBackBlock* cb, double& fixedHeight, double& shiftCurrent, double& shiftAll,
                              int16_t& choice);
+
+class hoehenpunkte;
+
+// The grade settings dialog over a record: the two inputs and their values,
+// the height source, the label switches and the global settings. True on OK,
+// and only then does the record take the dialog's values. A change of the
+// shared part is stored as the grade defaults and given to every grade of
+// the document (the record is then marked for a network update).
+bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t firstPane, bool querySiteModel,
+                           KDObjectHandle object, bool enable8, bool modifierGroup);
+
+// The settings of a grade object edited in the settings dialog: the grade
+// alone, or with `all` every selected grade, each keeping its own points,
+// heights, label positions and input kinds (and its height source when the
+// selected grades differ in it). A changed height or slope marks the grade
+// for the network update. True when the dialog was confirmed.
+bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte& record, bool all);

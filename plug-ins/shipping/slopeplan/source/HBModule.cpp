@@ -15,6 +15,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "kx/kxlocale.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxxmlsettings.h"
@@ -282,6 +283,25 @@ class THBRegenSink : public YDParametric_EventSink {
     return 0;
   }
   int32_t OnPreferences() override { return -3; }
+  // The settings dialog: this grade from the special edit, every selected
+  // grade from the object's button.
+  int32_t OnSpecialEditDefault() override {
+    KDObjectHandle o = GetCurrentObject();
+    hoehenpunkte probe;
+    if (!o || probe.aus_objekt_lesen(o).failed()) return 0;
+    return EditSettings(o, false) ? 0 : -2;
+  }
+  int32_t OnButtonHit(int32_t button) override {
+    KDObjectHandle o = GetCurrentObject();
+    if (button != 3777 || !o) return 0;
+    hoehenpunkte probe;
+    kxerror read = probe.aus_objekt_lesen(o);
+    if (read.failed() && read.is_marked()) {
+      kx_disable_all_parameters(o);
+      return 0;
+    }
+    return EditSettings(o, true) ? 0 : -2;
+  }
   int32_t OnObjectStateChanged(ObjectState* state) override {
     if (state && state->fState == 0) fSkip = true;
     return 0;
@@ -339,6 +359,13 @@ class THBRegenSink : public YDParametric_EventSink {
     after.set(2048, true);
     after.in_objekt_schreiben(o, true);
   }
+  static bool EditSettings(KDObjectHandle o, bool all) {
+    kx_begin_undo(kHBUndoStrings, 1);
+    hoehenpunkte r;
+    const bool confirmed = grade_edit_selected(gHostCallBack, o, r, all);
+    kx_end_undo();
+    return confirmed;
+  }
   bool fSkip = false;
 };
 
@@ -384,7 +411,36 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       ShowHelp();
     } else if (group == 1) {
       RefreshAllGrades();
+    } else if (group == 2) {
+      EditDefaults(false);
     }
+  }
+  // The options of the tool menu: the defaults, taking only the global part
+  // of the defaults file.
+  void OnEvent8() override { EditDefaults(true); }
+  // A picked grade's display settings become the tool's; its points, the
+  // mode and the global part stay.
+  void OnInitByObject(KDObjectHandle object, IToolModeBarInitProvider*) override {
+    hoehenpunkte g;
+    if (!object || g.aus_objekt_lesen(object).failed()) return;
+    hoehenpunkte& r = fRecord;
+    r.m_pop_ausw_1 = g.m_pop_ausw_1, r.m_pop_ausw_2 = g.m_pop_ausw_2;
+    r.m_pkt_1 = g.m_pkt_1, r.m_pkt_2 = g.m_pkt_2;
+    r.m_neigung_in_proz = g.m_neigung_in_proz, r.m_neigung_in_cm = g.m_neigung_in_cm;
+    r.m_verh_1 = g.m_verh_1, r.m_verh_2 = g.m_verh_2;
+    r.m_sym_darst_pkte_name = g.m_sym_darst_pkte_name;
+    for (int32_t bit : {0x4, 0x100000, 0x8, 0x200, 0x80000}) r.set(bit, g.has(bit));
+    r.m_skalieren = g.m_skalieren;
+    r.set(0x100, g.has(0x100));
+    r.m_prefix_proj_len = g.m_prefix_proj_len, r.m_prefix_surf_len = g.m_prefix_surf_len;
+    for (int k = 0; k < 4; ++k) r.m_pfeil_laenge[k] = g.m_pfeil_laenge[k];
+    r.attr_farbe = g.attr_farbe, r.attr_linie = g.attr_linie, r.attr_klasse = g.attr_klasse;
+    r.m_opa_gefaelle = g.m_opa_gefaelle;
+    r.pf_kram = g.pf_kram;
+    r.m_format_neigung = g.m_format_neigung;
+    fMode = 0;
+    gSDK->SetModeGroupValue(1, fMode + 1);
+    ShowHelp();
   }
   // The draw mode's cross; in the height mode the grades whose end points
   // lie under the cursor are highlighted and the cursor shows a hit.
@@ -524,6 +580,28 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
         }
       }
     }, &env);
+  }
+
+  // The tool's defaults in the settings dialog: the defaults file read
+  // into the tool's record (with `globalsOnly` only its global part), and
+  // written back when the dialog is confirmed.
+  void EditDefaults(bool globalsOnly) {
+    if (globalsOnly) {
+      hoehenpunkte scratch;
+      if (grade_settings_read(scratch, gHostCallBack, true).is_ok()) fRecord.copy_globals(scratch);
+    } else {
+      grade_settings_read(fRecord, gHostCallBack, true);
+    }
+    fRecord.fehler = kxerror();
+    const bool confirmed = grade_settings_dialog(gHostCallBack, fRecord, 0, false, nullptr, false, false);
+    if (fRecord.has_global(64)) {
+      fRecord.m_flags_globals &= ~64;
+      grade_select_critical(gHostCallBack, hoehenpunkte(fRecord));
+    }
+    if (confirmed) grade_settings_write(fRecord, gHostCallBack);
+    fMode = 0;
+    gSDK->SetModeGroupValue(1, fMode + 1);
+    ShowHelp();
   }
 
   void BuildModeBar() {

@@ -1,5 +1,10 @@
 #include "HBNetwork.h"
 
+#include "HBGrade.h"
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -69,4 +74,33 @@ bool grade_is_critical(const hoehenpunkte& g, const hoehenpunkte& o, bool crosse
                           o.m_pkt_2 < g.hoehe_von_glob || o.m_pkt_2 > g.hoehe_bis_glob))
     return true;
   return g.has_global(4) && crosses;
+}
+
+// The grades breaking the slope range (global bit 1), else the height range
+// (bit 2), else crossing or overlapping another grade (bit 4) become the
+// selection; whether the marks are shown (bit 8) does not matter here.
+void grade_select_critical(CallBackBlock*, const hoehenpunkte& limits) {
+  hoehenpunkte g = limits;
+  if (g.m_flags_globals < 0) g.m_flags_globals = 0;
+  g.m_flags_globals |= 8;
+  std::vector<KDObjectHandle> grades;
+  gSDK->ForEachObject(38, [](KDObjectHandle h, CallBackBlock*, void* env) {
+    if (grade_is_grade(h)) static_cast<std::vector<KDObjectHandle>*>(env)->push_back(h);
+  }, &grades);
+  std::vector<hoehenpunkte> records(grades.size());
+  std::vector<grade_segment> segments(grades.size());
+  std::vector<bool> readable(grades.size(), false);
+  for (size_t i = 0; i < grades.size(); ++i) {
+    readable[i] = records[i].aus_objekt_lesen(grades[i]).is_ok();
+    TransformMatrix m;
+    JD_GetEntityMatrix(gHostCallBack, grades[i], &m);
+    const double ox = m.mat[3][0], oy = m.mat[3][1];
+    const hb_point a{records[i].m_start_pkt.x + ox, records[i].m_start_pkt.y + oy};
+    const hb_point b{records[i].m_end_pkt.x + ox, records[i].m_end_pkt.y + oy};
+    segments[i] = readable[i] ? grade_segment{a.x, a.y, b.x, b.y} : grade_segment{};
+  }
+  const std::vector<bool> crossing = grade_crossing_grades(segments);
+  gSDK->DeselectAllObjects();
+  for (size_t i = 0; i < grades.size(); ++i)
+    if (readable[i] && grade_is_critical(g, records[i], crossing[i])) JD_SetObjectSelected(gHostCallBack, grades[i], true);
 }

@@ -19,3 +19,7 @@ std::vector<bool> grade_crossing_grades(const std::vector<grade_segment>& grades
 // and 8 of its global flags); crosses is o's crossing result. Without bit 8
 // no grade is critical.
 bool grade_is_critical(const hoehenpunkte& g, const hoehenpunkte& o, bool crosses);
+
+// The grades of the document that break the global limits of `limits`
+// (slope range, height range, crossings) become the selection.
+void grade_select_critical(CallBackBlock* cb, const hoehenpunkte& limits);

@@ -15,6 +15,7 @@
 
 inline constexpr const char* kHBAlerts = "slopeplan/Strings/11010 Gefaelle Alarmstrings.ydstrings";
 inline constexpr int16_t kHBAlertList = 11010;
+inline constexpr int16_t kHBUndoStrings = 11000;
 inline constexpr int32_t kHBTag = ('K' << 24) | ('X' << 16) | ('H' << 8) | 'B';
 inline constexpr int16_t kHBVersion = 9;
 inline constexpr int16_t kHBGlobalsVersion = 7;

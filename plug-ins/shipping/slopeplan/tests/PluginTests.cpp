@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "GradeTestHost.h"
+#include "HBDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ydhost/Document.h"
@@ -493,6 +494,194 @@ TEST_F(HeightModeTest, AClickBesideEveryPointAsksNothing) {
   EXPECT_NEAR(Stored(a).m_pkt_1, 1, 1e-9);
   EXPECT_NEAR(Stored(a).m_pkt_2, 1, 1e-9);
   EXPECT_NE(Run("alerts").find("Click an end point of a grade."), std::string::npos);
+}
+
+
+// ---- the grade settings dialog ----
+
+class SettingsDialogTest : public PluginTest {
+ protected:
+  // The dialog over a record with the steps scripted; its answer.
+  bool Settings(hoehenpunkte& r, const std::string& steps, bool query = false) {
+    Session("dialog-script for KXGradeDataDialogHelpID " + steps);
+    return grade_settings_dialog(gHostCallBack, r, 0, query, nullptr, false, false);
+  }
+  static hoehenpunkte Rising() {
+    hoehenpunkte r;
+    r.m_pkt_1 = 1, r.m_pkt_2 = 1.5;
+    r.m_start_pkt = hb_point{0, 0}, r.m_end_pkt = hb_point{10, 0};
+    r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 2;  // a falling slope on a rising grade
+    r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 0;
+    r.flags |= 1 | 4;
+    return r;
+  }
+};
+
+TEST_F(SettingsDialogTest, ARisingGradeShowsTheRisingKindAndOkTakesTheTypedHeight) {
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "set 12 2000; ok")) << Run("alerts");
+  const std::string dump = Run("dialog-dump last");
+  // Kind 2 shown as 3 on a grade whose end is higher: the record keeps 3.
+  EXPECT_EQ(r.m_pop_ausw_1, 3) << dump;
+  EXPECT_EQ(r.m_pop_ausw_2, 0);
+  EXPECT_NEAR(r.m_pkt_1, 2, 1e-9);
+  // The slope is the other input: it stays as typed before.
+  EXPECT_NEAR(r.m_neigung_in_proz, 2, 1e-9);
+}
+
+TEST_F(SettingsDialogTest, CancelLeavesTheRecordAndBadValuesKeepTheDialogOpenWithTheirAlerts) {
+  hoehenpunkte r = Rising();
+  EXPECT_FALSE(Settings(r, "set 12 2000; cancel"));
+  EXPECT_NEAR(r.m_pkt_1, 1, 1e-9);
+  struct Case {
+    std::string steps, alert;
+  } cases[] = {
+      // A negative rising slope, then the dialog is cancelled.
+      {"set 10 -1; ok; cancel", "The rising slope must not be negative."},
+      {"set 19 off; set 21 off; set 22 off; set 23 off; ok; cancel", "Choose at least one thing to draw or label."},
+      {"set 97 10; ok; cancel", "The lowest slope must be below the highest."},
+      {"set 101 2000000; ok; cancel", "The lowest height must be below the highest."},
+      {"set 52 -1; ok; cancel", "The arrow length must be a positive value."},
+  };
+  auto count = [this](const std::string& alert) {
+    const std::string all = Run("alerts");
+    size_t n = 0;
+    for (size_t at = all.find(alert); at != std::string::npos; at = all.find(alert, at + 1)) ++n;
+    return n;
+  };
+  for (const Case& c : cases) {
+    hoehenpunkte q = Rising();
+    q.flags = 4;  // only the slope label: its box is the only one set
+    const size_t before = count(c.alert);
+    EXPECT_FALSE(Settings(q, c.steps)) << c.steps;
+    EXPECT_EQ(count(c.alert), before + 1) << c.steps << ": " << Run("alerts");
+    EXPECT_NEAR(q.m_pkt_1, 1, 1e-9);
+  }
+}
+
+TEST_F(SettingsDialogTest, SecondKindNeverRepeatsTheFirstHeight) {
+  hoehenpunkte r = Rising();
+  r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 1;
+  r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 0;
+  // Height 1 chosen for input 1 while input 2 is height 1: input 2 becomes height 2.
+  ASSERT_TRUE(Settings(r, "select 9 0; ok")) << Run("alerts");
+  EXPECT_EQ(r.m_pop_ausw_1, 0);
+  EXPECT_EQ(r.m_pop_ausw_2, 1);
+  // A slope with height 1 stays.
+  r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 1;
+  r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 3;
+  ASSERT_TRUE(Settings(r, "select 9 0; ok")) << Run("alerts");
+  EXPECT_EQ(r.m_pop_ausw_1, 0);
+  EXPECT_EQ(r.m_pop_ausw_2, 3);
+}
+
+TEST_F(SettingsDialogTest, AChangedLimitGoesToEveryGradeAndMarksTheNetworkUpdate) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  hoehenpunkte r = Stored(a);
+  r.flags |= 1;
+  // This host walks the selected grades for "every grade".
+  Session("select a b");
+  // A label switch alone changes no grade.
+  ASSERT_TRUE(Settings(r, "set 27 on; ok")) << Run("alerts");
+  EXPECT_FALSE(r.has(0x40000));
+  EXPECT_NEAR(Stored(b).hoehe_bis_glob, 1000, 1e-9);
+  ASSERT_TRUE(Settings(r, "set 103 500000; ok")) << Run("alerts");
+  EXPECT_TRUE(r.has(0x40000));
+  EXPECT_NEAR(r.hoehe_bis_glob, 500, 1e-9);
+  EXPECT_NEAR(Stored(a).hoehe_bis_glob, 500, 1e-9);
+  EXPECT_NEAR(Stored(b).hoehe_bis_glob, 500, 1e-9);
+  // Each grade keeps its own points.
+  EXPECT_NEAR(Stored(b).m_pkt_2, 3, 1e-9);
+}
+
+
+// The special edit opens the settings of the grade; the object's button
+// those of every selected grade, each keeping its own points and heights.
+TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedGrade) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  const hoehenpunkte a0 = Stored(a), b0 = Stored(b);
+  ASSERT_TRUE(a0.has(0x10000));
+  Session("dialog-script for KXGradeDataDialogHelpID set 27 off; ok");
+  EXPECT_NE(Run("special-edit a 0").find("answered 0"), std::string::npos);
+  EXPECT_FALSE(Stored(a).has(0x10000));
+  EXPECT_TRUE(Stored(b).has(0x10000));
+  // A label switch alone leaves the heights and asks no network update.
+  EXPECT_NEAR(Stored(a).m_pkt_1, a0.m_pkt_1, 1e-12);
+  EXPECT_NEAR(Stored(a).m_pkt_2, a0.m_pkt_2, 1e-12);
+  Session("undo");
+  EXPECT_TRUE(Stored(a).has(0x10000));
+
+  Session("select a b");
+  Session("dialog-script for KXGradeDataDialogHelpID set 21 off; ok");
+  Run("button a 3777");
+  for (KDObjectHandle g : {a, b}) EXPECT_FALSE(Stored(g).has(8));
+  // Each keeps its own end points and heights.
+  EXPECT_NEAR(Stored(b).m_pkt_1, b0.m_pkt_1, 1e-12);
+  EXPECT_NEAR(Stored(b).m_pkt_2, b0.m_pkt_2, 1e-12);
+  EXPECT_NEAR(Stored(b).m_end_pkt.y, b0.m_end_pkt.y, 1e-12);
+  EXPECT_NEAR(Stored(a).m_end_pkt.x, a0.m_end_pkt.x, 1e-12);
+  // Cancel changes nothing: the sink answers -2, which the SDK base hands
+  // the host as -5.
+  Session("dialog-script for KXGradeDataDialogHelpID set 21 on; cancel");
+  EXPECT_NE(Run("special-edit a 0").find("answered -5"), std::string::npos);
+  EXPECT_FALSE(Stored(a).has(8));
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+
+// The tool's options button edits its defaults: the next grade takes them.
+TEST_F(SettingsDialogTest, TheToolsOptionsButtonEditsTheDefaultsOfTheNextGrade) {
+  Session("tool KXGrade");
+  Session("dialog-script for KXGradeDataDialogHelpID set 103 400000; set 27 off; ok");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  EXPECT_NEAR(Stored(g).hoehe_bis_glob, 400, 1e-9);
+  EXPECT_FALSE(Stored(g).has(0x10000));
+  // Cancelled, the defaults stay.
+  Session("tool KXGrade");
+  Session("dialog-script for KXGradeDataDialogHelpID set 103 300000; cancel");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  KDObjectHandle h = Draw("h", "0 5000 1000", "5000 5000 1000");
+  EXPECT_NEAR(Stored(h).hoehe_bis_glob, 400, 1e-9);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+
+// Global bit 64 asks for the critical grades: they become the selection,
+// and the bit is not kept.
+TEST_F(SettingsDialogTest, SelectingTheCriticalGradesSelectsThoseOutsideTheLimits) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  KDObjectHandle c = Draw("c", "20000 0 500", "25000 0 500");
+  // Heights above 2.5 m are out of range: only b's end (3 m).
+  Session("dialog-script for KXGradeDataDialogHelpID set 100 on; set 103 2500; set 106 on; ok");
+  Run("special-edit a 0");
+  EXPECT_FALSE(host->Doc().Get(a)->selected);
+  EXPECT_TRUE(host->Doc().Get(b)->selected);
+  EXPECT_FALSE(host->Doc().Get(c)->selected);
+  EXPECT_FALSE(Stored(a).has_global(64));
+  // Heights below 0.75 m too: c joins.
+  Session("dialog-script for KXGradeDataDialogHelpID set 101 750; set 106 on; ok");
+  Run("special-edit a 0");
+  EXPECT_TRUE(host->Doc().Get(b)->selected);
+  EXPECT_TRUE(host->Doc().Get(c)->selected);
+  EXPECT_FALSE(host->Doc().Get(a)->selected);
+}
+
+
+TEST_F(SettingsDialogTest, TheSlopeFormatDecimalsAndArrowLengthsAreTaken) {
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "select 62 3; select 58 1; set 52 12; set 55 4; ok")) << Run("alerts");
+  EXPECT_EQ(r.m_ausgabeformat_neigung, 3);
+  EXPECT_EQ(r.m_format_neigung, 1);
+  EXPECT_NEAR(r.m_pfeil_laenge[2], 12, 1e-9);
+  EXPECT_NEAR(r.m_pfeil_laenge[3], 4, 1e-9);
+  // The first two lengths are not the dialog's.
+  EXPECT_NEAR(r.m_pfeil_laenge[0], Rising().m_pfeil_laenge[0], 1e-12);
 }
 
 }  // namespace

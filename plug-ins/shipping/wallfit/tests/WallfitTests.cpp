@@ -542,6 +542,74 @@ TEST_F(WallfitTest, ACurveIsConvertedTwiceAndLeavesNothingBehind) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// A slab is converted to its top on its plane and its bottom its thickness
+// lower, measured across the plane: t / cos(slope) straight down.
+TEST_F(WallfitTest, SlabsConvertToTheirTopAndTheirBottomAcrossThePlane) {
+  struct Case {
+    std::string args;
+    double x, y, top, bottom;  // heights at one corner
+  } cases[] = {
+      {"0 0 4000 0 4000 2000 0 2000 top 1000 thickness 200", 4000, 2000, 1000, 800},
+      // 45 degrees rising towards +y from the axis along y = 0.
+      {"0 0 4000 0 4000 2000 0 2000 top 1000 thickness 100 slope 1 1 axis 0 0 4000 0 up 0 2000", 4000, 2000, 3000,
+       3000 - 100 * std::sqrt(2.0)},
+      // 30 degrees rising towards -x from the axis along x = 4000.
+      {"0 0 4000 0 4000 2000 0 2000 top 500 thickness 150 slope 1 1.7320508075688772 axis 4000 0 4000 2000 up 0 0",
+       0, 0, 500 + 4000 * kTan30, 500 + 4000 * kTan30 - 150 / std::cos(std::acos(-1.0) / 6)},
+  };
+  for (const Case& c : cases) {
+    Session("slab s " + c.args);
+    KDObjectHandle group = gSDK->ConvertTo3DPolygons(gSDK->DuplicateObject(Labelled("s")), false);
+    ASSERT_NE(group, nullptr) << c.args;
+    std::vector<std::vector<WorldPt3>> polys;
+    for (KDObjectHandle m = gSDK->GetFirstMemberObject(group); m; m = gSDK->GetNextObject(m))
+      polys.push_back(host->Doc().Get(m)->verts3);
+    ASSERT_EQ(polys.size(), 2u) << c.args;
+    for (size_t k = 0; k < 2; ++k) {
+      ASSERT_EQ(polys[k].size(), 4u);
+      bool found = false;
+      for (const WorldPt3& p : polys[k])
+        if (std::fabs(p.x - c.x) < 1e-9 && std::fabs(p.y - c.y) < 1e-9) {
+          EXPECT_NEAR(p.z, k == 0 ? c.top : c.bottom, 1e-9) << c.args;
+          found = true;
+        }
+      EXPECT_TRUE(found) << c.args;
+    }
+    gSDK->DeleteObject(group, false);
+    gSDK->DeleteObject(Labelled("s"), false);
+  }
+}
+
+// Wall bottoms fitted to a slab stand on its top; tops under a slab above
+// reach its underside. The slab keeps its style, which the host reads back.
+TEST_F(WallfitTest, WallsFitOntoASlabsTopAndUpToTheUndersideOfOneAbove) {
+  KDObjectHandle w = Wall("w", "500 1000 3500 1000 thickness 200 heights 3000 0 3000 0");
+  Session("slab floor -500 -500 4500 -500 4500 2500 -500 2500 top 300 thickness 300 style Concrete");
+  Session("select w");
+  const double offset = 0, segment = 500, tolerance = 0.02;
+  const int32_t reference = 0;
+  FitSelectedWalls(nullptr, &offset, Layer(), false, &segment, &reference, &tolerance);
+  auto h = Heights(w);
+  EXPECT_NEAR(h[1], 300, 1e-9);
+  EXPECT_NEAR(h[3], 300, 1e-9);
+  EXPECT_NEAR(h[0], 3000, 1e-9);
+  const int32_t style = gSDK->GetSlabStyle(Labelled("floor"));
+  ASSERT_GT(style, 0);
+  EXPECT_TRUE(host->Doc().Find(ydhost::ObjectId(style))->name == u"Concrete");
+  Session("undo");
+  EXPECT_NEAR(Heights(w)[1], 0, 1e-9);
+
+  // The floor would be the lowest surface above the base: it goes first.
+  gSDK->DeleteObject(Labelled("floor"), false);
+  Session("slab ceiling -500 -500 4500 -500 4500 2500 -500 2500 top 3200 thickness 250");
+  FitTopsTo(Layer());
+  h = Heights(w);
+  EXPECT_NEAR(h[0], 2950, 1e-9);
+  EXPECT_NEAR(h[2], 2950, 1e-9);
+  EXPECT_EQ(gSDK->GetSlabStyle(Labelled("ceiling")), 0);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 // ---------------------------------------------------------------------------
 // Walls draped over a site model.
 
