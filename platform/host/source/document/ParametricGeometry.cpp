@@ -483,7 +483,13 @@ bool FeedbackLine(void* in) {
 constexpr int16_t kCompositeSurface = 114;
 
 void Install(Host& host) {
-  host.Requests()[kRequestFeedbackLine] = [](void* in, void*) { return FeedbackLine(in); };
+  // The tag-association request shares the number: its table starts with
+  // operation 19 or 20 where a feedback line's record starts with kind 18.
+  HostRequestHandler shared = host.Requests()[kRequestFeedbackLine];
+  host.Requests()[kRequestFeedbackLine] = [shared](void* in, void* out) {
+    if (in && *static_cast<const int16_t*>(in) == FeedbackLineRecord{}.kind) return FeedbackLine(in);
+    return shared ? shared(in, out) : false;
+  };
   Extensions::Of(host).afterRegeneration[FoldCase(u"Taperextrude")] = [](KDObjectHandle object, int32_t answer) {
     Document& doc = Doc();
     const ObjectId id = Document::IdOf(object);

@@ -5,7 +5,8 @@
 // plug-in object, the main display's bounds (request 500), the table of
 // plug-in object values (request 3663), the render refresh (request 4133),
 // the render switches among the host variables, line styles from
-// preferences and the folder-path resolver. `invalidated`,
+// preferences (the folder-path resolver is the script node service's
+// path resolver). `invalidated`,
 // `object-type-values` and `render-switch` show and set this state.
 #include <algorithm>
 #include <cstring>
@@ -16,7 +17,6 @@
 #include <ostream>
 #include <vector>
 
-#include "IFolderPathResolver.h"
 #include "ISDK.h"
 #include "document/Routines.h"
 #include "document/WrapperHelpers.h"
@@ -42,7 +42,6 @@ struct ScriptState {
   int renderRefreshes = 0;                                          // request 4133
   // The render switches among the host variables, one byte each.
   std::map<int16_t, uint8_t> renderSwitches{{240, 1}, {593, 1}, {594, 1}, {595, 1}, {6715, 0}, {6781, 0}};
-  std::vector<fs::path> resolved;
 };
 ScriptState& StateOf(Host& host) { return PartStateOf<ScriptState>(host, "document.script shared"); }
 ScriptState& State() { return StateOf(*Host::Current()); }
@@ -105,30 +104,6 @@ KDObjectHandle GetExecutingObject() {
 }
 
 void InvalidateArea(const WorldRect& area) { State().invalidated.push_back(area); }
-
-// Resolves a typed path the way the host means it: absolute, with "." and
-// ".." taken out.
-class FolderPathResolver final : public HostCounted<IFolderPathResolver> {
- public:
-  explicit FolderPathResolver(Host& host) : fHost(host) {}
-  Yardlow::Filing::YDError ResolveFolder(Yardlow::Filing::IFolderIdentifier* folder) override {
-    if (!folder) return Yardlow::Filing::kFilingBadArgument;
-    const fs::path path = PathOf(folder);
-    if (path.empty()) return Yardlow::Filing::kFilingBadArgument;
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec || resolved.empty()) resolved = path.lexically_normal();
-    StateOf(fHost).resolved.push_back(resolved);
-    return SetPathOf(folder, resolved) ? Yardlow::Filing::kFilingOK : Yardlow::Filing::kFilingBadArgument;
-  }
-
- private:
-  Host& fHost;
-};
-
-struct Holder {
-  std::unique_ptr<FolderPathResolver> resolver;
-};
 
 // The record of request 3663: an object's universal name and its value.
 struct ObjectTypeValue {
@@ -225,9 +200,6 @@ void Install(Host& host) {
     return true;
   });
 
-  Holder& holder = PartStateOf<Holder>(host, "document.script shared.holder");
-  holder.resolver = std::make_unique<FolderPathResolver>(host);
-  host.AddService(IID_IFolderPathResolver, holder.resolver.get());
 }
 HostPart part("script shared", &Install, 5);
 

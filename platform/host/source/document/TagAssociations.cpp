@@ -108,7 +108,14 @@ struct DrawFlag {
 
 void Install(Host& host) {
   auto& sdk = host.SDK();
-  host.Requests()[kTagAssociationRequest] = [&host](void* in, void*) { return TagRequest(host, in); };
+  // A feedback line shares the request number: what is not an association
+  // operation goes to the handler installed before this one.
+  HostRequestHandler shared = host.Requests()[kTagAssociationRequest];
+  host.Requests()[kTagAssociationRequest] = [&host, shared](void* in, void* out) {
+    const int16_t op = in ? static_cast<const HostArgumentTable*>(in)->operation : 0;
+    if (shared && op != kAssociateOperation && op != kDissociateOperation) return shared(in, out);
+    return TagRequest(host, in);
+  };
   sdk.On<GetAssociationCount>([](KDObjectHandle object) -> int16_t {
     Object* o = Obj(object);
     return o ? int16_t(std::min<size_t>(LiveAssociations(*o).size(), INT16_MAX)) : int16_t(0);

@@ -114,12 +114,20 @@ class ScriptNodeService final : public HostCounted<Yardlow::Scripting::IScriptNo
   static void Unused(int slot) { Host::Current()->Unimplemented("IScriptNodeService slot " + std::to_string(slot)); }
 };
 
-// The host keeps no folder elsewhere: a missing folder stays as it is named.
+// The host keeps no folder elsewhere: a missing folder stays where it is
+// named, its path made absolute with "." and ".." taken out (a typed path
+// the user gave, as the script functions' file chooser passes it).
 class PathResolver final : public HostCounted<Yardlow::Scripting::IPathResolver> {
  public:
-  YDError Resolve(Yardlow::Filing::IFolderIdentifier*) override {
+  YDError Resolve(Yardlow::Filing::IFolderIdentifier* folder) override {
     Host::Current()->RecordFixed("service", "IPathResolver Resolve");
-    return 0;
+    if (!folder) return Yardlow::Filing::kFilingBadArgument;
+    const std::filesystem::path path = PathOf(folder);
+    if (path.empty()) return Yardlow::Filing::kFilingBadArgument;
+    std::error_code ec;
+    std::filesystem::path resolved = std::filesystem::weakly_canonical(std::filesystem::absolute(path, ec), ec);
+    if (ec || resolved.empty()) resolved = path.lexically_normal();
+    return SetPathOf(folder, resolved) ? 0 : Yardlow::Filing::kFilingBadArgument;
   }
   // A file may be used when it lies inside the host's own folders.
   YDError CheckFile(Yardlow::Filing::IFileIdentifier* file) override {

@@ -14,7 +14,7 @@
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
-#include "IFolderPathResolver.h"
+#include "IPythonEngine.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Scriptshared.h"
@@ -146,8 +146,8 @@ bool RunFileChooser(const TXString& title, const TXString& defaultFolder, const 
     start = TXString(joined + defaultFolder.GetStdString());
   }
   folder->Set(start);
-  if (auto resolver = QueryHostInterface<IFolderPathResolver>(IID_IFolderPathResolver); resolver.Get())
-    resolver->ResolveFolder(folder.Get());
+  if (auto resolver = QueryHostInterface<Yardlow::Scripting::IPathResolver>(IID_IPathResolver); resolver.Get())
+    resolver->Resolve(folder.Get());
   chooser->SetTitle(title);
   chooser->SetDefaultFolder(folder.Get());
   if (!mask.IsEmpty()) chooser->AddFilter(mask, mask);
