@@ -145,8 +145,11 @@ TEST(ThreadGroup, AJobSuspendingItsOwnGroupReturnsWhenItIsTheOnlyOneExecuting)
         3);
     self = &group;
     group.AddJobAndWakeOne(MakeJob(1));
-    while (!group.IsSuspended())
+    // Job 1 counts itself once its Suspend has returned; a loaded machine
+    // may run that late, so wait for it before asking that job 2 waits.
+    while (ran.load() == 0)
         std::this_thread::yield();
+    EXPECT_TRUE(group.IsSuspended());
     group.AddJobAndWakeOne(MakeJob(2));
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(ran.load(), 1);
