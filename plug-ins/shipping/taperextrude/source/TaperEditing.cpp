@@ -357,7 +357,8 @@ void GuideLine(const WorldPt3& a, const WorldPt3& b) {
   gSDK->HostRequest(kRequestFeedbackLine, &record, nullptr);
 }
 
-void SetPreference(int16_t preference, int16_t value) { JD_SetPreference(gHostCallBack, preference, &value); }
+// The snapping preferences are 32-bit values in the host.
+void SetPreference(int16_t preference, int32_t value) { JD_SetPreference(gHostCallBack, preference, &value); }
 
 }  // namespace
 
