@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "HostRoutines.h"
+#include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
@@ -38,28 +39,11 @@ void PutBE(uint8_t* b, size_t at, uint16_t v) {
 }
 uint16_t LE16(const std::vector<uint8_t>& b, size_t at) { return uint16_t(b[at] | (b[at + 1] << 8)); }
 
-class RendersetupTest : public ::testing::Test {
+class RendersetupTest : public ToolSessionTest {
  protected:
   void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    ToolSessionTest::SetUp();
     Run("load rendersetup");
-  }
-  void TearDown() override {
-    host.UnloadAll();
-    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-  }
-  std::string Run(const std::string& lines) {
-    std::ostringstream out;
-    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-    ydhost::ModuleScope asHost(host, nullptr);
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-    }
-    return out.str();
   }
   // Calls a function with the records as they are; true when it ran.
   bool Call(const char* name, YDPluginLibraryArgTable& table) {
@@ -108,8 +92,6 @@ class RendersetupTest : public ::testing::Test {
     return out;
   }
 
-  ydhost::Host host{YD_RESOURCE_DIR};
-  std::vector<std::string> violations;
 };
 
 TEST_F(RendersetupTest, ADocumentWithoutBlocksGetsAllThreeWithTheDefaults) {

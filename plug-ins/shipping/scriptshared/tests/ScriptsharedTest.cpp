@@ -15,6 +15,7 @@
 #include "HostFiling.h"
 #include "YCOMPtr.h"
 #include "HostRoutines.h"
+#include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/YDPluginLibrary.h"
 #include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
@@ -32,32 +33,18 @@ using namespace YDFC::ExtensionSupport;
 using ydhost::Document;
 using ydhost::Object;
 
-class ScriptsharedTest : public ::testing::Test {
+class ScriptsharedTest : public ToolSessionTest {
  protected:
   void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    ToolSessionTest::SetUp();
     Run("load scriptshared\ncreate-each");
     dir = fs::temp_directory_path() / ("scriptshared-test-" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
   }
   void TearDown() override {
-    host.UnloadAll();
+    ToolSessionTest::TearDown();
     fs::remove_all(dir);
-    for (const auto& v : violations) ADD_FAILURE() << "host violation: " << v;
-  }
-  std::string Run(const std::string& lines) {
-    std::ostringstream out;
-    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
-    ydhost::ModuleScope asHost(host, nullptr);
-    std::istringstream in(lines);
-    std::string line;
-    while (std::getline(in, line)) {
-      if (line.empty()) continue;
-      EXPECT_EQ(session.RunLine(line), 0) << line << ": " << session.lastError;
-    }
-    return out.str();
   }
   // The table of a call: records set by the test before Call.
   struct Table {
@@ -86,8 +73,6 @@ class ScriptsharedTest : public ::testing::Test {
   static TXString T(const std::string& s) { return TXString(s); }
   static std::string S(const TXString& t) { return t.GetStdString(); }
 
-  ydhost::Host host{YD_RESOURCE_DIR};
-  std::vector<std::string> violations;
   fs::path dir;
 };
 
