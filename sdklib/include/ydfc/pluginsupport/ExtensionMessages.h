@@ -317,11 +317,14 @@ struct YD_EXPORT_TYPE ToolCompleteMessage : ToolMessage {
 };
 static_assert(offsetof(ToolCompleteMessage, fObject) == 24);
 
+// The preview object of a default tool (null clears the preview); the
+// built-in tool takes the object over.
 struct YD_EXPORT_TYPE ToolDefaultPreviewUpdateMessage : ToolMessage {  // -100
-  ToolDefaultPreviewUpdateMessage() : ToolMessage(-100, 0) {}
-  int64_t fReserved = 0;
+  explicit ToolDefaultPreviewUpdateMessage(KDObjectHandle preview = nullptr)
+      : ToolMessage(-100, 0), fPreview(reinterpret_cast<int64_t>(preview)) {}
+  int64_t fPreview = 0;
 };
-static_assert(offsetof(ToolDefaultPreviewUpdateMessage, fReserved) == 24);
+static_assert(offsetof(ToolDefaultPreviewUpdateMessage, fPreview) == 24);
 
 // ---------------------------------------------------------------------------
 // Menu commands.
