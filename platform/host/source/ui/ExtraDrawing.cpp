@@ -445,7 +445,7 @@ HostPart part("ui extra drawing", &InstallDrawing, 1);
 
 // A recorded picture as an SVG page of its pixel size, for a person to look
 // at: fills and frames in the colour of the state before them, texts at
-// their points in the current font's pixel size, resource images pixel by
+// their points as wide as the host measures them, resource images pixel by
 // pixel (runs of one colour), lines from the last point moved to.
 std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoot) {
   auto escape = [](const std::string& t) {
@@ -463,7 +463,7 @@ std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoo
       << "\" viewBox=\"0 0 " << list.width << ' ' << list.height << "\">\n";
   out << "<rect x=\"0\" y=\"0\" width=\"" << list.width << "\" height=\"" << list.height
       << "\" fill=\"#ffffff\" stroke=\"#808080\"/>\n";
-  std::string colour = "#000000", face = "Arial";
+  std::string colour = "#000000";
   double width = 1;
   int32_t px = 12, x = 0, y = 0;
   for (const UIDrawCommand& c : list.commands) {
@@ -473,7 +473,6 @@ std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoo
       width = c.reals.empty() ? 1 : c.reals[0];
     } else if (c.op == "font" && v.size() >= 2) {
       px = v[1];
-      face = ToUtf8(c.text);
     } else if (c.op == "move" && v.size() >= 2) {
       x = v[0];
       y = v[1];
@@ -487,8 +486,16 @@ std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoo
           << v[2] - v[0] << "\" "
           << (c.op == "fill" ? "fill=\"" + colour + "\"" : "fill=\"none\" stroke=\"" + colour + "\"") << "/>\n";
     } else if ((c.op == "text" || c.op == "text2") && !c.text.empty()) {
-      out << "<text x=\"" << x << "\" y=\"" << y << "\" font-family=\"" << escape(face) << "\" font-size=\"" << px
-          << "\" fill=\"" << colour << "\">" << escape(ToUtf8(c.text)) << "</text>\n";
+      // As wide as the host measured it, where the control placed what
+      // follows it: a fixed-pitch face (advance 0.6 of its size) sized to
+      // the measured advance, and the measured length for viewers that
+      // stretch to it.
+      const int32_t advance = MeasureDrawnText(UIText(1, u'W'), px);
+      char size[16];
+      std::snprintf(size, sizeof size, "%.2f", advance / 0.6);
+      out << "<text x=\"" << x << "\" y=\"" << y << "\" font-family=\"monospace\" font-size=\"" << size
+          << "\" textLength=\"" << MeasureDrawnText(c.text, px) << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\""
+          << colour << "\">" << escape(ToUtf8(c.text)) << "</text>\n";
     } else if (c.op == "image" && v.size() >= 4 && !c.text.empty() && !resourceRoot.empty()) {
       const std::string file = (std::filesystem::path(resourceRoot) / ToUtf8(c.text)).string();
       int w = 0, h = 0, n = 0;
