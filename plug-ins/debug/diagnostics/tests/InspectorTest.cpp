@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <cstring>
 
 #include "ydhost/Extensions.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIExtra.h"
+#include "ydhost/Session.h"
 #include "Win32Window.h"
 
 #include "DiagnosticsTest.h"
@@ -630,6 +632,47 @@ TEST_F(InspectorSearch, ClicksOpenCloseSelectHighlightAndShowTheNodeData) {
     const size_t before = rows.size();
     Click(dlg, 400, rowAt(before + 1));
     EXPECT_EQ(dlg.VisibleRows().size(), before);
+  });
+  ExpectNoViolations();
+}
+
+// With the host's own highlight: each click first takes the old one down
+// (the default tool's cursor step), so a click on a group row leaves none.
+TEST_F(InspectorSearch, EachClickTakesTheHostsHighlightDownFirst) {
+  host.Doc().Find(afterId)->verts = {{WorldPt{20, 10}}, {WorldPt{5, 30}}};
+  CListViewDlg dlg;
+  SFindParams byHandle;
+  byHandle.mode = kFindByHandle;
+  byHandle.handle = H(afterId);
+  std::vector<KDObjectHandle> path{Header()};
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), byHandle, path, false));
+  ASSERT_NE(dlg.ExpandToNode(H(afterId), path), nullptr);
+  RunListView(host, dlg, [&](ydhost::UIDialog&) {
+    PaintTree(host, dlg);
+    const int32_t h = dlg.TreeList().GetRowHeight();
+    auto highlights = [this]() {
+      std::ostringstream out;
+      ydhost::Session session(host, out, "", folder.string());
+      EXPECT_EQ(session.RunLine("interaction"), 0);
+      std::vector<std::string> lines;
+      std::istringstream in(out.str());
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("highlighted ", 0) == 0) lines.push_back(line);
+      return lines;
+    };
+    const auto rows = dlg.VisibleRows();
+    size_t later = 0, layerRow = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->GetKind() == 0 && rows[i]->GetNode() == H(afterId)) later = i;
+      if (rows[i]->GetKind() == 0 && rows[i]->GetNode() == H(layer)) layerRow = i;
+    }
+    ASSERT_GT(later, layerRow);
+    Click(dlg, 400, int32_t(layerRow) * h + h / 2);
+    EXPECT_EQ(highlights(), (std::vector<std::string>{"highlighted " + std::to_string(layer)}));
+    Click(dlg, 400, int32_t(later) * h + h / 2);
+    EXPECT_EQ(highlights(), (std::vector<std::string>{"highlighted " + std::to_string(afterId)}));
+    Click(dlg, 400, 1 * h + h / 2);  // the header's attached list
+    EXPECT_TRUE(highlights().empty());
   });
   ExpectNoViolations();
 }
