@@ -1,12 +1,16 @@
 // The self-drawn tree list over rows of a test kind: which rows it draws and
 // where, the scroll bars it hands the host, the focus row brought into view,
 // the wheel and the clicks dispatched to the row under the mouse.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "UITest.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDListCustomCtrl.h"
+#include "ydhost/Session.h"
 
 namespace uitest {
 namespace {
@@ -238,6 +242,42 @@ TEST_F(ListCustomCtrlTest, AnEmptyListPaintsNothingAndHasNoContent) {
     SendMessageW(w, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     EXPECT_TRUE(clicked.empty());
   });
+  ExpectNoViolations();
+}
+
+// What a session does with the list: clicks into it at a point of the
+// control (once or twice) and writes its painted picture.
+TEST_F(ListCustomCtrlTest, ASessionClicksIntoTheListAndWritesItsPicture) {
+  ListDialog d;
+  Flat(d, 3);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "inspect95-list-session";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  Run(d, [&](HWND, const ydhost::UIControl&) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, "", dir.string());
+    Paint(d);
+    const int16_t h = d.list.GetRowHeight();
+    EXPECT_EQ(session.RunLine("control-click 40 10 " + std::to_string(h + 2)), 0) << session.lastError;
+    EXPECT_EQ(session.RunLine("control-click 40 10 2 double"), 0) << session.lastError;
+    EXPECT_EQ(clicked, (std::vector<std::string>{"r1 at " + std::to_string(h + 2), "r0 twice at 2"}));
+    EXPECT_NE(session.RunLine("control-click 40 ten 2"), 0);
+    EXPECT_NE(session.RunLine("control-click 40 1 2 triple"), 0);
+    EXPECT_NE(session.RunLine("control-click 41 1 2"), 0) << "no such control";
+    EXPECT_EQ(clicked.size(), 2u);
+    // The picture: the control's size, each row's text where it was drawn.
+    ASSERT_EQ(session.RunLine("paint-control 40 list.svg"), 0) << session.lastError;
+    std::ifstream file(dir / "list.svg");
+    std::stringstream svg;
+    svg << file.rdbuf();
+    const std::string text = svg.str();
+    EXPECT_NE(text.find("width=\"120\" height=\"80\""), std::string::npos) << text;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NE(text.find("<text x=\"0\" y=\"" + std::to_string(h * (i + 1)) + "\""), std::string::npos)
+          << "r" << i << "\n" << text;
+    EXPECT_NE(text.find(">r2</text>"), std::string::npos);
+  });
+  std::filesystem::remove_all(dir);
   ExpectNoViolations();
 }
 

@@ -51,7 +51,12 @@ void Install(Host& host) {
     s.help.clear();
     for (int32_t i = 0; items && i < count; ++i) s.help.push_back(items[i]);
   });
-  sdk.On<DefaultToolGetCursor>([]() { ++State(*Host::Current()).cursorCalls; });
+  // The default tool's cursor step also takes down an object highlight.
+  sdk.On<DefaultToolGetCursor>([]() {
+    Host& host = *Host::Current();
+    ++State(host).cursorCalls;
+    if (const auto* clear = host.SDK().Get<YDFC::SDKOps::ClearHighlight>()) (*clear)();
+  });
   sdk.On<DefaultToolStatus>([]() -> int32_t {
     ++State(*Host::Current()).statusCalls;
     return 0;

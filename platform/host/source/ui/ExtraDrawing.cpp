@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include <stb/stb_image.h>
@@ -442,12 +443,89 @@ void InstallDrawing(Host& host) {
 
 HostPart part("ui extra drawing", &InstallDrawing, 1);
 
-// paint-control <control>: a paint of a self-drawn control of the running
-// dialog; prints what it drew, after the off-screen pictures made on the way.
+// A recorded picture as an SVG page of its pixel size, for a person to look
+// at: fills and frames in the colour of the state before them, texts at
+// their points as wide as the host measures them, resource images pixel by
+// pixel (runs of one colour), lines from the last point moved to.
+std::string PictureSvg(const UIDisplayList& list, const std::string& resourceRoot) {
+  auto escape = [](const std::string& t) {
+    std::string r;
+    for (char c : t) r += c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '&' ? "&amp;" : std::string(1, c);
+    return r;
+  };
+  auto rgb = [](int32_t r, int32_t g, int32_t b) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", r & 0xFF, g & 0xFF, b & 0xFF);
+    return std::string(buffer);
+  };
+  std::ostringstream out;
+  out << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << list.width << "\" height=\"" << list.height
+      << "\" viewBox=\"0 0 " << list.width << ' ' << list.height << "\">\n";
+  out << "<rect x=\"0\" y=\"0\" width=\"" << list.width << "\" height=\"" << list.height
+      << "\" fill=\"#ffffff\" stroke=\"#808080\"/>\n";
+  std::string colour = "#000000";
+  double width = 1;
+  int32_t px = 12, x = 0, y = 0;
+  for (const UIDrawCommand& c : list.commands) {
+    const auto& v = c.values;
+    if (c.op == "state" && v.size() >= 3) {
+      colour = rgb(v[0], v[1], v[2]);
+      width = c.reals.empty() ? 1 : c.reals[0];
+    } else if (c.op == "font" && v.size() >= 2) {
+      px = v[1];
+    } else if (c.op == "move" && v.size() >= 2) {
+      x = v[0];
+      y = v[1];
+    } else if (c.op == "line" && v.size() >= 2) {
+      out << "<line x1=\"" << x << "\" y1=\"" << y << "\" x2=\"" << v[0] << "\" y2=\"" << v[1] << "\" stroke=\""
+          << colour << "\" stroke-width=\"" << width << "\"/>\n";
+      x = v[0];
+      y = v[1];
+    } else if ((c.op == "fill" || c.op == "frame") && v.size() >= 4 && v[3] > v[1] && v[2] > v[0]) {
+      out << "<rect x=\"" << v[1] << "\" y=\"" << v[0] << "\" width=\"" << v[3] - v[1] << "\" height=\""
+          << v[2] - v[0] << "\" "
+          << (c.op == "fill" ? "fill=\"" + colour + "\"" : "fill=\"none\" stroke=\"" + colour + "\"") << "/>\n";
+    } else if ((c.op == "text" || c.op == "text2") && !c.text.empty()) {
+      // As wide as the host measured it, where the control placed what
+      // follows it: a fixed-pitch face (advance 0.6 of its size) sized to
+      // the measured advance, and the measured length for viewers that
+      // stretch to it.
+      const int32_t advance = MeasureDrawnText(UIText(1, u'W'), px);
+      char size[16];
+      std::snprintf(size, sizeof size, "%.2f", advance / 0.6);
+      out << "<text x=\"" << x << "\" y=\"" << y << "\" font-family=\"monospace\" font-size=\"" << size
+          << "\" textLength=\"" << MeasureDrawnText(c.text, px) << "\" lengthAdjust=\"spacingAndGlyphs\" fill=\""
+          << colour << "\">" << escape(ToUtf8(c.text)) << "</text>\n";
+    } else if (c.op == "image" && v.size() >= 4 && !c.text.empty() && !resourceRoot.empty()) {
+      const std::string file = (std::filesystem::path(resourceRoot) / ToUtf8(c.text)).string();
+      int w = 0, h = 0, n = 0;
+      unsigned char* pixels = stbi_load(file.c_str(), &w, &h, &n, 3);
+      if (!pixels) continue;
+      for (int row = 0; row < h && row < v[2] - v[0]; ++row)
+        for (int col = 0; col < w && col < v[3] - v[1];) {
+          const unsigned char* p = pixels + (size_t(row) * size_t(w) + size_t(col)) * 3;
+          int run = 1;
+          while (col + run < w && col + run < v[3] - v[1] && std::memcmp(p, p + size_t(run) * 3, 3) == 0) ++run;
+          if (!(p[0] == 255 && p[1] == 255 && p[2] == 255))
+            out << "<rect x=\"" << v[1] + col << "\" y=\"" << v[0] + row << "\" width=\"" << run
+                << "\" height=\"1\" fill=\"" << rgb(p[0], p[1], p[2]) << "\"/>\n";
+          col += run;
+        }
+      stbi_image_free(pixels);
+    }
+  }
+  out << "</svg>\n";
+  return out.str();
+}
+
+// paint-control <control> [<file.svg>]: a paint of a self-drawn control of
+// the running dialog; prints what it drew, after the off-screen pictures
+// made on the way, and with a file writes the first of those (what the
+// control drew off screen) as an SVG picture into the output folder.
 int CmdPaintControl(Session& s, const std::vector<std::string>& args) {
   int32_t control = 0;
-  if (args.size() != 1 || !ParseInteger(args[0], control)) {
-    s.Fail("usage: paint-control <control>");
+  if (args.empty() || args.size() > 2 || !ParseInteger(args[0], control)) {
+    s.Fail("usage: paint-control <control> [<file.svg>]");
     return 1;
   }
   UIModel& ui = UIModel::Of(s.host);
@@ -465,10 +543,69 @@ int CmdPaintControl(Session& s, const std::vector<std::string>& args) {
     s.out << "off-screen " << i - before << "\n" << Extra().Offscreen()[i]->Text();
   const UIDisplayList* list = Extra().Drawing(window);
   s.out << "control " << control << "\n" << (list ? list->Text() : std::string());
+  if (args.size() == 2) {
+    const UIDisplayList* picture = Extra().Offscreen().size() > before ? Extra().Offscreen()[before].get() : list;
+    std::filesystem::path path(args[1]);
+    if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
+    std::ofstream file(path);
+    if (!picture || !file) {
+      s.Fail("paint-control: cannot write " + path.string());
+      return 1;
+    }
+    file << PictureSvg(*picture, s.host.ResourceRoot());
+    s.out << "wrote " << path.string() << "\n";
+  }
   return 0;
 }
-SessionCommand paintControlCmd("paint-control", "paint-control <control>  paints a self-drawn control of the running dialog",
+SessionCommand paintControlCmd("paint-control",
+                               "paint-control <control> [<file.svg>]  paints a self-drawn control of the running "
+                               "dialog (and writes its picture)",
                                &CmdPaintControl);
+
+// control-click <control> <x> <y> [double] [shift] [ctrl]: the user
+// clicks (or double-clicks) into a self-drawn control of the running dialog
+// at a point of the control, with those keys held.
+int CmdControlClick(Session& s, const std::vector<std::string>& args) {
+  int32_t control = 0, x = 0, y = 0;
+  bool twice = false;
+  WPARAM keys = 0;
+  bool good = args.size() >= 3 && ParseInteger(args[0], control) && ParseInteger(args[1], x) &&
+              ParseInteger(args[2], y) && x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX;
+  for (size_t i = 3; good && i < args.size(); ++i) {
+    if (args[i] == "double")
+      twice = true;
+    else if (args[i] == "shift")
+      keys |= MK_SHIFT;
+    else if (args[i] == "ctrl")
+      keys |= MK_CONTROL;
+    else
+      good = false;
+  }
+  if (!good) {
+    s.Fail("usage: control-click <control> <x> <y> [double] [shift] [ctrl]");
+    return 1;
+  }
+  UIDialog* running = nullptr;
+  for (const auto& d : UIModel::Of(s.host).Dialogs())
+    if (d->state == UIDialogState::Running) running = d.get();
+  HWND window = running ? Extra().ControlWindow(running->id, control) : nullptr;
+  if (!window) {
+    s.Fail("control-click: no self-drawn control " + args[0] + " in a running dialog");
+    return 1;
+  }
+  const LPARAM at = LPARAM(uint32_t(uint16_t(int16_t(x))) | uint32_t(uint16_t(int16_t(y))) << 16);
+  if (twice) {
+    SendMessageW(window, WM_LBUTTONDBLCLK, keys, at);
+  } else {
+    SendMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, at);
+    SendMessageW(window, WM_LBUTTONUP, keys, at);
+  }
+  return 0;
+}
+SessionCommand controlClickCmd("control-click",
+                               "control-click <control> <x> <y> [double] [shift] [ctrl]  clicks into a "
+                               "self-drawn control of the running dialog",
+                               &CmdControlClick);
 
 }  // namespace
 

@@ -4,13 +4,18 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <cstring>
 
 #include "ydhost/Extensions.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
+#include "ydhost/Session.h"
+#include "Win32Window.h"
 
 #include "DiagnosticsTest.h"
 #include "ISDK.h"
@@ -30,6 +35,12 @@ using DebugListView::Data::CUtils;
 using namespace DebugListView::UI;
 using SFindParams = CFindObjDlg::SFindParams;
 using CListViewDlg = DebugListView::UI::CListViewDlg;
+
+// The keyboard state of the module's own copy of the text stand-in (whose
+// header clashes with the window stand-in's key names).
+namespace YDWin32 {
+void SetKeyHeld(int virtualKey, bool held);
+}
 
 namespace diagnosticstest {
 namespace {
@@ -336,6 +347,361 @@ TEST_F(InspectorSearch, FindFirstExpandsToTheMatchAndDescribesIt) {
   ExpectNoViolations();
 }
 
+// One paint of the inspector's tree: the commands of its off-screen picture
+// and each text with the point it was drawn at and its index there.
+struct TreePaint {
+  struct Text {
+    int32_t x = 0, y = 0;
+    std::string text;
+    size_t at = 0;
+  };
+  std::vector<ydhost::UIDrawCommand> commands;
+  std::vector<Text> texts;
+  // The colour state in force at command i (the last one before it).
+  std::vector<int32_t> StateBefore(size_t i) const {
+    for (size_t k = i; k-- > 0;)
+      if (commands[k].op == "state") return {commands[k].values[0], commands[k].values[1], commands[k].values[2]};
+    return {};
+  }
+  size_t Count(const std::string& op, const std::vector<int32_t>& values) const {
+    size_t n = 0;
+    for (const auto& c : commands) n += c.op == op && c.values == values;
+    return n;
+  }
+  // Index of the first command of that kind and those values, or npos.
+  size_t IndexOf(const std::string& op, const std::vector<int32_t>& values) const {
+    for (size_t i = 0; i < commands.size(); ++i)
+      if (commands[i].op == op && commands[i].values == values) return i;
+    return std::string::npos;
+  }
+};
+
+TreePaint PaintTree(ydhost::Host& host, CListViewDlg& dlg) {
+  TreePaint p;
+  HWND window = dlg.TreeList().GetCtrlWindow();
+  auto& pictures = ydhost::UIExtra::Of(host).Offscreen();
+  const size_t before = pictures.size();
+  if (!window) {
+    ADD_FAILURE() << "the tree has no window";
+    return p;
+  }
+  SendMessageW(window, WM_PAINT, 0, 0);
+  if (pictures.size() != before + 1) {
+    ADD_FAILURE() << "one off-screen picture a paint";
+    return p;
+  }
+  p.commands = pictures.back()->commands;
+  int32_t x = 0, y = 0;
+  for (size_t i = 0; i < p.commands.size(); ++i) {
+    const auto& c = p.commands[i];
+    if (c.op == "move") {
+      x = c.values[0];
+      y = c.values[1];
+    } else if (c.op == "text") {
+      p.texts.push_back(TreePaint::Text{x, y, ydhost::ToUtf8(c.text), i});
+    }
+  }
+  return p;
+}
+
+int32_t Width(const std::string& text) { return ydhost::MeasureDrawnText(ydhost::FromUtf8(text), 12); }
+
+void Click(CListViewDlg& dlg, int32_t x, int32_t y, bool twice = false) {
+  const LPARAM at = LPARAM(uint32_t(uint16_t(int16_t(x))) | uint32_t(uint16_t(int16_t(y))) << 16);
+  HWND window = dlg.TreeList().GetCtrlWindow();
+  if (twice) {
+    SendMessageW(window, WM_LBUTTONDBLCLK, 0, at);
+  } else {
+    SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(window, WM_LBUTTONUP, 0, at);
+  }
+}
+
+// Runs the list view with the scripted user doing body, then closing it.
+void RunListView(ydhost::Host& host, CListViewDlg& dlg, std::function<void(ydhost::UIDialog&)> body) {
+  ydhost::UIDialogScript script;
+  script.match = "InspectorTree";
+  ydhost::UIStep step;
+  step.verb = "call";
+  step.call = std::move(body);
+  script.steps.push_back(std::move(step));
+  std::string error;
+  EXPECT_TRUE(ydhost::UIModel::ParseSteps("ok", script.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(script));
+  dlg.RunDialogLayout(TXString("InspectorTree"));
+}
+
+TEST_F(InspectorSearch, TheTreeDrawsEachRowInItsBandWithExpanderTextBarAndSize) {
+  // The later line is selected in the drawing and in the inspector.
+  gSDK->SetObjectSelected(H(afterId), true);
+  CListViewDlg dlg;
+  SFindParams byHandle;
+  byHandle.mode = kFindByHandle;
+  byHandle.handle = H(afterId);
+  std::vector<KDObjectHandle> path{Header()};
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), byHandle, path, false));
+  ASSERT_NE(dlg.ExpandToNode(H(afterId), path), nullptr);
+  dlg.SetSelectedNode(H(afterId));
+  EXPECT_EQ(dlg.GetIndentWidth(), 16) << "the expander image's width";
+  EXPECT_EQ(dlg.GetImageHeight(), 16);
+  RunListView(host, dlg, [&](ydhost::UIDialog& d) {
+    const TreePaint p = PaintTree(host, dlg);
+    const int32_t h = dlg.TreeList().GetRowHeight(), w = 16;
+    ASSERT_GT(h, 0);
+    const auto rows = dlg.VisibleRows();
+    ASSERT_GE(rows.size(), 7u);
+    const double whole = double(dlg.Rows().front().GetSize());
+    int32_t widest = 0;
+    size_t checked = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      CListViewDlg::CDataItem& row = *rows[i];
+      const int32_t bottom = int32_t(i + 1) * h, top = bottom - h;
+      if (bottom > d.Find(4)->rect.Height()) break;
+      const std::string text = row.GetText().GetStdString(), size = row.GetSizeText().GetStdString();
+      const int32_t x0 = row.GetLevel() * w + 2, x1 = x0 + w + 1, x2 = x1 + Width(text) + 4;
+      SCOPED_TRACE(text);
+      // The expander at the row's top left, open while the first child shows.
+      if (row.GetChildCount()) {
+        const size_t at = p.IndexOf("image", {top, x0, top + 16, x0 + 16});
+        ASSERT_NE(at, std::string::npos);
+        EXPECT_EQ(ydhost::ToUtf8(p.commands[at].text), row.GetChild(0).IsVisible()
+                                                          ? "Yardlow/Images/YSDebugger/Expanded.png"
+                                                          : "Yardlow/Images/YSDebugger/Expandable.png");
+      } else {
+        EXPECT_EQ(p.Count("image", {top, x0, top + 16, x0 + 16}), 0u);
+      }
+      // The text on the baseline 3 above the band's bottom, the size after the bar.
+      // Each row draws its text, then its size.
+      ASSERT_LT(2 * i + 1, p.texts.size());
+      const TreePaint::Text* t = &p.texts[2 * i];
+      const TreePaint::Text* sizeText = &p.texts[2 * i + 1];
+      EXPECT_EQ(t->text, text);
+      EXPECT_EQ(t->x, x1 + 1);
+      EXPECT_EQ(t->y, bottom - 3);
+      EXPECT_EQ(sizeText->text, size);
+      EXPECT_EQ(sizeText->x, x2 + 52);
+      EXPECT_EQ(sizeText->y, bottom - 3);
+      // The bar: a 50-pixel frame filled by the row's share of the whole.
+      const int32_t fill = int32_t(50.0 * double(row.GetSize()) / whole);
+      EXPECT_EQ(p.Count("frame", {top + 7, x2, bottom - 4, x2 + 50}), 1u);
+      const size_t bar = p.IndexOf("fill", {top + 7, x2, bottom - 4, x2 + fill});
+      ASSERT_NE(bar, std::string::npos);
+      EXPECT_EQ(p.StateBefore(bar), (std::vector<int32_t>{128, 0, 0}));
+      if (i == 0) EXPECT_EQ(fill, 50) << "the top row holds the whole drawing";
+      const bool selected = row.GetKind() == 0 && row.GetNode() == H(afterId);
+      EXPECT_EQ(p.StateBefore(t->at), selected ? (std::vector<int32_t>{255, 255, 255}) : (std::vector<int32_t>{0, 0, 0}));
+      EXPECT_EQ(p.StateBefore(sizeText->at), p.StateBefore(t->at)) << "the size in the text's colour";
+      if (selected) {
+        // The blue band behind the whole row, the yellow one behind the marker.
+        const size_t blue = p.IndexOf("fill", {top, x1, bottom + 1, x1 + Width(text) + 58 + Width(size)});
+        ASSERT_NE(blue, std::string::npos);
+        EXPECT_EQ(p.StateBefore(blue), (std::vector<int32_t>{51, 153, 255}));
+        const size_t marker = text.find("(selected)");
+        ASSERT_NE(marker, std::string::npos);
+        const int32_t px = x1 + Width(text.substr(0, marker));
+        const size_t yellow = p.IndexOf("fill", {top, px, bottom + 1, px + Width("(selected)")});
+        ASSERT_NE(yellow, std::string::npos);
+        EXPECT_EQ(p.StateBefore(yellow), (std::vector<int32_t>{255, 242, 0}));
+      }
+      widest = std::max(widest, x1 + Width(text) + 56 + Width(size));
+      ++checked;
+    }
+    EXPECT_EQ(checked, rows.size()) << "every row fits the view";
+    // Only the selected node's own row is blue, not its group rows.
+    size_t blues = 0;
+    for (size_t i = 0; i < p.commands.size(); ++i)
+      blues += p.commands[i].op == "fill" && p.StateBefore(i) == std::vector<int32_t>{51, 153, 255};
+    EXPECT_EQ(blues, 1u);
+    const ydhost::UIControl* c = d.Find(4);
+    ASSERT_TRUE(c->scroll.set);
+    EXPECT_EQ(c->scroll.contentWidth, widest + c->rect.Width() / 4);
+    EXPECT_EQ(c->scroll.contentHeight, int32_t(rows.size()) * h);
+  });
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, ClicksOpenCloseSelectHighlightAndShowTheNodeData) {
+  host.Doc().Find(afterId)->verts = {{WorldPt{20, 10}}, {WorldPt{5, 30}}};
+  std::vector<KDObjectHandle> highlighted;
+  std::vector<WorldRect> redrawn;
+  host.SDK().On<YDFC::SDKOps::HighlightObject>([&](KDObjectHandle h) { highlighted.push_back(h); });
+  host.SDK().On<YDFC::SDKOps::RedrawRect>([&](const WorldRect& r) { redrawn.push_back(r); });
+  std::vector<std::string> shown;
+  ydhost::UIDialogScript nodeData;
+  nodeData.match = "ListView_DataItemType";
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&shown](ydhost::UIDialog& d) { shown.push_back(ydhost::ToUtf8(d.title)); };
+  nodeData.steps.push_back(look);
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", nodeData.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(nodeData));
+  CListViewDlg dlg;
+  RunListView(host, dlg, [&](ydhost::UIDialog& d) {
+    PaintTree(host, dlg);
+    const int32_t h = dlg.TreeList().GetRowHeight();
+    auto rowAt = [&](size_t i) { return int32_t(i) * h + h / 2; };
+    auto rows = dlg.VisibleRows();
+    ASSERT_EQ(rows.size(), 3u);  // header, AUX->, FIRST->
+    // A group row opens wherever it is clicked; nothing is selected.
+    Click(dlg, 400, rowAt(2));
+    rows = dlg.VisibleRows();
+    ASSERT_GT(rows.size(), 4u) << "the layer and its open group rows";
+    ASSERT_EQ(rows[3]->GetNode(), H(layer));
+    EXPECT_EQ(rows.size(), 4u + rows[3]->GetChildCount());
+    EXPECT_EQ(dlg.GetSelectedNode(), nullptr);
+    EXPECT_TRUE(highlighted.empty());
+    // The layer row (level 2): its expander column ends at 3 x 16 + 2 = 50.
+    CListViewDlg::CDataItem& layerRow = *rows[3];
+    ASSERT_GT(layerRow.GetChildCount(), 0u);
+    Click(dlg, 50, rowAt(3));
+    EXPECT_EQ(dlg.GetSelectedNode(), H(layer)) << "right of the column: selected";
+    EXPECT_EQ(dlg.GetInfoText().GetStdString().rfind("kLayerNode(31)", 0), 0u);
+    EXPECT_TRUE(layerRow.GetChild(0).IsVisible());
+    Click(dlg, 49, rowAt(3));
+    EXPECT_FALSE(layerRow.GetChild(0).IsVisible()) << "inside the column: closed";
+    EXPECT_EQ(dlg.GetSelectedNode(), H(layer)) << "the selection stays";
+    // Scrolled 20 to the right, the column ends 20 further left.
+    ydhost::UIControl* c = d.Find(4);
+    c->scroll.x = 20;
+    Click(dlg, 30, rowAt(3));
+    EXPECT_FALSE(layerRow.GetChild(0).IsVisible()) << "selected, not toggled";
+    Click(dlg, 29, rowAt(3));
+    EXPECT_TRUE(layerRow.GetChild(0).IsVisible());
+    c->scroll.x = 0;
+    // Open the layer's members; click the later line: selected, highlighted.
+    rows = dlg.VisibleRows();
+    size_t members = 0, later = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i]->GetKind() == 1 && rows[i]->GetNode() == H(layer)) members = i;
+    ASSERT_GT(members, 3u);
+    Click(dlg, 400, rowAt(members));
+    rows = dlg.VisibleRows();
+    for (size_t i = 0; i < rows.size(); ++i)
+      if (rows[i]->GetKind() == 0 && rows[i]->GetNode() == H(afterId)) later = i;
+    ASSERT_GT(later, members);
+    // The layer has bounds: each of its four clicks highlighted it, toggling or not.
+    EXPECT_EQ(highlighted, std::vector<KDObjectHandle>(4, H(layer)));
+    highlighted.clear();
+    redrawn.clear();
+    Click(dlg, 400, rowAt(later));
+    EXPECT_EQ(dlg.GetSelectedNode(), H(afterId));
+    ASSERT_EQ(highlighted.size(), 1u);
+    EXPECT_EQ(highlighted[0], H(afterId));
+    ASSERT_EQ(redrawn.size(), 1u);
+    EXPECT_EQ(redrawn[0].left, 10);
+    EXPECT_EQ(redrawn[0].right, 30);
+    EXPECT_TRUE(shown.empty()) << "a single click shows no fields";
+    // A group row takes the highlight down with a redraw of nothing.
+    redrawn.clear();
+    Click(dlg, 400, rowAt(members));
+    ASSERT_EQ(redrawn.size(), 1u);
+    EXPECT_EQ(redrawn[0].left, DBL_MAX);
+    EXPECT_EQ(redrawn[0].top, -DBL_MAX);
+    Click(dlg, 400, rowAt(members));
+    // A double click on the row's text opens the node data dialog.
+    Click(dlg, 400, rowAt(later), true);
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(dlg.GetSelectedNode(), H(afterId));
+    // Alt on the top row's member list: everything loaded below closes,
+    // then opens, together.
+    // The module's own copy of the keyboard state is what its controls read.
+    YDWin32::SetKeyHeld(VK_MENU, true);
+    Click(dlg, 400, rowAt(2));
+    EXPECT_EQ(dlg.VisibleRows().size(), 3u);
+    std::function<size_t(CListViewDlg::CDataItem&)> loaded = [&](CListViewDlg::CDataItem& r) {
+      size_t n = 1;
+      if (r.IsLoaded())
+        for (size_t i = 0; i < r.GetChildCount(); ++i) n += loaded(r.GetChild(i));
+      return n;
+    };
+    const size_t wasLoaded = loaded(dlg.Rows().front().GetChild(1));
+    Click(dlg, 400, rowAt(2));
+    YDWin32::SetKeyHeld(VK_MENU, false);
+    rows = dlg.VisibleRows();
+    // The header, its closed attached list, and every row below the member
+    // list that was loaded; the lists the repaint reads now start closed.
+    EXPECT_EQ(rows.size(), 2 + wasLoaded) << "every loaded row shows";
+    bool locus = false, inner = false;
+    for (auto* r : rows) {
+      locus = locus || r->GetNode() == H(auxId);
+      inner = inner || r->GetNode() == H(innerId);
+    }
+    EXPECT_TRUE(locus && inner) << "rows never opened before show now, down to the deepest";
+    // Below the last row a click finds nothing.
+    const size_t before = rows.size();
+    Click(dlg, 400, rowAt(before + 1));
+    EXPECT_EQ(dlg.VisibleRows().size(), before);
+  });
+  ExpectNoViolations();
+}
+
+// With the host's own highlight: each click first takes the old one down
+// (the default tool's cursor step), so a click on a group row leaves none.
+TEST_F(InspectorSearch, EachClickTakesTheHostsHighlightDownFirst) {
+  host.Doc().Find(afterId)->verts = {{WorldPt{20, 10}}, {WorldPt{5, 30}}};
+  CListViewDlg dlg;
+  SFindParams byHandle;
+  byHandle.mode = kFindByHandle;
+  byHandle.handle = H(afterId);
+  std::vector<KDObjectHandle> path{Header()};
+  ASSERT_TRUE(CListViewDlg::SearchNode(Header(), byHandle, path, false));
+  ASSERT_NE(dlg.ExpandToNode(H(afterId), path), nullptr);
+  RunListView(host, dlg, [&](ydhost::UIDialog&) {
+    PaintTree(host, dlg);
+    const int32_t h = dlg.TreeList().GetRowHeight();
+    auto highlights = [this]() {
+      std::ostringstream out;
+      ydhost::Session session(host, out, "", folder.string());
+      EXPECT_EQ(session.RunLine("interaction"), 0);
+      std::vector<std::string> lines;
+      std::istringstream in(out.str());
+      for (std::string line; std::getline(in, line);)
+        if (line.rfind("highlighted ", 0) == 0) lines.push_back(line);
+      return lines;
+    };
+    const auto rows = dlg.VisibleRows();
+    size_t later = 0, layerRow = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->GetKind() == 0 && rows[i]->GetNode() == H(afterId)) later = i;
+      if (rows[i]->GetKind() == 0 && rows[i]->GetNode() == H(layer)) layerRow = i;
+    }
+    ASSERT_GT(later, layerRow);
+    Click(dlg, 400, int32_t(layerRow) * h + h / 2);
+    EXPECT_EQ(highlights(), (std::vector<std::string>{"highlighted " + std::to_string(layer)}));
+    Click(dlg, 400, int32_t(later) * h + h / 2);
+    EXPECT_EQ(highlights(), (std::vector<std::string>{"highlighted " + std::to_string(afterId)}));
+    Click(dlg, 400, 1 * h + h / 2);  // the header's attached list
+    EXPECT_TRUE(highlights().empty());
+  });
+  ExpectNoViolations();
+}
+
+TEST_F(InspectorSearch, FindAllBringsTheLastMatchIntoViewAfterThePrune) {
+  for (int i = 0; i < 40; ++i) host.Doc().NewObject(ydhost::kLineNode);
+  ydhost::UIDialogScript find;
+  find.match = "ListViewFindObject";
+  std::string error;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("click 4; select 5 2; ok", find.steps, &error)) << error;
+  ydhost::UIModel::Of(host).QueueScript(std::move(find));
+  CListViewDlg dlg;
+  RunListView(host, dlg, [&](ydhost::UIDialog& d) {
+    PaintTree(host, dlg);
+    dlg.FindAll() = true;
+    dlg.OnFindAll();
+    const int32_t h = dlg.TreeList().GetRowHeight();
+    const auto rows = dlg.VisibleRows();
+    ASSERT_GT(rows.size(), 42u);
+    // The last match is the layer's last line and the last row.
+    ASSERT_EQ(rows.back()->GetNode(), dlg.GetSelectedNode());
+    const ydhost::UIControl* c = d.Find(4);
+    const int32_t total = int32_t(rows.size()) * h;
+    ASSERT_GT(total, c->rect.Height());
+    EXPECT_EQ(c->scroll.y, total - c->rect.Height()) << "scrolled to the end to show it";
+  });
+  ExpectNoViolations();
+}
+
 TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   gSDK->SetObjectSelected(H(afterId), true);
   struct Seen {
@@ -348,9 +714,20 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   auto look = [&seen, this]() {
     ydhost::UIStep s;
     s.verb = "call";
-    s.call = [&seen](ydhost::UIDialog& d) {
+    s.call = [&seen, this](ydhost::UIDialog& d) {
       Seen one;
-      for (const auto& c : d.Find(4)->choices) one.rows.push_back(ydhost::ToUtf8(c));
+      // The row texts the tree drew; each row draws its text, then its size.
+      HWND window = ydhost::UIExtra::Of(host).ControlWindow(d.id, 4);
+      ASSERT_NE(window, nullptr);
+      auto& pictures = ydhost::UIExtra::Of(host).Offscreen();
+      SendMessageW(window, WM_PAINT, 0, 0);
+      ASSERT_FALSE(pictures.empty());
+      bool text = true;
+      for (const auto& c : pictures.back()->commands)
+        if (c.op == "text") {
+          if (text) one.rows.push_back(ydhost::ToUtf8(c.text));
+          text = !text;
+        }
       one.info = ydhost::ToUtf8(d.Find(5)->text);
       seen.push_back(one);
     };
@@ -371,8 +748,9 @@ TEST_F(InspectorSearch, TheMenuCommandRunsTheInspectorEndToEnd) {
   ydhost::Extensions::Of(host).RunMenu(*menu);
   ASSERT_EQ(seen.size(), 2u);
   ASSERT_EQ(seen[0].rows.size(), 3u);  // header, AUX->, FIRST->
-  EXPECT_EQ(seen[0].rows[0].rfind("- Drawing Header (", 0), 0u) << seen[0].rows[0];
-  EXPECT_EQ(seen[0].rows[1].rfind("  + AUX->", 0), 0u) << seen[0].rows[1];
+  EXPECT_EQ(seen[0].rows[0].rfind("Drawing Header (", 0), 0u) << seen[0].rows[0];
+  EXPECT_EQ(seen[0].rows[1], "AUX->");
+  EXPECT_EQ(seen[0].rows[2], "FIRST->");
   // Find selected: the layer's list opened down to the selected line.
   ASSERT_GE(seen[1].rows.size(), 6u);
   bool found = false;

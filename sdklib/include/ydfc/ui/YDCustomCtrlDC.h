@@ -174,6 +174,8 @@ class YDCustomCtrlDC {
   void DrawObject(int32_t objectIndex, const ShortRect& rect, int16_t a, int16_t b);
   void DrawObject(int32_t objectIndex, const ShortRect& rect, void* extra, int16_t a, int16_t b);
   void DrawIcon(const ShortPoint& point, IHostImageObject* image);
+  // An image file at its own size, its top left corner at the point.
+  void DrawIcon(const ShortPoint& point, IHostFileImage* image);
   void DrawHostImage(const ShortRect& destination, IHostImageObject* image);
   void DrawFileImage(const ShortRect& destination, IHostFileImage* image);
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <string>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -37,6 +38,8 @@ constexpr int16_t kGroupNode = 11, kHeaderNode = 32, kFormatNode = 47, kRecordNo
                   kUserDataNode = 76, kParametricNode = 86;
 constexpr short kListLineRequest = 4243, kOrderLineRequest = 520, kObjectRequest = 7000, kResourceRequest = 7009;
 constexpr OSType kDataMapTag = MakeOSType("DMDT");
+constexpr const char* kExpandableImage = "Yardlow/Images/YSDebugger/Expandable.png";
+constexpr const char* kExpandedImage = "Yardlow/Images/YSDebugger/Expanded.png";
 
 // Whether a highlight is shown in the drawing, for the whole module.
 bool gHighlighted = false;
@@ -120,6 +123,11 @@ bool IsResourceNodeType(int16_t t) {
     default:
       return false;
   }
+}
+
+ShortPoint Pt(int32_t v, int32_t h) { return ShortPoint{int16_t(v), int16_t(h)}; }
+ShortRect Rect(int32_t top, int32_t left, int32_t bottom, int32_t right) {
+  return ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
 }
 
 WorldRect EmptyRect() { return WorldRect{-DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX}; }
@@ -252,6 +260,88 @@ void CListViewDlg::CDataItem::Prune() {
   }
 }
 
+// ---- drawing and clicks ----
+
+int32_t CListViewDlg::CDataItem::Draw(CTreeList& control, YDFC::YDUI::YDCustomCtrlDC& dc, int16_t y, int16_t x) {
+  using YDFC::YDUI::YDCustomCtrlPen;
+  CListViewDlg& o = *fOwner;
+  const int32_t h = control.GetRowHeight(), w = o.fIndentWidth;
+  const int32_t w1 = dc.GetTextWidth(fText), w2 = dc.GetTextWidth(fSizeText);
+  const int32_t baseline = y - 3, top = y - h, x0 = fLevel * w + x + 2;
+  if (GetChildCount()) dc.DrawIcon(Pt(top, x0), fChildren.front().IsVisible() ? o.fExpanded.Get() : o.fExpandable.Get());
+  const int32_t x1 = x0 + w + 1;
+  const YDCustomCtrlPen remembered = dc.GetPen();
+  const bool selected = fKind == kNodeRow && fNode && fNode == o.fSelectedNode;
+  if (fKind == kNodeRow) {
+    if (selected) {
+      dc.SetBrush(o.fSelectionBrush);
+      dc.FillRect(Rect(top, x1, y + 1, x1 + w1 + 58 + w2));
+      dc.SetPen(o.fSelectionPen);
+    }
+    const TXString marker("(selected)");
+    const int64_t at = fNode && gHostCallBack && JD_IsObjectSelected(gHostCallBack, fNode) ? fText.Find(marker, 0, false) : -1;
+    if (at >= 0) {
+      const int32_t p = dc.GetTextWidth(fText.Left(size_t(at))), s = dc.GetTextWidth(marker);
+      dc.SetBrush(o.fMarkerBrush);
+      dc.FillRect(Rect(top, x1 + p, y + 1, x1 + p + s));
+    }
+  }
+  dc.DrawText(Pt(baseline, x1 + 1), fText);
+  const int32_t x2 = x1 + w1 + 4;
+  dc.SetBrush(o.fBarBrush);
+  dc.SetPen(o.fBarPen);
+  dc.FrameRect(Rect(top + 7, x2, y - 4, x2 + 50));
+  // The share of the whole drawing; with an empty drawing nothing is filled.
+  const uint64_t whole = o.fRows.empty() ? 0 : o.fRows.front().fSize;
+  const int32_t fill = whole ? int32_t(50.0 * double(fSize) / double(whole)) : 0;
+  dc.FillRect(Rect(top + 7, x2, y - 4, x2 + fill));
+  dc.SetPen(selected ? o.fSelectionPen : remembered);
+  dc.DrawText(Pt(baseline, x2 + 52), fSizeText);
+  dc.SetPen(remembered);
+  return x1 + w1 + 56 + w2;
+}
+
+void CListViewDlg::CDataItem::OnClick(CTreeList& control, const YDFC::YDUI::YDCustomCtrlMouseEvent& event,
+                                      bool doubleClick) {
+  if (gSDK) gSDK->DefaultToolGetCursor();
+  bool highlighted = false, toggle = true;
+  if (fKind == kNodeRow) {
+    const int16_t e = int16_t((fLevel + 1) * fOwner->fIndentWidth + 2);
+    const int32_t sx = control.GetScrollX();
+    toggle = e >= 0 && sx < e && event.x < e - sx;
+    // The host answers no result: bounds it left empty or inverted are none.
+    WorldRect box = EmptyRect();
+    if (gSDK && fNode) gSDK->GetObjectBounds(fNode, box);
+    if (!IsEmptyRect(box) && !(box.bottom > box.top) && !(box.left > box.right)) {
+      gSDK->HighlightObject(fNode);
+      gSDK->RedrawRect(box);
+      gHighlighted = highlighted = true;
+    }
+  }
+  if (toggle) {
+    GetChildCount();
+    for (CDataItem& c : fChildren) {
+      c.fVisible = !c.fVisible;
+      if (event.alt) {
+        const bool v = c.fVisible;
+        c.SetChildrenVisible(true, &v);
+      }
+    }
+  } else {
+    fOwner->fSelectedNode = fNode;
+    fOwner->UpdateNodeInfo(fNode);
+    if (doubleClick && fNode) {
+      CNodeDataDlg dialog(fNode);
+      dialog.RunDialogLayout(TXString("ListView_DataItemType"));
+    }
+  }
+  control.RefreshControl();
+  if (!highlighted && gHighlighted) {
+    gHighlighted = false;
+    if (gSDK) gSDK->RedrawRect(EmptyRect());
+  }
+}
+
 // ---- sizes and texts ----
 
 uint64_t CListViewDlg::GetSubtreeSize(KDObjectHandle node, bool self, bool members, bool aux) {
@@ -373,6 +463,7 @@ void CListViewDlg::UpdateNodeInfo(KDObjectHandle n) {
 // ---- the tree ----
 
 void CListViewDlg::RebuildTree() {
+  fList.SetFocusItem(nullptr);
   fRows.clear();
   if (fDrawingHeader) fRows.emplace_back(this, 0, true, fDrawingHeader);
 }
@@ -460,7 +551,17 @@ bool CListViewDlg::SearchNode(KDObjectHandle start, SFindParams& p, std::vector<
 // ---- the dialog ----
 
 CListViewDlg::CListViewDlg() {
+  fExpandable = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  fExpanded = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
   SetSavedSettingsTag(TXString("diagnostics::CListViewDlg"));
+  // Without the images the tree works without expanders: no indent.
+  if (fExpandable && fExpandable->LoadFromResource(TXString(kExpandableImage)) != 0) fExpandable = nullptr;
+  if (fExpanded && fExpanded->LoadFromResource(TXString(kExpandedImage)) != 0) fExpanded = nullptr;
+  int16_t width = 0, height = 0;
+  if (fExpandable && fExpandable->GetImageSize(width, height) == 0) {
+    fIndentWidth = width;
+    fImageHeight = height;
+  }
   fDrawingHeader = gSDK ? gSDK->GetDrawingHeader() : nullptr;
   RebuildTree();
 }
@@ -478,6 +579,12 @@ void CListViewDlg::OnInitializeContent() {
 
 void CListViewDlg::OnDDXInitialize() {
   AddDDX_EditText(kInfoEdit, &fInfoText);
+  YDFC::YDUI::YDControl* registered = FindControl(kTreeList);
+  if (!registered || registered == &fList) {
+    fList.SetParentDialog(this);
+    fList.OnControlAttached();
+    if (!registered) RegisterControl(&fList, false);
+  }
   AddDDX_CheckButton(kFindAllCheck, &fFindAll);
 }
 
@@ -491,12 +598,6 @@ void CListViewDlg::OnShowNode() {
 
 void CListViewDlg::DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& eventArgs) {
   switch (id) {
-    case kTreeList: {
-      YDFC::YDUI::YDListBoxCtrl* list = GetListBoxCtrlByID(kTreeList);
-      const int16_t i = list ? list->GetSelectedIndex() : int16_t(-1);
-      if (i >= 0 && size_t(i) < fShown.size()) ClickRow(*fShown[size_t(i)]);
-      break;
-    }
     case kInfoEdit: UpdateNodeInfo(fSelectedNode); break;
     case kShowNodeButton: OnShowNode(); break;
     case kNodeRequestButton: OnNodeRequest(); break;
@@ -521,52 +622,8 @@ std::vector<CListViewDlg::CDataItem*> CListViewDlg::VisibleRows() {
   return out;
 }
 
-TXString CListViewDlg::ShownText(CDataItem& row) {
-  std::string text(size_t(row.GetLevel()) * 2, ' ');
-  // The expander: open when the first child shows, closed otherwise.
-  if (row.GetChildCount())
-    text += row.GetChild(0).IsVisible() ? "- " : "+ ";
-  else
-    text += "  ";
-  return TXString(text + Narrow(row.GetText()) + "  " + Narrow(row.GetSizeText()));
-}
-
 void CListViewDlg::RefreshList() {
-  fShown = VisibleRows();
-  YDFC::YDUI::YDListBoxCtrl* list = GetDialogID() ? GetListBoxCtrlByID(kTreeList) : nullptr;
-  if (!list) return;
-  list->DeleteAllItems();
-  int16_t selected = -1;
-  for (size_t i = 0; i < fShown.size(); ++i) {
-    list->AddItem(ShownText(*fShown[i]));
-    if (fShown[i]->GetKind() == CDataItem::kNodeRow && fShown[i]->GetNode() == fSelectedNode && fSelectedNode)
-      selected = int16_t(i);
-  }
-  if (selected >= 0) list->SelectItem(selected);
-}
-
-void CListViewDlg::ClickRow(CDataItem& row) {
-  if (gSDK) gSDK->DefaultToolGetCursor();
-  bool highlighted = false;
-  if (row.GetKind() == CDataItem::kNodeRow) {
-    WorldRect box = EmptyRect();
-    if (gSDK && row.GetNode()) gSDK->GetObjectBounds(row.GetNode(), box);
-    if (!IsEmptyRect(box) && !(box.bottom > box.top) && !(box.left > box.right)) {
-      gSDK->HighlightObject(row.GetNode());
-      gSDK->RedrawRect(box);
-      gHighlighted = highlighted = true;
-    }
-    fSelectedNode = row.GetNode();
-    UpdateNodeInfo(fSelectedNode);
-  } else {
-    row.GetChildCount();
-    row.SetChildrenVisible(false);
-  }
-  RefreshList();
-  if (!highlighted && gHighlighted) {
-    gHighlighted = false;
-    if (gSDK) gSDK->RedrawRect(EmptyRect());
-  }
+  if (GetDialogID() && fList.GetCtrlWindow()) fList.RefreshControl();
 }
 
 void CListViewDlg::DropRemovedSelection() {
@@ -599,7 +656,7 @@ void CListViewDlg::OnFindSelected() {
     fFindParams.handle = p.handle;
     fFindParams.nodeType = 4;
     fSelectedNode = p.handle;
-    ExpandToNode(fSelectedNode, path);
+    fList.SetFocusItem(ExpandToNode(fSelectedNode, path));
     RefreshList();
   }
   UpdateNodeInfo(fSelectedNode);
@@ -617,7 +674,7 @@ void CListViewDlg::OnFind() {
   std::vector<KDObjectHandle> path{fDrawingHeader};
   if (SearchNode(fDrawingHeader, fFindParams, path, false)) {
     fSelectedNode = fFindParams.handle;
-    ExpandToNode(fSelectedNode, path);
+    fList.SetFocusItem(ExpandToNode(fSelectedNode, path));
     RefreshList();
   }
   UpdateNodeInfo(fSelectedNode);
@@ -643,10 +700,14 @@ void CListViewDlg::OnFindAll() {
   for (const std::vector<KDObjectHandle>& match : fFindParams.matchPaths) {
     std::vector<KDObjectHandle> owners(match.begin(), match.end() - 1);
     fSelectedNode = match.back();
-    ExpandToNodeMarked(fSelectedNode, owners);
+    fList.SetFocusItem(ExpandToNodeMarked(fSelectedNode, owners));
     UpdateNodeInfo(fSelectedNode);
   }
   for (CDataItem& row : fRows) row.Prune();
+  // Pruning moves the rows that stay: the last match's row is found again.
+  for (CDataItem* row : VisibleRows())
+    if (fSelectedNode && row->GetKind() == CDataItem::kNodeRow && row->GetNode() == fSelectedNode)
+      fList.SetFocusItem(row);
   RefreshList();
 }
 

@@ -8,11 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "HostDrawing.h"
 #include "HostTypes.h"
 #include "TXString.h"
+#include "YCOMPtr.h"
 #include "entry/MenuCommand.h"
 #include "objectinspector/FindObjDlg.h"
 #include "ydfc/ui/YDDialog.h"
+#include "ydfc/ui/YDListCustomCtrl.h"
 
 namespace DebugListView {
 
@@ -21,6 +24,8 @@ namespace UI {
 class CListViewDlg : public YDFC::YDUI::YDDialog {
  public:
   using SFindParams = CFindObjDlg::SFindParams;
+  class CDataItem;
+  using CTreeList = YDFC::YDUI::YDListCustomCtrl<CDataItem>;
 
   // One row of the tree: a node, or a group row of a node's attached list
   // (kind 2) or member list (kind 1), whose entries are read when first
@@ -61,6 +66,15 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
     bool MarkPath(size_t depth, const std::vector<KDObjectHandle>& path, CDataItem*& out);
     void Prune();
 
+    // Draws the row whose band ends at y, the list's left edge at x (the
+    // scroll applied); answers the x of the row's right end.
+    int32_t Draw(CTreeList& control, YDFC::YDUI::YDCustomCtrlDC& dc, int16_t y, int16_t x);
+    // A click left of the end of the expander column opens or closes the
+    // row's children (a group row's anywhere); elsewhere a node row is
+    // selected and described, a double click also shows its fields. A node
+    // row with bounds is highlighted either way.
+    void OnClick(CTreeList& control, const YDFC::YDUI::YDCustomCtrlMouseEvent& event, bool doubleClick);
+
    private:
     CListViewDlg* fOwner;
     int32_t fLevel = 0;
@@ -87,10 +101,6 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   CDataItem* ExpandToNodeMarked(KDObjectHandle node, const std::vector<KDObjectHandle>& path);
   void UpdateNodeInfo(KDObjectHandle node);
 
-  // What a click on a row does: a group row opens or closes, a node row is
-  // selected, highlighted and described.
-  void ClickRow(CDataItem& row);
-
   // The commands of the dialog's buttons.
   void OnShowNode();
   void OnNodeRequest();
@@ -101,13 +111,16 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   std::vector<CDataItem>& Rows() { return fRows; }
   const TXString& GetInfoText() const { return fInfoText; }
   KDObjectHandle GetSelectedNode() const { return fSelectedNode; }
+  void SetSelectedNode(KDObjectHandle node) { fSelectedNode = node; }
   KDObjectHandle GetDrawingHeader() const { return fDrawingHeader; }
   SFindParams& FindParams() { return fFindParams; }
   bool& FindAll() { return fFindAll; }
-  // The visible rows in display order, as the list shows them.
+  // The visible rows in display order, as the list lays them out.
   std::vector<CDataItem*> VisibleRows();
-  // The text of one shown row: indent, expander mark, text and size.
-  static TXString ShownText(CDataItem& row);
+  CTreeList& TreeList() { return fList; }
+  // The width of the expander images (0 without them) and their height.
+  int16_t GetIndentWidth() const { return fIndentWidth; }
+  int16_t GetImageHeight() const { return fImageHeight; }
 
  protected:
   bool CreateDialogLayout() override;
@@ -117,17 +130,27 @@ class CListViewDlg : public YDFC::YDUI::YDDialog {
   void DispatchEvent(TControlID controlID, YDFC::YDUI::YDDialogEventArgs& eventArgs) override;
 
  private:
+  // Repaints the tree once the dialog shows it.
   void RefreshList();
   // A node the host removed (by a node request) is no longer selected.
   void DropRemovedSelection();
 
   std::vector<CDataItem> fRows;
   TXString fInfoText;
+  CTreeList fList{4, fRows};
   bool fFindAll = false;
   SFindParams fFindParams;
   KDObjectHandle fDrawingHeader = nullptr;
   KDObjectHandle fSelectedNode = nullptr;
-  std::vector<CDataItem*> fShown;
+  YDFC::YDUI::YDCustomCtrlBrush fSelectionBrush{51, 153, 255};
+  YDFC::YDUI::YDCustomCtrlPen fSelectionPen{255, 255, 255};
+  YDFC::YDUI::YDCustomCtrlBrush fBarBrush{128, 0, 0};
+  YDFC::YDUI::YDCustomCtrlPen fBarPen{128, 0, 0};
+  YDFC::YDUI::YDCustomCtrlBrush fMarkerBrush{255, 242, 0};
+  int16_t fIndentWidth = 0;
+  int16_t fImageHeight = 0;
+  YCOMPtr<IHostFileImage> fExpandable;
+  YCOMPtr<IHostFileImage> fExpanded;
 };
 
 }  // namespace UI

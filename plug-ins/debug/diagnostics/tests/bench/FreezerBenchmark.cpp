@@ -1,4 +1,4 @@
-// The document freezer and the object inspector's tree over a document of
+// The document freezer and the object inspector's tree (built and painted) over a document of
 // 10,000 objects, against the host's own JSON dump walk of the same
 // document (scripts/bench rows).
 #include <benchmark/benchmark.h>
@@ -19,6 +19,8 @@
 #include "ydhost/DocDump.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
+#include "ydhost/UI.h"
+#include "ydhost/UIExtra.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "diagnostics"; }
@@ -82,6 +84,36 @@ void InspectorTree(benchmark::State& state) {
   }
 }
 BENCHMARK(InspectorTree)->Unit(benchmark::kMillisecond);
+
+// One paint of the tree with the layer's 10,000 rows open: every shown row
+// is laid out, the few in view drawn.
+void InspectorPaint(benchmark::State& state) {
+  World& w = TheWorld();
+  DebugListView::UI::CListViewDlg dlg;
+  auto& layer = dlg.Rows().front().GetChild(1).GetChild(0);
+  auto& members = layer.GetChild(layer.GetChildCount() - 1);
+  members.GetChildCount();
+  const bool open = true;
+  dlg.Rows().front().GetChild(1).SetChildrenVisible(false, &open);
+  members.SetChildrenVisible(false, &open);
+  ydhost::UIDialogScript script;
+  script.match = "InspectorPaint";
+  ydhost::UIStep paint;
+  paint.verb = "call";
+  paint.call = [&](ydhost::UIDialog& d) {
+    for (auto _ : state) dlg.TreeList().RefreshControl();
+    ydhost::UIExtra::Of(w.host).Offscreen().clear();
+    const ydhost::UIControl* tree = d.Find(4);
+    if (!tree || tree->scroll.contentHeight < kObjects * dlg.TreeList().GetRowHeight())
+      state.SkipWithError("the rows were not laid out");
+  };
+  script.steps.push_back(paint);
+  std::string error;
+  ydhost::UIModel::ParseSteps("ok", script.steps, &error);
+  ydhost::UIModel::Of(w.host).QueueScript(std::move(script));
+  dlg.RunDialogLayout(TXString("InspectorPaint"));
+}
+BENCHMARK(InspectorPaint)->Unit(benchmark::kMillisecond);
 
 void HostDumpJson(benchmark::State& state) {
   World& w = TheWorld();

@@ -301,6 +301,12 @@ void YDCustomCtrlDC::DrawIcon(const ShortPoint& point, IHostImageObject* image) 
   DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, point.h, point.v, 0, 0, DST_ICON);
 }
 
+void YDCustomCtrlDC::DrawIcon(const ShortPoint& point, IHostFileImage* image) {
+  int16_t width = 0, height = 0;
+  if (!fDrawing || !image || image->GetImageSize(width, height) != 0) return;
+  DrawFileImage(ShortRect{point.v, point.h, int16_t(point.v + height), int16_t(point.h + width)}, image);
+}
+
 void YDCustomCtrlDC::DrawFileImage(const ShortRect& destination, IHostFileImage* image) {
   if (fDrawing && image) fDrawing->DrawImageObject(Shifted(destination), image);
 }
