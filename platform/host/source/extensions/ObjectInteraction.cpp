@@ -227,8 +227,10 @@ void Install(Host& host) {
   sdk.On<EnableModeBarGroup>([](int32_t group, bool enabled) {
     State(*Host::Current()).log.push_back("mode bar group " + std::to_string(group) + (enabled ? " on" : " off"));
   });
-  sdk.On<SetToolHelpText>([](const TXString& mode, const TXString&) {
-    State(*Host::Current()).log.push_back("tool help " + ToUtf8(Text(mode)));
+  // The mode's text, then the message under it when the tool gives one.
+  sdk.On<SetToolHelpText>([](const TXString& mode, const TXString& message) {
+    const std::string text = ToUtf8(Text(message));
+    State(*Host::Current()).log.push_back("tool help " + ToUtf8(Text(mode)) + (text.empty() ? "" : ": " + text));
   });
   // Object property 1165: the type identifier of a plug-in object. An object
   // of a type this host does not know answers the identifier stored with it.

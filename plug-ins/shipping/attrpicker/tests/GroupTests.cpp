@@ -9,6 +9,7 @@
 #include "ModuleLink.h"
 #include "AttrpickerTestHost.h"
 #include "EyedropperState.h"
+#include "ViewportTransferBlock.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IDTMSettings.h"
@@ -242,6 +243,26 @@ TEST_F(GroupTest, TextStyleGoesFromATextToADimension) {
   EXPECT_EQ(Number(d, 19), 2);
 }
 
+// The dimension properties of the "other" group besides 5 and 20 (whose
+// cases below name them): number, tagged type, value; whether they go with
+// the group always or only between kinds that agree on being kind 5.
+struct OtherNumber {
+  int16_t number;
+  int32_t type;
+  double value;
+  bool always;
+};
+constexpr OtherNumber kOtherNumbers[] = {
+    {1240, 0, 3, true}, {6, 0, 4, true},  {3, 0, 1, true},     {21, 7, 78, false}, {23, 0, 5, false},
+    {22, 0, 6, false},  {11, 11, 1, false}, {35, 3, 2.5, false}, {38, 0, 7, false},
+};
+struct OtherText {
+  int16_t number;
+  const char* text;
+  bool always;
+};
+constexpr OtherText kOtherTexts[] = {{1233, "P", true}, {37, "A", false}, {36, "B", false}};
+
 TEST_F(GroupTest, DimensionGroupsFollowTheirCategoriesAndKinds) {
   const auto source = [&](const std::string& label, double y, int kind) {
     KDObjectHandle d = Dimension(label, y);
@@ -251,6 +272,8 @@ TEST_F(GroupTest, DimensionGroupsFollowTheirCategoriesAndKinds) {
     SetNumber(d, 7, 0, 1), SetNumber(d, 8, 0, 1), SetNumber(d, 1235, 1, 5), SetNumber(d, 1236, 3, 0.5);
     SetText(d, 9, "L"), SetText(d, 10, "T"), SetText(d, 24, "LL"), SetText(d, 25, "TT");
     SetNumber(d, 5, 0, 2), SetNumber(d, 20, 7, 77), SetNumber(d, 34, 3, 1.5);
+    for (const auto& p : kOtherNumbers) SetNumber(d, p.number, p.type, p.value);
+    for (const auto& p : kOtherTexts) SetText(d, p.number, p.text);
     return d;
   };
   const struct {
@@ -289,6 +312,16 @@ TEST_F(GroupTest, DimensionGroupsFollowTheirCategoriesAndKinds) {
     EXPECT_EQ(TextOf(t, 24), c.leader24) << c.name;
     // The kind itself is never written.
     EXPECT_EQ(Number(t, 26), c.targetKind) << c.name;
+    // Every member of the other group lands with its value: the first five
+    // whenever the group goes, the rest only between kinds both 5 or not 5.
+    for (const auto& p : kOtherNumbers) {
+      const bool goes = p.always ? c.otherFirst != -1 : c.otherSecond != -1;
+      EXPECT_EQ(Number(t, p.number), goes ? p.value : -1) << c.name << ", property " << p.number;
+    }
+    for (const auto& p : kOtherTexts) {
+      const bool goes = p.always ? c.otherFirst != -1 : c.otherSecond != -1;
+      EXPECT_EQ(TextOf(t, p.number), goes ? p.text : "<none>") << c.name << ", property " << p.number;
+    }
   }
   // A property of the wrong type is not picked and so not written.
   KDObjectHandle odd = Dimension("odd", 200), t = Dimension("t-odd", 210);
@@ -622,6 +655,76 @@ TEST_F(GroupTest, ViewportsTakeTheChosenPartsOfTheSourcesSettings) {
 }  // namespace
 
 namespace {
+
+// What the host could not move is told by one alert pair: only for a source
+// from another document, except that a sheet viewport's settings put onto a
+// design-layer viewport (a parametric object) are always told. The host's
+// answer is widened here to the result bytes a real transfer sets.
+TEST_F(GroupTest, ViewportAlertsTellWhatTheHostCouldNotMove) {
+  Session("rect r 0 0 10 10");
+  Session("viewport src 0 0 50");
+  Session("viewport t 200 0 100");
+  KDObjectHandle src = Labelled("src"), t = Labelled("t");
+  ydhost::Document& doc = host->Doc();
+  ydhost::Object& format = doc.NewResource(47, u"Design Layer Viewport");
+  Own(format.format).parametric = true;
+  ydhost::Object& layerViewport = doc.NewObject(86);
+  layerViewport.definition = format.id;
+  KDObjectHandle design = ydhost::Document::HandleOf(layerViewport.id);
+  auto& requests = host->Requests();
+  const auto original = requests[3604];
+  uint8_t results[4] = {};
+  int copies = 0;
+  requests[3604] = [&](void* in, void* out) {
+    const bool ok = original(in, out);
+    auto* b = static_cast<ViewportTransferBlock*>(in);
+    copies += b->makeCopy;
+    if (!b->makeCopy && !b->release) b->resultA = results[0], b->resultB = results[1], b->resultC = results[2], b->resultD = results[3];
+    return ok;
+  };
+  // A plain rectangle is no viewport: the host is not asked for a copy.
+  Only({kViewportClassVisibilities});
+  PickUpFromObject(Labelled("r"), state);
+  EXPECT_EQ(state.picked.viewportPicked, 0);
+  EXPECT_EQ(copies, 0);
+  const struct {
+    const char* name;
+    uint8_t a, b, c, d;
+    bool otherDocument, toDesignLayer;
+    const char* text;
+    const char* detail;
+  } cases[] = {
+      {"classes missing", 1, 1, 1, 0, true, false, "Some classes or layers of the source viewport are not in this document.",
+       "Their visibilities and overrides were not transferred."},
+      {"settings refused", 1, 0, 1, 0, true, false, "Some viewport settings could not be transferred.",
+       "The target keeps its own values for them."},
+      {"overrides refused", 0, 0, 1, 0, true, false, "Some viewport overrides could not be transferred.",
+       "The target keeps its own overrides."},
+      {"same document: quiet", 1, 1, 1, 0, false, false, nullptr, nullptr},
+      {"sheet onto design layer", 0, 0, 0, 1, false, true,
+       "The settings of a sheet viewport do not all apply to a design-layer viewport.",
+       "Only the settings the target can take were transferred."},
+      {"design layer, nothing refused", 1, 1, 1, 0, false, true, nullptr, nullptr},
+  };
+  for (const auto& c : cases) {
+    Only({kViewportClassVisibilities});
+    PickUpFromObject(src, state);
+    ASSERT_EQ(state.picked.viewportPicked, 1) << c.name;
+    if (c.otherDocument) state.picked.viewportDocument = src;  // a drawing header that is not the current one
+    results[0] = c.a, results[1] = c.b, results[2] = c.c, results[3] = c.d;
+    const size_t before = Run("alerts").size();
+    ApplyToObject(c.toDesignLayer ? design : t, state, false);
+    const std::string alerts = Run("alerts").substr(before);
+    if (!c.text) {
+      EXPECT_EQ(alerts.find("viewport"), std::string::npos) << c.name << "\n" << alerts;
+      EXPECT_EQ(alerts.find("transferred"), std::string::npos) << c.name << "\n" << alerts;
+      continue;
+    }
+    EXPECT_NE(alerts.find(c.text), std::string::npos) << c.name << "\n" << alerts;
+    EXPECT_NE(alerts.find(c.detail), std::string::npos) << c.name << "\n" << alerts;
+  }
+  requests[3604] = original;
+}
 
 TEST_F(GroupTest, SlabsTakeStylesAndComponentsAndRaiseTheThicknessAlert) {
   ydhost::Document& doc = host->Doc();

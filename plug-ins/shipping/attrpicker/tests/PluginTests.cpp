@@ -108,6 +108,10 @@ TEST_F(PluginTest, RegistersTheToolAndBuildsItsModeBar) {
   EXPECT_TRUE(items.count("<All attributes>"));
   EXPECT_TRUE(items.count("<No attributes>"));
   EXPECT_TRUE(std::filesystem::exists(SetFolder() / "All attributes.xml"));
+  // The help names the mode in force over the tool's one message.
+  EXPECT_NE(Run("interaction").rfind("tool help Pick up: Click an object\n"), std::string::npos) << Run("interaction");
+  Session("tool-mode 1 2");
+  EXPECT_NE(Run("interaction").rfind("tool help Put down: Click an object\n"), std::string::npos) << Run("interaction");
 }
 
 TEST_F(PluginTest, EachCategoryGroupLandsOnTheTarget) {
