@@ -16,6 +16,7 @@
 #include "HostWalls.h"
 #include "IMeshObjectData.h"
 #include "IToolFeedbackObjects.h"
+#include "IVertexListener.h"
 #include "IYDUnknown.h"
 #include "YDMacros.h"
 
