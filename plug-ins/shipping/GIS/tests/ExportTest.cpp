@@ -23,6 +23,7 @@
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Session.h"
@@ -183,6 +184,31 @@ TEST_F(ExportTest, EveryKindGoesToItsOwnSetInTheLayersCoordinates) {
     EXPECT_TRUE(std::filesystem::exists(folder / (std::string(set) + ".prj"))) << set;
   std::string identified = Run("gdalsrsinfo -e '" + (folder / "roads_polygons.prj").string() + "' 2>&1");
   EXPECT_NE(identified.find("EPSG:25832"), std::string::npos) << identified;
+}
+
+// A plug-in object without a path is exported at its placement: one drawn
+// at (-20 m, -20 m) lands 20 m west and south of the origin's easting and
+// northing (the millimetre-to-metre scale of the transformation does not
+// move it to -20 km), and one at the origin on the origin.
+TEST_F(ExportTest, PlugInObjectsAreExportedWhereTheyStand) {
+  YDFC::YDObjects::YDParametricObj::DefineParametric(TXString("Marker"), 0);
+  YDFC::YDObjects::YDParametricObj far(TXString("Marker"), YDFC::Math::YDPoint2D(-20000, -20000), 30);
+  ASSERT_NE(far.GetHandle(), nullptr);
+  ShapeExportOptions options;
+  options.projectionMode = 2;
+  Export(options, "markers.shp");
+  Dataset points3D = Open("markers_points3D.shp");
+  ASSERT_TRUE(points3D);
+  OGRLayer* layer = points3D->GetLayer(0);
+  ASSERT_EQ(layer->GetFeatureCount(), 1);
+  std::unique_ptr<OGRFeature> f(layer->GetNextFeature());
+  auto* p = f->GetGeometryRef()->toPoint();
+  EXPECT_NEAR(p->getX(), east - 20, 1e-3);
+  EXPECT_NEAR(p->getY(), north - 20, 1e-3);
+  // The object in the document stays where it was drawn.
+  YDFC::Math::YDTransformMatrix m;
+  far.GetEntityMatrix(m);
+  EXPECT_NEAR(m.GetOffset().x, -20000, 1e-9);
 }
 
 TEST_F(ExportTest, GeographicModeWritesLongitudeLatitudeWithoutPrj) {
