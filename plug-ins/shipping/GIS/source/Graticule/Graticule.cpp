@@ -115,8 +115,10 @@ SGridAxis GridAxis(double minimum, double maximum, double start, double spacing)
   const int32_t last = int32_t(std::floor((maximum - start) / spacing)) + 1;
   axis.firstIndex = first;
   axis.firstLine = first * spacing + start;
-  const double lastLine = last * spacing + start;
-  axis.count = uint64_t((lastLine - axis.firstLine) / spacing + 1);
+  // Counted from the indices: (last line - first line) / spacing can fall
+  // just short of a whole number (5.99999 lines for 7), and truncating it
+  // lost the line above the extent.
+  axis.count = uint64_t(int64_t(last) - int64_t(first) + 1);
   return axis;
 }
 
@@ -171,8 +173,16 @@ void CObjGraticule_EventSink::DrawGridLine(const CGraticuleData& settings, const
   YDPolygon2D polyline;
   for (const SGridPoint& p : line) polyline.AddVertex(p.x, p.y);
   polyline.SetClosed(false);
+  // A line on the boundary itself (the outer lines, when the boundary is
+  // the grid's rectangle) is kept whole: it is clipped by the boundary grown
+  // by a millionth of its size, so that it does not fall into pieces.
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  boundary.GetBounds(minX, maxX, minY, maxY);
+  YDPolygon2D grown;
+  boundary.OffsetVertices(1e-6 * std::max(maxX - minX, maxY - minY), true, grown);
+  if (grown.GetVertexCount() < 3) grown = boundary;
   std::vector<YDPolygon2D> pieces;
-  if (line.size() < 2 || !ClipPolylineByPolygon(polyline, boundary, pieces)) {
+  if (line.size() < 2 || !ClipPolylineByPolygon(polyline, grown, pieces)) {
     SGridPoint unset = line.front();
     unset.x = unset.y = kUnset;
     ends.push_back(unset);
@@ -297,7 +307,12 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     const double direction = -(angleToNorth + rotation) * M_PI / 180;
     YDPoint2D c1, c2, c3, c4;
     boundary.GetBoundsAlongDirection(YDPoint2D(std::cos(direction), std::sin(direction)), c1, c2, c3, c4, true);
-    const YDPoint2D d1 = matrix.TransformPoint2D(c1), d3 = matrix.TransformPoint2D(c3);
+    // Two opposite corners of the extent: the first and the one farthest
+    // from it.
+    YDPoint2D opposite = c2;
+    for (const YDPoint2D& c : {c3, c4})
+      if (c.DistanceTo(c1) > opposite.DistanceTo(c1)) opposite = c;
+    const YDPoint2D d1 = matrix.TransformPoint2D(c1), d3 = matrix.TransformPoint2D(opposite);
     SGeoPosition g1, g3;
     // A corner off the earth leaves the extent undefined: the projection
     // message stands in for the grid.
