@@ -7,13 +7,18 @@
 #include "ydhost/Choosers.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -313,6 +318,138 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of an object's text members.
+std::vector<std::string> Texts(const ydhost::Document& doc, const ydhost::Object* parent) {
+  std::vector<std::string> out;
+  for (ydhost::ObjectId m : doc.ListOf(parent->id, ydhost::ListKind::Members))
+    if (const auto* o = doc.Find(m); o && o->type == ydhost::kTextNode && o->text)
+      out.emplace_back(std::string(o->text->chars.begin(), o->text->chars.end()));
+  return out;
+}
+
+// A graticule drawn by its tool as a rectangle over a document in ETRS89 /
+// UTM 32N (origin 51.45 N, 9 E), its spacing 0.0002 by 0.0003 degrees set
+// in the tool's preferences: every inner vertex of its lines is a grid
+// intersection where PROJ puts it (latitude or longitude a multiple of the
+// spacing, within 1e-8 degrees), the major lines carry their labels, the
+// pane hides the precision for degrees-and-minutes labels and keeps a
+// spacing of 0, and one undo removes the object.
+TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; set 26 2; "
+                    "set 27 2; ok"),
+        std::string("modebar click 4"), std::string("tool-click 130000 100000"), std::string("tool-click -30000 -20000"),
+        std::string("tool-complete as grid")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
+  ASSERT_NE(handle, nullptr) << out.str();
+  const ydhost::Object* grid = doc.Find(ydhost::Document::IdOf(handle));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_NEAR(grid->location.x, 0, 1e-9);
+  EXPECT_NEAR(grid->rotation, 0, 1e-9);
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  // Every inner vertex of every line, to latitude and longitude in one run.
+  std::ostringstream points;
+  size_t lines = 0, inner = 0;
+  for (ydhost::ObjectId m : doc.ListOf(grid->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kPolygonNode) continue;
+    ++lines;
+    EXPECT_FALSE(o->closed);
+    for (size_t i = 1; i + 1 < o->verts.size(); ++i, ++inner)
+      points << std::fixed << origin[0] + o->verts[i].pt.x / 1000 << " " << origin[1] + o->verts[i].pt.y / 1000 << "\n";
+  }
+  // 8 parallels and 10 meridians over 160 m by 120 m, one piece each.
+  EXPECT_EQ(lines, 18u);
+  ASSERT_GT(inner, 20u);
+  const std::string list = "/tmp/gis85-graticule-points.txt";
+  { std::ofstream(list) << points.str(); }
+  auto geo = Numbers("cs2cs -f %.10f EPSG:25832 EPSG:4326 < " + list);
+  std::remove(list.c_str());
+  ASSERT_EQ(geo.size(), inner * 3);
+  for (size_t k = 0; k < inner; ++k) {
+    const double lat = geo[3 * k], lon = geo[3 * k + 1];
+    const double latSteps = lat / 0.0002, lonSteps = lon / 0.0003;
+    EXPECT_NEAR(latSteps, std::round(latSteps), 1e-8 / 0.0002) << k << ": " << lat;
+    EXPECT_NEAR(lonSteps, std::round(lonSteps), 1e-8 / 0.0003) << k << ": " << lon;
+  }
+  // Major lines only (every second), at both ends: 51.4506 N, 9.0006 E.
+  size_t lat4506 = 0, lon0006 = 0, minor = 0;
+  for (const std::string& t : Texts(doc, grid)) {
+    if (t.rfind("51.450600", 0) == 0 && t.back() == 'N') ++lat4506;
+    if (t.rfind("9.000600", 0) == 0 && t.back() == 'E') ++lon0006;
+    if (t.rfind("51.450500", 0) == 0 || t.rfind("9.000300", 0) == 0) ++minor;
+  }
+  EXPECT_EQ(lat4506, 2u);
+  EXPECT_EQ(lon0006, 2u);
+  EXPECT_EQ(minor, 0u);
+  // The pane: the precision shows with decimal degrees only; a spacing of 0
+  // typed into it is not taken.
+  ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
+  ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, grid->id);
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_NE(widgets->Find(15), nullptr);
+  EXPECT_TRUE(widgets->Find(15)->record.flag1);
+  ASSERT_EQ(session.RunLine("pane grid edit 6 0"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid"), 0) << out.str();
+  EXPECT_NE(out.str().find("widget 6 kind 4 \"Latitude\" = \"0.00020000°\""), std::string::npos) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid edit 6 0.0004"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid"), 0) << out.str();
+  EXPECT_NE(out.str().find("\"0.00040000°\""), std::string::npos) << out.str();
+  ASSERT_EQ(session.RunLine("param grid labelStyle deg_min"), 0) << out.str();
+  ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
+  EXPECT_FALSE(ydhost::ShapePaneWidgets(host, grid->id)->Find(15)->record.flag1);
+  const ydhost::ObjectId id = grid->id;
+  for (int i = 0; i < 4 && doc.Find(id) && doc.Find(id)->links.list != ydhost::ListKind::None; ++i)
+    ASSERT_EQ(session.RunLine("undo"), 0) << out.str();
+  const auto* gone = doc.Find(id);
+  EXPECT_TRUE(gone == nullptr || gone->links.list == ydhost::ListKind::None);
+}
+
+// The great circle's pane greys the unit out while the distance is hidden
+// and the format while the angle is; "Reverse" never.
+TEST_F(PluginTest, TheGreatCirclePaneGreysHiddenLabelChoices) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+        std::string("tool-click 50000 40000"), std::string("tool-complete as circle")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::ObjectId id = ydhost::Document::IdOf(ydhost::LabelledObject(session, "circle"));
+  auto enabled = [&] {
+    EXPECT_TRUE(ydhost::ShowShapePane(host, id));
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, id);
+    std::string flags;
+    for (uint32_t w : {2u, 4u}) flags += list && list->Find(w) && list->Find(w)->record.flag2 ? '1' : '0';
+    return flags;
+  };
+  EXPECT_EQ(enabled(), "11");
+  const bool reverse = ydhost::ShapePaneWidgets(host, id)->Find(5)->record.flag2;
+  ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, id);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Find(2)->record.level, 1);
+  EXPECT_EQ(list->Find(4)->record.level, 1);
+  EXPECT_EQ(list->Find(5)->record.level, 0);
+  ASSERT_EQ(session.RunLine("param circle \"Show Distance\" false"), 0) << out.str();
+  EXPECT_EQ(enabled(), "01");
+  EXPECT_EQ(ydhost::ShapePaneWidgets(host, id)->Find(5)->record.flag2, reverse);
+  ASSERT_EQ(session.RunLine("param circle \"Show Angle\" false"), 0) << out.str();
+  EXPECT_EQ(enabled(), "00");
 }
 
 }  // namespace

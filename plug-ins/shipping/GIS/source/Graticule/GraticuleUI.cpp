@@ -223,8 +223,9 @@ void CShapePaneGraticule::Deactivate() {
 
 void CShapePaneGraticule::UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) {
   if (!widgets || !fSettings) return;
-  // The precision applies to decimal degrees only.
-  if (YDFC::ExtensionSupport::WidgetRecord* record = widgets->GetWidget(15)) record->flag2 = fSettings->labelStyle == 1;
+  // The precision applies to decimal degrees only: the first of the state
+  // flags (shown, enabled, marked).
+  if (YDFC::ExtensionSupport::WidgetRecord* record = widgets->GetWidget(15)) record->flag1 = fSettings->labelStyle == 1;
 }
 
 bool CShapePaneGraticule::OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool&, bool&) {

@@ -283,8 +283,9 @@ void CShapePaneGreatCircle::InitWidgets(int32_t objectType, IExtendedProps* prop
 void CShapePaneGreatCircle::UpdateWidgets(IWidgetProvider* widgets) {
   if (!widgets || !fObject || !YDFC::YDObjects::YDParametricObj::IsParametricObject(fObject)) return;
   YDFC::Tools::CGenericParamProvider params(fObject);
-  if (WidgetRecord* unit = widgets->GetWidget(2)) unit->flag1 = params.GetParamBool(TXString("Show Distance"));
-  if (WidgetRecord* format = widgets->GetWidget(4)) format->flag1 = params.GetParamBool(TXString("Show Angle"));
+  // The enabled flag: the second of the state flags (shown, enabled, marked).
+  if (WidgetRecord* unit = widgets->GetWidget(2)) unit->flag2 = params.GetParamBool(TXString("Show Distance"));
+  if (WidgetRecord* format = widgets->GetWidget(4)) format->flag2 = params.GetParamBool(TXString("Show Angle"));
 }
 
 CExtToolGreatCircle_EventSink::CExtToolGreatCircle_EventSink(IYDUnknown* owner)
