@@ -12,6 +12,7 @@
 #include "ImportExport/NTV2Transform.h"
 #include "GreatCircle/GreatCircle.h"
 #include "Graticule/Graticule.h"
+#include "MoveGeographic/MoveGeographic.h"
 #include "Interface/GISSupport.h"
 #include "Interface/Menus.h"
 #include "Interface/YSInterface.h"
@@ -45,6 +46,8 @@ const ClassRow kClasses[] = {
      &Create<ImportExport::CExtMenuExportShape>, &Owns<ImportExport::CExtMenuExportShape>},
     {YDIID::FromString("{E1B6847A-C114-49D3-AF63-2AACDFF512CE}"), &IID_ExtensionKindMenu,
      &Create<Interface::CExtMenuDocEditGIS>, &Owns<Interface::CExtMenuDocEditGIS>},
+    {YDIID::FromString("{33EDE278-DAEE-4569-85F7-DF0612BECF09}"), &IID_ExtensionKindMenu,
+     &Create<MoveGeographic::CExtMenuMoveGeogr>, &Owns<MoveGeographic::CExtMenuMoveGeogr>},
     {YDIID::FromString("{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}"), &IID_ExtensionKindScriptFunctions,
      &Create<Interface::CExtYSInterface>, &Owns<Interface::CExtYSInterface>},
     {YDIID::FromString("{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}"), &IID_ExtensionKindTool,

@@ -453,3 +453,64 @@ TEST_F(PluginTest, TheGreatCirclePaneGreysHiddenLabelChoices) {
 }
 
 }  // namespace
+
+namespace {
+
+// The centre of an object's bounds.
+std::pair<double, double> Centre(ydhost::Host& host, ydhost::Session& session, const std::string& label) {
+  const ydhost::Object* o = host.Doc().Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, label)));
+  if (!o) return {1e100, 1e100};
+  return {(o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2};
+}
+
+// The move by geographic coordinates, in a layer imported in ETRS89 / UTM 32N
+// into a document with its origin at 51.45 N, 9 E: to the origin's latitude and longitude takes the
+// selection's centre onto the drawing origin; a bearing of 90 and 10 m
+// moves it east along x, 0 north along y; without a selection it alerts and
+// nothing moves.
+TEST_F(PluginTest, MoveGeographicMovesTheSelectionsCentre) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"),
+        "choose-file " + std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp",
+        std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape"),
+        std::string("rect a 10000 20000 30000 60000"),
+        std::string("rect b 50000 20000 70000 40000"), std::string("select none"), std::string("menu MoveGeographic")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_EQ(Centre(host, session, "a"), (std::pair<double, double>{20000, 40000}));
+  ASSERT_EQ(session.RunLine("select a b"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("dialog-script for MoveGeographic set 6 51.45; set 8 9.0; ok"), 0);
+  ASSERT_EQ(session.RunLine("menu MoveGeographic"), 0) << out.str();
+  // The pair's joint centre was (40000, 40000).
+  auto [ax, ay] = Centre(host, session, "a");
+  EXPECT_NEAR(ax, -20000, 1.0);
+  EXPECT_NEAR(ay, 0, 1.0);
+  auto [bx, by] = Centre(host, session, "b");
+  EXPECT_NEAR(bx, 20000, 1.0);
+  EXPECT_NEAR(by, -10000, 1.0);
+  ASSERT_EQ(session.RunLine("select a"), 0) << out.str();
+  struct Case {
+    const char* bearing;
+    double dx, dy;
+  } cases[] = {{"90", 10000, 0}, {"0", 0, 10000}};
+  for (const Case& c : cases) {
+    auto [x0, y0] = Centre(host, session, "a");
+    ASSERT_EQ(session.RunLine(std::string("dialog-script for MoveGeographic click 9; set 11 ") + c.bearing +
+                              "; set 13 10000; ok"),
+              0);
+    ASSERT_EQ(session.RunLine("menu MoveGeographic"), 0) << out.str();
+    auto [x1, y1] = Centre(host, session, "a");
+    // The drawing's axes follow the projection, not the meridian: within
+    // the grid convergence of a few hundredths of a degree here.
+    EXPECT_NEAR(x1 - x0, c.dx, 15) << c.bearing;
+    EXPECT_NEAR(y1 - y0, c.dy, 15) << c.bearing;
+    EXPECT_NEAR(std::hypot(x1 - x0, y1 - y0), 10000, 5) << c.bearing;
+  }
+  ASSERT_EQ(session.RunLine("alerts"), 0);
+  EXPECT_NE(out.str().find("Select the objects to move first."), std::string::npos) << out.str();
+}
+
+}  // namespace
