@@ -57,18 +57,21 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   const auto& regs = module->registrations;
   // The classes built so far, in the module's registration order.
   const char* order[] = {"{12F7D55E-5CA3-4118-A3A2-063C47BAA261}", "{D26E1CF8-DFC4-4BC1-9E77-A0FF31C76AAD}",
-                         "{E1B6847A-C114-49D3-AF63-2AACDFF512CE}", "{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}",
-                         "{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}",
-                         "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}", "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}",
-                         "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
-                         "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}", "{7AB651F0-B576-41A3-B4FA-96356FA4D680}",
-                         "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"};
+                         "{E1B6847A-C114-49D3-AF63-2AACDFF512CE}", "{33EDE278-DAEE-4569-85F7-DF0612BECF09}",
+                         "{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}", "{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}",
+                         "{DF01E1BE-A065-4FEA-B122-C76B0641A314}", "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}",
+                         "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}", "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
+                         "{0D80FE86-20A9-404E-8370-5BBBFBE8BDC8}", "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}",
+                         "{7AB651F0-B576-41A3-B4FA-96356FA4D680}", "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"};
   ASSERT_EQ(regs.size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(regs[i].classID, YDIID::FromString(order[i])) << i;
   EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
-  EXPECT_EQ(regs[6].kind, IID_ExtensionKindDataTranslate);
-  EXPECT_EQ(regs[7].kind, IID_ExtensionKindParametric);
-  EXPECT_TRUE(regs[8].provider);
+  EXPECT_EQ(regs[3].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[6].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(regs[8].kind, IID_ExtensionKindDataTranslate);
+  EXPECT_EQ(regs[9].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(regs[10].kind, IID_ExtensionKindParametric);
+  EXPECT_TRUE(regs[11].provider);
   // An unknown class: refused, and the caller's pointer left as it was.
   IYDUnknown* made = nullptr;
   ASSERT_EQ(host.Entry(module, -4, regs[0].classID, made), 0);
