@@ -18,6 +18,7 @@
 #include "Data/GeoRefData.h"
 #include "ImportExport/AdditionalData.h"
 #include "ImportExport/OGRDataExporter.h"
+#include "ImportExport/SelectDialogs.h"
 #include "Interface/GISSupport.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
@@ -338,6 +339,66 @@ TEST_F(ExportTest, FillStyleTextsNameTheFillClass) {
     YDFC::YDObjects::YDObjectAttr(h).SetFillPattern(YDFC::YDObjects::YDPattern(row.fill, true));
     EXPECT_EQ(ImportExport::Data::AdditionalDataText(ImportExport::Data::kFillStyle, h).GetStdString(), row.text)
         << row.fill;
+  }
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+// The export's layer check list: drawing layers only, in name order (any
+// case), the active one ticked when the caller's list is empty, the last
+// tick never let go, the output the ticked layers' internal indices in name
+// order; cancel changes nothing.
+TEST_F(ExportTest, TheLayerListTicksInNameOrderAndKeepsOneTick) {
+  KDObjectHandle zeta = JD_CreateLayer(gHostCallBack, TXString("zeta"), 1);
+  KDObjectHandle alpha = JD_CreateLayer(gHostCallBack, TXString("Alpha"), 1);
+  KDObjectHandle beta = JD_CreateLayer(gHostCallBack, TXString("beta"), 1);
+  JD_CreateLayer(gHostCallBack, TXString("Sheet"), 2);
+  ASSERT_TRUE(zeta && alpha && beta);
+  const int32_t a = gSDK->GetObjectInternalIndex(alpha), b = gSDK->GetObjectInternalIndex(beta),
+                z = gSDK->GetObjectInternalIndex(zeta);
+  {
+    ImportExport::UI::CSelectLayersDlg dialog({z, a});
+    Script("lbselect 5 0; lbselect 5 1; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    std::vector<TXString> names = dialog.GetNames();
+    ASSERT_GE(names.size(), 3u);
+    // "Alpha", "beta" ahead of the stand-in's own layer names and "zeta".
+    EXPECT_EQ(names[0], TXString("Alpha"));
+    EXPECT_EQ(names[1], TXString("beta"));
+    EXPECT_EQ(names.back(), TXString("zeta"));
+    for (const TXString& n : names) EXPECT_FALSE(n == TXString("Sheet"));
+    std::vector<int32_t> out;
+    dialog.GetSelection(out);
+    // Alpha unticked, beta ticked, zeta kept.
+    EXPECT_EQ(out, (std::vector<int32_t>{b, z}));
+  }
+  {
+    // Only one tick: clicking it leaves it.
+    ImportExport::UI::CSelectLayersDlg dialog({a});
+    Script("lbselect 5 0; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    std::vector<int32_t> out;
+    dialog.GetSelection(out);
+    EXPECT_EQ(out, (std::vector<int32_t>{a}));
+  }
+  {
+    // Empty input: the active layer is ticked.
+    JD_SetActiveLayer(gHostCallBack, beta);
+    ImportExport::UI::CSelectLayersDlg dialog({});
+    std::vector<bool> ticks = dialog.GetTicks();
+    std::vector<TXString> names = dialog.GetNames();
+    std::string shown;
+    for (size_t i = 0; i < names.size(); ++i) shown += names[i].GetStdString() + (ticks[i] ? "+ " : "- ");
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), true), 1) << shown;
+    Script("cancel");
+    EXPECT_NE(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    std::vector<int32_t> out;
+    dialog.GetSelection(out);
+    EXPECT_EQ(out, (std::vector<int32_t>{b}));
   }
 }
 
