@@ -9,11 +9,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "GISTest.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/AdditionalData.h"
@@ -400,6 +404,39 @@ TEST_F(ExportTest, TheLayerListTicksInNameOrderAndKeepsOneTick) {
     dialog.GetSelection(out);
     EXPECT_EQ(out, (std::vector<int32_t>{b}));
   }
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+// The additional-data list: the first item of a kind gives its name, a
+// kind outside 1 .. 20 is dropped; a name typed past 10 characters alerts
+// once until it is short again; OK saves the names (an unticked row's too)
+// and answers the ticked kinds in kind order.
+TEST_F(ExportTest, TheAdditionalDataListEditsNamesAndTicks) {
+  using ImportExport::Data::AdditionalDataItem;
+  ImportExport::UI::CAdditionalObjDataDlg dialog(
+      {{5, TXString("Second")}, {2, TXString("First")}, {2, TXString("Again")}, {99, TXString("Lost")}});
+  Script("lbselect 5 3; set 9 LongerThanTen; set 9 LongerThanTen2; set 9 Short; set 9 LongerThanTen3; "
+         "lbselect 5 0; set 9 Renamed; ok");
+  const size_t alerts = UI().Alerts().size();
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("AddlObjData_ExpShapefile")), 1);
+  EXPECT_EQ(UI().Alerts().size() - alerts, 2u);
+  std::vector<AdditionalDataItem> out;
+  dialog.GetSelection(out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, 2);
+  EXPECT_EQ(out[0].exportName, TXString("First"));
+  EXPECT_EQ(out[1].kind, 5);
+  EXPECT_EQ(out[1].exportName, TXString("Second"));
+  // The renamed rows were not ticked: their names are kept for next time.
+  ImportExport::Data::CAdditionalDataManager saved;
+  EXPECT_EQ(saved.GetExportName(1), TXString("Renamed"));
+  EXPECT_EQ(saved.GetExportName(4), TXString("LongerThanTen3"));
+  ExpectNoViolations();
 }
 
 }  // namespace

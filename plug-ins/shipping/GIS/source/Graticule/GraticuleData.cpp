@@ -299,11 +299,7 @@ void CGraticuleData::WriteDefaultsFile() {
   set("GraticuleDefaults/Labels/Style", TXString(labelStyle == 1 ? "DecimalDegrees" : "DegreesMinutes"));
   set("GraticuleDefaults/Labels/Precision",
       TXString(labelPrecision >= 0 && labelPrecision <= 6 ? kPrecisionKeys[labelPrecision] : "d000000"));
-  // The user's copy of the folder may not be there yet.
-  YCOMPtr<IFolderIdentifier> parent;
-  bool there = false;
-  if (file->GetFolder(&parent) == kFilingOK && parent && parent->ExistsOnDisk(there) == kFilingOK && !there)
-    parent->CreateOnDisk();
+  ::Data::MakeFolderOf(file.Get());
   xml->WriteFile(file.Get(), 0);
 }
 

@@ -167,9 +167,15 @@ void CExportShapefileDialog::OnSelectLayers(TControlID, YDFC::YDUI::YDDialogEven
   if (dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")) == 1) dialog.GetSelection(fLayers);
 }
 
+void CExportShapefileDialog::OnAdditionalData(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CAdditionalObjDataDlg dialog(fAdditionalData);
+  if (dialog.RunDialogLayout(TXString("AddlObjData_ExpShapefile")) == 1) dialog.GetSelection(fAdditionalData);
+}
+
 EVENT_DISPATCH_MAP_BEGIN(CExportShapefileDialog)
 ADD_DISPATCH_EVENT(kSelectClasses, OnSelectClasses)
 ADD_DISPATCH_EVENT(kSelectLayers, OnSelectLayers)
+ADD_DISPATCH_EVENT(kAdditionalData, OnAdditionalData)
 EVENT_DISPATCH_MAP_END
 
 void CExportShapefileDialog::OnUpdateUI() {

@@ -38,6 +38,7 @@ class CExportShapefileDialog : public YDFC::YDUI::YDDialog {
   // Buttons 8 and 10: the class and layer check lists on the dialog's lists.
   void OnSelectClasses(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void OnSelectLayers(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnAdditionalData(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
 
   DEFINE_EVENT_DISPATH_MAP
 

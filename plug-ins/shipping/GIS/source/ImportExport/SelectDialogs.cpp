@@ -105,3 +105,117 @@ CSelectLayersDlg::CSelectLayersDlg(const std::vector<int32_t>& layers) {
 }
 
 }  // namespace ImportExport::UI
+
+namespace ImportExport::UI {
+
+namespace {
+constexpr int16_t kListAdditional = 11116;
+constexpr size_t kFieldNameLimit = 10;
+}  // namespace
+
+CAdditionalObjDataDlg::CAdditionalObjDataDlg(const std::vector<Data::AdditionalDataItem>& items) {
+  for (int32_t kind = 1; kind <= 20; ++kind) {
+    SRow row{kind, fManager.GetExportName(kind), false};
+    for (const Data::AdditionalDataItem& item : items)
+      if (item.kind == kind) {
+        row.exportName = item.exportName;
+        row.ticked = true;
+        break;
+      }
+    fRows.push_back(row);
+  }
+}
+
+void CAdditionalObjDataDlg::OnInitializeContent() {
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
+  if (!list) return;
+  list->AddColumn(TXString(), 30);
+  list->AddColumn(TXIndexedResourceString(kListAdditional, 19, 0), 150);
+  list->AddColumn(TXIndexedResourceString(kListAdditional, 20, 0), 150);
+  fNo = list->AddImage(TXString("Yardlow/Standard Images/Blank.png"));
+  fYes = list->AddImage(TXString("Yardlow/Standard Images/Checkmark.png"),
+                        TXString("Yardlow/Standard Images/WhiteCheckmark.png"));
+  for (const SRow& r : fRows) {
+    const int16_t row = list->AddRow(r.ticked ? TXString("yes") : TXString("no"));
+    list->EnsureRow(row, 0).SetItemInfo(TXString(), r.ticked ? fYes : fNo);
+    list->EnsureRow(row, 1).SetItemText(fManager.GetName(r.kind));
+    list->EnsureRow(row, 2).SetItemText(r.exportName);
+  }
+}
+
+void CAdditionalObjDataDlg::OnDDXInitialize() {
+  AddDDX_StaticText(kLabel, &fLabelText);
+  AddDDX_EditText(kExportName, &fExportNameText);
+}
+
+int16_t CAdditionalObjDataDlg::CurrentRow() const {
+  const YDFC::YDUI::YDListBrowserCtrl* list = const_cast<CAdditionalObjDataDlg*>(this)->GetListBrowserCtrlByID(kList);
+  const int16_t row = list ? list->GetFirstSelectedRow() : int16_t(-1);
+  return row >= 0 && size_t(row) < fRows.size() ? row : int16_t(-1);
+}
+
+void CAdditionalObjDataDlg::OnUpdateUI() {
+  const bool current = CurrentRow() >= 0;
+  for (TControlID id : {6, 7, 8, 9}) EnableControl(id, current);
+}
+
+void CAdditionalObjDataDlg::RefreshDetails() {
+  const int16_t row = CurrentRow();
+  if (row < 0) return;
+  fLabelText = fManager.GetName(fRows[size_t(row)].kind);
+  fExportNameText = fRows[size_t(row)].exportName;
+  UpdateData(true);
+}
+
+void CAdditionalObjDataDlg::OnListEvent(TControlID, YDFC::YDUI::YDDialogEventArgs& args) {
+  int64_t row = 0, column = 0;
+  const int32_t kind = args.GetListBrowserEventInfo(row, column);
+  YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList);
+  if (kind == -2 && column == 0 && row >= 0 && size_t(row) < fRows.size() && list) {
+    const bool ticked = !fRows[size_t(row)].ticked;
+    fRows[size_t(row)].ticked = ticked;
+    list->EnsureRow(int16_t(row), 0).SetItemInfo(TXString(), ticked ? fYes : fNo);
+    // Every selected row takes the clicked row's new state.
+    std::vector<size_t> selected;
+    list->GetSelectedRows(selected);
+    for (size_t r : selected)
+      if (r < fRows.size()) {
+        fRows[r].ticked = ticked;
+        list->EnsureRow(int16_t(r), 0).SetItemInfo(TXString(), ticked ? fYes : fNo);
+      }
+    RefreshDetails();
+  } else if (kind == -4) {
+    RefreshDetails();
+  }
+}
+
+void CAdditionalObjDataDlg::OnExportNameChanged(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  const int16_t row = CurrentRow();
+  if (row < 0) return;
+  SRow& r = fRows[size_t(row)];
+  r.exportName = fExportNameText;
+  if (YDFC::YDUI::YDListBrowserCtrl* list = GetListBrowserCtrlByID(kList))
+    list->EnsureRow(row, 2).SetItemText(r.exportName);
+  fManager.SetExportName(r.kind, r.exportName);
+  if (r.exportName.GetLength() <= kFieldNameLimit) {
+    fWarnedRow = -1;
+  } else if (fWarnedRow != row) {
+    gSDK->ShowAlert(TXIndexedResourceString(kListAdditional, 21, 0), TXIndexedResourceString(kListAdditional, 22, 0),
+                    false, TXString(), TXString(), TXString());
+    fWarnedRow = row;
+  }
+}
+
+void CAdditionalObjDataDlg::GetSelection(std::vector<Data::AdditionalDataItem>& out) {
+  fManager.Save();
+  out.clear();
+  for (const SRow& r : fRows)
+    if (r.ticked) out.push_back({r.kind, r.exportName});
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CAdditionalObjDataDlg)
+ADD_DISPATCH_EVENT(kList, OnListEvent)
+ADD_DISPATCH_EVENT(kExportName, OnExportNameChanged)
+EVENT_DISPATCH_MAP_END
+
+}  // namespace ImportExport::UI

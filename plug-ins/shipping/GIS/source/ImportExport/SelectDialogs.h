@@ -65,3 +65,45 @@ class CSelectLayersDlg : public CSelectListDlg {
 };
 
 }  // namespace ImportExport::UI
+
+#include "ImportExport/AdditionalData.h"
+
+namespace ImportExport::UI {
+
+// The export's additional-data list: every kind with its label and export
+// name, ticks and names edited; OK saves the names and answers the ticked
+// kinds.
+class CAdditionalObjDataDlg : public YDFC::YDUI::YDDialog {
+ public:
+  enum : TControlID { kList = 5, kLabel = 7, kExportName = 9 };
+
+  explicit CAdditionalObjDataDlg(const std::vector<Data::AdditionalDataItem>& items);
+  bool CreateDialogLayout() override { return CreateDialogLayoutFromRsrc(11116); }
+  void OnInitializeContent() override;
+  void OnDDXInitialize() override;
+  void OnUpdateUI() override;
+  void OnListEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnExportNameChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void GetSelection(std::vector<Data::AdditionalDataItem>& out);
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
+  struct SRow {
+    int32_t kind;
+    TXString exportName;
+    bool ticked;
+  };
+  int16_t CurrentRow() const;
+  void RefreshDetails();
+
+  TXString fLabelText;
+  TXString fExportNameText;
+  int32_t fNo = 0;
+  int32_t fYes = 0;
+  int64_t fWarnedRow = -1;
+  Data::CAdditionalDataManager fManager;
+  std::vector<SRow> fRows;
+};
+
+}  // namespace ImportExport::UI
