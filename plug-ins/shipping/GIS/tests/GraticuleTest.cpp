@@ -6,10 +6,13 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "GISTest.h"
 #include "Graticule/Graticule.h"
 #include "Graticule/GraticuleData.h"
+#include "Data/GeoRefData.h"
+#include "Interface/GISSupport.h"
 #include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostServices.h"
@@ -192,6 +195,51 @@ TEST_F(GraticuleTest, DecimalLabels) {
   EXPECT_EQ(CObjGraticule_EventSink::LabelText(settings, 0, false, nullptr), TXString("0.00°W"));
   settings.labelPrecision = 2;
   EXPECT_EQ(CObjGraticule_EventSink::LabelText(settings, 9.0006, false, nullptr), TXString("9.0006°E"));
+}
+
+// The settings dialog over a document in ETRS89 / UTM 32N with its origin at
+// 51.45 N, 9 E: a start latitude typed with or without the degree mark
+// moves the start in drawing units where PROJ puts it; typing the same
+// value again changes nothing; storing takes the form the type names.
+TEST_F(GraticuleTest, TheSettingsDialogKeepsDegreesAndDrawingUnitsInStep) {
+  Interface::CGISSupport service(nullptr);
+  ASSERT_EQ(service.SetProjectionByEPSG(25832), 0);
+  Data::CGeoRefData record;
+  record.SetOrgLat(51.45);
+  record.SetOrgLon(9.0);
+  record.SetLayer(nullptr);
+  ASSERT_TRUE(record.Save());
+  std::istringstream origin(Run("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
+  std::istringstream moved(Run("echo '51.46 9.01' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
+  double e0 = 0, n0 = 0, e1 = 0, n1 = 0;
+  origin >> e0 >> n0;
+  moved >> e1 >> n1;
+  CGraticuleData settings(KDObjectHandle(nullptr));
+  settings.startType = 0;
+  settings.startLat = 51.45;
+  settings.startLon = 9.0;
+  settings.spacingType = 0;
+  settings.spacingLat = 0.01;
+  settings.spacingLon = 0.01;
+  for (const char* typed : {"51.46°", "51.46"}) {
+    Graticule::CGraticuleSettingsDlg dialog(true, settings);
+    EXPECT_NEAR(dialog.GetDistances().startX, 0, 1e-3);
+    EXPECT_NEAR(dialog.GetDistances().startY, 0, 1e-3);
+    Script(std::string("set 11 ") + typed + "; set 12 9.01; set 12 9.01; click 13; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("GraticulePreferences")), 1);
+    EXPECT_NEAR(dialog.GetDegrees().startLat, 51.46, 1e-12) << typed;
+    EXPECT_NEAR(dialog.GetDistances().startX, (e1 - e0) * 1000, 1.0) << typed;
+    EXPECT_NEAR(dialog.GetDistances().startY, (n1 - n0) * 1000, 1.0) << typed;
+    CGraticuleData stored(KDObjectHandle(nullptr));
+    dialog.StoreInto(stored);
+    // By drawing units now: the start is the drawing point.
+    EXPECT_EQ(stored.startType, 1);
+    EXPECT_NEAR(stored.startLon, (e1 - e0) * 1000, 1.0);
+    EXPECT_NEAR(stored.startLat, (n1 - n0) * 1000, 1.0);
+    EXPECT_EQ(stored.spacingType, 0);
+    EXPECT_DOUBLE_EQ(stored.spacingLat, 0.01);
+  }
+  ExpectNoViolations();
 }
 
 }  // namespace
