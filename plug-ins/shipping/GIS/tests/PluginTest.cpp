@@ -517,3 +517,36 @@ TEST_F(PluginTest, MoveGeographicMovesTheSelectionsCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+// The graticule tool's data bar: a longitude typed into field 1 locks the
+// cursor's X to where PROJ puts that longitude (at the cursor's latitude);
+// releasing the field releases X.
+TEST_F(PluginTest, TheGraticuleToolsDataBarLocksATypedLongitude) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"), std::string("tool-current 100 50"),
+        std::string("databar type 1 9.001"), std::string("custombars")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const std::string shown = out.str();
+  const size_t at = shown.find("lock 6812 = ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const double x = std::atof(shown.c_str() + at + 12);
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  auto typed = Numbers("echo '51.45 9.001' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  ASSERT_GE(typed.size(), 2u);
+  EXPECT_NEAR(x, (typed[0] - origin[0]) * 1000, 1.0);
+  EXPECT_NE(shown.find("1 Lon = 9.001 (locked)"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("lock 6813"), std::string::npos) << shown;
+  out.str("");
+  ASSERT_EQ(session.RunLine("databar clear 1"), 0);
+  ASSERT_EQ(session.RunLine("custombars"), 0);
+  EXPECT_EQ(out.str().find("lock 6812"), std::string::npos) << out.str();
+}
+
+}  // namespace
