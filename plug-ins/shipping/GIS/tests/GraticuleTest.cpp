@@ -57,7 +57,11 @@ TEST_F(GraticuleTest, GridLinesCoverTheExtentOnBothSidesOfTheStart) {
     EXPECT_EQ(axis.count, c.count) << c.minimum;
     EXPECT_LE(axis.firstLine, c.minimum + 1e-12);
     EXPECT_GT(axis.firstLine + double(axis.count - 1) * c.spacing, c.maximum - 1e-12);
+    EXPECT_FALSE(axis.overflow);
   }
+  // An index past 32 bits is no line count at all.
+  EXPECT_TRUE(GridAxis(51.449, 51.451, 0, 1e-10).overflow);
+  EXPECT_TRUE(GridAxis(-51.451, -51.449, 0, 1e-10).overflow);
 }
 
 // What the writer puts into "GraticuleDefaults.xml" the reader restores;

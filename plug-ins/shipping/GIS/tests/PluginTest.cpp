@@ -415,8 +415,28 @@ TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
   ASSERT_EQ(session.RunLine("param grid labelStyle deg_min"), 0) << out.str();
   ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
   EXPECT_FALSE(ydhost::ShapePaneWidgets(host, grid->id)->Find(15)->record.flag1);
+  // A spacing that is not positive draws the boundary and a message, no
+  // grid (it would divide by zero); so do 20,000 lines or more.
+  struct Bad {
+    const char* spacing;
+    const char* message;
+  } bad[] = {{"0", "The grid spacing must be greater than zero."},
+             {"-0.0002", "The grid spacing must be greater than zero."},
+             {"0.0000000001", "The grid has too many lines."}};
+  for (const Bad& b : bad) {
+    ASSERT_EQ(session.RunLine(std::string("param grid lat_majLines ") + b.spacing), 0) << out.str();
+    const ydhost::Object* now = doc.Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, "grid")));
+    ASSERT_NE(now, nullptr);
+    size_t polygons = 0;
+    for (ydhost::ObjectId m : doc.ListOf(now->id, ydhost::ListKind::Members))
+      if (const auto* o = doc.Find(m); o && o->type == ydhost::kPolygonNode) ++polygons;
+    EXPECT_EQ(polygons, 1u) << b.spacing;  // the boundary
+    bool said = false;
+    for (const std::string& t : Texts(doc, now)) said = said || t.rfind(b.message, 0) == 0;
+    EXPECT_TRUE(said) << b.spacing;
+  }
   const ydhost::ObjectId id = grid->id;
-  for (int i = 0; i < 4 && doc.Find(id) && doc.Find(id)->links.list != ydhost::ListKind::None; ++i)
+  for (int i = 0; i < 6 && doc.Find(id) && doc.Find(id)->links.list != ydhost::ListKind::None; ++i)
     ASSERT_EQ(session.RunLine("undo"), 0) << out.str();
   const auto* gone = doc.Find(id);
   EXPECT_TRUE(gone == nullptr || gone->links.list == ydhost::ListKind::None);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <new>
 
 #include "HostQuery.h"
@@ -111,8 +112,14 @@ YDPolygon2D PathOf(KDObjectHandle object) {
 
 SGridAxis GridAxis(double minimum, double maximum, double start, double spacing) {
   SGridAxis axis;
-  const int32_t first = int32_t(std::floor((minimum - start) / spacing));
-  const int32_t last = int32_t(std::floor((maximum - start) / spacing)) + 1;
+  const double low = std::floor((minimum - start) / spacing), high = std::floor((maximum - start) / spacing) + 1;
+  if (!(low >= -2147483648.0 && high <= 2147483647.0)) {
+    axis.overflow = true;
+    axis.count = std::numeric_limits<uint64_t>::max();
+    return axis;
+  }
+  const int32_t first = int32_t(low);
+  const int32_t last = int32_t(high);
   axis.firstIndex = first;
   axis.firstLine = first * spacing + start;
   // Counted from the indices: (last line - first line) / spacing can fall
@@ -343,8 +350,8 @@ int32_t CObjGraticule_EventSink::OnRecalculate() {
     const SGridAxis lon = GridAxis(lonMin, lonMax, angles.startLon, angles.spacingLon);
     YDFC::Tools::CProgressDlg progress;
     bool showProgress = false;
-    if (double(lat.count) * double(lon.count) > double(kQuietPoints)) {
-      if (lat.count >= kLineLimit || lon.count >= kLineLimit) {
+    if (lat.overflow || lon.overflow || double(lat.count) * double(lon.count) > double(kQuietPoints)) {
+      if (lat.overflow || lon.overflow || lat.count >= kLineLimit || lon.count >= kLineLimit) {
         fail("resetMajorLinesError", "resetMajorLinesErrorAdvice");
         break;
       }

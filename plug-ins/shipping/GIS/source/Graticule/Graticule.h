@@ -41,6 +41,9 @@ struct SGridAxis {
   int32_t firstIndex = 0;
   double firstLine = 0;
   uint64_t count = 0;
+  // The indices do not fit their 32 bits (a spacing far too small for the
+  // distance from the start): as many lines as too many.
+  bool overflow = false;
 };
 // floor((min - start) / spacing) to floor((max - start) / spacing) + 1.
 SGridAxis GridAxis(double minimum, double maximum, double start, double spacing);
