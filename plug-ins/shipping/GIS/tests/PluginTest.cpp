@@ -570,3 +570,38 @@ TEST_F(PluginTest, TheGraticuleToolsDataBarLocksATypedLongitude) {
 }
 
 }  // namespace
+
+namespace {
+
+// The graticule tool in polygon mode: the host's polygon tool draws the
+// boundary (a triangle) and the new graticule's lines all lie inside it.
+TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; ok"),
+        std::string("modebar click 4"), std::string("modebar choose 1 2"), std::string("tool-click 0 0"),
+        std::string("tool-click 100000 0"), std::string("tool-click 50000 80000"), std::string("tool-complete as tri")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  const ydhost::Object* tri = doc.Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, "tri")));
+  ASSERT_NE(tri, nullptr) << out.str();
+  ASSERT_EQ(tri->type, ydhost::kParametricNode);
+  // Inside the triangle (0,0) (100 m,0) (50 m,80 m), within 1 mm.
+  auto inside = [](double x, double y) {
+    return y >= -1 && 0.8 * x - 0.5 * y >= -1 && 0.8 * (100000 - x) - 0.5 * y >= -1;
+  };
+  size_t lines = 0;
+  for (ydhost::ObjectId m : doc.ListOf(tri->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kPolygonNode || o->closed) continue;
+    ++lines;
+    for (const auto& v : o->verts) EXPECT_TRUE(inside(v.pt.x, v.pt.y)) << v.pt.x << " " << v.pt.y;
+  }
+  EXPECT_GT(lines, 6u);
+}
+
+}  // namespace
