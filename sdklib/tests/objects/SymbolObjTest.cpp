@@ -3,6 +3,7 @@
 #include "ObjectsFixture.h"
 #include "TaggedValueRecord.h"
 #include "ydfc/objects/YDSymbolDefObj.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDSymbolObj.h"
 
 using namespace YDFC::YDObjects;
@@ -106,3 +107,24 @@ TEST_F(SymbolObjTest, WrappersNeverDeleteTheInstance) {
 }
 
 }  // namespace
+
+// A matrix applied to a symbol or a plug-in object moves and turns where it
+// stands: a turn of 90 degrees about (10, 0) then a shift of (0, 5) takes a
+// placement at (20, 0) turned 0 to (10, 15) turned 90.
+TEST_F(SymbolObjTest, AnAppliedMatrixMovesThePlacement) {
+  YDTransformMatrix turn;
+  turn.RotateAroundPoint(YDPoint3D(10, 0, 0), 0, 0, 90);
+  turn.Translate(0, 5, 0);
+  YDSymbolObj symbol(TXString("Chair"), YDPoint2D(20, 0), 0);
+  YDFC::YDObjects::YDParametricObj::DefineParametric(TXString("Bench"), 0);
+  YDFC::YDObjects::YDParametricObj bench(TXString("Bench"), YDPoint2D(20, 0), 0);
+  for (KDObjectHandle h : {symbol.GetHandle(), bench.GetHandle()}) {
+    ASSERT_NE(h, nullptr);
+    TransformMatrix m = *turn.GetHostMatrix();
+    gSDK->ApplyObjectMatrix(h, m);
+    ydhost::Object* o = obj(h);
+    EXPECT_NEAR(o->location.x, 10, 1e-9);
+    EXPECT_NEAR(o->location.y, 15, 1e-9);
+    EXPECT_NEAR(o->rotation, 90, 1e-9);
+  }
+}

@@ -239,11 +239,21 @@ void Install(Host& host) {
         Host::Current()->Routines().Find(YDFC::Routines::Info::SetObjectMatrix::selector));
     if (set) set(h, m);
   });
+  // A symbol or a plug-in object stands where its placement puts it: the
+  // matrix moves and turns the placement (its own matrix is not where it
+  // is drawn); every other object composes the matrix it holds.
   sdk.On<ApplyObjectMatrix>([](KDObjectHandle h, const TransformMatrix& m) {
-    if (Object* o = Obj(h)) {
-      TransformMatrix& e = Change(o).matrix;
-      e = Compose(e, m);
+    Object* o = Obj(h);
+    if (!o) return;
+    if (o->type == kSymbolNode || o->type == kParametricNode) {
+      const TransformMatrix placed = Compose(geom::PlacementMatrix(*o), m);
+      Object& c = Change(o);
+      c.location = WorldPt3{placed.mat[3][0], placed.mat[3][1], placed.mat[3][2]};
+      c.rotation = std::atan2(placed.mat[0][1], placed.mat[0][0]) / geom::kDegToRad;
+      return;
     }
+    TransformMatrix& e = Change(o).matrix;
+    e = Compose(e, m);
   });
   sdk.On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle h, WorldRect& out) {
     auto bounds = reinterpret_cast<YDFC::Routines::Info::GetObjectBounds::Fn>(

@@ -11,6 +11,8 @@
 #include "ImportExport/ExportShape.h"
 #include "ImportExport/NTV2Transform.h"
 #include "GreatCircle/GreatCircle.h"
+#include "Graticule/Graticule.h"
+#include "MoveGeographic/MoveGeographic.h"
 #include "Interface/GISSupport.h"
 #include "Interface/Menus.h"
 #include "Interface/YSInterface.h"
@@ -44,16 +46,22 @@ const ClassRow kClasses[] = {
      &Create<ImportExport::CExtMenuExportShape>, &Owns<ImportExport::CExtMenuExportShape>},
     {YDIID::FromString("{E1B6847A-C114-49D3-AF63-2AACDFF512CE}"), &IID_ExtensionKindMenu,
      &Create<Interface::CExtMenuDocEditGIS>, &Owns<Interface::CExtMenuDocEditGIS>},
+    {YDIID::FromString("{33EDE278-DAEE-4569-85F7-DF0612BECF09}"), &IID_ExtensionKindMenu,
+     &Create<MoveGeographic::CExtMenuMoveGeogr>, &Owns<MoveGeographic::CExtMenuMoveGeogr>},
     {YDIID::FromString("{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}"), &IID_ExtensionKindScriptFunctions,
      &Create<Interface::CExtYSInterface>, &Owns<Interface::CExtYSInterface>},
     {YDIID::FromString("{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}"), &IID_ExtensionKindTool,
      &Create<GreatCircle::CExtToolGreatCircle>, &Owns<GreatCircle::CExtToolGreatCircle>},
+    {YDIID::FromString("{DF01E1BE-A065-4FEA-B122-C76B0641A314}"), &IID_ExtensionKindTool,
+     &Create<Graticule::CExtObjGraticuleDefTool>, &Owns<Graticule::CExtObjGraticuleDefTool>},
     {YDIID::FromString("{12F7D55E-5CA3-4118-A3A2-063C47BAA262}"), &IID_ExtensionKindMenu,
      &Create<ImportExport::CExtMenuNTV2Transform>, &Owns<ImportExport::CExtMenuNTV2Transform>},
     {YDIID::FromString("{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}"), &IID_ExtensionKindDataTranslate,
      &Create<Data::CGeoRefDataTranslate>, &Owns<Data::CGeoRefDataTranslate>},
     {YDIID::FromString("{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}"), &IID_ExtensionKindParametric,
      &Create<GreatCircle::CExtObjGreatCircle>, &Owns<GreatCircle::CExtObjGreatCircle>},
+    {YDIID::FromString("{0D80FE86-20A9-404E-8370-5BBBFBE8BDC8}"), &IID_ExtensionKindParametric,
+     &Create<Graticule::CExtObjGraticule>, &Owns<Graticule::CExtObjGraticule>},
     {YDIID::FromString("{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}"), nullptr, &Create<Interface::CGISSupport>,
      &Owns<Interface::CGISSupport>},
     {YDIID::FromString("{7AB651F0-B576-41A3-B4FA-96356FA4D680}"), &IID_ExtensionKindObjectUpdate,

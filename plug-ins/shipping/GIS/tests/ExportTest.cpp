@@ -9,20 +9,26 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 
 #include "GISTest.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
 #include "Data/GDALBase.h"
 #include "Data/GeoRefData.h"
 #include "ImportExport/AdditionalData.h"
 #include "ImportExport/OGRDataExporter.h"
+#include "ImportExport/SelectDialogs.h"
 #include "Interface/GISSupport.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDPolygon3D.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/tools/StringConv.h"
 #include "ydhost/Session.h"
@@ -185,6 +191,31 @@ TEST_F(ExportTest, EveryKindGoesToItsOwnSetInTheLayersCoordinates) {
   EXPECT_NE(identified.find("EPSG:25832"), std::string::npos) << identified;
 }
 
+// A plug-in object without a path is exported at its placement: one drawn
+// at (-20 m, -20 m) lands 20 m west and south of the origin's easting and
+// northing (the millimetre-to-metre scale of the transformation does not
+// move it to -20 km), and one at the origin on the origin.
+TEST_F(ExportTest, PlugInObjectsAreExportedWhereTheyStand) {
+  YDFC::YDObjects::YDParametricObj::DefineParametric(TXString("Marker"), 0);
+  YDFC::YDObjects::YDParametricObj far(TXString("Marker"), YDFC::Math::YDPoint2D(-20000, -20000), 30);
+  ASSERT_NE(far.GetHandle(), nullptr);
+  ShapeExportOptions options;
+  options.projectionMode = 2;
+  Export(options, "markers.shp");
+  Dataset points3D = Open("markers_points3D.shp");
+  ASSERT_TRUE(points3D);
+  OGRLayer* layer = points3D->GetLayer(0);
+  ASSERT_EQ(layer->GetFeatureCount(), 1);
+  std::unique_ptr<OGRFeature> f(layer->GetNextFeature());
+  auto* p = f->GetGeometryRef()->toPoint();
+  EXPECT_NEAR(p->getX(), east - 20, 1e-3);
+  EXPECT_NEAR(p->getY(), north - 20, 1e-3);
+  // The object in the document stays where it was drawn.
+  YDFC::Math::YDTransformMatrix m;
+  far.GetEntityMatrix(m);
+  EXPECT_NEAR(m.GetOffset().x, -20000, 1e-9);
+}
+
 TEST_F(ExportTest, GeographicModeWritesLongitudeLatitudeWithoutPrj) {
   JD_CreateLocus(gHostCallBack, WorldPt{0, 0});
   JD_CreateLocus(gHostCallBack, WorldPt{200000, 100000});
@@ -313,6 +344,99 @@ TEST_F(ExportTest, FillStyleTextsNameTheFillClass) {
     EXPECT_EQ(ImportExport::Data::AdditionalDataText(ImportExport::Data::kFillStyle, h).GetStdString(), row.text)
         << row.fill;
   }
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+// The export's layer check list: drawing layers only, in name order (any
+// case), the active one ticked when the caller's list is empty, the last
+// tick never let go, the output the ticked layers' internal indices in name
+// order; cancel changes nothing.
+TEST_F(ExportTest, TheLayerListTicksInNameOrderAndKeepsOneTick) {
+  KDObjectHandle zeta = JD_CreateLayer(gHostCallBack, TXString("zeta"), 1);
+  KDObjectHandle alpha = JD_CreateLayer(gHostCallBack, TXString("Alpha"), 1);
+  KDObjectHandle beta = JD_CreateLayer(gHostCallBack, TXString("beta"), 1);
+  JD_CreateLayer(gHostCallBack, TXString("Sheet"), 2);
+  ASSERT_TRUE(zeta && alpha && beta);
+  const int32_t a = gSDK->GetObjectInternalIndex(alpha), b = gSDK->GetObjectInternalIndex(beta),
+                z = gSDK->GetObjectInternalIndex(zeta);
+  {
+    ImportExport::UI::CSelectLayersDlg dialog({z, a});
+    Script("lbselect 5 0; lbselect 5 1; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    std::vector<TXString> names = dialog.GetNames();
+    ASSERT_GE(names.size(), 3u);
+    // "Alpha", "beta" ahead of the stand-in's own layer names and "zeta".
+    EXPECT_EQ(names[0], TXString("Alpha"));
+    EXPECT_EQ(names[1], TXString("beta"));
+    EXPECT_EQ(names.back(), TXString("zeta"));
+    for (const TXString& n : names) EXPECT_FALSE(n == TXString("Sheet"));
+    std::vector<int32_t> out;
+    dialog.GetSelection(out);
+    // Alpha unticked, beta ticked, zeta kept.
+    EXPECT_EQ(out, (std::vector<int32_t>{b, z}));
+  }
+  {
+    // Only one tick: clicking it leaves it.
+    ImportExport::UI::CSelectLayersDlg dialog({a});
+    Script("lbselect 5 0; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    std::vector<int32_t> out;
+    dialog.GetSelection(out);
+    EXPECT_EQ(out, (std::vector<int32_t>{a}));
+  }
+  {
+    // Empty input: the active layer is ticked.
+    JD_SetActiveLayer(gHostCallBack, beta);
+    ImportExport::UI::CSelectLayersDlg dialog({});
+    std::vector<bool> ticks = dialog.GetTicks();
+    std::vector<TXString> names = dialog.GetNames();
+    std::string shown;
+    for (size_t i = 0; i < names.size(); ++i) shown += names[i].GetStdString() + (ticks[i] ? "+ " : "- ");
+    EXPECT_EQ(std::count(ticks.begin(), ticks.end(), true), 1) << shown;
+    Script("cancel");
+    EXPECT_NE(dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")), 1);
+    std::vector<int32_t> out;
+    dialog.GetSelection(out);
+    EXPECT_EQ(out, (std::vector<int32_t>{b}));
+  }
+}
+
+}  // namespace
+}  // namespace gistest
+
+namespace gistest {
+namespace {
+
+// The additional-data list: the first item of a kind gives its name, a
+// kind outside 1 .. 20 is dropped; a name typed past 10 characters alerts
+// once until it is short again; OK saves the names (an unticked row's too)
+// and answers the ticked kinds in kind order.
+TEST_F(ExportTest, TheAdditionalDataListEditsNamesAndTicks) {
+  using ImportExport::Data::AdditionalDataItem;
+  ImportExport::UI::CAdditionalObjDataDlg dialog(
+      {{5, TXString("Second")}, {2, TXString("First")}, {2, TXString("Again")}, {99, TXString("Lost")}});
+  Script("lbselect 5 3; set 9 LongerThanTen; set 9 LongerThanTen2; set 9 Short; set 9 LongerThanTen3; "
+         "lbselect 5 0; set 9 Renamed; ok");
+  const size_t alerts = UI().Alerts().size();
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("AddlObjData_ExpShapefile")), 1);
+  EXPECT_EQ(UI().Alerts().size() - alerts, 2u);
+  std::vector<AdditionalDataItem> out;
+  dialog.GetSelection(out);
+  ASSERT_EQ(out.size(), 2u);
+  EXPECT_EQ(out[0].kind, 2);
+  EXPECT_EQ(out[0].exportName, TXString("First"));
+  EXPECT_EQ(out[1].kind, 5);
+  EXPECT_EQ(out[1].exportName, TXString("Second"));
+  // The renamed rows were not ticked: their names are kept for next time.
+  ImportExport::Data::CAdditionalDataManager saved;
+  EXPECT_EQ(saved.GetExportName(1), TXString("Renamed"));
+  EXPECT_EQ(saved.GetExportName(4), TXString("LongerThanTen3"));
+  ExpectNoViolations();
 }
 
 }  // namespace

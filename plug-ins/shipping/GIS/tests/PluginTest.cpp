@@ -7,13 +7,18 @@
 #include "ydhost/Choosers.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/ObjectUpdates.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <unistd.h>
 
@@ -52,18 +57,21 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   const auto& regs = module->registrations;
   // The classes built so far, in the module's registration order.
   const char* order[] = {"{12F7D55E-5CA3-4118-A3A2-063C47BAA261}", "{D26E1CF8-DFC4-4BC1-9E77-A0FF31C76AAD}",
-                         "{E1B6847A-C114-49D3-AF63-2AACDFF512CE}", "{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}",
-                         "{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}",
-                         "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}", "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}",
-                         "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
-                         "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}", "{7AB651F0-B576-41A3-B4FA-96356FA4D680}",
-                         "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"};
+                         "{E1B6847A-C114-49D3-AF63-2AACDFF512CE}", "{33EDE278-DAEE-4569-85F7-DF0612BECF09}",
+                         "{CAD6CD88-23E2-4E95-8CE0-0A0A655F0AB5}", "{13FD9CDA-B28A-42D1-9213-F491D6A35CD9}",
+                         "{DF01E1BE-A065-4FEA-B122-C76B0641A314}", "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}",
+                         "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}", "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
+                         "{0D80FE86-20A9-404E-8370-5BBBFBE8BDC8}", "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}",
+                         "{7AB651F0-B576-41A3-B4FA-96356FA4D680}", "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"};
   ASSERT_EQ(regs.size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(regs[i].classID, YDIID::FromString(order[i])) << i;
   EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
-  EXPECT_EQ(regs[6].kind, IID_ExtensionKindDataTranslate);
-  EXPECT_EQ(regs[7].kind, IID_ExtensionKindParametric);
-  EXPECT_TRUE(regs[8].provider);
+  EXPECT_EQ(regs[3].kind, IID_ExtensionKindMenu);
+  EXPECT_EQ(regs[6].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(regs[8].kind, IID_ExtensionKindDataTranslate);
+  EXPECT_EQ(regs[9].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(regs[10].kind, IID_ExtensionKindParametric);
+  EXPECT_TRUE(regs[11].provider);
   // An unknown class: refused, and the caller's pointer left as it was.
   IYDUnknown* made = nullptr;
   ASSERT_EQ(host.Entry(module, -4, regs[0].classID, made), 0);
@@ -313,6 +321,287 @@ TEST_F(PluginTest, ScriptFunctionsAnswerForTheDocument) {
   EXPECT_NE(out.str().find("ETRS_1989_UTM_Zone_32N"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("result=true"), std::string::npos) << out.str();
   EXPECT_TRUE(violations.empty()) << (violations.empty() ? "" : violations.front());
+}
+
+}  // namespace
+
+namespace {
+
+// The texts of an object's text members.
+std::vector<std::string> Texts(const ydhost::Document& doc, const ydhost::Object* parent) {
+  std::vector<std::string> out;
+  for (ydhost::ObjectId m : doc.ListOf(parent->id, ydhost::ListKind::Members))
+    if (const auto* o = doc.Find(m); o && o->type == ydhost::kTextNode && o->text)
+      out.emplace_back(std::string(o->text->chars.begin(), o->text->chars.end()));
+  return out;
+}
+
+// A graticule drawn by its tool as a rectangle over a document in ETRS89 /
+// UTM 32N (origin 51.45 N, 9 E), its spacing 0.0002 by 0.0003 degrees set
+// in the tool's preferences: every inner vertex of its lines is a grid
+// intersection where PROJ puts it (latitude or longitude a multiple of the
+// spacing, within 1e-8 degrees), the major lines carry their labels, the
+// pane hides the precision for degrees-and-minutes labels and keeps a
+// spacing of 0, and one undo removes the object.
+TEST_F(PluginTest, TheGraticuleToolDrawsTheGridWhereProjPutsIt) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; set 26 2; "
+                    "set 27 2; ok"),
+        std::string("modebar click 4"), std::string("tool-click 130000 100000"), std::string("tool-click -30000 -20000"),
+        std::string("tool-complete as grid")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  KDObjectHandle handle = ydhost::LabelledObject(session, "grid");
+  ASSERT_NE(handle, nullptr) << out.str();
+  const ydhost::Object* grid = doc.Find(ydhost::Document::IdOf(handle));
+  ASSERT_NE(grid, nullptr);
+  EXPECT_NEAR(grid->location.x, 0, 1e-9);
+  EXPECT_NEAR(grid->rotation, 0, 1e-9);
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  // Every inner vertex of every line, to latitude and longitude in one run.
+  std::ostringstream points;
+  size_t lines = 0, inner = 0;
+  for (ydhost::ObjectId m : doc.ListOf(grid->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kPolygonNode) continue;
+    ++lines;
+    EXPECT_FALSE(o->closed);
+    for (size_t i = 1; i + 1 < o->verts.size(); ++i, ++inner)
+      points << std::fixed << origin[0] + o->verts[i].pt.x / 1000 << " " << origin[1] + o->verts[i].pt.y / 1000 << "\n";
+  }
+  // 8 parallels and 10 meridians over 160 m by 120 m, one piece each.
+  EXPECT_EQ(lines, 18u);
+  ASSERT_GT(inner, 20u);
+  const std::string list = "/tmp/gis85-graticule-points.txt";
+  { std::ofstream(list) << points.str(); }
+  auto geo = Numbers("cs2cs -f %.10f EPSG:25832 EPSG:4326 < " + list);
+  std::remove(list.c_str());
+  ASSERT_EQ(geo.size(), inner * 3);
+  for (size_t k = 0; k < inner; ++k) {
+    const double lat = geo[3 * k], lon = geo[3 * k + 1];
+    const double latSteps = lat / 0.0002, lonSteps = lon / 0.0003;
+    EXPECT_NEAR(latSteps, std::round(latSteps), 1e-8 / 0.0002) << k << ": " << lat;
+    EXPECT_NEAR(lonSteps, std::round(lonSteps), 1e-8 / 0.0003) << k << ": " << lon;
+  }
+  // Major lines only (every second), at both ends: 51.4506 N, 9.0006 E.
+  size_t lat4506 = 0, lon0006 = 0, minor = 0;
+  for (const std::string& t : Texts(doc, grid)) {
+    if (t.rfind("51.450600", 0) == 0 && t.back() == 'N') ++lat4506;
+    if (t.rfind("9.000600", 0) == 0 && t.back() == 'E') ++lon0006;
+    if (t.rfind("51.450500", 0) == 0 || t.rfind("9.000300", 0) == 0) ++minor;
+  }
+  EXPECT_EQ(lat4506, 2u);
+  EXPECT_EQ(lon0006, 2u);
+  EXPECT_EQ(minor, 0u);
+  // The pane: the precision shows with decimal degrees only; a spacing of 0
+  // typed into it is not taken.
+  ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
+  ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, grid->id);
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_NE(widgets->Find(15), nullptr);
+  EXPECT_TRUE(widgets->Find(15)->record.flag1);
+  ASSERT_EQ(session.RunLine("pane grid edit 6 0"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid"), 0) << out.str();
+  EXPECT_NE(out.str().find("widget 6 kind 4 \"Latitude\" = \"0.00020000°\""), std::string::npos) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid edit 6 0.0004"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("pane grid"), 0) << out.str();
+  EXPECT_NE(out.str().find("\"0.00040000°\""), std::string::npos) << out.str();
+  ASSERT_EQ(session.RunLine("param grid labelStyle deg_min"), 0) << out.str();
+  ASSERT_TRUE(ydhost::ShowShapePane(host, grid->id));
+  EXPECT_FALSE(ydhost::ShapePaneWidgets(host, grid->id)->Find(15)->record.flag1);
+  // A spacing that is not positive draws the boundary and a message, no
+  // grid (it would divide by zero); so do 20,000 lines or more.
+  struct Bad {
+    const char* spacing;
+    const char* message;
+  } bad[] = {{"0", "The grid spacing must be greater than zero."},
+             {"-0.0002", "The grid spacing must be greater than zero."},
+             {"0.0000000001", "The grid has too many lines."}};
+  for (const Bad& b : bad) {
+    ASSERT_EQ(session.RunLine(std::string("param grid lat_majLines ") + b.spacing), 0) << out.str();
+    const ydhost::Object* now = doc.Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, "grid")));
+    ASSERT_NE(now, nullptr);
+    size_t polygons = 0;
+    for (ydhost::ObjectId m : doc.ListOf(now->id, ydhost::ListKind::Members))
+      if (const auto* o = doc.Find(m); o && o->type == ydhost::kPolygonNode) ++polygons;
+    EXPECT_EQ(polygons, 1u) << b.spacing;  // the boundary
+    bool said = false;
+    for (const std::string& t : Texts(doc, now)) said = said || t.rfind(b.message, 0) == 0;
+    EXPECT_TRUE(said) << b.spacing;
+  }
+  const ydhost::ObjectId id = grid->id;
+  for (int i = 0; i < 6 && doc.Find(id) && doc.Find(id)->links.list != ydhost::ListKind::None; ++i)
+    ASSERT_EQ(session.RunLine("undo"), 0) << out.str();
+  const auto* gone = doc.Find(id);
+  EXPECT_TRUE(gone == nullptr || gone->links.list == ydhost::ListKind::None);
+}
+
+// The great circle's pane greys the unit out while the distance is hidden
+// and the format while the angle is; "Reverse" never.
+TEST_F(PluginTest, TheGreatCirclePaneGreysHiddenLabelChoices) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GreatCircleTool"), std::string("tool-click 0 0"),
+        std::string("tool-click 50000 40000"), std::string("tool-complete as circle")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::ObjectId id = ydhost::Document::IdOf(ydhost::LabelledObject(session, "circle"));
+  auto enabled = [&] {
+    EXPECT_TRUE(ydhost::ShowShapePane(host, id));
+    ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, id);
+    std::string flags;
+    for (uint32_t w : {2u, 4u}) flags += list && list->Find(w) && list->Find(w)->record.flag2 ? '1' : '0';
+    return flags;
+  };
+  EXPECT_EQ(enabled(), "11");
+  const bool reverse = ydhost::ShapePaneWidgets(host, id)->Find(5)->record.flag2;
+  ydhost::WidgetList* list = ydhost::ShapePaneWidgets(host, id);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->Find(2)->record.level, 1);
+  EXPECT_EQ(list->Find(4)->record.level, 1);
+  EXPECT_EQ(list->Find(5)->record.level, 0);
+  ASSERT_EQ(session.RunLine("param circle \"Show Distance\" false"), 0) << out.str();
+  EXPECT_EQ(enabled(), "01");
+  EXPECT_EQ(ydhost::ShapePaneWidgets(host, id)->Find(5)->record.flag2, reverse);
+  ASSERT_EQ(session.RunLine("param circle \"Show Angle\" false"), 0) << out.str();
+  EXPECT_EQ(enabled(), "00");
+}
+
+}  // namespace
+
+namespace {
+
+// The centre of an object's bounds.
+std::pair<double, double> Centre(ydhost::Host& host, ydhost::Session& session, const std::string& label) {
+  const ydhost::Object* o = host.Doc().Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, label)));
+  if (!o) return {1e100, 1e100};
+  return {(o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2};
+}
+
+// The move by geographic coordinates, in a layer imported in ETRS89 / UTM 32N
+// into a document with its origin at 51.45 N, 9 E: to the origin's latitude and longitude takes the
+// selection's centre onto the drawing origin; a bearing of 90 and 10 m
+// moves it east along x, 0 north along y; without a selection it alerts and
+// nothing moves.
+TEST_F(PluginTest, MoveGeographicMovesTheSelectionsCentre) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"),
+        "choose-file " + std::string(YD_TEST_DATA_DIR) + "/shp/parcels.shp",
+        std::string("dialog-script for ImportShapefile set 5 Parcels; ok"), std::string("menu MenuImportShape"),
+        std::string("rect a 10000 20000 30000 60000"),
+        std::string("rect b 50000 20000 70000 40000"), std::string("select none"), std::string("menu MoveGeographic")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  EXPECT_EQ(Centre(host, session, "a"), (std::pair<double, double>{20000, 40000}));
+  ASSERT_EQ(session.RunLine("select a b"), 0) << out.str();
+  ASSERT_EQ(session.RunLine("dialog-script for MoveGeographic set 6 51.45; set 8 9.0; ok"), 0);
+  ASSERT_EQ(session.RunLine("menu MoveGeographic"), 0) << out.str();
+  // The pair's joint centre was (40000, 40000).
+  auto [ax, ay] = Centre(host, session, "a");
+  EXPECT_NEAR(ax, -20000, 1.0);
+  EXPECT_NEAR(ay, 0, 1.0);
+  auto [bx, by] = Centre(host, session, "b");
+  EXPECT_NEAR(bx, 20000, 1.0);
+  EXPECT_NEAR(by, -10000, 1.0);
+  ASSERT_EQ(session.RunLine("select a"), 0) << out.str();
+  struct Case {
+    const char* bearing;
+    double dx, dy;
+  } cases[] = {{"90", 10000, 0}, {"0", 0, 10000}};
+  for (const Case& c : cases) {
+    auto [x0, y0] = Centre(host, session, "a");
+    ASSERT_EQ(session.RunLine(std::string("dialog-script for MoveGeographic click 9; set 11 ") + c.bearing +
+                              "; set 13 10000; ok"),
+              0);
+    ASSERT_EQ(session.RunLine("menu MoveGeographic"), 0) << out.str();
+    auto [x1, y1] = Centre(host, session, "a");
+    // The drawing's axes follow the projection, not the meridian: within
+    // the grid convergence of a few hundredths of a degree here.
+    EXPECT_NEAR(x1 - x0, c.dx, 15) << c.bearing;
+    EXPECT_NEAR(y1 - y0, c.dy, 15) << c.bearing;
+    EXPECT_NEAR(std::hypot(x1 - x0, y1 - y0), 10000, 5) << c.bearing;
+  }
+  ASSERT_EQ(session.RunLine("alerts"), 0);
+  EXPECT_NE(out.str().find("Select the objects to move first."), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The graticule tool's data bar: a longitude typed into field 1 locks the
+// cursor's X to where PROJ puts that longitude (at the cursor's latitude);
+// releasing the field releases X.
+TEST_F(PluginTest, TheGraticuleToolsDataBarLocksATypedLongitude) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"), std::string("tool-current 100 50"),
+        std::string("databar type 1 9.001"), std::string("custombars")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const std::string shown = out.str();
+  const size_t at = shown.find("lock 6812 = ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  const double x = std::atof(shown.c_str() + at + 12);
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  auto typed = Numbers("echo '51.45 9.001' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  ASSERT_GE(typed.size(), 2u);
+  EXPECT_NEAR(x, (typed[0] - origin[0]) * 1000, 1.0);
+  EXPECT_NE(shown.find("1 Lon = 9.001 (locked)"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("lock 6813"), std::string::npos) << shown;
+  out.str("");
+  ASSERT_EQ(session.RunLine("databar clear 1"), 0);
+  ASSERT_EQ(session.RunLine("custombars"), 0);
+  EXPECT_EQ(out.str().find("lock 6812"), std::string::npos) << out.str();
+}
+
+}  // namespace
+
+namespace {
+
+// The graticule tool in polygon mode: the host's polygon tool draws the
+// boundary (a triangle) and the new graticule's lines all lie inside it.
+TEST_F(PluginTest, TheGraticuleToolsPolygonModeClipsTheGridToTheDrawnBoundary) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  for (const std::string& line :
+       {std::string("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok"),
+        std::string("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok"),
+        std::string("menu DocEditGISSettings"), std::string("tool GraticuleTool"),
+        std::string("dialog-script for GraticulePreferences click 18; set 19 0.0002; set 20 0.0003; ok"),
+        std::string("modebar click 4"), std::string("modebar choose 1 2"), std::string("tool-click 0 0"),
+        std::string("tool-click 100000 0"), std::string("tool-click 50000 80000"), std::string("tool-complete as tri")})
+    ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  const ydhost::Document& doc = host.Doc();
+  const ydhost::Object* tri = doc.Find(ydhost::Document::IdOf(ydhost::LabelledObject(session, "tri")));
+  ASSERT_NE(tri, nullptr) << out.str();
+  ASSERT_EQ(tri->type, ydhost::kParametricNode);
+  // Inside the triangle (0,0) (100 m,0) (50 m,80 m), within 1 mm.
+  auto inside = [](double x, double y) {
+    return y >= -1 && 0.8 * x - 0.5 * y >= -1 && 0.8 * (100000 - x) - 0.5 * y >= -1;
+  };
+  size_t lines = 0;
+  for (ydhost::ObjectId m : doc.ListOf(tri->id, ydhost::ListKind::Members)) {
+    const auto* o = doc.Find(m);
+    if (!o || o->type != ydhost::kPolygonNode || o->closed) continue;
+    ++lines;
+    for (const auto& v : o->verts) EXPECT_TRUE(inside(v.pt.x, v.pt.y)) << v.pt.x << " " << v.pt.y;
+  }
+  EXPECT_GT(lines, 6u);
 }
 
 }  // namespace

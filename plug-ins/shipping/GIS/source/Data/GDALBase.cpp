@@ -315,3 +315,16 @@ CGDALBase::CGDALBase() {
 bool CGDALBase::IsConfigured() { return gGDALConfigured; }
 
 }  // namespace Data
+
+namespace Data {
+
+void MakeFolderOf(Yardlow::Filing::IFileIdentifier* file) {
+  if (!file) return;
+  YCOMPtr<Yardlow::Filing::IFolderIdentifier> parent;
+  bool there = false;
+  if (file->GetFolder(&parent) == Yardlow::Filing::kFilingOK && parent &&
+      parent->ExistsOnDisk(there) == Yardlow::Filing::kFilingOK && !there)
+    parent->CreateOnDisk();
+}
+
+}  // namespace Data

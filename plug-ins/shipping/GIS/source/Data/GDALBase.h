@@ -44,6 +44,9 @@ TXString GetEPSGDatabasePath();
 // A host file identifier on a full path (an empty path gives an identifier
 // on nothing).
 YCOMPtr<Yardlow::Filing::IFileIdentifier> FileOnPath(const TXString& fullPath);
+// Makes the folder of a file about to be written when it is not there yet
+// (the user's copy of a standard folder may not exist).
+void MakeFolderOf(Yardlow::Filing::IFileIdentifier* file);
 
 class CGDALBase {
  public:

@@ -52,8 +52,11 @@ bool IsContainer(int16_t type) {
 }
 
 // A basis of unit rows with determinant 1 (within 1e-6 relative); else the
-// identity basis with the offset kept.
-void KeepOrthonormal(YDTransformMatrix& m) {
+// identity basis, offset so that the pivot still lands where the matrix took
+// it (keeping the offset of a scale about the pivot would shift an object by
+// the pivot's distance from the origin times 1 - scale: a plug-in object at
+// -20 m went to -20 km in a millimetre-to-metre transformation).
+void KeepOrthonormal(YDTransformMatrix& m, const YDPoint3D& pivot) {
   auto near = [](double value, double wanted) {
     return std::fabs(value - wanted) <= 1e-6 * std::max(std::fabs(value), 1.0);
   };
@@ -61,6 +64,8 @@ void KeepOrthonormal(YDTransformMatrix& m) {
   auto length = [](const YDPoint3D& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); };
   double det = u.x * (v.y * w.z - v.z * w.y) - u.y * (v.x * w.z - v.z * w.x) + u.z * (v.x * w.y - v.y * w.x);
   if (near(length(u), 1) && near(length(v), 1) && near(length(w), 1) && near(std::fabs(det), 1)) return;
+  const YDPoint3D landed = m.TransformPoint(pivot);
+  m.SetOffset(landed.x - pivot.x, landed.y - pivot.y, landed.z - pivot.z);
   m.SetUVector(1, 0, 0);
   m.SetVVector(0, 1, 0);
   m.SetWVector(0, 0, 1);
@@ -324,10 +329,10 @@ YDTransformMatrix CYDObjectTransformer::GetLocalMatrix(const YDPoint2D& point) {
   YDPoint3D pivot(point.x, point.y, 0);
   YDTransformMatrix rotation;
   rotation.RotateAroundPoint(pivot, 0, 0, angle);
-  KeepOrthonormal(rotation);
+  KeepOrthonormal(rotation, pivot);
   YDTransformMatrix m;
   m.ScaleAboutPoint(pivot, scale, scale, scale);
-  KeepOrthonormal(m);
+  KeepOrthonormal(m, pivot);
   m *= rotation;
   m.Translate(translation.x, translation.y, 0);
   return m;

@@ -22,6 +22,7 @@
 #include "ydfc/objects/YDTextBlockObj.h"
 #include "ydfc/tools/ParamProvider.h"
 #include "ydfc/tools/StringConv.h"
+#include "ydfc/tools/WidgetsProvider.h"
 
 namespace GreatCircle {
 
@@ -262,6 +263,29 @@ const TXString& CExtObjGreatCircle::GetUniversalName() {
 
 Yardlow::Extension::IParametricEventSink* CExtObjGreatCircle::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CObjGreatCircle_EventSink(owner);
+}
+
+void CExtObjGreatCircle::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(new (std::nothrow) CShapePaneGreatCircle(this));
+}
+
+void CShapePaneGreatCircle::InitWidgets(int32_t objectType, IExtendedProps* props) {
+  CWidgetsEditProvider provider(props, objectType, -1);
+  const char* const names[] = {"Show Distance", "Distance Unit", "Show Angle", "Angle Format",
+                               "Reverse",       "Distance Value", "Angle Value"};
+  for (uint32_t i = 0; i < 7; ++i) {
+    CWidgetsEditProvider::CWidget widget = provider.AddParamWidget(i + 1, TXString(names[i]));
+    if (i == 1 || i == 3) widget.SetLevel(1);
+  }
+}
+
+void CShapePaneGreatCircle::UpdateWidgets(IWidgetProvider* widgets) {
+  if (!widgets || !fObject || !YDFC::YDObjects::YDParametricObj::IsParametricObject(fObject)) return;
+  YDFC::Tools::CGenericParamProvider params(fObject);
+  // The enabled flag: the second of the state flags (shown, enabled, marked).
+  if (WidgetRecord* unit = widgets->GetWidget(2)) unit->flag2 = params.GetParamBool(TXString("Show Distance"));
+  if (WidgetRecord* format = widgets->GetWidget(4)) format->flag2 = params.GetParamBool(TXString("Show Angle"));
 }
 
 CExtToolGreatCircle_EventSink::CExtToolGreatCircle_EventSink(IYDUnknown* owner)

@@ -3,6 +3,7 @@
 // its length and its direction at the start; the tool that draws it.
 #pragma once
 
+#include "ObjectProviders.h"
 #include "ydfc/math/YDPoint2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -58,9 +59,24 @@ class CExtObjGreatCircle : public YDFC::ExtensionSupport::YDExtensionParametric 
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
 
  private:
   TXString fUniversalName;
+};
+
+// The object-info pane: the parameters as widgets, the unit and the format
+// greyed out while their labels are hidden.
+class CShapePaneGreatCircle : public YCOMImpl<Yardlow::Extension::IProviderShapePane> {
+ public:
+  explicit CShapePaneGreatCircle(IYDUnknown* extension) : YCOMImpl(extension) {}
+  void InitWidgets(int32_t objectType, IExtendedProps* props) override;
+  void Activate(KDObjectHandle object, const uint8_t*) override { fObject = object; }
+  void Deactivate() override { fObject = nullptr; }
+  void UpdateWidgets(YDFC::ExtensionSupport::IWidgetProvider* widgets) override;
+
+ private:
+  KDObjectHandle fObject = nullptr;
 };
 
 class CExtToolGreatCircle_EventSink : public YDFC::ExtensionSupport::YDToolDefaultLine_EventSink {

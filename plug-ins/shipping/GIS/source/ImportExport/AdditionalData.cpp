@@ -57,9 +57,12 @@ YCOMPtr<IFileIdentifier> UserFile() {
   return file;
 }
 
+// Below the root element "AdditionalData" (the path search starts at the
+// root's children: with the root's own name in front nothing was found, and
+// the names the user saved were never read back).
 TXString ItemPath(size_t i, const char* leaf) {
   char path[64];
-  std::snprintf(path, sizeof path, "AdditionalData/Item[%zu]/%s", i, leaf);
+  std::snprintf(path, sizeof path, "Item[%zu]/%s", i, leaf);
   return TXString(path);
 }
 
@@ -233,6 +236,8 @@ void CAdditionalDataManager::Save() {
     if (item->AddChildNode(TXString("ExportName"), &exportNode) == kFilingOK && exportNode)
       exportNode->SetNodeValue(names.exportName);
   }
+  // A first save may find no settings folder in the user's tree yet.
+  ::Data::MakeFolderOf(file.Get());
   xml->WriteFile(file.Get(), 0);
 }
 

@@ -1,5 +1,6 @@
 // The shapefile export command and its dialog.
 #include "ImportExport/ExportShape.h"
+#include "ImportExport/SelectDialogs.h"
 
 #include <new>
 
@@ -155,6 +156,27 @@ void CExportShapefileDialog::OnDDXInitialize() {
   AddDDX_RadioButton(kKeepProjection, &fRadio14);
   AddDDX_PulldownMenu(kRecordFormat, &fRecordFormatChoice);
 }
+
+void CExportShapefileDialog::OnSelectClasses(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CSelectClassesDlg dialog(fClasses);
+  if (dialog.RunDialogLayout(TXString("SelectClasses_ExpShapefile")) == 1) dialog.GetSelection(fClasses);
+}
+
+void CExportShapefileDialog::OnSelectLayers(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CSelectLayersDlg dialog(fLayers);
+  if (dialog.RunDialogLayout(TXString("SelectLayers_ExpShapefile")) == 1) dialog.GetSelection(fLayers);
+}
+
+void CExportShapefileDialog::OnAdditionalData(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CAdditionalObjDataDlg dialog(fAdditionalData);
+  if (dialog.RunDialogLayout(TXString("AddlObjData_ExpShapefile")) == 1) dialog.GetSelection(fAdditionalData);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CExportShapefileDialog)
+ADD_DISPATCH_EVENT(kSelectClasses, OnSelectClasses)
+ADD_DISPATCH_EVENT(kSelectLayers, OnSelectLayers)
+ADD_DISPATCH_EVENT(kAdditionalData, OnAdditionalData)
+EVENT_DISPATCH_MAP_END
 
 void CExportShapefileDialog::OnUpdateUI() {
   YDDialog::OnUpdateUI();

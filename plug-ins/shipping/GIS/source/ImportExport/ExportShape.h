@@ -35,6 +35,12 @@ class CExportShapefileDialog : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
   void OnDefaultButtonEvent() override;
+  // Buttons 8 and 10: the class and layer check lists on the dialog's lists.
+  void OnSelectClasses(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSelectLayers(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnAdditionalData(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   void AddRecordFormats(KDObjectHandle container);

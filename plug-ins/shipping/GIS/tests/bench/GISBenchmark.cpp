@@ -19,6 +19,7 @@
 #include "ImportExport/OGRDataExporter.h"
 #include "ImportExport/OGRDataImporter.h"
 #include "Data/GDALBase.h"
+#include "Interface/GISSupport.h"
 #include "ydhost/Host.h"
 #include "ydhost/MapService.h"
 #include "ESRI/CurlRequest.h"
@@ -226,5 +227,37 @@ void DownloadCurl(benchmark::State& state) {
   }
 }
 BENCHMARK(DownloadCurl)->Unit(benchmark::kMillisecond);
+
+// A graticule of 100 x 100 intersections in UTM 32: one conversion through
+// the GIS support service per intersection, as the object draws them,
+// against one array transformation of the same points.
+void GraticulePointsYD(benchmark::State& state) {
+  TheWorld();
+  Interface::CGISSupport service(nullptr);
+  service.SetProjectionByEPSG(25832);
+  for (auto _ : state)
+    for (int i = 0; i < 100; ++i)
+      for (int j = 0; j < 100; ++j) {
+        WorldPt out{0, 0};
+        benchmark::DoNotOptimize(
+            service.GeogCoordToYD(Yardlow::Extension::SGeoPosition{51.4 + i * 1e-3, 9.0 + j * 1e-3}, out, true));
+      }
+}
+BENCHMARK(GraticulePointsYD)->Unit(benchmark::kMillisecond);
+
+void GraticulePointsArray(benchmark::State& state) {
+  TheWorld();
+  Interface::CGISSupport service(nullptr);
+  service.SetProjectionByEPSG(25832);
+  Data::CYDSpatialReference reference(KDObjectHandle(nullptr));
+  Data::CYDObjectTransformer toDrawing(&reference, 1, true, 0, 0);
+  std::vector<double> xs(10000), ys(10000);
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i)
+      for (int j = 0; j < 100; ++j) xs[size_t(i * 100 + j)] = 9.0 + j * 1e-3, ys[size_t(i * 100 + j)] = 51.4 + i * 1e-3;
+    benchmark::DoNotOptimize(toDrawing.TransformCoordinates(10000, xs.data(), ys.data()));
+  }
+}
+BENCHMARK(GraticulePointsArray)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -10,7 +10,9 @@
 // through (..._ntv2_grid) and the user's file of additional-data export
 // names (..._additional_data), and the online services' answers
 // (..._online_answers: an address and sign-in redirect answer, then the same
-// bytes as the user's "GISOnlineConfig.xml"). The host stand-in is set up once; imports run inside
+// bytes as the user's "GISOnlineConfig.xml") and the user's graticule
+// defaults (..._graticule_defaults: "GraticuleDefaults.xml", read, then
+// written back over itself). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
 #include <ogr_spatialref.h>
@@ -31,6 +33,7 @@
 #include "Data/GeoRefData.h"
 #include "Data/ObjectTransformer.h"
 #include "ImportExport/AdditionalData.h"
+#include "Graticule/GraticuleData.h"
 #include "Data/SpatialReference.h"
 #include "ImportExport/OGRDataImporter.h"
 #include "ImportExport/RasterDataImporters.h"
@@ -160,6 +163,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::ofstream(path.GetStdString(kTXEncodingUTF8), std::ios::binary) << input;
     ImportExport::Data::CAdditionalDataManager manager;
     for (int32_t kind = 0; kind <= 21; ++kind) manager.GetExportName(kind);
+  }
+#elif defined(GIS_FUZZ_READER_graticule_defaults)
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->SetInStandardFolder(20, true, TXString(Graticule::CGraticuleData::kFileName)) == 0) {
+    TXString path;
+    file->GetFileFullPath(path);
+    std::filesystem::create_directories(std::filesystem::path(path.GetStdString(kTXEncodingUTF8)).parent_path());
+    std::ofstream(path.GetStdString(kTXEncodingUTF8), std::ios::binary) << input;
+    Graticule::CGraticuleData settings(KDObjectHandle(nullptr));
+    // What was read is usable: a spacing that can divide the grid.
+    if (!(settings.spacingLat > 0) || !(settings.spacingLon > 0) || settings.latMajorCount < 1) __builtin_trap();
+    settings.Save();
   }
 #elif defined(GIS_FUZZ_READER_online_answers)
   ESRI::Data::SplitAddress(input);
