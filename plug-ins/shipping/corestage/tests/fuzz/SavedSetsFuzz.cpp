@@ -6,38 +6,15 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "CorestageFuzzWorld.h"
 #include "HostQuery.h"
 #include "HostServices.h"
-#include "ModuleLink.h"
 #include "modifybyrecord/SavedSets.h"
-#include "ydhost/Host.h"
-
-extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
-const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
 using namespace Yardlow::Filing;
-
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-struct World {
-  ydhost::Host host;
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  World() {
-    module = host.Attach("savedsets-fuzz", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-  }
-};
-World& TheWorld() {
-  static World world;
-  return world;
-}
 
 // The input's bytes as the XML service's buffer.
 class Bytes : public IXMLFileIOBuffer {
@@ -61,7 +38,7 @@ class Bytes : public IXMLFileIOBuffer {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TheWorld();
+  corestagefuzz::TheWorld("savedsets-fuzz");
   using namespace ModifyByRecord::Data;
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml) std::abort();
