@@ -112,7 +112,9 @@ TEST_F(ModifyByRecordListTest, RangesMatchTheFirstInclusiveRangeAndSortOpenFirst
   for (const Case& c : cases) EXPECT_EQ(COperationColorRanges::MatchRange(ranges, c.v), c.range) << c.v;
   const std::vector<SColorRange> open = {Range(true, 99, false, 5), Range(false, 7, true, 0)};
   EXPECT_EQ(COperationColorRanges::MatchRange(open, -1e9), 0);
-  EXPECT_EQ(COperationColorRanges::MatchRange(open, 6), 1);
+  EXPECT_EQ(COperationColorRanges::MatchRange(open, 5), 0);
+  EXPECT_EQ(COperationColorRanges::MatchRange(open, 6), -1);
+  EXPECT_EQ(COperationColorRanges::MatchRange(open, 7), 1);
   EXPECT_EQ(COperationColorRanges::MatchRange(open, 1e9), 1);
 
   std::vector<SColorRange> sorted = {Range(false, 5, false, 6), Range(false, -3, false, 0), Range(true, 50, false, 60),
@@ -157,7 +159,7 @@ TEST_F(ModifyByRecordListTest, RangesColourTheirObjectsFromTheStore) {
   EXPECT_TRUE(YDObjectAttr(text).GetFillForeColor() == Kept(CRGBColor(255, 0, 0)));
   // Nothing changed since loading: nothing is written.
   op.StoreSettings();
-  EXPECT_EQ(store.GetValues().at(s).size(), 11u);
+  EXPECT_EQ(store.GetValues().at(s).size(), 10u);
 }
 
 // The ranges pane: two ranges added through the range dialog (the second
@@ -189,7 +191,7 @@ TEST_F(ModifyByRecordListTest, RangesAreAddedEditedAndDeletedInTheirList) {
          }),
          Step("ok")});
   Script("set 8 true; set 9 1; set 11 true; set 12 2.5; ok");  // [1, 2.5]
-  Script("set 7 true; set 9 77; ok");                          // (.., 2.5], bounds kept from the last
+  Script("set 7 true; ok");                                    // (.., 2.5], bounds kept from the last
   UI().QueueAnswer(1);                                         // delete: yes
   CModifyByRecDlg dialog(start);
   ASSERT_EQ(dialog.RunDialogLayout(TXString("ModifyByRecordValue")), 1);

@@ -11,7 +11,8 @@ using Data::SColorValueEntry;
 using YDFC::YDUI::YDDialogEventArgs;
 
 namespace {
-constexpr int32_t kMixed = 2;
+// The value a three-state binding gives a mixed check box.
+constexpr int16_t kMixed = -1;
 }  // namespace
 
 // ---- one or more listed values

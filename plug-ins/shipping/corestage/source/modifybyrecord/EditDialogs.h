@@ -30,7 +30,7 @@ class CEditColorValueDlg : public YDFC::YDUI::YDDialog {
   DEFINE_EVENT_DISPATH_MAP
 
  private:
-  // The check box's three states: 0 off, 1 on, 2 mixed (the rows disagree;
+  // The check box's three states: 0 off, 1 on, -1 mixed (the rows disagree;
   // it counts as on, so that a colour can still be chosen).
   int16_t fApplyState;
   YDFC::Tools::CRGBColor fColor;
