@@ -195,5 +195,92 @@ TEST_F(LeaderLinesSelectionTest, TheFirstObjectsWorkingPlaneWins) {
   }
 }
 
+// An elevation benchmark of length 50 placed at (100, 50): its label sits at
+// the end of the length ("Right") or at its start ("Left", the pop-up's
+// second choice), the shoulder 12.7 inside the label end, the leader start
+// at the other end; an offset shoulder is (OffsetX, OffsetY).
+TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkPointsFollowItsSide) {
+  Run("place \"Elevation Benchmark\" 100 50 as right");
+  Run("place \"Elevation Benchmark\" 100 50 as left");
+  Run("param left LabelSide Left");
+  Run("place \"Elevation Benchmark\" 100 50 as offset");
+  Run("param offset OffsetOn True");
+  Run("param offset OffsetX 20");
+  Run("param offset OffsetY 30");
+  CLeaderLinesSelection& selection = Collect("right left offset");
+  ASSERT_EQ(selection.GetEntryCount(), 3u);
+  struct Row {
+    double label[2], shoulder[2], start[2];
+  } rows[] = {{{150, 50}, {137.3, 50}, {100, 50}}, {{100, 50}, {112.7, 50}, {150, 50}}, {{150, 50}, {120, 80}, {100, 50}}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    YDPoint2D label, shoulder, start;
+    ASSERT_TRUE(selection.GetLabelPoint(i, label, false));
+    ASSERT_TRUE(selection.GetShoulderPoint(i, shoulder));
+    ASSERT_TRUE(selection.GetLeaderStartPoint(i, start));
+    ExpectAt(label, rows[i].label[0], rows[i].label[1]);
+    ExpectAt(shoulder, rows[i].shoulder[0], rows[i].shoulder[1]);
+    ExpectAt(start, rows[i].start[0], rows[i].start[1]);
+  }
+}
+
+// Moving a benchmark's label changes its length (label last) or moves its
+// start with the label (label first) while the leader start stays; a label
+// closer than 12.7 to the far end, or at the start itself, changes nothing.
+// Its shoulder leaves the line once it lies 6.35 or more above or below it
+// (and comes back below that), growing the benchmark past the label end.
+TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkLabelAndShoulderMoves) {
+  Run("place \"Elevation Benchmark\" 100 50 as right");
+  Run("place \"Elevation Benchmark\" 100 50 as left");
+  Run("param left LabelSide Left");
+  CLeaderLinesSelection& selection = Collect("right left");
+  YDFC::YDObjects::YDParametricObj right(Labelled("right")), left(Labelled("left"));
+  auto origin = [](YDFC::YDObjects::YDParametricObj& o) {
+    YDFC::Math::YDTransformMatrix m;
+    o.GetEntityMatrix(m);
+    return YDPoint2D(m.GetOffset().x, m.GetOffset().y);
+  };
+  selection.SetLabelPoint(0, YDPoint2D(105, 50), false);  // 5 < 12.7: kept
+  EXPECT_DOUBLE_EQ(right.GetParamRealByIndex(19), 50);
+  selection.SetLabelPoint(0, YDPoint2D(180, 70), false);
+  EXPECT_DOUBLE_EQ(right.GetParamRealByIndex(19), 80);
+  selection.SetLabelPoint(1, YDPoint2D(110, 50), false);
+  EXPECT_DOUBLE_EQ(left.GetParamRealByIndex(19), 40);
+  ExpectAt(origin(left), 110, 50);
+  YDPoint2D start;
+  ASSERT_TRUE(selection.GetLeaderStartPoint(1, start));
+  ExpectAt(start, 150, 50);
+  selection.SetLabelPoint(1, YDPoint2D(140, 50), false);  // 30 > 40 - 12.7: kept
+  EXPECT_DOUBLE_EQ(left.GetParamRealByIndex(19), 40);
+
+  // The shoulder: 3 above the line stays on it; 10 above leaves it.
+  selection.SetShoulderPoint(0, YDPoint2D(130, 53), false, 0);
+  EXPECT_FALSE(right.GetParamBoolByIndex(16));
+  selection.SetShoulderPoint(0, YDPoint2D(130, 60), false, 0);
+  EXPECT_TRUE(right.GetParamBoolByIndex(16));
+  YDPoint2D shoulder;
+  ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
+  ExpectAt(shoulder, 130, 60);
+  // Past the label end (length 80): the benchmark grows to 12.7 beyond it.
+  selection.SetShoulderPoint(0, YDPoint2D(200, 40), false, 0);
+  EXPECT_NEAR(right.GetParamRealByIndex(19), 112.7, 1e-9);
+  ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 100, -10);
+  // Distributed in height only: the offset height stays, the x follows.
+  selection.SetShoulderPoint(0, YDPoint2D(150, 90), false, 1);
+  ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 50, -10);
+  selection.SetShoulderPoint(0, YDPoint2D(150, 52), false, 0);
+  EXPECT_FALSE(right.GetParamBoolByIndex(16));
+
+  // Label first, the shoulder left of the start at (105, 60): the start
+  // moves 12.7 + 5 to the left, the length grows by as much.
+  selection.SetShoulderPoint(1, YDPoint2D(105, 60), false, 0);
+  ExpectAt(origin(left), 110 - 17.7, 50);
+  EXPECT_NEAR(left.GetParamRealByIndex(19), 57.7, 1e-9);
+  ASSERT_TRUE(selection.GetShoulderPoint(1, shoulder));
+  ExpectAt(shoulder, 105, 60);
+  ASSERT_TRUE(selection.GetLeaderStartPoint(1, start));
+  ExpectAt(start, 150, 50);
+}
+
 }  // namespace
 }  // namespace corestagetest
