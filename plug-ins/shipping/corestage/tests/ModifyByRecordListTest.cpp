@@ -160,6 +160,10 @@ TEST_F(ModifyByRecordListTest, RangesColourTheirObjectsFromTheStore) {
   // Nothing changed since loading: nothing is written.
   op.StoreSettings();
   EXPECT_EQ(store.GetValues().at(s).size(), 10u);
+  // A count from a file makes no more ranges than the file holds.
+  store.SetInt(s, TXString("RangesCount"), 2000000000);
+  op.LoadSettings(false);
+  EXPECT_EQ(op.Ranges().size(), 2u);
 }
 
 // The ranges pane: two ranges added through the range dialog (the second
@@ -230,18 +234,24 @@ TEST_F(ModifyByRecordListTest, ValuesListNumbersNumericallyAndTextsAlphabeticall
     for (const auto& e : entries) got.push_back(e.value.GetStdString());
     EXPECT_EQ(got, std::vector<std::string>(c.out.begin(), c.out.end()));
   }
-  // More values than a list has rows: one alert, and the rest left out.
+  // As many values as a list has rows: no alert.
   CSavedSetData store;
+  COperationColorValue full(nullptr, &store, 50, 52, 53);
+  for (int i = 0; i < 32767; ++i) full.Entries().push_back(SColorValueEntry{TXString(std::to_string(i).c_str()), true, {}});
+  full.UpdateControls();
+  EXPECT_EQ(full.Entries().size(), 32767u);
+  EXPECT_TRUE(UI().Alerts().empty());
+  // More values than a list has rows: one alert, and the rest left out.
   COperationColorValue op(nullptr, &store, 50, 52, 53);
-  for (int i = 40000; i > 0; --i) op.Entries().push_back(SColorValueEntry{TXString(std::to_string(i).c_str()), true, {}});
+  for (int i = 32768; i > 0; --i) op.Entries().push_back(SColorValueEntry{TXString(std::to_string(i).c_str()), true, {}});
   op.UpdateControls();
   ASSERT_EQ(op.Entries().size(), 32767u);
   EXPECT_EQ(op.Entries().front().value.GetStdString(), "1");
   EXPECT_EQ(op.Entries().back().value.GetStdString(), "32767");
   ASSERT_EQ(UI().Alerts().size(), 1u);
-  EXPECT_NE(ydhost::ToUtf8(UI().Alerts()[0].texts[0]).find("40000"), std::string::npos);
+  EXPECT_NE(ydhost::ToUtf8(UI().Alerts()[0].texts[0]).find("32768"), std::string::npos);
   KDObjectHandle beyond = Box(0);
-  EXPECT_FALSE(op.ApplyToValue(beyond, SObjectPlacement{}, TXString("39999")));
+  EXPECT_FALSE(op.ApplyToValue(beyond, SObjectPlacement{}, TXString("32768")));
   EXPECT_TRUE(op.ApplyToValue(beyond, SObjectPlacement{}, TXString("32767")));
 }
 
@@ -303,8 +313,8 @@ TEST_F(ModifyByRecordListTest, TheEditDialogsKeepWhatTheUserLeft) {
   SColorRange range = Range(true, 3, false, 8, CRGBColor(1, 2, 3));
   std::vector<bool> lowerEnabled;
   Steps({Call([&](ydhost::UIDialog& d) { lowerEnabled.push_back(d.Find(9)->enabled); }), Step("set 8 true"),
-         Call([&](ydhost::UIDialog& d) { lowerEnabled.push_back(d.Find(9)->enabled); }), Step("set 7 true"),
-         Step("ok")});
+         Call([&](ydhost::UIDialog& d) { lowerEnabled.push_back(d.Find(9)->enabled); }), Step("set 9 77"),
+         Step("set 7 true"), Step("ok")});
   {
     CEditRangeDlg dialog(range);
     ASSERT_EQ(dialog.RunDialogLayout(TXString("EditColorRange_RecordVaues")), 1);

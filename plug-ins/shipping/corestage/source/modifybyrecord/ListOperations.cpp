@@ -99,6 +99,13 @@ void COperationColorRanges::LoadSettings(bool) {
   fRanges.clear();
   const int32_t count = fStore->GetInt(section, TXString("RangesCount"), 0);
   for (int32_t i = 0; i < count; ++i) {
+    // The count comes from a file: a range none of whose values are kept
+    // ends the list (every stored range has all five).
+    if (!HasAnyValue(*fStore, section,
+                     {Key("Range_%d", i, "_LowerBound"), Key("Range_%d", i, "_LowerBoundInfinite"),
+                      Key("Range_%d", i, "_UpperBound"), Key("Range_%d", i, "_UpperBoundInfinite"),
+                      Key("Range_%d", i, "_Color")}))
+      break;
     SColorRange r;
     r.color.SetDefaultForeground();
     r.lower = fStore->GetReal(section, Key("Range_%d", i, "_LowerBound"), 0);

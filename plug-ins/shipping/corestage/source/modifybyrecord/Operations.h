@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "HostTypes.h"
@@ -289,6 +290,11 @@ class COperationElevate : public CReplacingOperation {
                      const TXString& fieldName) override;
   virtual bool ApplyHeight(KDObjectHandle object, SObjectPlacement placement, const double& value);
 };
+
+// Whether the set holds any of these values of a group: a numbered entry
+// (a range, a gradient segment) whose values are all absent is none that was
+// stored, however large the stored count.
+bool HasAnyValue(const CSavedSetData& store, const TXString& group, std::initializer_list<TXString> names);
 
 // A record field as a number, and as a length in document units.
 double FieldValueAsNumber(KDObjectHandle record, const TXString& fieldName);

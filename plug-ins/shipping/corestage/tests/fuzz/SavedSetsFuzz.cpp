@@ -1,7 +1,9 @@
 // Fuzz target of Modify by Record's saved-sets file, which comes from the
 // application and user settings folders: the bytes are read by the host's
 // XML service, the sets taken from it into both stores, written out again
-// and read back; every set read must come back.
+// and read back; every set read must come back. Each set then gives the
+// value-range operation its ranges, which may never outnumber the values
+// the set holds (a stored count alone makes no ranges).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include "CorestageFuzzWorld.h"
 #include "HostQuery.h"
 #include "HostServices.h"
+#include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
 
 namespace {
@@ -56,6 +59,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (it == again.end() || it->second.GetOperationType() != entry.second.GetOperationType() ||
         it->second.GetValues().size() != entry.second.GetValues().size())
       std::abort();
+  }
+  for (auto& entry : again) {
+    CSavedSetData& set = entry.second;
+    COperationColorRanges ranges(nullptr, &set, 42, 44, 45, 46, 47);
+    ranges.LoadSettings(false);
+    auto group = set.GetValues().find(TXString("ColorRanges"));
+    const size_t values = group == set.GetValues().end() ? 0 : group->second.size();
+    if (ranges.Ranges().size() > values) std::abort();
   }
   return 0;
 }
