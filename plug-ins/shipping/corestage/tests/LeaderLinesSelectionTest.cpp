@@ -6,6 +6,7 @@
 #include <map>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "CorestageTest.h"
 #include "TaggedValueRecord.h"
@@ -54,20 +55,13 @@ void ExpectAt(const YDPoint2D& p, double x, double y) {
   EXPECT_NEAR(p.y, y, 1e-9);
 }
 
-// Shoulder (0, 10), leader start (-30, -20) and the label at the arrow end
-// of the length 40, in the object's own coordinates; placed at (100, 50),
-// at (200, 20) with the arrow right, and turned a quarter at (100, 50).
-TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
-  Run("place \"Leader Line\" 100 50 as left");
-  Run("place \"Leader Line\" 200 20 as right");
-  Run("param right arrowConfig \"Arrow Right\"");
-  Run("place \"Leader Line\" 100 50 90 as turned");
-  CLeaderLinesSelection& selection = Collect("left right turned");
-  ASSERT_EQ(selection.GetEntryCount(), 3u);
-  struct Row {
-    double label[2], shoulder[2], start[2];
-  } rows[] = {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}};
-  for (size_t i = 0; i < 3; ++i) {
+// Where the label, shoulder and leader start of each collected entry land.
+struct PointRow {
+  double label[2], shoulder[2], start[2];
+};
+void ExpectPoints(CLeaderLinesSelection& selection, const std::vector<PointRow>& rows) {
+  ASSERT_EQ(selection.GetEntryCount(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     YDPoint2D label, shoulder, start;
     ASSERT_TRUE(selection.GetLabelPoint(i, label, false));
@@ -77,6 +71,18 @@ TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
     ExpectAt(shoulder, rows[i].shoulder[0], rows[i].shoulder[1]);
     ExpectAt(start, rows[i].start[0], rows[i].start[1]);
   }
+}
+
+// Shoulder (0, 10), leader start (-30, -20) and the label at the arrow end
+// of the length 40, in the object's own coordinates; placed at (100, 50),
+// at (200, 20) with the arrow right, and turned a quarter at (100, 50).
+TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
+  Run("place \"Leader Line\" 100 50 as left");
+  Run("place \"Leader Line\" 200 20 as right");
+  Run("param right arrowConfig \"Arrow Right\"");
+  Run("place \"Leader Line\" 100 50 90 as turned");
+  ExpectPoints(Collect("left right turned"),
+               {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}});
 }
 
 // Moving the label moves the object: the label lands on the point while
@@ -207,21 +213,9 @@ TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkPointsFollowItsSide) {
   Run("param offset OffsetOn True");
   Run("param offset OffsetX 20");
   Run("param offset OffsetY 30");
-  CLeaderLinesSelection& selection = Collect("right left offset");
-  ASSERT_EQ(selection.GetEntryCount(), 3u);
-  struct Row {
-    double label[2], shoulder[2], start[2];
-  } rows[] = {{{150, 50}, {137.3, 50}, {100, 50}}, {{100, 50}, {112.7, 50}, {150, 50}}, {{150, 50}, {120, 80}, {100, 50}}};
-  for (size_t i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    YDPoint2D label, shoulder, start;
-    ASSERT_TRUE(selection.GetLabelPoint(i, label, false));
-    ASSERT_TRUE(selection.GetShoulderPoint(i, shoulder));
-    ASSERT_TRUE(selection.GetLeaderStartPoint(i, start));
-    ExpectAt(label, rows[i].label[0], rows[i].label[1]);
-    ExpectAt(shoulder, rows[i].shoulder[0], rows[i].shoulder[1]);
-    ExpectAt(start, rows[i].start[0], rows[i].start[1]);
-  }
+  ExpectPoints(Collect("right left offset"), {{{150, 50}, {137.3, 50}, {100, 50}},
+                                              {{100, 50}, {112.7, 50}, {150, 50}},
+                                              {{150, 50}, {120, 80}, {100, 50}}});
 }
 
 // Moving a benchmark's label changes its length (label last) or moves its
