@@ -7,11 +7,23 @@
 #include <cstdint>
 #include <string>
 
-#include "CorestageFuzzWorld.h"
+#include "FuzzResources.h"
 #include "migrationmanager/MigrationUtilities.h"
+#include "ModuleLink.h"
+#include "../ImportWorld.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Corestage"; }
+
+namespace {
+corestagetest::ImportWorld& TheWorld() {
+  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "migration-fuzz", YdFuzzScratch("migration-fuzz"));
+  return world;
+}
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  corestagefuzz::TheWorld("migration-fuzz");
+  TheWorld();
   using namespace MigrationManager::Utility;
   std::string input(reinterpret_cast<const char*>(data), size);
   size_t split = input.find('\n');

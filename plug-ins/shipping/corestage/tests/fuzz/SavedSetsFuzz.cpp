@@ -10,13 +10,23 @@
 #include <cstring>
 #include <string>
 
-#include "CorestageFuzzWorld.h"
+#include "FuzzResources.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
+#include "ModuleLink.h"
+#include "../ImportWorld.h"
+
+extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
+const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
+corestagetest::ImportWorld& TheWorld() {
+  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "savedsets-fuzz", YdFuzzScratch("savedsets-fuzz"));
+  return world;
+}
+
 using namespace Yardlow::Filing;
 
 // The input's bytes as the XML service's buffer.
@@ -41,7 +51,7 @@ class Bytes : public IXMLFileIOBuffer {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  corestagefuzz::TheWorld("savedsets-fuzz");
+  TheWorld();
   using namespace ModifyByRecord::Data;
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
   if (!xml) std::abort();
