@@ -283,6 +283,7 @@ void COperationColorValue::LoadSettings(bool) {
 void COperationColorValue::SetTarget(CSelectionContext& context, const SRecordChoice& record,
                                      const TXString& fieldName) {
   fRecord = record;
+  fLookupStale = true;
   // Entries already edited keep what the user gave them.
   std::map<TXString, SColorValueEntry> aside;
   for (SColorValueEntry& e : fEntries) aside.emplace(e.value, e);
@@ -323,6 +324,7 @@ void COperationColorValue::UpdateControls() {
     for (size_t r : rows) remembered.insert(fList->EnsureRow(int16_t(r), 0).GetItemText());
     fList->DeleteAllRows();
   }
+  fLookupStale = true;
   // Texts and numbers mixed give no strict order: a stable sort keeps it sound.
   std::stable_sort(fEntries.begin(), fEntries.end(), &ValueBefore);
   if (fEntries.size() > kMaxRows) {
@@ -403,13 +405,22 @@ void COperationColorValue::StoreSettings() {
   }
 }
 
+int64_t COperationColorValue::FindEntry(const TXString& value) {
+  if (fLookupStale) {
+    // The values are distinct ignoring case: the first of equal texts wins.
+    fLookup.clear();
+    for (size_t i = 0; i < fEntries.size(); ++i) fLookup.emplace(fEntries[i].value, i);
+    fLookupStale = false;
+  }
+  auto it = fLookup.find(value);
+  return it == fLookup.end() ? -1 : int64_t(it->second);
+}
+
 bool COperationColorValue::ApplyToValue(KDObjectHandle object, const SObjectPlacement&, const TXString& text) {
-  for (const SColorValueEntry& e : fEntries)
-    if (e.apply && e.value == text) {
-      SetObjectColor(object, fApplyTo, e.color);
-      return true;
-    }
-  return false;
+  const int64_t i = FindEntry(text);
+  if (i < 0 || !fEntries[size_t(i)].apply) return false;
+  SetObjectColor(object, fApplyTo, fEntries[size_t(i)].color);
+  return true;
 }
 
 bool COperationColorValue::ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement,

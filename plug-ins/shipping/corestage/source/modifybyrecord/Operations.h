@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "HostTypes.h"
@@ -212,10 +213,15 @@ class COperationColorValue : public COperation {
   static bool ValueBefore(const SColorValueEntry& a, const SColorValueEntry& b);
 
   int32_t GetApplyTo() const { return fApplyTo; }
-  std::vector<SColorValueEntry>& Entries() { return fEntries; }
+  std::vector<SColorValueEntry>& Entries() {
+    fLookupStale = true;
+    return fEntries;
+  }
 
  private:
   TXString KeyPrefix(const TXString& value) const;
+  // The entry of a value text (ignoring case), -1 when none.
+  int64_t FindEntry(const TXString& value);
   void OnEdit();
   void ShowApply(int16_t row);
 
@@ -226,6 +232,10 @@ class COperationColorValue : public COperation {
   int32_t fApplyTo = 0;
   SRecordChoice fRecord;
   std::vector<SColorValueEntry> fEntries;
+  // The entries by value text, made again after the list changed order or
+  // content: every object looks its value up once.
+  std::map<TXString, size_t> fLookup;
+  bool fLookupStale = true;
 };
 
 // The three geometric operations share one integer multiplier (control 56).
