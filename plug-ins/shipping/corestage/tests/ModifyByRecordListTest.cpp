@@ -401,6 +401,17 @@ TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
   };
   KDObjectHandle a = wall("North", "F30", "0.2"), b = wall("South", "F90", "0.8");
   KDObjectHandle plain = Box(7);
+  // The host's hidden interface tells objects with IFC data apart.
+  void* out = nullptr;
+  ASSERT_EQ(JD_YDQueryInterface(IID_IIFCSupportHidden, &out), 0);
+  auto* hidden = static_cast<IIFCSupportHidden*>(out);
+  bool has = false;
+  EXPECT_EQ(hidden->HasIfcData(a, has), 0);
+  EXPECT_TRUE(has);
+  EXPECT_EQ(hidden->HasIfcData(plain, has), 0);
+  EXPECT_FALSE(has);
+  EXPECT_NE(hidden->HasIfcData(nullptr, has), 0);
+  hidden->Release();
   CSelectionContext context;
   context.Collect(SProcessOptions{0, true, true});
   ASSERT_EQ(context.GetObjects().size(), 3u);

@@ -69,6 +69,8 @@ void CSelectionContext::Collect(const SProcessOptions& options) {
   fIfcValues.clear();
   KDObjectHandle container = gSDK->GetCurrentContainer();
   if (!container) return;
+  // One hidden IFC interface asks for every object without a record.
+  fCollectIfc = HiddenIfc();
   if (gSDK->GetObjectType(container) == kLayer) {
     for (KDObjectHandle layer = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); layer;
          layer = gSDK->GetNextObject(layer)) {
@@ -76,9 +78,11 @@ void CSelectionContext::Collect(const SProcessOptions& options) {
       if (options.applyTo != 0 && !JD_IsObjectVisible(gHostCallBack, layer)) continue;
       VisitMembers(layer, SObjectPlacement{}, options);
     }
-    return;
+  } else {
+    VisitMembers(container, SObjectPlacement{}, options);
   }
-  VisitMembers(container, SObjectPlacement{}, options);
+  if (fCollectIfc) fCollectIfc->Release();
+  fCollectIfc = nullptr;
 }
 
 void CSelectionContext::VisitMembers(KDObjectHandle container, const SObjectPlacement& placement,
@@ -123,12 +127,8 @@ void CSelectionContext::VisitObject(KDObjectHandle object, const SObjectPlacemen
 
 void CSelectionContext::CollectIfQualifies(KDObjectHandle object, const SObjectPlacement& placement) {
   if (!gSDK->FindAuxObjectOfType(object, kRecord)) {
-    IIFCSupportHidden* hidden = HiddenIfc();
-    if (!hidden) return;
     bool has = false;
-    const bool asked = hidden->HasIfcData(object, has) == 0;
-    hidden->Release();
-    if (!asked || !has) return;
+    if (!fCollectIfc || fCollectIfc->HasIfcData(object, has) != 0 || !has) return;
   }
   fObjects.push_back(object);
   fPlacements.push_back(placement);

@@ -58,6 +58,7 @@ class CSelectionContext {
   std::vector<SContainerEntry> fContainers;
   std::vector<SIfcObjectData> fIfcData;
   std::vector<SIfcValueMaps> fIfcValues;
+  IIFCSupportHidden* fCollectIfc = nullptr;  // held while collecting
 };
 
 }  // namespace ModifyByRecord::Data
