@@ -383,6 +383,26 @@ TEST_F(ModifyByRecordListTest, SetsAreSavedRenamedAndDeletedFromTheDialog) {
   UI().Alerts();  // the manager reports the refused rename itself
 }
 
+// Cancel after saving a set: the set still reaches the user file, and the
+// last-used settings stay as they were.
+TEST_F(ModifyByRecordListTest, ASetSavedBeforeCancelIsWritten) {
+  Box(1);
+  CSavedSetData last = Start(kResize);
+  StoreLastUsedSettings(last);
+  WriteUserSavedSets();
+  Steps({Step("set 20 true"), Step("click 6"), Step("cancel")});
+  Script("set 5 Kept; ok");
+  ModifyByRecord::CMenuModifyByRecord_EventSink sink(nullptr);
+  sink.RunCommand();
+  UserSavedSets().clear();
+  LoadSavedSets();
+  CSavedSetData out;
+  ASSERT_TRUE(GetSavedSet(TXString("Kept"), out));
+  EXPECT_EQ(out.GetOperationType(), kExtrude);
+  LoadLastUsedSettings(out);
+  EXPECT_EQ(out.GetOperationType(), kResize);
+}
+
 // ---- IFC entities and property sets
 
 TEST_F(ModifyByRecordListTest, IfcEntitiesAndPropertySetsAreChoicesWithValues) {
