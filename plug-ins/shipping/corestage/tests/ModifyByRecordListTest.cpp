@@ -352,6 +352,13 @@ TEST_F(ModifyByRecordListTest, TheEditDialogsKeepWhatTheUserLeft) {
   CEditColorValueDlg untouched(row, false, true);
   ASSERT_EQ(untouched.RunDialogLayout(TXString("EditColorValue")), 1);
   EXPECT_FALSE(untouched.IsApplyDefined());
+  // A mixed box the user turns off is off, no longer mixed.
+  Steps({Step("set 4 false"), Step("ok")});
+  CEditColorValueDlg turnedOff(row, false, true);
+  ASSERT_EQ(turnedOff.RunDialogLayout(TXString("EditColorValue")), 1);
+  EXPECT_TRUE(turnedOff.IsApplyDefined());
+  turnedOff.GetResult(row);
+  EXPECT_FALSE(row.apply);
 }
 
 // ---- saved sets from the dialog
