@@ -1,10 +1,11 @@
-// The host's IFC schema names {010983E5-443E-4D6B-9B80-9EF215138751}: the
-// entities of the schema with their property sets and properties, each
+// The host's hidden IFC interface {010983E5-443E-4D6B-9B80-9EF215138751}:
+// the entities of the schema with their property sets and properties, each
 // property with its IFC value type (2, 5 real; 3, 6 Boolean; 4 integer;
-// 7 text; 8 enumeration; 256 length).
+// 7 text; 8 enumeration; 256 length), and the IFC data of objects as text.
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "IYDUnknown.h"
@@ -29,9 +30,28 @@ struct IfcEntityDefinition {
   std::vector<IfcPropertyDefinition> properties;  // the entity's own attributes
 };
 
+// The IFC data of one object: its entity with the entity's attributes, and
+// its property sets with their properties, each a (name, value) pair.
+struct SIfcPropertySet {
+  TXString name;
+  TXString displayName;
+  std::vector<std::pair<TXString, TXString>> properties;
+};
+struct SIfcObjectData {
+  TXString entityName;
+  TXString entityDisplayName;
+  std::vector<std::pair<TXString, TXString>> attributes;
+  std::vector<SIfcPropertySet> propertySets;
+  bool isIfcObject = false;
+};
+
 class YD_EXPORT_TYPE IIFCSupportHidden : public IYDUnknown {
  public:
   // Fills the entity definitions of a schema (selector 2: the names of the
   // current schema).
   virtual void GetDefinitions(std::vector<IfcEntityDefinition>& out, int16_t selector) = 0;
+  // 0 on success, with `has` true when the object carries IFC data.
+  virtual int32_t HasIfcData(KDObjectHandle object, bool& has) = 0;
+  // 0 on success: one element per object, in the same order.
+  virtual int32_t GetObjectsIfcData(const std::vector<KDObjectHandle>& objects, std::vector<SIfcObjectData>& out) = 0;
 };

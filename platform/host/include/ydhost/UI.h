@@ -35,6 +35,8 @@ inline constexpr int32_t kUIEventListBrowser = -12760;
 // Kinds of the current list-browser event (GetListBrowserEventInfo): a click
 // in a cell, a click on a column header (the host sorts), a change of the
 // selection, a double click, rows dropped onto a row (a drag in the list).
+// The value a three-state check box keeps its state under (2: mixed).
+inline constexpr int32_t kUIThreeStateKey = 586;
 inline constexpr int32_t kUIListClick = -2;
 inline constexpr int32_t kUIListHeaderClick = -3;
 inline constexpr int32_t kUIListSelection = -4;

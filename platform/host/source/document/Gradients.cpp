@@ -92,9 +92,11 @@ bool ChoiceText(const TXString& objectName, const TXString& parameterName, int16
   if (!format || !format->format) return false;
   for (const FieldDef& f : format->format->fields) {
     if (f.name != Text(parameterName)) continue;
-    // Choices count from 0, as the pop-up lists them.
+    // Choices count from 0, as the pop-up lists them; a choice without a
+    // display text shows its universal name.
     if (index < 0 || size_t(index) >= f.choices.size()) return false;
-    out = TXString(f.choices[size_t(index)].second.c_str());
+    const auto& choice = f.choices[size_t(index)];
+    out = TXString((choice.second.empty() ? choice.first : choice.second).c_str());
     return true;
   }
   return false;

@@ -21,7 +21,7 @@ namespace Op = YDFC::SDKOps;
 
 // Keys of the values kept on a control, by the slot that sets them.
 constexpr int32_t kIndeterminate = 534;
-constexpr int32_t kThreeState = 586;
+constexpr int32_t kThreeState = kUIThreeStateKey;
 constexpr int32_t kPushState = 547;
 constexpr int32_t kStaticStyle = 1193;
 constexpr int32_t kStaticColor = 1194;
@@ -237,6 +237,11 @@ void InstallControls(Host& host) {
   // Shared states.
   sdk.On<Op::SetControlIndeterminate>([](int32_t d, int32_t c, bool on) {
     if (UIControl* x = C(d, c)) x->values[kIndeterminate] = on;
+  });
+  // A control showing the values of several objects that disagree (a colour
+  // pop-up without one colour): kept with the indeterminate state.
+  sdk.On<Op::SetDialogItemMixed>([](int32_t d, int32_t c, bool mixed) {
+    if (UIControl* x = C(d, c)) x->values[kIndeterminate] = mixed;
   });
   sdk.On<Op::SetCheckBoxState>([](int32_t d, int32_t c, int32_t state) {
     UIControl* x = C(d, c);

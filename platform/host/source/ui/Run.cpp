@@ -132,6 +132,8 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
       bool v;
       if (!ParseBool(value, c.state, v)) return refuse("'" + value + "' is not a state");
       c.state = v;
+      // The user's choice ends a mixed (three-state) display.
+      c.values.erase(kUIThreeStateKey);
       // A radio button turned on turns off the others of its container.
       if (v && (c.kind == UIControlKind::RadioButton || c.kind == UIControlKind::RadioButtonGroupBox)) {
         int32_t container = d.ContainerOf(c);

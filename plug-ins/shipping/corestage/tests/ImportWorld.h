@@ -1,4 +1,4 @@
-// The host of the fuzz target and the benchmark: set up once per process,
+// The host of the fuzz targets and the benchmarks: set up once per process,
 // with the program attached as the module and a folder of its own for the
 // files it writes (removed at exit). The program defines the module's
 // exports and names the resource folder.

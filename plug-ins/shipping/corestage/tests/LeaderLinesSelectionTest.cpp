@@ -6,6 +6,7 @@
 #include <map>
 #include <cstring>
 #include <sstream>
+#include <vector>
 
 #include "CorestageTest.h"
 #include "TaggedValueRecord.h"
@@ -54,20 +55,13 @@ void ExpectAt(const YDPoint2D& p, double x, double y) {
   EXPECT_NEAR(p.y, y, 1e-9);
 }
 
-// Shoulder (0, 10), leader start (-30, -20) and the label at the arrow end
-// of the length 40, in the object's own coordinates; placed at (100, 50),
-// at (200, 20) with the arrow right, and turned a quarter at (100, 50).
-TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
-  Run("place \"Leader Line\" 100 50 as left");
-  Run("place \"Leader Line\" 200 20 as right");
-  Run("param right arrowConfig \"Arrow Right\"");
-  Run("place \"Leader Line\" 100 50 90 as turned");
-  CLeaderLinesSelection& selection = Collect("left right turned");
-  ASSERT_EQ(selection.GetEntryCount(), 3u);
-  struct Row {
-    double label[2], shoulder[2], start[2];
-  } rows[] = {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}};
-  for (size_t i = 0; i < 3; ++i) {
+// Where the label, shoulder and leader start of each collected entry land.
+struct PointRow {
+  double label[2], shoulder[2], start[2];
+};
+void ExpectPoints(CLeaderLinesSelection& selection, const std::vector<PointRow>& rows) {
+  ASSERT_EQ(selection.GetEntryCount(), rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) {
     SCOPED_TRACE(i);
     YDPoint2D label, shoulder, start;
     ASSERT_TRUE(selection.GetLabelPoint(i, label, false));
@@ -77,6 +71,18 @@ TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
     ExpectAt(shoulder, rows[i].shoulder[0], rows[i].shoulder[1]);
     ExpectAt(start, rows[i].start[0], rows[i].start[1]);
   }
+}
+
+// Shoulder (0, 10), leader start (-30, -20) and the label at the arrow end
+// of the length 40, in the object's own coordinates; placed at (100, 50),
+// at (200, 20) with the arrow right, and turned a quarter at (100, 50).
+TEST_F(LeaderLinesSelectionTest, LeaderLinePointsWhereTheyLand) {
+  Run("place \"Leader Line\" 100 50 as left");
+  Run("place \"Leader Line\" 200 20 as right");
+  Run("param right arrowConfig \"Arrow Right\"");
+  Run("place \"Leader Line\" 100 50 90 as turned");
+  ExpectPoints(Collect("left right turned"),
+               {{{80, 50}, {100, 60}, {70, 30}}, {{220, 20}, {200, 30}, {170, 0}}, {{100, 30}, {90, 50}, {120, 20}}});
 }
 
 // Moving the label moves the object: the label lands on the point while
@@ -193,6 +199,81 @@ TEST_F(LeaderLinesSelectionTest, TheFirstObjectsWorkingPlaneWins) {
     EXPECT_EQ(GetLeaderLinesSelection().GetEntryCount(), c.taken);
     EXPECT_EQ(skipped, c.taken < 3);
   }
+}
+
+// An elevation benchmark of length 50 placed at (100, 50): its label sits at
+// the end of the length ("Right") or at its start ("Left", the pop-up's
+// second choice), the shoulder 12.7 inside the label end, the leader start
+// at the other end; an offset shoulder is (OffsetX, OffsetY).
+TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkPointsFollowItsSide) {
+  Run("place \"Elevation Benchmark\" 100 50 as right");
+  Run("place \"Elevation Benchmark\" 100 50 as left");
+  Run("param left LabelSide Left");
+  Run("place \"Elevation Benchmark\" 100 50 as offset");
+  Run("param offset OffsetOn True");
+  Run("param offset OffsetX 20");
+  Run("param offset OffsetY 30");
+  ExpectPoints(Collect("right left offset"), {{{150, 50}, {137.3, 50}, {100, 50}},
+                                              {{100, 50}, {112.7, 50}, {150, 50}},
+                                              {{150, 50}, {120, 80}, {100, 50}}});
+}
+
+// Moving a benchmark's label changes its length (label last) or moves its
+// start with the label (label first) while the leader start stays; a label
+// closer than 12.7 to the far end, or at the start itself, changes nothing.
+// Its shoulder leaves the line once it lies 6.35 or more above or below it
+// (and comes back below that), growing the benchmark past the label end.
+TEST_F(LeaderLinesSelectionTest, ElevationBenchmarkLabelAndShoulderMoves) {
+  Run("place \"Elevation Benchmark\" 100 50 as right");
+  Run("place \"Elevation Benchmark\" 100 50 as left");
+  Run("param left LabelSide Left");
+  CLeaderLinesSelection& selection = Collect("right left");
+  YDFC::YDObjects::YDParametricObj right(Labelled("right")), left(Labelled("left"));
+  auto origin = [](YDFC::YDObjects::YDParametricObj& o) {
+    YDFC::Math::YDTransformMatrix m;
+    o.GetEntityMatrix(m);
+    return YDPoint2D(m.GetOffset().x, m.GetOffset().y);
+  };
+  selection.SetLabelPoint(0, YDPoint2D(105, 50), false);  // 5 < 12.7: kept
+  EXPECT_DOUBLE_EQ(right.GetParamRealByIndex(19), 50);
+  selection.SetLabelPoint(0, YDPoint2D(180, 70), false);
+  EXPECT_DOUBLE_EQ(right.GetParamRealByIndex(19), 80);
+  selection.SetLabelPoint(1, YDPoint2D(110, 50), false);
+  EXPECT_DOUBLE_EQ(left.GetParamRealByIndex(19), 40);
+  ExpectAt(origin(left), 110, 50);
+  YDPoint2D start;
+  ASSERT_TRUE(selection.GetLeaderStartPoint(1, start));
+  ExpectAt(start, 150, 50);
+  selection.SetLabelPoint(1, YDPoint2D(140, 50), false);  // 30 > 40 - 12.7: kept
+  EXPECT_DOUBLE_EQ(left.GetParamRealByIndex(19), 40);
+
+  // The shoulder: 3 above the line stays on it; 10 above leaves it.
+  selection.SetShoulderPoint(0, YDPoint2D(130, 53), false, 0);
+  EXPECT_FALSE(right.GetParamBoolByIndex(16));
+  selection.SetShoulderPoint(0, YDPoint2D(130, 60), false, 0);
+  EXPECT_TRUE(right.GetParamBoolByIndex(16));
+  YDPoint2D shoulder;
+  ASSERT_TRUE(selection.GetShoulderPoint(0, shoulder));
+  ExpectAt(shoulder, 130, 60);
+  // Past the label end (length 80): the benchmark grows to 12.7 beyond it.
+  selection.SetShoulderPoint(0, YDPoint2D(200, 40), false, 0);
+  EXPECT_NEAR(right.GetParamRealByIndex(19), 112.7, 1e-9);
+  ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 100, -10);
+  // Distributed in height only: the offset height stays, the x follows.
+  selection.SetShoulderPoint(0, YDPoint2D(150, 90), false, 1);
+  ExpectAt(YDPoint2D(right.GetParamRealByIndex(25), right.GetParamRealByIndex(26)), 50, -10);
+  selection.SetShoulderPoint(0, YDPoint2D(150, 52), false, 0);
+  EXPECT_FALSE(right.GetParamBoolByIndex(16));
+
+  // Label first, the shoulder left of the start at (105, 60): the start
+  // moves 12.7 + 5 to the left, the length grows by as much.
+  selection.SetShoulderPoint(1, YDPoint2D(105, 60), false, 0);
+  ExpectAt(origin(left), 110 - 17.7, 50);
+  EXPECT_NEAR(left.GetParamRealByIndex(19), 57.7, 1e-9);
+  ASSERT_TRUE(selection.GetShoulderPoint(1, shoulder));
+  ExpectAt(shoulder, 105, 60);
+  ASSERT_TRUE(selection.GetLeaderStartPoint(1, start));
+  ExpectAt(start, 150, 50);
 }
 
 }  // namespace

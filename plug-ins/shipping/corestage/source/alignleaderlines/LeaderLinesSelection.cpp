@@ -1,6 +1,7 @@
 // Collecting leader-line objects and reading and writing their points.
 #include "alignleaderlines/LeaderLinesSelection.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "HostQuery.h"
@@ -85,6 +86,16 @@ std::vector<KDObjectHandle> Containers() {
 // Objects whose points follow from parameters of their own.
 constexpr const char* kLeaderLine = "Leader Line";
 constexpr const char* kDetailBubble = "Detail Bubble";
+// An elevation benchmark keeps its points in parameters by number: the
+// length (19), the side its label is on (9, a pop-up), whether its shoulder
+// is offset (16) with that offset (25, 26), and the height it shows (17).
+constexpr const char* kBenchmark = "Elevation Benchmark";
+constexpr int64_t kBenchSide = 9, kBenchOffsetOn = 16, kBenchHeight = 17, kBenchLength = 19, kBenchOffsetX = 25,
+                  kBenchOffsetY = 26;
+// The shoulder's distance from the label end, and the least height at
+// which the shoulder leaves the benchmark's line.
+const double kBenchShoulder = 25.4 * 0.5;
+const double kBenchMinHeight = 25.4 * 0.25;
 // Providers answer points far away first, so a point left unwritten shows.
 constexpr double kUnset = 1e100;
 
@@ -160,7 +171,7 @@ bool CLeaderLinesSelection::Prepare(SLeaderLineEntry& entry) const {
     entry.labelIndex = label;
     return true;
   }
-  return false;
+  return YDParametricObj(entry.handle).GetParametricName().Equal(TXString(kBenchmark));
 }
 
 bool CLeaderLinesSelection::Collect(bool& skipped) {
@@ -262,6 +273,21 @@ double LabelOffset(KDObjectHandle h) {
   const TXString arrow = object.GetParamString(TXString("arrowConfig"));
   return arrow.Equal(TXString("Arrow Left")) ? -half : arrow.Equal(TXString("Arrow Right")) ? half : 0;
 }
+struct SBenchmark {
+  double length = 0;
+  bool side = false;  // the label at the start of its length
+  bool offsetOn = false;
+};
+SBenchmark BenchmarkOf(KDObjectHandle h) {
+  YDParametricObj object(h);
+  SBenchmark b;
+  b.length = object.GetParamRealByIndex(kBenchLength);
+  TXString first;
+  b.side = gSDK->GetParamChoiceText(TXString(kBenchmark), object.GetParamName(kBenchSide), 1, first) &&
+           object.GetParamStringByIndex(kBenchSide).Equal(first);
+  b.offsetOn = object.GetParamBoolByIndex(kBenchOffsetOn);
+  return b;
+}
 }  // namespace
 
 // The provider's first slot answers the shoulder, its third the label and
@@ -269,8 +295,14 @@ double LabelOffset(KDObjectHandle h) {
 bool CLeaderLinesSelection::GetShoulderPoint(size_t i, YDPoint2D& out) const {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) return AskProvider(e.provider, &Yardlow::Extension::ILeaderLineProvider::GetTagOrigin, e.handle, out);
-  if (e.shoulderIndex == 0) return false;
-  out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+  if (e.shoulderIndex != 0) {
+    out = LocalToPlanar(i, Parameters(e.handle, e.shoulderIndex));
+    return true;
+  }
+  if (!IsNamed(e.handle, kBenchmark)) return false;
+  const SBenchmark b = BenchmarkOf(e.handle);
+  out = LocalToPlanar(i, b.offsetOn ? Parameters(e.handle, kBenchOffsetX)
+                                    : YDPoint2D(b.side ? kBenchShoulder : b.length - kBenchShoulder, 0));
   return true;
 }
 
@@ -283,6 +315,11 @@ bool CLeaderLinesSelection::GetLabelPoint(size_t i, YDPoint2D& out, bool labelOn
   }
   if (IsNamed(e.handle, kLeaderLine)) {
     out = LocalToPlanar(i, YDPoint2D(LabelOffset(e.handle), 0));
+    return true;
+  }
+  if (IsNamed(e.handle, kBenchmark)) {
+    const SBenchmark b = BenchmarkOf(e.handle);
+    out = LocalToPlanar(i, YDPoint2D(b.side ? 0 : b.length, 0));
     return true;
   }
   if (e.shoulderIndex != 0 && labelOnly) {
@@ -304,18 +341,26 @@ bool CLeaderLinesSelection::GetLeaderStartPoint(size_t i, YDPoint2D& out) const 
     YDParametricObj(e.handle).GetEndPoints(start, out);
     return true;
   }
+  if (IsNamed(e.handle, kBenchmark)) {
+    const SBenchmark b = BenchmarkOf(e.handle);
+    out = LocalToPlanar(i, YDPoint2D(b.side ? b.length : 0, 0));
+    return true;
+  }
   const YDFC::Math::YDPoint3D o = e.entityMatrix.GetOffset();
   out = YDPoint2D(o.x, o.y);
   return true;
 }
 
-void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool labelOnly, int32_t) {
+void CLeaderLinesSelection::SetShoulderPoint(size_t i, const YDPoint2D& p, bool labelOnly, int32_t vertDistribute) {
   const SLeaderLineEntry& e = fEntries[i];
   if (e.provider) {
     e.provider->SetTagOrigin(e.handle, Host(p));
     return;
   }
-  if (e.shoulderIndex == 0) return;
+  if (e.shoulderIndex == 0) {
+    if (IsNamed(e.handle, kBenchmark)) SetBenchmarkShoulder(i, p, vertDistribute);
+    return;
+  }
   WriteParameters(e.handle, e.shoulderIndex, PlanarToLocal(i, p));
   if (e.labelIndex == 0 && !labelOnly && !IsNamed(e.handle, kLeaderLine)) YDObject::ResetObject(e.handle);
 }
@@ -343,10 +388,78 @@ void CLeaderLinesSelection::SetLabelPoint(size_t i, const YDPoint2D& p, bool lab
     YDObject::ResetObject(e.handle);
     return;
   }
+  if (e.labelIndex == 0 && IsNamed(e.handle, kBenchmark)) {
+    // The label end moves along the benchmark's line: the object's start
+    // moves with it (label first) or its length follows (label last).
+    const SBenchmark b = BenchmarkOf(e.handle);
+    const YDPoint2D l = PlanarToLocal(i, p);
+    YDParametricObj object(e.handle);
+    if (b.side) {
+      if (std::fabs(l.x) >= 1e-13 && l.x <= b.length - kBenchShoulder) {
+        YDTransformMatrix moved = fEntries[i].entityMatrix;
+        const YDFC::Math::YDPoint3D o = moved.GetOffset();
+        moved.SetOffset(o.x + l.x, o.y, o.z);
+        YDObject(e.handle).SetEntityMatrix(moved);
+        fEntries[i].entityMatrix = moved;
+        object.SetParamRealByIndex(kBenchLength, b.length - l.x);
+      }
+    } else if (l.x > kBenchShoulder) {
+      object.SetParamRealByIndex(kBenchLength, l.x);
+    }
+    YDObject::ResetObject(e.handle);
+    return;
+  }
   const int64_t first = e.labelIndex != 0 ? e.labelIndex : (labelOnly ? e.shoulderIndex : 0);
   if (first == 0) return;
   WriteParameters(e.handle, first, PlanarToLocal(i, p));
   YDObject::ResetObject(e.handle);
+}
+
+void CLeaderLinesSelection::SetBenchmarkShoulder(size_t i, const YDPoint2D& p, int32_t vertDistribute) {
+  const KDObjectHandle h = fEntries[i].handle;
+  YDParametricObj object(h);
+  const SBenchmark b = BenchmarkOf(h);
+  auto regenerate = [h] { YDObject::ResetObject(h); };
+  YDPoint2D l = PlanarToLocal(i, p);
+  const bool within = b.side ? l.x <= b.length - kBenchShoulder : l.x >= kBenchShoulder;
+  double tested;
+  if (b.offsetOn) {
+    if (vertDistribute == 1) l.y = object.GetParamRealByIndex(kBenchOffsetY);
+    tested = b.side ? object.GetParamRealByIndex(kBenchHeight) + l.y : l.y;
+  } else {
+    if (vertDistribute == 1) l.y = 0;
+    tested = l.y;
+  }
+  if (std::fabs(tested) >= kBenchMinHeight) {
+    if (!b.offsetOn) {
+      object.SetParamBoolByIndex(kBenchOffsetOn, true);
+      regenerate();
+    }
+    object.SetParamRealByIndex(kBenchOffsetY, l.y);
+    regenerate();
+    if (within) {
+      // A shoulder beyond the label end makes the benchmark longer: to the
+      // left (its start moves) with the label first, else to the right.
+      if (b.side && l.x < 0) {
+        const double grow = kBenchShoulder - l.x;
+        YDTransformMatrix moved = fEntries[i].entityMatrix;
+        const YDFC::Math::YDPoint3D o = moved.GetOffset();
+        moved.SetOffset(o.x - grow, o.y, o.z);
+        YDObject(h).SetEntityMatrix(moved);
+        fEntries[i].entityMatrix = moved;
+        object.SetParamRealByIndex(kBenchLength, b.length + grow);
+        regenerate();
+        l.x = moved.InverseTransformPoint2D(p).x;
+      }
+      object.SetParamRealByIndex(kBenchOffsetX, l.x);
+      if (!b.side && l.x > b.length) object.SetParamRealByIndex(kBenchLength, kBenchShoulder + l.x);
+      regenerate();
+    }
+  } else if (b.offsetOn) {
+    object.SetParamBoolByIndex(kBenchOffsetOn, false);
+    regenerate();
+  }
+  regenerate();
 }
 
 void CLeaderLinesSelection::CollectPoints(PointList& starts, PointList& shoulders, LabelList& labels,

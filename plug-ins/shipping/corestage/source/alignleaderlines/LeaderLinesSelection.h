@@ -63,6 +63,9 @@ class CLeaderLinesSelection {
   void Select(size_t entry) const;
 
  private:
+  // An elevation benchmark's shoulder: offset from its line once it lies at
+  // least the least height above or below it, the length following.
+  void SetBenchmarkShoulder(size_t entry, const YDPoint2D& p, int32_t vertDistribute);
   bool Prepare(SLeaderLineEntry& entry) const;
 
   std::vector<SLeaderLineEntry> fEntries;

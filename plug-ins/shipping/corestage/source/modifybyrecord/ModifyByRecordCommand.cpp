@@ -7,6 +7,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydfc/ui/CSavedSettingsManager.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace ModifyByRecord {
@@ -194,10 +195,13 @@ void CModifyByRecDlg::UpdateOperation() {
       fOperation = std::make_unique<COperationColorGradient>(this, &fWorkingSet, 33, 35, 37, 39);
       break;
     case kColorRanges:
+      if (panes) panes->SelectSwapPane(1);
+      fOperation = std::make_unique<COperationColorRanges>(this, &fWorkingSet, 42, 44, 45, 46, 47);
+      break;
     case kColorValue:
-      // Their panes show; the list operations are not part of this build.
-      if (panes) panes->SelectSwapPane(fOperationType);
-      return;
+      if (panes) panes->SelectSwapPane(2);
+      fOperation = std::make_unique<COperationColorValue>(this, &fWorkingSet, 50, 52, 53);
+      break;
     case kResize:
       if (panes) panes->SelectSwapPane(3);
       fOperation = std::make_unique<COperationResize>(this, &fWorkingSet, 56);
@@ -284,6 +288,36 @@ void CModifyByRecDlg::OnOperationChosen(TControlID, YDDialogEventArgs&) {
   UpdateOperation();
 }
 
+void CModifyByRecDlg::OnSaveSet(TControlID, YDDialogEventArgs&) {
+  YDFC::YDUI::CSavedSettingsManager manager;
+  manager.SaveSettings([](const TXString& name) { return SavedSetExists(name); },
+                       [this](const TXString& name) {
+                         StoreDialogState();
+                         fCurrentSetName = name;
+                         StoreUserSavedSet(name, fWorkingSet);
+                         return true;
+                       });
+  FillSavedSetsList();
+}
+
+void CModifyByRecDlg::OnManageSets(TControlID, YDDialogEventArgs&) {
+  std::vector<TXString> names;
+  GetSavedSetNames(names);
+  YDFC::YDUI::CSavedSettingsManager manager;
+  manager.ManageSets(
+      names,
+      [](const TXString& oldName, const TXString& newName) {
+        // Only the user's own sets can be renamed: a set the application
+        // copy alone has cannot be deleted under its old name.
+        CSavedSetData set;
+        if (!GetSavedSet(oldName, set) || !DeleteUserSavedSet(oldName)) return false;
+        StoreUserSavedSet(newName, set);
+        return true;
+      },
+      [](const TXString& name) { return DeleteUserSavedSet(name); }, std::vector<TXString>(), TXString());
+  FillSavedSetsList();
+}
+
 void CModifyByRecDlg::StoreDialogState() {
   if (fOperation) fOperation->StoreSettings();
   fWorkingSet.SetOperationType(fOperationType);
@@ -299,6 +333,8 @@ void CModifyByRecDlg::GetResultSet(CSavedSetData& out) {
 
 EVENT_DISPATCH_MAP_BEGIN(CModifyByRecDlg)
 ADD_DISPATCH_EVENT(kSavedSets, OnSavedSetChosen)
+ADD_DISPATCH_EVENT(kSaveSet, OnSaveSet)
+ADD_DISPATCH_EVENT(kManageSets, OnManageSets)
 ADD_DISPATCH_EVENT(kRecord, OnRecordChosen)
 ADD_DISPATCH_EVENT(kField, OnFieldChosen)
 ADD_DISPATCH_EVENT(16, OnOperationChosen)

@@ -39,6 +39,8 @@ class CModifyByRecDlg : public YDFC::YDUI::YDDialog {
  public:
   enum : TControlID {
     kSavedSets = 5,
+    kSaveSet = 6,
+    kManageSets = 7,
     kRecord = 10,
     kField = 12,
     kFirstOperation = 16,
@@ -69,6 +71,8 @@ class CModifyByRecDlg : public YDFC::YDUI::YDDialog {
   void OnRecordChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void OnFieldChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
   void OnOperationChosen(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnSaveSet(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  void OnManageSets(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
 
   DEFINE_EVENT_DISPATH_MAP
 

@@ -190,6 +190,11 @@ KDObjectHandle COperationColorGradient::CreateGradientFromStoredDefinition(TXStr
   gSDK->GetObjectName(gradient, name);
   const int n = fStore->GetInt(kGradientSection, TXString("GradientDefSegments"), 0);
   for (int i = 0; i < n; ++i) {
+    // The count comes from a file: a segment none of whose values are kept
+    // ends the definition (every stored segment has all three).
+    if (!HasAnyValue(*fStore, kGradientSection, {GradientKey(i, "_SpotPos"), GradientKey(i, "_MidPos"),
+                                                 GradientKey(i, "_Color")}))
+      break;
     const double spot = fStore->GetReal(kGradientSection, GradientKey(i, "_SpotPos"), 0);
     const double mid = fStore->GetReal(kGradientSection, GradientKey(i, "_MidPos"), 0);
     const CRGBColor c = fStore->GetColor(kGradientSection, GradientKey(i, "_Color"), CRGBColor());
@@ -613,6 +618,13 @@ bool COperationElevate::ApplyHeight(KDObjectHandle original, SObjectPlacement pl
   gSDK->RecordObjectBeforeDelete(object);
   gSDK->DeleteObject(object, true);
   return true;
+}
+
+bool HasAnyValue(const CSavedSetData& store, const TXString& group, std::initializer_list<TXString> names) {
+  TXString text;
+  for (const TXString& name : names)
+    if (store.GetValue(group, name, text)) return true;
+  return false;
 }
 
 // ---- field values

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "HostTypes.h"
@@ -20,6 +22,7 @@ class YDDialogEventArgs;
 class YDPullDownMenuCtrl;
 class YDEditRealCtrl;
 class YDEditIntegerCtrl;
+class YDListBrowserCtrl;
 }  // namespace YDFC::YDUI
 
 namespace ModifyByRecord::Data {
@@ -132,6 +135,109 @@ class COperationColorGradient : public COperation {
   double fUpperBound = 100;
 };
 
+// One range of the colour-ranges operation; an open end ignores its number,
+// which keeps the last value it had.
+struct SColorRange {
+  YDFC::Tools::CRGBColor color;
+  bool openBelow = true;
+  double lower = 0;
+  bool openAbove = true;
+  double upper = 0;
+};
+
+// One distinct value of the colour-value operation.
+struct SColorValueEntry {
+  TXString value;
+  bool apply = false;
+  YDFC::Tools::CRGBColor color;
+};
+
+// Colour by the first range, in list order, that holds the field value.
+class COperationColorRanges : public COperation {
+ public:
+  COperationColorRanges(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t applyToID, int32_t listID,
+                        int32_t addID, int32_t editID, int32_t deleteID);
+
+  void LoadSettings(bool interactive) override;
+  void StoreSettings() override;
+  void UpdateControls() override;
+  bool IsReady() override;
+  void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
+  bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
+  bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                     const TXString& fieldName) override;
+
+  bool ApplyNumber(KDObjectHandle object, double v);
+  // The range order: open below first, then ascending lower bounds.
+  static void SortRanges(std::vector<SColorRange>& ranges);
+  // The index of the first range holding v (both ends inclusive within
+  // 1e-7), -1 when none does.
+  static int32_t MatchRange(const std::vector<SColorRange>& ranges, double v);
+
+  int32_t GetApplyTo() const { return fApplyTo; }
+  std::vector<SColorRange>& Ranges() { return fRanges; }
+
+ private:
+  void OnAdd();
+  void OnEdit();
+  void OnDelete();
+
+  YDFC::YDUI::YDPullDownMenuCtrl* fApplyToControl = nullptr;
+  YDFC::YDUI::YDListBrowserCtrl* fList = nullptr;
+  int32_t fListID, fAddID, fEditID, fDeleteID;
+  int32_t fApplyTo = 0;
+  std::vector<SColorRange> fRanges;
+  SColorRange fNextRange;
+};
+
+// Colour by the colour given to each distinct value of the field.
+class COperationColorValue : public COperation {
+ public:
+  // Rows beyond this are not listed (the list's rows are 16-bit).
+  static constexpr size_t kMaxRows = 32767;
+
+  COperationColorValue(YDFC::YDUI::YDDialog* dialog, CSavedSetData* store, int32_t applyToID, int32_t listID,
+                       int32_t editID);
+
+  void LoadSettings(bool interactive) override;
+  void StoreSettings() override;
+  void SetTarget(CSelectionContext& context, const SRecordChoice& record, const TXString& fieldName) override;
+  void UpdateControls() override;
+  bool IsReady() override;
+  void OnControlEvent(int32_t controlID, YDFC::YDUI::YDDialogEventArgs* event) override;
+  bool ApplyToValue(KDObjectHandle object, const SObjectPlacement& placement, const TXString& valueText) override;
+  bool ApplyToRecord(KDObjectHandle object, const SObjectPlacement& placement, KDObjectHandle record,
+                     const TXString& fieldName) override;
+
+  // Numbers numerically, texts (and values near 0) alphabetically.
+  static bool ValueBefore(const SColorValueEntry& a, const SColorValueEntry& b);
+
+  int32_t GetApplyTo() const { return fApplyTo; }
+  std::vector<SColorValueEntry>& Entries() {
+    fLookupStale = true;
+    return fEntries;
+  }
+
+ private:
+  TXString KeyPrefix(const TXString& value) const;
+  // The entry of a value text (ignoring case), -1 when none.
+  int64_t FindEntry(const TXString& value);
+  void OnEdit();
+  void ShowApply(int16_t row);
+
+  YDFC::YDUI::YDPullDownMenuCtrl* fApplyToControl = nullptr;
+  YDFC::YDUI::YDListBrowserCtrl* fList = nullptr;
+  int32_t fListID, fEditID;
+  int32_t fBlankImage = 0, fCheckImage = 0;
+  int32_t fApplyTo = 0;
+  SRecordChoice fRecord;
+  std::vector<SColorValueEntry> fEntries;
+  // The entries by value text, made again after the list changed order or
+  // content: every object looks its value up once.
+  std::map<TXString, size_t> fLookup;
+  bool fLookupStale = true;
+};
+
 // The three geometric operations share one integer multiplier (control 56).
 class CMultiplierOperation : public COperation {
  public:
@@ -194,6 +300,11 @@ class COperationElevate : public CReplacingOperation {
                      const TXString& fieldName) override;
   virtual bool ApplyHeight(KDObjectHandle object, SObjectPlacement placement, const double& value);
 };
+
+// Whether the set holds any of these values of a group: a numbered entry
+// (a range, a gradient segment) whose values are all absent is none that was
+// stored, however large the stored count.
+bool HasAnyValue(const CSavedSetData& store, const TXString& group, std::initializer_list<TXString> names);
 
 // A record field as a number, and as a length in document units.
 double FieldValueAsNumber(KDObjectHandle record, const TXString& fieldName);

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "IIFCSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -35,6 +37,27 @@ bool SpecialName(const TXString& name) {
   return name.Left(2).Equal("__") || name.Left(3).EqualNoCase("HRX");
 }
 
+std::u16string Key(const TXString& s) { return std::u16string(s.GetData(), s.GetLength()); }
+
+// The host's hidden IFC interface, reached only while its IFC support
+// service is there; the caller releases it.
+IIFCSupportHidden* HiddenIfc() {
+  YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
+  if (!ifc) return nullptr;
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IIFCSupportHidden, &out) != 0 || !out) return nullptr;
+  return static_cast<IIFCSupportHidden*>(out);
+}
+
+// Whether a record is one of the records this host keeps an object's IFC
+// data in: those are listed as IFC entities and property sets, with their
+// values, not a second time as record formats.
+bool IsIfcFormat(const TXString& formatName) {
+  YCOMPtr<IIFCSupport> ifc = QueryHostInterface<IIFCSupport>(IID_IIFCSupport);
+  int32_t kind = 0;
+  return ifc && ifc->GetFormatKind(formatName, kind) == 0 && kind != 0;
+}
+
 }  // namespace
 
 void CSelectionContext::Collect(const SProcessOptions& options) {
@@ -42,8 +65,12 @@ void CSelectionContext::Collect(const SProcessOptions& options) {
   fObjects.clear();
   fContainerIndices.clear();
   fContainers.clear();
+  fIfcData.clear();
+  fIfcValues.clear();
   KDObjectHandle container = gSDK->GetCurrentContainer();
   if (!container) return;
+  // One hidden IFC interface asks for every object without a record.
+  fCollectIfc = HiddenIfc();
   if (gSDK->GetObjectType(container) == kLayer) {
     for (KDObjectHandle layer = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); layer;
          layer = gSDK->GetNextObject(layer)) {
@@ -51,9 +78,11 @@ void CSelectionContext::Collect(const SProcessOptions& options) {
       if (options.applyTo != 0 && !JD_IsObjectVisible(gHostCallBack, layer)) continue;
       VisitMembers(layer, SObjectPlacement{}, options);
     }
-    return;
+  } else {
+    VisitMembers(container, SObjectPlacement{}, options);
   }
-  VisitMembers(container, SObjectPlacement{}, options);
+  if (fCollectIfc) fCollectIfc->Release();
+  fCollectIfc = nullptr;
 }
 
 void CSelectionContext::VisitMembers(KDObjectHandle container, const SObjectPlacement& placement,
@@ -97,7 +126,10 @@ void CSelectionContext::VisitObject(KDObjectHandle object, const SObjectPlacemen
 }
 
 void CSelectionContext::CollectIfQualifies(KDObjectHandle object, const SObjectPlacement& placement) {
-  if (!gSDK->FindAuxObjectOfType(object, kRecord)) return;
+  if (!gSDK->FindAuxObjectOfType(object, kRecord)) {
+    bool has = false;
+    if (!fCollectIfc || fCollectIfc->HasIfcData(object, has) != 0 || !has) return;
+  }
   fObjects.push_back(object);
   fPlacements.push_back(placement);
   fContainerIndices.push_back(-1);
@@ -120,17 +152,73 @@ void CSelectionContext::CollectRecordChoices(std::vector<SRecordChoice>& out, bo
       choice.displayName = record.GetFormatDisplayName();
       if (choice.displayName.IsEmpty()) choice.displayName = choice.name;
       if (!includeSpecial && SpecialName(choice.name)) continue;
+      if (IsIfcFormat(choice.name)) continue;
       bool listed = false;
       for (const SRecordChoice& c : out) listed = listed || c.name.EqualNoCase(choice.name);
       if (!listed) out.push_back(choice);
     }
   }
+  LoadIfcData();
+  auto listed = [&](const TXString& name) {
+    for (const SRecordChoice& c : out)
+      if (c.name.EqualNoCase(name)) return true;
+    return false;
+  };
+  for (const SIfcObjectData& data : fIfcData) {
+    if (!data.isIfcObject) continue;
+    if (!listed(data.entityName))
+      out.push_back(SRecordChoice{data.entityName, data.entityDisplayName, TXString(), data.attributes});
+    for (const SIfcPropertySet& set : data.propertySets)
+      if (!listed(set.name))
+        out.push_back(SRecordChoice{set.name, data.entityDisplayName + TXString("-") + set.displayName, data.entityName,
+                                    set.properties});
+  }
+}
+
+void CSelectionContext::LoadIfcData() {
+  if (!fIfcData.empty()) return;
+  fIfcValues.clear();
+  IIFCSupportHidden* hidden = HiddenIfc();
+  if (!hidden) return;
+  if (hidden->GetObjectsIfcData(fObjects, fIfcData) == 0) {
+    for (const SIfcObjectData& data : fIfcData) {
+      SIfcValueMaps maps;
+      for (const auto& attribute : data.attributes) maps.attributes.emplace(Key(attribute.first), attribute.second);
+      for (const SIfcPropertySet& set : data.propertySets) {
+        auto& properties = maps.propertySets[Key(set.name)];
+        for (const auto& property : set.properties) properties.emplace(Key(property.first), property.second);
+      }
+      fIfcValues.push_back(std::move(maps));
+    }
+  } else {
+    fIfcData.clear();
+  }
+  hidden->Release();
+}
+
+const TXString* CSelectionContext::IfcValue(size_t i, const SRecordChoice& choice, const TXString& fieldName) const {
+  const SIfcValueMaps& maps = fIfcValues[i];
+  if (choice.ifcParentName.IsEmpty()) {
+    auto it = maps.attributes.find(Key(fieldName));
+    return it == maps.attributes.end() ? nullptr : &it->second;
+  }
+  auto set = maps.propertySets.find(Key(choice.name));
+  if (set == maps.propertySets.end()) return nullptr;
+  auto it = set->second.find(Key(fieldName));
+  return it == set->second.end() ? nullptr : &it->second;
 }
 
 void CSelectionContext::CollectFieldValues(const SRecordChoice& choice, const TXString& fieldName,
                                            std::set<TXString>& out) {
   out.clear();
-  if (!choice.fields.empty()) return;  // IFC data is not read by this host
+  if (!choice.fields.empty()) {
+    LoadIfcData();
+    if (fIfcData.empty() || fIfcData.size() != fIfcValues.size()) return;
+    for (size_t i = 0; i < fIfcData.size(); ++i)
+      if (fIfcData[i].isIfcObject)
+        if (const TXString* v = IfcValue(i, choice, fieldName)) out.insert(*v);
+    return;
+  }
   for (KDObjectHandle object : fObjects) {
     for (KDObjectHandle r = YDObject(object).FindRecordByFormat(choice.name); r;
          r = YDObject(object).FindRecordByFormat(choice.name, r))
@@ -149,6 +237,15 @@ void CSelectionContext::Apply(const SRecordChoice& choice, const TXString& field
       KDObjectHandle record = YDObject(fObjects[i]).FindRecordByFormat(choice.name);
       if (record && operation->ApplyToRecord(fObjects[i], fPlacements[i], record, fieldName) &&
           fContainerIndices[i] >= 0)
+        fContainers[size_t(fContainerIndices[i])].changed = true;
+      stepper.Step();
+    }
+  } else {
+    LoadIfcData();
+    const bool whole = fIfcData.size() == fObjects.size() && fIfcValues.size() == fObjects.size();
+    for (size_t i = 0; i < fObjects.size(); ++i) {
+      const TXString* v = whole && fIfcData[i].isIfcObject ? IfcValue(i, choice, fieldName) : nullptr;
+      if (v && operation->ApplyToValue(fObjects[i], fPlacements[i], *v) && fContainerIndices[i] >= 0)
         fContainers[size_t(fContainerIndices[i])].changed = true;
       stepper.Step();
     }

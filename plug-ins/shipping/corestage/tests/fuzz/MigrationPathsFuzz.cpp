@@ -5,32 +5,19 @@
 // re-encodes. The input is a path, a line end and the file's bytes.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 
-#include "ModuleLink.h"
+#include "FuzzResources.h"
 #include "migrationmanager/MigrationUtilities.h"
-#include "ydhost/Host.h"
+#include "ModuleLink.h"
+#include "../ImportWorld.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-struct World {
-  ydhost::Host host;
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  World() {
-    module = host.Attach("migration-fuzz", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-  }
-};
-World& TheWorld() {
-  static World world;
+corestagetest::ImportWorld& TheWorld() {
+  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "migration-fuzz", YdFuzzScratch("migration-fuzz"));
   return world;
 }
 }  // namespace

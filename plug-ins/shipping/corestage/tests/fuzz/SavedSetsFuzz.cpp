@@ -1,43 +1,33 @@
 // Fuzz target of Modify by Record's saved-sets file, which comes from the
 // application and user settings folders: the bytes are read by the host's
 // XML service, the sets taken from it into both stores, written out again
-// and read back; every set read must come back.
+// and read back; every set read must come back. Each set then gives the
+// value-range operation its ranges, which may never outnumber the values
+// the set holds (a stored count alone makes no ranges).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <string>
 
+#include "FuzzResources.h"
 #include "HostQuery.h"
 #include "HostServices.h"
-#include "ModuleLink.h"
+#include "modifybyrecord/Operations.h"
 #include "modifybyrecord/SavedSets.h"
-#include "ydhost/Host.h"
+#include "ModuleLink.h"
+#include "../ImportWorld.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
 const char* GetPluginResourceFolder() { return "Corestage"; }
 
 namespace {
-using namespace Yardlow::Filing;
-
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-struct World {
-  ydhost::Host host;
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  World() {
-    module = host.Attach("savedsets-fuzz", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-  }
-};
-World& TheWorld() {
-  static World world;
+corestagetest::ImportWorld& TheWorld() {
+  static corestagetest::ImportWorld world(YdFuzzResourceDir(), "savedsets-fuzz", YdFuzzScratch("savedsets-fuzz"));
   return world;
 }
+
+using namespace Yardlow::Filing;
 
 // The input's bytes as the XML service's buffer.
 class Bytes : public IXMLFileIOBuffer {
@@ -79,6 +69,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (it == again.end() || it->second.GetOperationType() != entry.second.GetOperationType() ||
         it->second.GetValues().size() != entry.second.GetValues().size())
       std::abort();
+  }
+  for (auto& entry : again) {
+    CSavedSetData& set = entry.second;
+    COperationColorRanges ranges(nullptr, &set, 42, 44, 45, 46, 47);
+    ranges.LoadSettings(false);
+    auto group = set.GetValues().find(TXString("ColorRanges"));
+    const size_t values = group == set.GetValues().end() ? 0 : group->second.size();
+    if (ranges.Ranges().size() > values) std::abort();
   }
   return 0;
 }
