@@ -373,13 +373,22 @@ TXString HeightText(double m) {
   return TXString(buf);
 }
 
-void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {
+// The grade's seven control points: 1 start, 2 end, 3 and 4 the height
+// texts, 5 the slope text, 6 the arrow, 7 the separate length text.
+void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
+  gSDK->SetControlPointVisibility(object, index, visible);
+}
+
+KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
+                                  kxerror& err) {
   KDObjectHandle arrows = b.add_group(gHostCallBack, main, err);
   KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
   if (!r.has(4) && !r.has(512) && !r.has(0x80000)) {
     r.set(128, true);
     r.set(0x400000, true);
-    return;
+    ShowControlPoint(object, 5, false);
+    ShowControlPoint(object, 6, false);
+    return arrows;
   }
   const double dx = r.m_end_pkt.x - r.m_start_pkt.x, dy = r.m_end_pkt.y - r.m_start_pkt.y;
   double a = std::atan2(dy, dx);
@@ -420,9 +429,14 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   const WorldPt second = W(r.m_pkt_neigungs_pfeil.x - sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y - sign * h * std::sin(a));
   r.m_abstand_linie_gefaelle_alt = r.m_pfeil_laenge[3];
   KDObjectHandle line = b.add_line(gHostCallBack, arrows, first.x, first.y, second.x, second.y, err);
-  // The arrow's first head at the line's first end; a level grade shows both.
-  if (line) gSDK->SetObjectMarkers(line, true, false, 0, 10);
-  if (line && r.m_pkt_1 == r.m_pkt_2) gSDK->SetObjectMarkers(line, true, true, 0, 10);
+  // The arrow attribute's first head at the line's first end; a level grade
+  // shows its second head as well.
+  if (line) {
+    pfeilkram14 head = r.pf_kram;
+    head.set_checked(true);
+    head.apply_start(gHostCallBack, line);
+    if (r.m_pkt_1 == r.m_pkt_2) head.apply_end(gHostCallBack, line);
+  }
   const bool appended = !r.has(0x100000) && (r.has(512) || r.has(0x80000));
   std::string lengths;
   char buf[64];
@@ -443,6 +457,9 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   auto along = [&](KDObjectHandle text, const hb_point& at) {
     if (text && std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
   };
+  ShowControlPoint(object, 5, r.has(4) || appended);
+  ShowControlPoint(object, 7, r.has(0x100000) && (r.has(512) || r.has(0x80000)));
+  ShowControlPoint(object, 6, true);
   if (r.has(4) || appended) {
     std::string text = r.has(4) ? grade_slope_text(r.m_neigung_in_proz, r.m_ausgabeformat_neigung, r.m_format_neigung).GetStdString() : "";
     if (appended) text += r.has(4) ? " (" + lengths + ")" : lengths;
@@ -452,22 +469,26 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   if (r.has(0x100000) && (r.has(512) || r.has(0x80000)))
     along(b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err),
           r.m_pkt_laenge_beschr);
+  return arrows;
 }
 
-void DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {
+KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
+                                kxerror& err) {
   KDObjectHandle symbols = b.add_group(gHostCallBack, main, err);
   KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
   struct End {
     int32_t bit, placeBit;
+    int16_t control;
     hb_point* at;
     hb_point* label;
     double height;
     bool moved;
-  } ends[] = {{1, 32, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
-              {2, 64, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
+  } ends[] = {{1, 32, 3, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
+              {2, 64, 4, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
   for (End& e : ends) {
     if (!r.has(e.bit)) {
       r.set(e.placeBit, true);
+      ShowControlPoint(object, e.control, false);
       continue;
     }
     // The height point: a small cross in a circle where no symbol is named.
@@ -481,7 +502,9 @@ void DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main,
       e.label->y = e.at->y + s + 250;
     }
     if (r.has(0x10000)) b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
+    ShowControlPoint(object, e.control, r.has(0x10000));
   }
+  return symbols;
 }
 
 }  // namespace
@@ -530,6 +553,7 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     r.end_moved = std::fabs(r.m_end_pkt.x - r.m_end_pkt_alt.x) > 1e-8 || std::fabs(r.m_end_pkt.y - r.m_end_pkt_alt.y) > 1e-8;
   }
   KDObjectHandle lines = b.add_group(gHostCallBack, main, err);
+  KDObjectHandle symbols = nullptr, arrows = nullptr;
   if (result.failed()) {
     // The error placeholder.
     fehlerobjekt_2d_erzeugen(gHostCallBack, b, 2500, 312.5, 0, main, result);
@@ -538,13 +562,17 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     if (r.has(8)) b.add_line(gHostCallBack, lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
     r.m_start_pkt_alt = r.m_start_pkt;
     r.m_end_pkt_alt = r.m_end_pkt;
-    DrawHeightPoints(r, b, main, err);
-    DrawArrowAndLabels(r, b, main, err);
+    ShowControlPoint(object, 1, true);
+    ShowControlPoint(object, 2, true);
+    symbols = DrawHeightPoints(r, b, object, main, err);
+    arrows = DrawArrowAndLabels(r, b, object, main, err);
     // The 3D line at the grade's heights, in millimetres.
     KDObjectHandle g3 = b.add_group(gHostCallBack, object, err);
     WorldPt3 pts[2] = {{r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)}, {r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)}};
     b.add_polygon3d(gHostCallBack, g3, pts, 2, false, nullptr, err);
   }
+  // The arrow group's opacity.
+  if (arrows) r.m_opa_gefaelle.apply_tree(gHostCallBack, arrows);
   if (r.has(1024)) {
     // A critical grade: pen in the critical colour, fills white.
     ColorRecord c;
@@ -554,8 +582,16 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     int16_t w = 0;
     JD_RGBToColorIndex(gHostCallBack, white, &w);
     c.fillFore = c.fillBack = uint16_t(w);
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, lines); m; m = JD_NextObject(gHostCallBack, m))
-      gSDK->SetObjectColors(m, c);
+    // Line, symbols and arrow; the texts keep their own attributes.
+    for (KDObjectHandle g : {lines, symbols, arrows}) {
+      if (!g) continue;
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m))
+        gSDK->SetObjectColors(m, c);
+    }
+  } else if (arrows) {
+    // The grade's pen and fill on the arrow and its members.
+    r.attr_farbe.apply_pen_tree(gHostCallBack, arrows);
+    r.attr_farbe.apply_fill_tree(gHostCallBack, arrows);
   }
   r.arrow_moved = false;
   if (result.is_ok() && err.failed()) result = err;

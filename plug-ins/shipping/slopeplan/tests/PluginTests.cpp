@@ -11,6 +11,7 @@
 #include "HBDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "kx/kxattr14.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 
@@ -402,6 +403,204 @@ TEST_F(PluginTest, ArrowLineFollowsTheFall) {
   }
 }
 
+
+// ---- the network's neighbours and kept slopes ----
+
+class NetworkTest : public PluginTest {
+ protected:
+  // Writes the grade's record (and its parameters) and recalculates it as
+  // the host does after a change.
+  void Change(KDObjectHandle g, hoehenpunkte& r) {
+    r.set(0x40000, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+};
+
+// Grade a runs from (0, 0) at 1 m to (10, 0) at 1.5 m: 5 % rising. One of
+// its ends is moved (object-relative, along x); with the kept slope (global
+// bit 128) the height of the free end follows 5 % over the new length,
+// where free is the end not joined to another grade, or the moved one when
+// neither is joined.
+TEST_F(NetworkTest, AKeptSlopeMovesTheFreeEndsHeight) {
+  const struct {
+    const char* name;
+    bool keep;
+    double otherX1, otherY1, otherX2, otherH2;  // another grade from (x1, y1) at 3 m, or none (y1 0)
+    double newStartX, newEndX, h1, h2;
+  } cases[] = {
+      {"slope not kept", false, 0, 0, 0, 0, 0, 20000, 1.0, 1.5},
+      {"the moved end follows", true, 0, 0, 0, 0, 0, 20000, 1.0, 2.0},
+      {"the moved start follows", true, 0, 0, 0, 0, -10000, 10000, 0.5, 1.5},
+      {"start joined: the end follows", true, 0, 5000, 0, 1000, 0, 20000, 1.0, 2.0},
+      // The start moves onto the end of another grade at 0.8 m: it takes
+      // that height and the free end follows.
+      {"moved onto a joint", true, -10000, 5000, -10000, 800, -10000, 10000, 0.8, 1.8},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case 40 m above the last.
+    const double y = 40000.0 * n++;
+    auto at = [&](double px, double py, double z) {
+      return std::to_string(px) + " " + std::to_string(py + y) + " " + std::to_string(z);
+    };
+    KDObjectHandle a = Draw("a" + std::to_string(n), at(0, 0, 1000), at(10000, 0, 1500));
+    if (c.otherY1 != 0) Draw("o" + std::to_string(n), at(c.otherX1, c.otherY1, 3000), at(c.otherX2, 0, c.otherH2));
+    hoehenpunkte r = Stored(a);
+    ASSERT_NEAR(r.m_pkt_1, 1.0, 1e-9);
+    ASSERT_NEAR(r.m_pkt_2, 1.5, 1e-9);
+    r.m_flags_globals = c.keep ? (32 | 128) : 32;
+    const double dx = r.m_start_pkt.x;  // the object's origin is the start
+    r.m_start_pkt.x = dx + c.newStartX;
+    r.m_end_pkt.x = dx + c.newEndX;
+    Change(a, r);
+    const hoehenpunkte after = Stored(a);
+    EXPECT_NEAR(after.m_pkt_1, c.h1, 1e-9);
+    EXPECT_NEAR(after.m_pkt_2, c.h2, 1e-9);
+    const std::vector<WorldPt3> line = Line3D(a);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[0].x, c.newStartX, 1e-6);
+    EXPECT_NEAR(line[1].x, c.newEndX, 1e-6);
+    EXPECT_NEAR(line[1].z, c.h2 * 1000, 1e-6);
+    EXPECT_NEAR(line[0].y, y, 1e-6);
+  }
+}
+
+// Grades on another layer are no neighbours: a shared end point there
+// passes no height on.
+TEST_F(NetworkTest, OnlyGradesOfTheSameLayerShareTheirEnds) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  Session("new-layer other");
+  Session("active-layer other");
+  KDObjectHandle b = Draw("b", "5000 -3000 2000", "5000 5000 3000");
+  KDObjectHandle c = Draw("c", "5000 5000 4000", "9000 5000 3000");
+  ASSERT_NE(JD_GetParentObject(gHostCallBack, a), JD_GetParentObject(gHostCallBack, b));
+  ASSERT_EQ(JD_GetParentObject(gHostCallBack, b), JD_GetParentObject(gHostCallBack, c));
+  // b's start moves onto a's end and the user gives b new heights.
+  hoehenpunkte r = Stored(b);
+  r.m_start_pkt.y += 3000;
+  r.m_pkt_1 = 2.0;
+  r.m_pkt_2 = 3.5;
+  r.set(8192, true);
+  Change(b, r);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.0, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 2.0, 1e-9);
+  EXPECT_TRUE(Stored(a).has(2));
+  EXPECT_TRUE(Stored(b).has(1));
+  // On one layer the end is shared.
+  EXPECT_NEAR(Stored(c).m_pkt_1, 3.5, 1e-9);
+  EXPECT_NE(Stored(b).has(2), Stored(c).has(1));
+}
+
+// Three grades meeting at one point: after the user's edit of one all three
+// carry its height there and exactly one draws the height point.
+TEST_F(NetworkTest, ThreeGradesAtOnePointDrawOneHeightPoint) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  KDObjectHandle c = Draw("c", "5000 0 1000", "10000 0 2000");
+  hoehenpunkte r = Stored(b);
+  r.m_pkt_1 = 1.75;
+  r.set(8192, true);
+  Change(b, r);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 1.75, 1e-9);
+  EXPECT_NEAR(Stored(c).m_pkt_1, 1.75, 1e-9);
+  EXPECT_EQ(int(Stored(a).has(2)) + int(Stored(b).has(1)) + int(Stored(c).has(1)), 1);
+}
+
+// ---- what the regeneration shows ----
+
+// The arrow line of a grade drawn from (0, y) along +x: the line 250
+// beside it.
+const ydhost::Object* ArrowLine(ydhost::Host& host, KDObjectHandle g, double y) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(child);
+      todo.push_back(child);
+      if (o->type == ydhost::kLineNode && o->verts.size() == 2 && std::fabs(o->verts[0].pt.y + m.mat[3][1] - y - 250) < 1e-6)
+        return o;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(PluginTest, TheArrowCarriesTheArrowAttributesHeadsAndTheOpacity) {
+  const struct {
+    const char *start, *end;
+    double y;
+    bool both;
+  } cases[] = {{"0 0 1000", "10000 0 2000", 0, false}, {"0 20000 1000", "10000 20000 1000", 20000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    KDObjectHandle g = Draw("g" + std::to_string(int(c.y)), c.start, c.end);
+    hoehenpunkte r = Stored(g);
+    r.pf_kram.set_art(2);
+    r.pf_kram.set_shown(true);
+    r.m_opa_gefaelle.set_used(true);
+    r.m_opa_gefaelle.set_pen(40);
+    r.m_opa_gefaelle.set_fill(60);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    const ydhost::Object* line = ArrowLine(*host, g, c.y);
+    ASSERT_TRUE(line);
+    KDObjectHandle h = ydhost::Document::HandleOf(line->id);
+    SMarkerStyle start{}, end{};
+    bool startShown = false, endShown = false;
+    JD_GetObjBeginningMarker(gHostCallBack, h, &start, &startShown);
+    JD_GetObjEndMarker(gHostCallBack, h, &end, &endShown);
+    EXPECT_TRUE(startShown);
+    EXPECT_EQ(start.style, int16_t(r.pf_kram.art_teil.art));
+    EXPECT_DOUBLE_EQ(start.size, r.pf_kram.groesse_teil.groesse);
+    EXPECT_EQ(endShown, c.both);
+    kx_opacity o;
+    o.read(gHostCallBack, h);
+    EXPECT_EQ(o.get_pen(), 40);
+    EXPECT_EQ(o.get_fill(), 60);
+  }
+}
+
+TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  auto visible = [&]() {
+    std::string v;
+    for (int16_t i = 1; i <= 7; ++i) v += gSDK->GetControlPointVisibility(g, i) ? '1' : '0';
+    return v;
+  };
+  EXPECT_EQ(visible(), "1111110");
+  const struct {
+    int32_t on, off;
+    const char* expected;
+  } cases[] = {
+      {0x100000 | 512, 0, "1111111"},          // the length text of its own
+      {0, 0x10000, "1100110"},                  // no height texts
+      {0, 1, "1101110"},                        // no height point at the start
+      {0, 4 | 512 | 0x80000, "1111000"},        // no arrow, no slope text
+      {0, 8, "1111110"},                        // no 2D line: the ends stay
+  };
+  for (const auto& c : cases) {
+    hoehenpunkte r = Stored(g);
+    r.set(4 | 8 | 1 | 0x10000, true);
+    r.set(0x100000 | 512 | 0x80000, false);
+    r.set(c.on, true);
+    r.set(c.off, false);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    EXPECT_EQ(visible(), c.expected) << c.on << " " << c.off;
+  }
+}
 
 // ---- the tool's height mode and the new-height dialog ----
 
