@@ -582,6 +582,7 @@ TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
     const char* expected;
   } cases[] = {
       {0x100000 | 512, 0, "1111111"},          // the length text of its own
+      {512, 0, "1111110"},                     // the length appended to the slope text
       {0, 0x10000, "1100110"},                  // no height texts
       {0, 1, "1101110"},                        // no height point at the start
       {0, 4 | 512 | 0x80000, "1111000"},        // no arrow, no slope text
