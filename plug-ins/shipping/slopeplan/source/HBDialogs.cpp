@@ -9,6 +9,7 @@
 #include "HBGrade.h"
 #include "HBNetwork.h"
 #include "HBRecord.h"
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
@@ -108,7 +109,9 @@ enum : int32_t {
   kInput1Kind = 9, kInput1 = 10, kInput2Kind = 11, kInput2 = 12, kResult1Label = 13, kResult1 = 14,
   kResult2Label = 15, kResult2 = 16, kRatio1 = 41, kRatio2 = 43, kScaleLabel = 25, kScale = 26, kLength = 29,
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
-  kHeightFrom = 101, kHeightTo = 103,
+  kHeightFrom = 101, kHeightTo = 103, kTabs = 4, kSwap1 = 40, kSwap2 = 44, kRatio3 = 45, kRatio4 = 47,
+  kOpacityFillLabel = 70, kOpacityFill = 71, kOpacityPenLabel = 72, kOpacityPen = 73, kOpacityLink = 74,
+  kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
@@ -138,7 +141,7 @@ class THBDlg : public kx_lm_dlg {
   ~THBDlg() override = default;
 
   hoehenpunkte m_record;
-  bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false;
+  bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
   KDObjectHandle m_object = nullptr;
 
  protected:
@@ -162,8 +165,12 @@ class THBDlg : public kx_lm_dlg {
     m_source = add_radio_group(kOwnRadio, kModifierRadio, r.m_radio_obj_mode);
     m_model = add_radio_group(kExistingRadio, kProposedRadio, r.m_radio_ex_pro_dtm);
     update_second_kinds();
+    m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
+                                       -1, -1, kOpacityLink);
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
+    m_pane = 0;
     show_values();
-    show_globals();
+    show_display_pane();
     show_boxes();
     if (m_query_site_model) read_values();
     show_results();
@@ -174,6 +181,18 @@ class THBDlg : public kx_lm_dlg {
   bool on_cancel() override { return true; }
   bool on_item_event(kx_dlg_event& e) override {
     switch (e.item) {
+      case kTabs: {
+        // Pane 1 only with valid grade values, pane 0 only with valid
+        // global values; otherwise the pane shown before stays.
+        read_values();
+        const int32_t pane = JD_GetSelectedTabPane(gHostCallBack, dialog_id(), kTabs);
+        const bool allowed = pane == 1 ? check_values() : pane == 0 ? check_globals() : false;
+        if (allowed)
+          m_pane = pane;
+        else
+          JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
+        break;
+      }
       case kInput1Kind:
         read_values();
         update_second_kinds();
@@ -183,7 +202,7 @@ class THBDlg : public kx_lm_dlg {
         show_results();
         show_values();
         break;
-      case kInput1: case kInput2: case kRatio1: case kRatio2:
+      case kInput1: case kInput2: case kRatio1: case kRatio2: case kRatio3: case kRatio4:
         read_values();
         show_results();
         break;
@@ -196,7 +215,7 @@ class THBDlg : public kx_lm_dlg {
         read_boxes();
         update_states();
         break;
-      case 32: case 33: case 34: case 36: case 37:
+      case 32: case 33: case 34: case 36: case 37: case kProjPrefix: case kSurfPrefix:
         read_values();
         update_states();
         break;
@@ -250,11 +269,24 @@ class THBDlg : public kx_lm_dlg {
     if (r.m_pop_ausw_1 == r.m_pop_ausw_2) r.m_pop_ausw_2 = r.m_pop_ausw_1 == 0 ? 1 : 0;
     select_choice(kInput1Kind, r.m_pop_ausw_1);
     select_choice(kInput2Kind, r.m_pop_ausw_2);
-    set_item_real(kRatio1, r.m_verh_1, false, 3);
-    set_item_real(kRatio2, r.m_verh_2, false, 3);
+    // The ratio pane of an input of kind 4 or 5; both pairs show one ratio.
+    JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap1, r.m_pop_ausw_1 == 4 || r.m_pop_ausw_1 == 5 ? 1 : 0);
+    JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap2, r.m_pop_ausw_2 == 4 || r.m_pop_ausw_2 == 5 ? 1 : 0);
+    for (int32_t item : {kRatio1, kRatio3}) set_item_real(item, r.m_verh_1, false, 3);
+    for (int32_t item : {kRatio2, kRatio4}) set_item_real(item, r.m_verh_2, false, 3);
     show_input(kInput1, r.m_pop_ausw_1);
     show_input(kInput2, r.m_pop_ausw_2);
     set_item_real(kScale, r.m_skalieren, false, 3);
+    set_item_text(kProjPrefix, r.m_prefix_proj_len);
+    set_item_text(kSurfPrefix, r.m_prefix_surf_len);
+  }
+  // The display pane is filled while it is shown.
+  void show_display_pane() {
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 1);
+    show_globals();
+    set_opacity_controls(m_opacity, m_record.m_opa_gefaelle);
+    JD_SetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, m_record.m_kritisch_attr.FC);
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
   }
   void show_globals() {
     const hoehenpunkte& r = m_record;
@@ -290,8 +322,8 @@ class THBDlg : public kx_lm_dlg {
         r.m_neigung_in_proz = get_item_real(item);
         break;
       case 4: case 5:
-        r.m_verh_1 = get_item_real(kRatio1);
-        r.m_verh_2 = get_item_real(kRatio2);
+        r.m_verh_1 = get_item_real(item == kInput1 ? kRatio1 : kRatio3);
+        r.m_verh_2 = get_item_real(item == kInput1 ? kRatio2 : kRatio4);
         break;
       case 6:
         r.m_neigung_in_cm = hb_m(get_item_length(item));
@@ -323,6 +355,12 @@ class THBDlg : public kx_lm_dlg {
     const int32_t source = get_radio_group_selection(m_source), model = get_radio_group_selection(m_model);
     if (source >= kOwnRadio && source <= kModifierRadio) r.m_radio_obj_mode = int16_t(source);
     if (model >= kExistingRadio && model <= kProposedRadio) r.m_radio_ex_pro_dtm = int16_t(model);
+    get_item_text(kProjPrefix, r.m_prefix_proj_len);
+    get_item_text(kSurfPrefix, r.m_prefix_surf_len);
+    get_opacity_controls(m_opacity, r.m_opa_gefaelle);
+    int16_t critical = r.m_kritisch_attr.FC;
+    JD_GetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, &critical);
+    r.m_kritisch_attr.FC = critical;
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
       if (m_object) {
@@ -414,9 +452,7 @@ class THBDlg : public kx_lm_dlg {
     if (hb_undefined(r.m_pfeil_laenge[2]) || r.m_pfeil_laenge[2] < 0) return alert(22);
     return true;
   }
-  void enable(int32_t item, bool on) {
-    if (has_control(item)) enable(item, on);
-  }
+  void enable(int32_t item, bool on) { enable_item(item, on); }
   void update_states() {
     const hoehenpunkte& r = m_record;
     enable(8, r.m_radio_obj_mode == kHBSiteHeights || m_enable8);
@@ -430,10 +466,17 @@ class THBDlg : public kx_lm_dlg {
     for (int32_t item : {96, 100, 104}) enable(item, !locked);
     for (int32_t item : {101, 102, 103}) enable(item, !locked || !r.has_global(2));
     for (int32_t item : {97, 98, 99}) enable(item, !locked || !r.has_global(1));
-    enable(109, !r.has_global(8));
+    enable(kCriticalColour, !r.has_global(8));
+    // Several grades of different height sources, or a modifier group.
+    if (m_enable30 || m_modifier_group) enable(30, true);
+    enable(kProjPrefixLabel, !r.has(512));
+    enable(kProjPrefix, !r.has(512));
+    enable(kSurfPrefixLabel, !r.has(0x80000));
+    enable(kSurfPrefix, !r.has(0x80000));
   }
 
-  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1;
+  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1,
+          m_opacity = -1, m_pane = 0;
   double m_shown1 = 0, m_shown2 = 0;
 };
 
@@ -445,7 +488,8 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
          a.m_flags_globals == b.m_flags_globals && a.hoehe_festl_glob == b.hoehe_festl_glob &&
          a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
          a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
-         a.radio_auswahl == b.radio_auswahl;
+         a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
+         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr);
 }
 
 }  // namespace

@@ -885,3 +885,95 @@ TEST_F(SettingsDialogTest, TheSlopeFormatDecimalsAndArrowLengthsAreTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// The two panes of tab control 4: the display pane only with valid grade
+// values, the grade pane again only with valid global values.
+TEST_F(SettingsDialogTest, TheTabsChangeOnlyWithValidValues) {
+  auto pane = [this]() {
+    const std::string dump = Run("dialog-dump last");
+    const size_t at = dump.find("control 4 ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  hoehenpunkte r = Rising();
+  // An undefined slope keeps the grade pane, then pane 1 is reached.
+  ASSERT_TRUE(Settings(r, "set 10 none; set 4 1; set 10 2; set 4 1; set 97 10; set 4 0; set 97 1; set 4 0; ok"))
+      << Run("alerts");
+  const std::string alerts = Run("alerts");
+  EXPECT_NE(alerts.find("Enter the rising slope."), std::string::npos) << alerts;
+  EXPECT_NE(alerts.find("The lowest slope must be below the highest."), std::string::npos) << alerts;
+  EXPECT_NEAR(r.neigung_von_glob, 1, 1e-9);
+  // A refused change selects the pane shown before.
+  hoehenpunkte q = Rising();
+  EXPECT_FALSE(Settings(q, "set 10 none; set 4 1; cancel"));
+  EXPECT_NE(pane().find("panes 200* 201"), std::string::npos) << pane();
+  hoehenpunkte p = Rising();
+  EXPECT_FALSE(Settings(p, "set 4 1; set 97 10; set 4 0; cancel"));
+  EXPECT_NE(pane().find("panes 200 201*"), std::string::npos) << pane();
+}
+
+// An input of kind 4 or 5 shows its swap group's ratio pane and is read
+// from its own ratio pair.
+TEST_F(SettingsDialogTest, ARatioInputShowsItsRatioPaneAndReadsItsPair) {
+  const struct {
+    const char* steps;
+    int16_t kind1, kind2;
+    double v1, v2, slope;
+  } cases[] = {
+      // Height 1 and a rising ratio 1:20 (5 %) in the second pair (11
+      // leaves out height 1: kind 5 is its fifth entry).
+      {"select 11 4; set 45 1; set 47 20; ok", 0, 5, 1, 20, 5},
+      // A rising ratio 1:40 in the first pair, height 1 second.
+      {"select 9 5; select 11 0; set 41 1; set 43 40; ok", 5, 0, 1, 40, 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    hoehenpunkte r = Rising();
+    r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
+    r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
+    ASSERT_TRUE(Settings(r, c.steps)) << Run("alerts");
+    const std::string dump = Run("dialog-dump last");
+    auto line = [&](const std::string& control) {
+      const size_t at = dump.find("control " + control + " ");
+      return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+    };
+    EXPECT_NE(line("40").find(c.kind1 >= 4 ? "panes 202 203*" : "panes 202* 203"), std::string::npos) << dump;
+    EXPECT_NE(line("44").find(c.kind2 >= 4 ? "panes 204 205*" : "panes 204* 205"), std::string::npos) << dump;
+    EXPECT_EQ(r.m_pop_ausw_1, c.kind1);
+    EXPECT_EQ(r.m_pop_ausw_2, c.kind2);
+    EXPECT_NEAR(r.m_verh_1, c.v1, 1e-9);
+    EXPECT_NEAR(r.m_verh_2, c.v2, 1e-9);
+    grade_heights_and_slope(r, true, false, false);
+    EXPECT_NEAR(r.m_neigung_in_proz, c.slope, 1e-9);
+    EXPECT_NEAR(r.m_pkt_2 - r.m_pkt_1, c.slope / 100 * 0.01, 1e-12);  // over 10 mm
+  }
+}
+
+// The opacity and the two length prefixes are taken; a prefix can be typed
+// only while its length is not labelled, and a changed opacity is shared.
+TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "set 4 1; set 71 40; set 74 off; set 73 70; set 116 P=; set 118 S=; set 4 0; ok"))
+      << Run("alerts");
+  EXPECT_EQ(r.m_prefix_proj_len.GetStdString(), "P=");
+  EXPECT_EQ(r.m_prefix_surf_len.GetStdString(), "S=");
+  EXPECT_TRUE(r.m_opa_gefaelle.is_used());
+  EXPECT_EQ(r.m_opa_gefaelle.get_fill(), 40);
+  EXPECT_EQ(r.m_opa_gefaelle.get_pen(), 70);
+  // The opacity is shared: every grade takes it.
+  EXPECT_EQ(Stored(a).m_opa_gefaelle.get_fill(), 40);
+  hoehenpunkte q = Rising();
+  q.flags |= 512;
+  EXPECT_FALSE(Settings(q, "cancel"));
+  const std::string dump = Run("dialog-dump last");
+  auto line = [&](const std::string& control) {
+    const size_t at = dump.find("control " + control + " ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_NE(line("116").find("disabled"), std::string::npos) << dump;
+  EXPECT_EQ(line("118").find("disabled"), std::string::npos) << dump;
+}
+
+}  // namespace
