@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "kx/kxalerts.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxunit.h"
 #include "ydfc/objects/YDObject.h"
@@ -495,13 +496,14 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
 }  // namespace
 
 bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, bool querySiteModel,
-                           KDObjectHandle object, bool enable8, bool modifierGroup) {
+                           KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
   const hoehenpunkte before = record;
   if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
+  dialog.m_enable30 = mixedSources;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
   if (SameShared(before, record)) return true;
@@ -592,6 +594,17 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
   }
   const double before[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                             record.m_verh_1, record.m_verh_2};
+  // Several selected grades: edit them all, or none.
+  if (all) {
+    kx_selection_question question;
+    question.reset();
+    question.set_kx_object_id(kHBPluginObjectNumber);
+    question.set_universal_name(TXString(kHBObjectName));
+    question.set_current(object);
+    question.ask(cb);
+    if (!question.apply()) return false;
+    all = question.apply_to_all();
+  }
   // The selected grades (besides this one), and whether they share one
   // height source.
   std::vector<KDObjectHandle> selected;
@@ -605,7 +618,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
       if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
     }
   }
-  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, all && !sameSource, false);
+  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, false, false, all && !sameSource);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));

@@ -7,6 +7,8 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 inline constexpr const char* kHBObjectName = "Grade KX";
+// The grade's number among the KX plug-in objects.
+inline constexpr int32_t kHBPluginObjectNumber = 28;
 inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";
 inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mode";
 

@@ -813,8 +813,15 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   Session("undo");
   EXPECT_TRUE(Stored(a).has(0x10000));
 
+  // Two selected grades: the question whether to edit both; no edits none
+  // and shows no dialog.
   Session("select a b");
+  Session("alert-answer 2");
   Session("dialog-script for KXGradeDataDialogHelpID set 21 off; ok");
+  Run("button a 3777");
+  for (KDObjectHandle g : {a, b}) EXPECT_TRUE(Stored(g).has(8));
+  EXPECT_NE(Run("alerts").find("Apply the change to all 2 selected Grades?"), std::string::npos);
+  Session("alert-answer 1");
   Run("button a 3777");
   for (KDObjectHandle g : {a, b}) EXPECT_FALSE(Stored(g).has(8));
   // Each keeps its own end points and heights.
