@@ -632,11 +632,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (fMode != 0) return;
     const int32_t n = GetToolPointCount();
     const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
+    // A point clicked in 3D (a height other than 0) brings its height.
     if (n == 1) {
       fRecord.m_start_pkt = hb_point{p.x, p.y};
+      fClickedHeight[0] = p.z != 0;
       fRecord.m_pkt_1 = hb_m(p.z);
     } else if (n >= 2) {
       fRecord.m_end_pkt = hb_point{p.x, p.y};
+      fClickedHeight[1] = p.z != 0;
       fRecord.m_pkt_2 = hb_m(p.z);
     }
   }
@@ -657,7 +660,21 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       r.m_pkt_2 = h;
       r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
     }
-    TakeHeightsOfObjects(r, startFromSite, endFromSite);
+    bool startFound = startFromSite || fClickedHeight[0], endFound = endFromSite || fClickedHeight[1];
+    TakeHeightsOfObjects(r, startFromSite, endFromSite, startFound, endFound);
+    // Found heights are the new grade's inputs, so that the dialog shows
+    // them and computes nothing over them.
+    grade_found_heights_as_inputs(r, startFound, endFound);
+    const bool confirmed = grade_settings_dialog(gHostCallBack, r, 0, true, nullptr, false,
+                                                 grade_in_modifier_group(gSDK->GetCurrentContainer()));
+    if (r.has_global(64)) {
+      r.m_flags_globals &= ~64;
+      grade_select_critical(gHostCallBack, hoehenpunkte(r));
+    }
+    if (!confirmed) {
+      JD_EndUndoEvent(gHostCallBack);
+      return;
+    }
     grade_settings_write(r, gHostCallBack);
     KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
     WorldPt a{}, b{};
@@ -690,11 +707,13 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // stake's insertion point, a 3D locus, a point on an edge of a 3D
   // polygon. A site model's height wins; a stake's wins over loci and
   // polygons.
-  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite) {
+  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite, bool& startFound,
+                                   bool& endFound) {
     struct End {
       hb_point at;
       double* height;
       bool fromSite, fromStake = false;
+      bool found = false;
     } ends[2] = {{r.m_start_pkt, &r.m_pkt_1, startFromSite}, {r.m_end_pkt, &r.m_pkt_2, endFromSite}};
     struct Env {
       End* ends;
@@ -712,12 +731,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           JD_GetEntityMatrix(gHostCallBack, h, &m);
           if (z != kHBUndefined && same(end.at, m.mat[3][0], m.mat[3][1])) {
             *end.height = hb_m(z);
-            end.fromStake = true;
+            end.fromStake = end.found = true;
           }
         } else if (type == 9 && !end.fromStake) {
           WorldPt3 p{};
           JD_GetLocus3DPosition(gHostCallBack, h, &p);
-          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z);
+          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z), end.found = true;
         } else if (type == 25 && !end.fromStake) {
           std::vector<WorldPt3> v;
           for (int16_t k = 1; k < 10000; ++k) {
@@ -733,11 +752,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
             const double off = std::fabs((end.at.x - v[k].x) * dy - (end.at.y - v[k].y) * dx) / len;
             if (off > 1e-4 || t < -1e-4 || t > len + 1e-4) continue;
             *end.height = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
+            end.found = true;
             break;
           }
         }
       }
     }, &env);
+    startFound = startFound || ends[0].found;
+    endFound = endFound || ends[1].found;
   }
 
   // The tool's defaults in the settings dialog: the defaults file read
@@ -913,6 +935,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   bool fDefaultsRead = false;
   int32_t fMode = 0;
   bool fPointHit = false;
+  // Whether the start and the end were clicked with a height.
+  bool fClickedHeight[2] = {false, false};
 };
 
 class CGefaelleTool : public YDExtensionTool {

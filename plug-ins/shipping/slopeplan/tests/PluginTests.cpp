@@ -984,3 +984,64 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new grade's settings dialog: the heights found at its points are its
+// inputs and stay as found; with one found, the defaults' slope gives the
+// other; typed values are taken; Cancel creates nothing.
+TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
+  auto grades = [this]() {
+    size_t n = 0;
+    for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
+      if (host->Doc().Find(id) && grade_is_grade(ydhost::Document::HandleOf(id))) ++n;
+    return n;
+  };
+  auto draw = [this](const std::string& steps, const std::string& a, const std::string& b, const std::string& label) {
+    Session("dialog-script for KXGradeDataDialogHelpID " + steps);
+    Session("tool KXGrade");
+    Session("tool-click " + a);
+    Session("tool-click " + b);
+    Session("tool-complete as " + label);
+    Session("tool-end");
+  };
+  // The tool's defaults: height 1 and a falling slope of 2 %.
+  Session("tool KXGrade");
+  Session("dialog-script for KXGradeDataDialogHelpID select 11 1; set 12 2; ok");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  const struct {
+    const char *steps, *a, *b;
+    int16_t kind1, kind2;
+    double h1, h2;
+  } cases[] = {
+      // Only the start has a height: the end falls 2 % over 10 m.
+      {"ok", "0 5000 1000", "10000 5000", 0, 2, 1.0, 0.8},
+      // Both clicked with heights: kept as found (and the kinds of this
+      // grade become the tool's defaults).
+      {"ok", "0 0 1000", "10000 0 1500", 0, 1, 1.0, 1.5},
+      // A typed end height replaces the found one.
+      {"set 12 2000; ok", "0 10000 1000", "10000 10000 1500", 0, 1, 1.0, 2.0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps + std::string(" ") + c.b);
+    const std::string label = "g" + std::to_string(n++);
+    draw(c.steps, c.a, c.b, label);
+    // The kinds the dialog showed stay with the grade for its next edit.
+    const hoehenpunkte r = Stored(Labelled(label));
+    EXPECT_EQ(r.m_pop_ausw_1_orig, c.kind1);
+    EXPECT_EQ(r.m_pop_ausw_2_orig, c.kind2);
+    EXPECT_NEAR(r.m_pkt_1, c.h1, 1e-9);
+    EXPECT_NEAR(r.m_pkt_2, c.h2, 1e-9);
+    const std::vector<WorldPt3> line = Line3D(Labelled(label));
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[1].z, c.h2 * 1000, 1e-6);
+  }
+  const size_t before = grades();
+  draw("cancel", "0 20000 1000", "10000 20000 1500", "none");
+  EXPECT_EQ(grades(), before);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
