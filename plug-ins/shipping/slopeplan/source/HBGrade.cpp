@@ -10,6 +10,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxcopies.h"
+#include "kx/kxmembers.h"
+#include "kx/kxprofilesymbols.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -507,21 +510,48 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
     bool moved;
   } ends[] = {{1, 32, 3, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
               {2, 64, 4, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
+  // The named height-point symbol; without a name a small cross in a
+  // circle stands for it.
+  const bool named = !r.m_sym_darst_pkte_name.IsEmpty();
+  KDObjectHandle definition = named ? gSDK->GetNamedObject(r.m_sym_darst_pkte_name) : nullptr;
+  if (definition && YDFC::YDObjects::YDObject(definition).GetType() != 16) definition = nullptr;
+  if (definition && (r.has(1) || r.has(2))) {
+    kxerror kept;
+    symbol_in_profile_group_kopieren(kept, object, r.m_sym_darst_pkte_name, true);
+  }
   for (End& e : ends) {
     if (!r.has(e.bit)) {
       r.set(e.placeBit, true);
       ShowControlPoint(object, e.control, false);
       continue;
     }
-    // The height point: a small cross in a circle where no symbol is named.
     const double s = r.m_skalieren * 2;
-    b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
-    b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);
-    b.add_line(gHostCallBack, symbols, e.at->x, e.at->y - s, e.at->x, e.at->y + s, err);
+    WorldPt labelAt = W(e.at->x - s, e.at->y + s + 250);
+    if (named) {
+      // A named symbol that is no definition: neither symbol nor text.
+      if (!definition) continue;
+      KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
+      KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
+      if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);
+      if (!group) continue;
+      if (r.has(256) && r.m_skalieren != 1) {
+        kx_scale_members(group, W(e.at->x, e.at->y), r.m_skalieren, r.m_skalieren);
+        YDFC::YDObjects::YDObject::ResetObject(group);
+      }
+      JD_AddObjectToContainer(gHostCallBack, group, symbols);
+      WorldRect box;
+      gSDK->GetObjectBounds(group, box);
+      const bool empty = box.right < box.left || box.top < box.bottom;
+      labelAt = empty ? W(0, 250) : W(box.left, box.top + 250);
+    } else {
+      b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
+      b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);
+      b.add_line(gHostCallBack, symbols, e.at->x, e.at->y - s, e.at->x, e.at->y + s, err);
+    }
     if (r.has(e.placeBit) || e.moved) {
       r.set(e.placeBit, false);
-      e.label->x = e.at->x - s;
-      e.label->y = e.at->y + s + 250;
+      e.label->x = labelAt.x;
+      e.label->y = labelAt.y;
     }
     if (r.has(0x10000)) b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
     ShowControlPoint(object, e.control, r.has(0x10000));

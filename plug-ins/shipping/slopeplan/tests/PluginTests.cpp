@@ -1045,3 +1045,78 @@ TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
 }
 
 }  // namespace
+
+namespace {
+
+// The world lines of the grade's members (depth first).
+std::vector<std::pair<WorldPt, WorldPt>> GradeLines(ydhost::Host& host, KDObjectHandle g) {
+  std::vector<std::pair<WorldPt, WorldPt>> out;
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(child);
+      todo.push_back(child);
+      if (o->type != ydhost::kLineNode || o->verts.size() != 2) continue;
+      WorldPt a{}, b{};
+      a.x = o->verts[0].pt.x + m.mat[3][0], a.y = o->verts[0].pt.y + m.mat[3][1];
+      b.x = o->verts[1].pt.x + m.mat[3][0], b.y = o->verts[1].pt.y + m.mat[3][1];
+      out.push_back({a, b});
+    }
+  }
+  return out;
+}
+
+// A named height-point symbol: a copy of its definition at each end,
+// scaled by the grade's symbol scale; a name without a definition draws
+// neither symbol nor height text there.
+TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
+  Session("line mark -1 0 1 0");
+  Session("scene-symbol Spot mark");
+  KDObjectHandle g = Draw("g", "1000 2000 1000", "6000 2000 1500");
+  const size_t plain = GradeLines(*host, g).size();
+  const struct {
+    const char* name;
+    bool scaled;
+    size_t added;
+  } cases[] = {{"Spot", true, 2}, {"Spot", false, 2}, {"Missing", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.scaled ? " scaled" : ""));
+    hoehenpunkte r = Stored(g);
+    r.m_sym_darst_pkte_name = TXString(c.name);
+    r.set(256, c.scaled);
+    r.set(1 | 2 | 0x10000 | 32 | 64, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    // The placeholder's two cross lines per point are gone.
+    const std::vector<std::pair<WorldPt, WorldPt>> lines = GradeLines(*host, g);
+    ASSERT_EQ(lines.size(), plain - 4 + c.added);
+    const double half = c.scaled ? 50 : 1;
+    size_t found = 0;
+    for (const auto& [a, b] : lines)
+      for (const double x : {1000.0, 6000.0})
+        if (std::fabs(a.x - (x - half)) < 1e-6 && std::fabs(b.x - (x + half)) < 1e-6 && std::fabs(a.y - 2000) < 1e-6 &&
+            std::fabs(b.y - 2000) < 1e-6)
+          ++found;
+    EXPECT_EQ(found, c.added);
+    // The height texts stand above the symbol's box, or are not drawn.
+    const hoehenpunkte after = Stored(g);
+    if (c.added) {
+      TransformMatrix m;
+      JD_GetEntityMatrix(gHostCallBack, g, &m);
+      EXPECT_NEAR(after.m_pkt1_beschr.x + m.mat[3][0], 1000 - half, 1e-6);
+      EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 250, 1e-6);
+      EXPECT_TRUE(gSDK->GetControlPointVisibility(g, 3));
+    }
+  }
+  // The symbol stays a definition of the document, not a drawn instance.
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
