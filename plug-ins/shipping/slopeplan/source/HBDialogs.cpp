@@ -11,6 +11,9 @@
 #include "HBRecord.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "kx/kxstringfiles.h"
+#include "HostServices.h"
+#include "IResourceManagerContent.h"
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
 #include "kx/kxlmdialog.h"
@@ -112,7 +115,7 @@ enum : int32_t {
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
   kHeightFrom = 101, kHeightTo = 103, kTabs = 4, kSwap1 = 40, kSwap2 = 44, kRatio3 = 45, kRatio4 = 47,
   kOpacityFillLabel = 70, kOpacityFill = 71, kOpacityPenLabel = 72, kOpacityPen = 73, kOpacityLink = 74,
-  kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
+  kSymbol = 18, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
@@ -142,6 +145,8 @@ class THBDlg : public kx_lm_dlg {
   ~THBDlg() override = default;
 
   hoehenpunkte m_record;
+  // The height-point symbols offered by pop-up 18.
+  Yardlow::IResourceManagerContent* m_symbols = nullptr;
   bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
   KDObjectHandle m_object = nullptr;
 
@@ -166,6 +171,10 @@ class THBDlg : public kx_lm_dlg {
     m_source = add_radio_group(kOwnRadio, kModifierRadio, r.m_radio_obj_mode);
     m_model = add_radio_group(kExistingRadio, kProposedRadio, r.m_radio_ex_pro_dtm);
     update_second_kinds();
+    if (m_symbols) {
+      m_symbols->SelectItem(r.m_sym_darst_pkte_name);
+      gSDK->AttachResourceContent(dialog_id(), kSymbol, m_symbols);
+    }
     m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
                                        -1, -1, kOpacityLink);
     JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
@@ -228,7 +237,21 @@ class THBDlg : public kx_lm_dlg {
   bool on_ok(kx_dlg_event&) override {
     read_values();
     read_boxes();
-    return check_values() && check_globals();
+    if (!check_values() || !check_globals()) return false;
+    // The chosen height-point symbol is brought into the document; where
+    // symbols are offered, an OK without one, or with one that cannot be
+    // brought in, keeps the dialog open.
+    if (!m_symbols || m_symbols->GetItemCount() < 1) return true;
+    TXString chosen;
+    m_symbols->GetSelectedName(chosen);
+    if (chosen.IsEmpty()) return false;
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    KDObjectHandle symbol = grade_import_point_symbol(chosen);
+    if (!symbol) symbol = m_symbols->GetSelectedResource(3);
+    JD_EndUndoEvent(gHostCallBack);
+    if (!symbol) return false;
+    m_record.m_sym_darst_pkte_name = chosen;
+    return true;
   }
 
  private:
@@ -481,6 +504,17 @@ class THBDlg : public kx_lm_dlg {
   double m_shown1 = 0, m_shown2 = 0;
 };
 
+// A document symbol offered for height points: one in the grade symbols'
+// folder.
+bool InGradeSymbolFolder(KDObjectHandle symbol, void*) {
+  KDObjectHandle parent = symbol ? JD_GetParentObject(gHostCallBack, symbol) : nullptr;
+  if (!parent || YDFC::YDObjects::YDObject(parent).GetType() != 92) return false;
+  TXString folder, name;
+  kx_get_string_ids(gHostCallBack, folder, kHBFolderStrings, 2);
+  gSDK->GetObjectName(parent, name);
+  return name == folder;
+}
+
 // The part of a record every grade shares.
 bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
   for (int k = 0; k < 4; ++k)
@@ -499,6 +533,24 @@ bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, boo
                            KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
+  // The grade symbols: those of the resource folder and the document's in
+  // the grade symbols' folder.
+  void* content = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &content) == 0 && content) {
+    dialog.m_symbols = static_cast<Yardlow::IResourceManagerContent*>(static_cast<IYDUnknown*>(content));
+    TXString resources;
+    kx_get_string_ids(cb, resources, kHBFolderStrings, 1);
+    dialog.m_symbols->SetResourceType(16);
+    dialog.m_symbols->AddLibraryFolder(14, resources);
+    dialog.m_symbols->SetFilter(&InGradeSymbolFolder, nullptr);
+  }
+  struct Release {
+    Yardlow::IResourceManagerContent*& content;
+    ~Release() {
+      if (content) content->Release();
+      content = nullptr;
+    }
+  } release{dialog.m_symbols};
   const hoehenpunkte before = record;
   if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
 #include "kx/kxcopies.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxmembers.h"
 #include "kx/kxprofilesymbols.h"
 #include "kx/kxstringfiles.h"
@@ -561,6 +562,49 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
 
 }  // namespace
 
+KDObjectHandle grade_import_point_symbol(const TXString& name) {
+  if (name.IsEmpty()) return nullptr;
+  TXString resources, folderName;
+  kx_get_string_ids(gHostCallBack, resources, kHBFolderStrings, 1);
+  kx_get_string_ids(gHostCallBack, folderName, kHBFolderStrings, 2);
+  // A definition of that name in the document stays as it is.
+  if (KDObjectHandle known = gSDK->GetNamedObject(name))
+    return YDFC::YDObjects::YDObject(known).GetType() == 16 ? known : nullptr;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, resources, count);
+  KDObjectHandle imported = nullptr;
+  for (int32_t i = 1; i <= count && !imported; ++i) {
+    TXString entry;
+    gSDK->GetResourceListItemName(list, i, entry);
+    if (entry != name) continue;
+    imported = kx_import_resource_from_list(list, i, -1, name);
+  }
+  gSDK->DeleteResourceList(list);
+  if (!imported) return nullptr;
+  // Into the document's symbol folder named like the resources' folder,
+  // else into the grade symbols' folder, made when it is missing.
+  KDObjectHandle folder = gSDK->GetNamedObject(resources);
+  if (!folder || YDFC::YDObjects::YDObject(folder).GetType() != 92) {
+    folder = gSDK->GetNamedObject(folderName);
+    if (folder && YDFC::YDObjects::YDObject(folder).GetType() != 92) folder = nullptr;
+    if (!folder) {
+      KDObjectHandle created = nullptr;
+      if (gSDK->CreateSymbolFolders(folderName, &created, 1) > 0 && created) {
+        JD_RecordNewObjectForUndo(gHostCallBack, created);
+        folder = created;
+      }
+    }
+  }
+  if (folder) {
+    gSDK->RecordObjectBeforeMove(imported);
+    JD_AddObjectToContainer(gHostCallBack, imported, folder);
+    gSDK->RecordObjectAfterMove(imported);
+  }
+  return imported;
+}
+
+void grade_ensure_point_symbol(const hoehenpunkte& r) { grade_import_point_symbol(r.m_sym_darst_pkte_name); }
+
 kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale) {
   kxerror result;
   r.fehler = kxerror();
@@ -588,6 +632,7 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
   } else if (status.index != 0) {
     grade_set_error(result, 12);
   }
+  grade_ensure_point_symbol(hoehenpunkte(r));
   pio_erzeugen_par b;
   b.input_units = 2;
   kxerror err;

@@ -41,6 +41,14 @@ const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();
 void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v);
 void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v);
 
+// The grade symbols' resource folder (entry 1) and the document's folder
+// of imported grade symbols (entry 2).
+inline constexpr int16_t kHBFolderStrings = 12010;
+// The height-point symbol of that name in the document: imported from the
+// grade symbols' resources into the document's symbol folder when the
+// document has none of that name yet; null when there is none.
+KDObjectHandle grade_import_point_symbol(const TXString& name);
+void grade_ensure_point_symbol(const hoehenpunkte& r);
 // Draws the grade into the emptied object; the error is the result.
 kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale);
 bool grade_is_grade(KDObjectHandle h);

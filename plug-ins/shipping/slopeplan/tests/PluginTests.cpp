@@ -13,6 +13,7 @@
 #include "ISDK.h"
 #include "kx/kxattr14.h"
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -1116,6 +1117,66 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
     }
   }
   // The symbol stays a definition of the document, not a drawn instance.
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The height-point symbols of the grade symbols' resource folder: the
+// settings dialog offers them in pop-up 18 and brings the chosen one into
+// the document's folder of grade symbols; a grade naming one the document
+// lacks brings it in at its regeneration, once.
+TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, true, u"Slope plan");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "Grade Symbols.json";
+  std::filesystem::remove(file);
+  for (const char* name : {"Spot", "Cross"}) {
+    Session(std::string("line m") + name + " -1 0 1 0");
+    Session(std::string("scene-symbol ") + name + " m" + name);
+    Session(std::string("library-export ") + name + " \"" + file.string() + "\"");
+    gSDK->DeleteObject(gSDK->GetNamedObject(TXString(name)), false);
+  }
+  ASSERT_FALSE(host->Doc().FindNamed(u"Spot"));
+  auto filedIn = [this](const char* name) -> std::string {
+    KDObjectHandle h = gSDK->GetNamedObject(TXString(name));
+    if (!h) return "missing";
+    KDObjectHandle parent = JD_GetParentObject(gHostCallBack, h);
+    TXString folderName;
+    if (parent) gSDK->GetObjectName(parent, folderName);
+    return folderName.GetStdString();
+  };
+  // No choice where symbols are offered: OK keeps the dialog open.
+  hoehenpunkte r = Rising();
+  EXPECT_FALSE(Settings(r, "ok; cancel"));
+  // The tool's defaults take the chosen symbol.
+  Session("dialog-script for KXGradeDataDialogHelpID do resource-content dialog last 18 Spot; event 18; ok");
+  Session("tool KXGrade");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  EXPECT_EQ(filedIn("Spot"), "Slope plan symbols");
+  // The new grade's dialog shows it chosen.
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  EXPECT_EQ(Stored(g).m_sym_darst_pkte_name.GetStdString(), "Spot");
+  // The second symbol comes in with the grade that names it.
+  hoehenpunkte s = Stored(g);
+  s.m_sym_darst_pkte_name = TXString("Cross");
+  ASSERT_TRUE(s.in_objekt_schreiben(g, true).is_ok());
+  EXPECT_EQ(filedIn("Cross"), "missing");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(filedIn("Cross"), "Slope plan symbols");
+  size_t crosses = 0;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host->Doc().Find(id);
+    if (o && o->type == ydhost::kSymDefNode && o->name == u"Cross") ++crosses;
+  }
+  EXPECT_EQ(crosses, 1u);
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
