@@ -648,6 +648,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     hoehenpunkte& r = fRecord;
     if (std::fabs(r.m_start_pkt.x - r.m_end_pkt.x) < 1e-8 && std::fabs(r.m_start_pkt.y - r.m_end_pkt.y) < 1e-8) return;
     JD_BeginUndoEvent(gHostCallBack, 21);
+    // The shared part of the grade defaults; the clicked points and
+    // heights stay.
+    hoehenpunkte defaults;
+    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) r.copy_globals(defaults);
+    grade_ensure_point_symbol(hoehenpunkte(r));
     // Heights from the site model where one covers the point.
     double h = 0;
     const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
