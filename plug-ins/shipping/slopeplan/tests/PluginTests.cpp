@@ -542,8 +542,16 @@ TEST_F(PluginTest, TheArrowCarriesTheArrowAttributesHeadsAndTheOpacity) {
     SCOPED_TRACE(c.end);
     KDObjectHandle g = Draw("g" + std::to_string(int(c.y)), c.start, c.end);
     hoehenpunkte r = Stored(g);
+    // A new grade's arrow shows its head.
+    {
+      const ydhost::Object* line = ArrowLine(*host, g, c.y);
+      ASSERT_TRUE(line);
+      SMarkerStyle m{};
+      bool shown = false;
+      JD_GetObjBeginningMarker(gHostCallBack, ydhost::Document::HandleOf(line->id), &m, &shown);
+      EXPECT_TRUE(shown);
+    }
     r.pf_kram.set_art(2);
-    r.pf_kram.set_shown(true);
     r.m_opa_gefaelle.set_used(true);
     r.m_opa_gefaelle.set_pen(40);
     r.m_opa_gefaelle.set_fill(60);
