@@ -1189,3 +1189,33 @@ TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
 }
 
 }  // namespace
+
+namespace {
+
+// A grade inside a group is no neighbour of the layer's grades, unless the
+// group carries site-modifier data ('srfm'): then every grade is.
+TEST_F(NetworkTest, AGradeInASiteModifierGroupMeetsEveryGrade) {
+  for (bool modifiers : {false, true}) {
+    SCOPED_TRACE(modifiers ? "srfm group" : "plain group");
+    const double y = modifiers ? 20000 : 0;
+    auto at = [y](double x, double dy, double z) {
+      return std::to_string(x) + " " + std::to_string(y + dy) + " " + std::to_string(z);
+    };
+    const std::string n = modifiers ? "1" : "0";
+    KDObjectHandle a = Draw("a" + n, at(0, 0, 1000), at(5000, 0, 1000));
+    KDObjectHandle b = Draw("b" + n, at(9000, 0, 2000), at(9000, 5000, 3000));
+    Session("group grp" + n + " b" + n);
+    KDObjectHandle group = JD_GetParentObject(gHostCallBack, b);
+    ASSERT_NE(group, nullptr);
+    if (modifiers) ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
+    // b's start moves onto a's end and takes its height there.
+    hoehenpunkte r = Stored(b);
+    r.m_start_pkt.x -= 4000;
+    Change(b, r);
+    EXPECT_NEAR(Stored(b).m_pkt_1, modifiers ? 1.0 : 2.0, 1e-9);
+    EXPECT_EQ(Stored(b).has(1), !modifiers);
+    EXPECT_TRUE(Stored(a).has(2));
+  }
+}
+
+}  // namespace
