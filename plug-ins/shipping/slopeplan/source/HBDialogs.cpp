@@ -115,7 +115,7 @@ enum : int32_t {
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
   kHeightFrom = 101, kHeightTo = 103, kTabs = 4, kSwap1 = 40, kSwap2 = 44, kRatio3 = 45, kRatio4 = 47,
   kOpacityFillLabel = 70, kOpacityFill = 71, kOpacityPenLabel = 72, kOpacityPen = 73, kOpacityLink = 74,
-  kSymbol = 18, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
+  kSymbol = 18, kPenColour = 60, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
@@ -175,6 +175,7 @@ class THBDlg : public kx_lm_dlg {
       m_symbols->SelectItem(r.m_sym_darst_pkte_name);
       gSDK->AttachResourceContent(dialog_id(), kSymbol, m_symbols);
     }
+    m_class = register_class_group(kClass, -1);
     m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
                                        -1, -1, kOpacityLink);
     JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
@@ -310,6 +311,8 @@ class THBDlg : public kx_lm_dlg {
     show_globals();
     set_opacity_controls(m_opacity, m_record.m_opa_gefaelle);
     JD_SetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, m_record.m_kritisch_attr.FC);
+    JD_SetColorChoice(gHostCallBack, dialog_id(), kPenColour, m_record.attr_farbe.FC);
+    set_class_group(m_class, m_record.attr_klasse);
     JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
   }
   void show_globals() {
@@ -385,6 +388,10 @@ class THBDlg : public kx_lm_dlg {
     int16_t critical = r.m_kritisch_attr.FC;
     JD_GetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, &critical);
     r.m_kritisch_attr.FC = critical;
+    int16_t pen = r.attr_farbe.FC;
+    JD_GetColorChoice(gHostCallBack, dialog_id(), kPenColour, &pen);
+    r.attr_farbe.FC = pen;
+    get_class_group(m_class, r.attr_klasse);
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
       if (m_object) {
@@ -500,7 +507,7 @@ class THBDlg : public kx_lm_dlg {
   }
 
   int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1,
-          m_opacity = -1, m_pane = 0;
+          m_opacity = -1, m_pane = 0, m_class = -1;
   double m_shown1 = 0, m_shown2 = 0;
 };
 
@@ -524,7 +531,9 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
          a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
          a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
          a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
-         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr);
+         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr) &&
+         a.attr_farbe.equals(&b.attr_farbe) && a.attr_linie.equals(&b.attr_linie) &&
+         a.attr_klasse.equals(&b.attr_klasse);
 }
 
 }  // namespace

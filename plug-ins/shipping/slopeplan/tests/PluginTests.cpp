@@ -966,13 +966,16 @@ TEST_F(SettingsDialogTest, ARatioInputShowsItsRatioPaneAndReadsItsPair) {
   }
 }
 
-// The opacity and the two length prefixes are taken; a prefix can be typed
-// only while its length is not labelled, and a changed opacity is shared.
+// The opacity, the critical colour and the two length prefixes are taken;
+// a prefix can be typed only while its length is not labelled, and a
+// changed opacity is shared.
 TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
   hoehenpunkte r = Rising();
-  ASSERT_TRUE(Settings(r, "set 4 1; set 71 40; set 74 off; set 73 70; set 116 P=; set 118 S=; set 4 0; ok"))
+  ASSERT_TRUE(Settings(r, "set 4 1; set 71 40; set 74 off; set 73 70; set 116 P=; set 118 S=; set 109 5; set 60 7; set 4 0; ok"))
       << Run("alerts");
+  EXPECT_EQ(r.m_kritisch_attr.FC, 5);
+  EXPECT_EQ(r.attr_farbe.FC, 7);
   EXPECT_EQ(r.m_prefix_proj_len.GetStdString(), "P=");
   EXPECT_EQ(r.m_prefix_surf_len.GetStdString(), "S=");
   EXPECT_TRUE(r.m_opa_gefaelle.is_used());
