@@ -9,8 +9,13 @@
 #include "HBGrade.h"
 #include "HBNetwork.h"
 #include "HBRecord.h"
+#include "HostRoutines.h"
 #include "ISDK.h"
+#include "kx/kxstringfiles.h"
+#include "HostServices.h"
+#include "IResourceManagerContent.h"
 #include "ModuleLink.h"
+#include "kx/kxalerts.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxunit.h"
 #include "ydfc/objects/YDObject.h"
@@ -108,7 +113,9 @@ enum : int32_t {
   kInput1Kind = 9, kInput1 = 10, kInput2Kind = 11, kInput2 = 12, kResult1Label = 13, kResult1 = 14,
   kResult2Label = 15, kResult2 = 16, kRatio1 = 41, kRatio2 = 43, kScaleLabel = 25, kScale = 26, kLength = 29,
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
-  kHeightFrom = 101, kHeightTo = 103,
+  kHeightFrom = 101, kHeightTo = 103, kTabs = 4, kSwap1 = 40, kSwap2 = 44, kRatio3 = 45, kRatio4 = 47,
+  kOpacityFillLabel = 70, kOpacityFill = 71, kOpacityPenLabel = 72, kOpacityPen = 73, kOpacityLink = 74,
+  kSymbol = 18, kPenColour = 60, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
@@ -138,7 +145,9 @@ class THBDlg : public kx_lm_dlg {
   ~THBDlg() override = default;
 
   hoehenpunkte m_record;
-  bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false;
+  // The height-point symbols offered by pop-up 18.
+  Yardlow::IResourceManagerContent* m_symbols = nullptr;
+  bool m_query_site_model = false, m_enable8 = false, m_modifier_group = false, m_enable30 = false;
   KDObjectHandle m_object = nullptr;
 
  protected:
@@ -162,8 +171,17 @@ class THBDlg : public kx_lm_dlg {
     m_source = add_radio_group(kOwnRadio, kModifierRadio, r.m_radio_obj_mode);
     m_model = add_radio_group(kExistingRadio, kProposedRadio, r.m_radio_ex_pro_dtm);
     update_second_kinds();
+    if (m_symbols) {
+      m_symbols->SelectItem(r.m_sym_darst_pkte_name);
+      gSDK->AttachResourceContent(dialog_id(), kSymbol, m_symbols);
+    }
+    m_class = register_class_group(kClass, -1);
+    m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
+                                       -1, -1, kOpacityLink);
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
+    m_pane = 0;
     show_values();
-    show_globals();
+    show_display_pane();
     show_boxes();
     if (m_query_site_model) read_values();
     show_results();
@@ -174,6 +192,18 @@ class THBDlg : public kx_lm_dlg {
   bool on_cancel() override { return true; }
   bool on_item_event(kx_dlg_event& e) override {
     switch (e.item) {
+      case kTabs: {
+        // Pane 1 only with valid grade values, pane 0 only with valid
+        // global values; otherwise the pane shown before stays.
+        read_values();
+        const int32_t pane = JD_GetSelectedTabPane(gHostCallBack, dialog_id(), kTabs);
+        const bool allowed = pane == 1 ? check_values() : pane == 0 ? check_globals() : false;
+        if (allowed)
+          m_pane = pane;
+        else
+          JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, m_pane);
+        break;
+      }
       case kInput1Kind:
         read_values();
         update_second_kinds();
@@ -183,7 +213,7 @@ class THBDlg : public kx_lm_dlg {
         show_results();
         show_values();
         break;
-      case kInput1: case kInput2: case kRatio1: case kRatio2:
+      case kInput1: case kInput2: case kRatio1: case kRatio2: case kRatio3: case kRatio4:
         read_values();
         show_results();
         break;
@@ -196,7 +226,7 @@ class THBDlg : public kx_lm_dlg {
         read_boxes();
         update_states();
         break;
-      case 32: case 33: case 34: case 36: case 37:
+      case 32: case 33: case 34: case 36: case 37: case kProjPrefix: case kSurfPrefix:
         read_values();
         update_states();
         break;
@@ -208,7 +238,21 @@ class THBDlg : public kx_lm_dlg {
   bool on_ok(kx_dlg_event&) override {
     read_values();
     read_boxes();
-    return check_values() && check_globals();
+    if (!check_values() || !check_globals()) return false;
+    // The chosen height-point symbol is brought into the document; where
+    // symbols are offered, an OK without one, or with one that cannot be
+    // brought in, keeps the dialog open.
+    if (!m_symbols || m_symbols->GetItemCount() < 1) return true;
+    TXString chosen;
+    m_symbols->GetSelectedName(chosen);
+    if (chosen.IsEmpty()) return false;
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    KDObjectHandle symbol = grade_import_point_symbol(chosen);
+    if (!symbol) symbol = m_symbols->GetSelectedResource(3);
+    JD_EndUndoEvent(gHostCallBack);
+    if (!symbol) return false;
+    m_record.m_sym_darst_pkte_name = chosen;
+    return true;
   }
 
  private:
@@ -250,11 +294,26 @@ class THBDlg : public kx_lm_dlg {
     if (r.m_pop_ausw_1 == r.m_pop_ausw_2) r.m_pop_ausw_2 = r.m_pop_ausw_1 == 0 ? 1 : 0;
     select_choice(kInput1Kind, r.m_pop_ausw_1);
     select_choice(kInput2Kind, r.m_pop_ausw_2);
-    set_item_real(kRatio1, r.m_verh_1, false, 3);
-    set_item_real(kRatio2, r.m_verh_2, false, 3);
+    // The ratio pane of an input of kind 4 or 5; both pairs show one ratio.
+    JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap1, r.m_pop_ausw_1 == 4 || r.m_pop_ausw_1 == 5 ? 1 : 0);
+    JD_SelectSwapPane(gHostCallBack, dialog_id(), kSwap2, r.m_pop_ausw_2 == 4 || r.m_pop_ausw_2 == 5 ? 1 : 0);
+    for (int32_t item : {kRatio1, kRatio3}) set_item_real(item, r.m_verh_1, false, 3);
+    for (int32_t item : {kRatio2, kRatio4}) set_item_real(item, r.m_verh_2, false, 3);
     show_input(kInput1, r.m_pop_ausw_1);
     show_input(kInput2, r.m_pop_ausw_2);
     set_item_real(kScale, r.m_skalieren, false, 3);
+    set_item_text(kProjPrefix, r.m_prefix_proj_len);
+    set_item_text(kSurfPrefix, r.m_prefix_surf_len);
+  }
+  // The display pane is filled while it is shown.
+  void show_display_pane() {
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 1);
+    show_globals();
+    set_opacity_controls(m_opacity, m_record.m_opa_gefaelle);
+    JD_SetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, m_record.m_kritisch_attr.FC);
+    JD_SetColorChoice(gHostCallBack, dialog_id(), kPenColour, m_record.attr_farbe.FC);
+    set_class_group(m_class, m_record.attr_klasse);
+    JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
   }
   void show_globals() {
     const hoehenpunkte& r = m_record;
@@ -290,8 +349,8 @@ class THBDlg : public kx_lm_dlg {
         r.m_neigung_in_proz = get_item_real(item);
         break;
       case 4: case 5:
-        r.m_verh_1 = get_item_real(kRatio1);
-        r.m_verh_2 = get_item_real(kRatio2);
+        r.m_verh_1 = get_item_real(item == kInput1 ? kRatio1 : kRatio3);
+        r.m_verh_2 = get_item_real(item == kInput1 ? kRatio2 : kRatio4);
         break;
       case 6:
         r.m_neigung_in_cm = hb_m(get_item_length(item));
@@ -323,6 +382,16 @@ class THBDlg : public kx_lm_dlg {
     const int32_t source = get_radio_group_selection(m_source), model = get_radio_group_selection(m_model);
     if (source >= kOwnRadio && source <= kModifierRadio) r.m_radio_obj_mode = int16_t(source);
     if (model >= kExistingRadio && model <= kProposedRadio) r.m_radio_ex_pro_dtm = int16_t(model);
+    get_item_text(kProjPrefix, r.m_prefix_proj_len);
+    get_item_text(kSurfPrefix, r.m_prefix_surf_len);
+    get_opacity_controls(m_opacity, r.m_opa_gefaelle);
+    int16_t critical = r.m_kritisch_attr.FC;
+    JD_GetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, &critical);
+    r.m_kritisch_attr.FC = critical;
+    int16_t pen = r.attr_farbe.FC;
+    JD_GetColorChoice(gHostCallBack, dialog_id(), kPenColour, &pen);
+    r.attr_farbe.FC = pen;
+    get_class_group(m_class, r.attr_klasse);
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
       if (m_object) {
@@ -414,9 +483,7 @@ class THBDlg : public kx_lm_dlg {
     if (hb_undefined(r.m_pfeil_laenge[2]) || r.m_pfeil_laenge[2] < 0) return alert(22);
     return true;
   }
-  void enable(int32_t item, bool on) {
-    if (has_control(item)) enable(item, on);
-  }
+  void enable(int32_t item, bool on) { enable_item(item, on); }
   void update_states() {
     const hoehenpunkte& r = m_record;
     enable(8, r.m_radio_obj_mode == kHBSiteHeights || m_enable8);
@@ -430,12 +497,30 @@ class THBDlg : public kx_lm_dlg {
     for (int32_t item : {96, 100, 104}) enable(item, !locked);
     for (int32_t item : {101, 102, 103}) enable(item, !locked || !r.has_global(2));
     for (int32_t item : {97, 98, 99}) enable(item, !locked || !r.has_global(1));
-    enable(109, !r.has_global(8));
+    enable(kCriticalColour, !r.has_global(8));
+    // Several grades of different height sources, or a modifier group.
+    if (m_enable30 || m_modifier_group) enable(30, true);
+    enable(kProjPrefixLabel, !r.has(512));
+    enable(kProjPrefix, !r.has(512));
+    enable(kSurfPrefixLabel, !r.has(0x80000));
+    enable(kSurfPrefix, !r.has(0x80000));
   }
 
-  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1;
+  int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1,
+          m_opacity = -1, m_pane = 0, m_class = -1;
   double m_shown1 = 0, m_shown2 = 0;
 };
+
+// A document symbol offered for height points: one in the grade symbols'
+// folder.
+bool InGradeSymbolFolder(KDObjectHandle symbol, void*) {
+  KDObjectHandle parent = symbol ? JD_GetParentObject(gHostCallBack, symbol) : nullptr;
+  if (!parent || YDFC::YDObjects::YDObject(parent).GetType() != 92) return false;
+  TXString folder, name;
+  kx_get_string_ids(gHostCallBack, folder, kHBFolderStrings, 2);
+  gSDK->GetObjectName(parent, name);
+  return name == folder;
+}
 
 // The part of a record every grade shares.
 bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
@@ -445,19 +530,41 @@ bool SameShared(const hoehenpunkte& a, const hoehenpunkte& b) {
          a.m_flags_globals == b.m_flags_globals && a.hoehe_festl_glob == b.hoehe_festl_glob &&
          a.neigung_von_glob == b.neigung_von_glob && a.neigung_bis_glob == b.neigung_bis_glob &&
          a.hoehe_von_glob == b.hoehe_von_glob && a.hoehe_bis_glob == b.hoehe_bis_glob &&
-         a.radio_auswahl == b.radio_auswahl;
+         a.radio_auswahl == b.radio_auswahl && a.m_opa_gefaelle.equals(&b.m_opa_gefaelle) &&
+         a.pf_kram.is_equal(b.pf_kram) && a.m_kritisch_attr.equals(&b.m_kritisch_attr) &&
+         a.attr_farbe.equals(&b.attr_farbe) && a.attr_linie.equals(&b.attr_linie) &&
+         a.attr_klasse.equals(&b.attr_klasse);
 }
 
 }  // namespace
 
 bool grade_settings_dialog(CallBackBlock* cb, hoehenpunkte& record, int32_t, bool querySiteModel,
-                           KDObjectHandle object, bool enable8, bool modifierGroup) {
+                           KDObjectHandle object, bool enable8, bool modifierGroup, bool mixedSources) {
   THBDlg dialog(modifierGroup);
   dialog.m_record = record;
+  // The grade symbols: those of the resource folder and the document's in
+  // the grade symbols' folder.
+  void* content = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &content) == 0 && content) {
+    dialog.m_symbols = static_cast<Yardlow::IResourceManagerContent*>(static_cast<IYDUnknown*>(content));
+    TXString resources;
+    kx_get_string_ids(cb, resources, kHBFolderStrings, 1);
+    dialog.m_symbols->SetResourceType(16);
+    dialog.m_symbols->AddLibraryFolder(14, resources);
+    dialog.m_symbols->SetFilter(&InGradeSymbolFolder, nullptr);
+  }
+  struct Release {
+    Yardlow::IResourceManagerContent*& content;
+    ~Release() {
+      if (content) content->Release();
+      content = nullptr;
+    }
+  } release{dialog.m_symbols};
   const hoehenpunkte before = record;
   if (modifierGroup) dialog.m_record.m_radio_obj_mode = kHBOwnHeights;
   dialog.m_query_site_model = querySiteModel, dialog.m_object = object, dialog.m_enable8 = enable8;
   dialog.m_modifier_group = modifierGroup;
+  dialog.m_enable30 = mixedSources;
   if (dialog.run() != 1) return false;
   record = dialog.m_record;
   if (SameShared(before, record)) return true;
@@ -548,6 +655,17 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
   }
   const double before[6] = {record.m_pkt_1, record.m_pkt_2, record.m_neigung_in_proz, record.m_neigung_in_cm,
                             record.m_verh_1, record.m_verh_2};
+  // Several selected grades: edit them all, or none.
+  if (all) {
+    kx_selection_question question;
+    question.reset();
+    question.set_kx_object_id(kHBPluginObjectNumber);
+    question.set_universal_name(TXString(kHBObjectName));
+    question.set_current(object);
+    question.ask(cb);
+    if (!question.apply()) return false;
+    all = question.apply_to_all();
+  }
   // The selected grades (besides this one), and whether they share one
   // height source.
   std::vector<KDObjectHandle> selected;
@@ -561,7 +679,7 @@ bool grade_edit_selected(CallBackBlock* cb, KDObjectHandle object, hoehenpunkte&
       if (g.aus_objekt_lesen(h).is_ok() && g.m_radio_obj_mode != record.m_radio_obj_mode) sameSource = false;
     }
   }
-  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, all && !sameSource, false);
+  const bool confirmed = grade_settings_dialog(cb, record, 0, false, object, false, false, all && !sameSource);
   if (record.has_global(64)) {
     record.m_flags_globals &= ~64;
     grade_select_critical(cb, hoehenpunkte(record));

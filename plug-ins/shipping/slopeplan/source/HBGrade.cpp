@@ -10,6 +10,10 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxbuilder.h"
+#include "kx/kxcopies.h"
+#include "kx/kxhoststate.h"
+#include "kx/kxmembers.h"
+#include "kx/kxprofilesymbols.h"
 #include "kx/kxstringfiles.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -100,6 +104,28 @@ kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFol
   }
   r.m_laenge_in_cm = L * 100;
   return kxerror();
+}
+
+void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound) {
+  int16_t first = r.m_pop_ausw_1_orig, second = r.m_pop_ausw_2_orig;
+  if (first < 0 || first > 6 || second < 0 || second > 6) first = 0, second = 1;
+  if (startFound && endFound) {
+    first = 0, second = 1;
+  } else if (startFound || endFound) {
+    const int16_t found = startFound ? 0 : 1, other = startFound ? 1 : 0;
+    // The found height replaces the other height among the inputs; a
+    // slope, ratio or difference stays beside it.
+    if (first != found && second != found) {
+      if (first == other)
+        first = found;
+      else if (second == other)
+        second = found;
+      else
+        first = found;
+    }
+  }
+  r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = first;
+  r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = second;
 }
 
 kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status) {
@@ -373,13 +399,22 @@ TXString HeightText(double m) {
   return TXString(buf);
 }
 
-void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {
+// The grade's seven control points: 1 start, 2 end, 3 and 4 the height
+// texts, 5 the slope text, 6 the arrow, 7 the separate length text.
+void ShowControlPoint(KDObjectHandle object, int16_t index, bool visible) {
+  gSDK->SetControlPointVisibility(object, index, visible);
+}
+
+KDObjectHandle DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
+                                  kxerror& err) {
   KDObjectHandle arrows = b.add_group(gHostCallBack, main, err);
   KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
   if (!r.has(4) && !r.has(512) && !r.has(0x80000)) {
     r.set(128, true);
     r.set(0x400000, true);
-    return;
+    ShowControlPoint(object, 5, false);
+    ShowControlPoint(object, 6, false);
+    return arrows;
   }
   const double dx = r.m_end_pkt.x - r.m_start_pkt.x, dy = r.m_end_pkt.y - r.m_start_pkt.y;
   double a = std::atan2(dy, dx);
@@ -420,9 +455,14 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   const WorldPt second = W(r.m_pkt_neigungs_pfeil.x - sign * h * std::cos(a), r.m_pkt_neigungs_pfeil.y - sign * h * std::sin(a));
   r.m_abstand_linie_gefaelle_alt = r.m_pfeil_laenge[3];
   KDObjectHandle line = b.add_line(gHostCallBack, arrows, first.x, first.y, second.x, second.y, err);
-  // The arrow's first head at the line's first end; a level grade shows both.
-  if (line) gSDK->SetObjectMarkers(line, true, false, 0, 10);
-  if (line && r.m_pkt_1 == r.m_pkt_2) gSDK->SetObjectMarkers(line, true, true, 0, 10);
+  // The arrow attribute's first head at the line's first end; a level grade
+  // shows its second head as well.
+  if (line) {
+    pfeilkram14 head = r.pf_kram;
+    head.set_checked(true);
+    head.apply_start(gHostCallBack, line);
+    if (r.m_pkt_1 == r.m_pkt_2) head.apply_end(gHostCallBack, line);
+  }
   const bool appended = !r.has(0x100000) && (r.has(512) || r.has(0x80000));
   std::string lengths;
   char buf[64];
@@ -443,6 +483,9 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   auto along = [&](KDObjectHandle text, const hb_point& at) {
     if (text && std::fabs(k) > 1e-12) gSDK->RotateObject(text, W(at.x, at.y), k);
   };
+  ShowControlPoint(object, 5, r.has(4) || appended);
+  ShowControlPoint(object, 7, r.has(0x100000) && (r.has(512) || r.has(0x80000)));
+  ShowControlPoint(object, 6, true);
   if (r.has(4) || appended) {
     std::string text = r.has(4) ? grade_slope_text(r.m_neigung_in_proz, r.m_ausgabeformat_neigung, r.m_format_neigung).GetStdString() : "";
     if (appended) text += r.has(4) ? " (" + lengths + ")" : lengths;
@@ -452,39 +495,115 @@ void DrawArrowAndLabels(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle mai
   if (r.has(0x100000) && (r.has(512) || r.has(0x80000)))
     along(b.add_text(gHostCallBack, texts, r.m_pkt_laenge_beschr.x, r.m_pkt_laenge_beschr.y, 2, TXString(lengths.c_str()), err),
           r.m_pkt_laenge_beschr);
+  return arrows;
 }
 
-void DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle main, kxerror& err) {
+KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHandle object, KDObjectHandle main,
+                                kxerror& err) {
   KDObjectHandle symbols = b.add_group(gHostCallBack, main, err);
   KDObjectHandle texts = b.add_group(gHostCallBack, main, err);
   struct End {
     int32_t bit, placeBit;
+    int16_t control;
     hb_point* at;
     hb_point* label;
     double height;
     bool moved;
-  } ends[] = {{1, 32, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
-              {2, 64, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
+  } ends[] = {{1, 32, 3, &r.m_start_pkt, &r.m_pkt1_beschr, r.m_pkt_1, r.start_moved},
+              {2, 64, 4, &r.m_end_pkt, &r.m_pkt2_beschr, r.m_pkt_2, r.end_moved}};
+  // The named height-point symbol; without a name a small cross in a
+  // circle stands for it.
+  const bool named = !r.m_sym_darst_pkte_name.IsEmpty();
+  KDObjectHandle definition = named ? gSDK->GetNamedObject(r.m_sym_darst_pkte_name) : nullptr;
+  if (definition && YDFC::YDObjects::YDObject(definition).GetType() != 16) definition = nullptr;
+  if (definition && (r.has(1) || r.has(2))) {
+    kxerror kept;
+    symbol_in_profile_group_kopieren(kept, object, r.m_sym_darst_pkte_name, true);
+  }
   for (End& e : ends) {
     if (!r.has(e.bit)) {
       r.set(e.placeBit, true);
+      ShowControlPoint(object, e.control, false);
       continue;
     }
-    // The height point: a small cross in a circle where no symbol is named.
     const double s = r.m_skalieren * 2;
-    b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
-    b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);
-    b.add_line(gHostCallBack, symbols, e.at->x, e.at->y - s, e.at->x, e.at->y + s, err);
+    WorldPt labelAt = W(e.at->x - s, e.at->y + s + 250);
+    if (named) {
+      // A named symbol that is no definition: neither symbol nor text.
+      if (!definition) continue;
+      KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
+      KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
+      if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);
+      if (!group) continue;
+      if (r.has(256) && r.m_skalieren != 1) {
+        kx_scale_members(group, W(e.at->x, e.at->y), r.m_skalieren, r.m_skalieren);
+        YDFC::YDObjects::YDObject::ResetObject(group);
+      }
+      JD_AddObjectToContainer(gHostCallBack, group, symbols);
+      WorldRect box;
+      gSDK->GetObjectBounds(group, box);
+      const bool empty = box.right < box.left || box.top < box.bottom;
+      labelAt = empty ? W(0, 250) : W(box.left, box.top + 250);
+    } else {
+      b.add_circle(gHostCallBack, symbols, W(e.at->x, e.at->y), s, err);
+      b.add_line(gHostCallBack, symbols, e.at->x - s, e.at->y, e.at->x + s, e.at->y, err);
+      b.add_line(gHostCallBack, symbols, e.at->x, e.at->y - s, e.at->x, e.at->y + s, err);
+    }
     if (r.has(e.placeBit) || e.moved) {
       r.set(e.placeBit, false);
-      e.label->x = e.at->x - s;
-      e.label->y = e.at->y + s + 250;
+      e.label->x = labelAt.x;
+      e.label->y = labelAt.y;
     }
     if (r.has(0x10000)) b.add_text(gHostCallBack, texts, e.label->x, e.label->y, 1, HeightText(e.height), err);
+    ShowControlPoint(object, e.control, r.has(0x10000));
   }
+  return symbols;
 }
 
 }  // namespace
+
+KDObjectHandle grade_import_point_symbol(const TXString& name) {
+  if (name.IsEmpty()) return nullptr;
+  TXString resources, folderName;
+  kx_get_string_ids(gHostCallBack, resources, kHBFolderStrings, 1);
+  kx_get_string_ids(gHostCallBack, folderName, kHBFolderStrings, 2);
+  // A definition of that name in the document stays as it is.
+  if (KDObjectHandle known = gSDK->GetNamedObject(name))
+    return YDFC::YDObjects::YDObject(known).GetType() == 16 ? known : nullptr;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(16, 14, resources, count);
+  KDObjectHandle imported = nullptr;
+  for (int32_t i = 1; i <= count && !imported; ++i) {
+    TXString entry;
+    gSDK->GetResourceListItemName(list, i, entry);
+    if (entry != name) continue;
+    imported = kx_import_resource_from_list(list, i, -1, name);
+  }
+  gSDK->DeleteResourceList(list);
+  if (!imported) return nullptr;
+  // Into the document's symbol folder named like the resources' folder,
+  // else into the grade symbols' folder, made when it is missing.
+  KDObjectHandle folder = gSDK->GetNamedObject(resources);
+  if (!folder || YDFC::YDObjects::YDObject(folder).GetType() != 92) {
+    folder = gSDK->GetNamedObject(folderName);
+    if (folder && YDFC::YDObjects::YDObject(folder).GetType() != 92) folder = nullptr;
+    if (!folder) {
+      KDObjectHandle created = nullptr;
+      if (gSDK->CreateSymbolFolders(folderName, &created, 1) > 0 && created) {
+        JD_RecordNewObjectForUndo(gHostCallBack, created);
+        folder = created;
+      }
+    }
+  }
+  if (folder) {
+    gSDK->RecordObjectBeforeMove(imported);
+    JD_AddObjectToContainer(gHostCallBack, imported, folder);
+    gSDK->RecordObjectAfterMove(imported);
+  }
+  return imported;
+}
+
+void grade_ensure_point_symbol(const hoehenpunkte& r) { grade_import_point_symbol(r.m_sym_darst_pkte_name); }
 
 kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale) {
   kxerror result;
@@ -513,6 +632,7 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
   } else if (status.index != 0) {
     grade_set_error(result, 12);
   }
+  grade_ensure_point_symbol(hoehenpunkte(r));
   pio_erzeugen_par b;
   b.input_units = 2;
   kxerror err;
@@ -530,6 +650,7 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     r.end_moved = std::fabs(r.m_end_pkt.x - r.m_end_pkt_alt.x) > 1e-8 || std::fabs(r.m_end_pkt.y - r.m_end_pkt_alt.y) > 1e-8;
   }
   KDObjectHandle lines = b.add_group(gHostCallBack, main, err);
+  KDObjectHandle symbols = nullptr, arrows = nullptr;
   if (result.failed()) {
     // The error placeholder.
     fehlerobjekt_2d_erzeugen(gHostCallBack, b, 2500, 312.5, 0, main, result);
@@ -538,13 +659,17 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     if (r.has(8)) b.add_line(gHostCallBack, lines, r.m_start_pkt.x, r.m_start_pkt.y, r.m_end_pkt.x, r.m_end_pkt.y, err);
     r.m_start_pkt_alt = r.m_start_pkt;
     r.m_end_pkt_alt = r.m_end_pkt;
-    DrawHeightPoints(r, b, main, err);
-    DrawArrowAndLabels(r, b, main, err);
+    ShowControlPoint(object, 1, true);
+    ShowControlPoint(object, 2, true);
+    symbols = DrawHeightPoints(r, b, object, main, err);
+    arrows = DrawArrowAndLabels(r, b, object, main, err);
     // The 3D line at the grade's heights, in millimetres.
     KDObjectHandle g3 = b.add_group(gHostCallBack, object, err);
     WorldPt3 pts[2] = {{r.m_start_pkt.x, r.m_start_pkt.y, hb_mm(r.m_pkt_1)}, {r.m_end_pkt.x, r.m_end_pkt.y, hb_mm(r.m_pkt_2)}};
     b.add_polygon3d(gHostCallBack, g3, pts, 2, false, nullptr, err);
   }
+  // The arrow group's opacity.
+  if (arrows) r.m_opa_gefaelle.apply_tree(gHostCallBack, arrows);
   if (r.has(1024)) {
     // A critical grade: pen in the critical colour, fills white.
     ColorRecord c;
@@ -554,8 +679,16 @@ kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerSca
     int16_t w = 0;
     JD_RGBToColorIndex(gHostCallBack, white, &w);
     c.fillFore = c.fillBack = uint16_t(w);
-    for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, lines); m; m = JD_NextObject(gHostCallBack, m))
-      gSDK->SetObjectColors(m, c);
+    // Line, symbols and arrow; the texts keep their own attributes.
+    for (KDObjectHandle g : {lines, symbols, arrows}) {
+      if (!g) continue;
+      for (KDObjectHandle m = JD_FirstMemberObject(gHostCallBack, g); m; m = JD_NextObject(gHostCallBack, m))
+        gSDK->SetObjectColors(m, c);
+    }
+  } else if (arrows) {
+    // The grade's pen and fill on the arrow and its members.
+    r.attr_farbe.apply_pen_tree(gHostCallBack, arrows);
+    r.attr_farbe.apply_fill_tree(gHostCallBack, arrows);
   }
   r.arrow_moved = false;
   if (result.is_ok() && err.failed()) result = err;

@@ -7,11 +7,16 @@
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
 
 inline constexpr const char* kHBObjectName = "Grade KX";
+// The grade's number among the KX plug-in objects.
+inline constexpr int32_t kHBPluginObjectNumber = 28;
 inline constexpr const char* kHBObjectNames = "11991 CGefaelleTool";
 inline constexpr const char* kHBModeNames = "11992 CGefaelleTool Grade Object Mode";
 
 // Heights, slope, difference, ratio and length from the two given kinds.
 kxerror grade_heights_and_slope(hoehenpunkte& r, bool dialogKinds, bool startFollows, bool endFollows);
+// The heights found at a new grade's points become its inputs (kinds 0
+// and 1); with one found, it replaces the other height among the inputs.
+void grade_found_heights_as_inputs(hoehenpunkte& r, bool startFound, bool endFound);
 kxerror grade_calculate(hoehenpunkte& r, kx_regen_request& request, kx_regen_status& status);
 // The heights of the first site models covering the two world points
 // (metres); 0 outside every model; unchanged without the service.
@@ -36,6 +41,14 @@ const YDFC::ExtensionSupport::ChoiceEntryByName* grade_choice_table();
 void grade_record_to_values(const hoehenpunkte& r, gefaelle_parameter& v);
 void grade_values_to_record(hoehenpunkte& r, const gefaelle_parameter& v);
 
+// The grade symbols' resource folder (entry 1) and the document's folder
+// of imported grade symbols (entry 2).
+inline constexpr int16_t kHBFolderStrings = 12010;
+// The height-point symbol of that name in the document: imported from the
+// grade symbols' resources into the document's symbol folder when the
+// document has none of that name yet; null when there is none.
+KDObjectHandle grade_import_point_symbol(const TXString& name);
+void grade_ensure_point_symbol(const hoehenpunkte& r);
 // Draws the grade into the emptied object; the error is the result.
 kxerror grade_regenerate(hoehenpunkte& r, KDObjectHandle object, double layerScale);
 bool grade_is_grade(KDObjectHandle h);

@@ -1,5 +1,6 @@
 // The slope plan's entry: the grade tool "KXGrade", the grade object
 // "Grade KX" with its site-modifier provider, and the site-model listener.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -15,6 +16,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "kx/kxlines.h"
 #include "kx/kxlocale.h"
 #include "kx/kxparameterstates.h"
 #include "kx/kxstringfiles.h"
@@ -81,55 +83,216 @@ double Along(const hb_point& a, const hb_point& b, const hb_point& p) {
   return off <= 1e-4 && t > 1e-4 && t < len - 1e-4 ? t : -1;
 }
 
+// Whether the grade (or the object the host answers for a non-grade) lies
+// in a group carrying site-modifier data ('srfm').
+bool grade_in_modifier_group(KDObjectHandle object) {
+  KDObjectHandle h = grade_is_grade(object) ? object : gSDK->GetGradeReferenceObject(object);
+  for (; h; h = JD_GetParentObject(gHostCallBack, h))
+    if (YDFC::YDObjects::YDObject(h).GetType() == 11 && gSDK->FindAttachedData(h, 1936877165)) return true;
+  return false;
+}
+
+// Sides equal within a tolerance relative to their size.
+bool NotAbove(double a, double b) { return a <= b + 1e-13 * std::max(std::fabs(a), std::fabs(b)); }
+
+// The grades on W's layer whose boxes touch or overlap W's box, W among
+// them, in the order of the document; none when W does not lie on a layer.
+std::vector<KDObjectHandle> grade_collect_neighbours(const std::vector<KDObjectHandle>& grades, KDObjectHandle w) {
+  std::vector<KDObjectHandle> out;
+  KDObjectHandle layer = JD_GetParentObject(gHostCallBack, w);
+  if (!layer || YDFC::YDObjects::YDObject(layer).GetType() != 31) return out;
+  WorldRect wb;
+  gSDK->GetObjectBounds(w, wb);
+  for (KDObjectHandle o : grades) {
+    if (JD_GetParentObject(gHostCallBack, o) != layer) continue;
+    WorldRect ob;
+    gSDK->GetObjectBounds(o, ob);
+    if (NotAbove(ob.left, wb.right) && NotAbove(wb.left, ob.right) && NotAbove(ob.bottom, wb.top) &&
+        NotAbove(wb.bottom, ob.top))
+      out.push_back(o);
+  }
+  return out;
+}
+
+WorldPt WP(const hb_point& p) {
+  WorldPt q;
+  q.x = p.x, q.y = p.y;
+  return q;
+}
+
+// Whether two segments meet inside both (an end on the other counts).
+bool SegmentsMeet(const hb_point& a, const hb_point& b, const hb_point& c, const hb_point& d) {
+  if (a.x >= 1e99 || c.x >= 1e99) return false;
+  bool parallel = false, within = false;
+  WorldPt p;
+  kx_line_intersection_2d(WP(a), WP(b), WP(c), WP(d), parallel, within, p);
+  return !parallel && within && kx_point_in_segment_box(p, WP(a), WP(b)) && kx_point_in_segment_box(p, WP(c), WP(d));
+}
+
+// The ends of one grade as the update found them.
+struct grade_ends {
+  KDObjectHandle h = nullptr;
+  hb_point s, e;
+  bool drawsStart = false, drawsEnd = false;
+};
+
+// Keeping W's slope (global bit 128) when one of its ends moved: with one
+// end joined to another grade the free end's height follows the slope W had
+// before the move; with neither joined the moved end's height follows; with
+// both joined nothing changes.
+void KeepSlope(hoehenpunkte& wr, const hoehenpunkte& before, bool startJoined, bool endJoined) {
+  if (wr.m_start_pkt_alt_2.x >= 1e99 || wr.m_end_pkt_alt_2.x >= 1e99) return;
+  const bool startMoved = !Same(wr.m_start_pkt, wr.m_start_pkt_alt_2), endMoved = !Same(wr.m_end_pkt, wr.m_end_pkt_alt_2);
+  if ((!startMoved && !endMoved) || (startJoined && endJoined)) return;
+  // The slope before the move: the old points with the heights at the start
+  // of this update.
+  hoehenpunkte old = before;
+  old.m_start_pkt = wr.m_start_pkt_alt_2;
+  old.m_end_pkt = wr.m_end_pkt_alt_2;
+  if (grade_heights_and_slope(old, false, false, false).failed()) return;
+  if (std::hypot(old.m_end_pkt.x - old.m_start_pkt.x, old.m_end_pkt.y - old.m_start_pkt.y) < 1e-8) return;
+  bool startFollows;
+  if (startJoined || endJoined)
+    startFollows = endJoined;  // the free end follows
+  else
+    startFollows = startMoved && !endMoved;
+  wr.m_neigung_in_proz = old.m_neigung_in_proz;
+  wr.m_neigung_in_cm = old.m_neigung_in_cm;
+  wr.m_pop_ausw_1 = 0;
+  wr.m_pop_ausw_2 = 1;
+  // The kinds hold the fixed end's height and the slope.
+  grade_heights_and_slope(wr, false, startFollows, !startFollows);
+  grade_heights_and_slope(wr, false, false, false);
+}
+
 // After W's heights or points changed: grades sharing an end point with W
 // take W's height there (W's heights set by the user, bit 8192) or give W
-// theirs; a grade W ends on the middle of is split there; then the critical
-// grades are marked under W's global limits.
-void grade_network_update(KDObjectHandle w, hoehenpunkte& wr) {
+// theirs; one grade draws the height point of a shared corner; a grade W
+// ends on the middle of is split there; then the critical grades are marked
+// under W's global limits. After a change of the site model (siteModel) or
+// inside a site-modifier group every grade is W's neighbour, otherwise the
+// grades of W's layer whose boxes touch W's.
+void grade_network_update(KDObjectHandle w, hoehenpunkte& wr, bool siteModel) {
   if (gUpdating) return;
   gUpdating = true;
+  const hoehenpunkte before = wr;
   std::vector<KDObjectHandle> grades = AllGrades();
-  const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
-  const bool giver = wr.has(8192);
-  bool startShared = false, endShared = false;
+  std::vector<KDObjectHandle> working = grades;
+  std::vector<grade_ends> points;
   for (KDObjectHandle o : grades) {
+    hoehenpunkte r;
+    if (o == w)
+      r = wr;
+    else if (r.aus_objekt_lesen(o).failed())
+      continue;
+    points.push_back(grade_ends{o, World(o, r.m_start_pkt), World(o, r.m_end_pkt), r.has(1), r.has(2)});
+  }
+  const hb_point ws = World(w, wr.m_start_pkt), we = World(w, wr.m_end_pkt);
+  std::vector<KDObjectHandle> neighbours;
+  if (siteModel || grade_in_modifier_group(w)) {
+    neighbours = grades;
+  } else {
+    neighbours = grade_collect_neighbours(grades, w);
+    const hb_point oldS = wr.m_start_pkt_pkte_vergl_stuff, oldE = wr.m_end_pkt_pkte_vergl_stuff;
+    wr.m_start_pkt_pkte_vergl_stuff = ws;
+    wr.m_end_pkt_pkte_vergl_stuff = we;
+    // Only grades crossing W's new or old segment stay in the working list.
+    std::vector<KDObjectHandle> kept;
+    for (const grade_ends& g : points)
+      if (g.h == w || SegmentsMeet(g.s, g.e, ws, we) || SegmentsMeet(g.s, g.e, oldS, oldE)) kept.push_back(g.h);
+    working = kept;
+  }
+  const bool giver = wr.has(8192);
+  // Shared end points, in the order of the neighbours.
+  wr.set(0x4000, false);
+  bool matched[2] = {false, false}, shared[2] = {false, false};
+  for (KDObjectHandle o : neighbours) {
     if (o == w) continue;
     hoehenpunkte r;
     if (r.aus_objekt_lesen(o).failed()) continue;
-    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
-    bool changed = false;
-    for (int end = 0; end < 2; ++end) {
-      const hb_point& p = end == 0 ? ws : we;
-      double& wh = end == 0 ? wr.m_pkt_1 : wr.m_pkt_2;
-      for (int oend = 0; oend < 2; ++oend) {
-        if (!Same(p, oend == 0 ? os : oe)) continue;
-        (end == 0 ? startShared : endShared) = true;
-        double& oh = oend == 0 ? r.m_pkt_1 : r.m_pkt_2;
-        if (giver) {
-          oh = wh;
-          changed = true;
-        } else {
-          wh = oh;
-        }
-        // One height point at a shared corner: the other grade draws it.
-        wr.set(end == 0 ? 1 : 2, false);
-        if (!r.has(oend == 0 ? 1 : 2)) {
-          r.set(oend == 0 ? 1 : 2, true);
-          changed = true;
-        }
-      }
-    }
-    if (!changed) continue;
-    r.set(2048 | 8192, false);
-    // The other grade's slope follows its new heights.
+    grade_heights_and_slope(wr, false, false, false);
     grade_heights_and_slope(r, false, false, false);
-    Rewrite(o, r);
+    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
+    bool took = false;
+    for (int end = 0; end < 2; ++end) {
+      if (matched[end]) continue;
+      const hb_point& p = end == 0 ? ws : we;
+      const int oend = Same(p, os) ? 0 : Same(p, oe) ? 1 : -1;
+      if (oend < 0) continue;
+      // The other grade draws the height point of the shared corner.
+      wr.set(end == 0 ? 1 : 2, false);
+      matched[end] = shared[end] = true;
+      double& wh = end == 0 ? wr.m_pkt_1 : wr.m_pkt_2;
+      double& oh = oend == 0 ? r.m_pkt_1 : r.m_pkt_2;
+      hoehenpunkte& from = giver ? wr : r;
+      hoehenpunkte& to = giver ? r : wr;
+      if (giver)
+        oh = wh;
+      else
+        wh = oh;
+      to.m_neigung_in_proz = from.m_neigung_in_proz;
+      to.m_neigung_in_cm = from.m_neigung_in_cm;
+      to.m_verh_1 = from.m_verh_1;
+      to.m_verh_2 = from.m_verh_2;
+      took = true;
+    }
+    if (giver) {
+      // Every neighbour sharing a point receives W's values.
+      if (took) {
+        r.set(2048 | 8192, false);
+        grade_heights_and_slope(r, false, false, false);
+        Rewrite(o, r);
+      }
+      matched[0] = matched[1] = false;
+    }
   }
-  if (!startShared) wr.set(1, true);
-  if (!endShared) wr.set(2, true);
+  if (!shared[0]) wr.set(1, true);
+  if (!shared[1]) wr.set(2, true);
+  if (!giver && wr.has_global(128)) {
+    // Joined: an end of W on a grade of the working list.
+    auto joined = [&](const hb_point& p) {
+      for (const grade_ends& g : points)
+        if (g.h != w && std::find(working.begin(), working.end(), g.h) != working.end() &&
+            (Same(p, g.s) || Same(p, g.e) || Along(g.s, g.e, p) >= 0))
+          return true;
+      return false;
+    };
+    KeepSlope(wr, before, joined(ws), joined(we));
+  }
+  wr.m_start_pkt_alt_2 = wr.m_start_pkt;
+  wr.m_end_pkt_alt_2 = wr.m_end_pkt;
+  grade_heights_and_slope(wr, false, false, false);
+  wr.set(2048 | 8192, false);
+  Rewrite(w, wr);
+  // Height points of shared corners: a grade of the working list without
+  // one at an end draws it unless another grade already drew one there.
+  for (KDObjectHandle o : working) {
+    hoehenpunkte r;
+    if (o == w)
+      r = wr;
+    else if (r.aus_objekt_lesen(o).failed())
+      continue;
+    if (r.has(1) && r.has(2)) continue;
+    const hb_point os = World(o, r.m_start_pkt), oe = World(o, r.m_end_pkt);
+    auto drawnElsewhere = [&](const hb_point& p) {
+      for (const grade_ends& g : points)
+        if (g.h != o && ((g.drawsStart && Same(g.s, p)) || (g.drawsEnd && Same(g.e, p)))) return true;
+      return false;
+    };
+    const bool setStart = !r.has(1) && !drawnElsewhere(os), setEnd = !r.has(2) && !drawnElsewhere(oe);
+    if (!setStart && !setEnd) continue;
+    if (setStart) r.set(1, true);
+    if (setEnd) r.set(2, true);
+    grade_heights_and_slope(r, false, false, false);
+    r.set(2048, false);
+    Rewrite(o, r);
+    if (o == w) wr = r;
+    for (grade_ends& g : points)
+      if (g.h == o) g.drawsStart = g.drawsStart || setStart, g.drawsEnd = g.drawsEnd || setEnd;
+  }
   // Splitting: W's end on the middle of another grade divides it there,
   // the height interpolated along it.
-  for (KDObjectHandle o : grades) {
+  for (KDObjectHandle o : std::vector<KDObjectHandle>(neighbours)) {
     if (o == w) continue;
     hoehenpunkte r;
     if (r.aus_objekt_lesen(o).failed()) continue;
@@ -145,6 +308,7 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr) {
       KDObjectHandle copy = gSDK->DuplicateObject(o);
       if (!copy) break;
       JD_RecordNewObjectForUndo(gHostCallBack, copy);
+      neighbours.push_back(copy);
       const hb_point local{p.x - (os.x - r.m_start_pkt.x), p.y - (os.y - r.m_start_pkt.y)};
       hoehenpunkte second = r;
       r.set(2, false);
@@ -161,12 +325,12 @@ void grade_network_update(KDObjectHandle w, hoehenpunkte& wr) {
       Rewrite(copy, second);
       (end == 0 ? wr.m_pkt_1 : wr.m_pkt_2) = h;
       wr.set(end == 0 ? 1 : 2, false);
+      grade_heights_and_slope(wr, false, false, false);
+      wr.set(2048, false);
+      Rewrite(w, wr);
       break;
     }
   }
-  grade_heights_and_slope(wr, false, false, false);
-  wr.set(2048 | 8192 | 0x4000, false);
-  Rewrite(w, wr);
   // Critical grades under W's limits; without bit 8 every mark goes.
   grades = AllGrades();
   std::vector<hoehenpunkte> records(grades.size());
@@ -218,12 +382,6 @@ class CProviderSiteModifiers : public YCOMImpl<IDTMModifiersProvider> {
     collector->AddPoint(fPoints[1], extra);
   }
   // Inside a group carrying 'srfm' data the grade shapes the model.
-  static bool grade_in_modifier_group(KDObjectHandle object) {
-    KDObjectHandle h = grade_is_grade(object) ? object : gSDK->GetGradeReferenceObject(object);
-    for (; h; h = JD_GetParentObject(gHostCallBack, h))
-      if (YDFC::YDObjects::YDObject(h).GetType() == 11 && gSDK->FindAttachedData(h, 1936877165)) return true;
-    return false;
-  }
 
  private:
   int32_t fKind = 2;
@@ -266,7 +424,7 @@ class CDTMNotifListener : public YCOMImpl<IDTMNotificationListener> {
     hoehenpunkte r;
     if (r.aus_objekt_lesen(last).failed()) return;
     r.set(2048 | 0x8000 | 0x20000, false);
-    grade_network_update(last, r);
+    grade_network_update(last, r, true);
   }
 };
 
@@ -345,7 +503,7 @@ class THBRegenSink : public YDParametric_EventSink {
     r.in_objekt_schreiben(o, true);
     if (!update) return;
     hoehenpunkte w;
-    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w);
+    if (w.aus_objekt_lesen(o).is_ok()) grade_network_update(o, w, false);
     // The update may have given this grade other heights or height points;
     // its reset of the grade being recalculated is left to this
     // recalculation, so the grade is drawn again from its new record.
@@ -474,11 +632,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     if (fMode != 0) return;
     const int32_t n = GetToolPointCount();
     const YDFC::Math::YDPoint3D p = GetToolPoint3D(n - 1, false);
+    // A point clicked in 3D (a height other than 0) brings its height.
     if (n == 1) {
       fRecord.m_start_pkt = hb_point{p.x, p.y};
+      fClickedHeight[0] = p.z != 0;
       fRecord.m_pkt_1 = hb_m(p.z);
     } else if (n >= 2) {
       fRecord.m_end_pkt = hb_point{p.x, p.y};
+      fClickedHeight[1] = p.z != 0;
       fRecord.m_pkt_2 = hb_m(p.z);
     }
   }
@@ -487,6 +648,11 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
     hoehenpunkte& r = fRecord;
     if (std::fabs(r.m_start_pkt.x - r.m_end_pkt.x) < 1e-8 && std::fabs(r.m_start_pkt.y - r.m_end_pkt.y) < 1e-8) return;
     JD_BeginUndoEvent(gHostCallBack, 21);
+    // The shared part of the grade defaults; the clicked points and
+    // heights stay.
+    hoehenpunkte defaults;
+    if (grade_settings_read(defaults, gHostCallBack, true).is_ok()) r.copy_globals(defaults);
+    grade_ensure_point_symbol(hoehenpunkte(r));
     // Heights from the site model where one covers the point.
     double h = 0;
     const bool startFromSite = grade_site_height(r.m_start_pkt, r.m_radio_ex_pro_dtm, h);
@@ -499,7 +665,21 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
       r.m_pkt_2 = h;
       r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
     }
-    TakeHeightsOfObjects(r, startFromSite, endFromSite);
+    bool startFound = startFromSite || fClickedHeight[0], endFound = endFromSite || fClickedHeight[1];
+    TakeHeightsOfObjects(r, startFromSite, endFromSite, startFound, endFound);
+    // Found heights are the new grade's inputs, so that the dialog shows
+    // them and computes nothing over them.
+    grade_found_heights_as_inputs(r, startFound, endFound);
+    const bool confirmed = grade_settings_dialog(gHostCallBack, r, 0, true, nullptr, false,
+                                                 grade_in_modifier_group(gSDK->GetCurrentContainer()));
+    if (r.has_global(64)) {
+      r.m_flags_globals &= ~64;
+      grade_select_critical(gHostCallBack, hoehenpunkte(r));
+    }
+    if (!confirmed) {
+      JD_EndUndoEvent(gHostCallBack);
+      return;
+    }
     grade_settings_write(r, gHostCallBack);
     KDObjectHandle path = JD_CreatePolygon(gHostCallBack);
     WorldPt a{}, b{};
@@ -532,11 +712,13 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   // stake's insertion point, a 3D locus, a point on an edge of a 3D
   // polygon. A site model's height wins; a stake's wins over loci and
   // polygons.
-  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite) {
+  static void TakeHeightsOfObjects(hoehenpunkte& r, bool startFromSite, bool endFromSite, bool& startFound,
+                                   bool& endFound) {
     struct End {
       hb_point at;
       double* height;
       bool fromSite, fromStake = false;
+      bool found = false;
     } ends[2] = {{r.m_start_pkt, &r.m_pkt_1, startFromSite}, {r.m_end_pkt, &r.m_pkt_2, endFromSite}};
     struct Env {
       End* ends;
@@ -554,12 +736,12 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
           JD_GetEntityMatrix(gHostCallBack, h, &m);
           if (z != kHBUndefined && same(end.at, m.mat[3][0], m.mat[3][1])) {
             *end.height = hb_m(z);
-            end.fromStake = true;
+            end.fromStake = end.found = true;
           }
         } else if (type == 9 && !end.fromStake) {
           WorldPt3 p{};
           JD_GetLocus3DPosition(gHostCallBack, h, &p);
-          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z);
+          if (same(end.at, p.x, p.y)) *end.height = hb_m(p.z), end.found = true;
         } else if (type == 25 && !end.fromStake) {
           std::vector<WorldPt3> v;
           for (int16_t k = 1; k < 10000; ++k) {
@@ -575,11 +757,14 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
             const double off = std::fabs((end.at.x - v[k].x) * dy - (end.at.y - v[k].y) * dx) / len;
             if (off > 1e-4 || t < -1e-4 || t > len + 1e-4) continue;
             *end.height = hb_m(v[k].z - t * (v[k].z - v[k + 1].z) / len);
+            end.found = true;
             break;
           }
         }
       }
     }, &env);
+    startFound = startFound || ends[0].found;
+    endFound = endFound || ends[1].found;
   }
 
   // The tool's defaults in the settings dialog: the defaults file read
@@ -713,7 +898,7 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
             hoehenpunkte w;
             if (w.aus_objekt_lesen(g.grade).is_ok()) {
               w.set(8192, true);
-              grade_network_update(g.grade, w);
+              grade_network_update(g.grade, w, false);
             }
             YDFC::YDObjects::YDObject::ResetObject(g.grade);
             gSDK->DeselectAllObjects();
@@ -755,6 +940,8 @@ class THBGlobals_ToolSink : public YDTool_EventSink {
   bool fDefaultsRead = false;
   int32_t fMode = 0;
   bool fPointHit = false;
+  // Whether the start and the end were clicked with a height.
+  bool fClickedHeight[2] = {false, false};
 };
 
 class CGefaelleTool : public YDExtensionTool {

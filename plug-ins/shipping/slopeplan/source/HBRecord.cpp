@@ -84,6 +84,9 @@ void hoehenpunkte::reset(bool keepCritical) {
   pf_kram.init();
   pf_kram.groesse_teil.groesse = m_pfeil_laenge[0];
   pf_kram.breite = m_pfeil_laenge[1];
+  // Switched on: the slope arrow shows its head.
+  pf_kram.set_checked(true);
+  pf_kram.set_shown(true);
   m_opa_gefaelle.init();
   m_kritisch_attr.init_pen();
   if (!gHostCallBack) return;

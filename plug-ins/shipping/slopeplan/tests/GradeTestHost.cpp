@@ -14,6 +14,8 @@ const char* GetPluginResourceFolder() { return "slopeplan"; }
 
 
 KDObjectHandle GradeTest::Draw(const std::string& label, const std::string& a, const std::string& b) {
+  // The settings dialog of the new grade is confirmed as it opens.
+  Session("dialog-script for KXGradeDataDialogHelpID ok");
   Session("tool KXGrade");
   Session("tool-click " + a);
   Session("tool-click " + b);

@@ -11,7 +11,9 @@
 #include "HBDialogs.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "kx/kxattr14.h"
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
 
 namespace {
@@ -403,6 +405,213 @@ TEST_F(PluginTest, ArrowLineFollowsTheFall) {
 }
 
 
+// ---- the network's neighbours and kept slopes ----
+
+class NetworkTest : public PluginTest {
+ protected:
+  // Writes the grade's record (and its parameters) and recalculates it as
+  // the host does after a change.
+  void Change(KDObjectHandle g, hoehenpunkte& r) {
+    r.set(0x40000, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+};
+
+// Grade a runs from (0, 0) at 1 m to (10, 0) at 1.5 m: 5 % rising. One of
+// its ends is moved (object-relative, along x); with the kept slope (global
+// bit 128) the height of the free end follows 5 % over the new length,
+// where free is the end not joined to another grade, or the moved one when
+// neither is joined.
+TEST_F(NetworkTest, AKeptSlopeMovesTheFreeEndsHeight) {
+  const struct {
+    const char* name;
+    bool keep;
+    double otherX1, otherY1, otherX2, otherH2;  // another grade from (x1, y1) at 3 m, or none (y1 0)
+    double newStartX, newEndX, h1, h2;
+  } cases[] = {
+      {"slope not kept", false, 0, 0, 0, 0, 0, 20000, 1.0, 1.5},
+      {"the moved end follows", true, 0, 0, 0, 0, 0, 20000, 1.0, 2.0},
+      {"the moved start follows", true, 0, 0, 0, 0, -10000, 10000, 0.5, 1.5},
+      {"start joined: the end follows", true, 0, 5000, 0, 1000, 0, 20000, 1.0, 2.0},
+      // The start moves onto the end of another grade at 0.8 m: it takes
+      // that height and the free end follows.
+      {"moved onto a joint", true, -10000, 5000, -10000, 800, -10000, 10000, 0.8, 1.8},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Each case 40 m above the last.
+    const double y = 40000.0 * n++;
+    auto at = [&](double px, double py, double z) {
+      return std::to_string(px) + " " + std::to_string(py + y) + " " + std::to_string(z);
+    };
+    KDObjectHandle a = Draw("a" + std::to_string(n), at(0, 0, 1000), at(10000, 0, 1500));
+    if (c.otherY1 != 0) Draw("o" + std::to_string(n), at(c.otherX1, c.otherY1, 3000), at(c.otherX2, 0, c.otherH2));
+    hoehenpunkte r = Stored(a);
+    ASSERT_NEAR(r.m_pkt_1, 1.0, 1e-9);
+    ASSERT_NEAR(r.m_pkt_2, 1.5, 1e-9);
+    r.m_flags_globals = c.keep ? (32 | 128) : 32;
+    const double dx = r.m_start_pkt.x;  // the object's origin is the start
+    r.m_start_pkt.x = dx + c.newStartX;
+    r.m_end_pkt.x = dx + c.newEndX;
+    Change(a, r);
+    const hoehenpunkte after = Stored(a);
+    EXPECT_NEAR(after.m_pkt_1, c.h1, 1e-9);
+    EXPECT_NEAR(after.m_pkt_2, c.h2, 1e-9);
+    const std::vector<WorldPt3> line = Line3D(a);
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[0].x, c.newStartX, 1e-6);
+    EXPECT_NEAR(line[1].x, c.newEndX, 1e-6);
+    EXPECT_NEAR(line[1].z, c.h2 * 1000, 1e-6);
+    EXPECT_NEAR(line[0].y, y, 1e-6);
+  }
+}
+
+// Grades on another layer are no neighbours: a shared end point there
+// passes no height on.
+TEST_F(NetworkTest, OnlyGradesOfTheSameLayerShareTheirEnds) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  Session("new-layer other");
+  Session("active-layer other");
+  KDObjectHandle b = Draw("b", "5000 -3000 2000", "5000 5000 3000");
+  KDObjectHandle c = Draw("c", "5000 5000 4000", "9000 5000 3000");
+  ASSERT_NE(JD_GetParentObject(gHostCallBack, a), JD_GetParentObject(gHostCallBack, b));
+  ASSERT_EQ(JD_GetParentObject(gHostCallBack, b), JD_GetParentObject(gHostCallBack, c));
+  // b's start moves onto a's end and the user gives b new heights.
+  hoehenpunkte r = Stored(b);
+  r.m_start_pkt.y += 3000;
+  r.m_pkt_1 = 2.0;
+  r.m_pkt_2 = 3.5;
+  r.set(8192, true);
+  Change(b, r);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.0, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 2.0, 1e-9);
+  EXPECT_TRUE(Stored(a).has(2));
+  EXPECT_TRUE(Stored(b).has(1));
+  // On one layer the end is shared.
+  EXPECT_NEAR(Stored(c).m_pkt_1, 3.5, 1e-9);
+  EXPECT_NE(Stored(b).has(2), Stored(c).has(1));
+}
+
+// Three grades meeting at one point: after the user's edit of one all three
+// carry its height there and exactly one draws the height point.
+TEST_F(NetworkTest, ThreeGradesAtOnePointDrawOneHeightPoint) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  KDObjectHandle b = Draw("b", "5000 0 1000", "5000 5000 3000");
+  KDObjectHandle c = Draw("c", "5000 0 1000", "10000 0 2000");
+  hoehenpunkte r = Stored(b);
+  r.m_pkt_1 = 1.75;
+  r.set(8192, true);
+  Change(b, r);
+  EXPECT_NEAR(Stored(a).m_pkt_2, 1.75, 1e-9);
+  EXPECT_NEAR(Stored(b).m_pkt_1, 1.75, 1e-9);
+  EXPECT_NEAR(Stored(c).m_pkt_1, 1.75, 1e-9);
+  EXPECT_EQ(int(Stored(a).has(2)) + int(Stored(b).has(1)) + int(Stored(c).has(1)), 1);
+}
+
+// ---- what the regeneration shows ----
+
+// The arrow line of a grade drawn from (0, y) along +x: the line 250
+// beside it.
+const ydhost::Object* ArrowLine(ydhost::Host& host, KDObjectHandle g, double y) {
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(child);
+      todo.push_back(child);
+      if (o->type == ydhost::kLineNode && o->verts.size() == 2 && std::fabs(o->verts[0].pt.y + m.mat[3][1] - y - 250) < 1e-6)
+        return o;
+    }
+  }
+  return nullptr;
+}
+
+TEST_F(PluginTest, TheArrowCarriesTheArrowAttributesHeadsAndTheOpacity) {
+  const struct {
+    const char *start, *end;
+    double y;
+    bool both;
+  } cases[] = {{"0 0 1000", "10000 0 2000", 0, false}, {"0 20000 1000", "10000 20000 1000", 20000, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.end);
+    KDObjectHandle g = Draw("g" + std::to_string(int(c.y)), c.start, c.end);
+    hoehenpunkte r = Stored(g);
+    // A new grade's arrow shows its head.
+    {
+      const ydhost::Object* line = ArrowLine(*host, g, c.y);
+      ASSERT_TRUE(line);
+      SMarkerStyle m{};
+      bool shown = false;
+      JD_GetObjBeginningMarker(gHostCallBack, ydhost::Document::HandleOf(line->id), &m, &shown);
+      EXPECT_TRUE(shown);
+    }
+    r.pf_kram.set_art(2);
+    r.m_opa_gefaelle.set_used(true);
+    r.m_opa_gefaelle.set_pen(40);
+    r.m_opa_gefaelle.set_fill(60);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    const ydhost::Object* line = ArrowLine(*host, g, c.y);
+    ASSERT_TRUE(line);
+    KDObjectHandle h = ydhost::Document::HandleOf(line->id);
+    SMarkerStyle start{}, end{};
+    bool startShown = false, endShown = false;
+    JD_GetObjBeginningMarker(gHostCallBack, h, &start, &startShown);
+    JD_GetObjEndMarker(gHostCallBack, h, &end, &endShown);
+    EXPECT_TRUE(startShown);
+    EXPECT_EQ(start.style, int16_t(r.pf_kram.art_teil.art));
+    EXPECT_DOUBLE_EQ(start.size, r.pf_kram.groesse_teil.groesse);
+    EXPECT_EQ(endShown, c.both);
+    kx_opacity o;
+    o.read(gHostCallBack, h);
+    EXPECT_EQ(o.get_pen(), 40);
+    EXPECT_EQ(o.get_fill(), 60);
+  }
+}
+
+TEST_F(PluginTest, ControlPointsShowWhatIsDrawn) {
+  KDObjectHandle g = Draw("g", "0 0 1000", "10000 0 2000");
+  auto visible = [&]() {
+    std::string v;
+    for (int16_t i = 1; i <= 7; ++i) v += gSDK->GetControlPointVisibility(g, i) ? '1' : '0';
+    return v;
+  };
+  EXPECT_EQ(visible(), "1111110");
+  const struct {
+    int32_t on, off;
+    const char* expected;
+  } cases[] = {
+      {0x100000 | 512, 0, "1111111"},          // the length text of its own
+      {512, 0, "1111110"},                     // the length appended to the slope text
+      {0, 0x10000, "1100110"},                  // no height texts
+      {0, 1, "1101110"},                        // no height point at the start
+      {0, 4 | 512 | 0x80000, "1111000"},        // no arrow, no slope text
+      {0, 8, "1111110"},                        // no 2D line: the ends stay
+  };
+  for (const auto& c : cases) {
+    hoehenpunkte r = Stored(g);
+    r.set(4 | 8 | 1 | 0x10000, true);
+    r.set(0x100000 | 512 | 0x80000, false);
+    r.set(c.on, true);
+    r.set(c.off, false);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    EXPECT_EQ(visible(), c.expected) << c.on << " " << c.off;
+  }
+}
+
 // ---- the tool's height mode and the new-height dialog ----
 
 // The height mode walks the grades with traversals 33 (the grades under
@@ -613,8 +822,15 @@ TEST_F(SettingsDialogTest, TheSpecialEditEditsOneGradeAndTheButtonEverySelectedG
   Session("undo");
   EXPECT_TRUE(Stored(a).has(0x10000));
 
+  // Two selected grades: the question whether to edit both; no edits none
+  // and shows no dialog.
   Session("select a b");
+  Session("alert-answer 2");
   Session("dialog-script for KXGradeDataDialogHelpID set 21 off; ok");
+  Run("button a 3777");
+  for (KDObjectHandle g : {a, b}) EXPECT_TRUE(Stored(g).has(8));
+  EXPECT_NE(Run("alerts").find("Apply the change to all 2 selected Grades?"), std::string::npos);
+  Session("alert-answer 1");
   Run("button a 3777");
   for (KDObjectHandle g : {a, b}) EXPECT_FALSE(Stored(g).has(8));
   // Each keeps its own end points and heights.
@@ -682,6 +898,327 @@ TEST_F(SettingsDialogTest, TheSlopeFormatDecimalsAndArrowLengthsAreTaken) {
   EXPECT_NEAR(r.m_pfeil_laenge[3], 4, 1e-9);
   // The first two lengths are not the dialog's.
   EXPECT_NEAR(r.m_pfeil_laenge[0], Rising().m_pfeil_laenge[0], 1e-12);
+}
+
+}  // namespace
+
+namespace {
+
+// The two panes of tab control 4: the display pane only with valid grade
+// values, the grade pane again only with valid global values.
+TEST_F(SettingsDialogTest, TheTabsChangeOnlyWithValidValues) {
+  auto pane = [this]() {
+    const std::string dump = Run("dialog-dump last");
+    const size_t at = dump.find("control 4 ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  hoehenpunkte r = Rising();
+  // An undefined slope keeps the grade pane, then pane 1 is reached.
+  ASSERT_TRUE(Settings(r, "set 10 none; set 4 1; set 10 2; set 4 1; set 97 10; set 4 0; set 97 1; set 4 0; ok"))
+      << Run("alerts");
+  const std::string alerts = Run("alerts");
+  EXPECT_NE(alerts.find("Enter the rising slope."), std::string::npos) << alerts;
+  EXPECT_NE(alerts.find("The lowest slope must be below the highest."), std::string::npos) << alerts;
+  EXPECT_NEAR(r.neigung_von_glob, 1, 1e-9);
+  // A refused change selects the pane shown before.
+  hoehenpunkte q = Rising();
+  EXPECT_FALSE(Settings(q, "set 10 none; set 4 1; cancel"));
+  EXPECT_NE(pane().find("panes 200* 201"), std::string::npos) << pane();
+  hoehenpunkte p = Rising();
+  EXPECT_FALSE(Settings(p, "set 4 1; set 97 10; set 4 0; cancel"));
+  EXPECT_NE(pane().find("panes 200 201*"), std::string::npos) << pane();
+}
+
+// An input of kind 4 or 5 shows its swap group's ratio pane and is read
+// from its own ratio pair.
+TEST_F(SettingsDialogTest, ARatioInputShowsItsRatioPaneAndReadsItsPair) {
+  const struct {
+    const char* steps;
+    int16_t kind1, kind2;
+    double v1, v2, slope;
+  } cases[] = {
+      // Height 1 and a rising ratio 1:20 (5 %) in the second pair (11
+      // leaves out height 1: kind 5 is its fifth entry).
+      {"select 11 4; set 45 1; set 47 20; ok", 0, 5, 1, 20, 5},
+      // A rising ratio 1:40 in the first pair, height 1 second.
+      {"select 9 5; select 11 0; set 41 1; set 43 40; ok", 5, 0, 1, 40, 2.5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps);
+    hoehenpunkte r = Rising();
+    r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
+    r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
+    ASSERT_TRUE(Settings(r, c.steps)) << Run("alerts");
+    const std::string dump = Run("dialog-dump last");
+    auto line = [&](const std::string& control) {
+      const size_t at = dump.find("control " + control + " ");
+      return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+    };
+    EXPECT_NE(line("40").find(c.kind1 >= 4 ? "panes 202 203*" : "panes 202* 203"), std::string::npos) << dump;
+    EXPECT_NE(line("44").find(c.kind2 >= 4 ? "panes 204 205*" : "panes 204* 205"), std::string::npos) << dump;
+    EXPECT_EQ(r.m_pop_ausw_1, c.kind1);
+    EXPECT_EQ(r.m_pop_ausw_2, c.kind2);
+    EXPECT_NEAR(r.m_verh_1, c.v1, 1e-9);
+    EXPECT_NEAR(r.m_verh_2, c.v2, 1e-9);
+    grade_heights_and_slope(r, true, false, false);
+    EXPECT_NEAR(r.m_neigung_in_proz, c.slope, 1e-9);
+    EXPECT_NEAR(r.m_pkt_2 - r.m_pkt_1, c.slope / 100 * 0.01, 1e-12);  // over 10 mm
+  }
+}
+
+// The opacity, the critical colour and the two length prefixes are taken;
+// a prefix can be typed only while its length is not labelled, and a
+// changed opacity is shared.
+TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
+  KDObjectHandle a = Draw("a", "0 0 1000", "5000 0 1000");
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "set 4 1; set 71 40; set 74 off; set 73 70; set 116 P=; set 118 S=; set 109 5; set 60 7; set 4 0; ok"))
+      << Run("alerts");
+  EXPECT_EQ(r.m_kritisch_attr.FC, 5);
+  EXPECT_EQ(r.attr_farbe.FC, 7);
+  EXPECT_EQ(r.m_prefix_proj_len.GetStdString(), "P=");
+  EXPECT_EQ(r.m_prefix_surf_len.GetStdString(), "S=");
+  EXPECT_TRUE(r.m_opa_gefaelle.is_used());
+  EXPECT_EQ(r.m_opa_gefaelle.get_fill(), 40);
+  EXPECT_EQ(r.m_opa_gefaelle.get_pen(), 70);
+  // The opacity is shared: every grade takes it.
+  EXPECT_EQ(Stored(a).m_opa_gefaelle.get_fill(), 40);
+  hoehenpunkte q = Rising();
+  q.flags |= 512;
+  EXPECT_FALSE(Settings(q, "cancel"));
+  const std::string dump = Run("dialog-dump last");
+  auto line = [&](const std::string& control) {
+    const size_t at = dump.find("control " + control + " ");
+    return at == std::string::npos ? std::string() : dump.substr(at, dump.find('\n', at) - at);
+  };
+  EXPECT_NE(line("116").find("disabled"), std::string::npos) << dump;
+  EXPECT_EQ(line("118").find("disabled"), std::string::npos) << dump;
+}
+
+}  // namespace
+
+namespace {
+
+// A new grade's settings dialog: the heights found at its points are its
+// inputs and stay as found; with one found, the defaults' slope gives the
+// other; typed values are taken; Cancel creates nothing.
+TEST_F(PluginTest, TheNewGradesDialogStartsFromTheFoundHeights) {
+  auto grades = [this]() {
+    size_t n = 0;
+    for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id)
+      if (host->Doc().Find(id) && grade_is_grade(ydhost::Document::HandleOf(id))) ++n;
+    return n;
+  };
+  auto draw = [this](const std::string& steps, const std::string& a, const std::string& b, const std::string& label) {
+    Session("dialog-script for KXGradeDataDialogHelpID " + steps);
+    Session("tool KXGrade");
+    Session("tool-click " + a);
+    Session("tool-click " + b);
+    Session("tool-complete as " + label);
+    Session("tool-end");
+  };
+  // The tool's defaults: height 1 and a falling slope of 2 %.
+  Session("tool KXGrade");
+  Session("dialog-script for KXGradeDataDialogHelpID select 11 1; set 12 2; ok");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  const struct {
+    const char *steps, *a, *b;
+    int16_t kind1, kind2;
+    double h1, h2;
+  } cases[] = {
+      // Only the start has a height: the end falls 2 % over 10 m.
+      {"ok", "0 5000 1000", "10000 5000", 0, 2, 1.0, 0.8},
+      // Both clicked with heights: kept as found (and the kinds of this
+      // grade become the tool's defaults).
+      {"ok", "0 0 1000", "10000 0 1500", 0, 1, 1.0, 1.5},
+      // A typed end height replaces the found one.
+      {"set 12 2000; ok", "0 10000 1000", "10000 10000 1500", 0, 1, 1.0, 2.0},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.steps + std::string(" ") + c.b);
+    const std::string label = "g" + std::to_string(n++);
+    draw(c.steps, c.a, c.b, label);
+    // The kinds the dialog showed stay with the grade for its next edit.
+    const hoehenpunkte r = Stored(Labelled(label));
+    EXPECT_EQ(r.m_pop_ausw_1_orig, c.kind1);
+    EXPECT_EQ(r.m_pop_ausw_2_orig, c.kind2);
+    EXPECT_NEAR(r.m_pkt_1, c.h1, 1e-9);
+    EXPECT_NEAR(r.m_pkt_2, c.h2, 1e-9);
+    const std::vector<WorldPt3> line = Line3D(Labelled(label));
+    ASSERT_EQ(line.size(), 2u);
+    EXPECT_NEAR(line[1].z, c.h2 * 1000, 1e-6);
+  }
+  const size_t before = grades();
+  draw("cancel", "0 20000 1000", "10000 20000 1500", "none");
+  EXPECT_EQ(grades(), before);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The world lines of the grade's members (depth first).
+std::vector<std::pair<WorldPt, WorldPt>> GradeLines(ydhost::Host& host, KDObjectHandle g) {
+  std::vector<std::pair<WorldPt, WorldPt>> out;
+  TransformMatrix m;
+  JD_GetEntityMatrix(gHostCallBack, g, &m);
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(child);
+      todo.push_back(child);
+      if (o->type != ydhost::kLineNode || o->verts.size() != 2) continue;
+      WorldPt a{}, b{};
+      a.x = o->verts[0].pt.x + m.mat[3][0], a.y = o->verts[0].pt.y + m.mat[3][1];
+      b.x = o->verts[1].pt.x + m.mat[3][0], b.y = o->verts[1].pt.y + m.mat[3][1];
+      out.push_back({a, b});
+    }
+  }
+  return out;
+}
+
+// A named height-point symbol: a copy of its definition at each end,
+// scaled by the grade's symbol scale; a name without a definition draws
+// neither symbol nor height text there.
+TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
+  Session("line mark -1 0 1 0");
+  Session("scene-symbol Spot mark");
+  KDObjectHandle g = Draw("g", "1000 2000 1000", "6000 2000 1500");
+  const size_t plain = GradeLines(*host, g).size();
+  const struct {
+    const char* name;
+    bool scaled;
+    size_t added;
+  } cases[] = {{"Spot", true, 2}, {"Spot", false, 2}, {"Missing", true, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.scaled ? " scaled" : ""));
+    hoehenpunkte r = Stored(g);
+    r.m_sym_darst_pkte_name = TXString(c.name);
+    r.set(256, c.scaled);
+    r.set(1 | 2 | 0x10000 | 32 | 64, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    // The placeholder's two cross lines per point are gone.
+    const std::vector<std::pair<WorldPt, WorldPt>> lines = GradeLines(*host, g);
+    ASSERT_EQ(lines.size(), plain - 4 + c.added);
+    const double half = c.scaled ? 50 : 1;
+    size_t found = 0;
+    for (const auto& [a, b] : lines)
+      for (const double x : {1000.0, 6000.0})
+        if (std::fabs(a.x - (x - half)) < 1e-6 && std::fabs(b.x - (x + half)) < 1e-6 && std::fabs(a.y - 2000) < 1e-6 &&
+            std::fabs(b.y - 2000) < 1e-6)
+          ++found;
+    EXPECT_EQ(found, c.added);
+    // The height texts stand above the symbol's box, or are not drawn.
+    const hoehenpunkte after = Stored(g);
+    if (c.added) {
+      TransformMatrix m;
+      JD_GetEntityMatrix(gHostCallBack, g, &m);
+      EXPECT_NEAR(after.m_pkt1_beschr.x + m.mat[3][0], 1000 - half, 1e-6);
+      EXPECT_NEAR(after.m_pkt1_beschr.y + m.mat[3][1], 2000 + 250, 1e-6);
+      EXPECT_TRUE(gSDK->GetControlPointVisibility(g, 3));
+    }
+  }
+  // The symbol stays a definition of the document, not a drawn instance.
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
+
+namespace {
+
+// The height-point symbols of the grade symbols' resource folder: the
+// settings dialog offers them in pop-up 18 and brings the chosen one into
+// the document's folder of grade symbols; a grade naming one the document
+// lacks brings it in at its regeneration, once.
+TEST_F(SettingsDialogTest, AChosenSymbolIsBroughtInAndFiled) {
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 14, true, u"Slope plan");
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path file = folder / "Grade Symbols.json";
+  std::filesystem::remove(file);
+  for (const char* name : {"Spot", "Cross"}) {
+    Session(std::string("line m") + name + " -1 0 1 0");
+    Session(std::string("scene-symbol ") + name + " m" + name);
+    Session(std::string("library-export ") + name + " \"" + file.string() + "\"");
+    gSDK->DeleteObject(gSDK->GetNamedObject(TXString(name)), false);
+  }
+  ASSERT_FALSE(host->Doc().FindNamed(u"Spot"));
+  auto filedIn = [this](const char* name) -> std::string {
+    KDObjectHandle h = gSDK->GetNamedObject(TXString(name));
+    if (!h) return "missing";
+    KDObjectHandle parent = JD_GetParentObject(gHostCallBack, h);
+    TXString folderName;
+    if (parent) gSDK->GetObjectName(parent, folderName);
+    return folderName.GetStdString();
+  };
+  // No choice where symbols are offered: OK keeps the dialog open.
+  hoehenpunkte r = Rising();
+  EXPECT_FALSE(Settings(r, "ok; cancel"));
+  // The tool's defaults take the chosen symbol.
+  Session("dialog-script for KXGradeDataDialogHelpID do resource-content dialog last 18 Spot; event 18; ok");
+  Session("tool KXGrade");
+  Session("tool-mode 3 1");
+  Session("tool-end");
+  EXPECT_EQ(filedIn("Spot"), "Slope plan symbols");
+  // The new grade's dialog shows it chosen.
+  KDObjectHandle g = Draw("g", "0 0 1000", "5000 0 1000");
+  EXPECT_EQ(Stored(g).m_sym_darst_pkte_name.GetStdString(), "Spot");
+  // The second symbol comes in with the grade that names it.
+  hoehenpunkte s = Stored(g);
+  s.m_sym_darst_pkte_name = TXString("Cross");
+  ASSERT_TRUE(s.in_objekt_schreiben(g, true).is_ok());
+  EXPECT_EQ(filedIn("Cross"), "missing");
+  {
+    ydhost::ModuleScope asHost(*host, nullptr);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+    ydhost::Extensions::Of(*host).Recalculate(g);
+  }
+  EXPECT_EQ(filedIn("Cross"), "Slope plan symbols");
+  size_t crosses = 0;
+  for (ydhost::ObjectId id = 1; id < host->Doc().SlotCount(); ++id) {
+    const ydhost::Object* o = host->Doc().Find(id);
+    if (o && o->type == ydhost::kSymDefNode && o->name == u"Cross") ++crosses;
+  }
+  EXPECT_EQ(crosses, 1u);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+}  // namespace
+
+namespace {
+
+// A grade inside a group is no neighbour of the layer's grades, unless the
+// group carries site-modifier data ('srfm'): then every grade is.
+TEST_F(NetworkTest, AGradeInASiteModifierGroupMeetsEveryGrade) {
+  for (bool modifiers : {false, true}) {
+    SCOPED_TRACE(modifiers ? "srfm group" : "plain group");
+    const double y = modifiers ? 20000 : 0;
+    auto at = [y](double x, double dy, double z) {
+      return std::to_string(x) + " " + std::to_string(y + dy) + " " + std::to_string(z);
+    };
+    const std::string n = modifiers ? "1" : "0";
+    KDObjectHandle a = Draw("a" + n, at(0, 0, 1000), at(5000, 0, 1000));
+    KDObjectHandle b = Draw("b" + n, at(9000, 0, 2000), at(9000, 5000, 3000));
+    Session("group grp" + n + " b" + n);
+    KDObjectHandle group = JD_GetParentObject(gHostCallBack, b);
+    ASSERT_NE(group, nullptr);
+    if (modifiers) ASSERT_NE(gSDK->CreateAttachedData(group, 1936877165, 96), nullptr);
+    // b's start moves onto a's end and takes its height there.
+    hoehenpunkte r = Stored(b);
+    r.m_start_pkt.x -= 4000;
+    Change(b, r);
+    EXPECT_NEAR(Stored(b).m_pkt_1, modifiers ? 1.0 : 2.0, 1e-9);
+    EXPECT_EQ(Stored(b).has(1), !modifiers);
+    EXPECT_TRUE(Stored(a).has(2));
+  }
 }
 
 }  // namespace
