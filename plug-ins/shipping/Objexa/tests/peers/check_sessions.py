@@ -133,6 +133,7 @@ check(((0.0, 0.0, 420.0), (500.0, 550.0, 460.0)) in boxes, "demo: the seat lies 
 images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode"]
 check("Acme" in images and "Birch & Co" in images, "demo: manufacturer icons as image resources %s" % images)
 check("../Evil" in images, "demo: the icon of a manufacturer named \"../Evil\" is kept inside the download folder")
+check(not named(dump, "Catalogue Images"), "demo: a current document's images stay where they are")
 check(files_under(os.path.join(out, "tmp")) == [] and os.listdir(os.path.join(out, "tmp")) == ["Evil.png"],
       "demo: the temporary folder is left empty: %s" % files_under(os.path.join(out, "tmp")))
 with open(os.path.join(out, "webservices", "requests.log")) as f:
@@ -277,6 +278,12 @@ for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 fa
     check(not [m for m in inner if m.get("definition") == "Acme_chair-01_geom"],
           "docupdate %s: the geometry symbol never holds itself" % name)
     check(len([m for m in inner if m["type"] == "kMeshNode"]) == 6, "docupdate %s: the geometry keeps its meshes" % name)
+    # Whatever the choice, the manufacturers' images go into their folder.
+    images = named(dump, "Catalogue Images")
+    check(len(images) == 1 and sorted(m.get("name") for m in images[0].get("members", [])) ==
+          ["../Evil", "Acme", "Birch & Co"] and
+          not [r for r in dump.get("resources", []) if r.get("type") == "kPaintNode" and r.get("name") != "None"],
+          "docupdate %s: the manufacturer images in the images folder: %s" % (name, images))
 
 # 8. DXF products through the host's DXF importer, fitted to the nominal
 # size: the shelf drawn 1700 wide for 2000 is scaled by 2000 / 1700 about the
@@ -386,6 +393,75 @@ check(named(dump, "Testmodels_model-bench") and [m["type"] for m in inner][-1:] 
       "ydx: the document's symbol becomes the catalogue symbol with its rectangle: %s" % [m["type"] for m in inner])
 check(not named(dump, "Bench"), "ydx: the imported definition is replaced by the catalogue symbol")
 check(files_under(os.path.join(out, "tmp")) == [], "ydx: the download is deleted")
+
+# 14. The plan of downloaded 3D products: the host's Auto Hybrid outlines
+# what lies under its cut plane at 2500 mm, however deep (the tower's ledge
+# through the cut counts, its crown above does not, its footing 2.4 m under
+# the floor does); the outlines go into the definition in the class
+# "Catalogue-2D" (its own attributes, line weight 5), made once, and no
+# Auto Hybrid stays behind. The tool previews the product last downloaded
+# with an instance of its symbol that never enters the drawing.
+lines = PRELUDE + ["tool ObjexaTool"] + browse("tower-09/model", "tower-09/info") + ["tool-log"] + \
+    browse("Catalogue home", "chair-01/model", "chair-01/info") + \
+    ["tool-log", "tool-click 3000 0", "tool-complete as chair", "tool-end", "tool-log", "log", "dump-json hybrid.json"]
+text, dump, out = run("hybrid", lines)
+
+
+def plan_polygons(dump, name):
+    symbol = named(dump, name)
+    return [m for m in walk(symbol[0].get("members", [])) if m["type"] == "kPolygonNode"] if symbol else []
+
+
+def extent(polygon):
+    xs, ys = [v[0] for v in polygon["vertices"]], [v[1] for v in polygon["vertices"]]
+    return [min(xs), min(ys), max(xs), max(ys)]
+
+
+tower = plan_polygons(dump, "Acme_tower-09_geom")
+check(sorted(extent(p) for p in tower) == [[-50, 0, 650, 400], [1000, 0, 1200, 200]],
+      "hybrid: the tower's plan is its ledge's outline and its footing's: %s" % [extent(p) for p in tower])
+chair = plan_polygons(dump, "Acme_chair-01_geom")
+check([extent(p) for p in chair] == [[0, 0, 500, 550]], "hybrid: the chair's plan: %s" % [extent(p) for p in chair])
+check(all(p.get("class") == "Catalogue-2D" for p in tower + chair), "hybrid: the plan objects are in the 2D class")
+classes = [r for r in resources(dump) if r.get("type") == "kClassDefNode" and r.get("name") == "Catalogue-2D"]
+check(len(classes) == 1 and classes[0].get("use attributes") is True and
+      classes[0].get("attributes", {}).get("line weight") == 5,
+      "hybrid: one 2D class with its own attributes and line weight 5: %s" % classes)
+geometry = named(dump, "Acme_chair-01_geom")
+meshes = [m for m in walk(geometry[0].get("members", [])) if m["type"] == "kMeshNode"] if geometry else []
+check(len(meshes) == 6, "hybrid: the chair keeps its six meshes beside the plan")
+everything = list(walk(dump.get("layers", []))) + resources(dump)
+check(not [o for o in everything if o.get("definition") == "Auto Hybrid"], "hybrid: no Auto Hybrid is left")
+check([o.get("definition") for o in layer_objects(dump)] == ["Objexa"],
+      "hybrid: the drawing holds the placed chair alone: %s" % [o.get("type") for o in layer_objects(dump)])
+previews = re.findall(r'^  preview \d+ type 15 symbol "([^"]+)" at 0,0$', text, re.M)
+check(previews == ["Acme_tower-09", "Acme_chair-01"],
+      "hybrid: the tool previews each product downloaded, then nothing after it ended: %s" % previews)
+
+# 15. With the setting off the 3D product stays without a plan, and a
+# product that brings its own plan (the bench document's rectangle) is not
+# converted.
+out = os.path.join(OUT, "no-hybrid")
+shutil.rmtree(out, ignore_errors=True)
+os.makedirs(os.path.join(out, "User", "Standard212"))
+with open(os.path.join(out, "User", "Standard212", "ObjexaSettings.xml"), "w") as f:
+    f.write("<ObjexaSettings><ConvertToAutoHybrid>0</ConvertToAutoHybrid></ObjexaSettings>")
+lines = PRELUDE[:1] + ["folders Application User"] + PRELUDE[1:] + ["tool ObjexaTool"] + \
+    browse("chair-01/model", "chair-01/info") + ["tool-end", "log", "dump-json no-hybrid.json"]
+session = os.path.join(out, "no-hybrid.session")
+with open(session, "w") as f:
+    f.write("\n".join(lines) + "\n")
+os.makedirs(os.path.join(out, "tmp"), exist_ok=True)
+p = subprocess.run([YDHOST, "run", session, "--plugins", PLUGINS, "--out", out],
+                   env=dict(os.environ, TMPDIR=os.path.join(out, "tmp")), capture_output=True, text=True)
+with open(os.path.join(out, "no-hybrid.json")) as f:
+    dump = json.load(f)
+check(named(dump, "Acme_chair-01_geom") and not plan_polygons(dump, "Acme_chair-01_geom") and
+      "Auto Hybrid regenerated" not in p.stdout, "no-hybrid: the setting off leaves the chair without a plan")
+with open(os.path.join(OUT, "ydx", "ydx.json")) as f:
+    dump = json.load(f)
+check(not [r for r in resources(dump) if r.get("name") == "Catalogue-2D"],
+      "no-hybrid: the bench with its own rectangle is not converted")
 
 # 11. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
