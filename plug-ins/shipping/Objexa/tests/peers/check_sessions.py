@@ -282,7 +282,7 @@ for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 fa
     images = named(dump, "Catalogue Images")
     check(len(images) == 1 and sorted(m.get("name") for m in images[0].get("members", [])) ==
           ["../Evil", "Acme", "Birch & Co"] and
-          not [r for r in dump.get("resources", []) if r.get("type") == "kPaintNode" and r.get("name") != "None"],
+          not [r for r in dump.get("resources", []) if r.get("type") == "kPaintNode" and r.get("name") not in (None, "None")],
           "docupdate %s: the manufacturer images in the images folder: %s" % (name, images))
 
 # 8. DXF products through the host's DXF importer, fitted to the nominal
@@ -456,8 +456,8 @@ p = subprocess.run([YDHOST, "run", session, "--plugins", PLUGINS, "--out", out],
                    env=dict(os.environ, TMPDIR=os.path.join(out, "tmp")), capture_output=True, text=True)
 with open(os.path.join(out, "no-hybrid.json")) as f:
     dump = json.load(f)
-check(named(dump, "Acme_chair-01_geom") and not plan_polygons(dump, "Acme_chair-01_geom") and
-      "Auto Hybrid regenerated" not in p.stdout, "no-hybrid: the setting off leaves the chair without a plan")
+check(p.returncode == 0 and named(dump, "Acme_chair-01_geom") and not plan_polygons(dump, "Acme_chair-01_geom") and
+      not named(dump, "Catalogue-2D"), "no-hybrid: the setting off leaves the chair without a plan")
 with open(os.path.join(OUT, "ydx", "ydx.json")) as f:
     dump = json.load(f)
 check(not [r for r in resources(dump) if r.get("name") == "Catalogue-2D"],
