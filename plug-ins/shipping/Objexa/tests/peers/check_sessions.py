@@ -403,8 +403,13 @@ check(files_under(os.path.join(out, "tmp")) == [], "ydx: the download is deleted
 # with an instance of its symbol that never enters the drawing.
 lines = PRELUDE + ["tool ObjexaTool"] + browse("tower-09/model", "tower-09/info") + ["tool-log"] + \
     browse("Catalogue home", "chair-01/model", "chair-01/info") + \
-    ["tool-log", "tool-click 3000 0", "tool-complete as chair", "tool-end", "tool-log", "log", "dump-json hybrid.json"]
+    ["tool-log", "dump-json previewed.json", "tool-click 3000 0", "tool-complete as chair", "tool-end", "tool-log",
+     "dump-json hybrid.json"]
 text, dump, out = run("hybrid", lines)
+with open(os.path.join(out, "previewed.json")) as f:
+    previewed = json.load(f)
+check(layer_objects(previewed) == [], "hybrid: while the tool previews the chair the drawing holds nothing: %s" %
+      [o.get("type") for o in layer_objects(previewed)])
 
 
 def plan_polygons(dump, name):
