@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@
 #include "ydhost/Host.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -50,6 +53,13 @@ namespace Op = YDFC::SDKOps;
 namespace Info = YDFC::Routines::Info;
 
 const std::u16string kAutoHybrid = u"Auto Hybrid";
+
+// What the session command `auto-hybrid` prints: regenerations and requests.
+struct AutoHybridState {
+  int regenerated = 0;
+  std::map<short, int> requests;
+};
+AutoHybridState& State() { return PartStateOf<AutoHybridState>(*Host::Current(), "services.auto-hybrid"); }
 constexpr int16_t kPlanGeometryProperty = 710;
 constexpr double kGrid = 1000;  // Clipper works on integers: a thousandth of a unit
 
@@ -218,7 +228,7 @@ int32_t Regenerate(KDObjectHandle handle) {
   const ObjectId id = o->id;
   auto profileOf = host.Routines().Get<Info::GetCustomObjectProfileGroup>();
   const Object* profile = profileOf ? Obj(profileOf(handle, 0)) : nullptr;
-  host.Record("service", "Auto Hybrid regenerated");
+  ++State().regenerated;
   if (!profile) return 0;
   auto real = [&](const char16_t* name, double otherwise) {
     const FieldValue* v = Param(doc, *o, name);
@@ -314,7 +324,7 @@ void Install(Host& host) {
 
   for (short request : {short(1013), short(1012), short(3662)})
     host.Requests()[request] = [request](void*, void* out) {
-      Host::Current()->Record("service", "request " + std::to_string(request));
+      ++State().requests[request];
       if (out && request == 3662) *static_cast<uint8_t*>(out) = 0;
       if (out && request != 3662) *static_cast<int32_t*>(out) = 0;
       return true;
@@ -322,6 +332,16 @@ void Install(Host& host) {
 }
 
 HostPart part("auto hybrid", &Install, 3);
+
+int CmdAutoHybrid(Session& s, const std::vector<std::string>&) {
+  const AutoHybridState& st = State();
+  s.out << "auto hybrid: regenerated " << st.regenerated;
+  for (const auto& [request, n] : st.requests) s.out << ", request " << request << " " << n;
+  s.out << "\n";
+  return 0;
+}
+SessionCommand autoHybridCmd("auto-hybrid", "auto-hybrid  Auto Hybrid regenerations and the requests around them",
+                             &CmdAutoHybrid);
 
 }  // namespace
 }  // namespace ydhost

@@ -401,9 +401,10 @@ check(files_under(os.path.join(out, "tmp")) == [], "ydx: the download is deleted
 # "Catalogue-2D" (its own attributes, line weight 5), made once, and no
 # Auto Hybrid stays behind. The tool previews the product last downloaded
 # with an instance of its symbol that never enters the drawing.
-lines = PRELUDE + ["tool ObjexaTool"] + browse("tower-09/model", "tower-09/info") + ["tool-log"] + \
+lines = PRELUDE + ["layer-view Layer-1", "tool ObjexaTool"] + browse("tower-09/model", "tower-09/info") + \
+    ["tool-log", "auto-hybrid"] + \
     browse("Catalogue home", "chair-01/model", "chair-01/info") + \
-    ["tool-log", "dump-json previewed.json", "tool-click 3000 0", "tool-complete as chair", "tool-end", "tool-log",
+    ["tool-log", "auto-hybrid", "layer-view Layer-1", "dump-json previewed.json", "tool-click 3000 0", "tool-complete as chair", "tool-end", "tool-log",
      "dump-json hybrid.json"]
 text, dump, out = run("hybrid", lines)
 with open(os.path.join(out, "previewed.json")) as f:
@@ -439,6 +440,14 @@ everything = list(walk(dump.get("layers", []))) + resources(dump)
 check(not [o for o in everything if o.get("definition") == "Auto Hybrid"], "hybrid: no Auto Hybrid is left")
 check([o.get("definition") for o in layer_objects(dump)] == ["Objexa"],
       "hybrid: the drawing holds the placed chair alone: %s" % [o.get("type") for o in layer_objects(dump)])
+# The first conversion shows the layer in plan and asks for a redraw; the
+# second finds it shown so.
+hybrids = re.findall(r"^auto hybrid: .*$", text, re.M)
+check(hybrids == ["auto hybrid: regenerated 3, request 1012 1, request 1013 1, request 3662 1",
+                  "auto hybrid: regenerated 6, request 1012 2, request 1013 2, request 3662 1"],
+      "hybrid: the Auto Hybrid's requests: %s" % hybrids)
+views = re.findall(r"^layer Layer-1 view (-?\d+) ", text, re.M)
+check(views == ["0", "6"], "hybrid: the layer shows the plan view afterwards: %s" % views)
 previews = re.findall(r'^  preview \d+ type 15 symbol "([^"]+)" at 0,0$', text, re.M)
 check(previews == ["Acme_tower-09", "Acme_chair-01"],
       "hybrid: the tool previews each product downloaded, then nothing after it ended: %s" % previews)
