@@ -477,6 +477,29 @@ with open(os.path.join(OUT, "ydx", "ydx.json")) as f:
 check(not [r for r in resources(dump) if r.get("name") == "Catalogue-2D"],
       "no-hybrid: the bench with its own rectangle is not converted")
 
+# 16. The settings make the reference library when the chosen folder has
+# none: a new document saved there and closed, after which the user's
+# drawing is the active document again, as it was; the next download goes
+# into the new library. A library already there is left as it is.
+library_folder = os.path.join(OUT, "make-library", "tmp", "Library")
+library = os.path.join(library_folder, "Catalogue Reference Library.ydx")
+choose = ["choose-file %s" % library_folder, "dialog-script set 6 true; click 11; ok", "tool-mode 3 2"]
+lines = PRELUDE[:1] + ["folders Application User"] + PRELUDE[1:] + ["rect mine 0 0 100 100", "tool ObjexaTool"] + \
+    choose + ["dump-json made.json"] + browse("chair-01/model", "chair-01/info") + choose + \
+    ["tool-end", "documents", "dump-json make-library.json"]
+text, dump, out = run("make-library", lines, planted=["Library"])
+with open(os.path.join(out, "made.json")) as f:
+    made = json.load(f)
+journal = re.findall(r"^document (\S+)", text, re.M)
+check(journal == ["open", "save", "close"],
+      "make-library: a new document saved and closed, once (then the library exists): %s" % journal)
+check([(o.get("type"), o.get("box")) for o in layer_objects(made)] ==
+      [("kBoxNode", {"top": 100.0, "left": 0.0, "bottom": 0.0, "right": 100.0})],
+      "make-library: the user's drawing is active again as it was: %s" % layer_objects(made))
+check(os.path.exists(library) and b"Acme_chair-01" in open(library, "rb").read(),
+      "make-library: the library is made and the next download goes into it")
+check(named(dump, "Acme_chair-01") and len(layer_objects(dump)) == 1, "make-library: the drawing keeps the rectangle")
+
 # 11. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
 present = [n for n in names if any(f.lower() == n.lower() + ".3ds" for f in os.listdir(TESTMODELS))] \
