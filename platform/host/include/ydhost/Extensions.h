@@ -138,9 +138,11 @@ class YDHOST_API ToolSession {
     std::u16string objectName;
     bool started = false;
     bool ownModeBar = false;
-    // The preview object the sink handed over: the tool keeps it out of the
-    // drawing and deletes it when another replaces it or the tool ends.
+    // The preview object the sink handed over, in the document that was
+    // active then: the tool keeps it out of the drawing and deletes it when
+    // another replaces it or the tool ends.
     ObjectId preview = 0;
+    const Document* previewDocument = nullptr;
   };
 
   explicit ToolSession(Extensions& extensions) : fExtensions(extensions) {}

@@ -263,7 +263,7 @@ int CmdToolLog(Session& s, const std::vector<std::string>&) {
   // The preview objects of the built-in tools, with what they show.
   const Document& doc = s.host.Doc();
   for (const auto& [kind, builtIn] : tool.builtIn) {
-    const Object* preview = builtIn.preview ? doc.Find(builtIn.preview) : nullptr;
+    const Object* preview = builtIn.preview && builtIn.previewDocument == &doc ? doc.Find(builtIn.preview) : nullptr;
     if (!preview) continue;
     const Object* definition = preview->type == kSymbolNode ? doc.Find(preview->definition) : nullptr;
     s.out << "  preview " << kind << " type " << preview->type;

@@ -159,12 +159,18 @@ KDObjectHandle ToolSession::PlaceFreePolyline(const std::vector<WorldPt3>& point
 // The preview object of a built-in tool: the one handed over leaves the
 // drawing (it is the tool's now), the one it replaces is deleted.
 void ToolSession::SetPreview(BuiltInTool& tool, KDObjectHandle preview) {
-  Document& doc = fExtensions.GetHost().Doc();
-  if (tool.preview && doc.Find(tool.preview)) doc.Delete(tool.preview);
+  Host& host = fExtensions.GetHost();
+  // The old preview goes from its own document, when that is still open.
+  for (size_t i = 0; tool.preview && i < host.DocumentCount(); ++i)
+    if (Document& open = host.DocumentAt(i); &open == tool.previewDocument && open.Find(tool.preview))
+      open.Delete(tool.preview);
   tool.preview = 0;
+  tool.previewDocument = nullptr;
+  Document& doc = host.Doc();
   Object* o = preview && doc.IsValid(preview) ? doc.Get(preview) : nullptr;
   if (!o || o->type == kLayerNode || o->links.list == ListKind::Resources) return;
   tool.preview = o->id;
+  tool.previewDocument = &doc;
   if (o->links.list != ListKind::None) doc.Unlink(o->id);
 }
 
