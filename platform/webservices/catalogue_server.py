@@ -131,6 +131,15 @@ def table():
     return three_ds(parts)
 
 
+def tower():
+    """A tall cupboard for the plan view's cut at 2500 mm: the body below the
+    cut, a ledge through it, a crown above it, and a footing far below the
+    floor (seen only with an unlimited depth under the cut)."""
+    return three_ds([("Body",) + box(0, 0, 0, 600, 400, 2400), ("Ledge",) + box(-50, 0, 2450, 650, 400, 2550),
+                     ("Crown",) + box(-100, -100, 2600, 700, 500, 2700),
+                     ("Footing",) + box(1000, 0, -2500, 1200, 200, -2400)])
+
+
 def product_info(pid, name, brand, width, height, depth, ifc, edition):
     return {"id": pid, "name": name, "permalink": pid, "brand": {"name": brand},
             "productFamily": {"name": name + " family"}, "productGroup": {"name": "Seating" if ifc else "Tables"},
@@ -173,6 +182,8 @@ class Catalogue:
                                        "info": product_info("cabinet-07", "Cabinet", "Acme", 600, 450, 500, "", 1)}
         self.products["lamp-08"] = {"file": "Lamp.skp", "model": fixture([(0, 0, 0, 200, 200, 1500)]),
                                     "info": product_info("lamp-08", "Lamp", "Acme", 200, 1500, 200, "", 1)}
+        self.products["tower-09"] = {"file": "Tower.3ds", "model": tower(),
+                                     "info": product_info("tower-09", "Tower", "Acme", 600, 2700, 400, "", 1)}
         # A product whose data file is no JSON at all.
         self.products["broken-01"] = {"file": "Broken.3ds", "model": chair(), "info": None}
         if models:

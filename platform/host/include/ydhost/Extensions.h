@@ -82,6 +82,9 @@ class YDHOST_API Extensions {
   // The host's own object types that no plug-in declares (a callout
   // marker): their regeneration (3) runs here, by folded universal name.
   std::map<std::u16string, std::function<int32_t(KDObjectHandle)>> builtInTypes;
+  // The parameters of those that have some, by folded universal name: their
+  // format gets these fields when the type is defined.
+  std::map<std::u16string, std::vector<Parameter>> builtInParameters;
   // What the host adds to an object of a plug-in type after its
   // regeneration (the answer given), by folded universal name.
   std::map<std::u16string, std::function<void(KDObjectHandle, int32_t)>> afterRegeneration;
@@ -135,6 +138,11 @@ class YDHOST_API ToolSession {
     std::u16string objectName;
     bool started = false;
     bool ownModeBar = false;
+    // The preview object the sink handed over, in the document that was
+    // active then: the tool keeps it out of the drawing and deletes it when
+    // another replaces it or the tool ends.
+    ObjectId preview = 0;
+    const Document* previewDocument = nullptr;
   };
 
   explicit ToolSession(Extensions& extensions) : fExtensions(extensions) {}
@@ -166,6 +174,7 @@ class YDHOST_API ToolSession {
 
  private:
   friend class Extensions;
+  void SetPreview(BuiltInTool& tool, KDObjectHandle preview);
   Extensions& fExtensions;
   Extensions::Entry* fEntry = nullptr;
 };

@@ -249,7 +249,12 @@ KDObjectHandle Extensions::DefineParametric(const std::u16string& universalName)
   // with an undo event) gets its fields again.
   if (fDefinedTypes.count(key) && hasFields) return format;
   Entry* entry = FindByName(IID_ExtensionKindParametric, universalName);
-  if (!entry) return format;
+  if (!entry) {
+    // One of the host's own types.
+    auto builtIn = builtInParameters.find(key);
+    if (builtIn != builtInParameters.end() && !hasFields) DefineFields(fHost, format, builtIn->second);
+    return format;
+  }
   fDefinedTypes.insert(key);
   // A type the document already knows keeps its fields.
   if (hasFields) return format;

@@ -260,6 +260,16 @@ int CmdToolLog(Session& s, const std::vector<std::string>&) {
     for (const auto& item : tool.modeBar[g].items) s.out << " \"" << Utf8(item) << "\"";
     s.out << "\n";
   }
+  // The preview objects of the built-in tools, with what they show.
+  const Document& doc = s.host.Doc();
+  for (const auto& [kind, builtIn] : tool.builtIn) {
+    const Object* preview = builtIn.preview && builtIn.previewDocument == &doc ? doc.Find(builtIn.preview) : nullptr;
+    if (!preview) continue;
+    const Object* definition = preview->type == kSymbolNode ? doc.Find(preview->definition) : nullptr;
+    s.out << "  preview " << kind << " type " << preview->type;
+    if (definition) s.out << " symbol \"" << Utf8(definition->name) << "\"";
+    s.out << " at " << preview->location.x << "," << preview->location.y << "\n";
+  }
   return 0;
 }
 

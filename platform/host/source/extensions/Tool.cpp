@@ -156,6 +156,24 @@ KDObjectHandle ToolSession::PlaceFreePolyline(const std::vector<WorldPt3>& point
 // The built-in tools: a point tool completes from one click, the others from
 // two or more. Completion creates an object of the type the start message
 // named at the first click (the line tool turned towards the second).
+// The preview object of a built-in tool: the one handed over leaves the
+// drawing (it is the tool's now), the one it replaces is deleted.
+void ToolSession::SetPreview(BuiltInTool& tool, KDObjectHandle preview) {
+  Host& host = fExtensions.GetHost();
+  // The old preview goes from its own document, when that is still open.
+  for (size_t i = 0; tool.preview && i < host.DocumentCount(); ++i)
+    if (Document& open = host.DocumentAt(i); &open == tool.previewDocument && open.Find(tool.preview))
+      open.Delete(tool.preview);
+  tool.preview = 0;
+  tool.previewDocument = nullptr;
+  Document& doc = host.Doc();
+  Object* o = preview && doc.IsValid(preview) ? doc.Get(preview) : nullptr;
+  if (!o || o->type == kLayerNode || o->links.list == ListKind::Resources) return;
+  tool.preview = o->id;
+  tool.previewDocument = &doc;
+  if (o->links.list != ListKind::None) doc.Unlink(o->id);
+}
+
 int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMessage* message) {
   if (!message) return 0;
   Host& host = fExtensions.GetHost();
@@ -171,6 +189,14 @@ int32_t ToolSession::CallDefaultTool(int32_t kind, bool useHostModeBar, ToolMess
       return 0;
     case -2:
       tool.started = false;
+      SetPreview(tool, nullptr);
+      return 0;
+    case 4:  // set down: the next set-up hands a preview again
+      SetPreview(tool, nullptr);
+      return 0;
+    case -100:
+      if (auto* update = dynamic_cast<ToolDefaultPreviewUpdateMessage*>(message))
+        SetPreview(tool, reinterpret_cast<KDObjectHandle>(update->fPreview));
       return 0;
     case 103:
       if (!state.points.empty() && state.hasCurrent) {

@@ -105,7 +105,9 @@ void CollectDocument(ObjectId owner, ListKind list, int16_t type, std::vector<En
   for (ObjectId id : Doc().ListOf(owner, list)) {
     Object* o = Doc().Find(id);
     if (!o) continue;
-    if (o->type == type) out.push_back(Entry{id, o->name, FolderNameOf(*o), type});
+    // Image resources (119) are named images here.
+    const bool image = type == 119 && o->type == 14 && !o->name.empty();
+    if (o->type == type || image) out.push_back(Entry{id, o->name, FolderNameOf(*o), type});
     if (o->type == 92 || o->type == 54) CollectDocument(id, ListKind::Members, type, out);
   }
 }

@@ -59,8 +59,11 @@ void Install(Host& host) {
           return place ? place(name, at, rotation) : nullptr;
         }
         if (!named || named->type != kFormatNode || !named->format || !named->format->parametric) return nullptr;
-        // Only a kind that a loaded module makes can be placed.
-        if (!Extensions::Of(host).FindByName(IID_ExtensionKindParametric, text)) return nullptr;
+        // Only a kind that a loaded module makes, or one of the host's own,
+        // can be placed.
+        if (!Extensions::Of(host).FindByName(IID_ExtensionKindParametric, text) &&
+            !Extensions::Of(host).builtInTypes.count(FoldCase(text)))
+          return nullptr;
         return Extensions::Of(host).PlaceParametric(text, WorldPt3{at.x, at.y, 0}, rotation);
       });
   sdk.On<Op::SetHotSpotDragInfo>([&host](const double* info) {

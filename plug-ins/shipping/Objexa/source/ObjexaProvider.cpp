@@ -25,6 +25,7 @@
 #include "IProgressServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ObjexaAutoHybrid.h"
 #include "ObjexaDialogs.h"
 #include "ObjexaFiles.h"
 #include "ObjexaIFC.h"
@@ -34,6 +35,7 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
+#include "ydfc/objects/YDSymbolObj.h"
 #include "ydfc/tools/DataSerializerSimple.h"
 #include "ydfc/ui/YDDialog.h"
 
@@ -616,6 +618,12 @@ bool CObjexaProvider::CreateCatalogueObjects(std::vector<KDObjectHandle>& symbol
     KDObjectHandle o = object.GetHandle();
     if (gSDK->GetObjectType(d) == kSymbolDefinition) {
       gSDK->ResetObject(d);
+      // A definition of 3D objects only gets its plan from the host.
+      if (fSettings.convertToAutoHybrid && JD_Routine312(gHostCallBack, d) == 1) {
+        YDFC::YDObjects::YDSymbolObj instance(d, YDFC::Math::YDPoint2D(0, 0), 0);
+        CObjexaAutoHybridConverter converter;
+        if (KDObjectHandle plan = converter.ConvertToHybrid2DGroup(instance)) gSDK->AddObjectToContainer(plan, d);
+      }
       BuildGeometrySymbol(d, o, n);
       WriteProductParameters(o);
       AttachHiddenRecord(o, TXString(kHiddenFormat));
@@ -860,6 +868,18 @@ int32_t CObjexaProvider::EditUserSettings() {
   dialog.GetResult(fSettings);
   CObjexaSettingsXmlSerializer serializer;
   serializer.Write(fSettings);
+  // A reference library that does not exist yet is made: a new empty
+  // document saved there and closed again.
+  if ((fSettings.downloadSymbols == 1 || fSettings.downloadSymbols == 2) &&
+      !fSettings.referenceLibraryLocation.IsEmpty()) {
+    YCOMPtr<IFileIdentifier> library = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+    bool exists = true;
+    if (library && library->Set(ReferenceLibraryPath()) == 0 && library->ExistsOnDisk(exists) == 0 && !exists) {
+      gSDK->OpenDocumentPath(nullptr, false);
+      gSDK->SaveDocumentAs(library.Get());
+      gSDK->CloseDocument();
+    }
+  }
   return 1;
 }
 
@@ -938,7 +958,12 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
       if (!IsCatalogueObject(first)) continue;
       BuildGeometrySymbol(first, first, name);
       gSDK->ResetObject(first);
+      TXString folderName;
+      gSDK->GetResourceListItemFolderName(list, i, folderName);
+      if (folderName.IsEmpty())
+        if (KDObjectHandle folder = FindOrCreateFolder(ProviderString("ObjexaFolder"))) MoveInto(definition, folder);
     }
+    gSDK->DeleteResourceList(list);
     if (choice == 1) {
       KDObjectHandle layer = gSDK->GetActiveLayer();
       while (layer && JD_PrevObject(gHostCallBack, layer)) layer = JD_PrevObject(gHostCallBack, layer);
@@ -958,7 +983,31 @@ void CObjexaProvider::UpdatePlacedObjects(TXString& documentName, bool& document
     }
     markCurrent();
   }
+  MoveImagesToFolder();
   gSDK->EndUndoEvent();
+}
+
+void CObjexaProvider::MoveImagesToFolder() {
+  if (fManufacturers.empty()) return;
+  constexpr int16_t kImageResource = 119;
+  int32_t count = 0;
+  const int32_t list = gSDK->BuildResourceList(kImageResource, 0, TXString(), count);
+  const TXString folderName = ProviderString("ObjexaFolderImages");
+  for (int32_t i = 1; i <= count; ++i) {
+    TXString inFolder, name;
+    gSDK->GetResourceListItemFolderName(list, i, inFolder);
+    if (!inFolder.IsEmpty()) continue;
+    gSDK->GetResourceListItemName(list, i, name);
+    KDObjectHandle image = gSDK->GetNamedObject(name);
+    if (!image) continue;
+    KDObjectHandle folder = gSDK->GetNamedObject(folderName);
+    if (!folder) {
+      folder = gSDK->CreateResourceFolder(folderName, kImageResource);
+      if (folder) gSDK->RecordNewObjectForUndo(folder);
+    }
+    if (folder) MoveInto(image, folder);
+  }
+  gSDK->DeleteResourceList(list);
 }
 
 

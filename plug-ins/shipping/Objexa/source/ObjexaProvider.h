@@ -76,6 +76,9 @@ class CObjexaProvider {
   // Whether the document asked not to be asked again (a changed document of
   // the remembered name is asked once more).
   bool IsUpdateSkipped(TXString& documentName, bool& documentChanged);
+  // The manufacturers' image resources outside any folder go into the
+  // catalogue's images folder.
+  void MoveImagesToFolder();
 
   // Catalogue symbols and the data of catalogue objects.
   bool CreateCatalogueObjects(std::vector<KDObjectHandle>& symbols, TXString& symbolName);

@@ -27,6 +27,7 @@ const ToolDefinitionByName kDefinition = {
     kStrings, "tool_category", kStrings, "tool_help", 22, 0, 0, "", "Objexa/PNG/ExtToolObjexa.png", ""};
 
 constexpr int16_t kUndoMode = 21;
+constexpr int16_t kSymbolDefinition = 16;
 
 TXString ToolString(const char* key) { return TXModuleStringResource(kStrings, key, 0); }
 
@@ -103,7 +104,7 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
   void OnComplete() override {
     gSDK->BeginUndoEvent(kUndoMode);
     KDObjectHandle definition = gSDK->GetNamedObject(fSymbol);
-    if (definition && gSDK->GetObjectType(definition) == 16) {
+    if (definition && gSDK->GetObjectType(definition) == kSymbolDefinition) {
       const YDFC::Math::YDPoint3D p0 = GetToolPoint3D(0, false);
       YDFC::Math::YDPoint3D p1 = p0;
       GetCurrentToolPoint3D(p1);
@@ -152,7 +153,21 @@ class CToolObjexa_EventSink : public YDToolDefaultPoint_EventSink {
   const TXString& SymbolName() const { return fSymbol; }
 
  private:
-  void RefreshPreview() { SendPreviewUpdate(); }
+  // The default tool shows an instance of the product's symbol at the
+  // origin (a symbol holding nothing but one symbol shows that one); with
+  // no such symbol, nothing.
+  void RefreshPreview() {
+    KDObjectHandle definition = fSymbol.IsEmpty() ? nullptr : gSDK->GetNamedObject(fSymbol);
+    KDObjectHandle preview = nullptr;
+    if (definition && gSDK->GetObjectType(definition) == kSymbolDefinition) {
+      KDObjectHandle first = gSDK->GetFirstMemberObject(definition);
+      if (first && gSDK->GetObjectType(first) == kSymbolDefinition && !gSDK->GetNextObject(first)) definition = first;
+      TXString name;
+      gSDK->GetObjectName(definition, name);
+      preview = JD_PlaceSymbol(gHostCallBack, name, WorldPt{0, 0}, 0);
+    }
+    SendPreviewUpdate(preview);
+  }
 
   int32_t fGroupOne = 0, fGroupTwo = 0;
   bool fIconsFetched = false;

@@ -29,7 +29,8 @@ class YD_EXPORT_TYPE YDToolDefault_EventSink : public YDTool_EventSink {
 
   // The object handle the innermost event's completion produced, 0 without one.
   int64_t GetTopMessageValue() const { return fStack.empty() ? 0 : fStack.back().second; }
-  int32_t SendPreviewUpdate();
+  // Hands the default tool its preview object (null clears the preview).
+  int32_t SendPreviewUpdate(KDObjectHandle preview = nullptr);
   // The handle of the object the built-in tool created, 0 when none.
   int64_t SendComplete();
 

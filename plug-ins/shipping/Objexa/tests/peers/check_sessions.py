@@ -133,6 +133,7 @@ check(((0.0, 0.0, 420.0), (500.0, 550.0, 460.0)) in boxes, "demo: the seat lies 
 images = [r.get("name") for r in resources(dump) if r.get("type") == "kPaintNode"]
 check("Acme" in images and "Birch & Co" in images, "demo: manufacturer icons as image resources %s" % images)
 check("../Evil" in images, "demo: the icon of a manufacturer named \"../Evil\" is kept inside the download folder")
+check(not named(dump, "Catalogue Images"), "demo: a current document's images stay where they are")
 check(files_under(os.path.join(out, "tmp")) == [] and os.listdir(os.path.join(out, "tmp")) == ["Evil.png"],
       "demo: the temporary folder is left empty: %s" % files_under(os.path.join(out, "tmp")))
 with open(os.path.join(out, "webservices", "requests.log")) as f:
@@ -277,6 +278,12 @@ for name, script, expect in (("update-all", "ok", 1), ("mark-current", "set 6 fa
     check(not [m for m in inner if m.get("definition") == "Acme_chair-01_geom"],
           "docupdate %s: the geometry symbol never holds itself" % name)
     check(len([m for m in inner if m["type"] == "kMeshNode"]) == 6, "docupdate %s: the geometry keeps its meshes" % name)
+    # Whatever the choice, the manufacturers' images go into their folder.
+    images = named(dump, "Catalogue Images")
+    check(len(images) == 1 and sorted(m.get("name") for m in images[0].get("members", [])) ==
+          ["../Evil", "Acme", "Birch & Co"] and
+          not [r for r in dump.get("resources", []) if r.get("type") == "kPaintNode" and r.get("name") not in (None, "None")],
+          "docupdate %s: the manufacturer images in the images folder: %s" % (name, images))
 
 # 8. DXF products through the host's DXF importer, fitted to the nominal
 # size: the shelf drawn 1700 wide for 2000 is scaled by 2000 / 1700 about the
@@ -386,6 +393,112 @@ check(named(dump, "Testmodels_model-bench") and [m["type"] for m in inner][-1:] 
       "ydx: the document's symbol becomes the catalogue symbol with its rectangle: %s" % [m["type"] for m in inner])
 check(not named(dump, "Bench"), "ydx: the imported definition is replaced by the catalogue symbol")
 check(files_under(os.path.join(out, "tmp")) == [], "ydx: the download is deleted")
+
+# 14. The plan of downloaded 3D products: the host's Auto Hybrid outlines
+# what lies under its cut plane at 2500 mm, however deep (the tower's ledge
+# through the cut counts, its crown above does not, its footing 2.4 m under
+# the floor does); the outlines go into the definition in the class
+# "Catalogue-2D" (its own attributes, line weight 5), made once, and no
+# Auto Hybrid stays behind. The tool previews the product last downloaded
+# with an instance of its symbol that never enters the drawing.
+lines = PRELUDE + ["layer-view Layer-1", "tool ObjexaTool"] + browse("tower-09/model", "tower-09/info") + \
+    ["tool-log", "auto-hybrid"] + \
+    browse("Catalogue home", "chair-01/model", "chair-01/info") + \
+    ["tool-log", "auto-hybrid", "layer-view Layer-1", "dump-json previewed.json", "tool-click 3000 0", "tool-complete as chair", "tool-end", "tool-log",
+     "dump-json hybrid.json"]
+text, dump, out = run("hybrid", lines)
+with open(os.path.join(out, "previewed.json")) as f:
+    previewed = json.load(f)
+check(layer_objects(previewed) == [], "hybrid: while the tool previews the chair the drawing holds nothing: %s" %
+      [o.get("type") for o in layer_objects(previewed)])
+
+
+def plan_polygons(dump, name):
+    symbol = named(dump, name)
+    return [m for m in walk(symbol[0].get("members", [])) if m["type"] == "kPolygonNode"] if symbol else []
+
+
+def extent(polygon):
+    xs, ys = [v[0] for v in polygon["vertices"]], [v[1] for v in polygon["vertices"]]
+    return [min(xs), min(ys), max(xs), max(ys)]
+
+
+tower = plan_polygons(dump, "Acme_tower-09_geom")
+check(sorted(extent(p) for p in tower) == [[-50, 0, 650, 400], [1000, 0, 1200, 200]],
+      "hybrid: the tower's plan is its ledge's outline and its footing's: %s" % [extent(p) for p in tower])
+chair = plan_polygons(dump, "Acme_chair-01_geom")
+check([extent(p) for p in chair] == [[0, 0, 500, 550]], "hybrid: the chair's plan: %s" % [extent(p) for p in chair])
+check(all(p.get("class") == "Catalogue-2D" for p in tower + chair), "hybrid: the plan objects are in the 2D class")
+classes = [r for r in resources(dump) if r.get("type") == "kClassDefNode" and r.get("name") == "Catalogue-2D"]
+check(len(classes) == 1 and classes[0].get("use attributes") is True and
+      classes[0].get("attributes", {}).get("line weight") == 5,
+      "hybrid: one 2D class with its own attributes and line weight 5: %s" % classes)
+geometry = named(dump, "Acme_chair-01_geom")
+meshes = [m for m in walk(geometry[0].get("members", [])) if m["type"] == "kMeshNode"] if geometry else []
+check(len(meshes) == 6, "hybrid: the chair keeps its six meshes beside the plan")
+everything = list(walk(dump.get("layers", []))) + resources(dump)
+check(not [o for o in everything if o.get("definition") == "Auto Hybrid"], "hybrid: no Auto Hybrid is left")
+check([o.get("definition") for o in layer_objects(dump)] == ["Objexa"],
+      "hybrid: the drawing holds the placed chair alone: %s" % [o.get("type") for o in layer_objects(dump)])
+# The first conversion shows the layer in plan and asks for a redraw; the
+# second finds it shown so.
+hybrids = re.findall(r"^auto hybrid: .*$", text, re.M)
+check(hybrids == ["auto hybrid: regenerated 3, request 1012 1, request 1013 1, request 3662 1",
+                  "auto hybrid: regenerated 6, request 1012 2, request 1013 2, request 3662 1"],
+      "hybrid: the Auto Hybrid's requests: %s" % hybrids)
+views = re.findall(r"^layer Layer-1 view (-?\d+) ", text, re.M)
+check(views == ["0", "6"], "hybrid: the layer shows the plan view afterwards: %s" % views)
+previews = re.findall(r'^  preview \d+ type 15 symbol "([^"]+)" at 0,0$', text, re.M)
+check(previews == ["Acme_tower-09", "Acme_chair-01"],
+      "hybrid: the tool previews each product downloaded, then nothing after it ended: %s" % previews)
+
+# 15. With the setting off the 3D product stays without a plan, and a
+# product that brings its own plan (the bench document's rectangle) is not
+# converted.
+out = os.path.join(OUT, "no-hybrid")
+shutil.rmtree(out, ignore_errors=True)
+os.makedirs(os.path.join(out, "User", "Standard212"))
+with open(os.path.join(out, "User", "Standard212", "ObjexaSettings.xml"), "w") as f:
+    f.write("<ObjexaSettings><ConvertToAutoHybrid>0</ConvertToAutoHybrid></ObjexaSettings>")
+lines = PRELUDE[:1] + ["folders Application User"] + PRELUDE[1:] + ["tool ObjexaTool"] + \
+    browse("chair-01/model", "chair-01/info") + ["tool-end", "log", "dump-json no-hybrid.json"]
+session = os.path.join(out, "no-hybrid.session")
+with open(session, "w") as f:
+    f.write("\n".join(lines) + "\n")
+os.makedirs(os.path.join(out, "tmp"), exist_ok=True)
+p = subprocess.run([YDHOST, "run", session, "--plugins", PLUGINS, "--out", out],
+                   env=dict(os.environ, TMPDIR=os.path.join(out, "tmp")), capture_output=True, text=True)
+with open(os.path.join(out, "no-hybrid.json")) as f:
+    dump = json.load(f)
+check(p.returncode == 0 and named(dump, "Acme_chair-01_geom") and not plan_polygons(dump, "Acme_chair-01_geom") and
+      not named(dump, "Catalogue-2D"), "no-hybrid: the setting off leaves the chair without a plan")
+with open(os.path.join(OUT, "ydx", "ydx.json")) as f:
+    dump = json.load(f)
+check(not [r for r in resources(dump) if r.get("name") == "Catalogue-2D"],
+      "no-hybrid: the bench with its own rectangle is not converted")
+
+# 16. The settings make the reference library when the chosen folder has
+# none: a new document saved there and closed, after which the user's
+# drawing is the active document again, as it was; the next download goes
+# into the new library. A library already there is left as it is.
+library_folder = os.path.join(OUT, "make-library", "tmp", "Library")
+library = os.path.join(library_folder, "Catalogue Reference Library.ydx")
+choose = ["choose-file %s" % library_folder, "dialog-script set 6 true; click 11; ok", "tool-mode 3 2"]
+lines = PRELUDE[:1] + ["folders Application User"] + PRELUDE[1:] + ["rect mine 0 0 100 100", "tool ObjexaTool"] + \
+    choose + ["dump-json made.json"] + browse("chair-01/model", "chair-01/info") + choose + \
+    ["tool-end", "documents", "dump-json make-library.json"]
+text, dump, out = run("make-library", lines, planted=["Library"])
+with open(os.path.join(out, "made.json")) as f:
+    made = json.load(f)
+journal = re.findall(r"^document (\S+)", text, re.M)
+check(journal == ["open", "save", "close"],
+      "make-library: a new document saved and closed, once (then the library exists): %s" % journal)
+check([(o.get("type"), o.get("box")) for o in layer_objects(made)] ==
+      [("kBoxNode", {"top": 100.0, "left": 0.0, "bottom": 0.0, "right": 100.0})],
+      "make-library: the user's drawing is active again as it was: %s" % layer_objects(made))
+check(os.path.exists(library) and b"Acme_chair-01" in open(library, "rb").read(),
+      "make-library: the library is made and the next download goes into it")
+check(named(dump, "Acme_chair-01") and len(layer_objects(dump)) == 1, "make-library: the drawing keeps the rectangle")
 
 # 11. Debian's assimp test models through the host's 3DS importer, against `assimp info`.
 names = ["fels", "RotatingCube", "cubes_with_alpha", "test1"]
