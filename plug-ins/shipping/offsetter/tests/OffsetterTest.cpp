@@ -605,6 +605,21 @@ TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
   ExpectAt(made[1], 3500, -500, 3500, 2000);
 }
 
+// Two walls in line and a third round the corner: the offset path's corner
+// between the two in line is no corner and goes, so one new wall spans
+// both (a copy of the first it parallels).
+TEST_F(OffsetterWallChainTest, WallsInLineGiveOneNewWall) {
+  Distance(500);
+  Run("wall a 0 0 1000 0 thickness 100\nwall b 1000 0 2000 0 thickness 100\nwall c 2000 0 2000 1000 thickness 150\n"
+      "select a b c\ntool Offsetter\ntool-click 500 200\ntool-end\n");
+  auto made = MadeWalls({"a", "b", "c"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
+  ExpectAt(made[0], 0, 500, 1500, 500);
+  ExpectAt(made[1], 1500, 500, 1500, 1000);
+  EXPECT_EQ(made[1]->wall->thickness, 150);
+}
+
 // A closed square of four walls with the click inside: an inset square 300
 // in, its last wall joined to its first; collinear pieces of a wall split in
 // two become one wall.
