@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ToolShared.h"
+#include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/OffsetSegment.h"
 
 namespace DupAlongPath {
@@ -58,14 +59,28 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, cons
   JD_RecordNewObjectForUndo(cb, copy);
   JD_SetObjectSelected(cb, copy, true);
   JD_ResetObject(cb, copy);
-  gSDK->MoveObject(copy, p.x - r.reference.x, p.y - r.reference.y);
+  const int32_t plane = gSDK->GetPlanarRef(o);
+  const WorldPt move = XY(p.x - r.reference.x, p.y - r.reference.y);
+  if (plane == 0) {
+    gSDK->MoveObject(copy, move.x, move.y);
+  } else {
+    // A move on the object's plane is a 3D move.
+    WorldPt3 v{}, origin{};
+    if (gSDK->PlanarPointTo3D(plane, move, v) && gSDK->PlanarPointTo3D(plane, XY(0, 0), origin))
+      gSDK->MoveObject3D(copy, v.x - origin.x, v.y - origin.y, v.z - origin.z);
+  }
   if (r.tangent) {
-    const int32_t plane = gSDK->GetPlanarRef(o);
+    // Turned about p in the container's own frame, on the layer plane.
+    KDObjectHandle container = gSDK->GetCurrentContainer();
+    TransformMatrix saved{};
+    gSDK->GetLayerMatrix(container, saved);
+    gSDK->SetLayerMatrix(container, TransformMatrix{});
     gSDK->SetPlanarRef(copy, 0);
     JD_ResetObject(cb, copy);
     JD_RotateObject(cb, copy, p, VectorAngle(u) * 57.29577951308232);
     gSDK->SetPlanarRef(copy, plane);
     JD_ResetObject(cb, copy);
+    gSDK->SetLayerMatrix(container, saved);
   }
 }
 
@@ -136,7 +151,17 @@ void CollectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   auto& r = *static_cast<PlacementRecord*>(env);
   if (r.count >= kMaxSelection) return;
   WorldRect b{-1e100, 1e100, 1e100, -1e100};
-  gSDK->GetObjectBounds(o, b);
+  int32_t plane = 0;
+  if (!gSDK->GetObjectPlanarRef(o, plane)) {
+    gSDK->GetObjectBounds(o, b);
+  } else {
+    // An object on a plane counts with the x and y extent of its 3D box.
+    WorldCube cube{};
+    cube.minX = cube.minY = cube.minZ = 1e100;
+    cube.maxX = cube.maxY = cube.maxZ = -1e100;
+    gSDK->GetObjectCube(o, cube);
+    if (cube.minX <= cube.maxX && cube.minY <= cube.maxY) b = WorldRect{cube.maxY, cube.minX, cube.minY, cube.maxX};
+  }
   if (BoxEmpty(r.box))
     r.box = b;
   else if (!BoxEmpty(b)) {
@@ -161,11 +186,23 @@ void SetReferencePoint(PlacementRecord& r) {
   if (r.count == 1 && first && gSDK->GetObjectType(first) == kSymbol) {
     TransformMatrix m{};
     JD_GetEntityMatrix(gHostCallBack, first, &m);
+    bool layerFrame = false;
+    JD_GetPreference(gHostCallBack, 92, &layerFrame);
+    if (layerFrame) {
+      // The symbol's placement within its layer's own frame.
+      KDObjectHandle layer = gSDK->GetParentObject(first);
+      while (layer && gSDK->GetObjectType(layer) != kLayer) layer = gSDK->GetParentObject(layer);
+      if (layer) {
+        TransformMatrix lm{}, both{};
+        gSDK->GetObjectMatrix(layer, lm);
+        YDFC::Math::HostMatrixMultiply(both, m, lm);
+        m = both;
+      }
+    }
     r.reference = XY(m.mat[3][0], m.mat[3][1]);
     return;
   }
   r.reference = BoxEmpty(r.box) ? XY(0, 0) : XY((r.box.left + r.box.right) / 2, (r.box.top + r.box.bottom) / 2);
-  (void)kLayer;
 }
 
 double PathLength(KDObjectHandle path, bool closed) {
