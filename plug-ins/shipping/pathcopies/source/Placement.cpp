@@ -331,16 +331,48 @@ void Mode1Preview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
   if (std::fabs(r.distance) > (r.box.right - r.box.left) / 4 || n > 0) PlacementWalk(r, n, true);
 }
 
-void FirstSegmentPreview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
-  if (NearlyZero(Length(Minus(c, k)))) return;
+namespace {
+
+bool HostVariable92() {
+  bool v = false;
+  gSDK->GetHostVariable(92, &v);
+  return v;
+}
+
+// A point clicked on the active plane, expressed on the plane of x (left as
+// it is when both are the same; into an object's own plane only while host
+// variable 92 is off).
+WorldPt OntoPlaneOf(KDObjectHandle x, const WorldPt& p) {
+  const int32_t active = gSDK->GetActivePlanarRef();
+  const int32_t own = x ? gSDK->GetPlanarRef(x) : 0;
+  if (active == own) return p;
+  WorldPt3 world{};
+  WorldPt out = p;
+  if (own == 0) {
+    if (gSDK->PlanarToWorldPoint(active, p, world)) gSDK->WorldToLayerPoint(world, out);
+    return out;
+  }
+  if (HostVariable92()) return p;
+  const bool ok = active == 0 ? gSDK->LayerToWorldPoint(p, world) : gSDK->PlanarToWorldPoint(active, p, world);
+  if (ok) gSDK->WorldToPlanarPoint(own, world, out);
+  return out;
+}
+
+}  // namespace
+
+void FirstSegmentPreview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& r) {
+  if (NearlyZero(Length(Minus(c0, k0)))) return;
+  KDObjectHandle x = r.path ? r.path : gSDK->GetFirstSelectedObject();
+  const WorldPt k = OntoPlaneOf(x, k0), c = OntoPlaneOf(x, c0);
   const int32_t n = CopiesFor(r);
   const double step = n > 1 ? Length(Minus(k, c)) / (n - 1) : r.distance;
   Walk w;
   w.remaining = r.startOffset;
   WalkSegment(r, k, c, step, w, true);
-  KDObjectHandle first = gSDK->GetFirstSelectedObject();
-  const int32_t plane = first ? gSDK->GetPlanarRef(first) : 0;
-  if (plane)
+  const int32_t plane = x ? gSDK->GetPlanarRef(x) : 0;
+  if (HostVariable92())
+    gSDK->DrawScreenLine(k0, c0);
+  else if (plane)
     gSDK->DrawPreviewLine(k, c, plane);
   else
     gSDK->DrawScreenLine(k, c);
@@ -350,11 +382,21 @@ void DrawnPathPreview(const WorldPt& c, PlacementRecord& r) {
   CallBackBlock* cb = gHostCallBack;
   if (!r.path || gSDK->GetObjectType(r.path) != kPolygon) return;
   const int16_t n = JD_GetPolyVertexCount(cb, r.path);
-  JD_SetPolyVertex(cb, r.path, n, c, 0, 0, true);
+  // The cursor on the path's plane, whatever host variable 92 says.
+  const int32_t plane = gSDK->GetPlanarRef(r.path), active = gSDK->GetActivePlanarRef();
+  WorldPt at = c;
+  WorldPt3 world{};
+  if (plane != 0) {
+    if (active == 0 ? gSDK->LayerToWorldPoint(c, world) : gSDK->PlanarToWorldPoint(active, c, world))
+      gSDK->WorldToPlanarPoint(plane, world, at);
+  } else if (active != 0 && gSDK->PlanarToWorldPoint(active, c, world)) {
+    gSDK->WorldToLayerPoint(world, at);
+  }
+  JD_SetPolyVertex(cb, r.path, n, at, 0, 0, true);
   const std::vector<WorldPt> v = Vertices(r.path);
-  const int32_t plane = gSDK->GetPlanarRef(r.path);
+  const bool screen = HostVariable92() || plane == 0;
   for (size_t i = 0; i + 1 < v.size(); ++i) {
-    if (plane)
+    if (!screen)
       gSDK->DrawPreviewLine(v[i], v[i + 1], plane);
     else
       gSDK->DrawScreenLine(v[i], v[i + 1]);
