@@ -129,6 +129,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kVertexPath:
     case kPolyline:
     case kPoly3D:
+    case kNurbsCurve:  // this host measures a curve along its own points
     case kCurveKind113:
       if (!HostDistance(o, p, f)) f = 0, noDistance = true;
       break;

@@ -397,8 +397,28 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
   nothingMade = false;
   gSDK->SetPlanarRef(result, plane);
   if (commit) {
-    if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kPoly3D &&
-        gSDK->GetObjectType(item.source) == kPoly3D) {
+    const int16_t sourceType = gSDK->GetObjectType(item.source);
+    if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kNurbsCurve &&
+        (sourceType == kPoly3D || sourceType == kNurbsCurve)) {
+      // A curve's closed shape: the host joins the source curve (a 3D
+      // polygon turned into one first) and the offset into one curve.
+      KDObjectHandle curve = sourceType == kPoly3D ? gSDK->ConvertToNURBS(item.source, true) : item.source;
+      if (curve) {
+        struct {
+          KDObjectHandle first, second;
+          double value;
+        } in{curve, result, 0};
+        KDObjectHandle out[1] = {nullptr};
+        if (JD_HostRequest(cb, 4124, &in, out) && out[0]) {
+          JD_DeleteObject(cb, result, false);
+          result = out[0];
+        }
+        // The converted copy is scratch: deleted without undo, so that undo
+        // cannot bring it back.
+        if (curve != item.source) JD_DeleteObject(cb, curve, false);
+      }
+    } else if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kPoly3D &&
+               sourceType == kPoly3D) {
       // A 3D polygon's closed shape: the source's vertices, then the
       // result's from the last to the first.
       if (KDObjectHandle shape = gSDK->DuplicateObject(item.source)) {

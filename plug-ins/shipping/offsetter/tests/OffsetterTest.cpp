@@ -453,6 +453,39 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
   }
 }
 
+// A level curve offset with the closed-shape switch: one closed curve, the
+// source's points followed by the offset's from its last to its first (the
+// host joins them); no scratch curve is left behind.
+TEST_F(OffsetterTest, ACurveAndItsOffsetMakeOneClosedCurve) {
+  Distance(10);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {WorldPt3{0, 0, 5}, WorldPt3{100, 0, 5}, WorldPt3{100, 100, 5}};
+  piece.values = {0, 100, 200};
+  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  c.selected = true;
+  const ydhost::ObjectId source = c.id;
+  Run("tool Offsetter\ntool-click 50 -30\ntool-end\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  const auto curves = OnLayer(ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(curves.size(), 2u) << LastAlert();
+  const ydhost::Object* made = curves[0]->id == source ? curves[1] : curves[0];
+  EXPECT_TRUE(made->closed);
+  ASSERT_TRUE(made->curve);
+  ASSERT_EQ(made->curve->size(), 1u);
+  const auto& pts = made->curve->front().points;
+  ASSERT_EQ(pts.size(), 7u);
+  const double want[7][2] = {{0, 0}, {100, 0}, {100, 100}, {110, 100}, {110, -10}, {0, -10}, {0, 0}};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_NEAR(pts[i].x, want[i][0], 1e-9) << i;
+    EXPECT_NEAR(pts[i].y, want[i][1], 1e-9) << i;
+    EXPECT_EQ(pts[i].z, 5) << i;
+  }
+  Run("undo\n");
+  EXPECT_EQ(OnLayer(ydhost::kPieceWiseNurbsCurveNode).size(), 1u);
+}
+
 }  // namespace
 
 namespace {
