@@ -55,10 +55,11 @@ void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, d
 // different faces, 11 no axis crossing near the second click.
 int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);
 
-// Moves one end of a straight wall: its axis to the new end point, its cap
-// to the two face points (their offsets along the axis from the new end);
-// breaks past a shortened end go, and when the start moves the others keep
-// their place in the drawing.
+// Moves one end of a wall: its axis to the new end point (a round wall's
+// end to the angle of that point about its centre), its cap to the two face
+// points (their offsets along the axis from the new end); breaks past a
+// shortened end go, and when the start moves the others keep their place
+// in the drawing.
 void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
                       const WorldPt& rightFace, bool atEnd, uint8_t flag);
 

@@ -365,7 +365,51 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
 void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, const WorldPt& leftFace,
                       const WorldPt& rightFace, bool atEnd, uint8_t flag) {
   cb = Cb(cb);
-  if (!w.wall || w.is_round) return;
+  if (!w.wall) return;
+  if (w.is_round) {
+    // The moved end takes the angle of the new axis end about the centre;
+    // the arc keeps running counter-clockwise from its start.
+    const double angle = std::atan2(axisEnd.y - w.arc.centre.y, axisEnd.x - w.arc.centre.x) * 180 / kx_pi;
+    double start = w.arc.start, end = 0;
+    if (!atEnd) {
+      start = angle < 0 ? angle + 360 : angle;
+      end = std::fmod(w.arc.start + w.arc.sweep, 360);
+      if (start > end) end += 360;
+    } else {
+      end = angle < 0 ? angle + 360 : angle;
+      if (end <= start) end += 360;
+    }
+    double along = 0, at = 0;
+    w.position_along(axisEnd, along, at);
+    JD_SetArcAngles(cb, w.wall, start, end - start);
+    kx_reset_object(cb, w.wall);
+    Reread(cb, w);
+    if (atEnd) {
+      for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+        const wand_break* x = w.m_breaks.at(i);
+        if (x->kind != 4 && x->offset > w.length) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+      }
+    } else {
+      // Breaks before the new start go; the others keep their place.
+      for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+        const wand_break* x = w.m_breaks.at(i);
+        if (x->kind != 4 && x->offset < at) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+      }
+      Reread(cb, w);
+      ShiftBreaks(cb, w, -at);
+    }
+    kx_reset_object(cb, w.wall);
+    Reread(cb, w);
+    // The faces' positions along the wall, from the moved axis end.
+    const double from = atEnd ? w.length : 0;
+    auto offset = [&](const WorldPt& p) {
+      double a = 0, signedPosition = 0;
+      w.position_along(p, a, signedPosition);
+      return signedPosition - from;
+    };
+    kx_write_cap(cb, w, atEnd ? kEndCap : kStartCap, offset(leftFace), offset(rightFace), flag);
+    return;
+  }
   const WorldPt stays = atEnd ? w.axis_start : w.axis_end;
   const double newLength = kx_distance_2d(axisEnd, stays);
   // Signed position of the new end along the old axis.

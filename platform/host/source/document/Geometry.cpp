@@ -340,16 +340,15 @@ bool RoundWallArc(const Object& o, WorldPt& c, double& r, double& start, double&
   return true;
 }
 
-bool SetRoundWallArc(Object& wall, const Object& arc) {
-  if (wall.type != kRoundWallNode || arc.type != kArcNode || !wall.wall) return false;
-  const double rx = (arc.box.right - arc.box.left) / 2, ry = (arc.box.top - arc.box.bottom) / 2;
-  if (!(rx > 0) || std::fabs(rx - ry) > 1e-9 * rx || arc.sweepAngle == 0 || !std::isfinite(arc.sweepAngle)) return false;
-  const WorldPt c = Center(arc.box);
+bool SetRoundWallAngles(Object& wall, const WorldPt& c, double radius, double start, double sweep) {
+  if (wall.type != kRoundWallNode || !wall.wall || !(radius > 0) || sweep == 0 || !std::isfinite(sweep) ||
+      !std::isfinite(start))
+    return false;
+  sweep = std::clamp(sweep, -359.999, 359.999);
   auto at = [&](double degrees) {
-    return Pt(c.x + rx * std::cos(degrees * kDegToRad), c.y + rx * std::sin(degrees * kDegToRad));
+    return Pt(c.x + radius * std::cos(degrees * kDegToRad), c.y + radius * std::sin(degrees * kDegToRad));
   };
-  const double sweep = std::clamp(arc.sweepAngle, -359.999, 359.999);
-  WorldPt s = at(arc.startAngle), e = at(arc.startAngle + sweep);
+  WorldPt s = at(start), e = at(start + sweep);
   WorldPt oc;
   double or_ = 0, ostart = 0, osweep = 1;
   const bool clockwise = RoundWallArc(wall, oc, or_, ostart, osweep) && osweep < 0;
@@ -357,8 +356,15 @@ bool SetRoundWallArc(Object& wall, const Object& arc) {
   if (wall.verts.size() != 2) wall.verts.resize(2);
   wall.verts[0].pt = s;
   wall.verts[1].pt = e;
-  Own(wall.wall).through = at(arc.startAngle + sweep / 2);
+  Own(wall.wall).through = at(start + sweep / 2);
   return true;
+}
+
+bool SetRoundWallArc(Object& wall, const Object& arc) {
+  if (arc.type != kArcNode) return false;
+  const double rx = (arc.box.right - arc.box.left) / 2, ry = (arc.box.top - arc.box.bottom) / 2;
+  if (!(rx > 0) || std::fabs(rx - ry) > 1e-9 * rx) return false;
+  return SetRoundWallAngles(wall, Center(arc.box), rx, arc.startAngle, arc.sweepAngle);
 }
 
 TextExtent TextBox(const Object& o) {

@@ -68,6 +68,9 @@ bool RoundWallArc(const Object& wall, WorldPt& center, double& radius, double& s
 // sense (a clockwise wall starts at the arc's end). False for another kind
 // of object, an elliptical or an empty arc.
 bool SetRoundWallArc(Object& wall, const Object& arc);
+// A round wall set to the arc of a circle from an angle through a sweep
+// (degrees, counter-clockwise), keeping its turning sense.
+bool SetRoundWallAngles(Object& wall, const WorldPt& center, double radius, double start, double sweep);
 
 // A text object's box before its rotation: its top-left corner is the
 // anchor; each character is 0.6 of its size wide, each line (lines end at
