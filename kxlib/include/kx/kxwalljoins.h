@@ -36,8 +36,7 @@ inline constexpr int16_t kx_join_done = -9876;
 int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
 
 // The X join: 1 the walls do not cross (or no axis crossing near the
-// clicks), 2 the side crossings do not all lie within both walls (and for
-// a split of a round wall, which is not built), -1 after the walls were
+// clicks), 2 the side crossings do not all lie within both walls, -1 after the walls were
 // opened or the first split in two (or for a null handle or a wall that
 // cannot be read).
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& options);

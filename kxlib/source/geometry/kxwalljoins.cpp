@@ -157,6 +157,12 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
   // [left side of a, right side of a] then [left of b, right of b], each a
   // pair (crossed by the other's left face, by its right face).
   double alongA[2][2], alongB[2][2];
+  // The four side crossings by (side of the first wall, side of the second):
+  // ll, lr, rl, rr.
+  WorldPt sides[4];
+  // Where the first wall's axis crosses the second's left and right faces,
+  // when the set has them.
+  const wsi_entry* axisAt[3] = {};
   if (!a.is_round && !b.is_round) {
     const wsi_straight& s = set.straight;
     for (int k = 0; k < 4; ++k)
@@ -167,6 +173,7 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     alongA[1][0] = s.along_first[wsi_straight::rl], alongA[1][1] = s.along_first[wsi_straight::rr];
     alongB[0][0] = s.along_second[wsi_straight::ll], alongB[0][1] = s.along_second[wsi_straight::rl];
     alongB[1][0] = s.along_second[wsi_straight::lr], alongB[1][1] = s.along_second[wsi_straight::rr];
+    for (int k : {wsi_straight::ll, wsi_straight::lr, wsi_straight::rl, wsi_straight::rr}) sides[k] = s.points[k];
   } else {
     WorldPt mid = kx_point((o.first_click.x + o.second_click.x) / 2, (o.first_click.y + o.second_click.y) / 2);
     const int16_t axis = set.nearest_axis_crossing(mid);
@@ -175,6 +182,8 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     int counts[3][3] = {};
     for (int16_t i = 0; i < set.m_anz_wws; ++i) {
       const wsi_entry& e = set.entries[i];
+      if (e.partner == axis && e.side_first == kx_wall_axis && e.side_second != kx_wall_axis)
+        axisAt[e.side_second] = &e;
       if (e.partner != axis || e.side_first == kx_wall_axis || e.side_second == kx_wall_axis) continue;
       ++counts[e.side_first][e.side_second];
       found[e.side_first][e.side_second] = &e;
@@ -190,29 +199,37 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     alongA[1][0] = found[2][0]->along_first, alongA[1][1] = found[2][2]->along_first;
     alongB[0][0] = found[0][0]->along_second, alongB[0][1] = found[2][0]->along_second;
     alongB[1][0] = found[0][2]->along_second, alongB[1][1] = found[2][2]->along_second;
+    sides[wsi_straight::ll] = found[0][0]->point, sides[wsi_straight::lr] = found[0][2]->point;
+    sides[wsi_straight::rl] = found[2][0]->point, sides[wsi_straight::rr] = found[2][2]->point;
   }
-  if (o.split_first && (a.is_round || b.is_round)) return 2;
   JD_RecordObjectBeforeChange(cb, first);
   JD_RecordObjectBeforeChange(cb, second);
   if (o.split_first) {
     // The first wall keeps its part up to the second's near face, a copy the
     // part from the far face on; the faces end where they cross the second.
-    const wsi_straight& s = set.straight;
+    // The near face is the one crossed first along the first wall (along
+    // its arc for a round wall).
     auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
-    const WorldPt leftFaceMid = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rl]);
-    const WorldPt rightFaceMid = mid(s.points[wsi_straight::lr], s.points[wsi_straight::rr]);
-    const bool leftNear = kx_distance_2d(a.axis_start, leftFaceMid) <= kx_distance_2d(a.axis_start, rightFaceMid);
+    const double leftFaceAlong = alongA[0][0] + alongA[1][0], rightFaceAlong = alongA[0][1] + alongA[1][1];
+    const bool leftNear = leftFaceAlong <= rightFaceAlong;
     const int nl = leftNear ? wsi_straight::ll : wsi_straight::lr, nr = leftNear ? wsi_straight::rl : wsi_straight::rr;
     const int fl = leftNear ? wsi_straight::lr : wsi_straight::ll, fr = leftNear ? wsi_straight::rr : wsi_straight::rl;
+    const WorldPt* const pts = sides;
     KDObjectHandle copy = JD_DuplicateObject(cb, first);
     wand_info c;
     struct FreeCopy {
       wand_info& c;
       ~FreeCopy() { c.m_breaks.free_storage(); }
     } freeCopy{c};
-    kx_move_wall_end(cb, a, mid(s.points[nl], s.points[nr]), s.points[nl], s.points[nr], true, 0);
+    // A straight first wall's axis meets a face midway between its sides'
+    // crossings; a round one where the set has its axis crossing.
+    const wsi_entry* nearAxis = axisAt[leftNear ? 0 : 2];
+    const wsi_entry* farAxis = axisAt[leftNear ? 2 : 0];
+    const WorldPt nearEnd = a.is_round && nearAxis ? nearAxis->point : mid(pts[nl], pts[nr]);
+    const WorldPt farStart = a.is_round && farAxis ? farAxis->point : mid(pts[fl], pts[fr]);
+    kx_move_wall_end(cb, a, nearEnd, pts[nl], pts[nr], true, 0);
     if (copy && c.read(cb, copy)) {
-      kx_move_wall_end(cb, c, mid(s.points[fl], s.points[fr]), s.points[fl], s.points[fr], false, 0);
+      kx_move_wall_end(cb, c, farStart, pts[fl], pts[fr], false, 0);
       JD_SetObjectSelected(cb, copy, true);
       JD_DrawObject(cb, copy, true);
       JD_RecordNewObjectForUndo(cb, copy);
