@@ -837,5 +837,24 @@ TEST_F(KXWallRecordTest, XJoinSplitsARoundFirstWall) {
   C.m_breaks.free_storage();
 }
 
+TEST_F(KXWallRecordTest, TJoinOfARoundFirstWall) {
+  // A round wall 100 thick on the circle of radius 1000 about the origin,
+  // counter-clockwise from 0 to 60 degrees, meets a straight wall along
+  // y = 950 (faces at 900 and 1000): its end moves on along the circle to
+  // where its axis meets the face y = 900, at asin(0.9); its start stays.
+  Run("wall r 1000 0 500 866.02540378443865 through 866.02540378443865 500 thickness 100");
+  Run("wall b -2000 950 2000 950 thickness 100");
+  kx_wall_join_options o;
+  o.first_click = kx_point(866.02540378443865, 500);
+  o.second_click = kx_point(312.25, 950);
+  EXPECT_EQ(kx_t_join(cb(), Named("r"), Named("b"), o), kx_join_done);
+  wand_info R;
+  ASSERT_TRUE(R.read(cb(), Named("r")));
+  EXPECT_NEAR(R.arc.start, 0, 1e-6);
+  EXPECT_NEAR(R.arc.start + R.arc.sweep, std::asin(0.9) * 180 / M_PI, 1e-6);
+  EXPECT_NEAR(R.arc.radius_x, 1000, 1e-9);
+  R.m_breaks.free_storage();
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -2,10 +2,10 @@
 // X join), and the half break that opens one side of a wall between two
 // distances along it. A half break beyond a wall's end needs the end's cap
 // break and moves the end; it is not added where it would overlap a symbol
-// inserted in the wall. The T join of two straight walls ends the first at
-// a face of the second; the L join of two straight walls makes a corner;
-// the X join may split a straight first wall instead of opening it. The T
-// and L joins with round walls are not part of this yet.
+// inserted in the wall. The T join ends the first wall (straight or round)
+// at a face of the second; the L join of two straight walls makes a corner;
+// the X join may split the first wall instead of opening it. The L join
+// with round walls is not part of this yet.
 #pragma once
 
 #include <cstdint>
@@ -48,10 +48,10 @@ void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, d
 // The T join: the first wall (straight) ends at a face of the second,
 // which is opened there unless kept. -9876 done, 1 the walls do not meet,
 // 2 the first wall's sides do not meet the second within its length, 5 a
-// null handle, 6 a wall that cannot be read or a round first wall (not
-// joined this way yet); with a round second wall also 7, 8, 9 no crossing
-// of the first wall's left side, right side or axis, 10 those crossings on
-// different faces, 11 no axis crossing near the second click.
+// null handle, 6 a wall that cannot be read; with a round wall also 7, 8,
+// 9 no crossing of the first wall's left side, right side or axis, 10 those
+// crossings on different faces, 11 no axis crossing near the second click.
+// A round first wall takes the face its axis meets nearest its moving end.
 int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);
 
 // Moves one end of a wall: its axis to the new end point (a round wall's

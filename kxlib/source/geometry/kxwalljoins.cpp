@@ -272,14 +272,15 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     wand_info &a, &b;
     ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
   } freeBoth{a, b};
-  if (!a.read(cb, first) || !b.read(cb, second) || a.is_round) return 6;
+  if (!a.read(cb, first) || !b.read(cb, second)) return 6;
   wsi set;
   set.compute(a, b);
   if (set.no_intersection) return 1;
-  if (b.is_round) {
+  if (a.is_round || b.is_round) {
     // The axis crossing nearest the second click, and the first crossings
     // (in entry order) of a's left side, right side and axis with a face of
-    // b that belong to it.
+    // b that belong to it; a round first wall takes its crossings the same
+    // way.
     const int16_t axis = set.nearest_axis_crossing(o.second_click);
     if (axis < 0) return 11;
     auto pick = [&](int16_t side) -> const wsi_entry* {
@@ -289,12 +290,46 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
       }
       return nullptr;
     };
-    const wsi_entry* left = pick(kx_wall_left);
-    if (!left) return 7;
-    const wsi_entry* right = pick(kx_wall_right);
-    if (!right) return 8;
-    const wsi_entry* centre = pick(kx_wall_axis);
-    if (!centre) return 9;
+    const wsi_entry* left = nullptr;
+    const wsi_entry* right = nullptr;
+    const wsi_entry* centre = nullptr;
+    if (!a.is_round) {
+      left = pick(kx_wall_left);
+      if (!left) return 7;
+      right = pick(kx_wall_right);
+      if (!right) return 8;
+      centre = pick(kx_wall_axis);
+      if (!centre) return 9;
+    } else {
+      // A round first wall's sides and axis may cross both faces of the
+      // second near the axis crossing: the face its axis meets nearest the
+      // end that moves is taken, and each side's crossing with that face
+      // nearest the axis's.
+      auto nearest = [&](int16_t side, int16_t face, const WorldPt& to) -> const wsi_entry* {
+        const wsi_entry* best = nullptr;
+        for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+          const wsi_entry& e = set.entries[i];
+          if (e.partner != axis || e.side_first != side || e.side_second == kx_wall_axis || !e.usable) continue;
+          if (face >= 0 && e.side_second != face) continue;
+          if (!best || kx_distance_2d(e.point, to) < kx_distance_2d(best->point, to)) best = &e;
+        }
+        return best;
+      };
+      double t = 0, signedT = 0;
+      a.position_along(set.entries[axis].point, t, signedT);
+      bool atEnd = signedT >= 0;
+      if (signedT >= 0 && signedT <= a.length && kx_point_is_defined(o.first_click)) {
+        double c = 0, signedC = 0;
+        a.position_along(o.first_click, c, signedC);
+        atEnd = signedC < signedT;
+      }
+      centre = nearest(kx_wall_axis, -1, atEnd ? a.axis_end : a.axis_start);
+      if (!centre) return 9;
+      left = nearest(kx_wall_left, centre->side_second, centre->point);
+      if (!left) return 7;
+      right = nearest(kx_wall_right, centre->side_second, centre->point);
+      if (!right) return 8;
+    }
     if (left->side_second != right->side_second || left->side_second != centre->side_second) return 10;
     for (const wsi_entry* e : {left, right})
       if (!(e->along_second > 0 && e->along_second < b.length)) return 2;
