@@ -242,6 +242,9 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
   distance = d;
   nothingMade = true;
   bool wallSeen = false;
+  // The first wall is this run's: a run after the working copies were made
+  // again must not keep a handle of the last one's.
+  firstWall = nullptr;
   KDObjectHandle lastWall = nullptr;
   for (int16_t i = 0; i < itemCount; ++i) {
     OffsetJobItem& item = items[size_t(i)];

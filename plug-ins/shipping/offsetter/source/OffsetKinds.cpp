@@ -797,8 +797,6 @@ void OffsetWalls(OffsetJob& job, bool commit) {
     paths.clear();  // the host's path of one wall is not used
   }
   const double t = walls.size() > 1 ? WallThickness(job.firstWall) : 0;
-  double f = std::fabs(job.distance);
-  if (job.settings.nearEdge) f += t;
   for (KDObjectHandle path : paths) {
     // The side and distance from the cursor on the path's polygon.
     double h = 0;
@@ -806,6 +804,9 @@ void OffsetWalls(OffsetJob& job, bool commit) {
     if (KDObjectHandle poly = JD_ConvertToPolygon(cb, path, false)) {
       OffsetJob probe;
       probe.settings = job.settings;
+      // A by-point commit takes the distance the preview showed: the
+      // cursor's from the path, not the first item's.
+      probe.settings.byPoint = job.settings.byPoint || job.byPointCommit;
       probe.distance = job.distance;
       int16_t status = 0;
       SignedOffsetForPoint(job.cursor, probe, status, poly);
@@ -814,6 +815,9 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       JD_DeleteObject(cb, poly, false);
     }
     if (job.settings.nearEdge) h = std::copysign(std::fabs(h) + t, h);
+    // The distance the new walls stand from their sources: the job's (with
+    // the thickness at the near edge) by distance, the cursor's by point.
+    const double f = std::fabs(h);
     KDObjectHandle result = gSDK->OffsetObject(path, h, job.settings.smoothCorners);
     if (!result) continue;
     std::vector<KDObjectHandle> pieces;

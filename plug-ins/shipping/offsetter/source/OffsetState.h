@@ -83,6 +83,7 @@ struct OffsetJob {
   KDObjectHandle wallPath = nullptr;  // the host's paths of the walls' centre lines
   int32_t wallPathCount = 0;
   bool lockError = false;
+  bool byPointCommit = false;  // the commit of a by-point action (its flag is off meanwhile)
   std::vector<KDObjectHandle> created;
 
   // Offsets every item at the job's distance, turned to the cursor's side;

@@ -653,6 +653,23 @@ TEST_F(OffsetterWallChainTest, WallsInLineGiveOneNewWall) {
   EXPECT_EQ(made[1]->wall->thickness, 150);
 }
 
+// By point: the new walls follow the dragged point's distance from the
+// walls' path (the preview's), not the distance from the item nearest by
+// signed distance (the second wall, 2000 away); an unselected round wall
+// standing after them in the list takes no part.
+TEST_F(OffsetterWallChainTest, ByPointTheChainFollowsTheDraggedPoint) {
+  Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\n"
+      "wall r -1000 0 -3000 0 through -2000 1000 thickness 100\nselect a b\ntool Offsetter\ntool-mode 1 2\n"
+      "tool-click 1000 300\ntool-move 1000 400\ntool-complete\ntool-end\n");
+  auto made = MadeWalls({"a", "b", "r"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
+  ExpectAt(made[0], 0, 400, 2600, 400);
+  ExpectAt(made[1], 2600, 400, 2600, 2000);
+  EXPECT_EQ(made[1]->wall->thickness, 300) << "a copy of the wall it parallels";
+  ExpectAt(Labelled("r"), -1000, 0, -3000, 0);
+}
+
 // A closed square of four walls with the click inside: an inset square 300
 // in, its last wall joined to its first; collinear pieces of a wall split in
 // two become one wall.
