@@ -797,6 +797,18 @@ void OffsetWalls(OffsetJob& job, bool commit) {
     paths.clear();  // the host's path of one wall is not used
   }
   const double t = walls.size() > 1 ? WallThickness(job.firstWall) : 0;
+  // The paths are measured and offset at a curve resolution of 64 (host
+  // preference 55), restored afterwards; host variable 9871 is on around
+  // each write.
+  int16_t resolution = 0;
+  const bool keepResolution = !paths.empty() && JD_GetPreference(cb, 55, &resolution);
+  auto writeResolution = [&](int16_t value) {
+    const bool on = true, off = false;
+    gSDK->SetHostVariable(9871, &on);
+    JD_SetPreference(cb, 55, &value);
+    gSDK->SetHostVariable(9871, &off);
+  };
+  if (keepResolution) writeResolution(64);
   for (KDObjectHandle path : paths) {
     // The side and distance from the cursor on the path's polygon.
     double h = 0;
@@ -937,6 +949,7 @@ void OffsetWalls(OffsetJob& job, bool commit) {
       }
     }
   }
+  if (keepResolution) writeResolution(resolution);
   for (KDObjectHandle p : allPaths) JD_DeleteObject(cb, p, false);
   job.wallPath = nullptr;
   job.wallPathCount = 0;

@@ -616,8 +616,10 @@ TEST_F(OffsetterWallChainTest, TheNearEdgeSwitchCountsARoundWallsThickness) {
 TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
   Distance(500);
   const size_t joins = Joins();
+  const auto resolution = host.Doc().State().preferences.at(55);
   Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\nselect a b\ntool Offsetter\n"
       "tool-click 1000 300\ntool-end\n");
+  EXPECT_EQ(host.Doc().State().preferences.at(55), resolution) << "the curve resolution is restored";
   auto made = MadeWalls({"a", "b"});
   ASSERT_EQ(made.size(), 2u);
   std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
