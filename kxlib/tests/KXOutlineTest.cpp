@@ -18,6 +18,7 @@
 #include "ModuleLink.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxoutline.h"
+#include "ydhost/Document.h"
 #include "ydhost/KxGeometryObjects.h"
 
 namespace kxtest {
@@ -108,16 +109,12 @@ TEST_F(KXOutlineTest, RefusalsAndCopies) {
   kanten none;
   EXPECT_FALSE(set_obj(none, cb(), nullptr, nullptr));
   EXPECT_TRUE(none.fehler().is_error(TXString(kKXMiscErrors), 35));
-  // A text is not taken apart; an ellipse would go through the polyline
-  // walk, which the outline does not have yet.
+  // A text is not taken apart.
   KDObjectHandle text = JD_CreateLocus(cb(), kx_point(0, 0));
   kanten k1;
   EXPECT_FALSE(set_obj(k1, cb(), text, nullptr));
   EXPECT_TRUE(k1.fehler().is_error(TXString(kKXMiscErrors), 36));
   EXPECT_EQ(k1.anzahl(), 0);
-  kanten k2;
-  EXPECT_FALSE(set_obj(k2, cb(), JD_CreateOval(cb(), WorldRect{10, -20, -10, 20}), nullptr));
-  EXPECT_TRUE(k2.m_needs_conversion);
   // An outline holding an error refuses until it is reset.
   EXPECT_FALSE(set_obj(k1, cb(), JD_CreateLine(cb(), kx_point(0, 0), kx_point(1, 0)), nullptr));
   k1.zuruecksetzen();
@@ -223,6 +220,60 @@ TEST_F(KXOutlineTest, PolylinesNearestPointsAndHits) {
   objattrkram14 attributes;
   k.in_objekte_zerlegen(attributes, false, false);
   EXPECT_EQ(host.Doc().Size(), before + 4);
+}
+
+// An ellipse and an elliptical arc go through the polyline the host makes of
+// them: closed for the ellipse, open for the arc, every piece's ends on the
+// ellipse (half axes 20 and 10 about the origin), the pieces joined end to
+// end, and the host's polyline gone afterwards with the outline's helpers.
+TEST_F(KXOutlineTest, EllipsesAreWalkedAsTheirPolyline) {
+  struct Row {
+    bool arc;
+  } rows[] = {{false}, {true}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.arc ? "arc" : "ellipse");
+    KDObjectHandle h = row.arc ? JD_CreateArc(cb(), WorldRect{10, -20, -10, 20}, 0, 90)
+                               : JD_CreateOval(cb(), WorldRect{10, -20, -10, 20});
+    ASSERT_NE(h, nullptr);
+    auto count = [this] {
+      size_t n = 0;
+      for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members))
+        n += host.Doc().Find(id) != nullptr;
+      return n;
+    };
+    const size_t before = count();
+    kanten k;
+    ASSERT_TRUE(set_obj(k, cb(), h, nullptr));
+    EXPECT_TRUE(k.m_needs_conversion);
+    EXPECT_EQ(k.m_object, h);
+    // The host's polyline is gone; what the walk keeps of it goes with the
+    // outline's own helpers.
+    k.hilfsobjekte_loeschen(false, false);
+    EXPECT_EQ(count(), before) << "the converted polyline is deleted";
+    ASSERT_GT(k.anzahl(), 8);
+    segmentdaten first, previous;
+    for (int32_t i = 0; i < k.anzahl(); ++i) {
+      segmentdaten seg;
+      ASSERT_TRUE(k.segment_holen(i, seg));
+      for (const WorldPt& p : {seg.start_point, seg.end_point})
+        EXPECT_NEAR(p.x * p.x / 400 + p.y * p.y / 100, 1, 1e-9) << i;
+      if (i) {
+        EXPECT_NEAR(seg.start_point.x, previous.end_point.x, 1e-9);
+        EXPECT_NEAR(seg.start_point.y, previous.end_point.y, 1e-9);
+      } else {
+        first = seg;
+      }
+      previous = seg;
+    }
+    const bool joined = std::fabs(previous.end_point.x - first.start_point.x) < 1e-9 &&
+                        std::fabs(previous.end_point.y - first.start_point.y) < 1e-9;
+    EXPECT_EQ(joined, !row.arc);
+    if (row.arc) {
+      // A quarter from +x to +y.
+      EXPECT_NEAR(first.start_point.x, 20, 1e-9);
+      EXPECT_NEAR(previous.end_point.y, 10, 1e-9);
+    }
+  }
 }
 
 }  // namespace

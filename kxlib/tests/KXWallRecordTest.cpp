@@ -733,5 +733,128 @@ TEST_F(KXWallRecordTest, TJoinAgainstARoundWall) {
   EXPECT_EQ(kx_t_join(cb(), Named("a"), Named("r"), noClick), 11) << "no click near an axis crossing";
 }
 
+TEST_F(KXWallRecordTest, ARoundWallsEndMovesAlongItsCircle) {
+  // A quarter circle of radius 1000 about the origin from 0 to 90 degrees,
+  // given clockwise (the host's start at (0, 1000)), 200 thick, with a
+  // break at 400 along it. Its end (90 degrees) moves back to 60 degrees,
+  // then its start (0 degrees) back to -30: the circle and the turning
+  // sense stay, the break keeps its place in the drawing, and each moved
+  // end gets its cap with the faces' offsets along the wall.
+  const std::string through = " through 707.10678118654752 707.10678118654752";
+  Run("wall q 0 1000 1000 0 thickness 200" + through);
+  uint8_t data[64] = {};
+  data[0] = 1;
+  const double width = 100;
+  std::memcpy(data + 8, &width, sizeof width);
+  ASSERT_GE(JD_AddWallBreak(cb(), Named("q"), 400, 2, data), 0);
+  const double c60 = std::cos(M_PI / 3), s60 = std::sin(M_PI / 3);
+  auto capOf = [&](wand_info& w, bool end, double faces[2]) {
+    for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+      const wand_break* b = w.m_breaks.at(i);
+      if (b->kind == 4 && (end ? b->offset >= 1e100 : b->offset <= -1)) {
+        std::memcpy(faces, b->pair, 2 * sizeof(double));
+        return true;
+      }
+    }
+    return false;
+  };
+  {
+    wand_info w;
+    ASSERT_TRUE(w.read(cb(), Named("q")));
+    // The faces 10 degrees beyond the new end on the inner side, at it on
+    // the outer.
+    const double a70 = 70 * M_PI / 180;
+    kx_move_wall_end(cb(), w, kx_point(1000 * c60, 1000 * s60), kx_point(900 * std::cos(a70), 900 * std::sin(a70)),
+                     kx_point(1100 * c60, 1100 * s60), true, 0);
+    w.m_breaks.free_storage();
+  }
+  wand_info w;
+  ASSERT_TRUE(w.read(cb(), Named("q")));
+  EXPECT_NEAR(w.arc.start, 0, 1e-9);
+  EXPECT_NEAR(w.arc.sweep, 60, 1e-9);
+  EXPECT_NEAR(w.arc.radius_x, 1000, 1e-9);
+  const ydhost::Object* q = Obj("q");
+  EXPECT_NEAR(q->verts[0].pt.x, 1000 * c60, 1e-9) << "still clockwise: the host's start is the moved end";
+  EXPECT_NEAR(q->verts[0].pt.y, 1000 * s60, 1e-9);
+  EXPECT_NEAR(q->verts[1].pt.x, 1000, 1e-9);
+  double faces[2] = {0, 0};
+  ASSERT_TRUE(capOf(w, true, faces));
+  EXPECT_NEAR(faces[0], 1000 * 10 * M_PI / 180, 1e-6) << "the inner face 10 degrees on, along the axis";
+  EXPECT_NEAR(faces[1], 0, 1e-6);
+  double breakAt = -1;
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i)
+    if (w.m_breaks.at(i)->kind == 2) breakAt = w.m_breaks.at(i)->offset;
+  EXPECT_NEAR(breakAt, 400, 1e-9);
+  // The start back to -30 degrees: the break moves on by 30 degrees' length.
+  const double a330 = -M_PI / 6;
+  kx_move_wall_end(cb(), w, kx_point(1000 * std::cos(a330), 1000 * std::sin(a330)),
+                   kx_point(900 * std::cos(a330), 900 * std::sin(a330)),
+                   kx_point(1100 * std::cos(a330), 1100 * std::sin(a330)), false, 0);
+  w.m_breaks.free_storage();
+  wand_info v;
+  ASSERT_TRUE(v.read(cb(), Named("q")));
+  EXPECT_NEAR(v.arc.start, 330, 1e-9);
+  EXPECT_NEAR(v.arc.sweep, 90, 1e-9);
+  breakAt = -1;
+  for (int16_t i = 0; i < v.m_breaks.count(); ++i)
+    if (v.m_breaks.at(i)->kind == 2) breakAt = v.m_breaks.at(i)->offset;
+  EXPECT_NEAR(breakAt, 400 + 1000 * M_PI / 6, 1e-6);
+  ASSERT_TRUE(capOf(v, false, faces));
+  EXPECT_NEAR(faces[0], 0, 1e-6);
+  EXPECT_NEAR(faces[1], 0, 1e-6);
+  v.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, XJoinSplitsARoundFirstWall) {
+  // A half circle of radius 1000 about the origin, counter-clockwise from
+  // (1000, 0) over (0, 1000), crossed by a straight wall 100 thick along
+  // x = 0: the round wall keeps its arc up to where its axis meets the
+  // face x = 50, a copy runs from the face x = -50 to (-1000, 0).
+  Run("wall r 1000 0 -1000 0 through 0 1000 thickness 200");
+  Run("wall b 0 0 0 2000 thickness 100");
+  kx_wall_join_options o;
+  o.split_first = true;
+  o.first_click = kx_point(0, 1000);
+  o.second_click = kx_point(0, 1000);
+  EXPECT_EQ(kx_x_join(cb(), Named("r"), Named("b"), o), -1);
+  const double near = std::acos(0.05) * 180 / M_PI, far = std::acos(-0.05) * 180 / M_PI;
+  wand_info R;
+  ASSERT_TRUE(R.read(cb(), Named("r")));
+  EXPECT_NEAR(R.arc.start, 0, 1e-6);
+  EXPECT_NEAR(R.arc.sweep, near, 1e-6);
+  R.m_breaks.free_storage();
+  KDObjectHandle copy = nullptr;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o2 = host.Doc().Find(id);
+    if (o2->type == 89 && ydhost::Document::HandleOf(id) != Named("r")) copy = ydhost::Document::HandleOf(id);
+  }
+  ASSERT_NE(copy, nullptr) << "the far part";
+  wand_info C;
+  ASSERT_TRUE(C.read(cb(), copy));
+  EXPECT_NEAR(C.arc.start, far, 1e-6);
+  EXPECT_NEAR(C.arc.start + C.arc.sweep, 180, 1e-6);
+  EXPECT_NEAR(C.arc.radius_x, 1000, 1e-9);
+  C.m_breaks.free_storage();
+}
+
+TEST_F(KXWallRecordTest, TJoinOfARoundFirstWall) {
+  // A round wall 100 thick on the circle of radius 1000 about the origin,
+  // counter-clockwise from 0 to 60 degrees, meets a straight wall along
+  // y = 950 (faces at 900 and 1000): its end moves on along the circle to
+  // where its axis meets the face y = 900, at asin(0.9); its start stays.
+  Run("wall r 1000 0 500 866.02540378443865 through 866.02540378443865 500 thickness 100");
+  Run("wall b -2000 950 2000 950 thickness 100");
+  kx_wall_join_options o;
+  o.first_click = kx_point(866.02540378443865, 500);
+  o.second_click = kx_point(312.25, 950);
+  EXPECT_EQ(kx_t_join(cb(), Named("r"), Named("b"), o), kx_join_done);
+  wand_info R;
+  ASSERT_TRUE(R.read(cb(), Named("r")));
+  EXPECT_NEAR(R.arc.start, 0, 1e-6);
+  EXPECT_NEAR(R.arc.start + R.arc.sweep, std::asin(0.9) * 180 / M_PI, 1e-6);
+  EXPECT_NEAR(R.arc.radius_x, 1000, 1e-9);
+  R.m_breaks.free_storage();
+}
+
 }  // namespace
 }  // namespace kxtest

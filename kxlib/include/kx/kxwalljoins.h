@@ -2,10 +2,10 @@
 // X join), and the half break that opens one side of a wall between two
 // distances along it. A half break beyond a wall's end needs the end's cap
 // break and moves the end; it is not added where it would overlap a symbol
-// inserted in the wall. The T join of two straight walls ends the first at
-// a face of the second; the L join of two straight walls makes a corner;
-// the X join may split a straight first wall instead of opening it. The T
-// and L joins with round walls are not part of this yet.
+// inserted in the wall. The T join ends the first wall (straight or round)
+// at a face of the second; the L join of two straight walls makes a corner;
+// the X join may split the first wall instead of opening it. The L join
+// with round walls is not part of this yet.
 #pragma once
 
 #include <cstdint>
@@ -36,8 +36,7 @@ inline constexpr int16_t kx_join_done = -9876;
 int16_t kx_half_break(CallBackBlock* cb, wand_info& wall, bool right, double b, double c);
 
 // The X join: 1 the walls do not cross (or no axis crossing near the
-// clicks), 2 the side crossings do not all lie within both walls (and for
-// a split of a round wall, which is not built), -1 after the walls were
+// clicks), 2 the side crossings do not all lie within both walls, -1 after the walls were
 // opened or the first split in two (or for a null handle or a wall that
 // cannot be read).
 int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, const kx_wall_join_options& options);
@@ -49,16 +48,17 @@ void kx_write_cap(CallBackBlock* cb, wand_info& wall, double end, double left, d
 // The T join: the first wall (straight) ends at a face of the second,
 // which is opened there unless kept. -9876 done, 1 the walls do not meet,
 // 2 the first wall's sides do not meet the second within its length, 5 a
-// null handle, 6 a wall that cannot be read or a round first wall (not
-// joined this way yet); with a round second wall also 7, 8, 9 no crossing
-// of the first wall's left side, right side or axis, 10 those crossings on
-// different faces, 11 no axis crossing near the second click.
+// null handle, 6 a wall that cannot be read; with a round wall also 7, 8,
+// 9 no crossing of the first wall's left side, right side or axis, 10 those
+// crossings on different faces, 11 no axis crossing near the second click.
+// A round first wall takes the face its axis meets nearest its moving end.
 int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second, kx_wall_join_options& options);
 
-// Moves one end of a straight wall: its axis to the new end point, its cap
-// to the two face points (their offsets along the axis from the new end);
-// breaks past a shortened end go, and when the start moves the others keep
-// their place in the drawing.
+// Moves one end of a wall: its axis to the new end point (a round wall's
+// end to the angle of that point about its centre), its cap to the two face
+// points (their offsets along the axis from the new end); breaks past a
+// shortened end go, and when the start moves the others keep their place
+// in the drawing.
 void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
                       const WorldPt& rightFace, bool atEnd, uint8_t flag);
 

@@ -255,11 +255,23 @@ bool set_obj(kanten& k, CallBackBlock* cb, KDObjectHandle h, const kanten_genaui
     }
     if (std::fabs(rx - ry) > 1e-10) convert = k.m_needs_conversion = true;
   }
-  // Objects the host would first have to convert into a polyline count as
-  // unsupported: the host offers no conversion that hands one back.
+  // Ellipses, elliptical arcs and rounded rectangles with unequal corners
+  // are walked as the polyline the host makes of them.
   if (convert) {
-    k.fehler_melden(36);
-    return false;
+    KDObjectHandle p = JD_ConvertToPolyline(cb ? cb : Cb(), h, true);
+    if (!p) {
+      k.m_object = h;
+      return false;
+    }
+    const kanten_genauigkeit saved = k.m_option;
+    if (!k.m_option.use) k.m_option = {true, 10.0};
+    k.m_object = p;
+    const bool ok = k.polylinie_zerlegen();
+    k.m_option = saved;
+    if (k.m_discard == p) k.m_discard = nullptr;
+    JD_DeleteObject(cb ? cb : Cb(), p, false);
+    k.m_object = h;
+    return ok;
   }
   if (type == kNurbs) {
     const kanten_genauigkeit saved = k.m_option;

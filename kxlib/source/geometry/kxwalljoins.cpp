@@ -157,6 +157,12 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
   // [left side of a, right side of a] then [left of b, right of b], each a
   // pair (crossed by the other's left face, by its right face).
   double alongA[2][2], alongB[2][2];
+  // The four side crossings by (side of the first wall, side of the second):
+  // ll, lr, rl, rr.
+  WorldPt sides[4];
+  // Where the first wall's axis crosses the second's left and right faces,
+  // when the set has them.
+  const wsi_entry* axisAt[3] = {};
   if (!a.is_round && !b.is_round) {
     const wsi_straight& s = set.straight;
     for (int k = 0; k < 4; ++k)
@@ -167,6 +173,7 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     alongA[1][0] = s.along_first[wsi_straight::rl], alongA[1][1] = s.along_first[wsi_straight::rr];
     alongB[0][0] = s.along_second[wsi_straight::ll], alongB[0][1] = s.along_second[wsi_straight::rl];
     alongB[1][0] = s.along_second[wsi_straight::lr], alongB[1][1] = s.along_second[wsi_straight::rr];
+    for (int k : {wsi_straight::ll, wsi_straight::lr, wsi_straight::rl, wsi_straight::rr}) sides[k] = s.points[k];
   } else {
     WorldPt mid = kx_point((o.first_click.x + o.second_click.x) / 2, (o.first_click.y + o.second_click.y) / 2);
     const int16_t axis = set.nearest_axis_crossing(mid);
@@ -175,6 +182,8 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     int counts[3][3] = {};
     for (int16_t i = 0; i < set.m_anz_wws; ++i) {
       const wsi_entry& e = set.entries[i];
+      if (e.partner == axis && e.side_first == kx_wall_axis && e.side_second != kx_wall_axis)
+        axisAt[e.side_second] = &e;
       if (e.partner != axis || e.side_first == kx_wall_axis || e.side_second == kx_wall_axis) continue;
       ++counts[e.side_first][e.side_second];
       found[e.side_first][e.side_second] = &e;
@@ -190,29 +199,37 @@ int16_t kx_x_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     alongA[1][0] = found[2][0]->along_first, alongA[1][1] = found[2][2]->along_first;
     alongB[0][0] = found[0][0]->along_second, alongB[0][1] = found[2][0]->along_second;
     alongB[1][0] = found[0][2]->along_second, alongB[1][1] = found[2][2]->along_second;
+    sides[wsi_straight::ll] = found[0][0]->point, sides[wsi_straight::lr] = found[0][2]->point;
+    sides[wsi_straight::rl] = found[2][0]->point, sides[wsi_straight::rr] = found[2][2]->point;
   }
-  if (o.split_first && (a.is_round || b.is_round)) return 2;
   JD_RecordObjectBeforeChange(cb, first);
   JD_RecordObjectBeforeChange(cb, second);
   if (o.split_first) {
     // The first wall keeps its part up to the second's near face, a copy the
     // part from the far face on; the faces end where they cross the second.
-    const wsi_straight& s = set.straight;
+    // The near face is the one crossed first along the first wall (along
+    // its arc for a round wall).
     auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
-    const WorldPt leftFaceMid = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rl]);
-    const WorldPt rightFaceMid = mid(s.points[wsi_straight::lr], s.points[wsi_straight::rr]);
-    const bool leftNear = kx_distance_2d(a.axis_start, leftFaceMid) <= kx_distance_2d(a.axis_start, rightFaceMid);
+    const double leftFaceAlong = alongA[0][0] + alongA[1][0], rightFaceAlong = alongA[0][1] + alongA[1][1];
+    const bool leftNear = leftFaceAlong <= rightFaceAlong;
     const int nl = leftNear ? wsi_straight::ll : wsi_straight::lr, nr = leftNear ? wsi_straight::rl : wsi_straight::rr;
     const int fl = leftNear ? wsi_straight::lr : wsi_straight::ll, fr = leftNear ? wsi_straight::rr : wsi_straight::rl;
+    const WorldPt* const pts = sides;
     KDObjectHandle copy = JD_DuplicateObject(cb, first);
     wand_info c;
     struct FreeCopy {
       wand_info& c;
       ~FreeCopy() { c.m_breaks.free_storage(); }
     } freeCopy{c};
-    kx_move_wall_end(cb, a, mid(s.points[nl], s.points[nr]), s.points[nl], s.points[nr], true, 0);
+    // A straight first wall's axis meets a face midway between its sides'
+    // crossings; a round one where the set has its axis crossing.
+    const wsi_entry* nearAxis = axisAt[leftNear ? 0 : 2];
+    const wsi_entry* farAxis = axisAt[leftNear ? 2 : 0];
+    const WorldPt nearEnd = a.is_round && nearAxis ? nearAxis->point : mid(pts[nl], pts[nr]);
+    const WorldPt farStart = a.is_round && farAxis ? farAxis->point : mid(pts[fl], pts[fr]);
+    kx_move_wall_end(cb, a, nearEnd, pts[nl], pts[nr], true, 0);
     if (copy && c.read(cb, copy)) {
-      kx_move_wall_end(cb, c, mid(s.points[fl], s.points[fr]), s.points[fl], s.points[fr], false, 0);
+      kx_move_wall_end(cb, c, farStart, pts[fl], pts[fr], false, 0);
       JD_SetObjectSelected(cb, copy, true);
       JD_DrawObject(cb, copy, true);
       JD_RecordNewObjectForUndo(cb, copy);
@@ -255,14 +272,15 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
     wand_info &a, &b;
     ~Free() { a.m_breaks.free_storage(), b.m_breaks.free_storage(); }
   } freeBoth{a, b};
-  if (!a.read(cb, first) || !b.read(cb, second) || a.is_round) return 6;
+  if (!a.read(cb, first) || !b.read(cb, second)) return 6;
   wsi set;
   set.compute(a, b);
   if (set.no_intersection) return 1;
-  if (b.is_round) {
+  if (a.is_round || b.is_round) {
     // The axis crossing nearest the second click, and the first crossings
     // (in entry order) of a's left side, right side and axis with a face of
-    // b that belong to it.
+    // b that belong to it; a round first wall takes its crossings the same
+    // way.
     const int16_t axis = set.nearest_axis_crossing(o.second_click);
     if (axis < 0) return 11;
     auto pick = [&](int16_t side) -> const wsi_entry* {
@@ -272,12 +290,46 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
       }
       return nullptr;
     };
-    const wsi_entry* left = pick(kx_wall_left);
-    if (!left) return 7;
-    const wsi_entry* right = pick(kx_wall_right);
-    if (!right) return 8;
-    const wsi_entry* centre = pick(kx_wall_axis);
-    if (!centre) return 9;
+    const wsi_entry* left = nullptr;
+    const wsi_entry* right = nullptr;
+    const wsi_entry* centre = nullptr;
+    if (!a.is_round) {
+      left = pick(kx_wall_left);
+      if (!left) return 7;
+      right = pick(kx_wall_right);
+      if (!right) return 8;
+      centre = pick(kx_wall_axis);
+      if (!centre) return 9;
+    } else {
+      // A round first wall's sides and axis may cross both faces of the
+      // second near the axis crossing: the face its axis meets nearest the
+      // end that moves is taken, and each side's crossing with that face
+      // nearest the axis's.
+      auto nearest = [&](int16_t side, int16_t face, const WorldPt& to) -> const wsi_entry* {
+        const wsi_entry* best = nullptr;
+        for (int16_t i = 0; i < set.m_anz_wws; ++i) {
+          const wsi_entry& e = set.entries[i];
+          if (e.partner != axis || e.side_first != side || e.side_second == kx_wall_axis || !e.usable) continue;
+          if (face >= 0 && e.side_second != face) continue;
+          if (!best || kx_distance_2d(e.point, to) < kx_distance_2d(best->point, to)) best = &e;
+        }
+        return best;
+      };
+      double t = 0, signedT = 0;
+      a.position_along(set.entries[axis].point, t, signedT);
+      bool atEnd = signedT >= 0;
+      if (signedT >= 0 && signedT <= a.length && kx_point_is_defined(o.first_click)) {
+        double c = 0, signedC = 0;
+        a.position_along(o.first_click, c, signedC);
+        atEnd = signedC < signedT;
+      }
+      centre = nearest(kx_wall_axis, -1, atEnd ? a.axis_end : a.axis_start);
+      if (!centre) return 9;
+      left = nearest(kx_wall_left, centre->side_second, centre->point);
+      if (!left) return 7;
+      right = nearest(kx_wall_right, centre->side_second, centre->point);
+      if (!right) return 8;
+    }
     if (left->side_second != right->side_second || left->side_second != centre->side_second) return 10;
     for (const wsi_entry* e : {left, right})
       if (!(e->along_second > 0 && e->along_second < b.length)) return 2;
@@ -365,7 +417,51 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
 void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, const WorldPt& leftFace,
                       const WorldPt& rightFace, bool atEnd, uint8_t flag) {
   cb = Cb(cb);
-  if (!w.wall || w.is_round) return;
+  if (!w.wall) return;
+  if (w.is_round) {
+    // The moved end takes the angle of the new axis end about the centre;
+    // the arc keeps running counter-clockwise from its start.
+    const double angle = std::atan2(axisEnd.y - w.arc.centre.y, axisEnd.x - w.arc.centre.x) * 180 / kx_pi;
+    double start = w.arc.start, end = 0;
+    if (!atEnd) {
+      start = angle < 0 ? angle + 360 : angle;
+      end = std::fmod(w.arc.start + w.arc.sweep, 360);
+      if (start > end) end += 360;
+    } else {
+      end = angle < 0 ? angle + 360 : angle;
+      if (end <= start) end += 360;
+    }
+    double along = 0, at = 0;
+    w.position_along(axisEnd, along, at);
+    JD_SetArcAngles(cb, w.wall, start, end - start);
+    kx_reset_object(cb, w.wall);
+    Reread(cb, w);
+    if (atEnd) {
+      for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+        const wand_break* x = w.m_breaks.at(i);
+        if (x->kind != 4 && x->offset > w.length) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+      }
+    } else {
+      // Breaks before the new start go; the others keep their place.
+      for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+        const wand_break* x = w.m_breaks.at(i);
+        if (x->kind != 4 && x->offset < at) JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+      }
+      Reread(cb, w);
+      ShiftBreaks(cb, w, -at);
+    }
+    kx_reset_object(cb, w.wall);
+    Reread(cb, w);
+    // The faces' positions along the wall, from the moved axis end.
+    const double from = atEnd ? w.length : 0;
+    auto offset = [&](const WorldPt& p) {
+      double a = 0, signedPosition = 0;
+      w.position_along(p, a, signedPosition);
+      return signedPosition - from;
+    };
+    kx_write_cap(cb, w, atEnd ? kEndCap : kStartCap, offset(leftFace), offset(rightFace), flag);
+    return;
+  }
   const WorldPt stays = atEnd ? w.axis_start : w.axis_end;
   const double newLength = kx_distance_2d(axisEnd, stays);
   // Signed position of the new end along the old axis.

@@ -327,6 +327,46 @@ bool WallPoint(const Object& o, double offset, WorldPt& at, WorldPt& across) {
   return true;
 }
 
+bool RoundWallArc(const Object& o, WorldPt& c, double& r, double& start, double& sweep) {
+  if (o.type != kRoundWallNode || o.verts.size() != 2 || !o.wall) return false;
+  const WorldPt& a = o.verts[0].pt;
+  const WorldPt& b = o.verts[1].pt;
+  if (!Circumcircle(a, o.wall->through, b, c, r)) return false;
+  auto angle = [&](const WorldPt& p) { return std::atan2(p.y - c.y, p.x - c.x) / kDegToRad; };
+  auto ccw = [](double from, double to) { return std::fmod(std::fmod(to - from, 360) + 720, 360); };
+  const double a0 = angle(a), at = angle(o.wall->through), a1 = angle(b);
+  start = a0;
+  sweep = ccw(a0, at) > ccw(a0, a1) ? -ccw(a1, a0) : ccw(a0, a1);
+  return true;
+}
+
+bool SetRoundWallAngles(Object& wall, const WorldPt& c, double radius, double start, double sweep) {
+  if (wall.type != kRoundWallNode || !wall.wall || !(radius > 0) || sweep == 0 || !std::isfinite(sweep) ||
+      !std::isfinite(start))
+    return false;
+  sweep = std::clamp(sweep, -359.999, 359.999);
+  auto at = [&](double degrees) {
+    return Pt(c.x + radius * std::cos(degrees * kDegToRad), c.y + radius * std::sin(degrees * kDegToRad));
+  };
+  WorldPt s = at(start), e = at(start + sweep);
+  WorldPt oc;
+  double or_ = 0, ostart = 0, osweep = 1;
+  const bool clockwise = RoundWallArc(wall, oc, or_, ostart, osweep) && osweep < 0;
+  if (clockwise != (sweep < 0)) std::swap(s, e);
+  if (wall.verts.size() != 2) wall.verts.resize(2);
+  wall.verts[0].pt = s;
+  wall.verts[1].pt = e;
+  Own(wall.wall).through = at(start + sweep / 2);
+  return true;
+}
+
+bool SetRoundWallArc(Object& wall, const Object& arc) {
+  if (arc.type != kArcNode) return false;
+  const double rx = (arc.box.right - arc.box.left) / 2, ry = (arc.box.top - arc.box.bottom) / 2;
+  if (!(rx > 0) || std::fabs(rx - ry) > 1e-9 * rx) return false;
+  return SetRoundWallAngles(wall, Center(arc.box), rx, arc.startAngle, arc.sweepAngle);
+}
+
 TextExtent TextBox(const Object& o) {
   TextExtent e;
   if (!o.text || o.text->runs.empty()) {

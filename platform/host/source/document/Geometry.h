@@ -60,6 +60,18 @@ void Include(WorldRect& box, const WorldPt& pt, bool& any);
 // a wall without length.
 bool WallPoint(const Object& wall, double offset, WorldPt& at, WorldPt& across);
 
+// The circle of a round wall and its sweep from the wall's start to its end
+// (degrees, positive counter-clockwise); false when its three points lie on
+// one line.
+bool RoundWallArc(const Object& wall, WorldPt& center, double& radius, double& start, double& sweep);
+// A round wall given the circular arc of an arc object; it keeps its turning
+// sense (a clockwise wall starts at the arc's end). False for another kind
+// of object, an elliptical or an empty arc.
+bool SetRoundWallArc(Object& wall, const Object& arc);
+// A round wall set to the arc of a circle from an angle through a sweep
+// (degrees, counter-clockwise), keeping its turning sense.
+bool SetRoundWallAngles(Object& wall, const WorldPt& center, double radius, double start, double sweep);
+
 // A text object's box before its rotation: its top-left corner is the
 // anchor; each character is 0.6 of its size wide, each line (lines end at
 // carriage returns) as high as its largest character, the box as wide as

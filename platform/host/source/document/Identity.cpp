@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ISDK.h"
+#include "document/Geometry.h"
 #include "document/Routines.h"
 #include "document/Values.h"
 #include "text/HostText.h"
@@ -263,6 +264,21 @@ const DerivedVariable kDerived[] = {
        t.defaults.style = s;
        for (auto& r : t.runs) r.style = s;
        return true;
+     }},
+    // A wall's thickness, and a round wall rebuilt on the circular arc of an
+    // arc object (handed in as a handle; nothing to read back).
+    {618, kTaggedReal,
+     [](const Object& o, TaggedValueRecord& v) { return o.wall && values::Set(v, kTaggedReal, o.wall->thickness); },
+     [](Object& o, const TaggedValueRecord& v) {
+       double t;
+       if (!o.wall || !values::GetReal(v, t) || !WallData::ValidThickness(t)) return false;
+       Own(o.wall).thickness = t;
+       return true;
+     }},
+    {617, kTaggedHandle, [](const Object&, TaggedValueRecord&) { return false; },
+     [](Object& o, const TaggedValueRecord& v) {
+       const Object* arc = v.type == kTaggedHandle ? Obj(values::Raw<KDObjectHandle>(v)) : nullptr;
+       return arc && geom::SetRoundWallArc(o, *arc);
      }},
 };
 

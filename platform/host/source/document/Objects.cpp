@@ -131,7 +131,17 @@ void GetArcInfo(KDObjectHandle arc, double* start, double* sweep, WorldPt* cente
   Put(rx, (o->box.right - o->box.left) / 2);
   Put(ry, (o->box.top - o->box.bottom) / 2);
 }
+// A round wall keeps its circle and turning sense: its ends go to the
+// angles given.
 void SetArcAngles(KDObjectHandle arc, double start, double sweep) {
+  if (Object* o = ObjOf(arc, {kRoundWallNode})) {
+    WorldPt c;
+    double r = 0, s0 = 0, w0 = 0;
+    if (!geom::RoundWallArc(*o, c, r, s0, w0)) return;
+    Object copy = *o;
+    if (geom::SetRoundWallAngles(copy, c, r, start, sweep)) static_cast<ObjectData&>(Change(o)) = copy;
+    return;
+  }
   if (Object* o = ObjOf(arc, {kArcNode})) {
     Object& c = Change(o);
     c.startAngle = std::fmod(start, 360.0);

@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <limits>
 #include <sstream>
@@ -308,6 +309,251 @@ bool WallThicknessRequest(void* in) {
   return true;
 }
 
+// Walls for the offsetter: a round wall's arc, the centre lines of joined
+// walls as paths, walls built along a path, the distance between two round
+// walls' centres, and two walls joined at a corner.
+
+struct TwoObjectsRecord {
+  KDObjectHandle first, second;
+  double value;
+};
+
+// 3656: a new arc on the circle of a round wall, running counter-clockwise
+// over the wall's extent.
+bool RoundWallArcRequest(void* in, void* out) {
+  auto* r = static_cast<ObjectRecord*>(in);
+  auto* o = static_cast<ObjectRecord*>(out);
+  const Object* w = r ? ObjOf(r->object, {kRoundWallNode}) : nullptr;
+  WorldPt c{};
+  double radius = 0, start = 0, sweep = 0;
+  if (!w || !o || !geom::RoundWallArc(*w, c, radius, start, sweep)) return false;
+  Object& arc = Doc().NewObject(kArcNode);
+  arc.box = geom::BoxAround(c, radius, radius);
+  arc.startAngle = sweep < 0 ? start + sweep : start;
+  arc.sweepAngle = std::fabs(sweep);
+  o->object = H(&arc);
+  State().log.push_back("3656 wall " + Id(r->object));
+  return true;
+}
+
+bool SamePoint(const WorldPt& a, const WorldPt& b) {
+  return std::hypot(a.x - b.x, a.y - b.y) <= 1e-7 * std::max({1.0, std::fabs(a.x), std::fabs(a.y)});
+}
+
+// 3658: the given number of walls standing together in their list from
+// the given one (the caller brings them together; what follows them is not
+// theirs), joined end to end into centre-line paths (a round wall as an arc vertex
+// at its middle between its ends); the paths follow the first wall, each
+// after the one before, and the answer is the first and their number. A
+// path whose ends meet is closed.
+struct WallPathRecord {
+  KDObjectHandle first;
+  int32_t count;
+};
+
+bool WallPathRequest(void* in, void* out) {
+  auto* r = static_cast<WallPathRecord*>(in);
+  auto* o = static_cast<WallPathRecord*>(out);
+  const Object* first = r ? ObjOf(r->first, {kWallNode, kRoundWallNode}) : nullptr;
+  if (!first || !o || first->links.list == ListKind::None || r->count < 1) return false;
+  Document& doc = Doc();
+  std::vector<ObjectId> walls;
+  for (ObjectId id = first->id; id && walls.size() < size_t(r->count);) {
+    const Object* w = doc.Find(id);
+    if (!w || (w->type != kWallNode && w->type != kRoundWallNode) || w->verts.size() != 2) break;
+    walls.push_back(id);
+    id = w->links.next;
+  }
+  struct Piece {
+    WorldPt a, b, through;
+    bool round;
+  };
+  std::vector<Piece> pieces;
+  for (ObjectId id : walls) {
+    const Object& w = *doc.Find(id);
+    pieces.push_back({w.verts[0].pt, w.verts[1].pt, w.wall ? w.wall->through : WorldPt{}, w.type == kRoundWallNode});
+  }
+  std::vector<bool> used(pieces.size(), false);
+  ObjectId after = first->id, firstPath = 0;
+  int paths = 0;
+  for (size_t seed = 0; seed < pieces.size(); ++seed) {
+    if (used[seed]) continue;
+    used[seed] = true;
+    std::deque<Piece> chain{pieces[seed]};
+    // Grow at both ends; a piece met the wrong way round is turned.
+    for (bool grown = true; grown;) {
+      grown = false;
+      for (size_t k = 0; k < pieces.size(); ++k) {
+        if (used[k]) continue;
+        Piece p = pieces[k];
+        const bool atEnd = SamePoint(chain.back().b, p.a) || SamePoint(chain.back().b, p.b);
+        const bool atStart = !atEnd && (SamePoint(chain.front().a, p.b) || SamePoint(chain.front().a, p.a));
+        if (!atEnd && !atStart) continue;
+        if (atEnd && !SamePoint(chain.back().b, p.a)) std::swap(p.a, p.b);
+        if (atStart && !SamePoint(chain.front().a, p.b)) std::swap(p.a, p.b);
+        if (atEnd)
+          chain.push_back(p);
+        else
+          chain.push_front(p);
+        used[k] = grown = true;
+      }
+    }
+    Object& path = doc.NewObject(kPolylineNode);
+    path.classIndex = first->classIndex;
+    path.verts.push_back(Vertex{chain.front().a});
+    for (const Piece& p : chain) {
+      if (p.round) {
+        Vertex v{p.through};
+        v.type = 3;
+        path.verts.push_back(v);
+      }
+      path.verts.push_back(Vertex{p.b});
+    }
+    if (path.verts.size() > 3 && SamePoint(path.verts.front().pt, path.verts.back().pt)) {
+      path.verts.pop_back();
+      path.closed = true;
+    }
+    const ObjectId id = path.id;
+    doc.Unlink(id);
+    doc.LinkAfter(id, after);
+    after = id;
+    if (!firstPath) firstPath = id;
+    ++paths;
+  }
+  o->first = H(firstPath);
+  o->count = paths;
+  State().log.push_back("3658 wall " + Id(r->first) + " paths " + std::to_string(paths));
+  return true;
+}
+
+struct WallsFromPathRecord {
+  KDObjectHandle path;
+  KDObjectHandle first;  // out: the first new wall; the others follow it
+  int32_t count;         // out
+};
+
+// 3659: a wall along each segment of a path, 200 thick; an arc vertex
+// between two corners makes a round wall through it. The walls follow the
+// path in its list.
+bool WallsFromPathRequest(void* in) {
+  auto* r = static_cast<WallsFromPathRecord*>(in);
+  const Object* path = r ? ObjOf(r->path, {kPolygonNode, kPolylineNode}) : nullptr;
+  if (!path || path->verts.size() < 2 || path->links.list == ListKind::None) return false;
+  Document& doc = Doc();
+  const ObjectId pathId = path->id;
+  std::vector<Vertex> v = path->verts;
+  if (path->closed) v.push_back(v.front());
+  ObjectId after = pathId, firstWall = 0;
+  int32_t count = 0;
+  for (size_t i = 0; i + 1 < v.size();) {
+    size_t j = i + 1;
+    const bool round = v[j].type == 3 && j + 1 < v.size();
+    if (round) ++j;
+    if (SamePoint(v[i].pt, v[j].pt)) {
+      i = j;
+      continue;
+    }
+    Object& w = doc.NewObject(round ? kRoundWallNode : kWallNode);
+    w.verts = {Vertex{v[i].pt}, Vertex{v[j].pt}};
+    WallData& data = Own(w.wall);
+    data.thickness = 200;
+    data.heights[0] = data.heights[2] = 3000;
+    if (round) data.through = v[i + 1].pt;
+    const ObjectId id = w.id;
+    doc.Unlink(id);
+    doc.LinkAfter(id, after);
+    after = id;
+    if (!firstWall) firstWall = id;
+    ++count;
+    i = j;
+  }
+  if (!count) return false;
+  r->first = H(firstWall);
+  r->count = count;
+  State().log.push_back("3659 path " + Id(r->path) + " walls " + std::to_string(count));
+  return true;
+}
+
+// 3661: the distance between the centres of two round walls.
+bool RoundWallCentresRequest(void* in) {
+  auto* r = static_cast<TwoObjectsRecord*>(in);
+  const Object* a = r ? ObjOf(r->first, {kRoundWallNode}) : nullptr;
+  const Object* b = r ? ObjOf(r->second, {kRoundWallNode}) : nullptr;
+  WorldPt ca{}, cb{};
+  double radius = 0, start = 0, sweep = 0;
+  if (!a || !b || !geom::RoundWallArc(*a, ca, radius, start, sweep) || !geom::RoundWallArc(*b, cb, radius, start, sweep))
+    return false;
+  r->value = std::hypot(ca.x - cb.x, ca.y - cb.y);
+  return true;
+}
+
+// Two walls joined at a corner: the end of each nearer the given point is
+// moved to where their centre lines meet (for a round wall, to the point
+// itself). Mode 2 is the corner join; other modes are refused.
+bool JoinWalls(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point, WorldPt* out, int16_t mode, bool,
+               bool) {
+  const Object* a = ObjOf(wall1, {kWallNode, kRoundWallNode});
+  const Object* b = ObjOf(wall2, {kWallNode, kRoundWallNode});
+  if (!a || !b || wall1 == wall2 || mode != 2 || a->verts.size() != 2 || b->verts.size() != 2) return false;
+  WorldPt corner = point;
+  if (a->type == kWallNode && b->type == kWallNode) {
+    const WorldPt p = a->verts[0].pt, q = b->verts[0].pt;
+    const double ux = a->verts[1].pt.x - p.x, uy = a->verts[1].pt.y - p.y;
+    const double vx = b->verts[1].pt.x - q.x, vy = b->verts[1].pt.y - q.y;
+    const double cross = ux * vy - uy * vx;
+    if (std::fabs(cross) > 1e-12 * std::hypot(ux, uy) * std::hypot(vx, vy)) {
+      const double t = ((q.x - p.x) * vy - (q.y - p.y) * vx) / cross;
+      corner = XY(p.x + t * ux, p.y + t * uy);
+    }
+  }
+  for (const Object* w : {a, b}) {
+    const double d0 = std::hypot(w->verts[0].pt.x - point.x, w->verts[0].pt.y - point.y);
+    const double d1 = std::hypot(w->verts[1].pt.x - point.x, w->verts[1].pt.y - point.y);
+    Change(w).verts[d0 <= d1 ? 0 : 1].pt = corner;
+  }
+  if (out) *out = corner;
+  State().log.push_back("join " + Id(wall1) + " " + Id(wall2) + " mode 2");
+  return true;
+}
+
+// 4124: a closed curve of a curve and its offset: the first curve's points,
+// then the second's from its last to its first.
+bool JoinedCurveRequest(void* in, void* out) {
+  auto* r = static_cast<TwoObjectsRecord*>(in);
+  auto* o = static_cast<ObjectRecord*>(out);
+  const Object* a = r ? ObjOf(r->first, {kPieceWiseNurbsCurveNode, kPoly3DNode}) : nullptr;
+  const Object* b = r ? ObjOf(r->second, {kPieceWiseNurbsCurveNode, kPoly3DNode}) : nullptr;
+  if (!a || !b || !o) return false;
+  std::vector<WorldPt3> pts = Points3D(*a);
+  const std::vector<WorldPt3> back = Points3D(*b);
+  if (pts.size() < 2 || back.size() < 2) return false;
+  pts.insert(pts.end(), back.rbegin(), back.rend());
+  pts.push_back(pts.front());
+  CurvePiece piece;
+  double along = 0;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    if (i) along += std::sqrt((pts[i].x - pts[i - 1].x) * (pts[i].x - pts[i - 1].x) +
+                              (pts[i].y - pts[i - 1].y) * (pts[i].y - pts[i - 1].y) +
+                              (pts[i].z - pts[i - 1].z) * (pts[i].z - pts[i - 1].z));
+    piece.points.push_back(pts[i]);
+    piece.values.push_back(along);
+  }
+  const ObjectId source = a->id;
+  Object& curve = Doc().NewObject(kPieceWiseNurbsCurveNode);
+  curve.classIndex = a->classIndex;
+  curve.attrs = a->attrs;
+  curve.closed = true;
+  curve.curve = std::make_shared<std::vector<CurvePiece>>(std::vector<CurvePiece>{piece});
+  const ObjectId id = curve.id;
+  if (Doc().Find(source)->links.list != ListKind::None) {
+    Doc().Unlink(id);
+    Doc().LinkAfter(id, source);
+  }
+  o->object = H(id);
+  State().log.push_back("4124 curve " + Id(r->first) + " " + Id(r->second));
+  return true;
+}
+
 KDObjectHandle GetActiveSymbolDef() {
   const ObjectId id = State().activeSymbol;
   return id && Doc().Find(id) ? H(id) : nullptr;
@@ -391,6 +637,7 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, PixelsToWorldLength, PixelsToWorldLength);
   YD_ROUTINE_SET(host, DrawRect, DrawRect);
   YD_ROUTINE_SET(host, DrawHostFeedback, DrawHostFeedback);
+  YD_ROUTINE_SET(host, JoinWalls, JoinWalls);
 
   SDKHandlers& sdk = host.SDK();
   sdk.On<Op::EnableModeGroup>([](int16_t group, bool enable) { State().modeGroupsEnabled[group] = enable; });
@@ -429,6 +676,11 @@ void Install(Host& host) {
     return true;
   };
   host.Requests()[3477] = [](void* in, void* out) { return SymbolBreakRequest(in, out); };
+  host.Requests()[3656] = [](void* in, void* out) { return RoundWallArcRequest(in, out); };
+  host.Requests()[3658] = [](void* in, void* out) { return WallPathRequest(in, out); };
+  host.Requests()[3659] = [](void* in, void*) { return WallsFromPathRequest(in); };
+  host.Requests()[3661] = [](void* in, void*) { return RoundWallCentresRequest(in); };
+  host.Requests()[4124] = [](void* in, void* out) { return JoinedCurveRequest(in, out); };
 }
 
 HostPart part("offset tools", &Install);

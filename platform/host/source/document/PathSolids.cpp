@@ -274,10 +274,16 @@ bool PlanPoints(const Document& doc, const Object& o, std::vector<WorldPt>& pts,
   if (o.type == kWallNode) {
     if (o.verts.size() < 2) return false;
     path.points = {o.verts[0].pt, o.verts[1].pt};
-  } else if (o.type == kPoly3DNode) {
-    if (o.verts3.empty()) return false;
-    z = o.verts3[0].z;
-    for (const WorldPt3& p : o.verts3) {
+  } else if (o.type == kPoly3DNode || o.type == kPieceWiseNurbsCurveNode) {
+    std::vector<WorldPt3> points = o.verts3;
+    if (o.type == kPieceWiseNurbsCurveNode) {
+      points.clear();
+      if (o.curve)
+        for (const CurvePiece& piece : *o.curve) points.insert(points.end(), piece.points.begin(), piece.points.end());
+    }
+    if (points.empty()) return false;
+    z = points[0].z;
+    for (const WorldPt3& p : points) {
       if (std::fabs(p.z - z) > 1e-9) return false;
       path.points.push_back(XY(p.x, p.y));
     }
@@ -316,8 +322,9 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
   const Object* o = doc.Find(source);
   if (!o) return 0;
   if (o->type == kGroupNode) return OffsetGroup(doc, source, distance, smooth);
-  static const int16_t kTypes[] = {kPolygonNode, kPolylineNode, kLineNode, kBoxNode, kOvalNode,
-                                   kArcNode,     kWallNode,     kPoly3DNode};
+  static const int16_t kTypes[] = {kPolygonNode, kPolylineNode, kLineNode,   kBoxNode,
+                                   kOvalNode,    kArcNode,      kWallNode,   kPoly3DNode,
+                                   kPieceWiseNurbsCurveNode};
   if (std::find(std::begin(kTypes), std::end(kTypes), o->type) == std::end(kTypes)) return 0;
   std::vector<WorldPt> pts;
   bool closed = false;
@@ -325,6 +332,25 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
   if (!PlanPoints(doc, *o, pts, closed, z)) return 0;
   std::vector<WorldPt> out = closed ? OffsetClosed(pts, distance, smooth) : OffsetOpen(pts, distance, smooth);
   if (out.size() < 2) return 0;
+  if (o->type == kPieceWiseNurbsCurveNode) {
+    // A level curve gives a curve through the offset points at its height.
+    CurvePiece piece;
+    double along = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (i) along += std::hypot(out[i].x - out[i - 1].x, out[i].y - out[i - 1].y);
+      piece.points.push_back(WorldPt3{out[i].x, out[i].y, z});
+      piece.values.push_back(along);
+    }
+    Object& curve = doc.NewObject(kPieceWiseNurbsCurveNode);
+    const ObjectId id = curve.id;
+    const Object& from = *doc.Find(source);
+    curve.classIndex = from.classIndex;
+    curve.attrs = from.attrs;
+    curve.closed = closed;
+    curve.curve = std::make_shared<std::vector<CurvePiece>>(std::vector<CurvePiece>{piece});
+    if (from.links.list != ListKind::None) doc.LinkAfter(id, source);
+    return id;
+  }
   const bool spatial = o->type == kPoly3DNode;
   Object& copy = doc.NewObject(spatial ? kPoly3DNode : kPolylineNode);
   const ObjectId id = copy.id;

@@ -129,6 +129,7 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kVertexPath:
     case kPolyline:
     case kPoly3D:
+    case kNurbsCurve:  // this host measures a curve along its own points
     case kCurveKind113:
       if (!HostDistance(o, p, f)) f = 0, noDistance = true;
       break;
@@ -141,6 +142,14 @@ void SignedOffsetForPoint(const WorldPt& p, OffsetJob& job, int16_t& status, KDO
     case kWall:
       f = LineSignedDistance(o, p);
       break;
+    case kRoundWall: {
+      KDObjectHandle in[1] = {o}, out[1] = {nullptr};
+      if (JD_HostRequest(gHostCallBack, 3656, in, out) && out[0]) {
+        if (!ArcSignedDistance(out[0], p, f)) f = 0;
+        JD_DeleteObject(gHostCallBack, out[0], false);
+      }
+      break;
+    }
     default:
       f = 0;
   }
@@ -233,6 +242,10 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
   distance = d;
   nothingMade = true;
   bool wallSeen = false;
+  // The first wall is this run's: a run after the working copies were made
+  // again must not keep a handle of the last one's.
+  firstWall = nullptr;
+  KDObjectHandle lastWall = nullptr;
   for (int16_t i = 0; i < itemCount; ++i) {
     OffsetJobItem& item = items[size_t(i)];
     item.processed = 1;
@@ -243,9 +256,13 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
     bool converted = false;
     KDObjectHandle tempLine = nullptr;
     if (t == kWall || t == kRoundWall) {
-      // Walls are rebuilt after every other object; this host offsets only
-      // their centre lines, through the polygon route below.
-      if (!firstWall) firstWall = w;
+      // Walls are rebuilt after every other object, in one step; they are
+      // brought together in their list for the host's path of them.
+      if (!firstWall)
+        firstWall = w;
+      else
+        JD_MoveObjectAfter(cb, w, lastWall);
+      lastWall = w;
       wallSeen = true;
       item.processed = 0;
       continue;
@@ -313,21 +330,21 @@ void OffsetJob::Run(bool commit, bool& nothingMade) {
     }
     if (ByPoint()) break;
   }
-  if (wallSeen) nothingMade = false;
-  // Walls after every other object. One straight wall is rebuilt along its
-  // offset; a chain of several and round walls are left as they are.
-  int16_t walls = 0;
-  OffsetJobItem* wallItem = nullptr;
+  if (!wallSeen) return;
+  nothingMade = false;
+  // The host's paths of the walls' centre lines: of the walls standing
+  // together from the first.
+  struct WallPath {
+    KDObjectHandle first;
+    int32_t count;
+  } in{firstWall, 0}, out{nullptr, 0};
   for (int16_t i = 0; i < itemCount; ++i) {
     const int16_t t = gSDK->GetObjectType(items[size_t(i)].workingCopy);
-    if (t == kWall || t == kRoundWall) ++walls, wallItem = wallItem ? wallItem : &items[size_t(i)];
+    in.count += t == kWall || t == kRoundWall;
   }
-  if (walls == 1 && gSDK->GetObjectType(wallItem->workingCopy) == kWall) {
-    if (KDObjectHandle made = OffsetStraightWall(*wallItem, *this, commit)) {
-      wallItem->processed = 1;
-      created.push_back(made);
-    }
-  }
+  wallPath = JD_HostRequest(cb, 3658, &in, &out) ? out.first : nullptr;
+  wallPathCount = wallPath ? out.count : 0;
+  OffsetWalls(*this, commit);
 }
 
 void OffsetJob::SelectCreated() {

@@ -5,12 +5,14 @@
 // drawing of the preview.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "HostRoutines.h"
 #include "IObjectDirection.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TaggedValueRecord.h"
 #include "OffsetState.h"
 #include "ydfc/math/ArcObjectEditor.h"
 #include "ydfc/math/HostObjectGeometry.h"
@@ -395,8 +397,28 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
   nothingMade = false;
   gSDK->SetPlanarRef(result, plane);
   if (commit) {
-    if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kPoly3D &&
-        gSDK->GetObjectType(item.source) == kPoly3D) {
+    const int16_t sourceType = gSDK->GetObjectType(item.source);
+    if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kNurbsCurve &&
+        (sourceType == kPoly3D || sourceType == kNurbsCurve)) {
+      // A curve's closed shape: the host joins the source curve (a 3D
+      // polygon turned into one first) and the offset into one curve.
+      KDObjectHandle curve = sourceType == kPoly3D ? gSDK->ConvertToNURBS(item.source, true) : item.source;
+      if (curve) {
+        struct {
+          KDObjectHandle first, second;
+          double value;
+        } in{curve, result, 0};
+        KDObjectHandle out[1] = {nullptr};
+        if (JD_HostRequest(cb, 4124, &in, out) && out[0]) {
+          JD_DeleteObject(cb, result, false);
+          result = out[0];
+        }
+        // The converted copy is scratch: deleted without undo, so that undo
+        // cannot bring it back.
+        if (curve != item.source) JD_DeleteObject(cb, curve, false);
+      }
+    } else if (d != 0 && job.settings.closedShape && gSDK->GetObjectType(result) == kPoly3D &&
+               sourceType == kPoly3D) {
       // A 3D polygon's closed shape: the source's vertices, then the
       // result's from the last to the first.
       if (KDObjectHandle shape = gSDK->DuplicateObject(item.source)) {
@@ -550,6 +572,387 @@ void DrawObjectFeedback(KDObjectHandle o) {
       for (int i = 0; i < 4; ++i) PreviewLine(c[i], c[(i + 1) % 4], plane);
     }
   }
+}
+
+}  // namespace Offset
+
+// Walls.
+
+namespace Offset {
+
+namespace {
+
+struct WallValue {
+  KDObjectHandle wall;
+  double value;
+};
+struct TwoWalls {
+  KDObjectHandle first, second;
+  double value;
+};
+struct WallsFromPath {
+  KDObjectHandle path;
+  KDObjectHandle first;
+  int32_t count;
+};
+
+double WallThickness(KDObjectHandle wall) {
+  WallValue r{wall, 0};
+  JD_HostRequest(gHostCallBack, 3655, &r, nullptr);
+  return r.value;
+}
+
+// A temporary arc on a round wall's circle; null when the host gives none.
+KDObjectHandle RoundWallArc(KDObjectHandle wall) {
+  KDObjectHandle in[1] = {wall}, out[1] = {nullptr};
+  if (!JD_HostRequest(gHostCallBack, 3656, in, out)) return nullptr;
+  return out[0];
+}
+
+// The wall given the circular arc of an arc object.
+bool GiveWallArc(KDObjectHandle wall, KDObjectHandle arc) {
+  TaggedValueRecord v{};
+  v.type = kTaggedHandle;
+  std::memcpy(v.value, &arc, sizeof arc);
+  return JD_SetObjectVariable(gHostCallBack, wall, 617, &v);
+}
+
+void DrawArcPreview(KDObjectHandle arc) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle poly = JD_ConvertToPolygonRes(cb, arc, false, IsFullCircleArc(arc) ? 64 : 32);
+  if (!poly) return;
+  gSDK->SetPlanarRef(poly, -1);
+  DrawPolygonFeedback(poly);
+  JD_DeleteObject(cb, poly, false);
+}
+
+struct PathVertex {
+  WorldPt p;
+  int16_t type;
+  double radius;
+};
+
+std::vector<PathVertex> PathVertices(KDObjectHandle path) {
+  CallBackBlock* cb = gHostCallBack;
+  std::vector<PathVertex> v;
+  const int16_t n = JD_GetPolyVertexCount(cb, path);
+  for (int16_t i = 1; i <= n; ++i) {
+    PathVertex x{};
+    JD_GetPolyVertex(cb, path, i, &x.p, &x.type, &x.radius);
+    v.push_back(x);
+  }
+  return v;
+}
+
+bool Between(double v, double a, double b) {
+  const double lo = std::min(a, b), hi = std::max(a, b);
+  return (v > lo || NearlyEqual(v, lo)) && (v < hi || NearlyEqual(v, hi));
+}
+
+}  // namespace
+
+// Corner vertices on the line through their neighbours (and between them)
+// go, and a spike that comes back to where it started loses its tip; then
+// arc vertices whose corner neighbours lie closer than 1% of the path's
+// length.
+void CleanWallPath(std::vector<WallPathVertex>& v, bool closed, double length) {
+  auto corner = [&](size_t i) { return v[i].type == 0; };
+  for (bool changed = true; changed && v.size() >= 3;) {
+    changed = false;
+    const size_t n = v.size();
+    const size_t runs = closed ? n : n - 2;
+    for (size_t k = 0; k < runs && v.size() >= 3; ++k) {
+      const size_t i = k % n, j = (k + 1) % n, l = (k + 2) % n;
+      if (!corner(i) || !corner(j) || !corner(l)) continue;
+      const WorldPt a = v[i].p, b = v[j].p, c = v[l].p;
+      if (Same(a, c)) {
+        // The second and the third go (the third first, so the second's
+        // index stands).
+        if (l > j) {
+          v.erase(v.begin() + long(l));
+          v.erase(v.begin() + long(j));
+        } else {
+          v.erase(v.begin() + long(j));
+          v.erase(v.begin() + long(l));
+        }
+        changed = true;
+        break;
+      }
+      WorldPt foot{};
+      const double off = YDFC::Math::PointSegmentDistance(b, XY(a.x - (c.x - a.x) * 1e11, a.y - (c.y - a.y) * 1e11),
+                                                           XY(c.x + (c.x - a.x) * 1e11, c.y + (c.y - a.y) * 1e11), foot);
+      if (off <= 1e-7 && Between(b.x, a.x, c.x) && Between(b.y, a.y, c.y)) {
+        v.erase(v.begin() + long(j));
+        changed = true;
+        break;
+      }
+    }
+  }
+  for (size_t j = 0; j < v.size(); ++j) {
+    if (v[j].type != 3) continue;
+    const bool hasPrev = j > 0 || closed, hasNext = j + 1 < v.size() || closed;
+    if (!hasPrev || !hasNext) continue;
+    const WorldPt& a = v[(j + v.size() - 1) % v.size()].p;
+    const WorldPt& b = v[(j + 1) % v.size()].p;
+    if (std::hypot(a.x - b.x, a.y - b.y) < 0.01 * length) v.erase(v.begin() + long(j--));
+  }
+}
+
+KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit) {
+  CallBackBlock* cb = gHostCallBack;
+  KDObjectHandle wall = item.workingCopy;
+  OffsetJob probe;
+  probe.settings = job.settings;
+  probe.distance = job.distance;
+  int16_t status = 0;
+  SignedOffsetForPoint(job.cursor, probe, status, wall);
+  double c = probe.distance;
+  const double t = WallThickness(wall);
+  KDObjectHandle arc = RoundWallArc(wall);
+  if (!arc) return nullptr;
+  // The near face: as for a straight wall, the arc first moves half the
+  // thickness towards the cursor when the point is the face's, else the
+  // distance counts the whole thickness.
+  const bool moveEnds = job.settings.nearEdge && job.settings.byPointConfirmed;
+  const double toward = c < 0 ? -1 : 1;
+  if (job.settings.nearEdge) {
+    if (moveEnds) {
+      YDFC::Math::ArcObjectEditor a(cb, arc);
+      KDObjectHandle moved = a.CreateOffsetArc(toward * t / 2);
+      JD_DeleteObject(cb, arc, false);
+      if (!moved) return nullptr;
+      arc = moved;
+      c = std::copysign(std::fabs(c) - t / 2, c);
+    } else {
+      c = std::copysign(std::fabs(c) + t, c);
+    }
+  }
+  YDFC::Math::ArcObjectEditor source(cb, arc);
+  KDObjectHandle made = source.CreateOffsetArc(moveEnds && commit ? c + toward * t / 2 : c);
+  JD_DeleteObject(cb, arc, false);
+  if (!made) return nullptr;
+  gSDK->SetPlanarRef(made, -1);
+  if (!commit) {
+    if (job.ByPoint() && c != 0) DrawArcPreview(made);
+    JD_DeleteObject(cb, made, false);
+    return nullptr;
+  }
+  KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
+  const bool given = copy && GiveWallArc(copy, made);
+  JD_DeleteObject(cb, made, false);
+  if (!given) {
+    if (copy) JD_DeleteObject(cb, copy, false);
+    return nullptr;
+  }
+  JD_HostRequest(cb, 3660, &copy, nullptr);
+  JD_MoveObjectAfter(cb, copy, item.source);
+  JD_RecordNewObjectForUndo(cb, copy);
+  return copy;
+}
+
+namespace {
+
+// Whether a new wall parallels a source wall at the offset distance f: a
+// round one by the distance of their centres (within 0.2 of f), a straight
+// one by the distance of the source's midpoint from the new wall's line
+// (within 0.001 of f, relative).
+bool MatchesSource(KDObjectHandle made, KDObjectHandle source, double f) {
+  CallBackBlock* cb = gHostCallBack;
+  const int16_t t = gSDK->GetObjectType(made);
+  if (t != gSDK->GetObjectType(source) || !(f > 0)) return false;
+  if (t == kRoundWall) {
+    TwoWalls r{made, source, 0};
+    return JD_HostRequest(cb, 3661, &r, nullptr) && std::fabs(r.value / f) <= 0.2;
+  }
+  WorldPt a{}, b{}, s{}, e{};
+  JD_GetEndPoints(cb, made, &a, &b);
+  JD_GetEndPoints(cb, source, &s, &e);
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const WorldPt far0 = XY(a.x - dx * 1e11, a.y - dy * 1e11), far1 = XY(b.x + dx * 1e11, b.y + dy * 1e11);
+  WorldPt foot{};
+  const double L = YDFC::Math::PointSegmentDistance(XY((s.x + e.x) / 2, (s.y + e.y) / 2), far0, far1, foot);
+  return std::fabs((L - f) / f) <= 0.001;
+}
+
+}  // namespace
+
+void OffsetWalls(OffsetJob& job, bool commit) {
+  CallBackBlock* cb = gHostCallBack;
+  std::vector<OffsetJobItem*> walls;
+  for (int16_t i = 0; i < job.itemCount; ++i) {
+    const int16_t t = gSDK->GetObjectType(job.items[size_t(i)].workingCopy);
+    if (t == kWall || t == kRoundWall) walls.push_back(&job.items[size_t(i)]);
+  }
+  std::vector<KDObjectHandle> paths, allPaths;
+  for (KDObjectHandle p = job.wallPath; p && int32_t(paths.size()) < job.wallPathCount; p = JD_NextObject(cb, p))
+    paths.push_back(p);
+  allPaths = paths;
+  if (walls.size() == 1) {
+    OffsetJobItem& item = *walls.front();
+    const bool round = gSDK->GetObjectType(item.workingCopy) == kRoundWall;
+    if (KDObjectHandle made = round ? OffsetRoundWall(item, job, commit) : OffsetStraightWall(item, job, commit)) {
+      item.processed = 1;
+      job.created.push_back(made);
+    }
+    paths.clear();  // the host's path of one wall is not used
+  }
+  const double t = walls.size() > 1 ? WallThickness(job.firstWall) : 0;
+  // The paths are measured and offset at a curve resolution of 64 (host
+  // preference 55), restored afterwards; host variable 9871 is on around
+  // each write.
+  int16_t resolution = 0;
+  const bool keepResolution = !paths.empty() && JD_GetPreference(cb, 55, &resolution);
+  auto writeResolution = [&](int16_t value) {
+    const bool on = true, off = false;
+    gSDK->SetHostVariable(9871, &on);
+    JD_SetPreference(cb, 55, &value);
+    gSDK->SetHostVariable(9871, &off);
+  };
+  if (keepResolution) writeResolution(64);
+  for (KDObjectHandle path : paths) {
+    // The side and distance from the cursor on the path's polygon.
+    double h = 0;
+    const bool closed = gSDK->IsPolyClosed(path);
+    if (KDObjectHandle poly = JD_ConvertToPolygon(cb, path, false)) {
+      OffsetJob probe;
+      probe.settings = job.settings;
+      // A by-point commit takes the distance the preview showed: the
+      // cursor's from the path, not the first item's.
+      probe.settings.byPoint = job.settings.byPoint || job.byPointCommit;
+      probe.distance = job.distance;
+      int16_t status = 0;
+      SignedOffsetForPoint(job.cursor, probe, status, poly);
+      h = probe.distance;
+      if (closed) h = JD_IsPointInPolygon(cb, &job.cursor, poly) ? -std::fabs(h) : std::fabs(h);
+      JD_DeleteObject(cb, poly, false);
+    }
+    if (job.settings.nearEdge) h = std::copysign(std::fabs(h) + t, h);
+    // The distance the new walls stand from their sources: the job's (with
+    // the thickness at the near edge) by distance, the cursor's by point.
+    const double f = std::fabs(h);
+    KDObjectHandle result = gSDK->OffsetObject(path, h, job.settings.smoothCorners);
+    if (!result) continue;
+    std::vector<KDObjectHandle> pieces;
+    if (gSDK->GetObjectType(result) == kGroup) {
+      for (KDObjectHandle m = JD_FirstMemberObject(cb, result); m; m = JD_NextObject(cb, m)) pieces.push_back(m);
+      UngroupOffsetResult(result);
+    } else {
+      pieces.push_back(result);
+    }
+    TaggedValueRecord sourceFlag{}, flag{};
+    const bool sourceKnown = JD_GetObjectVariable(cb, path, 652, &sourceFlag);
+    for (KDObjectHandle o : pieces) {
+      if (sourceKnown && JD_GetObjectVariable(cb, o, 652, &flag) && flag.value[0] != sourceFlag.value[0]) {
+        KDObjectHandle io[1] = {o};
+        JD_HostRequest(cb, 2031, io, io);
+      }
+      gSDK->SetPlanarRef(o, -1);
+      if (!commit) {
+        if (job.ByPoint() && h != 0) DrawPathPreview(o);
+        JD_DeleteObject(cb, o, false);
+        continue;
+      }
+      // The offset path without doubled and collinear vertices.
+      double length = 0;
+      JD_GetObjectLength(cb, o, &length);
+      std::vector<WallPathVertex> v;
+      for (const PathVertex& x : PathVertices(o)) v.push_back(WallPathVertex{x.p, x.type, x.radius});
+      const bool pathClosed = gSDK->IsPolyClosed(o);
+      CleanWallPath(v, pathClosed, length);
+      JD_DeleteObject(cb, o, false);
+      KDObjectHandle clean = gSDK->CreatePolyline();
+      if (!clean) continue;
+      for (const WallPathVertex& x : v) gSDK->AddPolylineVertex(clean, x.p, x.type, x.radius, true);
+      gSDK->SetPolyClosed(clean, pathClosed);
+      WallsFromPath built{clean, nullptr, 0};
+      std::vector<KDObjectHandle> made;
+      if (JD_HostRequest(cb, 3659, &built, nullptr))
+        for (KDObjectHandle b = built.first; b && int32_t(made.size()) < built.count; b = JD_NextObject(cb, b))
+          made.push_back(b);
+      JD_DeleteObject(cb, clean, false);
+      // Each new wall becomes a copy of the source wall it parallels, or
+      // stays as the host made it with the first source's thickness.
+      KDObjectHandle model = nullptr;
+      bool matched = false;
+      for (KDObjectHandle& b : made) {
+        KDObjectHandle match = nullptr;
+        for (OffsetJobItem* w : walls)
+          if (MatchesSource(b, w->source, f)) {
+            match = w->source;
+            w->processed = 1;
+            break;
+          }
+        if (match) {
+          KDObjectHandle copy = JD_DuplicateObject(cb, match);
+          bool placed = false;
+          if (copy && gSDK->GetObjectType(b) == kRoundWall) {
+            if (KDObjectHandle arc = RoundWallArc(b)) {
+              placed = GiveWallArc(copy, arc);
+              JD_DeleteObject(cb, arc, false);
+            }
+          } else if (copy) {
+            WorldPt s{}, e{};
+            JD_GetEndPoints(cb, b, &s, &e);
+            JD_SetEndPoints(cb, copy, s, e);
+            placed = true;
+          }
+          if (placed) {
+            KDObjectHandle io[1] = {b};
+            JD_HostRequest(cb, 2023, io, io);
+            JD_DeleteObject(cb, b, false);
+            b = copy;
+            matched = true;
+            if (!model) model = match;
+          } else if (copy) {
+            JD_DeleteObject(cb, copy, false);
+          }
+        } else {
+          TaggedValueRecord thickness{};
+          thickness.type = kTaggedReal;
+          std::memcpy(thickness.value, &t, sizeof t);
+          JD_SetObjectVariable(cb, b, 618, &thickness);
+        }
+      }
+      // Where no new wall parallels a source wall the host's walls stay
+      // unjoined; they are still placed and recorded, so that undo takes
+      // them back with the rest.
+      KDObjectHandle after = walls.front()->source;
+      for (size_t i = 0; i < made.size(); ++i) {
+        KDObjectHandle b = made[i];
+        JD_MoveObjectAfter(cb, b, after);
+        after = b;
+        if (!matched) {
+          JD_RecordNewObjectForUndo(cb, b);
+          job.created.push_back(b);
+          continue;
+        }
+        if (i + 1 < made.size()) {
+          WorldPt s{}, e{}, corner{};
+          JD_GetEndPoints(cb, b, &s, &e);
+          JD_JoinWalls(cb, b, made[i + 1], e, &corner, 2, false, false);
+          bool off = false;
+          JD_SetPreference(cb, 9871, &off);
+        }
+        KDObjectHandle io[1] = {b};
+        JD_HostRequest(cb, 2023, io, io);
+        JD_HostRequest(cb, 3660, &b, nullptr);
+        JD_RecordNewObjectForUndo(cb, b);
+        YDFC::Math::CopyObjectAttributes(cb, model, b);
+        job.created.push_back(b);
+      }
+      if (matched && pathClosed && made.size() > 2) {
+        JD_RecordObjectBeforeChange(cb, made.back());
+        JD_RecordObjectBeforeChange(cb, made.front());
+        WorldPt s{}, e{}, corner{};
+        JD_GetEndPoints(cb, made.back(), &s, &e);
+        JD_JoinWalls(cb, made.back(), made.front(), e, &corner, 2, false, false);
+      }
+    }
+  }
+  if (keepResolution) writeResolution(resolution);
+  for (KDObjectHandle p : allPaths) JD_DeleteObject(cb, p, false);
+  job.wallPath = nullptr;
+  job.wallPathCount = 0;
 }
 
 }  // namespace Offset

@@ -438,7 +438,9 @@ void OffsetState::Complete() {
       if (job->nearestIndex >= 1 && job->nearestIndex <= job->capacity - 1)
         std::swap(job->items[0], job->items[size_t(job->nearestIndex)]);
       bool nothingMade = true;
+      job->byPointCommit = true;
       job->Run(true, nothingMade);
+      job->byPointCommit = false;
       job->settings.byPoint = true;
       int processed = 0;
       for (int16_t i = 0; i < job->itemCount; ++i) processed += job->items[size_t(i)].processed ? 1 : 0;

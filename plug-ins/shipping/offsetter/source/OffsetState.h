@@ -80,8 +80,10 @@ struct OffsetJob {
   WorldPt cursor{1e100, 1e100};
   int16_t nearestIndex = 0;
   KDObjectHandle firstWall = nullptr;
-  KDObjectHandle wallPath = nullptr;
+  KDObjectHandle wallPath = nullptr;  // the host's paths of the walls' centre lines
+  int32_t wallPathCount = 0;
   bool lockError = false;
+  bool byPointCommit = false;  // the commit of a by-point action (its flag is off meanwhile)
   std::vector<KDObjectHandle> created;
 
   // Offsets every item at the job's distance, turned to the cursor's side;
@@ -119,6 +121,22 @@ KDObjectHandle OffsetCurve3D(OffsetJobItem& item, OffsetJob& job, double d, bool
 // cursor's side (the near-edge switch counts the thickness); without commit
 // the new centre line is only drawn.
 KDObjectHandle OffsetStraightWall(OffsetJobItem& item, OffsetJob& job, bool commit);
+// One round wall: a copy of it on the arc offset radially on the cursor's
+// side, as for a straight wall.
+KDObjectHandle OffsetRoundWall(OffsetJobItem& item, OffsetJob& job, bool commit);
+// The walls of a run, after every other item: one wall by itself; several
+// through the path the host gives for their centre lines, offset and turned
+// back into walls, each a copy of the source wall it parallels, joined
+// corner to corner.
+void OffsetWalls(OffsetJob& job, bool commit);
+struct WallPathVertex {
+  WorldPt p;
+  int16_t type;
+  double radius;
+};
+// An offset wall path made ready for walls: collinear and doubled corners
+// removed, and arc vertices between corners closer than 1% of the length.
+void CleanWallPath(std::vector<WallPathVertex>& v, bool closed, double length);
 bool IsFullCircleArc(KDObjectHandle arc);
 void DrawObjectFeedback(KDObjectHandle o);
 void DrawPolygonFeedback(KDObjectHandle o);

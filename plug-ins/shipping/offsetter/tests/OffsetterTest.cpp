@@ -13,6 +13,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <sstream>
 
@@ -452,6 +453,39 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
   }
 }
 
+// A level curve offset with the closed-shape switch: one closed curve, the
+// source's points followed by the offset's from its last to its first (the
+// host joins them); no scratch curve is left behind.
+TEST_F(OffsetterTest, ACurveAndItsOffsetMakeOneClosedCurve) {
+  Distance(10);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"1");
+  ydhost::Object& c = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {WorldPt3{0, 0, 5}, WorldPt3{100, 0, 5}, WorldPt3{100, 100, 5}};
+  piece.values = {0, 100, 200};
+  c.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  c.selected = true;
+  const ydhost::ObjectId source = c.id;
+  Run("tool Offsetter\ntool-click 50 -30\ntool-end\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"CreateClosedShapeCheck", u"0");
+  const auto curves = OnLayer(ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(curves.size(), 2u) << LastAlert();
+  const ydhost::Object* made = curves[0]->id == source ? curves[1] : curves[0];
+  EXPECT_TRUE(made->closed);
+  ASSERT_TRUE(made->curve);
+  ASSERT_EQ(made->curve->size(), 1u);
+  const auto& pts = made->curve->front().points;
+  ASSERT_EQ(pts.size(), 7u);
+  const double want[7][2] = {{0, 0}, {100, 0}, {100, 100}, {110, 100}, {110, -10}, {0, -10}, {0, 0}};
+  for (size_t i = 0; i < 7; ++i) {
+    EXPECT_NEAR(pts[i].x, want[i][0], 1e-9) << i;
+    EXPECT_NEAR(pts[i].y, want[i][1], 1e-9) << i;
+    EXPECT_EQ(pts[i].z, 5) << i;
+  }
+  Run("undo\n");
+  EXPECT_EQ(OnLayer(ydhost::kPieceWiseNurbsCurveNode).size(), 1u);
+}
+
 }  // namespace
 
 namespace {
@@ -498,6 +532,176 @@ TEST_F(OffsetterWallTest, TheNearEdgeSwitchKeepsTheGapBetweenTheFaces) {
   Check("1000 300", true, 700);
   Check("1000 -300", true, -700);
   ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetNearEdgeRadio", u"0");
+}
+
+}  // namespace
+
+namespace {
+
+// Round walls and chains of joined walls: a round wall's copy lies on the
+// arc offset radially to the click's side; a chain goes through the host's
+// path of the centre lines, and each new wall is a copy of the source wall
+// it parallels, joined to the next at their corner.
+class OffsetterWallChainTest : public OffsetterTest {
+ protected:
+  // The walls on the layer that are not the labelled sources.
+  std::vector<const ydhost::Object*> MadeWalls(std::initializer_list<const char*> sources) {
+    std::vector<const ydhost::Object*> out;
+    for (int16_t type : {ydhost::kWallNode, ydhost::kRoundWallNode})
+      for (const ydhost::Object* w : OnLayer(type)) {
+        bool source = false;
+        for (const char* s : sources) source = source || w == Labelled(s);
+        if (!source) out.push_back(w);
+      }
+    return out;
+  }
+  static void ExpectAt(const ydhost::Object* w, double x0, double y0, double x1, double y1) {
+    ASSERT_EQ(w->verts.size(), 2u);
+    EXPECT_NEAR(w->verts[0].pt.x, x0, 1e-6);
+    EXPECT_NEAR(w->verts[0].pt.y, y0, 1e-6);
+    EXPECT_NEAR(w->verts[1].pt.x, x1, 1e-6);
+    EXPECT_NEAR(w->verts[1].pt.y, y1, 1e-6);
+  }
+  size_t Joins() {
+    size_t n = 0;
+    for (const std::string& line : ydhost::OffsetRequestLog()) n += line.rfind("join ", 0) == 0;
+    return n;
+  }
+};
+
+// A half circle of radius 1000 about the origin, running clockwise from
+// (-1000, 0) over (0, 1000) to (1000, 0): a click outside gives radius 1300,
+// inside 700; the copy keeps the wall's thickness and turning sense.
+TEST_F(OffsetterWallChainTest, ARoundWallIsCopiedOnTheOffsetArc) {
+  Distance(300);
+  struct Case {
+    const char* click;
+    double radius;
+  } cases[] = {{"0 1500", 1300}, {"0 500", 700}, {"-300 -200", 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click);
+    Run("wall r -1000 0 1000 0 through 0 1000 thickness 250\nselect r\ntool Offsetter\ntool-click " +
+        std::string(c.click) + "\ntool-end\n");
+    const auto made = MadeWalls({"r"});
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0]->type, ydhost::kRoundWallNode);
+    ExpectAt(made[0], -c.radius, 0, c.radius, 0);
+    ASSERT_TRUE(made[0]->wall);
+    EXPECT_NEAR(made[0]->wall->through.x, 0, 1e-6);
+    EXPECT_NEAR(made[0]->wall->through.y, c.radius, 1e-6);
+    EXPECT_EQ(made[0]->wall->thickness, 250);
+    Run("undo\n");
+    EXPECT_TRUE(MadeWalls({"r"}).empty()) << "one undo step";
+    Run("select none\n");
+    host.Doc().Delete(Labelled("r")->id);
+  }
+}
+
+TEST_F(OffsetterWallChainTest, TheNearEdgeSwitchCountsARoundWallsThickness) {
+  host.UnloadAll();
+  Distance(300);
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetNearEdgeRadio", u"1");
+  ASSERT_NE(LoadPlugin("offsetter"), nullptr);
+  Run("wall r -1000 0 1000 0 through 0 1000 thickness 200\nselect r\ntool Offsetter\ntool-click 0 1500\ntool-end\n");
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetNearEdgeRadio", u"0");
+  const auto made = MadeWalls({"r"});
+  ASSERT_EQ(made.size(), 1u);
+  // 300 between the facing faces: the centre lines 500 apart.
+  ExpectAt(made[0], -1500, 0, 1500, 0);
+}
+
+// An L of two walls of different thickness, offset 500 towards the inside
+// of the corner: two new walls, each a copy of the wall it parallels (its
+// thickness), meeting at (2500, 500) and joined there.
+TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
+  Distance(500);
+  const size_t joins = Joins();
+  const auto resolution = host.Doc().State().preferences.at(55);
+  Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\nselect a b\ntool Offsetter\n"
+      "tool-click 1000 300\ntool-end\n");
+  EXPECT_EQ(host.Doc().State().preferences.at(55), resolution) << "the curve resolution is restored";
+  auto made = MadeWalls({"a", "b"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
+  ExpectAt(made[0], 0, 500, 2500, 500);
+  ExpectAt(made[1], 2500, 500, 2500, 2000);
+  EXPECT_EQ(made[0]->wall->thickness, 200);
+  EXPECT_EQ(made[1]->wall->thickness, 300);
+  EXPECT_EQ(Joins(), joins + 1);
+  EXPECT_EQ(OnLayer(ydhost::kPolylineNode).size(), 0u) << "the host's paths are gone";
+  Run("undo\n");
+  EXPECT_TRUE(MadeWalls({"a", "b"}).empty()) << "one undo step takes every new wall back";
+  // The other side, outwards round the corner.
+  Run("select a b\ntool Offsetter\ntool-click 1000 -300\ntool-end\n");
+  made = MadeWalls({"a", "b"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
+  ExpectAt(made[0], 0, -500, 3500, -500);
+  ExpectAt(made[1], 3500, -500, 3500, 2000);
+}
+
+// Two walls in line and a third round the corner: the offset path's corner
+// between the two in line is no corner and goes, so one new wall spans
+// both (a copy of the first it parallels).
+TEST_F(OffsetterWallChainTest, WallsInLineGiveOneNewWall) {
+  Distance(500);
+  Run("wall a 0 0 1000 0 thickness 100\nwall b 1000 0 2000 0 thickness 100\nwall c 2000 0 2000 1000 thickness 150\n"
+      "select a b c\ntool Offsetter\ntool-click 500 200\ntool-end\n");
+  auto made = MadeWalls({"a", "b", "c"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
+  ExpectAt(made[0], 0, 500, 1500, 500);
+  ExpectAt(made[1], 1500, 500, 1500, 1000);
+  EXPECT_EQ(made[1]->wall->thickness, 150);
+}
+
+// By point: the new walls follow the dragged point's distance from the
+// walls' path (the preview's), not the distance from the item nearest by
+// signed distance (the second wall, 2000 away); an unselected round wall
+// standing after them in the list takes no part.
+TEST_F(OffsetterWallChainTest, ByPointTheChainFollowsTheDraggedPoint) {
+  Run("wall a 0 0 3000 0 thickness 200\nwall b 3000 0 3000 2000 thickness 300\n"
+      "wall r -1000 0 -3000 0 through -2000 1000 thickness 100\nselect a b\ntool Offsetter\ntool-mode 1 2\n"
+      "tool-click 1000 300\ntool-move 1000 400\ntool-complete\ntool-end\n");
+  auto made = MadeWalls({"a", "b", "r"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->wall->thickness < q->wall->thickness; });
+  ExpectAt(made[0], 0, 400, 2600, 400);
+  ExpectAt(made[1], 2600, 400, 2600, 2000);
+  EXPECT_EQ(made[1]->wall->thickness, 300) << "a copy of the wall it parallels";
+  ExpectAt(Labelled("r"), -1000, 0, -3000, 0);
+}
+
+// A closed square of four walls with the click inside: an inset square 300
+// in, its last wall joined to its first; collinear pieces of a wall split in
+// two become one wall.
+TEST_F(OffsetterWallChainTest, AClosedChainIsInsetAndClosedAgain) {
+  Distance(300);
+  const size_t joins = Joins();
+  Run("wall s1 0 0 1000 0 thickness 100\nwall s2a 1000 0 1000 400 thickness 100\n"
+      "wall s2b 1000 400 1000 1000 thickness 100\nwall s3 1000 1000 0 1000 thickness 100\n"
+      "wall s4 0 1000 0 0 thickness 100\nselect s1 s2a s2b s3 s4\ntool Offsetter\ntool-click 500 500\ntool-end\n");
+  auto made = MadeWalls({"s1", "s2a", "s2b", "s3", "s4"});
+  ASSERT_EQ(made.size(), 4u) << "the split side gives one wall";
+  // Every new wall lies 300 inside along one side of the square.
+  std::vector<std::array<double, 4>> got;
+  for (const ydhost::Object* w : made)
+    got.push_back({w->verts[0].pt.x, w->verts[0].pt.y, w->verts[1].pt.x, w->verts[1].pt.y});
+  const std::array<double, 4> sides[] = {
+      {300, 300, 700, 300}, {700, 300, 700, 700}, {700, 700, 300, 700}, {300, 700, 300, 300}};
+  for (const auto& side : sides) {
+    bool found = false;
+    for (const auto& g : got) {
+      bool same = true, reversed = true;
+      for (int k = 0; k < 4; ++k) {
+        same = same && std::fabs(g[size_t(k)] - side[size_t(k)]) < 1e-6;
+        reversed = reversed && std::fabs(g[size_t((k + 2) % 4)] - side[size_t(k)]) < 1e-6;
+      }
+      found = found || same || reversed;
+    }
+    EXPECT_TRUE(found) << side[0] << "," << side[1] << " to " << side[2] << "," << side[3];
+  }
+  EXPECT_EQ(Joins(), joins + 4) << "three corners along the chain and the closing one";
 }
 
 }  // namespace

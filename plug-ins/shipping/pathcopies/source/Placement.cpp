@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "ToolShared.h"
+#include "ydfc/math/HostMatrix.h"
 #include "ydfc/math/OffsetSegment.h"
 
 namespace DupAlongPath {
@@ -58,14 +59,28 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, cons
   JD_RecordNewObjectForUndo(cb, copy);
   JD_SetObjectSelected(cb, copy, true);
   JD_ResetObject(cb, copy);
-  gSDK->MoveObject(copy, p.x - r.reference.x, p.y - r.reference.y);
+  const int32_t plane = gSDK->GetPlanarRef(o);
+  const WorldPt move = XY(p.x - r.reference.x, p.y - r.reference.y);
+  if (plane == 0) {
+    gSDK->MoveObject(copy, move.x, move.y);
+  } else {
+    // A move on the object's plane is a 3D move.
+    WorldPt3 v{}, origin{};
+    if (gSDK->PlanarPointTo3D(plane, move, v) && gSDK->PlanarPointTo3D(plane, XY(0, 0), origin))
+      gSDK->MoveObject3D(copy, v.x - origin.x, v.y - origin.y, v.z - origin.z);
+  }
   if (r.tangent) {
-    const int32_t plane = gSDK->GetPlanarRef(o);
+    // Turned about p in the container's own frame, on the layer plane.
+    KDObjectHandle container = gSDK->GetCurrentContainer();
+    TransformMatrix saved{};
+    gSDK->GetLayerMatrix(container, saved);
+    gSDK->SetLayerMatrix(container, TransformMatrix{});
     gSDK->SetPlanarRef(copy, 0);
     JD_ResetObject(cb, copy);
     JD_RotateObject(cb, copy, p, VectorAngle(u) * 57.29577951308232);
     gSDK->SetPlanarRef(copy, plane);
     JD_ResetObject(cb, copy);
+    gSDK->SetLayerMatrix(container, saved);
   }
 }
 
@@ -136,7 +151,17 @@ void CollectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   auto& r = *static_cast<PlacementRecord*>(env);
   if (r.count >= kMaxSelection) return;
   WorldRect b{-1e100, 1e100, 1e100, -1e100};
-  gSDK->GetObjectBounds(o, b);
+  int32_t plane = 0;
+  if (!gSDK->GetObjectPlanarRef(o, plane)) {
+    gSDK->GetObjectBounds(o, b);
+  } else {
+    // An object on a plane counts with the x and y extent of its 3D box.
+    WorldCube cube{};
+    cube.minX = cube.minY = cube.minZ = 1e100;
+    cube.maxX = cube.maxY = cube.maxZ = -1e100;
+    gSDK->GetObjectCube(o, cube);
+    if (cube.minX <= cube.maxX && cube.minY <= cube.maxY) b = WorldRect{cube.maxY, cube.minX, cube.minY, cube.maxX};
+  }
   if (BoxEmpty(r.box))
     r.box = b;
   else if (!BoxEmpty(b)) {
@@ -161,11 +186,23 @@ void SetReferencePoint(PlacementRecord& r) {
   if (r.count == 1 && first && gSDK->GetObjectType(first) == kSymbol) {
     TransformMatrix m{};
     JD_GetEntityMatrix(gHostCallBack, first, &m);
+    bool layerFrame = false;
+    JD_GetPreference(gHostCallBack, 92, &layerFrame);
+    if (layerFrame) {
+      // The symbol's placement within its layer's own frame.
+      KDObjectHandle layer = gSDK->GetParentObject(first);
+      while (layer && gSDK->GetObjectType(layer) != kLayer) layer = gSDK->GetParentObject(layer);
+      if (layer) {
+        TransformMatrix lm{}, both{};
+        gSDK->GetObjectMatrix(layer, lm);
+        YDFC::Math::HostMatrixMultiply(both, m, lm);
+        m = both;
+      }
+    }
     r.reference = XY(m.mat[3][0], m.mat[3][1]);
     return;
   }
   r.reference = BoxEmpty(r.box) ? XY(0, 0) : XY((r.box.left + r.box.right) / 2, (r.box.top + r.box.bottom) / 2);
-  (void)kLayer;
 }
 
 double PathLength(KDObjectHandle path, bool closed) {
@@ -294,16 +331,48 @@ void Mode1Preview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
   if (std::fabs(r.distance) > (r.box.right - r.box.left) / 4 || n > 0) PlacementWalk(r, n, true);
 }
 
-void FirstSegmentPreview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
-  if (NearlyZero(Length(Minus(c, k)))) return;
+namespace {
+
+bool HostVariable92() {
+  bool v = false;
+  gSDK->GetHostVariable(92, &v);
+  return v;
+}
+
+// A point clicked on the active plane, expressed on the plane of x (left as
+// it is when both are the same; into an object's own plane only while host
+// variable 92 is off).
+WorldPt OntoPlaneOf(KDObjectHandle x, const WorldPt& p) {
+  const int32_t active = gSDK->GetActivePlanarRef();
+  const int32_t own = x ? gSDK->GetPlanarRef(x) : 0;
+  if (active == own) return p;
+  WorldPt3 world{};
+  WorldPt out = p;
+  if (own == 0) {
+    if (gSDK->PlanarToWorldPoint(active, p, world)) gSDK->WorldToLayerPoint(world, out);
+    return out;
+  }
+  if (HostVariable92()) return p;
+  const bool ok = active == 0 ? gSDK->LayerToWorldPoint(p, world) : gSDK->PlanarToWorldPoint(active, p, world);
+  if (ok) gSDK->WorldToPlanarPoint(own, world, out);
+  return out;
+}
+
+}  // namespace
+
+void FirstSegmentPreview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& r) {
+  if (NearlyZero(Length(Minus(c0, k0)))) return;
+  KDObjectHandle x = r.path ? r.path : gSDK->GetFirstSelectedObject();
+  const WorldPt k = OntoPlaneOf(x, k0), c = OntoPlaneOf(x, c0);
   const int32_t n = CopiesFor(r);
   const double step = n > 1 ? Length(Minus(k, c)) / (n - 1) : r.distance;
   Walk w;
   w.remaining = r.startOffset;
   WalkSegment(r, k, c, step, w, true);
-  KDObjectHandle first = gSDK->GetFirstSelectedObject();
-  const int32_t plane = first ? gSDK->GetPlanarRef(first) : 0;
-  if (plane)
+  const int32_t plane = x ? gSDK->GetPlanarRef(x) : 0;
+  if (HostVariable92())
+    gSDK->DrawScreenLine(k0, c0);
+  else if (plane)
     gSDK->DrawPreviewLine(k, c, plane);
   else
     gSDK->DrawScreenLine(k, c);
@@ -313,11 +382,21 @@ void DrawnPathPreview(const WorldPt& c, PlacementRecord& r) {
   CallBackBlock* cb = gHostCallBack;
   if (!r.path || gSDK->GetObjectType(r.path) != kPolygon) return;
   const int16_t n = JD_GetPolyVertexCount(cb, r.path);
-  JD_SetPolyVertex(cb, r.path, n, c, 0, 0, true);
+  // The cursor on the path's plane, whatever host variable 92 says.
+  const int32_t plane = gSDK->GetPlanarRef(r.path), active = gSDK->GetActivePlanarRef();
+  WorldPt at = c;
+  WorldPt3 world{};
+  if (plane != 0) {
+    if (active == 0 ? gSDK->LayerToWorldPoint(c, world) : gSDK->PlanarToWorldPoint(active, c, world))
+      gSDK->WorldToPlanarPoint(plane, world, at);
+  } else if (active != 0 && gSDK->PlanarToWorldPoint(active, c, world)) {
+    gSDK->WorldToLayerPoint(world, at);
+  }
+  JD_SetPolyVertex(cb, r.path, n, at, 0, 0, true);
   const std::vector<WorldPt> v = Vertices(r.path);
-  const int32_t plane = gSDK->GetPlanarRef(r.path);
+  const bool screen = HostVariable92() || plane == 0;
   for (size_t i = 0; i + 1 < v.size(); ++i) {
-    if (plane)
+    if (!screen)
       gSDK->DrawPreviewLine(v[i], v[i + 1], plane);
     else
       gSDK->DrawScreenLine(v[i], v[i + 1]);
