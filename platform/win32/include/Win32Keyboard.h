@@ -15,14 +15,6 @@ uint32_t MapVirtualKeyW(uint32_t code, uint32_t mapType);
 // Upper-cases a zero-terminated text in place; answers the text.
 char16_t* CharUpperW(char16_t* text);
 
-// Virtual keys of the modifier tests.
-inline constexpr int VK_SHIFT = 0x10;
-inline constexpr int VK_CONTROL = 0x11;
-inline constexpr int VK_MENU = 0x12;
-inline constexpr int VK_ESCAPE = 0x1B;
-// The state of a key at the current message: the high bit set while it is
-// held. No keyboard here: the host (or a test) sets what is held.
-int16_t GetKeyState(int virtualKey);
-namespace YDWin32 {
-void SetKeyHeld(int virtualKey, bool held);
-}
+// The keys held (GetKeyState, the VK_ names) are the window layer's
+// (Win32Window.h): one state for the process, which the host sets, not a copy
+// in each module.

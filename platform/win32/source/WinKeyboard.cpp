@@ -34,17 +34,3 @@ char16_t* CharUpperW(char16_t* text) {
   }
   return text;
 }
-
-namespace {
-bool gHeld[256] = {};
-}
-
-int16_t GetKeyState(int virtualKey) {
-  return virtualKey >= 0 && virtualKey < 256 && gHeld[virtualKey] ? int16_t(0x8000) : int16_t(0);
-}
-
-namespace YDWin32 {
-void SetKeyHeld(int virtualKey, bool held) {
-  if (virtualKey >= 0 && virtualKey < 256) gHeld[virtualKey] = held;
-}
-}  // namespace YDWin32

@@ -39,7 +39,7 @@ struct TreeRow {
     return x + width;
   }
   void OnClick(YDListCustomCtrl<TreeRow>&, const YDCustomCtrlMouseEvent& e, bool twice) {
-    if (clicked) clicked->push_back(name + (twice ? " twice" : "") + " at " + std::to_string(e.y));
+    if (clicked) clicked->push_back(name + (twice ? " twice" : "") + (e.alt ? " alt" : "") + " at " + std::to_string(e.y));
   }
 };
 
@@ -260,11 +260,15 @@ TEST_F(ListCustomCtrlTest, ASessionClicksIntoTheListAndWritesItsPicture) {
     const int16_t h = d.list.GetRowHeight();
     EXPECT_EQ(session.RunLine("control-click 40 10 " + std::to_string(h + 2)), 0) << session.lastError;
     EXPECT_EQ(session.RunLine("control-click 40 10 2 double"), 0) << session.lastError;
-    EXPECT_EQ(clicked, (std::vector<std::string>{"r1 at " + std::to_string(h + 2), "r0 twice at 2"}));
+    // Alt is held for that click only: the control reads the host's key state.
+    EXPECT_EQ(session.RunLine("control-click 40 10 2 alt"), 0) << session.lastError;
+    EXPECT_EQ(session.RunLine("control-click 40 10 2"), 0) << session.lastError;
+    EXPECT_EQ(clicked, (std::vector<std::string>{"r1 at " + std::to_string(h + 2), "r0 twice at 2", "r0 alt at 2",
+                                                 "r0 at 2"}));
     EXPECT_NE(session.RunLine("control-click 40 ten 2"), 0);
     EXPECT_NE(session.RunLine("control-click 40 1 2 triple"), 0);
     EXPECT_NE(session.RunLine("control-click 41 1 2"), 0) << "no such control";
-    EXPECT_EQ(clicked.size(), 2u);
+    EXPECT_EQ(clicked.size(), 4u);
     // The picture: the control's size, each row's text where it was drawn.
     ASSERT_EQ(session.RunLine("paint-control 40 list.svg"), 0) << session.lastError;
     std::ifstream file(dir / "list.svg");

@@ -562,12 +562,12 @@ SessionCommand paintControlCmd("paint-control",
                                "dialog (and writes its picture)",
                                &CmdPaintControl);
 
-// control-click <control> <x> <y> [double] [shift] [ctrl]: the user
+// control-click <control> <x> <y> [double] [shift] [ctrl] [alt]: the user
 // clicks (or double-clicks) into a self-drawn control of the running dialog
 // at a point of the control, with those keys held.
 int CmdControlClick(Session& s, const std::vector<std::string>& args) {
   int32_t control = 0, x = 0, y = 0;
-  bool twice = false;
+  bool twice = false, alt = false;
   WPARAM keys = 0;
   bool good = args.size() >= 3 && ParseInteger(args[0], control) && ParseInteger(args[1], x) &&
               ParseInteger(args[2], y) && x >= INT16_MIN && x <= INT16_MAX && y >= INT16_MIN && y <= INT16_MAX;
@@ -578,11 +578,13 @@ int CmdControlClick(Session& s, const std::vector<std::string>& args) {
       keys |= MK_SHIFT;
     else if (args[i] == "ctrl")
       keys |= MK_CONTROL;
+    else if (args[i] == "alt")
+      alt = true;  // no mouse-message flag: the control asks the key state
     else
       good = false;
   }
   if (!good) {
-    s.Fail("usage: control-click <control> <x> <y> [double] [shift] [ctrl]");
+    s.Fail("usage: control-click <control> <x> <y> [double] [shift] [ctrl] [alt]");
     return 1;
   }
   UIDialog* running = nullptr;
@@ -594,16 +596,19 @@ int CmdControlClick(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   const LPARAM at = LPARAM(uint32_t(uint16_t(int16_t(x))) | uint32_t(uint16_t(int16_t(y))) << 16);
+  const bool altWasDown = GetKeyState(VK_MENU) < 0;
+  if (alt) ydwin32::SetKeyDown(VK_MENU, true);
   if (twice) {
     SendMessageW(window, WM_LBUTTONDBLCLK, keys, at);
   } else {
     SendMessageW(window, WM_LBUTTONDOWN, keys | MK_LBUTTON, at);
     SendMessageW(window, WM_LBUTTONUP, keys, at);
   }
+  if (alt) ydwin32::SetKeyDown(VK_MENU, altWasDown);
   return 0;
 }
 SessionCommand controlClickCmd("control-click",
-                               "control-click <control> <x> <y> [double] [shift] [ctrl]  clicks into a "
+                               "control-click <control> <x> <y> [double] [shift] [ctrl] [alt]  clicks into a "
                                "self-drawn control of the running dialog",
                                &CmdControlClick);
 

@@ -36,12 +36,6 @@ using namespace DebugListView::UI;
 using SFindParams = CFindObjDlg::SFindParams;
 using CListViewDlg = DebugListView::UI::CListViewDlg;
 
-// The keyboard state of the module's own copy of the text stand-in (whose
-// header clashes with the window stand-in's key names).
-namespace YDWin32 {
-void SetKeyHeld(int virtualKey, bool held);
-}
-
 namespace diagnosticstest {
 namespace {
 
@@ -605,8 +599,8 @@ TEST_F(InspectorSearch, ClicksOpenCloseSelectHighlightAndShowTheNodeData) {
     EXPECT_EQ(dlg.GetSelectedNode(), H(afterId));
     // Alt on the top row's member list: everything loaded below closes,
     // then opens, together.
-    // The module's own copy of the keyboard state is what its controls read.
-    YDWin32::SetKeyHeld(VK_MENU, true);
+    // The key the host holds is the one the module's control reads.
+    ydwin32::SetKeyDown(VK_MENU, true);
     Click(dlg, 400, rowAt(2));
     EXPECT_EQ(dlg.VisibleRows().size(), 3u);
     std::function<size_t(CListViewDlg::CDataItem&)> loaded = [&](CListViewDlg::CDataItem& r) {
@@ -617,7 +611,7 @@ TEST_F(InspectorSearch, ClicksOpenCloseSelectHighlightAndShowTheNodeData) {
     };
     const size_t wasLoaded = loaded(dlg.Rows().front().GetChild(1));
     Click(dlg, 400, rowAt(2));
-    YDWin32::SetKeyHeld(VK_MENU, false);
+    ydwin32::SetKeyDown(VK_MENU, false);
     rows = dlg.VisibleRows();
     // The header, its closed attached list, and every row below the member
     // list that was loaded; the lists the repaint reads now start closed.

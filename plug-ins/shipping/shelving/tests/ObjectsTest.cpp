@@ -4,7 +4,7 @@
 
 #include "Objects.h"
 #include "ShelvingFixture.h"
-#include "Win32Keyboard.h"
+#include "Win32Window.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 
@@ -167,10 +167,10 @@ TEST_F(ShelvingTest, SymbolDefinitionMembers) {
 
 TEST_F(ShelvingTest, ModifierKeysAndGeometryHelpers) {
   EXPECT_FALSE(IsShiftDown());
-  YDWin32::SetKeyHeld(VK_SHIFT, true);
+  ydwin32::SetKeyDown(VK_SHIFT, true);
   EXPECT_TRUE(IsShiftDown());
   EXPECT_FALSE(IsControlDown());
-  YDWin32::SetKeyHeld(VK_SHIFT, false);
+  ydwin32::SetKeyDown(VK_SHIFT, false);
   YDFC::Math::YDRectangle2D box = BoundingRectangle({{1, 2, 0}, {-3, 5, 9}, {1 + 1e-15, -1, 0}});
   EXPECT_EQ(box.GetLeft(), -3);
   EXPECT_EQ(box.GetRight(), 1);

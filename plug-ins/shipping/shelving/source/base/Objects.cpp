@@ -8,7 +8,7 @@
 #include "Geometry.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
-#include "Win32Keyboard.h"
+#include "Win32Window.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordObj.h"
