@@ -196,8 +196,8 @@ double SignedArea(const std::vector<Vertex>& v) {
 }
 
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
-// of a roof, or the top and bottom of a slab or an extrude; null for other
-// objects.
+// of a roof, the top and bottom of a slab or an extrude, or the six faces of
+// a straight wall; null for other objects.
 KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
   const Object* o = Obj(h);
   if (!o) return nullptr;
@@ -215,6 +215,22 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
     for (const Object* face : faces) {
       std::vector<WorldPt3> pts;
       if (RoofFaceOutline3D(*face, pts)) polygons.push_back(pts);
+    }
+  } else if (o->type == kWallNode && o->wall && o->verts.size() == 2) {
+    // A straight wall: its plan box with the start's heights at its start
+    // and the end's at its end; top, bottom and the four sides.
+    const WorldPt a = o->verts[0].pt, b = o->verts[1].pt;
+    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    if (len > 1e-12) {
+      const double nx = -dy / len * o->wall->thickness / 2, ny = dx / len * o->wall->thickness / 2;
+      const auto& hh = o->wall->heights;
+      const WorldPt3 t[4] = {{a.x + nx, a.y + ny, hh[0]}, {a.x - nx, a.y - ny, hh[0]}, {b.x - nx, b.y - ny, hh[2]},
+                             {b.x + nx, b.y + ny, hh[2]}};
+      const WorldPt3 u[4] = {{a.x + nx, a.y + ny, hh[1]}, {a.x - nx, a.y - ny, hh[1]}, {b.x - nx, b.y - ny, hh[3]},
+                             {b.x + nx, b.y + ny, hh[3]}};
+      polygons.push_back({t[0], t[1], t[2], t[3]});
+      polygons.push_back({u[3], u[2], u[1], u[0]});
+      for (int i = 0; i < 4; ++i) polygons.push_back({u[i], u[(i + 1) % 4], t[(i + 1) % 4], t[i]});
     }
   } else if (o->type == kExtrudeNode) {
     for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) {
