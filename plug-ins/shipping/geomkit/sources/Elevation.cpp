@@ -8,6 +8,7 @@
 #include <limits>
 #include <vector>
 
+#include "Elevation.h"
 #include "GeomkitRoutines.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
