@@ -296,6 +296,14 @@ TEST_F(WallElevationTest, HighestSurfaceUnderThePoint) {
   EXPECT_NEAR(z, 300, 1e-9);
   EXPECT_TRUE(Z(Layer(), 2000, 500, z));
   EXPECT_NEAR(z, 2500, 1e-9);  // the wall's top
+  // A wall's top bends at its top peak: 2000 at its start, 3000 at 700 and
+  // 2000 again at its end, so halfway to the peak and halfway back it is
+  // 2500.
+  Session("wall pk 3000 0 3000 1000 thickness 200 heights 2000 0 2000 0 peak top 700 3000");
+  EXPECT_TRUE(Z(Labelled("pk"), 3000, 350, z));
+  EXPECT_NEAR(z, 2500, 1e-9);
+  EXPECT_TRUE(Z(Labelled("pk"), 3050, 850, z));
+  EXPECT_NEAR(z, 2500, 1e-9);
   EXPECT_TRUE(Z(nullptr, 500, 500, z));
   EXPECT_NEAR(z, 900, 1e-9);  // visible design layers
   z = -7;
