@@ -37,4 +37,7 @@ class YD_EXPORT_TYPE IParametricChoiceService : public IYDUnknown {
   // the absolute path of a folder given relative to the host's resources
   // (kind 1, flags 1); false when there is no such folder.
   virtual bool GetFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out) = 0;
+  // A module tells the host that a script's progress dialog is shown (true)
+  // or gone (false), slot 27 of the host's.
+  virtual void SetScriptProgressShown(bool shown) = 0;
 };

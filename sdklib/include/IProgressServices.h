@@ -11,11 +11,13 @@
 
 class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
  public:
-  virtual void Reserved3() = 0;
+  // The status line; the mode is the host's (the installer passes 0 or 2).
+  virtual void SetStatus(const TXString& text, int16_t mode) = 0;
   virtual void Begin(const TXString& text, uint16_t total) = 0;
   virtual void Update(uint16_t position, const TXString& text) = 0;
   virtual void Reserved6() = 0;
-  virtual void Reserved7() = 0;
+  // Moves the bar on by increment steps and shows the text.
+  virtual void Step(uint16_t increment, const TXString& text) = 0;
   virtual void Reserved8() = 0;
   virtual void End() = 0;
 };

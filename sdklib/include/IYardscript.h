@@ -16,6 +16,9 @@ inline constexpr YDIID IID_IYardscript = YDIID::FromString("{3A9E1448-C7CA-4854-
 class YD_EXPORT_TYPE IYardscript : public IYDUnknown {
  public:
   virtual bool CallObjectNumberRoutine(int32_t routine, KDObjectHandle object, double& out) = 0;
+  // An object a module made for the running script becomes the script's
+  // newest object (routine 302 of the engine's).
+  virtual void SetNewestObject(KDObjectHandle object) = 0;
 };
 
 }  // namespace Yardlow

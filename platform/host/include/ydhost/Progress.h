@@ -21,6 +21,7 @@ struct InfoBarRecord {
   int begins = 0;
   int ends = 0;
   std::vector<uint16_t> updates;  // the position of every update, in order
+  std::vector<int16_t> statusModes;  // the mode of every status line, in order
 };
 
 struct ProgressDialogRecord {
@@ -41,6 +42,9 @@ struct ProgressState {
   InfoBarRecord bar;
   std::vector<std::shared_ptr<ProgressDialogRecord>> dialogs;  // in the order they were handed out
   bool cancelled = false;  // what the dialogs answer when asked
+  // What modules said of a script's progress dialog being shown, in order
+  // (IParametricChoiceService::SetScriptProgressShown).
+  std::vector<bool> scriptProgressShown;
 };
 
 YDHOST_API ProgressState& Progress(Host& host);

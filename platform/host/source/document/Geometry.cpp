@@ -84,7 +84,7 @@ void AddCurve(std::vector<WorldPt>& out, const WorldPt& from, const WorldPt& con
 // visibility of the edge it lies on: the points that stand for vertex i lie
 // half on the edge that ends there and half on the edge that starts there.
 std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool closed, int resolution,
-                                     std::vector<bool>* shown = nullptr) {
+                                     std::vector<bool>* shown = nullptr, std::vector<size_t>* owners = nullptr) {
   std::vector<WorldPt> out;
   std::vector<size_t> owner;  // the vertex each point stands for
   size_t n = verts.size();
@@ -121,6 +121,7 @@ std::vector<WorldPt> FlattenVertices(const std::vector<Vertex>& verts, bool clos
       (*shown)[k] = before ? verts[(i + n - 1) % n].visible : verts[i].visible;
     }
   }
+  if (owners) *owners = owner;
   return out;
 }
 
@@ -189,6 +190,10 @@ TransformMatrix PlacementMatrix(const ObjectData& o) {
 WorldPt Place(const ObjectData& o, const WorldPt& p) {
   WorldPt r = Rotated(p, Pt(0, 0), o.rotation);
   return Pt(r.x + o.location.x, r.y + o.location.y);
+}
+
+std::vector<WorldPt> FlattenOwned(const Object& o, int resolution, std::vector<size_t>& owner) {
+  return FlattenVertices(o.verts, o.closed && o.verts.size() > 2, std::max(4, resolution), nullptr, &owner);
 }
 
 Path Outline(const Document& doc, const Object& o, int resolution) {

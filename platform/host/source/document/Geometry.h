@@ -27,6 +27,10 @@ struct Path {
 // it. Empty for objects without a 2D outline of their own.
 Path Outline(const Document& doc, const Object& object, int resolution = kDefaultResolution);
 
+// The flattened points of a polygon's or polyline's vertices (as Outline
+// makes them) with, per point, the index of the vertex it stands for.
+std::vector<WorldPt> FlattenOwned(const Object& object, int resolution, std::vector<size_t>& owner);
+
 // Bounds of an object and everything it shows (members, a symbol's
 // definition); false when it shows nothing.
 bool Bounds(const Document& doc, const Object& object, WorldRect& box);

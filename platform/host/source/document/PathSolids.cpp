@@ -459,6 +459,8 @@ void Install(Host& host) {
     Doc().ChangeState().defaults.endMarker = MarkerSetting{style, visible};
   });
   sdk.On<YDFC::SDKOps::OffsetObject>(&OffsetObject);
+  // The modeller's offset of a polygon or polyline is the same offset.
+  sdk.On<YDFC::SDKOps::OffsetPolygonWithModeler>(&OffsetObject);
   sdk.On<YDFC::SDKOps::ConvertToNURBS>(&ConvertToNURBS);
   sdk.On<YDFC::SDKOps::ExtrudeAlongPath>(&ExtrudeAlongPath);
   sdk.On<YDFC::SDKOps::SubtractSolids>(&SubtractSolids);

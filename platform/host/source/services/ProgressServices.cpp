@@ -18,9 +18,18 @@ namespace {
 class InfoBarService : public HostCounted<IInfoBarService> {
  public:
   explicit InfoBarService(Host& host) : fHost(host) {}
-  void Reserved3() override { fHost.Unimplemented("IInfoBarService slot 3"); }
+  void SetStatus(const TXString& text, int16_t mode) override {
+    InfoBarRecord& bar = Progress(fHost).bar;
+    bar.text = Text(text);
+    bar.statusModes.push_back(mode);
+  }
   void Reserved6() override { fHost.Unimplemented("IInfoBarService slot 6"); }
-  void Reserved7() override { fHost.Unimplemented("IInfoBarService slot 7"); }
+  void Step(uint16_t increment, const TXString& text) override {
+    InfoBarRecord& bar = Progress(fHost).bar;
+    bar.position = uint16_t(bar.position + increment);
+    bar.text = Text(text);
+    bar.updates.push_back(bar.position);
+  }
   void Reserved8() override { fHost.Unimplemented("IInfoBarService slot 8"); }
   void Begin(const TXString& text, uint16_t total) override {
     InfoBarRecord& bar = Progress(fHost).bar;

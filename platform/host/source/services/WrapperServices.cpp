@@ -23,6 +23,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/ImageObjects.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Progress.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -610,6 +611,11 @@ class ParametricChoices final : public HostCounted<IParametricChoiceService> {
   }
   bool GetFolderPath(int32_t kind, int32_t flags, const TXString& relative, TXString& out) override {
     return HostResourceFolderPath(kind, flags, relative, out);
+  }
+  void SetScriptProgressShown(bool shown) override {
+    Host& host = *Host::Current();
+    host.Record("service", std::string("script progress ") + (shown ? "shown" : "gone"), 27);
+    Progress(host).scriptProgressShown.push_back(shown);
   }
   void GetObjectTypes(std::vector<PluginObjectTypeEntry>& out) override {
     out.clear();

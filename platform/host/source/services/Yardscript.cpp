@@ -29,6 +29,10 @@ class Yardscript final : public HostCounted<Yardlow::IYardscript> {
     out = mm * ProgramNumber(152) / 25.4;
     return true;
   }
+  void SetNewestObject(KDObjectHandle object) override {
+    Object* o = Obj(object);
+    Host::Current()->Record("service", "IYardscript newest object " + std::to_string(o ? o->id : 0), 302);
+  }
 };
 
 void Install(Host& host) {

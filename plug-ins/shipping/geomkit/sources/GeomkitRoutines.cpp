@@ -7,6 +7,7 @@
 
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "IYardscript.h"
 #include "ModuleLink.h"
 #include "RoutineTable.h"
 #include "ClosestPoints.h"
@@ -246,6 +247,12 @@ void RegularPolygon(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
     const double a = angle * kDegToRad;
     JD_AddPolyVertex(gHostCallBack, h, MathUtils::Pt(cx + r * std::cos(a), cy + r * std::sin(a)), 0, 0, true);
   }
+  // The script that asked for the polygon gets it as its newest object.
+  Yardlow::IYardscript* script = nullptr;
+  if (JD_YDQueryInterface(Yardlow::IID_IYardscript, reinterpret_cast<void**>(&script)) == 0 && script) {
+    script->SetNewestObject(h);
+    script->Release();
+  }
 }
 
 void ConvertToArcPolyline(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
@@ -348,6 +355,35 @@ void PointAlongPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   Records(t)[2].value.point3 = WorldPt3{pt.x / factor, pt.y / factor, 0};
   Records(t)[3].value.point3 = WorldPt3{d.x, d.y, 0};
   t.GetResult().SetBool(true);
+}
+
+// The outline as the host walks it (curves as it steps them), not closed
+// back to its start; epsilon is the caller's tolerance in internal units.
+void PointAlongPolyN(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetBool(false);
+  KDObjectHandle h = Handle(t, 0);
+  if (!h || !gSDK) return;
+  CPointAlongPoly_Polygonizator run;
+  gSDK->ForEachPolySegment(h, &run, 0);
+  const std::vector<WorldPt>& V = run.GetPoints();
+  if (V.size() < 2) return;
+  double a = DocumentToMillimetres(Real(t, 1));
+  const double epsilon = Real(t, 2);
+  for (size_t k = 1; k < V.size(); ++k) {
+    const double L = Distance(V[k - 1], V[k]);
+    if (YDFC::Math::MathUtils::IsDefinitelyLess(L, a, epsilon)) {
+      a -= L;
+      continue;
+    }
+    WorldPt d;
+    UnitVector2D(Sub(V[k], V[k - 1]), d);
+    const WorldPt pt = Add(V[k - 1], Scale(d, a));
+    const double factor = DocumentToMillimetres(1);
+    Records(t)[3].value.point3 = WorldPt3{pt.x / factor, pt.y / factor, 0};
+    Records(t)[4].value.point3 = WorldPt3{d.x, d.y, 0};
+    t.GetResult().SetBool(true);
+    return;
+  }
 }
 
 void GetPtInPoly(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
@@ -461,6 +497,14 @@ const Row kRoutines[] = {
     {"RegularPolygon", &RegularPolygon},
     {"PointAlongPoly", &PointAlongPoly},
     {"GetPtInPoly", &GetPtInPoly},
+    {"PointAlongPolyN", &PointAlongPolyN},
+    {"CalcPolySegLen", &CalcPolySegLen},
+    {"OffsetPolyN", &OffsetPolyN},
+    {"GetObjectHiddenLine", &GetObjectHiddenLine},
+    {"IsWallPeakTop", &IsWallPeakTop},
+    {"GetWallHeight", &GetWallHeight},
+    {"CutProfileHoles", &CutProfileHoles},
+    {"GetZatXY", &GetZatXY},
     {"RelativeCoords", &RelativeCoords},
     {"Eq", &Eq},
     {"EqPercent", &EqPercent},

@@ -89,4 +89,63 @@ bool GetObjectCentroid(KDObjectHandle h, double& x, double& y) {
   }
 }
 
+CCalcPolyLenVertexListener::CCalcPolyLenVertexListener(KDObjectHandle h, int16_t firstIndex, int16_t lastIndex)
+    : fObject(h), fVertexCount(h && gSDK ? gSDK->GetVertexCount(h) : 0), fFirstIndex(firstIndex), fLastIndex(lastIndex) {}
+
+void CCalcPolyLenVertexListener::OnSegmentBegin() {
+  fSegmentLength = 0;
+  fSegmentStarted = true;
+}
+
+void CCalcPolyLenVertexListener::FirstPoint(const WorldPt& pt) {
+  if (!fSegmentStarted) return;
+  fFirstPoint = pt;
+  fSegmentStarted = false;
+  fHaveFirstPoint = true;
+}
+
+void CCalcPolyLenVertexListener::OnMoveTo(const WorldPt& pt) {
+  FirstPoint(pt);
+  fLastPoint = pt;
+}
+
+void CCalcPolyLenVertexListener::OnLineTo(const WorldPt& pt) {
+  FirstPoint(pt);
+  fSegmentLength += Distance(pt, fLastPoint);
+  fLastPoint = pt;
+}
+
+void CCalcPolyLenVertexListener::OnSegmentEnd(int16_t b) {
+  // The vertex the segment belongs to, 1-based; the closing piece belongs to
+  // the first vertex.
+  const int16_t vertex = b < fVertexCount ? int16_t(b + 1) : int16_t(1);
+  WorldPt V = Pt(kUnset, kUnset);
+  int16_t kind = 0;
+  double radius = 0;
+  if (gSDK) gSDK->GetPolylineVertex(fObject, vertex, V, kind, radius);
+  if (kind != 0) {
+    if (b == fFirstIndex || b == fLastIndex) {
+      double wFirst = 0.5, wLast = 0.5;
+      if (fHaveFirstPoint) {
+        const double e = Distance(fFirstPoint, V), f = Distance(fLastPoint, V);
+        if (e + f > 0) wFirst = f / (e + f), wLast = e / (e + f);
+      }
+      fLength += fSegmentLength * (b == fFirstIndex ? wFirst : wLast);
+    } else if (fFirstIndex < b && b < fLastIndex) {
+      fLength += fSegmentLength;
+    }
+    return;
+  }
+  if (fFirstIndex <= b - 1 && b - 1 < fLastIndex) fLength += fSegmentLength;
+}
+
+double CalcPolyLength(KDObjectHandle h, int16_t firstIndex, int16_t lastIndex) {
+  if (!h || !gSDK) return 0;
+  if (lastIndex == 0 || lastIndex < firstIndex) lastIndex = gSDK->GetVertexCount(h);
+  if (firstIndex >= lastIndex) return 0;
+  CCalcPolyLenVertexListener listener(h, firstIndex, lastIndex);
+  gSDK->ForEachPolySegment(h, &listener, 0);
+  return listener.GetLength();
+}
+
 }  // namespace Geomkit

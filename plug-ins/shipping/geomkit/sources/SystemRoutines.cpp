@@ -2,11 +2,14 @@
 // the object finders and the progress dialog.
 #include <uuid/uuid.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
 #include "GeomkitRoutines.h"
 #include "HostRoutines.h"
+#include "IParametricChoiceService.h"
+#include "Measures.h"
 #include "IProgressServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -45,6 +48,54 @@ void SetToolByIndex(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
 }
 void CallToolByIndex(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetBool(ToolRequest(t, 2503, &Records(t)[0].value));
+}
+
+// The length between segments i1 and i2 (counted from 1) of a closed copy
+// with every vertex shown; an i2 below 1 or below i1 runs to the end of the
+// outline. An i1 of 0 or less measures nothing: its range (0, 0) would
+// otherwise stand for the whole outline.
+void CalcPolySegLen(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetReal(0);
+  KDObjectHandle h = t.GetArgument(0).GetHandle();
+  const int16_t i1 = t.GetArgument(1).GetShort(), i2 = t.GetArgument(2).GetShort();
+  if (!h || !gSDK || i1 <= 0) return;
+  const int16_t from = int16_t(i1 - 1), to = i2 < 1 || i2 < i1 ? int16_t(0) : int16_t(i2 - 1);
+  KDObjectHandle copy = gSDK->DuplicateObject(h);
+  if (!copy) return;
+  const int16_t count = gSDK->GetVertexCount(copy);
+  for (int16_t i = 0; i < count; ++i) JD_SetPolyVertexVisible(gHostCallBack, copy, i, true);
+  gSDK->SetPolyClosed(copy, true);
+  const double length = CalcPolyLength(copy, from, to);
+  JD_DeleteObject(gHostCallBack, copy, false);
+  t.GetResult().SetReal(MillimetresToDocument(length));
+}
+
+// The modeller's offset, recorded for undo and regenerated with the host's
+// switch 174 on; the switch goes back to what it was.
+void OffsetPolyN(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  t.GetResult().SetHandle(nullptr);
+  KDObjectHandle h = t.GetArgument(0).GetHandle();
+  if (!h || !gSDK) return;
+  double upi = 0;
+  double distance = Records(t)[1].value.real;
+  if (gSDK->GetHostVariable(152, &upi) && upi > 0 && std::isfinite(upi)) distance = distance * 25.4 / upi;
+  KDObjectHandle offset = gSDK->OffsetPolygonWithModeler(h, distance, t.GetArgument(2).GetBool());
+  const bool saved = JD_Routine175(gHostCallBack);
+  JD_Routine174(gHostCallBack, true);
+  if (offset) {
+    JD_SetObjectSelected(gHostCallBack, h, true);
+    JD_RecordNewObjectForUndo(gHostCallBack, offset);
+    JD_ResetObject(gHostCallBack, offset);
+  }
+  JD_Routine174(gHostCallBack, saved);
+  t.GetResult().SetHandle(offset);
+}
+
+void GetObjectHiddenLine(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  KDObjectHandle h = t.GetArgument(0).GetHandle();
+  t.GetResult().SetHandle(h && gSDK ? gSDK->CreateHiddenLineGeometry(h, Records(t)[1].value.real,
+                                                                      t.GetArgument(2).GetBool())
+                                    : nullptr);
 }
 
 void DefineCustomObj(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
@@ -147,21 +198,43 @@ void InstallProgress(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
     case 65534:
       bar->End();
       break;
+    case 65533:
+      bar->SetStatus(status, 0);
+      break;
+    case 65532:
+      bar->SetStatus(status, 2);
+      break;
     default:
-      // The status-text and step slots (3 and 7) of the service are not
-      // offered by this host.
+      bar->Step(uint16_t(t.GetArgument(1).GetShort()), status);
       break;
   }
   bar->Release();
 }
 
+namespace {
+// The host is told that a script's progress dialog is shown or gone; without
+// the service the call is skipped.
+void TellScriptProgressShown(bool shown) {
+  IParametricChoiceService* utilities = nullptr;
+  if (JD_YDQueryInterface(IID_IParametricChoiceService, reinterpret_cast<void**>(&utilities)) != 0 || !utilities)
+    return;
+  utilities->SetScriptProgressShown(shown);
+  utilities->Release();
+}
+}  // namespace
+
 void ProgressDlgOpen(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
   set.GetProgress().Open(t.GetArgument(0).GetString(), t.GetArgument(1).GetBool());
+  TellScriptProgressShown(true);
 }
 void ProgressDlgOpenDelay(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
   set.GetProgress().OpenDelayed(t.GetArgument(0).GetString(), t.GetArgument(1).GetBool(), t.GetArgument(2).GetShort());
+  TellScriptProgressShown(true);
 }
-void ProgressDlgClose(CGeomkitRoutines& set, YDPluginLibraryArgTable&) { set.GetProgress().Close(); }
+void ProgressDlgClose(CGeomkitRoutines& set, YDPluginLibraryArgTable&) {
+  set.GetProgress().Close();
+  TellScriptProgressShown(false);
+}
 void ProgressDlgSetTopMsg(CGeomkitRoutines& set, YDPluginLibraryArgTable& t) {
   set.GetProgress().SetTopText(t.GetArgument(0).GetString());
 }

@@ -33,6 +33,13 @@ GEOMKIT_ROUTINE(ProgressDlgHasCancel)
 GEOMKIT_ROUTINE(ProgressDlgStart)
 GEOMKIT_ROUTINE(ProgressDlgEnd)
 GEOMKIT_ROUTINE(ProgressDlgYield)
+GEOMKIT_ROUTINE(CalcPolySegLen)
+GEOMKIT_ROUTINE(OffsetPolyN)
+GEOMKIT_ROUTINE(GetObjectHiddenLine)
+GEOMKIT_ROUTINE(IsWallPeakTop)
+GEOMKIT_ROUTINE(GetWallHeight)
+GEOMKIT_ROUTINE(CutProfileHoles)
+GEOMKIT_ROUTINE(GetZatXY)
 #undef GEOMKIT_ROUTINE
 
 // The text forms of an identifier and of a hardware address.

@@ -1,6 +1,7 @@
 // The three polygon booleans at 10, 100 and 1,000 vertices beside Clipper
 // and Boost.Geometry on the same pairs, and ClosestPoints' element
-// comparison at 100 and 1,000 elements beside GEOS.
+// comparison at 100 and 1,000 elements beside GEOS; the height at a plan
+// point over a layer of 100 and 1,000 level 3D polygons.
 #include <benchmark/benchmark.h>
 #include <geos_c.h>
 #include <polyclipping/clipper.hpp>
@@ -13,6 +14,8 @@
 #include <memory>
 
 #include "ClosestPoints.h"
+#include "Elevation.h"
+#include "HostRoutines.h"
 #include "ModuleEntry.h"
 #include "ModuleLink.h"
 #include "mathutils/mathutils.h"
@@ -169,6 +172,33 @@ void BM_ClosestGeos(benchmark::State& state) {
   GEOS_finish_r(g);
 }
 
+// A layer of n unit squares in a row, each at its own height; the point lies
+// over the last one, so every object's box is tested and one face met.
+void BM_LayerZ(benchmark::State& state) {
+  TheHost();
+  const int n = int(state.range(0));
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  for (int i = 0; i < n; ++i) {
+    KDObjectHandle p = JD_Create3DPolygon(gHostCallBack);
+    for (WorldPt3 q : {WorldPt3{2.0 * i, 0, double(i)}, WorldPt3{2.0 * i + 1, 0, double(i)},
+                       WorldPt3{2.0 * i + 1, 1, double(i)}, WorldPt3{2.0 * i, 1, double(i)}})
+      JD_Add3DPolyVertex(gHostCallBack, p, q, false);
+  }
+  double z = 0;
+  for (auto _ : state) {
+    bool found = Geomkit::GetLayerZ(layer, 2.0 * (n - 1) + 0.5, 0.5, z);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["time per object"] =
+      benchmark::Counter(double(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  for (KDObjectHandle o = JD_FirstMemberObject(gHostCallBack, layer); o;) {
+    KDObjectHandle next = JD_NextObject(gHostCallBack, o);
+    JD_DeleteObject(gHostCallBack, o, false);
+    o = next;
+  }
+}
+
+BENCHMARK(BM_LayerZ)->Name("LayerZ")->Arg(100)->Arg(1000);
 BENCHMARK(BM_ClosestOurs)->Name("ClosestOurs")->Arg(100)->Arg(1000);
 BENCHMARK(BM_ClosestGeos)->Name("ClosestGeos")->Arg(100)->Arg(1000);
 
