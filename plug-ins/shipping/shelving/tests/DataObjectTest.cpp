@@ -505,6 +505,17 @@ TEST_F(ShelvingTest, StoredNamesAreComparedAsTextsAreAloneAndThroughAnIndex) {
             EmptyNamedDataObject(TXString("1"), FourCC("RJXX")).FindDataBlob(owner));
   EXPECT_EQ(NamedRecordIndex(nullptr, kProbeTag).Find(TXString("1")), nullptr);
 
+  // A text's stored bytes are its encoded form in both encodings, ASCII
+  // (controls too) or not.
+  for (const TXString& text : {TXString("Part 2"), TXString("\t\r~\x7F"), TXString(u"\u00DCber"), TXString(u"\u20AC")})
+    for (int encoding : {kStreamMacRoman, kStreamUTF8}) {
+      const std::string bytes = text.GetStdString(TXStringEncoding(encoding));
+      std::vector<uint8_t> expected = {0, 0, 0, uint8_t(bytes.size())};
+      expected.insert(expected.end(), bytes.begin(), bytes.end());
+      EXPECT_EQ(FieldBytes([&](YDDataObjectStreamer& s) { s.WriteString(text, encoding); }), expected)
+          << text.GetStdString();
+    }
+
   // Markers found or made through an index: an existing one is found, a
   // missing one is made once and found again by the plain lookup.
   NamedRecordIndex markers(owner, FourCC("RJSB"));

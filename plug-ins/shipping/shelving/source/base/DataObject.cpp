@@ -23,7 +23,16 @@ void CheckEncoding(int encoding) {
 
 std::string Encoded(const TXString& text, int encoding) {
   CheckEncoding(encoding);
-  return text.GetStdString(TXStringEncoding(encoding));
+  // Both encodings keep the ASCII units as they are: such a text (the names
+  // and keys of nearly every record) is copied without the converter.
+  std::string ascii;
+  ascii.reserve(text.GetLength());
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    const char16_t unit = text.GetData()[i];
+    if (unit == 0 || unit >= 0x80) return text.GetStdString(TXStringEncoding(encoding));
+    ascii.push_back(char(unit));
+  }
+  return ascii;
 }
 
 // The name of a tag for the trace: its four characters.
