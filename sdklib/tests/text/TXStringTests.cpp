@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
+#include <unicode/ucol.h>
 #include <unicode/ustring.h>
 
 #include <algorithm>
@@ -413,6 +414,54 @@ TEST_F(TXStringTest, SortingFollowsTheCaseInsensitiveOrder) {
   EXPECT_TRUE(TXString("a") <= TXString("A"));
   EXPECT_TRUE(TXString("a") >= TXString("A"));
   EXPECT_FALSE(TXString("a") < TXString("A"));
+}
+
+// Texts of spaces, digits and ASCII letters are ordered without the
+// collator in the English and root locales; the order must be the
+// collator's own, and a tailored locale must still reach the collator.
+TEST_F(TXStringTest, CaseBlindOrderOfPlainTextsIsTheCollatorsOrder) {
+  auto collated = [](const char* locale, std::u16string a, std::u16string b) {
+    for (auto* t : {&a, &b})
+      for (char16_t& c : *t)
+        if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* coll = ucol_open(locale, &status);
+    ucol_setStrength(coll, UCOL_TERTIARY);
+    const int r = int(ucol_strcoll(coll, reinterpret_cast<const UChar*>(a.c_str()), -1,
+                                   reinterpret_cast<const UChar*>(b.c_str()), -1));
+    ucol_close(coll);
+    return r;
+  };
+  const std::u16string alphabet = u" 09azAZbmy5";
+  std::mt19937 random(62);
+  std::vector<std::u16string> texts = {u"", u" ", u"a", u"A ", u"a0", u"0a", u"ab", u"a b", u"Part 10", u"part 9"};
+  for (int i = 0; i < 300; ++i) {
+    std::u16string t;
+    const int n = int(random() % 6);
+    for (int k = 0; k < n; ++k) t.push_back(alphabet[random() % alphabet.size()]);
+    texts.push_back(t);
+  }
+  for (const char* locale : {"en_US", "en", "root"}) {
+    YDWin32::SetUserLocale(locale);
+    int mismatches = 0;
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t k = i % 7; k < texts.size(); k += 7) {
+        const int expected = collated(locale, texts[i], texts[k]);
+        const int got = lstrcmpiW(texts[i].c_str(), texts[k].c_str());
+        if ((got > 0) - (got < 0) != expected) ++mismatches;
+      }
+    EXPECT_EQ(mismatches, 0) << locale;
+  }
+  // Danish sorts "aa" after "z"; the English order puts it first.
+  YDWin32::SetUserLocale("da_DK");
+  EXPECT_GT(lstrcmpiW(u"aa", u"z"), 0);
+  EXPECT_EQ(collated("da_DK", u"Aab", u"zz"), 1);
+  EXPECT_GT(lstrcmpiW(u"Aab", u"zz"), 0);
+  YDWin32::SetUserLocale("en_US");
+  EXPECT_LT(lstrcmpiW(u"aa", u"z"), 0);
+  // A unit outside the plain set (a hyphen, an accent) takes the collator.
+  EXPECT_EQ(lstrcmpiW(u"a-c", u"ab"), collated("en_US", u"a-c", u"ab"));
+  EXPECT_LT(TXString(u"\xE9t\xE9").CompareNoCase(TXString("etf")), 0);
 }
 
 // --- search and substrings ------------------------------------------------

@@ -3,6 +3,8 @@
 // writer's bound.
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "DataObject.h"
 #include "ShelvingFixture.h"
@@ -459,6 +461,73 @@ TEST_F(ShelvingTest, NumberedMarkersBuildRecordTrees) {
   EmptyNamedDataObject two(TXString("2"), FourCC("RJSB"));
   EXPECT_TRUE(two.ExistsFrom(sectionRecord, FourCC("RJSB")));
   EXPECT_FALSE(EmptyNamedDataObject(TXString("9"), FourCC("RJSB")).ExistsFrom(sectionRecord, FourCC("RJSB")));
+}
+
+// A stored name is found as the text comparison finds it (case-blind,
+// accents and punctuation through the collator, the first of equal names),
+// whether it is looked up alone or through an index of the owner's records;
+// a record whose name does not read has the empty name.
+TEST_F(ShelvingTest, StoredNamesAreComparedAsTextsAreAloneAndThroughAnIndex) {
+  KDObjectHandle owner = NewOwner();
+  const std::vector<TXString> stored = {TXString("Shelf"), TXString("SHELF"), TXString(u"\u00DCber"), TXString("x-y"),
+                                        TXString("10"), TXString("1"), TXString(std::string(70, 'q')),
+                                        TXString("Part 2"), TXString("broken")};
+  std::vector<KDObjectHandle> records;
+  for (const TXString& name : stored) {
+    EmptyNamedDataObject(name, kProbeTag).AttachToObject(owner);
+    KDObjectHandle last = nullptr;
+    for (KDObjectHandle r = EmptyNamedDataObject(name, kProbeTag).FindDataBlob(owner); r;
+         r = EmptyNamedDataObject(name, kProbeTag).FindDataBlob(owner, r))
+      last = r;
+    records.push_back(last);
+  }
+  EmptyNamedDataObject(TXString("1"), FourCC("RJXX")).AttachToObject(owner);
+  // The last name's length now claims more bytes than the record holds.
+  uint8_t* broken = RecordBytes(records.back()) + kRecordHeaderSize + 4;
+  broken[0] = 0x7F, broken[1] = broken[2] = broken[3] = 0xFF;
+  ASSERT_TRUE(EmptyNamedDataObject(TXString(), kProbeTag).ReadRecordName(records.back()).IsEmpty());
+
+  const NamedRecordIndex index(owner, kProbeTag);
+  struct Case {
+    TXString name;
+    int found;  // index into the stored records, -1 for none
+  } cases[] = {{TXString("shelf"), 0},        {TXString("SHELF"), 0},          {TXString(u"\u00FCBER"), 2},
+               {TXString("Uber"), -1},        {TXString("X-Y"), 3},            {TXString("xy"), -1},
+               {TXString("10"), 4},           {TXString("1"), 5},              {TXString("01"), -1},
+               {TXString(std::string(70, 'Q')), 6}, {TXString(std::string(69, 'q')), -1}, {TXString("part 2"), 7},
+               {TXString("Part  2"), -1},     {TXString(), 8},                 {TXString("broken"), -1}};
+  for (const Case& c : cases) {
+    KDObjectHandle expected = c.found < 0 ? nullptr : records[size_t(c.found)];
+    EXPECT_EQ(EmptyNamedDataObject(c.name, kProbeTag).FindDataBlob(owner), expected) << c.name.GetStdString();
+    EXPECT_EQ(index.Find(c.name), expected) << c.name.GetStdString();
+  }
+  EXPECT_EQ(NamedRecordIndex(owner, FourCC("RJXX")).Find(TXString("1")),
+            EmptyNamedDataObject(TXString("1"), FourCC("RJXX")).FindDataBlob(owner));
+  EXPECT_EQ(NamedRecordIndex(nullptr, kProbeTag).Find(TXString("1")), nullptr);
+
+  // A text's stored bytes are its encoded form in both encodings, ASCII
+  // (controls too) or not.
+  for (const TXString& text : {TXString("Part 2"), TXString("\t\r~\x7F"), TXString(u"\u00DCber"), TXString(u"\u20AC")})
+    for (int encoding : {kStreamMacRoman, kStreamUTF8}) {
+      const std::string bytes = text.GetStdString(TXStringEncoding(encoding));
+      std::vector<uint8_t> expected = {0, 0, 0, uint8_t(bytes.size())};
+      expected.insert(expected.end(), bytes.begin(), bytes.end());
+      EXPECT_EQ(FieldBytes([&](YDDataObjectStreamer& s) { s.WriteString(text, encoding); }), expected)
+          << text.GetStdString();
+    }
+
+  // Markers found or made through an index: an existing one is found, a
+  // missing one is made once and found again by the plain lookup.
+  NamedRecordIndex markers(owner, FourCC("RJSB"));
+  NumberedMarker(FourCC("RJSB"), 0).CreateOn(owner);
+  markers = NamedRecordIndex(owner, FourCC("RJSB"));
+  KDObjectHandle zero = NumberedMarker(FourCC("RJSB"), 0).FindOrCreateIn(owner, markers);
+  EXPECT_EQ(zero, NumberedMarker(FourCC("RJSB"), 0).FindOn(owner));
+  KDObjectHandle three = NumberedMarker(FourCC("RJSB"), 3).FindOrCreateIn(owner, markers);
+  ASSERT_TRUE(three);
+  EXPECT_EQ(three, NumberedMarker(FourCC("RJSB"), 3).FindOn(owner));
+  EXPECT_EQ(NumberedMarker(FourCC("RJSB"), 3).FindOrCreateIn(owner, markers), three);
+  EXPECT_EQ(NumberedMarker(FourCC("RJSB"), 0).FindOrCreateIn(owner, markers), zero);
 }
 
 TEST_F(ShelvingTest, UndoOfASavedRecordTakesItAwayAgain) {

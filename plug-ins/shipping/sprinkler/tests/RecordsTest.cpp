@@ -335,6 +335,19 @@ TEST_F(RecordsTest, EverySpellingOfAStoredNameReachesOneEntry) {
     record.StoreAll();
     EXPECT_EQ(record.GetReal("LENGTH"), 4);
     EXPECT_EQ(record.GetReal("length"), 4);
+    // The literals asked before the store reach the new entries too, and a
+    // buffer asked again with another text reaches that text's entry.
+    EXPECT_EQ(record.GetReal("Length"), 4);
+    EXPECT_EQ(record.GetReal("Inside Diameter"), 31);
+    std::string buffer = "Length";
+    EXPECT_EQ(record.GetReal(buffer.c_str()), 4);
+    buffer = "Inside Diameter";
+    EXPECT_EQ(record.GetReal(buffer.c_str()), 31);
+    buffer = "Lengthy";
+    EXPECT_EQ(record.GetReal(buffer.c_str()), 0);
+    record.SetReal(buffer.c_str(), 9);
+    EXPECT_EQ(record.GetReal(buffer.c_str()), 9);
+    EXPECT_EQ(record.GetReal("Length"), 4);
   });
 }
 

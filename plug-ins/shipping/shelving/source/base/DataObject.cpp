@@ -6,6 +6,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "Trace.h"
+#include "Win32Text.h"
 #include "ydfc/math/YDPoint3D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 
@@ -22,7 +23,16 @@ void CheckEncoding(int encoding) {
 
 std::string Encoded(const TXString& text, int encoding) {
   CheckEncoding(encoding);
-  return text.GetStdString(TXStringEncoding(encoding));
+  // Both encodings keep the ASCII units as they are: such a text (the names
+  // and keys of nearly every record) is copied without the converter.
+  std::string ascii;
+  ascii.reserve(text.GetLength());
+  for (size_t i = 0; i < text.GetLength(); ++i) {
+    const char16_t unit = text.GetData()[i];
+    if (unit == 0 || unit >= 0x80) return text.GetStdString(TXStringEncoding(encoding));
+    ascii.push_back(char(unit));
+  }
+  return ascii;
 }
 
 // The name of a tag for the trace: its four characters.
@@ -169,6 +179,22 @@ void YDDataObjectReader::ReadString(TXString& out, int encoding) {
   }
   out.AssignEncoded(reinterpret_cast<const char*>(fPos), size_t(length), TXStringEncoding(encoding));
   fPos += length;
+}
+bool YDDataObjectReader::ReadStringBytes(const uint8_t*& bytes, size_t& length) {
+  if (fFailed) return false;
+  const uint8_t* start = fPos;
+  int32_t stored = 0;
+  ReadInt32(stored);
+  if (fFailed) return false;
+  if (stored < 0 || size_t(stored) > Remaining()) {
+    fPos = start;
+    Fail();
+    return false;
+  }
+  bytes = fPos;
+  length = size_t(stored);
+  fPos += stored;
+  return true;
 }
 void YDDataObjectReader::StepBack() {
   if (!fFailed && fPos - fBegin >= 4) fPos -= 4;
@@ -332,6 +358,28 @@ bool YDNamedDataObject::Read(YDDataObjectReader& reader) {
   return true;
 }
 
+bool YDNamedDataObject::IsRecordNamed(KDObjectHandle record) const {
+  YDDataObjectReader reader = ReaderOn(record);
+  int32_t version = 0;
+  ReadVersion(reader, version);
+  const uint8_t* bytes = nullptr;
+  size_t length = 0;
+  if (!reader.ReadStringBytes(bytes, length)) return ReadRecordName(record) == fName;
+  // Mac Roman keeps the ASCII units as they are, one unit a byte; the names
+  // are compared as TXString compares them (same length, then case-blind).
+  // Names with other bytes are decoded.
+  constexpr size_t kShort = 64;
+  char16_t units[kShort + 1];
+  if (length > kShort) return ReadRecordName(record) == fName;
+  for (size_t i = 0; i < length; ++i) {
+    if (bytes[i] == 0 || bytes[i] >= 0x80) return ReadRecordName(record) == fName;
+    units[i] = char16_t(bytes[i]);
+  }
+  units[length] = 0;
+  if (length != fName.GetLength()) return false;
+  return lstrcmpiW(units, fName.GetData()) == 0;
+}
+
 KDObjectHandle YDNamedDataObject::FindDataBlob(KDObjectHandle owner, KDObjectHandle after) const {
   if (!owner || !gSDK) return nullptr;
   KDObjectHandle record = nullptr;
@@ -342,7 +390,7 @@ KDObjectHandle YDNamedDataObject::FindDataBlob(KDObjectHandle owner, KDObjectHan
     record = gSDK->FindAttachedData(owner, int32_t(fTag));
   }
   while (record) {
-    if (ReadRecordName(record) == fName) return record;
+    if (IsRecordNamed(record)) return record;
     KDObjectHandle next = gSDK->GetNextObject(record);
     if (!next) return nullptr;
     record = gSDK->FindAttachedDataFrom(next, int32_t(fTag));
@@ -376,17 +424,20 @@ void YDNamedDataObject::RemoveAllFromObject(KDObjectHandle owner) {
   }
 }
 
-void YDNamedDataObject::AttachToObject(KDObjectHandle owner) {
-  if (!owner || !gSDK) return;
+void YDNamedDataObject::AttachToObject(KDObjectHandle owner) { AttachRecord(owner); }
+
+KDObjectHandle YDNamedDataObject::AttachRecord(KDObjectHandle owner) {
+  if (!owner || !gSDK) return nullptr;
   YDDataObjectSizer sizer;
   Write(sizer);
   uint64_t size = sizer.GetSize();
   KDObjectHandle record = gSDK->CreateAttachedData(owner, int32_t(fTag), size_t(size + kRecordHeaderSize));
-  if (!record) return;
+  if (!record) return nullptr;
   if (fUndo) gSDK->RecordNewObjectForUndo(record);
   uint8_t* bytes = RecordBytes(record);
   YDDataObjectWriter writer(bytes + kRecordHeaderSize, bytes + RecordSize(record));
   Write(writer);
+  return record;
 }
 
 void YDNamedDataObject::SaveToObject(KDObjectHandle owner) {
@@ -423,7 +474,7 @@ bool YDNamedDataObject::ExistsFrom(KDObjectHandle owner, uint32_t firstTag) cons
   if (!start) return false;
   KDObjectHandle record = gSDK->FindAttachedDataFrom(start, int32_t(fTag));
   while (record) {
-    if (ReadRecordName(record) == fName) return true;
+    if (IsRecordNamed(record)) return true;
     KDObjectHandle next = gSDK->GetNextObject(record);
     record = next ? gSDK->FindAttachedDataFrom(next, int32_t(fTag)) : nullptr;
   }
@@ -439,6 +490,32 @@ void NumberedMarker::CreateOn(KDObjectHandle owner) const { EmptyNamedDataObject
 void NumberedMarker::LoadFrom(KDObjectHandle owner) const { EmptyNamedDataObject(Name(), fTag).LoadFromObject(owner); }
 KDObjectHandle NumberedMarker::FindOn(KDObjectHandle owner) const {
   return EmptyNamedDataObject(Name(), fTag).FindDataBlob(owner);
+}
+
+KDObjectHandle NumberedMarker::FindOrCreateIn(KDObjectHandle owner, NamedRecordIndex& index) const {
+  const TXString name = Name();
+  if (KDObjectHandle found = index.Find(name)) return found;
+  // No record of the tag has this name (so CreateOn would remove none): the
+  // new record is the only one of its name, the one a lookup finds.
+  KDObjectHandle made = EmptyNamedDataObject(name, fTag).AttachRecord(owner);
+  if (made) index.Add(name, made);
+  return made;
+}
+
+NamedRecordIndex::NamedRecordIndex(KDObjectHandle owner, uint32_t tag) {
+  if (!owner || !gSDK) return;
+  for (KDObjectHandle record = gSDK->FindAttachedData(owner, int32_t(tag)); record;) {
+    YDDataObjectReader reader = ReaderOn(record);
+    fRecords.emplace_back(YDNamedDataObject::ReadHeader(reader), record);
+    KDObjectHandle next = gSDK->GetNextObject(record);
+    record = next ? gSDK->FindAttachedDataFrom(next, int32_t(tag)) : nullptr;
+  }
+}
+
+KDObjectHandle NamedRecordIndex::Find(const TXString& name) const {
+  for (const auto& [recordName, record] : fRecords)
+    if (recordName == name) return record;
+  return nullptr;
 }
 
 TXString FormatDouble(double value) {

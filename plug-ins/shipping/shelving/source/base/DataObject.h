@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <map>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "TXString.h"
@@ -132,6 +133,9 @@ class YDDataObjectReader {
   void ReadBool(bool& out);
   void ReadByte(uint8_t& out);
   void ReadString(TXString& out, int encoding);
+  // A string's stored bytes as they stand (the same checks as ReadString);
+  // false, nothing read, when it does not read.
+  bool ReadStringBytes(const uint8_t*& bytes, size_t& length);
   void StepBack();
   void SetVersion(int version) { fVersion = version; }
   int GetVersion() const { return fVersion; }
@@ -197,6 +201,8 @@ class YDNamedDataObject : public YDDataObject {
   // The record that was deleted, or null.
   virtual KDObjectHandle RemoveFromObject(KDObjectHandle owner);
   virtual void AttachToObject(KDObjectHandle owner);
+  // AttachToObject answering the record made (null when none was).
+  KDObjectHandle AttachRecord(KDObjectHandle owner);
   virtual void RemoveAllFromObject(KDObjectHandle owner);
   virtual int GetVersion() const { return 1; }
   virtual TXString GetText() const { return TXString(); }
@@ -213,6 +219,9 @@ class YDNamedDataObject : public YDDataObject {
   // False (nothing written) when the stream does not fit the record.
   bool WriteInPlace(KDObjectHandle record);
   TXString ReadRecordName(KDObjectHandle record) const;
+  // ReadRecordName(record) == GetName(), without decoding a stored name that
+  // cannot be equal.
+  bool IsRecordNamed(KDObjectHandle record) const;
   static TXString ReadHeader(YDDataObjectReader& reader);
   static void ReadVersion(YDDataObjectReader& reader, int32_t& out);
   uint64_t GetStreamSize();
@@ -242,6 +251,23 @@ class EmptyNamedDataObject : public YDNamedDataObject {
   void ReadFields(YDDataObjectReader&) override {}
 };
 
+// The records of one tag attached to an owner, in their order, each name
+// read once: finding many names among them walks the owner's records once,
+// not once a name. Valid while no record of the tag is added to the owner
+// or removed from it.
+class NamedRecordIndex {
+ public:
+  NamedRecordIndex(KDObjectHandle owner, uint32_t tag);
+  // The first record of that name, as YDNamedDataObject::FindDataBlob
+  // finds it; null when there is none.
+  KDObjectHandle Find(const TXString& name) const;
+  // A record just attached to the owner under a name no record had.
+  void Add(const TXString& name, KDObjectHandle record) { fRecords.emplace_back(name, record); }
+
+ private:
+  std::vector<std::pair<TXString, KDObjectHandle>> fRecords;
+};
+
 // The record named by a decimal index: nodes of record trees.
 class NumberedMarker {
  public:
@@ -250,6 +276,9 @@ class NumberedMarker {
   void CreateOn(KDObjectHandle owner) const;
   void LoadFrom(KDObjectHandle owner) const;
   KDObjectHandle FindOn(KDObjectHandle owner) const;
+  // FindOn through an index of the owner's records of this marker's tag;
+  // a missing marker is made (as CreateOn makes it) and added to the index.
+  KDObjectHandle FindOrCreateIn(KDObjectHandle owner, NamedRecordIndex& index) const;
 
  private:
   uint32_t fTag;

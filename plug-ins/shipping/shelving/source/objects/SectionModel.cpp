@@ -725,23 +725,17 @@ void SectionModel::ReadFields(YDDataObjectReader& r) {
 void SectionModel::WalkMaterials(KDObjectHandle owner, bool save) {
   KDObjectHandle record = FindDataBlob(owner);
   if (!record) return;
+  // The markers are found through one index of each record's markers (the
+  // materials saved below are records of another tag and of other owners).
+  NamedRecordIndex columnMarkers(record, kSectionModelTag);
   for (size_t i = 0; i < fColumns.size(); ++i) {
-    const NumberedMarker columnMarker(kSectionModelTag, int64_t(i));
-    KDObjectHandle columnRecord = columnMarker.FindOn(record);
-    if (!columnRecord) {
-      columnMarker.CreateOn(record);
-      columnRecord = columnMarker.FindOn(record);
-    }
+    KDObjectHandle columnRecord = NumberedMarker(kSectionModelTag, int64_t(i)).FindOrCreateIn(record, columnMarkers);
     if (!columnRecord) continue;
     save ? fColumns[i].SaveMaterials(columnRecord) : fColumns[i].LoadMaterials(columnRecord);
     auto& boxes = fColumns[i].Boxes();
+    NamedRecordIndex boxMarkers(columnRecord, kSectionBoxTag);
     for (size_t j = 0; j < boxes.size(); ++j) {
-      const NumberedMarker boxMarker(kSectionBoxTag, int64_t(j));
-      KDObjectHandle boxRecord = boxMarker.FindOn(columnRecord);
-      if (!boxRecord) {
-        boxMarker.CreateOn(columnRecord);
-        boxRecord = boxMarker.FindOn(columnRecord);
-      }
+      KDObjectHandle boxRecord = NumberedMarker(kSectionBoxTag, int64_t(j)).FindOrCreateIn(columnRecord, boxMarkers);
       if (boxRecord) save ? boxes[j].SaveMaterials(boxRecord) : boxes[j].LoadMaterials(boxRecord);
     }
   }

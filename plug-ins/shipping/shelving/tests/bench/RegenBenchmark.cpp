@@ -62,7 +62,11 @@ struct Fixture {
 void BM_ShelfRegeneration(benchmark::State& state) {
   Fixture f(int(state.range(0)));
   for (auto _ : state) benchmark::DoNotOptimize(ydhost::Extensions::Of(*f.host).Recalculate(f.shelf));
-  state.counters["solids"] = double(f.Solids());
+  const double solids = double(f.Solids());
+  state.counters["solids"] = solids;
+  // The regeneration's time per solid made, to compare the grid sizes.
+  state.counters["seconds per solid"] =
+      benchmark::Counter(solids, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // As many extrudes as the shelf's regeneration makes, each deleted again as
