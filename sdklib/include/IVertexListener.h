@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "YDMacros.h"
 #include "HostTypes.h"
+#include "IYDUnknown.h"
 
 namespace Yardlow {
 
