@@ -5,6 +5,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,24 @@
 namespace ydhost {
 
 struct DocumentsState {
+  // What was done, one line each ("open PATH", "open new", "save PATH",
+  // "close", "export PATH", "restore VIEW", "image PATH"), for tests and
+  // sessions, over every document.
+  std::vector<std::string> journal;
+  // The saved views a file holds, by its path: those its document had when
+  // it was last saved (the library form keeps no views).
+  std::map<std::string, std::vector<std::u16string>> fileViews;
+};
+
+// The saved views of one document; they go with it.
+struct SavedViewsState {
   std::vector<std::u16string> savedViews;  // in the order made
   std::u16string currentView;
-  // What was done, one line each ("open PATH", "save PATH", "close",
-  // "export PATH", "restore VIEW", "image PATH"), for tests and sessions.
-  std::vector<std::string> journal;
 };
 
 YDHOST_API DocumentsState& Documents(Host& host);
+// The active document's saved views.
+YDHOST_API SavedViewsState& SavedViews(Host& host);
 // Writes the plan view of the active document as a PNG file; false when
 // the image could not be made or written.
 YDHOST_API bool WritePlanImage(Host& host, const std::filesystem::path& path);

@@ -277,10 +277,32 @@ class YDHOST_API Host {
   SDKHandlers& SDK() { return fSDKHandlers; }
   std::map<short, HostRequestHandler>& Requests() { return fRequests; }
   CallLog& Log() { return fLog; }
+  // The open documents: one of them is active, and every routine, dump and
+  // session command works on the active one. There is always one open (the
+  // host starts with an untitled one, and closing the last opens a new one).
   Document& Doc();
   // Puts another document in the active one's place (a document opened from
-  // a file, or a new one); the old one is gone with every handle into it.
+  // a file, or a new one); the old one is gone with every handle into it and
+  // with what the host kept for it.
   void ReplaceDocument(std::unique_ptr<Document> document);
+  // Opens a document beside the others and makes it active.
+  Document& OpenDocument(std::unique_ptr<Document> document);
+  // Closes the active document with what the host kept for it; the document
+  // that was active before it becomes active again (a new untitled one when
+  // it was the last).
+  void CloseActiveDocument();
+  // Makes an open document active; false when it is not open.
+  bool ActivateDocument(const Document* document);
+  size_t DocumentCount() const { return fDocuments.size(); }
+  // The open documents in the order they were opened.
+  Document& DocumentAt(size_t index) { return *fDocuments.at(index).document; }
+  // State a host part keeps for the active document (its file, the bytes of
+  // its records, ...), under the part's key: it goes with its document when
+  // that is closed or replaced, and comes back when it is active again.
+  std::shared_ptr<void>& DocumentState(const std::string& key) { return fDocuments[fActive].states[key]; }
+  std::shared_ptr<void>& DocumentStateAt(size_t index, const std::string& key) {
+    return fDocuments.at(index).states[key];
+  }
   // A call-back block of the host itself, for calls that no module makes
   // (tests, benchmarks, session commands); they are credited to "host".
   CallBackBlock* HostBlock() { return &fHostBlock; }
@@ -351,7 +373,16 @@ class YDHOST_API Host {
   bool fStrict = false;
   std::function<void(const std::string&)> fViolationHandler;
   std::vector<std::string> fViolations;
-  std::unique_ptr<Document> fDocument;
+  struct OpenDoc {
+    std::unique_ptr<Document> document;
+    std::map<std::string, std::shared_ptr<void>> states;
+    uint64_t activated = 0;  // when it was last made active
+  };
+  // What the host kept for a document goes before the document itself.
+  static void Dispose(OpenDoc& open);
+  std::vector<OpenDoc> fDocuments;
+  size_t fActive = 0;
+  uint64_t fActivations = 0;
   CallBackBlock fHostBlock{};
   std::map<std::string, std::shared_ptr<void>> fPartStates;
   std::vector<std::function<void(Module*)>> fUnloadListeners;

@@ -28,6 +28,15 @@ T& PartStateOf(Host& host, const std::string& key) {
   return *static_cast<T*>(slot.get());
 }
 
+// The active document's state of type T under key, made on first use; it
+// goes with its document.
+template <class T>
+T& DocumentStateOf(Host& host, const std::string& key) {
+  auto& slot = host.DocumentState(key);
+  if (!slot) slot = std::make_shared<T>();
+  return *static_cast<T*>(slot.get());
+}
+
 // One "key" = "text"; entry of a string file, in file order.
 struct StringEntry {
   std::u16string key;

@@ -235,7 +235,8 @@ void Host::PopScope() {
   fIdle = false;
 }
 
-Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), fDocument(new Document) {
+Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)) {
+  fDocuments.push_back(OpenDoc{std::make_unique<Document>(), {}, 0});
   fHostBlock.lookup = &LookupRoutine;
   if (gCurrentHost) std::fprintf(stderr, "ydhost: a second host replaces the current one\n");
   gCurrentHost = this;
@@ -256,15 +257,58 @@ Host::Host(std::string resourceRoot) : fResourceRoot(std::move(resourceRoot)), f
 
 Host::~Host() {
   UnloadAll();
+  // What the host keeps for its documents gives back its memory while the
+  // host still answers.
+  for (auto& open : fDocuments) open.states.clear();
   if (gCurrentHost == this) gCurrentHost = nullptr;
 }
 
 Host* Host::Current() { return gCurrentHost; }
 
-Document& Host::Doc() { return *fDocument; }
+Document& Host::Doc() { return *fDocuments[fActive].document; }
+
+void Host::Dispose(OpenDoc& open) {
+  // A part's state may give back host memory it holds for the document's
+  // objects while the document still answers for them.
+  open.states.clear();
+  open.document.reset();
+}
 
 void Host::ReplaceDocument(std::unique_ptr<Document> document) {
-  if (document) fDocument = std::move(document);
+  if (!document) return;
+  OpenDoc& active = fDocuments[fActive];
+  Dispose(active);
+  active.document = std::move(document);
+}
+
+Document& Host::OpenDocument(std::unique_ptr<Document> document) {
+  if (!document) document = std::make_unique<Document>();
+  fDocuments.push_back(OpenDoc{std::move(document), {}, ++fActivations});
+  fActive = fDocuments.size() - 1;
+  return *fDocuments[fActive].document;
+}
+
+void Host::CloseActiveDocument() {
+  if (fDocuments.size() == 1) {
+    ReplaceDocument(std::make_unique<Document>());
+    return;
+  }
+  Dispose(fDocuments[fActive]);
+  fDocuments.erase(fDocuments.begin() + std::ptrdiff_t(fActive));
+  // The one active most recently before the closed one.
+  fActive = 0;
+  for (size_t i = 1; i < fDocuments.size(); ++i)
+    if (fDocuments[i].activated > fDocuments[fActive].activated) fActive = i;
+}
+
+bool Host::ActivateDocument(const Document* document) {
+  for (size_t i = 0; i < fDocuments.size(); ++i) {
+    if (fDocuments[i].document.get() != document) continue;
+    fActive = i;
+    fDocuments[i].activated = ++fActivations;
+    return true;
+  }
+  return false;
 }
 
 std::string Host::CurrentModuleName() const { return CallerName(); }

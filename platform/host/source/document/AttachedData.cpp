@@ -22,12 +22,28 @@ using namespace YDFC::Routines;
 
 constexpr size_t kRecordHeader = 84;
 
+// The record handles of one document: they go with it, and their memory
+// is given back when it is closed or replaced.
 struct Records {
   std::map<ObjectId, JDHandle> handles;
   std::map<JDHandle, ObjectId> nodes;
+  Records() = default;
+  Records(const Records&) = delete;
+  Records& operator=(const Records&) = delete;
+  ~Records() {
+    Host* host = Host::Current();
+    auto dispose = host ? host->Routines().Get<YDFC::Routines::Info::DisposeHandle>() : nullptr;
+    if (!dispose) return;
+    for (const auto& [node, handle] : handles) dispose(handle);
+  }
+};
+Records& RecordsOf() { return DocumentStateOf<Records>(*Host::Current(), "doc.attached"); }
+
+// Creations made to fail by the session, for the host as a whole.
+struct Failures {
   std::map<int32_t, int32_t> failNext, failed;  // by tag: creations still to fail, creations failed
 };
-Records& RecordsOf() { return PartStateOf<Records>(*Host::Current(), "doc.attached"); }
+Failures& FailuresOf(Host& host) { return PartStateOf<Failures>(host, "doc.attached.failures"); }
 
 template <class Info>
 typename Info::Fn Routine() {
@@ -89,7 +105,7 @@ KDObjectHandle FindAttachedDataFrom(KDObjectHandle from, int32_t tag) {
 KDObjectHandle CreateAttachedData(KDObjectHandle object, int32_t tag, size_t size) {
   Object* o = Obj(DocHandle(object));
   if (!o || size < kRecordHeader || size > (size_t(1) << 30)) return nullptr;
-  if (auto& r = RecordsOf(); r.failNext[tag] > 0) {
+  if (auto& r = FailuresOf(*Host::Current()); r.failNext[tag] > 0) {
     --r.failNext[tag];
     ++r.failed[tag];
     return nullptr;
@@ -163,10 +179,10 @@ SessionCommand failAttachedDataCmd("fail-attached-data", "fail-attached-data <ta
 }  // namespace
 
 void FailAttachedDataCreations(Host& host, int32_t tag, int32_t count) {
-  PartStateOf<Records>(host, "doc.attached").failNext[tag] = count < 0 ? 0 : count;
+  FailuresOf(host).failNext[tag] = count < 0 ? 0 : count;
 }
 int32_t FailedAttachedDataCreations(Host& host, int32_t tag) {
-  auto& r = PartStateOf<Records>(host, "doc.attached");
+  auto& r = FailuresOf(host);
   auto it = r.failed.find(tag);
   return it == r.failed.end() ? 0 : it->second;
 }

@@ -10,7 +10,7 @@
 
 namespace ydhost {
 
-DocumentFileState& DocumentFile(Host& host) { return PartStateOf<DocumentFileState>(host, "document.file"); }
+DocumentFileState& DocumentFile(Host& host) { return DocumentStateOf<DocumentFileState>(host, "document.file"); }
 
 namespace {
 

@@ -26,6 +26,7 @@ namespace ydhost {
 namespace fs = std::filesystem;
 
 DocumentsState& Documents(Host& host) { return PartStateOf<DocumentsState>(host, "document.documents"); }
+SavedViewsState& SavedViews(Host& host) { return DocumentStateOf<SavedViewsState>(host, "document.saved-views"); }
 
 bool WritePlanImage(Host& host, const fs::path& path) {
   const std::string svg = DumpSvg(host.Doc());
@@ -75,8 +76,36 @@ bool Export(Host& host, const fs::path& path) {
   return WriteLibraryFile(path, host.Doc(), error);
 }
 
-// A library file made the active document, its data records translated by
-// the modules' translators; false when it cannot be read.
+// The saved views of the active document kept as its file's.
+void KeepFileViews(Host& host) {
+  const DocumentFileState& file = DocumentFile(host);
+  if (file.untitled || file.path.empty()) return;
+  Documents(host).fileViews[ToUtf8(file.path)] = SavedViews(host).savedViews;
+}
+
+// The saved views a file brings when it is opened: those of an open
+// document of the same file (its views are the newest the file has), else
+// those it had when it was last saved.
+std::vector<std::u16string> FileViews(Host& host, const fs::path& path) {
+  const std::u16string wanted = FromUtf8(path.string());
+  for (size_t i = 0; i < host.DocumentCount(); ++i) {
+    const auto* file = static_cast<const DocumentFileState*>(host.DocumentStateAt(i, "document.file").get());
+    const auto* views = static_cast<const SavedViewsState*>(host.DocumentStateAt(i, "document.saved-views").get());
+    if (file && !file->untitled && file->path == wanted) return views ? views->savedViews : std::vector<std::u16string>();
+  }
+  const auto& kept = Documents(host).fileViews;
+  auto it = kept.find(path.string());
+  return it == kept.end() ? std::vector<std::u16string>() : it->second;
+}
+
+void CloseActive(Host& host) {
+  host.CloseActiveDocument();
+  Documents(host).journal.push_back("close");
+}
+
+// A library file opened beside the open documents and made the active one,
+// its data records translated by the modules' translators; false when it
+// cannot be read (the active document stays).
 bool OpenFile(Host& host, const fs::path& path) {
   std::error_code ec;
   if (path.empty() || !fs::is_regular_file(path, ec)) return false;
@@ -86,8 +115,10 @@ bool OpenFile(Host& host, const fs::path& path) {
     SetLibraryError(host, error);
     return false;
   }
-  host.ReplaceDocument(std::move(document));
+  std::vector<std::u16string> views = FileViews(host, path);
+  host.OpenDocument(std::move(document));
   SetActiveFile(host, path, false);
+  SavedViews(host).savedViews = std::move(views);
   Documents(host).journal.push_back("open " + path.string());
   TranslateDocumentData(host);
   return true;
@@ -98,10 +129,8 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::OpenDocumentPath>([&host](Yardlow::Filing::IFileIdentifier* file, bool) {
     DocumentsState& state = Documents(host);
     if (!file) {
-      host.ReplaceDocument(std::make_unique<Document>());
+      host.OpenDocument(std::make_unique<Document>());
       SetActiveFile(host, {}, true);
-      state.savedViews.clear();
-      state.currentView.clear();
       state.journal.push_back("open new");
       return true;
     }
@@ -114,16 +143,13 @@ void Install(Host& host) {
     SyncAttachedDataNodes();
     if (path.empty() || !WriteLibraryFile(path, host.Doc(), error)) return false;
     SetActiveFile(host, path, false);
+    KeepFileViews(host);
     Documents(host).journal.push_back("save " + path.string());
     return true;
   });
+  // The document that was active before the closed one is active again.
   sdk.On<YDFC::SDKOps::CloseDocument>([&host]() {
-    host.ReplaceDocument(std::make_unique<Document>());
-    SetActiveFile(host, {}, true);
-    DocumentsState& state = Documents(host);
-    state.savedViews.clear();
-    state.currentView.clear();
-    state.journal.push_back("close");
+    CloseActive(host);
     return false;
   });
   sdk.On<YDFC::SDKOps::ExportDocument>([&host](Yardlow::Filing::IFileIdentifier* file, int32_t) {
@@ -132,9 +158,9 @@ void Install(Host& host) {
     Documents(host).journal.push_back("export " + path.string());
     return true;
   });
-  sdk.On<YDFC::SDKOps::GetSavedViewCount>([&host]() { return int32_t(Documents(host).savedViews.size()); });
+  sdk.On<YDFC::SDKOps::GetSavedViewCount>([&host]() { return int32_t(SavedViews(host).savedViews.size()); });
   sdk.On<YDFC::SDKOps::GetSavedViewName>([&host](int32_t index, TXString& name) {
-    const auto& views = Documents(host).savedViews;
+    const auto& views = SavedViews(host).savedViews;
     if (index < 1 || size_t(index) > views.size()) {
       name.Clear();
       return false;
@@ -143,12 +169,12 @@ void Install(Host& host) {
     return true;
   });
   sdk.On<YDFC::SDKOps::RestoreSavedView>([&host](const TXString& name) {
-    DocumentsState& state = Documents(host);
+    SavedViewsState& state = SavedViews(host);
     const std::u16string wanted = FoldCase(Text(name));
     for (const auto& view : state.savedViews) {
       if (FoldCase(view) != wanted) continue;
       state.currentView = view;
-      state.journal.push_back("restore " + ToUtf8(view));
+      Documents(host).journal.push_back("restore " + ToUtf8(view));
       return true;
     }
     return false;
@@ -168,7 +194,7 @@ int CmdSavedView(Session& s, const std::vector<std::string>& args) {
     s.Fail("usage: saved-view <name>...");
     return 1;
   }
-  for (const auto& name : args) Documents(s.host).savedViews.push_back(FromUtf8(name));
+  for (const auto& name : args) SavedViews(s.host).savedViews.push_back(FromUtf8(name));
   return 0;
 }
 SessionCommand savedViewCmd("saved-view", "saved-view <name>...  adds saved views to the active document", &CmdSavedView);
@@ -193,6 +219,7 @@ int CmdSaveDocument(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   SetActiveFile(s.host, path, false);
+  KeepFileViews(s.host);
   Documents(s.host).journal.push_back("save " + path.string());
   return 0;
 }
@@ -228,6 +255,69 @@ int CmdDocuments(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 SessionCommand documentsCmd("documents", "documents  prints what was done with documents and their files", &CmdDocuments);
+
+// The open documents in the order they were opened, one line each: number,
+// "*" for the active one, the file (or "untitled") and the object count.
+int CmdOpenDocuments(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: open-documents");
+    return 1;
+  }
+  const Document* active = &s.host.Doc();
+  for (size_t i = 0; i < s.host.DocumentCount(); ++i) {
+    const Document& document = s.host.DocumentAt(i);
+    const auto* file = static_cast<const DocumentFileState*>(s.host.DocumentStateAt(i, "document.file").get());
+    const bool named = file && !file->untitled && !file->path.empty();
+    s.out << "open-document " << (i + 1) << (&document == active ? " * " : "   ")
+          << (named ? ToUtf8(file->path) : std::string("untitled")) << " objects " << document.Size() << "\n";
+  }
+  return 0;
+}
+SessionCommand openDocumentsCmd("open-documents", "open-documents  lists the open documents, the active one marked *",
+                                &CmdOpenDocuments);
+
+// activate-document <n>: the n-th open document (1-based, as open-documents
+// numbers them) becomes the active one.
+int CmdActivateDocument(Session& s, const std::vector<std::string>& args) {
+  int32_t number = 0;
+  if (args.size() != 1 || !ParseInteger(args[0], number) || number < 1 || size_t(number) > s.host.DocumentCount()) {
+    s.Fail("usage: activate-document <n>  (1 to " + std::to_string(s.host.DocumentCount()) + ")");
+    return 1;
+  }
+  s.host.ActivateDocument(&s.host.DocumentAt(size_t(number - 1)));
+  return 0;
+}
+SessionCommand activateDocumentCmd("activate-document", "activate-document <n>  makes the n-th open document active",
+                                   &CmdActivateDocument);
+
+// A new untitled document opened beside the others and made active, as a
+// module's open of a new document does.
+int CmdNewDocument(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: new-document");
+    return 1;
+  }
+  ModuleScope scope(s.host, nullptr);
+  s.host.OpenDocument(std::make_unique<Document>());
+  SetActiveFile(s.host, {}, true);
+  Documents(s.host).journal.push_back("open new");
+  return 0;
+}
+SessionCommand newDocumentCmd("new-document", "new-document  opens a new untitled document as the active one",
+                              &CmdNewDocument);
+
+// The active document closed, as a module's close does: the one active
+// before it is active again.
+int CmdCloseDocument(Session& s, const std::vector<std::string>& args) {
+  if (!args.empty()) {
+    s.Fail("usage: close-document");
+    return 1;
+  }
+  ModuleScope scope(s.host, nullptr);
+  CloseActive(s.host);
+  return 0;
+}
+SessionCommand closeDocumentCmd("close-document", "close-document  closes the active document", &CmdCloseDocument);
 
 }  // namespace
 }  // namespace ydhost

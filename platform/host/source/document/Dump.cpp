@@ -953,7 +953,8 @@ int CmdMade(Session& s, const std::vector<std::string>& args) {
     }
     return 0;
   }
-  std::shared_ptr<void>& slot = s.host.PartState("session made");
+  // The objects made since the last look, in the active document.
+  std::shared_ptr<void>& slot = s.host.DocumentState("session made");
   if (!slot) slot = std::make_shared<MadeState>();
   MadeState& state = *std::static_pointer_cast<MadeState>(slot);
   size_t shown = 0;

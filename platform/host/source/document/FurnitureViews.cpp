@@ -26,13 +26,13 @@ void Install(Host& host) {
   auto& sdk = host.SDK();
   sdk.On<YDFC::SDKOps::GetCurrentContainer>([]() { return H(Doc().State().activeLayer); });
   sdk.On<YDFC::SDKOps::GetViewMatrix>([&host](KDObjectHandle container, TransformMatrix& out) {
-    auto& matrices = PartStateOf<ViewState>(host, "furniture.views").matrices;
+    auto& matrices = DocumentStateOf<ViewState>(host, "furniture.views").matrices;
     auto it = matrices.find(Document::IdOf(container));
     out = it == matrices.end() ? Identity() : it->second;
   });
   sdk.On<YDFC::SDKOps::SetViewMatrix>([&host](KDObjectHandle container, const TransformMatrix& m) {
     if (!Doc().IsValid(container)) return;
-    PartStateOf<ViewState>(host, "furniture.views").matrices[Document::IdOf(container)] = m;
+    DocumentStateOf<ViewState>(host, "furniture.views").matrices[Document::IdOf(container)] = m;
   });
 }
 

@@ -22,7 +22,7 @@ using namespace routines;
 struct AttachedObjects {
   std::map<ObjectId, ObjectId> of;  // parametric object -> attached object
 };
-AttachedObjects& AttachedOf(Host& host) { return PartStateOf<AttachedObjects>(host, "document.attached-objects"); }
+AttachedObjects& AttachedOf(Host& host) { return DocumentStateOf<AttachedObjects>(host, "document.attached-objects"); }
 
 void Install(Host& host) {
   using namespace YDFC::SDKOps;

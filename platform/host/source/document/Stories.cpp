@@ -34,7 +34,7 @@ struct StoryState {
   std::vector<Story> stories;  // by elevation
 };
 
-StoryState& State(Host& host) { return PartStateOf<StoryState>(host, "document.stories"); }
+StoryState& State(Host& host) { return DocumentStateOf<StoryState>(host, "document.stories"); }
 
 Story* Find(Host& host, ObjectId id) {
   for (Story& s : State(host).stories)

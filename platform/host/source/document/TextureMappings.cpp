@@ -19,7 +19,7 @@ void Install(Host& host) {
     if (!o || !mapping) return;
     std::vector<uint8_t> bytes(kMappingSize);
     std::memcpy(bytes.data(), mapping, kMappingSize);
-    PartStateOf<Mappings>(*Host::Current(), "document.texture-mappings")[{o->id, part}] = bytes;
+    DocumentStateOf<Mappings>(*Host::Current(), "document.texture-mappings")[{o->id, part}] = bytes;
   });
 }
 
@@ -28,7 +28,7 @@ HostPart part("texture mappings", &Install);
 }  // namespace
 
 const std::vector<uint8_t>* TextureMappingOf(Host& host, ObjectId object, int16_t part) {
-  auto& all = PartStateOf<Mappings>(host, "document.texture-mappings");
+  auto& all = DocumentStateOf<Mappings>(host, "document.texture-mappings");
   auto it = all.find({object, part});
   return it == all.end() ? nullptr : &it->second;
 }
