@@ -60,22 +60,25 @@ TEST_F(OpenDocumentsTest, AnOpenedDocumentIsActiveBesideTheOthersAndClosingRetur
   EXPECT_EQ(second->Size(), empty + 2);
   EXPECT_EQ(first->Size(), empty + 1);
 
-  // A third, then the first made active again: closing the first returns to
-  // the third, the one active just before it, not to the second.
+  // A third, then the second and the first made active again: closing the
+  // first returns to the second, the one active just before it, not to the
+  // third, the last opened.
   ASSERT_TRUE(Open({}));
   Document* third = &doc();
+  ASSERT_TRUE(host.ActivateDocument(second));
   ASSERT_TRUE(host.ActivateDocument(first));
   Close();
   EXPECT_EQ(host.DocumentCount(), 2u);
-  EXPECT_EQ(&doc(), third);
-  Close();
   EXPECT_EQ(&doc(), second);
   EXPECT_EQ(doc().Size(), empty + 2);
+  Close();
+  EXPECT_EQ(&doc(), third);
   // Closing the last leaves a new untitled document.
   Close();
   EXPECT_EQ(host.DocumentCount(), 1u);
   EXPECT_EQ(doc().Size(), empty);
-  EXPECT_FALSE(host.ActivateDocument(second));
+  Document stranger;
+  EXPECT_FALSE(host.ActivateDocument(&stranger));
   EXPECT_EQ(Documents(host).journal, (std::vector<std::string>{"open new", "open new", "close", "close", "close"}));
 }
 
