@@ -17,6 +17,7 @@
 #include "threadle/ContentUpdateTest.h"
 #include "threadle/controller/ContentTools.h"
 #include "threadle/controller/NodeParam.h"
+#include "threadle/data/NodeDataAccessor.h"
 #include "threadle/data/PyExecuteScript.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
@@ -218,8 +219,7 @@ TEST_F(ContentToolTest, AReadOnlyDocumentStopsTheRunWithoutAStringsFile) {
 
 TEST_F(ContentToolTest, TheSystemTestRunsTheUpdateOnTheDefaultContent) {
   MakeContent(library / "Basics.ydx", {kAddScript});
-  Session("choose-file cancel");
-  Session("choose-file cancel");
+  for (int i = 0; i < 3; ++i) Session("choose-file cancel");
   CThreadleContentUpdate test;
   TXString name;
   int32_t type = -1;
@@ -243,7 +243,51 @@ TEST_F(ContentToolTest, TheSystemTestRunsTheUpdateOnTheDefaultContent) {
   EXPECT_EQ(log.rfind("Threadle content update - ", 0), 0u) << log;
   EXPECT_EQ(log.find("Threadle content update", 1), std::string::npos) << log;
   EXPECT_EQ(test.RunFunction(0, nullptr), 0);
+  // The host's runner finds it among the registered system tests.
+  sessionOutput.clear();
+  Session("system-test \"Threadle Content Update\"");
+  EXPECT_NE(sessionOutput.find("system test Threadle Content Update: 0"), std::string::npos) << sessionOutput;
   // The node's definition was re-read and its version set.
   std::vector<std::string> scripts = ScriptsIn(library / "Basics.ydx");
   EXPECT_EQ(scripts, std::vector<std::string>{kAddScript});
+}
+
+// The tools run from a network: the run's node cache holds the running
+// document's nodes by handle, and a content document's node may have the
+// same handle. The tools must read the content node, and leave the run's
+// cache as it was.
+TEST_F(ContentToolTest, ToolsRunFromANetworkDoNotTakeItsNodesForTheDocumentsOwn) {
+  MakeContent(library / "Basics.ydx", {kAddScript, kAddScript, kAddScript});
+  KDObjectHandle theirs = nullptr;
+  {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
+    file.Attach(File(library / "Basics.ydx"));
+    ASSERT_TRUE(gSDK->OpenDocumentPath(file.Get(), false));
+    // The last definition's node, numbered well above the running
+    // document's first objects.
+    for (KDObjectHandle h = gSDK->GetSymbolLibraryRoot(); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 16) theirs = gSDK->GetFirstMemberObject(h);
+    gSDK->CloseDocument();
+  }
+  // A first node of the running document (what a document's first node
+  // brings with it made), loci up to the content node's number, then a node
+  // there.
+  ASSERT_LT(ydhost::Document::IdOf(PlaceNode("first", 0, 0, "Number.py")), ydhost::Document::IdOf(theirs));
+  while (host->Doc().SlotCount() < ydhost::Document::IdOf(theirs)) host->Doc().NewObject(ydhost::kLocusNode);
+  KDObjectHandle mine = PlaceNode("mine", 100, 0, "Number.py");
+  ASSERT_EQ(theirs, mine) << "the fixture needs the two documents' nodes to share a handle";
+  Data::CNodeDataAccessorContext run;
+  Data::SNodeData fallback(nullptr);
+  ASSERT_EQ(S(Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, mine).GetNodeType()), "Number");
+  Session("choose-file cancel");
+  Tools::CContentFilesUpdater updater;
+  updater.UpdateContent(TXString(library.string()));
+  EXPECT_EQ(S(updater.GetLocalizedText()).rfind("\"Adder.Name\"", 0), 0u) << S(updater.GetLocalizedText());
+  EXPECT_EQ(S(updater.GetLocalizedText()).find("Number"), std::string::npos);
+  Tools::CScriptExporter().ExportFolder(TXString(library.string()));
+  EXPECT_TRUE(fs::exists(library / "Basics" / "Adder.py"));
+  EXPECT_EQ(S(Data::CNodeDataAccessorContext::GetNodeDefinition(fallback, mine).GetNodeType()), "Number");
+  TXString script;
+  ASSERT_TRUE(GetNodeScript(mine, script));
+  EXPECT_EQ(script.Find(TXString("#COMMAND")), -1);
 }

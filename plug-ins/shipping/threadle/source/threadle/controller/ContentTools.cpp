@@ -211,6 +211,9 @@ void CContentFilesUpdater::CollectSources() {
 }
 
 void CContentFilesUpdater::UpdateDocument(IFileIdentifier* file) {
+  // The nodes of a run that called the update are not this document's, even
+  // where their handles are the same.
+  Data::CNodeDataAccessorSuspension otherDocument;
   // A document that does not open is left alone: saving and closing would
   // act on the document that was active before.
   if (!OpenDocument(file, true)) return;
@@ -302,6 +305,7 @@ void CScriptExporter::ExportDocument(IFileIdentifier* file) {
   if (file->GetFileNameWithoutExtension(documentName) != 0 || documentName.IsEmpty()) return;
   if (!documentFolder.IsEmpty() && documentFolder.GetLast() != u'/' && documentFolder.GetLast() != u'\\')
     documentFolder += "\\";
+  Data::CNodeDataAccessorSuspension otherDocument;
   if (!OpenDocument(file, false)) return;
   documentName = FileSafeName(documentName);
   TXString sourceFolderPath = documentFolder;
