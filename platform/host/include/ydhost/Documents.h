@@ -32,6 +32,8 @@ struct SavedViewsState {
 YDHOST_API DocumentsState& Documents(Host& host);
 // The active document's saved views.
 YDHOST_API SavedViewsState& SavedViews(Host& host);
+// A copy of a document file holds the saved views the file holds.
+YDHOST_API void NoteFileCopied(Host& host, const std::filesystem::path& from, const std::filesystem::path& to);
 // Writes the plan view of the active document as a PNG file; false when
 // the image could not be made or written.
 YDHOST_API bool WritePlanImage(Host& host, const std::filesystem::path& path);

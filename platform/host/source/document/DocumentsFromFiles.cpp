@@ -98,6 +98,19 @@ std::vector<std::u16string> FileViews(Host& host, const fs::path& path) {
   return it == kept.end() ? std::vector<std::u16string>() : it->second;
 }
 
+}  // namespace
+
+void NoteFileCopied(Host& host, const fs::path& from, const fs::path& to) {
+  std::vector<std::u16string> views = FileViews(host, from);
+  auto& kept = Documents(host).fileViews;
+  if (views.empty())
+    kept.erase(to.string());
+  else
+    kept[to.string()] = std::move(views);
+}
+
+namespace {
+
 void CloseActive(Host& host) {
   host.CloseActiveDocument();
   Documents(host).journal.push_back("close");

@@ -13,6 +13,7 @@
 #include "ydhost/Cloud.h"
 #include "ydhost/Hyperlinks.h"
 #include "ydhost/Document.h"
+#include "ydhost/Documents.h"
 #include "ydhost/Files.h"
 #include "ydhost/Resources.h"
 
@@ -216,7 +217,9 @@ class FileIdentifier final : public HostObject<IFileIdentifier> {
     if (!overwrite && fs::exists(target, ec)) return kFilingExists;
     NoteFolderChange();
     fs::copy_file(fPath, target, fs::copy_options::overwrite_existing, ec);
-    return ec ? kFilingIOError : kFilingOK;
+    if (ec) return kFilingIOError;
+    if (Host* host = Host::Current()) NoteFileCopied(*host, fPath, target);
+    return kFilingOK;
   }
   YDError OpenInDefaultApplication() override {
     // Nothing is started from the stand-in; the request is logged.

@@ -20,6 +20,11 @@ void InstallStyles(Host& host) {
     index = internal ? (*internal)(H(id)) : int32_t(id);
     return true;
   });
+  // The stand-in keeps no lists of resources apart from the document, so a
+  // filled or reset resource needs nothing refreshed; the calls stay in the
+  // log.
+  sdk.On<YDFC::SDKOps::TouchResourceIndex>([](int32_t) {});
+  sdk.On<YDFC::SDKOps::RefreshResource>([](KDObjectHandle) {});
   sdk.On<YDFC::SDKOps::GetCatalogFolder>([](KDObjectHandle style, int32_t&, TXString& subFolder) {
     Object* o = Obj(style);
     if (!o) return false;

@@ -132,6 +132,14 @@ TEST_F(OpenDocumentsTest, FilesAndSavedViewsGoWithTheirDocument) {
   EXPECT_EQ(SavedViews(host).savedViews, std::vector<std::u16string>{u"Front"});
   ASSERT_TRUE(Open(folder / "second.ydx"));
   EXPECT_EQ(Call<YDFC::SDKOps::GetSavedViewCount>(), 0);
+  // A copy of the file holds its views too.
+  Yardlow::Filing::IFileIdentifier* from = NewFileIdentifier(folder / "first.ydx");
+  Yardlow::Filing::IFileIdentifier* to = NewFileIdentifier(folder / "copy.ydx");
+  EXPECT_EQ(from->DuplicateOnDisk(to, true), 0);
+  from->Release();
+  to->Release();
+  ASSERT_TRUE(Open(folder / "copy.ydx"));
+  EXPECT_EQ(SavedViews(host).savedViews, std::vector<std::u16string>{u"Front"});
   fs::remove_all(folder);
 }
 

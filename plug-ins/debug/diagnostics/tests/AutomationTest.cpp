@@ -49,7 +49,7 @@ class AutomationTest : public DiagnosticsTest {
 
 TEST_F(AutomationTest, SavesClosesOpensAndExportsADocument) {
   host.Doc().NewObject(ydhost::kBoxNode);
-  ydhost::Documents(host).savedViews = {u"A", u"B"};
+  ydhost::SavedViews(host).savedViews = {u"A", u"B"};
   WriteCommands("SAVE_FILE\n" + P("a.ydd") + "\nexport_document\n" + P("a.json") + "\nexport_savedviews\n" +
                 P("view_") + "\nclose_file\nOpen_File\n" + P("a.ydd") + "\nexport_document\n" + P("b.svg") + "\n");
   ydhost::SystemTestRun run = Poll();

@@ -16,7 +16,9 @@
 #include "threadle/controller/NodeRegeneration.h"
 #include "threadle/data/CommandLibrary.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/LibraryFiles.h"
 
 using namespace Threadle;
 using Data::CNodeDataAccessorContext;
@@ -117,7 +119,32 @@ TEST_F(MenuCommandTest, WithoutALibraryTheMenuOffersTheDefaultItemOnly) {
 TEST_F(MenuCommandTest, AStoredCommandIsListedOnceAndRuns) {
   ASSERT_TRUE(Sink());
   const size_t properties = host->Log().Count("ISDK::SetObjectProperty");
+  // The host hears of the filled definition by the index its name has.
+  std::vector<std::pair<int32_t, int32_t>> touched;
+  host->SDK().On<YDFC::SDKOps::TouchResourceIndex>([&touched](int32_t index) {
+    int32_t named = -1;
+    gSDK->GetIndexByName(TXString("FrameCmd"), named);
+    touched.emplace_back(index, named);
+  });
+  const int rectangles = Rectangles();
   ASSERT_TRUE(StoreCommand("FrameCmd"));
+  ASSERT_EQ(touched.size(), 1u);
+  EXPECT_GT(touched[0].first, 0);
+  EXPECT_EQ(touched[0].first, touched[0].second);
+  // The rectangle that held the definition open is gone again: the stored
+  // definition holds the node copy alone.
+  EXPECT_EQ(Rectangles(), rectangles);
+  {
+    ydhost::Document stored;
+    std::string error;
+    ASSERT_TRUE(ydhost::LoadLibraryFile(LibraryPath(), stored, error)) << error;
+    const ydhost::ObjectId definition = stored.FindNamed(u"FrameCmd");
+    ASSERT_NE(definition, 0u);
+    std::vector<int16_t> types;
+    for (ydhost::ObjectId m : stored.ListOf(definition, ydhost::ListKind::Members))
+      types.push_back(stored.Find(m)->type);
+    EXPECT_EQ(types, std::vector<int16_t>{ydhost::kParametricNode});
+  }
   // Its definition was marked as a menu command's and the host told of the
   // stored command with the block "RcCh".
   EXPECT_EQ(host->Log().Count("ISDK::SetObjectProperty"), properties + 1);

@@ -270,7 +270,21 @@ void ConvertToMenuCommand(KDObjectHandle node) {
     JD_UndoAndDiscardEvent(gHostCallBack);
     return;
   }
+  gSDK->RecordNewObjectForUndo(definition);
+  // A tiny rectangle holds the definition open while the copy goes in; the
+  // host then hears of the filled resource by its index.
+  WorldRect box;
+  box.left = 0;
+  box.bottom = 0;
+  box.right = 0.001;
+  box.top = 0.001;
+  KDObjectHandle placeholder = gSDK->CreateRectangleFromBox(box);
+  if (placeholder) gSDK->AddObjectToContainer(placeholder, definition);
   gSDK->AddObjectToContainer(copy, definition);
+  gSDK->RecordNewObjectForUndo(copy);
+  int32_t index = 0;
+  if (gSDK->GetIndexByName(name, index)) gSDK->TouchResourceIndex(index);
+  if (placeholder) gSDK->DeleteObject(placeholder, false);
   // The definition is marked as holding a menu command (property 127) and
   // drawn anew, and the host hears that a command was stored (request 5573,
   // its block "RcCh" and zeros).

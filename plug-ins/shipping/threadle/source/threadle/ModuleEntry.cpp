@@ -2,6 +2,7 @@
 
 #include "HostServices.h"
 #include "ModuleLink.h"
+#include "threadle/ContentUpdateTest.h"
 #include "threadle/ExtObjThreadle.h"
 #include "threadle/ExtObjThreadleNodeTool.h"
 #include "threadle/ExtThreadleMenuDyn.h"
@@ -26,8 +27,7 @@ bool Owns(IYDUnknown* object) {
   return dynamic_cast<T*>(object) != nullptr;
 }
 
-// In registration order. The content-update system test is not part of this
-// build.
+// In registration order.
 const ClassRow kClasses[] = {
     {&kExtObjThreadleNodeClass, &IID_ExtensionKindParametric,
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNode(b); }, &Owns<CExtObjThreadleNode>},
@@ -45,6 +45,8 @@ const ClassRow kClasses[] = {
      [](CallBackBlock* b) -> IYDUnknown* { return new CExtObjThreadleNodeTool(b); }, &Owns<CExtObjThreadleNodeTool>},
     {&Data::kThreadleTranslateClass, &IID_ExtensionKindDataTranslate,
      [](CallBackBlock*) -> IYDUnknown* { return new Data::CThreadleTranslate; }, &Owns<Data::CThreadleTranslate>},
+    {&kThreadleContentUpdateClass, &IID_ExtensionKindSystemTest,
+     [](CallBackBlock*) -> IYDUnknown* { return new CThreadleContentUpdate; }, &Owns<CThreadleContentUpdate>},
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "threadle/controller/ChartRegeneration.h"
+#include "threadle/controller/ContentTools.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/TextStyles.h"
 #include "threadle/ui/DlgChartConfiguration.h"
@@ -228,6 +229,13 @@ void CMyYSRoutines::Execute(int32_t index, YDPluginLibraryArgTable& t) {
     const std::vector<Data::SExceptLine> lines = std::move(fExceptLines);
     fExceptLines.clear();
     slots.exception(t.GetArgument(0).GetText(), lines);
+  } else if (is("Thrdl_ExportLocalizeFile")) {
+    // An empty path updates the default content folder.
+    Tools::CContentFilesUpdater updater;
+    updater.UpdateContent(t.GetArgument(0).GetString());
+  } else if (is("Thrdl_ExportNodeScriptInFile")) {
+    Tools::CScriptExporter exporter;
+    exporter.ExportFolder(t.GetArgument(0).GetString());
   } else if (is("Thrdl_RefreshNodeDef")) {
     KDObjectHandle node = t.GetArgument(0).GetHandle();
     if (!IsNodeObject(node)) return;

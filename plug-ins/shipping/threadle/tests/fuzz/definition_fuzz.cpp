@@ -2,7 +2,8 @@
 // controls and as the ports text, written back and read again; and the same
 // bytes read as the number list of a data-record argument of any element
 // type, count and byte size; as a control-point record and as a chart
-// configuration; and as the texts the stored-data translator converts. Any
+// configuration; as the texts the stored-data translator converts; and as a
+// node type named into a file and a text of the localized strings. Any
 // input must give lists, never a crash.
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "threadle/YSFuncs.h"
 #include "threadle/controller/ChartData.h"
 #include "threadle/controller/ChartRegeneration.h"
+#include "threadle/controller/ContentTools.h"
 #include "threadle/controller/NetworkRun.h"
 #include "threadle/data/NodeDefinition.h"
 #include "threadle/data/ThreadleTranslate.h"
@@ -117,6 +119,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       std::string out(bytes + 1, '\x7');
       translate.ToOneByteText(wide.c_str(), out.data(), bytes);
       if (bytes >= 1 && strnlen(out.c_str(), bytes + 1) >= bytes) __builtin_trap();
+    }
+  }
+  // As a node type naming an exported source file: never a separator, a
+  // control character or a leading dot, never empty; and as a localized
+  // text: the strings-file entry holds no bare line break or quotation mark.
+  {
+    const TXString safe = Threadle::Tools::FileSafeName(text);
+    if (safe.IsEmpty() || safe[size_t(0)] == u'.') __builtin_trap();
+    for (size_t i = 0; i < safe.GetLength(); ++i)
+      if (safe[i] == u'/' || safe[i] == u'\\' || safe[i] < 32) __builtin_trap();
+    const TXString escaped = Threadle::Tools::EscapeDescription(text);
+    for (size_t i = 0; i < escaped.GetLength(); ++i) {
+      if (escaped[i] == u'\n' || escaped[i] == u'\r') __builtin_trap();
+      if (escaped[i] == u'"' && (i == 0 || escaped[i - 1] != u'\\')) __builtin_trap();
     }
   }
   m.host->Log().Clear();

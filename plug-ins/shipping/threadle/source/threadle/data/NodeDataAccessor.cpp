@@ -49,6 +49,16 @@ CNodeDataAccessorContext::~CNodeDataAccessorContext() {
 
 bool CNodeDataAccessorContext::IsOpen() { return gCache != nullptr; }
 
+CNodeDataAccessorSuspension::CNodeDataAccessorSuspension() : fCache(gCache), fContexts(gContexts) {
+  gCache = nullptr;
+  gContexts = 0;
+}
+
+CNodeDataAccessorSuspension::~CNodeDataAccessorSuspension() {
+  gCache = static_cast<Cache*>(fCache);
+  gContexts = fContexts;
+}
+
 SNodeData& CNodeDataAccessorContext::GetNodePorts(SNodeData& fallback, KDObjectHandle node) {
   if (!gCache) return fallback;
   auto it = gCache->entries.find(node);

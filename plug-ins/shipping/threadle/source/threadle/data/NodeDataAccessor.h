@@ -32,4 +32,20 @@ class CNodeDataAccessorContext {
   static bool IsOpen();
 };
 
+// While it lives, no context is open: what opens contexts meanwhile builds
+// a cache of its own, and the suspended one comes back afterwards. For work
+// on another document inside a run, whose node handles may equal handles
+// of the running document's nodes.
+class CNodeDataAccessorSuspension {
+ public:
+  CNodeDataAccessorSuspension();
+  ~CNodeDataAccessorSuspension();
+  CNodeDataAccessorSuspension(const CNodeDataAccessorSuspension&) = delete;
+  CNodeDataAccessorSuspension& operator=(const CNodeDataAccessorSuspension&) = delete;
+
+ private:
+  void* fCache;
+  int fContexts;
+};
+
 }  // namespace Threadle::Data
