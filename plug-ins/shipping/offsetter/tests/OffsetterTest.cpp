@@ -640,6 +640,39 @@ TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
   ExpectAt(made[1], 3500, -500, 3500, 2000);
 }
 
+// A straight wall leading into a half-round wall (radius 1000 about
+// (3000, 1000), turning counter-clockwise from (3000, 0) to (3000, 2000)):
+// offset 300 towards the outside the round wall's copy stays round, on
+// radius 1300 about the same centre, and the straight copy runs 300 below
+// into it; towards the inside, radius 700. The pieces land where the arc
+// lands, not as short straight walls.
+TEST_F(OffsetterWallChainTest, ARoundWallInAChainIsCopiedRound) {
+  Distance(300);
+  struct Case {
+    const char* click;
+    double y, radius;
+  } cases[] = {{"1000 -200", -300, 1300}, {"1000 200", 300, 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click);
+    Run("wall a 0 0 3000 0 thickness 200\nwall r 3000 0 3000 2000 through 4000 1000 thickness 250\n"
+        "select a r\ntool Offsetter\ntool-click " + std::string(c.click) + "\ntool-end\n");
+    auto made = MadeWalls({"a", "r"});
+    ASSERT_EQ(made.size(), 2u) << "one straight and one round copy";
+    std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
+    ASSERT_EQ(made[1]->type, ydhost::kRoundWallNode);
+    ExpectAt(made[0], 0, c.y, 3000, c.y);
+    ExpectAt(made[1], 3000, 1000 - c.radius, 3000, 1000 + c.radius);
+    ASSERT_TRUE(made[1]->wall);
+    EXPECT_NEAR(made[1]->wall->through.x, 3000 + c.radius, 1e-6);
+    EXPECT_NEAR(made[1]->wall->through.y, 1000, 1e-6);
+    EXPECT_EQ(made[1]->wall->thickness, 250) << "a copy of the round wall";
+    EXPECT_EQ(made[0]->wall->thickness, 200);
+    Run("undo\nselect none\n");
+    host.Doc().Delete(Labelled("a")->id);
+    host.Doc().Delete(Labelled("r")->id);
+  }
+}
+
 // Two walls in line and a third round the corner: the offset path's corner
 // between the two in line is no corner and goes, so one new wall spans
 // both (a copy of the first it parallels).
