@@ -492,9 +492,112 @@ void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, c
   kx_write_cap(cb, w, atEnd ? kEndCap : kStartCap, offset(leftFace), offset(rightFace), flag);
 }
 
+namespace {
+
+// Which end of a wall is joined at a crossing: beyond the wall's axis the
+// end on the crossing's side; within it the end away from the click (a
+// click off the wall keeps the axis end nearer to it); without a click the
+// given default.
+bool JoinedAtEnd(const wand_info& w, const WorldPt& at, const WorldPt& click, bool byDefault) {
+  double t = 0, signedT = 0;
+  w.position_along(at, t, signedT);
+  if (signedT < 0) return false;
+  if (signedT > w.length) return true;
+  if (!kx_point_is_defined(click)) return byDefault;
+  double c = 0, signedC = 0;
+  w.position_along(click, c, signedC);
+  if (signedC >= 0 && signedC <= w.length) return signedC < signedT;
+  return kx_distance_2d(click, w.axis_start) <= kx_distance_2d(click, w.axis_end);
+}
+
+// A point of the wall's axis a little way from `at` towards the part that
+// stays: along a round wall's circle, so that the corner's angles follow
+// the wall where it leaves the corner rather than its chord.
+WorldPt TowardsKeptPart(const wand_info& w, const WorldPt& at, bool joinedAtEnd) {
+  if (!w.is_round) return joinedAtEnd ? w.axis_start : w.axis_end;
+  const double r = kx_distance_2d(at, w.arc.centre);
+  const double step = std::min(0.05, r > 0 ? w.thickness / r : 0.05);
+  // The arc runs counter-clockwise from its start: the kept part of a wall
+  // joined at its end lies clockwise of the corner.
+  const double angle = std::atan2(at.y - w.arc.centre.y, at.x - w.arc.centre.x) + (joinedAtEnd ? -step : step);
+  return kx_point(w.arc.centre.x + r * std::cos(angle), w.arc.centre.y + r * std::sin(angle));
+}
+
+// The L join of walls of which one or both are round: both axes end at the
+// axis crossing nearest the second click (the first, or, without a click,
+// the one nearest the joined ends), and each wall's faces at the side
+// crossings that make the corner there, chosen between the pairs ll/rr and
+// lr/rl as for straight walls.
+void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
+  // Without a click the first wall is joined at its end when it is straight
+  // or its round-wall flag is set, the second at its end when it is round
+  // with the flag clear.
+  const bool aDefault = !a.is_round || a.round_wall_flag, bDefault = b.is_round && !b.round_wall_flag;
+  int16_t axis = -1;
+  if (kx_point_is_defined(o.second_click))
+    axis = set.nearest_axis_crossing(o.second_click);
+  else if (kx_point_is_defined(o.first_click))
+    axis = set.nearest_axis_crossing(o.first_click);
+  else {
+    const WorldPt ea = aDefault ? a.axis_end : a.axis_start, eb = bDefault ? b.axis_end : b.axis_start;
+    axis = set.nearest_axis_crossing(kx_point((ea.x + eb.x) / 2, (ea.y + eb.y) / 2));
+  }
+  if (axis < 0) return;  // incomplete crossings: nothing changes
+  const WorldPt corner = set.entries[axis].point;
+  const bool aEnd = JoinedAtEnd(a, corner, o.first_click, aDefault);
+  const bool bEnd = JoinedAtEnd(b, corner, o.second_click, bDefault);
+  // The side crossings paired with the corner, each nearest to it.
+  auto crossing = [&](int16_t sideA, int16_t sideB) -> const wsi_entry* {
+    const wsi_entry* best = nullptr;
+    for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner != axis || e.side_first != sideA || e.side_second != sideB || !e.usable) continue;
+      if (!best || kx_distance_2d(e.point, corner) < kx_distance_2d(best->point, corner)) best = &e;
+    }
+    return best;
+  };
+  const wsi_entry* ll = crossing(kx_wall_left, kx_wall_left);
+  const wsi_entry* lr = crossing(kx_wall_left, kx_wall_right);
+  const wsi_entry* rl = crossing(kx_wall_right, kx_wall_left);
+  const wsi_entry* rr = crossing(kx_wall_right, kx_wall_right);
+  const double aa = kx_direction_angle(corner, TowardsKeptPart(a, corner, aEnd));
+  const double ac = kx_direction_angle(corner, TowardsKeptPart(b, corner, bEnd));
+  bool crossPair = false;  // lr and rl
+  if (ll && rr) {
+    const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, rr->point), ac);
+    const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, ll->point), ac);
+    crossPair = rrIn == llIn;
+  } else {
+    crossPair = lr && rl;
+  }
+  const wsi_entry* p = crossPair ? lr : ll;  // on a's left side
+  const wsi_entry* q = crossPair ? rl : rr;  // on a's right side
+  // A missing crossing is replaced by the wall's own corner at that end.
+  auto face = [&](const wsi_entry* e, const WorldPt& own) { return e ? e->point : own; };
+  if (o.change_first) {
+    JD_RecordObjectBeforeChange(cb, a.wall);
+    kx_move_wall_end(cb, a, corner, face(p, aEnd ? a.saved_left_end : a.saved_left_start),
+                     face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, 0);
+  }
+  if (o.change_second) {
+    // b's left face ends at whichever of the two lies on b's left side.
+    const wsi_entry* bl = p && p->side_second == kx_wall_left ? p : q;
+    const wsi_entry* br = bl == p ? q : p;
+    JD_RecordObjectBeforeChange(cb, b.wall);
+    kx_move_wall_end(cb, b, corner, face(bl, bEnd ? b.saved_left_end : b.saved_left_start),
+                     face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, 0);
+  }
+}
+
+}  // namespace
+
 void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
   cb = Cb(cb);
-  if (a.is_round || b.is_round || !set.straight_result) return;
+  if (a.is_round || b.is_round) {
+    RoundLJoin(cb, a, b, set, o);
+    return;
+  }
+  if (!set.straight_result) return;
   const wsi_straight& s = set.straight;
   auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
   const WorldPt corner = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rr]);
