@@ -699,6 +699,40 @@ TEST_F(KXWallRecordTest, LJoinOfAStraightAndARoundWall) {
   }
 }
 
+TEST_F(KXWallRecordTest, BreaksOutsideTheCapsGo) {
+  // A wall 1000 long with half breaks at -50, 0, 400, 1000 and 1200 and
+  // both caps: the breaks at -50 and 1200 lie outside and go, the others
+  // and the caps stay.
+  Run("wall w 0 0 1000 0 thickness 200");
+  wand_info W;
+  ASSERT_TRUE(W.read(cb(), Named("w")));
+  kx_write_cap(cb(), W, -1, 0, 0, 0);
+  kx_write_cap(cb(), W, 1e100, 0, 0, 0);
+  uint8_t data[64] = {};
+  const double width = 20;
+  std::memcpy(data + 8, &width, sizeof width);
+  for (double at : {-50.0, 0.0, 400.0, 1000.0, 1200.0}) ASSERT_GE(JD_AddWallBreak(cb(), Named("w"), at, 2, data), 0);
+  kx_delete_breaks_outside_caps(cb(), W);
+  W.m_breaks.free_storage();
+  ASSERT_TRUE(W.read(cb(), Named("w")));
+  std::vector<double> kept;
+  int caps = 0;
+  for (int16_t i = 0; i < W.m_breaks.count(); ++i) {
+    const wand_break* b = W.m_breaks.at(i);
+    if (b->kind == 4)
+      ++caps;
+    else
+      kept.push_back(b->offset);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(caps, 2);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_NEAR(kept[0], 0, 1e-9);
+  EXPECT_NEAR(kept[1], 400, 1e-9);
+  EXPECT_NEAR(kept[2], 1000, 1e-9);
+  W.m_breaks.free_storage();
+}
+
 TEST_F(KXWallRecordTest, XJoinSplitsTheFirstWall) {
   // a crosses b (x = 500, 100 thick): a keeps 0 to 450, a copy runs from 550
   // to 1000, each with a cap at the cut; a's break at 800 goes to the copy,

@@ -61,6 +61,11 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
 void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
                       const WorldPt& rightFace, bool atEnd, uint8_t flag);
 
+// Reads the wall again and deletes its breaks, other than the caps, whose
+// place no longer lies between its axis start and end, from the highest
+// index down; the wall is regenerated when one went.
+void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
+
 // The L join: both walls end at the corner where their axes meet (with a
 // round wall the axis crossing nearest the second click, or without clicks
 // the one nearest the joined ends), their faces at the side crossings that

@@ -587,9 +587,35 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
     kx_move_wall_end(cb, b, corner, face(bl, bEnd ? b.saved_left_end : b.saved_left_start),
                      face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, 0);
   }
+  // The changed walls lose the breaks their new ends left outside.
+  if (o.change_first) kx_delete_breaks_outside_caps(cb, a);
+  if (o.change_second) kx_delete_breaks_outside_caps(cb, b);
 }
 
 }  // namespace
+
+// A break stays while its place along the wall lies between the end caps:
+// from the axis start to the axis end, within the snapping tolerance of the
+// half breaks (thickness x 1e-5). The caps' face offsets are not counted,
+// so that a break is never kept in a part of the wall that its axis no
+// longer covers.
+void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& w) {
+  cb = Cb(cb);
+  if (!w.wall) return;
+  Reread(cb, w);
+  const double tol = w.thickness * 1e-5;
+  bool deleted = false;
+  for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+    const wand_break* x = w.m_breaks.at(i);
+    if (x->kind == 4 || (x->offset >= -tol && x->offset <= w.length + tol)) continue;
+    JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+    deleted = true;
+  }
+  if (deleted) {
+    kx_reset_object(cb, w.wall);
+    Reread(cb, w);
+  }
+}
 
 void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
   cb = Cb(cb);
