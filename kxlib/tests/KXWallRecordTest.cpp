@@ -699,6 +699,45 @@ TEST_F(KXWallRecordTest, LJoinOfAStraightAndARoundWall) {
   }
 }
 
+TEST_F(KXWallRecordTest, LJoinSelectionModesRankTheCrossingsAlongTheWall) {
+  // The straight wall of the corner above, joined at its end: mode 5 takes
+  // the nearest crossings along it (its axis and sides end on the round
+  // wall's inner face, x = 900 and sqrt(900^2 - 100^2)), mode 6 the
+  // runners-up (the outer face, x = 1100 and sqrt(1100^2 - 100^2)).
+  struct Case {
+    int16_t mode;
+    double axis, radius;
+  } cases[] = {{5, 900, 900}, {6, 1100, 1100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Run("wall a 0 0 1300 0 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    wsi set;
+    set.compute(A, B);
+    kx_wall_join_options o;
+    o.first_click = kx_point(300, 0);
+    o.second_click = kx_point(707, 707);
+    o.selection_mode[0] = c.mode;
+    o.change_second = false;
+    kx_l_join(cb(), A, B, set, o);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")));
+    EXPECT_PT(A.axis_start, 0, 0);
+    EXPECT_PT(A.axis_end, c.axis, 0);
+    double cap[2] = {0, 0};
+    for (int16_t i = 0; i < A.m_breaks.count(); ++i)
+      if (A.m_breaks.at(i)->kind == 4 && A.m_breaks.at(i)->offset >= 1e100) std::memcpy(cap, A.m_breaks.at(i)->pair, sizeof cap);
+    const double x = std::sqrt(c.radius * c.radius - 100.0 * 100.0);
+    EXPECT_NEAR(cap[0], x - c.axis, 1e-6);
+    EXPECT_NEAR(cap[1], x - c.axis, 1e-6);
+    A.m_breaks.free_storage();
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
+}
+
 TEST_F(KXWallRecordTest, BreaksOutsideTheCapsGo) {
   // A wall 1000 long with half breaks at -50, 0, 400, 1000 and 1200 and
   // both caps: the breaks at -50 and 1200 lie outside and go, the others

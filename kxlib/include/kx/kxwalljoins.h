@@ -69,7 +69,8 @@ void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
 // The L join: both walls end at the corner where their axes meet (with a
 // round wall the axis crossing nearest the second click, or without clicks
 // the one nearest the joined ends), their faces at the side crossings that
-// make the corner. The selection modes are not read: every wall takes the
-// corner's own crossings.
+// make the corner. With a round wall, selection mode 5 or 6 of a wall
+// takes the best-ranked or runner-up crossings along that wall (nearest
+// its joined end) instead; mode 7 keeps the corner's own crossings.
 void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set,
                const kx_wall_join_options& options);

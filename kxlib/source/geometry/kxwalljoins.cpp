@@ -523,6 +523,90 @@ WorldPt TowardsKeptPart(const wand_info& w, const WorldPt& at, bool joinedAtEnd)
   return kx_point(w.arc.centre.x + r * std::cos(angle), w.arc.centre.y + r * std::sin(angle));
 }
 
+// Selection modes 5 and 6 for one wall of an L join: the crossings paired
+// with the chosen axis crossing, grouped by (side on this wall, side on the
+// other), ranked by where they lie along this wall. out: left side, axis,
+// right side entry indices, -9876 for none.
+struct ChoiceAfterClick {
+  const wsi& set;
+  const wand_info& w;
+  bool first, atEnd;
+
+  double Along(int16_t i) const { return first ? set.entries[i].along_first : set.entries[i].along_second; }
+  double Signed(int16_t i) const { return first ? set.entries[i].signed_first : set.entries[i].signed_second; }
+  // The winner of two candidates, -1 for none (a missing one loses).
+  int16_t Nearer(int16_t i, int16_t j) const {
+    if (i < 0) return j;
+    if (j < 0) return i;
+    if (atEnd) {
+      if (!w.is_round) {
+        const bool ni = Signed(i) < 0, nj = Signed(j) < 0;
+        if (ni && nj) return -1;  // both before the start
+        if (ni != nj) return ni ? j : i;
+      }
+      return Along(i) < Along(j) ? i : j;  // a tie goes to the second
+    }
+    if (!w.is_round) {
+      const bool bi = Along(i) > w.length, bj = Along(j) > w.length;
+      if (bi && bj) return -1;  // both beyond the end
+      if (bi != bj) return bi ? j : i;
+    } else {
+      const bool ni = Signed(i) < 0, nj = Signed(j) < 0;
+      if (ni && nj) return Signed(i) >= Signed(j) ? i : j;
+      if (ni != nj) return ni ? j : i;
+    }
+    return Along(i) >= Along(j) ? i : j;  // a tie goes to the first
+  }
+  // Best and runner-up of the candidates of two groups.
+  void Rank(const std::vector<int16_t>& g1, const std::vector<int16_t>& g2, int16_t& best, int16_t& second) const {
+    best = second = -1;
+    if (g1.size() <= 1 && g2.size() <= 1) {
+      const int16_t i = g1.empty() ? -1 : g1[0], j = g2.empty() ? -1 : g2[0];
+      best = Nearer(i, j);
+      second = best < 0 ? -1 : best == i ? j : i;
+      return;
+    }
+    std::vector<int16_t> all(g1);
+    all.insert(all.end(), g2.begin(), g2.end());
+    std::vector<int> wins(all.size(), 0);
+    for (size_t x = 0; x < all.size(); ++x)
+      for (size_t y = x + 1; y < all.size(); ++y) {
+        const int16_t winner = Nearer(all[x], all[y]);
+        if (winner == all[x]) ++wins[x];
+        else if (winner == all[y]) ++wins[y];
+      }
+    std::vector<size_t> order(all.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return wins[x] > wins[y]; });
+    best = all[order[0]];
+    second = order.size() > 1 ? all[order[1]] : -1;
+  }
+  void Choose(int16_t axis, int16_t mode, int16_t out[3]) const {
+    out[0] = out[2] = kx_join_done;
+    out[1] = axis;
+    std::vector<int16_t> groups[3][3];  // [side on this wall][side on the other]
+    for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner != axis || i == axis || !e.usable) continue;
+      const int16_t mine = first ? e.side_first : e.side_second, other = first ? e.side_second : e.side_first;
+      if (mine < 0 || mine > 2 || other < 0 || other > 2 || (mine == kx_wall_axis && other == kx_wall_axis)) continue;
+      if (groups[mine][other].size() < 2) groups[mine][other].push_back(i);  // a third is dropped
+    }
+    for (int16_t line = 0; line < 3; ++line) {
+      const auto& g1 = groups[line][kx_wall_left];
+      const auto& g2 = groups[line][kx_wall_right];
+      int16_t best = -1, second = -1;
+      Rank(g1, g2, best, second);
+      int16_t pick = best;
+      if (mode == 6) pick = second >= 0 ? second : (g1.empty() || g2.empty() ? best : -1);
+      if (pick >= 0)
+        out[line] = pick;
+      else if (line != kx_wall_axis)
+        out[line] = kx_join_done;
+    }
+  }
+};
+
 // The L join of walls of which one or both are round: both axes end at the
 // axis crossing nearest the second click (the first, or, without a click,
 // the one nearest the joined ends), and each wall's faces at the side
@@ -574,12 +658,32 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
   const wsi_entry* q = crossPair ? rl : rr;  // on a's right side
   // A missing crossing is replaced by the wall's own corner at that end.
   auto face = [&](const wsi_entry* e, const WorldPt& own) { return e ? e->point : own; };
-  if (o.change_first) {
+  // Selection modes 5 and 6 take each wall's three crossings by rank along
+  // it; mode 7 (and any other) the corner's own pair above.
+  auto entry = [&](int16_t i) -> const wsi_entry* { return i >= 0 && i < set.m_anz_wws ? &set.entries[i] : nullptr; };
+  for (int k = 0; k < 2; ++k) {
+    const int16_t mode = o.selection_mode[k];
+    if (mode != 5 && mode != 6) continue;
+    wand_info& w = k == 0 ? a : b;
+    const bool atEnd = k == 0 ? aEnd : bEnd;
+    if (k == 0 ? !o.change_first : !o.change_second) continue;
+    int16_t idx[3];
+    ChoiceAfterClick{set, w, k == 0, atEnd}.Choose(axis, mode, idx);
+    const wsi_entry* axisEntry = entry(idx[kx_wall_axis]);
+    JD_RecordObjectBeforeChange(cb, w.wall);
+    kx_move_wall_end(cb, w, axisEntry ? axisEntry->point : corner,
+                     face(entry(idx[kx_wall_left]), atEnd ? w.saved_left_end : w.saved_left_start),
+                     face(entry(idx[kx_wall_right]), atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+    kx_delete_breaks_outside_caps(cb, w);
+  }
+  const bool modeA = o.selection_mode[0] == 5 || o.selection_mode[0] == 6;
+  const bool modeB = o.selection_mode[1] == 5 || o.selection_mode[1] == 6;
+  if (o.change_first && !modeA) {
     JD_RecordObjectBeforeChange(cb, a.wall);
     kx_move_wall_end(cb, a, corner, face(p, aEnd ? a.saved_left_end : a.saved_left_start),
                      face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, 0);
   }
-  if (o.change_second) {
+  if (o.change_second && !modeB) {
     // b's left face ends at whichever of the two lies on b's left side.
     const wsi_entry* bl = p && p->side_second == kx_wall_left ? p : q;
     const wsi_entry* br = bl == p ? q : p;
@@ -588,8 +692,8 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
                      face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, 0);
   }
   // The changed walls lose the breaks their new ends left outside.
-  if (o.change_first) kx_delete_breaks_outside_caps(cb, a);
-  if (o.change_second) kx_delete_breaks_outside_caps(cb, b);
+  if (o.change_first && !modeA) kx_delete_breaks_outside_caps(cb, a);
+  if (o.change_second && !modeB) kx_delete_breaks_outside_caps(cb, b);
 }
 
 }  // namespace
