@@ -673,6 +673,30 @@ TEST_F(OffsetterWallChainTest, ARoundWallInAChainIsCopiedRound) {
   }
 }
 
+// A straight wall meeting a half-round wall at a right angle (clockwise
+// round (4000, 0), radius 1000, from (3000, 0) up over (4000, 1000)):
+// offset 300 outside the corner, the straight copy along y -300 runs on to
+// where it meets the round copy's circle (radius 700, x = 4000 -
+// sqrt(700^2 - 300^2)), and the round copy starts there, its through point
+// halfway round to its end (4700, 0).
+TEST_F(OffsetterWallChainTest, ARoundWallAtACornerMeetsTheStraightCopyOnItsCircle) {
+  Distance(300);
+  Run("wall a 0 0 3000 0 thickness 200\nwall r 3000 0 5000 0 through 4000 1000 thickness 250\n"
+      "select a r\ntool Offsetter\ntool-click 1000 -200\ntool-end\n");
+  auto made = MadeWalls({"a", "r"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
+  ASSERT_EQ(made[1]->type, ydhost::kRoundWallNode);
+  const double x = 4000 - std::sqrt(700.0 * 700.0 - 300.0 * 300.0);
+  ExpectAt(made[0], 0, -300, x, -300);
+  ExpectAt(made[1], x, -300, 4700, 0);
+  ASSERT_TRUE(made[1]->wall);
+  // Clockwise from the start angle down to 0 (less a full turn).
+  const double start = std::atan2(-300.0, x - 4000), mid = (start - 2 * M_PI) / 2;
+  EXPECT_NEAR(made[1]->wall->through.x, 4000 + 700 * std::cos(mid), 1e-6);
+  EXPECT_NEAR(made[1]->wall->through.y, 700 * std::sin(mid), 1e-6);
+}
+
 // Two walls in line and a third round the corner: the offset path's corner
 // between the two in line is no corner and goes, so one new wall spans
 // both (a copy of the first it parallels).
