@@ -697,6 +697,26 @@ TEST_F(OffsetterWallChainTest, ARoundWallAtACornerMeetsTheStraightCopyOnItsCircl
   EXPECT_NEAR(made[1]->wall->through.y, 700 * std::sin(mid), 1e-6);
 }
 
+// A closed D of a straight wall down the y axis and a half-round wall back
+// round (1000, 0) (radius 1000 about the origin), inset 200 from a click
+// inside: the straight copy along x 200 and the round copy on radius 800
+// meet where that line crosses the circle, y = ±sqrt(800^2 - 200^2).
+TEST_F(OffsetterWallChainTest, AClosedChainWithARoundWallIsInsetRound) {
+  Distance(200);
+  Run("wall s 0 1000 0 -1000 thickness 100\nwall r 0 -1000 0 1000 through 1000 0 thickness 100\n"
+      "select s r\ntool Offsetter\ntool-click 300 0\ntool-end\n");
+  auto made = MadeWalls({"s", "r"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
+  ASSERT_EQ(made[1]->type, ydhost::kRoundWallNode);
+  const double y = std::sqrt(800.0 * 800.0 - 200.0 * 200.0);
+  ExpectAt(made[0], 200, y, 200, -y);
+  ExpectAt(made[1], 200, -y, 200, y);
+  ASSERT_TRUE(made[1]->wall);
+  EXPECT_NEAR(made[1]->wall->through.x, 800, 1e-6);
+  EXPECT_NEAR(made[1]->wall->through.y, 0, 1e-6);
+}
+
 // Two walls in line and a third round the corner: the offset path's corner
 // between the two in line is no corner and goes, so one new wall spans
 // both (a copy of the first it parallels).
