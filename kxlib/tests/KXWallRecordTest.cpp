@@ -648,6 +648,130 @@ TEST_F(KXWallRecordTest, LJoinMakesACorner) {
   w_free(A, B);
 }
 
+TEST_F(KXWallRecordTest, LJoinOfAStraightAndARoundWall) {
+  // a runs along +x past the start (1000, 0) of a quarter round wall about
+  // the origin (radius 1000, 200 thick, counter-clockwise up to (0, 1000)):
+  // a ends at the axes' crossing, its left face (y = 100) where it meets the
+  // inner circle (x = sqrt(900^2 - 100^2)), its right face (y = -100) at the
+  // outer circle (x = sqrt(1100^2 - 100^2)); the round wall keeps its start
+  // there and takes the same two points for its faces.
+  const double inner = std::sqrt(900.0 * 900.0 - 100.0 * 100.0), outer = std::sqrt(1100.0 * 1100.0 - 100.0 * 100.0);
+  for (bool clicked : {true, false}) {
+    SCOPED_TRACE(clicked ? "clicked" : "without a click");
+    Run("wall a 0 0 1300 0 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    wsi set;
+    set.compute(A, B);
+    kx_wall_join_options o;
+    if (clicked) {
+      o.first_click = kx_point(300, 0);
+      o.second_click = kx_point(707, 707);
+    }
+    kx_l_join(cb(), A, B, set, o);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    EXPECT_PT(A.axis_start, 0, 0);
+    EXPECT_PT(A.axis_end, 1000, 0);
+    EXPECT_NEAR(B.arc.start, 0, 1e-9);
+    EXPECT_NEAR(B.arc.sweep, 90, 1e-9);
+    double aCap[2] = {0, 0}, bCap[2] = {0, 0};
+    bool aFound = false, bFound = false;
+    for (int16_t i = 0; i < A.m_breaks.count(); ++i)
+      if (A.m_breaks.at(i)->kind == 4 && A.m_breaks.at(i)->offset >= 1e100)
+        std::memcpy(aCap, A.m_breaks.at(i)->pair, sizeof aCap), aFound = true;
+    for (int16_t i = 0; i < B.m_breaks.count(); ++i)
+      if (B.m_breaks.at(i)->kind == 4 && B.m_breaks.at(i)->offset <= -1)
+        std::memcpy(bCap, B.m_breaks.at(i)->pair, sizeof bCap), bFound = true;
+    ASSERT_TRUE(aFound && bFound);
+    EXPECT_NEAR(aCap[0], inner - 1000, 1e-6) << "a's left face ends on the inner circle";
+    EXPECT_NEAR(aCap[1], outer - 1000, 1e-6) << "a's right face ends on the outer circle";
+    // Along the round wall's axis: the inner point lies past its start, the
+    // outer one before it.
+    EXPECT_GT(bCap[0], 0);
+    EXPECT_LT(bCap[1], 0);
+    EXPECT_NEAR(bCap[0], 1000 * std::atan2(100.0, inner), 1e-3);
+    EXPECT_NEAR(bCap[1], -1000 * std::atan2(100.0, outer), 1e-3);
+    w_free(A, B);
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
+}
+
+TEST_F(KXWallRecordTest, LJoinSelectionModesRankTheCrossingsAlongTheWall) {
+  // The straight wall of the corner above, joined at its end: mode 5 takes
+  // the nearest crossings along it (its axis and sides end on the round
+  // wall's inner face, x = 900 and sqrt(900^2 - 100^2)), mode 6 the
+  // runners-up (the outer face, x = 1100 and sqrt(1100^2 - 100^2)).
+  struct Case {
+    int16_t mode;
+    double axis, radius;
+  } cases[] = {{5, 900, 900}, {6, 1100, 1100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Run("wall a 0 0 1300 0 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    wsi set;
+    set.compute(A, B);
+    kx_wall_join_options o;
+    o.first_click = kx_point(300, 0);
+    o.second_click = kx_point(707, 707);
+    o.selection_mode[0] = c.mode;
+    o.change_second = false;
+    kx_l_join(cb(), A, B, set, o);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")));
+    EXPECT_PT(A.axis_start, 0, 0);
+    EXPECT_PT(A.axis_end, c.axis, 0);
+    double cap[2] = {0, 0};
+    for (int16_t i = 0; i < A.m_breaks.count(); ++i)
+      if (A.m_breaks.at(i)->kind == 4 && A.m_breaks.at(i)->offset >= 1e100) std::memcpy(cap, A.m_breaks.at(i)->pair, sizeof cap);
+    const double x = std::sqrt(c.radius * c.radius - 100.0 * 100.0);
+    EXPECT_NEAR(cap[0], x - c.axis, 1e-6);
+    EXPECT_NEAR(cap[1], x - c.axis, 1e-6);
+    A.m_breaks.free_storage();
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
+}
+
+TEST_F(KXWallRecordTest, BreaksOutsideTheCapsGo) {
+  // A wall 1000 long with half breaks at -50, 0, 400, 1000 and 1200 and
+  // both caps: the breaks at -50 and 1200 lie outside and go, the others
+  // and the caps stay.
+  Run("wall w 0 0 1000 0 thickness 200");
+  wand_info W;
+  ASSERT_TRUE(W.read(cb(), Named("w")));
+  kx_write_cap(cb(), W, -1, 0, 0, 0);
+  kx_write_cap(cb(), W, 1e100, 0, 0, 0);
+  uint8_t data[64] = {};
+  const double width = 20;
+  std::memcpy(data + 8, &width, sizeof width);
+  for (double at : {-50.0, 0.0, 400.0, 1000.0, 1200.0}) ASSERT_GE(JD_AddWallBreak(cb(), Named("w"), at, 2, data), 0);
+  kx_delete_breaks_outside_caps(cb(), W);
+  W.m_breaks.free_storage();
+  ASSERT_TRUE(W.read(cb(), Named("w")));
+  std::vector<double> kept;
+  int caps = 0;
+  for (int16_t i = 0; i < W.m_breaks.count(); ++i) {
+    const wand_break* b = W.m_breaks.at(i);
+    if (b->kind == 4)
+      ++caps;
+    else
+      kept.push_back(b->offset);
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(caps, 2);
+  ASSERT_EQ(kept.size(), 3u);
+  EXPECT_NEAR(kept[0], 0, 1e-9);
+  EXPECT_NEAR(kept[1], 400, 1e-9);
+  EXPECT_NEAR(kept[2], 1000, 1e-9);
+  W.m_breaks.free_storage();
+}
+
 TEST_F(KXWallRecordTest, XJoinSplitsTheFirstWall) {
   // a crosses b (x = 500, 100 thick): a keeps 0 to 450, a copy runs from 550
   // to 1000, each with a cap at the cut; a's break at 800 goes to the copy,

@@ -3,9 +3,8 @@
 // distances along it. A half break beyond a wall's end needs the end's cap
 // break and moves the end; it is not added where it would overlap a symbol
 // inserted in the wall. The T join ends the first wall (straight or round)
-// at a face of the second; the L join of two straight walls makes a corner;
-// the X join may split the first wall instead of opening it. The L join
-// with round walls is not part of this yet.
+// at a face of the second; the L join makes a corner of two walls, straight
+// or round; the X join may split the first wall instead of opening it.
 #pragma once
 
 #include <cstdint>
@@ -62,8 +61,16 @@ int16_t kx_t_join(CallBackBlock* cb, KDObjectHandle first, KDObjectHandle second
 void kx_move_wall_end(CallBackBlock* cb, wand_info& wall, const WorldPt& axisEnd, const WorldPt& leftFace,
                       const WorldPt& rightFace, bool atEnd, uint8_t flag);
 
-// The L join of two straight walls: both end at the corner where their axes
-// meet, their faces at the side crossings that make the corner. Round walls
-// are not joined this way yet (nothing changes).
+// Reads the wall again and deletes its breaks, other than the caps, whose
+// place no longer lies between its axis start and end, from the highest
+// index down; the wall is regenerated when one went.
+void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
+
+// The L join: both walls end at the corner where their axes meet (with a
+// round wall the axis crossing nearest the second click, or without clicks
+// the one nearest the joined ends), their faces at the side crossings that
+// make the corner. With a round wall, selection mode 5 or 6 of a wall
+// takes the best-ranked or runner-up crossings along that wall (nearest
+// its joined end) instead; mode 7 keeps the corner's own crossings.
 void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set,
                const kx_wall_join_options& options);

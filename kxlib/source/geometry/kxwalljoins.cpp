@@ -492,9 +492,242 @@ void kx_move_wall_end(CallBackBlock* cb, wand_info& w, const WorldPt& axisEnd, c
   kx_write_cap(cb, w, atEnd ? kEndCap : kStartCap, offset(leftFace), offset(rightFace), flag);
 }
 
+namespace {
+
+// Which end of a wall is joined at a crossing: beyond the wall's axis the
+// end on the crossing's side; within it the end away from the click (a
+// click off the wall keeps the axis end nearer to it); without a click the
+// given default.
+bool JoinedAtEnd(const wand_info& w, const WorldPt& at, const WorldPt& click, bool byDefault) {
+  double t = 0, signedT = 0;
+  w.position_along(at, t, signedT);
+  if (signedT < 0) return false;
+  if (signedT > w.length) return true;
+  if (!kx_point_is_defined(click)) return byDefault;
+  double c = 0, signedC = 0;
+  w.position_along(click, c, signedC);
+  if (signedC >= 0 && signedC <= w.length) return signedC < signedT;
+  return kx_distance_2d(click, w.axis_start) <= kx_distance_2d(click, w.axis_end);
+}
+
+// A point of the wall's axis a little way from `at` towards the part that
+// stays: along a round wall's circle, so that the corner's angles follow
+// the wall where it leaves the corner rather than its chord.
+WorldPt TowardsKeptPart(const wand_info& w, const WorldPt& at, bool joinedAtEnd) {
+  if (!w.is_round) return joinedAtEnd ? w.axis_start : w.axis_end;
+  const double r = kx_distance_2d(at, w.arc.centre);
+  const double step = std::min(0.05, r > 0 ? w.thickness / r : 0.05);
+  // The arc runs counter-clockwise from its start: the kept part of a wall
+  // joined at its end lies clockwise of the corner.
+  const double angle = std::atan2(at.y - w.arc.centre.y, at.x - w.arc.centre.x) + (joinedAtEnd ? -step : step);
+  return kx_point(w.arc.centre.x + r * std::cos(angle), w.arc.centre.y + r * std::sin(angle));
+}
+
+// Selection modes 5 and 6 for one wall of an L join: the crossings paired
+// with the chosen axis crossing, grouped by (side on this wall, side on the
+// other), ranked by where they lie along this wall. out: left side, axis,
+// right side entry indices, -9876 for none.
+struct ChoiceAfterClick {
+  const wsi& set;
+  const wand_info& w;
+  bool first, atEnd;
+
+  double Along(int16_t i) const { return first ? set.entries[i].along_first : set.entries[i].along_second; }
+  double Signed(int16_t i) const { return first ? set.entries[i].signed_first : set.entries[i].signed_second; }
+  // The winner of two candidates, -1 for none (a missing one loses).
+  int16_t Nearer(int16_t i, int16_t j) const {
+    if (i < 0) return j;
+    if (j < 0) return i;
+    if (atEnd) {
+      if (!w.is_round) {
+        const bool ni = Signed(i) < 0, nj = Signed(j) < 0;
+        if (ni && nj) return -1;  // both before the start
+        if (ni != nj) return ni ? j : i;
+      }
+      return Along(i) < Along(j) ? i : j;  // a tie goes to the second
+    }
+    if (!w.is_round) {
+      const bool bi = Along(i) > w.length, bj = Along(j) > w.length;
+      if (bi && bj) return -1;  // both beyond the end
+      if (bi != bj) return bi ? j : i;
+    } else {
+      const bool ni = Signed(i) < 0, nj = Signed(j) < 0;
+      if (ni && nj) return Signed(i) >= Signed(j) ? i : j;
+      if (ni != nj) return ni ? j : i;
+    }
+    return Along(i) >= Along(j) ? i : j;  // a tie goes to the first
+  }
+  // Best and runner-up of the candidates of two groups.
+  void Rank(const std::vector<int16_t>& g1, const std::vector<int16_t>& g2, int16_t& best, int16_t& second) const {
+    best = second = -1;
+    if (g1.size() <= 1 && g2.size() <= 1) {
+      const int16_t i = g1.empty() ? -1 : g1[0], j = g2.empty() ? -1 : g2[0];
+      best = Nearer(i, j);
+      second = best < 0 ? -1 : best == i ? j : i;
+      return;
+    }
+    std::vector<int16_t> all(g1);
+    all.insert(all.end(), g2.begin(), g2.end());
+    std::vector<int> wins(all.size(), 0);
+    for (size_t x = 0; x < all.size(); ++x)
+      for (size_t y = x + 1; y < all.size(); ++y) {
+        const int16_t winner = Nearer(all[x], all[y]);
+        if (winner == all[x]) ++wins[x];
+        else if (winner == all[y]) ++wins[y];
+      }
+    std::vector<size_t> order(all.size());
+    for (size_t k = 0; k < order.size(); ++k) order[k] = k;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) { return wins[x] > wins[y]; });
+    best = all[order[0]];
+    second = order.size() > 1 ? all[order[1]] : -1;
+  }
+  void Choose(int16_t axis, int16_t mode, int16_t out[3]) const {
+    out[0] = out[2] = kx_join_done;
+    out[1] = axis;
+    std::vector<int16_t> groups[3][3];  // [side on this wall][side on the other]
+    for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner != axis || i == axis || !e.usable) continue;
+      const int16_t mine = first ? e.side_first : e.side_second, other = first ? e.side_second : e.side_first;
+      if (mine < 0 || mine > 2 || other < 0 || other > 2 || (mine == kx_wall_axis && other == kx_wall_axis)) continue;
+      if (groups[mine][other].size() < 2) groups[mine][other].push_back(i);  // a third is dropped
+    }
+    for (int16_t line = 0; line < 3; ++line) {
+      const auto& g1 = groups[line][kx_wall_left];
+      const auto& g2 = groups[line][kx_wall_right];
+      int16_t best = -1, second = -1;
+      Rank(g1, g2, best, second);
+      int16_t pick = best;
+      if (mode == 6) pick = second >= 0 ? second : (g1.empty() || g2.empty() ? best : -1);
+      if (pick >= 0)
+        out[line] = pick;
+      else if (line != kx_wall_axis)
+        out[line] = kx_join_done;
+    }
+  }
+};
+
+// The L join of walls of which one or both are round: both axes end at the
+// axis crossing nearest the second click (the first, or, without a click,
+// the one nearest the joined ends), and each wall's faces at the side
+// crossings that make the corner there, chosen between the pairs ll/rr and
+// lr/rl as for straight walls.
+void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
+  // Without a click the first wall is joined at its end when it is straight
+  // or its round-wall flag is set, the second at its end when it is round
+  // with the flag clear.
+  const bool aDefault = !a.is_round || a.round_wall_flag, bDefault = b.is_round && !b.round_wall_flag;
+  int16_t axis = -1;
+  if (kx_point_is_defined(o.second_click))
+    axis = set.nearest_axis_crossing(o.second_click);
+  else if (kx_point_is_defined(o.first_click))
+    axis = set.nearest_axis_crossing(o.first_click);
+  else {
+    const WorldPt ea = aDefault ? a.axis_end : a.axis_start, eb = bDefault ? b.axis_end : b.axis_start;
+    axis = set.nearest_axis_crossing(kx_point((ea.x + eb.x) / 2, (ea.y + eb.y) / 2));
+  }
+  if (axis < 0) return;  // incomplete crossings: nothing changes
+  const WorldPt corner = set.entries[axis].point;
+  const bool aEnd = JoinedAtEnd(a, corner, o.first_click, aDefault);
+  const bool bEnd = JoinedAtEnd(b, corner, o.second_click, bDefault);
+  // The side crossings paired with the corner, each nearest to it.
+  auto crossing = [&](int16_t sideA, int16_t sideB) -> const wsi_entry* {
+    const wsi_entry* best = nullptr;
+    for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner != axis || e.side_first != sideA || e.side_second != sideB || !e.usable) continue;
+      if (!best || kx_distance_2d(e.point, corner) < kx_distance_2d(best->point, corner)) best = &e;
+    }
+    return best;
+  };
+  const wsi_entry* ll = crossing(kx_wall_left, kx_wall_left);
+  const wsi_entry* lr = crossing(kx_wall_left, kx_wall_right);
+  const wsi_entry* rl = crossing(kx_wall_right, kx_wall_left);
+  const wsi_entry* rr = crossing(kx_wall_right, kx_wall_right);
+  const double aa = kx_direction_angle(corner, TowardsKeptPart(a, corner, aEnd));
+  const double ac = kx_direction_angle(corner, TowardsKeptPart(b, corner, bEnd));
+  bool crossPair = false;  // lr and rl
+  if (ll && rr) {
+    const bool rrIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, rr->point), ac);
+    const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, ll->point), ac);
+    crossPair = rrIn == llIn;
+  } else {
+    crossPair = lr && rl;
+  }
+  const wsi_entry* p = crossPair ? lr : ll;  // on a's left side
+  const wsi_entry* q = crossPair ? rl : rr;  // on a's right side
+  // A missing crossing is replaced by the wall's own corner at that end.
+  auto face = [&](const wsi_entry* e, const WorldPt& own) { return e ? e->point : own; };
+  // Selection modes 5 and 6 take each wall's three crossings by rank along
+  // it; mode 7 (and any other) the corner's own pair above.
+  auto entry = [&](int16_t i) -> const wsi_entry* { return i >= 0 && i < set.m_anz_wws ? &set.entries[i] : nullptr; };
+  for (int k = 0; k < 2; ++k) {
+    const int16_t mode = o.selection_mode[k];
+    if (mode != 5 && mode != 6) continue;
+    wand_info& w = k == 0 ? a : b;
+    const bool atEnd = k == 0 ? aEnd : bEnd;
+    if (k == 0 ? !o.change_first : !o.change_second) continue;
+    int16_t idx[3];
+    ChoiceAfterClick{set, w, k == 0, atEnd}.Choose(axis, mode, idx);
+    const wsi_entry* axisEntry = entry(idx[kx_wall_axis]);
+    JD_RecordObjectBeforeChange(cb, w.wall);
+    kx_move_wall_end(cb, w, axisEntry ? axisEntry->point : corner,
+                     face(entry(idx[kx_wall_left]), atEnd ? w.saved_left_end : w.saved_left_start),
+                     face(entry(idx[kx_wall_right]), atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+    kx_delete_breaks_outside_caps(cb, w);
+  }
+  const bool modeA = o.selection_mode[0] == 5 || o.selection_mode[0] == 6;
+  const bool modeB = o.selection_mode[1] == 5 || o.selection_mode[1] == 6;
+  if (o.change_first && !modeA) {
+    JD_RecordObjectBeforeChange(cb, a.wall);
+    kx_move_wall_end(cb, a, corner, face(p, aEnd ? a.saved_left_end : a.saved_left_start),
+                     face(q, aEnd ? a.saved_right_end : a.saved_right_start), aEnd, 0);
+  }
+  if (o.change_second && !modeB) {
+    // b's left face ends at whichever of the two lies on b's left side.
+    const wsi_entry* bl = p && p->side_second == kx_wall_left ? p : q;
+    const wsi_entry* br = bl == p ? q : p;
+    JD_RecordObjectBeforeChange(cb, b.wall);
+    kx_move_wall_end(cb, b, corner, face(bl, bEnd ? b.saved_left_end : b.saved_left_start),
+                     face(br, bEnd ? b.saved_right_end : b.saved_right_start), bEnd, 0);
+  }
+  // The changed walls lose the breaks their new ends left outside.
+  if (o.change_first && !modeA) kx_delete_breaks_outside_caps(cb, a);
+  if (o.change_second && !modeB) kx_delete_breaks_outside_caps(cb, b);
+}
+
+}  // namespace
+
+// A break stays while its place along the wall lies between the end caps:
+// from the axis start to the axis end, within the snapping tolerance of the
+// half breaks (thickness x 1e-5). The caps' face offsets are not counted,
+// so that a break is never kept in a part of the wall that its axis no
+// longer covers.
+void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& w) {
+  cb = Cb(cb);
+  if (!w.wall) return;
+  Reread(cb, w);
+  const double tol = w.thickness * 1e-5;
+  bool deleted = false;
+  for (int16_t i = int16_t(w.m_breaks.count() - 1); i >= 0; --i) {
+    const wand_break* x = w.m_breaks.at(i);
+    if (x->kind == 4 || (x->offset >= -tol && x->offset <= w.length + tol)) continue;
+    JD_DeleteWallBreak(cb, w.wall, int16_t(x->index));
+    deleted = true;
+  }
+  if (deleted) {
+    kx_reset_object(cb, w.wall);
+    Reread(cb, w);
+  }
+}
+
 void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, const kx_wall_join_options& o) {
   cb = Cb(cb);
-  if (a.is_round || b.is_round || !set.straight_result) return;
+  if (a.is_round || b.is_round) {
+    RoundLJoin(cb, a, b, set, o);
+    return;
+  }
+  if (!set.straight_result) return;
   const wsi_straight& s = set.straight;
   auto mid = [](const WorldPt& p, const WorldPt& q) { return kx_point((p.x + q.x) / 2, (p.y + q.y) / 2); };
   const WorldPt corner = mid(s.points[wsi_straight::ll], s.points[wsi_straight::rr]);

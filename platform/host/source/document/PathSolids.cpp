@@ -300,6 +300,151 @@ bool PlanPoints(const Document& doc, const Object& o, std::vector<WorldPt>& pts,
   return pts.size() >= 2;
 }
 
+// A polyline of corners and three-point arc vertices (type 3, each between
+// two corners) moved to its right by d, its arcs kept as arcs: a straight
+// piece moves along its right normal, an arc keeps its centre and its radius
+// grows by d when it turns counter-clockwise (its centre on its left) and
+// shrinks by d when it turns clockwise. Neighbouring pieces meet where the
+// moved pieces cross (nearest the gap between their moved ends); where they
+// do not cross they are joined straight. An arc shrunk to nothing gives no
+// path.
+struct PathPiece {
+  WorldPt a, b;
+  bool arc = false;
+  WorldPt c{};
+  double r = 0;
+  bool ccw = false;
+};
+
+bool ArcThrough(const WorldPt& a, const WorldPt& m, const WorldPt& b, PathPiece& piece) {
+  const double d = 2 * (a.x * (m.y - b.y) + m.x * (b.y - a.y) + b.x * (a.y - m.y));
+  if (std::fabs(d) < 1e-12) return false;
+  const double a2 = a.x * a.x + a.y * a.y, m2 = m.x * m.x + m.y * m.y, b2 = b.x * b.x + b.y * b.y;
+  piece.c = XY((a2 * (m.y - b.y) + m2 * (b.y - a.y) + b2 * (a.y - m.y)) / d,
+               (a2 * (b.x - m.x) + m2 * (a.x - b.x) + b2 * (m.x - a.x)) / d);
+  piece.r = std::hypot(a.x - piece.c.x, a.y - piece.c.y);
+  piece.ccw = (m.x - a.x) * (b.y - m.y) - (m.y - a.y) * (b.x - m.x) > 0;
+  return piece.r > 0;
+}
+
+// Where two moved pieces cross, the candidate nearest `near`; false when
+// they do not cross.
+bool PiecesCross(const PathPiece& p, const PathPiece& q, const WorldPt& near, WorldPt& at) {
+  std::vector<WorldPt> hits;
+  auto lineCircle = [&](const PathPiece& line, const PathPiece& circle) {
+    const double dx = line.b.x - line.a.x, dy = line.b.y - line.a.y;
+    const double fx = line.a.x - circle.c.x, fy = line.a.y - circle.c.y;
+    const double A = dx * dx + dy * dy, B = 2 * (fx * dx + fy * dy), C = fx * fx + fy * fy - circle.r * circle.r;
+    const double disc = B * B - 4 * A * C;
+    if (A <= 0 || disc < 0) return;
+    for (double sgn : {-1.0, 1.0}) {
+      const double t = (-B + sgn * std::sqrt(disc)) / (2 * A);
+      hits.push_back(XY(line.a.x + t * dx, line.a.y + t * dy));
+    }
+  };
+  if (!p.arc && !q.arc) {
+    const double d1x = p.b.x - p.a.x, d1y = p.b.y - p.a.y, d2x = q.b.x - q.a.x, d2y = q.b.y - q.a.y;
+    const double den = d1x * d2y - d1y * d2x;
+    if (std::fabs(den) <= 1e-12 * std::hypot(d1x, d1y) * std::hypot(d2x, d2y)) return false;
+    const double t = ((q.a.x - p.a.x) * d2y - (q.a.y - p.a.y) * d2x) / den;
+    hits.push_back(XY(p.a.x + t * d1x, p.a.y + t * d1y));
+  } else if (p.arc != q.arc) {
+    lineCircle(p.arc ? q : p, p.arc ? p : q);
+  } else {
+    const double dx = q.c.x - p.c.x, dy = q.c.y - p.c.y, L = std::hypot(dx, dy);
+    if (L <= 0 || L > p.r + q.r || L < std::fabs(p.r - q.r)) return false;
+    const double along = (p.r * p.r - q.r * q.r + L * L) / (2 * L);
+    const double h = std::sqrt(std::max(0.0, p.r * p.r - along * along));
+    const WorldPt m = XY(p.c.x + dx * along / L, p.c.y + dy * along / L);
+    hits.push_back(XY(m.x - dy * h / L, m.y + dx * h / L));
+    hits.push_back(XY(m.x + dy * h / L, m.y - dx * h / L));
+  }
+  if (hits.empty()) return false;
+  auto gap = [&](const WorldPt& x) { return std::hypot(x.x - near.x, x.y - near.y); };
+  at = *std::min_element(hits.begin(), hits.end(), [&](auto& x, auto& y) { return gap(x) < gap(y); });
+  return true;
+}
+
+bool OffsetArcPath(const std::vector<Vertex>& verts, bool closed, double d, std::vector<Vertex>& out) {
+  std::vector<Vertex> v = verts;
+  if (closed) v.push_back(v.front());
+  std::vector<PathPiece> pieces;
+  for (size_t i = 0; i + 1 < v.size();) {
+    PathPiece piece;
+    piece.a = v[i].pt;
+    if (v[i + 1].type == 3 && i + 2 < v.size() && v[i + 2].type != 3) {
+      piece.b = v[i + 2].pt;
+      piece.arc = ArcThrough(piece.a, v[i + 1].pt, piece.b, piece);
+      i += 2;
+    } else {
+      if (v[i + 1].type == 3) return false;
+      piece.b = v[i + 1].pt;
+      i += 1;
+    }
+    if (std::hypot(piece.b.x - piece.a.x, piece.b.y - piece.a.y) <= 1e-9) continue;
+    pieces.push_back(piece);
+  }
+  if (pieces.empty()) return false;
+  for (PathPiece& p : pieces) {
+    if (p.arc) {
+      const double r = p.ccw ? p.r + d : p.r - d;
+      if (!(r > 1e-9)) return false;
+      const double k = r / p.r;
+      p.a = XY(p.c.x + (p.a.x - p.c.x) * k, p.c.y + (p.a.y - p.c.y) * k);
+      p.b = XY(p.c.x + (p.b.x - p.c.x) * k, p.c.y + (p.b.y - p.c.y) * k);
+      p.r = r;
+    } else {
+      const double dx = p.b.x - p.a.x, dy = p.b.y - p.a.y, l = std::hypot(dx, dy);
+      const WorldPt n = XY(dy / l * d, -dx / l * d);
+      p.a = XY(p.a.x + n.x, p.a.y + n.y);
+      p.b = XY(p.b.x + n.x, p.b.y + n.y);
+    }
+  }
+  // The joins: each piece's end meets the next one's start.
+  const size_t n = pieces.size(), joins = closed ? n : n - 1;
+  std::vector<bool> straightAfter(n, false);
+  for (size_t k = 0; k < joins; ++k) {
+    PathPiece &p = pieces[k], &q = pieces[(k + 1) % n];
+    const WorldPt near = XY((p.b.x + q.a.x) / 2, (p.b.y + q.a.y) / 2);
+    WorldPt at{};
+    if (std::hypot(p.b.x - q.a.x, p.b.y - q.a.y) <= 1e-9) {
+      q.a = p.b;
+    } else if (PiecesCross(p, q, near, at)) {
+      p.b = q.a = at;
+    } else {
+      straightAfter[k] = true;
+    }
+  }
+  out.clear();
+  auto corner = [&](const WorldPt& pt) {
+    if (out.empty() || std::hypot(pt.x - out.back().pt.x, pt.y - out.back().pt.y) > 1e-9) out.push_back(Vertex{pt});
+  };
+  for (size_t k = 0; k < n; ++k) {
+    const PathPiece& p = pieces[k];
+    corner(p.a);
+    if (p.arc) {
+      // The through point halfway round the trimmed arc, in its sense.
+      const double a0 = std::atan2(p.a.y - p.c.y, p.a.x - p.c.x), a1 = std::atan2(p.b.y - p.c.y, p.b.x - p.c.x);
+      double sweep = a1 - a0;
+      if (p.ccw) {
+        while (sweep <= 0) sweep += 2 * M_PI;
+      } else {
+        while (sweep >= 0) sweep -= 2 * M_PI;
+      }
+      Vertex m{XY(p.c.x + p.r * std::cos(a0 + sweep / 2), p.c.y + p.r * std::sin(a0 + sweep / 2))};
+      m.type = 3;
+      out.push_back(m);
+    }
+    if (!closed || k + 1 < n || straightAfter[k]) {
+      Vertex e{p.b};
+      out.push_back(e);
+    }
+  }
+  if (closed && out.size() > 2 && std::hypot(out.front().pt.x - out.back().pt.x, out.front().pt.y - out.back().pt.y) <= 1e-9)
+    out.pop_back();
+  return out.size() >= 2;
+}
+
 ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth);
 
 // A group: each member that can be offset gives its piece, collected in a
@@ -330,6 +475,24 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
   bool closed = false;
   double z = 0;
   if (!PlanPoints(doc, *o, pts, closed, z)) return 0;
+  // A polyline with arc vertices keeps its arcs.
+  if (o->type == kPolylineNode &&
+      std::any_of(o->verts.begin(), o->verts.end(), [](const Vertex& v) { return v.type == 3; })) {
+    // Outside a closed outline is its right when it turns counter-clockwise.
+    const double right = o->closed && SignedArea(pts) < 0 ? -distance : distance;
+    std::vector<Vertex> arcs;
+    if (OffsetArcPath(o->verts, o->closed && o->verts.size() > 2, right, arcs)) {
+      Object& copy = doc.NewObject(kPolylineNode);
+      const ObjectId id = copy.id;
+      const Object& from = *doc.Find(source);
+      copy.classIndex = from.classIndex;
+      copy.attrs = from.attrs;
+      copy.closed = from.closed && arcs.size() > 2;
+      copy.verts = arcs;
+      if (from.links.list != ListKind::None) doc.LinkAfter(id, source);
+      return id;
+    }
+  }
   std::vector<WorldPt> out = closed ? OffsetClosed(pts, distance, smooth) : OffsetOpen(pts, distance, smooth);
   if (out.size() < 2) return 0;
   if (o->type == kPieceWiseNurbsCurveNode) {

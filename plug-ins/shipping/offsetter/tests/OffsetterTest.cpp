@@ -640,6 +640,83 @@ TEST_F(OffsetterWallChainTest, AChainOfWallsGivesCopiesJoinedAtTheirCorners) {
   ExpectAt(made[1], 3500, -500, 3500, 2000);
 }
 
+// A straight wall leading into a half-round wall (radius 1000 about
+// (3000, 1000), turning counter-clockwise from (3000, 0) to (3000, 2000)):
+// offset 300 towards the outside the round wall's copy stays round, on
+// radius 1300 about the same centre, and the straight copy runs 300 below
+// into it; towards the inside, radius 700. The pieces land where the arc
+// lands, not as short straight walls.
+TEST_F(OffsetterWallChainTest, ARoundWallInAChainIsCopiedRound) {
+  Distance(300);
+  struct Case {
+    const char* click;
+    double y, radius;
+  } cases[] = {{"1000 -200", -300, 1300}, {"1000 200", 300, 700}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click);
+    Run("wall a 0 0 3000 0 thickness 200\nwall r 3000 0 3000 2000 through 4000 1000 thickness 250\n"
+        "select a r\ntool Offsetter\ntool-click " + std::string(c.click) + "\ntool-end\n");
+    auto made = MadeWalls({"a", "r"});
+    ASSERT_EQ(made.size(), 2u) << "one straight and one round copy";
+    std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
+    ASSERT_EQ(made[1]->type, ydhost::kRoundWallNode);
+    ExpectAt(made[0], 0, c.y, 3000, c.y);
+    ExpectAt(made[1], 3000, 1000 - c.radius, 3000, 1000 + c.radius);
+    ASSERT_TRUE(made[1]->wall);
+    EXPECT_NEAR(made[1]->wall->through.x, 3000 + c.radius, 1e-6);
+    EXPECT_NEAR(made[1]->wall->through.y, 1000, 1e-6);
+    EXPECT_EQ(made[1]->wall->thickness, 250) << "a copy of the round wall";
+    EXPECT_EQ(made[0]->wall->thickness, 200);
+    Run("undo\nselect none\n");
+    host.Doc().Delete(Labelled("a")->id);
+    host.Doc().Delete(Labelled("r")->id);
+  }
+}
+
+// A straight wall meeting a half-round wall at a right angle (clockwise
+// round (4000, 0), radius 1000, from (3000, 0) up over (4000, 1000)):
+// offset 300 outside the corner, the straight copy along y -300 runs on to
+// where it meets the round copy's circle (radius 700, x = 4000 -
+// sqrt(700^2 - 300^2)), and the round copy starts there, its through point
+// halfway round to its end (4700, 0).
+TEST_F(OffsetterWallChainTest, ARoundWallAtACornerMeetsTheStraightCopyOnItsCircle) {
+  Distance(300);
+  Run("wall a 0 0 3000 0 thickness 200\nwall r 3000 0 5000 0 through 4000 1000 thickness 250\n"
+      "select a r\ntool Offsetter\ntool-click 1000 -200\ntool-end\n");
+  auto made = MadeWalls({"a", "r"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
+  ASSERT_EQ(made[1]->type, ydhost::kRoundWallNode);
+  const double x = 4000 - std::sqrt(700.0 * 700.0 - 300.0 * 300.0);
+  ExpectAt(made[0], 0, -300, x, -300);
+  ExpectAt(made[1], x, -300, 4700, 0);
+  ASSERT_TRUE(made[1]->wall);
+  // Clockwise from the start angle down to 0 (less a full turn).
+  const double start = std::atan2(-300.0, x - 4000), mid = (start - 2 * M_PI) / 2;
+  EXPECT_NEAR(made[1]->wall->through.x, 4000 + 700 * std::cos(mid), 1e-6);
+  EXPECT_NEAR(made[1]->wall->through.y, 700 * std::sin(mid), 1e-6);
+}
+
+// A closed D of a straight wall down the y axis and a half-round wall back
+// round (1000, 0) (radius 1000 about the origin), inset 200 from a click
+// inside: the straight copy along x 200 and the round copy on radius 800
+// meet where that line crosses the circle, y = ±sqrt(800^2 - 200^2).
+TEST_F(OffsetterWallChainTest, AClosedChainWithARoundWallIsInsetRound) {
+  Distance(200);
+  Run("wall s 0 1000 0 -1000 thickness 100\nwall r 0 -1000 0 1000 through 1000 0 thickness 100\n"
+      "select s r\ntool Offsetter\ntool-click 300 0\ntool-end\n");
+  auto made = MadeWalls({"s", "r"});
+  ASSERT_EQ(made.size(), 2u);
+  std::sort(made.begin(), made.end(), [](auto* p, auto* q) { return p->type < q->type; });
+  ASSERT_EQ(made[1]->type, ydhost::kRoundWallNode);
+  const double y = std::sqrt(800.0 * 800.0 - 200.0 * 200.0);
+  ExpectAt(made[0], 200, y, 200, -y);
+  ExpectAt(made[1], 200, -y, 200, y);
+  ASSERT_TRUE(made[1]->wall);
+  EXPECT_NEAR(made[1]->wall->through.x, 800, 1e-6);
+  EXPECT_NEAR(made[1]->wall->through.y, 0, 1e-6);
+}
+
 // Two walls in line and a third round the corner: the offset path's corner
 // between the two in line is no corner and goes, so one new wall spans
 // both (a copy of the first it parallels).
