@@ -995,6 +995,56 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   EXPECT_EQ(line("118").find("disabled"), std::string::npos) << dump;
 }
 
+// The pen colour, the line and the slope arrow's head each come from their
+// pop-up, or are by class while the pop-up shows "by class" (their own
+// values kept); the dialog shows what it reads back, and picking a value
+// leaves by class.
+TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
+  Draw("a", "0 0 1000", "5000 0 1000");
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "set 4 1; set 60 7; set 64 -3,20; set 69 2; set 4 0; ok")) << Run("alerts");
+  EXPECT_EQ(r.attr_farbe.FC, 7);
+  EXPECT_EQ(r.attr_farbe.use_c, 0);
+  EXPECT_EQ(r.attr_linie.get_index(), 3);
+  EXPECT_TRUE(r.attr_linie.is_dash());
+  EXPECT_EQ(r.attr_linie.get_mils(gHostCallBack), 20);
+  EXPECT_FALSE(r.attr_linie.is_type_by_class());
+  EXPECT_FALSE(r.attr_linie.is_thickness_by_class());
+  EXPECT_EQ(r.pf_kram.get_kind(), 2);
+  EXPECT_FALSE(r.pf_kram.by_class());
+
+  // Shown and taken unchanged.
+  hoehenpunkte again = r;
+  ASSERT_TRUE(Settings(again, "set 4 1; set 4 0; ok")) << Run("alerts");
+  EXPECT_TRUE(again.attr_farbe.equals(&r.attr_farbe));
+  EXPECT_TRUE(again.attr_linie.equals(&r.attr_linie));
+  EXPECT_TRUE(again.pf_kram.is_equal(r.pf_kram));
+
+  ASSERT_TRUE(Settings(r, "set 4 1; set 60 class; set 64 class; set 69 class; set 4 0; ok")) << Run("alerts");
+  EXPECT_EQ(r.attr_farbe.use_c, 1);
+  EXPECT_EQ(r.attr_farbe.FC, 7);
+  EXPECT_TRUE(r.attr_linie.is_type_by_class());
+  EXPECT_TRUE(r.attr_linie.is_thickness_by_class());
+  EXPECT_EQ(r.attr_linie.get_index(), 3);
+  EXPECT_TRUE(r.pf_kram.by_class());
+  // A grade by class opens by class: OK keeps it so.
+  hoehenpunkte kept = r;
+  ASSERT_TRUE(Settings(kept, "set 4 1; set 4 0; ok")) << Run("alerts");
+  EXPECT_EQ(kept.attr_farbe.use_c, 1);
+  EXPECT_TRUE(kept.attr_linie.is_type_by_class());
+  EXPECT_TRUE(kept.attr_linie.is_thickness_by_class());
+  EXPECT_TRUE(kept.pf_kram.by_class());
+
+  ASSERT_TRUE(Settings(kept, "set 4 1; set 64 2,10; set 60 3; set 4 0; ok")) << Run("alerts");
+  EXPECT_FALSE(kept.attr_linie.is_type_by_class());
+  EXPECT_FALSE(kept.attr_linie.is_thickness_by_class());
+  EXPECT_TRUE(kept.attr_linie.is_solid());
+  EXPECT_EQ(kept.attr_linie.get_mils(gHostCallBack), 10);
+  EXPECT_EQ(kept.attr_farbe.use_c, 0);
+  EXPECT_EQ(kept.attr_farbe.FC, 3);
+  EXPECT_TRUE(kept.pf_kram.by_class());
+}
+
 }  // namespace
 
 namespace {
