@@ -1001,6 +1001,14 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
 // leaves by class.
 TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
   Draw("a", "0 0 1000", "5000 0 1000");
+  // A new record's pen and line pass the dialog unchanged (nothing shared
+  // is seen as changed).
+  hoehenpunkte fresh = Rising();
+  const hoehenpunkte before = fresh;
+  ASSERT_TRUE(Settings(fresh, "ok")) << Run("alerts");
+  EXPECT_TRUE(fresh.attr_farbe.equals(&before.attr_farbe));
+  EXPECT_TRUE(fresh.attr_linie.equals(&before.attr_linie));
+  EXPECT_TRUE(fresh.pf_kram.is_equal(before.pf_kram));
   hoehenpunkte r = Rising();
   ASSERT_TRUE(Settings(r, "set 4 1; set 60 7; set 64 -3,20; set 69 2; set 4 0; ok")) << Run("alerts");
   EXPECT_EQ(r.attr_farbe.FC, 7);
