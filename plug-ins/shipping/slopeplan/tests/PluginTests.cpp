@@ -1189,6 +1189,65 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// A symbol whose first member is a box: the box becomes a polygon in the
+// definition, once (a second regeneration converts nothing more), and each
+// height point copies the polygon at its end.
+TEST_F(PluginTest, ASymbolsFirstBoxBecomesAPolygonOnce) {
+  Session("rect frame -1 -1 1 1");
+  Session("line mark -1 0 1 0");
+  Session("scene-symbol Square frame mark");
+  KDObjectHandle g = Draw("g", "1000 2000 1000", "6000 2000 1500");
+  KDObjectHandle def = gSDK->GetNamedObject(TXString("Square"));
+  ASSERT_TRUE(def);
+  auto members = [&](ydhost::ObjectId id, int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host->Doc().Find(child); o && o->type == type) out.push_back(o);
+    return out;
+  };
+  const ydhost::ObjectId defId = ydhost::Document::IdOf(def);
+  ASSERT_EQ(members(defId, ydhost::kBoxNode).size(), 1u);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    hoehenpunkte r = Stored(g);
+    r.m_sym_darst_pkte_name = TXString("Square");
+    r.set(256, false);
+    r.set(1 | 2 | 32 | 64, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    EXPECT_TRUE(members(defId, ydhost::kBoxNode).empty());
+    const std::vector<const ydhost::Object*> polys = members(defId, ydhost::kPolygonNode);
+    ASSERT_EQ(polys.size(), 1u);
+    ASSERT_EQ(polys[0]->verts.size(), 4u);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const auto& v : polys[0]->verts)
+      minX = std::min(minX, v.pt.x), maxX = std::max(maxX, v.pt.x), minY = std::min(minY, v.pt.y),
+      maxY = std::max(maxY, v.pt.y);
+    EXPECT_NEAR(minX, -1, 1e-9);
+    EXPECT_NEAR(maxX, 1, 1e-9);
+    EXPECT_NEAR(minY, -1, 1e-9);
+    EXPECT_NEAR(maxY, 1, 1e-9);
+    EXPECT_EQ(ydhost::Document::IdOf(JD_FirstMemberObject(gHostCallBack, def)), polys[0]->id);
+  }
+  // Both height points copy the polygon: one at each end.
+  size_t copies = 0;
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+      todo.push_back(child);
+      const ydhost::Object* o = host->Doc().Find(child);
+      if (o->type == ydhost::kPolygonNode && o->verts.size() == 4) ++copies;
+      EXPECT_NE(o->type, ydhost::kBoxNode);
+    }
+  }
+  EXPECT_EQ(copies, 2u);
+}
+
 }  // namespace
 
 namespace {
