@@ -116,7 +116,7 @@ enum : int32_t {
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
   kHeightFrom = 101, kHeightTo = 103, kTabs = 4, kSwap1 = 40, kSwap2 = 44, kRatio3 = 45, kRatio4 = 47,
   kOpacityFillLabel = 70, kOpacityFill = 71, kOpacityPenLabel = 72, kOpacityPen = 73, kOpacityLink = 74,
-  kSymbol = 18, kPenColour = 60, kLine = 64, kArrow = 69, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
+  kSymbol = 18, kPenColour = 60, kLine = 65, kArrow = 69, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;

@@ -1010,7 +1010,7 @@ TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
   EXPECT_TRUE(fresh.attr_linie.equals(&before.attr_linie));
   EXPECT_TRUE(fresh.pf_kram.is_equal(before.pf_kram));
   hoehenpunkte r = Rising();
-  ASSERT_TRUE(Settings(r, "set 4 1; set 60 7; set 64 -3,20; set 69 2; set 4 0; ok")) << Run("alerts");
+  ASSERT_TRUE(Settings(r, "set 4 1; set 60 7; set 65 -3,20; set 69 2; set 4 0; ok")) << Run("alerts");
   EXPECT_EQ(r.attr_farbe.FC, 7);
   EXPECT_EQ(r.attr_farbe.use_c, 0);
   EXPECT_EQ(r.attr_linie.get_index(), 3);
@@ -1028,7 +1028,7 @@ TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
   EXPECT_TRUE(again.attr_linie.equals(&r.attr_linie));
   EXPECT_TRUE(again.pf_kram.is_equal(r.pf_kram));
 
-  ASSERT_TRUE(Settings(r, "set 4 1; set 60 class; set 64 class; set 69 class; set 4 0; ok")) << Run("alerts");
+  ASSERT_TRUE(Settings(r, "set 4 1; set 60 class; set 65 class; set 69 class; set 4 0; ok")) << Run("alerts");
   EXPECT_EQ(r.attr_farbe.use_c, 1);
   EXPECT_EQ(r.attr_farbe.FC, 7);
   EXPECT_TRUE(r.attr_linie.is_type_by_class());
@@ -1043,7 +1043,7 @@ TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
   EXPECT_TRUE(kept.attr_linie.is_thickness_by_class());
   EXPECT_TRUE(kept.pf_kram.by_class());
 
-  ASSERT_TRUE(Settings(kept, "set 4 1; set 64 2,10; set 60 3; set 4 0; ok")) << Run("alerts");
+  ASSERT_TRUE(Settings(kept, "set 4 1; set 65 2,10; set 60 3; set 4 0; ok")) << Run("alerts");
   EXPECT_FALSE(kept.attr_linie.is_type_by_class());
   EXPECT_FALSE(kept.attr_linie.is_thickness_by_class());
   EXPECT_TRUE(kept.attr_linie.is_solid());
