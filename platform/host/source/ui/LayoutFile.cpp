@@ -321,6 +321,8 @@ const std::map<std::string, Statement>& Statements() {
       {"CREATECOLORPOPUP", [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::ColorPopup, false, 2); }},
       {"CREATELINEATTRIBUTEPOPUP",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::LineAttributePopup, false); }},
+      {"CREATEMARKERPOPUP",
+       [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::MarkerPopup, false); }},
       {"CREATELINESTYLEPOPUP",
        [](UIModel& ui, int32_t& d, Args& a) { Make(ui, d, a, UIControlKind::LineStylePopup, false); }},
       {"CREATELINEWEIGHTPOPUP",

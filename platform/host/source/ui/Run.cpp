@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "ydhost/AttributeControls.h"
 #include "ydhost/Session.h"
 #include "ydhost/RunningSession.h"
 #include "ydhost/UI.h"
@@ -124,6 +125,20 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
   };
   int32_t eventValue = 0;
   int32_t n = 0;
+  // Attribute pop-ups offer "by class" beside their values: the user picks
+  // it with the value "class"; picking a value leaves it.
+  const bool showsAttribute = c.kind == UIControlKind::ColorPopup || c.kind == UIControlKind::PatternPopup ||
+                              c.kind == UIControlKind::MarkerPopup || c.kind == UIControlKind::LineWeightPopup ||
+                              c.kind == UIControlKind::LineStylePopup ||
+                              c.kind == UIControlKind::LineAttributePopup;
+  if (showsAttribute) {
+    const bool byClass = value == "class";
+    if (byClass || c.values.count(kAttributeByClass)) c.values[kAttributeByClass] = byClass ? 1 : 0;
+    if (byClass) {
+      Send(run, c.id, 0);
+      return true;
+    }
+  }
   switch (c.kind) {
     case UIControlKind::CheckBox:
     case UIControlKind::RadioButton:

@@ -17,6 +17,7 @@
 #include "ModuleLink.h"
 #include "kx/kxalerts.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxpengroup.h"
 #include "kx/kxunit.h"
 #include "ydfc/objects/YDObject.h"
 
@@ -115,7 +116,7 @@ enum : int32_t {
   kOwnRadio = 32, kModifierRadio = 34, kExistingRadio = 36, kProposedRadio = 37, kSlopeFrom = 97, kSlopeTo = 99,
   kHeightFrom = 101, kHeightTo = 103, kTabs = 4, kSwap1 = 40, kSwap2 = 44, kRatio3 = 45, kRatio4 = 47,
   kOpacityFillLabel = 70, kOpacityFill = 71, kOpacityPenLabel = 72, kOpacityPen = 73, kOpacityLink = 74,
-  kSymbol = 18, kPenColour = 60, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
+  kSymbol = 18, kPenColour = 60, kLine = 65, kArrow = 69, kClass = 67, kCriticalColour = 109, kProjPrefixLabel = 115, kProjPrefix = 116, kSurfPrefixLabel = 117, kSurfPrefix = 118,
 };
 constexpr int32_t kKindList = 12005, kDecimalsList = 12008, kFormatList = 12009;
 constexpr int32_t kArrow3 = 52, kArrow4 = 55, kDecimals = 58, kFormat = 62;
@@ -176,6 +177,7 @@ class THBDlg : public kx_lm_dlg {
       gSDK->AttachResourceContent(dialog_id(), kSymbol, m_symbols);
     }
     m_class = register_class_group(kClass, -1);
+    m_pen.colour_id = kPenColour, m_pen.line_id = kLine;
     m_opacity = register_opacity_group(kOpacityFillLabel, -1, kOpacityFill, -1, -1, kOpacityPenLabel, -1, kOpacityPen,
                                        -1, -1, kOpacityLink);
     JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
@@ -311,7 +313,12 @@ class THBDlg : public kx_lm_dlg {
     show_globals();
     set_opacity_controls(m_opacity, m_record.m_opa_gefaelle);
     JD_SetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, m_record.m_kritisch_attr.FC);
-    JD_SetColorChoice(gHostCallBack, dialog_id(), kPenColour, m_record.attr_farbe.FC);
+    // The grade's pen colour and line, each by class when the record says
+    // so; the slope arrow's head likewise.
+    m_pen.cluster.farbe = m_record.attr_farbe, m_pen.cluster.linie = m_record.attr_linie;
+    m_pen.cluster.klasse = m_record.attr_klasse;
+    m_pen.write(this);
+    m_record.pf_kram.write_to_control(gHostCallBack, dialog_id(), kArrow);
     set_class_group(m_class, m_record.attr_klasse);
     JD_SelectTabPane(gHostCallBack, dialog_id(), kTabs, 0);
   }
@@ -388,9 +395,10 @@ class THBDlg : public kx_lm_dlg {
     int16_t critical = r.m_kritisch_attr.FC;
     JD_GetColorChoice(gHostCallBack, dialog_id(), kCriticalColour, &critical);
     r.m_kritisch_attr.FC = critical;
-    int16_t pen = r.attr_farbe.FC;
-    JD_GetColorChoice(gHostCallBack, dialog_id(), kPenColour, &pen);
-    r.attr_farbe.FC = pen;
+    m_pen.cluster.farbe = r.attr_farbe, m_pen.cluster.linie = r.attr_linie;
+    m_pen.read(this);
+    r.attr_farbe = m_pen.cluster.farbe, r.attr_linie = m_pen.cluster.linie;
+    r.pf_kram.read_from_control(gHostCallBack, dialog_id(), kArrow);
     get_class_group(m_class, r.attr_klasse);
     if (m_query_site_model && r.m_radio_obj_mode == kHBSiteHeights) {
       hb_point a = r.m_start_pkt, b = r.m_end_pkt;
@@ -508,6 +516,7 @@ class THBDlg : public kx_lm_dlg {
 
   int32_t m_pulldown1 = -1, m_pulldown2 = -1, m_decimals = -1, m_format = -1, m_source = -1, m_model = -1,
           m_opacity = -1, m_pane = 0, m_class = -1;
+  kx_pen_group m_pen;
   double m_shown1 = 0, m_shown2 = 0;
 };
 

@@ -393,6 +393,16 @@ TXString grade_slope_text(double s, int16_t format, int16_t decimals) {
 
 namespace {
 
+// A box as the first member of the height-point symbol is turned into a
+// polygon in the definition. The box is replaced, not kept beside its
+// polygon, so the symbol draws it once and a later regeneration finds
+// nothing more to convert.
+void ConvertFirstBoxMember(KDObjectHandle definition) {
+  KDObjectHandle first = definition ? JD_FirstMemberObject(gHostCallBack, definition) : nullptr;
+  if (!first || YDFC::YDObjects::YDObject(first).GetType() != 3) return;
+  if (JD_ConvertToPolygon(gHostCallBack, first, false)) YDFC::YDObjects::YDObject::DeleteObject(first, false);
+}
+
 TXString HeightText(double m) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.2f", m);
@@ -532,6 +542,7 @@ KDObjectHandle DrawHeightPoints(hoehenpunkte& r, pio_erzeugen_par& b, KDObjectHa
       // A named symbol that is no definition: neither symbol nor text.
       if (!definition) continue;
       KDObjectHandle instance = JD_PlaceSymbolByName(gHostCallBack, r.m_sym_darst_pkte_name, W(e.at->x, e.at->y), 0);
+      ConvertFirstBoxMember(definition);
       KDObjectHandle group = instance ? kx_symbol_to_group(gHostCallBack, instance) : nullptr;
       if (instance) YDFC::YDObjects::YDObject::DeleteObject(instance, false);
       if (!group) continue;

@@ -995,6 +995,64 @@ TEST_F(SettingsDialogTest, OpacityAndPrefixesAreTaken) {
   EXPECT_EQ(line("118").find("disabled"), std::string::npos) << dump;
 }
 
+// The pen colour, the line and the slope arrow's head each come from their
+// pop-up, or are by class while the pop-up shows "by class" (their own
+// values kept); the dialog shows what it reads back, and picking a value
+// leaves by class.
+TEST_F(SettingsDialogTest, PenLineAndArrowTakeTheirValuesOrByClass) {
+  Draw("a", "0 0 1000", "5000 0 1000");
+  // A new record's pen and line pass the dialog unchanged (nothing shared
+  // is seen as changed).
+  hoehenpunkte fresh = Rising();
+  const hoehenpunkte before = fresh;
+  ASSERT_TRUE(Settings(fresh, "ok")) << Run("alerts");
+  EXPECT_TRUE(fresh.attr_farbe.equals(&before.attr_farbe));
+  EXPECT_TRUE(fresh.attr_linie.equals(&before.attr_linie));
+  EXPECT_TRUE(fresh.pf_kram.is_equal(before.pf_kram));
+  hoehenpunkte r = Rising();
+  ASSERT_TRUE(Settings(r, "set 4 1; set 60 7; set 65 -3,20; set 69 2; set 4 0; ok")) << Run("alerts");
+  EXPECT_EQ(r.attr_farbe.FC, 7);
+  EXPECT_EQ(r.attr_farbe.use_c, 0);
+  EXPECT_EQ(r.attr_linie.get_index(), 3);
+  EXPECT_TRUE(r.attr_linie.is_dash());
+  EXPECT_EQ(r.attr_linie.get_mils(gHostCallBack), 20);
+  EXPECT_FALSE(r.attr_linie.is_type_by_class());
+  EXPECT_FALSE(r.attr_linie.is_thickness_by_class());
+  EXPECT_EQ(r.pf_kram.get_kind(), 2);
+  EXPECT_FALSE(r.pf_kram.by_class());
+
+  // Shown and taken unchanged.
+  hoehenpunkte again = r;
+  ASSERT_TRUE(Settings(again, "set 4 1; set 4 0; ok")) << Run("alerts");
+  EXPECT_TRUE(again.attr_farbe.equals(&r.attr_farbe));
+  EXPECT_TRUE(again.attr_linie.equals(&r.attr_linie));
+  EXPECT_TRUE(again.pf_kram.is_equal(r.pf_kram));
+
+  ASSERT_TRUE(Settings(r, "set 4 1; set 60 class; set 65 class; set 69 class; set 4 0; ok")) << Run("alerts");
+  EXPECT_EQ(r.attr_farbe.use_c, 1);
+  EXPECT_EQ(r.attr_farbe.FC, 7);
+  EXPECT_TRUE(r.attr_linie.is_type_by_class());
+  EXPECT_TRUE(r.attr_linie.is_thickness_by_class());
+  EXPECT_EQ(r.attr_linie.get_index(), 3);
+  EXPECT_TRUE(r.pf_kram.by_class());
+  // A grade by class opens by class: OK keeps it so.
+  hoehenpunkte kept = r;
+  ASSERT_TRUE(Settings(kept, "set 4 1; set 4 0; ok")) << Run("alerts");
+  EXPECT_EQ(kept.attr_farbe.use_c, 1);
+  EXPECT_TRUE(kept.attr_linie.is_type_by_class());
+  EXPECT_TRUE(kept.attr_linie.is_thickness_by_class());
+  EXPECT_TRUE(kept.pf_kram.by_class());
+
+  ASSERT_TRUE(Settings(kept, "set 4 1; set 65 2,10; set 60 3; set 4 0; ok")) << Run("alerts");
+  EXPECT_FALSE(kept.attr_linie.is_type_by_class());
+  EXPECT_FALSE(kept.attr_linie.is_thickness_by_class());
+  EXPECT_TRUE(kept.attr_linie.is_solid());
+  EXPECT_EQ(kept.attr_linie.get_mils(gHostCallBack), 10);
+  EXPECT_EQ(kept.attr_farbe.use_c, 0);
+  EXPECT_EQ(kept.attr_farbe.FC, 3);
+  EXPECT_TRUE(kept.pf_kram.by_class());
+}
+
 }  // namespace
 
 namespace {
@@ -1129,6 +1187,65 @@ TEST_F(PluginTest, HeightPointsAreCopiesOfTheNamedSymbol) {
   }
   // The symbol stays a definition of the document, not a drawn instance.
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A symbol whose first member is a box: the box becomes a polygon in the
+// definition, once (a second regeneration converts nothing more), and each
+// height point copies the polygon at its end.
+TEST_F(PluginTest, ASymbolsFirstBoxBecomesAPolygonOnce) {
+  Session("rect frame -1 -1 1 1");
+  Session("line mark -1 0 1 0");
+  Session("scene-symbol Square frame mark");
+  KDObjectHandle g = Draw("g", "1000 2000 1000", "6000 2000 1500");
+  KDObjectHandle def = gSDK->GetNamedObject(TXString("Square"));
+  ASSERT_TRUE(def);
+  auto members = [&](ydhost::ObjectId id, int16_t type) {
+    std::vector<const ydhost::Object*> out;
+    for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = host->Doc().Find(child); o && o->type == type) out.push_back(o);
+    return out;
+  };
+  const ydhost::ObjectId defId = ydhost::Document::IdOf(def);
+  ASSERT_EQ(members(defId, ydhost::kBoxNode).size(), 1u);
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass);
+    hoehenpunkte r = Stored(g);
+    r.m_sym_darst_pkte_name = TXString("Square");
+    r.set(256, false);
+    r.set(1 | 2 | 32 | 64, true);
+    ASSERT_TRUE(r.in_objekt_schreiben(g, true).is_ok());
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Extensions::Of(*host).Recalculate(g);
+    }
+    EXPECT_TRUE(members(defId, ydhost::kBoxNode).empty());
+    const std::vector<const ydhost::Object*> polys = members(defId, ydhost::kPolygonNode);
+    ASSERT_EQ(polys.size(), 1u);
+    ASSERT_EQ(polys[0]->verts.size(), 4u);
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const auto& v : polys[0]->verts)
+      minX = std::min(minX, v.pt.x), maxX = std::max(maxX, v.pt.x), minY = std::min(minY, v.pt.y),
+      maxY = std::max(maxY, v.pt.y);
+    EXPECT_NEAR(minX, -1, 1e-9);
+    EXPECT_NEAR(maxX, 1, 1e-9);
+    EXPECT_NEAR(minY, -1, 1e-9);
+    EXPECT_NEAR(maxY, 1, 1e-9);
+    EXPECT_EQ(ydhost::Document::IdOf(JD_FirstMemberObject(gHostCallBack, def)), polys[0]->id);
+  }
+  // Both height points copy the polygon: one at each end.
+  size_t copies = 0;
+  std::vector<ydhost::ObjectId> todo{ydhost::Document::IdOf(g)};
+  while (!todo.empty()) {
+    const ydhost::ObjectId id = todo.back();
+    todo.pop_back();
+    for (ydhost::ObjectId child : host->Doc().ListOf(id, ydhost::ListKind::Members)) {
+      todo.push_back(child);
+      const ydhost::Object* o = host->Doc().Find(child);
+      if (o->type == ydhost::kPolygonNode && o->verts.size() == 4) ++copies;
+      EXPECT_NE(o->type, ydhost::kBoxNode);
+    }
+  }
+  EXPECT_EQ(copies, 2u);
 }
 
 }  // namespace
