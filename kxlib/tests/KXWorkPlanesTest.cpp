@@ -93,7 +93,9 @@ TEST_F(KXWorkPlanesTest, PlaneStatesAndPlanarKinds) {
   KDObjectHandle layer = Layer();
   KDObjectHandle rect = JD_CreateRectangle(cb(), WorldRect{10, 0, 0, 10});
   EXPECT_FALSE(gSDK->HasPlanarRef(rect));
-  EXPECT_EQ(kx_get_plane_state(rect), 0);
+  // Off any plane, the host's property 710 answers: a rectangle is plan
+  // geometry.
+  EXPECT_EQ(kx_get_plane_state(rect), 1);
   gSDK->SetPlanarRef(rect, -1);
   EXPECT_EQ(kx_get_plane_state(rect), 4);
   gSDK->SetPlanarToLayerPlane(rect);
@@ -122,12 +124,10 @@ TEST_F(KXWorkPlanesTest, PlaneStatesAndPlanarKinds) {
   Property(layer, 154, kTaggedShort, 2);
   EXPECT_FALSE(kx_copy_plane_from_container(rect));
   EXPECT_EQ(kx_get_plane_state(rect), 2);
-  // Without a plane the yes/no property 710 answers.
-  KDObjectHandle loose = New(2);
-  Property(loose, 710, kTaggedBool, 1);
-  EXPECT_EQ(kx_get_plane_state(loose), 1);
-  Property(loose, 710, kTaggedShort, 1);  // another kind: 0
-  EXPECT_EQ(kx_get_plane_state(loose), 0);
+  // Without a plane the yes/no property 710 answers: a line is plan
+  // geometry, an extrude is not.
+  EXPECT_EQ(kx_get_plane_state(New(2)), 1);
+  EXPECT_EQ(kx_get_plane_state(New(24)), 0);
   // A plug-in object is planar when its property 803 is the short 0.
   EXPECT_EQ(kx_is_planar_kind(pio), 0);
   Property(pio, 803, kTaggedShort, 0);
