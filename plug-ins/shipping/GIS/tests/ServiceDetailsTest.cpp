@@ -15,6 +15,8 @@ TEST(ServiceDetailsTest, ScriptsAndAttributesInADescriptionShowEscaped) {
   // An allowed tag with an attribute is escaped as a whole.
   EXPECT_EQ(EscapeDetailsText("<b onclick=x>bold</b>"), "&lt;b onclick=x&gt;bold</b>");
   EXPECT_EQ(EscapeDetailsText("<p style=\"x\">"), "&lt;p style=&quot;x&quot;&gt;");
+  EXPECT_EQ(EscapeDetailsText("<b id=1>x</b>"), "&lt;b id=1&gt;x</b>");
+  EXPECT_EQ(EscapeDetailsText("<i x>"), "&lt;i x&gt;");
   EXPECT_EQ(EscapeDetailsText("a & b"), "a &amp; b");
   EXPECT_EQ(EscapeDetailsText("<"), "&lt;");
   EXPECT_EQ(EscapeDetailsText("<<b>>"), "&lt;<b>&gt;");
