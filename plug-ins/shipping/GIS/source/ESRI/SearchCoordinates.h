@@ -24,4 +24,11 @@ struct STypedCoordinate {
 // neither order is a place, and the dialog then shows its message.
 std::vector<STypedCoordinate> TypedCoordinateResults(const std::string& text);
 
+// The distance the dialog shows from the reference location (Part 46.106,
+// GeographicDistanceMM, on WGS 84): the other point taken into an azimuthal
+// equidistant projection centred at the reference, its distance from the
+// centre in millimetres. False (millimetres untouched) when a latitude lies
+// outside ±90, a longitude outside ±180, or the transformation fails.
+bool GeographicDistanceMM(double centerLat, double centerLon, double otherLat, double otherLon, double& millimetres);
+
 }  // namespace ESRI
