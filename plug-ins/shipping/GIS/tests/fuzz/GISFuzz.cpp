@@ -12,7 +12,9 @@
 // (..._online_answers: an address and sign-in redirect answer, then the same
 // bytes as the user's "GISOnlineConfig.xml") and the user's graticule
 // defaults (..._graticule_defaults: "GraticuleDefaults.xml", read, then
-// written back over itself). The host stand-in is set up once; imports run inside
+// written back over itself); the online answers' bytes also go through the
+// details page's escaping and navigation and the search dialog's typed
+// coordinates and distances. The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
 #include <ogr_spatialref.h>
@@ -41,7 +43,9 @@
 #include "HostServices.h"
 #include "ydhost/Host.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/SearchCoordinates.h"
 #include "ESRI/ServersList.h"
+#include "ESRI/ServiceDetails.h"
 #include "ESRI/WebContext.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -182,6 +186,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ESRI::Data::CWebContext::TakeSignInAnswer(input, "s");
   ESRI::Data::CWebContext::ResetSharedState();
   ESRI::Data::CCurlRequest::MaskSecrets(input);
+  {
+    // A service description as the details page: no markup but the plain
+    // tags survives; the same bytes typed into the search dialog.
+    const std::string body = ESRI::EscapeDetailsText(input);
+    if (body.find("<script") != std::string::npos || body.find('"') != std::string::npos ||
+        body.find('\'') != std::string::npos)
+      __builtin_trap();
+    ESRI::DetailsNavigation(input, "file:///p/_Temp_Details.html");
+    for (const auto& r : ESRI::TypedCoordinateResults(input)) {
+      double mm = 0;
+      if (!ESRI::GeographicDistanceMM(r.latitude, r.longitude, 0.5, 0.5, mm) || !(mm >= 0)) __builtin_trap();
+    }
+  }
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
       QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
   if (file && file->SetInStandardFolder(20, true, TXString("GISOnlineConfig.xml")) == 0) {

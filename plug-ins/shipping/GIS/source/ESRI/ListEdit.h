@@ -1,0 +1,93 @@
+// The records behind the server-list editor (Part 46.160,
+// CDlgGenericListEdit<T>): the editor's own copy of the records, the
+// selection and the text index, and the edits its buttons and row drags
+// make. A text the caller's check refuses (for the server lists: anything but
+// an http or https address) leaves the records as they were.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "TXString.h"
+
+namespace ESRI {
+
+template <typename T>
+class CListEditRecords {
+ public:
+  using TItemToText = std::function<TXString(const T&)>;
+  using TTextToItem = std::function<void(T&, const TXString&)>;
+  using TAccept = std::function<bool(const TXString&)>;
+  static constexpr size_t kNone = static_cast<size_t>(-1);
+
+  CListEditRecords(const std::vector<T>& records, size_t selected, TItemToText toText, TTextToItem toItem,
+                   TAccept accept)
+      : fRecords(records), fSelected(selected), fToText(std::move(toText)), fToItem(std::move(toItem)),
+        fAccept(std::move(accept)) {
+    RebuildTextIndex();
+  }
+
+  const std::vector<T>& Records() const { return fRecords; }
+  size_t Selected() const { return fSelected; }
+  // The first record's index for a text (ignoring case), kNone when none.
+  size_t IndexOf(const TXString& text) const {
+    for (const auto& entry : fIndex)
+      if (entry.first.EqualNoCase(text)) return entry.second;
+    return kNone;
+  }
+
+  bool Add(const TXString& text) {
+    if (fAccept && !fAccept(text)) return false;
+    T record{};
+    fToItem(record, text);
+    fRecords.push_back(record);
+    fSelected = fRecords.size() - 1;
+    RebuildTextIndex();
+    return true;
+  }
+  bool Edit(const TXString& text) {
+    if (fSelected >= fRecords.size() || (fAccept && !fAccept(text))) return false;
+    fToItem(fRecords[fSelected], text);
+    RebuildTextIndex();
+    return true;
+  }
+  bool Delete() {
+    if (fSelected >= fRecords.size()) return false;
+    fRecords.erase(fRecords.begin() + static_cast<std::ptrdiff_t>(fSelected));
+    if (fSelected >= fRecords.size()) fSelected = fRecords.empty() ? kNone : fRecords.size() - 1;
+    RebuildTextIndex();
+    return true;
+  }
+  // A row dragged from one place to another; the selection follows it.
+  bool Move(size_t from, size_t to) {
+    if (from >= fRecords.size() || to >= fRecords.size()) return false;
+    T record = fRecords[from];
+    fRecords.erase(fRecords.begin() + static_cast<std::ptrdiff_t>(from));
+    fRecords.insert(fRecords.begin() + static_cast<std::ptrdiff_t>(to), record);
+    fSelected = to;
+    RebuildTextIndex();
+    return true;
+  }
+
+ private:
+  void RebuildTextIndex() {
+    fIndex.clear();
+    for (size_t i = 0; i < fRecords.size(); ++i) {
+      const TXString text = fToText(fRecords[i]);
+      bool seen = false;
+      for (const auto& entry : fIndex) seen = seen || entry.first.EqualNoCase(text);
+      if (!seen) fIndex.emplace_back(text, i);  // when two texts are equal the first index stays
+    }
+  }
+
+  std::vector<T> fRecords;
+  size_t fSelected;
+  TItemToText fToText;
+  TTextToItem fToItem;
+  TAccept fAccept;
+  std::vector<std::pair<TXString, size_t>> fIndex;
+};
+
+}  // namespace ESRI

@@ -1,0 +1,88 @@
+#include "ESRI/SearchCoordinates.h"
+
+#include <cmath>
+#include <cstdio>
+#include <locale>
+#include <sstream>
+
+#include <memory>
+
+#include <ogr_spatialref.h>
+
+namespace ESRI {
+
+namespace {
+
+bool IsSeparator(char c) { return c == ' ' || c == ';' || c == ':' || c == ',' || c == '/' || c == '\\'; }
+
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// A decimal number read from the start of the part in the C locale.
+bool LeadingNumber(const std::string& part, double& value) {
+  std::istringstream in(part);
+  in.imbue(std::locale::classic());
+  in >> value;
+  return !in.fail() && std::isfinite(value);
+}
+
+}  // namespace
+
+bool ParseCoordinatePair(const std::string& text, double& a, double& b) {
+  std::vector<std::string> parts;
+  std::string current;
+  auto flush = [&]() {
+    size_t s = 0, e = current.size();
+    while (s < e && IsTrimmed(current[s])) ++s;
+    while (e > s && IsTrimmed(current[e - 1])) --e;
+    if (e > s) parts.push_back(current.substr(s, e - s));
+    current.clear();
+  };
+  for (char c : text) {
+    if (IsSeparator(c))
+      flush();
+    else
+      current += c;
+  }
+  flush();
+  if (parts.size() != 2) return false;
+  double x = 0, y = 0;
+  if (!LeadingNumber(parts[0], x) || !LeadingNumber(parts[1], y)) return false;
+  a = x;
+  b = y;
+  return true;
+}
+
+std::vector<STypedCoordinate> TypedCoordinateResults(const std::string& text) {
+  std::vector<STypedCoordinate> out;
+  double a = 0, b = 0;
+  if (!ParseCoordinatePair(text, a, b)) return out;
+  auto add = [&](int order, double lat, double lon) {
+    if (std::fabs(lat) <= 90.0 && std::fabs(lon) <= 180.0) out.push_back({order, lat, lon});
+  };
+  add(1, a, b);
+  add(2, b, a);
+  return out;
+}
+
+bool GeographicDistanceMM(double centerLat, double centerLon, double otherLat, double otherLon, double& millimetres) {
+  for (double lat : {centerLat, otherLat})
+    if (!std::isfinite(lat) || std::fabs(lat) > 90.0) return false;
+  for (double lon : {centerLon, otherLon})
+    if (!std::isfinite(lon) || std::fabs(lon) > 180.0) return false;
+  OGRSpatialReference geographic, local;
+  geographic.SetWellKnownGeogCS("WGS84");
+  geographic.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  char proj4[160];
+  std::snprintf(proj4, sizeof proj4, "+proj=aeqd +lat_0=%.15g +lon_0=%.15g +datum=WGS84 +units=m +no_defs", centerLat,
+                centerLon);
+  if (local.importFromProj4(proj4) != OGRERR_NONE) return false;
+  local.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+  std::unique_ptr<OGRCoordinateTransformation> to(OGRCreateCoordinateTransformation(&geographic, &local));
+  if (!to) return false;
+  double x = otherLon, y = otherLat;
+  if (!to->Transform(1, &x, &y) || !std::isfinite(x) || !std::isfinite(y)) return false;
+  millimetres = std::hypot(x, y) * 1000.0;
+  return true;
+}
+
+}  // namespace ESRI
