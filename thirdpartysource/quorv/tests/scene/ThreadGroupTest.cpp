@@ -77,22 +77,26 @@ TEST(ThreadGroup, WaitForAllReturnsWhenEveryJobRanOnTheWorkers)
 {
     std::atomic<int> sum{0};
     std::atomic<int> started{0};
-    ThreadGroup<Job> group(
-        [&](Job& job) {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-            sum += job->id;
-        },
-        4, [&] { ++started; });
-    std::vector<Job> jobs;
-    for (int i = 1; i <= 200; ++i)
-        jobs.push_back(MakeJob(i));
-    group.AddJobsAndWakeAll(jobs);
-    group.WaitForAll();
-    EXPECT_EQ(sum.load(), 200 * 201 / 2);
+    {
+        ThreadGroup<Job> group(
+            [&](Job& job) {
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+                sum += job->id;
+            },
+            4, [&] { ++started; });
+        std::vector<Job> jobs;
+        for (int i = 1; i <= 200; ++i)
+            jobs.push_back(MakeJob(i));
+        group.AddJobsAndWakeAll(jobs);
+        group.WaitForAll();
+        EXPECT_EQ(sum.load(), 200 * 201 / 2);
+        uint64_t count = 99;
+        EXPECT_TRUE(group.TryPeekJobCount(count));
+        EXPECT_EQ(count, 0u);
+    }
+    // A worker the machine started late may find the jobs already done, so
+    // the hooks are counted once the group has joined its workers.
     EXPECT_EQ(started.load(), 4) << "every worker ran the start hook once";
-    uint64_t count = 99;
-    EXPECT_TRUE(group.TryPeekJobCount(count));
-    EXPECT_EQ(count, 0u);
 }
 
 TEST(ThreadGroup, SuspendWaitsForExecutingJobsAndQueuesNewOnes)
