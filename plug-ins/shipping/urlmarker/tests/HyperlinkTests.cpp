@@ -896,6 +896,12 @@ TEST_F(HyperlinkTest, SettingsDialogViewAndSheetPulldowns) {
   EXPECT_EQ(d.m_function, kFunctionSavedView);
   EXPECT_FALSE(Control(15).visible);
 
+  // No sheet layer yet: the pull-down holds only its empty text.
+  start.m_function = kFunctionSheetLayer;
+  start.m_sheetLayer = TXString();
+  DialogOnDefaults(start, "cancel");
+  EXPECT_EQ(Choices(63), (std::vector<std::string>{"No sheet layers"}));
+
   KDObjectHandle s1 = JD_CreateLayer(gHostCallBack, TXString("S1"), 2);
   ASSERT_NE(s1, nullptr);
   TaggedValueRecord title;
