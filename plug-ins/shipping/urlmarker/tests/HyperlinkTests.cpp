@@ -473,6 +473,8 @@ TEST_F(HyperlinkTest, WebLinkSchemes) {
       {"http://example.org", "url http://example.org"},
       {"HTTPS://Example.org", "url HTTPS://Example.org"},
       {"localhost:8080/x", "url https://localhost:8080/x"},
+      // A port of one digit at the very end is still a port, not a scheme.
+      {"localhost:8", "url https://localhost:8"},
       {"javascript:alert(1)//http://x", nullptr},
       {"file:///etc/passwd", nullptr},
       {"mailto:someone@example.org", nullptr},
@@ -886,9 +888,19 @@ TEST_F(HyperlinkTest, SettingsDialogViewAndSheetPulldowns) {
   start.m_saveview = TXString("Gone");
   button_record d = DialogOnDefaults(start, "ok; select 58 1; ok; select 58 2; ok; cancel");
   EXPECT_EQ(Choices(58), (std::vector<std::string>{"Missing: Gone", "-", "east", "West"}));
+  // The function pull-down lists the seven functions of its table in order.
+  EXPECT_EQ(Choices(14), (std::vector<std::string>{"Open Webpage", "Launch Application", "Open Document",
+                                                   "Open Folder", "Activate Saved View", "Activate Sheet Layer",
+                                                   "QR Code"}));
   EXPECT_EQ(Utf8(d.m_saveview), "east");
   EXPECT_EQ(d.m_function, kFunctionSavedView);
   EXPECT_FALSE(Control(15).visible);
+
+  // No sheet layer yet: the pull-down holds only its empty text.
+  start.m_function = kFunctionSheetLayer;
+  start.m_sheetLayer = TXString();
+  DialogOnDefaults(start, "cancel");
+  EXPECT_EQ(Choices(63), (std::vector<std::string>{"No sheet layers"}));
 
   KDObjectHandle s1 = JD_CreateLayer(gHostCallBack, TXString("S1"), 2);
   ASSERT_NE(s1, nullptr);
@@ -1052,6 +1064,11 @@ TEST_F(HyperlinkTest, EditingTwoSelectedButtons) {
   }
   KDObjectHandle a = Labelled("a"), b = Labelled("b");
   ASSERT_TRUE(a && b);
+  // Only a plug-in object carrying the button record is a hyperlink: not
+  // nothing, not a line.
+  EXPECT_TRUE(IsHyperlinkObject(a));
+  EXPECT_FALSE(IsHyperlinkObject(nullptr));
+  EXPECT_FALSE(IsHyperlinkObject(JD_CreateLine(gHostCallBack, WorldPt{0, 0}, WorldPt{100, 0})));
   auto url = [&](KDObjectHandle h) {
     button_record r;
     EXPECT_TRUE(ReadFromObject(r, h).is_ok());
