@@ -1,5 +1,7 @@
 // Host routines on classes, layers, colours and the document's view state.
+#include <array>
 #include <cmath>
+#include <unordered_map>
 
 #include "document/Geometry.h"
 #include "document/Routines.h"
@@ -19,6 +21,29 @@ RGBColor PaletteColor(int index) {
   int grey = 255 - (index - 216) * 255 / 39;  // 217..254 from light to dark
   return RGBColor{c16(grey), c16(grey), c16(grey)};
 }
+
+// One search serves the colour routine and the colour-table service: the
+// palette's components are made once, in the units the colour is asked in.
+int16_t NearestPaletteIndex(double red, double green, double blue) {
+  static const std::array<std::array<double, 3>, 258> palette = [] {
+    std::array<std::array<double, 3>, 258> out{};
+    for (int i = 0; i < 258; ++i) {
+      const RGBColor c = PaletteColor(i);
+      out[size_t(i)] = {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
+    }
+    return out;
+  }();
+  double best = 1e300;
+  int16_t nearest = -1;
+  for (int i = 0; i < 258; ++i) {
+    const auto& c = palette[size_t(i)];
+    const double dr = c[0] - red, dg = c[1] - green, db = c[2] - blue;
+    const double d = dr * dr + dg * dg + db * db;
+    if (d < best - 1e-12) best = d, nearest = int16_t(i);
+  }
+  return nearest;
+}
+
 namespace {
 using namespace routines;
 
@@ -145,16 +170,18 @@ int32_t GetSelectionCount() {
 void ColorIndexToRGB(int16_t index, RGBColor* rgb) {
   if (index >= 0 && index <= 257) Put(rgb, PaletteColor(index));
 }
+// Distinct 16-bit colours differ in squared distance by far more than the
+// search's margin, so its answer is the first exactly nearest entry. The
+// same few colours are asked over and over: answers are kept by colour.
 void RGBToColorIndex(const RGBColor& rgb, int16_t* index) {
-  double best = 1e300;
-  int16_t found = 0;
-  for (int i = 0; i <= 255; ++i) {
-    RGBColor c = PaletteColor(i);
-    double dr = double(c.red) - rgb.red, dg = double(c.green) - rgb.green, db = double(c.blue) - rgb.blue;
-    double d = dr * dr + dg * dg + db * db;
-    if (d < best) best = d, found = int16_t(i);
+  const uint64_t key = uint64_t(rgb.red) << 32 | uint64_t(rgb.green) << 16 | rgb.blue;
+  thread_local std::unordered_map<uint64_t, int16_t> answered;
+  auto known = answered.find(key);
+  if (known == answered.end()) {
+    if (answered.size() >= 4096) answered.clear();
+    known = answered.emplace(key, NearestPaletteIndex(rgb.red / 65535.0, rgb.green / 65535.0, rgb.blue / 65535.0)).first;
   }
-  Put(index, found);
+  Put(index, known->second);
 }
 
 // Actions after a batch of changes: the stand-in draws nothing, so they only

@@ -4,6 +4,12 @@
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
+namespace ydhost {
+// The first palette entry nearest a colour (components 0..1); of entries
+// nearly as near, the first. -1 for a colour that is no number.
+int16_t NearestPaletteIndex(double red, double green, double blue);
+}  // namespace ydhost
+
 namespace ydhost::routines {
 
 inline Document& Doc() { return Host::Current()->Doc(); }

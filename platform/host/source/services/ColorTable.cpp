@@ -50,27 +50,12 @@ class ColorTable final : public HostCounted<IHostColorTable> {
       index = known->second;
       return 0;
     }
-    static const std::array<std::array<double, 3>, kColorCount> palette = [] {
-      std::array<std::array<double, 3>, kColorCount> out{};
-      for (int i = 0; i < kColorCount; ++i) {
-        const RGBColor c = PaletteColor(i);
-        out[size_t(i)] = {c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0};
-      }
-      return out;
-    }();
     float r, g, b;
     YDFC::Math::CMYKToRGB(color.c, color.m, color.y, color.k, r, g, b);
-    double best = 1e300;
-    int16_t nearest = index;
-    for (int i = 0; i < kColorCount; ++i) {
-      const auto& c = palette[size_t(i)];
-      double dr = c[0] - r, dg = c[1] - g, db = c[2] - b;
-      double d = dr * dr + dg * dg + db * db;
-      if (d < best - 1e-12) best = d, nearest = int16_t(i);
-    }
+    const int16_t nearest = NearestPaletteIndex(r, g, b);
     // A record that is no colour (not a number) is near none: nothing is
     // answered for it and nothing kept.
-    if (best == 1e300) return 0;
+    if (nearest < 0) return 0;
     index = nearest;
     if (answered.size() >= 4096) answered.clear();
     answered.emplace(key, nearest);

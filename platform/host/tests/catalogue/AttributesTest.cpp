@@ -105,4 +105,42 @@ TEST_F(CatalogueTest, ColourTableRoundTrips) {
   }
 }
 
+// The colour routine's answers stay those of a plain search of entries 0 to
+// 255 in 16-bit units (first exactly nearest), for every entry and for
+// colours between them, asked once and again.
+TEST_F(CatalogueTest, ColourIndexIsThePlainSearchsAnswer) {
+  auto plain = [](const RGBColor& rgb) {
+    double best = 1e300;
+    int16_t found = 0;
+    for (int i = 0; i <= 255; ++i) {
+      const RGBColor c = ydhost::PaletteColor(i);
+      const double dr = double(c.red) - rgb.red, dg = double(c.green) - rgb.green, db = double(c.blue) - rgb.blue;
+      const double d = dr * dr + dg * dg + db * db;
+      if (d < best) best = d, found = int16_t(i);
+    }
+    return found;
+  };
+  std::vector<RGBColor> colours;
+  for (int i = 0; i < 258; ++i) colours.push_back(ydhost::PaletteColor(i));
+  // Halfway between cube steps (ties), one off an entry, the extremes.
+  for (uint16_t v : {uint16_t(0), uint16_t(1), uint16_t(6553), uint16_t(6554), uint16_t(6682), uint16_t(32767),
+                     uint16_t(32768), uint16_t(65534), uint16_t(65535)})
+    for (uint16_t w : {uint16_t(0), uint16_t(13107), uint16_t(19660), uint16_t(65535)}) {
+      colours.push_back(RGBColor{v, w, v});
+      colours.push_back(RGBColor{w, v, uint16_t(65535 - v)});
+    }
+  uint32_t state = 7;
+  for (int n = 0; n < 2000; ++n) {
+    auto next = [&] { return uint16_t((state = state * 1664525u + 1013904223u) >> 16); };
+    const uint16_t r = next(), g = next(), b = next();
+    colours.push_back(RGBColor{r, g, b});
+  }
+  for (int pass = 0; pass < 2; ++pass)
+    for (const RGBColor& c : colours) {
+      int16_t found = -1;
+      JD_RGBToColorIndex(cb, c, &found);
+      ASSERT_EQ(found, plain(c)) << c.red << " " << c.green << " " << c.blue << " pass " << pass;
+    }
+}
+
 }  // namespace

@@ -541,8 +541,41 @@ TEST_F(CalcTest, FittingsAtBendsAndJunctions) {
     EXPECT_NEAR(elbow.sides[1].angle, 90, 1e-6);
     EXPECT_NEAR(elbow.location.x, 5000, 1e-7);
     EXPECT_NEAR(elbow.location.y, 0, 1e-7);
+    // A second collection replaces the first's fittings, it does not add to them.
+    calc.CollectFittings();
+    EXPECT_EQ(first->fittings.size(), 1u);
+    EXPECT_EQ(second->fittings.size(), 1u);
+    ASSERT_EQ(second->fittings[0].sides.size(), 2u);
+    EXPECT_NEAR(second->fittings[0].sides[1].angle, 90, 1e-6);
     calc.WriteBackParams(false);
   });
+}
+
+// The sides' order is a strict weak ordering, also for sizes a hair apart:
+// a ~ b and b ~ c "nearly" while a and c are not would leave std::sort
+// without one. Incomparability must be transitive and the order asymmetric.
+TEST(FittingSideOrder, IsStrictWeak) {
+  using Side = CIrrigationCalc::SFittingSide;
+  const double e = 1e-13;
+  const std::vector<Side> sides = {{1, 90}, {1 + 0.6 * e, 0}, {1 + 1.2 * e, 45}, {1, 0}, {2, 0}, {1 + 0.6 * e, 90}};
+  auto before = CIrrigationCalc::FittingSideBefore;
+  auto same = [&](const Side& a, const Side& b) { return !before(a, b) && !before(b, a); };
+  for (const Side& a : sides) {
+    EXPECT_FALSE(before(a, a));
+    for (const Side& b : sides) {
+      if (before(a, b)) {
+        EXPECT_FALSE(before(b, a));
+      }
+      for (const Side& c : sides) {
+        if (before(a, b) && before(b, c)) {
+          EXPECT_TRUE(before(a, c));
+        }
+        if (same(a, b) && same(b, c)) {
+          EXPECT_TRUE(same(a, c)) << a.size << " " << c.size;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -37,16 +37,22 @@ double SegmentAngle(const YDPoint2D& a, const YDPoint2D& v, const YDPoint2D& b) 
   return 180;
 }
 
+// Sides by size, then by angle. Exact comparisons: a "nearly equal" size
+// is not transitive (a ~ b and b ~ c without a ~ c), which the sort cannot
+// be given.
+bool CIrrigationCalc::FittingSideBefore(const SFittingSide& a, const SFittingSide& b) {
+  if (a.size != b.size) return a.size < b.size;
+  return a.angle < b.angle;
+}
+
 void CIrrigationCalc::CollectFittings() {
+  // Each run derives the fittings anew: a second run replaces the first's.
+  for (SPiece& p : fPieces) p.fittings.clear();
   ClearReachedMarks();
   for (auto* list : {&fPOCList, &fValveList, &fUnconnectedMainPipes, &fUnconnectedLateralPipes})
     for (size_t i : *list) CollectPipeFittings(i);
   for (SPiece& p : fPieces)
-    for (SFitting& f : p.fittings)
-      std::stable_sort(f.sides.begin(), f.sides.end(), [](const SFittingSide& a, const SFittingSide& b) {
-        if (!Data::NearlyEqual(a.size, b.size)) return a.size < b.size;
-        return a.angle < b.angle;
-      });
+    for (SFitting& f : p.fittings) std::stable_sort(f.sides.begin(), f.sides.end(), FittingSideBefore);
 }
 
 void CIrrigationCalc::CollectPipeFittings(size_t index) {

@@ -165,6 +165,8 @@ class CIrrigationCalc {
   bool RunPressurePass(bool& sizesChanged);
   void CheckLimits();
   void CollectFittings();
+  // The order of a fitting's sides (a strict weak ordering).
+  static bool FittingSideBefore(const SFittingSide& a, const SFittingSide& b);
   void WriteFittingRecords();
   // Objects whose warnings changed; the others keep theirs untouched.
   void ApplyWarnings(ResetMap& resetMap);
