@@ -126,6 +126,11 @@ int32_t WideLength(const char16_t* s) {
   return n;
 }
 
+std::string EnvOr(const char* name, const char* fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string(fallback);
+}
+
 // One collator per thread and locale; the case-insensitive one works on
 // lower-cased copies so that width and kana differences still count, as they
 // do when the system ignores only letter case.
@@ -139,18 +144,12 @@ struct CollatorCache {
 };
 thread_local CollatorCache tCollator;
 
-// The user's locale as the collator takes it; read at every comparison, so
-// that a change of the setting takes effect at once.
-const char* CollationLocale() {
-  const char* v = std::getenv(YDWin32::kUserLocaleVariable);
-  return v && *v ? v : kDefaultLocale;
-}
-
-UCollator* Collator(const char* locale = CollationLocale()) {
+UCollator* Collator() {
+  std::string locale = EnvOr(YDWin32::kUserLocaleVariable, kDefaultLocale);
   if (tCollator.collator && tCollator.locale == locale) return tCollator.collator;
   if (tCollator.collator) ucol_close(tCollator.collator);
   UErrorCode status = U_ZERO_ERROR;
-  tCollator.collator = ucol_open(locale, &status);
+  tCollator.collator = ucol_open(locale.c_str(), &status);
   if (U_FAILURE(status)) {
     status = U_ZERO_ERROR;
     tCollator.collator = ucol_open("", &status);
@@ -379,55 +378,10 @@ bool SameLowered(const char16_t* a, const char16_t* b) {
   }
 }
 
-// Locales whose collation is the root one: English keeps it untailored
-// (only its POSIX variant has rules of its own). A name with a keyword, a
-// script or another form goes through the collator.
-bool IsRootOrderLocale(const char* locale) {
-  if (!*locale || std::strcmp(locale, "root") == 0 || std::strcmp(locale, "en") == 0) return true;
-  auto upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-  return std::strncmp(locale, "en_", 3) == 0 && upper(locale[3]) && upper(locale[4]) && locale[5] == 0;
-}
-
-// The lower-cased unit when it is a space, a digit or an ASCII letter;
-// 0 for any other unit.
-char16_t PlainLowered(char16_t c) {
-  if (c >= 'A' && c <= 'Z') return char16_t(c + ('a' - 'A'));
-  if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ') return c;
-  return 0;
-}
-
-// The case-blind order of two texts made only of spaces, digits and ASCII
-// letters, without the collator: in the root collation each of these has a
-// primary weight of its own, space before the digits before the letters and
-// each group in code order, and lower-casing leaves no tertiary difference,
-// so the first differing unit decides and a text that is the other's start
-// comes first. False (result untouched) when either text holds another unit.
-bool PlainOrder(const char16_t* a, const char16_t* b, int& result) {
-  int order = 0;
-  for (size_t i = 0;; ++i) {
-    const char16_t x = a[i], y = b[i];
-    if (x == 0 || y == 0) {
-      if (order == 0) order = x == y ? 0 : (x == 0 ? -1 : 1);
-      const char16_t* rest = x == 0 ? b + i : a + i;
-      for (; *rest; ++rest)
-        if (!PlainLowered(*rest)) return false;
-      break;
-    }
-    const char16_t lx = PlainLowered(x), ly = PlainLowered(y);
-    if (!lx || !ly) return false;
-    if (order == 0 && lx != ly) order = lx < ly ? -1 : 1;
-  }
-  result = order;
-  return true;
-}
-
 int lstrcmpiW(const char16_t* a, const char16_t* b) {
   if (!a || !b) return a == b ? 0 : (a ? 1 : -1);
   if (SameLowered(a, b)) return 0;
-  const char* locale = CollationLocale();
-  int plain = 0;
-  if (IsRootOrderLocale(locale) && PlainOrder(a, b, plain)) return plain;
-  UCollator* coll = Collator(locale);
+  UCollator* coll = Collator();
   const char16_t* la = LowerCopy(a, tCollator.bufA);
   const char16_t* lb = LowerCopy(b, tCollator.bufB);
   return int(ucol_strcoll(coll, U(la), -1, U(lb), -1));
