@@ -51,3 +51,21 @@ class GeomkitHostTest : public ::testing::Test {
 YDFC::ExtensionSupport::PluginLibraryValueRecord& Rec(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i);
 void SetPoint(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i, double x, double y, double z = 0);
 WorldPt3 GetPoint(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i);
+// A routine's arguments by kind, and its answer in the result record 11.
+inline void Real(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i, double v) {
+  Rec(t, i).type = YDFC::ExtensionSupport::kArgReal;
+  Rec(t, i).value.real = v;
+}
+inline void Short(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i, int16_t v) {
+  Rec(t, i).type = YDFC::ExtensionSupport::kArgShort;
+  Rec(t, i).value.shortValue = v;
+}
+inline void Handle(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i, KDObjectHandle h) {
+  Rec(t, i).type = YDFC::ExtensionSupport::kArgHandle;
+  Rec(t, i).value.handle = h;
+}
+inline void Bool(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t, int i, bool v) {
+  Rec(t, i).type = YDFC::ExtensionSupport::kArgBool;
+  Rec(t, i).value.boolean = v;
+}
+inline bool Result(YDFC::ExtensionSupport::YDPluginLibraryArgTable& t) { return Rec(t, 11).value.boolean; }

@@ -12,23 +12,10 @@ using namespace YDFC::ExtensionSupport;
 
 class RoutineTest : public GeomkitHostTest {
  protected:
-  void Real(YDPluginLibraryArgTable& t, int i, double v) {
-    Rec(t, i).type = kArgReal;
-    Rec(t, i).value.real = v;
-  }
-  void Short(YDPluginLibraryArgTable& t, int i, int16_t v) {
-    Rec(t, i).type = kArgShort;
-    Rec(t, i).value.shortValue = v;
-  }
-  void Handle(YDPluginLibraryArgTable& t, int i, KDObjectHandle h) {
-    Rec(t, i).type = kArgHandle;
-    Rec(t, i).value.handle = h;
-  }
   void VarPoint(YDPluginLibraryArgTable& t, int i, double x, double y, double z) {
     Rec(t, i).type = kArgVectorOut;
     Rec(t, i).value.point3 = WorldPt3{x, y, z};
   }
-  bool Result(YDPluginLibraryArgTable& t) { return Rec(t, 11).value.boolean; }
 };
 
 TEST_F(RoutineTest, NumbersAndComparisons) {

@@ -20,23 +20,6 @@ using namespace YDFC::ExtensionSupport;
 
 class WallElevationTest : public GeomkitHostTest {
  protected:
-  void Real(YDPluginLibraryArgTable& t, int i, double v) {
-    Rec(t, i).type = kArgReal;
-    Rec(t, i).value.real = v;
-  }
-  void Short(YDPluginLibraryArgTable& t, int i, int16_t v) {
-    Rec(t, i).type = kArgShort;
-    Rec(t, i).value.shortValue = v;
-  }
-  void Handle(YDPluginLibraryArgTable& t, int i, KDObjectHandle h) {
-    Rec(t, i).type = kArgHandle;
-    Rec(t, i).value.handle = h;
-  }
-  void Bool(YDPluginLibraryArgTable& t, int i, bool v) {
-    Rec(t, i).type = kArgBool;
-    Rec(t, i).value.boolean = v;
-  }
-  bool Result(YDPluginLibraryArgTable& t) { return Rec(t, 11).value.boolean; }
   size_t Recorded(const std::string& name) {
     size_t n = 0;
     for (const auto& r : host->Log().Records())
