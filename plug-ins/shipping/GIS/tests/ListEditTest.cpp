@@ -1,4 +1,4 @@
-// The server-list editor's records (Part 46.160) over the servers list's
+// The server-list editor's records over the servers list's
 // entries: add, edit, delete and drag, http and https addresses only.
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Typed coordinates in the search-location dialog (Part 46.152).
+// Typed coordinates in the search-location dialog.
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,4 +1,4 @@
-// The details page of the service-selection dialog (Part 46.150): markup in
+// The details page of the service-selection dialog: markup in
 // a service's description from the network shows escaped, a few plain tags
 // stay, and the page's navigation loads only the page itself.
 #include <gtest/gtest.h>

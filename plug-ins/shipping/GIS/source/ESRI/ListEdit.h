@@ -1,5 +1,5 @@
-// The records behind the server-list editor (Part 46.160,
-// CDlgGenericListEdit<T>): the editor's own copy of the records, the
+// The records behind the server-list editor
+// (CDlgGenericListEdit<T>): the editor's own copy of the records, the
 // selection and the text index, and the edits its buttons and row drags
 // make. A text the caller's check refuses (for the server lists: anything but
 // an http or https address) leaves the records as they were.

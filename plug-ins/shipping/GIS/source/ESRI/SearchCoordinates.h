@@ -1,5 +1,5 @@
-// The search-location dialog's typed coordinates (Part 46.152,
-// ParseCoordinatePair and the two coordinate results of a search).
+// The search-location dialog's typed coordinates
+// (ParseCoordinatePair and the two coordinate results of a search).
 #pragma once
 
 #include <string>
@@ -24,8 +24,8 @@ struct STypedCoordinate {
 // neither order is a place, and the dialog then shows its message.
 std::vector<STypedCoordinate> TypedCoordinateResults(const std::string& text);
 
-// The distance the dialog shows from the reference location (Part 46.106,
-// GeographicDistanceMM, on WGS 84): the other point taken into an azimuthal
+// The distance the dialog shows from the reference location
+// (GeographicDistanceMM, on WGS 84): the other point taken into an azimuthal
 // equidistant projection centred at the reference, its distance from the
 // centre in millimetres. False (millimetres untouched) when a latitude lies
 // outside ±90, a longitude outside ±180, or the transformation fails.

@@ -1,4 +1,4 @@
-// The service-selection dialog's details page (Part 46.150, ShowDetails):
+// The service-selection dialog's details page (ShowDetails):
 // a service's description comes from the network, so the page written to
 // "_Temp_Details.html" carries it escaped (a few plain tags without
 // attributes kept), under a content policy that runs no script and loads
