@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class TXString;
 template <class T>
 class TXGenericArray;
 template <class T>
@@ -19,4 +20,17 @@ struct SOpenFileInformation;
 // Asked by the host while it imports a resource (for example on a name
 // conflict): question is the host's, the answer goes back as it is.
 using ImportResourceCallback = int32_t (*)(int32_t question, void* context);
+
+// Asked by the host when the document already holds a resource of the
+// entry's name: the name comes in and may be changed; the answer says what
+// the import does. Any answer not listed cancels the import (nothing is
+// imported, the import answers null).
+using ImportResourceNameCallback = int16_t (*)(TXString& name, void* context);
+// The document's resource takes the entry's content and keeps its name.
+inline constexpr int16_t kImportConflictReplace = 0;
+// Nothing is imported; the import answers the document's resource.
+inline constexpr int16_t kImportConflictKeep = 1;
+// The entry comes in under the name the call-back left (numbered by the
+// host while that name is taken).
+inline constexpr int16_t kImportConflictRename = 2;
 }  // namespace Yardlow
