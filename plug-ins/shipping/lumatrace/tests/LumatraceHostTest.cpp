@@ -164,6 +164,17 @@ int32_t WaitForEnd(IZentrikRenderDevice* device, int32_t scene, int32_t& state, 
   return code;
 }
 
+// The job publishes its last state a moment before its thread has
+// disconnected and ended, and a scene counts as loaded only once its job is
+// idle: up to five seconds for that.
+bool LoadedOnceIdle(IZentrikRenderDevice* device, int32_t scene) {
+  for (int i = 0; i < 250; ++i) {
+    if (device->IsSceneLoaded(scene)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 TEST_F(LumatraceHostTest, EntryCreatesAndDeletesByClass) {
   // A copy of its own, so that its module globals are not the loaded module's.
   const fs::path copy = fs::temp_directory_path() / ("lumatrace_entry_" + std::to_string(::getpid()) + ".so");
@@ -246,7 +257,7 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   ASSERT_EQ(device->LoadAndRender(1, doc, 1, true, 64, 48, &Collect, ctx->flag, nullptr), 0);
   EXPECT_EQ(WaitForEnd(device, 1, state, progress), 0);
   EXPECT_EQ(state, 7);
-  EXPECT_TRUE(device->IsSceneLoaded(1));
+  EXPECT_TRUE(LoadedOnceIdle(device, 1));
   EXPECT_TRUE(device->IsRenderComplete(1));
   EXPECT_GT(ctx->c.runs.load(), 0);
   EXPECT_EQ(ctx->c.outside.load(), 0);
@@ -269,7 +280,7 @@ TEST_F(LumatraceHostTest, DeviceRendersAJobWithRunsStatesAndProgress) {
   ASSERT_EQ(device->LoadAndRender(2, nullptr, 0, false, 8, 8, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(WaitForEnd(device, 2, state, progress, true), 0);
   EXPECT_EQ(state, 3);
-  EXPECT_TRUE(device->IsSceneLoaded(2));
+  EXPECT_TRUE(LoadedOnceIdle(device, 2));
   EXPECT_FALSE(device->IsRenderComplete(2));
   // Clearing a complete flag that was never set changes nothing.
   device->SetRenderComplete(2, false);

@@ -43,6 +43,20 @@ std::condition_variable& ExitSignal() {
 }
 std::atomic_ref<void*> Handle(void*& h) { return std::atomic_ref<void*>(h); }
 
+// Every thread is started joinable and joined once by whoever waits for it
+// first. A finished thread still runs a few instructions of this library
+// after it has signalled its end (giving the exit lock back, returning from
+// its start routine, its thread-local destructors); only the join guarantees
+// that it has left, so that a module linking the library may be unloaded
+// the moment a wait returns. Starting and joining hold this lock, so a
+// second waiter returns only after the join is complete and a handle is
+// never read half stored.
+std::mutex& JoinMutex() {
+  alignas(std::mutex) static unsigned char storage[sizeof(std::mutex)];
+  static auto* m = new (storage) std::mutex;
+  return *m;
+}
+
 const auto g_timerEpoch = std::chrono::steady_clock::now();
 
 std::atomic_ref<int32_t> Word(int32_t* w) { return std::atomic_ref<int32_t>(*w); }
@@ -110,7 +124,8 @@ BaseThread* GetCurrentBaseThread() { return t_currentThread; }
 
 BaseThread::~BaseThread() {
   Word(&stop_).exchange(1);
-  if (IsRunning()) Wait();
+  // Also a thread that has finished is joined here: nobody may have waited.
+  Wait();
 }
 
 int32_t BaseThread::IsStopRequested() const {
@@ -125,17 +140,35 @@ bool BaseThread::IsCurrentThread() const { return LoadWord(running_) == GetCurre
 
 void BaseThread::Wait() {
   if (IsCurrentThread()) return;
-  std::unique_lock<std::mutex> lock(ExitMutex());
-  while (LoadWord(running_) != 0) ExitSignal().wait_for(lock, std::chrono::milliseconds(100));
+  {
+    std::unique_lock<std::mutex> lock(ExitMutex());
+    while (LoadWord(running_) != 0) ExitSignal().wait_for(lock, std::chrono::milliseconds(100));
+  }
+  Join();
+}
+
+void BaseThread::Join() {
+  std::lock_guard<std::mutex> lock(JoinMutex());
+  void* handle = Handle(handle_).exchange(nullptr);
+  if (!handle) return;
+  const auto tid = reinterpret_cast<pthread_t>(handle);
+  // Waited for from inside its own thread (an object ended by its own Main):
+  // the thread cannot join itself, so the system reclaims it when it ends.
+  if (pthread_equal(tid, pthread_self()))
+    pthread_detach(tid);
+  else
+    pthread_join(tid, nullptr);
 }
 
 void BaseThread::End(bool wait) {
   Word(&stop_).exchange(1);
-  if (IsRunning() && wait) Wait();
+  if (wait) Wait();
 }
 
 bool BaseThread::Start(bool asynchronous, int32_t priority) {
   if (IsRunning()) End(true);
+  // The previous run of this object finished without anyone waiting.
+  Join();
   Word(&running_).exchange(1);
   Word(&stop_).exchange(0);
   creator_ = GetCurrentThreadIdent();
@@ -147,14 +180,16 @@ bool BaseThread::Start(bool asynchronous, int32_t priority) {
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 0x100000);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_t tid;
-    int rc = pthread_create(&tid, &attr, &BaseThread::StartRoutine, this);
-    pthread_attr_destroy(&attr);
-    if (rc == 0) {
-      Handle(handle_).store(reinterpret_cast<void*>(tid));
-      return true;
+    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_JOINABLE);
+    int rc = 0;
+    {
+      std::lock_guard<std::mutex> lock(JoinMutex());
+      pthread_t tid;
+      rc = pthread_create(&tid, &attr, &BaseThread::StartRoutine, this);
+      if (rc == 0) Handle(handle_).store(reinterpret_cast<void*>(tid));
     }
+    pthread_attr_destroy(&attr);
+    if (rc == 0) return true;
   } else {
     Word(&running_).exchange(GetCurrentThreadIdent());
     Main();
@@ -175,10 +210,9 @@ void* BaseThread::StartRoutine(void* arg) {
   t_currentThread = self;
   self->Main();
   t_currentThread = nullptr;
-  Handle(self->handle_).store(nullptr);
-  // The waiters are signalled under the lock: a waiter returns only after
-  // the signal, so the module is not unloaded while this thread is still in
-  // it. The object may be destroyed once the lock is given back.
+  // The waiters are signalled under the lock; they then join this thread,
+  // the handle staying for them. The object may be destroyed once the join
+  // has returned.
   {
     std::lock_guard<std::mutex> lock(ExitMutex());
     Word(&self->running_).exchange(0);

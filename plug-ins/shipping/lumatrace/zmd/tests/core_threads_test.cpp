@@ -85,6 +85,67 @@ TEST(BaseThreadTest, StartOnARunningThreadEndsItFirst) {
   t.End(true);
 }
 
+// A thread whose exit, after Main, still takes a while: its thread-local
+// destructor runs after the library has signalled the end, as the last code
+// of a thread does. Whoever waits for the thread must not go on before that
+// code has run, or a module that links the library can be unloaded under it.
+std::atomic<int> g_threadExits{0};
+struct SlowExit {
+  ~SlowExit() {
+    SleepMs(60);
+    g_threadExits.fetch_add(1);
+  }
+  void Touch() {}
+};
+thread_local SlowExit t_slowExit;
+
+class SlowExitThread : public BaseThread {
+ public:
+  ~SlowExitThread() override { End(true); }
+  void Main() override { t_slowExit.Touch(); }
+};
+
+TEST(BaseThreadTest, AWaitReturnsOnlyOnceTheThreadHasLeft) {
+  // Every way of waiting: Wait, End with wait, the destructor of a thread
+  // nobody waited for, and a second start of a finished thread.
+  g_threadExits = 0;
+  {
+    SlowExitThread t;
+    ASSERT_TRUE(t.Start(true, 0));
+    t.Wait();
+    EXPECT_EQ(g_threadExits.load(), 1);
+    ASSERT_TRUE(t.Start(true, 0));
+    t.End(true);
+    EXPECT_EQ(g_threadExits.load(), 2);
+    ASSERT_TRUE(t.Start(true, 0));
+    while (t.IsRunning()) SleepMs(1);
+    ASSERT_TRUE(t.Start(true, 0));  // joins the finished run first
+    EXPECT_GE(g_threadExits.load(), 3);
+  }
+  EXPECT_EQ(g_threadExits.load(), 4);
+  {
+    SlowExitThread t;
+    ASSERT_TRUE(t.Start(true, 0));
+    while (t.IsRunning()) SleepMs(1);
+  }  // finished, never waited for: the destructor joins it
+  EXPECT_EQ(g_threadExits.load(), 5);
+}
+
+TEST(BaseThreadTest, TwoWaitersBothSeeTheThreadGone) {
+  g_threadExits = 0;
+  SlowExitThread t;
+  ASSERT_TRUE(t.Start(true, 0));
+  std::atomic<int> seen{-1};
+  std::thread other([&] {
+    t.Wait();
+    seen = g_threadExits.load();
+  });
+  t.Wait();
+  EXPECT_EQ(g_threadExits.load(), 1);
+  other.join();
+  EXPECT_EQ(seen.load(), 1);
+}
+
 TEST(ThreadingStateTest, SleepAndMainThread) {
   InitThreading();
   EXPECT_TRUE(IsMainThread());

@@ -54,6 +54,8 @@ class BaseThread : public LibraryObject {
 
  private:
   static void* StartRoutine(void* self);
+  // Joins the started thread once it has ended (no-op without one).
+  void Join();
 
   int32_t running_ = 0;
   int32_t creator_ = 0;
