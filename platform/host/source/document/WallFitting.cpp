@@ -197,8 +197,8 @@ double SignedArea(const std::vector<Vertex>& v) {
 
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
 // of a roof, the top and bottom of a slab or an extrude, or the faces of a
-// straight wall (its top and bottom bent at their peaks); null for other
-// objects.
+// straight or round wall (its top and bottom bent at their peaks); null for
+// other objects.
 KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
   const Object* o = Obj(h);
   if (!o) return nullptr;
@@ -217,15 +217,21 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
       std::vector<WorldPt3> pts;
       if (RoofFaceOutline3D(*face, pts)) polygons.push_back(pts);
     }
-  } else if (o->type == kWallNode && o->wall && o->verts.size() == 2) {
-    // A straight wall: its plan box between the start's heights and the
-    // end's, its top and bottom bent at their peaks; per stretch between
-    // peaks a top, a bottom and two sides, and the two ends.
+  } else if ((o->type == kWallNode || o->type == kRoundWallNode) && o->wall && o->verts.size() == 2) {
+    // A wall: between the start's heights and the end's along its centre
+    // line, its top and bottom bent at their peaks; per stretch between
+    // stations a top, a bottom and two sides, and the two ends. A round
+    // wall's stations also step along its arc as its outline does, and a
+    // stretch whose top or bottom slopes is two triangles there (the four
+    // corners of a bent stretch do not lie in one plane).
+    const bool round = o->type == kRoundWallNode;
+    WorldPt centre;
+    double radius = 0, startAngle = 0, sweep = 0;
+    const bool arc = round && geom::RoundWallArc(*o, centre, radius, startAngle, sweep);
     const WorldPt a = o->verts[0].pt, b = o->verts[1].pt;
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
+    const double len = arc ? radius * std::fabs(sweep) * geom::kDegToRad : std::hypot(b.x - a.x, b.y - a.y);
     if (len > 1e-12) {
-      const double ux = dx / len, uy = dy / len;
-      const double nx = -uy * o->wall->thickness / 2, ny = ux * o->wall->thickness / 2;
+      const double half = o->wall->thickness / 2;
       const auto& hh = o->wall->heights;
       std::vector<std::pair<double, double>> top{{0, hh[0]}, {len, hh[2]}}, bottom{{0, hh[1]}, {len, hh[3]}};
       for (const WallBreak& brk : o->wall->breaks) {
@@ -248,16 +254,39 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
       std::vector<double> stations;
       for (const auto& p : top) stations.push_back(p.first);
       for (const auto& p : bottom) stations.push_back(p.first);
+      if (arc) {
+        const double step = 360.0 / geom::kDefaultResolution;
+        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / step - 1e-9)));
+        for (int i = 1; i < pieces; ++i) stations.push_back(len * i / pieces);
+      }
       std::sort(stations.begin(), stations.end());
       stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
       auto corner = [&](double s, double side, double z) {
-        return WorldPt3{a.x + ux * s + nx * side, a.y + uy * s + ny * side, z};
+        WorldPt p, across;
+        if (arc) {
+          const double t = (startAngle + (sweep < 0 ? -1 : 1) * s / radius / geom::kDegToRad) * geom::kDegToRad;
+          across = WorldPt{std::sin(t), std::cos(t)};  // outward; WorldPt holds y first
+          p = WorldPt{centre.y + radius * across.y, centre.x + radius * across.x};
+        } else {
+          const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
+          p = WorldPt{a.y + uy * s, a.x + ux * s};
+          across = WorldPt{ux, -uy};
+        }
+        return WorldPt3{p.x + across.x * side * half, p.y + across.y * side * half, z};
+      };
+      auto face = [&](const WorldPt3& p0, const WorldPt3& p1, const WorldPt3& p2, const WorldPt3& p3, bool level) {
+        if (level || !arc) {
+          polygons.push_back({p0, p1, p2, p3});
+        } else {
+          polygons.push_back({p0, p1, p2});
+          polygons.push_back({p0, p2, p3});
+        }
       };
       for (size_t k = 1; k < stations.size(); ++k) {
         const double s0 = stations[k - 1], s1 = stations[k];
         const double t0 = at(top, s0), t1 = at(top, s1), b0 = at(bottom, s0), b1 = at(bottom, s1);
-        polygons.push_back({corner(s0, 1, t0), corner(s0, -1, t0), corner(s1, -1, t1), corner(s1, 1, t1)});
-        polygons.push_back({corner(s1, 1, b1), corner(s1, -1, b1), corner(s0, -1, b0), corner(s0, 1, b0)});
+        face(corner(s0, 1, t0), corner(s0, -1, t0), corner(s1, -1, t1), corner(s1, 1, t1), t0 == t1);
+        face(corner(s1, 1, b1), corner(s1, -1, b1), corner(s0, -1, b0), corner(s0, 1, b0), b0 == b1);
         polygons.push_back({corner(s0, 1, b0), corner(s0, 1, t0), corner(s1, 1, t1), corner(s1, 1, b1)});
         polygons.push_back({corner(s1, -1, b1), corner(s1, -1, t1), corner(s0, -1, t0), corner(s0, -1, b0)});
       }

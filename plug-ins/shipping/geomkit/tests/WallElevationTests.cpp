@@ -304,6 +304,52 @@ TEST_F(WallElevationTest, HighestSurfaceUnderThePoint) {
   EXPECT_NEAR(z, 300 * 10 / 25.4, 1e-9);
 }
 
+// A round wall about (0, 0) of radius 1000 and thickness 200: its top
+// runs along the arc from the start's height to the end's, whichever way
+// the wall turns; nothing inside the ring or beyond its outer edge.
+TEST_F(WallElevationTest, RoundWallsTopsAlongTheirArc) {
+  Session("wall level 1000 0 -1000 0 thickness 200 heights 2500 0 2500 0 through 0 1000");
+  Session("wall ccw 1000 0 -1000 0 thickness 200 heights 2000 0 3000 0 through 0 1000");
+  Session("wall cw -1000 0 1000 0 thickness 200 heights 2000 0 3000 0 through 0 1000");
+  const double r45 = 1000 * std::sqrt(0.5);
+  const struct {
+    const char* wall;
+    double x, y;
+    bool found;
+    double z, tolerance;
+  } cases[] = {
+      {"level", 0, 1000, true, 2500, 1e-9},
+      {"level", 0, 1090, true, 2500, 1e-9},   // near the outer face
+      {"level", -950, 30, true, 2500, 1e-9},  // near the end
+      {"level", 0, 1150, false, 0, 0},
+      {"level", 0, 0, false, 0, 0},
+      {"level", 0, -1000, false, 0, 0},  // the other half of the circle
+      // Rising counter-clockwise from 2000 at (1000, 0) to 3000 at
+      // (-1000, 0): a quarter of the way at 45 degrees, half at the top.
+      {"ccw", r45, r45, true, 2250, 1e-6},
+      {"ccw", 0, 1000, true, 2500, 1e-6},
+      {"ccw", 1000 * std::cos(M_PI / 3), 1000 * std::sin(M_PI / 3), true, 2000 + 1000.0 / 3, 0.5},
+      // Clockwise from (-1000, 0): 45 degrees is three quarters of the way.
+      {"cw", r45, r45, true, 2750, 1e-6},
+      {"cw", -r45, r45, true, 2250, 1e-6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wall << " at " << c.x << ", " << c.y);
+    double z = -1;
+    EXPECT_EQ(Z(Labelled(c.wall), c.x, c.y, z), c.found);
+    if (c.found)
+      EXPECT_NEAR(z, c.z, c.tolerance);
+    else
+      EXPECT_EQ(z, -1);
+  }
+  // On the layer the highest of the three tops answers.
+  double z = 0;
+  EXPECT_TRUE(Z(Layer(), r45, r45, z));
+  EXPECT_NEAR(z, 2750, 1e-6);
+  // The faces made for the lookup are gone again.
+  EXPECT_EQ(LayerObjects().size(), 3u);
+}
+
 TEST_F(WallElevationTest, SlopedThreeDPolygonsAndHiddenOnes) {
   KDObjectHandle ramp = JD_Create3DPolygon(gHostCallBack);
   for (WorldPt3 p : {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}})
