@@ -326,6 +326,37 @@ TEST_F(YardscriptImportTest, AFailingFunctionFailsTheScriptAndKeepsTheResource) 
   EXPECT_EQ(Width(u"Chair"), 10);
 }
 
+// Any registered function by name in any case, its var arguments written
+// back: the height over a slab through GetZatXY's var real, a text through
+// a string function. The program fails on a wrong value, so its answer is
+// the check.
+TEST_F(YardscriptImportTest, RegisteredFunctionsWithVarArguments) {
+  Session("slab s 0 0 1000 0 1000 1000 0 1000 top 900 thickness 100");
+  auto engine = QueryHostInterface<Yardlow::IYardscriptEngine>(IID_IYardscriptEngine);
+  ASSERT_TRUE(engine);
+  const char* program =
+      "PROCEDURE Main;\n"
+      "VAR z: REAL; found: BOOLEAN; t: STRING; fail: INTEGER;\n"
+      "BEGIN\n"
+      "  z := -1;\n"
+      "  found := GetZatXY(NIL, 500, 500, z);\n"
+      "  IF NOT found OR (z <> 900) THEN fail := 1 DIV 0;\n"
+      "  z := -1;\n"
+      "  found := GETZATXY(NIL, 5000, 5000, z);\n"
+      "  IF found OR (z <> -1) THEN fail := 1 DIV 0;\n"
+      "  t := StringAnsiToMac('Chair');\n"
+      "  IF t <> 'Chair' THEN fail := 1 DIV 0;\n"
+      "END;\n"
+      "RUN(Main);\n";
+  EXPECT_EQ(engine->RunScriptText(TXString(program)), 0) << ydhost::ScriptRuns(*host).back().error;
+  // A var argument needs a variable; a wrong count is refused.
+  for (const char* call : {"found := GetZatXY(NIL, 500, 500, 3.5);", "found := GetZatXY(NIL, 500, 500);"}) {
+    const std::string text = std::string("PROCEDURE Main;\nVAR z: REAL; found: BOOLEAN;\nBEGIN\n  ") + call +
+                             "\nEND;\nRUN(Main);\n";
+    EXPECT_NE(engine->RunScriptText(TXString(text.c_str())), 0) << call;
+  }
+}
+
 // The call-back as the host calls it: a reference no engine handed out
 // (here the address of a number) is run by neither; the name stays and the
 // answer is 1, so the document's resource is kept.

@@ -328,7 +328,9 @@ TEST_F(WallElevationTest, RoundWallsTopsAlongTheirArc) {
       // (-1000, 0): a quarter of the way at 45 degrees, half at the top.
       {"ccw", r45, r45, true, 2250, 1e-6},
       {"ccw", 0, 1000, true, 2500, 1e-6},
-      {"ccw", 1000 * std::cos(M_PI / 3), 1000 * std::sin(M_PI / 3), true, 2000 + 1000.0 / 3, 0.5},
+      // Between two stations the sloping top is two triangles: within a
+      // small part of one stretch's rise (31.25) of the true height.
+      {"ccw", 1000 * std::cos(M_PI / 3), 1000 * std::sin(M_PI / 3), true, 2000 + 1000.0 / 3, 1.5},
       // Clockwise from (-1000, 0): 45 degrees is three quarters of the way.
       {"cw", r45, r45, true, 2750, 1e-6},
       {"cw", -r45, r45, true, 2250, 1e-6},
