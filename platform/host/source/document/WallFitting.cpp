@@ -27,8 +27,10 @@
 #include "document/ViewGeometry.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
+#include "ydhost/Solids.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIOps.h"
 
@@ -196,9 +198,10 @@ double SignedArea(const std::vector<Vertex>& v) {
 }
 
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
-// of a roof, the top and bottom of a slab or an extrude, or the faces of a
-// straight or round wall (its top and bottom bent at their peaks); null for
-// other objects.
+// of a roof, the top and bottom of a slab or an extrude, the faces of a
+// straight or round wall (its top and bottom bent at their peaks), the
+// faces of a mesh or the surface triangles of a solid; null for other
+// objects.
 KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
   const Object* o = Obj(h);
   if (!o) return nullptr;
@@ -295,6 +298,21 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
         polygons.push_back({corner(s, 1, u), corner(s, -1, u), corner(s, -1, t), corner(s, 1, t)});
       }
     }
+  } else if (const MeshData* mesh = MeshOf(*o)) {
+    // A mesh: each of its faces as it stands.
+    for (const MeshFace& f : mesh->faces) {
+      std::vector<WorldPt3> pts;
+      for (uint64_t k = 0; k < f.count && f.first + k < mesh->indices.size(); ++k)
+        if (const uint64_t i = mesh->indices[f.first + k]; i < mesh->vertices.size()) pts.push_back(mesh->vertices[i]);
+      if (pts.size() >= 3) polygons.push_back(pts);
+    }
+  } else if (o->type == kCSGTreeNode) {
+    // A solid: the triangles of its surface, its booleans computed.
+    std::vector<WorldPt3> vertices;
+    std::vector<uint32_t> triangles;
+    if (SolidSurface(doc, o->id, vertices, triangles))
+      for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        polygons.push_back({vertices[triangles[t]], vertices[triangles[t + 1]], vertices[triangles[t + 2]]});
   } else if (o->type == kExtrudeNode) {
     for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) {
       const Object* m = doc.Find(id);

@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/Progress.h"
 
 namespace {
@@ -350,6 +351,46 @@ TEST_F(WallElevationTest, RoundWallsTopsAlongTheirArc) {
   EXPECT_NEAR(z, 2750, 1e-6);
   // The faces made for the lookup are gone again.
   EXPECT_EQ(LayerObjects().size(), 3u);
+}
+
+// A mesh answers by its faces: a pyramid on the square 0..100 with its apex
+// 100 high over (50, 50). A solid by its surface: the union of two
+// extrudes, 50 and 80 high, overlapping between x 50 and 100.
+TEST_F(WallElevationTest, MeshesAndSolidsByTheirFaces) {
+  auto mesh = std::make_shared<ydhost::MeshData>();
+  mesh->vertices = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {50, 50, 100}};
+  mesh->indices = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 3, 2, 1, 0};
+  for (uint64_t f = 0; f < 4; ++f) mesh->faces.push_back(ydhost::MeshFace{f * 3, 3});
+  mesh->faces.push_back(ydhost::MeshFace{12, 4});
+  ydhost::Object& m = host->Doc().NewObject(ydhost::kMeshNode);
+  m.mesh = mesh;
+  const KDObjectHandle pyramid = ydhost::Document::HandleOf(m.id);
+  Session("scene-extrude low 0 50 1000 0 1100 0 1100 100 1000 100");
+  Session("scene-extrude high 0 80 1050 0 1150 0 1150 100 1050 100");
+  KDObjectHandle solid = nullptr;
+  ASSERT_EQ(JD_AddSolid(gHostCallBack, Labelled("low"), Labelled("high"), &solid), 0);
+  ASSERT_NE(solid, nullptr);
+  const struct {
+    KDObjectHandle h;
+    double x, y;
+    bool found;
+    double z;
+  } cases[] = {
+      {pyramid, 50, 25, true, 50},  // the front face, halfway up
+      {pyramid, 80, 50, true, 40},  // the right face
+      {pyramid, 50, 50, true, 100},
+      {pyramid, 150, 50, false, 0},
+      {solid, 1025, 50, true, 50},
+      {solid, 1075, 50, true, 80},  // where both overlap: the higher
+      {solid, 1125, 50, true, 80},
+      {solid, 1200, 50, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    double z = -1;
+    EXPECT_EQ(Z(c.h, c.x, c.y, z), c.found);
+    EXPECT_NEAR(z, c.found ? c.z : -1, 1e-9);
+  }
 }
 
 TEST_F(WallElevationTest, SlopedThreeDPolygonsAndHiddenOnes) {
