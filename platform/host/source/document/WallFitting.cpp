@@ -200,15 +200,25 @@ double SignedArea(const std::vector<Vertex>& v) {
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
 // of a roof, the top and bottom of a slab or an extrude, the faces of a
 // straight or round wall (its top and bottom bent at their peaks), the
-// faces of a mesh or the surface triangles of a solid; null for other
-// objects.
-KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
-  const Object* o = Obj(h);
-  if (!o) return nullptr;
-  Document& doc = Doc();
-  std::vector<std::vector<WorldPt3>> polygons;
+// faces of a mesh, the surface triangles of a solid, or a symbol's
+// definition's faces placed where it stands; null for other objects.
+void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>& polygons, int depth) {
+  if (!o || depth > 16) return;
   std::vector<WorldPt3> top, bottom;
-  if (SlabOutlines3D(doc, *o, top, bottom)) {
+  if (o->type == kSymbolNode) {
+    // A symbol: its definition's faces where the symbol stands, turned by
+    // its rotation about z.
+    const Object* def = doc.Find(o->definition);
+    if (!def) return;
+    std::vector<std::vector<WorldPt3>> inner;
+    for (ObjectId id : doc.ListOf(def->id, ListKind::Members)) Faces3D(doc, doc.Find(id), inner, depth + 1);
+    const double a = o->rotation * geom::kDegToRad, c = std::cos(a), sn = std::sin(a);
+    for (auto& face : inner) {
+      for (WorldPt3& p : face)
+        p = WorldPt3{o->location.x + p.x * c - p.y * sn, o->location.y + p.x * sn + p.y * c, o->location.z + p.z};
+      polygons.push_back(std::move(face));
+    }
+  } else if (SlabOutlines3D(doc, *o, top, bottom)) {
     polygons.push_back(top);
     polygons.push_back(bottom);
   } else if (IsSlab(doc, *o)) {
@@ -343,6 +353,14 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
       if (const Object* m = doc.Find(id); m && m->type == kPoly3DNode && m->verts3.size() >= 3)
         polygons.push_back(m->verts3);
   }
+}
+
+KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
+  const Object* o = Obj(h);
+  if (!o) return nullptr;
+  Document& doc = Doc();
+  std::vector<std::vector<WorldPt3>> polygons;
+  Faces3D(doc, o, polygons, 0);
   if (polygons.empty()) return nullptr;
   const ObjectId source = o->id;
   Object& group = doc.NewObject(kGroupNode, o->links.owner);

@@ -393,6 +393,35 @@ TEST_F(WallElevationTest, MeshesAndSolidsByTheirFaces) {
   }
 }
 
+// A symbol answers by its definition's faces where it stands: an extrude
+// 0..100 square and 100 high, the symbol at (1000, 0) turned by 90 degrees
+// (so over x 900..1000), and one at (2000, 0) 300 up.
+TEST_F(WallElevationTest, SymbolsByTheirDefinitionsPlacedFaces) {
+  Session("scene-extrude box 0 100 0 0 100 0 100 100 0 100");
+  Session("scene-symbol Box box");
+  Session("scene-place-symbol turned Box 1000 0 90");
+  Session("scene-place-symbol raised Box 2000 0");
+  ydhost::Document& doc = host->Doc();
+  doc.Change(ydhost::Document::IdOf(Labelled("raised"))).location.z = 300;
+  const struct {
+    const char* symbol;
+    double x, y;
+    bool found;
+    double z;
+  } cases[] = {
+      {"turned", 950, 50, true, 100},
+      {"turned", 1050, 50, false, 0},  // where it would stand unturned
+      {"raised", 2050, 50, true, 400},
+      {"raised", 1950, 50, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.symbol << " at " << c.x << ", " << c.y);
+    double z = -1;
+    EXPECT_EQ(Z(Labelled(c.symbol), c.x, c.y, z), c.found);
+    EXPECT_NEAR(z, c.found ? c.z : -1, 1e-9);
+  }
+}
+
 TEST_F(WallElevationTest, SlopedThreeDPolygonsAndHiddenOnes) {
   KDObjectHandle ramp = JD_Create3DPolygon(gHostCallBack);
   for (WorldPt3 p : {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}})
