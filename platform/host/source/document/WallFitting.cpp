@@ -200,8 +200,9 @@ double SignedArea(const std::vector<Vertex>& v) {
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
 // of a roof, the top and bottom of a slab or an extrude, the faces of a
 // straight or round wall (its top and bottom bent at their peaks), the
-// faces of a mesh, the surface triangles of a solid, or a symbol's
-// definition's faces placed where it stands; null for other objects.
+// faces of a mesh, the surface triangles of a solid, a symbol's
+// definition's faces placed where it stands, or the faces of what a plug-in
+// object holds; null for other objects.
 void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>& polygons, int depth) {
   if (!o || depth > 16) return;
   std::vector<WorldPt3> top, bottom;
@@ -218,6 +219,10 @@ void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>&
         p = WorldPt3{o->location.x + p.x * c - p.y * sn, o->location.y + p.x * sn + p.y * c, o->location.z + p.z};
       polygons.push_back(std::move(face));
     }
+  } else if (o->type == kParametricNode) {
+    // A plug-in object: the faces of what it holds, which stands where it
+    // is drawn.
+    for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) Faces3D(doc, doc.Find(id), polygons, depth + 1);
   } else if (SlabOutlines3D(doc, *o, top, bottom)) {
     polygons.push_back(top);
     polygons.push_back(bottom);

@@ -393,10 +393,11 @@ TEST_F(WallElevationTest, MeshesAndSolidsByTheirFaces) {
   }
 }
 
-// A symbol answers by its definition's faces where it stands: an extrude
+// A symbol answers by its definition's faces where it stands (an extrude
 // 0..100 square and 100 high, the symbol at (1000, 0) turned by 90 degrees
-// (so over x 900..1000), and one at (2000, 0) 300 up.
-TEST_F(WallElevationTest, SymbolsByTheirDefinitionsPlacedFaces) {
+// (so over x 900..1000), and one at (2000, 0) 300 up); a plug-in object by
+// the faces of what it holds.
+TEST_F(WallElevationTest, SymbolsAndPluginObjectsByTheFacesTheyHold) {
   Session("scene-extrude box 0 100 0 0 100 0 100 100 0 100");
   Session("scene-symbol Box box");
   Session("scene-place-symbol turned Box 1000 0 90");
@@ -420,6 +421,19 @@ TEST_F(WallElevationTest, SymbolsByTheirDefinitionsPlacedFaces) {
     EXPECT_EQ(Z(Labelled(c.symbol), c.x, c.y, z), c.found);
     EXPECT_NEAR(z, c.found ? c.z : -1, 1e-9);
   }
+  // A plug-in object that is no site model (no site-model library is
+  // loaded) answers by what it holds: here a slab 250 high.
+  Session("slab inner 3000 0 3100 0 3100 100 3000 100 top 250 thickness 50");
+  const ydhost::ObjectId slab = ydhost::Document::IdOf(Labelled("inner"));
+  const ydhost::ObjectId object = doc.NewObject(ydhost::kParametricNode).id;
+  doc.Unlink(slab);
+  doc.LinkAtEnd(slab, object, ydhost::ListKind::Members);
+  double z = -1;
+  EXPECT_TRUE(Z(ydhost::Document::HandleOf(object), 3050, 50, z));
+  EXPECT_NEAR(z, 250, 1e-9);
+  z = -1;
+  EXPECT_FALSE(Z(ydhost::Document::HandleOf(object), 3150, 50, z));
+  EXPECT_EQ(z, -1);
 }
 
 TEST_F(WallElevationTest, SlopedThreeDPolygonsAndHiddenOnes) {
