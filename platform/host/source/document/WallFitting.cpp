@@ -30,7 +30,6 @@
 #include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
-#include "ydhost/Solids.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIOps.h"
 
@@ -198,11 +197,10 @@ double SignedArea(const std::vector<Vertex>& v) {
 }
 
 // Objects as 3D polygons: a group of one 3D polygon per roof face, per face
-// of a roof, the top and bottom of a slab or an extrude, the faces of a
-// straight or round wall (its top and bottom bent at their peaks), the
-// faces of a mesh, the surface triangles of a solid, a symbol's
-// definition's faces placed where it stands, or the faces of what a plug-in
-// object holds; null for other objects.
+// of a roof, the top and bottom of a slab or an extrude, the triangles of a
+// wall's, a mesh's, a solid's, a sweep's or a surface's 3D surface, a
+// symbol's definition's faces placed where it stands, or the faces of what
+// a plug-in object holds; null for other objects.
 void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>& polygons, int depth) {
   if (!o || depth > 16) return;
   std::vector<WorldPt3> top, bottom;
@@ -235,99 +233,16 @@ void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>&
       std::vector<WorldPt3> pts;
       if (RoofFaceOutline3D(*face, pts)) polygons.push_back(pts);
     }
-  } else if ((o->type == kWallNode || o->type == kRoundWallNode) && o->wall && o->verts.size() == 2) {
-    // A wall: between the start's heights and the end's along its centre
-    // line, its top and bottom bent at their peaks; per stretch between
-    // stations a top, a bottom and two sides, and the two ends. A round
-    // wall's stations also step along its arc as its outline does, and a
-    // stretch whose top or bottom slopes is two triangles there (the four
-    // corners of a bent stretch do not lie in one plane).
-    const bool round = o->type == kRoundWallNode;
-    WorldPt centre;
-    double radius = 0, startAngle = 0, sweep = 0;
-    const bool arc = round && geom::RoundWallArc(*o, centre, radius, startAngle, sweep);
-    const WorldPt a = o->verts[0].pt, b = o->verts[1].pt;
-    const double len = arc ? radius * std::fabs(sweep) * geom::kDegToRad : std::hypot(b.x - a.x, b.y - a.y);
-    if (len > 1e-12) {
-      const double half = o->wall->thickness / 2;
-      const auto& hh = o->wall->heights;
-      std::vector<std::pair<double, double>> top{{0, hh[0]}, {len, hh[2]}}, bottom{{0, hh[1]}, {len, hh[3]}};
-      for (const WallBreak& brk : o->wall->breaks) {
-        if (brk.kind != 3 || brk.data.size() < sizeof(PeakBreakData) || !(brk.offset > 0 && brk.offset < len)) continue;
-        PeakBreakData peak;
-        std::memcpy(&peak, brk.data.data(), sizeof peak);
-        (peak.top ? top : bottom).emplace_back(brk.offset, peak.height);
-      }
-      std::sort(top.begin(), top.end());
-      std::sort(bottom.begin(), bottom.end());
-      auto at = [](const std::vector<std::pair<double, double>>& profile, double s) {
-        for (size_t i = 1; i < profile.size(); ++i)
-          if (s <= profile[i].first) {
-            const auto& [s0, z0] = profile[i - 1];
-            const auto& [s1, z1] = profile[i];
-            return s1 > s0 ? z0 + (z1 - z0) * (s - s0) / (s1 - s0) : z1;
-          }
-        return profile.back().second;
-      };
-      std::vector<double> stations;
-      for (const auto& p : top) stations.push_back(p.first);
-      for (const auto& p : bottom) stations.push_back(p.first);
-      if (arc) {
-        const double step = 360.0 / geom::kDefaultResolution;
-        const int pieces = std::max(1, int(std::ceil(std::fabs(sweep) / step - 1e-9)));
-        for (int i = 1; i < pieces; ++i) stations.push_back(len * i / pieces);
-      }
-      std::sort(stations.begin(), stations.end());
-      stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
-      auto corner = [&](double s, double side, double z) {
-        WorldPt p, across;
-        if (arc) {
-          const double t = (startAngle + (sweep < 0 ? -1 : 1) * s / radius / geom::kDegToRad) * geom::kDegToRad;
-          across = WorldPt{std::sin(t), std::cos(t)};  // outward; WorldPt holds y first
-          p = WorldPt{centre.y + radius * across.y, centre.x + radius * across.x};
-        } else {
-          const double ux = (b.x - a.x) / len, uy = (b.y - a.y) / len;
-          p = WorldPt{a.y + uy * s, a.x + ux * s};
-          across = WorldPt{ux, -uy};
-        }
-        return WorldPt3{p.x + across.x * side * half, p.y + across.y * side * half, z};
-      };
-      auto face = [&](const WorldPt3& p0, const WorldPt3& p1, const WorldPt3& p2, const WorldPt3& p3, bool level) {
-        if (level || !arc) {
-          polygons.push_back({p0, p1, p2, p3});
-        } else {
-          polygons.push_back({p0, p1, p2});
-          polygons.push_back({p0, p2, p3});
-        }
-      };
-      for (size_t k = 1; k < stations.size(); ++k) {
-        const double s0 = stations[k - 1], s1 = stations[k];
-        const double t0 = at(top, s0), t1 = at(top, s1), b0 = at(bottom, s0), b1 = at(bottom, s1);
-        face(corner(s0, 1, t0), corner(s0, -1, t0), corner(s1, -1, t1), corner(s1, 1, t1), t0 == t1);
-        face(corner(s1, 1, b1), corner(s1, -1, b1), corner(s0, -1, b0), corner(s0, 1, b0), b0 == b1);
-        polygons.push_back({corner(s0, 1, b0), corner(s0, 1, t0), corner(s1, 1, t1), corner(s1, 1, b1)});
-        polygons.push_back({corner(s1, -1, b1), corner(s1, -1, t1), corner(s0, -1, t0), corner(s0, -1, b0)});
-      }
-      for (double s : {0.0, len}) {
-        const double t = at(top, s), u = at(bottom, s);
-        polygons.push_back({corner(s, 1, u), corner(s, -1, u), corner(s, -1, t), corner(s, 1, t)});
-      }
-    }
-  } else if (const MeshData* mesh = MeshOf(*o)) {
-    // A mesh: each of its faces as it stands.
-    for (const MeshFace& f : mesh->faces) {
-      std::vector<WorldPt3> pts;
-      for (uint64_t k = 0; k < f.count && f.first + k < mesh->indices.size(); ++k)
-        if (const uint64_t i = mesh->indices[f.first + k]; i < mesh->vertices.size()) pts.push_back(mesh->vertices[i]);
-      if (pts.size() >= 3) polygons.push_back(pts);
-    }
-  } else if (o->type == kCSGTreeNode) {
-    // A solid: the triangles of its surface, its booleans computed.
-    std::vector<WorldPt3> vertices;
-    std::vector<uint32_t> triangles;
-    if (SolidSurface(doc, o->id, vertices, triangles))
-      for (size_t t = 0; t + 2 < triangles.size(); t += 3)
-        polygons.push_back({vertices[triangles[t]], vertices[triangles[t + 1]], vertices[triangles[t + 2]]});
+  } else if (o->type == kWallNode || o->type == kRoundWallNode || o->type == kMeshNode || o->type == kCSGTreeNode ||
+             o->type == kSweepNode || o->type == kNurbsSurfaceNode) {
+    // Walls (their tops and bottoms bent at their peaks, a round one in
+    // pieces of its arc), meshes, solids, sweeps and surfaces: the triangles
+    // of the surface the 3D views draw.
+    view::Surface surface;
+    if (view::SurfaceOf(doc, *o, TransformMatrix{}, surface))
+      for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3)
+        polygons.push_back({surface.vertices[surface.triangles[t]], surface.vertices[surface.triangles[t + 1]],
+                            surface.vertices[surface.triangles[t + 2]]});
   } else if (o->type == kExtrudeNode) {
     for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) {
       const Object* m = doc.Find(id);
