@@ -196,31 +196,23 @@ double SignedArea(const std::vector<Vertex>& v) {
   return a / 2;
 }
 
-// Objects as 3D polygons: a group of one 3D polygon per roof face, per face
-// of a roof, the top and bottom of a slab or an extrude, the triangles of a
-// wall's, a mesh's, a solid's, a sweep's or a surface's 3D surface, a
-// symbol's definition's faces placed where it stands, or the faces of what
-// a plug-in object holds; null for other objects.
-void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>& polygons, int depth) {
-  if (!o || depth > 16) return;
+void AddTriangles(const view::Surface& surface, std::vector<std::vector<WorldPt3>>& polygons) {
+  for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3)
+    polygons.push_back({surface.vertices[surface.triangles[t]], surface.vertices[surface.triangles[t + 1]],
+                        surface.vertices[surface.triangles[t + 2]]});
+}
+
+// The faces of an object as 3D polygons: per roof face, per face of a roof,
+// the top and bottom of a slab or an extrude, the triangles of a wall's, a
+// mesh's, a solid's, a sweep's or a surface's 3D surface, or of what a
+// symbol or a plug-in object holds, placed as the 3D views place it; none
+// for other objects.
+void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>& polygons) {
   std::vector<WorldPt3> top, bottom;
-  if (o->type == kSymbolNode) {
-    // A symbol: its definition's faces where the symbol stands, turned by
-    // its rotation about z.
-    const Object* def = doc.Find(o->definition);
-    if (!def) return;
-    std::vector<std::vector<WorldPt3>> inner;
-    for (ObjectId id : doc.ListOf(def->id, ListKind::Members)) Faces3D(doc, doc.Find(id), inner, depth + 1);
-    const double a = o->rotation * geom::kDegToRad, c = std::cos(a), sn = std::sin(a);
-    for (auto& face : inner) {
-      for (WorldPt3& p : face)
-        p = WorldPt3{o->location.x + p.x * c - p.y * sn, o->location.y + p.x * sn + p.y * c, o->location.z + p.z};
-      polygons.push_back(std::move(face));
-    }
-  } else if (o->type == kParametricNode) {
-    // A plug-in object: the faces of what it holds, which stands where it
-    // is drawn.
-    for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) Faces3D(doc, doc.Find(id), polygons, depth + 1);
+  if (o->type == kSymbolNode || o->type == kParametricNode) {
+    // A symbol or a plug-in object: the triangles of what it holds, placed
+    // as the 3D views place it.
+    for (const view::Surface& surface : view::SurfacesOf(doc, *o)) AddTriangles(surface, polygons);
   } else if (SlabOutlines3D(doc, *o, top, bottom)) {
     polygons.push_back(top);
     polygons.push_back(bottom);
@@ -239,10 +231,7 @@ void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>&
     // pieces of its arc), meshes, solids, sweeps and surfaces: the triangles
     // of the surface the 3D views draw.
     view::Surface surface;
-    if (view::SurfaceOf(doc, *o, TransformMatrix{}, surface))
-      for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3)
-        polygons.push_back({surface.vertices[surface.triangles[t]], surface.vertices[surface.triangles[t + 1]],
-                            surface.vertices[surface.triangles[t + 2]]});
+    if (view::SurfaceOf(doc, *o, TransformMatrix{}, surface)) AddTriangles(surface, polygons);
   } else if (o->type == kExtrudeNode) {
     for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) {
       const Object* m = doc.Find(id);
@@ -275,12 +264,14 @@ void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>&
   }
 }
 
+// Objects as 3D polygons: a group of one 3D polygon per face (Faces3D)
+// after the object; null when it has none.
 KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
   const Object* o = Obj(h);
   if (!o) return nullptr;
   Document& doc = Doc();
   std::vector<std::vector<WorldPt3>> polygons;
-  Faces3D(doc, o, polygons, 0);
+  Faces3D(doc, o, polygons);
   if (polygons.empty()) return nullptr;
   const ObjectId source = o->id;
   Object& group = doc.NewObject(kGroupNode, o->links.owner);
