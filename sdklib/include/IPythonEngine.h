@@ -22,7 +22,7 @@ using Yardlow::Filing::YDError;
 
 
 // Slots: 0 destructor, 1 AddRef, 2 Release, 3 run a text, 4 and 5 text
-// variables in and out, 6 the checked run, 16 program,
+// variables in and out, 6 the checked run, 7 a call-back function, 16 program,
 // 17 search folder, 22 run. A run may start another one from inside (a script function that
 // runs a script): each run keeps its own program and logger.
 class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
@@ -39,7 +39,16 @@ class YD_EXPORT_TYPE IPythonEngine : public IYDUnknown {
   // Runs the program set last, its output going nowhere: 0 when it ran to
   // its end without an exception (SystemExit with 0 or None included).
   virtual YDError RunChecked() = 0;
-  virtual YDError Unused7() = 0;
+  // Calls a function that a running program handed to a plug-in routine as
+  // a call-back argument (code 37), with an argument block of the plug-in
+  // library layout: records 0, 1, ... up to the first untyped one are its
+  // arguments. An answer of a number goes into record 11 as that record is
+  // typed; a tuple's first item is the answer and the items after it
+  // replace the arguments in order (a var argument written back). 0 when
+  // the function ran; non-zero for a reference the engine did not hand out
+  // or whose call has ended, and for a function that raised (its error goes
+  // to the program's error stream).
+  virtual YDError CallFunction(void* function, void* argBlock) = 0;
   virtual YDError Unused8() = 0;
   virtual YDError Unused9() = 0;
   virtual YDError Unused10() = 0;

@@ -2,6 +2,14 @@
 // in it (the Python engine is IPythonEngine.h). It answers 0 when the text
 // ran. SetVariable gives a named value to the scripts the engine runs next,
 // dialog layouts among them; it answers 0 when the value was set.
+// CallFunction calls a script function that a running script handed to a
+// plug-in routine as a call-back argument (code 37), with an argument block
+// of the plug-in library layout: the function's parameters take records 0,
+// 1, ... in order, a var parameter's new value goes back into its record,
+// and a function's result goes into record 11 as that record is typed. It
+// answers 0 when the function ran; non-zero for a reference the engine did
+// not hand out or whose script has ended, for arguments that do not fit the
+// function, and for a function that failed.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +23,7 @@ class YD_EXPORT_TYPE IYardscriptEngine : public IYDUnknown {
  public:
   virtual int32_t RunScriptText(const TXString& text) = 0;
   virtual int32_t SetVariable(const TXString& name, int16_t value) = 0;
+  virtual int32_t CallFunction(void* function, void* argBlock) = 0;
 };
 
 }  // namespace Yardlow

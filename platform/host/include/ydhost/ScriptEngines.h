@@ -32,4 +32,9 @@ YDHOST_API bool ScriptVariable(Host& host, const std::string& name, int16_t& out
 YDHOST_API int32_t RunYardscriptProgram(Host& host, const std::string& text, std::string& error,
                                         size_t budget = 1000000);
 
+// Calls a script function that a running program handed to a plug-in
+// routine as a call-back (IYardscriptEngine::CallFunction): non-zero for a
+// reference no running call handed out.
+YDHOST_API int32_t CallYardscriptFunction(void* function, void* argBlock);
+
 }  // namespace ydhost

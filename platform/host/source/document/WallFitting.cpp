@@ -27,6 +27,7 @@
 #include "document/ViewGeometry.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
@@ -195,17 +196,24 @@ double SignedArea(const std::vector<Vertex>& v) {
   return a / 2;
 }
 
-// Objects as 3D polygons: a group of one 3D polygon per roof face, per face
-// of a roof, the top and bottom of a slab or an extrude, or the faces of a
-// straight wall (its top and bottom bent at their peaks); null for other
-// objects.
-KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
-  const Object* o = Obj(h);
-  if (!o) return nullptr;
-  Document& doc = Doc();
-  std::vector<std::vector<WorldPt3>> polygons;
+void AddTriangles(const view::Surface& surface, std::vector<std::vector<WorldPt3>>& polygons) {
+  for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3)
+    polygons.push_back({surface.vertices[surface.triangles[t]], surface.vertices[surface.triangles[t + 1]],
+                        surface.vertices[surface.triangles[t + 2]]});
+}
+
+// The faces of an object as 3D polygons: per roof face, per face of a roof,
+// the top and bottom of a slab or an extrude, the triangles of a wall's, a
+// mesh's, a solid's, a sweep's or a surface's 3D surface, or of what a
+// symbol or a plug-in object holds, placed as the 3D views place it; none
+// for other objects.
+void Faces3D(Document& doc, const Object* o, std::vector<std::vector<WorldPt3>>& polygons) {
   std::vector<WorldPt3> top, bottom;
-  if (SlabOutlines3D(doc, *o, top, bottom)) {
+  if (o->type == kSymbolNode || o->type == kParametricNode) {
+    // A symbol or a plug-in object: the triangles of what it holds, placed
+    // as the 3D views place it.
+    for (const view::Surface& surface : view::SurfacesOf(doc, *o)) AddTriangles(surface, polygons);
+  } else if (SlabOutlines3D(doc, *o, top, bottom)) {
     polygons.push_back(top);
     polygons.push_back(bottom);
   } else if (IsSlab(doc, *o)) {
@@ -217,55 +225,13 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
       std::vector<WorldPt3> pts;
       if (RoofFaceOutline3D(*face, pts)) polygons.push_back(pts);
     }
-  } else if (o->type == kWallNode && o->wall && o->verts.size() == 2) {
-    // A straight wall: its plan box between the start's heights and the
-    // end's, its top and bottom bent at their peaks; per stretch between
-    // peaks a top, a bottom and two sides, and the two ends.
-    const WorldPt a = o->verts[0].pt, b = o->verts[1].pt;
-    const double dx = b.x - a.x, dy = b.y - a.y, len = std::hypot(dx, dy);
-    if (len > 1e-12) {
-      const double ux = dx / len, uy = dy / len;
-      const double nx = -uy * o->wall->thickness / 2, ny = ux * o->wall->thickness / 2;
-      const auto& hh = o->wall->heights;
-      std::vector<std::pair<double, double>> top{{0, hh[0]}, {len, hh[2]}}, bottom{{0, hh[1]}, {len, hh[3]}};
-      for (const WallBreak& brk : o->wall->breaks) {
-        if (brk.kind != 3 || brk.data.size() < sizeof(PeakBreakData) || !(brk.offset > 0 && brk.offset < len)) continue;
-        PeakBreakData peak;
-        std::memcpy(&peak, brk.data.data(), sizeof peak);
-        (peak.top ? top : bottom).emplace_back(brk.offset, peak.height);
-      }
-      std::sort(top.begin(), top.end());
-      std::sort(bottom.begin(), bottom.end());
-      auto at = [](const std::vector<std::pair<double, double>>& profile, double s) {
-        for (size_t i = 1; i < profile.size(); ++i)
-          if (s <= profile[i].first) {
-            const auto& [s0, z0] = profile[i - 1];
-            const auto& [s1, z1] = profile[i];
-            return s1 > s0 ? z0 + (z1 - z0) * (s - s0) / (s1 - s0) : z1;
-          }
-        return profile.back().second;
-      };
-      std::vector<double> stations;
-      for (const auto& p : top) stations.push_back(p.first);
-      for (const auto& p : bottom) stations.push_back(p.first);
-      std::sort(stations.begin(), stations.end());
-      stations.erase(std::unique(stations.begin(), stations.end()), stations.end());
-      auto corner = [&](double s, double side, double z) {
-        return WorldPt3{a.x + ux * s + nx * side, a.y + uy * s + ny * side, z};
-      };
-      for (size_t k = 1; k < stations.size(); ++k) {
-        const double s0 = stations[k - 1], s1 = stations[k];
-        const double t0 = at(top, s0), t1 = at(top, s1), b0 = at(bottom, s0), b1 = at(bottom, s1);
-        polygons.push_back({corner(s0, 1, t0), corner(s0, -1, t0), corner(s1, -1, t1), corner(s1, 1, t1)});
-        polygons.push_back({corner(s1, 1, b1), corner(s1, -1, b1), corner(s0, -1, b0), corner(s0, 1, b0)});
-        polygons.push_back({corner(s0, 1, b0), corner(s0, 1, t0), corner(s1, 1, t1), corner(s1, 1, b1)});
-        polygons.push_back({corner(s1, -1, b1), corner(s1, -1, t1), corner(s0, -1, t0), corner(s0, -1, b0)});
-      }
-      for (double s : {0.0, len}) {
-        const double t = at(top, s), u = at(bottom, s);
-        polygons.push_back({corner(s, 1, u), corner(s, -1, u), corner(s, -1, t), corner(s, 1, t)});
-      }
-    }
+  } else if (o->type == kWallNode || o->type == kRoundWallNode || o->type == kMeshNode || o->type == kCSGTreeNode ||
+             o->type == kSweepNode || o->type == kNurbsSurfaceNode) {
+    // Walls (their tops and bottoms bent at their peaks, a round one in
+    // pieces of its arc), meshes, solids, sweeps and surfaces: the triangles
+    // of the surface the 3D views draw.
+    view::Surface surface;
+    if (view::SurfaceOf(doc, *o, TransformMatrix{}, surface)) AddTriangles(surface, polygons);
   } else if (o->type == kExtrudeNode) {
     for (ObjectId id : doc.ListOf(o->id, ListKind::Members)) {
       const Object* m = doc.Find(id);
@@ -296,6 +262,16 @@ KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
       if (const Object* m = doc.Find(id); m && m->type == kPoly3DNode && m->verts3.size() >= 3)
         polygons.push_back(m->verts3);
   }
+}
+
+// Objects as 3D polygons: a group of one 3D polygon per face (Faces3D)
+// after the object; null when it has none.
+KDObjectHandle ConvertTo3DPolygons(KDObjectHandle h, bool keep) {
+  const Object* o = Obj(h);
+  if (!o) return nullptr;
+  Document& doc = Doc();
+  std::vector<std::vector<WorldPt3>> polygons;
+  Faces3D(doc, o, polygons);
   if (polygons.empty()) return nullptr;
   const ObjectId source = o->id;
   Object& group = doc.NewObject(kGroupNode, o->links.owner);

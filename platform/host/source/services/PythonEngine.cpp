@@ -253,6 +253,19 @@ struct DataList {
   std::vector<double> values;
 };
 
+// The callables handed to plug-in routines as call-back arguments, while
+// the call that handed them runs: CallFunction calls only these, so a
+// reference of another engine, a stale one or any other pointer is never
+// taken for a Python object.
+std::vector<PyObject*>& LiveCallbacks() {
+  static std::vector<PyObject*> live;
+  return live;
+}
+struct CallbacksOfCall {
+  size_t first = LiveCallbacks().size();
+  ~CallbacksOfCall() { LiveCallbacks().resize(first); }
+};
+
 bool SetArgument(YDPluginLibraryArgument& a, int16_t type, PyObject* value, DataList& list) {
   PluginLibraryValueRecord* r = a.GetRecord();
   switch (type) {
@@ -325,10 +338,156 @@ bool SetArgument(YDPluginLibraryArgument& a, int16_t type, PyObject* value, Data
       r->value.data.pointer2 = reinterpret_cast<void*>(uintptr_t(list.values.size() * sizeof(double)));
       return true;
     }
+    case kArgCallback:
+      if (!PyCallable_Check(value)) {
+        PyErr_SetString(PyExc_TypeError, "a call-back argument must be a function");
+        return false;
+      }
+      // The argument tuple holds the callable for as long as the call runs.
+      LiveCallbacks().push_back(value);
+      r->type = kArgCallback;
+      r->value.pointer = value;
+      return true;
     default:
       PyErr_Format(PyExc_TypeError, "parameter type %d cannot be passed from a script", int(type));
       return false;
   }
+}
+
+// A record of a call-back's block as a Python value; null (no error set)
+// for an untyped record, which ends the arguments.
+PyObject* RecordValue(const PluginLibraryValueRecord& r) {
+  switch (r.type) {
+    case kArgShort:
+    case kArgShortOut:
+      return PyLong_FromLong(r.value.shortValue);
+    case kArgLong:
+    case kArgLongOut:
+      return PyLong_FromLong(r.value.longValue);
+    case kArgReal:
+    case kArgRealOut:
+    case kArgReal7:
+    case kArgReal8:
+      return PyFloat_FromDouble(r.value.real);
+    case kArgBool:
+    case kArgBoolOut:
+      return PyBool_FromLong(r.value.boolean);
+    case kArgString:
+    case kArgStringOut:
+    case kArgText:
+    case kArgTextOut:
+      return PyUnicode_FromString(ToUtf8(Text(r.text)).c_str());
+    case kArgHandle:
+    case kArgHandleOut:
+      return HandleObject(r.value.handle);
+    default:
+      return nullptr;
+  }
+}
+
+// A value the call-back gave back into a record, as the record is typed
+// (an untyped result record takes a number as a short integer).
+bool StoreValue(PluginLibraryValueRecord& r, PyObject* value) {
+  YDPluginLibraryArgument a(&r);
+  switch (r.type) {
+    case kArgUntyped:
+    case kArgShort:
+    case kArgShortOut: {
+      const long v = PyLong_AsLong(value);
+      if (PyErr_Occurred()) return false;
+      if (v < -32768 || v > 32767) {
+        PyErr_SetString(PyExc_OverflowError, "a short integer answer is out of range");
+        return false;
+      }
+      if (r.type == kArgUntyped) r.type = kArgShort;
+      r.value.shortValue = int16_t(v);
+      return true;
+    }
+    case kArgLong:
+    case kArgLongOut: {
+      const long v = PyLong_AsLong(value);
+      if (PyErr_Occurred()) return false;
+      r.value.longValue = int32_t(v);
+      return true;
+    }
+    case kArgReal:
+    case kArgRealOut:
+    case kArgReal7:
+    case kArgReal8: {
+      const double v = PyFloat_AsDouble(value);
+      if (PyErr_Occurred()) return false;
+      r.value.real = v;
+      return true;
+    }
+    case kArgBool:
+    case kArgBoolOut:
+      r.value.boolean = PyObject_IsTrue(value) == 1;
+      return true;
+    case kArgString:
+    case kArgStringOut:
+    case kArgText:
+    case kArgTextOut: {
+      PyObject* s = PyObject_Str(value);
+      const char* utf8 = s ? PyUnicode_AsUTF8(s) : nullptr;
+      if (utf8) r.text = TXString(utf8);
+      Py_XDECREF(s);
+      return utf8 != nullptr;
+    }
+    case kArgHandle:
+    case kArgHandleOut: {
+      KDObjectHandle h = nullptr;
+      if (!ToHandle(value, h)) return false;
+      r.value.handle = h;
+      return true;
+    }
+    default:
+      PyErr_Format(PyExc_TypeError, "a call-back cannot answer into a record of type %d", int(r.type));
+      return false;
+  }
+}
+
+// One call of a live call-back: 0 when it ran and its answers fit their
+// records; a raised error goes to the program's error stream.
+YDError CallLiveCallback(PyObject* function, PluginLibraryValueRecord* block) {
+  PyObject* args = PyTuple_New(0);
+  for (int i = 0; i < kPluginLibraryArgCount; ++i) {
+    PyObject* v = RecordValue(block[i]);
+    if (!v) break;
+    const Py_ssize_t n = PyTuple_Size(args);
+    if (_PyTuple_Resize(&args, n + 1) != 0) {
+      Py_DECREF(v);
+      return 1;
+    }
+    PyTuple_SetItem(args, n, v);
+  }
+  const Py_ssize_t given = PyTuple_Size(args);
+  PyObject* answer = PyObject_CallObject(function, args);
+  Py_DECREF(args);
+  bool ok = answer != nullptr;
+  if (ok && answer != Py_None) {
+    if (PyTuple_Check(answer)) {
+      const Py_ssize_t n = PyTuple_Size(answer);
+      if (n > given + 1) {
+        PyErr_SetString(PyExc_TypeError, "a call-back answered more values than it has arguments");
+        ok = false;
+      }
+      if (ok && n > 0 && PyTuple_GetItem(answer, 0) != Py_None)
+        ok = StoreValue(block[kPluginLibraryArgCount], PyTuple_GetItem(answer, 0));
+      for (Py_ssize_t i = 1; ok && i < n; ++i) ok = StoreValue(block[i - 1], PyTuple_GetItem(answer, i));
+    } else {
+      ok = StoreValue(block[kPluginLibraryArgCount], answer);
+    }
+  }
+  Py_XDECREF(answer);
+  // SystemExit from a call-back ends nothing but the call-back (printing it
+  // would end the process).
+  if (!ok && PyErr_Occurred()) {
+    if (PyErr_ExceptionMatches(PyExc_SystemExit))
+      PyErr_Clear();
+    else
+      PyErr_Print();
+  }
+  return ok ? 0 : 1;
 }
 
 PyObject* CallRegistered(PyObject* self, PyObject* args) {
@@ -346,6 +505,7 @@ PyObject* CallRegistered(PyObject* self, PyObject* args) {
     return nullptr;
   }
   YDPluginLibraryArgTable table;
+  CallbacksOfCall callbacks;
   std::vector<DataList> lists(shape.params.size());
   for (size_t i = 0; i < shape.params.size(); ++i)
     if (!SetArgument(table.GetArgument(int(i)), shape.params[i].second, PyTuple_GetItem(args, Py_ssize_t(i)), lists[i]))
@@ -526,7 +686,16 @@ class PythonEngine final : public HostCounted<Yardlow::Scripting::IPythonEngine>
     Host::Current()->RecordFixed("service", "IPythonEngine checked run");
     return Execute(nullptr, true);
   }
-  YDError Unused7() override { return Unused(7); }
+  YDError CallFunction(void* function, void* argBlock) override {
+    auto& live = LiveCallbacks();
+    if (!function || !argBlock || std::find(live.begin(), live.end(), function) == live.end()) return -1;
+    Host::Current()->RecordFixed("service", "IPythonEngine call-back");
+    PyGILState_STATE gil = PyGILState_Ensure();
+    const YDError answer =
+        CallLiveCallback(static_cast<PyObject*>(function), static_cast<PluginLibraryValueRecord*>(argBlock));
+    PyGILState_Release(gil);
+    return answer;
+  }
   YDError Unused8() override { return Unused(8); }
   YDError Unused9() override { return Unused(9); }
   YDError Unused10() override { return Unused(10); }

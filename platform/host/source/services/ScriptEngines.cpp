@@ -2,8 +2,11 @@
 // command script-runs prints what ran.
 #include "ydhost/ScriptEngines.h"
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 
 #include "IScriptEngines.h"
 #include "text/HostText.h"
@@ -37,6 +40,10 @@ class YardscriptEngine final : public HostCounted<Yardlow::IYardscriptEngine> {
     if (name.IsEmpty()) return 1;
     RunsOf(fHost).variables[ToUtf8(Text(name))] = value;
     return 0;
+  }
+  int32_t CallFunction(void* function, void* argBlock) override {
+    fHost.RecordFixed("service", "IYardscriptEngine call-back");
+    return CallYardscriptFunction(function, argBlock);
   }
 
  private:
@@ -74,6 +81,32 @@ int CmdScriptRuns(Session& s, const std::vector<std::string>& args) {
   }
   return 0;
 }
+// yardscript <file>: a program file (below the output folder when the path
+// is relative) run by the Yardscript engine as a module hands it a text.
+int CmdYardscript(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1) {
+    s.Fail("usage: yardscript <file>");
+    return 1;
+  }
+  std::filesystem::path path(args[0]);
+  if (path.is_relative()) path = std::filesystem::path(s.outDir) / path;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in) {
+    s.Fail("cannot read " + path.string());
+    return 1;
+  }
+  Holder& holder = PartStateOf<Holder>(s.host, "services.script engines.holder");
+  if (!holder.yardscript || holder.yardscript->RunScriptText(TXString(FromUtf8(text.str()))) != 0) {
+    const auto& runs = RunsOf(s.host).runs;
+    s.Fail("yardscript " + args[0] + ": " + (runs.empty() ? std::string("no engine") : runs.back().error));
+    return 1;
+  }
+  s.out << "yardscript " << args[0] << " ran\n";
+  return 0;
+}
+SessionCommand yardscriptCmd("yardscript", "yardscript <file>  runs a program file in the Yardscript engine", &CmdYardscript);
 SessionCommand scriptRunsCmd("script-runs", "script-runs [clear]  prints the texts the script engines ran", &CmdScriptRuns);
 
 }  // namespace

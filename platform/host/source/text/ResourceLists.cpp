@@ -21,6 +21,7 @@
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/ResourcePopups.h"
 #include "ydhost/Resources.h"
+#include "ydhost/Session.h"
 
 namespace ydhost {
 namespace {
@@ -171,6 +172,64 @@ KDObjectHandle Import(int32_t id, int32_t index1, Yardlow::ImportResourceCallbac
   return Make(*e, e->name);
 }
 
+// The document's resource takes the content of a copy made for it (members,
+// auxiliary objects and data), keeping its own identity and name, so what
+// refers to it sees the new content; the emptied copy goes.
+KDObjectHandle ReplaceContent(ObjectId existing, KDObjectHandle made) {
+  Object* copy = Obj(made);
+  if (!copy) return nullptr;
+  Document& doc = Doc();
+  const ObjectId copyId = copy->id;
+  for (ListKind list : {ListKind::Members, ListKind::Aux})
+    for (ObjectId child : doc.ListOf(existing, list)) doc.Delete(child);
+  ObjectData data = *doc.Find(copyId);
+  {
+    Object& target = doc.Change(existing);
+    data.name = target.name;
+    static_cast<ObjectData&>(target) = data;
+  }
+  for (ListKind list : {ListKind::Members, ListKind::Aux})
+    for (ObjectId child : doc.ListOf(copyId, list)) {
+      doc.Unlink(child);
+      doc.LinkAtEnd(child, existing, list);
+    }
+  doc.Delete(copyId);
+  return H(existing);
+}
+
+// An import whose name conflicts are settled by a call-back that sees the
+// name (Yardlow::ImportResourceNameCallback). Without a call-back the
+// document's resource is kept. Only a resource of the entry's own type is
+// replaced or answered as kept: a name held by something else (a layer, a
+// class, another kind of resource) is never overwritten, the entry then
+// comes in under a numbered name as on a rename.
+KDObjectHandle ImportNamed(int32_t id, int32_t index1, Yardlow::ImportResourceNameCallback callBack, void* context) {
+  Entry* e = EntryOf(id, index1);
+  if (!e) return nullptr;
+  if (e->object && Doc().Find(e->object)) return H(e->object);
+  const ObjectId existing = Doc().FindNamed(e->name);
+  if (!existing) return Make(*e, e->name);
+  const Entry entry = *e;  // the call-back may build or delete lists
+  TXString name(entry.name);
+  const int16_t answer = callBack ? callBack(name, context) : Yardlow::kImportConflictKeep;
+  const bool sameKind = Doc().Find(existing) && Doc().Find(existing)->type == entry.type;
+  switch (answer) {
+    case Yardlow::kImportConflictKeep:
+      return sameKind ? H(existing) : nullptr;
+    case Yardlow::kImportConflictReplace:
+      if (sameKind) return ReplaceContent(existing, Make(entry, Doc().FreeNameLike(entry.name)));
+      [[fallthrough]];
+    case Yardlow::kImportConflictRename: {
+      std::u16string wanted = answer == Yardlow::kImportConflictRename ? Text(name) : std::u16string();
+      if (wanted.empty()) wanted = entry.name;
+      if (Doc().FindNamed(wanted)) wanted = Doc().FreeNameLike(wanted);
+      return Make(entry, wanted);
+    }
+    default:
+      return nullptr;
+  }
+}
+
 // The document's object of a list entry: a document resource, or a library
 // entry once it was imported; null for one only in a file.
 KDObjectHandle GetResourceFromList(int32_t id, int32_t index1) {
@@ -239,8 +298,32 @@ void Install(Host& host) {
   });
   sdk.On<ImportResourceListItem>([](int32_t id, int32_t index) { return Import(id, index, nullptr, nullptr); });
   sdk.On<ImportResourceFromList>(&Import);
+  sdk.On<ImportResourceFromList_2>(&ImportNamed);
 }
 HostPart part("resource lists", &Install);
+
+// resource-list <object type> <file>: the resources of that type in a
+// resource file (below the output folder when the path is relative), as a
+// list scripts can import from.
+int CmdResourceList(Session& s, const std::vector<std::string>& args) {
+  int32_t type = 0;
+  if (args.size() != 2 || !ParseInteger(args[0], type) || type < 0 || type > 32767) {
+    s.Fail("usage: resource-list <object type> <file>");
+    return 1;
+  }
+  fs::path path(args[1]);
+  if (path.is_relative()) path = fs::path(s.outDir) / path;
+  std::vector<Entry> entries;
+  ReadResourceFile(path, int16_t(type), entries);
+  int32_t count = 0;
+  const int32_t id = NewList(std::move(entries), count);
+  s.out << "resource list " << id << ":";
+  for (int32_t i = 1; i <= count; ++i) s.out << (i > 1 ? "," : "") << " " << i << " " << ToUtf8(EntryOf(id, i)->name);
+  s.out << "\n";
+  return 0;
+}
+SessionCommand resourceListCmd("resource-list", "resource-list <object type> <file>  a list of a resource file's resources",
+                               &CmdResourceList);
 
 }  // namespace
 

@@ -34,6 +34,10 @@
 #include <set>
 #include <sstream>
 
+#include "text/HostText.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
+#include "ydfc/pluginsupport/YDPluginLibrary.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Resources.h"
 #include "ydhost/ScriptEngines.h"
 #include "ydhost/UIOps.h"
@@ -718,6 +722,26 @@ Value MakeBool(bool v) {
 }
 
 using LayoutStatement = Statement;
+using YDFC::ExtensionSupport::PluginLibraryValueRecord;
+
+// A script function handed to a plug-in routine as a call-back argument:
+// live while the call that handed it runs (the engine calls only these).
+class Program;
+struct CallbackRef {
+  Program* program;
+  RoutineDef* routine;
+};
+std::vector<CallbackRef*>& LiveCallbacks() {
+  static std::vector<CallbackRef*> live;
+  return live;
+}
+
+// A function a module registered, as its definition table gives it.
+struct RegisteredFunction {
+  std::u16string name;
+  std::vector<int16_t> params;
+  int16_t result = 0;  // 0: a procedure
+};
 
 class Program {
  public:
@@ -1341,7 +1365,9 @@ class Program {
           if (Value* slot = Slot(e.name, frame, false, e.line)) return *slot;
           if (const Value* c = Predefined(e.name)) return *c;
           RoutineDef* r = FindRoutine(e.name, frame);
-          if (r && !r->function) {
+          // A procedure, or a function that takes arguments, named bare is
+          // the routine itself (a handler or a call-back argument).
+          if (r && (!r->function || !r->params.empty())) {
             Value v;
             v.kind = Value::Routine;
             v.text = e.name;
@@ -1423,9 +1449,216 @@ class Program {
     auto b = Builtins().find(name);
     if (b != Builtins().end()) return b->second(*this, args, refs, line);
     auto it = Statements().find(name);
-    if (it == Statements().end()) throw ScriptError{line, "unknown routine " + name};
-    return LayoutCall(it->second, name, args, line);
+    if (it != Statements().end()) return LayoutCall(it->second, name, args, line);
+    RegisteredFunction f;
+    if (FindRegistered(name, f)) return CallRegistered(f, args, refs, line);
+    throw ScriptError{line, "unknown routine " + name};
   }
+
+  // ------------------------------------------------ registered functions
+  // A module's script function by its name in any case.
+  bool FindRegistered(const std::string& upper, RegisteredFunction& out) {
+    using Yardlow::Extension::IExtensionYSFunctions;
+    Host& host = fUI.GetHost();
+    for (Extensions::Entry* e : Extensions::Of(host).All(IID_ExtensionKindScriptFunctions)) {
+      auto* functions = dynamic_cast<IExtensionYSFunctions*>(e->extension);
+      if (!functions) continue;
+      ModuleScope scope(host, e->module);
+      const size_t count = functions->GetFunctionCount();
+      for (size_t i = 0; i < count; ++i) {
+        const std::u16string name = Text(functions->GetFunctionName(i));
+        if (Upper(ToUtf8(name)) != upper) continue;
+        out.name = name;
+        const bool hasResult = functions->GetFunctionHasResult(i);
+        const size_t n = functions->GetParameterCount(i);
+        for (size_t p = 0; p < n; ++p) {
+          const int16_t type = functions->GetParameterType(i, p);
+          if (hasResult && p + 1 == n)
+            out.result = type;
+          else
+            out.params.push_back(type);
+        }
+        return true;
+      }
+    }
+    return false;
+  }
+
+  static bool IsOutput(int16_t type) {
+    return type == 2 || type == 4 || type == 6 || type == 17 || type == 19 || type == 23 || type == 26;
+  }
+
+  // A script value into a record of the given type (what names it in errors).
+  static void PutValue(PluginLibraryValueRecord& r, int16_t type, const Value& v, const std::string& what, int line) {
+    r.type = type;
+    switch (type) {
+      case 1:
+      case 2: {
+        const int64_t i = Integer(v, line);
+        if (i < -32768 || i > 32767) throw ScriptError{line, what + " is out of the integer range"};
+        r.value.shortValue = int16_t(i);
+        return;
+      }
+      case 3:
+      case 4:
+        r.value.longValue = int32_t(Integer(v, line));
+        return;
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+        if (!Numeric(v)) throw ScriptError{line, what + " must be a number"};
+        r.value.real = Number(v);
+        return;
+      case 16:
+      case 17:
+        r.value.boolean = Truth(v, line);
+        return;
+      case 18:
+      case 19:
+      case 22:
+      case 23:
+        if (v.kind != Value::Text) throw ScriptError{line, what + " must be a text"};
+        r.text = TXString(FromUtf8(v.text));
+        return;
+      case 25:
+      case 26:
+        r.value.handle = reinterpret_cast<KDObjectHandle>(uintptr_t(Integer(v, line)));
+        return;
+      default:
+        throw ScriptError{line, what + ": parameter type " + std::to_string(type) + " cannot be passed from a script"};
+    }
+  }
+
+  // An argument record; a call-back (37) is the function itself or its name
+  // as a text, live for the call.
+  void ToRecord(PluginLibraryValueRecord& r, int16_t type, const Value& v, const std::string& what, int line,
+                std::vector<std::unique_ptr<CallbackRef>>& callbacks) {
+    if (type != 37) return PutValue(r, type, v, what, line);
+    RoutineDef* routine = v.kind == Value::Routine || v.kind == Value::Text
+                              ? FindRoutine(Upper(v.text), fStack.empty() ? nullptr : fStack.back())
+                              : nullptr;
+    if (!routine) throw ScriptError{line, what + " must name a function or procedure of the script"};
+    callbacks.push_back(std::make_unique<CallbackRef>(CallbackRef{this, routine}));
+    r.type = type;
+    r.value.pointer = callbacks.back().get();
+  }
+
+  // A record's value as a script value; false for a type that has none.
+  static bool FromRecord(const PluginLibraryValueRecord& r, Value& out) {
+    switch (r.type) {
+      case 1:
+      case 2:
+        out = MakeInt(r.value.shortValue);
+        return true;
+      case 3:
+      case 4:
+        out = MakeInt(r.value.longValue);
+        return true;
+      case 5:
+      case 6:
+      case 7:
+      case 8:
+        out = MakeReal(r.value.real);
+        return true;
+      case 16:
+      case 17:
+        out = MakeBool(r.value.boolean);
+        return true;
+      case 18:
+      case 19:
+      case 22:
+      case 23:
+        out = MakeText(ToUtf8(Text(r.text)));
+        return true;
+      case 25:
+      case 26:
+        out = MakeInt(int64_t(reinterpret_cast<uintptr_t>(r.value.handle)));
+        return true;
+      default:
+        return false;
+    }
+  }
+
+  Value CallRegistered(const RegisteredFunction& f, std::vector<Value>& args, std::vector<Value*>& refs, int line) {
+    const std::string shown = ToUtf8(f.name);
+    if (args.size() != f.params.size())
+      throw ScriptError{line, shown + " takes " + std::to_string(f.params.size()) + " arguments, not " +
+                                  std::to_string(args.size())};
+    YDFC::ExtensionSupport::YDPluginLibraryArgTable table;
+    auto* block = static_cast<PluginLibraryValueRecord*>(table.GetData());
+    std::vector<std::unique_ptr<CallbackRef>> callbacks;
+    for (size_t i = 0; i < f.params.size(); ++i) {
+      const std::string what = shown + ": argument " + std::to_string(i + 1);
+      if (IsOutput(f.params[i]) && !refs[i]) throw ScriptError{line, what + " must be a variable"};
+      ToRecord(block[i], f.params[i], args[i], what, line, callbacks);
+    }
+    if (f.result) block[YDFC::ExtensionSupport::kPluginLibraryArgCount].type = f.result;
+    // The call-backs are callable while the call runs, and only then.
+    auto& live = LiveCallbacks();
+    const size_t firstLive = live.size();
+    for (const auto& c : callbacks) live.push_back(c.get());
+    struct Unlive {
+      std::vector<CallbackRef*>& live;
+      size_t first;
+      ~Unlive() { live.resize(first); }
+    } unlive{live, firstLive};
+    const bool ran = Extensions::Of(fUI.GetHost()).CallFunction(f.name, block);
+    if (fCallbackError) {
+      ScriptError e = *fCallbackError;
+      fCallbackError.reset();
+      throw e;
+    }
+    if (!ran) throw ScriptError{line, shown + " could not be called"};
+    for (size_t i = 0; i < f.params.size(); ++i) {
+      Value back;
+      if (IsOutput(f.params[i]) && FromRecord(block[i], back)) *refs[i] = Convert(back, refs[i]->kind, line);
+    }
+    Value result = MakeInt(0);
+    if (f.result) FromRecord(block[YDFC::ExtensionSupport::kPluginLibraryArgCount], result);
+    return result;
+  }
+
+  // A script value into a record a call-back writes: as the record is typed,
+  // an untyped one by the value's kind.
+  static void Store(PluginLibraryValueRecord& r, const Value& v, int line) {
+    int16_t type = r.type;
+    if (type == 0) type = v.kind == Value::Real ? 5 : v.kind == Value::Bool ? 16 : v.kind == Value::Text ? 18 : 3;
+    PutValue(r, type, v, "a call-back's answer", line);
+  }
+
+ public:
+  // The call of a script function handed out as a call-back: its parameters
+  // from records 0, 1, ..., its var parameters and result written back. An
+  // error of the function is the error of the call that handed it out, raised
+  // when that call returns; the call-back then answers 1.
+  int32_t CallBack(RoutineDef& r, PluginLibraryValueRecord* block) {
+    try {
+      if (r.params.size() > size_t(YDFC::ExtensionSupport::kPluginLibraryArgCount))
+        throw ScriptError{r.line, "the call-back " + r.name + " takes too many arguments"};
+      std::vector<Value> slots(r.params.size());
+      std::vector<Value*> refs;
+      for (size_t i = 0; i < r.params.size(); ++i) {
+        Value v;
+        if (!FromRecord(block[i], v))
+          throw ScriptError{r.line, "the call-back " + r.name + " takes " + std::to_string(r.params.size()) +
+                                        " arguments; argument " + std::to_string(i + 1) + " has no value"};
+        slots[i] = Convert(v, r.params[i].kind, r.line);
+        refs.push_back(r.params[i].byRef ? &slots[i] : nullptr);
+      }
+      std::vector<Value> args = slots;
+      const Value result = Invoke(r, args, refs, nullptr, r.line);
+      for (size_t i = 0; i < r.params.size(); ++i)
+        if (r.params[i].byRef) Store(block[i], slots[i], r.line);
+      if (r.function) Store(block[YDFC::ExtensionSupport::kPluginLibraryArgCount], result, r.line);
+      return 0;
+    } catch (const ScriptError& e) {
+      if (!fCallbackError) fCallbackError = e;
+      return 1;
+    }
+  }
+
+ private:
 
   // A layout routine of the resource reader: its first argument is the
   // dialog; an error of the layout or a violation is an error of the script.
@@ -1512,6 +1745,7 @@ class Program {
   std::map<std::string, std::unique_ptr<RoutineDef>> fTop;
   std::vector<std::pair<std::string, int>> fRuns;
   std::vector<Frame*> fStack;
+  std::optional<ScriptError> fCallbackError;  // of a call-back, raised when its call returns
 
  public:
   UIModel& UI() { return fUI; }
@@ -1871,6 +2105,13 @@ UIDialog* UIModel::CreateFromText(const std::string& text, const std::string& so
 int32_t RunYardscriptProgram(Host& host, const std::string& text, std::string& error, size_t budget) {
   error.clear();
   return Program(UIModel::Of(host), text, budget).Run(error);
+}
+
+int32_t CallYardscriptFunction(void* function, void* argBlock) {
+  auto& live = LiveCallbacks();
+  auto it = std::find(live.begin(), live.end(), static_cast<CallbackRef*>(function));
+  if (!function || !argBlock || it == live.end()) return -1;
+  return (*it)->program->CallBack(*(*it)->routine, static_cast<PluginLibraryValueRecord*>(argBlock));
 }
 
 int32_t UIModel::CreateFromResource(const std::string& path) {

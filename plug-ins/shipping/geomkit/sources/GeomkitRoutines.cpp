@@ -499,6 +499,7 @@ const Row kRoutines[] = {
     {"GetPtInPoly", &GetPtInPoly},
     {"PointAlongPolyN", &PointAlongPolyN},
     {"CalcPolySegLen", &CalcPolySegLen},
+    {"ImportResToCurFileN", &ImportResToCurFileN},
     {"OffsetPolyN", &OffsetPolyN},
     {"GetObjectHiddenLine", &GetObjectHiddenLine},
     {"IsWallPeakTop", &IsWallPeakTop},

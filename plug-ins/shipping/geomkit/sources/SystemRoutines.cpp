@@ -7,7 +7,10 @@
 #include <cstring>
 
 #include "GeomkitRoutines.h"
+#include "HostQuery.h"
 #include "HostRoutines.h"
+#include "IPythonEngine.h"
+#include "IScriptEngines.h"
 #include "IParametricChoiceService.h"
 #include "Measures.h"
 #include "IProgressServices.h"
@@ -96,6 +99,35 @@ void GetObjectHiddenLine(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
   t.GetResult().SetHandle(h && gSDK ? gSDK->CreateHiddenLineGeometry(h, Records(t)[1].value.real,
                                                                       t.GetArgument(2).GetBool())
                                     : nullptr);
+}
+
+// A name conflict of ImportResToCurFileN goes to the script function the
+// caller named: the Python engine first, then the Yardscript engine. The
+// function gets the name in record 0 (its var argument) and answers in
+// record 11; the name and answer of the engine that ran it stand. A
+// function neither engine can call keeps the name and answers 1.
+int16_t ImportNameConflict(TXString& name, void* context) {
+  int16_t answer = 1;
+  auto ask = [&](auto& engine) {
+    YDPluginLibraryArgTable block;
+    block.GetArgument(0).SetString(name);
+    block.GetResult().SetShort(0);
+    if (engine->CallFunction(context, block.GetData()) != 0) return false;
+    name = block.GetArgument(0).GetString();
+    answer = block.GetResult().GetShort();
+    return true;
+  };
+  bool answered = false;
+  if (auto python = QueryHostInterface<Yardlow::Scripting::IPythonEngine>(IID_IPythonEngine)) answered = ask(python);
+  if (!answered)
+    if (auto yardscript = QueryHostInterface<Yardlow::IYardscriptEngine>(IID_IYardscriptEngine)) ask(yardscript);
+  return answer;
+}
+
+void ImportResToCurFileN(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {
+  const int32_t list = t.GetArgument(0).GetLong(), index = t.GetArgument(1).GetLong();
+  void* callback = Records(t)[2].value.pointer;
+  t.GetResult().SetHandle(gSDK ? gSDK->ImportResourceFromList(list, index, &ImportNameConflict, callback) : nullptr);
 }
 
 void DefineCustomObj(CGeomkitRoutines&, YDPluginLibraryArgTable& t) {

@@ -36,11 +36,16 @@ GEOMKIT_ROUTINE(ProgressDlgYield)
 GEOMKIT_ROUTINE(CalcPolySegLen)
 GEOMKIT_ROUTINE(OffsetPolyN)
 GEOMKIT_ROUTINE(GetObjectHiddenLine)
+GEOMKIT_ROUTINE(ImportResToCurFileN)
 GEOMKIT_ROUTINE(IsWallPeakTop)
 GEOMKIT_ROUTINE(GetWallHeight)
 GEOMKIT_ROUTINE(CutProfileHoles)
 GEOMKIT_ROUTINE(GetZatXY)
 #undef GEOMKIT_ROUTINE
+
+// The name-conflict call-back of ImportResToCurFileN (context: the script's
+// function), asking the script engines.
+int16_t ImportNameConflict(TXString& name, void* context);
 
 // The text forms of an identifier and of a hardware address.
 std::string UuidText(const uint8_t bytes[16]);

@@ -10,7 +10,9 @@
 #include "SystemRoutines.h"
 #include "ydfc/tools/CProgressDlg.h"
 #include "ydhost/Clock.h"
+#include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
+#include "ydhost/Extensions.h"
 #include "ydhost/Progress.h"
 
 namespace {
@@ -229,6 +231,62 @@ TEST_F(SystemRoutineTest, InstallerProgressBar) {
     t.GetArgument(1).SetShort(-2);
   });
   EXPECT_EQ(bar.ends, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// The tool requests with a tool that exists: the fixture module's tool
+// starts (its setup counts itself in a saved setting) and the routines
+// answer true; by name and by its place among the host's tools.
+TEST_F(SystemRoutineTest, ToolRequestsStartAToolOfAnotherModule) {
+  std::string error;
+  ASSERT_NE(host->Load(std::string(YD_PLUGIN_DIR) + "/geomkit_toolfixture.so", &error), nullptr) << error;
+  ydhost::Extensions& ext = ydhost::Extensions::Of(*host);
+  const std::vector<ydhost::Extensions::Entry*> tools = ext.All(IID_ExtensionKindTool);
+  int16_t place = 0;
+  for (size_t i = 0; i < tools.size(); ++i)
+    if (ydhost::ToUtf8(tools[i]->universalName) == "Geomkit Fixture Tool") place = int16_t(i + 1);
+  ASSERT_GT(place, 0);
+  auto setups = [&] {
+    TXString value;
+    JD_GetSavedSetting(gHostCallBack, TXString("GeomkitToolFixture"), TXString("Setups"), value);
+    return Text(value);
+  };
+  const struct {
+    const char* routine;
+    const char* name;  // by name when set, else by place
+    int16_t place;
+    bool started;
+  } cases[] = {
+      {"SetToolByName", "Geomkit Fixture Tool", 0, true},
+      {"CallToolByName", "Geomkit Fixture Tool", 0, true},
+      {"SetToolByIndex", nullptr, place, true},
+      {"CallToolByIndex", nullptr, place, true},
+      {"SetToolByIndex", nullptr, int16_t(tools.size() + 1), false},
+      {"CallToolByIndex", nullptr, 0, false},
+      {"CallToolByName", "Geomkit Fixture", 0, false},
+  };
+  int started = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.routine << " " << (c.name ? c.name : std::to_string(c.place)));
+    ext.Tool().End();
+    auto& t = Run(c.routine, [&](YDPluginLibraryArgTable& a) {
+      if (c.name)
+        a.GetArgument(0).SetString(TXString(c.name));
+      else
+        Short(a, 0, c.place);
+      Rec(a, 11).type = kArgBool;
+      Rec(a, 11).value.boolean = !c.started;
+    });
+    EXPECT_EQ(Result(t), c.started);
+    if (c.started) ++started;
+    EXPECT_EQ(setups(), started ? std::to_string(started) : "");
+    ASSERT_EQ(ext.Tool().Running(), c.started);
+    if (c.started) EXPECT_EQ(ydhost::ToUtf8(ext.Tool().Current()->universalName), "Geomkit Fixture Tool");
+  }
+  ext.Tool().End();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "ModuleLink.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/Progress.h"
 
 namespace {
@@ -302,6 +303,137 @@ TEST_F(WallElevationTest, HighestSurfaceUnderThePoint) {
   EXPECT_NEAR(z, 900 * 10 / 25.4, 1e-9);
   EXPECT_TRUE(Z(Layer(), 20, 20, z));
   EXPECT_NEAR(z, 300 * 10 / 25.4, 1e-9);
+}
+
+// A round wall about (0, 0) of radius 1000 and thickness 200: its top
+// runs along the arc from the start's height to the end's, whichever way
+// the wall turns; nothing inside the ring or beyond its outer edge.
+TEST_F(WallElevationTest, RoundWallsTopsAlongTheirArc) {
+  Session("wall level 1000 0 -1000 0 thickness 200 heights 2500 0 2500 0 through 0 1000");
+  Session("wall ccw 1000 0 -1000 0 thickness 200 heights 2000 0 3000 0 through 0 1000");
+  Session("wall cw -1000 0 1000 0 thickness 200 heights 2000 0 3000 0 through 0 1000");
+  const double r45 = 1000 * std::sqrt(0.5);
+  const struct {
+    const char* wall;
+    double x, y;
+    bool found;
+    double z, tolerance;
+  } cases[] = {
+      {"level", 0, 1000, true, 2500, 1e-9},
+      {"level", 0, 1090, true, 2500, 1e-9},   // near the outer face
+      {"level", -950, 30, true, 2500, 1e-9},  // near the end
+      {"level", 0, 1150, false, 0, 0},
+      {"level", 0, 0, false, 0, 0},
+      {"level", 0, -1000, false, 0, 0},  // the other half of the circle
+      // Rising counter-clockwise from 2000 at (1000, 0) to 3000 at
+      // (-1000, 0): a quarter of the way at 45 degrees, half at the top.
+      {"ccw", r45, r45, true, 2250, 1e-6},
+      {"ccw", 0, 1000, true, 2500, 1e-6},
+      // Between two stations the sloping top is two triangles: within a
+      // small part of one stretch's rise (31.25) of the true height.
+      {"ccw", 1000 * std::cos(M_PI / 3), 1000 * std::sin(M_PI / 3), true, 2000 + 1000.0 / 3, 1.5},
+      // Clockwise from (-1000, 0): 45 degrees is three quarters of the way.
+      {"cw", r45, r45, true, 2750, 1e-6},
+      {"cw", -r45, r45, true, 2250, 1e-6},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.wall << " at " << c.x << ", " << c.y);
+    double z = -1;
+    EXPECT_EQ(Z(Labelled(c.wall), c.x, c.y, z), c.found);
+    if (c.found)
+      EXPECT_NEAR(z, c.z, c.tolerance);
+    else
+      EXPECT_EQ(z, -1);
+  }
+  // On the layer the highest of the three tops answers.
+  double z = 0;
+  EXPECT_TRUE(Z(Layer(), r45, r45, z));
+  EXPECT_NEAR(z, 2750, 1e-6);
+  // The faces made for the lookup are gone again.
+  EXPECT_EQ(LayerObjects().size(), 3u);
+}
+
+// A mesh answers by its faces: a pyramid on the square 0..100 with its apex
+// 100 high over (50, 50). A solid by its surface: the union of two
+// extrudes, 50 and 80 high, overlapping between x 50 and 100.
+TEST_F(WallElevationTest, MeshesAndSolidsByTheirFaces) {
+  auto mesh = std::make_shared<ydhost::MeshData>();
+  mesh->vertices = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}, {0, 100, 0}, {50, 50, 100}};
+  mesh->indices = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4, 3, 2, 1, 0};
+  for (uint64_t f = 0; f < 4; ++f) mesh->faces.push_back(ydhost::MeshFace{f * 3, 3});
+  mesh->faces.push_back(ydhost::MeshFace{12, 4});
+  ydhost::Object& m = host->Doc().NewObject(ydhost::kMeshNode);
+  m.mesh = mesh;
+  const KDObjectHandle pyramid = ydhost::Document::HandleOf(m.id);
+  Session("scene-extrude low 0 50 1000 0 1100 0 1100 100 1000 100");
+  Session("scene-extrude high 0 80 1050 0 1150 0 1150 100 1050 100");
+  KDObjectHandle solid = nullptr;
+  ASSERT_EQ(JD_AddSolid(gHostCallBack, Labelled("low"), Labelled("high"), &solid), 0);
+  ASSERT_NE(solid, nullptr);
+  const struct {
+    KDObjectHandle h;
+    double x, y;
+    bool found;
+    double z;
+  } cases[] = {
+      {pyramid, 50, 25, true, 50},  // the front face, halfway up
+      {pyramid, 80, 50, true, 40},  // the right face
+      {pyramid, 50, 50, true, 100},
+      {pyramid, 150, 50, false, 0},
+      {solid, 1025, 50, true, 50},
+      {solid, 1075, 50, true, 80},  // where both overlap: the higher
+      {solid, 1125, 50, true, 80},
+      {solid, 1200, 50, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+    double z = -1;
+    EXPECT_EQ(Z(c.h, c.x, c.y, z), c.found);
+    EXPECT_NEAR(z, c.found ? c.z : -1, 1e-9);
+  }
+}
+
+// A symbol answers by its definition's faces where it stands (an extrude
+// 0..100 square and 100 high, the symbol at (1000, 0) turned by 90 degrees
+// (so over x 900..1000), and one at (2000, 0) 300 up); a plug-in object by
+// the faces of what it holds.
+TEST_F(WallElevationTest, SymbolsAndPluginObjectsByTheFacesTheyHold) {
+  Session("scene-extrude box 0 100 0 0 100 0 100 100 0 100");
+  Session("scene-symbol Box box");
+  Session("scene-place-symbol turned Box 1000 0 90");
+  Session("scene-place-symbol raised Box 2000 0");
+  ydhost::Document& doc = host->Doc();
+  doc.Change(ydhost::Document::IdOf(Labelled("raised"))).location.z = 300;
+  const struct {
+    const char* symbol;
+    double x, y;
+    bool found;
+    double z;
+  } cases[] = {
+      {"turned", 950, 50, true, 100},
+      {"turned", 1050, 50, false, 0},  // where it would stand unturned
+      {"raised", 2050, 50, true, 400},
+      {"raised", 1950, 50, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.symbol << " at " << c.x << ", " << c.y);
+    double z = -1;
+    EXPECT_EQ(Z(Labelled(c.symbol), c.x, c.y, z), c.found);
+    EXPECT_NEAR(z, c.found ? c.z : -1, 1e-9);
+  }
+  // A plug-in object that is no site model (no site-model library is
+  // loaded) answers by what it holds: here a slab 250 high.
+  Session("slab inner 3000 0 3100 0 3100 100 3000 100 top 250 thickness 50");
+  const ydhost::ObjectId slab = ydhost::Document::IdOf(Labelled("inner"));
+  const ydhost::ObjectId object = doc.NewObject(ydhost::kParametricNode).id;
+  doc.Unlink(slab);
+  doc.LinkAtEnd(slab, object, ydhost::ListKind::Members);
+  double z = -1;
+  EXPECT_TRUE(Z(ydhost::Document::HandleOf(object), 3050, 50, z));
+  EXPECT_NEAR(z, 250, 1e-9);
+  z = -1;
+  EXPECT_FALSE(Z(ydhost::Document::HandleOf(object), 3150, 50, z));
+  EXPECT_EQ(z, -1);
 }
 
 TEST_F(WallElevationTest, SlopedThreeDPolygonsAndHiddenOnes) {

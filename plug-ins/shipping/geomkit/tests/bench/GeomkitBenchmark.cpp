@@ -12,6 +12,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 #include <cmath>
 #include <memory>
+#include <sstream>
 
 #include "ClosestPoints.h"
 #include "Elevation.h"
@@ -20,6 +21,7 @@
 #include "ModuleLink.h"
 #include "mathutils/mathutils.h"
 #include "ydhost/Host.h"
+#include "ydhost/Session.h"
 
 extern "C" int32_t plugin_module_ver() { return 2500; }
 const char* GetPluginResourceFolder() { return "geomkit"; }
@@ -198,7 +200,30 @@ void BM_LayerZ(benchmark::State& state) {
   }
 }
 
+// The height over one round wall, a half circle of radius 1000 sloping
+// along its arc: its faces are made, searched and deleted for each lookup.
+void BM_RoundWallZ(benchmark::State& state) {
+  Host& h = TheHost();
+  std::ostringstream out;
+  ydhost::Session session(*h.host, out, ".", ".");
+  {
+    ydhost::ModuleScope asHost(*h.host, nullptr);
+    session.RunLine("wall bench 1000 0 -1000 0 thickness 200 heights 2000 0 3000 0 through 0 1000");
+  }
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle wall = JD_FirstMemberObject(gHostCallBack, layer);
+  double z = 0;
+  for (auto _ : state) {
+    bool found = Geomkit::GetObjectZ(wall, 0, 1000, z);
+    benchmark::DoNotOptimize(found);
+  }
+  state.counters["time per lookup"] =
+      benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  JD_DeleteObject(gHostCallBack, wall, false);
+}
+
 BENCHMARK(BM_LayerZ)->Name("LayerZ")->Arg(100)->Arg(1000);
+BENCHMARK(BM_RoundWallZ)->Name("RoundWallZ");
 BENCHMARK(BM_ClosestOurs)->Name("ClosestOurs")->Arg(100)->Arg(1000);
 BENCHMARK(BM_ClosestGeos)->Name("ClosestGeos")->Arg(100)->Arg(1000);
 
