@@ -1,0 +1,106 @@
+#include "ESRI/GeoDataBar.h"
+
+#include <cstdio>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "Data/ObjectTransformer.h"
+#include "Data/SpatialReference.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace ESRI {
+
+using YDFC::Math::YDPoint2D;
+
+bool DrawingToGeographic(const YDPoint2D& at, double& lat, double& lon) {
+  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
+  ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
+  YDPoint2D p = at;
+  if (!transformer.TransformPoint(p)) return false;
+  lon = p.x, lat = p.y;
+  return true;
+}
+
+bool GeographicToDrawing(double lat, double lon, YDPoint2D& out) {
+  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
+  ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, true, 0, 0);
+  YDPoint2D p(lon, lat);
+  if (!transformer.TransformPoint(p)) return false;
+  out = p;
+  return true;
+}
+
+namespace {
+TXString Fixed6(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return TXString(text);
+}
+}  // namespace
+
+void CGeoDataBar::SetUp(bool resuming, bool show) {
+  if (resuming && fBar.IsCreated()) {
+    fBar.Show();
+    return;
+  }
+  fBar.ClearItems();
+  for (const char* key : {"GeoLocToolDataBar_Lat", "GeoLocToolDataBar_Lon", "GeoLocToolDataBar_ProjX",
+                          "GeoLocToolDataBar_ProjY"})
+    fBar.AddItem(TXModuleStringResource("ESRIExtension", key, 0));
+  fBar.Create();
+  if (show) fBar.Show();
+}
+
+void CGeoDataBar::SetDown(bool suspending) {
+  if (suspending)
+    fBar.Suspend(true);
+  else
+    fBar.Remove();
+}
+
+void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
+  double lat = 0, lon = 0;
+  if (DrawingToGeographic(at, lat, lon)) {
+    fBar.SetItemText(0, Fixed6(lat));
+    fBar.SetItemText(1, Fixed6(lon));
+  }
+  fBar.SetItemNumber(2, at.x);
+  fBar.SetItemNumber(3, at.y);
+}
+
+void CGeoDataBar::Typed(int16_t field, const TXString& text, const YDPoint2D* cursor) {
+  using namespace YDFC::ExtensionSupport;
+  if (field == 0 || field == 1) {
+    YDPoint2D back;
+    double lat = 0, lon = 0;
+    if (!cursor || !DrawingToGeographic(*cursor, lat, lon)) return;
+    (field == 0 ? lat : lon) = YDFC::Tools::YDStringConv(text).GetValue(0);
+    if (!GeographicToDrawing(lat, lon, back)) return;
+    fBar.SetItemLocked(uint16_t(field), true);
+    if (field == 0)
+      SetBarLockY(back.y);
+    else
+      SetBarLockX(back.x);
+  } else if (field == 2 || field == 3) {
+    const double typed = YDFC::Tools::YDStringConv(text).GetDimension();
+    fBar.SetItemLocked(uint16_t(field), true);
+    if (field == 2)
+      SetBarLockX(typed);
+    else
+      SetBarLockY(typed);
+  }
+}
+
+// Field 0 (latitude) locked Y and field 1 (longitude) X.
+void CGeoDataBar::Unlocked(int16_t field) {
+  using namespace YDFC::ExtensionSupport;
+  if (field < 0 || field > 3) return;
+  fBar.SetItemLocked(uint16_t(field), false);
+  if (field == 0 || field == 3)
+    ClearBarLockY();
+  else
+    ClearBarLockX();
+}
+
+}  // namespace ESRI

@@ -1,0 +1,115 @@
+// The map tools of the online services: the geolocate tool, which places and
+// turns the document's georeferencing under the drawing, and the stake
+// tool, which places the host's "Stake Object" labelled with geographic
+// coordinates. Both show the geographic data bar.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "ESRI/GeoDataBar.h"
+#include "ESRI/GeolocatePreferences.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+
+namespace ESRI {
+
+class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
+ public:
+  explicit CToolGeoLocate_EventSink(IYDUnknown* owner);
+
+  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent2() override {}
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnGetCursor(TXString& cursorSpec) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnEvent100() override;
+  void OnPointRemoved(bool flag) override { UpdateDataBarState(); }
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override {}
+  void OnEvent101() override {}
+  void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+
+  int32_t GetMode() const { return fMode; }
+  int32_t GetMapMode() const { return fMapMode; }
+
+ private:
+  void ApplyGeolocatePreferences();
+  void UpdateDataBarState();
+  bool LiveValues() const { return fMode != 1 || GetToolPointCount() < 2; }
+
+  int32_t fMode = 0;     // 0 Locate, 1 Rotate
+  int32_t fMapMode = 1;  // 0 Roads, 1 Satellite
+  CGeoDataBar fDataBar;
+  SGeolocatePreferences fPreferences;
+};
+
+class CToolGeoLocate : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CToolGeoLocate(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultPoint_EventSink {
+ public:
+  explicit CExtGISStakeTool_EventSink(IYDUnknown* owner);
+
+  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent2() override {}
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnEvent100() override;
+  void OnPointRemoved(bool flag) override;
+  void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+  void OnEvent8() override { EditStakePreferences(); }
+  void SetToolName(const TXString& name) override;
+
+  double GetElevation() const { return fElevation; }
+  int32_t GetPlacementMode() const { return fPlacementMode; }
+
+ private:
+  void ApplyMapMode();
+  void UpdateHelpText();
+  void EditStakePreferences();
+  KDObjectHandle EnsureToolRecord();
+  void LoadToolDefaultsIntoObject();
+  void StoreObjectDefaultsInTool();
+  void SetStakeParameters(KDObjectHandle stake);
+
+  int32_t fPlacementMode = 0;  // 0 one stake at the click, 1 one at every clicked point
+  int32_t fMapMode = 2;        // 0 no map, 1 roads, 2 satellite
+  double fElevation = 0;
+  uint8_t fAbsoluteElevation = 0;
+  uint8_t fKeptHostValue = 0;
+  CGeoDataBar fDataBar;
+  SGeolocatePreferences fPreferences;
+  std::map<std::string, TXString> fSavedObjectDefaults;
+};
+
+class CExtGISStakeTool : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CExtGISStakeTool(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+}  // namespace ESRI
