@@ -5,6 +5,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "IToolFeedbackObjects.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
 #include "ydfc/tools/StringConv.h"
@@ -29,6 +31,45 @@ bool GeographicToDrawing(double lat, double lon, YDPoint2D& out) {
   if (!transformer.TransformPoint(p)) return false;
   out = p;
   return true;
+}
+
+YDFC::Math::YDPolygon2D RectangleOutline(const YDPoint2D& a, const YDPoint2D& b) {
+  YDFC::Math::YDPolygon2D corners;
+  for (const YDPoint2D& p : {YDPoint2D(a.x, a.y), YDPoint2D(b.x, a.y), YDPoint2D(b.x, b.y), YDPoint2D(a.x, b.y)})
+    corners.AddVertex(p);
+  corners.SetClosed(true);
+  return corners;
+}
+
+namespace {
+constexpr int16_t kPolygonPreview = 21;
+}  // namespace
+
+void DrawRectangleBand() {
+  if (JD_GetToolPointCount(gHostCallBack) < 1) return;
+  const bool redraw = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+    WorldPt a{0, 0}, b{0, 0};
+    gSDK->GetToolPoint(0, a);
+    gSDK->GetCursorPoint(b);
+    if (KDObjectHandle poly = preview->GetObject(kPolygonPreview, 0))
+      YDFC::YDObjects::YDPolygon2DObj(poly).SetPolygon(RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(redraw);
+}
+
+void ClearToolBand() {
+  const bool redraw = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+    preview->ClearAll();
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(redraw);
 }
 
 namespace {

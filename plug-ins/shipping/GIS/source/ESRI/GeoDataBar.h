@@ -8,6 +8,7 @@
 
 #include "TXString.h"
 #include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/pluginsupport/CParametricCustomBar.h"
 
 namespace ESRI {
@@ -16,6 +17,15 @@ namespace ESRI {
 // longitude, y the latitude) and back; false where there is none.
 bool DrawingToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
 bool GeographicToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
+
+// The rectangle tools' outline from corner a to corner b: (a.x, a.y),
+// (b.x, a.y), (b.x, b.y), (a.x, b.y), closed.
+YDFC::Math::YDPolygon2D RectangleOutline(const YDFC::Math::YDPoint2D& a, const YDFC::Math::YDPoint2D& b);
+// The rubber band of a rectangle tool from its first clicked point to the
+// cursor in the tool's preview, and its removal; screen redrawing is off
+// meanwhile.
+void DrawRectangleBand();
+void ClearToolBand();
 
 class CGeoDataBar {
  public:

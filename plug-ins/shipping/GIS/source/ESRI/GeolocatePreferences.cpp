@@ -51,38 +51,41 @@ TXString DefaultGeocodeServerURL() {
   return OnlineSetting("GeocodeServerURL", TXString("https://geocode.arcgis.com"));
 }
 
+CGeoRefSettingsReader::CGeoRefSettingsReader() {
+  YCOMPtr<IFileIdentifier> file = ::Data::OpenGeoRefSettingsFile();
+  fXML = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!file || !fXML) return;
+  bool exists = false;
+  fRead = file->ExistsOnDisk(exists) == 0 && exists && fXML->ReadFile(file.Get()) == 0;
+}
+
+TXString CGeoRefSettingsReader::Text(const char* path, const TXString& fallback) const {
+  TXString value;
+  if (fRead && fXML->GetSimpleValue(TXString(path), value) == 0) return value;
+  return fallback;
+}
+TXString CGeoRefSettingsReader::Text(const char* path, const char* fallback) const {
+  return Text(path, TXString(fallback));
+}
+int32_t CGeoRefSettingsReader::Integer(const char* path, const char* fallback) const {
+  return int32_t(std::strtol(Text(path, fallback).GetStdString().c_str(), nullptr, 10));
+}
+double CGeoRefSettingsReader::Real(const char* path, const char* fallback) const {
+  return std::strtod(Text(path, fallback).GetStdString().c_str(), nullptr);
+}
+
 SGeolocatePreferences ReadGeolocateDefaults() {
   SGeolocatePreferences p;
-  YCOMPtr<Yardlow::Filing::IFileIdentifier> file = ::Data::OpenGeoRefSettingsFile();
-  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
-  bool read = false;
-  if (file && xml) {
-    bool exists = false;
-    read = file->ExistsOnDisk(exists) == 0 && exists && xml->ReadFile(file.Get()) == 0;
-  }
-  auto text = [&](const char* path, const char* fallback) {
-    TXString value;
-    if (read && xml->GetSimpleValue(TXString(path), value) == 0) return value;
-    return TXString(fallback);
-  };
-  const TXString mapServer = DefaultMapServerURL();
-  const TXString geocoder = DefaultGeocodeServerURL();
+  const CGeoRefSettingsReader file;
   const char* names[3] = {"World_Street_Map", "World_Imagery", "World"};
   const char* types[3] = {"MapServer", "MapServer", "GeocodeServer"};
-  for (int i = 0; i < 3; ++i) {
-    const TXString server = i == 2 ? geocoder : mapServer;
-    const TXString type = text(kKeys[i].type, types[i]);
-    const TXString name = text(kKeys[i].name, names[i]);
-    TXString url;
-    if (!read || xml->GetSimpleValue(TXString(kKeys[i].url), url) != 0) url = server;
-    Service(p, i).Set(url, name, type);
-  }
-  p.autoResolution = text("GeoRef/GeoLocateTool/AutoResolution", "false").EqualNoCase(TXString("true"));
-  // The leading decimal number of each text; none reads as 0.
-  p.resolution = int32_t(std::strtol(text("GeoRef/GeoLocateTool/Resolution", "1024").GetStdString().c_str(), nullptr, 10));
-  p.compressionQuality =
-      int32_t(std::strtol(text("GeoRef/GeoLocateTool/CopressionQuality", "72").GetStdString().c_str(), nullptr, 10));
-  p.minWidthForScaleUp = std::strtod(text("GeoRef/GeoLocateTool/MinWidthForScaleUp", "609600").GetStdString().c_str(), nullptr);
+  for (int i = 0; i < 3; ++i)
+    Service(p, i).Set(file.Text(kKeys[i].url, i == 2 ? DefaultGeocodeServerURL() : DefaultMapServerURL()),
+                      file.Text(kKeys[i].name, names[i]), file.Text(kKeys[i].type, types[i]));
+  p.autoResolution = file.Text("GeoRef/GeoLocateTool/AutoResolution", "false").EqualNoCase(TXString("true"));
+  p.resolution = file.Integer("GeoRef/GeoLocateTool/Resolution", "1024");
+  p.compressionQuality = file.Integer("GeoRef/GeoLocateTool/CopressionQuality", "72");
+  p.minWidthForScaleUp = file.Real("GeoRef/GeoLocateTool/MinWidthForScaleUp", "609600");
   return p;
 }
 

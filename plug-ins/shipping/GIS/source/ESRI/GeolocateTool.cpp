@@ -3,7 +3,9 @@
 // drawing's north about a centre; each completion rewrites the document's
 // georeferencing ("OrgLat", "OrgLon", "AngNorth", "UseOrigin") in one undo
 // step.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <iterator>
 #include <new>
 
@@ -165,6 +167,7 @@ void CToolGeoLocate_EventSink::UpdateDataBarState() {
 void CToolGeoLocate_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
   switch (group) {
     case 0: fMode = int32_t(low); break;
+    case 1: SearchLocation(); break;
     case 2:
       fMapMode = int32_t(low);
       ApplyGeolocatePreferences();
@@ -248,6 +251,71 @@ void CToolGeoLocate_EventSink::OnComplete() {
     }
   }
   UpdateGeoreference(nullptr, delta);
+}
+
+// The found places in view: the view centred on their middle; two or more
+// fill a view widened by a quarter of their extent on each side.
+void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places,
+                                                 const WorldRect& keptView) {
+  std::vector<YDPoint2D> points;
+  for (const Yardlow::Extension::SGISCoord& c : places) {
+    YDPoint2D p;
+    if (!GeographicToDrawing(c.latitude, c.longitude, p)) return;
+    points.push_back(p);
+  }
+  if (points.empty()) return;
+  YDPoint2D centre(0, 0);
+  double left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
+  for (const YDPoint2D& p : points) {
+    centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
+    left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+  }
+  WorldRect view = keptView;
+  double width = std::fabs(keptView.right - keptView.left), height = std::fabs(keptView.top - keptView.bottom);
+  if (points.size() >= 2 && width > 0 && height > 0) {
+    const double ratio = std::max((top - bottom) * 1.5 / height, (right - left) * 1.5 / width);
+    if (ratio > 0) width *= ratio, height *= ratio;
+  }
+  view.left = centre.x - width / 2, view.right = centre.x + width / 2;
+  view.bottom = centre.y - height / 2, view.top = centre.y + height / 2;
+  JD_SetViewRect(gHostCallBack, view);
+}
+
+void CToolGeoLocate_EventSink::SearchLocation() {
+  ApplyGeolocatePreferences();
+  Data::CWebContext context;
+  WorldRect keptView{};
+  JD_GetViewRect(gHostCallBack, &keptView);
+  const ::Data::CGeoRefData data;
+  UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, data);
+  dialog.SetSelectionCallback(
+      [this, keptView](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptView); });
+  dialog.SetSearchState(fSearchState);
+  dialog.SetLocationMode(fSearchLocationMode);
+  dialog.SetResultAction(fSearchResultAction);
+  const int32_t result = dialog.RunDialogLayout(TXString("SearchForLocation"));
+  dialog.GetSearchState(fSearchState);
+  dialog.GetLocationMode(fSearchLocationMode);
+  dialog.GetResultAction(fSearchResultAction);
+  if (result == 1 && !fSearchState.selection.empty() && fSearchState.selection[0] < fSearchState.results.size()) {
+    if (fSearchResultAction != 1) return;
+    const Data::SGeocodeResult& r = fSearchState.results[fSearchState.selection[0]];
+    gSDK->BeginUndoEvent(kUndoMode);
+    gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
+    ::Data::CGeoRefData moved;
+    moved.SetOrgLat(r.latitude);
+    moved.SetOrgLon(r.longitude);
+    moved.Save();
+    gSDK->EndUndoEvent();
+    // The found place is the origin now: the view centres on it.
+    WorldRect view = keptView;
+    const double w = (view.right - view.left) / 2, h = (view.top - view.bottom) / 2;
+    view.left = -w, view.right = w, view.bottom = -h, view.top = h;
+    JD_SetViewRect(gHostCallBack, view);
+    return;
+  }
+  // Cancelled or nothing chosen: the view goes back.
+  JD_SetViewRect(gHostCallBack, keptView);
 }
 
 CToolGeoLocate::CToolGeoLocate(CallBackBlock* block) : YDExtensionTool(block, kTool) {}

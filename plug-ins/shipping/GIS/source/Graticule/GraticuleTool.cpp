@@ -30,7 +30,6 @@ using YDFC::Math::YDPoint2D;
 namespace {
 
 constexpr int16_t kUndoMode = 21;
-constexpr int16_t kPolygonPreview = 21;
 
 const SToolDefinitionKeyed kTool = {
     0, "Graticule", {1, 0, 0, 0, 0, 0, 0, 0}, "GraticuleExtension", "ToolMessage", 0, 0, 1, 900,
@@ -155,37 +154,11 @@ int32_t CToolGraticule_EventSink::OnGetStatus(IToolStatusProvider* provider) {
 }
 
 void CToolGraticule_EventSink::DrawRubberBand() {
-  if (fCreationMode == 1 || GetToolPointCount() < 1) return;
-  const bool redraw = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
-  Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
-    WorldPt a{0, 0}, b{0, 0};
-    gSDK->GetToolPoint(0, a);
-    gSDK->GetCursorPoint(b);
-    if (KDObjectHandle poly = preview->GetObject(kPolygonPreview, 0)) {
-      YDFC::YDObjects::YDPolygon2DObj shape(poly);
-      YDFC::Math::YDPolygon2D corners;
-      for (const YDPoint2D& p : {YDPoint2D(a.x, a.y), YDPoint2D(b.x, a.y), YDPoint2D(b.x, b.y), YDPoint2D(a.x, b.y)})
-        corners.AddVertex(p);
-      corners.SetClosed(true);
-      shape.SetPolygon(corners);
-    }
-    preview->Release();
-  }
-  gSDK->SetHostStateFlag(redraw);
+  if (fCreationMode != 1) ESRI::DrawRectangleBand();
 }
 
 void CToolGraticule_EventSink::ClearRubberBand() {
-  if (fCreationMode == 1) return;
-  const bool redraw = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
-  Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
-    preview->ClearAll();
-    preview->Release();
-  }
-  gSDK->SetHostStateFlag(redraw);
+  if (fCreationMode != 1) ESRI::ClearToolBand();
 }
 
 void CToolGraticule_EventSink::OnComplete() {
@@ -219,11 +192,7 @@ void CToolGraticule_EventSink::OnComplete() {
   b = a;
   if (GetToolPointCount() >= 2) gSDK->GetToolPoint(1, b);
   if (YDPoint2D(a.x, a.y) != YDPoint2D(b.x, b.y)) {
-    YDFC::Math::YDPolygon2D corners;
-    for (const YDPoint2D& p : {YDPoint2D(a.x, a.y), YDPoint2D(b.x, a.y), YDPoint2D(b.x, b.y), YDPoint2D(a.x, b.y)})
-      corners.AddVertex(p);
-    corners.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj path(corners);
+    YDFC::YDObjects::YDPolygon2DObj path(ESRI::RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
     gSDK->RecordNewObjectForUndo(path.GetHandle());
     SetFormatLock(true);
     YDFC::YDObjects::YDParametricObj made(TXString("Graticule"), path.GetHandle());
