@@ -15,6 +15,7 @@
 #include "HostServices.h"
 #include "IGISSupport.h"
 #include "ISDK.h"
+#include "HostRoutines.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Session.h"
@@ -88,9 +89,44 @@ class MapToolsTest : public ::testing::Test {
     }
     return found;
   }
+  std::vector<const ydhost::Object*> OfType(const char16_t* typeName) {
+    std::vector<const ydhost::Object*> found;
+    const ydhost::Document& doc = host.Doc();
+    for (size_t id = 1; id < doc.SlotCount(); ++id) {
+      const ydhost::Object* o = doc.Find(ydhost::ObjectId(id));
+      if (!o || o->type != ydhost::kParametricNode || o->links.list == ydhost::ListKind::None) continue;
+      const ydhost::Object* format = doc.Find(o->definition);
+      if (format && format->name == typeName) found.push_back(o);
+    }
+    return found;
+  }
+  // The path of a plug-in object, its vertices in order.
+  std::vector<std::pair<double, double>> PathOf(const ydhost::Object& o) {
+    std::vector<std::pair<double, double>> out;
+    auto path = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    const ydhost::Object* p = path ? host.Doc().Get(path(ydhost::Document::HandleOf(o.id))) : nullptr;
+    if (p)
+      for (const auto& v : p->verts) out.emplace_back(v.pt.x, v.pt.y);
+    return out;
+  }
+  // The rows of the last dialog's list browser, each row's cells' texts.
+  std::vector<std::vector<std::string>> LastList(const std::string& context, int32_t control) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& d : ydhost::UIModel::Of(host).Dialogs()) {
+      if (ydhost::ToUtf8(d->context) != context) continue;
+      const ydhost::UIControl* c = d->Find(control);
+      if (!c || !c->list) continue;
+      rows.clear();
+      for (const auto& r : c->list->rows) {
+        rows.emplace_back();
+        for (const auto& cell : r.cells) rows.back().push_back(ydhost::ToUtf8(cell.text));
+      }
+    }
+    return rows;
+  }
   std::u16string LabelOf(const ydhost::Object& stake) {
     for (ydhost::ObjectId m : host.Doc().ListOf(stake.id, ydhost::ListKind::Members))
-      if (const ydhost::Object* t = host.Doc().Find(m); t && t->type == ydhost::kTextNode) return t->text;
+      if (const ydhost::Object* t = host.Doc().Find(m); t && t->type == ydhost::kTextNode && t->text) return t->text->chars;
     return {};
   }
 
@@ -228,6 +264,147 @@ TEST_F(MapToolsTest, TheStakeElevationFieldKeepsOnlyNumbers) {
   const auto stakes = Stakes();
   ASSERT_EQ(stakes.size(), 1u);
   EXPECT_NEAR(stakes[0]->location.z, 12.5, 1e-9);
+}
+
+// A geo-image drawn as a rectangle from (10 m, 0) to (0, 5 m): its path runs
+// (10, 0), (0, 0), (0, 5), (10, 5) m, closed; the tool's settings (the
+// georeferencing settings file's, the map server's "World_Imagery") are the
+// format record's now, and the object got its picture from the loopback
+// server. One undo takes it away; two equal clicks make nothing.
+TEST_F(MapToolsTest, TheGeoImageToolsRectangleBecomesThePath) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 10000 0", "tool-click 0 5000", "tool-complete"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  const auto path = PathOf(*made[0]);
+  const std::vector<std::pair<double, double>> expected = {{10000, 0}, {0, 0}, {0, 5000}, {10000, 5000}};
+  ASSERT_EQ(path.size(), expected.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    EXPECT_NEAR(path[i].first, expected[i].first, 1e-9) << i;
+    EXPECT_NEAR(path[i].second, expected[i].second, 1e-9) << i;
+  }
+  const ydhost::Object* format = host.Doc().Find(host.Doc().FindNamed(u"ImageServiceObject"));
+  ASSERT_NE(format, nullptr);
+  bool sawService = false;
+  for (const auto& f : format->format->fields)
+    if (f.name == u"ServiceName") sawService = f.defaultValue.text == u"World_Imagery";
+  EXPECT_TRUE(sawService);
+  // The picture: an image object among the geo-image's members.
+  bool picture = false;
+  for (ydhost::ObjectId m : host.Doc().ListOf(made[0]->id, ydhost::ListKind::Members))
+    if (const ydhost::Object* o = host.Doc().Find(m); o && o->type == ydhost::kImageNode) picture = true;
+  EXPECT_TRUE(picture) << out.str();
+  Run({"undo"});
+  EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
+  Run({"tool-click 3000 3000", "tool-click 3000 3000", "tool-complete"});
+  EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
+  Run({"map-server stop"});
+}
+
+// In polygon mode the host's polygon tool draws the area: the new object's
+// path is the drawn triangle.
+TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
+  Run({"map-server start", "tool ImageServiceTool", "modebar choose 2 2", "tool-click 0 0", "tool-click 20000 0",
+       "tool-click 10000 15000", "tool-complete", "map-server stop"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  const auto path = PathOf(*made[0]);
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_NEAR(path[1].first, 20000, 1e-9);
+  EXPECT_NEAR(path[2].second, 15000, 1e-9);
+}
+
+// The search dialog asks the loopback geocoder for "Kassel"; with the result
+// action "move the origin" OK makes the first result the drawing origin
+// (Marktplatz 1, 51.3155 N 9.4986 E), in one undo step. Distances from the
+// document origin are shown in kilometres as GeodSolve measures them.
+TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
+  Run({"map-server start", "tool GeolocateTool",
+       "dialog-script for SearchForLocation click 12; set 5 Kassel; click 6; lbselect 8 0; click 16; ok",
+       "modebar click 2"});
+  const Origin moved = DocumentOrigin();
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_GE(rows.size(), 3u) << out.str();
+  // Sorted by distance from 51.45 N 9.0 E: the town's centre is nearest.
+  auto geod = Numbers("echo '51.45 9.0 51.3127 9.4797' | GeodSolve -i -p 6");
+  ASSERT_GE(geod.size(), 3u);
+  char km[64];
+  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  EXPECT_EQ(rows[0][0], "Kassel");
+  EXPECT_EQ(rows[0][2], km);
+  EXPECT_NEAR(moved.lat, 51.3127, 1e-9);
+  EXPECT_NEAR(moved.lon, 9.4797, 1e-9);
+  Run({"undo"});
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  Run({"map-server stop"});
+}
+
+// Typed coordinates: "48.2 16.37" gives both readings, no geocoder; a pair
+// of which one reading is no place ("95 10") gives only the other; the
+// chosen reading becomes the origin.
+TEST_F(MapToolsTest, TypedCoordinatesAreReadBothWaysWithinRange) {
+  Run({"tool GeolocateTool", "dialog-script for SearchForLocation set 5 48.2 16.37; click 6; cancel", "modebar click 2"});
+  auto rows = LastList("SearchForLocation", 8);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], "48.200000/16.370000");
+  EXPECT_EQ(rows[1][1], "16.370000/48.200000");
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  Run({"dialog-script for SearchForLocation set 5 95 10; click 6; lbselect 8 0; click 16; ok", "modebar click 2"});
+  rows = LastList("SearchForLocation", 8);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], "10.000000/95.000000");
+  EXPECT_NEAR(DocumentOrigin().lat, 10, 1e-9);
+  EXPECT_NEAR(DocumentOrigin().lon, 95, 1e-9);
+}
+
+// A field of a record format by name: its default value.
+const ydhost::FieldValue* FieldOf(const ydhost::Document& doc, const char16_t* format, const char16_t* field) {
+  const ydhost::Object* f = doc.Find(doc.FindNamed(format));
+  if (!f || !f->format) return nullptr;
+  for (const auto& d : f->format->fields)
+    if (d.name == field) return &d.defaultValue;
+  return nullptr;
+}
+
+// The geolocate preferences of a new document are the built-in ones; OK in
+// their dialog stores them in "__HRX_GeolocateTool" with the width the view
+// has in pixels when the width follows the view; a second OK changes the
+// one record. Back to a fixed width the width before returns.
+TEST_F(MapToolsTest, TheGeolocatePreferencesAreStoredInTheDocument) {
+  Run({"view-pixels 1400 900", "tool GeolocateTool", "dialog-script for GeolocatePreferences click 6; ok",
+       "modebar click 4"});
+  const ydhost::Document& doc = host.Doc();
+  const auto* name = FieldOf(doc, u"__HRX_GeolocateTool", u"MapServiceName");
+  ASSERT_NE(name, nullptr) << out.str();
+  EXPECT_EQ(name->text, u"World_Street_Map");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"SatServiceName")->text, u"World_Imagery");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"SearchServiceName")->text, u"World");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"SearchServiceType")->text, u"GeocodeServer");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"MapServiceType")->text, u"MapServer");
+  EXPECT_TRUE(FieldOf(doc, u"__HRX_GeolocateTool", u"AutoResolution")->boolean);
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"Resolution")->integer, 1400);
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"CopressionQuality")->integer, 72);
+  EXPECT_NEAR(FieldOf(doc, u"__HRX_GeolocateTool", u"MinWidthForScaleUp")->real, 609600, 1e-9);
+  // Automatic, then fixed again: the fixed width shown before (1400, the
+  // stored one while automatic) comes back; one record only.
+  Run({"dialog-script for GeolocatePreferences set 7 on; click 7; set 8 2048; click 6; click 7; ok", "modebar click 4"});
+  EXPECT_FALSE(FieldOf(doc, u"__HRX_GeolocateTool", u"AutoResolution")->boolean);
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"Resolution")->integer, 2048);
+  size_t records = 0;
+  for (size_t id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(ydhost::ObjectId(id)); o && o->name == u"__HRX_GeolocateTool") ++records;
+  EXPECT_EQ(records, 1u);
+}
+
+// The geo-image tool's preferences: a fixed width of 800 pixels goes into
+// the "ImageServiceObject" format; the service comes back unchanged.
+TEST_F(MapToolsTest, TheGeoImagePreferencesSetTheFormatsWidth) {
+  Run({"tool ImageServiceTool", "dialog-script for GeoimagePreferences click 13; set 14 800; ok", "modebar click 6"});
+  const ydhost::Document& doc = host.Doc();
+  const auto* resolution = FieldOf(doc, u"ImageServiceObject", u"Resolution");
+  ASSERT_NE(resolution, nullptr) << out.str();
+  EXPECT_EQ(resolution->integer, 800);
+  EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceName")->text, u"World_Imagery");
+  EXPECT_FALSE(FieldOf(doc, u"ImageServiceObject", u"AutoResolution")->boolean);
 }
 
 }  // namespace

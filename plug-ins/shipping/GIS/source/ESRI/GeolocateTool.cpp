@@ -10,6 +10,7 @@
 #include <new>
 
 #include "ESRI/MapTools.h"
+#include "ESRI/PreferencesDlgs.h"
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "IGISSupport.h"
@@ -151,6 +152,18 @@ void CToolGeoLocate_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*
 
 void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() { fPreferences = LoadGeolocatePreferences(); }
 
+// The preferences of the document, stored after OK in one undo step.
+void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
+  fPreferences = LoadGeolocatePreferences();
+  UI::CESRIDlgLocateTool dialog(fPreferences);
+  if (dialog.RunDialogLayout(TXString("GeolocatePreferences")) != 1) return;
+  dialog.GetValues(fPreferences);
+  gSDK->BeginUndoEvent(kUndoMode);
+  SaveGeolocatePreferences(fPreferences);
+  gSDK->EndUndoEvent();
+  ApplyGeolocatePreferences();
+}
+
 void CToolGeoLocate_EventSink::UpdateDataBarState() {
   if (LiveValues()) {
     fDataBar.Show();
@@ -172,6 +185,7 @@ void CToolGeoLocate_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
       fMapMode = int32_t(low);
       ApplyGeolocatePreferences();
       break;
+    case 3: EditGeolocatePreferences(); break;
     default: break;
   }
   UpdateDataBarState();

@@ -10,6 +10,7 @@
 
 #include "ESRI/CurlRequest.h"
 #include "ESRI/MapTools.h"
+#include "ESRI/PreferencesDlgs.h"
 #include "ESRI/WebContext.h"
 #include "HostServices.h"
 #include "ISDK.h"
@@ -193,6 +194,17 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
       fMapMode = int32_t(low);
       ApplyMapMode();
       break;
+    case 5: {
+      SGeoimageToolSettings settings = LoadToolSettings();
+      UI::CESRIDlgImageServiceTool dialog(settings);
+      if (dialog.RunDialogLayout(TXString("GeoimagePreferences")) == 1) {
+        dialog.GetValues(settings);
+        gSDK->BeginUndoEvent(kUndoMode);
+        SaveToolSettings(settings);
+        gSDK->EndUndoEvent();
+      }
+      break;
+    }
     default: break;
   }
   EnableGroups();

@@ -44,6 +44,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void ApplyGeolocatePreferences();
   void UpdateDataBarState();
   void SearchLocation();
+  void EditGeolocatePreferences();
   void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, const WorldRect& keptView);
   bool LiveValues() const { return fMode != 1 || GetToolPointCount() < 2; }
 
