@@ -386,7 +386,7 @@ TEST_F(MapToolsTest, TheGeolocatePreferencesAreStoredInTheDocument) {
   EXPECT_NEAR(FieldOf(doc, u"__HRX_GeolocateTool", u"MinWidthForScaleUp")->real, 609600, 1e-9);
   // Automatic, then fixed again: the fixed width shown before (1400, the
   // stored one while automatic) comes back; one record only.
-  Run({"dialog-script for GeolocatePreferences set 7 on; click 7; set 8 2048; click 6; click 7; ok", "modebar click 4"});
+  Run({"dialog-script for GeolocatePreferences click 7; set 8 2048; click 6; click 7; ok", "modebar click 4"});
   EXPECT_FALSE(FieldOf(doc, u"__HRX_GeolocateTool", u"AutoResolution")->boolean);
   EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"Resolution")->integer, 2048);
   size_t records = 0;
@@ -405,6 +405,31 @@ TEST_F(MapToolsTest, TheGeoImagePreferencesSetTheFormatsWidth) {
   EXPECT_EQ(resolution->integer, 800);
   EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceName")->text, u"World_Imagery");
   EXPECT_FALSE(FieldOf(doc, u"ImageServiceObject", u"AutoResolution")->boolean);
+}
+
+// The geo-image's pane: its service and its layer's coordinate system
+// (EPSG 25832), the picture group shown for a map service and the outline
+// option hidden; a width typed into the pane becomes "Resolution".
+TEST_F(MapToolsTest, TheGeoImagePaneShowsItsServiceAndCoordinateSystem) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  out.str("");
+  Run({"pane img"});
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("\"25832\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("World_Imagery"), std::string::npos) << shown;
+  ASSERT_TRUE(ydhost::ShowShapePane(host, made[0]->id));
+  ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, made[0]->id);
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_NE(widgets->Find(16), nullptr);
+  EXPECT_TRUE(widgets->Find(16)->record.flag1);
+  EXPECT_TRUE(widgets->Find(16)->record.flag2);  // a fixed width: the field is open
+  EXPECT_FALSE(widgets->Find(19)->record.flag1);
+  Run({"pane img edit 16 640", "param img"});
+  EXPECT_NE(out.str().find("Resolution = 640"), std::string::npos) << out.str();
+  Run({"map-server stop"});
 }
 
 }  // namespace
