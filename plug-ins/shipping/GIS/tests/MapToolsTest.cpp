@@ -100,6 +100,19 @@ class MapToolsTest : public ::testing::Test {
     }
     return found;
   }
+  // A parameter of a plug-in object.
+  const ydhost::FieldValue* ParamOf(const ydhost::Object& o, const char16_t* name) {
+    const ydhost::Document& doc = host.Doc();
+    const ydhost::Object* format = doc.Find(o.definition);
+    if (!format || !format->format) return nullptr;
+    for (ydhost::ObjectId id : doc.ListOf(o.id, ydhost::ListKind::Aux)) {
+      const ydhost::Object* r = doc.Find(id);
+      if (!r || r->type != ydhost::kRecordNode || !r->record || r->definition != o.definition) continue;
+      for (size_t i = 0; i < format->format->fields.size() && i < r->record->values.size(); ++i)
+        if (format->format->fields[i].name == name) return &r->record->values[i];
+    }
+    return nullptr;
+  }
   // The path of a plug-in object, its vertices in order.
   std::vector<std::pair<double, double>> PathOf(const ydhost::Object& o) {
     std::vector<std::pair<double, double>> out;
@@ -427,8 +440,10 @@ TEST_F(MapToolsTest, TheGeoImagePaneShowsItsServiceAndCoordinateSystem) {
   EXPECT_TRUE(widgets->Find(16)->record.flag1);
   EXPECT_TRUE(widgets->Find(16)->record.flag2);  // a fixed width: the field is open
   EXPECT_FALSE(widgets->Find(19)->record.flag1);
-  Run({"pane img edit 16 640", "param img"});
-  EXPECT_NE(out.str().find("Resolution = 640"), std::string::npos) << out.str();
+  Run({"pane img edit 16 640"});
+  const ydhost::FieldValue* resolution = ParamOf(*made[0], u"Resolution");
+  ASSERT_NE(resolution, nullptr);
+  EXPECT_EQ(resolution->integer, 640);
   Run({"map-server stop"});
 }
 
