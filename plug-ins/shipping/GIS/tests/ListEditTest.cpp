@@ -83,18 +83,22 @@ class ListEditDialogTest : public gistest::GISTest {
     return {{TXString(), TXString("https://one.example")}, {TXString(), TXString("https://two.example")},
             {TXString(), TXString("https://three.example")}, {TXString(), TXString("https://four.example")}};
   }
-  static TDialog Make(const std::vector<TDef>& list, size_t selected) {
-    TDialog dialog(
-        list, selected, [](const TDef& d) { return d.url; },
-        [](TDef& d, const TXString& text) {
-          d.name = TXString();
-          d.url = text;
-        },
-        [](const TXString& text) { return CGISServersList::IsWebAddress(text); });
+  static std::function<TXString(const TDef&)> ToText() {
+    return [](const TDef& d) { return d.url; };
+  }
+  static std::function<void(TDef&, const TXString&)> ToItem() {
+    return [](TDef& d, const TXString& text) {
+      d.name = TXString();
+      d.url = text;
+    };
+  }
+  static std::function<bool(const TXString&)> Accept() {
+    return [](const TXString& text) { return CGISServersList::IsWebAddress(text); };
+  }
+  static void Texts(TDialog& dialog) {
     dialog.SetTexts({TXString("Servers"), TXString("Add"), TXString("Edit"), TXString("OK"), TXString("Cancel"),
                      TXString("#"), TXString("Address"), TXString("Add..."), TXString("Edit..."), TXString("Delete"),
                      TXString("Address:"), TXString("Address:"), TXString("Delete"), TXString("Delete it?")});
-    return dialog;
   }
   static std::vector<std::string> Urls(const std::vector<TDef>& list) {
     std::vector<std::string> out;
@@ -106,7 +110,8 @@ class ListEditDialogTest : public gistest::GISTest {
 TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
   std::vector<TDef> list = Four();
   {
-    TDialog dialog = Make(list, size_t(-1));
+    TDialog dialog(list, size_t(-1), ToText(), ToItem(), Accept());
+    Texts(dialog);
     Script("click 5; ok");
     Script("set 5 https://five.example; ok");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
@@ -117,7 +122,8 @@ TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
   EXPECT_EQ(list[4].url.GetStdString(), "https://five.example");
   {
     // The third row dragged to the top, then the second deleted.
-    TDialog dialog = Make(list, 0);
+    TDialog dialog(list, 0, ToText(), ToItem(), Accept());
+    Texts(dialog);
     Script("lbdrag 4 2 0; lbselect 4 1; click 7; ok");
     UI().QueueAnswer(1);
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
@@ -132,14 +138,16 @@ TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
 TEST_F(ListEditDialogTest, RefusedTextsAndCancelKeepTheList) {
   std::vector<TDef> list = Four();
   {
-    TDialog dialog = Make(list, 1);
+    TDialog dialog(list, 1, ToText(), ToItem(), Accept());
+    Texts(dialog);
     Script("click 6; ok");
     Script("set 5 file:///etc/passwd; ok");
     ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
     dialog.GetItems(list);
   }
   EXPECT_EQ(Urls(list), Urls(Four()));
-  TDialog dialog = Make(list, 0);
+  TDialog dialog(list, 0, ToText(), ToItem(), Accept());
+    Texts(dialog);
   Script("click 7; cancel");
   UI().QueueAnswer(1);
   EXPECT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 2);

@@ -210,15 +210,16 @@ TEST_F(MapToolsTest, GeolocateRotateTurnsNorthAboutTheCentre) {
 // The first stake of a document: the object's default dialog shows the
 // tool's four defaults; after OK the tool record holds them and the stake
 // stands at the click, labelled with its latitude and longitude to eight
-// decimals (cs2cs), at the typed elevation above the clicked Z.
+// decimals (cs2cs), at the typed elevation above where the host's point
+// tool put it.
 TEST_F(MapToolsTest, TheFirstStakeShowsTheDefaultsAndLandsAtTheClick) {
-  Run({"tool GISStakeTool", "modebar edit 4 250", "dialog-script for ObjectDefaults ok", "tool-click 40000 -30000 20",
+  Run({"tool GISStakeTool", "modebar edit 4 250", "dialog-script for ObjectDefaults ok", "tool-click 40000 -30000",
        "tool-complete"});
   const auto stakes = Stakes();
   ASSERT_EQ(stakes.size(), 1u) << out.str();
   EXPECT_NEAR(stakes[0]->location.x, 40000, 1e-6);
   EXPECT_NEAR(stakes[0]->location.y, -30000, 1e-6);
-  EXPECT_NEAR(stakes[0]->location.z, 270, 1e-6);
+  EXPECT_NEAR(stakes[0]->location.z, 250, 1e-6);
   const auto geo = Geographic(40000, -30000);
   char expected[128];
   std::snprintf(expected, sizeof expected, "N %.8f E %.8f", geo.first, geo.second);

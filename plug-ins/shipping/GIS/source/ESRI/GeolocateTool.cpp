@@ -77,6 +77,33 @@ YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
   return YDPoint2D(x, y);
 }
 
+// Layers with a georeferencing of their own that follows the document's
+// (their "UseDoc" set, the same coordinate system) take the new origin and
+// angle to north.
+struct SLayerUpdate {
+  const ::Data::CGeoRefData* data;
+  ::Data::CYDSpatialReference* reference;
+};
+void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
+  const auto* update = static_cast<const SLayerUpdate*>(env);
+  if (!::Data::CGeoRefData::IsLayerGeoreferenced(layer)) return;
+  ::Data::CGeoRefData own(layer);
+  if (!own.GetUseDoc()) return;
+  ::Data::CYDSpatialReference ownReference(own);
+  if (!ownReference.IsSame(*update->reference)) return;
+  own.SetOrgLat(update->data->GetOrgLat());
+  own.SetOrgLon(update->data->GetOrgLon());
+  own.SetAngNorth(update->data->GetAngNorth());
+  own.SetUseOrigin(update->data->GetUseOrigin());
+  own.Save();
+}
+void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefData& data) {
+  if (!old.GetUseDoc()) return;
+  ::Data::CYDSpatialReference reference(data);
+  SLayerUpdate update{&data, &reference};
+  JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+}
+
 // The new georeferencing of the document in one undo step. The drawing's
 // objects stay where they are in the drawing (the point of the tool is to
 // move the earth under them) unless the document's transfer mode asks that
@@ -97,6 +124,7 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
   }
   data.SetAngNorth(data.GetAngNorth() + angleIncrement);
   data.SetUseOrigin(true);
+  ApplyGeorefToLayers(old, data);
   if (data.GetTransferMode() != ::Data::kTransferNone) {
     ::Data::CYDSpatialReference before(old), after(data);
     ::Data::CYDObjectTransformer transformer(&before, &after);
