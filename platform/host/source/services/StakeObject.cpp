@@ -12,7 +12,7 @@
 //   no geographic position (no georeferencing service, or none for the
 //   document) is labelled "N ? E ?".
 // - `EditObjectDefaults`: the default-settings dialog of a parametric type:
-//   one text field per parameter of its format (ids 1, 2, ... in field
+//   one text field per parameter of its format (ids 10, 11, ... in field
 //   order, the parameter's default as the text), run as "ObjectDefaults";
 //   OK writes the texts back as the format's defaults, Cancel keeps them.
 // - `GetViewPixelRect`: the view's pixel rectangle, 1600 by 1000 pixels
@@ -131,6 +131,9 @@ int32_t Regenerate(KDObjectHandle handle) {
   return 0;
 }
 
+// The fields' controls follow the dialog's own OK (1) and Cancel (2).
+constexpr int32_t kFirstField = 10;
+
 bool EditObjectDefaults(Host& host, const TXString& universalName) {
   Document& doc = host.Doc();
   const std::u16string name = Text(universalName);
@@ -142,7 +145,7 @@ bool EditObjectDefaults(Host& host, const TXString& universalName) {
   if (!dialog) return false;
   const auto& fields = format->format->fields;
   for (size_t i = 0; i < fields.size(); ++i) {
-    UIControl* c = dialog->Add(int32_t(i + 1), UIControlKind::EditText);
+    UIControl* c = dialog->Add(kFirstField + int32_t(i), UIControlKind::EditText);
     if (!c) continue;
     c->help = fields[i].name;
     c->text = fields[i].defaultValue.text;
@@ -153,7 +156,7 @@ bool EditObjectDefaults(Host& host, const TXString& universalName) {
   if (!ran) return false;
   auto& changed = Own(doc.Change(formatId).format).fields;
   for (size_t i = 0; i < changed.size(); ++i)
-    if (const UIControl* c = ran->Find(int32_t(i + 1))) changed[i].defaultValue.text = c->text;
+    if (const UIControl* c = ran->Find(kFirstField + int32_t(i))) changed[i].defaultValue.text = c->text;
   return true;
 }
 
@@ -170,12 +173,12 @@ void Install(Host& host) {
 HostPart part("stake object", &Install, 3);
 
 int CmdViewPixels(Session& s, const std::vector<std::string>& args) {
-  if (args.size() < 3) {
+  if (args.size() != 2) {
     s.Fail("view-pixels: need W H");
     return 1;
   }
-  Pixels().width = std::atoi(args[1].c_str());
-  Pixels().height = std::atoi(args[2].c_str());
+  Pixels().width = std::atoi(args[0].c_str());
+  Pixels().height = std::atoi(args[1].c_str());
   return 0;
 }
 SessionCommand viewPixelsCmd("view-pixels", "view-pixels W H  the view's size in screen pixels", &CmdViewPixels);

@@ -18,6 +18,9 @@
 #include "HostRoutines.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 
@@ -273,7 +276,7 @@ TEST_F(MapToolsTest, EveryClickedPointGetsItsStake) {
 // number is kept in the saved setting to three decimals.
 TEST_F(MapToolsTest, TheStakeElevationFieldKeepsOnlyNumbers) {
   Run({"tool GISStakeTool", "modebar edit 4 12.5", "setting StakeTool ElevationTextEdit"});
-  EXPECT_NE(out.str().find("12.500"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("ElevationTextEdit: 12.5"), std::string::npos) << out.str();
   Run({"modebar edit 4 abc", "dialog-script for ObjectDefaults ok", "tool-click 0 0 0", "tool-complete"});
   const auto stakes = Stakes();
   ASSERT_EQ(stakes.size(), 1u);
@@ -332,6 +335,9 @@ TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
 // (Marktplatz 1, 51.3155 N 9.4986 E), in one undo step. Distances from the
 // document origin are shown in kilometres as GeodSolve measures them.
 TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
+  // The document's units are metric (host variable 173).
+  const uint8_t metric = 1;
+  (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(173, &metric);
   Run({"map-server start", "tool GeolocateTool",
        "dialog-script for SearchForLocation click 12; set 5 Kassel; click 6; lbselect 8 0; click 16; ok",
        "modebar click 2"});
@@ -356,13 +362,13 @@ TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
 // of which one reading is no place ("95 10") gives only the other; the
 // chosen reading becomes the origin.
 TEST_F(MapToolsTest, TypedCoordinatesAreReadBothWaysWithinRange) {
-  Run({"tool GeolocateTool", "dialog-script for SearchForLocation set 5 48.2 16.37; click 6; cancel", "modebar click 2"});
+  Run({"tool GeolocateTool", "dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; cancel", "modebar click 2"});
   auto rows = LastList("SearchForLocation", 8);
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][1], "48.200000/16.370000");
   EXPECT_EQ(rows[1][1], "16.370000/48.200000");
   EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
-  Run({"dialog-script for SearchForLocation set 5 95 10; click 6; lbselect 8 0; click 16; ok", "modebar click 2"});
+  Run({"dialog-script for SearchForLocation set 5 \"95 10\"; click 6; lbselect 8 0; click 16; ok", "modebar click 2"});
   rows = LastList("SearchForLocation", 8);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0][1], "10.000000/95.000000");

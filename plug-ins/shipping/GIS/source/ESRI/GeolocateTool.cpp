@@ -18,6 +18,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "Data/GeoRefData.h"
+#include "ydfc/math/YDLine2D.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
 
@@ -245,6 +246,18 @@ void CToolGeoLocate_EventSink::OnEvent100() {
     gSDK->SetHostVariable(400, &first);
   }
   UpdateDataBarState();
+}
+
+// The turn's rubber bands: centre to cursor, and centre to the start
+// direction once it is clicked.
+void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
+  YDPoint2D c;
+  if (!provider || fMode != 1 || !GetCurrentToolPoint2D(c)) return;
+  const int32_t n = GetToolPointCount();
+  if (n < 1 || n > 2) return;
+  const YDPoint2D p0 = GetToolPoint2D(0, false);
+  if (n == 2) provider->DrawLine(YDFC::Math::YDLine2D(p0, GetToolPoint2D(1, false)));
+  provider->DrawLine(YDFC::Math::YDLine2D(p0, c));
 }
 
 void CToolGeoLocate_EventSink::OnCustomBarEvent3() {

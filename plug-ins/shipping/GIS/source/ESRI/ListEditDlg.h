@@ -124,15 +124,15 @@ class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
     fRecords.Select(TRecords::kNone);
     FillList();
   }
-  // A drop: the host moved the dragged row and selected it where it landed;
-  // the record it carries (its row data) moves there too.
+  // A drop: the host moved the dragged row, selected it where it landed and
+  // tells the row it came from; its record moves the same way, so every
+  // record stays once even when two show the same text.
   void OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
     int64_t row = 0, column = 0;
     const int32_t kind = args.GetListBrowserEventInfo(row, column);
     const int16_t landed = fList.GetFirstSelectedRow();
-    if (kind == -51 && landed >= 0) {
-      const int32_t from = fList.GetRowData(landed);
-      fRecords.Move(size_t(from), size_t(landed));
+    if (kind == -51 && landed >= 0 && row >= 0) {
+      fRecords.Move(size_t(row), size_t(landed));
       FillList();
       return;
     }

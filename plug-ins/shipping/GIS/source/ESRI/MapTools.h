@@ -32,7 +32,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent100() override;
   void OnPointRemoved(bool flag) override { UpdateDataBarState(); }
-  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override {}
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
   void OnEvent101() override {}
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;

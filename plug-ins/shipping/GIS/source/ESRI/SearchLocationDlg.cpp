@@ -204,7 +204,7 @@ void CESRIDlgSearchLocation::Search(bool fresh) {
     if (IsSet(reference)) {
       bool metric = true;
       gSDK->GetHostVariable(173, &metric);
-      const TXString unit = ResourceText(kListUnits, metric ? 5 : 2);
+      const TXString unit = ::Data::ResourceText(kListUnits, metric ? 5 : 2);
       for (Data::SGeocodeResult& r : fResults) {
         double mm = 0;
         if (!GeographicDistanceMM(reference[0], reference[1], r.latitude, r.longitude, mm)) continue;

@@ -75,11 +75,11 @@ CExtGISStakeTool_EventSink::CExtGISStakeTool_EventSink(IYDUnknown* owner)
 // The point tool's mode-bar roles: its placement group is group 0; the
 // roles this tool does not use have none.
 void CExtGISStakeTool_EventSink::SetToolName(const TXString& name) {
+  // Entries counted from 1: the first and the fifth play group 0.
   DefaultToolModeBarData data = *GetModeBarData();
-  data.groups[1] = 0;
-  data.groups[5] = 0;
-  for (int i : {3, 6, 8, 9, 10, 11})
-    if (i < int(std::size(data.groups))) data.groups[i] = -1;
+  data.groups[0] = 0;
+  data.groups[4] = 0;
+  for (int entry : {3, 6, 8, 9, 10, 11}) data.groups[entry - 1] = -1;
   SetModeBarData(data);
   YDToolDefaultPoint_EventSink::SetToolName(name);
   TXString saved;
