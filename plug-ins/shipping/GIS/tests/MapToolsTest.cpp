@@ -454,4 +454,48 @@ TEST_F(MapToolsTest, TheGeoImagePaneShowsItsServiceAndCoordinateSystem) {
   Run({"map-server stop"});
 }
 
+// Distances from the device: a refused or silent location gives the
+// dialog's message and no distances (the search goes on, and a silent one
+// ends after the two-second wait); a position then measures from there (and
+// is kept for the module's life). Typed coordinates that are no place in
+// either reading give the range message and no rows.
+TEST_F(MapToolsTest, TheDeviceLocationsAnswersAndOutOfRangeCoordinates) {
+  auto messages = [&]() {
+    size_t n = 0;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+      if (!a.texts.empty() && ydhost::ToUtf8(a.texts[0]).find("Your location could not be found") != std::string::npos) ++n;
+    return n;
+  };
+  Run({"map-server start", "tool GeolocateTool"});
+  for (const char* answer : {"refused", "silent"}) {
+    const size_t before = messages();
+    Run({std::string("device-location ") + answer,
+         "dialog-script for SearchForLocation click 13; set 5 Kassel; click 6; cancel", "modebar click 2"});
+    EXPECT_EQ(messages(), before + 1) << answer;
+    const auto rows = LastList("SearchForLocation", 8);
+    ASSERT_GE(rows.size(), 3u) << answer;
+    for (const auto& r : rows) EXPECT_TRUE(r.size() < 3 || r[2].empty()) << answer << ": " << r[2];
+  }
+  const uint8_t metric = 1;
+  (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(173, &metric);
+  Run({"device-location position 51.0 9.5",
+       "dialog-script for SearchForLocation click 13; set 5 Kassel; click 6; cancel", "modebar click 2"});
+  auto rows = LastList("SearchForLocation", 8);
+  ASSERT_GE(rows.size(), 3u);
+  auto geod = Numbers("echo '51.0 9.5 51.3127 9.4797' | GeodSolve -i -p 6");
+  ASSERT_GE(geod.size(), 3u);
+  char km[64];
+  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  bool found = false;
+  for (const auto& r : rows) found = found || (r.size() > 2 && r[0] == "Kassel" && r[2] == km);
+  EXPECT_TRUE(found) << km;
+  Run({"dialog-script for SearchForLocation set 5 \"95 200\"; click 6; cancel", "modebar click 2"});
+  EXPECT_TRUE(LastList("SearchForLocation", 8).empty());
+  bool range = false;
+  for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+    range = range || (!a.texts.empty() && ydhost::ToUtf8(a.texts[0]).find("outside -90 to 90") != std::string::npos);
+  EXPECT_TRUE(range);
+  Run({"map-server stop"});
+}
+
 }  // namespace
