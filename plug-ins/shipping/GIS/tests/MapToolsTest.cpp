@@ -498,4 +498,33 @@ TEST_F(MapToolsTest, TheDeviceLocationsAnswersAndOutOfRangeCoordinates) {
   Run({"map-server stop"});
 }
 
+// The stake tool's data bar: the cursor's latitude and longitude where
+// cs2cs puts them; a typed latitude locks only the cursor's Y, where PROJ
+// puts that latitude at the cursor's longitude; unlocking the field
+// releases it.
+TEST_F(MapToolsTest, TheStakeToolsDataBarShowsAndLocksTheLatitude) {
+  Run({"tool GISStakeTool", "tool-hover 30000 20000", "custombars"});
+  const auto geo = Geographic(30000, 20000);
+  char lat[32];
+  std::snprintf(lat, sizeof lat, "%.6f", geo.first);
+  EXPECT_NE(out.str().find(std::string("Lat = ") + lat), std::string::npos) << out.str();
+  out.str("");
+  Run({"databar type 0 51.4505", "custombars"});
+  const std::string shown = out.str();
+  const size_t at = shown.find("lock 6813 = ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("lock 6812"), std::string::npos) << shown;
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  std::ostringstream command;
+  command.precision(12);
+  command << "echo '51.4505 " << geo.second << "' | cs2cs -f %.6f EPSG:4326 EPSG:25832";
+  auto typed = Numbers(command.str());
+  ASSERT_GE(origin.size(), 2u);
+  ASSERT_GE(typed.size(), 2u);
+  EXPECT_NEAR(std::atof(shown.c_str() + at + 12), (typed[1] - origin[1]) * 1000, 1.0);
+  out.str("");
+  Run({"databar clear 0", "custombars"});
+  EXPECT_EQ(out.str().find("lock 6813"), std::string::npos) << out.str();
+}
+
 }  // namespace
