@@ -527,4 +527,26 @@ TEST_F(MapToolsTest, TheStakeToolsDataBarShowsAndLocksTheLatitude) {
   EXPECT_EQ(out.str().find("lock 6813"), std::string::npos) << out.str();
 }
 
+// Update asks the loopback server for this geo-image's picture again,
+// Update All for every geo-image's (two here), and no other object.
+TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
+  auto exports = [&]() {
+    out.str("");
+    Run({"map-server log"});
+    size_t n = 0;
+    for (size_t at = 0; (at = out.str().find("/export?", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as a",
+       "tool-click 30000 0", "tool-click 50000 10000", "tool-complete as b", "tool-end"});
+  ASSERT_EQ(OfType(u"ImageServiceObject").size(), 2u);
+  // The server's log may hold earlier runs' lines: only what is added counts.
+  const size_t first = exports();
+  Run({"pane a edit 5 1"});
+  EXPECT_EQ(exports(), first + 1);
+  Run({"pane a edit 6 1"});
+  EXPECT_EQ(exports(), first + 3);
+  Run({"map-server stop"});
+}
+
 }  // namespace

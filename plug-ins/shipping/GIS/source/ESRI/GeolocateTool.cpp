@@ -18,6 +18,7 @@
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 #include "Data/GeoRefData.h"
+#include "Interface/GISSupport.h"
 #include "ydfc/math/YDLine2D.h"
 #include "Data/ObjectTransformer.h"
 #include "Data/SpatialReference.h"
@@ -133,6 +134,9 @@ void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
     transformer.TransformObjects(int32_t(data.GetTransferMode()));
   }
   data.Save();
+  // Objects that draw themselves from the georeferencing follow it.
+  if (data.GetTransferMode() == ::Data::kTransferNone)
+    Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
   // The user origin that sat on the georeferencing's origin follows it.
   if (gis && std::fabs(userOrigin.x - oldOrigin.x) <= 1e-13 && std::fabs(userOrigin.y - oldOrigin.y) <= 1e-13) {
     const YDPoint2D now = OriginInDrawing(gis.Get());

@@ -24,17 +24,8 @@ namespace {
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
 
 // The geo-image objects: parametric objects whose property 1165 is 618.
-bool IsGeoImage(KDObjectHandle h) {
-  if (!YDFC::YDObjects::YDParametricObj::IsParametricObject(h)) return false;
-  TaggedValueRecord r;
-  if (!gSDK->GetObjectProperty(h, 1165, &r) || r.type != kTaggedShort) return false;
-  int16_t kind = 0;
-  std::memcpy(&kind, r.value, sizeof kind);
-  return kind == 618;
-}
-
 void ResetGeoImage(KDObjectHandle h, CallBackBlock*, void*) {
-  if (IsGeoImage(h)) gSDK->ResetObject(h);
+  if (YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(h, 618)) gSDK->ResetObject(h);
 }
 
 }  // namespace
