@@ -23,6 +23,7 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ESRI/MapTools.h"
 
 namespace {
 
@@ -547,6 +548,27 @@ TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
   Run({"pane a edit 6 1"});
   EXPECT_EQ(exports(), first + 3);
   Run({"map-server stop"});
+}
+
+// The raster function a rectangle-drawn geo-image gets: the chosen one, else
+// the only one, else the second of several (the first of a service's list
+// is its default, often empty), else none.
+TEST(GeoImageToolSettings, TheRasterFunctionOfANewObject) {
+  struct Row {
+    std::vector<const char*> list;
+    const char* chosen;
+    const char* expected;
+  };
+  const Row rows[] = {{{}, "", ""},
+                      {{"Hillshade"}, "", "Hillshade"},
+                      {{"", "NaturalColor", "Infrared"}, "", "NaturalColor"},
+                      {{"A", "B"}, "Infrared", "Infrared"}};
+  for (const Row& r : rows) {
+    ESRI::SGeoimageToolSettings s;
+    for (const char* name : r.list) s.renderFunctions.push_back(TXString(name));
+    s.renderFunction = TXString(r.chosen);
+    EXPECT_EQ(ESRI::EffectiveRenderFunction(s).GetStdString(), r.expected) << r.list.size() << " " << r.chosen;
+  }
 }
 
 }  // namespace
