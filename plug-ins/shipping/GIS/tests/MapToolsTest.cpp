@@ -249,6 +249,10 @@ TEST_F(MapToolsTest, CancellingTheFirstStakesDefaultsPlacesNothing) {
   Run({"tool GISStakeTool", "dialog-script for ObjectDefaults cancel", "tool-click 1000 1000", "tool-complete"});
   EXPECT_TRUE(Stakes().empty());
   EXPECT_EQ(host.Doc().FindNamed(u"HRX_GISStakeTool"), ydhost::ObjectId(0));
+  // The object type has its own defaults again.
+  if (const ydhost::Object* type = host.Doc().Find(host.Doc().FindNamed(u"Stake Object")))
+    for (const auto& f : type->format->fields)
+      if (f.name == u"CoordinatePrecA") EXPECT_EQ(f.defaultValue.text, u"0.00");
 }
 
 // One stake at every clicked point, each at its own click and elevation; an
@@ -569,6 +573,34 @@ TEST(GeoImageToolSettings, TheRasterFunctionOfANewObject) {
     s.renderFunction = TXString(r.chosen);
     EXPECT_EQ(ESRI::EffectiveRenderFunction(s).GetStdString(), r.expected) << r.list.size() << " " << r.chosen;
   }
+}
+
+// The stake tool's Options: the object's default dialog shows the tool's
+// values; OK keeps what was typed in the tool's record, Cancel keeps the
+// record; either way the object type has its own defaults afterwards.
+TEST_F(MapToolsTest, TheStakeOptionsEditTheToolsRecordOnly) {
+  Run({"tool GISStakeTool", "dialog-script for ObjectDefaults ok", "tool-click 0 0", "tool-complete"});
+  const ydhost::Document& doc = host.Doc();
+  auto precision = [&](const char16_t* format, const char16_t* field) {
+    const auto* v = FieldOf(doc, format, field);
+    return v ? ydhost::ToUtf8(v->text) : std::string("(none)");
+  };
+  // Field 14 of the dialog is the object's fifth parameter, "CoordinatePrecA".
+  Run({"dialog-script for ObjectDefaults set 14 0.000; ok", "modebar click 3"});
+  EXPECT_EQ(precision(u"HRX_GISStakeTool", u"CoordinatePrecA"), "0.000");
+  EXPECT_EQ(precision(u"Stake Object", u"CoordinatePrecA"), "0.00");
+  Run({"dialog-script for ObjectDefaults set 14 0.0; cancel", "modebar click 3"});
+  EXPECT_EQ(precision(u"HRX_GISStakeTool", u"CoordinatePrecA"), "0.000");
+  EXPECT_EQ(precision(u"Stake Object", u"CoordinatePrecA"), "0.00");
+  // A new stake takes the tool's precision: three decimals.
+  Run({"tool-click 10000 0", "tool-complete"});
+  const auto stakes = Stakes();
+  ASSERT_EQ(stakes.size(), 2u);
+  const std::string label = ydhost::ToUtf8(LabelOf(*stakes[1]));
+  const auto geo = Geographic(10000, 0);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "N %.3f E %.3f", geo.first, geo.second);
+  EXPECT_EQ(label, expected);
 }
 
 }  // namespace

@@ -97,6 +97,7 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   KDObjectHandle EnsureToolRecord();
   void LoadToolDefaultsIntoObject();
   void StoreObjectDefaultsInTool();
+  void RestoreObjectDefaults();
   void SetStakeParameters(KDObjectHandle stake);
 
   int32_t fPlacementMode = 0;  // 0 one stake at the click, 1 one at every clicked point

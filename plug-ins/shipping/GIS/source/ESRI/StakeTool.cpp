@@ -212,11 +212,19 @@ void CExtGISStakeTool_EventSink::StoreObjectDefaultsInTool() {
   KDObjectHandle tool = Named(kToolRecord), object = Named(kObjectName);
   if (!tool || !object) return;
   for (const SToolField& f : kFields) SetFormatText(tool, f.tool, FormatText(object, f.object));
-  // The object type keeps its own defaults outside this tool.
+  RestoreObjectDefaults();
+}
+
+// The object type keeps its own defaults outside this tool, also when its
+// dialog was cancelled.
+void CExtGISStakeTool_EventSink::RestoreObjectDefaults() {
+  KDObjectHandle object = Named(kObjectName);
+  if (!object || fSavedObjectDefaults.empty()) return;
   for (const SToolField& f : kFields) {
     auto it = fSavedObjectDefaults.find(f.object);
     SetFormatText(object, f.object, it == fSavedObjectDefaults.end() ? TXString() : it->second);
   }
+  fSavedObjectDefaults.clear();
 }
 
 void CExtGISStakeTool_EventSink::SetStakeParameters(KDObjectHandle stake) {
@@ -244,8 +252,7 @@ void CExtGISStakeTool_EventSink::EditStakePreferences() {
     gSDK->NameUndoEvent(undoName);
     gSDK->EndUndoEvent();
   } else {
-    // A cancelled dialog also gives the object type its own defaults back.
-    StoreObjectDefaultsInTool();
+    RestoreObjectDefaults();
     JD_UndoAndDiscardEvent(gHostCallBack);
   }
 }
@@ -262,6 +269,7 @@ void CExtGISStakeTool_EventSink::OnComplete() {
     LoadToolDefaultsIntoObject();
     const bool confirmed = gSDK->EditObjectDefaults(TXString(kObjectName), true);
     if (!confirmed) {
+      RestoreObjectDefaults();
       JD_UndoAndDiscardEvent(gHostCallBack);
       return;
     }
