@@ -603,4 +603,24 @@ TEST_F(MapToolsTest, TheStakeOptionsEditTheToolsRecordOnly) {
   EXPECT_EQ(label, expected);
 }
 
+// Geocoder answers with members of the wrong kind and without locations:
+// the search shows what the well-formed candidates give, the rest is
+// skipped (no crash, no row without a place).
+TEST_F(MapToolsTest, MalformedGeocoderAnswersAreSkipped) {
+  Run({"map-server start", "setting GIS GeocodeServerURL {mapservice}/_s/wrongkinds", "tool GeolocateTool",
+       "dialog-script for SearchForLocation set 5 Kassel; click 6; cancel", "modebar click 2"});
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_FALSE(rows.empty()) << out.str();
+  for (const auto& r : rows) {
+    ASSERT_FALSE(r.empty());
+    EXPECT_NE(r[0], "no location");
+    EXPECT_NE(r[0], "x");
+  }
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  out.str("");
+  Run({"map-server log"});
+  EXPECT_NE(out.str().find("/_s/wrongkinds/arcgis/rest/services/World/GeocodeServer/suggest"), std::string::npos);
+  Run({"map-server stop"});
+}
+
 }  // namespace
