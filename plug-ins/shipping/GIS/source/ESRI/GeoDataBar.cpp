@@ -80,7 +80,34 @@ TXString Fixed6(double value) {
 }
 }  // namespace
 
+struct CGeoDataBar::SConversions {
+  ::Data::CYDSpatialReference reference{gSDK->GetCurrentContainer()};
+  ::Data::CYDObjectTransformer toGeographic{&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0};
+  ::Data::CYDObjectTransformer toDrawing{&reference, ::Data::CYDObjectTransformer::kGeographic, true, 0, 0};
+};
+
+CGeoDataBar::SConversions& CGeoDataBar::Conversions() {
+  if (!fConversions) fConversions = std::make_shared<SConversions>();
+  return *fConversions;
+}
+
+bool CGeoDataBar::ToGeographic(const YDPoint2D& at, double& lat, double& lon) {
+  YDPoint2D p = at;
+  if (!Conversions().toGeographic.TransformPoint(p)) return false;
+  lon = p.x, lat = p.y;
+  return true;
+}
+
+bool CGeoDataBar::ToDrawing(double lat, double lon, YDPoint2D& out) {
+  YDPoint2D p(lon, lat);
+  if (!Conversions().toDrawing.TransformPoint(p)) return false;
+  out = p;
+  return true;
+}
+
 void CGeoDataBar::SetUp(bool resuming, bool show) {
+  // A set-up (also after a suspension) reads the georeferencing again.
+  fConversions.reset();
   if (resuming && fBar.IsCreated()) {
     fBar.Show();
     return;
@@ -94,6 +121,7 @@ void CGeoDataBar::SetUp(bool resuming, bool show) {
 }
 
 void CGeoDataBar::SetDown(bool suspending) {
+  fConversions.reset();
   if (suspending)
     fBar.Suspend(true);
   else
@@ -102,7 +130,7 @@ void CGeoDataBar::SetDown(bool suspending) {
 
 void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
   double lat = 0, lon = 0;
-  if (DrawingToGeographic(at, lat, lon)) {
+  if (ToGeographic(at, lat, lon)) {
     fBar.SetItemText(0, Fixed6(lat));
     fBar.SetItemText(1, Fixed6(lon));
   }
@@ -115,9 +143,9 @@ void CGeoDataBar::Typed(int16_t field, const TXString& text, const YDPoint2D* cu
   if (field == 0 || field == 1) {
     YDPoint2D back;
     double lat = 0, lon = 0;
-    if (!cursor || !DrawingToGeographic(*cursor, lat, lon)) return;
+    if (!cursor || !ToGeographic(*cursor, lat, lon)) return;
     (field == 0 ? lat : lon) = YDFC::Tools::YDStringConv(text).GetValue(0);
-    if (!GeographicToDrawing(lat, lon, back)) return;
+    if (!ToDrawing(lat, lon, back)) return;
     fBar.SetItemLocked(uint16_t(field), true);
     if (field == 0)
       SetBarLockY(back.y);

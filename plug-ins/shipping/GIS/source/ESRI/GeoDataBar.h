@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "TXString.h"
 #include "ydfc/math/YDPoint2D.h"
@@ -46,9 +47,20 @@ class CGeoDataBar {
   void Unlocked(int16_t field);
 
   YDFC::ExtensionSupport::CParametricCustomBar& Bar() { return fBar; }
+  // The georeferencing changed while the tool runs: the conversions are
+  // made anew from it at the next use.
+  void ForgetGeoreference() { fConversions.reset(); }
 
  private:
+  struct SConversions;
+  // The conversions of the georeferencing the bar was set up with, made on
+  // first use (building a transformation costs far more than using one).
+  SConversions& Conversions();
+  bool ToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
+  bool ToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
+
   YDFC::ExtensionSupport::CParametricCustomBar fBar;
+  std::shared_ptr<SConversions> fConversions;
 };
 
 }  // namespace ESRI

@@ -291,6 +291,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
       return;
     }
     UpdateGeoreference(&g, 0);
+    fDataBar.ForgetGeoreference();
     // The clicked place stays where it was on screen.
     if (click) ShiftView(p0);
     return;
@@ -298,6 +299,7 @@ void CToolGeoLocate_EventSink::OnComplete() {
   if (n < 3) return;
   const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
   const double delta = Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) - Angle360(YDPoint2D(p2.x - p0.x, p2.y - p0.y));
+  fDataBar.ForgetGeoreference();
   if (std::fabs(p0.x) > 1e-13 || std::fabs(p0.y) > 1e-13) {
     // The document origin turned about p0 by -delta.
     const double r = -delta * M_PI / 180.0;
@@ -366,6 +368,7 @@ void CToolGeoLocate_EventSink::SearchLocation() {
     moved.SetOrgLon(r.longitude);
     moved.Save();
     gSDK->EndUndoEvent();
+    fDataBar.ForgetGeoreference();
     // The found place is the origin now: the view centres on it.
     WorldRect view = keptView;
     const double w = (view.right - view.left) / 2, h = (view.top - view.bottom) / 2;

@@ -261,18 +261,16 @@ void GraticulePointsArray(benchmark::State& state) {
 }
 BENCHMARK(GraticulePointsArray)->Unit(benchmark::kMillisecond);
 
-// The map tools' data bar: 1,000 cursor positions to latitude and longitude
-// as the bar shows them on each move (the georeferencing read each time),
-// against one transformer kept for all of them.
+// The map tools' data bar: 1,000 cursor positions shown as latitude and
+// longitude (the bar's conversions made once per set-up), against one bare
+// transformer kept for all of them.
 void DataBarCursorYD(benchmark::State& state) {
   TheWorld();
   Interface::CGISSupport service(nullptr);
   service.SetProjectionByEPSG(25832);
+  ESRI::CGeoDataBar bar;
   for (auto _ : state)
-    for (int i = 0; i < 1000; ++i) {
-      double lat = 0, lon = 0;
-      benchmark::DoNotOptimize(ESRI::DrawingToGeographic(YDFC::Math::YDPoint2D(i * 10.0, i * 5.0), lat, lon));
-    }
+    for (int i = 0; i < 1000; ++i) bar.ShowCursor(YDFC::Math::YDPoint2D(i * 10.0, i * 5.0));
 }
 BENCHMARK(DataBarCursorYD)->Unit(benchmark::kMillisecond);
 
