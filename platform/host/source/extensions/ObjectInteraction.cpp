@@ -70,6 +70,7 @@ constexpr TypeID kTypeIDs[] = {{u"Data Tag", 599},
                                {u"ThreadleObject3D", 529},
                                {u"Grade KX", 488},
                                {u"Slab", 459},
+                               {u"ImageServiceObject", 618},
                                // Site objects of other modules that a hydrozone measures its site by.
                                {u"Landscape Area", 191},
                                {u"Property Line", 258},

@@ -177,6 +177,7 @@ int CmdMapServer(Session& s, const std::vector<std::string>& args) {
     s.values["mapservice"] = server.base;
     SetSavedSetting(u"GIS", u"PortalURL", FromUtf8(server.base));
     SetSavedSetting(u"GIS", u"MapServerURL", FromUtf8(server.base));
+    SetSavedSetting(u"GIS", u"GeocodeServerURL", FromUtf8(server.base));
     SetSavedSetting(u"GIS", u"OAuthRedirectURL", FromUtf8(server.base + "/oauth-callback"));
     SetSavedSetting(u"GIS", u"TrustedCAFile", FromUtf8(server.caFile));
     s.out << "map-service server on loopback" << (server.caFile.empty() ? "" : ", trusted through its test authority")

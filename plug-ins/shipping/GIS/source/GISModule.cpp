@@ -18,6 +18,7 @@
 #include "Interface/YSInterface.h"
 #include "Interface/GISUpdateSupport.h"
 #include "ESRI/ImageServiceObject.h"
+#include "ESRI/MapTools.h"
 #include "ESRI/WebContext.h"
 
 namespace {
@@ -66,8 +67,14 @@ const ClassRow kClasses[] = {
      &Owns<Interface::CGISSupport>},
     {YDIID::FromString("{7AB651F0-B576-41A3-B4FA-96356FA4D680}"), &IID_ExtensionKindObjectUpdate,
      &Create<Interface::CGISUpdateSupport>, &Owns<Interface::CGISUpdateSupport>},
+    {YDIID::FromString("{1418B857-C956-4443-A667-BC8FA6579A35}"), &IID_ExtensionKindTool,
+     &Create<ESRI::CExtToolImageService>, &Owns<ESRI::CExtToolImageService>},
     {YDIID::FromString("{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"), &IID_ExtensionKindParametric,
      &Create<ESRI::CExtObjImageService>, &Owns<ESRI::CExtObjImageService>},
+    {YDIID::FromString("{B673E26F-149E-409C-9D40-465BBD4041B3}"), &IID_ExtensionKindTool,
+     &Create<ESRI::CToolGeoLocate>, &Owns<ESRI::CToolGeoLocate>},
+    {YDIID::FromString("{E86620A2-1C35-42E2-BEBE-80F0860FB898}"), &IID_ExtensionKindTool,
+     &Create<ESRI::CExtGISStakeTool>, &Owns<ESRI::CExtGISStakeTool>},
 };
 
 }  // namespace

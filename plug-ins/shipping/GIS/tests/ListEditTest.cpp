@@ -65,3 +65,94 @@ TEST(ListEditTest, DeleteAndDragKeepTheSelectionOnARecord) {
   EXPECT_EQ(editor.Selected(), CListEditRecords<TDef>::kNone);
   EXPECT_EQ(editor.IndexOf(TXString("https://a.example")), CListEditRecords<TDef>::kNone);
 }
+
+// ---------------------------------------------------------------------------
+// The editor's dialog, run by the host's scripted user: a prompt adds a
+// record, the delete question removes one, a dragged row moves its record;
+// a text the check refuses changes nothing.
+
+#include "GISTest.h"
+#include "ESRI/ListEditDlg.h"
+
+namespace {
+
+class ListEditDialogTest : public gistest::GISTest {
+ protected:
+  using TDialog = ESRI::UI::CDlgGenericListEdit<TDef>;
+  static std::vector<TDef> Four() {
+    return {{TXString(), TXString("https://one.example")}, {TXString(), TXString("https://two.example")},
+            {TXString(), TXString("https://three.example")}, {TXString(), TXString("https://four.example")}};
+  }
+  static std::function<TXString(const TDef&)> ToText() {
+    return [](const TDef& d) { return d.url; };
+  }
+  static std::function<void(TDef&, const TXString&)> ToItem() {
+    return [](TDef& d, const TXString& text) {
+      d.name = TXString();
+      d.url = text;
+    };
+  }
+  static std::function<bool(const TXString&)> Accept() {
+    return [](const TXString& text) { return CGISServersList::IsWebAddress(text); };
+  }
+  static void Texts(TDialog& dialog) {
+    dialog.SetTexts({TXString("Servers"), TXString("Add"), TXString("Edit"), TXString("OK"), TXString("Cancel"),
+                     TXString("#"), TXString("Address"), TXString("Add..."), TXString("Edit..."), TXString("Delete"),
+                     TXString("Address:"), TXString("Address:"), TXString("Delete"), TXString("Delete it?")});
+  }
+  static std::vector<std::string> Urls(const std::vector<TDef>& list) {
+    std::vector<std::string> out;
+    for (const TDef& d : list) out.push_back(d.url.GetStdString());
+    return out;
+  }
+};
+
+TEST_F(ListEditDialogTest, AddDeleteAndDragThroughTheDialog) {
+  std::vector<TDef> list = Four();
+  {
+    TDialog dialog(list, size_t(-1), ToText(), ToItem(), Accept());
+    Texts(dialog);
+    Script("click 5; ok");
+    Script("set 5 https://five.example; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
+    dialog.GetItems(list);
+    EXPECT_EQ(dialog.GetSelectedIndex(), 4u);
+  }
+  ASSERT_EQ(list.size(), 5u);
+  EXPECT_EQ(list[4].url.GetStdString(), "https://five.example");
+  {
+    // The third row dragged to the top, then the second deleted.
+    TDialog dialog(list, 0, ToText(), ToItem(), Accept());
+    Texts(dialog);
+    Script("lbdrag 4 2 0; lbselect 4 1; click 7; ok");
+    UI().QueueAnswer(1);
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
+    dialog.GetItems(list);
+    EXPECT_EQ(dialog.GetSelectedIndex(), size_t(-1));
+  }
+  EXPECT_EQ(Urls(list), (std::vector<std::string>{"https://three.example", "https://two.example",
+                                                  "https://four.example", "https://five.example"}));
+  ExpectNoViolations();
+}
+
+TEST_F(ListEditDialogTest, RefusedTextsAndCancelKeepTheList) {
+  std::vector<TDef> list = Four();
+  {
+    TDialog dialog(list, 1, ToText(), ToItem(), Accept());
+    Texts(dialog);
+    Script("click 6; ok");
+    Script("set 5 file:///etc/passwd; ok");
+    ASSERT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 1);
+    dialog.GetItems(list);
+  }
+  EXPECT_EQ(Urls(list), Urls(Four()));
+  TDialog dialog(list, 0, ToText(), ToItem(), Accept());
+    Texts(dialog);
+  Script("click 7; cancel");
+  UI().QueueAnswer(1);
+  EXPECT_EQ(dialog.RunDialogLayout(TXString("ManageArcGISURLList")), 2);
+  EXPECT_EQ(Urls(list), Urls(Four()));
+  ExpectNoViolations();
+}
+
+}  // namespace

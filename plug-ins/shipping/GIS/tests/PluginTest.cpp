@@ -62,7 +62,9 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
                          "{DF01E1BE-A065-4FEA-B122-C76B0641A314}", "{12F7D55E-5CA3-4118-A3A2-063C47BAA262}",
                          "{50C959F6-A06D-4AB9-A2A3-2765F2D675DC}", "{375ADCD8-3F7C-48B4-A383-72BA4A8EA1E5}",
                          "{0D80FE86-20A9-404E-8370-5BBBFBE8BDC8}", "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}",
-                         "{7AB651F0-B576-41A3-B4FA-96356FA4D680}", "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}"};
+                         "{7AB651F0-B576-41A3-B4FA-96356FA4D680}", "{1418B857-C956-4443-A667-BC8FA6579A35}",
+                         "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}",
+                         "{B673E26F-149E-409C-9D40-465BBD4041B3}", "{E86620A2-1C35-42E2-BEBE-80F0860FB898}"};
   ASSERT_EQ(regs.size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(regs[i].classID, YDIID::FromString(order[i])) << i;
   EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
@@ -72,6 +74,10 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   EXPECT_EQ(regs[9].kind, IID_ExtensionKindParametric);
   EXPECT_EQ(regs[10].kind, IID_ExtensionKindParametric);
   EXPECT_TRUE(regs[11].provider);
+  EXPECT_EQ(regs[13].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(regs[14].kind, IID_ExtensionKindParametric);
+  EXPECT_EQ(regs[15].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(regs[16].kind, IID_ExtensionKindTool);
   // An unknown class: refused, and the caller's pointer left as it was.
   IYDUnknown* made = nullptr;
   ASSERT_EQ(host.Entry(module, -4, regs[0].classID, made), 0);

@@ -1,4 +1,5 @@
 #include "ESRI/ImageServiceObject.h"
+#include "ESRI/ImageServicePane.h"
 
 #include <cmath>
 #include <limits>
@@ -298,6 +299,11 @@ const TXString& CExtObjImageService::GetUniversalName() {
 
 Yardlow::Extension::IParametricEventSink* CExtObjImageService::CreateEventSink(IYDUnknown* owner) {
   return new (std::nothrow) CObjImageService_EventSink(owner);
+}
+
+void CExtObjImageService::CreateProvider() {
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
+    SetProducedProvider(new (std::nothrow) CObjImageService_ShapePane(this));
 }
 
 }  // namespace ESRI

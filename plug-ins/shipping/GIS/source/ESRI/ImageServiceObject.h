@@ -51,6 +51,7 @@ class CExtObjImageService : public YDFC::ExtensionSupport::YDExtensionParametric
   const TXString& GetUniversalName() override;
   int32_t GetFixedValue() override { return 1; }
   Yardlow::Extension::IParametricEventSink* CreateEventSink(IYDUnknown* owner) override;
+  void CreateProvider() override;
 
  private:
   TXString fUniversalName;

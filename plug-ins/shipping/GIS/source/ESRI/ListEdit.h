@@ -31,6 +31,8 @@ class CListEditRecords {
 
   const std::vector<T>& Records() const { return fRecords; }
   size_t Selected() const { return fSelected; }
+  // The row the user selected (kNone for none).
+  void Select(size_t index) { fSelected = index; }
   // The first record's index for a text (ignoring case), kNone when none.
   size_t IndexOf(const TXString& text) const {
     for (const auto& entry : fIndex)

@@ -4,6 +4,8 @@
 // tool that draws its boundary.
 #pragma once
 
+#include "ESRI/GeoDataBar.h"
+
 #include <memory>
 #include <vector>
 
@@ -167,9 +169,8 @@ class CToolGraticule_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DP
   void UpdateModes();
   void DrawRubberBand();
   void ClearRubberBand();
-  void ShowCursor();
 
-  YDFC::ExtensionSupport::CParametricCustomBar fDataBar;
+  ESRI::CGeoDataBar fDataBar;
   int64_t fCreationMode = 0;
   int64_t fVertexMode = 0;
 };

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "Graticule/Graticule.h"
+#include "ESRI/GeoDataBar.h"
 #include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -29,7 +30,6 @@ using YDFC::Math::YDPoint2D;
 namespace {
 
 constexpr int16_t kUndoMode = 21;
-constexpr int16_t kPolygonPreview = 21;
 
 const SToolDefinitionKeyed kTool = {
     0, "Graticule", {1, 0, 0, 0, 0, 0, 0, 0}, "GraticuleExtension", "ToolMessage", 0, 0, 1, 900,
@@ -55,30 +55,6 @@ KDObjectHandle FormatRecord() { return JD_GetNamedObject(gHostCallBack, TXString
 void SetFormatLock(bool on) {
   if (KDObjectHandle format = FormatRecord())
     YDFC::YDObjects::YDRecordFormatObj(format, 0).SetFieldBool(TXString("_ResetLock"), on);
-}
-
-// The current container's georeferencing: drawing to geographic and back.
-bool ToGeographic(const YDPoint2D& at, double& lat, double& lon) {
-  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
-  ::Data::CYDObjectTransformer transformer(&reference, 1, false, 0, 0);
-  YDPoint2D p = at;
-  if (!transformer.TransformPoint(p)) return false;
-  lon = p.x, lat = p.y;
-  return true;
-}
-bool ToDrawing(double lat, double lon, YDPoint2D& out) {
-  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
-  ::Data::CYDObjectTransformer transformer(&reference, 1, true, 0, 0);
-  YDPoint2D p(lon, lat);
-  if (!transformer.TransformPoint(p)) return false;
-  out = p;
-  return true;
-}
-
-TXString Fixed6(double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.6f", value);
-  return TXString(text);
 }
 
 }  // namespace
@@ -120,26 +96,14 @@ bool CToolGraticule_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
   }
   gSDK->SetModeBarHelpTexts(help, int32_t(std::size(kHelpKeys)));
   UpdateModes();
-  if (restore && fDataBar.IsCreated()) {
-    fDataBar.Show();
-  } else {
-    fDataBar.ClearItems();
-    for (const char* key : {"GeoLocToolDataBar_Lat", "GeoLocToolDataBar_Lon", "GeoLocToolDataBar_ProjX",
-                            "GeoLocToolDataBar_ProjY"})
-      fDataBar.AddItem(TXModuleStringResource("ESRIExtension", key, 0));
-    fDataBar.Create();
-    fDataBar.Show();
-  }
+  fDataBar.SetUp(restore);
   return true;
 }
 
 void CToolGraticule_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
   ClearRubberBand();
-  if (restore)
-    fDataBar.Suspend(true);
-  else
-    fDataBar.Remove();
+  fDataBar.SetDown(restore);
 }
 
 void CToolGraticule_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
@@ -190,37 +154,11 @@ int32_t CToolGraticule_EventSink::OnGetStatus(IToolStatusProvider* provider) {
 }
 
 void CToolGraticule_EventSink::DrawRubberBand() {
-  if (fCreationMode == 1 || GetToolPointCount() < 1) return;
-  const bool redraw = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
-  Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
-    WorldPt a{0, 0}, b{0, 0};
-    gSDK->GetToolPoint(0, a);
-    gSDK->GetCursorPoint(b);
-    if (KDObjectHandle poly = preview->GetObject(kPolygonPreview, 0)) {
-      YDFC::YDObjects::YDPolygon2DObj shape(poly);
-      YDFC::Math::YDPolygon2D corners;
-      for (const YDPoint2D& p : {YDPoint2D(a.x, a.y), YDPoint2D(b.x, a.y), YDPoint2D(b.x, b.y), YDPoint2D(a.x, b.y)})
-        corners.AddVertex(p);
-      corners.SetClosed(true);
-      shape.SetPolygon(corners);
-    }
-    preview->Release();
-  }
-  gSDK->SetHostStateFlag(redraw);
+  if (fCreationMode != 1) ESRI::DrawRectangleBand();
 }
 
 void CToolGraticule_EventSink::ClearRubberBand() {
-  if (fCreationMode == 1) return;
-  const bool redraw = gSDK->GetHostStateFlag();
-  gSDK->SetHostStateFlag(false);
-  Yardlow::Extension::IToolPreview* preview = nullptr;
-  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
-    preview->ClearAll();
-    preview->Release();
-  }
-  gSDK->SetHostStateFlag(redraw);
+  if (fCreationMode != 1) ESRI::ClearToolBand();
 }
 
 void CToolGraticule_EventSink::OnComplete() {
@@ -254,11 +192,7 @@ void CToolGraticule_EventSink::OnComplete() {
   b = a;
   if (GetToolPointCount() >= 2) gSDK->GetToolPoint(1, b);
   if (YDPoint2D(a.x, a.y) != YDPoint2D(b.x, b.y)) {
-    YDFC::Math::YDPolygon2D corners;
-    for (const YDPoint2D& p : {YDPoint2D(a.x, a.y), YDPoint2D(b.x, a.y), YDPoint2D(b.x, b.y), YDPoint2D(a.x, b.y)})
-      corners.AddVertex(p);
-    corners.SetClosed(true);
-    YDFC::YDObjects::YDPolygon2DObj path(corners);
+    YDFC::YDObjects::YDPolygon2DObj path(ESRI::RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
     gSDK->RecordNewObjectForUndo(path.GetHandle());
     SetFormatLock(true);
     YDFC::YDObjects::YDParametricObj made(TXString("Graticule"), path.GetHandle());
@@ -272,54 +206,20 @@ void CToolGraticule_EventSink::OnComplete() {
   ClearRubberBand();
 }
 
-void CToolGraticule_EventSink::ShowCursor() {
+void CToolGraticule_EventSink::OnCustomBarEvent1() { fDataBar.Refresh(); }
+void CToolGraticule_EventSink::OnCustomBarEvent3() {
   YDPoint2D at;
-  if (!GetCurrentToolPoint2D(at)) return;
-  double lat = 0, lon = 0;
-  if (ToGeographic(at, lat, lon)) {
-    fDataBar.SetItemText(0, Fixed6(lat));
-    fDataBar.SetItemText(1, Fixed6(lon));
-  }
-  fDataBar.SetItemNumber(2, at.x);
-  fDataBar.SetItemNumber(3, at.y);
+  if (GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
 }
-
-void CToolGraticule_EventSink::OnCustomBarEvent1() { fDataBar.UpdateItems(); }
-void CToolGraticule_EventSink::OnCustomBarEvent3() { ShowCursor(); }
 
 void CToolGraticule_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
   if (!itemData) return;
-  const TXString& text = *static_cast<const TXString*>(itemData);
-  if (itemID == 0 || itemID == 1) {
-    YDPoint2D at, back;
-    double lat = 0, lon = 0;
-    if (!GetCurrentToolPoint2D(at) || !ToGeographic(at, lat, lon)) return;
-    const double typed = YDFC::Tools::YDStringConv(text).GetValue(0);
-    (itemID == 0 ? lat : lon) = typed;
-    if (!ToDrawing(lat, lon, back)) return;
-    fDataBar.SetItemLocked(uint16_t(itemID), true);
-    if (itemID == 0)
-      SetBarLockY(back.y);
-    else
-      SetBarLockX(back.x);
-  } else if (itemID == 2 || itemID == 3) {
-    const double typed = YDFC::Tools::YDStringConv(text).GetDimension();
-    fDataBar.SetItemLocked(uint16_t(itemID), true);
-    if (itemID == 2)
-      SetBarLockX(typed);
-    else
-      SetBarLockY(typed);
-  }
+  YDPoint2D at;
+  const bool current = GetCurrentToolPoint2D(at);
+  fDataBar.Typed(itemID, *static_cast<const TXString*>(itemData), current ? &at : nullptr);
 }
 
-void CToolGraticule_EventSink::OnCustomBarEvent5Id(int16_t itemID) {
-  if (itemID < 0 || itemID > 3) return;
-  fDataBar.SetItemLocked(uint16_t(itemID), false);
-  if (itemID == 0 || itemID == 3)
-    ClearBarLockY();
-  else
-    ClearBarLockX();
-}
+void CToolGraticule_EventSink::OnCustomBarEvent5Id(int16_t itemID) { fDataBar.Unlocked(itemID); }
 
 CExtObjGraticuleDefTool::CExtObjGraticuleDefTool(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
 

@@ -21,6 +21,7 @@
 #include "Data/GDALBase.h"
 #include "Interface/GISSupport.h"
 #include "ydhost/Host.h"
+#include "ESRI/GeoDataBar.h"
 #include "ydhost/MapService.h"
 #include "ESRI/CurlRequest.h"
 #include "ESRI/WebContext.h"
@@ -259,5 +260,32 @@ void GraticulePointsArray(benchmark::State& state) {
   }
 }
 BENCHMARK(GraticulePointsArray)->Unit(benchmark::kMillisecond);
+
+// The map tools' data bar: 1,000 cursor positions shown as latitude and
+// longitude (the bar's conversions made once per set-up), against one bare
+// transformer kept for all of them.
+void DataBarCursorYD(benchmark::State& state) {
+  TheWorld();
+  Interface::CGISSupport service(nullptr);
+  service.SetProjectionByEPSG(25832);
+  ESRI::CGeoDataBar bar;
+  for (auto _ : state)
+    for (int i = 0; i < 1000; ++i) bar.ShowCursor(YDFC::Math::YDPoint2D(i * 10.0, i * 5.0));
+}
+BENCHMARK(DataBarCursorYD)->Unit(benchmark::kMillisecond);
+
+void DataBarCursorKept(benchmark::State& state) {
+  TheWorld();
+  Interface::CGISSupport service(nullptr);
+  service.SetProjectionByEPSG(25832);
+  Data::CYDSpatialReference reference(KDObjectHandle(nullptr));
+  Data::CYDObjectTransformer toGeographic(&reference, 1, false, 0, 0);
+  for (auto _ : state)
+    for (int i = 0; i < 1000; ++i) {
+      YDFC::Math::YDPoint2D p(i * 10.0, i * 5.0);
+      benchmark::DoNotOptimize(toGeographic.TransformPoint(p));
+    }
+}
+BENCHMARK(DataBarCursorKept)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

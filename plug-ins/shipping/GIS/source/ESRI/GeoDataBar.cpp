@@ -1,0 +1,175 @@
+#include "ESRI/GeoDataBar.h"
+
+#include <cstdio>
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "IToolFeedbackObjects.h"
+#include "ydfc/objects/YDPolygonObj.h"
+#include "Data/ObjectTransformer.h"
+#include "Data/SpatialReference.h"
+#include "ydfc/tools/StringConv.h"
+
+namespace ESRI {
+
+using YDFC::Math::YDPoint2D;
+
+bool DrawingToGeographic(const YDPoint2D& at, double& lat, double& lon) {
+  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
+  ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
+  YDPoint2D p = at;
+  if (!transformer.TransformPoint(p)) return false;
+  lon = p.x, lat = p.y;
+  return true;
+}
+
+bool GeographicToDrawing(double lat, double lon, YDPoint2D& out) {
+  ::Data::CYDSpatialReference reference(gSDK->GetCurrentContainer());
+  ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, true, 0, 0);
+  YDPoint2D p(lon, lat);
+  if (!transformer.TransformPoint(p)) return false;
+  out = p;
+  return true;
+}
+
+YDFC::Math::YDPolygon2D RectangleOutline(const YDPoint2D& a, const YDPoint2D& b) {
+  YDFC::Math::YDPolygon2D corners;
+  for (const YDPoint2D& p : {YDPoint2D(a.x, a.y), YDPoint2D(b.x, a.y), YDPoint2D(b.x, b.y), YDPoint2D(a.x, b.y)})
+    corners.AddVertex(p);
+  corners.SetClosed(true);
+  return corners;
+}
+
+namespace {
+constexpr int16_t kPolygonPreview = 21;
+}  // namespace
+
+void DrawRectangleBand() {
+  if (JD_GetToolPointCount(gHostCallBack) < 1) return;
+  const bool redraw = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+    WorldPt a{0, 0}, b{0, 0};
+    gSDK->GetToolPoint(0, a);
+    gSDK->GetCursorPoint(b);
+    if (KDObjectHandle poly = preview->GetObject(kPolygonPreview, 0))
+      YDFC::YDObjects::YDPolygon2DObj(poly).SetPolygon(RectangleOutline(YDPoint2D(a.x, a.y), YDPoint2D(b.x, b.y)));
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(redraw);
+}
+
+void ClearToolBand() {
+  const bool redraw = gSDK->GetHostStateFlag();
+  gSDK->SetHostStateFlag(false);
+  Yardlow::Extension::IToolPreview* preview = nullptr;
+  if (gSDK->GetToolFeedbackObjects(&preview) && preview) {
+    preview->ClearAll();
+    preview->Release();
+  }
+  gSDK->SetHostStateFlag(redraw);
+}
+
+namespace {
+TXString Fixed6(double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.6f", value);
+  return TXString(text);
+}
+}  // namespace
+
+struct CGeoDataBar::SConversions {
+  ::Data::CYDSpatialReference reference{gSDK->GetCurrentContainer()};
+  ::Data::CYDObjectTransformer toGeographic{&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0};
+  ::Data::CYDObjectTransformer toDrawing{&reference, ::Data::CYDObjectTransformer::kGeographic, true, 0, 0};
+};
+
+CGeoDataBar::SConversions& CGeoDataBar::Conversions() {
+  if (!fConversions) fConversions = std::make_shared<SConversions>();
+  return *fConversions;
+}
+
+bool CGeoDataBar::ToGeographic(const YDPoint2D& at, double& lat, double& lon) {
+  YDPoint2D p = at;
+  if (!Conversions().toGeographic.TransformPoint(p)) return false;
+  lon = p.x, lat = p.y;
+  return true;
+}
+
+bool CGeoDataBar::ToDrawing(double lat, double lon, YDPoint2D& out) {
+  YDPoint2D p(lon, lat);
+  if (!Conversions().toDrawing.TransformPoint(p)) return false;
+  out = p;
+  return true;
+}
+
+void CGeoDataBar::SetUp(bool resuming, bool show) {
+  // A set-up (also after a suspension) reads the georeferencing again.
+  fConversions.reset();
+  if (resuming && fBar.IsCreated()) {
+    fBar.Show();
+    return;
+  }
+  fBar.ClearItems();
+  for (const char* key : {"GeoLocToolDataBar_Lat", "GeoLocToolDataBar_Lon", "GeoLocToolDataBar_ProjX",
+                          "GeoLocToolDataBar_ProjY"})
+    fBar.AddItem(TXModuleStringResource("ESRIExtension", key, 0));
+  fBar.Create();
+  if (show) fBar.Show();
+}
+
+void CGeoDataBar::SetDown(bool suspending) {
+  fConversions.reset();
+  if (suspending)
+    fBar.Suspend(true);
+  else
+    fBar.Remove();
+}
+
+void CGeoDataBar::ShowCursor(const YDPoint2D& at) {
+  double lat = 0, lon = 0;
+  if (ToGeographic(at, lat, lon)) {
+    fBar.SetItemText(0, Fixed6(lat));
+    fBar.SetItemText(1, Fixed6(lon));
+  }
+  fBar.SetItemNumber(2, at.x);
+  fBar.SetItemNumber(3, at.y);
+}
+
+void CGeoDataBar::Typed(int16_t field, const TXString& text, const YDPoint2D* cursor) {
+  using namespace YDFC::ExtensionSupport;
+  if (field == 0 || field == 1) {
+    YDPoint2D back;
+    double lat = 0, lon = 0;
+    if (!cursor || !ToGeographic(*cursor, lat, lon)) return;
+    (field == 0 ? lat : lon) = YDFC::Tools::YDStringConv(text).GetValue(0);
+    if (!ToDrawing(lat, lon, back)) return;
+    fBar.SetItemLocked(uint16_t(field), true);
+    if (field == 0)
+      SetBarLockY(back.y);
+    else
+      SetBarLockX(back.x);
+  } else if (field == 2 || field == 3) {
+    const double typed = YDFC::Tools::YDStringConv(text).GetDimension();
+    fBar.SetItemLocked(uint16_t(field), true);
+    if (field == 2)
+      SetBarLockX(typed);
+    else
+      SetBarLockY(typed);
+  }
+}
+
+// Field 0 (latitude) locked Y and field 1 (longitude) X.
+void CGeoDataBar::Unlocked(int16_t field) {
+  using namespace YDFC::ExtensionSupport;
+  if (field < 0 || field > 3) return;
+  fBar.SetItemLocked(uint16_t(field), false);
+  if (field == 0 || field == 3)
+    ClearBarLockY();
+  else
+    ClearBarLockX();
+}
+
+}  // namespace ESRI

@@ -1,0 +1,66 @@
+// The geographic data bar of the map tools: the cursor as latitude,
+// longitude and drawing X and Y; a typed value locks the cursor's drawing X
+// or Y (host variables 6812 and 6813) so that the next click lands on it.
+// The tool's sink owns one and hands it its data-bar events.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "TXString.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDPolygon2D.h"
+#include "ydfc/pluginsupport/CParametricCustomBar.h"
+
+namespace ESRI {
+
+// The current container's georeferencing: drawing to geographic (x the
+// longitude, y the latitude) and back; false where there is none.
+bool DrawingToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
+bool GeographicToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
+
+// The rectangle tools' outline from corner a to corner b: (a.x, a.y),
+// (b.x, a.y), (b.x, b.y), (a.x, b.y), closed.
+YDFC::Math::YDPolygon2D RectangleOutline(const YDFC::Math::YDPoint2D& a, const YDFC::Math::YDPoint2D& b);
+// The rubber band of a rectangle tool from its first clicked point to the
+// cursor in the tool's preview, and its removal; screen redrawing is off
+// meanwhile.
+void DrawRectangleBand();
+void ClearToolBand();
+
+class CGeoDataBar {
+ public:
+  // Resuming shows the existing bar; otherwise it is made anew with its four
+  // fields (and shown when show is set).
+  void SetUp(bool resuming, bool show = true);
+  // Suspending hides the bar; otherwise it goes.
+  void SetDown(bool suspending);
+  void Show() { fBar.Show(); }
+  void Hide() { fBar.Suspend(true); }
+  // Event 1: every field handed to the host again.
+  void Refresh() { fBar.UpdateItems(); }
+  // Event 3: the live values of the cursor at.
+  void ShowCursor(const YDFC::Math::YDPoint2D& at);
+  // Event 4: a value typed into a field, with the cursor then (null: none).
+  void Typed(int16_t field, const TXString& text, const YDFC::Math::YDPoint2D* cursor);
+  // Event 5: the field unlocked; the lock its typing set is released.
+  void Unlocked(int16_t field);
+
+  YDFC::ExtensionSupport::CParametricCustomBar& Bar() { return fBar; }
+  // The georeferencing changed while the tool runs: the conversions are
+  // made anew from it at the next use.
+  void ForgetGeoreference() { fConversions.reset(); }
+
+ private:
+  struct SConversions;
+  // The conversions of the georeferencing the bar was set up with, made on
+  // first use (building a transformation costs far more than using one).
+  SConversions& Conversions();
+  bool ToGeographic(const YDFC::Math::YDPoint2D& at, double& lat, double& lon);
+  bool ToDrawing(double lat, double lon, YDFC::Math::YDPoint2D& out);
+
+  YDFC::ExtensionSupport::CParametricCustomBar fBar;
+  std::shared_ptr<SConversions> fConversions;
+};
+
+}  // namespace ESRI

@@ -1,0 +1,394 @@
+// The geolocate tool: a click makes the map place under it the drawing
+// origin, a drag moves the map under the drawing, three clicks turn the
+// drawing's north about a centre; each completion rewrites the document's
+// georeferencing ("OrgLat", "OrgLon", "AngNorth", "UseOrigin") in one undo
+// step.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+#include <iterator>
+#include <new>
+
+#include "ESRI/MapTools.h"
+#include "ESRI/PreferencesDlgs.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IGISSupport.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "Data/GeoRefData.h"
+#include "Interface/GISSupport.h"
+#include "ydfc/math/YDLine2D.h"
+#include "Data/ObjectTransformer.h"
+#include "Data/SpatialReference.h"
+
+namespace ESRI {
+
+using namespace YDFC::ExtensionSupport;
+using YDFC::Math::YDPoint2D;
+
+namespace {
+
+constexpr int16_t kUndoMode = 21;
+
+const SToolDefinitionKeyed kTool = {
+    0, "", {1, 0, 0, 0, 0, 0, 0, 0}, "ESRIExtension", "GeoLocTool_message", 0, 0, 1, 900,
+    "ESRIExtension", "GeoLocTool_title", "ESRIExtension", "GeoLocTool_category", "ESRIExtension", "GeoLocTool_help", 25, 0,
+    0, "Geolocate", "GIS/Images/GeolocateTool.png", ""};
+
+TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
+
+template <size_t N>
+void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
+  TXStringArray list;
+  for (const char* image : images) list.Append(TXString(image));
+  gSDK->AddModeBarRadioGroup(int16_t(choice + 1), list, 0);
+}
+
+// Degrees from 0 to below 360 of the direction d.
+double Angle360(const YDPoint2D& d) {
+  double a = std::atan2(d.y, d.x) * 180.0 / M_PI;
+  if (a < 0) a += 360.0;
+  if (a >= 360.0) a -= 360.0;
+  return a;
+}
+
+// The document point at through the georeferencing data to geographic.
+bool ToGeographic(const ::Data::CGeoRefData& data, const YDPoint2D& at, YDPoint2D& geo) {
+  ::Data::CYDSpatialReference reference(data);
+  ::Data::CYDObjectTransformer transformer(&reference, ::Data::CYDObjectTransformer::kGeographic, false, 0, 0);
+  geo = at;
+  return transformer.TransformPoint(geo);
+}
+
+void ShiftView(const YDPoint2D& by) {
+  WorldRect r{};
+  JD_GetViewRect(gHostCallBack, &r);
+  r.left -= by.x, r.right -= by.x, r.top -= by.y, r.bottom -= by.y;
+  JD_SetViewRect(gHostCallBack, r);
+}
+
+// Where the georeferencing's origin lies in the drawing (0, 0 when unknown).
+YDPoint2D OriginInDrawing(Yardlow::Extension::IGISSupport* gis) {
+  double x = 0, y = 0;
+  if (gis) {
+    gis->SetGISLayer(gSDK->GetActiveLayer());
+    if (!gis->GetOriginInDrawing(x, y)) x = 0, y = 0;
+  }
+  return YDPoint2D(x, y);
+}
+
+// Layers with a georeferencing of their own that follows the document's
+// (their "UseDoc" set, the same coordinate system) take the new origin and
+// angle to north.
+struct SLayerUpdate {
+  const ::Data::CGeoRefData* data;
+  ::Data::CYDSpatialReference* reference;
+};
+void UpdateLayerGeoref(KDObjectHandle layer, CallBackBlock*, void* env) {
+  const auto* update = static_cast<const SLayerUpdate*>(env);
+  if (!::Data::CGeoRefData::IsLayerGeoreferenced(layer)) return;
+  ::Data::CGeoRefData own(layer);
+  if (!own.GetUseDoc()) return;
+  ::Data::CYDSpatialReference ownReference(own);
+  if (!ownReference.IsSame(*update->reference)) return;
+  own.SetOrgLat(update->data->GetOrgLat());
+  own.SetOrgLon(update->data->GetOrgLon());
+  own.SetAngNorth(update->data->GetAngNorth());
+  own.SetUseOrigin(update->data->GetUseOrigin());
+  own.Save();
+}
+void ApplyGeorefToLayers(const ::Data::CGeoRefData& old, const ::Data::CGeoRefData& data) {
+  if (!old.GetUseDoc()) return;
+  ::Data::CYDSpatialReference reference(data);
+  SLayerUpdate update{&data, &reference};
+  JD_ForEachLayer(gHostCallBack, &UpdateLayerGeoref, &update);
+}
+
+// The new georeferencing of the document in one undo step. The drawing's
+// objects stay where they are in the drawing (the point of the tool is to
+// move the earth under them) unless the document's transfer mode asks that
+// they follow the change.
+void UpdateGeoreference(const YDPoint2D* origin, double angleIncrement) {
+  YCOMPtr<Yardlow::Extension::IGISSupport> gis =
+      QueryHostInterface<Yardlow::Extension::IGISSupport>(IID_IGISSupport);
+  WorldPt userOrigin{0, 0};
+  gSDK->GetUserOrigin(userOrigin);
+  const YDPoint2D oldOrigin = OriginInDrawing(gis.Get());
+  gSDK->BeginUndoEvent(kUndoMode);
+  gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
+  ::Data::CGeoRefData old;
+  ::Data::CGeoRefData data(old);
+  if (origin) {
+    data.SetOrgLat(origin->y);
+    data.SetOrgLon(origin->x);
+  }
+  data.SetAngNorth(data.GetAngNorth() + angleIncrement);
+  data.SetUseOrigin(true);
+  ApplyGeorefToLayers(old, data);
+  if (data.GetTransferMode() != ::Data::kTransferNone) {
+    ::Data::CYDSpatialReference before(old), after(data);
+    ::Data::CYDObjectTransformer transformer(&before, &after);
+    transformer.AddContainerObjects(gSDK->GetActiveLayer());
+    transformer.TransformObjects(int32_t(data.GetTransferMode()));
+  }
+  data.Save();
+  // Objects that draw themselves from the georeferencing follow it.
+  if (data.GetTransferMode() == ::Data::kTransferNone)
+    Interface::CGISSupport(nullptr).UpdateGeoObjects(gSDK->GetCurrentContainer());
+  // The user origin that sat on the georeferencing's origin follows it.
+  if (gis && std::fabs(userOrigin.x - oldOrigin.x) <= 1e-13 && std::fabs(userOrigin.y - oldOrigin.y) <= 1e-13) {
+    const YDPoint2D now = OriginInDrawing(gis.Get());
+    WorldPt moved{0, 0};
+    moved.x = now.x, moved.y = now.y;
+    gSDK->SetUserOrigin(moved);
+  }
+  gSDK->EndUndoEvent();
+}
+
+}  // namespace
+
+CToolGeoLocate_EventSink::CToolGeoLocate_EventSink(IYDUnknown* owner) : YDTool_EventSink(owner) {}
+
+bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  if (!restore)
+    gSDK->ShowAlert(Text("GeoLocTool_info_msg"), Text("GeoLocTool_info_adv"), false,
+                    TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"), TXString("15"));
+  YDTool_EventSink::OnSetup(restore, provider);
+  if (!restore) ApplyGeolocatePreferences();
+  const char* const modes[] = {"GIS/Images/Locate_Button.png", "GIS/Images/Rotate_Button.png"};
+  const char* const maps[] = {"GIS/Images/RoadsMode_Button.png", "GIS/Images/SatMode_Button.png"};
+  AddRadioGroup(fMode, modes);
+  gSDK->AddModeBarButton(TXString("GIS/Images/Search_Button.png"), TXString(), 0);
+  AddRadioGroup(fMapMode, maps);
+  gSDK->AddModeBarButton(TXString("Yardlow/ModeViewBar/Options.png"), TXString(), 0);
+  const char* const keys[] = {"Locate", "Rotate", "Search", "MapMode", "SatMode", "Preferences"};
+  const int16_t kinds[] = {1, 1, 0, 0, 0, 1};
+  Yardlow::SModeBarButtonHelp help[std::size(keys)];
+  for (size_t i = 0; i < std::size(keys); ++i) {
+    const std::string base = std::string("GeoLocToolMode_") + keys[i];
+    help[i].name = Text((base + "_Name").c_str());
+    help[i].help = Text((base + "_Help").c_str());
+    help[i].kind = kinds[i];
+  }
+  gSDK->SetModeBarHelpTexts(help, int32_t(std::size(keys)));
+  fDataBar.SetUp(restore, false);
+  UpdateDataBarState();
+  return true;
+}
+
+void CToolGeoLocate_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
+  YDTool_EventSink::OnSetDown(restore, provider);
+  fDataBar.SetDown(restore);
+}
+
+void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() { fPreferences = LoadGeolocatePreferences(); }
+
+// The preferences of the document, stored after OK in one undo step.
+void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
+  fPreferences = LoadGeolocatePreferences();
+  UI::CESRIDlgLocateTool dialog(fPreferences);
+  if (dialog.RunDialogLayout(TXString("GeolocatePreferences")) != 1) return;
+  dialog.GetValues(fPreferences);
+  gSDK->BeginUndoEvent(kUndoMode);
+  SaveGeolocatePreferences(fPreferences);
+  gSDK->EndUndoEvent();
+  ApplyGeolocatePreferences();
+}
+
+void CToolGeoLocate_EventSink::UpdateDataBarState() {
+  if (LiveValues()) {
+    fDataBar.Show();
+    return;
+  }
+  fDataBar.Hide();
+  WorldPt first{0, 0};
+  gSDK->GetToolPoint(0, first);
+  gSDK->SetHostVariable(400, &first);
+  const int16_t kind = 9;
+  gSDK->SetHostVariable(406, &kind);
+}
+
+void CToolGeoLocate_EventSink::OnModeChanged(size_t group, size_t low, size_t) {
+  switch (group) {
+    case 0: fMode = int32_t(low); break;
+    case 1: SearchLocation(); break;
+    case 2:
+      fMapMode = int32_t(low);
+      ApplyGeolocatePreferences();
+      break;
+    case 3: EditGeolocatePreferences(); break;
+    default: break;
+  }
+  UpdateDataBarState();
+}
+
+void CToolGeoLocate_EventSink::OnGetCursor(TXString& cursorSpec) {
+  const int32_t n = GetToolPointCount();
+  if (fMode == 0)
+    cursorSpec = TXString(n == 0 ? "Yardlow/Images/Cursors/BullsEye.png"
+                                 : "Yardlow/Images/Cursors/TranslateView_CursorForMode1.png");
+  else
+    cursorSpec = TXString(n == 0   ? "Yardlow/Images/Cursors/2DRotate.png"
+                          : n == 2 ? "Yardlow/Images/Cursors/AxisSelection.png"
+                                   : "Yardlow/Images/Cursors/Crosshair.png");
+}
+
+int32_t CToolGeoLocate_EventSink::OnGetStatus(IToolStatusProvider* provider) {
+  if (fMode == 0) {
+    const int32_t n = GetToolPointCount();
+    return n == 0 ? 5 : n == 1 ? 7 : 8;
+  }
+  return provider ? provider->GetStatusC() : 0;
+}
+
+void CToolGeoLocate_EventSink::OnEvent100() {
+  if (fMode == 1 && GetToolPointCount() >= 2) {
+    WorldPt first{0, 0};
+    gSDK->GetToolPoint(0, first);
+    gSDK->SetHostVariable(400, &first);
+  }
+  UpdateDataBarState();
+}
+
+// The turn's rubber bands: centre to cursor, and centre to the start
+// direction once it is clicked.
+void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
+  YDPoint2D c;
+  if (!provider || fMode != 1 || !GetCurrentToolPoint2D(c)) return;
+  const int32_t n = GetToolPointCount();
+  if (n < 1 || n > 2) return;
+  const YDPoint2D p0 = GetToolPoint2D(0, false);
+  if (n == 2) provider->DrawLine(YDFC::Math::YDLine2D(p0, GetToolPoint2D(1, false)));
+  provider->DrawLine(YDFC::Math::YDLine2D(p0, c));
+}
+
+void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
+  YDPoint2D at;
+  if (LiveValues() && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
+}
+
+void CToolGeoLocate_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
+  if (!itemData) return;
+  YDPoint2D at;
+  const bool current = GetCurrentToolPoint2D(at);
+  fDataBar.Typed(itemID, *static_cast<const TXString*>(itemData), current ? &at : nullptr);
+}
+
+void CToolGeoLocate_EventSink::OnComplete() {
+  const int32_t n = GetToolPointCount();
+  if (n < 1) return;
+  const ::Data::CGeoRefData data;
+  const YDPoint2D p0 = GetToolPoint2D(0, false);
+  if (fMode == 0) {
+    const YDPoint2D p1 = n >= 2 ? GetToolPoint2D(n - 1, false) : p0;
+    const bool click = p0 == p1;
+    YDPoint2D g;
+    // A click: the map place under it; a drag: the place now under the origin.
+    if (!ToGeographic(data, click ? p0 : YDPoint2D(p0.x - p1.x, p0.y - p1.y), g)) {
+      gSDK->ShowErrorAlert(Text("GeoLocToolErr_CannotCalcLatLong"), TXString());
+      return;
+    }
+    UpdateGeoreference(&g, 0);
+    fDataBar.ForgetGeoreference();
+    // The clicked place stays where it was on screen.
+    if (click) ShiftView(p0);
+    return;
+  }
+  if (n < 3) return;
+  const YDPoint2D p1 = GetToolPoint2D(1, false), p2 = GetToolPoint2D(2, false);
+  const double delta = Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) - Angle360(YDPoint2D(p2.x - p0.x, p2.y - p0.y));
+  fDataBar.ForgetGeoreference();
+  if (std::fabs(p0.x) > 1e-13 || std::fabs(p0.y) > 1e-13) {
+    // The document origin turned about p0 by -delta.
+    const double r = -delta * M_PI / 180.0;
+    const YDPoint2D o(p0.x + (-p0.x) * std::cos(r) - (-p0.y) * std::sin(r),
+                      p0.y + (-p0.x) * std::sin(r) + (-p0.y) * std::cos(r));
+    YDPoint2D g;
+    if (ToGeographic(data, o, g)) {
+      UpdateGeoreference(&g, delta);
+      return;
+    }
+  }
+  UpdateGeoreference(nullptr, delta);
+}
+
+// The found places in view: the view centred on their middle; two or more
+// fill a view widened by a quarter of their extent on each side.
+void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places,
+                                                 const WorldRect& keptView) {
+  std::vector<YDPoint2D> points;
+  for (const Yardlow::Extension::SGISCoord& c : places) {
+    YDPoint2D p;
+    if (!GeographicToDrawing(c.latitude, c.longitude, p)) return;
+    points.push_back(p);
+  }
+  if (points.empty()) return;
+  YDPoint2D centre(0, 0);
+  double left = points[0].x, right = points[0].x, bottom = points[0].y, top = points[0].y;
+  for (const YDPoint2D& p : points) {
+    centre.x += p.x / double(points.size()), centre.y += p.y / double(points.size());
+    left = std::min(left, p.x), right = std::max(right, p.x), bottom = std::min(bottom, p.y), top = std::max(top, p.y);
+  }
+  WorldRect view = keptView;
+  double width = std::fabs(keptView.right - keptView.left), height = std::fabs(keptView.top - keptView.bottom);
+  if (points.size() >= 2 && width > 0 && height > 0) {
+    const double ratio = std::max((top - bottom) * 1.5 / height, (right - left) * 1.5 / width);
+    if (ratio > 0) width *= ratio, height *= ratio;
+  }
+  view.left = centre.x - width / 2, view.right = centre.x + width / 2;
+  view.bottom = centre.y - height / 2, view.top = centre.y + height / 2;
+  JD_SetViewRect(gHostCallBack, view);
+}
+
+void CToolGeoLocate_EventSink::SearchLocation() {
+  ApplyGeolocatePreferences();
+  Data::CWebContext context;
+  WorldRect keptView{};
+  JD_GetViewRect(gHostCallBack, &keptView);
+  const ::Data::CGeoRefData data;
+  UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, data);
+  dialog.SetSelectionCallback(
+      [this, keptView](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptView); });
+  dialog.SetSearchState(fSearchState);
+  dialog.SetLocationMode(fSearchLocationMode);
+  dialog.SetResultAction(fSearchResultAction);
+  const int32_t result = dialog.RunDialogLayout(TXString("SearchForLocation"));
+  dialog.GetSearchState(fSearchState);
+  dialog.GetLocationMode(fSearchLocationMode);
+  dialog.GetResultAction(fSearchResultAction);
+  if (result == 1 && !fSearchState.selection.empty() && fSearchState.selection[0] < fSearchState.results.size()) {
+    if (fSearchResultAction != 1) return;
+    const Data::SGeocodeResult& r = fSearchState.results[fSearchState.selection[0]];
+    gSDK->BeginUndoEvent(kUndoMode);
+    gSDK->NameUndoEvent(Text("GeoLocToolUndoEventName"));
+    ::Data::CGeoRefData moved;
+    moved.SetOrgLat(r.latitude);
+    moved.SetOrgLon(r.longitude);
+    moved.Save();
+    gSDK->EndUndoEvent();
+    fDataBar.ForgetGeoreference();
+    // The found place is the origin now: the view centres on it.
+    WorldRect view = keptView;
+    const double w = (view.right - view.left) / 2, h = (view.top - view.bottom) / 2;
+    view.left = -w, view.right = w, view.bottom = -h, view.top = h;
+    JD_SetViewRect(gHostCallBack, view);
+    return;
+  }
+  // Cancelled or nothing chosen: the view goes back.
+  JD_SetViewRect(gHostCallBack, keptView);
+}
+
+CToolGeoLocate::CToolGeoLocate(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
+
+const TXString& CToolGeoLocate::GetUniversalName() {
+  fUniversalName = TXString("GeolocateTool");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IToolEventSink* CToolGeoLocate::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CToolGeoLocate_EventSink(owner);
+}
+
+}  // namespace ESRI

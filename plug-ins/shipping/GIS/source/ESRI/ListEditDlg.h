@@ -1,0 +1,149 @@
+// The server-list editor: a modal dialog over CListEditRecords<T> (its own
+// copy of the records, the selection and the text index). Add and Edit ask
+// for a text in a prompt whose OK needs a text; Delete asks first; dragged
+// rows bring the records into their new order. After OK the caller takes
+// the records and the selection back; after Cancel it keeps its own list.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "ESRI/ListEdit.h"
+#include "TXString.h"
+#include "ydfc/ui/CStandardEditTextBoxDlg.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDDialog.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+
+namespace ESRI::UI {
+
+template <typename T>
+class CDlgGenericListEdit : public YDFC::YDUI::YDDialog {
+ public:
+  enum : TControlID { kList = 4, kAdd = 5, kEdit = 6, kDelete = 7 };
+  enum ETexts { kTitle, kTitleAdd, kTitleEdit, kOK, kCancel, kColNum, kColText, kBtnAdd, kBtnEdit, kBtnDel,
+                kAddLabel, kEditLabel, kDeleteYes, kDeleteConfirm, kOKHelp, kCancelHelp, kListHelp, kAddHelp,
+                kEditHelp, kDelHelp, kTextCount };
+  using TRecords = CListEditRecords<T>;
+
+  CDlgGenericListEdit(const std::vector<T>& records, size_t selected, typename TRecords::TItemToText toText,
+                      typename TRecords::TTextToItem toItem, typename TRecords::TAccept accept = {})
+      : fRecords(records, selected, toText, std::move(toItem), std::move(accept)), fToText(std::move(toText)),
+        fList(kList), fAddButton(kAdd), fEditButton(kEdit), fDeleteButton(kDelete) {
+    SetSavedSettingsTag(TXString("GIS"), TXString("CDlgGenericListEdit<T>"));
+  }
+
+  // Texts 1 to 14 (title to delete question), then the six help texts.
+  void SetTexts(const std::vector<TXString>& texts) {
+    for (size_t i = 0; i < texts.size() && i < kTextCount; ++i) fTexts[i] = texts[i];
+  }
+  void GetItems(std::vector<T>& out) const {
+    if (&out != &fRecords.Records()) out = fRecords.Records();
+  }
+  size_t GetSelectedIndex() const { return fRecords.Selected(); }
+
+  bool CreateDialogLayout() override {
+    if (!CreateLayout(fTexts[kTitle], fTexts[kOK], fTexts[kCancel], true, true, true)) return false;
+    fList.CreateControl(this, 45, 12);
+    fAddButton.CreateControl(this, fTexts[kBtnAdd]);
+    fEditButton.CreateControl(this, fTexts[kBtnEdit]);
+    fDeleteButton.CreateControl(this, fTexts[kBtnDel]);
+    AddFirstLayoutControl(fList);
+    AddBelowControl(fList, fAddButton, 0, 0);
+    AddRightControl(fAddButton, fEditButton, 0, 0);
+    AddRightControl(fEditButton, fDeleteButton, 0, 0);
+    return true;
+  }
+  void OnInitializeContent() override {
+    YDDialog::OnInitializeContent();
+    // Rows the user can drag into a new order.
+    fList.Set934(true);
+    fList.AddColumn(fTexts[kColNum], TXString("fColNum"), 60);
+    fList.AddColumn(fTexts[kColText], TXString("fColName"), 200);
+    FillList();
+  }
+  void OnDDXInitialize() override {}
+  void OnUpdateUI() override {
+    YDDialog::OnUpdateUI();
+    const bool any = fRecords.Selected() != TRecords::kNone;
+    EnableControl(kEdit, any);
+    EnableControl(kDelete, any);
+  }
+  void DispatchEvent(TControlID id, YDFC::YDUI::YDDialogEventArgs& args) override {
+    switch (id) {
+      case kList: OnListEvent(args); break;
+      case kAdd: OnAdd(); break;
+      case kEdit: OnEdit(); break;
+      case kDelete: OnDelete(); break;
+      default: YDDialog::DispatchEvent(id, args); break;
+    }
+  }
+
+ private:
+  void FillList() {
+    fList.DeleteAllRows();
+    const auto& records = fRecords.Records();
+    for (size_t i = 0; i < records.size(); ++i) {
+      char number[24];
+      std::snprintf(number, sizeof number, "%d", int(i + 1));
+      const int16_t row = fList.AddRow(TXString(number), int32_t(i));
+      fList.EnsureRow(row, 1).SetItemText(fToText(records[i]));
+    }
+    if (fRecords.Selected() != TRecords::kNone) fList.SetRowSelection(int16_t(fRecords.Selected()), true);
+  }
+  // The text of a prompt; false when the user cancelled.
+  bool Ask(const TXString& title, const TXString& label, const TXString& initial, TXString& out) {
+    YDFC::YDUI::CStandardEditTextBoxDlg prompt(title, label, initial, fTexts[kOK], fTexts[kCancel]);
+    if (prompt.RunDialogLayout(TXString("ManageArcGISURLList")) != 1) return false;
+    out = prompt.GetText();
+    return !out.IsEmpty();
+  }
+  void SelectFirstRow() {
+    const int16_t row = fList.GetFirstSelectedRow();
+    fRecords.Select(row < 0 ? TRecords::kNone : size_t(row));
+  }
+  void OnAdd() {
+    TXString text;
+    if (Ask(fTexts[kTitleAdd], fTexts[kAddLabel], TXString(), text) && fRecords.Add(text)) FillList();
+  }
+  void OnEdit() {
+    SelectFirstRow();
+    const size_t at = fRecords.Selected();
+    if (at >= fRecords.Records().size()) return;
+    TXString text;
+    if (Ask(fTexts[kTitleEdit], fTexts[kEditLabel], fToText(fRecords.Records()[at]), text) && fRecords.Edit(text))
+      FillList();
+  }
+  void OnDelete() {
+    SelectFirstRow();
+    if (fRecords.Selected() >= fRecords.Records().size()) return;
+    if (AlertQuestion(fTexts[kDeleteConfirm], TXString(), 1, fTexts[kDeleteYes], TXString(), TXString(), TXString()) != 1)
+      return;
+    fRecords.Delete();
+    fRecords.Select(TRecords::kNone);
+    FillList();
+  }
+  // A drop: the host moved the dragged row, selected it where it landed and
+  // tells the row it came from; its record moves the same way, so every
+  // record stays once even when two show the same text.
+  void OnListEvent(YDFC::YDUI::YDDialogEventArgs& args) {
+    int64_t row = 0, column = 0;
+    const int32_t kind = args.GetListBrowserEventInfo(row, column);
+    const int16_t landed = fList.GetFirstSelectedRow();
+    if (kind == -51 && landed >= 0 && row >= 0) {
+      fRecords.Move(size_t(row), size_t(landed));
+      FillList();
+      return;
+    }
+    SelectFirstRow();
+  }
+
+  TRecords fRecords;
+  typename TRecords::TItemToText fToText;
+  TXString fTexts[kTextCount];
+  YDFC::YDUI::YDListBrowserCtrl fList;
+  YDFC::YDUI::YDPushButtonCtrl fAddButton, fEditButton, fDeleteButton;
+};
+
+}  // namespace ESRI::UI

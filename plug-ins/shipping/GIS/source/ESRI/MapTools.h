@@ -1,0 +1,186 @@
+// The map tools of the online services: the geolocate tool, which places and
+// turns the document's georeferencing under the drawing, and the stake
+// tool, which places the host's "Stake Object" labelled with geographic
+// coordinates. Both show the geographic data bar.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ESRI/GeoDataBar.h"
+#include "ESRI/GeolocatePreferences.h"
+#include "ESRI/SearchLocationDlg.h"
+#include "ydfc/pluginsupport/YDExtensionTool.h"
+#include "ydfc/pluginsupport/YDToolDefault_EventSink.h"
+
+namespace ESRI {
+
+class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
+ public:
+  explicit CToolGeoLocate_EventSink(IYDUnknown* owner);
+
+  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent2() override {}
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnGetCursor(TXString& cursorSpec) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnEvent100() override;
+  void OnPointRemoved(bool flag) override { UpdateDataBarState(); }
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
+  void OnEvent101() override {}
+  void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+
+  int32_t GetMode() const { return fMode; }
+  int32_t GetMapMode() const { return fMapMode; }
+
+ private:
+  void ApplyGeolocatePreferences();
+  void UpdateDataBarState();
+  void SearchLocation();
+  void EditGeolocatePreferences();
+  void ShowFoundLocation(const std::vector<Yardlow::Extension::SGISCoord>& places, const WorldRect& keptView);
+  bool LiveValues() const { return fMode != 1 || GetToolPointCount() < 2; }
+
+  int32_t fMode = 0;     // 0 Locate, 1 Rotate
+  int32_t fMapMode = 1;  // 0 Roads, 1 Satellite
+  CGeoDataBar fDataBar;
+  SSearchLocationState fSearchState;
+  int32_t fSearchLocationMode = 0;
+  int32_t fSearchResultAction = 0;
+  SGeolocatePreferences fPreferences;
+};
+
+class CToolGeoLocate : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CToolGeoLocate(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultPoint_EventSink {
+ public:
+  explicit CExtGISStakeTool_EventSink(IYDUnknown* owner);
+
+  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent2() override {}
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnEvent100() override;
+  void OnPointRemoved(bool flag) override;
+  void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+  void OnEvent8() override { EditStakePreferences(); }
+  void SetToolName(const TXString& name) override;
+
+  double GetElevation() const { return fElevation; }
+  int32_t GetPlacementMode() const { return fPlacementMode; }
+
+ private:
+  void ApplyMapMode();
+  void UpdateHelpText();
+  void EditStakePreferences();
+  KDObjectHandle EnsureToolRecord();
+  void LoadToolDefaultsIntoObject();
+  void StoreObjectDefaultsInTool();
+  void RestoreObjectDefaults();
+  void SetStakeParameters(KDObjectHandle stake);
+
+  int32_t fPlacementMode = 0;  // 0 one stake at the click, 1 one at every clicked point
+  int32_t fMapMode = 2;        // 0 no map, 1 roads, 2 satellite
+  double fElevation = 0;
+  uint8_t fAbsoluteElevation = 0;
+  uint8_t fKeptHostValue = 0;
+  CGeoDataBar fDataBar;
+  SGeolocatePreferences fPreferences;
+  std::map<std::string, TXString> fSavedObjectDefaults;
+};
+
+class CExtGISStakeTool : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CExtGISStakeTool(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+// The geo-image tool's settings: the default parameters of new geo-image
+// objects, kept in the document's format record "ImageServiceObject".
+struct SGeoimageToolSettings {
+  SServiceRef service;
+  bool autoResolution = false;
+  int32_t resolution = 1024;
+  int32_t compressionQuality = 72;
+  double minWidthForScaleUp = 609600;
+  std::vector<TXString> renderFunctions;
+  TXString renderFunction;
+};
+SGeoimageToolSettings LoadToolSettings();
+SGeoimageToolSettings ReadToolDefaults();
+void SaveToolSettings(const SGeoimageToolSettings& settings);
+// The raster function of a new object: the chosen one, else the first of a
+// list of one, the second of a longer list, none of an empty one.
+TXString EffectiveRenderFunction(const SGeoimageToolSettings& settings);
+
+class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault2DPoly_EventSink {
+ public:
+  explicit CToolImageService_EventSink(IYDUnknown* owner);
+
+  void OnCustomBarEvent1() override { fDataBar.Refresh(); }
+  void OnCustomBarEvent2() override {}
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override { fDataBar.Unlocked(itemID); }
+  bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
+  void OnEvent100() override;
+  void OnPointRemoved(bool flag) override;
+  void OnEvent101() override;
+  void OnComplete() override;
+  void OnModeChanged(size_t group, size_t low, size_t high) override;
+  void SetToolName(const TXString& name) override;
+
+  int32_t GetDrawMode() const { return fDrawMode; }
+  int32_t GetMapMode() const { return fMapMode; }
+
+ private:
+  void ApplyMapMode();
+  void EnableGroups();
+
+  int32_t fDrawMode = 0;    // 0 rectangle, 1 polygon
+  int32_t fVertexMode = 0;
+  int32_t fMapMode = 1;     // 0 no map, 1 the tool's service, 2 roads, 3 satellite
+  CGeoDataBar fDataBar;
+  SGeolocatePreferences fPreferences;
+};
+
+class CExtToolImageService : public YDFC::ExtensionSupport::YDExtensionTool {
+ public:
+  explicit CExtToolImageService(CallBackBlock* block);
+  const TXString& GetUniversalName() override;
+  int32_t GetFixedValue() override { return 1; }
+  Yardlow::Extension::IToolEventSink* CreateEventSink(IYDUnknown* owner) override;
+
+ private:
+  TXString fUniversalName;
+};
+
+}  // namespace ESRI

@@ -1,0 +1,113 @@
+#include "ESRI/PreferencesDlgs.h"
+
+#include "ISDK.h"
+#include "ModuleLink.h"
+
+namespace ESRI::UI {
+
+int32_t ViewPixelWidth() {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  gSDK->GetViewPixelRect(left, top, right, bottom);
+  return right - left;
+}
+
+CESRIDlgLocateTool::CESRIDlgLocateTool(const SGeolocatePreferences& preferences)
+    : fPreferences(preferences),
+      fAutoResolution(preferences.autoResolution),
+      fFixedResolution(!preferences.autoResolution),
+      fResolution(preferences.autoResolution ? ViewPixelWidth() : preferences.resolution) {
+  SetSavedSettingsTag(TXString("GIS"), TXString("ESRIDlgLocateTool"));
+  const SServiceRef* services[3] = {&fPreferences.mapService, &fPreferences.searchService,
+                                    &fPreferences.satelliteService};
+  for (int i = 0; i < 3; ++i) {
+    fTexts[2 * i] = services[i]->GetURL();
+    fTexts[2 * i + 1] = services[i]->GetName();
+  }
+}
+
+bool CESRIDlgLocateTool::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("GIS/DialogLayout/ESRIDlgLocateTool.ys");
+}
+
+void CESRIDlgLocateTool::OnDDXInitialize() {
+  AddDDX_RadioButton(kAuto, &fAutoResolution);
+  AddDDX_RadioButton(kFixed, &fFixedResolution);
+  AddDDX_EditInteger(kResolution, &fResolution);
+  const TControlID texts[6] = {kMapURL, kMapName, kSearchURL, kSearchName, kSatURL, kSatName};
+  for (int i = 0; i < 6; ++i) AddDDX_StaticText(texts[i], &fTexts[i]);
+}
+
+void CESRIDlgLocateTool::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  EnableControl(kResolution, fFixedResolution);
+}
+
+// Automatic: the fixed width is kept and the field shows the view's width
+// (half of it on a display of more than 1.5 times the standard density);
+// back to fixed, the kept width returns.
+void CESRIDlgLocateTool::OnResolutionModeChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  if (fAutoResolution) {
+    fPreferences.resolution = fResolution;
+    fResolution = ViewPixelWidth();
+    double scale = 1.0;
+    gSDK->GetHostVariable(6720, &scale);
+    if (scale > 1.5) fResolution /= 2;
+  } else if (id == kFixed) {
+    fResolution = fPreferences.resolution;
+  }
+  UpdateData(true, kResolution);
+}
+
+void CESRIDlgLocateTool::GetValues(SGeolocatePreferences& out) const {
+  out.mapService = fPreferences.mapService;
+  out.satelliteService = fPreferences.satelliteService;
+  out.searchService = fPreferences.searchService;
+  out.compressionQuality = fPreferences.compressionQuality;
+  out.minWidthForScaleUp = fPreferences.minWidthForScaleUp;
+  out.autoResolution = fAutoResolution;
+  out.resolution = fResolution;
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CESRIDlgLocateTool)
+ADD_DISPATCH_EVENT(kAuto, OnResolutionModeChanged)
+ADD_DISPATCH_EVENT(kFixed, OnResolutionModeChanged)
+EVENT_DISPATCH_MAP_END
+
+CESRIDlgImageServiceTool::CESRIDlgImageServiceTool(const SGeoimageToolSettings& settings)
+    : fSettings(settings),
+      fAutoRadio(settings.autoResolution),
+      fFixedRadio(!settings.autoResolution),
+      fResolution(settings.resolution),
+      fURL(settings.service.GetURL()),
+      fName(settings.service.GetName()) {
+  SetSavedSettingsTag(TXString("GIS"), TXString("ESRIDlgImageServiceTool"));
+}
+
+bool CESRIDlgImageServiceTool::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("GIS/DialogLayout/ESRIDlgImageServiceTool.ys");
+}
+
+void CESRIDlgImageServiceTool::OnDDXInitialize() {
+  AddDDX_RadioButton(kAuto, &fAutoRadio);
+  AddDDX_RadioButton(kFixed, &fFixedRadio);
+  AddDDX_EditInteger(kResolution, &fResolution);
+  AddDDX_StaticText(kURL, &fURL);
+  AddDDX_StaticText(kName, &fName);
+}
+
+void CESRIDlgImageServiceTool::OnUpdateUI() {
+  YDDialog::OnUpdateUI();
+  EnableControl(kResolution, fFixedRadio);
+}
+
+void CESRIDlgImageServiceTool::GetValues(SGeoimageToolSettings& out) const {
+  out.service = fSettings.service;
+  out.autoResolution = fAutoRadio;
+  out.resolution = fResolution;
+  out.compressionQuality = fSettings.compressionQuality;
+  out.minWidthForScaleUp = fSettings.minWidthForScaleUp;
+  out.renderFunctions = fSettings.renderFunctions;
+  out.renderFunction = fSettings.renderFunction;
+}
+
+}  // namespace ESRI::UI

@@ -1,0 +1,62 @@
+// The map tools' preferences dialogs: the geolocate and stake tools'
+// services and image width (a width that follows the view or a fixed
+// number of pixels), and the geo-image tool's service and image width.
+#pragma once
+
+#include <cstdint>
+
+#include "ESRI/GeolocatePreferences.h"
+#include "ESRI/MapTools.h"
+#include "ydfc/ui/YDDialog.h"
+
+namespace ESRI::UI {
+
+// The view's width in screen pixels.
+int32_t ViewPixelWidth();
+
+class CESRIDlgLocateTool : public YDFC::YDUI::YDDialog {
+ public:
+  enum : TControlID { kAuto = 6, kFixed = 7, kResolution = 8, kMapURL = 11, kMapName = 13, kSearchURL = 17,
+                      kSearchName = 19, kSatURL = 23, kSatName = 25 };
+
+  explicit CESRIDlgLocateTool(const SGeolocatePreferences& preferences);
+  void GetValues(SGeolocatePreferences& out) const;
+
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override {}
+  void OnDDXInitialize() override;
+  void OnUpdateUI() override;
+  void OnResolutionModeChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+
+  DEFINE_EVENT_DISPATH_MAP
+
+ private:
+  SGeolocatePreferences fPreferences;
+  bool fAutoResolution;
+  bool fFixedResolution;
+  int32_t fResolution;
+  // The shown address and name of the road, geocoding and satellite services.
+  TXString fTexts[6];
+};
+
+class CESRIDlgImageServiceTool : public YDFC::YDUI::YDDialog {
+ public:
+  enum : TControlID { kURL = 6, kName = 8, kSelect = 9, kAuto = 12, kFixed = 13, kResolution = 14 };
+
+  explicit CESRIDlgImageServiceTool(const SGeoimageToolSettings& settings);
+  void GetValues(SGeoimageToolSettings& out) const;
+
+  bool CreateDialogLayout() override;
+  void OnInitializeContent() override {}
+  void OnDDXInitialize() override;
+  void OnUpdateUI() override;
+
+ private:
+  SGeoimageToolSettings fSettings;
+  bool fAutoRadio;
+  bool fFixedRadio;
+  int32_t fResolution;
+  TXString fURL, fName;
+};
+
+}  // namespace ESRI::UI

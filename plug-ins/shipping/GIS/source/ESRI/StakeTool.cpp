@@ -1,0 +1,326 @@
+// The stake tool: the host's point tool places "Stake Object"s, one at the
+// click or one at every clicked point, at the elevation typed in the mode
+// bar (absolute, or above the clicked Z); the stakes' label parameters come
+// from the tool's own defaults record "HRX_GISStakeTool" of the document.
+#include <cstdio>
+#include <iterator>
+#include <new>
+
+#include "ESRI/MapTools.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+
+namespace ESRI {
+
+using namespace YDFC::ExtensionSupport;
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::YDObjects::YDParametricObj;
+using YDFC::YDObjects::YDRecordFormatObj;
+
+namespace {
+
+constexpr int16_t kUndoMode = 21;
+const char* const kObjectName = "Stake Object";
+const char* const kToolRecord = "HRX_GISStakeTool";
+
+const SToolDefinitionKeyed kTool = {
+    0, "Stake Object", {1, 0, 0, 0, 0, 0, 0, 0}, "ESRIExtension", "GISStakeTool_message", 0, 0, 1, 900,
+    "ESRIExtension", "GISStakeTool_title", "ESRIExtension", "GISStakeTool_category", "ESRIExtension", "GISStakeTool_help",
+    25, 0, 0, "GISStake", "GIS/Images/ExtToolGISStake.png", ""};
+
+// The tool record's fields, their defaults, and the object parameter each
+// is exchanged with while the object's default dialog shows the tool's.
+struct SToolField {
+  const char* tool;
+  const char* fallback;
+  const char* object;
+};
+const SToolField kFields[] = {{"Mode", "Use as 2D graphic only", "Mode"},
+                              {"Label Reference", "Coordinate PointNE", "Label ReferenceN"},
+                              {"Coordinate Units", "Decimal Degrees", "Coordinate Units"},
+                              {"CoordinatePrecA", "0.00000000", "CoordinatePrecA"}};
+
+KDObjectHandle Named(const char* name) { return JD_GetNamedObject(gHostCallBack, TXString(name)); }
+
+TXString FormatText(KDObjectHandle format, const char* field) {
+  return YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).GetFieldTextValue(TXString(field));
+}
+void SetFormatText(KDObjectHandle format, const char* field, const TXString& value) {
+  YDRecordFormatObj(format, YDFC::YDObjects::kRecordKindOrdinary).SetFieldTextValue(TXString(field), value);
+}
+
+TXString NumberText(double value) {
+  TXString out;
+  gSDK->FormatNumber(1, 3, 0, value, out);
+  return out;
+}
+
+template <size_t N>
+void AddRadioGroup(int32_t choice, const char* const (&images)[N]) {
+  TXStringArray list;
+  for (const char* image : images) list.Append(TXString(image));
+  gSDK->AddModeBarRadioGroup(int16_t(choice + 1), list, 0);
+}
+
+}  // namespace
+
+CExtGISStakeTool_EventSink::CExtGISStakeTool_EventSink(IYDUnknown* owner)
+    : YDToolDefaultPoint_EventSink(owner, TXString(kObjectName)) {}
+
+// The point tool's mode-bar roles: its placement group is group 0; the
+// roles this tool does not use have none.
+void CExtGISStakeTool_EventSink::SetToolName(const TXString& name) {
+  // Entries counted from 1: the first and the fifth play group 0.
+  DefaultToolModeBarData data = *GetModeBarData();
+  data.groups[0] = 0;
+  data.groups[4] = 0;
+  for (int entry : {3, 6, 8, 9, 10, 11}) data.groups[entry - 1] = -1;
+  SetModeBarData(data);
+  YDToolDefaultPoint_EventSink::SetToolName(name);
+  TXString saved;
+  double value = 0;
+  if (gSDK->GetSavedSetting(TXString("StakeTool"), TXString("ElevationTextEdit"), saved) &&
+      gSDK->ParseNumber(1, saved, value))
+    fElevation = value;
+}
+
+bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
+  const bool answer = YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
+  if (!restore) ApplyMapMode();
+  const char* const placements[] = {"Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png",
+                                    "Yardlow/ModeViewBar/2DReshape_Mode1.png"};
+  const char* const maps[] = {"GIS/Images/NoMapMode_Button.png", "GIS/Images/RoadsMode_Button.png",
+                              "GIS/Images/SatMode_Button.png"};
+  AddRadioGroup(fPlacementMode, placements);
+  AddRadioGroup(fMapMode, maps);
+  gSDK->AddModeBarButton(TXString("Yardlow/ModeViewBar/Options.png"), TXString(), 0);
+  TXString elevation;
+  gSDK->FormatNumber(3, 3, 0, fElevation, elevation);
+  gSDK->AddModeBarEditText(TXModuleStringResource("Landscape/Strings/20310 *", "17", 0), elevation, 0);
+  UpdateHelpText();
+  uint8_t absolute = 0;
+  gSDK->GetHostVariable(476, &absolute);
+  fKeptHostValue = absolute;
+  gSDK->SetHostVariable(476, &fAbsoluteElevation);
+  fDataBar.SetUp(restore);
+  return answer;
+}
+
+void CExtGISStakeTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
+  gSDK->SetHostVariable(476, &fKeptHostValue);
+  fDataBar.SetDown(restore);
+}
+
+void CExtGISStakeTool_EventSink::ApplyMapMode() { fPreferences = LoadGeolocatePreferences(); }
+
+void CExtGISStakeTool_EventSink::UpdateHelpText() {
+  gSDK->SetToolHelpText(TXModuleStringResource("Landscape/Strings/20310 *", fPlacementMode == 0 ? "3" : "4", 0),
+                        TXString());
+}
+
+void CExtGISStakeTool_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
+  switch (group) {
+    case 0:
+      fPlacementMode = int32_t(low);
+      UpdateHelpText();
+      if (low == 0) YDToolDefaultPoint_EventSink::OnModeChanged(group, low, high);
+      break;
+    case 1:
+      fMapMode = int32_t(low);
+      ApplyMapMode();
+      break;
+    case 2:
+      EditStakePreferences();
+      YDToolDefaultPoint_EventSink::OnModeChanged(group, low, high);
+      break;
+    case 3: {
+      TXString text;
+      gSDK->GetModeBarText(text, 4);
+      double value = 0;
+      if (gSDK->ParseNumber(5, text, value)) {
+        fElevation = value;
+        gSDK->SetModeBarText(4, text);
+      } else {
+        // An unreadable text shows the last elevation again.
+        TXString old;
+        gSDK->FormatNumber(3, 3, 0, fElevation, old);
+        gSDK->SetModeBarText(4, old);
+      }
+      gSDK->SetSavedSetting(TXString("StakeTool"), TXString("ElevationTextEdit"), NumberText(fElevation));
+      break;
+    }
+    default: break;
+  }
+  fDataBar.Show();
+}
+
+int32_t CExtGISStakeTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
+  if (!provider) return 0;
+  return fPlacementMode == 1 ? provider->GetStatusD() : provider->GetStatus();
+}
+
+void CExtGISStakeTool_EventSink::OnEvent100() {
+  if (fPlacementMode == 1) {
+    const int16_t kind = 7;
+    gSDK->SetHostVariable(406, &kind);
+  }
+  YDToolDefaultPoint_EventSink::OnEvent100();
+  UpdateHelpText();
+  fDataBar.Show();
+}
+
+void CExtGISStakeTool_EventSink::OnPointRemoved(bool flag) {
+  YDToolDefaultPoint_EventSink::OnPointRemoved(flag);
+  UpdateHelpText();
+}
+
+void CExtGISStakeTool_EventSink::OnCustomBarEvent3() {
+  YDPoint2D at;
+  if (GetToolPointCount() < 2 && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
+}
+
+void CExtGISStakeTool_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
+  if (!itemData) return;
+  YDPoint2D at;
+  const bool current = GetCurrentToolPoint2D(at);
+  fDataBar.Typed(itemID, *static_cast<const TXString*>(itemData), current ? &at : nullptr);
+}
+
+KDObjectHandle CExtGISStakeTool_EventSink::EnsureToolRecord() {
+  if (KDObjectHandle existing = Named(kToolRecord)) return existing;
+  YDRecordFormatObj format(TXString(kToolRecord), YDFC::YDObjects::kRecordKindOrdinary);
+  if (!format.GetHandle()) return nullptr;
+  format.SetFormatVariable900(false);
+  for (const SToolField& f : kFields) format.AddFieldText(TXString(f.tool), TXString(f.fallback));
+  return format.GetHandle();
+}
+
+void CExtGISStakeTool_EventSink::LoadToolDefaultsIntoObject() {
+  KDObjectHandle tool = Named(kToolRecord), object = Named(kObjectName);
+  if (!tool || !object) return;
+  fSavedObjectDefaults.clear();
+  for (const SToolField& f : kFields) fSavedObjectDefaults[f.object] = FormatText(object, f.object);
+  for (const SToolField& f : kFields) SetFormatText(object, f.object, FormatText(tool, f.tool));
+}
+
+void CExtGISStakeTool_EventSink::StoreObjectDefaultsInTool() {
+  KDObjectHandle tool = Named(kToolRecord), object = Named(kObjectName);
+  if (!tool || !object) return;
+  for (const SToolField& f : kFields) SetFormatText(tool, f.tool, FormatText(object, f.object));
+  RestoreObjectDefaults();
+}
+
+// The object type keeps its own defaults outside this tool, also when its
+// dialog was cancelled.
+void CExtGISStakeTool_EventSink::RestoreObjectDefaults() {
+  KDObjectHandle object = Named(kObjectName);
+  if (!object || fSavedObjectDefaults.empty()) return;
+  for (const SToolField& f : kFields) {
+    auto it = fSavedObjectDefaults.find(f.object);
+    SetFormatText(object, f.object, it == fSavedObjectDefaults.end() ? TXString() : it->second);
+  }
+  fSavedObjectDefaults.clear();
+}
+
+void CExtGISStakeTool_EventSink::SetStakeParameters(KDObjectHandle stake) {
+  KDObjectHandle tool = Named(kToolRecord);
+  if (!tool || !stake) return;
+  YDParametricObj object(stake);
+  object.SetParamTextValue(TXString("Mode"), FormatText(tool, "Mode"));
+  object.SetParamTextValue(TXString("Label Reference"), FormatText(tool, "Label Reference"));
+  object.SetParamTextValue(TXString("Label ReferenceN"), FormatText(tool, "Label Reference"));
+  object.SetParamTextValue(TXString("Coordinate Units"), FormatText(tool, "Coordinate Units"));
+  object.SetParamTextValue(TXString("CoordinatePrecA"), FormatText(tool, "CoordinatePrecA"));
+}
+
+void CExtGISStakeTool_EventSink::EditStakePreferences() {
+  const TXString undoName = TXModuleStringResource("Yardlow/Strings/2103 *", "84", 0) +
+                            TXModuleStringResource("Landscape/Strings/20300 *", "1", 0);
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->BeginUndoEvent(kUndoMode);
+  KDObjectHandle tool = EnsureToolRecord();
+  if (!Named(kObjectName)) JD_DefineCustomObject(gHostCallBack, TXString(kObjectName), 0);
+  LoadToolDefaultsIntoObject();
+  const bool confirmed = gSDK->EditObjectDefaults(TXString(kObjectName), true);
+  if (tool && confirmed) {
+    StoreObjectDefaultsInTool();
+    gSDK->NameUndoEvent(undoName);
+    gSDK->EndUndoEvent();
+  } else {
+    RestoreObjectDefaults();
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  }
+}
+
+void CExtGISStakeTool_EventSink::OnComplete() {
+  const int32_t n = GetToolPointCount();
+  if (n < 1) return;
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  gSDK->BeginUndoEvent(kUndoMode);
+  if (!Named(kToolRecord)) {
+    // The first stake of the document: the tool's defaults are shown first.
+    if (!Named(kObjectName)) JD_DefineCustomObject(gHostCallBack, TXString(kObjectName), 0);
+    EnsureToolRecord();
+    LoadToolDefaultsIntoObject();
+    const bool confirmed = gSDK->EditObjectDefaults(TXString(kObjectName), true);
+    if (!confirmed) {
+      RestoreObjectDefaults();
+      JD_UndoAndDiscardEvent(gHostCallBack);
+      return;
+    }
+    StoreObjectDefaultsInTool();
+  }
+  uint8_t absolute = fAbsoluteElevation;
+  gSDK->GetHostVariable(476, &absolute);
+  fAbsoluteElevation = absolute;
+  if (fPlacementMode == 0) {
+    const YDPoint3D clicked = GetToolPoint3D(0, false);
+    YDToolDefaultPoint_EventSink::OnComplete();
+    KDObjectHandle made = gSDK->GetFirstSelectedObject();
+    if (!made) made = reinterpret_cast<KDObjectHandle>(GetTopMessageValue());
+    if (made) {
+      SetStakeParameters(made);
+      TransformMatrix m{};
+      gSDK->GetObjectMatrix(made, m);
+      (void)clicked;
+      m.mat[3][2] = fAbsoluteElevation ? fElevation : m.mat[3][2] + fElevation;
+      gSDK->SetObjectMatrix(made, m);
+      gSDK->ResetObject(made);
+    }
+  } else {
+    double angle = 0;
+    gSDK->GetHostVariable(93, &angle);
+    gSDK->DeselectAllObjects();
+    for (int32_t i = 0; i < n; ++i) {
+      const YDPoint3D p = GetToolPoint3D(i, false);
+      const double z = fAbsoluteElevation ? fElevation : p.z + fElevation;
+      YDParametricObj stake(TXString(kObjectName), YDPoint2D(p.x, p.y), -angle);
+      if (!stake.GetHandle()) continue;
+      SetStakeParameters(stake.GetHandle());
+      YDFC::Math::YDTransformMatrix m;
+      stake.GetEntityMatrix(m);
+      m.SetOffset(YDPoint3D(p.x, p.y, z));
+      stake.SetEntityMatrix(m);
+      stake.ResetObject();
+    }
+  }
+  gSDK->EndUndoEvent();
+}
+
+CExtGISStakeTool::CExtGISStakeTool(CallBackBlock* block) : YDExtensionTool(block, kTool) {}
+
+const TXString& CExtGISStakeTool::GetUniversalName() {
+  fUniversalName = TXString("GISStakeTool");
+  return fUniversalName;
+}
+
+Yardlow::Extension::IToolEventSink* CExtGISStakeTool::CreateEventSink(IYDUnknown* owner) {
+  return new (std::nothrow) CExtGISStakeTool_EventSink(owner);
+}
+
+}  // namespace ESRI

@@ -1,0 +1,626 @@
+// The map tools of the real GIS.so driven as the host drives them, over a
+// document georeferenced in ETRS89 / UTM 32N with its origin at 51.45 N,
+// 9.0 E: the geolocate tool's click, drag and turn against PROJ's own cs2cs,
+// each one undo step; the stake tool's stakes where they were clicked, at
+// their elevation, labelled with their latitude and longitude.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostServices.h"
+#include "IGISSupport.h"
+#include "ISDK.h"
+#include "HostRoutines.h"
+#include "ydhost/Document.h"
+#include "ydhost/Host.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Providers.h"
+#include "ydhost/ProvidersWidgets.h"
+#include "ydhost/Session.h"
+#include "ydhost/UI.h"
+#include "ESRI/MapTools.h"
+
+namespace {
+
+std::vector<double> Numbers(const std::string& command) {
+  std::vector<double> out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    double v;
+    while (fscanf(pipe, "%lf", &v) == 1) out.push_back(v);
+    pclose(pipe);
+  }
+  return out;
+}
+
+// The latitude and longitude of a drawing point (millimetres from the
+// origin at 51.45 N, 9.0 E in EPSG:25832, north up), by cs2cs.
+std::pair<double, double> Geographic(double x, double y) {
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  if (origin.size() < 2) return {0, 0};
+  std::ostringstream command;
+  command.precision(12);
+  command << "echo '" << origin[0] + x / 1000 << " " << origin[1] + y / 1000
+          << "' | cs2cs -f %.10f EPSG:25832 EPSG:4326";
+  auto geo = Numbers(command.str());
+  return geo.size() >= 2 ? std::make_pair(geo[0], geo[1]) : std::make_pair(0.0, 0.0);
+}
+
+class MapToolsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.SetStrict(true);
+    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
+    std::string error;
+    module = host.Load(std::string(YD_PLUGIN_DIR) + "/GIS.so", &error);
+    ASSERT_NE(module, nullptr) << error;
+    session = std::make_unique<ydhost::Session>(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+    Run({"dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok",
+         "dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok", "menu DocEditGISSettings"});
+  }
+  void Run(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) ASSERT_EQ(session->RunLine(line), 0) << line << "\n" << out.str();
+  }
+  // The document's georeferencing origin and angle to north, through the
+  // module's georeferencing service.
+  struct Origin {
+    double lat = 0, lon = 0, north = 0;
+  };
+  Origin DocumentOrigin() {
+    Origin o;
+    void* found = nullptr;
+    if (host.Query(IID_IGISSupport, &found) != 0 || !found) {
+      ADD_FAILURE() << "no georeferencing service";
+      return o;
+    }
+    auto* gis = static_cast<Yardlow::Extension::IGISSupport*>(found);
+    EXPECT_EQ(gis->GetGISOrigin(o.lat, o.lon, o.north, true), 0);
+    gis->Release();
+    return o;
+  }
+  std::vector<const ydhost::Object*> Stakes() {
+    std::vector<const ydhost::Object*> found;
+    const ydhost::Document& doc = host.Doc();
+    for (size_t id = 1; id < doc.SlotCount(); ++id) {
+      const ydhost::Object* o = doc.Find(ydhost::ObjectId(id));
+      if (!o || o->type != ydhost::kParametricNode || o->links.list == ydhost::ListKind::None) continue;
+      const ydhost::Object* format = doc.Find(o->definition);
+      if (format && format->name == u"Stake Object") found.push_back(o);
+    }
+    return found;
+  }
+  std::vector<const ydhost::Object*> OfType(const char16_t* typeName) {
+    std::vector<const ydhost::Object*> found;
+    const ydhost::Document& doc = host.Doc();
+    for (size_t id = 1; id < doc.SlotCount(); ++id) {
+      const ydhost::Object* o = doc.Find(ydhost::ObjectId(id));
+      if (!o || o->type != ydhost::kParametricNode || o->links.list == ydhost::ListKind::None) continue;
+      const ydhost::Object* format = doc.Find(o->definition);
+      if (format && format->name == typeName) found.push_back(o);
+    }
+    return found;
+  }
+  // A parameter of a plug-in object.
+  const ydhost::FieldValue* ParamOf(const ydhost::Object& o, const char16_t* name) {
+    const ydhost::Document& doc = host.Doc();
+    const ydhost::Object* format = doc.Find(o.definition);
+    if (!format || !format->format) return nullptr;
+    for (ydhost::ObjectId id : doc.ListOf(o.id, ydhost::ListKind::Aux)) {
+      const ydhost::Object* r = doc.Find(id);
+      if (!r || r->type != ydhost::kRecordNode || !r->record || r->definition != o.definition) continue;
+      for (size_t i = 0; i < format->format->fields.size() && i < r->record->values.size(); ++i)
+        if (format->format->fields[i].name == name) return &r->record->values[i];
+    }
+    return nullptr;
+  }
+  // The path of a plug-in object, its vertices in order.
+  std::vector<std::pair<double, double>> PathOf(const ydhost::Object& o) {
+    std::vector<std::pair<double, double>> out;
+    auto path = host.Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    const ydhost::Object* p = path ? host.Doc().Get(path(ydhost::Document::HandleOf(o.id))) : nullptr;
+    if (p)
+      for (const auto& v : p->verts) out.emplace_back(v.pt.x, v.pt.y);
+    return out;
+  }
+  // The rows of the last dialog's list browser, each row's cells' texts.
+  std::vector<std::vector<std::string>> LastList(const std::string& context, int32_t control) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& d : ydhost::UIModel::Of(host).Dialogs()) {
+      if (ydhost::ToUtf8(d->context) != context) continue;
+      const ydhost::UIControl* c = d->Find(control);
+      if (!c || !c->list) continue;
+      rows.clear();
+      for (const auto& r : c->list->rows) {
+        rows.emplace_back();
+        for (const auto& cell : r.cells) rows.back().push_back(ydhost::ToUtf8(cell.text));
+      }
+    }
+    return rows;
+  }
+  std::u16string LabelOf(const ydhost::Object& stake) {
+    for (ydhost::ObjectId m : host.Doc().ListOf(stake.id, ydhost::ListKind::Members))
+      if (const ydhost::Object* t = host.Doc().Find(m); t && t->type == ydhost::kTextNode && t->text) return t->text->chars;
+    return {};
+  }
+
+  ydhost::Host host{YD_RESOURCE_DIR};
+  ydhost::Module* module = nullptr;
+  std::vector<std::string> violations;
+  std::ostringstream out;
+  std::unique_ptr<ydhost::Session> session;
+};
+
+// A click makes the map place under it the drawing origin (where cs2cs puts
+// that point), the view follows so the place stays on screen, "UseOrigin"
+// is on; one undo puts the origin back.
+TEST_F(MapToolsTest, AGeolocateClickMakesTheClickedPlaceTheOrigin) {
+  const Origin before = DocumentOrigin();
+  EXPECT_NEAR(before.lat, 51.45, 1e-9);
+  Run({"tool GeolocateTool", "tool-click 30000 20000", "tool-complete"});
+  const auto expected = Geographic(30000, 20000);
+  const Origin after = DocumentOrigin();
+  EXPECT_NEAR(after.lat, expected.first, 1e-8);
+  EXPECT_NEAR(after.lon, expected.second, 1e-8);
+  EXPECT_NEAR(after.north, before.north, 1e-12);
+  Run({"undo"});
+  const Origin undone = DocumentOrigin();
+  EXPECT_NEAR(undone.lat, 51.45, 1e-9);
+  EXPECT_NEAR(undone.lon, 9.0, 1e-9);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A drag from (10 m, 0) to the origin: the origin takes the place that
+// (10 m, 0) had, east of the old one, not west.
+TEST_F(MapToolsTest, AGeolocateDragMovesTheOriginToThePlaceDraggedOntoIt) {
+  Run({"tool GeolocateTool", "tool-click 10000 0", "tool-click 0 0", "tool-complete"});
+  const auto expected = Geographic(10000, 0);
+  const Origin after = DocumentOrigin();
+  EXPECT_NEAR(after.lat, expected.first, 1e-8);
+  EXPECT_NEAR(after.lon, expected.second, 1e-8);
+  EXPECT_GT(after.lon, 9.0);
+}
+
+// Rotate: three clicks (centre, start, end direction). About the origin the
+// origin keeps its place and north turns by start - end (350 to 10 degrees
+// adds 340, no wrapping); about another centre the origin moves to where
+// the turn takes the old one.
+TEST_F(MapToolsTest, GeolocateRotateTurnsNorthAboutTheCentre) {
+  const Origin before = DocumentOrigin();
+  Run({"tool GeolocateTool", "modebar choose 1 2", "tool-click 0 0",
+       "tool-click " + std::to_string(10000 * std::cos(350 * M_PI / 180)) + " " +
+           std::to_string(10000 * std::sin(350 * M_PI / 180)),
+       "tool-click " + std::to_string(10000 * std::cos(10 * M_PI / 180)) + " " +
+           std::to_string(10000 * std::sin(10 * M_PI / 180)),
+       "tool-complete"});
+  Origin after = DocumentOrigin();
+  EXPECT_NEAR(after.north, before.north + 340, 1e-4);
+  EXPECT_NEAR(after.lat, 51.45, 1e-9);
+  EXPECT_NEAR(after.lon, 9.0, 1e-9);
+  Run({"undo"});
+  // Centre (10 m, 0), start east, end north: a turn of -90 degrees; the
+  // document origin turned about the centre by +90 lands on (10 m, -10 m).
+  Run({"tool-click 10000 0", "tool-click 20000 0", "tool-click 10000 10000", "tool-complete"});
+  after = DocumentOrigin();
+  const auto expected = Geographic(10000, -10000);
+  EXPECT_NEAR(after.north, before.north - 90, 1e-9);
+  EXPECT_NEAR(after.lat, expected.first, 1e-8);
+  EXPECT_NEAR(after.lon, expected.second, 1e-8);
+}
+
+// The first stake of a document: the object's default dialog shows the
+// tool's four defaults; after OK the tool record holds them and the stake
+// stands at the click, labelled with its latitude and longitude to eight
+// decimals (cs2cs), at the typed elevation above where the host's point
+// tool put it.
+TEST_F(MapToolsTest, TheFirstStakeShowsTheDefaultsAndLandsAtTheClick) {
+  Run({"tool GISStakeTool", "modebar edit 4 250", "dialog-script for ObjectDefaults ok", "tool-click 40000 -30000",
+       "tool-complete"});
+  const auto stakes = Stakes();
+  ASSERT_EQ(stakes.size(), 1u) << out.str();
+  EXPECT_NEAR(stakes[0]->location.x, 40000, 1e-6);
+  EXPECT_NEAR(stakes[0]->location.y, -30000, 1e-6);
+  EXPECT_NEAR(stakes[0]->location.z, 250, 1e-6);
+  const auto geo = Geographic(40000, -30000);
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "N %.8f E %.8f", geo.first, geo.second);
+  EXPECT_EQ(ydhost::ToUtf8(LabelOf(*stakes[0])), expected);
+  const ydhost::Object* record = host.Doc().Find(host.Doc().FindNamed(u"HRX_GISStakeTool"));
+  ASSERT_NE(record, nullptr);
+  ASSERT_TRUE(record->format);
+  ASSERT_EQ(record->format->fields.size(), 4u);
+  EXPECT_EQ(record->format->fields[0].defaultValue.text, u"Use as 2D graphic only");
+  EXPECT_EQ(record->format->fields[3].defaultValue.text, u"0.00000000");
+  // The object type keeps its own defaults outside the tool.
+  const ydhost::Object* type = host.Doc().Find(host.Doc().FindNamed(u"Stake Object"));
+  ASSERT_NE(type, nullptr);
+  for (const auto& f : type->format->fields)
+    if (f.name == u"CoordinatePrecA") EXPECT_EQ(f.defaultValue.text, u"0.00");
+  // One undo takes the stake away.
+  Run({"undo"});
+  EXPECT_TRUE(Stakes().empty());
+}
+
+// Cancelling the first-use dialog places nothing and leaves no record.
+TEST_F(MapToolsTest, CancellingTheFirstStakesDefaultsPlacesNothing) {
+  Run({"tool GISStakeTool", "dialog-script for ObjectDefaults cancel", "tool-click 1000 1000", "tool-complete"});
+  EXPECT_TRUE(Stakes().empty());
+  EXPECT_EQ(host.Doc().FindNamed(u"HRX_GISStakeTool"), ydhost::ObjectId(0));
+  // The object type has its own defaults again.
+  if (const ydhost::Object* type = host.Doc().Find(host.Doc().FindNamed(u"Stake Object")))
+    for (const auto& f : type->format->fields)
+      if (f.name == u"CoordinatePrecA") EXPECT_EQ(f.defaultValue.text, u"0.00");
+}
+
+// One stake at every clicked point, each at its own click and elevation; an
+// absolute elevation puts every stake at it whatever Z was clicked.
+TEST_F(MapToolsTest, EveryClickedPointGetsItsStake) {
+  Run({"tool GISStakeTool", "modebar choose 1 2", "modebar edit 4 100", "dialog-script for ObjectDefaults ok",
+       "tool-click 0 0 20", "tool-click 10000 0 -5", "tool-click 10000 10000 0", "tool-complete"});
+  auto stakes = Stakes();
+  ASSERT_EQ(stakes.size(), 3u) << out.str();
+  const double expected[3][3] = {{0, 0, 120}, {10000, 0, 95}, {10000, 10000, 100}};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NEAR(stakes[i]->location.x, expected[i][0], 1e-6) << i;
+    EXPECT_NEAR(stakes[i]->location.y, expected[i][1], 1e-6) << i;
+    EXPECT_NEAR(stakes[i]->location.z, expected[i][2], 1e-6) << i;
+  }
+  // Absolute: host variable 476 on.
+  const uint8_t on = 1;
+  (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(476, &on);
+  Run({"tool-click 5000 5000 20", "tool-complete"});
+  stakes = Stakes();
+  ASSERT_EQ(stakes.size(), 4u);
+  EXPECT_NEAR(stakes[3]->location.z, 100, 1e-6);
+}
+
+// An unreadable elevation keeps the last one (shown again in the field); a
+// number is kept in the saved setting to three decimals.
+TEST_F(MapToolsTest, TheStakeElevationFieldKeepsOnlyNumbers) {
+  Run({"tool GISStakeTool", "modebar edit 4 12.5", "setting StakeTool ElevationTextEdit"});
+  EXPECT_NE(out.str().find("ElevationTextEdit: 12.5"), std::string::npos) << out.str();
+  Run({"modebar edit 4 abc", "dialog-script for ObjectDefaults ok", "tool-click 0 0 0", "tool-complete"});
+  const auto stakes = Stakes();
+  ASSERT_EQ(stakes.size(), 1u);
+  EXPECT_NEAR(stakes[0]->location.z, 12.5, 1e-9);
+}
+
+// A geo-image drawn as a rectangle from (10 m, 0) to (0, 5 m): its path runs
+// (10, 0), (0, 0), (0, 5), (10, 5) m, closed; the tool's settings (the
+// georeferencing settings file's, the map server's "World_Imagery") are the
+// format record's now, and the object got its picture from the loopback
+// server. One undo takes it away; two equal clicks make nothing.
+TEST_F(MapToolsTest, TheGeoImageToolsRectangleBecomesThePath) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 10000 0", "tool-click 0 5000", "tool-complete"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  const auto path = PathOf(*made[0]);
+  const std::vector<std::pair<double, double>> expected = {{10000, 0}, {0, 0}, {0, 5000}, {10000, 5000}};
+  ASSERT_EQ(path.size(), expected.size());
+  for (size_t i = 0; i < path.size(); ++i) {
+    EXPECT_NEAR(path[i].first, expected[i].first, 1e-9) << i;
+    EXPECT_NEAR(path[i].second, expected[i].second, 1e-9) << i;
+  }
+  const ydhost::Object* format = host.Doc().Find(host.Doc().FindNamed(u"ImageServiceObject"));
+  ASSERT_NE(format, nullptr);
+  bool sawService = false;
+  for (const auto& f : format->format->fields)
+    if (f.name == u"ServiceName") sawService = f.defaultValue.text == u"World_Imagery";
+  EXPECT_TRUE(sawService);
+  // The picture: an image object among the geo-image's members.
+  bool picture = false;
+  for (ydhost::ObjectId m : host.Doc().ListOf(made[0]->id, ydhost::ListKind::Members))
+    if (const ydhost::Object* o = host.Doc().Find(m); o && o->type == ydhost::kImageNode) picture = true;
+  EXPECT_TRUE(picture) << out.str();
+  Run({"undo"});
+  EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
+  Run({"tool-click 3000 3000", "tool-click 3000 3000", "tool-complete"});
+  EXPECT_TRUE(OfType(u"ImageServiceObject").empty());
+  Run({"map-server stop"});
+}
+
+// In polygon mode the host's polygon tool draws the area: the new object's
+// path is the drawn triangle.
+TEST_F(MapToolsTest, TheGeoImageToolsPolygonBecomesThePath) {
+  Run({"map-server start", "tool ImageServiceTool", "modebar choose 2 2", "tool-click 0 0", "tool-click 20000 0",
+       "tool-click 10000 15000", "tool-complete", "map-server stop"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  const auto path = PathOf(*made[0]);
+  ASSERT_EQ(path.size(), 3u);
+  EXPECT_NEAR(path[1].first, 20000, 1e-9);
+  EXPECT_NEAR(path[2].second, 15000, 1e-9);
+}
+
+// The search dialog asks the loopback geocoder for "Kassel"; with the result
+// action "move the origin" OK makes the first result the drawing origin
+// (Marktplatz 1, 51.3155 N 9.4986 E), in one undo step. Distances from the
+// document origin are shown in kilometres as GeodSolve measures them.
+TEST_F(MapToolsTest, ASearchedPlaceBecomesTheOrigin) {
+  // The document's units are metric (host variable 173).
+  const uint8_t metric = 1;
+  (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(173, &metric);
+  Run({"map-server start", "tool GeolocateTool",
+       "dialog-script for SearchForLocation click 12; set 5 Kassel; click 6; lbselect 8 0; click 16; ok",
+       "modebar click 2"});
+  const Origin moved = DocumentOrigin();
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_GE(rows.size(), 3u) << out.str();
+  // Sorted by distance from 51.45 N 9.0 E: the town's centre is nearest.
+  auto geod = Numbers("echo '51.45 9.0 51.3127 9.4797' | GeodSolve -i -p 6");
+  ASSERT_GE(geod.size(), 3u);
+  char km[64];
+  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  EXPECT_EQ(rows[0][0], "Kassel");
+  EXPECT_EQ(rows[0][2], km);
+  EXPECT_NEAR(moved.lat, 51.3127, 1e-9);
+  EXPECT_NEAR(moved.lon, 9.4797, 1e-9);
+  Run({"undo"});
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  Run({"map-server stop"});
+}
+
+// Typed coordinates: "48.2 16.37" gives both readings, no geocoder; a pair
+// of which one reading is no place ("95 10") gives only the other; the
+// chosen reading becomes the origin.
+TEST_F(MapToolsTest, TypedCoordinatesAreReadBothWaysWithinRange) {
+  Run({"tool GeolocateTool", "dialog-script for SearchForLocation set 5 \"48.2 16.37\"; click 6; cancel", "modebar click 2"});
+  auto rows = LastList("SearchForLocation", 8);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], "48.200000/16.370000");
+  EXPECT_EQ(rows[1][1], "16.370000/48.200000");
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  Run({"dialog-script for SearchForLocation set 5 \"95 10\"; click 6; lbselect 8 0; click 16; ok", "modebar click 2"});
+  rows = LastList("SearchForLocation", 8);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][1], "10.000000/95.000000");
+  EXPECT_NEAR(DocumentOrigin().lat, 10, 1e-9);
+  EXPECT_NEAR(DocumentOrigin().lon, 95, 1e-9);
+}
+
+// A field of a record format by name: its default value.
+const ydhost::FieldValue* FieldOf(const ydhost::Document& doc, const char16_t* format, const char16_t* field) {
+  const ydhost::Object* f = doc.Find(doc.FindNamed(format));
+  if (!f || !f->format) return nullptr;
+  for (const auto& d : f->format->fields)
+    if (d.name == field) return &d.defaultValue;
+  return nullptr;
+}
+
+// The geolocate preferences of a new document are the built-in ones; OK in
+// their dialog stores them in "__HRX_GeolocateTool" with the width the view
+// has in pixels when the width follows the view; a second OK changes the
+// one record. Back to a fixed width the width before returns.
+TEST_F(MapToolsTest, TheGeolocatePreferencesAreStoredInTheDocument) {
+  Run({"view-pixels 1400 900", "tool GeolocateTool", "dialog-script for GeolocatePreferences click 6; ok",
+       "modebar click 4"});
+  const ydhost::Document& doc = host.Doc();
+  const auto* name = FieldOf(doc, u"__HRX_GeolocateTool", u"MapServiceName");
+  ASSERT_NE(name, nullptr) << out.str();
+  EXPECT_EQ(name->text, u"World_Street_Map");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"SatServiceName")->text, u"World_Imagery");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"SearchServiceName")->text, u"World");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"SearchServiceType")->text, u"GeocodeServer");
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"MapServiceType")->text, u"MapServer");
+  EXPECT_TRUE(FieldOf(doc, u"__HRX_GeolocateTool", u"AutoResolution")->boolean);
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"Resolution")->integer, 1400);
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"CopressionQuality")->integer, 72);
+  EXPECT_NEAR(FieldOf(doc, u"__HRX_GeolocateTool", u"MinWidthForScaleUp")->real, 609600, 1e-9);
+  // Automatic, then fixed again: the fixed width shown before (1400, the
+  // stored one while automatic) comes back; one record only.
+  Run({"dialog-script for GeolocatePreferences click 7; set 8 2048; click 6; click 7; ok", "modebar click 4"});
+  EXPECT_FALSE(FieldOf(doc, u"__HRX_GeolocateTool", u"AutoResolution")->boolean);
+  EXPECT_EQ(FieldOf(doc, u"__HRX_GeolocateTool", u"Resolution")->integer, 2048);
+  size_t records = 0;
+  for (size_t id = 1; id < doc.SlotCount(); ++id)
+    if (const ydhost::Object* o = doc.Find(ydhost::ObjectId(id)); o && o->name == u"__HRX_GeolocateTool") ++records;
+  EXPECT_EQ(records, 1u);
+}
+
+// The geo-image tool's preferences: a fixed width of 800 pixels goes into
+// the "ImageServiceObject" format; the service comes back unchanged.
+TEST_F(MapToolsTest, TheGeoImagePreferencesSetTheFormatsWidth) {
+  Run({"tool ImageServiceTool", "dialog-script for GeoimagePreferences click 13; set 14 800; ok", "modebar click 6"});
+  const ydhost::Document& doc = host.Doc();
+  const auto* resolution = FieldOf(doc, u"ImageServiceObject", u"Resolution");
+  ASSERT_NE(resolution, nullptr) << out.str();
+  EXPECT_EQ(resolution->integer, 800);
+  EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceName")->text, u"World_Imagery");
+  EXPECT_FALSE(FieldOf(doc, u"ImageServiceObject", u"AutoResolution")->boolean);
+}
+
+// The geo-image's pane: its service and its layer's coordinate system
+// (EPSG 25832), the picture group shown for a map service and the outline
+// option hidden; a width typed into the pane becomes "Resolution".
+TEST_F(MapToolsTest, TheGeoImagePaneShowsItsServiceAndCoordinateSystem) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  out.str("");
+  Run({"pane img"});
+  const std::string shown = out.str();
+  EXPECT_NE(shown.find("\"25832\""), std::string::npos) << shown;
+  EXPECT_NE(shown.find("World_Imagery"), std::string::npos) << shown;
+  ASSERT_TRUE(ydhost::ShowShapePane(host, made[0]->id));
+  ydhost::WidgetList* widgets = ydhost::ShapePaneWidgets(host, made[0]->id);
+  ASSERT_NE(widgets, nullptr);
+  ASSERT_NE(widgets->Find(16), nullptr);
+  EXPECT_TRUE(widgets->Find(16)->record.flag1);
+  EXPECT_TRUE(widgets->Find(16)->record.flag2);  // a fixed width: the field is open
+  EXPECT_FALSE(widgets->Find(19)->record.flag1);
+  Run({"pane img edit 16 640"});
+  const ydhost::FieldValue* resolution = ParamOf(*made[0], u"Resolution");
+  ASSERT_NE(resolution, nullptr);
+  EXPECT_EQ(resolution->integer, 640);
+  Run({"map-server stop"});
+}
+
+// Distances from the device: a refused or silent location gives the
+// dialog's message and no distances (the search goes on, and a silent one
+// ends after the two-second wait); a position then measures from there (and
+// is kept for the module's life). Typed coordinates that are no place in
+// either reading give the range message and no rows.
+TEST_F(MapToolsTest, TheDeviceLocationsAnswersAndOutOfRangeCoordinates) {
+  auto messages = [&]() {
+    size_t n = 0;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+      if (!a.texts.empty() && ydhost::ToUtf8(a.texts[0]).find("Your location could not be found") != std::string::npos) ++n;
+    return n;
+  };
+  Run({"map-server start", "tool GeolocateTool"});
+  for (const char* answer : {"refused", "silent"}) {
+    const size_t before = messages();
+    Run({std::string("device-location ") + answer,
+         "dialog-script for SearchForLocation click 13; set 5 Kassel; click 6; cancel", "modebar click 2"});
+    EXPECT_EQ(messages(), before + 1) << answer;
+    const auto rows = LastList("SearchForLocation", 8);
+    ASSERT_GE(rows.size(), 3u) << answer;
+    for (const auto& r : rows) EXPECT_TRUE(r.size() < 3 || r[2].empty()) << answer << ": " << r[2];
+  }
+  const uint8_t metric = 1;
+  (*host.SDK().Get<YDFC::SDKOps::SetHostVariable>())(173, &metric);
+  Run({"device-location position 51.0 9.5",
+       "dialog-script for SearchForLocation click 13; set 5 Kassel; click 6; cancel", "modebar click 2"});
+  auto rows = LastList("SearchForLocation", 8);
+  ASSERT_GE(rows.size(), 3u);
+  auto geod = Numbers("echo '51.0 9.5 51.3127 9.4797' | GeodSolve -i -p 6");
+  ASSERT_GE(geod.size(), 3u);
+  char km[64];
+  std::snprintf(km, sizeof km, "%.2f km", geod[2] / 1000);
+  bool found = false;
+  for (const auto& r : rows) found = found || (r.size() > 2 && r[0] == "Kassel" && r[2] == km);
+  EXPECT_TRUE(found) << km;
+  Run({"dialog-script for SearchForLocation set 5 \"95 200\"; click 6; cancel", "modebar click 2"});
+  EXPECT_TRUE(LastList("SearchForLocation", 8).empty());
+  bool range = false;
+  for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+    range = range || (!a.texts.empty() && ydhost::ToUtf8(a.texts[0]).find("outside -90 to 90") != std::string::npos);
+  EXPECT_TRUE(range);
+  Run({"map-server stop"});
+}
+
+// The stake tool's data bar: the cursor's latitude and longitude where
+// cs2cs puts them; a typed latitude locks only the cursor's Y, where PROJ
+// puts that latitude at the cursor's longitude; unlocking the field
+// releases it.
+TEST_F(MapToolsTest, TheStakeToolsDataBarShowsAndLocksTheLatitude) {
+  Run({"tool GISStakeTool", "tool-hover 30000 20000", "custombars"});
+  const auto geo = Geographic(30000, 20000);
+  char lat[32];
+  std::snprintf(lat, sizeof lat, "%.6f", geo.first);
+  EXPECT_NE(out.str().find(std::string("Lat = ") + lat), std::string::npos) << out.str();
+  out.str("");
+  Run({"databar type 0 51.4505", "custombars"});
+  const std::string shown = out.str();
+  const size_t at = shown.find("lock 6813 = ");
+  ASSERT_NE(at, std::string::npos) << shown;
+  EXPECT_EQ(shown.find("lock 6812"), std::string::npos) << shown;
+  auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  std::ostringstream command;
+  command.precision(12);
+  command << "echo '51.4505 " << geo.second << "' | cs2cs -f %.6f EPSG:4326 EPSG:25832";
+  auto typed = Numbers(command.str());
+  ASSERT_GE(origin.size(), 2u);
+  ASSERT_GE(typed.size(), 2u);
+  EXPECT_NEAR(std::atof(shown.c_str() + at + 12), (typed[1] - origin[1]) * 1000, 1.0);
+  out.str("");
+  Run({"databar clear 0", "custombars"});
+  EXPECT_EQ(out.str().find("lock 6813"), std::string::npos) << out.str();
+}
+
+// Update asks the loopback server for this geo-image's picture again,
+// Update All for every geo-image's (two here), and no other object.
+TEST_F(MapToolsTest, UpdateAndUpdateAllDownloadAgain) {
+  auto exports = [&]() {
+    out.str("");
+    Run({"map-server log"});
+    size_t n = 0;
+    for (size_t at = 0; (at = out.str().find("/export?", at)) != std::string::npos; ++at) ++n;
+    return n;
+  };
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as a",
+       "tool-click 30000 0", "tool-click 50000 10000", "tool-complete as b", "tool-end"});
+  ASSERT_EQ(OfType(u"ImageServiceObject").size(), 2u);
+  // The server's log may hold earlier runs' lines: only what is added counts.
+  const size_t first = exports();
+  Run({"pane a edit 5 1"});
+  EXPECT_EQ(exports(), first + 1);
+  Run({"pane a edit 6 1"});
+  EXPECT_EQ(exports(), first + 3);
+  Run({"map-server stop"});
+}
+
+// The raster function a rectangle-drawn geo-image gets: the chosen one, else
+// the only one, else the second of several (the first of a service's list
+// is its default, often empty), else none.
+TEST(GeoImageToolSettings, TheRasterFunctionOfANewObject) {
+  struct Row {
+    std::vector<const char*> list;
+    const char* chosen;
+    const char* expected;
+  };
+  const Row rows[] = {{{}, "", ""},
+                      {{"Hillshade"}, "", "Hillshade"},
+                      {{"", "NaturalColor", "Infrared"}, "", "NaturalColor"},
+                      {{"A", "B"}, "Infrared", "Infrared"}};
+  for (const Row& r : rows) {
+    ESRI::SGeoimageToolSettings s;
+    for (const char* name : r.list) s.renderFunctions.push_back(TXString(name));
+    s.renderFunction = TXString(r.chosen);
+    EXPECT_EQ(ESRI::EffectiveRenderFunction(s).GetStdString(), r.expected) << r.list.size() << " " << r.chosen;
+  }
+}
+
+// The stake tool's Options: the object's default dialog shows the tool's
+// values; OK keeps what was typed in the tool's record, Cancel keeps the
+// record; either way the object type has its own defaults afterwards.
+TEST_F(MapToolsTest, TheStakeOptionsEditTheToolsRecordOnly) {
+  Run({"tool GISStakeTool", "dialog-script for ObjectDefaults ok", "tool-click 0 0", "tool-complete"});
+  const ydhost::Document& doc = host.Doc();
+  auto precision = [&](const char16_t* format, const char16_t* field) {
+    const auto* v = FieldOf(doc, format, field);
+    return v ? ydhost::ToUtf8(v->text) : std::string("(none)");
+  };
+  // Field 14 of the dialog is the object's fifth parameter, "CoordinatePrecA".
+  Run({"dialog-script for ObjectDefaults set 14 0.000; ok", "modebar click 3"});
+  EXPECT_EQ(precision(u"HRX_GISStakeTool", u"CoordinatePrecA"), "0.000");
+  EXPECT_EQ(precision(u"Stake Object", u"CoordinatePrecA"), "0.00");
+  Run({"dialog-script for ObjectDefaults set 14 0.0; cancel", "modebar click 3"});
+  EXPECT_EQ(precision(u"HRX_GISStakeTool", u"CoordinatePrecA"), "0.000");
+  EXPECT_EQ(precision(u"Stake Object", u"CoordinatePrecA"), "0.00");
+  // A new stake takes the tool's precision: three decimals.
+  Run({"tool-click 10000 0", "tool-complete"});
+  const auto stakes = Stakes();
+  ASSERT_EQ(stakes.size(), 2u);
+  const std::string label = ydhost::ToUtf8(LabelOf(*stakes[1]));
+  const auto geo = Geographic(10000, 0);
+  char expected[96];
+  std::snprintf(expected, sizeof expected, "N %.3f E %.3f", geo.first, geo.second);
+  EXPECT_EQ(label, expected);
+}
+
+// Geocoder answers with members of the wrong kind and without locations:
+// the search shows what the well-formed candidates give, the rest is
+// skipped (no crash, no row without a place).
+TEST_F(MapToolsTest, MalformedGeocoderAnswersAreSkipped) {
+  Run({"map-server start", "setting GIS GeocodeServerURL {mapservice}/_s/wrongkinds", "tool GeolocateTool",
+       "dialog-script for SearchForLocation set 5 Kassel; click 6; cancel", "modebar click 2"});
+  const auto rows = LastList("SearchForLocation", 8);
+  ASSERT_FALSE(rows.empty()) << out.str();
+  for (const auto& r : rows) {
+    ASSERT_FALSE(r.empty());
+    EXPECT_NE(r[0], "no location");
+    EXPECT_NE(r[0], "x");
+  }
+  EXPECT_NEAR(DocumentOrigin().lat, 51.45, 1e-9);
+  out.str("");
+  Run({"map-server log"});
+  EXPECT_NE(out.str().find("/_s/wrongkinds/arcgis/rest/services/World/GeocodeServer/suggest"), std::string::npos);
+  Run({"map-server stop"});
+}
+
+}  // namespace
