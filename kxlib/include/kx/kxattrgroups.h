@@ -93,22 +93,38 @@ struct kx_appearance_group {
   int32_t code_for(int32_t id) const;
 };
 
+// The font group: a font pull-down (the machine's font families), a size
+// pull-down (a custom entry, then the dialog's standard sizes) and a style
+// pull-down (the eight style combinations, then a custom entry), each with
+// an optional use check box, showing one font attribute.
+inline constexpr int32_t kKXStyleEntries = 8;
+
 struct kx_font_group {
   fontkram14 font;
-  std::array<int32_t, 6> ids;
-  std::array<int32_t, 3> slots;
-  bool enabled = true;
-  int32_t value = 8;
+  int32_t font_item = -1, use_font_item = -1;
+  int32_t size_item = -1, use_size_item = -1;
+  int32_t style_item = -1, use_style_item = -1;
+  // 1: the three check boxes are ignored.
+  uint8_t no_check_boxes = 1;
+  int32_t font_slot = -1, size_slot = -1, style_slot = -1;
+  int32_t style_entries = kKXStyleEntries;
+  // The group's copy of the dialog's font list.
   std::unique_ptr<kx_ps_array> names;
-  int32_t extra1 = 0, extra2 = 0;
+  // The stored font is not installed; the entry that stands for it.
+  uint8_t font_missing = 0;
+  int32_t replacement_entry = -1;
 
   kx_font_group() { reset(); }
   void reset();
+  bool uses_check_boxes() const { return no_check_boxes == 0; }
   void free_list() { names.reset(); }
   void font_name(int32_t i, TXString& out) const;
   int32_t font_count() const { return names ? names->size() : 0; }
   void set_font_list(const kx_ps_array& list);
 };
+
+// The style code (bits 1, 2, 4) of a 0-based style pull-down index.
+int32_t kx_style_code_of_index(int32_t index);
 
 struct kx_coord_group {
   KXXCoord value;

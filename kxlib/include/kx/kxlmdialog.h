@@ -104,6 +104,7 @@ class kx_ps_array;
 struct kx_opacity_group;
 class kx_opacity;
 class text_adj_kram14;
+class text_zabst_kram14;
 void kx_enumerate_fonts(kx_ps_array& out);
 bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
 // The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
@@ -283,6 +284,17 @@ struct kx_view_popup_info;
 struct kx_view_list;
 struct kx_text_align_popup_info;
 inline constexpr int32_t kKXTextAlignGroups = 12;
+struct kx_line_spacing_popup_info;
+inline constexpr int32_t kKXLineSpacingGroups = 12;
+struct kx_code_popup_info;
+inline constexpr int32_t kKXModePopups = 10;
+struct kx_story_bound_group;
+struct kx_story_bound_record;
+inline constexpr int32_t kKXStoryBoundGroups = 4;
+struct kx_font_group;
+class fontkram14;
+inline constexpr int32_t kKXFontGroups = 12;
+inline constexpr int32_t kKXStandardSizes = 30;
 
 // ---- the dialog ----
 
@@ -511,6 +523,75 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void enable_text_align_group(int32_t key, bool on);
   void show_text_align_group(int32_t key, bool on);
   bool on_text_align_event(kx_dlg_event& event);
+  // Line-spacing groups, keyed by the pull-down's id; the last entry is the
+  // custom spacing, edited in the core library's dialog.
+  int32_t register_line_spacing_group(int32_t popup, int32_t check);
+  int32_t find_line_spacing_group(int32_t key) const;
+  kx_line_spacing_popup_info* line_spacing_group_at(int32_t index) const;
+  void get_line_spacing_group(int32_t key, text_zabst_kram14& out);
+  void set_line_spacing_group(int32_t key, const text_zabst_kram14& value);
+  void enable_line_spacing_group(int32_t key, bool on);
+  void show_line_spacing_group(int32_t key, bool on);
+  bool on_line_spacing_event(kx_dlg_event& event);
+  bool edit_custom_line_spacing(text_zabst_kram14& value);
+  // Mode pop-ups: entries of host string list 4070, each a 16-bit value.
+  int32_t register_mode_popup(int32_t item);
+  int32_t find_mode_popup(int32_t key) const;
+  kx_code_popup_info* mode_popup_at(int32_t index) const;
+  void get_mode_popup(int32_t key, int16_t& out);
+  void set_mode_popup(int32_t key, int32_t value);
+  void read_mode_popup(kx_code_popup_info* popup);
+  void enable_mode_popup(int32_t key, bool on);
+  void show_mode_popup(int32_t key, bool on);
+  bool on_mode_popup_event(kx_dlg_event& event);
+  // Story-bound groups: the top and bottom of an object as levels of a
+  // story plus offsets, with the resulting elevations and height shown.
+  int32_t register_story_bound(int32_t topPopup, int32_t bottomPopup, int32_t topOffset, int32_t bottomOffset,
+                               int32_t topElevation, int32_t bottomElevation, int32_t height);
+  int32_t find_story_bound(int32_t key) const;
+  kx_story_bound_group* story_bound_at(int32_t index) const;
+  kxerror check_story_bound(int32_t key, kx_story_bound_record& out);
+  void set_story_bound(int32_t key, const kx_story_bound_record& value);
+  void enable_story_bound(int32_t key, bool on);
+  void show_story_bound(int32_t key, bool on);
+  void refresh_story_bound(kx_story_bound_group* group);
+  void reselect_story_bound(kx_story_bound_group* group);
+  void write_story_offsets(kx_story_bound_group* group);
+  void update_story_displays(kx_story_bound_group* group);
+  bool on_story_bound_event(kx_dlg_event& event);
+  // Font groups: font, size and style pull-downs of one font attribute;
+  // the key is the group's position.
+  int32_t register_font_group(int32_t fontItem, int32_t useFontItem, int32_t sizeItem, int32_t useSizeItem,
+                              int32_t styleItem, int32_t useStyleItem, bool noCheckBoxes);
+  int32_t font_group_index(int32_t index) const;
+  kx_font_group* font_group_at(int32_t index) const;
+  void get_font_group(int32_t index, fontkram14& out);
+  void set_font_group(int32_t index, const fontkram14& value);
+  void fill_font_popup(kx_font_group* group);
+  void fill_size_popup(kx_font_group* group);
+  void fill_style_popup(kx_font_group* group);
+  bool on_font_event(kx_dlg_event& event);
+  bool on_font_popup_event(kx_dlg_event& event, kx_font_group* group);
+  bool on_size_event(kx_dlg_event& event, kx_font_group* group);
+  bool on_style_event(kx_dlg_event& event, kx_font_group& group);
+  // The dialog's standard sizes in points (the twenty defaults once).
+  void ensure_standard_sizes();
+  void add_standard_size(int32_t points);
+  int32_t find_standard_size(int32_t points) const;
+  int32_t standard_size_count() const { return m_standard_size_count; }
+  int32_t standard_size_at(int32_t i) const {
+    return i >= 0 && i < m_standard_size_count ? m_standard_sizes[size_t(i)] : -1;
+  }
+  void custom_size_text(const kx_font_group* group, TXString& out);
+  void custom_style_text(const kx_font_group* group, TXString& out);
+  // The core library's dialogs; a cancelled size dialog gives -9876.
+  void edit_custom_font_size(int32_t points, int16_t& out);
+  bool edit_custom_font_style(int32_t code, int32_t& out);
+  // The dialog's font list, enumerated once.
+  void ensure_font_list();
+  kx_ps_array* font_list() { return m_font_list.get(); }
+  void font_name_at(int32_t index, TXString& out) const;
+  int32_t font_count() const;
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -769,6 +850,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_view_popup_count = 0;
   std::array<std::unique_ptr<kx_text_align_popup_info>, kKXTextAlignGroups> m_text_align_groups;
   int32_t m_text_align_group_count = 0;
+  std::array<std::unique_ptr<kx_line_spacing_popup_info>, kKXLineSpacingGroups> m_line_spacing_groups;
+  int32_t m_line_spacing_group_count = 0;
+  std::array<std::unique_ptr<kx_code_popup_info>, kKXModePopups> m_mode_popups;
+  int32_t m_mode_popup_count = 0;
+  std::array<std::unique_ptr<kx_story_bound_group>, kKXStoryBoundGroups> m_story_bounds;
+  int32_t m_story_bound_count = 0;
+  std::array<std::unique_ptr<kx_font_group>, kKXFontGroups> m_font_groups;
+  int32_t m_font_group_count = 0;
+  std::unique_ptr<kx_ps_array> m_font_list;
+  std::array<int32_t, kKXStandardSizes> m_standard_sizes{};
+  int32_t m_standard_size_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

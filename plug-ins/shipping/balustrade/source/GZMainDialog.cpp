@@ -265,7 +265,10 @@ void Main_Dlg::init_popups() {
   m_views.fill(this);
   for (int32_t i = 0; i < m_views.entry_count; ++i)
     if (m_views.entries[size_t(i)].code == m_copy.m_letzte_ansicht_vorschau) select_choice(kViewPopup, i);
+  // The render mode: the host's modes, each with its code.
   register_pulldown_default(kRenderPopup);
+  m_render_key = register_mode_popup(kRenderPopup);
+  set_mode_popup(m_render_key, m_copy.m_letzter_render_mode_vorschau);
 }
 
 bool Main_Dlg::on_ok(kx_dlg_event&) { return read_current_page(); }
@@ -839,7 +842,8 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   } else if (item == kViewPopup || item == kRenderPopup) {
     const int32_t code = m_views.selected_code(this);
     const int16_t view = code > 0 ? int16_t(code) : m_copy.m_letzte_ansicht_vorschau;
-    const int16_t mode = int16_t(std::max<int32_t>(0, get_selected_choice(kRenderPopup)));
+    int16_t mode = m_copy.m_letzter_render_mode_vorschau;
+    get_mode_popup(m_render_key, mode);
     changed = view != m_copy.m_letzte_ansicht_vorschau || mode != m_copy.m_letzter_render_mode_vorschau;
     m_copy.m_letzte_ansicht_vorschau = view;
     m_copy.m_letzter_render_mode_vorschau = mode;

@@ -119,7 +119,7 @@ class Main_Dlg : public kx_lm_dlg {
 
   gelaender_zaun m_copy;
   KDObjectHandle m_object = nullptr;
-  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;
+  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1, m_render_key = -1;
   bool m_changed = false;
   bool m_closed = false;
   bool m_count_edit = false;

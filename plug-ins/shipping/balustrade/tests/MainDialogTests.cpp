@@ -354,6 +354,22 @@ TEST_F(MainDialogTest, TheViewPopupOffersTheStandardAndTheOwnViews) {
   EXPECT_EQ(*Dialog()->Find(7)->selection.begin(), 16);
 }
 
+// The render-mode pop-up offers the host's modes; a pick keeps the mode's
+// value (not its place in the list) and shows it again next time.
+TEST_F(MainDialogTest, TheRenderPopupKeepsTheChosenModesValue) {
+  gelaender_zaun s = Defaults();
+  EXPECT_TRUE(Edit(s, "select 9 \"Hidden Line\"; ok"));
+  EXPECT_EQ(s.m_letzter_render_mode_vorschau, 2);
+  const ydhost::UIControl* modes = Dialog()->Find(9);
+  ASSERT_NE(modes, nullptr);
+  ASSERT_EQ(modes->choices.size(), 12u);
+  EXPECT_EQ(ydhost::ToUtf8(modes->choices[11]), "Shaded");
+  EXPECT_TRUE(Edit(s, "select 9 Shaded; ok"));
+  EXPECT_EQ(s.m_letzter_render_mode_vorschau, 11);
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_EQ(*Dialog()->Find(9)->selection.begin(), 11);
+}
+
 // Typing a count leaves the preview as it was until another control is
 // used.
 TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
