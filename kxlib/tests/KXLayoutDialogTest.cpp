@@ -1800,5 +1800,129 @@ TEST_F(KXLayoutDialogTest, FontGroupCheckBoxesSizesAndStyleCodes) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// The appearance location: position buttons 101..109, offsets 110 and 111,
+// the off switch 112; forwarded events noted.
+class LocationFixtureDialog : public FixtureDialog {
+ public:
+  std::vector<int64_t> forwarded;
+  void on_layout_created() override {
+    for (int32_t id = 101; id <= 109; ++id) add_radio_button(id, TXString(std::to_string(id - 100).c_str()));
+    add_edit_text(110, 12);
+    add_edit_text(111, 12);
+    add_check_box(112);
+  }
+  void on_forwarded_event(kx_dlg_event&, int64_t value) override { forwarded.push_back(value); }
+};
+
+TEST_F(KXLayoutDialogTest, AnAppearanceLocationShowsItsPositionAndOffsetsAndReadsTheEdits) {
+  struct Case {
+    const char* what;
+    int16_t kind;
+    bool off;
+    double x, y;
+    const char* steps;
+    int32_t buttonOn;  // after set-up
+    bool fieldsEnabled;  // at the end
+    int16_t readKind;
+    bool readOff;
+    double readX, readY;
+    bool changed;
+  } cases[] = {
+      {"offsets off", 5, true, 0, 0, "ok", 105, false, 5, true, 0, 0, false},
+      {"offsets on", 3, false, 120, -40, "ok", 103, true, 3, false, 120, -40, false},
+      {"the user moves it", 3, false, 120, -40, "click 107; set 110 250; ok", 103, true, 7, false, 250, -40, true},
+      {"the user switches the offsets on", 5, true, 0, 0, "click 112; ok", 105, true, 5, false, 0, 0, true},
+      {"an undefined offset", 9, false, -9876, 10, "ok", 109, true, 9, false, -9876, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LocationFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureLocationHelpID"));
+    int32_t on = -1;
+    std::string xText = "?";
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_location_group({101, 102, 103, 104, 105, 106, 107, 108, 109}, 110, 111, 112), 0);
+      erscheinungsort v;
+      v.kind = c.kind;
+      v.no_position = c.off;
+      v.x = c.x;
+      v.y = c.y;
+      f.set_location_group(0, v);
+      on = f.get_radio_group_selection(f.location_group_at(0)->range_slot);
+      TXString t;
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), 110, t);
+      xText = t.GetStdString();
+    };
+    erscheinungsort read;
+    bool changed = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_location_group(0, read);
+                   changed = top->location_group_at(0)->changed != 0;
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(on, c.buttonOn);
+    EXPECT_EQ(xText.empty(), c.off || c.x == -9876) << xText;
+    EXPECT_EQ(read.kind, c.readKind);
+    EXPECT_EQ(read.no_position, c.readOff);
+    EXPECT_NEAR(read.x, c.readX, 1e-9);
+    EXPECT_NEAR(read.y, c.readY, 1e-9);
+    EXPECT_EQ(changed, c.changed);
+    ASSERT_NE(UI().Last()->Find(110), nullptr);
+    EXPECT_EQ(UI().Last()->Find(110)->enabled, c.fieldsEnabled);
+    EXPECT_EQ(UI().Last()->Find(111)->enabled, c.fieldsEnabled);
+  }
+  // Two groups at most; a disabled group copies nothing out.
+  FixtureDialog f;
+  const std::array<int32_t, 9> none = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(f.register_location_group(none, -1, -1, -1), 0);
+  EXPECT_EQ(f.location_group_at(0)->range_slot, -1) << "no buttons, no radio group";
+  EXPECT_EQ(f.register_location_group(none, -1, -1, -1), 1);
+  EXPECT_EQ(f.register_location_group(none, -1, -1, -1), -9876);
+  EXPECT_EQ(f.find_location_group(2), -1);
+  f.location_group_at(0)->enabled = false;
+  erscheinungsort kept;
+  kept.kind = 2;
+  f.get_location_group(0, kept);
+  EXPECT_EQ(kept.kind, 2);
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, AForwardedItemReachesTheDialogWithTheCallersValue) {
+  LocationFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureForwardHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    kx_forward_entry e;
+    e.item = kName;
+    e.value = int64_t(1) << 40;
+    EXPECT_EQ(f.register_forward_entry(e), 0);
+    e.value = 7;
+    EXPECT_EQ(f.register_forward_entry(e), 0) << "the same item keeps its entry";
+    e.item = kCheck;
+    EXPECT_EQ(f.register_forward_entry(e), 1);
+    EXPECT_EQ(f.find_forward_entry(1), 1);
+    EXPECT_EQ(f.find_forward_entry(-1), -1);
+  };
+  Script("set 4 abc; click 11; set 5 3; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.forwarded, (std::vector<int64_t>{int64_t(1) << 40, 7}));
+  FixtureDialog f;
+  for (int32_t i = 0; i < 12; ++i) {
+    kx_forward_entry e;
+    e.item = 100 + i;
+    EXPECT_EQ(f.register_forward_entry(e), i);
+  }
+  kx_forward_entry more;
+  more.item = 200;
+  EXPECT_EQ(f.register_forward_entry(more), -9876);
+  EXPECT_EQ(f.forward_entry_at(12), nullptr);
+  EXPECT_TRUE(Violations().empty());
+}
+
 }  // namespace
 }  // namespace kxtest
+

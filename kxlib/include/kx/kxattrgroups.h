@@ -77,15 +77,20 @@ struct kx_pattern_group {
   void set_state(int16_t state);
 };
 
+// The appearance location: nine position buttons (1 to 9), the x and y
+// offset fields and the check box that switches the offsets off.
 struct kx_appearance_group {
+  enum { kX, kY, kCheck };
   erscheinungsort place;
   std::array<int32_t, 9> location_ids;  // codes 1 to 9
-  std::array<int32_t, 3> more_ids;
-  int32_t range_slot = -1;
+  std::array<int32_t, 3> more_ids;      // x field, y field, check box
+  int32_t range_slot = -1;              // the dialog's radio group of the buttons
   int32_t smallest_id = -1;
-  TXString text1, text2;
+  TXString text1, text2;  // what the x and y fields were given last
   bool enabled = true, show = false;
   int32_t key = -1;
+  uint8_t value_set = 0;  // a value was stored
+  uint8_t changed = 0;    // the user changed the position or the check box
 
   kx_appearance_group() { reset(); }
   void reset();
@@ -125,6 +130,16 @@ struct kx_font_group {
 
 // The style code (bits 1, 2, 4) of a 0-based style pull-down index.
 int32_t kx_style_code_of_index(int32_t index);
+
+using kx_location_group = kx_appearance_group;
+
+// An item whose events go to the dialog's on_forwarded_event with the
+// caller's value.
+struct kx_forward_entry {
+  int32_t item = -1;
+  int64_t value = 0;
+  int32_t index = -1;
+};
 
 struct kx_coord_group {
   KXXCoord value;

@@ -292,6 +292,11 @@ struct kx_story_bound_group;
 struct kx_story_bound_record;
 inline constexpr int32_t kKXStoryBoundGroups = 4;
 struct kx_font_group;
+struct kx_appearance_group;
+struct kx_forward_entry;
+class erscheinungsort;
+inline constexpr int32_t kKXLocationGroups = 2;
+inline constexpr int32_t kKXForwardEntries = 12;
 class fontkram14;
 inline constexpr int32_t kKXFontGroups = 12;
 inline constexpr int32_t kKXStandardSizes = 30;
@@ -350,7 +355,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void get_sub_dialog_text(int32_t, TXString& out) { out.Clear(); }
   virtual int32_t get_list_count(int32_t index);
   virtual void get_list_entry(int32_t index, int32_t entry, kx_list_entry& out);
-  virtual void on_forwarded_event(kx_dlg_event&, int32_t) {}
+  virtual void on_forwarded_event(kx_dlg_event&, int64_t) {}
   virtual bool accept_item(int32_t) { return true; }
   virtual kxerror check() { return kxerror(); }
   // Called after the style buttons took their states from a style support.
@@ -587,6 +592,30 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // The core library's dialogs; a cancelled size dialog gives -9876.
   void edit_custom_font_size(int32_t points, int16_t& out);
   bool edit_custom_font_style(int32_t code, int32_t& out);
+  // Appearance-location groups: nine position buttons 1 to 9 (consecutive
+  // ids make one radio group), the offsets and their off switch.
+  int32_t register_location_group(const std::array<int32_t, 9>& positions, int32_t xItem, int32_t yItem,
+                                  int32_t checkItem);
+  kx_appearance_group* location_group_at(int32_t index) const;
+  int32_t find_location_group(int32_t index) const;
+  void get_location_group(int32_t index, erscheinungsort& out);
+  void set_location_group(int32_t index, const erscheinungsort& value);
+  void enable_location_group(int32_t index, bool on);
+  void show_location_group(int32_t index, bool on);
+  bool on_location_event(kx_dlg_event& event);
+  bool location_position_step(kx_appearance_group& group, int32_t item);
+  bool location_check_step(kx_appearance_group& group);
+  // Forwarding entries: events of the item reach on_forwarded_event.
+  int32_t register_forward_entry(const kx_forward_entry& entry);
+  int32_t find_forward_entry(int32_t key) const;
+  const kx_forward_entry* forward_entry_at(int32_t index) const;
+  bool dispatch_forward_entry(kx_dlg_event& event);
+  // Edge alignment of up to eight items (ids below 1 are skipped).
+  void align_bottom_edges_to_group(const std::array<int32_t, 8>& items, int16_t group);
+  void align_right_edges_to_group(const std::array<int32_t, 8>& items, int16_t group);
+  // The symbol preview of an image item.
+  void update_symbol_preview(int32_t item, KDObjectHandle symbol);
+  void update_symbol_preview_by_name(int32_t item, const TXString& name);
   // The dialog's font list, enumerated once.
   void ensure_font_list();
   kx_ps_array* font_list() { return m_font_list.get(); }
@@ -860,6 +889,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_font_group_count = 0;
   std::unique_ptr<kx_ps_array> m_font_list;
   std::array<int32_t, kKXStandardSizes> m_standard_sizes{};
+  std::array<std::unique_ptr<kx_appearance_group>, kKXLocationGroups> m_location_groups;
+  int32_t m_location_group_count = 0;
+  std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
+  int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};

@@ -150,6 +150,7 @@ void kx_appearance_group::reset() {
   enabled = true;
   show = false;
   key = -1;
+  value_set = changed = 0;
 }
 
 int32_t kx_appearance_group::control_for(int32_t code) const {
