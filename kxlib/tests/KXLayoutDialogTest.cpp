@@ -1923,6 +1923,71 @@ TEST_F(KXLayoutDialogTest, AForwardedItemReachesTheDialogWithTheCallersValue) {
   EXPECT_TRUE(Violations().empty());
 }
 
+// Numbering groups on the fixture's text field 4 and integer field 5.
+TEST_F(KXLayoutDialogTest, ANumberingGroupShowsItsStartAndKeepsItWhenAFieldDoesNotRead) {
+  struct Case {
+    const char* what;
+    const char* start;
+    int32_t second;
+    const char* steps;
+    const char* shownText, *shownNumber;
+    const char* readStart;
+    int32_t readSecond;
+    bool badText, badNumber;
+  } cases[] = {
+      {"digits with zeros", "007", 2, "ok", "007", "2", "007", 2, false, false},
+      {"letters typed", "1", 1, "set 4 C; set 5 3; ok", "1", "1", "C", 3, false, false},
+      {"a text that does not parse", "1", 1, "set 4 \"a1\"; ok", "1", "1", "1", 1, true, false},
+      {"a negative number", "b", 1, "set 5 -2; ok", "b", "1", "b", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureNumberingHelpID"));
+    std::string text, number;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_numbering_group(kName, kCount), 0);
+      kx_nummerierung v;
+      ASSERT_TRUE(v.set_from_text(TXString(c.start)));
+      v.set_step(c.second);
+      f.set_numbering_group(0, v);
+      TXString t;
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kName, t);
+      text = t.GetStdString();
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kCount, t);
+      number = t.GetStdString();
+    };
+    kx_nummerierung read;
+    bool badText = false, badNumber = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg::kx_current_dialog()->get_numbering_group_checked(0, read, badText, badNumber);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(text, c.shownText);
+    EXPECT_EQ(number, c.shownNumber);
+    TXString start;
+    read.format(start);
+    EXPECT_EQ(start.GetStdString(), c.readStart);
+    EXPECT_EQ(read.get_step(), c.readSecond);
+    EXPECT_EQ(badText, c.badText);
+    EXPECT_EQ(badNumber, c.badNumber);
+  }
+  // Twelve groups, no negative ids; a disabled group copies nothing out.
+  FixtureDialog f;
+  EXPECT_EQ(f.register_numbering_group(-1, 2), -9876);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_numbering_group(0, 0), i);
+  EXPECT_EQ(f.register_numbering_group(0, 0), -9876);
+  f.numbering_group_at(0)->enabled = 0;
+  kx_nummerierung kept;
+  kept.set_step(44);
+  f.get_numbering_group(0, kept);
+  EXPECT_EQ(kept.get_step(), 44);
+  EXPECT_TRUE(Violations().empty());
+}
+
 }  // namespace
 }  // namespace kxtest
 

@@ -14,6 +14,7 @@
 #include "kx/kxcoord.h"
 #include "kx/kxdlgitems.h"
 #include "kx/kxfont14.h"
+#include "kx/kxnumbering.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpsarray.h"
 
@@ -132,6 +133,13 @@ struct kx_font_group {
 int32_t kx_style_code_of_index(int32_t index);
 
 using kx_location_group = kx_appearance_group;
+
+// A numbering shown in a start-text field and an integer field.
+struct kx_numbering_group {
+  kx_nummerierung value;
+  int32_t enabled = 1;
+  int32_t text_item = -1, int_item = -1;
+};
 
 // An item whose events go to the dialog's on_forwarded_event with the
 // caller's value.

@@ -26,6 +26,7 @@
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxlayer14.h"
+#include "kx/kxnumbering.h"
 #include "kx/kxparamarray.h"
 #include "TXStringArray.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -52,6 +53,15 @@ void kx_dlg_set_item_text(CallBackBlock* host, int32_t dialog, int32_t item, con
 void kx_dlg_select_item_text(CallBackBlock* host, int32_t dialog, int32_t item, bool select);
 int32_t kx_dlg_get_item_int(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_set_item_int(CallBackBlock* host, int32_t dialog, int32_t item, int32_t value, bool select);
+// A numbering in two controls: its start as text (1, a, A ...) and its
+// second integer. Reading resets the record first; it is good when the
+// text parses and the integer is neither negative nor undefined.
+bool kx_dlg_get_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                          kx_nummerierung& out);
+bool kx_dlg_check_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                            kx_nummerierung& out, bool* badText, bool* badNumber);
+void kx_dlg_set_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                          const kx_nummerierung& value, bool select);
 double kx_dlg_get_item_real(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_set_item_real(CallBackBlock* host, int32_t dialog, int32_t item, const double& value, bool select,
                           int16_t decimals);
@@ -294,6 +304,8 @@ inline constexpr int32_t kKXStoryBoundGroups = 4;
 struct kx_font_group;
 struct kx_appearance_group;
 struct kx_forward_entry;
+struct kx_numbering_group;
+inline constexpr int32_t kKXNumberingGroups = 12;
 class erscheinungsort;
 inline constexpr int32_t kKXLocationGroups = 2;
 inline constexpr int32_t kKXForwardEntries = 12;
@@ -605,6 +617,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool on_location_event(kx_dlg_event& event);
   bool location_position_step(kx_appearance_group& group, int32_t item);
   bool location_check_step(kx_appearance_group& group);
+  // Numbering groups: a start text and an integer field.
+  int32_t register_numbering_group(int32_t textItem, int32_t intItem);
+  kx_numbering_group* numbering_group_at(int32_t index) const;
+  int32_t find_numbering_group(int32_t index) const;
+  void get_numbering_group(int32_t index, kx_nummerierung& out);
+  void get_numbering_group_checked(int32_t index, kx_nummerierung& out, bool& badText, bool& badNumber);
+  void read_numbering_group(kx_numbering_group& group, bool& badText, bool& badNumber);
+  void set_numbering_group(int32_t index, const kx_nummerierung& value);
+  void enable_numbering_group(int32_t index, bool on);
+  void show_numbering_group(int32_t index, bool on);
+  bool on_numbering_event(kx_dlg_event& event);
   // Forwarding entries: events of the item reach on_forwarded_event.
   int32_t register_forward_entry(const kx_forward_entry& entry);
   int32_t find_forward_entry(int32_t key) const;
@@ -891,6 +914,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::array<int32_t, kKXStandardSizes> m_standard_sizes{};
   std::array<std::unique_ptr<kx_appearance_group>, kKXLocationGroups> m_location_groups;
   int32_t m_location_group_count = 0;
+  std::array<std::unique_ptr<kx_numbering_group>, kKXNumberingGroups> m_numbering_groups;
+  int32_t m_numbering_group_count = 0;
   std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
   int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;

@@ -1,7 +1,8 @@
 // Appearance-location groups of the KX dialog (nine position buttons, the
 // x and y offsets and the box that switches them off), forwarding entries
 // (items whose events the dialog hears with a value of the caller's), edge
-// alignment of items and the symbol preview of an image item.
+// alignment of items, the symbol preview of an image item, and numbering
+// groups (a start text and an integer field).
 #include <algorithm>
 #include <climits>
 #include <vector>
@@ -255,4 +256,121 @@ void kx_lm_dlg::update_symbol_preview(int32_t item, KDObjectHandle symbol) {
 
 void kx_lm_dlg::update_symbol_preview_by_name(int32_t item, const TXString& name) {
   md_update_symbolpreview(m_host, m_dialog_id, item, name, kx_symbol_preview());
+}
+
+// ---- numbering ----
+
+bool kx_dlg_check_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                            kx_nummerierung& out, bool* badText, bool* badNumber) {
+  out.reset();
+  const int32_t number = kx_dlg_get_item_int(host, dialog, intItem);
+  TXString text;
+  kx_dlg_get_item_text(host, dialog, textItem, text);
+  const bool parsed = out.set_from_text(text);
+  out.set_step(number);
+  const bool numberBad = number < 0 || number == kKXUndefinedInt;
+  if (badText) *badText = !parsed;
+  if (badNumber) *badNumber = numberBad;
+  return parsed && !numberBad;
+}
+
+bool kx_dlg_get_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                          kx_nummerierung& out) {
+  return kx_dlg_check_numbering(host, dialog, textItem, intItem, out, nullptr, nullptr);
+}
+
+void kx_dlg_set_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                          const kx_nummerierung& value, bool select) {
+  if (intItem >= 1) kx_dlg_set_item_int(host, dialog, intItem, value.get_step(), false);
+  if (textItem >= 1) {
+    TXString text;
+    value.format(text);
+    kx_dlg_set_item_text(host, dialog, textItem, text, select);
+  }
+}
+
+int32_t kx_lm_dlg::register_numbering_group(int32_t textItem, int32_t intItem) {
+  if (m_numbering_group_count >= kKXNumberingGroups || textItem < 0 || intItem < 0) return kKXUndefinedInt;
+  auto& slot = m_numbering_groups[size_t(m_numbering_group_count)];
+  slot = std::make_unique<kx_numbering_group>();
+  slot->text_item = textItem;
+  slot->int_item = intItem;
+  slot->enabled = 1;
+  return m_numbering_group_count++;
+}
+
+kx_numbering_group* kx_lm_dlg::numbering_group_at(int32_t index) const {
+  if (index < 0 || index >= kKXNumberingGroups) return nullptr;
+  return m_numbering_groups[size_t(index)].get();
+}
+
+int32_t kx_lm_dlg::find_numbering_group(int32_t index) const {
+  return index >= 0 && index < m_numbering_group_count ? index : -1;
+}
+
+void kx_lm_dlg::read_numbering_group(kx_numbering_group& g, bool& badText, bool& badNumber) {
+  badText = badNumber = false;
+  if (!g.enabled) return;
+  kx_nummerierung read;
+  // A numbering that does not read keeps the value the group had.
+  if (kx_dlg_check_numbering(m_host, m_dialog_id, g.text_item, g.int_item, read, &badText, &badNumber))
+    g.value = read;
+}
+
+void kx_lm_dlg::get_numbering_group_checked(int32_t index, kx_nummerierung& out, bool& badText, bool& badNumber) {
+  badText = badNumber = false;
+  if (find_numbering_group(index) < 0) return;
+  kx_numbering_group& g = *m_numbering_groups[size_t(index)];
+  if (!g.enabled) return;
+  read_numbering_group(g, badText, badNumber);
+  out = g.value;
+}
+
+void kx_lm_dlg::get_numbering_group(int32_t index, kx_nummerierung& out) {
+  bool badText = false, badNumber = false;
+  get_numbering_group_checked(index, out, badText, badNumber);
+}
+
+void kx_lm_dlg::set_numbering_group(int32_t index, const kx_nummerierung& value) {
+  if (find_numbering_group(index) < 0) return;
+  kx_numbering_group& g = *m_numbering_groups[size_t(index)];
+  EventGuard guard(*this);
+  g.value = value;
+  kx_dlg_set_numbering(m_host, m_dialog_id, g.text_item, g.int_item, value, false);
+}
+
+void kx_lm_dlg::enable_numbering_group(int32_t index, bool on) {
+  if (find_numbering_group(index) < 0) return;
+  kx_numbering_group& g = *m_numbering_groups[size_t(index)];
+  g.enabled = on ? 1 : 0;
+  for (int32_t item : {g.text_item, g.int_item}) {
+    if (item < 1) continue;
+    push_focus();
+    enable_item(item, on);
+    pop_focus();
+  }
+}
+
+void kx_lm_dlg::show_numbering_group(int32_t index, bool on) {
+  if (find_numbering_group(index) < 0) return;
+  kx_numbering_group& g = *m_numbering_groups[size_t(index)];
+  g.enabled = on ? 1 : 0;
+  for (int32_t item : {g.text_item, g.int_item}) {
+    if (item < 1) continue;
+    push_focus();
+    show_item(item, on);
+    pop_focus();
+  }
+}
+
+bool kx_lm_dlg::on_numbering_event(kx_dlg_event& event) {
+  if (event.item < 1) return false;
+  for (int32_t i = 0; i < m_numbering_group_count; ++i) {
+    const kx_numbering_group* g = m_numbering_groups[size_t(i)].get();
+    if (g && (event.item == g->text_item || event.item == g->int_item)) {
+      event.handled = true;
+      return true;
+    }
+  }
+  return false;
 }
