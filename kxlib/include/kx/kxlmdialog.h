@@ -435,6 +435,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t pulldown_item(int32_t index) const;
   kx_registered_pulldown* pulldown_at(int32_t index) const;
   kx_registered_pulldown* find_pulldown(int32_t item) const;
+  // The registered slot of the item's pull-down, -1 when it has none.
+  int32_t pulldown_index(int32_t item) const;
   void set_entry_shown(int32_t index, int32_t entry, bool shown);
   // Class groups (host class pop-ups) and class pop-ups (pull-downs).
   int32_t register_class_group(int32_t popup, int32_t check);
@@ -850,6 +852,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     bool fSaved;
   };
   void fill_from_table(kx_registered_pulldown& record);
+  // The entry of a group table at a position, null outside it.
+  template <class T, size_t N>
+  static T* table_at(const std::array<std::unique_ptr<T>, N>& table, int32_t index) {
+    return index >= 0 && index < int32_t(N) ? table[size_t(index)].get() : nullptr;
+  }
   kx_dimension_entry* dimension_entry(int32_t item, bool create);
   double exact_read(int32_t item, int32_t kind);
   void exact_write(int32_t item, double value, int32_t kind, bool select);

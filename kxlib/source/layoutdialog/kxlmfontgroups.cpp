@@ -152,12 +152,7 @@ int32_t kx_lm_dlg::register_font_group(int32_t fontItem, int32_t useFontItem, in
   g.style_item = styleItem;
   g.use_style_item = useStyleItem;
   g.no_check_boxes = noCheckBoxes ? 1 : 0;
-  auto slotOf = [&](int32_t item) {
-    if (item < 1) return -1;
-    for (int32_t k = 0; k < m_pulldown_count; ++k)
-      if (m_pulldowns[size_t(k)] && m_pulldowns[size_t(k)]->item == item) return k;
-    return -1;
-  };
+  auto slotOf = [&](int32_t item) { return item < 1 ? -1 : pulldown_index(item); };
   g.font_slot = slotOf(fontItem);
   g.size_slot = slotOf(sizeItem);
   g.style_slot = slotOf(styleItem);
@@ -168,10 +163,7 @@ int32_t kx_lm_dlg::font_group_index(int32_t index) const {
   return index >= 0 && index < m_font_group_count ? index : -1;
 }
 
-kx_font_group* kx_lm_dlg::font_group_at(int32_t index) const {
-  if (index < 0 || index >= kKXFontGroups) return nullptr;
-  return m_font_groups[size_t(index)].get();
-}
+kx_font_group* kx_lm_dlg::font_group_at(int32_t index) const { return table_at(m_font_groups, index); }
 
 void kx_lm_dlg::get_font_group(int32_t index, fontkram14& out) {
   if (font_group_index(index) < 0) return;

@@ -45,10 +45,7 @@ int32_t kx_lm_dlg::register_location_group(const std::array<int32_t, 9>& positio
   return m_location_group_count++;
 }
 
-kx_appearance_group* kx_lm_dlg::location_group_at(int32_t index) const {
-  if (index < 0 || index >= kKXLocationGroups) return nullptr;
-  return m_location_groups[size_t(index)].get();
-}
+kx_appearance_group* kx_lm_dlg::location_group_at(int32_t index) const { return table_at(m_location_groups, index); }
 
 int32_t kx_lm_dlg::find_location_group(int32_t index) const {
   return index >= 0 && index < m_location_group_count ? index : -1;
@@ -299,10 +296,7 @@ int32_t kx_lm_dlg::register_numbering_group(int32_t textItem, int32_t intItem) {
   return m_numbering_group_count++;
 }
 
-kx_numbering_group* kx_lm_dlg::numbering_group_at(int32_t index) const {
-  if (index < 0 || index >= kKXNumberingGroups) return nullptr;
-  return m_numbering_groups[size_t(index)].get();
-}
+kx_numbering_group* kx_lm_dlg::numbering_group_at(int32_t index) const { return table_at(m_numbering_groups, index); }
 
 int32_t kx_lm_dlg::find_numbering_group(int32_t index) const {
   return index >= 0 && index < m_numbering_group_count ? index : -1;

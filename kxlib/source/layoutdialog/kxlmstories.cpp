@@ -159,10 +159,7 @@ int32_t kx_lm_dlg::find_story_bound(int32_t key) const {
   return -1;
 }
 
-kx_story_bound_group* kx_lm_dlg::story_bound_at(int32_t index) const {
-  if (index < 0 || index >= kKXStoryBoundGroups) return nullptr;
-  return m_story_bounds[size_t(index)].get();
-}
+kx_story_bound_group* kx_lm_dlg::story_bound_at(int32_t index) const { return table_at(m_story_bounds, index); }
 
 void kx_lm_dlg::update_story_displays(kx_story_bound_group* g) {
   if (!g) return;
@@ -323,12 +320,7 @@ int32_t kx_lm_dlg::register_mode_popup(int32_t item) {
   kx_code_popup_info& p = *slot;
   p.control_id = item;
   p.group_index = m_mode_popup_count;
-  p.slot = -1;
-  for (int32_t k = 0; k < m_pulldown_count; ++k)
-    if (m_pulldowns[size_t(k)] && m_pulldowns[size_t(k)]->item == item) {
-      p.slot = k;
-      break;
-    }
+  p.slot = pulldown_index(item);
   if (p.slot >= 0) {
     EventGuard guard(*this);
     p.fill_mode_list(this);
@@ -342,10 +334,7 @@ int32_t kx_lm_dlg::find_mode_popup(int32_t key) const {
   return -1;
 }
 
-kx_code_popup_info* kx_lm_dlg::mode_popup_at(int32_t index) const {
-  if (index < 0 || index >= kKXModePopups) return nullptr;
-  return m_mode_popups[size_t(index)].get();
-}
+kx_code_popup_info* kx_lm_dlg::mode_popup_at(int32_t index) const { return table_at(m_mode_popups, index); }
 
 void kx_lm_dlg::read_mode_popup(kx_code_popup_info* p) {
   if (!p || !p->enabled || p->control_id < 1 || p->slot < 0) return;

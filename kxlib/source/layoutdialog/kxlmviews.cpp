@@ -256,8 +256,7 @@ int32_t kx_lm_dlg::find_line_spacing_group(int32_t key) const {
 }
 
 kx_line_spacing_popup_info* kx_lm_dlg::line_spacing_group_at(int32_t index) const {
-  if (index < 0 || index >= kKXLineSpacingGroups) return nullptr;
-  return m_line_spacing_groups[size_t(index)].get();
+  return table_at(m_line_spacing_groups, index);
 }
 
 void kx_lm_dlg::get_line_spacing_group(int32_t key, text_zabst_kram14& out) {
