@@ -619,6 +619,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool on_location_event(kx_dlg_event& event);
   bool location_position_step(kx_appearance_group& group, int32_t item);
   bool location_check_step(kx_appearance_group& group);
+  void enable_location_controls(const kx_appearance_group& group);
   // Numbering groups: a start text and an integer field.
   int32_t register_numbering_group(int32_t textItem, int32_t intItem);
   kx_numbering_group* numbering_group_at(int32_t index) const;

@@ -51,21 +51,17 @@ int32_t kx_lm_dlg::find_location_group(int32_t index) const {
   return index >= 0 && index < m_location_group_count ? index : -1;
 }
 
-namespace {
-
 // The offset fields take input exactly while the offsets are on and the
 // group is enabled.
-void EnableOffsets(kx_lm_dlg& d, const kx_appearance_group& g) {
+void kx_lm_dlg::enable_location_controls(const kx_appearance_group& g) {
   const bool on = g.enabled && !g.place.no_position;
   for (int32_t item : {g.more_ids[kx_appearance_group::kX], g.more_ids[kx_appearance_group::kY]}) {
     if (item < 1) continue;
-    d.push_focus();
-    d.enable_item(item, on);
-    d.pop_focus();
+    push_focus();
+    enable_item(item, on);
+    pop_focus();
   }
 }
-
-}  // namespace
 
 void kx_lm_dlg::set_location_group(int32_t index, const erscheinungsort& value) {
   if (find_location_group(index) < 0) return;
@@ -97,7 +93,7 @@ void kx_lm_dlg::set_location_group(int32_t index, const erscheinungsort& value) 
   }
   if (g.more_ids[kx_appearance_group::kCheck] > 0)
     set_item_bool(g.more_ids[kx_appearance_group::kCheck], g.place.no_position);
-  EnableOffsets(*this, g);
+  enable_location_controls(g);
 }
 
 void kx_lm_dlg::get_location_group(int32_t index, erscheinungsort& out) {
@@ -136,7 +132,7 @@ void kx_lm_dlg::enable_location_group(int32_t index, bool on) {
     enable_item(item, on);
     pop_focus();
   }
-  EnableOffsets(*this, g);
+  enable_location_controls(g);
 }
 
 void kx_lm_dlg::show_location_group(int32_t index, bool on) {
@@ -150,7 +146,7 @@ void kx_lm_dlg::show_location_group(int32_t index, bool on) {
     show_item(item, on);
     pop_focus();
   }
-  EnableOffsets(*this, g);
+  enable_location_controls(g);
 }
 
 bool kx_lm_dlg::location_position_step(kx_appearance_group& g, int32_t item) {
@@ -159,7 +155,7 @@ bool kx_lm_dlg::location_position_step(kx_appearance_group& g, int32_t item) {
     g.place.kind = int16_t(code);
     g.changed = 1;
   }
-  EnableOffsets(*this, g);
+  enable_location_controls(g);
   return true;
 }
 
@@ -167,7 +163,7 @@ bool kx_lm_dlg::location_check_step(kx_appearance_group& g) {
   g.changed = 1;
   const int32_t check = g.more_ids[kx_appearance_group::kCheck];
   if (check > 0) g.place.no_position = get_item_bool(check);
-  EnableOffsets(*this, g);
+  enable_location_controls(g);
   return true;
 }
 
@@ -187,7 +183,7 @@ bool kx_lm_dlg::on_location_event(kx_dlg_event& event) {
     else if (check)
       location_check_step(*g);
     else
-      EnableOffsets(*this, *g);
+      enable_location_controls(*g);
     event.handled = true;
     return true;
   }
