@@ -1988,6 +1988,92 @@ TEST_F(KXLayoutDialogTest, ANumberingGroupShowsItsStartAndKeepsItWhenAFieldDoesN
   EXPECT_TRUE(Violations().empty());
 }
 
+// The text-colour group: type pull-down 60, pattern 61, foreground 62,
+// background 63 and text colour 64, the label 66, the group's own box 67.
+class TextColorFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    JD_CreatePatternPopup(gHostCallBack, dialog_id(), 61);
+    for (int32_t id : {62, 63, 64}) JD_CreateColorPopup(gHostCallBack, dialog_id(), id, 8);
+    add_static_text(66, TXString("Background"), 20);
+    add_check_box(67);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, ATextColourGroupShowsTheControlsOfItsBackgroundTypeAndKeepsThePattern) {
+  struct Case {
+    const char* what;
+    int32_t pattern;
+    bool classPossible;
+    const char* steps;
+    int32_t typeShown;  // selected type entry at the end
+    int32_t readPattern;
+    int16_t readText;
+    bool patternShown, backShown;
+    size_t typeEntries;
+  } cases[] = {
+      {"no background", 0, false, "ok", 0, 0, 3, false, false, 3},
+      {"solid", 1, false, "ok", 1, 1, 3, false, true, 3},
+      {"a pattern", 7, true, "ok", 2, 7, 3, true, true, 4},
+      {"the pattern type without an earlier pattern", 0, false, "select 60 2; ok", 2, 3, 3, true, true, 3},
+      {"back to the pattern kept", 7, false, "select 60 0; select 60 2; ok", 2, 7, 3, true, true, 3},
+      {"a solid pattern picked", 5, false, "select 61 1; ok", 1, 1, 3, false, true, 3},
+      {"the text colour picked", 0, false, "select 64 12; ok", 0, 0, 12, false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextColorFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureTextColourHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_text_color_group_short(67, {-1, -1, -1, 60, -1, 61, 66, 62, 63, -1, 64}, 0);
+      ASSERT_EQ(key, 0);
+      klassenkram14 klasse;
+      musterkram14 background;
+      background.muster = c.pattern;
+      background.set_class_possible(c.classPossible);
+      background.set_by_class(false);
+      background.set_used(true);
+      farbkram14 text, colours;
+      text.FC = 3;
+      colours.FC = 5;
+      colours.BC = 6;
+      f.set_text_color_group(key, klasse, background, text, colours);
+    };
+    klassenkram14 klasse;
+    musterkram14 background;
+    farbkram14 text, colours;
+    int32_t typeShown = -2;
+    bool patternShown = false, backShown = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog& dlg) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   JD_GetSelectedChoiceIndex(gHostCallBack, top->dialog_id(), 60, &typeShown);
+                   patternShown = dlg.Find(61) && dlg.Find(61)->visible;
+                   backShown = dlg.Find(63) && dlg.Find(63)->visible;
+                   top->get_text_color_group(0, klasse, background, text, colours);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(typeShown, c.typeShown);
+    EXPECT_EQ(background.muster, c.readPattern);
+    EXPECT_EQ(text.FC, c.readText);
+    EXPECT_EQ(patternShown, c.patternShown);
+    EXPECT_EQ(backShown, c.backShown);
+    EXPECT_TRUE(UI().Last()->Find(64)->visible) << "the text colour is always shown";
+    EXPECT_EQ(Choices(UI().Last(), 60).size(), c.typeEntries);
+  }
+  FixtureDialog f;
+  std::array<int32_t, 11> none;
+  none.fill(-1);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_text_color_group_short(-1, none, 0), i);
+  EXPECT_EQ(f.register_text_color_group_short(-1, none, 0), -9876);
+  EXPECT_EQ(f.find_text_color_group(-1), -1);
+  EXPECT_TRUE(Violations().empty());
+}
+
 }  // namespace
 }  // namespace kxtest
 

@@ -134,6 +134,40 @@ int32_t kx_style_code_of_index(int32_t index);
 
 using kx_location_group = kx_appearance_group;
 
+// The text-colour group: the text colour and the text's background (none,
+// solid, a pattern with its two colours, or the class's). Items 1 to 16 in
+// registration order: class check, class pop-up, fill check, type
+// pull-down, pattern check, pattern, label, foreground colour, background
+// colour, text-colour check, text colour, swap control, two kept items,
+// solid check, solid colour.
+struct kx_text_color_group {
+  enum Item { kClassCheck = 1, kClassPopup, kFillCheck, kType, kPatternCheck, kPattern, kLabel, kFore, kBack,
+              kTextCheck, kText, kSwap, kItem13, kItem14, kSolidCheck, kSolid };
+  musterkram14 background;
+  klassenkram14 klasse;
+  farbkram14 text_colour;  // FC the text colour; uo1 set: writes go to both colours
+  farbkram14 colours;      // the background's first (FC) and second (BC) colour
+  std::array<int32_t, 16> items;
+  int32_t enable_item = -1, class_key = -1, type_slot = -1;
+  uint8_t first_write = 1, active = 1, option = 0;
+  int32_t key = -1;
+  TXString label_text, solid_label_text;
+  int32_t last_pattern = -1;
+  TXString name;
+  bool enabled = true;
+
+  kx_text_color_group() { reset(); }
+  void reset();
+  int32_t item(Item i) const { return items[size_t(i - 1)]; }
+  // 4 by class (when the background can follow its class and it or a
+  // colour does), else 1 none, 2 solid (pattern 1 or 2), 3 a pattern.
+  int16_t type() const;
+  // Whether anything of the group is to be applied: the use-class bit, the
+  // background's flag 8, both text-colour or both background change flags.
+  bool values_enabled() const;
+  void set_enabled_everywhere(bool on);
+};
+
 // A numbering shown in a start-text field and an integer field.
 struct kx_numbering_group {
   kx_nummerierung value;

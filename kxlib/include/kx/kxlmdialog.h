@@ -305,6 +305,10 @@ struct kx_font_group;
 struct kx_appearance_group;
 struct kx_forward_entry;
 struct kx_numbering_group;
+struct kx_text_color_group;
+class musterkram14;
+class farbkram14;
+inline constexpr int32_t kKXTextColorGroups = 12;
 inline constexpr int32_t kKXNumberingGroups = 12;
 class erscheinungsort;
 inline constexpr int32_t kKXLocationGroups = 2;
@@ -620,6 +624,22 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool location_position_step(kx_appearance_group& group, int32_t item);
   bool location_check_step(kx_appearance_group& group);
   void enable_location_controls(const kx_appearance_group& group);
+  // Text-colour groups: the text colour and the text's background.
+  int32_t register_text_color_group(int32_t enableItem, const std::array<int32_t, 16>& items, uint8_t option);
+  int32_t register_text_color_group_short(int32_t enableItem, const std::array<int32_t, 11>& items, uint8_t option);
+  kx_text_color_group* text_color_group_at(int32_t index) const;
+  int32_t find_text_color_group(int32_t key) const;
+  void get_text_color_group(int32_t key, klassenkram14& klasse, musterkram14& background, farbkram14& text,
+                            farbkram14& colours);
+  void set_text_color_group(int32_t key, const klassenkram14& klasse, const musterkram14& background,
+                            const farbkram14& text, const farbkram14& colours);
+  void set_text_color_group_active(int32_t key, bool on);
+  void set_text_color_group_class(int32_t key, const klassenkram14& klasse);
+  void set_text_color_group_name(int32_t key, const TXString& name);
+  void refresh_text_color_group_class(kx_text_color_group* group);
+  void write_text_color_group(kx_text_color_group* group);
+  void update_text_color_group_enabling(kx_text_color_group* group);
+  bool on_text_color_group_event(kx_dlg_event& event);
   // Numbering groups: a start text and an integer field.
   int32_t register_numbering_group(int32_t textItem, int32_t intItem);
   kx_numbering_group* numbering_group_at(int32_t index) const;
@@ -924,6 +944,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_location_group_count = 0;
   std::array<std::unique_ptr<kx_numbering_group>, kKXNumberingGroups> m_numbering_groups;
   int32_t m_numbering_group_count = 0;
+  std::array<std::unique_ptr<kx_text_color_group>, kKXTextColorGroups> m_text_color_groups;
+  int32_t m_text_color_group_count = 0;
   std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
   int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;
