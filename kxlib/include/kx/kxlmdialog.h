@@ -400,6 +400,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Enabling and showing with the focus kept.
   void enable_item(int32_t item, bool enable);
   void show_item(int32_t item, bool show);
+  // Each item of 1 or more, with the focus kept around each call.
+  void enable_items(const std::vector<int32_t>& items, bool enable);
+  void show_items(const std::vector<int32_t>& items, bool show);
 
   // Item values.
   void get_item_text(int32_t item, TXString& out);

@@ -22,6 +22,24 @@ bool Defined(double v) { return v != kUndefined; }
 
 }  // namespace
 
+void kx_lm_dlg::enable_items(const std::vector<int32_t>& items, bool enable) {
+  for (int32_t item : items) {
+    if (item < 1) continue;
+    push_focus();
+    enable_item(item, enable);
+    pop_focus();
+  }
+}
+
+void kx_lm_dlg::show_items(const std::vector<int32_t>& items, bool show) {
+  for (int32_t item : items) {
+    if (item < 1) continue;
+    push_focus();
+    show_item(item, show);
+    pop_focus();
+  }
+}
+
 // ---- appearance location ----
 
 int32_t kx_lm_dlg::register_location_group(const std::array<int32_t, 9>& positions, int32_t xItem, int32_t yItem,
@@ -54,13 +72,8 @@ int32_t kx_lm_dlg::find_location_group(int32_t index) const {
 // The offset fields take input exactly while the offsets are on and the
 // group is enabled.
 void kx_lm_dlg::enable_location_controls(const kx_appearance_group& g) {
-  const bool on = g.enabled && !g.place.no_position;
-  for (int32_t item : {g.more_ids[kx_appearance_group::kX], g.more_ids[kx_appearance_group::kY]}) {
-    if (item < 1) continue;
-    push_focus();
-    enable_item(item, on);
-    pop_focus();
-  }
+  enable_items({g.more_ids[kx_appearance_group::kX], g.more_ids[kx_appearance_group::kY]},
+               g.enabled && !g.place.no_position);
 }
 
 void kx_lm_dlg::set_location_group(int32_t index, const erscheinungsort& value) {
@@ -125,13 +138,8 @@ void kx_lm_dlg::enable_location_group(int32_t index, bool on) {
   kx_appearance_group& g = *m_location_groups[size_t(index)];
   g.enabled = on;
   std::vector<int32_t> items = {g.more_ids[kx_appearance_group::kX], g.more_ids[kx_appearance_group::kCheck]};
-  for (int32_t id : g.location_ids) items.push_back(id);
-  for (int32_t item : items) {
-    if (item < 1) continue;
-    push_focus();
-    enable_item(item, on);
-    pop_focus();
-  }
+  items.insert(items.end(), g.location_ids.begin(), g.location_ids.end());
+  enable_items(items, on);
   enable_location_controls(g);
 }
 
@@ -139,13 +147,8 @@ void kx_lm_dlg::show_location_group(int32_t index, bool on) {
   if (find_location_group(index) < 0) return;
   kx_appearance_group& g = *m_location_groups[size_t(index)];
   std::vector<int32_t> items(g.more_ids.begin(), g.more_ids.end());
-  for (int32_t id : g.location_ids) items.push_back(id);
-  for (int32_t item : items) {
-    if (item < 1) continue;
-    push_focus();
-    show_item(item, on);
-    pop_focus();
-  }
+  items.insert(items.end(), g.location_ids.begin(), g.location_ids.end());
+  show_items(items, on);
   enable_location_controls(g);
 }
 
@@ -333,24 +336,14 @@ void kx_lm_dlg::enable_numbering_group(int32_t index, bool on) {
   if (find_numbering_group(index) < 0) return;
   kx_numbering_group& g = *m_numbering_groups[size_t(index)];
   g.enabled = on ? 1 : 0;
-  for (int32_t item : {g.text_item, g.int_item}) {
-    if (item < 1) continue;
-    push_focus();
-    enable_item(item, on);
-    pop_focus();
-  }
+  enable_items({g.text_item, g.int_item}, on);
 }
 
 void kx_lm_dlg::show_numbering_group(int32_t index, bool on) {
   if (find_numbering_group(index) < 0) return;
   kx_numbering_group& g = *m_numbering_groups[size_t(index)];
   g.enabled = on ? 1 : 0;
-  for (int32_t item : {g.text_item, g.int_item}) {
-    if (item < 1) continue;
-    push_focus();
-    show_item(item, on);
-    pop_focus();
-  }
+  show_items({g.text_item, g.int_item}, on);
 }
 
 bool kx_lm_dlg::on_numbering_event(kx_dlg_event& event) {

@@ -238,26 +238,18 @@ void kx_lm_dlg::enable_story_bound(int32_t key, bool on) {
   if (i < 0) return;
   kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
   g->enabled = on ? 1 : 0;
-  for (int32_t item : {g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
-                       g->bottom_elevation, g->height}) {
-    if (item < 1) continue;
-    push_focus();
-    enable_item(item, on);
-    pop_focus();
-  }
+  enable_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
+                g->bottom_elevation, g->height},
+               on);
 }
 
 void kx_lm_dlg::show_story_bound(int32_t key, bool on) {
   const int32_t i = find_story_bound(key);
   if (i < 0) return;
   kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
-  for (int32_t item : {g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
-                       g->bottom_elevation, g->height}) {
-    if (item < 1) continue;
-    push_focus();
-    show_item(item, on);
-    pop_focus();
-  }
+  show_items({g->top_popup, g->bottom_popup, g->top_offset, g->bottom_offset, g->top_elevation,
+              g->bottom_elevation, g->height},
+             on);
 }
 
 bool kx_lm_dlg::on_story_bound_event(kx_dlg_event& event) {
