@@ -329,10 +329,10 @@ TEST_F(KXFont14Test, StyleTexts) {
   EXPECT_EQ(Utf8(out), "plain");
   s.set_style(7);
   s.get_display_text(cb(), out);
-  EXPECT_EQ(Utf8(out), "bold italic bold italic");
+  EXPECT_EQ(Utf8(out), "bold italic underline");
   s.set_style(4 | 8);
   s.get_display_text(cb(), out);
-  EXPECT_EQ(Utf8(out), "bold italic");
+  EXPECT_EQ(Utf8(out), "underline");
 }
 
 // ----------------------------------------------------------------- font

@@ -1313,3 +1313,767 @@ TEST_F(KXLayoutDialogTest, ATextAlignmentGroupSelectsItsAlignmentAndAPickTicksAp
 
 }  // namespace
 }  // namespace kxtest
+
+#include "kx/kxattrgroups.h"
+#include "kx/kxstorybound.h"
+#include "ydhost/Session.h"
+#include "ydhost/Stories.h"
+
+namespace kxtest {
+namespace {
+
+// A fixture with two more pull-downs and five more fields.
+class GroupFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    add_pull_down(61, 20);
+    for (int32_t id = 62; id <= 66; ++id) add_edit_text(id, 12);
+    add_check_box(67);
+    add_check_box(68);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, AModePopupListsTheHostsModesWithTheirValuesAndReadsThePick) {
+  struct Case {
+    const char* what;
+    bool more;  // preference 240
+    int32_t set;
+    const char* steps;
+    int32_t shown;  // selected entry after set
+    int16_t stored;  // value held before the pull-down is read
+    int16_t read;
+    size_t entries;
+  } cases[] = {
+      {"a value in the list", false, 11, "ok", 11, 11, 11, 12},
+      {"a value not in the list", false, 99, "ok", 0, 99, 0, 12},
+      {"a negative value", false, -1, "ok", 0, -1, 0, 12},
+      {"the user picks hidden line", false, 0, "select 60 6; ok", 0, 0, 2, 12},
+      {"the user picks a separator", false, 18, "select 60 3; ok", 2, 18, -1, 12},
+      {"the longer list", true, 17, "ok", 17, 17, 17, 18},
+      {"low 16 bits", true, 0x10000 + 14, "ok", 14, 14, 14, 18},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const uint8_t more = c.more ? 1 : 0;
+    ASSERT_TRUE(JD_SetPreference(gHostCallBack, 240, &more));
+    GroupFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureModeHelpID"));
+    int32_t shown = -2;
+    int16_t stored = -2, read = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_GE(f.register_pulldown_default(60), 0);
+      const int32_t key = f.register_mode_popup(60);
+      ASSERT_EQ(key, 0);
+      EXPECT_EQ(f.register_mode_popup(60), 0) << "the same pull-down keeps its key";
+      f.set_mode_popup(key, c.set);
+      stored = f.mode_popup_at(0)->value;
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), 60, &shown);
+    };
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_mode_popup(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(read, c.read);
+    const std::vector<std::string> choices = Choices(UI().Last(), 60);
+    ASSERT_EQ(choices.size(), c.entries);
+    EXPECT_EQ(choices[0], "Wireframe");
+    EXPECT_EQ(choices[1], "-");
+    EXPECT_EQ(choices[6], "Hidden Line");
+    EXPECT_EQ(choices[11], "Shaded");
+    if (c.more) EXPECT_EQ(choices[17], "Artistic");
+  }
+  const uint8_t off = 0;
+  JD_SetPreference(gHostCallBack, 240, &off);
+  // Ten pop-ups at most; a pull-down the dialog did not register is not
+  // filled and its pop-up keeps its value.
+  FixtureDialog d;
+  for (int32_t i = 0; i < 10; ++i) EXPECT_EQ(d.register_mode_popup(100 + i), i);
+  EXPECT_EQ(d.register_mode_popup(200), -9876);
+  EXPECT_EQ(d.mode_popup_at(0)->entry_count, 0);
+  d.set_mode_popup(0, 6);
+  int16_t kept = -2;
+  d.get_mode_popup(0, kept);
+  EXPECT_EQ(kept, 6);
+  d.mode_popup_at(0)->set_enabled(false);
+  kept = -2;
+  d.get_mode_popup(0, kept);
+  EXPECT_EQ(kept, -2) << "a disabled pop-up copies nothing out";
+  EXPECT_TRUE(Violations().empty());
+}
+
+class KXStoryBoundTest : public KXLayoutDialogTest {
+ protected:
+  void SetUp() override {
+    KXLayoutDialogTest::SetUp();
+    // The story "First" at 3000 holds the layer "Floor 1"; its levels of
+    // kind 1 "Finished Floor" (3000) and "Ceiling" (5800), of kind 0
+    // "Slab" (3200), "Ceiling" (5800) and "Sill" (3900).
+    ydhost::Document& doc = host.Doc();
+    ydhost::ObjectId story = ydhost::AddStory(host, u"First", 3000);
+    ydhost::AddStoryLayer(host, story, doc.NewLayer(u"Floor 1").id);
+    ydhost::AddStoryLevel(host, story, u"Finished Floor", 3000, 0, 1);
+    ydhost::AddStoryLevel(host, story, u"Ceiling", 5800, 0, 1);
+    ydhost::AddStoryLevel(host, story, u"Slab", 3200, 0, 0);
+    ydhost::AddStoryLevel(host, story, u"Ceiling", 5800, 0, 0);
+    ydhost::AddStoryLevel(host, story, u"Sill", 3900, 0, 0);
+  }
+  static kx_story_bound_record Bound(const char* top, double topOffset, const char* bottom, double bottomOffset) {
+    kx_story_bound_record b;
+    b.layer = TXString("Floor 1");
+    b.top = {TXString(top), topOffset};
+    b.bottom = {TXString(bottom), bottomOffset};
+    b.top_kind1 = b.top_kind0 = 1;  // the top offers both kinds
+    return b;
+  }
+};
+
+double Length(kx_lm_dlg& d, int32_t item) { return kx_dlg_get_item_dimension(gHostCallBack, d.dialog_id(), item); }
+
+TEST_F(KXStoryBoundTest, AStoryBoundShowsItsLevelsElevationsAndHeightAndChecksTheBound) {
+  // Top: pull-down 60, offset 62, elevation 64; bottom: 61, 63, 65;
+  // height 66.
+  struct Case {
+    const char* what;
+    kx_story_bound_record bound;
+    const char* steps;
+    int32_t topShown, bottomShown;
+    double topElevation, bottomElevation, height;  // after the steps
+    int16_t error;                                 // 0: none
+    const char* readTop;
+  } cases[] = {
+      {"as set", Bound("Ceiling", -100, "Slab", 0), "ok", 1, 0, 5700, 3200, 2500, 0, "Ceiling"},
+      {"the user lowers the top below the bottom", Bound("Ceiling", -100, "Slab", 0),
+       "select 60 4; set 63 700; ok", 1, 0, 3800, 3900, -100, 39, "Sill"},
+      {"an empty top offset", Bound("Ceiling", 0, "Slab", 0), "set 62 none; ok", 1, 0, -9876, 3200, -9876, 37,
+       "Ceiling"},
+      {"an empty bottom offset", Bound("Ceiling", 0, "Slab", 0), "set 63 none; ok", 1, 0, 5800, -9876, -9876, 38,
+       "Ceiling"},
+      {"top level with the bottom", Bound("Slab", 0, "Slab", 0), "ok", 3, 0, 3200, 3200, 0, 39, "Slab"},
+      {"a level the story lacks", Bound("Roof", 0, "Sill", 0), "ok", 0, 2, 3000, 3900, -900, 39, "Finished Floor"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GroupFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureStoryHelpID"));
+    int32_t topShown = -2, bottomShown = -2;
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_story_bound(60, 61, 62, 63, 64, 65, 66);
+      ASSERT_EQ(key, 0);
+      EXPECT_EQ(f.register_story_bound(60, -1, -1, -1, -1, -1, -1), 0) << "the same top pull-down keeps its key";
+      f.set_story_bound(key, c.bound);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), 60, &topShown);
+      JD_GetSelectedChoiceIndex(gHostCallBack, f.dialog_id(), 61, &bottomShown);
+    };
+    double top = 0, bottom = 0, height = 0;
+    kxerror error;
+    kx_story_bound_record read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(dlg, nullptr);
+                   error = dlg->check_story_bound(0, read);
+                   dlg->update_story_displays(dlg->story_bound_at(0));
+                   top = Length(*dlg, 64);
+                   bottom = Length(*dlg, 65);
+                   height = Length(*dlg, 66);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(topShown, c.topShown);
+    EXPECT_EQ(bottomShown, c.bottomShown);
+    EXPECT_NEAR(top, c.topElevation, 1e-6);
+    EXPECT_NEAR(bottom, c.bottomElevation, 1e-6);
+    EXPECT_NEAR(height, c.height, 1e-6);
+    if (c.error == 0)
+      EXPECT_TRUE(error.is_ok());
+    else
+      EXPECT_TRUE(error.is_error(TXString("RUZovededIzedodizu1/Strings/14560 kKXErrors.ydstrings"), c.error));
+    EXPECT_EQ(read.top.level.GetStdString(), c.readTop);
+    // The top offers both kinds: kind 1, the separator, then the kind-0
+    // levels not yet listed; the bottom only kind 0.
+    EXPECT_EQ(Choices(UI().Last(), 60),
+              (std::vector<std::string>{"Finished Floor", "Ceiling", "-", "Slab", "Sill"}));
+    EXPECT_EQ(Choices(UI().Last(), 61), (std::vector<std::string>{"Slab", "Ceiling", "Sill"}));
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXStoryBoundTest, APickUpdatesTheDisplaysAndADisabledBoundIsOnlyCopied) {
+  GroupFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureStoryHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    f.register_story_bound(60, 61, 62, 63, 64, 65, 66);
+    f.set_story_bound(0, Bound("Ceiling", 0, "Slab", 0));
+  };
+  double topAfterPick = 0, heightAfterPick = 0;
+  kxerror error;
+  kx_story_bound_record read;
+  Script({Step("select 60 0"), Call([&](UIDialog&) {
+            kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
+            topAfterPick = Length(*dlg, 64);
+            heightAfterPick = Length(*dlg, 66);
+            // Disabled, the bound is copied as it is, unchecked.
+            dlg->enable_story_bound(0, false);
+            error = dlg->check_story_bound(0, read);
+          }),
+          Step("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_NEAR(topAfterPick, 3000, 1e-6);
+  EXPECT_NEAR(heightAfterPick, -200, 1e-6);
+  EXPECT_TRUE(error.is_ok());
+  EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");
+  // Four bounds at most.
+  FixtureDialog f;
+  for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(f.register_story_bound(100 + i, -1, -1, -1, -1, -1, -1), i);
+  EXPECT_EQ(f.register_story_bound(200, -1, -1, -1, -1, -1, -1), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// The line-spacing group with the core library's dialog answering from
+// its queue.
+TEST_F(KXLayoutDialogTest, ALineSpacingGroupOpensTheCustomDialogForItsLastEntry) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("load kxcore"), 0) << out.str();
+  auto answer = [&](const std::string& line) {
+    ASSERT_EQ(session.RunLine("kxcore-answer " + line), 0) << session.lastError;
+  };
+  struct Case {
+    const char* what;
+    int16_t kind, use;
+    double value;
+    const char* answer;  // of the custom dialog, or none
+    const char* steps;
+    int32_t shown;
+    int16_t readKind, readUse;
+    double readValue;
+    bool customText;  // the last entry shows the custom distance
+  } cases[] = {
+      {"as set", 2, 0, -9876, nullptr, "ok", 1, 2, 0, -9876, false},
+      {"below 1", 0, 1, -9876, nullptr, "ok", 0, 1, 1, -9876, false},
+      {"a standard pick", 1, 0, -9876, nullptr, "select 6 2; ok", 0, 3, 1, -9876, false},
+      {"the custom spacing confirmed", 2, 0, -9876, "yes real@8=6 short@16=1", "select 6 3; ok", 1, 4, 1, 6, true},
+      {"the custom spacing cancelled", 2, 0, -9876, "no", "select 6 3; ok", 1, 2, 1, -9876, false},
+      {"back from custom to standard", 4, 1, 8, nullptr, "select 6 0; ok", 3, 1, 1, 8, false},
+      {"custom in force", 4, 1, 8, nullptr, "ok", 3, 4, 1, 8, true},
+      {"unticked", 2, 1, -9876, nullptr, "click 11; ok", 1, 2, 0, -9876, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.answer) answer(std::string("KX_TextDistanceDialog ") + c.answer);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureSpacingHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_line_spacing_group(kChoice, kCheck), kChoice);
+      text_zabst_kram14 v;
+      v.kind = c.kind;
+      v.use = c.use;
+      v.value = c.value;
+      f.set_line_spacing_group(kChoice, v);
+    };
+    text_zabst_kram14 read;
+    read.kind = -1;
+    int32_t shown = -2;
+    std::vector<std::string> choices;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   JD_GetSelectedChoiceIndex(gHostCallBack, top->dialog_id(), kChoice, &shown);
+                   top->get_line_spacing_group(kChoice, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(read.kind, c.readKind);
+    EXPECT_EQ(read.use, c.readUse);
+    EXPECT_NEAR(read.value, c.readValue, 1e-9);
+    choices = Choices(UI().Last(), kChoice);
+    ASSERT_EQ(choices.size(), 4u);
+    EXPECT_EQ(choices[0], "single");
+    if (c.customText)
+      EXPECT_EQ(choices[3].rfind("custom [", 0), 0u) << choices[3];
+    else
+      EXPECT_EQ(choices[3], "custom");
+    if (std::string(c.steps).find("select 6 3") != std::string::npos)
+      EXPECT_EQ(shown, c.readKind - 1) << "the confirmed custom entry, or the entry before";
+  }
+  out.str("");
+  ASSERT_EQ(session.RunLine("kxcore-calls clear"), 0);
+  EXPECT_NE(out.str().find("KXUniversalLibraryCustomLineSpacingDialogHelpID"), std::string::npos) << out.str();
+  // A disabled group hears its events but changes nothing.
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureSpacingHelpID"));
+  text_zabst_kram14 read;
+  d.atSetup = [&](FixtureDialog& f) {
+    f.register_line_spacing_group(kChoice, kCheck);
+    text_zabst_kram14 v;
+    v.kind = 2;
+    f.set_line_spacing_group(kChoice, v);
+    f.enable_line_spacing_group(kChoice, false);
+  };
+  bool handled = false;
+  Script({Call([&](UIDialog&) {
+            kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+            JD_SelectChoice(gHostCallBack, top->dialog_id(), kChoice, 0, true);
+            kx_dlg_event e;
+            e.item = kChoice;
+            handled = top->on_line_spacing_event(e) && e.handled;
+            read = top->line_spacing_group_at(0)->spacing;
+          }),
+          Step("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(handled);
+  EXPECT_EQ(read.kind, 2);
+  EXPECT_EQ(read.use, 0);
+  FixtureDialog full;
+  EXPECT_EQ(full.register_line_spacing_group(-1, 2), -9876);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(full.register_line_spacing_group(70, -1), 70);
+  EXPECT_EQ(full.register_line_spacing_group(71, -1), -9876);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// Font groups: font 60 with its box 67, size 61 with box 68, style 6
+// (without a box); the core library's size and style dialogs answer from
+// their queues.
+TEST_F(KXLayoutDialogTest, AFontGroupShowsFontSizeAndStyleAndTheCustomDialogsChangeThem) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("load kxcore"), 0) << out.str();
+  struct Case {
+    const char* what;
+    const char* font;
+    int16_t points;
+    uint16_t style;
+    const char* answer;
+    const char* steps;
+    const char* readFont;
+    int16_t readPoints;
+    uint16_t readStyle;
+    int32_t fontShown, sizeShown, styleShown;  // at the end
+    const char* sizeText;                       // entry 0 of the sizes
+    const char* styleText;                      // the style's custom entry
+    bool missing;
+    int32_t sizeUse, styleUse;
+  } cases[] = {
+      {"as set", "Times New Roman", 12, 3, nullptr, "ok", "Times New Roman", 12, 3, 2, 7, 4, "custom size...",
+       "custom style...", false, 0, 0},
+      {"a size the list lacks, style 4", "Arial", 15, 4, nullptr, "ok", "Arial", 15, 4, 0, 0, 3,
+       "custom size: 15 pt...", "custom style...", false, 0, 0},
+      {"a missing font shows its replacement", "Helvetica Neue", 12, 0, nullptr, "ok", "Helvetica Neue", 12, 0, 1,
+       7, 0, "custom size...", "custom style...", true, 0, 0},
+      {"picking the replacement keeps the missing name", "Helvetica Neue", 12, 0, nullptr, "select 60 1; ok",
+       "Helvetica Neue", 12, 0, 1, 7, 0, "custom size...", "custom style...", true, 0, 0},
+      {"picking another font replaces it", "Helvetica Neue", 12, 0, nullptr, "select 60 2; ok",
+       "Times New Roman", 12, 0, 2, 7, 0, "custom size...", "custom style...", false, 0, 0},
+      {"an unknown font without replacement", "Nowhere", 12, 0, nullptr, "ok", "Arial", 12, 0, 0, 7, 0,
+       "custom size...", "custom style...", false, 0, 0},
+      {"a standard size after a custom one", "Arial", 15, 0, nullptr, "select 61 9; ok", "Arial", 14, 0, 0, 9, 0,
+       "custom size...", "custom style...", false, 1, 0},
+      {"a custom size", "Arial", 12, 0, "KX_FontsizeDialog yes arg0=17", "select 61 0; ok", "Arial", 17, 0, 0, 0,
+       0, "custom size: 17 pt...", "custom style...", false, 1, 0},
+      {"a custom size that is standard", "Arial", 15, 0, "KX_FontsizeDialog yes arg0=18", "select 61 0; ok",
+       "Arial", 18, 0, 0, 11, 0, "custom size...", "custom style...", false, 1, 0},
+      {"the size dialog cancelled", "Arial", 12, 0, "KX_FontsizeDialog no arg0=30", "select 61 0; ok", "Arial", 12,
+       0, 0, 7, 0, "custom size...", "custom style...", false, 0, 0},
+      {"a style picked", "Arial", 12, 0, nullptr, "select 6 4; ok", "Arial", 12, 3, 0, 7, 4, "custom size...",
+       "custom style...", false, 0, 1},
+      {"a custom style", "Arial", 12, 2, "KX_FontStyleDialog yes arg0=9", "select 6 8; ok", "Arial", 12, 9, 0, 7, 8,
+       "custom size...", "custom style: bold...", false, 0, 1},
+      {"the style dialog cancelled", "Arial", 12, 2, "KX_FontStyleDialog no arg0=5", "select 6 8; ok", "Arial", 12,
+       2, 0, 7, 2, "custom size...", "custom style...", false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.answer) ASSERT_EQ(session.RunLine(std::string("kxcore-answer ") + c.answer), 0) << session.lastError;
+    GroupFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFontHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_font_group(60, 67, 61, 68, kChoice, -1, false), 0);
+      // The machine's fonts differ; the test's own list.
+      f.font_list()->remove_all();
+      for (const char* n : {"Arial", "Helvetica", "Times New Roman"}) f.font_list()->add_name(TXString(n));
+      fontkram14 v;
+      v.face.use = 1;
+      v.face.name = TXString(c.font);
+      v.size.points = c.points;
+      v.size.mode = schriftgroessekram14::kPoints;
+      v.style.style = c.style;
+      f.set_font_group(0, v);
+    };
+    fontkram14 read;
+    int32_t shown[3] = {-2, -2, -2};
+    bool missing = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   int32_t i = 0;
+                   for (int32_t item : {60, 61, int32_t(kChoice)})
+                     JD_GetSelectedChoiceIndex(gHostCallBack, top->dialog_id(), item, &shown[i++]);
+                   missing = top->font_group_at(0)->font_missing != 0;
+                   top->get_font_group(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(read.face.name.GetStdString(), c.readFont);
+    EXPECT_EQ(read.size.points, c.readPoints);
+    EXPECT_EQ(read.style.style, c.readStyle);
+    EXPECT_EQ(shown[0], c.fontShown);
+    EXPECT_EQ(shown[1], c.sizeShown);
+    EXPECT_EQ(shown[2], c.styleShown);
+    EXPECT_EQ(missing, c.missing);
+    EXPECT_EQ(read.size.use, c.sizeUse);
+    EXPECT_EQ(read.style.use, c.styleUse);
+    const std::vector<std::string> sizes = Choices(UI().Last(), 61), styles = Choices(UI().Last(), kChoice);
+    ASSERT_EQ(sizes.size(), 21u);
+    EXPECT_EQ(sizes[0], c.sizeText);
+    EXPECT_EQ(sizes[7], " 12");
+    ASSERT_EQ(styles.size(), 9u);
+    EXPECT_EQ(styles[4], "bold italic");
+    EXPECT_EQ(styles[8], c.styleText);
+    EXPECT_EQ(Choices(UI().Last(), 60).size(), 3u);
+  }
+  out.str("");
+  ASSERT_EQ(session.RunLine("kxcore-calls clear"), 0);
+  EXPECT_NE(out.str().find("KXUniversalLibraryCustomFontSizeDialogHelpID"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("KXUniversalLibraryCustomFontStyleDialogHelpID"), std::string::npos) << out.str();
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, FontGroupCheckBoxesSizesAndStyleCodes) {
+  // With the boxes ignored a click on one changes nothing.
+  GroupFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureFontHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    ASSERT_EQ(f.register_font_group(60, 67, 61, 68, kChoice, -1, true), 0);
+    fontkram14 v;
+    v.face.use = 1;
+    v.size.use = 0;
+    f.set_font_group(0, v);
+  };
+  fontkram14 read;
+  Script({Step("click 68"), Call([&](UIDialog&) { kx_lm_dlg::kx_current_dialog()->get_font_group(0, read); }),
+          Step("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(read.size.use, 0);
+  // The standard sizes: twenty, filled once; thirty at most.
+  EXPECT_EQ(d.standard_size_count(), 20);
+  d.ensure_standard_sizes();
+  EXPECT_EQ(d.standard_size_count(), 20);
+  EXPECT_EQ(d.standard_size_at(19), 144);
+  EXPECT_EQ(d.find_standard_size(18), 10);
+  EXPECT_EQ(d.find_standard_size(17), -1);
+  EXPECT_EQ(d.find_standard_size(0), -1);
+  d.add_standard_size(0);
+  EXPECT_EQ(d.standard_size_count(), 20);
+  for (int32_t i = 0; i < 12; ++i) d.add_standard_size(200 + i);
+  EXPECT_EQ(d.standard_size_count(), 30);
+  EXPECT_EQ(d.standard_size_at(29), 209);
+  // Index and code of the style pull-down.
+  const int32_t codes[] = {0, 1, 2, 4, 3, 5, 6, 7};
+  for (int32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(kx_style_code_of_index(i), codes[i]);
+    EXPECT_EQ(kx_text_style_entry(codes[i]), i + 1);
+  }
+  EXPECT_EQ(kx_style_code_of_index(8), 0);
+  // Twelve groups at most; without a list no names.
+  FixtureDialog e;
+  TXString name("x");
+  e.font_name_at(0, name);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(e.font_count(), 0);
+  EXPECT_EQ(e.font_group_index(0), -1);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(e.register_font_group(-1, -1, -1, -1, -1, -1, true), i);
+  EXPECT_EQ(e.register_font_group(-1, -1, -1, -1, -1, -1, true), -9876);
+  EXPECT_EQ(e.font_group_index(11), 11);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// The appearance location: position buttons 101..109, offsets 110 and 111,
+// the off switch 112; forwarded events noted.
+class LocationFixtureDialog : public FixtureDialog {
+ public:
+  std::vector<int64_t> forwarded;
+  void on_layout_created() override {
+    for (int32_t id = 101; id <= 109; ++id) add_radio_button(id, TXString(std::to_string(id - 100).c_str()));
+    add_edit_text(110, 12);
+    add_edit_text(111, 12);
+    add_check_box(112);
+  }
+  void on_forwarded_event(kx_dlg_event&, int64_t value) override { forwarded.push_back(value); }
+};
+
+TEST_F(KXLayoutDialogTest, AnAppearanceLocationShowsItsPositionAndOffsetsAndReadsTheEdits) {
+  struct Case {
+    const char* what;
+    int16_t kind;
+    bool off;
+    double x, y;
+    const char* steps;
+    int32_t buttonOn;  // after set-up
+    bool fieldsEnabled;  // at the end
+    int16_t readKind;
+    bool readOff;
+    double readX, readY;
+    bool changed;
+  } cases[] = {
+      {"offsets off", 5, true, 0, 0, "ok", 105, false, 5, true, 0, 0, false},
+      {"offsets on", 3, false, 120, -40, "ok", 103, true, 3, false, 120, -40, false},
+      {"the user moves it", 3, false, 120, -40, "click 107; set 110 250; ok", 103, true, 7, false, 250, -40, true},
+      {"the user switches the offsets on", 5, true, 0, 0, "click 112; ok", 105, true, 5, false, 0, 0, true},
+      {"an undefined offset", 9, false, -9876, 10, "ok", 109, true, 9, false, -9876, 10, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LocationFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureLocationHelpID"));
+    int32_t on = -1;
+    std::string xText = "?";
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_location_group({101, 102, 103, 104, 105, 106, 107, 108, 109}, 110, 111, 112), 0);
+      erscheinungsort v;
+      v.kind = c.kind;
+      v.no_position = c.off;
+      v.x = c.x;
+      v.y = c.y;
+      f.set_location_group(0, v);
+      on = f.get_radio_group_selection(f.location_group_at(0)->range_slot);
+      TXString t;
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), 110, t);
+      xText = t.GetStdString();
+    };
+    erscheinungsort read;
+    bool changed = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   top->get_location_group(0, read);
+                   changed = top->location_group_at(0)->changed != 0;
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(on, c.buttonOn);
+    EXPECT_EQ(xText.empty(), c.off || c.x == -9876) << xText;
+    EXPECT_EQ(read.kind, c.readKind);
+    EXPECT_EQ(read.no_position, c.readOff);
+    EXPECT_NEAR(read.x, c.readX, 1e-9);
+    EXPECT_NEAR(read.y, c.readY, 1e-9);
+    EXPECT_EQ(changed, c.changed);
+    ASSERT_NE(UI().Last()->Find(110), nullptr);
+    EXPECT_EQ(UI().Last()->Find(110)->enabled, c.fieldsEnabled);
+    EXPECT_EQ(UI().Last()->Find(111)->enabled, c.fieldsEnabled);
+  }
+  // Two groups at most; a disabled group copies nothing out.
+  FixtureDialog f;
+  const std::array<int32_t, 9> none = {-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  EXPECT_EQ(f.register_location_group(none, -1, -1, -1), 0);
+  EXPECT_EQ(f.location_group_at(0)->range_slot, -1) << "no buttons, no radio group";
+  EXPECT_EQ(f.register_location_group(none, -1, -1, -1), 1);
+  EXPECT_EQ(f.register_location_group(none, -1, -1, -1), -9876);
+  EXPECT_EQ(f.find_location_group(2), -1);
+  f.location_group_at(0)->enabled = false;
+  erscheinungsort kept;
+  kept.kind = 2;
+  f.get_location_group(0, kept);
+  EXPECT_EQ(kept.kind, 2);
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXLayoutDialogTest, AForwardedItemReachesTheDialogWithTheCallersValue) {
+  LocationFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureForwardHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    kx_forward_entry e;
+    e.item = kName;
+    e.value = int64_t(1) << 40;
+    EXPECT_EQ(f.register_forward_entry(e), 0);
+    e.value = 7;
+    EXPECT_EQ(f.register_forward_entry(e), 0) << "the same item keeps its entry";
+    e.item = kCheck;
+    EXPECT_EQ(f.register_forward_entry(e), 1);
+    EXPECT_EQ(f.find_forward_entry(1), 1);
+    EXPECT_EQ(f.find_forward_entry(-1), -1);
+  };
+  Script("set 4 abc; click 11; set 5 3; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(d.forwarded, (std::vector<int64_t>{int64_t(1) << 40, 7}));
+  FixtureDialog f;
+  for (int32_t i = 0; i < 12; ++i) {
+    kx_forward_entry e;
+    e.item = 100 + i;
+    EXPECT_EQ(f.register_forward_entry(e), i);
+  }
+  kx_forward_entry more;
+  more.item = 200;
+  EXPECT_EQ(f.register_forward_entry(more), -9876);
+  EXPECT_EQ(f.forward_entry_at(12), nullptr);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// Numbering groups on the fixture's text field 4 and integer field 5.
+TEST_F(KXLayoutDialogTest, ANumberingGroupShowsItsStartAndKeepsItWhenAFieldDoesNotRead) {
+  struct Case {
+    const char* what;
+    const char* start;
+    int32_t second;
+    const char* steps;
+    const char* shownText, *shownNumber;
+    const char* readStart;
+    int32_t readSecond;
+    bool badText, badNumber;
+  } cases[] = {
+      {"digits with zeros", "007", 2, "ok", "007", "2", "007", 2, false, false},
+      {"letters typed", "1", 1, "set 4 C; set 5 3; ok", "1", "1", "C", 3, false, false},
+      {"a text that does not parse", "1", 1, "set 4 \"a1\"; ok", "1", "1", "1", 1, true, false},
+      {"a negative number", "b", 1, "set 5 -2; ok", "b", "1", "b", 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureNumberingHelpID"));
+    std::string text, number;
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_numbering_group(kName, kCount), 0);
+      kx_nummerierung v;
+      ASSERT_TRUE(v.set_from_text(TXString(c.start)));
+      v.set_step(c.second);
+      f.set_numbering_group(0, v);
+      TXString t;
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kName, t);
+      text = t.GetStdString();
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kCount, t);
+      number = t.GetStdString();
+    };
+    kx_nummerierung read;
+    bool badText = false, badNumber = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg::kx_current_dialog()->get_numbering_group_checked(0, read, badText, badNumber);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(text, c.shownText);
+    EXPECT_EQ(number, c.shownNumber);
+    TXString start;
+    read.format(start);
+    EXPECT_EQ(start.GetStdString(), c.readStart);
+    EXPECT_EQ(read.get_step(), c.readSecond);
+    EXPECT_EQ(badText, c.badText);
+    EXPECT_EQ(badNumber, c.badNumber);
+  }
+  // Twelve groups, no negative ids; a disabled group copies nothing out.
+  FixtureDialog f;
+  EXPECT_EQ(f.register_numbering_group(-1, 2), -9876);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_numbering_group(0, 0), i);
+  EXPECT_EQ(f.register_numbering_group(0, 0), -9876);
+  f.numbering_group_at(0)->enabled = 0;
+  kx_nummerierung kept;
+  kept.set_step(44);
+  f.get_numbering_group(0, kept);
+  EXPECT_EQ(kept.get_step(), 44);
+  EXPECT_TRUE(Violations().empty());
+}
+
+// The text-colour group: type pull-down 60, pattern 61, foreground 62,
+// background 63 and text colour 64, the label 66, the group's own box 67.
+class TextColorFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    JD_CreatePatternPopup(gHostCallBack, dialog_id(), 61);
+    for (int32_t id : {62, 63, 64}) JD_CreateColorPopup(gHostCallBack, dialog_id(), id, 8);
+    add_static_text(66, TXString("Background"), 20);
+    add_check_box(67);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, ATextColourGroupShowsTheControlsOfItsBackgroundTypeAndKeepsThePattern) {
+  struct Case {
+    const char* what;
+    int32_t pattern;
+    bool classPossible;
+    const char* steps;
+    int32_t typeShown;  // selected type entry at the end
+    int32_t readPattern;
+    int16_t readText;
+    bool patternShown, backShown;
+    size_t typeEntries;
+  } cases[] = {
+      {"no background", 0, false, "ok", 0, 0, 3, false, false, 3},
+      {"solid", 1, false, "ok", 1, 1, 3, false, true, 3},
+      {"a pattern", 7, true, "ok", 2, 7, 3, true, true, 4},
+      {"the pattern type without an earlier pattern", 0, false, "select 60 2; ok", 2, 3, 3, true, true, 3},
+      {"back to the pattern kept", 7, false, "select 60 0; select 60 2; ok", 2, 7, 3, true, true, 3},
+      {"a solid pattern picked", 5, false, "select 61 1; ok", 1, 1, 3, false, true, 3},
+      {"the text colour picked", 0, false, "select 64 12; ok", 0, 0, 12, false, false, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TextColorFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureTextColourHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_text_color_group_short(67, {-1, -1, -1, 60, -1, 61, 66, 62, 63, -1, 64}, 0);
+      ASSERT_EQ(key, 0);
+      klassenkram14 klasse;
+      musterkram14 background;
+      background.muster = c.pattern;
+      background.set_class_possible(c.classPossible);
+      background.set_by_class(false);
+      background.set_used(true);
+      farbkram14 text, colours;
+      text.FC = 3;
+      colours.FC = 5;
+      colours.BC = 6;
+      f.set_text_color_group(key, klasse, background, text, colours);
+    };
+    klassenkram14 klasse;
+    musterkram14 background;
+    farbkram14 text, colours;
+    int32_t typeShown = -2;
+    bool patternShown = false, backShown = false;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog& dlg) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   JD_GetSelectedChoiceIndex(gHostCallBack, top->dialog_id(), 60, &typeShown);
+                   patternShown = dlg.Find(61) && dlg.Find(61)->visible;
+                   backShown = dlg.Find(63) && dlg.Find(63)->visible;
+                   top->get_text_color_group(0, klasse, background, text, colours);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(typeShown, c.typeShown);
+    EXPECT_EQ(background.muster, c.readPattern);
+    EXPECT_EQ(text.FC, c.readText);
+    EXPECT_EQ(patternShown, c.patternShown);
+    EXPECT_EQ(backShown, c.backShown);
+    EXPECT_TRUE(UI().Last()->Find(64)->visible) << "the text colour is always shown";
+    EXPECT_EQ(Choices(UI().Last(), 60).size(), c.typeEntries);
+  }
+  FixtureDialog f;
+  std::array<int32_t, 11> none;
+  none.fill(-1);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_text_color_group_short(-1, none, 0), i);
+  EXPECT_EQ(f.register_text_color_group_short(-1, none, 0), -9876);
+  EXPECT_EQ(f.find_text_color_group(-1), -1);
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest
+

@@ -14,6 +14,7 @@
 #include "kx/kxcoord.h"
 #include "kx/kxdlgitems.h"
 #include "kx/kxfont14.h"
+#include "kx/kxnumbering.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpsarray.h"
 
@@ -77,15 +78,20 @@ struct kx_pattern_group {
   void set_state(int16_t state);
 };
 
+// The appearance location: nine position buttons (1 to 9), the x and y
+// offset fields and the check box that switches the offsets off.
 struct kx_appearance_group {
+  enum { kX, kY, kCheck };
   erscheinungsort place;
   std::array<int32_t, 9> location_ids;  // codes 1 to 9
-  std::array<int32_t, 3> more_ids;
-  int32_t range_slot = -1;
+  std::array<int32_t, 3> more_ids;      // x field, y field, check box
+  int32_t range_slot = -1;              // the dialog's radio group of the buttons
   int32_t smallest_id = -1;
-  TXString text1, text2;
+  TXString text1, text2;  // what the x and y fields were given last
   bool enabled = true, show = false;
   int32_t key = -1;
+  uint8_t value_set = 0;  // a value was stored
+  uint8_t changed = 0;    // the user changed the position or the check box
 
   kx_appearance_group() { reset(); }
   void reset();
@@ -93,21 +99,88 @@ struct kx_appearance_group {
   int32_t code_for(int32_t id) const;
 };
 
+// The font group: a font pull-down (the machine's font families), a size
+// pull-down (a custom entry, then the dialog's standard sizes) and a style
+// pull-down (the eight style combinations, then a custom entry), each with
+// an optional use check box, showing one font attribute.
+inline constexpr int32_t kKXStyleEntries = 8;
+
 struct kx_font_group {
   fontkram14 font;
-  std::array<int32_t, 6> ids;
-  std::array<int32_t, 3> slots;
-  bool enabled = true;
-  int32_t value = 8;
+  int32_t font_item = -1, use_font_item = -1;
+  int32_t size_item = -1, use_size_item = -1;
+  int32_t style_item = -1, use_style_item = -1;
+  // 1: the three check boxes are ignored.
+  uint8_t no_check_boxes = 1;
+  int32_t font_slot = -1, size_slot = -1, style_slot = -1;
+  int32_t style_entries = kKXStyleEntries;
+  // The group's copy of the dialog's font list.
   std::unique_ptr<kx_ps_array> names;
-  int32_t extra1 = 0, extra2 = 0;
+  // The stored font is not installed; the entry that stands for it.
+  uint8_t font_missing = 0;
+  int32_t replacement_entry = -1;
 
   kx_font_group() { reset(); }
   void reset();
+  bool uses_check_boxes() const { return no_check_boxes == 0; }
   void free_list() { names.reset(); }
   void font_name(int32_t i, TXString& out) const;
   int32_t font_count() const { return names ? names->size() : 0; }
   void set_font_list(const kx_ps_array& list);
+};
+
+// The style code (bits 1, 2, 4) of a 0-based style pull-down index.
+int32_t kx_style_code_of_index(int32_t index);
+
+using kx_location_group = kx_appearance_group;
+
+// The text-colour group: the text colour and the text's background (none,
+// solid, a pattern with its two colours, or the class's). Items 1 to 16 in
+// registration order: class check, class pop-up, fill check, type
+// pull-down, pattern check, pattern, label, foreground colour, background
+// colour, text-colour check, text colour, swap control, two kept items,
+// solid check, solid colour.
+struct kx_text_color_group {
+  enum Item { kClassCheck = 1, kClassPopup, kFillCheck, kType, kPatternCheck, kPattern, kLabel, kFore, kBack,
+              kTextCheck, kText, kSwap, kItem13, kItem14, kSolidCheck, kSolid };
+  musterkram14 background;
+  klassenkram14 klasse;
+  farbkram14 text_colour;  // FC the text colour; uo1 set: writes go to both colours
+  farbkram14 colours;      // the background's first (FC) and second (BC) colour
+  std::array<int32_t, 16> items;
+  int32_t enable_item = -1, class_key = -1, type_slot = -1;
+  uint8_t first_write = 1, active = 1, option = 0;
+  int32_t key = -1;
+  TXString label_text, solid_label_text;
+  int32_t last_pattern = -1;
+  TXString name;
+  bool enabled = true;
+
+  kx_text_color_group() { reset(); }
+  void reset();
+  int32_t item(Item i) const { return items[size_t(i - 1)]; }
+  // 4 by class (when the background can follow its class and it or a
+  // colour does), else 1 none, 2 solid (pattern 1 or 2), 3 a pattern.
+  int16_t type() const;
+  // Whether anything of the group is to be applied: the use-class bit, the
+  // background's flag 8, both text-colour or both background change flags.
+  bool values_enabled() const;
+  void set_enabled_everywhere(bool on);
+};
+
+// A numbering shown in a start-text field and an integer field.
+struct kx_numbering_group {
+  kx_nummerierung value;
+  int32_t enabled = 1;
+  int32_t text_item = -1, int_item = -1;
+};
+
+// An item whose events go to the dialog's on_forwarded_event with the
+// caller's value.
+struct kx_forward_entry {
+  int32_t item = -1;
+  int64_t value = 0;
+  int32_t index = -1;
 };
 
 struct kx_coord_group {

@@ -26,6 +26,7 @@
 #include "kx/kxerror.h"
 #include "kx/kxklassenkram.h"
 #include "kx/kxlayer14.h"
+#include "kx/kxnumbering.h"
 #include "kx/kxparamarray.h"
 #include "TXStringArray.h"
 #include "ydfc/tools/StyleSupport.h"
@@ -52,6 +53,15 @@ void kx_dlg_set_item_text(CallBackBlock* host, int32_t dialog, int32_t item, con
 void kx_dlg_select_item_text(CallBackBlock* host, int32_t dialog, int32_t item, bool select);
 int32_t kx_dlg_get_item_int(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_set_item_int(CallBackBlock* host, int32_t dialog, int32_t item, int32_t value, bool select);
+// A numbering in two controls: its start as text (1, a, A ...) and its
+// second integer. Reading resets the record first; it is good when the
+// text parses and the integer is neither negative nor undefined.
+bool kx_dlg_get_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                          kx_nummerierung& out);
+bool kx_dlg_check_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                            kx_nummerierung& out, bool* badText, bool* badNumber);
+void kx_dlg_set_numbering(CallBackBlock* host, int32_t dialog, int32_t textItem, int32_t intItem,
+                          const kx_nummerierung& value, bool select);
 double kx_dlg_get_item_real(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_set_item_real(CallBackBlock* host, int32_t dialog, int32_t item, const double& value, bool select,
                           int16_t decimals);
@@ -104,6 +114,7 @@ class kx_ps_array;
 struct kx_opacity_group;
 class kx_opacity;
 class text_adj_kram14;
+class text_zabst_kram14;
 void kx_enumerate_fonts(kx_ps_array& out);
 bool kx_is_windows_version_at_least(uint16_t major, uint16_t minor, int16_t servicePack);
 // The 16-bit RGB face colour of KX owner-drawn controls by the Windows version.
@@ -283,6 +294,28 @@ struct kx_view_popup_info;
 struct kx_view_list;
 struct kx_text_align_popup_info;
 inline constexpr int32_t kKXTextAlignGroups = 12;
+struct kx_line_spacing_popup_info;
+inline constexpr int32_t kKXLineSpacingGroups = 12;
+struct kx_code_popup_info;
+inline constexpr int32_t kKXModePopups = 10;
+struct kx_story_bound_group;
+struct kx_story_bound_record;
+inline constexpr int32_t kKXStoryBoundGroups = 4;
+struct kx_font_group;
+struct kx_appearance_group;
+struct kx_forward_entry;
+struct kx_numbering_group;
+struct kx_text_color_group;
+class musterkram14;
+class farbkram14;
+inline constexpr int32_t kKXTextColorGroups = 12;
+inline constexpr int32_t kKXNumberingGroups = 12;
+class erscheinungsort;
+inline constexpr int32_t kKXLocationGroups = 2;
+inline constexpr int32_t kKXForwardEntries = 12;
+class fontkram14;
+inline constexpr int32_t kKXFontGroups = 12;
+inline constexpr int32_t kKXStandardSizes = 30;
 
 // ---- the dialog ----
 
@@ -338,7 +371,7 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void get_sub_dialog_text(int32_t, TXString& out) { out.Clear(); }
   virtual int32_t get_list_count(int32_t index);
   virtual void get_list_entry(int32_t index, int32_t entry, kx_list_entry& out);
-  virtual void on_forwarded_event(kx_dlg_event&, int32_t) {}
+  virtual void on_forwarded_event(kx_dlg_event&, int64_t) {}
   virtual bool accept_item(int32_t) { return true; }
   virtual kxerror check() { return kxerror(); }
   // Called after the style buttons took their states from a style support.
@@ -367,6 +400,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Enabling and showing with the focus kept.
   void enable_item(int32_t item, bool enable);
   void show_item(int32_t item, bool show);
+  // Each item of 1 or more, with the focus kept around each call.
+  void enable_items(const std::vector<int32_t>& items, bool enable);
+  void show_items(const std::vector<int32_t>& items, bool show);
 
   // Item values.
   void get_item_text(int32_t item, TXString& out);
@@ -406,6 +442,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t pulldown_item(int32_t index) const;
   kx_registered_pulldown* pulldown_at(int32_t index) const;
   kx_registered_pulldown* find_pulldown(int32_t item) const;
+  // The registered slot of the item's pull-down, -1 when it has none.
+  int32_t pulldown_index(int32_t item) const;
   void set_entry_shown(int32_t index, int32_t entry, bool shown);
   // Class groups (host class pop-ups) and class pop-ups (pull-downs).
   int32_t register_class_group(int32_t popup, int32_t check);
@@ -511,6 +549,127 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void enable_text_align_group(int32_t key, bool on);
   void show_text_align_group(int32_t key, bool on);
   bool on_text_align_event(kx_dlg_event& event);
+  // Line-spacing groups, keyed by the pull-down's id; the last entry is the
+  // custom spacing, edited in the core library's dialog.
+  int32_t register_line_spacing_group(int32_t popup, int32_t check);
+  int32_t find_line_spacing_group(int32_t key) const;
+  kx_line_spacing_popup_info* line_spacing_group_at(int32_t index) const;
+  void get_line_spacing_group(int32_t key, text_zabst_kram14& out);
+  void set_line_spacing_group(int32_t key, const text_zabst_kram14& value);
+  void enable_line_spacing_group(int32_t key, bool on);
+  void show_line_spacing_group(int32_t key, bool on);
+  bool on_line_spacing_event(kx_dlg_event& event);
+  bool edit_custom_line_spacing(text_zabst_kram14& value);
+  // Mode pop-ups: entries of host string list 4070, each a 16-bit value.
+  int32_t register_mode_popup(int32_t item);
+  int32_t find_mode_popup(int32_t key) const;
+  kx_code_popup_info* mode_popup_at(int32_t index) const;
+  void get_mode_popup(int32_t key, int16_t& out);
+  void set_mode_popup(int32_t key, int32_t value);
+  void read_mode_popup(kx_code_popup_info* popup);
+  void enable_mode_popup(int32_t key, bool on);
+  void show_mode_popup(int32_t key, bool on);
+  bool on_mode_popup_event(kx_dlg_event& event);
+  // Story-bound groups: the top and bottom of an object as levels of a
+  // story plus offsets, with the resulting elevations and height shown.
+  int32_t register_story_bound(int32_t topPopup, int32_t bottomPopup, int32_t topOffset, int32_t bottomOffset,
+                               int32_t topElevation, int32_t bottomElevation, int32_t height);
+  int32_t find_story_bound(int32_t key) const;
+  kx_story_bound_group* story_bound_at(int32_t index) const;
+  kxerror check_story_bound(int32_t key, kx_story_bound_record& out);
+  void set_story_bound(int32_t key, const kx_story_bound_record& value);
+  void enable_story_bound(int32_t key, bool on);
+  void show_story_bound(int32_t key, bool on);
+  void refresh_story_bound(kx_story_bound_group* group);
+  void reselect_story_bound(kx_story_bound_group* group);
+  void write_story_offsets(kx_story_bound_group* group);
+  void update_story_displays(kx_story_bound_group* group);
+  bool on_story_bound_event(kx_dlg_event& event);
+  // Font groups: font, size and style pull-downs of one font attribute;
+  // the key is the group's position.
+  int32_t register_font_group(int32_t fontItem, int32_t useFontItem, int32_t sizeItem, int32_t useSizeItem,
+                              int32_t styleItem, int32_t useStyleItem, bool noCheckBoxes);
+  int32_t font_group_index(int32_t index) const;
+  kx_font_group* font_group_at(int32_t index) const;
+  void get_font_group(int32_t index, fontkram14& out);
+  void set_font_group(int32_t index, const fontkram14& value);
+  void fill_font_popup(kx_font_group* group);
+  void fill_size_popup(kx_font_group* group);
+  void fill_style_popup(kx_font_group* group);
+  bool on_font_event(kx_dlg_event& event);
+  bool on_font_popup_event(kx_dlg_event& event, kx_font_group* group);
+  bool on_size_event(kx_dlg_event& event, kx_font_group* group);
+  bool on_style_event(kx_dlg_event& event, kx_font_group& group);
+  // The dialog's standard sizes in points (the twenty defaults once).
+  void ensure_standard_sizes();
+  void add_standard_size(int32_t points);
+  int32_t find_standard_size(int32_t points) const;
+  int32_t standard_size_count() const { return m_standard_size_count; }
+  int32_t standard_size_at(int32_t i) const {
+    return i >= 0 && i < m_standard_size_count ? m_standard_sizes[size_t(i)] : -1;
+  }
+  void custom_size_text(const kx_font_group* group, TXString& out);
+  void custom_style_text(const kx_font_group* group, TXString& out);
+  // The core library's dialogs; a cancelled size dialog gives -9876.
+  void edit_custom_font_size(int32_t points, int16_t& out);
+  bool edit_custom_font_style(int32_t code, int32_t& out);
+  // Appearance-location groups: nine position buttons 1 to 9 (consecutive
+  // ids make one radio group), the offsets and their off switch.
+  int32_t register_location_group(const std::array<int32_t, 9>& positions, int32_t xItem, int32_t yItem,
+                                  int32_t checkItem);
+  kx_appearance_group* location_group_at(int32_t index) const;
+  int32_t find_location_group(int32_t index) const;
+  void get_location_group(int32_t index, erscheinungsort& out);
+  void set_location_group(int32_t index, const erscheinungsort& value);
+  void enable_location_group(int32_t index, bool on);
+  void show_location_group(int32_t index, bool on);
+  bool on_location_event(kx_dlg_event& event);
+  bool location_position_step(kx_appearance_group& group, int32_t item);
+  bool location_check_step(kx_appearance_group& group);
+  void enable_location_controls(const kx_appearance_group& group);
+  // Text-colour groups: the text colour and the text's background.
+  int32_t register_text_color_group(int32_t enableItem, const std::array<int32_t, 16>& items, uint8_t option);
+  int32_t register_text_color_group_short(int32_t enableItem, const std::array<int32_t, 11>& items, uint8_t option);
+  kx_text_color_group* text_color_group_at(int32_t index) const;
+  int32_t find_text_color_group(int32_t key) const;
+  void get_text_color_group(int32_t key, klassenkram14& klasse, musterkram14& background, farbkram14& text,
+                            farbkram14& colours);
+  void set_text_color_group(int32_t key, const klassenkram14& klasse, const musterkram14& background,
+                            const farbkram14& text, const farbkram14& colours);
+  void set_text_color_group_active(int32_t key, bool on);
+  void set_text_color_group_class(int32_t key, const klassenkram14& klasse);
+  void set_text_color_group_name(int32_t key, const TXString& name);
+  void refresh_text_color_group_class(kx_text_color_group* group);
+  void write_text_color_group(kx_text_color_group* group);
+  void update_text_color_group_enabling(kx_text_color_group* group);
+  bool on_text_color_group_event(kx_dlg_event& event);
+  // Numbering groups: a start text and an integer field.
+  int32_t register_numbering_group(int32_t textItem, int32_t intItem);
+  kx_numbering_group* numbering_group_at(int32_t index) const;
+  int32_t find_numbering_group(int32_t index) const;
+  void get_numbering_group(int32_t index, kx_nummerierung& out);
+  void get_numbering_group_checked(int32_t index, kx_nummerierung& out, bool& badText, bool& badNumber);
+  void read_numbering_group(kx_numbering_group& group, bool& badText, bool& badNumber);
+  void set_numbering_group(int32_t index, const kx_nummerierung& value);
+  void enable_numbering_group(int32_t index, bool on);
+  void show_numbering_group(int32_t index, bool on);
+  bool on_numbering_event(kx_dlg_event& event);
+  // Forwarding entries: events of the item reach on_forwarded_event.
+  int32_t register_forward_entry(const kx_forward_entry& entry);
+  int32_t find_forward_entry(int32_t key) const;
+  const kx_forward_entry* forward_entry_at(int32_t index) const;
+  bool dispatch_forward_entry(kx_dlg_event& event);
+  // Edge alignment of up to eight items (ids below 1 are skipped).
+  void align_bottom_edges_to_group(const std::array<int32_t, 8>& items, int16_t group);
+  void align_right_edges_to_group(const std::array<int32_t, 8>& items, int16_t group);
+  // The symbol preview of an image item.
+  void update_symbol_preview(int32_t item, KDObjectHandle symbol);
+  void update_symbol_preview_by_name(int32_t item, const TXString& name);
+  // The dialog's font list, enumerated once.
+  void ensure_font_list();
+  kx_ps_array* font_list() { return m_font_list.get(); }
+  void font_name_at(int32_t index, TXString& out) const;
+  int32_t font_count() const;
   int32_t add_radio_group(int32_t first, int32_t last, int32_t selected);
   int32_t get_radio_group_selection(int32_t group);
   int32_t find_radio_group(int32_t item) const;
@@ -717,6 +876,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     bool fSaved;
   };
   void fill_from_table(kx_registered_pulldown& record);
+  // The entry of a group table at a position, null outside it.
+  template <class T, size_t N>
+  static T* table_at(const std::array<std::unique_ptr<T>, N>& table, int32_t index) {
+    return index >= 0 && index < int32_t(N) ? table[size_t(index)].get() : nullptr;
+  }
   kx_dimension_entry* dimension_entry(int32_t item, bool create);
   double exact_read(int32_t item, int32_t kind);
   void exact_write(int32_t item, double value, int32_t kind, bool select);
@@ -769,6 +933,25 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_view_popup_count = 0;
   std::array<std::unique_ptr<kx_text_align_popup_info>, kKXTextAlignGroups> m_text_align_groups;
   int32_t m_text_align_group_count = 0;
+  std::array<std::unique_ptr<kx_line_spacing_popup_info>, kKXLineSpacingGroups> m_line_spacing_groups;
+  int32_t m_line_spacing_group_count = 0;
+  std::array<std::unique_ptr<kx_code_popup_info>, kKXModePopups> m_mode_popups;
+  int32_t m_mode_popup_count = 0;
+  std::array<std::unique_ptr<kx_story_bound_group>, kKXStoryBoundGroups> m_story_bounds;
+  int32_t m_story_bound_count = 0;
+  std::array<std::unique_ptr<kx_font_group>, kKXFontGroups> m_font_groups;
+  int32_t m_font_group_count = 0;
+  std::unique_ptr<kx_ps_array> m_font_list;
+  std::array<int32_t, kKXStandardSizes> m_standard_sizes{};
+  std::array<std::unique_ptr<kx_appearance_group>, kKXLocationGroups> m_location_groups;
+  int32_t m_location_group_count = 0;
+  std::array<std::unique_ptr<kx_numbering_group>, kKXNumberingGroups> m_numbering_groups;
+  int32_t m_numbering_group_count = 0;
+  std::array<std::unique_ptr<kx_text_color_group>, kKXTextColorGroups> m_text_color_groups;
+  int32_t m_text_color_group_count = 0;
+  std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
+  int32_t m_forward_entry_count = 0;
+  int32_t m_standard_size_count = 0;
   int32_t m_anz_custom_controls = 0;
   std::array<kx_custom_control_reg*, kKXMaxCustomControls> m_custom_control_ptr{};
 

@@ -74,11 +74,17 @@ struct kx_code_popup_info {
   kx_code_popup_info() { codes.fill(-1); }
   void add_host_text(kx_lm_dlg* dialog, int16_t list, int16_t index, int32_t code);
   void add_separator(kx_lm_dlg* dialog);
+  // The mode list: the entries of host string list 4070 with their values
+  // and separators; the last group only when preference 240 is set.
+  void fill_mode_list(kx_lm_dlg* dialog);
   void set_value_from_index(int32_t i);
   int32_t index_of_value() const;
   bool is_enabled() const { return enabled; }
   void set_enabled(bool on) { enabled = on; }
 };
+
+// A mode pop-up of the KX dialog.
+using kx_mode_popup = kx_code_popup_info;
 
 // The text line-spacing pull-down: its last entry is the custom spacing.
 struct kx_line_spacing_popup_info {

@@ -150,6 +150,7 @@ void kx_appearance_group::reset() {
   enabled = true;
   show = false;
   key = -1;
+  value_set = changed = 0;
 }
 
 int32_t kx_appearance_group::control_for(int32_t code) const {
@@ -165,11 +166,13 @@ int32_t kx_appearance_group::code_for(int32_t id) const {
 
 void kx_font_group::reset() {
   font = fontkram14();
-  ids.fill(-1);
-  slots.fill(-1);
-  enabled = true;
-  value = 8;
-  extra1 = extra2 = 0;
+  font_item = use_font_item = size_item = use_size_item = style_item = use_style_item = -1;
+  no_check_boxes = 1;
+  font_slot = size_slot = style_slot = -1;
+  style_entries = kKXStyleEntries;
+  names.reset();
+  font_missing = 0;
+  replacement_entry = -1;
 }
 
 void kx_font_group::font_name(int32_t i, TXString& out) const {

@@ -10,6 +10,7 @@
 #include "kx/kxdebug.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrgroups.h"
+#include "kx/kxstorybound.h"
 #include "kx/kxviewpopups.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
@@ -403,11 +404,15 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
   // hears of the change.
   if (offer && !on_class_group_event(event) && !on_layer_popup_event(event) && !on_wall_style_popup_event(event) &&
       !on_opacity_event(event) && !on_view_popup_event(event) &&
-      !on_text_align_event(event))
+      !on_text_align_event(event) && !on_line_spacing_event(event) && !on_mode_popup_event(event) &&
+      !on_story_bound_event(event) && !on_font_event(event) && !on_location_event(event) &&
+      !on_numbering_event(event) && !on_text_color_group_event(event))
     on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
     on_item_event(event);
+    // Forwarded items hear of the event after the dialog.
+    dispatch_forward_entry(event);
   }
   return true;
 }

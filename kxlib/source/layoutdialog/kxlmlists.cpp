@@ -90,9 +90,14 @@ kx_registered_pulldown* kx_lm_dlg::pulldown_at(int32_t index) const {
 }
 
 kx_registered_pulldown* kx_lm_dlg::find_pulldown(int32_t item) const {
+  const int32_t i = pulldown_index(item);
+  return i >= 0 ? m_pulldowns[size_t(i)].get() : nullptr;
+}
+
+int32_t kx_lm_dlg::pulldown_index(int32_t item) const {
   for (int32_t i = 0; i < m_pulldown_count; ++i)
-    if (m_pulldowns[size_t(i)] && m_pulldowns[size_t(i)]->item == item) return m_pulldowns[size_t(i)].get();
-  return nullptr;
+    if (m_pulldowns[size_t(i)] && m_pulldowns[size_t(i)]->item == item) return i;
+  return -1;
 }
 
 int32_t kx_lm_dlg::pulldown_item(int32_t index) const {

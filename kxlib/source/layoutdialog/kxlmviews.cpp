@@ -2,6 +2,8 @@
 // the fifteen standard views or the dialog's own list mixing its views
 // with them. A code the list lacks falls back to the first entry's. Text-alignment
 // groups: the four alignments and an apply check box.
+#include <cstddef>
+
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
@@ -9,6 +11,7 @@
 #include "HostRoutines.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxtextlayout14.h"
+#include "kx/kxcorebridge.h"
 
 int32_t kx_lm_dlg::register_view_popup(int32_t item, const kx_view_list* custom) {
   for (int32_t i = 0; i < m_view_popup_count; ++i)
@@ -214,6 +217,152 @@ bool kx_lm_dlg::on_text_align_event(kx_dlg_event& event) {
       }
     }
     event.handled = true;
+    return true;
+  }
+  return false;
+}
+
+// ---- line-spacing groups ----
+
+// The core library's line-spacing dialog edits the record in place: apply
+// state and kind (16 bits each), the custom distance (a real at 8), its
+// unit (16 bits at 16).
+static_assert(sizeof(text_zabst_kram14) == 24 && offsetof(text_zabst_kram14, value) == 8 &&
+              offsetof(text_zabst_kram14, unit) == 16);
+
+namespace {
+constexpr const char* kSpacingTexts =
+    "RUZovededIzedodizu1/Strings/14514 kKXTextLineSpacingPullDownMenuStrings.ydstrings";
+}  // namespace
+
+int32_t kx_lm_dlg::register_line_spacing_group(int32_t popup, int32_t check) {
+  if (popup < 0 || m_line_spacing_group_count >= kKXLineSpacingGroups) return kKXUndefinedInt;
+  auto& slot = m_line_spacing_groups[size_t(m_line_spacing_group_count)];
+  if (!slot) slot = std::make_unique<kx_line_spacing_popup_info>();
+  slot->reset();
+  slot->control_id = popup;
+  slot->check_id = check;
+  slot->enabled = true;
+  slot->key = popup;
+  slot->entry_count = 4;
+  ++m_line_spacing_group_count;
+  return popup;
+}
+
+int32_t kx_lm_dlg::find_line_spacing_group(int32_t key) const {
+  for (int32_t i = 0; i < m_line_spacing_group_count; ++i)
+    if (m_line_spacing_groups[size_t(i)] && m_line_spacing_groups[size_t(i)]->key == key) return i;
+  return -1;
+}
+
+kx_line_spacing_popup_info* kx_lm_dlg::line_spacing_group_at(int32_t index) const {
+  return table_at(m_line_spacing_groups, index);
+}
+
+void kx_lm_dlg::get_line_spacing_group(int32_t key, text_zabst_kram14& out) {
+  const int32_t i = find_line_spacing_group(key);
+  if (i < 0) return;
+  kx_line_spacing_popup_info* g = m_line_spacing_groups[size_t(i)].get();
+  if (!g->enabled) return;
+  int32_t selected = -1;
+  if (g->control_id > 0) JD_GetSelectedChoiceIndex(m_host, m_dialog_id, g->control_id, &selected);
+  if (selected >= 0) g->spacing.kind = int16_t(selected + 1);
+  if (g->check_id > 0) g->spacing.use = get_item_bool(g->check_id) ? 1 : 0;
+  out = g->spacing;
+}
+
+void kx_lm_dlg::set_line_spacing_group(int32_t key, const text_zabst_kram14& value) {
+  const int32_t i = find_line_spacing_group(key);
+  if (i < 0) return;
+  kx_line_spacing_popup_info* g = m_line_spacing_groups[size_t(i)].get();
+  EventGuard guard(*this);
+  g->spacing = value;
+  if (g->check_id > 0) set_item_bool(g->check_id, g->spacing.use == 1);
+  if (g->control_id < 1) return;
+  enable_item(g->control_id, g->enabled);
+  show_item(g->control_id, true);
+  kx_dlg_delete_all_choices(m_host, m_dialog_id, g->control_id);
+  for (int16_t k = 1; k < g->entry_count; ++k) {
+    TXString text;
+    kx_get_string_nr(m_host, text, TXString(kSpacingTexts), k);
+    JD_InsertChoice(m_host, m_dialog_id, g->control_id, text, int16_t(k - 1));
+  }
+  TXString custom;
+  g->custom_entry_text(m_host, custom);
+  JD_InsertChoice(m_host, m_dialog_id, g->control_id, custom, int16_t(g->entry_count - 1));
+  g->list_built = true;
+  const int16_t kind = g->spacing.kind;
+  JD_SelectChoice(m_host, m_dialog_id, g->control_id, int16_t(kind < 1 ? 0 : kind - 1), true);
+}
+
+void kx_lm_dlg::enable_line_spacing_group(int32_t key, bool on) {
+  const int32_t i = find_line_spacing_group(key);
+  if (i < 0) return;
+  kx_line_spacing_popup_info* g = m_line_spacing_groups[size_t(i)].get();
+  g->enabled = on;
+  push_focus();
+  enable_item(g->control_id, on);
+  if (g->check_id >= 1) enable_item(g->check_id, on);
+  pop_focus();
+}
+
+void kx_lm_dlg::show_line_spacing_group(int32_t key, bool on) {
+  const int32_t i = find_line_spacing_group(key);
+  if (i < 0) return;
+  kx_line_spacing_popup_info* g = m_line_spacing_groups[size_t(i)].get();
+  g->enabled = on;
+  push_focus();
+  show_item(g->control_id, on);
+  if (g->check_id >= 1) show_item(g->check_id, on);
+  pop_focus();
+}
+
+bool kx_lm_dlg::edit_custom_line_spacing(text_zabst_kram14& value) {
+  TXString help;
+  line_spacing_help_id(help);
+  return kx_text_distance_dialog(m_host, &value, m_help_context, help);
+}
+
+bool kx_lm_dlg::on_line_spacing_event(kx_dlg_event& event) {
+  const int32_t item = event.item;
+  if (item < 1) return false;
+  for (int32_t i = 0; i < m_line_spacing_group_count; ++i) {
+    kx_line_spacing_popup_info* g = m_line_spacing_groups[size_t(i)].get();
+    if (!g || (g->control_id != item && g->check_id != item)) continue;
+    EventGuard guard(*this);
+    event.handled = true;
+    if (!g->enabled) return true;
+    if (item == g->check_id) {
+      g->spacing.use = get_item_bool(g->check_id) ? 1 : 0;
+      return true;
+    }
+    int32_t n = -1;
+    JD_GetSelectedChoiceIndex(m_host, m_dialog_id, g->control_id, &n);
+    if (n < 0) return true;
+    const int16_t previous = g->spacing.kind;
+    bool rebuild = false;
+    int32_t chosen = n;
+    if (n + 1 == g->entry_count) {
+      if (edit_custom_line_spacing(g->spacing)) {
+        g->spacing.kind = g->entry_count;
+      } else {
+        if (gSDK) gSDK->SelectControlChoice(m_dialog_id, g->control_id, int16_t(n), false);
+        chosen = previous < 1 ? 0 : previous - 1;
+      }
+      rebuild = true;
+    } else {
+      g->spacing.kind = int16_t(n + 1);
+      rebuild = previous == g->entry_count;
+    }
+    if (rebuild) {
+      TXString custom;
+      g->custom_entry_text(m_host, custom);
+      JD_DeleteChoice(m_host, m_dialog_id, g->control_id, int16_t(g->entry_count - 1));
+      JD_InsertChoice(m_host, m_dialog_id, g->control_id, custom, int16_t(g->entry_count - 1));
+    }
+    if (gSDK) gSDK->SelectControlChoice(m_dialog_id, g->control_id, int16_t(chosen), true);
+    g->spacing.use = 1;
+    if (g->check_id > 0) set_item_bool(g->check_id, true);
     return true;
   }
   return false;

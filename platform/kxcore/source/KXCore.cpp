@@ -41,7 +41,7 @@ struct RoutineInfo {
 // The sizes of the records whose layouts the callers' contract gives.
 constexpr size_t kAlarmRecord = 408, kYesNoAlwaysRecord = 744, kTipRecord = 914, kSymbolRecord = 656,
                  kNewerObjectRecord = 72, kReadlineRecord = 352,
-                 kFillRecord = 248, kAttributeRecord = 1272;
+                 kFillRecord = 248, kAttributeRecord = 1272, kLineSpacingRecord = 24;
 
 const RoutineInfo kRoutines[] = {
     {"KX_GradientDialog14", kAsk, kFillRecord},
@@ -55,7 +55,7 @@ const RoutineInfo kRoutines[] = {
     {"KX_AlarmDialog", kAsk, kAlarmRecord},
     {"KX_LineThicknessDialog", kAsk, 0},
     {"KX_FontsizeDialog", kAsk, 0},
-    {"KX_TextDistanceDialog", kAsk, 0},
+    {"KX_TextDistanceDialog", kAsk, kLineSpacingRecord},
     {"KX_Sym12Dialog", kAsk, kSymbolRecord},
     {"KX_IsLatestVersionOfPIO", kLookUp, 0},
     {"KX_FontStyleDialog", kAsk, 0},

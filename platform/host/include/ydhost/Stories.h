@@ -13,8 +13,10 @@ namespace ydhost {
 
 YDHOST_API ObjectId AddStory(Host& host, const std::u16string& name, double elevation);
 YDHOST_API void AddStoryLayer(Host& host, ObjectId story, ObjectId layer);
+// A level of kind 0 (the story's own) or 1 (one of the document's level
+// types); GetStoryLevelNames lists one kind at a time.
 YDHOST_API void AddStoryLevel(Host& host, ObjectId story, const std::u16string& level, double elevation,
-                              ObjectId layer = 0);
+                              ObjectId layer = 0, int kind = 0);
 // The story holding the layer, 0 for none.
 YDHOST_API ObjectId StoryOfLayer(Host& host, ObjectId layer);
 

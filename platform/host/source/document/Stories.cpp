@@ -23,6 +23,7 @@ struct Level {
   std::u16string name;
   double elevation = 0;
   ObjectId layer = 0;
+  int kind = 0;  // 0: a level of the story's own; 1: one of the document's level types
 };
 struct Story {
   ObjectId id = 0;
@@ -87,10 +88,12 @@ void Install(Host& host) {
     const Level* l = LevelOf(StoryOf(story), level);
     return l ? l->elevation : -9876.0;
   });
-  sdk.On<GetStoryLevelNames>([](KDObjectHandle story, bool, TXStringArray& out) {
+  // The flag asks for the levels of kind 1, else those of kind 0.
+  sdk.On<GetStoryLevelNames>([](KDObjectHandle story, bool kind1, TXStringArray& out) {
     Story* s = StoryOf(story);
     if (!s) return false;
     for (const Level& l : s->levels) {
+      if (l.kind != (kind1 ? 1 : 0)) continue;
       TXString name;
       SetText(name, l.name);
       out.Append(name);
@@ -119,8 +122,9 @@ void AddStoryLayer(Host& host, ObjectId story, ObjectId layer) {
   if (Story* s = Find(host, story)) s->layers.push_back(layer);
 }
 
-void AddStoryLevel(Host& host, ObjectId story, const std::u16string& level, double elevation, ObjectId layer) {
-  if (Story* s = Find(host, story)) s->levels.push_back(Level{level, elevation, layer});
+void AddStoryLevel(Host& host, ObjectId story, const std::u16string& level, double elevation, ObjectId layer,
+                   int kind) {
+  if (Story* s = Find(host, story)) s->levels.push_back(Level{level, elevation, layer, kind});
 }
 
 ObjectId StoryOfLayer(Host& host, ObjectId layer) {

@@ -1,7 +1,7 @@
 // Symbols inserted in walls and what the host reports about symbols: a
 // symbol break keeps its symbol at the break's place along the wall, turned
 // with the wall, and a break rewritten with another symbol lets go of the one
-// it held; the kind of a symbol definition (with or without a 3D part); the
+// it held; the kind of a symbol definition (plan only, plan and 3D, 3D only); the
 // type flags of an object type (drawn, container, 3D); the projection of the
 // active view, which a session may set; a placed symbol instance takes the
 // records its definition carries.
@@ -43,6 +43,21 @@ bool Has3D(const Document& doc, const Object& o, int depth = 0) {
   if (ThreeDType(o.type)) return true;
   for (ObjectId m : doc.ListOf(o.id, ListKind::Members))
     if (const Object* member = doc.Find(m); member && Has3D(doc, *member, depth + 1)) return true;
+  return false;
+}
+
+// Whether the object has a part drawn only in plan: a plan object, or a
+// group, symbol or plug-in object holding one.
+bool Has2D(const Document& doc, const Object& o, int depth = 0) {
+  if (depth > 32) return false;
+  if (o.type == kSymbolNode) {
+    const Object* def = doc.Find(o.definition);
+    return def && Has2D(doc, *def, depth + 1);
+  }
+  if (ThreeDType(o.type)) return false;
+  if (o.type != kGroupNode && o.type != kSymDefNode && o.type != kParametricNode) return true;
+  for (ObjectId m : doc.ListOf(o.id, ListKind::Members))
+    if (const Object* member = doc.Find(m); member && Has2D(doc, *member, depth + 1)) return true;
   return false;
 }
 
@@ -131,12 +146,13 @@ KDObjectHandle PlaceSymbolWithRecords(const TXString& name, const WorldPt& locat
 void Install(Host& host) {
   using namespace YDFC::SDKOps;
   SDKHandlers& sdk = host.SDK();
-  // The kind of a symbol definition: 0 without a 3D part, 1 with one; -1
-  // for anything else.
+  // The kind of a symbol definition: 0 without a 3D part, 1 with plan and
+  // 3D parts, 2 with 3D parts only; -1 for anything else.
   sdk.On<GetSymbolDefinitionKind>([](KDObjectHandle h) -> int16_t {
     const Object* d = ObjOf(h, {kSymDefNode});
     if (!d) return -1;
-    return Has3D(Doc(), *d) ? 1 : 0;
+    if (!Has3D(Doc(), *d)) return 0;
+    return Has2D(Doc(), *d) ? 1 : 2;
   });
   std::function<uint32_t(int16_t)> drawn;
   if (const auto* previous = sdk.Get<GetObjectTypeFlags>()) drawn = *previous;

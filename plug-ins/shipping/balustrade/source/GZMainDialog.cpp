@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "kx/kxcorebridge.h"
 #include "kx/kxfilepath.h"
+#include "kx/kxhoststate.h"
 #include "kx/kxtipdialog.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxmembers.h"
@@ -173,6 +174,9 @@ void Main_Dlg::init_members() {
   m_class_key = m_start_radio = m_end_radio = -1;
   m_changed = m_count_edit = m_closed = false;
   m_object = nullptr;
+  m_handrail_symbols.item = 61, m_handrail_symbols.folder_text = 6;
+  m_post_symbols.item = 115, m_post_symbols.folder_text = 7;
+  m_post_3d_symbols.item = 116, m_post_3d_symbols.folder_text = 8;
 }
 
 bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
@@ -208,6 +212,10 @@ bool Main_Dlg::edit_settings(gelaender_zaun& settings, KDObjectHandle object) {
 bool Main_Dlg::on_setup() {
   init_page_lists();
   init_popups();
+  // The profile symbols the settings name come from their library folders
+  // when the document lacks them.
+  import_used_symbols();
+  init_symbol_lists();
   show_current_page();
   couple_heights(-1, true);
   update_enabling();
@@ -265,12 +273,24 @@ void Main_Dlg::init_popups() {
   m_views.fill(this);
   for (int32_t i = 0; i < m_views.entry_count; ++i)
     if (m_views.entries[size_t(i)].code == m_copy.m_letzte_ansicht_vorschau) select_choice(kViewPopup, i);
+  // The render mode: the host's modes, each with its code.
   register_pulldown_default(kRenderPopup);
+  m_render_key = register_mode_popup(kRenderPopup);
+  set_mode_popup(m_render_key, m_copy.m_letzter_render_mode_vorschau);
 }
 
-bool Main_Dlg::on_ok(kx_dlg_event&) { return read_current_page(); }
+bool Main_Dlg::on_ok(kx_dlg_event&) {
+  if (!read_current_page()) return false;
+  // The document keeps only the profile symbols the settings use.
+  delete_imported_symbols();
+  import_used_symbols();
+  return true;
+}
 
-bool Main_Dlg::on_cancel() { return true; }
+bool Main_Dlg::on_cancel() {
+  delete_imported_symbols();
+  return true;
+}
 
 bool Main_Dlg::on_setdown() {
   if (KDObjectHandle old = gSDK->GetNamedObject(TXString(kGZMainPreviewSymbol))) gSDK->DeleteObject(old, false);
@@ -369,6 +389,7 @@ void Main_Dlg::show_handrail_page() {
   if (profile >= 1 && profile <= 4) select_pane(410, profile - 1);
   select_radio(m_copy.m_radio_anfang_hor_schraeg_handlauf);
   select_radio(m_copy.m_radio_ende_hor_schraeg_handlauf);
+  show_symbol_lists();
 }
 
 bool Main_Dlg::read_handrail_page() {
@@ -387,6 +408,7 @@ bool Main_Dlg::read_handrail_page() {
 
 void Main_Dlg::show_post_page(int32_t) {
   transfer_page(2, true);
+  show_symbol_lists();
   const int16_t mode = m_copy.m_pop_pfosten_groubbox;
   if (mode >= 1 && mode <= 3) select_pane(420, mode - 1);
   if (mode == 2) {
@@ -839,7 +861,8 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
   } else if (item == kViewPopup || item == kRenderPopup) {
     const int32_t code = m_views.selected_code(this);
     const int16_t view = code > 0 ? int16_t(code) : m_copy.m_letzte_ansicht_vorschau;
-    const int16_t mode = int16_t(std::max<int32_t>(0, get_selected_choice(kRenderPopup)));
+    int16_t mode = m_copy.m_letzter_render_mode_vorschau;
+    get_mode_popup(m_render_key, mode);
     changed = view != m_copy.m_letzte_ansicht_vorschau || mode != m_copy.m_letzter_render_mode_vorschau;
     m_copy.m_letzte_ansicht_vorschau = view;
     m_copy.m_letzter_render_mode_vorschau = mode;
@@ -854,9 +877,10 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     update_enabling();
     show_infill_images();
     show_corner_image();
-  } else if (Among(item, {52, 54, 56, 58, 60})) {
-    changed = read_handrail_page();
-    if (item == 52) show_handrail_page();
+  } else if (Among(item, {52, 54, 56, 58, 60, 61})) {
+    const bool picked = item == 61 && read_symbol_lists();
+    changed = read_handrail_page() || picked;
+    if (item == 52 || item == 61) show_handrail_page();
     changed = couple_heights(item, false) || changed;
     update_enabling();
   } else if (Among(item, {63, 64, 99, 103})) {
@@ -888,7 +912,8 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
     }
     couple_heights(-1, false);
     update_enabling();
-  } else if (item == 106) {
+  } else if (item == 106 || item == 115 || item == 116) {
+    read_symbol_lists();
     postChange(true, true);
   } else if (Among(item, {108, 110, 112, 114, 140, 143, 145, 156, 172, 175, 177})) {
     postChange(false, false);
@@ -1389,4 +1414,131 @@ bool Warnung_Aendern_Vorgabe_Dlg::on_item_event(kx_dlg_event& event) {
 bool Warnung_Aendern_Vorgabe_Dlg::on_ok(kx_dlg_event&) {
   for (int i = 0; i < 8; ++i) m_keep[i] = get_item_bool(8 + i);
   return true;
+}
+
+// ---- profile symbols ----
+
+bool is_profile_symbol_2d(KDObjectHandle symbol) {
+  if (!symbol || !gSDK || gSDK->GetSymbolDefinitionKind(symbol) != 0) return false;
+  KDObjectHandle first = gSDK->GetFirstMemberObject(symbol);
+  return !first || !gSDK->GetNextObject(first);
+}
+
+bool is_symbol_3d_eigen(KDObjectHandle symbol) {
+  if (!symbol || !gSDK || gSDK->GetSymbolDefinitionKind(symbol) != 2) return false;
+  KDObjectHandle first = gSDK->GetFirstMemberObject(symbol);
+  if (first && gSDK->GetObjectType(first) == 86) return false;
+  return first && gSDK->GetNextObject(first);
+}
+
+namespace {
+
+bool Profile2D(KDObjectHandle h, void*) { return is_profile_symbol_2d(h); }
+bool Symbol3D(KDObjectHandle h, void*) { return is_symbol_3d_eigen(h); }
+
+// The library sub-folder of one kind of profile symbol.
+TXString SymbolFolder(int16_t text) {
+  TXString folder = Text(kPresetTexts, 1);
+  folder += "\\";
+  folder += Text(kPresetTexts, text);
+  return folder;
+}
+
+}  // namespace
+
+void Main_Dlg::import_symbol(symbol_list& list, TXString& setting) {
+  int32_t count = 0;
+  const int32_t resources = gSDK->BuildResourceList(16, 14, SymbolFolder(list.folder_text), count);
+  for (int32_t i = 1; i <= count; ++i) {
+    TXString name;
+    gSDK->GetResourceListItemName(resources, i, name);
+    if (!setting.IsEmpty() && !setting.Equal(name)) continue;
+    const bool there = gSDK->GetNamedObject(name) != nullptr;
+    if (kx_import_resource_from_list(resources, i, 0, name) && !there) list.imported = name;
+    setting = name;
+    break;
+  }
+  gSDK->DeleteResourceList(resources);
+}
+
+void Main_Dlg::import_profile_symbol_handlauf() { import_symbol(m_handrail_symbols, m_copy.m_str_pop_sym_profil_handlauf); }
+void Main_Dlg::import_profile_symbol_pfosten() { import_symbol(m_post_symbols, m_copy.m_str_pop_sym_profil_pfosten); }
+void Main_Dlg::import_symbol_3d_eigen_pfosten() {
+  import_symbol(m_post_3d_symbols, m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten);
+}
+
+void Main_Dlg::import_used_symbols() {
+  auto missing = [](const TXString& name) { return !name.IsEmpty() && !gSDK->GetNamedObject(name); };
+  if (m_copy.m_pop_handlauf_profil == 4 && missing(m_copy.m_str_pop_sym_profil_handlauf))
+    import_profile_symbol_handlauf();
+  if (m_copy.m_pop_prof_pfosten == 4 && missing(m_copy.m_str_pop_sym_profil_pfosten)) import_profile_symbol_pfosten();
+  if (m_copy.m_pop_prof_pfosten == 5 && missing(m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten))
+    import_symbol_3d_eigen_pfosten();
+}
+
+void Main_Dlg::delete_imported_symbols() {
+  for (symbol_list* list : {&m_handrail_symbols, &m_post_symbols, &m_post_3d_symbols}) {
+    if (list->imported.IsEmpty()) continue;
+    if (KDObjectHandle h = gSDK->GetNamedObject(list->imported)) gSDK->DeleteObject(h, true);
+    list->imported.Clear();
+  }
+}
+
+void Main_Dlg::init_symbol_lists() {
+  struct Kind {
+    symbol_list* list;
+    int32_t item;
+    int16_t text;
+    Yardlow::IResourceManagerContent::Filter filter;
+  } kinds[] = {{&m_handrail_symbols, 61, 6, &Profile2D},
+               {&m_post_symbols, 115, 7, &Profile2D},
+               {&m_post_3d_symbols, 116, 8, &Symbol3D}};
+  for (const Kind& k : kinds) {
+    k.list->item = k.item;
+    k.list->folder_text = k.text;
+    if (!k.list->content) {
+      void* out = nullptr;
+      if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) != 0 || !out) continue;
+      k.list->content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+      k.list->content->SetResourceType(16);
+      k.list->content->SetFilter(k.filter, nullptr);
+      k.list->content->AddLibraryFolder(14, SymbolFolder(k.text));
+    }
+    gSDK->AttachResourceContent(m_dialog_id, k.item, k.list->content.Get());
+  }
+  show_symbol_lists();
+}
+
+void Main_Dlg::show_symbol_lists() {
+  const std::pair<symbol_list*, const TXString*> shown[] = {
+      {&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
+      {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
+      {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
+  for (const auto& [list, name] : shown)
+    if (list->content) list->content->SelectItem(*name);
+}
+
+bool Main_Dlg::read_symbol_lists() {
+  bool changed = false;
+  const std::pair<symbol_list*, TXString*> read[] = {{&m_handrail_symbols, &m_copy.m_str_pop_sym_profil_handlauf},
+                                                      {&m_post_symbols, &m_copy.m_str_pop_sym_profil_pfosten},
+                                                      {&m_post_3d_symbols, &m_copy.m_str_pop_sym_3D_symbol_eigen_pfosten}};
+  for (const auto& [list, name] : read) {
+    if (!list->content || !list->content->HasValidSelection()) continue;
+    TXString chosen;
+    list->content->GetSelectedName(chosen);
+    if (chosen == *name) continue;
+    // A library symbol comes into the document to be shown and used.
+    const bool there = gSDK->GetNamedObject(chosen) != nullptr;
+    if (!there && list->content->GetSelectedResource(1)) {
+      // Only the last symbol brought in to be shown is kept.
+      if (!list->imported.IsEmpty() && list->imported != chosen)
+        if (KDObjectHandle old = gSDK->GetNamedObject(list->imported)) gSDK->DeleteObject(old, true);
+      list->imported = chosen;
+    }
+    *name = chosen;
+    list->content->Refresh(3);
+    changed = m_changed = true;
+  }
+  return changed;
 }

@@ -10,6 +10,8 @@
 
 #include "GZSettings.h"
 #include "HostTypes.h"
+#include "IResourceManagerContent.h"
+#include "YCOMPtr.h"
 #include "TXString.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxviewpopups.h"
@@ -52,6 +54,12 @@ class Warnung_Aendern_Vorgabe_Dlg : public kx_lm_dlg {
   bool on_ok(kx_dlg_event& event) override;
   bool m_keep[8] = {};
 };
+
+// The filters of the profile-symbol pop-ups: a 2D profile is a symbol of
+// the host's kind 0 holding at most one object; an own 3D post symbol one
+// of kind 2 holding at least two objects, the first no plug-in object.
+bool is_profile_symbol_2d(KDObjectHandle symbol);
+bool is_symbol_3d_eigen(KDObjectHandle symbol);
 
 class Main_Dlg : public kx_lm_dlg {
  public:
@@ -116,15 +124,35 @@ class Main_Dlg : public kx_lm_dlg {
   // The default pop-up (item 23): the document's defaults and the chosen one.
   void fill_default_list();
   void on_default_chosen();
+  // Brings the symbol the setting names (the first of its library
+  // sub-folder when the setting is empty) into the document; the setting
+  // takes the name imported.
+  void import_profile_symbol_handlauf();
+  void import_profile_symbol_pfosten();
+  void import_symbol_3d_eigen_pfosten();
+  // The profile-symbol pop-ups 61, 115 and 116: their contents, the names
+  // they show, and the symbols the dialog brought in to show them.
+  void init_symbol_lists();
+  void show_symbol_lists();
+  bool read_symbol_lists();
+  void delete_imported_symbols();
+  void import_used_symbols();
 
   gelaender_zaun m_copy;
   KDObjectHandle m_object = nullptr;
-  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1;
+  int32_t m_class_key = -1, m_start_radio = -1, m_end_radio = -1, m_render_key = -1;
   bool m_changed = false;
   bool m_closed = false;
   bool m_count_edit = false;
   // The preview's view pop-up: the standard views, then the two own views.
   kx_view_popup_info m_views;
+  struct symbol_list {
+    YCOMPtr<Yardlow::IResourceManagerContent> content;
+    int32_t item = -1;
+    int16_t folder_text = 0;  // text of table 12005 naming its sub-folder
+    TXString imported;        // what the dialog brought into the document
+  };
+  symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
   // Preview builds, counted (the tests see the preview follow the edits).
   int32_t m_preview_builds = 0;
 
@@ -134,4 +162,5 @@ class Main_Dlg : public kx_lm_dlg {
   void select_pane(int32_t swap, int32_t pane);
   void alert(int16_t text);
   void after_item(int32_t item, bool changed);
+  void import_symbol(symbol_list& list, TXString& setting);
 };

@@ -16,6 +16,7 @@
 #include "RailingTestHost.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
+#include "ydhost/LibraryFiles.h"
 #include "ydhost/UI.h"
 
 namespace {
@@ -354,6 +355,22 @@ TEST_F(MainDialogTest, TheViewPopupOffersTheStandardAndTheOwnViews) {
   EXPECT_EQ(*Dialog()->Find(7)->selection.begin(), 16);
 }
 
+// The render-mode pop-up offers the host's modes; a pick keeps the mode's
+// value (not its place in the list) and shows it again next time.
+TEST_F(MainDialogTest, TheRenderPopupKeepsTheChosenModesValue) {
+  gelaender_zaun s = Defaults();
+  EXPECT_TRUE(Edit(s, "select 9 \"Hidden Line\"; ok"));
+  EXPECT_EQ(s.m_letzter_render_mode_vorschau, 2);
+  const ydhost::UIControl* modes = Dialog()->Find(9);
+  ASSERT_NE(modes, nullptr);
+  ASSERT_EQ(modes->choices.size(), 12u);
+  EXPECT_EQ(ydhost::ToUtf8(modes->choices[11]), "Shaded");
+  EXPECT_TRUE(Edit(s, "select 9 Shaded; ok"));
+  EXPECT_EQ(s.m_letzter_render_mode_vorschau, 11);
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_EQ(*Dialog()->Find(9)->selection.begin(), 11);
+}
+
 // Typing a count leaves the preview as it was until another control is
 // used.
 TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
@@ -588,6 +605,122 @@ TEST_F(MainDialogTest, TheSettingsButtonRegeneratesTheRailing) {
   EXPECT_NEAR(cube.maxX, 3000, 1);
   EXPECT_NEAR(cube.maxZ, 900, 1);
   EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// A symbol definition of the document holding objects of the types.
+KDObjectHandle SymbolOf(const std::u16string& name, std::initializer_list<int16_t> types, ydhost::Document& doc) {
+  const ydhost::ObjectId def = doc.NewResource(ydhost::kSymDefNode, name).id;
+  for (int16_t t : types) doc.NewObject(t, def);
+  return ydhost::Document::HandleOf(def);
+}
+
+TEST_F(MainDialogTest, TheProfileFiltersTellPlanProfilesFromOwn3DSymbols) {
+  ydhost::Document& doc = host->Doc();
+  using ydhost::kExtrudeNode, ydhost::kPolygonNode, ydhost::kParametricNode;
+  struct Case {
+    const char* what;
+    std::initializer_list<int16_t> types;
+    bool profile, own3D;
+  } cases[] = {
+      {"one polygon", {kPolygonNode}, true, false},
+      {"two polygons", {kPolygonNode, kPolygonNode}, false, false},
+      {"empty", {}, true, false},
+      {"two solids", {kExtrudeNode, kExtrudeNode}, false, true},
+      {"one solid", {kExtrudeNode}, false, false},
+      {"a polygon and a solid", {kPolygonNode, kExtrudeNode}, false, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    KDObjectHandle h = SymbolOf(u"Filter " + std::u16string(1, char16_t(u'A' + n++)), c.types, doc);
+    EXPECT_EQ(is_profile_symbol_2d(h), c.profile) << c.what;
+    EXPECT_EQ(is_symbol_3d_eigen(h), c.own3D) << c.what;
+  }
+  // A plug-in object first (a railing, say) is never an own post symbol.
+  const ydhost::ObjectId def = doc.NewResource(ydhost::kSymDefNode, u"With a railing").id;
+  const ydhost::ObjectId pio = doc.NewObject(kParametricNode, def).id;
+  doc.NewObject(kExtrudeNode, pio);
+  doc.NewObject(kExtrudeNode, def);
+  KDObjectHandle h = ydhost::Document::HandleOf(def);
+  EXPECT_EQ(gSDK->GetSymbolDefinitionKind(h), 2);
+  EXPECT_FALSE(is_symbol_3d_eigen(h));
+  EXPECT_FALSE(is_symbol_3d_eigen(nullptr));
+}
+
+class ProfileLibraryTest : public MainDialogTest {
+ protected:
+  void SetUp() override {
+    MainDialogTest::SetUp();
+    // The handrail profiles' library: two plan profiles in one file.
+    namespace fs = std::filesystem;
+    const fs::path folder = ydhost::StandardFolder(*host, 14, false, u"KX/Handrail Profiles");
+    fs::create_directories(folder);
+    ydhost::Document library;
+    for (const char16_t* name : {u"Round 40", u"Square 30"}) SymbolOf(name, {ydhost::kPolygonNode}, library);
+    std::string error;
+    ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "Handrail Profiles.ydx", library, error)) << error;
+  }
+  static bool InDocument(const char* name) { return gSDK->GetNamedObject(TXString(name)) != nullptr; }
+};
+
+TEST_F(ProfileLibraryTest, TheImportTakesTheNamedOrTheFirstSymbolOfTheSubFolder) {
+  struct Case {
+    const char* setting;
+    const char* after;
+    const char* imported;  // empty: nothing
+  } cases[] = {{"", "Round 40", "Round 40"},
+               {"Square 30", "Square 30", "Square 30"},
+               {"square 30", "square 30", ""},  // the case counts
+               {"Oval 20", "Oval 20", ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.setting);
+    for (const char* n : {"Round 40", "Square 30"})
+      if (KDObjectHandle h = gSDK->GetNamedObject(TXString(n))) gSDK->DeleteObject(h, false);
+    Main_Dlg d;
+    d.m_copy.m_str_pop_sym_profil_handlauf = TXString(c.setting);
+    d.import_profile_symbol_handlauf();
+    EXPECT_EQ(d.m_copy.m_str_pop_sym_profil_handlauf.GetStdString(), c.after);
+    EXPECT_EQ(d.m_handrail_symbols.imported.GetStdString(), c.imported);
+    if (*c.imported) EXPECT_TRUE(InDocument(c.imported));
+    EXPECT_FALSE(InDocument(*c.imported && std::string(c.imported) == "Round 40" ? "Square 30" : "Round 40"));
+  }
+}
+
+// The dialog brings the settings' profile in to show it; Cancel takes it
+// out again, OK keeps the one the settings use.
+TEST_F(ProfileLibraryTest, TheDialogKeepsOnlyTheProfileTheSettingsUse) {
+  gelaender_zaun s = Defaults();
+  s.m_pop_handlauf_profil = 4;
+  s.m_str_pop_sym_profil_handlauf = TXString("Square 30");
+  EXPECT_FALSE(Edit(s, "cancel"));
+  EXPECT_FALSE(InDocument("Square 30")) << "Cancel removes what the dialog brought in";
+  EXPECT_TRUE(Edit(s, "ok"));
+  EXPECT_TRUE(InDocument("Square 30")) << "OK keeps the profile the settings use";
+  EXPECT_EQ(s.m_str_pop_sym_profil_handlauf.GetStdString(), "Square 30");
+  // The user picks the other profile of the library in the pop-up; the one
+  // the dialog brought in for the old setting goes (one the document held
+  // before would stay).
+  gSDK->DeleteObject(gSDK->GetNamedObject(TXString("Square 30")), false);
+  {
+    ydhost::UIDialogScript script;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("lbselect 4 1; event 61; ok", script.steps));
+    ydhost::UIStep pick;
+    pick.verb = "call";
+    pick.call = [](ydhost::UIDialog&) {
+      auto* d = static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog());
+      ASSERT_TRUE(d && d->m_handrail_symbols.content);
+      EXPECT_TRUE(d->m_handrail_symbols.content->SelectItem(TXString("Round 40")));
+    };
+    script.steps.insert(script.steps.begin() + 1, pick);
+    ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+    EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  }
+  EXPECT_EQ(s.m_str_pop_sym_profil_handlauf.GetStdString(), "Round 40");
+  EXPECT_TRUE(InDocument("Round 40"));
+  EXPECT_FALSE(InDocument("Square 30"));
+  // A profile the document holds already stays through Cancel.
+  gelaender_zaun t = s;
+  EXPECT_FALSE(Edit(t, "cancel"));
+  EXPECT_TRUE(InDocument("Round 40"));
 }
 
 }  // namespace
