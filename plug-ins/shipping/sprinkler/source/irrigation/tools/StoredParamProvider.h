@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "TXString.h"
 #include "ydfc/tools/ParamProvider.h"
@@ -58,6 +59,8 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   enum class Field { None, Integer, Boolean, Real, Text };
   static Field FieldOf(int32_t type);
   Entry* Find(const char* name);
+  Entry* FindByText(const char* name);
+  void Number(int32_t id, Entry* entry);
   Entry& Make(const char* name);
 
   bool fStored = false;
@@ -86,12 +89,25 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
       bool operator()(std::string_view a, std::string_view b) const { return a == b; }
     };
     std::unordered_map<std::string, Entry*, SHash, SEqual> exact;
+    // The entry of each name by the name's number in the module's table of
+    // names (every stored name is numbered as it is read, and a name asked
+    // is found by the address of its text: names are literals, asked
+    // thousands of times): 0 when not known yet, kAbsentSlot when the store
+    // has no such name, else 1 + the entry's place in entries.
+    static constexpr uint16_t kAbsentSlot = 0xFFFF;
+    std::vector<uint16_t> byId;
+    std::vector<Entry*> entries;
     SNameCache() = default;
     SNameCache(const SNameCache&) {}
     SNameCache& operator=(const SNameCache&) {
+      Clear();
+      return *this;
+    }
+    void Clear() {
       hits.clear();
       exact.clear();
-      return *this;
+      byId.clear();
+      entries.clear();
     }
   };
   SNameCache fNames;
