@@ -126,6 +126,10 @@ TXString ConstructionParts::FindKeyByName(const TXString& name) const {
     if (part.name == name) return key.text;
   return TXString();
 }
+void ConstructionParts::SetGroupOfKeysContaining(const TXString& a, const TXString& b, const ConstructionGroup& group) {
+  for (auto& [key, part] : fParts)
+    if (key.text.Find(a) >= 0 && key.text.Find(b) >= 0) part.group = group;
+}
 TXStringArray ConstructionParts::GetKeys() const {
   TXStringArray keys;
   for (const auto& entry : fParts) keys.Append(entry.first.text);

@@ -121,6 +121,8 @@ class ConstructionParts : public YDNamedDataObject {
   size_t Count() const { return fParts.size(); }
   // The part names in their order.
   TXStringArray GetKeys() const;
+  // The group of every key holding both texts (TXString::Find), in place.
+  void SetGroupOfKeysContaining(const TXString& a, const TXString& b, const ConstructionGroup& group);
   void Erase(const TXString& key) {
     if (fParts.erase(OrderedKey(key))) fNamesKept = false;
   }
