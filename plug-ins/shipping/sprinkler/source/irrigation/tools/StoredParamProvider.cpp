@@ -142,33 +142,24 @@ void CStoredParamProvider::IndexExact(const TXString& name, Entry& entry) {
   fNames.exact.emplace(std::move(ascii), &entry);
 }
 
+namespace {
+// The mark of a name the store does not hold (never read through).
+char gAbsentMark;
+}  // namespace
 
+CStoredParamProvider::Entry* CStoredParamProvider::AbsentMark() { return reinterpret_cast<Entry*>(&gAbsentMark); }
 
 // A name's number to its entry (null: the store has no such name).
 void CStoredParamProvider::Number(int32_t id, Entry* entry) {
-  if (id < 0 || id >= SNameCache::kAbsentSlot) return;
-  if (fNames.byId.size() <= size_t(id)) fNames.byId.resize(size_t(id) + 1, 0);
-  uint16_t& slot = fNames.byId[size_t(id)];
-  if (!entry) {
-    slot = SNameCache::kAbsentSlot;
-    return;
-  }
-  if (slot != 0 && slot != SNameCache::kAbsentSlot) {
-    fNames.entries[slot - 1] = entry;
-    return;
-  }
-  if (fNames.entries.size() + 1 >= SNameCache::kAbsentSlot) return;
-  fNames.entries.push_back(entry);
-  slot = uint16_t(fNames.entries.size());
+  if (id < 0) return;
+  if (fNames.byId.size() <= size_t(id)) fNames.byId.resize(size_t(id) + 1, nullptr);
+  fNames.byId[size_t(id)] = entry ? entry : AbsentMark();
 }
 
 CStoredParamProvider::Entry* CStoredParamProvider::Find(const char* name) {
   const int32_t id = AskedNames().Of(name);
-  if (id != CAskedNames::kUnknown && size_t(id) < fNames.byId.size()) {
-    const uint16_t slot = fNames.byId[size_t(id)];
-    if (slot == SNameCache::kAbsentSlot) return nullptr;
-    if (slot) return fNames.entries[slot - 1];
-  }
+  if (id != CAskedNames::kUnknown && size_t(id) < fNames.byId.size())
+    if (Entry* known = fNames.byId[size_t(id)]) return known == AbsentMark() ? nullptr : known;
   Entry* entry = FindByText(name);
   Number(id, entry);
   return entry;
@@ -194,8 +185,8 @@ CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
   const TXString wide(name);
   Entry& made = fStore[wide];
   // Another spelling of this name kept as absent is absent no longer.
-  for (uint16_t& slot : fNames.byId)
-    if (slot == SNameCache::kAbsentSlot) slot = 0;
+  for (Entry*& known : fNames.byId)
+    if (known == AbsentMark()) known = nullptr;
   for (auto hit = fNames.hits.begin(); hit != fNames.hits.end();)
     hit = hit->second.entry ? std::next(hit) : fNames.hits.erase(hit);
   if (IsAscii(name))

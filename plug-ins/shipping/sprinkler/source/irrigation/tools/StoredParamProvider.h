@@ -61,6 +61,7 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   Entry* Find(const char* name);
   Entry* FindByText(const char* name);
   void Number(int32_t id, Entry* entry);
+  static Entry* AbsentMark();
   Entry& Make(const char* name);
 
   bool fStored = false;
@@ -92,11 +93,9 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
     // The entry of each name by the name's number in the module's table of
     // names (every stored name is numbered as it is read, and a name asked
     // is found by the address of its text: names are literals, asked
-    // thousands of times): 0 when not known yet, kAbsentSlot when the store
-    // has no such name, else 1 + the entry's place in entries.
-    static constexpr uint16_t kAbsentSlot = 0xFFFF;
-    std::vector<uint16_t> byId;
-    std::vector<Entry*> entries;
+    // thousands of times): null when not known yet, AbsentMark() when the
+    // store has no such name.
+    std::vector<Entry*> byId;
     SNameCache() = default;
     SNameCache(const SNameCache&) {}
     SNameCache& operator=(const SNameCache&) {
@@ -107,7 +106,6 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
       hits.clear();
       exact.clear();
       byId.clear();
-      entries.clear();
     }
   };
   SNameCache fNames;
