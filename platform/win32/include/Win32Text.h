@@ -111,4 +111,9 @@ inline void SetUserLocale(const char* locale) {
 const char* UserLocale();
 // True when the code page is one the stand-in can convert.
 bool IsCodePageSupported(uint32_t codePage);
+// The key of a zero-terminated text in lstrcmpiW's order, in the user locale
+// as set now: two keys compare as bytes (std::string's order) as lstrcmpiW
+// compares their texts, equal keys where it answers 0. For ordering many
+// comparisons of the same texts by one key each.
+std::string CaseBlindOrderKey(const char16_t* text);
 }  // namespace YDWin32

@@ -126,11 +126,6 @@ int32_t WideLength(const char16_t* s) {
   return n;
 }
 
-std::string EnvOr(const char* name, const char* fallback) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : std::string(fallback);
-}
-
 // One collator per thread and locale; the case-insensitive one works on
 // lower-cased copies so that width and kana differences still count, as they
 // do when the system ignores only letter case.
@@ -145,11 +140,14 @@ struct CollatorCache {
 thread_local CollatorCache tCollator;
 
 UCollator* Collator() {
-  std::string locale = EnvOr(YDWin32::kUserLocaleVariable, kDefaultLocale);
+  // Read at every comparison (a change of the setting takes effect at
+  // once), compared in place: most comparisons find the collator they had.
+  const char* set = std::getenv(YDWin32::kUserLocaleVariable);
+  const char* locale = set && *set ? set : kDefaultLocale;
   if (tCollator.collator && tCollator.locale == locale) return tCollator.collator;
   if (tCollator.collator) ucol_close(tCollator.collator);
   UErrorCode status = U_ZERO_ERROR;
-  tCollator.collator = ucol_open(locale.c_str(), &status);
+  tCollator.collator = ucol_open(locale, &status);
   if (U_FAILURE(status)) {
     status = U_ZERO_ERROR;
     tCollator.collator = ucol_open("", &status);
@@ -385,6 +383,25 @@ int lstrcmpiW(const char16_t* a, const char16_t* b) {
   const char16_t* la = LowerCopy(a, tCollator.bufA);
   const char16_t* lb = LowerCopy(b, tCollator.bufB);
   return int(ucol_strcoll(coll, U(la), -1, U(lb), -1));
+}
+
+// The collator's sort key of the lower-cased copy lstrcmpiW collates: sort
+// keys compare as bytes as the collator compares their texts. Texts that are
+// the same but for case (lstrcmpiW's 0 before any collation) have the same
+// lower-cased copy, so the same key.
+std::string YDWin32::CaseBlindOrderKey(const char16_t* text) {
+  if (!text) return std::string();
+  UCollator* coll = Collator();
+  const char16_t* lowered = LowerCopy(text, tCollator.bufA);
+  std::string key(64, '\0');
+  int32_t length = ucol_getSortKey(coll, U(lowered), -1, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+  if (length > int32_t(key.size())) {
+    key.assign(size_t(length), '\0');
+    length = ucol_getSortKey(coll, U(lowered), -1, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
+  }
+  // The key's own terminating zero is left out.
+  key.resize(length > 0 ? size_t(length - 1) : 0);
+  return key;
 }
 
 int lstrcmpW(const char16_t* a, const char16_t* b) {

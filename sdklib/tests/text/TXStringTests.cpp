@@ -464,6 +464,46 @@ TEST_F(TXStringTest, CaseBlindOrderOfPlainTextsIsTheCollatorsOrder) {
   EXPECT_LT(TXString(u"\xE9t\xE9").CompareNoCase(TXString("etf")), 0);
 }
 
+// The case-blind order's key: keys compared as bytes give lstrcmpiW's answer
+// (its sign, and 0 exactly where it answers 0) for texts that differ only in
+// case, by accents, marks, punctuation, digits, characters outside the
+// basic plane and prefixes, in a locale of its own order too.
+TEST_F(TXStringTest, CaseBlindOrderKeysCompareAsTheTextsDo) {
+  const std::u16string alphabet = u" 09aAzZ-_.'\xE9\xC9\x0301\x00DF\x03A3\x03C3\x0130i\xFF41";
+  std::mt19937 random(6262);
+  std::vector<std::u16string> texts = {u"",        u" ",        u"a",        u"A",       u"Part 10", u"part 9",
+                                       u"co-op",   u"coop",     u"\xE9t\xE9", u"ETE",     u"aa",      u"z",
+                                       u"\xD83D\xDE00x", u"\xD83D\xDE01", u"Stra\x00DFe", u"STRASSE"};
+  for (int i = 0; i < 400; ++i) {
+    std::u16string t;
+    const int n = int(random() % 7);
+    for (int k = 0; k < n; ++k) t.push_back(alphabet[random() % alphabet.size()]);
+    texts.push_back(t);
+  }
+  auto sign = [](int v) { return (v > 0) - (v < 0); };
+  for (const char* locale : {"en_US", "da_DK", "de_DE", "root"}) {
+    YDWin32::SetUserLocale(locale);
+    std::vector<std::string> keys;
+    for (const auto& t : texts) keys.push_back(YDWin32::CaseBlindOrderKey(t.c_str()));
+    int mismatches = 0;
+    for (size_t i = 0; i < texts.size(); ++i)
+      for (size_t k = i % 5; k < texts.size(); k += 5) {
+        const int expected = sign(lstrcmpiW(texts[i].c_str(), texts[k].c_str()));
+        const int got = sign(keys[i].compare(keys[k]));
+        if (got != expected) ++mismatches;
+      }
+    EXPECT_EQ(mismatches, 0) << locale;
+  }
+  YDWin32::SetUserLocale("en_US");
+  EXPECT_EQ(YDWin32::CaseBlindOrderKey(u"Part 10"), YDWin32::CaseBlindOrderKey(u"pART 10"));
+  EXPECT_LT(YDWin32::CaseBlindOrderKey(u"part 1"), YDWin32::CaseBlindOrderKey(u"Part 10"));
+  EXPECT_LT(YDWin32::CaseBlindOrderKey(u"aa"), YDWin32::CaseBlindOrderKey(u"z"));
+  YDWin32::SetUserLocale("da_DK");
+  EXPECT_GT(YDWin32::CaseBlindOrderKey(u"aa"), YDWin32::CaseBlindOrderKey(u"z"));
+  YDWin32::SetUserLocale("en_US");
+  EXPECT_EQ(YDWin32::CaseBlindOrderKey(nullptr), std::string());
+}
+
 // --- search and substrings ------------------------------------------------
 
 TEST_F(TXStringTest, SearchesAsSpecified) {

@@ -131,6 +131,20 @@ TEST_F(ShelvingTest, ConstructionPartsLookupsAndStream) {
   EXPECT_EQ(groups, (std::vector<int32_t>{1, 8, 4}));  // keys B, Side L, Top, Z
   EXPECT_EQ(board, (std::vector<int32_t>{1, 4}));
 
+  // The keys in the case-blind order of texts, as a map keyed by the texts
+  // themselves orders them.
+  ConstructionParts mixed;
+  std::map<TXString, int> plain;
+  for (const char* k : {"part 9", "Part 10", "PART 1", "co-op", "Coop", "\xC3\xA9t\xC3\xA9", "ETE", "b", "A", "a"}) {
+    mixed.SetGroup(TXString(k), 1);
+    plain[TXString(k)] = 1;
+  }
+  std::vector<std::string> got, expected;
+  for (const TXString& k : mixed.GetKeys()) got.push_back(k.GetStdString());
+  for (const auto& entry : plain) expected.push_back(entry.first.GetStdString());
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(mixed.Count(), 9u);
+
   KDObjectHandle owner = NewOwner();
   parts.SaveToObject(owner);
   ConstructionParts read;

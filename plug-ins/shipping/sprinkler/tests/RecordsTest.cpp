@@ -348,6 +348,22 @@ TEST_F(RecordsTest, EverySpellingOfAStoredNameReachesOneEntry) {
     record.SetReal(buffer.c_str(), 9);
     EXPECT_EQ(record.GetReal(buffer.c_str()), 9);
     EXPECT_EQ(record.GetReal("Length"), 4);
+    // A name asked while the store has none, then made in another
+    // spelling, is found once made.
+    EXPECT_EQ(record.GetReal("Made Later"), 0);
+    std::string later = "MADE LATER";
+    record.SetReal(later.c_str(), 3);
+    EXPECT_EQ(record.GetReal("Made Later"), 3);
+    // Another object's record keeps its own values under the same names.
+    KDObjectHandle other = Pipe();
+    YDFC::YDObjects::YDParametricObj(other).SetParamReal("Length", 6);
+    CStoredParamProvider second(other);
+    second.StoreAll();
+    EXPECT_EQ(second.GetReal("Length"), 6);
+    EXPECT_EQ(second.GetReal("Made Later"), 0);
+    second.SetReal("Length", 8);
+    EXPECT_EQ(record.GetReal("Length"), 4);
+    EXPECT_EQ(second.GetReal("LENGTH"), 8);
   });
 }
 

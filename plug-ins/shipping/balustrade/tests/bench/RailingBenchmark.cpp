@@ -5,6 +5,7 @@
 
 #include <boost/geometry.hpp>
 #include <memory>
+#include <vector>
 
 #include "GZPositions.h"
 #include "ISDK.h"
@@ -72,7 +73,64 @@ void BM_Regenerate(benchmark::State& state) { Regenerate(state, Meshes::KeptWith
 void BM_RegenerateUncached(benchmark::State& state) { Regenerate(state, Meshes::Computed); }
 // Regenerated again and again unchanged: every body's mesh is found kept.
 void BM_RegenerateAgain(benchmark::State& state) { Regenerate(state, Meshes::Kept); }
+// The solids a regeneration leaves in the railing (its members, and theirs
+// down to the first object that is a solid: a solid's operands are part of
+// its mesh).
+void CollectSolids(const ydhost::Document& doc, ydhost::ObjectId owner, std::vector<ydhost::ObjectId>& solids) {
+  for (ydhost::ObjectId id : doc.ListOf(owner, ydhost::ListKind::Members)) {
+    std::vector<WorldPt3> vertices;
+    std::vector<uint32_t> triangles;
+    if (ydhost::SolidSurface(doc, id, vertices, triangles))
+      solids.push_back(id);
+    else
+      CollectSolids(doc, id, solids);
+  }
+}
+
+// The same solids made directly through the host, without the module: each
+// solid the regeneration made copied (with its operands) and its mesh
+// computed, the copies deleted again as a regeneration deletes the old
+// members; meshes kept only within one round, as in BM_Regenerate.
+void BM_DirectSolids(benchmark::State& state) {
+  ydhost::Host host(YD_RESOURCE_DIR);
+  std::string error;
+  ydhost::Module* plugin = host.Load(std::string(YD_PLUGIN_DIR) + "/balustrade.so", &error);
+  if (!plugin) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  std::vector<WorldPt3> pts;
+  for (auto [x, y] : Zigzag(int(state.range(0)))) pts.push_back(WorldPt3{x, y, 0});
+  ydhost::Extensions& ext = ydhost::Extensions::Of(host);
+  KDObjectHandle h = ext.Tool().PlaceOnPath(u"balustrade", pts);
+  ext.Recalculate(h);
+  ydhost::Document& doc = host.Doc();
+  std::vector<ydhost::ObjectId> solids;
+  CollectSolids(doc, ydhost::Document::IdOf(h), solids);
+  size_t triangleCount = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ydhost::SetSolidMeshCache(true);
+    state.ResumeTiming();
+    std::vector<ydhost::ObjectId> made;
+    triangleCount = 0;
+    for (ydhost::ObjectId id : solids) {
+      ydhost::Object* copy = doc.Duplicate(id);
+      if (!copy) continue;
+      made.push_back(copy->id);
+      std::vector<WorldPt3> vertices;
+      std::vector<uint32_t> triangles;
+      ydhost::SolidSurface(doc, copy->id, vertices, triangles);
+      triangleCount += triangles.size() / 3;
+    }
+    for (ydhost::ObjectId id : made) doc.Delete(id);
+  }
+  state.counters["solids"] = double(solids.size());
+  state.counters["triangles"] = double(triangleCount);
+}
+
 BENCHMARK(BM_Regenerate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectSolids)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenerateAgain)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenerateUncached)->Arg(10)->Arg(100)->Iterations(2)->Unit(benchmark::kMillisecond);
 

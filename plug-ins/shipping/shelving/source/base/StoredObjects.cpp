@@ -1,5 +1,7 @@
 #include "StoredObjects.h"
 
+#include "Win32Text.h"
+
 namespace Shelving {
 
 std::map<int32_t, TXString> EmptyProgramTexts() { return {{0, TXString()}, {1, TXString()}, {2, TXString()}}; }
@@ -75,10 +77,13 @@ CabinetSlaveObject CabinetSlaveObject::SlaveOf(KDObjectHandle h) {
   return CabinetSlaveObject(h, names.GetMasterNames());
 }
 
+ConstructionParts::OrderedKey::OrderedKey(const TXString& key)
+    : text(key), order(YDWin32::CaseBlindOrderKey(key.GetData())) {}
+
 void ConstructionParts::WriteFields(YDDataObjectStreamer& s) {
   s.WriteCount(fParts.size());
   for (const auto& [key, part] : fParts) {
-    s.WriteString(key, kStreamMacRoman);
+    s.WriteString(key.text, kStreamMacRoman);
     s.WriteString(part.name, kStreamMacRoman);
     s.WriteInt32(part.group.Value());
   }
@@ -94,22 +99,22 @@ void ConstructionParts::ReadFields(YDDataObjectReader& r) {
     r.ReadString(key, kStreamMacRoman);
     r.ReadString(name, kStreamMacRoman);
     r.ReadInt32(group);
-    if (!r.Failed()) fParts[key] = ConstructionPart{name, group};
+    if (!r.Failed()) fParts[OrderedKey(key)] = ConstructionPart{name, group};
   }
 }
 ConstructionGroup ConstructionParts::GetGroup(const TXString& key) const { return GetPart(key).group; }
 TXString ConstructionParts::GetName(const TXString& key) const { return GetPart(key).name; }
 ConstructionPart ConstructionParts::GetPart(const TXString& key) const {
-  auto it = fParts.find(key);
+  auto it = fParts.find(OrderedKey(key));
   return it == fParts.end() ? ConstructionPart{TXString("NoValueFound"), -1} : it->second;
 }
 void ConstructionParts::SetGroup(const TXString& key, const ConstructionGroup& group) {
-  const auto [it, made] = fParts.try_emplace(key, ConstructionPart{TXString(), 1});
+  const auto [it, made] = fParts.try_emplace(OrderedKey(key), ConstructionPart{TXString(), 1});
   it->second.group = group;
   if (made) fNamesKept = false;
 }
 void ConstructionParts::SetName(const TXString& key, const TXString& name) {
-  const auto [it, made] = fParts.try_emplace(key, ConstructionPart{TXString(), 1});
+  const auto [it, made] = fParts.try_emplace(OrderedKey(key), ConstructionPart{TXString(), 1});
   it->second.name = name;
   if (made)
     fNamesKept = false;
@@ -118,12 +123,16 @@ void ConstructionParts::SetName(const TXString& key, const TXString& name) {
 }
 TXString ConstructionParts::FindKeyByName(const TXString& name) const {
   for (const auto& [key, part] : fParts)
-    if (part.name == name) return key;
+    if (part.name == name) return key.text;
   return TXString();
+}
+void ConstructionParts::SetGroupOfKeysContaining(const TXString& a, const TXString& b, const ConstructionGroup& group) {
+  for (auto& [key, part] : fParts)
+    if (key.text.Find(a) >= 0 && key.text.Find(b) >= 0) part.group = group;
 }
 TXStringArray ConstructionParts::GetKeys() const {
   TXStringArray keys;
-  for (const auto& entry : fParts) keys.Append(entry.first);
+  for (const auto& entry : fParts) keys.Append(entry.first.text);
   return keys;
 }
 const TXStringArray& ConstructionParts::GetNames() const {

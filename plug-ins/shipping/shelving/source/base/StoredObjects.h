@@ -5,6 +5,7 @@
 
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "ConstructionGroup.h"
@@ -116,16 +117,26 @@ class ConstructionParts : public YDNamedDataObject {
   const TXStringArray& GetNames() const;
   std::vector<ConstructionGroup> GetGroups() const;
   std::vector<ConstructionGroup> GetBoardGroups() const;
-  bool HasKey(const TXString& key) const { return fParts.count(key) != 0; }
+  bool HasKey(const TXString& key) const { return fParts.count(OrderedKey(key)) != 0; }
   size_t Count() const { return fParts.size(); }
   // The part names in their order.
   TXStringArray GetKeys() const;
+  // The group of every key holding both texts (TXString::Find), in place.
+  void SetGroupOfKeysContaining(const TXString& a, const TXString& b, const ConstructionGroup& group);
   void Erase(const TXString& key) {
-    if (fParts.erase(key)) fNamesKept = false;
+    if (fParts.erase(OrderedKey(key))) fNamesKept = false;
   }
 
  private:
-  std::map<TXString, ConstructionPart> fParts;
+  // A part's key with its place in the case-blind order of texts worked out
+  // once: a regeneration looks parts up and orders them many times over.
+  struct OrderedKey {
+    explicit OrderedKey(const TXString& key);
+    TXString text;
+    std::string order;
+    bool operator<(const OrderedKey& other) const { return order < other.order; }
+  };
+  std::map<OrderedKey, ConstructionPart> fParts;
   mutable TXStringArray fNames;
   mutable bool fNamesKept = false;
 };

@@ -59,9 +59,7 @@ void PartIDRegistry::Reset(const TXString& name) {
 }
 
 void PartIDRegistry::ClearIDsContaining(const TXString& a, const TXString& b) {
-  const TXStringArray keys = fParts->GetKeys();
-  for (size_t i = 0; i < keys.GetSize(); ++i)
-    if (keys[i].Find(a) >= 0 && keys[i].Find(b) >= 0) ClearID(keys[i]);
+  fParts->SetGroupOfKeysContaining(a, b, -1);
 }
 
 template <class NameOf, class Step>

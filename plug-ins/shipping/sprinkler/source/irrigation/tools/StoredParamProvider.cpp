@@ -1,16 +1,97 @@
 #include "tools/StoredParamProvider.h"
 
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Irrigation::Tools {
+
+namespace {
+
+// The module's table of asked names: the address of a name's text to the
+// name's number, one number for every spelling that is the same text. The
+// accessors are called with literals, so an address is asked again and again;
+// each answer is checked against the text, so a buffer reused for another
+// name is never taken for the first. Looked up without a lock from any
+// thread (a slot is published once, complete); filled under one.
+class CAskedNames {
+ public:
+  static constexpr int32_t kUnknown = -1;
+
+  // The number of the name at this address; kUnknown when the address now
+  // holds another text than it first did, or the table is full.
+  int32_t Of(const char* name) {
+    const size_t start = Home(name);
+    for (size_t k = 0; k < kSlots; ++k) {
+      Slot& slot = fSlots[(start + k) & (kSlots - 1)];
+      const char* key = slot.key.load(std::memory_order_acquire);
+      if (key == name) return std::strcmp(slot.text.c_str(), name) == 0 ? slot.id : kUnknown;
+      if (!key) return Add(name);
+    }
+    return kUnknown;
+  }
+
+  // The number of a name's text (any text gets one).
+  int32_t OfText(const std::string& text) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    return fIds.emplace(text, int32_t(fIds.size())).first->second;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4096;
+  // At most half the slots are used, so a probe ends soon.
+  static constexpr size_t kMostUsed = kSlots / 2;
+  struct Slot {
+    std::atomic<const char*> key{nullptr};
+    std::string text;
+    int32_t id = kUnknown;
+  };
+
+  static size_t Home(const char* name) {
+    return size_t((uint64_t(reinterpret_cast<uintptr_t>(name)) * 0x9E3779B97F4A7C15ull) >> 52);
+  }
+
+  int32_t Add(const char* name) {
+    std::lock_guard<std::mutex> lock(fMutex);
+    const size_t start = Home(name);
+    for (size_t k = 0; k < kSlots; ++k) {
+      Slot& slot = fSlots[(start + k) & (kSlots - 1)];
+      const char* key = slot.key.load(std::memory_order_relaxed);
+      if (key == name) return std::strcmp(slot.text.c_str(), name) == 0 ? slot.id : kUnknown;
+      if (key) continue;
+      if (fUsed >= kMostUsed) return kUnknown;
+      slot.text = name;
+      auto [known, added] = fIds.emplace(slot.text, int32_t(fIds.size()));
+      slot.id = known->second;
+      ++fUsed;
+      slot.key.store(name, std::memory_order_release);
+      return slot.id;
+    }
+    return kUnknown;
+  }
+
+  Slot fSlots[kSlots];
+  std::mutex fMutex;
+  size_t fUsed = 0;
+  std::unordered_map<std::string, int32_t> fIds;
+};
+
+CAskedNames& AskedNames() {
+  static CAskedNames names;
+  return names;
+}
+
+}  // namespace
 
 CStoredParamProvider::CStoredParamProvider(KDObjectHandle object) : CGenericParamProvider(object) {}
 
 CStoredParamProvider::~CStoredParamProvider() {
-  fNames.hits.clear();
-  fNames.exact.clear();
+  fNames.Clear();
   fStore.clear();
 }
 
@@ -57,10 +138,34 @@ void CStoredParamProvider::IndexExact(const TXString& name, Entry& entry) {
     if (c == 0 || c >= 0x80) return;
     ascii.push_back(char(c));
   }
+  Number(AskedNames().OfText(ascii), &entry);
   fNames.exact.emplace(std::move(ascii), &entry);
 }
 
+namespace {
+// The mark of a name the store does not hold (never read through).
+char gAbsentMark;
+}  // namespace
+
+CStoredParamProvider::Entry* CStoredParamProvider::AbsentMark() { return reinterpret_cast<Entry*>(&gAbsentMark); }
+
+// A name's number to its entry (null: the store has no such name).
+void CStoredParamProvider::Number(int32_t id, Entry* entry) {
+  if (id < 0) return;
+  if (fNames.byId.size() <= size_t(id)) fNames.byId.resize(size_t(id) + 1, nullptr);
+  fNames.byId[size_t(id)] = entry ? entry : AbsentMark();
+}
+
 CStoredParamProvider::Entry* CStoredParamProvider::Find(const char* name) {
+  const int32_t id = AskedNames().Of(name);
+  if (id != CAskedNames::kUnknown && size_t(id) < fNames.byId.size())
+    if (Entry* known = fNames.byId[size_t(id)]) return known == AbsentMark() ? nullptr : known;
+  Entry* entry = FindByText(name);
+  Number(id, entry);
+  return entry;
+}
+
+CStoredParamProvider::Entry* CStoredParamProvider::FindByText(const char* name) {
   const std::string_view text(name);
   if (auto exact = fNames.exact.find(text); exact != fNames.exact.end()) return exact->second;
   auto hit = fNames.hits.find(name);
@@ -79,6 +184,11 @@ CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
   if (Entry* known = Find(name)) return *known;
   const TXString wide(name);
   Entry& made = fStore[wide];
+  // Another spelling of this name kept as absent is absent no longer.
+  for (Entry*& known : fNames.byId)
+    if (known == AbsentMark()) known = nullptr;
+  for (auto hit = fNames.hits.begin(); hit != fNames.hits.end();)
+    hit = hit->second.entry ? std::next(hit) : fNames.hits.erase(hit);
   if (IsAscii(name))
     IndexExact(wide, made);
   else
@@ -125,8 +235,7 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
 
 void CStoredParamProvider::StoreAll() {
   fStore.clear();
-  fNames.hits.clear();
-  fNames.exact.clear();
+  fNames.Clear();
   int32_t count = GetParamCount();
   for (int32_t i = 0; i < count; ++i) {
     Value v;
@@ -186,8 +295,7 @@ bool CStoredParamProvider::ApplyStored() {
 void CStoredParamProvider::ClearStored() {
   fStored = false;
   fStore.clear();
-  fNames.hits.clear();
-  fNames.exact.clear();
+  fNames.Clear();
 }
 
 void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {

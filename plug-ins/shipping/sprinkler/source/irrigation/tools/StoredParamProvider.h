@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "TXString.h"
 #include "ydfc/tools/ParamProvider.h"
@@ -58,6 +59,9 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   enum class Field { None, Integer, Boolean, Real, Text };
   static Field FieldOf(int32_t type);
   Entry* Find(const char* name);
+  Entry* FindByText(const char* name);
+  void Number(int32_t id, Entry* entry);
+  static Entry* AbsentMark();
   Entry& Make(const char* name);
 
   bool fStored = false;
@@ -86,12 +90,22 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
       bool operator()(std::string_view a, std::string_view b) const { return a == b; }
     };
     std::unordered_map<std::string, Entry*, SHash, SEqual> exact;
+    // The entry of each name by the name's number in the module's table of
+    // names (every stored name is numbered as it is read, and a name asked
+    // is found by the address of its text: names are literals, asked
+    // thousands of times): null when not known yet, AbsentMark() when the
+    // store has no such name.
+    std::vector<Entry*> byId;
     SNameCache() = default;
     SNameCache(const SNameCache&) {}
     SNameCache& operator=(const SNameCache&) {
+      Clear();
+      return *this;
+    }
+    void Clear() {
       hits.clear();
       exact.clear();
-      return *this;
+      byId.clear();
     }
   };
   SNameCache fNames;
