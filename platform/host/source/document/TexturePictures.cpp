@@ -144,7 +144,9 @@ void Install(Host& host) {
   GetFn previousGet = get ? *get : GetFn();
   sdk.On<YDFC::SDKOps::GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
     const Object* r = n == kRecordImageProperty ? ObjOf(h, {kRecordNode}) : nullptr;
-    if (!r) return previousGet && previousGet(h, n, value);
+    const Object* format = r ? Doc().Find(r->definition) : nullptr;
+    // Only shader records: other records keep the property to themselves.
+    if (!format || format->name.rfind(u"Shader ", 0) != 0) return previousGet && previousGet(h, n, value);
     return value && PutHandle(*static_cast<TaggedValueRecord*>(value), RecordImage(*r));
   });
   sdk.On<YDFC::SDKOps::GetShaderImageFilePath>(&ShaderImageFilePath);
