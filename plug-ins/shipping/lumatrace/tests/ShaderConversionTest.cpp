@@ -603,6 +603,13 @@ TEST_F(ShaderConversionTest, AnisotropicModeOneIsAHighlightWithAScaledSpecular) 
   Tessera::BaseList2D* fresnel = Linked(8004);
   ASSERT_NE(fresnel, nullptr);
   EXPECT_EQ(Ends(fresnel, 1003), std::make_pair(1.0, F(140)));  // white to 70 %
+
+  // 90 % of white truncates 229.5 to 229 (a new record replaces the first).
+  KDObjectHandle white = Record(2, 40);
+  SetColour(white, 4, 255, 255, 255);
+  SetInt(white, 7, 1);
+  ASSERT_EQ(Convert(white), 0);
+  EXPECT_EQ(Data()->GetVector(NewestLayer() + 65).x, F(229));
 }
 
 TEST_F(ShaderConversionTest, AnisotropicOutsideItsModesIsMeasuredReflectance) {
@@ -864,6 +871,25 @@ TEST_F(ImageShaderTest, AColourImageNamesTheHostsFileAndTakesItsTint) {
     std::swap(fresh, material);
     materials.FreeElement(fresh);
   }
+}
+
+TEST_F(ImageShaderTest, TheHostIsAskedForTheFileOfTheRecordsFamily) {
+  std::vector<int16_t> asked;
+  host().SDK().On<YDFC::SDKOps::GetShaderImageFilePath>(
+      [&asked](TXString& path, const TXString&, int16_t family, KDObjectHandle) {
+        asked.push_back(family);
+        path = TXString("/pictures/p.png");
+        return true;
+      });
+  KDObjectHandle transparency = Record(3, 12);
+  GivePicture(transparency);
+  ASSERT_EQ(Convert(transparency, true), 0);  // as alpha: code 9, family 3
+  ASSERT_EQ(Convert(transparency, false), 0);
+  KDObjectHandle colour = Record(1, 41);
+  GivePicture(colour);
+  ASSERT_NE(ConvertImageShader(material, colour, 1, 10, 41, {}, nullptr, false, false, -1), nullptr);  // a glow
+  EXPECT_EQ(asked, (std::vector<int16_t>{3, 3, 1}));
+  EXPECT_TRUE(FileOf(Linked(8007)) == Tessera::String("/pictures/p.png"));
 }
 
 TEST_F(ImageShaderTest, WithoutAPictureNothingIsWritten) {
