@@ -19,6 +19,8 @@
 #include "materials/Materials.h"
 #include "materials/ShaderConversion.h"
 #include "tessera/BaseContainer.h"
+#include "tessera/BaseObject.h"
+#include "tessera/TextureTag.h"
 #include "tessera/BlendLayers.h"
 #include "tessera/GeData.h"
 #include "tessera/Gradient.h"
@@ -978,6 +980,48 @@ TEST_F(ImageShaderTest, AGlowTakesItsTexturesColourRecord) {
   ASSERT_NE(Linked(8002), nullptr);
   EXPECT_EQ(Linked(8002)->GetType(), 1011116);
   (void)noise;
+}
+
+TEST_F(ShaderConversionTest, AMaterialTagPlacesTheMaterialByTheHostMatrix) {
+  Tessera::BaseObject* object = Tessera::AllocListElementByType(5140);  // a null object
+  ASSERT_NE(object, nullptr);
+  // A quarter turn about the host's z axis, axes of length 2, at (10, 20, 30).
+  Zentrik::ZentrikHostMatrix m;
+  const double i[3] = {0, 2, 0}, j[3] = {-2, 0, 0}, k[3] = {0, 0, 2}, off[3] = {10, 20, 30};
+  for (int c = 0; c < 3; ++c) m.i[c] = i[c], m.j[c] = j[c], m.k[c] = k[c], m.offset[c] = off[c];
+  struct Case {
+    int32_t second;
+    bool flag;
+    double expected1001, expected1002;
+  };
+  for (Case c : {Case{3, true, -2.0, -1.0}, Case{1, false, 0.0, 1.0}}) {
+    Tessera::BaseTag* tag = ApplyMaterialTag(object, material, 6, 0.5, m, 4, c.second, 0.25f, c.flag);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(object->GetFirstTag(), tag);
+    Tessera::BaseContainer* t = tag->GetDataContainer();
+    EXPECT_EQ(t->GetLinkTarget(1010), material);
+    EXPECT_EQ(t->GetInt32(1004, 0), 6);
+    const Tessera::Vector at = t->GetVector(1011);
+    EXPECT_EQ(at.x, 10.0);  // the host's y and z exchanged
+    EXPECT_EQ(at.y, 30.0);
+    EXPECT_EQ(at.z, 20.0);
+    const Tessera::Vector size = t->GetVector(1012);
+    EXPECT_EQ(size.x, 1.0);
+    EXPECT_EQ(size.y, 1.0);
+    EXPECT_EQ(size.z, 1.0);
+    // The angles turn the library's X axis onto the host's y (library z).
+    const Tessera::Matrix r = Tessera::AnglesToMatrix(t->GetVector(1013), 6);
+    EXPECT_NEAR(r.v1.z, 1.0, 1e-12);
+    EXPECT_NEAR(r.v3.x, -1.0, 1e-12);
+    EXPECT_NEAR(r.v2.y, 1.0, 1e-12);
+    EXPECT_EQ(t->GetInt32(1201, 0), 4);
+    EXPECT_EQ(t->GetInt32(1202, 0), c.second);
+    EXPECT_EQ(t->GetFloat(1000, 0), 0.25);
+    EXPECT_EQ(t->GetFloat(1001, -9), c.expected1001);
+    EXPECT_EQ(t->GetFloat(1002, -9), c.expected1002);
+  }
+  EXPECT_EQ(ApplyMaterialTag(nullptr, material, 6, 1.0, m, 0, 0, 0.f, false), nullptr);
+  Tessera::BaseObject::Free(object);
 }
 
 }  // namespace

@@ -16,6 +16,9 @@
 #include "tessera/Gradient.h"
 #include "tessera/Material.h"
 #include "tessera/ParamPath.h"
+#include "tessera/BaseObject.h"
+#include "tessera/TextureTag.h"
+#include "scenebuilder/SceneBuilder.h"
 
 namespace Lumatrace {
 
@@ -142,6 +145,30 @@ void ConvertGrassShader(Tessera::Material* m, Tessera::BaseMaterial* grass, KDOb
   g->SetFloat(10013, double(float(f16)));
   m->GetDataContainer()->SetVector(2100, HostColorToVector(a));
   m->SetChannelState(0, true);
+}
+
+Tessera::BaseTag* ApplyMaterialTag(Tessera::BaseObject* object, Tessera::BaseList2D* material, int32_t projection,
+                                   double scale, const Zentrik::ZentrikHostMatrix& hostMatrix, int32_t first,
+                                   int32_t second, float value, bool flag) {
+  if (!object) return nullptr;
+  Tessera::BaseTag* tag = Tessera::AllocTag(Tessera::TextureTagIds::kType);
+  if (!tag) return nullptr;
+  Tessera::BaseContainer* c = tag->GetDataContainer();
+  c->SetLink(Tessera::TextureTagIds::kMaterial, material);
+  c->SetInt32(Tessera::TextureTagIds::kProjection, projection);
+  const Tessera::Matrix m = ConvertHostMatrixToLibrary(hostMatrix);
+  c->SetVector(Tessera::TextureTagIds::kPosition, m.off);
+  c->SetVector(Tessera::TextureTagIds::kSize, Tessera::Vector(Tessera::Length(m.v1) * scale,
+                                                              Tessera::Length(m.v2) * scale,
+                                                              Tessera::Length(m.v3) * scale));
+  c->SetVector(Tessera::TextureTagIds::kRotation, Tessera::MatrixToAngles(m, 6));
+  c->SetInt32(1201, first);
+  c->SetInt32(1202, second);
+  c->SetFloat(1000, double(value));
+  if (second > 1) c->SetFloat(1001, double(1 - second));
+  if (flag) c->SetFloat(1002, -1.0);
+  object->InsertTag(tag);
+  return tag;
 }
 
 Tessera::BaseList2D* GetColorChannelShader(Tessera::Material* m) {

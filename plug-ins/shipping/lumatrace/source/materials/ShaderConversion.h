@@ -15,6 +15,8 @@ class TXStringArray;
 namespace Tessera {
 class BaseList2D;
 class BaseMaterial;
+class BaseObject;
+class BaseTag;
 class GradientData;
 class Material;
 }  // namespace Tessera
@@ -100,6 +102,12 @@ Tessera::BaseList2D* ConvertImageShader(Tessera::Material* m, KDObjectHandle rec
                                         int16_t displacementOption);
 void ConvertGrassShader(Tessera::Material* m, Tessera::BaseMaterial* grass, KDObjectHandle record,
                         const TXStringArray* imagePaths, bool grassDensity);
+// A texture tag putting the material on the object: projection, the host
+// matrix as offset, axis lengths times the scale and rotation, and the
+// host's two integers, real and flag; null when no tag could be made.
+Tessera::BaseTag* ApplyMaterialTag(Tessera::BaseObject* object, Tessera::BaseList2D* material, int32_t projection,
+                                   double scale, const Zentrik::ZentrikHostMatrix& hostMatrix, int32_t first,
+                                   int32_t second, float value, bool flag);
 // The material's colour channel as a shader of its own in its shader list:
 // a copy of the colour link's shader, else a colour shader of 2100 and 2101.
 Tessera::BaseList2D* GetColorChannelShader(Tessera::Material* m);
