@@ -246,6 +246,18 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
                                      const TXString* imageContext, const TXStringArray* imagePaths, bool backlit,
                                      bool alpha, bool bitmap, bool background, bool displacementEnabled,
                                      int16_t displacementOption, bool useImages, bool grassDensity) = 0;  // 20
+  // The material's glow channel as a mix of its colour and a highlight.
+  virtual int32_t AddChannel1MixShader(void* context, Tessera::BaseMaterial* material) = 0;  // 11
+  // A texture tag (and a grass tag linking `link` when given) putting the
+  // material on the object; nothing with `skip`.
+  virtual int32_t ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material,
+                                Tessera::BaseList2D* link, double size, const ZentrikHostMatrix& matrix,
+                                int32_t first, int32_t second, bool projection, bool skip) = 0;  // 16
+  // One standard material read from a stream in memory; the switches keep
+  // its colour, reflection and glow, transparency, and bump channels.
+  virtual Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
+                                                        bool keepReflection, bool keepTransparency,
+                                                        bool keepBump) = 0;  // 28
 };
 
 }  // namespace Zentrik

@@ -6,6 +6,10 @@
 #include "IZentrikRender.h"
 #include "tessera/Math.h"
 
+namespace Tessera {
+class Material;
+}  // namespace Tessera
+
 struct CallBackBlock;
 
 namespace Lumatrace {
@@ -36,6 +40,16 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
                              const TXStringArray* imagePaths, bool backlit, bool alpha, bool bitmap, bool background,
                              bool displacementEnabled, int16_t displacementOption, bool useImages,
                              bool grassDensity) override;
+  int32_t AddChannel1MixShader(void* context, Tessera::BaseMaterial* material) override;
+  int32_t ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material, Tessera::BaseList2D* link,
+                        double size, const Zentrik::ZentrikHostMatrix& matrix, int32_t first, int32_t second,
+                        bool projection, bool skip) override;
+  Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
+                                                bool keepReflection, bool keepTransparency, bool keepBump) override;
 };
+
+// One standard material read from a ZMD stream in memory (one chunk), or
+// null when none could be made; also a material whose read failed.
+Tessera::Material* MaterialFromStream(const void* data, uint64_t length);
 
 }  // namespace Lumatrace
