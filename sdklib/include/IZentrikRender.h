@@ -258,6 +258,10 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   virtual Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
                                                         bool keepReflection, bool keepTransparency,
                                                         bool keepBump) = 0;  // 28
+  // The image file bytes of a preset (18000 to 18007), read from the host's
+  // resources once and kept for the object's life: 0 (null outputs when the
+  // host had no image), 1 for an unknown id.
+  virtual int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) = 0;  // 25
 };
 
 }  // namespace Zentrik

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -494,6 +495,58 @@ TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {
   EXPECT_EQ(code, 0);
   EXPECT_TRUE(state == 8 || state == 7) << state;
   builder->FreeDocument(doc);
+}
+
+TEST_F(LumatraceHostTest, PresetImagesComeFromTheHostsResourcesOnce) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(1);
+  int64_t count = -1;
+  for (int16_t outside : {int16_t(17999), int16_t(18008)}) {
+    EXPECT_EQ(materials->GetPresetImage(outside, bytes, count), 1);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(count, 0);
+  }
+  const fs::path resources = fs::path(YD_PLUGIN_DIR) / "Resources" / "YDLumatrace";
+  struct Preset {
+    int16_t id;
+    const char* file;
+  };
+  for (Preset p : {Preset{18000, "Birch.png"}, Preset{18003, "Oak.png"}, Preset{18007, "Art.png"}}) {
+    ASSERT_EQ(materials->GetPresetImage(p.id, bytes, count), 0) << p.id;
+    ASSERT_NE(bytes, nullptr) << p.id;
+    EXPECT_EQ(count, int64_t(fs::file_size(resources / p.file))) << p.id;
+    EXPECT_EQ(std::memcmp(bytes, "\x89PNG", 4), 0);
+    int w = 0, h = 0, channels = 0;
+    EXPECT_TRUE(stbi_info_from_memory(bytes, int(count), &w, &h, &channels));
+    EXPECT_EQ(w, 64);
+    // Asked again: the same buffer, not read again.
+    const uint8_t* again = nullptr;
+    int64_t againCount = 0;
+    ASSERT_EQ(materials->GetPresetImage(p.id, again, againCount), 0);
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(againCount, count);
+  }
+  // With its file gone, a loaded preset still answers from its slot; one
+  // never loaded answers 0 with null outputs and is read once it is back.
+  struct Away {
+    fs::path file;
+    explicit Away(fs::path f) : file(std::move(f)) { fs::rename(file, fs::path(file.string() + ".away")); }
+    ~Away() { fs::rename(fs::path(file.string() + ".away"), file); }
+  };
+  {
+    Away art(resources / "Art.png"), hatch(resources / "Hatch.png");
+    ASSERT_EQ(materials->GetPresetImage(18007, bytes, count), 0);
+    EXPECT_NE(bytes, nullptr);
+    ASSERT_EQ(materials->GetPresetImage(18006, bytes, count), 0);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(count, 0);
+  }
+  ASSERT_EQ(materials->GetPresetImage(18006, bytes, count), 0);
+  EXPECT_NE(bytes, nullptr);
+  EXPECT_EQ(count, int64_t(fs::file_size(resources / "Hatch.png")));
+  materials->Release();
 }
 
 TEST_F(LumatraceHostTest, AllEnginePortsTakenAnswers114) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "HostDrawing.h"
+#include "HostServices.h"
 #include "ModuleLink.h"
 #include "Paths.h"
 #include "tessera/BaseContainer.h"
@@ -81,8 +83,39 @@ Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color) {
   return Tessera::Vector(double(r), double(g), double(b));
 }
 
-CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) {
+CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) : fPresets(new PresetImageSlot[kPresetCount]) {
   if (block) ModuleInit(block);
+}
+
+int32_t CZentrikMaterials::GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) {
+  bytes = nullptr;
+  count = 0;
+  if (id < kFirstPreset || id >= kFirstPreset + kPresetCount) return 1;
+  static constexpr const char* kPaths[kPresetCount] = {
+      "YDLumatrace/Birch.png", "YDLumatrace/Cherry.png", "YDLumatrace/Maple.png", "YDLumatrace/Oak.png",
+      "YDLumatrace/Pine.png",  "YDLumatrace/Wood.png",   "YDLumatrace/Hatch.png", "YDLumatrace/Art.png"};
+  PresetImageSlot& slot = fPresets[size_t(id - kFirstPreset)];
+  try {
+    if (!slot.loaded) {
+      IHostFileImage* image = nullptr;
+      if (JD_YDQueryInterface(IID_IHostFileImage, reinterpret_cast<void**>(&image)) != 0 || !image) return 0;
+      bool ok = image->LoadFromResource(TXString(kPaths[id - kFirstPreset])) == 0;
+      // A file larger than the slot would come back cut short: refused,
+      // not handed out as the image.
+      size_t size = 0;
+      ok = ok && image->GetImageData(0, nullptr, size) == 0 && size <= size_t(kPresetImageCapacity);
+      ok = ok && image->GetImageData(0, slot.buffer, size) == 0;
+      image->Release();
+      if (!ok) return 0;
+      slot.count = int64_t(size);
+      slot.loaded = true;
+    }
+    bytes = slot.buffer;
+    count = slot.count;
+    return 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial() {

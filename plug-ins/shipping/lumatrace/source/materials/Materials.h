@@ -3,6 +3,8 @@
 // handed out unattached; and the bounded zlib inflation of material data.
 #pragma once
 
+#include <memory>
+
 #include "IZentrikRender.h"
 #include "tessera/Math.h"
 
@@ -46,6 +48,21 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
                         bool projection, bool skip) override;
   Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
                                                 bool keepReflection, bool keepTransparency, bool keepBump) override;
+  int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) override;
+
+  static constexpr int64_t kPresetImageCapacity = 1440000;
+  static constexpr int16_t kFirstPreset = 18000, kPresetCount = 8;
+
+ private:
+  // One preset: the file's bytes, filled at most once.
+  struct PresetImageSlot {
+    uint8_t buffer[kPresetImageCapacity];
+    bool loaded = false;
+    int64_t count = kPresetImageCapacity;
+  };
+  // The eight slots, made with the object (not per request); on the heap,
+  // so that an object on a caller's stack does not take 11 MB of it.
+  std::unique_ptr<PresetImageSlot[]> fPresets;
 };
 
 // One standard material read from a ZMD stream in memory (one chunk), or
