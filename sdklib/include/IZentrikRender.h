@@ -86,6 +86,17 @@ class IZentrikMeshProvider {
   virtual bool GetSmooth() = 0;                                  // 12
 };
 
+// The host's spline as the scene builder reads it: open segments of points
+// in host coordinates.
+class IZentrikSplineProvider {
+ public:
+  virtual ~IZentrikSplineProvider() = default;
+  virtual int32_t GetSegmentCount() = 0;                     // 1
+  virtual int32_t GetPointCount() = 0;                       // 2
+  virtual int32_t GetSegmentPointCount(int32_t segment) = 0; // 3
+  virtual void GetPoint(double out[3], int32_t index) = 0;   // 4
+};
+
 // The host's render output: kind (2 and 3 panoramas, 4 an object movie),
 // file, size, four angles in degrees and two values.
 class IZentrikRenderOutput {
@@ -216,6 +227,15 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
                               float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
                               float*& candela) = 0;
+  virtual Tessera::BaseObject* CreateSplineObject(IZentrikSplineProvider* spline) = 0;
+  virtual Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) = 0;
+  // A compositing tag with its five switches (1000, 1001, 1017, 1126, 1142).
+  virtual int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) = 0;
+  // 1002 of every compositing tag in the list and below.
+  virtual int32_t SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) = 0;
+  virtual int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) = 0;
+  virtual int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) = 0;
+  virtual Tessera::BaseObject* CreateAuxiliaryObject(bool composited) = 0;
 };
 
 // The materials service: ZMD materials, shaders and tags made from host

@@ -260,6 +260,94 @@ TEST(SceneBuilder, MeshesLandInLibraryAxesWithNegatedNormals) {
   EXPECT_EQ(builder.CreatePolygonObject(nullptr), nullptr);
 }
 
+// Two open segments: a host L (three points) and a host segment up (two).
+struct LSpline : Zentrik::IZentrikSplineProvider {
+  int32_t GetSegmentCount() override { return 2; }
+  int32_t GetPointCount() override { return points; }
+  int32_t GetSegmentPointCount(int32_t segment) override { return segment == 0 ? 3 : 2; }
+  void GetPoint(double out[3], int32_t index) override {
+    static const double p[5][3] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 0, 0}, {0, 0, 5}};
+    for (int c = 0; c < 3; ++c) out[c] = p[index][c];
+  }
+  int32_t points = 5;
+};
+
+TEST(SceneBuilder, SplinesLandInLibraryAxesWithTheirSegments) {
+  CZentrikSceneBuilder builder(nullptr);
+  ZentrikHostMatrix scene, host;
+  host.offset[0] = 1, host.offset[1] = 2, host.offset[2] = 3;
+  builder.SetTransform(scene, host);
+  LSpline provider;
+  Tessera::BaseObject* object = builder.CreateSplineObject(&provider);
+  auto* spline = dynamic_cast<Tessera::SplineObject*>(object);
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->GetType(), 5101);
+  ASSERT_EQ(spline->GetPointCount(), 5);
+  const Vector* p = spline->GetPoints();
+  // host (10, 20, 0) + (1, 2, 3) = (11, 22, 3) -> library (11, 3, 22)
+  EXPECT_TRUE(Near(p[2], Vector(11, 3, 22)));
+  EXPECT_TRUE(Near(p[4], Vector(1, 8, 2)));  // up in the host is library y
+  ASSERT_EQ(spline->GetSegmentCount(), 2);
+  EXPECT_EQ(spline->GetSegments()[0].count, 3);
+  EXPECT_EQ(spline->GetSegments()[1].count, 2);
+  EXPECT_FALSE(spline->GetSegments()[0].closed);
+  EXPECT_EQ(spline->GetDataContainer()->GetInt32(1002, -1), 0);
+  builder.FreeObject(object);
+  provider.points = 0;
+  EXPECT_EQ(builder.CreateSplineObject(&provider), nullptr);
+  EXPECT_EQ(builder.CreateSplineObject(nullptr), nullptr);
+}
+
+TEST(SceneBuilder, InstancesTagsAndVisibility) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* source = builder.CreateNullObject();
+  Tessera::BaseObject* instance = builder.CreateInstanceObject(source, true);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetType(), 5126);
+  EXPECT_EQ(instance->GetDataContainer()->GetLinkTarget(1001), source);
+  EXPECT_EQ(instance->GetDataContainer()->GetInt32(1002, 0), 1);
+
+  // Smoothing: an existing phong tag is reused; 30 degrees in radians.
+  EXPECT_EQ(builder.SetSmoothing(source, true, 30.0f, false), 0);
+  EXPECT_EQ(builder.SetSmoothing(source, true, 30.0f, true), 0);
+  Tessera::BaseTag* phong = source->FindTag(5612);
+  ASSERT_NE(phong, nullptr);
+  EXPECT_EQ(source->FindTag(5612, 1), nullptr);
+  EXPECT_EQ(phong->GetDataContainer()->GetFloat(1002, 0), 0.5235987755982988);
+  EXPECT_EQ(phong->GetDataContainer()->GetInt32(1003, 0), 1);
+  EXPECT_EQ(builder.SetSmoothing(nullptr, true, 30.0f, true), 100);
+
+  EXPECT_EQ(builder.SetObjectVisibility(source, true, false), 0);
+  EXPECT_EQ(source->GetDataContainer()->GetInt32(901, -1), 0);
+  EXPECT_EQ(source->GetDataContainer()->GetInt32(902, -1), 1);
+  EXPECT_EQ(builder.SetObjectVisibility(nullptr, true, true), 100);
+
+  // Compositing tags, then their flag over a tree: the child's tag too.
+  EXPECT_EQ(builder.SetCompositing(source, true, false, true, false, true), 0);
+  Tessera::BaseTag* comp = source->FindTag(5637);
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1017, -1), 1);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1126, -1), 0);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1142, -1), 1);
+  Tessera::BaseObject* child = builder.CreateAuxiliaryObject(true);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->GetType(), 1010865);
+  EXPECT_EQ(child->GetDataContainer()->GetInt32(1000, 0), 3);
+  ASSERT_NE(child->FindTag(5637), nullptr);
+  EXPECT_EQ(child->FindTag(5637)->GetDataContainer()->GetInt32(1017, 0), 1);
+  Tessera::GeListNode::InsertAsLastChild(child, source);
+  EXPECT_EQ(builder.SetTreeCompositingFlag(source, true), 0);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1002, 0), 1);
+  EXPECT_EQ(child->FindTag(5637)->GetDataContainer()->GetInt32(1002, 0), 1);
+  EXPECT_EQ(builder.SetCompositing(nullptr, true, true, true, true, true), 100);
+  Tessera::BaseObject* plain = builder.CreateAuxiliaryObject(false);
+  EXPECT_EQ(plain->GetDataContainer()->GetInt32(1000, 0), 2);
+  EXPECT_EQ(plain->FindTag(5637), nullptr);
+  builder.FreeObject(plain);
+  builder.FreeObject(instance);
+  builder.FreeObject(source);
+}
+
 TEST(SceneBuilder, ChildrenAndCollapse) {
   CZentrikSceneBuilder builder(nullptr);
   Tessera::BaseDocument* doc = builder.CreateDocument();

@@ -22,6 +22,7 @@
 #include "tessera/IESLight.h"
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
 #include "tessera/Threads.h"
@@ -340,6 +341,134 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
       }
     }
     return poly;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+namespace {
+
+constexpr int32_t kCompositingTag = 5637, kPhongTag = 5612, kAuxiliaryType = 1010865;
+
+void MarkCompositing(Tessera::BaseObject* node, bool flag) {
+  for (; node; node = node->GetNext()) {
+    if (Tessera::BaseTag* tag = node->FindTag(kCompositingTag)) tag->GetDataContainer()->SetInt32(1002, flag ? 1 : 0);
+    MarkCompositing(node->GetDown(), flag);
+  }
+}
+
+}  // namespace
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) {
+  if (!spline) return nullptr;
+  Tessera::BaseObject* made = nullptr;
+  try {
+    const int32_t points = spline->GetPointCount(), segments = spline->GetSegmentCount();
+    if (points <= 0) return nullptr;
+    Tessera::SplineObject* s = Tessera::AllocSpline(points, 0);
+    if (!s) return nullptr;
+    made = s;
+    if (s->GetPointCount() != points || !s->ResizeSpline(points, std::max(segments, 0))) {
+      FreeNode(made);
+      return nullptr;
+    }
+    Vector* p = s->GetPointsWritable();
+    for (int32_t i = 0; i < points; ++i) {
+      double host[3], moved[3];
+      spline->GetPoint(host, i);
+      HostMatrixTransformPoint(fHostMatrix, host, moved);
+      p[i] = HostToLibrary(moved);
+    }
+    if (auto* tag = dynamic_cast<Tessera::SegmentTag*>(s->FindTag(Tessera::GeometryTagIds::kSegment))) {
+      Tessera::Segment* seg = tag->GetSegmentsWritable();
+      for (int32_t i = 0; seg && i < segments; ++i) seg[i] = {spline->GetSegmentPointCount(i), false};
+    }
+    s->GetDataContainer()->SetInt32(1002, 0);
+    return s;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateInstanceObject(Tessera::BaseList2D* source, bool flag) {
+  Tessera::BaseObject* made = nullptr;
+  try {
+    made = Tessera::AllocListElementByType(Tessera::ObjectKindIds::kInstance);
+    if (!made) return nullptr;
+    made->GetDataContainer()->SetLink(1001, source);
+    made->GetDataContainer()->SetInt32(1002, flag ? 1 : 0);
+    return made;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) {
+  if (!node) return 100;
+  try {
+    Tessera::BaseTag* tag = node->CreateTag(kCompositingTag);
+    if (!tag) return 1;
+    BaseContainer* t = tag->GetDataContainer();
+    t->SetInt32(1000, a), t->SetInt32(1001, b), t->SetInt32(1017, c), t->SetInt32(1126, d), t->SetInt32(1142, e);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) {
+  try {
+    MarkCompositing(first, flag);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) {
+  if (!node) return 100;
+  try {
+    Tessera::BaseTag* tag = node->FindTag(kPhongTag);
+    if (!tag) tag = node->CreateTag(kPhongTag);
+    if (!tag) return 1;
+    tag->GetDataContainer()->SetInt32(1001, on ? 1 : 0);
+    tag->GetDataContainer()->SetFloat(1002, double(degrees) * M_PI / 180.0);
+    tag->GetDataContainer()->SetInt32(1003, flag ? 1 : 0);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) {
+  if (!node) return 100;
+  try {
+    node->GetDataContainer()->SetInt32(901, a ? 0 : 1);
+    node->GetDataContainer()->SetInt32(902, b ? 0 : 1);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateAuxiliaryObject(bool composited) {
+  Tessera::BaseObject* made = nullptr;
+  try {
+    made = Tessera::AllocListElementByType(kAuxiliaryType);
+    if (!made) return nullptr;
+    BaseContainer* c = made->GetDataContainer();
+    c->SetInt32(1000, composited ? 3 : 2);
+    c->SetInt32(1006, 0);
+    if (composited) {
+      if (Tessera::BaseTag* tag = made->CreateTag(kCompositingTag)) {
+        BaseContainer* t = tag->GetDataContainer();
+        t->SetInt32(1000, 1), t->SetInt32(1001, 0), t->SetInt32(1017, 1), t->SetInt32(1002, 0);
+      }
+    }
+    return made;
   } catch (...) {
     FreeNode(made);
     return nullptr;

@@ -37,6 +37,13 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                           const double color[3]) override;
   Tessera::BaseObject* CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) override;
   void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
+  Tessera::BaseObject* CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) override;
+  Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) override;
+  int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) override;
+  int32_t SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) override;
+  int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) override;
+  int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) override;
+  Tessera::BaseObject* CreateAuxiliaryObject(bool composited) override;
   int32_t SetObjectName(Tessera::BaseList2D* node, const TXString& name) override;
   int32_t SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) override;
   Tessera::BaseList2D* GetObjectLayer(Tessera::BaseObject* node) override;
