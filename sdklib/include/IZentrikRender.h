@@ -4,6 +4,9 @@
 // opaque pointers; the host never looks inside them.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <cstdint>
 
 #include "IYDSingletonUnknown.h"
@@ -84,6 +87,16 @@ class IZentrikMeshProvider {
   virtual int32_t GetCornerIndex(int32_t corner) = 0;            // 7
   virtual void GetNormal(double out[3], int32_t corner) = 0;     // 8
   virtual bool GetSmooth() = 0;                                  // 12
+};
+
+// A triangle mesh of the host, already in library coordinates: points,
+// vertex normals (by point index), UV sets (each UV by point index) and
+// triangles of three point indices.
+struct ZentrikTriangleMesh {
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<double, 3>> normals;
+  std::vector<std::vector<std::array<double, 2>>> uvSets;
+  std::vector<std::array<int32_t, 3>> triangles;
 };
 
 // The host's spline as the scene builder reads it: open segments of points
@@ -236,6 +249,11 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) = 0;
   virtual int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) = 0;
   virtual Tessera::BaseObject* CreateAuxiliaryObject(bool composited) = 0;
+  // One polygon object per mesh under the parent; the flip bits by UV set.
+  virtual int32_t CreateTriangleMeshes(Tessera::BaseObject* parent, std::vector<ZentrikTriangleMesh> meshes,
+                                       std::vector<bool> flips) = 0;
+  // A UVW tag from one UV set of the mesh the object was made from.
+  virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
 };
 
 // The materials service: ZMD materials, shaders and tags made from host

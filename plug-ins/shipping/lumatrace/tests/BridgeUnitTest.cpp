@@ -348,6 +348,92 @@ TEST(SceneBuilder, InstancesTagsAndVisibility) {
   builder.FreeObject(source);
 }
 
+// Two triangles of a unit square in the library's x-z plane, normals up.
+Zentrik::ZentrikTriangleMesh Square(size_t uvSets) {
+  Zentrik::ZentrikTriangleMesh m;
+  m.points = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  m.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  m.triangles = {{0, 1, 2}, {0, 2, 3}};
+  for (size_t s = 0; s < uvSets; ++s) m.uvSets.push_back({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  return m;
+}
+
+TEST(SceneBuilder, TriangleMeshesFollowFlipBitZeroAndOrientTheirNormals) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* parent = builder.CreateNullObject();
+  struct Case {
+    size_t uvSets;
+    std::vector<bool> flips;
+    bool flipped;
+  };
+  for (Case c : {Case{1, {true}, true}, Case{1, {false}, false}, Case{2, {false, true}, false}, Case{0, {true}, true},
+                 Case{1, {}, false}}) {
+    ASSERT_EQ(builder.CreateTriangleMeshes(parent, {Square(c.uvSets)}, c.flips), 0);
+    Tessera::BaseObject* last = parent->GetDown();
+    while (last->GetNext()) last = last->GetNext();
+    auto* poly = Tessera::PolygonObject::ToPolygonObject(last);
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->GetPolygonCount(), 2);
+    const Tessera::CPolygon q = poly->GetPolygons()[1];
+    if (c.flipped) {
+      EXPECT_EQ(q.a, 0);
+      EXPECT_EQ(q.b, 2);
+      EXPECT_EQ(q.c, 3);
+      EXPECT_EQ(q.d, 3);
+    } else {
+      EXPECT_EQ(q.a, 3);
+      EXPECT_EQ(q.b, 2);
+      EXPECT_EQ(q.c, 0);
+      EXPECT_EQ(q.d, 0);
+    }
+    EXPECT_TRUE(Near(poly->GetPoints()[2], Vector(1, 0, 1)));
+    EXPECT_NE(poly->FindTag(5612), nullptr);
+    // (0, 2, 3) as given faces down (-y): the negated
+    // normal (0, -1, 0) agrees and is stored; turned the other way the face
+    // points up and the normal is stored as it came.
+    auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
+    ASSERT_NE(tag, nullptr);
+    Tessera::NormalCorners n;
+    Tessera::NormalTag::GetEntry(tag->GetEntries(), 1, &n);
+    EXPECT_NEAR(n.a.y, c.flipped ? -1.0 : 1.0, 1e-4) << c.uvSets;
+  }
+  builder.SetNormalTagsEnabled(false);
+  ASSERT_EQ(builder.CreateTriangleMeshes(parent, {Square(1)}, {true}), 0);
+  Tessera::BaseObject* last = parent->GetDown();
+  while (last->GetNext()) last = last->GetNext();
+  EXPECT_EQ(last->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
+  builder.FreeObject(parent);
+}
+
+TEST(SceneBuilder, TriangleUVsTurnLikeTheirPolygons) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* parent = builder.CreateNullObject();
+  Zentrik::ZentrikTriangleMesh mesh = Square(1);
+  mesh.triangles.push_back({0, 1, 9});  // outside the UVs: left empty
+  mesh.points.resize(10);
+  ASSERT_EQ(builder.CreateTriangleMeshes(parent, {mesh}, {false}), 0);
+  Tessera::BaseObject* poly = parent->GetDown();
+  EXPECT_EQ(builder.SetTriangleUVs(poly, mesh, 1), 1);  // no such set
+  EXPECT_EQ(poly->FindTag(Tessera::GeometryTagIds::kUVW), nullptr);
+  mesh.uvSets[0].resize(4);
+  ASSERT_EQ(builder.SetTriangleUVs(poly, mesh, 0), 0);
+  auto* uvw = dynamic_cast<Tessera::UVWTag*>(poly->FindTag(Tessera::GeometryTagIds::kUVW));
+  ASSERT_NE(uvw, nullptr);
+  ASSERT_EQ(uvw->GetEntryCount(), 3);
+  Tessera::UVWCorners c;
+  Tessera::UVWTag::GetEntry(uvw->GetEntries(), 1, &c);  // (0, 2, 3) as (3, 2, 0, 0)
+  EXPECT_NEAR(c.a.x, 0, 1e-6);
+  EXPECT_NEAR(c.a.y, 1, 1e-6);
+  EXPECT_NEAR(c.b.x, 1, 1e-6);
+  EXPECT_NEAR(c.b.y, 1, 1e-6);
+  EXPECT_NEAR(c.c.x, 0, 1e-6);
+  EXPECT_NEAR(c.c.y, 0, 1e-6);
+  Tessera::UVWTag::GetEntry(uvw->GetEntries(), 2, &c);
+  EXPECT_NEAR(c.a.x, 0, 1e-6);
+  EXPECT_NEAR(c.b.x, 0, 1e-6);
+  builder.FreeObject(parent);
+}
+
 TEST(SceneBuilder, ChildrenAndCollapse) {
   CZentrikSceneBuilder builder(nullptr);
   Tessera::BaseDocument* doc = builder.CreateDocument();

@@ -475,6 +475,97 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateAuxiliaryObject(bool composited
   }
 }
 
+namespace {
+
+Vector At(const std::array<double, 3>& p) { return Vector(p[0], p[1], p[2]); }
+
+// Triangle t as a four-corner polygon: as given with the flip bit set, the
+// other way round without it.
+Tessera::CPolygon TrianglePolygon(const std::array<int32_t, 3>& t, bool flip) {
+  return flip ? Tessera::CPolygon{t[0], t[1], t[2], t[2]} : Tessera::CPolygon{t[2], t[1], t[0], t[0]};
+}
+
+bool Inside(const std::array<int32_t, 3>& t, size_t count) {
+  for (int32_t i : t)
+    if (i < 0 || size_t(i) >= count) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t CZentrikSceneBuilder::CreateTriangleMeshes(Tessera::BaseObject* parent,
+                                                   std::vector<Zentrik::ZentrikTriangleMesh> meshes,
+                                                   std::vector<bool> flips) {
+  int32_t code = 0;
+  try {
+    for (const Zentrik::ZentrikTriangleMesh& mesh : meshes) {
+      const int32_t points = int32_t(mesh.points.size()), triangles = int32_t(mesh.triangles.size());
+      Tessera::PolygonObject* poly = Tessera::AllocPolygonObject(points, triangles);
+      if (!poly) continue;
+      Tessera::BaseObject* made = poly;
+      Vector* p = poly->GetPointsWritable();
+      for (int32_t i = 0; i < points; ++i) p[i] = At(mesh.points[size_t(i)]);
+      auto* normals = dynamic_cast<Tessera::NormalTag*>(poly->CreateTag(Tessera::GeometryTagIds::kNormal));
+      if (normals && !normals->Resize(triangles)) normals = nullptr;
+      poly->CreateTag(kPhongTag);
+      Tessera::CPolygon* q = poly->GetPolygonsWritable();
+      // Written once per UV set, the last first, so that set 0 decides; a
+      // mesh without UV sets is written once by flip bit 0 all the same, or
+      // its triangles would be lost.
+      const size_t passes = std::max<size_t>(mesh.uvSets.size(), 1);
+      for (size_t s = passes; s-- > 0;) {
+        const bool flip = s < flips.size() && flips[s];
+        for (int32_t j = 0; j < triangles; ++j) {
+          const std::array<int32_t, 3>& t = mesh.triangles[size_t(j)];
+          // An index outside the points would make the engine read past them.
+          const Tessera::CPolygon polygon = Inside(t, size_t(points)) ? TrianglePolygon(t, flip) : Tessera::CPolygon{0, 0, 0, 0};
+          q[j] = polygon;
+          if (!normals || !fNormalTags || !Inside(t, mesh.normals.size())) continue;
+          const int32_t corner[3] = {polygon.a, polygon.b, polygon.c};
+          const Vector face = Tessera::Cross(p[corner[1]] - p[corner[0]], p[corner[2]] - p[corner[0]]);
+          const Vector first = At(mesh.normals[size_t(corner[0])]) * -1.0;
+          const double sign = Tessera::Dot(first, face) < 0 ? 1.0 : -1.0;
+          Vector n[3];
+          for (int k = 0; k < 3; ++k) n[k] = At(mesh.normals[size_t(corner[k])]) * sign;
+          Tessera::NormalTag::SetEntry(normals->GetEntriesWritable(), j, Tessera::NormalCorners(n[0], n[1], n[2], n[2]));
+        }
+      }
+      if (!fNormalTags) poly->DeleteTag(Tessera::GeometryTagIds::kNormal);
+      if (parent)
+        Tessera::GeListNode::InsertAsLastChild(poly, parent);
+      else
+        FreeNode(made);
+    }
+  } catch (...) {
+    code = 113;
+  }
+  meshes.clear();
+  flips.clear();
+  return code;
+}
+
+int32_t CZentrikSceneBuilder::SetTriangleUVs(Tessera::BaseObject* object, const Zentrik::ZentrikTriangleMesh& mesh,
+                                             int32_t set) {
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(object);
+  if (!poly || set < 0 || size_t(set) >= mesh.uvSets.size() || mesh.uvSets[size_t(set)].empty()) return 1;
+  try {
+    const auto& uvs = mesh.uvSets[size_t(set)];
+    auto* tag = dynamic_cast<Tessera::UVWTag*>(poly->CreateTag(Tessera::GeometryTagIds::kUVW));
+    const int32_t triangles = int32_t(mesh.triangles.size());
+    if (!tag || !tag->Resize(triangles)) return 1;
+    for (int32_t i = 0; i < triangles; ++i) {
+      const std::array<int32_t, 3>& t = mesh.triangles[size_t(i)];
+      if (!Inside(t, uvs.size())) continue;
+      auto uv = [&](int32_t index) { return Vector(uvs[size_t(index)][0], uvs[size_t(index)][1], 0.0); };
+      Tessera::UVWTag::SetEntry(tag->GetEntriesWritable(), i,
+                                Tessera::UVWCorners(uv(t[2]), uv(t[1]), uv(t[0]), uv(t[0])));
+    }
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
 int32_t CZentrikSceneBuilder::SetObjectName(Tessera::BaseList2D* node, const TXString& name) {
   if (!node || name.IsEmpty()) return 1;
   try {

@@ -44,6 +44,9 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) override;
   int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) override;
   Tessera::BaseObject* CreateAuxiliaryObject(bool composited) override;
+  int32_t CreateTriangleMeshes(Tessera::BaseObject* parent, std::vector<Zentrik::ZentrikTriangleMesh> meshes,
+                               std::vector<bool> flips) override;
+  int32_t SetTriangleUVs(Tessera::BaseObject* object, const Zentrik::ZentrikTriangleMesh& mesh, int32_t set) override;
   int32_t SetObjectName(Tessera::BaseList2D* node, const TXString& name) override;
   int32_t SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) override;
   Tessera::BaseList2D* GetObjectLayer(Tessera::BaseObject* node) override;
