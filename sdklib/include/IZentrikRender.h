@@ -240,6 +240,10 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
                               float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
                               float*& candela) = 0;
+  // A polygon object with, when `tagged`, a sketch tag (linking the sketch
+  // material when one is given).
+  virtual Tessera::BaseObject* CreateSketchPolygonObject(IZentrikMeshProvider* mesh,
+                                                         Tessera::BaseList2D* sketchMaterial, bool tagged) = 0;
   virtual Tessera::BaseObject* CreateSplineObject(IZentrikSplineProvider* spline) = 0;
   virtual Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) = 0;
   // A compositing tag with its five switches (1000, 1001, 1017, 1126, 1142).

@@ -167,8 +167,9 @@ class BoxMesh : public Zentrik::IZentrikMeshProvider {
     return corner < 8 ? c[corner] : 99;
   }
   void GetNormal(double out[3], int32_t) override { out[0] = 0, out[1] = 0, out[2] = 1; }
-  bool GetSmooth() override { return false; }
+  bool GetSmooth() override { return smooth; }
   int32_t normals = 8;
+  bool smooth = false;
 };
 
 bool Near(const Vector& a, const Vector& b) {
@@ -258,6 +259,44 @@ TEST(SceneBuilder, MeshesLandInLibraryAxesWithNegatedNormals) {
   EXPECT_EQ(object->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
   builder.FreeObject(object);
   EXPECT_EQ(builder.CreatePolygonObject(nullptr), nullptr);
+}
+
+TEST(SceneBuilder, MeshesSmoothByTheirNormalsOrTheHostsWord) {
+  CZentrikSceneBuilder builder(nullptr);
+  struct Case {
+    int32_t normals;
+    bool smooth, phong;
+  };
+  for (Case c : {Case{8, false, true}, Case{3, false, false}, Case{3, true, true}}) {
+    BoxMesh mesh;
+    mesh.normals = c.normals;
+    mesh.smooth = c.smooth;
+    Tessera::BaseObject* object = builder.CreatePolygonObject(&mesh);
+    ASSERT_NE(object, nullptr);
+    Tessera::BaseTag* phong = object->FindTag(5612);
+    EXPECT_EQ(phong != nullptr, c.phong) << c.normals << " " << c.smooth;
+    if (phong && c.smooth) {
+      EXPECT_EQ(phong->GetDataContainer()->GetInt32(1001, 0), 1);
+      EXPECT_EQ(phong->GetDataContainer()->GetFloat(1002, 0), 0.4363323129985824);
+    }
+    builder.FreeObject(object);
+  }
+  // The sketch variant: a sketch tag linking the sketch material.
+  BoxMesh mesh;
+  Tessera::BaseObject* sketchMaterial = builder.CreateNullObject();
+  Tessera::BaseObject* sketched = builder.CreateSketchPolygonObject(&mesh, sketchMaterial, true);
+  ASSERT_NE(sketched, nullptr);
+  Tessera::BaseTag* sketch = sketched->FindTag(1011012);
+  ASSERT_NE(sketch, nullptr);
+  EXPECT_EQ(sketch->GetDataContainer()->GetInt32(10008, 0), 1);
+  EXPECT_EQ(sketch->GetDataContainer()->GetInt32(10081, 0), 1);
+  EXPECT_EQ(sketch->GetDataContainer()->GetLinkTarget(10054), sketchMaterial);
+  builder.FreeObject(sketched);
+  Tessera::BaseObject* plain = builder.CreateSketchPolygonObject(&mesh, nullptr, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->FindTag(1011012), nullptr);
+  builder.FreeObject(plain);
+  builder.FreeObject(sketchMaterial);
 }
 
 // Two open segments: a host L (three points) and a host segment up (two).

@@ -36,6 +36,10 @@ using Tessera::BaseContainer;
 
 namespace {
 
+constexpr int32_t kCompositingTag = 5637, kPhongTag = 5612, kSketchTag = 1011012, kAuxiliaryType = 1010865;
+// 25 degrees, the smoothing angle of a mesh the host shades smooth.
+constexpr double kSmoothAngle = 0.4363323129985824;
+
 constexpr int32_t kNullObject = 5140;
 constexpr double kPi = 3.14159265358979323846;
 
@@ -340,6 +344,15 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
         }
       }
     }
+    const bool smooth = mesh->GetSmooth();
+    if (normals > 3 || smooth) {
+      Tessera::BaseTag* phong = poly->FindTag(kPhongTag);
+      if (!phong) phong = poly->CreateTag(kPhongTag);
+      if (phong && smooth) {
+        phong->GetDataContainer()->SetInt32(1001, 1);
+        phong->GetDataContainer()->SetFloat(1002, kSmoothAngle);
+      }
+    }
     return poly;
   } catch (...) {
     FreeNode(made);
@@ -349,7 +362,6 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
 
 namespace {
 
-constexpr int32_t kCompositingTag = 5637, kPhongTag = 5612, kAuxiliaryType = 1010865;
 
 void MarkCompositing(Tessera::BaseObject* node, bool flag) {
   for (; node; node = node->GetNext()) {
@@ -359,6 +371,25 @@ void MarkCompositing(Tessera::BaseObject* node, bool flag) {
 }
 
 }  // namespace
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
+                                                                     Tessera::BaseList2D* sketchMaterial,
+                                                                     bool tagged) {
+  Tessera::BaseObject* made = CreatePolygonObject(mesh);
+  if (!made || !tagged) return made;
+  try {
+    if (Tessera::BaseTag* tag = made->CreateTag(kSketchTag)) {
+      BaseContainer* t = tag->GetDataContainer();
+      t->SetInt32(10005, 0), t->SetInt32(10002, 0), t->SetInt32(10007, 0), t->SetInt32(10008, 1);
+      t->SetInt32(10081, 1);
+      if (sketchMaterial) t->SetLink(10054, sketchMaterial);
+    }
+    return made;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
 
 Tessera::BaseObject* CZentrikSceneBuilder::CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) {
   if (!spline) return nullptr;

@@ -37,6 +37,8 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                           const double color[3]) override;
   Tessera::BaseObject* CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) override;
   void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
+  Tessera::BaseObject* CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
+                                                 Tessera::BaseList2D* sketchMaterial, bool tagged) override;
   Tessera::BaseObject* CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) override;
   Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) override;
   int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) override;
