@@ -31,7 +31,6 @@ Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Te
 constexpr int32_t kGrassTagType = 1028463;
 constexpr int32_t kMixShaderType = 1011109;
 constexpr int32_t kColorizerShaderType = 1011112;
-constexpr int32_t kHighlightShaderType = 1011105;
 
 }  // namespace
 

@@ -19,7 +19,6 @@ namespace Lumatrace {
 
 namespace {
 
-constexpr int32_t kFresnelShaderType = 1011103;
 constexpr int32_t kWoodShaderType = 5823;
 constexpr int32_t kMarbleShaderType = 5830;
 constexpr int32_t kNoiseShaderType = 1011116;
@@ -86,6 +85,19 @@ int32_t LinkFor(int32_t code, bool displacement) { return displacement ? 8009 : 
 
 void Gradient(Tessera::BaseList2D* shader, int32_t id, const Colour& a, const Colour& b) {
   StoreGradient(shader, id, MakeTwoColorGradient(a, b, 2));
+}
+
+// The common start of a pattern: the record's layout, whether the bump
+// target displaces (its height field), and the new shader in the link.
+struct Pattern {
+  Layout layout;
+  bool displacement;
+  Tessera::BaseList2D* shader;
+};
+Pattern StartPattern(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code, bool enabled,
+                     int16_t heightField, int32_t type) {
+  const bool displacement = TakesDisplacement(record, code, enabled, heightField);
+  return {LayoutOf(family), displacement, Tessera::CreateLinkedElement(m, LinkFor(code, displacement), type)};
 }
 
 }  // namespace
@@ -156,9 +168,8 @@ void ConvertNoiseShader(Tessera::Material* m, KDObjectHandle record, int32_t fam
 void ConvertTilesShader(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code,
                         bool displacementEnabled, int16_t displacementOption) {
   if (!m) return;
-  const bool displacement = TakesDisplacement(record, code, displacementEnabled, 18);
-  const Layout layout = LayoutOf(family);
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, LinkFor(code, displacement), kTilesShaderType);
+  const auto [layout, displacement, shader] =
+      StartPattern(m, record, family, code, displacementEnabled, 18, kTilesShaderType);
   if (!shader) return;
   Tessera::BaseContainer* c = shader->GetDataContainer();
   c->SetInt32(1005, IntOf(record, layout, 4, 4, 0) + 2000);
@@ -184,9 +195,8 @@ void ConvertTilesShader(Tessera::Material* m, KDObjectHandle record, int32_t fam
 void ConvertBricksShader(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code,
                          bool displacementEnabled, int16_t displacementOption, const TXStringArray* imagePaths) {
   if (!m) return;
-  const bool displacement = TakesDisplacement(record, code, displacementEnabled, 22);
-  const Layout layout = LayoutOf(family);
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, LinkFor(code, displacement), kBrickShaderType);
+  const auto [layout, displacement, shader] =
+      StartPattern(m, record, family, code, displacementEnabled, 22, kBrickShaderType);
   if (!shader) return;
   Tessera::BaseContainer* c = shader->GetDataContainer();
   // The same fields for every layout up to 11.
@@ -243,9 +253,8 @@ void ConvertBricksShader(Tessera::Material* m, KDObjectHandle record, int32_t fa
 void ConvertPavementShader(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code,
                            bool displacementEnabled, int16_t displacementOption) {
   if (!m) return;
-  const bool displacement = TakesDisplacement(record, code, displacementEnabled, 19);
-  const Layout layout = LayoutOf(family);
-  Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(m, LinkFor(code, displacement), kPavementShaderType);
+  const auto [layout, displacement, shader] =
+      StartPattern(m, record, family, code, displacementEnabled, 19, kPavementShaderType);
   if (!shader) return;
   Tessera::BaseContainer* c = shader->GetDataContainer();
   c->SetFloat(10001, RealOf(record, layout, 4, 4, 1.0));

@@ -49,6 +49,10 @@ void MakeBackgroundGradient(Tessera::BaseMaterial* material, const Zentrik::Zent
                             const Zentrik::ZentrikHostColor& b, const Zentrik::ZentrikHostColor& c,
                             const Zentrik::ZentrikHostColor& d);
 
+// Shader types made by more than one converter.
+inline constexpr int32_t kFresnelShaderType = 1011103;
+inline constexpr int32_t kHighlightShaderType = 1011105;
+
 // Shared by the converters of every family.
 // Link parameter of a target channel code.
 int32_t LinkOfCode(int32_t code);

@@ -25,9 +25,7 @@ namespace Lumatrace {
 
 namespace {
 
-constexpr int32_t kHighlightShaderType = 1011105;
 constexpr int32_t kLayerShaderType = 1011123;
-constexpr int32_t kFresnelShaderType = 1011103;
 constexpr int32_t kBacklightShaderType = 1011108;
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 
