@@ -72,6 +72,8 @@ class YD_EXPORT_TYPE IZentrikRenderDevice : public IYDSingletonUnknown {
   virtual void DescribeObject(Tessera::BaseList2D* element) = 0;                                   // 23
 };
 
+struct ZentrikHostMatrix;
+
 // The host's mesh as the scene builder reads it: polygons of four corners
 // (a triangle repeats its last corner), points and normals in host
 // coordinates.
@@ -86,6 +88,19 @@ class IZentrikMeshProvider {
   virtual void GetPoint(double out[3], int32_t index) = 0;       // 6
   virtual int32_t GetCornerIndex(int32_t corner) = 0;            // 7
   virtual void GetNormal(double out[3], int32_t corner) = 0;     // 8
+  // The material of a part: the material, an element to link (or null), the
+  // size factor, matrix and two integers the materials object places it by,
+  // and whether a plain texture tag is wanted. The size and integers come in
+  // with the previous part's values. False leaves them.
+  virtual bool GetPartMaterial(int32_t /*part*/, Tessera::BaseMaterial*& /*material*/,
+                               Tessera::BaseList2D*& /*link*/, double& /*size*/, ZentrikHostMatrix& /*matrix*/,
+                               int32_t& /*a*/, int32_t& /*b*/, bool& /*plain*/) {
+    return false;
+  }                                                                                  // 9
+  // True with the material the whole object has of its own.
+  virtual bool GetDefaultMaterial(Tessera::BaseMaterial*& /*material*/) { return false; }  // 10
+  // The UV (u, v, w) of corner n for a part.
+  virtual void GetUV(float out[3], int32_t /*part*/, int32_t /*corner*/) { out[0] = out[1] = out[2] = 0; }  // 11
   virtual bool GetSmooth() = 0;                                  // 12
 };
 

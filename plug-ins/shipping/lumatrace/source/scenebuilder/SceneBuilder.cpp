@@ -22,9 +22,11 @@
 #include "tessera/IESLight.h"
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
+#include "tessera/Material.h"
 #include "tessera/ObjectKinds.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
+#include "tessera/TextureTag.h"
 #include "tessera/Threads.h"
 
 namespace Lumatrace {
@@ -353,6 +355,7 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
         phong->GetDataContainer()->SetFloat(1002, kSmoothAngle);
       }
     }
+    PutPartMaterials(poly, mesh);
     return poly;
   } catch (...) {
     FreeNode(made);
@@ -595,6 +598,63 @@ int32_t CZentrikSceneBuilder::SetTriangleUVs(Tessera::BaseObject* object, const 
   } catch (...) {
     return 113;
   }
+}
+
+void CZentrikSceneBuilder::PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh) {
+  Zentrik::IZentrikMaterials* materials = nullptr;
+  if (JD_YDQueryInterface(Zentrik::kMaterialsClassID, reinterpret_cast<void**>(&materials)) != 0) materials = nullptr;
+  struct Release {
+    Zentrik::IZentrikMaterials*& m;
+    ~Release() {
+      if (m) m->Release();
+    }
+  } release{materials};
+  const int32_t polygons = poly->GetPolygonCount(), uvs = mesh->GetUVCount();
+  bool uvwMade = false;
+  double size = 1.0;
+  int32_t a = 0, b = 0;
+  ZentrikHostMatrix matrix;
+  // The last part first, so that the tags of part 0 come last.
+  for (int32_t part = mesh->GetPartCount() - 1; part >= 0; --part) {
+    if (uvs != 0) {
+      auto* tag = dynamic_cast<Tessera::UVWTag*>(poly->CreateTag(Tessera::GeometryTagIds::kUVW));
+      const int32_t entries = std::min(uvs / 4, polygons);
+      if (tag && tag->Resize(entries)) {
+        uvwMade = true;
+        for (int32_t j = 0; j < entries; ++j) {
+          Vector corner[4];
+          for (int k = 0; k < 4; ++k) {
+            float uv[3] = {0, 0, 0};
+            mesh->GetUV(uv, part, 4 * j + k);
+            corner[k] = Vector(double(uv[0]), double(uv[1]), double(uv[2]));
+          }
+          Tessera::UVWTag::SetEntry(tag->GetEntriesWritable(), j,
+                                    Tessera::UVWCorners(corner[0], corner[1], corner[2], corner[3]));
+        }
+      }
+    }
+    if (!materials) continue;
+    Tessera::BaseMaterial* material = nullptr;
+    Tessera::BaseList2D* link = nullptr;
+    bool plain = false;
+    mesh->GetPartMaterial(part, material, link, size, matrix, a, b, plain);
+    if (plain) {
+      Tessera::BaseTag* tag = Tessera::AllocTag(Tessera::TextureTagIds::kType);
+      if (!tag) continue;
+      BaseContainer* t = tag->GetDataContainer();
+      t->SetLink(Tessera::TextureTagIds::kMaterial, material);
+      t->SetInt32(Tessera::TextureTagIds::kProjection, 3);
+      t->SetVector(Tessera::TextureTagIds::kSize, Vector(size, size, size));
+      poly->InsertTag(tag);
+    } else {
+      // The texture export flag stays 0 until export options are given, so
+      // no part is skipped.
+      materials->ApplyMaterial(poly, material, link, size, matrix, a, b, !uvwMade, false);
+    }
+  }
+  Tessera::BaseMaterial* own = nullptr;
+  if (materials && mesh->GetDefaultMaterial(own))
+    materials->ApplyMaterial(poly, own, nullptr, size, matrix, 0, 0, !uvwMade, false);
 }
 
 int32_t CZentrikSceneBuilder::SetObjectName(Tessera::BaseList2D* node, const TXString& name) {

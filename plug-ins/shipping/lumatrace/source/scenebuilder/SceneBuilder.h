@@ -10,6 +10,10 @@
 
 struct CallBackBlock;
 
+namespace Tessera {
+class PolygonObject;
+}  // namespace Tessera
+
 namespace Lumatrace {
 
 // Host (x, y, z) is library (x, z, y); a host matrix's i, j, k axes become
@@ -109,6 +113,9 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
   Tessera::BaseObject* fExportNodes[6] = {};
+  // UVW tags and materials of each part (by the materials object, when the
+  // host has it), then the object's own material.
+  void PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh);
   std::map<Tessera::BaseList2D*, TXString> fNames[3];
   Tessera::Matrix fSceneMatrix;
   Zentrik::ZentrikHostMatrix fHostMatrix;
