@@ -259,6 +259,8 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   // material when one is given).
   virtual Tessera::BaseObject* CreateSketchPolygonObject(IZentrikMeshProvider* mesh,
                                                          Tessera::BaseList2D* sketchMaterial, bool tagged) = 0;
+  // A material at the end of the document's material list.
+  virtual int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) = 0;
   virtual Tessera::BaseObject* CreateSplineObject(IZentrikSplineProvider* spline) = 0;
   virtual Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) = 0;
   // A compositing tag with its five switches (1000, 1001, 1017, 1126, 1142).

@@ -791,6 +791,14 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_EQ(lo[0], -50);
   EXPECT_EQ(hi[1], 50);   // host height is library y
   EXPECT_EQ(lo[2], -50);  // host y is library z
+  // The block's fill colour as a material of the document, put on it by a
+  // texture tag.
+  Tessera::BaseMaterial* material = doc->GetFirstMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetNext(), nullptr);
+  Tessera::BaseTag* texture = poly->FindTag(5616);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetDataContainer()->GetLinkTarget(1010), material);
   Tessera::BaseDocument::Free(doc);
   // assimp reads the engine's COLLADA export: one mesh of the block's 8 corners.
   FILE* p = ::popen("assimp info lt_render.dae 2>&1", "r");

@@ -394,6 +394,17 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreateSketchPolygonObject(Zentrik::IZ
   }
 }
 
+int32_t CZentrikSceneBuilder::InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) {
+  if (!doc || !material) return 100;
+  try {
+    Tessera::BaseMaterial* last = doc->GetFirstMaterial();
+    while (last && last->GetNext()) last = static_cast<Tessera::BaseMaterial*>(last->GetNext());
+    return doc->InsertMaterial(material, last) ? 0 : 1;
+  } catch (...) {
+    return 113;
+  }
+}
+
 Tessera::BaseObject* CZentrikSceneBuilder::CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) {
   if (!spline) return nullptr;
   Tessera::BaseObject* made = nullptr;

@@ -43,6 +43,7 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
   Tessera::BaseObject* CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
                                                  Tessera::BaseList2D* sketchMaterial, bool tagged) override;
+  int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) override;
   Tessera::BaseObject* CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) override;
   Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) override;
   int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) override;
