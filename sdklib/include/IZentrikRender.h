@@ -4,6 +4,9 @@
 // opaque pointers; the host never looks inside them.
 #pragma once
 
+#include <array>
+#include <vector>
+
 #include <cstdint>
 
 #include "IYDSingletonUnknown.h"
@@ -69,6 +72,8 @@ class YD_EXPORT_TYPE IZentrikRenderDevice : public IYDSingletonUnknown {
   virtual void DescribeObject(Tessera::BaseList2D* element) = 0;                                   // 23
 };
 
+struct ZentrikHostMatrix;
+
 // The host's mesh as the scene builder reads it: polygons of four corners
 // (a triangle repeats its last corner), points and normals in host
 // coordinates.
@@ -83,7 +88,41 @@ class IZentrikMeshProvider {
   virtual void GetPoint(double out[3], int32_t index) = 0;       // 6
   virtual int32_t GetCornerIndex(int32_t corner) = 0;            // 7
   virtual void GetNormal(double out[3], int32_t corner) = 0;     // 8
+  // The material of a part: the material, an element to link (or null), the
+  // size factor, matrix and two integers the materials object places it by,
+  // and whether a plain texture tag is wanted. The size and integers come in
+  // with the previous part's values. False leaves them.
+  virtual bool GetPartMaterial(int32_t /*part*/, Tessera::BaseMaterial*& /*material*/,
+                               Tessera::BaseList2D*& /*link*/, double& /*size*/, ZentrikHostMatrix& /*matrix*/,
+                               int32_t& /*a*/, int32_t& /*b*/, bool& /*plain*/) {
+    return false;
+  }                                                                                  // 9
+  // True with the material the whole object has of its own.
+  virtual bool GetDefaultMaterial(Tessera::BaseMaterial*& /*material*/) { return false; }  // 10
+  // The UV (u, v, w) of corner n for a part.
+  virtual void GetUV(float out[3], int32_t /*part*/, int32_t /*corner*/) { out[0] = out[1] = out[2] = 0; }  // 11
   virtual bool GetSmooth() = 0;                                  // 12
+};
+
+// A triangle mesh of the host, already in library coordinates: points,
+// vertex normals (by point index), UV sets (each UV by point index) and
+// triangles of three point indices.
+struct ZentrikTriangleMesh {
+  std::vector<std::array<double, 3>> points;
+  std::vector<std::array<double, 3>> normals;
+  std::vector<std::vector<std::array<double, 2>>> uvSets;
+  std::vector<std::array<int32_t, 3>> triangles;
+};
+
+// The host's spline as the scene builder reads it: open segments of points
+// in host coordinates.
+class IZentrikSplineProvider {
+ public:
+  virtual ~IZentrikSplineProvider() = default;
+  virtual int32_t GetSegmentCount() = 0;                     // 1
+  virtual int32_t GetPointCount() = 0;                       // 2
+  virtual int32_t GetSegmentPointCount(int32_t segment) = 0; // 3
+  virtual void GetPoint(double out[3], int32_t index) = 0;   // 4
 };
 
 // The host's render output: kind (2 and 3 panoramas, 4 an object movie),
@@ -216,6 +255,26 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount,
                               float*& verticalAngles, int32_t& horizontalCount, float*& horizontalAngles,
                               float*& candela) = 0;
+  // A polygon object with, when `tagged`, a sketch tag (linking the sketch
+  // material when one is given).
+  virtual Tessera::BaseObject* CreateSketchPolygonObject(IZentrikMeshProvider* mesh,
+                                                         Tessera::BaseList2D* sketchMaterial, bool tagged) = 0;
+  // A material at the end of the document's material list.
+  virtual int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) = 0;
+  virtual Tessera::BaseObject* CreateSplineObject(IZentrikSplineProvider* spline) = 0;
+  virtual Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) = 0;
+  // A compositing tag with its five switches (1000, 1001, 1017, 1126, 1142).
+  virtual int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) = 0;
+  // 1002 of every compositing tag in the list and below.
+  virtual int32_t SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) = 0;
+  virtual int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) = 0;
+  virtual int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) = 0;
+  virtual Tessera::BaseObject* CreateAuxiliaryObject(bool composited) = 0;
+  // One polygon object per mesh under the parent; the flip bits by UV set.
+  virtual int32_t CreateTriangleMeshes(Tessera::BaseObject* parent, std::vector<ZentrikTriangleMesh> meshes,
+                                       std::vector<bool> flips) = 0;
+  // A UVW tag from one UV set of the mesh the object was made from.
+  virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
 };
 
 // The materials service: ZMD materials, shaders and tags made from host
@@ -246,6 +305,22 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
                                      const TXString* imageContext, const TXStringArray* imagePaths, bool backlit,
                                      bool alpha, bool bitmap, bool background, bool displacementEnabled,
                                      int16_t displacementOption, bool useImages, bool grassDensity) = 0;  // 20
+  // The material's glow channel as a mix of its colour and a highlight.
+  virtual int32_t AddChannel1MixShader(void* context, Tessera::BaseMaterial* material) = 0;  // 11
+  // A texture tag (and a grass tag linking `link` when given) putting the
+  // material on the object; nothing with `skip`.
+  virtual int32_t ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material,
+                                Tessera::BaseList2D* link, double size, const ZentrikHostMatrix& matrix,
+                                int32_t first, int32_t second, bool projection, bool skip) = 0;  // 16
+  // One standard material read from a stream in memory; the switches keep
+  // its colour, reflection and glow, transparency, and bump channels.
+  virtual Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
+                                                        bool keepReflection, bool keepTransparency,
+                                                        bool keepBump) = 0;  // 28
+  // The image file bytes of a preset (18000 to 18007), read from the host's
+  // resources once and kept for the object's life: 0 (null outputs when the
+  // host had no image), 1 for an unknown id.
+  virtual int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) = 0;  // 25
 };
 
 }  // namespace Zentrik

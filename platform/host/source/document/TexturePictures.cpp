@@ -4,12 +4,16 @@
 //     bitmap (a handle), a bitmap's variable 528 its image object, whose
 //     variables 534 and 535 are the picture's width and height in pixels
 //     (the properties the bitmap was made with);
+//   - a shader record's property 551 is the image of the bitmap it holds,
+//     whose file a renderer is given (the file it was read from) and a glow
+//     record's source texture its own texture;
 //   - JD_GetTextureMapping: the mapping object of a part (type 91 in the
 //     object's auxiliary list, made on first use), whose variables 543 (the
 //     scale) and 541 (the orientation matrix) its owner writes.
 // Session command `picture-texture` gives an object a texture of a picture of
 // a given pixel size (the headless host keeps no pixels).
 #include <cstring>
+#include <filesystem>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -99,10 +103,54 @@ KDObjectHandle GetTextureMapping(KDObjectHandle obj, int16_t part) {
   return H(id);
 }
 
+// A shader record's property 551: the image of the bitmap the record holds.
+constexpr int16_t kRecordImageProperty = 551;
+
+ObjectId RecordImage(const Object& record) {
+  const ObjectId bitmap = FirstAuxOfType(record.id, kTextureBitmapNode);
+  return bitmap ? FirstAuxOfType(bitmap, kImageNode) : 0;
+}
+
+// The file of an image for a renderer that reads pictures from files: the
+// file the image was read from, while it is there. The headless host keeps
+// no pixels, so an image made without a file has none.
+bool ShaderImageFilePath(TXString& path, const TXString& /*context*/, int16_t /*family*/, KDObjectHandle image) {
+  path = TXString();
+  ImageInfo info;
+  const Object* o = ObjOf(image, {kImageNode});
+  if (!o || !ImageOf(*o, info) || info.file.empty()) return false;
+  std::error_code ec;
+  const std::filesystem::path file(info.file);
+  if (!file.is_absolute() || !std::filesystem::is_regular_file(file, ec)) return false;
+  path = TXString(info.file.c_str());
+  return true;
+}
+
+// A glow takes the colour of its own texture: the texture whose record it is.
+KDObjectHandle GlowSourceTexture(KDObjectHandle record, const RGBColor&, const TXString&) {
+  const Object* r = ObjOf(record, {kRecordNode});
+  if (!r || r->links.list != ListKind::Aux) return nullptr;
+  const Object* owner = Doc().Find(r->links.owner);
+  return owner && owner->type == kTextureNode ? H(owner->id) : nullptr;
+}
+
 void Install(Host& host) {
   gVariable = reinterpret_cast<VariableFn>(host.Routines().Find(YDFC::Routines::Info::GetObjectVariable::selector));
   YD_ROUTINE_SET(host, GetObjectVariable, GetObjectVariable);
   YD_ROUTINE_SET(host, GetTextureMapping, GetTextureMapping);
+  SDKHandlers& sdk = host.SDK();
+  using GetFn = SDKHandlers::Handler<YDFC::SDKOps::GetObjectProperty>;
+  const GetFn* get = sdk.Get<YDFC::SDKOps::GetObjectProperty>();
+  GetFn previousGet = get ? *get : GetFn();
+  sdk.On<YDFC::SDKOps::GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
+    const Object* r = n == kRecordImageProperty ? ObjOf(h, {kRecordNode}) : nullptr;
+    const Object* format = r ? Doc().Find(r->definition) : nullptr;
+    // Only shader records: other records keep the property to themselves.
+    if (!format || format->name.rfind(u"Shader ", 0) != 0) return previousGet && previousGet(h, n, value);
+    return value && PutHandle(*static_cast<TaggedValueRecord*>(value), RecordImage(*r));
+  });
+  sdk.On<YDFC::SDKOps::GetShaderImageFilePath>(&ShaderImageFilePath);
+  sdk.On<YDFC::SDKOps::GetGlowSourceTexture>(&GlowSourceTexture);
 }
 // After the object wrappers, whose variable reader it extends.
 HostPart part("texture pictures", &Install, 2);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <filesystem>
 #include <mutex>
 #include <ostream>
@@ -18,6 +19,7 @@
 #include "IZentrikRender.h"
 #include "document/SceneDocument.h"
 #include "document/ViewGeometry.h"
+#include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Session.h"
 
@@ -48,7 +50,7 @@ struct ModuleProvider {
 // last corner repeats.
 class SurfaceMesh : public IZentrikMeshProvider {
  public:
-  explicit SurfaceMesh(const view::Surface& s) : s_(s) {}
+  SurfaceMesh(const view::Surface& s, Tessera::BaseMaterial* material) : s_(s), material_(material) {}
   int32_t GetPointCount() override { return int32_t(s_.vertices.size()); }
   int32_t GetPolygonCount() override { return int32_t(s_.triangles.size() / 3); }
   int32_t GetNormalCount() override { return 0; }
@@ -63,10 +65,16 @@ class SurfaceMesh : public IZentrikMeshProvider {
     return int32_t(s_.triangles[size_t(corner / 4) * 3 + size_t(k == 3 ? 2 : k)]);
   }
   void GetNormal(double out[3], int32_t) override { out[0] = out[1] = 0, out[2] = 1; }
+  // The surface's own material: its fill colour.
+  bool GetDefaultMaterial(Tessera::BaseMaterial*& material) override {
+    material = material_;
+    return material_ != nullptr;
+  }
   bool GetSmooth() override { return false; }
 
  private:
   const view::Surface& s_;
+  Tessera::BaseMaterial* material_;
 };
 
 void Sub(const double a[3], const double b[3], double out[3]) {
@@ -150,9 +158,22 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
     error = "the scene builder took no render output";
     return false;
   }
+  // Each surface shows its fill colour: a colour material of the document,
+  // put on the object by the materials object.
+  ModuleProvider<IZentrikMaterials> materials(s.host, kMaterialsClassID);
+  std::map<int16_t, Tessera::BaseMaterial*> byColour;
   for (const view::Surface& surface : surfaces) {
     if (surface.triangles.empty()) continue;
-    SurfaceMesh mesh(surface);
+    Tessera::BaseMaterial*& material = byColour[surface.fillColor];
+    if (!material && materials.object) {
+      const RGBColor c = PaletteColor(surface.fillColor);
+      material = materials.object->CreateColorMaterial(ZentrikHostColor{c.red, c.green, c.blue});
+      if (material && builder->InsertMaterial(out.doc, material) != 0) {
+        materials.object->FreeElement(reinterpret_cast<Tessera::BaseList2D*>(material));
+        material = nullptr;
+      }
+    }
+    SurfaceMesh mesh(surface, material);
     Tessera::BaseObject* object = builder->CreatePolygonObject(&mesh);
     if (!object) continue;
     builder->SetObjectName(reinterpret_cast<Tessera::BaseList2D*>(object),

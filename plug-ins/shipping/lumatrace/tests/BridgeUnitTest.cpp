@@ -167,8 +167,9 @@ class BoxMesh : public Zentrik::IZentrikMeshProvider {
     return corner < 8 ? c[corner] : 99;
   }
   void GetNormal(double out[3], int32_t) override { out[0] = 0, out[1] = 0, out[2] = 1; }
-  bool GetSmooth() override { return false; }
+  bool GetSmooth() override { return smooth; }
   int32_t normals = 8;
+  bool smooth = false;
 };
 
 bool Near(const Vector& a, const Vector& b) {
@@ -258,6 +259,218 @@ TEST(SceneBuilder, MeshesLandInLibraryAxesWithNegatedNormals) {
   EXPECT_EQ(object->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
   builder.FreeObject(object);
   EXPECT_EQ(builder.CreatePolygonObject(nullptr), nullptr);
+}
+
+TEST(SceneBuilder, MeshesSmoothByTheirNormalsOrTheHostsWord) {
+  CZentrikSceneBuilder builder(nullptr);
+  struct Case {
+    int32_t normals;
+    bool smooth, phong;
+  };
+  for (Case c : {Case{8, false, true}, Case{3, false, false}, Case{3, true, true}}) {
+    BoxMesh mesh;
+    mesh.normals = c.normals;
+    mesh.smooth = c.smooth;
+    Tessera::BaseObject* object = builder.CreatePolygonObject(&mesh);
+    ASSERT_NE(object, nullptr);
+    Tessera::BaseTag* phong = object->FindTag(5612);
+    EXPECT_EQ(phong != nullptr, c.phong) << c.normals << " " << c.smooth;
+    if (phong && c.smooth) {
+      EXPECT_EQ(phong->GetDataContainer()->GetInt32(1001, 0), 1);
+      EXPECT_EQ(phong->GetDataContainer()->GetFloat(1002, 0), 0.4363323129985824);
+    }
+    builder.FreeObject(object);
+  }
+  // The sketch variant: a sketch tag linking the sketch material.
+  BoxMesh mesh;
+  Tessera::BaseObject* sketchMaterial = builder.CreateNullObject();
+  Tessera::BaseObject* sketched = builder.CreateSketchPolygonObject(&mesh, sketchMaterial, true);
+  ASSERT_NE(sketched, nullptr);
+  Tessera::BaseTag* sketch = sketched->FindTag(1011012);
+  ASSERT_NE(sketch, nullptr);
+  EXPECT_EQ(sketch->GetDataContainer()->GetInt32(10008, 0), 1);
+  EXPECT_EQ(sketch->GetDataContainer()->GetInt32(10081, 0), 1);
+  EXPECT_EQ(sketch->GetDataContainer()->GetLinkTarget(10054), sketchMaterial);
+  builder.FreeObject(sketched);
+  Tessera::BaseObject* plain = builder.CreateSketchPolygonObject(&mesh, nullptr, false);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain->FindTag(1011012), nullptr);
+  builder.FreeObject(plain);
+  builder.FreeObject(sketchMaterial);
+}
+
+// Two open segments: a host L (three points) and a host segment up (two).
+struct LSpline : Zentrik::IZentrikSplineProvider {
+  int32_t GetSegmentCount() override { return 2; }
+  int32_t GetPointCount() override { return points; }
+  int32_t GetSegmentPointCount(int32_t segment) override { return segment == 0 ? 3 : 2; }
+  void GetPoint(double out[3], int32_t index) override {
+    static const double p[5][3] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 0, 0}, {0, 0, 5}};
+    for (int c = 0; c < 3; ++c) out[c] = p[index][c];
+  }
+  int32_t points = 5;
+};
+
+TEST(SceneBuilder, SplinesLandInLibraryAxesWithTheirSegments) {
+  CZentrikSceneBuilder builder(nullptr);
+  ZentrikHostMatrix scene, host;
+  host.offset[0] = 1, host.offset[1] = 2, host.offset[2] = 3;
+  builder.SetTransform(scene, host);
+  LSpline provider;
+  Tessera::BaseObject* object = builder.CreateSplineObject(&provider);
+  auto* spline = dynamic_cast<Tessera::SplineObject*>(object);
+  ASSERT_NE(spline, nullptr);
+  EXPECT_EQ(spline->GetType(), 5101);
+  ASSERT_EQ(spline->GetPointCount(), 5);
+  const Vector* p = spline->GetPoints();
+  // host (10, 20, 0) + (1, 2, 3) = (11, 22, 3) -> library (11, 3, 22)
+  EXPECT_TRUE(Near(p[2], Vector(11, 3, 22)));
+  EXPECT_TRUE(Near(p[4], Vector(1, 8, 2)));  // up in the host is library y
+  ASSERT_EQ(spline->GetSegmentCount(), 2);
+  EXPECT_EQ(spline->GetSegments()[0].count, 3);
+  EXPECT_EQ(spline->GetSegments()[1].count, 2);
+  EXPECT_FALSE(spline->GetSegments()[0].closed);
+  EXPECT_EQ(spline->GetDataContainer()->GetInt32(1002, -1), 0);
+  builder.FreeObject(object);
+  provider.points = 0;
+  EXPECT_EQ(builder.CreateSplineObject(&provider), nullptr);
+  EXPECT_EQ(builder.CreateSplineObject(nullptr), nullptr);
+}
+
+TEST(SceneBuilder, InstancesTagsAndVisibility) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* source = builder.CreateNullObject();
+  Tessera::BaseObject* instance = builder.CreateInstanceObject(source, true);
+  ASSERT_NE(instance, nullptr);
+  EXPECT_EQ(instance->GetType(), 5126);
+  EXPECT_EQ(instance->GetDataContainer()->GetLinkTarget(1001), source);
+  EXPECT_EQ(instance->GetDataContainer()->GetInt32(1002, 0), 1);
+
+  // Smoothing: an existing phong tag is reused; 30 degrees in radians.
+  EXPECT_EQ(builder.SetSmoothing(source, true, 30.0f, false), 0);
+  EXPECT_EQ(builder.SetSmoothing(source, true, 30.0f, true), 0);
+  Tessera::BaseTag* phong = source->FindTag(5612);
+  ASSERT_NE(phong, nullptr);
+  EXPECT_EQ(source->FindTag(5612, 1), nullptr);
+  EXPECT_EQ(phong->GetDataContainer()->GetFloat(1002, 0), 0.5235987755982988);
+  EXPECT_EQ(phong->GetDataContainer()->GetInt32(1003, 0), 1);
+  EXPECT_EQ(builder.SetSmoothing(nullptr, true, 30.0f, true), 100);
+
+  EXPECT_EQ(builder.SetObjectVisibility(source, true, false), 0);
+  EXPECT_EQ(source->GetDataContainer()->GetInt32(901, -1), 0);
+  EXPECT_EQ(source->GetDataContainer()->GetInt32(902, -1), 1);
+  EXPECT_EQ(builder.SetObjectVisibility(nullptr, true, true), 100);
+
+  // Compositing tags, then their flag over a tree: the child's tag too.
+  EXPECT_EQ(builder.SetCompositing(source, true, false, true, false, true), 0);
+  Tessera::BaseTag* comp = source->FindTag(5637);
+  ASSERT_NE(comp, nullptr);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1017, -1), 1);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1126, -1), 0);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1142, -1), 1);
+  Tessera::BaseObject* child = builder.CreateAuxiliaryObject(true);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(child->GetType(), 1010865);
+  EXPECT_EQ(child->GetDataContainer()->GetInt32(1000, 0), 3);
+  ASSERT_NE(child->FindTag(5637), nullptr);
+  EXPECT_EQ(child->FindTag(5637)->GetDataContainer()->GetInt32(1017, 0), 1);
+  Tessera::GeListNode::InsertAsLastChild(child, source);
+  EXPECT_EQ(builder.SetTreeCompositingFlag(source, true), 0);
+  EXPECT_EQ(comp->GetDataContainer()->GetInt32(1002, 0), 1);
+  EXPECT_EQ(child->FindTag(5637)->GetDataContainer()->GetInt32(1002, 0), 1);
+  EXPECT_EQ(builder.SetCompositing(nullptr, true, true, true, true, true), 100);
+  Tessera::BaseObject* plain = builder.CreateAuxiliaryObject(false);
+  EXPECT_EQ(plain->GetDataContainer()->GetInt32(1000, 0), 2);
+  EXPECT_EQ(plain->FindTag(5637), nullptr);
+  builder.FreeObject(plain);
+  builder.FreeObject(instance);
+  builder.FreeObject(source);
+}
+
+// Two triangles of a unit square in the library's x-z plane, normals up.
+Zentrik::ZentrikTriangleMesh Square(size_t uvSets) {
+  Zentrik::ZentrikTriangleMesh m;
+  m.points = {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}};
+  m.normals = {{0, 1, 0}, {0, 1, 0}, {0, 1, 0}, {0, 1, 0}};
+  m.triangles = {{0, 1, 2}, {0, 2, 3}};
+  for (size_t s = 0; s < uvSets; ++s) m.uvSets.push_back({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  return m;
+}
+
+TEST(SceneBuilder, TriangleMeshesFollowFlipBitZeroAndOrientTheirNormals) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* parent = builder.CreateNullObject();
+  struct Case {
+    size_t uvSets;
+    std::vector<bool> flips;
+    bool flipped;
+  };
+  for (Case c : {Case{1, {true}, true}, Case{1, {false}, false}, Case{2, {false, true}, false}, Case{0, {true}, true},
+                 Case{1, {}, false}}) {
+    ASSERT_EQ(builder.CreateTriangleMeshes(parent, {Square(c.uvSets)}, c.flips), 0);
+    Tessera::BaseObject* last = parent->GetDown();
+    while (last->GetNext()) last = last->GetNext();
+    auto* poly = Tessera::PolygonObject::ToPolygonObject(last);
+    ASSERT_NE(poly, nullptr);
+    ASSERT_EQ(poly->GetPolygonCount(), 2);
+    const Tessera::CPolygon q = poly->GetPolygons()[1];
+    if (c.flipped) {
+      EXPECT_EQ(q.a, 0);
+      EXPECT_EQ(q.b, 2);
+      EXPECT_EQ(q.c, 3);
+      EXPECT_EQ(q.d, 3);
+    } else {
+      EXPECT_EQ(q.a, 3);
+      EXPECT_EQ(q.b, 2);
+      EXPECT_EQ(q.c, 0);
+      EXPECT_EQ(q.d, 0);
+    }
+    EXPECT_TRUE(Near(poly->GetPoints()[2], Vector(1, 0, 1)));
+    EXPECT_NE(poly->FindTag(5612), nullptr);
+    // (0, 2, 3) as given faces down (-y): the negated
+    // normal (0, -1, 0) agrees and is stored; turned the other way the face
+    // points up and the normal is stored as it came.
+    auto* tag = dynamic_cast<Tessera::NormalTag*>(poly->FindTag(Tessera::GeometryTagIds::kNormal));
+    ASSERT_NE(tag, nullptr);
+    Tessera::NormalCorners n;
+    Tessera::NormalTag::GetEntry(tag->GetEntries(), 1, &n);
+    EXPECT_NEAR(n.a.y, c.flipped ? -1.0 : 1.0, 1e-4) << c.uvSets;
+  }
+  builder.SetNormalTagsEnabled(false);
+  ASSERT_EQ(builder.CreateTriangleMeshes(parent, {Square(1)}, {true}), 0);
+  Tessera::BaseObject* last = parent->GetDown();
+  while (last->GetNext()) last = last->GetNext();
+  EXPECT_EQ(last->FindTag(Tessera::GeometryTagIds::kNormal), nullptr);
+  builder.FreeObject(parent);
+}
+
+TEST(SceneBuilder, TriangleUVsTurnLikeTheirPolygons) {
+  CZentrikSceneBuilder builder(nullptr);
+  Tessera::BaseObject* parent = builder.CreateNullObject();
+  Zentrik::ZentrikTriangleMesh mesh = Square(1);
+  mesh.triangles.push_back({0, 1, 9});  // outside the UVs: left empty
+  mesh.points.resize(10);
+  ASSERT_EQ(builder.CreateTriangleMeshes(parent, {mesh}, {false}), 0);
+  Tessera::BaseObject* poly = parent->GetDown();
+  EXPECT_EQ(builder.SetTriangleUVs(poly, mesh, 1), 1);  // no such set
+  EXPECT_EQ(poly->FindTag(Tessera::GeometryTagIds::kUVW), nullptr);
+  mesh.uvSets[0].resize(4);
+  ASSERT_EQ(builder.SetTriangleUVs(poly, mesh, 0), 0);
+  auto* uvw = dynamic_cast<Tessera::UVWTag*>(poly->FindTag(Tessera::GeometryTagIds::kUVW));
+  ASSERT_NE(uvw, nullptr);
+  ASSERT_EQ(uvw->GetEntryCount(), 3);
+  Tessera::UVWCorners c;
+  Tessera::UVWTag::GetEntry(uvw->GetEntries(), 1, &c);  // (0, 2, 3) as (3, 2, 0, 0)
+  EXPECT_NEAR(c.a.x, 0, 1e-6);
+  EXPECT_NEAR(c.a.y, 1, 1e-6);
+  EXPECT_NEAR(c.b.x, 1, 1e-6);
+  EXPECT_NEAR(c.b.y, 1, 1e-6);
+  EXPECT_NEAR(c.c.x, 0, 1e-6);
+  EXPECT_NEAR(c.c.y, 0, 1e-6);
+  Tessera::UVWTag::GetEntry(uvw->GetEntries(), 2, &c);
+  EXPECT_NEAR(c.a.x, 0, 1e-6);
+  EXPECT_NEAR(c.b.x, 0, 1e-6);
+  builder.FreeObject(parent);
 }
 
 TEST(SceneBuilder, ChildrenAndCollapse) {

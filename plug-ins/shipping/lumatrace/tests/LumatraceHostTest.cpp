@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -34,6 +35,8 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
+#include "tessera/BaseList2D.h"
+#include "tessera/Material.h"
 #include "tessera/Camera.h"
 #include "tessera/FilePath.h"
 #include "tessera/IpConnection.h"
@@ -496,6 +499,134 @@ TEST_F(LumatraceHostTest, AJobCancelledWhileRenderingStops) {
   builder->FreeDocument(doc);
 }
 
+TEST_F(LumatraceHostTest, PresetImagesComeFromTheHostsResourcesOnce) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(1);
+  int64_t count = -1;
+  for (int16_t outside : {int16_t(17999), int16_t(18008)}) {
+    EXPECT_EQ(materials->GetPresetImage(outside, bytes, count), 1);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(count, 0);
+  }
+  const fs::path resources = fs::path(YD_PLUGIN_DIR) / "Resources" / "YDLumatrace";
+  struct Preset {
+    int16_t id;
+    const char* file;
+  };
+  for (Preset p : {Preset{18000, "Birch.png"}, Preset{18003, "Oak.png"}, Preset{18007, "Art.png"}}) {
+    ASSERT_EQ(materials->GetPresetImage(p.id, bytes, count), 0) << p.id;
+    ASSERT_NE(bytes, nullptr) << p.id;
+    EXPECT_EQ(count, int64_t(fs::file_size(resources / p.file))) << p.id;
+    EXPECT_EQ(std::memcmp(bytes, "\x89PNG", 4), 0);
+    int w = 0, h = 0, channels = 0;
+    EXPECT_TRUE(stbi_info_from_memory(bytes, int(count), &w, &h, &channels));
+    EXPECT_EQ(w, 64);
+    // Asked again: the same buffer, not read again.
+    const uint8_t* again = nullptr;
+    int64_t againCount = 0;
+    ASSERT_EQ(materials->GetPresetImage(p.id, again, againCount), 0);
+    EXPECT_EQ(again, bytes);
+    EXPECT_EQ(againCount, count);
+  }
+  // With its file gone, a loaded preset still answers from its slot; one
+  // never loaded answers 0 with null outputs and is read once it is back.
+  struct Away {
+    fs::path file;
+    explicit Away(fs::path f) : file(std::move(f)) { fs::rename(file, fs::path(file.string() + ".away")); }
+    ~Away() { fs::rename(fs::path(file.string() + ".away"), file); }
+  };
+  {
+    Away art(resources / "Art.png"), hatch(resources / "Hatch.png");
+    ASSERT_EQ(materials->GetPresetImage(18007, bytes, count), 0);
+    EXPECT_NE(bytes, nullptr);
+    ASSERT_EQ(materials->GetPresetImage(18006, bytes, count), 0);
+    EXPECT_EQ(bytes, nullptr);
+    EXPECT_EQ(count, 0);
+  }
+  ASSERT_EQ(materials->GetPresetImage(18006, bytes, count), 0);
+  EXPECT_NE(bytes, nullptr);
+  EXPECT_EQ(count, int64_t(fs::file_size(resources / "Hatch.png")));
+  materials->Release();
+}
+
+// One quad in two parts with UVs; part 1 goes through the materials
+// object, part 0 asks for a plain tag, and the object has a material of its own.
+struct PartedQuad : IZentrikMeshProvider {
+  int32_t GetPointCount() override { return 4; }
+  int32_t GetPolygonCount() override { return 1; }
+  int32_t GetNormalCount() override { return 0; }
+  int32_t GetPartCount() override { return 2; }
+  int32_t GetUVCount() override { return 4; }
+  void GetPoint(double out[3], int32_t i) override {
+    out[0] = i == 1 || i == 2 ? 100 : 0, out[1] = i >= 2 ? 100 : 0, out[2] = 0;
+  }
+  int32_t GetCornerIndex(int32_t corner) override { return corner; }
+  void GetNormal(double out[3], int32_t) override { out[0] = out[1] = out[2] = 0; }
+  bool GetPartMaterial(int32_t part, Tessera::BaseMaterial*& material, Tessera::BaseList2D*& link, double& size,
+                       ZentrikHostMatrix&, int32_t& a, int32_t&, bool& plain) override {
+    asked.push_back(part);
+    material = part == 0 ? first : second;
+    link = nullptr;
+    size = part == 0 ? 4.0 : 2.0;
+    a = 7;
+    plain = part == 0;
+    return true;
+  }
+  bool GetDefaultMaterial(Tessera::BaseMaterial*& material) override {
+    material = own;
+    return own != nullptr;
+  }
+  void GetUV(float out[3], int32_t part, int32_t corner) override {
+    out[0] = float(part), out[1] = float(corner) / 4, out[2] = 0;
+  }
+  bool GetSmooth() override { return false; }
+  Tessera::BaseMaterial *first = nullptr, *second = nullptr, *own = nullptr;
+  std::vector<int32_t> asked;
+};
+
+TEST_F(LumatraceHostTest, PolygonPartsGetTheirUVsAndMaterials) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  PartedQuad quad;
+  quad.first = materials->CreateColorMaterial({255, 0, 0});
+  quad.second = materials->CreateColorMaterial({0, 255, 0});
+  quad.own = materials->CreateColorMaterial({0, 0, 255});
+  Tessera::BaseObject* object = builder->CreatePolygonObject(&quad);
+  ASSERT_NE(object, nullptr);
+  EXPECT_EQ(quad.asked, (std::vector<int32_t>{1, 0}));  // the last part first
+  std::vector<Tessera::BaseTag*> uvw, textures;
+  for (Tessera::BaseTag* t = object->GetFirstTag(); t; t = static_cast<Tessera::BaseTag*>(t->GetNext())) {
+    if (t->GetType() == 5671) uvw.push_back(t);
+    if (t->GetType() == 5616) textures.push_back(t);
+  }
+  EXPECT_EQ(uvw.size(), 2u);
+  ASSERT_EQ(textures.size(), 3u);
+  int plainTags = 0, placed = 0;
+  for (Tessera::BaseTag* t : textures) {
+    Tessera::BaseContainer* c = t->GetDataContainer();
+    const Tessera::GeListNode* m = c->GetLinkTarget(1010);
+    if (m == quad.first) {
+      ++plainTags;
+      EXPECT_EQ(c->GetInt32(1004, 0), 3);
+      EXPECT_EQ(c->GetVector(1012).y, 4.0);
+    } else {
+      ++placed;
+      // Through the materials object, with UVW tags made: projection 6.
+      EXPECT_EQ(c->GetInt32(1004, 0), 6);
+      EXPECT_TRUE(m == quad.second || m == quad.own);
+      EXPECT_EQ(c->GetInt32(1201, -1), m == quad.second ? 7 : 0);
+    }
+  }
+  EXPECT_EQ(plainTags, 1);
+  EXPECT_EQ(placed, 2);
+  builder->FreeObject(object);
+  for (Tessera::BaseMaterial* m : {quad.first, quad.second, quad.own}) materials->FreeElement(m);
+  materials->Release();
+}
+
 TEST_F(LumatraceHostTest, AllEnginePortsTakenAnswers114) {
   std::vector<int> sockets;
   for (int p = 1234; p < 1254; ++p) {
@@ -660,6 +791,14 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_EQ(lo[0], -50);
   EXPECT_EQ(hi[1], 50);   // host height is library y
   EXPECT_EQ(lo[2], -50);  // host y is library z
+  // The block's fill colour as a material of the document, put on it by a
+  // texture tag.
+  Tessera::BaseMaterial* material = doc->GetFirstMaterial();
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->GetNext(), nullptr);
+  Tessera::BaseTag* texture = poly->FindTag(5616);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetDataContainer()->GetLinkTarget(1010), material);
   Tessera::BaseDocument::Free(doc);
   // assimp reads the engine's COLLADA export: one mesh of the block's 8 corners.
   FILE* p = ::popen("assimp info lt_render.dae 2>&1", "r");

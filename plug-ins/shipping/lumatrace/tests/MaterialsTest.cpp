@@ -10,6 +10,11 @@
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "tessera/Material.h"
+#include "tessera/BaseFile.h"
+#include "tessera/FilePath.h"
+#include "tessera/GeData.h"
+#include "tessera/Gradient.h"
+#include "tessera/HyperFile.h"
 
 namespace {
 
@@ -98,6 +103,131 @@ TEST(Materials, UncompressStaysInsideTheCallersBuffer) {
   packed[packedSize / 2] ^= 0x55;
   length = 1000;
   EXPECT_EQ(materials.Uncompress(out.data(), length, packed.data(), uint32_t(packedSize)), 1);
+}
+
+// A material written as one chunk of a ZMD stream in memory.
+std::vector<uint8_t> Stream(Tessera::Material* m) {
+  Tessera::MemoryFile memory;
+  Tessera::FilePath path;
+  path.AttachWriteMemory(&memory);
+  Tessera::HyperFile file;
+  std::vector<uint8_t> out;
+  if (!file.Open(0, path, Tessera::kFileWrite)) return out;
+  m->WriteChunk(&file, 5703);
+  file.Close();
+  for (int32_t i = 0; i < memory.BlockCount(); ++i) {
+    const uint8_t* data = nullptr;
+    int64_t size = 0;
+    if (memory.GetBlock(i, &data, &size)) out.insert(out.end(), data, data + size);
+  }
+  return out;
+}
+
+TEST(Materials, AMaterialReadFromMemoryKeepsTheChannelsItIsToldTo) {
+  CZentrikMaterials materials(nullptr);
+  auto* original = dynamic_cast<Tessera::Material*>(materials.CreateColorMaterial({255, 0, 0}));
+  ASSERT_NE(original, nullptr);
+  ASSERT_EQ(materials.AddChannel7ColorShader(original), 0);
+  original->GetDataContainer()->SetFloat(2101, 0.4);
+  for (int c : {2, 3, 6, 12}) original->SetChannelState(c, true);
+  const std::vector<uint8_t> bytes = Stream(original);
+  ASSERT_FALSE(bytes.empty());
+  struct Case {
+    bool colour, reflection, transparency, bump;
+  };
+  for (Case k : {Case{true, true, true, true}, Case{false, true, true, true}, Case{true, false, false, false}}) {
+    auto* m = dynamic_cast<Tessera::Material*>(materials.ReadMaterialFromMemory(
+        bytes.data(), bytes.size(), k.colour, k.reflection, k.transparency, k.bump));
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(m->GetDataContainer()->GetVector(2100).x, 1.0);
+    EXPECT_EQ(m->GetDataContainer()->GetFloat(2101, 0), k.colour ? 0.4 : 1.0);
+    EXPECT_EQ(m->GetChannelState(12), k.colour);
+    EXPECT_EQ(m->GetChannelState(0), true);
+    EXPECT_EQ(m->GetChannelState(3), k.reflection);
+    EXPECT_EQ(m->GetChannelState(2), k.transparency);
+    EXPECT_EQ(m->GetChannelState(7), k.transparency);
+    EXPECT_EQ(m->GetChannelState(6), k.bump);
+    // The alpha shader's link survives the stream.
+    EXPECT_EQ(m->GetDataContainer()->GetLinkTarget(8007) != nullptr, true);
+    materials.FreeElement(m);
+  }
+  materials.FreeElement(original);
+  EXPECT_EQ(materials.ReadMaterialFromMemory(nullptr, 10, true, true, true, true), nullptr);
+  EXPECT_EQ(materials.ReadMaterialFromMemory(bytes.data(), 0, true, true, true, true), nullptr);
+  // Bytes that are no stream still give a material (nothing read into it).
+  const uint8_t junk[5] = {1, 2, 3, 4, 5};
+  Tessera::BaseMaterial* fromJunk = materials.ReadMaterialFromMemory(junk, sizeof junk, true, true, true, true);
+  EXPECT_NE(fromJunk, nullptr);
+  materials.FreeElement(fromJunk);
+}
+
+TEST(Materials, ApplyMaterialPutsTheMaterialAndTheGrassLink) {
+  CZentrikMaterials materials(nullptr);
+  Tessera::BaseMaterial* material = materials.CreateMaterial();
+  Tessera::BaseMaterial* grass = materials.CreateGrassMaterial();
+  Tessera::BaseObject* object = Tessera::AllocListElementByType(5140);
+  ASSERT_NE(object, nullptr);
+  const Zentrik::ZentrikHostMatrix identity;
+  EXPECT_EQ(materials.ApplyMaterial(nullptr, material, nullptr, 1.0, identity, 0, 0, false, true), 0);  // skipped
+  EXPECT_EQ(materials.ApplyMaterial(object, material, grass, 1.0, identity, 0, 0, false, true), 0);
+  EXPECT_EQ(object->GetFirstTag(), nullptr);
+  EXPECT_EQ(materials.ApplyMaterial(nullptr, material, nullptr, 1.0, identity, 0, 0, false, false), 100);
+  EXPECT_EQ(materials.ApplyMaterial(object, nullptr, grass, 1.0, identity, 0, 0, false, false), 0);
+  EXPECT_EQ(object->GetFirstTag(), nullptr);
+  for (bool projection : {true, false}) {
+    Tessera::BaseObject* o = Tessera::AllocListElementByType(5140);
+    ASSERT_EQ(materials.ApplyMaterial(o, material, grass, 2.0, identity, 5, 2, projection, false), 0);
+    Tessera::BaseTag* grassTag = nullptr;
+    Tessera::BaseTag* textureTag = nullptr;
+    for (Tessera::BaseTag* t = o->GetFirstTag(); t; t = static_cast<Tessera::BaseTag*>(t->GetNext()))
+      (t->GetType() == 1028463 ? grassTag : textureTag) = t;
+    ASSERT_NE(grassTag, nullptr);
+    ASSERT_NE(textureTag, nullptr);
+    EXPECT_EQ(grassTag->GetDataContainer()->GetLinkTarget(2000), grass);
+    EXPECT_EQ(textureTag->GetType(), 5616);
+    EXPECT_EQ(textureTag->GetDataContainer()->GetInt32(1004, 0), projection ? 3 : 6);
+    EXPECT_EQ(textureTag->GetDataContainer()->GetVector(1012).x, 2.0);
+    EXPECT_EQ(textureTag->GetDataContainer()->GetInt32(1201, 0), 5);
+    EXPECT_EQ(textureTag->GetDataContainer()->GetFloat(1001, 0), -1.0);
+    Tessera::BaseObject::Free(o);
+  }
+  Tessera::BaseObject::Free(object);
+  materials.FreeElement(grass);
+  materials.FreeElement(material);
+}
+
+TEST(Materials, TheGlowMixTakesTheColourAndAHighlight) {
+  CZentrikMaterials materials(nullptr);
+  auto* m = dynamic_cast<Tessera::Material*>(materials.CreateColorMaterial({0, 255, 0}));
+  int context = 0;
+  EXPECT_EQ(materials.AddChannel1MixShader(nullptr, m), 1);
+  EXPECT_EQ(materials.AddChannel1MixShader(&context, nullptr), 1);
+  ASSERT_EQ(materials.AddChannel1MixShader(&context, m), 0);
+  auto* mix = dynamic_cast<Tessera::BaseList2D*>(m->GetDataContainer()->GetLinkTarget(8002));
+  ASSERT_NE(mix, nullptr);
+  EXPECT_EQ(mix->GetType(), 1011109);
+  auto* colour = dynamic_cast<Tessera::BaseList2D*>(mix->GetDataContainer()->GetLinkTarget(1008));
+  ASSERT_NE(colour, nullptr);
+  EXPECT_EQ(colour->GetType(), 5832);
+  EXPECT_EQ(colour->GetDataContainer()->GetVector(1000).y, 1.0);
+  auto* colorizer = dynamic_cast<Tessera::BaseList2D*>(mix->GetDataContainer()->GetLinkTarget(1006));
+  ASSERT_NE(colorizer, nullptr);
+  EXPECT_EQ(colorizer->GetType(), 1011112);
+  EXPECT_EQ(mix->GetDataContainer()->GetInt32(1001, 0), 2019);
+  auto* highlight = dynamic_cast<Tessera::BaseList2D*>(colorizer->GetDataContainer()->GetLinkTarget(1002));
+  ASSERT_NE(highlight, nullptr);
+  EXPECT_EQ(highlight->GetType(), 1011105);
+  const Tessera::GeData* g = colorizer->GetDataContainer()->GetDataPointer(1003);
+  ASSERT_NE(g, nullptr);
+  const auto* gradient = static_cast<const Tessera::GradientData*>(g->GetCustomData());
+  ASSERT_NE(gradient, nullptr);
+  ASSERT_EQ(gradient->GetKnotCount(), 2);
+  EXPECT_EQ(gradient->GetKnot(1).position, double(0.00001f));
+  EXPECT_EQ(gradient->GetKnot(1).interpolation, 5);
+  EXPECT_FALSE(m->GetChannelState(0));
+  EXPECT_FALSE(m->GetChannelState(8));
+  EXPECT_TRUE(m->GetChannelState(1));
+  materials.FreeElement(m);
 }
 
 }  // namespace

@@ -2,9 +2,13 @@
 
 #include <zlib.h>
 
+#include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
+#include "HostDrawing.h"
+#include "HostServices.h"
 #include "ModuleLink.h"
 #include "Paths.h"
 #include "tessera/BaseContainer.h"
@@ -12,12 +16,21 @@
 #include "device/RenderJob.h"
 #include "tessera/IpConnection.h"
 #include "tessera/Material.h"
+#include "tessera/BaseFile.h"
+#include "tessera/FilePath.h"
+#include "tessera/GeData.h"
+#include "tessera/Gradient.h"
+#include "tessera/HyperFile.h"
+#include "materials/ShaderConversion.h"
 
 namespace Lumatrace {
 
 namespace {
 
 Tessera::Material* AsMaterial(Tessera::BaseMaterial* m) { return dynamic_cast<Tessera::Material*>(m); }
+constexpr int32_t kGrassTagType = 1028463;
+constexpr int32_t kMixShaderType = 1011109;
+constexpr int32_t kColorizerShaderType = 1011112;
 
 }  // namespace
 
@@ -69,8 +82,39 @@ Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color) {
   return Tessera::Vector(double(r), double(g), double(b));
 }
 
-CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) {
+CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) : fPresets(new PresetImageSlot[kPresetCount]) {
   if (block) ModuleInit(block);
+}
+
+int32_t CZentrikMaterials::GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) {
+  bytes = nullptr;
+  count = 0;
+  if (id < kFirstPreset || id >= kFirstPreset + kPresetCount) return 1;
+  static constexpr const char* kPaths[kPresetCount] = {
+      "YDLumatrace/Birch.png", "YDLumatrace/Cherry.png", "YDLumatrace/Maple.png", "YDLumatrace/Oak.png",
+      "YDLumatrace/Pine.png",  "YDLumatrace/Wood.png",   "YDLumatrace/Hatch.png", "YDLumatrace/Art.png"};
+  PresetImageSlot& slot = fPresets[size_t(id - kFirstPreset)];
+  try {
+    if (!slot.loaded) {
+      IHostFileImage* image = nullptr;
+      if (JD_YDQueryInterface(IID_IHostFileImage, reinterpret_cast<void**>(&image)) != 0 || !image) return 0;
+      bool ok = image->LoadFromResource(TXString(kPaths[id - kFirstPreset])) == 0;
+      // A file larger than the slot would come back cut short: refused,
+      // not handed out as the image.
+      size_t size = 0;
+      ok = ok && image->GetImageData(0, nullptr, size) == 0 && size <= size_t(kPresetImageCapacity);
+      ok = ok && image->GetImageData(0, slot.buffer, size) == 0;
+      image->Release();
+      if (!ok) return 0;
+      slot.count = int64_t(size);
+      slot.loaded = true;
+    }
+    bytes = slot.buffer;
+    count = slot.count;
+    return 0;
+  } catch (...) {
+    return 0;
+  }
 }
 
 Tessera::BaseMaterial* CZentrikMaterials::CreateMaterial() {
@@ -188,6 +232,113 @@ int32_t CZentrikMaterials::Uncompress(uint8_t* destination, uint32_t& destinatio
   if (code != Z_OK) return 1;
   destinationLength = uint32_t(produced);
   return 0;
+}
+
+Tessera::Material* MaterialFromStream(const void* data, uint64_t length) {
+  if (!data || length == 0 || length > uint64_t(INT64_MAX)) return nullptr;
+  Tessera::FilePath path;
+  path.AttachReadMemory(data, int64_t(length));
+  Tessera::HyperFile file;
+  file.Open(0, path, Tessera::kFileRead);
+  Tessera::Material* m = Tessera::Material::AllocMaterial();
+  if (!m) {
+    file.Close();
+    return nullptr;
+  }
+  uint8_t tag = 0;
+  int32_t id = 0, level = 0;
+  if (file.ReadChunkStart(&tag) && file.ReadChunkIds(&id, &level)) m->ReadChunks(&file, true);
+  file.Close();
+  return m;
+}
+
+Tessera::BaseMaterial* CZentrikMaterials::ReadMaterialFromMemory(const uint8_t* data, uint64_t length,
+                                                                 bool keepColor, bool keepReflection,
+                                                                 bool keepTransparency, bool keepBump) {
+  Tessera::Material* m = nullptr;
+  try {
+    m = MaterialFromStream(data, length);
+    if (!m) return nullptr;
+    auto off = [m](std::initializer_list<int32_t> channels) {
+      for (int32_t c : channels) m->SetChannelState(c, false);
+    };
+    if (!keepColor) {
+      off({12});
+      m->GetDataContainer()->SetFloat(2101, 1.0);
+      // An empty value drops the colour channel's shader link.
+      m->GetDataContainer()->SetData(8000, Tessera::GeData());
+    }
+    if (!keepReflection) off({3, 1, 8, 9, 10, 4});
+    if (!keepTransparency) off({2, 7});
+    if (!keepBump) off({6, 11, 13});
+    return m;
+  } catch (...) {
+    FreeElement(m);
+    return nullptr;
+  }
+}
+
+int32_t CZentrikMaterials::ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material,
+                                         Tessera::BaseList2D* link, double size,
+                                         const Zentrik::ZentrikHostMatrix& matrix, int32_t first, int32_t second,
+                                         bool projection, bool skip) {
+  if (skip) return 0;
+  if (!object) return 100;
+  if (!material) return 0;
+  try {
+    if (link) {
+      if (Tessera::BaseTag* grass = object->CreateTag(kGrassTagType, nullptr))
+        grass->GetDataContainer()->SetLink(2000, link);
+    }
+    ApplyMaterialTag(object, material, projection ? 3 : 6, size, matrix, first, second, 0.0f, false);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikMaterials::AddChannel1MixShader(void* context, Tessera::BaseMaterial* material) {
+  Tessera::Material* m = AsMaterial(material);
+  if (!context || !m) return 1;
+  try {
+    Tessera::BaseList2D* mix = Tessera::CreateLinkedElement(m, 8002, kMixShaderType);
+    if (!mix) return 1;
+    Tessera::BaseContainer* c = mix->GetDataContainer();
+    if (Tessera::BaseList2D* colour = GetColorChannelShader(m)) c->SetLink(1008, colour);
+    Tessera::BaseShader* colorizer = Tessera::AllocShaderByType(kColorizerShaderType);
+    if (!colorizer) return 1;
+    m->InsertShader(colorizer, nullptr);
+    c->SetLink(1006, colorizer);
+    c->SetInt32(1001, 2019);
+    c->SetFloat(1002, 0.5);
+    if (Tessera::GradientData* g = Tessera::GradientData::Alloc()) {
+      Tessera::GradientKnot black, white;
+      black.colour = Tessera::Vector(0, 0, 0);
+      black.brightness = 1.0, black.position = 0.0, black.bias = 0.5, black.index = 0, black.interpolation = 5;
+      white.colour = Tessera::Vector(1, 1, 1);
+      white.brightness = 1.0, white.position = double(0.00001f), white.bias = 0.5, white.index = 1;
+      white.interpolation = 5;
+      g->InsertKnot(black);
+      g->InsertKnot(white);
+      StoreGradient(colorizer, 1003, g);
+    }
+    Tessera::BaseShader* highlight = Tessera::AllocShaderByType(kHighlightShaderType);
+    if (!highlight) return 1;
+    m->InsertShader(highlight, nullptr);
+    colorizer->GetDataContainer()->SetLink(1002, highlight);
+    Tessera::BaseContainer* h = highlight->GetDataContainer();
+    h->SetVector(1003, Tessera::Vector(1, 1, 1));
+    h->SetFloat(1006, 1.0);
+    h->SetInt32(1102, 0);
+    h->SetInt32(1202, 0);
+    h->SetInt32(1302, 0);
+    m->SetChannelState(0, false);
+    m->SetChannelState(8, false);
+    m->SetChannelState(1, true);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
 }
 
 }  // namespace Lumatrace

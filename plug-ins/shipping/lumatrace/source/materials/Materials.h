@@ -3,8 +3,14 @@
 // handed out unattached; and the bounded zlib inflation of material data.
 #pragma once
 
+#include <memory>
+
 #include "IZentrikRender.h"
 #include "tessera/Math.h"
+
+namespace Tessera {
+class Material;
+}  // namespace Tessera
 
 struct CallBackBlock;
 
@@ -36,6 +42,31 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
                              const TXStringArray* imagePaths, bool backlit, bool alpha, bool bitmap, bool background,
                              bool displacementEnabled, int16_t displacementOption, bool useImages,
                              bool grassDensity) override;
+  int32_t AddChannel1MixShader(void* context, Tessera::BaseMaterial* material) override;
+  int32_t ApplyMaterial(Tessera::BaseObject* object, Tessera::BaseMaterial* material, Tessera::BaseList2D* link,
+                        double size, const Zentrik::ZentrikHostMatrix& matrix, int32_t first, int32_t second,
+                        bool projection, bool skip) override;
+  Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
+                                                bool keepReflection, bool keepTransparency, bool keepBump) override;
+  int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) override;
+
+  static constexpr int64_t kPresetImageCapacity = 1440000;
+  static constexpr int16_t kFirstPreset = 18000, kPresetCount = 8;
+
+ private:
+  // One preset: the file's bytes, filled at most once.
+  struct PresetImageSlot {
+    uint8_t buffer[kPresetImageCapacity];
+    bool loaded = false;
+    int64_t count = kPresetImageCapacity;
+  };
+  // The eight slots, made with the object (not per request); on the heap,
+  // so that an object on a caller's stack does not take 11 MB of it.
+  std::unique_ptr<PresetImageSlot[]> fPresets;
 };
+
+// One standard material read from a ZMD stream in memory (one chunk), or
+// null when none could be made; also a material whose read failed.
+Tessera::Material* MaterialFromStream(const void* data, uint64_t length);
 
 }  // namespace Lumatrace

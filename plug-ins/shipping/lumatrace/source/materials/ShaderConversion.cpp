@@ -1,10 +1,12 @@
 #include "materials/ShaderConversion.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TaggedValueRecord.h"
 #include "ydfc/objects/YDTextureShaders.h"
 #include "materials/Materials.h"
 #include "tessera/BaseContainer.h"
@@ -42,20 +44,6 @@ bool IsShaderRecord(KDObjectHandle record) {
   return answer[0] == 0;
 }
 
-Zentrik::ZentrikHostColor White() { return {65535, 65535, 65535}; }
-
-// Link parameter of a target channel code.
-int32_t LinkOfCode(int32_t code) {
-  switch (code) {
-    case 2: return 8004;
-    case 3: return 8003;
-    case 4: return 8006;
-    case 9: return 8007;
-    case 10: return 8002;
-    default: return 8000;
-  }
-}
-
 Tessera::GradientKnot Knot(const Zentrik::ZentrikHostColor& c, double position, int32_t index, int32_t interpolation) {
   Tessera::GradientKnot k;
   k.colour = HostColorToVector(c);
@@ -67,15 +55,88 @@ Tessera::GradientKnot Knot(const Zentrik::ZentrikHostColor& c, double position, 
   return k;
 }
 
-// The gradient stored as custom data in a shader parameter, then freed.
+}  // namespace
+
+int32_t LinkOfCode(int32_t code) {
+  switch (code) {
+    case 2: return 8004;
+    case 3: return 8003;
+    case 4: return 8006;
+    case 9: return 8007;
+    case 10: return 8002;
+    default: return 8000;
+  }
+}
+
 void StoreGradient(Tessera::BaseList2D* shader, int32_t id, Tessera::GradientData* gradient) {
   if (!gradient) return;
   Tessera::GeData value;
-  if (value.InitCustom(Tessera::GradientData::kTypeId, gradient)) shader->GetDataContainer()->SetData(id, value);
+  if (shader && value.InitCustom(Tessera::GradientData::kTypeId, gradient))
+    shader->GetDataContainer()->SetData(id, value);
   Tessera::GradientData::Free(gradient);
 }
 
-}  // namespace
+Zentrik::ZentrikHostColor WhiteColor() { return {65535, 65535, 65535}; }
+
+Zentrik::ZentrikHostColor GreyOfReal(double value) {
+  const uint16_t c = uint16_t((int32_t(value * 255.0) & 0xFF) * 257);
+  return {c, c, c};
+}
+
+Zentrik::ZentrikHostColor Inverted(const Zentrik::ZentrikHostColor& c) {
+  auto flip = [](uint16_t v) { return uint16_t((255 - (v & 0xFF)) * 257); };
+  return {flip(c.red), flip(c.green), flip(c.blue)};
+}
+
+KDObjectHandle RecordImage(KDObjectHandle record, int16_t property) {
+  if (!record || !gSDK) return nullptr;
+  TaggedValueRecord value;
+  if (!gSDK->GetObjectProperty(record, property, &value) || value.type != kTaggedHandle) return nullptr;
+  KDObjectHandle image = nullptr;
+  std::memcpy(&image, value.value, sizeof image);
+  return image;
+}
+
+double BumpOffset(KDObjectHandle record) {
+  void* storage = nullptr;
+  double value = 0.0;
+  if (record && gSDK && gSDK->GetTaggedDataValue(record, MakeOSType("bfsp"), 6, 1, 0, &storage) && storage)
+    std::memcpy(&value, storage, sizeof value);
+  return value;
+}
+
+bool CompleteFamily(Tessera::Material* m, KDObjectHandle record, int32_t family, int32_t code,
+                    Tessera::BaseList2D* shader, const FamilyCompletion& fields, bool displacement,
+                    int16_t displacementOption) {
+  if (!m) return false;
+  if (family == code) {
+    Tessera::BaseContainer* c = m->GetDataContainer();
+    if (family == 2 && fields.second) {
+      AddMirrorLayer(m, fields.mirrorStrength ? std::min(GetRecordReal(record, fields.mirrorStrength), 1.0) : 1.0,
+                     GetRecordReal(record, fields.second), WhiteColor(), shader);
+    } else if (family == 3 && fields.transparency) {
+      c->SetFloat(1005, GetRecordReal(record, fields.transparency));
+      c->SetFloat(8020, GetRecordReal(record, int16_t(fields.transparency + 1)));
+      Zentrik::ZentrikHostColor colour;
+      GetRecordColor(colour, record, int16_t(fields.transparency + 2));
+      c->SetVector(2405, HostColorToVector(colour));
+      c->SetFloat(2406, GetRecordDimension(record, int16_t(fields.transparency + 5)));
+    } else if (family == 4 && fields.strength) {
+      if (displacement) {
+        SetupDisplacement(m, displacementOption, GetRecordDimension(record, fields.height),
+                          GetRecordInt(record, fields.mode));
+        return true;
+      }
+      const double strength = GetRecordReal(record, fields.strength);
+      c->SetFloat(1009, fields.negateStrength ? -strength : strength);
+      c->SetFloat(10110, BumpOffset(record));
+      c->SetFloat(10111, 8.0);
+    }
+  }
+  if (displacement) return true;
+  EnableChannelForKind(m, code);
+  return false;
+}
 
 // The SDK's shader wrapper reads the typed fields; a missing field reads 0.
 bool GetShaderFamilyAndKind(KDObjectHandle record, int32_t& family, int32_t& kind) {
@@ -101,7 +162,7 @@ bool GetRecordBool(KDObjectHandle record, int16_t field) {
 
 void GetRecordColor(Zentrik::ZentrikHostColor& out, KDObjectHandle record, int16_t field) {
   if (gConversionImageFlag && *gConversionImageFlag == 0) {
-    out = White();
+    out = WhiteColor();
     return;
   }
   auto component = [&](int16_t f) { return uint16_t((GetRecordInt(record, f) & 0xFF) * 257); };
@@ -240,7 +301,7 @@ void ConvertPlastic(Tessera::Material* m, KDObjectHandle record) {
   Zentrik::ZentrikHostColor c;
   GetRecordColor(c, record, 4);
   AddSpecularLayer(m, std::min(GetRecordReal(record, 7), 1.0), c, GetRecordReal(record, 8), 0);
-  AddMirrorLayer(m, GetRecordReal(record, 9), GetRecordReal(record, 10), White(), nullptr);
+  AddMirrorLayer(m, GetRecordReal(record, 9), GetRecordReal(record, 10), WhiteColor(), nullptr);
 }
 
 void ConvertBackgroundGradient(Tessera::Material* m, KDObjectHandle record) {
@@ -257,30 +318,85 @@ void ConvertBackgroundGradient(Tessera::Material* m, KDObjectHandle record) {
 
 }  // namespace
 
-int32_t ConvertShaderRecord(Tessera::BaseMaterial* material, Tessera::BaseMaterial* /*grass*/, KDObjectHandle record,
-                            const Zentrik::ZentrikHostColor& /*objectColor*/, const TXString* /*imageContext*/,
-                            const TXStringArray* /*imagePaths*/, bool /*backlit*/, bool /*alpha*/, bool /*bitmap*/,
-                            bool /*displacementEnabled*/, int16_t /*displacementOption*/, bool /*background*/,
-                            bool /*grassDensity*/) {
+int32_t ConvertShaderRecord(Tessera::BaseMaterial* material, Tessera::BaseMaterial* grass, KDObjectHandle record,
+                            const Zentrik::ZentrikHostColor& objectColor, const TXString* imageContext,
+                            const TXStringArray* imagePaths, bool backlit, bool alpha, bool bitmap,
+                            bool displacementEnabled, int16_t displacementOption, bool background,
+                            bool grassDensity) {
   Tessera::Material* m = AsMaterial(material);
   if (!m || !IsShaderRecord(record)) return 100;
   int32_t family = 0, kind = 0;
   if (!GetShaderFamilyAndKind(record, family, kind)) return 1;
   try {
+    // Transparency patterns may go to the alpha channel instead.
+    const int32_t transparencyCode = alpha ? 9 : 3;
     switch (family) {
       case 1:
-        if (kind == 40) ConvertPlainColor(m, record, 1);
+        switch (kind) {
+          case 40: ConvertPlainColor(m, record, 1); break;
+          case 41: ConvertImageShader(m, record, 1, 1, 41, objectColor, imageContext, bitmap, false, -1); break;
+          case 42: ConvertFresnelShader(m, record, 1, 1); break;
+          case 43: ConvertNoiseShader(m, record, 1, 1, false, -1); break;
+          case 44: ConvertTilesShader(m, record, 1, 1, false, -1); break;
+          case 45: ConvertBricksShader(m, record, 1, 1, false, -1, imagePaths); break;
+          case 46: ConvertPavementShader(m, record, 1, 1, false, -1); break;
+          case 47: ConvertGrassShader(m, grass, record, imagePaths, grassDensity); break;
+          default: break;
+        }
         break;
       case 2:
-        if (kind == 31) ConvertMirror(m, record);
-        else if (kind == 35) ConvertPlastic(m, record);
+        switch (kind) {
+          case 30: ConvertImageShader(m, record, 2, 2, 30, objectColor, imageContext, bitmap, false, -1); break;
+          case 31: ConvertMirror(m, record); break;
+          case 32: ConvertFresnelShader(m, record, 2, 2); break;
+          case 33: ConvertNoiseShader(m, record, 2, 2, false, -1); break;
+          case 34: ConvertTilesShader(m, record, 2, 2, false, -1); break;
+          case 35: ConvertPlastic(m, record); break;
+          case 36: ConvertBricksShader(m, record, 2, 2, false, -1, imagePaths); break;
+          case 37: ConvertPavementShader(m, record, 2, 2, false, -1); break;
+          case 38: ConvertGlowShader(m, record, objectColor, imageContext, bitmap); break;
+          case 39: ConvertBacklitShader(m, record, backlit); break;
+          case 40: ConvertAnisotropicShader(m, record); break;
+          case 41: ConvertLayeredReflectance(m, record); break;
+          default: break;
+        }
         break;
       case 3:
-        if (kind == 10) ConvertTransparencyPlain(m, record);
-        else if (kind == 11) ConvertPlainColor(m, record, 3);
+        switch (kind) {
+          case 10: ConvertTransparencyPlain(m, record); break;
+          case 11: ConvertPlainColor(m, record, 3); break;
+          case 12:
+            ConvertImageShader(m, record, 3, transparencyCode, 12, objectColor, imageContext, bitmap, false, -1);
+            break;
+          case 13: ConvertGlassShader(m, record); break;
+          case 14: ConvertNoiseShader(m, record, 3, transparencyCode, false, -1); break;
+          case 15: ConvertTilesShader(m, record, 3, transparencyCode, false, -1); break;
+          case 16: ConvertBricksShader(m, record, 3, 3, false, -1, imagePaths); break;
+          case 17: ConvertPavementShader(m, record, 3, 3, false, -1); break;
+          case 19: ConvertImageShader(m, record, 3, 9, 19, objectColor, imageContext, bitmap, false, -1); break;
+          case 20: ConvertAlphaKind20(m, record); break;
+          default: break;  // 18, the rectangular mask, is not converted
+        }
+        break;
+      case 4:
+        switch (kind) {
+          case 41:
+            ConvertImageShader(m, record, 4, 4, 41, objectColor, imageContext, bitmap, displacementEnabled,
+                               displacementOption);
+            break;
+          case 42: ConvertNoiseShader(m, record, 4, 4, displacementEnabled, displacementOption); break;
+          case 43: ConvertTilesShader(m, record, 4, 4, displacementEnabled, displacementOption); break;
+          case 44:
+            ConvertBricksShader(m, record, 4, 4, displacementEnabled, displacementOption, imagePaths);
+            break;
+          case 45: ConvertPavementShader(m, record, 4, 4, displacementEnabled, displacementOption); break;
+          default: break;
+        }
         break;
       case 5:
-        if (kind == 2) {
+        if (kind == 1) {
+          ConvertBackgroundNoise(m, record, background);
+        } else if (kind == 2) {
           Zentrik::ZentrikHostColor c;
           GetRecordColor(c, record, 4);
           SetMaterialColor(m, c);

@@ -22,8 +22,11 @@
 #include "tessera/IESLight.h"
 #include "tessera/Layer.h"
 #include "tessera/Light.h"
+#include "tessera/Material.h"
+#include "tessera/ObjectKinds.h"
 #include "tessera/PolygonObject.h"
 #include "tessera/RenderData.h"
+#include "tessera/TextureTag.h"
 #include "tessera/Threads.h"
 
 namespace Lumatrace {
@@ -34,6 +37,10 @@ using Zentrik::ZentrikHostMatrix;
 using Tessera::BaseContainer;
 
 namespace {
+
+constexpr int32_t kCompositingTag = 5637, kPhongTag = 5612, kSketchTag = 1011012, kAuxiliaryType = 1010865;
+// 25 degrees, the smoothing angle of a mesh the host shades smooth.
+constexpr double kSmoothAngle = 0.4363323129985824;
 
 constexpr int32_t kNullObject = 5140;
 constexpr double kPi = 3.14159265358979323846;
@@ -339,11 +346,326 @@ Tessera::BaseObject* CZentrikSceneBuilder::CreatePolygonObject(Zentrik::IZentrik
         }
       }
     }
+    const bool smooth = mesh->GetSmooth();
+    if (normals > 3 || smooth) {
+      Tessera::BaseTag* phong = poly->FindTag(kPhongTag);
+      if (!phong) phong = poly->CreateTag(kPhongTag);
+      if (phong && smooth) {
+        phong->GetDataContainer()->SetInt32(1001, 1);
+        phong->GetDataContainer()->SetFloat(1002, kSmoothAngle);
+      }
+    }
+    PutPartMaterials(poly, mesh);
     return poly;
   } catch (...) {
     FreeNode(made);
     return nullptr;
   }
+}
+
+namespace {
+
+
+void MarkCompositing(Tessera::BaseObject* node, bool flag) {
+  for (; node; node = node->GetNext()) {
+    if (Tessera::BaseTag* tag = node->FindTag(kCompositingTag)) tag->GetDataContainer()->SetInt32(1002, flag ? 1 : 0);
+    MarkCompositing(node->GetDown(), flag);
+  }
+}
+
+}  // namespace
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
+                                                                     Tessera::BaseList2D* sketchMaterial,
+                                                                     bool tagged) {
+  Tessera::BaseObject* made = CreatePolygonObject(mesh);
+  if (!made || !tagged) return made;
+  try {
+    if (Tessera::BaseTag* tag = made->CreateTag(kSketchTag)) {
+      BaseContainer* t = tag->GetDataContainer();
+      t->SetInt32(10005, 0), t->SetInt32(10002, 0), t->SetInt32(10007, 0), t->SetInt32(10008, 1);
+      t->SetInt32(10081, 1);
+      if (sketchMaterial) t->SetLink(10054, sketchMaterial);
+    }
+    return made;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+int32_t CZentrikSceneBuilder::InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) {
+  if (!doc || !material) return 100;
+  try {
+    Tessera::BaseMaterial* last = doc->GetFirstMaterial();
+    while (last && last->GetNext()) last = static_cast<Tessera::BaseMaterial*>(last->GetNext());
+    return doc->InsertMaterial(material, last) ? 0 : 1;
+  } catch (...) {
+    return 113;
+  }
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) {
+  if (!spline) return nullptr;
+  Tessera::BaseObject* made = nullptr;
+  try {
+    const int32_t points = spline->GetPointCount(), segments = spline->GetSegmentCount();
+    if (points <= 0) return nullptr;
+    Tessera::SplineObject* s = Tessera::AllocSpline(points, 0);
+    if (!s) return nullptr;
+    made = s;
+    if (s->GetPointCount() != points || !s->ResizeSpline(points, std::max(segments, 0))) {
+      FreeNode(made);
+      return nullptr;
+    }
+    Vector* p = s->GetPointsWritable();
+    for (int32_t i = 0; i < points; ++i) {
+      double host[3], moved[3];
+      spline->GetPoint(host, i);
+      HostMatrixTransformPoint(fHostMatrix, host, moved);
+      p[i] = HostToLibrary(moved);
+    }
+    if (auto* tag = dynamic_cast<Tessera::SegmentTag*>(s->FindTag(Tessera::GeometryTagIds::kSegment))) {
+      Tessera::Segment* seg = tag->GetSegmentsWritable();
+      for (int32_t i = 0; seg && i < segments; ++i) seg[i] = {spline->GetSegmentPointCount(i), false};
+    }
+    s->GetDataContainer()->SetInt32(1002, 0);
+    return s;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateInstanceObject(Tessera::BaseList2D* source, bool flag) {
+  Tessera::BaseObject* made = nullptr;
+  try {
+    made = Tessera::AllocListElementByType(Tessera::ObjectKindIds::kInstance);
+    if (!made) return nullptr;
+    made->GetDataContainer()->SetLink(1001, source);
+    made->GetDataContainer()->SetInt32(1002, flag ? 1 : 0);
+    return made;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) {
+  if (!node) return 100;
+  try {
+    Tessera::BaseTag* tag = node->CreateTag(kCompositingTag);
+    if (!tag) return 1;
+    BaseContainer* t = tag->GetDataContainer();
+    t->SetInt32(1000, a), t->SetInt32(1001, b), t->SetInt32(1017, c), t->SetInt32(1126, d), t->SetInt32(1142, e);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) {
+  try {
+    MarkCompositing(first, flag);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) {
+  if (!node) return 100;
+  try {
+    Tessera::BaseTag* tag = node->FindTag(kPhongTag);
+    if (!tag) tag = node->CreateTag(kPhongTag);
+    if (!tag) return 1;
+    tag->GetDataContainer()->SetInt32(1001, on ? 1 : 0);
+    tag->GetDataContainer()->SetFloat(1002, double(degrees) * M_PI / 180.0);
+    tag->GetDataContainer()->SetInt32(1003, flag ? 1 : 0);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikSceneBuilder::SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) {
+  if (!node) return 100;
+  try {
+    node->GetDataContainer()->SetInt32(901, a ? 0 : 1);
+    node->GetDataContainer()->SetInt32(902, b ? 0 : 1);
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+Tessera::BaseObject* CZentrikSceneBuilder::CreateAuxiliaryObject(bool composited) {
+  Tessera::BaseObject* made = nullptr;
+  try {
+    made = Tessera::AllocListElementByType(kAuxiliaryType);
+    if (!made) return nullptr;
+    BaseContainer* c = made->GetDataContainer();
+    c->SetInt32(1000, composited ? 3 : 2);
+    c->SetInt32(1006, 0);
+    if (composited) {
+      if (Tessera::BaseTag* tag = made->CreateTag(kCompositingTag)) {
+        BaseContainer* t = tag->GetDataContainer();
+        t->SetInt32(1000, 1), t->SetInt32(1001, 0), t->SetInt32(1017, 1), t->SetInt32(1002, 0);
+      }
+    }
+    return made;
+  } catch (...) {
+    FreeNode(made);
+    return nullptr;
+  }
+}
+
+namespace {
+
+Vector At(const std::array<double, 3>& p) { return Vector(p[0], p[1], p[2]); }
+
+// Triangle t as a four-corner polygon: as given with the flip bit set, the
+// other way round without it.
+Tessera::CPolygon TrianglePolygon(const std::array<int32_t, 3>& t, bool flip) {
+  return flip ? Tessera::CPolygon{t[0], t[1], t[2], t[2]} : Tessera::CPolygon{t[2], t[1], t[0], t[0]};
+}
+
+bool Inside(const std::array<int32_t, 3>& t, size_t count) {
+  for (int32_t i : t)
+    if (i < 0 || size_t(i) >= count) return false;
+  return true;
+}
+
+}  // namespace
+
+int32_t CZentrikSceneBuilder::CreateTriangleMeshes(Tessera::BaseObject* parent,
+                                                   std::vector<Zentrik::ZentrikTriangleMesh> meshes,
+                                                   std::vector<bool> flips) {
+  int32_t code = 0;
+  try {
+    for (const Zentrik::ZentrikTriangleMesh& mesh : meshes) {
+      const int32_t points = int32_t(mesh.points.size()), triangles = int32_t(mesh.triangles.size());
+      Tessera::PolygonObject* poly = Tessera::AllocPolygonObject(points, triangles);
+      if (!poly) continue;
+      Tessera::BaseObject* made = poly;
+      Vector* p = poly->GetPointsWritable();
+      for (int32_t i = 0; i < points; ++i) p[i] = At(mesh.points[size_t(i)]);
+      auto* normals = dynamic_cast<Tessera::NormalTag*>(poly->CreateTag(Tessera::GeometryTagIds::kNormal));
+      if (normals && !normals->Resize(triangles)) normals = nullptr;
+      poly->CreateTag(kPhongTag);
+      Tessera::CPolygon* q = poly->GetPolygonsWritable();
+      // Written once per UV set, the last first, so that set 0 decides; a
+      // mesh without UV sets is written once by flip bit 0 all the same, or
+      // its triangles would be lost.
+      const size_t passes = std::max<size_t>(mesh.uvSets.size(), 1);
+      for (size_t s = passes; s-- > 0;) {
+        const bool flip = s < flips.size() && flips[s];
+        for (int32_t j = 0; j < triangles; ++j) {
+          const std::array<int32_t, 3>& t = mesh.triangles[size_t(j)];
+          // An index outside the points would make the engine read past them.
+          const Tessera::CPolygon polygon = Inside(t, size_t(points)) ? TrianglePolygon(t, flip) : Tessera::CPolygon{0, 0, 0, 0};
+          q[j] = polygon;
+          if (!normals || !fNormalTags || !Inside(t, mesh.normals.size())) continue;
+          const int32_t corner[3] = {polygon.a, polygon.b, polygon.c};
+          const Vector face = Tessera::Cross(p[corner[1]] - p[corner[0]], p[corner[2]] - p[corner[0]]);
+          const Vector first = At(mesh.normals[size_t(corner[0])]) * -1.0;
+          const double sign = Tessera::Dot(first, face) < 0 ? 1.0 : -1.0;
+          Vector n[3];
+          for (int k = 0; k < 3; ++k) n[k] = At(mesh.normals[size_t(corner[k])]) * sign;
+          Tessera::NormalTag::SetEntry(normals->GetEntriesWritable(), j, Tessera::NormalCorners(n[0], n[1], n[2], n[2]));
+        }
+      }
+      if (!fNormalTags) poly->DeleteTag(Tessera::GeometryTagIds::kNormal);
+      if (parent)
+        Tessera::GeListNode::InsertAsLastChild(poly, parent);
+      else
+        FreeNode(made);
+    }
+  } catch (...) {
+    code = 113;
+  }
+  meshes.clear();
+  flips.clear();
+  return code;
+}
+
+int32_t CZentrikSceneBuilder::SetTriangleUVs(Tessera::BaseObject* object, const Zentrik::ZentrikTriangleMesh& mesh,
+                                             int32_t set) {
+  auto* poly = Tessera::PolygonObject::ToPolygonObject(object);
+  if (!poly || set < 0 || size_t(set) >= mesh.uvSets.size() || mesh.uvSets[size_t(set)].empty()) return 1;
+  try {
+    const auto& uvs = mesh.uvSets[size_t(set)];
+    auto* tag = dynamic_cast<Tessera::UVWTag*>(poly->CreateTag(Tessera::GeometryTagIds::kUVW));
+    const int32_t triangles = int32_t(mesh.triangles.size());
+    if (!tag || !tag->Resize(triangles)) return 1;
+    for (int32_t i = 0; i < triangles; ++i) {
+      const std::array<int32_t, 3>& t = mesh.triangles[size_t(i)];
+      if (!Inside(t, uvs.size())) continue;
+      auto uv = [&](int32_t index) { return Vector(uvs[size_t(index)][0], uvs[size_t(index)][1], 0.0); };
+      Tessera::UVWTag::SetEntry(tag->GetEntriesWritable(), i,
+                                Tessera::UVWCorners(uv(t[2]), uv(t[1]), uv(t[0]), uv(t[0])));
+    }
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+void CZentrikSceneBuilder::PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh) {
+  Zentrik::IZentrikMaterials* materials = nullptr;
+  if (JD_YDQueryInterface(Zentrik::kMaterialsClassID, reinterpret_cast<void**>(&materials)) != 0) materials = nullptr;
+  struct Release {
+    Zentrik::IZentrikMaterials*& m;
+    ~Release() {
+      if (m) m->Release();
+    }
+  } release{materials};
+  const int32_t polygons = poly->GetPolygonCount(), uvs = mesh->GetUVCount();
+  bool uvwMade = false;
+  double size = 1.0;
+  int32_t a = 0, b = 0;
+  ZentrikHostMatrix matrix;
+  // The last part first, so that the tags of part 0 come last.
+  for (int32_t part = mesh->GetPartCount() - 1; part >= 0; --part) {
+    if (uvs != 0) {
+      auto* tag = dynamic_cast<Tessera::UVWTag*>(poly->CreateTag(Tessera::GeometryTagIds::kUVW));
+      const int32_t entries = std::min(uvs / 4, polygons);
+      if (tag && tag->Resize(entries)) {
+        uvwMade = true;
+        for (int32_t j = 0; j < entries; ++j) {
+          Vector corner[4];
+          for (int k = 0; k < 4; ++k) {
+            float uv[3] = {0, 0, 0};
+            mesh->GetUV(uv, part, 4 * j + k);
+            corner[k] = Vector(double(uv[0]), double(uv[1]), double(uv[2]));
+          }
+          Tessera::UVWTag::SetEntry(tag->GetEntriesWritable(), j,
+                                    Tessera::UVWCorners(corner[0], corner[1], corner[2], corner[3]));
+        }
+      }
+    }
+    if (!materials) continue;
+    Tessera::BaseMaterial* material = nullptr;
+    Tessera::BaseList2D* link = nullptr;
+    bool plain = false;
+    mesh->GetPartMaterial(part, material, link, size, matrix, a, b, plain);
+    if (plain) {
+      Tessera::BaseTag* tag = Tessera::AllocTag(Tessera::TextureTagIds::kType);
+      if (!tag) continue;
+      BaseContainer* t = tag->GetDataContainer();
+      t->SetLink(Tessera::TextureTagIds::kMaterial, material);
+      t->SetInt32(Tessera::TextureTagIds::kProjection, 3);
+      t->SetVector(Tessera::TextureTagIds::kSize, Vector(size, size, size));
+      poly->InsertTag(tag);
+    } else {
+      // The texture export flag stays 0 until export options are given, so
+      // no part is skipped.
+      materials->ApplyMaterial(poly, material, link, size, matrix, a, b, !uvwMade, false);
+    }
+  }
+  Tessera::BaseMaterial* own = nullptr;
+  if (materials && mesh->GetDefaultMaterial(own))
+    materials->ApplyMaterial(poly, own, nullptr, size, matrix, 0, 0, !uvwMade, false);
 }
 
 int32_t CZentrikSceneBuilder::SetObjectName(Tessera::BaseList2D* node, const TXString& name) {

@@ -10,6 +10,10 @@
 
 struct CallBackBlock;
 
+namespace Tessera {
+class PolygonObject;
+}  // namespace Tessera
+
 namespace Lumatrace {
 
 // Host (x, y, z) is library (x, z, y); a host matrix's i, j, k axes become
@@ -37,6 +41,19 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                                           const double color[3]) override;
   Tessera::BaseObject* CreatePolygonObject(Zentrik::IZentrikMeshProvider* mesh) override;
   void SetNormalTagsEnabled(bool enabled) override { fNormalTags = enabled; }
+  Tessera::BaseObject* CreateSketchPolygonObject(Zentrik::IZentrikMeshProvider* mesh,
+                                                 Tessera::BaseList2D* sketchMaterial, bool tagged) override;
+  int32_t InsertMaterial(Tessera::BaseDocument* doc, Tessera::BaseMaterial* material) override;
+  Tessera::BaseObject* CreateSplineObject(Zentrik::IZentrikSplineProvider* spline) override;
+  Tessera::BaseObject* CreateInstanceObject(Tessera::BaseList2D* source, bool flag) override;
+  int32_t SetCompositing(Tessera::BaseObject* node, bool a, bool b, bool c, bool d, bool e) override;
+  int32_t SetTreeCompositingFlag(Tessera::BaseObject* first, bool flag) override;
+  int32_t SetSmoothing(Tessera::BaseObject* node, bool on, float degrees, bool flag) override;
+  int32_t SetObjectVisibility(Tessera::BaseObject* node, bool a, bool b) override;
+  Tessera::BaseObject* CreateAuxiliaryObject(bool composited) override;
+  int32_t CreateTriangleMeshes(Tessera::BaseObject* parent, std::vector<Zentrik::ZentrikTriangleMesh> meshes,
+                               std::vector<bool> flips) override;
+  int32_t SetTriangleUVs(Tessera::BaseObject* object, const Zentrik::ZentrikTriangleMesh& mesh, int32_t set) override;
   int32_t SetObjectName(Tessera::BaseList2D* node, const TXString& name) override;
   int32_t SetObjectLayer(Tessera::BaseObject* node, Tessera::BaseList2D* layer) override;
   Tessera::BaseList2D* GetObjectLayer(Tessera::BaseObject* node) override;
@@ -97,6 +114,9 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
   Tessera::BaseObject* fExportNodes[6] = {};
+  // UVW tags and materials of each part (by the materials object, when the
+  // host has it), then the object's own material.
+  void PutPartMaterials(Tessera::PolygonObject* poly, Zentrik::IZentrikMeshProvider* mesh);
   std::map<Tessera::BaseList2D*, TXString> fNames[3];
   Tessera::Matrix fSceneMatrix;
   Zentrik::ZentrikHostMatrix fHostMatrix;
