@@ -12,6 +12,7 @@
 #include "HostUnits.h"
 #include "ydhost/Host.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/UserFrame.h"
 
 namespace ydhost {
 namespace {
@@ -371,6 +372,12 @@ void ScreenMeasure(int16_t kind, double* value) {
   if (kind >= 0) Put(value, kind * UnitsPerInch() / 96.0 * scale);
 }
 void SameFrame(WorldPt*) {}
+void ToUserFrame(WorldPt* p) {
+  if (p) *p = LayerToUserFrame(*p);
+}
+void FromUserFrame(WorldPt* p) {
+  if (p) *p = UserFrameToLayer(*p);
+}
 void GetUnits(void* record) {
   if (!record) return;
   auto* units = static_cast<HostUnitsRecord*>(record);
@@ -429,8 +436,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine699, DocumentToPoints);
   YD_ROUTINE_SET(host, Routine189, DocumentToWholePoints);
   YD_ROUTINE_SET(host, Routine188, ScreenMeasure);
-  YD_ROUTINE_SET(host, ConvertPointToUserFrame, SameFrame);
-  YD_ROUTINE_SET(host, ConvertPointFromUserFrame, SameFrame);
+  YD_ROUTINE_SET(host, ConvertPointToUserFrame, ToUserFrame);
+  YD_ROUTINE_SET(host, ConvertPointFromUserFrame, FromUserFrame);
   YD_ROUTINE_SET(host, Routine1377, SameFrame);
   YD_ROUTINE_SET(host, Routine1378, SameFrame);
   YD_ROUTINE_SET(host, GetUnits, GetUnits);

@@ -648,8 +648,6 @@ void Install(Host& host) {
   sdk.On<Op::IsViewIn3D>([]() { return false; });
   sdk.On<Op::Point3DToLayerPoint>([](const WorldPt3& p, WorldPt& out) { out = XY(p.x, p.y); });
   sdk.On<Op::InitToolSession>([](void*, bool) {});
-  sdk.On<Op::GetEditMode>([]() -> int16_t { return 0; });
-  sdk.On<Op::WorldToLayerVector>([](WorldPt&) {});
   sdk.On<Op::CreatePolyline>([]() { return H(&Doc().NewObject(kPolylineNode)); });
   sdk.On<Op::DrawScreenLine>([](const WorldPt& a, const WorldPt& b) {
     Feedback("screen-line").points = {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}};

@@ -27,6 +27,7 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
+#include "ydhost/UserFrame.h"
 
 namespace ydhost {
 
@@ -175,6 +176,7 @@ size_t ValueSize(int16_t number) {
 }
 bool ToolVariable(int16_t number) {
   switch (number) {
+    case 92:  // points of the layer's own frame
     case 406:
     case 409:
     case 476:
@@ -482,7 +484,8 @@ void Install(Host& host) {
   });
   sdk.On<Op::GetObjectPlanarRef>([&host](KDObjectHandle h, int32_t& out) {
     const auto* ref = host.SDK().Get<Op::GetPlanarRef>();
-    if (!Obj(h) || !ref) return false;
+    const Object* o = Obj(h);
+    if (!o || !ref || HasNoPlanarReference(o->type)) return false;
     out = (*ref)(h);
     return true;
   });
@@ -501,15 +504,20 @@ void Install(Host& host) {
   };
   sdk.On<Op::PlanarToWorldPoint>(planeToWorld);
   sdk.On<Op::PlanarPointTo3D>(planeToWorld);
+  // The world's plan is the frame shown to the user.
   sdk.On<Op::LayerToWorldPoint>([](const WorldPt& p, WorldPt3& out) {
-    out = WorldPt3{p.x, p.y, 0};
+    const WorldPt w = LayerToUserFrame(p);
+    out = WorldPt3{w.x, w.y, 0};
     return true;
   });
   auto flat = [](const WorldPt3& p, WorldPt& out) {
     out = XY(p.x, p.y);
     return true;
   };
-  sdk.On<Op::WorldToLayerPoint>(flat);
+  sdk.On<Op::WorldToLayerPoint>([](const WorldPt3& p, WorldPt& out) {
+    out = UserFrameToLayer(XY(p.x, p.y));
+    return true;
+  });
   sdk.On<Op::ScreenToWorldPoint>([](const WorldPt& p, WorldPt3& out) {
     out = WorldPt3{p.x, p.y, 0};
     return true;
@@ -540,6 +548,22 @@ int CmdFramesLog(Session& s, const std::vector<std::string>&) {
   for (const std::string& line : Frames().log) s.out << line << "\n";
   return 0;
 }
+// tool-variable <number> <byte>: a byte variable the tools read (92: points
+// of the layer's own frame).
+int CmdToolVariable(Session& s, const std::vector<std::string>& args) {
+  double n = 0, v = 0;
+  if (args.size() != 2 || !ParseNumber(args[0], n) || !ParseNumber(args[1], v) || !ToolVariable(int16_t(n)) ||
+      ValueSize(int16_t(n)) != 1 || v < 0 || v > 255) {
+    s.Fail("usage: tool-variable <number> <byte>");
+    return 1;
+  }
+  const uint8_t byte = uint8_t(v);
+  Write(Values().variables, int16_t(n), &byte);
+  return 0;
+}
+SessionCommand toolVariableCmd("tool-variable", "tool-variable <number> <byte>  a byte variable the tools read",
+                               &CmdToolVariable);
+
 SessionCommand framesLogCmd("tool-frames-log", "tool-frames-log  the tools' plane, mark and data-bar requests",
                             &CmdFramesLog);
 

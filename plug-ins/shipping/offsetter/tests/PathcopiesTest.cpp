@@ -173,4 +173,128 @@ TEST_F(PathcopiesTest, SettingsStartAsTheTableSays) {
   EXPECT_EQ(ydhost::ToUtf8(value), "0");
 }
 
+
+// The user's frame: the layer's plan shown turned by 30 degrees about
+// (1000, 500). With the host's edit mode 7 and the layer showing its plan the
+// tool computes in that frame; the copies must still land on the path.
+class PathcopiesUserFrameTest : public PathcopiesTest {
+ protected:
+  static constexpr double kAngle = 30 * M_PI / 180;
+  void UserFrame() {
+    const ydhost::Object* layer = host.Doc().Find(host.Doc().State().activeLayer);
+    ASSERT_NE(layer, nullptr);
+    std::string view = "layer-view " + ydhost::ToUtf8(layer->name) + " 6";
+    for (int i = 0; i < 16; ++i) view += " 0";
+    Run("edit-mode 7\nuser-frame 1000 500 30\n" + view + "\n");
+  }
+  // The layer point p as the user sees it.
+  static BPoint Seen(const BPoint& p) {
+    const double x = p.x() - 1000, y = p.y() - 500;
+    return BPoint(x * std::cos(kAngle) + y * std::sin(kAngle), -x * std::sin(kAngle) + y * std::cos(kAngle));
+  }
+  // The extrudes' profile centres other than the source's, in list order.
+  std::vector<BPoint> ExtrudeCentres(const ydhost::Object* source) {
+    std::vector<BPoint> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(id);
+      if (!o || o->type != ydhost::kExtrudeNode || o == source) continue;
+      for (ydhost::ObjectId m : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+        const ydhost::Object* profile = host.Doc().Find(m);
+        if (!profile || profile->verts.empty()) continue;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const auto& v : profile->verts)
+          x0 = std::fmin(x0, v.pt.x), x1 = std::fmax(x1, v.pt.x), y0 = std::fmin(y0, v.pt.y), y1 = std::fmax(y1, v.pt.y);
+        out.push_back(BPoint((x0 + x1) / 2, (y0 + y1) / 2));
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(PathcopiesUserFrameTest, CopiesAlongALineAndAPolylineLandOnTheLayersPath) {
+  Load();
+  ASSERT_NO_FATAL_FAILURE(UserFrame());
+  FixedDistance(100, 50);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  // Computed in the turned frame, moved back onto the layer: the same
+  // places as without a frame.
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
+  Run("undo\n");
+  EXPECT_TRUE(CopyCentres(Labelled("s")).empty());
+
+  Number(5);
+  Run("poly path2 0 0 400 0 400 300\nselect s\ntool Pathcopies\ntool-click 200 0\ntool-move 210 0\n"
+      "tool-complete\ntool-end\n");
+  const ydhost::Object* path = Labelled("path2");
+  ASSERT_NE(path, nullptr);
+  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
+  if (path->closed) line.push_back(BPoint(0, 0));
+  const double length = bg::length(line);
+  std::vector<double> at;
+  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
+  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
+}
+
+TEST_F(PathcopiesUserFrameTest, TangentCopiesTurnWithThePathOnTheLayer) {
+  Load();
+  ASSERT_NO_FATAL_FAILURE(UserFrame());
+  FixedDistance(200, 0);
+  Setting(u"TangentToPathCheck", 1);
+  Run("line path 0 0 300 400\npoly s 490 -105 510 -105 510 -95 490 -95\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  const double angle = std::atan2(400, 300);
+  std::vector<BPoint> centres;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = host.Doc().Find(id);
+    if (!o || o->type != ydhost::kPolygonNode || o == Labelled("s") || o->verts.size() != 4) continue;
+    const double dx = o->verts[1].pt.x - o->verts[0].pt.x, dy = o->verts[1].pt.y - o->verts[0].pt.y;
+    EXPECT_NEAR(std::atan2(dy, dx), angle, 1e-9) << "turned by the path's angle on the layer, not the user's";
+    double cx = 0, cy = 0;
+    for (const auto& v : o->verts) cx += v.pt.x / 4, cy += v.pt.y / 4;
+    centres.push_back(BPoint(cx, cy));
+  }
+  // Turned about their own placement point: each centre stays on the path.
+  ExpectAtDistances(centres, BLine{BPoint(0, 0), BPoint(300, 400)}, {0, 200, 400});
+}
+
+TEST_F(PathcopiesUserFrameTest, WithoutEditMode7TheFrameIsNotUsed) {
+  Load();
+  Run("user-frame 1000 500 30\n");  // a frame, but edit mode 0
+  FixedDistance(100, 50);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
+}
+
+// A 3D object has no planar reference and keeps world coordinates (the
+// frame shown to the user). With points of the layer's own frame (host
+// variable 92) and a working plane active, each placement point on the
+// layer's path is taken into the world: the copies land at the world image
+// of the path; without either they land at the layer's points.
+TEST_F(PathcopiesUserFrameTest, ObjectsWithoutAPlanarReferenceGoToTheWorldPointOfThePath) {
+  Load();
+  FixedDistance(100, 50);
+  const std::string copy =
+      "line path 0 0 300 400\nscene-extrude e 0 100 100 -60 120 -60 120 -40 100 -40\nselect e\ntool Pathcopies\n"
+      "tool-click 0 0\ntool-move 60 80\ntool-complete\ntool-end\n";
+  Run("user-frame 1000 500 30\ntool-variable 92 1\nactive-planar-ref 7\n" + copy);
+  const BLine path{BPoint(0, 0), BPoint(300, 400)};
+  std::vector<BPoint> got = ExtrudeCentres(Labelled("e"));
+  ASSERT_EQ(got.size(), 5u);
+  for (size_t i = 0; i < got.size(); ++i) {
+    BPoint on;
+    bg::line_interpolate(path, 50 + 100.0 * double(i), on);
+    const BPoint world = Seen(on);
+    EXPECT_NEAR(got[i].x(), world.x(), 1e-9) << i;
+    EXPECT_NEAR(got[i].y(), world.y(), 1e-9) << i;
+  }
+  Run("undo\n");
+  EXPECT_TRUE(ExtrudeCentres(Labelled("e")).empty());
+
+  // No working plane active: the layer's points.
+  Run("active-planar-ref 0\nselect e\ntool Pathcopies\ntool-click 0 0\ntool-move 60 80\ntool-complete\ntool-end\n");
+  ExpectAtDistances(ExtrudeCentres(Labelled("e")), path, {50, 150, 250, 350, 450});
+}
+
 }  // namespace
