@@ -176,7 +176,6 @@ size_t ValueSize(int16_t number) {
 }
 bool ToolVariable(int16_t number) {
   switch (number) {
-    case 92:  // points of the layer's own frame
     case 406:
     case 409:
     case 476:
@@ -548,22 +547,6 @@ int CmdFramesLog(Session& s, const std::vector<std::string>&) {
   for (const std::string& line : Frames().log) s.out << line << "\n";
   return 0;
 }
-// tool-variable <number> <byte>: a byte variable the tools read (92: points
-// of the layer's own frame).
-int CmdToolVariable(Session& s, const std::vector<std::string>& args) {
-  double n = 0, v = 0;
-  if (args.size() != 2 || !ParseNumber(args[0], n) || !ParseNumber(args[1], v) || !ToolVariable(int16_t(n)) ||
-      ValueSize(int16_t(n)) != 1 || v < 0 || v > 255) {
-    s.Fail("usage: tool-variable <number> <byte>");
-    return 1;
-  }
-  const uint8_t byte = uint8_t(v);
-  Write(Values().variables, int16_t(n), &byte);
-  return 0;
-}
-SessionCommand toolVariableCmd("tool-variable", "tool-variable <number> <byte>  a byte variable the tools read",
-                               &CmdToolVariable);
-
 SessionCommand framesLogCmd("tool-frames-log", "tool-frames-log  the tools' plane, mark and data-bar requests",
                             &CmdFramesLog);
 

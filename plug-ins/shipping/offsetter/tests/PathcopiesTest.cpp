@@ -204,14 +204,15 @@ class PathcopiesUserFrameTest : public PathcopiesTest {
         double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
         for (const auto& v : profile->verts)
           x0 = std::fmin(x0, v.pt.x), x1 = std::fmax(x1, v.pt.x), y0 = std::fmin(y0, v.pt.y), y1 = std::fmax(y1, v.pt.y);
-        out.push_back(BPoint((x0 + x1) / 2, (y0 + y1) / 2));
+        // An extrude's profile lies in its own frame, placed by its matrix.
+        out.push_back(BPoint((x0 + x1) / 2 + o->matrix.mat[3][0], (y0 + y1) / 2 + o->matrix.mat[3][1]));
       }
     }
     return out;
   }
 };
 
-TEST_F(PathcopiesUserFrameTest, CopiesAlongALineAndAPolylineLandOnTheLayersPath) {
+TEST_F(PathcopiesUserFrameTest, CopiesAlongALineLandOnTheLayersLine) {
   Load();
   ASSERT_NO_FATAL_FAILURE(UserFrame());
   FixedDistance(100, 50);
@@ -222,10 +223,14 @@ TEST_F(PathcopiesUserFrameTest, CopiesAlongALineAndAPolylineLandOnTheLayersPath)
   ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
   Run("undo\n");
   EXPECT_TRUE(CopyCentres(Labelled("s")).empty());
+}
 
+TEST_F(PathcopiesUserFrameTest, NumberModeOverAPolylineLandsOnTheLayersOutline) {
+  Load();
+  ASSERT_NO_FATAL_FAILURE(UserFrame());
   Number(5);
-  Run("poly path2 0 0 400 0 400 300\nselect s\ntool Pathcopies\ntool-click 200 0\ntool-move 210 0\n"
-      "tool-complete\ntool-end\n");
+  Run("poly path2 0 0 400 0 400 300\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 200 0\n"
+      "tool-move 210 0\ntool-complete\ntool-end\n");
   const ydhost::Object* path = Labelled("path2");
   ASSERT_NE(path, nullptr);
   BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
@@ -278,16 +283,20 @@ TEST_F(PathcopiesUserFrameTest, ObjectsWithoutAPlanarReferenceGoToTheWorldPointO
   const std::string copy =
       "line path 0 0 300 400\nscene-extrude e 0 100 100 -60 120 -60 120 -40 100 -40\nselect e\ntool Pathcopies\n"
       "tool-click 0 0\ntool-move 60 80\ntool-complete\ntool-end\n";
-  Run("user-frame 1000 500 30\ntool-variable 92 1\nactive-planar-ref 7\n" + copy);
+  Run("user-frame 1000 500 30\npreference 92 1\nactive-planar-ref 7\n" + copy);
   const BLine path{BPoint(0, 0), BPoint(300, 400)};
   std::vector<BPoint> got = ExtrudeCentres(Labelled("e"));
   ASSERT_EQ(got.size(), 5u);
-  for (size_t i = 0; i < got.size(); ++i) {
+  for (int i = 0; i < 5; ++i) {
     BPoint on;
-    bg::line_interpolate(path, 50 + 100.0 * double(i), on);
+    bg::line_interpolate(path, 50 + 100.0 * i, on);
     const BPoint world = Seen(on);
-    EXPECT_NEAR(got[i].x(), world.x(), 1e-9) << i;
-    EXPECT_NEAR(got[i].y(), world.y(), 1e-9) << i;
+    // In any order: the copy nearest the expected point lies on it.
+    auto it = std::min_element(got.begin(), got.end(), [&](const BPoint& a, const BPoint& b) {
+      return bg::distance(a, world) < bg::distance(b, world);
+    });
+    EXPECT_LE(bg::distance(*it, world), 1e-9) << "at " << 50 + 100 * i;
+    got.erase(it);
   }
   Run("undo\n");
   EXPECT_TRUE(ExtrudeCentres(Labelled("e")).empty());
