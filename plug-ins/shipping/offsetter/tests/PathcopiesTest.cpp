@@ -20,6 +20,7 @@
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -216,8 +217,29 @@ TEST_F(PathcopiesUserFrameTest, CopiesAlongALineLandOnTheLayersLine) {
   Load();
   ASSERT_NO_FATAL_FAILURE(UserFrame());
   FixedDistance(100, 50);
-  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n"
-      "tool-move 60 80\ntool-complete\ntool-end\n");
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n");
+  ydhost::ToolState::Of(host).feedback.clear();
+  Run("tool-move 60 80\n");
+  // The preview boxes stand upright in the user's frame: drawn on the layer
+  // as plan lines turned by its 30 degrees, the first about the first
+  // place, 50 along the line.
+  std::vector<ydhost::UIFeedback> lines;
+  for (const auto& f : ydhost::ToolState::Of(host).feedback) {
+    EXPECT_NE(f.op, "screen-line");
+    if (f.op == "line") lines.push_back(f);
+  }
+  ASSERT_EQ(lines.size(), 20u);  // four edges at each of five places
+  double cx = 0, cy = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto& a = lines[size_t(i)].points[0];
+    const auto& b = lines[size_t(i)].points[1];
+    cx += a.x / 4, cy += a.y / 4;
+    const double turn = std::fmod(std::atan2(b.y - a.y, b.x - a.x) - kAngle + 4 * M_PI, M_PI / 2);
+    EXPECT_TRUE(std::fabs(turn) < 1e-9 || std::fabs(turn - M_PI / 2) < 1e-9) << turn;
+  }
+  EXPECT_NEAR(cx, 30, 1e-9);
+  EXPECT_NEAR(cy, 40, 1e-9);
+  Run("tool-complete\ntool-end\n");
   // Computed in the turned frame, moved back onto the layer: the same
   // places as without a frame.
   ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
