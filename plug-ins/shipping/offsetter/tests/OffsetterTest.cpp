@@ -403,6 +403,43 @@ TEST_F(OffsetterTest, ByPointFollowsTheDraggedPoint) {
   EXPECT_NEAR(made->box.left, -30, 1e-6);
 }
 
+// The data bar: the first click shows a one-field bar labelled "Distance";
+// a distance typed into it while dragging by point is locked: the offset is
+// made at it, not at the cursor's distance, and it becomes the saved
+// distance; text that is no dimension changes nothing; clearing the field
+// unlocks it; the bar goes when the action ends.
+TEST_F(OffsetterTest, ADistanceTypedIntoTheDataBarIsLocked) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  Run("rect r 0 0 100 100\nselect r\ntool Offsetter\ntool-click 120 50\ntool-move 130 50\n");
+  std::string bars = Run("custombars\n");
+  EXPECT_NE(bars.find("custom bars: 1, shown 1"), std::string::npos) << bars;
+  EXPECT_NE(bars.find("0 Distance = "), std::string::npos) << bars;
+  Run("databar type 0 abc\n");
+  EXPECT_EQ(Run("custombars\n").find("(locked)"), std::string::npos) << "no dimension, no lock";
+  Run("databar type 0 10\n");
+  bars = Run("custombars\n");
+  EXPECT_NE(bars.find("0 Distance = 10 (locked)"), std::string::npos) << bars;
+  Run("tool-move 170 50\ntool-complete\ntool-end\n");
+  const auto boxes = OnLayer(ydhost::kBoxNode);
+  ASSERT_EQ(boxes.size(), 2u);
+  const ydhost::Object* made = boxes[0] == Labelled("r") ? boxes[1] : boxes[0];
+  EXPECT_NEAR(made->box.right, 110, 1e-6) << "the locked 10, not the cursor's 70";
+  EXPECT_NEAR(made->box.left, -10, 1e-6);
+  EXPECT_NEAR(made->box.top, 110, 1e-6);
+  std::u16string saved;
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"DistanceTextEdit", saved));
+  EXPECT_EQ(std::stod(ydhost::ToUtf8(saved)), 10);
+  EXPECT_NE(Run("custombars\n").find("custom bars: 0"), std::string::npos) << "released with the action";
+
+  // Cleared: the next drag follows the cursor again.
+  Run("select r\ntool Offsetter\ntool-click 120 50\ntool-move 130 50\ndatabar type 0 10\ndatabar clear 0\n");
+  EXPECT_EQ(Run("custombars\n").find("(locked)"), std::string::npos);
+  Run("tool-move 140 50\ntool-complete\ntool-end\n");
+  bool grownTo40 = false;
+  for (const ydhost::Object* b : OnLayer(ydhost::kBoxNode)) grownTo40 = grownTo40 || std::fabs(b->box.right - 140) < 1e-6;
+  EXPECT_TRUE(grownTo40);
+}
+
 // Groups go through the host's offset: the pieces of the members that can be
 // offset, in one group.
 TEST_F(OffsetterTest, AGroupGivesAGroupOfPieces) {
