@@ -21,6 +21,7 @@
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Host.h"
@@ -438,6 +439,15 @@ TEST_F(OffsetterTest, ADistanceTypedIntoTheDataBarIsLocked) {
   bool grownTo40 = false;
   for (const ydhost::Object* b : OnLayer(ydhost::kBoxNode)) grownTo40 = grownTo40 || std::fabs(b->box.right - 140) < 1e-6;
   EXPECT_TRUE(grownTo40);
+
+  // Every point of an action taken back: the bar goes with them.
+  Run("select r\ntool Offsetter\ntool-click 120 50\n");
+  EXPECT_NE(Run("custombars\n").find("custom bars: 1"), std::string::npos);
+  Run("tool-reset\n");
+  Yardlow::Extension::ToolPointRemovedMessage removed(106);
+  ydhost::Extensions::Of(host).Tool().Send(removed);
+  EXPECT_NE(Run("custombars\n").find("custom bars: 0, shown 0"), std::string::npos);
+  Run("tool-end\n");
 }
 
 // Groups go through the host's offset: the pieces of the members that can be
