@@ -119,6 +119,11 @@ bool InsideObject(const Document& doc, const Object& o, const WorldPt& p) {
 
 bool PointDistanceToObject(KDObjectHandle obj, const WorldPt* p, double* distance) {
   const Object* o = Obj(obj);
+  // A path-based parametric object is measured on its path.
+  if (o && o->type == kParametricNode) {
+    auto pathOf = Host::Current()->Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    o = pathOf ? Obj(pathOf(obj)) : nullptr;
+  }
   double d = 0;
   if (!o || !p || !SignedDistance(Doc(), *o, *p, d)) return false;
   Put(distance, d);
@@ -132,6 +137,47 @@ void MoveObjectAfter(KDObjectHandle obj, KDObjectHandle ref) {
   Document& doc = Doc();
   if (o->links.list != ListKind::None) doc.Unlink(o->id);
   doc.LinkAfter(Document::IdOf(obj), Document::IdOf(ref));
+}
+
+// A new polygon along the path of a path-based parametric object, or along
+// a NURBS curve (its own path), placed right after the object; null
+// without one.
+KDObjectHandle GetObjectPath(KDObjectHandle obj) {
+  const Object* o = Obj(obj);
+  if (!o || o->links.list == ListKind::None) return nullptr;
+  ObjectId source = 0;
+  if (o->type == kParametricNode) {
+    auto pathOf = Host::Current()->Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    if (KDObjectHandle path = pathOf ? pathOf(obj) : nullptr; path && Obj(path)) source = Document::IdOf(path);
+  } else if (o->type == kPieceWiseNurbsCurveNode) {
+    source = o->id;
+  }
+  if (!source) return nullptr;
+  // The path as a plan path: this host keeps paths as curves, and a curve
+  // converts to the polygon through its points.
+  auto convert = Host::Current()->Routines().Get<YDFC::Routines::Info::ConvertToPolygon>();
+  KDObjectHandle poly = convert ? convert(Document::HandleOf(source), false) : nullptr;
+  Document& doc = Doc();
+  if (!poly || !Obj(poly) || poly == Document::HandleOf(source)) return nullptr;
+  const ObjectId copy = Document::IdOf(poly);
+  // A curve that ends where it starts is a closed path.
+  {
+    Object& c = doc.Change(copy);
+    if (c.verts.size() > 3 && std::hypot(c.verts.front().pt.x - c.verts.back().pt.x,
+                                         c.verts.front().pt.y - c.verts.back().pt.y) <= 1e-9) {
+      c.verts.pop_back();
+      c.closed = true;
+    }
+  }
+  if (doc.Find(copy)->links.list != ListKind::None) doc.Unlink(copy);
+  doc.LinkAfter(copy, o->id);
+  return poly;
+}
+
+// The object becomes the parametric object's path, replacing its old one.
+bool SetObjectPath(KDObjectHandle obj, KDObjectHandle path) {
+  auto set = Host::Current()->Routines().Get<YDFC::Routines::Info::SetCustomObjectPath>();
+  return set && Obj(obj) && Obj(path) && set(obj, path);
 }
 
 void DeselectAll() {
@@ -630,6 +676,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
   YD_ROUTINE_SET(host, DeselectAll, DeselectAll);
+  YD_ROUTINE_SET(host, GetObjectPath, GetObjectPath);
+  YD_ROUTINE_SET(host, SetObjectPath, SetObjectPath);
   YD_ROUTINE_SET(host, EndToolAction, EndToolAction);
   YD_ROUTINE_SET(host, GetToolPointId, GetToolPointId);
   YD_ROUTINE_SET(host, IsPointInPolygon, IsPointInPolygon);

@@ -450,6 +450,41 @@ TEST_F(OffsetterTest, ADistanceTypedIntoTheDataBarIsLocked) {
   Run("tool-end\n");
 }
 
+// A path object is offset along its path: a copy of it whose path is the
+// offset of the path (25 outside the closed outline here), selected, after
+// the source; the source keeps its own path; one undo step takes it back.
+TEST_F(OffsetterTest, APathObjectGetsACopyAlongTheOffsetPath) {
+  Distance(25);
+  Run("poly p 0 0 400 0 400 300 0 300\npath-object Pathextrude p as po\nselect po\ntool Offsetter\n"
+      "tool-click 200 -100\ntool-end\n");
+  const auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 2u) << Run("alerts\n");
+  const ydhost::Object* made = objects[0] == Labelled("po") ? objects[1] : objects[0];
+  EXPECT_TRUE(made->selected);
+  auto pathOf = [&](const ydhost::Object* o) -> const ydhost::Object* {
+    for (ydhost::ObjectId g : host.Doc().ListOf(o->id, ydhost::ListKind::Aux))
+      for (ydhost::ObjectId m : host.Doc().ListOf(g, ydhost::ListKind::Members)) return host.Doc().Find(m);
+    return nullptr;
+  };
+  const ydhost::Object* path = pathOf(made);
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->closed);
+  std::vector<WorldPt> pts;
+  for (const auto& v : path->verts) pts.push_back(v.pt);
+  ASSERT_EQ(pts.size(), 4u);
+  for (const WorldPt& p : pts) {
+    EXPECT_NEAR(std::fabs(p.x - 200), 225, 1e-9);
+    EXPECT_NEAR(std::fabs(p.y - 150), 175, 1e-9);
+  }
+  ExpectAllAt(pts, BLine{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300), BPoint(0, 300), BPoint(0, 0)},
+              25 * std::sqrt(2.0));
+  const ydhost::Object* own = pathOf(Labelled("po"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->type, ydhost::kPieceWiseNurbsCurveNode) << "the source keeps its path";
+  Run("undo\n");
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u);
+}
+
 // Groups go through the host's offset: the pieces of the members that can be
 // offset, in one group.
 TEST_F(OffsetterTest, AGroupGivesAGroupOfPieces) {
