@@ -276,6 +276,15 @@ const DerivedVariable kDerived[] = {
        Own(o.wall).thickness = t;
        return true;
      }},
+    // Whether the object has a texture of its own on any of its parts.
+    {500, kTaggedBool,
+     [](const Object& o, TaggedValueRecord& v) {
+       const auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectTexturePart>();
+       bool any = false;
+       for (int32_t part = 0; get && part <= 3; ++part) any = any || (*get)(Document::HandleOf(o.id), part) != 0;
+       return values::Set(v, kTaggedBool, uint8_t(any ? 1 : 0));
+     },
+     [](Object&, const TaggedValueRecord&) { return false; }},
     {617, kTaggedHandle, [](const Object&, TaggedValueRecord&) { return false; },
      [](Object& o, const TaggedValueRecord& v) {
        const Object* arc = v.type == kTaggedHandle ? Obj(values::Raw<KDObjectHandle>(v)) : nullptr;

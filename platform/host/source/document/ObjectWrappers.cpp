@@ -438,6 +438,15 @@ void Install(Host& host) {
     std::memcpy(&texture, v.value, sizeof texture);
     return texture;
   });
+  // The texture a new object would take from this one's part (its own
+  // reference; 0 none), and a texture given to a part.
+  sdk.On<YDFC::SDKOps::GetNewObjectTexture>([&sdk](KDObjectHandle h, int16_t part, bool) -> int32_t {
+    const auto* get = sdk.Get<GetObjectTexturePart>();
+    return get && Obj(h) ? (*get)(h, part) : 0;
+  });
+  sdk.On<YDFC::SDKOps::SetObjectTexture>([&sdk](KDObjectHandle h, int32_t texture, int16_t part) {
+    if (const auto* set = sdk.Get<SetObjectTextureRef>(); set && Obj(h)) (*set)(h, texture, part);
+  });
 }
 
 // After the document's parts, whose routines it wraps.

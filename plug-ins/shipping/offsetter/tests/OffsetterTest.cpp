@@ -450,6 +450,28 @@ TEST_F(OffsetterTest, ADistanceTypedIntoTheDataBarIsLocked) {
   Run("tool-end\n");
 }
 
+// A source with a texture of its own hands its part-3 texture to the
+// offset; one without gives the offset none.
+TEST_F(OffsetterTest, TheOffsetTakesTheSourcesOwnTexture) {
+  const auto* set = host.SDK().Get<YDFC::SDKOps::SetObjectTextureRef>();
+  const auto* get = host.SDK().Get<YDFC::SDKOps::GetObjectTexturePart>();
+  ASSERT_TRUE(set && get);
+  Distance(10);
+  for (int32_t texture : {0, 42}) {
+    SCOPED_TRACE(texture);
+    Run("select none\nrect s 0 0 100 100\n");
+    const ydhost::Object* source = Labelled("s");
+    ASSERT_NE(source, nullptr);
+    if (texture) (*set)(ydhost::Document::HandleOf(source->id), texture, 3);
+    Run("select s\ntool Offsetter\ntool-click 150 50\ntool-end\n");
+    const ydhost::Object* made = nullptr;
+    for (const ydhost::Object* o : OnLayer(ydhost::kBoxNode))
+      if (o != Labelled("s") && std::fabs(o->box.right - 110) < 1e-9 && o->selected) made = o;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ((*get)(ydhost::Document::HandleOf(made->id), 3), texture);
+  }
+}
+
 // A path object is offset along its path: a copy of it whose path is the
 // offset of the path (25 outside the closed outline here), selected, after
 // the source; the source keeps its own path; one undo step takes it back.
