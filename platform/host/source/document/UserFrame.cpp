@@ -79,14 +79,20 @@ void Install(Host& host) {
 
 HostPart part("user frame", &Install);
 
+// The one whole number of a command, at most `limit` in size; false (the
+// usage failed) otherwise.
+bool OneWholeNumber(Session& s, const std::vector<std::string>& args, double limit, const char* usage,
+                    double& out) {
+  if (args.size() == 1 && ParseNumber(args[0], out) && out == std::floor(out) && std::fabs(out) <= limit) return true;
+  s.Fail(usage);
+  return false;
+}
+
 // edit-mode <n>: the edit mode the host reports to the tools (7: they
 // compute in the user's frame).
 int CmdEditMode(Session& s, const std::vector<std::string>& args) {
   double mode = 0;
-  if (args.size() != 1 || !ParseNumber(args[0], mode) || mode != std::floor(mode) || std::fabs(mode) > 32767) {
-    s.Fail("usage: edit-mode <n>");
-    return 1;
-  }
+  if (!OneWholeNumber(s, args, 32767, "usage: edit-mode <n>", mode)) return 1;
   UserFrameOf(s.host).editMode = int16_t(mode);
   return 0;
 }
@@ -115,10 +121,7 @@ SessionCommand userFrameCmd("user-frame", "user-frame <x> <y> <degrees>  the fra
 // lie on (0 the layer plane).
 int CmdActivePlanarRef(Session& s, const std::vector<std::string>& args) {
   double ref = 0;
-  if (args.size() != 1 || !ParseNumber(args[0], ref) || ref != std::floor(ref) || std::fabs(ref) > 2147483647.0) {
-    s.Fail("usage: active-planar-ref <ref>");
-    return 1;
-  }
+  if (!OneWholeNumber(s, args, 2147483647.0, "usage: active-planar-ref <ref>", ref)) return 1;
   KxHostSettingsOf(s.host).activePlanarRef = int32_t(ref);
   return 0;
 }

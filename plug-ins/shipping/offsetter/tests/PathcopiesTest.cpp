@@ -61,6 +61,11 @@ class PathcopiesTest : public ToolSessionTest {
         out.push_back(BPoint((o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2));
     return out;
   }
+  // Five copies of a square (its corners given) in number mode over the
+  // path (0,0)-(400,0)-(400,300): the host's polygon of a three-point path
+  // is closed, its outline 1200 long, the copies at every 300, the last one
+  // back at the start.
+  void NumberModeOverAPolyline(const std::string& square);
 };
 
 // Each copy's centre where Boost.Geometry interpolates the path at the same
@@ -76,6 +81,20 @@ void ExpectAtDistances(std::vector<BPoint> got, const BLine& path, const std::ve
     EXPECT_LE(bg::distance(*it, expected), 1e-9 * std::fmax(1.0, d)) << "at " << d;
     got.erase(it);
   }
+}
+
+void PathcopiesTest::NumberModeOverAPolyline(const std::string& square) {
+  Number(5);
+  Run("poly path 0 0 400 0 400 300\nrect s " + square + "\nselect s\ntool Pathcopies\ntool-click 200 0\n"
+      "tool-move 210 0\ntool-complete\ntool-end\n");
+  const ydhost::Object* path = Labelled("path");
+  ASSERT_NE(path, nullptr);
+  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
+  if (path->closed) line.push_back(BPoint(0, 0));
+  const double length = bg::length(line);
+  std::vector<double> at;
+  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
+  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
 }
 
 TEST_F(PathcopiesTest, CopiesAlongALineAtAFixedDistance) {
@@ -103,19 +122,7 @@ TEST_F(PathcopiesTest, DraggingTowardsTheStartRunsBackwards) {
 
 TEST_F(PathcopiesTest, NumberModeSpreadsCopiesOverAPolyline) {
   Load();
-  Number(5);
-  Run("poly path 0 0 400 0 400 300\nrect s -10 -10 10 10\nselect s\ntool Pathcopies\ntool-click 200 0\n"
-      "tool-move 210 0\ntool-complete\ntool-end\n");
-  // The host's polygon of a three-point path is closed: its outline is 1200
-  // long, the copies go at every 300, the last one back at the start.
-  const ydhost::Object* path = Labelled("path");
-  ASSERT_NE(path, nullptr);
-  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
-  if (path->closed) line.push_back(BPoint(0, 0));
-  const double length = bg::length(line);
-  std::vector<double> at;
-  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
-  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
+  NumberModeOverAPolyline("-10 -10 10 10");
 }
 
 TEST_F(PathcopiesTest, TangentCopiesTurnWithThePath) {
@@ -250,17 +257,7 @@ TEST_F(PathcopiesUserFrameTest, CopiesAlongALineLandOnTheLayersLine) {
 TEST_F(PathcopiesUserFrameTest, NumberModeOverAPolylineLandsOnTheLayersOutline) {
   Load();
   ASSERT_NO_FATAL_FAILURE(UserFrame());
-  Number(5);
-  Run("poly path2 0 0 400 0 400 300\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 200 0\n"
-      "tool-move 210 0\ntool-complete\ntool-end\n");
-  const ydhost::Object* path = Labelled("path2");
-  ASSERT_NE(path, nullptr);
-  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
-  if (path->closed) line.push_back(BPoint(0, 0));
-  const double length = bg::length(line);
-  std::vector<double> at;
-  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
-  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
+  NumberModeOverAPolyline("100 -60 120 -40");
 }
 
 TEST_F(PathcopiesUserFrameTest, TangentCopiesTurnWithThePathOnTheLayer) {
