@@ -297,15 +297,33 @@ bool WithinBestFitPlane(const std::vector<WorldPt3>& pts, double tolerance) {
   double a[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) a[i][j] = (i == j ? trace : 0) - m[i][j];
-  double normal[3] = {0.577, 0.577, 0.577};
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    double next[3] = {};
+  // From each axis and the diagonal: a start that has no part along the
+  // normal (the diagonal for a plane such as z = x) never reaches it; the
+  // normal is the result with the least spread of the points along it.
+  double normal[3] = {0, 0, 1}, spread = std::numeric_limits<double>::infinity();
+  const double starts[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.577, 0.577, 0.577}};
+  for (const auto& start : starts) {
+    double x[3] = {start[0], start[1], start[2]};
+    bool degenerate = false;
+    for (int iteration = 0; iteration < 200 && !degenerate; ++iteration) {
+      double next[3] = {};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) next[i] += a[i][j] * x[j];
+      const double len = std::sqrt(next[0] * next[0] + next[1] * next[1] + next[2] * next[2]);
+      if (len == 0) degenerate = true;
+      else
+        for (int i = 0; i < 3; ++i) x[i] = next[i] / len;
+    }
+    if (degenerate) continue;
+    double along = 0;  // x · M x
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) next[i] += a[i][j] * normal[j];
-    const double len = std::sqrt(next[0] * next[0] + next[1] * next[1] + next[2] * next[2]);
-    if (len == 0) return true;  // every point the same
-    for (int i = 0; i < 3; ++i) normal[i] = next[i] / len;
+      for (int j = 0; j < 3; ++j) along += x[i] * m[i][j] * x[j];
+    if (along < spread) {
+      spread = along;
+      for (int i = 0; i < 3; ++i) normal[i] = x[i];
+    }
   }
+  if (!std::isfinite(spread)) return true;  // every point the same
   for (const auto& p : pts)
     if (std::fabs((p.x - cx) * normal[0] + (p.y - cy) * normal[1] + (p.z - cz) * normal[2]) > tolerance) return false;
   return true;

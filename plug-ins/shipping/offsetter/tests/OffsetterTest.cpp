@@ -557,6 +557,35 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
   }
 }
 
+// A flat 3D polygon on a slanted plane (z = x) is offset in that plane: the
+// offset's corners stay on the plane, each 5 from both sides of its corner
+// (a mitred corner, 5 times the square root of 2 away), outside the square.
+TEST_F(OffsetterTest, ASlantedFlatPolygonIsOffsetInItsPlane) {
+  Distance(5);
+  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+  p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}};
+  p.closed = true;
+  p.selected = true;
+  const ydhost::ObjectId id = p.id;
+  Run("tool Offsetter\ntool-click 200 50\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPoly3DNode);
+  ASSERT_EQ(polys.size(), 2u) << LastAlert();
+  const ydhost::Object* made = polys[0]->id == id ? polys[1] : polys[0];
+  ASSERT_EQ(made->verts3.size(), 4u);
+  const ydhost::Object* source = host.Doc().Find(id);
+  for (const WorldPt3& v : made->verts3) {
+    EXPECT_NEAR(v.z, v.x, 1e-9) << "on the plane";
+    double nearest = 1e300;
+    for (const WorldPt3& c : source->verts3)
+      nearest = std::fmin(nearest, std::sqrt((v.x - c.x) * (v.x - c.x) + (v.y - c.y) * (v.y - c.y) + (v.z - c.z) * (v.z - c.z)));
+    // Within the grid of the host's integer clipper (the plane's own
+    // coordinates of this square are irrational).
+    EXPECT_NEAR(nearest, 5 * std::sqrt(2.0), 1e-3);
+    // Outside: beyond the square's own extent along the plane.
+    EXPECT_TRUE(v.y < 0 || v.y > 100);
+  }
+}
+
 // A level curve offset with the closed-shape switch: one closed curve, the
 // source's points followed by the offset's from its last to its first (the
 // host joins them); no scratch curve is left behind.
