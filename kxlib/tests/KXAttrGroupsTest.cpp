@@ -140,3 +140,86 @@ TEST_F(KXOpacityGroupTest, OnlyPenControlsFeedTheFillAndALinkedGroupCopiesFillTo
 
 }  // namespace
 }  // namespace kxtest
+
+#include "kx/kxpengroup.h"
+
+namespace kxtest {
+namespace {
+
+class KXPenGroupTest : public KXTest {};
+
+// The group's own check box, the "changed" mark of its line part and the
+// further line value of the third switch, read as the user changes the
+// pop-ups: a weight or value other than the last marks the line part, one
+// shown or read before does not; by class gives no value; the check box off
+// makes the group unused and its parts unused.
+TEST_F(KXPenGroupTest, TheCheckBoxTheChangedMarkAndTheFurtherLineValue) {
+  kx_lm_dlg d;
+  kx_dlg_def def;
+  def.set_layout(14005);
+  d.set_definition(def);
+  kx_pen_group g;
+  g.check_id = 4, g.colour_id = 5, g.line_id = 6;
+  g.extra_switch = true;
+  g.cluster.set_all_used(true);
+  g.cluster.farbe.FC = 3;
+  g.cluster.linie.set_from_host_values(gHostCallBack, 2, 20);
+  struct Seen {
+    bool changed = false, used = false, anyUsed = false, byClass = false;
+    int32_t value = 0, weight = 0;
+  };
+  std::vector<Seen> seen;
+  auto read = [&](ydhost::UIDialog&) {
+    g.read(&d);
+    seen.push_back(Seen{g.weight_changed, g.is_used(&d), g.cluster.any_used(), g.cluster.linie.is_thickness_by_class(),
+                        g.line_value, g.cluster.linie.get_mils(gHostCallBack)});
+    g.weight_changed = false;
+  };
+  bool checkShown = false;
+  QueueScript(host, {CallStep([&](ydhost::UIDialog&) {
+                       g.write(&d);
+                       checkShown = d.get_item_bool(4);
+                     }),
+                     CallStep(read),                                   // 0: as shown
+                     TextStep("set 6 2,35,12"), CallStep(read),        // 1: weight and value
+                     CallStep(read),                                   // 2: nothing new
+                     TextStep("set 6 2,35,14"), CallStep(read),        // 3: the value alone
+                     TextStep("set 6 class"), CallStep(read),          // 4: by class
+                     TextStep("set 6 2,35,14"), TextStep("set 4 0"), CallStep(read),  // 5: check off
+                     TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(checkShown);
+  ASSERT_EQ(seen.size(), 6u);
+  EXPECT_FALSE(seen[0].changed) << "the weight shown is not a change";
+  EXPECT_EQ(seen[0].weight, 20);
+  EXPECT_EQ(seen[0].value, 0);  // the pop-up's own value before the user chose one
+  EXPECT_TRUE(seen[1].changed);
+  EXPECT_EQ(seen[1].weight, 35);
+  EXPECT_EQ(seen[1].value, 12);
+  EXPECT_FALSE(seen[2].changed);
+  EXPECT_EQ(seen[2].value, 12);
+  EXPECT_TRUE(seen[3].changed) << "a further value other than the last changes the line part";
+  EXPECT_EQ(seen[3].value, 14);
+  EXPECT_EQ(seen[3].weight, 35);
+  EXPECT_TRUE(seen[4].byClass);
+  EXPECT_EQ(seen[4].value, -9876);
+  EXPECT_FALSE(seen[4].changed);
+  EXPECT_TRUE(seen[4].used);
+  EXPECT_FALSE(seen[5].used);
+  EXPECT_FALSE(seen[5].anyUsed);
+  EXPECT_FALSE(seen[5].changed) << "the value read before by class is the last one";
+  EXPECT_EQ(seen[5].value, 14);
+
+  // Without the third switch the value is never asked.
+  kx_pen_group plain;
+  plain.line_id = 6;
+  kx_lm_dlg d2;
+  d2.set_definition(def);
+  QueueScript(host, {TextStep("set 6 2,10,99"), CallStep([&](ydhost::UIDialog&) { plain.read(&d2); }), TextStep("ok")});
+  EXPECT_EQ(d2.run(), 1);
+  EXPECT_EQ(plain.line_value, -9876);
+  EXPECT_TRUE(plain.weight_changed);
+}
+
+}  // namespace
+}  // namespace kxtest

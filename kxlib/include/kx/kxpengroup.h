@@ -22,6 +22,11 @@ struct kx_pen_group {
   bool weight_switch = true, style_switch = true, extra_switch = false;
   bool enabled = true;
   int32_t last_weight = -9876;  // the weight shown or read last
+  // The line pop-up's further value as read last (-9876 by class or not
+  // read) and the value read before it.
+  int32_t line_value = -9876;
+  int32_t last_line_value = -9876;
+  // The line part changed: a weight or further value other than the last.
   bool weight_changed = false;
   TXString name;
 
@@ -37,7 +42,8 @@ struct kx_pen_group {
   // weight (or by class), the check box from the parts' used flags.
   void write(kx_lm_dlg* d);
   // Reads the controls back into the cluster; a part shown by class takes
-  // the by-class bit and keeps its own values.
+  // the by-class bit and keeps its own values. With the extra switch the
+  // line pop-up's further value is read the same way into line_value.
   void read(kx_lm_dlg* d);
   // Tells the host which controls show by-class values.
   void mark_controls(kx_lm_dlg* d) const;

@@ -12,6 +12,7 @@ void kx_pen_group::reset() {
   extra_switch = false;
   enabled = true;
   last_weight = -9876;
+  line_value = last_line_value = -9876;
   weight_changed = false;
   name.Clear();
 }
@@ -40,6 +41,13 @@ void kx_pen_group::write(kx_lm_dlg* d) {
     cluster.linie.get_host_values(gHostCallBack, style, weight);
     gSDK->SetLineAttributeChoice(dlg, line_id, style, weight);
     last_weight = weight;
+    // The further value the pop-up shows counts as read: opening and
+    // closing the dialog changes nothing.
+    if (extra_switch) {
+      int32_t value = -9876;
+      gSDK->GetLineAttributeValue(dlg, line_id, value);
+      last_line_value = value;
+    }
   }
   if (check_id > 0) d->set_item_bool(check_id, cluster.any_used());
   mark_controls(d);
@@ -71,6 +79,16 @@ void kx_pen_group::read(kx_lm_dlg* d) {
     cluster.linie.set_from_host_values(gHostCallBack, style_switch ? style : -9876, weight_switch ? weight : -9876);
     if (style_switch) cluster.linie.set_type_by_class(byClass);
     if (weight_switch) cluster.linie.set_thickness_by_class(byClass);
+  }
+  if (line_id > 0 && extra_switch) {
+    const bool byClass = gSDK->GetAttributeByClass(dlg, line_id);
+    int32_t value = -9876;
+    if (!byClass) {
+      gSDK->GetLineAttributeValue(dlg, line_id, value);
+      if (value != last_line_value) weight_changed = true;
+      last_line_value = value;
+    }
+    line_value = value;
   }
   if (check_id > 0) cluster.set_all_used(d->get_item_bool(check_id));
 }

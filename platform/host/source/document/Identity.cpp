@@ -12,6 +12,7 @@
 #include "HostUnits.h"
 #include "ydhost/Host.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/UserFrame.h"
 
 namespace ydhost {
 namespace {
@@ -275,6 +276,15 @@ const DerivedVariable kDerived[] = {
        Own(o.wall).thickness = t;
        return true;
      }},
+    // Whether the object has a texture of its own on any of its parts.
+    {500, kTaggedBool,
+     [](const Object& o, TaggedValueRecord& v) {
+       const auto* get = Host::Current()->SDK().Get<YDFC::SDKOps::GetObjectTexturePart>();
+       bool any = false;
+       for (int32_t part = 0; get && part <= 3; ++part) any = any || (*get)(Document::HandleOf(o.id), part) != 0;
+       return values::Set(v, kTaggedBool, uint8_t(any ? 1 : 0));
+     },
+     [](Object&, const TaggedValueRecord&) { return false; }},
     {617, kTaggedHandle, [](const Object&, TaggedValueRecord&) { return false; },
      [](Object& o, const TaggedValueRecord& v) {
        const Object* arc = v.type == kTaggedHandle ? Obj(values::Raw<KDObjectHandle>(v)) : nullptr;
@@ -371,6 +381,12 @@ void ScreenMeasure(int16_t kind, double* value) {
   if (kind >= 0) Put(value, kind * UnitsPerInch() / 96.0 * scale);
 }
 void SameFrame(WorldPt*) {}
+void ToUserFrame(WorldPt* p) {
+  if (p) *p = LayerToUserFrame(*p);
+}
+void FromUserFrame(WorldPt* p) {
+  if (p) *p = UserFrameToLayer(*p);
+}
 void GetUnits(void* record) {
   if (!record) return;
   auto* units = static_cast<HostUnitsRecord*>(record);
@@ -429,8 +445,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, Routine699, DocumentToPoints);
   YD_ROUTINE_SET(host, Routine189, DocumentToWholePoints);
   YD_ROUTINE_SET(host, Routine188, ScreenMeasure);
-  YD_ROUTINE_SET(host, ConvertPointToUserFrame, SameFrame);
-  YD_ROUTINE_SET(host, ConvertPointFromUserFrame, SameFrame);
+  YD_ROUTINE_SET(host, ConvertPointToUserFrame, ToUserFrame);
+  YD_ROUTINE_SET(host, ConvertPointFromUserFrame, FromUserFrame);
   YD_ROUTINE_SET(host, Routine1377, SameFrame);
   YD_ROUTINE_SET(host, Routine1378, SameFrame);
   YD_ROUTINE_SET(host, GetUnits, GetUnits);

@@ -14,6 +14,7 @@
 #include "TaggedValueRecord.h"
 #include "document/WrapperHelpers.h"
 #include "ydhost/Resources.h"
+#include "ydhost/UserFrame.h"
 
 namespace ydhost {
 namespace {
@@ -259,7 +260,23 @@ void Install(Host& host) {
     auto bounds = reinterpret_cast<YDFC::Routines::Info::GetObjectBounds::Fn>(
         Host::Current()->Routines().Find(YDFC::Routines::Info::GetObjectBounds::selector));
     WorldRect box;
-    if (bounds && bounds(h, &box)) out = box;
+    if (!bounds || !bounds(h, &box)) return;
+    // In the user-frame edit mode the plan box is the one the user sees:
+    // the box of the layer box's corners in the user's frame. Objects
+    // without a planar reference are in that frame already.
+    const Object* o = Obj(h);
+    if (InUserFrameEditMode() && o && !HasNoPlanarReference(o->type) && box.left <= box.right &&
+        box.bottom <= box.top) {
+      WorldRect seen{-1e300, 1e300, 1e300, -1e300};
+      for (const WorldPt& corner : {Pt(box.left, box.top), Pt(box.right, box.top), Pt(box.right, box.bottom),
+                                    Pt(box.left, box.bottom)}) {
+        const WorldPt u = LayerToUserFrame(corner);
+        seen.left = std::fmin(seen.left, u.x), seen.right = std::fmax(seen.right, u.x);
+        seen.bottom = std::fmin(seen.bottom, u.y), seen.top = std::fmax(seen.top, u.y);
+      }
+      box = seen;
+    }
+    out = box;
   });
   sdk.On<YDFC::SDKOps::SetObjectBounds>([](KDObjectHandle h, const WorldRect& bounds) {
     auto set = reinterpret_cast<YDFC::Routines::Info::SetObjectBounds::Fn>(
@@ -420,6 +437,15 @@ void Install(Host& host) {
     int32_t texture;
     std::memcpy(&texture, v.value, sizeof texture);
     return texture;
+  });
+  // The texture a new object would take from this one's part (its own
+  // reference; 0 none), and a texture given to a part.
+  sdk.On<YDFC::SDKOps::GetNewObjectTexture>([&sdk](KDObjectHandle h, int16_t part, bool) -> int32_t {
+    const auto* get = sdk.Get<GetObjectTexturePart>();
+    return get && Obj(h) ? (*get)(h, part) : 0;
+  });
+  sdk.On<YDFC::SDKOps::SetObjectTexture>([&sdk](KDObjectHandle h, int32_t texture, int16_t part) {
+    if (const auto* set = sdk.Get<SetObjectTextureRef>(); set && Obj(h)) (*set)(h, texture, part);
   });
 }
 

@@ -119,6 +119,11 @@ bool InsideObject(const Document& doc, const Object& o, const WorldPt& p) {
 
 bool PointDistanceToObject(KDObjectHandle obj, const WorldPt* p, double* distance) {
   const Object* o = Obj(obj);
+  // A path-based parametric object is measured on its path.
+  if (o && o->type == kParametricNode) {
+    auto pathOf = Host::Current()->Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    o = pathOf ? Obj(pathOf(obj)) : nullptr;
+  }
   double d = 0;
   if (!o || !p || !SignedDistance(Doc(), *o, *p, d)) return false;
   Put(distance, d);
@@ -132,6 +137,47 @@ void MoveObjectAfter(KDObjectHandle obj, KDObjectHandle ref) {
   Document& doc = Doc();
   if (o->links.list != ListKind::None) doc.Unlink(o->id);
   doc.LinkAfter(Document::IdOf(obj), Document::IdOf(ref));
+}
+
+// A new polygon along the path of a path-based parametric object, or along
+// a NURBS curve (its own path), placed right after the object; null
+// without one.
+KDObjectHandle GetObjectPath(KDObjectHandle obj) {
+  const Object* o = Obj(obj);
+  if (!o || o->links.list == ListKind::None) return nullptr;
+  ObjectId source = 0;
+  if (o->type == kParametricNode) {
+    auto pathOf = Host::Current()->Routines().Get<YDFC::Routines::Info::GetCustomObjectPath>();
+    if (KDObjectHandle path = pathOf ? pathOf(obj) : nullptr; path && Obj(path)) source = Document::IdOf(path);
+  } else if (o->type == kPieceWiseNurbsCurveNode) {
+    source = o->id;
+  }
+  if (!source) return nullptr;
+  // The path as a plan path: this host keeps paths as curves, and a curve
+  // converts to the polygon through its points.
+  auto convert = Host::Current()->Routines().Get<YDFC::Routines::Info::ConvertToPolygon>();
+  KDObjectHandle poly = convert ? convert(Document::HandleOf(source), false) : nullptr;
+  Document& doc = Doc();
+  if (!poly || !Obj(poly) || poly == Document::HandleOf(source)) return nullptr;
+  const ObjectId copy = Document::IdOf(poly);
+  // A curve that ends where it starts is a closed path.
+  {
+    Object& c = doc.Change(copy);
+    if (c.verts.size() > 3 && std::hypot(c.verts.front().pt.x - c.verts.back().pt.x,
+                                         c.verts.front().pt.y - c.verts.back().pt.y) <= 1e-9) {
+      c.verts.pop_back();
+      c.closed = true;
+    }
+  }
+  if (doc.Find(copy)->links.list != ListKind::None) doc.Unlink(copy);
+  doc.LinkAfter(copy, o->id);
+  return poly;
+}
+
+// The object becomes the parametric object's path, replacing its old one.
+bool SetObjectPath(KDObjectHandle obj, KDObjectHandle path) {
+  auto set = Host::Current()->Routines().Get<YDFC::Routines::Info::SetCustomObjectPath>();
+  return set && Obj(obj) && Obj(path) && set(obj, path);
 }
 
 void DeselectAll() {
@@ -251,15 +297,33 @@ bool WithinBestFitPlane(const std::vector<WorldPt3>& pts, double tolerance) {
   double a[3][3];
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) a[i][j] = (i == j ? trace : 0) - m[i][j];
-  double normal[3] = {0.577, 0.577, 0.577};
-  for (int iteration = 0; iteration < 200; ++iteration) {
-    double next[3] = {};
+  // From each axis and the diagonal: a start that has no part along the
+  // normal (the diagonal for a plane such as z = x) never reaches it; the
+  // normal is the result with the least spread of the points along it.
+  double normal[3] = {0, 0, 1}, spread = std::numeric_limits<double>::infinity();
+  const double starts[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0.577, 0.577, 0.577}};
+  for (const auto& start : starts) {
+    double x[3] = {start[0], start[1], start[2]};
+    bool degenerate = false;
+    for (int iteration = 0; iteration < 200 && !degenerate; ++iteration) {
+      double next[3] = {};
+      for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) next[i] += a[i][j] * x[j];
+      const double len = std::sqrt(next[0] * next[0] + next[1] * next[1] + next[2] * next[2]);
+      if (len == 0) degenerate = true;
+      else
+        for (int i = 0; i < 3; ++i) x[i] = next[i] / len;
+    }
+    if (degenerate) continue;
+    double along = 0;  // x · M x
     for (int i = 0; i < 3; ++i)
-      for (int j = 0; j < 3; ++j) next[i] += a[i][j] * normal[j];
-    const double len = std::sqrt(next[0] * next[0] + next[1] * next[1] + next[2] * next[2]);
-    if (len == 0) return true;  // every point the same
-    for (int i = 0; i < 3; ++i) normal[i] = next[i] / len;
+      for (int j = 0; j < 3; ++j) along += x[i] * m[i][j] * x[j];
+    if (along < spread) {
+      spread = along;
+      for (int i = 0; i < 3; ++i) normal[i] = x[i];
+    }
   }
+  if (!std::isfinite(spread)) return true;  // every point the same
   for (const auto& p : pts)
     if (std::fabs((p.x - cx) * normal[0] + (p.y - cy) * normal[1] + (p.z - cz) * normal[2]) > tolerance) return false;
   return true;
@@ -630,6 +694,8 @@ void Install(Host& host) {
   YD_ROUTINE_SET(host, MoveObjectAfter, MoveObjectAfter);
   YD_ROUTINE_SET(host, RelinkObject, MoveObjectAfter);
   YD_ROUTINE_SET(host, DeselectAll, DeselectAll);
+  YD_ROUTINE_SET(host, GetObjectPath, GetObjectPath);
+  YD_ROUTINE_SET(host, SetObjectPath, SetObjectPath);
   YD_ROUTINE_SET(host, EndToolAction, EndToolAction);
   YD_ROUTINE_SET(host, GetToolPointId, GetToolPointId);
   YD_ROUTINE_SET(host, IsPointInPolygon, IsPointInPolygon);
@@ -648,8 +714,6 @@ void Install(Host& host) {
   sdk.On<Op::IsViewIn3D>([]() { return false; });
   sdk.On<Op::Point3DToLayerPoint>([](const WorldPt3& p, WorldPt& out) { out = XY(p.x, p.y); });
   sdk.On<Op::InitToolSession>([](void*, bool) {});
-  sdk.On<Op::GetEditMode>([]() -> int16_t { return 0; });
-  sdk.On<Op::WorldToLayerVector>([](WorldPt&) {});
   sdk.On<Op::CreatePolyline>([]() { return H(&Doc().NewObject(kPolylineNode)); });
   sdk.On<Op::DrawScreenLine>([](const WorldPt& a, const WorldPt& b) {
     Feedback("screen-line").points = {WorldPt3{a.x, a.y, 0}, WorldPt3{b.x, b.y, 0}};

@@ -463,6 +463,77 @@ ObjectId OffsetGroup(Document& doc, ObjectId source, double distance, bool smoot
   return id;
 }
 
+// A planar 3D path that is not level is offset in its own plane, seen from
+// the side its normal points to (upwards; for an upright plane towards +y,
+// then +x), with the plan's sign rules; 0 when it is not planar or spans no
+// plane.
+ObjectId OffsetInPlane(Document& doc, ObjectId source, double distance, bool smooth) {
+  using vec3::V3;
+  const Object& o = *doc.Find(source);
+  std::vector<WorldPt3> raw = o.verts3;
+  if (o.type == kPieceWiseNurbsCurveNode) {
+    raw.clear();
+    if (o.curve)
+      for (const CurvePiece& piece : *o.curve) raw.insert(raw.end(), piece.points.begin(), piece.points.end());
+  }
+  std::vector<V3> p;
+  for (const WorldPt3& q : raw)
+    if (p.empty() || vec3::Len(V3{q.x, q.y, q.z} - p.back()) > 1e-9) p.push_back(V3{q.x, q.y, q.z});
+  bool closed = o.closed;
+  if (p.size() > 2 && vec3::Len(p.front() - p.back()) <= 1e-9) {
+    p.pop_back();
+    closed = true;
+  }
+  if (p.size() < 3) return 0;
+  V3 n{0, 0, 0};
+  double scale = 0;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const V3& a = p[i];
+    const V3& b = p[(i + 1) % p.size()];
+    n = n + V3{(a.y - b.y) * (a.z + b.z), (a.z - b.z) * (a.x + b.x), (a.x - b.x) * (a.y + b.y)};
+    scale = std::fmax(scale, vec3::Len(a - p[0]));
+  }
+  if (vec3::Len(n) <= 1e-12 * std::fmax(1.0, scale * scale)) return 0;
+  n = vec3::Unit(n);
+  constexpr double kFlat = 1e-12;
+  if (n.z < -kFlat || (std::fabs(n.z) <= kFlat && (n.y < -kFlat || (std::fabs(n.y) <= kFlat && n.x < 0)))) n = n * -1.0;
+  for (const V3& q : p)
+    if (std::fabs(vec3::Dot(q - p[0], n)) > 1e-9 * std::fmax(1.0, scale)) return 0;
+  V3 u = p[1] - p[0];
+  u = vec3::Unit(u - n * vec3::Dot(u, n));
+  const V3 v = vec3::Cross(n, u);
+  std::vector<WorldPt> flat;
+  for (const V3& q : p) flat.push_back(XY(vec3::Dot(q - p[0], u), vec3::Dot(q - p[0], v)));
+  const std::vector<WorldPt> out = closed ? OffsetClosed(flat, distance, smooth) : OffsetOpen(flat, distance, smooth);
+  if (out.size() < 2) return 0;
+  std::vector<WorldPt3> back;
+  for (const WorldPt& q : out) {
+    const V3 w = p[0] + u * q.x + v * q.y;
+    back.push_back(WorldPt3{w.x, w.y, w.z});
+  }
+  const int16_t type = o.type;
+  Object& made = doc.NewObject(type);
+  const ObjectId id = made.id;
+  const Object& from = *doc.Find(source);
+  made.classIndex = from.classIndex;
+  made.attrs = from.attrs;
+  made.closed = closed;
+  if (type == kPieceWiseNurbsCurveNode) {
+    CurvePiece piece;
+    double along = 0;
+    for (size_t i = 0; i < back.size(); ++i) {
+      if (i) along += std::hypot(std::hypot(back[i].x - back[i - 1].x, back[i].y - back[i - 1].y), back[i].z - back[i - 1].z);
+      piece.points.push_back(back[i]);
+      piece.values.push_back(along);
+    }
+    made.curve = std::make_shared<std::vector<CurvePiece>>(std::vector<CurvePiece>{piece});
+  } else {
+    made.verts3 = back;
+  }
+  if (from.links.list != ListKind::None) doc.LinkAfter(id, source);
+  return id;
+}
+
 ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth) {
   const Object* o = doc.Find(source);
   if (!o) return 0;
@@ -474,7 +545,9 @@ ObjectId OffsetOne(Document& doc, ObjectId source, double distance, bool smooth)
   std::vector<WorldPt> pts;
   bool closed = false;
   double z = 0;
-  if (!PlanPoints(doc, *o, pts, closed, z)) return 0;
+  if (!PlanPoints(doc, *o, pts, closed, z))
+    return o->type == kPoly3DNode || o->type == kPieceWiseNurbsCurveNode ? OffsetInPlane(doc, source, distance, smooth)
+                                                                          : 0;
   // A polyline with arc vertices keeps its arcs.
   if (o->type == kPolylineNode &&
       std::any_of(o->verts.begin(), o->verts.end(), [](const Vertex& v) { return v.type == 3; })) {

@@ -514,7 +514,7 @@ int CmdWall(Session& s, const std::vector<std::string>& args) {
 }
 
 // preference <number> <value>: a preference the document keeps, written in
-// its own width (16 or 32 bits, or a double).
+// its own width (a byte, 16 or 32 bits, or a double).
 int CmdPreference(Session& s, const std::vector<std::string>& args) {
   double value = 0, number = 0;
   if (args.size() != 2 || !ParseNumber(args[0], number) || !ParseNumber(args[1], value)) {
@@ -528,7 +528,9 @@ int CmdPreference(Session& s, const std::vector<std::string>& args) {
     return 1;
   }
   std::vector<uint8_t> bytes(it->second.size());
-  if (bytes.size() == 2) {
+  if (bytes.size() == 1 && value >= 0 && value <= 255 && value == std::floor(value)) {
+    bytes[0] = uint8_t(value);  // a flag or a byte
+  } else if (bytes.size() == 2) {
     const int16_t v = int16_t(value);
     std::memcpy(bytes.data(), &v, 2);
   } else if (bytes.size() == 4) {

@@ -8,6 +8,7 @@
 #include "TXStringArray.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/DataBarEvents.h"
+#include "ydhost/CustomBars.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Files.h"
 #include "ydhost/UIToolState.h"
@@ -63,8 +64,12 @@ int32_t ToolSession::Mode(int32_t group, int32_t value) {
 int32_t ToolSession::Click(const WorldPt3& point) {
   if (!fEntry) return kNoExtension;
   ToolState::Of(fExtensions.GetHost()).AddPoint(point);
+  const int64_t firstNew = CustomBars(fExtensions.GetHost()).nextID;
   ToolMessage click(100);
   int32_t answer = Send(click);
+  // A bar the click made and showed is asked for its fields first.
+  if (CustomBars(fExtensions.GetHost()).active >= firstNew)
+    SendToolDataBarEvent(fExtensions.GetHost(), kDataBarEventShowFields);
   ToolMessage draw(103);
   Send(draw);
   ToolState::Of(fExtensions.GetHost()).RunDrawCallbacks();

@@ -27,6 +27,7 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ydhost/UIToolState.h"
+#include "ydhost/UserFrame.h"
 
 namespace ydhost {
 
@@ -482,7 +483,8 @@ void Install(Host& host) {
   });
   sdk.On<Op::GetObjectPlanarRef>([&host](KDObjectHandle h, int32_t& out) {
     const auto* ref = host.SDK().Get<Op::GetPlanarRef>();
-    if (!Obj(h) || !ref) return false;
+    const Object* o = Obj(h);
+    if (!o || !ref || HasNoPlanarReference(o->type)) return false;
     out = (*ref)(h);
     return true;
   });
@@ -501,15 +503,20 @@ void Install(Host& host) {
   };
   sdk.On<Op::PlanarToWorldPoint>(planeToWorld);
   sdk.On<Op::PlanarPointTo3D>(planeToWorld);
+  // The world's plan is the frame shown to the user.
   sdk.On<Op::LayerToWorldPoint>([](const WorldPt& p, WorldPt3& out) {
-    out = WorldPt3{p.x, p.y, 0};
+    const WorldPt w = LayerToUserFrame(p);
+    out = WorldPt3{w.x, w.y, 0};
     return true;
   });
   auto flat = [](const WorldPt3& p, WorldPt& out) {
     out = XY(p.x, p.y);
     return true;
   };
-  sdk.On<Op::WorldToLayerPoint>(flat);
+  sdk.On<Op::WorldToLayerPoint>([](const WorldPt3& p, WorldPt& out) {
+    out = UserFrameToLayer(XY(p.x, p.y));
+    return true;
+  });
   sdk.On<Op::ScreenToWorldPoint>([](const WorldPt& p, WorldPt3& out) {
     out = WorldPt3{p.x, p.y, 0};
     return true;

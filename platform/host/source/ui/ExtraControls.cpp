@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "text/HostText.h"
+#include "ydhost/AttributeControls.h"
 #include "ydhost/UIExtra.h"
 #include "ydhost/UIOps.h"
 
@@ -394,6 +395,12 @@ void InstallControls(Host& host) {
     if (UIControl* x = OfKind(d, c, UIControlKind::LineAttributePopup)) {
       style = x->lineStyle;
       weight = x->lineWeight;
+    }
+  });
+  sdk.On<Op::GetLineAttributeValue>([](int32_t d, int32_t c, int32_t& value) {
+    if (UIControl* x = OfKind(d, c, UIControlKind::LineAttributePopup)) {
+      auto it = x->values.find(kLineAttributeValue);
+      value = it == x->values.end() ? 0 : int32_t(it->second);
     }
   });
   sdk.On<Op::SetLineAttributeChoice>([](int32_t d, int32_t c, int32_t style, int16_t weight) {

@@ -199,9 +199,11 @@ bool UIModel::UserChange(RunState& run, UIControl& c, const std::string& value) 
     }
     case UIControlKind::LineAttributePopup: {
       std::vector<int32_t> sw;
-      if (!ParseInts(value, sw) || sw.size() != 2) return refuse("a line attribute is style,weight");
+      if (!ParseInts(value, sw) || (sw.size() != 2 && sw.size() != 3))
+        return refuse("a line attribute is style,weight or style,weight,value");
       c.lineStyle = sw[0];
       c.lineWeight = int16_t(sw[1]);
+      if (sw.size() == 3) c.values[kLineAttributeValue] = sw[2];
       break;
     }
     case UIControlKind::ColorPopup:

@@ -314,9 +314,23 @@ KDObjectHandle OffsetPolygon(OffsetJobItem& item, OffsetJob& job, double d, bool
       }
       finished = true;
       YDFC::Math::CopyObjectAttributes(cb, w, piece);
-      job.created.push_back(piece);
       gSDK->SetPlanarRef(piece, gSDK->GetPlanarRef(item.source));
       gSDK->SetObjectBounds(piece, WorldRect{-1e100, 1e100, 1e100, -1e100});
+      const int16_t pieceType = gSDK->GetObjectType(piece);
+      if (sourceType == kParametric && commit && (pieceType == kPolygon || pieceType == kPolyline)) {
+        // A path object's offset is a copy of it along the offset path.
+        KDObjectHandle copy = JD_DuplicateObject(cb, item.source);
+        if (copy && JD_SetObjectPath(cb, copy, piece)) {
+          JD_MoveObjectAfter(cb, copy, item.source);
+          JD_RecordNewObjectForUndo(cb, copy);
+          JD_ResetObject(cb, copy);
+          job.created.push_back(copy);
+          if (!first) first = copy;
+          continue;
+        }
+        if (copy) JD_DeleteObject(cb, copy, false);
+      }
+      job.created.push_back(piece);
       if (sourceType != kParametric) JD_MoveObjectAfter(cb, piece, item.source);
       if (commit) JD_RecordNewObjectForUndo(cb, piece);
       if (!first) first = piece;

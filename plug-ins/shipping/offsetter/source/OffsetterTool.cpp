@@ -1,7 +1,9 @@
 #include "OffsetterTool.h"
 
+#include <cmath>
 #include <new>
 
+#include "CustomBarItem.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
@@ -30,6 +32,7 @@ COffsetter_EventSink::COffsetter_EventSink(IYDUnknown* owner)
     : YDTool_EventSink(owner), fState(new (std::nothrow) OffsetState) {}
 
 bool COffsetter_EventSink::OnSetup(bool, IToolModeBarInitProvider*) {
+  if (fBar.barID != 0) gSDK->ActivateCustomBar(fBar.barID);
   if (fState) fState->SetupModeBar();
   return true;
 }
@@ -38,8 +41,71 @@ void COffsetter_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   gSDK->ClearHighlight();
   if (!fState) return;
   fState->settings.Save();
-  if (!restore) fState->Reset();
+  if (!restore) {
+    ReleaseBar();
+    fState->Reset();
+  }
   FlushScratch();
+}
+
+void COffsetter_EventSink::ReleaseBar() {
+  if (fBar.barID != 0) {
+    gSDK->ActivateCustomBar(0);
+    gSDK->DeleteCustomBar(fBar.barID);
+  }
+  fBar.barID = 0;
+  fBar.locked = nullptr;
+}
+
+// The bar's one field: the distance, labelled, empty and not locked.
+void COffsetter_EventSink::OnCustomBarEvent1() {
+  if (fBar.barID == 0) return;
+  SCustomBarItem item;
+  item.label = Text(12001, 1);
+  item.enabled = true;
+  item.locked = false;
+  gSDK->SetCustomBarItem(fBar.barID, 0, &item);
+}
+
+// The field shows the locked distance, else the running job's.
+void COffsetter_EventSink::OnCustomBarEvent3() {
+  if (fBar.barID == 0 || !fState || !fState->job) return;
+  const double value = fBar.locked ? *fBar.locked : fState->job->distance;
+  gSDK->SetCustomBarItemNumber(fBar.barID, 0, &value);
+}
+
+// A typed distance locks the field and becomes the tool's and the running
+// job's distance; a text that is no dimension leaves the field as it was.
+void COffsetter_EventSink::OnCustomBarEvent4Item(int16_t itemID, const void* itemData) {
+  if (fBar.barID == 0 || itemID < 0) return;
+  SCustomBarItem item;
+  if (!gSDK->GetCustomBarItem(fBar.barID, uint16_t(itemID), item)) return;
+  const TXString* text = static_cast<const TXString*>(itemData);
+  double v = 0;
+  if (text && JD_DimensionTextToNumber(gHostCallBack, *text, &v) && std::isfinite(v)) {
+    item.locked = true;
+    if (itemID == 0) {
+      fBar.lockedValue = v;
+      fBar.locked = &fBar.lockedValue;
+      gSDK->SetCustomBarItemNumber(fBar.barID, 0, &v);
+      if (fState) {
+        fState->settings.distance = v;
+        if (fState->job) fState->job->distance = v;
+        WriteSavedDistance(v);
+      }
+    }
+  }
+  gSDK->SetCustomBarItem(fBar.barID, uint16_t(itemID), &item);
+}
+
+// A cleared field is unlocked.
+void COffsetter_EventSink::OnCustomBarEvent5Id(int16_t itemID) {
+  if (fBar.barID == 0 || itemID < 0) return;
+  SCustomBarItem item;
+  if (!gSDK->GetCustomBarItem(fBar.barID, uint16_t(itemID), item)) return;
+  item.locked = false;
+  if (itemID == 0) fBar.locked = nullptr;
+  gSDK->SetCustomBarItem(fBar.barID, uint16_t(itemID), &item);
 }
 
 void COffsetter_EventSink::OnGetCursor(TXString&) {
@@ -50,6 +116,14 @@ int32_t COffsetter_EventSink::OnGetStatus(IToolStatusProvider*) { return fState 
 
 void COffsetter_EventSink::OnEvent100() {
   if (!fState) return;
+  // The first click of an action shows a one-field data bar.
+  if (JD_GetToolPointCount(gHostCallBack) == 1 && fBar.barID == 0) {
+    int64_t id = 0;
+    if (gSDK->CreateCustomBar(1, &id, this) && id != 0) {
+      fBar.barID = id;
+      gSDK->ActivateCustomBar(id);
+    }
+  }
   SetResult(fState->OnClick());
   FlushScratch();
 }
@@ -61,6 +135,7 @@ void COffsetter_EventSink::OnPointRemoved(bool) {
     JD_BeginUndoEvent(cb, 21);
     gUndoOpen = true;
   }
+  if (JD_GetToolPointCount(cb) == 0) ReleaseBar();
   if (fState) fState->Reset();
   if (gUndoOpen) {
     // Whatever the action changed is taken back.
@@ -71,7 +146,7 @@ void COffsetter_EventSink::OnPointRemoved(bool) {
 }
 
 void COffsetter_EventSink::OnDraw(IToolDrawProvider*) {
-  if (fState) SetResult(fState->DrawPreview(nullptr));
+  if (fState) SetResult(fState->DrawPreview(fBar.locked));
   FlushScratch();
 }
 

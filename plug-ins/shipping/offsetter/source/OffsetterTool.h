@@ -29,6 +29,10 @@ class COffsetter_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
   explicit COffsetter_EventSink(IYDUnknown* owner);
   bool OnSetup(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
   void OnSetDown(bool restore, YDFC::ExtensionSupport::IToolModeBarInitProvider* provider) override;
+  void OnCustomBarEvent1() override;
+  void OnCustomBarEvent3() override;
+  void OnCustomBarEvent4Item(int16_t itemID, const void* itemData) override;
+  void OnCustomBarEvent5Id(int16_t itemID) override;
   void OnGetCursor(TXString& cursorSpec) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent100() override;
@@ -41,8 +45,18 @@ class COffsetter_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink {
 
   OffsetState* State() const { return fState.get(); }
 
+  // The custom data bar of one action: its id (0 none) and the distance the
+  // user typed into its field and locked (the pointer null while none is).
+  struct DataBarState {
+    int64_t barID = 0;
+    double* locked = nullptr;
+    double lockedValue = 0;
+  };
+
  private:
+  void ReleaseBar();
   std::unique_ptr<OffsetState> fState;
+  DataBarState fBar;
 };
 
 }  // namespace Offset

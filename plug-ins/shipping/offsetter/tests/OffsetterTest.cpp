@@ -21,6 +21,7 @@
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydhost/Document.h"
+#include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Host.h"
@@ -403,6 +404,109 @@ TEST_F(OffsetterTest, ByPointFollowsTheDraggedPoint) {
   EXPECT_NEAR(made->box.left, -30, 1e-6);
 }
 
+// The data bar: the first click shows a one-field bar labelled "Distance";
+// a distance typed into it while dragging by point is locked: the offset is
+// made at it, not at the cursor's distance, and it becomes the saved
+// distance; text that is no dimension changes nothing; clearing the field
+// unlocks it; the bar goes when the action ends.
+TEST_F(OffsetterTest, ADistanceTypedIntoTheDataBarIsLocked) {
+  ydhost::SetSavedSetting(u"OffsetterPreferences", u"OffsetByPointRadio", u"1");
+  Run("rect r 0 0 100 100\nselect r\ntool Offsetter\ntool-click 120 50\ntool-move 130 50\n");
+  std::string bars = Run("custombars\n");
+  EXPECT_NE(bars.find("custom bars: 1, shown 1"), std::string::npos) << bars;
+  EXPECT_NE(bars.find("0 Distance = "), std::string::npos) << bars;
+  Run("databar type 0 abc\n");
+  EXPECT_EQ(Run("custombars\n").find("(locked)"), std::string::npos) << "no dimension, no lock";
+  Run("databar type 0 10\n");
+  bars = Run("custombars\n");
+  EXPECT_NE(bars.find("0 Distance = 10 (locked)"), std::string::npos) << bars;
+  Run("tool-move 170 50\ntool-complete\ntool-end\n");
+  const auto boxes = OnLayer(ydhost::kBoxNode);
+  ASSERT_EQ(boxes.size(), 2u);
+  const ydhost::Object* made = boxes[0] == Labelled("r") ? boxes[1] : boxes[0];
+  EXPECT_NEAR(made->box.right, 110, 1e-6) << "the locked 10, not the cursor's 70";
+  EXPECT_NEAR(made->box.left, -10, 1e-6);
+  EXPECT_NEAR(made->box.top, 110, 1e-6);
+  std::u16string saved;
+  ASSERT_TRUE(ydhost::GetSavedSetting(u"OffsetterPreferences", u"DistanceTextEdit", saved));
+  EXPECT_EQ(std::stod(ydhost::ToUtf8(saved)), 10);
+  EXPECT_NE(Run("custombars\n").find("custom bars: 0"), std::string::npos) << "released with the action";
+
+  // Cleared: the next drag follows the cursor again.
+  Run("select r\ntool Offsetter\ntool-click 120 50\ntool-move 130 50\ndatabar type 0 10\ndatabar clear 0\n");
+  EXPECT_EQ(Run("custombars\n").find("(locked)"), std::string::npos);
+  Run("tool-move 140 50\ntool-complete\ntool-end\n");
+  bool grownTo40 = false;
+  for (const ydhost::Object* b : OnLayer(ydhost::kBoxNode)) grownTo40 = grownTo40 || std::fabs(b->box.right - 140) < 1e-6;
+  EXPECT_TRUE(grownTo40);
+
+  // Every point of an action taken back: the bar goes with them.
+  Run("select r\ntool Offsetter\ntool-click 120 50\n");
+  EXPECT_NE(Run("custombars\n").find("custom bars: 1"), std::string::npos);
+  Run("tool-reset\n");
+  Yardlow::Extension::ToolPointRemovedMessage removed(106);
+  ydhost::Extensions::Of(host).Tool().Send(removed);
+  EXPECT_NE(Run("custombars\n").find("custom bars: 0, shown 0"), std::string::npos);
+  Run("tool-end\n");
+}
+
+// A source with a texture of its own hands its part-3 texture to the
+// offset; one without gives the offset none.
+TEST_F(OffsetterTest, TheOffsetTakesTheSourcesOwnTexture) {
+  const auto* set = host.SDK().Get<YDFC::SDKOps::SetObjectTextureRef>();
+  const auto* get = host.SDK().Get<YDFC::SDKOps::GetObjectTexturePart>();
+  ASSERT_TRUE(set && get);
+  Distance(10);
+  for (int32_t texture : {0, 42}) {
+    SCOPED_TRACE(texture);
+    Run("select none\nrect s 0 0 100 100\n");
+    const ydhost::Object* source = Labelled("s");
+    ASSERT_NE(source, nullptr);
+    if (texture) (*set)(ydhost::Document::HandleOf(source->id), texture, 3);
+    Run("select s\ntool Offsetter\ntool-click 150 50\ntool-end\n");
+    const ydhost::Object* made = nullptr;
+    for (const ydhost::Object* o : OnLayer(ydhost::kBoxNode))
+      if (o != Labelled("s") && std::fabs(o->box.right - 110) < 1e-9 && o->selected) made = o;
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ((*get)(ydhost::Document::HandleOf(made->id), 3), texture);
+  }
+}
+
+// A path object is offset along its path: a copy of it whose path is the
+// offset of the path (25 outside the closed outline here), selected, after
+// the source; the source keeps its own path; one undo step takes it back.
+TEST_F(OffsetterTest, APathObjectGetsACopyAlongTheOffsetPath) {
+  Distance(25);
+  Run("poly p 0 0 400 0 400 300 0 300\npath-object Pathextrude p as po\nselect po\ntool Offsetter\n"
+      "tool-click 200 -100\ntool-end\n");
+  const auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 2u) << Run("alerts\n");
+  const ydhost::Object* made = objects[0] == Labelled("po") ? objects[1] : objects[0];
+  EXPECT_TRUE(made->selected);
+  auto pathOf = [&](const ydhost::Object* o) -> const ydhost::Object* {
+    for (ydhost::ObjectId g : host.Doc().ListOf(o->id, ydhost::ListKind::Aux))
+      for (ydhost::ObjectId m : host.Doc().ListOf(g, ydhost::ListKind::Members)) return host.Doc().Find(m);
+    return nullptr;
+  };
+  const ydhost::Object* path = pathOf(made);
+  ASSERT_NE(path, nullptr);
+  EXPECT_TRUE(path->closed);
+  std::vector<WorldPt> pts;
+  for (const auto& v : path->verts) pts.push_back(v.pt);
+  ASSERT_EQ(pts.size(), 4u);
+  for (const WorldPt& p : pts) {
+    EXPECT_NEAR(std::fabs(p.x - 200), 225, 1e-9);
+    EXPECT_NEAR(std::fabs(p.y - 150), 175, 1e-9);
+  }
+  ExpectAllAt(pts, BLine{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300), BPoint(0, 300), BPoint(0, 0)},
+              25 * std::sqrt(2.0));
+  const ydhost::Object* own = pathOf(Labelled("po"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->type, ydhost::kPieceWiseNurbsCurveNode) << "the source keeps its path";
+  Run("undo\n");
+  EXPECT_EQ(OnLayer(ydhost::kParametricNode).size(), 1u);
+}
+
 // Groups go through the host's offset: the pieces of the members that can be
 // offset, in one group.
 TEST_F(OffsetterTest, AGroupGivesAGroupOfPieces) {
@@ -450,6 +554,35 @@ TEST_F(OffsetterTest, ThreeDPolygonsMustBeFlat) {
     }
     Run("select none\n");
     host.Doc().Delete(id);
+  }
+}
+
+// A flat 3D polygon on a slanted plane (z = x) is offset in that plane: the
+// offset's corners stay on the plane, each 5 from both sides of its corner
+// (a mitred corner, 5 times the square root of 2 away), outside the square.
+TEST_F(OffsetterTest, ASlantedFlatPolygonIsOffsetInItsPlane) {
+  Distance(5);
+  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+  p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 100}, WorldPt3{100, 100, 100}, WorldPt3{0, 100, 0}};
+  p.closed = true;
+  p.selected = true;
+  const ydhost::ObjectId id = p.id;
+  Run("tool Offsetter\ntool-click 200 50\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPoly3DNode);
+  ASSERT_EQ(polys.size(), 2u) << LastAlert();
+  const ydhost::Object* made = polys[0]->id == id ? polys[1] : polys[0];
+  ASSERT_EQ(made->verts3.size(), 4u);
+  const ydhost::Object* source = host.Doc().Find(id);
+  for (const WorldPt3& v : made->verts3) {
+    EXPECT_NEAR(v.z, v.x, 1e-9) << "on the plane";
+    double nearest = 1e300;
+    for (const WorldPt3& c : source->verts3)
+      nearest = std::fmin(nearest, std::sqrt((v.x - c.x) * (v.x - c.x) + (v.y - c.y) * (v.y - c.y) + (v.z - c.z) * (v.z - c.z)));
+    // Within the grid of the host's integer clipper (the plane's own
+    // coordinates of this square are irrational).
+    EXPECT_NEAR(nearest, 5 * std::sqrt(2.0), 1e-3);
+    // Outside: beyond the square's own extent along the plane.
+    EXPECT_TRUE(v.y < 0 || v.y > 100);
   }
 }
 

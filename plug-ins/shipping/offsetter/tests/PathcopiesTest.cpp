@@ -20,6 +20,7 @@
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/UIToolState.h"
 
 namespace {
 
@@ -60,6 +61,11 @@ class PathcopiesTest : public ToolSessionTest {
         out.push_back(BPoint((o->box.left + o->box.right) / 2, (o->box.top + o->box.bottom) / 2));
     return out;
   }
+  // Five copies of a square (its corners given) in number mode over the
+  // path (0,0)-(400,0)-(400,300): the host's polygon of a three-point path
+  // is closed, its outline 1200 long, the copies at every 300, the last one
+  // back at the start.
+  void NumberModeOverAPolyline(const std::string& square);
 };
 
 // Each copy's centre where Boost.Geometry interpolates the path at the same
@@ -75,6 +81,20 @@ void ExpectAtDistances(std::vector<BPoint> got, const BLine& path, const std::ve
     EXPECT_LE(bg::distance(*it, expected), 1e-9 * std::fmax(1.0, d)) << "at " << d;
     got.erase(it);
   }
+}
+
+void PathcopiesTest::NumberModeOverAPolyline(const std::string& square) {
+  Number(5);
+  Run("poly path 0 0 400 0 400 300\nrect s " + square + "\nselect s\ntool Pathcopies\ntool-click 200 0\n"
+      "tool-move 210 0\ntool-complete\ntool-end\n");
+  const ydhost::Object* path = Labelled("path");
+  ASSERT_NE(path, nullptr);
+  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
+  if (path->closed) line.push_back(BPoint(0, 0));
+  const double length = bg::length(line);
+  std::vector<double> at;
+  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
+  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
 }
 
 TEST_F(PathcopiesTest, CopiesAlongALineAtAFixedDistance) {
@@ -102,19 +122,7 @@ TEST_F(PathcopiesTest, DraggingTowardsTheStartRunsBackwards) {
 
 TEST_F(PathcopiesTest, NumberModeSpreadsCopiesOverAPolyline) {
   Load();
-  Number(5);
-  Run("poly path 0 0 400 0 400 300\nrect s -10 -10 10 10\nselect s\ntool Pathcopies\ntool-click 200 0\n"
-      "tool-move 210 0\ntool-complete\ntool-end\n");
-  // The host's polygon of a three-point path is closed: its outline is 1200
-  // long, the copies go at every 300, the last one back at the start.
-  const ydhost::Object* path = Labelled("path");
-  ASSERT_NE(path, nullptr);
-  BLine line{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300)};
-  if (path->closed) line.push_back(BPoint(0, 0));
-  const double length = bg::length(line);
-  std::vector<double> at;
-  for (int i = 0; i < 5; ++i) at.push_back(std::fmin(length, length * i / 4));
-  ExpectAtDistances(CopyCentres(Labelled("s")), line, at);
+  NumberModeOverAPolyline("-10 -10 10 10");
 }
 
 TEST_F(PathcopiesTest, TangentCopiesTurnWithThePath) {
@@ -171,6 +179,150 @@ TEST_F(PathcopiesTest, SettingsStartAsTheTableSays) {
   EXPECT_EQ(ydhost::ToUtf8(value), "1");
   ASSERT_TRUE(ydhost::GetSavedSetting(u"Pathcopies", u"TangentToPathCheck", value));
   EXPECT_EQ(ydhost::ToUtf8(value), "0");
+}
+
+
+// The user's frame: the layer's plan shown turned by 30 degrees about
+// (1000, 500). With the host's edit mode 7 and the layer showing its plan the
+// tool computes in that frame; the copies must still land on the path.
+class PathcopiesUserFrameTest : public PathcopiesTest {
+ protected:
+  static constexpr double kAngle = 30 * M_PI / 180;
+  void UserFrame() {
+    const ydhost::Object* layer = host.Doc().Find(host.Doc().State().activeLayer);
+    ASSERT_NE(layer, nullptr);
+    std::string view = "layer-view " + ydhost::ToUtf8(layer->name) + " 6";
+    for (int i = 0; i < 16; ++i) view += " 0";
+    Run("edit-mode 7\nuser-frame 1000 500 30\n" + view + "\n");
+  }
+  // The layer point p as the user sees it.
+  static BPoint Seen(const BPoint& p) {
+    const double x = p.x() - 1000, y = p.y() - 500;
+    return BPoint(x * std::cos(kAngle) + y * std::sin(kAngle), -x * std::sin(kAngle) + y * std::cos(kAngle));
+  }
+  // The extrudes' profile centres other than the source's, in list order.
+  std::vector<BPoint> ExtrudeCentres(const ydhost::Object* source) {
+    std::vector<BPoint> out;
+    for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+      const ydhost::Object* o = host.Doc().Find(id);
+      if (!o || o->type != ydhost::kExtrudeNode || o == source) continue;
+      for (ydhost::ObjectId m : host.Doc().ListOf(id, ydhost::ListKind::Members)) {
+        const ydhost::Object* profile = host.Doc().Find(m);
+        if (!profile || profile->verts.empty()) continue;
+        double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+        for (const auto& v : profile->verts)
+          x0 = std::fmin(x0, v.pt.x), x1 = std::fmax(x1, v.pt.x), y0 = std::fmin(y0, v.pt.y), y1 = std::fmax(y1, v.pt.y);
+        // An extrude's profile lies in its own frame, placed by its matrix.
+        out.push_back(BPoint((x0 + x1) / 2 + o->matrix.mat[3][0], (y0 + y1) / 2 + o->matrix.mat[3][1]));
+      }
+    }
+    return out;
+  }
+};
+
+TEST_F(PathcopiesUserFrameTest, CopiesAlongALineLandOnTheLayersLine) {
+  Load();
+  ASSERT_NO_FATAL_FAILURE(UserFrame());
+  FixedDistance(100, 50);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n");
+  ydhost::ToolState::Of(host).feedback.clear();
+  Run("tool-move 60 80\n");
+  // The preview boxes stand upright in the user's frame: drawn on the layer
+  // as plan lines turned by its 30 degrees, the first about the first
+  // place, 50 along the line.
+  std::vector<ydhost::UIFeedback> lines;
+  for (const auto& f : ydhost::ToolState::Of(host).feedback) {
+    EXPECT_NE(f.op, "screen-line");
+    if (f.op == "line") lines.push_back(f);
+  }
+  ASSERT_EQ(lines.size(), 20u);  // four edges at each of five places
+  double cx = 0, cy = 0;
+  for (int i = 0; i < 4; ++i) {
+    const auto& a = lines[size_t(i)].points[0];
+    const auto& b = lines[size_t(i)].points[1];
+    cx += a.x / 4, cy += a.y / 4;
+    const double turn = std::fmod(std::atan2(b.y - a.y, b.x - a.x) - kAngle + 4 * M_PI, M_PI / 2);
+    EXPECT_TRUE(std::fabs(turn) < 1e-9 || std::fabs(turn - M_PI / 2) < 1e-9) << turn;
+  }
+  EXPECT_NEAR(cx, 30, 1e-9);
+  EXPECT_NEAR(cy, 40, 1e-9);
+  Run("tool-complete\ntool-end\n");
+  // Computed in the turned frame, moved back onto the layer: the same
+  // places as without a frame.
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
+  Run("undo\n");
+  EXPECT_TRUE(CopyCentres(Labelled("s")).empty());
+}
+
+TEST_F(PathcopiesUserFrameTest, NumberModeOverAPolylineLandsOnTheLayersOutline) {
+  Load();
+  ASSERT_NO_FATAL_FAILURE(UserFrame());
+  NumberModeOverAPolyline("100 -60 120 -40");
+}
+
+TEST_F(PathcopiesUserFrameTest, TangentCopiesTurnWithThePathOnTheLayer) {
+  Load();
+  ASSERT_NO_FATAL_FAILURE(UserFrame());
+  FixedDistance(200, 0);
+  Setting(u"TangentToPathCheck", 1);
+  Run("line path 0 0 300 400\npoly s 490 -105 510 -105 510 -95 490 -95\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  const double angle = std::atan2(400, 300);
+  std::vector<BPoint> centres;
+  for (ydhost::ObjectId id : host.Doc().ListOf(host.Doc().State().activeLayer, ydhost::ListKind::Members)) {
+    const ydhost::Object* o = host.Doc().Find(id);
+    if (!o || o->type != ydhost::kPolygonNode || o == Labelled("s") || o->verts.size() != 4) continue;
+    const double dx = o->verts[1].pt.x - o->verts[0].pt.x, dy = o->verts[1].pt.y - o->verts[0].pt.y;
+    EXPECT_NEAR(std::atan2(dy, dx), angle, 1e-9) << "turned by the path's angle on the layer, not the user's";
+    double cx = 0, cy = 0;
+    for (const auto& v : o->verts) cx += v.pt.x / 4, cy += v.pt.y / 4;
+    centres.push_back(BPoint(cx, cy));
+  }
+  // Turned about their own placement point: each centre stays on the path.
+  ExpectAtDistances(centres, BLine{BPoint(0, 0), BPoint(300, 400)}, {0, 200, 400});
+}
+
+TEST_F(PathcopiesUserFrameTest, WithoutEditMode7TheFrameIsNotUsed) {
+  Load();
+  Run("user-frame 1000 500 30\n");  // a frame, but edit mode 0
+  FixedDistance(100, 50);
+  Run("line path 0 0 300 400\nrect s 100 -60 120 -40\nselect s\ntool Pathcopies\ntool-click 0 0\n"
+      "tool-move 60 80\ntool-complete\ntool-end\n");
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {50, 150, 250, 350, 450});
+}
+
+// A 3D object has no planar reference and keeps world coordinates (the
+// frame shown to the user). With points of the layer's own frame (host
+// variable 92) and a working plane active, each placement point on the
+// layer's path is taken into the world: the copies land at the world image
+// of the path; without either they land at the layer's points.
+TEST_F(PathcopiesUserFrameTest, ObjectsWithoutAPlanarReferenceGoToTheWorldPointOfThePath) {
+  Load();
+  FixedDistance(100, 50);
+  const std::string copy =
+      "line path 0 0 300 400\nscene-extrude e 0 100 100 -60 120 -60 120 -40 100 -40\nselect e\ntool Pathcopies\n"
+      "tool-click 0 0\ntool-move 60 80\ntool-complete\ntool-end\n";
+  Run("user-frame 1000 500 30\npreference 92 1\nactive-planar-ref 7\n" + copy);
+  const BLine path{BPoint(0, 0), BPoint(300, 400)};
+  std::vector<BPoint> got = ExtrudeCentres(Labelled("e"));
+  ASSERT_EQ(got.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    BPoint on;
+    bg::line_interpolate(path, 50 + 100.0 * i, on);
+    const BPoint world = Seen(on);
+    // In any order: the copy nearest the expected point lies on it.
+    auto it = std::min_element(got.begin(), got.end(), [&](const BPoint& a, const BPoint& b) {
+      return bg::distance(a, world) < bg::distance(b, world);
+    });
+    EXPECT_LE(bg::distance(*it, world), 1e-9) << "at " << 50 + 100 * i;
+    got.erase(it);
+  }
+  Run("undo\n");
+  EXPECT_TRUE(ExtrudeCentres(Labelled("e")).empty());
+
+  // No working plane active: the layer's points.
+  Run("active-planar-ref 0\nselect e\ntool Pathcopies\ntool-click 0 0\ntool-move 60 80\ntool-complete\ntool-end\n");
+  ExpectAtDistances(ExtrudeCentres(Labelled("e")), path, {50, 150, 250, 350, 450});
 }
 
 }  // namespace

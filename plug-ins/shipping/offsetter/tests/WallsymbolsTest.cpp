@@ -5,6 +5,7 @@
 // side flags, the refusals and one undo step taking every symbol back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UIToolState.h"
 
 namespace {
@@ -213,6 +215,47 @@ TEST_F(WallsymbolsTest, ThePreviewDrawsABoxAtEachPlace) {
     for (size_t i = 0; i < lefts.size(); ++i) EXPECT_NEAR(lefts[i], c.centres[i] - 450, 1e-9);
     Run("tool-end\n");
   }
+}
+
+// In the user-frame case (edit mode 7, the layer showing its plan) the
+// preview draws each box as four plan lines about its place, turned with
+// the wall: here a wall along +y, the symbol's box 900 along it.
+TEST_F(WallsymbolsTest, InTheUserFrameThePreviewDrawsTurnedPlanBoxes) {
+  Run("wall w 0 0 0 3000 thickness 200\nrect leaf -450 -100 450 100\nscene-symbol door leaf\nactive-symbol door\n");
+  const ydhost::Object* layer = host.Doc().Find(host.Doc().State().activeLayer);
+  ASSERT_NE(layer, nullptr);
+  std::string view = "layer-view " + ydhost::ToUtf8(layer->name) + " 6";
+  for (int i = 0; i < 16; ++i) view += " 0";
+  Run("edit-mode 7\n" + view + "\n");
+  Run("dialog-script for Wallsymbols click 10; set 15 450; click 12; set 16 1000; ok\ntool Wallsymbols\n"
+      "tool-mode 2 1\ntool-click 10 100\n");
+  ydhost::ToolState::Of(host).feedback.clear();
+  Run("tool-move 10 200\n");
+  std::vector<std::pair<WorldPt3, WorldPt3>> lines;
+  for (const auto& f : ydhost::ToolState::Of(host).feedback) {
+    EXPECT_NE(f.op, "line3d") << "plan lines only";
+    if (f.op == "line" && f.points.size() == 2) lines.emplace_back(f.points[0], f.points[1]);
+  }
+  Run("tool-end\n");
+  ASSERT_FALSE(lines.empty());
+  ASSERT_EQ(lines.size() % 4, 0u);
+  // Every box edge runs along or across the wall, the long ones 900, the
+  // first box from 0 to 900 along the wall (its place 450 up, the box
+  // turned by 90 degrees: across the wall from -100 to 100).
+  size_t along = 0;
+  double lowest = 1e300;
+  for (const auto& [a, b] : lines) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    EXPECT_TRUE(std::fabs(dx) < 1e-9 || std::fabs(dy) < 1e-9) << dx << " " << dy;
+    if (std::fabs(dx) < 1e-9) {
+      ++along;
+      EXPECT_NEAR(std::fabs(dy), 900, 1e-6);
+      EXPECT_NEAR(std::fabs(a.x), 100, 1e-6);
+      lowest = std::fmin(lowest, std::fmin(a.y, b.y));
+    }
+  }
+  EXPECT_EQ(along, lines.size() / 2);
+  EXPECT_NEAR(lowest, 0, 1e-6);
 }
 
 }  // namespace

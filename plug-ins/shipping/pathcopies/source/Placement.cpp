@@ -34,6 +34,15 @@ WorldPt Unit(const WorldPt& v) {
   return XY(v.x / l, v.y / l);
 }
 
+WorldPt ToUser(WorldPt p) {
+  JD_ConvertPointToUserFrame(gHostCallBack, &p);
+  return p;
+}
+WorldPt FromUser(WorldPt p) {
+  JD_ConvertPointFromUserFrame(gHostCallBack, &p);
+  return p;
+}
+
 std::vector<WorldPt> Vertices(KDObjectHandle poly) {
   std::vector<WorldPt> out;
   const int16_t n = JD_GetPolyVertexCount(gHostCallBack, poly);
@@ -47,11 +56,38 @@ std::vector<WorldPt> Vertices(KDObjectHandle poly) {
   return out;
 }
 
-void PreviewBox(const PlacementRecord& r, const WorldPt& p);
+// The path's vertices as the walk sees them: in the user's frame in the
+// user-frame case (the path itself is left as it is).
+std::vector<WorldPt> WalkVertices(KDObjectHandle poly) {
+  std::vector<WorldPt> v = Vertices(poly);
+  if (UserFrameCase())
+    for (WorldPt& p : v) p = ToUser(p);
+  return v;
+}
+
+bool HostVariable92() {
+  bool v = false;
+  gSDK->GetHostVariable(92, &v);
+  return v;
+}
+
+void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u);
 
 // One copy of source o at p.
-void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, const WorldPt& u) {
+void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p0, const WorldPt& u) {
   CallBackBlock* cb = gHostCallBack;
+  const bool userFrame = UserFrameCase();
+  WorldPt p = p0;
+  int32_t ownPlane = 0;
+  // An object without a planar reference keeps world coordinates: with
+  // points of the layer's own frame and a working plane active, the path's
+  // point is taken into the world.
+  if (!userFrame && HostVariable92() && !gSDK->GetObjectPlanarRef(o, ownPlane) && gSDK->GetActivePlanarRef() != 0) {
+    WorldPt3 world{};
+    if (gSDK->LayerToWorldPoint(p0, world)) p = XY(world.x, world.y);
+  }
+  WorldPt move = XY(p.x - r.reference.x, p.y - r.reference.y);
+  if (userFrame) gSDK->WorldToLayerVector(move);
   KDObjectHandle copy = JD_DuplicateObject(cb, o);
   if (!copy) return;
   gSDK->SetPlanarRef(copy, gSDK->GetPlanarRef(o));
@@ -60,8 +96,7 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, cons
   JD_SetObjectSelected(cb, copy, true);
   JD_ResetObject(cb, copy);
   const int32_t plane = gSDK->GetPlanarRef(o);
-  const WorldPt move = XY(p.x - r.reference.x, p.y - r.reference.y);
-  if (plane == 0) {
+  if (userFrame || plane == 0) {
     gSDK->MoveObject(copy, move.x, move.y);
   } else {
     // A move on the object's plane is a 3D move.
@@ -77,7 +112,14 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, cons
     gSDK->SetLayerMatrix(container, TransformMatrix{});
     gSDK->SetPlanarRef(copy, 0);
     JD_ResetObject(cb, copy);
-    JD_RotateObject(cb, copy, p, VectorAngle(u) * 57.29577951308232);
+    // In the user's frame the copy turns about the layer point of p, by the
+    // angle the path's direction has on the layer.
+    WorldPt centre = p, along = u;
+    if (userFrame) {
+      centre = FromUser(p);
+      gSDK->WorldToLayerVector(along);
+    }
+    JD_RotateObject(cb, copy, centre, VectorAngle(along) * 57.29577951308232);
     gSDK->SetPlanarRef(copy, plane);
     JD_ResetObject(cb, copy);
     gSDK->SetLayerMatrix(container, saved);
@@ -86,7 +128,7 @@ void MakeCopy(const PlacementRecord& r, KDObjectHandle o, const WorldPt& p, cons
 
 void Place(const PlacementRecord& r, const WorldPt& p, const WorldPt& u, bool preview) {
   if (preview) {
-    PreviewBox(r, p);
+    PreviewBox(r, p, u);
     return;
   }
   for (int16_t i = 0; i < r.count; ++i) MakeCopy(r, r.selection[i], p, u);
@@ -98,7 +140,15 @@ struct Walk {
 
 // Copies every x along a -> b, the first at `remaining` from a; copies may
 // reach one pixel past b.
-void WalkSegment(const PlacementRecord& r, const WorldPt& a, const WorldPt& b, double x, Walk& w, bool preview) {
+void WalkSegment(const PlacementRecord& r, const WorldPt& a0, const WorldPt& b0, double x, Walk& w, bool preview) {
+  WorldPt a = a0, b = b0;
+  // The first segment of a drawn path has no path object yet: its points
+  // are the layer's and are taken into the user's frame.
+  if (preview && !r.path && UserFrameCase()) {
+    WorldPt3 wa{}, wb{};
+    if (gSDK->LayerToWorldPoint(a0, wa)) a = XY(wa.x, wa.y);
+    if (gSDK->LayerToWorldPoint(b0, wb)) b = XY(wb.x, wb.y);
+  }
   const WorldPt d = Minus(b, a);
   const double len = Length(d);
   double pix = 0;
@@ -122,12 +172,28 @@ void WalkSegment(const PlacementRecord& r, const WorldPt& a, const WorldPt& b, d
   w.remaining = x - w.leftover;
 }
 
-void PreviewBox(const PlacementRecord& r, const WorldPt& p) {
+void PreviewBox(const PlacementRecord& r, const WorldPt& p, const WorldPt& u) {
   WorldRect box = r.box;
   if (!BoxEmpty(box) && box.right == box.left && box.top == box.bottom) {
     double grow = 0;
     JD_PixelsToWorldLength(gHostCallBack, 5, &grow);
     box.left -= grow, box.right += grow, box.top += grow, box.bottom -= grow;
+  }
+  if (UserFrameCase()) {
+    if (BoxEmpty(box)) return;
+    // The box in the user's frame (turned along the path with tangent on),
+    // its corners taken back before they are drawn.
+    const double a = r.tangent && !NearlyZero(u) ? VectorAngle(u) : 0;
+    const double c = std::cos(a), sn = std::sin(a);
+    const WorldPt corner[4] = {XY(box.left, box.bottom), XY(box.left, box.top), XY(box.right, box.top),
+                               XY(box.right, box.bottom)};
+    WorldPt q[4];
+    for (int i = 0; i < 4; ++i) {
+      const WorldPt v = Minus(corner[i], r.reference);
+      q[i] = FromUser(XY(p.x + v.x * c - v.y * sn, p.y + v.x * sn + v.y * c));
+    }
+    for (int i = 0; i < 4; ++i) JD_DrawLine(gHostCallBack, q[i], q[(i + 1) % 4]);
+    return;
   }
   const double dx = p.x - r.reference.x, dy = p.y - r.reference.y;
   WorldPt c[4] = {XY(0, 0), XY(0, 0), XY(0, 0), XY(0, 0)};
@@ -152,7 +218,7 @@ void CollectCallback(KDObjectHandle o, CallBackBlock*, void* env) {
   if (r.count >= kMaxSelection) return;
   WorldRect b{-1e100, 1e100, 1e100, -1e100};
   int32_t plane = 0;
-  if (!gSDK->GetObjectPlanarRef(o, plane)) {
+  if (UserFrameCase() || !gSDK->GetObjectPlanarRef(o, plane)) {
     gSDK->GetObjectBounds(o, b);
   } else {
     // An object on a plane counts with the x and y extent of its 3D box.
@@ -200,6 +266,8 @@ void SetReferencePoint(PlacementRecord& r) {
       }
     }
     r.reference = XY(m.mat[3][0], m.mat[3][1]);
+    // The walk places in the user's frame; so is the reference point.
+    if (!layerFrame && UserFrameCase()) r.reference = ToUser(r.reference);
     return;
   }
   r.reference = BoxEmpty(r.box) ? XY(0, 0) : XY((r.box.left + r.box.right) / 2, (r.box.top + r.box.bottom) / 2);
@@ -239,6 +307,7 @@ void PlacementWalk(PlacementRecord& r, int32_t n, bool preview) {
   if (t == kLine) {
     WorldPt s{}, e{};
     JD_GetEndPoints(cb, r.path, &s, &e);
+    if (UserFrameCase()) s = ToUser(s), e = ToUser(e);
     if (step >= 0) {
       w.remaining = r.startOffset;
       WalkSegment(r, s, e, step, w, preview);
@@ -248,7 +317,7 @@ void PlacementWalk(PlacementRecord& r, int32_t n, bool preview) {
     }
     return;
   }
-  const std::vector<WorldPt> v = Vertices(r.path);
+  const std::vector<WorldPt> v = WalkVertices(r.path);
   const size_t m = v.size();
   if (m < 2) return;
   const bool closed = JD_GetPolyClosed(cb, r.path);
@@ -268,14 +337,20 @@ void PlacementWalk(PlacementRecord& r, int32_t n, bool preview) {
     for (long j = 2; j >= 3 - long(m); --j) WalkSegment(r, at(j), at(j - 1), -step, w, preview);
     WalkSegment(r, at(2), s0, -step, w, preview);
   } else {
-    w.remaining = PathLength(r.path, false) - r.startOffset;
+    double open = 0;
+    for (size_t i = 1; i < m; ++i) open += Length(Minus(v[i], v[i - 1]));
+    w.remaining = open - r.startOffset;
     for (long j = long(m); j >= 2; --j) WalkSegment(r, at(j), at(j - 1), -step, w, preview);
   }
 }
 
-void Mode1Preview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
+void Mode1Preview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& r) {
   CallBackBlock* cb = gHostCallBack;
   if (!r.path) return;
+  // A polygon's outline is read in the user's frame in the user-frame case;
+  // the clicked points go with it.
+  const bool userPolygon = UserFrameCase() && gSDK->GetObjectType(r.path) == kPolygon;
+  const WorldPt k = userPolygon ? ToUser(k0) : k0, c = userPolygon ? ToUser(c0) : c0;
   const int16_t t = gSDK->GetObjectType(r.path);
   const WorldPt drag = Minus(c, k);
   double p = 0;
@@ -285,7 +360,7 @@ void Mode1Preview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
   if (t == kLine) {
     JD_GetEndPoints(cb, r.path, &s, &e);
   } else if (t == kPolygon) {
-    v = Vertices(r.path);
+    v = WalkVertices(r.path);
     if (v.size() < 2) return;
     const bool closed = JD_GetPolyClosed(cb, r.path);
     const size_t edges = closed ? v.size() : v.size() - 1;
@@ -333,16 +408,9 @@ void Mode1Preview(const WorldPt& k, const WorldPt& c, PlacementRecord& r) {
 
 namespace {
 
-bool HostVariable92() {
-  bool v = false;
-  gSDK->GetHostVariable(92, &v);
-  return v;
-}
-
 // A point clicked on the active plane, expressed on the plane of x (left as
-// it is when both are the same; into an object's own plane only while host
-// variable 92 is off).
-WorldPt OntoPlaneOf(KDObjectHandle x, const WorldPt& p) {
+// it is when both are the same; into an object's own plane unless `keep`).
+WorldPt OntoPlaneOf(KDObjectHandle x, const WorldPt& p, bool keep) {
   const int32_t active = gSDK->GetActivePlanarRef();
   const int32_t own = x ? gSDK->GetPlanarRef(x) : 0;
   if (active == own) return p;
@@ -352,7 +420,7 @@ WorldPt OntoPlaneOf(KDObjectHandle x, const WorldPt& p) {
     if (gSDK->PlanarToWorldPoint(active, p, world)) gSDK->WorldToLayerPoint(world, out);
     return out;
   }
-  if (HostVariable92()) return p;
+  if (keep) return p;
   const bool ok = active == 0 ? gSDK->LayerToWorldPoint(p, world) : gSDK->PlanarToWorldPoint(active, p, world);
   if (ok) gSDK->WorldToPlanarPoint(own, world, out);
   return out;
@@ -363,7 +431,10 @@ WorldPt OntoPlaneOf(KDObjectHandle x, const WorldPt& p) {
 void FirstSegmentPreview(const WorldPt& k0, const WorldPt& c0, PlacementRecord& r) {
   if (NearlyZero(Length(Minus(c0, k0)))) return;
   KDObjectHandle x = r.path ? r.path : gSDK->GetFirstSelectedObject();
-  const WorldPt k = OntoPlaneOf(x, k0), c = OntoPlaneOf(x, c0);
+  // The conversion into x's plane is skipped only with points of the
+  // layer's own frame in the user-frame case.
+  const bool keep = HostVariable92() && UserFrameCase();
+  const WorldPt k = OntoPlaneOf(x, k0, keep), c = OntoPlaneOf(x, c0, keep);
   const int32_t n = CopiesFor(r);
   const double step = n > 1 ? Length(Minus(k, c)) / (n - 1) : r.distance;
   Walk w;

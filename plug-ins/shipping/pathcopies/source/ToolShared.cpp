@@ -1,9 +1,10 @@
-// The data bar and vector angle both copy tools use.
+// The data bar, vector angle and user-frame test both copy tools use.
 #include "ToolShared.h"
 
 #include <cmath>
 
 #include "HostRoutines.h"
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
 
@@ -34,6 +35,10 @@ double VectorAngle(const WorldPt& v) {
   if (v.y > 0) return M_PI / 2;
   if (v.y < 0) return 4.71238898038469;
   return 0;
+}
+
+bool UserFrameCase() {
+  return gSDK->GetEditMode() == 7 && gSDK->GetLayerView(gSDK->GetCurrentContainer()) == 6;
 }
 
 }  // namespace DupAlongPath

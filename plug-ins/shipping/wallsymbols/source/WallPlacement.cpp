@@ -51,9 +51,7 @@ double PlaneValue() {
   return plane.matrix.mat[0][2];
 }
 
-bool UserFrame() {
-  return gSDK->GetEditMode() == 7 && gSDK->GetLayerView(gSDK->GetCurrentContainer()) == 6;
-}
+bool UserFrame() { return DupAlongPath::UserFrameCase(); }
 
 // The symbol instance's extents before and after its insertion point along
 // the wall; false without an instance or its bounds.
