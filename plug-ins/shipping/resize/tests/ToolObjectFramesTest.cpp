@@ -800,6 +800,90 @@ TEST_F(FramesTest, PathextrudeRefusesProfilesThatMixPlanes) {
   EXPECT_EQ(host.Doc().Size(), before) << "the discarded event leaves the document as it was";
 }
 
+// A shear about a reference away from the origin: the preview draws each
+// polygon's outline (closed back to its first vertex) and each line through
+// the sheared points toward the cursor, the completion moves the vertices
+// of a polyline's auxiliary polylines with it, and the help and object mark
+// follow the clicks.
+TEST_F(FramesTest, ShearPreviewsAndAppliesAboutTheClickedReference) {
+  ASSERT_NE(Load("shear"), nullptr);
+  ydhost::Document& doc = host.Doc();
+  auto P = [](double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  };
+  Run("poly p 10 0 20 0 20 10 10 10\nline l 0 20 10 20\n");
+  ydhost::Object& pl = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId plId = pl.id;
+  pl.verts = {ydhost::Vertex{P(30, 0)}, ydhost::Vertex{P(30, 10)}};
+  ydhost::Object& aux = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId auxId = aux.id;
+  aux.verts = {ydhost::Vertex{P(35, 0)}, ydhost::Vertex{P(35, 10)}};
+  doc.Unlink(auxId);
+  doc.LinkAtEnd(auxId, plId, ydhost::ListKind::Aux);
+  for (const char* label : {"p", "l"}) doc.Change(Labelled(label)->id).selected = true;
+  doc.Change(plId).selected = true;
+  // Reference c (2, 1), from b (12, 11), to a (16, 13): shear x 4 / 10, shear y 2 / 10.
+  const WorldPt c = P(2, 1);
+  const double sx = 0.4, sy = 0.2;
+  auto H = [&](WorldPt p) {
+    const double dy = (p.y - c.y) + sy * (p.x - c.x);
+    return P(p.x + sx * dy, c.y + dy);
+  };
+  Run("tool Shear\ntool-click 2 1\n");
+  EXPECT_NE(Run("interaction\n").find("tool help : Click a point to shear from"), std::string::npos);
+  Run("tool-click 12 11\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  feedback.clear();
+  Run("tool-move 16 13\n");
+  std::vector<std::pair<WorldPt, WorldPt>> lines;
+  for (const ydhost::UIFeedback& f : feedback)
+    if (f.op == "preview" && f.points.size() == 2)
+      lines.push_back({P(f.points[0].x, f.points[0].y), P(f.points[1].x, f.points[1].y)});
+  // The polygon was replaced by its polygon conversion at the second click.
+  ASSERT_EQ(OnLayer(ydhost::kPolygonNode).size(), 1u);
+  const ydhost::Object* poly = OnLayer(ydhost::kPolygonNode)[0];
+  std::vector<std::pair<WorldPt, WorldPt>> expected;
+  for (size_t i = 0; i < poly->verts.size(); ++i)
+    expected.push_back({H(poly->verts[i].pt), H(poly->verts[(i + 1) % poly->verts.size()].pt)});
+  expected.push_back({H(P(0, 20)), H(P(10, 20))});
+  expected.push_back({H(P(30, 0)), H(P(30, 10))});
+  expected.push_back({H(P(35, 0)), H(P(35, 10))});
+  ASSERT_EQ(lines.size(), expected.size()) << "four sides of the polygon, the line, the polyline, its auxiliary";
+  for (const auto& e : expected) {
+    const bool drawn = std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+      return std::hypot(l.first.x - e.first.x, l.first.y - e.first.y) < 1e-9 &&
+             std::hypot(l.second.x - e.second.x, l.second.y - e.second.y) < 1e-9;
+    });
+    EXPECT_TRUE(drawn) << "(" << e.first.x << ", " << e.first.y << ") - (" << e.second.x << ", " << e.second.y << ")";
+  }
+  const std::vector<WorldPt> before = [&] {
+    std::vector<WorldPt> v;
+    for (const auto& vert : poly->verts) v.push_back(vert.pt);
+    return v;
+  }();
+  Run("tool-click 16 13\ntool-complete\n");
+  EXPECT_NE(Run("tool-frames-log\n").find("mark none on"), std::string::npos);
+  Run("tool-end\n");
+  ASSERT_EQ(OnLayer(ydhost::kPolygonNode).size(), 1u);
+  poly = OnLayer(ydhost::kPolygonNode)[0];
+  ASSERT_EQ(poly->verts.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    ExpectNear(poly->verts[i].pt.x, H(before[i]).x);
+    ExpectNear(poly->verts[i].pt.y, H(before[i]).y);
+  }
+  for (const auto& [id, x] : {std::pair{plId, 30.0}, std::pair{auxId, 35.0}}) {
+    const ydhost::Object* o = doc.Find(id);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->verts.size(), 2u);
+    const double at = x;
+    ExpectNear(o->verts[1].pt.x, H(P(at, 10)).x);
+    ExpectNear(o->verts[1].pt.y, H(P(at, 10)).y);
+  }
+}
+
 TEST_F(FramesTest, ShearSlantsAPolylineAndRefusesTheReferencePointItself) {
   ASSERT_NE(Load("shear"), nullptr);
   ydhost::Object& pl = host.Doc().NewObject(ydhost::kPolylineNode);
