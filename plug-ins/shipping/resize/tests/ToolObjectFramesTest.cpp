@@ -33,6 +33,7 @@
 namespace ydhost {
 YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices();
 YDHOST_API const std::vector<std::string>& PathSweepRequestLog();
+YDHOST_API std::vector<ObjectId> ToolHighlightedObjects();
 YDHOST_API bool SweptSolidFaces(const Document& doc, ObjectId solid, std::vector<WorldPt3>& vertices,
                                 std::vector<std::vector<uint32_t>>& faces);
 }  // namespace ydhost
@@ -698,6 +699,105 @@ TEST_F(FramesTest, PathextrudeTheSweepScalesAndLocksTheProfileAsAsked) {
     EXPECT_NEAR(locked ? maxY - minY : maxX - minX, 4, 1e-9);
     EXPECT_NEAR(locked ? maxX - minX : maxY - minY, 0, 1e-9);
   }
+}
+
+// A drawn shape or curve in the profile group that the host cannot sweep
+// fails the whole regeneration; any other kind is passed over.
+TEST_F(FramesTest, PathextrudeAnUnsweepableShapeFailsTheRegenerationAndOtherKindsAreSkipped) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Document& doc = host.Doc();
+  ydhost::ObjectId group = 0;
+  for (ydhost::ObjectId a : doc.ListOf(id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* g = doc.Find(a); g && g->type == ydhost::kGroupNode && g->tag == MakeOSType("prog"))
+      group = a;
+  ASSERT_NE(group, 0u);
+  // Shapes too small to sweep: a profile needs three distinct points.
+  auto degenerate = [](ydhost::Object& o) {
+    o.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{0, 0}}};
+    o.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{0, 0, 0}};
+    o.box = WorldRect{0, 0, 0, 0};
+    o.sweepAngle = 90;
+  };
+  struct Kind {
+    int16_t type;
+    bool fails;
+  } kinds[] = {
+      {ydhost::kLineNode, true},     {ydhost::kBoxNode, true},     {ydhost::kOvalNode, true},
+      {ydhost::kPolygonNode, true},  {ydhost::kArcNode, true},     {13, true},
+      {ydhost::kPolylineNode, true}, {ydhost::kPoly3DNode, true},  {ydhost::kPieceWiseNurbsCurveNode, true},
+      {ydhost::kTextNode, false},    {ydhost::kLocusNode, false},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.type);
+    ydhost::Object& member = doc.NewObject(k.type, group);
+    degenerate(member);
+    if (k.type == ydhost::kPieceWiseNurbsCurveNode) {
+      ydhost::CurvePiece piece;
+      piece.points = {{0, 0, 0}, {0, 0, 0}};
+      piece.values = {0, 0};
+      member.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+    }
+    const ydhost::ObjectId memberId = member.id;
+    EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(id)), k.fails ? -2 : 0);
+    doc.Delete(memberId);
+  }
+}
+
+// The candidate buttons follow the position in the list, the candidate
+// is the one highlighted, and nothing stays highlighted after the run.
+TEST_F(FramesTest, PathextrudeStepsThroughTheCandidatesWithTheirButtonsAndHighlight) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval a -5 -5 5 5\noval b 20 -5 30 5\nline p 0 0 80 0\nselect a b p\n");
+  const std::string a = "highlighted " + std::to_string(Labelled("a")->id);
+  const std::string b = "highlighted " + std::to_string(Labelled("b")->id);
+  const std::string dump = "do dialog-dump last; do tool-frames-log";
+  for (const char* last : {"cancel", "ok"}) {
+    SCOPED_TRACE(last);
+    const std::string out = Run("dialog-script for Pathextrude " + dump + "; click 7; " + dump + "; click 7; " + dump +
+                                "; click 8; " + dump + "; click 8; " + dump + "; click 7; click 7; " + last +
+                                "\nmenu PathextrudeMenu\n");
+    // Each dump's two buttons, in order: previous (8), next (7).
+    std::vector<std::string> states;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("control 8 push-button") != std::string::npos || line.find("control 7 push-button") != std::string::npos)
+        states.push_back(std::string(line.find("control 8") != std::string::npos ? "previous" : "next") +
+                         (line.find(" disabled") != std::string::npos ? " off" : " on"));
+    }
+    const std::vector<std::string> expected = {"previous off", "next on",  "previous on", "next on",
+                                               "previous on",  "next off", "previous on", "next on",
+                                               "previous off", "next on"};
+    EXPECT_EQ(states, expected) << out;
+    // The highlighted candidate after each step: a, b, p, b, a.
+    std::vector<std::string> highlighted;
+    for (size_t at = out.find("highlighted "); at != std::string::npos; at = out.find("highlighted ", at + 1))
+      highlighted.push_back(out.substr(at, out.find('\n', at) - at));
+    ASSERT_EQ(highlighted.size(), 5u) << out;
+    EXPECT_EQ(highlighted[0], a);
+    EXPECT_EQ(highlighted[1], b);
+    EXPECT_NE(highlighted[2], a);
+    EXPECT_NE(highlighted[2], b);
+    EXPECT_EQ(highlighted[3], b);
+    EXPECT_EQ(highlighted[4], a);
+    EXPECT_TRUE(ydhost::ToolHighlightedObjects().empty()) << "nothing stays highlighted after " << last;
+  }
+}
+
+// No surface after the profiles went into the group: the discarded event
+// brings back every selected object, profiles too.
+TEST_F(FramesTest, PathextrudeWithoutASurfaceBringsBackItsProfiles) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  // A line is no profile the host can sweep.
+  Run("line q 0 20 0 30\nline p 0 0 80 0\nselect q p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("No surface"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u) << "the profile and the path come back";
 }
 
 TEST_F(FramesTest, PathextrudeAlongAClosedPathForcesUniformScaling) {
