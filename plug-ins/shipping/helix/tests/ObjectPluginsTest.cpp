@@ -22,6 +22,7 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -35,6 +36,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/UIToolState.h"
 
 namespace ydhost {
 YDHOST_API const std::vector<std::string>& ParametricGeometryLog();
@@ -697,6 +699,73 @@ TEST_F(TaperEditTest, TheTopEdgeDragSetsTheAngleAndNothingIsDrawnPastTheCentre) 
   const std::string across = Run("edit-handles t drag 4 70 20 10\n");
   EXPECT_EQ(Lines(across, "drag 4"), (std::vector<std::string>{"drag 4 to (70,20,10): 0 preview lines, 0 guide lines"}))
       << across;
+}
+
+// The box preview of a top-centre drag on a tapered box: the base, the top
+// inset by the new height's taper and the four side edges, each where the
+// corners put it.
+TEST_F(TaperEditTest, TheTopCentreDragPreviewsTheBoxAtTheNewHeight) {
+  Make(5, 10, 100, 40);
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  feedback.clear();
+  Run("edit-handles t drag 1 50 20 12\n");
+  using Segment = std::pair<std::array<double, 3>, std::array<double, 3>>;
+  std::set<Segment> drawn;
+  auto round = [](double v) { return std::round(v * 1e9) / 1e9 + 0.0; };
+  for (const auto& f : feedback)
+    if (f.op == "line3d" && f.points.size() == 2)
+      drawn.insert({{round(f.points[0].x), round(f.points[0].y), round(f.points[0].z)},
+                    {round(f.points[1].x), round(f.points[1].y), round(f.points[1].z)}});
+  const double t = 12 * std::tan(5 * M_PI / 180);
+  const std::array<double, 3> base[4] = {{0, 0, 0}, {0, 40, 0}, {100, 40, 0}, {100, 0, 0}};
+  const std::array<double, 3> top[4] = {{t, t, 12}, {t, 40 - t, 12}, {100 - t, 40 - t, 12}, {100 - t, t, 12}};
+  std::set<Segment> expected;
+  auto r3 = [&](const std::array<double, 3>& p) { return std::array<double, 3>{round(p[0]), round(p[1]), round(p[2])}; };
+  for (int i = 0; i < 4; ++i) {
+    expected.insert({r3(base[i]), r3(base[(i + 1) % 4])});
+    expected.insert({r3(top[i]), r3(top[(i + 1) % 4])});
+    expected.insert({r3(top[i]), r3(base[i])});
+  }
+  EXPECT_EQ(drawn, expected);
+}
+
+// The bar a drag puts up: its label, and the value it shows as the cursor
+// moves (the height for the vertical handles, the start height less the
+// drag for the base, the angle for the edges).
+TEST_F(TaperEditTest, TheDragsBarShowsItsLabelAndTheValueUnderTheCursor) {
+  const struct {
+    double angle, height;
+    std::string drag;
+    std::string bar;
+  } cases[] = {
+      {0, 10, "drag 3 50 20 12", "bar \"Height\" value 12"},
+      {0, 3, "drag 1 50 20 -1", "bar \"Height\" value 4"},
+      {0, 10, "drag 4 10 20 10", "bar \"Angle\" angle 45"},
+  };
+  for (const auto& c : cases) {
+    for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+    Make(c.angle, c.height);
+    const std::string out = Run("edit-handles t " + c.drag + "\n");
+    EXPECT_EQ(Lines(out, "bar "), std::vector<std::string>{c.bar}) << c.drag << "\n" << out;
+  }
+}
+
+// A curve profile that is not planar stands on the world axes: the top
+// handles straight above the base ones.
+TEST_F(TaperEditTest, ANonPlanarCurveProfileStandsOnTheWorldAxes) {
+  ydhost::Object& curve = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {{0, 0, 0}, {100, 0, 0}, {100, 40, 5}, {0, 40, 0}, {0, 0, 0}};
+  piece.values = {0, 100, 140, 240, 280};
+  curve.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  Label(curve, "c");
+  Run("path-object Taperextrude - c as t\nparam t Angle 0\nparam t Height 10\n");
+  ASSERT_NE(Labelled("t"), nullptr);
+  const std::string out = Run("edit-handles t\n");
+  const std::vector<std::string> spots = Lines(out, "hot spot");
+  ASSERT_EQ(spots.size(), 4u) << out;
+  EXPECT_EQ(spots[0], "hot spot 1 at (50,20,0) \"Yardlow/Cursors/Move_Vertical.png\"");
+  EXPECT_EQ(spots[2], "hot spot 3 at (50,20,10) \"Yardlow/Cursors/Move_Vertical.png\"");
 }
 
 // ---------------------------------------------------------------------------
