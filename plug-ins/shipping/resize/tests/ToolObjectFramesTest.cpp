@@ -262,6 +262,24 @@ TEST_F(FramesTest, ResizeMovesPolygonVerticesAsBoostGeometryTransforms) {
   EXPECT_EQ(host.Doc().LastEvent() ? ydhost::ToUtf8(host.Doc().LastEvent()->name) : "", "Resize");
 }
 
+// About a reference away from the origin: each factor is the distance
+// from the reference to the target over that to the from point.
+TEST_F(FramesTest, ResizeScalesAboutAReferenceAwayFromTheOrigin) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\n");
+  std::vector<WorldPt> before;
+  for (const auto& v : OnLayer(ydhost::kPolygonNode)[0]->verts) before.push_back(v.pt);
+  // Reference (5, 5), from (25, 25), to (55, 35): x 50 / 20, y 30 / 20.
+  Run("select p\ntool Resize\ntool-click 5 5\ntool-click 25 25\ntool-click 55 35\ntool-complete\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPolygonNode);
+  ASSERT_EQ(polys.size(), 1u);
+  ASSERT_EQ(polys[0]->verts.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    ExpectNear(polys[0]->verts[i].pt.x, 5 + 2.5 * (before[i].x - 5));
+    ExpectNear(polys[0]->verts[i].pt.y, 5 + 1.5 * (before[i].y - 5));
+  }
+}
+
 TEST_F(FramesTest, AFromPointNearlyLevelWithTheReferenceKeepsTheVerticalFactor) {
   ASSERT_NE(Load("resize"), nullptr);
   // From y differs from the reference's by 1e-6 (within 1e-7 relative of
