@@ -24,6 +24,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/KxHostState.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
@@ -452,6 +453,23 @@ TEST_F(FramesTest, MeasuretapeTotalsAsBoostGeometryLength) {
   EXPECT_NEAR(total, bg::length(walk), 1e-3);
   EXPECT_NEAR(segment, 30, 1e-3);
   Run("tool-complete\ntool-end\n");
+}
+
+// On an active working plane the tape reads its points in 3D: a step
+// along all three axes.
+TEST_F(FramesTest, MeasuretapeMeasuresInSpaceOnAWorkingPlane) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  ydhost::KxHostSettingsOf(host).activePlanarRef = -1;
+  Run("tool Measuretape\ntool-click 1 2 3\ntool-click 4 6 15\ntool-move 4 6 15\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(2));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 13, 1e-3);  // sqrt(3^2 + 4^2 + 12^2)
+  Run("tool-complete\ntool-end\n");
+  ydhost::KxHostSettingsOf(host).activePlanarRef = 0;
 }
 
 TEST_F(FramesTest, AnglegaugeMeasuresThreePointsAndBeepsOnNothing) {
