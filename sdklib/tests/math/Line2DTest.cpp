@@ -221,6 +221,8 @@ TEST(Intersection2D, DistancesProjectionsAndNearness) {
   EXPECT_FALSE(ClosestPointOnSegmentWithin(YDPoint2D(5, 0.4), YDPoint2D(0, 0), YDPoint2D(10, 0), out, 0.3));
   EXPECT_TRUE(ClosestPointOnSegmentWithin(YDPoint2D(5, 0.2), YDPoint2D(0, 0), YDPoint2D(10, 0), out, 0.3));
   EXPECT_EQ(DistancePointLine2D(5, 5, 0, 0, 0.0005, 0), 0);
+  // A line of exactly 0.001 (squared length 1e-6) is long enough.
+  EXPECT_DOUBLE_EQ(DistancePointLine2D(0, 1, 0, 0, 0.001, 0), 1);
   EXPECT_DOUBLE_EQ(DistancePointLine2D(5, 5, 0, 0, 10, 0), 5);
   double x, y;
   ProjectPointOnLine2D(3, 4, 0, 0, 10, 10, x, y);

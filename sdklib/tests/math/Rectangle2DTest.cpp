@@ -50,6 +50,12 @@ TEST(YDRectangle2D, RelationsBetweenBoxes) {
   EXPECT_FALSE(a.IsDisjoint(apart, 0.6));
   EXPECT_FALSE(a.Contains(wide));
   EXPECT_TRUE(a.Contains(YDRectangle2D(0, 1.05, 0, 1), 0.1));
+  // With a tolerance every side must still fit: a rectangle past any one
+  // side by more than it is not contained.
+  for (const YDRectangle2D& past : {YDRectangle2D(-0.5, 1, 0, 1), YDRectangle2D(0, 1.5, 0, 1), YDRectangle2D(0, 1, -0.5, 1),
+                                    YDRectangle2D(0, 1, 0, 1.5)})
+    EXPECT_FALSE(a.Contains(past, 0.1)) << past.GetLeft() << " " << past.GetRight() << " " << past.GetBottom() << " "
+                                        << past.GetTop();
 }
 
 TEST(YDRectangle2D, UniteGrowsFromTheFirstPoint) {

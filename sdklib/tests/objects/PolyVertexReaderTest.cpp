@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ObjectsFixture.h"
+#include "ydhost/UIToolState.h"
 #include "ydfc/math/PolyVertexReader.h"
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/objects/YDPolygonObj.h"
@@ -185,6 +186,28 @@ TEST_F(ReaderTest, NearestEdgesAndDistances) {
   // Signed zone distance: positive on the left of the outline.
   EXPECT_NEAR(square.SignedZoneDistance(Pt(5, 2)), 2, 1e-12);
   EXPECT_NEAR(square.SignedZoneDistance(Pt(5, -2)), -2, 1e-12);
+}
+
+// The outline drawn: every edge in order, the closing one only for a
+// closed outline.
+TEST_F(ReaderTest, TheOutlineIsDrawnClosedOnlyWhenItIsClosed) {
+  auto& feedback = ydhost::ToolState::Of(host()).feedback;
+  struct Case {
+    KDObjectHandle h;
+    std::vector<std::pair<YDPoint2D, YDPoint2D>> lines;
+  } cases[] = {
+      {Square(), {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}, {{10, 10}, {0, 10}}, {{0, 10}, {0, 0}}}},
+      {OpenHook(), {{{0, 0}, {10, 0}}, {{10, 0}, {10, 10}}}},
+  };
+  for (const Case& c : cases) {
+    feedback.clear();
+    PolyVertexReader(cb(), c.h).DrawOutline();
+    std::vector<std::pair<YDPoint2D, YDPoint2D>> drawn;
+    for (const auto& f : feedback)
+      if (f.op == "line" && f.points.size() == 2)
+        drawn.push_back({YDPoint2D(f.points[0].x, f.points[0].y), YDPoint2D(f.points[1].x, f.points[1].y)});
+    EXPECT_EQ(drawn, c.lines);
+  }
 }
 
 TEST_F(ReaderTest, EditingGoesStraightIntoTheHostObject) {

@@ -99,6 +99,31 @@ TEST_F(PolygonObjTest, WritingFewerVerticesDeletesFromTheFront) {
   EXPECT_EQ(obj3.GetVertex(2), YDPoint3D(7, 7, 7));  // the surplus went from the end
 }
 
+// Every vertex kind from corner to radius is written with its kind; only
+// kinds outside that range are passed over.
+TEST_F(PolygonObjTest, WritingAPolygonKeepsEveryVertexKind) {
+  YDPolygon2D five;
+  for (int i = 0; i < 5; ++i) five.AddVertex(i, 0);
+  YDPolygon2DObj obj(five);
+  obj.ConvertToPolyline();
+  YDPolygon2D kinds;
+  kinds.AddVertex(0, 0, YDFC::Math::kVertexCorner);
+  kinds.AddVertex(10, 0, 1);
+  kinds.AddVertex(20, 5, 2);
+  kinds.AddVertex(20, 15, YDFC::Math::kVertexArc, 3);
+  kinds.AddVertex(10, 20, YDFC::Math::kVertexRadius);
+  kinds.AddVertex(5, 20, 7);  // no kind of a vertex
+  obj.SetPolygon(kinds);
+  ASSERT_EQ(obj.GetVertexCount(), 5u);
+  EXPECT_TRUE(obj.IsCornerVertex(0));
+  EXPECT_TRUE(obj.IsBezierVertex(1));
+  EXPECT_TRUE(obj.IsCubicVertex(2));
+  EXPECT_TRUE(obj.IsArcVertex(3));
+  EXPECT_DOUBLE_EQ(obj.GetVertexRadius(3), 3);
+  EXPECT_TRUE(obj.IsRadiusVertex(4));
+  EXPECT_EQ(obj.GetVertex(4), YDPoint2D(10, 20));
+}
+
 TEST_F(PolygonObjTest, HolesArePolylinesInTheAuxiliaryList) {
   YDPolygon2D outer, hole;
   for (auto [x, y] : {std::pair{0, 0}, {10, 0}, {10, 10}, {0, 10}}) outer.AddVertex(x, y);

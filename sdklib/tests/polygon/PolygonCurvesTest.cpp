@@ -394,6 +394,19 @@ TEST(PolygonSegments, SegmentGeometry) {
   EXPECT_THAT(line.GetStart(), NearPoint(10, 0));
   EXPECT_FALSE(path.GetSegmentGeometry(3, line, arc, isArc, isLine, true)) << "the hidden closing segment";
 
+  // Two arc vertices in a row: with chaining the straight piece between
+  // the arcs comes with the first; without, the first arc alone.
+  YDPolygon2D arcs = Poly({{0, 10}, {0, 0, 3, 2}, {10, 0, 3, 2}, {10, 10}}, false);
+  ASSERT_TRUE(arcs.GetSegmentGeometry(1, line, arc, isArc, isLine, true));
+  EXPECT_TRUE(isArc);
+  EXPECT_TRUE(isLine);
+  EXPECT_THAT(line.GetStart(), NearPoint(2, 0));
+  EXPECT_THAT(line.GetEnd(), NearPoint(8, 0));
+  isLine = true;
+  ASSERT_TRUE(arcs.GetSegmentGeometry(1, line, arc, isArc, isLine, false));
+  EXPECT_TRUE(isArc);
+  EXPECT_FALSE(isLine);
+
   YDPolygon2D tail = Poly({{0, 10}, {0, 0, 3, 2}, {10, 0}}, false);
   ASSERT_TRUE(tail.GetSegmentGeometry(2, line, arc, isArc, isLine, true));
   EXPECT_THAT(line.GetStart(), NearPoint(2, 0));

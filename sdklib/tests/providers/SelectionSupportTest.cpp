@@ -106,6 +106,20 @@ TEST_F(SelectionTest, ApplyingChangedBitGroups) {
   }
 }
 
+// An entry given bits but no masks is applied as a text.
+TEST_F(SelectionTest, BitsWithoutMasksApplyAsAText) {
+  KDObjectHandle a = Bench(), b = Bench();
+  YDParametricObj(a).SetParamLong(TXString("Options"), 2);
+  YDParametricObj(b).SetParamLong(TXString("Options"), 5);
+  YDSelectionSupport sel;
+  ASSERT_TRUE(sel.InitFromObject(a));
+  ASSERT_TRUE(sel.SetBitMasks(a, TXString("Options"), {}));
+  sel.SetValue(TXString("Options"), TXString("9"));
+  sel.SetChanged(TXString("Options"), true);
+  EXPECT_TRUE(sel.ApplyToObject(b));
+  EXPECT_EQ(YDParametricObj(b).GetParamLong(TXString("Options")), 9);
+}
+
 TEST_F(SelectionTest, EntryEditing) {
   YDSelectionSupport sel;
   sel.AddValue(TXString("Width"), TXString("10"));

@@ -711,7 +711,9 @@ int CmdReshape2D(Session& s, const std::vector<std::string>& args) {
 // taken where it is (12), moved to the point (13), the bar's typed text (18,
 // 4) and the field cleared again (18, 5), each followed by a move, dropped
 // there (14); the end (11). The hot spots and the object's
-// parameters are listed after each step, with what the drag drew.
+// parameters are listed after each step, with what the drag drew and the
+// shown bar's label and value after the move (the bar asked for its field
+// (18, 1) once taken and for its value (18, 3) after the move).
 int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
   const char* usage = "usage: edit-handles <object> [drag <n> <x> <y> <z> [type <text>] [clear]]...";
   if (args.empty()) {
@@ -781,9 +783,33 @@ int CmdEditHandles(Session& s, const std::vector<std::string>& args) {
     const size_t drawnBefore = tool.feedback.size();
     Yardlow::Extension::ParametricMessage take(Yardlow::Extension::kParametricEditTake, h);
     ext.SendParametric(h, take);
+    // The bar the take put up asks for its field and, after the move, for
+    // its value, as the host's shown bar does; its label and value are
+    // listed.
+    auto askBar = [&](int16_t subCode) {
+      Yardlow::Extension::CustomBarEventRecord field;
+      field.fBarID = CustomBars(host).active;
+      Yardlow::Extension::ParametricEditBarMessage bar(Yardlow::Extension::kParametricEditBar, h);
+      bar.fSubCode = subCode;
+      bar.fRecord = &field;
+      ext.SendParametric(h, bar);
+    };
+    if (CustomBars(host).active) askBar(Yardlow::Extension::kDataBarEventShowFields);
     tool.SetCurrentPoint(to);
     Yardlow::Extension::ParametricMessage drag(Yardlow::Extension::kParametricEditDrag, h);
     ext.SendParametric(h, drag);
+    if (CustomBars(host).active) {
+      askBar(Yardlow::Extension::kDataBarEventRefresh);
+      const CustomBarState& bars = CustomBars(host);
+      auto shown = bars.bars.find(bars.active);
+      if (shown != bars.bars.end() && !shown->second.fields.empty()) {
+        const CustomBarField& f = shown->second.fields[0];
+        s.out << "bar \"" << ToUtf8(f.label) << "\"";
+        if (f.number) s.out << " value " << *f.number;
+        if (f.numberAlt) s.out << " angle " << *f.numberAlt;
+        s.out << "\n";
+      }
+    }
     if (hasTyped) {
       Yardlow::Extension::CustomBarEventRecord field;
       field.fBarID = CustomBars(host).active;

@@ -542,12 +542,13 @@ int CmdDataBarMode(Session& s, const std::vector<std::string>& args) {
 SessionCommand dataBarModeCmd("data-bar-mode", "data-bar-mode <0|1|2>  the tools' data-bar layout", &CmdDataBarMode);
 
 // tool-frames-log: what the tools asked of the host (working planes, marks,
-// rejected points, data-bar clears).
+// rejected points, data-bar clears), then the objects highlighted now.
 int CmdFramesLog(Session& s, const std::vector<std::string>&) {
   for (const std::string& line : Frames().log) s.out << line << "\n";
+  for (ObjectId id : Frames().highlighted) s.out << "highlighted " << id << "\n";
   return 0;
 }
-SessionCommand framesLogCmd("tool-frames-log", "tool-frames-log  the tools' plane, mark and data-bar requests",
+SessionCommand framesLogCmd("tool-frames-log", "tool-frames-log  the tools' plane, mark and data-bar requests, highlights",
                             &CmdFramesLog);
 
 // line <label> <x0> <y0> <x1> <y1>, oval <label> <x0> <y0> <x1> <y1> [rotation]

@@ -12,6 +12,7 @@
 #include "ydhost/TypeProperties.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Providers.h"
+#include "ydhost/Pictures.h"
 #include "ydhost/Extensions.h"
 #include "ISDK.h"
 #include "ObjectUpdateSupport.h"
@@ -216,6 +217,33 @@ TEST(SavedSettings, WhatOneHostRunWritesTheNextReads) {
   EXPECT_FALSE(GetSavedSetting(u"Support", u"Plain", value));
 }
 
+// The golden comparison by structure: a changed element, attribute or text
+// is a difference even with the same numbers; numbers within the tolerance
+// are not.
+TEST(GoldenPictures, TheStructureAndTheNumbersOfAnSvgAreCompared) {
+  const std::string golden = "<svg><rect x=\"1\" y=\"2\"/><text x=\"0\">A</text></svg>";
+  EXPECT_EQ(CompareSvgText(golden, golden), "");
+  EXPECT_EQ(CompareSvgText(golden, "<svg><rect x=\"1.001\" y=\"2\"/><text x=\"0\">A</text></svg>"), "");
+  for (const char* other : {"<svg><circle x=\"1\" y=\"2\"/><text x=\"0\">A</text></svg>",
+                            "<svg><rect x=\"1\" h=\"2\"/><text x=\"0\">A</text></svg>",
+                            "<svg><rect x=\"1\" y=\"2\"/><text x=\"0\">B</text></svg>",
+                            "<svg><rect x=\"1\" y=\"2.5\"/><text x=\"0\">A</text></svg>"})
+    EXPECT_NE(CompareSvgText(golden, other), "") << other;
+}
+
+// The tool requests by number answer that they ran, with a 0 byte for a
+// number that names no tool.
+TEST(ToolRequests, AnUnknownToolIsAnsweredNotStarted) {
+  HostRun run;
+  int16_t number = 999;
+  for (short request : {short(2502), short(2503)}) {
+    uint8_t started = 7;
+    ASSERT_TRUE(run.host->Requests().count(request)) << request;
+    EXPECT_TRUE(run.host->Requests()[request](&number, &started)) << request;
+    EXPECT_EQ(started, 0) << request;
+  }
+}
+
 TEST(SavedSettings, AFileCutShortOrOfAnotherVersionIsReadAsFarAsItIsValid) {
   struct Case {
     const char* text;
@@ -235,6 +263,11 @@ TEST(SavedSettings, AFileCutShortOrOfAnotherVersionIsReadAsFarAsItIsValid) {
     EXPECT_EQ(out.size(), c.read) << c.text;
     if (c.read) EXPECT_EQ((out[{u"a", u"b"}]), u"one") << c.text;
   }
+  // Only the first line can be the header: a later line that begins like
+  // it is a setting.
+  SavedSettings later;
+  EXPECT_EQ(ParseSettings("ydhost saved settings 1\nydhost saved settings 2\tb\tone\n", later), 1u);
+  EXPECT_EQ((later[{u"ydhost saved settings 2", u"b"}]), u"one");
   SavedSettings all{{{u"k", u"n"}, u"\\n is not a line break\r\n"}};
   SavedSettings back;
   ASSERT_EQ(ParseSettings(FormatSettings(all), back), 1u);

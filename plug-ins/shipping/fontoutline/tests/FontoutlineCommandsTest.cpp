@@ -323,6 +323,29 @@ TEST_F(FontoutlineTest, JustifiedLinesStartWhereTheSlackPutsThem) {
   EXPECT_NEAR(xMin[3] - xMin[1], -sum, 1e-9);
 }
 
+// Centred lines of two widths: each line's slack is its own (the first
+// line's sum stops where the second line starts).
+TEST_F(FontoutlineTest, EachCentredLineStartsByItsOwnSlack) {
+  Run("text t 0 0 oxoo\n");
+  const KDObjectHandle h = Document::HandleOf(LastText());
+  host.Routines().Get<YDFC::Routines::Info::DeleteTextCharacters>()(h, 1, 1);
+  host.Routines().Get<YDFC::Routines::Info::InsertTextCharacters>()(h, 1, TXString(u"\r"), 0);
+  host.Routines().Get<YDFC::Routines::Info::SetTextJustification>()(h, 2);
+  const TextLayoutRecord layout = Layout(LastText());
+  ASSERT_EQ(layout.lineCount, 2);
+  const double o = layout.advances[0];
+  ASSERT_GT(o, 0);
+  Run("routine FontoutlineToPoly t\n");
+  ASSERT_EQ(All(kGroup).size(), 1u);
+  const auto outers = Members(All(kGroup)[0]);
+  ASSERT_EQ(outers.size(), 3u);
+  double a[4], b[4];
+  Box(O(outers[0]), a[0], a[1], a[2], a[3]);
+  Box(O(outers[1]), b[0], b[1], b[2], b[3]);
+  // "o" alone on the first line, "oo" on the second, which fills the box.
+  EXPECT_NEAR(a[0] - b[0], o / 2, 1e-9);
+}
+
 TEST_F(FontoutlineTest, ASecondLineStartsAtTheLeftOneLineAdvanceBelow) {
   Run("text t 0 0 oxo\n");
   const KDObjectHandle h = Document::HandleOf(LastText());
@@ -438,12 +461,14 @@ TEST_F(FontoutlineTest, HolesAreThoseBoostFindsTheDeepestOuterFor) {
 struct Recorder : Yardlow::Math::IFontoutlineConvListener {
   std::string events;
   std::map<int32_t, int> types;
-  void BeginPolygon() override { events += "P"; }
+  std::vector<size_t> sizes;  // the vertices of each contour, in order
+  void BeginPolygon() override { events += "P", sizes.push_back(0); }
   void EndPolygon() override { events += "p"; }
-  void BeginHole() override { events += "H"; }
+  void BeginHole() override { events += "H", sizes.push_back(0); }
   void EndHole() override { events += "h"; }
   void AddVertex(const WorldPt&, int32_t type, double) override {
     ++types[type];
+    if (!sizes.empty()) ++sizes.back();
     if (events.empty() || events.back() != 'v') events += "v";
   }
 };
@@ -470,6 +495,13 @@ TEST_F(FontoutlineTest, TheServiceMapsTheStatusAndReportsHoles) {
   Recorder r;
   EXPECT_EQ(conv->ConvertToListener(Document::HandleOf(All(kText).front()), &r), 0);
   EXPECT_EQ(r.events, "PvHvhp");
+  // Each contour with exactly the native outline's vertices.
+  std::vector<size_t> native;
+  for (const auto& c : NativeContours(u"Arial", 'o', -LONG(56 * 3.5277777777777777))) native.push_back(c.size());
+  std::vector<size_t> reported = r.sizes;
+  std::sort(native.begin(), native.end());
+  std::sort(reported.begin(), reported.end());
+  EXPECT_EQ(reported, native);
   // A TrueType o is all curves: control vertices and the corners between.
   EXPECT_GT(r.types[1], r.types[0]);
   EXPECT_GT(r.types[0], 2);

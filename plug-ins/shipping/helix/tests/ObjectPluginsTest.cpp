@@ -22,7 +22,9 @@
 #include <boost/geometry/geometries/polygon.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -34,6 +36,7 @@
 #include "ydfc/pluginsupport/ExtensionMessages.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/ProvidersWidgets.h"
+#include "ydhost/UIToolState.h"
 
 namespace ydhost {
 YDHOST_API const std::vector<std::string>& ParametricGeometryLog();
@@ -246,6 +249,10 @@ TEST_F(ObjectPluginsTest, HelixTurnsAndPitchFollowEachOtherBothWays) {
     EXPECT_NEAR(Param(*o, 2)->real, c.pitch, 1e-9) << c.use;
     EXPECT_EQ(Hidden(*o, 3), c.pitchHidden) << c.use;
     EXPECT_EQ(Hidden(*o, 2), !c.pitchHidden) << c.use;
+    // The request's pitch-given byte is 1 exactly when the pitch is given.
+    ASSERT_FALSE(Requests("3475").empty());
+    const std::string given = c.pitchHidden ? "pitch given 0 " : "pitch given 1 ";
+    EXPECT_NE(Requests("3475").back().find(given), std::string::npos) << Requests("3475").back();
   }
 }
 
@@ -279,16 +286,119 @@ TEST_F(ObjectPluginsTest, HelixRefusesWithoutARadiusAndSendsTheAngleInRadians) {
   const auto helixes = OnLayer(ydhost::kParametricNode);
   ASSERT_EQ(helixes.size(), 1u) << LastAlert();
   Label(*helixes[0], "h");
+  // Turns or pitch not above 0 and both radii 0 are refused before the
+  // host is asked.
+  struct Refused {
+    const char* params;
+    const char* restore;
+  };
+  const Refused refused[] = {
+      {"param h Turns 0\n", "param h Turns 4\n"},
+      {"param h Use Pitch\nparam h Pitch 0\n", "param h Pitch 50\nparam h Use Turns\n"},
+      {"param h \"Start Radius\" 0\nparam h \"End Radius\" 0\n", "param h \"Start Radius\" 10\n"},
+  };
+  for (const Refused& r : refused) {
+    Run(r.params);
+    const size_t sent = Requests("3475").size();
+    EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), -2) << r.params;
+    EXPECT_EQ(Requests("3475").size(), sent) << "nothing asked of the host: " << r.params;
+    Run(r.restore);
+  }
   Run("param h \"Start Radius\" 0\n");
-  const size_t sent = Requests("3475").size();
-  Run("param h \"End Radius\" 0\n");
-  EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), -2);
-  EXPECT_EQ(Requests("3475").size(), sent) << "nothing asked of the host";
   // A spiral from the axis outward is built; the start angle of 180 goes
   // out as 180 x 3.1415926 / 180.
   Run("param h \"End Radius\" 1\nparam h \"Start Angle\" 180\n");
   EXPECT_EQ(Recalc(*host.Doc().Find(helixes[0]->id)), 0);
   EXPECT_NE(Requests("3475").back().find("radii 0 1 angle 3.14159 "), std::string::npos) << Requests("3475").back();
+}
+
+// Every path kind of the command's list becomes a helix on its own; the
+// source goes and the helix holds its curve.
+TEST_F(ObjectPluginsTest, HelixCommandTakesEveryPathKind) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  struct Kind {
+    int16_t type;
+    std::function<void(ydhost::Object&)> shape;
+  };
+  auto verts = [](std::initializer_list<WorldPt> pts, bool closed) {
+    return [pts = std::vector<WorldPt>(pts), closed](ydhost::Object& o) {
+      for (const WorldPt& p : pts) {
+        ydhost::Vertex v;
+        v.pt = p;
+        o.verts.push_back(v);
+      }
+      o.closed = closed;
+    };
+  };
+  auto box = [](ydhost::Object& o) { o.box = WorldRect{0, 60, 0, 0}; };
+  const Kind kinds[] = {
+      {ydhost::kLineNode, verts({{0, 0}, {200, 0}}, false)},
+      {ydhost::kBoxNode, box},
+      {ydhost::kOvalNode, box},
+      {ydhost::kPolygonNode, verts({{0, 0}, {100, 0}, {100, 50}}, true)},
+      {ydhost::kArcNode,
+       [](ydhost::Object& o) {
+         o.box = WorldRect{0, 60, 0, 0};
+         o.startAngle = 0;
+         o.sweepAngle = 90;
+       }},
+      {13, box},
+      {ydhost::kPolylineNode, verts({{0, 0}, {100, 0}, {100, 50}}, false)},
+      {ydhost::kPoly3DNode,
+       [](ydhost::Object& o) { o.verts3 = {{0, 0, 0}, {100, 0, 0}, {100, 50, 20}}; }},
+      {ydhost::kPieceWiseNurbsCurveNode,
+       [](ydhost::Object& o) {
+         ydhost::CurvePiece piece;
+         piece.points = {{0, 0, 0}, {100, 0, 0}, {100, 100, 0}};
+         piece.values = {0, 100, 200};
+         o.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+       }},
+  };
+  for (const Kind& k : kinds) {
+    Run("select none\n");
+    ydhost::Object& o = host.Doc().NewObject(k.type);
+    k.shape(o);
+    o.selected = true;
+    const ydhost::ObjectId source = o.id;
+    const size_t before = OnLayer(ydhost::kParametricNode).size();
+    Run("dialog-script for Helix set 8 4; set 13 10; set 15 10; ok\nmenu HelixMenu\n");
+    const auto helixes = OnLayer(ydhost::kParametricNode);
+    ASSERT_EQ(helixes.size(), before + 1) << "type " << k.type << ": " << LastAlert();
+    EXPECT_EQ(host.Doc().Find(source), nullptr) << "type " << k.type << " kept its source";
+    EXPECT_EQ(Members(*helixes.back(), ydhost::kPieceWiseNurbsCurveNode).size(), 1u) << "type " << k.type;
+  }
+}
+
+// A path the host winds no helix along (a curve of one point): the helix
+// without its curve is refused with its own message and nothing changes.
+TEST_F(ObjectPluginsTest, AHelixTheHostCannotBuildIsToldAndDiscarded) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  ydhost::Object& o = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {{10, 10, 0}, {10, 10, 0}};
+  piece.values = {0, 0};
+  o.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  o.selected = true;
+  const ydhost::ObjectId source = o.id;
+  Run("dialog-script for Helix set 8 4; set 13 10; set 15 10; ok\nmenu HelixMenu\n");
+  EXPECT_NE(LastAlert().find("could not be built"), std::string::npos) << LastAlert();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_NE(host.Doc().Find(source), nullptr) << "the source stays";
+}
+
+// The fixed properties of the helix's type, set when the host first sets
+// up its kind.
+TEST_F(ObjectPluginsTest, TheHelixTypeTakesItsFixedProperties) {
+  ASSERT_NE(LoadPlugin("helix"), nullptr);
+  Run("line rail 0 0 200 0\nselect rail\ndialog-script for Helix set 8 4; set 13 10; set 15 10; ok\nmenu HelixMenu\n");
+  const auto helixes = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(helixes.size(), 1u) << LastAlert();
+  Label(*helixes[0], "h");
+  const std::string out = Run("object-info h\ntype-properties\n");
+  EXPECT_NE(out.find("object-info h set up: 0"), std::string::npos) << out;
+  for (const char* property : {" property 1 = 2\n", " property 7 = 1\n", " property 3 = 3\n"})
+    EXPECT_NE(out.find(property), std::string::npos) << property << out;
+  EXPECT_EQ(out.find(" property 8 = "), std::string::npos) << out;
 }
 
 TEST_F(ObjectPluginsTest, HelixCommandRefusesAnEmptyOrUnusableSelectionAndKeepsTheDocument) {
@@ -323,6 +433,10 @@ TEST_F(ObjectPluginsTest, HelixDialogFlattenSwitchesToTurnsAndPitchClearsFlatten
   EXPECT_NE(again.find("control 19 check-box \"Flatten into a spiral\" state 0"), std::string::npos) << again;
   EXPECT_NE(again.find("IsPitch: 1"), std::string::npos) << again;
   EXPECT_NE(again.find("IsFlat: 0"), std::string::npos) << again;
+  // A saved 0 leaves its check box off: reverse stays off over both runs.
+  EXPECT_NE(again.find("control 18 check-box"), std::string::npos) << again;
+  EXPECT_EQ(again.find("control 18 check-box \"Reverse direction\" state 1"), std::string::npos) << again;
+  EXPECT_NE(Run("setting Helix Reverse\n").find("Reverse: 0"), std::string::npos);
 }
 
 // ---------------------------------------------------------------------------
@@ -585,6 +699,73 @@ TEST_F(TaperEditTest, TheTopEdgeDragSetsTheAngleAndNothingIsDrawnPastTheCentre) 
   const std::string across = Run("edit-handles t drag 4 70 20 10\n");
   EXPECT_EQ(Lines(across, "drag 4"), (std::vector<std::string>{"drag 4 to (70,20,10): 0 preview lines, 0 guide lines"}))
       << across;
+}
+
+// The box preview of a top-centre drag on a tapered box: the base, the top
+// inset by the new height's taper and the four side edges, each where the
+// corners put it.
+TEST_F(TaperEditTest, TheTopCentreDragPreviewsTheBoxAtTheNewHeight) {
+  Make(5, 10, 100, 40);
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  feedback.clear();
+  Run("edit-handles t drag 1 50 20 12\n");
+  using Segment = std::pair<std::array<double, 3>, std::array<double, 3>>;
+  std::set<Segment> drawn;
+  auto round = [](double v) { return std::round(v * 1e9) / 1e9 + 0.0; };
+  for (const auto& f : feedback)
+    if (f.op == "line3d" && f.points.size() == 2)
+      drawn.insert({{round(f.points[0].x), round(f.points[0].y), round(f.points[0].z)},
+                    {round(f.points[1].x), round(f.points[1].y), round(f.points[1].z)}});
+  const double t = 12 * std::tan(5 * M_PI / 180);
+  const std::array<double, 3> base[4] = {{0, 0, 0}, {0, 40, 0}, {100, 40, 0}, {100, 0, 0}};
+  const std::array<double, 3> top[4] = {{t, t, 12}, {t, 40 - t, 12}, {100 - t, 40 - t, 12}, {100 - t, t, 12}};
+  std::set<Segment> expected;
+  auto r3 = [&](const std::array<double, 3>& p) { return std::array<double, 3>{round(p[0]), round(p[1]), round(p[2])}; };
+  for (int i = 0; i < 4; ++i) {
+    expected.insert({r3(base[i]), r3(base[(i + 1) % 4])});
+    expected.insert({r3(top[i]), r3(top[(i + 1) % 4])});
+    expected.insert({r3(top[i]), r3(base[i])});
+  }
+  EXPECT_EQ(drawn, expected);
+}
+
+// The bar a drag puts up: its label, and the value it shows as the cursor
+// moves (the height for the vertical handles, the start height less the
+// drag for the base, the angle for the edges).
+TEST_F(TaperEditTest, TheDragsBarShowsItsLabelAndTheValueUnderTheCursor) {
+  const struct {
+    double angle, height;
+    std::string drag;
+    std::string bar;
+  } cases[] = {
+      {0, 10, "drag 3 50 20 12", "bar \"Height\" value 12"},
+      {0, 3, "drag 1 50 20 -1", "bar \"Height\" value 4"},
+      {0, 10, "drag 4 10 20 10", "bar \"Angle\" angle 45"},
+  };
+  for (const auto& c : cases) {
+    for (const ydhost::Object* o : OnLayer(ydhost::kParametricNode)) host.Doc().Delete(o->id);
+    Make(c.angle, c.height);
+    const std::string out = Run("edit-handles t " + c.drag + "\n");
+    EXPECT_EQ(Lines(out, "bar "), std::vector<std::string>{c.bar}) << c.drag << "\n" << out;
+  }
+}
+
+// A curve profile that is not planar stands on the world axes: the top
+// handles straight above the base ones.
+TEST_F(TaperEditTest, ANonPlanarCurveProfileStandsOnTheWorldAxes) {
+  ydhost::Object& curve = host.Doc().NewObject(ydhost::kPieceWiseNurbsCurveNode);
+  ydhost::CurvePiece piece;
+  piece.points = {{0, 0, 0}, {100, 0, 0}, {100, 40, 5}, {0, 40, 0}, {0, 0, 0}};
+  piece.values = {0, 100, 140, 240, 280};
+  curve.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+  Label(curve, "c");
+  Run("path-object Taperextrude - c as t\nparam t Angle 0\nparam t Height 10\n");
+  ASSERT_NE(Labelled("t"), nullptr);
+  const std::string out = Run("edit-handles t\n");
+  const std::vector<std::string> spots = Lines(out, "hot spot");
+  ASSERT_EQ(spots.size(), 4u) << out;
+  EXPECT_EQ(spots[0], "hot spot 1 at (50,20,0) \"Yardlow/Cursors/Move_Vertical.png\"");
+  EXPECT_EQ(spots[2], "hot spot 3 at (50,20,10) \"Yardlow/Cursors/Move_Vertical.png\"");
 }
 
 // ---------------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
+#include "ydhost/KxHostState.h"
 #include "ydhost/Providers.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
@@ -33,6 +34,7 @@
 namespace ydhost {
 YDHOST_API std::vector<std::pair<ObjectId, int16_t>> SiteModelNotices();
 YDHOST_API const std::vector<std::string>& PathSweepRequestLog();
+YDHOST_API std::vector<ObjectId> ToolHighlightedObjects();
 YDHOST_API bool SweptSolidFaces(const Document& doc, ObjectId solid, std::vector<WorldPt3>& vertices,
                                 std::vector<std::vector<uint32_t>>& faces);
 }  // namespace ydhost
@@ -261,6 +263,24 @@ TEST_F(FramesTest, ResizeMovesPolygonVerticesAsBoostGeometryTransforms) {
   EXPECT_EQ(host.Doc().LastEvent() ? ydhost::ToUtf8(host.Doc().LastEvent()->name) : "", "Resize");
 }
 
+// About a reference away from the origin: each factor is the distance
+// from the reference to the target over that to the from point.
+TEST_F(FramesTest, ResizeScalesAboutAReferenceAwayFromTheOrigin) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\n");
+  std::vector<WorldPt> before;
+  for (const auto& v : OnLayer(ydhost::kPolygonNode)[0]->verts) before.push_back(v.pt);
+  // Reference (5, 5), from (25, 25), to (55, 35): x 50 / 20, y 30 / 20.
+  Run("select p\ntool Resize\ntool-click 5 5\ntool-click 25 25\ntool-click 55 35\ntool-complete\ntool-end\n");
+  const auto polys = OnLayer(ydhost::kPolygonNode);
+  ASSERT_EQ(polys.size(), 1u);
+  ASSERT_EQ(polys[0]->verts.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    ExpectNear(polys[0]->verts[i].pt.x, 5 + 2.5 * (before[i].x - 5));
+    ExpectNear(polys[0]->verts[i].pt.y, 5 + 1.5 * (before[i].y - 5));
+  }
+}
+
 TEST_F(FramesTest, AFromPointNearlyLevelWithTheReferenceKeepsTheVerticalFactor) {
   ASSERT_NE(Load("resize"), nullptr);
   // From y differs from the reference's by 1e-6 (within 1e-7 relative of
@@ -433,6 +453,23 @@ TEST_F(FramesTest, MeasuretapeTotalsAsBoostGeometryLength) {
   EXPECT_NEAR(total, bg::length(walk), 1e-3);
   EXPECT_NEAR(segment, 30, 1e-3);
   Run("tool-complete\ntool-end\n");
+}
+
+// On an active working plane the tape reads its points in 3D: a step
+// along all three axes.
+TEST_F(FramesTest, MeasuretapeMeasuresInSpaceOnAWorkingPlane) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  ydhost::KxHostSettingsOf(host).activePlanarRef = -1;
+  Run("tool Measuretape\ntool-click 1 2 3\ntool-click 4 6 15\ntool-move 4 6 15\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(2));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 13, 1e-3);  // sqrt(3^2 + 4^2 + 12^2)
+  Run("tool-complete\ntool-end\n");
+  ydhost::KxHostSettingsOf(host).activePlanarRef = 0;
 }
 
 TEST_F(FramesTest, AnglegaugeMeasuresThreePointsAndBeepsOnNothing) {
@@ -700,6 +737,105 @@ TEST_F(FramesTest, PathextrudeTheSweepScalesAndLocksTheProfileAsAsked) {
   }
 }
 
+// A drawn shape or curve in the profile group that the host cannot sweep
+// fails the whole regeneration; any other kind is passed over.
+TEST_F(FramesTest, PathextrudeAnUnsweepableShapeFailsTheRegenerationAndOtherKindsAreSkipped) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Document& doc = host.Doc();
+  ydhost::ObjectId group = 0;
+  for (ydhost::ObjectId a : doc.ListOf(id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* g = doc.Find(a); g && g->type == ydhost::kGroupNode && g->tag == MakeOSType("prog"))
+      group = a;
+  ASSERT_NE(group, 0u);
+  // Shapes too small to sweep: a profile needs three distinct points.
+  auto degenerate = [](ydhost::Object& o) {
+    o.verts = {ydhost::Vertex{WorldPt{0, 0}}, ydhost::Vertex{WorldPt{0, 0}}};
+    o.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{0, 0, 0}};
+    o.box = WorldRect{0, 0, 0, 0};
+    o.sweepAngle = 90;
+  };
+  struct Kind {
+    int16_t type;
+    bool fails;
+  } kinds[] = {
+      {ydhost::kLineNode, true},     {ydhost::kBoxNode, true},     {ydhost::kOvalNode, true},
+      {ydhost::kPolygonNode, true},  {ydhost::kArcNode, true},     {13, true},
+      {ydhost::kPolylineNode, true}, {ydhost::kPoly3DNode, true},  {ydhost::kPieceWiseNurbsCurveNode, true},
+      {ydhost::kTextNode, false},    {ydhost::kLocusNode, false},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.type);
+    ydhost::Object& member = doc.NewObject(k.type, group);
+    degenerate(member);
+    if (k.type == ydhost::kPieceWiseNurbsCurveNode) {
+      ydhost::CurvePiece piece;
+      piece.points = {{0, 0, 0}, {0, 0, 0}};
+      piece.values = {0, 0};
+      member.curve = std::make_shared<std::vector<ydhost::CurvePiece>>(std::vector<ydhost::CurvePiece>{piece});
+    }
+    const ydhost::ObjectId memberId = member.id;
+    EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(id)), k.fails ? -2 : 0);
+    doc.Delete(memberId);
+  }
+}
+
+// The candidate buttons follow the position in the list, the candidate
+// is the one highlighted, and nothing stays highlighted after the run.
+TEST_F(FramesTest, PathextrudeStepsThroughTheCandidatesWithTheirButtonsAndHighlight) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval a -5 -5 5 5\noval b 20 -5 30 5\nline p 0 0 80 0\nselect a b p\n");
+  const std::string a = "highlighted " + std::to_string(Labelled("a")->id);
+  const std::string b = "highlighted " + std::to_string(Labelled("b")->id);
+  const std::string dump = "do dialog-dump last; do tool-frames-log";
+  for (const char* last : {"cancel", "ok"}) {
+    SCOPED_TRACE(last);
+    const std::string out = Run("dialog-script for Pathextrude " + dump + "; click 7; " + dump + "; click 7; " + dump +
+                                "; click 8; " + dump + "; click 8; " + dump + "; click 7; click 7; " + last +
+                                "\nmenu PathextrudeMenu\n");
+    // Each dump's two buttons, in order: previous (8), next (7).
+    std::vector<std::string> states;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find("control 8 push-button") != std::string::npos || line.find("control 7 push-button") != std::string::npos)
+        states.push_back(std::string(line.find("control 8") != std::string::npos ? "previous" : "next") +
+                         (line.find(" disabled") != std::string::npos ? " off" : " on"));
+    }
+    const std::vector<std::string> expected = {"previous off", "next on",  "previous on", "next on",
+                                               "previous on",  "next off", "previous on", "next on",
+                                               "previous off", "next on"};
+    EXPECT_EQ(states, expected) << out;
+    // The highlighted candidate after each step: a, b, p, b, a.
+    std::vector<std::string> highlighted;
+    for (size_t at = out.find("highlighted "); at != std::string::npos; at = out.find("highlighted ", at + 1))
+      highlighted.push_back(out.substr(at, out.find('\n', at) - at));
+    ASSERT_EQ(highlighted.size(), 5u) << out;
+    EXPECT_EQ(highlighted[0], a);
+    EXPECT_EQ(highlighted[1], b);
+    EXPECT_NE(highlighted[2], a);
+    EXPECT_NE(highlighted[2], b);
+    EXPECT_EQ(highlighted[3], b);
+    EXPECT_EQ(highlighted[4], a);
+    EXPECT_TRUE(ydhost::ToolHighlightedObjects().empty()) << "nothing stays highlighted after " << last;
+  }
+}
+
+// No surface after the profiles went into the group: the discarded event
+// brings back every selected object, profiles too.
+TEST_F(FramesTest, PathextrudeWithoutASurfaceBringsBackItsProfiles) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  // A line is no profile the host can sweep.
+  Run("line q 0 20 0 30\nline p 0 0 80 0\nselect q p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  EXPECT_NE(LastAlertText().find("No surface"), std::string::npos) << LastAlertText();
+  EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
+  EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u) << "the profile and the path come back";
+}
+
 TEST_F(FramesTest, PathextrudeAlongAClosedPathForcesUniformScaling) {
   ASSERT_NE(Load("pathextrude"), nullptr);
   Run("oval c -2 -2 2 2\nrect path 10 10 50 40\nselect c path\n"
@@ -798,6 +934,90 @@ TEST_F(FramesTest, PathextrudeRefusesProfilesThatMixPlanes) {
   EXPECT_NE(LastAlertText().find("mix screen-plane"), std::string::npos) << LastAlertText();
   EXPECT_TRUE(OnLayer(ydhost::kParametricNode).empty());
   EXPECT_EQ(host.Doc().Size(), before) << "the discarded event leaves the document as it was";
+}
+
+// A shear about a reference away from the origin: the preview draws each
+// polygon's outline (closed back to its first vertex) and each line through
+// the sheared points toward the cursor, the completion moves the vertices
+// of a polyline's auxiliary polylines with it, and the help and object mark
+// follow the clicks.
+TEST_F(FramesTest, ShearPreviewsAndAppliesAboutTheClickedReference) {
+  ASSERT_NE(Load("shear"), nullptr);
+  ydhost::Document& doc = host.Doc();
+  auto P = [](double x, double y) {
+    WorldPt p;
+    p.x = x;
+    p.y = y;
+    return p;
+  };
+  Run("poly p 10 0 20 0 20 10 10 10\nline l 0 20 10 20\n");
+  ydhost::Object& pl = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId plId = pl.id;
+  pl.verts = {ydhost::Vertex{P(30, 0)}, ydhost::Vertex{P(30, 10)}};
+  ydhost::Object& aux = doc.NewObject(ydhost::kPolylineNode);
+  const ydhost::ObjectId auxId = aux.id;
+  aux.verts = {ydhost::Vertex{P(35, 0)}, ydhost::Vertex{P(35, 10)}};
+  doc.Unlink(auxId);
+  doc.LinkAtEnd(auxId, plId, ydhost::ListKind::Aux);
+  for (const char* label : {"p", "l"}) doc.Change(Labelled(label)->id).selected = true;
+  doc.Change(plId).selected = true;
+  // Reference c (2, 1), from b (12, 11), to a (16, 13): shear x 4 / 10, shear y 2 / 10.
+  const WorldPt c = P(2, 1);
+  const double sx = 0.4, sy = 0.2;
+  auto H = [&](WorldPt p) {
+    const double dy = (p.y - c.y) + sy * (p.x - c.x);
+    return P(p.x + sx * dy, c.y + dy);
+  };
+  Run("tool Shear\ntool-click 2 1\n");
+  EXPECT_NE(Run("interaction\n").find("tool help : Click a point to shear from"), std::string::npos);
+  Run("tool-click 12 11\n");
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  feedback.clear();
+  Run("tool-move 16 13\n");
+  std::vector<std::pair<WorldPt, WorldPt>> lines;
+  for (const ydhost::UIFeedback& f : feedback)
+    if (f.op == "preview" && f.points.size() == 2)
+      lines.push_back({P(f.points[0].x, f.points[0].y), P(f.points[1].x, f.points[1].y)});
+  // The polygon was replaced by its polygon conversion at the second click.
+  ASSERT_EQ(OnLayer(ydhost::kPolygonNode).size(), 1u);
+  const ydhost::Object* poly = OnLayer(ydhost::kPolygonNode)[0];
+  std::vector<std::pair<WorldPt, WorldPt>> expected;
+  for (size_t i = 0; i < poly->verts.size(); ++i)
+    expected.push_back({H(poly->verts[i].pt), H(poly->verts[(i + 1) % poly->verts.size()].pt)});
+  expected.push_back({H(P(0, 20)), H(P(10, 20))});
+  expected.push_back({H(P(30, 0)), H(P(30, 10))});
+  expected.push_back({H(P(35, 0)), H(P(35, 10))});
+  ASSERT_EQ(lines.size(), expected.size()) << "four sides of the polygon, the line, the polyline, its auxiliary";
+  for (const auto& e : expected) {
+    const bool drawn = std::any_of(lines.begin(), lines.end(), [&](const auto& l) {
+      return std::hypot(l.first.x - e.first.x, l.first.y - e.first.y) < 1e-9 &&
+             std::hypot(l.second.x - e.second.x, l.second.y - e.second.y) < 1e-9;
+    });
+    EXPECT_TRUE(drawn) << "(" << e.first.x << ", " << e.first.y << ") - (" << e.second.x << ", " << e.second.y << ")";
+  }
+  const std::vector<WorldPt> before = [&] {
+    std::vector<WorldPt> v;
+    for (const auto& vert : poly->verts) v.push_back(vert.pt);
+    return v;
+  }();
+  Run("tool-click 16 13\ntool-complete\n");
+  EXPECT_NE(Run("tool-frames-log\n").find("mark none on"), std::string::npos);
+  Run("tool-end\n");
+  ASSERT_EQ(OnLayer(ydhost::kPolygonNode).size(), 1u);
+  poly = OnLayer(ydhost::kPolygonNode)[0];
+  ASSERT_EQ(poly->verts.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    ExpectNear(poly->verts[i].pt.x, H(before[i]).x);
+    ExpectNear(poly->verts[i].pt.y, H(before[i]).y);
+  }
+  for (const auto& [id, x] : {std::pair{plId, 30.0}, std::pair{auxId, 35.0}}) {
+    const ydhost::Object* o = doc.Find(id);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->verts.size(), 2u);
+    const double at = x;
+    ExpectNear(o->verts[1].pt.x, H(P(at, 10)).x);
+    ExpectNear(o->verts[1].pt.y, H(P(at, 10)).y);
+  }
 }
 
 TEST_F(FramesTest, ShearSlantsAPolylineAndRefusesTheReferencePointItself) {
