@@ -208,6 +208,11 @@ struct DerivedVariable {
   bool (*get)(const Object&, TaggedValueRecord&);
   bool (*set)(Object&, const TaggedValueRecord&);
 };
+bool ImageSizeVariable(const Object& o, bool width, TaggedValueRecord& v) {
+  ImageInfo info;
+  if (o.type != kImageNode || !ImageOf(o, info)) return false;
+  return values::Set(v, kTaggedLong, int32_t(width ? info.width : info.height));
+}
 const DerivedVariable kDerived[] = {
     // Layer type: 1 design layer, 2 sheet layer.
     {154, kTaggedShort,
@@ -275,6 +280,11 @@ const DerivedVariable kDerived[] = {
        Own(o.wall).thickness = t;
        return true;
      }},
+    // An image's size in pixels, width and height (read only).
+    {530, kTaggedLong, [](const Object& o, TaggedValueRecord& v) { return ImageSizeVariable(o, true, v); },
+     [](Object&, const TaggedValueRecord&) { return false; }},
+    {531, kTaggedLong, [](const Object& o, TaggedValueRecord& v) { return ImageSizeVariable(o, false, v); },
+     [](Object&, const TaggedValueRecord&) { return false; }},
     {617, kTaggedHandle, [](const Object&, TaggedValueRecord&) { return false; },
      [](Object& o, const TaggedValueRecord& v) {
        const Object* arc = v.type == kTaggedHandle ? Obj(values::Raw<KDObjectHandle>(v)) : nullptr;
