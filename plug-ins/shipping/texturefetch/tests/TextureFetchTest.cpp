@@ -360,14 +360,35 @@ TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   for (const auto& e : fs::recursive_directory_iterator(ydhost::Roots(host).user))
     if (e.path().filename().string().rfind("KX Import Pellumo", 0) == 0) file = e.path();
   ASSERT_FALSE(file.empty());
-  std::ifstream in(file);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_NE(text.find("6"), std::string::npos) << text;
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The mode is the table's only 32-bit value, the version its only short.
+  const size_t longs = text.find(">+++>LONG>+++>"), shorts = text.find(">+++>SHORT>+++>");
+  ASSERT_NE(longs, std::string::npos) << text;
+  ASSERT_NE(shorts, std::string::npos) << text;
+  EXPECT_EQ(text.compare(text.find('\n', longs) + 1, 5, "0 = 6"), 0) << text;
+  EXPECT_EQ(text.compare(text.find('\n', shorts) + 1, 5, "0 = 1"), 0) << text;
   host.Doc().Delete(host.Doc().FindNamed(u"Oak Rough (123) I"));
   Download("oak-rough.zip");
   Command();
   EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
   EXPECT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+  // A stored mode outside 5 to 7 reaches the import as it is: neither
+  // resource is made.
+  {
+    std::string changed = text;
+    changed.replace(changed.find('\n', longs) + 1, 5, "0 = 9");
+    std::ofstream(file, std::ios::trunc) << changed;
+  }
+  host.Doc().Delete(host.Doc().FindNamed(u"Oak Rough (123) I"));
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  { std::ofstream(file, std::ios::trunc) << text; }
   // Cancelling the settings dialog keeps the file's settings.
   Run(std::string("dialog-script for ") + kSettingsDialog + " set 5 1; cancel");
   Run("web-events button 1");
