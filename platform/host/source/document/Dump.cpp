@@ -191,7 +191,6 @@ Json ObjectJson(const Document& doc, const Object& o) {
       j["box"] = Box(o.box);
       ImagePixelData pixels;
       if (ImagePixels(o, pixels)) j["pixels"] = Json::array({pixels.width, pixels.height});
-      MeshDumpJson(doc, o, j);
       break;
     }
     case kTextureNode:
