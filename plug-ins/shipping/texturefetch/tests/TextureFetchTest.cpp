@@ -388,11 +388,30 @@ TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   Command();
   EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
   EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  // A file of a newer version is still read for its two keys (image only);
+  // a version of 0 or less leaves the defaults (texture only).
+  struct Version {
+    const char* line;
+    bool texture, image;
+  } versions[] = {{"0 = 2", false, true}, {"0 = 0", true, false}};
+  for (const Version& v : versions) {
+    SCOPED_TRACE(v.line);
+    std::string changed = text;
+    changed.replace(changed.find('\n', shorts) + 1, 5, v.line);
+    { std::ofstream(file, std::ios::trunc) << changed; }
+    for (const char16_t* name : {u"Oak Rough (123) T", u"Oak Rough (123) I"})
+      if (ObjectId id = host.Doc().FindNamed(name)) host.Doc().Delete(id);
+    Download("oak-rough.zip");
+    Command();
+    EXPECT_EQ(Resource(u"Oak Rough (123) T") != nullptr, v.texture);
+    EXPECT_EQ(Resource(u"Oak Rough (123) I") != nullptr, v.image);
+  }
   { std::ofstream(file, std::ios::trunc) << text; }
   // Cancelling the settings dialog keeps the file's settings.
   Run(std::string("dialog-script for ") + kSettingsDialog + " set 5 1; cancel");
   Run("web-events button 1");
-  host.Doc().Delete(host.Doc().FindNamed(u"Oak Rough (123) I"));
+  for (const char16_t* name : {u"Oak Rough (123) T", u"Oak Rough (123) I"})
+    if (ObjectId id = host.Doc().FindNamed(name)) host.Doc().Delete(id);
   Download("oak-rough.zip");
   Command();
   EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
