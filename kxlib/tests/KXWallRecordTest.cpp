@@ -980,5 +980,210 @@ TEST_F(KXWallRecordTest, TJoinOfARoundFirstWall) {
   R.m_breaks.free_storage();
 }
 
+// The cap break of a wall's start or end: its two face offsets.
+bool CapFaces(const wand_info& w, bool atEnd, double faces[2]) {
+  for (int16_t i = 0; i < w.m_breaks.count(); ++i) {
+    const wand_break* b = w.m_breaks.at(i);
+    if (b->kind == 4 && (atEnd ? b->offset >= 1e100 : b->offset <= -1)) {
+      std::memcpy(faces, b->pair, 2 * sizeof(double));
+      return true;
+    }
+  }
+  return false;
+}
+
+// The crossing of two circles nearer to a point (closed form).
+WorldPt CircleCrossingNear(const WorldPt& c1, double r1, const WorldPt& c2, double r2, const WorldPt& near) {
+  const double dx = c2.x - c1.x, dy = c2.y - c1.y, d = std::hypot(dx, dy);
+  const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d), h = std::sqrt(r1 * r1 - a * a);
+  const double mx = c1.x + a * dx / d, my = c1.y + a * dy / d;
+  const WorldPt p = kx_point(mx - h * dy / d, my + h * dx / d), q = kx_point(mx + h * dy / d, my - h * dx / d);
+  return std::hypot(p.x - near.x, p.y - near.y) <= std::hypot(q.x - near.x, q.y - near.y) ? p : q;
+}
+
+TEST_F(KXWallRecordTest, LJoinOfTwoRoundWalls) {
+  // Two round walls 200 thick on circles of radius 1000 about (0, 0) and
+  // (1000, 1000), whose axes cross at (0, 1000) and (1000, 0): the first
+  // runs counter-clockwise from 0 to 80 degrees and stops short of the
+  // corner (0, 1000), the second from 190 to 270 degrees starts beyond it.
+  // Clicked near (0, 1000), the first's end moves on to 90 degrees and the
+  // second's start back to 180; their faces meet in a mitre. The corner's
+  // inside is the lens both circles enclose: the inner faces meet there
+  // (the circles of radius 900 cross inside the corner), the outer faces
+  // (radius 1100) outside it.
+  auto at = [](double cx, double cy, double deg) {
+    return std::to_string(cx + 1000 * std::cos(deg * M_PI / 180)) + " " +
+           std::to_string(cy + 1000 * std::sin(deg * M_PI / 180));
+  };
+  Run("wall r1 " + at(0, 0, 0) + " " + at(0, 0, 80) + " thickness 200 through " + at(0, 0, 40));
+  Run("wall r2 " + at(1000, 1000, 190) + " " + at(1000, 1000, 270) + " thickness 200 through " + at(1000, 1000, 230));
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("r1")) && B.read(cb(), Named("r2")));
+  wsi set;
+  set.compute(A, B);
+  kx_wall_join_options o;
+  o.first_click = kx_point(500, 866.0254);
+  o.second_click = kx_point(133.975, 500);
+  kx_l_join(cb(), A, B, set, o);
+  w_free(A, B);
+  ASSERT_TRUE(A.read(cb(), Named("r1")) && B.read(cb(), Named("r2")));
+  EXPECT_NEAR(A.arc.start, 0, 1e-6);
+  EXPECT_NEAR(A.arc.sweep, 90, 1e-6) << "the first wall's end reaches the corner";
+  EXPECT_NEAR(B.arc.start, 180, 1e-6) << "the second wall starts at the corner";
+  EXPECT_NEAR(B.arc.start + B.arc.sweep, 270, 1e-6);
+  EXPECT_NEAR(A.arc.radius_x, 1000, 1e-6);
+  EXPECT_NEAR(B.arc.radius_x, 1000, 1e-6);
+  const WorldPt corner = kx_point(0, 1000), o0 = kx_point(0, 0), o1 = kx_point(1000, 1000);
+  const WorldPt inside = CircleCrossingNear(o0, 900, o1, 900, corner);     // both inner faces
+  const WorldPt outside = CircleCrossingNear(o0, 1100, o1, 1100, corner);  // both outer faces
+  // Offsets along each wall's axis from its moved end (radius x angle).
+  auto along = [](const WorldPt& c, const WorldPt& p, double fromDeg) {
+    double a = std::atan2(p.y - c.y, p.x - c.x) - fromDeg * M_PI / 180;
+    while (a > M_PI) a -= 2 * M_PI;
+    while (a < -M_PI) a += 2 * M_PI;
+    return 1000 * a;
+  };
+  double faces[2] = {0, 0};
+  ASSERT_TRUE(CapFaces(A, true, faces));
+  EXPECT_NEAR(faces[0], along(o0, inside, 90), 1e-5) << "the first's inner face";
+  EXPECT_NEAR(faces[1], along(o0, outside, 90), 1e-5) << "the first's outer face";
+  EXPECT_LT(faces[0], 0) << "inside the corner the inner face stops short of the axis end";
+  ASSERT_TRUE(CapFaces(B, false, faces));
+  EXPECT_NEAR(faces[0], along(o1, inside, 180), 1e-5) << "the second's inner face";
+  EXPECT_NEAR(faces[1], along(o1, outside, 180), 1e-5) << "the second's outer face";
+  w_free(A, B);
+}
+
+TEST_F(KXWallRecordTest, StraightLJoinSelectionModes) {
+  // The corner of LJoinMakesACorner: a along +x past b, b up from below a,
+  // both 200 thick. Mode 5 takes the near face of the other wall (the wall
+  // butts against it), mode 6 the far face (it runs through to it), mode 7
+  // the mitre; each wall's cap is square except at the mitre.
+  struct Case {
+    int16_t modeA, modeB;
+    double aEnd, bStart;          // a's axis end x, b's axis start y
+    double aFaces[2], bFaces[2];  // cap offsets (left, right)
+  } cases[] = {
+      {5, 6, 900, -100, {0, 0}, {0, 0}},
+      {6, 5, 1100, 100, {0, 0}, {0, 0}},
+      {5, 5, 900, 100, {0, 0}, {0, 0}},
+      {7, 7, 1000, 0, {-100, 100}, {100, -100}},
+      {7, 6, 1000, -100, {-100, 100}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.modeA) + "/" + std::to_string(c.modeB));
+    Run("wall a 0 0 1200 0 thickness 200");
+    Run("wall b 1000 -300 1000 1000 thickness 200");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+    wsi set;
+    set.compute(A, B);
+    kx_wall_join_options o;
+    o.selection_mode[0] = c.modeA;
+    o.selection_mode[1] = c.modeB;
+    kx_l_join(cb(), A, B, set, o);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("b")));
+    EXPECT_PT(A.axis_start, 0, 0);
+    EXPECT_PT(A.axis_end, c.aEnd, 0);
+    EXPECT_PT(B.axis_start, 1000, c.bStart);
+    EXPECT_PT(B.axis_end, 1000, 1000);
+    double faces[2];
+    ASSERT_TRUE(CapFaces(A, true, faces));
+    EXPECT_NEAR(faces[0], c.aFaces[0], kEps);
+    EXPECT_NEAR(faces[1], c.aFaces[1], kEps);
+    ASSERT_TRUE(CapFaces(B, false, faces));
+    EXPECT_NEAR(faces[0], c.bFaces[0], kEps);
+    EXPECT_NEAR(faces[1], c.bFaces[1], kEps);
+    w_free(A, B);
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("b"), false);
+  }
+}
+
+TEST_F(KXWallRecordTest, MitrePairLiesOnOneLineWithTheCorner) {
+  // The straight and round corner of LJoinOfAStraightAndARoundWall (mode
+  // 7): the mitre's crossings (sqrt(900^2 - 100^2), 100) and
+  // (sqrt(1100^2 - 100^2), -100) lie 3.57 from one line with the corner
+  // (1000, 0). A decoy crossing of a's left side with the inner circle
+  // nearer the corner is taken when the line through the corner and the
+  // far crossing passes it within 10, refused when it passes farther.
+  const double inner = std::sqrt(900.0 * 900.0 - 100.0 * 100.0), outer = std::sqrt(1100.0 * 1100.0 - 100.0 * 100.0);
+  const WorldPt corner = kx_point(1000, 0), far = kx_point(outer, -100);
+  // Points on the line from the far crossing through the corner, moved off
+  // it sideways by the given distance, 60 units from the corner.
+  const double ux = (corner.x - far.x) / std::hypot(corner.x - far.x, corner.y - far.y);
+  const double uy = (corner.y - far.y) / std::hypot(corner.x - far.x, corner.y - far.y);
+  struct Case {
+    double off;
+    bool decoyTaken;
+  } cases[] = {{0, true}, {9.9, true}, {10.1, false}, {40, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.off);
+    Run("wall a 0 0 1300 0 thickness 200");
+    Run("wall r 1000 0 0 1000 thickness 200 through 707.10678118654752 707.10678118654752");
+    wand_info A, B;
+    ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+    wsi set;
+    set.compute(A, B);
+    const int16_t axis = set.nearest_axis_crossing(corner);
+    ASSERT_GE(axis, 0);
+    const WorldPt decoy = kx_point(corner.x + 60 * ux - c.off * uy, corner.y + 60 * uy + c.off * ux);
+    // The set is full (three lines against three circles): the decoy takes
+    // the place of a crossing of the other axis crossing, at x < 0.
+    int16_t slot = -1;
+    for (int16_t i = 0; i < set.m_anz_wws && slot < 0; ++i)
+      if (set.entries[i].partner != axis && i != axis && set.entries[i].point.x < 0) slot = i;
+    ASSERT_GE(slot, 0);
+    wsi_entry& e = set.entries[slot];
+    e.reset();
+    e.point = decoy;
+    e.side_first = e.side_second = kx_wall_left;
+    A.position_along(decoy, e.along_first, e.signed_first);
+    B.position_along(decoy, e.along_second, e.signed_second);
+    e.partner = axis;
+    kx_wall_join_options o;
+    o.first_click = kx_point(300, 0);
+    o.second_click = kx_point(707, 707);
+    o.change_second = false;
+    kx_l_join(cb(), A, B, set, o);
+    w_free(A, B);
+    ASSERT_TRUE(A.read(cb(), Named("a")));
+    EXPECT_PT(A.axis_end, 1000, 0);
+    double faces[2];
+    ASSERT_TRUE(CapFaces(A, true, faces));
+    EXPECT_NEAR(faces[0], (c.decoyTaken ? decoy.x : inner) - 1000, 1e-6);
+    EXPECT_NEAR(faces[1], outer - 1000, 1e-6);
+    A.m_breaks.free_storage();
+    JD_DeleteObject(cb(), Named("a"), false);
+    JD_DeleteObject(cb(), Named("r"), false);
+  }
+}
+
+TEST_F(KXWallRecordTest, TightCurveMitreStillMeets) {
+  // A straight wall 400 thick against a round wall of radius 500, 400 thick:
+  // the mitre's crossings lie 35 from one line with the corner, farther than
+  // 10, yet with no other pair the walls still meet at them.
+  Run("wall a -800 0 900 0 thickness 400");
+  Run("wall r 500 0 0 500 thickness 400 through 353.55339059327378 353.55339059327378");
+  wand_info A, B;
+  ASSERT_TRUE(A.read(cb(), Named("a")) && B.read(cb(), Named("r")));
+  wsi set;
+  set.compute(A, B);
+  kx_wall_join_options o;
+  o.first_click = kx_point(-300, 0);
+  o.second_click = kx_point(353, 353);
+  o.change_second = false;
+  kx_l_join(cb(), A, B, set, o);
+  w_free(A, B);
+  ASSERT_TRUE(A.read(cb(), Named("a")));
+  EXPECT_PT(A.axis_end, 500, 0);
+  double faces[2];
+  ASSERT_TRUE(CapFaces(A, true, faces));
+  EXPECT_NEAR(faces[0], std::sqrt(300.0 * 300.0 - 200.0 * 200.0) - 500, 1e-6);
+  EXPECT_NEAR(faces[1], std::sqrt(700.0 * 700.0 - 200.0 * 200.0) - 500, 1e-6);
+  A.m_breaks.free_storage();
+}
+
 }  // namespace
 }  // namespace kxtest

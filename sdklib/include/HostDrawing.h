@@ -152,8 +152,21 @@ class IBitmapImage;
 // objects are made of it.
 class YD_EXPORT_TYPE IImageObjectBuilder : public IImageFileFormats {
  public:
-  // format 1: a bitmap image; 0 when taken.
+  // format 1: a bitmap image; format 2: the image processor's result. 0 when taken.
   virtual int32_t SetImage(IBitmapImage* image, int32_t format) = 0;                      // 8
   // A new image object of the image set (null when none), not yet in a list.
   virtual int32_t CreateObject(KDObjectHandle& out, int32_t options, int32_t format) = 0;  // 9
+};
+
+namespace Yardlow::Filing {
+class IFileIdentifier;
+}
+// The same service as an image read from and written to files: a PNG or
+// JPEG file is decoded into pixels, and the pixels (loaded, or set from a
+// bitmap image or the image processor) are written in the format the file's
+// extension names (PNG otherwise).
+class YD_EXPORT_TYPE IHostImageFiles : public IImageObjectBuilder {
+ public:
+  virtual int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) = 0;  // 0 on success
+  virtual int32_t SaveToFile(Yardlow::Filing::IFileIdentifier* file) = 0;    // 0 on success
 };

@@ -1,6 +1,9 @@
 // The host's bitmap image {B5976537-B449-42FE-B26A-2489E920661D}: pixels a
 // plug-in hands over (the host copies them), which the image-object builder
-// of {F1620FEA-3AA4-4E0F-A7FF-715958BE72BD} turns into an image object.
+// of {F1620FEA-3AA4-4E0F-A7FF-715958BE72BD} turns into an image object. The
+// same object is the host's image processor: it takes a host image, runs
+// the host's conversion steps on it and hands the result to another host
+// image (its `SetImage` with format 2).
 #pragma once
 
 #include <cstddef>
@@ -31,4 +34,17 @@ class YD_EXPORT_TYPE IBitmapImage : public IYDUnknown {
  public:
   virtual bool GetSize(int32_t& width, int32_t& height) = 0;              // 3
   virtual int32_t SetPixels(const BitmapImageDescriptor& descriptor) = 0;  // 4: 0 when copied
+};
+
+class IHostImage;
+
+class YD_EXPORT_TYPE IImageProcessor : public IBitmapImage {
+ public:
+  // The image to work on (its pixels are copied); 0 when taken.
+  virtual int32_t TakeImage(IHostImage* image) = 0;  // 7
+  // The host's conversion steps by their numbers; each answers 0 when it
+  // ran. What they do to the pixels is the host's.
+  virtual int32_t RunStep33() = 0;  // 33
+  virtual int32_t RunStep34() = 0;  // 34
+  virtual int32_t RunStep35() = 0;  // 35
 };

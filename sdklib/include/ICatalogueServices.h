@@ -30,8 +30,12 @@ class YD_EXPORT_TYPE IWebDialog : public IYDUnknown {
   using AddressHandler = std::function<int32_t(const TXString& address, bool flag)>;
   using DownloadStartHandler =
       std::function<int32_t(const TXString& source, const TXString& suggestedName, TXString& targetPath)>;
+  // The progress of a transfer: started is set on its first report,
+  // completed on the last one of a transfer that arrived whole, and
+  // brokenOff on the last one of a transfer that ended without arriving
+  // (cancelled or failed).
   using DownloadProgressHandler =
-      std::function<int32_t(const TXString& name, bool started, bool cancelled, bool ended, int32_t percentage)>;
+      std::function<int32_t(const TXString& name, bool started, bool completed, bool brokenOff, int32_t percentage)>;
 
   // Runs the dialog until the user closes it; the handlers are called meanwhile.
   virtual int32_t RunModal(const TXString& helpName) = 0;
@@ -45,6 +49,13 @@ class YD_EXPORT_TYPE IWebDialog : public IYDUnknown {
   virtual void SetAddressHandler(AddressHandler handler) = 0;
   virtual void SetExternalAddressHandler(AddressHandler handler) = 0;
   virtual void SetDownloadHandlers(DownloadStartHandler start, DownloadProgressHandler progress) = 0;
+  // The dialog's title and the text shown above the page (flag: the host's).
+  virtual void SetTitle(const TXString& title) = 0;
+  virtual void SetText(const TXString& text, bool flag) = 0;
+  // A button of the dialog's own beside the page; pressing it calls the
+  // handler with the button's number (its answer 2 closes the dialog).
+  using ButtonHandler = std::function<int32_t(int32_t button)>;
+  virtual void AddButton(int32_t button, ButtonHandler handler, const TXString& text, bool flag) = 0;
 };
 
 }  // namespace Yardlow::UI

@@ -69,8 +69,12 @@ void kx_delete_breaks_outside_caps(CallBackBlock* cb, wand_info& wall);
 // The L join: both walls end at the corner where their axes meet (with a
 // round wall the axis crossing nearest the second click, or without clicks
 // the one nearest the joined ends), their faces at the side crossings that
-// make the corner. With a round wall, selection mode 5 or 6 of a wall
-// takes the best-ranked or runner-up crossings along that wall (nearest
-// its joined end) instead; mode 7 keeps the corner's own crossings.
+// make the corner. Selection mode 5 or 6 of a wall (straight or round)
+// takes the best-ranked or runner-up crossings of each of its lines with
+// the other wall's faces along that wall instead (5: the near face, the
+// wall butts against the other; 6: the far face, it runs through); mode 7
+// makes the mitre, both walls' faces ending at the same two crossings. With
+// a round wall the mitre's pair must lie on one line with the axis
+// crossing within 10; of the pairs that do, the nearest (see MitrePair).
 void kx_l_join(CallBackBlock* cb, wand_info& first, wand_info& second, const wsi& set,
                const kx_wall_join_options& options);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -607,6 +608,79 @@ struct ChoiceAfterClick {
   }
 };
 
+// The crossings of two straight walls' left sides, axes and right sides as
+// unbounded lines, each with its place along both walls, paired with the
+// axes' crossing, which comes last; no entries for parallel walls.
+void StraightCrossings(const wand_info& a, const wand_info& b, wsi& out) {
+  out.reset();
+  const WorldPt* la[3][2] = {{&a.saved_left_start, &a.saved_left_end},
+                             {&a.axis_start, &a.axis_end},
+                             {&a.saved_right_start, &a.saved_right_end}};
+  const WorldPt* lb[3][2] = {{&b.saved_left_start, &b.saved_left_end},
+                             {&b.axis_start, &b.axis_end},
+                             {&b.saved_right_start, &b.saved_right_end}};
+  for (int16_t i = 0; i < 3; ++i)
+    for (int16_t j = 0; j < 3; ++j) {
+      if (i == kx_wall_axis && j == kx_wall_axis) continue;
+      bool parallel = false, within = false;
+      WorldPt x;
+      kx_line_intersection_2d(*la[i][0], *la[i][1], *lb[j][0], *lb[j][1], parallel, within, x);
+      out.add_intersections(a, b, x, !parallel, x, false, i, j);
+    }
+  bool parallel = false, within = false;
+  WorldPt x;
+  kx_line_intersection_2d(a.axis_start, a.axis_end, b.axis_start, b.axis_end, parallel, within, x);
+  if (parallel) {
+    out.reset();
+    return;
+  }
+  out.add_intersections(a, b, x, true, x, false, kx_wall_axis, kx_wall_axis);
+  for (int16_t i = 0; i < out.m_anz_wws; ++i) {
+    out.entries[i].partner = int16_t(out.m_anz_wws - 1);
+    out.entries[i].usable = true;
+  }
+}
+
+// The corner's two face crossings (a mitre): one on each of the first
+// wall's faces, on different faces of the second wall (ll with rr, or lr
+// with rl as the angle test chose). Of the pairs of their candidates (at
+// most two crossings each, paired with the chosen axis crossing), a pair
+// whose two crossings do not lie on one line with the axis crossing, within
+// 10, is rejected: the line through the axis crossing and the pair's
+// farther crossing must pass the nearer one within 10. Of the pairs kept,
+// the one nearest the axis crossing (the sum of both distances) makes the
+// corner; when none is kept (a tight curve bends the mitre more than that),
+// the nearest pair all the same, so that the walls still meet.
+void MitrePair(const wsi& set, int16_t axis, bool crossPair, const wsi_entry*& p, const wsi_entry*& q) {
+  const WorldPt corner = set.entries[axis].point;
+  auto group = [&](int16_t sideA, int16_t sideB) {
+    std::vector<const wsi_entry*> out;
+    for (int16_t i = 0; i < set.m_anz_wws && i < wsi::kMaxEntries && out.size() < 2; ++i) {
+      const wsi_entry& e = set.entries[i];
+      if (e.partner == axis && e.side_first == sideA && e.side_second == sideB && e.usable) out.push_back(&e);
+    }
+    return out;
+  };
+  const auto ps = crossPair ? group(kx_wall_left, kx_wall_right) : group(kx_wall_left, kx_wall_left);
+  const auto qs = crossPair ? group(kx_wall_right, kx_wall_left) : group(kx_wall_right, kx_wall_right);
+  if (ps.empty() || qs.empty()) return;  // a missing face crossing: the caller's own corner
+  const wsi_entry *bestKept = nullptr, *bestKeptQ = nullptr, *bestAny = nullptr, *bestAnyQ = nullptr;
+  double keptSum = 0, anySum = 0;
+  for (const wsi_entry* a : ps)
+    for (const wsi_entry* b : qs) {
+      const double da = kx_distance_2d(a->point, corner), db = kx_distance_2d(b->point, corner);
+      const wsi_entry* nearer = da <= db ? a : b;
+      const wsi_entry* farther = nearer == a ? b : a;
+      const bool onLine = kx_distance_2d(farther->point, corner) <= 1e-12 ||
+                          kx_distance_to_line(nearer->point, corner, farther->point) <= 10;
+      if (!bestAny || da + db < anySum) bestAny = a, bestAnyQ = b, anySum = da + db;
+      if (onLine && (!bestKept || da + db < keptSum)) bestKept = a, bestKeptQ = b, keptSum = da + db;
+    }
+  if (!bestKept) kx_debug_trace(TXString("Keines der Paare ist OK (???)"));
+  p = bestKept ? bestKept : bestAny;
+  q = bestKept ? bestKeptQ : bestAnyQ;
+}
+
 // The L join of walls of which one or both are round: both axes end at the
 // axis crossing nearest the second click (the first, or, without a click,
 // the one nearest the joined ends), and each wall's faces at the side
@@ -656,6 +730,7 @@ void RoundLJoin(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, c
   }
   const wsi_entry* p = crossPair ? lr : ll;  // on a's left side
   const wsi_entry* q = crossPair ? rl : rr;  // on a's right side
+  MitrePair(set, axis, crossPair, p, q);
   // A missing crossing is replaced by the wall's own corner at that end.
   auto face = [&](const wsi_entry* e, const WorldPt& own) { return e ? e->point : own; };
   // Selection modes 5 and 6 take each wall's three crossings by rank along
@@ -751,13 +826,31 @@ void kx_l_join(CallBackBlock* cb, wand_info& a, wand_info& b, const wsi& set, co
   const bool llIn = kx_in_cyclic_interval(aa, kx_direction_angle(corner, s.points[wsi_straight::ll]), ac);
   const WorldPt p = rrIn == llIn ? s.points[wsi_straight::lr] : s.points[wsi_straight::ll];
   const WorldPt q = rrIn == llIn ? s.points[wsi_straight::rl] : s.points[wsi_straight::rr];
-  auto move = [&](wand_info& w, bool atEnd) {
-    // Of the pair, the crossing nearer the wall's left face ends that face.
+  // Selection modes 5 and 6 rank each line's crossings with the other
+  // wall's two faces along the wall, as for round walls: the crossings of
+  // the two walls' lines as unbounded lines, all paired with the axes'
+  // crossing.
+  wsi lines;
+  StraightCrossings(a, b, lines);
+  const int16_t axisEntry = int16_t(lines.m_anz_wws - 1);
+  auto move = [&](wand_info& w, bool atEnd, int k) {
+    JD_RecordObjectBeforeChange(cb, w.wall);
+    const int16_t mode = o.selection_mode[k];
+    if ((mode == 5 || mode == 6) && axisEntry >= 0) {
+      int16_t idx[3];
+      ChoiceAfterClick{lines, w, k == 0, atEnd}.Choose(axisEntry, mode, idx);
+      auto at = [&](int16_t i, const WorldPt& own) { return i >= 0 && i < lines.m_anz_wws ? lines.entries[i].point : own; };
+      kx_move_wall_end(cb, w, at(idx[kx_wall_axis], corner),
+                       at(idx[kx_wall_left], atEnd ? w.saved_left_end : w.saved_left_start),
+                       at(idx[kx_wall_right], atEnd ? w.saved_right_end : w.saved_right_start), atEnd, 0);
+      return;
+    }
+    // Mode 7: the mitre. Of the pair, the crossing nearer the wall's left
+    // face ends that face.
     const double dp = kx_distance_to_line(p, w.saved_left_start, w.saved_left_end);
     const double dq = kx_distance_to_line(q, w.saved_left_start, w.saved_left_end);
-    JD_RecordObjectBeforeChange(cb, w.wall);
     kx_move_wall_end(cb, w, corner, dp <= dq ? p : q, dp <= dq ? q : p, atEnd, 0);
   };
-  if (o.change_first) move(a, aEnd);
-  if (o.change_second) move(b, bEnd);
+  if (o.change_first) move(a, aEnd, 0);
+  if (o.change_second) move(b, bEnd, 1);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Document.h"
@@ -30,6 +31,15 @@ struct BitmapPixels {
 // The pixels of one of the host's bitmap images; null for an image of
 // another kind or without pixels.
 YDHOST_API std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage* image);
+// The pixels a host image (the image service's object) holds; null when it
+// holds none.
+YDHOST_API std::shared_ptr<const BitmapPixels> PixelsOfHostImage(IYDUnknown* image);
+// The conversion steps the image processors ran, in order ("34 64x32" per
+// step: its number and the image's size).
+YDHOST_API const std::vector<std::string>& ImageProcessorSteps(Host& host);
+// The pixels of an image the host imported from a PNG or JPEG file (small
+// ones only); null when it kept none.
+YDHOST_API std::shared_ptr<const BitmapPixels> ImportedImagePixels(Host& host, ObjectId image);
 // A new image object of the pixels, not yet in a list.
 YDHOST_API KDObjectHandle CreateImageObject(Host& host, std::shared_ptr<const BitmapPixels> pixels);
 // The pixels of an image object, null for any other object.

@@ -67,6 +67,10 @@ YDHOST_API int32_t ImageFormatExtensions(int32_t format, TXString& extensions);
 
 // The record format name of shader records of a kind and type.
 YDHOST_API std::u16string ShaderFormatName(int32_t kind, int32_t type);
+// The search tags of a texture or image resource (ISDK::SetResourceTags),
+// kept as its tagged data 'ydRT', one item a tag.
+inline constexpr OSType kResourceTagsTag = MakeOSType("ydRT");
+YDHOST_API std::vector<std::string> ResourceTagsOf(const Object& resource);
 
 // The edit permission service's answer (allowed unless set otherwise) and
 // the layers it was asked for.
@@ -84,6 +88,7 @@ YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked
 // notifications.
 struct ImportNotices {
   std::vector<int32_t> changedResources;
+  std::vector<ObjectId> refreshedResources;  // ISDK::RefreshResource
   int redraws = 0, afterUndo = 0;
 };
 YDHOST_API const ImportNotices& Notices(Host& host);

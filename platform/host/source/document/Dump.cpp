@@ -193,6 +193,15 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (ImagePixels(o, pixels)) j["pixels"] = Json::array({pixels.width, pixels.height});
       break;
     }
+    case kTextureNode:
+      // The texture's size in document units, as its importer set it.
+      if (auto size = o.variables.find(511); size != o.variables.end()) {
+        TaggedValueRecord v;
+        double real = 0;
+        values::Load(v, size->second);
+        if (values::GetReal(v, real)) j["size"] = real;
+      }
+      break;
     case kArcNode:
       j["box"] = Box(o.box);
       j["start"] = o.startAngle;
@@ -296,6 +305,7 @@ Json ObjectJson(const Document& doc, const Object& o) {
       if (!RevolvedDumpJson(doc, o, j) && !MeshDumpJson(doc, o, j)) RoofDumpJson(doc, o, j);
       break;
   }
+  if (const std::vector<std::string> tags = ResourceTagsOf(o); !tags.empty()) j["resource tags"] = tags;
   if (!o.tagged.empty()) {
     Json tagged = Json::object();
     for (const auto& [tag, array] : o.tagged) tagged[Tag(tag)] = array.items.size();

@@ -209,6 +209,12 @@ struct DerivedVariable {
   bool (*get)(const Object&, TaggedValueRecord&);
   bool (*set)(Object&, const TaggedValueRecord&);
 };
+// An image's size in pixels: variables 530 (width) and 531 (height).
+bool ImageSizeVariable(const Object& o, int16_t number, TaggedValueRecord& v) {
+  ImageInfo info;
+  if (o.type != kImageNode || (number != 530 && number != 531) || !ImageOf(o, info)) return false;
+  return values::Set(v, kTaggedLong, int32_t(number == 530 ? info.width : info.height));
+}
 const DerivedVariable kDerived[] = {
     // Layer type: 1 design layer, 2 sheet layer.
     {154, kTaggedShort,
@@ -304,6 +310,7 @@ bool GetObjectVariable(KDObjectHandle obj, int16_t number, void* value, bool) {
   if (IsFormatVisibility(*o, number))
     return values::Set(*record, kTaggedBool, uint8_t(o->format && o->format->hidden ? 0 : 1));
   if (o->type == kImageNode && IsImagePlacement(number)) return values::Set(*record, kTaggedReal, ImagePlacement(*o, number));
+  if (ImageSizeVariable(*o, number, *record)) return true;
   // A plug-in object keeps these numbers as variables of its own (its
   // text's font, size and style, its scale).
   if (!OwnVariables(*o))

@@ -15,6 +15,7 @@
 #include <iterator>
 #include <ostream>
 
+#include "HostDrawing.h"
 #include "IBitmapImage.h"
 #include "ISDK.h"
 #include "Win32Bitmaps.h"
@@ -24,6 +25,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/ModelView.h"
 #include "ydhost/ObjectUpdates.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -39,8 +41,16 @@ constexpr OSType kPdfTag = ('p' << 24) | ('d' << 16) | ('f' << 8) | '_';
 constexpr OSType kImageTag = ('y' << 24) | ('d' << 16) | ('I' << 8) | 'M';
 constexpr int32_t kPixelsItem = 2;
 
-// A fresh image for each query: the caller owns its one reference.
-class HostBitmapImage final : public IBitmapImage {
+struct ProcessorState {
+  std::vector<std::string> steps;
+};
+ProcessorState& Processors(Host& host) { return PartStateOf<ProcessorState>(host, "image processors"); }
+
+// A fresh image for each query: the caller owns its one reference. It is
+// also the image processor: a host image's pixels taken in go through the
+// host's conversion steps, which here keep the pixels as they are and only
+// record that they ran; a host image then takes the result.
+class HostBitmapImage final : public IImageProcessor {
  public:
   uint32_t AddRef() override { return uint32_t(++fCount); }
   uint32_t Release() override {
@@ -68,9 +78,27 @@ class HostBitmapImage final : public IBitmapImage {
     fPixels = std::move(pixels);
     return 0;
   }
+  int32_t TakeImage(IHostImage* image) override {
+    auto pixels = PixelsOfHostImage(image);
+    if (!pixels) return 1;
+    fPixels = std::move(pixels);
+    return 0;
+  }
+  int32_t RunStep33() override { return Step(33); }
+  int32_t RunStep34() override { return Step(34); }
+  int32_t RunStep35() override { return Step(35); }
   std::shared_ptr<const BitmapPixels> fPixels;
 
  private:
+  int32_t Step(int number) {
+    if (!fPixels) return 1;
+    Host& host = *Host::Current();
+    const std::string step =
+        std::to_string(number) + " " + std::to_string(fPixels->width) + "x" + std::to_string(fPixels->height);
+    Processors(host).steps.push_back(step);
+    host.Record("service", "IImageProcessor step " + step);
+    return 0;
+  }
   std::atomic<int32_t> fCount{1};
 };
 
@@ -430,9 +458,20 @@ SessionCommand pdfPlaceCmd("pdf-place", "pdf-place <file> <page> [<x> <y>] [as <
 SessionCommand pdfCropCmd("pdf-crop", "pdf-crop <object> <x0> <y0> <x1> <y1>", &CmdPdfCrop);
 SessionCommand pdfDrawCmd("pdf-draw", "pdf-draw <object> <dpi> <name.png> [<top> <left> <bottom> <right>]",
                           &CmdPdfDraw);
+// image-processing: the conversion steps the image processors ran.
+int CmdImageProcessing(Session& s, const std::vector<std::string>&) {
+  const auto& steps = ImageProcessorSteps(s.host);
+  s.out << "image processing: " << steps.size() << " step" << (steps.size() == 1 ? "" : "s") << "\n";
+  for (const std::string& step : steps) s.out << "  step " << step << "\n";
+  return 0;
+}
+
 SessionCommand dumpImagesCmd("dump-images", "dump-images <prefix>", &CmdDumpImages);
+SessionCommand imageProcessingCmd("image-processing", "image-processing", &CmdImageProcessing);
 
 }  // namespace
+
+const std::vector<std::string>& ImageProcessorSteps(Host& host) { return Processors(host).steps; }
 
 std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage* image) {
   auto* bitmap = dynamic_cast<HostBitmapImage*>(image);

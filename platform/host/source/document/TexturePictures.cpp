@@ -21,6 +21,7 @@
 #include "document/Routines.h"
 #include "document/Values.h"
 #include "ydhost/Extensions.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/ObjectUpdates.h"
 #include "ydhost/Resources.h"
@@ -186,7 +187,62 @@ int CmdPictureTexture(Session& s, const std::vector<std::string>& args) {
   s.out << "texture " << Document::IdOf(texture) << " of " << args[0] << ": picture " << w << " x " << h << "\n";
   return 0;
 }
+// texture-swatch <texture> <x> <y> [as <label>]: an image object in the
+// active layer showing the picture of the texture's colour record (family 1)
+// as the host read it from its file, a square of the texture's size
+// (variable 511, else 1000) with its lower left corner at (x, y).
+int CmdTextureSwatch(Session& s, const std::vector<std::string>& args) {
+  std::vector<std::string> a = args;
+  std::string label;
+  if (a.size() == 5 && a[3] == "as") label = a[4], a.resize(3);
+  double x = 0, y = 0;
+  const Object* texture = nullptr;
+  if (a.size() == 3 && ParseNumber(a[1], x) && ParseNumber(a[2], y)) {
+    const Object* t = Doc().Find(Doc().FindNamed(FromUtf8(a[0])));
+    texture = t && t->type == kTextureNode ? t : nullptr;
+  }
+  if (!texture) {
+    s.Fail("usage: texture-swatch <texture name> <x> <y> [as <label>]");
+    return 1;
+  }
+  std::shared_ptr<const BitmapPixels> pixels;
+  for (ObjectId r : Doc().ListOf(texture->id, ListKind::Aux)) {
+    const Object* record = Doc().Find(r);
+    if (!record || record->type != kRecordNode || !record->record || record->record->values.empty() ||
+        record->record->values[0].integer != kColourKind)
+      continue;
+    if (ObjectId bitmap = FirstAuxOfType(r, kTextureBitmapNode))
+      if (ObjectId image = FirstAuxOfType(bitmap, kImageNode)) pixels = ImportedImagePixels(s.host, image);
+  }
+  if (!pixels) {
+    s.Fail("texture-swatch: the texture's colour picture is not known");
+    return 1;
+  }
+  double size = 1000;
+  if (auto v = texture->variables.find(511); v != texture->variables.end()) {
+    TaggedValueRecord r;
+    values::Load(r, v->second);
+    double stored = 0;
+    if (values::GetReal(r, stored) && stored > 0) size = stored;
+  }
+  KDObjectHandle swatch = CreateImageObject(s.host, pixels);
+  Object* o = Obj(swatch);
+  if (!o) {
+    s.Fail("texture-swatch: no image object");
+    return 1;
+  }
+  Doc().Unlink(o->id);
+  Doc().LinkAtEnd(o->id, Doc().State().activeLayer, ListKind::Members);
+  Change(o).box = WorldRect{y + size, x, y, x + size};
+  if (!label.empty()) Extensions::Of(s.host).named[label] = swatch;
+  s.out << "swatch of " << a[0] << ": " << pixels->width << " x " << pixels->height << " pixels over (" << x << ","
+        << y << ")-(" << x + size << "," << y + size << ")\n";
+  return 0;
+}
+
 SessionCommand pictureTextureCmd("picture-texture", "picture-texture <object> <width> <height>", &CmdPictureTexture);
+SessionCommand textureSwatchCmd("texture-swatch", "texture-swatch <texture name> <x> <y> [as <label>]",
+                                &CmdTextureSwatch);
 
 }  // namespace
 }  // namespace ydhost

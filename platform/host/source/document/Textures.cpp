@@ -8,10 +8,12 @@
 // notifications the importers send (resource changed, redraw, after undo).
 #include <cstring>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "ISDK.h"
 #include "RecordObjects.h"
+#include "TXStringArray.h"
 #include "TaggedValueRecord.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -79,6 +81,14 @@ const std::map<std::pair<int32_t, int32_t>, ShaderLayout>& Layouts() {
       put(2, u"type", kFieldInteger);
       put(3, u"reserved", kFieldInteger);
     }
+    // The colour from an image as the texture importer asks for it (family
+    // 1, type 15): the common fields; the image is its attached bitmap.
+    current = &all[{1, 15}];
+    current->kind = 1;
+    current->type = 15;
+    put(1, u"kind", kFieldInteger);
+    put(2, u"type", kFieldInteger);
+    put(3, u"reserved", kFieldInteger);
     return all;
   }();
   return layouts;
@@ -198,6 +208,31 @@ KDObjectHandle HostCreateTextureBitmapFromSource(KDObjectHandle source) {
 
 using TextureState = ImportNotices;
 
+// A texture's record of a family: the one it has when that is of the type,
+// else a new one of the type in its place (none for a type the family does
+// not have).
+KDObjectHandle HostGetTextureShaderRecord(KDObjectHandle texture, int32_t family, int32_t type) {
+  Object* t = ObjOf(texture, {kTextureNode});
+  if (!t) return nullptr;
+  if (Object* r = RecordOfKind(*t, family); r && r->record->values.size() >= 2 &&
+                                            r->record->values[kShaderTypeField - 1].integer == type)
+    return H(r);
+  return HostCreateShaderRecord(texture, family, type);
+}
+
+// The search tags of a texture or image resource, one tagged item each
+// (UTF-8), replacing the earlier ones.
+void HostSetResourceTags(KDObjectHandle resource, const TXStringArray& tags) {
+  Object* o = ObjOf(resource, {kTextureNode, kImageNode});
+  if (!o) return;
+  TaggedArray list;
+  for (size_t i = 0; i < tags.GetSize(); ++i) {
+    const std::string text = ToUtf8(Text(tags.GetAt(i)));
+    list.items[int32_t(i + 1)] = TaggedItem{1, std::vector<uint8_t>(text.begin(), text.end())};
+  }
+  Change(o).tagged[kResourceTagsTag] = std::move(list);
+}
+
 void Install(Host& host) {
   SDKHandlers& sdk = host.SDK();
   using namespace YDFC::SDKOps;
@@ -205,6 +240,8 @@ void Install(Host& host) {
   sdk.On<GetShaderRecord>(&HostGetShaderRecord);
   sdk.On<CreateShaderRecord>(&HostCreateShaderRecord);
   sdk.On<CreateTextureBitmap>(&HostCreateTextureBitmap);
+  sdk.On<GetTextureShaderRecord>(&HostGetTextureShaderRecord);
+  sdk.On<SetResourceTags>(&HostSetResourceTags);
   sdk.On<CreateTextureBitmapFromSource>(&HostCreateTextureBitmapFromSource);
   sdk.On<PrepareImageObject>([](KDObjectHandle h) {
     if (Object* o = ObjOf(h, {kImageObjectNode})) Change(o).variables[1].code = 1;  // prepared
@@ -250,6 +287,14 @@ HostPart part("document textures", &Install, 2);
 }  // namespace
 
 const ImportNotices& Notices(Host& host) { return PartStateOf<ImportNotices>(host, "document.textures"); }
+
+std::vector<std::string> ResourceTagsOf(const Object& o) {
+  std::vector<std::string> out;
+  auto it = o.tagged.find(kResourceTagsTag);
+  if (it == o.tagged.end()) return out;
+  for (const auto& [index, item] : it->second.items) out.emplace_back(item.bytes.begin(), item.bytes.end());
+  return out;
+}
 
 std::u16string ShaderFormatName(int32_t kind, int32_t type) {
   return FromUtf8("Shader " + std::to_string(kind) + "-" + std::to_string(type));

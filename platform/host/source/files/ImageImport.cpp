@@ -7,17 +7,21 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include <jpeglib.h>
 #include <png.h>
+#include <stb/stb_image.h>
 
 #include "ISDK.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Files.h"
+#include "ydhost/ImageObjects.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
 
 namespace ydhost {
 namespace {
@@ -110,18 +114,44 @@ constexpr Format kFormats[] = {{"png", "png"}, {"jpeg", "jpg;jpeg;jpe"}};
 
 constexpr OSType kImageTag = MakeOSType("ydIM");
 
+// The pixels of small imported images, kept by the host beside the
+// document (not in it) for the session's pictures of them.
+struct ImportedPixels {
+  std::map<ObjectId, std::shared_ptr<const BitmapPixels>> byImage;
+};
+constexpr uint64_t kMaxKeptPixels = uint64_t(1) << 22;
+
 KDObjectHandle HostImportImageFile(Yardlow::Filing::IFileIdentifier* file) {
   std::filesystem::path path = PathOf(file);
   ImageInfo info;
   if (path.empty() || !ReadImageFile(path.string(), info)) return nullptr;
   info.file = path.filename().string();
-  return NewImageResource(Doc(), info);
+  KDObjectHandle image = NewImageResource(Doc(), info);
+  if (uint64_t(info.width) * info.height <= kMaxKeptPixels) {
+    int w = 0, h = 0, channels = 0;
+    if (unsigned char* rgb = stbi_load(path.c_str(), &w, &h, &channels, 3)) {
+      auto pixels = std::make_shared<BitmapPixels>();
+      pixels->width = w;
+      pixels->height = h;
+      pixels->rgb.assign(rgb, rgb + size_t(w) * size_t(h) * 3);
+      stbi_image_free(rgb);
+      PartStateOf<ImportedPixels>(*Host::Current(), "image import pixels").byImage[Document::IdOf(image)] =
+          std::move(pixels);
+    }
+  }
+  return image;
 }
 
 void Install(Host& host) { host.SDK().On<YDFC::SDKOps::ImportImageFile>(&HostImportImageFile); }
 HostPart part("image import", &Install, 1);
 
 }  // namespace
+
+std::shared_ptr<const BitmapPixels> ImportedImagePixels(Host& host, ObjectId image) {
+  const auto& kept = PartStateOf<ImportedPixels>(host, "image import pixels").byImage;
+  auto it = kept.find(image);
+  return it == kept.end() ? nullptr : it->second;
+}
 
 bool ReadImageFile(const std::string& path, ImageInfo& out) {
   unsigned char magic[8] = {};

@@ -9,6 +9,11 @@
 //   server's suggested name and names the target, the progress handler sees
 //   the transfer, and the host writes the file only where the handler said.
 //   Links to other sites or other schemes go to the external-address handler.
+//   `web-events` replays a page's events without a server instead: the
+//   start page reports its address, then navigations (to the address or the
+//   new-window handler), downloads of local files (the start handler names
+//   the target; the transfer reports its progress, and a cancelled or broken
+//   transfer leaves no file), presses of the dialog's own buttons.
 // - Request 6002: a transfer handle of a module gets the host's network
 //   settings (its trusted authorities; no proxy here).
 // - The JSON reader (IJSONReader) over JsonCpp.
@@ -51,7 +56,9 @@
 #include "text/HostText.h"
 #include "ydhost/CatalogueFormats.h"
 #include "ydhost/Document.h"
+#include "ydhost/Files.h"
 #include "ydhost/Meshes.h"
+#include "ydhost/Progress.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
@@ -114,6 +121,7 @@ struct CatalogueState {
   std::string trustedAuthorities;  // a PEM file; empty: the system's
   int handlesConfigured = 0;       // request 6002
   std::deque<std::vector<std::string>> script;  // the scripted user's page actions
+  bool replay = false;                          // web-events: no page is fetched
   std::vector<std::string> log;                 // what the web dialog did
   pid_t server = 0;
   std::string library;  // the reference library document named last
@@ -226,12 +234,17 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
     CatalogueState& s = State();
     s.log.push_back("run " + ToUtf8(Text(helpName)) + " at " + std::to_string(fX) + "," + std::to_string(fY) +
                     " size " + std::to_string(fW) + "x" + std::to_string(fH));
-    bool open = Navigate(fUrl);
+    if (!fTitle.empty()) s.log.push_back("title " + fTitle);
+    bool open = s.replay ? Replayed(fUrl, false, false) : Navigate(fUrl);
     while (open && !s.script.empty()) {
       std::vector<std::string> action = s.script.front();
       s.script.pop_front();
       if (action[0] == "close") break;
       if (action[0] == "click" && action.size() > 1) open = Click(action[1]);
+      if (action[0] == "navigate" && action.size() > 3)
+        open = Replayed(action[1], action[2] == "new-window", action[3] == "1");
+      if (action[0] == "download" && action.size() > 4) open = ReplayDownload(action);
+      if (action[0] == "button" && action.size() > 1) open = Press(std::atoi(action[1].c_str()));
     }
     // A page that finished the run (the handler's answer 2) leaves the
     // queued actions to the next run.
@@ -265,11 +278,17 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
     fStart = std::move(start);
     fProgress = std::move(progress);
   }
+  void SetTitle(const TXString& title) override { fTitle = ToUtf8(Text(title)); }
+  void SetText(const TXString& text, bool) override { State().log.push_back("text " + ToUtf8(Text(text))); }
+  void AddButton(int32_t button, ButtonHandler handler, const TXString& text, bool) override {
+    fButtons[button] = std::move(handler);
+    State().log.push_back("button " + std::to_string(button) + " \"" + ToUtf8(Text(text)) + "\"");
+  }
 
  private:
   static TXString T(const std::string& s) {
     TXString t;
-    SetText(t, FromUtf8(s));
+    ydhost::SetText(t, FromUtf8(s));
     return t;
   }
   // Loads a page; false when the dialog is to close (the page is done).
@@ -312,13 +331,23 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
     return true;
   }
   bool Download(const Fetched& f, const std::string& name) {
+    Transfer(f.effectiveUrl, name, f.body, -1, -1);
+    return true;
+  }
+  // Hands a transfer to the download handlers: the start handler names the
+  // target, the bytes arrive in four steps with a progress report each.
+  // At cancelAt percent the user presses cancel in the host's progress
+  // window; at breakAt percent the transfer fails. Either leaves no file.
+  // False when a handler closed the dialog.
+  bool Transfer(const std::string& source, const std::string& name, const std::string& body, int cancelAt,
+                int breakAt) {
     CatalogueState& s = State();
     TXString target;
-    const int32_t answer = fStart ? fStart(T(f.effectiveUrl), T(name), target) : 1;
-    const std::string path = ToUtf8(Text(target));
+    const int32_t answer = fStart ? fStart(T(source), T(name), target) : 1;
+    const std::string path = DiskPath(Text(target)).string();
     if (answer != 0 || path.empty()) {
       s.log.push_back("download " + name + " refused");
-      return true;
+      return answer != Yardlow::UI::kEventDone;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) {
@@ -326,29 +355,75 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
       return true;
     }
     const TXString shown = T(name);
-    bool cancelled = false;
-    if (fProgress) fProgress(shown, true, false, false, 0);
-    const size_t step = std::max<size_t>(1, f.body.size() / 4 + 1);
-    for (size_t at = 0; at < f.body.size() && !cancelled; at += step) {
-      const size_t n = std::min(step, f.body.size() - at);
-      out.write(f.body.data() + at, std::streamsize(n));
-      const int32_t percent = int32_t((at + n) * 100 / f.body.size());
-      if (fProgress && fProgress(shown, false, false, false, percent) == Yardlow::UI::kEventHandled) cancelled = true;
+    int32_t reply = fProgress ? fProgress(shown, true, false, false, 0) : 0;
+    bool cancelled = false, broken = false;
+    int32_t percent = 0;
+    const size_t step = std::max<size_t>(1, body.size() / 4 + 1);
+    for (size_t at = 0; at < body.size() && !cancelled && !broken && reply != Yardlow::UI::kEventDone; at += step) {
+      const size_t n = std::min(step, body.size() - at);
+      percent = int32_t((at + n) * 100 / body.size());
+      if (breakAt >= 0 && percent >= breakAt) {
+        broken = true;
+        break;
+      }
+      out.write(body.data() + at, std::streamsize(n));
+      if (cancelAt >= 0 && percent >= cancelAt) Progress(*Host::Current()).cancelled = true;
+      reply = fProgress ? fProgress(shown, false, false, false, percent) : 0;
+      if (reply == Yardlow::UI::kEventHandled) cancelled = true;
     }
     out.close();
-    if (cancelled) {
+    Progress(*Host::Current()).cancelled = false;
+    if (cancelled || broken) {
       std::filesystem::remove(path);
-      if (fProgress) fProgress(shown, false, true, false, 0);
-      s.log.push_back("download " + name + " cancelled");
+      if (fProgress) reply = fProgress(shown, false, false, true, percent);
+      s.log.push_back("download " + name + (cancelled ? " cancelled" : " broke off") + " at " +
+                      std::to_string(percent) + "%");
+      return reply != Yardlow::UI::kEventDone;
+    }
+    if (reply != Yardlow::UI::kEventDone && fProgress) reply = fProgress(shown, false, true, false, 100);
+    s.log.push_back("download " + name + " " + std::to_string(body.size()) + " bytes to " +
+                    std::filesystem::path(path).filename().string());
+    if (reply == Yardlow::UI::kEventDone) s.log.push_back("download done: the dialog closes");
+    return reply != Yardlow::UI::kEventDone;
+  }
+  // A page of the replayed events asks to go to an address: the address
+  // handler (or the new-window handler) decides; 0 the dialog follows it.
+  bool Replayed(const std::string& address, bool newWindow, bool flag) {
+    CatalogueState& s = State();
+    const AddressHandler& handler = newWindow ? fExternal : fAddress;
+    const int32_t answer = handler ? handler(T(address), flag) : Yardlow::UI::kEventContinue;
+    s.log.push_back(std::string(newWindow ? "new window " : "navigate ") + address + ": " +
+                    (answer == Yardlow::UI::kEventContinue ? "followed"
+                     : answer == Yardlow::UI::kEventDone  ? "done"
+                                                          : "not followed"));
+    if (answer == Yardlow::UI::kEventContinue) fPageUrl = address;
+    return answer != Yardlow::UI::kEventDone;
+  }
+  // download <file> <name> <cancel-at> <break-at>: the file's bytes as the
+  // page's download.
+  bool ReplayDownload(const std::vector<std::string>& action) {
+    std::ifstream in(action[1], std::ios::binary);
+    if (!in) {
+      State().log.push_back("download " + action[1] + ": no such file");
       return true;
     }
-    if (fProgress) fProgress(shown, false, false, true, 100);
-    s.log.push_back("download " + name + " " + std::to_string(f.body.size()) + " bytes to " +
-                    std::filesystem::path(path).filename().string());
-    return true;
+    const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string source = (fPageUrl.empty() ? fUrl : fPageUrl) + "#download";
+    return Transfer(source, action[2], body, std::atoi(action[3].c_str()), std::atoi(action[4].c_str()));
+  }
+  bool Press(int32_t button) {
+    auto it = fButtons.find(button);
+    if (it == fButtons.end() || !it->second) {
+      State().log.push_back("no button " + std::to_string(button));
+      return true;
+    }
+    const int32_t answer = it->second(button);
+    State().log.push_back("pressed button " + std::to_string(button) + ": " + std::to_string(answer));
+    return answer != Yardlow::UI::kEventDone;
   }
 
-  std::string fUrl, fPage, fPageUrl;
+  std::string fUrl, fPage, fPageUrl, fTitle;
+  std::map<int32_t, ButtonHandler> fButtons;
   int16_t fX = 0, fY = 0, fW = 800, fH = 600;
   AddressHandler fAddress, fExternal;
   DownloadStartHandler fStart;
@@ -695,6 +770,55 @@ int CmdWebPage(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// web-events navigate <address> [new-window] [flag] | download <file> [as
+// <name>] [cancel-at <percent>] [break-at <percent>] | button <n> | close |
+// clear (drops the events still queued):
+// the next event the page sends while the web dialog runs; the dialog then
+// fetches nothing and replays these instead.
+int CmdWebEvents(Session& s, const std::vector<std::string>& args) {
+  std::vector<std::string> action;
+  bool ok = !args.empty();
+  if (ok && args[0] == "navigate" && args.size() >= 2 && args.size() <= 4) {
+    action = {"navigate", args[1], "main", "0"};
+    for (size_t i = 2; i < args.size() && ok; ++i) {
+      if (args[i] == "new-window") action[2] = "new-window";
+      else if (args[i] == "flag") action[3] = "1";
+      else ok = false;
+    }
+  } else if (ok && args[0] == "download" && args.size() >= 2) {
+    const std::string file = args[1];
+    action = {"download", file, std::filesystem::path(file).filename().string(), "-1", "-1"};
+    for (size_t i = 2; i + 1 < args.size() && ok; i += 2) {
+      int32_t percent = 0;
+      if (args[i] == "as") action[2] = args[i + 1];
+      else if (args[i] == "cancel-at" && ParseInteger(args[i + 1], percent)) action[3] = std::to_string(percent);
+      else if (args[i] == "break-at" && ParseInteger(args[i + 1], percent)) action[4] = std::to_string(percent);
+      else ok = false;
+    }
+    ok = ok && args.size() % 2 == 0;
+  } else if (ok && args[0] == "button" && args.size() == 2) {
+    int32_t n = 0;
+    ok = ParseInteger(args[1], n);
+    action = {"button", std::to_string(n)};
+  } else if (ok && args[0] == "close" && args.size() == 1) {
+    action = {"close"};
+  } else if (ok && args[0] == "clear" && args.size() == 1) {
+    // Events a run left when a handler closed the dialog early.
+    State().script.clear();
+    return 0;
+  } else {
+    ok = false;
+  }
+  if (!ok) {
+    s.Fail("usage: web-events navigate <address> [new-window] [flag] | download <file> [as <name>] [cancel-at <p>] "
+           "[break-at <p>] | button <n> | close");
+    return 1;
+  }
+  State().replay = true;
+  State().script.push_back(action);
+  return 0;
+}
+
 // web-log: what the web dialog did, with the request-6002 count.
 int CmdWebLog(Session& s, const std::vector<std::string>&) {
   CatalogueState& st = State();
@@ -723,6 +847,10 @@ SessionCommand webTrustCmd("web-trust", "web-trust system", &CmdWebTrust);
 SessionCommand webServerCmd("web-server", "web-server catalogue [models folder]", &CmdWebServer);
 SessionCommand webPageCmd("web-page", "web-page click <text> | close", &CmdWebPage);
 SessionCommand webLogCmd("web-log", "web-log", &CmdWebLog);
+SessionCommand webEventsCmd("web-events",
+                            "web-events navigate <address> [new-window] [flag] | download <file> [as <name>] "
+                            "[cancel-at <p>] [break-at <p>] | button <n> | close | clear",
+                            &CmdWebEvents);
 
 }  // namespace
 

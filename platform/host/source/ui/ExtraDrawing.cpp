@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
 
 #include "HostDrawing.h"
 #include "text/HostText.h"
@@ -99,12 +100,13 @@ class Owned : public Interface {
   std::atomic<int32_t> fCount{1};
 };
 
-class HostImage : public Owned<IImageObjectBuilder> {
+class HostImage : public Owned<IHostImageFiles> {
  public:
-  bool IsValid() override { return fValid; }
-  // Image objects (document/ImageObjects.cpp).
+  bool IsValid() override { return fValid || fPixels != nullptr; }
+  // Image objects (document/ImageObjects.cpp); format 2 takes what the image
+  // processor (the same object as the bitmap image) made.
   int32_t SetImage(IBitmapImage* image, int32_t format) override {
-    fPixels = format == 1 ? PixelsOfBitmapImage(image) : nullptr;
+    fPixels = format == 1 || format == 2 ? PixelsOfBitmapImage(image) : nullptr;
     return fPixels ? 0 : 1;
   }
   int32_t CreateObject(KDObjectHandle& out, int32_t, int32_t) override {
@@ -126,10 +128,53 @@ class HostImage : public Owned<IImageObjectBuilder> {
     fData.assign(first, fValid ? first + data.size1 : first);
     return fValid ? 0 : 1;
   }
+  // A PNG or JPEG file decoded into RGB pixels; a file too large, damaged or
+  // of another kind loads nothing.
+  int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) override {
+    fPixels = nullptr;
+    const std::string path = PathOf(file).string();
+    int width = 0, height = 0, channels = 0;
+    if (path.empty() || !stbi_info(path.c_str(), &width, &height, &channels)) return 1;
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return 1;
+    unsigned char* rgb = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!rgb) return 1;
+    auto pixels = std::make_shared<BitmapPixels>();
+    pixels->width = width;
+    pixels->height = height;
+    pixels->rgb.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
+    stbi_image_free(rgb);
+    fPixels = std::move(pixels);
+    return 0;
+  }
+  // JPEG for a file named .jpg or .jpeg, PNG otherwise; written beside the
+  // file first and renamed over it.
+  int32_t SaveToFile(Yardlow::Filing::IFileIdentifier* file) override {
+    const std::filesystem::path path = PathOf(file);
+    if (!fPixels || path.empty()) return 1;
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    std::filesystem::path temp = path;
+    temp += ".part";
+    const int w = fPixels->width, h = fPixels->height;
+    const bool jpeg = extension == ".jpg" || extension == ".jpeg";
+    const int written = jpeg ? stbi_write_jpg(temp.c_str(), w, h, 3, fPixels->rgb.data(), 90)
+                             : stbi_write_png(temp.c_str(), w, h, 3, fPixels->rgb.data(), w * 3);
+    std::error_code ec;
+    if (written) std::filesystem::rename(temp, path, ec);
+    if (!written || ec) {
+      std::filesystem::remove(temp, ec);
+      return 2;
+    }
+    NoteFolderChange();
+    return 0;
+  }
   size_t Bytes() const { return fBytes; }
   const std::vector<uint8_t>& Data() const { return fData; }
+  const std::shared_ptr<const BitmapPixels>& Pixels() const { return fPixels; }
 
  private:
+  // Images larger than this are refused rather than decoded.
+  static constexpr uint64_t kMaxImagePixels = uint64_t(1) << 26;
   bool fValid = false;
   size_t fBytes = 0;
   std::shared_ptr<const BitmapPixels> fPixels;
@@ -405,9 +450,14 @@ const UIDisplayList* DrawnListOf(IYDUnknown* drawing) {
   return d ? d->List() : nullptr;
 }
 
+std::shared_ptr<const BitmapPixels> PixelsOfHostImage(IYDUnknown* image) {
+  auto* i = dynamic_cast<HostImage*>(image);
+  return i ? i->Pixels() : nullptr;
+}
+
 const std::vector<uint8_t>* LoadedImageBytesOf(IYDUnknown* image) {
   auto* i = dynamic_cast<HostImage*>(image);
-  return i && i->IsValid() ? &i->Data() : nullptr;
+  return i && !i->Data().empty() ? &i->Data() : nullptr;
 }
 
 namespace {

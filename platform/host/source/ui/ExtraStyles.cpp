@@ -1,6 +1,8 @@
 // Plug-in object styles on the host side: the internal index of a named
 // style, and the folder of its catalogues (the catalogue folder of the
 // application, below it one folder per style named after the style).
+#include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Host.h"
@@ -22,9 +24,12 @@ void InstallStyles(Host& host) {
   });
   // The stand-in keeps no lists of resources apart from the document, so a
   // filled or reset resource needs nothing refreshed; the calls stay in the
-  // log.
+  // log, a refreshed resource in the importers' notices.
   sdk.On<YDFC::SDKOps::TouchResourceIndex>([](int32_t) {});
-  sdk.On<YDFC::SDKOps::RefreshResource>([](KDObjectHandle) {});
+  sdk.On<YDFC::SDKOps::RefreshResource>([](KDObjectHandle resource) {
+    if (const Object* o = Obj(resource))
+      PartStateOf<ImportNotices>(*Host::Current(), "document.textures").refreshedResources.push_back(o->id);
+  });
   sdk.On<YDFC::SDKOps::GetCatalogFolder>([](KDObjectHandle style, int32_t&, TXString& subFolder) {
     Object* o = Obj(style);
     if (!o) return false;

@@ -1,0 +1,421 @@
+// texturefetch loaded by the host stand-in, driven through the web dialog's
+// replayed events: the dialog's set-up and its navigation (the service's own
+// pages by scheme and host, other web pages to the browser, other schemes
+// nowhere), packages (made by Python's zipfile, tests/data) imported by mode
+// 5, 6 and 7 with their names, size, shader maps, tags and the image
+// processor's steps, unique names on a second import, each failing step's
+// alert, unsafe archives refused before anything is written, cancelled and
+// broken transfers, and the two settings through their dialog and file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "PluginCommandHost.h"
+#include "ydhost/Document.h"
+#include "TaggedValueRecord.h"
+#include "ydhost/Files.h"
+#include "ydhost/Hyperlinks.h"
+#include "ydhost/ImageObjects.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Progress.h"
+#include "ydhost/UI.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ydhost::Document;
+using ydhost::ListKind;
+using ydhost::Object;
+using ydhost::ObjectId;
+
+const std::string kData = YD_TEST_DATA_DIR;
+constexpr const char* kSettingsDialog = "KXImportPellumoSettingsDialogHelpID";
+
+class TextureFetchTest : public PluginCommandHost {
+ protected:
+  TextureFetchTest() : PluginCommandHost("texturefetch") {}
+  // The settings through the dialog's settings button: the mode's radio
+  // button and the close-after-import box.
+  void Settings(int mode, bool close) {
+    Run(std::string("dialog-script for ") + kSettingsDialog + " set " + std::to_string(mode) + " 1; set 8 " +
+        (close ? "1" : "0") + "; ok");
+    Run("web-events button 1");
+  }
+  void Download(const std::string& package, const std::string& more = "") {
+    Run("web-events download " + kData + "/" + package + more);
+  }
+  // Runs the command with the queued events; closes the dialog afterwards
+  // unless an import closed it.
+  std::string Command() {
+    Run("web-events close");
+    const std::string out = Run("menu KXImportPellumo");
+    Run("web-events clear");
+    return out;
+  }
+  std::string WebLog() { return Run("web-log"); }
+  fs::path DownloadFolder() { return ydhost::StandardFolder(host, 1, true, u"") / "PellumoDownload"; }
+  const Object* Resource(const std::u16string& name) {
+    const ObjectId id = host.Doc().FindNamed(name);
+    return id ? host.Doc().Find(id) : nullptr;
+  }
+  // Resources of a type, by name.
+  std::set<std::string> Names(int16_t type) {
+    std::set<std::string> out;
+    Document& doc = host.Doc();
+    for (ObjectId id : doc.ListOf(0, ListKind::Resources)) {
+      const Object* o = doc.Find(id);
+      if (o && o->type == type && !o->name.empty()) out.insert(ydhost::ToUtf8(o->name));
+    }
+    return out;
+  }
+  // The shader records of a texture by family: (family, type, whether a
+  // bitmap hangs on it).
+  std::vector<std::tuple<int, int, bool>> Records(const Object* texture) {
+    std::vector<std::tuple<int, int, bool>> out;
+    Document& doc = host.Doc();
+    for (ObjectId id : doc.ListOf(texture->id, ListKind::Aux)) {
+      const Object* r = doc.Find(id);
+      if (!r || r->type != 48 || !r->record || r->record->values.size() < 2) continue;
+      bool bitmap = false;
+      for (ObjectId a : doc.ListOf(id, ListKind::Aux)) bitmap = bitmap || doc.Find(a)->type == ydhost::kTextureBitmapNode;
+      out.emplace_back(int(r->record->values[0].integer), int(r->record->values[1].integer), bitmap);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  double Size(const Object* texture) {
+    auto get = host.Routines().Get<YDFC::Routines::Info::GetObjectVariable>();
+    TaggedValueRecord v{};
+    double size = -1;
+    if (get && get(ydhost::Document::HandleOf(texture->id), 511, &v, true)) std::memcpy(&size, v.value, sizeof size);
+    return size;
+  }
+  std::vector<std::string> AlertTexts() {
+    std::vector<std::string> out;
+    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
+      for (const auto& t : a.texts)
+        if (!t.empty()) out.push_back(ydhost::ToUtf8(t));
+    return out;
+  }
+};
+
+TEST_F(TextureFetchTest, DialogIsSetUpAndTheFolderGoes) {
+  // A download folder left from before goes at the start of the run.
+  fs::create_directories(DownloadFolder());
+  std::ofstream(DownloadFolder() / "stale.txt") << "old";
+  Command();
+  const std::string log = WebLog();
+  EXPECT_NE(log.find("web: run KXImportPellumoDialogHelpID"), std::string::npos) << log;
+  EXPECT_NE(log.find("web: title Pellumo Textures"), std::string::npos) << log;
+  EXPECT_NE(log.find("web: text Choose a texture"), std::string::npos) << log;
+  EXPECT_NE(log.find("web: button 1 \"\""), std::string::npos) << log;
+  EXPECT_NE(log.find("web: navigate https://www.pellumo.example/textures/: followed"), std::string::npos) << log;
+  EXPECT_FALSE(fs::exists(DownloadFolder()));
+}
+
+TEST_F(TextureFetchTest, NavigationByTheServicesSchemeAndHost) {
+  struct Case {
+    const char* address;
+    const char* how;  // "" main handler, "new-window", "flag"
+    bool followed;
+    bool browser;
+  } cases[] = {
+      {"https://www.pellumo.example/textures/oak", "", true, false},
+      {"HTTPS://WWW.Pellumo.Example/x", "new-window", true, false},
+      {"https://www.pellumo.example:443/x", "", false, true},
+      // Naming the service anywhere else does not make a page its own.
+      {"https://evil.example/?next=https://www.pellumo.example/", "", false, true},
+      {"https://www.pellumo.example.evil.example/", "", false, true},
+      {"https://user@evil.example/www.pellumo.example/", "", false, true},
+      {"http://www.pellumo.example/", "", false, true},
+      {"https://elsewhere.example/", "new-window", false, true},
+      {"https://elsewhere.example/", "flag", true, false},
+      {"about:blank", "", false, false},
+      {"https://other.example/about:blank", "", false, false},
+      {"file:///etc/passwd", "", false, false},
+      {"javascript:alert(1)", "new-window", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    const size_t before = ydhost::RecordedLaunches(host).size();
+    const std::string how = c.how;
+    Run(std::string("web-events navigate ") + c.address + (how.empty() ? "" : " " + how));
+    Command();
+    const std::string log = WebLog();
+    const std::string line = std::string(how == "new-window" ? "new window " : "navigate ") + c.address + ": " +
+                             (c.followed ? "followed" : "not followed");
+    EXPECT_NE(log.find(line), std::string::npos) << log;
+    const auto& launches = ydhost::RecordedLaunches(host);
+    ASSERT_EQ(launches.size(), before + (c.browser ? 1 : 0));
+    if (c.browser) EXPECT_EQ(launches.back(), std::string("url ") + c.address);
+  }
+}
+
+TEST_F(TextureFetchTest, ModesMakeTextureImageOrBoth) {
+  struct Case {
+    int mode;
+    bool texture, image;
+  } cases[] = {{5, true, false}, {6, false, true}, {7, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    for (const char* name : {"Oak Rough (123) T", "Oak Rough (123) I"})
+      if (ObjectId id = host.Doc().FindNamed(ydhost::FromUtf8(name))) host.Doc().Delete(id);
+    Settings(c.mode, true);
+    Download("oak-rough.zip");
+    Command();
+    const Object* texture = Resource(u"Oak Rough (123) T");
+    const Object* image = Resource(u"Oak Rough (123) I");
+    EXPECT_EQ(texture != nullptr, c.texture);
+    EXPECT_EQ(image != nullptr, c.image);
+    EXPECT_FALSE(fs::exists(DownloadFolder()));
+    const std::vector<std::string> tags = {"Pellumo 123", "Oak", "wood floor", "Rough", "https://www.pellumo.example/textures/oak-rough/"};
+    if (texture) {
+      EXPECT_EQ(texture->type, ydhost::kTextureNode);
+      // Width "1,5" inches: 38.1 mm in a document of millimetres.
+      EXPECT_NEAR(Size(texture), 38.1, 1e-9);
+      const std::vector<std::tuple<int, int, bool>> maps = {{1, 15, true}, {2, 30, true}, {3, 12, true}, {4, 41, true}};
+      EXPECT_EQ(Records(texture), maps);
+      EXPECT_EQ(ydhost::ResourceTagsOf(*texture), tags);
+    }
+    if (image) {
+      EXPECT_EQ(image->type, ydhost::kImageNode);
+      ydhost::ImageInfo info;
+      ASSERT_TRUE(ydhost::ImageOf(*image, info));
+      EXPECT_EQ(info.width, 64u);
+      EXPECT_EQ(info.height, 32u);
+      EXPECT_EQ(ydhost::ResourceTagsOf(*image), tags);
+    }
+    // The last resource made is refreshed: the texture where there is one.
+    const auto& refreshed = ydhost::Notices(host).refreshedResources;
+    ASSERT_FALSE(refreshed.empty());
+    EXPECT_EQ(refreshed.back(), (texture ? texture : image)->id);
+    // The dialog closed after the import (the close event stayed queued).
+    EXPECT_NE(WebLog().find("download done: the dialog closes"), std::string::npos);
+  }
+  // Only textures run the family 3 map through the processor: 34, 33, 35.
+  const std::vector<std::string> steps = {"34 16x16", "33 16x16", "35 16x16", "34 16x16", "33 16x16", "35 16x16"};
+  EXPECT_EQ(ydhost::ImageProcessorSteps(host), steps);
+}
+
+TEST_F(TextureFetchTest, SecondImportGetsUniqueNames) {
+  Settings(7, false);
+  Download("oak-rough.zip");
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_EQ(Names(ydhost::kTextureNode), (std::set<std::string>{"Oak Rough (123) T", "Oak Rough (123) T_1"}));
+  std::set<std::string> images = Names(ydhost::kImageNode);
+  EXPECT_TRUE(images.count("Oak Rough (123) I") && images.count("Oak Rough (123) I_1")) << images.size();
+  const std::vector<std::string> alerts = AlertTexts();
+  ASSERT_EQ(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0], "Resources of these names exist already.");
+  EXPECT_EQ(alerts[1], "The new resources were given names of their own.");
+  // With the box clear the dialog stayed open for the second download.
+  EXPECT_EQ(WebLog().find("the dialog closes"), std::string::npos);
+}
+
+TEST_F(TextureFetchTest, NamesAreCutToTheLimit) {
+  struct Case {
+    const char* package;
+    std::string texture;
+  } cases[] = {
+      // The name is cut so that variant, identifier and suffix still fit.
+      {"longname.zip", std::string(49, 'N') + " Rough (123) T"},
+      // Without room for any of the name, the name goes and the variant is cut.
+      {"longvariant.zip", std::string(55, 'V') + " (123) T"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    Download(c.package);
+    Command();
+    const Object* t = Resource(ydhost::FromUtf8(c.texture));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->name.size(), 63u);
+  }
+  // An identifier and suffix that alone do not fit: nothing is made.
+  const size_t before = Names(ydhost::kTextureNode).size();
+  Download("longid.zip");
+  Command();
+  EXPECT_EQ(Names(ydhost::kTextureNode).size(), before);
+  EXPECT_EQ(AlertTexts().back(), "The texture's identifier is too long for a resource name.");
+}
+
+TEST_F(TextureFetchTest, SizeFromTheDescription) {
+  struct Case {
+    const char* package;
+    double size;
+  } cases[] = {
+      // Width 0, height 2 on an image twice as wide as high: 4 inches.
+      {"proportion.zip", 4 * 25.4},
+      // Neither given: one metre.
+      {"nosize.zip", 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    if (ObjectId id = host.Doc().FindNamed(u"Oak Rough (123) T")) host.Doc().Delete(id);
+    Download(c.package);
+    Command();
+    const Object* t = Resource(u"Oak Rough (123) T");
+    ASSERT_NE(t, nullptr);
+    EXPECT_NEAR(Size(t), c.size, 1e-9);
+  }
+  // Without maps only the colour record is made.
+  Download("proportion.zip");
+  Command();
+  const Object* t = Resource(u"Oak Rough (123) T");
+  ASSERT_NE(t, nullptr);
+}
+
+TEST_F(TextureFetchTest, EachFailingStepShowsItsAlert) {
+  struct Case {
+    const char* package;
+    const char* setting;  // "name value" of the saved settings, or ""
+    const char* alert;
+  } cases[] = {
+      {"notazip.zip", "", "The downloaded package cannot be opened."},
+      {"nodescription.zip", "", "The package has no description."},
+      {"nocolour.zip", "", "The package names no colour map."},
+      {"missingcolour.zip", "", "The package's colour map is missing."},
+      // A description naming a file outside the package names no colour map
+      // of the package.
+      {"colourpath.zip", "", "The package's colour map is missing."},
+      // Entries that would land outside the download folder.
+      {"slip.zip", "", "The downloaded package cannot be opened."},
+      {"absolute.zip", "", "The downloaded package cannot be opened."},
+      {"drive.zip", "", "The downloaded package cannot be opened."},
+      {"backslash.zip", "", "The downloaded package cannot be opened."},
+      // Bounds of the saved settings: 2 MB unpacked against 1 MB, five
+      // entries against four.
+      {"big.zip", "MaxUnpackedBytes 1000000", "The downloaded package cannot be opened."},
+      {"oak-rough.zip", "MaxPackageEntries 4", "The downloaded package cannot be opened."},
+  };
+  const fs::path settings = DownloadFolder().parent_path();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.package);
+    Run("setting KXImportPellumo MaxUnpackedBytes 268435456\nsetting KXImportPellumo MaxPackageEntries 256");
+    if (*c.setting) Run(std::string("setting KXImportPellumo ") + c.setting);
+    Download(c.package);
+    Command();
+    ASSERT_FALSE(AlertTexts().empty());
+    EXPECT_EQ(AlertTexts().end()[-2], c.alert);
+    EXPECT_TRUE(Names(ydhost::kTextureNode).empty());
+    EXPECT_FALSE(fs::exists(DownloadFolder()));
+    // Nothing of a refused package was written anywhere near.
+    for (const fs::path& p : {settings / "evil.png", settings.parent_path() / "evil.png", fs::path("/evil.png")})
+      EXPECT_FALSE(fs::exists(p)) << p;
+  }
+  // Entries in a folder of the package unpack into that folder.
+  Run("setting KXImportPellumo MaxPackageEntries 256");
+  Download("nested.zip");
+  Command();
+  EXPECT_NE(Resource(u"Oak Rough (123) T"), nullptr);
+}
+
+TEST_F(TextureFetchTest, CancelledOrBrokenTransfersImportNothing) {
+  for (const char* how : {" cancel-at 50", " break-at 50"}) {
+    SCOPED_TRACE(how);
+    Download("oak-rough.zip", how);
+    Command();
+    EXPECT_TRUE(Names(ydhost::kTextureNode).empty());
+    const std::string log = WebLog();
+    EXPECT_NE(log.find(std::string("download oak-rough.zip ") + (how[1] == 'c' ? "cancelled" : "broke off")),
+              std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(DownloadFolder() / "pellumo-package.zip"));
+  }
+  // The progress window was shown and closed for each transfer.
+  const auto& dialogs = ydhost::Progress(host).dialogs;
+  ASSERT_EQ(dialogs.size(), 2u);
+  for (const auto& d : dialogs) {
+    EXPECT_EQ(ydhost::ToUtf8(d->title), "Downloading");
+    EXPECT_TRUE(d->canCancel);
+    EXPECT_TRUE(d->ended);
+  }
+}
+
+TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
+  // No settings file yet: texture only, and the dialog closes.
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_NE(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  EXPECT_NE(WebLog().find("the dialog closes"), std::string::npos);
+  // Mode 6 with the box clear: only an image, and the dialog stays open for
+  // a later download in the same run.
+  host.Doc().Delete(host.Doc().FindNamed(u"Oak Rough (123) T"));
+  Settings(6, false);
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+  // The file holds both keys' values; the next run reads them again.
+  fs::path file;
+  for (const auto& e : fs::recursive_directory_iterator(ydhost::Roots(host).user))
+    if (e.path().filename().string().rfind("KX Import Pellumo", 0) == 0) file = e.path();
+  ASSERT_FALSE(file.empty());
+  std::string text;
+  {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The mode is the table's only 32-bit value, the version its only short.
+  const size_t longs = text.find(">+++>LONG>+++>"), shorts = text.find(">+++>SHORT>+++>");
+  ASSERT_NE(longs, std::string::npos) << text;
+  ASSERT_NE(shorts, std::string::npos) << text;
+  EXPECT_EQ(text.compare(text.find('\n', longs) + 1, 5, "0 = 6"), 0) << text;
+  EXPECT_EQ(text.compare(text.find('\n', shorts) + 1, 5, "0 = 1"), 0) << text;
+  host.Doc().Delete(host.Doc().FindNamed(u"Oak Rough (123) I"));
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+  // A stored mode outside 5 to 7 reaches the import as it is: neither
+  // resource is made.
+  {
+    std::string changed = text;
+    changed.replace(changed.find('\n', longs) + 1, 5, "0 = 9");
+    std::ofstream(file, std::ios::trunc) << changed;
+  }
+  host.Doc().Delete(host.Doc().FindNamed(u"Oak Rough (123) I"));
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  // A file of a newer version is still read for its two keys (image only);
+  // a version of 0 or less leaves the defaults (texture only).
+  struct Version {
+    const char* line;
+    bool texture, image;
+  } versions[] = {{"0 = 2", false, true}, {"0 = 0", true, false}};
+  for (const Version& v : versions) {
+    SCOPED_TRACE(v.line);
+    std::string changed = text;
+    changed.replace(changed.find('\n', shorts) + 1, 5, v.line);
+    { std::ofstream(file, std::ios::trunc) << changed; }
+    for (const char16_t* name : {u"Oak Rough (123) T", u"Oak Rough (123) I"})
+      if (ObjectId id = host.Doc().FindNamed(name)) host.Doc().Delete(id);
+    Download("oak-rough.zip");
+    Command();
+    EXPECT_EQ(Resource(u"Oak Rough (123) T") != nullptr, v.texture);
+    EXPECT_EQ(Resource(u"Oak Rough (123) I") != nullptr, v.image);
+  }
+  { std::ofstream(file, std::ios::trunc) << text; }
+  // Cancelling the settings dialog keeps the file's settings.
+  Run(std::string("dialog-script for ") + kSettingsDialog + " set 5 1; cancel");
+  Run("web-events button 1");
+  for (const char16_t* name : {u"Oak Rough (123) T", u"Oak Rough (123) I"})
+    if (ObjectId id = host.Doc().FindNamed(name)) host.Doc().Delete(id);
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+}
+
+}  // namespace
