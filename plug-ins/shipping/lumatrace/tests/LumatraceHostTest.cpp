@@ -811,6 +811,58 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_NE(info.find("Vertices:           8"), std::string::npos) << info;
 }
 
+// The session's background as the scene's environment, read back from the
+// saved file: a picture as an image sky with its seam behind the camera, a
+// gradient as a cloud sky turned towards the first light with the sun on.
+TEST_F(LumatraceHostTest, TheBackgroundBecomesTheScenesSkyAndTheSunFollowsTheLight) {
+  auto findType = [](Tessera::BaseDocument* doc, int32_t type) -> Tessera::BaseObject* {
+    for (Tessera::BaseObject* o = doc->GetFirstObject(); o; o = static_cast<Tessera::BaseObject*>(o->GetNext()))
+      if (o->GetType() == type) return o;
+    return nullptr;
+  };
+  std::string out = Run(
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n"
+      "scene-background picture lt_env.png\n"
+      "render lt_env.hdr lt_env_r.png 40 30 zmd lt_env.zmd\n");
+  EXPECT_NE(out.find("rendered 1 objects"), std::string::npos) << out;
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_env.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* sky = findType(doc, 5105);
+  ASSERT_NE(sky, nullptr);
+  Tessera::BaseTag* texture = sky->FindTag(5616);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetDataContainer()->GetFloat(1000, 9), 0.5);
+  auto* material = dynamic_cast<Tessera::BaseList2D*>(texture->GetDataContainer()->GetLinkTarget(1010));
+  ASSERT_NE(material, nullptr);
+  auto* bitmap = dynamic_cast<Tessera::BaseShader*>(material->GetDataContainer()->GetLinkTarget(8000));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->GetType(), 5833);
+  EXPECT_EQ(findType(doc, 1011146), nullptr);
+  Tessera::BaseDocument::Free(doc);
+
+  out = Run(
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n"
+      "scene-light 1 0 300 500\n"
+      "scene-background gradient 0.2 0.3 0.8 1 1 1\n"
+      "render lt_sky.hdr lt_sky.png 40 30 zmd lt_sky.zmd\n");
+  EXPECT_NE(out.find("wrote ./lt_sky.hdr"), std::string::npos) << out;
+  doc = Tessera::LoadDocument(Tessera::FilePath("lt_sky.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  sky = findType(doc, 1011146);
+  ASSERT_NE(sky, nullptr);
+  Tessera::BaseContainer* c = sky->GetDataContainer();
+  EXPECT_EQ(c->GetInt32(25000, 9), 1);  // the sun is on
+  EXPECT_EQ(c->GetInt32(25013, 9), 1);
+  EXPECT_EQ(c->GetInt32(11005, 9), 1);  // cloud preset 1
+  EXPECT_EQ(c->GetInt32(15005, 9), 0);
+  EXPECT_EQ(c->GetFloat(24005, 9), 1.5);  // haze 7.5: the top of the range
+  // The light at (0, 300) in plan: a quarter turn from +x.
+  EXPECT_NEAR(sky->GetRelativeRotation().x, M_PI / 2, 1e-6);
+  Tessera::BaseDocument::Free(doc);
+}
+
 TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
   fs::remove_all("lt_sketa");
   const std::string out = Run(
