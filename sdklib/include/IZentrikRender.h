@@ -358,6 +358,14 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   // The host's sun settings into up to four sky shader objects (null skips).
   virtual int32_t UpdateSky(Tessera::BaseObject* element1, Tessera::BaseObject* element2,
                             Tessera::BaseObject* element3, Tessera::BaseObject* element4, IHostSunInfo* sun) = 0;  // 14
+  // The host's background (kind, and its family-5 shader record) as sky and
+  // background objects under the parent, with their materials in the
+  // document: 0, 1 when something could not be made (kind 15 always), 113
+  // after an exception.
+  virtual int32_t CreateBackground(Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                                   KDObjectHandle background, int16_t kind, bool c, bool d, bool e, bool f, bool g,
+                                   const ZentrikHostColor& colorA, const ZentrikHostColor& colorB,
+                                   const ZentrikHostColor& colorC, const ZentrikHostColor& colorD) = 0;  // 22
 };
 
 }  // namespace Zentrik

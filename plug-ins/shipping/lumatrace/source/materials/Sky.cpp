@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "HostServices.h"
+#include "ISDK.h"
+#include "TXStringArray.h"
+#include "ModuleLink.h"
 #include "Paths.h"
 #include "materials/Materials.h"
 #include "materials/ShaderConversion.h"
@@ -23,6 +27,8 @@ namespace {
 constexpr int32_t kSkyObjectType = 5105;
 constexpr int32_t kCompositingTagType = 5637;
 constexpr int32_t kFilterShaderType = 1011128;
+constexpr int32_t kBackgroundObjectType = 5122;
+constexpr int32_t kGradientShaderType = 1011100;
 
 void Drop(Tessera::BaseList2D* element) {
   if (element) Tessera::BaseList2D::Free(element);
@@ -303,6 +309,116 @@ int32_t CZentrikMaterials::UpdateSky(Tessera::BaseObject* element1, Tessera::Bas
     return 0;
   } catch (...) {
     return 1;
+  }
+}
+
+int32_t CZentrikMaterials::CreateBackground(Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                                            KDObjectHandle background, int16_t kind, bool c, bool d, bool e, bool f,
+                                            bool g, const Zentrik::ZentrikHostColor& colorA,
+                                            const Zentrik::ZentrikHostColor& colorB,
+                                            const Zentrik::ZentrikHostColor& colorC,
+                                            const Zentrik::ZentrikHostColor& colorD) {
+  Zentrik::IZentrikSceneBuilder* builder = nullptr;
+  if (!doc || JD_YDQueryInterface(Zentrik::kSceneBuilderClassID, reinterpret_cast<void**>(&builder)) != 0 || !builder)
+    return 1;
+  Zentrik::IZentrikRenderDevice* device = nullptr;
+  // Interfaces queried are released on every path.
+  struct Release {
+    Zentrik::IZentrikSceneBuilder*& b;
+    Zentrik::IZentrikRenderDevice*& d;
+    ~Release() {
+      if (d) d->Release();
+      b->Release();
+    }
+  } release{builder, device};
+  const Zentrik::ZentrikHostColor black{0, 0, 0}, grey{192, 192, 192}, white{255, 255, 255};
+  const Zentrik::ZentrikHostMatrix identity;
+  auto newMaterial = [&]() -> Tessera::Material* {
+    Tessera::BaseMaterial* m = CreateMaterial();
+    if (!m) return nullptr;
+    builder->InsertMaterial(doc, m);
+    return dynamic_cast<Tessera::Material*>(m);
+  };
+  auto newObject = [&](int32_t type) -> Tessera::BaseObject* {
+    Tessera::BaseObject* o = Tessera::AllocListElementByType(type);
+    if (o) builder->InsertObjectUnder(parent, o);
+    return o;
+  };
+  try {
+    KDObjectHandle record = background && gSDK ? gSDK->GetShaderRecord(background, 5) : nullptr;
+    if (kind == 6) {
+      Tessera::BaseObject* o = newObject(kBackgroundObjectType);
+      Tessera::Material* m = o ? newMaterial() : nullptr;
+      if (!m) return 1;
+      SetMaterialColor(m, white);
+      ApplyMaterialTag(o, m, 4, 1000.0, identity, 0, 0, 0.0f, false);
+      m->SetChannelState(0, true);
+      return 0;
+    }
+    if (kind >= 0 && kind <= 15 && ((0x8032 >> kind) & 1)) {
+      Tessera::BaseObject* sky = newObject(kSkyObjectType);
+      Tessera::Material* m = sky ? newMaterial() : nullptr;
+      if (!m) return 1;
+      MakeBackgroundGradient(m, black, grey, grey, white);
+      ApplyMaterialTag(sky, m, 0, 1000.0, identity, 0, 0, 0.0f, false);
+      if (Tessera::BaseTag* tag = sky->CreateTag(kCompositingTagType)) {
+        Tessera::BaseContainer* t = tag->GetDataContainer();
+        for (int32_t id : {1000, 1001, 1142, 1002, 1017, 1127, 1129}) t->SetInt32(id, 0);
+      }
+      if (kind == 15) return 1;
+      Tessera::BaseObject* o = newObject(kBackgroundObjectType);
+      Tessera::Material* bm = o ? newMaterial() : nullptr;
+      if (!bm) return 1;
+      if (Tessera::BaseList2D* shader = Tessera::CreateLinkedElement(bm, 8000, kGradientShaderType)) {
+        shader->GetDataContainer()->SetInt32(1001, 2001);
+        StoreGradient(shader, 1007, MakeTwoColorGradient(black, white, 2));
+      }
+      bm->SetChannelState(0, true);
+      ApplyMaterialTag(o, bm, 4, 1000.0, identity, 0, 0, 0.0f, false);
+      bm->SetChannelState(0, true);
+      return 0;
+    }
+    int32_t family = 0, k = 0;
+    if (record && GetShaderFamilyAndKind(record, family, k) && (k == 5 || k == 6)) return 0;
+    if (JD_YDQueryInterface(Zentrik::kRenderDeviceClassID, reinterpret_cast<void**>(&device)) != 0 || !device) {
+      device = nullptr;
+      return 1;
+    }
+    Tessera::Material* m = newMaterial();
+    if (!m) return 1;
+    const int32_t material295 = 295, sky290 = 290;
+    device->SetUniqueID(0, m, &material295, 1);
+    Tessera::BaseObject* sky = newObject(kSkyObjectType);
+    if (!sky) return 1;
+    if (d) device->SetUniqueID(0, sky, &sky290, 1);
+    bool colourSwitch = false;
+    if (record && k >= 1 && k <= 3) {
+      const TXString context;
+      const TXStringArray paths;
+      ConvertHostTexture(m, nullptr, background, &white, &context, &paths, false, false, c, false, false, -1, true,
+                         true);
+    } else {
+      bool dark = false;
+      if (gSDK) gSDK->GetHostVariable(16, &dark);
+      SetMaterialColor(m, dark ? black : white);
+      m->SetChannelState(0, true);
+      if (g) {
+        SetMaterialColor(m, colorA);
+        MakeBackgroundGradient(m, colorA, colorB, colorC, colorD);
+        colourSwitch = true;
+      }
+    }
+    ApplyMaterialTag(sky, m, c ? 0 : 4, 1000.0, identity, 0, 0, 0.0f, false);
+    if (Tessera::BaseTag* tag = sky->CreateTag(kCompositingTagType)) {
+      Tessera::BaseContainer* t = tag->GetDataContainer();
+      t->SetInt32(1002, e ? 1 : 0);
+      for (int32_t id : {1000, 1001, 1017, 1142}) t->SetInt32(id, 0);
+      t->SetInt32(1128, colourSwitch ? 0 : (f ? 1 : 0));
+      if (k == 4) t->SetInt32(1128, 1), t->SetInt32(1002, 0), t->SetInt32(1127, 0), t->SetInt32(1129, 1);
+    }
+    return 0;
+  } catch (...) {
+    return 113;
   }
 }
 
