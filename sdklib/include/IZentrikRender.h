@@ -277,6 +277,30 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
 };
 
+// The host's sun and sky settings as the materials object's sky update
+// reads them.
+class YD_EXPORT_TYPE IHostSunInfo {
+ public:
+  virtual ~IHostSunInfo() = default;
+  virtual double GetValue1() = 0;            // 1: written to 10200
+  virtual double GetValue2() = 0;            // 2: written to 10201
+  virtual void Unused3() {}                  // 3
+  virtual int32_t GetHour() = 0;             // 4
+  virtual int32_t GetMinute() = 0;           // 5
+  virtual double GetValue6() = 0;            // 6: written to 10208
+  virtual int32_t GetMonth() = 0;            // 7
+  virtual int32_t GetDay() = 0;              // 8
+  virtual bool GetHazeSwitch() = 0;          // 9
+  virtual int32_t GetSkyModel() = 0;         // 10
+  virtual bool GetSunSwitch() = 0;           // 11
+  virtual bool GetSkySwitch() = 0;           // 12
+  virtual double GetSunValue() = 0;          // 13: 25002 of the third element
+  virtual double GetHaze() = 0;              // 14
+  virtual double GetRotation() = 0;          // 15: radians
+  virtual bool HasOrientation() = 0;         // 16
+  virtual void GetOrientation(ZentrikHostMatrix& out) = 0;  // 17
+};
+
 // The materials service: ZMD materials, shaders and tags made from host
 // values, each handed out unattached and owned by the caller.
 class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
@@ -321,6 +345,27 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   // resources once and kept for the object's life: 0 (null outputs when the
   // host had no image), 1 for an unknown id.
   virtual int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) = 0;  // 25
+  // A sky object wrapped in an image (self-lit or visible to the camera):
+  // 0 made, 1 an element not made, 113 after an exception (outputs null).
+  virtual int32_t CreateImageEnvironment(bool selfLit, Tessera::BaseObject*& sky, Tessera::BaseMaterial*& material,
+                                         const TXString& imagePath, float u, float v, float rotationDegrees, bool e,
+                                         bool f) = 0;  // 12
+  // A sky shader object with the fixed settings and one of five cloud
+  // presets, taken out of the document's object list for the caller.
+  virtual int32_t CreateSky(Tessera::BaseObject*& element, Tessera::BaseDocument** doc, double r24003,
+                            double r24008, int32_t cloudPreset, bool useR24008, bool clear27007, bool e,
+                            bool f) = 0;  // 13
+  // The host's sun settings into up to four sky shader objects (null skips).
+  virtual int32_t UpdateSky(Tessera::BaseObject* element1, Tessera::BaseObject* element2,
+                            Tessera::BaseObject* element3, Tessera::BaseObject* element4, IHostSunInfo* sun) = 0;  // 14
+  // The host's background (kind, and its family-5 shader record) as sky and
+  // background objects under the parent, with their materials in the
+  // document: 0, 1 when something could not be made (kind 15 always), 113
+  // after an exception.
+  virtual int32_t CreateBackground(Tessera::BaseDocument* doc, Tessera::BaseObject* parent,
+                                   KDObjectHandle background, int16_t kind, bool c, bool d, bool e, bool f, bool g,
+                                   const ZentrikHostColor& colorA, const ZentrikHostColor& colorB,
+                                   const ZentrikHostColor& colorC, const ZentrikHostColor& colorD) = 0;  // 22
 };
 
 }  // namespace Zentrik

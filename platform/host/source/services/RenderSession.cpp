@@ -143,6 +143,57 @@ scene::SceneCamera CameraFor(Host& host, const std::vector<view::Surface>& surfa
   return c;
 }
 
+// The sun as the sky update reads it: turned towards the session's first
+// light (its bearing about the vertical, from +x counter-clockwise), at
+// noon on the spring equinox, no haze.
+class SessionSun : public IHostSunInfo {
+ public:
+  explicit SessionSun(double rotation) : rotation_(rotation) {}
+  double GetValue1() override { return 0; }
+  double GetValue2() override { return 0; }
+  int32_t GetHour() override { return 12; }
+  int32_t GetMinute() override { return 0; }
+  double GetValue6() override { return 0; }
+  int32_t GetMonth() override { return 3; }
+  int32_t GetDay() override { return 20; }
+  bool GetHazeSwitch() override { return false; }
+  int32_t GetSkyModel() override { return 1; }
+  bool GetSunSwitch() override { return true; }
+  bool GetSkySwitch() override { return true; }
+  double GetSunValue() override { return 0; }
+  double GetHaze() override { return 7.5; }
+  double GetRotation() override { return rotation_; }
+  bool HasOrientation() override { return false; }
+  void GetOrientation(ZentrikHostMatrix& out) override { out = ZentrikHostMatrix{}; }
+
+ private:
+  double rotation_;
+};
+
+// The session's background as the scene's environment: a picture wraps the
+// scene as an image sky; a gradient becomes a sky with clouds and the sun.
+void AddEnvironment(Session& s, IZentrikSceneBuilder* builder, IZentrikMaterials* materials,
+                    Tessera::BaseDocument* doc) {
+  const scene::SceneBackground& background = scene::Settings(s.host).background;
+  if (background.kind == 4 && !background.picture.empty()) {
+    Tessera::BaseObject* sky = nullptr;
+    Tessera::BaseMaterial* material = nullptr;
+    if (materials->CreateImageEnvironment(false, sky, material, TXString(background.picture.c_str()), 1, 1, 0, true,
+                                          false) == 0) {
+      builder->InsertMaterial(doc, material);
+      builder->InsertObject(doc, sky);
+    }
+  } else if (background.kind == 3) {
+    Tessera::BaseObject* sky = nullptr;
+    if (materials->CreateSky(sky, &doc, 0.0, 0.0, 1, false, false, true, false) != 0) return;
+    const auto& lights = scene::Settings(s.host).lights;
+    const double rotation = lights.empty() ? 0.0 : std::atan2(lights.front().position[1], lights.front().position[0]);
+    SessionSun sun(rotation);
+    materials->UpdateSky(sky, nullptr, nullptr, nullptr, &sun);
+    builder->InsertObject(doc, sky);
+  }
+}
+
 bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const std::string& picture, int32_t width,
                 int32_t height, BuiltScene& out, std::string& error) {
   const std::vector<view::Surface> surfaces = view::Surfaces(s.host.Doc());
@@ -216,6 +267,7 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
                                                            false, false, 0, false, false, 0, false);
     if (light) builder->InsertObject(out.doc, light);
   }
+  if (materials.object) AddEnvironment(s, builder, materials.object, out.doc);
   for (int i = 0; i < 3; ++i) out.eye[i] = camera.eye[i];
   return true;
 }

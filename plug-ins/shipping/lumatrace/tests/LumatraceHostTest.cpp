@@ -811,6 +811,129 @@ TEST_F(LumatraceHostTest, RenderCommandWritesHdrPngAndZmdAndTheEngineExportsColl
   EXPECT_NE(info.find("Vertices:           8"), std::string::npos) << info;
 }
 
+// The session's background as the scene's environment, read back from the
+// saved file: a picture as an image sky with its seam behind the camera, a
+// gradient as a cloud sky turned towards the first light with the sun on.
+TEST_F(LumatraceHostTest, TheBackgroundBecomesTheScenesSkyAndTheSunFollowsTheLight) {
+  auto findType = [](Tessera::BaseDocument* doc, int32_t type) -> Tessera::BaseObject* {
+    for (Tessera::BaseObject* o = doc->GetFirstObject(); o; o = static_cast<Tessera::BaseObject*>(o->GetNext()))
+      if (o->GetType() == type) return o;
+    return nullptr;
+  };
+  std::string out = Run(
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n"
+      "scene-background picture lt_env.png\n"
+      "render lt_env.hdr lt_env_r.png 40 30 zmd lt_env.zmd\n");
+  EXPECT_NE(out.find("rendered 1 objects"), std::string::npos) << out;
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_env.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* sky = findType(doc, 5105);
+  ASSERT_NE(sky, nullptr);
+  Tessera::BaseTag* texture = sky->FindTag(5616);
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->GetDataContainer()->GetFloat(1000, 9), 0.5);
+  auto* material = dynamic_cast<Tessera::BaseList2D*>(texture->GetDataContainer()->GetLinkTarget(1010));
+  ASSERT_NE(material, nullptr);
+  auto* bitmap = dynamic_cast<Tessera::BaseShader*>(material->GetDataContainer()->GetLinkTarget(8000));
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(bitmap->GetType(), 5833);
+  EXPECT_EQ(findType(doc, 1011146), nullptr);
+  Tessera::BaseDocument::Free(doc);
+
+  out = Run(
+      "scene-extrude block -50 50 -50 -50 50 -50 50 50 -50 50\n"
+      "scene-camera 0 -400 0 0 0 0 perspective\n"
+      "scene-light 1 0 300 500\n"
+      "scene-background gradient 0.2 0.3 0.8 1 1 1\n"
+      "render lt_sky.hdr lt_sky.png 40 30 zmd lt_sky.zmd\n");
+  EXPECT_NE(out.find("wrote ./lt_sky.hdr"), std::string::npos) << out;
+  doc = Tessera::LoadDocument(Tessera::FilePath("lt_sky.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  sky = findType(doc, 1011146);
+  ASSERT_NE(sky, nullptr);
+  Tessera::BaseContainer* c = sky->GetDataContainer();
+  EXPECT_EQ(c->GetInt32(25000, 9), 1);  // the sun is on
+  EXPECT_EQ(c->GetInt32(25013, 9), 1);
+  EXPECT_EQ(c->GetInt32(11005, 9), 1);  // cloud preset 1
+  EXPECT_EQ(c->GetInt32(15005, 9), 0);
+  EXPECT_EQ(c->GetFloat(24005, 9), 1.5);  // haze 7.5: the top of the range
+  // The light at (0, 300) in plan: a quarter turn from +x.
+  EXPECT_NEAR(sky->GetRelativeRotation().x, M_PI / 2, 1e-6);
+  Tessera::BaseDocument::Free(doc);
+}
+
+// The host's background kinds as sky and background objects under the
+// parent with their materials in the document.
+TEST_F(LumatraceHostTest, BackgroundKindsMakeTheirSkyAndBackgroundObjects) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  const ZentrikHostColor a{255, 0, 0}, b{0, 255, 0}, c{0, 0, 255}, d{255, 255, 255};
+  auto children = [](Tessera::BaseObject* parent) {
+    std::vector<int32_t> types;
+    for (auto* o = static_cast<Tessera::BaseObject*>(parent->GetDown()); o;
+         o = static_cast<Tessera::BaseObject*>(o->GetNext()))
+      types.push_back(o->GetType());
+    return types;
+  };
+  auto materialCount = [](Tessera::BaseDocument* doc) {
+    int n = 0;
+    for (Tessera::BaseMaterial* m = doc->GetFirstMaterial(); m; m = static_cast<Tessera::BaseMaterial*>(m->GetNext()))
+      ++n;
+    return n;
+  };
+  const struct {
+    int16_t kind;
+    int32_t result;
+    std::vector<int32_t> made;
+  } cases[] = {{6, 0, {5122}}, {15, 1, {5105}}, {4, 0, {5105, 5122}}, {1, 0, {5105, 5122}}, {2, 0, {5105}}};
+  for (const auto& k : cases) {
+    Tessera::BaseDocument* doc = builder->CreateDocument();
+    ASSERT_NE(doc, nullptr);
+    Tessera::BaseObject* parent = Tessera::AllocListElementByType(5140);
+    ASSERT_EQ(builder->InsertObject(doc, parent), 0);
+    EXPECT_EQ(materials->CreateBackground(doc, parent, nullptr, k.kind, true, true, true, false, false, a, b, c, d),
+              k.result)
+        << k.kind;
+    EXPECT_EQ(children(parent), k.made) << k.kind;
+    EXPECT_EQ(materialCount(doc), int(k.made.size())) << k.kind;
+    auto* first = static_cast<Tessera::BaseObject*>(parent->GetDown());
+    ASSERT_NE(first, nullptr);
+    Tessera::BaseTag* texture = first->FindTag(5616);
+    ASSERT_NE(texture, nullptr) << k.kind;
+    auto* m = dynamic_cast<Tessera::Material*>(texture->GetDataContainer()->GetLinkTarget(1010));
+    ASSERT_NE(m, nullptr);
+    if (k.kind == 6) {
+      EXPECT_EQ(m->GetDataContainer()->GetVector(2100), Tessera::Vector(1, 1, 1));  // white
+      EXPECT_TRUE(m->GetChannelState(0));
+    }
+    if (k.kind == 15 || k.kind == 4) {
+      Tessera::BaseTag* comp = first->FindTag(5637);
+      ASSERT_NE(comp, nullptr);
+      EXPECT_EQ(comp->GetDataContainer()->GetInt32(1017, 9), 0);
+      EXPECT_EQ(comp->GetDataContainer()->GetInt32(1002, 9), 0);
+    }
+    if (k.kind == 4) {
+      auto* back = static_cast<Tessera::BaseObject*>(first->GetNext());
+      auto* bm = dynamic_cast<Tessera::Material*>(back->FindTag(5616)->GetDataContainer()->GetLinkTarget(1010));
+      ASSERT_NE(bm, nullptr);
+      auto* gradient = dynamic_cast<Tessera::BaseList2D*>(bm->GetDataContainer()->GetLinkTarget(8000));
+      ASSERT_NE(gradient, nullptr);
+      EXPECT_EQ(gradient->GetType(), 1011100);
+      EXPECT_EQ(gradient->GetDataContainer()->GetInt32(1001, 0), 2001);
+    }
+    if (k.kind == 2) {  // no record: a plain sky, marked, seen by the camera with e
+      Tessera::BaseTag* comp = first->FindTag(5637);
+      ASSERT_NE(comp, nullptr);
+      EXPECT_EQ(comp->GetDataContainer()->GetInt32(1002, 9), 1);
+      EXPECT_EQ(comp->GetDataContainer()->GetInt32(1128, 9), 0);
+    }
+    builder->FreeDocument(doc);
+  }
+  EXPECT_EQ(materials->CreateBackground(nullptr, nullptr, nullptr, 6, false, false, false, false, false, a, b, c, d), 1);
+}
+
 TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
   fs::remove_all("lt_sketa");
   const std::string out = Run(

@@ -49,6 +49,17 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
   Tessera::BaseMaterial* ReadMaterialFromMemory(const uint8_t* data, uint64_t length, bool keepColor,
                                                 bool keepReflection, bool keepTransparency, bool keepBump) override;
   int32_t GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) override;
+  int32_t CreateImageEnvironment(bool selfLit, Tessera::BaseObject*& sky, Tessera::BaseMaterial*& material,
+                                 const TXString& imagePath, float u, float v, float rotationDegrees, bool e,
+                                 bool f) override;
+  int32_t CreateSky(Tessera::BaseObject*& element, Tessera::BaseDocument** doc, double r24003, double r24008,
+                    int32_t cloudPreset, bool useR24008, bool clear27007, bool e, bool f) override;
+  int32_t UpdateSky(Tessera::BaseObject* element1, Tessera::BaseObject* element2, Tessera::BaseObject* element3,
+                    Tessera::BaseObject* element4, Zentrik::IHostSunInfo* sun) override;
+  int32_t CreateBackground(Tessera::BaseDocument* doc, Tessera::BaseObject* parent, KDObjectHandle background,
+                           int16_t kind, bool c, bool d, bool e, bool f, bool g, const Zentrik::ZentrikHostColor& colorA,
+                           const Zentrik::ZentrikHostColor& colorB, const Zentrik::ZentrikHostColor& colorC,
+                           const Zentrik::ZentrikHostColor& colorD) override;
 
   static constexpr int64_t kPresetImageCapacity = 1440000;
   static constexpr int16_t kFirstPreset = 18000, kPresetCount = 8;
