@@ -50,6 +50,47 @@ import zlib
 TOKEN = "demo-token-7f3a"
 TOKEN_REQUIRED = b'{"error":{"code":499,"message":"Token Required","details":[]}}'
 
+# The folders of the directory below the root ("Loop" lists itself, and is
+# listed by the root only under the "cycle" switch).
+FOLDERS = {
+    "Basemaps": {"folders": ["Basemaps/Old"], "services": [
+        {"name": "Basemaps/Streets", "type": "MapServer"}, {"name": "Basemaps/Elevation", "type": "ImageServer"}]},
+    "Basemaps/Old": {"services": [{"name": "Basemaps/Old/Topo", "type": "MapServer"}]},
+    "Tools": {"services": [{"name": "Tools/Buffer", "type": "GPServer"}, {"type": "MapServer"}]},
+    "Loop": {"folders": ["Loop"], "services": [{"name": "Loop/Again", "type": "FeatureServer"}]},
+}
+
+# What some services say of themselves (others give the plain facts).
+SERVICE_FACTS = {
+    "Streets": {"spatialReference": {"wkid": 102100, "latestWkid": 3857}, "allowRasterFunction": False,
+                "documentInfo": {"Title": "Streets of Kassel", "Author": "City survey", "Subject": "Roads",
+                                 "Category": "Transport", "Keywords": "roads, streets", "Comments": "Updated yearly"},
+                "description": "All streets", "copyrightText": "(c) survey",
+                "tileInfo": {"rows": 512, "cols": 512, "dpi": 96, "format": "PNG32", "compressionQuality": 0,
+                             "origin": {"x": -20037508.342787, "y": 20037508.342787},
+                             "spatialReference": {"wkid": 102100, "latestWkid": 102100},
+                             "lods": [{"level": 0, "resolution": 156543.03392800014, "scale": 591657527.591555},
+                                      {"level": 1, "resolution": 78271.51696399994, "scale": 295828763.795777}]},
+                "layers": [{"id": 0, "name": "Roads"}, {"id": 3, "name": "Labels"}]},
+    "Elevation": {"spatialReference": {"wkid": 25832}, "allowRasterFunction": True,
+                  "tileInfo": {"rows": 256, "cols": 256, "dpi": 96, "format": "JPEG", "compressionQuality": 75,
+                               "origin": {"x": 0.0, "y": 6000000.0}, "spatialReference": {"latestWkid": 25832},
+                               "lods": [{"level": 4, "resolution": 2.5, "scale": 9448.8}]},
+                  "documentInfo": 5, "description": "Heights"},
+}
+
+CAPABILITIES = ('<?xml version="1.0"?><WMS_Capabilities version="1.3.0"><Service><Name>WMS</Name>'
+                '<Title>Kassel maps</Title><Abstract>Maps of the city</Abstract><KeywordList><Keyword>city'
+                '</Keyword><Keyword>parcels</Keyword></KeywordList><ContactInformation><ContactPersonPrimary>'
+                '<ContactPerson>A. Surveyor</ContactPerson><ContactOrganization>City survey</ContactOrganization>'
+                '</ContactPersonPrimary><ContactVoiceTelephone>+49 561 0</ContactVoiceTelephone>'
+                '<ContactElectronicMailAddress>maps@example.org</ContactElectronicMailAddress>'
+                '</ContactInformation><AccessConstraints>none</AccessConstraints></Service><Capability><Layer>'
+                '<Title>Root</Title><CRS>EPSG:4326</CRS><CRS>EPSG:25832</CRS><Layer><Name>parcels</Name>'
+                '<Title>Parcels</Title><CRS>EPSG:3857</CRS></Layer><Layer><Title>Old - town</Title>'
+                '<SRS>EPSG:31467</SRS><Layer><Name>walls</Name><Title>Walls</Title></Layer></Layer></Layer>'
+                '</Capability></WMS_Capabilities>')
+
 # switch -> what the answer becomes
 SWITCHES = {
     "token": "every service wants the token",
@@ -66,6 +107,10 @@ SWITCHES = {
     "wrongstate": "the sign-in redirect carries another state",
     "wronghost": "the sign-in redirect goes to localhost instead",
     "always499": "the token-required answer even with the token",
+    "cycle": "the directory's root also lists the folder Loop, which lists itself",
+    "deep": "folders below Loop without end; a capabilities layer tree 200 deep",
+    "failfolder": "the folder Basemaps fails (500)",
+    "errorfolder": "the folder Basemaps answers an error object",
 }
 
 
@@ -188,12 +233,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = {"total": 25, "start": start, "num": len(items),
                     "nextStart": start + len(items) if start + len(items) <= 25 else -1, "results": items}
             return self.send(200, json.dumps(body).encode())
-        if path == "/arcgis/rest/services":
+        if path.rstrip("/") == "/arcgis/rest/services":
             if switch == "wrongkinds":
-                return self.send(200, b'{"folders": 7, "services": "none"}')
-            body = {"folders": ["Basemaps"], "services": [{"name": "World_Imagery", "type": "MapServer"},
-                                                        {"name": "Secured", "type": "MapServer"}]}
+                return self.send(200, json.dumps({"folders": [{"name": "A"}, "Never"], "services": [
+                    {"name": "Fine", "type": "MapServer"}, {"name": {"x": 1}, "type": "MapServer"},
+                    {"name": "Late", "type": "MapServer"}]}).encode())
+            folders = ["Basemaps", "Tools"] + (["Loop"] if switch in ("cycle", "deep") else [])
+            body = {"folders": folders, "services": [{"name": "World_Imagery", "type": "MapServer"},
+                                                     {"name": "Secured", "type": "MapServer"}]}
             return self.send(200, json.dumps(body).encode())
+        if switch == "deep" and path.startswith("/arcgis/rest/services/Loop"):
+            # every folder names a deeper one below it
+            folder = path.rstrip("/")[len("/arcgis/rest/services/"):]
+            return self.send(200, json.dumps({"folders": [folder + "/Loop"], "services": []}).encode())
+        if path.startswith("/arcgis/rest/services/") and path.rstrip("/")[len("/arcgis/rest/services/"):] in FOLDERS:
+            folder = path.rstrip("/")[len("/arcgis/rest/services/"):]
+            if switch == "failfolder" and folder == "Basemaps":
+                return self.send(500, b"failed", "text/plain")
+            if switch == "errorfolder" and folder == "Basemaps":
+                return self.send(200, b'{"error":{"code":400,"message":"Invalid folder"}}')
+            return self.send(200, json.dumps(FOLDERS[folder]).encode())
         segments = [s for s in path.split("/") if s]
         if len(segments) >= 5 and segments[:3] == ["arcgis", "rest", "services"]:
             kind = segments[4] if len(segments) > 4 else ""
@@ -201,6 +260,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if kind in ("MapServer", "ImageServer") and not tail:
                 if switch == "wrongkinds":
                     return self.send(200, b'{"spatialReference": "web", "tileInfo": [1, 2]}')
+                if segments[3] in SERVICE_FACTS:
+                    return self.send(200, json.dumps(SERVICE_FACTS[segments[3]]).encode())
                 body = {"serviceDescription": "A <b>test</b> map", "spatialReference": {"wkid": 102100,
                         "latestWkid": 3857}, "singleFusedMapCache": True}
                 return self.send(200, json.dumps(body).encode())
@@ -213,6 +274,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 except ValueError:
                     return self.send(200, b'{"error":{"code":400,"message":"Invalid bbox"}}')
                 return self.send(200, map_image(box, width, height), "image/png")
+            if kind == "ImageServer" and tail == ["rasterFunctionInfos"]:
+                if switch == "wrongkinds":
+                    return self.send(200, b'{"rasterFunctionInfos": [{"name": 7}, {"name": {"a": 1}}, {"name": "Late"}]}')
+                body = {"rasterFunctionInfos": [{"name": "None"}, {"name": "Hillshade"}, {"help": "no name"},
+                                                {"name": "NDVI"}]}
+                return self.send(200, json.dumps(body).encode())
             if kind == "MapServer" and len(tail) == 4 and tail[0] == "tile":
                 level, row, col = (int(v) for v in tail[1:])
                 shade = (level * 40 + row * 7 + col * 13) % 200
@@ -225,10 +292,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if path == "/wms":
             request = {k.upper(): v for k, v in q.items()}
             if request.get("REQUEST") == "GetCapabilities":
-                xml = ('<?xml version="1.0"?><WMS_Capabilities version="1.3.0"><Capability><Layer><Title>Root'
-                       '</Title><Layer><Name>parcels</Name><Title>Parcels</Title></Layer></Layer></Capability>'
-                       '</WMS_Capabilities>')
-                return self.send(200, xml.encode(), "text/xml")
+                if switch == "deep":
+                    xml = ('<?xml version="1.0"?><WMS_Capabilities><Capability>' + "<Layer><Title>L</Title>" * 200
+                           + "</Layer>" * 200 + '</Capability></WMS_Capabilities>')
+                    return self.send(200, xml.encode(), "text/xml")
+                return self.send(200, CAPABILITIES.encode(), "text/xml")
             if request.get("REQUEST") == "GetMap":
                 try:
                     box = [float(v) for v in request.get("BBOX", "").split(",")]

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <atomic>
@@ -21,6 +22,7 @@
 #include "Win32Location.h"
 #include "ESRI/ExportWebMapTask.h"
 #include "ESRI/GeocodeServer.h"
+#include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydhost/ImageObjects.h"
@@ -710,6 +712,308 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "This kind of map service is not supported.");
+}
+
+// ---- The service catalogue ----
+
+using ESRI::Data::CListServices;
+using ESRI::Data::SItemInfo;
+using ESRI::Data::SServiceEntry;
+using ESRI::Data::SServiceInfo;
+
+SServiceRef Ref(const std::string& url, const char* name, int type) {
+  SServiceRef ref;
+  ref.url = TXString(url);
+  ref.name = TXString(name);
+  ref.type = type;
+  return ref;
+}
+
+std::vector<std::string> Lines(const std::vector<SServiceEntry>& entries) {
+  std::vector<std::string> out;
+  for (const SServiceEntry& e : entries)
+    out.push_back(e.name.GetStdString() + " | " + e.title.GetStdString() + " | " + std::to_string(e.type) + " | " +
+                  e.url.GetStdString());
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The lines the request log of the web context received so far.
+std::string RequestLogText(CWebContext& context) {
+  TXString path;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> log =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (!log) return {};
+  log->SetInStandardFolder(3, true, TXString("GeoOnlineLog.txt"));
+  log->GetFileFullPath(path);
+  // The user's folder of a fresh host is made on first use.
+  std::filesystem::create_directories(std::filesystem::path(path.GetStdString()).parent_path());
+  if (auto logger = context.GetLogger()) logger->Flush();
+  return ReadAll(path.GetStdString());
+}
+
+TEST_F(OnlineTest, AServiceAddressIsOneEntryWithoutARequest) {
+  struct Row {
+    const char* path;
+    const char* name;
+    int type;
+  } rows[] = {
+      {"/arcgis/rest/services/Folder/Roads/FeatureServer", "Folder/Roads", 4},
+      {"/arcgis/rest/services/Roads/", "Roads/", 1},
+      {"/arcgis/rest/services/Roads/GPServer", "Roads/GPServer", 1},
+      {"/arcgis/rest/services/Roads/imageserver", "Roads", 2},
+      {"/arcgis/rest/services/Kassel/wms", "Kassel", 5},
+      {"/arcgis/rest/services/Roads", "Roads", 1},
+  };
+  CWebContext context;
+  CListServices catalogue(&context);
+  for (const Row& r : rows) {
+    std::vector<SServiceEntry> entries{SServiceEntry()};
+    ASSERT_TRUE(catalogue.ListServices(Url(r.path), entries)) << r.path;
+    ASSERT_EQ(entries.size(), 1u) << r.path;
+    EXPECT_EQ(entries[0].name.GetStdString(), r.name) << r.path;
+    EXPECT_EQ(entries[0].title.GetStdString(), r.name) << r.path;
+    EXPECT_EQ(entries[0].type, r.type) << r.path;
+    EXPECT_EQ(entries[0].url.GetStdString(), server.base + r.path);
+  }
+  EXPECT_EQ(Requests(), "");
+}
+
+TEST_F(OnlineTest, TheDirectoryIsCrawledLastFolderFirst) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  ASSERT_TRUE(catalogue.ListServices(TXString(server.base), entries));
+  const std::string s = server.base + "/arcgis/rest/services/";
+  const std::vector<std::string> expected = {
+      "World_Imagery | World_Imagery | 1 | " + s + "World_Imagery/MapServer",
+      "Secured | Secured | 1 | " + s + "Secured/MapServer",
+      "Tools/Buffer | Tools/Buffer | 0 | " + s + "Tools/Buffer/GPServer",
+      "Basemaps/Streets | Basemaps/Streets | 1 | " + s + "Basemaps/Streets/MapServer",
+      "Basemaps/Elevation | Basemaps/Elevation | 2 | " + s + "Basemaps/Elevation/ImageServer",
+      "Basemaps/Old/Topo | Basemaps/Old/Topo | 1 | " + s + "Basemaps/Old/Topo/MapServer",
+  };
+  EXPECT_EQ(Lines(entries), expected);
+  const std::string log = Requests();
+  EXPECT_LT(log.find("/arcgis/rest/services/Tools?f=json"), log.find("/arcgis/rest/services/Basemaps?f=json"));
+  EXPECT_EQ(log.find("GetCapabilities"), std::string::npos);
+  EXPECT_EQ(Count(log, "GET "), 4u);
+}
+
+TEST_F(OnlineTest, TheCrawlOnFailingErrorCyclingAndEndlessFolders) {
+  struct Row {
+    const char* prefix;
+    bool result;
+    std::vector<std::string> names;
+    bool asksWMS;
+  } rows[] = {
+      // A failing folder ends the crawl: Basemaps/Old is never asked for.
+      {"/_s/failfolder", true, {"World_Imagery", "Secured", "Tools/Buffer"}, false},
+      // The last folder answers an error object: the WMS question follows,
+      // the entries found stay.
+      {"/_s/errorfolder", false, {"World_Imagery", "Secured", "Tools/Buffer"}, true},
+      // A folder listing itself is asked for once.
+      {"/_s/cycle",
+       true,
+       {"World_Imagery", "Secured", "Loop/Again", "Tools/Buffer", "Basemaps/Streets", "Basemaps/Elevation",
+        "Basemaps/Old/Topo"},
+       false},
+      // Elements of the wrong kinds end their list (a folder that is an
+      // object: no folder; a name that is an object: the services after it),
+      // and no error reaches the caller.
+      {"/_s/wrongkinds", true, {"Fine"}, false},
+      // Not JSON: no answer, and so the WMS question.
+      {"/_s/malformed", false, {}, true},
+  };
+  for (const Row& r : rows) {
+    std::filesystem::remove(server.logFile);
+    CWebContext context;
+    CListServices catalogue(&context);
+    std::vector<SServiceEntry> entries;
+    EXPECT_EQ(catalogue.ListServices(Url(r.prefix), entries), r.result) << r.prefix;
+    std::vector<std::string> names;
+    for (const SServiceEntry& e : entries) names.push_back(e.name.GetStdString());
+    EXPECT_EQ(names, r.names) << r.prefix;
+    const std::string log = Requests();
+    EXPECT_EQ(log.find("REQUEST=GetCapabilities") != std::string::npos, r.asksWMS) << r.prefix << "\n" << log;
+    if (std::string(r.prefix) == "/_s/failfolder") EXPECT_EQ(log.find("Basemaps/Old?"), std::string::npos) << log;
+    if (std::string(r.prefix) == "/_s/cycle") EXPECT_EQ(Count(log, "/services/Loop?"), 1u) << log;
+    if (std::string(r.prefix) == "/_s/wrongkinds") {
+      const std::string lines = RequestLogText(context);
+      EXPECT_EQ(Count(lines, "EXCEPTION: "), 2u) << lines;
+      EXPECT_EQ(log.find("Never"), std::string::npos) << log;
+    }
+  }
+  // Folders that name ever deeper folders: the walk stops at its depth.
+  std::filesystem::remove(server.logFile);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  catalogue.ListServices(Url("/_s/deep"), entries);
+  EXPECT_EQ(Count(Requests(), "/services/Loop"), size_t(ESRI::Data::kMaxFolderDepth));
+}
+
+TEST_F(OnlineTest, AWMSServerListsEveryLayerParentsFirst) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  const std::string wms = server.base + "/wms";
+  ASSERT_TRUE(catalogue.ListServices(TXString(wms), entries));
+  const std::vector<std::string> expected = {
+      "Root | Root | 5 | " + wms,
+      "parcels | Root/Parcels | 5 | " + wms,
+      "Old - town | Root/Old   town | 5 | " + wms,
+      "walls | Root/Old   town/Walls | 5 | " + wms,
+  };
+  EXPECT_EQ(Lines(entries), expected);
+  // A layer tree nested 200 deep is walked to its bound.
+  entries.clear();
+  ASSERT_TRUE(catalogue.ListServices(Url("/_s/deep/wms"), entries));
+  EXPECT_EQ(entries.size(), size_t(ESRI::Data::kMaxWMSLayerDepth));
+  EXPECT_EQ(entries.back().title.GetStdString().size(), 2u * ESRI::Data::kMaxWMSLayerDepth - 1);
+  // An answer that is no XML document lists nothing.
+  std::vector<SServiceEntry> none;
+  EXPECT_FALSE(CListServices::ReadWMSLayers("<WMS_Capabilities><Capability>", TXString(wms), none));
+  EXPECT_FALSE(CListServices::ReadWMSLayers("{\"layers\": []}", TXString(wms), none));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(OnlineTest, ServiceFactsTilingAndLayers) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  SServiceInfo streets;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/Streets/MapServer", "Streets", 1), streets);
+  EXPECT_EQ(streets.wkid, 3857);
+  EXPECT_FALSE(streets.allowRasterFunction);
+  EXPECT_EQ(streets.tileRows, 512);
+  EXPECT_EQ(streets.tileCols, 512);
+  EXPECT_EQ(streets.tileDPI, 96);
+  EXPECT_EQ(streets.tileFormat, 2);  // "PNG32"
+  EXPECT_DOUBLE_EQ(streets.tileOrigin[0], 20037508.342787);
+  EXPECT_DOUBLE_EQ(streets.tileOrigin[1], -20037508.342787);
+  EXPECT_EQ(streets.tileWidth, 256);
+  EXPECT_EQ(streets.tileHeight, 256);
+  EXPECT_EQ(streets.tileWkid, 3857);  // 102100 in the answer
+  ASSERT_EQ(streets.lods.size(), 2u);
+  EXPECT_EQ(streets.lods[1].level, 1);
+  EXPECT_DOUBLE_EQ(streets.lods[1].resolution, 78271.51696399994);
+  EXPECT_DOUBLE_EQ(streets.lods[1].scale, 295828763.795777);
+  ASSERT_EQ(streets.layers.size(), 2u);
+  EXPECT_EQ(streets.layers[1].id, 3);
+  EXPECT_EQ(streets.layers[1].name.GetStdString(), "Labels");
+
+  SServiceInfo elevation;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/Elevation/ImageServer", "Elevation", 2),
+                           elevation);
+  EXPECT_EQ(elevation.wkid, 0);  // only "wkid", no "latestWkid"
+  EXPECT_TRUE(elevation.allowRasterFunction);
+  EXPECT_EQ(elevation.tileFormat, 1);
+  EXPECT_EQ(elevation.compressionQuality, 75);
+  EXPECT_EQ(elevation.tileWkid, 25832);
+  EXPECT_DOUBLE_EQ(elevation.tileOrigin[0], 6000000.0);
+  EXPECT_DOUBLE_EQ(elevation.tileOrigin[1], 0.0);
+  ASSERT_EQ(elevation.lods.size(), 1u);
+  EXPECT_EQ(elevation.lods[0].level, 4);
+
+  // No tiling scheme: format 1, no tile size, no levels; the missing format
+  // ends the group with one logged line.
+  SServiceInfo plain;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/World_Imagery/MapServer", "W", 1), plain);
+  EXPECT_EQ(plain.wkid, 3857);
+  EXPECT_EQ(plain.tileFormat, 1);
+  EXPECT_EQ(plain.tileWidth, 0);
+  EXPECT_EQ(plain.tileOrigin[0], 1e100);
+  EXPECT_TRUE(plain.lods.empty());
+  EXPECT_NE(RequestLogText(context).find("EXCEPTION: missing text member format"), std::string::npos);
+
+  // Members of the wrong kinds keep the new record's values.
+  SServiceInfo wrong;
+  catalogue.GetServiceInfo(Ref(server.base + "/_s/wrongkinds/arcgis/rest/services/W/MapServer", "W", 1), wrong);
+  EXPECT_EQ(wrong.wkid, 3857);
+  EXPECT_EQ(wrong.tileRows, 0);
+  EXPECT_EQ(wrong.tileWidth, 0);
+
+  // A WMS service is not asked.
+  std::filesystem::remove(server.logFile);
+  SServiceInfo wms;
+  catalogue.GetServiceInfo(Ref(server.base + "/wms", "parcels", 5), wms);
+  EXPECT_EQ(Requests(), "");
+  EXPECT_EQ(wms.tileFormat, 1);
+}
+
+TEST_F(OnlineTest, ServiceDescriptionsFromTheDocumentInfoAndTheCapabilities) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  const std::string streetsURL = server.base + "/arcgis/rest/services/Streets/MapServer";
+  SItemInfo item;
+  item.owner = TXString("left over");
+  catalogue.GetServiceDescription(Ref(streetsURL, "Basemaps/Streets", 1), item);
+  EXPECT_EQ(item.id.GetStdString(), "Basemaps/Streets");
+  EXPECT_EQ(item.title.GetStdString(), "Streets of Kassel");
+  EXPECT_EQ(item.owner.GetStdString(), "City survey");
+  EXPECT_EQ(item.type, 1);
+  EXPECT_EQ(item.accessInformation.GetStdString(), "Roads");
+  EXPECT_EQ(item.contentStatus.GetStdString(), "Transport");
+  EXPECT_EQ(item.typeKeywords.GetStdString(), "roads, streets");
+  EXPECT_EQ(item.snippet.GetStdString(), "All streets");
+  EXPECT_EQ(item.description.GetStdString(), "Updated yearly");
+  EXPECT_EQ(item.licenseInfo.GetStdString(), "(c) survey");
+  EXPECT_EQ(item.url.GetStdString(), streetsURL);
+  EXPECT_EQ(item.thumbnail.GetStdString(), "info/thumbnail");
+
+  // "documentInfo" a number: its texts are empty, the rest is read.
+  catalogue.GetServiceDescription(Ref(server.base + "/arcgis/rest/services/Elevation/ImageServer", "E", 2), item);
+  EXPECT_EQ(item.title.GetStdString(), "");
+  EXPECT_EQ(item.owner.GetStdString(), "");
+  EXPECT_EQ(item.snippet.GetStdString(), "Heights");
+  EXPECT_EQ(item.type, 2);
+
+  // A failing service leaves the record as new.
+  catalogue.GetServiceDescription(Ref(server.base + "/_s/servererror/arcgis/rest/services/W/MapServer", "W", 1),
+                                  item);
+  EXPECT_EQ(item.id.GetStdString(), "");
+  EXPECT_EQ(item.thumbnail.GetStdString(), "");
+  EXPECT_EQ(item.type, 0);
+
+  const std::string wms = server.base + "/wms";
+  catalogue.GetServiceDescription(Ref(wms, "WALLS", 5), item);
+  EXPECT_EQ(item.id.GetStdString(), "WALLS");
+  EXPECT_EQ(item.title.GetStdString(), "Walls");  // matched ignoring case
+  EXPECT_EQ(item.owner.GetStdString(), "A. Surveyor<br> City survey<br> maps@example.org<br> +49 561 0");
+  EXPECT_EQ(item.type, 5);
+  EXPECT_EQ(item.accessInformation.GetStdString(), "WMS");
+  EXPECT_EQ(item.contentStatus.GetStdString(), "Kassel maps");
+  EXPECT_EQ(item.typeKeywords.GetStdString(), "city, parcels");
+  EXPECT_EQ(item.snippet.GetStdString(), "Maps of the city");
+  EXPECT_EQ(item.description.GetStdString(), "EPSG:4326, EPSG:25832, EPSG:3857, EPSG:31467");
+  EXPECT_EQ(item.licenseInfo.GetStdString(), "none");
+  EXPECT_EQ(item.url.GetStdString(), wms);
+  EXPECT_EQ(item.thumbnail.GetStdString(), "");
+  const std::string log = Requests();
+  EXPECT_NE(log.find("/wms?FORMAT=text%2Fxml&REQUEST=GetCapabilities&SERVICE=WMS"), std::string::npos) << log;
+}
+
+TEST_F(OnlineTest, RasterFunctionsByName) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<TXString> names{TXString("old")};
+  catalogue.GetRasterFunctions(Ref(server.base + "/arcgis/rest/services/Elevation/ImageServer", "E", 2), names);
+  std::vector<std::string> texts;
+  for (const TXString& n : names) texts.push_back(n.GetStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"None", "Hillshade", "NDVI"}));
+  // A number is its text; an object ends the list.
+  catalogue.GetRasterFunctions(
+      Ref(server.base + "/_s/wrongkinds/arcgis/rest/services/Elevation/ImageServer", "E", 2), names);
+  texts.clear();
+  for (const TXString& n : names) texts.push_back(n.GetStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"7"}));
+  catalogue.GetRasterFunctions(Ref(server.base + "/wms", "parcels", 5), names);
+  EXPECT_TRUE(names.empty());
 }
 
 }  // namespace
