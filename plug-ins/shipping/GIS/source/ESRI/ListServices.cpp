@@ -11,6 +11,7 @@
 #include "HostQuery.h"
 #include "HostServices.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/JsonAnswer.h"
 #include "ydfc/tools/CGenericLogger.h"
 
 namespace ESRI::Data {
@@ -24,14 +25,7 @@ constexpr char kServicesPath[] = "/arcgis/rest/services/";
 
 TXString T(const std::string& s) { return TXString(s.c_str(), s.size()); }
 
-bool ParseJSON(const std::string& text, Json::Value& out) {
-  Json::CharReaderBuilder builder;
-  builder["allowComments"] = true;
-  builder["collectComments"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(text.data(), text.data() + text.size(), &out, &errors);
-}
+bool ParseJSON(const std::string& text, Json::Value& out) { return ParseJSONAnswer(text, out); }
 
 void LogError(CListServices::TLogger* logger, const std::exception& e) {
   if (logger) logger->LogException(e);

@@ -14,7 +14,10 @@
 // defaults (..._graticule_defaults: "GraticuleDefaults.xml", read, then
 // written back over itself); the online answers' bytes also go through the
 // details page's escaping and navigation and the search dialog's typed
-// coordinates and distances. The host stand-in is set up once; imports run inside
+// coordinates and distances; the map servers' and geocoders' answers
+// (..._service_answers: the same bytes as a directory listing, service
+// facts, description and raster functions, a WMS capabilities document and
+// the geocoder's suggestions, candidates and reverse answer). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
 #include <ogr_spatialref.h>
@@ -43,6 +46,8 @@
 #include "HostServices.h"
 #include "ydhost/Host.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/GeocodeServer.h"
+#include "ESRI/ListServices.h"
 #include "ESRI/SearchCoordinates.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/ServiceDetails.h"
@@ -211,6 +216,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.GetPortals();
     list.GetServers();
     list.Reset();
+  }
+#elif defined(GIS_FUZZ_READER_service_answers)
+  {
+    using ESRI::Data::CListServices;
+    const TXString server("http://s");
+    std::vector<TXString> folders;
+    std::vector<ESRI::Data::SServiceEntry> services;
+    CListServices::ReadDirectory(input, server, folders, services, nullptr);
+    for (const auto& e : services)
+      if (e.type < 0 || e.type > 5 || e.url.Find(TXString("http://s/arcgis/rest/services/")) != 0) __builtin_trap();
+    ESRI::Data::SServiceInfo info;
+    CListServices::ReadServiceInfo(input, info, nullptr);
+    if (info.tileFormat != 1 && info.tileFormat != 2) __builtin_trap();
+    ESRI::SServiceRef ref;
+    ref.url = server;
+    ref.name = TXString("walls");
+    ref.type = 1;
+    ESRI::Data::SItemInfo item;
+    CListServices::ReadServiceDescription(input, ref, item, nullptr);
+    std::vector<TXString> names;
+    CListServices::ReadRasterFunctions(input, names, nullptr);
+    services.clear();
+    CListServices::ReadWMSLayers(input, server, services);
+    for (const auto& e : services)
+      if (e.type != 5 || e.name.IsEmpty() || e.title.IsEmpty()) __builtin_trap();
+    ref.type = 5;
+    CListServices::ReadWMSDescription(input, ref, item);
+    std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+    std::vector<ESRI::Data::SGeocodeResult> results;
+    ESRI::Data::CGeocodeServer::ReadSuggestions(input, suggestions, nullptr);
+    ESRI::Data::CGeocodeServer::ReadCandidates(input, results, nullptr);
+    ESRI::Data::CGeocodeServer::ReadReverse(input, results, nullptr);
   }
 #endif
   return 0;
