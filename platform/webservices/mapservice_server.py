@@ -15,7 +15,12 @@ which changes how the answer is given, see SWITCHES):
                                        #access_token=...&expires_in=1800&
                                        username=demo&state=<state>
   GET /oauth-callback                  a plain page (the redirect target)
-  GET /sharing/rest/search             portal search: a page of items
+  GET /sharing/rest/search             portal search: a page of items; with
+                                       q=group:<id> the gallery group's web maps
+  GET /sharing/rest/community/groups   group search (base maps, Living Atlas)
+  GET /sharing/rest/content/items/<id>/data, /info/<name>  a web map's base
+                                       layer or rendering rule, a thumbnail
+  GET /sharing/rest/content/groups/atlas/search  the Living Atlas group
   GET /arcgis/rest/services            the directory (folders and services)
   GET /arcgis/rest/services/<svc>/MapServer        service facts (JSON)
   GET /arcgis/rest/services/<svc>/MapServer/export  a PNG of the box: a light
@@ -58,6 +63,16 @@ FOLDERS = {
     "Basemaps/Old": {"services": [{"name": "Basemaps/Old/Topo", "type": "MapServer"}]},
     "Tools": {"services": [{"name": "Tools/Buffer", "type": "GPServer"}, {"type": "MapServer"}]},
     "Loop": {"folders": ["Loop"], "services": [{"name": "Loop/Again", "type": "FeatureServer"}]},
+}
+
+# The portal's base-map gallery groups: their web maps (wm2 has no base map;
+# a vector-tile item is of no known kind).
+GALLERY = {
+    "g1": [{"id": "wm1", "title": "Imagery", "type": "Web Map", "typeKeywords": ["Web Map", "Basemap"],
+            "thumbnail": "thumbnail/imagery.png", "snippet": "Pictures from above"},
+           {"id": "vt1", "title": "Vector", "type": "Vector Tile Service"},
+           {"id": "wm2", "title": "Plain", "type": "Web Map", "url": "http://plain.example/own"}],
+    "g2": [{"id": "wm3", "title": "Streets", "type": "WEB MAP"}],
 }
 
 # What some services say of themselves (others give the plain facts).
@@ -225,6 +240,41 @@ class Handler(http.server.BaseHTTPRequestHandler):
         secured = "/Secured/" in path or switch == "token"
         if secured and q.get("token") != TOKEN and path.startswith("/arcgis/"):
             return self.send(200, TOKEN_REQUIRED)
+        if path == "/sharing/rest/community/groups":
+            query = q.get("q", "")
+            groups = ([{"id": "g1"}, {"id": ""}, {"id": "g2"}] if "Basemaps" in query else
+                      [{"id": "atlas"}] if "Living Atlas" in query else [])
+            return self.send(200, json.dumps({"total": len(groups), "results": groups}).encode())
+        if path == "/sharing/rest/search" and q.get("q", "").startswith("group:"):
+            host = "http://%s" % self.headers.get("Host")
+            group = q["q"][len("group:"):].split(" ")[0]
+            items = GALLERY.get(group, [])
+            for item in items:
+                item.setdefault("url", "")
+            return self.send(200, json.dumps({"total": len(items) + 10, "results": items}).encode())
+        if path.startswith("/sharing/rest/content/items/"):
+            rest = path[len("/sharing/rest/content/items/"):].split("/")
+            host = "http://%s" % self.headers.get("Host")
+            if len(rest) == 2 and rest[1] == "data":
+                data = {"wm1": {"baseMap": {"baseMapLayers": [
+                            {"url": host + "/arcgis/rest/services/World_Imagery/MapServer"}]}},
+                        "wm3": {"baseMap": {"baseMapLayers": [
+                            {"url": host + "/arcgis/rest/services/Streets/MapServer"}, {"url": "second"}]}},
+                        "img1": {"renderingRule": {"rasterFunction": "Hillshade"}},
+                        "img2": {"renderingRule": {"rasterFunction": {"name": "odd"}}}}.get(rest[0], {"operationalLayers": []})
+                return self.send(200, json.dumps(data).encode())
+            if len(rest) >= 2 and rest[1] == "info":
+                if len(rest) >= 3 and rest[-1]:
+                    return self.send(200, png(8, 8, lambda x, y: (10, 20, 30)), "image/png")
+                return self.send(200, b'{"error":{"code":400,"message":"no thumbnail"}}')
+        if path == "/sharing/rest/content/groups/atlas/search":
+            items = [{"id": "img1", "title": "Elevation", "type": "Image Service", "typeKeywords": ["Raster"],
+                      "url": "http://%s/arcgis/rest/services/Elevation/ImageServer" % self.headers.get("Host")},
+                     {"id": "fs1", "title": "Parcels", "type": "feature service", "owner": "atlas",
+                      "licenseInfo": 5},
+                     {"id": "broken", "title": "No type"},
+                     {"id": "late", "title": "Late", "type": "Map Service"}]
+            return self.send(200, json.dumps({"total": 4, "results": items}).encode())
         if path == "/sharing/rest/search":
             items = [{"id": "item%d" % i, "title": "Map %d" % i, "type": "Map Service",
                       "url": "http://%s/arcgis/rest/services/Map%d/MapServer" % (self.headers.get("Host"), i)}

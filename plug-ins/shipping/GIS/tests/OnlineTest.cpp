@@ -73,6 +73,7 @@ class OnlineTest : public GISTest {
   }
   void TearDown() override {
     ydhost::StopMapServiceServer(server);
+    ESRI::Data::CListServices::ResetPortalConfiguration();
     CWebContext::ResetSharedState();
     ESRI::Data::CGISServersList::Instance().Reset();
     session.reset();
@@ -929,7 +930,7 @@ TEST_F(OnlineTest, ServiceFactsTilingAndLayers) {
   EXPECT_EQ(plain.tileWidth, 0);
   EXPECT_EQ(plain.tileOrigin[0], 1e100);
   EXPECT_TRUE(plain.lods.empty());
-  EXPECT_NE(RequestLogText(context).find("EXCEPTION: missing text member format"), std::string::npos);
+  EXPECT_NE(RequestLogText(context).find("EXCEPTION: no text member format"), std::string::npos);
 
   // Members of the wrong kinds keep the new record's values.
   SServiceInfo wrong;
@@ -1014,6 +1015,167 @@ TEST_F(OnlineTest, RasterFunctionsByName) {
   EXPECT_EQ(texts, (std::vector<std::string>{"7"}));
   catalogue.GetRasterFunctions(Ref(server.base + "/wms", "parcels", 5), names);
   EXPECT_TRUE(names.empty());
+}
+
+// ---- Portal content ----
+
+const char kPortalConfiguration[] =
+    "<?xml version=\"1.0\"?><Config><Maps><Basemaps>title:\"Basemaps\" AND owner:demo</Basemaps>"
+    "<LivingAtlas>title:\"Living Atlas\"</LivingAtlas></Maps><Dir><Search>/sharing/rest/search</Search>"
+    "<CommunityGroups>/sharing/rest/community/groups</CommunityGroups>"
+    "<ContentGroups>/sharing/rest/content/groups</ContentGroups>"
+    "<ContentItems>/sharing/rest/content/items</ContentItems></Dir><Services>"
+    "<ListContent>type:\"Map Service\" OR type:\"Image Service\"</ListContent>"
+    "<ListLivingAtlas>type:\"Image Service\"</ListLivingAtlas></Services>"
+    "<Types><TypeList> AND (type:\"Web Map\")</TypeList></Types></Config>";
+
+void WritePortalConfiguration(const std::string& text) {
+  TXString path;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(file);
+  file->SetInStandardFolder(20, true, TXString("EsriConfigFile.xml"));
+  file->GetFileFullPath(path);
+  std::filesystem::create_directories(std::filesystem::path(path.GetStdString()).parent_path());
+  std::ofstream(path.GetStdString(), std::ios::binary) << text;
+}
+
+TEST_F(OnlineTest, ThePortalConfigurationIsReadOnceItNamesTheBaseMaps) {
+  CWebContext context;
+  { CListServices nothing(&context); }
+  EXPECT_TRUE(CListServices::PortalConfiguration().search.IsEmpty());
+  // An empty base-map query: the rest is taken, and the file read again.
+  std::string noBasemaps = kPortalConfiguration;
+  noBasemaps.replace(noBasemaps.find("title:\"Basemaps\" AND owner:demo"), 31, "");
+  WritePortalConfiguration(noBasemaps);
+  { CListServices first(&context); }
+  EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
+  EXPECT_EQ(CListServices::PortalConfiguration().search.GetStdString(), "/sharing/rest/search");
+  WritePortalConfiguration(kPortalConfiguration);
+  { CListServices second(&context); }
+  const auto c = CListServices::PortalConfiguration();
+  EXPECT_EQ(c.basemaps.GetStdString(), "title:\"Basemaps\" AND owner:demo");
+  EXPECT_EQ(c.livingAtlas.GetStdString(), "title:\"Living Atlas\"");
+  EXPECT_EQ(c.communityGroups.GetStdString(), "/sharing/rest/community/groups");
+  EXPECT_EQ(c.contentGroups.GetStdString(), "/sharing/rest/content/groups");
+  EXPECT_EQ(c.contentItems.GetStdString(), "/sharing/rest/content/items");
+  EXPECT_EQ(c.listContent.GetStdString(), "type:\"Map Service\" OR type:\"Image Service\"");
+  EXPECT_EQ(c.listLivingAtlas.GetStdString(), "type:\"Image Service\"");
+  EXPECT_EQ(c.typeList.GetStdString(), " AND (type:\"Web Map\")");
+  // Once read, a changed file is not seen.
+  WritePortalConfiguration("<Config><Maps><Basemaps>other</Basemaps></Maps></Config>");
+  { CListServices third(&context); }
+  EXPECT_EQ(CListServices::PortalConfiguration().basemaps.GetStdString(), "title:\"Basemaps\" AND owner:demo");
+  // A worker does not read it (it makes no host calls).
+  CListServices::ResetPortalConfiguration();
+  std::thread([&] { CListServices worker(&context); }).join();
+  EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
+}
+
+TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items{SItemInfo()};
+  size_t total = 0;
+  catalogue.ListBasemapGallery(items, 0, 25, total);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].id.GetStdString(), "wm1");
+  EXPECT_EQ(items[0].url.GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_EQ(items[0].typeKeywords.GetStdString(), "Web Map, Basemap");
+  EXPECT_EQ(items[0].thumbnail.GetStdString(), "thumbnail/imagery.png");
+  EXPECT_EQ(items[0].snippet.GetStdString(), "Pictures from above");
+  EXPECT_EQ(items[1].id.GetStdString(), "wm2");  // the vector-tile item is skipped
+  EXPECT_EQ(items[1].url.GetStdString(), "http://plain.example/own");  // no base map: its own address
+  EXPECT_EQ(items[2].id.GetStdString(), "wm3");
+  EXPECT_EQ(items[2].type, 1);
+  EXPECT_EQ(items[2].url.GetStdString(), server.base + "/arcgis/rest/services/Streets/MapServer");
+  EXPECT_EQ(total, 11u);  // the second group's
+  const std::string log = Requests();
+  EXPECT_NE(log.find("q=group%3Ag1%20AND%20%28type%3A%22Web%20Map%22%29"), std::string::npos) << log;
+  EXPECT_NE(log.find("num=25"), std::string::npos);
+  EXPECT_NE(log.find("start=1"), std::string::npos);
+  EXPECT_NE(log.find("sortOrder=desc"), std::string::npos);
+  EXPECT_EQ(log.find("token="), std::string::npos);
+  EXPECT_EQ(Count(log, "/data?"), 5u);  // records of the first group resolved again
+  EXPECT_EQ(Count(log, "//sharing"), 0u);
+  EXPECT_EQ(Count(RequestLogText(context), "EXCEPTION: "), 2u);  // wm2 in each pass
+}
+
+TEST_F(OnlineTest, ContentSearchesTheirQueriesAndTheirTypes) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items;
+  size_t total = 0;
+  catalogue.SearchLivingAtlas(TXString("elevation"), items, 4, 10, total);
+  ASSERT_EQ(items.size(), 2u);  // stops at the item without a type; "late" not read
+  EXPECT_EQ(items[0].type, 2);
+  EXPECT_EQ(items[0].typeKeywords.GetStdString(), "Raster");
+  EXPECT_EQ(items[1].type, 4);
+  EXPECT_EQ(items[1].owner.GetStdString(), "atlas");
+  EXPECT_EQ(items[1].licenseInfo.GetStdString(), "");  // a number, not a text
+  EXPECT_EQ(items[1].typeKeywords.GetStdString(), "");
+  EXPECT_EQ(total, 4u);
+  std::string log = Requests();
+  EXPECT_NE(log.find("/sharing/rest/content/groups/atlas/search?"), std::string::npos) << log;
+  EXPECT_NE(log.find("q=elevation%20%28type%3A%22Image%20Service%22%29"), std::string::npos) << log;
+  EXPECT_NE(log.find("start=5"), std::string::npos);
+
+  // Not signed in: an empty owner, no token.
+  std::filesystem::remove(server.logFile);
+  catalogue.SearchMyContent(TXString("roads"), items, 0, 25, total);
+  EXPECT_EQ(items.size(), 10u);
+  EXPECT_EQ(total, 25u);
+  log = Requests();
+  EXPECT_NE(log.find("%28owner%3A%29"), std::string::npos) << log;
+  EXPECT_EQ(log.find("token="), std::string::npos);
+
+  // Result elements by their types: Web Map and Image Service kept, the rest
+  // skipped; a type that is not a text ends the reading.
+  struct Row {
+    const char* answer;
+    std::vector<int> types;
+    bool appended;
+  } rows[] = {
+      {R"({"total": 3, "results": [{"id": "a", "type": "Web Map"}, {"id": "b", "type": "Vector Tile Service"},
+          {"id": "c", "type": "Image Service"}]})", {1, 2}, true},
+      {R"({"total": 1, "results": [{"id": "a", "type": "Map Service"}, {"id": "b"}, {"id": "c", "type": "Web Map"}]})",
+       {1}, true},
+      {R"({"total": 1, "results": [{"id": "a", "type": "Map Service", "typeKeywords": ["x", 3]}]})", {}, false},
+      {R"({"total": 1, "results": [{"id": 5, "type": "Map Service"}]})", {}, false},
+      {R"({"total": 1, "results": [{"id": "a", "type": "Scene Service"}]})", {}, false},
+      {"not json", {}, false},
+  };
+  for (const Row& r : rows) {
+    std::vector<SItemInfo> parsed;
+    size_t count = 0;
+    EXPECT_EQ(CListServices::ParseSearchResults(r.answer, parsed, count, nullptr), r.appended) << r.answer;
+    std::vector<int> types;
+    for (const SItemInfo& i : parsed) types.push_back(i.type);
+    EXPECT_EQ(types, r.types) << r.answer;
+  }
+}
+
+TEST_F(OnlineTest, ItemThumbnailsAndRenderingRules) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<char> bytes;
+  ASSERT_TRUE(catalogue.DownloadItemThumbnail(TXString("wm1"), TXString("thumbnail/imagery.png"), bytes));
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(std::string(bytes.data() + 1, 3), "PNG");
+  // No thumbnail name: the item's info folder itself, its answer returned.
+  ASSERT_TRUE(catalogue.DownloadItemThumbnail(TXString("wm1"), TXString(), bytes));
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("no thumbnail"), std::string::npos);
+  EXPECT_NE(Requests().find("/sharing/rest/content/items/wm1/info/?f=json"), std::string::npos) << Requests();
+  TXString function(TXString("old"));
+  catalogue.GetItemRasterFunction(TXString("img1"), function);
+  EXPECT_EQ(function.GetStdString(), "Hillshade");
+  catalogue.GetItemRasterFunction(TXString("img2"), function);  // an object: logged, empty
+  EXPECT_EQ(function.GetStdString(), "");
+  catalogue.GetItemRasterFunction(TXString("wm1"), function);
+  EXPECT_EQ(function.GetStdString(), "");
 }
 
 }  // namespace

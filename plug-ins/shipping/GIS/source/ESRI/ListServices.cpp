@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 
@@ -34,7 +35,7 @@ void LogError(CListServices::TLogger* logger, const std::exception& e) {
 // A member that must be there and be text; anything else is a type error.
 std::string RequiredText(const Json::Value& object, const char* key) {
   const Json::Value& v = object[key];
-  if (v.isNull()) throw std::runtime_error(std::string("missing text member ") + key);
+  if (!v.isString()) throw std::runtime_error(std::string("no text member ") + key);
   return v.asString();
 }
 
@@ -156,7 +157,7 @@ Yardlow::Filing::YDError CLocalXMLBuffer::GetData(void* destination, size_t coun
 
 Yardlow::Filing::YDError CLocalXMLBuffer::SetData(const void*, size_t) { return 6; }
 
-CListServices::CListServices(CWebContext* context) : fContext(context) {}
+CListServices::CListServices(CWebContext* context) : fContext(context) { LoadPortalConfiguration(); }
 
 CListServices::~CListServices() = default;
 
@@ -167,6 +168,10 @@ CListServices::TLogger* CListServices::Logger() {
 
 bool CListServices::Get(const TXString& url, const TParams& params, std::string& answer) {
   CCurlRequest request(fContext);
+  return Get(request, url, params, answer);
+}
+
+bool CListServices::Get(CCurlRequest& request, const TXString& url, const TParams& params, std::string& answer) {
   answer.clear();
   return request.Execute(url, params, nullptr, answer).ok;
 }
@@ -397,6 +402,231 @@ void CListServices::GetRasterFunctions(const SServiceRef& service, std::vector<T
   std::string answer;
   if (!Get(service.GetURL() + TXString("/rasterFunctionInfos"), JSONParams(), answer)) return;
   ReadRasterFunctions(answer, names, Logger());
+}
+
+// ---- The portal configuration ----
+
+namespace {
+
+std::mutex gPortalConfigurationLock;
+SPortalConfiguration gPortalConfiguration;
+
+}  // namespace
+
+void CListServices::LoadPortalConfiguration() {
+  std::lock_guard<std::mutex> lock(gPortalConfigurationLock);
+  if (!gPortalConfiguration.basemaps.IsEmpty() || !CWebContext::OnHostThread()) return;
+  // The user's copy first, then the module's own.
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
+  for (bool user : {true, false}) {
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> f =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    bool exists = false;
+    if (f && f->SetInStandardFolder(20, user, TXString("EsriConfigFile.xml")) == 0 && f->ExistsOnDisk(exists) == 0 &&
+        exists) {
+      file = f;
+      break;
+    }
+  }
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  if (!file || !xml || xml->ReadFile(file.Get()) != 0) return;
+  SPortalConfiguration& c = gPortalConfiguration;
+  struct Row {
+    const char* path;
+    TXString* value;
+  } rows[] = {
+      {"Config/Maps/Basemaps", &c.basemaps},
+      {"Config/Maps/LivingAtlas", &c.livingAtlas},
+      {"Config/Dir/Search", &c.search},
+      {"Config/Dir/CommunityGroups", &c.communityGroups},
+      {"Config/Dir/ContentGroups", &c.contentGroups},
+      {"Config/Dir/ContentItems", &c.contentItems},
+      {"Config/Services/ListContent", &c.listContent},
+      {"Config/Services/ListLivingAtlas", &c.listLivingAtlas},
+      {"Config/Types/TypeList", &c.typeList},
+  };
+  for (const Row& r : rows) *r.value = Value(xml.Get(), TXString(r.path));
+}
+
+SPortalConfiguration CListServices::PortalConfiguration() {
+  std::lock_guard<std::mutex> lock(gPortalConfigurationLock);
+  return gPortalConfiguration;
+}
+
+void CListServices::ResetPortalConfiguration() {
+  std::lock_guard<std::mutex> lock(gPortalConfigurationLock);
+  gPortalConfiguration = SPortalConfiguration();
+}
+
+// ---- Portal content ----
+
+int32_t CListServices::ItemTypeFromName(const std::string& type) {
+  const TXString t = T(type);
+  if (t.EqualNoCase(TXString("Map Service")) || t.EqualNoCase(TXString("Web Map"))) return kMapServer;
+  if (t.EqualNoCase(TXString("Image Service"))) return kImageServer;
+  if (t.EqualNoCase(TXString("Feature Service"))) return kFeatureServer;
+  return kServiceNone;
+}
+
+bool CListServices::ParseSearchResults(const std::string& text, std::vector<SItemInfo>& items, size_t& total,
+                                       TLogger* logger) {
+  Json::Value answer;
+  if (!ParseJSON(text, answer)) return false;
+  const size_t before = items.size();
+  try {
+    total = size_t(uint32_t(answer["total"].asInt()));
+    for (const Json::Value& result : answer["results"]) {
+      SItemInfo item;
+      item.id = T(RequiredText(result, "id"));
+      item.title = TextMember(result, "title");
+      item.owner = TextMember(result, "owner");
+      item.accessInformation = TextMember(result, "accessInformation");
+      item.contentStatus = TextMember(result, "contentStatus");
+      item.snippet = TextMember(result, "snippet");
+      item.description = TextMember(result, "description");
+      item.licenseInfo = TextMember(result, "licenseInfo");
+      item.url = TextMember(result, "url");
+      item.thumbnail = TextMember(result, "thumbnail");
+      item.type = ItemTypeFromName(RequiredText(result, "type"));
+      std::string keywords;
+      for (const Json::Value& k : result["typeKeywords"]) {
+        if (!k.isString()) throw std::runtime_error("a type keyword that is not a text");
+        if (!keywords.empty()) keywords += ", ";
+        keywords += k.asString();
+      }
+      item.typeKeywords = T(keywords);
+      if (item.type != kServiceNone) items.push_back(item);
+    }
+  } catch (const std::exception& e) {
+    LogError(logger, e);
+  }
+  return items.size() > before;
+}
+
+TParams CListServices::PortalParams() const {
+  TParams params = JSONParams();
+  const TXString token = fContext ? fContext->GetToken() : TXString();
+  if (!token.IsEmpty()) params[TXString("token")] = token;
+  return params;
+}
+
+TParams CListServices::PageParams(const TXString& query, size_t start, size_t count) const {
+  TParams params = PortalParams();
+  params[TXString("start")] = TXString(std::to_string(start + 1));
+  params[TXString("num")] = TXString(std::to_string(count));
+  params[TXString("sortOrder")] = TXString("desc");
+  params[TXString("q")] = query;
+  return params;
+}
+
+// An item's address below the portal's items path; one "/" between the
+// portal and the path, whichever of them brings it.
+TXString CListServices::ItemAddress(const TXString& itemId, const char* tail) const {
+  std::string portal = fContext ? fContext->GetPortalURL().GetStdString() : std::string();
+  std::string items = PortalConfiguration().contentItems.GetStdString();
+  while (!portal.empty() && portal.back() == '/') portal.pop_back();
+  if (items.empty() || items[0] != '/') items.insert(0, "/");
+  return T(portal + items + "/" + itemId.GetStdString() + tail);
+}
+
+bool CListServices::FindGroupIds(CCurlRequest& request, const TXString& query, std::vector<TXString>& ids) {
+  TParams params = PortalParams();
+  params[TXString("q")] = query;
+  std::string text;
+  Json::Value answer;
+  const TXString portal = fContext ? fContext->GetPortalURL() : TXString();
+  if (Get(request, portal + PortalConfiguration().communityGroups, params, text) && ParseJSON(text, answer)) {
+    try {
+      for (const Json::Value& group : answer["results"]) {
+        const std::string id = group["id"].asString();
+        if (!id.empty()) ids.push_back(T(id));
+      }
+    } catch (const std::exception& e) {
+      LogError(Logger(), e);
+    }
+  }
+  return !ids.empty();
+}
+
+void CListServices::ResolveWebMapBaseLayer(CCurlRequest& request, SItemInfo& item) {
+  std::string text;
+  Json::Value answer;
+  if (!Get(request, ItemAddress(item.id, "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
+  try {
+    const Json::Value& url = answer["baseMap"]["baseMapLayers"][0]["url"];
+    if (!url.isString()) throw std::runtime_error("the web map has no base layer address");
+    item.url = T(url.asString());
+  } catch (const std::exception& e) {
+    LogError(Logger(), e);
+  }
+}
+
+void CListServices::ListBasemapGallery(std::vector<SItemInfo>& items, size_t start, size_t count, size_t& total) {
+  items.clear();
+  const SPortalConfiguration c = PortalConfiguration();
+  CCurlRequest request(fContext);
+  std::vector<TXString> groups;
+  if (!FindGroupIds(request, c.basemaps, groups)) return;
+  const TXString portal = fContext ? fContext->GetPortalURL() : TXString();
+  for (const TXString& group : groups) {
+    std::string text;
+    if (!Get(request, portal + c.search, PageParams(TXString("group:") + group + c.typeList, start, count), text))
+      continue;
+    if (ParseSearchResults(text, items, total, Logger()))
+      for (SItemInfo& item : items) ResolveWebMapBaseLayer(request, item);
+  }
+}
+
+void CListServices::SearchMyContent(const TXString& text, std::vector<SItemInfo>& items, size_t start, size_t count,
+                                    size_t& total) {
+  items.clear();
+  const SPortalConfiguration c = PortalConfiguration();
+  const TXString user = fContext ? fContext->GetPortalUserName() : TXString();
+  const TXString query = text + TXString(" (") + c.listContent + TXString(") (owner:") + user + TXString(")");
+  CCurlRequest request(fContext);
+  std::string answer;
+  const TXString portal = fContext ? fContext->GetPortalURL() : TXString();
+  if (Get(request, portal + c.search, PageParams(query, start, count), answer))
+    ParseSearchResults(answer, items, total, Logger());
+}
+
+void CListServices::SearchLivingAtlas(const TXString& text, std::vector<SItemInfo>& items, size_t start,
+                                      size_t count, size_t& total) {
+  items.clear();
+  const SPortalConfiguration c = PortalConfiguration();
+  CCurlRequest request(fContext);
+  std::vector<TXString> groups;
+  if (!FindGroupIds(request, c.livingAtlas, groups)) return;
+  const TXString portal = fContext ? fContext->GetPortalURL() : TXString();
+  const TXString query = text + TXString(" (") + c.listLivingAtlas + TXString(")");
+  for (const TXString& group : groups) {
+    std::string answer;
+    if (Get(request, portal + c.contentGroups + TXString("/") + group + TXString("/search"),
+            PageParams(query, start, count), answer))
+      ParseSearchResults(answer, items, total, Logger());
+  }
+}
+
+bool CListServices::DownloadItemThumbnail(const TXString& itemId, const TXString& thumbnail,
+                                          std::vector<char>& bytes) {
+  bytes.clear();
+  CCurlRequest request(fContext);
+  const std::string tail = "/info/" + thumbnail.GetStdString();
+  return request.Execute(ItemAddress(itemId, tail.c_str()), PortalParams(), nullptr, bytes).ok;
+}
+
+void CListServices::GetItemRasterFunction(const TXString& itemId, TXString& rasterFunction) {
+  rasterFunction.Clear();
+  std::string text;
+  Json::Value answer;
+  if (!Get(ItemAddress(itemId, "/data"), PortalParams(), text) || !ParseJSON(text, answer)) return;
+  try {
+    if (answer.isObject() && answer.isMember("renderingRule") && answer["renderingRule"].isObject() &&
+        answer["renderingRule"].isMember("rasterFunction"))
+      rasterFunction = T(answer["renderingRule"]["rasterFunction"].asString());
+  } catch (const std::exception& e) {
+    LogError(Logger(), e);
+  }
 }
 
 }  // namespace ESRI::Data

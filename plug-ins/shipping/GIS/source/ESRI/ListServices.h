@@ -25,6 +25,8 @@ class CGenericLogger;
 
 namespace ESRI::Data {
 
+class CCurlRequest;
+
 struct SServiceEntry {
   TXString url;
   TXString name;
@@ -97,8 +99,17 @@ inline constexpr size_t kMaxCrawlFolders = 1000;
 inline constexpr int kMaxFolderDepth = 16;
 inline constexpr int kMaxWMSLayerDepth = 32;
 
+// The portal's paths and query texts, from "EsriConfigFile.xml" (read once
+// per process, once its base-map query is not empty).
+struct SPortalConfiguration {
+  TXString basemaps, livingAtlas, search, communityGroups, contentGroups, contentItems, listContent,
+      listLivingAtlas, typeList;
+};
+
 class CListServices {
  public:
+  using TLogger = YDFC::Tools::CGenericLogger;
+
   explicit CListServices(CWebContext* context);
   virtual ~CListServices();
 
@@ -107,13 +118,34 @@ class CListServices {
   void GetServiceDescription(const SServiceRef& service, SItemInfo& item);
   void GetRasterFunctions(const SServiceRef& service, std::vector<TXString>& names);
 
+  // The portal's content: the base-map gallery, the user's own items and
+  // the Living Atlas, a page (start from 0, count) at a time.
+  void ListBasemapGallery(std::vector<SItemInfo>& items, size_t start, size_t count, size_t& total);
+  void SearchMyContent(const TXString& text, std::vector<SItemInfo>& items, size_t start, size_t count,
+                       size_t& total);
+  void SearchLivingAtlas(const TXString& text, std::vector<SItemInfo>& items, size_t start, size_t count,
+                         size_t& total);
+  bool DownloadItemThumbnail(const TXString& itemId, const TXString& thumbnail, std::vector<char>& bytes);
+  void GetItemRasterFunction(const TXString& itemId, TXString& rasterFunction);
+
+  // Reads "EsriConfigFile.xml" while the base-map query is empty (on the
+  // host's thread only: workers make no host calls).
+  static void LoadPortalConfiguration();
+  static SPortalConfiguration PortalConfiguration();
+  static void ResetPortalConfiguration();  // for tests
+
+  // A search answer's items of the four known kinds, appended; false when
+  // nothing was appended.
+  static bool ParseSearchResults(const std::string& answer, std::vector<SItemInfo>& items, size_t& total,
+                                 TLogger* logger);
+  static int32_t ItemTypeFromName(const std::string& type);
+
   // The address of one service: its entry, or false for a server address.
   static bool SingleServiceEntry(const TXString& serverURL, SServiceEntry& entry);
 
   // The readers. A directory answer: -1 when it is not JSON, 0 when it has
   // neither "folders" nor "services", 1 otherwise; folders and services
   // appended in the answer's order.
-  using TLogger = YDFC::Tools::CGenericLogger;
   static int ReadDirectory(const std::string& answer, const TXString& serverURL, std::vector<TXString>& folders,
                            std::vector<SServiceEntry>& services, TLogger* logger);
   static bool ReadServiceInfo(const std::string& answer, SServiceInfo& info, TLogger* logger);
@@ -128,6 +160,12 @@ class CListServices {
 
  private:
   bool Get(const TXString& url, const TParams& params, std::string& answer);
+  bool Get(CCurlRequest& request, const TXString& url, const TParams& params, std::string& answer);
+  TParams PortalParams() const;
+  TParams PageParams(const TXString& query, size_t start, size_t count) const;
+  bool FindGroupIds(CCurlRequest& request, const TXString& query, std::vector<TXString>& ids);
+  void ResolveWebMapBaseLayer(CCurlRequest& request, SItemInfo& item);
+  TXString ItemAddress(const TXString& itemId, const char* tail) const;
   TLogger* Logger();
 
   CWebContext* fContext;

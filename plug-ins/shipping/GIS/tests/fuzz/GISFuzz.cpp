@@ -16,7 +16,7 @@
 // details page's escaping and navigation and the search dialog's typed
 // coordinates and distances; the map servers' and geocoders' answers
 // (..._service_answers: the same bytes as a directory listing, service
-// facts, description and raster functions, a WMS capabilities document and
+// facts, description and raster functions, a portal search, a WMS capabilities document and
 // the geocoder's suggestions, candidates and reverse answer). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
@@ -237,6 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CListServices::ReadServiceDescription(input, ref, item, nullptr);
     std::vector<TXString> names;
     CListServices::ReadRasterFunctions(input, names, nullptr);
+    std::vector<ESRI::Data::SItemInfo> items;
+    size_t total = 0;
+    CListServices::ParseSearchResults(input, items, total, nullptr);
+    for (const auto& i : items)
+      if (i.type != 1 && i.type != 2 && i.type != 4) __builtin_trap();
     services.clear();
     CListServices::ReadWMSLayers(input, server, services);
     for (const auto& e : services)
