@@ -28,7 +28,8 @@ which changes how the answer is given, see SWITCHES):
                                        units of the box's coordinates
   GET /arcgis/rest/services/<svc>/ImageServer/exportImage  the same
   GET /arcgis/rest/services/<svc>/MapServer/tile/<l>/<r>/<c>  a 256 x 256 PNG
-  GET /arcgis/rest/services/<svc>/FeatureServer/<n>/query  features (JSON)
+  GET /arcgis/rest/services/<svc>/FeatureServer/<n>/query  features (JSON), see
+                                       feature_layer
   GET /arcgis/rest/services/<svc>/GeocodeServer/suggest, /findAddressCandidates,
       /reverseGeocode                  places of Kassel (JSON)
   GET /wms                             WMS 1.3.0 GetMap (as export) and
@@ -336,9 +337,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self.send(200, png(256, 256, lambda x, y: (shade, 120, 200 - shade)), "image/png")
             if kind == "GeocodeServer" and len(tail) == 1:
                 return self.geocode(tail[0], q, switch)
-            if kind == "FeatureServer" and len(tail) == 2 and tail[1] == "query":
-                body = {"features": [{"attributes": {"name": "A"}, "geometry": {"x": 1000.0, "y": 2000.0}}]}
-                return self.send(200, json.dumps(body).encode())
+            if kind in ("FeatureServer", "MapServer") and len(tail) == 2 and tail[1] == "query":
+                return self.send(200, json.dumps(feature_layer(tail[0])).encode())
         if path == "/wms":
             request = {k.upper(): v for k, v in q.items()}
             if request.get("REQUEST") == "GetCapabilities":
@@ -404,6 +404,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+
+
+def feature_layer(layer):
+    """The features of a layer of the feature services: 0 three points, 1 a
+    polygon of two rings, 2 a polyline, 3 a multipoint, 4 a ring of 25,000
+    vertices, 5 a polygon layer whose geometries carry paths, 6 no features,
+    7 a point without geometry, 8 a feature of the wrong kinds between two
+    good ones."""
+    point = lambda x, y: {"attributes": {"name": "P"}, "geometry": {"x": x, "y": y}}
+    if layer == "0":
+        return {"geometryType": "esriGeometryPoint", "features": [point(1000.0, 2000.0), point(1500.0, 2500.0),
+                                                                 point(-500.0, 0.0)]}
+    if layer == "1":
+        return {"geometryType": "esriGeometryPolygon", "features": [{"geometry": {"rings": [
+            [[0, 0], [0, 1000], [1000, 1000], [1000, 0], [0, 0]], [[200, 200], [400, 200], [400, 400], [200, 200]]]}}]}
+    if layer == "2":
+        return {"geometryType": "esriGeometryPolyline",
+                "features": [{"geometry": {"paths": [[[0, 0], [500, 100], [900, -300]]]}}]}
+    if layer == "3":
+        return {"geometryType": "esrigeometrymultipoint", "features": [{"geometry": {"points": [[10, 20], [30, 40]]}}]}
+    if layer == "4":
+        import math
+        ring = [[1000 * math.cos(2 * math.pi * i / 25000), 1000 * math.sin(2 * math.pi * i / 25000)]
+                for i in range(25000)]
+        return {"geometryType": "esriGeometryPolygon", "features": [{"geometry": {"rings": [ring]}}]}
+    if layer == "5":
+        return {"geometryType": "esriGeometryPolygon", "features": [{"geometry": {"paths": [[[0, 0], [10, 10]]]}}]}
+    if layer == "6":
+        return {"geometryType": "esriGeometryPoint", "features": []}
+    if layer == "7":
+        return {"geometryType": "esriGeometryPoint", "features": [{"attributes": {}}]}
+    if layer == "8":
+        return {"geometryType": "esriGeometryPolyline", "features": [
+            {"geometry": {"paths": [[[0, 0], [1, 1]]]}}, {"geometry": {"paths": [[[5, 5], "x"]]}},
+            {"geometry": {"paths": [[[2, 2], [3, 3]]]}}]}
+    return {"error": {"code": 400, "message": "Invalid layer"}}
 
 
 def make_certificates(folder):

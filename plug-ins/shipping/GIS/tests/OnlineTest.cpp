@@ -21,11 +21,16 @@
 #include "ESRI/DeviceLocation.h"
 #include "Win32Location.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/FeatureTask.h"
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydhost/ImageObjects.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectIterator.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydhost/MapService.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Resources.h"
@@ -1176,6 +1181,123 @@ TEST_F(OnlineTest, ItemThumbnailsAndRenderingRules) {
   EXPECT_EQ(function.GetStdString(), "");
   catalogue.GetItemRasterFunction(TXString("wm1"), function);
   EXPECT_EQ(function.GetStdString(), "");
+}
+
+// ---- Feature queries ----
+
+struct SMadeObject {
+  int type;
+  bool closed;
+  std::vector<std::pair<double, double>> points;
+};
+
+std::vector<SMadeObject> GroupMembers(KDObjectHandle group) {
+  std::vector<SMadeObject> out;
+  if (!group) return out;
+  for (YDFC::YDObjects::YDObjectIterator it(YDFC::YDObjects::YDGroupObj(group).GetFirstMember()); *it; ++it) {
+    SMadeObject made{YDFC::YDObjects::YDObject(*it).GetType(), false, {}};
+    if (YDFC::YDObjects::YDLocus2DObj::IsLocus2DObject(*it)) {
+      const auto p = YDFC::YDObjects::YDLocus2DObj(*it).GetPosition();
+      made.points.push_back({p.x, p.y});
+    } else {
+      YDFC::YDObjects::YDPolygon2DObj polygon(*it);
+      made.closed = polygon.IsClosed();
+      for (size_t i = 0; i < polygon.GetVertexCount(); ++i) {
+        const auto p = polygon.GetVertex(i);
+        made.points.push_back({p.x, p.y});
+      }
+    }
+    out.push_back(made);
+  }
+  return out;
+}
+
+TEST_F(OnlineTest, FeatureQueriesAskForTheBoxInWebMercator) {
+  const double upperRight[2] = {2000, 3000}, lowerLeft[2] = {-1000, -500};
+  TXString address;
+  TParams params;
+  ESRI::Data::CFeatureTask::BuildQuery(Ref("http://s/arcgis/rest/services/Roads/FeatureServer", "Roads", 4),
+                                       upperRight, lowerLeft, 3, address, params);
+  EXPECT_EQ(address.GetStdString(), "http://s/arcgis/rest/services/Roads/FeatureServer/3/query");
+  EXPECT_EQ(params[TXString("geometry")].GetStdString(),
+            "{\"spatialReference\":{\"latestWkid\":3857,\"wkid\":102100},\"xmax\":2000.0,\"xmin\":-1000.0,"
+            "\"ymax\":3000.0,\"ymin\":-500.0}");
+  EXPECT_EQ(params[TXString("spatialRel")].GetStdString(), "esriSpatialRelIntersects");
+  EXPECT_EQ(params[TXString("inSR")].GetStdString(), "3857");
+  EXPECT_EQ(params[TXString("outSR")].GetStdString(), "3857");
+  EXPECT_EQ(params[TXString("outFields")].GetStdString(), "*");
+  EXPECT_EQ(params[TXString("returnGeometry")].GetStdString(), "true");
+  EXPECT_EQ(params[TXString("f")].GetStdString(), "json");
+}
+
+TEST_F(OnlineTest, FeaturesBecomeLociAndPolygonsWhereTheTransformPutsThem) {
+  CWebContext context;
+  ESRI::Data::CFeatureTask task(&context);
+  const SServiceRef service = Ref(server.base + "/arcgis/rest/services/City/FeatureServer", "City", 4);
+  const double a[2] = {0, 0}, b[2] = {5000, 5000};
+  // No transform: nothing made, one log line.
+  EXPECT_EQ(task.CreateFeatures(service, a, b, 0), nullptr);
+  EXPECT_NE(RequestLogText(context).find("EXCEPTION: bad_function_call"), std::string::npos);
+  task.SetTransform([](std::vector<double>& xs, std::vector<double>& ys) {
+    for (double& x : xs) x = 2 * x + 10;
+    for (double& y : ys) y = y - 20;
+  });
+  using P = std::vector<std::pair<double, double>>;
+  auto points = GroupMembers(task.CreateFeatures(service, a, b, 0));
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[0].points, (P{{2010, 1980}}));
+  EXPECT_EQ(points[1].points, (P{{3010, 2480}}));
+  EXPECT_EQ(points[2].points, (P{{-990, -20}}));
+  EXPECT_EQ(points[0].type, 17);
+
+  auto rings = GroupMembers(task.CreateFeatures(service, a, b, 1));
+  ASSERT_EQ(rings.size(), 2u);
+  EXPECT_TRUE(rings[0].closed);
+  EXPECT_TRUE(rings[1].closed);
+  EXPECT_EQ(rings[1].points, (P{{410, 180}, {810, 180}, {810, 380}, {410, 180}}));
+
+  auto path = GroupMembers(task.CreateFeatures(service, a, b, 2));
+  ASSERT_EQ(path.size(), 1u);
+  EXPECT_FALSE(path[0].closed);
+  EXPECT_EQ(path[0].points, (P{{10, -20}, {1010, 80}, {1810, -320}}));
+
+  auto multi = GroupMembers(task.CreateFeatures(service, a, b, 3));
+  ASSERT_EQ(multi.size(), 2u);
+  EXPECT_EQ(multi[1].points, (P{{70, 20}}));
+
+  // A ring of 25,000 vertices stays one closed outline.
+  auto big = GroupMembers(task.CreateFeatures(service, a, b, 4));
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_TRUE(big[0].closed);
+  EXPECT_EQ(big[0].points.size(), 25000u);
+  EXPECT_NEAR(big[0].points[12500].first, -1990, 1e-6);  // (-1000, 0) at half way round
+
+  auto paths = GroupMembers(task.CreateFeatures(service, a, b, 5));
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_FALSE(paths[0].closed);  // a polygon layer's "paths" are open
+
+  EXPECT_EQ(task.CreateFeatures(service, a, b, 6), nullptr);  // no features
+  auto nowhere = GroupMembers(task.CreateFeatures(service, a, b, 7));
+  ASSERT_EQ(nowhere.size(), 1u);
+  EXPECT_EQ(nowhere[0].points, (P{{10, -20}}));  // (0, 0) transformed
+
+  // A feature of the wrong kinds between two good ones: its path is not
+  // made, the others are; its coordinates read before the error stay.
+  auto mixed = GroupMembers(task.CreateFeatures(service, a, b, 8));
+  ASSERT_EQ(mixed.size(), 2u);
+  EXPECT_EQ(mixed[1].points, (P{{14, -18}, {16, -17}}));
+  ESRI::Data::SFeatureGeometry g;
+  ASSERT_TRUE(ESRI::Data::CFeatureTask::ReadFeatures(
+      R"({"geometryType": "esriGeometryPolyline", "features": [{"geometry": {"paths": [[[0, 0], [1, 1]]]}},
+          {"geometry": {"paths": [[[5, 5], {"a": 1}]]}}, {"geometry": {"paths": [[[2, 2], [3, 3]]]}}]})",
+      g, nullptr));
+  EXPECT_EQ(g.parts.size(), 2u);  // the interrupted path is not added
+  EXPECT_EQ(g.xs.size(), 5u);
+
+  EXPECT_EQ(task.CreateFeatures(service, a, b, 99), nullptr);  // an error answer
+  EXPECT_EQ(task.CreateFeatures(Ref(server.base + "/_s/malformed/arcgis/rest/services/City/FeatureServer", "City", 4),
+                                a, b, 0),
+            nullptr);
 }
 
 }  // namespace

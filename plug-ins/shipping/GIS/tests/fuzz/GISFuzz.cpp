@@ -16,7 +16,7 @@
 // details page's escaping and navigation and the search dialog's typed
 // coordinates and distances; the map servers' and geocoders' answers
 // (..._service_answers: the same bytes as a directory listing, service
-// facts, description and raster functions, a portal search, a WMS capabilities document and
+// facts, description and raster functions, a portal search, a feature query, a WMS capabilities document and
 // the geocoder's suggestions, candidates and reverse answer). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
@@ -46,6 +46,7 @@
 #include "HostServices.h"
 #include "ydhost/Host.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/FeatureTask.h"
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ListServices.h"
 #include "ESRI/SearchCoordinates.h"
@@ -248,6 +249,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (e.type != 5 || e.name.IsEmpty() || e.title.IsEmpty()) __builtin_trap();
     ref.type = 5;
     CListServices::ReadWMSDescription(input, ref, item);
+    ESRI::Data::SFeatureGeometry features;
+    ESRI::Data::CFeatureTask::ReadFeatures(input, features, nullptr);
+    for (size_t i : features.points)
+      if (i >= features.xs.size()) __builtin_trap();
+    for (const auto& part : features.parts)
+      for (size_t i : part.indices)
+        if (i >= features.xs.size() || i >= features.ys.size()) __builtin_trap();
     std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
     std::vector<ESRI::Data::SGeocodeResult> results;
     ESRI::Data::CGeocodeServer::ReadSuggestions(input, suggestions, nullptr);
