@@ -338,6 +338,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if kind == "GeocodeServer" and len(tail) == 1:
                 return self.geocode(tail[0], q, switch)
             if kind in ("FeatureServer", "MapServer") and len(tail) == 2 and tail[1] == "query":
+                if segments[3] == "Box":
+                    # two points on the corners of the box asked for, in its own system
+                    box = json.loads(q.get("geometry", "{}"))
+                    body = {"geometryType": "esriGeometryPoint", "features": [
+                        {"geometry": {"x": box.get("xmin", 0), "y": box.get("ymin", 0)}},
+                        {"geometry": {"x": box.get("xmax", 0), "y": box.get("ymax", 0)}}]}
+                    return self.send(200, json.dumps(body).encode())
                 return self.send(200, json.dumps(feature_layer(tail[0])).encode())
         if path == "/wms":
             request = {k.upper(): v for k, v in q.items()}

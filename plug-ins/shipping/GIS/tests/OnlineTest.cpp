@@ -688,6 +688,36 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);
 }
 
+TEST_F(GeoimageTest, AFeatureServiceBringsItsFeaturesIntoTheObjectsArea) {
+  Run("map-server start");
+  Georeference();
+  Run("poly area 0 0 10000 0 10000 10000 0 10000");
+  Run("place ImageServiceObject 0 0 as img");
+  Run("param img _ResetLock true ServerURL {mapservice} ServiceName Box ServiceType FeatureServer");
+  Run("custom-path img area");
+  Run("param img _ResetLock false");
+  ASSERT_EQ(session->RunLine("recalc img"), 0) << out.str();
+  // The box went out in the document's system (UTM 32N) and came back in it:
+  // the two loci stand on the area's corners.
+  const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
+  EXPECT_NE(log.find("FeatureServer/0/query?"), std::string::npos) << log;
+  EXPECT_NE(log.find("inSR=25832"), std::string::npos) << log;
+  EXPECT_NE(log.find("outSR=25832"), std::string::npos) << log;
+  std::vector<std::pair<double, double>> loci;
+  bool picture = false;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
+    if (const auto* o = host.Doc().Find(ydhost::ObjectId(id))) {
+      if (o->type == ydhost::kLocusNode) loci.push_back({o->location.x, o->location.y});
+      picture = picture || o->type == ydhost::kImageNode;
+    }
+  ASSERT_EQ(loci.size(), 2u) << out.str();
+  EXPECT_NEAR(loci[0].first, 0, 1e-3);
+  EXPECT_NEAR(loci[0].second, 0, 1e-3);
+  EXPECT_NEAR(loci[1].first, 10000, 1e-3);
+  EXPECT_NEAR(loci[1].second, 10000, 1e-3);
+  EXPECT_FALSE(picture);
+}
+
 TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   Run("map-server start");
   Run("poly area 0 0 10000 0 10000 10000 0 10000");

@@ -36,23 +36,23 @@ CFeatureTask::CFeatureTask(CWebContext* context) : fContext(context), fRequest(n
 CFeatureTask::~CFeatureTask() = default;
 
 void CFeatureTask::BuildQuery(const SServiceRef& service, const double corner1[2], const double corner2[2],
-                              int layerId, TXString& address, TParams& params) {
+                              int layerId, TXString& address, TParams& params, int wkid) {
   address = service.GetURL() + TXString("/" + std::to_string(layerId) + "/query");
   Json::Value envelope(Json::objectValue);
   envelope["xmin"] = std::min(corner1[0], corner2[0]);
   envelope["ymin"] = std::min(corner1[1], corner2[1]);
   envelope["xmax"] = std::max(corner1[0], corner2[0]);
   envelope["ymax"] = std::max(corner1[1], corner2[1]);
-  envelope["spatialReference"]["wkid"] = 102100;
-  envelope["spatialReference"]["latestWkid"] = 3857;
+  envelope["spatialReference"]["wkid"] = wkid == 3857 ? 102100 : wkid;
+  envelope["spatialReference"]["latestWkid"] = wkid;
   params.clear();
   params[TXString("f")] = TXString("json");
   params[TXString("returnGeometry")] = TXString("true");
   params[TXString("spatialRel")] = TXString("esriSpatialRelIntersects");
   params[TXString("geometry")] = ToCompactJson(envelope);
-  params[TXString("inSR")] = TXString("3857");
+  params[TXString("inSR")] = TXString(std::to_string(wkid));
   params[TXString("outFields")] = TXString("*");
-  params[TXString("outSR")] = TXString("3857");
+  params[TXString("outSR")] = TXString(std::to_string(wkid));
 }
 
 bool CFeatureTask::ReadFeatures(const std::string& text, SFeatureGeometry& out, YDFC::Tools::CGenericLogger* logger) {
@@ -93,10 +93,10 @@ bool CFeatureTask::ReadFeatures(const std::string& text, SFeatureGeometry& out, 
 }
 
 KDObjectHandle CFeatureTask::CreateFeatures(const SServiceRef& service, const double corner1[2],
-                                            const double corner2[2], int layerId) {
+                                            const double corner2[2], int layerId, int wkid) {
   TXString address;
   TParams params;
-  BuildQuery(service, corner1, corner2, layerId, address, params);
+  BuildQuery(service, corner1, corner2, layerId, address, params, wkid);
   DebugMessage(5, "ArcGIS: CreateFeatures ArcGIS/%s; serviceName=%s, layerId=%d, ulr=%s",
                service.GetTypeName().GetStdString().c_str(), service.GetName().GetStdString().c_str(), layerId,
                address.GetStdString().c_str());

@@ -38,12 +38,14 @@ class CFeatureTask {
 
   void SetTransform(TTransform transform) { fTransform = std::move(transform); }
   // The new group, or null when nothing was made.
+  // The box and the answer are in the coordinate system of the well-known
+  // id given (web mercator when none is).
   KDObjectHandle CreateFeatures(const SServiceRef& service, const double corner1[2], const double corner2[2],
-                                int layerId);
+                                int layerId, int wkid = 3857);
 
   // The query's address and parameters.
   static void BuildQuery(const SServiceRef& service, const double corner1[2], const double corner2[2], int layerId,
-                         TXString& address, TParams& params);
+                         TXString& address, TParams& params, int wkid = 3857);
   // False when the answer is no JSON or names no known geometry kind.
   static bool ReadFeatures(const std::string& answer, SFeatureGeometry& out, YDFC::Tools::CGenericLogger* logger);
 
