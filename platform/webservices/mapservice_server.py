@@ -15,7 +15,12 @@ which changes how the answer is given, see SWITCHES):
                                        #access_token=...&expires_in=1800&
                                        username=demo&state=<state>
   GET /oauth-callback                  a plain page (the redirect target)
-  GET /sharing/rest/search             portal search: a page of items
+  GET /sharing/rest/search             portal search: a page of items; with
+                                       q=group:<id> the gallery group's web maps
+  GET /sharing/rest/community/groups   group search (base maps, Living Atlas)
+  GET /sharing/rest/content/items/<id>/data, /info/<name>  a web map's base
+                                       layer or rendering rule, a thumbnail
+  GET /sharing/rest/content/groups/atlas/search  the Living Atlas group
   GET /arcgis/rest/services            the directory (folders and services)
   GET /arcgis/rest/services/<svc>/MapServer        service facts (JSON)
   GET /arcgis/rest/services/<svc>/MapServer/export  a PNG of the box: a light
@@ -23,7 +28,8 @@ which changes how the answer is given, see SWITCHES):
                                        units of the box's coordinates
   GET /arcgis/rest/services/<svc>/ImageServer/exportImage  the same
   GET /arcgis/rest/services/<svc>/MapServer/tile/<l>/<r>/<c>  a 256 x 256 PNG
-  GET /arcgis/rest/services/<svc>/FeatureServer/<n>/query  features (JSON)
+  GET /arcgis/rest/services/<svc>/FeatureServer/<n>/query  features (JSON), see
+                                       feature_layer
   GET /arcgis/rest/services/<svc>/GeocodeServer/suggest, /findAddressCandidates,
       /reverseGeocode                  places of Kassel (JSON)
   GET /wms                             WMS 1.3.0 GetMap (as export) and
@@ -50,6 +56,57 @@ import zlib
 TOKEN = "demo-token-7f3a"
 TOKEN_REQUIRED = b'{"error":{"code":499,"message":"Token Required","details":[]}}'
 
+# The folders of the directory below the root ("Loop" lists itself, and is
+# listed by the root only under the "cycle" switch).
+FOLDERS = {
+    "Basemaps": {"folders": ["Basemaps/Old"], "services": [
+        {"name": "Basemaps/Streets", "type": "MapServer"}, {"name": "Basemaps/Elevation", "type": "ImageServer"}]},
+    "Basemaps/Old": {"services": [{"name": "Basemaps/Old/Topo", "type": "MapServer"}]},
+    "Tools": {"services": [{"name": "Tools/Buffer", "type": "GPServer"}, {"type": "MapServer"}]},
+    "Loop": {"folders": ["Loop"], "services": [{"name": "Loop/Again", "type": "FeatureServer"}]},
+}
+
+# The portal's base-map gallery groups: their web maps (wm2 has no base map;
+# a vector-tile item is of no known kind).
+GALLERY = {
+    "g1": [{"id": "wm1", "title": "Imagery", "type": "Web Map", "typeKeywords": ["Web Map", "Basemap"],
+            "thumbnail": "thumbnail/imagery.png", "snippet": "Pictures from above"},
+           {"id": "vt1", "title": "Vector", "type": "Vector Tile Service"},
+           {"id": "wm2", "title": "Plain", "type": "Web Map", "url": "http://plain.example/own"}],
+    "g2": [{"id": "wm3", "title": "Streets", "type": "WEB MAP"}],
+}
+
+# What some services say of themselves (others give the plain facts).
+SERVICE_FACTS = {
+    "Streets": {"spatialReference": {"wkid": 102100, "latestWkid": 3857}, "allowRasterFunction": False,
+                "documentInfo": {"Title": "Streets of Kassel", "Author": "City survey", "Subject": "Roads",
+                                 "Category": "Transport", "Keywords": "roads, streets", "Comments": "Updated yearly"},
+                "description": "All streets", "copyrightText": "(c) survey",
+                "tileInfo": {"rows": 512, "cols": 512, "dpi": 96, "format": "PNG32", "compressionQuality": 0,
+                             "origin": {"x": -20037508.342787, "y": 20037508.342787},
+                             "spatialReference": {"wkid": 102100, "latestWkid": 102100},
+                             "lods": [{"level": 0, "resolution": 156543.03392800014, "scale": 591657527.591555},
+                                      {"level": 1, "resolution": 78271.51696399994, "scale": 295828763.795777}]},
+                "layers": [{"id": 0, "name": "Roads"}, {"id": 3, "name": "Labels"}]},
+    "Elevation": {"spatialReference": {"wkid": 25832}, "allowRasterFunction": True,
+                  "tileInfo": {"rows": 256, "cols": 256, "dpi": 96, "format": "JPEG", "compressionQuality": 75,
+                               "origin": {"x": 0.0, "y": 6000000.0}, "spatialReference": {"latestWkid": 25832},
+                               "lods": [{"level": 4, "resolution": 2.5, "scale": 9448.8}]},
+                  "documentInfo": 5, "description": "Heights"},
+}
+
+CAPABILITIES = ('<?xml version="1.0"?><WMS_Capabilities version="1.3.0"><Service><Name>WMS</Name>'
+                '<Title>Kassel maps</Title><Abstract>Maps of the city</Abstract><KeywordList><Keyword>city'
+                '</Keyword><Keyword>parcels</Keyword></KeywordList><ContactInformation><ContactPersonPrimary>'
+                '<ContactPerson>A. Surveyor</ContactPerson><ContactOrganization>City survey</ContactOrganization>'
+                '</ContactPersonPrimary><ContactVoiceTelephone>+49 561 0</ContactVoiceTelephone>'
+                '<ContactElectronicMailAddress>maps@example.org</ContactElectronicMailAddress>'
+                '</ContactInformation><AccessConstraints>none</AccessConstraints></Service><Capability><Layer>'
+                '<Title>Root</Title><CRS>EPSG:4326</CRS><CRS>EPSG:25832</CRS><Layer><Name>parcels</Name>'
+                '<Title>Parcels</Title><CRS>EPSG:3857</CRS></Layer><Layer><Title>Old - town</Title>'
+                '<SRS>EPSG:31467</SRS><Layer><Name>walls</Name><Title>Walls</Title></Layer></Layer></Layer>'
+                '</Capability></WMS_Capabilities>')
+
 # switch -> what the answer becomes
 SWITCHES = {
     "token": "every service wants the token",
@@ -66,6 +123,10 @@ SWITCHES = {
     "wrongstate": "the sign-in redirect carries another state",
     "wronghost": "the sign-in redirect goes to localhost instead",
     "always499": "the token-required answer even with the token",
+    "cycle": "the directory's root also lists the folder Loop, which lists itself",
+    "deep": "folders below Loop without end; a capabilities layer tree 200 deep",
+    "failfolder": "the folder Basemaps fails (500)",
+    "errorfolder": "the folder Basemaps answers an error object",
 }
 
 
@@ -180,6 +241,41 @@ class Handler(http.server.BaseHTTPRequestHandler):
         secured = "/Secured/" in path or switch == "token"
         if secured and q.get("token") != TOKEN and path.startswith("/arcgis/"):
             return self.send(200, TOKEN_REQUIRED)
+        if path == "/sharing/rest/community/groups":
+            query = q.get("q", "")
+            groups = ([{"id": "g1"}, {"id": ""}, {"id": "g2"}] if "Basemaps" in query else
+                      [{"id": "atlas"}] if "Living Atlas" in query else [])
+            return self.send(200, json.dumps({"total": len(groups), "results": groups}).encode())
+        if path == "/sharing/rest/search" and q.get("q", "").startswith("group:"):
+            host = "http://%s" % self.headers.get("Host")
+            group = q["q"][len("group:"):].split(" ")[0]
+            items = GALLERY.get(group, [])
+            for item in items:
+                item.setdefault("url", "")
+            return self.send(200, json.dumps({"total": len(items) + 10, "results": items}).encode())
+        if path.startswith("/sharing/rest/content/items/"):
+            rest = path[len("/sharing/rest/content/items/"):].split("/")
+            host = "http://%s" % self.headers.get("Host")
+            if len(rest) == 2 and rest[1] == "data":
+                data = {"wm1": {"baseMap": {"baseMapLayers": [
+                            {"url": host + "/arcgis/rest/services/World_Imagery/MapServer"}]}},
+                        "wm3": {"baseMap": {"baseMapLayers": [
+                            {"url": host + "/arcgis/rest/services/Streets/MapServer"}, {"url": "second"}]}},
+                        "img1": {"renderingRule": {"rasterFunction": "Hillshade"}},
+                        "img2": {"renderingRule": {"rasterFunction": {"name": "odd"}}}}.get(rest[0], {"operationalLayers": []})
+                return self.send(200, json.dumps(data).encode())
+            if len(rest) >= 2 and rest[1] == "info":
+                if len(rest) >= 3 and rest[-1]:
+                    return self.send(200, png(8, 8, lambda x, y: (10, 20, 30)), "image/png")
+                return self.send(200, b'{"error":{"code":400,"message":"no thumbnail"}}')
+        if path == "/sharing/rest/content/groups/atlas/search":
+            items = [{"id": "img1", "title": "Elevation", "type": "Image Service", "typeKeywords": ["Raster"],
+                      "url": "http://%s/arcgis/rest/services/Elevation/ImageServer" % self.headers.get("Host")},
+                     {"id": "fs1", "title": "Parcels", "type": "feature service", "owner": "atlas",
+                      "licenseInfo": 5},
+                     {"id": "broken", "title": "No type"},
+                     {"id": "late", "title": "Late", "type": "Map Service"}]
+            return self.send(200, json.dumps({"total": 4, "results": items}).encode())
         if path == "/sharing/rest/search":
             items = [{"id": "item%d" % i, "title": "Map %d" % i, "type": "Map Service",
                       "url": "http://%s/arcgis/rest/services/Map%d/MapServer" % (self.headers.get("Host"), i)}
@@ -188,12 +284,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = {"total": 25, "start": start, "num": len(items),
                     "nextStart": start + len(items) if start + len(items) <= 25 else -1, "results": items}
             return self.send(200, json.dumps(body).encode())
-        if path == "/arcgis/rest/services":
+        if path.rstrip("/") == "/arcgis/rest/services":
             if switch == "wrongkinds":
-                return self.send(200, b'{"folders": 7, "services": "none"}')
-            body = {"folders": ["Basemaps"], "services": [{"name": "World_Imagery", "type": "MapServer"},
-                                                        {"name": "Secured", "type": "MapServer"}]}
+                return self.send(200, json.dumps({"folders": [{"name": "A"}, "Never"], "services": [
+                    {"name": "Fine", "type": "MapServer"}, {"name": {"x": 1}, "type": "MapServer"},
+                    {"name": "Late", "type": "MapServer"}]}).encode())
+            folders = ["Basemaps", "Tools"] + (["Loop"] if switch in ("cycle", "deep") else [])
+            body = {"folders": folders, "services": [{"name": "World_Imagery", "type": "MapServer"},
+                                                     {"name": "Secured", "type": "MapServer"}]}
             return self.send(200, json.dumps(body).encode())
+        if switch == "deep" and path.startswith("/arcgis/rest/services/Loop"):
+            # every folder names a deeper one below it
+            folder = path.rstrip("/")[len("/arcgis/rest/services/"):]
+            return self.send(200, json.dumps({"folders": [folder + "/Loop"], "services": []}).encode())
+        if path.startswith("/arcgis/rest/services/") and path.rstrip("/")[len("/arcgis/rest/services/"):] in FOLDERS:
+            folder = path.rstrip("/")[len("/arcgis/rest/services/"):]
+            if switch == "failfolder" and folder == "Basemaps":
+                return self.send(500, b"failed", "text/plain")
+            if switch == "errorfolder" and folder == "Basemaps":
+                return self.send(200, b'{"error":{"code":400,"message":"Invalid folder"}}')
+            return self.send(200, json.dumps(FOLDERS[folder]).encode())
         segments = [s for s in path.split("/") if s]
         if len(segments) >= 5 and segments[:3] == ["arcgis", "rest", "services"]:
             kind = segments[4] if len(segments) > 4 else ""
@@ -201,6 +311,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if kind in ("MapServer", "ImageServer") and not tail:
                 if switch == "wrongkinds":
                     return self.send(200, b'{"spatialReference": "web", "tileInfo": [1, 2]}')
+                if segments[3] in SERVICE_FACTS:
+                    return self.send(200, json.dumps(SERVICE_FACTS[segments[3]]).encode())
                 body = {"serviceDescription": "A <b>test</b> map", "spatialReference": {"wkid": 102100,
                         "latestWkid": 3857}, "singleFusedMapCache": True}
                 return self.send(200, json.dumps(body).encode())
@@ -213,22 +325,35 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 except ValueError:
                     return self.send(200, b'{"error":{"code":400,"message":"Invalid bbox"}}')
                 return self.send(200, map_image(box, width, height), "image/png")
+            if kind == "ImageServer" and tail == ["rasterFunctionInfos"]:
+                if switch == "wrongkinds":
+                    return self.send(200, b'{"rasterFunctionInfos": [{"name": 7}, {"name": {"a": 1}}, {"name": "Late"}]}')
+                body = {"rasterFunctionInfos": [{"name": "None"}, {"name": "Hillshade"}, {"help": "no name"},
+                                                {"name": "NDVI"}]}
+                return self.send(200, json.dumps(body).encode())
             if kind == "MapServer" and len(tail) == 4 and tail[0] == "tile":
                 level, row, col = (int(v) for v in tail[1:])
                 shade = (level * 40 + row * 7 + col * 13) % 200
                 return self.send(200, png(256, 256, lambda x, y: (shade, 120, 200 - shade)), "image/png")
             if kind == "GeocodeServer" and len(tail) == 1:
                 return self.geocode(tail[0], q, switch)
-            if kind == "FeatureServer" and len(tail) == 2 and tail[1] == "query":
-                body = {"features": [{"attributes": {"name": "A"}, "geometry": {"x": 1000.0, "y": 2000.0}}]}
-                return self.send(200, json.dumps(body).encode())
+            if kind in ("FeatureServer", "MapServer") and len(tail) == 2 and tail[1] == "query":
+                if segments[3] == "Box":
+                    # two points on the corners of the box asked for, in its own system
+                    box = json.loads(q.get("geometry", "{}"))
+                    body = {"geometryType": "esriGeometryPoint", "features": [
+                        {"geometry": {"x": box.get("xmin", 0), "y": box.get("ymin", 0)}},
+                        {"geometry": {"x": box.get("xmax", 0), "y": box.get("ymax", 0)}}]}
+                    return self.send(200, json.dumps(body).encode())
+                return self.send(200, json.dumps(feature_layer(tail[0])).encode())
         if path == "/wms":
             request = {k.upper(): v for k, v in q.items()}
             if request.get("REQUEST") == "GetCapabilities":
-                xml = ('<?xml version="1.0"?><WMS_Capabilities version="1.3.0"><Capability><Layer><Title>Root'
-                       '</Title><Layer><Name>parcels</Name><Title>Parcels</Title></Layer></Layer></Capability>'
-                       '</WMS_Capabilities>')
-                return self.send(200, xml.encode(), "text/xml")
+                if switch == "deep":
+                    xml = ('<?xml version="1.0"?><WMS_Capabilities><Capability>' + "<Layer><Title>L</Title>" * 200
+                           + "</Layer>" * 200 + '</Capability></WMS_Capabilities>')
+                    return self.send(200, xml.encode(), "text/xml")
+                return self.send(200, CAPABILITIES.encode(), "text/xml")
             if request.get("REQUEST") == "GetMap":
                 try:
                     box = [float(v) for v in request.get("BBOX", "").split(",")]
@@ -286,6 +411,42 @@ class Handler(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
     allow_reuse_address = True
+
+
+def feature_layer(layer):
+    """The features of a layer of the feature services: 0 three points, 1 a
+    polygon of two rings, 2 a polyline, 3 a multipoint, 4 a ring of 25,000
+    vertices, 5 a polygon layer whose geometries carry paths, 6 no features,
+    7 a point without geometry, 8 a feature of the wrong kinds between two
+    good ones."""
+    point = lambda x, y: {"attributes": {"name": "P"}, "geometry": {"x": x, "y": y}}
+    if layer == "0":
+        return {"geometryType": "esriGeometryPoint", "features": [point(1000.0, 2000.0), point(1500.0, 2500.0),
+                                                                 point(-500.0, 0.0)]}
+    if layer == "1":
+        return {"geometryType": "esriGeometryPolygon", "features": [{"geometry": {"rings": [
+            [[0, 0], [0, 1000], [1000, 1000], [1000, 0], [0, 0]], [[200, 200], [400, 200], [400, 400], [200, 200]]]}}]}
+    if layer == "2":
+        return {"geometryType": "esriGeometryPolyline",
+                "features": [{"geometry": {"paths": [[[0, 0], [500, 100], [900, -300]]]}}]}
+    if layer == "3":
+        return {"geometryType": "esrigeometrymultipoint", "features": [{"geometry": {"points": [[10, 20], [30, 40]]}}]}
+    if layer == "4":
+        import math
+        ring = [[1000 * math.cos(2 * math.pi * i / 25000), 1000 * math.sin(2 * math.pi * i / 25000)]
+                for i in range(25000)]
+        return {"geometryType": "esriGeometryPolygon", "features": [{"geometry": {"rings": [ring]}}]}
+    if layer == "5":
+        return {"geometryType": "esriGeometryPolygon", "features": [{"geometry": {"paths": [[[0, 0], [10, 10]]]}}]}
+    if layer == "6":
+        return {"geometryType": "esriGeometryPoint", "features": []}
+    if layer == "7":
+        return {"geometryType": "esriGeometryPoint", "features": [{"attributes": {}}]}
+    if layer == "8":
+        return {"geometryType": "esriGeometryPolyline", "features": [
+            {"geometry": {"paths": [[[0, 0], [1, 1]]]}}, {"geometry": {"paths": [[[5, 5], "x"]]}},
+            {"geometry": {"paths": [[[2, 2], [3, 3]]]}}]}
+    return {"error": {"code": 400, "message": "Invalid layer"}}
 
 
 def make_certificates(folder):

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <atomic>
@@ -20,10 +21,16 @@
 #include "ESRI/DeviceLocation.h"
 #include "Win32Location.h"
 #include "ESRI/ExportWebMapTask.h"
+#include "ESRI/FeatureTask.h"
 #include "ESRI/GeocodeServer.h"
+#include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/WebContext.h"
 #include "ydhost/ImageObjects.h"
+#include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
+#include "ydfc/objects/YDObjectIterator.h"
+#include "ydfc/objects/YDPolygonObj.h"
 #include "ydhost/MapService.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Resources.h"
@@ -71,6 +78,7 @@ class OnlineTest : public GISTest {
   }
   void TearDown() override {
     ydhost::StopMapServiceServer(server);
+    ESRI::Data::CListServices::ResetPortalConfiguration();
     CWebContext::ResetSharedState();
     ESRI::Data::CGISServersList::Instance().Reset();
     session.reset();
@@ -680,6 +688,36 @@ TEST_F(GeoimageTest, ThePictureCoversTheFrameAndIsClippedToThePath) {
   EXPECT_EQ(Texts(img->id, ydhost::ListKind::Aux).size(), 1u);
 }
 
+TEST_F(GeoimageTest, AFeatureServiceBringsItsFeaturesIntoTheObjectsArea) {
+  Run("map-server start");
+  Georeference();
+  Run("poly area 0 0 10000 0 10000 10000 0 10000");
+  Run("place ImageServiceObject 0 0 as img");
+  Run("param img _ResetLock true ServerURL {mapservice} ServiceName Box ServiceType FeatureServer");
+  Run("custom-path img area");
+  Run("param img _ResetLock false");
+  ASSERT_EQ(session->RunLine("recalc img"), 0) << out.str();
+  // The box went out in the document's system (UTM 32N) and came back in it:
+  // the two loci stand on the area's corners.
+  const std::string log = ReadAll((folder / "mapservice" / "requests.log").string());
+  EXPECT_NE(log.find("FeatureServer/0/query?"), std::string::npos) << log;
+  EXPECT_NE(log.find("inSR=25832"), std::string::npos) << log;
+  EXPECT_NE(log.find("outSR=25832"), std::string::npos) << log;
+  std::vector<std::pair<double, double>> loci;
+  bool picture = false;
+  for (size_t id = 1; id < host.Doc().SlotCount(); ++id)
+    if (const auto* o = host.Doc().Find(ydhost::ObjectId(id))) {
+      if (o->type == ydhost::kLocusNode) loci.push_back({o->location.x, o->location.y});
+      picture = picture || o->type == ydhost::kImageNode;
+    }
+  ASSERT_EQ(loci.size(), 2u) << out.str();
+  EXPECT_NEAR(loci[0].first, 0, 1e-3);
+  EXPECT_NEAR(loci[0].second, 0, 1e-3);
+  EXPECT_NEAR(loci[1].first, 10000, 1e-3);
+  EXPECT_NEAR(loci[1].second, 10000, 1e-3);
+  EXPECT_FALSE(picture);
+}
+
 TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   Run("map-server start");
   Run("poly area 0 0 10000 0 10000 10000 0 10000");
@@ -710,6 +748,586 @@ TEST_F(GeoimageTest, FailuresBecomeMessagesInTheObject) {
   texts = Texts(img->id, ydhost::ListKind::Members);
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_EQ(texts[0], "This kind of map service is not supported.");
+}
+
+// ---- The service catalogue ----
+
+using ESRI::Data::CListServices;
+using ESRI::Data::SItemInfo;
+using ESRI::Data::SServiceEntry;
+using ESRI::Data::SServiceInfo;
+
+SServiceRef Ref(const std::string& url, const char* name, int type) {
+  SServiceRef ref;
+  ref.url = TXString(url);
+  ref.name = TXString(name);
+  ref.type = type;
+  return ref;
+}
+
+std::vector<std::string> Lines(const std::vector<SServiceEntry>& entries) {
+  std::vector<std::string> out;
+  for (const SServiceEntry& e : entries)
+    out.push_back(e.name.GetStdString() + " | " + e.title.GetStdString() + " | " + std::to_string(e.type) + " | " +
+                  e.url.GetStdString());
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The lines the request log of the web context received so far.
+std::string RequestLogText(CWebContext& context) {
+  TXString path;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> log =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  if (!log) return {};
+  log->SetInStandardFolder(3, true, TXString("GeoOnlineLog.txt"));
+  log->GetFileFullPath(path);
+  // The user's folder of a fresh host is made on first use.
+  std::filesystem::create_directories(std::filesystem::path(path.GetStdString()).parent_path());
+  if (auto logger = context.GetLogger()) logger->Flush();
+  return ReadAll(path.GetStdString());
+}
+
+TEST_F(OnlineTest, AServiceAddressIsOneEntryWithoutARequest) {
+  struct Row {
+    const char* path;
+    const char* name;
+    int type;
+  } rows[] = {
+      {"/arcgis/rest/services/Folder/Roads/FeatureServer", "Folder/Roads", 4},
+      {"/arcgis/rest/services/Roads/", "Roads/", 1},
+      {"/arcgis/rest/services/Roads/GPServer", "Roads/GPServer", 1},
+      {"/arcgis/rest/services/Roads/imageserver", "Roads", 2},
+      {"/arcgis/rest/services/Kassel/wms", "Kassel", 5},
+      {"/arcgis/rest/services/Roads", "Roads", 1},
+  };
+  CWebContext context;
+  CListServices catalogue(&context);
+  for (const Row& r : rows) {
+    std::vector<SServiceEntry> entries{SServiceEntry()};
+    ASSERT_TRUE(catalogue.ListServices(Url(r.path), entries)) << r.path;
+    ASSERT_EQ(entries.size(), 1u) << r.path;
+    EXPECT_EQ(entries[0].name.GetStdString(), r.name) << r.path;
+    EXPECT_EQ(entries[0].title.GetStdString(), r.name) << r.path;
+    EXPECT_EQ(entries[0].type, r.type) << r.path;
+    EXPECT_EQ(entries[0].url.GetStdString(), server.base + r.path);
+  }
+  EXPECT_EQ(Requests(), "");
+}
+
+TEST_F(OnlineTest, TheDirectoryIsCrawledLastFolderFirst) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  ASSERT_TRUE(catalogue.ListServices(TXString(server.base), entries));
+  const std::string s = server.base + "/arcgis/rest/services/";
+  const std::vector<std::string> expected = {
+      "World_Imagery | World_Imagery | 1 | " + s + "World_Imagery/MapServer",
+      "Secured | Secured | 1 | " + s + "Secured/MapServer",
+      "Tools/Buffer | Tools/Buffer | 0 | " + s + "Tools/Buffer/GPServer",
+      "Basemaps/Streets | Basemaps/Streets | 1 | " + s + "Basemaps/Streets/MapServer",
+      "Basemaps/Elevation | Basemaps/Elevation | 2 | " + s + "Basemaps/Elevation/ImageServer",
+      "Basemaps/Old/Topo | Basemaps/Old/Topo | 1 | " + s + "Basemaps/Old/Topo/MapServer",
+  };
+  EXPECT_EQ(Lines(entries), expected);
+  const std::string log = Requests();
+  EXPECT_LT(log.find("/arcgis/rest/services/Tools?f=json"), log.find("/arcgis/rest/services/Basemaps?f=json"));
+  EXPECT_EQ(log.find("GetCapabilities"), std::string::npos);
+  EXPECT_EQ(Count(log, "GET "), 4u);
+}
+
+TEST_F(OnlineTest, TheCrawlOnFailingErrorCyclingAndEndlessFolders) {
+  struct Row {
+    const char* prefix;
+    bool result;
+    std::vector<std::string> names;
+    bool asksWMS;
+  } rows[] = {
+      // A failing folder ends the crawl: Basemaps/Old is never asked for.
+      {"/_s/failfolder", true, {"World_Imagery", "Secured", "Tools/Buffer"}, false},
+      // The last folder answers an error object: the WMS question follows,
+      // the entries found stay.
+      {"/_s/errorfolder", false, {"World_Imagery", "Secured", "Tools/Buffer"}, true},
+      // A folder listing itself is asked for once.
+      {"/_s/cycle",
+       true,
+       {"World_Imagery", "Secured", "Loop/Again", "Tools/Buffer", "Basemaps/Streets", "Basemaps/Elevation",
+        "Basemaps/Old/Topo"},
+       false},
+      // Elements of the wrong kinds end their list (a folder that is an
+      // object: no folder; a name that is an object: the services after it),
+      // and no error reaches the caller.
+      {"/_s/wrongkinds", true, {"Fine"}, false},
+      // Not JSON: no answer, and so the WMS question.
+      {"/_s/malformed", false, {}, true},
+  };
+  for (const Row& r : rows) {
+    std::filesystem::remove(server.logFile);
+    CWebContext context;
+    CListServices catalogue(&context);
+    std::vector<SServiceEntry> entries;
+    EXPECT_EQ(catalogue.ListServices(Url(r.prefix), entries), r.result) << r.prefix;
+    std::vector<std::string> names;
+    for (const SServiceEntry& e : entries) names.push_back(e.name.GetStdString());
+    EXPECT_EQ(names, r.names) << r.prefix;
+    const std::string log = Requests();
+    EXPECT_EQ(log.find("REQUEST=GetCapabilities") != std::string::npos, r.asksWMS) << r.prefix << "\n" << log;
+    if (std::string(r.prefix) == "/_s/failfolder") EXPECT_EQ(log.find("Basemaps/Old?"), std::string::npos) << log;
+    if (std::string(r.prefix) == "/_s/cycle") EXPECT_EQ(Count(log, "/services/Loop?"), 1u) << log;
+    if (std::string(r.prefix) == "/_s/wrongkinds") {
+      const std::string lines = RequestLogText(context);
+      EXPECT_EQ(Count(lines, "EXCEPTION: "), 2u) << lines;
+      EXPECT_EQ(log.find("Never"), std::string::npos) << log;
+    }
+  }
+  // Folders that name ever deeper folders: the walk stops at its depth.
+  std::filesystem::remove(server.logFile);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  catalogue.ListServices(Url("/_s/deep"), entries);
+  EXPECT_EQ(Count(Requests(), "/services/Loop"), size_t(ESRI::Data::kMaxFolderDepth));
+}
+
+TEST_F(OnlineTest, AWMSServerListsEveryLayerParentsFirst) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  const std::string wms = server.base + "/wms";
+  ASSERT_TRUE(catalogue.ListServices(TXString(wms), entries));
+  const std::vector<std::string> expected = {
+      "Root | Root | 5 | " + wms,
+      "parcels | Root/Parcels | 5 | " + wms,
+      "Old - town | Root/Old   town | 5 | " + wms,
+      "walls | Root/Old   town/Walls | 5 | " + wms,
+  };
+  EXPECT_EQ(Lines(entries), expected);
+  // A layer tree nested 200 deep is walked to its bound.
+  entries.clear();
+  ASSERT_TRUE(catalogue.ListServices(Url("/_s/deep/wms"), entries));
+  EXPECT_EQ(entries.size(), size_t(ESRI::Data::kMaxWMSLayerDepth));
+  EXPECT_EQ(entries.back().title.GetStdString().size(), 2u * ESRI::Data::kMaxWMSLayerDepth - 1);
+  // An answer that is no XML document lists nothing.
+  std::vector<SServiceEntry> none;
+  EXPECT_FALSE(CListServices::ReadWMSLayers("<WMS_Capabilities><Capability>", TXString(wms), none));
+  EXPECT_FALSE(CListServices::ReadWMSLayers("{\"layers\": []}", TXString(wms), none));
+  EXPECT_TRUE(none.empty());
+}
+
+TEST_F(OnlineTest, ServiceFactsTilingAndLayers) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  SServiceInfo streets;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/Streets/MapServer", "Streets", 1), streets);
+  EXPECT_EQ(streets.wkid, 3857);
+  EXPECT_FALSE(streets.allowRasterFunction);
+  EXPECT_EQ(streets.tileRows, 512);
+  EXPECT_EQ(streets.tileCols, 512);
+  EXPECT_EQ(streets.tileDPI, 96);
+  EXPECT_EQ(streets.tileFormat, 2);  // "PNG32"
+  EXPECT_DOUBLE_EQ(streets.tileOrigin[0], 20037508.342787);
+  EXPECT_DOUBLE_EQ(streets.tileOrigin[1], -20037508.342787);
+  EXPECT_EQ(streets.tileWidth, 256);
+  EXPECT_EQ(streets.tileHeight, 256);
+  EXPECT_EQ(streets.tileWkid, 3857);  // 102100 in the answer
+  ASSERT_EQ(streets.lods.size(), 2u);
+  EXPECT_EQ(streets.lods[1].level, 1);
+  EXPECT_DOUBLE_EQ(streets.lods[1].resolution, 78271.51696399994);
+  EXPECT_DOUBLE_EQ(streets.lods[1].scale, 295828763.795777);
+  ASSERT_EQ(streets.layers.size(), 2u);
+  EXPECT_EQ(streets.layers[1].id, 3);
+  EXPECT_EQ(streets.layers[1].name.GetStdString(), "Labels");
+
+  SServiceInfo elevation;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/Elevation/ImageServer", "Elevation", 2),
+                           elevation);
+  EXPECT_EQ(elevation.wkid, 0);  // only "wkid", no "latestWkid"
+  EXPECT_TRUE(elevation.allowRasterFunction);
+  EXPECT_EQ(elevation.tileFormat, 1);
+  EXPECT_EQ(elevation.compressionQuality, 75);
+  EXPECT_EQ(elevation.tileWkid, 25832);
+  EXPECT_DOUBLE_EQ(elevation.tileOrigin[0], 6000000.0);
+  EXPECT_DOUBLE_EQ(elevation.tileOrigin[1], 0.0);
+  ASSERT_EQ(elevation.lods.size(), 1u);
+  EXPECT_EQ(elevation.lods[0].level, 4);
+
+  // No tiling scheme: format 1, no tile size, no levels; the missing format
+  // ends the group with one logged line.
+  SServiceInfo plain;
+  catalogue.GetServiceInfo(Ref(server.base + "/arcgis/rest/services/World_Imagery/MapServer", "W", 1), plain);
+  EXPECT_EQ(plain.wkid, 3857);
+  EXPECT_EQ(plain.tileFormat, 1);
+  EXPECT_EQ(plain.tileWidth, 0);
+  EXPECT_EQ(plain.tileOrigin[0], 1e100);
+  EXPECT_TRUE(plain.lods.empty());
+  EXPECT_NE(RequestLogText(context).find("EXCEPTION: no text member format"), std::string::npos);
+
+  // Members of the wrong kinds keep the new record's values.
+  SServiceInfo wrong;
+  catalogue.GetServiceInfo(Ref(server.base + "/_s/wrongkinds/arcgis/rest/services/W/MapServer", "W", 1), wrong);
+  EXPECT_EQ(wrong.wkid, 3857);
+  EXPECT_EQ(wrong.tileRows, 0);
+  EXPECT_EQ(wrong.tileWidth, 0);
+
+  // A WMS service is not asked.
+  std::filesystem::remove(server.logFile);
+  SServiceInfo wms;
+  catalogue.GetServiceInfo(Ref(server.base + "/wms", "parcels", 5), wms);
+  EXPECT_EQ(Requests(), "");
+  EXPECT_EQ(wms.tileFormat, 1);
+}
+
+TEST_F(OnlineTest, ServiceDescriptionsFromTheDocumentInfoAndTheCapabilities) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  const std::string streetsURL = server.base + "/arcgis/rest/services/Streets/MapServer";
+  SItemInfo item;
+  item.owner = TXString("left over");
+  catalogue.GetServiceDescription(Ref(streetsURL, "Basemaps/Streets", 1), item);
+  EXPECT_EQ(item.id.GetStdString(), "Basemaps/Streets");
+  EXPECT_EQ(item.title.GetStdString(), "Streets of Kassel");
+  EXPECT_EQ(item.owner.GetStdString(), "City survey");
+  EXPECT_EQ(item.type, 1);
+  EXPECT_EQ(item.accessInformation.GetStdString(), "Roads");
+  EXPECT_EQ(item.contentStatus.GetStdString(), "Transport");
+  EXPECT_EQ(item.typeKeywords.GetStdString(), "roads, streets");
+  EXPECT_EQ(item.snippet.GetStdString(), "All streets");
+  EXPECT_EQ(item.description.GetStdString(), "Updated yearly");
+  EXPECT_EQ(item.licenseInfo.GetStdString(), "(c) survey");
+  EXPECT_EQ(item.url.GetStdString(), streetsURL);
+  EXPECT_EQ(item.thumbnail.GetStdString(), "info/thumbnail");
+
+  // "documentInfo" a number: its texts are empty, the rest is read.
+  catalogue.GetServiceDescription(Ref(server.base + "/arcgis/rest/services/Elevation/ImageServer", "E", 2), item);
+  EXPECT_EQ(item.title.GetStdString(), "");
+  EXPECT_EQ(item.owner.GetStdString(), "");
+  EXPECT_EQ(item.snippet.GetStdString(), "Heights");
+  EXPECT_EQ(item.type, 2);
+
+  // A failing service leaves the record as new.
+  catalogue.GetServiceDescription(Ref(server.base + "/_s/servererror/arcgis/rest/services/W/MapServer", "W", 1),
+                                  item);
+  EXPECT_EQ(item.id.GetStdString(), "");
+  EXPECT_EQ(item.thumbnail.GetStdString(), "");
+  EXPECT_EQ(item.type, 0);
+
+  const std::string wms = server.base + "/wms";
+  catalogue.GetServiceDescription(Ref(wms, "WALLS", 5), item);
+  EXPECT_EQ(item.id.GetStdString(), "WALLS");
+  EXPECT_EQ(item.title.GetStdString(), "Walls");  // matched ignoring case
+  EXPECT_EQ(item.owner.GetStdString(), "A. Surveyor<br> City survey<br> maps@example.org<br> +49 561 0");
+  EXPECT_EQ(item.type, 5);
+  EXPECT_EQ(item.accessInformation.GetStdString(), "WMS");
+  EXPECT_EQ(item.contentStatus.GetStdString(), "Kassel maps");
+  EXPECT_EQ(item.typeKeywords.GetStdString(), "city, parcels");
+  EXPECT_EQ(item.snippet.GetStdString(), "Maps of the city");
+  EXPECT_EQ(item.description.GetStdString(), "EPSG:4326, EPSG:25832, EPSG:3857, EPSG:31467");
+  EXPECT_EQ(item.licenseInfo.GetStdString(), "none");
+  EXPECT_EQ(item.url.GetStdString(), wms);
+  EXPECT_EQ(item.thumbnail.GetStdString(), "");
+  const std::string log = Requests();
+  EXPECT_NE(log.find("/wms?FORMAT=text%2Fxml&REQUEST=GetCapabilities&SERVICE=WMS"), std::string::npos) << log;
+}
+
+TEST_F(OnlineTest, RasterFunctionsByName) {
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<TXString> names{TXString("old")};
+  catalogue.GetRasterFunctions(Ref(server.base + "/arcgis/rest/services/Elevation/ImageServer", "E", 2), names);
+  std::vector<std::string> texts;
+  for (const TXString& n : names) texts.push_back(n.GetStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"None", "Hillshade", "NDVI"}));
+  // A number is its text; an object ends the list.
+  catalogue.GetRasterFunctions(
+      Ref(server.base + "/_s/wrongkinds/arcgis/rest/services/Elevation/ImageServer", "E", 2), names);
+  texts.clear();
+  for (const TXString& n : names) texts.push_back(n.GetStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"7"}));
+  catalogue.GetRasterFunctions(Ref(server.base + "/wms", "parcels", 5), names);
+  EXPECT_TRUE(names.empty());
+}
+
+// ---- Portal content ----
+
+const char kPortalConfiguration[] =
+    "<?xml version=\"1.0\"?><Config><Maps><Basemaps>title:\"Basemaps\" AND owner:demo</Basemaps>"
+    "<LivingAtlas>title:\"Living Atlas\"</LivingAtlas></Maps><Dir><Search>/sharing/rest/search</Search>"
+    "<CommunityGroups>/sharing/rest/community/groups</CommunityGroups>"
+    "<ContentGroups>/sharing/rest/content/groups</ContentGroups>"
+    "<ContentItems>/sharing/rest/content/items</ContentItems></Dir><Services>"
+    "<ListContent>type:\"Map Service\" OR type:\"Image Service\"</ListContent>"
+    "<ListLivingAtlas>type:\"Image Service\"</ListLivingAtlas></Services>"
+    "<Types><TypeList> AND (type:\"Web Map\")</TypeList></Types></Config>";
+
+void WritePortalConfiguration(const std::string& text) {
+  TXString path;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(file);
+  file->SetInStandardFolder(20, true, TXString("EsriConfigFile.xml"));
+  file->GetFileFullPath(path);
+  std::filesystem::create_directories(std::filesystem::path(path.GetStdString()).parent_path());
+  std::ofstream(path.GetStdString(), std::ios::binary) << text;
+}
+
+TEST_F(OnlineTest, ThePortalConfigurationIsReadOnceItNamesTheBaseMaps) {
+  CWebContext context;
+  { CListServices nothing(&context); }
+  EXPECT_TRUE(CListServices::PortalConfiguration().search.IsEmpty());
+  // An empty base-map query: the rest is taken, and the file read again.
+  std::string noBasemaps = kPortalConfiguration;
+  noBasemaps.replace(noBasemaps.find("title:\"Basemaps\" AND owner:demo"), 31, "");
+  WritePortalConfiguration(noBasemaps);
+  { CListServices first(&context); }
+  EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
+  EXPECT_EQ(CListServices::PortalConfiguration().search.GetStdString(), "/sharing/rest/search");
+  WritePortalConfiguration(kPortalConfiguration);
+  { CListServices second(&context); }
+  const auto c = CListServices::PortalConfiguration();
+  EXPECT_EQ(c.basemaps.GetStdString(), "title:\"Basemaps\" AND owner:demo");
+  EXPECT_EQ(c.livingAtlas.GetStdString(), "title:\"Living Atlas\"");
+  EXPECT_EQ(c.communityGroups.GetStdString(), "/sharing/rest/community/groups");
+  EXPECT_EQ(c.contentGroups.GetStdString(), "/sharing/rest/content/groups");
+  EXPECT_EQ(c.contentItems.GetStdString(), "/sharing/rest/content/items");
+  EXPECT_EQ(c.listContent.GetStdString(), "type:\"Map Service\" OR type:\"Image Service\"");
+  EXPECT_EQ(c.listLivingAtlas.GetStdString(), "type:\"Image Service\"");
+  EXPECT_EQ(c.typeList.GetStdString(), " AND (type:\"Web Map\")");
+  // Once read, a changed file is not seen.
+  WritePortalConfiguration("<Config><Maps><Basemaps>other</Basemaps></Maps></Config>");
+  { CListServices third(&context); }
+  EXPECT_EQ(CListServices::PortalConfiguration().basemaps.GetStdString(), "title:\"Basemaps\" AND owner:demo");
+  // A worker does not read it (it makes no host calls).
+  CListServices::ResetPortalConfiguration();
+  std::thread([&] { CListServices worker(&context); }).join();
+  EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
+}
+
+TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items{SItemInfo()};
+  size_t total = 0;
+  catalogue.ListBasemapGallery(items, 0, 25, total);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].id.GetStdString(), "wm1");
+  EXPECT_EQ(items[0].url.GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_EQ(items[0].typeKeywords.GetStdString(), "Web Map, Basemap");
+  EXPECT_EQ(items[0].thumbnail.GetStdString(), "thumbnail/imagery.png");
+  EXPECT_EQ(items[0].snippet.GetStdString(), "Pictures from above");
+  EXPECT_EQ(items[1].id.GetStdString(), "wm2");  // the vector-tile item is skipped
+  EXPECT_EQ(items[1].url.GetStdString(), "http://plain.example/own");  // no base map: its own address
+  EXPECT_EQ(items[2].id.GetStdString(), "wm3");
+  EXPECT_EQ(items[2].type, 1);
+  EXPECT_EQ(items[2].url.GetStdString(), server.base + "/arcgis/rest/services/Streets/MapServer");
+  EXPECT_EQ(total, 11u);  // the second group's
+  const std::string log = Requests();
+  EXPECT_NE(log.find("q=group%3Ag1%20AND%20%28type%3A%22Web%20Map%22%29"), std::string::npos) << log;
+  EXPECT_NE(log.find("num=25"), std::string::npos);
+  EXPECT_NE(log.find("start=1"), std::string::npos);
+  EXPECT_NE(log.find("sortOrder=desc"), std::string::npos);
+  EXPECT_EQ(log.find("token="), std::string::npos);
+  EXPECT_EQ(Count(log, "/data?"), 5u);  // records of the first group resolved again
+  EXPECT_EQ(Count(log, "//sharing"), 0u);
+  EXPECT_EQ(Count(RequestLogText(context), "EXCEPTION: "), 2u);  // wm2 in each pass
+}
+
+TEST_F(OnlineTest, ContentSearchesTheirQueriesAndTheirTypes) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items;
+  size_t total = 0;
+  catalogue.SearchLivingAtlas(TXString("elevation"), items, 4, 10, total);
+  ASSERT_EQ(items.size(), 2u);  // stops at the item without a type; "late" not read
+  EXPECT_EQ(items[0].type, 2);
+  EXPECT_EQ(items[0].typeKeywords.GetStdString(), "Raster");
+  EXPECT_EQ(items[1].type, 4);
+  EXPECT_EQ(items[1].owner.GetStdString(), "atlas");
+  EXPECT_EQ(items[1].licenseInfo.GetStdString(), "");  // a number, not a text
+  EXPECT_EQ(items[1].typeKeywords.GetStdString(), "");
+  EXPECT_EQ(total, 4u);
+  std::string log = Requests();
+  EXPECT_NE(log.find("/sharing/rest/content/groups/atlas/search?"), std::string::npos) << log;
+  EXPECT_NE(log.find("q=elevation%20%28type%3A%22Image%20Service%22%29"), std::string::npos) << log;
+  EXPECT_NE(log.find("start=5"), std::string::npos);
+
+  // Not signed in: an empty owner, no token.
+  std::filesystem::remove(server.logFile);
+  catalogue.SearchMyContent(TXString("roads"), items, 0, 25, total);
+  EXPECT_EQ(items.size(), 10u);
+  EXPECT_EQ(total, 25u);
+  log = Requests();
+  EXPECT_NE(log.find("%28owner%3A%29"), std::string::npos) << log;
+  EXPECT_EQ(log.find("token="), std::string::npos);
+
+  // Result elements by their types: Web Map and Image Service kept, the rest
+  // skipped; a type that is not a text ends the reading.
+  struct Row {
+    const char* answer;
+    std::vector<int> types;
+    bool appended;
+  } rows[] = {
+      {R"({"total": 3, "results": [{"id": "a", "type": "Web Map"}, {"id": "b", "type": "Vector Tile Service"},
+          {"id": "c", "type": "Image Service"}]})", {1, 2}, true},
+      {R"({"total": 1, "results": [{"id": "a", "type": "Map Service"}, {"id": "b"}, {"id": "c", "type": "Web Map"}]})",
+       {1}, true},
+      {R"({"total": 1, "results": [{"id": "a", "type": "Map Service", "typeKeywords": ["x", 3]}]})", {}, false},
+      {R"({"total": 1, "results": [{"id": 5, "type": "Map Service"}]})", {}, false},
+      {R"({"total": 1, "results": [{"id": "a", "type": "Scene Service"}]})", {}, false},
+      {"not json", {}, false},
+  };
+  for (const Row& r : rows) {
+    std::vector<SItemInfo> parsed;
+    size_t count = 0;
+    EXPECT_EQ(CListServices::ParseSearchResults(r.answer, parsed, count, nullptr), r.appended) << r.answer;
+    std::vector<int> types;
+    for (const SItemInfo& i : parsed) types.push_back(i.type);
+    EXPECT_EQ(types, r.types) << r.answer;
+  }
+}
+
+TEST_F(OnlineTest, ItemThumbnailsAndRenderingRules) {
+  WritePortalConfiguration(kPortalConfiguration);
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<char> bytes;
+  ASSERT_TRUE(catalogue.DownloadItemThumbnail(TXString("wm1"), TXString("thumbnail/imagery.png"), bytes));
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(std::string(bytes.data() + 1, 3), "PNG");
+  // No thumbnail name: the item's info folder itself, its answer returned.
+  ASSERT_TRUE(catalogue.DownloadItemThumbnail(TXString("wm1"), TXString(), bytes));
+  EXPECT_NE(std::string(bytes.begin(), bytes.end()).find("no thumbnail"), std::string::npos);
+  EXPECT_NE(Requests().find("/sharing/rest/content/items/wm1/info/?f=json"), std::string::npos) << Requests();
+  TXString function(TXString("old"));
+  catalogue.GetItemRasterFunction(TXString("img1"), function);
+  EXPECT_EQ(function.GetStdString(), "Hillshade");
+  catalogue.GetItemRasterFunction(TXString("img2"), function);  // an object: logged, empty
+  EXPECT_EQ(function.GetStdString(), "");
+  catalogue.GetItemRasterFunction(TXString("wm1"), function);
+  EXPECT_EQ(function.GetStdString(), "");
+}
+
+// ---- Feature queries ----
+
+struct SMadeObject {
+  int type;
+  bool closed;
+  std::vector<std::pair<double, double>> points;
+};
+
+std::vector<SMadeObject> GroupMembers(KDObjectHandle group) {
+  std::vector<SMadeObject> out;
+  if (!group) return out;
+  for (YDFC::YDObjects::YDObjectIterator it(YDFC::YDObjects::YDGroupObj(group).GetFirstMember()); *it; ++it) {
+    SMadeObject made{YDFC::YDObjects::YDObject(*it).GetType(), false, {}};
+    if (YDFC::YDObjects::YDLocus2DObj::IsLocus2DObject(*it)) {
+      const auto p = YDFC::YDObjects::YDLocus2DObj(*it).GetPosition();
+      made.points.push_back({p.x, p.y});
+    } else {
+      YDFC::YDObjects::YDPolygon2DObj polygon(*it);
+      made.closed = polygon.IsClosed();
+      for (size_t i = 0; i < polygon.GetVertexCount(); ++i) {
+        const auto p = polygon.GetVertex(i);
+        made.points.push_back({p.x, p.y});
+      }
+    }
+    out.push_back(made);
+  }
+  return out;
+}
+
+TEST_F(OnlineTest, FeatureQueriesAskForTheBoxInWebMercator) {
+  const double upperRight[2] = {2000, 3000}, lowerLeft[2] = {-1000, -500};
+  TXString address;
+  TParams params;
+  ESRI::Data::CFeatureTask::BuildQuery(Ref("http://s/arcgis/rest/services/Roads/FeatureServer", "Roads", 4),
+                                       upperRight, lowerLeft, 3, address, params);
+  EXPECT_EQ(address.GetStdString(), "http://s/arcgis/rest/services/Roads/FeatureServer/3/query");
+  EXPECT_EQ(params[TXString("geometry")].GetStdString(),
+            "{\"spatialReference\":{\"latestWkid\":3857,\"wkid\":102100},\"xmax\":2000.0,\"xmin\":-1000.0,"
+            "\"ymax\":3000.0,\"ymin\":-500.0}");
+  EXPECT_EQ(params[TXString("spatialRel")].GetStdString(), "esriSpatialRelIntersects");
+  EXPECT_EQ(params[TXString("inSR")].GetStdString(), "3857");
+  EXPECT_EQ(params[TXString("outSR")].GetStdString(), "3857");
+  EXPECT_EQ(params[TXString("outFields")].GetStdString(), "*");
+  EXPECT_EQ(params[TXString("returnGeometry")].GetStdString(), "true");
+  EXPECT_EQ(params[TXString("f")].GetStdString(), "json");
+}
+
+TEST_F(OnlineTest, FeaturesBecomeLociAndPolygonsWhereTheTransformPutsThem) {
+  CWebContext context;
+  ESRI::Data::CFeatureTask task(&context);
+  const SServiceRef service = Ref(server.base + "/arcgis/rest/services/City/FeatureServer", "City", 4);
+  const double a[2] = {0, 0}, b[2] = {5000, 5000};
+  // No transform: nothing made, one log line.
+  EXPECT_EQ(task.CreateFeatures(service, a, b, 0), nullptr);
+  EXPECT_NE(RequestLogText(context).find("EXCEPTION: bad_function_call"), std::string::npos);
+  task.SetTransform([](std::vector<double>& xs, std::vector<double>& ys) {
+    for (double& x : xs) x = 2 * x + 10;
+    for (double& y : ys) y = y - 20;
+  });
+  using P = std::vector<std::pair<double, double>>;
+  auto points = GroupMembers(task.CreateFeatures(service, a, b, 0));
+  ASSERT_EQ(points.size(), 3u);
+  EXPECT_EQ(points[0].points, (P{{2010, 1980}}));
+  EXPECT_EQ(points[1].points, (P{{3010, 2480}}));
+  EXPECT_EQ(points[2].points, (P{{-990, -20}}));
+  EXPECT_EQ(points[0].type, 17);
+
+  auto rings = GroupMembers(task.CreateFeatures(service, a, b, 1));
+  ASSERT_EQ(rings.size(), 2u);
+  EXPECT_TRUE(rings[0].closed);
+  EXPECT_TRUE(rings[1].closed);
+  EXPECT_EQ(rings[1].points, (P{{410, 180}, {810, 180}, {810, 380}, {410, 180}}));
+
+  auto path = GroupMembers(task.CreateFeatures(service, a, b, 2));
+  ASSERT_EQ(path.size(), 1u);
+  EXPECT_FALSE(path[0].closed);
+  EXPECT_EQ(path[0].points, (P{{10, -20}, {1010, 80}, {1810, -320}}));
+
+  auto multi = GroupMembers(task.CreateFeatures(service, a, b, 3));
+  ASSERT_EQ(multi.size(), 2u);
+  EXPECT_EQ(multi[1].points, (P{{70, 20}}));
+
+  // A ring of 25,000 vertices stays one closed outline.
+  auto big = GroupMembers(task.CreateFeatures(service, a, b, 4));
+  ASSERT_EQ(big.size(), 1u);
+  EXPECT_TRUE(big[0].closed);
+  EXPECT_EQ(big[0].points.size(), 25000u);
+  EXPECT_NEAR(big[0].points[12500].first, -1990, 1e-6);  // (-1000, 0) at half way round
+
+  auto paths = GroupMembers(task.CreateFeatures(service, a, b, 5));
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_FALSE(paths[0].closed);  // a polygon layer's "paths" are open
+
+  EXPECT_EQ(task.CreateFeatures(service, a, b, 6), nullptr);  // no features
+  auto nowhere = GroupMembers(task.CreateFeatures(service, a, b, 7));
+  ASSERT_EQ(nowhere.size(), 1u);
+  EXPECT_EQ(nowhere[0].points, (P{{10, -20}}));  // (0, 0) transformed
+
+  // A feature of the wrong kinds between two good ones: its path is not
+  // made, the others are; its coordinates read before the error stay.
+  auto mixed = GroupMembers(task.CreateFeatures(service, a, b, 8));
+  ASSERT_EQ(mixed.size(), 2u);
+  EXPECT_EQ(mixed[1].points, (P{{14, -18}, {16, -17}}));
+  ESRI::Data::SFeatureGeometry g;
+  ASSERT_TRUE(ESRI::Data::CFeatureTask::ReadFeatures(
+      R"({"geometryType": "esriGeometryPolyline", "features": [{"geometry": {"paths": [[[0, 0], [1, 1]]]}},
+          {"geometry": {"paths": [[[5, 5], {"a": 1}]]}}, {"geometry": {"paths": [[[2, 2], [3, 3]]]}}]})",
+      g, nullptr));
+  EXPECT_EQ(g.parts.size(), 2u);  // the interrupted path is not added
+  EXPECT_EQ(g.xs.size(), 5u);
+
+  EXPECT_EQ(task.CreateFeatures(service, a, b, 99), nullptr);  // an error answer
+  EXPECT_EQ(task.CreateFeatures(Ref(server.base + "/_s/malformed/arcgis/rest/services/City/FeatureServer", "City", 4),
+                                a, b, 0),
+            nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <stdexcept>
 
 #include "ESRI/CurlRequest.h"
+#include "ESRI/JsonAnswer.h"
+#include "ydfc/tools/CGenericLogger.h"
 
 namespace ESRI::Data {
 
@@ -35,17 +37,17 @@ TXString CGeocodeServer::LocationText() const {
   return TXString(text);
 }
 
-bool CGeocodeServer::Ask(const char* path, TParams& params, void* answer) {
+bool CGeocodeServer::Ask(const char* path, TParams& params, std::string& answer) {
+  answer.clear();
   if (!fAddress) return false;
   params[TXString("f")] = TXString("json");
   CCurlRequest request(fContext);
-  std::string body;
-  if (!request.Execute(*fAddress + TXString(path), params, nullptr, body).ok) return false;
-  Json::CharReaderBuilder builder;
-  builder["allowComments"] = true;
-  std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-  std::string errors;
-  return reader->parse(body.data(), body.data() + body.size(), static_cast<Json::Value*>(answer), &errors);
+  return request.Execute(*fAddress + TXString(path), params, nullptr, answer).ok;
+}
+
+CGeocodeServer::TLogger* CGeocodeServer::Logger() {
+  if (!fLogger && fContext) fLogger = fContext->GetLogger();
+  return fLogger.get();
 }
 
 void CGeocodeServer::Suggest(const TXString& text, std::vector<SGeocodeSuggestion>& out) {
@@ -53,8 +55,13 @@ void CGeocodeServer::Suggest(const TXString& text, std::vector<SGeocodeSuggestio
   params[TXString("text")] = text;
   params[TXString("maxSuggestions")] = TXString(std::to_string(fMaxSuggestions));
   if (HasLocation()) params[TXString("location")] = LocationText();
+  std::string answer;
+  if (Ask("/suggest", params, answer)) ReadSuggestions(answer, out, Logger());
+}
+
+bool CGeocodeServer::ReadSuggestions(const std::string& text, std::vector<SGeocodeSuggestion>& out, TLogger* logger) {
   Json::Value answer;
-  if (!Ask("/suggest", params, &answer)) return;
+  if (!ParseJSONAnswer(text, answer)) return false;
   try {
     const Json::Value& list = answer["suggestions"];
     for (const Json::Value& item : list) {
@@ -62,8 +69,9 @@ void CGeocodeServer::Suggest(const TXString& text, std::vector<SGeocodeSuggestio
       out.push_back({Utf8(item["text"]), Utf8(item["magicKey"])});
     }
   } catch (const std::exception& e) {
-    if (auto logger = fContext ? fContext->GetLogger() : nullptr) logger->LogException(e);
+    if (logger) logger->LogException(e);
   }
+  return true;
 }
 
 void CGeocodeServer::FindAddressCandidates(const TXString& text, std::vector<SGeocodeResult>& out) {
@@ -76,8 +84,13 @@ void CGeocodeServer::FindAddressCandidates(const SGeocodeSuggestion& suggestion,
   params[TXString("outFields")] = TXString("Match_addr,Addr_type");
   if (!suggestion.magicKey.IsEmpty()) params[TXString("magicKey")] = suggestion.magicKey;
   if (HasLocation()) params[TXString("location")] = LocationText();
+  std::string answer;
+  if (Ask("/findAddressCandidates", params, answer)) ReadCandidates(answer, out, Logger());
+}
+
+bool CGeocodeServer::ReadCandidates(const std::string& text, std::vector<SGeocodeResult>& out, TLogger* logger) {
   Json::Value answer;
-  if (!Ask("/findAddressCandidates", params, &answer)) return;
+  if (!ParseJSONAnswer(text, answer)) return false;
   try {
     const Json::Value& list = answer["candidates"];
     for (const Json::Value& item : list) {
@@ -95,8 +108,9 @@ void CGeocodeServer::FindAddressCandidates(const SGeocodeSuggestion& suggestion,
       out.push_back(r);
     }
   } catch (const std::exception& e) {
-    if (auto logger = fContext ? fContext->GetLogger() : nullptr) logger->LogException(e);
+    if (logger) logger->LogException(e);
   }
+  return true;
 }
 
 void CGeocodeServer::ReverseGeocode(std::vector<SGeocodeResult>& out) {
@@ -104,12 +118,17 @@ void CGeocodeServer::ReverseGeocode(std::vector<SGeocodeResult>& out) {
   TParams params;
   params[TXString("location")] = LocationText();
   params[TXString("featureTypes")] = TXString("PointAddress,StreetAddress,POI");
+  std::string answer;
+  if (Ask("/reverseGeocode", params, answer)) ReadReverse(answer, out, Logger());
+}
+
+bool CGeocodeServer::ReadReverse(const std::string& text, std::vector<SGeocodeResult>& out, TLogger* logger) {
   Json::Value answer;
-  if (!Ask("/reverseGeocode", params, &answer)) return;
+  if (!ParseJSONAnswer(text, answer)) return false;
   try {
     const Json::Value& address = answer["address"];
     const Json::Value& location = answer["location"];
-    if (!address.isObject() || !location.isObject()) return;
+    if (!address.isObject() || !location.isObject()) return true;
     SGeocodeResult r;
     r.score = 100.0;
     r.address = Utf8(address["address"]);
@@ -118,8 +137,9 @@ void CGeocodeServer::ReverseGeocode(std::vector<SGeocodeResult>& out) {
     r.longitude = location["x"].asDouble();
     out.push_back(r);
   } catch (const std::exception& e) {
-    if (auto logger = fContext ? fContext->GetLogger() : nullptr) logger->LogException(e);
+    if (logger) logger->LogException(e);
   }
+  return true;
 }
 
 }  // namespace ESRI::Data

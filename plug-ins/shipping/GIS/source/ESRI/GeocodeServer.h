@@ -3,10 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "TXString.h"
 #include "ESRI/WebContext.h"
+
+namespace YDFC::Tools {
+class CGenericLogger;
+}
 
 namespace ESRI::Data {
 
@@ -37,17 +43,26 @@ class CGeocodeServer {
   void FindAddressCandidates(const TXString& text, std::vector<SGeocodeResult>& out);
   void ReverseGeocode(std::vector<SGeocodeResult>& out);
 
+  // The readers of the three answers (appending to out); false when the
+  // answer is no JSON.
+  using TLogger = YDFC::Tools::CGenericLogger;
+  static bool ReadSuggestions(const std::string& answer, std::vector<SGeocodeSuggestion>& out, TLogger* logger);
+  static bool ReadCandidates(const std::string& answer, std::vector<SGeocodeResult>& out, TLogger* logger);
+  static bool ReadReverse(const std::string& answer, std::vector<SGeocodeResult>& out, TLogger* logger);
+
  private:
   bool HasLocation() const;
   TXString LocationText() const;
   // The answer of a path of the service as JSON; false when the request
   // failed or the answer is no JSON.
-  bool Ask(const char* path, TParams& params, void* answer);
+  bool Ask(const char* path, TParams& params, std::string& answer);
+  TLogger* Logger();
 
   CWebContext* fContext;
   const TXString* fAddress;
   double fLocation[2] = {0, 0};
   uint64_t fMaxSuggestions = 20;
+  std::shared_ptr<TLogger> fLogger;
 };
 
 }  // namespace ESRI::Data

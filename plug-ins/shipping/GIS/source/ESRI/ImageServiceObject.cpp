@@ -1,4 +1,5 @@
 #include "ESRI/ImageServiceObject.h"
+#include "ESRI/FeatureTask.h"
 #include "ESRI/ImageServicePane.h"
 
 #include <cmath>
@@ -21,6 +22,7 @@
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDBitmapObj.h"
 #include "ydfc/objects/YDGroupObj.h"
+#include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
 #include "ydfc/objects/YDTextBlockObj.h"
@@ -273,6 +275,30 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
       message = "ObjError_ImagePathEmpty";
     } else if (serviceType == kMapServer || serviceType == kImageServer || serviceType == kWMS) {
       message = DownloadImage(object);
+    } else if (serviceType == kFeatureServer) {
+      // The features are asked for, and answered, in the document's own
+      // coordinate system: the box is in it, and so are the coordinates the
+      // conversion to the document expects.
+      Data::CWebContext context;
+      Data::CFeatureTask task(&context);
+      task.SetTransform([&system, &matrix](std::vector<double>& xs, std::vector<double>& ys) {
+        system.CRSToDocument(xs.size(), xs.data(), ys.data());
+        for (size_t i = 0; i < xs.size(); ++i) {
+          const YDPoint2D q = matrix.InverseTransformPoint2D(YDPoint2D(xs[i], ys[i]));
+          xs[i] = q.x;
+          ys[i] = q.y;
+        }
+      });
+      SServiceRef service;
+      service.Set(p.GetParamString(TXString("ServerURL")), p.GetParamString(TXString("ServiceName")), kFeatureServer);
+      const double a[2] = {fRequest.corner1.x, fRequest.corner1.y}, b[2] = {fRequest.corner2.x, fRequest.corner2.y};
+      task.CreateFeatures(service, a, b, 0, fRequest.epsg ? fRequest.epsg : 3857);
+      if (p.GetParamBool(TXString("ShowBounds"))) {
+        YDFC::YDObjects::YDPolygon2DObj bounds;
+        for (const YDPoint2D& q : fRequest.path) bounds.AddVertex(q);
+        bounds.SetClosed(true);
+        YDFC::YDObjects::YDObjectAttr(bounds.GetHandle()).SetFillNone();
+      }
     } else {
       message = "ObjError_UnsupportedServiceType";
     }

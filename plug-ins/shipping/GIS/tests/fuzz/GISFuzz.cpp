@@ -14,7 +14,10 @@
 // defaults (..._graticule_defaults: "GraticuleDefaults.xml", read, then
 // written back over itself); the online answers' bytes also go through the
 // details page's escaping and navigation and the search dialog's typed
-// coordinates and distances. The host stand-in is set up once; imports run inside
+// coordinates and distances; the map servers' and geocoders' answers
+// (..._service_answers: the same bytes as a directory listing, service
+// facts, description and raster functions, a portal search, a feature query, a WMS capabilities document and
+// the geocoder's suggestions, candidates and reverse answer). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
 #include <gdal.h>
 #include <ogr_spatialref.h>
@@ -43,6 +46,9 @@
 #include "HostServices.h"
 #include "ydhost/Host.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/FeatureTask.h"
+#include "ESRI/GeocodeServer.h"
+#include "ESRI/ListServices.h"
 #include "ESRI/SearchCoordinates.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/ServiceDetails.h"
@@ -211,6 +217,50 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     list.GetPortals();
     list.GetServers();
     list.Reset();
+  }
+#elif defined(GIS_FUZZ_READER_service_answers)
+  {
+    using ESRI::Data::CListServices;
+    const TXString server("http://s");
+    std::vector<TXString> folders;
+    std::vector<ESRI::Data::SServiceEntry> services;
+    CListServices::ReadDirectory(input, server, folders, services, nullptr);
+    for (const auto& e : services)
+      if (e.type < 0 || e.type > 5 || e.url.Find(TXString("http://s/arcgis/rest/services/")) != 0) __builtin_trap();
+    ESRI::Data::SServiceInfo info;
+    CListServices::ReadServiceInfo(input, info, nullptr);
+    if (info.tileFormat != 1 && info.tileFormat != 2) __builtin_trap();
+    ESRI::SServiceRef ref;
+    ref.url = server;
+    ref.name = TXString("walls");
+    ref.type = 1;
+    ESRI::Data::SItemInfo item;
+    CListServices::ReadServiceDescription(input, ref, item, nullptr);
+    std::vector<TXString> names;
+    CListServices::ReadRasterFunctions(input, names, nullptr);
+    std::vector<ESRI::Data::SItemInfo> items;
+    size_t total = 0;
+    CListServices::ParseSearchResults(input, items, total, nullptr);
+    for (const auto& i : items)
+      if (i.type != 1 && i.type != 2 && i.type != 4) __builtin_trap();
+    services.clear();
+    CListServices::ReadWMSLayers(input, server, services);
+    for (const auto& e : services)
+      if (e.type != 5 || e.name.IsEmpty() || e.title.IsEmpty()) __builtin_trap();
+    ref.type = 5;
+    CListServices::ReadWMSDescription(input, ref, item);
+    ESRI::Data::SFeatureGeometry features;
+    ESRI::Data::CFeatureTask::ReadFeatures(input, features, nullptr);
+    for (size_t i : features.points)
+      if (i >= features.xs.size()) __builtin_trap();
+    for (const auto& part : features.parts)
+      for (size_t i : part.indices)
+        if (i >= features.xs.size() || i >= features.ys.size()) __builtin_trap();
+    std::vector<ESRI::Data::SGeocodeSuggestion> suggestions;
+    std::vector<ESRI::Data::SGeocodeResult> results;
+    ESRI::Data::CGeocodeServer::ReadSuggestions(input, suggestions, nullptr);
+    ESRI::Data::CGeocodeServer::ReadCandidates(input, results, nullptr);
+    ESRI::Data::CGeocodeServer::ReadReverse(input, results, nullptr);
   }
 #endif
   return 0;
