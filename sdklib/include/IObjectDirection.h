@@ -28,7 +28,8 @@ class YD_EXPORT_TYPE IObjectDirection : public IYDUnknown {
 // The rounded-rectangle service's own operations, after the direction ones:
 // a rounded rectangle given by its lower-left corner, the unit direction of
 // its first side, its height and width and its two corner diameters; the
-// values take effect together at Commit.
+// values take effect together at Commit. The reader comes last so that the
+// slots before it keep their places.
 class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
  public:
   virtual void SetOrigin(KDObjectHandle object, const WorldPt& origin) = 0;
@@ -37,6 +38,9 @@ class YD_EXPORT_TYPE IRoundRectShape : public IObjectDirection {
   virtual void SetWidth(KDObjectHandle object, double width) = 0;
   virtual void SetCornerDiameters(KDObjectHandle object, double x, double y) = 0;
   virtual void Commit(KDObjectHandle object) = 0;
+  // The two corner diameters, x along the width side and y along the height
+  // side; false for an object that is not a rounded rectangle.
+  virtual bool GetCornerDiameters(KDObjectHandle object, double& x, double& y) = 0;
 };
 
 }  // namespace Yardlow::Extension

@@ -23,5 +23,6 @@ YDHOST_API KDObjectHandle CreateQuarterArc(const WorldRect& box, int16_t quadran
 YDHOST_API KDObjectHandle CreateRoundRect(const WorldRect& box, double horizontal, double vertical);
 // A rounded rectangle's two corner diameters; false for another object.
 YDHOST_API bool SetRoundRectCorners(KDObjectHandle h, double horizontal, double vertical);
+YDHOST_API bool GetRoundRectCorners(KDObjectHandle h, double& horizontal, double& vertical);
 
 }  // namespace ydhost::kx_geometry

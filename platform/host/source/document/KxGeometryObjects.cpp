@@ -205,5 +205,13 @@ bool SetRoundRectCorners(KDObjectHandle h, double horizontal, double vertical) {
   return true;
 }
 
+bool GetRoundRectCorners(KDObjectHandle h, double& horizontal, double& vertical) {
+  Object* o = ObjOf(h, {kRoundRectNode});
+  if (!o) return false;
+  horizontal = Variable(o, kCornerXVariable);
+  vertical = Variable(o, kCornerYVariable);
+  return true;
+}
+
 }  // namespace kx_geometry
 }  // namespace ydhost

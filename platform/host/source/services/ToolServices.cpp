@@ -79,17 +79,18 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
   void UpdateObject(KDObjectHandle h) override {
     if (auto reset = Host::Current()->Routines().Get<YDFC::Routines::Info::ResetObject>()) reset(h);
   }
-  void SetOrigin(KDObjectHandle h, const WorldPt& origin) override { fPending[h].origin = origin; }
-  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override { fPending[h].direction = d; }
-  void SetHeight(KDObjectHandle h, double height) override { fPending[h].height = height; }
-  void SetWidth(KDObjectHandle h, double width) override { fPending[h].width = width; }
+  void SetOrigin(KDObjectHandle h, const WorldPt& origin) override { Placing(h).origin = origin; }
+  void SetDirectionVector(KDObjectHandle h, const WorldPt& d) override { Placing(h).direction = d; }
+  void SetHeight(KDObjectHandle h, double height) override { Placing(h).height = height; }
+  void SetWidth(KDObjectHandle h, double width) override { Placing(h).width = width; }
   void SetCornerDiameters(KDObjectHandle h, double x, double y) override {
     fPending[h].cornerX = x;
     fPending[h].cornerY = y;
     fPending[h].corners = true;
   }
   // The box is centred where the sides from the corner meet, turned by the
-  // direction's angle; a zero direction keeps the shape unturned.
+  // direction's angle; a zero direction keeps the shape unturned. Only the
+  // corner diameters given leave the box as it is.
   void Commit(KDObjectHandle h) override {
     auto it = fPending.find(h);
     if (it == fPending.end()) return;
@@ -97,6 +98,8 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
     fPending.erase(it);
     const Object* o = Shape(h);
     if (!o) return;
+    if (p.corners) kx_geometry::SetRoundRectCorners(h, p.cornerX, p.cornerY);
+    if (!p.placed) return;
     const double length = std::hypot(p.direction.x, p.direction.y);
     const WorldPt d = length > 0 ? XY(p.direction.x / length, p.direction.y / length) : XY(1, 0);
     const WorldPt n = XY(-d.y, d.x);
@@ -105,16 +108,24 @@ class ShapeDirection final : public HostCounted<IRoundRectShape> {
     Object& shape = Change(o);
     shape.box = WorldRect{c.y + ht / 2, c.x - w / 2, c.y - ht / 2, c.x + w / 2};
     shape.rotation = length > 0 ? std::atan2(d.y, d.x) / geom::kDegToRad : 0;
-    if (p.corners) kx_geometry::SetRoundRectCorners(h, p.cornerX, p.cornerY);
+  }
+  // The values the object holds, not the ones waiting for Commit.
+  bool GetCornerDiameters(KDObjectHandle h, double& x, double& y) override {
+    return fType == kx_geometry::kRoundRectNode && kx_geometry::GetRoundRectCorners(h, x, y);
   }
 
  private:
   struct Pending {
     WorldPt origin = XY(0, 0), direction = XY(1, 0);
     double height = 0, width = 0, cornerX = 0, cornerY = 0;
-    bool corners = false;
+    bool corners = false, placed = false;
   };
   std::map<KDObjectHandle, Pending> fPending;
+  Pending& Placing(KDObjectHandle h) {
+    Pending& p = fPending[h];
+    p.placed = true;
+    return p;
+  }
   const Object* Shape(KDObjectHandle h) const { return ObjOf(h, {fType}); }
   // The box of a shape whose corner and sides are given, its rotation kept;
   // a negative side turns the shape over that side.

@@ -113,11 +113,22 @@ KDObjectHandle OffsetShape(OffsetJobItem& item, OffsetJob& job, double d, bool& 
     const double s = h < 0 ? -1 : 1;
     const double w2 = w + 2 * d, h2 = s * (std::fabs(h) + 2 * d);
     const WorldPt c2 = XY(c.x - d * u.x - s * d * u.y, c.y - d * u.y + s * d * u.x);
-    if (std::fabs(w2) > 0 && std::fabs(h2) > 0) {
+    // A rounded rectangle's corner diameters grow and shrink with its sides,
+    // never below nothing, and must still fit the new sides.
+    auto* rounded = type == kRoundRect ? dynamic_cast<Yardlow::Extension::IRoundRectShape*>(shape) : nullptr;
+    double a = 0, b = 0;
+    bool fits = type != kRoundRect || (rounded && rounded->GetCornerDiameters(from, a, b));
+    const double a2 = std::max(0.0, a + 2 * d), b2 = std::max(0.0, b + 2 * d);
+    if (rounded) fits = fits && a2 <= std::fabs(w2) && b2 <= std::fabs(h2);
+    if (fits && std::fabs(w2) > 0 && std::fabs(h2) > 0) {
       made = JD_DuplicateObject(cb, item.workingCopy);
       if (made) {
         shape->SetSideLengths(made, w2, h2);
         shape->SetCorner(made, c2);
+        if (rounded) {
+          rounded->SetCornerDiameters(made, a2, b2);
+          rounded->Commit(made);
+        }
         gSDK->SetPlanarRef(made, gSDK->GetPlanarRef(item.source));
         shape->UpdateObject(made);
         DrawObjectFeedback(made);

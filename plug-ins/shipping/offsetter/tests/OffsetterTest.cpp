@@ -25,6 +25,7 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/DocDump.h"
 #include "ydhost/Host.h"
+#include "ydhost/KxGeometryObjects.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
@@ -196,6 +197,67 @@ TEST_F(OffsetterTest, ShapesGrowOutsideAndShrinkInside) {
     }
     Run("select none\n");
     host.Doc().Delete(made->id);
+    host.Doc().Delete(source->id);
+  }
+}
+
+// A rounded rectangle grows or shrinks like a rectangle and its corner
+// diameters with it by twice the distance, never below nothing; a source
+// whose diameters no longer fit its new sides gives nothing.
+TEST_F(OffsetterTest, ARoundedRectanglesCornersGrowAndShrinkWithIt) {
+  struct Case {
+    const char* click;
+    double cornerX, cornerY, expected, madeX, madeY;
+    bool made;
+  } cases[] = {
+      {"150 30", 10, 30, 10, 30, 50, true},
+      {"50 30", 10, 30, -10, 0, 10, true},
+      {"50 30", 4, 8, -10, 0, 0, true},
+      {"150 30", 120, 30, 10, 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.click) + " " + std::to_string(c.cornerX) + " " + std::to_string(c.cornerY));
+    Distance(10);
+    KDObjectHandle h = nullptr;
+    {
+      ydhost::ModuleScope asHost(host, nullptr);
+      h = ydhost::kx_geometry::CreateRoundRect(WorldRect{60, 0, 0, 100}, c.cornerX, c.cornerY);
+    }
+    ASSERT_NE(h, nullptr);
+    ydhost::Extensions::Of(host).named["s"] = h;
+    const size_t before = LayerCount();
+    Run(std::string("select s\ntool Offsetter\ntool-click ") + c.click + "\ntool-end\n");
+    const ydhost::Object* source = Labelled("s");
+    ASSERT_NE(source, nullptr);
+    const ydhost::Object* made = nullptr;
+    for (const ydhost::Object* o : OnLayer(ydhost::kx_geometry::kRoundRectNode))
+      if (o != source) made = o;
+    if (!c.made) {
+      EXPECT_EQ(made, nullptr);
+      EXPECT_EQ(LayerCount(), before);
+    } else {
+      ASSERT_NE(made, nullptr);
+      EXPECT_NEAR(made->box.left, -c.expected, 1e-9);
+      EXPECT_NEAR(made->box.right, 100 + c.expected, 1e-9);
+      EXPECT_NEAR(made->box.top, 60 + c.expected, 1e-9);
+      EXPECT_NEAR(made->box.bottom, -c.expected, 1e-9);
+      double x = -1, y = -1;
+      {
+        ydhost::ModuleScope asHost(host, nullptr);
+        ASSERT_TRUE(ydhost::kx_geometry::GetRoundRectCorners(ydhost::Document::HandleOf(made->id), x, y));
+      }
+      EXPECT_NEAR(x, c.madeX, 1e-9);
+      EXPECT_NEAR(y, c.madeY, 1e-9);
+      // The source keeps its own.
+      {
+        ydhost::ModuleScope asHost(host, nullptr);
+        ASSERT_TRUE(ydhost::kx_geometry::GetRoundRectCorners(h, x, y));
+      }
+      EXPECT_NEAR(x, c.cornerX, 1e-9);
+      EXPECT_NEAR(y, c.cornerY, 1e-9);
+    }
+    Run("select none\n");
+    if (made) host.Doc().Delete(made->id);
     host.Doc().Delete(source->id);
   }
 }
