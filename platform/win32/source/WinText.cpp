@@ -133,6 +133,9 @@ struct CollatorCache {
   std::string locale;
   UCollator* collator = nullptr;
   std::vector<char16_t> bufA, bufB;
+  // The case-blind sort keys worked out with this collator, by text: the
+  // same keys are ordered again at every regeneration of a model.
+  std::unordered_map<std::u16string, std::string> orderKeys;
   ~CollatorCache() {
     if (collator) ucol_close(collator);
   }
@@ -146,6 +149,7 @@ UCollator* Collator() {
   const char* locale = set && *set ? set : kDefaultLocale;
   if (tCollator.collator && tCollator.locale == locale) return tCollator.collator;
   if (tCollator.collator) ucol_close(tCollator.collator);
+  tCollator.orderKeys.clear();
   UErrorCode status = U_ZERO_ERROR;
   tCollator.collator = ucol_open(locale, &status);
   if (U_FAILURE(status)) {
@@ -389,9 +393,7 @@ int lstrcmpiW(const char16_t* a, const char16_t* b) {
 // keys compare as bytes as the collator compares their texts. Texts that are
 // the same but for case (lstrcmpiW's 0 before any collation) have the same
 // lower-cased copy, so the same key.
-std::string YDWin32::CaseBlindOrderKey(const char16_t* text) {
-  if (!text) return std::string();
-  UCollator* coll = Collator();
+static std::string OrderKeyOf(UCollator* coll, const char16_t* text) {
   const char16_t* lowered = LowerCopy(text, tCollator.bufA);
   std::string key(64, '\0');
   int32_t length = ucol_getSortKey(coll, U(lowered), -1, reinterpret_cast<uint8_t*>(key.data()), int32_t(key.size()));
@@ -402,6 +404,16 @@ std::string YDWin32::CaseBlindOrderKey(const char16_t* text) {
   // The key's own terminating zero is left out.
   key.resize(length > 0 ? size_t(length - 1) : 0);
   return key;
+}
+
+std::string YDWin32::CaseBlindOrderKey(const char16_t* text) {
+  if (!text) return std::string();
+  UCollator* coll = Collator();
+  if (tCollator.orderKeys.size() > 65536) tCollator.orderKeys.clear();
+  auto [kept, made] = tCollator.orderKeys.try_emplace(std::u16string(text));
+  if (!made) return kept->second;
+  kept->second = OrderKeyOf(coll, text);
+  return kept->second;
 }
 
 int lstrcmpW(const char16_t* a, const char16_t* b) {

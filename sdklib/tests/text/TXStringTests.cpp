@@ -501,6 +501,8 @@ TEST_F(TXStringTest, CaseBlindOrderKeysCompareAsTheTextsDo) {
   YDWin32::SetUserLocale("da_DK");
   EXPECT_GT(YDWin32::CaseBlindOrderKey(u"aa"), YDWin32::CaseBlindOrderKey(u"z"));
   YDWin32::SetUserLocale("en_US");
+  // The keys kept for the texts are those of the collator in force.
+  EXPECT_LT(YDWin32::CaseBlindOrderKey(u"aa"), YDWin32::CaseBlindOrderKey(u"z"));
   EXPECT_EQ(YDWin32::CaseBlindOrderKey(nullptr), std::string());
 }
 

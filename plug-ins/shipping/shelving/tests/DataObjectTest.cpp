@@ -127,6 +127,15 @@ TEST_F(ShelvingTest, PrimitivesWriteBigEndianBytes) {
        Bytes({0, 0, 0, 1, '?'})},
       {"UTF-8 e-acute", [](auto& s) { s.WriteString(TXString("\xc3\xa9"), kStreamUTF8); },
        Bytes({0, 0, 0, 2, 0xC3, 0xA9})},
+      {"ASCII as it is, both encodings", [](auto& s) {
+         s.WriteString(TXString("Ab~"), kStreamMacRoman);
+         s.WriteString(TXString("z"), kStreamUTF8);
+       },
+       Bytes({0, 0, 0, 3, 'A', 'b', '~', 0, 0, 0, 1, 'z'})},
+      {"ASCII then one wider unit goes through the converter", [](auto& s) {
+         s.WriteString(TXString("a\xc3\xa9"), kStreamUTF8);
+       },
+       Bytes({0, 0, 0, 3, 'a', 0xC3, 0xA9})},
   };
   for (const Case& c : cases) EXPECT_EQ(FieldBytes(c.write), c.bytes) << c.what;
 }

@@ -392,10 +392,18 @@ TEST_F(SectionTest, MaterialsOfColumnsAndBoxesLiveInNestedRecords) {
   KDObjectHandle owner = NewOwner();
   SectionModel source = ThreeColumns();
   source.SetBoxCount(2, 2);
-  source.GetBox(BoxAddress(2, 1))->SetPartMaterial(Material(33));
+  Material oak(33), walnut(21);
+  oak.SetName(TXString("Oak"));
+  walnut.SetName(TXString("Walnut"));
+  source.GetBox(BoxAddress(2, 1))->SetPartMaterial(oak);
   source.GetColumn(1)->SetFrontMaterial(Material(14));
-  source.SetConstructionGroupMaterial(6, Material(21));
+  source.SetConstructionGroupMaterial(6, walnut);
+  const std::string doorName = source.GetDoorMaterial().GetName().GetStdString();
   source.SaveToObject(owner);
+  // The records are found by the names of their places; the model's own
+  // materials keep theirs.
+  EXPECT_EQ(source.GetBox(BoxAddress(2, 1))->GetPartMaterial().GetName().GetStdString(), "Oak");
+  EXPECT_EQ(source.GetDoorMaterial().GetName().GetStdString(), doorName);
   SectionModel loaded;
   loaded.LoadFromObject(owner);
   ASSERT_EQ(loaded.GetColumnCount(), 3);

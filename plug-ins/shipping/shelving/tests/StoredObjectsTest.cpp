@@ -144,6 +144,15 @@ TEST_F(ShelvingTest, ConstructionPartsLookupsAndStream) {
   for (const auto& entry : plain) expected.push_back(entry.first.GetStdString());
   EXPECT_EQ(got, expected);
   EXPECT_EQ(mixed.Count(), 9u);
+  // Many texts asked and never stored (the table of worked-out orders starts
+  // again) leave every answer as it was: present in any spelling, absent.
+  for (int i = 0; i < 3000; ++i) EXPECT_FALSE(mixed.HasKey(TXString(("absent " + std::to_string(i)).c_str())));
+  mixed.SetGroup(TXString("Absent 7"), 3);
+  EXPECT_EQ(mixed.GetGroup(TXString("ABSENT 7")).Value(), 3);
+  EXPECT_EQ(mixed.GetGroup(TXString("part 10")).Value(), 1);
+  EXPECT_TRUE(mixed.HasKey(TXString("coop")));
+  mixed.Erase(TXString("absent 7"));
+  EXPECT_FALSE(mixed.HasKey(TXString("Absent 7")));
 
   KDObjectHandle owner = NewOwner();
   parts.SaveToObject(owner);

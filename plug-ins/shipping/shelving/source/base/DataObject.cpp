@@ -21,18 +21,27 @@ void CheckEncoding(int encoding) {
   if (encoding != kStreamMacRoman && encoding != kStreamUTF8) throw std::logic_error(kUnsupportedEncodingMessage);
 }
 
+// Both encodings keep the ASCII units as they are: such a text (the names
+// and keys of nearly every record) needs no converter, and its stored length
+// is its own.
+bool IsPlainAscii(const TXString& text) {
+  const char16_t* units = text.GetData();
+  for (size_t i = 0; i < text.GetLength(); ++i)
+    if (units[i] == 0 || units[i] >= 0x80) return false;
+  return true;
+}
+
 std::string Encoded(const TXString& text, int encoding) {
   CheckEncoding(encoding);
-  // Both encodings keep the ASCII units as they are: such a text (the names
-  // and keys of nearly every record) is copied without the converter.
-  std::string ascii;
-  ascii.reserve(text.GetLength());
-  for (size_t i = 0; i < text.GetLength(); ++i) {
-    const char16_t unit = text.GetData()[i];
-    if (unit == 0 || unit >= 0x80) return text.GetStdString(TXStringEncoding(encoding));
-    ascii.push_back(char(unit));
-  }
+  if (!IsPlainAscii(text)) return text.GetStdString(TXStringEncoding(encoding));
+  std::string ascii(text.GetLength(), '\0');
+  for (size_t i = 0; i < ascii.size(); ++i) ascii[i] = char(text.GetData()[i]);
   return ascii;
+}
+
+size_t EncodedSize(const TXString& text, int encoding) {
+  CheckEncoding(encoding);
+  return IsPlainAscii(text) ? text.GetLength() : Encoded(text, encoding).size();
 }
 
 // The name of a tag for the trace: its four characters.
@@ -62,7 +71,7 @@ void SwapDouble(void* bytes) { Swap8(bytes); }
 
 // --- sizer and writer ------------------------------------------------------
 
-void YDDataObjectSizer::WriteString(const TXString& text, int encoding) { fSize += 4 + Encoded(text, encoding).size(); }
+void YDDataObjectSizer::WriteString(const TXString& text, int encoding) { fSize += 4 + EncodedSize(text, encoding); }
 
 void YDDataObjectWriter::Put(const void* bytes, size_t count) {
   if (fOverflow || !fPos || size_t(fEnd - fPos) < count) {
@@ -95,6 +104,20 @@ void YDDataObjectWriter::WriteInt64(uint64_t value) {
   Put(b, 8);
 }
 void YDDataObjectWriter::WriteString(const TXString& text, int encoding) {
+  CheckEncoding(encoding);
+  if (IsPlainAscii(text)) {
+    // Written straight from the text's units: no copy of it is made.
+    const size_t length = text.GetLength();
+    if (fOverflow || !fPos || size_t(fEnd - fPos) < 4 + length) {
+      fOverflow = true;
+      return;
+    }
+    WriteInt32(int(uint32_t(length)));
+    const char16_t* units = text.GetData();
+    for (size_t i = 0; i < length; ++i) fPos[i] = uint8_t(units[i]);
+    fPos += length;
+    return;
+  }
   std::string bytes = Encoded(text, encoding);
   // Length and text go in together or not at all.
   if (fOverflow || !fPos || size_t(fEnd - fPos) < 4 + bytes.size()) {

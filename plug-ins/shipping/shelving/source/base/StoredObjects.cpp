@@ -77,8 +77,15 @@ CabinetSlaveObject CabinetSlaveObject::SlaveOf(KDObjectHandle h) {
   return CabinetSlaveObject(h, names.GetMasterNames());
 }
 
-ConstructionParts::OrderedKey::OrderedKey(const TXString& key)
-    : text(key), order(YDWin32::CaseBlindOrderKey(key.GetData())) {}
+const std::string& ConstructionParts::OrderOf(const TXString& key) const {
+  // Texts asked and never stored (a series looked up to its end) are kept
+  // too; the table starts again once it far outgrows the parts.
+  if (fOrderOf.size() > 4 * fParts.size() + 1024) fOrderOf.clear();
+  const char16_t* data = key.GetData();
+  auto [it, made] = fOrderOf.try_emplace(std::u16string(data ? data : u""));
+  if (made) it->second = YDWin32::CaseBlindOrderKey(data);
+  return it->second;
+}
 
 void ConstructionParts::WriteFields(YDDataObjectStreamer& s) {
   s.WriteCount(fParts.size());
@@ -99,22 +106,34 @@ void ConstructionParts::ReadFields(YDDataObjectReader& r) {
     r.ReadString(key, kStreamMacRoman);
     r.ReadString(name, kStreamMacRoman);
     r.ReadInt32(group);
-    if (!r.Failed()) fParts[OrderedKey(key)] = ConstructionPart{name, group};
+    if (r.Failed()) continue;
+    const std::string& order = OrderOf(key);
+    auto it = fParts.find(order);
+    if (it == fParts.end())
+      fParts.emplace(OrderedKey(key, order), ConstructionPart{name, group});
+    else
+      it->second = ConstructionPart{name, group};
   }
 }
 ConstructionGroup ConstructionParts::GetGroup(const TXString& key) const { return GetPart(key).group; }
 TXString ConstructionParts::GetName(const TXString& key) const { return GetPart(key).name; }
 ConstructionPart ConstructionParts::GetPart(const TXString& key) const {
-  auto it = fParts.find(OrderedKey(key));
+  auto it = fParts.find(OrderOf(key));
   return it == fParts.end() ? ConstructionPart{TXString("NoValueFound"), -1} : it->second;
 }
+std::pair<ConstructionParts::PartMap::iterator, bool> ConstructionParts::Entry(const TXString& key) {
+  const std::string& order = OrderOf(key);
+  auto it = fParts.lower_bound(order);
+  if (it != fParts.end() && !(order < it->first.order)) return {it, false};
+  return {fParts.emplace_hint(it, OrderedKey(key, order), ConstructionPart{TXString(), 1}), true};
+}
 void ConstructionParts::SetGroup(const TXString& key, const ConstructionGroup& group) {
-  const auto [it, made] = fParts.try_emplace(OrderedKey(key), ConstructionPart{TXString(), 1});
+  const auto [it, made] = Entry(key);
   it->second.group = group;
   if (made) fNamesKept = false;
 }
 void ConstructionParts::SetName(const TXString& key, const TXString& name) {
-  const auto [it, made] = fParts.try_emplace(OrderedKey(key), ConstructionPart{TXString(), 1});
+  const auto [it, made] = Entry(key);
   it->second.name = name;
   if (made)
     fNamesKept = false;

@@ -6,6 +6,8 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "ConstructionGroup.h"
@@ -117,26 +119,38 @@ class ConstructionParts : public YDNamedDataObject {
   const TXStringArray& GetNames() const;
   std::vector<ConstructionGroup> GetGroups() const;
   std::vector<ConstructionGroup> GetBoardGroups() const;
-  bool HasKey(const TXString& key) const { return fParts.count(OrderedKey(key)) != 0; }
+  bool HasKey(const TXString& key) const { return fParts.find(OrderOf(key)) != fParts.end(); }
   size_t Count() const { return fParts.size(); }
   // The part names in their order.
   TXStringArray GetKeys() const;
   // The group of every key holding both texts (TXString::Find), in place.
   void SetGroupOfKeysContaining(const TXString& a, const TXString& b, const ConstructionGroup& group);
   void Erase(const TXString& key) {
-    if (fParts.erase(OrderedKey(key))) fNamesKept = false;
+    auto it = fParts.find(OrderOf(key));
+    if (it == fParts.end()) return;
+    fParts.erase(it);
+    fNamesKept = false;
   }
 
  private:
   // A part's key with its place in the case-blind order of texts worked out
   // once: a regeneration looks parts up and orders them many times over.
   struct OrderedKey {
-    explicit OrderedKey(const TXString& key);
+    OrderedKey(const TXString& key, std::string keyOrder) : text(key), order(std::move(keyOrder)) {}
     TXString text;
     std::string order;
     bool operator<(const OrderedKey& other) const { return order < other.order; }
+    friend bool operator<(const OrderedKey& k, std::string_view o) { return k.order < o; }
+    friend bool operator<(std::string_view o, const OrderedKey& k) { return o < k.order; }
   };
-  std::map<OrderedKey, ConstructionPart> fParts;
+  // A text's place in the order, worked out once per text asked: the same
+  // few hundred keys are looked up again and again through a regeneration.
+  const std::string& OrderOf(const TXString& key) const;
+  using PartMap = std::map<OrderedKey, ConstructionPart, std::less<>>;
+  // The entry of a key, made (empty, group 1) when it is not there yet.
+  std::pair<PartMap::iterator, bool> Entry(const TXString& key);
+  PartMap fParts;
+  mutable std::unordered_map<std::u16string, std::string> fOrderOf;
   mutable TXStringArray fNames;
   mutable bool fNamesKept = false;
 };

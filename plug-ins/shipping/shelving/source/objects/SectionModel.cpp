@@ -21,6 +21,19 @@ YDPolygon2D Rect(double left, double right, double bottom, double top) {
   return p;
 }
 Material NamedMaterial(const char* name) { return Material(TXString(name), 20.0); }
+// Saves a material under the name its record is found by, lending the name
+// for the write instead of copying the whole material (its details and
+// textures) for every box at every save.
+void SaveMaterialAs(Material& material, const char* name, KDObjectHandle owner) {
+  struct NameLent {
+    Material& m;
+    TXString own;
+    ~NameLent() { m.SetName(own); }
+  } lent{material, material.GetName()};
+  material.SetName(TXString(name));
+  material.SaveToObject(owner);
+}
+
 }  // namespace
 
 // ---- boxes and columns ----
@@ -108,11 +121,8 @@ void SectionBoxBase::ReadRecord(YDDataObjectReader& r, int version) {
 }
 
 void SectionBoxBase::SaveMaterials(KDObjectHandle owner) {
-  Material part = fPartMaterial, front = fFrontMaterial;
-  part.SetName(TXString("Part"));
-  front.SetName(TXString("Front"));
-  part.SaveToObject(owner);
-  front.SaveToObject(owner);
+  SaveMaterialAs(fPartMaterial, "Part", owner);
+  SaveMaterialAs(fFrontMaterial, "Front", owner);
 }
 void SectionBoxBase::LoadMaterials(KDObjectHandle owner) {
   fPartMaterial.SetName(TXString("Part"));
@@ -745,11 +755,8 @@ void SectionModel::SaveToObject(KDObjectHandle owner) {
   if (!owner) return;
   SubModel::SaveToObject(owner);
   WalkMaterials(owner, true);
-  Material door = fDoorMaterial, drawer = fDrawerMaterial;
-  door.SetName(TXString("Door"));
-  drawer.SetName(TXString("Drawer"));
-  door.SaveToObject(owner);
-  drawer.SaveToObject(owner);
+  SaveMaterialAs(fDoorMaterial, "Door", owner);
+  SaveMaterialAs(fDrawerMaterial, "Drawer", owner);
 }
 
 void SectionModel::LoadFromObject(KDObjectHandle owner) {
