@@ -205,6 +205,28 @@ TEST_F(TextureFetchTest, ModesMakeTextureImageOrBoth) {
   EXPECT_EQ(ydhost::ImageProcessorSteps(host), steps);
 }
 
+// The run is one undo event: one undo takes back the texture with its shader
+// records and bitmaps and the image resource, and leaves what stood before.
+TEST_F(TextureFetchTest, OneUndoTakesBackTheImport) {
+  Settings(7, true);
+  const size_t before = host.Doc().ListOf(0, ListKind::Resources).size();
+  Download("oak-rough.zip");
+  Command();
+  const Object* texture = Resource(u"Oak Rough (123) T");
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+  std::vector<ObjectId> records;
+  for (ObjectId id : host.Doc().ListOf(texture->id, ListKind::Aux)) records.push_back(id);
+  ASSERT_EQ(Records(texture).size(), 4u);
+  EXPECT_NE(Run("undo").find("undone"), std::string::npos);
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  for (ObjectId id : records) EXPECT_EQ(host.Doc().Find(id), nullptr) << id;
+  EXPECT_EQ(host.Doc().ListOf(0, ListKind::Resources).size(), before);
+  EXPECT_TRUE(Names(ydhost::kTextureNode).empty());
+  EXPECT_TRUE(Names(ydhost::kImageNode).empty());
+}
+
 TEST_F(TextureFetchTest, SecondImportGetsUniqueNames) {
   Settings(7, false);
   Download("oak-rough.zip");
