@@ -362,6 +362,21 @@ TEST_F(TextureFetchTest, CancelledOrBrokenTransfersImportNothing) {
   }
 }
 
+// A completed transfer whose package file is gone before the import (removed
+// by someone else): the alert says so and asks for the download again;
+// nothing is made.
+TEST_F(TextureFetchTest, APackageGoneBeforeTheImportIsReported) {
+  Download("oak-rough.zip", " lost");
+  Command();
+  const std::vector<std::string> alerts = AlertTexts();
+  ASSERT_GE(alerts.size(), 2u);
+  EXPECT_EQ(alerts.end()[-2], "The downloaded package was not found.");
+  EXPECT_EQ(alerts.back(), "Download the texture again.");
+  EXPECT_TRUE(Names(ydhost::kTextureNode).empty());
+  EXPECT_TRUE(Names(ydhost::kImageNode).empty());
+  EXPECT_FALSE(fs::exists(DownloadFolder()));
+}
+
 TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   // No settings file yet: texture only, and the dialog closes.
   Download("oak-rough.zip");
