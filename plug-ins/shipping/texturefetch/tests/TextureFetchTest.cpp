@@ -377,6 +377,30 @@ TEST_F(TextureFetchTest, APackageGoneBeforeTheImportIsReported) {
   EXPECT_FALSE(fs::exists(DownloadFolder()));
 }
 
+// The settings' store cannot be made (a plain file stands where its folder
+// goes): the dialog's choice is not kept, the import runs on the defaults
+// (texture only, the dialog closes) and the file in the way is left alone.
+TEST_F(TextureFetchTest, SettingsWithoutTheirStoreKeepTheDefaults) {
+  Settings(6, false);
+  Command();
+  fs::path folder;
+  for (const auto& e : fs::recursive_directory_iterator(ydhost::Roots(host).user))
+    if (e.path().filename().string().rfind("KX Import Pellumo", 0) == 0) folder = e.path().parent_path();
+  ASSERT_FALSE(folder.empty());
+  fs::remove_all(folder);
+  { std::ofstream(folder) << "in the way"; }
+  Settings(6, false);
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_NE(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  EXPECT_NE(WebLog().find("the dialog closes"), std::string::npos);
+  ASSERT_TRUE(fs::is_regular_file(folder));
+  std::ifstream in(folder);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "in the way");
+}
+
 TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   // No settings file yet: texture only, and the dialog closes.
   Download("oak-rough.zip");
