@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
+#include <sstream>
 #include <fstream>
 #include <set>
 #include <string>
@@ -477,6 +479,56 @@ TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   Command();
   EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
   EXPECT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The plug-in's resources copied with a download folder name of its own.
+std::string ResourcesWithDownloadFolder(const std::string& name) {
+  const fs::path root = fs::temp_directory_path() / ("texturefetch-resources-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(YD_RESOURCE_DIR, root, fs::copy_options::recursive);
+  std::ofstream(root / "texturefetch" / "Strings" / "11476 Download.ydstrings", std::ios::trunc)
+      << "\"1\" = \"" << name << "\";\n\"2\" = \"pellumo-package.zip\";\n";
+  return root.string();
+}
+
+// A download folder name that is no plain name is not used: nothing is
+// deleted or written where it points, and nothing is imported.
+class UnsafeDownloadFolderTest : public ::testing::Test {
+ protected:
+  std::string Run(const std::string& lines) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
+    ydhost::ModuleScope asHost(host, nullptr);
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) session.RunLine(line);
+    return out.str();
+  }
+  void TearDown() override {
+    host.UnloadAll();
+    fs::remove_all(root);
+  }
+  std::string root = ResourcesWithDownloadFolder("..");
+  ydhost::Host host{root};
+};
+
+TEST_F(UnsafeDownloadFolderTest, NothingIsDeletedOrImported) {
+  Run("load texturefetch");
+  const fs::path settings = ydhost::StandardFolder(host, 1, true, u"");
+  fs::create_directories(settings);
+  { std::ofstream(settings / "keep.txt") << "kept"; }
+  { std::ofstream(settings.parent_path() / "keep-too.txt") << "kept"; }
+  Run("web-events download " + kData + "/oak-rough.zip\nweb-events close\nmenu KXImportPellumo\nweb-events clear");
+  EXPECT_TRUE(fs::exists(settings / "keep.txt"));
+  EXPECT_TRUE(fs::exists(settings.parent_path() / "keep-too.txt"));
+  EXPECT_FALSE(fs::exists(settings.parent_path() / "pellumo-package.zip"));
+  EXPECT_FALSE(fs::exists(settings / "pellumo-package.zip"));
+  EXPECT_FALSE(host.Doc().FindNamed(u"Oak Rough (123) T"));
 }
 
 }  // namespace
