@@ -339,8 +339,10 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
   // At cancelAt percent the user presses cancel in the host's progress
   // window; at breakAt percent the transfer fails. Either leaves no file.
   // False when a handler closed the dialog.
+  // lost: the file written is gone again (removed by someone else) before
+  // the page reports the transfer complete.
   bool Transfer(const std::string& source, const std::string& name, const std::string& body, int cancelAt,
-                int breakAt) {
+                int breakAt, bool lost = false) {
     CatalogueState& s = State();
     TXString target;
     const int32_t answer = fStart ? fStart(T(source), T(name), target) : 1;
@@ -380,6 +382,7 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
                       std::to_string(percent) + "%");
       return reply != Yardlow::UI::kEventDone;
     }
+    if (lost) std::filesystem::remove(path);
     if (reply != Yardlow::UI::kEventDone && fProgress) reply = fProgress(shown, false, true, false, 100);
     s.log.push_back("download " + name + " " + std::to_string(body.size()) + " bytes to " +
                     std::filesystem::path(path).filename().string());
@@ -409,7 +412,8 @@ class WebDialog final : public HostFresh<Yardlow::UI::IWebDialog, LiveWebDialogs
     }
     const std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string source = (fPageUrl.empty() ? fUrl : fPageUrl) + "#download";
-    return Transfer(source, action[2], body, std::atoi(action[3].c_str()), std::atoi(action[4].c_str()));
+    return Transfer(source, action[2], body, std::atoi(action[3].c_str()), std::atoi(action[4].c_str()),
+                    action.size() > 5 && action[5] == "1");
   }
   bool Press(int32_t button) {
     auto it = fButtons.find(button);
@@ -771,7 +775,7 @@ int CmdWebPage(Session& s, const std::vector<std::string>& args) {
 }
 
 // web-events navigate <address> [new-window] [flag] | download <file> [as
-// <name>] [cancel-at <percent>] [break-at <percent>] | button <n> | close |
+// <name>] [cancel-at <percent>] [break-at <percent>] [lost] | button <n> | close |
 // clear (drops the events still queued):
 // the next event the page sends while the web dialog runs; the dialog then
 // fetches nothing and replays these instead.
@@ -787,15 +791,18 @@ int CmdWebEvents(Session& s, const std::vector<std::string>& args) {
     }
   } else if (ok && args[0] == "download" && args.size() >= 2) {
     const std::string file = args[1];
-    action = {"download", file, std::filesystem::path(file).filename().string(), "-1", "-1"};
-    for (size_t i = 2; i + 1 < args.size() && ok; i += 2) {
+    action = {"download", file, std::filesystem::path(file).filename().string(), "-1", "-1", "0"};
+    for (size_t i = 2; i < args.size() && ok; i += 2) {
       int32_t percent = 0;
-      if (args[i] == "as") action[2] = args[i + 1];
+      if (args[i] == "lost") {
+        action[5] = "1";
+        --i;
+      } else if (i + 1 >= args.size()) ok = false;
+      else if (args[i] == "as") action[2] = args[i + 1];
       else if (args[i] == "cancel-at" && ParseInteger(args[i + 1], percent)) action[3] = std::to_string(percent);
       else if (args[i] == "break-at" && ParseInteger(args[i + 1], percent)) action[4] = std::to_string(percent);
       else ok = false;
     }
-    ok = ok && args.size() % 2 == 0;
   } else if (ok && args[0] == "button" && args.size() == 2) {
     int32_t n = 0;
     ok = ParseInteger(args[1], n);
@@ -811,7 +818,7 @@ int CmdWebEvents(Session& s, const std::vector<std::string>& args) {
   }
   if (!ok) {
     s.Fail("usage: web-events navigate <address> [new-window] [flag] | download <file> [as <name>] [cancel-at <p>] "
-           "[break-at <p>] | button <n> | close");
+           "[break-at <p>] [lost] | button <n> | close");
     return 1;
   }
   State().replay = true;
@@ -849,7 +856,7 @@ SessionCommand webPageCmd("web-page", "web-page click <text> | close", &CmdWebPa
 SessionCommand webLogCmd("web-log", "web-log", &CmdWebLog);
 SessionCommand webEventsCmd("web-events",
                             "web-events navigate <address> [new-window] [flag] | download <file> [as <name>] "
-                            "[cancel-at <p>] [break-at <p>] | button <n> | close | clear",
+                            "[cancel-at <p>] [break-at <p>] [lost] | button <n> | close | clear",
                             &CmdWebEvents);
 
 }  // namespace

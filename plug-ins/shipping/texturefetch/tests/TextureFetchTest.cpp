@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <unistd.h>
+#include <sstream>
 #include <fstream>
 #include <set>
 #include <string>
@@ -205,6 +207,28 @@ TEST_F(TextureFetchTest, ModesMakeTextureImageOrBoth) {
   EXPECT_EQ(ydhost::ImageProcessorSteps(host), steps);
 }
 
+// The run is one undo event: one undo takes back the texture with its shader
+// records and bitmaps and the image resource, and leaves what stood before.
+TEST_F(TextureFetchTest, OneUndoTakesBackTheImport) {
+  Settings(7, true);
+  const size_t before = host.Doc().ListOf(0, ListKind::Resources).size();
+  Download("oak-rough.zip");
+  Command();
+  const Object* texture = Resource(u"Oak Rough (123) T");
+  ASSERT_NE(texture, nullptr);
+  ASSERT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+  std::vector<ObjectId> records;
+  for (ObjectId id : host.Doc().ListOf(texture->id, ListKind::Aux)) records.push_back(id);
+  ASSERT_EQ(Records(texture).size(), 4u);
+  EXPECT_NE(Run("undo").find("undone"), std::string::npos);
+  EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  for (ObjectId id : records) EXPECT_EQ(host.Doc().Find(id), nullptr) << id;
+  EXPECT_EQ(host.Doc().ListOf(0, ListKind::Resources).size(), before);
+  EXPECT_TRUE(Names(ydhost::kTextureNode).empty());
+  EXPECT_TRUE(Names(ydhost::kImageNode).empty());
+}
+
 TEST_F(TextureFetchTest, SecondImportGetsUniqueNames) {
   Settings(7, false);
   Download("oak-rough.zip");
@@ -340,6 +364,45 @@ TEST_F(TextureFetchTest, CancelledOrBrokenTransfersImportNothing) {
   }
 }
 
+// A completed transfer whose package file is gone before the import (removed
+// by someone else): the alert says so and asks for the download again;
+// nothing is made.
+TEST_F(TextureFetchTest, APackageGoneBeforeTheImportIsReported) {
+  Download("oak-rough.zip", " lost");
+  Command();
+  const std::vector<std::string> alerts = AlertTexts();
+  ASSERT_GE(alerts.size(), 2u);
+  EXPECT_EQ(alerts.end()[-2], "The downloaded package was not found.");
+  EXPECT_EQ(alerts.back(), "Download the texture again.");
+  EXPECT_TRUE(Names(ydhost::kTextureNode).empty());
+  EXPECT_TRUE(Names(ydhost::kImageNode).empty());
+  EXPECT_FALSE(fs::exists(DownloadFolder()));
+}
+
+// The settings' store cannot be made (a plain file stands where its folder
+// goes): the dialog's choice is not kept, the import runs on the defaults
+// (texture only, the dialog closes) and the file in the way is left alone.
+TEST_F(TextureFetchTest, SettingsWithoutTheirStoreKeepTheDefaults) {
+  Settings(6, false);
+  Command();
+  fs::path folder;
+  for (const auto& e : fs::recursive_directory_iterator(ydhost::Roots(host).user))
+    if (e.path().filename().string().rfind("KX Import Pellumo", 0) == 0) folder = e.path().parent_path();
+  ASSERT_FALSE(folder.empty());
+  fs::remove_all(folder);
+  { std::ofstream(folder) << "in the way"; }
+  Settings(6, false);
+  Download("oak-rough.zip");
+  Command();
+  EXPECT_NE(Resource(u"Oak Rough (123) T"), nullptr);
+  EXPECT_EQ(Resource(u"Oak Rough (123) I"), nullptr);
+  EXPECT_NE(WebLog().find("the dialog closes"), std::string::npos);
+  ASSERT_TRUE(fs::is_regular_file(folder));
+  std::ifstream in(folder);
+  std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(kept, "in the way");
+}
+
 TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   // No settings file yet: texture only, and the dialog closes.
   Download("oak-rough.zip");
@@ -416,6 +479,56 @@ TEST_F(TextureFetchTest, SettingsKeepTheirTwoKeys) {
   Command();
   EXPECT_EQ(Resource(u"Oak Rough (123) T"), nullptr);
   EXPECT_NE(Resource(u"Oak Rough (123) I"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The plug-in's resources copied with a download folder name of its own.
+std::string ResourcesWithDownloadFolder(const std::string& name) {
+  const fs::path root = fs::temp_directory_path() / ("texturefetch-resources-" + std::to_string(::getpid()));
+  fs::remove_all(root);
+  fs::copy(YD_RESOURCE_DIR, root, fs::copy_options::recursive);
+  std::ofstream(root / "texturefetch" / "Strings" / "11476 Download.ydstrings", std::ios::trunc)
+      << "\"1\" = \"" << name << "\";\n\"2\" = \"pellumo-package.zip\";\n";
+  return root.string();
+}
+
+// A download folder name that is no plain name is not used: nothing is
+// deleted or written where it points, and nothing is imported.
+class UnsafeDownloadFolderTest : public ::testing::Test {
+ protected:
+  std::string Run(const std::string& lines) {
+    std::ostringstream out;
+    ydhost::Session session(host, out, YD_PLUGIN_DIR, ".");
+    ydhost::ModuleScope asHost(host, nullptr);
+    std::istringstream in(lines);
+    std::string line;
+    while (std::getline(in, line))
+      if (!line.empty()) session.RunLine(line);
+    return out.str();
+  }
+  void TearDown() override {
+    host.UnloadAll();
+    fs::remove_all(root);
+  }
+  std::string root = ResourcesWithDownloadFolder("..");
+  ydhost::Host host{root};
+};
+
+TEST_F(UnsafeDownloadFolderTest, NothingIsDeletedOrImported) {
+  Run("load texturefetch");
+  const fs::path settings = ydhost::StandardFolder(host, 1, true, u"");
+  fs::create_directories(settings);
+  { std::ofstream(settings / "keep.txt") << "kept"; }
+  { std::ofstream(settings.parent_path() / "keep-too.txt") << "kept"; }
+  Run("web-events download " + kData + "/oak-rough.zip\nweb-events close\nmenu KXImportPellumo\nweb-events clear");
+  EXPECT_TRUE(fs::exists(settings / "keep.txt"));
+  EXPECT_TRUE(fs::exists(settings.parent_path() / "keep-too.txt"));
+  EXPECT_FALSE(fs::exists(settings.parent_path() / "pellumo-package.zip"));
+  EXPECT_FALSE(fs::exists(settings / "pellumo-package.zip"));
+  EXPECT_FALSE(host.Doc().FindNamed(u"Oak Rough (123) T"));
 }
 
 }  // namespace
