@@ -784,6 +784,44 @@ TEST_F(FramesTest, PathextrudeAnUnsweepableShapeFailsTheRegenerationAndOtherKind
   }
 }
 
+// A drawn member with no geometry at all (a freehand polygon with no
+// points, a polygon emptied of its vertices) is refused by the sweep: the
+// regeneration fails at once instead of the host running away with memory.
+TEST_F(FramesTest, PathextrudeAnEmptyProfileMemberIsRefusedByTheSweep) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Document& doc = host.Doc();
+  ydhost::ObjectId group = 0;
+  for (ydhost::ObjectId a : doc.ListOf(id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* g = doc.Find(a); g && g->type == ydhost::kGroupNode && g->tag == MakeOSType("prog"))
+      group = a;
+  ASSERT_NE(group, 0u);
+  // A freehand polygon is not a kind the object sweeps: it is passed over
+  // and the oval still makes the surface; the drawn kinds fail.
+  struct Kind {
+    int16_t type;
+    int32_t result;
+  } kinds[] = {{7, 0}, {ydhost::kPolygonNode, -2}, {ydhost::kPolylineNode, -2}, {ydhost::kPoly3DNode, -2}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.type);
+    const size_t before = ydhost::PathSweepRequestLog().size();
+    const ydhost::ObjectId memberId = doc.NewObject(k.type, group).id;
+    const size_t members = doc.ListOf(group, ydhost::ListKind::Members).size();
+    EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(id)), k.result);
+    // No copy of a profile is left behind in the group.
+    EXPECT_EQ(doc.ListOf(group, ydhost::ListKind::Members).size(), members);
+    doc.Delete(memberId);
+    // The request was made and answered with no result.
+    const auto& log = ydhost::PathSweepRequestLog();
+    ASSERT_GT(log.size(), before);
+    EXPECT_NE(log.back().find("result null"), std::string::npos) << log.back();
+  }
+}
+
 // The candidate buttons follow the position in the list, the candidate
 // is the one highlighted, and nothing stays highlighted after the run.
 TEST_F(FramesTest, PathextrudeStepsThroughTheCandidatesWithTheirButtonsAndHighlight) {
