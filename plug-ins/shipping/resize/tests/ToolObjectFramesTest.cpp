@@ -311,6 +311,31 @@ TEST_F(FramesTest, ShearMovesVerticesAsBoostGeometryTransforms) {
   }
 }
 
+// The tool's data bar, laid out once the second point makes two factors,
+// for each of the host's bar modes: the fields by number with their kinds
+// (mode 0 two, mode 1 four, mode 2 six).
+TEST_F(FramesTest, ResizeLaysOutItsDataBarForEachMode) {
+  ASSERT_NE(Load("resize"), nullptr);
+  const std::vector<std::vector<std::pair<int16_t, int32_t>>> expected = {
+      {{1, 3}, {2, 4}},
+      {{1, 3}, {2, 4}, {3, 5}, {4, 6}},
+      {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 1}, {6, 2}},
+  };
+  for (size_t m = 0; m < expected.size(); ++m) {
+    SCOPED_TRACE(m);
+    Run("poly p" + std::to_string(m) + " 10 10 40 10 40 30 10 30\nselect p" + std::to_string(m) + "\ndata-bar-mode " + std::to_string(m) +
+        "\ntool Resize\ntool-click 0 0\ntool-click 20 20\n");
+    const auto& bar = ydhost::ToolState::Of(host).dataBar;
+    std::vector<std::pair<int16_t, int32_t>> fields;
+    for (const auto& field : bar) {
+      fields.emplace_back(field.first, field.second.kind);
+      EXPECT_FALSE(ydhost::ToUtf8(field.second.label).empty()) << field.first;
+    }
+    EXPECT_EQ(fields, expected[m]);
+    Run("tool-end\n");
+  }
+}
+
 TEST_F(FramesTest, ResizeRefusesASecondPointOnOrInLineWithTheReference) {
   ASSERT_NE(Load("resize"), nullptr);
   Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\n");
