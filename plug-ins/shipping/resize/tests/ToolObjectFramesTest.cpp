@@ -336,6 +336,17 @@ TEST_F(FramesTest, ResizeLaysOutItsDataBarForEachMode) {
   }
 }
 
+// The help line follows the run: the second point is asked for after the
+// reference, and the completion asks for a new reference.
+TEST_F(FramesTest, ResizeHelpAsksForEachPointInTurn) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\ntool-click 0 0\n");
+  EXPECT_NE(Run("interaction\n").find("tool help : Click a point to resize from"), std::string::npos);
+  Run("tool-click 20 20\ntool-click 50 30\ntool-complete\n");
+  EXPECT_NE(Run("interaction\n").find("tool help : Click the reference point of the resize"), std::string::npos);
+  Run("tool-end\n");
+}
+
 TEST_F(FramesTest, ResizeRefusesASecondPointOnOrInLineWithTheReference) {
   ASSERT_NE(Load("resize"), nullptr);
   Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\n");
