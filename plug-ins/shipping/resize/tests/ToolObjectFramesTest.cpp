@@ -491,6 +491,28 @@ TEST_F(FramesTest, MeasuretapeTotalsAsBoostGeometryLength) {
   Run("tool-complete\ntool-end\n");
 }
 
+// The tape's bar: the segment in field 1, the total in field 2, the
+// layer's scale in field 3, each under its own label.
+TEST_F(FramesTest, MeasuretapeLabelsItsBarFields) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  Run("tool Measuretape\ntool-click 0 0\ntool-click 30 40\ntool-move 30 100\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  const std::vector<std::pair<int16_t, std::string>> labels = {{1, "Segment"}, {2, "Total"}, {3, "Scale"}};
+  for (const auto& label : labels) {
+    SCOPED_TRACE(label.first);
+    ASSERT_TRUE(bar.count(label.first));
+    EXPECT_EQ(ydhost::ToUtf8(bar.at(label.first).label), label.second);
+  }
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(1).value)), 60, 1e-3);
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 110, 1e-3);
+  EXPECT_FALSE(ydhost::ToUtf8(bar.at(3).value).empty());
+  Run("tool-complete\ntool-end\n");
+}
+
 // On an active working plane the tape reads its points in 3D: a step
 // along all three axes.
 TEST_F(FramesTest, MeasuretapeMeasuresInSpaceOnAWorkingPlane) {
