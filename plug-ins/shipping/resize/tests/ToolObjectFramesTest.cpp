@@ -530,6 +530,21 @@ TEST_F(FramesTest, MeasuretapeMeasuresInSpaceOnAWorkingPlane) {
   ydhost::KxHostSettingsOf(host).activePlanarRef = 0;
 }
 
+// Each mode tells its own way of measuring, back and forth.
+TEST_F(FramesTest, AnglegaugeHelpFollowsTheMode) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("tool Anglegauge\n");
+  for (int mode : {2, 1, 2}) {
+    SCOPED_TRACE(mode);
+    Run("tool-mode 1 " + std::to_string(mode) + "\n");
+    const std::string out = Run("interaction\n");
+    const char* wanted = mode == 1 ? "tool help Two edges: Click an edge, then point at a second edge that meets it"
+                                   : "tool help Three points: Click two points; the angle is measured at the second";
+    EXPECT_NE(out.find(wanted), std::string::npos) << out;
+  }
+  Run("tool-end\n");
+}
+
 TEST_F(FramesTest, AnglegaugeMeasuresThreePointsAndBeepsOnNothing) {
   ASSERT_NE(Load("anglegauge"), nullptr);
   Run("tool Anglegauge\ntool-click 50 50\n");
