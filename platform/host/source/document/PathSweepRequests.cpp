@@ -97,16 +97,24 @@ bool SweepRequest(Host& host, void* in) {
   r->result = nullptr;
   const auto* sweep = host.SDK().Get<Op::ExtrudeAlongPath>();
   KDObjectHandle profile = Obj(r->profile) ? r->profile : nullptr;
+  // A profile with no geometry (no points, no extent) has nothing to sweep:
+  // it is refused before any copy of it is made.
+  WorldRect box{};
+  if (profile && !geom::Bounds(Doc(), *Obj(profile), box)) profile = nullptr;
   // A profile that is not fixed where it lies is set square onto the path's
-  // start by its centre: the sweep takes a copy moved there.
+  // start by its centre: the sweep takes a copy moved there. The copy sits
+  // next to the original in its list, so it never outlives the request.
   ObjectId centred = 0;
   if (profile && !r->fix) {
     Document& doc = Doc();
-    WorldRect box{};
-    if (Object* copy = doc.Duplicate(Document::IdOf(profile)); copy && geom::Bounds(doc, *copy, box)) {
+    if (Object* copy = doc.Duplicate(Document::IdOf(profile))) {
       centred = copy->id;
-      geom::Move(doc, centred, -(box.left + box.right) / 2, -(box.top + box.bottom) / 2, 0);
-      profile = H(centred);
+      if (geom::Bounds(doc, *copy, box)) {
+        geom::Move(doc, centred, -(box.left + box.right) / 2, -(box.top + box.bottom) / 2, 0);
+        profile = H(centred);
+      } else {
+        profile = nullptr;
+      }
     }
   }
   KDObjectHandle solid = sweep && Obj(r->path) && profile

@@ -311,6 +311,42 @@ TEST_F(FramesTest, ShearMovesVerticesAsBoostGeometryTransforms) {
   }
 }
 
+// The tool's data bar, laid out once the second point makes two factors,
+// for each of the host's bar modes: the fields by number with their kinds
+// (mode 0 two, mode 1 four, mode 2 six).
+TEST_F(FramesTest, ResizeLaysOutItsDataBarForEachMode) {
+  ASSERT_NE(Load("resize"), nullptr);
+  const std::vector<std::vector<std::pair<int16_t, int32_t>>> expected = {
+      {{1, 3}, {2, 4}},
+      {{1, 3}, {2, 4}, {3, 5}, {4, 6}},
+      {{1, 3}, {2, 4}, {3, 5}, {4, 6}, {5, 1}, {6, 2}},
+  };
+  for (size_t m = 0; m < expected.size(); ++m) {
+    SCOPED_TRACE(m);
+    Run("poly p" + std::to_string(m) + " 10 10 40 10 40 30 10 30\nselect p" + std::to_string(m) + "\ndata-bar-mode " + std::to_string(m) +
+        "\ntool Resize\ntool-click 0 0\ntool-click 20 20\n");
+    const auto& bar = ydhost::ToolState::Of(host).dataBar;
+    std::vector<std::pair<int16_t, int32_t>> fields;
+    for (const auto& field : bar) {
+      fields.emplace_back(field.first, field.second.kind);
+      EXPECT_FALSE(ydhost::ToUtf8(field.second.label).empty()) << field.first;
+    }
+    EXPECT_EQ(fields, expected[m]);
+    Run("tool-end\n");
+  }
+}
+
+// The help line follows the run: the second point is asked for after the
+// reference, and the completion asks for a new reference.
+TEST_F(FramesTest, ResizeHelpAsksForEachPointInTurn) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\ntool-click 0 0\n");
+  EXPECT_NE(Run("interaction\n").find("tool help : Click a point to resize from"), std::string::npos);
+  Run("tool-click 20 20\ntool-click 50 30\ntool-complete\n");
+  EXPECT_NE(Run("interaction\n").find("tool help : Click the reference point of the resize"), std::string::npos);
+  Run("tool-end\n");
+}
+
 TEST_F(FramesTest, ResizeRefusesASecondPointOnOrInLineWithTheReference) {
   ASSERT_NE(Load("resize"), nullptr);
   Run("poly p 10 10 40 10 40 30 10 30\nselect p\ntool Resize\n");
@@ -455,6 +491,28 @@ TEST_F(FramesTest, MeasuretapeTotalsAsBoostGeometryLength) {
   Run("tool-complete\ntool-end\n");
 }
 
+// The tape's bar: the segment in field 1, the total in field 2, the
+// layer's scale in field 3, each under its own label.
+TEST_F(FramesTest, MeasuretapeLabelsItsBarFields) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  Run("tool Measuretape\ntool-click 0 0\ntool-click 30 40\ntool-move 30 100\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  const std::vector<std::pair<int16_t, std::string>> labels = {{1, "Segment"}, {2, "Total"}, {3, "Scale"}};
+  for (const auto& label : labels) {
+    SCOPED_TRACE(label.first);
+    ASSERT_TRUE(bar.count(label.first));
+    EXPECT_EQ(ydhost::ToUtf8(bar.at(label.first).label), label.second);
+  }
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(1).value)), 60, 1e-3);
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 110, 1e-3);
+  EXPECT_FALSE(ydhost::ToUtf8(bar.at(3).value).empty());
+  Run("tool-complete\ntool-end\n");
+}
+
 // On an active working plane the tape reads its points in 3D: a step
 // along all three axes.
 TEST_F(FramesTest, MeasuretapeMeasuresInSpaceOnAWorkingPlane) {
@@ -470,6 +528,21 @@ TEST_F(FramesTest, MeasuretapeMeasuresInSpaceOnAWorkingPlane) {
   EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 13, 1e-3);  // sqrt(3^2 + 4^2 + 12^2)
   Run("tool-complete\ntool-end\n");
   ydhost::KxHostSettingsOf(host).activePlanarRef = 0;
+}
+
+// Each mode tells its own way of measuring, back and forth.
+TEST_F(FramesTest, AnglegaugeHelpFollowsTheMode) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("tool Anglegauge\n");
+  for (int mode : {2, 1, 2}) {
+    SCOPED_TRACE(mode);
+    Run("tool-mode 1 " + std::to_string(mode) + "\n");
+    const std::string out = Run("interaction\n");
+    const char* wanted = mode == 1 ? "tool help Two edges: Click an edge, then point at a second edge that meets it"
+                                   : "tool help Three points: Click two points; the angle is measured at the second";
+    EXPECT_NE(out.find(wanted), std::string::npos) << out;
+  }
+  Run("tool-end\n");
 }
 
 TEST_F(FramesTest, AnglegaugeMeasuresThreePointsAndBeepsOnNothing) {
@@ -781,6 +854,44 @@ TEST_F(FramesTest, PathextrudeAnUnsweepableShapeFailsTheRegenerationAndOtherKind
     const ydhost::ObjectId memberId = member.id;
     EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(id)), k.fails ? -2 : 0);
     doc.Delete(memberId);
+  }
+}
+
+// A drawn member with no geometry at all (a freehand polygon with no
+// points, a polygon emptied of its vertices) is refused by the sweep: the
+// regeneration fails at once instead of the host running away with memory.
+TEST_F(FramesTest, PathextrudeAnEmptyProfileMemberIsRefusedByTheSweep) {
+  ASSERT_NE(Load("pathextrude"), nullptr);
+  Run("oval c -5 -5 5 5\nline p 0 0 80 0\nselect c p\ndialog-script for Pathextrude click 7; ok\n"
+      "menu PathextrudeMenu\n");
+  auto objects = OnLayer(ydhost::kParametricNode);
+  ASSERT_EQ(objects.size(), 1u) << LastAlertText();
+  const ydhost::ObjectId id = objects[0]->id;
+  ydhost::Document& doc = host.Doc();
+  ydhost::ObjectId group = 0;
+  for (ydhost::ObjectId a : doc.ListOf(id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* g = doc.Find(a); g && g->type == ydhost::kGroupNode && g->tag == MakeOSType("prog"))
+      group = a;
+  ASSERT_NE(group, 0u);
+  // A freehand polygon is not a kind the object sweeps: it is passed over
+  // and the oval still makes the surface; the drawn kinds fail.
+  struct Kind {
+    int16_t type;
+    int32_t result;
+  } kinds[] = {{7, 0}, {ydhost::kPolygonNode, -2}, {ydhost::kPolylineNode, -2}, {ydhost::kPoly3DNode, -2}};
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.type);
+    const size_t before = ydhost::PathSweepRequestLog().size();
+    const ydhost::ObjectId memberId = doc.NewObject(k.type, group).id;
+    const size_t members = doc.ListOf(group, ydhost::ListKind::Members).size();
+    EXPECT_EQ(ydhost::Extensions::Of(host).Recalculate(ydhost::Document::HandleOf(id)), k.result);
+    // No copy of a profile is left behind in the group.
+    EXPECT_EQ(doc.ListOf(group, ydhost::ListKind::Members).size(), members);
+    doc.Delete(memberId);
+    // The request was made and answered with no result.
+    const auto& log = ydhost::PathSweepRequestLog();
+    ASSERT_GT(log.size(), before);
+    EXPECT_NE(log.back().find("result null"), std::string::npos) << log.back();
   }
 }
 
