@@ -36,6 +36,10 @@ class RecordingList : public IMaterialListView {
   std::vector<int16_t> widths = std::vector<int16_t>(kMaterialListColumns, 100);
   std::vector<int32_t> sorts = std::vector<int32_t>(kMaterialListColumns, 0);
 
+  int32_t Style(int32_t group, size_t column) { return styles[{group, column}]; }
+  ListCellColour Colour(int32_t group, size_t column) { return colours[{group, column}]; }
+  std::string TextAt(int32_t group, size_t column) { return texts[{group, column}]; }
+
   void ClearSelection() override { calls.push_back("clear"); }
   void SelectRowByData(int32_t data, bool select) override {
     calls.push_back("select " + std::to_string(data) + (select ? " on" : " off"));
@@ -102,24 +106,24 @@ TEST_F(MaterialListTest, OnlyMatchingCellsAreBlackAndBoldTheOthersGreyWhileSomet
   model.SetSearchText(TXString("Laminate"));
   presenter.RefreshRows();
   // Group 2's covering 1 is the one match.
-  EXPECT_TRUE(Same(list.colours[{2, 2}], kListBlack));
-  EXPECT_EQ(list.styles[{2, 2}], 1);
+  EXPECT_TRUE(Same(list.Colour(2, 2), kListBlack));
+  EXPECT_EQ(list.Style(2, 2), 1);
   for (int32_t group : {1, 2, 3})
     for (size_t column = 1; column < kMaterialListColumns; ++column) {
       if (group == 2 && column == 2) continue;
-      EXPECT_TRUE(Same(list.colours[{group, column}], kListGrey)) << group << "/" << column;
-      EXPECT_EQ(list.styles[{group, column}], 0) << group << "/" << column;
+      EXPECT_TRUE(Same(list.Colour(group, column), kListGrey)) << group << "/" << column;
+      EXPECT_EQ(list.Style(group, column), 0) << group << "/" << column;
     }
   // Column 0: red for the group without board name, black otherwise, never bold.
-  EXPECT_TRUE(Same(list.colours[{1, 0}], kListBlack));
-  EXPECT_TRUE(Same(list.colours[{2, 0}], kListRed));
-  EXPECT_TRUE(Same(list.colours[{3, 0}], kListBlack));
-  for (int32_t group : {1, 2, 3}) EXPECT_EQ(list.styles[{group, 0}], 0);
+  EXPECT_TRUE(Same(list.Colour(1, 0), kListBlack));
+  EXPECT_TRUE(Same(list.Colour(2, 0), kListRed));
+  EXPECT_TRUE(Same(list.Colour(3, 0), kListBlack));
+  for (int32_t group : {1, 2, 3}) EXPECT_EQ(list.Style(group, 0), 0);
   // Texts of columns 1 to 7 in slot order.
-  EXPECT_EQ(list.texts[{1, 1}], "Oak 19");
-  EXPECT_EQ(list.texts[{1, 2}], "Veneer");
-  EXPECT_EQ(list.texts[{1, 4}], "Oil");
-  EXPECT_EQ(list.texts[{2, 1}], "");
+  EXPECT_EQ(list.TextAt(1, 1), "Oak 19");
+  EXPECT_EQ(list.TextAt(1, 2), "Veneer");
+  EXPECT_EQ(list.TextAt(1, 4), "Oil");
+  EXPECT_EQ(list.TextAt(2, 1), "");
 }
 
 TEST_F(MaterialListTest, WithoutAnyMatchEveryMaterialCellIsPlainBlack) {
@@ -130,16 +134,16 @@ TEST_F(MaterialListTest, WithoutAnyMatchEveryMaterialCellIsPlainBlack) {
     presenter.RefreshRows();
     for (int32_t group : {1, 2, 3})
       for (size_t column = 1; column < kMaterialListColumns; ++column) {
-        EXPECT_TRUE(Same(list.colours[{group, column}], kListBlack)) << search << " " << group << "/" << column;
-        EXPECT_EQ(list.styles[{group, column}], 0);
+        EXPECT_TRUE(Same(list.Colour(group, column), kListBlack)) << search << " " << group << "/" << column;
+        EXPECT_EQ(list.Style(group, column), 0);
       }
   }
   // A text found in two cells marks both.
   model.SetSearchText(TXString("Veneer"));
   presenter.RefreshRows();
-  EXPECT_EQ(list.styles[{1, 2}], 1);
-  EXPECT_EQ(list.styles[{3, 2}], 1);
-  EXPECT_EQ(list.styles[{2, 2}], 0);
+  EXPECT_EQ(list.Style(1, 2), 1);
+  EXPECT_EQ(list.Style(3, 2), 1);
+  EXPECT_EQ(list.Style(2, 2), 0);
   EXPECT_TRUE(presenter.AnyCellMatches(model.GetMaterials()));
   EXPECT_FALSE(presenter.AnyCellMatches(ConstructionGroupMaterials()));
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ISDK.h"
 #include "ModuleLink.h"
 #include "SearchAndReplace.h"
 #include "StringResLoader.h"
@@ -177,6 +178,11 @@ int32_t MaterialListBrowserView::SelectedGroup() const {
   int16_t row = fList->GetFirstSelectedRow();
   int32_t data = -1;
   return row >= 0 && CellData(row, &data, false) ? data : -1;
+}
+
+void MaterialListBrowserView::OnListEvent(MaterialListPresenter& presenter, bool flagSet) {
+  if (!flagSet) presenter.OnRowSelected(SelectedGroup());
+  presenter.NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
 bool MaterialListBrowserView::FindRowByData(int32_t data, int16_t& row) const {

@@ -54,6 +54,8 @@ class IMaterialListDetails {
   virtual void RefreshDetails() = 0;
 };
 
+class MaterialListPresenter;
+
 // The list on a host list browser: rows carry their group in the first
 // cell's data; cells, colours, styles, the selection and sorting go through
 // the host's list-browser operations.
@@ -66,6 +68,9 @@ class MaterialListBrowserView : public IMaterialListView {
   void AddRow(const TXStringArray& texts, int32_t data);
   // The first selected row's group, -1 when no row is selected.
   int32_t SelectedGroup() const;
+  // An event of the list: the selected row's group becomes current unless
+  // the event's flag is set; the presenter's listeners hear of it either way.
+  void OnListEvent(MaterialListPresenter& presenter, bool flagSet);
 
   void ClearSelection() override;
   void SelectRowByData(int32_t data, bool select) override;
