@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CodeLayoutDialog.h"
+#include "MaterialDetails.h"
 #include "MaterialList.h"
 #include "ShelvingFixture.h"
 #include "ydfc/ui/YDListBrowserCtrl.h"
@@ -206,6 +207,55 @@ TEST_F(MaterialListTest, ColumnSettingsAreKeptByNameAndAStoredSortStateOutsideTh
   presenter.SetSettingsKey(TXString("Brantwick"), TXString("MaterialManagerDialog"));
   EXPECT_EQ(S(static_cast<DialogPreferences&>(*presenter.OpenColumnSettings()).Category()),
             "Brantwick/MaterialManagerDialog");
+}
+
+// The details pane behind the list: a name typed for one group is applied to
+// that group when another row is chosen, and the pane then shows the new
+// group with its board field focused.
+struct DetailsRows : IMaterialDetailsView {
+  std::map<int32_t, std::string> names;
+  std::map<int32_t, bool> enabled;
+  std::vector<int32_t> focused;
+  std::unique_ptr<FocusLostAction> pending;
+  int runs = 0;
+  void EnableLabel(int32_t, bool) override {}
+  void SetNameText(int32_t r, const TXString& t) override { names[r] = S(t); }
+  void EnableName(int32_t r, bool e) override { enabled[r] = e; }
+  void EnablePickButton(int32_t, bool) override {}
+  void SelectTexture(int32_t, int32_t) override {}
+  void SetTextureItems(int32_t, const TXStringArray&) override {}
+  void EnableTexture(int32_t, bool) override {}
+  void SetFocusLostAction(FocusLostAction* action) override { pending.reset(action); }
+  void RunPendingFocusLostAction() override {
+    if (pending) pending->Run(0), ++runs;
+    pending.reset();
+  }
+  void FocusName(int32_t row) override { focused.push_back(row); }
+};
+
+TEST_F(MaterialListTest, ATypedNameLandsOnItsGroupWhenTheListMovesOn) {
+  MaterialDetailsPresenter details(model);
+  DetailsRows rows;
+  details.SetView(&rows);
+  details.SetListPresenter(&presenter);
+  presenter.SetDetailsPresenter(&details);
+  model.SetCurrentGroup(ConstructionGroup(1));
+  details.Initialize();
+  EXPECT_EQ(rows.names[0], "Oak 19");
+  EXPECT_TRUE(rows.enabled[0]);
+
+  details.OnNameChanged(0, TXString("Walnut 19"));
+  presenter.OnRowSelected(2);
+  EXPECT_EQ(rows.runs, 1);
+  EXPECT_EQ(S(model.GetMaterial(ConstructionGroup(1)).Details().boardName), "Walnut 19");
+  EXPECT_EQ(S(model.GetMaterial(ConstructionGroup(2)).Details().boardName), "");
+  EXPECT_EQ(rows.names[0], "");         // group 2 shown
+  EXPECT_EQ(rows.names[1], "Laminate");
+  EXPECT_EQ(rows.focused, std::vector<int32_t>{0});
+
+  // No group: every name field disabled.
+  presenter.OnRowSelected(-1);
+  for (int32_t r = 0; r < MaterialDetailsPresenter::kRows; ++r) EXPECT_FALSE(rows.enabled[r]) << r;
 }
 
 // The list on a host list browser: texts, colours, styles and the selection
