@@ -38,7 +38,99 @@ class CountingPreview : public DialogPresenter {
   void OnModelChanged(const PresenterUpdateNotice&) override { ++notices; }
 };
 
+// A resource list of fixed names that records what it imports.
+class NamedList : public IResourceList {
+ public:
+  std::vector<std::string> names, imported;
+  explicit NamedList(std::vector<std::string> n) : names(std::move(n)) {}
+  TXString Import(int32_t index) override {
+    imported.push_back(names.at(size_t(index)));
+    return TXString(names.at(size_t(index)).c_str());
+  }
+  TXString ImportRenaming(int32_t index) override { return Import(index); }
+  TXString ImportByNameRenaming(const TXString& name) override { return name; }
+  void ImportByName(const TXString& name) override { imported.push_back(name.GetStdString()); }
+  void ImportByNames(const TXStringArray&) override {}
+  void BuildWithout(const TXStringArray&) override {}
+  void BuildDocumentSymbols(const TXStringArray&) override {}
+  void BuildFull() override {}
+  void BuildFromDocument() override {}
+  void BuildFromFolder(const TXString&) override {}
+  void RebuildFromFolder(const TXString&) override {}
+  void RebuildWithoutName(const TXString&) override {}
+  void RebuildWithout(const TXStringArray&) override {}
+  int32_t GetListId() const override { return 42; }
+  TXString GetItemName(int32_t index) const override {
+    return index >= 0 && size_t(index) < names.size() ? TXString(names[size_t(index)].c_str()) : TXString();
+  }
+  int32_t FindIndex(const TXString& name) const override {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name.GetStdString()) return int32_t(i);
+    return 0;
+  }
+  void CollectNames(TXStringArray&) const override {}
+  void AddByName(const TXString&) override {}
+  void RemoveByName(const TXString&) override {}
+  bool IsEmpty() const override { return names.empty(); }
+  bool IsValidIndex(int32_t index) const override { return index >= 0 && size_t(index) < names.size(); }
+  void ReleaseList() override {}
+  int32_t EntryCount() const override { return int32_t(names.size()); }
+  void SetSymbolProperty(const TXString&, int16_t) override {}
+};
+
+class RecordingResourceView : public IAttributesFillResourceView {
+ public:
+  std::vector<std::string> calls;
+  void SelectResource(int32_t i) override { calls.push_back("select " + std::to_string(i)); }
+  void FillFromResourceList(int32_t id) override { calls.push_back("fill " + std::to_string(id)); }
+  void EnablePopup(bool e) override { calls.push_back(std::string("popup ") + (e ? "on" : "off")); }
+  void EnableEditButton(bool e) override { calls.push_back(std::string("edit ") + (e ? "on" : "off")); }
+  void ShowEditButton(bool s) override { calls.push_back(std::string("show ") + (s ? "on" : "off")); }
+};
+
 using AttributesFillViewsTest = ShelvingTest;
+
+TEST_F(AttributesFillViewsTest, AResourceFillShowsItsNameOrTakesTheListsFirst) {
+  NamedList list({"Cross", "Brick", "Diagonal"});
+  AttributesModel model;
+  RecordingResourceView view;
+  CountingPreview preview;
+  AttributesFillResourcePresenter hatch = AttributesFillResourcePresenter::Hatch(list);
+  hatch.SetView(&view);
+  hatch.AddObserver(&preview);
+  hatch.SetModel(&model);
+
+  // No name yet: the first resource, brought into the document.
+  hatch.Initialise();
+  EXPECT_EQ(model.GetHatchName().GetStdString(), "Cross");
+  EXPECT_EQ(list.imported, std::vector<std::string>{"Cross"});
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"fill 42", "select 0", "edit on"}));
+
+  // A known name shows its entry; the pop-up's items count from 1.
+  model.SetHatchName(TXString("Diagonal"));
+  view.calls.clear();
+  hatch.Initialise();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"fill 42", "select 2", "edit on"}));
+  hatch.OnResourceChosen(2);
+  EXPECT_EQ(model.GetHatchName().GetStdString(), "Brick");
+  EXPECT_EQ(preview.notices, 1);
+  // The other fills keep their own names.
+  EXPECT_TRUE(model.GetGradientName().IsEmpty());
+
+  // Disabling leaves the edit button alone; an empty list disables it.
+  view.calls.clear();
+  hatch.SetEnabled(false);
+  EXPECT_EQ(view.calls, std::vector<std::string>{"popup off"});
+  NamedList none({});
+  AttributesModel other;
+  AttributesFillResourcePresenter gradient = AttributesFillResourcePresenter::Gradient(none);
+  gradient.SetView(&view);
+  gradient.SetModel(&other);
+  view.calls.clear();
+  gradient.Initialise();
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"fill 42", "edit off"}));
+  EXPECT_TRUE(none.imported.empty());
+}
 
 TEST_F(AttributesFillViewsTest, TheSolidFillShowsAndStoresItsColourWithTheByClassState) {
   AttributesModel model;

@@ -67,4 +67,25 @@ void AttributesFillPatternPresenter::OnBackColorChanged(const AttributeColor& co
   NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
+void AttributesFillResourcePresenter::Initialise() {
+  if (!fView || !fModel) return;
+  fView->FillFromResourceList(fList->GetListId());
+  int32_t index = 0;
+  if (((*fModel).*fGet)().IsEmpty()) {
+    TXString first = fList->GetItemName(0);
+    ((*fModel).*fSet)(first);
+    if (!first.IsEmpty()) fList->ImportByName(first);
+  } else {
+    index = fList->FindIndex(((*fModel).*fGet)());
+  }
+  if (fList->IsValidIndex(index)) fView->SelectResource(index);
+  fView->EnableEditButton(!fList->IsEmpty());
+}
+
+void AttributesFillResourcePresenter::OnResourceChosen(int32_t item) {
+  if (!fModel) return;
+  ((*fModel).*fSet)(fList->Import(item - 1));
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
 }  // namespace Shelving

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AttributesPenViews.h"
+#include "ResourceLists.h"
 
 namespace Shelving {
 
@@ -62,6 +63,60 @@ class AttributesFillPatternPresenter : public IAttributeSubViewPresenter {
   void ShowColours(const AttributePattern& pattern);
 
   IAttributesFillPatternView* fView = nullptr;
+  AttributesModel* fModel = nullptr;
+};
+
+// The hatch, tile, gradient and image sub-panes: a thumbnail pop-up of a
+// resource list and an edit button.
+class IAttributesFillResourceView {
+ public:
+  virtual ~IAttributesFillResourceView() = default;
+  virtual void SelectResource(int32_t index) = 0;
+  virtual void FillFromResourceList(int32_t listId) = 0;
+  virtual void EnablePopup(bool enable) = 0;
+  virtual void EnableEditButton(bool enable) = 0;
+  virtual void ShowEditButton(bool show) = 0;
+};
+
+// One presenter for the four resource fills; the kind is the model's name
+// getter and setter of that fill.
+class AttributesFillResourcePresenter : public IAttributeSubViewPresenter {
+ public:
+  using NameGetter = const TXString& (AttributesModel::*)() const;
+  using NameSetter = void (AttributesModel::*)(const TXString&);
+  AttributesFillResourcePresenter(IResourceList& list, NameGetter get, NameSetter set)
+      : fList(&list), fGet(get), fSet(set) {}
+  static AttributesFillResourcePresenter Hatch(IResourceList& list) {
+    return {list, &AttributesModel::GetHatchName, &AttributesModel::SetHatchName};
+  }
+  static AttributesFillResourcePresenter Tile(IResourceList& list) {
+    return {list, &AttributesModel::GetTileName, &AttributesModel::SetTileName};
+  }
+  static AttributesFillResourcePresenter Gradient(IResourceList& list) {
+    return {list, &AttributesModel::GetGradientName, &AttributesModel::SetGradientName};
+  }
+  static AttributesFillResourcePresenter Image(IResourceList& list) {
+    return {list, &AttributesModel::GetImageName, &AttributesModel::SetImageName};
+  }
+
+  void SetView(IAttributesFillResourceView* view) { fView = view; }
+  // The pop-up from the list; a model without a name takes the list's first
+  // resource (brought into the document); a name the list lacks shows the
+  // first entry.
+  void Initialise() override;
+  void SetModel(AttributesModel* model) override { fModel = model; }
+  // The pop-up only: the edit button keeps its state.
+  void SetEnabled(bool enabled) override {
+    if (fView) fView->EnablePopup(enabled);
+  }
+  // item counts from 1, as the pop-up reports it.
+  void OnResourceChosen(int32_t item);
+
+ private:
+  IResourceList* fList;
+  NameGetter fGet;
+  NameSetter fSet;
+  IAttributesFillResourceView* fView = nullptr;
   AttributesModel* fModel = nullptr;
 };
 
