@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AttributesFillViews.h"
+#include "ShelfAttributesPane.h"
 #include "ShelvingFixture.h"
 
 using namespace Shelving;
@@ -176,6 +177,69 @@ TEST_F(AttributesFillViewsTest, PatternColoursAreStoredWithoutTheByClassStateAnd
   EXPECT_EQ(model.GetPattern().index, 7);
   EXPECT_EQ(view.calls, (std::vector<std::string>{"pattern 7 100,0,0 on 4,5,6", "pattern 7 100,0,0 on 0,0,200"}));
   EXPECT_EQ(preview.notices, 3);
+}
+
+// The shelf's attributes pane around the sub-panes: kinds chosen by pop-up
+// index (kind = index + 1, pane = index), the texture taken from the list,
+// everything disabled for the default entry.
+class RecordingAttributesView : public IShelfAttributesView, public IAttributesSwapView {
+ public:
+  std::vector<std::string> calls;
+  void SelectFillStyle(int32_t i) override { calls.push_back("fill " + std::to_string(i)); }
+  void SelectPenStyle(int32_t i) override { calls.push_back("pen " + std::to_string(i)); }
+  void SelectTextureMode(int32_t i) override { calls.push_back("mode " + std::to_string(i)); }
+  void SetTextureList(int32_t id) override { calls.push_back("list " + std::to_string(id)); }
+  void SelectTexture(int32_t i) override { calls.push_back("texture " + std::to_string(i)); }
+  void EnableTexture(bool e) override { calls.push_back(std::string("texture ") + (e ? "on" : "off")); }
+  void EnableChoosers(bool e) override { calls.push_back(std::string("choosers ") + (e ? "on" : "off")); }
+  void SelectPane(int32_t i) override { calls.push_back("pane " + std::to_string(i)); }
+};
+
+TEST_F(AttributesFillViewsTest, TheAttributesPaneStoresKindsByIndexAndEnablesOnlyAGroupsOwnModel) {
+  NamedList textures({"Oak", "Beech"});
+  AttributesModel group(3), defaults(-1);
+  RecordingAttributesView view, fillSwap, penSwap;
+  RecordingFillView solidView;
+  CountingPreview preview;
+  AttributesFillSolidPresenter solid;
+  solid.SetView(&solidView);
+  ShelfAttributesPresenter pane(&defaults, textures);
+  pane.SetView(&view);
+  pane.SetSwapViews(&fillSwap, &penSwap);
+  pane.AddSubPresenter(&solid);
+  pane.AddObserver(&preview);
+
+  pane.SetAttributesModel(&group);
+  // Solid fill (2) and solid pen (2) show as index 1; the empty texture
+  // name takes the list's first.
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"fill 1", "pen 1", "mode 0", "list 42", "texture 0", "choosers on",
+                                                  "texture off"}));
+  EXPECT_EQ(group.GetTextureName().GetStdString(), "Oak");
+  EXPECT_EQ(textures.imported, std::vector<std::string>{"Oak"});
+  EXPECT_EQ(solidView.calls.back(), "colour on");
+
+  pane.OnFillStyleChosen(0);
+  EXPECT_EQ(group.GetFillKind(), FillKind::None);
+  pane.OnPenStyleChosen(2);
+  EXPECT_EQ(group.GetPenKind(), PenKind::Dash);
+  EXPECT_EQ(fillSwap.calls.back(), "pane 0");
+  EXPECT_EQ(penSwap.calls.back(), "pane 2");
+  view.calls.clear();
+  for (int32_t mode : {1, 2, 0}) pane.OnTextureModeChosen(mode);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"texture on", "texture off", "texture off"}));
+  pane.OnTextureChosen(1);
+  EXPECT_EQ(group.GetTextureName().GetStdString(), "Beech");
+  EXPECT_EQ(group.GetTextureMode(), 0);
+  EXPECT_EQ(preview.notices, 6);
+
+  // The default entry: choosers, texture and sub-panes all disabled.
+  view.calls.clear();
+  defaults.SetTexture(1, TXString("Beech"));
+  pane.SetAttributesModel(&defaults);
+  EXPECT_EQ(view.calls.back(), "texture off");
+  EXPECT_EQ(view.calls.at(view.calls.size() - 2), "choosers off");
+  EXPECT_EQ(view.calls.at(4), "texture 1");
+  EXPECT_EQ(solidView.calls.back(), "colour off");
 }
 
 }  // namespace
