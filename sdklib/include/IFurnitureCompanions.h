@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "IYDUnknown.h"
 #include "TXString.h"
@@ -193,5 +194,13 @@ class YD_EXPORT_TYPE IFurnitureIntegration : public IYDUnknown {
 };
 
 #undef YD_RESERVED_SLOT
+
+// The host's related-objects service: the objects it relates to a custom
+// part, appended to the list.
+class YD_EXPORT_TYPE IRelatedObjects : public IYDUnknown {
+ public:
+  virtual void Reserved3() {}  // 3
+  virtual uint32_t GetRelatedObjects(std::vector<KDObjectHandle>& related, KDObjectHandle part) = 0;  // 4
+};
 
 }  // namespace Yardlow::Furniture

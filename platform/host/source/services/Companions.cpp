@@ -333,6 +333,26 @@ class MaterialPicker final : public Companion<IMaterialPicker> {
   }
 };
 
+// Objects related to a custom part, by name: the answer
+// "RelatedObjects.<part name>" lists the names of the related objects
+// separated by "|"; names the document lacks are skipped.
+class RelatedObjects final : public Companion<IRelatedObjects> {
+ public:
+  uint32_t GetRelatedObjects(std::vector<KDObjectHandle>& related, KDObjectHandle part) override {
+    Log("RelatedObjects.4", part);
+    Host* host = Host::Current();
+    Object* o = host ? host->Doc().Find(Document::IdOf(part)) : nullptr;
+    if (!o || o->name.empty()) return 0;
+    std::string answer = Answer(("RelatedObjects." + ToUtf8(o->name)).c_str());
+    if (answer.empty()) return 0;
+    for (const std::string& name : Fields(answer)) {
+      ObjectId id = host->Doc().FindNamed(FromUtf8(name));
+      if (host->Doc().Find(id)) related.push_back(Document::HandleOf(id));
+    }
+    return 0;
+  }
+};
+
 // The texture chooser answers from the queue "TextureChooser.3" (a texture
 // name; an empty queue chooses nothing).
 class TextureChooser final : public Companion<ITextureChooser> {
@@ -453,6 +473,7 @@ const std::vector<Kind>& Kinds() {
       {"PartMaterial", IID_IPartMaterial, &Make<PartMaterial>},
       {"MaterialPicker", IID_IMaterialPicker, &Make<MaterialPicker>},
       {"TextureChooser", IID_ITextureChooser, &Make<TextureChooser>},
+      {"RelatedObjects", IID_IRelatedObjects, &Make<RelatedObjects>},
       {"ClassForCode", IID_IClassForCode, &Make<ClassForCode>},
       {"CustomPartTexts", IID_ICustomPartTexts, &Make<CustomPartTextsService>},
   };

@@ -517,13 +517,18 @@ bool SetCellShortR(int32_t d, int32_t c, int16_t row, int16_t column, int16_t va
   if (cell) cell->values[925] = value;
   return cell != nullptr;
 }
-bool CellFlagR(int32_t d, int32_t c, int32_t row, int32_t column, int32_t value) {
+// A cell's data (1385 sets, 1386 reads into a 32-bit integer): kept on the
+// cell, so it moves with its row when the list is sorted.
+bool CellDataR(int32_t d, int32_t c, int32_t row, int32_t column, int32_t value) {
   UIListCell* cell = Cell(d, c, row, column);
-  return cell && Stored(cell->values, 1385, INT64_MIN) == value;
+  if (cell) cell->values[1385] = value;
+  return cell != nullptr;
 }
-bool CellFlagForR(int32_t d, int32_t c, int32_t row, int32_t column, void* in) {
+bool GetCellDataR(int32_t d, int32_t c, int32_t row, int32_t column, void* out) {
   UIListCell* cell = Cell(d, c, row, column);
-  return cell && Stored(cell->values, 1386) != 0;
+  if (!cell || !out) return false;
+  *static_cast<int32_t*>(out) = int32_t(Stored(cell->values, 1385));
+  return true;
 }
 
 // Column values of open meaning: 931/932, 943/944, 945/946 (16-bit),
@@ -750,8 +755,8 @@ void Install(Host& host) {
   r.Set<Routine1001>(&SetCellTripleR);
   r.Set<Routine1004>(&GetCellTripleR);
   r.Set<Routine925>(&SetCellShortR);
-  r.Set<Routine1385>(&CellFlagR);
-  r.Set<Routine1386>(&CellFlagForR);
+  r.Set<Routine1385>(&CellDataR);
+  r.Set<Routine1386>(&GetCellDataR);
   r.Set<Routine931>(&SetColumnShortR<931>);
   r.Set<Routine932>(&GetColumnShortR<931>);
   r.Set<Routine943>(&SetColumnShortR<943>);

@@ -150,6 +150,30 @@ TEST_F(CustomPartProcessorTest, TheDrawerPartsAroundOneOfItsParts) {
   EXPECT_FALSE(loose.IsComplete());
 }
 
+// The objects the host relates to the inner group's custom parts, without
+// the enclosing group; none without the host's service.
+TEST_F(CustomPartProcessorTest, LinkedObjectsAreWhatTheHostRelatesToTheInnerParts) {
+  KDObjectHandle left = Make(kCustomPartName), right = Make(kCustomPartName);
+  KDObjectHandle inner = Group({left, right});
+  SaveFittingType(inner, 12);
+  KDObjectHandle drawer = Make(kDrawerName);
+  KDObjectHandle enclosing = Group({inner, drawer});
+  SaveFittingType(enclosing, 20);
+  KDObjectHandle handle1 = NewOwner(), handle2 = NewOwner();
+  JD_SetObjectName(gHostCallBack, left, TXString("Left part"));
+  JD_SetObjectName(gHostCallBack, right, TXString("Right part"));
+  JD_SetObjectName(gHostCallBack, enclosing, TXString("Drawer box"));
+  JD_SetObjectName(gHostCallBack, handle1, TXString("Handle 1"));
+  JD_SetObjectName(gHostCallBack, handle2, TXString("Handle 2"));
+
+  DrawerPartsLocator locator(left);
+  EXPECT_TRUE(locator.CollectLinkedObjects().empty());
+  companions::Enable(host(), "RelatedObjects");
+  companions::SetAnswer(host(), "RelatedObjects.Left part", "Handle 1|Drawer box");
+  companions::SetAnswer(host(), "RelatedObjects.Right part", "Handle 2|Missing");
+  EXPECT_EQ(std::vector<KDObjectHandle>(locator.CollectLinkedObjects()), (std::vector<KDObjectHandle>{handle1, handle2}));
+}
+
 // Objects with an identity wait for the end-of-event tracking, unless they
 // sit inside a drawer or have no identity.
 TEST_F(CustomPartProcessorTest, OnlyIdentifiedObjectsOutsideDrawersWaitForTracking) {

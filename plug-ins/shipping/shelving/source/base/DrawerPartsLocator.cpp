@@ -1,5 +1,10 @@
 #include "DrawerPartsLocator.h"
 
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "IFurnitureCompanions.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "ObjectCollectors.h"
 #include "StoredObjects.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -68,6 +73,24 @@ void DrawerPartsLocator::FindCustomParts() {
   AllCustomParts parts(fCustomParts);
   if (fDrawer) VisitDescendants(fDrawer, parts);
   if (fCustomParts.size() == before && fInner) VisitDescendants(fInner, parts);
+}
+
+KDObjectHandles DrawerPartsLocator::CollectLinkedObjects() const {
+  KDObjectHandles linked;
+  if (!fInner) return linked;
+  KDObjectHandles parts;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(fInner); h; h = gSDK->GetNextObject(h))
+    if (IsCustomPart(h)) parts.push_back(h);
+  YCOMPtr<Yardlow::Furniture::IRelatedObjects> service =
+      QueryHostInterface<Yardlow::Furniture::IRelatedObjects>(IID_IRelatedObjects);
+  if (!service) return linked;
+  for (KDObjectHandle part : parts) {
+    std::vector<KDObjectHandle> related;
+    service->GetRelatedObjects(related, part);
+    for (KDObjectHandle h : related)
+      if (h != fEnclosing) linked.push_back(h);
+  }
+  return linked;
 }
 
 double DrawerPartsLocator::GetDrawerWidth() const {

@@ -22,6 +22,10 @@ class DrawerPartsLocator {
   bool IsComplete() const;
   void FindDrawer();
   void FindCustomParts();
+  // The objects the host relates to the custom parts among the inner
+  // group's direct members, the enclosing group left out; empty without the
+  // host's related-objects service.
+  KDObjectHandles CollectLinkedObjects() const;
 
  private:
   KDObjectHandle fEnclosing = nullptr;

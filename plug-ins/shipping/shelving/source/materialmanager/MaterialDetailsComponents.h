@@ -28,6 +28,11 @@ class IMaterialDetailsView {
   virtual void EnableTexture(int32_t row, bool enable) = 0;
   // The view's dialog takes the action (a previous one is deleted unrun).
   virtual void SetFocusLostAction(FocusLostAction* action) = 0;
+  // The dialog runs its pending action (a typed name applied to the group
+  // it was typed for); nothing without one.
+  virtual void RunPendingFocusLostAction() {}
+  // The row's name field takes the keyboard focus with its text selected.
+  virtual void FocusName(int32_t) {}
 };
 
 class MaterialDetailsComponentPresenter {

@@ -1,0 +1,99 @@
+// The wide-interface operations of the list browsers' cells and entries on
+// the host's UI model: a cell's text with its image, its text style and
+// colour, the number of entries, selecting or clearing a range of entries,
+// sorting a column in one of two directions, an edit field's keyboard focus
+// and a list-browser setting the host keeps as given.
+#include <algorithm>
+
+#include "text/HostText.h"
+#include "ydhost/UIOps.h"
+
+namespace ydhost {
+namespace {
+
+namespace Op = YDFC::SDKOps;
+
+// Keys of the values kept on a cell or a list, by the slot that sets them.
+constexpr int32_t kCellStyle = 574;
+constexpr int32_t kCellColor = 575;
+constexpr int32_t kListSetting = 420;
+constexpr int32_t kFocus = 527;
+constexpr int32_t kSortState = 996;
+
+UIModel& UI() { return UIModel::Of(*Host::Current()); }
+
+UIListCell* Cell(int32_t d, int32_t c, int16_t row, int16_t column) {
+  UIListBrowser* l = UI().List(d, c);
+  return l ? l->Cell(row, column) : nullptr;
+}
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<Op::SetListBrowserCellTextAndImage>(
+      [](int32_t d, int32_t c, int16_t row, int16_t column, const TXString& text, int16_t image) {
+        UIListCell* cell = Cell(d, c, row, column);
+        if (!cell) return false;
+        cell->text = Text(text);
+        cell->image = image;
+        return true;
+      });
+  sdk.On<Op::SetListBrowserCellTextStyle>([](int32_t d, int32_t c, int16_t row, int16_t column, int16_t style) {
+    UIListCell* cell = Cell(d, c, row, column);
+    if (!cell) return false;
+    cell->values[kCellStyle] = style;
+    return true;
+  });
+  // The colour is kept as one value, red in the high byte.
+  sdk.On<Op::SetListBrowserCellTextColor>(
+      [](int32_t d, int32_t c, int16_t row, int16_t column, uint8_t red, uint8_t green, uint8_t blue) {
+        UIListCell* cell = Cell(d, c, row, column);
+        if (!cell) return false;
+        cell->values[kCellColor] = (int64_t(red) << 16) | (int64_t(green) << 8) | int64_t(blue);
+        return true;
+      });
+  // A list browser counts its rows, any other control its choices.
+  sdk.On<Op::GetChoiceCount>([](int32_t d, int32_t c) -> int16_t {
+    if (UIListBrowser* l = UI().List(d, c)) return int16_t(l->rows.size());
+    UIControl* x = UI().Control(d, c);
+    return x ? int16_t(x->choices.size()) : int16_t(0);
+  });
+  // Entries first..last (both ends included, clipped to the list) are
+  // selected or cleared.
+  sdk.On<Op::SelectListBrowserRange>([](int32_t d, int32_t c, int16_t first, int16_t last, bool select) {
+    UIListBrowser* l = UI().List(d, c);
+    if (!l || first > last) return false;
+    int32_t from = std::max<int32_t>(first, 0);
+    int32_t to = std::min<int32_t>(last, int32_t(l->rows.size()) - 1);
+    for (int32_t r = from; r <= to; ++r) l->rows[size_t(r)].selected = select;
+    return from <= to;
+  });
+  // true sorts the column ascending, false descending. The column's sort
+  // state (read by routine 996) becomes 1 or -1; the column sorted before
+  // loses its state, as one column sorts the list at a time.
+  sdk.On<Op::Slot578>([](int32_t d, int32_t c, int16_t column, bool ascending) -> int32_t {
+    UIListBrowser* l = UI().List(d, c);
+    if (!l || !l->Sort(column, ascending ? int16_t(0) : int16_t(1))) return 0;
+    for (UIListColumn& other : l->columns) other.values.erase(kSortState);
+    l->columns[size_t(column)].values[kSortState] = ascending ? 1 : -1;
+    return 1;
+  });
+  sdk.On<Op::Slot420>([](int32_t d, int32_t c, bool flag) -> int32_t {
+    UIListBrowser* l = UI().List(d, c);
+    if (!l) return 0;
+    l->flags[kListSetting] = flag ? 1 : 0;
+    return 1;
+  });
+  // Only the focus moves; the caller selects the text itself.
+  sdk.On<Op::FocusEditField>([](int32_t d, int32_t c) -> int32_t {
+    UIDialog* dialog = UI().Live(d);
+    UIControl* x = dialog ? UI().Control(d, c) : nullptr;
+    if (!x) return 0;
+    dialog->values[kFocus] = c;
+    return 1;
+  });
+}
+
+HostPart part("ui list-browser cells", &Install, 1);
+
+}  // namespace
+}  // namespace ydhost

@@ -1,0 +1,28 @@
+#include "MaterialDetails.h"
+
+namespace Shelving {
+
+MaterialDetailsPresenter::MaterialDetailsPresenter(MaterialManagerModel& model) : fModel(&model), fComponents(model) {
+  fComponents.SetOwner(this);
+}
+
+void MaterialDetailsPresenter::SetView(IMaterialDetailsView* view) {
+  fView = view;
+  fComponents.SetView(view);
+}
+
+void MaterialDetailsPresenter::OnNameChanged(int32_t row, const TXString& text) {
+  if (MaterialDetailsComponentPresenter* p = Row(row, kRows)) p->OnNameEdited(text);
+}
+
+void MaterialDetailsPresenter::OnPickButton(int32_t row) {
+  if (MaterialDetailsComponentPresenter* p = Row(row, kRows - 1)) p->OnPickButton();
+}
+
+// The listeners hear of a chosen texture after the row handled it.
+void MaterialDetailsPresenter::OnTextureChosen(int32_t row, int32_t index) {
+  if (MaterialDetailsComponentPresenter* p = Row(row, kRows - 1)) p->OnTextureChosen(index);
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+}  // namespace Shelving

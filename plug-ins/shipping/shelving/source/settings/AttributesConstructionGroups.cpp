@@ -1,0 +1,60 @@
+#include "AttributesConstructionGroups.h"
+
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+namespace {
+constexpr int16_t kColumnTexts = 11021;
+constexpr int32_t kColumnWidth = 116;
+}  // namespace
+
+void AttributesConstructionGroupPresenter::Initialise() {
+  if (!fView) return;
+  fView->AddColumn(StringResLoader::GetLoader(kColumnTexts)->LoadString(1), kColumnWidth);
+  FillRows();
+  fView->SetListFlag934(true);
+  fView->SetListFlag1093(false);
+}
+
+void AttributesConstructionGroupPresenter::FillRows() {
+  if (!fView) return;
+  fView->DeleteAllRows();
+  for (int32_t i = 0; i < fSelection->GetCount(); ++i) fView->AddRow(fSelection->GetName(i), fSelection->GetId(i));
+}
+
+void AttributesConstructionGroupPresenter::SetConstructionGroups(const std::vector<int32_t>& ids) {
+  fSelection->SetIds(ids);
+  FillRows();
+}
+
+void AttributesConstructionGroupPresenter::OnGroupSelected(int32_t id) {
+  fSelection->SetSelectedId(id);
+  if (fAttributes) fAttributes->SetModel(fSelection->GetSelectedModel());
+}
+
+void AttributesConstructionGroupPresenter::RefreshAttributesModel(ConstructionGroupAttributes& attributes) {
+  if (!fAttributes) return;
+  fAttributes->SetModel(attributes.GetForSelection(*fSelection));
+  fAttributes->ReinitialisePreview();
+}
+
+void AttributesConstructionGroupPresenter::OnListEvent(int32_t selectedGroup, bool negativeItemCode) {
+  if (!negativeItemCode) OnGroupSelected(selectedGroup);
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void AttributesConstructionGroupListView::AddRow(const TXString& text, int32_t data) {
+  int16_t row = fList->AddRow(text, data);
+  if (row < 0) return;
+  YDFC::YDUI::YDListBrowserCell(fDialog, fList->GetControlID(), 0, row).Set1385(data);
+}
+
+int32_t AttributesConstructionGroupListView::SelectedGroup() const {
+  int16_t row = fList->GetFirstSelectedRow();
+  int32_t data = -1;
+  if (row < 0 || !YDFC::YDUI::YDListBrowserCell(fDialog, fList->GetControlID(), 0, row).Get1386(&data)) return -1;
+  return data;
+}
+
+}  // namespace Shelving

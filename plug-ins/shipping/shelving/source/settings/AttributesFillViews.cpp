@@ -1,0 +1,91 @@
+#include "AttributesFillViews.h"
+
+namespace Shelving {
+
+namespace {
+AttributeColor Plain(AttributeColor c) {
+  c.byClass = false;
+  return c;
+}
+}  // namespace
+
+void AttributesFillSolidPresenter::Initialise() {
+  if (fView && fModel) fView->SetColor(fModel->GetSolidFillColor());
+}
+
+void AttributesFillSolidPresenter::SetEnabled(bool enabled) {
+  if (fView) fView->EnableColor(enabled);
+}
+
+void AttributesFillSolidPresenter::OnColorChanged(const AttributeColor& color) {
+  if (!fModel) return;
+  fModel->SetSolidFillColor(color);
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void AttributesFillPatternPresenter::ShowColours(const AttributePattern& pattern) {
+  fView->SetForeColor(Plain(pattern.foreground));
+  fView->SetBackColor(Plain(pattern.background));
+}
+
+void AttributesFillPatternPresenter::Initialise() {
+  if (!fView || !fModel) return;
+  AttributePattern pattern = fModel->GetPattern();
+  fView->SetPattern(pattern);
+  ShowColours(pattern);
+}
+
+void AttributesFillPatternPresenter::SetEnabled(bool enabled) {
+  if (!fView) return;
+  fView->EnableBackColor(enabled);
+  fView->EnableForeColor(enabled);
+  fView->EnablePattern(enabled);
+}
+
+void AttributesFillPatternPresenter::OnPatternChanged(const AttributePattern& pattern) {
+  if (!fModel) return;
+  fModel->SetPattern(pattern);
+  if (fView) ShowColours(fModel->GetPattern());
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void AttributesFillPatternPresenter::OnForeColorChanged(const AttributeColor& color) {
+  if (!fModel) return;
+  AttributePattern pattern = fModel->GetPattern();
+  pattern.foreground = Plain(color);
+  fModel->SetPattern(pattern);
+  if (fView) fView->SetPattern(pattern);
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void AttributesFillPatternPresenter::OnBackColorChanged(const AttributeColor& color) {
+  if (!fModel) return;
+  AttributePattern pattern = fModel->GetPattern();
+  pattern.background = Plain(color);
+  fModel->SetPattern(pattern);
+  if (fView) fView->SetPattern(pattern);
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+void AttributesFillResourcePresenter::Initialise() {
+  if (!fView || !fModel) return;
+  fView->FillFromResourceList(fList->GetListId());
+  int32_t index = 0;
+  if (((*fModel).*fGet)().IsEmpty()) {
+    TXString first = fList->GetItemName(0);
+    ((*fModel).*fSet)(first);
+    if (!first.IsEmpty()) fList->ImportByName(first);
+  } else {
+    index = fList->FindIndex(((*fModel).*fGet)());
+  }
+  if (fList->IsValidIndex(index)) fView->SelectResource(index);
+  fView->EnableEditButton(!fList->IsEmpty());
+}
+
+void AttributesFillResourcePresenter::OnResourceChosen(int32_t item) {
+  if (!fModel) return;
+  ((*fModel).*fSet)(fList->Import(item - 1));
+  NotifyModelChanged(PresenterUpdateNotice(0));
+}
+
+}  // namespace Shelving

@@ -1,0 +1,66 @@
+// The shelf's attributes pane: the chosen construction group's fill and pen
+// kinds, texture mode and texture, the fill and pen sub-panes beside them
+// (enabled only for a group's own model, never for the default entry -1).
+#pragma once
+
+#include <vector>
+
+#include "AttributesConstructionGroups.h"
+#include "AttributesFillViews.h"
+#include "ResourceLists.h"
+
+namespace Shelving {
+
+class IShelfAttributesView {
+ public:
+  virtual ~IShelfAttributesView() = default;
+  virtual void SelectFillStyle(int32_t index) = 0;
+  virtual void SelectPenStyle(int32_t index) = 0;
+  virtual void SelectTextureMode(int32_t index) = 0;
+  virtual void SetTextureList(int32_t listId) = 0;
+  virtual void SelectTexture(int32_t index) = 0;
+  virtual void EnableTexture(bool enable) = 0;
+  // The class chooser and the fill, pen and texture pull-downs.
+  virtual void EnableChoosers(bool enable) = 0;
+};
+
+// The fill and pen swap views: the pane of a kind is kind - 1.
+class IAttributesSwapView {
+ public:
+  virtual ~IAttributesSwapView() = default;
+  virtual void SelectPane(int32_t index) = 0;
+};
+
+class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModelTarget {
+ public:
+  ShelfAttributesPresenter(AttributesModel* model, IResourceList& textures) : fModel(model), fTextures(&textures) {}
+
+  void SetView(IShelfAttributesView* view) { fView = view; }
+  void SetSwapViews(IAttributesSwapView* fill, IAttributesSwapView* pen) {
+    fFillSwap = fill;
+    fPenSwap = pen;
+  }
+  void AddSubPresenter(IAttributeSubViewPresenter* presenter) { fSubPresenters.push_back(presenter); }
+
+  void UpdateView() override;
+  void SetModel(AttributesModel* model) override { SetAttributesModel(model); }
+  void SetAttributesModel(AttributesModel* model);
+
+  void OnFillStyleChosen(int32_t index);
+  void OnPenStyleChosen(int32_t index);
+  void OnTextureModeChosen(int32_t index);
+  void OnTextureChosen(int32_t index);
+
+ private:
+  bool Editable() const { return fModel && fModel->GetConstructionGroupId() != -1; }
+  void RefreshEnabled();
+
+  AttributesModel* fModel;
+  IResourceList* fTextures;
+  IShelfAttributesView* fView = nullptr;
+  IAttributesSwapView* fFillSwap = nullptr;
+  IAttributesSwapView* fPenSwap = nullptr;
+  std::vector<IAttributeSubViewPresenter*> fSubPresenters;
+};
+
+}  // namespace Shelving

@@ -1,0 +1,135 @@
+// The attributes pane's construction-group list: its rows from the groups,
+// a chosen row handing that group's model (made when missing) to the rest of
+// the pane, no row chosen handing the default model, a negative item code
+// choosing nothing, new groups keeping the group chosen before, and the list
+// on a host list browser whose rows carry their group.
+#include <string>
+#include <vector>
+
+#include "AttributesConstructionGroups.h"
+#include "CodeLayoutDialog.h"
+#include "ConstructionGroup.h"
+#include "ShelvingFixture.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+
+namespace {
+
+class RecordingGroupList : public IAttributesConstructionGroupView {
+ public:
+  std::vector<std::string> calls;
+  void AddColumn(const TXString& header, int32_t width) override {
+    calls.push_back("column " + header.GetStdString() + " " + std::to_string(width));
+  }
+  void AddRow(const TXString& text, int32_t data) override {
+    calls.push_back("row " + text.GetStdString() + " " + std::to_string(data));
+  }
+  void DeleteAllRows() override { calls.push_back("delete all"); }
+  void SetListFlag934(bool flag) override { calls.push_back(std::string("934 ") + (flag ? "on" : "off")); }
+  bool SetListFlag1093(bool flag) override {
+    calls.push_back(std::string("1093 ") + (flag ? "on" : "off"));
+    return true;
+  }
+};
+
+class RecordingTarget : public IAttributesModelTarget {
+ public:
+  std::vector<AttributesModel*> models;
+  int previews = 0;
+  void SetModel(AttributesModel* model) override { models.push_back(model); }
+  void ReinitialisePreview() override { ++previews; }
+};
+
+std::string Row(int32_t id) { return "row " + ConstructionGroup(id).DisplayName().GetStdString() + " " + std::to_string(id); }
+
+class AttributesConstructionGroupsTest : public ShelvingTest {
+ protected:
+  ConstructionGroupAttributes attributes;
+  ConstructionGroupSelection selection{&attributes};
+  RecordingGroupList list;
+  RecordingTarget target;
+  AttributesConstructionGroupPresenter presenter{selection, &target};
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    presenter.SetView(&list);
+    selection.SetIds({1, 4});
+  }
+};
+
+TEST_F(AttributesConstructionGroupsTest, InitialisingAddsTheColumnTheRowsAndTheListFlags) {
+  presenter.Initialise();
+  std::vector<std::string> expected{"column Construction group 116", "delete all", Row(1), Row(4), "934 on", "1093 off"};
+  EXPECT_EQ(list.calls, expected);
+}
+
+TEST_F(AttributesConstructionGroupsTest, ChoosingARowHandsThatGroupsModelToThePane) {
+  presenter.OnListEvent(4, false);
+  EXPECT_EQ(selection.GetSelectedId(), 4);
+  ASSERT_EQ(target.models.size(), 1u);
+  EXPECT_EQ(target.models[0], attributes.Find(4));  // made on the way
+  ASSERT_NE(target.models[0], nullptr);
+  // A negative item code chooses nothing.
+  presenter.OnListEvent(1, true);
+  EXPECT_EQ(selection.GetSelectedId(), 4);
+  EXPECT_EQ(target.models.size(), 1u);
+  // A click beside the rows: the default model.
+  presenter.OnListEvent(-1, false);
+  EXPECT_EQ(selection.GetSelectedId(), -1);
+  ASSERT_EQ(target.models.size(), 2u);
+  EXPECT_NE(target.models[1], nullptr);
+  EXPECT_NE(target.models[1], target.models[0]);
+}
+
+TEST_F(AttributesConstructionGroupsTest, NewGroupsRefillTheListAndKeepTheChosenGroup) {
+  presenter.OnGroupSelected(4);
+  list.calls.clear();
+  presenter.SetConstructionGroups({2, 3});
+  std::vector<std::string> expected{"delete all", Row(2), Row(3)};
+  EXPECT_EQ(list.calls, expected);
+  EXPECT_EQ(selection.GetSelectedId(), 4);
+  // Reloaded attributes: the pane gets the chosen group's model of the new
+  // map (the default one when it lacks the group) and its preview restarts.
+  ConstructionGroupAttributes loaded;
+  AttributesModel* four = loaded.GetOrCreate(4);
+  presenter.RefreshAttributesModel(loaded);
+  EXPECT_EQ(target.models.back(), four);
+  EXPECT_EQ(target.previews, 1);
+}
+
+TEST_F(AttributesConstructionGroupsTest, TheHostListRowsCarryTheirGroup) {
+  CodeLayoutDialog dialog;
+  std::unique_ptr<YDFC::YDUI::YDListBrowserCtrl> browser;
+  dialog.build = [&](CodeLayoutDialog& d) {
+    browser = std::make_unique<YDFC::YDUI::YDListBrowserCtrl>(TControlID(AttributesConstructionGroupListView::kListID));
+    EXPECT_TRUE(browser->CreateControl(&d, 20, 50));
+    d.AddFirstLayoutControl(*browser);
+  };
+  int32_t chosen = 99, none = 99;
+  size_t rows = 0;
+  ydhost::UIStep call;
+  call.verb = "call";
+  call.call = [&](ydhost::UIDialog& open) {
+    AttributesConstructionGroupListView view(open.id, *browser);
+    presenter.SetView(&view);
+    presenter.Initialise();
+    none = view.SelectedGroup();
+    browser->SetRowSelection(1, true);
+    chosen = view.SelectedGroup();
+    presenter.OnListEvent(chosen, false);
+    rows = size_t(browser->GetNumRows());
+    presenter.SetView(&list);
+  };
+  std::vector<ydhost::UIStep> steps{call};
+  std::vector<ydhost::UIStep> ok;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("ok", ok));
+  steps.push_back(ok.at(0));
+  ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("groups")), 1);
+  EXPECT_EQ(rows, 2u);
+  EXPECT_EQ(none, -1);
+  EXPECT_EQ(chosen, 4);
+  EXPECT_EQ(selection.GetSelectedId(), 4);
+}
+
+}  // namespace
