@@ -376,6 +376,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual kxerror check() { return kxerror(); }
   // Called after the style buttons took their states from a style support.
   virtual void on_style_record_applied(const YDFC::Tools::YDStyleSupport&) {}
+  // Called by style_symbol with the style's parametric object.
+  virtual void on_style_symbol(int32_t, KDObjectHandle, YDFC::Tools::YDStyleSupport&, int32_t) {}
   // True when the dialog painted the custom control itself.
   virtual bool paint_custom_control(int32_t, YDFC::YDUI::YDCustomCtrlDC&) { return false; }
 
@@ -747,6 +749,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // id; ids below 1 make nothing and answer false.
   bool add_static_text(int32_t item, int32_t width = -1);
   bool add_static_text(int32_t item, const TXString& text, int32_t width);
+  bool add_centered_text(int32_t item, int32_t width = -1);
+  bool add_centered_text(int32_t item, const TXString& text, int32_t width);
   bool add_edit_text(int32_t item, int16_t width);
   bool add_pull_down(int32_t item, uint16_t width);
   bool add_enhanced_pull_down(int32_t item, int16_t width, bool showIcon);
@@ -764,6 +768,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool add_swap_control(int32_t item);
   bool add_swap_pane(int32_t item, int32_t pane);
   bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
+  // An image button showing the by-style image.
+  bool add_by_style_button(int32_t item);
+  // The name of the resource selected in the item's thumbnail pop-up;
+  // empty when none is selected or the item is below 1.
+  void get_selected_resource_name(int32_t item, TXString& out);
   bool set_first_layout_item(int32_t item);
   bool set_first_group_control(int32_t group, int32_t item);
   // Layout chains with indent and spacing 0; a link with an id below 1 is
@@ -835,6 +844,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void update_group_state(int32_t id, const TXStringArray* parameters);
   void apply_group_state(int32_t id, const TXStringArray* parameters);
   void load_style_states(const TXStringArray& parameters, const YDFC::Tools::YDStyleSupport& support);
+  // Only while editing a style: the symbol definition of kind `type` the
+  // style provides for (a, b) loaded into a style support and handed to
+  // on_style_symbol with the button and the value.
+  void style_symbol(int32_t button, int16_t type, int32_t value, int32_t a, int32_t b);
 
   // Custom controls (at most ten): item ids registered before the data is
   // initialised, their controls created and attached then.
