@@ -243,7 +243,7 @@ void kx_lm_dlg::place_rows(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e
 bool kx_lm_dlg::add_by_style_button(int32_t item) {
   if (item < 1 || !gSDK) return false;
   gSDK->CreateImageButton(m_dialog_id, item, 1, TXString("YDMiscSmallImages/ByStyle.png"));
-  KX_HELP(item);
+  kx_dlg_set_help_text_from_table(m_host, m_dialog_id, item, m_help_table, item);
   return true;
 }
 
