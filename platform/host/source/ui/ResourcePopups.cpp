@@ -74,6 +74,12 @@ std::u16string EntryName(int32_t listID, int32_t index) {
   return Text(name);
 }
 
+std::u16string ResourceName(int32_t index) {
+  TXString name;
+  if (const auto* get = Host::Current()->SDK().Get<GetNameByIndex>()) (*get)(index, name);
+  return Text(name);
+}
+
 std::vector<std::u16string> EntryNames(int32_t listID) {
   std::vector<std::u16string> names;
   const auto* count = Host::Current()->SDK().Get<GetResourceListCount>();
@@ -165,7 +171,8 @@ void InstallImagePopups(SDKHandlers& sdk) {
         UIImageItem row;
         row.listID = listID;
         row.index = index;
-        row.text = EntryName(listID, index);
+        // List 0: a document resource by its host index.
+        row.text = listID == 0 ? ResourceName(index) : EntryName(listID, index);
         x->imageRows.push_back(row);
       }
       return answer;
