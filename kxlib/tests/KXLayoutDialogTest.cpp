@@ -2098,12 +2098,12 @@ TEST_F(KXLayoutDialogTest, ALineGroupOffersTheKindsItsModeShowsAndIsReadOnlyWhil
     bool lineShown;
     int16_t readColour;
   } cases[] = {
-      {"attributes mode", 0, 2, "ok", false, {"none", "solid", "dashed"}, 2, true, 5},
-      {"weight mode", 1 << 7, 2, "ok", false, {"none", "solid"}, 2, true, 5},
-      {"style mode stores no line as solid", 1 << 6, 1, "ok", false, {"solid", "dashed"}, 2, true, 5},
-      {"no line chosen hides the pen", 0, 2, "select 60 0; ok", false, {"none", "solid", "dashed"}, 1, false, 5},
-      {"a colour picked", 0, 2, "select 62 9; ok", false, {"none", "solid", "dashed"}, 2, true, 9},
-      {"switched off: the stored values", 0, 2, "ok", true, {"none", "solid", "dashed"}, 2, true, 5},
+      {"attributes mode", 0, 2, "ok", false, {"none", "solid", "dashed", "by class"}, 2, true, 5},
+      {"weight mode", 1 << 7, 2, "ok", false, {"none", "solid", "by class"}, 2, true, 5},
+      {"style mode stores no line as solid", 1 << 6, 1, "ok", false, {"solid", "dashed", "by class"}, 2, true, 5},
+      {"no line chosen hides the pen", 0, 2, "select 60 0; ok", false, {"none", "solid", "dashed", "by class"}, 1, false, 5},
+      {"a colour picked", 0, 2, "select 62 9; ok", false, {"none", "solid", "dashed", "by class"}, 2, true, 9},
+      {"switched off: the stored values", 0, 2, "ok", true, {"none", "solid", "dashed", "by class"}, 2, true, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
