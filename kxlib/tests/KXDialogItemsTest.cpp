@@ -117,7 +117,7 @@ TEST_F(KXDialogItemsTest, CentredTextsAndTheByStyleButton) {
 }
 
 // The selected thumbnail names its resource; nothing selected (the host's
-// value with bit 0x8000) and ids below 1 give an empty name.
+// value with bit 0x8000), a label and ids below 1 give an empty name.
 TEST_F(KXDialogItemsTest, TheSelectedResourceNameOfAThumbnailPopup) {
   int32_t indices[2] = {};
   const char* names[2] = {"KX Thumb A", "KX Thumb B"};
@@ -130,10 +130,11 @@ TEST_F(KXDialogItemsTest, TheSelectedResourceNameOfAThumbnailPopup) {
     const int32_t dialog = d.dialog_id();
     gSDK->CreateThumbnailPopup(dialog, 46, 1);
     for (int32_t index : indices) gSDK->InsertImagePopupResource(dialog, 46, 0, index);
+    gSDK->InsertImagePopupSeparator(dialog, 46, TXString("Label"));
     TXString out("stale");
     d.get_selected_resource_name(46, out);
     seen.push_back(Utf8(out));
-    for (int16_t item : {int16_t(2), int16_t(1)}) {
+    for (int16_t item : {int16_t(2), int16_t(1), int16_t(3)}) {
       gSDK->SelectImagePopupItem(dialog, 46, item);
       d.get_selected_resource_name(46, out);
       seen.push_back(Utf8(out));
@@ -142,7 +143,8 @@ TEST_F(KXDialogItemsTest, TheSelectedResourceNameOfAThumbnailPopup) {
     d.get_selected_resource_name(0, out);
     seen.push_back(Utf8(out));
   });
-  EXPECT_EQ(seen, (std::vector<std::string>{"", "KX Thumb B", "KX Thumb A", ""}));
+  // The label (entry 3) names nothing.
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "KX Thumb B", "KX Thumb A", "", ""}));
 }
 
 TEST_F(KXDialogItemsTest, TheThirteenthListBrowserExistsButIsRefused) {

@@ -251,7 +251,10 @@ void kx_lm_dlg::get_selected_resource_name(int32_t item, TXString& out) {
   out.Clear();
   if (item < 1 || !gSDK) return;
   const int16_t selected = gSDK->GetThumbnailPopupSelectedItem(m_dialog_id, item);
-  if (selected & 0x8000) return;
+  // The host answers 0 or less for none; a label shows no resource (index
+  // 0, which would name the document's first class).
+  if ((selected & 0x8000) || selected < 1) return;
   const int32_t index = gSDK->GetImagePopupObject(m_dialog_id, item, selected);
+  if (index < 1) return;
   gSDK->GetNameByIndex(index, out);
 }
