@@ -10,6 +10,7 @@
 #include "KXTest.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "ydhost/UIExtra.h"
 
 namespace kxtest {
 namespace {
@@ -80,6 +81,70 @@ TEST_F(KXDialogItemsTest, LabelsAndHelpTextsComeFromTheTablesByItemId) {
   EXPECT_EQ(Utf8(TXString(C(42)->text)), "Given");
   EXPECT_EQ(Utf8(TXString(C(42)->help)), "STRING '14004','42' not found");
   EXPECT_EQ(C(0), nullptr);
+}
+
+// Centred texts take their labels as static texts do and are marked centred;
+// the by-style button shows the by-style image; ids below 1 make nothing.
+TEST_F(KXDialogItemsTest, CentredTextsAndTheByStyleButton) {
+  bool results[5] = {};
+  Run([&](ItemsDialog& d) {
+    results[0] = d.add_centered_text(3);
+    results[1] = d.add_centered_text(43, TXString("Middle"), 12);
+    results[2] = d.add_by_style_button(44);
+    results[3] = d.add_centered_text(0, TXString("No"), 4);
+    results[4] = d.add_by_style_button(-2);
+    d.add_static_text(45, TXString("Left"), 5);
+  });
+  EXPECT_TRUE(results[0] && results[1] && results[2]);
+  EXPECT_FALSE(results[3] || results[4]);
+  ASSERT_NE(C(3), nullptr);
+  ASSERT_NE(C(43), nullptr);
+  EXPECT_EQ(C(3)->kind, ydhost::UIControlKind::StaticText);
+  EXPECT_EQ(Utf8(TXString(C(3)->text)), "KX Fixture");
+  EXPECT_EQ(Utf8(TXString(C(3)->help)), "Help of the title text");
+  EXPECT_EQ(C(3)->widthChars, -1);
+  EXPECT_EQ(Utf8(TXString(C(43)->text)), "Middle");
+  EXPECT_EQ(C(43)->widthChars, 12);
+  const int32_t centred = 4361;
+  EXPECT_EQ(C(3)->values.count(centred), 1u);
+  EXPECT_EQ(C(43)->values.count(centred), 1u);
+  EXPECT_EQ(C(45)->values.count(centred), 0u);
+  ASSERT_NE(C(44), nullptr);
+  EXPECT_EQ(C(44)->kind, ydhost::UIControlKind::PushButton);
+  EXPECT_EQ(C(44)->value, 1);
+  EXPECT_EQ(Utf8(TXString(ydhost::UIExtra::Of(host).Texts(UI().Last()->id, 44)[1416])),
+            "YDMiscSmallImages/ByStyle.png");
+}
+
+// The selected thumbnail names its resource; nothing selected (the host's
+// value with bit 0x8000), a label and ids below 1 give an empty name.
+TEST_F(KXDialogItemsTest, TheSelectedResourceNameOfAThumbnailPopup) {
+  int32_t indices[2] = {};
+  const char* names[2] = {"KX Thumb A", "KX Thumb B"};
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_NE(JD_CreateSymbolDefinition(gHostCallBack, TXString(names[i])), nullptr);
+    ASSERT_TRUE(gSDK->GetIndexByName(TXString(names[i]), indices[i]));
+  }
+  std::vector<std::string> seen;
+  Run([&](ItemsDialog& d) {
+    const int32_t dialog = d.dialog_id();
+    gSDK->CreateThumbnailPopup(dialog, 46, 1);
+    for (int32_t index : indices) gSDK->InsertImagePopupResource(dialog, 46, 0, index);
+    gSDK->InsertImagePopupSeparator(dialog, 46, TXString("Label"));
+    TXString out("stale");
+    d.get_selected_resource_name(46, out);
+    seen.push_back(Utf8(out));
+    for (int16_t item : {int16_t(2), int16_t(1), int16_t(3)}) {
+      gSDK->SelectImagePopupItem(dialog, 46, item);
+      d.get_selected_resource_name(46, out);
+      seen.push_back(Utf8(out));
+    }
+    out = TXString("stale");
+    d.get_selected_resource_name(0, out);
+    seen.push_back(Utf8(out));
+  });
+  // The label (entry 3) names nothing.
+  EXPECT_EQ(seen, (std::vector<std::string>{"", "KX Thumb B", "KX Thumb A", "", ""}));
 }
 
 TEST_F(KXDialogItemsTest, TheThirteenthListBrowserExistsButIsRefused) {

@@ -2074,6 +2074,93 @@ TEST_F(KXLayoutDialogTest, ATextColourGroupShowsTheControlsOfItsBackgroundTypeAn
   EXPECT_TRUE(Violations().empty());
 }
 
+// The line group: line-kind pull-down 60, line pop-up 61, colour 62 and the
+// group's own box 67.
+class LineFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    JD_CreateLineAttributePopup(gHostCallBack, dialog_id(), 61);
+    JD_CreateColorPopup(gHostCallBack, dialog_id(), 62, 8);
+    add_check_box(67);
+  }
+};
+
+TEST_F(KXLayoutDialogTest, ALineGroupOffersTheKindsItsModeShowsAndIsReadOnlyWhileSwitchedOn) {
+  struct Case {
+    const char* what;
+    int32_t modes;
+    int kind;  // 1 none, 2 solid
+    const char* steps;
+    bool switchOff;  // untick the box, then change the colour behind the group's back
+    std::vector<std::string> entries;
+    int readKind;
+    bool lineShown;
+    int16_t readColour;
+  } cases[] = {
+      {"attributes mode", 0, 2, "ok", false, {"none", "solid", "dashed", "by class"}, 2, true, 5},
+      {"weight mode", 1 << 7, 2, "ok", false, {"none", "solid", "by class"}, 2, true, 5},
+      {"style mode stores no line as solid", 1 << 6, 1, "ok", false, {"solid", "dashed", "by class"}, 2, true, 5},
+      {"no line chosen hides the pen", 0, 2, "select 60 0; ok", false, {"none", "solid", "dashed", "by class"}, 1, false, 5},
+      {"a colour picked", 0, 2, "select 62 9; ok", false, {"none", "solid", "dashed", "by class"}, 2, true, 9},
+      {"switched off: the stored values", 0, 2, "ok", true, {"none", "solid", "dashed", "by class"}, 2, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LineFixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.atSetup = [&](FixtureDialog& f) {
+      const int32_t key = f.register_line_group(67, -1, -1, 60, -1, 61, -1, 62, -1, -1, -1, -1, -1, -1, false);
+      ASSERT_EQ(key, 0);
+      if (c.modes) f.set_line_group_modes(key, c.modes);
+      standardcluster14 pen;
+      pen.set_all_used(true);
+      pen.farbe.FC = 5;
+      pen.set_line_menu_position(gHostCallBack, c.kind, true);
+      f.set_line_group_pen(key, pen);
+    };
+    standardcluster14 read;
+    read.farbe.FC = -1;
+    bool lineShown = false, lineEnabled = true;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog& dlg) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   if (c.switchOff) {
+                     kx_dlg_event e;
+                     e.item = 67;
+                     top->set_item_bool(67, false);
+                     top->on_line_group_event(e);
+                     EXPECT_TRUE(e.handled);
+                     JD_SetColorChoice(gHostCallBack, top->dialog_id(), 62, 11);
+                   }
+                   lineShown = dlg.Find(61) && dlg.Find(61)->visible;
+                   lineEnabled = dlg.Find(61) && dlg.Find(61)->enabled;
+                   top->get_line_group_pen(0, read);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(Choices(UI().Last(), 60), c.entries);
+    EXPECT_EQ(read.get_line_menu_position(gHostCallBack), c.readKind);
+    EXPECT_EQ(lineShown, c.lineShown);
+    EXPECT_EQ(lineEnabled, !c.switchOff);
+    EXPECT_EQ(read.farbe.FC, c.readColour);
+  }
+  // Twelve groups; unknown keys read nothing.
+  FixtureDialog f;
+  for (int32_t i = 0; i < 12; ++i)
+    EXPECT_EQ(f.register_line_group(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, false), i);
+  EXPECT_EQ(f.register_line_group(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, false), -9876);
+  EXPECT_EQ(f.find_line_group(-1), -1);
+  EXPECT_EQ(f.find_line_group(12), -1);
+  standardcluster14 untouched;
+  untouched.farbe.FC = 77;
+  f.get_line_group_pen(40, untouched);
+  EXPECT_EQ(untouched.farbe.FC, 77);
+  EXPECT_TRUE(Violations().empty());
+}
+
 }  // namespace
 }  // namespace kxtest
 

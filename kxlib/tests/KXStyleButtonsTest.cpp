@@ -43,6 +43,16 @@ class StyleDialog : public kx_lm_dlg {
     return kx_lm_dlg::on_setup();
   }
   void on_style_record_applied(const YDStyleSupport&) override { ++applied; }
+  struct SymbolCall {
+    int32_t button;
+    KDObjectHandle object;
+    int32_t value;
+    bool hasLength;
+  };
+  std::vector<SymbolCall> symbols;
+  void on_style_symbol(int32_t button, KDObjectHandle object, YDStyleSupport& support, int32_t value) override {
+    symbols.push_back({button, object, value, support.HasParam(TXString("Length"))});
+  }
 };
 
 class KXStyleButtonsTest : public KXTest {
@@ -194,6 +204,38 @@ TEST_F(KXStyleButtonsTest, StatesCarriedFromASupport) {
     other.SetParamSetting(TXString("Note"), 1);
     d.load_style_states(TXStringArray{TXString("Note"), TXString(""), TXString("Depth")}, other);
     EXPECT_TRUE(d.is_by_style(kNoteBtn));
+  });
+}
+
+// The style's own symbol (kind 0: plan objects only) is what the host
+// provides; the call reaches the dialog only for a button above 0, while the
+// style is edited and when the kind asked for is the symbol's.
+TEST_F(KXStyleButtonsTest, AStyleSymbolReachesTheDialogOnlyForItsKind) {
+  Run(true, [&](StyleDialog& d, YDStyleSupport&) {
+    struct Case {
+      int32_t button;
+      int16_t type;
+      bool called;
+    } cases[] = {{kLengthBtn, 0, true}, {kLengthBtn, 2, false}, {0, 0, false}, {-1, 0, false}, {kNoteBtn, 1, false}};
+    for (const Case& c : cases) {
+      d.symbols.clear();
+      d.style_symbol(c.button, c.type, 7, 3, 4);
+      ASSERT_EQ(d.symbols.size(), c.called ? 1u : 0u) << c.button << " " << c.type;
+      if (!c.called) continue;
+      EXPECT_EQ(d.symbols[0].button, c.button);
+      EXPECT_EQ(d.symbols[0].value, 7);
+      EXPECT_TRUE(d.symbols[0].hasLength);
+      // The style's parametric object, the bench inside the symbol.
+      YDStyleSupport own;
+      ASSERT_TRUE(own.LoadFromStyle(style));
+      ASSERT_NE(own.GetStyleObject(), nullptr);
+      EXPECT_EQ(d.symbols[0].object, own.GetStyleObject());
+      EXPECT_EQ(gSDK->GetObjectType(d.symbols[0].object), 86);
+    }
+  });
+  Run(false, [&](StyleDialog& d, YDStyleSupport&) {
+    d.style_symbol(kLengthBtn, 0, 7, 3, 4);
+    EXPECT_TRUE(d.symbols.empty());
   });
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "TXString.h"
+#include "kx/kxarrow14.h"
 #include "kx/kxattr14.h"
 #include "kx/kxcoord.h"
 #include "kx/kxdlgitems.h"
@@ -166,6 +167,36 @@ struct kx_text_color_group {
   // background's flag 8, both text-colour or both background change flags.
   bool values_enabled() const;
   void set_enabled_everywhere(bool on);
+};
+
+// The line group: colour, line kind, line pop-up (style, weight or both),
+// class and two arrow heads of one pen. Items 1 to 15 in registration
+// order; an id below 1 is an absent control.
+struct kx_line_group {
+  enum Item { kEnable = 1, kClassPopup, kClassCheck, kKind, kExtra, kLine, kLineCheck, kColour, kColourCheck,
+              kArrow1, kArrow1Check, kArrow2, kArrow2Check, kOption };
+  standardcluster14 pen;
+  pfeilkram14 arrows[2];
+  std::array<int32_t, 14> items;
+  int32_t class_key = -1, kind_slot = -1;
+  uint8_t first_write = 1, active = 1;
+  // The line pop-up shows style and weight (attributes), weight only or
+  // style only.
+  uint8_t attributes_mode = 1, weight_mode = 0, style_mode = 0;
+  uint8_t arrow_checks = 0, option_state = 0;
+  int32_t key = -1;
+  int32_t last_style = -9876;
+  uint8_t reading = 0;
+  bool enabled = true;
+  TXString name;
+
+  kx_line_group() { reset(); }
+  void reset();
+  int32_t item(Item i) const { return items[size_t(i - 1)]; }
+  int32_t arrow_item(int32_t n) const { return item(n == 0 ? kArrow1 : kArrow2); }
+  int32_t arrow_check(int32_t n) const { return item(n == 0 ? kArrow1Check : kArrow2Check); }
+  // Whether entry 0..3 of the line-kind pull-down (kinds 1..4) is offered.
+  bool kind_shown(int32_t entry) const;
 };
 
 // A numbering shown in a start-text field and an integer field.

@@ -306,9 +306,13 @@ struct kx_appearance_group;
 struct kx_forward_entry;
 struct kx_numbering_group;
 struct kx_text_color_group;
+struct kx_line_group;
 class musterkram14;
 class farbkram14;
+class pfeilkram14;
+class standardcluster14;
 inline constexpr int32_t kKXTextColorGroups = 12;
+inline constexpr int32_t kKXLineGroups = 12;
 inline constexpr int32_t kKXNumberingGroups = 12;
 class erscheinungsort;
 inline constexpr int32_t kKXLocationGroups = 2;
@@ -376,6 +380,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual kxerror check() { return kxerror(); }
   // Called after the style buttons took their states from a style support.
   virtual void on_style_record_applied(const YDFC::Tools::YDStyleSupport&) {}
+  // Called by style_symbol with the style's parametric object.
+  virtual void on_style_symbol(int32_t, KDObjectHandle, YDFC::Tools::YDStyleSupport&, int32_t) {}
   // True when the dialog painted the custom control itself.
   virtual bool paint_custom_control(int32_t, YDFC::YDUI::YDCustomCtrlDC&) { return false; }
 
@@ -643,6 +649,26 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void write_text_color_group(kx_text_color_group* group);
   void update_text_color_group_enabling(kx_text_color_group* group);
   bool on_text_color_group_event(kx_dlg_event& event);
+  // Line groups: a pen's colour, line kind, line pop-up, class and arrow
+  // heads in up to fourteen controls.
+  int32_t register_line_group(int32_t enableItem, int32_t classPopup, int32_t classCheck, int32_t kindItem,
+                              int32_t extraItem, int32_t lineItem, int32_t lineCheck, int32_t colourItem,
+                              int32_t colourCheck, int32_t arrow1, int32_t arrow1Check, int32_t arrow2,
+                              int32_t arrow2Check, int32_t optionItem, bool arrowChecks);
+  kx_line_group* line_group_at(int32_t index) const;
+  int32_t find_line_group(int32_t key) const;
+  void get_line_group(int32_t key, standardcluster14& out, pfeilkram14* out1, pfeilkram14* out2);
+  void get_line_group_pen(int32_t key, standardcluster14& out) { get_line_group(key, out, nullptr, nullptr); }
+  void set_line_group(int32_t key, const standardcluster14& in, const pfeilkram14* in1, const pfeilkram14* in2);
+  void set_line_group_pen(int32_t key, const standardcluster14& in);
+  void set_line_group_modes(int32_t key, int32_t flags);
+  void set_line_group_active(int32_t key, bool on);
+  void set_line_group_class(int32_t key, const klassenkram14& klasse);
+  void set_line_group_name(int32_t key, const TXString& name);
+  void refresh_line_group(kx_line_group* group);
+  void update_line_group_enabling(kx_line_group* group);
+  void refresh_line_group_class(kx_line_group* group);
+  bool on_line_group_event(kx_dlg_event& event);
   // Numbering groups: a start text and an integer field.
   int32_t register_numbering_group(int32_t textItem, int32_t intItem);
   kx_numbering_group* numbering_group_at(int32_t index) const;
@@ -747,6 +773,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // id; ids below 1 make nothing and answer false.
   bool add_static_text(int32_t item, int32_t width = -1);
   bool add_static_text(int32_t item, const TXString& text, int32_t width);
+  bool add_centered_text(int32_t item, int32_t width = -1);
+  bool add_centered_text(int32_t item, const TXString& text, int32_t width);
   bool add_edit_text(int32_t item, int16_t width);
   bool add_pull_down(int32_t item, uint16_t width);
   bool add_enhanced_pull_down(int32_t item, int16_t width, bool showIcon);
@@ -764,6 +792,11 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   bool add_swap_control(int32_t item);
   bool add_swap_pane(int32_t item, int32_t pane);
   bool add_symbol_display(int32_t item, const TXString& symbol, const kx_symbol_preview& preview);
+  // An image button showing the by-style image.
+  bool add_by_style_button(int32_t item);
+  // The name of the resource selected in the item's thumbnail pop-up;
+  // empty when none is selected or the item is below 1.
+  void get_selected_resource_name(int32_t item, TXString& out);
   bool set_first_layout_item(int32_t item);
   bool set_first_group_control(int32_t group, int32_t item);
   // Layout chains with indent and spacing 0; a link with an id below 1 is
@@ -835,6 +868,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void update_group_state(int32_t id, const TXStringArray* parameters);
   void apply_group_state(int32_t id, const TXStringArray* parameters);
   void load_style_states(const TXStringArray& parameters, const YDFC::Tools::YDStyleSupport& support);
+  // Only while editing a style: the symbol definition of kind `type` the
+  // style provides for (a, b) loaded into a style support and handed to
+  // on_style_symbol with the button and the value.
+  void style_symbol(int32_t button, int16_t type, int32_t value, int32_t a, int32_t b);
 
   // Custom controls (at most ten): item ids registered before the data is
   // initialised, their controls created and attached then.
@@ -949,6 +986,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_numbering_group_count = 0;
   std::array<std::unique_ptr<kx_text_color_group>, kKXTextColorGroups> m_text_color_groups;
   int32_t m_text_color_group_count = 0;
+  std::array<std::unique_ptr<kx_line_group>, kKXLineGroups> m_line_groups;
+  int32_t m_line_group_count = 0;
   std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
   int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;

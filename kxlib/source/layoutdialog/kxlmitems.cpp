@@ -49,6 +49,18 @@ bool kx_lm_dlg::add_static_text(int32_t item, const TXString& text, int32_t widt
   return true;
 }
 
+bool kx_lm_dlg::add_centered_text(int32_t item, int32_t width) {
+  if (item < 1) return false;
+  return add_centered_text(item, Label(*this, m_text_table, item), width);
+}
+
+bool kx_lm_dlg::add_centered_text(int32_t item, const TXString& text, int32_t width) {
+  if (item < 1 || !gSDK) return false;
+  gSDK->CreateCenteredStaticText(m_dialog_id, item, text, int16_t(width));
+  KX_HELP(item);
+  return true;
+}
+
 bool kx_lm_dlg::add_edit_text(int32_t item, int16_t width) {
   if (item < 1) return false;
   JD_CreateEditText(m_host, m_dialog_id, item, TXString(), width, 1);
@@ -226,4 +238,23 @@ void kx_lm_dlg::place_rows(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e
     Right(m_host, m_dialog_id, left[row], right[row]);
     above = left[row];
   }
+}
+
+bool kx_lm_dlg::add_by_style_button(int32_t item) {
+  if (item < 1 || !gSDK) return false;
+  gSDK->CreateImageButton(m_dialog_id, item, 1, TXString("YDMiscSmallImages/ByStyle.png"));
+  kx_dlg_set_help_text_from_table(m_host, m_dialog_id, item, m_help_table, item);
+  return true;
+}
+
+void kx_lm_dlg::get_selected_resource_name(int32_t item, TXString& out) {
+  out.Clear();
+  if (item < 1 || !gSDK) return;
+  const int16_t selected = gSDK->GetThumbnailPopupSelectedItem(m_dialog_id, item);
+  // The host answers 0 or less for none; a label shows no resource (index
+  // 0, which would name the document's first class).
+  if ((selected & 0x8000) || selected < 1) return;
+  const int32_t index = gSDK->GetImagePopupObject(m_dialog_id, item, selected);
+  if (index < 1) return;
+  gSDK->GetNameByIndex(index, out);
 }

@@ -2,7 +2,10 @@
 // dialog's style-button machinery. Changes raise the event guard, so that
 // they cause no dialog events. Controls are looked up, never created: an id
 // that is no style button does nothing.
+#include "ISDK.h"
+#include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "ydfc/objects/YDSymbolDefObj.h"
 #include "ydfc/ui/YDStyleButtons.h"
 
 using YDFC::Tools::YDStyleSupport;
@@ -167,4 +170,18 @@ void kx_lm_dlg::load_style_states(const TXStringArray& parameters, const YDStyle
     if (p.IsEmpty() || !support.HasParam(p) || !support.GetParamSetting(p, setting)) continue;
     if (const int32_t button = find_style_button(p)) set_style_state(button, setting);
   }
+}
+
+void kx_lm_dlg::style_symbol(int32_t button, int16_t type, int32_t value, int32_t a, int32_t b) {
+  if (button <= 0 || !IsEditingStyle() || !gSDK) return;
+  const YDStyleSupport* support = SupportOf(*this);
+  if (!support) return;
+  const int32_t index = gSDK->GetStyleResource(type, support->QueryStyleValue(), a, b);
+  if (index <= 0) return;
+  YDFC::YDObjects::YDSymbolDefObj definition(gSDK->GetObjectByIndex(index));
+  if (!YDFC::YDObjects::YDSymbolDefObj::IsSymbolDefObject(definition.GetHandle()) ||
+      gSDK->GetSymbolDefinitionKind(definition.GetHandle()) != type) return;
+  YDStyleSupport loaded;
+  if (!loaded.LoadFromStyle(definition.GetHandle())) return;
+  on_style_symbol(button, loaded.GetStyleObject(), loaded, value);
 }

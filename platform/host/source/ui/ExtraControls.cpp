@@ -34,6 +34,7 @@ constexpr int32_t kSelectionStart = 584;
 constexpr int32_t kSelectionEnd = 5841;
 constexpr int32_t kTreeKind = 401;
 constexpr int32_t kPictureKind = 374;
+constexpr int32_t kCenteredText = 4361;
 
 // Texts kept beside a control.
 constexpr int32_t kTextImage = 1414;
@@ -287,6 +288,10 @@ void InstallControls(Host& host) {
       x->value = value;
       Extra().Texts(d, c)[kTextButtonImage] = Text(image);
     }
+  });
+  // A centred static text is a static text marked centred.
+  sdk.On<Op::CreateCenteredStaticText>([](int32_t d, int32_t c, const TXString& text, int16_t w) {
+    if (UIControl* x = Make(d, c, UIControlKind::StaticText, Text(text), w)) x->values[kCenteredText] = 1;
   });
   sdk.On<Op::SetImageButtonImage>([](int32_t d, int32_t c, const TXString& image) {
     if (C(d, c)) Extra().Texts(d, c)[kTextButtonImage] = Text(image);

@@ -22,6 +22,17 @@ void InstallStyles(Host& host) {
     index = internal ? (*internal)(H(id)) : int32_t(id);
     return true;
   });
+  // A plug-in style here provides only itself: its own definition when that
+  // is a symbol definition of the asked kind (the two further arguments
+  // choose nothing); 0 otherwise.
+  sdk.On<YDFC::SDKOps::GetStyleResource>([&host](int16_t type, int32_t style, int32_t, int32_t) -> int32_t {
+    if (style < 1) return 0;
+    const auto* byIndex = host.SDK().Get<YDFC::SDKOps::GetObjectByIndex>();
+    const auto* kind = host.SDK().Get<YDFC::SDKOps::GetSymbolDefinitionKind>();
+    KDObjectHandle h = byIndex ? (*byIndex)(style) : nullptr;
+    if (!h || !kind || (*kind)(h) != type) return 0;
+    return style;
+  });
   // The stand-in keeps no lists of resources apart from the document, so a
   // filled or reset resource needs nothing refreshed; the calls stay in the
   // log, a refreshed resource in the importers' notices.

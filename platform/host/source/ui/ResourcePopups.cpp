@@ -74,6 +74,12 @@ std::u16string EntryName(int32_t listID, int32_t index) {
   return Text(name);
 }
 
+std::u16string ResourceName(int32_t index) {
+  TXString name;
+  if (const auto* get = Host::Current()->SDK().Get<GetNameByIndex>()) (*get)(index, name);
+  return Text(name);
+}
+
 std::vector<std::u16string> EntryNames(int32_t listID) {
   std::vector<std::u16string> names;
   const auto* count = Host::Current()->SDK().Get<GetResourceListCount>();
@@ -130,6 +136,30 @@ void InstallImagePopups(SDKHandlers& sdk) {
     return x ? x->imageSelected : 0;
   });
 
+  // A thumbnail pop-up answers its selected item, -1 (bit 0x8000 set) when
+  // none is selected.
+  sdk.On<GetThumbnailPopupSelectedItem>([](int32_t d, int32_t c) -> int16_t {
+    UIControl* x = ImagePopup(d, c);
+    return x && x->imageSelected > 0 ? x->imageSelected : int16_t(-1);
+  });
+  // The host index of the resource an item shows: an item added from a
+  // resource list stands for the document resource of its name (0 while the
+  // document has none); any other item holds the index it was given.
+  sdk.On<GetImagePopupObject>([](int32_t d, int32_t c, int16_t entry) -> int32_t {
+    UIControl* x = ImagePopup(d, c);
+    if (!x || entry < 1 || size_t(entry) > x->imageItems.size()) return 0;
+    SyncRows(*x);
+    const size_t i = size_t(entry - 1);
+    if (i < x->imageRows.size() && x->imageRows[i].separator) return 0;
+    if (i < x->imageRows.size() && x->imageRows[i].listID > 0) {
+      int32_t index = 0;
+      const auto* find = Host::Current()->SDK().Get<GetIndexByName>();
+      if (!find || !(*find)(TXString(x->imageRows[i].text), index)) return 0;
+      return index;
+    }
+    return x->imageItems[i];
+  });
+
   // The item operations of the image pop-ups keep the rows beside them.
   if (const auto* previous = sdk.Get<InsertImagePopupResource>()) {
     auto insert = *previous;
@@ -141,7 +171,8 @@ void InstallImagePopups(SDKHandlers& sdk) {
         UIImageItem row;
         row.listID = listID;
         row.index = index;
-        row.text = EntryName(listID, index);
+        // List 0: a document resource by its host index.
+        row.text = listID == 0 ? ResourceName(index) : EntryName(listID, index);
         x->imageRows.push_back(row);
       }
       return answer;
