@@ -2076,11 +2076,19 @@ TEST_F(KXLayoutDialogTest, ATextColourGroupShowsTheControlsOfItsBackgroundTypeAn
 
 // The line group: line-kind pull-down 60, line pop-up 61, colour 62 and the
 // group's own box 67.
+// The line pop-up is of the kind the group's mode works with: a weight pop-up
+// in weight mode, a style pop-up in style mode, else a line-attribute pop-up.
 class LineFixtureDialog : public FixtureDialog {
  public:
+  int32_t modes = 0;
   void on_layout_created() override {
     add_pull_down(60, 20);
-    JD_CreateLineAttributePopup(gHostCallBack, dialog_id(), 61);
+    if (modes & (1 << 7))
+      JD_CreateLineWeightPopup(gHostCallBack, dialog_id(), 61);
+    else if (modes & (1 << 6))
+      JD_CreateLineStylePopup(gHostCallBack, dialog_id(), 61);
+    else
+      JD_CreateLineAttributePopup(gHostCallBack, dialog_id(), 61);
     JD_CreateColorPopup(gHostCallBack, dialog_id(), 62, 8);
     add_check_box(67);
   }
@@ -2108,6 +2116,7 @@ TEST_F(KXLayoutDialogTest, ALineGroupOffersTheKindsItsModeShowsAndIsReadOnlyWhil
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     LineFixtureDialog d;
+    d.modes = c.modes;
     d.set_definition(FixtureDefinition());
     d.atSetup = [&](FixtureDialog& f) {
       const int32_t key = f.register_line_group(67, -1, -1, 60, -1, 61, -1, 62, -1, -1, -1, -1, -1, -1, false);
