@@ -206,7 +206,7 @@ void CToolGeoLocate_EventSink::UpdateDataBarState() {
   WorldPt first{0, 0};
   gSDK->GetToolPoint(0, first);
   gSDK->SetHostVariable(400, &first);
-  const int16_t kind = 9;
+  const int64_t kind = 9;  // the host keeps this mode as a 64-bit number
   gSDK->SetHostVariable(406, &kind);
 }
 

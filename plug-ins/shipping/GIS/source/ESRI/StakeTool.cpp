@@ -166,7 +166,7 @@ int32_t CExtGISStakeTool_EventSink::OnGetStatus(IToolStatusProvider* provider) {
 
 void CExtGISStakeTool_EventSink::OnEvent100() {
   if (fPlacementMode == 1) {
-    const int16_t kind = 7;
+    const int64_t kind = 7;  // the host keeps this mode as a 64-bit number
     gSDK->SetHostVariable(406, &kind);
   }
   YDToolDefaultPoint_EventSink::OnEvent100();
