@@ -278,6 +278,13 @@ TEST_F(OnlineTest, ASignInIsRefusedOnAWrongStateHostOrCancel) {
   EXPECT_TRUE(CWebContext::TakeSignInAnswer("access_token=y&expires_in=0&state=a", "a"));
   EXPECT_FALSE(context.IsSignedIn());
   EXPECT_TRUE(context.GetToken().IsEmpty());
+  // A lifetime longer than the clock can hold (or than a number can) is a
+  // long-lived token, never one that wrapped round into the past.
+  for (const char* life : {"399999999990", "99999999999999999999999"}) {
+    EXPECT_TRUE(CWebContext::TakeSignInAnswer(std::string("access_token=z&expires_in=") + life + "&state=a", "a"));
+    EXPECT_TRUE(context.IsSignedIn()) << life;
+    EXPECT_EQ(context.GetToken().GetStdString(), "z") << life;
+  }
 }
 
 TEST_F(OnlineTest, TheTokenGoesOnlyToThePortalsHost) {

@@ -307,7 +307,11 @@ bool CWebContext::TakeSignInAnswer(const std::string& answer, const std::string&
     } else if (key == "expires_in") {
       char* end = nullptr;
       const long long v = std::strtoll(value.c_str(), &end, 10);
-      if (end && *end == 0 && v >= 0) expiresIn = v;
+      // A lifetime past a year is taken as a year: the clock cannot hold
+      // every number an answer may carry, and signing in again sooner than
+      // the server said costs only a dialog.
+      constexpr long long kLongestLife = 366LL * 24 * 3600;
+      if (end && *end == 0 && v >= 0) expiresIn = std::min(v, kLongestLife);
     }
   }
   // An answer for another request (or none at all) is not taken.
