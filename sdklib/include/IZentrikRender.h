@@ -366,6 +366,11 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
                                    KDObjectHandle background, int16_t kind, bool c, bool d, bool e, bool f, bool g,
                                    const ZentrikHostColor& colorA, const ZentrikHostColor& colorB,
                                    const ZentrikHostColor& colorC, const ZentrikHostColor& colorD) = 0;  // 22
+  // Legacy shader records of a texture (and of sketch styles and
+  // backgrounds) replaced by current ones, and current ones of a texture
+  // replaced by legacy ones: 0, 113 after an exception.
+  virtual int32_t UpgradeTextureShaders(KDObjectHandle object) = 0;    // 23
+  virtual int32_t DowngradeTextureShaders(KDObjectHandle object) = 0;  // 24
 };
 
 }  // namespace Zentrik

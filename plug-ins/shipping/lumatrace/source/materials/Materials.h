@@ -61,6 +61,9 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
                            const Zentrik::ZentrikHostColor& colorB, const Zentrik::ZentrikHostColor& colorC,
                            const Zentrik::ZentrikHostColor& colorD) override;
 
+  int32_t UpgradeTextureShaders(KDObjectHandle object) override;
+  int32_t DowngradeTextureShaders(KDObjectHandle object) override;
+
   static constexpr int64_t kPresetImageCapacity = 1440000;
   static constexpr int16_t kFirstPreset = 18000, kPresetCount = 8;
 
