@@ -175,6 +175,31 @@ struct ZentrikHostMatrix {
   double offset[3] = {0, 0, 0};
 };
 
+// The export options the host keeps and the export dialog edits: a format
+// choice (choice, setting), fifteen flags and the dialog's title. The host
+// owns the object; the module neither counts nor frees it. Each flag's
+// setter sits 17 slots after its getter.
+#define ZENTRIK_EXPORT_FLAGS(X)                                                                              \
+  X(GroupByMaterial) X(RadioOption12) X(GroupByNameA) X(GroupTexturedByNameC) X(GroupTexturedByNameB)      \
+  X(KeepNodeA) X(KeepNodeD) X(KeepNodeC) X(KeepNodeB) X(CheckOption23) X(ExportMaterials) X(CheckOption17) \
+  X(RadioOption10) X(RadioOption9) X(RadioOption8)
+class YD_EXPORT_TYPE IZMDExportOptions {
+ public:
+  virtual void Reserved0() {}                                              // 0: not called
+  virtual void GetFormatChoice(int32_t& choice, int32_t& setting) = 0;     // 1
+#define ZENTRIK_EXPORT_GETTER(name) virtual bool Get##name() = 0;          // 2 to 16
+  ZENTRIK_EXPORT_FLAGS(ZENTRIK_EXPORT_GETTER)
+#undef ZENTRIK_EXPORT_GETTER
+  virtual void GetDialogTitle(TXString& title) = 0;                        // 17
+  virtual void SetFormatChoice(int32_t choice, int32_t setting) = 0;       // 18
+#define ZENTRIK_EXPORT_SETTER(name) virtual void Set##name(bool value) = 0;  // 19 to 33
+  ZENTRIK_EXPORT_FLAGS(ZENTRIK_EXPORT_SETTER)
+#undef ZENTRIK_EXPORT_SETTER
+
+ protected:
+  ~IZMDExportOptions() = default;
+};
+
 class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
  public:
   virtual Tessera::BaseDocument* CreateDocument() = 0;
@@ -275,6 +300,13 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                        std::vector<bool> flips) = 0;
   // A UVW tag from one UV set of the mesh the object was made from.
   virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
+  // The export options dialog on the host's options object, which the
+  // builder keeps for its saves (mode 1 ZMD, 2 FBX, 3 COLLADA): 1 accepted,
+  // 0 cancelled.
+  virtual int32_t ShowExportDialog(void* unused, IZMDExportOptions* options, int32_t mode) = 0;  // 50
+  // Set while the host exports: materials then reach meshes only when the
+  // export options ask for them.
+  virtual void SetTextureExportFlag(int32_t flag) = 0;  // 67
 };
 
 // The host's sun and sky settings as the materials object's sky update

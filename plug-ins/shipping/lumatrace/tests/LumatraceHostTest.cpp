@@ -923,6 +923,9 @@ TEST_F(LumatraceHostTest, BackgroundKindsMakeTheirSkyAndBackgroundObjects) {
       EXPECT_EQ(gradient->GetType(), 1011100);
       EXPECT_EQ(gradient->GetDataContainer()->GetInt32(1001, 0), 2001);
     }
+    // Only the background material of the marked kinds takes the module's
+    // name for it (string list 13000).
+    EXPECT_EQ(m->GetName().GetStdString() == "Background", k.kind == 2) << k.kind;
     if (k.kind == 2) {  // no record: a plain sky, marked, seen by the camera with e
       Tessera::BaseTag* comp = first->FindTag(5637);
       ASSERT_NE(comp, nullptr);

@@ -14,6 +14,7 @@
 
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
+#include "TXStringArray.h"
 #include "ObjectsFixture.h"
 #include "ydhost/Meshes.h"
 #include "materials/Materials.h"
@@ -892,6 +893,55 @@ TEST_F(ImageShaderTest, TheHostIsAskedForTheFileOfTheRecordsFamily) {
   ASSERT_NE(ConvertImageShader(material, colour, 1, 10, 41, {}, nullptr, false, false, -1), nullptr);  // a glow
   EXPECT_EQ(asked, (std::vector<int16_t>{3, 3, 1}));
   EXPECT_TRUE(FileOf(Linked(8007)) == Tessera::String("/pictures/p.png"));
+}
+
+// The host answers a bricks record's pictures by the order of its bitmaps
+// (553 to 555), an image the record holds itself (550) and a grass record's
+// picture (556); each reaches the material as a bitmap shader.
+TEST_F(ImageShaderTest, TheHostsPicturePropertiesReachTheConverters) {
+  TXStringArray paths;
+  for (const char* p : {"/p/bricks.png", "/p/joints.png", "/p/second.png"}) paths.Append(TXString(p));
+  for (size_t pictures : {size_t(1), size_t(3)}) {
+    Tessera::Material* fresh = dynamic_cast<Tessera::Material*>(materials.CreateMaterial());
+    std::swap(fresh, material);
+    KDObjectHandle bricks = Record(1, 45);
+    for (size_t n = 0; n < pictures; ++n) GivePicture(bricks);
+    ASSERT_EQ(ConvertShaderRecord(material, nullptr, bricks, ZentrikHostColor{}, nullptr, &paths, false, false, false,
+                                  false, -1, false, false),
+              0);
+    Tessera::BaseList2D* shader = Linked(8000);
+    ASSERT_NE(shader, nullptr);
+    auto* first = dynamic_cast<Tessera::BaseList2D*>(Of(shader)->GetLinkTarget(10061));
+    ASSERT_NE(first, nullptr) << pictures;
+    EXPECT_TRUE(FileOf(first) == Tessera::String("/p/bricks.png"));
+    auto* joints = dynamic_cast<Tessera::BaseList2D*>(Of(shader)->GetLinkTarget(10081));
+    auto* second = dynamic_cast<Tessera::BaseList2D*>(Of(shader)->GetLinkTarget(10071));
+    if (pictures == 1) {
+      EXPECT_EQ(joints, nullptr);
+      EXPECT_EQ(second, nullptr);
+    } else {
+      ASSERT_NE(joints, nullptr);
+      ASSERT_NE(second, nullptr);
+      EXPECT_TRUE(FileOf(joints) == Tessera::String("/p/joints.png"));
+      EXPECT_TRUE(FileOf(second) == Tessera::String("/p/second.png"));
+    }
+    std::swap(fresh, material);
+    materials.FreeElement(fresh);
+  }
+  // An image held by the record itself, not inside a bitmap.
+  ydhost::ImageInfo info;
+  info.width = 4, info.height = 4, info.format = "png", info.file = file;
+  KDObjectHandle own = Record(1, 41);
+  gSDK->AttachAuxObject(ydhost::NewImageResource(doc(), info), own);
+  SetInt(own, 5, 1);
+  ASSERT_EQ(ConvertImage(own), 0);
+  ASSERT_NE(Linked(8000), nullptr);
+  EXPECT_TRUE(FileOf(Linked(8000)) == Tessera::String(file.c_str()));
+  // Properties of the other kinds stay unanswered.
+  KDObjectHandle plain = Record(1, 40);
+  GivePicture(plain);
+  for (int16_t n : {553, 554, 555, 556}) EXPECT_EQ(RecordImage(plain, n), nullptr) << n;
+  EXPECT_NE(RecordImage(plain, 529), nullptr);
 }
 
 TEST_F(ImageShaderTest, WithoutAPictureNothingIsWritten) {

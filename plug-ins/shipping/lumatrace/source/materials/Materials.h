@@ -64,7 +64,11 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
   int32_t UpgradeTextureShaders(KDObjectHandle object) override;
   int32_t DowngradeTextureShaders(KDObjectHandle object) override;
 
+  // The name of the background material (string list 13000, item 1).
+  const TXString& NameText() const { return fNameText; }
+
   static constexpr int64_t kPresetImageCapacity = 1440000;
+  static constexpr int16_t kNameStrings = 13000;
   static constexpr int16_t kFirstPreset = 18000, kPresetCount = 8;
 
  private:
@@ -77,6 +81,7 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
   // The eight slots, made with the object (not per request); on the heap,
   // so that an object on a caller's stack does not take 11 MB of it.
   std::unique_ptr<PresetImageSlot[]> fPresets;
+  TXString fNameText;
 };
 
 // One standard material read from a ZMD stream in memory (one chunk), or

@@ -110,6 +110,8 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                               int32_t bottom, Zentrik::IZentrikRenderSettings* settings) override;
   int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount, float*& verticalAngles,
                       int32_t& horizontalCount, float*& horizontalAngles, float*& candela) override;
+  int32_t ShowExportDialog(void* unused, Zentrik::IZMDExportOptions* options, int32_t mode) override;
+  void SetTextureExportFlag(int32_t flag) override { fTextureExportFlag = flag; }
 
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
@@ -121,6 +123,9 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   Tessera::Matrix fSceneMatrix;
   Zentrik::ZentrikHostMatrix fHostMatrix;
   bool fNormalTags = true;
+  int32_t fTextureExportFlag = 0;
+  // The host's options, from the last export dialog (not owned).
+  Zentrik::IZMDExportOptions* fExportOptions = nullptr;
 };
 
 // Polygon objects without an id of their own get their group's id followed
