@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,9 +31,11 @@
 #include "HostServices.h"
 #include "IPythonEngine.h"
 #include "ISDK.h"
+#include "IChoicePopupService.h"
 #include "IZentrikRender.h"
 #include "ModuleLink.h"
 #include "ToolSessionFixture.h"
+#include "ydhost/UI.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
@@ -969,6 +973,202 @@ TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
   // Stopped: a new play reaches no one.
   const std::string again = Run("sketa-play 3\n");
   EXPECT_NE(again.find("to 0 subscribers"), std::string::npos) << again;
+}
+
+
+// Export options as the host keeps them, every flag starting at `start`.
+struct HostExportOptions : IZMDExportOptions {
+  explicit HostExportOptions(bool start) {
+#define START(name) name = start;
+    ZENTRIK_EXPORT_FLAGS(START)
+#undef START
+  }
+  void GetFormatChoice(int32_t& c, int32_t& s) override { c = choice, s = setting; }
+#define FLAG(name)                             \
+  bool name = false;                           \
+  bool Get##name() override { return name; }   \
+  void Set##name(bool v) override { name = v; }
+  ZENTRIK_EXPORT_FLAGS(FLAG)
+#undef FLAG
+  void GetDialogTitle(TXString& t) override { t = title; }
+  void SetFormatChoice(int32_t c, int32_t s) override { choice = c, setting = s; }
+  std::vector<bool> Flags() const {
+    std::vector<bool> out;
+#define LIST(name) out.push_back(name);
+    ZENTRIK_EXPORT_FLAGS(LIST)
+#undef LIST
+    return out;
+  }
+  int32_t choice = 13, setting = 4;
+  TXString title{"Export Scene"};
+};
+
+// The host's format pop-up: answers the choice a test sets, logs the calls.
+struct FakeChoicePopup : IChoicePopupService {
+  uint32_t AddRef() override { return ++count; }
+  uint32_t Release() override { return count ? --count : 0; }
+  void Attach(int32_t, int32_t control, int32_t, bool) override { log.push_back("attach " + std::to_string(control)); }
+  void Detach() override { log.push_back("detach"); }
+  void GetChoice(int32_t* c, int32_t* s) override { *c = choice, *s = setting; }
+  void SetChoice(int32_t c, int32_t s) override { log.push_back("set " + std::to_string(c) + " " + std::to_string(s)); }
+  void EditSetting(int32_t c, int32_t) override { log.push_back("edit " + std::to_string(c)); }
+  uint32_t count = 0;
+  int32_t choice = 13, setting = 4;
+  std::vector<std::string> log;
+};
+
+class ExportDialogTest : public LumatraceHostTest {
+ protected:
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  // The user's steps, with a look at the dialog before the last one.
+  void Script(const std::string& steps, std::function<void(ydhost::UIDialog&)> look) {
+    ydhost::UIDialogScript script;
+    std::vector<ydhost::UIStep> parsed;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, parsed, &error)) << error;
+    ydhost::UIStep call;
+    call.verb = "call";
+    call.call = std::move(look);
+    parsed.insert(parsed.end() - 1, call);
+    script.steps = std::move(parsed);
+    UI().QueueScript(std::move(script));
+  }
+  int32_t Show(HostExportOptions& options, int32_t mode) {
+    ydhost::ModuleScope scope(host, module);
+    return builder->ShowExportDialog(nullptr, &options, mode);
+  }
+  static bool Enabled(ydhost::UIDialog& d, int32_t control) {
+    ydhost::UIControl* c = d.Find(control);
+    return c && c->enabled;
+  }
+};
+
+TEST_F(ExportDialogTest, EngineFormatsSetThreeOptionsOffEvenWhenCancelled) {
+  for (int32_t mode : {2, 3}) {
+    HostExportOptions options(true);
+    std::vector<bool> disabled;
+    std::string help;
+    Script("cancel", [&](ydhost::UIDialog& d) {
+      for (int32_t c : {23, 22, 17, 24}) disabled.push_back(!Enabled(d, c));
+      help = ydhost::ToUtf8(d.context);
+    });
+    EXPECT_EQ(Show(options, mode), 0);
+    EXPECT_EQ(disabled, (std::vector<bool>{true, true, true, false})) << mode;
+    EXPECT_EQ(help, mode == 2 ? "ExportFBXOptions" : "ExportCOLLADAOptions");
+    EXPECT_FALSE(options.CheckOption23);
+    EXPECT_FALSE(options.KeepNodeB);
+    EXPECT_FALSE(options.CheckOption17);
+    // Nothing else changed.
+    HostExportOptions expected(true);
+    expected.CheckOption23 = expected.KeepNodeB = expected.CheckOption17 = false;
+    EXPECT_EQ(options.Flags(), expected.Flags());
+  }
+}
+
+TEST_F(ExportDialogTest, OkWritesEveryValueBackAndTheFileModeTraces) {
+  for (int32_t mode : {1, 0, 4}) {
+    HostExportOptions options(false);
+    options.KeepNodeA = true;
+    std::string title, help;
+    std::vector<bool> enabled;
+    Script("set 24 1; set 22 1; ok", [&](ydhost::UIDialog& d) {
+      title = ydhost::ToUtf8(d.title);
+      help = ydhost::ToUtf8(d.context);
+      for (int32_t c : {23, 22, 17}) enabled.push_back(Enabled(d, c));
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Show(options, mode), 1) << mode;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ZMD Dialog is working\n"), std::string::npos) << mode;
+    EXPECT_EQ(title, "Export Scene");
+    EXPECT_EQ(help, "ExportZMDOptions");
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(options.ExportMaterials);
+    EXPECT_TRUE(options.KeepNodeB);
+    EXPECT_TRUE(options.KeepNodeA);
+    EXPECT_FALSE(options.GroupByMaterial);
+    EXPECT_EQ(options.choice, 13);  // no pop-up service: written back unchanged
+    EXPECT_EQ(options.setting, 4);
+  }
+}
+
+TEST_F(ExportDialogTest, TheFormatPopUpDecidesWhetherItsSettingsCanBeEdited) {
+  FakeChoicePopup popup;
+  host.AddService(IID_IChoicePopupService, &popup);
+  HostExportOptions options(false);
+  options.choice = 12, options.setting = 1;
+  bool settingsOnFixed = true, settingsOnFree = false;
+  popup.choice = 12;
+  Script("event 1; ok", [&](ydhost::UIDialog& d) {
+    settingsOnFixed = Enabled(d, 6);
+    popup.choice = 13, popup.setting = 7;
+  });
+  EXPECT_EQ(Show(options, 1), 1);
+  // The choice the pop-up had when the dialog closed is written back.
+  EXPECT_EQ(options.choice, 13);
+  EXPECT_EQ(options.setting, 7);
+  EXPECT_FALSE(settingsOnFixed);
+  ASSERT_GE(popup.log.size(), 2u);
+  EXPECT_EQ(popup.log[0], "attach 5");
+  EXPECT_EQ(popup.log[1], "set 12 1");
+  EXPECT_EQ(popup.log.back(), "detach");  // the dialog let go of it
+  EXPECT_EQ(popup.count, 0u);
+  popup.log.clear();
+  popup.choice = 14;
+  Script("event 1; click 6; ok", [&](ydhost::UIDialog& d) { settingsOnFree = Enabled(d, 6); });
+  popup.choice = 13;
+  EXPECT_EQ(Show(options, 1), 1);
+  EXPECT_TRUE(settingsOnFree);
+  EXPECT_NE(std::find(popup.log.begin(), popup.log.end(), "edit 13"), popup.log.end());
+  host.RemoveService(IID_IChoicePopupService);
+}
+
+TEST_F(ExportDialogTest, MaterialsReachExportedMeshesOnlyWhenTheOptionsAskForThem) {
+  struct Part : IZentrikMeshProvider {
+    int32_t GetPointCount() override { return 4; }
+    int32_t GetPolygonCount() override { return 1; }
+    int32_t GetNormalCount() override { return 0; }
+    int32_t GetPartCount() override { return 1; }
+    int32_t GetUVCount() override { return 0; }
+    void GetPoint(double out[3], int32_t i) override {
+      static const double p[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+      for (int c = 0; c < 3; ++c) out[c] = p[i][c];
+    }
+    int32_t GetCornerIndex(int32_t corner) override { return corner; }
+    void GetNormal(double out[3], int32_t) override { out[0] = out[1] = out[2] = 0; }
+    bool GetSmooth() override { return false; }
+    bool GetPartMaterial(int32_t, Tessera::BaseMaterial*& m, Tessera::BaseList2D*& link, double& size,
+                         ZentrikHostMatrix&, int32_t&, int32_t&, bool& plain) override {
+      m = material, link = nullptr, size = 1, plain = false;
+      return true;
+    }
+    Tessera::BaseMaterial* material = nullptr;
+  } part;
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  part.material = materials->CreateMaterial();
+  auto tagged = [&](int32_t flag, HostExportOptions* options) {
+    if (options) {
+      Script("ok", [](ydhost::UIDialog&) {});
+      builder->ShowExportDialog(nullptr, options, 1);
+    }
+    builder->SetTextureExportFlag(flag);
+    Tessera::BaseObject* o = builder->CreatePolygonObject(&part);
+    const bool has = o && o->FindTag(5616);
+    builder->FreeObject(o);
+    return has;
+  };
+  EXPECT_TRUE(tagged(0, nullptr));   // not exporting
+  EXPECT_FALSE(tagged(1, nullptr));  // exporting without options
+  HostExportOptions off(false);
+  EXPECT_FALSE(tagged(1, &off));
+  HostExportOptions on(false);
+  on.ExportMaterials = true;
+  EXPECT_TRUE(tagged(1, &on));
+  builder->SetTextureExportFlag(0);
+  materials->FreeElement(part.material);
+  materials->Release();
 }
 
 }  // namespace
