@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <cstdint>
@@ -403,6 +404,20 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
   // replaced by legacy ones: 0, 113 after an exception.
   virtual int32_t UpgradeTextureShaders(KDObjectHandle object) = 0;    // 23
   virtual int32_t DowngradeTextureShaders(KDObjectHandle object) = 0;  // 24
+  // The ZMD texture import without its undo event: 0.
+  virtual int32_t ImportZMDTextures() = 0;  // 27
+};
+
+// Host request 6000: fill a texture from a ZMD material stream (one standard
+// material) and the bitmap files its bitmap shaders name, by their bare
+// names. The host reads the record during the request; the caller keeps
+// every block.
+struct ZMDTextureRequest {
+  KDObjectHandle texture = nullptr;
+  const uint8_t* stream = nullptr;
+  uint64_t streamLength = 0;
+  std::vector<TXString> bitmapNames;
+  std::vector<std::pair<uint8_t*, uint64_t>> bitmapContents;
 };
 
 }  // namespace Zentrik

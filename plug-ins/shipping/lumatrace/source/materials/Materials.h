@@ -63,6 +63,7 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
 
   int32_t UpgradeTextureShaders(KDObjectHandle object) override;
   int32_t DowngradeTextureShaders(KDObjectHandle object) override;
+  int32_t ImportZMDTextures() override;
 
   // The name of the background material (string list 13000, item 1).
   const TXString& NameText() const { return fNameText; }
