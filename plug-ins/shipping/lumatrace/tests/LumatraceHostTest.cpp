@@ -36,6 +36,14 @@
 #include "ModuleLink.h"
 #include "ToolSessionFixture.h"
 #include "ydhost/UI.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ZMDTextures.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/Meshes.h"
+#include "materials/Materials.h"
+#include "scenebuilder/SceneBuilder.h"
+#include "tessera/Material.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
@@ -1169,6 +1177,170 @@ TEST_F(ExportDialogTest, MaterialsReachExportedMeshesOnlyWhenTheOptionsAskForThe
   builder->SetTextureExportFlag(0);
   materials->FreeElement(part.material);
   materials->Release();
+}
+
+
+// A ZMD scene beside its pictures, built and saved by this program's copy of
+// the scene-file library, then imported by the module.
+class TextureImportTest : public LumatraceHostTest {
+ protected:
+  void SetUp() override {
+    LumatraceHostTest::SetUp();
+    scene = fs::temp_directory_path() / ("lt_import_" + std::to_string(::getpid())) / "Scene";
+    fs::remove_all(scene.parent_path());
+    fs::create_directories(scene / "tex");
+    fs::create_directories(scene / "a");
+    fs::create_directories(scene / "b");
+    const fs::path presets = fs::path(YD_PLUGIN_DIR) / "Resources" / "YDLumatrace";
+    fs::copy_file(presets / "Oak.png", scene / "tex" / "brick.png");
+    std::ofstream(scene / "brick.png") << "not a picture";  // the one in tex/ comes first
+    fs::copy_file(presets / "Birch.png", scene / "a" / "wood.png");
+    fs::copy_file(presets / "Pine.png", scene / "b" / "wood.png");
+    file = scene / "Scene.zmd";
+  }
+  void TearDown() override {
+    fs::remove_all(scene.parent_path());
+    LumatraceHostTest::TearDown();
+  }
+  static void Bitmap(Tessera::Material* m, const std::string& path) {
+    Tessera::BaseShader* shader = Tessera::AllocShaderByType(5833);
+    shader->SetFileName(Tessera::String(path.c_str(), Tessera::Utf8));
+    m->InsertShader(shader, nullptr);
+  }
+  void WriteScene() {
+    Lumatrace::CZentrikSceneBuilder b(nullptr);
+    Lumatrace::CZentrikMaterials m(nullptr);
+    Tessera::BaseDocument* doc = b.CreateDocument();
+    auto add = [&](const char* name) {
+      auto* material = dynamic_cast<Tessera::Material*>(m.CreateMaterial());
+      material->SetName(Tessera::String(name));
+      b.InsertMaterial(doc, material);
+      return material;
+    };
+    Bitmap(add("Brick"), "brick.png");
+    add("a/b:c");
+    Tessera::Material* oak = add("Oak");
+    Bitmap(oak, (scene / "a" / "wood.png").string());
+    Bitmap(oak, (scene / "b" / "wood.png").string());
+    Bitmap(oak, (scene / "a" / "wood.png").string());
+    Bitmap(oak, (scene / "missing.png").string());
+    Tessera::Material* lower = add("brick");
+    Bitmap(lower, (scene / "a" / "wood.png").string());
+    Tessera::BaseMaterial* sketch = m.CreateColoredSketchMaterial({255, 0, 0});
+    sketch->SetName(Tessera::String("Sketch"));
+    b.InsertMaterial(doc, sketch);
+    ASSERT_EQ(b.SaveDocument(doc, TXString(file.string().c_str()), 1), 0);
+    b.FreeDocument(doc);
+  }
+  void Choose(const fs::path& chosen) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen = {chosen};
+    ydhost::QueueChooserAnswer(host, answer);
+  }
+  ydhost::Object* Named(const std::u16string& name) { return host.Doc().Find(host.Doc().FindNamed(name)); }
+  std::vector<std::string> ImageNames(ydhost::ObjectId texture) {
+    std::vector<std::string> out;
+    for (const auto& fill : ydhost::ZMDTextures(host).fills)
+      if (fill.texture == texture)
+        for (ydhost::ObjectId image : fill.images) out.push_back(ydhost::ToUtf8(host.Doc().Find(image)->name));
+    return out;
+  }
+  fs::path scene, file;
+};
+
+TEST_F(TextureImportTest, EveryStandardMaterialBecomesATextureWithItsBitmapsRenamed) {
+  WriteScene();
+  // The folder name and one texture name are taken already.
+  host.Doc().NewResource(ydhost::kFolderNode, u"Scene");
+  host.Doc().NewResource(ydhost::kFolderNode, u"Oak");
+  Choose(file);
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(materials->ImportZMDTextures(), 0);
+  }
+  const auto& runs = ydhost::ChooserRuns(host);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back().kind, "open");
+  ASSERT_EQ(runs.back().filters.size(), 1u);
+  EXPECT_EQ(ydhost::ToUtf8(runs.back().filters[0].first), "zmd");
+  ydhost::Object* folder = Named(u"Scene-1");
+  ASSERT_NE(folder, nullptr);
+  // Brick and brick share one texture; a/b:c is cleaned; the sketch
+  // material is not imported; Oak was taken.
+  ydhost::Object* brick = Named(u"Brick");
+  ydhost::Object* cleaned = Named(u"a_b_c");
+  ydhost::Object* oak = Named(u"Oak-1");
+  ASSERT_NE(brick, nullptr);
+  ASSERT_NE(cleaned, nullptr);
+  ASSERT_NE(oak, nullptr);
+  EXPECT_EQ(Named(u"brick"), brick);  // names are found ignoring case
+  EXPECT_EQ(Named(u"Sketch"), nullptr);
+  for (ydhost::Object* t : {brick, cleaned, oak}) {
+    EXPECT_EQ(t->type, ydhost::kTextureNode);
+    EXPECT_EQ(t->links.owner, folder->id) << ydhost::ToUtf8(t->name);
+  }
+  EXPECT_EQ(ydhost::ZMDTextures(host).fills.size(), 3u);
+  EXPECT_EQ(ydhost::ZMDTextures(host).completed.size(), 3u);
+  // Two shaders of one file give one bitmap; two files of one name two.
+  EXPECT_EQ(ImageNames(oak->id), (std::vector<std::string>{"Oak_wood.png", "Oak_2_wood.png"}));
+  // The brick found in the scene's tex folder (the one beside the scene is
+  // no picture), then the lower-case material's bitmap in the same entry.
+  EXPECT_EQ(ImageNames(brick->id), (std::vector<std::string>{"Brick_brick.png", "brick_wood.png"}));
+  EXPECT_TRUE(ImageNames(cleaned->id).empty());
+  // The stream the host keeps names the new bitmaps.
+  auto stream = oak->tagged.find(ydhost::kZMDMaterialTag);
+  ASSERT_NE(stream, oak->tagged.end());
+  const std::vector<uint8_t>& bytes = stream->second.items.at(1).bytes;
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseMaterial* read = materials->ReadMaterialFromMemory(bytes.data(), bytes.size(), true, true, true, true);
+  ASSERT_NE(read, nullptr);
+  std::vector<std::string> files;
+  for (auto* s = read->GetFirstShader(); s; s = static_cast<Tessera::BaseList2D*>(s->GetNext()))
+    if (auto* shader = dynamic_cast<Tessera::BaseShader*>(s)) {
+      const Tessera::String f = shader->GetFileName();
+      std::string text;
+      for (int32_t i = 0; i < f.GetLength(); ++i) text.push_back(char(f[i]));
+      files.push_back(text);
+    }
+  std::sort(files.begin(), files.end());
+  EXPECT_EQ(files[0], "Oak_2_wood.png");
+  EXPECT_EQ(files[1], "Oak_wood.png");
+  EXPECT_EQ(files[2], "Oak_wood.png");
+  EXPECT_NE(files[3].find("missing.png"), std::string::npos);  // left as it was
+  materials->FreeElement(read);
+  // A texture with a picture shows it in its colour record.
+  EXPECT_NE(host.SDK().Get<YDFC::SDKOps::GetShaderRecord>()->operator()(ydhost::Document::HandleOf(brick->id), 1),
+            nullptr);
+  materials->Release();
+}
+
+TEST_F(TextureImportTest, TheMenuCommandWrapsTheImportInAnUndoEventAndTellsOfNewResources) {
+  WriteScene();
+  ydhost::Extensions::Entry* menu =
+      ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"ImportZMDTextures");
+  ASSERT_NE(menu, nullptr);
+  // Cancelled: nothing imported, still one undo event and the notice.
+  ydhost::ChooserAnswer no;
+  ydhost::QueueChooserAnswer(host, no);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  EXPECT_EQ(Named(u"Scene"), nullptr);
+  EXPECT_EQ(ydhost::ZMDTextures(host).resourcesChanged, 1);
+  Choose(file);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  EXPECT_NE(Named(u"Scene"), nullptr);
+  EXPECT_NE(Named(u"Oak"), nullptr);
+  EXPECT_EQ(ydhost::ZMDTextures(host).resourcesChanged, 2);
+  // A file that is no scene: an empty folder.
+  const fs::path junk = scene / "Junk.zmd";
+  std::ofstream(junk) << "junk";
+  Choose(junk);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  ydhost::Object* folder = Named(u"Junk");
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(ydhost::ZMDTextures(host).fills.size(), 3u);
 }
 
 }  // namespace
