@@ -308,6 +308,26 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
   // Set while the host exports: materials then reach meshes only when the
   // export options ask for them.
   virtual void SetTextureExportFlag(int32_t flag) = 0;  // 67
+  // Sketch styles from the module's preset library (a ZMD file whose
+  // top-level objects carry a sketch tag linking a sketch material).
+  virtual bool LoadPresetLibrary() = 0;                              // 68
+  virtual int32_t GetPresetCount() = 0;                              // 69
+  virtual void GetPresetName(TXString& out, int32_t index) = 0;     // 70
+  // A scratch copy of preset `index`; when it has a material, the host
+  // object's sketch record (family 7) is replaced by a new one of kind 13,
+  // which is answered (else null).
+  virtual KDObjectHandle ApplyPresetToHostRecord(int32_t index, KDObjectHandle object) = 0;  // 71
+  // A sketch material of kind 13 (hatch), 14 (art) or 16 (colorizer) in the
+  // document, with the preset image of its kind (none for 16).
+  virtual Tessera::BaseMaterial* CreateSketchMaterial(int32_t number, Tessera::BaseDocument* doc, int32_t kind,
+                                                      const uint8_t** image, int64_t* imageSize,
+                                                      const ZentrikHostColor* color) = 0;  // 72
+  // The preset of the host's style record copied into the document (and its
+  // tag onto the object), or the default sketch effect without a record.
+  virtual Tessera::BaseMaterial* ApplySketchStyle(Tessera::BaseDocument* doc, Tessera::BaseObject* object,
+                                                  KDObjectHandle styleRecord, double width, int32_t flag,
+                                                  bool tagFlag, int32_t ignored) = 0;  // 73
+  virtual void GetSketchImage(const uint8_t** image, int64_t* imageSize) = 0;  // 75
 };
 
 // The host's sun and sky settings as the materials object's sky update

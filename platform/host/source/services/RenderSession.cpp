@@ -273,7 +273,8 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
 }
 
 // The engine executable beside the running program, installed where the
-// render device looks for it: Zenrender/zenrender in the application folder.
+// render device looks for it: Zenrender/zenrender in the application folder
+// (with the sketch preset library the rendering module ships).
 bool InstallEngine(Session& s, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -298,6 +299,13 @@ bool InstallEngine(Session& s, std::string& error) {
   if (ec) {
     error = "cannot install the render engine: " + ec.message();
     return false;
+  }
+  // The rendering module's sketch preset library is installed with it.
+  const fs::path library = fs::path(s.pluginDir) / "Resources" / "YDLumatrace" / "SketchPresets.zmd";
+  const fs::path libraryTarget = folder / "SketchPresets.zmd";
+  if (fs::is_regular_file(library, ec)) {
+    if (fs::exists(fs::symlink_status(libraryTarget, ec))) fs::remove(libraryTarget, ec);
+    fs::create_symlink(fs::absolute(library), libraryTarget, ec);
   }
   return true;
 }

@@ -1,6 +1,7 @@
 #include "scenebuilder/SceneBuilder.h"
 #include "scenebuilder/ExportDialog.h"
 #include "scenebuilder/ExportGrouping.h"
+#include "TXResourceString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,6 +209,13 @@ Matrix LightPlacement(const double position[3], const double direction[3], doubl
 
 CZentrikSceneBuilder::CZentrikSceneBuilder(CallBackBlock* block) {
   if (block) ModuleInit(block);
+  // The sketch preset library sits with the engine; the sketch bitmap's
+  // name comes with it.
+  TXString engineFolder, library;
+  GetIndexedResourceString(block, 11000, 1, engineFolder, 0, 2);
+  GetIndexedResourceString(block, 11001, 1, library, 0, 2);
+  GetIndexedResourceString(block, 11001, 2, fSketchBitmapName, 0, 2);
+  if (block && !library.IsEmpty()) ResolveApplicationFilePath(engineFolder, library, fPresetPath);
 }
 
 Tessera::BaseDocument* CZentrikSceneBuilder::CreateDocument() {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "IZentrikRender.h"
+#include "tessera/FilePath.h"
 #include "tessera/Math.h"
 
 struct CallBackBlock;
@@ -112,6 +113,19 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                       int32_t& horizontalCount, float*& horizontalAngles, float*& candela) override;
   int32_t ShowExportDialog(void* unused, Zentrik::IZMDExportOptions* options, int32_t mode) override;
   void SetTextureExportFlag(int32_t flag) override { fTextureExportFlag = flag; }
+  bool LoadPresetLibrary() override;
+  int32_t GetPresetCount() override;
+  void GetPresetName(TXString& out, int32_t index) override;
+  KDObjectHandle ApplyPresetToHostRecord(int32_t index, KDObjectHandle object) override;
+  Tessera::BaseMaterial* CreateSketchMaterial(int32_t number, Tessera::BaseDocument* doc, int32_t kind,
+                                              const uint8_t** image, int64_t* imageSize,
+                                              const Zentrik::ZentrikHostColor* color) override;
+  Tessera::BaseMaterial* ApplySketchStyle(Tessera::BaseDocument* doc, Tessera::BaseObject* object,
+                                          KDObjectHandle styleRecord, double width, int32_t flag, bool tagFlag,
+                                          int32_t ignored) override;
+  void GetSketchImage(const uint8_t** image, int64_t* imageSize) override;
+  // Where the preset library is read from (set at construction).
+  void SetPresetLibraryPath(const Tessera::FilePath& path) { fPresetPath = path; }
 
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
@@ -126,6 +140,18 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   int32_t fTextureExportFlag = 0;
   // The host's options, from the last export dialog (not owned).
   Zentrik::IZMDExportOptions* fExportOptions = nullptr;
+  // The sketch presets, read once.
+  Tessera::BaseMaterial* CopyPreset(Tessera::BaseDocument* target, Tessera::BaseObject* object, int32_t index,
+                                    bool withDefaults);
+  Tessera::BaseObject* Preset(int32_t index) const;
+  void GetSketchImageOf(int16_t id, const uint8_t** image, int64_t* imageSize);
+  bool fPresetLoaded = false;
+  Tessera::FilePath fPresetPath;
+  Tessera::BaseDocument* fPresetLibrary = nullptr;
+  TXString fSketchBitmapName;
+
+ public:
+  ~CZentrikSceneBuilder() override;
 };
 
 // Polygon objects without an id of their own get their group's id followed
