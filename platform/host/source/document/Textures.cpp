@@ -112,6 +112,12 @@ const std::map<std::pair<int32_t, int32_t>, ShaderLayout>& Layouts() {
 #define YD_LEGACY_SHADER(family, first, last, spec) legacy(family, first, last, spec);
 #include "LegacyShaders.def"
 #undef YD_LEGACY_SHADER
+    // The current kinds of sketch styles and backgrounds, which the SDK's
+    // table does not list.
+    legacy(7, 13, 29, "");
+    legacy(6, 5, 5, "R4 B5 B6");
+    for (int32_t type = 13; type <= 29; ++type) all[{7, type}].legacy = false;
+    all[{6, 5}].legacy = false;
     // The colour from an image as the texture importer asks for it (family
     // 1, type 15): the common fields; the image is its attached bitmap.
     current = &all[{1, 15}];

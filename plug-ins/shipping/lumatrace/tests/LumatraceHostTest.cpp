@@ -50,6 +50,9 @@
 #include "tessera/BaseList2D.h"
 #include "tessera/Material.h"
 #include "tessera/Camera.h"
+#include "tessera/RenderData.h"
+#include "tessera/Gradient.h"
+#include "ydfc/objects/YDTextureShaders.h"
 #include "tessera/FilePath.h"
 #include "tessera/IpConnection.h"
 #include "tessera/PolygonObject.h"
@@ -1341,6 +1344,189 @@ TEST_F(TextureImportTest, TheMenuCommandWrapsTheImportInAnUndoEventAndTellsOfNew
   ydhost::Object* folder = Named(u"Junk");
   ASSERT_NE(folder, nullptr);
   EXPECT_EQ(ydhost::ZMDTextures(host).fills.size(), 3u);
+}
+
+
+// The sketch styles against the module's own preset library, installed
+// beside the engine as the host does.
+class SketchPresetTest : public LumatraceHostTest {
+ protected:
+  void SetUp() override {
+    LumatraceHostTest::SetUp();
+    const fs::path library = fs::path(YD_PLUGIN_DIR) / "Resources" / "YDLumatrace" / "SketchPresets.zmd";
+    ASSERT_TRUE(fs::is_regular_file(library));
+    const fs::path target = ydhost::Roots(host).application / "Zenrender" / "SketchPresets.zmd";
+    std::error_code ec;
+    fs::remove(target, ec);
+    fs::create_symlink(library, target);
+    texture = host.SDK().Get<YDFC::SDKOps::CreateTexture>()->operator()();
+  }
+  // A host style record of kind k with the real x and a colour (a record
+  // whose fields 4 to 7 are a real and integers, its kind set to k).
+  KDObjectHandle Style(int32_t k, double x, int red, int green, int blue) {
+    KDObjectHandle r = host.SDK().Get<YDFC::SDKOps::CreateShaderRecord>()->operator()(texture, 1, 5);
+    auto& v = host.Doc().Get(r)->record->values;
+    v[1].integer = k;
+    v[3].real = x;
+    v[4].integer = red, v[5].integer = green, v[6].integer = blue;
+    return r;
+  }
+  KDObjectHandle Record(int32_t family, int32_t kind) {
+    return host.SDK().Get<YDFC::SDKOps::CreateShaderRecord>()->operator()(texture, family, kind);
+  }
+  std::pair<int32_t, int32_t> KindOf(KDObjectHandle r) {
+    auto& v = host.Doc().Get(r)->record->values;
+    return {v[0].integer, v[1].integer};
+  }
+  static int SketchPosts(Tessera::BaseDocument* doc) {
+    int n = 0;
+    for (auto* vp = doc->GetActiveRenderData()->GetFirstVideoPost(); vp; vp = vp->GetNext())
+      n += vp->GetType() == 1011015;
+    return n;
+  }
+  static std::string Name(Tessera::BaseList2D* e) {
+    std::string out;
+    const Tessera::String& n = e->GetName();
+    for (int32_t i = 0; i < n.GetLength(); ++i) out.push_back(char(n[i]));
+    return out;
+  }
+  KDObjectHandle texture = nullptr;
+};
+
+TEST_F(SketchPresetTest, TheLibraryIsReadOnceAndListsItsPresets) {
+  ydhost::ModuleScope scope(host, module);
+  EXPECT_EQ(builder->GetPresetCount(), 0);  // not loaded yet, though the file is there
+  TXString name;
+  builder->GetPresetName(name, 0);
+  EXPECT_TRUE(name.IsEmpty());
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  EXPECT_TRUE(builder->LoadPresetLibrary());
+  EXPECT_EQ(builder->GetPresetCount(), 31);
+  builder->GetPresetName(name, 0);
+  EXPECT_EQ(name.GetStdString(), "Pencil");
+  builder->GetPresetName(name, 13);
+  EXPECT_EQ(name.GetStdString(), "Rough Sketch");
+  builder->GetPresetName(name, 31);
+  EXPECT_TRUE(name.IsEmpty());
+}
+
+TEST_F(SketchPresetTest, StyleKindsPickTheirPresetAndColourIt) {
+  ydhost::ModuleScope scope(host, module);
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  struct Case {
+    int32_t kind;
+    const char* preset;
+    bool coloured;
+    Tessera::Vector colour;
+  };
+  for (const Case& c : {Case{12, "Pencil", false, {}}, Case{26, "Rough Sketch", false, {}},
+                        Case{14, "Soft Pencil", true, {1, 0, 0}}, Case{35, "Bold Outline", true, {1, 1, 1}}}) {
+    Tessera::BaseObject* object = builder->CreateNullObject();
+    builder->InsertObject(doc, object);
+    Tessera::BaseMaterial* m = builder->ApplySketchStyle(doc, object, Style(c.kind, 2.0, 255, 0, 0), 0.5, 0, true, 0);
+    ASSERT_NE(m, nullptr) << c.kind;
+    EXPECT_EQ(Name(m), c.preset);
+    Tessera::BaseTag* tag = object->FindTag(1011012);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->GetDataContainer()->GetLinkTarget(10071), m);  // the copy, not the library's
+    EXPECT_EQ(tag->GetDataContainer()->GetInt32(120021, 0), 1);
+    EXPECT_EQ(tag->GetDataContainer()->GetInt32(120004, 0), 2);
+    if (c.coloured) {
+      EXPECT_DOUBLE_EQ(m->GetDataContainer()->GetFloat(60001, 0), 1.0) << c.kind;
+      EXPECT_EQ(m->GetDataContainer()->GetVector(50001), c.colour) << c.kind;
+    } else {
+      // The library's own width stays.
+      EXPECT_NE(m->GetDataContainer()->GetFloat(60001, 0), 1.0) << c.kind;
+    }
+    EXPECT_EQ(SketchPosts(doc), 1);
+  }
+  // A kind past the presets copies nothing.
+  EXPECT_EQ(builder->ApplySketchStyle(doc, nullptr, Style(99, 1, 0, 0, 0), 1, 0, false, 0), nullptr);
+  builder->FreeDocument(doc);
+}
+
+TEST_F(SketchPresetTest, WithoutAStyleTheDefaultEffectReplacesTheOldOne) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  Tessera::BaseObject* object = builder->CreateNullObject();
+  builder->InsertObject(doc, object);
+  EXPECT_EQ(builder->ApplySketchStyle(doc, object, nullptr, 1, 1, false, 0), nullptr);
+  EXPECT_EQ(builder->ApplySketchStyle(doc, object, nullptr, 1, 0, false, 0), nullptr);
+  EXPECT_EQ(SketchPosts(doc), 1);
+  Tessera::BaseVideoPost* post = doc->GetActiveRenderData()->GetFirstVideoPost();
+  while (post && post->GetType() != 1011015) post = post->GetNext();
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(80002, -1), 0);  // the second call's flag
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(10008, 0), 1);
+  ASSERT_NE(object->FindTag(1011012), nullptr);
+  EXPECT_EQ(object->FindTag(1011012, 1), nullptr);  // the tag is found, not made again
+  EXPECT_EQ(builder->ApplySketchStyle(nullptr, object, nullptr, 1, 0, false, 0), nullptr);
+  builder->FreeDocument(doc);
+}
+
+TEST_F(SketchPresetTest, SketchMaterialsOfTheThreeKinds) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  const uint8_t* hatchImage = nullptr;
+  int64_t hatchSize = 0;
+  materials->GetPresetImage(18006, hatchImage, hatchSize);
+  auto bitmapName = [](Tessera::BaseMaterial* m) {
+    for (auto* s = m->GetFirstShader(); s; s = static_cast<Tessera::BaseList2D*>(s->GetNext()))
+      if (s->GetType() == 5833) return Name(static_cast<Tessera::BaseList2D*>(s)) + "|" + [&] {
+        std::string out;
+        const Tessera::String f = dynamic_cast<Tessera::BaseShader*>(s)->GetFileName();
+        for (int32_t i = 0; i < f.GetLength(); ++i) out.push_back(char(f[i]));
+        return out;
+      }();
+    return std::string("(none)");
+  };
+  for (auto [n, expected] : {std::pair{3, "|3-SketchStrokes.png"}, {0, "|SketchStrokes.png"}}) {
+    const uint8_t* image = nullptr;
+    int64_t size = -1;
+    Tessera::BaseMaterial* m = builder->CreateSketchMaterial(n, doc, 13, &image, &size, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(bitmapName(m), expected);
+    EXPECT_EQ(image, hatchImage);
+    EXPECT_EQ(size, hatchSize);
+    auto* hatch = dynamic_cast<Tessera::BaseList2D*>(m->GetDataContainer()->GetLinkTarget(8002));
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->GetType(), 1012166);
+    EXPECT_DOUBLE_EQ(hatch->GetDataContainer()->GetFloat(10006, 0), 3.0);
+    auto* material = dynamic_cast<Tessera::Material*>(m);
+    EXPECT_FALSE(material->GetChannelState(0));
+    EXPECT_TRUE(material->GetChannelState(1));
+  }
+  const ZentrikHostColor red{255, 0, 0};
+  const uint8_t* image = reinterpret_cast<const uint8_t*>(1);
+  int64_t size = 5;
+  Tessera::BaseMaterial* colorizer = builder->CreateSketchMaterial(0, doc, 16, &image, &size, &red);
+  ASSERT_NE(colorizer, nullptr);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(size, 0);
+  auto* shader = dynamic_cast<Tessera::BaseList2D*>(colorizer->GetDataContainer()->GetLinkTarget(8002));
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->GetType(), 1011112);
+  EXPECT_NE(shader->GetDataContainer()->GetLinkTarget(1002), nullptr);  // the lumas shader
+  EXPECT_EQ(builder->CreateSketchMaterial(0, doc, 15, &image, &size, &red), nullptr);
+  builder->FreeDocument(doc);
+  materials->Release();
+}
+
+TEST_F(SketchPresetTest, APresetReplacesTheHostsSketchRecord) {
+  ydhost::ModuleScope scope(host, module);
+  EXPECT_EQ(builder->ApplyPresetToHostRecord(0, texture), nullptr);  // not loaded
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  KDObjectHandle old = Record(7, 20);
+  ASSERT_NE(old, nullptr);
+  KDObjectHandle made = builder->ApplyPresetToHostRecord(2, texture);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(KindOf(made), std::make_pair(7, 13));
+  EXPECT_EQ(host.SDK().Get<YDFC::SDKOps::GetShaderRecord>()->operator()(texture, 7), made);
+  EXPECT_FALSE(host.Doc().IsValid(old));
+  EXPECT_EQ(builder->ApplyPresetToHostRecord(31, texture), nullptr);
 }
 
 }  // namespace
