@@ -1185,6 +1185,37 @@ TEST_F(ExportDialogTest, MaterialsReachExportedMeshesOnlyWhenTheOptionsAskForThe
 
 // A ZMD scene beside its pictures, built and saved by this program's copy of
 // the scene-file library, then imported by the module.
+// The export command with options: the builder's dialog edits the
+// document's options (the scripted user picks grouping by material), and the
+// saved file holds the objects under one null per material.
+TEST_F(ExportDialogTest, TheExportCommandGroupsBySavedOptions) {
+  const std::string out = Run(
+      "scene-extrude a 0 0 0 0 100 0 100 100 0 100\n"
+      "scene-extrude b 0 50 200 0 300 0 300 100 200 100\n"
+      "dialog-script set 13 1; ok\n"
+      "zmd-export lt_grouped.zmd zmd options\n");
+  EXPECT_NE(out.find("export options accepted"), std::string::npos) << out;
+  EXPECT_NE(out.find("exported 2 objects as ZMD"), std::string::npos) << out;
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_grouped.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* model = doc->GetFirstObject();
+  while (model && !(model->GetName() == Tessera::String("Model"))) model = model->GetNext();
+  ASSERT_NE(model, nullptr);
+  Tessera::BaseObject* group = model->GetDown();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetType(), 5140);
+  EXPECT_EQ(group->GetNext(), nullptr);  // one material, one group
+  EXPECT_NE(group->FindTag(5616), nullptr);
+  int grouped = 0;
+  for (Tessera::BaseObject* o = group->GetDown(); o; o = o->GetNext()) {
+    EXPECT_EQ(o->FindTag(5616), nullptr);  // the material comes from the group
+    ++grouped;
+  }
+  EXPECT_EQ(grouped, 2);
+  Tessera::BaseDocument::Free(doc);
+  fs::remove("lt_grouped.zmd");
+}
+
 class TextureImportTest : public LumatraceHostTest {
  protected:
   void SetUp() override {

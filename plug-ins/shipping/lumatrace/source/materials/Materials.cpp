@@ -11,6 +11,7 @@
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "Paths.h"
+#include "TXResourceString.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "device/RenderJob.h"

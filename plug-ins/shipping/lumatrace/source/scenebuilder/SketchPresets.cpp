@@ -220,10 +220,8 @@ Tessera::BaseMaterial* CZentrikSceneBuilder::CreateSketchMaterial(int32_t number
   if (image) *image = nullptr;
   if (imageSize) *imageSize = 0;
   if (kind != 13 && kind != 14 && kind != 16) return nullptr;
-  Tessera::BaseMaterial* made = nullptr;
   try {
     Tessera::Material* m = Tessera::Material::AllocMaterial();
-    made = m;
     if (!m) return nullptr;
     if (!doc) return m;
     InsertMaterial(doc, m);
