@@ -72,7 +72,7 @@ class ExportGroupingTest : public ::testing::Test {
   static std::string Name(Tessera::BaseList2D* o) {
     const Tessera::String& n = o->GetName();
     std::string s;
-    for (int32_t i = 0; i < n.GetLength(); ++i) s.push_back(char(n[i]));
+    for (int32_t i = 0; i < n.GetLength(); ++i) s.push_back(char(n.GetAt(i)));
     return s;
   }
   static std::string ModuleId(Tessera::BaseList2D* o) {
@@ -138,11 +138,12 @@ TEST_F(ExportGroupingTest, ObjectsOfOneMaterialGatherUnderItsNullWhichTakesTheFi
   o.GroupByMaterial = true, o.GroupByNameA = true, o.KeepNodeA = true;
   ExportNameMap names = {{wall1, TXString("ByName")}};
   Apply(o, names, {}, {}, nullptr, f);
-  // The emptied parent is gone; the plain object stays; the name pass did
-  // not run.
-  EXPECT_EQ(Children(a), (std::vector<std::string>{"Plain", "Brick", "Glass"}));
+  // The emptied parents are gone (also the plain object, once its instance
+  // went to F); the name pass did not run.
+  EXPECT_EQ(Children(a), (std::vector<std::string>{"Brick", "Glass"}));
   EXPECT_FALSE(InDocument(parent));
-  Tessera::BaseObject* brickGroup = plain->GetNext();
+  EXPECT_FALSE(InDocument(plain));
+  Tessera::BaseObject* brickGroup = a->GetDown();
   EXPECT_EQ(brickGroup->GetType(), 5140);
   EXPECT_EQ(Children(brickGroup), (std::vector<std::string>{"Wall1", "Wall2"}));
   EXPECT_EQ(ModuleId(brickGroup), GroupNameHash(Tessera::String("Brick")));

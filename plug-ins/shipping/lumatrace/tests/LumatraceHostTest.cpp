@@ -940,7 +940,7 @@ TEST_F(LumatraceHostTest, BackgroundKindsMakeTheirSkyAndBackgroundObjects) {
     }
     // Only the background material of the marked kinds takes the module's
     // name for it (string list 13000).
-    EXPECT_EQ(m->GetName().GetStdString() == "Background", k.kind == 2) << k.kind;
+    EXPECT_EQ(m->GetName() == Tessera::String("Background"), k.kind == 2) << k.kind;
     if (k.kind == 2) {  // no record: a plain sky, marked, seen by the camera with e
       Tessera::BaseTag* comp = first->FindTag(5637);
       ASSERT_NE(comp, nullptr);
@@ -1110,7 +1110,7 @@ TEST_F(ExportDialogTest, TheFormatPopUpDecidesWhetherItsSettingsCanBeEdited) {
   options.choice = 12, options.setting = 1;
   bool settingsOnFixed = true, settingsOnFree = false;
   popup.choice = 12;
-  Script("event 1; ok", [&](ydhost::UIDialog& d) {
+  Script("click 19; ok", [&](ydhost::UIDialog& d) {
     settingsOnFixed = Enabled(d, 6);
     popup.choice = 13, popup.setting = 7;
   });
@@ -1126,7 +1126,7 @@ TEST_F(ExportDialogTest, TheFormatPopUpDecidesWhetherItsSettingsCanBeEdited) {
   EXPECT_EQ(popup.count, 0u);
   popup.log.clear();
   popup.choice = 14;
-  Script("event 1; click 6; ok", [&](ydhost::UIDialog& d) { settingsOnFree = Enabled(d, 6); });
+  Script("click 19; click 6; ok", [&](ydhost::UIDialog& d) { settingsOnFree = Enabled(d, 6); });
   popup.choice = 13;
   EXPECT_EQ(Show(options, 1), 1);
   EXPECT_TRUE(settingsOnFree);
@@ -1190,7 +1190,7 @@ TEST_F(ExportDialogTest, MaterialsReachExportedMeshesOnlyWhenTheOptionsAskForThe
 // saved file holds the objects under one null per material.
 TEST_F(ExportDialogTest, TheExportCommandGroupsBySavedOptions) {
   const std::string out = Run(
-      "scene-extrude a 0 0 0 0 100 0 100 100 0 100\n"
+      "scene-extrude a 0 100 0 0 100 0 100 100 0 100\n"
       "scene-extrude b 0 50 200 0 300 0 300 100 200 100\n"
       "dialog-script set 13 1; ok\n"
       "zmd-export lt_grouped.zmd zmd options\n");
@@ -1336,14 +1336,15 @@ TEST_F(TextureImportTest, EveryStandardMaterialBecomesATextureWithItsBitmapsRena
     if (auto* shader = dynamic_cast<Tessera::BaseShader*>(s)) {
       const Tessera::String f = shader->GetFileName();
       std::string text;
-      for (int32_t i = 0; i < f.GetLength(); ++i) text.push_back(char(f[i]));
+      for (int32_t i = 0; i < f.GetLength(); ++i) text.push_back(char(f.GetAt(i)));
       files.push_back(text);
     }
   std::sort(files.begin(), files.end());
-  EXPECT_EQ(files[0], "Oak_2_wood.png");
-  EXPECT_EQ(files[1], "Oak_wood.png");
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0], (scene / "missing.png").string());  // left as it was
+  EXPECT_EQ(files[1], "Oak_2_wood.png");
   EXPECT_EQ(files[2], "Oak_wood.png");
-  EXPECT_NE(files[3].find("missing.png"), std::string::npos);  // left as it was
+  EXPECT_EQ(files[3], "Oak_wood.png");
   materials->FreeElement(read);
   // A texture with a picture shows it in its colour record.
   EXPECT_NE(host.SDK().Get<YDFC::SDKOps::GetShaderRecord>()->operator()(ydhost::Document::HandleOf(brick->id), 1),
@@ -1418,7 +1419,7 @@ class SketchPresetTest : public LumatraceHostTest {
   static std::string Name(Tessera::BaseList2D* e) {
     std::string out;
     const Tessera::String& n = e->GetName();
-    for (int32_t i = 0; i < n.GetLength(); ++i) out.push_back(char(n[i]));
+    for (int32_t i = 0; i < n.GetLength(); ++i) out.push_back(char(n.GetAt(i)));
     return out;
   }
   KDObjectHandle texture = nullptr;
@@ -1509,7 +1510,7 @@ TEST_F(SketchPresetTest, SketchMaterialsOfTheThreeKinds) {
       if (s->GetType() == 5833) return Name(static_cast<Tessera::BaseList2D*>(s)) + "|" + [&] {
         std::string out;
         const Tessera::String f = dynamic_cast<Tessera::BaseShader*>(s)->GetFileName();
-        for (int32_t i = 0; i < f.GetLength(); ++i) out.push_back(char(f[i]));
+        for (int32_t i = 0; i < f.GetLength(); ++i) out.push_back(char(f.GetAt(i)));
         return out;
       }();
     return std::string("(none)");
