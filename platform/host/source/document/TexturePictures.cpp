@@ -6,7 +6,8 @@
 //     (the properties the bitmap was made with);
 //   - a shader record's property 551 is the image of the bitmap it holds,
 //     whose file a renderer is given (the file it was read from) and a glow
-//     record's source texture its own texture; property 550 an image the
+//     record's source texture its own texture (its image slot the bitmap,
+//     made on first use); property 550 an image the
 //     record holds itself (not inside a bitmap, as older documents keep
 //     them), 553 to 555 the images of a bricks record's first three bitmaps
 //     (the bricks, the joints, the second bricks), 556 the image of a grass
@@ -204,6 +205,19 @@ void Install(Host& host) {
     return previousGet && previousGet(h, n, value);
   });
   sdk.On<YDFC::SDKOps::GetShaderImageFilePath>(&ShaderImageFilePath);
+  // Where a shader record takes a picture: its bitmap, made empty on first
+  // use; an image attached there is the record's picture (551).
+  sdk.On<YDFC::SDKOps::GetShaderImageSlot>([](KDObjectHandle record) -> KDObjectHandle {
+    const Object* r = ObjOf(record, {kRecordNode});
+    if (!r || !IsShaderRecord(*r)) return nullptr;
+    if (ObjectId bitmap = FirstAuxOfType(r->id, kTextureBitmapNode)) return H(bitmap);
+    const ObjectId owner = r->id;
+    Object& bitmap = Doc().NewObject(kTextureBitmapNode, 0);
+    const ObjectId id = bitmap.id;
+    Doc().Unlink(id);
+    Doc().LinkAtEnd(id, owner, ListKind::Aux);
+    return H(id);
+  });
   sdk.On<YDFC::SDKOps::GetGlowSourceTexture>(&GlowSourceTexture);
 }
 // After the object wrappers, whose variable reader it extends.

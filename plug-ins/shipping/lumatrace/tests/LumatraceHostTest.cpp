@@ -31,6 +31,7 @@
 #include "HostServices.h"
 #include "IPythonEngine.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
 #include "IChoicePopupService.h"
 #include "IZentrikRender.h"
 #include "ModuleLink.h"
@@ -1214,6 +1215,42 @@ TEST_F(ExportDialogTest, TheExportCommandGroupsBySavedOptions) {
   EXPECT_EQ(grouped, 2);
   Tessera::BaseDocument::Free(doc);
   fs::remove("lt_grouped.zmd");
+}
+
+// A legacy wood kind becomes an image record showing the materials
+// object's preset picture, which the host holds as an image of the document.
+TEST_F(LumatraceHostTest, LegacyWoodKindsTakeThePresetPicture) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  auto& sdk = host.SDK();
+  KDObjectHandle texture = sdk.Get<YDFC::SDKOps::CreateTexture>()->operator()();
+  KDObjectHandle wood = sdk.Get<YDFC::SDKOps::CreateShaderRecord>()->operator()(texture, 1, 27);
+  ASSERT_NE(wood, nullptr);
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(materials->UpgradeTextureShaders(texture), 0);
+  }
+  KDObjectHandle image = sdk.Get<YDFC::SDKOps::GetShaderRecord>()->operator()(texture, 1);
+  ASSERT_NE(image, nullptr);
+  const auto& v = host.Doc().Get(image)->record->values;
+  EXPECT_EQ(v[1].integer, 41);
+  EXPECT_EQ(v[4].integer, 3);  // tinted by the record's colour
+  EXPECT_EQ(v[5].integer, 209);
+  EXPECT_EQ(v[6].integer, 160);
+  EXPECT_EQ(v[7].integer, 115);
+  EXPECT_FALSE(host.Doc().IsValid(wood));
+  // Its picture (551) is the preset, an image of the document's resources.
+  TaggedValueRecord picture;
+  ASSERT_TRUE(sdk.Get<YDFC::SDKOps::GetObjectProperty>()->operator()(image, 551, &picture));
+  KDObjectHandle preset = nullptr;
+  std::memcpy(&preset, picture.value, sizeof preset);
+  ydhost::Object* o = host.Doc().Get(preset);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->type, 14);
+  ydhost::ImageInfo info;
+  ASSERT_TRUE(ydhost::ImageOf(*o, info));
+  EXPECT_EQ(info.width, 64u);
+  materials->Release();
 }
 
 class TextureImportTest : public LumatraceHostTest {
