@@ -3,6 +3,9 @@
 // export nodes the options leave out removed; the group ids' hash.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -236,6 +239,38 @@ TEST_F(ExportGroupingTest, EmptyAncestorsGoUpToTheStop) {
   Under(s, "T");
   RemoveEmptyAncestors(a, s);
   EXPECT_EQ(Children(a), (std::vector<std::string>{"Sibling", "S"}));
+}
+
+// A save removes the export nodes the options leave out; the builder then
+// forgets them, so a second save of another document does not free them
+// again, and the names of freed elements leave its name maps.
+TEST_F(ExportGroupingTest, ASavedBuilderForgetsTheNodesItRemoved) {
+  Options o;  // nothing kept
+  // Without a host the dialog cannot run; the builder keeps the options.
+  EXPECT_EQ(builder.ShowExportDialog(nullptr, &o, 1), 0);
+  Tessera::BaseObject* b = Null("B");
+  builder.InsertObject(doc, b);
+  Tessera::BaseObject* child = Under(a, "Child");
+  builder.SetExportNode(0, a);
+  builder.SetExportNode(1, b);
+  builder.SetName(0, b, TXString("B's name"));
+  builder.SetName(0, child, TXString("kept"));
+  const std::string path = (std::filesystem::temp_directory_path() /
+                            ("lt_grouping_" + std::to_string(::getpid()) + ".zmd")).string();
+  ASSERT_EQ(builder.SaveDocument(doc, TXString(path.c_str()), 1), 0);
+  EXPECT_EQ(doc->GetFirstObject(), nullptr);  // A (with its child) and B removed
+  TXString name;
+  builder.GetName(0, name, b);
+  EXPECT_TRUE(name.IsEmpty());
+  Tessera::BaseDocument* second = builder.CreateDocument();
+  Tessera::BaseObject* other = Null("Other");
+  builder.InsertObject(second, other);
+  ASSERT_EQ(builder.SaveDocument(second, TXString(path.c_str()), 1), 0);
+  EXPECT_EQ(second->GetFirstObject(), other);
+  builder.FreeDocument(second);
+  std::filesystem::remove(path);
+  a = Null("A");  // for the tear-down
+  builder.InsertObject(doc, a);
 }
 
 }  // namespace
