@@ -359,4 +359,31 @@ TEST_F(ShaderUpgradeTest, UpgradeThenDowngradeGivesTheLegacyValuesBack) {
   EXPECT_EQ(ColourOf(RecordOf(3, 3), 4), (std::array<int32_t, 3>{200, 100, 0}));
 }
 
+TEST_F(ShaderUpgradeTest, SketchStylesAndBackgroundsMapTheirKinds) {
+  const std::vector<std::pair<int32_t, int32_t>> sketch = {{1, 28}, {2, 27}, {3, 27}, {4, 17}, {5, 26}, {6, 29},
+                                                           {7, 29}, {8, 28}, {9, 27}, {10, 21}, {11, 22}, {12, 28}};
+  for (auto [legacy, current] : sketch) {
+    KDObjectHandle up = UpgradeShaderRecord(texture, Record(7, legacy));
+    ASSERT_NE(up, nullptr) << legacy;
+    EXPECT_EQ(KindOf(up), std::make_pair(7, current)) << legacy;
+    KDObjectHandle down = DowngradeShaderRecord(texture, up);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(KindOf(down), std::make_pair(7, 1));
+  }
+  // Background 6/4: the strength is the root of 100 times f7, at most 1.
+  for (auto [f7, strength] : {std::pair{0.0025, 0.5}, {0.05, 1.0}}) {
+    KDObjectHandle legacy = Record(6, 4);
+    Real(legacy, 7, f7), Bool(legacy, 11, true), Bool(legacy, 8, false);
+    KDObjectHandle up = UpgradeShaderRecord(texture, legacy);
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(KindOf(up), std::make_pair(6, 5));
+    EXPECT_DOUBLE_EQ(GetRecordReal(up, 4), strength);
+    EXPECT_TRUE(GetRecordBool(up, 5));
+    EXPECT_FALSE(GetRecordBool(up, 6));
+    KDObjectHandle down = DowngradeShaderRecord(texture, up);
+    ASSERT_NE(down, nullptr);
+    EXPECT_EQ(KindOf(down), std::make_pair(6, 4));
+  }
+}
+
 }  // namespace
