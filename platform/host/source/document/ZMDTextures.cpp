@@ -7,10 +7,9 @@
 // of its name and gives the texture a colour record showing the first one.
 #include <unistd.h>
 
-#include <atomic>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
@@ -36,17 +35,20 @@ ZMDTextureState& State() { return PartStateOf<ZMDTextureState>(*Host::Current(),
 // whole picture decoded, so damaged bytes are refused).
 bool ImageOfBytes(const uint8_t* bytes, int32_t count, ImageInfo& info) {
   if (!bytes || count <= 0) return false;
-  static std::atomic<int> serial{0};
   std::error_code ec;
-  const std::filesystem::path file = std::filesystem::temp_directory_path(ec) /
-                                     ("ydhost-image-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-  {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes), count);
-    if (!out) return false;
+  // A file of our own (made exclusively), so no other file is written.
+  std::string name = (std::filesystem::temp_directory_path(ec) / "ydhost-image-XXXXXX").string();
+  const int fd = ::mkstemp(name.data());
+  if (fd < 0) return false;
+  bool written = true;
+  for (int32_t done = 0; written && done < count;) {
+    const ssize_t n = ::write(fd, bytes + done, size_t(count - done));
+    written = n > 0;
+    if (written) done += int32_t(n);
   }
-  const bool ok = ReadImageFile(file.string(), info);
-  std::filesystem::remove(file, ec);
+  ::close(fd);
+  const bool ok = written && ReadImageFile(name, info);
+  std::filesystem::remove(name, ec);
   info.file.clear();  // the bytes came from no file of the user's
   return ok;
 }
