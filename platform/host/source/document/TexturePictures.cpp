@@ -9,7 +9,7 @@
 //     record's source texture its own texture (its image slot the bitmap,
 //     made on first use); property 550 an image the
 //     record holds itself (not inside a bitmap, as older documents keep
-//     them), 553 to 555 the images of a bricks record's first three bitmaps
+//     them), else its bitmap's, 553 to 555 the images of a bricks record's first three bitmaps
 //     (the bricks, the joints, the second bricks), 556 the image of a grass
 //     record's bitmap, and 529 the record's picture object (its first
 //     bitmap, else its own image), the one a copy of the record takes;
@@ -147,7 +147,10 @@ bool IsBricks(std::pair<int32_t, int32_t> k) {
 ObjectId RecordPicture(const Object& r, int16_t n) {
   const auto kind = ShaderKind(r);
   if (n == kRecordImageProperty) return RecordImage(r);
-  if (n == kOwnImageProperty) return FirstAuxOfType(r.id, kImageNode);
+  if (n == kOwnImageProperty) {
+    const ObjectId own = FirstAuxOfType(r.id, kImageNode);
+    return own ? own : RecordImage(r);
+  }
   if (n == kPictureObjectProperty) {
     const ObjectId bitmap = FirstAuxOfType(r.id, kTextureBitmapNode);
     return bitmap ? bitmap : FirstAuxOfType(r.id, kImageNode);

@@ -19,6 +19,7 @@
 #include "ydhost/Meshes.h"
 #include "materials/Materials.h"
 #include "materials/ShaderConversion.h"
+#include "materials/ShaderUpgrade.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "tessera/TextureTag.h"
@@ -942,6 +943,29 @@ TEST_F(ImageShaderTest, TheHostsPicturePropertiesReachTheConverters) {
   GivePicture(plain);
   for (int16_t n : {553, 554, 555, 556}) EXPECT_EQ(RecordImage(plain, n), nullptr) << n;
   EXPECT_NE(RecordImage(plain, 529), nullptr);
+}
+
+// A bump that follows the colour takes the colour image's picture: a copy
+// of its bitmap on the new bump image record, with the strength floor.
+TEST_F(ImageShaderTest, ABumpFromAnImageColourCopiesItsPicture) {
+  KDObjectHandle colour = Record(1, 41);
+  KDObjectHandle legacy = Record(4, 39);
+  SetReal(legacy, 4, 0.05);
+  EXPECT_EQ(UpgradeShaderRecord(texture, legacy), nullptr);  // no picture yet
+  GivePicture(colour);
+  KDObjectHandle bump = UpgradeShaderRecord(texture, legacy);
+  ASSERT_NE(bump, nullptr);
+  int32_t family = 0, kind = 0;
+  ASSERT_TRUE(GetShaderFamilyAndKind(bump, family, kind));
+  EXPECT_EQ(family * 100 + kind, 441);
+  EXPECT_DOUBLE_EQ(GetRecordReal(bump, 5), 0.2);
+  KDObjectHandle copied = RecordImage(bump, 551), original = RecordImage(colour, 551);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(RecordImage(bump, 529), RecordImage(colour, 529));  // a copy of the bitmap
+  ydhost::ImageInfo a, b;
+  ASSERT_TRUE(ydhost::ImageOf(*obj(copied), a));
+  ASSERT_TRUE(ydhost::ImageOf(*obj(original), b));
+  EXPECT_EQ(a.file, b.file);
 }
 
 TEST_F(ImageShaderTest, WithoutAPictureNothingIsWritten) {
