@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <utility>
 #include <vector>
 
 #include <cstdint>
@@ -175,6 +176,31 @@ struct ZentrikHostMatrix {
   double offset[3] = {0, 0, 0};
 };
 
+// The export options the host keeps and the export dialog edits: a format
+// choice (choice, setting), fifteen flags and the dialog's title. The host
+// owns the object; the module neither counts nor frees it. Each flag's
+// setter sits 17 slots after its getter.
+#define ZENTRIK_EXPORT_FLAGS(X)                                                                              \
+  X(GroupByMaterial) X(RadioOption12) X(GroupByNameA) X(GroupTexturedByNameC) X(GroupTexturedByNameB)      \
+  X(KeepNodeA) X(KeepNodeD) X(KeepNodeC) X(KeepNodeB) X(CheckOption23) X(ExportMaterials) X(CheckOption17) \
+  X(RadioOption10) X(RadioOption9) X(RadioOption8)
+class YD_EXPORT_TYPE IZMDExportOptions {
+ public:
+  virtual void Reserved0() {}                                              // 0: not called
+  virtual void GetFormatChoice(int32_t& choice, int32_t& setting) = 0;     // 1
+#define ZENTRIK_EXPORT_GETTER(name) virtual bool Get##name() = 0;          // 2 to 16
+  ZENTRIK_EXPORT_FLAGS(ZENTRIK_EXPORT_GETTER)
+#undef ZENTRIK_EXPORT_GETTER
+  virtual void GetDialogTitle(TXString& title) = 0;                        // 17
+  virtual void SetFormatChoice(int32_t choice, int32_t setting) = 0;       // 18
+#define ZENTRIK_EXPORT_SETTER(name) virtual void Set##name(bool value) = 0;  // 19 to 33
+  ZENTRIK_EXPORT_FLAGS(ZENTRIK_EXPORT_SETTER)
+#undef ZENTRIK_EXPORT_SETTER
+
+ protected:
+  ~IZMDExportOptions() = default;
+};
+
 class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
  public:
   virtual Tessera::BaseDocument* CreateDocument() = 0;
@@ -275,6 +301,33 @@ class YD_EXPORT_TYPE IZentrikSceneBuilder : public IYDSingletonUnknown {
                                        std::vector<bool> flips) = 0;
   // A UVW tag from one UV set of the mesh the object was made from.
   virtual int32_t SetTriangleUVs(Tessera::BaseObject* object, const ZentrikTriangleMesh& mesh, int32_t set) = 0;
+  // The export options dialog on the host's options object, which the
+  // builder keeps for its saves (mode 1 ZMD, 2 FBX, 3 COLLADA): 1 accepted,
+  // 0 cancelled.
+  virtual int32_t ShowExportDialog(void* unused, IZMDExportOptions* options, int32_t mode) = 0;  // 50
+  // Set while the host exports: materials then reach meshes only when the
+  // export options ask for them.
+  virtual void SetTextureExportFlag(int32_t flag) = 0;  // 67
+  // Sketch styles from the module's preset library (a ZMD file whose
+  // top-level objects carry a sketch tag linking a sketch material).
+  virtual bool LoadPresetLibrary() = 0;                              // 68
+  virtual int32_t GetPresetCount() = 0;                              // 69
+  virtual void GetPresetName(TXString& out, int32_t index) = 0;     // 70
+  // A scratch copy of preset `index`; when it has a material, the host
+  // object's sketch record (family 7) is replaced by a new one of kind 13,
+  // which is answered (else null).
+  virtual KDObjectHandle ApplyPresetToHostRecord(int32_t index, KDObjectHandle object) = 0;  // 71
+  // A sketch material of kind 13 (hatch), 14 (art) or 16 (colorizer) in the
+  // document, with the preset image of its kind (none for 16).
+  virtual Tessera::BaseMaterial* CreateSketchMaterial(int32_t number, Tessera::BaseDocument* doc, int32_t kind,
+                                                      const uint8_t** image, int64_t* imageSize,
+                                                      const ZentrikHostColor* color) = 0;  // 72
+  // The preset of the host's style record copied into the document (and its
+  // tag onto the object), or the default sketch effect without a record.
+  virtual Tessera::BaseMaterial* ApplySketchStyle(Tessera::BaseDocument* doc, Tessera::BaseObject* object,
+                                                  KDObjectHandle styleRecord, double width, int32_t flag,
+                                                  bool tagFlag, int32_t ignored) = 0;  // 73
+  virtual void GetSketchImage(const uint8_t** image, int64_t* imageSize) = 0;  // 75
 };
 
 // The host's sun and sky settings as the materials object's sky update
@@ -366,6 +419,25 @@ class YD_EXPORT_TYPE IZentrikMaterials : public IYDSingletonUnknown {
                                    KDObjectHandle background, int16_t kind, bool c, bool d, bool e, bool f, bool g,
                                    const ZentrikHostColor& colorA, const ZentrikHostColor& colorB,
                                    const ZentrikHostColor& colorC, const ZentrikHostColor& colorD) = 0;  // 22
+  // Legacy shader records of a texture (and of sketch styles and
+  // backgrounds) replaced by current ones, and current ones of a texture
+  // replaced by legacy ones: 0, 113 after an exception.
+  virtual int32_t UpgradeTextureShaders(KDObjectHandle object) = 0;    // 23
+  virtual int32_t DowngradeTextureShaders(KDObjectHandle object) = 0;  // 24
+  // The ZMD texture import without its undo event: 0.
+  virtual int32_t ImportZMDTextures() = 0;  // 27
+};
+
+// Host request 6000: fill a texture from a ZMD material stream (one standard
+// material) and the bitmap files its bitmap shaders name, by their bare
+// names. The host reads the record during the request; the caller keeps
+// every block.
+struct ZMDTextureRequest {
+  KDObjectHandle texture = nullptr;
+  const uint8_t* stream = nullptr;
+  uint64_t streamLength = 0;
+  std::vector<TXString> bitmapNames;
+  std::vector<std::pair<uint8_t*, uint64_t>> bitmapContents;
 };
 
 }  // namespace Zentrik

@@ -115,7 +115,7 @@ TEST_F(TextureShaderTest, EveryClassCreatesSetsAndReadsBack) {
     }
     total += params;
   }
-  EXPECT_EQ(total, 326);
+  EXPECT_EQ(total, 323);  // the bump noise and tiles keep their greys as one real each
 }
 
 TEST_F(TextureShaderTest, FindsOrCreatesByKindAndType) {

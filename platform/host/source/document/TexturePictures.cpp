@@ -6,7 +6,13 @@
 //     (the properties the bitmap was made with);
 //   - a shader record's property 551 is the image of the bitmap it holds,
 //     whose file a renderer is given (the file it was read from) and a glow
-//     record's source texture its own texture;
+//     record's source texture its own texture (its image slot the bitmap,
+//     made on first use); property 550 an image the
+//     record holds itself (not inside a bitmap, as older documents keep
+//     them), else its bitmap's, 553 to 555 the images of a bricks record's first three bitmaps
+//     (the bricks, the joints, the second bricks), 556 the image of a grass
+//     record's bitmap, and 529 the record's picture object (its first
+//     bitmap, else its own image), the one a copy of the record takes;
 //   - JD_GetTextureMapping: the mapping object of a part (type 91 in the
 //     object's auxiliary list, made on first use), whose variables 543 (the
 //     scale) and 541 (the orientation matrix) its owner writes.
@@ -14,6 +20,7 @@
 // a given pixel size (the headless host keeps no pixels).
 #include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -106,10 +113,56 @@ KDObjectHandle GetTextureMapping(KDObjectHandle obj, int16_t part) {
 
 // A shader record's property 551: the image of the bitmap the record holds.
 constexpr int16_t kRecordImageProperty = 551;
+constexpr int16_t kPictureObjectProperty = 529, kOwnImageProperty = 550, kFirstBrickImage = 553,
+                  kLastBrickImage = 555, kGrassImageProperty = 556;
 
 ObjectId RecordImage(const Object& record) {
   const ObjectId bitmap = FirstAuxOfType(record.id, kTextureBitmapNode);
   return bitmap ? FirstAuxOfType(bitmap, kImageNode) : 0;
+}
+
+// The image of the record's n-th bitmap (from 0).
+ObjectId BitmapImage(const Object& record, size_t n) {
+  size_t seen = 0;
+  for (ObjectId id : Doc().ListOf(record.id, ListKind::Aux))
+    if (const Object* o = Doc().Find(id); o && o->type == kTextureBitmapNode && seen++ == n)
+      return FirstAuxOfType(id, kImageNode);
+  return 0;
+}
+
+bool IsShaderRecord(const Object& r) {
+  const Object* format = r.type == kRecordNode ? Doc().Find(r.definition) : nullptr;
+  return format && format->name.rfind(u"Shader ", 0) == 0;
+}
+// Family and kind of a shader record.
+std::pair<int32_t, int32_t> ShaderKind(const Object& r) {
+  if (!r.record || r.record->values.size() < 2) return {0, 0};
+  return {r.record->values[0].integer, r.record->values[1].integer};
+}
+bool IsBricks(std::pair<int32_t, int32_t> k) {
+  return k == std::pair{1, 45} || k == std::pair{2, 36} || k == std::pair{3, 16} || k == std::pair{4, 44};
+}
+
+// The picture readings of a shader record; 0 when the record has none there.
+ObjectId RecordPicture(const Object& r, int16_t n) {
+  const auto kind = ShaderKind(r);
+  if (n == kRecordImageProperty) return RecordImage(r);
+  if (n == kOwnImageProperty) {
+    const ObjectId own = FirstAuxOfType(r.id, kImageNode);
+    return own ? own : RecordImage(r);
+  }
+  if (n == kPictureObjectProperty) {
+    const ObjectId bitmap = FirstAuxOfType(r.id, kTextureBitmapNode);
+    return bitmap ? bitmap : FirstAuxOfType(r.id, kImageNode);
+  }
+  if (n >= kFirstBrickImage && n <= kLastBrickImage)
+    return IsBricks(kind) ? BitmapImage(r, size_t(n - kFirstBrickImage)) : 0;
+  if (n == kGrassImageProperty) return kind == std::pair{1, 47} ? RecordImage(r) : 0;
+  return 0;
+}
+bool IsPictureProperty(int16_t n) {
+  return n == kRecordImageProperty || n == kOwnImageProperty || n == kPictureObjectProperty ||
+         (n >= kFirstBrickImage && n <= kGrassImageProperty);
 }
 
 // The file of an image for a renderer that reads pictures from files: the
@@ -144,13 +197,30 @@ void Install(Host& host) {
   const GetFn* get = sdk.Get<YDFC::SDKOps::GetObjectProperty>();
   GetFn previousGet = get ? *get : GetFn();
   sdk.On<YDFC::SDKOps::GetObjectProperty>([previousGet](KDObjectHandle h, int16_t n, void* value) {
-    const Object* r = n == kRecordImageProperty ? ObjOf(h, {kRecordNode}) : nullptr;
-    const Object* format = r ? Doc().Find(r->definition) : nullptr;
+    const Object* r = IsPictureProperty(n) ? ObjOf(h, {kRecordNode}) : nullptr;
     // Only shader records: other records keep the property to themselves.
-    if (!format || format->name.rfind(u"Shader ", 0) != 0) return previousGet && previousGet(h, n, value);
-    return value && PutHandle(*static_cast<TaggedValueRecord*>(value), RecordImage(*r));
+    if (!r || !IsShaderRecord(*r)) return previousGet && previousGet(h, n, value);
+    if (n == kRecordImageProperty) return value && PutHandle(*static_cast<TaggedValueRecord*>(value), RecordImage(*r));
+    // A picture the record holds answers; else what was stored under the
+    // property.
+    if (const ObjectId picture = RecordPicture(*r, n))
+      return value && PutHandle(*static_cast<TaggedValueRecord*>(value), picture);
+    return previousGet && previousGet(h, n, value);
   });
   sdk.On<YDFC::SDKOps::GetShaderImageFilePath>(&ShaderImageFilePath);
+  // Where a shader record takes a picture: its bitmap, made empty on first
+  // use; an image attached there is the record's picture (551).
+  sdk.On<YDFC::SDKOps::GetShaderImageSlot>([](KDObjectHandle record) -> KDObjectHandle {
+    const Object* r = ObjOf(record, {kRecordNode});
+    if (!r || !IsShaderRecord(*r)) return nullptr;
+    if (ObjectId bitmap = FirstAuxOfType(r->id, kTextureBitmapNode)) return H(bitmap);
+    const ObjectId owner = r->id;
+    Object& bitmap = Doc().NewObject(kTextureBitmapNode, 0);
+    const ObjectId id = bitmap.id;
+    Doc().Unlink(id);
+    Doc().LinkAtEnd(id, owner, ListKind::Aux);
+    return H(id);
+  });
   sdk.On<YDFC::SDKOps::GetGlowSourceTexture>(&GlowSourceTexture);
 }
 // After the object wrappers, whose variable reader it extends.

@@ -6,6 +6,7 @@
 // has types 1 and 2 without parameters, and its records add up. Texture bitmaps (93) take
 // over an image (14) and carry an image object (119) with its size. Also the
 // notifications the importers send (resource changed, redraw, after undo).
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -32,6 +33,7 @@ constexpr int32_t kHostShaderKind = 8;
 // Field types of a shader record, from the SDK's table.
 struct ShaderLayout {
   int32_t kind = 0, type = 0;
+  bool legacy = false;  // a kind older documents hold, below its family's current range
   std::vector<std::pair<std::u16string, int16_t>> fields;  // name, field type
 };
 const std::map<std::pair<int32_t, int32_t>, ShaderLayout>& Layouts() {
@@ -81,6 +83,41 @@ const std::map<std::pair<int32_t, int32_t>, ShaderLayout>& Layouts() {
       put(2, u"type", kFieldInteger);
       put(3, u"reserved", kFieldInteger);
     }
+    // The legacy kinds, from their field lists.
+    auto legacy = [&](int32_t family, int32_t first, int32_t last, const char* spec) {
+      for (int32_t type = first; type <= last; ++type) {
+        current = &all[{family, type}];
+        current->kind = family;
+        current->type = type;
+        current->legacy = true;
+        put(1, u"kind", kFieldInteger);
+        put(2, u"type", kFieldInteger);
+        put(3, u"reserved", kFieldInteger);
+        for (const char* c = spec; *c;) {
+          if (*c == ' ') {
+            ++c;
+            continue;
+          }
+          const char code = *c++;
+          const int field = int(std::strtol(c, const_cast<char**>(&c), 10));
+          const std::u16string n = FromUtf8(std::string(1, code) + std::to_string(field));
+          if (code == 'R') put(field, n, kFieldReal);
+          if (code == 'I') put(field, n, kFieldInteger);
+          if (code == 'B') put(field, n, kFieldBoolean);
+          if (code == 'C')
+            for (int i = 0; i < 3; ++i) put(field + i, n + FromUtf8(" " + std::to_string(i)), kFieldInteger);
+        }
+      }
+    };
+#define YD_LEGACY_SHADER(family, first, last, spec) legacy(family, first, last, spec);
+#include "LegacyShaders.def"
+#undef YD_LEGACY_SHADER
+    // The current kinds of sketch styles and backgrounds, which the SDK's
+    // table does not list.
+    legacy(7, 13, 29, "");
+    legacy(6, 5, 5, "R4 B5 B6");
+    for (int32_t type = 13; type <= 29; ++type) all[{7, type}].legacy = false;
+    all[{6, 5}].legacy = false;
     // The colour from an image as the texture importer asks for it (family
     // 1, type 15): the common fields; the image is its attached bitmap.
     current = &all[{1, 15}];
@@ -112,15 +149,25 @@ Object* ShaderFormat(const ShaderLayout& layout) {
   return &f;
 }
 
-// The shader record of a kind attached to a texture.
-Object* RecordOfKind(const Object& texture, int32_t kind) {
+// Whether a record's kind and type is one of the legacy kinds.
+bool IsLegacy(const Object& record) {
+  const auto& v = record.record->values;
+  auto layout = Layouts().find({v[0].integer, v.size() > 1 ? v[1].integer : 0});
+  return layout != Layouts().end() && layout->second.legacy;
+}
+
+// The shader record of a kind attached to a texture: of the current kinds,
+// or with `legacy` of the legacy kinds. A document may hold a legacy and a
+// current record of one family side by side until the legacy one is
+// upgraded.
+Object* RecordOfKind(const Object& texture, int32_t kind, bool legacy = false) {
   Document& doc = Doc();
   for (ObjectId id : doc.ListOf(texture.id, ListKind::Aux)) {
     Object* r = doc.Find(id);
     if (!r || r->type != kRecordNode || !r->record || r->record->values.empty()) continue;
     const Object* f = doc.Find(r->definition);
     if (!f || f->name.rfind(u"Shader ", 0) != 0) continue;
-    if (r->record->values[0].integer == kind) return r;
+    if (r->record->values[0].integer == kind && IsLegacy(*r) == legacy) return r;
   }
   return nullptr;
 }
@@ -133,7 +180,9 @@ KDObjectHandle HostCreateTexture() {
 
 KDObjectHandle HostGetShaderRecord(KDObjectHandle texture, int32_t kind) {
   Object* t = ObjOf(texture, {kTextureNode});
-  return t ? H(RecordOfKind(*t, kind)) : nullptr;
+  if (!t) return nullptr;
+  Object* r = RecordOfKind(*t, kind);
+  return H(r ? r : RecordOfKind(*t, kind, true));
 }
 
 // A new record replaces the texture's record of the same kind (of the host's
@@ -145,7 +194,7 @@ KDObjectHandle HostCreateShaderRecord(KDObjectHandle texture, int32_t kind, int3
   ObjectId textureId = t->id;
   Document& doc = Doc();
   if (kind != kHostShaderKind)
-    if (Object* old = RecordOfKind(*t, kind)) doc.Delete(old->id);
+    if (Object* old = RecordOfKind(*t, kind, layout->second.legacy)) doc.Delete(old->id);
   ObjectId formatId = ShaderFormat(layout->second)->id;
   Object& record = doc.NewObject(kRecordNode, 0);
   doc.Unlink(record.id);
@@ -214,10 +263,15 @@ using TextureState = ImportNotices;
 KDObjectHandle HostGetTextureShaderRecord(KDObjectHandle texture, int32_t family, int32_t type) {
   Object* t = ObjOf(texture, {kTextureNode});
   if (!t) return nullptr;
-  if (Object* r = RecordOfKind(*t, family); r && r->record->values.size() >= 2 &&
-                                            r->record->values[kShaderTypeField - 1].integer == type)
-    return H(r);
-  return HostCreateShaderRecord(texture, family, type);
+  Object* r = RecordOfKind(*t, family);
+  if (!r || r->record->values.size() < 2 || r->record->values[kShaderTypeField - 1].integer != type)
+    r = RecordOfKind(*t, family, true);
+  if (r && r->record->values.size() >= 2 && r->record->values[kShaderTypeField - 1].integer == type) return H(r);
+  KDObjectHandle made = HostCreateShaderRecord(texture, family, type);
+  // In its place: the family's record of the other class goes too.
+  if (Object* m = Obj(made))
+    if (Object* other = RecordOfKind(*ObjOf(texture, {kTextureNode}), family, !IsLegacy(*m))) Doc().Delete(other->id);
+  return made;
 }
 
 // The search tags of a texture or image resource, one tagged item each

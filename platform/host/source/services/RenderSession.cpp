@@ -21,6 +21,7 @@
 #include "document/ViewGeometry.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
+#include "ydhost/Resources.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -114,6 +115,28 @@ struct BuiltScene {
   Tessera::BaseDocument* doc = nullptr;
   size_t objects = 0;
   double eye[3] = {0, 0, 0};
+  // For an export with options: the surfaces go under one null, the
+  // builder's export node A, and each is named in name map A after its
+  // class.
+  bool exportTree = false;
+  Tessera::BaseObject* model = nullptr;
+};
+
+// The export options the host keeps for the document between exports; the
+// builder's export dialog edits them. Everything is kept and exported
+// until the user says otherwise.
+struct SessionExportOptions final : IZMDExportOptions {
+  SessionExportOptions() { KeepNodeA = KeepNodeB = KeepNodeC = KeepNodeD = ExportMaterials = RadioOption12 = true; }
+  void GetFormatChoice(int32_t& c, int32_t& s) override { c = choice, s = setting; }
+#define YD_EXPORT_FLAG(name)                   \
+  bool name = false;                           \
+  bool Get##name() override { return name; }   \
+  void Set##name(bool v) override { name = v; }
+  ZENTRIK_EXPORT_FLAGS(YD_EXPORT_FLAG)
+#undef YD_EXPORT_FLAG
+  void GetDialogTitle(TXString& t) override { t = TXString("Export Options"); }
+  void SetFormatChoice(int32_t c, int32_t s) override { choice = c, setting = s; }
+  int32_t choice = 0, setting = 0;
 };
 
 // The session's first camera, or one looking at the geometry from the
@@ -229,7 +252,22 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
     if (!object) continue;
     builder->SetObjectName(reinterpret_cast<Tessera::BaseList2D*>(object),
                            TXString(("Object " + std::to_string(surface.id)).c_str()));
-    if (builder->InsertObject(out.doc, object) == 0) ++out.objects;
+    if (out.exportTree && !out.model) {
+      out.model = builder->CreateNullObject();
+      builder->SetObjectName(reinterpret_cast<Tessera::BaseList2D*>(out.model), TXString("Model"));
+      builder->InsertObject(out.doc, out.model);
+      builder->SetExportNode(0, out.model);
+      builder->ClearNameMap(0);
+    }
+    if (out.model) {
+      const Object* source = s.host.Doc().Find(surface.id);
+      const Object* cls = source ? s.host.Doc().ClassAt(source->classIndex) : nullptr;
+      builder->SetName(0, reinterpret_cast<Tessera::BaseList2D*>(object),
+                       TXString(ToUtf8(cls ? cls->name : u"None").c_str()));
+      if (builder->InsertObjectUnder(out.model, object) == 0) ++out.objects;
+    } else if (builder->InsertObject(out.doc, object) == 0) {
+      ++out.objects;
+    }
   }
   // The camera's axes: X to the right of the picture, Y up, Z forward.
   double forward[3], right[3], up[3];
@@ -273,7 +311,8 @@ bool BuildScene(Session& s, IZentrikSceneBuilder* builder, Module* module, const
 }
 
 // The engine executable beside the running program, installed where the
-// render device looks for it: Zenrender/zenrender in the application folder.
+// render device looks for it: Zenrender/zenrender in the application folder
+// (with the sketch preset library the rendering module ships).
 bool InstallEngine(Session& s, std::string& error) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -298,6 +337,13 @@ bool InstallEngine(Session& s, std::string& error) {
   if (ec) {
     error = "cannot install the render engine: " + ec.message();
     return false;
+  }
+  // The rendering module's sketch preset library is installed with it.
+  const fs::path library = fs::path(s.pluginDir) / "Resources" / "YDLumatrace" / "SketchPresets.zmd";
+  const fs::path libraryTarget = folder / "SketchPresets.zmd";
+  if (fs::is_regular_file(library, ec)) {
+    if (fs::exists(fs::symlink_status(libraryTarget, ec))) fs::remove(libraryTarget, ec);
+    fs::create_symlink(fs::absolute(library), libraryTarget, ec);
   }
   return true;
 }
@@ -459,15 +505,17 @@ int CmdRender(Session& s, const std::vector<std::string>& args) {
 // zmd-export <file> [zmd|fbx|dae]
 int CmdZmdExport(Session& s, const std::vector<std::string>& args) {
   int32_t mode = 1;
-  bool ok = args.size() == 1 || args.size() == 2;
-  if (ok && args.size() == 2) {
+  bool ok = args.size() >= 1 && args.size() <= 3;
+  if (ok && args.size() >= 2) {
     if (args[1] == "zmd") mode = 1;
     else if (args[1] == "fbx") mode = 2;
     else if (args[1] == "dae") mode = 3;
     else ok = false;
   }
+  const bool withOptions = ok && args.size() == 3 && args[2] == "options";
+  if (args.size() == 3 && !withOptions) ok = false;
   if (!ok) {
-    s.Fail("usage: zmd-export <file> [zmd|fbx|dae]");
+    s.Fail("usage: zmd-export <file> [zmd|fbx|dae] [options]");
     return 1;
   }
   ModuleProvider<IZentrikSceneBuilder> builder(s.host, kSceneBuilderClassID);
@@ -479,7 +527,22 @@ int CmdZmdExport(Session& s, const std::vector<std::string>& args) {
   Module* module = builder.reg->module;
   BuiltScene built;
   std::string error;
-  if (!BuildScene(s, builder.object, module, OutPath(s, args[0]), 640, 480, built, error)) {
+  if (withOptions) {
+    // The builder's export dialog on the document's options (the scripted
+    // user answers it); the scene is then built for export.
+    SessionExportOptions& options = PartStateOf<SessionExportOptions>(s.host, "render.exportOptions");
+    ModuleScope scope(s.host, module);
+    const int32_t accepted = builder.object->ShowExportDialog(nullptr, &options, mode);
+    s.out << "export options " << (accepted ? "accepted" : "cancelled") << "\n";
+    builder.object->SetTextureExportFlag(1);
+    built.exportTree = true;
+  }
+  const bool builtOk = BuildScene(s, builder.object, module, OutPath(s, args[0]), 640, 480, built, error);
+  if (withOptions) {
+    ModuleScope scope(s.host, module);
+    builder.object->SetTextureExportFlag(0);
+  }
+  if (!builtOk) {
     s.Fail("zmd-export: " + error);
     return 1;
   }
@@ -495,6 +558,10 @@ int CmdZmdExport(Session& s, const std::vector<std::string>& args) {
     ModuleScope scope(s.host, module);
     code = builder.object->SaveDocument(built.doc, TXString(target.c_str()), mode);
     if (mode != 1) device.object->ShutdownEngine();
+    if (built.model) {
+      builder.object->SetExportNode(0, nullptr);
+      builder.object->ClearNameMap(0);
+    }
     builder.object->FreeDocument(built.doc);
   }
   if (code != 0) {
@@ -511,8 +578,9 @@ SessionCommand renderCmd("render",
                          "through the rendering module on the render engine (640 x 480 when not given)",
                          &CmdRender);
 SessionCommand zmdExportCmd("zmd-export",
-                            "zmd-export <file> [zmd|fbx|dae]  the document as a ZMD scene, or exported by the render "
-                            "engine",
+                            "zmd-export <file> [zmd|fbx|dae] [options]  the document as a ZMD scene, or exported by the "
+                            "render engine; with options after the export dialog on the document's options, the "
+                            "objects grouped by them",
                             &CmdZmdExport);
 
 }  // namespace

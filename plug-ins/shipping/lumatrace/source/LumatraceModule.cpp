@@ -8,6 +8,7 @@
 #include "device/RenderDevice.h"
 #include "graphicssync/SketaFrontEnd.h"
 #include "materials/Materials.h"
+#include "materials/TextureImport.h"
 #include "scenebuilder/SceneBuilder.h"
 
 using namespace Lumatrace;
@@ -39,6 +40,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
         RegisterProvider(Zentrik::kSceneBuilderClassID, moduleInfo, true);
         RegisterProvider(Zentrik::kMaterialsClassID, moduleInfo, true);
         RegisterProvider(kSketaZenrenderClassID, moduleInfo, true);
+        RegisterExtension(kZMDTextureImportClassID, IID_ExtensionKindMenu, moduleInfo, true);
         return 0;
       case kYDActionCreate:
         inOut = nullptr;
@@ -50,6 +52,8 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
           inOut = new (std::nothrow) CZentrikMaterials(block);
         else if (SameClassID(iid, kSketaZenrenderClassID))
           inOut = new (std::nothrow) CSketa_Zenrender(block);
+        else if (SameClassID(iid, kZMDTextureImportClassID))
+          inOut = new (std::nothrow) CExtMenuZMDTextureImport(block);
         else
           return kYDEntryFailed;
         return inOut ? 0 : kYDEntryFailed;
@@ -58,6 +62,7 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
         if (SameClassID(iid, Zentrik::kSceneBuilderClassID)) return Delete<CZentrikSceneBuilder>(inOut);
         if (SameClassID(iid, Zentrik::kMaterialsClassID)) return Delete<CZentrikMaterials>(inOut);
         if (SameClassID(iid, kSketaZenrenderClassID)) return Delete<CSketa_Zenrender>(inOut);
+        if (SameClassID(iid, kZMDTextureImportClassID)) return Delete<CExtMenuZMDTextureImport>(inOut);
         return 0;
       default:
         return 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -29,15 +31,29 @@
 #include "HostServices.h"
 #include "IPythonEngine.h"
 #include "ISDK.h"
+#include "TaggedValueRecord.h"
+#include "IChoicePopupService.h"
 #include "IZentrikRender.h"
 #include "ModuleLink.h"
 #include "ToolSessionFixture.h"
+#include "ydhost/UI.h"
+#include "ydhost/Choosers.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/ZMDTextures.h"
+#include "ydhost/LibraryFiles.h"
+#include "ydhost/Meshes.h"
+#include "materials/Materials.h"
+#include "scenebuilder/SceneBuilder.h"
+#include "tessera/Material.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseDocument.h"
 #include "tessera/BaseObject.h"
 #include "tessera/BaseList2D.h"
 #include "tessera/Material.h"
 #include "tessera/Camera.h"
+#include "tessera/RenderData.h"
+#include "tessera/Gradient.h"
+#include "ydfc/objects/YDTextureShaders.h"
 #include "tessera/FilePath.h"
 #include "tessera/IpConnection.h"
 #include "tessera/PolygonObject.h"
@@ -923,6 +939,9 @@ TEST_F(LumatraceHostTest, BackgroundKindsMakeTheirSkyAndBackgroundObjects) {
       EXPECT_EQ(gradient->GetType(), 1011100);
       EXPECT_EQ(gradient->GetDataContainer()->GetInt32(1001, 0), 2001);
     }
+    // Only the background material of the marked kinds takes the module's
+    // name for it (string list 13000).
+    EXPECT_EQ(m->GetName() == Tessera::String("Background"), k.kind == 2) << k.kind;
     if (k.kind == 2) {  // no record: a plain sky, marked, seen by the camera with e
       Tessera::BaseTag* comp = first->FindTag(5637);
       ASSERT_NE(comp, nullptr);
@@ -966,6 +985,617 @@ TEST_F(LumatraceHostTest, SyncServiceDeliversTheDocumentToTheStoredScene) {
   // Stopped: a new play reaches no one.
   const std::string again = Run("sketa-play 3\n");
   EXPECT_NE(again.find("to 0 subscribers"), std::string::npos) << again;
+}
+
+
+// Export options as the host keeps them, every flag starting at `start`.
+struct HostExportOptions : IZMDExportOptions {
+  explicit HostExportOptions(bool start) {
+#define START(name) name = start;
+    ZENTRIK_EXPORT_FLAGS(START)
+#undef START
+  }
+  void GetFormatChoice(int32_t& c, int32_t& s) override { c = choice, s = setting; }
+#define FLAG(name)                             \
+  bool name = false;                           \
+  bool Get##name() override { return name; }   \
+  void Set##name(bool v) override { name = v; }
+  ZENTRIK_EXPORT_FLAGS(FLAG)
+#undef FLAG
+  void GetDialogTitle(TXString& t) override { t = title; }
+  void SetFormatChoice(int32_t c, int32_t s) override { choice = c, setting = s; }
+  std::vector<bool> Flags() const {
+    std::vector<bool> out;
+#define LIST(name) out.push_back(name);
+    ZENTRIK_EXPORT_FLAGS(LIST)
+#undef LIST
+    return out;
+  }
+  int32_t choice = 13, setting = 4;
+  TXString title{"Export Scene"};
+};
+
+// The host's format pop-up: answers the choice a test sets, logs the calls.
+struct FakeChoicePopup : IChoicePopupService {
+  uint32_t AddRef() override { return ++count; }
+  uint32_t Release() override { return count ? --count : 0; }
+  void Attach(int32_t, int32_t control, int32_t, bool) override { log.push_back("attach " + std::to_string(control)); }
+  void Detach() override { log.push_back("detach"); }
+  void GetChoice(int32_t* c, int32_t* s) override { *c = choice, *s = setting; }
+  void SetChoice(int32_t c, int32_t s) override { log.push_back("set " + std::to_string(c) + " " + std::to_string(s)); }
+  void EditSetting(int32_t c, int32_t) override { log.push_back("edit " + std::to_string(c)); }
+  uint32_t count = 0;
+  int32_t choice = 13, setting = 4;
+  std::vector<std::string> log;
+};
+
+class ExportDialogTest : public LumatraceHostTest {
+ protected:
+  ydhost::UIModel& UI() { return ydhost::UIModel::Of(host); }
+  // The user's steps, with a look at the dialog before the last one.
+  void Script(const std::string& steps, std::function<void(ydhost::UIDialog&)> look) {
+    ydhost::UIDialogScript script;
+    std::vector<ydhost::UIStep> parsed;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, parsed, &error)) << error;
+    ydhost::UIStep call;
+    call.verb = "call";
+    call.call = std::move(look);
+    parsed.insert(parsed.end() - 1, call);
+    script.steps = std::move(parsed);
+    UI().QueueScript(std::move(script));
+  }
+  int32_t Show(HostExportOptions& options, int32_t mode) {
+    ydhost::ModuleScope scope(host, module);
+    return builder->ShowExportDialog(nullptr, &options, mode);
+  }
+  static bool Enabled(ydhost::UIDialog& d, int32_t control) {
+    ydhost::UIControl* c = d.Find(control);
+    return c && c->enabled;
+  }
+};
+
+TEST_F(ExportDialogTest, EngineFormatsSetThreeOptionsOffEvenWhenCancelled) {
+  for (int32_t mode : {2, 3}) {
+    HostExportOptions options(true);
+    std::vector<bool> disabled;
+    std::string help;
+    Script("cancel", [&](ydhost::UIDialog& d) {
+      for (int32_t c : {23, 22, 17, 24}) disabled.push_back(!Enabled(d, c));
+      help = ydhost::ToUtf8(d.context);
+    });
+    EXPECT_EQ(Show(options, mode), 0);
+    EXPECT_EQ(disabled, (std::vector<bool>{true, true, true, false})) << mode;
+    EXPECT_EQ(help, mode == 2 ? "ExportFBXOptions" : "ExportCOLLADAOptions");
+    EXPECT_FALSE(options.CheckOption23);
+    EXPECT_FALSE(options.KeepNodeB);
+    EXPECT_FALSE(options.CheckOption17);
+    // Nothing else changed.
+    HostExportOptions expected(true);
+    expected.CheckOption23 = expected.KeepNodeB = expected.CheckOption17 = false;
+    EXPECT_EQ(options.Flags(), expected.Flags());
+  }
+}
+
+TEST_F(ExportDialogTest, OkWritesEveryValueBackAndTheFileModeTraces) {
+  for (int32_t mode : {1, 0, 4}) {
+    HostExportOptions options(false);
+    options.KeepNodeA = true;
+    std::string title, help;
+    std::vector<bool> enabled;
+    Script("set 24 1; set 22 1; ok", [&](ydhost::UIDialog& d) {
+      title = ydhost::ToUtf8(d.title);
+      help = ydhost::ToUtf8(d.context);
+      for (int32_t c : {23, 22, 17}) enabled.push_back(Enabled(d, c));
+    });
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Show(options, mode), 1) << mode;
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("ZMD Dialog is working\n"), std::string::npos) << mode;
+    EXPECT_EQ(title, "Export Scene");
+    EXPECT_EQ(help, "ExportZMDOptions");
+    EXPECT_EQ(enabled, (std::vector<bool>{true, true, true}));
+    EXPECT_TRUE(options.ExportMaterials);
+    EXPECT_TRUE(options.KeepNodeB);
+    EXPECT_TRUE(options.KeepNodeA);
+    EXPECT_FALSE(options.GroupByMaterial);
+    EXPECT_EQ(options.choice, 13);  // no pop-up service: written back unchanged
+    EXPECT_EQ(options.setting, 4);
+  }
+}
+
+TEST_F(ExportDialogTest, TheFormatPopUpDecidesWhetherItsSettingsCanBeEdited) {
+  FakeChoicePopup popup;
+  host.AddService(IID_IChoicePopupService, &popup);
+  HostExportOptions options(false);
+  options.choice = 12, options.setting = 1;
+  bool settingsOnFixed = true, settingsOnFree = false;
+  popup.choice = 12;
+  Script("click 19; ok", [&](ydhost::UIDialog& d) {
+    settingsOnFixed = Enabled(d, 6);
+    popup.choice = 13, popup.setting = 7;
+  });
+  EXPECT_EQ(Show(options, 1), 1);
+  // The choice the pop-up had when the dialog closed is written back.
+  EXPECT_EQ(options.choice, 13);
+  EXPECT_EQ(options.setting, 7);
+  EXPECT_FALSE(settingsOnFixed);
+  ASSERT_GE(popup.log.size(), 2u);
+  EXPECT_EQ(popup.log[0], "attach 5");
+  EXPECT_EQ(popup.log[1], "set 12 1");
+  EXPECT_EQ(popup.log.back(), "detach");  // the dialog let go of it
+  EXPECT_EQ(popup.count, 0u);
+  popup.log.clear();
+  popup.choice = 14;
+  Script("click 19; click 6; ok", [&](ydhost::UIDialog& d) { settingsOnFree = Enabled(d, 6); });
+  popup.choice = 13;
+  EXPECT_EQ(Show(options, 1), 1);
+  EXPECT_TRUE(settingsOnFree);
+  EXPECT_NE(std::find(popup.log.begin(), popup.log.end(), "edit 13"), popup.log.end());
+  host.RemoveService(IID_IChoicePopupService);
+}
+
+TEST_F(ExportDialogTest, MaterialsReachExportedMeshesOnlyWhenTheOptionsAskForThem) {
+  struct Part : IZentrikMeshProvider {
+    int32_t GetPointCount() override { return 4; }
+    int32_t GetPolygonCount() override { return 1; }
+    int32_t GetNormalCount() override { return 0; }
+    int32_t GetPartCount() override { return 1; }
+    int32_t GetUVCount() override { return 0; }
+    void GetPoint(double out[3], int32_t i) override {
+      static const double p[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+      for (int c = 0; c < 3; ++c) out[c] = p[i][c];
+    }
+    int32_t GetCornerIndex(int32_t corner) override { return corner; }
+    void GetNormal(double out[3], int32_t) override { out[0] = out[1] = out[2] = 0; }
+    bool GetSmooth() override { return false; }
+    bool GetPartMaterial(int32_t, Tessera::BaseMaterial*& m, Tessera::BaseList2D*& link, double& size,
+                         ZentrikHostMatrix&, int32_t&, int32_t&, bool& plain) override {
+      m = material, link = nullptr, size = 1, plain = false;
+      return true;
+    }
+    Tessera::BaseMaterial* material = nullptr;
+  } part;
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  part.material = materials->CreateMaterial();
+  auto tagged = [&](int32_t flag, HostExportOptions* options) {
+    if (options) {
+      Script("ok", [](ydhost::UIDialog&) {});
+      builder->ShowExportDialog(nullptr, options, 1);
+    }
+    builder->SetTextureExportFlag(flag);
+    Tessera::BaseObject* o = builder->CreatePolygonObject(&part);
+    const bool has = o && o->FindTag(5616);
+    builder->FreeObject(o);
+    return has;
+  };
+  EXPECT_TRUE(tagged(0, nullptr));   // not exporting
+  EXPECT_FALSE(tagged(1, nullptr));  // exporting without options
+  HostExportOptions off(false);
+  EXPECT_FALSE(tagged(1, &off));
+  HostExportOptions on(false);
+  on.ExportMaterials = true;
+  EXPECT_TRUE(tagged(1, &on));
+  builder->SetTextureExportFlag(0);
+  materials->FreeElement(part.material);
+  materials->Release();
+}
+
+
+// A ZMD scene beside its pictures, built and saved by this program's copy of
+// the scene-file library, then imported by the module.
+// The export command with options: the builder's dialog edits the
+// document's options (the scripted user picks grouping by material), and the
+// saved file holds the objects under one null per material.
+TEST_F(ExportDialogTest, TheExportCommandGroupsBySavedOptions) {
+  const std::string out = Run(
+      "scene-extrude a 0 100 0 0 100 0 100 100 0 100\n"
+      "scene-extrude b 0 50 200 0 300 0 300 100 200 100\n"
+      "dialog-script set 13 1; ok\n"
+      "zmd-export lt_grouped.zmd zmd options\n");
+  EXPECT_NE(out.find("export options accepted"), std::string::npos) << out;
+  EXPECT_NE(out.find("exported 2 objects as ZMD"), std::string::npos) << out;
+  Tessera::BaseDocument* doc = Tessera::LoadDocument(Tessera::FilePath("lt_grouped.zmd"), 3);
+  ASSERT_NE(doc, nullptr);
+  Tessera::BaseObject* model = doc->GetFirstObject();
+  while (model && !(model->GetName() == Tessera::String("Model"))) model = model->GetNext();
+  ASSERT_NE(model, nullptr);
+  Tessera::BaseObject* group = model->GetDown();
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->GetType(), 5140);
+  EXPECT_EQ(group->GetNext(), nullptr);  // one material, one group
+  EXPECT_NE(group->FindTag(5616), nullptr);
+  int grouped = 0;
+  for (Tessera::BaseObject* o = group->GetDown(); o; o = o->GetNext()) {
+    EXPECT_EQ(o->FindTag(5616), nullptr);  // the material comes from the group
+    ++grouped;
+  }
+  EXPECT_EQ(grouped, 2);
+  Tessera::BaseDocument::Free(doc);
+  fs::remove("lt_grouped.zmd");
+}
+
+// A legacy wood kind becomes an image record showing the materials
+// object's preset picture, which the host holds as an image of the document.
+TEST_F(LumatraceHostTest, LegacyWoodKindsTakeThePresetPicture) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  auto& sdk = host.SDK();
+  KDObjectHandle texture = sdk.Get<YDFC::SDKOps::CreateTexture>()->operator()();
+  KDObjectHandle wood = sdk.Get<YDFC::SDKOps::CreateShaderRecord>()->operator()(texture, 1, 27);
+  ASSERT_NE(wood, nullptr);
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(materials->UpgradeTextureShaders(texture), 0);
+  }
+  KDObjectHandle image = sdk.Get<YDFC::SDKOps::GetShaderRecord>()->operator()(texture, 1);
+  ASSERT_NE(image, nullptr);
+  const auto& v = host.Doc().Get(image)->record->values;
+  EXPECT_EQ(v[1].integer, 41);
+  EXPECT_EQ(v[4].integer, 3);  // tinted by the record's colour
+  EXPECT_EQ(v[5].integer, 209);
+  EXPECT_EQ(v[6].integer, 160);
+  EXPECT_EQ(v[7].integer, 115);
+  EXPECT_FALSE(host.Doc().IsValid(wood));
+  // Its picture (551) is the preset, an image of the document's resources.
+  TaggedValueRecord picture;
+  ASSERT_TRUE(sdk.Get<YDFC::SDKOps::GetObjectProperty>()->operator()(image, 551, &picture));
+  KDObjectHandle preset = nullptr;
+  std::memcpy(&preset, picture.value, sizeof preset);
+  ydhost::Object* o = host.Doc().Get(preset);
+  ASSERT_NE(o, nullptr);
+  EXPECT_EQ(o->type, 14);
+  ydhost::ImageInfo info;
+  ASSERT_TRUE(ydhost::ImageOf(*o, info));
+  EXPECT_EQ(info.width, 64u);
+  materials->Release();
+}
+
+class TextureImportTest : public LumatraceHostTest {
+ protected:
+  void SetUp() override {
+    LumatraceHostTest::SetUp();
+    scene = fs::temp_directory_path() / ("lt_import_" + std::to_string(::getpid())) / "Scene";
+    fs::remove_all(scene.parent_path());
+    fs::create_directories(scene / "tex");
+    fs::create_directories(scene / "a");
+    fs::create_directories(scene / "b");
+    const fs::path presets = fs::path(YD_PLUGIN_DIR) / "Resources" / "YDLumatrace";
+    fs::copy_file(presets / "Oak.png", scene / "tex" / "brick.png");
+    std::ofstream(scene / "brick.png") << "not a picture";  // the one in tex/ comes first
+    fs::copy_file(presets / "Birch.png", scene / "a" / "wood.png");
+    fs::copy_file(presets / "Pine.png", scene / "b" / "wood.png");
+    file = scene / "Scene.zmd";
+  }
+  void TearDown() override {
+    fs::remove_all(scene.parent_path());
+    LumatraceHostTest::TearDown();
+  }
+  static void Bitmap(Tessera::Material* m, const std::string& path) {
+    Tessera::BaseShader* shader = Tessera::AllocShaderByType(5833);
+    shader->SetFileName(Tessera::String(path.c_str(), Tessera::Utf8));
+    m->InsertShader(shader, nullptr);
+  }
+  void WriteScene() {
+    Lumatrace::CZentrikSceneBuilder b(nullptr);
+    Lumatrace::CZentrikMaterials m(nullptr);
+    Tessera::BaseDocument* doc = b.CreateDocument();
+    auto add = [&](const char* name) {
+      auto* material = dynamic_cast<Tessera::Material*>(m.CreateMaterial());
+      material->SetName(Tessera::String(name));
+      b.InsertMaterial(doc, material);
+      return material;
+    };
+    Bitmap(add("Brick"), "brick.png");
+    add("a/b:c");
+    Tessera::Material* oak = add("Oak");
+    Bitmap(oak, (scene / "a" / "wood.png").string());
+    Bitmap(oak, (scene / "b" / "wood.png").string());
+    Bitmap(oak, (scene / "a" / "wood.png").string());
+    Bitmap(oak, (scene / "missing.png").string());
+    Tessera::Material* lower = add("brick");
+    Bitmap(lower, (scene / "a" / "wood.png").string());
+    Tessera::BaseMaterial* sketch = m.CreateColoredSketchMaterial({255, 0, 0});
+    sketch->SetName(Tessera::String("Sketch"));
+    b.InsertMaterial(doc, sketch);
+    ASSERT_EQ(b.SaveDocument(doc, TXString(file.string().c_str()), 1), 0);
+    b.FreeDocument(doc);
+  }
+  void Choose(const fs::path& chosen) {
+    ydhost::ChooserAnswer answer;
+    answer.confirmed = true;
+    answer.chosen = {chosen};
+    ydhost::QueueChooserAnswer(host, answer);
+  }
+  ydhost::Object* Named(const std::u16string& name) { return host.Doc().Find(host.Doc().FindNamed(name)); }
+  std::vector<std::string> ImageNames(ydhost::ObjectId texture) {
+    std::vector<std::string> out;
+    for (const auto& fill : ydhost::ZMDTextures(host).fills)
+      if (fill.texture == texture)
+        for (ydhost::ObjectId image : fill.images) out.push_back(ydhost::ToUtf8(host.Doc().Find(image)->name));
+    return out;
+  }
+  fs::path scene, file;
+};
+
+TEST_F(TextureImportTest, EveryStandardMaterialBecomesATextureWithItsBitmapsRenamed) {
+  WriteScene();
+  // The folder name and one texture name are taken already.
+  host.Doc().NewResource(ydhost::kFolderNode, u"Scene");
+  host.Doc().NewResource(ydhost::kFolderNode, u"Oak");
+  Choose(file);
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  {
+    ydhost::ModuleScope scope(host, module);
+    EXPECT_EQ(materials->ImportZMDTextures(), 0);
+  }
+  const auto& runs = ydhost::ChooserRuns(host);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_EQ(runs.back().kind, "open");
+  ASSERT_EQ(runs.back().filters.size(), 1u);
+  EXPECT_EQ(ydhost::ToUtf8(runs.back().filters[0].first), "zmd");
+  ydhost::Object* folder = Named(u"Scene-1");
+  ASSERT_NE(folder, nullptr);
+  // Brick and brick share one texture; a/b:c is cleaned; the sketch
+  // material is not imported; Oak was taken.
+  ydhost::Object* brick = Named(u"Brick");
+  ydhost::Object* cleaned = Named(u"a_b_c");
+  ydhost::Object* oak = Named(u"Oak-1");
+  ASSERT_NE(brick, nullptr);
+  ASSERT_NE(cleaned, nullptr);
+  ASSERT_NE(oak, nullptr);
+  EXPECT_EQ(Named(u"brick"), brick);  // names are found ignoring case
+  EXPECT_EQ(Named(u"Sketch"), nullptr);
+  for (ydhost::Object* t : {brick, cleaned, oak}) {
+    EXPECT_EQ(t->type, ydhost::kTextureNode);
+    EXPECT_EQ(t->links.owner, folder->id) << ydhost::ToUtf8(t->name);
+  }
+  EXPECT_EQ(ydhost::ZMDTextures(host).fills.size(), 3u);
+  EXPECT_EQ(ydhost::ZMDTextures(host).completed.size(), 3u);
+  // Two shaders of one file give one bitmap; two files of one name two.
+  EXPECT_EQ(ImageNames(oak->id), (std::vector<std::string>{"Oak_wood.png", "Oak_2_wood.png"}));
+  // The brick found in the scene's tex folder (the one beside the scene is
+  // no picture), then the lower-case material's bitmap in the same entry.
+  EXPECT_EQ(ImageNames(brick->id), (std::vector<std::string>{"Brick_brick.png", "brick_wood.png"}));
+  EXPECT_TRUE(ImageNames(cleaned->id).empty());
+  // The stream the host keeps names the new bitmaps.
+  auto stream = oak->tagged.find(ydhost::kZMDMaterialTag);
+  ASSERT_NE(stream, oak->tagged.end());
+  const std::vector<uint8_t>& bytes = stream->second.items.at(1).bytes;
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseMaterial* read = materials->ReadMaterialFromMemory(bytes.data(), bytes.size(), true, true, true, true);
+  ASSERT_NE(read, nullptr);
+  std::vector<std::string> files;
+  for (auto* s = read->GetFirstShader(); s; s = static_cast<Tessera::BaseList2D*>(s->GetNext()))
+    if (auto* shader = dynamic_cast<Tessera::BaseShader*>(s)) {
+      const Tessera::String f = shader->GetFileName();
+      std::string text;
+      for (int32_t i = 0; i < f.GetLength(); ++i) text.push_back(char(f.GetAt(i)));
+      files.push_back(text);
+    }
+  std::sort(files.begin(), files.end());
+  ASSERT_EQ(files.size(), 4u);
+  EXPECT_EQ(files[0], (scene / "missing.png").string());  // left as it was
+  EXPECT_EQ(files[1], "Oak_2_wood.png");
+  EXPECT_EQ(files[2], "Oak_wood.png");
+  EXPECT_EQ(files[3], "Oak_wood.png");
+  materials->FreeElement(read);
+  // A texture with a picture shows it in its colour record.
+  EXPECT_NE(host.SDK().Get<YDFC::SDKOps::GetShaderRecord>()->operator()(ydhost::Document::HandleOf(brick->id), 1),
+            nullptr);
+  materials->Release();
+}
+
+TEST_F(TextureImportTest, TheMenuCommandWrapsTheImportInAnUndoEventAndTellsOfNewResources) {
+  WriteScene();
+  ydhost::Extensions::Entry* menu =
+      ydhost::Extensions::Of(host).FindByName(IID_ExtensionKindMenu, u"ImportZMDTextures");
+  ASSERT_NE(menu, nullptr);
+  // Cancelled: nothing imported, still one undo event and the notice.
+  ydhost::ChooserAnswer no;
+  ydhost::QueueChooserAnswer(host, no);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  EXPECT_EQ(Named(u"Scene"), nullptr);
+  EXPECT_EQ(ydhost::ZMDTextures(host).resourcesChanged, 1);
+  Choose(file);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  EXPECT_NE(Named(u"Scene"), nullptr);
+  EXPECT_NE(Named(u"Oak"), nullptr);
+  EXPECT_EQ(ydhost::ZMDTextures(host).resourcesChanged, 2);
+  // A file that is no scene: an empty folder.
+  const fs::path junk = scene / "Junk.zmd";
+  std::ofstream(junk) << "junk";
+  Choose(junk);
+  ydhost::Extensions::Of(host).RunMenu(*menu);
+  ydhost::Object* folder = Named(u"Junk");
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(ydhost::ZMDTextures(host).fills.size(), 3u);
+}
+
+
+// The sketch styles against the module's own preset library, installed
+// beside the engine as the host does.
+class SketchPresetTest : public LumatraceHostTest {
+ protected:
+  void SetUp() override {
+    LumatraceHostTest::SetUp();
+    const fs::path library = fs::path(YD_PLUGIN_DIR) / "Resources" / "YDLumatrace" / "SketchPresets.zmd";
+    ASSERT_TRUE(fs::is_regular_file(library));
+    const fs::path target = ydhost::Roots(host).application / "Zenrender" / "SketchPresets.zmd";
+    std::error_code ec;
+    fs::remove(target, ec);
+    fs::create_symlink(library, target);
+    texture = host.SDK().Get<YDFC::SDKOps::CreateTexture>()->operator()();
+  }
+  // A host style record of kind k with the real x and a colour (a record
+  // whose fields 4 to 7 are a real and integers, its kind set to k).
+  KDObjectHandle Style(int32_t k, double x, int red, int green, int blue) {
+    KDObjectHandle r = host.SDK().Get<YDFC::SDKOps::CreateShaderRecord>()->operator()(texture, 1, 5);
+    auto& v = host.Doc().Get(r)->record->values;
+    v[1].integer = k;
+    v[3].real = x;
+    v[4].integer = red, v[5].integer = green, v[6].integer = blue;
+    return r;
+  }
+  KDObjectHandle Record(int32_t family, int32_t kind) {
+    return host.SDK().Get<YDFC::SDKOps::CreateShaderRecord>()->operator()(texture, family, kind);
+  }
+  std::pair<int32_t, int32_t> KindOf(KDObjectHandle r) {
+    auto& v = host.Doc().Get(r)->record->values;
+    return {v[0].integer, v[1].integer};
+  }
+  static int SketchPosts(Tessera::BaseDocument* doc) {
+    int n = 0;
+    for (auto* vp = doc->GetActiveRenderData()->GetFirstVideoPost(); vp; vp = vp->GetNext())
+      n += vp->GetType() == 1011015;
+    return n;
+  }
+  static std::string Name(Tessera::BaseList2D* e) {
+    std::string out;
+    const Tessera::String& n = e->GetName();
+    for (int32_t i = 0; i < n.GetLength(); ++i) out.push_back(char(n.GetAt(i)));
+    return out;
+  }
+  KDObjectHandle texture = nullptr;
+};
+
+TEST_F(SketchPresetTest, TheLibraryIsReadOnceAndListsItsPresets) {
+  ydhost::ModuleScope scope(host, module);
+  EXPECT_EQ(builder->GetPresetCount(), 0);  // not loaded yet, though the file is there
+  TXString name;
+  builder->GetPresetName(name, 0);
+  EXPECT_TRUE(name.IsEmpty());
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  EXPECT_TRUE(builder->LoadPresetLibrary());
+  EXPECT_EQ(builder->GetPresetCount(), 31);
+  builder->GetPresetName(name, 0);
+  EXPECT_EQ(name.GetStdString(), "Pencil");
+  builder->GetPresetName(name, 13);
+  EXPECT_EQ(name.GetStdString(), "Rough Sketch");
+  builder->GetPresetName(name, 31);
+  EXPECT_TRUE(name.IsEmpty());
+}
+
+TEST_F(SketchPresetTest, StyleKindsPickTheirPresetAndColourIt) {
+  ydhost::ModuleScope scope(host, module);
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  struct Case {
+    int32_t kind;
+    const char* preset;
+    bool coloured;
+    Tessera::Vector colour;
+  };
+  for (const Case& c : {Case{12, "Pencil", false, {}}, Case{26, "Rough Sketch", false, {}},
+                        Case{14, "Soft Pencil", true, {1, 0, 0}}, Case{35, "Bold Outline", true, {1, 1, 1}}}) {
+    Tessera::BaseObject* object = builder->CreateNullObject();
+    builder->InsertObject(doc, object);
+    Tessera::BaseMaterial* m = builder->ApplySketchStyle(doc, object, Style(c.kind, 2.0, 255, 0, 0), 0.5, 0, true, 0);
+    ASSERT_NE(m, nullptr) << c.kind;
+    EXPECT_EQ(Name(m), c.preset);
+    Tessera::BaseTag* tag = object->FindTag(1011012);
+    ASSERT_NE(tag, nullptr);
+    EXPECT_EQ(tag->GetDataContainer()->GetLinkTarget(10071), m);  // the copy, not the library's
+    EXPECT_EQ(tag->GetDataContainer()->GetInt32(120021, 0), 1);
+    EXPECT_EQ(tag->GetDataContainer()->GetInt32(120004, 0), 2);
+    if (c.coloured) {
+      EXPECT_DOUBLE_EQ(m->GetDataContainer()->GetFloat(60001, 0), 1.0) << c.kind;
+      EXPECT_EQ(m->GetDataContainer()->GetVector(50001), c.colour) << c.kind;
+    } else {
+      // The library's own width stays.
+      EXPECT_NE(m->GetDataContainer()->GetFloat(60001, 0), 1.0) << c.kind;
+    }
+    EXPECT_EQ(SketchPosts(doc), 1);
+  }
+  // A kind past the presets copies nothing.
+  EXPECT_EQ(builder->ApplySketchStyle(doc, nullptr, Style(99, 1, 0, 0, 0), 1, 0, false, 0), nullptr);
+  builder->FreeDocument(doc);
+}
+
+TEST_F(SketchPresetTest, WithoutAStyleTheDefaultEffectReplacesTheOldOne) {
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  Tessera::BaseObject* object = builder->CreateNullObject();
+  builder->InsertObject(doc, object);
+  EXPECT_EQ(builder->ApplySketchStyle(doc, object, nullptr, 1, 1, false, 0), nullptr);
+  EXPECT_EQ(builder->ApplySketchStyle(doc, object, nullptr, 1, 0, false, 0), nullptr);
+  EXPECT_EQ(SketchPosts(doc), 1);
+  Tessera::BaseVideoPost* post = doc->GetActiveRenderData()->GetFirstVideoPost();
+  while (post && post->GetType() != 1011015) post = post->GetNext();
+  ASSERT_NE(post, nullptr);
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(80002, -1), 0);  // the second call's flag
+  EXPECT_EQ(post->GetDataContainer()->GetInt32(10008, 0), 1);
+  ASSERT_NE(object->FindTag(1011012), nullptr);
+  EXPECT_EQ(object->FindTag(1011012, 1), nullptr);  // the tag is found, not made again
+  EXPECT_EQ(builder->ApplySketchStyle(nullptr, object, nullptr, 1, 0, false, 0), nullptr);
+  builder->FreeDocument(doc);
+}
+
+TEST_F(SketchPresetTest, SketchMaterialsOfTheThreeKinds) {
+  auto* materials = Query<IZentrikMaterials>(kMaterialsClassID);
+  ASSERT_NE(materials, nullptr);
+  ydhost::ModuleScope scope(host, module);
+  Tessera::BaseDocument* doc = builder->CreateDocument();
+  const uint8_t* hatchImage = nullptr;
+  int64_t hatchSize = 0;
+  materials->GetPresetImage(18006, hatchImage, hatchSize);
+  auto bitmapName = [](Tessera::BaseMaterial* m) {
+    for (auto* s = m->GetFirstShader(); s; s = static_cast<Tessera::BaseList2D*>(s->GetNext()))
+      if (s->GetType() == 5833) return Name(static_cast<Tessera::BaseList2D*>(s)) + "|" + [&] {
+        std::string out;
+        const Tessera::String f = dynamic_cast<Tessera::BaseShader*>(s)->GetFileName();
+        for (int32_t i = 0; i < f.GetLength(); ++i) out.push_back(char(f.GetAt(i)));
+        return out;
+      }();
+    return std::string("(none)");
+  };
+  for (auto [n, expected] : {std::pair{3, "|3-SketchStrokes.png"}, {0, "|SketchStrokes.png"}}) {
+    const uint8_t* image = nullptr;
+    int64_t size = -1;
+    Tessera::BaseMaterial* m = builder->CreateSketchMaterial(n, doc, 13, &image, &size, nullptr);
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(bitmapName(m), expected);
+    EXPECT_EQ(image, hatchImage);
+    EXPECT_EQ(size, hatchSize);
+    auto* hatch = dynamic_cast<Tessera::BaseList2D*>(m->GetDataContainer()->GetLinkTarget(8002));
+    ASSERT_NE(hatch, nullptr);
+    EXPECT_EQ(hatch->GetType(), 1012166);
+    EXPECT_DOUBLE_EQ(hatch->GetDataContainer()->GetFloat(10006, 0), 3.0);
+    auto* material = dynamic_cast<Tessera::Material*>(m);
+    EXPECT_FALSE(material->GetChannelState(0));
+    EXPECT_TRUE(material->GetChannelState(1));
+  }
+  const ZentrikHostColor red{255, 0, 0};
+  const uint8_t* image = reinterpret_cast<const uint8_t*>(1);
+  int64_t size = 5;
+  Tessera::BaseMaterial* colorizer = builder->CreateSketchMaterial(0, doc, 16, &image, &size, &red);
+  ASSERT_NE(colorizer, nullptr);
+  EXPECT_EQ(image, nullptr);
+  EXPECT_EQ(size, 0);
+  auto* shader = dynamic_cast<Tessera::BaseList2D*>(colorizer->GetDataContainer()->GetLinkTarget(8002));
+  ASSERT_NE(shader, nullptr);
+  EXPECT_EQ(shader->GetType(), 1011112);
+  EXPECT_NE(shader->GetDataContainer()->GetLinkTarget(1002), nullptr);  // the lumas shader
+  EXPECT_EQ(builder->CreateSketchMaterial(0, doc, 15, &image, &size, &red), nullptr);
+  builder->FreeDocument(doc);
+  materials->Release();
+}
+
+TEST_F(SketchPresetTest, APresetReplacesTheHostsSketchRecord) {
+  ydhost::ModuleScope scope(host, module);
+  EXPECT_EQ(builder->ApplyPresetToHostRecord(0, texture), nullptr);  // not loaded
+  ASSERT_TRUE(builder->LoadPresetLibrary());
+  KDObjectHandle old = Record(7, 20);
+  ASSERT_NE(old, nullptr);
+  KDObjectHandle made = builder->ApplyPresetToHostRecord(2, texture);
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(KindOf(made), std::make_pair(7, 13));
+  EXPECT_EQ(host.SDK().Get<YDFC::SDKOps::GetShaderRecord>()->operator()(texture, 7), made);
+  EXPECT_FALSE(host.Doc().IsValid(old));
+  EXPECT_EQ(builder->ApplyPresetToHostRecord(31, texture), nullptr);
 }
 
 }  // namespace

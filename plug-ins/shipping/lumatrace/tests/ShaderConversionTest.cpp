@@ -14,10 +14,12 @@
 
 #include "ISDK.h"
 #include "TaggedValueRecord.h"
+#include "TXStringArray.h"
 #include "ObjectsFixture.h"
 #include "ydhost/Meshes.h"
 #include "materials/Materials.h"
 #include "materials/ShaderConversion.h"
+#include "materials/ShaderUpgrade.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "tessera/TextureTag.h"
@@ -892,6 +894,78 @@ TEST_F(ImageShaderTest, TheHostIsAskedForTheFileOfTheRecordsFamily) {
   ASSERT_NE(ConvertImageShader(material, colour, 1, 10, 41, {}, nullptr, false, false, -1), nullptr);  // a glow
   EXPECT_EQ(asked, (std::vector<int16_t>{3, 3, 1}));
   EXPECT_TRUE(FileOf(Linked(8007)) == Tessera::String("/pictures/p.png"));
+}
+
+// The host answers a bricks record's pictures by the order of its bitmaps
+// (553 to 555), an image the record holds itself (550) and a grass record's
+// picture (556); each reaches the material as a bitmap shader.
+TEST_F(ImageShaderTest, TheHostsPicturePropertiesReachTheConverters) {
+  TXStringArray paths;
+  for (const char* p : {"/p/bricks.png", "/p/joints.png", "/p/second.png"}) paths.Append(TXString(p));
+  for (size_t pictures : {size_t(1), size_t(3)}) {
+    Tessera::Material* fresh = dynamic_cast<Tessera::Material*>(materials.CreateMaterial());
+    std::swap(fresh, material);
+    KDObjectHandle bricks = Record(1, 45);
+    for (size_t n = 0; n < pictures; ++n) GivePicture(bricks);
+    ASSERT_EQ(ConvertShaderRecord(material, nullptr, bricks, ZentrikHostColor{}, nullptr, &paths, false, false, false,
+                                  false, -1, false, false),
+              0);
+    Tessera::BaseList2D* shader = Linked(8000);
+    ASSERT_NE(shader, nullptr);
+    auto* first = dynamic_cast<Tessera::BaseList2D*>(Of(shader)->GetLinkTarget(10061));
+    ASSERT_NE(first, nullptr) << pictures;
+    EXPECT_TRUE(FileOf(first) == Tessera::String("/p/bricks.png"));
+    auto* joints = dynamic_cast<Tessera::BaseList2D*>(Of(shader)->GetLinkTarget(10081));
+    auto* second = dynamic_cast<Tessera::BaseList2D*>(Of(shader)->GetLinkTarget(10071));
+    if (pictures == 1) {
+      EXPECT_EQ(joints, nullptr);
+      EXPECT_EQ(second, nullptr);
+    } else {
+      ASSERT_NE(joints, nullptr);
+      ASSERT_NE(second, nullptr);
+      EXPECT_TRUE(FileOf(joints) == Tessera::String("/p/joints.png"));
+      EXPECT_TRUE(FileOf(second) == Tessera::String("/p/second.png"));
+    }
+    std::swap(fresh, material);
+    materials.FreeElement(fresh);
+  }
+  // An image held by the record itself, not inside a bitmap.
+  ydhost::ImageInfo info;
+  info.width = 4, info.height = 4, info.format = "png", info.file = file;
+  KDObjectHandle own = Record(1, 41);
+  gSDK->AttachAuxObject(ydhost::NewImageResource(doc(), info), own);
+  SetInt(own, 5, 1);
+  ASSERT_EQ(ConvertImage(own), 0);
+  ASSERT_NE(Linked(8000), nullptr);
+  EXPECT_TRUE(FileOf(Linked(8000)) == Tessera::String(file.c_str()));
+  // Properties of the other kinds stay unanswered.
+  KDObjectHandle plain = Record(1, 40);
+  GivePicture(plain);
+  for (int16_t n : {553, 554, 555, 556}) EXPECT_EQ(RecordImage(plain, n), nullptr) << n;
+  EXPECT_NE(RecordImage(plain, 529), nullptr);
+}
+
+// A bump that follows the colour takes the colour image's picture: a copy
+// of its bitmap on the new bump image record, with the strength floor.
+TEST_F(ImageShaderTest, ABumpFromAnImageColourCopiesItsPicture) {
+  KDObjectHandle colour = Record(1, 41);
+  KDObjectHandle legacy = Record(4, 39);
+  SetReal(legacy, 4, 0.05);
+  EXPECT_EQ(UpgradeShaderRecord(texture, legacy), nullptr);  // no picture yet
+  GivePicture(colour);
+  KDObjectHandle bump = UpgradeShaderRecord(texture, legacy);
+  ASSERT_NE(bump, nullptr);
+  int32_t family = 0, kind = 0;
+  ASSERT_TRUE(GetShaderFamilyAndKind(bump, family, kind));
+  EXPECT_EQ(family * 100 + kind, 441);
+  EXPECT_DOUBLE_EQ(GetRecordReal(bump, 5), 0.2);
+  KDObjectHandle copied = RecordImage(bump, 551), original = RecordImage(colour, 551);
+  ASSERT_NE(copied, nullptr);
+  EXPECT_NE(RecordImage(bump, 529), RecordImage(colour, 529));  // a copy of the bitmap
+  ydhost::ImageInfo a, b;
+  ASSERT_TRUE(ydhost::ImageOf(*obj(copied), a));
+  ASSERT_TRUE(ydhost::ImageOf(*obj(original), b));
+  EXPECT_EQ(a.file, b.file);
 }
 
 TEST_F(ImageShaderTest, WithoutAPictureNothingIsWritten) {

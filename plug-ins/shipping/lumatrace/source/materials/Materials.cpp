@@ -11,6 +11,7 @@
 #include "HostServices.h"
 #include "ModuleLink.h"
 #include "Paths.h"
+#include "TXResourceString.h"
 #include "tessera/BaseContainer.h"
 #include "tessera/BaseObject.h"
 #include "device/RenderJob.h"
@@ -84,6 +85,7 @@ Tessera::Vector HostColorToVector(const Zentrik::ZentrikHostColor& color) {
 
 CZentrikMaterials::CZentrikMaterials(CallBackBlock* block) : fPresets(new PresetImageSlot[kPresetCount]) {
   if (block) ModuleInit(block);
+  GetIndexedResourceString(block, kNameStrings, 1, fNameText, 0, 2);
 }
 
 int32_t CZentrikMaterials::GetPresetImage(int16_t id, const uint8_t*& bytes, int64_t& count) {

@@ -61,7 +61,15 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
                            const Zentrik::ZentrikHostColor& colorB, const Zentrik::ZentrikHostColor& colorC,
                            const Zentrik::ZentrikHostColor& colorD) override;
 
+  int32_t UpgradeTextureShaders(KDObjectHandle object) override;
+  int32_t DowngradeTextureShaders(KDObjectHandle object) override;
+  int32_t ImportZMDTextures() override;
+
+  // The name of the background material (string list 13000, item 1).
+  const TXString& NameText() const { return fNameText; }
+
   static constexpr int64_t kPresetImageCapacity = 1440000;
+  static constexpr int16_t kNameStrings = 13000;
   static constexpr int16_t kFirstPreset = 18000, kPresetCount = 8;
 
  private:
@@ -74,6 +82,7 @@ class CZentrikMaterials : public YCOMImpl<Zentrik::IZentrikMaterials> {
   // The eight slots, made with the object (not per request); on the heap,
   // so that an object on a caller's stack does not take 11 MB of it.
   std::unique_ptr<PresetImageSlot[]> fPresets;
+  TXString fNameText;
 };
 
 // One standard material read from a ZMD stream in memory (one chunk), or

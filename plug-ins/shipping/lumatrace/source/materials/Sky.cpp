@@ -386,6 +386,10 @@ int32_t CZentrikMaterials::CreateBackground(Tessera::BaseDocument* doc, Tessera:
     }
     Tessera::Material* m = newMaterial();
     if (!m) return 1;
+    if (!fNameText.IsEmpty()) {
+      Tessera::String name;
+      m->SetName(ToTesseraString(name, fNameText));
+    }
     const int32_t material295 = 295, sky290 = 290;
     device->SetUniqueID(0, m, &material295, 1);
     Tessera::BaseObject* sky = newObject(kSkyObjectType);

@@ -8,6 +8,7 @@
 #include "TaggedValueRecord.h"
 #include "materials/Materials.h"
 #include "materials/ShaderConversion.h"
+#include "materials/ShaderUpgrade.h"
 
 namespace Lumatrace {
 
@@ -16,6 +17,7 @@ namespace {
 constexpr int16_t kRecordType = 48;
 constexpr int16_t kTextureType = 97;
 constexpr int16_t kBackgroundType = 115;
+constexpr int16_t kSketchStyleType = 106;
 constexpr int32_t kGrassKind = 47, kGlowKind = 38;
 
 // First current kind of families 1 to 4 of a texture.
@@ -41,6 +43,26 @@ TextureRecords WalkRecords(KDObjectHandle texture) {
     (kind >= kCurrentFrom[size_t(family)] ? out.family[size_t(family)].current : out.family[size_t(family)].legacy) = r;
   }
   return out;
+}
+
+// The last legacy and current record of one family of any host object type.
+FamilyRecords WalkFamily(KDObjectHandle object, int32_t wanted, int32_t currentFrom) {
+  FamilyRecords out;
+  for (KDObjectHandle r = gSDK->FindAuxObjectOfType(object, kRecordType); r;
+       r = gSDK->FindAuxObjectOfTypeFrom(gSDK->GetNextObject(r), kRecordType)) {
+    int32_t family = 0, kind = 0;
+    if (!GetShaderFamilyAndKind(r, family, kind) || family != wanted) continue;
+    (kind >= currentFrom ? out.current : out.legacy) = r;
+  }
+  return out;
+}
+
+// A legacy record gives way to its upgrade, or to the current record the
+// family has already.
+void UpgradeFamily(KDObjectHandle object, const FamilyRecords& records, bool withUndo) {
+  if (!records.legacy) return;
+  if (!records.current) UpgradeShaderRecord(object, records.legacy);
+  gSDK->DeleteObject(records.legacy, withUndo);
 }
 
 // A switch-off property: true only for a boolean answer with a non-zero byte.
@@ -98,6 +120,45 @@ int32_t CZentrikMaterials::ConvertHostTexture(Tessera::BaseMaterial* material, T
         ConvertShaderRecord(material, nullptr, r, colour, imageContext, imagePaths, backlit, false, bitmap, false, -1,
                             background, true);
       }
+    }
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikMaterials::UpgradeTextureShaders(KDObjectHandle object) {
+  if (!object || !gSDK) return 0;
+  try {
+    const int16_t type = gSDK->GetObjectType(object);
+    if (type == kTextureType) {
+      const TextureRecords records = WalkRecords(object);
+      UpgradeFamily(object, records.family[1], false);
+      UpgradeFamily(object, records.family[2], false);
+      // A glass reflectivity has made a transparency record meanwhile.
+      UpgradeFamily(object, WalkRecords(object).family[3], false);
+      UpgradeFamily(object, records.family[4], true);
+    } else if (type == kSketchStyleType) {
+      UpgradeFamily(object, WalkFamily(object, 7, 13), true);
+    } else if (type == kBackgroundType) {
+      UpgradeFamily(object, WalkFamily(object, 6, 5), true);
+    }
+    return 0;
+  } catch (...) {
+    return 113;
+  }
+}
+
+int32_t CZentrikMaterials::DowngradeTextureShaders(KDObjectHandle object) {
+  if (!object || !gSDK) return 0;
+  try {
+    if (gSDK->GetObjectType(object) != kTextureType) return 0;
+    const TextureRecords records = WalkRecords(object);
+    for (int family = 1; family <= 4; ++family) {
+      const FamilyRecords& r = records.family[size_t(family)];
+      if (!r.current) continue;
+      if (!r.legacy) DowngradeShaderRecord(object, r.current);
+      gSDK->DeleteObject(r.current, true);
     }
     return 0;
   } catch (...) {

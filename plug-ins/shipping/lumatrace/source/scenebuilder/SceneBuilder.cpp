@@ -1,4 +1,7 @@
 #include "scenebuilder/SceneBuilder.h"
+#include "scenebuilder/ExportDialog.h"
+#include "scenebuilder/ExportGrouping.h"
+#include "TXResourceString.h"
 
 #include <algorithm>
 #include <cmath>
@@ -206,6 +209,13 @@ Matrix LightPlacement(const double position[3], const double direction[3], doubl
 
 CZentrikSceneBuilder::CZentrikSceneBuilder(CallBackBlock* block) {
   if (block) ModuleInit(block);
+  // The sketch preset library sits with the engine; the sketch bitmap's
+  // name comes with it.
+  TXString engineFolder, library;
+  GetIndexedResourceString(block, 11000, 1, engineFolder, 0, 2);
+  GetIndexedResourceString(block, 11001, 1, library, 0, 2);
+  GetIndexedResourceString(block, 11001, 2, fSketchBitmapName, 0, 2);
+  if (block && !library.IsEmpty()) ResolveApplicationFilePath(engineFolder, library, fPresetPath);
 }
 
 Tessera::BaseDocument* CZentrikSceneBuilder::CreateDocument() {
@@ -250,6 +260,15 @@ int32_t CZentrikSceneBuilder::SaveDocument(Tessera::BaseDocument* doc, const TXS
     if (fExportNodes[0]) CollapseNullGroups(fExportNodes[0]->GetDown());
     if (fExportNodes[4]) CollapseNullGroups(fExportNodes[4]->GetDown());
     AssignDerivedIds(doc->GetFirstObject());
+    std::vector<Tessera::BaseList2D*> freed;
+    ApplyExportGrouping(fExportOptions, doc, fExportNodes[0], fExportNodes[1], fExportNodes[3], fExportNodes[2],
+                        fExportNodes[4], fExportNodes[5], fNames[0], fNames[1], fNames[2], &freed);
+    // A removed export node is not used again by a later save.
+    for (Tessera::BaseList2D* element : freed) {
+      for (auto& names : fNames) names.erase(element);
+      for (Tessera::BaseObject*& node : fExportNodes)
+        if (node == element) node = nullptr;
+    }
     if (mode == 1) {
       Data(doc)->SetInt32(1025177, Zentrik::kApplicationID);
       Data(doc)->SetInt32(1025562, 17913);
@@ -621,6 +640,9 @@ void CZentrikSceneBuilder::PutPartMaterials(Tessera::PolygonObject* poly, Zentri
     }
   } release{materials};
   const int32_t polygons = poly->GetPolygonCount(), uvs = mesh->GetUVCount();
+  // While the host exports, materials go with the parts only when the
+  // export options ask for them.
+  const bool skip = fTextureExportFlag != 0 && (!fExportOptions || !fExportOptions->GetExportMaterials());
   bool uvwMade = false;
   double size = 1.0;
   int32_t a = 0, b = 0;
@@ -658,14 +680,23 @@ void CZentrikSceneBuilder::PutPartMaterials(Tessera::PolygonObject* poly, Zentri
       t->SetVector(Tessera::TextureTagIds::kSize, Vector(size, size, size));
       poly->InsertTag(tag);
     } else {
-      // The texture export flag stays 0 until export options are given, so
-      // no part is skipped.
-      materials->ApplyMaterial(poly, material, link, size, matrix, a, b, !uvwMade, false);
+      materials->ApplyMaterial(poly, material, link, size, matrix, a, b, !uvwMade, skip);
     }
   }
   Tessera::BaseMaterial* own = nullptr;
   if (materials && mesh->GetDefaultMaterial(own))
-    materials->ApplyMaterial(poly, own, nullptr, size, matrix, 0, 0, !uvwMade, false);
+    materials->ApplyMaterial(poly, own, nullptr, size, matrix, 0, 0, !uvwMade, skip);
+}
+
+int32_t CZentrikSceneBuilder::ShowExportDialog(void*, Zentrik::IZMDExportOptions* options, int32_t mode) {
+  try {
+    const bool accepted = RunExportOptionsDialog(options, mode);
+    fExportOptions = options;
+    return accepted ? 1 : 0;
+  } catch (...) {
+    fExportOptions = options;
+    return 0;
+  }
 }
 
 int32_t CZentrikSceneBuilder::SetObjectName(Tessera::BaseList2D* node, const TXString& name) {

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "IZentrikRender.h"
+#include "tessera/FilePath.h"
 #include "tessera/Math.h"
 
 struct CallBackBlock;
@@ -110,6 +111,21 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
                               int32_t bottom, Zentrik::IZentrikRenderSettings* settings) override;
   int32_t ReadIESFile(const TXString& path, float dimensions[3], int32_t& verticalCount, float*& verticalAngles,
                       int32_t& horizontalCount, float*& horizontalAngles, float*& candela) override;
+  int32_t ShowExportDialog(void* unused, Zentrik::IZMDExportOptions* options, int32_t mode) override;
+  void SetTextureExportFlag(int32_t flag) override { fTextureExportFlag = flag; }
+  bool LoadPresetLibrary() override;
+  int32_t GetPresetCount() override;
+  void GetPresetName(TXString& out, int32_t index) override;
+  KDObjectHandle ApplyPresetToHostRecord(int32_t index, KDObjectHandle object) override;
+  Tessera::BaseMaterial* CreateSketchMaterial(int32_t number, Tessera::BaseDocument* doc, int32_t kind,
+                                              const uint8_t** image, int64_t* imageSize,
+                                              const Zentrik::ZentrikHostColor* color) override;
+  Tessera::BaseMaterial* ApplySketchStyle(Tessera::BaseDocument* doc, Tessera::BaseObject* object,
+                                          KDObjectHandle styleRecord, double width, int32_t flag, bool tagFlag,
+                                          int32_t ignored) override;
+  void GetSketchImage(const uint8_t** image, int64_t* imageSize) override;
+  // Where the preset library is read from (set at construction).
+  void SetPresetLibraryPath(const Tessera::FilePath& path) { fPresetPath = path; }
 
  private:
   void MoveNames(Tessera::BaseList2D* from, Tessera::BaseList2D* to);
@@ -121,6 +137,21 @@ class CZentrikSceneBuilder : public YCOMImpl<Zentrik::IZentrikSceneBuilder> {
   Tessera::Matrix fSceneMatrix;
   Zentrik::ZentrikHostMatrix fHostMatrix;
   bool fNormalTags = true;
+  int32_t fTextureExportFlag = 0;
+  // The host's options, from the last export dialog (not owned).
+  Zentrik::IZMDExportOptions* fExportOptions = nullptr;
+  // The sketch presets, read once.
+  Tessera::BaseMaterial* CopyPreset(Tessera::BaseDocument* target, Tessera::BaseObject* object, int32_t index,
+                                    bool withDefaults);
+  Tessera::BaseObject* Preset(int32_t index) const;
+  void GetSketchImageOf(int16_t id, const uint8_t** image, int64_t* imageSize);
+  bool fPresetLoaded = false;
+  Tessera::FilePath fPresetPath;
+  Tessera::BaseDocument* fPresetLibrary = nullptr;
+  TXString fSketchBitmapName;
+
+ public:
+  ~CZentrikSceneBuilder() override;
 };
 
 // Polygon objects without an id of their own get their group's id followed
