@@ -278,6 +278,12 @@ void RenderEngine::ClearRenderQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fLineBatches.clear();
+    fOpaqueGeometry.clear();
+    fLineGeometry.clear();
+    fPlanarDrawList.clear();
+    fDeEmphasizedPlanarDrawList.clear();
+    fScreenDrawList.clear();
+    fDeEmphasizedScreenDrawList.clear();
 }
 
 void RenderEngine::ClearTransparentQueues()
@@ -287,6 +293,8 @@ void RenderEngine::ClearTransparentQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fSectionCapMgr->fTransparentBatchesClosed.back().clear();
+    fTransparentDrawList.back().clear();
+    fDeEmphasizedGeometry.back().clear();
 }
 
 void RenderEngine::PushTransparentQueues()
@@ -294,6 +302,8 @@ void RenderEngine::PushTransparentQueues()
     fUnsortedTransparentBatches.emplace_back();
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
+    fTransparentDrawList.emplace_back();
+    fDeEmphasizedGeometry.emplace_back();
 }
 
 void RenderEngine::PopTransparentQueues()
@@ -303,6 +313,10 @@ void RenderEngine::PopTransparentQueues()
         return;
     fUnsortedTransparentBatches.pop_back();
     fDeEmphasizedBatches.pop_back();
+    if (fTransparentDrawList.size() > 1)
+        fTransparentDrawList.pop_back();
+    if (fDeEmphasizedGeometry.size() > 1)
+        fDeEmphasizedGeometry.pop_back();
     if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
         fSectionCapMgr->fTransparentBatchesClosed.pop_back();
 }
@@ -320,7 +334,10 @@ bool RenderEngine::AreQueuesEmpty() const
            fDeEmphasizedPointBatches.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty() &&
            fDeEmphasizedBatches.back().empty() && fUnsortedTransparentBatches.back().empty() &&
            fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarBatches[2].empty() &&
-           fPlanarBatches[3].empty() && fOcclusionObjects.empty();
+           fPlanarBatches[3].empty() && fOcclusionObjects.empty() && fOpaqueGeometry.empty() &&
+           fLineGeometry.empty() && fDeEmphasizedGeometry.back().empty() && fTransparentDrawList.back().empty() &&
+           fPlanarDrawList.empty() && fDeEmphasizedPlanarDrawList.empty() && fScreenDrawList.empty() &&
+           fDeEmphasizedScreenDrawList.empty() && fCropDrawList.empty() && fDeEmphasizedCropDrawList.empty();
 }
 
 ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width,
@@ -916,6 +933,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
     std::memcpy(fPassFlags, flags, sizeof fPassFlags);
+    ResetUploadCaches();
     const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
     GLStateMgr& states = *fGLStateMgr;
     // A depth-only frame writes no colour at all.
@@ -938,20 +956,36 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
     ShaderMgr* shaders = GetShaderMgr();
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
-        if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr)
+        if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
+            RenderObjects_Forward();
             RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
+        }
     }
 
     if ((b0 & kLines) != 0) {
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
+        RenderLineGeometry((b1 & kHiddenLine) != 0);
         RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
 
+    if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
+        if (!depthOnly)
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        if ((b0 & kTransparent) != 0 && (b0 & kUnsortedTransparent) != 0)
+            RenderUnsortedTransparentBatches_Forward();
+        if (!depthOnly) {
+            if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass)
+                RenderDeEmphasizedGeometry();
+            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        }
+    }
+
     if ((b1 & kOcclusion) != 0)
         RenderOcclusionObjects();
+    ResetUploadCaches();
 
     for (uint32_t i = 0; i < planes; ++i)
         states.PopClipping(i);

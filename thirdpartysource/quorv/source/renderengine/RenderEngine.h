@@ -12,10 +12,13 @@
 #include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
+#include "geometryengine/RenderSorts.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -27,6 +30,32 @@ class ImageTexture;
 class ShaderProgram;
 class Systems;
 struct Camera;
+
+// The camera that turns auto-rotating symbols towards the viewer: the
+// rotation (3 x 3, row-major) that makes a symbol at `origin` face it.
+class AutoRotatingCamera {
+public:
+    virtual ~AutoRotatingCamera() = default;
+    virtual void FacingRotation(const double origin[3], bool flag400, bool flag200, double size,
+                                double rotation[9]) const = 0;
+};
+
+// What a pass that binds textures for a group or an item must undo: the
+// texture units it pushed, popped in order. Fixed size, so a frame allocates
+// nothing for it.
+struct TextureUnitCompletion {
+    GLStateMgr* fManager = nullptr;
+    std::array<uint32_t, 8> fUnits{};
+    uint32_t fCount = 0;
+
+    void Add(uint32_t unit)
+    {
+        if (fCount < fUnits.size())
+            fUnits[fCount++] = unit;
+    }
+    // Restores every unit once; a second call does nothing.
+    void operator()();
+};
 
 class RenderEngine : public IRenderEngine {
 public:
@@ -64,6 +93,52 @@ public:
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.
     bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly) override;
+    // Routes one mesh of an instance, drawn on its own, by the caller's pass
+    // flags and the mesh's and instance's kind into the geometry queues.
+    bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
+
+    // The auto-rotating camera: its top turns auto-rotating meshes.
+    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { fAutoRotatingCameras.push_back(camera); }
+    void PopAutoRotatingCamera();
+    // Filters: while a filter is on top, only what it accepts is drawn.
+    void PushGeometryFilter(std::function<bool(const Mesh&)> filter) { fGeometryFilters.push_back(std::move(filter)); }
+    void PopGeometryFilter();
+    void PushBatchFilter(std::function<bool(const Batch&)> filter) { fBatchFilters.push_back(std::move(filter)); }
+    void PopBatchFilter();
+
+    // Draws one mesh of its batch's buffers with one draw call, placed by the
+    // instance transform and the origin (see the upload caches).
+    void RenderMesh(const Mesh& mesh, const double* transform, const double eyeOffset[3], const double viewRotation[9],
+                    const double origin[3], uint32_t indexOffset, uint32_t vertexArray, uint64_t level,
+                    bool asTriangles, int32_t stackingValue);
+    // The queued opaque objects, group by group of material; false when none.
+    bool RenderObjects_Forward();
+    // The queued line objects; false when none or without the line program.
+    bool RenderLineGeometry(bool hiddenLine);
+    // The top list of de-emphasized objects of the render key, depth writes off.
+    void RenderDeEmphasizedGeometry();
+    // The unsorted transparent batches of the top level, in queue order.
+    void RenderUnsortedTransparentBatches_Forward();
+    // The first of `count` consecutive texture units of the current program, or -1.
+    int32_t ReserveTextureUnits(uint64_t count);
+    // The forward-lighting program for shadow mode and overlay variant.
+    std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0);
+    void SetLightUniforms();
+    // Binds the group's texture on the object texture unit (null: none).
+    TextureUnitCompletion BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU, uint8_t repeatV);
+    // Binds each texture layer of the batch's materials on its channel unit
+    // and its alpha texture on the channel's alpha unit.
+    TextureUnitCompletion BindMaterialLayers(const Batch& batch);
+    // Marks every upload cache as unset.
+    void ResetUploadCaches();
+    // Draws only what was queued with `key`, then the key is 0 again.
+    int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]);
+    int32_t TextureUnitsInUse() const { return fTextureUnitsInUse; }
+    int32_t ObjectTextureUnit() const { return fObjectTextureUnit; }
+    uint64_t RenderKey() const { return fRenderKey; }
+    void SetReducedDetail(bool reduced) { fReducedDetail = reduced; }
+    // Off until the engine's lights are set; lit programs are chosen only then.
+    int32_t fLightingSwitch = 0;
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
     bool AreQueuesEmpty() const override;
@@ -194,6 +269,23 @@ public:
     std::deque<std::vector<Batch*>> fUnsortedTransparentBatches;
     // The 2D batch queues by selector 2, 3, 4 and 5.
     std::array<std::vector<Batch*>, 4> fPlanarBatches;
+    // The geometry queues QueueGeometry fills: the opaque objects by material
+    // (-1: none), the line objects, the de-emphasized and transparent stacks
+    // (the top level is used) and the 2D draw lists.
+    std::map<int64_t, std::vector<RenderableObject>> fOpaqueGeometry;
+    std::vector<RenderableObject> fLineGeometry;
+    std::deque<std::vector<RenderableObject>> fDeEmphasizedGeometry{1};
+    std::deque<std::vector<DrawList2DData>> fTransparentDrawList{1};
+    std::vector<DrawList2DData> fPlanarDrawList;
+    std::vector<DrawList2DData> fTransparentPlanarDrawList;
+    std::vector<DrawList2DData> fDeEmphasizedPlanarDrawList;
+    std::vector<DrawList2DData> fScreenDrawList;
+    std::vector<DrawList2DData> fDeEmphasizedScreenDrawList;
+    std::vector<DrawList2DData> fCropDrawList;
+    std::vector<DrawList2DData> fDeEmphasizedCropDrawList;
+    // Upload counts of the mesh placement uniforms, for tests and statistics.
+    int64_t fTranslationUploads = 0;
+    int64_t fModelUploads = 0;
 
 private:
     // Draws every batch of the queue with `program`; empties the queue when
@@ -211,6 +303,12 @@ private:
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);
     bool QueuesClear() const { return fQueueClearing.back(); }
+    // Makes `program` current; false when it cannot draw (reported by the caller).
+    bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
+    bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
+    // Camera uniforms, and the eye offset and view rotation RenderMesh places with.
+    void PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3], double rotation[9]);
+    void DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9]);
 
     Systems* fSystems;
     float fClearColor[4] = {1, 1, 1, 1};
@@ -250,6 +348,20 @@ private:
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
     float fBasePolygonOffset[2] = {0.0f, 0.0f};
+
+    uint64_t fRenderKey = 0;
+    bool fReducedDetail = false;
+    int32_t fTextureUnitsInUse = 0;
+    int32_t fObjectTextureUnit = -1;
+    // The units of the four material channels and their alpha textures.
+    int32_t fChannelUnits[4] = {-1, -1, -1, -1};
+    int32_t fAlphaUnits[4] = {-1, -1, -1, -1};
+    // The last placement RenderMesh sent; reset means "unset".
+    float fTranslationCache[3] = {0, 0, 0};
+    double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::deque<const AutoRotatingCamera*> fAutoRotatingCameras;
+    std::deque<std::function<bool(const Mesh&)>> fGeometryFilters;
+    std::deque<std::function<bool(const Batch&)>> fBatchFilters;
 };
 
 }  // namespace Quorv

@@ -7,9 +7,11 @@
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/OcclusionQuery.h"
 #include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +82,54 @@ protected:
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     }
+    // Hands every mesh of every instance to QueueGeometry for the pushed
+    // camera; answers how many were accepted.
+    int QueueAllGeometry(uint16_t passFlags)
+    {
+        int accepted = 0;
+        for (auto& [id, object] : objects)
+            for (auto& [key, instance] : object.fInstances)
+                object.ForEachMesh([&](Mesh* mesh) {
+                    accepted += engine->QueueGeometry(*mesh, instance, passFlags, &camera) ? 1 : 0;
+                    return true;
+                });
+        return accepted;
+    }
+    // A material with a 1 x 1 colour texture and a 1 x 1 alpha texture
+    // (opacity in red), uploaded; both live until the fixture goes.
+    Material& AddMaterial(uint64_t id, const std::array<uint8_t, 4>& colour, uint8_t opacity)
+    {
+        // The texture's pixel type and format codes: unsigned bytes, RGBA.
+        constexpr int32_t kBytes = 2, kRGBA = 2;
+        texels.push_back({colour[0], colour[1], colour[2], colour[3]});
+        auto colourTexture = std::make_shared<ImageTexture>(&systems, id, texels.back().data(), 1, 1, 4, 4,
+                                                            kBytes, kRGBA, false, true);
+        texels.push_back({opacity, opacity, opacity, 255});
+        auto alphaTexture = std::make_shared<ImageTexture>(&systems, id + 1000, texels.back().data(), 1, 1, 4, 4,
+                                                           kBytes, kRGBA, false, true);
+        // Bound directly: outside a frame the state manager has no stacks yet.
+        colourTexture->BindAndUpload(true);
+        alphaTexture->BindAndUpload(true);
+        Material& material = materials.emplace_back();
+        material.fID = id;
+        material.fColorTexture = colourTexture;
+        material.fSecondTexture = alphaTexture;
+        return material;
+    }
+    // Frees the materials' GL textures while the engine still counts them.
+    void DropTextures()
+    {
+        for (Material& material : materials)
+            for (ImageTexture* texture : {material.fColorTexture.get(), material.fSecondTexture.get()}) {
+                glDeleteTextures(1, &texture->textureName);
+                texture->textureName = 0;
+                engine->GetVideoMemoryTotal()[0] -= static_cast<int64_t>(texture->accountedBytes);
+                texture->accountedBytes = 0;
+            }
+    }
     int64_t lastCount = 0;
+    std::list<std::array<uint8_t, 4>> texels;
+    std::list<Material> materials;
 };
 
 TEST_F(FrameTest, TheEngineStartsOnTheShaderPathWithItsManagersAndReadsTheClearValues)
@@ -718,3 +767,164 @@ TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)
 }
 
 }  // namespace
+
+TEST_F(FrameTest, QueuedOpaqueObjectsAreDrawnOneMeshAtATimeWhereTheirOutlinesProject)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddBox(2, {0.5, 1, -0.5}, {3, 3, 0.5}, {0.2f, 0.6f, 0.9f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    ASSERT_EQ(engine->fOpaqueGeometry.size(), 1u) << "one group: no material";
+    EXPECT_EQ(engine->fOpaqueGeometry.begin()->first, -1);
+    EXPECT_EQ(engine->fOpaqueGeometry.begin()->second.size(), 2u);
+    EXPECT_TRUE(engine->fOpaqueBatches.empty()) << "not through the batch queue";
+
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "opaque-objects");
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(-3, -3, -1, 0, {LitChannel(0.8f, up), LitChannel(0.3f, up), LitChannel(0.2f, up), 255});
+    expected.Paint(0.5, 1, 3, 3, {LitChannel(0.2f, up), LitChannel(0.6f, up), LitChannel(0.9f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "opaque-objects"));
+    EXPECT_EQ(lastCount, 72) << "each box's 36 indices, one draw each";
+    EXPECT_TRUE(engine->fOpaqueGeometry.empty()) << "the pass empties its map";
+    // Both boxes share their batch's origin and the identity model matrix:
+    // the placement went to GL once.
+    EXPECT_EQ(engine->fTranslationUploads, 1);
+    EXPECT_EQ(engine->fModelUploads, 1);
+    EXPECT_EQ(engine->ObjectTextureUnit(), 0) << "the first unit of the program";
+    EXPECT_EQ(engine->TextureUnitsInUse(), 1);
+}
+
+TEST_F(FrameTest, AGeometryFilterKeepsTheObjectsItRefusesOffTheFrame)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    GraphicObject& left = AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddBox(2, {0.5, 1, -0.5}, {3, 3, 0.5}, {0.2f, 0.6f, 0.9f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    const Mesh* refused = &left.fSolid[0];
+    engine->PushGeometryFilter([refused](const Mesh& mesh) { return &mesh != refused; });
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    engine->PopGeometryFilter();
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-1.5)))[0], 0) << "filtered out";
+    EXPECT_GT(Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(2)))[2], 100) << "drawn";
+    EXPECT_EQ(lastCount, 36);
+    LogCapture log;
+    engine->PopGeometryFilter();
+    EXPECT_NE(log.Text().find("unmatched pop of the geometry filter"), std::string::npos);
+}
+
+TEST_F(FrameTest, QueuedLineObjectsAreDrawnOnTheirRowAndNotByTheOpaquePass)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    EXPECT_EQ(QueueAllGeometry(0x0001), 0) << "a line mesh has no place among the opaque objects";
+    ASSERT_EQ(QueueAllGeometry(0x0004), 1);
+    ASSERT_EQ(engine->fLineGeometry.size(), 1u);
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    WritePNG(frame, "line-objects");
+    EXPECT_EQ(lastCount, 2);
+    const int row = static_cast<int>(ToPixel(0.05));
+    for (int x = 10; x < 54; ++x) {
+        const auto p = Pixel(frame, x, row);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
+        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
+        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
+        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
+        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
+    }
+    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
+    EXPECT_TRUE(engine->fLineGeometry.empty());
+}
+
+TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    GraphicObject& box = AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    box.fInstances.begin()->second.fKind = 2;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    camera.fSectionHandle = 7;
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    ASSERT_EQ(engine->fDeEmphasizedGeometry.back().size(), 1u);
+    EXPECT_TRUE(engine->fOpaqueGeometry.empty());
+    EXPECT_EQ(engine->fDeEmphasizedGeometry.back()[0].fRenderKey, 7u);
+
+    const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
+    Image frame = Frame(transparent);
+    EXPECT_EQ(lastCount, 0) << "key 0 draws nothing of key 7";
+    EXPECT_EQ(engine->fDeEmphasizedGeometry.back().size(), 1u) << "it stays queued";
+    EXPECT_EQ(Pixel(frame, 32, 28)[0], 0);
+
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->RenderFiltered(7, transparent), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "de-emphasized-object");
+    EXPECT_TRUE(engine->fDeEmphasizedGeometry.back().empty()) << "drawn, so gone";
+    EXPECT_EQ(engine->RenderKey(), 0u);
+    // Inside the outline something was drawn, outside the clear colour stays.
+    const auto inside = Pixel(frame, static_cast<int>(ToPixel(0.5)), static_cast<int>(ToPixel(-0.5)));
+    EXPECT_GT(int(inside[0]) + inside[1] + inside[2], 0);
+    const auto outside = Pixel(frame, static_cast<int>(ToPixel(3)), static_cast<int>(ToPixel(3)));
+    EXPECT_EQ(int(outside[0]) + outside[1] + outside[2], 0);
+}
+
+TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Each quad's colour comes from its material's colour texture, its
+    // opacity (0.5) from the red channel of the alpha texture: alpha without
+    // the need for depth order, so their batch is an unsorted transparent one.
+    Material& blueMaterial = AddMaterial(21, {0, 0, 255, 255}, 128);
+    Material& redMaterial = AddMaterial(22, {255, 0, 0, 255}, 128);
+    AddQuad(1, -3, -3, 1, 1, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blueMaterial;
+    AddQuad(2, -1, -1, 3, 3, 0.5, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &redMaterial;
+    for (auto& [id, object] : objects)
+        object.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    const int batches = QueueAll();
+    ASSERT_GE(batches, 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), static_cast<size_t>(batches));
+    EXPECT_TRUE(engine->fOpaqueBatches.empty() && engine->fMaterialBatches.empty());
+    PushTopCamera(kSize, kSize);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "unsorted-transparent");
+    EXPECT_EQ(lastCount, 12);
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    // Over black a quad leaves a s (a = 128/255, s its lit colour); where the
+    // red quad, drawn second, lies over the blue one: c = a s + (1 - a) d.
+    const double a = 128.0 / 255.0;
+    const std::array<double, 3> up{0, 0, 1};
+    const double blueLit = LitChannel(1.0f, up), redLit = LitChannel(1.0f, up);
+    const auto blue = Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-2)));
+    const auto red = Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(2)));
+    const auto both = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)));
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_NEAR(blue[2], a * blueLit, 2.0);
+    EXPECT_NEAR(red[0], a * redLit, 2.0);
+    EXPECT_EQ(red[2], 0);
+    EXPECT_NEAR(both[0], a * redLit, 2.0);
+    EXPECT_NEAR(both[2], (1 - a) * blue[2], 2.0);
+    const auto outside = Pixel(frame, 2, 62);
+    EXPECT_EQ(int(outside[0]) + outside[1] + outside[2], 0);
+    DropTextures();
+}
