@@ -93,8 +93,12 @@ int32_t RenderEngine::ReserveTextureUnits(uint64_t count)
 {
     if (!VERIFYMSG(kReserve, __LINE__, count != 0, "invalid function parameter; textured objects may look wrong"))
         return -1;
-    const int64_t available = static_cast<int64_t>(fGLStateMgr->fTextureUnitCount);
-    if (!VERIFYMSG(kReserve, __LINE__, static_cast<int64_t>(fTextureUnitsInUse) + static_cast<int64_t>(count) <= available,
+    // Compared without a cast of the count to a signed number: a count past
+    // the largest signed value would otherwise pass as negative and move the
+    // counter backwards.
+    const uint64_t available = fGLStateMgr->fTextureUnitCount;
+    const uint64_t inUse = static_cast<uint64_t>(std::max(0, fTextureUnitsInUse));
+    if (!VERIFYMSG(kReserve, __LINE__, inUse <= available && count <= available - inUse,
                    "not enough texture units available on GPU; texture objects may look wrong"))
         return -1;
     const int32_t first = fTextureUnitsInUse;

@@ -133,6 +133,8 @@ public:
     void ResetUploadCaches();
     // Draws only what was queued with `key`, then the key is 0 again.
     int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]);
+    // Elements sent to GL since the running (or last) Render started.
+    int64_t DrawnElements() const { return fDrawCounter; }
     int32_t TextureUnitsInUse() const { return fTextureUnitsInUse; }
     int32_t ObjectTextureUnit() const { return fObjectTextureUnit; }
     uint64_t RenderKey() const { return fRenderKey; }
