@@ -213,6 +213,9 @@ public:
     void ForgetBackground(BackgroundData* background) override { fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;
+    // Draws a skybox background for `camera`; false when the current
+    // background is no skybox (the caller then tries the others).
+    bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
     // Draws a horizon background for the top camera (perspective only).
     bool DrawHorizon();
 

@@ -9,6 +9,7 @@
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/BackgroundMgr.h"
 #include "renderengine/OcclusionQuery.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
@@ -927,4 +928,110 @@ TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
     const auto outside = Pixel(frame, 2, 62);
     EXPECT_EQ(int(outside[0]) + outside[1] + outside[2], 0);
     DropTextures();
+}
+
+namespace {
+
+// Six one-texel face images in distinct colours for a skybox record.
+struct SkyFaces {
+    static constexpr uint8_t kColours[6][3] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200},
+                                               {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+    std::array<std::array<uint8_t, 4>, 6> texels{};
+    BackgroundData background;
+
+    explicit SkyFaces(Systems* systems)
+    {
+        background.fType = BackgroundMgr::kSkybox;
+        for (int face = 0; face < 6; ++face) {
+            texels[face] = {kColours[face][0], kColours[face][1], kColours[face][2], 255};
+            auto* texture = new ImageTexture(systems, 100 + face, texels[face].data(), 1, 1, 4, 4, 2, 2, false, false);
+            texture->BindAndUpload(true);
+            background.fSkyImages[face] = texture;
+            for (int c = 0; c < 3; ++c)
+                background.fSkyAvgColors[face][c] = kColours[face][c];
+        }
+    }
+    ~SkyFaces()
+    {
+        for (ImageTexture*& texture : background.fSkyImages) {
+            ReleaseImageTexture(texture);
+            texture = nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
+{
+    SkyFaces sky(&systems);
+    engine->SetCurrentBackground(&sky.background);
+    const double eye[3] = {0, 0, 0};
+    const double bounds[4] = {-1, 1, -1, 1};
+    // Perspective views of 90 degrees, looking off the axes so that a frame
+    // holds several faces; the expected colour of a pixel is the face its
+    // ray meets, found by the manager's own segment test.
+    const std::array<double, 3> targets[] = {{0.3, 0.2, -1}, {1, 0.4, 0.3}, {-0.5, -1, 0.2}, {0.2, 1, 0.6}};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target[0] * 100 + target[1] * 10 + target[2]);
+        const double up[3] = {0, 0, 1};
+        const double upY[3] = {0, 1, 0};
+        Camera view(eye, target.data(), std::abs(target[2]) > 0.9 ? upY : up, 1, 0, 0, bounds, 1, 100, false);
+        const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
+        std::copy(frustum, frustum + 16, view.fProjectionMatrix);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        EXPECT_TRUE(engine->DrawSkybox(view));
+        EXPECT_EQ(engine->CurrentCamera(), nullptr) << "the camera is popped again";
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+        WritePNG(frame, "skybox");
+        const double* v = view.fViewMatrix;
+        int compared = 0, matched = 0;
+        for (int y = 2; y < kSize; y += 5)
+            for (int x = 2; x < kSize; x += 5) {
+                // The ray through the pixel centre: forward + x side + y up (90 degrees).
+                const double sx = (x + 0.5) / kSize * 2 - 1, sy = (y + 0.5) / kSize * 2 - 1;
+                double ray[3];
+                for (int c = 0; c < 3; ++c)
+                    ray[c] = 10 * (-v[4 * c + 2] + sx * v[4 * c] + sy * v[4 * c + 1]);
+                const auto face = engine->GetBackgroundMgr().SkyFaceColor(ray);
+                // Rays close to a cube edge may land on the neighbour: skip them.
+                double a[3] = {std::abs(ray[0]), std::abs(ray[1]), std::abs(ray[2])};
+                std::sort(a, a + 3);
+                if (a[2] - a[1] < 0.06 * a[2])
+                    continue;
+                ++compared;
+                const uint8_t* p = frame.At(x, y);
+                matched += (p[0] == face[0] && p[1] == face[1] && p[2] == face[2]) ? 1 : 0;
+            }
+        EXPECT_GT(compared, 100);
+        EXPECT_EQ(matched, compared);
+    }
+
+    // An orthographic camera sees the face along its view axis through the
+    // fixed wide projection; the cube is made once.
+    PushTopCamera(kSize, kSize);
+    const GLuint vao = engine->GetBackgroundMgr().fSkyboxVAO;
+    EXPECT_NE(vao, 0u);
+    const uint8_t none[3] = {0, 0, 0};
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_TRUE(engine->DrawSkybox(camera));
+    engine->Render(none);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image top = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    const double down[3] = {0, 0, -10};
+    const auto below = engine->GetBackgroundMgr().SkyFaceColor(down);
+    EXPECT_EQ(Pixel(top, 32, 32), (std::array<uint8_t, 4>{uint8_t(below[0]), uint8_t(below[1]), uint8_t(below[2]), 255}));
+    EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
+
+    // Any other background is no skybox.
+    sky.background.fType = BackgroundMgr::kGradient;
+    EXPECT_FALSE(engine->DrawSkybox(camera));
+    engine->SetCurrentBackground(nullptr);
 }
