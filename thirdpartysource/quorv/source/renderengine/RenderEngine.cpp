@@ -959,7 +959,13 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
             RenderObjects_Forward();
             RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
+            RenderMaterialBatches_Forward();
         }
+    }
+
+    if ((b1 & kPoints) != 0) {
+        RenderPointBatches_Forward(false);
+        RenderPointBatches_Forward(true);
     }
 
     if ((b0 & kLines) != 0) {
@@ -969,6 +975,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
     }
 
     if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
@@ -977,8 +984,10 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         if ((b0 & kTransparent) != 0 && (b0 & kUnsortedTransparent) != 0)
             RenderUnsortedTransparentBatches_Forward();
         if (!depthOnly) {
-            if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass)
+            if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
                 RenderDeEmphasizedGeometry();
+                RenderDeEmphasizedBatches();
+            }
             PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         }
     }

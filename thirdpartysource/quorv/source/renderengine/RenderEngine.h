@@ -57,6 +57,10 @@ struct TextureUnitCompletion {
     void operator()();
 };
 
+// The share of the points a reduced-detail frame draws (at most five million
+// of `total`) and the point-size factor (2 when under a quarter remain).
+void PointBudget(uint64_t total, bool reducedDetail, float& fraction, int32_t& sizeFactor);
+
 class RenderEngine : public IRenderEngine {
 public:
     // Pass-flag bits of Render, byte 0.
@@ -68,6 +72,7 @@ public:
     static constexpr uint8_t kTransparentCaps = 0x40;
     // Byte 1.
     static constexpr uint8_t kHiddenLine = 0x04;
+    static constexpr uint8_t kPoints = 0x08;
     static constexpr uint8_t kOcclusion = 0x10;
     static constexpr uint8_t kOpaqueToo = 0x80;
 
@@ -119,6 +124,17 @@ public:
     void RenderDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
+    // The material batches with their texture layers on the shared units.
+    void RenderMaterialBatches_Forward();
+    // The point batches (or the de-emphasized ones) under the point budget.
+    void RenderPointBatches_Forward(bool deEmphasized);
+    // The de-emphasized batches of the top level, depth writes off.
+    void RenderDeEmphasizedBatches();
+    void RenderDeEmphasizedLineBatches(bool hiddenLine);
+    void SetPointSize(double size) { fPointSize = size; }
+    // The four shared units (material channels and 2D patterns).
+    void ReserveSharedTextureUnits();
+    std::shared_ptr<ShaderProgram> SelectMaterialProgram() const;
     // The first of `count` consecutive texture units of the current program, or -1.
     int32_t ReserveTextureUnits(uint64_t count);
     // The forward-lighting program for shadow mode and overlay variant.
@@ -310,6 +326,7 @@ private:
     bool QueuesClear() const { return fQueueClearing.back(); }
     // Makes `program` current; false when it cannot draw (reported by the caller).
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
+    bool BatchAccepted(const Batch& batch) const;
     bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
     // Camera uniforms, and the eye offset and view rotation RenderMesh places with.
     void PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3], double rotation[9]);
@@ -356,6 +373,8 @@ private:
 
     uint64_t fRenderKey = 0;
     bool fReducedDetail = false;
+    double fPointSize = 1.0;
+    std::vector<GLsizei> fPointCounts;
     int32_t fTextureUnitsInUse = 0;
     int32_t fObjectTextureUnit = -1;
     // The units of the four material channels and their alpha textures.

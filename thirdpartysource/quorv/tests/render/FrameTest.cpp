@@ -98,7 +98,7 @@ protected:
     }
     // A material with a 1 x 1 colour texture and a 1 x 1 alpha texture
     // (opacity in red), uploaded; both live until the fixture goes.
-    Material& AddMaterial(uint64_t id, const std::array<uint8_t, 4>& colour, uint8_t opacity)
+    Material& AddMaterial(uint64_t id, const std::array<uint8_t, 4>& colour, uint8_t opacity, bool withAlpha = true)
     {
         // The texture's pixel type and format codes: unsigned bytes, RGBA.
         constexpr int32_t kBytes = 2, kRGBA = 2;
@@ -114,19 +114,26 @@ protected:
         Material& material = materials.emplace_back();
         material.fID = id;
         material.fColorTexture = colourTexture;
-        material.fSecondTexture = alphaTexture;
+        if (withAlpha)
+            material.fSecondTexture = alphaTexture;
+        else
+            DropTexture(*alphaTexture);
         return material;
     }
     // Frees the materials' GL textures while the engine still counts them.
+    void DropTexture(ImageTexture& texture)
+    {
+        glDeleteTextures(1, &texture.textureName);
+        texture.textureName = 0;
+        engine->GetVideoMemoryTotal()[0] -= static_cast<int64_t>(texture.accountedBytes);
+        texture.accountedBytes = 0;
+    }
     void DropTextures()
     {
         for (Material& material : materials)
-            for (ImageTexture* texture : {material.fColorTexture.get(), material.fSecondTexture.get()}) {
-                glDeleteTextures(1, &texture->textureName);
-                texture->textureName = 0;
-                engine->GetVideoMemoryTotal()[0] -= static_cast<int64_t>(texture->accountedBytes);
-                texture->accountedBytes = 0;
-            }
+            for (ImageTexture* texture : {material.fColorTexture.get(), material.fSecondTexture.get()})
+                if (texture != nullptr)
+                    DropTexture(*texture);
     }
     int64_t lastCount = 0;
     std::list<std::array<uint8_t, 4>> texels;
@@ -1034,4 +1041,112 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     sky.background.fType = BackgroundMgr::kGradient;
     EXPECT_FALSE(engine->DrawSkybox(camera));
     engine->SetCurrentBackground(nullptr);
+}
+
+TEST_F(FrameTest, AMaterialBatchShowsItsTextureLitOnItsOutline)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    Material& green = AddMaterial(31, {0, 200, 0, 255}, 255, false);
+    AddQuad(1, -2, -1, 1, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &green;
+    objects[1].fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    // A texture makes the batch an alpha one; this one is opaque.
+    for (Batch* batch : Batches()) {
+        batch->fHasAlpha = 0;
+        batch->fHasMaterial = 1;
+    }
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fMaterialBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "material-batch");
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(-2, -1, 1, 3, {0, LitChannel(200.0f / 255.0f, up), 0, 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "material-batch"));
+    EXPECT_EQ(lastCount, 6);
+    EXPECT_TRUE(engine->fMaterialBatches.empty());
+    DropTextures();
+}
+
+TEST_F(FrameTest, DeEmphasizedBatchesAndLinesAreDrawnGreyedInTheirSteps)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f}).fInstances.begin()->second.fKind = 2;
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f}).fInstances.begin()->second.fKind = 2;
+    Publish();
+    ASSERT_EQ(QueueAll(), 2);
+    ASSERT_EQ(engine->fDeEmphasizedBatches.back().size(), 1u);
+    ASSERT_EQ(engine->fDeEmphasizedLineBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const uint8_t flags[3] = {RenderEngine::kLines | RenderEngine::kTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "de-emphasized-batches");
+    EXPECT_EQ(lastCount, 36 + 2);
+    EXPECT_TRUE(engine->fDeEmphasizedBatches.back().empty());
+    EXPECT_TRUE(engine->fDeEmphasizedLineBatches.empty());
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    EXPECT_GT(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-1.5)))), 0) << "the box";
+    EXPECT_GT(sum(Pixel(frame, 32, static_cast<int>(ToPixel(2.05)))), 0) << "the line";
+    EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(-2)))), 0) << "nothing else";
+    EXPECT_EQ(sum(Pixel(frame, 32, static_cast<int>(ToPixel(2.05)) + 3)), 0);
+    EXPECT_EQ(states.fDepthMask.size(), 1u) << "depth writes popped";
+}
+
+TEST(PointBudgetTest, AReducedFrameDrawsAtMostFiveMillionPointsAndEnlargesThemUnderAQuarter)
+{
+    struct Case {
+        uint64_t total;
+        bool reduced;
+        float fraction;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {20000000, true, 0.25f, 1},
+        {25000000, true, 0.2f, 2},
+        {1000000, true, 1.0f, 1},
+        {5000000, true, 1.0f, 1},
+        {25000000, false, 1.0f, 1},
+        {0, true, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        float fraction = -1;
+        int32_t size = -1;
+        PointBudget(c.total, c.reduced, fraction, size);
+        EXPECT_FLOAT_EQ(fraction, c.fraction);
+        EXPECT_EQ(size, c.size);
+    }
+}
+
+TEST_F(FrameTest, PointBatchesDrawEachPointWhereItProjects)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddPoints(1, {{-2, -2, 0}, {0, 0, 0}, {2, 2, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fPointBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    engine->SetPointSize(3.0);
+    const uint8_t flags[3] = {0, RenderEngine::kPoints, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "point-batch");
+    EXPECT_EQ(lastCount, 1) << "one per batch";
+    EXPECT_TRUE(engine->fPointBatches.empty());
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    for (double at : {-2.0, 0.0, 2.0}) {
+        const int px = static_cast<int>(ToPixel(at));
+        // Without lights points get no ambient share: each shows its own colour.
+        const auto p = Pixel(frame, px, px);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << at;
+        EXPECT_NEAR(p[1], 0.9 * 255, 1.0) << at;
+        EXPECT_NEAR(p[2], 0.4 * 255, 1.0) << at;
+        EXPECT_EQ(sum(Pixel(frame, px + 4, px)), 0) << "only a few pixels wide";
+    }
+    EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(2)))), 0);
 }
