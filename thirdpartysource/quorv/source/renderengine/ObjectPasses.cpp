@@ -62,14 +62,14 @@ void RenderEngine::PopAutoRotatingCamera()
 void RenderEngine::PopGeometryFilter()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopGeometryFilter", __LINE__, !fGeometryFilters.empty(),
-                  "unmatched pop of the geometry filter"))
+                  "unexpected"))
         fGeometryFilters.pop_back();
 }
 
 void RenderEngine::PopBatchFilter()
 {
     if (VERIFYMSG("Quorv::RenderEngine::PopBatchFilter", __LINE__, !fBatchFilters.empty(),
-                  "unmatched pop of the batch filter"))
+                  "unexpected"))
         fBatchFilters.pop_back();
 }
 

@@ -827,7 +827,8 @@ TEST_F(FrameTest, AGeometryFilterKeepsTheObjectsItRefusesOffTheFrame)
     EXPECT_EQ(lastCount, 36);
     LogCapture log;
     engine->PopGeometryFilter();
-    EXPECT_NE(log.Text().find("unmatched pop of the geometry filter"), std::string::npos);
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::PopGeometryFilter"), std::string::npos);
+    EXPECT_NE(log.Text().find("unexpected"), std::string::npos);
 }
 
 TEST_F(FrameTest, QueuedLineObjectsAreDrawnOnTheirRowAndNotByTheOpaquePass)
