@@ -120,6 +120,7 @@ RenderEngine::~RenderEngine()
     delete fClientDepthTexture;
     fClientColorTexture = fClientDepthTexture = nullptr;
     fOwnFrameBuffer.reset();
+    ReleaseAutotuneTargets();
     // Backings give their buffers' bytes back through the registered engine.
     fBackings.reset();
     fSectionCapMgr.reset();
@@ -461,6 +462,8 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
 {
     if (!ShaderPathInUse())
         return;
+    if (!IsDepthRender())
+        CreatePBO();
     FrameBuffer& target = *fClientFrameBuffer;
     fCurrentFrameBuffer = &target;
     glBindFramebuffer(GL_FRAMEBUFFER, target.fFBOID);
@@ -475,8 +478,6 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
         GL::ClearColor(target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
     GL::ClearDepth(target, (flags & 0x4000) != 0 ? 0.0f : 1.0f);
     GL::ClearStencil(target, 0.0f);
-    // No size-dependent targets of the frame yet: the resize is done.
-    fResizeNeeded = false;
 }
 
 void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)

@@ -207,6 +207,10 @@ public:
     // Makes the client framebuffer current, clears colour (with `clearColor`)
     // and depth (0.0 with flag 0x4000, else 1.0) and stencil.
     void BeginFrame(uint16_t flags, bool clearColor) override;
+    // Makes the frame's size-dependent targets that are missing (the shadow
+    // autotune target and its read-back buffer while shadows are on) and
+    // re-makes them after a size change.
+    void CreatePBO();
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
     void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination) override;
@@ -323,6 +327,7 @@ private:
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);
+    void ReleaseAutotuneTargets();
     bool QueuesClear() const { return fQueueClearing.back(); }
     // Makes `program` current; false when it cannot draw (reported by the caller).
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);

@@ -6,6 +6,7 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
 #include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/ShaderMgr.h"
@@ -688,4 +689,63 @@ TEST_F(SceneTest, RenderMeshDrawsOneLevelAndSkipsWhatItCannotDraw)
     EXPECT_EQ(e.DrawnElements() - mark, 36);
     EXPECT_NE(log.Text().find("must be an auto rotate camera pushed"), std::string::npos);
     e.SetActiveProgram(nullptr);
+}
+
+TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadowsAreOn)
+{
+    auto bufferBytes = [](GLuint name) {
+        GLint size = -1;
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+        glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        return size;
+    };
+    auto frame = [&](int w, int h) {
+        engine->SetClientFBO(0, 0, 0, w, h);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+    };
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    frame(64, 64);
+    EXPECT_EQ(shadows.fAutotunePBO, 0u) << "nothing while shadows are off";
+    EXPECT_EQ(shadows.fAutotuneTexture, nullptr);
+    const int64_t base = engine->GetVideoMemoryTotal()[0];
+
+    shadows.fShadowMode = 1;
+    frame(64, 64);
+    ASSERT_NE(shadows.fAutotunePBO, 0u);
+    EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
+    EXPECT_EQ(engine->GetVideoMemoryTotal()[0], base + 64 * 64 * 16) << "four floats a texel";
+    const GLuint first = shadows.fAutotunePBO;
+    frame(64, 64);
+    EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
+
+    frame(96, 80);
+    EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 96 * 80 * 16);
+    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
+    EXPECT_EQ(shadows.fAutotuneTexture->height, 80);
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 96u * 80u * 16u) << "the old target's bytes went back";
+    EXPECT_FALSE(engine->ResizeNeeded());
+
+    // A depth-only frame prepares nothing: the size change waits.
+    engine->SetClientFBO(0, 0, 0, 48, 48);
+    engine->PushDepthRender(true);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->PopGLState(false);
+    engine->PopDepthRender();
+    engine->BindOutputFrameBuffer(false);
+    EXPECT_TRUE(engine->ResizeNeeded());
+    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
+
+    // Teardown gives the target's bytes back.
+    const GLuint pbo = shadows.fAutotunePBO;
+    LogCapture log;
+    engine.reset();
+    EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);
+    EXPECT_EQ(glIsBuffer(pbo), GL_FALSE);
 }
