@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -789,6 +790,14 @@ TEST_F(FrameTest, QueuedOpaqueObjectsAreDrawnOneMeshAtATimeWhereTheirOutlinesPro
     EXPECT_EQ(engine->fOpaqueGeometry.begin()->first, -1);
     EXPECT_EQ(engine->fOpaqueGeometry.begin()->second.size(), 2u);
     EXPECT_TRUE(engine->fOpaqueBatches.empty()) << "not through the batch queue";
+    {
+        // Both boxes live in one index buffer: the second one's indices start
+        // behind the first one's 36, at byte 144.
+        const auto& records = engine->fOpaqueGeometry.begin()->second;
+        EXPECT_EQ(records[0].fVertexArray, records[1].fVertexArray);
+        EXPECT_EQ(std::min(records[0].fIndexOffset, records[1].fIndexOffset), 0u);
+        EXPECT_EQ(std::max(records[0].fIndexOffset, records[1].fIndexOffset), 36u * 4u);
+    }
 
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     const Image frame = Frame(opaque);
@@ -976,17 +985,11 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
     engine->SetCurrentBackground(&sky.background);
     const double eye[3] = {0, 0, 0};
     const double bounds[4] = {-1, 1, -1, 1};
-    // Perspective views of 90 degrees, looking off the axes so that a frame
-    // holds several faces; the expected colour of a pixel is the face its
-    // ray meets, found by the manager's own segment test.
-    const std::array<double, 3> targets[] = {{0.3, 0.2, -1}, {1, 0.4, 0.3}, {-0.5, -1, 0.2}, {0.2, 1, 0.6}};
-    for (const auto& target : targets) {
-        SCOPED_TRACE(target[0] * 100 + target[1] * 10 + target[2]);
-        const double up[3] = {0, 0, 1};
-        const double upY[3] = {0, 1, 0};
-        Camera view(eye, target.data(), std::abs(target[2]) > 0.9 ? upY : up, 1, 0, 0, bounds, 1, 100, false);
-        const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
-        std::copy(frustum, frustum + 16, view.fProjectionMatrix);
+    // Draws the skybox for `view` and compares a grid of pixels with the face
+    // the pixel's ray meets, found by the manager's own segment test: the ray
+    // is the view direction plus the pixel's offsets along the side and up
+    // axes, scaled by the half extents the projection has at distance 1.
+    auto check = [&](Camera& view, double halfWidth, double halfHeight) {
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
@@ -998,10 +1001,10 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
         WritePNG(frame, "skybox");
         const double* v = view.fViewMatrix;
         int compared = 0, matched = 0;
+        std::set<std::array<int32_t, 3>> faces;
         for (int y = 2; y < kSize; y += 5)
             for (int x = 2; x < kSize; x += 5) {
-                // The ray through the pixel centre: forward + x side + y up (90 degrees).
-                const double sx = (x + 0.5) / kSize * 2 - 1, sy = (y + 0.5) / kSize * 2 - 1;
+                const double sx = ((x + 0.5) / kSize * 2 - 1) * halfWidth, sy = ((y + 0.5) / kSize * 2 - 1) * halfHeight;
                 double ray[3];
                 for (int c = 0; c < 3; ++c)
                     ray[c] = 10 * (-v[4 * c + 2] + sx * v[4 * c] + sy * v[4 * c + 1]);
@@ -1012,35 +1015,41 @@ TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
                 if (a[2] - a[1] < 0.06 * a[2])
                     continue;
                 ++compared;
+                faces.insert(face);
                 const uint8_t* p = frame.At(x, y);
                 matched += (p[0] == face[0] && p[1] == face[1] && p[2] == face[2]) ? 1 : 0;
             }
         EXPECT_GT(compared, 100);
+        EXPECT_GE(faces.size(), 2u) << "the view spans an edge of the cube";
         EXPECT_EQ(matched, compared);
+    };
+    // Perspective views of 90 degrees, looking off the axes.
+    const std::array<double, 3> targets[] = {{0.3, 0.2, -1}, {1, 0.4, 0.3}, {-0.5, -1, 0.2}, {0.2, 1, 0.6}};
+    const double up[3] = {0, 0, 1};
+    const double upY[3] = {0, 1, 0};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target[0] * 100 + target[1] * 10 + target[2]);
+        Camera view(eye, target.data(), std::abs(target[2]) > 0.9 ? upY : up, 1, 0, 0, bounds, 1, 100, false);
+        const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
+        std::copy(frustum, frustum + 16, view.fProjectionMatrix);
+        check(view, 1.0, 1.0);
     }
 
-    // An orthographic camera sees the face along its view axis through the
-    // fixed wide projection; the cube is made once.
-    PushTopCamera(kSize, kSize);
+    // An orthographic camera sees the cube through the fixed wide view: 90
+    // degrees vertically at 16:9 (half width 9/16 at distance 1 against the
+    // square frame). The cube is made once.
     const GLuint vao = engine->GetBackgroundMgr().fSkyboxVAO;
     EXPECT_NE(vao, 0u);
-    const uint8_t none[3] = {0, 0, 0};
-    engine->SetClientFBO(0, 0, 0, kSize, kSize);
-    engine->PushGLState(0, false);
-    engine->BeginFrame(0, true);
-    EXPECT_TRUE(engine->DrawSkybox(camera));
-    engine->Render(none);
-    engine->PopGLState(false);
-    engine->BindOutputFrameBuffer(false);
-    const Image top = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
-    const double down[3] = {0, 0, -10};
-    const auto below = engine->GetBackgroundMgr().SkyFaceColor(down);
-    EXPECT_EQ(Pixel(top, 32, 32), (std::array<uint8_t, 4>{uint8_t(below[0]), uint8_t(below[1]), uint8_t(below[2]), 255}));
+    const double slanted[3] = {1, 0.2, -0.9};
+    Camera plan(eye, slanted, up, 0, 0, 0, bounds, 1, 100, false);
+    const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
+    std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
+    check(plan, 0.5625, 1.0);
     EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
 
     // Any other background is no skybox.
     sky.background.fType = BackgroundMgr::kGradient;
-    EXPECT_FALSE(engine->DrawSkybox(camera));
+    EXPECT_FALSE(engine->DrawSkybox(plan));
     engine->SetCurrentBackground(nullptr);
 }
 
