@@ -2,6 +2,8 @@
 // against the cutting planes themselves (a separate test of the same region),
 // and the cut cases of the box one by one.
 #include "renderengine/ClipGenerator.h"
+#include "renderengine/SectionCapMgr.h"
+#include "geometryengine/Camera.h"
 
 #include "../gl/GLTestContext.h"
 
@@ -202,4 +204,68 @@ TEST(ClipGeneratorTest, EdgesAndTetrahedronFaces)
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[0].fCorners, (std::vector<ClipPoint>{{0, 0, 0}, {0, 3, 0}, {0, 0, 1}, {1, 0, 0}}));
     EXPECT_EQ(list[1].fCorners, (std::vector<ClipPoint>{{2, 0, 0}, {0, 3, 0}, {0, 0, 1}, {1, 0, 0}}));
+}
+
+TEST(SectionCapTest, TheSectionBoxFacesAreSortedByHowTheyFaceTheCameraIntoTwoCapMeshes)
+{
+    SectionCapMgr caps(nullptr);
+    caps.fClipCube = Box(-1, -1, -1, 1, 1, 1);
+    Camera camera;
+    for (int i = 0; i < 6; ++i)
+        camera.fViewClipPlanes.push_back({static_cast<float>(i), 0, 0, 0});  // plane i names face i
+    auto vertices = [](GraphicObject& object) {
+        return object.fSolid.empty() ? size_t(0) : object.fSolid[0].fDetailLevels[0].fPositions.size() / 3;
+    };
+    struct Case {
+        const char* what;
+        int32_t projection;
+        std::array<double, 3> eye;
+        std::array<double, 16> view;
+        int32_t front;
+        std::array<int32_t, 6> order;
+    };
+    const std::array<double, 16> identity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Case cases[] = {
+        // Distances to the faces x = 1, y = 1, z = 1 are -4, -2, -1; the others 3, 4, 6.
+        {"perspective outside a corner", 1, {5, 3, 2}, identity, 3, {3, 1, 5, 4, 0, 2}},
+        {"perspective inside: no front face", 1, {0, 0, 0}, identity, 0, {0, 1, 2, 3, 4, 5}},
+        // Looking down -z: only the face z = 1 faces the camera, the four side faces are edge-on.
+        {"orthographic along an axis", 0, {0, 0, 0}, identity, 1, {5, 0, 1, 2, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        camera.fProjectionType = c.projection;
+        std::copy(c.eye.begin(), c.eye.end(), camera.fEye);
+        std::copy(c.view.begin(), c.view.end(), camera.fViewMatrix);
+        caps.UpdateClipPlanes(camera);
+        EXPECT_EQ(caps.fNumFrontFaces, c.front);
+        EXPECT_EQ(caps.fSortedFaces, c.order);
+        for (size_t i = 0; i < 6; ++i)
+            EXPECT_EQ(caps.fSortedPlanes[i][0], static_cast<float>(c.order[i]));
+        EXPECT_EQ(vertices(caps.fClipCubeFrontFaces), static_cast<size_t>(6 * c.front));
+        EXPECT_EQ(vertices(caps.fClipCubeBackFaces), static_cast<size_t>(6 * (6 - c.front)));
+    }
+
+    // The front mesh of the corner view starts with face x = 1 (corners 1, 2,
+    // 6, 5) as triangles (1, 2, 6) and (1, 6, 5), with the face's normal.
+    camera.fProjectionType = 1;
+    camera.fEye[0] = 5, camera.fEye[1] = 3, camera.fEye[2] = 2;
+    caps.UpdateClipPlanes(camera);
+    const DetailLevel& level = caps.fClipCubeFrontFaces.fSolid[0].fDetailLevels[0];
+    const int corners[6] = {1, 2, 6, 1, 6, 5};
+    for (int v = 0; v < 6; ++v) {
+        for (int a = 0; a < 3; ++a)
+            EXPECT_EQ(level.fPositions[v * 3 + a], caps.fClipCube.fCorners[corners[v]][a]) << v;
+        EXPECT_EQ(level.fNormals[v * 3], -1.0);
+        EXPECT_EQ(level.fIndices[v], static_cast<uint32_t>(v));
+    }
+    EXPECT_NE(caps.fClipCubeFrontFaces.fSolid[0].fFlags & 0x80, 0) << "two-sided";
+
+    // Five planes are no section box: reported, the meshes stay.
+    camera.fViewClipPlanes.pop_back();
+    LogCapture log;
+    caps.UpdateClipPlanes(camera);
+    EXPECT_NE(log.Text().find("Bad clip planes"), std::string::npos);
+    EXPECT_EQ(caps.fNumFrontFaces, 3);
+    EXPECT_EQ(vertices(caps.fClipCubeFrontFaces), 18u);
 }
