@@ -995,6 +995,30 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
     if ((b1 & kOcclusion) != 0)
         RenderOcclusionObjects();
+
+    // The 2D groups, each with its normal and its de-emphasized half.
+    if (!fShadowMgr->fShadowPass) {
+        const bool hidden = (b1 & kHiddenLine) != 0;
+        auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
+                         std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+            fPlanarQueues.assign(1, normalBatches);
+            if (normalBatches == nullptr)
+                fPlanarQueues.clear();
+            Render2DObjects(normal, fPlanarQueues, dimming, true, false, hidden);
+            fPlanarQueues.assign(1, greyBatches);
+            if (greyBatches == nullptr)
+                fPlanarQueues.clear();
+            Render2DObjects(grey, fPlanarQueues, dimming, true, true, hidden);
+            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        };
+        if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
+            group(fPlanarDrawList, &fPlanarBatches[0], fDeEmphasizedPlanarDrawList, &fPlanarBatches[1], true);
+        if ((b1 & kScreen) != 0)
+            group(fScreenDrawList, &fPlanarBatches[2], fDeEmphasizedScreenDrawList, &fPlanarBatches[3], false);
+        if ((b1 & kCrops) != 0)
+            group(fCropDrawList, nullptr, fDeEmphasizedCropDrawList, nullptr, false);
+    }
     ResetUploadCaches();
 
     for (uint32_t i = 0; i < planes; ++i)

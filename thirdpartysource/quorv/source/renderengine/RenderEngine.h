@@ -70,9 +70,13 @@ public:
     static constexpr uint8_t kTransparent = 0x10;
     static constexpr uint8_t kUnsortedTransparent = 0x20;
     static constexpr uint8_t kTransparentCaps = 0x40;
+    static constexpr uint8_t kPlanar = 0x80;
     // Byte 1.
     static constexpr uint8_t kHiddenLine = 0x04;
     static constexpr uint8_t kPoints = 0x08;
+    static constexpr uint8_t kScreen = 0x01;
+    static constexpr uint8_t kPlanarToo = 0x02;
+    static constexpr uint8_t kCrops = 0x20;
     static constexpr uint8_t kOcclusion = 0x10;
     static constexpr uint8_t kOpaqueToo = 0x80;
 
@@ -124,6 +128,16 @@ public:
     void RenderDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
+    // One group of 2D geometry: the draw list's entries and the given 2D
+    // batch queues, with the planar program the hidden-line flag and the
+    // depth-render mode choose; dimming applies the engine's 2D dimming
+    // factor to fills.
+    void Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
+                         bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
+    // The planar program identifier of the running mode.
+    int32_t PlanarProgramId(bool hiddenLine) const;
+    // Clamped to [0, 1]; answers the stored factor.
+    float SetPlanarDimming(float factor);
     // The material batches with their texture layers on the shared units.
     void RenderMaterialBatches_Forward();
     // The point batches (or the de-emphasized ones) under the point budget.
@@ -379,6 +393,9 @@ private:
     uint64_t fRenderKey = 0;
     bool fReducedDetail = false;
     double fPointSize = 1.0;
+    float fPlanarDimming = 1.0f;
+    // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
+    std::vector<std::vector<Batch*>*> fPlanarQueues;
     std::vector<GLsizei> fPointCounts;
     int32_t fTextureUnitsInUse = 0;
     int32_t fObjectTextureUnit = -1;

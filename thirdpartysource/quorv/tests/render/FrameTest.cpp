@@ -1160,3 +1160,35 @@ TEST_F(FrameTest, PointBatchesDrawEachPointWhereItProjects)
     }
     EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(2)))), 0);
 }
+
+TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fPlanarBatches[0].size(), 1u);
+    PushTopCamera(kSize, kSize);
+    // A plan frame clears depth to 0: stacking depths pass GL_GEQUAL.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0x4000, true);
+    const uint8_t plan[3] = {RenderEngine::kPlanar, RenderEngine::kHiddenLine, 0};
+    EXPECT_EQ(engine->Render(plan), 6);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "plan-batch");
+    Expectation expected({0, 0, 0, 255});
+    expected.Paint(-3, -1, 2, 2.5, {Byte(0.9f), Byte(0.5f), Byte(0.1f), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "plan-batch"));
+    EXPECT_TRUE(engine->fPlanarBatches[0].empty());
+    EXPECT_EQ(engine->PlanarProgramId(true), 21);
+    EXPECT_EQ(engine->PlanarProgramId(false), 22);
+    engine->PushDepthRender(true);
+    EXPECT_EQ(engine->PlanarProgramId(false), 23);
+    engine->PopDepthRender();
+    EXPECT_EQ(engine->SetPlanarDimming(1.5f), 1.0f);
+    EXPECT_EQ(engine->SetPlanarDimming(-0.5f), 0.0f);
+}
