@@ -982,8 +982,11 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
         if (!depthOnly)
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
-        if ((b0 & kTransparent) != 0 && (b0 & kUnsortedTransparent) != 0)
-            RenderUnsortedTransparentBatches_Forward();
+        if ((b0 & kTransparent) != 0) {
+            if ((b0 & kUnsortedTransparent) != 0)
+                RenderUnsortedTransparentBatches_Forward();
+            RenderTransparentObjects((b1 & kHiddenLine) != 0, (b0 & kUnsortedTransparent) != 0);
+        }
         if (!depthOnly) {
             if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
                 RenderDeEmphasizedGeometry();

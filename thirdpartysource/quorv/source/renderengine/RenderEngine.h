@@ -57,6 +57,10 @@ struct TextureUnitCompletion {
     void operator()();
 };
 
+// Whether transparent item a is drawn before b: far first (view depths closer
+// than 1e-6 count as equal and the order value decides), or by order value.
+bool TransparentOrder(const DrawList2DData& a, const DrawList2DData& b, bool byOrderValue);
+
 // The share of the points a reduced-detail frame draws (at most five million
 // of `total`) and the point-size factor (2 when under a quarter remain).
 void PointBudget(uint64_t total, bool reducedDetail, float& fraction, int32_t& sizeFactor);
@@ -128,6 +132,13 @@ public:
     void RenderDeEmphasizedGeometry();
     // The unsorted transparent batches of the top level, in queue order.
     void RenderUnsortedTransparentBatches_Forward();
+    // The sorted transparent items of the top level (by view depth, or by
+    // order value with the hidden-line flag); with `unsorted` the stacked
+    // items are drawn too, else they leave the queue undrawn.
+    void RenderTransparentObjects(bool hiddenLine, bool unsorted);
+    void RenderStackedItems(std::vector<DrawList2DData>& items);
+    TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
+                                              uint8_t repeatV, bool translucent);
     // One group of 2D geometry: the draw list's entries and the given 2D
     // batch queues, with the planar program the hidden-line flag and the
     // depth-render mode choose; dimming applies the engine's 2D dimming
@@ -396,6 +407,10 @@ private:
     float fPlanarDimming = 1.0f;
     // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
     std::vector<std::vector<Batch*>*> fPlanarQueues;
+    std::vector<DrawList2DData> fTransparentFlat;
+    std::vector<DrawList2DData> fTransparentStacked;
+    std::vector<DrawList2DData> fTransparentKept;
+    int32_t fAlphaTextureUnit = -1;
     std::vector<GLsizei> fPointCounts;
     int32_t fTextureUnitsInUse = 0;
     int32_t fObjectTextureUnit = -1;

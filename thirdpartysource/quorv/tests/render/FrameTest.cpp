@@ -1192,3 +1192,59 @@ TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
     EXPECT_EQ(engine->SetPlanarDimming(1.5f), 1.0f);
     EXPECT_EQ(engine->SetPlanarDimming(-0.5f), 0.0f);
 }
+
+TEST(TransparentOrderTest, FarFirstWithNearlyEqualDepthsDecidedByOrderValue)
+{
+    DrawList2DData a, b;
+    a.fDepth = -10, b.fDepth = -5;
+    a.fStackingValue = 2, b.fStackingValue = 1;
+    EXPECT_TRUE(TransparentOrder(a, b, false)) << "farther (more negative view depth) first";
+    EXPECT_FALSE(TransparentOrder(b, a, false));
+    b.fDepth = -10 + 5e-7;
+    EXPECT_TRUE(TransparentOrder(b, a, false)) << "depths within 1e-6: the lower order value first";
+    EXPECT_FALSE(TransparentOrder(a, b, false));
+    b.fDepth = -5;
+    EXPECT_TRUE(TransparentOrder(b, a, true)) << "hidden-line: order value only";
+}
+
+TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueOrder)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Red lies nearer (z = 0.5) than blue (z = 0); both half opaque, with a
+    // negative drawing order: stacked items, drawn as lit meshes.
+    AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
+    AddQuad(2, -3, -3, 1, 1, 0.0, {0.0f, 0.0f, 1.0f, 0.5f});
+    for (auto& [id, object] : objects)
+        object.fInstances.begin()->second.fDrawOrder = -100;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    ASSERT_EQ(engine->fTransparentDrawList.back().size(), 2u);
+    EXPECT_LT(engine->fTransparentDrawList.back()[0].fStackingValue, 0.0f);
+    EXPECT_EQ(engine->fTransparentDrawList.back()[0].fMesh, &objects[1].fSolid[0]) << "queued red first";
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "stacked-transparent");
+    EXPECT_EQ(lastCount, 12);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    const double a = std::round(0.5 * 255) / 255;  // the stored opacity
+    const std::array<double, 3> up{0, 0, 1};
+    const double lit = LitChannel(1.0f, up);
+    const auto blue = Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-2)));
+    const auto red = Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(2)));
+    const auto both = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)));
+    EXPECT_NEAR(blue[2], a * lit, 2.0);
+    EXPECT_NEAR(red[0], a * lit, 2.0);
+    // Blue first, then red over it: c = a s + (1 - a) d.
+    EXPECT_NEAR(both[0], a * lit, 2.0);
+    EXPECT_NEAR(both[2], (1 - a) * blue[2], 2.0);
+
+    // Without the unsorted flag stacked items leave the queue undrawn.
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    const uint8_t sortedOnly[3] = {RenderEngine::kTransparent, 0, 0};
+    const Image none = Frame(sortedOnly);
+    EXPECT_EQ(lastCount, 0);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
+}
