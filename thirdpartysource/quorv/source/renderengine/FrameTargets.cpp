@@ -31,8 +31,12 @@ void RenderEngine::CreatePBO()
 {
     const int32_t width = fOutputSize[0], height = fOutputSize[1];
     ShadowMgr& shadows = *fShadowMgr;
-    if (fResizeNeeded)
+    if (fResizeNeeded) {
         ReleaseAutotuneTargets();
+        ReleaseEffectTargets();
+    }
+    if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
+        MakeEffectTargets(width, height);
     if (width > 0 && height > 0 && shadows.fShadowMode != 0) {
         ImageTexture*& target = shadows.fAutotuneTexture;
         if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))

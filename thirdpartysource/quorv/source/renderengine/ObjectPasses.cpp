@@ -106,7 +106,8 @@ int32_t RenderEngine::ReserveTextureUnits(uint64_t count)
     return first;
 }
 
-std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase)
+std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase,
+                                                                  int32_t offset)
 {
     ShaderMgr* shaders = GetShaderMgr();
     if (shaders == nullptr)
@@ -124,8 +125,15 @@ std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadow
     if (camera != nullptr && !camera->fViewClipPlanes.empty() && !overlay)
         clip = fSectionCapMgr->fEnabled ? 2 : 1;
     const int32_t row = rowBase != 0 ? rowBase : effects;
-    const int32_t entry = (overlay ? 1 : 0) + 2 * (3 * (row + 6 * lit + level) + clip);
+    const int32_t entry = offset + (overlay ? 1 : 0) + 2 * (3 * (row + 6 * lit + level) + clip);
     return shaders->ProgramAt(entry);
+}
+
+std::shared_ptr<ShaderProgram> RenderEngine::SelectBatchProgram()
+{
+    // The batch form of the forward choice: the batch rows of the table, 144
+    // entries on; normals output while an effect needs them.
+    return SelectForwardProgram(fShadowMgr->fShadowMode, false, 0, 144);
 }
 
 bool RenderEngine::MakeCurrent(const std::shared_ptr<ShaderProgram>& program)

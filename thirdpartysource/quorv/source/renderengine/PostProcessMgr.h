@@ -24,6 +24,12 @@ public:
     double fAmbientOcclusionRadius = 100.0;
     double fAmbientOcclusionStrength = 0.0;
     bool fFilterEnabled = false;
+    // The full-screen quad and the targets of the edge effect (made by the
+    // render engine at the frame size).
+    unsigned int fQuadVAO = 0;
+    unsigned int fQuadVBO = 0;
+    class ImageTexture* fNormalsTexture = nullptr;
+    class ImageTexture* fEdgeTexture = nullptr;
     Systems* fSystems;
 };
 

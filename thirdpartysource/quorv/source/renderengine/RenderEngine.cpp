@@ -45,9 +45,6 @@ constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
 // directional light set.
 constexpr GLfloat kDefaultAmbient = 0.3f;
 
-// The default-lighting batch program without materials (pair 4): no normals
-// output, no shadows, no clip planes, no cage adornments.
-constexpr int32_t kOpaqueBatchProgram = ShaderMgr::LightingEntry(4, 0, 0, 0, 0);
 // Line batches in their colours, and the hidden-line variant.
 constexpr int32_t kLineBatchProgram = 459;
 constexpr int32_t kHiddenLineBatchProgram = 462;
@@ -121,6 +118,7 @@ RenderEngine::~RenderEngine()
     fClientColorTexture = fClientDepthTexture = nullptr;
     fOwnFrameBuffer.reset();
     ReleaseAutotuneTargets();
+    ReleaseEffectTargets();
     // Backings give their buffers' bytes back through the registered engine.
     fBackings.reset();
     fSectionCapMgr.reset();
@@ -472,6 +470,8 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     // Clears write through the masks: depth writes and every colour channel on.
     fGLStateMgr->SetDepthMask(true);
     fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
+    if (!IsDepthRender())
+        SetEffectTargets();
     const BackgroundData* background = fBackgroundMgr->fBackground;
     const bool keepColour = background != nullptr && background->fType == 0 && target.fFBOID == 0;
     if (clearColor && !keepColour)
@@ -959,7 +959,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
         if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
             RenderObjects_Forward();
-            RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
+            RenderBatches(fOpaqueBatches, SelectBatchProgram());
             RenderMaterialBatches_Forward();
         }
     }

@@ -163,7 +163,8 @@ public:
     // The first of `count` consecutive texture units of the current program, or -1.
     int32_t ReserveTextureUnits(uint64_t count);
     // The forward-lighting program for shadow mode and overlay variant.
-    std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0);
+    std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
+                                                        int32_t offset = 0);
     void SetLightUniforms();
     // Binds the group's texture on the object texture unit (null: none).
     TextureUnitCompletion BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU, uint8_t repeatV);
@@ -232,6 +233,12 @@ public:
     // Makes the client framebuffer current, clears colour (with `clearColor`)
     // and depth (0.0 with flag 0x4000, else 1.0) and stencil.
     void BeginFrame(uint16_t flags, bool clearColor) override;
+    // Runs the screen-space effects the manager has on and the caller wants
+    // (edges; anti-aliasing and occlusion are not drawn yet) over the frame.
+    void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion);
+    // Attaches the normals target as colour attachment 2 and clears it while
+    // an effect needs normals; answers whether anti-aliasing is on.
+    bool SetEffectTargets();
     // Makes the frame's size-dependent targets that are missing (the shadow
     // autotune target and its read-back buffer while shadows are on) and
     // re-makes them after a size change.
@@ -353,6 +360,9 @@ private:
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);
     void ReleaseAutotuneTargets();
+    void MakeEffectTargets(int32_t width, int32_t height);
+    void ReleaseEffectTargets();
+    std::shared_ptr<ShaderProgram> SelectBatchProgram();
     bool QueuesClear() const { return fQueueClearing.back(); }
     // Makes `program` current; false when it cannot draw (reported by the caller).
     bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);

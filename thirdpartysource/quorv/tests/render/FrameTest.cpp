@@ -1248,3 +1248,52 @@ TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueO
     EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
     EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
 }
+
+TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
+{
+    const float clear[4] = {1, 1, 1, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_EQ(QueueAll(), 1);
+    const Image plain = Frame(opaque);
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1)) << "the headless context offers the normals target";
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(true, false, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image edged = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(edged, "edges");
+    // A pixel changed only within 1.5 pixels of the box's projected outline,
+    // and most pixels along the outline changed (darkened).
+    const double x0 = ToPixel(-1), x1 = ToPixel(2), y0 = ToPixel(-2), y1 = ToPixel(1);
+    int outline = 0, darkened = 0, strays = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            const double dx = std::max({x0 - cx, cx - x1, 0.0}), dy = std::max({y0 - cy, cy - y1, 0.0});
+            const double outside = std::hypot(dx, dy);
+            const double inside = std::min({cx - x0, x1 - cx, cy - y0, y1 - cy});
+            const double distance = outside > 0 ? outside : inside;
+            const uint8_t* a = plain.At(x, y);
+            const uint8_t* b = edged.At(x, y);
+            const bool changed = a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+            if (distance > 1.5)
+                strays += changed ? 1 : 0;
+            else if (distance < 0.75) {
+                ++outline;
+                darkened += (b[0] + b[1] + b[2] < a[0] + a[1] + a[2]) ? 1 : 0;
+            }
+        }
+    EXPECT_EQ(strays, 0) << "nothing away from the silhouette changes";
+    EXPECT_GT(outline, 100);
+    EXPECT_GT(darkened, outline * 3 / 4);
+    EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
+    engine->SetEdges(false, 70, 1);
+}
