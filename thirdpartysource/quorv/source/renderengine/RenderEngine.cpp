@@ -969,7 +969,24 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         RenderPointBatches_Forward(true);
     }
 
+    // Lines and transparent objects write no normal records: attachment 2
+    // is off while they draw.
+    auto normalsOff = [&]() {
+        if (depthOnly || fCurrentFrameBuffer == nullptr || !fPostProcessMgr->WantsNormals())
+            return false;
+        const bool was = fCurrentFrameBuffer->EnableAttachment(2, false);
+        if (was)
+            fCurrentFrameBuffer->ApplyDrawBuffers();
+        return was;
+    };
+    auto normalsBack = [&](bool was) {
+        if (!was)
+            return;
+        fCurrentFrameBuffer->EnableAttachment(2, true);
+        fCurrentFrameBuffer->ApplyDrawBuffers();
+    };
     if ((b0 & kLines) != 0) {
+        const bool normals = normalsOff();
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
         RenderLineGeometry((b1 & kHiddenLine) != 0);
@@ -977,9 +994,11 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
+        normalsBack(normals);
     }
 
     if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
+        const bool normals = normalsOff();
         if (!depthOnly)
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         if ((b0 & kTransparent) != 0) {
@@ -994,6 +1013,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             }
             PopState(states, states.fBlend, &GLStateMgr::SetBlend);
         }
+        normalsBack(normals);
     }
 
     if ((b1 & kOcclusion) != 0)
