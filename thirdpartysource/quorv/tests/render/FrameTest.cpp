@@ -250,6 +250,23 @@ std::array<uint8_t, 4> Pixel(const Image& image, int x, int y)
     return {p[0], p[1], p[2], p[3]};
 }
 
+// The line from x = -3 to 3 at y = 0.05 in (0.2, 0.45, 0.8) over black: on
+// pixel row 32 from pixel 8 to 56, in its colour, and nowhere else.
+void ExpectTheLineAt005(const Image& frame)
+{
+    const int row = static_cast<int>(ToPixel(0.05));
+    for (int x = 10; x < 54; ++x) {
+        const auto p = Pixel(frame, x, row);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
+        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
+        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
+        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
+        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
+    }
+    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
+    EXPECT_EQ(Pixel(frame, 60, row)[2], 0) << "right of its end";
+}
+
 TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
 {
     BackgroundData background;
@@ -492,18 +509,7 @@ TEST_F(FrameTest, ALineBatchIsDrawnOnItsRowInItsColour)
     const Image frame = Frame(lines);
     WritePNG(frame, "line-batch");
     EXPECT_EQ(lastCount, 2);
-    // y = 0.05 is pixel row 32; the line runs from pixel 8 to 56.
-    const int row = static_cast<int>(ToPixel(0.05));
-    for (int x = 10; x < 54; ++x) {
-        const auto p = Pixel(frame, x, row);
-        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
-        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
-        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
-        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
-        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
-    }
-    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
-    EXPECT_EQ(Pixel(frame, 60, row)[2], 0) << "right of its end";
+    ExpectTheLineAt005(frame);
 }
 
 TEST_F(FrameTest, TheBoxHidesTheLineBelowItAndHiddenLinesPassOnlyBehindTheDepth)
@@ -854,16 +860,7 @@ TEST_F(FrameTest, QueuedLineObjectsAreDrawnOnTheirRowAndNotByTheOpaquePass)
     const Image frame = Frame(lines);
     WritePNG(frame, "line-objects");
     EXPECT_EQ(lastCount, 2);
-    const int row = static_cast<int>(ToPixel(0.05));
-    for (int x = 10; x < 54; ++x) {
-        const auto p = Pixel(frame, x, row);
-        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
-        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
-        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
-        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
-        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
-    }
-    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
+    ExpectTheLineAt005(frame);
     EXPECT_TRUE(engine->fLineGeometry.empty());
 }
 
