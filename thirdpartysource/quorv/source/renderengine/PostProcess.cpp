@@ -21,6 +21,7 @@ namespace {
 
 constexpr int32_t kEdgeDetectProgram = 406;
 constexpr int32_t kEdgeDrawProgramId = 4;
+constexpr int32_t kAntiAliasProgram = 418;
 constexpr double kPi = 3.14159265358979323846;
 
 // Full-screen triangle strip: position (x, y) and texture coordinates (u, v).
@@ -47,6 +48,10 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
     }
     if (post.fEdgeTexture == nullptr)
         post.fEdgeTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    if (lost(post.fAntiAliasSource))
+        DeleteTargetTexture(post.fAntiAliasSource);
+    if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
+        post.fAntiAliasSource = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
 }
 
 void RenderEngine::ReleaseEffectTargets()
@@ -54,6 +59,7 @@ void RenderEngine::ReleaseEffectTargets()
     PostProcessMgr& post = *fPostProcessMgr;
     DeleteTargetTexture(post.fNormalsTexture);
     DeleteTargetTexture(post.fEdgeTexture);
+    DeleteTargetTexture(post.fAntiAliasSource);
     if (post.fQuadVAO != 0)
         glDeleteVertexArrays(1, &post.fQuadVAO);
     if (post.fQuadVBO != 0)
@@ -66,11 +72,17 @@ bool RenderEngine::SetEffectTargets()
     PostProcessMgr& post = *fPostProcessMgr;
     FrameBuffer* target = fCurrentFrameBuffer;
     if (target == nullptr || !post.WantsNormals() || post.fNormalsTexture == nullptr)
-        return post.fAntiAliasingEnabled;
+        return post.fFilterEnabled;
+    // With the filter on the frame is drawn into its source.
+    if (post.fFilterEnabled && post.fAntiAliasSource != nullptr) {
+        target->AttachColor(post.fAntiAliasSource, 0);
+        target->ApplyDrawBuffers();
+        GL::ClearColor(*target, 0, 0.0f, 0.0f, 1.0f, 0.0f);
+    }
     target->AttachColor(post.fNormalsTexture, 2);
     target->ApplyDrawBuffers();
     GL::ClearColor(*target, 2, 0.0f, 0.0f, -1.0f, 0.0f);
-    return post.fAntiAliasingEnabled;
+    return post.fFilterEnabled;
 }
 
 void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
@@ -79,9 +91,10 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
     FrameBuffer* target = fCurrentFrameBuffer;
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
-    (void)antiAliasing, (void)occlusion;
+    (void)occlusion;
     const bool runEdges = post.fEdgesEnabled && edges;
-    if (IsDepthRender() || !runEdges || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+    const bool runFilter = post.fFilterEnabled && antiAliasing && post.fAntiAliasSource != nullptr;
+    if (IsDepthRender() || !(runEdges || runFilter) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
     if (post.fQuadVAO == 0) {
@@ -99,7 +112,10 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
         fGLStateMgr->fVAO.back() = 0;
     }
     GLStateMgr& states = *fGLStateMgr;
-    ImageTexture* colour = target->TopColorAttachments()[0];
+    // The frame's colour target, and where the passes drew (the filter's
+    // source while the filter is on).
+    ImageTexture* colour = fClientColorTexture;
+    ImageTexture* drawn = target->TopColorAttachments()[0];
     ImageTexture* depth = fClientDepthTexture;
     const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
     PushState(states, states.fViewport, ViewportState{0, 0, width, height}, &GLStateMgr::SetViewport);
@@ -117,6 +133,7 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
     PushState(states, states.fVAO, post.fQuadVAO, &GLStateMgr::SetVAO);
     const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
 
+    if (runEdges) {
     // Edge detection into the edge texture.
     target->AttachColor(post.fEdgeTexture, 0);
     GL::ClearColor(*target, 0, 0.0f, 1.0f, 0.0f, 0.0f);
@@ -140,8 +157,8 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
         states.BindTextureUnit(1, depth != nullptr ? depth->textureName : 0u);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
-    // The lines over the frame's colour.
-    target->AttachColor(colour, 0);
+    // The lines over what the passes drew.
+    target->AttachColor(drawn, 0);
     std::shared_ptr<ShaderProgram> draw = shaders->GetProgram(kEdgeDrawProgramId);
     if (MakeCurrent(draw)) {
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
@@ -150,6 +167,21 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
         draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
         draw->Uniform1i(u_EdgeTex, 0);
         states.BindTextureUnit(0, post.fEdgeTexture->textureName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
+    }
+
+    // The filter copies its source, smoothed, into the frame's colour target.
+    target->AttachColor(colour, 0);
+    std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
+    if (runFilter && MakeCurrent(filter)) {
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
+        filter->Uniform1i(u_SrcColor, 1);
+        filter->Uniform2f(u_TexSize, texel[0], texel[1]);
+        filter->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
+        states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }

@@ -1294,3 +1294,54 @@ TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
     EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
     engine->SetEdges(false, 70, 1);
 }
+
+TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
+{
+    const float clear[4] = {1, 1, 1, 1};
+    engine->SetClearColor(clear);
+    // A box with slanted sides (a rotated view) gives stair-stepped edges.
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const double c = std::cos(0.4), s = std::sin(0.4);
+    const double view[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_EQ(QueueAll(), 1);
+    const Image plain = Frame(opaque);
+    engine->SetScreenFilter(true);
+    ASSERT_TRUE(engine->GetPostProcessMgr().fFilterEnabled);
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(false, true, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image filtered = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(filtered, "filtered");
+    // Pixels whose 3 x 3 neighbourhood is uniform in the plain frame keep
+    // their colour; at least some outline pixels take a colour between the
+    // box's and the background's.
+    int uniform = 0, kept = 0, blended = 0;
+    for (int y = 1; y < kSize - 1; ++y)
+        for (int x = 1; x < kSize - 1; ++x) {
+            bool same = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    same = same && std::equal(plain.At(x, y), plain.At(x, y) + 3, plain.At(x + dx, y + dy));
+            const uint8_t* a = plain.At(x, y);
+            const uint8_t* b = filtered.At(x, y);
+            if (same) {
+                ++uniform;
+                kept += (std::abs(a[0] - b[0]) <= 1 && std::abs(a[1] - b[1]) <= 1 && std::abs(a[2] - b[2]) <= 1) ? 1 : 0;
+            } else if (std::abs(a[1] - b[1]) > 8) {
+                ++blended;
+            }
+        }
+    EXPECT_EQ(kept, uniform);
+    EXPECT_GT(uniform, 2000);
+    EXPECT_GT(blended, 10);
+    engine->SetScreenFilter(false);
+}
