@@ -90,11 +90,13 @@ protected:
     {
         int accepted = 0;
         for (auto& [id, object] : objects)
-            for (auto& [key, instance] : object.fInstances)
+            for (auto& entry : object.fInstances) {
+                InstanceMetaData& instance = entry.second;
                 object.ForEachMesh([&](Mesh* mesh) {
                     accepted += engine->QueueGeometry(*mesh, instance, passFlags, &camera) ? 1 : 0;
                     return true;
                 });
+            }
         return accepted;
     }
     // A material with a 1 x 1 colour texture and a 1 x 1 alpha texture
