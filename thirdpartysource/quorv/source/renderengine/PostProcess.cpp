@@ -22,6 +22,8 @@ namespace {
 constexpr int32_t kEdgeDetectProgram = 406;
 constexpr int32_t kEdgeDrawProgramId = 4;
 constexpr int32_t kAntiAliasProgram = 418;
+constexpr int32_t kOrthoOcclusionProgram = 426;
+constexpr int32_t kPerspectiveOcclusionProgram = 427;
 constexpr double kPi = 3.14159265358979323846;
 
 // Full-screen triangle strip: position (x, y) and texture coordinates (u, v).
@@ -52,6 +54,17 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         DeleteTargetTexture(post.fAntiAliasSource);
     if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
         post.fAntiAliasSource = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    for (ImageTexture*& occlusion : post.fOcclusionTextures) {
+        if (lost(occlusion))
+            DeleteTargetTexture(occlusion);
+        // Occlusion, linear depth and the normal's x and y: floats.
+        if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
+            occlusion = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
+            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(occlusion->accountedBytes);
+            occlusion->accountedBytes = bytes;
+        }
+    }
 }
 
 void RenderEngine::ReleaseEffectTargets()
@@ -60,6 +73,8 @@ void RenderEngine::ReleaseEffectTargets()
     DeleteTargetTexture(post.fNormalsTexture);
     DeleteTargetTexture(post.fEdgeTexture);
     DeleteTargetTexture(post.fAntiAliasSource);
+    for (ImageTexture*& occlusion : post.fOcclusionTextures)
+        DeleteTargetTexture(occlusion);
     if (post.fQuadVAO != 0)
         glDeleteVertexArrays(1, &post.fQuadVAO);
     if (post.fQuadVBO != 0)
@@ -91,10 +106,12 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
     FrameBuffer* target = fCurrentFrameBuffer;
     const Camera* camera = CurrentCamera();
     ShaderMgr* shaders = GetShaderMgr();
-    (void)occlusion;
     const bool runEdges = post.fEdgesEnabled && edges;
     const bool runFilter = post.fFilterEnabled && antiAliasing && post.fAntiAliasSource != nullptr;
-    if (IsDepthRender() || !(runEdges || runFilter) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+    const bool runOcclusion = post.fAmbientOcclusionEnabled && occlusion && post.fAmbientOcclusionRadius != 0.0 &&
+                              post.fAmbientOcclusionStrength != 0.0 && post.fOcclusionTextures[0] != nullptr &&
+                              post.fOcclusionTextures[1] != nullptr;
+    if (IsDepthRender() || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
     if (post.fQuadVAO == 0) {
@@ -170,6 +187,51 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
+    }
+
+    // Ambient occlusion: computed into the first occlusion target, blurred
+    // between the two, then laid over what the passes drew as darkness.
+    std::shared_ptr<ShaderProgram> ao =
+        shaders->ProgramAt(camera->fProjectionType == 1 ? kPerspectiveOcclusionProgram : kOrthoOcclusionProgram);
+    if (runOcclusion && MakeCurrent(ao)) {
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        target->AttachColor(post.fOcclusionTextures[0], 0);
+        target->ApplyDrawBuffers();
+        const double radius = post.fAmbientOcclusionRadius, strength = post.fAmbientOcclusionStrength;
+        ao->Uniform1i(u_IsAOOrFilter, 0);
+        ao->Uniform2f(u_AOInput, static_cast<float>(strength * 0.5), static_cast<float>(strength / 254.0 * radius * 0.5));
+        ao->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
+        ao->Uniform2i(u_ScreenRes, width, height);
+        ao->Uniform4f(u_UVBound, 0.0f, 0.0f, 1.0f, 1.0f);
+        ao->Uniform1i(u_DepthTex, 0);
+        ao->Uniform1i(u_VertexIDs, 2);
+        const double* b = camera->fLateralBounds;
+        // The eye-space view rectangle; a perspective view also gives the
+        // tangent of half its vertical field of view.
+        ao->Uniform1f(u_TanHalfFOV, camera->fProjectionType == 1 && camera->fProjectionMatrix[5] != 0.0
+                                         ? static_cast<float>(1.0 / camera->fProjectionMatrix[5])
+                                         : 0.0f);
+        ao->Uniform4f(u_Viewport, static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+                      static_cast<float>(b[3]));
+        states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
+        states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ao->Uniform1i(u_IsAOOrFilter, 1);
+        ao->Uniform1i(u_AOTex, 4);
+        const int passes = fReducedDetail ? 1 : 4;
+        for (int i = 0; i < passes; ++i) {
+            target->AttachColor(post.fOcclusionTextures[(i + 1) % 2], 0);
+            states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->textureName);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        ao->Uniform1i(u_IsAOOrFilter, 2);
+        target->AttachColor(drawn, 0);
+        states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->textureName);
+        ao->Uniform1i(u_AOTex, 4);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
     }
 
     // The filter copies its source, smoothed, into the frame's colour target.

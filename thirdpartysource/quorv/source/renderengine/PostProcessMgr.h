@@ -33,6 +33,8 @@ public:
     // Where the frame is drawn while the filter is on; the filter copies it
     // into the frame's colour target.
     class ImageTexture* fAntiAliasSource = nullptr;
+    // The two targets the occlusion is computed into and blurred between.
+    class ImageTexture* fOcclusionTextures[2] = {nullptr, nullptr};
     Systems* fSystems;
 };
 

@@ -1347,3 +1347,54 @@ TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
     EXPECT_GT(blended, 10);
     engine->SetScreenFilter(false);
 }
+
+TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddQuad(1, -4, -4, 4, 4, 0.0, {0.9f, 0.9f, 0.9f, 1.0f});
+    AddBox(2, {-1, -1, 0}, {1, 1, 1.5}, {0.9f, 0.9f, 0.9f, 1.0f});
+    // Occlusion is computed for objects with vertex ids only.
+    for (auto& [id, object] : objects)
+        for (DetailLevel& level : object.fSolid[0].fDetailLevels)
+            level.fVertexIDs.assign(level.fPositions.size(), static_cast<float>(id));
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const double bounds[4] = {-4, 4, -4, 4};
+    std::copy(bounds, bounds + 4, camera.fLateralBounds);
+    camera.fNear = 1, camera.fFar = 20;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    QueueAll();
+    const Image plain = Frame(opaque);
+    // Sampled within half a unit (strength x 0.5) at full weight
+    // (strength / 254 x radius x 0.5).
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    QueueAll();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(false, false, true);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image occluded = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(occluded, "ambient-occlusion");
+    auto sum = [](const uint8_t* p) { return int(p[0]) + p[1] + p[2]; };
+    // Ground just beside the box's edge, and ground three units away.
+    int besideDarker = 0, beside = 0, farChanged = 0, far = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double wx = (x + 0.5) / kSize * 8 - 4, wy = (y + 0.5) / kSize * 8 - 4;
+            const double d = std::max(std::abs(wx), std::abs(wy));
+            if (d > 1.1 && d < 1.3) {
+                ++beside;
+                besideDarker += sum(occluded.At(x, y)) < sum(plain.At(x, y)) - 6 ? 1 : 0;
+            } else if (d > 3.0 && d < 3.8) {
+                ++far;
+                farChanged += std::abs(sum(occluded.At(x, y)) - sum(plain.At(x, y))) > 3 ? 1 : 0;
+            }
+        }
+    EXPECT_GT(besideDarker, beside * 3 / 4) << besideDarker << " of " << beside;
+    EXPECT_EQ(farChanged, 0) << far;
+    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+}
