@@ -119,6 +119,7 @@ RenderEngine::~RenderEngine()
     fOwnFrameBuffer.reset();
     ReleaseAutotuneTargets();
     ReleaseEffectTargets();
+    DeleteTargetTexture(fSectionCapMgr->fCountTexture);
     // Backings give their buffers' bytes back through the registered engine.
     fBackings.reset();
     fSectionCapMgr.reset();

@@ -239,6 +239,13 @@ public:
     // Attaches the normals target as colour attachment 2 and clears it while
     // an effect needs normals; answers whether anti-aliasing is on.
     bool SetEffectTargets();
+    // Counts the closed transparent batches' fragments into the section-cap
+    // count target: red clipped by the section box's front faces, green
+    // (with `secondPass`) under the ordinary clip state. Empties the list;
+    // false when nothing was counted.
+    bool CountCapFragments(std::vector<Batch*>& batches, bool secondPass);
+    // The count pass on the top list of closed transparent batches while caps are on.
+    bool CountTransparentFragments();
     // Makes the frame's size-dependent targets that are missing (the shadow
     // autotune target and its read-back buffer while shadows are on) and
     // re-makes them after a size change.

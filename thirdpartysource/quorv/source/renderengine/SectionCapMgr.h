@@ -45,6 +45,9 @@ public:
     std::array<std::array<float, 4>, 6> fSortedPlanes{};
     // The faces in their sorted order (indices into the box's planes).
     std::array<int32_t, 6> fSortedFaces{0, 1, 2, 3, 4, 5};
+    // Red: the transparent fragments the front faces leave; green: those the
+    // ordinary clip state leaves (made by the render engine at frame size).
+    class ImageTexture* fCountTexture = nullptr;
     Systems* fSystems;
 
 private:

@@ -11,6 +11,7 @@
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/BackgroundMgr.h"
 #include "renderengine/OcclusionQuery.h"
+#include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
@@ -1397,4 +1398,50 @@ TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
     EXPECT_GT(besideDarker, beside * 3 / 4) << besideDarker << " of " << beside;
     EXPECT_EQ(farChanged, 0) << far;
     engine->SetAmbientOcclusion(false, 1.0, 1.0);
+}
+
+TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments)
+{
+    // A section box over [-3, 3]^2 x [-3, 0.5] cuts the box [-1, 1]^3 below
+    // its top; seen from above only the box's top and bottom give fragments.
+    AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    SectionCapMgr& caps = engine->GetSectionCapMgr();
+    caps.fClipCube.fCorners = {{-3, -3, -3}, {3, -3, -3}, {3, 3, -3}, {-3, 3, -3},
+                               {-3, -3, 0.5}, {3, -3, 0.5}, {3, 3, 0.5}, {-3, 3, 0.5}};
+    caps.fClipCube.fPlanes = {{0, 1, 0, 3}, {0, -1, 0, 3}, {1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 0, 1, 3}, {0, 0, -1, 0.5}};
+    // The same planes in eye space (the camera sits at z = 10).
+    camera.fViewClipPlanes = {{0, 1, 0, 3}, {0, -1, 0, 3}, {1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 0, 1, 13}, {0, 0, -1, -9.5f}};
+    caps.UpdateClipPlanes(camera);
+    ASSERT_EQ(caps.fNumFrontFaces, 1) << "only the top of the section box faces the camera";
+    engine->EnableSectionCaps();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    ASSERT_NE(caps.fCountTexture, nullptr);
+    for (Batch* batch : Batches())
+        caps.fTransparentBatchesClosed.back().push_back(batch);
+    EXPECT_TRUE(engine->CountTransparentFragments());
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    EXPECT_TRUE(caps.fTransparentBatchesClosed.back().empty());
+    std::vector<float> texels(static_cast<size_t>(kSize * kSize * 3));
+    glBindTexture(GL_TEXTURE_2D, caps.fCountTexture->textureName);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto at = [&](double wx, double wy) {
+        const size_t i = static_cast<size_t>(static_cast<int>(ToPixel(wy)) * kSize + static_cast<int>(ToPixel(wx))) * 3;
+        return std::array<float, 2>{texels[i], texels[i + 1]};
+    };
+    for (const auto& p : {std::array<double, 2>{0, 0}, {0.5, -0.5}, {-0.7, 0.6}}) {
+        SCOPED_TRACE(p[0] * 10 + p[1]);
+        EXPECT_EQ(at(p[0], p[1])[0], 1.0f) << "the bottom alone lies behind the cut";
+        EXPECT_EQ(at(p[0], p[1])[1], 2.0f) << "top and bottom without the cut";
+    }
+    EXPECT_EQ(at(2.5, 2.5)[0], 0.0f);
+    EXPECT_EQ(at(2.5, 2.5)[1], 0.0f);
+    const size_t planes = engine->GetGLStateMgr()->fClipPlanes.empty() ? 0 : engine->GetGLStateMgr()->fClipPlanes[0].size();
+    EXPECT_EQ(planes, 1u) << "the clip planes are popped";
+    engine->DisableSectionCaps();
 }
