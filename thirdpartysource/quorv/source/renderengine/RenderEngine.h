@@ -26,6 +26,7 @@ namespace Quorv {
 
 class Batch;
 class FrameBuffer;
+class GraphicObject;
 class ImageTexture;
 class ShaderProgram;
 class Systems;
@@ -110,6 +111,11 @@ public:
     // flags and the mesh's and instance's kind into the geometry queues.
     bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
 
+    // Drops every level of the pair from the batches holding it (and with
+    // `freeData` its blocks); always true.
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData);
+    // The same for every plan mesh of the object under the instance, blocks freed.
+    void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance);
     // The auto-rotating camera: its top turns auto-rotating meshes.
     void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { fAutoRotatingCameras.push_back(camera); }
     void PopAutoRotatingCamera();

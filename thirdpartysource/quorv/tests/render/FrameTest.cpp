@@ -1445,3 +1445,19 @@ TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments
     EXPECT_EQ(planes, 1u) << "the clip planes are popped";
     engine->DisableSectionCaps();
 }
+
+TEST_F(FrameTest, RemovedMeshesLeaveEveryBatchThatHeldThem)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    GraphicObject& plan = AddPlanarFill(2, -3, -3, -2, -2, {0.2f, 0.2f, 0.2f, 1.0f});
+    Publish();
+    ASSERT_EQ(Batches().size(), 2u);
+    InstanceMetaData& boxInstance = box.fInstances.begin()->second;
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], boxInstance, true));
+    EXPECT_EQ(boxInstance.RenderData(box.fSolid[0])->fBatch, nullptr);
+    EXPECT_EQ(Batches().size(), 1u) << "the emptied batch is gone";
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], boxInstance, true)) << "nothing left: still true";
+    engine->RemoveObjectMeshes(plan, plan.fInstances.begin()->second);
+    EXPECT_TRUE(Batches().empty());
+    EXPECT_EQ(QueueAll(), 0);
+}
