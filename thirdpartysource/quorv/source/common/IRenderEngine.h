@@ -119,6 +119,13 @@ public:
     }
     virtual bool AreQueuesEmpty() const { return true; }
     virtual bool RenderBackground() { return false; }
+    // Draws a skybox background around `camera`; false when the background
+    // is no skybox (then the other backgrounds are tried).
+    virtual bool DrawSkybox(Camera& camera)
+    {
+        (void)camera;
+        return false;
+    }
     virtual void SetCurrentBackground(BackgroundData* background) { (void)background; }
     virtual BackgroundData* GetCurrentBackground() { return nullptr; }
     virtual void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)

@@ -144,8 +144,12 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
             renderEngine->BeginFrame(flags, true);
-            if ((flags & (0x0080 | 0x0100)) == 0)
-                renderEngine->RenderBackground();
+            if ((flags & (0x0080 | 0x0100)) == 0) {
+                // A skybox first; any other background when there is none.
+                Camera* first = fGeometryEngine->fCameras.empty() ? nullptr : &fGeometryEngine->fCameras.front();
+                if (first == nullptr || !renderEngine->DrawSkybox(*first))
+                    renderEngine->RenderBackground();
+            }
             GL::FrameStats::BeginFrame();
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;

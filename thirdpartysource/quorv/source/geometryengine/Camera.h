@@ -53,6 +53,9 @@ struct Camera {
     double fFrustumPlanesAbs[6][4] = {};  // the same numbers' absolute values, for box tests
     double fDepthRange[2] = {0, 0};       // nearest and farthest view depth of what was seen
     uint64_t fViewKey = 0;
+    // The key of the section view the camera draws; objects queued for it
+    // carry it as their render key.
+    uint64_t fSectionHandle = 0;
     bool fFrustumSuspended = false;
     bool fCulled = false;
 

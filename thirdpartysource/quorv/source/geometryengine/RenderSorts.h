@@ -25,6 +25,17 @@ struct RenderableObject {
     float fColor[4] = {0, 0, 0, 0};
     uint32_t fFlags = 0;
     const BatchBacking* fBacking = nullptr;
+    // Where the object's indices lie in its batch's buffers, and how it is
+    // placed: the vertex array, the style mesh (the mesh itself, or null for
+    // a de-emphasized entry), the origin the vertices are relative to, the
+    // byte offset of the first index, the detail level and the stacking value.
+    uint32_t fVertexArray = 0;
+    const Mesh* fStyleMesh = nullptr;
+    double fOrigin[3] = {0, 0, 0};
+    uint32_t fIndexOffset = 0;
+    uint64_t fRenderKey = 0;
+    uint64_t fDetailLevel = 0;
+    int32_t fStackingValue = 0;
 
     struct OpaqueRenderSort {
         bool operator()(const RenderableObject& a, const RenderableObject& b) const
@@ -46,6 +57,19 @@ struct DrawList2DData {
     float fColor[4] = {0, 0, 0, 0};
     uint32_t fFlags = 0;
     const BatchBacking* fBacking = nullptr;
+    // As for the 3D items, plus the view depth the transparent passes sort by,
+    // the black-and-white and de-emphasized switches and the stacking value
+    // as a float (negative: a stacked item).
+    uint32_t fVertexArray = 0;
+    const Mesh* fStyleMesh = nullptr;
+    double fOrigin[3] = {0, 0, 0};
+    bool fBlackAndWhite = false;
+    double fDepth = 0;
+    uint32_t fIndexOffset = 0;
+    float fStackingValue = 0;
+    uint64_t fRenderKey = 0;
+    uint64_t fDetailLevel = 0;
+    bool fDeEmphasized = false;
 
     struct OpaqueRenderSort {
         bool operator()(const DrawList2DData& a, const DrawList2DData& b) const

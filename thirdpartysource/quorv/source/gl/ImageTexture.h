@@ -58,6 +58,8 @@ public:
     uint64_t rowBytes = 0;
     int64_t reserved0 = -1;
     GLuint textureName = 0;
+    // Non-zero: the texture's colour is multiplied by the object's colour.
+    uint8_t modulate = 0;
     GLuint externalTextureName = 0;  // a texture made elsewhere: never deleted here
     bool ownsPixels = true;
     int32_t height = 0;

@@ -12,6 +12,7 @@
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quorv {
@@ -52,6 +53,10 @@ BackgroundMgr::~BackgroundMgr()
         glDeleteVertexArrays(1, &fQuadVAO);
     if (fQuadVBO != 0)
         glDeleteBuffers(1, &fQuadVBO);
+    if (fSkyboxVAO != 0)
+        glDeleteVertexArrays(1, &fSkyboxVAO);
+    if (fSkyboxVBO != 0)
+        glDeleteBuffers(1, &fSkyboxVBO);
 }
 
 void BackgroundMgr::FreeRenderData(uint64_t key)
@@ -331,6 +336,145 @@ bool BackgroundMgr::RenderBackground(RenderEngine& engine, const Camera& camera)
     PopState(states, states.fViewport, &GLStateMgr::SetViewport);
     PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    return true;
+}
+
+void BackgroundMgr::CreateSkyboxGeometry()
+{
+    if (fSkyboxVAO != 0 || !ShaderPathInUse())
+        return;
+    glGenBuffers(1, &fSkyboxVBO);
+    glBindBuffer(GL_ARRAY_BUFFER, fSkyboxVBO);
+    const GLsizeiptr bytes = static_cast<GLsizeiptr>((fSkyCube.size() * sizeof(float)) & ~size_t(3));
+    glBufferData(GL_ARRAY_BUFFER, bytes, fSkyCube.data(), GL_STREAM_DRAW);
+    glGenVertexArrays(1, &fSkyboxVAO);
+    glBindVertexArray(fSkyboxVAO);
+    glEnableVertexAttribArray(kAttribVertex);
+    glVertexAttribPointer(kAttribVertex, 3, GL_FLOAT, GL_FALSE, 20, nullptr);
+    glEnableVertexAttribArray(kAttribUV);
+    glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, 20, reinterpret_cast<const void*>(12));
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(0);
+}
+
+namespace {
+
+// The rotation of a look-at from the origin along `forward` with `up`
+// (column-major, no translation); false when the two are parallel or null.
+bool LookAlong(const double forward[3], const double up[3], double view[16])
+{
+    auto normalize = [](double v[3]) {
+        const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+        if (!(length > 0.0))
+            return false;
+        for (int c = 0; c < 3; ++c)
+            v[c] /= length;
+        return true;
+    };
+    double f[3] = {forward[0], forward[1], forward[2]};
+    if (!normalize(f))
+        return false;
+    double s[3] = {f[1] * up[2] - f[2] * up[1], f[2] * up[0] - f[0] * up[2], f[0] * up[1] - f[1] * up[0]};
+    if (!normalize(s))
+        return false;
+    const double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
+    const double m[16] = {s[0], u[0], -f[0], 0, s[1], u[1], -f[1], 0, s[2], u[2], -f[2], 0, 0, 0, 0, 1};
+    std::copy(m, m + 16, view);
+    return true;
+}
+
+}  // namespace
+
+void BackgroundMgr::SkyboxMatrices(const Camera& camera, double projection[16], double view[16])
+{
+    std::fill(projection, projection + 16, 0.0);
+    const double* v = camera.fViewMatrix;
+    // The camera's up: the one it was given, else the view matrix's y axis.
+    double up[3] = {camera.fUp[0], camera.fUp[1], camera.fUp[2]};
+    if (up[0] == 0 && up[1] == 0 && up[2] == 0)
+        up[0] = v[1], up[1] = v[5], up[2] = v[9];
+    const double viewAxis[3] = {-v[2], -v[6], -v[10]};
+    if (camera.fProjectionType == 1) {
+        // The frustum's extents where it meets the plane 0.01 in front of the
+        // eye, found by unprojecting two corners of the near plane: the
+        // skybox keeps the camera's field of view and centre.
+        double inverse[16];
+        double l = -0.01, r = 0.01, b = -0.01, t = 0.01;
+        if (InvertMatrix(camera.fProjectionMatrix, inverse)) {
+            auto corner = [&](double x, double y, double out[2]) {
+                double p[4];
+                for (int row = 0; row < 4; ++row)
+                    p[row] = inverse[row] * x + inverse[4 + row] * y + inverse[8 + row] * -1.0 + inverse[12 + row];
+                const double depth = -p[2] / p[3];
+                out[0] = depth != 0.0 ? p[0] / p[3] / depth * 0.01 : 0.0;
+                out[1] = depth != 0.0 ? p[1] / p[3] / depth * 0.01 : 0.0;
+            };
+            double lo[2], hi[2];
+            corner(-1, -1, lo);
+            corner(1, 1, hi);
+            if (hi[0] != lo[0] && hi[1] != lo[1])
+                l = lo[0], r = hi[0], b = lo[1], t = hi[1];
+        }
+        projection[0] = 0.02 / (r - l);
+        projection[5] = 0.02 / (t - b);
+        projection[8] = (r + l) / (r - l);
+        projection[9] = (t + b) / (t - b);
+        projection[10] = -1.0000000004;
+        projection[11] = -1.0;
+        projection[14] = -0.020000000004;
+        const double forward[3] = {camera.fTarget[0] - camera.fEye[0], camera.fTarget[1] - camera.fEye[1],
+                                   camera.fTarget[2] - camera.fEye[2]};
+        if (!LookAlong(forward, up, view) && !LookAlong(viewAxis, up, view))
+            std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
+    } else {
+        // 90 degrees vertically, 16:9, near 0.1, far 10000.
+        projection[0] = 1.0 / (1.0 * 0.5625);
+        projection[5] = 1.0;
+        projection[10] = -1.0000200002;
+        projection[11] = -1.0;
+        projection[14] = -0.2000020000;
+        if (!LookAlong(viewAxis, up, view))
+            std::fill(view, view + 16, 0.0), view[0] = view[5] = view[10] = view[15] = 1.0;
+    }
+}
+
+bool BackgroundMgr::DrawSkybox(RenderEngine& engine, Camera& camera)
+{
+    if (!ShaderPathInUse() || fBackground == nullptr ||
+        (fBackground->fType != kSkybox && fBackground->fType != kSkyboxToo))
+        return false;
+    std::shared_ptr<ShaderProgram> program;
+    if (ShaderMgr* shaders = engine.GetShaderMgr())
+        program = shaders->ProgramAt(480);
+    engine.SetActiveProgram(program);
+    if (program == nullptr || !program->Bind())
+        return true;
+    engine.PushCamera(&camera);
+    GLStateMgr& states = *engine.GetGLStateMgr();
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    CreateSkyboxGeometry();
+    PushState(states, states.fVAO, fSkyboxVAO, &GLStateMgr::SetVAO);
+    double projection[16], view[16];
+    SkyboxMatrices(camera, projection, view);
+    float p[16], v[16];
+    ToFloats(projection, p);
+    ToFloats(view, v);
+    program->UniformMatrix4fv(u_Proj, 1, false, p);
+    program->UniformMatrix4fv(u_View, 1, false, v);
+    program->Uniform1i(u_CubeTex, 4);
+    constexpr uint32_t kUnit = 4;
+    states.PushTextureUnit(kUnit, 0u);
+    for (int face = 0; face < 6; ++face) {
+        states.BindTextureUnit(kUnit, fBackground->fSkyImages[face] != nullptr ? fBackground->fSkyImages[face]->textureName
+                                                                                : 0u);
+        glDrawArrays(GL_TRIANGLES, 6 * face, 6);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    states.PopTextureUnit(kUnit);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    engine.PopCamera();
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     static constexpr uint16_t kSolid = 2;
     static constexpr uint16_t kGradient = 3;
     static constexpr uint16_t kImage = 4;
+    static constexpr uint16_t kSkybox = 5;
+    static constexpr uint16_t kSkyboxToo = 6;
     static constexpr uint16_t kHorizon = 7;
 
     explicit BackgroundMgr(Systems* systems);
@@ -44,6 +46,14 @@ public:
     // Draws a horizon record for a perspective camera: a sky dome and a
     // ground disc around the eye; answers whether it drew.
     bool DrawHorizon(RenderEngine& engine, const Camera& camera);
+    // Draws a skybox record (kinds 5 and 6) around the camera: the six face
+    // images on the sky cube, seen from its centre. False without the shader
+    // path or for any other record; true when drawn or the program is unusable.
+    bool DrawSkybox(RenderEngine& engine, Camera& camera);
+    // The cube's buffer and vertex array, made once.
+    void CreateSkyboxGeometry();
+    // The skybox's projection and view (column-major) for `camera`.
+    static void SkyboxMatrices(const Camera& camera, double projection[16], double view[16]);
     // Forgets the record when it is the current one and frees its horizon
     // objects; always false.
     bool RemoveBackground(BackgroundData* background);
@@ -66,6 +76,8 @@ public:
     GLuint fQuadVAO = 0;
     GLuint fQuadVBO = 0;
     std::vector<float> fSkyCube;
+    GLuint fSkyboxVBO = 0;
+    GLuint fSkyboxVAO = 0;
     uint32_t fHorizonSegments = 20;
     KeyTable<BackgroundRenderData> fRenderData;
     std::vector<uint64_t> fRenderDataKeys;  // released keys, the latest taken first

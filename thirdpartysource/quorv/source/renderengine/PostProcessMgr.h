@@ -14,16 +14,27 @@ public:
     explicit PostProcessMgr(Systems* systems) : fSystems(systems) {}
 
     // The effects that need the normals attachment of the frame.
-    bool WantsNormals() const { return fEdgesEnabled || fAntiAliasingEnabled || fAmbientOcclusionEnabled; }
+    bool WantsNormals() const { return fEdgesEnabled || fFilterEnabled || fAmbientOcclusionEnabled; }
 
     bool fEdgesEnabled = false;
     int16_t fCreaseAngle = 70;
     int32_t fEdgeWidth = 1;
-    bool fAntiAliasingEnabled = false;
     bool fAmbientOcclusionEnabled = false;
     double fAmbientOcclusionRadius = 100.0;
     double fAmbientOcclusionStrength = 0.0;
+    // The anti-aliasing filter (the screen filter switch).
     bool fFilterEnabled = false;
+    // The full-screen quad and the targets of the edge effect (made by the
+    // render engine at the frame size).
+    unsigned int fQuadVAO = 0;
+    unsigned int fQuadVBO = 0;
+    class ImageTexture* fNormalsTexture = nullptr;
+    class ImageTexture* fEdgeTexture = nullptr;
+    // Where the frame is drawn while the filter is on; the filter copies it
+    // into the frame's colour target.
+    class ImageTexture* fAntiAliasSource = nullptr;
+    // The two targets the occlusion is computed into and blurred between.
+    class ImageTexture* fOcclusionTextures[2] = {nullptr, nullptr};
     Systems* fSystems;
 };
 

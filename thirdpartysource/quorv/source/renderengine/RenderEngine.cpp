@@ -45,9 +45,6 @@ constexpr GLfloat kIdentity4[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0,
 // directional light set.
 constexpr GLfloat kDefaultAmbient = 0.3f;
 
-// The default-lighting batch program without materials (pair 4): no normals
-// output, no shadows, no clip planes, no cage adornments.
-constexpr int32_t kOpaqueBatchProgram = ShaderMgr::LightingEntry(4, 0, 0, 0, 0);
 // Line batches in their colours, and the hidden-line variant.
 constexpr int32_t kLineBatchProgram = 459;
 constexpr int32_t kHiddenLineBatchProgram = 462;
@@ -120,6 +117,9 @@ RenderEngine::~RenderEngine()
     delete fClientDepthTexture;
     fClientColorTexture = fClientDepthTexture = nullptr;
     fOwnFrameBuffer.reset();
+    ReleaseAutotuneTargets();
+    ReleaseEffectTargets();
+    DeleteTargetTexture(fSectionCapMgr->fCountTexture);
     // Backings give their buffers' bytes back through the registered engine.
     fBackings.reset();
     fSectionCapMgr.reset();
@@ -278,6 +278,12 @@ void RenderEngine::ClearRenderQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fLineBatches.clear();
+    fOpaqueGeometry.clear();
+    fLineGeometry.clear();
+    fPlanarDrawList.clear();
+    fDeEmphasizedPlanarDrawList.clear();
+    fScreenDrawList.clear();
+    fDeEmphasizedScreenDrawList.clear();
 }
 
 void RenderEngine::ClearTransparentQueues()
@@ -287,6 +293,8 @@ void RenderEngine::ClearTransparentQueues()
     fPlanarBatches[1].clear();
     fPlanarBatches[3].clear();
     fSectionCapMgr->fTransparentBatchesClosed.back().clear();
+    fTransparentDrawList.back().clear();
+    fDeEmphasizedGeometry.back().clear();
 }
 
 void RenderEngine::PushTransparentQueues()
@@ -294,6 +302,8 @@ void RenderEngine::PushTransparentQueues()
     fUnsortedTransparentBatches.emplace_back();
     fDeEmphasizedBatches.emplace_back();
     fSectionCapMgr->fTransparentBatchesClosed.emplace_back();
+    fTransparentDrawList.emplace_back();
+    fDeEmphasizedGeometry.emplace_back();
 }
 
 void RenderEngine::PopTransparentQueues()
@@ -303,6 +313,10 @@ void RenderEngine::PopTransparentQueues()
         return;
     fUnsortedTransparentBatches.pop_back();
     fDeEmphasizedBatches.pop_back();
+    if (fTransparentDrawList.size() > 1)
+        fTransparentDrawList.pop_back();
+    if (fDeEmphasizedGeometry.size() > 1)
+        fDeEmphasizedGeometry.pop_back();
     if (fSectionCapMgr->fTransparentBatchesClosed.size() > 1)
         fSectionCapMgr->fTransparentBatchesClosed.pop_back();
 }
@@ -320,7 +334,10 @@ bool RenderEngine::AreQueuesEmpty() const
            fDeEmphasizedPointBatches.empty() && fLineBatches.empty() && fDeEmphasizedLineBatches.empty() &&
            fDeEmphasizedBatches.back().empty() && fUnsortedTransparentBatches.back().empty() &&
            fPlanarBatches[0].empty() && fPlanarBatches[1].empty() && fPlanarBatches[2].empty() &&
-           fPlanarBatches[3].empty() && fOcclusionObjects.empty();
+           fPlanarBatches[3].empty() && fOcclusionObjects.empty() && fOpaqueGeometry.empty() &&
+           fLineGeometry.empty() && fDeEmphasizedGeometry.back().empty() && fTransparentDrawList.back().empty() &&
+           fPlanarDrawList.empty() && fDeEmphasizedPlanarDrawList.empty() && fScreenDrawList.empty() &&
+           fDeEmphasizedScreenDrawList.empty() && fCropDrawList.empty() && fDeEmphasizedCropDrawList.empty();
 }
 
 ImageTexture* RenderEngine::MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width,
@@ -444,6 +461,8 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
 {
     if (!ShaderPathInUse())
         return;
+    if (!IsDepthRender())
+        CreatePBO();
     FrameBuffer& target = *fClientFrameBuffer;
     fCurrentFrameBuffer = &target;
     glBindFramebuffer(GL_FRAMEBUFFER, target.fFBOID);
@@ -452,14 +471,14 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     // Clears write through the masks: depth writes and every colour channel on.
     fGLStateMgr->SetDepthMask(true);
     fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
+    if (!IsDepthRender())
+        SetEffectTargets();
     const BackgroundData* background = fBackgroundMgr->fBackground;
     const bool keepColour = background != nullptr && background->fType == 0 && target.fFBOID == 0;
     if (clearColor && !keepColour)
         GL::ClearColor(target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
     GL::ClearDepth(target, (flags & 0x4000) != 0 ? 0.0f : 1.0f);
     GL::ClearStencil(target, 0.0f);
-    // No size-dependent targets of the frame yet: the resize is done.
-    fResizeNeeded = false;
 }
 
 void RenderEngine::PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination)
@@ -916,6 +935,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 {
     fDrawCounter = 0;
     std::memcpy(fPassFlags, flags, sizeof fPassFlags);
+    ResetUploadCaches();
     const uint8_t b0 = fPassFlags[0], b1 = fPassFlags[1];
     GLStateMgr& states = *fGLStateMgr;
     // A depth-only frame writes no colour at all.
@@ -938,20 +958,92 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
 
     ShaderMgr* shaders = GetShaderMgr();
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
-        if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr)
-            RenderBatches(fOpaqueBatches, shaders->ProgramAt(kOpaqueBatchProgram));
+        if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
+            RenderObjects_Forward();
+            RenderBatches(fOpaqueBatches, SelectBatchProgram());
+            RenderMaterialBatches_Forward();
+        }
     }
 
+    if ((b1 & kPoints) != 0) {
+        RenderPointBatches_Forward(false);
+        RenderPointBatches_Forward(true);
+    }
+
+    // Lines and transparent objects write no normal records: attachment 2
+    // is off while they draw.
+    auto normalsOff = [&]() {
+        if (depthOnly || fCurrentFrameBuffer == nullptr || !fPostProcessMgr->WantsNormals())
+            return false;
+        const bool was = fCurrentFrameBuffer->EnableAttachment(2, false);
+        if (was)
+            fCurrentFrameBuffer->ApplyDrawBuffers();
+        return was;
+    };
+    auto normalsBack = [&](bool was) {
+        if (!was)
+            return;
+        fCurrentFrameBuffer->EnableAttachment(2, true);
+        fCurrentFrameBuffer->ApplyDrawBuffers();
+    };
     if ((b0 & kLines) != 0) {
+        const bool normals = normalsOff();
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
+        RenderLineGeometry((b1 & kHiddenLine) != 0);
         RenderLineBatches(fLineBatches, (b1 & kHiddenLine) != 0);
         PopState(states, states.fLineSmooth, &GLStateMgr::SetLineSmooth);
         PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        RenderDeEmphasizedLineBatches((b1 & kHiddenLine) != 0);
+        normalsBack(normals);
+    }
+
+    if ((b0 & (kTransparent | kTransparentCaps)) != 0) {
+        const bool normals = normalsOff();
+        if (!depthOnly)
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        if ((b0 & kTransparent) != 0) {
+            if ((b0 & kUnsortedTransparent) != 0)
+                RenderUnsortedTransparentBatches_Forward();
+            RenderTransparentObjects((b1 & kHiddenLine) != 0, (b0 & kUnsortedTransparent) != 0);
+        }
+        if (!depthOnly) {
+            if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
+                RenderDeEmphasizedGeometry();
+                RenderDeEmphasizedBatches();
+            }
+            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        }
+        normalsBack(normals);
     }
 
     if ((b1 & kOcclusion) != 0)
         RenderOcclusionObjects();
+
+    // The 2D groups, each with its normal and its de-emphasized half.
+    if (!fShadowMgr->fShadowPass) {
+        const bool hidden = (b1 & kHiddenLine) != 0;
+        auto group = [&](std::vector<DrawList2DData>& normal, std::vector<Batch*>* normalBatches,
+                         std::vector<DrawList2DData>& grey, std::vector<Batch*>* greyBatches, bool dimming) {
+            PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+            fPlanarQueues.assign(1, normalBatches);
+            if (normalBatches == nullptr)
+                fPlanarQueues.clear();
+            Render2DObjects(normal, fPlanarQueues, dimming, true, false, hidden);
+            fPlanarQueues.assign(1, greyBatches);
+            if (greyBatches == nullptr)
+                fPlanarQueues.clear();
+            Render2DObjects(grey, fPlanarQueues, dimming, true, true, hidden);
+            PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        };
+        if ((b0 & kPlanar) != 0 || (b1 & kPlanarToo) != 0)
+            group(fPlanarDrawList, &fPlanarBatches[0], fDeEmphasizedPlanarDrawList, &fPlanarBatches[1], true);
+        if ((b1 & kScreen) != 0)
+            group(fScreenDrawList, &fPlanarBatches[2], fDeEmphasizedScreenDrawList, &fPlanarBatches[3], false);
+        if ((b1 & kCrops) != 0)
+            group(fCropDrawList, nullptr, fDeEmphasizedCropDrawList, nullptr, false);
+    }
+    ResetUploadCaches();
 
     for (uint32_t i = 0; i < planes; ++i)
         states.PopClipping(i);

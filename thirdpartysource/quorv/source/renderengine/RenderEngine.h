@@ -12,10 +12,13 @@
 #include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
+#include "geometryengine/RenderSorts.h"
 
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -23,10 +26,45 @@ namespace Quorv {
 
 class Batch;
 class FrameBuffer;
+class GraphicObject;
 class ImageTexture;
 class ShaderProgram;
 class Systems;
 struct Camera;
+
+// The camera that turns auto-rotating symbols towards the viewer: the
+// rotation (3 x 3, row-major) that makes a symbol at `origin` face it.
+class AutoRotatingCamera {
+public:
+    virtual ~AutoRotatingCamera() = default;
+    virtual void FacingRotation(const double origin[3], bool flag400, bool flag200, double size,
+                                double rotation[9]) const = 0;
+};
+
+// What a pass that binds textures for a group or an item must undo: the
+// texture units it pushed, popped in order. Fixed size, so a frame allocates
+// nothing for it.
+struct TextureUnitCompletion {
+    GLStateMgr* fManager = nullptr;
+    std::array<uint32_t, 8> fUnits{};
+    uint32_t fCount = 0;
+
+    void Add(uint32_t unit)
+    {
+        if (fCount < fUnits.size())
+            fUnits[fCount++] = unit;
+    }
+    // Restores every unit once; a second call does nothing.
+    void operator()();
+};
+
+// Whether transparent item a is drawn before b: far first (view depths closer
+// than 1e-6 count as equal and the order value decides), or by order value.
+bool TransparentOrder(const DrawList2DData& a, const DrawList2DData& b, bool byOrderValue);
+
+// The share of the points a reduced-detail frame draws (at most five million
+// of `total`) and the point-size factor (2 when under a quarter remain).
+void PointBudget(uint64_t total, bool reducedDetail, float& fraction, int32_t& sizeFactor);
 
 class RenderEngine : public IRenderEngine {
 public:
@@ -37,8 +75,13 @@ public:
     static constexpr uint8_t kTransparent = 0x10;
     static constexpr uint8_t kUnsortedTransparent = 0x20;
     static constexpr uint8_t kTransparentCaps = 0x40;
+    static constexpr uint8_t kPlanar = 0x80;
     // Byte 1.
     static constexpr uint8_t kHiddenLine = 0x04;
+    static constexpr uint8_t kPoints = 0x08;
+    static constexpr uint8_t kScreen = 0x01;
+    static constexpr uint8_t kPlanarToo = 0x02;
+    static constexpr uint8_t kCrops = 0x20;
     static constexpr uint8_t kOcclusion = 0x10;
     static constexpr uint8_t kOpaqueToo = 0x80;
 
@@ -64,6 +107,88 @@ public:
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.
     bool QueueBatch(Batch* batch, int32_t unused, bool capsOnly) override;
+    // Routes one mesh of an instance, drawn on its own, by the caller's pass
+    // flags and the mesh's and instance's kind into the geometry queues.
+    bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera) override;
+
+    // Drops every level of the pair from the batches holding it (and with
+    // `freeData` its blocks); always true.
+    bool RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData);
+    // The same for every plan mesh of the object under the instance, blocks freed.
+    void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance);
+    // The auto-rotating camera: its top turns auto-rotating meshes.
+    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { fAutoRotatingCameras.push_back(camera); }
+    void PopAutoRotatingCamera();
+    // Filters: while a filter is on top, only what it accepts is drawn.
+    void PushGeometryFilter(std::function<bool(const Mesh&)> filter) { fGeometryFilters.push_back(std::move(filter)); }
+    void PopGeometryFilter();
+    void PushBatchFilter(std::function<bool(const Batch&)> filter) { fBatchFilters.push_back(std::move(filter)); }
+    void PopBatchFilter();
+
+    // Draws one mesh of its batch's buffers with one draw call, placed by the
+    // instance transform and the origin (see the upload caches).
+    void RenderMesh(const Mesh& mesh, const double* transform, const double eyeOffset[3], const double viewRotation[9],
+                    const double origin[3], uint32_t indexOffset, uint32_t vertexArray, uint64_t level,
+                    bool asTriangles, int32_t stackingValue);
+    // The queued opaque objects, group by group of material; false when none.
+    bool RenderObjects_Forward();
+    // The queued line objects; false when none or without the line program.
+    bool RenderLineGeometry(bool hiddenLine);
+    // The top list of de-emphasized objects of the render key, depth writes off.
+    void RenderDeEmphasizedGeometry();
+    // The unsorted transparent batches of the top level, in queue order.
+    void RenderUnsortedTransparentBatches_Forward();
+    // The sorted transparent items of the top level (by view depth, or by
+    // order value with the hidden-line flag); with `unsorted` the stacked
+    // items are drawn too, else they leave the queue undrawn.
+    void RenderTransparentObjects(bool hiddenLine, bool unsorted);
+    void RenderStackedItems(std::vector<DrawList2DData>& items);
+    TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
+                                              uint8_t repeatV, bool translucent);
+    // One group of 2D geometry: the draw list's entries and the given 2D
+    // batch queues, with the planar program the hidden-line flag and the
+    // depth-render mode choose; dimming applies the engine's 2D dimming
+    // factor to fills.
+    void Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
+                         bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
+    // The planar program identifier of the running mode.
+    int32_t PlanarProgramId(bool hiddenLine) const;
+    // Clamped to [0, 1]; answers the stored factor.
+    float SetPlanarDimming(float factor);
+    // The material batches with their texture layers on the shared units.
+    void RenderMaterialBatches_Forward();
+    // The point batches (or the de-emphasized ones) under the point budget.
+    void RenderPointBatches_Forward(bool deEmphasized);
+    // The de-emphasized batches of the top level, depth writes off.
+    void RenderDeEmphasizedBatches();
+    void RenderDeEmphasizedLineBatches(bool hiddenLine);
+    void SetPointSize(double size) { fPointSize = size; }
+    // The four shared units (material channels and 2D patterns).
+    void ReserveSharedTextureUnits();
+    std::shared_ptr<ShaderProgram> SelectMaterialProgram() const;
+    // The first of `count` consecutive texture units of the current program, or -1.
+    int32_t ReserveTextureUnits(uint64_t count);
+    // The forward-lighting program for shadow mode and overlay variant.
+    std::shared_ptr<ShaderProgram> SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase = 0,
+                                                        int32_t offset = 0);
+    void SetLightUniforms();
+    // Binds the group's texture on the object texture unit (null: none).
+    TextureUnitCompletion BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU, uint8_t repeatV);
+    // Binds each texture layer of the batch's materials on its channel unit
+    // and its alpha texture on the channel's alpha unit.
+    TextureUnitCompletion BindMaterialLayers(const Batch& batch);
+    // Marks every upload cache as unset.
+    void ResetUploadCaches();
+    // Draws only what was queued with `key`, then the key is 0 again.
+    int64_t RenderFiltered(uint64_t key, const uint8_t flags[3]);
+    // Elements sent to GL since the running (or last) Render started.
+    int64_t DrawnElements() const { return fDrawCounter; }
+    int32_t TextureUnitsInUse() const { return fTextureUnitsInUse; }
+    int32_t ObjectTextureUnit() const { return fObjectTextureUnit; }
+    uint64_t RenderKey() const { return fRenderKey; }
+    void SetReducedDetail(bool reduced) { fReducedDetail = reduced; }
+    // Off until the engine's lights are set; lit programs are chosen only then.
+    int32_t fLightingSwitch = 0;
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
     bool AreQueuesEmpty() const override;
@@ -114,6 +239,23 @@ public:
     // Makes the client framebuffer current, clears colour (with `clearColor`)
     // and depth (0.0 with flag 0x4000, else 1.0) and stencil.
     void BeginFrame(uint16_t flags, bool clearColor) override;
+    // Runs the screen-space effects the manager has on and the caller wants
+    // (edges; anti-aliasing and occlusion are not drawn yet) over the frame.
+    void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion);
+    // Attaches the normals target as colour attachment 2 and clears it while
+    // an effect needs normals; answers whether anti-aliasing is on.
+    bool SetEffectTargets();
+    // Counts the closed transparent batches' fragments into the section-cap
+    // count target: red clipped by the section box's front faces, green
+    // (with `secondPass`) under the ordinary clip state. Empties the list;
+    // false when nothing was counted.
+    bool CountCapFragments(std::vector<Batch*>& batches, bool secondPass);
+    // The count pass on the top list of closed transparent batches while caps are on.
+    bool CountTransparentFragments();
+    // Makes the frame's size-dependent targets that are missing (the shadow
+    // autotune target and its read-back buffer while shadows are on) and
+    // re-makes them after a size change.
+    void CreatePBO();
     // Copies the engine's own target into the framebuffer bound as
     // `destination` (0: the window's) at the given rectangle.
     void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t destination) override;
@@ -136,6 +278,9 @@ public:
     void ForgetBackground(BackgroundData* background) override { fBackgroundMgr->RemoveBackground(background); }
     // Draws a colour, gradient or image background for the top camera.
     bool RenderBackground() override;
+    // Draws a skybox background for `camera`; false when the current
+    // background is no skybox (the caller then tries the others).
+    bool DrawSkybox(Camera& camera) override { return fBackgroundMgr->DrawSkybox(*this, camera); }
     // Draws a horizon background for the top camera (perspective only).
     bool DrawHorizon();
 
@@ -194,6 +339,23 @@ public:
     std::deque<std::vector<Batch*>> fUnsortedTransparentBatches;
     // The 2D batch queues by selector 2, 3, 4 and 5.
     std::array<std::vector<Batch*>, 4> fPlanarBatches;
+    // The geometry queues QueueGeometry fills: the opaque objects by material
+    // (-1: none), the line objects, the de-emphasized and transparent stacks
+    // (the top level is used) and the 2D draw lists.
+    std::map<int64_t, std::vector<RenderableObject>> fOpaqueGeometry;
+    std::vector<RenderableObject> fLineGeometry;
+    std::deque<std::vector<RenderableObject>> fDeEmphasizedGeometry{1};
+    std::deque<std::vector<DrawList2DData>> fTransparentDrawList{1};
+    std::vector<DrawList2DData> fPlanarDrawList;
+    std::vector<DrawList2DData> fTransparentPlanarDrawList;
+    std::vector<DrawList2DData> fDeEmphasizedPlanarDrawList;
+    std::vector<DrawList2DData> fScreenDrawList;
+    std::vector<DrawList2DData> fDeEmphasizedScreenDrawList;
+    std::vector<DrawList2DData> fCropDrawList;
+    std::vector<DrawList2DData> fDeEmphasizedCropDrawList;
+    // Upload counts of the mesh placement uniforms, for tests and statistics.
+    int64_t fTranslationUploads = 0;
+    int64_t fModelUploads = 0;
 
 private:
     // Draws every batch of the queue with `program`; empties the queue when
@@ -210,7 +372,18 @@ private:
     void DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines);
     ImageTexture* MakeTargetTexture(GLenum internalFormat, GLenum format, GLenum type, int32_t width, int32_t height);
     void DeleteTargetTexture(ImageTexture*& texture);
+    void ReleaseAutotuneTargets();
+    void MakeEffectTargets(int32_t width, int32_t height);
+    void ReleaseEffectTargets();
+    std::shared_ptr<ShaderProgram> SelectBatchProgram();
     bool QueuesClear() const { return fQueueClearing.back(); }
+    // Makes `program` current; false when it cannot draw (reported by the caller).
+    bool MakeCurrent(const std::shared_ptr<ShaderProgram>& program);
+    bool BatchAccepted(const Batch& batch) const;
+    bool GeometryAccepted(const Mesh* mesh) const { return fGeometryFilters.empty() || mesh == nullptr || fGeometryFilters.back()(*mesh); }
+    // Camera uniforms, and the eye offset and view rotation RenderMesh places with.
+    void PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3], double rotation[9]);
+    void DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9]);
 
     Systems* fSystems;
     float fClearColor[4] = {1, 1, 1, 1};
@@ -250,6 +423,29 @@ private:
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
     float fBasePolygonOffset[2] = {0.0f, 0.0f};
+
+    uint64_t fRenderKey = 0;
+    bool fReducedDetail = false;
+    double fPointSize = 1.0;
+    float fPlanarDimming = 1.0f;
+    // The batch-queue list handed to one 2D group (kept: a frame allocates nothing).
+    std::vector<std::vector<Batch*>*> fPlanarQueues;
+    std::vector<DrawList2DData> fTransparentFlat;
+    std::vector<DrawList2DData> fTransparentStacked;
+    std::vector<DrawList2DData> fTransparentKept;
+    int32_t fAlphaTextureUnit = -1;
+    std::vector<GLsizei> fPointCounts;
+    int32_t fTextureUnitsInUse = 0;
+    int32_t fObjectTextureUnit = -1;
+    // The units of the four material channels and their alpha textures.
+    int32_t fChannelUnits[4] = {-1, -1, -1, -1};
+    int32_t fAlphaUnits[4] = {-1, -1, -1, -1};
+    // The last placement RenderMesh sent; reset means "unset".
+    float fTranslationCache[3] = {0, 0, 0};
+    double fModelCache[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0};
+    std::deque<const AutoRotatingCamera*> fAutoRotatingCameras;
+    std::deque<std::function<bool(const Mesh&)>> fGeometryFilters;
+    std::deque<std::function<bool(const Batch&)>> fBatchFilters;
 };
 
 }  // namespace Quorv

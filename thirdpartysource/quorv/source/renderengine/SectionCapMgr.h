@@ -1,8 +1,14 @@
 #pragma once
-// Section caps: whether caps are drawn, and the closed batches of the frame,
-// opaque ones in one list and transparent ones in the list on top of a stack
-// that follows the transparent queue levels.
+// Section caps: whether caps are drawn, the closed batches of the frame
+// (opaque ones in one list, transparent ones in the list on top of a stack
+// that follows the transparent queue levels), and the section box with the
+// two cap meshes made from its faces: those facing the camera and the rest,
+// rebuilt whenever the clip planes or the camera change.
 
+#include "geometryengine/GraphicObject.h"
+#include "renderengine/ClipGenerator.h"
+
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -10,15 +16,44 @@ namespace Quorv {
 
 class Batch;
 class Systems;
+struct Camera;
 
 class SectionCapMgr {
 public:
-    explicit SectionCapMgr(Systems* systems) : fSystems(systems) {}
+    explicit SectionCapMgr(Systems* systems);
+
+    // Orders the section box's faces by how they face `camera` (front faces
+    // first), takes the camera's six clip planes in that order and rebuilds
+    // the front-face and back-face meshes. A box or camera without six
+    // planes is reported and leaves the meshes as they were.
+    void UpdateClipPlanes(const Camera& camera);
+    // The face quads of the section box, as corner lists.
+    static constexpr int32_t kFaceCorners[6][4] = {{0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3},
+                                                   {1, 2, 6, 5}, {0, 1, 2, 3}, {4, 5, 6, 7}};
 
     bool fEnabled = false;
     std::vector<Batch*> fOpaqueBatchesClosed;
     std::deque<std::vector<Batch*>> fTransparentBatchesClosed = std::deque<std::vector<Batch*>>(1);
+    ClipPolyhedron fClipCube;
+    std::array<float, 4> fCapColor{1.0f, 0.0f, 0.0f, 0.4f};
+    std::array<float, 4> fSecondCapColor{0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t fNumFrontFaces = 0;
+    GraphicObject fClipCubeFrontFaces;
+    GraphicObject fClipCubeBackFaces;
+    InstanceMetaData* fFrontInstance = nullptr;
+    InstanceMetaData* fBackInstance = nullptr;
+    std::array<std::array<float, 4>, 6> fSortedPlanes{};
+    // The faces in their sorted order (indices into the box's planes).
+    std::array<int32_t, 6> fSortedFaces{0, 1, 2, 3, 4, 5};
+    // Red: the transparent fragments the front faces leave; green: those the
+    // ordinary clip state leaves (made by the render engine at frame size).
+    class ImageTexture* fCountTexture = nullptr;
     Systems* fSystems;
+
+private:
+    // Replaces the object's solid mesh by the faces `sorted[from, to)`;
+    // answers the number of faces.
+    int32_t RebuildFaces(GraphicObject& object, size_t from, size_t to);
 };
 
 }  // namespace Quorv

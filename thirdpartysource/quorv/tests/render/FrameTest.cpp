@@ -7,12 +7,17 @@
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/BackgroundMgr.h"
 #include "renderengine/OcclusionQuery.h"
+#include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -80,7 +85,63 @@ protected:
         engine->BindOutputFrameBuffer(false);
         return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
     }
+    // Hands every mesh of every instance to QueueGeometry for the pushed
+    // camera; answers how many were accepted.
+    int QueueAllGeometry(uint16_t passFlags)
+    {
+        int accepted = 0;
+        for (auto& [id, object] : objects)
+            for (auto& entry : object.fInstances) {
+                InstanceMetaData& instance = entry.second;
+                object.ForEachMesh([&](Mesh* mesh) {
+                    accepted += engine->QueueGeometry(*mesh, instance, passFlags, &camera) ? 1 : 0;
+                    return true;
+                });
+            }
+        return accepted;
+    }
+    // A material with a 1 x 1 colour texture and a 1 x 1 alpha texture
+    // (opacity in red), uploaded; both live until the fixture goes.
+    Material& AddMaterial(uint64_t id, const std::array<uint8_t, 4>& colour, uint8_t opacity, bool withAlpha = true)
+    {
+        // The texture's pixel type and format codes: unsigned bytes, RGBA.
+        constexpr int32_t kBytes = 2, kRGBA = 2;
+        texels.push_back({colour[0], colour[1], colour[2], colour[3]});
+        auto colourTexture = std::make_shared<ImageTexture>(&systems, id, texels.back().data(), 1, 1, 4, 4,
+                                                            kBytes, kRGBA, false, true);
+        texels.push_back({opacity, opacity, opacity, 255});
+        auto alphaTexture = std::make_shared<ImageTexture>(&systems, id + 1000, texels.back().data(), 1, 1, 4, 4,
+                                                           kBytes, kRGBA, false, true);
+        // Bound directly: outside a frame the state manager has no stacks yet.
+        colourTexture->BindAndUpload(true);
+        alphaTexture->BindAndUpload(true);
+        Material& material = materials.emplace_back();
+        material.fID = id;
+        material.fColorTexture = colourTexture;
+        if (withAlpha)
+            material.fSecondTexture = alphaTexture;
+        else
+            DropTexture(*alphaTexture);
+        return material;
+    }
+    // Frees the materials' GL textures while the engine still counts them.
+    void DropTexture(ImageTexture& texture)
+    {
+        glDeleteTextures(1, &texture.textureName);
+        texture.textureName = 0;
+        engine->GetVideoMemoryTotal()[0] -= static_cast<int64_t>(texture.accountedBytes);
+        texture.accountedBytes = 0;
+    }
+    void DropTextures()
+    {
+        for (Material& material : materials)
+            for (ImageTexture* texture : {material.fColorTexture.get(), material.fSecondTexture.get()})
+                if (texture != nullptr)
+                    DropTexture(*texture);
+    }
     int64_t lastCount = 0;
+    std::list<std::array<uint8_t, 4>> texels;
+    std::list<Material> materials;
 };
 
 TEST_F(FrameTest, TheEngineStartsOnTheShaderPathWithItsManagersAndReadsTheClearValues)
@@ -190,6 +251,23 @@ std::array<uint8_t, 4> Pixel(const Image& image, int x, int y)
 {
     const uint8_t* p = image.At(x, y);
     return {p[0], p[1], p[2], p[3]};
+}
+
+// The line from x = -3 to 3 at y = 0.05 in (0.2, 0.45, 0.8) over black: on
+// pixel row 32 from pixel 8 to 56, in its colour, and nowhere else.
+void ExpectTheLineAt005(const Image& frame)
+{
+    const int row = static_cast<int>(ToPixel(0.05));
+    for (int x = 10; x < 54; ++x) {
+        const auto p = Pixel(frame, x, row);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
+        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
+        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
+        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
+        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
+    }
+    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
+    EXPECT_EQ(Pixel(frame, 60, row)[2], 0) << "right of its end";
 }
 
 TEST_F(FrameTest, GradientAndSolidBackgroundsFillTheFrameRowByRow)
@@ -434,18 +512,7 @@ TEST_F(FrameTest, ALineBatchIsDrawnOnItsRowInItsColour)
     const Image frame = Frame(lines);
     WritePNG(frame, "line-batch");
     EXPECT_EQ(lastCount, 2);
-    // y = 0.05 is pixel row 32; the line runs from pixel 8 to 56.
-    const int row = static_cast<int>(ToPixel(0.05));
-    for (int x = 10; x < 54; ++x) {
-        const auto p = Pixel(frame, x, row);
-        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << x;
-        EXPECT_NEAR(p[1], 0.45 * 255, 1.0) << x;
-        EXPECT_NEAR(p[2], 0.8 * 255, 1.0) << x;
-        EXPECT_EQ(Pixel(frame, x, row - 2)[2], 0) << "only the line's row";
-        EXPECT_EQ(Pixel(frame, x, row + 2)[2], 0);
-    }
-    EXPECT_EQ(Pixel(frame, 4, row)[2], 0) << "left of its start";
-    EXPECT_EQ(Pixel(frame, 60, row)[2], 0) << "right of its end";
+    ExpectTheLineAt005(frame);
 }
 
 TEST_F(FrameTest, TheBoxHidesTheLineBelowItAndHiddenLinesPassOnlyBehindTheDepth)
@@ -718,3 +785,679 @@ TEST_F(FrameTest, HorizonGeometryClosesEachCircleFromTheLastCornerToTheFirst)
 }
 
 }  // namespace
+
+TEST_F(FrameTest, QueuedOpaqueObjectsAreDrawnOneMeshAtATimeWhereTheirOutlinesProject)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddBox(2, {0.5, 1, -0.5}, {3, 3, 0.5}, {0.2f, 0.6f, 0.9f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    ASSERT_EQ(engine->fOpaqueGeometry.size(), 1u) << "one group: no material";
+    EXPECT_EQ(engine->fOpaqueGeometry.begin()->first, -1);
+    EXPECT_EQ(engine->fOpaqueGeometry.begin()->second.size(), 2u);
+    EXPECT_TRUE(engine->fOpaqueBatches.empty()) << "not through the batch queue";
+    {
+        // Both boxes live in one index buffer: the second one's indices start
+        // behind the first one's 36, at byte 144.
+        const auto& records = engine->fOpaqueGeometry.begin()->second;
+        EXPECT_EQ(records[0].fVertexArray, records[1].fVertexArray);
+        EXPECT_EQ(std::min(records[0].fIndexOffset, records[1].fIndexOffset), 0u);
+        EXPECT_EQ(std::max(records[0].fIndexOffset, records[1].fIndexOffset), 36u * 4u);
+    }
+
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "opaque-objects");
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(-3, -3, -1, 0, {LitChannel(0.8f, up), LitChannel(0.3f, up), LitChannel(0.2f, up), 255});
+    expected.Paint(0.5, 1, 3, 3, {LitChannel(0.2f, up), LitChannel(0.6f, up), LitChannel(0.9f, up), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "opaque-objects"));
+    EXPECT_EQ(lastCount, 72) << "each box's 36 indices, one draw each";
+    EXPECT_TRUE(engine->fOpaqueGeometry.empty()) << "the pass empties its map";
+    // Both boxes share their batch's origin and the identity model matrix:
+    // the placement went to GL once.
+    EXPECT_EQ(engine->fTranslationUploads, 1);
+    EXPECT_EQ(engine->fModelUploads, 1);
+    EXPECT_EQ(engine->ObjectTextureUnit(), 0) << "the first unit of the program";
+    EXPECT_EQ(engine->TextureUnitsInUse(), 1);
+}
+
+TEST_F(FrameTest, AGeometryFilterKeepsTheObjectsItRefusesOffTheFrame)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    GraphicObject& left = AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    AddBox(2, {0.5, 1, -0.5}, {3, 3, 0.5}, {0.2f, 0.6f, 0.9f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    const Mesh* refused = &left.fSolid[0];
+    engine->PushGeometryFilter([refused](const Mesh& mesh) { return &mesh != refused; });
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    engine->PopGeometryFilter();
+    EXPECT_EQ(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-1.5)))[0], 0) << "filtered out";
+    EXPECT_GT(Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(2)))[2], 100) << "drawn";
+    EXPECT_EQ(lastCount, 36);
+    LogCapture log;
+    engine->PopGeometryFilter();
+    EXPECT_NE(log.Text().find("Quorv::RenderEngine::PopGeometryFilter"), std::string::npos);
+    EXPECT_NE(log.Text().find("unexpected"), std::string::npos);
+}
+
+TEST_F(FrameTest, QueuedLineObjectsAreDrawnOnTheirRowAndNotByTheOpaquePass)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddLines(1, {{-3, 0.05, 3, 0.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    EXPECT_EQ(QueueAllGeometry(0x0001), 0) << "a line mesh has no place among the opaque objects";
+    ASSERT_EQ(QueueAllGeometry(0x0004), 1);
+    ASSERT_EQ(engine->fLineGeometry.size(), 1u);
+    const uint8_t lines[3] = {RenderEngine::kLines, 0, 0};
+    const Image frame = Frame(lines);
+    WritePNG(frame, "line-objects");
+    EXPECT_EQ(lastCount, 2);
+    ExpectTheLineAt005(frame);
+    EXPECT_TRUE(engine->fLineGeometry.empty());
+}
+
+TEST_F(FrameTest, DeEmphasizedObjectsWaitForTheRenderOfTheirKey)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    GraphicObject& box = AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    box.fInstances.begin()->second.fKind = 2;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    camera.fSectionHandle = 7;
+    ASSERT_EQ(QueueAllGeometry(0x0001), 1);
+    ASSERT_EQ(engine->fDeEmphasizedGeometry.back().size(), 1u);
+    EXPECT_TRUE(engine->fOpaqueGeometry.empty());
+    EXPECT_EQ(engine->fDeEmphasizedGeometry.back()[0].fRenderKey, 7u);
+
+    const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
+    Image frame = Frame(transparent);
+    EXPECT_EQ(lastCount, 0) << "key 0 draws nothing of key 7";
+    EXPECT_EQ(engine->fDeEmphasizedGeometry.back().size(), 1u) << "it stays queued";
+    EXPECT_EQ(Pixel(frame, 32, 28)[0], 0);
+
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->RenderFiltered(7, transparent), 36);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "de-emphasized-object");
+    EXPECT_TRUE(engine->fDeEmphasizedGeometry.back().empty()) << "drawn, so gone";
+    EXPECT_EQ(engine->RenderKey(), 0u);
+    // Inside the outline something was drawn, outside the clear colour stays.
+    const auto inside = Pixel(frame, static_cast<int>(ToPixel(0.5)), static_cast<int>(ToPixel(-0.5)));
+    EXPECT_GT(int(inside[0]) + inside[1] + inside[2], 0);
+    const auto outside = Pixel(frame, static_cast<int>(ToPixel(3)), static_cast<int>(ToPixel(3)));
+    EXPECT_EQ(int(outside[0]) + outside[1] + outside[2], 0);
+}
+
+TEST_F(FrameTest, TwoUnsortedTransparentQuadsBlendByTheBlendEquation)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Each quad's colour comes from its material's colour texture, its
+    // opacity (0.5) from the red channel of the alpha texture: alpha without
+    // the need for depth order, so their batch is an unsorted transparent one.
+    Material& blueMaterial = AddMaterial(21, {0, 0, 255, 255}, 128);
+    Material& redMaterial = AddMaterial(22, {255, 0, 0, 255}, 128);
+    AddQuad(1, -3, -3, 1, 1, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &blueMaterial;
+    AddQuad(2, -1, -1, 3, 3, 0.5, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &redMaterial;
+    for (auto& [id, object] : objects)
+        object.fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    const int batches = QueueAll();
+    ASSERT_GE(batches, 1);
+    ASSERT_EQ(engine->fUnsortedTransparentBatches.back().size(), static_cast<size_t>(batches));
+    EXPECT_TRUE(engine->fOpaqueBatches.empty() && engine->fMaterialBatches.empty());
+    PushTopCamera(kSize, kSize);
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "unsorted-transparent");
+    EXPECT_EQ(lastCount, 12);
+    EXPECT_TRUE(engine->fUnsortedTransparentBatches.back().empty());
+    // Over black a quad leaves a s (a = 128/255, s its lit colour); where the
+    // red quad, drawn second, lies over the blue one: c = a s + (1 - a) d.
+    const double a = 128.0 / 255.0;
+    const std::array<double, 3> up{0, 0, 1};
+    const double blueLit = LitChannel(1.0f, up), redLit = LitChannel(1.0f, up);
+    const auto blue = Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-2)));
+    const auto red = Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(2)));
+    const auto both = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)));
+    EXPECT_EQ(blue[0], 0);
+    EXPECT_NEAR(blue[2], a * blueLit, 2.0);
+    EXPECT_NEAR(red[0], a * redLit, 2.0);
+    EXPECT_EQ(red[2], 0);
+    EXPECT_NEAR(both[0], a * redLit, 2.0);
+    EXPECT_NEAR(both[2], (1 - a) * blue[2], 2.0);
+    const auto outside = Pixel(frame, 2, 62);
+    EXPECT_EQ(int(outside[0]) + outside[1] + outside[2], 0);
+    DropTextures();
+}
+
+namespace {
+
+// Six one-texel face images in distinct colours for a skybox record.
+struct SkyFaces {
+    static constexpr uint8_t kColours[6][3] = {{200, 0, 0}, {0, 200, 0}, {0, 0, 200},
+                                               {200, 200, 0}, {0, 200, 200}, {200, 0, 200}};
+    std::array<std::array<uint8_t, 4>, 6> texels{};
+    BackgroundData background;
+
+    explicit SkyFaces(Systems* systems)
+    {
+        background.fType = BackgroundMgr::kSkybox;
+        for (int face = 0; face < 6; ++face) {
+            texels[face] = {kColours[face][0], kColours[face][1], kColours[face][2], 255};
+            auto* texture = new ImageTexture(systems, 100 + face, texels[face].data(), 1, 1, 4, 4, 2, 2, false, false);
+            texture->BindAndUpload(true);
+            background.fSkyImages[face] = texture;
+            for (int c = 0; c < 3; ++c)
+                background.fSkyAvgColors[face][c] = kColours[face][c];
+        }
+    }
+    ~SkyFaces()
+    {
+        for (ImageTexture*& texture : background.fSkyImages) {
+            ReleaseImageTexture(texture);
+            texture = nullptr;
+        }
+    }
+};
+
+}  // namespace
+
+TEST_F(FrameTest, ASkyboxShowsTheFaceEachViewRayMeets)
+{
+    SkyFaces sky(&systems);
+    engine->SetCurrentBackground(&sky.background);
+    const double eye[3] = {0, 0, 0};
+    const double bounds[4] = {-1, 1, -1, 1};
+    // Draws the skybox for `view` and compares a grid of pixels with the face
+    // the pixel's ray meets, found by the manager's own segment test: the ray
+    // is the view direction plus the pixel's offsets along the side and up
+    // axes, scaled by the half extents the projection has at distance 1.
+    auto check = [&](Camera& view, double halfWidth, double halfHeight) {
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        EXPECT_TRUE(engine->DrawSkybox(view));
+        EXPECT_EQ(engine->CurrentCamera(), nullptr) << "the camera is popped again";
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+        WritePNG(frame, "skybox");
+        const double* v = view.fViewMatrix;
+        int compared = 0, matched = 0;
+        std::set<std::array<int32_t, 3>> faces;
+        for (int y = 2; y < kSize; y += 5)
+            for (int x = 2; x < kSize; x += 5) {
+                const double sx = ((x + 0.5) / kSize * 2 - 1) * halfWidth, sy = ((y + 0.5) / kSize * 2 - 1) * halfHeight;
+                double ray[3];
+                for (int c = 0; c < 3; ++c)
+                    ray[c] = 10 * (-v[4 * c + 2] + sx * v[4 * c] + sy * v[4 * c + 1]);
+                const auto face = engine->GetBackgroundMgr().SkyFaceColor(ray);
+                // Rays close to a cube edge may land on the neighbour: skip them.
+                double a[3] = {std::abs(ray[0]), std::abs(ray[1]), std::abs(ray[2])};
+                std::sort(a, a + 3);
+                if (a[2] - a[1] < 0.06 * a[2])
+                    continue;
+                ++compared;
+                faces.insert(face);
+                const uint8_t* p = frame.At(x, y);
+                matched += (p[0] == face[0] && p[1] == face[1] && p[2] == face[2]) ? 1 : 0;
+            }
+        EXPECT_GT(compared, 100);
+        EXPECT_GE(faces.size(), 2u) << "the view spans an edge of the cube";
+        EXPECT_EQ(matched, compared);
+    };
+    // Perspective views of 90 degrees, looking off the axes.
+    const std::array<double, 3> targets[] = {{0.3, 0.2, -1}, {1, 0.4, 0.3}, {-0.5, -1, 0.2}, {0.2, 1, 0.6}};
+    const double up[3] = {0, 0, 1};
+    const double upY[3] = {0, 1, 0};
+    for (const auto& target : targets) {
+        SCOPED_TRACE(target[0] * 100 + target[1] * 10 + target[2]);
+        Camera view(eye, target.data(), std::abs(target[2]) > 0.9 ? upY : up, 1, 0, 0, bounds, 1, 100, false);
+        const double frustum[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -101.0 / 99, -1, 0, 0, -200.0 / 99, 0};
+        std::copy(frustum, frustum + 16, view.fProjectionMatrix);
+        check(view, 1.0, 1.0);
+    }
+
+    // An orthographic camera sees the cube through the fixed wide view: 90
+    // degrees vertically at 16:9 (half width 9/16 at distance 1 against the
+    // square frame). The cube is made once.
+    const GLuint vao = engine->GetBackgroundMgr().fSkyboxVAO;
+    EXPECT_NE(vao, 0u);
+    const double slanted[3] = {1, 0.2, -0.9};
+    Camera plan(eye, slanted, up, 0, 0, 0, bounds, 1, 100, false);
+    const auto ortho = Ortho(-4, 4, -4, 4, 1, 20);
+    std::copy(ortho.begin(), ortho.end(), plan.fProjectionMatrix);
+    check(plan, 0.5625, 1.0);
+    EXPECT_EQ(engine->GetBackgroundMgr().fSkyboxVAO, vao);
+
+    // Any other background is no skybox.
+    sky.background.fType = BackgroundMgr::kGradient;
+    EXPECT_FALSE(engine->DrawSkybox(plan));
+    engine->SetCurrentBackground(nullptr);
+}
+
+TEST_F(FrameTest, AMaterialBatchShowsItsTextureLitOnItsOutline)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    Material& green = AddMaterial(31, {0, 200, 0, 255}, 255, false);
+    AddQuad(1, -2, -1, 1, 3, 0.0, {1, 1, 1, 1}).fSolid[0].fMaterialRecord = &green;
+    objects[1].fSolid[0].fTexCoords = {{0, 0, 1, 0, 1, 1, 0, 1}};
+    Publish();
+    // A texture makes the batch an alpha one; this one is opaque.
+    for (Batch* batch : Batches()) {
+        batch->fHasAlpha = 0;
+        batch->fHasMaterial = 1;
+    }
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fMaterialBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "material-batch");
+    Expectation expected({0, 0, 0, 255});
+    const std::array<double, 3> up{0, 0, 1};
+    expected.Paint(-2, -1, 1, 3, {0, LitChannel(200.0f / 255.0f, up), 0, 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "material-batch"));
+    EXPECT_EQ(lastCount, 6);
+    EXPECT_TRUE(engine->fMaterialBatches.empty());
+    DropTextures();
+}
+
+TEST_F(FrameTest, DeEmphasizedBatchesAndLinesAreDrawnGreyedInTheirSteps)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-3, -3, -0.5}, {-1, 0, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f}).fInstances.begin()->second.fKind = 2;
+    AddLines(2, {{-3, 2.05, 3, 2.05}}, 0, {0.2f, 0.45f, 0.8f, 1.0f}).fInstances.begin()->second.fKind = 2;
+    Publish();
+    ASSERT_EQ(QueueAll(), 2);
+    ASSERT_EQ(engine->fDeEmphasizedBatches.back().size(), 1u);
+    ASSERT_EQ(engine->fDeEmphasizedLineBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const uint8_t flags[3] = {RenderEngine::kLines | RenderEngine::kTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "de-emphasized-batches");
+    EXPECT_EQ(lastCount, 36 + 2);
+    EXPECT_TRUE(engine->fDeEmphasizedBatches.back().empty());
+    EXPECT_TRUE(engine->fDeEmphasizedLineBatches.empty());
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    EXPECT_GT(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-1.5)))), 0) << "the box";
+    EXPECT_GT(sum(Pixel(frame, 32, static_cast<int>(ToPixel(2.05)))), 0) << "the line";
+    EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(-2)))), 0) << "nothing else";
+    EXPECT_EQ(sum(Pixel(frame, 32, static_cast<int>(ToPixel(2.05)) + 3)), 0);
+    EXPECT_EQ(states.fDepthMask.size(), 1u) << "depth writes popped";
+}
+
+TEST(PointBudgetTest, AReducedFrameDrawsAtMostFiveMillionPointsAndEnlargesThemUnderAQuarter)
+{
+    struct Case {
+        uint64_t total;
+        bool reduced;
+        float fraction;
+        int32_t size;
+    };
+    const Case cases[] = {
+        {20000000, true, 0.25f, 1},
+        {25000000, true, 0.2f, 2},
+        {1000000, true, 1.0f, 1},
+        {5000000, true, 1.0f, 1},
+        {25000000, false, 1.0f, 1},
+        {0, true, 1.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.total);
+        float fraction = -1;
+        int32_t size = -1;
+        PointBudget(c.total, c.reduced, fraction, size);
+        EXPECT_FLOAT_EQ(fraction, c.fraction);
+        EXPECT_EQ(size, c.size);
+    }
+}
+
+TEST_F(FrameTest, PointBatchesDrawEachPointWhereItProjects)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddPoints(1, {{-2, -2, 0}, {0, 0, 0}, {2, 2, 0}}, {0.2f, 0.9f, 0.4f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fPointBatches.size(), 1u);
+    PushTopCamera(kSize, kSize);
+    engine->SetPointSize(3.0);
+    const uint8_t flags[3] = {0, RenderEngine::kPoints, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "point-batch");
+    EXPECT_EQ(lastCount, 1) << "one per batch";
+    EXPECT_TRUE(engine->fPointBatches.empty());
+    auto sum = [](const std::array<uint8_t, 4>& p) { return int(p[0]) + p[1] + p[2]; };
+    for (double at : {-2.0, 0.0, 2.0}) {
+        const int px = static_cast<int>(ToPixel(at));
+        // Without lights points get no ambient share: each shows its own colour.
+        const auto p = Pixel(frame, px, px);
+        EXPECT_NEAR(p[0], 0.2 * 255, 1.0) << at;
+        EXPECT_NEAR(p[1], 0.9 * 255, 1.0) << at;
+        EXPECT_NEAR(p[2], 0.4 * 255, 1.0) << at;
+        EXPECT_EQ(sum(Pixel(frame, px + 4, px)), 0) << "only a few pixels wide";
+    }
+    EXPECT_EQ(sum(Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(2)))), 0);
+}
+
+TEST_F(FrameTest, APlanBatchIsDrawnOverTheFrameInItsFillColour)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Publish();
+    ASSERT_EQ(QueueAll(), 1);
+    ASSERT_EQ(engine->fPlanarBatches[0].size(), 1u);
+    PushTopCamera(kSize, kSize);
+    // A plan frame clears depth to 0: stacking depths pass GL_GEQUAL.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0x4000, true);
+    const uint8_t plan[3] = {RenderEngine::kPlanar, RenderEngine::kHiddenLine, 0};
+    EXPECT_EQ(engine->Render(plan), 6);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "plan-batch");
+    Expectation expected({0, 0, 0, 255});
+    expected.Paint(-3, -1, 2, 2.5, {Byte(0.9f), Byte(0.5f), Byte(0.1f), 255});
+    EXPECT_TRUE(ImagesMatch(frame, expected.image, expected.mask, "plan-batch"));
+    EXPECT_TRUE(engine->fPlanarBatches[0].empty());
+    EXPECT_EQ(engine->PlanarProgramId(true), 21);
+    EXPECT_EQ(engine->PlanarProgramId(false), 22);
+    engine->PushDepthRender(true);
+    EXPECT_EQ(engine->PlanarProgramId(false), 23);
+    engine->PopDepthRender();
+    EXPECT_EQ(engine->SetPlanarDimming(1.5f), 1.0f);
+    EXPECT_EQ(engine->SetPlanarDimming(-0.5f), 0.0f);
+}
+
+TEST(TransparentOrderTest, FarFirstWithNearlyEqualDepthsDecidedByOrderValue)
+{
+    DrawList2DData a, b;
+    a.fDepth = -10, b.fDepth = -5;
+    a.fStackingValue = 2, b.fStackingValue = 1;
+    EXPECT_TRUE(TransparentOrder(a, b, false)) << "farther (more negative view depth) first";
+    EXPECT_FALSE(TransparentOrder(b, a, false));
+    b.fDepth = -10 + 5e-7;
+    EXPECT_TRUE(TransparentOrder(b, a, false)) << "depths within 1e-6: the lower order value first";
+    EXPECT_FALSE(TransparentOrder(a, b, false));
+    b.fDepth = -5;
+    EXPECT_TRUE(TransparentOrder(b, a, true)) << "hidden-line: order value only";
+}
+
+TEST_F(FrameTest, StackedTransparentObjectsBlendFarthestFirstWhateverTheirQueueOrder)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    // Red lies nearer (z = 0.5) than blue (z = 0); both half opaque, with a
+    // negative drawing order: stacked items, drawn as lit meshes.
+    AddQuad(1, -1, -1, 3, 3, 0.5, {1.0f, 0.0f, 0.0f, 0.5f});
+    AddQuad(2, -3, -3, 1, 1, 0.0, {0.0f, 0.0f, 1.0f, 0.5f});
+    for (auto& [id, object] : objects)
+        object.fInstances.begin()->second.fDrawOrder = -100;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    ASSERT_EQ(engine->fTransparentDrawList.back().size(), 2u);
+    EXPECT_LT(engine->fTransparentDrawList.back()[0].fStackingValue, 0.0f);
+    EXPECT_EQ(engine->fTransparentDrawList.back()[0].fMesh, &objects[1].fSolid[0]) << "queued red first";
+    const uint8_t flags[3] = {RenderEngine::kTransparent | RenderEngine::kUnsortedTransparent, 0, 0};
+    const Image frame = Frame(flags);
+    WritePNG(frame, "stacked-transparent");
+    EXPECT_EQ(lastCount, 12);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    const double a = std::round(0.5 * 255) / 255;  // the stored opacity
+    const std::array<double, 3> up{0, 0, 1};
+    const double lit = LitChannel(1.0f, up);
+    const auto blue = Pixel(frame, static_cast<int>(ToPixel(-2)), static_cast<int>(ToPixel(-2)));
+    const auto red = Pixel(frame, static_cast<int>(ToPixel(2)), static_cast<int>(ToPixel(2)));
+    const auto both = Pixel(frame, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)));
+    EXPECT_NEAR(blue[2], a * lit, 2.0);
+    EXPECT_NEAR(red[0], a * lit, 2.0);
+    // Blue first, then red over it: c = a s + (1 - a) d.
+    EXPECT_NEAR(both[0], a * lit, 2.0);
+    EXPECT_NEAR(both[2], (1 - a) * blue[2], 2.0);
+
+    // Without the unsorted flag stacked items leave the queue undrawn.
+    ASSERT_EQ(QueueAllGeometry(0x0001), 2);
+    const uint8_t sortedOnly[3] = {RenderEngine::kTransparent, 0, 0};
+    const Image none = Frame(sortedOnly);
+    EXPECT_EQ(lastCount, 0);
+    EXPECT_TRUE(engine->fTransparentDrawList.back().empty());
+    EXPECT_EQ(Pixel(none, static_cast<int>(ToPixel(0)), static_cast<int>(ToPixel(0)))[0], 0);
+}
+
+TEST_F(FrameTest, TheEdgeEffectDarkensOnlyTheSilhouetteOfABox)
+{
+    const float clear[4] = {1, 1, 1, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_EQ(QueueAll(), 1);
+    const Image plain = Frame(opaque);
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1)) << "the headless context offers the normals target";
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(true, false, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image edged = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(edged, "edges");
+    // A pixel changed only within 1.5 pixels of the box's projected outline,
+    // and most pixels along the outline changed (darkened).
+    const double x0 = ToPixel(-1), x1 = ToPixel(2), y0 = ToPixel(-2), y1 = ToPixel(1);
+    int outline = 0, darkened = 0, strays = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double cx = x + 0.5, cy = y + 0.5;
+            const double dx = std::max({x0 - cx, cx - x1, 0.0}), dy = std::max({y0 - cy, cy - y1, 0.0});
+            const double outside = std::hypot(dx, dy);
+            const double inside = std::min({cx - x0, x1 - cx, cy - y0, y1 - cy});
+            const double distance = outside > 0 ? outside : inside;
+            const uint8_t* a = plain.At(x, y);
+            const uint8_t* b = edged.At(x, y);
+            const bool changed = a[0] != b[0] || a[1] != b[1] || a[2] != b[2];
+            if (distance > 1.5)
+                strays += changed ? 1 : 0;
+            else if (distance < 0.75) {
+                ++outline;
+                darkened += (b[0] + b[1] + b[2] < a[0] + a[1] + a[2]) ? 1 : 0;
+            }
+        }
+    EXPECT_EQ(strays, 0) << "nothing away from the silhouette changes";
+    EXPECT_GT(outline, 100);
+    EXPECT_GT(darkened, outline * 3 / 4);
+    EXPECT_EQ(engine->GetGLStateMgr()->fViewport.size(), 1u);
+    engine->SetEdges(false, 70, 1);
+}
+
+TEST_F(FrameTest, TheFilterSmoothsOnlyTheOutlineOfABoxAndKeepsTheRest)
+{
+    const float clear[4] = {1, 1, 1, 1};
+    engine->SetClearColor(clear);
+    // A box with slanted sides (a rotated view) gives stair-stepped edges.
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const double c = std::cos(0.4), s = std::sin(0.4);
+    const double view[16] = {c, s, 0, 0, -s, c, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    ASSERT_EQ(QueueAll(), 1);
+    const Image plain = Frame(opaque);
+    engine->SetScreenFilter(true);
+    ASSERT_TRUE(engine->GetPostProcessMgr().fFilterEnabled);
+    ASSERT_EQ(QueueAll(), 1);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(false, true, false);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image filtered = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(filtered, "filtered");
+    // Pixels whose 3 x 3 neighbourhood is uniform in the plain frame keep
+    // their colour; at least some outline pixels take a colour between the
+    // box's and the background's.
+    int uniform = 0, kept = 0, blended = 0;
+    for (int y = 1; y < kSize - 1; ++y)
+        for (int x = 1; x < kSize - 1; ++x) {
+            bool same = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    same = same && std::equal(plain.At(x, y), plain.At(x, y) + 3, plain.At(x + dx, y + dy));
+            const uint8_t* a = plain.At(x, y);
+            const uint8_t* b = filtered.At(x, y);
+            if (same) {
+                ++uniform;
+                kept += (std::abs(a[0] - b[0]) <= 1 && std::abs(a[1] - b[1]) <= 1 && std::abs(a[2] - b[2]) <= 1) ? 1 : 0;
+            } else if (std::abs(a[1] - b[1]) > 8) {
+                ++blended;
+            }
+        }
+    EXPECT_EQ(kept, uniform);
+    EXPECT_GT(uniform, 2000);
+    EXPECT_GT(blended, 10);
+    engine->SetScreenFilter(false);
+}
+
+TEST_F(FrameTest, AmbientOcclusionDarkensTheGroundBesideABoxAndNothingFarAway)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddQuad(1, -4, -4, 4, 4, 0.0, {0.9f, 0.9f, 0.9f, 1.0f});
+    AddBox(2, {-1, -1, 0}, {1, 1, 1.5}, {0.9f, 0.9f, 0.9f, 1.0f});
+    // Occlusion is computed for objects with vertex ids only.
+    for (auto& [id, object] : objects)
+        for (DetailLevel& level : object.fSolid[0].fDetailLevels)
+            level.fVertexIDs.assign(level.fPositions.size(), static_cast<float>(id));
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const double bounds[4] = {-4, 4, -4, 4};
+    std::copy(bounds, bounds + 4, camera.fLateralBounds);
+    camera.fNear = 1, camera.fFar = 20;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    QueueAll();
+    const Image plain = Frame(opaque);
+    // Sampled within half a unit (strength x 0.5) at full weight
+    // (strength / 254 x radius x 0.5).
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    QueueAll();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->Render(opaque);
+    engine->RenderPostProcessing(false, false, true);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image occluded = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(occluded, "ambient-occlusion");
+    auto sum = [](const uint8_t* p) { return int(p[0]) + p[1] + p[2]; };
+    // Ground just beside the box's edge, and ground three units away.
+    int besideDarker = 0, beside = 0, farChanged = 0, far = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double wx = (x + 0.5) / kSize * 8 - 4, wy = (y + 0.5) / kSize * 8 - 4;
+            const double d = std::max(std::abs(wx), std::abs(wy));
+            if (d > 1.1 && d < 1.3) {
+                ++beside;
+                besideDarker += sum(occluded.At(x, y)) < sum(plain.At(x, y)) - 6 ? 1 : 0;
+            } else if (d > 3.0 && d < 3.8) {
+                ++far;
+                farChanged += std::abs(sum(occluded.At(x, y)) - sum(plain.At(x, y))) > 3 ? 1 : 0;
+            }
+        }
+    EXPECT_GT(besideDarker, beside * 3 / 4) << besideDarker << " of " << beside;
+    EXPECT_EQ(farChanged, 0) << far;
+    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+}
+
+TEST_F(FrameTest, TheCapCountHoldsTheFragmentsBehindTheFrontFacesAndAllFragments)
+{
+    // A section box over [-3, 3]^2 x [-3, 0.5] cuts the box [-1, 1]^3 below
+    // its top; seen from above only the box's top and bottom give fragments.
+    AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    SectionCapMgr& caps = engine->GetSectionCapMgr();
+    caps.fClipCube.fCorners = {{-3, -3, -3}, {3, -3, -3}, {3, 3, -3}, {-3, 3, -3},
+                               {-3, -3, 0.5}, {3, -3, 0.5}, {3, 3, 0.5}, {-3, 3, 0.5}};
+    caps.fClipCube.fPlanes = {{0, 1, 0, 3}, {0, -1, 0, 3}, {1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 0, 1, 3}, {0, 0, -1, 0.5}};
+    // The same planes in eye space (the camera sits at z = 10).
+    camera.fViewClipPlanes = {{0, 1, 0, 3}, {0, -1, 0, 3}, {1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 0, 1, 13}, {0, 0, -1, -9.5f}};
+    caps.UpdateClipPlanes(camera);
+    ASSERT_EQ(caps.fNumFrontFaces, 1) << "only the top of the section box faces the camera";
+    engine->EnableSectionCaps();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    ASSERT_NE(caps.fCountTexture, nullptr);
+    for (Batch* batch : Batches())
+        caps.fTransparentBatchesClosed.back().push_back(batch);
+    EXPECT_TRUE(engine->CountTransparentFragments());
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    EXPECT_TRUE(caps.fTransparentBatchesClosed.back().empty());
+    std::vector<float> texels(static_cast<size_t>(kSize * kSize * 3));
+    glBindTexture(GL_TEXTURE_2D, caps.fCountTexture->textureName);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGB, GL_FLOAT, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    auto at = [&](double wx, double wy) {
+        const size_t i = static_cast<size_t>(static_cast<int>(ToPixel(wy)) * kSize + static_cast<int>(ToPixel(wx))) * 3;
+        return std::array<float, 2>{texels[i], texels[i + 1]};
+    };
+    for (const auto& p : {std::array<double, 2>{0, 0}, {0.5, -0.5}, {-0.7, 0.6}}) {
+        SCOPED_TRACE(p[0] * 10 + p[1]);
+        EXPECT_EQ(at(p[0], p[1])[0], 1.0f) << "the bottom alone lies behind the cut";
+        EXPECT_EQ(at(p[0], p[1])[1], 2.0f) << "top and bottom without the cut";
+    }
+    EXPECT_EQ(at(2.5, 2.5)[0], 0.0f);
+    EXPECT_EQ(at(2.5, 2.5)[1], 0.0f);
+    const size_t planes = engine->GetGLStateMgr()->fClipPlanes.empty() ? 0 : engine->GetGLStateMgr()->fClipPlanes[0].size();
+    EXPECT_EQ(planes, 1u) << "the clip planes are popped";
+    engine->DisableSectionCaps();
+}
+
+TEST_F(FrameTest, RemovedMeshesLeaveEveryBatchThatHeldThem)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    GraphicObject& plan = AddPlanarFill(2, -3, -3, -2, -2, {0.2f, 0.2f, 0.2f, 1.0f});
+    Publish();
+    ASSERT_EQ(Batches().size(), 2u);
+    InstanceMetaData& boxInstance = box.fInstances.begin()->second;
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], boxInstance, true));
+    EXPECT_EQ(boxInstance.RenderData(box.fSolid[0])->fBatch, nullptr);
+    EXPECT_EQ(Batches().size(), 1u) << "the emptied batch is gone";
+    EXPECT_TRUE(engine->RemoveMeshFromAllBatches(box.fSolid[0], boxInstance, true)) << "nothing left: still true";
+    engine->RemoveObjectMeshes(plan, plan.fInstances.begin()->second);
+    EXPECT_TRUE(Batches().empty());
+    EXPECT_EQ(QueueAll(), 0);
+}

@@ -6,6 +6,7 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
 #include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/ShaderMgr.h"
@@ -149,6 +150,7 @@ protected:
         engine->SetClientFBO(0, 0, 0, 32, 32);
         PushTopCamera(32, 32);
     }
+    Quorv::InstanceMetaData& instance() { return objects.begin()->second.fInstances.begin()->second; }
     int64_t RenderWith(uint8_t b0, uint8_t b1)
     {
         const uint8_t flags[3] = {b0, b1, 0};
@@ -429,3 +431,321 @@ TEST_F(SceneTest, ASteadySceneAllocatesNothingWhileAFrameIsDrawn)
 }
 
 }  // namespace
+
+namespace {
+
+enum GeometryQueue { gNone, gOpaque, gLine, gDeEmphasized, gTransparent, gPlanar, gDeEmphasizedPlanar, gScreen,
+                     gDeEmphasizedScreen, gCrop, gDeEmphasizedCrop };
+
+struct GeometryRoute {
+    const char* what;
+    uint16_t passFlags;
+    int32_t visibility;
+    int32_t kind;
+    bool translucent;
+    int32_t meshFlags;
+    bool screen;
+    bool alwaysQueued;
+    bool accepted;
+    GeometryQueue queue;
+};
+
+const GeometryRoute kGeometryRoutes[] = {
+    {"opaque triangles", 0x0001, 0, 0, false, 0, false, false, true, gOpaque},
+    {"ground shadows take the opaque objects", 0x1000, 0, 0, false, 0, false, false, true, gOpaque},
+    {"translucent among the opaque objects", 0x0001, 0, 0, true, 0, false, false, true, gTransparent},
+    {"a line mesh refused by the opaque pass", 0x0001, 0, 1, false, 0, false, false, false, gNone},
+    {"kind 2 lines", 0x0002, 0, 2, false, 0, false, false, true, gLine},
+    {"translucent kind 2 lines", 0x0002, 0, 2, true, 0, false, false, true, gTransparent},
+    {"triangles refused by the kind 2 pass", 0x0002, 0, 0, false, 0, false, false, false, gNone},
+    {"wires", 0x0004, 0, 1, false, 0, false, false, true, gLine},
+    {"wires of the second flag", 0x0800, 0, 1, false, 0, false, false, true, gLine},
+    {"triangles refused by the wire pass", 0x0004, 0, 0, false, 0, false, false, false, gNone},
+    {"de-emphasized", 0x0001, 2, 0, false, 0, false, false, true, gDeEmphasized},
+    {"de-emphasized wires", 0x0004, 2, 1, false, 0, false, false, true, gDeEmphasized},
+    {"never de-emphasized", 0x0001, 2, 0, false, 0x100, false, false, false, gNone},
+    {"hidden", 0x0001, 3, 0, false, 0, false, false, false, gNone},
+    {"black and white on request only: accepted, queued nowhere", 0x0001, 1, 0, false, 0, false, false, true, gNone},
+    {"black and white always queued", 0x0001, 1, 0, false, 0, false, true, true, gOpaque},
+    {"no pass: accepted, queued nowhere", 0x0000, 0, 0, false, 0, false, false, true, gNone},
+    {"planar triangles", 0x0008, 0, 0, false, 0, false, false, true, gPlanar},
+    {"planar of the second flag", 0x2000, 0, 0, false, 0, false, false, true, gPlanar},
+    {"de-emphasized planar lines", 0x0008, 2, 1, false, 0, false, false, true, gDeEmphasizedPlanar},
+    {"screen triangles", 0x0008, 0, 0, false, 0, true, false, true, gScreen},
+    {"de-emphasized translucent screen", 0x0008, 2, 0, true, 0, true, false, true, gDeEmphasizedScreen},
+    {"translucent planar", 0x0008, 0, 0, true, 0, false, false, true, gTransparent},
+    {"text", 0x0008, 0, 0, false, 0x1, false, false, true, gTransparent},
+    {"crop", 0x0008, 0, 0, false, 0x8, false, false, true, gCrop},
+    {"de-emphasized crop", 0x0008, 2, 0, false, 0x8, false, false, true, gDeEmphasizedCrop},
+};
+
+}  // namespace
+
+TEST_F(SceneTest, QueueGeometryRoutesByPassFlagsKindAndVisibility)
+{
+    RenderEngine& e = *engine;
+    GraphicObject& object = objects.begin()->second;
+    Mesh& mesh = object.fSolid[0];
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    ASSERT_TRUE(instance.HasRenderData(mesh) && instance.RenderData(mesh)->fBatch != nullptr);
+    const Batch& batch = *instance.RenderData(mesh)->fBatch;
+    auto sizes = [&]() -> std::vector<size_t> {
+        size_t opaque = 0;
+        for (const auto& [key, list] : e.fOpaqueGeometry)
+            opaque += list.size();
+        return {0,
+                opaque,
+                e.fLineGeometry.size(),
+                e.fDeEmphasizedGeometry.back().size(),
+                e.fTransparentDrawList.back().size(),
+                e.fPlanarDrawList.size(),
+                e.fDeEmphasizedPlanarDrawList.size(),
+                e.fScreenDrawList.size(),
+                e.fDeEmphasizedScreenDrawList.size(),
+                e.fCropDrawList.size(),
+                e.fDeEmphasizedCropDrawList.size()};
+    };
+    for (const GeometryRoute& route : kGeometryRoutes) {
+        SCOPED_TRACE(route.what);
+        mesh.fKind = route.kind;
+        mesh.fHasAlpha = route.translucent;
+        mesh.fFlags = route.meshFlags;
+        instance.fKind = route.visibility;
+        instance.fOctreeSelector = route.screen ? 1 : 0;
+        instance.fDisplayFlags = route.alwaysQueued ? 0x2 : 0;
+        EXPECT_EQ(e.QueueGeometry(mesh, instance, route.passFlags, &camera), route.accepted);
+        const std::vector<size_t> after = sizes();
+        for (size_t q = 1; q < after.size(); ++q)
+            EXPECT_EQ(after[q], q == static_cast<size_t>(route.queue) ? 1u : 0u) << "queue " << q;
+        e.ClearRenderQueues();
+        e.ClearTransparentQueues();
+        e.fCropDrawList.clear();
+        e.fDeEmphasizedCropDrawList.clear();
+        EXPECT_TRUE(e.AreQueuesEmpty());
+    }
+
+    // What an entry carries: the batch's vertex array, the index offset of the
+    // mesh's slot, the batch origin, the material group -1, and for 2D entries
+    // the view depth of the mesh centre (the camera looks down -z from z = 10).
+    mesh.fKind = 0, mesh.fHasAlpha = 0, mesh.fFlags = 0;
+    instance.fKind = 0, instance.fOctreeSelector = 0, instance.fDisplayFlags = 0;
+    camera.fSectionHandle = 5;
+    ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
+    ASSERT_EQ(e.fOpaqueGeometry.count(-1), 1u);
+    const RenderableObject& record = e.fOpaqueGeometry[-1].front();
+    EXPECT_EQ(record.fVertexArray, batch.fBacking->fVAOs[0]);
+    RenderData& rd = *instance.RenderData(mesh);
+    const uint64_t level = static_cast<uint64_t>(rd.HighestReadyLevel());
+    EXPECT_EQ(record.fIndexOffset, rd.GetIndexBlock(level)->fBlockOffset * 4);
+    EXPECT_EQ(record.fDetailLevel, level);
+    EXPECT_EQ(record.fRenderKey, 5u);
+    EXPECT_EQ(record.fStyleMesh, &mesh);
+    EXPECT_EQ(record.fTransform, instance.fTransformPtr);
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(record.fOrigin[a], batch.fOrigin[a]);
+    ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0008, &camera));
+    ASSERT_EQ(e.fPlanarDrawList.size(), 1u);
+    EXPECT_DOUBLE_EQ(e.fPlanarDrawList[0].fDepth, -10.0);
+    e.ClearRenderQueues();
+
+    // Auto-rotating meshes are placed at their instance's translation; without
+    // a transform they are refused with the report.
+    mesh.fFlags = 0x200;
+    ASSERT_TRUE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
+    const double* t = instance.fTransformPtr;
+    for (int a = 0; a < 3; ++a)
+        EXPECT_EQ(e.fOpaqueGeometry[-1].front().fOrigin[a], t[12 + a]);
+    e.ClearRenderQueues();
+    const double* kept = instance.fTransformPtr;
+    instance.fTransformPtr = nullptr;
+    {
+        LogCapture log;
+        EXPECT_FALSE(e.QueueGeometry(mesh, instance, 0x0001, &camera));
+        EXPECT_NE(log.Text().find("transform ptr should not be 0!"), std::string::npos);
+    }
+    instance.fTransformPtr = kept;
+    mesh.fFlags = 0;
+
+    // A line mesh without width, and a pair whose level has no slot.
+    mesh.fKind = 1;
+    mesh.fLineWeight = 0.0f;
+    EXPECT_FALSE(e.QueueGeometry(mesh, instance, 0x0004, &camera));
+    mesh.fKind = 0;
+    mesh.fLineWeight = 1.0f;
+    Mesh loose = mesh;
+    loose.fID = mesh.fID + 1;
+    EXPECT_FALSE(e.QueueGeometry(loose, instance, 0x0001, &camera)) << "no render data of its own";
+    EXPECT_TRUE(e.AreQueuesEmpty());
+}
+
+TEST_F(RenderEngineTest, TextureUnitsAreHandedOutInOrderUntilTheGPUHasNoMore)
+{
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const uint32_t units = states.fTextureUnitCount;
+    states.fTextureUnitCount = 8;
+    struct Ask {
+        uint64_t count;
+        int32_t first;
+        int32_t inUse;
+        const char* report;
+    };
+    const Ask asks[] = {
+        {1, 0, 1, nullptr},
+        {6, 1, 7, nullptr},
+        {0, -1, 7, "invalid function parameter; textured objects may look wrong"},
+        {1, 7, 8, nullptr},
+        {1, -1, 8, "not enough texture units available on GPU; texture objects may look wrong"},
+        {~uint64_t(0), -1, 8, "not enough texture units available on GPU"},
+    };
+    for (const Ask& ask : asks) {
+        SCOPED_TRACE(ask.count);
+        LogCapture log;
+        EXPECT_EQ(engine->ReserveTextureUnits(ask.count), ask.first);
+        EXPECT_EQ(engine->TextureUnitsInUse(), ask.inUse);
+        if (ask.report != nullptr)
+            EXPECT_NE(log.Text().find(ask.report), std::string::npos);
+        else
+            EXPECT_EQ(log.Text().find("texture"), std::string::npos);
+    }
+    states.fTextureUnitCount = units;
+}
+
+TEST_F(SceneTest, RenderMeshDrawsOneLevelAndSkipsWhatItCannotDraw)
+{
+    RenderEngine& e = *engine;
+    GraphicObject& object = objects.begin()->second;
+    Mesh& mesh = object.fSolid[0];
+    const uint32_t vao = instance().RenderData(mesh)->fBatch->fBacking->fVAOs[0];
+    const double eye[3] = {0, 0, -10};
+    const double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double origin[3] = {0, 0, 0};
+    e.SetActiveProgram(e.GetShaderMgr()->ProgramAt(ShaderMgr::LightingEntry(0, 0, 0, 0, 0)));
+    ASSERT_TRUE(e.ActiveProgram()->Bind());
+    e.ResetUploadCaches();
+    const int64_t before = e.DrawnElements();
+    e.RenderMesh(mesh, nullptr, eye, rotation, origin, 0, vao, 0, false, 0);
+    EXPECT_EQ(e.DrawnElements() - before, 36);
+    e.RenderMesh(mesh, nullptr, eye, rotation, origin, 0, vao, 0, false, 0);
+    EXPECT_EQ(e.fTranslationUploads, 1) << "the same placement goes to GL once";
+    EXPECT_EQ(e.fModelUploads, 1);
+    const double moved[3] = {1, 2, 3};
+    e.RenderMesh(mesh, nullptr, eye, rotation, moved, 0, vao, 0, false, 0);
+    EXPECT_EQ(e.fTranslationUploads, 2);
+    EXPECT_EQ(e.fModelUploads, 1) << "only the translation changed";
+    e.ResetUploadCaches();
+    e.RenderMesh(mesh, nullptr, eye, rotation, moved, 0, vao, 0, false, 0);
+    EXPECT_EQ(e.fTranslationUploads, 3) << "sent again after a reset";
+    EXPECT_EQ(e.fModelUploads, 2);
+
+    // A line mesh of 10 indices drawn as triangles draws 15.
+    Mesh lines = mesh;
+    lines.fKind = 1;
+    lines.fDetailLevels[0].fIndices.resize(10);
+    int64_t mark = e.DrawnElements();
+    e.RenderMesh(lines, nullptr, eye, rotation, origin, 0, vao, 0, true, 0);
+    EXPECT_EQ(e.DrawnElements() - mark, 15);
+    mark = e.DrawnElements();
+    e.RenderMesh(lines, nullptr, eye, rotation, origin, 0, vao, 0, false, 0);
+    EXPECT_EQ(e.DrawnElements() - mark, 10) << "as lines";
+
+    struct Refusal {
+        const char* what;
+        int32_t renderType;
+        uint32_t vao;
+        uint64_t level;
+        bool program;
+        const char* report;
+    };
+    const Refusal refusals[] = {
+        {"no vertex array", 0, 0, 0, true, "No valid VAO found to render"},
+        {"a point mesh", 5, vao, 0, true, "Point meshes should not be drawn slowly."},
+        {"no program", 0, vao, 0, false, "No active shader program."},
+        {"a level past the last", 0, vao, 1, true, nullptr},
+    };
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        Mesh copy = mesh;
+        copy.fRenderType = refusal.renderType;
+        std::shared_ptr<ShaderProgram> program = e.ActiveProgram();
+        if (!refusal.program)
+            e.SetActiveProgram(nullptr);
+        LogCapture log;
+        mark = e.DrawnElements();
+        e.RenderMesh(copy, nullptr, eye, rotation, origin, 0, refusal.vao, refusal.level, false, 0);
+        EXPECT_EQ(e.DrawnElements(), mark);
+        if (refusal.report != nullptr)
+            EXPECT_NE(log.Text().find(refusal.report), std::string::npos);
+        else
+            EXPECT_EQ(log.Text(), "");
+        e.SetActiveProgram(program);
+    }
+    // An auto-rotating mesh with no auto-rotating camera is reported and drawn unturned.
+    Mesh symbol = mesh;
+    symbol.fFlags = 0x400;
+    const double* transform = instance().fTransformPtr;
+    LogCapture log;
+    mark = e.DrawnElements();
+    e.RenderMesh(symbol, transform, eye, rotation, origin, 0, vao, 0, false, 0);
+    EXPECT_EQ(e.DrawnElements() - mark, 36);
+    EXPECT_NE(log.Text().find("must be an auto rotate camera pushed"), std::string::npos);
+    e.SetActiveProgram(nullptr);
+}
+
+TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadowsAreOn)
+{
+    auto bufferBytes = [](GLuint name) {
+        GLint size = -1;
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, name);
+        glGetBufferParameteriv(GL_PIXEL_PACK_BUFFER, GL_BUFFER_SIZE, &size);
+        glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+        return size;
+    };
+    auto frame = [&](int w, int h) {
+        engine->SetClientFBO(0, 0, 0, w, h);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+    };
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    frame(64, 64);
+    EXPECT_EQ(shadows.fAutotunePBO, 0u) << "nothing while shadows are off";
+    EXPECT_EQ(shadows.fAutotuneTexture, nullptr);
+    const int64_t base = engine->GetVideoMemoryTotal()[0];
+
+    shadows.fShadowMode = 1;
+    frame(64, 64);
+    ASSERT_NE(shadows.fAutotunePBO, 0u);
+    EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 64 * 64 * 16);
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    EXPECT_EQ(shadows.fAutotuneTexture->width, 64);
+    EXPECT_EQ(engine->GetVideoMemoryTotal()[0], base + 64 * 64 * 16) << "four floats a texel";
+    const GLuint first = shadows.fAutotunePBO;
+    frame(64, 64);
+    EXPECT_EQ(shadows.fAutotunePBO, first) << "the same size keeps the buffer";
+
+    frame(96, 80);
+    EXPECT_EQ(bufferBytes(shadows.fAutotunePBO), 96 * 80 * 16);
+    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
+    EXPECT_EQ(shadows.fAutotuneTexture->height, 80);
+    EXPECT_EQ(shadows.fAutotuneTexture->accountedBytes, 96u * 80u * 16u) << "the old target's bytes went back";
+    EXPECT_FALSE(engine->ResizeNeeded());
+
+    // A depth-only frame prepares nothing: the size change waits.
+    engine->SetClientFBO(0, 0, 0, 48, 48);
+    engine->PushDepthRender(true);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    engine->PopGLState(false);
+    engine->PopDepthRender();
+    engine->BindOutputFrameBuffer(false);
+    EXPECT_TRUE(engine->ResizeNeeded());
+    EXPECT_EQ(shadows.fAutotuneTexture->width, 96);
+
+    // Teardown gives the target's bytes back.
+    const GLuint pbo = shadows.fAutotunePBO;
+    LogCapture log;
+    engine.reset();
+    EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);
+    EXPECT_EQ(glIsBuffer(pbo), GL_FALSE);
+}

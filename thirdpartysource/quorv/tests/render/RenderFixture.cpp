@@ -1,5 +1,7 @@
 #include "RenderFixture.h"
 
+#include "geometryengine/ShaderFill.h"
+
 #include "common/EngineSettings.h"
 #include "geometryengine/Batch.h"
 
@@ -126,6 +128,9 @@ void RenderTest::SetUp()
     engine = std::make_unique<RenderEngine>(&systems);
     octree = std::make_unique<Octree>(&systems, 0x1001, 0, 0);
     wireOctree = std::make_unique<Octree>(&systems, 0x0804, 0, 0);
+    pointOctree = std::make_unique<Octree>(&systems, 0x0010, 0, 0);
+    pointOctree->fIsPointOctree = true;
+    planarOctree = std::make_unique<Octree>(&systems, 0x2008, 0, 0);
 }
 
 void RenderTest::TearDown()
@@ -144,6 +149,8 @@ void RenderTest::TearDown()
             });
     octree.reset();
     wireOctree.reset();
+    pointOctree.reset();
+    planarOctree.reset();
     objects.clear();
     engine.reset();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -255,14 +262,72 @@ GraphicObject& RenderTest::AddLines(uint64_t id, const std::vector<std::array<do
     return object;
 }
 
+GraphicObject& RenderTest::AddPoints(uint64_t id, const std::vector<std::array<double, 3>>& points,
+                                     const std::array<float, 4>& color)
+{
+    DetailLevel level;
+    double lo[3] = {1e300, 1e300, 1e300}, hi[3] = {-1e300, -1e300, -1e300};
+    for (const auto& p : points) {
+        level.fIndices.push_back(static_cast<uint32_t>(level.fPositions.size() / 3));
+        level.fPositions.insert(level.fPositions.end(), p.begin(), p.end());
+        // A point cloud's colour per point travels in the normals.
+        level.fNormals.insert(level.fNormals.end(), {color[0], color[1], color[2]});
+        for (int c = 0; c < 3; ++c) {
+            lo[c] = std::min(lo[c], p[c]);
+            hi[c] = std::max(hi[c], p[c]);
+        }
+    }
+    Mesh mesh = MakeMesh({std::move(level)});
+    std::copy(color.begin(), color.end(), mesh.fColor);
+    for (int c = 0; c < 3; ++c) {
+        mesh.fCenter[c] = (lo[c] + hi[c]) / 2;
+        mesh.fHalfSize[c] = (hi[c] - lo[c]) / 2 + 0.01;
+    }
+    mesh.fRenderType = 5;
+    mesh.fKind = 3;
+    GraphicObject& object = objects[id];
+    object.AddMesh(kPointClass, std::move(mesh));
+    object.SetClassState(kPointClass, 8);
+    PlaceInstance(object, transforms, {0, 0, 0});
+    return object;
+}
+
+GraphicObject& RenderTest::AddPlanarFill(uint64_t id, double x0, double y0, double x1, double y1,
+                                         const std::array<float, 4>& color)
+{
+    DetailLevel level;
+    level.fPositions = {x0, y0, 0, x1, y0, 0, x1, y1, 0, x0, y1, 0};
+    level.fNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+    level.fIndices = {0, 1, 2, 0, 2, 3};
+    Mesh mesh = MakeMesh({std::move(level)});
+    std::copy(color.begin(), color.end(), mesh.fColor);
+    mesh.fCenter[0] = (x0 + x1) / 2, mesh.fCenter[1] = (y0 + y1) / 2, mesh.fCenter[2] = 0;
+    mesh.fHalfSize[0] = (x1 - x0) / 2, mesh.fHalfSize[1] = (y1 - y0) / 2, mesh.fHalfSize[2] = 0.01;
+    mesh.fRenderType = 2;
+    mesh.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+    mesh.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+    GraphicObject& object = objects[id];
+    object.AddMesh(kPlanarClass, std::move(mesh));
+    object.SetClassState(kPlanarClass, 8);
+    PlaceInstance(object, transforms, {0, 0, 0});
+    return object;
+}
+
 void RenderTest::Publish()
 {
     for (auto& [id, object] : objects)
         for (auto& [key, instance] : object.fInstances)
         {
-            Mesh& first = object.fSolid.empty() ? object.fWire[0] : object.fSolid[0];
+            Mesh& first = !object.fSolid.empty()  ? object.fSolid[0]
+                          : !object.fWire.empty() ? object.fWire[0]
+                          : !object.fPoint.empty() ? object.fPoint[0]
+                                                   : object.fPlanar[0];
+            Octree& tree = !object.fSolid.empty()   ? *octree
+                           : !object.fWire.empty()  ? *wireOctree
+                           : !object.fPoint.empty() ? *pointOctree
+                                                    : *planarOctree;
             if (!instance.HasRenderData(first) || instance.RenderData(first)->fOctNode == nullptr)
-                (object.fSolid.empty() ? wireOctree : octree)->InsertObject(object, instance);
+                tree.InsertObject(object, instance);
         }
     engine->GetBatchBackings()->UpdateBackings(objects);
     engine->GetBatchBackings()->FlushAllBackings();
@@ -271,7 +336,7 @@ void RenderTest::Publish()
 std::vector<Batch*> RenderTest::Batches()
 {
     std::vector<Batch*> batches;
-    for (Octree* tree : {octree.get(), wireOctree.get()})
+    for (Octree* tree : {octree.get(), wireOctree.get(), pointOctree.get(), planarOctree.get()})
         tree->ForEachNode([&](OctNode* node) {
             batches.insert(batches.end(), node->fBatches.begin(), node->fBatches.end());
             batches.insert(batches.end(), node->fBigBatches.begin(), node->fBigBatches.end());

@@ -82,6 +82,12 @@ protected:
     // A line mesh of segments (x0, y0, x1, y1) in z = `z`, in one colour.
     Quorv::GraphicObject& AddLines(uint64_t id, const std::vector<std::array<double, 4>>& segments, double z,
                                    const std::array<float, 4>& color);
+    // A point cloud of the given points (x, y, z), each in `color`.
+    Quorv::GraphicObject& AddPoints(uint64_t id, const std::vector<std::array<double, 3>>& points,
+                                    const std::array<float, 4>& color);
+    // A plan fill of one colour over [x0, x1] x [y0, y1] in z = 0.
+    Quorv::GraphicObject& AddPlanarFill(uint64_t id, double x0, double y0, double x1, double y1,
+                                        const std::array<float, 4>& color);
     // Files every object into the octree, batches the pairs and publishes them.
     void Publish();
     // Every batch of the octree's nodes.
@@ -98,6 +104,8 @@ protected:
     std::unique_ptr<Quorv::RenderEngine> engine;
     std::unique_ptr<Quorv::Octree> octree;      // solid meshes
     std::unique_ptr<Quorv::Octree> wireOctree;  // line meshes
+    std::unique_ptr<Quorv::Octree> pointOctree;  // point meshes
+    std::unique_ptr<Quorv::Octree> planarOctree;  // plan (2D) meshes
     std::map<uint64_t, Quorv::GraphicObject> objects;
     std::list<std::array<double, 16>> transforms;
     Quorv::Camera camera;

@@ -55,6 +55,22 @@ public:
         return drawn;
     }
 
+    // The frame with every box queued on its own (QueueGeometry) and drawn
+    // by the opaque object pass, one draw per mesh through RenderMesh.
+    int64_t ObjectFrame()
+    {
+        for (auto& [id, object] : objects)
+            for (auto& [key, instance] : object.fInstances)
+                engine->QueueGeometry(object.fSolid[0], instance, 0x0001, &camera);
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        const int64_t drawn = engine->Render(opaque);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return drawn;
+    }
+
     // The same frame with one draw call per mesh slot of every batch.
     int64_t PerMeshFrame()
     {
@@ -106,30 +122,26 @@ uint64_t CountCalls(const std::function<void()>& frame)
     return calls;
 }
 
-void FrameFromBatches(benchmark::State& state)
+// Frames of the scene drawn by `frame`, with the indices and GL calls of one.
+void TimeFrames(benchmark::State& state, int64_t (BoxScene::*frame)())
 {
     BoxScene scene(static_cast<int>(state.range(0)));
     int64_t drawn = 0;
     for (auto _ : state) {
-        drawn = scene.EngineFrame();
+        drawn = (scene.*frame)();
         glFinish();
     }
     state.counters["indices"] = static_cast<double>(drawn);
-    state.counters["gl calls"] = static_cast<double>(CountCalls([&] { scene.EngineFrame(); }));
+    state.counters["gl calls"] = static_cast<double>(CountCalls([&] { (scene.*frame)(); }));
 }
+
+void FrameFromBatches(benchmark::State& state) { TimeFrames(state, &BoxScene::EngineFrame); }
 BENCHMARK(FrameFromBatches)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-void FramePerMesh(benchmark::State& state)
-{
-    BoxScene scene(static_cast<int>(state.range(0)));
-    int64_t drawn = 0;
-    for (auto _ : state) {
-        drawn = scene.PerMeshFrame();
-        glFinish();
-    }
-    state.counters["indices"] = static_cast<double>(drawn);
-    state.counters["gl calls"] = static_cast<double>(CountCalls([&] { scene.PerMeshFrame(); }));
-}
+void FrameFromObjects(benchmark::State& state) { TimeFrames(state, &BoxScene::ObjectFrame); }
+BENCHMARK(FrameFromObjects)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void FramePerMesh(benchmark::State& state) { TimeFrames(state, &BoxScene::PerMeshFrame); }
 BENCHMARK(FramePerMesh)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // A pass's typical switches, pushed and popped 1,000 times, mostly to values already set.

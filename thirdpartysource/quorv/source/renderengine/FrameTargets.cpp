@@ -1,0 +1,164 @@
+// The size-dependent targets a frame needs beside the client framebuffer:
+// the shadow autotune target (one four-float texel per pixel) and the
+// pixel-pack buffer its contents are read back through. They are made on
+// first use, re-made when GL lost them and after a size change.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "gl/GLStateMgr.h"
+#include "gl/FrameBuffer.h"
+#include "gl/ImageTexture.h"
+#include "gl/ShaderProgram.h"
+#include "gl/GLWrappers.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <algorithm>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kCreatePBO = "Quorv::RenderEngine::CreatePBO";
+constexpr uint64_t kAutotuneTexelBytes = 16;
+// Adds one in red or green per fragment, clipped by the user clip planes.
+constexpr int32_t kCapCountProgram = 486;
+
+}  // namespace
+
+void RenderEngine::ReleaseAutotuneTargets()
+{
+    ShadowMgr& shadows = *fShadowMgr;
+    DeleteTargetTexture(shadows.fAutotuneTexture);
+    if (shadows.fAutotunePBO != 0)
+        glDeleteBuffers(1, &shadows.fAutotunePBO);
+    shadows.fAutotunePBO = 0;
+    shadows.fAutotunePBOFilled = false;
+}
+
+void RenderEngine::CreatePBO()
+{
+    const int32_t width = fOutputSize[0], height = fOutputSize[1];
+    ShadowMgr& shadows = *fShadowMgr;
+    if (fResizeNeeded) {
+        ReleaseAutotuneTargets();
+        ReleaseEffectTargets();
+        DeleteTargetTexture(fSectionCapMgr->fCountTexture);
+    }
+    if (width > 0 && height > 0 && fSectionCapMgr->fEnabled) {
+        ImageTexture*& count = fSectionCapMgr->fCountTexture;
+        if (count != nullptr && (count->textureName == 0 || glIsTexture(count->textureName) != GL_TRUE))
+            DeleteTargetTexture(count);
+        if (count == nullptr) {
+            // Three half floats a texel, read texel by texel.
+            count = MakeTargetTexture(GL_RGB16F, GL_RGB, GL_FLOAT, width, height);
+            fGLStateMgr->PushTextureUnit(0, count->textureName);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            fGLStateMgr->PopTextureUnit(0);
+            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 6u;
+            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(count->accountedBytes);
+            count->accountedBytes = bytes;
+        }
+    }
+    if (width > 0 && height > 0 && fPostProcessMgr->WantsNormals())
+        MakeEffectTargets(width, height);
+    if (width > 0 && height > 0 && shadows.fShadowMode != 0) {
+        ImageTexture*& target = shadows.fAutotuneTexture;
+        if (target != nullptr && (target->textureName == 0 || glIsTexture(target->textureName) != GL_TRUE))
+            DeleteTargetTexture(target);
+        if (target == nullptr) {
+            target = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            // Four floats a texel, not the four bytes of a colour target.
+            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * kAutotuneTexelBytes;
+            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(target->accountedBytes);
+            target->accountedBytes = bytes;
+        }
+        if (shadows.fAutotunePBO == 0) {
+            glGenBuffers(1, &shadows.fAutotunePBO);
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, shadows.fAutotunePBO);
+            if (VERIFYMSG(kCreatePBO, __LINE__, glIsBuffer(shadows.fAutotunePBO) == GL_TRUE,
+                          "failed to allocate a PBO; shadows autotune optimization will fail"))
+                glBufferData(GL_PIXEL_PACK_BUFFER,
+                             static_cast<GLsizeiptr>(static_cast<uint64_t>(width) * static_cast<uint64_t>(height) *
+                                                     kAutotuneTexelBytes),
+                             nullptr, GL_STREAM_READ);
+            glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+            shadows.fAutotunePBOFilled = false;
+        }
+    }
+    fResizeNeeded = false;
+}
+
+bool RenderEngine::CountTransparentFragments()
+{
+    SectionCapMgr& caps = *fSectionCapMgr;
+    if (!caps.fEnabled)
+        return false;
+    if (!VERIFYMSG("Quorv::SectionCapMgr::CountTransparentFragments", __LINE__, !caps.fTransparentBatchesClosed.empty(),
+                   "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were called."))
+        return false;
+    if (caps.fCountTexture == nullptr || caps.fTransparentBatchesClosed.back().empty())
+        return false;
+    return CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
+}
+
+bool RenderEngine::CountCapFragments(std::vector<Batch*>& batches, bool secondPass)
+{
+    SectionCapMgr& caps = *fSectionCapMgr;
+    ShaderMgr* shaders = GetShaderMgr();
+    if (caps.fCountTexture == nullptr || shaders == nullptr || fOffscreenFrameBuffer == nullptr)
+        return false;
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kCapCountProgram);
+    GLStateMgr& states = *fGLStateMgr;
+    const BlendFuncState adding{GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE, GL::BlendFactor::ONE};
+    PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+    PushState(states, states.fBlendFunc, adding, &GLStateMgr::SetBlendFunc);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    PushState(states, states.fColorMask, ColorMaskState{true, true, true, true}, &GLStateMgr::SetColorMask);
+    // The first pass keeps what lies behind the faces that face the camera.
+    const uint32_t slots = std::min<uint32_t>(states.fClipPlaneCount, static_cast<uint32_t>(states.fClipPlanes.size()));
+    for (uint32_t i = 0; i < slots; ++i) {
+        const bool front = static_cast<int32_t>(i) < caps.fNumFrontFaces && i < caps.fSortedPlanes.size();
+        double equation[4] = {0, 0, 0, 0};
+        if (front)
+            for (int c = 0; c < 4; ++c)
+                equation[c] = caps.fSortedPlanes[i][c];
+        states.PushClipping(i, front, equation);
+    }
+    FrameBuffer& counts = *fOffscreenFrameBuffer;
+    glBindFramebuffer(GL_FRAMEBUFFER, counts.fFBOID);
+    counts.PushFramebufferState();
+    counts.DetachAll();
+    counts.AttachColor(caps.fCountTexture, 0);
+    counts.PushAttachments({0});
+    GL::ClearColor(counts, 0, 0.0f, 0.0f, 0.0f, 0.0f);
+    PushQueueClearing(false);
+    if (MakeCurrent(program)) {
+        program->Uniform2f(u_SolidCapCount, 1.0f, 0.0f);
+        RenderBatches(batches, program);
+    }
+    for (uint32_t i = 0; i < slots; ++i)
+        states.PopClipping(i);
+    if (secondPass && MakeCurrent(program)) {
+        program->Uniform2f(u_SolidCapCount, 0.0f, 1.0f);
+        RenderBatches(batches, program);
+    }
+    PopQueueClearing();
+    batches.clear();
+    counts.PopAttachments();
+    counts.DetachAll();
+    counts.PopFramebufferState();
+    glBindFramebuffer(GL_FRAMEBUFFER, fCurrentFrameBuffer != nullptr ? fCurrentFrameBuffer->fFBOID : 0u);
+    PopState(states, states.fColorMask, &GLStateMgr::SetColorMask);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    PopState(states, states.fBlendFunc, &GLStateMgr::SetBlendFunc);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    return true;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,248 @@
+// Routing of single meshes (objects not drawn through their batch's index
+// ranges) into the render engine's geometry queues. The mesh still lives in
+// its batch's buffers: the queued entry carries the vertex array, the byte
+// offset of the mesh's first index and the origin its vertices are stored
+// relative to, so the passes draw it with one call.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/RenderData.h"
+#include "geometryengine/VBOManager.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kQueueGeometry = "Quorv::RenderEngine::QueueGeometry";
+
+// Caller's pass flags.
+constexpr uint16_t kPassOpaque = 0x0001;
+constexpr uint16_t kPassLines = 0x0002;
+constexpr uint16_t kPassWires = 0x0004;
+constexpr uint16_t kPassSortable = 0x0008;
+constexpr uint16_t kPassWires2 = 0x0800;
+constexpr uint16_t kPassGroundShadows = 0x1000;
+constexpr uint16_t kPassPlanar = 0x2000;
+
+// Mesh flags.
+constexpr int32_t kText = 0x1;
+constexpr int32_t kCrop = 0x8;
+constexpr int32_t kNeverDeEmphasized = 0x100;
+constexpr int32_t kAutoRotate = 0x600;
+
+bool AutoRotates(const Mesh& mesh)
+{
+    return (mesh.fFlags & kAutoRotate) != 0 || (mesh.fGraphicObject != nullptr && mesh.fGraphicObject->fMeshDataValue != 0.0);
+}
+
+// The view depth of the mesh centre after the instance transform: the third
+// row of the column-major view matrix applied to the point.
+double ViewDepth(const Camera* camera, const Mesh& mesh, const double* transform)
+{
+    const double* c = mesh.fCenter;
+    double p[3] = {c[0], c[1], c[2]};
+    if (transform != nullptr)
+        for (int a = 0; a < 3; ++a)
+            p[a] = transform[a] * c[0] + transform[4 + a] * c[1] + transform[8 + a] * c[2] + transform[12 + a];
+    if (camera == nullptr)
+        return 0.0;
+    const double* v = camera->fViewMatrix;
+    return v[2] * p[0] + v[6] * p[1] + v[10] * p[2] + v[14];
+}
+
+}  // namespace
+
+bool RenderEngine::QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera* camera)
+{
+    const int32_t visibility = instance.fKind;
+    if (visibility == 3)
+        return false;
+    if (visibility == 2 && (mesh.fFlags & kNeverDeEmphasized) != 0)
+        return false;
+    if (mesh.fKind == 1 && mesh.fLineWeight == 0.0f)
+        return false;
+    if (!instance.HasRenderData(mesh))
+        return false;
+    RenderData* rd = instance.RenderData(mesh);
+    Batch* batch = rd->fBatch;
+    if (batch == nullptr || batch->fBacking == nullptr || batch->fBacking->fVAOs[0] == 0)
+        return false;
+    const uint32_t vertexArray = batch->fBacking->fVAOs[0];
+
+    int64_t level = -1;
+    if (fReducedDetail && camera != nullptr)
+        level = rd->GetCameraDetailLevel(camera->fCameraID);
+    else
+        level = rd->HighestReadyLevel();
+    if (level < 0 || static_cast<uint64_t>(level) >= mesh.fDetailLevels.size() ||
+        mesh.fDetailLevels[static_cast<size_t>(level)].fIndices.empty())
+        return false;
+    MemBlock* slot = nullptr;
+    {
+        std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+        if (LODIndexedData* data = LevelOf(*rd, static_cast<uint64_t>(level)))
+            slot = data->fIndexBlock;
+    }
+    if (!VERIFYMSG(kQueueGeometry, 3719, slot != nullptr, "Attempting to draw invalid object in invalid batch"))
+        return false;
+
+    const uint32_t indexOffset = static_cast<uint32_t>(slot->fBlockOffset * 4);
+    const double* transform = instance.fTransformPtr;
+    double origin[3] = {batch->fOrigin[0], batch->fOrigin[1], batch->fOrigin[2]};
+    if (AutoRotates(mesh)) {
+        if (!VERIFYMSG(kQueueGeometry, __LINE__, transform != nullptr, "transform ptr should not be 0!"))
+            return false;
+        origin[0] = transform[12], origin[1] = transform[13], origin[2] = transform[14];
+    }
+    const bool translucent = mesh.fHasAlpha != 0;
+    const bool sortable = (passFlags & kPassSortable) != 0 &&
+                          (mesh.fKind != 0 || (mesh.fFlags & (kText | kCrop)) != 0 || (visibility == 2 && translucent)) &&
+                          (mesh.fFlags & kNeverDeEmphasized) == 0;
+    const bool alwaysQueued = (instance.fDisplayFlags & 0x2) != 0;
+    const float stacking = StackingValue(mesh, instance);
+    const uint64_t renderKey = camera != nullptr ? camera->fSectionHandle : 0;
+
+    auto object = [&](bool style) {
+        RenderableObject entry;
+        entry.fMesh = &mesh;
+        entry.fInstance = &instance;
+        entry.fVertexArray = vertexArray;
+        entry.fStyleMesh = style ? &mesh : nullptr;
+        entry.fTransform = style ? transform : nullptr;
+        for (int a = 0; a < 3; ++a)
+            entry.fOrigin[a] = origin[a];
+        entry.fDepth = 0.0f;
+        entry.fIndexOffset = indexOffset;
+        entry.fRenderKey = renderKey;
+        entry.fDetailLevel = static_cast<uint64_t>(level);
+        entry.fStackingValue = static_cast<int32_t>(stacking);
+        entry.fBacking = batch->fBacking;
+        entry.fFlags = static_cast<uint32_t>(mesh.fFlags);
+        return entry;
+    };
+    auto item = [&]() {
+        DrawList2DData entry;
+        entry.fMesh = &mesh;
+        entry.fInstance = &instance;
+        entry.fVertexArray = vertexArray;
+        entry.fStyleMesh = &mesh;
+        entry.fTransform = transform;
+        for (int a = 0; a < 3; ++a)
+            entry.fOrigin[a] = origin[a];
+        entry.fBlackAndWhite = alwaysQueued;
+        entry.fDepth = ViewDepth(camera, mesh, transform);
+        entry.fIndexOffset = indexOffset;
+        entry.fFlags = static_cast<uint32_t>(instance.fDisplayFlags);
+        entry.fStackingValue = stacking;
+        entry.fRenderKey = renderKey;
+        entry.fDetailLevel = static_cast<uint64_t>(level);
+        entry.fDeEmphasized = visibility == 2;
+        entry.fBacking = batch->fBacking;
+        entry.fStackingOrder = instance.fStackingOrder;
+        return entry;
+    };
+
+    if (visibility == 2) {
+        if ((passFlags & (kPassOpaque | kPassWires)) != 0) {
+            fDeEmphasizedGeometry.back().push_back(object(false));
+            return true;
+        }
+        if (!alwaysQueued && !sortable)
+            return true;
+    } else if (visibility != 0 && !alwaysQueued && !sortable) {
+        return true;
+    }
+
+    if ((passFlags & (kPassOpaque | kPassGroundShadows)) != 0) {
+        if (!translucent && mesh.fKind == 0) {
+            fOpaqueGeometry[mesh.MaterialID()].push_back(object(true));
+            return true;
+        }
+        if (translucent) {
+            fTransparentDrawList.back().push_back(item());
+            return true;
+        }
+        return false;
+    }
+    if ((passFlags & kPassLines) != 0) {
+        if (!translucent && mesh.fKind == 2) {
+            fLineGeometry.push_back(object(true));
+            return true;
+        }
+        if (translucent) {
+            fTransparentDrawList.back().push_back(item());
+            return true;
+        }
+        return false;
+    }
+    if ((passFlags & (kPassWires | kPassWires2)) != 0) {
+        if (mesh.fKind == 1) {
+            fLineGeometry.push_back(object(true));
+            return true;
+        }
+        return false;
+    }
+    if ((passFlags & (kPassSortable | kPassPlanar)) == 0)
+        return true;
+
+    const bool grey = visibility == 2;
+    if ((mesh.fFlags & kCrop) != 0) {
+        (grey ? fDeEmphasizedCropDrawList : fCropDrawList).push_back(item());
+        return true;
+    }
+    const bool screen = instance.fOctreeSelector != 0;
+    std::vector<DrawList2DData>& plain = screen ? fScreenDrawList : fPlanarDrawList;
+    std::vector<DrawList2DData>& deEmphasized = screen ? fDeEmphasizedScreenDrawList : fDeEmphasizedPlanarDrawList;
+    if (translucent)
+        (grey ? deEmphasized : fTransparentDrawList.back()).push_back(item());
+    else if ((mesh.fFlags & kText) != 0)
+        fTransparentDrawList.back().push_back(item());
+    else
+        (grey ? deEmphasized : plain).push_back(item());
+    return true;
+}
+
+namespace {
+
+// The levels of the pair that have a record (occupied slots), ascending.
+std::vector<uint64_t> OccupiedLevels(Mesh& mesh, InstanceMetaData& instance)
+{
+    std::vector<uint64_t> levels;
+    if (!instance.HasRenderData(mesh))
+        return levels;
+    RenderData* rd = instance.RenderData(mesh);
+    std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+    for (auto it = rd->fLevels.begin(); it != rd->fLevels.end(); ++it)
+        if (*it)
+            levels.push_back(it.Key());
+    std::sort(levels.begin(), levels.end());
+    return levels;
+}
+
+}  // namespace
+
+bool RenderEngine::RemoveMeshFromAllBatches(Mesh& mesh, InstanceMetaData& instance, bool freeData)
+{
+    for (uint64_t level : OccupiedLevels(mesh, instance))
+        RemoveMesh(mesh, instance, level, freeData);
+    return true;
+}
+
+void RenderEngine::RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance)
+{
+    GraphicObject::MeshList* meshes = object.GetMeshes(0x2008);
+    if (meshes == nullptr)
+        return;
+    for (Mesh& mesh : *meshes)
+        for (uint64_t level : OccupiedLevels(mesh, instance))
+            RemoveMesh(mesh, instance, level, true);
+}
+
+}  // namespace Quorv

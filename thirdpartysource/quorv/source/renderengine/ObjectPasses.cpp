@@ -1,0 +1,564 @@
+// The passes that draw queued objects one mesh at a time (opaque objects by
+// material group, line objects, de-emphasized objects, unsorted transparent
+// batches) and what every forward pass does when it makes a program current:
+// the program choice, texture-unit reservation, light uniforms and the group
+// texture. Meshes are placed by RenderMesh with two uniforms whose last
+// values are cached, so consecutive meshes of one placement upload nothing.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "gl/GLStateMgr.h"
+#include "gl/GLWrappers.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/ShaderProgram.h"
+#include "graphicsengine/Material.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kRenderMesh = "Quorv::RenderEngine::RenderMesh";
+constexpr const char* kRenderObjects = "Quorv::RenderEngine::RenderObjects_Forward";
+constexpr const char* kReserve = "Quorv::RenderEngine::ReserveTextureUnits";
+constexpr const char* kUnsorted = "Quorv::RenderEngine::RenderUnsortedTransparentBatches_Forward";
+constexpr const char* kShaderFailed = "Shader failed to load, part of rendering will fail";
+
+constexpr int32_t kLineGeometryProgram = 459;
+constexpr int32_t kDeEmphasizedProgram = 435;
+constexpr int32_t kGroundShadowProgram = 488;
+constexpr int32_t kNoShadows = 0x400;
+constexpr float kUnset = std::numeric_limits<float>::max();
+
+bool IsLineObject(const Mesh& mesh) { return mesh.fKind != 0; }
+
+}  // namespace
+
+void TextureUnitCompletion::operator()()
+{
+    if (fManager != nullptr)
+        for (uint32_t i = 0; i < fCount; ++i)
+            fManager->PopTextureUnit(fUnits[i]);
+    fCount = 0;
+}
+
+void RenderEngine::PopAutoRotatingCamera()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopAutoRotatingCamera", __LINE__, !fAutoRotatingCameras.empty(),
+                  "unmatched pop of the auto-rotating camera"))
+        fAutoRotatingCameras.pop_back();
+}
+
+void RenderEngine::PopGeometryFilter()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopGeometryFilter", __LINE__, !fGeometryFilters.empty(),
+                  "unexpected"))
+        fGeometryFilters.pop_back();
+}
+
+void RenderEngine::PopBatchFilter()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopBatchFilter", __LINE__, !fBatchFilters.empty(),
+                  "unexpected"))
+        fBatchFilters.pop_back();
+}
+
+void RenderEngine::ResetUploadCaches()
+{
+    for (float& t : fTranslationCache)
+        t = kUnset;
+    for (int i = 0; i < 9; ++i)
+        fModelCache[i] = (i % 4 == 0) ? static_cast<double>(kUnset) : 0.0;
+}
+
+int64_t RenderEngine::RenderFiltered(uint64_t key, const uint8_t flags[3])
+{
+    fRenderKey = key;
+    const int64_t drawn = Render(flags);
+    fRenderKey = 0;
+    return drawn;
+}
+
+int32_t RenderEngine::ReserveTextureUnits(uint64_t count)
+{
+    if (!VERIFYMSG(kReserve, __LINE__, count != 0, "invalid function parameter; textured objects may look wrong"))
+        return -1;
+    // Compared without a cast of the count to a signed number: a count past
+    // the largest signed value would otherwise pass as negative and move the
+    // counter backwards.
+    const uint64_t available = fGLStateMgr->fTextureUnitCount;
+    const uint64_t inUse = static_cast<uint64_t>(std::max(0, fTextureUnitsInUse));
+    if (!VERIFYMSG(kReserve, __LINE__, inUse <= available && count <= available - inUse,
+                   "not enough texture units available on GPU; texture objects may look wrong"))
+        return -1;
+    const int32_t first = fTextureUnitsInUse;
+    fTextureUnitsInUse += static_cast<int32_t>(count);
+    return first;
+}
+
+std::shared_ptr<ShaderProgram> RenderEngine::SelectForwardProgram(int32_t shadowMode, bool overlay, int32_t rowBase,
+                                                                  int32_t offset)
+{
+    ShaderMgr* shaders = GetShaderMgr();
+    if (shaders == nullptr)
+        return nullptr;
+    if (shadowMode == 2)
+        return shaders->ProgramAt(kGroundShadowProgram);
+    const int32_t lit = (fLightingSwitch != 0 && RenderingCapabilities::Instance().countLimit != 0) ? 1 : 0;
+    int32_t total = 0;
+    for (const LightList* set : {fSpotLights, fDirectionalLights, fPointLights})
+        total += set != nullptr ? static_cast<int32_t>(set->fCount) : 0;
+    const int32_t level = (shadowMode == 1 && lit != 0 && total > 0) ? (fReducedDetail ? 2 : 1) : 0;
+    const int32_t effects = fPostProcessMgr->WantsNormals() ? 9 : 6;
+    const Camera* camera = CurrentCamera();
+    int32_t clip = 0;
+    if (camera != nullptr && !camera->fViewClipPlanes.empty() && !overlay)
+        clip = fSectionCapMgr->fEnabled ? 2 : 1;
+    const int32_t row = rowBase != 0 ? rowBase : effects;
+    const int32_t entry = offset + (overlay ? 1 : 0) + 2 * (3 * (row + 6 * lit + level) + clip);
+    return shaders->ProgramAt(entry);
+}
+
+std::shared_ptr<ShaderProgram> RenderEngine::SelectBatchProgram()
+{
+    // The batch form of the forward choice: the batch rows of the table, 144
+    // entries on; normals output while an effect needs them.
+    return SelectForwardProgram(fShadowMgr->fShadowMode, false, 0, 144);
+}
+
+bool RenderEngine::MakeCurrent(const std::shared_ptr<ShaderProgram>& program)
+{
+    if (program != fActiveProgram)
+        SetActiveProgram(program);
+    return program != nullptr && program->Bind();
+}
+
+void RenderEngine::SetLightUniforms()
+{
+    ShaderProgram* program = fActiveProgram.get();
+    if (program == nullptr)
+        return;
+    if (fDirectionalLights != nullptr) {
+        const auto& a = fDirectionalLights->fAmbient;
+        program->Uniform3f(u_AmbientLight, a[0] * a[3], a[1] * a[3], a[2] * a[3]);
+    } else {
+        program->Uniform3f(u_AmbientLight, 0.3f, 0.3f, 0.3f);
+    }
+    if (fLightingSwitch == 0)
+        return;
+    const Camera* camera = CurrentCamera();
+    static const double kIdentityView[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double* v = camera != nullptr ? camera->fViewMatrix : kIdentityView;
+    const size_t limit = static_cast<size_t>(std::max(0, RenderingCapabilities::Instance().countLimit));
+    // Positions into eye space (w = 0 for directions keeps them directions).
+    auto upload = [&](const LightList* set, int32_t positions, int32_t colors) {
+        if (set == nullptr || set->fCount == 0)
+            return;
+        const size_t n = std::min({limit, set->fPositions.size(), static_cast<size_t>(set->fCount), size_t(8)});
+        float p[8 * 4] = {};
+        float c[8 * 4] = {};
+        for (size_t i = 0; i < n; ++i) {
+            const auto& q = set->fPositions[i];
+            for (int r = 0; r < 4; ++r)
+                p[i * 4 + r] = static_cast<float>(q[0] * v[r] + q[1] * v[4 + r] + q[2] * v[8 + r] + q[3] * v[12 + r]);
+            for (int r = 0; r < 4 && i < set->fColors.size(); ++r)
+                c[i * 4 + r] = set->fColors[i][r];
+        }
+        program->Uniform4fv(positions, static_cast<GLsizei>(n), p);
+        program->Uniform4fv(colors, static_cast<GLsizei>(n), c);
+    };
+    upload(fDirectionalLights, u_DirLightPositions, u_DirLightColor);
+    upload(fPointLights, u_PointLightPositions, u_PointLightColor);
+    upload(fSpotLights, u_SpotLightPositions, u_SpotLightColor);
+    if (fPointLights != nullptr && !fPointLights->fAttenuations.empty())
+        program->Uniform1fv(u_PointLightAttenuation,
+                            static_cast<GLsizei>(std::min(limit, fPointLights->fAttenuations.size())),
+                            fPointLights->fAttenuations.data());
+    if (fSpotLights != nullptr && !fSpotLights->fAttenuations.empty())
+        program->Uniform1fv(u_SpotLightAttenuation,
+                            static_cast<GLsizei>(std::min(limit, fSpotLights->fAttenuations.size())),
+                            fSpotLights->fAttenuations.data());
+}
+
+TextureUnitCompletion RenderEngine::BindGroupTexture(const Material* holder, uint8_t modulate, uint8_t repeatU,
+                                                     uint8_t repeatV)
+{
+    TextureUnitCompletion done;
+    done.fManager = fGLStateMgr.get();
+    ShaderProgram* program = fActiveProgram.get();
+    const ImageTexture* texture = holder != nullptr ? holder->fColorTexture.get() : nullptr;
+    const int32_t unit = fObjectTextureUnit;
+    if (holder != nullptr && texture != nullptr) {
+        if (unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), texture->textureName))
+            done.Add(static_cast<uint32_t>(unit));
+        if (program != nullptr) {
+            program->Uniform1i(u_ColorTexture, unit);
+            program->Uniform1f(u_ColorTextureActive, 1.0f);
+            program->Uniform1i(u_ModulateColor, modulate);
+            program->Uniform1i(u_RepeatU, repeatU);
+            program->Uniform1i(u_RepeatV, repeatV);
+        }
+    } else {
+        if (holder == nullptr && unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), 0u))
+            done.Add(static_cast<uint32_t>(unit));
+        if (program != nullptr)
+            program->Uniform1f(u_ColorTextureActive, 0.0f);
+    }
+    return done;
+}
+
+TextureUnitCompletion RenderEngine::BindMaterialLayers(const Batch& batch)
+{
+    static constexpr int32_t kModulate[4] = {u_ModulateTex0, u_ModulateTex1, u_ModulateTex2, u_ModulateTex3};
+    static constexpr int32_t kTexture[4] = {u_Tex0, u_Tex1, u_Tex2, u_Tex3};
+    static constexpr int32_t kAlpha[4] = {u_AlphaTex0, u_AlphaTex1, u_AlphaTex2, u_AlphaTex3};
+    TextureUnitCompletion done;
+    done.fManager = fGLStateMgr.get();
+    ShaderProgram* program = fActiveProgram.get();
+    for (const auto& [id, layer] : batch.fMaterialIDs) {
+        const Material* material = layer.first;
+        const int32_t channel = layer.second;
+        if (material == nullptr || channel < 0 || channel > 3)
+            continue;
+        // Textures the material manager has not uploaded yet are left out.
+        if (const ImageTexture* color = material->fColorTexture.get(); color != nullptr && color->textureName != 0) {
+            if (program != nullptr)
+                program->Uniform1i(kModulate[channel], color->modulate);
+            if (const int32_t unit = fChannelUnits[channel]; unit >= 0) {
+                if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), color->textureName))
+                    done.Add(static_cast<uint32_t>(unit));
+                if (program != nullptr)
+                    program->Uniform1i(kTexture[channel], unit);
+            }
+        }
+        if (const ImageTexture* alpha = material->fSecondTexture.get(); alpha != nullptr && alpha->textureName != 0) {
+            if (program != nullptr && material->fColorTexture != nullptr)
+                program->Uniform1i(kModulate[channel], material->fColorTexture->modulate);
+            if (const int32_t unit = fAlphaUnits[channel]; unit >= 0) {
+                if (fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
+                    done.Add(static_cast<uint32_t>(unit));
+                if (program != nullptr)
+                    program->Uniform1i(kAlpha[channel], unit);
+            }
+        }
+    }
+    return done;
+}
+
+void RenderEngine::PrepareDrawState(ShaderProgram& program, const Camera& camera, double eyeOffset[3],
+                                    double rotation[9])
+{
+    SetCameraUniforms(program, camera);
+    const double* v = camera.fViewMatrix;
+    // Row r of the rotation is where the world axis r lands in eye space.
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+            rotation[r * 3 + c] = v[r * 4 + c];
+    for (int c = 0; c < 3; ++c)
+        eyeOffset[c] = v[12 + c];
+}
+
+void RenderEngine::RenderMesh(const Mesh& mesh, const double* transform, const double eyeOffset[3],
+                              const double viewRotation[9], const double origin[3], uint32_t indexOffset,
+                              uint32_t vertexArray, uint64_t level, bool asTriangles, int32_t stackingValue)
+{
+    if (!VERIFYMSG(kRenderMesh, __LINE__, vertexArray != 0, "No valid VAO found to render"))
+        return;
+    if (!VERIFYMSG(kRenderMesh, __LINE__, mesh.fRenderType != 5, "Point meshes should not be drawn slowly."))
+        return;
+    if (!VERIFYMSG(kRenderMesh, __LINE__, fActiveProgram != nullptr, "No active shader program."))
+        return;
+    if (level >= mesh.fDetailLevels.size())
+        return;
+    ShaderProgram& program = *fActiveProgram;
+    const GraphicObject* object = mesh.fGraphicObject;
+    const double autoSize = object != nullptr ? object->fMeshDataValue : 0.0;
+    const bool autoRotates = (mesh.fFlags & 0x600) != 0 || autoSize != 0.0;
+    const bool keepTransform = object != nullptr && object->fInteractive != 0;
+    const bool placed = autoRotates || keepTransform;
+
+    double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    double o[3] = {origin[0], origin[1], origin[2]};
+    if (placed && transform != nullptr) {
+        if (keepTransform) {
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    m[r * 3 + c] = transform[r * 4 + c];
+            o[0] = transform[12], o[1] = transform[13], o[2] = transform[14];
+        } else {
+            for (int r = 0; r < 3; ++r) {
+                const double* row = transform + r * 4;
+                m[r * 4] = std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
+            }
+        }
+    }
+    // Only an auto-rotating mesh needs the camera; others are drawn as they are.
+    if (autoRotates && placed) {
+        if (VERIFYMSG(kRenderMesh, __LINE__, !fAutoRotatingCameras.empty() && fAutoRotatingCameras.back() != nullptr,
+                      "must be an auto rotate camera pushed")) {
+            double facing[9];
+            fAutoRotatingCameras.back()->FacingRotation(o, (mesh.fFlags & 0x400) != 0, (mesh.fFlags & 0x200) != 0,
+                                                        autoSize, facing);
+            double product[9];
+            for (int r = 0; r < 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    product[r * 3 + c] = facing[r * 3] * m[c] + facing[r * 3 + 1] * m[3 + c] + facing[r * 3 + 2] * m[6 + c];
+            std::copy(product, product + 9, m);
+        }
+    }
+
+    float total[3];
+    for (int c = 0; c < 3; ++c)
+        total[c] = static_cast<float>(o[0] * viewRotation[c] + o[1] * viewRotation[3 + c] + o[2] * viewRotation[6 + c] +
+                                      eyeOffset[c]);
+    bool translationChanged = false;
+    for (int c = 0; c < 3; ++c)
+        translationChanged = translationChanged || !(total[c] == fTranslationCache[c]);
+    if (translationChanged) {
+        std::copy(total, total + 3, fTranslationCache);
+        program.Uniform3f(u_TotalTrans, total[0], total[1], total[2]);
+        ++fTranslationUploads;
+    }
+    bool modelChanged = false;
+    for (int i = 0; i < 9; ++i)
+        modelChanged = modelChanged || !(m[i] == fModelCache[i]);
+    if (modelChanged) {
+        std::copy(m, m + 9, fModelCache);
+        float model[9];
+        for (int i = 0; i < 9; ++i)
+            model[i] = static_cast<float>(m[i]);
+        program.UniformMatrix3fv(u_Model, 1, false, model);
+        ++fModelUploads;
+    }
+    program.Uniform1f(u_TwoSidedLighting, (mesh.fFlags & 0x80) != 0 ? 1.0f : 0.0f);
+    program.Uniform1f(u_Translucent, (mesh.fHasAlpha != 0 || mesh.fMeshByte3 != 0) ? 1.0f : 0.0f);
+    program.Uniform1f(u_StackingOrderDepthBase, static_cast<float>(stackingValue));
+    fGLStateMgr->SetVAO(vertexArray);
+
+    const uint64_t count = mesh.fDetailLevels[static_cast<size_t>(level)].fIndices.size();
+    const void* offset = reinterpret_cast<const void*>(static_cast<uintptr_t>(indexOffset));
+    GLsizei drawn = 0;
+    if (!IsLineObject(mesh)) {
+        drawn = static_cast<GLsizei>(count);
+        GL::DrawElements(GL::PrimitiveMode::TRIANGLES, drawn, GL::IndexType::UNSIGNED_INT, offset);
+    } else if (asTriangles) {
+        drawn = static_cast<GLsizei>(static_cast<double>(count) * 0.5 * 3.0);
+        GL::DrawElements(GL::PrimitiveMode::TRIANGLES, drawn, GL::IndexType::UNSIGNED_INT, offset);
+    } else {
+        drawn = static_cast<GLsizei>(count);
+        GL::DrawElements(GL::PrimitiveMode::LINES, drawn, GL::IndexType::UNSIGNED_INT, offset);
+    }
+    fDrawCounter += drawn;
+}
+
+void RenderEngine::DrawRecord(const RenderableObject& record, const double eyeOffset[3], const double rotation[9])
+{
+    RenderMesh(*record.fMesh, record.fTransform, eyeOffset, rotation, record.fOrigin, record.fIndexOffset,
+               record.fVertexArray, record.fDetailLevel, false, record.fStackingValue);
+}
+
+bool RenderEngine::RenderObjects_Forward()
+{
+    if (fOpaqueGeometry.empty())
+        return false;
+    const Camera* camera = CurrentCamera();
+    GLStateMgr& states = *fGLStateMgr;
+    double eye[3] = {0, 0, 0};
+    double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    bool first = true;
+    int32_t lastMode = 0;
+    bool lastOverlay = false;
+    TextureUnitCompletion group;
+    for (auto& [key, records] : fOpaqueGeometry) {
+        std::sort(records.begin(), records.end(), RenderableObject::OpaqueRenderSort());
+        bool groupStarted = false;
+        for (const RenderableObject& record : records) {
+            if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
+                continue;
+            const int32_t mode = (record.fMesh->fFlags & kNoShadows) != 0 ? 0 : fShadowMgr->fShadowMode;
+            const bool overlay = record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr;
+            if (first || mode != lastMode || overlay != lastOverlay) {
+                first = false;
+                lastMode = mode;
+                lastOverlay = overlay;
+                std::shared_ptr<ShaderProgram> program = SelectForwardProgram(mode, overlay);
+                if (!VERIFYMSG(kRenderObjects, 1386, MakeCurrent(program), kShaderFailed)) {
+                    // Drawn anyway: RenderMesh reports what it cannot do.
+                } else {
+                    ResetUploadCaches();
+                    fTextureUnitsInUse = 0;
+                    fObjectTextureUnit = ReserveTextureUnits(1);
+                    SetLightUniforms();
+                    if (camera != nullptr)
+                        PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+                }
+            }
+            if (!groupStarted) {
+                groupStarted = true;
+                group();
+                const Mesh* style = records.front().fStyleMesh;
+                if (key == -1 || style == nullptr) {
+                    group = BindGroupTexture(nullptr, 0, 0, 0);
+                } else {
+                    const ImageTexture* texture =
+                        style->fMaterialRecord != nullptr ? style->fMaterialRecord->fColorTexture.get() : nullptr;
+                    group = BindGroupTexture(style->fMaterialRecord, texture != nullptr ? texture->modulate : 0,
+                                             style->fRepeatU, style->fRepeatV);
+                }
+            }
+            if (GPUVendor() == 2 && IsLineObject(*record.fMesh) && fActiveProgram != nullptr && camera != nullptr)
+                PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+            if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
+                           "Attempting to draw lines during solid rendering!"))
+                continue;
+            DrawRecord(record, eye, rotation);
+        }
+        group();
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    ResetUploadCaches();
+    if (QueuesClear())
+        fOpaqueGeometry.clear();
+    return true;
+}
+
+bool RenderEngine::RenderLineGeometry(bool hiddenLine)
+{
+    if (fLineGeometry.empty())
+        return false;
+    ShaderMgr* shaders = GetShaderMgr();
+    const Camera* camera = CurrentCamera();
+    if (shaders == nullptr || camera == nullptr)
+        return false;
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kLineGeometryProgram);
+    if (!MakeCurrent(program))
+        return false;
+    program->Uniform1f(u_InBlackbackground, fBlackBackground ? 1.0f : 0.0f);
+    fTextureUnitsInUse = 0;
+    double eye[3], rotation[9];
+    PrepareDrawState(*program, *camera, eye, rotation);
+    // After the camera uniforms, which reset the black-and-white switch.
+    program->Uniform1i(u_DrawBlackAndWhiteOnly, !fBlackAndWhiteOnly ? 0 : (fBlackBackground ? -1 : 1));
+    ResetUploadCaches();
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthFunc, hiddenLine ? GL::CompareFunc::GEQUAL : GL::CompareFunc::LESS,
+              &GLStateMgr::SetDepthFunc);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    std::sort(fLineGeometry.begin(), fLineGeometry.end(), RenderableObject::OpaqueRenderSort());
+    for (const RenderableObject& record : fLineGeometry) {
+        if (record.fMesh == nullptr || !GeometryAccepted(record.fMesh))
+            continue;
+        if (GPUVendor() == 2)
+            PrepareDrawState(*program, *camera, eye, rotation);
+        if (IsLineObject(*record.fMesh))
+            DrawRecord(record, eye, rotation);
+    }
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    ResetUploadCaches();
+    if (QueuesClear())
+        fLineGeometry.clear();
+    return true;
+}
+
+void RenderEngine::RenderDeEmphasizedGeometry()
+{
+    std::vector<RenderableObject>& top = fDeEmphasizedGeometry.back();
+    const Camera* camera = CurrentCamera();
+    ShaderMgr* shaders = GetShaderMgr();
+    if (top.empty() || camera == nullptr || shaders == nullptr)
+        return;
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+    std::shared_ptr<ShaderProgram> program = shaders->ProgramAt(kDeEmphasizedProgram);
+    if (!MakeCurrent(program)) {
+        PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+        return;
+    }
+    fTextureUnitsInUse = 0;
+    double eye[3], rotation[9];
+    PrepareDrawState(*program, *camera, eye, rotation);
+    SetLightUniforms();
+    ResetUploadCaches();
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    std::sort(top.begin(), top.end(), RenderableObject::OpaqueRenderSort());
+    // Records of another render key wait, in order, for their own render.
+    auto kept = top.begin();
+    for (auto it = top.begin(); it != top.end(); ++it) {
+        if (it->fMesh == nullptr || !GeometryAccepted(it->fMesh))
+            continue;
+        if (it->fRenderKey != fRenderKey) {
+            *kept++ = *it;
+            continue;
+        }
+        const bool line = IsLineObject(*it->fMesh);
+        if (GPUVendor() == 2 && line)
+            PrepareDrawState(*program, *camera, eye, rotation);
+        program->Uniform1i(u_DeEmphasizedLit, line ? 0 : 1);
+        DrawRecord(*it, eye, rotation);
+    }
+    top.erase(kept, top.end());
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    ResetUploadCaches();
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+}
+
+void RenderEngine::RenderUnsortedTransparentBatches_Forward()
+{
+    if (!VERIFYMSG(kUnsorted, __LINE__, !fUnsortedTransparentBatches.empty(),
+                   "fUnsortedTransparentBatches should always have 1 entry.  Probably unmatched push/pops occured."))
+        return;
+    std::vector<Batch*>& top = fUnsortedTransparentBatches.back();
+    const Camera* camera = CurrentCamera();
+    if (top.empty() || camera == nullptr)
+        return;
+    std::shared_ptr<ShaderProgram> program = SelectForwardProgram(fShadowMgr->fShadowMode, false, 54);
+    if (!VERIFYMSG(kUnsorted, 2052, MakeCurrent(program), kShaderFailed))
+        return;
+    fTextureUnitsInUse = 0;
+    for (int32_t& unit : fChannelUnits)
+        unit = ReserveTextureUnits(1);
+    for (int32_t& unit : fAlphaUnits)
+        unit = ReserveTextureUnits(1);
+    SetLightUniforms();
+    double eye[3], rotation[9];
+    PrepareDrawState(*program, *camera, eye, rotation);
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    // Batches carry no render key of their own: every batch of the level is
+    // drawn and leaves it.
+    for (Batch* batch : top) {
+        if (!VERIFYMSG(kUnsorted, __LINE__, batch != nullptr, "Batch pointer is NULL!"))
+            continue;
+        if (!fBatchFilters.empty() && !fBatchFilters.back()(*batch))
+            continue;
+        program->Uniform1f(u_Translucent, (batch->fHasAlpha != 0 || batch->fTranslucent != 0) ? 1.0f : 0.0f);
+        program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
+        program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+        const uint32_t vao = batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u;
+        VERIFYMSG(kUnsorted, __LINE__, vao != 0, "Can't render - no vao");
+        states.SetVAO(vao);
+        if (!VERIFYMSG(kUnsorted, __LINE__, batch->fMeshKind == 0,
+                       "Batches with materials shouldn't be able to be drawn as lines!"))
+            continue;
+        TextureUnitCompletion layers = BindMaterialLayers(*batch);
+        DrawBatch(*program, *batch, *camera, false);
+        layers();
+    }
+    top.clear();
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    ResetUploadCaches();
+}
+
+}  // namespace Quorv

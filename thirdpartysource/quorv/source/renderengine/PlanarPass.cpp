@@ -1,0 +1,201 @@
+// The 2D pass: flat plan geometry (fills, lines, text) from the 2D batch
+// queues and the 2D draw lists, drawn over the 3D passes with one of the
+// three planar programs. Planar fragments write their stacking depth, and the
+// depth test keeps the later stacking order in front (GL_GEQUAL).
+#include "renderengine/RenderEngine.h"
+
+#include "common/EngineSettings.h"
+#include "common/Verify.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/ShaderProgram.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <algorithm>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kRender2D = "Quorv::RenderEngine::Render2DObjects";
+// Program identifiers of the shader library: plan view, with the 3D depth
+// test against the depth texture, and the depth-only variant.
+constexpr int32_t kPlanHiddenLineProgram = 21;
+constexpr int32_t kPlanProgram = 22;
+constexpr int32_t kPlanDepthProgram = 23;
+// Mesh flags.
+constexpr int32_t kText = 0x1;
+constexpr int32_t kUndimmed = 0x40;
+
+bool IsLines(int32_t kind) { return kind == 1 || kind == 2; }
+
+}  // namespace
+
+float RenderEngine::SetPlanarDimming(float factor)
+{
+    fPlanarDimming = std::clamp(factor, 0.0f, 1.0f);
+    return fPlanarDimming;
+}
+
+int32_t RenderEngine::PlanarProgramId(bool hiddenLine) const
+{
+    if (IsDepthRender())
+        return kPlanDepthProgram;
+    return hiddenLine ? kPlanHiddenLineProgram : kPlanProgram;
+}
+
+void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const std::vector<std::vector<Batch*>*>& queues,
+                                   bool dimming, bool sort, bool deEmphasized, bool hiddenLine)
+{
+    ShaderMgr* shaders = GetShaderMgr();
+    const Camera* camera = CurrentCamera();
+    if (shaders == nullptr || camera == nullptr)
+        return;
+    bool anything = !entries.empty();
+    for (const std::vector<Batch*>* queue : queues)
+        anything = anything || (queue != nullptr && !queue->empty());
+    if (!anything)
+        return;
+    std::shared_ptr<ShaderProgram> program = shaders->GetProgram(PlanarProgramId(hiddenLine));
+    if (!VERIFYMSG(kRender2D, __LINE__, MakeCurrent(program), "Shader failed to load, part of rendering will fail"))
+        return;
+    fTextureUnitsInUse = 0;
+    const bool depthOnly = IsDepthRender();
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthFunc, depthOnly ? GL::CompareFunc::LESS : GL::CompareFunc::GEQUAL,
+              &GLStateMgr::SetDepthFunc);
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    double eye[3], rotation[9];
+    PrepareDrawState(*program, *camera, eye, rotation);
+
+    int32_t depthUnit = -1;
+    if (!depthOnly) {
+        if (!hiddenLine) {
+            depthUnit = ReserveTextureUnits(1);
+            const ImageTexture* depth = fClientDepthTexture;
+            if (depthUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(depthUnit),
+                                                         depth != nullptr ? depth->textureName : 0u))
+                program->Uniform1i(u_DepthTex, depthUnit);
+            else
+                depthUnit = -1;
+        }
+        const int32_t* v = camera->fViewport;
+        program->Uniform4f(u_ViewportSize, static_cast<float>(v[0]), static_cast<float>(v[1]),
+                           static_cast<float>(v[2]), static_cast<float>(v[3]));
+        // The depth texture is read at gl_FragCoord / size: width, then height.
+        const ImageTexture* depth = fClientDepthTexture;
+        program->Uniform2f(u_DepthTexSize, static_cast<float>(depth != nullptr ? depth->width : fOutputSize[0]),
+                           static_cast<float>(depth != nullptr ? depth->height : fOutputSize[1]));
+    }
+    program->Uniform1f(u_PlanarFillDimmer, 1.0f);
+    program->Uniform1i(u_InBlackbackground, fBlackBackground ? 1 : 0);
+    program->Uniform1i(u_GreekText, 0);
+    // After the camera uniforms, which reset it.
+    program->Uniform1i(u_DrawBlackAndWhiteOnly, 0);
+
+    const EngineSettings& settings = EngineSettings::Get();
+    if (settings.batchedPlanarRenderEnabled) {
+        program->Uniform1i(u_ReverseOverride, 0);
+        program->Uniform1i(u_FlipOverride, 0);
+        ReserveSharedTextureUnits();
+        for (int32_t& unit : fAlphaUnits)
+            unit = -1;
+        if (fBlackBackground)
+            program->Uniform2f(u_BackgroundFactor, 0.0f, 0.38f);
+        else
+            program->Uniform2f(u_BackgroundFactor, 0.62f, 1.0f);
+        program->Uniform1i(u_TexUnitOverride, 0);
+        PushState(states, states.fLineWidth, states.fLineWidth.empty() ? 1.0f : states.fLineWidth.back(),
+                  &GLStateMgr::SetLineWidth);
+        for (std::vector<Batch*>* queue : queues) {
+            if (queue == nullptr)
+                continue;
+            for (Batch* batch : *queue) {
+                if (batch == nullptr || !BatchAccepted(*batch))
+                    continue;
+                TextureUnitCompletion layers = BindMaterialLayers(*batch);
+                const bool lines = IsLines(batch->fMeshKind);
+                const bool blackAndWhite = fBlackAndWhiteOnly || batch->fBlackAndWhite;
+                program->Uniform1i(u_DrawBlackAndWhiteOnly,
+                                   !blackAndWhite ? 0 : (fBlackBackground ? -1 : 1) * (batch->fMeshKind == 0 ? -1 : 1));
+                if (lines)
+                    states.SetLineWidth(batch->fLineWeight);
+                float d = fPlanarDimming;
+                if (!(d < 1.0f) || lines || hiddenLine)
+                    d = 1.0f;
+                if (d < 1.0f)
+                    PushState(states, states.fDepthMask, false, &GLStateMgr::SetDepthMask);
+                program->Uniform1f(u_PlanarFillDimmer, d);
+                program->Uniform1i(u_DeEmphasized, deEmphasized ? 1 : 0);
+                program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
+                states.SetVAO(batch->fBacking != nullptr ? batch->fBacking->fVAOs[0] : 0u);
+                DrawBatch(*program, *batch, *camera, lines);
+                if (d < 1.0f)
+                    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+                layers();
+            }
+            if (QueuesClear())
+                queue->clear();
+        }
+        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+    }
+
+    if (settings.nonBatchDrawnPlanarObjectRenderEnabled) {
+        if (sort)
+            std::sort(entries.begin(), entries.end(), DrawList2DData::OpaqueRenderSort());
+        PushState(states, states.fLineWidth, states.fLineWidth.empty() ? 1.0f : states.fLineWidth.back(),
+                  &GLStateMgr::SetLineWidth);
+        const bool onlyPlanarStep = fPassFlags[0] == 0 && fPassFlags[1] == 2 && fPassFlags[2] == 0;
+        for (const DrawList2DData& entry : entries) {
+            const Mesh* mesh = entry.fMesh;
+            if (mesh == nullptr)
+                continue;
+            if ((mesh->fFlags & kText) != 0 && !settings.textRenderEnabled)
+                continue;
+            if (!GeometryAccepted(mesh))
+                continue;
+            if (mesh->fKind == 0 && (mesh->fFlags & kUndimmed) == 0 && onlyPlanarStep)
+                continue;
+            if (dimming && !depthOnly) {
+                const float d = (mesh->fFlags & kUndimmed) != 0 ? 1.0f : fPlanarDimming;
+                if (mesh->fKind != 1 && d == 0.0f)
+                    continue;
+                program->Uniform1f(u_PlanarFillDimmer, d);
+            }
+            if (IsLines(mesh->fKind)) {
+                const float width = entry.fStyleMesh != nullptr ? entry.fStyleMesh->fLineWeight : 1.0f;
+                if (states.fLineWidth.empty() || states.fLineWidth.back() != width)
+                    states.SetLineWidth(width);
+            }
+            program->Uniform1i(u_TexUnitOverride, 0);
+            program->Uniform1i(u_GreekText, 0);
+            if (!depthOnly) {
+                const bool blackAndWhite = fBlackAndWhiteOnly || entry.fBlackAndWhite;
+                const bool lines = IsLines(mesh->fKind);
+                program->Uniform1i(u_DrawBlackAndWhiteOnly,
+                                   !blackAndWhite ? 0 : (fBlackBackground ? (lines ? -1 : 1) : (lines ? 1 : -1)));
+            }
+            program->Uniform1i(u_DeEmphasized, entry.fDeEmphasized ? 1 : 0);
+            if (GPUVendor() == 2 && IsLines(mesh->fKind))
+                PrepareDrawState(*program, *camera, eye, rotation);
+            RenderMesh(*mesh, entry.fTransform, eye, rotation, entry.fOrigin, entry.fIndexOffset, entry.fVertexArray,
+                       entry.fDetailLevel, false, static_cast<int32_t>(entry.fStackingValue));
+        }
+        PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
+    }
+
+    ResetUploadCaches();
+    if ((!sort || !depthOnly) && QueuesClear())
+        entries.clear();
+    if (depthUnit >= 0)
+        states.PopTextureUnit(static_cast<uint32_t>(depthUnit));
+    PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+}
+
+}  // namespace Quorv

@@ -1,0 +1,265 @@
+// Screen-space effects over the finished frame. The edge effect finds object,
+// crease and depth edges in the frame's normal records (colour attachment 2,
+// written by the forward programs with normals output) and its depth, then
+// draws dark lines of the edge width over the frame's colour.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "geometryengine/Camera.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/ShaderProgram.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <cmath>
+
+namespace Quorv {
+
+namespace {
+
+constexpr int32_t kEdgeDetectProgram = 406;
+constexpr int32_t kEdgeDrawProgramId = 4;
+constexpr int32_t kAntiAliasProgram = 418;
+constexpr int32_t kOrthoOcclusionProgram = 426;
+constexpr int32_t kPerspectiveOcclusionProgram = 427;
+constexpr double kPi = 3.14159265358979323846;
+
+// Full-screen triangle strip: position (x, y) and texture coordinates (u, v).
+constexpr float kQuad[16] = {-1, -1, 0, 0, 1, -1, 1, 0, -1, 1, 0, 1, 1, 1, 1, 1};
+
+}  // namespace
+
+void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
+{
+    PostProcessMgr& post = *fPostProcessMgr;
+    auto lost = [](ImageTexture* texture) {
+        return texture != nullptr && (texture->textureName == 0 || glIsTexture(texture->textureName) != GL_TRUE);
+    };
+    if (lost(post.fNormalsTexture))
+        DeleteTargetTexture(post.fNormalsTexture);
+    if (lost(post.fEdgeTexture))
+        DeleteTargetTexture(post.fEdgeTexture);
+    if (post.fNormalsTexture == nullptr) {
+        // Four floats a texel: the id and the eye normal.
+        post.fNormalsTexture = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+        const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
+        fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(post.fNormalsTexture->accountedBytes);
+        post.fNormalsTexture->accountedBytes = bytes;
+    }
+    if (post.fEdgeTexture == nullptr)
+        post.fEdgeTexture = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    if (lost(post.fAntiAliasSource))
+        DeleteTargetTexture(post.fAntiAliasSource);
+    if (post.fFilterEnabled && post.fAntiAliasSource == nullptr)
+        post.fAntiAliasSource = MakeTargetTexture(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, width, height);
+    for (ImageTexture*& occlusion : post.fOcclusionTextures) {
+        if (lost(occlusion))
+            DeleteTargetTexture(occlusion);
+        // Occlusion, linear depth and the normal's x and y: floats.
+        if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
+            occlusion = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
+            fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(occlusion->accountedBytes);
+            occlusion->accountedBytes = bytes;
+        }
+    }
+}
+
+void RenderEngine::ReleaseEffectTargets()
+{
+    PostProcessMgr& post = *fPostProcessMgr;
+    DeleteTargetTexture(post.fNormalsTexture);
+    DeleteTargetTexture(post.fEdgeTexture);
+    DeleteTargetTexture(post.fAntiAliasSource);
+    for (ImageTexture*& occlusion : post.fOcclusionTextures)
+        DeleteTargetTexture(occlusion);
+    if (post.fQuadVAO != 0)
+        glDeleteVertexArrays(1, &post.fQuadVAO);
+    if (post.fQuadVBO != 0)
+        glDeleteBuffers(1, &post.fQuadVBO);
+    post.fQuadVAO = post.fQuadVBO = 0;
+}
+
+bool RenderEngine::SetEffectTargets()
+{
+    PostProcessMgr& post = *fPostProcessMgr;
+    FrameBuffer* target = fCurrentFrameBuffer;
+    if (target == nullptr || !post.WantsNormals() || post.fNormalsTexture == nullptr)
+        return post.fFilterEnabled;
+    // With the filter on the frame is drawn into its source.
+    if (post.fFilterEnabled && post.fAntiAliasSource != nullptr) {
+        target->AttachColor(post.fAntiAliasSource, 0);
+        target->ApplyDrawBuffers();
+        GL::ClearColor(*target, 0, 0.0f, 0.0f, 1.0f, 0.0f);
+    }
+    target->AttachColor(post.fNormalsTexture, 2);
+    target->ApplyDrawBuffers();
+    GL::ClearColor(*target, 2, 0.0f, 0.0f, -1.0f, 0.0f);
+    return post.fFilterEnabled;
+}
+
+void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
+{
+    PostProcessMgr& post = *fPostProcessMgr;
+    FrameBuffer* target = fCurrentFrameBuffer;
+    const Camera* camera = CurrentCamera();
+    ShaderMgr* shaders = GetShaderMgr();
+    const bool runEdges = post.fEdgesEnabled && edges;
+    const bool runFilter = post.fFilterEnabled && antiAliasing && post.fAntiAliasSource != nullptr;
+    const bool runOcclusion = post.fAmbientOcclusionEnabled && occlusion && post.fAmbientOcclusionRadius != 0.0 &&
+                              post.fAmbientOcclusionStrength != 0.0 && post.fOcclusionTextures[0] != nullptr &&
+                              post.fOcclusionTextures[1] != nullptr;
+    if (IsDepthRender() || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+        shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
+        return;
+    if (post.fQuadVAO == 0) {
+        glGenBuffers(1, &post.fQuadVBO);
+        glBindBuffer(GL_ARRAY_BUFFER, post.fQuadVBO);
+        glBufferData(GL_ARRAY_BUFFER, sizeof kQuad, kQuad, GL_STATIC_DRAW);
+        glGenVertexArrays(1, &post.fQuadVAO);
+        glBindVertexArray(post.fQuadVAO);
+        glEnableVertexAttribArray(kAttribVertex);
+        glVertexAttribPointer(kAttribVertex, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
+        glEnableVertexAttribArray(kAttribUV);
+        glVertexAttribPointer(kAttribUV, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<const void*>(8));
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        fGLStateMgr->fVAO.back() = 0;
+    }
+    GLStateMgr& states = *fGLStateMgr;
+    // The frame's colour target, and where the passes drew (the filter's
+    // source while the filter is on).
+    ImageTexture* colour = fClientColorTexture;
+    ImageTexture* drawn = target->TopColorAttachments()[0];
+    ImageTexture* depth = fClientDepthTexture;
+    const int32_t width = post.fNormalsTexture->width, height = post.fNormalsTexture->height;
+    PushState(states, states.fViewport, ViewportState{0, 0, width, height}, &GLStateMgr::SetViewport);
+    for (uint32_t unit = 0; unit < 5; ++unit)
+        states.PushTextureUnit(unit, 0u);
+    // Only colour attachment 0 is written, and nothing the effects read is
+    // attached while they read it.
+    target->DetachColor(2);
+    target->DetachDepth();
+    target->DetachStencil();
+    target->PushAttachments({0});
+    PushState(states, states.fStencilTest, false, &GLStateMgr::SetStencilTest);
+    PushState(states, states.fDepthTest, false, &GLStateMgr::SetDepthTest);
+    PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+    PushState(states, states.fVAO, post.fQuadVAO, &GLStateMgr::SetVAO);
+    const float texel[2] = {1.0f / static_cast<float>(width), 1.0f / static_cast<float>(height)};
+
+    if (runEdges) {
+    // Edge detection into the edge texture.
+    target->AttachColor(post.fEdgeTexture, 0);
+    GL::ClearColor(*target, 0, 0.0f, 1.0f, 0.0f, 0.0f);
+    std::shared_ptr<ShaderProgram> detect = shaders->ProgramAt(kEdgeDetectProgram);
+    if (MakeCurrent(detect)) {
+        float projection[16];
+        for (int i = 0; i < 16; ++i)
+            projection[i] = static_cast<float>(camera->fProjectionMatrix[i]);
+        detect->UniformMatrix4fv(u_Proj, 1, false, projection);
+        detect->Uniform1i(u_ProjType, camera->fProjectionType);
+        const int32_t* v = camera->fViewport;
+        detect->Uniform4f(u_Viewport, static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+                          static_cast<float>(v[3]));
+        detect->Uniform1i(u_VertexIDs, 0);
+        detect->Uniform1i(u_DepthTex, 1);
+        const double angle = post.fCreaseAngle > 0 ? post.fCreaseAngle * kPi / 180.0 : kPi;
+        const double half = post.fCreaseAngle > 0 ? angle / 2 : kPi;
+        detect->Uniform2f(u_CreaseThresh, static_cast<float>(std::cos(angle)), static_cast<float>(std::cos(half)));
+        detect->Uniform2f(u_TexSize, texel[0], texel[1]);
+        states.BindTextureUnit(0, post.fNormalsTexture->textureName);
+        states.BindTextureUnit(1, depth != nullptr ? depth->textureName : 0u);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    // The lines over what the passes drew.
+    target->AttachColor(drawn, 0);
+    std::shared_ptr<ShaderProgram> draw = shaders->GetProgram(kEdgeDrawProgramId);
+    if (MakeCurrent(draw)) {
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        draw->Uniform2f(u_TexSize, texel[0], texel[1]);
+        draw->Uniform1i(u_EdgeWidth, post.fEdgeWidth);
+        draw->Uniform1f(u_LineColor, post.fEdgeWidth == 1 ? 0.6f : 1.0f);
+        draw->Uniform1i(u_EdgeTex, 0);
+        states.BindTextureUnit(0, post.fEdgeTexture->textureName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
+    }
+
+    // Ambient occlusion: computed into the first occlusion target, blurred
+    // between the two, then laid over what the passes drew as darkness.
+    std::shared_ptr<ShaderProgram> ao =
+        shaders->ProgramAt(camera->fProjectionType == 1 ? kPerspectiveOcclusionProgram : kOrthoOcclusionProgram);
+    if (runOcclusion && MakeCurrent(ao)) {
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        target->AttachColor(post.fOcclusionTextures[0], 0);
+        target->ApplyDrawBuffers();
+        const double radius = post.fAmbientOcclusionRadius, strength = post.fAmbientOcclusionStrength;
+        ao->Uniform1i(u_IsAOOrFilter, 0);
+        ao->Uniform2f(u_AOInput, static_cast<float>(strength * 0.5), static_cast<float>(strength / 254.0 * radius * 0.5));
+        ao->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
+        ao->Uniform2i(u_ScreenRes, width, height);
+        ao->Uniform4f(u_UVBound, 0.0f, 0.0f, 1.0f, 1.0f);
+        ao->Uniform1i(u_DepthTex, 0);
+        ao->Uniform1i(u_VertexIDs, 2);
+        const double* b = camera->fLateralBounds;
+        // The eye-space view rectangle; a perspective view also gives the
+        // tangent of half its vertical field of view.
+        ao->Uniform1f(u_TanHalfFOV, camera->fProjectionType == 1 && camera->fProjectionMatrix[5] != 0.0
+                                         ? static_cast<float>(1.0 / camera->fProjectionMatrix[5])
+                                         : 0.0f);
+        ao->Uniform4f(u_Viewport, static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+                      static_cast<float>(b[3]));
+        states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
+        states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        ao->Uniform1i(u_IsAOOrFilter, 1);
+        ao->Uniform1i(u_AOTex, 4);
+        const int passes = fReducedDetail ? 1 : 4;
+        for (int i = 0; i < passes; ++i) {
+            target->AttachColor(post.fOcclusionTextures[(i + 1) % 2], 0);
+            states.BindTextureUnit(4, post.fOcclusionTextures[i % 2]->textureName);
+            glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        }
+        PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        ao->Uniform1i(u_IsAOOrFilter, 2);
+        target->AttachColor(drawn, 0);
+        states.BindTextureUnit(4, post.fOcclusionTextures[passes % 2]->textureName);
+        ao->Uniform1i(u_AOTex, 4);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
+
+    // The filter copies its source, smoothed, into the frame's colour target.
+    target->AttachColor(colour, 0);
+    std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
+    if (runFilter && MakeCurrent(filter)) {
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
+        filter->Uniform1i(u_SrcColor, 1);
+        filter->Uniform2f(u_TexSize, texel[0], texel[1]);
+        filter->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
+        states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
+
+    PopState(states, states.fViewport, &GLStateMgr::SetViewport);
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    target->PopAttachments();
+    target->AttachDepth(depth);
+    target->AttachStencil(depth);
+    target->AttachColor(post.fNormalsTexture, 2);
+    target->ApplyDrawBuffers();
+    PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+    PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+    for (uint32_t unit = 0; unit < 5; ++unit)
+        states.PopTextureUnit(unit);
+}
+
+}  // namespace Quorv

@@ -1,0 +1,176 @@
+// The sorted transparent pass: the top level of the transparent draw list,
+// ordered by view depth (far first), drawn with blending and without depth
+// writes. Items of negative order value are stacked items, drawn as lit
+// meshes; the others are 2D items handed to the 2D pass in runs.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/ShaderProgram.h"
+#include "graphicsengine/Material.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kTransparentName = "Quorv::RenderEngine::RenderTransparentObjects";
+constexpr int32_t kNoShadows = 0x400;
+// Stacked items drawn into shadow maps need this much opacity.
+constexpr float kMinShadowOpacity = 0.3f;
+constexpr int32_t kShadowMapProgram = 487;
+constexpr int32_t kGroundShadowProgram = 488;
+
+}  // namespace
+
+bool TransparentOrder(const DrawList2DData& a, const DrawList2DData& b, bool byOrderValue)
+{
+    if (byOrderValue)
+        return a.fStackingValue < b.fStackingValue;
+    if (std::abs(a.fDepth - b.fDepth) < 1e-6)
+        return a.fStackingValue < b.fStackingValue;
+    return a.fDepth < b.fDepth;
+}
+
+TextureUnitCompletion RenderEngine::BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
+                                                        uint8_t repeatV, bool translucent)
+{
+    TextureUnitCompletion done = BindGroupTexture(holder, modulate, repeatU, repeatV);
+    ShaderProgram* program = fActiveProgram.get();
+    const ImageTexture* alpha = holder != nullptr ? holder->fSecondTexture.get() : nullptr;
+    const int32_t unit = fAlphaTextureUnit;
+    if (alpha != nullptr) {
+        if (unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), alpha->textureName))
+            done.Add(static_cast<uint32_t>(unit));
+        if (program != nullptr) {
+            program->Uniform1i(u_AlphaTexture, unit);
+            program->Uniform1f(u_AlphaTextureActive, 1.0f);
+        }
+    } else {
+        if (holder == nullptr && unit >= 0 && fGLStateMgr->PushTextureUnit(static_cast<uint32_t>(unit), 0u))
+            done.Add(static_cast<uint32_t>(unit));
+        if (program != nullptr)
+            program->Uniform1f(u_AlphaTextureActive, 0.0f);
+    }
+    if (program != nullptr)
+        program->Uniform1f(u_Translucent, translucent ? 1.0f : 0.0f);
+    return done;
+}
+
+void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
+{
+    const Camera* camera = CurrentCamera();
+    if (items.empty() || camera == nullptr)
+        return;
+    double eye[3] = {0, 0, 0};
+    double rotation[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(), &GLStateMgr::SetVAO);
+    bool first = true;
+    int32_t lastMode = 0;
+    bool lastOverlay = false;
+    for (const DrawList2DData& item : items) {
+        const Mesh* mesh = item.fMesh;
+        if (mesh == nullptr || !GeometryAccepted(mesh))
+            continue;
+        const Material* material = mesh->fMaterialRecord;
+        if (fShadowMgr->fShadowPass && mesh->fColor[3] < kMinShadowOpacity)
+            continue;
+        const bool takesNoShadows = (mesh->fFlags & kNoShadows) != 0;
+        const int32_t mode = takesNoShadows ? 0 : fShadowMgr->fShadowMode;
+        const bool overlay = mesh->fCageAttributes != nullptr;
+        if (first || mode != lastMode || overlay != lastOverlay) {
+            first = false;
+            lastMode = mode;
+            lastOverlay = overlay;
+            std::shared_ptr<ShaderProgram> program;
+            if (ShaderMgr* shaders = GetShaderMgr())
+                program = mode == 2                    ? shaders->ProgramAt(kGroundShadowProgram)
+                          : fShadowMgr->fShadowPass ? shaders->ProgramAt(kShadowMapProgram)
+                                                       : SelectForwardProgram(mode, overlay, 18);
+            if (VERIFYMSG(kTransparentName, __LINE__, MakeCurrent(program),
+                          "Shader failed to load, part of rendering will fail")) {
+                fTextureUnitsInUse = 0;
+                ResetUploadCaches();
+                fObjectTextureUnit = ReserveTextureUnits(1);
+                fAlphaTextureUnit = ReserveTextureUnits(1);
+                SetLightUniforms();
+                PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
+            }
+        }
+        // Translucent unless it takes shadows and its opacity is full.
+        const bool translucent = takesNoShadows || mesh->fHasAlpha != 0;
+        const ImageTexture* texture = material != nullptr ? material->fColorTexture.get() : nullptr;
+        TextureUnitCompletion textures = BindTexturesForItem(material, texture != nullptr ? texture->modulate : 0,
+                                                             mesh->fRepeatU, mesh->fRepeatV, translucent);
+        RenderMesh(*mesh, item.fTransform, eye, rotation, item.fOrigin, item.fIndexOffset, item.fVertexArray,
+                   item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
+        textures();
+    }
+    ResetUploadCaches();
+    PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    if (QueuesClear())
+        items.clear();
+}
+
+void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
+{
+    if (!VERIFYMSG(kTransparentName, __LINE__, !fTransparentDrawList.empty(),
+                   "fTransparentDrawList should always have 1 entry.  Probably an unmatched push/pops were called."))
+        return;
+    std::vector<DrawList2DData>& top = fTransparentDrawList.back();
+    if (top.empty())
+        return;
+    std::sort(top.begin(), top.end(), [hiddenLine](const DrawList2DData& a, const DrawList2DData& b) {
+        return TransparentOrder(a, b, hiddenLine);
+    });
+    GLStateMgr& states = *fGLStateMgr;
+    PushState(states, states.fDepthMask, IsDepthRender() || fShadowMgr->fShadowPass, &GLStateMgr::SetDepthMask);
+    // 2D items, stacked items and the items of another render key; the
+    // lists are kept from frame to frame.
+    std::vector<DrawList2DData>& flat = fTransparentFlat;
+    std::vector<DrawList2DData>& stacked = fTransparentStacked;
+    std::vector<DrawList2DData>& kept = fTransparentKept;
+    flat.clear(), stacked.clear(), kept.clear();
+    auto flush = [&]() {
+        if (flat.empty())
+            return;
+        fPlanarQueues.clear();
+        Render2DObjects(flat, fPlanarQueues, true, false, false, hiddenLine);
+        flat.clear();
+    };
+    auto drawStacked = [&]() {
+        if (!unsorted || stacked.empty())
+            return;
+        fTextureUnitsInUse = 0;
+        RenderStackedItems(stacked);
+        stacked.clear();
+    };
+    for (const DrawList2DData& item : top) {
+        if (item.fMesh != nullptr && !GeometryAccepted(item.fMesh))
+            continue;
+        if (item.fRenderKey != fRenderKey) {
+            kept.push_back(item);
+        } else if (item.fStackingValue < 0) {
+            flush();
+            stacked.push_back(item);
+        } else {
+            drawStacked();
+            flat.push_back(item);
+        }
+    }
+    flush();
+    drawStacked();
+    ResetUploadCaches();
+    top.swap(kept);
+    PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+}
+
+}  // namespace Quorv
