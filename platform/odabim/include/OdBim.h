@@ -232,6 +232,27 @@ class OdBmElement : public OdBmObject {
   std::vector<std::vector<OdGePoint3d>> fCurves;
 };
 
+// One layer of a wall's or floor's type: its width (feet) and material.
+struct OdBmCompoundStructureLayer {
+  double width = 0;
+  OdBmObjectId material;
+};
+// The type of walls or floors: its name and its layers, outside in; a
+// curtain-wall type has none. The structural layer is the walls' core.
+class OdBmHostObjAttr : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString name;
+  bool floorType = false, curtain = false;
+  std::vector<OdBmCompoundStructureLayer> layers;
+  int32_t structuralLayer = 0;
+  double totalWidth() const {
+    double sum = 0;
+    for (const OdBmCompoundStructureLayer& l : layers) sum += l.width;
+    return sum;
+  }
+};
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -241,6 +262,27 @@ class OdBmSWall : public OdBmElement {
   OdGePoint3d start, end;
   double width = 0, height = 0, baseOffset = 0;
   OdString typeName;
+  OdBmObjectId wallType;          // its type, when the model names one
+  bool flipped = false;           // its sides swapped
+  std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+};
+// A rectangular opening of a straight wall: its corners along the wall
+// (from the wall's start) and up (from the wall's base), feet.
+class OdBmWallOpening : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId hostWall;
+  double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
+};
+// A vertical opening through the floors between its bottom and top: its
+// sketch loops in plan (feet) and its offsets above the sketch plane.
+class OdBmShaftOpening : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  std::vector<std::vector<OdGePoint2d>> loops;
+  double planeZ = 0, bottomOffset = 0, topOffset = 0;
 };
 
 // A curved wall along the arc of its location line (counter-clockwise from
@@ -267,6 +309,7 @@ class OdBmFloor : public OdBmElement {
   std::vector<std::vector<OdGePoint2d>> loops;
   double thickness = 0, offset = 0;
   OdString typeName;
+  OdBmObjectId floorType;  // its type, when the model names one
 };
 
 class OdBmFamilyInstance : public OdBmElement {
@@ -277,6 +320,11 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmObjectId typeId;
   OdGePoint3d origin;
   double rotation = 0;
+  // An insert of a wall: the wall, and whether it is a door or a window.
+  enum Insert : int32_t { kNoInsert = 0, kDoorInsert = 1, kWindowInsert = 2, kOtherInsert = 3 };
+  OdBmObjectId hostWall;
+  Insert insert = kNoInsert;
+  bool flippedX = false, flippedY = false;
 };
 
 // A model or detail line: a straight segment or a circular arc
@@ -355,6 +403,9 @@ class OdBmDBView : public OdBmObject {
   OdBmViewKind kind = kPlanView;
   OdBmObjectId level;  // plans: the level shown
   int32_t scale = 100;
+  // The sheet number of the drafting view its first viewport shows; empty
+  // for none.
+  OdString sheetNumber;
   // The base view name format the import tests for 3D views.
   int32_t getBaseViewNameFormat() const { return kind; }
 };

@@ -67,6 +67,9 @@ OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc
 OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
 OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
+OdRxClass* OdBmWallOpening::desc() { return KitClass("OdBmWallOpening", OdBmElement::desc()); }
+OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
+OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
@@ -156,6 +159,9 @@ void odrxInitialize(ExSystemServices*) {
   OdBmSWall::desc();
   OdBmArcWall::desc();
   OdBmFloor::desc();
+  OdBmWallOpening::desc();
+  OdBmShaftOpening::desc();
+  OdBmHostObjAttr::desc();
   OdBmFamilyInstance::desc();
   OdBmCurveElem::desc();
   OdBmTextNote::desc();

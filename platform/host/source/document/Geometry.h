@@ -22,6 +22,13 @@ struct Path {
   std::vector<bool> shown;
 };
 
+// Triangles covering a simple polygon less its holes (each hole inside the
+// outer boundary, none touching another): indices into the outer points
+// followed by each hole's points, three per triangle, counter-clockwise.
+// Empty when the outline has fewer than three points.
+std::vector<uint32_t> TriangulateWithHoles(const std::vector<WorldPt>& outer,
+                                           const std::vector<std::vector<WorldPt>>& holes);
+
 // The outline of an object in document coordinates, curves flattened with
 // `resolution` segments per full turn; members of containers are not part of
 // it. Empty for objects without a 2D outline of their own.

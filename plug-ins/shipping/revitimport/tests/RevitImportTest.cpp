@@ -2,6 +2,8 @@
 // and a 3D view gives its layers, native walls and entities of meshes with
 // textures where the model puts them; names that collide get the next free
 // one; an unsupported version and a kit error each give their alert.
+#include "RevitTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -34,88 +36,7 @@ const char* GetPluginResourceFolder() { return "RevitImport"; }
 namespace {
 
 using namespace RevitImport;
-constexpr double kFt = 304.8;
-
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-
-std::string Data(const char* name) { return std::string(REVIT_TEST_DATA) + "/" + name; }
-
-class RevitImportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-    module = host.Attach("revitimporttest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
-    CRevitServices::Stop();
-    scope.reset();
-  }
-  ydhost::Document& Doc() { return host.Doc(); }
-  std::vector<const ydhost::Object*> All(int16_t type) {
-    std::vector<const ydhost::Object*> out;
-    for (size_t id = 1; id < Doc().SlotCount(); ++id) {
-      const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id));
-      if (o && o->type == type && o->links.list != ydhost::ListKind::None) out.push_back(o);
-    }
-    return out;
-  }
-  const ydhost::Object* Named(const std::string& name) {
-    return Doc().Find(Doc().FindNamed(std::u16string(TXString(name.c_str()).GetData())));
-  }
-  std::vector<const ydhost::Object*> Members(const ydhost::Object* group) {
-    std::vector<const ydhost::Object*> out;
-    if (!group) return out;
-    for (ydhost::ObjectId id : Doc().ListOf(group->id, ydhost::ListKind::Members)) out.push_back(Doc().Find(id));
-    // A 3D element's "RevitEntity" object holds the element's group.
-    if (group->type != 11 && out.size() == 1 && out[0] && out[0]->type == 11) return Members(out[0]);
-    return out;
-  }
-  std::vector<std::u16string> Alerts() {
-    std::vector<std::u16string> out;
-    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
-      if (!a.texts.empty()) out.push_back(a.texts[0]);
-    return out;
-  }
-  // The box of every mesh vertex of an entity.
-  void Bounds(const ydhost::Object* group, WorldPt3& low, WorldPt3& high) {
-    low = {1e300, 1e300, 1e300};
-    high = {-1e300, -1e300, -1e300};
-    for (const ydhost::Object* m : Members(group))
-      if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m))
-        for (const WorldPt3& v : mesh->vertices) {
-          low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
-          high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
-        }
-  }
-  void Script(const std::string& steps) {
-    ydhost::UIDialogScript script;
-    std::string error;
-    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
-    ydhost::UIModel::Of(host).QueueScript(std::move(script));
-  }
-  bool Import(const char* file, SRevitImportOptions options) {
-    CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(Data(file).c_str()), &options);
-  }
-  static SRevitImportOptions All3D2D(bool native) {
-    SRevitImportOptions o;
-    o.model3D = false;
-    o.all3D2D = true;
-    o.native = native;
-    return o;
-  }
-
-  ydhost::Host host{YD_RESOURCE_DIR};
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::vector<std::string> violations;
-};
+using namespace revittest;
 
 TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   ASSERT_TRUE(Import("house.rvt", All3D2D(true)));

@@ -11,6 +11,7 @@
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitBuildingReaders.h"
 #include "revitimport/RevitView.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -87,7 +88,9 @@ double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
 }
 
 KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) {
-  if (!fState || fState->batchImport) return JD_GetActiveLayer(gHostCallBack);
+  // A batch import chooses no layers; a family stays on its own layer, whose
+  // objects the finishing pass gathers into the family's container.
+  if (!fState || fState->batchImport || fState->familyContainer) return JD_GetActiveLayer(gHostCallBack);
   TXString name = levelName.IsEmpty() ? TXString("Elements Layer") : levelName;
   // A layer this import made for the level is reused.
   KDObjectHandle layer = nullptr;
@@ -191,6 +194,33 @@ KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& mate
   return texture.GetHandle();
 }
 
+KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySymbol& symbol,
+                                                             const OdBmElement& element, TXString& name) {
+  if (!fState) return nullptr;
+  for (const auto& [type, definition] : fState->familyDefinitions)
+    if (type == symbol.objectId().getHandle()) {
+      name = definition;
+      return JD_GetNamedObject(gHostCallBack, name);
+    }
+  name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
+  TruncateSymbolName(name);
+  KDObjectHandle definition = FindOrCreateDefinition(name);
+  if (!definition) return nullptr;
+  fState->familyDefinitions.emplace_back(symbol.objectId().getHandle(), name);
+  TXString dataName((symbol.familyName.str() + " _ " + symbol.typeName.str()).c_str());
+  TruncateSymbolName(dataName);
+  ImportFamilyType(symbol, dataName, definition);
+  // The type's geometry in the element's material.
+  if (fState->currentView) {
+    OdGiSubEntityTraits traits;
+    traits.material = element.getMaterialId();
+    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+    fState->currentView->onTraitsModified(traits);
+    fState->currentView->DrawShellsInto(definition, symbol.shells);
+  }
+  return definition;
+}
+
 // ---- readers ----
 
 namespace {
@@ -199,32 +229,6 @@ namespace {
 class CRevitDimension_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement&) override { return true; }
-};
-
-// Straight walls as host walls on their level's layer, when "Native" is on;
-// otherwise (and for a wall of no length) they are drawn as geometry.
-class CRvtSWall_Reader : public CRevitElement_Reader {
- public:
-  bool ImportElement(const OdBmElement& element) override {
-    // In 2D views the wall is drawn as its outline.
-    if (!fState || !fState->optNative || !fState->is3DView) return false;
-    const auto& wall = static_cast<const OdBmSWall&>(element);
-    // Made once, in the first view that shows the wall.
-    for (int64_t done : fState->convertedWallElements)
-      if (done == element.objectId().getHandle()) return true;
-    double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
-    if (std::hypot(dx, dy) <= 1e-13) return false;
-    UseLayerForName(LevelName(element));
-    WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
-    KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, ToMm(wall.width));
-    if (!h) return false;
-    // Heights: start top, start bottom, end top, end bottom.
-    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
-    fState->createdWalls.push_back(h);
-    fState->convertedWallElements.push_back(element.objectId().getHandle());
-    return true;
-  }
 };
 
 // Curved walls as round walls through the arc's start, middle and end, in
@@ -324,37 +328,19 @@ class CRevitElementLayer_Reader : public CRevitElement_Reader {
 // Family instances as symbols: one definition per family type, named
 // "<family> - <type>" (cut to 58 characters), filled once with the type's
 // geometry in the family's own coordinates; each instance is a symbol at
-// its origin, turned by its rotation.
+// its origin, turned by its rotation. An insert of a wall that the wall
+// reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
+    if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
     const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.typeId);
     if (!symbol || symbol->typeName.isEmpty()) return false;
     if (fState->is3DView) UseLayerForName(LevelName(element));
-    TXString name((symbol->familyName.str() + " - " + symbol->typeName.str()).c_str());
-    TruncateSymbolName(name);
-    bool made = false;
-    for (const auto& [type, definition] : fState->familyDefinitions)
-      if (type == instance.typeId.getHandle()) {
-        name = definition;
-        made = true;
-      }
-    if (!made) {
-      KDObjectHandle definition = FindOrCreateDefinition(name);
-      if (!definition) return false;  // no free name: drawn as geometry
-      fState->familyDefinitions.emplace_back(instance.typeId.getHandle(), name);
-      TXString dataName((symbol->familyName.str() + " _ " + symbol->typeName.str()).c_str());
-      TruncateSymbolName(dataName);
-      ImportFamilyType(*symbol, dataName, definition);
-      // The type's geometry in the instance's material.
-      OdGiSubEntityTraits traits;
-      traits.material = element.getMaterialId();
-      if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
-      fState->currentView->onTraitsModified(traits);
-      fState->currentView->DrawShellsInto(definition, symbol->shells);
-    }
+    TXString name;
+    if (!DefinitionForFamilyType(*symbol, element, name)) return false;  // no free name: drawn as geometry
     double elevation = ToMm(LevelElevation(element) + instance.origin.z);
     KDObjectHandle placed = JD_PlaceSymbol(gHostCallBack, name, Pt(ToMm(instance.origin.x), ToMm(instance.origin.y)),
                                            VectorAngleDeg(std::cos(instance.rotation), std::sin(instance.rotation)));
@@ -377,6 +363,9 @@ const ReaderRow kReaders[] = {
     {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
     {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
+    {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
+    {&OdBmWallOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
+    {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
