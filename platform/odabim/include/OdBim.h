@@ -266,6 +266,44 @@ class OdBmSWall : public OdBmElement {
   bool flipped = false;           // its sides swapped
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
 };
+// A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
+// its shells; its deciding sketch lies on a datum plane (a level or a
+// reference plane) named by its text, empty for a form without a sketch.
+class OdBmGenSweep : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString sketchDatum;
+};
+#define OD_BM_SWEEP_CLASS(Name)                    \
+  class Name : public OdBmGenSweep {               \
+   public:                                         \
+    static OdRxClass* desc();                      \
+    OdRxClass* isA() const override { return desc(); } \
+  };
+OD_BM_SWEEP_CLASS(OdBmExtrusionElem)
+OD_BM_SWEEP_CLASS(OdBmSweepElem)
+OD_BM_SWEEP_CLASS(OdBmBlendElem)
+OD_BM_SWEEP_CLASS(OdBmRevolutionElem)
+OD_BM_SWEEP_CLASS(OdBmSweptBlendElem)
+#undef OD_BM_SWEEP_CLASS
+// A ramp: its runs (a planar run goes from its origin along its direction
+// for its length), its width, its base offset above its bottom level, its
+// slope (rise over run), whether it is solid (thick) and its material.
+struct OdBmRampRun {
+  OdGePoint2d origin;
+  OdGeVector3d direction{1, 0, 0};
+  double length = 0;
+  bool planar = true;
+};
+class OdBmRamp : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  std::vector<OdBmRampRun> runs;
+  double width = 0, baseOffset = 0, slope = 0;
+  bool thick = false;
+};
 // A rectangular opening of a straight wall: its corners along the wall
 // (from the wall's start) and up (from the wall's base), feet.
 class OdBmWallOpening : public OdBmElement {
@@ -389,6 +427,7 @@ class OdBmFamilySymbol : public OdBmObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdString familyName, typeName;
+  int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
   std::map<std::string, std::string> typeData;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
 };

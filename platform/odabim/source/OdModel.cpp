@@ -170,6 +170,37 @@ OdBmElement* ReadElement(const json& e) {
     floor->typeName = Text(e, "type");
     floor->floorType = OdBmObjectId(Id(e, "floorType", false));
     element = std::move(floor);
+  } else if (cls == "GenSweep" || cls == "Extrusion" || cls == "Sweep" || cls == "Blend" || cls == "Revolution" ||
+             cls == "SweptBlend") {
+    std::unique_ptr<OdBmGenSweep> form;
+    if (cls == "Extrusion") form = std::make_unique<OdBmExtrusionElem>();
+    else if (cls == "Sweep") form = std::make_unique<OdBmSweepElem>();
+    else if (cls == "Blend") form = std::make_unique<OdBmBlendElem>();
+    else if (cls == "Revolution") form = std::make_unique<OdBmRevolutionElem>();
+    else if (cls == "SweptBlend") form = std::make_unique<OdBmSweptBlendElem>();
+    else form = std::make_unique<OdBmGenSweep>();
+    // A plain form has no deciding sketch.
+    if (cls != "GenSweep") form->sketchDatum = Text(e, "sketchPlane");
+    element = std::move(form);
+  } else if (cls == "Ramp") {
+    auto ramp = std::make_unique<OdBmRamp>();
+    for (const json& r : Array(e, "runs")) {
+      if (!r.is_object()) Bad("a run is an object");
+      OdBmRampRun run;
+      run.origin = Point2(r.at("origin"));
+      OdGePoint3d d = Point(r.at("direction"));
+      run.direction = {d.x, d.y, d.z};
+      run.length = Number(r, "length", 0);
+      run.planar = !r.contains("planar") || Flag(r, "planar");
+      if (run.length < 0) Bad("a run's length is not negative");
+      ramp->runs.push_back(run);
+    }
+    ramp->width = Number(e, "width", 0);
+    ramp->baseOffset = Number(e, "baseOffset", 0);
+    ramp->slope = Number(e, "slope", 0);
+    ramp->thick = Flag(e, "thick");
+    if (ramp->width < 0) Bad("a ramp's width is not negative");
+    element = std::move(ramp);
   } else if (cls == "WallOpening") {
     auto opening = std::make_unique<OdBmWallOpening>();
     opening->hostWall = OdBmObjectId(Id(e, "host", true));
@@ -412,6 +443,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     auto symbol = std::make_unique<OdBmFamilySymbol>();
     symbol->familyName = Text(f, "family");
     symbol->typeName = Text(f, "name");
+    const double category = Number(f, "category", 0);
+    if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
+    symbol->categoryId = int64_t(category);
     if (auto data = f.find("data"); data != f.end()) {
       if (!data->is_object()) Bad("type data is an object");
       for (auto it = data->begin(); it != data->end(); ++it) {

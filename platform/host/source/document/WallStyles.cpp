@@ -13,6 +13,7 @@
 #include "text/HostText.h"
 #include "document/Routines.h"
 #include "document/WrapperHelpers.h"
+#include "ydhost/Slabs.h"
 #include "ydhost/WallStyles.h"
 
 namespace ydhost {
@@ -116,7 +117,7 @@ void Install(Host& host) {
     const Object* o = Obj(h);
     if (!o) return false;
     int32_t index = IsWall(o) ? WallStyleOf(Doc(), *o) : 0;
-    if (!index && o->type == 71) index = TaggedOr<int32_t>(*o, MakeOSType("ydSB"), 1, 0);
+    if (!index && o->type == 71) index = SlabStyle(Doc(), *o);
     const Object* style = index > 0 ? Doc().Find(ObjectId(index)) : nullptr;
     if (!style || !style->wall || (style->type != kWallStyleNode && style->type != kSlabStyleNode)) return false;
     const std::vector<WallComponent> components = style->wall->components;

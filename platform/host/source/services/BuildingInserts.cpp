@@ -9,9 +9,16 @@
 // stands in no wall) from the elevation up to elevation + height. A named definition
 // that exists replaces the drawing by one instance of it at the origin.
 //
+// "Ramp": a straight ramp from its origin along x, "Width" wide to its
+// right (-y), rising by "Rise over Run" to "Height"; in plan its outline
+// and the arrow of its way up, in 3D its sloped top with its sides down to
+// the ground, or "Thickness" below the top for a solid ramp.
+//
 // PreparePluginObject makes a kind ready: the host's own kinds and the
 // kinds of loaded modules answer true, and their formats exist afterwards.
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -137,12 +144,48 @@ int32_t Regenerate(KDObjectHandle handle, bool door) {
   return 0;
 }
 
+std::vector<Extensions::Parameter> RampParameters() {
+  return {Field(u"Width", kFieldReal, u"1200"), Field(u"Rise over Run", kFieldText, u"0.08333333"),
+          Field(u"Height", kFieldReal, u"500"), Field(u"Thickness", kFieldReal, u"0")};
+}
+
+void Poly3D(Document& doc, const std::vector<WorldPt3>& points) {
+  Object& p = doc.NewObject(kPoly3DNode);
+  p.verts3 = points;
+  p.closed = true;
+}
+
+int32_t RegenerateRamp(KDObjectHandle handle) {
+  Document& doc = Host::Current()->Doc();
+  const Object* o = Obj(handle);
+  if (!o) return -2;
+  const double width = std::max(1.0, Real(doc, *o, u"Width", 1200));
+  const double height = std::max(0.0, Real(doc, *o, u"Height", 500));
+  const FieldValue* slopeText = Param(doc, *o, u"Rise over Run");
+  double slope = slopeText ? std::atof(ToUtf8(slopeText->text).c_str()) : 0;
+  if (!std::isfinite(slope) || slope <= 1e-9) slope = 1.0 / 12;
+  const double length = height / slope;
+  const double thickness = Real(doc, *o, u"Thickness", 0);
+  Polygon(doc, {P(0, 0), P(length, 0), P(length, -width), P(0, -width)}, true);
+  Polygon(doc, {P(0, -width / 2), P(length, -width / 2)}, false);
+  Polygon(doc, {P(length - width / 4, -width / 4), P(length, -width / 2), P(length - width / 4, -3 * width / 4)}, false);
+  auto low = [&](double x) { return thickness > 0 ? std::max(0.0, x * slope - thickness) : 0.0; };
+  // The top, then the two sides and the high end.
+  Poly3D(doc, {{0, 0, 0}, {length, 0, height}, {length, -width, height}, {0, -width, 0}});
+  Poly3D(doc, {{0, 0, 0}, {length, 0, height}, {length, 0, low(length)}});
+  Poly3D(doc, {{0, -width, 0}, {length, -width, height}, {length, -width, low(length)}});
+  Poly3D(doc, {{length, 0, height}, {length, -width, height}, {length, -width, low(length)}, {length, 0, low(length)}});
+  return 0;
+}
+
 void Install(Host& host) {
   Extensions& extensions = Extensions::Of(host);
   extensions.builtInTypes[FoldCase(kDoor)] = [](KDObjectHandle h) { return Regenerate(h, true); };
   extensions.builtInTypes[FoldCase(kWindow)] = [](KDObjectHandle h) { return Regenerate(h, false); };
   extensions.builtInParameters[FoldCase(kDoor)] = InsertParameters(true);
   extensions.builtInParameters[FoldCase(kWindow)] = InsertParameters(false);
+  extensions.builtInTypes[FoldCase(u"Ramp")] = &RegenerateRamp;
+  extensions.builtInParameters[FoldCase(u"Ramp")] = RampParameters();
   host.SDK().On<Op::PreparePluginObject>([&host](const TXString& universalName, bool) {
     Extensions& e = Extensions::Of(host);
     const std::u16string name = Text(universalName);

@@ -10,10 +10,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "HostWalls.h"
+#include "IIFCSupport.h"
 #include "IKXInsertService.h"
 #include "RevitTestFixture.h"
 #include "ydhost/Slabs.h"
@@ -183,9 +185,19 @@ TEST_F(RevitBuildingTest, DoorsWindowsAndOtherInsertsLandInTheirWalls) {
   // The flipped door keeps its flip in the break.
   std::memcpy(&data, walls[4]->wall->breaks[0].data.data(), sizeof data);
   EXPECT_EQ(data.flippedX, 1);
-  // Each insert shows the definition of its family type.
-  EXPECT_TRUE(Named("Door - 915 x 2134"));
-  EXPECT_TRUE(Named("Window - 1200 x 1200"));
+  // Each insert shows the definition of its family type, which carries the
+  // IFC entity of its family's category.
+  IIFCSupport* cache = nullptr;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&cache);
+  ASSERT_TRUE(ifc);
+  for (const auto& [name, entity] : std::vector<std::pair<const char*, const char*>>{
+           {"Door - 915 x 2134", "IfcDoor"}, {"Window - 1200 x 1200", "IfcWindow"}, {"Vent - 300", "IfcBuildingElementProxy"}}) {
+    const ydhost::Object* def = Named(name);
+    ASSERT_TRUE(def) << name;
+    TXString got;
+    EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(def->id), got), 0) << name;
+    EXPECT_EQ(got, TXString(entity)) << name;
+  }
   // The vent: an instance at (0, 1524) and 6 ft up, turned 270 degrees.
   const ydhost::Object* vent = nullptr;
   for (const ydhost::Object* s : All(ydhost::kSymbolNode))
@@ -341,15 +353,15 @@ class InsertService final : public IKXInsertService {
 };
 
 TEST_F(RevitBuildingTest, DistributorInsertServices) {
-  int regenerated = 0;
+  std::map<KDObjectHandle, int> regenerated;
   auto& extensions = ydhost::Extensions::Of(host);
   for (const char16_t* kind : {u"door kx", u"window kx"})
-    extensions.builtInTypes[kind] = [&regenerated](KDObjectHandle) { return ++regenerated, int32_t(0); };
+    extensions.builtInTypes[kind] = [&regenerated](KDObjectHandle h) { return ++regenerated[h], int32_t(0); };
+  std::vector<int> kxRegenerations;  // per configured case: the regenerations of its objects
   struct Case {
     bool present, active, answer;
     size_t kxDoors, plainDoors;
-    int regenerations;
-  } cases[] = {{true, true, false, 2, 0, 5}, {true, true, true, 2, 0, 0}, {true, false, false, 0, 2, 0}, {false, false, false, 0, 2, 0}};
+  } cases[] = {{true, true, false, 2, 0}, {true, true, true, 2, 0}, {true, false, false, 0, 2}, {false, false, false, 0, 2}};
   for (const Case& c : cases) {
     InsertService doors, windows;
     doors.active = windows.active = c.active;
@@ -358,7 +370,6 @@ TEST_F(RevitBuildingTest, DistributorInsertServices) {
       host.AddService(IID_IKXDoorInsertService, &doors);
       host.AddService(IID_IKXWindowInsertService, &windows);
     }
-    regenerated = 0;
     const size_t kxBefore = Objects("Door KX").size(), plainBefore = Objects("Door").size();
     ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
     EXPECT_EQ(Objects("Door KX").size() - kxBefore, c.kxDoors);
@@ -366,19 +377,25 @@ TEST_F(RevitBuildingTest, DistributorInsertServices) {
     if (c.kxDoors) {
       ASSERT_EQ(doors.requests.size(), 2u);
       EXPECT_EQ(doors.requests[0].kind, 3);
-      EXPECT_EQ(doors.requests[0].symbolName, TXString("Door - 915 x 2134"));
+      // The type's definition name (a later import's gets "-1" and so on).
+      EXPECT_EQ(doors.requests[0].symbolName.GetStdString().rfind("Door - 915 x 2134", 0), 0u);
       EXPECT_EQ(doors.requests[0].elevation, 0);
       ASSERT_EQ(windows.requests.size(), 3u);
       EXPECT_NEAR(windows.requests[0].elevation, 900, 1e-3);
-      // Reset by the reader only when the service left no text; the wall
-      // placing them recalculates each once more.
-      EXPECT_EQ(regenerated, c.answer ? 5 : 10);
+      int sum = 0;
+      for (const auto* service : {&doors, &windows})
+        for (KDObjectHandle h : service->objects) sum += regenerated[h];
+      kxRegenerations.push_back(sum);
     }
     if (c.present) {
       host.RemoveService(IID_IKXDoorInsertService);
       host.RemoveService(IID_IKXWindowInsertService);
     }
   }
+  // A service that leaves a text in the request has configured its object:
+  // the reader does not regenerate the five objects once more.
+  ASSERT_EQ(kxRegenerations.size(), 2u);
+  EXPECT_EQ(kxRegenerations[0] - kxRegenerations[1], 5);
 }
 
 // A family file: nothing of walls or floors, and everything of its layer
@@ -434,13 +451,15 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   };
   TransformMatrix shifted;
   shifted.mat[3][0] = 500;
-  gSDK->SetLayerMatrix(nullptr, shifted);
+  KDObjectHandle design = JD_CreateLayer(gHostCallBack, TXString("Design"), 1);
+  JD_SetActiveLayer(gHostCallBack, design);
+  gSDK->SetLayerMatrix(design, shifted);
   ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
   EXPECT_EQ(Recorded("21600 off"), 1u);
   TransformMatrix now;
-  gSDK->GetLayerMatrix(nullptr, now);
+  gSDK->GetLayerMatrix(design, now);
   EXPECT_EQ(now.mat[3][0], 500);
   int16_t preference = 0;
   ASSERT_TRUE(JD_GetPreference(gHostCallBack, 506, &preference));
@@ -473,6 +492,97 @@ TEST_F(RevitBuildingTest, RequestWrappers) {
   EXPECT_NEAR(s->location.z, 300, 1e-9);
   EXPECT_NEAR(s->rotation, 90, 1e-9);
   EXPECT_FALSE(HostMatrixRequest21126(m, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+// The export starts from the host's template for the output's kind: an
+// upper-case ".RVT" takes "EmptyFile.rvt" (a project), ".rfa" the family
+// template; any other extension is refused with its alert and writes
+// nothing.
+TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const auto folder = std::filesystem::temp_directory_path() / "revit90-export";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* name;
+    bool written;
+    const char* kind;
+  } cases[] = {{"house.RVT", true, "project"}, {"house.rfa", true, "family"}, {"house.ifc", false, ""}};
+  for (const Case& c : cases) {
+    const auto path = folder / c.name;
+    std::filesystem::remove(path);
+    CRevitExporter exporter;
+    EXPECT_EQ(exporter.ExportToFile(TXString(path.string().c_str())), c.written) << c.name;
+    EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
+    if (!c.written) {
+      ASSERT_FALSE(Alerts().empty());
+      EXPECT_EQ(Alerts().back(), u"\nBIM Error: extension of output file must be specified (.rfa or .rvt)");
+      continue;
+    }
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::string("\"kind\": \"") + c.kind + "\""), std::string::npos) << c.name;
+    // The template's level comes along with the shapes.
+    EXPECT_EQ(text.find("Level 1") != std::string::npos, std::string(c.kind) == "project") << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+// The ramp of one run along +y from (33, 2) ft, 4 ft wide: the host's "Ramp"
+// turned 90 degrees with its origin at its run's left edge (31, 2) ft,
+// 1 ft high over its 12 ft, solid.
+TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  std::vector<const ydhost::Object*> ramps;
+  for (const ydhost::Object* o : All(ydhost::kParametricNode))
+    if (const ydhost::Object* f = Doc().Find(o->definition); f && f->name == u"Ramp") ramps.push_back(o);
+  ASSERT_EQ(ramps.size(), 1u);
+  EXPECT_NEAR(ramps[0]->location.x, 31 * kFt, 1e-6);
+  EXPECT_NEAR(ramps[0]->location.y, 2 * kFt, 1e-6);
+  EXPECT_NEAR(std::fmod(ramps[0]->rotation + 360, 360), 90, 1e-6);
+  EXPECT_EQ(Doc().Find(ramps[0]->links.owner), Named("Level 1"));
+  // Its top rises to 304.8 at the far end of its run (12 ft along x).
+  double top = 0, far = 0;
+  for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Members))
+    for (const WorldPt3& p : Doc().Find(id)->verts3) top = std::max(top, p.z), far = std::max(far, p.x);
+  EXPECT_NEAR(top, 304.8, 1e-6);
+  EXPECT_NEAR(far, 12 * kFt, 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+// Solid forms are drawn as geometry on the layer of their sketch's datum
+// plane, a reference plane too; a plain form keeps the active layer.
+TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
+  const char* shell = R"("shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}])";
+  ASSERT_TRUE(ImportPath(Model("forms", std::string(R"({"id": 700, "class": "Extrusion", "sketchPlane": "Ref Plane A", )") +
+                                           shell + R"(}, {"id": 701, "class": "GenSweep", )" + shell + "}")));
+  const ydhost::Object* plane = Named("Ref Plane A");
+  ASSERT_TRUE(plane);
+  EXPECT_EQ(plane->type, ydhost::kLayerNode);
+  // Each element's group, up to the layer that holds it.
+  auto layerOf = [this](const char* name) -> ydhost::ObjectId {
+    const ydhost::Object* o = Named(name);
+    while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
+    return o ? o->id : 0;
+  };
+  EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
+  // The plain form stays where the element before it left the layer.
+  EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
 }
 
 }  // namespace

@@ -356,6 +356,55 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   return true;
 }
 
+// ---- ramps ----
+
+bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
+  if (!fState || !gSDK) return false;
+  // In 2D views the ramp is drawn as geometry on the view's layer.
+  if (!fState->optNative || !fState->is3DView) return false;
+  const auto& ramp = static_cast<const OdBmRamp&>(element);
+  if (!ramp.getLevelId().isNull()) UseLayerForName(LevelName(element));
+  if (ramp.runs.size() != 1 || !ramp.runs[0].planar) return false;
+  const OdBmRampRun& run = ramp.runs[0];
+  const double width = ToMm(ramp.width);
+  const WorldPt origin = Pt(ToMm(run.origin.x), ToMm(run.origin.y));
+  gSDK->PreparePluginObject(TXString("Ramp"), false);
+  KDObjectHandle h = gSDK->CreateSymbolInstance(TXString("Ramp"), Pt(origin.x, origin.y + width * 0.5), 0, false);
+  if (!h) return false;
+  YDFC::YDObjects::YDParametricObj object(h);
+  // Turned about the run's origin to the run's direction (the direction of
+  // the way back, turned half round).
+  JD_RotateObject(gHostCallBack, h, origin, VectorAngleDeg(-run.direction.x, -run.direction.y) + 180);
+  object.SetParamReal(TXString("Width"), width);
+  TXString slope;
+  gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
+  object.SetParamTextValue(TXString("Rise over Run"), slope);
+  const double height = ToMm(run.length) * ramp.slope;
+  object.SetParamReal(TXString("Height"), height);
+  object.SetParamReal(TXString("Thickness"), ramp.thick ? height : 0);
+  const double base = ToMm(ramp.baseOffset) + ToMm(LevelElevation(element));
+  if (std::fabs(base) > 1e-13) {
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(h, m);
+    m.mat[3][2] = base;
+    gSDK->SetObjectMatrix(h, m);
+  }
+  if (const OdBmMaterial* material = element.database()->get<OdBmMaterial>(element.getMaterialId())) {
+    const uint16_t c = ColorIndex(*material);
+    ColorRecord colors;
+    JD_GetColors(gHostCallBack, h, &colors);
+    colors.penFore = c;
+    colors.fillBack = c;
+    colors.fillFore = c;
+    JD_SetColors(gHostCallBack, h, colors);
+    if (KDObjectHandle texture = GetMaterialTexture(*material))
+      gSDK->SetObjectTexture(h, gSDK->GetObjectInternalIndex(texture), 3);
+  }
+  JD_ResetObject(gHostCallBack, h);
+  JD_SetObjectSelected(gHostCallBack, h, false);
+  return true;
+}
+
 // ---- openings ----
 
 bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {

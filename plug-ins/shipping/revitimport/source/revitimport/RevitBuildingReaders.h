@@ -49,6 +49,15 @@ class CRvtShaftOpening_Reader : public CRevitElement_Reader {
   bool ImportElement(const OdBmElement& element) override;
 };
 
+// A ramp of one planar run becomes the host's "Ramp" along its run: its
+// width, rise over run, height (run length times the slope) and thickness
+// (the height for a solid ramp), its base offset as its height, its
+// material's colour and texture. Other ramps are drawn as geometry.
+class CRvtRamp_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override;
+};
+
 // Whether the wall that holds an insert is converted by the wall reader,
 // which then makes the insert with it.
 bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& insert);

@@ -124,6 +124,11 @@ TXString FirstFreeName(const TXString& name, Taken taken) {
   return TXString();
 }
 
+// The IFC entity a family type's definition carries, by its family's
+// category: furniture "IfcFurnishingElement", doors "IfcDoor", windows
+// "IfcWindow", anything else "IfcBuildingElementProxy".
+TXString IfcEntityOf(const OdBmFamilySymbol& symbol);
+
 // ---- element readers ----
 
 // An element reader: a protocol extension of the kit's element classes.
@@ -225,6 +230,9 @@ class CRevitImporter {
   // The options dialog, then the import; false when it is not confirmed.
   bool ImportFileWithDialog(const TXString& path);
   const CRevitFileImport& State() const { return fState; }
+  // The import runs inside a batch import: no alerts, no layers chosen by
+  // the readers.
+  void SetBatchImport(bool batch) { fState.batchImport = batch; }
 
  private:
   void MakeFamilyLayer(const TXString& name);

@@ -7,6 +7,7 @@
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
+#include "IIFCSupport.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
@@ -194,6 +195,19 @@ KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& mate
   return texture.GetHandle();
 }
 
+namespace {
+IIFCSupport* gReaderIfc = nullptr;
+}  // namespace
+
+TXString IfcEntityOf(const OdBmFamilySymbol& symbol) {
+  switch (symbol.categoryId) {
+    case -2000080: case -2001000: return TXString("IfcFurnishingElement");
+    case -2000023: case -2000460: return TXString("IfcDoor");
+    case -2000014: case -2000450: return TXString("IfcWindow");
+    default: return TXString("IfcBuildingElementProxy");
+  }
+}
+
 KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySymbol& symbol,
                                                              const OdBmElement& element, TXString& name) {
   if (!fState) return nullptr;
@@ -210,6 +224,7 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
   TXString dataName((symbol.familyName.str() + " _ " + symbol.typeName.str()).c_str());
   TruncateSymbolName(dataName);
   ImportFamilyType(symbol, dataName, definition);
+  if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(symbol));
   // The type's geometry in the element's material.
   if (fState->currentView) {
     OdGiSubEntityTraits traits;
@@ -299,7 +314,8 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     const auto& curve = static_cast<const OdBmCurveElem&>(element);
     auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
     if (curve.isArc ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z))) return false;
-    if (!fState->batchImport && !curve.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    // A 2D view keeps its drawing on its own layer.
+    if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
     if (!curve.isArc) {
       if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
@@ -315,6 +331,37 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     return true;
   }
 };
+
+// Solid forms are drawn as geometry, on the design layer of the datum
+// plane their deciding sketch lies on (a level or a reference plane); a
+// form without one keeps the active layer. The subclasses' readers differ
+// only in which sketch decides, which the kit's form already holds.
+class CRvtGenSweep_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    const TXString datum = GetSketchDatum(element);
+    // 2D views draw onto their own layer.
+    if (fState && fState->is3DView && !fState->batchImport && !datum.IsEmpty()) UseLayerForName(datum);
+    return false;
+  }
+  virtual TXString GetSketchDatum(const OdBmElement& element) const {
+    (void)element;
+    return TXString();
+  }
+};
+template <class Form>
+class CRvtSketchedForm_Reader : public CRvtGenSweep_Reader {
+ public:
+  TXString GetSketchDatum(const OdBmElement& element) const override {
+    if (!element.isKindOf(Form::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), Form::desc()->name());
+    return TXString(static_cast<const Form&>(element).sketchDatum.c_str());
+  }
+};
+using CRvtExtrusionElem_Reader = CRvtSketchedForm_Reader<OdBmExtrusionElem>;
+using CRvtSweepElem_Reader = CRvtSketchedForm_Reader<OdBmSweepElem>;
+using CRvtBlendElem_Reader = CRvtSketchedForm_Reader<OdBmBlendElem>;
+using CRvtRevolutionElem_Reader = CRvtSketchedForm_Reader<OdBmRevolutionElem>;
+using CRvtSweptBlendElem_Reader = CRvtSketchedForm_Reader<OdBmSweptBlendElem>;
 
 // Every other element is drawn, on its level's layer.
 class CRevitElementLayer_Reader : public CRevitElement_Reader {
@@ -366,6 +413,13 @@ const ReaderRow kReaders[] = {
     {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
     {&OdBmWallOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
     {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
+    {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
+    {&OdBmGenSweep::desc, &Make<CRvtGenSweep_Reader>},
+    {&OdBmExtrusionElem::desc, &Make<CRvtExtrusionElem_Reader>},
+    {&OdBmSweepElem::desc, &Make<CRvtSweepElem_Reader>},
+    {&OdBmBlendElem::desc, &Make<CRvtBlendElem_Reader>},
+    {&OdBmRevolutionElem::desc, &Make<CRvtRevolutionElem_Reader>},
+    {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
