@@ -2,6 +2,7 @@
 // distances, moves and rotations.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "ydhost/Document.h"
@@ -23,11 +24,9 @@ struct Path {
 };
 
 // Triangles covering a simple polygon less its holes (each hole inside the
-// outer boundary, none touching another): indices into the outer points
-// followed by each hole's points, three per triangle, counter-clockwise.
-// Empty when the outline has fewer than three points.
-std::vector<uint32_t> TriangulateWithHoles(const std::vector<WorldPt>& outer,
-                                           const std::vector<std::vector<WorldPt>>& holes);
+// outer boundary, no edges crossing), counter-clockwise in plan.
+std::vector<std::array<WorldPt, 3>> TriangulateWithHoles(const std::vector<WorldPt>& outer,
+                                                         const std::vector<std::vector<WorldPt>>& holes);
 
 // The outline of an object in document coordinates, curves flattened with
 // `resolution` segments per full turn; members of containers are not part of

@@ -215,18 +215,32 @@ bool SlabShape(const Document& doc, const Object& slab, Surface& s) {
   const uint32_t n = uint32_t(upper.size()), t0 = uint32_t(s.vertices.size()), b0 = t0 + n;
   s.vertices.insert(s.vertices.end(), upper.begin(), upper.end());
   for (const WorldPt3& p : upper) s.vertices.push_back(WorldPt3{p.x, p.y, p.z - drop});
-  const std::vector<uint32_t> faces = geom::TriangulateWithHoles(plan, holes);
-  for (size_t k = 0; k + 2 < faces.size(); k += 3) {
-    s.triangles.insert(s.triangles.end(), {t0 + faces[k], t0 + faces[k + 1], t0 + faces[k + 2]});
-    s.triangles.insert(s.triangles.end(), {b0 + faces[k], b0 + faces[k + 2], b0 + faces[k + 1]});
+  // The top and the bottom: the plan's triangles at the top's height and
+  // `drop` below it, the bottom's turned over.
+  for (const auto& t : geom::TriangulateWithHoles(plan, holes)) {
+    const uint32_t first = uint32_t(s.vertices.size());
+    for (const WorldPt& p : t) s.vertices.push_back(WorldPt3{p.x, p.y, height(p)});
+    for (const WorldPt& p : t) s.vertices.push_back(WorldPt3{p.x, p.y, height(p) - drop});
+    s.triangles.insert(s.triangles.end(), {first, first + 1, first + 2, first + 3, first + 5, first + 4});
   }
   // Sides: the outline's, then each hole's, first point closing each ring.
+  // Each side faces out of the solid: away from the outline's inside, into
+  // a hole.
   uint32_t start = 0;
-  auto sides = [&](uint32_t count) {
+  auto sides = [&](uint32_t count, bool hole) {
+    double area = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+      const WorldPt3 &p = upper[start + k], &q = upper[start + (k + 1) % count];
+      area += p.x * q.y - q.x * p.y;
+    }
+    const bool turn = hole ? area > 0 : area < 0;
     std::vector<WorldPt3> upperLine, lowerLine;
     for (uint32_t k = 0; k < count; ++k) {
       const uint32_t a = start + k, b = start + (k + 1) % count;
-      Quad(s, b0 + a, b0 + b, t0 + b, t0 + a);
+      if (turn)
+        Quad(s, b0 + b, b0 + a, t0 + a, t0 + b);
+      else
+        Quad(s, b0 + a, b0 + b, t0 + b, t0 + a);
       upperLine.push_back(s.vertices[t0 + a]);
       lowerLine.push_back(s.vertices[b0 + a]);
     }
@@ -236,8 +250,8 @@ bool SlabShape(const Document& doc, const Object& slab, Surface& s) {
     s.lines.push_back(std::move(lowerLine));
     start += count;
   };
-  sides(uint32_t(top.size()));
-  for (const auto& hole : holes) sides(uint32_t(hole.size()));
+  sides(uint32_t(top.size()), false);
+  for (const auto& hole : holes) sides(uint32_t(hole.size()), true);
   return true;
 }
 

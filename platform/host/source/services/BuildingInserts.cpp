@@ -25,6 +25,7 @@
 #include "ISDK.h"
 #include "HostServices.h"
 #include "RecordObjects.h"
+#include "document/ParameterFields.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydhost/Extensions.h"
@@ -57,16 +58,7 @@ std::vector<Extensions::Parameter> InsertParameters(bool door) {
 }
 
 const FieldValue* Param(const Document& doc, const Object& o, const char16_t* name) {
-  const Object* format = doc.Find(o.definition);
-  if (!format || !format->format) return nullptr;
-  const auto& fields = format->format->fields;
-  for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) {
-    const Object* r = doc.Find(id);
-    if (!r || r->type != kRecordNode || !r->record || r->definition != o.definition) continue;
-    for (size_t i = 0; i < fields.size() && i < r->record->values.size(); ++i)
-      if (fields[i].name == name) return &r->record->values[i];
-  }
-  return nullptr;
+  return ParameterField(doc, o, name);
 }
 double Real(const Document& doc, const Object& o, const char16_t* name, double fallback) {
   const FieldValue* v = Param(doc, o, name);

@@ -20,6 +20,7 @@
 #include "RevitTestFixture.h"
 #include "ydhost/Slabs.h"
 #include "revitimport/RevitBuildingReaders.h"
+#include "revitimport/RevitExporter.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitService.h"
 #include "ydhost/Extensions.h"
@@ -219,6 +220,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   auto slabs = Slabs();
   ASSERT_EQ(slabs.size(), 2u);
   const double heights[] = {0, 3048};
+  const double widths[] = {9144, 4572};  // the upper slab covers half the building
   for (size_t i = 0; i < 2; ++i) {
     const ydhost::Object& s = *slabs[i];
     EXPECT_NEAR(ydhost::SlabThickness(s), 250, 1e-3);
@@ -228,7 +230,7 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
     EXPECT_NEAR(bottom[0].z, heights[i] - 250, 1e-3);
     const std::vector<WorldPt> outline = Outline(Doc(), s);
     ASSERT_EQ(outline.size(), 4u);
-    EXPECT_NEAR(outline[2].x, 9144, 1e-6);
+    EXPECT_NEAR(outline[2].x, widths[i], 1e-6);
     EXPECT_NEAR(outline[2].y, 6096, 1e-6);
     EXPECT_EQ(ydhost::SlabStyle(Doc(), s), int32_t(Doc().FindNamed(u"Slab 250")));
   }
@@ -245,6 +247,29 @@ TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
   EXPECT_TRUE(near(HoleBoxes(*slabs[1]), {shaft}));
   EXPECT_FALSE(Named("Slab 250-1"));
   EXPECT_EQ(Named("Slab 250")->type, 107);
+  // Exported, the ground slab is a closed shape of its area less its two
+  // holes, as thick as its type's layers: (30 x 20 - 2 x 4 x 4) ft times
+  // 0.82021 ft.
+  const auto path = std::filesystem::temp_directory_path() / "revit90-slab.rvt";
+  CRevitExporter exporter;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path.string());
+  ASSERT_TRUE(db);
+  const double thick = 0.656168 + 0.164042;  // the floor type's two layers, ft
+  bool found = false;
+  for (const OdBmElement* e : db->getElements()) {
+    if (!e->isKindOf(OdBmDirectShape::desc()) || e->shells().empty()) continue;
+    double low = 1e300, high = -1e300, right = -1e300;
+    for (const OdGePoint3d& p : e->shells()[0].points) low = std::min(low, p.z), high = std::max(high, p.z), right = std::max(right, p.x);
+    if (std::fabs(low + thick) > 1e-9 || std::fabs(high) > 1e-9 || std::fabs(right - 30) > 1e-9) continue;
+    double area = 0, volume = 0;
+    Measure(e->shells()[0], area, volume);
+    EXPECT_NEAR(volume, (600 - 32) * thick, 568 * thick * 1e-9);
+    EXPECT_NEAR(area, 2 * 568 + (100 + 32) * thick, 1e-6);
+    found = true;
+  }
+  EXPECT_TRUE(found);
   EXPECT_EQ(Named("Slab 250")->wall->components.size(), 2u);
 }
 
@@ -558,7 +583,14 @@ TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
   for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Members))
     for (const WorldPt3& p : Doc().Find(id)->verts3) top = std::max(top, p.z), far = std::max(far, p.x);
   EXPECT_NEAR(top, 304.8, 1e-6);
-  EXPECT_NEAR(far, 12 * kFt, 1e-6);
+  EXPECT_NEAR(far, 12 * kFt, 1e-3);  // the ratio kept to eight decimals
+  // The ratio keeps its decimals.
+  const ydhost::Object* format = Doc().Find(ramps[0]->definition);
+  for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* r = Doc().Find(id); r && r->record && r->definition == format->id)
+      for (size_t i = 0; i < format->format->fields.size(); ++i)
+        if (format->format->fields[i].name == u"Rise over Run")
+          EXPECT_NEAR(std::atof(TXString(r->record->values[i].text.c_str()).GetStdString().c_str()), 1.0 / 12, 1e-8);
 }
 
 }  // namespace

@@ -269,19 +269,6 @@ TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_TRUE(All(ydhost::kLayerNode).size() <= 1u);  // nothing but the document's own layer
 }
 
-// A shell's area and (closed, outward faces) volume, in feet.
-void Measure(const OdBmShell& s, double& area, double& volume) {
-  area = volume = 0;
-  for (size_t i = 0; i + 3 < s.faces.size(); i += 4) {
-    const OdGePoint3d &a = s.points[size_t(s.faces[i + 1])], &b = s.points[size_t(s.faces[i + 2])],
-                      &c = s.points[size_t(s.faces[i + 3])];
-    OdGeVector3d u = b - a, v = c - a;
-    double nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
-    area += std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
-    volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
-  }
-}
-
 // The export writes one Direct Shape per object the host tessellates, with
 // shared points; the walls come back as closed boxes of their exact volume,
 // and a second import of the file gives the same meshes where they were.

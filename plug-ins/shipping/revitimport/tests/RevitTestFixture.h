@@ -114,4 +114,17 @@ class RevitImportTest : public ::testing::Test {
   std::vector<std::string> violations;
 };
 
+// A shell's area and (closed, outward faces) volume, in feet.
+inline void Measure(const OdBmShell& s, double& area, double& volume) {
+  area = volume = 0;
+  for (size_t i = 0; i + 3 < s.faces.size(); i += 4) {
+    const OdGePoint3d &a = s.points[size_t(s.faces[i + 1])], &b = s.points[size_t(s.faces[i + 2])],
+                      &c = s.points[size_t(s.faces[i + 3])];
+    OdGeVector3d u = b - a, v = c - a;
+    double nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
+    area += std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
+    volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
+  }
+}
+
 }  // namespace revittest

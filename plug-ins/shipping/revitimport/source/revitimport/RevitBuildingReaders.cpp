@@ -3,6 +3,8 @@
 #include "revitimport/RevitBuildingReaders.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "HostQuery.h"
 #include "HostRoutines.h"
@@ -378,6 +380,13 @@ bool CRvtRamp_Reader::ImportElement(const OdBmElement& element) {
   object.SetParamReal(TXString("Width"), width);
   TXString slope;
   gSDK->FormatNumber(0, 8, 0, ramp.slope, slope);
+  // A host that formats the number without its decimals would give the ramp
+  // no slope: the ratio is then written with eight decimals.
+  if (std::fabs(std::atof(slope.GetStdString().c_str()) - ramp.slope) > 1e-8) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.8f", ramp.slope);
+    slope = TXString(text);
+  }
   object.SetParamTextValue(TXString("Rise over Run"), slope);
   const double height = ToMm(run.length) * ramp.slope;
   object.SetParamReal(TXString("Height"), height);
