@@ -359,12 +359,11 @@ void WalkOne(const Document& doc, const Object& o, const TransformMatrix& placem
     default: {
       Surface s;
       if (SurfaceOf(doc, o, placement, s)) out.push_back(std::move(s));
-      // What a wall holds in its breaks (doors, windows, symbols) stands
-      // where the wall placed it.
+      // The plug-in objects a wall holds in its breaks (doors, windows)
+      // stand where the wall placed them.
       if (o.type == kWallNode || o.type == kRoundWallNode)
         for (ObjectId id : doc.ListOf(o.id, ListKind::Members))
-          if (const Object* m = doc.Find(id); m && (m->type == kSymbolNode || m->type == kParametricNode))
-            WalkOne(doc, *m, placement, out, depth + 1);
+          if (const Object* m = doc.Find(id); m && m->type == kParametricNode) WalkOne(doc, *m, placement, out, depth + 1);
     }
   }
 }
