@@ -373,6 +373,12 @@ class OdBmCurveElem : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool isArc = false;
+  // A NURBS spline: its degree, control points with their weights (1 each
+  // when it is not rational), knots (points + degree + 1), closed or not.
+  bool isNurbs = false, rational = false, closed = false;
+  int32_t degree = 0;
+  std::vector<OdGePoint3d> controlPoints;
+  std::vector<double> weights, knots;
   OdGePoint3d start, end;  // a line
   OdGePoint3d center;      // an arc
   double radius = 0, startAngle = 0, endAngle = 0;

@@ -237,7 +237,22 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(instance);
   } else if (cls == "CurveElem") {
     auto curve = std::make_unique<OdBmCurveElem>();
-    if (e.contains("arc")) {
+    if (e.contains("nurbs")) {
+      const json& n = e.at("nurbs");
+      curve->isNurbs = true;
+      const double degree = Number(n, "degree", 3);
+      if (degree < 1 || degree > 16) Bad("a spline's degree lies outside 1 to 16");
+      curve->degree = int32_t(degree);
+      curve->controlPoints = Points(Array(n, "points"));
+      for (const json& k : Array(n, "knots")) curve->knots.push_back(Number(k, "knot"));
+      for (const json& w : Array(n, "weights")) curve->weights.push_back(Number(w, "weight"));
+      curve->rational = Flag(n, "rational");
+      curve->closed = Flag(n, "closed");
+      const size_t count = curve->controlPoints.size();
+      if (count < size_t(curve->degree) + 1 || curve->knots.size() != count + size_t(curve->degree) + 1 ||
+          (curve->rational && curve->weights.size() != count))
+        throw OdError_InvalidIndex();
+    } else if (e.contains("arc")) {
       const json& arc = e.at("arc");
       curve->isArc = true;
       curve->center = Point(arc.at("center"));

@@ -162,6 +162,11 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
+  if (isNurbs) {
+    // A spline drawn as its control polygon.
+    out.polylineProc(int32_t(controlPoints.size()), controlPoints.data());
+    return;
+  }
   if (!isArc) {
     OdGePoint3d points[2] = {start, end};
     out.polylineProc(2, points);

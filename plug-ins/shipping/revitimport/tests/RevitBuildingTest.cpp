@@ -73,10 +73,13 @@ class RevitBuildingTest : public RevitImportTest {
     std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
       "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
       "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab 250", "layers": [{"width": 0.656168}, {"width": 0.164042}]}],
-      "views": [{"id": 101, "name": "{3D}", "kind": "3d"}], "activeView": 101, "elements": [)"
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
+      "activeView": 101, "elements": [)"
                         << elements << "]}";
     return path;
   }
+  // Lines are drawn only in 2D views: a plan of level 1 beside the 3D view.
+  static SRevitImportOptions All3D2DWithPlan() { return All3D2D(true); }
   bool ImportPath(const std::string& path, SRevitImportOptions options = SRevitImportOptions()) {
     CRevitImporter importer;
     return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
@@ -615,6 +618,35 @@ TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
   EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
   // The plain form stays where the element before it left the layer.
   EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
+}
+
+}  // namespace
+
+namespace {
+
+// A model line that is a NURBS spline: a host NURBS curve of its control
+// points in millimetres, its knots and, for a spline that is not rational,
+// a weight of 1 for each of its points; a spline whose knots do not fit its
+// points is refused by the kit.
+TEST_F(RevitBuildingTest, SplinesAreNurbsCurves) {
+  ASSERT_TRUE(ImportPath(Model("spline", R"({"id": 800, "class": "CurveElem", "level": 1, "nurbs": {"degree": 2,
+      "points": [[0,0,0],[5,5,0],[10,0,0],[15,5,0],[20,0,0]], "knots": [0,0,0,1,2,3,3,3]}})"),
+                         All3D2DWithPlan()));
+  auto curves = All(ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(curves.size(), 1u);
+  ASSERT_TRUE(curves[0]->curve);
+  const ydhost::CurvePiece& piece = curves[0]->curve->at(0);
+  ASSERT_EQ(piece.points.size(), 5u);
+  EXPECT_NEAR(piece.points[1].x, 5 * kFt, 1e-9);
+  EXPECT_NEAR(piece.points[3].y, 5 * kFt, 1e-9);
+  // Eight knots, then five weights of 1.
+  ASSERT_EQ(piece.values.size(), 13u);
+  EXPECT_EQ(piece.values[5], 3);
+  for (size_t i = 8; i < 13; ++i) EXPECT_EQ(piece.values[i], 1);
+  EXPECT_FALSE(ImportPath(Model("badspline", R"({"id": 800, "class": "CurveElem", "nurbs": {"degree": 2,
+      "points": [[0,0,0],[5,5,0],[10,0,0]], "knots": [0,0,1,1]}})"),
+                          All3D2DWithPlan()));
+  EXPECT_EQ(All(ydhost::kPieceWiseNurbsCurveNode).size(), 1u);
 }
 
 }  // namespace

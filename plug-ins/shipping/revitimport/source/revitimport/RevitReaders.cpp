@@ -317,7 +317,16 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
-    if (!curve.isArc) {
+    if (curve.isNurbs) {
+      // Every control point in millimetres, weights of 1 for a spline that
+      // is not rational.
+      std::vector<WorldPt3> points;
+      for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
+      std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
+      if (gSDK)
+        h = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
+                                   int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
+    } else if (!curve.isArc) {
       if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
         h = JD_CreateLine(gHostCallBack, Pt(ToMm(curve.start.x), ToMm(curve.start.y)),
                           Pt(ToMm(curve.end.x), ToMm(curve.end.y)));
