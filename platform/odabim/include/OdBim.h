@@ -376,6 +376,11 @@ class OdBmCurveElem : public OdBmElement {
   // A NURBS spline: its degree, control points with their weights (1 each
   // when it is not rational), knots (points + degree + 1), closed or not.
   bool isNurbs = false, rational = false, closed = false;
+  // An ellipse: its centre (`center`), radii and the direction of its x
+  // radius.
+  bool isEllipse = false;
+  double radiusX = 0, radiusY = 0;
+  OdGeVector3d xDirection{1, 0, 0};
   int32_t degree = 0;
   std::vector<OdGePoint3d> controlPoints;
   std::vector<double> weights, knots;

@@ -252,6 +252,17 @@ OdBmElement* ReadElement(const json& e) {
       if (count < size_t(curve->degree) + 1 || curve->knots.size() != count + size_t(curve->degree) + 1 ||
           (curve->rational && curve->weights.size() != count))
         throw OdError_InvalidIndex();
+    } else if (e.contains("ellipse")) {
+      const json& el = e.at("ellipse");
+      curve->isEllipse = true;
+      curve->center = Point(el.at("center"));
+      curve->radiusX = Number(el, "radiusX", 0);
+      curve->radiusY = Number(el, "radiusY", 0);
+      if (el.contains("xDirection")) {
+        OdGePoint3d d = Point(el.at("xDirection"));
+        curve->xDirection = {d.x, d.y, d.z};
+      }
+      if (curve->radiusX < 0 || curve->radiusY < 0) Bad("an ellipse's radii are not negative");
     } else if (e.contains("arc")) {
       const json& arc = e.at("arc");
       curve->isArc = true;

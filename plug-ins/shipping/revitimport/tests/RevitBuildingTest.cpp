@@ -650,3 +650,23 @@ TEST_F(RevitBuildingTest, SplinesAreNurbsCurves) {
 }
 
 }  // namespace
+
+namespace {
+
+// A model line that is an ellipse: a host oval about its centre, as wide
+// and high as its two diameters, turned to its x direction reversed.
+TEST_F(RevitBuildingTest, EllipsesAreOvals) {
+  ASSERT_TRUE(ImportPath(Model("ellipse", R"({"id": 801, "class": "CurveElem", "level": 1,
+      "ellipse": {"center": [10, 10, 0], "radiusX": 4, "radiusY": 2, "xDirection": [0, 1, 0]}})"),
+                         All3D2DWithPlan()));
+  auto ovals = All(ydhost::kOvalNode);
+  ASSERT_EQ(ovals.size(), 1u);
+  const ydhost::Object& o = *ovals[0];
+  EXPECT_NEAR((o.box.left + o.box.right) / 2, 10 * kFt, 1e-6);
+  EXPECT_NEAR((o.box.top + o.box.bottom) / 2, 10 * kFt, 1e-6);
+  EXPECT_NEAR(o.box.right - o.box.left, 8 * kFt, 1e-6);
+  EXPECT_NEAR(o.box.top - o.box.bottom, 4 * kFt, 1e-6);
+  EXPECT_NEAR(std::fmod(o.rotation + 360, 360), 270, 1e-6);
+}
+
+}  // namespace

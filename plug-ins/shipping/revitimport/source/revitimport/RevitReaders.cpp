@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "HostServices.h"
 #include "IIFCSupport.h"
+#include "IObjectDirection.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
@@ -304,6 +305,30 @@ class CRvtTextNote_Reader : public CRevitElement_Reader {
   }
 };
 
+// An ellipse as a host oval set up through the host's oval service: its
+// direction the ellipse's x direction turned half round, its width and
+// height the two diameters, its corner the centre less half of each along
+// its direction and the perpendicular; null without the service or for an
+// ellipse of no size.
+KDObjectHandle MakeOval(const OdBmCurveElem& curve) {
+  using Yardlow::Extension::IRoundRectShape;
+  const double w = 2 * ToMm(curve.radiusX), h = 2 * ToMm(curve.radiusY);
+  const double l = std::hypot(curve.xDirection.x, curve.xDirection.y);
+  if (w <= 1e-13 || h <= 1e-13 || l <= 1e-13) return nullptr;
+  YCOMPtr<IRoundRectShape> ovals = QueryHostInterface<IRoundRectShape>(IID_IObjectDirection4);
+  if (!ovals) return nullptr;
+  const WorldPt u = Pt(-curve.xDirection.x / l, -curve.xDirection.y / l), v = Pt(-u.y, u.x);
+  const WorldPt c = Pt(ToMm(curve.center.x), ToMm(curve.center.y));
+  KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{c.y + h / 2, c.x - w / 2, c.y - h / 2, c.x + w / 2});
+  if (!oval) return nullptr;
+  ovals->SetDirectionVector(oval, u);
+  ovals->SetHeight(oval, h);
+  ovals->SetWidth(oval, w);
+  ovals->SetOrigin(oval, Pt(c.x - w / 2 * u.x - h / 2 * v.x, c.y - w / 2 * u.y - h / 2 * v.y));
+  ovals->Commit(oval);
+  return oval;
+}
+
 // Model and detail lines as host lines and arcs (option "Native"), when they
 // lie in the plane z = 0; a line of no length and an arc of no radius or
 // sweep make nothing but are taken.
@@ -313,11 +338,14 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState || !fState->optNative) return false;
     const auto& curve = static_cast<const OdBmCurveElem&>(element);
     auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
-    if (curve.isArc ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z))) return false;
+    if (curve.isArc || curve.isEllipse ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z)))
+      return false;
     // A 2D view keeps its drawing on its own layer.
     if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
-    if (curve.isNurbs) {
+    if (curve.isEllipse) {
+      h = MakeOval(curve);
+    } else if (curve.isNurbs) {
       // Every control point in millimetres, weights of 1 for a spline that
       // is not rational.
       std::vector<WorldPt3> points;
