@@ -467,7 +467,7 @@ TEST_F(RevitBuildingTest, PlansGoOnSheetLayersWithAViewport) {
 }
 
 // The host's state flag is on while the progress dialog is open and put back
-// after; the active layer's transform is put back after the import; the
+// after, the instance flag off while an instance is placed; the active layer's transform is put back after the import; the
 // import sets preference 506 to 5 and fits the view (action 3664).
 TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   ydhost::SetRevitProgressFlag(host, false);
@@ -486,6 +486,11 @@ TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
   EXPECT_FALSE(ydhost::RevitProgressFlag(host));
   EXPECT_EQ(Recorded("21600 on"), 1u);
   EXPECT_EQ(Recorded("21600 off"), 1u);
+  // The family-instance reader clears the other flag while it places an
+  // instance (two tables in the 3D view) and puts it back.
+  EXPECT_EQ(Recorded("21292 off"), 2u);
+  EXPECT_EQ(Recorded("21292 on"), 2u);
+  EXPECT_TRUE(ydhost::RevitInstanceFlag(host));
   TransformMatrix now;
   gSDK->GetLayerMatrix(design, now);
   EXPECT_EQ(now.mat[3][0], 500);

@@ -424,6 +424,14 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
     if (!symbol || symbol->typeName.isEmpty()) return false;
     if (fState->is3DView) UseLayerForName(LevelName(element));
     TXString name;
+    // The host's state flag is off while the instance's definition is made
+    // and placed, and put back after.
+    const bool savedFlag = GetHostFlag21293();
+    SetHostFlag21292(false);
+    struct Restore {
+      bool flag;
+      ~Restore() { SetHostFlag21292(flag); }
+    } restore{savedFlag};
     if (!DefinitionForFamilyType(*symbol, element, name)) return false;  // no free name: drawn as geometry
     double elevation = ToMm(LevelElevation(element) + instance.origin.z);
     KDObjectHandle placed = JD_PlaceSymbol(gHostCallBack, name, Pt(ToMm(instance.origin.x), ToMm(instance.origin.y)),
