@@ -28,6 +28,19 @@ struct PeakBreakData {
 };
 static_assert(sizeof(PeakBreakData) == 16, "the 16-byte data record of a peak break");
 
+// The data of a symbol break (break kind 1): the object inserted (a symbol
+// or a plug-in object), its flips, the height of its base above the wall's
+// bottom, and three codes of the host.
+struct WallSymbolBreakData {
+  KDObjectHandle object = nullptr;
+  uint8_t flippedY = 0, flippedX = 0;
+  double height = 0;
+  int16_t codeA = 0, codeB = 0, codeC = 0;
+};
+static_assert(sizeof(WallSymbolBreakData) == 32 && offsetof(WallSymbolBreakData, height) == 16 &&
+                  offsetof(WallSymbolBreakData, codeB) == 26,
+              "the 32-byte data record of a symbol break");
+
 // One vertex of a roof's outline with the slope of the edge that starts
 // there (host request 2015): the point y first, the slope angle in degrees,
 // the run and the height at its foot, two 16-bit values (the second the

@@ -21,6 +21,13 @@ class YD_EXPORT_TYPE IEditPermission : public IYDUnknown {
   // Whether the document is restricted as a whole (shared read-only, for
   // one): commands that would change it refuse to start.
   virtual bool IsRestricted() = 0;
+  // The scope of an import command: whether an import of a kind (94: a
+  // building model) may start now (the host may tell the user why not),
+  // and its start and end around the import, so that the host takes the
+  // import's changes as one.
+  virtual bool MayStart(int32_t kind, bool tellUser) = 0;
+  virtual void Begin() = 0;
+  virtual void End() = 0;
 };
 using IHostOperationPermission = IEditPermission;
 using IHostImportScope = IEditPermission;

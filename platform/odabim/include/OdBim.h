@@ -232,6 +232,27 @@ class OdBmElement : public OdBmObject {
   std::vector<std::vector<OdGePoint3d>> fCurves;
 };
 
+// One layer of a wall's or floor's type: its width (feet) and material.
+struct OdBmCompoundStructureLayer {
+  double width = 0;
+  OdBmObjectId material;
+};
+// The type of walls or floors: its name and its layers, outside in; a
+// curtain-wall type has none. The structural layer is the walls' core.
+class OdBmHostObjAttr : public OdBmObject {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString name;
+  bool floorType = false, curtain = false;
+  std::vector<OdBmCompoundStructureLayer> layers;
+  int32_t structuralLayer = 0;
+  double totalWidth() const {
+    double sum = 0;
+    for (const OdBmCompoundStructureLayer& l : layers) sum += l.width;
+    return sum;
+  }
+};
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -241,6 +262,65 @@ class OdBmSWall : public OdBmElement {
   OdGePoint3d start, end;
   double width = 0, height = 0, baseOffset = 0;
   OdString typeName;
+  OdBmObjectId wallType;          // its type, when the model names one
+  bool flipped = false;           // its sides swapped
+  std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+};
+// A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
+// its shells; its deciding sketch lies on a datum plane (a level or a
+// reference plane) named by its text, empty for a form without a sketch.
+class OdBmGenSweep : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdString sketchDatum;
+};
+#define OD_BM_SWEEP_CLASS(Name)                    \
+  class Name : public OdBmGenSweep {               \
+   public:                                         \
+    static OdRxClass* desc();                      \
+    OdRxClass* isA() const override { return desc(); } \
+  };
+OD_BM_SWEEP_CLASS(OdBmExtrusionElem)
+OD_BM_SWEEP_CLASS(OdBmSweepElem)
+OD_BM_SWEEP_CLASS(OdBmBlendElem)
+OD_BM_SWEEP_CLASS(OdBmRevolutionElem)
+OD_BM_SWEEP_CLASS(OdBmSweptBlendElem)
+#undef OD_BM_SWEEP_CLASS
+// A ramp: its runs (a planar run goes from its origin along its direction
+// for its length), its width, its base offset above its bottom level, its
+// slope (rise over run), whether it is solid (thick) and its material.
+struct OdBmRampRun {
+  OdGePoint2d origin;
+  OdGeVector3d direction{1, 0, 0};
+  double length = 0;
+  bool planar = true;
+};
+class OdBmRamp : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  std::vector<OdBmRampRun> runs;
+  double width = 0, baseOffset = 0, slope = 0;
+  bool thick = false;
+};
+// A rectangular opening of a straight wall: its corners along the wall
+// (from the wall's start) and up (from the wall's base), feet.
+class OdBmWallOpening : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId hostWall;
+  double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
+};
+// A vertical opening through the floors between its bottom and top: its
+// sketch loops in plan (feet) and its offsets above the sketch plane.
+class OdBmShaftOpening : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  std::vector<std::vector<OdGePoint2d>> loops;
+  double planeZ = 0, bottomOffset = 0, topOffset = 0;
 };
 
 // A curved wall along the arc of its location line (counter-clockwise from
@@ -267,6 +347,7 @@ class OdBmFloor : public OdBmElement {
   std::vector<std::vector<OdGePoint2d>> loops;
   double thickness = 0, offset = 0;
   OdString typeName;
+  OdBmObjectId floorType;  // its type, when the model names one
 };
 
 class OdBmFamilyInstance : public OdBmElement {
@@ -277,6 +358,11 @@ class OdBmFamilyInstance : public OdBmElement {
   OdBmObjectId typeId;
   OdGePoint3d origin;
   double rotation = 0;
+  // An insert of a wall: the wall, and whether it is a door or a window.
+  enum Insert : int32_t { kNoInsert = 0, kDoorInsert = 1, kWindowInsert = 2, kOtherInsert = 3 };
+  OdBmObjectId hostWall;
+  Insert insert = kNoInsert;
+  bool flippedX = false, flippedY = false;
 };
 
 // A model or detail line: a straight segment or a circular arc
@@ -287,6 +373,17 @@ class OdBmCurveElem : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   bool isArc = false;
+  // A NURBS spline: its degree, control points with their weights (1 each
+  // when it is not rational), knots (points + degree + 1), closed or not.
+  bool isNurbs = false, rational = false, closed = false;
+  // An ellipse: its centre (`center`), radii and the direction of its x
+  // radius.
+  bool isEllipse = false;
+  double radiusX = 0, radiusY = 0;
+  OdGeVector3d xDirection{1, 0, 0};
+  int32_t degree = 0;
+  std::vector<OdGePoint3d> controlPoints;
+  std::vector<double> weights, knots;
   OdGePoint3d start, end;  // a line
   OdGePoint3d center;      // an arc
   double radius = 0, startAngle = 0, endAngle = 0;
@@ -341,6 +438,7 @@ class OdBmFamilySymbol : public OdBmObject {
   static OdRxClass* desc();
   OdRxClass* isA() const override { return desc(); }
   OdString familyName, typeName;
+  int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
   std::map<std::string, std::string> typeData;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
 };
@@ -355,6 +453,9 @@ class OdBmDBView : public OdBmObject {
   OdBmViewKind kind = kPlanView;
   OdBmObjectId level;  // plans: the level shown
   int32_t scale = 100;
+  // The sheet number of the drafting view its first viewport shows; empty
+  // for none.
+  OdString sheetNumber;
   // The base view name format the import tests for 3D views.
   int32_t getBaseViewNameFormat() const { return kind; }
 };

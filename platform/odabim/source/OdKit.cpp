@@ -67,6 +67,16 @@ OdRxClass* OdBmElement::desc() { return KitClass("OdBmElement", OdBmObject::desc
 OdRxClass* OdBmSWall::desc() { return KitClass("OdBmSWall", OdBmElement::desc()); }
 OdRxClass* OdBmArcWall::desc() { return KitClass("OdBmArcWall", OdBmElement::desc()); }
 OdRxClass* OdBmFloor::desc() { return KitClass("OdBmFloor", OdBmElement::desc()); }
+OdRxClass* OdBmGenSweep::desc() { return KitClass("OdBmGenSweep", OdBmElement::desc()); }
+OdRxClass* OdBmExtrusionElem::desc() { return KitClass("OdBmExtrusionElem", OdBmGenSweep::desc()); }
+OdRxClass* OdBmSweepElem::desc() { return KitClass("OdBmSweepElem", OdBmGenSweep::desc()); }
+OdRxClass* OdBmBlendElem::desc() { return KitClass("OdBmBlendElem", OdBmGenSweep::desc()); }
+OdRxClass* OdBmRevolutionElem::desc() { return KitClass("OdBmRevolutionElem", OdBmGenSweep::desc()); }
+OdRxClass* OdBmSweptBlendElem::desc() { return KitClass("OdBmSweptBlendElem", OdBmGenSweep::desc()); }
+OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); }
+OdRxClass* OdBmWallOpening::desc() { return KitClass("OdBmWallOpening", OdBmElement::desc()); }
+OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
+OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
@@ -156,6 +166,15 @@ void odrxInitialize(ExSystemServices*) {
   OdBmSWall::desc();
   OdBmArcWall::desc();
   OdBmFloor::desc();
+  OdBmWallOpening::desc();
+  OdBmRamp::desc();
+  OdBmExtrusionElem::desc();
+  OdBmSweepElem::desc();
+  OdBmBlendElem::desc();
+  OdBmRevolutionElem::desc();
+  OdBmSweptBlendElem::desc();
+  OdBmShaftOpening::desc();
+  OdBmHostObjAttr::desc();
   OdBmFamilyInstance::desc();
   OdBmCurveElem::desc();
   OdBmTextNote::desc();

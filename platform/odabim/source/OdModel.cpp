@@ -135,6 +135,12 @@ OdBmElement* ReadElement(const json& e) {
     wall->height = Number(e, "height", 0);
     wall->baseOffset = Number(e, "baseOffset", 0);
     wall->typeName = Text(e, "type");
+    wall->wallType = OdBmObjectId(Id(e, "wallType", false));
+    wall->flipped = Flag(e, "flipped");
+    for (const json& j : Array(e, "joins")) {
+      if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
+      wall->joins.push_back(OdBmObjectId(j.get<int64_t>()));
+    }
     if (wall->width < 0 || wall->height < 0) Bad("a wall's width and height are not negative");
     element = std::move(wall);
   } else if (cls == "ArcWall") {
@@ -162,16 +168,102 @@ OdBmElement* ReadElement(const json& e) {
     floor->thickness = Number(e, "thickness", 0);
     floor->offset = Number(e, "offset", 0);
     floor->typeName = Text(e, "type");
+    floor->floorType = OdBmObjectId(Id(e, "floorType", false));
     element = std::move(floor);
+  } else if (cls == "GenSweep" || cls == "Extrusion" || cls == "Sweep" || cls == "Blend" || cls == "Revolution" ||
+             cls == "SweptBlend") {
+    std::unique_ptr<OdBmGenSweep> form;
+    if (cls == "Extrusion") form = std::make_unique<OdBmExtrusionElem>();
+    else if (cls == "Sweep") form = std::make_unique<OdBmSweepElem>();
+    else if (cls == "Blend") form = std::make_unique<OdBmBlendElem>();
+    else if (cls == "Revolution") form = std::make_unique<OdBmRevolutionElem>();
+    else if (cls == "SweptBlend") form = std::make_unique<OdBmSweptBlendElem>();
+    else form = std::make_unique<OdBmGenSweep>();
+    // A plain form has no deciding sketch.
+    if (cls != "GenSweep") form->sketchDatum = Text(e, "sketchPlane");
+    element = std::move(form);
+  } else if (cls == "Ramp") {
+    auto ramp = std::make_unique<OdBmRamp>();
+    for (const json& r : Array(e, "runs")) {
+      if (!r.is_object()) Bad("a run is an object");
+      OdBmRampRun run;
+      run.origin = Point2(r.at("origin"));
+      OdGePoint3d d = Point(r.at("direction"));
+      run.direction = {d.x, d.y, d.z};
+      run.length = Number(r, "length", 0);
+      run.planar = !r.contains("planar") || Flag(r, "planar");
+      if (run.length < 0) Bad("a run's length is not negative");
+      ramp->runs.push_back(run);
+    }
+    ramp->width = Number(e, "width", 0);
+    ramp->baseOffset = Number(e, "baseOffset", 0);
+    ramp->slope = Number(e, "slope", 0);
+    ramp->thick = Flag(e, "thick");
+    if (ramp->width < 0) Bad("a ramp's width is not negative");
+    element = std::move(ramp);
+  } else if (cls == "WallOpening") {
+    auto opening = std::make_unique<OdBmWallOpening>();
+    opening->hostWall = OdBmObjectId(Id(e, "host", true));
+    OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
+    opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
+    opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
+    element = std::move(opening);
+  } else if (cls == "ShaftOpening") {
+    auto shaft = std::make_unique<OdBmShaftOpening>();
+    for (const json& loop : Array(e, "loops")) {
+      std::vector<OdGePoint2d> points;
+      if (!loop.is_array()) Bad("a loop is a list");
+      for (const json& p : loop) points.push_back(Point2(p));
+      shaft->loops.push_back(std::move(points));
+    }
+    shaft->planeZ = Number(e, "planeZ", 0);
+    shaft->bottomOffset = Number(e, "bottom", 0);
+    shaft->topOffset = Number(e, "top", 0);
+    element = std::move(shaft);
   } else if (cls == "FamilyInstance") {
     auto instance = std::make_unique<OdBmFamilyInstance>();
     instance->typeId = OdBmObjectId(Id(e, "type", true));
     instance->origin = Point(e.at("origin"));
     instance->rotation = Number(e, "rotation", 0);
+    instance->hostWall = OdBmObjectId(Id(e, "host", false));
+    const std::string insert = Text(e, "insert");
+    if (insert == "door") instance->insert = OdBmFamilyInstance::kDoorInsert;
+    else if (insert == "window") instance->insert = OdBmFamilyInstance::kWindowInsert;
+    else if (insert == "other" || (insert.empty() && !instance->hostWall.isNull())) instance->insert = OdBmFamilyInstance::kOtherInsert;
+    else if (!insert.empty()) Bad("unknown insert kind " + insert);
+    if (instance->insert != OdBmFamilyInstance::kNoInsert && instance->hostWall.isNull()) Bad("an insert names its wall");
+    instance->flippedX = Flag(e, "flipX");
+    instance->flippedY = Flag(e, "flipY");
     element = std::move(instance);
   } else if (cls == "CurveElem") {
     auto curve = std::make_unique<OdBmCurveElem>();
-    if (e.contains("arc")) {
+    if (e.contains("nurbs")) {
+      const json& n = e.at("nurbs");
+      curve->isNurbs = true;
+      const double degree = Number(n, "degree", 3);
+      if (degree < 1 || degree > 16) Bad("a spline's degree lies outside 1 to 16");
+      curve->degree = int32_t(degree);
+      curve->controlPoints = Points(Array(n, "points"));
+      for (const json& k : Array(n, "knots")) curve->knots.push_back(Number(k, "knot"));
+      for (const json& w : Array(n, "weights")) curve->weights.push_back(Number(w, "weight"));
+      curve->rational = Flag(n, "rational");
+      curve->closed = Flag(n, "closed");
+      const size_t count = curve->controlPoints.size();
+      if (count < size_t(curve->degree) + 1 || curve->knots.size() != count + size_t(curve->degree) + 1 ||
+          (curve->rational && curve->weights.size() != count))
+        throw OdError_InvalidIndex();
+    } else if (e.contains("ellipse")) {
+      const json& el = e.at("ellipse");
+      curve->isEllipse = true;
+      curve->center = Point(el.at("center"));
+      curve->radiusX = Number(el, "radiusX", 0);
+      curve->radiusY = Number(el, "radiusY", 0);
+      if (el.contains("xDirection")) {
+        OdGePoint3d d = Point(el.at("xDirection"));
+        curve->xDirection = {d.x, d.y, d.z};
+      }
+      if (curve->radiusX < 0 || curve->radiusY < 0) Bad("an ellipse's radii are not negative");
+    } else if (e.contains("arc")) {
       const json& arc = e.at("arc");
       curve->isArc = true;
       curve->center = Point(arc.at("center"));
@@ -377,6 +469,9 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     auto symbol = std::make_unique<OdBmFamilySymbol>();
     symbol->familyName = Text(f, "family");
     symbol->typeName = Text(f, "name");
+    const double category = Number(f, "category", 0);
+    if (category < -1e9 || category > 1e9) Bad("a category id lies outside the kit's range");
+    symbol->categoryId = int64_t(category);
     if (auto data = f.find("data"); data != f.end()) {
       if (!data->is_object()) Bad("type data is an object");
       for (auto it = data->begin(); it != data->end(); ++it) {
@@ -389,6 +484,27 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const int64_t id = Id(f, "id", true);
     db->adopt(symbol.release(), id);
   }
+  for (const json& t : Array(model, "hostTypes")) {
+    auto type = std::make_unique<OdBmHostObjAttr>();
+    type->name = Text(t, "name");
+    const std::string kind = Text(t, "kind");
+    if (kind != "wall" && kind != "floor") Bad("a host type is of walls or floors");
+    type->floorType = kind == "floor";
+    type->curtain = Flag(t, "curtain");
+    for (const json& l : Array(t, "layers")) {
+      OdBmCompoundStructureLayer layer;
+      layer.width = Number(l, "width", 0);
+      if (layer.width < 0 || layer.width > 1000) Bad("a layer's width lies outside 0 to 1000 feet");
+      layer.material = OdBmObjectId(Id(l, "material", false));
+      Check<OdBmMaterial>(*db, layer.material, "layer material");
+      type->layers.push_back(layer);
+    }
+    const double structural = Number(t, "structural", 0);
+    if (structural < 0 || (structural > 0 && structural >= double(type->layers.size()))) throw OdError_InvalidIndex();
+    type->structuralLayer = int32_t(structural);
+    const int64_t id = Id(t, "id", true);
+    db->adopt(type.release(), id);
+  }
   for (const json& v : Array(model, "views")) {
     auto view = std::make_unique<OdBmDBView>();
     view->name = Text(v, "name");
@@ -400,6 +516,7 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     else if (kind == "sheet") view->kind = kSheetView;
     else Bad("unknown view kind " + kind);
     view->level = OdBmObjectId(Id(v, "level", false));
+    view->sheetNumber = Text(v, "sheetNumber");
     double scale = Number(v, "scale", 100);
     if (scale < 1 || scale > 100000) Bad("a view scale lies outside 1 to 100000");
     view->scale = int32_t(scale);
@@ -420,8 +537,18 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
   for (OdBmElement* e : db->getElements()) {
     Check<OdBmLevel>(*db, e->getLevelId(), "level");
     Check<OdBmMaterial>(*db, e->getMaterialId(), "material");
-    if (e->isKindOf(OdBmFamilyInstance::desc()))
+    if (e->isKindOf(OdBmFamilyInstance::desc())) {
       Check<OdBmFamilySymbol>(*db, static_cast<OdBmFamilyInstance*>(e)->typeId, "family type");
+      Check<OdBmSWall>(*db, static_cast<OdBmFamilyInstance*>(e)->hostWall, "host wall");
+    }
+    if (e->isKindOf(OdBmSWall::desc())) {
+      auto* wall = static_cast<OdBmSWall*>(e);
+      Check<OdBmHostObjAttr>(*db, wall->wallType, "wall type");
+      for (OdBmObjectId joined : wall->joins) Check<OdBmElement>(*db, joined, "joined wall");
+    }
+    if (e->isKindOf(OdBmFloor::desc())) Check<OdBmHostObjAttr>(*db, static_cast<OdBmFloor*>(e)->floorType, "floor type");
+    if (e->isKindOf(OdBmWallOpening::desc()))
+      Check<OdBmSWall>(*db, static_cast<OdBmWallOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));
@@ -448,6 +575,7 @@ std::string OdExBimHostAppServices::writeText(const OdBmDatabase& db) const {
     json view = {{"id", v->objectId().getHandle()}, {"name", v->name.str()}, {"kind", kKinds[v->kind]},
                  {"scale", v->scale}};
     if (!v->level.isNull()) view["level"] = v->level.getHandle();
+    if (!v->sheetNumber.isEmpty()) view["sheetNumber"] = v->sheetNumber.str();
     model["views"].push_back(view);
   }
   model["elements"] = json::array();

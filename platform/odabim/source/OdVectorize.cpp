@@ -162,6 +162,22 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
   Traits(*this, out);
+  if (isEllipse) {
+    const double l = std::hypot(xDirection.x, xDirection.y);
+    const double ux = l > 0 ? xDirection.x / l : 1, uy = l > 0 ? xDirection.y / l : 0;
+    std::vector<OdGePoint3d> points;
+    for (int i = 0; i <= 64; ++i) {
+      const double a = 2 * M_PI * i / 64, x = radiusX * std::cos(a), y = radiusY * std::sin(a);
+      points.push_back({center.x + x * ux - y * uy, center.y + x * uy + y * ux, center.z});
+    }
+    out.polylineProc(int32_t(points.size()), points.data());
+    return;
+  }
+  if (isNurbs) {
+    // A spline drawn as its control polygon.
+    out.polylineProc(int32_t(controlPoints.size()), controlPoints.data());
+    return;
+  }
   if (!isArc) {
     OdGePoint3d points[2] = {start, end};
     out.polylineProc(2, points);

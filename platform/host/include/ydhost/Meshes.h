@@ -83,6 +83,16 @@ YDHOST_API const std::vector<ObjectId>& EditPermissionAsked(Host& host);
 YDHOST_API void SetOperationPermission(Host& host, bool allowed);
 YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed);
 YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked(Host& host);
+// The import scope: its answer to MayStart, its calls in order ("may-start
+// 94", "begin", "end") and the scopes begun and not yet ended.
+YDHOST_API void SetImportScopeAnswer(Host& host, bool mayStart);
+YDHOST_API const std::vector<std::string>& ImportScopeCalls(Host& host);
+YDHOST_API int ImportScopeDepth(Host& host);
+// The building-model import's two host state flags (requests 21600/21601
+// and 21292/21293).
+YDHOST_API bool RevitProgressFlag(Host& host);
+YDHOST_API bool RevitInstanceFlag(Host& host);
+YDHOST_API void SetRevitProgressFlag(Host& host, bool on);
 
 // What the importers told the host: resources changed, redraws, after-undo
 // notifications.

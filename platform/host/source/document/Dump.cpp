@@ -493,7 +493,7 @@ struct Svg {
       KDObjectHandle symbol = nullptr;
       if (b.kind == 1 && b.data.size() >= sizeof symbol) std::memcpy(&symbol, b.data.data(), sizeof symbol);
       const Object* s = symbol && doc.IsValid(symbol) ? doc.Get(symbol) : nullptr;
-      if (s && s->type == kSymbolNode && s->links.owner == o.id) Draw(*s);
+      if (s && (s->type == kSymbolNode || s->type == kParametricNode) && s->links.owner == o.id) Draw(*s);
       // A symbol break names its symbol definition: its box about the break
       // point, turned along the wall, its +y side toward the left face
       // unless the break's first flag turns it over.

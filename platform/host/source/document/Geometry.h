@@ -2,6 +2,7 @@
 // distances, moves and rotations.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "ydhost/Document.h"
@@ -21,6 +22,11 @@ struct Path {
   // segment does. Polygons and polylines hide the edges of hidden vertices.
   std::vector<bool> shown;
 };
+
+// Triangles covering a simple polygon less its holes (each hole inside the
+// outer boundary, no edges crossing), counter-clockwise in plan.
+std::vector<std::array<WorldPt, 3>> TriangulateWithHoles(const std::vector<WorldPt>& outer,
+                                                         const std::vector<std::vector<WorldPt>>& holes);
 
 // The outline of an object in document coordinates, curves flattened with
 // `resolution` segments per full turn; members of containers are not part of

@@ -18,6 +18,7 @@
 
 #include "HostRoutines.h"
 #include "TXString.h"
+#include "document/ParameterFields.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
@@ -46,19 +47,7 @@ static_assert(sizeof(MarkerEventRecord) == 16);
 constexpr int32_t kRecalculate = 3;
 
 // A parameter of a plug-in object by its name, or null.
-const FieldValue* Param(const Object& o, const char16_t* name) {
-  Document& doc = Doc();
-  const Object* format = doc.Find(o.definition);
-  if (!format || !format->format) return nullptr;
-  const auto& fields = format->format->fields;
-  for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) {
-    const Object* r = doc.Find(id);
-    if (!r || r->type != kRecordNode || !r->record || r->definition != o.definition) continue;
-    for (size_t i = 0; i < fields.size() && i < r->record->values.size(); ++i)
-      if (fields[i].name == name) return &r->record->values[i];
-  }
-  return nullptr;
-}
+const FieldValue* Param(const Object& o, const char16_t* name) { return ParameterField(Doc(), o, name); }
 double Real(const Object& o, const char16_t* name, double otherwise = 0) {
   const FieldValue* v = Param(o, name);
   return v ? v->real : otherwise;

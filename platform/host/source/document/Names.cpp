@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "document/Geometry.h"
+#include "ISDK.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
 
@@ -147,7 +148,7 @@ bool GetComponentName(KDObjectHandle wall, int16_t index, TXString& name) {
   return true;
 }
 bool SetComponentName(KDObjectHandle wall, int16_t index, const TXString& name) {
-  Object* w = ObjOf(wall, {kWallNode, kRoundWallNode});
+  Object* w = ObjOf(wall, {kWallNode, kRoundWallNode, 127, 107});  // walls and their styles
   if (!w || !w->wall || index < 0 || size_t(index) >= w->wall->components.size()) return false;
   Own(Change(w).wall).components[size_t(index)].name = Text(name);
   return true;
@@ -238,6 +239,25 @@ void FormatNumber(uint8_t kind, uint8_t decimals, uint8_t, double value, TXStrin
 }
 
 void Install(Host& host) {
+  // Symbols by their definition; a definition is the container of its
+  // members.
+  host.SDK().On<YDFC::SDKOps::CreateSymbolInstanceFromDef>(
+      [](KDObjectHandle definition, const WorldPt& location, double rotation) -> KDObjectHandle {
+        const Object* def = ObjOf(definition, {kSymDefNode});
+        if (!def || !std::isfinite(location.x) || !std::isfinite(location.y) || !std::isfinite(rotation)) return nullptr;
+        const ObjectId defId = def->id;
+        Object& s = Doc().NewObject(kSymbolNode);
+        s.definition = defId;
+        s.location = WorldPt3{location.x, location.y, 0};
+        s.rotation = rotation;
+        return H(&s);
+      });
+  host.SDK().On<YDFC::SDKOps::GetSymbolDefinitionGroup>(
+      [](KDObjectHandle definition) -> KDObjectHandle { return H(ObjOf(definition, {kSymDefNode})); });
+  host.SDK().On<YDFC::SDKOps::GetSymbolDefinitionGroupOfNamed>([](const TXString& name) -> KDObjectHandle {
+    Object* def = Doc().Find(Doc().FindNamed(Text(name)));
+    return def && def->type == kSymDefNode ? H(def) : nullptr;
+  });
   YD_ROUTINE_SET(host, GetNamedObject, GetNamedObject);
   YD_ROUTINE_SET(host, SetObjectName, SetObjectName);
   YD_ROUTINE_SET(host, GetClassByName, GetClassByName);

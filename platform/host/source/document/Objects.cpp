@@ -688,7 +688,37 @@ bool SetParameterFlag(KDObjectHandle obj, int16_t p, bool flag) {
 
 bool UndoEventHasChanges() { return Doc().OpenEventHasChanges(); }
 
+// A NURBS curve of one piece: its control points and its knots (points +
+// degree + 1 of them, not decreasing) with the weights after them; null for
+// a curve the numbers do not describe (the degree is the knots' count less
+// the points' and one). Linked into the active layer only when asked.
+KDObjectHandle CreateNurbsCurve(const WorldPt3* points, int32_t count, const double* weights, const double* knots,
+                                int32_t knotCount, int16_t degree, bool, bool closed, bool insert) {
+  if (!points || !knots || degree < 1 || count < degree + 1 || knotCount != count + degree + 1) return nullptr;
+  CurvePiece piece;
+  for (int32_t i = 0; i < count; ++i) {
+    const double w = weights ? weights[i] : 1.0;
+    if (!std::isfinite(points[i].x) || !std::isfinite(points[i].y) || !std::isfinite(points[i].z) ||
+        !std::isfinite(w) || w <= 0)
+      return nullptr;
+    piece.points.push_back(points[i]);
+  }
+  for (int32_t i = 0; i < knotCount; ++i) {
+    if (!std::isfinite(knots[i]) || (i > 0 && knots[i] < knots[i - 1])) return nullptr;
+    piece.values.push_back(knots[i]);
+  }
+  for (int32_t i = 0; i < count; ++i) piece.values.push_back(weights ? weights[i] : 1.0);
+  Document& doc = Doc();
+  Object& o = doc.NewObject(kPieceWiseNurbsCurveNode);
+  o.curve = std::make_shared<std::vector<CurvePiece>>(std::vector<CurvePiece>{std::move(piece)});
+  o.closed = closed;
+  const ObjectId id = o.id;
+  if (!insert) doc.Unlink(id);
+  return H(id);
+}
+
 void Install(Host& host) {
+  host.SDK().On<YDFC::SDKOps::CreateNurbsCurve>(&CreateNurbsCurve);
   YD_ROUTINE_SET(host, AddPolyVertex, AddPolyVertex);
   YD_ROUTINE_SET(host, InsertPolyVertex, InsertPolyVertex);
   YD_ROUTINE_SET(host, SetPolyVertex, SetPolyVertex);

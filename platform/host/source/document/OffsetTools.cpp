@@ -553,12 +553,20 @@ bool RoundWallCentresRequest(void* in) {
 
 // Two walls joined at a corner: the end of each nearer the given point is
 // moved to where their centre lines meet (for a round wall, to the point
-// itself). Mode 2 is the corner join; other modes are refused.
+// itself). Mode 2 is the corner join; mode 4 joins a wall that ends on, or
+// crosses, the other where they meet and moves no end; other modes are
+// refused.
 bool JoinWalls(KDObjectHandle wall1, KDObjectHandle wall2, const WorldPt& point, WorldPt* out, int16_t mode, bool,
                bool) {
   const Object* a = ObjOf(wall1, {kWallNode, kRoundWallNode});
   const Object* b = ObjOf(wall2, {kWallNode, kRoundWallNode});
-  if (!a || !b || wall1 == wall2 || mode != 2 || a->verts.size() != 2 || b->verts.size() != 2) return false;
+  if (!a || !b || wall1 == wall2 || (mode != 2 && mode != 4) || a->verts.size() != 2 || b->verts.size() != 2)
+    return false;
+  if (mode == 4) {
+    if (out) *out = point;
+    State().log.push_back("join " + Id(wall1) + " " + Id(wall2) + " mode 4");
+    return true;
+  }
   WorldPt corner = point;
   if (a->type == kWallNode && b->type == kWallNode) {
     const WorldPt p = a->verts[0].pt, q = b->verts[0].pt;

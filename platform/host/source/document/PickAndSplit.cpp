@@ -143,7 +143,12 @@ void Install(Host& host) {
     return true;
   });
   sdk.On<IsLayerMatrixActive>([]() { return false; });
-  sdk.On<GetLayerMatrix>([](KDObjectHandle, TransformMatrix& out) { out = TransformMatrix(); });
+  // What SetLayerMatrix left on the layer (a null handle: the active
+  // layer); the identity for a layer that keeps none.
+  sdk.On<GetLayerMatrix>([](KDObjectHandle h, TransformMatrix& out) {
+    const Object* layer = ObjOf(h ? h : H(Doc().State().activeLayer), {kLayerNode});
+    out = layer && layer->layer ? layer->layer->matrix : TransformMatrix();
+  });
   sdk.On<SplitPolyline>(&SplitPolylineAt);
   sdk.On<NotifyObjectWillChange>([](KDObjectHandle h) {
     if (Obj(h)) State().willChange.push_back(Document::IdOf(h));

@@ -178,6 +178,7 @@ constexpr OSType kStyleTag = MakeOSType("ydRS");
 constexpr double kDefaultRoofThickness = 200;
 
 const Object* StyleOf(KDObjectHandle h) { return ObjOf(h, {kRoofStyleNode}); }
+const Object* ComponentsOf(KDObjectHandle h) { return ObjOf(h, {kRoofStyleNode, 127, 107, 71, kWallNode, kRoundWallNode}); }
 
 // The roof defaults when no roof style is current: one object of the
 // document (outside its lists), one component of the default thickness.
@@ -321,12 +322,14 @@ void Install(Host& host) {
   sdk.On<YDFC::SDKOps::GetCurrentRoofStyle>([]() -> KDObjectHandle { return H(CurrentDefaults()); });
   // The component count of a style is answered with every other kind's
   // (extensions/StructureComponents.cpp): one handler for the one operation.
+  // Roof, wall and slab styles, slabs and walls: all keep their components
+  // in their wall data.
   sdk.On<YDFC::SDKOps::GetComponentWidth>([](KDObjectHandle h, int16_t index) -> double {
-    const Object* style = StyleOf(h);
+    const Object* style = ComponentsOf(h);
     return index >= 0 && index < ComponentCount(style) ? style->wall->components[size_t(index)].width : 0.0;
   });
   sdk.On<YDFC::SDKOps::SetComponentWidth>([](KDObjectHandle h, int16_t index, double width) -> bool {
-    const Object* style = StyleOf(h);
+    const Object* style = ComponentsOf(h);
     if (index < 0 || index >= ComponentCount(style) || !WallData::ValidThickness(width)) return false;
     Own(Doc().Change(style->id).wall).components[size_t(index)].width = width;
     return true;

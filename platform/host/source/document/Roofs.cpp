@@ -265,6 +265,115 @@ bool SetRoofStyleIndex(KDObjectHandle h, int32_t style) {
   return true;
 }
 
+// Slabs made from closed polygons: the first polygon becomes the slab's
+// outline (the slab takes it), further outlines and holes are copies
+// (holes among the outline's auxiliary objects, as polygons keep theirs);
+// the slab is flat at its height and has one component of 200 mm until
+// its components are set. A cut through a component takes the plan outline
+// of the cutting solid as a hole of the slab, once.
+constexpr double kNewSlabThickness = 200;
+
+std::vector<WorldPt> ClosedOutline(const Object* polygon) {
+  std::vector<WorldPt> points;
+  if (!polygon || (polygon->type != kPolygonNode && polygon->type != kPolylineNode)) return points;
+  for (const WorldPt& p : geom::Outline(Doc(), *polygon).points) points.push_back(p);
+  if (points.size() > 1 && points.front().x == points.back().x && points.front().y == points.back().y) points.pop_back();
+  for (const WorldPt& p : points)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return {};
+  return points.size() >= 3 ? points : std::vector<WorldPt>();
+}
+
+ObjectId NewClosedPolygon(ObjectId container, ListKind list, const std::vector<WorldPt>& points) {
+  Document& doc = Doc();
+  Object& polygon = doc.NewObject(kPolygonNode, 0);
+  const ObjectId id = polygon.id;
+  for (const WorldPt& p : points) polygon.verts.push_back(Vertex{p});
+  polygon.closed = true;
+  doc.Unlink(id);
+  doc.LinkAtEnd(id, container, list);
+  return id;
+}
+
+bool SameOutline(const Object& polygon, const std::vector<WorldPt>& points) {
+  if (polygon.verts.size() != points.size()) return false;
+  for (size_t i = 0; i < points.size(); ++i)
+    if (std::fabs(polygon.verts[i].pt.x - points[i].x) > 1e-9 || std::fabs(polygon.verts[i].pt.y - points[i].y) > 1e-9)
+      return false;
+  return true;
+}
+
+Object* SlabObject(KDObjectHandle h) {
+  Object* o = ObjOf(h, {kRoofFaceNode});
+  return o && IsSlab(Doc(), *o) ? o : nullptr;
+}
+
+void InstallSlabs(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<YDFC::SDKOps::CreateSlabFromPolygon>([](KDObjectHandle polygon) -> KDObjectHandle {
+    const std::vector<WorldPt> outline = ClosedOutline(ObjOf(polygon, {kPolygonNode, kPolylineNode}));
+    if (outline.empty()) return nullptr;
+    Document& doc = Doc();
+    const ObjectId slab = AddRoofFace(doc, 0, outline, outline[0], outline[1], outline[2], 0, 1, 0);
+    SetVariable(slab, 172, kTaggedShort, kSlabKind);
+    SetVariable(slab, 170, kTaggedReal, kNewSlabThickness);
+    WallComponent component;
+    component.width = kNewSlabThickness;
+    Own(doc.Change(slab).wall).components = {component};
+    doc.Delete(Document::IdOf(polygon));
+    return H(slab);
+  });
+  sdk.On<YDFC::SDKOps::AddSlabBoundary>([](KDObjectHandle h, KDObjectHandle polygon, bool hole, int32_t) {
+    Object* slab = SlabObject(h);
+    const Object* outline = slab ? OutlineOf(*slab) : nullptr;
+    const std::vector<WorldPt> points = ClosedOutline(ObjOf(polygon, {kPolygonNode, kPolylineNode}));
+    if (!outline || points.empty()) return false;
+    if (hole)
+      NewClosedPolygon(outline->id, ListKind::Aux, points);
+    else
+      NewClosedPolygon(slab->id, ListKind::Members, points);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SetSlabHeight>([](KDObjectHandle h, double height) {
+    Object* slab = SlabObject(h);
+    if (!slab || !std::isfinite(height)) return false;
+    SetVariable(slab->id, 171, kTaggedReal, height);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::GetSlabHeight>([](KDObjectHandle h) -> double {
+    const Object* slab = SlabObject(h);
+    return slab ? VariableOr(*slab, 171, kTaggedReal, 0.0) : 0.0;
+  });
+  sdk.On<YDFC::SDKOps::SetSlabStyle>([](KDObjectHandle h, int32_t style) {
+    Object* slab = SlabObject(h);
+    const Object* s = style > 0 ? Doc().Find(ObjectId(style)) : nullptr;
+    if (!slab || !s || s->type != kSlabStyleNode) return false;
+    values::WriteTaggedRecord(Doc(), slab->id, kSlabTag, 1, style);
+    return true;
+  });
+  sdk.On<YDFC::SDKOps::SubtractFromSlabComponent>(
+      [&host](KDObjectHandle h, int16_t component, KDObjectHandle volume, bool, bool) {
+        Object* slab = SlabObject(h);
+        const Object* v = ObjOf(volume, {kExtrudeNode});
+        if (!slab || !v || component < 0 || component >= int16_t(slab->wall ? slab->wall->components.size() : 1))
+          return false;
+        const Object* profile = nullptr;
+        for (ObjectId id : Doc().ListOf(v->id, ListKind::Members))
+          if (const Object* m = Doc().Find(id); m && (m->type == kPolygonNode || m->type == kPolylineNode)) {
+            profile = m;
+            break;
+          }
+        const std::vector<WorldPt> points = ClosedOutline(profile);
+        const Object* outline = OutlineOf(*slab);
+        if (points.empty() || !outline) return false;
+        // Each component is cut by the same solid: the slab gets one hole.
+        for (ObjectId id : Doc().ListOf(outline->id, ListKind::Aux))
+          if (const Object* existing = Doc().Find(id); existing && SameOutline(*existing, points)) return true;
+        NewClosedPolygon(outline->id, ListKind::Aux, points);
+        host.Record("slab", "cut " + std::to_string(slab->id));
+        return true;
+      });
+}
+
 void Install(Host& host) {
   YD_ROUTINE_SET(host, CreateRoof, CreateRoof);
   host.Requests()[5601] = [](void* in, void* out) {
@@ -313,6 +422,7 @@ void Install(Host& host) {
     const auto* style = host.SDK().Get<YDFC::SDKOps::GetPluginStyleIndex>();
     return ObjOf(h, {kParametricNode}) && style && (*style)(h, index) && index > 0 ? index : 0;
   });
+  InstallSlabs(host);
   sdk.On<YDFC::SDKOps::CreateRoofFace>([](int16_t, const WorldPt* outline, int32_t count, const TransformMatrix*,
                                           double) -> KDObjectHandle {
     if (!outline || count < 3) return nullptr;
@@ -567,6 +677,30 @@ bool RoofFaceOutline3D(const Object& face, std::vector<WorldPt3>& out) {
   return out.size() >= 3;
 }
 
+double SlabThickness(const Object& slab) {
+  // A slab made with components is as thick as they are together.
+  if (slab.wall && !slab.wall->components.empty()) {
+    double sum = 0;
+    for (const WallComponent& c : slab.wall->components) sum += c.width;
+    return sum;
+  }
+  return VariableOr(slab, 170, kTaggedReal, 0.0);
+}
+
+std::vector<std::vector<WorldPt>> SlabHoles(const Document& doc, const Object& slab) {
+  std::vector<std::vector<WorldPt>> holes;
+  const Object* outline = slab.type == kRoofFaceNode ? OutlineOf(slab) : nullptr;
+  if (!outline) return holes;
+  for (ObjectId id : doc.ListOf(outline->id, ListKind::Aux)) {
+    const Object* h = doc.Find(id);
+    if (!h || (h->type != kPolygonNode && h->type != kPolylineNode) || h->verts.size() < 3) continue;
+    std::vector<WorldPt> points;
+    for (const Vertex& v : h->verts) points.push_back(v.pt);
+    holes.push_back(std::move(points));
+  }
+  return holes;
+}
+
 bool IsSlab(const Document& doc, const Object& o) {
   if (o.type != kRoofFaceNode || VariableOr(o, 172, kTaggedShort, int16_t(0)) != kSlabKind) return false;
   const Object* owner = o.links.owner ? doc.Find(o.links.owner) : nullptr;
@@ -578,7 +712,7 @@ bool SlabOutlines3D(const Document& doc, const Object& slab, std::vector<WorldPt
   top.clear(), bottom.clear();
   if (!IsSlab(doc, slab) || !RoofFaceOutline3D(slab, top)) return false;
   const Slope s = SlopeOf(slab);
-  const double thickness = VariableOr(slab, 170, kTaggedReal, 0.0);
+  const double thickness = SlabThickness(slab);
   if (!std::isfinite(thickness) || thickness <= 0) return false;
   // Measured across the plane: straight down it is t / cos(slope).
   const double drop = thickness * std::hypot(s.rise, s.run) / (s.run != 0 ? std::fabs(s.run) : 1.0);
@@ -621,7 +755,11 @@ bool RoofDumpJson(const Document& doc, const Object& o, nlohmann::ordered_json& 
   j["elevation"] = s.elevation;
   j["face area"] = FaceArea(o);
   if (IsSlab(doc, o)) {
-    j["slab thickness"] = VariableOr(o, 170, kTaggedReal, 0.0);
+    j["slab thickness"] = SlabThickness(o);
+    j["slab height"] = VariableOr(o, 171, kTaggedReal, 0.0);
+    const auto holes = SlabHoles(doc, o);
+    if (!holes.empty()) j["slab holes"] = holes.size();
+    if (o.wall && o.wall->components.size() > 1) j["slab components"] = o.wall->components.size();
     const Object* style = doc.Find(ObjectId(SlabStyle(doc, o)));
     if (style && style->type == kSlabStyleNode) j["slab style"] = ToUtf8(style->name);
   }

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ydhost/Document.h"
+#include "ydhost/Slabs.h"
 
 namespace ydhost {
 
@@ -21,15 +22,6 @@ ObjectId AddRoofFace(Document& doc, ObjectId roof, const std::vector<WorldPt>& o
 bool RoofFacePlanArea(const Object& face, double& area);
 // A face's outline at the heights of its plane; false for other objects.
 bool RoofFaceOutline3D(const Object& face, std::vector<WorldPt3>& out);
-
-// A slab: a type-71 object outside any roof, of kind 1. Its top is its
-// outline on its plane, its bottom the same outline its thickness lower
-// (measured across the plane); false for other objects or no thickness.
-bool IsSlab(const Document& doc, const Object& o);
-bool SlabOutlines3D(const Document& doc, const Object& slab, std::vector<WorldPt3>& top,
-                    std::vector<WorldPt3>& bottom);
-// The slab style a slab keeps (a resource id), 0 for none.
-int32_t SlabStyle(const Document& doc, const Object& slab);
 
 // The edges, accessories and linked walls of a roof made from an outline.
 void RoofCreationDumpJson(const Object& o, nlohmann::ordered_json& j);

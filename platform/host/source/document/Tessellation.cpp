@@ -1,13 +1,16 @@
 // The host's tessellation of objects into triangles (routines 1121-1123):
 // meshes by their faces (fans from the first corner), walls as the boxes of
-// their outline and heights (round walls one box per piece of their arc), symbols by their definitions' members turned
+// their outline and heights (round walls one box per piece of their arc),
+// slabs as the 3D views draw them, symbols by their definitions' members turned
 // and moved where the instance stands. Other objects give no triangles.
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "HostTessellation.h"
+#include "document/Roofs.h"
 #include "document/Routines.h"
+#include "document/ViewGeometry.h"
 #include "ydhost/Meshes.h"
 
 namespace ydhost {
@@ -113,6 +116,14 @@ void Tessellate(const Object& o, const Placement& at, YDTessellationCallback fn,
     WallBox(o.verts[0].pt, o.verts[1].pt, o.wall->thickness / 2, o.wall->heights, at, fn, env);
   } else if (o.type == kRoundWallNode && o.wall && o.verts.size() == 2) {
     RoundWall(o, at, fn, env);
+  } else if (IsSlab(Doc(), o)) {
+    // A slab as the 3D views draw it: its top and bottom less its holes, and
+    // its sides.
+    view::Surface surface;
+    if (!view::SurfaceOf(Doc(), o, TransformMatrix{}, surface)) return;
+    for (size_t t = 0; t + 2 < surface.triangles.size(); t += 3)
+      Triangle(at.Apply(surface.vertices[surface.triangles[t]]), at.Apply(surface.vertices[surface.triangles[t + 1]]),
+               at.Apply(surface.vertices[surface.triangles[t + 2]]), fn, env);
   } else if (o.type == kSymbolNode) {
     const Object* def = Doc().Find(o.definition);
     if (!def) return;

@@ -193,25 +193,65 @@ bool RoofShape(const Document& doc, const Object& roof, Surface& s) {
   return !s.triangles.empty();
 }
 
-// A slab as a closed solid: its top, its bottom and a side per edge.
+// A slab as a closed solid: its top and bottom (less its holes), a side per
+// edge of its outline and of each hole.
 bool SlabShape(const Document& doc, const Object& slab, Surface& s) {
   std::vector<WorldPt3> top, bottom;
   if (!SlabOutlines3D(doc, slab, top, bottom)) return false;
-  const uint32_t n = uint32_t(top.size()), t0 = uint32_t(s.vertices.size()), b0 = t0 + n;
-  s.vertices.insert(s.vertices.end(), top.begin(), top.end());
-  s.vertices.insert(s.vertices.end(), bottom.begin(), bottom.end());
-  for (uint32_t k = 1; k + 1 < n; ++k) {
-    s.triangles.insert(s.triangles.end(), {t0, t0 + k, t0 + k + 1});
-    s.triangles.insert(s.triangles.end(), {b0, b0 + k + 1, b0 + k});
+  const double drop = top.front().z - bottom.front().z;
+  const std::vector<std::vector<WorldPt>> holes = SlabHoles(doc, slab);
+  std::vector<WorldPt> plan;
+  for (const WorldPt3& p : top) plan.push_back(WorldPt{.y = p.y, .x = p.x});
+  // The top's height at a plan point: the plane through the outline.
+  auto height = [&top](const WorldPt& p) {
+    const WorldPt3 &a = top[0], &b = top[1 % top.size()], &c = top[2 % top.size()];
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
+    const double nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
+    return std::fabs(nz) > 1e-12 ? a.z - (nx * (p.x - a.x) + ny * (p.y - a.y)) / nz : a.z;
+  };
+  std::vector<WorldPt3> upper = top;
+  for (const auto& hole : holes)
+    for (const WorldPt& p : hole) upper.push_back(WorldPt3{p.x, p.y, height(p)});
+  const uint32_t n = uint32_t(upper.size()), t0 = uint32_t(s.vertices.size()), b0 = t0 + n;
+  s.vertices.insert(s.vertices.end(), upper.begin(), upper.end());
+  for (const WorldPt3& p : upper) s.vertices.push_back(WorldPt3{p.x, p.y, p.z - drop});
+  // The top and the bottom: the plan's triangles at the top's height and
+  // `drop` below it, the bottom's turned over.
+  for (const auto& t : geom::TriangulateWithHoles(plan, holes)) {
+    const uint32_t first = uint32_t(s.vertices.size());
+    for (const WorldPt& p : t) s.vertices.push_back(WorldPt3{p.x, p.y, height(p)});
+    for (const WorldPt& p : t) s.vertices.push_back(WorldPt3{p.x, p.y, height(p) - drop});
+    s.triangles.insert(s.triangles.end(), {first, first + 1, first + 2, first + 3, first + 5, first + 4});
   }
-  for (uint32_t k = 0; k < n; ++k) {
-    const uint32_t j = (k + 1) % n;
-    Quad(s, b0 + k, b0 + j, t0 + j, t0 + k);
-  }
-  top.push_back(top.front());
-  bottom.push_back(bottom.front());
-  s.lines.push_back(top);
-  s.lines.push_back(bottom);
+  // Sides: the outline's, then each hole's, first point closing each ring.
+  // Each side faces out of the solid: away from the outline's inside, into
+  // a hole.
+  uint32_t start = 0;
+  auto sides = [&](uint32_t count, bool hole) {
+    double area = 0;
+    for (uint32_t k = 0; k < count; ++k) {
+      const WorldPt3 &p = upper[start + k], &q = upper[start + (k + 1) % count];
+      area += p.x * q.y - q.x * p.y;
+    }
+    const bool turn = hole ? area > 0 : area < 0;
+    std::vector<WorldPt3> upperLine, lowerLine;
+    for (uint32_t k = 0; k < count; ++k) {
+      const uint32_t a = start + k, b = start + (k + 1) % count;
+      if (turn)
+        Quad(s, b0 + b, b0 + a, t0 + a, t0 + b);
+      else
+        Quad(s, b0 + a, b0 + b, t0 + b, t0 + a);
+      upperLine.push_back(s.vertices[t0 + a]);
+      lowerLine.push_back(s.vertices[b0 + a]);
+    }
+    upperLine.push_back(upperLine.front());
+    lowerLine.push_back(lowerLine.front());
+    s.lines.push_back(std::move(upperLine));
+    s.lines.push_back(std::move(lowerLine));
+    start += count;
+  };
+  sides(uint32_t(top.size()), false);
+  for (const auto& hole : holes) sides(uint32_t(hole.size()), true);
   return true;
 }
 
@@ -319,6 +359,11 @@ void WalkOne(const Document& doc, const Object& o, const TransformMatrix& placem
     default: {
       Surface s;
       if (SurfaceOf(doc, o, placement, s)) out.push_back(std::move(s));
+      // The plug-in objects a wall holds in its breaks (doors, windows)
+      // stand where the wall placed them.
+      if (o.type == kWallNode || o.type == kRoundWallNode)
+        for (ObjectId id : doc.ListOf(o.id, ListKind::Members))
+          if (const Object* m = doc.Find(id); m && m->type == kParametricNode) WalkOne(doc, *m, placement, out, depth + 1);
     }
   }
 }

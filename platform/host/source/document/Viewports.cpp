@@ -4,7 +4,11 @@
 // 20640 against a counted view reference; the numbered viewport properties
 // (scale 1003, annotation factor 1045, top plan 1048, drawing title 1032 and
 // number 1033) live in the object's property store, so undo and copies
-// carry them.
+// carry them. An importer makes a viewport on a sheet layer, prepares its
+// view (46), hands it an object drawn on the sheet (47: the object moves
+// into the viewport's annotation group), finishes (33) and updates it (2);
+// each of these is recorded. The objects of the active layer are selected
+// and gathered into one group by the selection operations below.
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -31,7 +35,18 @@ constexpr short kViewRequest = 20640;
 constexpr OSType kViewTag = MakeOSType("ydVW");
 constexpr int32_t kViewItem = 1;
 
-enum : int32_t { kAcquire = 0, kRelease = 1, kSheetMatrix = 7, kSecondMatrix = 10, kCode11 = 11, kProjection = 19 };
+enum : int32_t {
+  kAcquire = 0,
+  kRelease = 1,
+  kUpdate = 2,
+  kSheetMatrix = 7,
+  kSecondMatrix = 10,
+  kCode11 = 11,
+  kProjection = 19,
+  kFinish = 33,
+  kPrepare = 46,
+  kAddObject = 47
+};
 
 // What the viewport's view keeps beside its numbered properties: the model
 // point shown at the viewport's sheet location, the view's turn on the
@@ -140,6 +155,28 @@ bool ViewRequest(Host& host, void* in, void* out) {
     for (int i = 0; i < 12; ++i) r[1 + i].real = m[i];
     return true;
   }
+  if (op == kPrepare || op == kUpdate || op == kFinish) {
+    host.Record("request", "20640 " + std::to_string(op) + " viewport " + std::to_string(o->id));
+    if (answer) answer->done = 1;
+    return true;
+  }
+  if (op == kAddObject) {
+    Document& doc = host.Doc();
+    Object* added = block->count >= 2 ? doc.Get(r[1].Handle()) : nullptr;
+    const ObjectId group = view.annotations;
+    // The viewport itself, its group or a layer cannot go into the group.
+    if (!added || !doc.Find(group) || added->id == o->id || added->id == group || added->type == kLayerNode) {
+      if (answer) answer->done = 0;
+      return true;
+    }
+    const ObjectId id = added->id;
+    doc.RecordChange(id);
+    doc.Unlink(id);
+    doc.LinkAtEnd(id, group, ListKind::Members);
+    host.Record("request", "20640 47 viewport " + std::to_string(o->id) + " object " + std::to_string(id));
+    if (answer) answer->done = 1;
+    return true;
+  }
   if ((op == kCode11 || op == kProjection) && block->count >= 2) {
     r[1].handle = uint16_t(op == kCode11 ? view.code11 : view.projection);
     if (answer) answer->done = 1;
@@ -155,6 +192,50 @@ void Install(Host& host) {
     Object* owner = Doc().Find(g->links.owner);
     ViewData view;
     return owner && ReadView(*owner, view) && view.annotations == g->id ? H(owner) : nullptr;
+  });
+  // A viewport on a sheet layer (type 2) at the sheet's origin, at scale 1,
+  // with its annotation group; null for any other container.
+  host.SDK().On<YDFC::SDKOps::CreateViewport>([](KDObjectHandle layer) -> KDObjectHandle {
+    Object* sheet = ObjOf(layer, {kLayerNode});
+    if (!sheet || !sheet->layer || sheet->layer->layerType != 2) return nullptr;
+    Document& doc = Doc();
+    const ObjectId id = doc.NewObject(kViewportType, sheet->id).id;
+    ViewData view;
+    view.annotations = doc.NewObject(kGroupNode, id).id;
+    WriteView(id, view);
+    SetProperty(H(id), 1003, Record(kTaggedReal, 1.0));
+    SetProperty(H(id), 1045, Record(kTaggedReal, 1.0));
+    return H(id);
+  });
+  // Kind 2: the group drawn over the view.
+  host.SDK().On<YDFC::SDKOps::GetViewportGroup>([](KDObjectHandle viewport, int16_t kind) -> KDObjectHandle {
+    const Object* o = Obj(viewport);
+    ViewData view;
+    return kind == 2 && o && ReadView(*o, view) && Doc().Find(view.annotations) ? H(view.annotations) : nullptr;
+  });
+  host.SDK().On<YDFC::SDKOps::SelectAllOnActiveLayer>([]() {
+    Document& doc = Doc();
+    for (ObjectId id : doc.ListOf(doc.State().activeLayer, ListKind::Members))
+      if (const Object* o = doc.Find(id); o && !o->selected) doc.Change(id).selected = true;
+  });
+  // The selected objects of the active layer, in their order, into a new
+  // group at the end of the layer; null when nothing is selected.
+  host.SDK().On<YDFC::SDKOps::GroupSelection>([]() -> KDObjectHandle {
+    Document& doc = Doc();
+    const ObjectId layer = doc.State().activeLayer;
+    std::vector<ObjectId> chosen;
+    for (ObjectId id : doc.ListOf(layer, ListKind::Members))
+      if (const Object* o = doc.Find(id); o && o->selected) chosen.push_back(id);
+    if (chosen.empty()) return nullptr;
+    const ObjectId group = doc.NewObject(kGroupNode, layer).id;
+    for (ObjectId id : chosen) {
+      doc.RecordChange(id);
+      doc.Unlink(id);
+      doc.LinkAtEnd(id, group, ListKind::Members);
+      doc.Change(id).selected = false;
+    }
+    doc.Change(group).selected = true;
+    return H(group);
   });
   // Working planes are not kept: new objects go on the ground plane.
   host.Requests()[kViewRequest] = [&host](void* in, void* out) { return ViewRequest(host, in, out); };

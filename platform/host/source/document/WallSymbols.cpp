@@ -10,7 +10,9 @@
 #include <functional>
 #include <cstring>
 
+#include "HostWalls.h"
 #include "ISDK.h"
+#include "ydhost/Extensions.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
 #include "ydhost/ObjectUpdates.h"
@@ -76,7 +78,8 @@ void PlaceBreakSymbol(const Object& wall, const WallBreak& b) {
   KDObjectHandle h = BreakSymbol(b);
   Object* s = h && doc.IsValid(h) ? doc.Get(h) : nullptr;
   WorldPt at, across;
-  if (!s || s->type != kSymbolNode || !geom::WallPoint(wall, b.offset, at, across)) return;
+  const bool plugin = s && s->type == kParametricNode;
+  if (!s || (s->type != kSymbolNode && !plugin) || !geom::WallPoint(wall, b.offset, at, across)) return;
   // The wall holds the symbol as its member, as it holds its openings.
   if (s->links.owner != wall.id || s->links.list != ListKind::Members) {
     const ObjectId id = s->id;
@@ -89,6 +92,29 @@ void PlaceBreakSymbol(const Object& wall, const WallBreak& b) {
   c.location.y = at.y;
   // Along the wall: the sideways direction turned back a quarter.
   c.rotation = std::atan2(-across.x, across.y) / geom::kDegToRad;
+  if (b.data.size() >= sizeof(WallSymbolBreakData)) {
+    WallSymbolBreakData data;
+    std::memcpy(&data, b.data.data(), sizeof data);
+    if (std::isfinite(data.height)) c.location.z = data.height;
+  }
+  // A plug-in object draws itself for the wall it now stands in.
+  if (plugin) Extensions::Of(*Host::Current()).Recalculate(h);
+}
+
+YDFC::Routines::Info::AddWallBreak::Fn gAddBreak = nullptr;
+
+// A plug-in object (a door, a window) handed to a new symbol break stands in
+// the wall at the break's place; symbols stay where their callers put them
+// (a tool may hand one symbol to many breaks).
+int16_t AddWallBreakPlacing(KDObjectHandle wall, double* offset, int16_t kind, void* data) {
+  const int16_t index = gAddBreak ? gAddBreak(wall, offset, kind, data) : int16_t(-1);
+  const Object* w = ObjOf(wall, {kWallNode, kRoundWallNode});
+  if (index < 0 || kind != 1 || !w || !w->wall || size_t(index) >= w->wall->breaks.size()) return index;
+  const WallBreak& b = w->wall->breaks[size_t(index)];
+  KDObjectHandle held = BreakSymbol(b);
+  const Object* o = held && Doc().IsValid(held) ? Doc().Get(held) : nullptr;
+  if (o && o->type == kParametricNode) PlaceBreakSymbol(*w, b);
+  return index;
 }
 
 YDFC::Routines::Info::SetWallBreak::Fn gSetBreak = nullptr;
@@ -167,6 +193,9 @@ void Install(Host& host) {
   gSetBreak = reinterpret_cast<YDFC::Routines::Info::SetWallBreak::Fn>(
       host.Routines().Find(YDFC::Routines::Info::SetWallBreak::selector));
   if (gSetBreak && gSetBreak != &SetWallBreakPlacing) YD_ROUTINE_SET(host, SetWallBreak, SetWallBreakPlacing);
+  gAddBreak = reinterpret_cast<YDFC::Routines::Info::AddWallBreak::Fn>(
+      host.Routines().Find(YDFC::Routines::Info::AddWallBreak::selector));
+  if (gAddBreak && gAddBreak != &AddWallBreakPlacing) YD_ROUTINE_SET(host, AddWallBreak, AddWallBreakPlacing);
   gPlace = reinterpret_cast<YDFC::Routines::Info::PlaceSymbol::Fn>(
       host.Routines().Find(YDFC::Routines::Info::PlaceSymbol::selector));
   if (gPlace && gPlace != &PlaceSymbolWithRecords) YD_ROUTINE_SET(host, PlaceSymbol, PlaceSymbolWithRecords);

@@ -104,7 +104,9 @@ void InstallWalls(SDKHandlers& sdk) {
   // side values of the later components move with them.
   sdk.On<InsertComponent>([](KDObjectHandle wall, int16_t index, double value, int32_t fill, uint8_t leftB,
                              uint8_t rightB, int32_t leftValue, int32_t rightValue) {
-    Object* w = Wall(wall);
+    // Wall and slab styles and slabs keep their components as walls do.
+    Object* w = ObjOf(wall, {kWallNode, kRoundWallNode, 127, 107, 71});
+    if (w && w->type == 71 && !w->wall) w = nullptr;
     if (!w) return false;
     size_t count = w->wall ? w->wall->components.size() : 0;
     if (index < 0 || size_t(index) > count) return false;

@@ -110,18 +110,22 @@ void ForEachWallBreak(KDObjectHandle wall, YDWallBreakCallback fn, void* env, Ca
     if (fn(wall, int32_t(i), breaks[i].offset, breaks[i].kind, breaks[i].data.data(), block, env)) break;
 }
 
+// Walls, wall styles (127), slab styles (107) and slabs (71) keep their
+// components in their wall data.
+Object* ComponentOwner(KDObjectHandle h) { return ObjOf(h, {kWallNode, kRoundWallNode, 127, 107, 71}); }
+
 // Components by 0-based index.
 const WallComponent* Component(KDObjectHandle wall, int16_t index) {
-  Object* w = Wall(wall);
+  Object* w = ComponentOwner(wall);
   if (!w || !w->wall || index < 0 || size_t(index) >= w->wall->components.size()) return nullptr;
   return &w->wall->components[size_t(index)];
 }
 WallComponent* ChangeComponent(KDObjectHandle wall, int16_t index) {
   if (!Component(wall, index)) return nullptr;
-  return &ChangeWall(Wall(wall)).components[size_t(index)];
+  return &ChangeWall(ComponentOwner(wall)).components[size_t(index)];
 }
 bool GetNumberOfComponents(KDObjectHandle obj, int16_t* count) {
-  Object* w = Wall(obj);
+  Object* w = ComponentOwner(obj);
   if (!w) return false;
   Put(count, int16_t(w->wall ? w->wall->components.size() : 0));
   return true;

@@ -523,8 +523,12 @@ void Install(Host& host) {
   });
   sdk.On<Op::WorldToPlanarPoint>([flat](int32_t, const WorldPt3& p, WorldPt& out) { return flat(p, out); });
   sdk.On<Op::ProjectPointToPlanarRef>([flat](const WorldPt3& p, int32_t, WorldPt& out) { return flat(p, out); });
-  sdk.On<Op::SetLayerMatrix>([](KDObjectHandle, const TransformMatrix& m) {
+  // The layer keeps the matrix (undo takes it back); a null handle is the
+  // active layer.
+  sdk.On<Op::SetLayerMatrix>([](KDObjectHandle h, const TransformMatrix& m) {
     if (!SameMatrix(m, TransformMatrix{})) Frames().log.push_back("layer matrix set");
+    Object* layer = ObjOf(h ? h : H(Doc().State().activeLayer), {kLayerNode});
+    if (layer) Own(Change(layer).layer).matrix = m;
   });
 }
 

@@ -22,6 +22,7 @@ using namespace Yardlow::Filing;
 namespace {
 
 std::atomic<uint64_t> gFolderEpoch{1};
+constexpr int32_t kRevitFolder = 15;
 
 struct FolderState {
   FolderRoots roots;
@@ -47,6 +48,14 @@ FolderState& StateOf(Host& host) {
       std::error_code ec;
       fs::create_directories(state.roots.application, ec);
       fs::create_directories(state.roots.user, ec);
+      // The application's "Revit" folder below folder 15: the building-model
+      // kit's export templates, from the host's resources.
+      const fs::path revit = fs::path(host.ResourceRoot()) / "Yardlow" / "Revit";
+      if (!host.ResourceRoot().empty() && fs::is_directory(revit, ec)) {
+        const fs::path target = state.roots.application / StandardFolderName(kRevitFolder) / "Revit";
+        fs::create_directories(target, ec);
+        fs::copy(revit, target, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+      }
     }
   }
   return state;

@@ -35,6 +35,7 @@
 #include "ISDK.h"
 #include "RecordObjects.h"
 #include "TaggedValueRecord.h"
+#include "document/ParameterFields.h"
 #include "document/Routines.h"
 #include "document/ViewGeometry.h"
 #include "text/HostText.h"
@@ -101,16 +102,7 @@ std::vector<Extensions::Parameter> AutoHybridParameters() {
 
 // A parameter of the object by name, or null.
 const FieldValue* Param(const Document& doc, const Object& o, const char16_t* name) {
-  const Object* format = doc.Find(o.definition);
-  if (!format || !format->format) return nullptr;
-  const auto& fields = format->format->fields;
-  for (ObjectId id : doc.ListOf(o.id, ListKind::Aux)) {
-    const Object* r = doc.Find(id);
-    if (!r || r->type != kRecordNode || !r->record || r->definition != o.definition) continue;
-    for (size_t i = 0; i < fields.size() && i < r->record->values.size(); ++i)
-      if (fields[i].name == name) return &r->record->values[i];
-  }
-  return nullptr;
+  return ParameterField(doc, o, name);
 }
 
 // The part of a triangle between two heights, seen from above (Clipper's

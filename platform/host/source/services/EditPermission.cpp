@@ -24,6 +24,9 @@ struct PermissionState {
   bool restricted = false;       // the document as a whole may not change
   std::vector<std::pair<int32_t, bool>> operationsAsked;
   std::vector<ObjectId> asked;  // the layers asked for, in order
+  bool importsMayStart = true;   // the import scope's answer
+  int scopeDepth = 0;            // Begin without its End yet
+  std::vector<std::string> scopeCalls;  // "may-start 94", "begin", "end", in order
 };
 PermissionState& Permission(Host& host) { return PartStateOf<PermissionState>(host, "services.edit permission"); }
 
@@ -42,6 +45,23 @@ class EditPermission final : public HostCounted<IEditPermission> {
   }
   bool MayChangeDocumentSettings() override { return Permission(fHost).documentSettings; }
   bool IsRestricted() override { return Permission(fHost).restricted; }
+  bool MayStart(int32_t kind, bool tellUser) override {
+    PermissionState& state = Permission(fHost);
+    state.scopeCalls.push_back("may-start " + std::to_string(kind) + (tellUser ? " tell" : ""));
+    return state.importsMayStart;
+  }
+  void Begin() override {
+    PermissionState& state = Permission(fHost);
+    state.scopeCalls.push_back("begin");
+    ++state.scopeDepth;
+  }
+  void End() override {
+    PermissionState& state = Permission(fHost);
+    state.scopeCalls.push_back("end");
+    // The import commands end the scope even when their service was
+    // missing; an end with nothing open changes nothing.
+    if (state.scopeDepth > 0) --state.scopeDepth;
+  }
 
  private:
   Host& fHost;
@@ -93,6 +113,17 @@ int CmdEditRights(Session& s, const std::vector<std::string>& args) {
   Permission(s.host).restricted = args[0] == "restricted";
   return 0;
 }
+// import-scope allow|deny: the import scope's answer to MayStart.
+int CmdImportScope(Session& s, const std::vector<std::string>& args) {
+  if (args.size() != 1 || (args[0] != "allow" && args[0] != "deny")) {
+    s.Fail("usage: import-scope allow|deny");
+    return 1;
+  }
+  Permission(s.host).importsMayStart = args[0] == "allow";
+  return 0;
+}
+SessionCommand importScopeCmd("import-scope", "import-scope allow|deny", &CmdImportScope);
+
 SessionCommand editRightsCmd("edit-rights", "edit-rights restricted|open", &CmdEditRights);
 
 // Paths relative to the folder the session runs in; "out:<path>" names a
@@ -130,6 +161,9 @@ YDHOST_API void SetEditPermission(Host& host, bool allowed) { Permission(host).a
 YDHOST_API void SetOperationPermission(Host& host, bool allowed) { Permission(host).operations = allowed; }
 YDHOST_API void SetDocumentRestricted(Host& host, bool restricted) { Permission(host).restricted = restricted; }
 YDHOST_API void SetDocumentSettingsPermission(Host& host, bool allowed) { Permission(host).documentSettings = allowed; }
+YDHOST_API void SetImportScopeAnswer(Host& host, bool mayStart) { Permission(host).importsMayStart = mayStart; }
+YDHOST_API const std::vector<std::string>& ImportScopeCalls(Host& host) { return Permission(host).scopeCalls; }
+YDHOST_API int ImportScopeDepth(Host& host) { return Permission(host).scopeDepth; }
 YDHOST_API const std::vector<std::pair<int32_t, bool>>& OperationPermissionAsked(Host& host) { return Permission(host).operationsAsked; }
 
 }  // namespace ydhost

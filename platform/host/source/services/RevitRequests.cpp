@@ -5,18 +5,32 @@
 // queue) and a message (20925, recorded); for the imported-geometry object
 // the notice of a new one (20262, recorded), opening its geometry for editing
 // (5614: the member handle at byte 8, recorded) and taking a joined solid
-// (5625: true for a live object).
+// (5625: true for a live object); two state flags, set (21600, 21292) and
+// read (21601, 21293; 21601 marks the answer record as filled with kind 0),
+// each setting recorded; and an instance of a symbol definition placed with
+// a transform (21126: the definition in record 0, the three axes and the
+// offset in records 1 to 12; the instance stands at the offset, turned as
+// the x axis is in plan).
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "HostRequestArgs.h"
 #include "document/Routines.h"
+#include "ydhost/Meshes.h"
+#include "ydhost/Resources.h"
 #include "ydhost/UI.h"
 
 namespace ydhost {
 namespace {
 using namespace routines;
+
+struct Flags {
+  bool progress = false;  // 21600/21601
+  bool instances = true;  // 21292/21293
+};
+Flags& FlagsOf(Host& host) { return PartStateOf<Flags>(host, "services.revit flags"); }
 
 const HostRequestArgs* First(void* in) {
   auto* block = static_cast<const HostRequestArgBlock*>(in);
@@ -67,6 +81,48 @@ void Install(Host& host) {
     host.Record("request", "5614 edit " + std::to_string(Document::IdOf(member)));
     return true;
   };
+  auto setFlag = [&host](int16_t number, bool Flags::*flag) {
+    host.Requests()[number] = [&host, number, flag](void* in, void*) {
+      const HostRequestArgs* a = First(in);
+      if (!a) return false;
+      FlagsOf(host).*flag = a->value != 0;
+      host.Record("request", std::to_string(number) + (a->value != 0 ? " on" : " off"));
+      return true;
+    };
+  };
+  auto getFlag = [&host](int16_t number, bool Flags::*flag, bool markFilled) {
+    host.Requests()[number] = [&host, flag, markFilled](void*, void* out) {
+      auto* answer = static_cast<HostRequestArgs*>(out);
+      if (!answer) return false;
+      if (markFilled) answer->kind = 0;
+      answer->value = FlagsOf(host).*flag ? 1 : 0;
+      return true;
+    };
+  };
+  setFlag(21600, &Flags::progress);
+  getFlag(21601, &Flags::progress, true);
+  setFlag(21292, &Flags::instances);
+  getFlag(21293, &Flags::instances, false);
+  host.Requests()[21126] = [&host](void* in, void* out) {
+    auto* block = static_cast<const HostRequestArgBlock*>(in);
+    auto* answer = static_cast<HostRequestArgs*>(out);
+    if (!block || !answer || block->count < 13) return false;
+    Object* def = Obj(reinterpret_cast<KDObjectHandle>(intptr_t(block->args[0].value)));
+    if (!def || def->type != kSymDefNode) return false;
+    double m[12];
+    for (int i = 0; i < 12; ++i) {
+      m[i] = block->args[1 + i].real;
+      if (!std::isfinite(m[i])) return false;
+    }
+    const ObjectId defId = def->id;
+    Object& s = Doc().NewObject(kSymbolNode);
+    s.definition = defId;
+    s.location = WorldPt3{m[9], m[10], m[11]};
+    s.rotation = std::hypot(m[0], m[1]) > 1e-13 ? std::atan2(m[1], m[0]) * 180 / M_PI : 0;
+    answer->value = int64_t(reinterpret_cast<intptr_t>(H(&s)));
+    host.Record("request", "21126 instance " + std::to_string(s.id));
+    return true;
+  };
   host.Requests()[5625] = [](void* in, void*) {
     return in && Obj(*static_cast<KDObjectHandle*>(in)) != nullptr;
   };
@@ -75,4 +131,9 @@ void Install(Host& host) {
 HostPart part("revit requests", &Install);
 
 }  // namespace
+
+YDHOST_API bool RevitProgressFlag(Host& host) { return FlagsOf(host).progress; }
+YDHOST_API bool RevitInstanceFlag(Host& host) { return FlagsOf(host).instances; }
+YDHOST_API void SetRevitProgressFlag(Host& host, bool on) { FlagsOf(host).progress = on; }
+
 }  // namespace ydhost

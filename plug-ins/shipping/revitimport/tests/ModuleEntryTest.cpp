@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "HostRoutines.h"
@@ -14,7 +15,9 @@
 #include "ModuleLink.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/objects/YDParametricObj.h"
+#include "ydhost/Choosers.h"
 #include "ydhost/Document.h"
+#include "ydhost/Meshes.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/Providers.h"
@@ -321,6 +324,38 @@ TEST_F(RevitModuleEntryTest, BatchImportCommandIsRegisteredAsAMenu) {
   ASSERT_EQ(host.Entry(module, -4, kEntity, entity), 0);
   ASSERT_NE(entity, nullptr);
   EXPECT_EQ(host.Entry(module, -5, kEntity, entity), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The import commands run inside the host's import scope (kind 94): one
+// that does not let them start shows no file chooser and begins nothing;
+// one that does is begun before and ended after the import, also when the
+// user cancels the file chooser; the export command does not ask it.
+TEST_F(RevitModuleEntryTest, ImportCommandsRunInsideTheImportScope) {
+  auto& extensions = ydhost::Extensions::Of(host);
+  auto* import = extensions.FindByName(IID_ExtensionKindMenu, u"RevitImport");
+  auto* batch = extensions.FindByName(IID_ExtensionKindMenu, u"RevitBatchImport");
+  auto* exporting = extensions.FindByName(IID_ExtensionKindMenu, u"RevitExport");
+  ASSERT_TRUE(import && batch && exporting);
+  ydhost::SetImportScopeAnswer(host, false);
+  extensions.RunMenu(*import);
+  EXPECT_EQ(ydhost::ImportScopeCalls(host), (std::vector<std::string>{"may-start 94 tell"}));
+  EXPECT_TRUE(ydhost::ChooserRuns(host).empty());  // no chooser was shown
+  ydhost::SetImportScopeAnswer(host, true);
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
+  extensions.RunMenu(*import);
+  EXPECT_EQ(ydhost::ChooserRuns(host).size(), 1u);
+  extensions.RunMenu(*batch);
+  EXPECT_EQ(ydhost::ImportScopeCalls(host),
+            (std::vector<std::string>{"may-start 94 tell", "may-start 94 tell", "begin", "end", "may-start 94 tell",
+                                      "begin", "end"}));
+  EXPECT_EQ(ydhost::ImportScopeDepth(host), 0);
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{});
+  extensions.RunMenu(*exporting);
+  EXPECT_EQ(ydhost::ImportScopeCalls(host).size(), 7u);
 }
 
 }  // namespace

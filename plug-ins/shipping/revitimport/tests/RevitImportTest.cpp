@@ -2,6 +2,8 @@
 // and a 3D view gives its layers, native walls and entities of meshes with
 // textures where the model puts them; names that collide get the next free
 // one; an unsupported version and a kit error each give their alert.
+#include "RevitTestFixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,10 +24,12 @@
 #include "revitimport/RevitImportOptionsDlg.h"
 #include "revitimport/RevitProgress.h"
 #include "revitimport/RevitView.h"
+#include "ydhost/Clock.h"
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/Progress.h"
+#include "ydhost/Slabs.h"
 #include "ydhost/UI.h"
 
 extern "C" int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -34,94 +38,16 @@ const char* GetPluginResourceFolder() { return "RevitImport"; }
 namespace {
 
 using namespace RevitImport;
-constexpr double kFt = 304.8;
-
-int ModuleMain(int, void*, const YDIID&, IYDUnknown*&, CallBackBlock* block) {
-  ModuleInit(block);
-  return 0;
-}
-
-std::string Data(const char* name) { return std::string(REVIT_TEST_DATA) + "/" + name; }
-
-class RevitImportTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    host.SetStrict(true);
-    host.SetViolationHandler([this](const std::string& v) { violations.push_back(v); });
-    module = host.Attach("revitimporttest", &ModuleMain, &plugin_module_ver, &plugin_module_deinit);
-    scope = std::make_unique<ydhost::ModuleScope>(host, module);
-  }
-  void TearDown() override {
-    EXPECT_TRUE(violations.empty()) << (violations.empty() ? std::string() : violations.front());
-    CRevitServices::Stop();
-    scope.reset();
-  }
-  ydhost::Document& Doc() { return host.Doc(); }
-  std::vector<const ydhost::Object*> All(int16_t type) {
-    std::vector<const ydhost::Object*> out;
-    for (size_t id = 1; id < Doc().SlotCount(); ++id) {
-      const ydhost::Object* o = Doc().Find(ydhost::ObjectId(id));
-      if (o && o->type == type && o->links.list != ydhost::ListKind::None) out.push_back(o);
-    }
-    return out;
-  }
-  const ydhost::Object* Named(const std::string& name) {
-    return Doc().Find(Doc().FindNamed(std::u16string(TXString(name.c_str()).GetData())));
-  }
-  std::vector<const ydhost::Object*> Members(const ydhost::Object* group) {
-    std::vector<const ydhost::Object*> out;
-    if (!group) return out;
-    for (ydhost::ObjectId id : Doc().ListOf(group->id, ydhost::ListKind::Members)) out.push_back(Doc().Find(id));
-    // A 3D element's "RevitEntity" object holds the element's group.
-    if (group->type != 11 && out.size() == 1 && out[0] && out[0]->type == 11) return Members(out[0]);
-    return out;
-  }
-  std::vector<std::u16string> Alerts() {
-    std::vector<std::u16string> out;
-    for (const auto& a : ydhost::UIModel::Of(host).Alerts())
-      if (!a.texts.empty()) out.push_back(a.texts[0]);
-    return out;
-  }
-  // The box of every mesh vertex of an entity.
-  void Bounds(const ydhost::Object* group, WorldPt3& low, WorldPt3& high) {
-    low = {1e300, 1e300, 1e300};
-    high = {-1e300, -1e300, -1e300};
-    for (const ydhost::Object* m : Members(group))
-      if (const ydhost::MeshData* mesh = ydhost::MeshOf(*m))
-        for (const WorldPt3& v : mesh->vertices) {
-          low = {std::min(low.x, v.x), std::min(low.y, v.y), std::min(low.z, v.z)};
-          high = {std::max(high.x, v.x), std::max(high.y, v.y), std::max(high.z, v.z)};
-        }
-  }
-  void Script(const std::string& steps) {
-    ydhost::UIDialogScript script;
-    std::string error;
-    EXPECT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
-    ydhost::UIModel::Of(host).QueueScript(std::move(script));
-  }
-  bool Import(const char* file, SRevitImportOptions options) {
-    CRevitImporter importer;
-    return importer.ImportFileWithOptions(TXString(Data(file).c_str()), &options);
-  }
-  static SRevitImportOptions All3D2D(bool native) {
-    SRevitImportOptions o;
-    o.model3D = false;
-    o.all3D2D = true;
-    o.native = native;
-    return o;
-  }
-
-  ydhost::Host host{YD_RESOURCE_DIR};
-  ydhost::Module* module = nullptr;
-  std::unique_ptr<ydhost::ModuleScope> scope;
-  std::vector<std::string> violations;
-};
+using namespace revittest;
 
 TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   ASSERT_TRUE(Import("house.rvt", All3D2D(true)));
-  // The plan view's layer takes the name "Level 1" first; the level layer of
-  // the 3D view then gets the next free one. Both carry the import's tag.
-  for (const char* name : {"Level 1", "Level 1-1", "Level 2"}) {
+  // The plan view goes on a sheet layer of its own; the level layers of the
+  // 3D view carry the import's tag.
+  const ydhost::Object* sheet = Named("Floor Plans-Level 1");
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->layer->layerType, 2);
+  for (const char* name : {"Level 1", "Level 2"}) {
     const ydhost::Object* layer = Named(name);
     ASSERT_TRUE(layer) << name;
     EXPECT_EQ(layer->type, ydhost::kLayerNode);
@@ -133,7 +59,7 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_NEAR(walls[0]->verts[1].pt.x, 30 * kFt, 1e-9);
   EXPECT_NEAR(walls[1]->verts[1].pt.y, 20 * kFt, 1e-9);
   EXPECT_NEAR(walls[0]->wall->thickness, 0.8 * kFt, 1e-9);
-  EXPECT_EQ(Doc().Find(walls[0]->links.owner), Named("Level 1-1"));
+  EXPECT_EQ(Doc().Find(walls[0]->links.owner), Named("Level 1"));
   EXPECT_DOUBLE_EQ(walls[0]->wall->heights[0], 10 * kFt);  // start top
   EXPECT_DOUBLE_EQ(walls[0]->wall->heights[1], 0);        // start bottom
   // The curved wall: a round wall from (0, 20) to (0, 0) ft through
@@ -146,17 +72,21 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   EXPECT_NEAR(round[0]->wall->through.x, -10 * kFt, 1e-9);
   EXPECT_NEAR(round[0]->wall->through.y, 10 * kFt, 1e-9);
   EXPECT_DOUBLE_EQ(round[0]->wall->heights[0], 10 * kFt);
-  // The floor in 3D: a mesh from 0 to 30 x 20 ft, its top at the level.
+  // The floor in 3D: a slab over 0 to 30 x 20 ft, its top at the level and
+  // one component of its thickness (1 ft).
   WorldPt3 low, high;
-  const ydhost::Object* floor3D = Named("RevitEntity-202-1");
-  ASSERT_TRUE(floor3D);
-  Bounds(floor3D, low, high);
-  EXPECT_NEAR(low.x, 0, 1e-9);
-  EXPECT_NEAR(high.x, 30 * kFt, 1e-9);
-  EXPECT_NEAR(high.y, 20 * kFt, 1e-9);
-  EXPECT_NEAR(high.z, 0, 1e-9);
-  EXPECT_NEAR(low.z, -kFt, 1e-9);
-  EXPECT_EQ(Doc().Find(floor3D->links.owner), Named("Level 1-1"));
+  std::vector<const ydhost::Object*> slabs;
+  for (const ydhost::Object* o : All(71))
+    if (ydhost::IsSlab(Doc(), *o)) slabs.push_back(o);
+  ASSERT_EQ(slabs.size(), 1u);
+  std::vector<WorldPt3> top, bottom;
+  ASSERT_TRUE(ydhost::SlabOutlines3D(Doc(), *slabs[0], top, bottom));
+  ASSERT_EQ(top.size(), 4u);
+  EXPECT_NEAR(top[2].x, 30 * kFt, 1e-9);
+  EXPECT_NEAR(top[2].y, 20 * kFt, 1e-9);
+  EXPECT_NEAR(top[0].z, 0, 1e-9);
+  EXPECT_NEAR(bottom[0].z, -kFt, 1e-9);
+  EXPECT_EQ(Doc().Find(slabs[0]->links.owner), Named("Level 1"));
   // The tables: one definition of their family type, filled once with the
   // type's geometry in its own coordinates, and a symbol per instance and
   // view; the first turned 30 degrees about its origin (15, 10) ft, so that
@@ -227,7 +157,13 @@ TEST_F(RevitImportTest, PlanAnd3DViewGiveLayersWallsAndEntities) {
   ASSERT_EQ(outline.size(), 1u);
   EXPECT_EQ(outline[0]->type, ydhost::kPolygonNode);
   EXPECT_NEAR(outline[0]->verts[0].pt.y, -0.4 * kFt, 1e-9);
-  EXPECT_EQ(Doc().Find(wallPlan->links.owner), Named("Level 1"));
+  // Gathered with the rest of the plan's drawing into the annotations of
+  // the sheet's viewport.
+  const ydhost::Object* up = wallPlan;
+  std::vector<int16_t> chain;
+  while (up && up->type != ydhost::kLayerNode) up = Doc().Find(up->links.owner), chain.push_back(up ? up->type : 0);
+  EXPECT_EQ(chain, (std::vector<int16_t>{ydhost::kGroupNode, ydhost::kGroupNode, 122, ydhost::kLayerNode}));
+  EXPECT_EQ(up, sheet);
   // The text note as a native text where it stands, turned 30 degrees to
   // its base direction, 0.02 sheet feet as points, justified by the first
   // matching flags (0x80 before 0x100: 2; 0x400: 3), italic set last.
@@ -331,19 +267,6 @@ TEST_F(RevitImportTest, UnsupportedVersionAndKitErrorsAlert) {
   EXPECT_EQ(alerts[0], u"The version of this file is not supported.");
   EXPECT_EQ(alerts[1], u"The import stopped on an error of the reading kit: 255");
   EXPECT_TRUE(All(ydhost::kLayerNode).size() <= 1u);  // nothing but the document's own layer
-}
-
-// A shell's area and (closed, outward faces) volume, in feet.
-void Measure(const OdBmShell& s, double& area, double& volume) {
-  area = volume = 0;
-  for (size_t i = 0; i + 3 < s.faces.size(); i += 4) {
-    const OdGePoint3d &a = s.points[size_t(s.faces[i + 1])], &b = s.points[size_t(s.faces[i + 2])],
-                      &c = s.points[size_t(s.faces[i + 3])];
-    OdGeVector3d u = b - a, v = c - a;
-    double nx = u.y * v.z - u.z * v.y, ny = u.z * v.x - u.x * v.z, nz = u.x * v.y - u.y * v.x;
-    area += std::sqrt(nx * nx + ny * ny + nz * nz) / 2;
-    volume += (a.x * (b.y * c.z - b.z * c.y) - a.y * (b.x * c.z - b.z * c.x) + a.z * (b.x * c.y - b.y * c.x)) / 6;
-  }
 }
 
 // The export writes one Direct Shape per object the host tessellates, with
@@ -529,19 +452,26 @@ TEST_F(RevitImportTest, ProgressAndCancel) {
   // Cancel pressed: "go on" withdraws it, "stop" is remembered and not
   // asked again.
   {
+    // The cancel button is asked at most every 20 ms of the host's clock.
+    ydhost::SetManualClock(host, true);
     CProgressController progress(CProgressController::kImport, TXString("x.rvt"));
     state.cancelled = true;
     ydhost::UIModel::Of(host).QueueAnswer(0);
+    progress.SetProgress(15, "Reading");  // within 20 ms: not asked
+    EXPECT_FALSE(progress.IsCancelled());
+    ydhost::AdvanceClock(host, 21);
     progress.SetProgress(20, "Reading");
     EXPECT_FALSE(progress.IsCancelled());
     EXPECT_FALSE(gProgressCancelled);
     ydhost::UIModel::Of(host).QueueAnswer(1);
+    ydhost::AdvanceClock(host, 21);
     progress.SetProgress(30, "Reading");
     EXPECT_TRUE(progress.IsCancelled());
     EXPECT_TRUE(gProgressCancelled);
     progress.SetProgress(40, "Reading");  // no question: no answer is queued
     EXPECT_TRUE(progress.AskAbort());
     state.cancelled = false;
+    ydhost::SetManualClock(host, false);
   }
   // A view drawn after the abort draws nothing; what was drawn stays.
   const size_t groups = All(ydhost::kGroupNode).size();

@@ -83,6 +83,7 @@ bool BatchImportSilent(const SBatchImportParams& params, SBatchImportResult* res
       continue;
     }
     CRevitImporter importer;
+    importer.SetBatchImport(true);
     bool imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
     if (newDocuments) {
       // Only into the destination folder, under the source file's own name.

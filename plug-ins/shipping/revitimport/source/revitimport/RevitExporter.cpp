@@ -1,6 +1,7 @@
 // The export driver, its object pass and the geometry of each shape.
 #include "revitimport/RevitExporter.h"
 
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -8,6 +9,7 @@
 
 #include "CFormatString.h"
 #include "HostChoosers.h"
+#include "HostFiling.h"
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostTessellation.h"
@@ -21,6 +23,8 @@
 namespace RevitImport {
 
 namespace {
+
+constexpr int32_t kRevitFolderSpecifier = 15;
 
 TXString Text(const char* key) { return TXModuleStringResource("CExtRevitExportMenu", key, 0); }
 
@@ -92,20 +96,50 @@ bool CRevitExporter::AddObject(OdBmDatabase& db, KDObjectHandle object) {
   return true;
 }
 
+// The empty model an export starts from: "EmptyFile.rfa" or "EmptyFile.rvt"
+// in "Export" of the host's "Revit" folder (folder 15 of the application);
+// empty when the host offers no folders.
+TXString ExportTemplatePath(bool family) {
+  using namespace Yardlow::Filing;
+  YCOMPtr<IFolderIdentifier> revit = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFolderIdentifier> exports = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!revit || !exports || !file || revit->SetBySpecifier(kRevitFolderSpecifier, false, TXString("Revit")) != 0 ||
+      exports->SetFromParent(revit.Get(), TXString("Export")) != 0 ||
+      file->SetInFolder(exports.Get(), TXString(family ? "EmptyFile.rfa" : "EmptyFile.rvt")) != 0)
+    return TXString();
+  TXString path;
+  return file->GetFileFullPath(path) == 0 ? path : TXString();
+}
+
 bool CRevitExporter::ExportToFile(const TXString& path) {
   fShapes = 0;
+  // The kind of model follows the output's extension, whatever its case.
+  std::string extension = path.GetStdString();
+  const size_t dot = extension.rfind('.');
+  extension = dot == std::string::npos ? std::string() : extension.substr(dot + 1);
+  for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+  auto alert = [](const char* text) {
+    if (gSDK) gSDK->ShowAlert(TXString(text), TXString(), false, TXString(), TXString(), TXString());
+  };
+  if (extension != "rfa" && extension != "rvt") {
+    alert("\nBIM Error: extension of output file must be specified (.rfa or .rvt)");
+    return false;
+  }
   if (!CRevitServices::Start(TXString("Revit"))) return false;
+  const TXString templatePath = ExportTemplatePath(extension == "rfa");
+  if (templatePath.IsEmpty() || !CRevitServices::HostServices().isFileVersionSupported(OdString(templatePath.GetStdString()), false)) {
+    alert("\nBIM Error: The template file can not be found\n");
+    return false;
+  }
   fTessellator = JD_Routine1121(gHostCallBack, 0);
   bool written = false;
   try {
-    OdBmDatabase db;
-    db.setVersion(2022);
+    OdBmDatabasePtr model = CRevitServices::HostServices().readFile(OdString(templatePath.GetStdString()), 32);
+    if (!model) throw OdError(eFileNotFound, OdString(templatePath.GetStdString()));
+    OdBmDatabase& db = *model;
     OdBmTransaction transaction(&db);
     transaction.start();
-    auto* view = new OdBmDBView();
-    view->name = "{3D}";
-    view->kind = k3DView;
-    db.setActiveViewId(db.addElement(view));
     LayerWalk walk{this, &db};
     JD_ForEachLayer(
         gHostCallBack,
@@ -117,6 +151,7 @@ bool CRevitExporter::ExportToFile(const TXString& path) {
         &walk);
     transaction.commit();
     CRevitServices::HostServices().writeFile(OdString(path.GetStdString()), db);
+    model.reset();
     written = true;
   } catch (const OdError& error) {
     CFormatString text(TXModuleStringResource("ExtObjRevitEntity", "TBLEC", 0) + TXString(" %d"));
@@ -138,6 +173,7 @@ bool CRevitExporter::ExportWithDialog() {
   if (!chooser) return false;
   chooser->SetTitle(Text("exportChooseFileDialog_title"));
   chooser->AddFilter(TXString("rvt"), Text("exportChooseFileDialog_rvt_filterDescription"));
+  chooser->AddFilter(TXString("rfa"), Text("exportChooseFileDialog_rfa_filterDescription"));
   if (chooser->RunSaveDialog() != 0) return false;
   IFileIdentifier* file = nullptr;
   if (chooser->GetSelectedFileName(0, &file) != 0 || !file) return false;

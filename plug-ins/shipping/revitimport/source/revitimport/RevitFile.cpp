@@ -24,6 +24,25 @@ namespace {
 
 TXString Text(const char* key) { return TXModuleStringResource("ExtObjRevitEntity", key, 0); }
 
+// Host object types and numbers the finishing pass uses.
+constexpr int16_t kSymbolType = 15, kSymbolDefinitionType = 16, kWallType = 68, kRoundWallType = 89;
+constexpr int16_t kLayerRegenerationPreference = 506;
+constexpr int16_t kFitViewAction = 3664;
+
+void ResetMembers(KDObjectHandle container) {
+  if (!container || !gSDK) return;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(container); m; m = gSDK->GetNextObject(m))
+    JD_ResetObject(gHostCallBack, m);
+}
+
+// A layer this import made for a level or a family: it carries the tag
+// 'rvtl' with a first byte that is not 0.
+bool IsImportLayer(KDObjectHandle layer) {
+  void* value = nullptr;
+  return gSDK && gSDK->GetTaggedDataValue(layer, kRevitLayerTag, 1, 0, 0, &value) && value &&
+         *static_cast<const char*>(value) != 0;
+}
+
 struct KitServices : ExSystemServices {};
 KitServices gSystemServices;
 OdExBimHostAppServices gHostServices;
@@ -84,6 +103,13 @@ bool CRevitFile::ImportFile(const OdString& path) {
   SendImportBracket(20861);
   gProgressCancelled = false;
   if (gProgressController) gProgressController->SetProgress(5, "Reading");
+  // The active layer's transform is the identity for the whole import.
+  KDObjectHandle layer = JD_GetActiveLayer(gHostCallBack);
+  TransformMatrix savedTransform;
+  if (gSDK) {
+    gSDK->GetLayerMatrix(layer, savedTransform);
+    gSDK->SetLayerMatrix(layer, TransformMatrix());
+  }
   try {
     OdBmDatabasePtr db = services.readFile(path, 64);
     if (db) {
@@ -106,6 +132,11 @@ bool CRevitFile::ImportFile(const OdString& path) {
         FinishImportedObjects();
       }
       transaction.commit();
+      fState->JoinImportedWalls(*db);
+      fState->CreateWallHoles(*db);
+      fState->CutShaftOpenings(*db);
+      for (KDObjectHandle wall : fState->createdWalls) JD_ResetObject(gHostCallBack, wall);
+      for (KDObjectHandle slab : fState->createdSlabs) JD_ResetObject(gHostCallBack, slab);
       if (gProgressController) gProgressController->SetProgress(100, "Finishing");
     }
   } catch (const OdError& error) {
@@ -121,9 +152,20 @@ bool CRevitFile::ImportFile(const OdString& path) {
     result = false;
     Alert(Text("TBUE"), TXString());
   }
+  if (gSDK) gSDK->SetLayerMatrix(layer, savedTransform);
   SendImportBracket(20862);
-  if (gSDK) gSDK->DeselectAllObjects();
+  AfterImport();
   return result;
+}
+
+// After every import of a readable file: nothing selected, and the view
+// fitted to what the document holds (action 3664: three flags in, a byte
+// out).
+void CRevitFile::AfterImport() {
+  if (!gSDK) return;
+  gSDK->DeselectAllObjects();
+  uint8_t flags[3] = {1, 1, 1}, fitted = 0;
+  JD_HostRequest(gHostCallBack, kFitViewAction, flags, &fitted);
 }
 
 bool CRevitFile::ImportViews(OdBmDatabase* db) {
@@ -160,28 +202,120 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
   return true;
 }
 
+TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
+  const char* prefix = nullptr;
+  switch (view.kind) {
+    case kSectionView: prefix = "Section-"; break;
+    case kSheetView: prefix = "Sheets-"; break;
+    case kPlanView: prefix = "Floor Plans-"; break;
+    case kCeilingView: prefix = "Ceiling Plans-"; break;
+    default: return TXString();
+  }
+  std::string name = prefix + view.name.str();
+  if (!view.sheetNumber.isEmpty()) name = view.sheetNumber.str() + " " + name;
+  return TXString(name.c_str());
+}
+
 void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   if (!view) return;
-  const bool is3D = view->kind == k3DView;
+  JD_SetDefaultFillPattern(gHostCallBack, fState->savedFillPattern);
+  const bool is3D = view->getBaseViewNameFormat() == k3DView;
+  // Only the 3D view with "3D Model"; else plans, ceiling plans, sections,
+  // sheets and 3D views.
   if (fState->opt3DModel && !is3D) return;
-  if (!fState->opt3DModel && !fState->optAll3D2D && !fState->optActiveView) return;
-  // A 2D view is drawn on a layer of its own, named after the view; a 3D
-  // view onto the layers of its elements' levels (the readers choose them).
-  if (!is3D) {
-    CRevitElement_Reader base;
-    base.SetImportState(fState);
-    base.NewImportLayer(view->name.isEmpty() ? TXString("View") : TXString(view->name.c_str()));
-  }
+  if (!is3D && ViewLayerName(*view).IsEmpty()) return;
+  fState->is3DView = is3D;
+  if (!is3D) SetUpViewLayer(*view);
+  fState->inLayoutSetup = true;
   CRevitVectorizeView gsView(fState);
   gsView.setView(db, view);
   OdGsBaseVectorizeDevice device;
   device.addView(&gsView);
+  fState->inLayoutSetup = false;
   device.update();
+  if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
+}
+
+// A 2D view goes on a sheet layer of its own with one viewport; a layer of
+// that name made by an earlier import is taken again, and its drawing goes
+// to the viewport this import made last.
+void CRevitFile::SetUpViewLayer(const OdBmDBView& view) {
+  const TXString name = ViewLayerName(view);
+  if (KDObjectHandle existing = JD_GetLayerByName(gHostCallBack, name)) {
+    JD_SetActiveLayer(gHostCallBack, existing);
+    fState->importLayerNames.push_back(name);
+    return;
+  }
+  JD_SetDefaultFillPattern(gHostCallBack, 0);
+  KDObjectHandle layer = JD_CreateLayer(gHostCallBack, name, 2);
+  if (!layer || !gSDK) return;
+  JD_SetActiveLayer(gHostCallBack, layer);
+  KDObjectHandle viewport = gSDK->CreateViewport(layer);
+  if (!viewport) return;
+  JD_SetObjectName(gHostCallBack, viewport, name + TXString(" Viewport"));
+  {
+    TViewportObjHandler handler(viewport);
+    handler.Prepare();
+  }
+  gSDK->SetViewportClassVisibility(viewport, JD_GetNoneClassIndex(gHostCallBack), 0);
+  fState->importLayerNames.push_back(name);
+  fState->viewportAnnotationGroup = gSDK->GetViewportGroup(viewport, 2);
+  fState->viewport = viewport;
+}
+
+void CRevitFile::HandDrawingToViewport() {
+  if (!gSDK || !fState->viewport) return;
+  gSDK->SelectAllOnActiveLayer();
+  JD_SetObjectSelected(gHostCallBack, fState->viewport, false);
+  KDObjectHandle drawing = gSDK->GroupSelection();
+  if (!drawing) return;
+  TViewportObjHandler handler(fState->viewport);
+  handler.AddObject(drawing);
+  handler.Finish();
+  handler.Update();
 }
 
 void CRevitFile::FinishImportedObjects() {
-  for (const TXString& name : fState->createdSymbolNames)
-    if (KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name)) JD_ResetObject(gHostCallBack, h);
+  if (!gSDK) return;
+  KDObjectHandle activeLayer = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle first = fState->isFamilyFile ? gSDK->GetFirstMemberObject(activeLayer) : nullptr;
+  for (const TXString& name : fState->createdSymbolNames) {
+    KDObjectHandle h = JD_GetNamedObject(gHostCallBack, name);
+    if (!h) continue;
+    JD_ResetObject(gHostCallBack, h);
+    if (gSDK->GetObjectType(h) == kSymbolDefinitionType) ResetMembers(h);
+  }
+  const int16_t mode = 5;
+  JD_SetPreference(gHostCallBack, kLayerRegenerationPreference, &mode);
+  for (KDObjectHandle layer = gSDK->GetFirstMemberObject(gSDK->GetDrawingHeader()); layer;
+       layer = gSDK->GetNextObject(layer)) {
+    if (!IsImportLayer(layer)) continue;
+    const bool familyLayer = fState->isFamilyFile && layer == activeLayer;
+    KDObjectHandle o = gSDK->GetFirstMemberObject(layer);
+    while (o) {
+      JD_ResetObject(gHostCallBack, o);
+      const int16_t type = gSDK->GetObjectType(o);
+      if (type == kSymbolType) {
+        ResetMembers(JD_GetDefinition(gHostCallBack, o));
+        JD_ResetObject(gHostCallBack, o);
+      } else if (type == kWallType || type == kRoundWallType) {
+        ResetMembers(o);
+        JD_ResetObject(gHostCallBack, o);
+      }
+      const bool moves = familyLayer && o != first && fState->familyContainer;
+      if (moves && type != 0 && o != fState->familyContainer) {
+        if (KDObjectHandle copy = JD_DuplicateObject(gHostCallBack, o)) {
+          JD_AddObjectToContainer(gHostCallBack, copy, fState->familyContainer);
+          JD_ResetObject(gHostCallBack, fState->familyContainer);
+        }
+      }
+      KDObjectHandle next = gSDK->GetNextObject(o);
+      // The family's objects live on only in its container; the container
+      // itself stays.
+      if (moves && o != fState->familyContainer) JD_DeleteObject(gHostCallBack, o, true);
+      o = next;
+    }
+  }
   for (KDObjectHandle wall : fState->createdWalls) JD_ResetObject(gHostCallBack, wall);
 }
 
@@ -196,7 +330,21 @@ bool CRevitImporter::ImportFileWithOptions(const TXString& path, const SRevitImp
   fState.isFamilyFile = extension == ".rfa";
   if (!CRevitServices::Start(TXString("Revit"))) return false;
   CProgressController progress(CProgressController::kImport, TXString(p.filename().string().c_str()));
-  return fFile.ImportFile(OdString(text));
+  if (fState.isFamilyFile && !fState.batchImport) MakeFamilyLayer(TXString(p.stem().string().c_str()));
+  fState.savedFillPattern = JD_GetDefaultFillPattern(gHostCallBack);
+  const bool result = fFile.ImportFile(OdString(text));
+  JD_SetDefaultFillPattern(gHostCallBack, fState.savedFillPattern);
+  return result;
+}
+
+// A family goes onto a layer named after its file, tagged as the import's,
+// into a group that is the layer's first object: the finishing pass moves
+// everything else of the layer into it.
+void CRevitImporter::MakeFamilyLayer(const TXString& name) {
+  CRevitElement_Reader base;
+  base.SetImportState(&fState);
+  if (!base.NewImportLayer(name.IsEmpty() ? TXString("Family") : name)) return;
+  fState.familyContainer = JD_CreateGroup(gHostCallBack);
 }
 
 bool CRevitImporter::Import() {

@@ -28,7 +28,92 @@ Exchange TextExchange(const TXString& text) {
   return e;
 }
 
+void SendFlag(int16_t request, bool flag) {
+  Exchange e;
+  e.in->count = 1;
+  e.in->args[0].value = flag ? 1 : 0;
+  e.Send(request, false);
+}
+
+// Requests without an input block: the host fills the output record.
+struct Output {
+  HostRequestArgs out;
+  Output() { out.kind = 1; }
+  bool Send(int16_t request) { return gSDK && gSDK->HostRequest(request, nullptr, &out); }
+};
+
 }  // namespace
+
+void SetHostFlag21600(bool flag) { SendFlag(21600, flag); }
+void SetHostFlag21292(bool flag) { SendFlag(21292, flag); }
+
+bool GetHostFlag21601() {
+  Output o;
+  // A record the host left alone keeps its kind byte 1, whatever it holds.
+  return o.Send(21601) && o.out.kind == 0 && o.out.value != 0;
+}
+
+bool GetHostFlag21293() {
+  Output o;
+  return o.Send(21293) && o.out.value != 0;
+}
+
+KDObjectHandle HostMatrixRequest21126(const double matrix[12], KDObjectHandle definition) {
+  Exchange e;
+  e.in->count = 13;
+  e.in->args[0].value = int64_t(reinterpret_cast<intptr_t>(definition));
+  for (int i = 0; i < 12; ++i) e.in->args[1 + i].real = matrix[i];
+  if (!e.Send(21126)) return nullptr;
+  return reinterpret_cast<KDObjectHandle>(intptr_t(e.out.value));
+}
+
+// ---- the viewport's request context ----
+
+namespace {
+enum : int32_t { kViewportOpen = 0, kViewportClose = 1, kViewportUpdate = 2, kViewportFinish = 33,
+                 kViewportPrepare = 46, kViewportAddObject = 47 };
+constexpr int16_t kViewportRequest = 20640;
+
+Exchange ViewportExchange(int32_t code, void* context) {
+  Exchange e;
+  e.in->count = 1;
+  e.in->args[0].integer = code;
+  e.in->args[0].handle = context;
+  return e;
+}
+}  // namespace
+
+TViewportObjHandler::TViewportObjHandler(KDObjectHandle viewport) {
+  Exchange e = ViewportExchange(kViewportOpen, nullptr);
+  e.in->count = 2;
+  e.in->args[1].value = int64_t(reinterpret_cast<intptr_t>(viewport));
+  if (e.Send(kViewportRequest)) fContext = e.out.handle;
+}
+
+TViewportObjHandler::~TViewportObjHandler() {
+  if (fContext) ViewportExchange(kViewportClose, fContext).Send(kViewportRequest, false);
+  fContext = nullptr;
+}
+
+void TViewportObjHandler::Prepare() {
+  if (fContext) ViewportExchange(kViewportPrepare, fContext).Send(kViewportRequest);
+}
+
+bool TViewportObjHandler::AddObject(KDObjectHandle object) {
+  if (!fContext) return false;
+  Exchange e = ViewportExchange(kViewportAddObject, fContext);
+  e.in->count = 2;
+  e.in->args[1].value = int64_t(reinterpret_cast<intptr_t>(object));
+  return e.Send(kViewportRequest) && e.out.value != 0;
+}
+
+void TViewportObjHandler::Update() {
+  if (fContext) ViewportExchange(kViewportUpdate, fContext).Send(kViewportRequest, false);
+}
+
+void TViewportObjHandler::Finish() {
+  if (fContext) ViewportExchange(kViewportFinish, fContext).Send(kViewportRequest, false);
+}
 
 void SendImportBracket(int16_t request) {
   Exchange e;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "HostTypes.h"
 #include "TXString.h"
 
 namespace RevitImport {
@@ -15,5 +16,37 @@ TXString HostTextRequest20985(const TXString& name);
 bool HostTextRequest20892(const TXString& text);
 // A message for the host (20925).
 bool HostTextRequest20925(const TXString& text);
+
+// The host's state flag the progress dialog holds while it is open (21600
+// sets it, 21601 reads it: true only when the host answered the record).
+void SetHostFlag21600(bool flag);
+bool GetHostFlag21601();
+// The host's state flag the family-instance reader clears while it works
+// (21292 sets it, 21293 reads it).
+void SetHostFlag21292(bool flag);
+bool GetHostFlag21293();
+// An instance of a symbol definition placed with a host transform (the
+// twelve values: the three axes, then the offset); null when the host
+// placed none.
+KDObjectHandle HostMatrixRequest21126(const double matrix[12], KDObjectHandle definition);
+
+// A host viewport's request context (request 20640): opened on a viewport,
+// closed when the handler goes.
+class TViewportObjHandler {
+ public:
+  explicit TViewportObjHandler(KDObjectHandle viewport);
+  virtual ~TViewportObjHandler();
+  TViewportObjHandler(const TViewportObjHandler&) = delete;
+  TViewportObjHandler& operator=(const TViewportObjHandler&) = delete;
+  bool IsOpen() const { return fContext != nullptr; }
+  void Prepare();
+  // True when the host took the object into the viewport.
+  bool AddObject(KDObjectHandle object);
+  void Update();
+  void Finish();
+
+ private:
+  void* fContext = nullptr;
+};
 
 }  // namespace RevitImport

@@ -60,12 +60,22 @@ class CRevitFileImport {
   std::vector<KDObjectHandle> createdWalls;
   std::vector<KDObjectHandle> createdSlabs;
   std::vector<int64_t> convertedWallElements;
+  std::vector<int64_t> convertedFloorElements;  // floors made slabs, in element order
+  std::vector<int64_t> shaftOpeningSketchIds;   // the shaft openings read, in element order
+  std::vector<int64_t> markedOpenings;          // wall openings given a marker group
+  std::vector<TXString> styleNames;             // wall and slab styles this import made
+  // Pairs of host walls the join pass has handled.
+  std::vector<KDObjectHandle> joinedFirstWalls, joinedSecondWalls;
   std::map<int64_t, KDObjectHandle> materialTextures;  // by material id, null when none could be made
   std::vector<std::pair<TXString, TXString>> levelLayers;  // level name, layer made for it
   CRevitVectorizeView* currentView = nullptr;  // the view drawing now
   std::vector<KDObjectHandle> placedSymbols;
   std::vector<std::pair<int64_t, TXString>> familyDefinitions;  // family type id, definition name
   std::vector<TXString> alerts;  // texts of the alerts shown, for the caller's result
+  int32_t savedFillPattern = 0;  // the document's default fill before the import
+  KDObjectHandle viewportAnnotationGroup = nullptr;  // of the 2D view's viewport
+  KDObjectHandle viewport = nullptr;                 // the 2D view's viewport
+  bool inLayoutSetup = false;
 
   void SetOptions(const SRevitImportOptions& o);
   void SetCurrentColor(const SRevitColor& c) { fColor = c; }
@@ -76,6 +86,13 @@ class CRevitFileImport {
   // The name, or the host's suggestion when the document already holds an
   // object of that name this import did not make; empty when none is free.
   TXString AdjustSymbolName(const TXString& name) const;
+
+  // The finishing passes, in this order after the element pass: the walls
+  // joined as the model joins them, the walls' openings cut as holes, the
+  // shafts cut out of the slabs they pass through.
+  void JoinImportedWalls(const OdBmDatabase& db);
+  void CreateWallHoles(const OdBmDatabase& db);
+  void CutShaftOpenings(const OdBmDatabase& db);
 
  private:
   SRevitColor fColor;
@@ -106,6 +123,11 @@ TXString FirstFreeName(const TXString& name, Taken taken) {
   }
   return TXString();
 }
+
+// The IFC entity a family type's definition carries, by its family's
+// category: furniture "IfcFurnishingElement", doors "IfcDoor", windows
+// "IfcWindow", anything else "IfcBuildingElementProxy".
+TXString IfcEntityOf(const OdBmFamilySymbol& symbol);
 
 // ---- element readers ----
 
@@ -141,6 +163,15 @@ class CRevitElement_Reader : public OdRxObject {
   TXString LevelName(const OdBmElement& element) const;
   // The elevation of the element's level in feet, 0 for none.
   double LevelElevation(const OdBmElement& element) const;
+  // The host wall style for a wall's type (made once per import, one
+  // component per layer of the type), and the slab style for a floor's;
+  // empty when the element names no type.
+  TXString MakeWallStyle(const OdBmSWall& wall);
+  TXString MakeSlabStyle(const OdBmFloor& floor);
+  // The symbol definition of a family type, made once per import with the
+  // type's geometry in the element's material: "<family> - <type>" cut to
+  // 58 characters (written back into name); null when no name is free.
+  KDObjectHandle DefinitionForFamilyType(const OdBmFamilySymbol& symbol, const OdBmElement& element, TXString& name);
 
  protected:
   CRevitFileImport* fState = nullptr;
@@ -176,9 +207,18 @@ class CRevitFile {
   bool ImportViews(OdBmDatabase* db);
   void ImportView(OdBmDatabase* db, OdBmDBView* view);
   void FinishImportedObjects();
+  // The name of the layer a 2D view goes on ("Floor Plans-Level 1", or
+  // with its sheet number in front); empty for a view not imported.
+  static TXString ViewLayerName(const OdBmDBView& view);
 
  private:
+  // The layer, viewport and viewport request of a 2D view.
+  void SetUpViewLayer(const OdBmDBView& view);
+  // The 2D drawing just made, gathered into one group and handed to the
+  // view's viewport.
+  void HandDrawingToViewport();
   void Alert(const TXString& text, const TXString& advice);
+  void AfterImport();
   CRevitFileImport* fState;
 };
 
@@ -190,8 +230,12 @@ class CRevitImporter {
   // The options dialog, then the import; false when it is not confirmed.
   bool ImportFileWithDialog(const TXString& path);
   const CRevitFileImport& State() const { return fState; }
+  // The import runs inside a batch import: no alerts, no layers chosen by
+  // the readers.
+  void SetBatchImport(bool batch) { fState.batchImport = batch; }
 
  private:
+  void MakeFamilyLayer(const TXString& name);
   CRevitFileImport fState;
   CRevitFile fFile{&fState};
 };

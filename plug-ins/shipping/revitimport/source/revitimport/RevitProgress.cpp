@@ -8,11 +8,13 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
+#include "revitimport/RevitHostRequests.h"
 
 namespace RevitImport {
 
 CProgressController* gProgressController = nullptr;
 bool gProgressCancelled = false;
+uint32_t gLastProgressTick = 0;
 
 namespace {
 TXString Text(const char* key) { return TXModuleStringResource("ProgressController", key, 0); }
@@ -22,6 +24,8 @@ CProgressController::CProgressController(EKind kind, const TXString& fileName) :
   TXString title = Text(kind == kImport ? "ImportTitle" : "ExportTitle");
   title.Replace(TXString("^0"), fileName);
   fDialog = QueryHostInterface<IProgressDialog>(IID_IProgressDialog);
+  fSavedHostFlag = GetHostFlag21601();
+  SetHostFlag21600(true);
   if (fDialog) {
     fDialog->SetTitle(title);
     fDialog->SetCanCancel(true);
@@ -35,6 +39,7 @@ CProgressController::CProgressController(EKind kind, const TXString& fileName) :
 
 CProgressController::~CProgressController() {
   if (fDialog) fDialog->End();
+  SetHostFlag21600(fSavedHostFlag);
   if (gProgressController == this) gProgressController = nullptr;
 }
 
@@ -46,7 +51,13 @@ void CProgressController::SetProgress(int32_t position, const char* key) {
     fDialog->Update();
   }
   fPosition = std::max(fPosition, position);
-  if (gProgressCancelled || !fDialog) return;
+  if (!fDialog) return;
+  // The cancel button is asked at most fifty times a second.
+  const uint32_t now = gSDK ? gSDK->GetTickCount() : 0;
+  if (now - gLastProgressTick <= 20) return;
+  gLastProgressTick = now;
+  fDialog->Update();
+  if (gProgressCancelled) return;
   bool pressed = false;
   fDialog->IsCancelled(pressed);
   if (pressed || fCancelled) {
@@ -75,8 +86,13 @@ void CProgressController::Step() {
 bool CProgressController::AskAbort() {
   if (gProgressCancelled) return true;
   TXString question = Text(fKind == kImport ? "AbortQuestion" : "AbortQuestionOnExport");
-  int16_t answer = gSDK ? gSDK->ShowAlertQuestion(question, TXString(), 0, Text("AbortYes"), Text("AbortNo"), TXString(),
-                                                  TXString(), TXString(), TXString(), TXString())
+  // The buttons are the host's own alert buttons (list 144, entries 10
+  // and 11).
+  TXString yes, no;
+  GetIndexedResourceString(gHostCallBack, 144, 10, yes, 0, 0);
+  GetIndexedResourceString(gHostCallBack, 144, 11, no, 0, 0);
+  int16_t answer = gSDK ? gSDK->ShowAlertQuestion(question, TXString(), 0, yes, no, TXString(), TXString(), TXString(),
+                                                  TXString(), TXString())
                         : 0;
   fCancelled = gProgressCancelled = answer != 0;
   return fCancelled;

@@ -1,6 +1,7 @@
 // The progress of one import or export: the host's progress dialog moved
 // from 0 to 100 with a message per phase, and the user's abort, asked once
-// and remembered in gProgressCancelled.
+// and remembered in gProgressCancelled. While the dialog is open the host's
+// state flag (21600/21601) is on; it is put back when the dialog closes.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,9 @@ namespace RevitImport {
 class CProgressController;
 extern CProgressController* gProgressController;
 extern bool gProgressCancelled;
+// The host's tick count when the dialog was last asked for its cancel
+// button: it is asked at most every 20 milliseconds.
+extern uint32_t gLastProgressTick;
 
 class CProgressController {
  public:
@@ -39,6 +43,7 @@ class CProgressController {
   const char* fKey = "Initializing";
   int32_t fPosition = 0, fFrom = 0, fTo = 0, fTotal = 1, fDone = 0;
   bool fRange = false, fCancelled = false;
+  bool fSavedHostFlag = false;
 };
 
 }  // namespace RevitImport

@@ -7,10 +7,13 @@
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
+#include "IIFCSupport.h"
+#include "IObjectDirection.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitBuildingReaders.h"
 #include "revitimport/RevitView.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -87,7 +90,9 @@ double CRevitElement_Reader::LevelElevation(const OdBmElement& element) const {
 }
 
 KDObjectHandle CRevitElement_Reader::UseLayerForName(const TXString& levelName) {
-  if (!fState || fState->batchImport) return JD_GetActiveLayer(gHostCallBack);
+  // A batch import chooses no layers; a family stays on its own layer, whose
+  // objects the finishing pass gathers into the family's container.
+  if (!fState || fState->batchImport || fState->familyContainer) return JD_GetActiveLayer(gHostCallBack);
   TXString name = levelName.IsEmpty() ? TXString("Elements Layer") : levelName;
   // A layer this import made for the level is reused.
   KDObjectHandle layer = nullptr;
@@ -191,6 +196,47 @@ KDObjectHandle CRevitElement_Reader::GetMaterialTexture(const OdBmMaterial& mate
   return texture.GetHandle();
 }
 
+namespace {
+IIFCSupport* gReaderIfc = nullptr;
+}  // namespace
+
+TXString IfcEntityOf(const OdBmFamilySymbol& symbol) {
+  switch (symbol.categoryId) {
+    case -2000080: case -2001000: return TXString("IfcFurnishingElement");
+    case -2000023: case -2000460: return TXString("IfcDoor");
+    case -2000014: case -2000450: return TXString("IfcWindow");
+    default: return TXString("IfcBuildingElementProxy");
+  }
+}
+
+KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySymbol& symbol,
+                                                             const OdBmElement& element, TXString& name) {
+  if (!fState) return nullptr;
+  for (const auto& [type, definition] : fState->familyDefinitions)
+    if (type == symbol.objectId().getHandle()) {
+      name = definition;
+      return JD_GetNamedObject(gHostCallBack, name);
+    }
+  name = TXString((symbol.familyName.str() + " - " + symbol.typeName.str()).c_str());
+  TruncateSymbolName(name);
+  KDObjectHandle definition = FindOrCreateDefinition(name);
+  if (!definition) return nullptr;
+  fState->familyDefinitions.emplace_back(symbol.objectId().getHandle(), name);
+  TXString dataName((symbol.familyName.str() + " _ " + symbol.typeName.str()).c_str());
+  TruncateSymbolName(dataName);
+  ImportFamilyType(symbol, dataName, definition);
+  if (IIFCSupport* ifc = QueryCachedInterface_E2B50992(&gReaderIfc)) ifc->IFC_SetIFCEntity(definition, IfcEntityOf(symbol));
+  // The type's geometry in the element's material.
+  if (fState->currentView) {
+    OdGiSubEntityTraits traits;
+    traits.material = element.getMaterialId();
+    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
+    fState->currentView->onTraitsModified(traits);
+    fState->currentView->DrawShellsInto(definition, symbol.shells);
+  }
+  return definition;
+}
+
 // ---- readers ----
 
 namespace {
@@ -199,32 +245,6 @@ namespace {
 class CRevitDimension_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement&) override { return true; }
-};
-
-// Straight walls as host walls on their level's layer, when "Native" is on;
-// otherwise (and for a wall of no length) they are drawn as geometry.
-class CRvtSWall_Reader : public CRevitElement_Reader {
- public:
-  bool ImportElement(const OdBmElement& element) override {
-    // In 2D views the wall is drawn as its outline.
-    if (!fState || !fState->optNative || !fState->is3DView) return false;
-    const auto& wall = static_cast<const OdBmSWall&>(element);
-    // Made once, in the first view that shows the wall.
-    for (int64_t done : fState->convertedWallElements)
-      if (done == element.objectId().getHandle()) return true;
-    double dx = wall.end.x - wall.start.x, dy = wall.end.y - wall.start.y;
-    if (std::hypot(dx, dy) <= 1e-13) return false;
-    UseLayerForName(LevelName(element));
-    WorldPt start = Pt(ToMm(wall.start.x), ToMm(wall.start.y)), end = Pt(ToMm(wall.end.x), ToMm(wall.end.y));
-    KDObjectHandle h = JD_CreateWall(gHostCallBack, start, end, ToMm(wall.width));
-    if (!h) return false;
-    // Heights: start top, start bottom, end top, end bottom.
-    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
-    fState->createdWalls.push_back(h);
-    fState->convertedWallElements.push_back(element.objectId().getHandle());
-    return true;
-  }
 };
 
 // Curved walls as round walls through the arc's start, middle and end, in
@@ -285,6 +305,30 @@ class CRvtTextNote_Reader : public CRevitElement_Reader {
   }
 };
 
+// An ellipse as a host oval set up through the host's oval service: its
+// direction the ellipse's x direction turned half round, its width and
+// height the two diameters, its corner the centre less half of each along
+// its direction and the perpendicular; null without the service or for an
+// ellipse of no size.
+KDObjectHandle MakeOval(const OdBmCurveElem& curve) {
+  using Yardlow::Extension::IRoundRectShape;
+  const double w = 2 * ToMm(curve.radiusX), h = 2 * ToMm(curve.radiusY);
+  const double l = std::hypot(curve.xDirection.x, curve.xDirection.y);
+  if (w <= 1e-13 || h <= 1e-13 || l <= 1e-13) return nullptr;
+  YCOMPtr<IRoundRectShape> ovals = QueryHostInterface<IRoundRectShape>(IID_IObjectDirection4);
+  if (!ovals) return nullptr;
+  const WorldPt u = Pt(-curve.xDirection.x / l, -curve.xDirection.y / l), v = Pt(-u.y, u.x);
+  const WorldPt c = Pt(ToMm(curve.center.x), ToMm(curve.center.y));
+  KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{c.y + h / 2, c.x - w / 2, c.y - h / 2, c.x + w / 2});
+  if (!oval) return nullptr;
+  ovals->SetDirectionVector(oval, u);
+  ovals->SetHeight(oval, h);
+  ovals->SetWidth(oval, w);
+  ovals->SetOrigin(oval, Pt(c.x - w / 2 * u.x - h / 2 * v.x, c.y - w / 2 * u.y - h / 2 * v.y));
+  ovals->Commit(oval);
+  return oval;
+}
+
 // Model and detail lines as host lines and arcs (option "Native"), when they
 // lie in the plane z = 0; a line of no length and an arc of no radius or
 // sweep make nothing but are taken.
@@ -294,10 +338,23 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState || !fState->optNative) return false;
     const auto& curve = static_cast<const OdBmCurveElem&>(element);
     auto flat = [](double z) { return std::fabs(z) <= 1e-13; };
-    if (curve.isArc ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z))) return false;
-    if (!fState->batchImport && !curve.getLevelId().isNull()) UseLayerForName(LevelName(element));
+    if (curve.isArc || curve.isEllipse ? !flat(curve.center.z) : !(flat(curve.start.z) && flat(curve.end.z)))
+      return false;
+    // A 2D view keeps its drawing on its own layer.
+    if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
-    if (!curve.isArc) {
+    if (curve.isEllipse) {
+      h = MakeOval(curve);
+    } else if (curve.isNurbs) {
+      // Every control point in millimetres, weights of 1 for a spline that
+      // is not rational.
+      std::vector<WorldPt3> points;
+      for (const OdGePoint3d& p : curve.controlPoints) points.push_back(WorldPt3{ToMm(p.x), ToMm(p.y), ToMm(p.z)});
+      std::vector<double> weights = curve.rational ? curve.weights : std::vector<double>(points.size(), 1.0);
+      if (gSDK)
+        h = gSDK->CreateNurbsCurve(points.data(), int32_t(points.size()), weights.data(), curve.knots.data(),
+                                   int32_t(curve.knots.size()), int16_t(curve.degree), curve.rational, curve.closed, true);
+    } else if (!curve.isArc) {
       if (std::hypot(curve.end.x - curve.start.x, curve.end.y - curve.start.y) > 1e-13)
         h = JD_CreateLine(gHostCallBack, Pt(ToMm(curve.start.x), ToMm(curve.start.y)),
                           Pt(ToMm(curve.end.x), ToMm(curve.end.y)));
@@ -312,6 +369,37 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
   }
 };
 
+// Solid forms are drawn as geometry, on the design layer of the datum
+// plane their deciding sketch lies on (a level or a reference plane); a
+// form without one keeps the active layer. The subclasses' readers differ
+// only in which sketch decides, which the kit's form already holds.
+class CRvtGenSweep_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override {
+    const TXString datum = GetSketchDatum(element);
+    // 2D views draw onto their own layer.
+    if (fState && fState->is3DView && !fState->batchImport && !datum.IsEmpty()) UseLayerForName(datum);
+    return false;
+  }
+  virtual TXString GetSketchDatum(const OdBmElement& element) const {
+    (void)element;
+    return TXString();
+  }
+};
+template <class Form>
+class CRvtSketchedForm_Reader : public CRvtGenSweep_Reader {
+ public:
+  TXString GetSketchDatum(const OdBmElement& element) const override {
+    if (!element.isKindOf(Form::desc())) throw OdError_NotThatKindOfClass(element.isA()->name(), Form::desc()->name());
+    return TXString(static_cast<const Form&>(element).sketchDatum.c_str());
+  }
+};
+using CRvtExtrusionElem_Reader = CRvtSketchedForm_Reader<OdBmExtrusionElem>;
+using CRvtSweepElem_Reader = CRvtSketchedForm_Reader<OdBmSweepElem>;
+using CRvtBlendElem_Reader = CRvtSketchedForm_Reader<OdBmBlendElem>;
+using CRvtRevolutionElem_Reader = CRvtSketchedForm_Reader<OdBmRevolutionElem>;
+using CRvtSweptBlendElem_Reader = CRvtSketchedForm_Reader<OdBmSweptBlendElem>;
+
 // Every other element is drawn, on its level's layer.
 class CRevitElementLayer_Reader : public CRevitElement_Reader {
  public:
@@ -324,37 +412,27 @@ class CRevitElementLayer_Reader : public CRevitElement_Reader {
 // Family instances as symbols: one definition per family type, named
 // "<family> - <type>" (cut to 58 characters), filled once with the type's
 // geometry in the family's own coordinates; each instance is a symbol at
-// its origin, turned by its rotation.
+// its origin, turned by its rotation. An insert of a wall that the wall
+// reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
   bool ImportElement(const OdBmElement& element) override {
     if (!fState || !fState->currentView) return false;
     const auto& instance = static_cast<const OdBmFamilyInstance&>(element);
+    if (instance.insert != OdBmFamilyInstance::kNoInsert && WallTakesInserts(fState, instance)) return true;
     const OdBmFamilySymbol* symbol = element.database()->get<OdBmFamilySymbol>(instance.typeId);
     if (!symbol || symbol->typeName.isEmpty()) return false;
     if (fState->is3DView) UseLayerForName(LevelName(element));
-    TXString name((symbol->familyName.str() + " - " + symbol->typeName.str()).c_str());
-    TruncateSymbolName(name);
-    bool made = false;
-    for (const auto& [type, definition] : fState->familyDefinitions)
-      if (type == instance.typeId.getHandle()) {
-        name = definition;
-        made = true;
-      }
-    if (!made) {
-      KDObjectHandle definition = FindOrCreateDefinition(name);
-      if (!definition) return false;  // no free name: drawn as geometry
-      fState->familyDefinitions.emplace_back(instance.typeId.getHandle(), name);
-      TXString dataName((symbol->familyName.str() + " _ " + symbol->typeName.str()).c_str());
-      TruncateSymbolName(dataName);
-      ImportFamilyType(*symbol, dataName, definition);
-      // The type's geometry in the instance's material.
-      OdGiSubEntityTraits traits;
-      traits.material = element.getMaterialId();
-      if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(traits.material)) traits.color = m->color;
-      fState->currentView->onTraitsModified(traits);
-      fState->currentView->DrawShellsInto(definition, symbol->shells);
-    }
+    TXString name;
+    // The host's state flag is off while the instance's definition is made
+    // and placed, and put back after.
+    const bool savedFlag = GetHostFlag21293();
+    SetHostFlag21292(false);
+    struct Restore {
+      bool flag;
+      ~Restore() { SetHostFlag21292(flag); }
+    } restore{savedFlag};
+    if (!DefinitionForFamilyType(*symbol, element, name)) return false;  // no free name: drawn as geometry
     double elevation = ToMm(LevelElevation(element) + instance.origin.z);
     KDObjectHandle placed = JD_PlaceSymbol(gHostCallBack, name, Pt(ToMm(instance.origin.x), ToMm(instance.origin.y)),
                                            VectorAngleDeg(std::cos(instance.rotation), std::sin(instance.rotation)));
@@ -377,6 +455,16 @@ const ReaderRow kReaders[] = {
     {&OdBmElement::desc, &Make<CRevitElementLayer_Reader>},
     {&OdBmDimension::desc, &Make<CRevitDimension_Reader>},
     {&OdBmSWall::desc, &Make<CRvtSWall_Reader>},
+    {&OdBmFloor::desc, &Make<CRvtFloor_Reader>},
+    {&OdBmWallOpening::desc, &Make<CRvtSWallRectOpening_Reader>},
+    {&OdBmShaftOpening::desc, &Make<CRvtShaftOpening_Reader>},
+    {&OdBmRamp::desc, &Make<CRvtRamp_Reader>},
+    {&OdBmGenSweep::desc, &Make<CRvtGenSweep_Reader>},
+    {&OdBmExtrusionElem::desc, &Make<CRvtExtrusionElem_Reader>},
+    {&OdBmSweepElem::desc, &Make<CRvtSweepElem_Reader>},
+    {&OdBmBlendElem::desc, &Make<CRvtBlendElem_Reader>},
+    {&OdBmRevolutionElem::desc, &Make<CRvtRevolutionElem_Reader>},
+    {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},

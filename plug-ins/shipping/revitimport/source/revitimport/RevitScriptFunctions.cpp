@@ -11,6 +11,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitService.h"
 
 namespace RevitImport {
 
@@ -56,12 +57,14 @@ void CRevitImportRoutines::ImportRevit(YDPluginLibraryArgTable& table) {
   // A text argument (type 22), not a string one: read from its record.
   auto* record = table.GetArgument(0).GetRecord();
   TXString path = record && record->type == kStringIn ? record->text : TXString();
-  if (YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit)) {
-    if (YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier)) {
-      if (file->Set(path) == 0) service->ImportFile(file.Get());
+  InImportScope([&path] {
+    if (YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit)) {
+      if (YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier)) {
+        if (file->Set(path) == 0) service->ImportFile(file.Get());
+      }
     }
-  }
-  if (gSDK) gSDK->HostRequest(kAfterImportRequest, nullptr, nullptr);
+    if (gSDK) gSDK->HostRequest(kAfterImportRequest, nullptr, nullptr);
+  });
 }
 
 }  // namespace RevitImport

@@ -3,11 +3,13 @@
 // an operation.
 #include "revitimport/RevitService.h"
 
+#include <functional>
 #include <new>
 
 #include "HostQuery.h"
 #include "HostRoutines.h"
 #include "HostServices.h"
+#include "IEditPermission.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "TXResourceString.h"
@@ -103,9 +105,22 @@ int32_t CImportExportRevitImpl::Export() {
 
 // ---- the menu commands ----
 
+// Runs an import inside the host's import scope; nothing runs when the
+// scope does not let it start. The scope is ended even when the import's
+// service is missing.
+void InImportScope(const std::function<void()>& run) {
+  YCOMPtr<IHostImportScope> scope = QueryHostInterface<IHostImportScope>(IID_IEditPermission);
+  if (scope) {
+    if (!scope->MayStart(kImportScopeKind, true)) return;
+    scope->Begin();
+  }
+  run();
+  if (scope) scope->End();
+}
+
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kMenu{1,  0, "CExtRevitImportMenu", "menu_title", "CExtRevitImportMenu",
-                                                         "menu_category", "CExtRevitImportMenu", "menu_helptext", 21,
+                                                         "menu_category", "CExtRevitImportMenu", "menu_helptext", 22,
                                                          0,  0, nullptr};
 }
 
@@ -122,13 +137,15 @@ Yardlow::Extension::IMenuEventSink* CExtRevitImportMenu::CreateMenuEventSink(IYD
 
 // The whole import is one undo event.
 void CExtRevitImportMenu_EventSink::DoInterface() {
-  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
-  if (!service) return;
-  JD_BeginUndoEvent(gHostCallBack, 21);
-  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
-  service->Import();
-  JD_EndUndoEvent(gHostCallBack);
-  if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+  InImportScope([] {
+    YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+    if (!service) return;
+    JD_BeginUndoEvent(gHostCallBack, 21);
+    JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("CExtRevitImportMenu", "undo_name", 0));
+    service->Import();
+    JD_EndUndoEvent(gHostCallBack);
+    if (gSDK) gSDK->NotifyAfterUndoEvent(true);
+  });
 }
 
 namespace {
@@ -149,13 +166,15 @@ Yardlow::Extension::IMenuEventSink* CExtRevitBatchImportMenu::CreateMenuEventSin
 }
 
 void CExtRevitBatchImportMenu_EventSink::DoInterface() {
-  YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
-  if (service) service->BatchImport();
+  InImportScope([] {
+    YCOMPtr<IImportExportRevit> service = QueryHostInterface<IImportExportRevit>(IID_IImportExportRevit);
+    if (service) service->BatchImport();
+  });
 }
 
 namespace {
 const YDFC::ExtensionSupport::MenuDefinitionByName kExportMenu{1,  0, "CExtRevitExportMenu", "menu_title", "CExtRevitExportMenu",
-                                                               "menu_category", "CExtRevitExportMenu", "menu_helptext", 0,
+                                                               "menu_category", "CExtRevitExportMenu", "menu_helptext", 25,
                                                                0,  0, nullptr};
 }
 

@@ -1,11 +1,19 @@
 // The import/export service and the menu command "RevitImport".
 #pragma once
 
+#include <functional>
+
 #include "IImportExportRevit.h"
 #include "IYDUnknown.h"
 #include "ydfc/pluginsupport/YDExtensionMenu.h"
 
 namespace RevitImport {
+
+// The kind of import the host's import scope is asked about.
+inline constexpr int32_t kImportScopeKind = 94;
+// Runs an import inside the host's import scope (MayStart, Begin, End);
+// nothing runs when the scope does not let it start.
+void InImportScope(const std::function<void()>& run);
 
 class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRevit> {
  public:

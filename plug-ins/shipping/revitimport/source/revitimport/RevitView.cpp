@@ -104,6 +104,7 @@ KDObjectHandle CRevitVectorizeView::MakeEntityObject() {
   Revit::CRevitEntityObject entity(WorldPt{0, 0});
   KDObjectHandle h = entity.GetHandle();
   if (!h) return nullptr;
+  KeepRevitEntityContent(h);
   entity.SetParamBool(TXString("__createPolygon"), fState->opt3DPolygons);
   entity.SetParamBool(TXString("__createSolid"), fState->optSolids);
   entity.SetParamBool(TXString("__createMesh"), fState->optMeshes);

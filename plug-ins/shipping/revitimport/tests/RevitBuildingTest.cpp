@@ -1,0 +1,677 @@
+// Native building elements where they land: walls of their types' styles
+// with doors, windows and a family inserted at their places, floors as
+// slabs with their holes at their heights, the walls joined, a wall opening
+// made a hole symbol, shafts cut through the slabs they pass; 2D views on
+// sheet layers with viewports; the import's scope, state flags and its
+// finishing of a family file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostWalls.h"
+#include "IIFCSupport.h"
+#include "IKXInsertService.h"
+#include "RevitTestFixture.h"
+#include "ydhost/Slabs.h"
+#include "revitimport/RevitBuildingReaders.h"
+#include "revitimport/RevitExporter.h"
+#include "revitimport/RevitHostRequests.h"
+#include "revitimport/RevitService.h"
+#include "ydhost/Extensions.h"
+
+namespace ydhost {
+YDHOST_API const std::vector<std::string>& OffsetRequestLog();
+}
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+class RevitBuildingTest : public RevitImportTest {
+ protected:
+  std::vector<const ydhost::Object*> Slabs() {
+    std::vector<const ydhost::Object*> out;
+    for (const ydhost::Object* o : All(71))
+      if (ydhost::IsSlab(Doc(), *o)) out.push_back(o);
+    return out;
+  }
+  // The plug-in objects of a universal name, in document order.
+  std::vector<const ydhost::Object*> Objects(const std::string& universalName) {
+    std::vector<const ydhost::Object*> out;
+    for (const ydhost::Object* o : All(ydhost::kParametricNode)) {
+      const ydhost::Object* format = Doc().Find(o->definition);
+      if (format && format->name == std::u16string(TXString(universalName.c_str()).GetData())) out.push_back(o);
+    }
+    return out;
+  }
+  double Param(const ydhost::Object* o, const char16_t* name) {
+    const ydhost::Object* format = Doc().Find(o->definition);
+    for (ydhost::ObjectId id : Doc().ListOf(o->id, ydhost::ListKind::Aux)) {
+      const ydhost::Object* r = Doc().Find(id);
+      if (!r || !r->record || r->definition != o->definition) continue;
+      for (size_t i = 0; i < format->format->fields.size(); ++i)
+        if (format->format->fields[i].name == name) return r->record->values[i].real;
+    }
+    return NAN;
+  }
+  size_t Recorded(const std::string& prefix) {
+    size_t n = 0;
+    for (const auto& r : host.Log().Records())
+      if (r.name.rfind(prefix, 0) == 0) ++n;
+    return n;
+  }
+  // A model written beside the test's other files, for models made here.
+  std::string Model(const std::string& name, const std::string& elements) {
+    std::string path = (std::filesystem::temp_directory_path() / ("revit90-" + name + ".rvt")).string();
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",
+      "levels": [{"id": 1, "name": "Level 1", "elevation": 0}],
+      "hostTypes": [{"id": 42, "kind": "floor", "name": "Slab 250", "layers": [{"width": 0.656168}, {"width": 0.164042}]}],
+      "views": [{"id": 100, "name": "Level 1", "kind": "plan", "level": 1}, {"id": 101, "name": "{3D}", "kind": "3d"}],
+      "activeView": 101, "elements": [)"
+                        << elements << "]}";
+    return path;
+  }
+  // Lines are drawn only in 2D views: a plan of level 1 beside the 3D view.
+  static SRevitImportOptions All3D2DWithPlan() { return All3D2D(true); }
+  bool ImportPath(const std::string& path, SRevitImportOptions options = SRevitImportOptions()) {
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+  }
+  static std::vector<WorldPt> Outline(const ydhost::Document& doc, const ydhost::Object& slab) {
+    std::vector<WorldPt> out;
+    for (ydhost::ObjectId id : doc.ListOf(slab.id, ydhost::ListKind::Members))
+      if (const ydhost::Object* m = doc.Find(id); m && m->type == ydhost::kPolygonNode) {
+        for (const auto& v : m->verts) out.push_back(v.pt);
+        break;
+      }
+    return out;
+  }
+  // The box of each hole of a slab: left, bottom, right, top.
+  std::vector<std::vector<double>> HoleBoxes(const ydhost::Object& slab) {
+    std::vector<std::vector<double>> out;
+    for (const auto& hole : ydhost::SlabHoles(Doc(), slab)) {
+      std::vector<double> box{1e300, 1e300, -1e300, -1e300};
+      for (const WorldPt& p : hole)
+        box = {std::min(box[0], p.x), std::min(box[1], p.y), std::max(box[2], p.x), std::max(box[3], p.y)};
+      out.push_back(box);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+};
+
+// The walls along their location lines, 300 mm thick from their type's
+// three layers, on "Level 1", from 0 up to 3048; one wall style per type,
+// reused by the four outer walls.
+TEST_F(RevitBuildingTest, WallsOfTheirTypesStyles) {
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 5u);
+  struct Expected {
+    double x0, y0, x1, y1, thickness;
+    const char* style;
+  };
+  const Expected expected[] = {{0, 0, 9144, 0, 300, "Brick 300"},       {9144, 0, 9144, 6096, 300, "Brick 300"},
+                               {9144, 6096, 0, 6096, 300, "Brick 300"}, {0, 6096, 0, 0, 300, "Brick 300"},
+                               {4572, 0, 4572, 6096, 100, "Partition 100"}};
+  for (size_t i = 0; i < 5; ++i) {
+    const ydhost::Object* w = walls[i];
+    EXPECT_NEAR(w->verts[0].pt.x, expected[i].x0, 1e-6) << i;
+    EXPECT_NEAR(w->verts[0].pt.y, expected[i].y0, 1e-6) << i;
+    EXPECT_NEAR(w->verts[1].pt.x, expected[i].x1, 1e-6) << i;
+    EXPECT_NEAR(w->verts[1].pt.y, expected[i].y1, 1e-6) << i;
+    EXPECT_NEAR(w->wall->thickness, expected[i].thickness, 1e-3) << i;
+    EXPECT_NEAR(w->wall->heights[0], 3048, 1e-9) << i;
+    EXPECT_NEAR(w->wall->heights[1], 0, 1e-9) << i;
+    EXPECT_EQ(Doc().Find(w->links.owner), Named("Level 1")) << i;
+    const ydhost::Object* style = Named(expected[i].style);
+    ASSERT_TRUE(style) << i;
+    EXPECT_EQ(style->type, 127);
+    // The wall takes its style's components.
+    ASSERT_EQ(w->wall->components.size(), 3u) << i;
+  }
+  EXPECT_FALSE(Named("Brick 300-1"));  // reused by name
+  const ydhost::Object* brick = Named("Brick 300");
+  ASSERT_EQ(brick->wall->components.size(), 3u);
+  EXPECT_NEAR(brick->wall->components[0].width, 100, 1e-3);
+  EXPECT_NEAR(brick->wall->components[1].width, 150, 1e-3);
+  EXPECT_NEAR(brick->wall->components[2].width, 50, 1e-3);
+  EXPECT_EQ(brick->wall->components[0].name, u"Brick");
+  EXPECT_EQ(brick->wall->components[2].name, u"Plaster");
+  // The partition's membranes are 5 mm each (0.0164 ft).
+  EXPECT_NEAR(Named("Partition 100")->wall->components[0].width, 5, 1e-3);
+}
+
+// Doors and windows as the host's "Door" and "Window" in their walls at
+// their places along them: a door's base at its origin's height, a window's
+// sill 900 mm up carried by its "Elevation" (its break height 0); the vent,
+// of another family, placed with its transform (request 21126).
+TEST_F(RevitBuildingTest, DoorsWindowsAndOtherInsertsLandInTheirWalls) {
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 5u);
+  auto doors = Objects("Door"), windows = Objects("Window");
+  ASSERT_EQ(doors.size(), 2u);
+  ASSERT_EQ(windows.size(), 3u);
+  struct Place {
+    const ydhost::Object* object;
+    size_t wall;
+    double x, y, z, rotation, elevation;
+  };
+  const Place places[] = {
+      {doors[0], 0, 2286, 0, 0, 0, NAN},          {doors[1], 4, 4572, 3657.6, 0, 90, NAN},
+      {windows[0], 1, 9144, 3048, 0, 90, 900},    {windows[1], 2, 6705.6, 6096, 0, 180, 900},
+      {windows[2], 3, 0, 3048, 0, 270, 900},
+  };
+  for (const Place& p : places) {
+    EXPECT_EQ(p.object->links.owner, walls[p.wall]->id) << p.x << " " << p.y;
+    EXPECT_NEAR(p.object->location.x, p.x, 1e-3);
+    EXPECT_NEAR(p.object->location.y, p.y, 1e-3);
+    EXPECT_NEAR(p.object->location.z, p.z, 1e-6);
+    EXPECT_NEAR(std::fmod(p.object->rotation + 360, 360), p.rotation, 1e-6);
+    if (!std::isnan(p.elevation)) EXPECT_NEAR(Param(p.object, u"Elevation"), p.elevation, 1e-3);
+  }
+  // The door's break: 2286 along the first wall, codes 0, 2, 0.
+  const auto& breaks = walls[0]->wall->breaks;
+  ASSERT_EQ(breaks.size(), 1u);
+  EXPECT_NEAR(breaks[0].offset, 2286, 1e-6);
+  WallSymbolBreakData data;
+  std::memcpy(&data, breaks[0].data.data(), sizeof data);
+  EXPECT_EQ(data.object, ydhost::Document::HandleOf(doors[0]->id));
+  EXPECT_EQ(data.codeB, 2);
+  // The flipped door keeps its flip in the break.
+  std::memcpy(&data, walls[4]->wall->breaks[0].data.data(), sizeof data);
+  EXPECT_EQ(data.flippedX, 1);
+  // Each insert shows the definition of its family type, which carries the
+  // IFC entity of its family's category.
+  IIFCSupport* cache = nullptr;
+  IIFCSupport* ifc = QueryCachedInterface_E2B50992(&cache);
+  ASSERT_TRUE(ifc);
+  for (const auto& [name, entity] : std::vector<std::pair<const char*, const char*>>{
+           {"Door - 915 x 2134", "IfcDoor"}, {"Window - 1200 x 1200", "IfcWindow"}, {"Vent - 300", "IfcBuildingElementProxy"}}) {
+    const ydhost::Object* def = Named(name);
+    ASSERT_TRUE(def) << name;
+    TXString got;
+    EXPECT_EQ(ifc->IFC_GetIFCEntity(ydhost::Document::HandleOf(def->id), got), 0) << name;
+    EXPECT_EQ(got, TXString(entity)) << name;
+  }
+  // The vent: an instance at (0, 1524) and 6 ft up, turned 270 degrees.
+  const ydhost::Object* vent = nullptr;
+  for (const ydhost::Object* s : All(ydhost::kSymbolNode))
+    if (s->definition == Doc().FindNamed(u"Vent - 300")) vent = s;
+  ASSERT_TRUE(vent);
+  EXPECT_NEAR(vent->location.x, 0, 1e-6);
+  EXPECT_NEAR(vent->location.y, 1524, 1e-6);
+  EXPECT_NEAR(vent->location.z, 1828.8, 1e-6);
+  EXPECT_NEAR(std::fmod(vent->rotation + 360, 360), 270, 1e-6);
+  EXPECT_EQ(Recorded("21126 instance"), 1u);
+}
+
+// Floors as slabs: the ground slab's top at 0 and the upper one's at 3048
+// (its level), both 250 mm from two components; the ground slab's second
+// loop (the stair) is its hole, the shaft from 0 to 10 ft cuts both slabs;
+// the slab style is made once.
+TEST_F(RevitBuildingTest, FloorsAreSlabsWithHolesAtTheirHeights) {
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  auto slabs = Slabs();
+  ASSERT_EQ(slabs.size(), 2u);
+  const double heights[] = {0, 3048};
+  const double widths[] = {9144, 4572};  // the upper slab covers half the building
+  for (size_t i = 0; i < 2; ++i) {
+    const ydhost::Object& s = *slabs[i];
+    EXPECT_NEAR(ydhost::SlabThickness(s), 250, 1e-3);
+    std::vector<WorldPt3> top, bottom;
+    ASSERT_TRUE(ydhost::SlabOutlines3D(Doc(), s, top, bottom));
+    EXPECT_NEAR(top[0].z, heights[i], 1e-6);
+    EXPECT_NEAR(bottom[0].z, heights[i] - 250, 1e-3);
+    const std::vector<WorldPt> outline = Outline(Doc(), s);
+    ASSERT_EQ(outline.size(), 4u);
+    EXPECT_NEAR(outline[2].x, widths[i], 1e-6);
+    EXPECT_NEAR(outline[2].y, 6096, 1e-6);
+    EXPECT_EQ(ydhost::SlabStyle(Doc(), s), int32_t(Doc().FindNamed(u"Slab 250")));
+  }
+  EXPECT_EQ(Doc().Find(slabs[1]->links.owner), Named("Level 2"));
+  const std::vector<double> shaft{1219.2, 1219.2, 2438.4, 2438.4}, stair{6096, 3657.6, 7315.2, 4876.8};
+  auto near = [](const std::vector<std::vector<double>>& got, const std::vector<std::vector<double>>& want) {
+    if (got.size() != want.size()) return false;
+    for (size_t i = 0; i < got.size(); ++i)
+      for (size_t k = 0; k < 4; ++k)
+        if (std::fabs(got[i][k] - want[i][k]) > 1e-6) return false;
+    return true;
+  };
+  EXPECT_TRUE(near(HoleBoxes(*slabs[0]), {shaft, stair}));
+  EXPECT_TRUE(near(HoleBoxes(*slabs[1]), {shaft}));
+  EXPECT_FALSE(Named("Slab 250-1"));
+  EXPECT_EQ(Named("Slab 250")->type, 107);
+  // Exported, the ground slab is a closed shape of its area less its two
+  // holes, as thick as its type's layers: (30 x 20 - 2 x 4 x 4) ft times
+  // 0.82021 ft.
+  const auto path = std::filesystem::temp_directory_path() / "revit90-slab.rvt";
+  CRevitExporter exporter;
+  ASSERT_TRUE(exporter.ExportToFile(TXString(path.string().c_str())));
+  OdExBimHostAppServices services;
+  auto db = services.readFile(path.string());
+  ASSERT_TRUE(db);
+  const double thick = 0.656168 + 0.164042;  // the floor type's two layers, ft
+  bool found = false;
+  for (const OdBmElement* e : db->getElements()) {
+    if (!e->isKindOf(OdBmDirectShape::desc()) || e->shells().empty()) continue;
+    double low = 1e300, high = -1e300, right = -1e300;
+    for (const OdGePoint3d& p : e->shells()[0].points) low = std::min(low, p.z), high = std::max(high, p.z), right = std::max(right, p.x);
+    if (std::fabs(low + thick) > 1e-9 || std::fabs(high) > 1e-9 || std::fabs(right - 30) > 1e-9) continue;
+    double area = 0, volume = 0;
+    Measure(e->shells()[0], area, volume);
+    EXPECT_NEAR(volume, (600 - 32) * thick, 568 * thick * 1e-9);
+    EXPECT_NEAR(area, 2 * 568 + (100 + 32) * thick, 1e-6);
+    found = true;
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(Named("Slab 250")->wall->components.size(), 2u);
+}
+
+// The outer walls meet at their corners (mode 2), the partition ends on the
+// walls it meets (mode 4): each pair once although both walls list it.
+TEST_F(RevitBuildingTest, WallsJoinedOncePerPair) {
+  const size_t before = ydhost::OffsetRequestLog().size();
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  std::vector<std::string> joins(ydhost::OffsetRequestLog().begin() + long(before), ydhost::OffsetRequestLog().end());
+  size_t corners = 0, tees = 0;
+  for (const std::string& j : joins) corners += j.find("mode 2") != std::string::npos, tees += j.find("mode 4") != std::string::npos;
+  EXPECT_EQ(corners, 4u);
+  EXPECT_EQ(tees, 2u);
+}
+
+// The opening of the back wall: its marker group gone, a hole symbol "Wall
+// hole 202" of four faces 300 mm deep from 0 to 2134 mm up and 914.4 long,
+// in a break 6096 along the wall.
+TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  EXPECT_FALSE(Named("202"));
+  const ydhost::Object* hole = Named("Wall hole 202");
+  ASSERT_TRUE(hole);
+  auto faces = Members(hole);
+  ASSERT_EQ(faces.size(), 4u);
+  // The bottom face: (0, -150, 0) to (914.4, 150, 0).
+  const auto& bottom = faces[1]->verts3;
+  ASSERT_EQ(bottom.size(), 5u);
+  EXPECT_NEAR(bottom[0].y, -150, 1e-3);
+  EXPECT_NEAR(bottom[2].x, 914.4, 1e-6);
+  EXPECT_NEAR(bottom[2].y, 150, 1e-3);
+  EXPECT_NEAR(faces[3]->verts3[0].z, 2133.6, 1e-6);  // the top face
+  const ydhost::Object* back = All(ydhost::kWallNode)[2];
+  bool found = false;
+  for (const auto& b : back->wall->breaks) {
+    WallSymbolBreakData data;
+    std::memcpy(&data, b.data.data(), sizeof data);
+    if (b.kind == 1 && data.codeB == 1) found = std::fabs(b.offset - 6096) < 1e-6;
+  }
+  EXPECT_TRUE(found);
+}
+
+// Shafts: a bow tie is cut as its hull; a shaft outside the slab's outline,
+// one whose range misses the slab, and a loop of two points cut nothing.
+TEST_F(RevitBuildingTest, ShaftsCutOnlyTheSlabsTheyPassThrough) {
+  const std::string floor =
+      R"({"id": 400, "class": "Floor", "level": 1, "floorType": 42, "loops": [[[0,0],[30,0],[30,20],[0,20]]]})";
+  struct Case {
+    const char* name;
+    const char* shaft;
+    size_t holes;
+    std::vector<double> box;
+  } cases[] = {
+      {"bowtie", R"({"id": 500, "class": "ShaftOpening", "loops": [[[4,4],[8,8],[8,4],[4,8]]], "top": 10})", 1,
+       {1219.2, 1219.2, 2438.4, 2438.4}},
+      {"outside", R"({"id": 500, "class": "ShaftOpening", "loops": [[[28,4],[34,4],[34,8],[28,8]]], "top": 10})", 0, {}},
+      {"above", R"({"id": 500, "class": "ShaftOpening", "loops": [[[4,4],[8,4],[8,8],[4,8]]], "planeZ": 1, "top": 10})",
+       0, {}},
+      {"line", R"({"id": 500, "class": "ShaftOpening", "loops": [[[4,4],[8,8]]], "top": 10})", 0, {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ImportPath(Model(c.name, floor + "," + c.shaft))) << c.name;
+    auto slabs = Slabs();
+    ASSERT_FALSE(slabs.empty()) << c.name;
+    auto holes = HoleBoxes(*slabs.back());
+    ASSERT_EQ(holes.size(), c.holes) << c.name;
+    for (size_t k = 0; k < c.box.size(); ++k) EXPECT_NEAR(holes[0][k], c.box[k], 1e-6) << c.name;
+  }
+}
+
+// A floor of one loop without a type: one component of its thickness; the
+// loops that lie outside the first are further outlines, not holes.
+TEST_F(RevitBuildingTest, SeparateOutlinesAreOneSlab) {
+  ASSERT_TRUE(ImportPath(Model("two", R"({"id": 400, "class": "Floor", "level": 1, "thickness": 1,
+      "loops": [[[0,0],[10,0],[10,10],[0,10]], [[20,0],[30,0],[30,10],[20,10]]]})")));
+  auto slabs = Slabs();
+  ASSERT_EQ(slabs.size(), 1u);
+  EXPECT_TRUE(ydhost::SlabHoles(Doc(), *slabs[0]).empty());
+  size_t outlines = 0;
+  for (ydhost::ObjectId id : Doc().ListOf(slabs[0]->id, ydhost::ListKind::Members))
+    outlines += Doc().Find(id)->type == ydhost::kPolygonNode;
+  EXPECT_EQ(outlines, 2u);
+  EXPECT_NEAR(ydhost::SlabThickness(*slabs[0]), 304.8, 1e-6);
+  // The temporary polygons are gone from the layer.
+  for (const ydhost::Object* p : All(ydhost::kPolygonNode)) EXPECT_NE(Doc().Find(p->links.owner)->type, ydhost::kLayerNode);
+}
+
+// The distributor's door service, active, configures a "Door KX" with the
+// request (kind 3, the type's symbol name; a window's elevation); a result
+// text keeps the host from regenerating the object again; inactive or
+// absent, the plain objects are made.
+class InsertService final : public IKXInsertService {
+ public:
+  uint32_t AddRef() override { return ++refs; }
+  uint32_t Release() override { return --refs; }
+  void ConfigureInsert(KDObjectHandle object, KXInsertRequest& request) override {
+    requests.push_back(request);
+    objects.push_back(object);
+    if (answer) request.result = TXString("configured");
+  }
+  bool IsActive() override { return active; }
+  uint32_t refs = 1;
+  bool active = true, answer = false;
+  std::vector<KXInsertRequest> requests;
+  std::vector<KDObjectHandle> objects;
+};
+
+TEST_F(RevitBuildingTest, DistributorInsertServices) {
+  std::map<KDObjectHandle, int> regenerated;
+  auto& extensions = ydhost::Extensions::Of(host);
+  for (const char16_t* kind : {u"door kx", u"window kx"})
+    extensions.builtInTypes[kind] = [&regenerated](KDObjectHandle h) { return ++regenerated[h], int32_t(0); };
+  std::vector<int> kxRegenerations;  // per configured case: the regenerations of its objects
+  struct Case {
+    bool present, active, answer;
+    size_t kxDoors, plainDoors;
+  } cases[] = {{true, true, false, 2, 0}, {true, true, true, 2, 0}, {true, false, false, 0, 2}, {false, false, false, 0, 2}};
+  for (const Case& c : cases) {
+    InsertService doors, windows;
+    doors.active = windows.active = c.active;
+    doors.answer = windows.answer = c.answer;
+    if (c.present) {
+      host.AddService(IID_IKXDoorInsertService, &doors);
+      host.AddService(IID_IKXWindowInsertService, &windows);
+    }
+    const size_t kxBefore = Objects("Door KX").size(), plainBefore = Objects("Door").size();
+    ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+    EXPECT_EQ(Objects("Door KX").size() - kxBefore, c.kxDoors);
+    EXPECT_EQ(Objects("Door").size() - plainBefore, c.plainDoors);
+    if (c.kxDoors) {
+      ASSERT_EQ(doors.requests.size(), 2u);
+      EXPECT_EQ(doors.requests[0].kind, 3);
+      // The type's definition name (a later import's gets "-1" and so on).
+      EXPECT_EQ(doors.requests[0].symbolName.GetStdString().rfind("Door - 915 x 2134", 0), 0u);
+      EXPECT_EQ(doors.requests[0].elevation, 0);
+      ASSERT_EQ(windows.requests.size(), 3u);
+      EXPECT_NEAR(windows.requests[0].elevation, 900, 1e-3);
+      int sum = 0;
+      for (const auto* service : {&doors, &windows})
+        for (KDObjectHandle h : service->objects) sum += regenerated[h];
+      kxRegenerations.push_back(sum);
+    }
+    if (c.present) {
+      host.RemoveService(IID_IKXDoorInsertService);
+      host.RemoveService(IID_IKXWindowInsertService);
+    }
+  }
+  // A service that leaves a text in the request has configured its object:
+  // the reader does not regenerate the five objects once more.
+  ASSERT_EQ(kxRegenerations.size(), 2u);
+  EXPECT_EQ(kxRegenerations[0] - kxRegenerations[1], 5);
+}
+
+// A family file: nothing of walls or floors, and everything of its layer
+// ends up in the family's container, the layer's first object.
+TEST_F(RevitBuildingTest, FamilyFileGathersItsObjectsInItsContainer) {
+  ASSERT_TRUE(Import("families/chair.rfa", SRevitImportOptions()));
+  const ydhost::Object* layer = Named("chair");
+  ASSERT_TRUE(layer);
+  auto objects = Doc().ListOf(layer->id, ydhost::ListKind::Members);
+  ASSERT_EQ(objects.size(), 1u);
+  const ydhost::Object* container = Doc().Find(objects[0]);
+  EXPECT_EQ(container->type, ydhost::kGroupNode);
+  EXPECT_FALSE(Doc().ListOf(container->id, ydhost::ListKind::Members).empty());
+}
+
+// 2D views on sheet layers: the plan "Level 1" shown by the drafting view of
+// sheet A101 on "A101 Floor Plans-Level 1" (kind 2) with its viewport; the
+// plan's drawing gathered into one group in the viewport's annotations.
+// Imported again, the layer is taken again and no second viewport is made.
+TEST_F(RevitBuildingTest, PlansGoOnSheetLayersWithAViewport) {
+  SRevitImportOptions o = All3D2D(true);
+  ASSERT_TRUE(Import("building.rvt", o));
+  const ydhost::Object* sheet = Named("A101 Floor Plans-Level 1");
+  ASSERT_TRUE(sheet);
+  EXPECT_EQ(sheet->layer->layerType, 2);
+  const ydhost::Object* viewport = Named("A101 Floor Plans-Level 1 Viewport");
+  ASSERT_TRUE(viewport);
+  EXPECT_EQ(viewport->links.owner, sheet->id);
+  KDObjectHandle group = gSDK->GetViewportGroup(ydhost::Document::HandleOf(viewport->id), 2);
+  ASSERT_TRUE(group);
+  auto annotations = Doc().ListOf(ydhost::Document::IdOf(group), ydhost::ListKind::Members);
+  ASSERT_EQ(annotations.size(), 1u);
+  EXPECT_FALSE(Doc().ListOf(annotations[0], ydhost::ListKind::Members).empty());
+  // Only the viewport stays on the sheet itself.
+  EXPECT_EQ(Doc().ListOf(sheet->id, ydhost::ListKind::Members).size(), 1u);
+  for (const char* step : {"20640 46 viewport", "20640 47 viewport", "20640 33 viewport", "20640 2 viewport"})
+    EXPECT_EQ(Recorded(step), 1u) << step;
+  ASSERT_TRUE(Import("building.rvt", o));
+  EXPECT_FALSE(Named("A101 Floor Plans-Level 1-1"));
+  EXPECT_EQ(All(122).size(), 1u);
+}
+
+// The host's state flag is on while the progress dialog is open and put back
+// after, the instance flag off while an instance is placed; the active layer's transform is put back after the import; the
+// import sets preference 506 to 5 and fits the view (action 3664).
+TEST_F(RevitBuildingTest, ImportRestoresWhatItChanges) {
+  ydhost::SetRevitProgressFlag(host, false);
+  std::vector<std::vector<uint8_t>> fits;
+  host.Requests()[3664] = [&fits](void* in, void* out) {
+    fits.emplace_back(static_cast<uint8_t*>(in), static_cast<uint8_t*>(in) + 3);
+    *static_cast<uint8_t*>(out) = 1;
+    return true;
+  };
+  TransformMatrix shifted;
+  shifted.mat[3][0] = 500;
+  KDObjectHandle design = JD_CreateLayer(gHostCallBack, TXString("Design"), 1);
+  JD_SetActiveLayer(gHostCallBack, design);
+  gSDK->SetLayerMatrix(design, shifted);
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  EXPECT_FALSE(ydhost::RevitProgressFlag(host));
+  EXPECT_EQ(Recorded("21600 on"), 1u);
+  EXPECT_EQ(Recorded("21600 off"), 1u);
+  // The family-instance reader clears the other flag while it places an
+  // instance (two tables in the 3D view) and puts it back.
+  EXPECT_EQ(Recorded("21292 off"), 2u);
+  EXPECT_EQ(Recorded("21292 on"), 2u);
+  EXPECT_TRUE(ydhost::RevitInstanceFlag(host));
+  TransformMatrix now;
+  gSDK->GetLayerMatrix(design, now);
+  EXPECT_EQ(now.mat[3][0], 500);
+  int16_t preference = 0;
+  ASSERT_TRUE(JD_GetPreference(gHostCallBack, 506, &preference));
+  EXPECT_EQ(preference, 5);
+  EXPECT_EQ(fits, (std::vector<std::vector<uint8_t>>{{1, 1, 1}}));
+}
+
+// The request wrappers: 21601 is true only when the host filled the record
+// (kind 0); 21126 answers the placed instance; a viewport request context
+// is given back when its handler goes.
+TEST_F(RevitBuildingTest, RequestWrappers) {
+  ydhost::SetRevitProgressFlag(host, true);
+  EXPECT_TRUE(GetHostFlag21601());
+  // A host that leaves the record alone: kind 1, whatever it holds.
+  host.Requests()[21601] = [](void*, void* out) {
+    static_cast<HostRequestArgs*>(out)->value = 1;
+    return true;
+  };
+  EXPECT_FALSE(GetHostFlag21601());
+  SetHostFlag21292(false);
+  EXPECT_FALSE(GetHostFlag21293());
+  SetHostFlag21292(true);
+  EXPECT_TRUE(GetHostFlag21293());
+  KDObjectHandle def = JD_CreateSymbolDefinition(gHostCallBack, TXString("Box"));
+  const double m[12] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 100, 200, 300};
+  KDObjectHandle placed = HostMatrixRequest21126(m, def);
+  ASSERT_TRUE(placed);
+  const ydhost::Object* s = Doc().Get(placed);
+  EXPECT_EQ(s->definition, ydhost::Document::IdOf(def));
+  EXPECT_NEAR(s->location.z, 300, 1e-9);
+  EXPECT_NEAR(s->rotation, 90, 1e-9);
+  EXPECT_FALSE(HostMatrixRequest21126(m, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+// The export starts from the host's template for the output's kind: an
+// upper-case ".RVT" takes "EmptyFile.rvt" (a project), ".rfa" the family
+// template; any other extension is refused with its alert and writes
+// nothing.
+TEST_F(RevitImportTest, ExportStartsFromTheTemplateOfItsExtension) {
+  ASSERT_TRUE(Import("house.rvt", SRevitImportOptions()));
+  const auto folder = std::filesystem::temp_directory_path() / "revit90-export";
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* name;
+    bool written;
+    const char* kind;
+  } cases[] = {{"house.RVT", true, "project"}, {"house.rfa", true, "family"}, {"house.ifc", false, ""}};
+  for (const Case& c : cases) {
+    const auto path = folder / c.name;
+    std::filesystem::remove(path);
+    CRevitExporter exporter;
+    EXPECT_EQ(exporter.ExportToFile(TXString(path.string().c_str())), c.written) << c.name;
+    EXPECT_EQ(std::filesystem::exists(path), c.written) << c.name;
+    if (!c.written) {
+      ASSERT_FALSE(Alerts().empty());
+      EXPECT_EQ(Alerts().back(), u"\nBIM Error: extension of output file must be specified (.rfa or .rvt)");
+      continue;
+    }
+    std::ifstream in(path);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(std::string("\"kind\": \"") + c.kind + "\""), std::string::npos) << c.name;
+    // The template's level comes along with the shapes.
+    EXPECT_EQ(text.find("Level 1") != std::string::npos, std::string(c.kind) == "project") << c.name;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+// The ramp of one run along +y from (33, 2) ft, 4 ft wide: the host's "Ramp"
+// turned 90 degrees with its origin at its run's left edge (31, 2) ft,
+// 1 ft high over its 12 ft, solid.
+TEST_F(RevitImportTest, RampsOfOneRunAreTheHostsRamp) {
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  std::vector<const ydhost::Object*> ramps;
+  for (const ydhost::Object* o : All(ydhost::kParametricNode))
+    if (const ydhost::Object* f = Doc().Find(o->definition); f && f->name == u"Ramp") ramps.push_back(o);
+  ASSERT_EQ(ramps.size(), 1u);
+  EXPECT_NEAR(ramps[0]->location.x, 31 * kFt, 1e-6);
+  EXPECT_NEAR(ramps[0]->location.y, 2 * kFt, 1e-6);
+  EXPECT_NEAR(std::fmod(ramps[0]->rotation + 360, 360), 90, 1e-6);
+  EXPECT_EQ(Doc().Find(ramps[0]->links.owner), Named("Level 1"));
+  // Its top rises to 304.8 at the far end of its run (12 ft along x).
+  double top = 0, far = 0;
+  for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Members))
+    for (const WorldPt3& p : Doc().Find(id)->verts3) top = std::max(top, p.z), far = std::max(far, p.x);
+  EXPECT_NEAR(top, 304.8, 1e-6);
+  EXPECT_NEAR(far, 12 * kFt, 1e-3);  // the ratio kept to eight decimals
+  // The ratio keeps its decimals.
+  const ydhost::Object* format = Doc().Find(ramps[0]->definition);
+  for (ydhost::ObjectId id : Doc().ListOf(ramps[0]->id, ydhost::ListKind::Aux))
+    if (const ydhost::Object* r = Doc().Find(id); r && r->record && r->definition == format->id)
+      for (size_t i = 0; i < format->format->fields.size(); ++i)
+        if (format->format->fields[i].name == u"Rise over Run")
+          EXPECT_NEAR(std::atof(TXString(r->record->values[i].text.c_str()).GetStdString().c_str()), 1.0 / 12, 1e-8);
+}
+
+}  // namespace
+
+namespace {
+
+// Solid forms are drawn as geometry on the layer of their sketch's datum
+// plane, a reference plane too; a plain form keeps the active layer.
+TEST_F(RevitBuildingTest, SolidFormsTakeTheLayerOfTheirSketchPlane) {
+  const char* shell = R"("shells": [{"points": [[0,0,0],[1,0,0],[0,1,0],[0,0,1]], "faces": [[0,2,1],[0,1,3],[1,2,3],[2,0,3]]}])";
+  ASSERT_TRUE(ImportPath(Model("forms", std::string(R"({"id": 700, "class": "Extrusion", "sketchPlane": "Ref Plane A", )") +
+                                           shell + R"(}, {"id": 701, "class": "GenSweep", )" + shell + "}")));
+  const ydhost::Object* plane = Named("Ref Plane A");
+  ASSERT_TRUE(plane);
+  EXPECT_EQ(plane->type, ydhost::kLayerNode);
+  // Each element's group, up to the layer that holds it.
+  auto layerOf = [this](const char* name) -> ydhost::ObjectId {
+    const ydhost::Object* o = Named(name);
+    while (o && o->type != ydhost::kLayerNode) o = Doc().Find(o->links.owner);
+    return o ? o->id : 0;
+  };
+  EXPECT_EQ(layerOf("RevitEntity-700"), plane->id);
+  // The plain form stays where the element before it left the layer.
+  EXPECT_EQ(layerOf("RevitEntity-701"), plane->id);
+}
+
+}  // namespace
+
+namespace {
+
+// A model line that is a NURBS spline: a host NURBS curve of its control
+// points in millimetres, its knots and, for a spline that is not rational,
+// a weight of 1 for each of its points; a spline whose knots do not fit its
+// points is refused by the kit.
+TEST_F(RevitBuildingTest, SplinesAreNurbsCurves) {
+  ASSERT_TRUE(ImportPath(Model("spline", R"({"id": 800, "class": "CurveElem", "level": 1, "nurbs": {"degree": 2,
+      "points": [[0,0,0],[5,5,0],[10,0,0],[15,5,0],[20,0,0]], "knots": [0,0,0,1,2,3,3,3]}})"),
+                         All3D2DWithPlan()));
+  auto curves = All(ydhost::kPieceWiseNurbsCurveNode);
+  ASSERT_EQ(curves.size(), 1u);
+  ASSERT_TRUE(curves[0]->curve);
+  const ydhost::CurvePiece& piece = curves[0]->curve->at(0);
+  ASSERT_EQ(piece.points.size(), 5u);
+  EXPECT_NEAR(piece.points[1].x, 5 * kFt, 1e-9);
+  EXPECT_NEAR(piece.points[3].y, 5 * kFt, 1e-9);
+  // Eight knots, then five weights of 1.
+  ASSERT_EQ(piece.values.size(), 13u);
+  EXPECT_EQ(piece.values[5], 3);
+  for (size_t i = 8; i < 13; ++i) EXPECT_EQ(piece.values[i], 1);
+  EXPECT_FALSE(ImportPath(Model("badspline", R"({"id": 800, "class": "CurveElem", "nurbs": {"degree": 2,
+      "points": [[0,0,0],[5,5,0],[10,0,0]], "knots": [0,0,1,1]}})"),
+                          All3D2DWithPlan()));
+  EXPECT_EQ(All(ydhost::kPieceWiseNurbsCurveNode).size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+// A model line that is an ellipse: a host oval about its centre, as wide
+// and high as its two diameters, turned to its x direction reversed.
+TEST_F(RevitBuildingTest, EllipsesAreOvals) {
+  ASSERT_TRUE(ImportPath(Model("ellipse", R"({"id": 801, "class": "CurveElem", "level": 1,
+      "ellipse": {"center": [10, 10, 0], "radiusX": 4, "radiusY": 2, "xDirection": [0, 1, 0]}})"),
+                         All3D2DWithPlan()));
+  auto ovals = All(ydhost::kOvalNode);
+  ASSERT_EQ(ovals.size(), 1u);
+  const ydhost::Object& o = *ovals[0];
+  EXPECT_NEAR((o.box.left + o.box.right) / 2, 10 * kFt, 1e-6);
+  EXPECT_NEAR((o.box.top + o.box.bottom) / 2, 10 * kFt, 1e-6);
+  EXPECT_NEAR(o.box.right - o.box.left, 8 * kFt, 1e-6);
+  EXPECT_NEAR(o.box.top - o.box.bottom, 4 * kFt, 1e-6);
+  EXPECT_NEAR(std::fmod(o.rotation + 360, 360), 270, 1e-6);
+}
+
+}  // namespace
