@@ -43,6 +43,8 @@ class IMaterialListView {
   // 0 not sorted, 1 and -1 the two directions.
   virtual int32_t GetSortState(size_t column) const = 0;
   virtual void SetSortState(size_t column, int32_t state) = 0;
+  // A row for the group unless the list has one.
+  virtual void EnsureRow(const TXStringArray&, int32_t) {}
 };
 
 // The details pane as the list drives it.
@@ -62,6 +64,9 @@ class MaterialListPresenter;
 class MaterialListBrowserView : public IMaterialListView {
  public:
   MaterialListBrowserView(int32_t dialogID, YDFC::YDUI::YDListBrowserCtrl& list) : fDialog(dialogID), fList(&list) {}
+  // The dialog the list lives in, once it is created there.
+  void SetListDialog(int32_t dialogID) { fDialog = dialogID; }
+  void EnsureRow(const TXStringArray& texts, int32_t data) override;
 
   void AddColumns();
   // A row of the texts in column order, carrying the group.

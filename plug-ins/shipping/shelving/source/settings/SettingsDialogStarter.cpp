@@ -127,6 +127,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
         break;
       }
   }
+  components.SetResources(&resources);
   components.Build(*model, defaults);
   const int32_t result = components.RunDialog();
   UsedResourceNames used;

@@ -1,0 +1,102 @@
+// The settings dialog's front pane driven by the scripted user over the
+// columns picked in the preview: the kind, handle and position it writes
+// into the section model, the rule that a column's front and its boxes'
+// fronts never exist together, and the controls it switches on and off.
+#include <string>
+
+#include "FurnitureModel.h"
+#include "PickedElements.h"
+#include "SectionModel.h"
+#include "SettingsDialog.h"
+#include "ShelvingFixture.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+
+namespace {
+
+class FrontPaneTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    // A handle symbol of the document in the folder the handle list shows.
+    KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Handles"));
+    gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Knob")), folder);
+  }
+  static std::string Id(TControlID id) { return std::to_string(id); }
+};
+
+TEST_F(FrontPaneTest, APickedColumnTakesTheKindHandleAndPosition) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  components.Selection().SelectColumn(0);
+  ShelfSettingsFrontView& front = components.FrontView();
+  // Double door, the first handle, handle on top.
+  ScriptDialog("set " + Id(front.KindID()) + " 3; set " + Id(front.HandleID()) + " 1; set " + Id(front.PositionID()) +
+               " 0; ok");
+  EXPECT_EQ(components.Run(), 1);
+  SectionModel* section = model.GetSectionModel();
+  ASSERT_NE(section, nullptr);
+  EXPECT_EQ(GetFrontKind(section, 0), 3);
+  EXPECT_EQ(GetHandleName(section, 0).GetStdString(), "Knob");
+  EXPECT_EQ(GetHandlePosition(section, 0), 1);
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  EXPECT_EQ(d->Find(front.KindID())->choices.size(), 9u);
+  EXPECT_TRUE(d->Find(front.HandleID())->enabled);
+  EXPECT_TRUE(d->Find(front.PositionID())->enabled);
+  // The doors' group joined the attributes pane's list.
+  bool doors = false;
+  for (const ConstructionGroup& g : model.GetPartGroups()) doors = doors || g.Value() == 6;
+  EXPECT_TRUE(doors);
+  EXPECT_EQ(d->Find(45)->list->rows.size(), model.GetPartGroups().size());
+}
+
+// Nothing picked: the kind pull-down and the handle controls are off; a
+// column without a front leaves the handle off; the position maps both ways.
+TEST_F(FrontPaneTest, ControlsFollowWhatIsPicked) {
+  FurnitureModel model(600, 1800, 400);
+  {
+    ShelfSettingsDialogComponents components(model);
+    ScriptDialog("cancel");
+    components.Run();
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    EXPECT_FALSE(d->Find(components.FrontView().KindID())->enabled);
+    EXPECT_FALSE(d->Find(components.FrontView().HandleID())->enabled);
+    EXPECT_FALSE(d->Find(components.FrontView().PositionID())->enabled);
+    EXPECT_EQ(d->Find(components.FrontView().PositionID())->choices.size(), 3u);
+  }
+  {
+    ShelfSettingsDialogComponents components(model);
+    components.Selection().SelectColumn(0);
+    ScriptDialog("cancel");
+    components.Run();
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    EXPECT_TRUE(d->Find(components.FrontView().KindID())->enabled);
+    EXPECT_EQ(d->Find(components.FrontView().KindID())->SelectedChoice(), 0);
+    EXPECT_FALSE(d->Find(components.FrontView().HandleID())->enabled);
+  }
+  const int pairs[][2] = {{0, 1}, {1, 0}, {2, 2}};
+  for (const auto& p : pairs) {
+    EXPECT_EQ(FurnitureSettingsFrontPresenter::PositionOfIndex(p[0]), p[1]);
+    EXPECT_EQ(FurnitureSettingsFrontPresenter::IndexOfPosition(p[1]), p[0]);
+  }
+  EXPECT_EQ(FurnitureSettingsFrontPresenter::IndexOfPosition(7), 1);
+}
+
+// A front for the whole column clears the fronts of its boxes.
+TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
+  FurnitureModel model(600, 1800, 400);
+  SectionModel* section = model.GetSectionModel();
+  ASSERT_NE(section, nullptr);
+  model.SetBoxCount(0, 2);
+  SetFrontKind(section, BoxAddress(0, 1), 4);
+  ASSERT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 4);
+  ShelfSettingsDialogComponents components(model);
+  components.Selection().SelectColumn(0);
+  ScriptDialog("set " + Id(components.FrontView().KindID()) + " 1; ok");
+  EXPECT_EQ(components.Run(), 1);
+  EXPECT_EQ(GetFrontKind(section, 0), 1);
+  EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 0);
+}
+
+}  // namespace
