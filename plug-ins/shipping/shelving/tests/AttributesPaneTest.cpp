@@ -9,6 +9,7 @@
 #include "BackModel.h"
 #include "FurnitureModel.h"
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
 
@@ -23,16 +24,33 @@ class AttributesPaneTest : public ShelvingTest {
     for (const char16_t* name : {u"Cross", u"Brick"}) doc().NewResource(66, name);
     for (const char16_t* name : {u"Sunset", u"Dawn"}) doc().NewResource(120, name);
     for (const char16_t* name : {u"Oak", u"Ash"}) doc().NewResource(97, name);
+    // The pane's lists over the document's own resources.
+    fResources = std::make_unique<FurnitureDialogResources>();
+    for (RJResourceList* list : std::initializer_list<RJResourceList*>{
+             &fResources->textures, &fResources->hatches, &fResources->gradients}) {
+      list->ReleaseList();
+      list->BuildFromDocument();
+    }
   }
+  void TearDown() override {
+    fResources.reset();
+    ShelvingTest::TearDown();
+  }
+  std::unique_ptr<ShelfSettingsDialogComponents> Open(FurnitureModel& model) {
+    auto components = std::make_unique<ShelfSettingsDialogComponents>();
+    components->SetResources(fResources.get());
+    components->Build(model, false);
+    return components;
+  }
+  std::unique_ptr<FurnitureDialogResources> fResources;
   // The row of the group in the dialog's list 45.
   static int32_t RowOf(ydhost::UIDialog& d, int32_t group) {
     const ydhost::UIControl* list = d.Find(45);
     if (!list || !list->list) return -1;
-    const TXString name = ConstructionGroup(group).DisplayName();
+    const std::string name = ConstructionGroup(group).DisplayName().GetStdString();
+    const std::u16string wanted(name.begin(), name.end());
     for (size_t r = 0; r < list->list->rows.size(); ++r)
-      if (!list->list->rows[r].cells.empty() &&
-          list->list->rows[r].cells[0].text == std::u16string(name.GetStdString().begin(), name.GetStdString().end()))
-        return int32_t(r);
+      if (!list->list->rows[r].cells.empty() && list->list->rows[r].cells[0].text == wanted) return int32_t(r);
     return -1;
   }
   // The first group of the model, its row found by a first, cancelled run.
@@ -40,9 +58,9 @@ class AttributesPaneTest : public ShelvingTest {
     const std::vector<ConstructionGroup> groups = model.GetPartGroups();
     if (groups.empty()) return -1;
     group = groups.front().Value();
-    ShelfSettingsDialogComponents components(model);
+    auto components = Open(model);
     ScriptDialog("cancel");
-    components.Run();
+    components->Run();
     return RowOf(*ydhost::UIModel::Of(host()).Last(), group);
   }
 };
@@ -91,7 +109,8 @@ TEST_F(AttributesPaneTest, TheChosenGroupTakesWhatThePaneSets) {
   const int32_t row = FirstGroupRow(model, group);
   ASSERT_GE(row, 0);
   {
-    ShelfSettingsDialogComponents components(model);
+    auto opened = Open(model);
+    ShelfSettingsDialogComponents& components = *opened;
     // Row, then hatch fill with the second hatch, dash pen 3/10, the class
     // of the part, texture mode 1 with the second texture.
     ScriptDialog("lbselect 45 " + std::to_string(row) + "; set 49 3; set 59 2; set 83 2; set 91 3,10; " +
@@ -128,18 +147,21 @@ TEST_F(AttributesPaneTest, EditButtonsKeepTheSettingsOnlyAfterOK) {
     const char* inner;   // the settings dialog's steps
     double offsetX;
   };
-  const Case cases[] = {{"3", "60", "set 12 5; ok", 5}, {"3", "60", "set 12 5; cancel", 0},
-                        {"5", "66", "set 12 7; ok", 7}, {"5", "66", "set 12 7; cancel", 0}};
+  // Hatch: its own mapping with both axes; gradient: a first axis.
+  const Case cases[] = {{"3", "60", "set 10 1; set 16 10; set 18 10; set 12 5; ok", 5},
+                        {"3", "60", "set 10 1; set 16 10; set 18 10; set 12 5; cancel", 0},
+                        {"5", "66", "set 17 10; set 13 7; ok", 7},
+                        {"5", "66", "set 17 10; set 13 7; cancel", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.button) + " " + c.inner);
     FurnitureModel model(600, 1800, 400);
     int32_t group = -1;
     const int32_t row = FirstGroupRow(model, group);
     ASSERT_GE(row, 0);
-    ShelfSettingsDialogComponents components(model);
+    auto components = Open(model);
     ScriptDialog("lbselect 45 " + std::to_string(row) + "; set 49 " + c.fill + "; click " + c.button + "; ok");
     ScriptDialog(c.inner);
-    EXPECT_EQ(components.Run(), 1);
+    EXPECT_EQ(components->Run(), 1);
     const AttributesModel* m = model.GetPartAttributes().Find(group);
     ASSERT_NE(m, nullptr);
     const double x = std::string(c.button) == "60" ? m->GetHatchSettings().GetOffsetX()

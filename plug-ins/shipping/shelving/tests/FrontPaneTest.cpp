@@ -8,6 +8,7 @@
 #include "PickedElements.h"
 #include "SectionModel.h"
 #include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
 #include "ydhost/UI.h"
 
@@ -22,18 +23,41 @@ class FrontPaneTest : public ShelvingTest {
     // A handle symbol of the document in the folder the handle list shows.
     KDObjectHandle folder = gSDK->CreateSymbolFolder(TXString("Handles"));
     gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Knob")), folder);
+    // The run's handle list over the document's handles.
+    fResources = std::make_unique<FurnitureDialogResources>();
+    fResources->handles.ReleaseList();
+    fResources->handles.BuildFromDocument();
   }
+  void TearDown() override {
+    fResources.reset();
+    ShelvingTest::TearDown();
+  }
+  std::unique_ptr<FurnitureDialogResources> fResources;
   static std::string Id(TControlID id) { return std::to_string(id); }
+  // The user picks the column in the preview once the dialog is open (the
+  // preview's initialisation clears every pick), then takes the steps.
+  void ScriptWithPick(ShelfSettingsDialogComponents& components, int32_t column, const std::string& steps) {
+    ydhost::UIDialogScript script;
+    script.steps.push_back(ydhost::UIStep{"pick", {}, [&components, column](ydhost::UIDialog&) {
+                                            components.Selection().SelectColumn(column);
+                                            components.FrontPresenter().RefreshControls();
+                                          }});
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, script.steps, &error)) << error;
+    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
+  }
 };
 
 TEST_F(FrontPaneTest, APickedColumnTakesTheKindHandleAndPosition) {
   FurnitureModel model(600, 1800, 400);
-  ShelfSettingsDialogComponents components(model);
-  components.Selection().SelectColumn(0);
+  ShelfSettingsDialogComponents components;
+  components.SetResources(fResources.get());
+  components.Build(model, false);
   ShelfSettingsFrontView& front = components.FrontView();
   // Double door, the first handle, handle on top.
-  ScriptDialog("set " + Id(front.KindID()) + " 3; set " + Id(front.HandleID()) + " 1; set " + Id(front.PositionID()) +
-               " 0; ok");
+  ScriptWithPick(components, 0,
+                 "set " + Id(front.KindID()) + " 3; set " + Id(front.HandleID()) + " 1; set " + Id(front.PositionID()) +
+                     " 0; ok");
   EXPECT_EQ(components.Run(), 1);
   SectionModel* section = model.GetSectionModel();
   ASSERT_NE(section, nullptr);
@@ -67,8 +91,7 @@ TEST_F(FrontPaneTest, ControlsFollowWhatIsPicked) {
   }
   {
     ShelfSettingsDialogComponents components(model);
-    components.Selection().SelectColumn(0);
-    ScriptDialog("cancel");
+    ScriptWithPick(components, 0, "cancel");
     components.Run();
     ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
     EXPECT_TRUE(d->Find(components.FrontView().KindID())->enabled);
@@ -92,8 +115,7 @@ TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
   SetFrontKind(section, BoxAddress(0, 1), 4);
   ASSERT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 4);
   ShelfSettingsDialogComponents components(model);
-  components.Selection().SelectColumn(0);
-  ScriptDialog("set " + Id(components.FrontView().KindID()) + " 1; ok");
+  ScriptWithPick(components, 0, "set " + Id(components.FrontView().KindID()) + " 1; ok");
   EXPECT_EQ(components.Run(), 1);
   EXPECT_EQ(GetFrontKind(section, 0), 1);
   EXPECT_EQ(GetFrontKind(section, BoxAddress(0, 1)), 0);

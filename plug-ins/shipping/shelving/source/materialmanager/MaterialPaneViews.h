@@ -67,6 +67,8 @@ class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
 
   // The events of the pane's controls; false for another control.
   bool RouteEvent(TControlID id, int32_t eventData);
+  TControlID NameFieldID(int32_t row) { return NameField(row) ? NameField(row)->GetControlID() : 0; }
+  TControlID TextureID(int32_t row) const { return row >= 0 && row < kSlotRows ? fRows[size_t(row)]->texture.GetControlID() : 0; }
 
  private:
   struct SlotRow {

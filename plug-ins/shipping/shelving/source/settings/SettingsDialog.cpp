@@ -433,21 +433,6 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fMaterialPaneView = std::make_unique<CabinetMaterialManagerSwapPaneView>(d, fMaterialPanePresenter.get());
   fSearchView = std::make_unique<MaterialSearchAndReplaceView>(d, fSearchPresenter.get());
   fMaterialPaneView->SetSearchAndReplaceView(fSearchView.get());
-  // The material details and list, linked both ways; the search hears of
-  // typed materials, the list and details of replaced ones.
-  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
-  fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
-  fMaterialPaneView->SetDetailsView(fDetailsView.get());
-  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
-  fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
-  fMaterialPaneView->SetListView(fListView.get());
-  fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
-  fDetailsPresenter->SetListPresenter(fListPresenter.get());
-  fDetailsPresenter->AddObserver(fSearchPresenter.get());
-  fSearchPresenter->AddObserver(fListPresenter.get());
-  fSearchPresenter->AddObserver(fDetailsPresenter.get());
-  fMaterialPanePresenter->AddChild(fListPresenter.get());
-  fMaterialPanePresenter->AddChild(fDetailsPresenter.get());
   fSwapPresenter->SetMaterialPanePresenter(fMaterialPanePresenter.get());
 
   fSwapPresenter->SetSwapView(fSwapView.get());
@@ -465,6 +450,29 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
+  // The front pane over the picked columns and boxes; the sections tell it
+  // when the picks change.
+  fFrontPresenter = std::make_unique<FurnitureSettingsFrontPresenter>(model, fResources->handles, fGroupPresenter.get());
+  fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
+  fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fFrontPresenter->SetSelection(&fSelection);
+  fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
+  fSectionPresenter->AddChild(fFrontPresenter.get());
+  // The material details and list, linked both ways; the search hears of
+  // typed materials, the list and details of replaced ones.
+  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
+  fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
+  fMaterialPaneView->SetDetailsView(fDetailsView.get());
+  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
+  fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
+  fMaterialPaneView->SetListView(fListView.get());
+  fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
+  fDetailsPresenter->SetListPresenter(fListPresenter.get());
+  fDetailsPresenter->AddObserver(fSearchPresenter.get());
+  fSearchPresenter->AddObserver(fListPresenter.get());
+  fSearchPresenter->AddObserver(fDetailsPresenter.get());
+  fMaterialPanePresenter->AddChild(fListPresenter.get());
+  fMaterialPanePresenter->AddChild(fDetailsPresenter.get());
   // The scribe pane's controls come after every other pane's.
   fScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
   fScribePresenter->SetSelection(&fSelection);
@@ -485,14 +493,6 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fKindPresenter->AddChild(fSectionPresenter.get());
   fKindPresenter->AddChild(fPreviewPresenter.get());
   fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
-  // The front pane over the picked columns and boxes; the sections tell it
-  // when the picks change.
-  fFrontPresenter = std::make_unique<FurnitureSettingsFrontPresenter>(model, fResources->handles, fGroupPresenter.get());
-  fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
-  fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
-  fFrontPresenter->SetSelection(&fSelection);
-  fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
-  fSectionPresenter->AddChild(fFrontPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),

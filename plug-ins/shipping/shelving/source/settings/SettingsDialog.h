@@ -260,6 +260,9 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   ShelfAttributesPresenter& AttributesPresenter() { return *fAttributesPresenter; }
   ConstructionGroupSelection& GroupSelection() { return *fGroupSelection; }
   ShelfSettingsFrontView& FrontView() { return *fFrontView; }
+  FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
+  MaterialListView& MaterialList() { return *fListView; }
+  MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
