@@ -456,6 +456,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
+  fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
   fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
   fSectionPresenter->AddChild(fFrontPresenter.get());
   // The material details and list, linked both ways; the search hears of
