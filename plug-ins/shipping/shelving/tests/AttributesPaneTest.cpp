@@ -123,6 +123,11 @@ TEST_F(AttributesPaneTest, TheChosenGroupTakesWhatThePaneSets) {
     EXPECT_EQ(d->Find(70)->selectedPane, 3);
     EXPECT_EQ(d->Find(78)->selectedPane, 2);
     EXPECT_TRUE(d->Find(94)->enabled);
+    // Choosing the row refreshed the pane again: the extra class entry is
+    // still there once.
+    size_t special = 0;
+    for (const auto& c : d->Find(47)->choices) special += c == u"<Class of the Part>";
+    EXPECT_EQ(special, 1u);
   }
   const AttributesModel* m = model.GetPartAttributes().Find(group);
   ASSERT_NE(m, nullptr);
