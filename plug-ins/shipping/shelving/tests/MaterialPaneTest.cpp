@@ -63,4 +63,27 @@ TEST_F(MaterialPaneTest, ARowSelectsTheGroupTheDetailsEdit) {
   EXPECT_DOUBLE_EQ(model.GetPartMaterial(ConstructionGroup::SideStile).Details().boardThickness, 19.0);
 }
 
+// A column the user sorted stays sorted in the next run: the list keeps its
+// columns in the saved settings when the dialog is set down.
+TEST_F(MaterialPaneTest, SortAndWidthsAreKeptAcrossRuns) {
+  FurnitureModel model(600, 1800, 400);
+  std::string list;
+  {
+    ShelfSettingsDialogComponents components(model);
+    list = std::to_string(components.MaterialList().ListID());
+    ScriptDialog("lbsort " + list + " 2; ok");
+    EXPECT_EQ(components.Run(), 1);
+  }
+  {
+    ShelfSettingsDialogComponents components(model);
+    ScriptDialog("ok");
+    EXPECT_EQ(components.Run(), 1);
+    ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+    const ydhost::UIControl* shown = d->Find(int32_t(components.MaterialList().ListID()));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->list->sortColumn, 2);
+    EXPECT_EQ(shown->list->sortDirection, 0);
+  }
+}
+
 }  // namespace

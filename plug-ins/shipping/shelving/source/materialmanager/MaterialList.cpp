@@ -40,6 +40,16 @@ void MaterialListPresenter::OnModelChanged(const PresenterUpdateNotice& notice) 
   if (fDetails) fDetails->RefreshDetails();
 }
 
+void MaterialListPresenter::UpdateView() {
+  RefreshRows();
+  if (fView) LoadColumnSettings(*OpenColumnSettings(), TXString());
+}
+
+void MaterialListPresenter::Finish() {
+  DialogPresenter::Finish();
+  if (fView) SaveColumnSettings(*OpenColumnSettings(), TXString());
+}
+
 void MaterialListPresenter::OnSearchChanged() {
   if (fView) fView->ClearSelection();
   fModel->SetCurrentGroup(ConstructionGroup(-1));

@@ -109,7 +109,10 @@ class MaterialListPresenter : public DialogPresenter {
   // A saved-settings accessor under "<category>/<name>".
   std::unique_ptr<IDialogPreferences> OpenColumnSettings() const;
 
-  void UpdateView() override { RefreshRows(); }
+  // The rows, then the columns as the user left them in an earlier run.
+  void UpdateView() override;
+  // The dialog is set down: widths and sort states kept for the next run.
+  void Finish() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   void OnSearchChanged();
   void SelectCurrentGroupRow();
