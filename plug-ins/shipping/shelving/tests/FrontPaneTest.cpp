@@ -122,3 +122,42 @@ TEST_F(FrontPaneTest, AColumnFrontClearsItsBoxFronts) {
 }
 
 }  // namespace
+
+namespace {
+
+class PlaceholderSymbolsTest : public ShelvingTest {};
+
+// While the dialog's resources live the pseudo-handles and the handle and
+// leg folders exist; afterwards what was made is gone, what the document
+// had stays, and a folder that received a symbol meanwhile is kept.
+TEST_F(PlaceholderSymbolsTest, MadeForTheRunAndRemovedAfterIt) {
+  auto named = [](const char* name) { return gSDK->GetNamedObject(TXString(name)); };
+  {
+    FurnitureDialogResources resources;
+    ASSERT_NE(named("<No Handle>"), nullptr);
+    ASSERT_NE(named("<Different Handles>"), nullptr);
+    KDObjectHandle handles = named("Furniture Handles");
+    ASSERT_NE(handles, nullptr);
+    EXPECT_NE(named("Furniture Legs"), nullptr);
+    EXPECT_NE(named("Furniture Temporary"), nullptr);
+    EXPECT_EQ(gSDK->GetParentObject(named("<No Handle>")), handles);
+  }
+  for (const char* name : {"<No Handle>", "<Different Handles>", "Furniture Handles", "Furniture Legs",
+                           "Furniture Temporary"})
+    EXPECT_EQ(named(name), nullptr) << name;
+
+  // The document's own entry and a folder filled during the run stay.
+  gSDK->CreateSymbolDefinition(TXString("<No Handle>"));
+  {
+    FurnitureDialogResources resources;
+    EXPECT_EQ(resources.Placeholders().CreatedSymbols().size(), 1u);
+    gSDK->AddObjectToContainer(gSDK->CreateSymbolDefinition(TXString("Brass Knob")), named("Furniture Handles"));
+  }
+  EXPECT_NE(named("<No Handle>"), nullptr);
+  EXPECT_EQ(named("<Different Handles>"), nullptr);
+  EXPECT_NE(named("Furniture Handles"), nullptr);
+  EXPECT_NE(named("Brass Knob"), nullptr);
+  EXPECT_EQ(named("Furniture Legs"), nullptr);
+}
+
+}  // namespace
