@@ -96,6 +96,9 @@ TEST_F(AttributesPaneTest, ThePaneShowsTheGroupsKindsAndTheExtraClassEntry) {
   size_t found = 0;
   for (const auto& c : d->Find(47)->choices) found += c == special;
   EXPECT_EQ(found, 1u);
+  // The pane's own preview offers its views and render modes.
+  EXPECT_FALSE(d->Find(107)->choices.empty());
+  EXPECT_FALSE(d->Find(109)->choices.empty());
   // No group is chosen: the default model, whose choosers are off.
   EXPECT_FALSE(d->Find(49)->enabled);
   EXPECT_FALSE(d->Find(47)->enabled);

@@ -498,7 +498,8 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
            fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
-           fAttributesPresenter.get(), fGroupPresenter.get(), fMaterialPanePresenter.get(),
+           fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
+           fMaterialPanePresenter.get(),
            fScribePresenter.get()}) {
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
