@@ -161,3 +161,36 @@ TEST_F(PlaceholderSymbolsTest, MadeForTheRunAndRemovedAfterIt) {
 }
 
 }  // namespace
+
+namespace {
+
+class PaneOrderTest : public ShelvingTest {};
+
+// Initialise and closing reach the panes in one order: the swap controller
+// first, then the shelf back, sections, front, parts, plinth, preview, the
+// attributes pane and its group list, the materials, the scribe last.
+TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
+  FurnitureModel model(600, 1800, 400);
+  ShelfSettingsDialogComponents components(model);
+  const std::vector<DialogPresenter*>& panes = components.PanePresenters();
+  auto at = [&](auto* probe) -> ptrdiff_t {
+    using Wanted = std::remove_pointer_t<decltype(probe)>;
+    for (size_t i = 0; i < panes.size(); ++i)
+      if (dynamic_cast<Wanted*>(panes[i])) return ptrdiff_t(i);
+    return -1;
+  };
+  const ptrdiff_t order[] = {
+      at((FurnitureSettingsSwapControllerPresenter*)nullptr), at((FurnitureSettingsShelfBackPresenter*)nullptr),
+      at((FurnitureSettingsSectionPresenter*)nullptr),        at((FurnitureSettingsFrontPresenter*)nullptr),
+      at((FurnitureSettingsPartPresenter*)nullptr),           at((FurnitureSettingsPlinthPresenter*)nullptr),
+      at((ShelfAttributesPresenter*)nullptr),                 at((AttributesConstructionGroupPresenter*)nullptr),
+      at((CabinetMaterialManagerSwapPanePresenter*)nullptr),  at((FurnitureSettingsScribePresenter*)nullptr)};
+  EXPECT_EQ(order[0], 0);
+  for (size_t i = 1; i < std::size(order); ++i) {
+    EXPECT_GE(order[i], 0) << i;
+    EXPECT_LT(order[i - 1], order[i]) << i;
+  }
+  EXPECT_EQ(order[std::size(order) - 1], ptrdiff_t(panes.size()) - 1);
+}
+
+}  // namespace
