@@ -23,6 +23,7 @@ CabinetMaterialManagerSwapPaneView::CabinetMaterialManagerSwapPaneView(ViewBased
 bool CabinetMaterialManagerSwapPaneView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
   fDialog = dialog;
   if (!fPane.CreateControl(dialog, 1) || !fGroup.CreateControl(dialog, TXString(), false)) return false;
+  if (fSets && !fSets->CreateControls(dialog)) return false;
   if (fSearchAndReplace && !fSearchAndReplace->CreateControls(dialog)) return false;
   // The settings dialog's list is 45 lines high.
   if (fList && !fList->CreateControls(dialog, 45)) return false;
@@ -31,9 +32,16 @@ bool CabinetMaterialManagerSwapPaneView::CreateControls(YDFC::YDUI::YDDialog* di
 
 void CabinetMaterialManagerSwapPaneView::ArrangeControls() {
   fPane.AddFirstGroupControl(fGroup);
+  if (fSets) {
+    fSets->Arrange(-4);
+    fSets->AddToGroupAsFirst(fGroup);
+  }
   if (fSearchAndReplace) {
     fSearchAndReplace->ArrangeControls();
-    fSearchAndReplace->AddToGroupAsFirst(fGroup);
+    if (fSets)
+      fSets->AddViewBelow(*fSearchAndReplace, 0, 0);
+    else
+      fSearchAndReplace->AddToGroupAsFirst(fGroup);
   }
   if (fList && fDialog) {
     fList->ArrangeControls();
@@ -46,7 +54,7 @@ void CabinetMaterialManagerSwapPaneView::ArrangeControls() {
 }
 
 void CabinetMaterialManagerSwapPaneView::AlignOwnControls() {
-  for (DialogView* v : std::initializer_list<DialogView*>{fSearchAndReplace, fList, fDetails})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails})
     if (v) v->AlignOwnControls();
 }
 
@@ -58,11 +66,12 @@ void CabinetMaterialManagerSwapPaneView::AlignRightEdges(uint16_t group, int16_t
   if (fSearchAndReplace) fSearchAndReplace->AlignRightEdges(left, 0);
   if (fList) fList->AlignRightEdges(left, 0);
   if (fDetails) fDetails->AlignRightEdges(right, 0);
+  if (fSets) fSets->AlignRightEdges(right, 0);
 }
 
 void CabinetMaterialManagerSwapPaneView::AlignBottomEdges(uint16_t group, int16_t mode) {
   fPane.AlignBottomEdge(int16_t(group), mode);
-  for (DialogView* v : std::initializer_list<DialogView*>{fSearchAndReplace, fList, fDetails})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails})
     if (v) v->AlignBottomEdges(group, mode);
 }
 
@@ -74,11 +83,12 @@ void CabinetMaterialManagerSwapPaneView::SetEdgeBindings(bool l, bool r, bool t,
 }
 
 void CabinetMaterialManagerSwapPaneView::SetHelpTexts() {
-  for (DialogView* v : std::initializer_list<DialogView*>{fSearchAndReplace, fList, fDetails})
+  for (DialogView* v : std::initializer_list<DialogView*>{fSets, fSearchAndReplace, fList, fDetails})
     if (v) v->SetHelpTexts();
 }
 
 bool CabinetMaterialManagerSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
+  if (fSets && fSets->RouteEvent(id, eventData)) return true;
   if (fSearchAndReplace && fSearchAndReplace->RouteEvent(id, eventData)) return true;
   return fDetails && fDetails->RouteEvent(id, eventData);
 }

@@ -6,6 +6,7 @@
 
 #include "MaterialManagerModel.h"
 #include "MaterialPaneViews.h"
+#include "MaterialSetsPane.h"
 #include "Presenters.h"
 #include "SearchAndReplace.h"
 
@@ -40,6 +41,8 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
   void SetSearchAndReplaceView(MaterialSearchAndReplaceView* view) { fSearchAndReplace = view; }
   MaterialSearchAndReplaceView* GetSearchAndReplaceView() const { return fSearchAndReplace; }
   void SetListView(MaterialListView* view) { fList = view; }
+  void SetSetsView(MaterialSetsView* view) { fSets = view; }
+  MaterialSetsView* GetSetsView() const { return fSets; }
   MaterialListView* GetListView() const { return fList; }
   void SetDetailsView(MaterialDetailsView* view) { fDetails = view; }
   MaterialDetailsView* GetDetailsView() const { return fDetails; }
@@ -63,6 +66,7 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
   YDFC::YDUI::YDSwapPaneCtrl fPane{16};
   MaterialSearchAndReplaceView* fSearchAndReplace = nullptr;
   MaterialListView* fList = nullptr;
+  MaterialSetsView* fSets = nullptr;
   MaterialDetailsView* fDetails = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fGroup;
 };

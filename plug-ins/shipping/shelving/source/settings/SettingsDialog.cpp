@@ -474,6 +474,17 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fSearchPresenter->AddObserver(fDetailsPresenter.get());
   fMaterialPanePresenter->AddChild(fListPresenter.get());
   fMaterialPanePresenter->AddChild(fDetailsPresenter.get());
+  // The material sets: told of typed and replaced materials, they tell the
+  // list, details and search when a set comes in.
+  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(fMaterials);
+  fSetsView = std::make_unique<MaterialSetsView>(d, fSetsPresenter.get());
+  fMaterialPaneView->SetSetsView(fSetsView.get());
+  fDetailsPresenter->AddObserver(fSetsPresenter.get());
+  fSearchPresenter->AddObserver(fSetsPresenter.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fListPresenter.get(), fDetailsPresenter.get(),
+                                                                    fSearchPresenter.get()})
+    fSetsPresenter->AddObserver(p);
+  fMaterialPanePresenter->AddChild(fSetsPresenter.get());
   // The scribe pane's controls come after every other pane's.
   fScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
   fScribePresenter->SetSelection(&fSelection);

@@ -263,6 +263,7 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
   MaterialListView& MaterialList() { return *fListView; }
   MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
+  MaterialSetsView& MaterialSets() { return *fSetsView; }
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
@@ -299,6 +300,8 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<MaterialDetailsView> fDetailsView;
   std::unique_ptr<MaterialListPresenter> fListPresenter;
   std::unique_ptr<MaterialListView> fListView;
+  std::unique_ptr<MaterialSetsPresenter> fSetsPresenter;
+  std::unique_ptr<MaterialSetsView> fSetsView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
   std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
   // The leg symbols the plinth pane offers (document, "-", library).
