@@ -6,6 +6,7 @@
 
 #include "MaterialSetsPane.h"
 #include "ShelvingFixture.h"
+#include "ydhost/UI.h"
 
 using namespace Shelving;
 
@@ -114,6 +115,35 @@ TEST_F(MaterialSetsPaneTest, OnlyEditsMarkTheSetModifiedAndAMixedNameBlocksSavin
   EXPECT_EQ(view.entries[1], "No material set");
   presenter->OnSetChosen(3);
   EXPECT_EQ(imports.back(), 0);
+}
+
+// Saving asks for a name (the current set's copy proposed), builds the
+// set's symbol, hands it to the user's file and deletes it again; a document
+// object of the same name keeps its name; the set is then the saved one.
+TEST_F(MaterialSetsPaneTest, SavingTakesTheNameAndLeavesTheDocumentAsItWas) {
+  ConstructionGroupMaterials mine;
+  mine[ConstructionGroup::SideStile] = Material(19.0);
+  model.SetMaterials(mine);
+  model.SetMaterialSetName(TXString("Oak"));
+  model.SetMaterialSetModified(true);
+  KDObjectHandle mineObject = gSDK->CreateSymbolDefinition(TXString("Evening"));
+  auto presenter = Presenter();
+  presenter->UpdateView();
+  // Cancel: nothing happens.
+  ScriptDialog("cancel");
+  presenter->SaveSet();
+  EXPECT_EQ(model.GetMaterialSetName().GetStdString(), "Oak");
+  EXPECT_TRUE(model.IsMaterialSetModified());
+  ydhost::UIDialog* asked = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(std::u16string(asked->Find(6)->text), u"Oak copy");
+  ScriptDialog("set 6 Evening; ok");
+  presenter->SaveSet();
+  EXPECT_EQ(model.GetMaterialSetName().GetStdString(), "Evening");
+  EXPECT_FALSE(model.IsMaterialSetModified());
+  EXPECT_FALSE(view.saveEnabled);
+  // The document's own "Evening" is the one left under that name.
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Evening")), mineObject);
 }
 
 }  // namespace
