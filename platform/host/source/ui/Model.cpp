@@ -144,6 +144,10 @@ bool UIListBrowser::Sort(int16_t column, int16_t direction) {
     std::stable_sort(rows.begin(), rows.end(), [&](const UIListRow& a, const UIListRow& b) { return less(b, a); });
   sortColumn = column;
   sortDirection = direction == 0 ? 0 : 1;
+  // The column's sort state as routine 996 reports it (1 ascending, -1
+  // descending); one column sorts the list at a time.
+  for (UIListColumn& other : columns) other.values.erase(996);
+  columns[size_t(column)].values[996] = direction == 0 ? 1 : -1;
   return true;
 }
 

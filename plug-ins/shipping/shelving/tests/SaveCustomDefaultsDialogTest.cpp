@@ -63,10 +63,18 @@ TEST_F(SaveCustomDefaultsDialogTest, TheStoredTargetChoosesTheRadioAndWhatIsEnab
   for (const Case& c : cases) {
     if (c.stored) StoreTarget(c.stored);
     std::string states;
-    Script({Call([&](ydhost::UIDialog& d) { states = States(d); }), Step("cancel")});
+    int64_t option = -1;
+    Script({Call([&](ydhost::UIDialog& d) {
+              states = States(d);
+              // The folder list's option is switched on once it is filled.
+              auto flag = d.Find(19)->list->flags.find(1093);
+              option = flag == d.Find(19)->list->flags.end() ? 0 : flag->second;
+            }),
+            Step("cancel")});
     CustomDefaultRequest request;
     EXPECT_FALSE(RunSaveCustomDefaultsDialog(request, 0));
     EXPECT_EQ(states, c.states) << (c.stored ? c.stored : "none");
+    EXPECT_EQ(option, 1);
     EXPECT_EQ(request.saveTarget, c.target);
     EXPECT_EQ(request.name.GetStdString(), "New Custom Default");
   }

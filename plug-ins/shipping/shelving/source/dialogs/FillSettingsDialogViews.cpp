@@ -262,27 +262,29 @@ void FillSettingsDialogView::SetMappingEnabled(bool on) {
 
 namespace {
 constexpr int16_t kContextHelp = 1;
+constexpr int16_t kContextHelpList = 11004;
 template <class Presenter, class Record, class... Kind>
-int32_t Run(Record& record, int16_t layoutList, Kind... kind) {
+int32_t Run(Record& record, int16_t layoutList, int16_t contextHelp, Kind... kind) {
   Record copy = record;
   Presenter presenter(&copy);
   auto view = std::make_unique<FillSettingsDialogView>(kind..., presenter);
-  // The dialog's title serves as its contextual help.
-  const int32_t result = view->RunDialogLayout(Text(layoutList, kContextHelp));
+  const int32_t result = view->RunDialogLayout(contextHelp > 0 ? Text(kContextHelpList, contextHelp)
+                                                               : Text(layoutList, kContextHelp));
   if (result == 1) record = copy;
   view.reset();
   return result;
 }
 }  // namespace
 
-int32_t RunFillGradientSettingsDialog(FillGradientSettings& record) {
-  return Run<FillGradientSettingsDialogPresenter>(record, 11029);
+int32_t RunFillGradientSettingsDialog(FillGradientSettings& record, int16_t contextHelp) {
+  return Run<FillGradientSettingsDialogPresenter>(record, 11029, contextHelp);
 }
-int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record) {
-  return Run<FillHatchSettingsDialogPresenter>(record, kind == FillDialogKind::Tile ? 11025 : 11023, kind);
+int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record, int16_t contextHelp) {
+  return Run<FillHatchSettingsDialogPresenter>(record, kind == FillDialogKind::Tile ? 11025 : 11023, contextHelp,
+                                               kind);
 }
-int32_t RunFillImageSettingsDialog(FillImageSettings& record) {
-  return Run<FillImageSettingsDialogPresenter>(record, 11032);
+int32_t RunFillImageSettingsDialog(FillImageSettings& record, int16_t contextHelp) {
+  return Run<FillImageSettingsDialogPresenter>(record, 11032, contextHelp);
 }
 
 }  // namespace Shelving

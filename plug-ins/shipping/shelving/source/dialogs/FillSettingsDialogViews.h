@@ -86,8 +86,10 @@ class FillSettingsDialogView : public ViewBasedDialog,
 
 // Runs a dialog of the kind on a copy of the record; after OK the copy goes
 // back. Answers the dialog's result (1 OK, 2 Cancel, 0 no layout).
-int32_t RunFillGradientSettingsDialog(FillGradientSettings& record);
-int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record);
-int32_t RunFillImageSettingsDialog(FillImageSettings& record);
+// A positive contextHelp is the entry of the contextual help list 11004 the
+// dialog runs with; otherwise its title serves.
+int32_t RunFillGradientSettingsDialog(FillGradientSettings& record, int16_t contextHelp = 0);
+int32_t RunFillHatchSettingsDialog(FillDialogKind kind, FillHatchSettings& record, int16_t contextHelp = 0);
+int32_t RunFillImageSettingsDialog(FillImageSettings& record, int16_t contextHelp = 0);
 
 }  // namespace Shelving

@@ -40,6 +40,16 @@ void MaterialListPresenter::OnModelChanged(const PresenterUpdateNotice& notice) 
   if (fDetails) fDetails->RefreshDetails();
 }
 
+void MaterialListPresenter::UpdateView() {
+  RefreshRows();
+  if (fView) LoadColumnSettings(*OpenColumnSettings(), TXString());
+}
+
+void MaterialListPresenter::Finish() {
+  DialogPresenter::Finish();
+  if (fView) SaveColumnSettings(*OpenColumnSettings(), TXString());
+}
+
 void MaterialListPresenter::OnSearchChanged() {
   if (fView) fView->ClearSelection();
   fModel->SetCurrentGroup(ConstructionGroup(-1));
@@ -85,6 +95,7 @@ void MaterialListPresenter::RefreshRows() {
   ConstructionGroupMaterials materials = fModel->GetMaterials();
   bool any = AnyCellMatches(materials);
   for (const auto& entry : materials) {
+    if (fView) fView->EnsureRow(GetRowTexts(entry.first, entry.second), entry.first.Value());
     ColourRow(any, entry.first, entry.second);
     UpdateRow(entry.first, entry.second);
   }
@@ -165,6 +176,11 @@ void MaterialListBrowserView::AddRow(const TXStringArray& texts, int32_t data) {
   CellData(row, &data, true);
   for (size_t i = 1; i < texts.GetSize(); ++i)
     gSDK->SetListBrowserCellTextAndImage(fDialog, fList->GetControlID(), row, int16_t(i), texts.GetAt(i), 0);
+}
+
+void MaterialListBrowserView::EnsureRow(const TXStringArray& texts, int32_t data) {
+  int16_t row = 0;
+  if (!FindRowByData(data, row)) AddRow(texts, data);
 }
 
 // The group lives in the first cell's data on the host, so it moves with its

@@ -43,6 +43,8 @@ class IMaterialListView {
   // 0 not sorted, 1 and -1 the two directions.
   virtual int32_t GetSortState(size_t column) const = 0;
   virtual void SetSortState(size_t column, int32_t state) = 0;
+  // A row for the group unless the list has one.
+  virtual void EnsureRow(const TXStringArray&, int32_t) {}
 };
 
 // The details pane as the list drives it.
@@ -62,6 +64,9 @@ class MaterialListPresenter;
 class MaterialListBrowserView : public IMaterialListView {
  public:
   MaterialListBrowserView(int32_t dialogID, YDFC::YDUI::YDListBrowserCtrl& list) : fDialog(dialogID), fList(&list) {}
+  // The dialog the list lives in, once it is created there.
+  void SetListDialog(int32_t dialogID) { fDialog = dialogID; }
+  void EnsureRow(const TXStringArray& texts, int32_t data) override;
 
   void AddColumns();
   // A row of the texts in column order, carrying the group.
@@ -104,7 +109,10 @@ class MaterialListPresenter : public DialogPresenter {
   // A saved-settings accessor under "<category>/<name>".
   std::unique_ptr<IDialogPreferences> OpenColumnSettings() const;
 
-  void UpdateView() override { RefreshRows(); }
+  // The rows, then the columns as the user left them in an earlier run.
+  void UpdateView() override;
+  // The dialog is set down: widths and sort states kept for the next run.
+  void Finish() override;
   void OnModelChanged(const PresenterUpdateNotice& notice) override;
   void OnSearchChanged();
   void SelectCurrentGroupRow();

@@ -39,7 +39,8 @@ class AttributesConstructionGroupPresenter : public DialogPresenter {
       : fSelection(&selection), fAttributes(attributes) {}
 
   void SetView(IAttributesConstructionGroupView* view) { fView = view; }
-  void UpdateView() override {}
+  // The dialog initialises its panes.
+  void UpdateView() override { Initialise(); }
   // The single column, the rows from the selection, the list's two flags.
   void Initialise();
   // The rows follow the new ids; the chosen group stays chosen even when it

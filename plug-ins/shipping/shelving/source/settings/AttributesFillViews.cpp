@@ -88,4 +88,32 @@ void AttributesFillResourcePresenter::OnResourceChosen(int32_t item) {
   NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
+int32_t AttributesFillResourcePresenter::OnEditButton() {
+  if (!fModel) return 0;
+  // The contextual help of the four dialogs: entries 5 to 8 of list 11004.
+  switch (fKind) {
+    case FillDialogKind::Gradient: {
+      FillGradientSettings settings = fModel->GetGradientSettings();
+      const int32_t result = RunFillGradientSettingsDialog(settings, 5);
+      if (result == 1) fModel->SetGradientSettings(settings);
+      return result;
+    }
+    case FillDialogKind::Image: {
+      FillImageSettings settings = fModel->GetImageSettings();
+      const int32_t result = RunFillImageSettingsDialog(settings, 7);
+      if (result == 1) fModel->SetImageSettings(settings);
+      return result;
+    }
+    case FillDialogKind::Hatch:
+    case FillDialogKind::Tile: {
+      const bool tile = fKind == FillDialogKind::Tile;
+      FillHatchSettings settings = tile ? fModel->GetTileSettings() : fModel->GetHatchSettings();
+      const int32_t result = RunFillHatchSettingsDialog(fKind, settings, tile ? 8 : 6);
+      if (result == 1) tile ? fModel->SetTileSettings(settings) : fModel->SetHatchSettings(settings);
+      return result;
+    }
+  }
+  return 0;
+}
+
 }  // namespace Shelving

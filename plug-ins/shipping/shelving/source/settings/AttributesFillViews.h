@@ -4,6 +4,7 @@
 #pragma once
 
 #include "AttributesPenViews.h"
+#include "FillSettingsDialogViews.h"
 #include "ResourceLists.h"
 
 namespace Shelving {
@@ -84,20 +85,21 @@ class AttributesFillResourcePresenter : public IAttributeSubViewPresenter {
  public:
   using NameGetter = const TXString& (AttributesModel::*)() const;
   using NameSetter = void (AttributesModel::*)(const TXString&);
-  AttributesFillResourcePresenter(IResourceList& list, NameGetter get, NameSetter set)
-      : fList(&list), fGet(get), fSet(set) {}
+  AttributesFillResourcePresenter(FillDialogKind kind, IResourceList& list, NameGetter get, NameSetter set)
+      : fKind(kind), fList(&list), fGet(get), fSet(set) {}
   static AttributesFillResourcePresenter Hatch(IResourceList& list) {
-    return {list, &AttributesModel::GetHatchName, &AttributesModel::SetHatchName};
+    return {FillDialogKind::Hatch, list, &AttributesModel::GetHatchName, &AttributesModel::SetHatchName};
   }
   static AttributesFillResourcePresenter Tile(IResourceList& list) {
-    return {list, &AttributesModel::GetTileName, &AttributesModel::SetTileName};
+    return {FillDialogKind::Tile, list, &AttributesModel::GetTileName, &AttributesModel::SetTileName};
   }
   static AttributesFillResourcePresenter Gradient(IResourceList& list) {
-    return {list, &AttributesModel::GetGradientName, &AttributesModel::SetGradientName};
+    return {FillDialogKind::Gradient, list, &AttributesModel::GetGradientName, &AttributesModel::SetGradientName};
   }
   static AttributesFillResourcePresenter Image(IResourceList& list) {
-    return {list, &AttributesModel::GetImageName, &AttributesModel::SetImageName};
+    return {FillDialogKind::Image, list, &AttributesModel::GetImageName, &AttributesModel::SetImageName};
   }
+  FillDialogKind GetKind() const { return fKind; }
 
   void SetView(IAttributesFillResourceView* view) { fView = view; }
   // The pop-up from the list; a model without a name takes the list's first
@@ -111,8 +113,13 @@ class AttributesFillResourcePresenter : public IAttributeSubViewPresenter {
   }
   // item counts from 1, as the pop-up reports it.
   void OnResourceChosen(int32_t item);
+  // The kind's settings dialog on a copy of the model's settings: OK keeps
+  // the copy, Cancel leaves the model as it was; the preview is not told.
+  // The dialog's answer (1 for OK).
+  int32_t OnEditButton();
 
  private:
+  FillDialogKind fKind;
   IResourceList* fList;
   NameGetter fGet;
   NameSetter fSet;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "MaterialManagerModel.h"
+#include "MaterialPaneViews.h"
+#include "MaterialSetsPane.h"
 #include "Presenters.h"
 #include "SearchAndReplace.h"
 
@@ -38,6 +40,12 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
   CabinetMaterialManagerSwapPaneView(ViewBasedDialog& dialog, CabinetMaterialManagerSwapPanePresenter* presenter);
   void SetSearchAndReplaceView(MaterialSearchAndReplaceView* view) { fSearchAndReplace = view; }
   MaterialSearchAndReplaceView* GetSearchAndReplaceView() const { return fSearchAndReplace; }
+  void SetListView(MaterialListView* view) { fList = view; }
+  void SetSetsView(MaterialSetsView* view) { fSets = view; }
+  MaterialSetsView* GetSetsView() const { return fSets; }
+  MaterialListView* GetListView() const { return fList; }
+  void SetDetailsView(MaterialDetailsView* view) { fDetails = view; }
+  MaterialDetailsView* GetDetailsView() const { return fDetails; }
 
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
@@ -48,11 +56,18 @@ class CabinetMaterialManagerSwapPaneView : public ICabinetMaterialManagerView, p
   YDFC::YDUI::YDControl* GetMainControl() override { return &fPane; }
   YDFC::YDUI::YDControl* GetPaneControl() override { return &fPane; }
   bool RouteEvent(TControlID id, int32_t eventData) override;
+  bool RouteListEvent(TControlID id, bool negativeItemCode) {
+    return fList && fList->RouteListEvent(id, negativeItemCode);
+  }
+  void AlignOwnControls() override;
 
  private:
   CabinetMaterialManagerSwapPanePresenter* fPresenter;
   YDFC::YDUI::YDSwapPaneCtrl fPane{16};
   MaterialSearchAndReplaceView* fSearchAndReplace = nullptr;
+  MaterialListView* fList = nullptr;
+  MaterialSetsView* fSets = nullptr;
+  MaterialDetailsView* fDetails = nullptr;
   YDFC::YDUI::YDGroupBoxCtrl fGroup;
 };
 

@@ -50,8 +50,10 @@ void SaveCustomDefaultsDialogPresenter::Initialise() {
   }
   TXStringArray top;
   fFolders.GetTopLevelFolderNames(top);
-  if (fView)
+  if (fView) {
     for (size_t i = 0; i < top.GetSize(); ++i) fView->AddRow(top[i], int32_t(i));
+    fView->TurnOnListOption();
+  }
   fRequest.name = Text(12);
   UpdateView();
 }

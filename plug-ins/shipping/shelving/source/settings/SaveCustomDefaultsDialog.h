@@ -42,6 +42,8 @@ class ISaveCustomDefaultsDialogView {
   virtual void EnableList(bool enable) = 0;
   virtual void DeleteAllRows() = 0;
   virtual void AddRow(const TXString& text, int32_t data) = 0;
+  // The folder list's option switch of the host (SetListBrowserOption).
+  virtual void TurnOnListOption() {}
   virtual void SelectRow(int32_t row) = 0;
   virtual void EnableNewFolder(bool enable) = 0;
   virtual void EnableOpen(bool enable) = 0;
@@ -98,6 +100,7 @@ class SaveCustomDefaultsDialogView : public ViewBasedDialog, public ISaveCustomD
   void SetPathItems(const TXStringArray& items) override;
   void EnablePath(bool enable) override { fPath.Enable(enable); }
   void AddListColumn(const TXString& title, int32_t width) override { fList.AddColumn(title, width); }
+  void TurnOnListOption() override { fList.Set1093(true); }
   void EnableList(bool enable) override { fList.Enable(enable); }
   void DeleteAllRows() override { fList.DeleteAllRows(); }
   void AddRow(const TXString& text, int32_t data) override { fList.AddRow(text, data); }

@@ -203,7 +203,9 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
-  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fPartView, fScribeView, fPlinthView})
+  // The shelf back pane lays itself out before the plinth pane.
+  for (DialogView* v :
+       std::initializer_list<DialogView*>{fSectionView, fFrontView, fPartView, fScribeView, fKindView, fPlinthView})
     if (v) column.push_back(v);
   return column;
 }
@@ -220,6 +222,8 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
   for (DialogView* v : SettingsColumn())
     if (!v->CreateControls(dialog)) return false;
   if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
+  if (fAttributesView && !fAttributesView->CreateControls(dialog)) return false;
+  if (!fBackDetailsPane.CreateControl(dialog, 0) || !fDetailsPane.CreateControl(dialog, 0)) return false;
   return !fMaterialManagerView || fMaterialManagerView->CreateControls(dialog);
 }
 
@@ -254,6 +258,14 @@ void FurnitureSettingsDialog::ArrangeControls() {
     fPreviewView->AddToGroupAsFirst(fPreviewBox);
   }
   if (fSwapView) fSwapView->AddPane(&fConstructionPane);
+  if (fAttributesView) {
+    fAttributesView->ArrangeControls();
+    if (fSwapView) fSwapView->AddPane(fAttributesView->GetPaneControl());
+  }
+  if (fSwapView) {
+    fSwapView->AddPane(&fBackDetailsPane);
+    fSwapView->AddPane(&fDetailsPane);
+  }
   if (fMaterialManagerView) {
     fMaterialManagerView->ArrangeControls();
     if (fSwapView) fSwapView->AddPane(fMaterialManagerView->GetPaneControl());
@@ -279,6 +291,12 @@ void FurnitureSettingsDialog::AlignPaneEdges() {
     fMaterialManagerView->AlignBottomEdges(bottom, 0);
     fMaterialManagerView->AlignRightEdges(rightD, 0);
   }
+  if (fMaterialManagerView) fMaterialManagerView->AlignOwnControls();
+  if (fAttributesView) {
+    fAttributesView->AlignOwnControls();
+    fAttributesView->AlignBottomEdges(bottom, 0);
+    fAttributesView->AlignRightEdges(rightD, 0);
+  }
 }
 
 void FurnitureSettingsDialog::SetPaneEdgeBindings() {
@@ -290,13 +308,15 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
   if (fSwapControllerView) fSwapControllerView->SetEdgeBindings(true, false, true, true);
   fSettingsBox.SetEdgeBinding(true, false, true, true);
   if (fMaterialManagerView) fMaterialManagerView->SetEdgeBindings(true, true, true, true);
+  if (fAttributesView) fAttributesView->SetEdgeBindings(true, true, true, true);
 }
 
 void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView, fPlinthView})
+                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView, fPlinthView,
+                                                          fAttributesView, fKindView, fFrontView})
     if (v) v->SetHelpTexts();
 }
 
@@ -344,6 +364,10 @@ void FurnitureSettingsDialog::DispatchEvent(TControlID controlID, YDDialogEventA
   }
   if (controlID == 1 || controlID == 2 || controlID <= 0)
     return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
+  // The group list reads the sign of the host's item code.
+  if ((fAttributesView && fAttributesView->RouteListEvent(controlID, eventArgs.IsNegativeCode())) ||
+      (fMaterialManagerView && fMaterialManagerView->RouteListEvent(controlID, eventArgs.IsNegativeCode())))
+    return ViewBasedDialog::DispatchEvent(controlID, eventArgs);
   RouteControlEvent(controlID, eventArgs.GetEventData());
   ViewBasedDialog::DispatchEvent(controlID, eventArgs);
 }
@@ -358,6 +382,9 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
   if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
   if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
+  if (fKindView && fKindView->RouteEvent(controlID, eventData)) return;
+  if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
+  if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
   if (fPartView) fPartView->RouteEvent(controlID, eventData);
 }
 
@@ -380,6 +407,11 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fSymbols = std::make_unique<ShelfSymbolDefinition>(model);
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
   ShelfSettingsDialog& d = *fDialog;
+  if (!fResources) {
+    fOwnResources = std::make_unique<FurnitureDialogResources>();
+    fResources = fOwnResources.get();
+  }
+  BuildAttributesPanes(model, d);
   // The material pane works on its own copy of the groups' materials.
   fMaterials.LoadFromFurnitureModel(model, model.GetPartGroups());
   fMaterialPanePresenter = std::make_unique<CabinetMaterialManagerSwapPanePresenter>(model, fMaterials);
@@ -418,6 +450,41 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fSectionPresenter->AddChild(fPartPresenter.get());
   fSectionPresenter->AddChild(fDimensionPresenter.get());
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
+  // The front pane over the picked columns and boxes; the sections tell it
+  // when the picks change.
+  fFrontPresenter = std::make_unique<FurnitureSettingsFrontPresenter>(model, fResources->handles, fGroupPresenter.get());
+  fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
+  fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
+  fFrontPresenter->SetSelection(&fSelection);
+  fPreviewPresenter->SetFrontPresenter(fFrontPresenter.get());
+  fFrontPresenter->AddChild(fSymbolPreviewPresenter.get());
+  fSectionPresenter->AddChild(fFrontPresenter.get());
+  // The material details and list, linked both ways; the search hears of
+  // typed materials, the list and details of replaced ones.
+  fDetailsPresenter = std::make_unique<MaterialDetailsPresenter>(fMaterials);
+  fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
+  fMaterialPaneView->SetDetailsView(fDetailsView.get());
+  fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
+  fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
+  fMaterialPaneView->SetListView(fListView.get());
+  fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
+  fDetailsPresenter->SetListPresenter(fListPresenter.get());
+  fDetailsPresenter->AddObserver(fSearchPresenter.get());
+  fSearchPresenter->AddObserver(fListPresenter.get());
+  fSearchPresenter->AddObserver(fDetailsPresenter.get());
+  fMaterialPanePresenter->AddChild(fListPresenter.get());
+  fMaterialPanePresenter->AddChild(fDetailsPresenter.get());
+  // The material sets: told of typed and replaced materials, they tell the
+  // list, details and search when a set comes in.
+  fSetsPresenter = std::make_unique<MaterialSetsPresenter>(fMaterials);
+  fSetsView = std::make_unique<MaterialSetsView>(d, fSetsPresenter.get());
+  fMaterialPaneView->SetSetsView(fSetsView.get());
+  fDetailsPresenter->AddObserver(fSetsPresenter.get());
+  fSearchPresenter->AddObserver(fSetsPresenter.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fListPresenter.get(), fDetailsPresenter.get(),
+                                                                    fSearchPresenter.get()})
+    fSetsPresenter->AddObserver(p);
+  fMaterialPanePresenter->AddChild(fSetsPresenter.get());
   // The scribe pane's controls come after every other pane's.
   fScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
   fScribePresenter->SetSelection(&fSelection);
@@ -431,10 +498,20 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
   fPlinthPresenter->AddChild(fPreviewPresenter.get());
+  // The shelf back pane tells the sections and the preview, and the group
+  // list gets the model's groups after each change.
+  fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
+  fKindView = std::make_unique<ShelfSettingsShelfBackView>(d, fKindPresenter.get());
+  fKindPresenter->AddChild(fSectionPresenter.get());
+  fKindPresenter->AddChild(fPreviewPresenter.get());
+  fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fSectionPresenter.get(),
-           fPartPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
-           fMaterialPanePresenter.get(), fScribePresenter.get(), fPlinthPresenter.get()}) {
+           fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
+           fSectionPresenter.get(), fFrontPresenter.get(),
+           fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
+           fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
+           fMaterialPanePresenter.get(),
+           fScribePresenter.get()}) {
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
   }
@@ -449,6 +526,85 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   d.SetMaterialManagerView(fMaterialPaneView.get());
   d.SetScribeView(fScribeView.get());
   d.SetPlinthView(fPlinthView.get());
+  d.SetAttributesView(fAttributesView.get());
+  d.SetKindView(fKindView.get());
+  d.SetFrontView(fFrontView.get());
+}
+
+void ShelfSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d) {
+  ConstructionGroupAttributes& attributes = model.GetPartAttributes();
+  fGroupSelection = std::make_unique<ConstructionGroupSelection>(&attributes);
+  std::vector<int32_t> ids;
+  for (const ConstructionGroup& g : model.GetPartGroups()) ids.push_back(g.Value());
+  fGroupSelection->SetIds(ids);
+  AttributesModel* current = fGroupSelection->GetSelectedModel();
+  fAttributesPresenter = std::make_unique<ShelfAttributesPresenter>(current, fResources->textures, 2);
+  fAttributesView = std::make_unique<ShelfAttributesView>(d, fAttributesPresenter.get());
+  fGroupPresenter = std::make_unique<AttributesConstructionGroupPresenter>(*fGroupSelection, fAttributesPresenter.get());
+  fGroupView = std::make_unique<AttributesConstructionGroupView>(d, fGroupPresenter.get(), 20, 50);
+  fAttributesView->SetConstructionGroupView(fGroupView.get());
+  fFillSwapView = std::make_unique<AttributesFillSwapView>();
+  fAttributesView->SetFillSwapView(fFillSwapView.get());
+  // The fill sub-panes in the order none, solid, pattern, hatch, tile,
+  // gradient, image; then the pen sub-panes none, solid, dash.
+  auto fillNone = std::make_unique<AttributesFillNonePresenter>();
+  auto fillSolid = std::make_unique<AttributesFillSolidPresenter>();
+  auto fillPattern = std::make_unique<AttributesFillPatternPresenter>();
+  auto hatch = std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Hatch(fResources->hatches));
+  auto tile = std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Tile(fResources->tiles));
+  auto gradient =
+      std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Gradient(fResources->gradients));
+  auto image = std::make_unique<AttributesFillResourcePresenter>(AttributesFillResourcePresenter::Image(fResources->images));
+  std::vector<std::unique_ptr<AttributesSubView>> fills;
+  fills.push_back(std::make_unique<AttributesEmptySubView>(d, 71));
+  fills.push_back(std::make_unique<AttributesFillSolidView>(d, fillSolid.get()));
+  fills.push_back(std::make_unique<AttributesFillPatternView>(d, fillPattern.get()));
+  for (AttributesFillResourcePresenter* p : {hatch.get(), tile.get(), gradient.get(), image.get()})
+    fills.push_back(std::make_unique<AttributesFillResourceView>(d, p));
+  for (auto& v : fills) {
+    fAttributesView->AddFillView(v.get());
+    fSubViews.push_back(std::move(v));
+  }
+  fAttributesPresenter->SetSwapViews(fFillSwapView.get(), nullptr);
+  std::vector<std::unique_ptr<IAttributeSubViewPresenter>> fillPresenters;
+  fillPresenters.push_back(std::move(image));
+  fillPresenters.push_back(std::move(gradient));
+  fillPresenters.push_back(std::move(tile));
+  fillPresenters.push_back(std::move(hatch));
+  fillPresenters.push_back(std::move(fillPattern));
+  fillPresenters.push_back(std::move(fillSolid));
+  fillPresenters.push_back(std::move(fillNone));
+  fPenSwapView = std::make_unique<AttributesPenSwapView>();
+  fAttributesView->SetPenSwapView(fPenSwapView.get());
+  fAttributesPresenter->SetSwapViews(fFillSwapView.get(), fPenSwapView.get());
+  auto penNone = std::make_unique<AttributesPenNonePresenter>();
+  auto penSolid = std::make_unique<AttributesPenSolidPresenter>();
+  auto penDash = std::make_unique<AttributesPenDashPresenter>();
+  std::vector<std::unique_ptr<AttributesSubView>> pens;
+  pens.push_back(std::make_unique<AttributesEmptySubView>(d, 81));
+  pens.push_back(std::make_unique<AttributesPenSolidView>(d, penSolid.get()));
+  pens.push_back(std::make_unique<AttributesPenDashView>(d, penDash.get()));
+  for (auto& v : pens) {
+    fAttributesView->AddPenView(v.get());
+    fSubViews.push_back(std::move(v));
+  }
+  fillPresenters.push_back(std::move(penDash));
+  fillPresenters.push_back(std::move(penSolid));
+  fillPresenters.push_back(std::move(penNone));
+  // The pane's own preview: header 105, 111, 112, labels 106 and 108,
+  // pull-downs 107 and 109, display 110.
+  const TControlID previewIDs[8] = {105, 111, 112, 106, 107, 108, 109, 110};
+  fAttributesPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
+  fAttributesPreviewView = std::make_unique<SymbolPreviewView>(d, fAttributesPreviewPresenter.get(), previewIDs);
+  fAttributesView->SetSymbolPreviewView(fAttributesPreviewView.get());
+  fAttributesPresenter->AddObserver(fAttributesPreviewPresenter.get());
+  fAttributesPresenter->AddChild(fAttributesPreviewPresenter.get());
+  for (auto& p : fillPresenters) {
+    p->SetModel(current);
+    p->AddObserver(fAttributesPreviewPresenter.get());
+    fAttributesPresenter->AddSubPresenter(p.get());
+    fSubPresenters.push_back(std::move(p));
+  }
 }
 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {

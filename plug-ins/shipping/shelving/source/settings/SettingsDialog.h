@@ -11,17 +11,22 @@
 #include <memory>
 #include <vector>
 
+#include "AttributesPaneViews.h"
+#include "FrontPane.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
 #include "PlinthPane.h"
 #include "ScribePane.h"
+#include "ShelfBackPane.h"
 #include "SettingsPanes.h"
 #include "SymbolPreviewPane.h"
 #include "ydfc/ui/YDControls.h"
 
 namespace Shelving {
+
+class FurnitureDialogResources;
 
 // ---- the dialog's presenter ----
 
@@ -161,6 +166,9 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetMaterialManagerView(CabinetMaterialManagerSwapPaneView* v) { fMaterialManagerView = v; }
   void SetScribeView(FurnitureSettingsScribeView* v) { fScribeView = v; }
   void SetPlinthView(FurnitureSettingsPlinthView* v) { fPlinthView = v; }
+  void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
+  void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
+  void SetFrontView(ShelfSettingsFrontView* v) { fFrontView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -195,6 +203,13 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   CabinetMaterialManagerSwapPaneView* fMaterialManagerView = nullptr;
   FurnitureSettingsScribeView* fScribeView = nullptr;
   FurnitureSettingsPlinthView* fPlinthView = nullptr;
+  ShelfAttributesView* fAttributesView = nullptr;
+  FurnitureSettingsShelfBackView* fKindView = nullptr;
+  ShelfSettingsFrontView* fFrontView = nullptr;
+  // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
+  // for the shelf; they keep the material pane at its place, 5.
+  YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
+  YDFC::YDUI::YDSwapPaneCtrl fDetailsPane{14};
   YDFC::YDUI::YDGroupBoxCtrl fSettingsBox{20};
   YDFC::YDUI::YDGroupBoxCtrl fPreviewBox{21};
   YDFC::YDUI::YDSwapPaneCtrl fConstructionPane{12};
@@ -217,6 +232,7 @@ class FurnitureSettingsDialogComponents {
   virtual ~FurnitureSettingsDialogComponents() = default;
   virtual void Build(FurnitureModel& model, bool defaults) = 0;
   virtual int32_t RunDialog() = 0;
+  virtual void SetResources(FurnitureDialogResources*) {}
 };
 
 // Everything one run creates, owned: the working model's presenters, the
@@ -228,6 +244,9 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
   ~ShelfSettingsDialogComponents() override;
   void Build(FurnitureModel& model, bool defaults) override { Build(model, defaults, nullptr); }
+  // The run's resource lists (the handle and leg symbols, textures, hatches,
+  // tiles, gradients, images); without them the components make their own.
+  void SetResources(FurnitureDialogResources* resources) override { fResources = resources; }
   void Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings);
   int32_t RunDialog() override { return Run(); }
   // 1 when the user confirmed with OK.
@@ -238,8 +257,19 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   // reach them.
   const std::vector<DialogPresenter*>& PanePresenters() const { return fPanePresenters; }
   bool EditsDefaults() const { return fDefaults; }
+  ShelfAttributesPresenter& AttributesPresenter() { return *fAttributesPresenter; }
+  ConstructionGroupSelection& GroupSelection() { return *fGroupSelection; }
+  ShelfSettingsFrontView& FrontView() { return *fFrontView; }
+  FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
+  MaterialListView& MaterialList() { return *fListView; }
+  MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
+  MaterialSetsView& MaterialSets() { return *fSetsView; }
 
  private:
+  void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
+
+  std::unique_ptr<FurnitureDialogResources> fOwnResources;
+  FurnitureDialogResources* fResources = nullptr;
   SectionSelectionModel fSelection;
   SectionSelectionModel fHover;
   std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
@@ -266,12 +296,36 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<MaterialSearchAndReplacePresenter> fSearchPresenter;
   std::unique_ptr<CabinetMaterialManagerSwapPaneView> fMaterialPaneView;
   std::unique_ptr<MaterialSearchAndReplaceView> fSearchView;
+  std::unique_ptr<MaterialDetailsPresenter> fDetailsPresenter;
+  std::unique_ptr<MaterialDetailsView> fDetailsView;
+  std::unique_ptr<MaterialListPresenter> fListPresenter;
+  std::unique_ptr<MaterialListView> fListView;
+  std::unique_ptr<MaterialSetsPresenter> fSetsPresenter;
+  std::unique_ptr<MaterialSetsView> fSetsView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fScribePresenter;
   std::unique_ptr<FurnitureSettingsScribeView> fScribeView;
   // The leg symbols the plinth pane offers (document, "-", library).
   YDSymbolsResourceList fLegs = YDSymbolsResourceList::Legs();
   std::unique_ptr<FurnitureSettingsPlinthPresenter> fPlinthPresenter;
   std::unique_ptr<FurnitureSettingsPlinthView> fPlinthView;
+  // The attributes pane: the construction groups, the fill and pen sub-panes
+  // and its symbol preview.
+  std::unique_ptr<ConstructionGroupSelection> fGroupSelection;
+  std::unique_ptr<ShelfAttributesPresenter> fAttributesPresenter;
+  std::unique_ptr<ShelfAttributesView> fAttributesView;
+  std::unique_ptr<AttributesConstructionGroupPresenter> fGroupPresenter;
+  std::unique_ptr<AttributesConstructionGroupView> fGroupView;
+  std::unique_ptr<AttributesFillSwapView> fFillSwapView;
+  std::unique_ptr<AttributesPenSwapView> fPenSwapView;
+  std::vector<std::unique_ptr<IAttributeSubViewPresenter>> fSubPresenters;
+  std::vector<std::unique_ptr<AttributesSubView>> fSubViews;
+  std::unique_ptr<SymbolPreviewPresenter> fAttributesPreviewPresenter;
+  std::unique_ptr<SymbolPreviewView> fAttributesPreviewView;
+  // The kind's own column pane: the shelf back.
+  std::unique_ptr<FurnitureSettingsShelfBackPresenter> fKindPresenter;
+  std::unique_ptr<ShelfSettingsShelfBackView> fKindView;
+  std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
+  std::unique_ptr<ShelfSettingsFrontView> fFrontView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
 

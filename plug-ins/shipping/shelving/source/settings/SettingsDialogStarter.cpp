@@ -12,6 +12,7 @@
 #include "PartIDRegistry.h"
 #include "SettingsDialog.h"
 #include "StoredObjects.h"
+#include "StringResLoader.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace Shelving {
@@ -51,6 +52,64 @@ void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model) {
   a.CollectTileNames(used.kinds[kUsedTiles]);
   a.CollectGradientNames(used.kinds[kUsedGradients]);
   a.CollectImageNames(used.kinds[kUsedImages]);
+}
+
+namespace {
+constexpr int16_t kHandleFolders = 11013;
+constexpr int16_t kLegFolders = 11012;
+constexpr int16_t kPlaceholderNames = 11027;
+TXString ListText(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+}  // namespace
+
+PlaceholderSymbols::PlaceholderSymbols() {
+  if (!gSDK) return;
+  fRootMade = !gSDK->GetNamedObject(ModuleSymbolFolderName());
+  EnsureFolder(kLegFolders);
+  EnsureFolder(kHandleFolders);
+  EnsureSymbol(1);
+  EnsureSymbol(2);
+  if (fRootMade && !gSDK->GetNamedObject(ModuleSymbolFolderName())) fRootMade = false;
+}
+
+KDObjectHandle PlaceholderSymbols::EnsureFolder(int16_t list) {
+  for (int16_t i = 1; i <= 3; ++i)
+    if (KDObjectHandle found = gSDK->GetNamedObject(ListText(list, i))) return found;
+  KDObjectHandle folder = CreateModuleSymbolFolder(ListText(list, 1));
+  if (folder) fFolders.push_back(folder);
+  return folder;
+}
+
+void PlaceholderSymbols::EnsureSymbol(int16_t index) {
+  const TXString name = ListText(kPlaceholderNames, index);
+  if (name.IsEmpty() || gSDK->GetNamedObject(name)) return;
+  KDObjectHandle symbol = gSDK->CreateSymbolDefinition(name);
+  if (!symbol) return;
+  gSDK->RecordNewObjectForUndo(symbol);
+  fSymbols.push_back(symbol);
+  KDObjectHandle folder = gSDK->GetNamedObject(ListText(kHandleFolders, 1));
+  if (!folder) folder = gSDK->GetNamedObject(ListText(kHandleFolders, 2));
+  if (!folder) folder = gSDK->GetNamedObject(ListText(kHandleFolders, 3));
+  if (!folder) {
+    folder = CreateModuleSymbolFolder(ListText(kHandleFolders, 1));
+    if (folder) fFolders.push_back(folder);
+  }
+  if (folder) gSDK->AddObjectToContainer(symbol, folder);
+}
+
+PlaceholderSymbols::~PlaceholderSymbols() {
+  if (!gSDK) return;
+  for (KDObjectHandle symbol : fSymbols) {
+    gSDK->RecordObjectBeforeDelete(symbol);
+    gSDK->DeleteObject(symbol, true);
+  }
+  // Only an empty folder goes: a handle or leg symbol brought in while the
+  // dialog was open may sit in it, and the confirmed furniture names it.
+  auto removable = [](KDObjectHandle folder) { return !gSDK->GetFirstMemberObject(folder); };
+  for (auto it = fFolders.rbegin(); it != fFolders.rend(); ++it)
+    if (removable(*it)) gSDK->DeleteObject(*it, true);
+  if (fRootMade)
+    if (KDObjectHandle root = gSDK->GetNamedObject(ModuleSymbolFolderName()))
+      if (removable(root)) gSDK->DeleteObject(root, true);
 }
 
 FurnitureDialogResources::FurnitureDialogResources() {
@@ -127,6 +186,7 @@ int32_t RunFurnitureSettingsDialog(FurnitureDialogResources& resources, IFurnitu
         break;
       }
   }
+  components.SetResources(&resources);
   components.Build(*model, defaults);
   const int32_t result = components.RunDialog();
   UsedResourceNames used;

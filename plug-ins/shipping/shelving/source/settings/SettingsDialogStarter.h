@@ -28,6 +28,30 @@ enum UsedResourceKind { kUsedHandles = 0, kUsedLegs, kUsedTextures, kUsedHatches
 
 void CollectUsedResourceNames(UsedResourceNames& used, FurnitureModel& model);
 
+// The pseudo-handles the front pane offers ("no handle", "different
+// handles": empty symbol definitions of list 11027's names) and the symbol
+// folders for handles and legs, made while the dialog runs when the
+// document lacks them; what was made goes again afterwards (a folder only
+// when it is empty).
+class PlaceholderSymbols {
+ public:
+  PlaceholderSymbols();
+  ~PlaceholderSymbols();
+  PlaceholderSymbols(const PlaceholderSymbols&) = delete;
+  PlaceholderSymbols& operator=(const PlaceholderSymbols&) = delete;
+  const std::vector<KDObjectHandle>& CreatedSymbols() const { return fSymbols; }
+  const std::vector<KDObjectHandle>& CreatedFolders() const { return fFolders; }
+
+ private:
+  // The first of a list's three folder names that names an object, else the
+  // first name made inside the module's root folder.
+  KDObjectHandle EnsureFolder(int16_t list);
+  void EnsureSymbol(int16_t index);
+  std::vector<KDObjectHandle> fSymbols;
+  std::vector<KDObjectHandle> fFolders;
+  bool fRootMade = false;
+};
+
 // The lists the panes offer, and what of each kind the document held before
 // the dialog: only imports made while it was open are ever deleted.
 class FurnitureDialogResources {
@@ -40,6 +64,7 @@ class FurnitureDialogResources {
   // Deletes (with undo) each resource of the document that was not there
   // before and whose name the used names lack.
   void DiscardUnusedImports(const UsedResourceNames& used);
+  const PlaceholderSymbols& Placeholders() const { return fPlaceholders; }
 
   YDSymbolsResourceList handles = YDSymbolsResourceList::Handles();
   YDSymbolsResourceList legs = YDSymbolsResourceList::Legs();
@@ -53,6 +78,7 @@ class FurnitureDialogResources {
   // The document's own resources of each kind (as UsedResourceKind) when the
   // dialog opened.
   std::vector<KDObjectHandle> fBefore[7];
+  PlaceholderSymbols fPlaceholders;
 };
 
 // The usage event, without blanks, to the host's usage-event service when

@@ -1,5 +1,7 @@
 #include "SettingsPanes.h"
 
+#include "FrontPane.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -866,6 +868,7 @@ void FurnitureSettingsPreviewPresenter::UpdateView() {
   if (fShared) fShared->ClearSelection();
   if (fSection) fSection->RefreshCounts();
   if (fPart) fPart->Refresh();
+  if (fFront) fFront->RefreshControls();
 }
 
 bool FurnitureSettingsPreviewPresenter::IsHorizontalBoardAt(const PreviewMouseEvent& e) {
@@ -875,6 +878,7 @@ bool FurnitureSettingsPreviewPresenter::IsHorizontalBoardAt(const PreviewMouseEv
 void FurnitureSettingsPreviewPresenter::RefreshPanes() {
   if (fSection) fSection->RefreshAfterSelection();
   if (fPart) fPart->Refresh();
+  if (fFront) fFront->RefreshControls();
 }
 
 void FurnitureSettingsPreviewPresenter::ToggleVerticalElement(int32_t element, SectionSelectionModel& s) {
@@ -919,6 +923,7 @@ void FurnitureSettingsPreviewPresenter::OnClick(const PreviewMouseEvent& e) {
     PickAt(e, *fShared);
     if (fSection) fSection->RefreshModes(), fSection->RefreshAfterSelection();
     if (fPart) fPart->Refresh(), fPart->OnPickChanged();
+    if (fFront) fFront->RefreshControls();
   } else {
     fShared->ClearBoardPick();
     const YDPoint2D p = ToModel(e);

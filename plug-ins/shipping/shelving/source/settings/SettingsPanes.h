@@ -23,6 +23,8 @@
 
 namespace Shelving {
 
+class FurnitureSettingsFrontPresenter;
+
 class FurnitureSettingsPreviewPresenter;
 class FurnitureSettingsPartPresenter;
 class FurnitureSettingsSectionPresenter;
@@ -412,6 +414,8 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
   }
   void SetSectionPresenter(FurnitureSettingsSectionPresenter* p) { fSection = p; }
   void SetPartPresenter(FurnitureSettingsPartPresenter* p) { fPart = p; }
+  // The front pane follows every pick.
+  void SetFrontPresenter(FurnitureSettingsFrontPresenter* p) { fFront = p; }
   void SetView(IFurnitureSettingsPreviewView* view) { fView = view; }
   void UpdateView() override;
   void Finish() override {}
@@ -454,6 +458,7 @@ class FurnitureSettingsPreviewPresenter : public DialogPresenter {
   IFurnitureSettingsPreviewView* fView = nullptr;
   FurnitureSettingsSectionPresenter* fSection = nullptr;
   FurnitureSettingsPartPresenter* fPart = nullptr;
+  FurnitureSettingsFrontPresenter* fFront = nullptr;
 };
 
 // The shelf never picks its top, bottom or shelf boards.

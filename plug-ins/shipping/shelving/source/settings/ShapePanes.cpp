@@ -1,5 +1,7 @@
 #include "ShapePanes.h"
 
+#include "KindParameters.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -168,9 +170,10 @@ std::unique_ptr<FurniturePluginObject> CProviderShelfShapePane::CreatePluginObje
   return std::make_unique<ShelfPluginObject<ShelfUniversalName>>(object);
 }
 
+int32_t CProviderShelfShapePane::GetParameterCount() const { return CountParameters(ShelfParameters()); }
+
 TXString CProviderShelfShapePane::GetParameterName(int32_t index) const {
-  static const char* const kNames[] = {"Height", "Width", "Depth"};
-  return index >= 0 && index < 3 ? TXString(kNames[index]) : TXString();
+  return ParameterName(ShelfParameters(), index);
 }
 
 }  // namespace Shelving

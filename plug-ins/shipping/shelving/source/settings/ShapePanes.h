@@ -70,7 +70,8 @@ class CProviderShelfShapePane : public CProviderShelfBaseShapePane {
   using CProviderShelfBaseShapePane::CProviderShelfBaseShapePane;
   std::unique_ptr<FurniturePluginObject> CreatePluginObject(KDObjectHandle object) override;
   // The shelf's parameter table: "Height", "Width", "Depth".
-  int32_t GetParameterCount() const override { return 3; }
+  // The rows of the shelf's parameter table.
+  int32_t GetParameterCount() const override;
   TXString GetParameterName(int32_t index) const override;
 };
 

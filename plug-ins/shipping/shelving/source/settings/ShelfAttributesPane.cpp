@@ -1,5 +1,7 @@
 #include "ShelfAttributesPane.h"
 
+#include "ClassModel.h"
+
 namespace Shelving {
 
 void ShelfAttributesPresenter::SetAttributesModel(AttributesModel* model) {
@@ -9,8 +11,12 @@ void ShelfAttributesPresenter::SetAttributesModel(AttributesModel* model) {
 }
 
 void ShelfAttributesPresenter::UpdateView() {
+  if (fView) fView->AddClassEntry(ClassListText(fSpecialClassEntry));
   for (IAttributeSubViewPresenter* p : fSubPresenters) p->Initialise();
+  if (fView) fView->FillChoices();
   if (fView && fModel) {
+    const AttributesClassModel classes = fModel->GetClassModel();
+    fView->SetClassText(classes.GetMode() == 3 ? ClassListText(fSpecialClassEntry) : classes.GetClassName());
     const int32_t fill = int32_t(fModel->GetFillKind()) - 1;
     const int32_t pen = int32_t(fModel->GetPenKind()) - 1;
     fView->SelectFillStyle(fill);
@@ -39,6 +45,14 @@ void ShelfAttributesPresenter::RefreshEnabled() {
     fView->EnableTexture(editable && fModel->GetTextureMode() == 1);
   }
   for (IAttributeSubViewPresenter* p : fSubPresenters) p->SetEnabled(editable);
+}
+
+void ShelfAttributesPresenter::OnClassChosen(const TXString& name, int32_t index) {
+  if (!fModel) return;
+  AttributesClassModel classes;
+  if (index != 1) classes.SetClassName(name);
+  fModel->SetClassModel(classes);
+  NotifyModelChanged(PresenterUpdateNotice(0));
 }
 
 void ShelfAttributesPresenter::OnFillStyleChosen(int32_t index) {

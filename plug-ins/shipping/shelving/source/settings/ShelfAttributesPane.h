@@ -22,6 +22,12 @@ class IShelfAttributesView {
   virtual void EnableTexture(bool enable) = 0;
   // The class chooser and the fill, pen and texture pull-downs.
   virtual void EnableChoosers(bool enable) = 0;
+  // The class chooser's shown class, and an entry of the module's own after
+  // the document's classes.
+  virtual void SetClassText(const TXString&) {}
+  virtual void AddClassEntry(const TXString&) {}
+  // The fill, pen and texture mode pull-downs' entries.
+  virtual void FillChoices() {}
 };
 
 // The fill and pen swap views: the pane of a kind is kind - 1.
@@ -33,7 +39,10 @@ class IAttributesSwapView {
 
 class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModelTarget {
  public:
-  ShelfAttributesPresenter(AttributesModel* model, IResourceList& textures) : fModel(model), fTextures(&textures) {}
+  // specialClassEntry: the entry of the class choices (list 11052) that
+  // stands for the class of the part.
+  ShelfAttributesPresenter(AttributesModel* model, IResourceList& textures, int16_t specialClassEntry = 2)
+      : fModel(model), fTextures(&textures), fSpecialClassEntry(specialClassEntry) {}
 
   void SetView(IShelfAttributesView* view) { fView = view; }
   void SetSwapViews(IAttributesSwapView* fill, IAttributesSwapView* pen) {
@@ -46,6 +55,9 @@ class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModel
   void SetModel(AttributesModel* model) override { SetAttributesModel(model); }
   void SetAttributesModel(AttributesModel* model);
 
+  // The chooser's class and its entry index; entry 1 keeps the default
+  // class model.
+  void OnClassChosen(const TXString& name, int32_t index);
   void OnFillStyleChosen(int32_t index);
   void OnPenStyleChosen(int32_t index);
   void OnTextureModeChosen(int32_t index);
@@ -61,6 +73,7 @@ class ShelfAttributesPresenter : public DialogPresenter, public IAttributesModel
   IAttributesSwapView* fFillSwap = nullptr;
   IAttributesSwapView* fPenSwap = nullptr;
   std::vector<IAttributeSubViewPresenter*> fSubPresenters;
+  int16_t fSpecialClassEntry;
 };
 
 }  // namespace Shelving

@@ -9,6 +9,7 @@
 #include "FurnitureRecalculation.h"
 #include "IExtendedProps.h"
 #include "ISDK.h"
+#include "KindParameters.h"
 #include "ModuleLink.h"
 #include "Reshape3D.h"
 #include "SettingsDialogStarter.h"
@@ -29,12 +30,6 @@ constexpr YDIID kShelfToolClassID = YDIID::FromString("{B62CE255-6798-49E9-84B8-
 
 const ParametricDefinitionByIndex kShelfDefinition{11000, 1, 0, false, false, false, false, false, false};
 
-const ParamEntryByIndex kShelfParameters[] = {
-    {TXString("Height"), 11001, 1, TXString("71\""), TXString("1800mm"), 7, 0},
-    {TXString("Width"), 11001, 2, TXString("24\""), TXString("600mm"), 7, 0},
-    {TXString("Depth"), 11001, 3, TXString("16\""), TXString("400mm"), 7, 0},
-    {TXString(), 0, 0, TXString(), TXString(), 0, 0},
-};
 
 const ToolDefinitionByName kShelfToolDefinition{
     0,
@@ -67,7 +62,7 @@ constexpr int16_t kPrepareUndoMode = 21;
 namespace Shelf {
 
 CExtShelf::CExtShelf(CallBackBlock* callBack)
-    : YDExtensionParametric(callBack, kShelfDefinition, kShelfParameters, nullptr) {}
+    : YDExtensionParametric(callBack, kShelfDefinition, Shelving::ShelfParameters(), nullptr) {}
 
 const TXString& CExtShelf::GetUniversalName() {
   fUniversalName = TXString("RJ KX Shelf");

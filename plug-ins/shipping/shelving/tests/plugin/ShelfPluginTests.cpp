@@ -847,6 +847,28 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
 }
 
+// The attributes pane: the sides' row (the list's second), a solid fill of
+// colour 5; after OK the regenerated side boards carry it and the other
+// parts do not. Cancel after switching the fill off leaves them as they were.
+TEST_F(ShelfSettingsDialogTest, TheAttributesPaneFillsTheChosenGroupsParts) {
+  KDObjectHandle shelf = Shelf();
+  auto filled = [&] {
+    size_t n = 0;
+    for (ydhost::Object* member : Members(shelf, ydhost::kExtrudeNode))
+      n += member->attrs.fillPattern == 1 && member->attrs.colors.fillFore == 5;
+    return n;
+  };
+  ASSERT_EQ(filled(), 0u);
+  Script("lbselect 45 1; set 49 1; set 51 5; ok");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+  const size_t boards = Members(shelf, ydhost::kExtrudeNode).size();
+  EXPECT_EQ(filled(), 2u);  // the two sides
+  EXPECT_GT(boards, 2u);
+  Script("lbselect 45 1; set 49 0; cancel");
+  EXPECT_EQ(RunShelfSettingsDialog(shelf), 2);
+  EXPECT_EQ(filled(), 2u);
+}
+
 TEST_F(ShelfSettingsDialogTest, OuterSizesKeepTheirMinimum) {
   struct Case {
     const char* steps;

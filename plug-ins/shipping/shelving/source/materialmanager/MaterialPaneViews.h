@@ -1,0 +1,93 @@
+// The material panes' control views: the material list under its header
+// (list browser of one row per construction group) and the details pane
+// (label, name field, pick button and texture pull-down per material slot,
+// and the note field).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "FurnitureControls.h"
+#include "MaterialDetails.h"
+#include "MaterialList.h"
+#include "Presenters.h"
+#include "ydfc/ui/YDControls.h"
+#include "ydfc/ui/YDListBrowserCtrl.h"
+#include "ydfc/ui/YDStyleButtons.h"
+
+namespace Shelving {
+
+class MaterialListView : public DialogView, public MaterialListBrowserView {
+ public:
+  MaterialListView(ViewBasedDialog& dialog, MaterialListPresenter* presenter);
+  // The list 88 characters wide and height lines high, its columns added.
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog, int16_t height);
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override { fFrame.AddFirstGroupControl(fList); }
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fFrame.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
+  // An event of the list (the sign of the host's item code).
+  bool RouteListEvent(TControlID id, bool negativeItemCode);
+  TControlID ListID() const { return fList.GetControlID(); }
+
+ private:
+  YDHeaderBoxCtrl fFrame;
+  YDFC::YDUI::YDListBrowserCtrl fList;
+  MaterialListPresenter* fPresenter;
+};
+
+class MaterialDetailsView : public DialogView, public IMaterialDetailsView {
+ public:
+  static constexpr int32_t kSlotRows = 7;  // board ... edges; the note is row 7
+  MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetailsPresenter* presenter, bool multiLineNote = true);
+
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fFrame.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override;
+  void AlignOwnControls() override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fFrame; }
+
+  void EnableLabel(int32_t row, bool enable) override;
+  void SetNameText(int32_t row, const TXString& text) override;
+  void EnableName(int32_t row, bool enable) override;
+  void EnablePickButton(int32_t row, bool enable) override;
+  void SelectTexture(int32_t row, int32_t index) override;
+  void SetTextureItems(int32_t row, const TXStringArray& items) override;
+  void EnableTexture(int32_t row, bool enable) override;
+  void SetFocusLostAction(FocusLostAction* action) override { DialogView::SetFocusLostAction(action); }
+  void RunPendingFocusLostAction() override { FireFocusLostAction(0); }
+  void FocusName(int32_t row) override;
+
+  // The events of the pane's controls; false for another control.
+  bool RouteEvent(TControlID id, int32_t eventData);
+  TControlID NameFieldID(int32_t row) { return NameField(row) ? NameField(row)->GetControlID() : 0; }
+  TControlID TextureID(int32_t row) const { return row >= 0 && row < kSlotRows ? fRows[size_t(row)]->texture.GetControlID() : 0; }
+
+ private:
+  struct SlotRow {
+    YDRightStaticTextCtrl label;
+    YDFC::YDUI::YDEditTextCtrl name;
+    YDFC::YDUI::YDImageButtonCtrl pick;
+    YDFC::YDUI::YDPullDownMenuCtrl texture;
+    SlotRow(TControlID a, TControlID b, TControlID c, TControlID d) : label(a), name(b), pick(c), texture(d) {}
+  };
+  YDFC::YDUI::YDEditTextCtrl* NameField(int32_t row);
+  static std::vector<std::unique_ptr<SlotRow>> MakeRows(ViewBasedDialog& dialog);
+
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fFrame;
+  std::vector<std::unique_ptr<SlotRow>> fRows;
+  YDRightStaticTextCtrl fNoteLabel;
+  YDFC::YDUI::YDEditTextCtrl fNote;
+  MaterialDetailsPresenter* fPresenter;
+  bool fMultiLineNote;
+};
+
+}  // namespace Shelving

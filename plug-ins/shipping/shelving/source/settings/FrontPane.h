@@ -1,0 +1,130 @@
+// The front pane of the settings column: the front kind, handle symbol and
+// handle position of the fronts of the columns and boxes picked in the
+// preview. Every choice is written into the model at once; the attributes
+// pane's group list and the preview follow.
+#pragma once
+
+#include "AttributesConstructionGroups.h"
+#include "FurnitureControls.h"
+#include "FurnitureModel.h"
+#include "PickedElements.h"
+#include "Presenters.h"
+#include "ResourceLists.h"
+#include "SectionEditing.h"
+#include "SettingsPanes.h"
+#include "ThumbnailPopupCtrl.h"
+#include "ydfc/ui/YDControls.h"
+
+namespace Shelving {
+
+class IFurnitureSettingsFrontView {
+ public:
+  virtual ~IFurnitureSettingsFrontView() = default;
+  virtual void SelectFrontKind(int32_t index) = 0;
+  virtual int32_t SetFrontKinds(const TXStringArray& texts) = 0;
+  virtual void EnableFrontKind(bool enable) = 0;
+  virtual void EnableHandleLabel(bool enable) = 0;
+  virtual void SelectHandle(int32_t index) = 0;
+  virtual void SetHandleList(int32_t listId) = 0;
+  virtual void EnableHandle(bool enable) = 0;
+  virtual void EnablePositionLabel(bool enable) = 0;
+  virtual void SelectPosition(int32_t index) = 0;
+  virtual int32_t SetPositions(const TXStringArray& texts) = 0;
+  virtual void EnablePosition(bool enable) = 0;
+  virtual void AddPosition(const TXString& text) = 0;
+  void ShowFrontKinds(const TXStringArray& texts) { SetFrontKinds(texts); }
+  // The kinds with one blank entry after them: the picked fronts differ.
+  void ShowFrontKindsMixed(const TXStringArray& texts);
+};
+
+class FurnitureSettingsFrontPresenter : public DialogPresenter {
+ public:
+  static constexpr int32_t kMixedKinds = 9;
+  FurnitureSettingsFrontPresenter(FurnitureModel& model, IResourceList& handles,
+                                  AttributesConstructionGroupPresenter* groups)
+      : fModel(model), fHandles(&handles), fGroups(groups) {}
+
+  void SetView(IFurnitureSettingsFrontView* view) { fView = view; }
+  void SetPreviewPresenter(DialogPresenter* preview) { fPreview = preview; }
+  void SetSelection(SectionSelectionModel* selection) { fSelection = selection; }
+
+  void UpdateView() override { Initialise(); }
+  void OnModelChanged(const PresenterUpdateNotice& notice) override;
+  void Initialise();
+  void RefreshControls();
+
+  // The pull-down's index is the kind; 9 (mixed kinds) changes nothing.
+  void SetFrontKind(int32_t index);
+  // The handle list's entry (0-based).
+  void ChooseHandle(int32_t index);
+  // Index 0 top, 1 middle, 2 bottom.
+  void ChoosePosition(int32_t index);
+
+  static TXStringArray FrontKindTexts();
+  static TXStringArray PositionTexts();
+  static int32_t PositionOfIndex(int32_t index) { return index == 0 ? 1 : index == 2 ? 2 : 0; }
+  static int32_t IndexOfPosition(int32_t position) { return position == 1 ? 0 : position == 2 ? 2 : 1; }
+
+ private:
+  PickedElements Picked() const;
+  bool SomethingPicked() const;
+  int32_t CurrentFrontKind() const;
+  bool HandlesApplicable() const;
+  void RefreshFrontKind();
+  void RefreshHandle();
+  void RefreshPosition();
+  void ApplyChange();
+  void UpdatePreview();
+
+  FurnitureModel& fModel;
+  IResourceList* fHandles;
+  AttributesConstructionGroupPresenter* fGroups;
+  IFurnitureSettingsFrontView* fView = nullptr;
+  DialogPresenter* fPreview = nullptr;
+  SectionSelectionModel* fSelection = nullptr;
+};
+
+// The shelf's front pane: the kind pull-down, then the handle thumbnails and
+// the position pull-down under their labels.
+class ShelfSettingsFrontView : public DialogView, public IFurnitureSettingsFrontView, public IRoutedView {
+ public:
+  ShelfSettingsFrontView(ViewBasedDialog& dialog, FurnitureSettingsFrontPresenter* presenter);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignBottomEdges(uint16_t group, int16_t mode) override { fHeader.AlignBottomEdge(int16_t(group), mode); }
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+  bool RouteEvent(TControlID id, int32_t eventData) override;
+
+  void SelectFrontKind(int32_t index) override { fKind.SelectItem(int16_t(index)); }
+  int32_t SetFrontKinds(const TXStringArray& texts) override;
+  void EnableFrontKind(bool enable) override { fKind.Enable(enable); }
+  void EnableHandleLabel(bool enable) override { fHandleLabel.Enable(enable); }
+  void SelectHandle(int32_t index) override { fHandle.SelectIndex(index); }
+  void SetHandleList(int32_t listId) override;
+  void EnableHandle(bool enable) override { fHandle.Enable(enable); }
+  void EnablePositionLabel(bool enable) override { fPositionLabel.Enable(enable); }
+  void SelectPosition(int32_t index) override { fPosition.SelectItem(int16_t(index)); }
+  int32_t SetPositions(const TXStringArray& texts) override;
+  void EnablePosition(bool enable) override { fPosition.Enable(enable); }
+  void AddPosition(const TXString& text) override { fPosition.AddItem(text); }
+
+  TControlID KindID() const { return fKind.GetControlID(); }
+  TControlID HandleID() const { return fHandle.GetControlID(); }
+  TControlID PositionID() const { return fPosition.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDPullDownMenuCtrl fKind;
+  YDRightStaticTextCtrl fHandleLabel;
+  ThumbnailPopupCtrl fHandle;
+  YDRightStaticTextCtrl fPositionLabel;
+  YDFC::YDUI::YDPullDownMenuCtrl fPosition;
+  FurnitureSettingsFrontPresenter* fPresenter;
+};
+
+}  // namespace Shelving

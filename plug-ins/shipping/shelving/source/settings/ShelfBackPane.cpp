@@ -1,0 +1,51 @@
+#include "ShelfBackPane.h"
+
+#include "BackModel.h"
+#include "StringResLoader.h"
+
+namespace Shelving {
+
+namespace {
+TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
+}  // namespace
+
+void FurnitureSettingsShelfBackPresenter::Initialise() {
+  if (fView)
+    if (const BackModel* back = fModel.GetBackModel()) fView->SetHasBackChecked(back->HasBack());
+}
+
+void FurnitureSettingsShelfBackPresenter::ChangeHasBack(bool on) {
+  if (BackModel* back = fModel.GetBackModel()) back->SetHasBack(on);
+  PublishConstructionGroups();
+}
+
+void FurnitureSettingsShelfBackPresenter::PublishConstructionGroups() {
+  if (!fGroups) return;
+  std::vector<int32_t> ids;
+  for (const ConstructionGroup& g : fModel.GetPartGroups()) ids.push_back(g.Value());
+  fGroups->SetConstructionGroups(ids);
+}
+
+FurnitureSettingsShelfBackView::FurnitureSettingsShelfBackView(ViewBasedDialog& dialog,
+                                                               FurnitureSettingsShelfBackPresenter* presenter)
+    : fOwner(dialog), fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool FurnitureSettingsShelfBackView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
+  fDialog = dialog;
+  return fBox.CreateControl(dialog, TXString(), false) && fCheck.CreateControl(dialog, Text(11005, 19), false);
+}
+
+void FurnitureSettingsShelfBackView::SetHelpTexts() { fCheck.SetHelpText(Text(11041, 2)); }
+
+bool FurnitureSettingsShelfBackView::RouteEvent(TControlID id, int32_t) {
+  if (id != fCheck.GetControlID()) return false;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  fPresenter->ChangeHasBack(fCheck.GetState());
+  fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  return true;
+}
+
+}  // namespace Shelving

@@ -1,0 +1,52 @@
+// The furniture kinds' host parameter tables: the outer sizes of every kind
+// with their defaults in both unit systems, the cabinet's switch, and the
+// walk that counts up to the empty row.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KindParameters.h"
+
+using namespace Shelving;
+
+TEST(KindParametersTest, EveryKindHasItsSizesAndDefaults) {
+  struct Case {
+    const char* kind;
+    const ParamEntryByIndex* table;
+    int32_t count;
+    const char* height[2];
+    const char* width[2];
+    const char* depth[2];
+  };
+  const Case cases[] = {
+      {"cabinet", CabinetParameters(), 4, {"30\"", "720mm"}, {"24\"", "600mm"}, {"22\"", "550mm"}},
+      {"cupboard", CupboardParameters(), 3, {"33\"", "850mm"}, {"59\"", "1500mm"}, {"20\"", "500mm"}},
+      {"shelf", ShelfParameters(), 3, {"71\"", "1800mm"}, {"24\"", "600mm"}, {"16\"", "400mm"}},
+      {"slim", SlimCabinetForPreviewParameters(), 3, {"71\"", "1800mm"}, {"24\"", "600mm"}, {"16\"", "400mm"}},
+      {"wardrobe", WardrobeParameters(), 3, {"79\"", "2000mm"}, {"32\"", "800mm"}, {"24\"", "600mm"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    ASSERT_EQ(CountParameters(c.table), c.count);
+    const char* const names[] = {"Height", "Width", "Depth"};
+    const char* const* defaults[] = {c.height, c.width, c.depth};
+    for (int32_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(ParameterName(c.table, i).GetStdString(), names[i]);
+      EXPECT_EQ(c.table[i].list, 11001);
+      EXPECT_EQ(c.table[i].index, i + 1);
+      EXPECT_EQ(c.table[i].fieldType, 7);
+      EXPECT_EQ(c.table[i].defaultImperial.GetStdString(), defaults[i][0]);
+      EXPECT_EQ(c.table[i].defaultMetric.GetStdString(), defaults[i][1]);
+    }
+    // Past the counted rows there is no name.
+    EXPECT_TRUE(ParameterName(c.table, c.count).IsEmpty());
+    EXPECT_TRUE(ParameterName(c.table, -1).IsEmpty());
+    EXPECT_EQ(c.table[c.count].fieldType, 0);
+  }
+  const ParamEntryByIndex& details = CabinetParameters()[3];
+  EXPECT_EQ(details.universalName.GetStdString(), "Show3DDetails");
+  EXPECT_EQ(details.index, 9);
+  EXPECT_EQ(details.fieldType, 2);
+  EXPECT_EQ(details.defaultImperial.GetStdString(), "FALSE");
+  EXPECT_EQ(CountParameters(nullptr), 0);
+}
