@@ -52,20 +52,11 @@ double MinDiameterAtFlow(double flow, double velocity) {
   return std::sqrt(q);
 }
 
-double ComponentLoss(Data::CDataSysComp& c, double flow) { return c.GetPressureLossAtFlow(flow); }
-
-bool ComponentRegulation(Data::CDataSysComp& c, double& pressure) {
-  return c.GetRegulatedPressure(pressure) && pressure > 0 && !NearlyEqual(pressure, 0);
-}
 // The listed size for a diameter; a pipe without a size table takes the
 // diameter itself, as the sizing computed it (it would keep 0 otherwise).
 void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList) {
   if (!pipe.SelectSizeForDiameter(diameter, &sizingList) && pipe.GetSizes().empty())
     pipe.SetReal("Inside Diameter", diameter);
-}
-
-bool ValveRegulation(Data::CDataValve& v, double& pressure) {
-  return v.GetRegulatedPressure(pressure) && pressure > 0 && !NearlyEqual(pressure, 0);
 }
 
 }  // namespace
@@ -167,6 +158,7 @@ CIrrigationCalc::CIrrigationCalc() {
 CIrrigationCalc::~CIrrigationCalc() = default;
 
 void CIrrigationCalc::StoreParams() {
+  fPassValuesRead = false;
   for (SPiece& p : fPieces) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
@@ -372,7 +364,54 @@ void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
 // ---------------------------------------------------------------------------
 // The hydraulic passes.
 
+void CIrrigationCalc::ReadPassValues() {
+  if (fPassValuesRead) return;
+  fPassValuesRead = true;
+  fPassValues.assign(fPieces.size(), SPassValues());
+  fNozzleTables.clear();
+  fValveLossTables.clear();
+  std::map<TXString, int32_t> zones;
+  for (SPiece& p : fPieces) {
+    p.EnsureData();
+    SPassValues& v = fPassValues[p.index];
+    if (p.kind == kOutlet) {
+      v.table = fNozzleTables.size();
+      fNozzleTables.push_back(p.outletData->GetPerformanceTable());
+    } else if (p.kind == kValve) {
+      v.table = fValveLossTables.size();
+      fValveLossTables.push_back(p.valveData->GetLossTable());
+      v.regulates = p.valveData->GetRegulatedPressure(v.regulated);
+      TXString zone = p.valveData->GetText("Zone ID");
+      if (!zone.IsEmpty()) {
+        zone.MakeUpper();
+        v.zone = zones.emplace(zone, int32_t(zones.size())).first->second;
+      }
+    } else if (p.kind == kDrip) {
+      v.dripFlow = p.dripData->GetDesignFlow();
+    } else if (p.compData) {
+      v.componentLosses = &p.compData->GetLossRows();
+      if (v.componentLosses->empty()) v.fixedLoss = p.compData->GetReal("Pressure Loss");
+      v.regulates = p.compData->GetRegulatedPressure(v.regulated);
+    }
+  }
+}
+
+double CIrrigationCalc::LineLoss(size_t index, double flow) const {
+  const SPassValues& v = fPassValues[index];
+  if (fPieces[index].kind == kValve) return fValveLossTables[v.table].At(flow);
+  if (!v.componentLosses || v.componentLosses->empty()) return v.fixedLoss;
+  return Data::LossAtFlow(*v.componentLosses, flow);
+}
+
+bool CIrrigationCalc::Regulation(size_t index, double& pressure) const {
+  const SPassValues& v = fPassValues[index];
+  if (!v.regulates) return false;
+  pressure = v.regulated;
+  return pressure > 0 && !NearlyEqual(pressure, 0);
+}
+
 void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
+  ReadPassValues();
   for (SPiece& p : fPieces) {
     p.EnsureData();
     SResult& r = results[p.index];
@@ -397,7 +436,6 @@ void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
       }
       case kValve: {
         Data::CDataValve& d = *p.valveData;
-        r.zoneId = d.GetText("Zone ID");
         r.pressureIn = r.pressureOut = Clamped(d.GetReal(calculated ? "Calc Output Pressure" : "Output Pressure"));
         if (!calculated) r.flowIn = r.flowOut = d.GetReal("Flow");
         break;
@@ -421,7 +459,7 @@ void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Resu
     SPiece& poc = fPieces[i];
     if (poc.reached) continue;
     poc.reached = true;
-    std::map<TXString, std::pair<double, double>> zones;
+    std::map<int32_t, std::pair<double, double>> zones;
     AccumulateMainLevel(calculated, allowShrink, results, zones, poc.downstream, sizesChanged);
     double flow = 0, pressure = 0;
     for (size_t c : poc.downstream) {
@@ -433,7 +471,7 @@ void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Resu
     if (!calculated) r.pressureIn = r.pressureOut = Clamped(pressure);
   }
   for (size_t pipe : fUnconnectedMainPipes) {
-    std::map<TXString, std::pair<double, double>> zones;
+    std::map<int32_t, std::pair<double, double>> zones;
     AccumulateMainLevel(calculated, allowShrink, results, zones, {pipe}, sizesChanged);
   }
   for (size_t pipe : fUnconnectedLateralPipes)
@@ -457,7 +495,7 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
     SResult& ra = results[a];
     ra.flowIn = ra.flowOut = r.flowOut;
     if (!calculated) {
-      const double loss = ComponentLoss(*c.compData, earlierFlow);
+      const double loss = LineLoss(a, earlierFlow);
       ra.pressureOut = r.pressureOut;
       ra.pressureIn = loss + r.pressureOut;
       r.pressureOut = Clamped(loss + r.pressureOut);
@@ -488,7 +526,7 @@ void CIrrigationCalc::TakeLevel(const std::vector<size_t>& level, std::vector<si
 }
 
 void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                                          std::map<TXString, std::pair<double, double>>& zones,
+                                          std::map<int32_t, std::pair<double, double>>& zones,
                                           const std::vector<size_t>& level, bool& sizesChanged) {
   if (level.empty()) return;
   std::vector<size_t> thisLevel, next;
@@ -503,9 +541,7 @@ void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Res
     for (size_t a : p.attached) {
       if (fPieces[a].kind != kValve) continue;
       const SResult& rv = results[a];
-      if (!rv.zoneId.IsEmpty()) {
-        TXString key = rv.zoneId;
-        key.MakeUpper();
+      if (const int32_t key = fPassValues[a].zone; key >= 0) {
         auto& zone = zones[key];
         zone.first += rv.flowIn;
         zone.second = std::max(zone.second, rv.pressureIn);
@@ -582,7 +618,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
         }
       }
       r.flowIn = r.flowOut;
-      if (!calculated) r.pressureIn = r.pressureOut + p.valveData->GetPressureLossAtFlow(r.flowIn);
+      if (!calculated) r.pressureIn = r.pressureOut + LineLoss(i, r.flowIn);
     }
   }
 }
@@ -629,6 +665,10 @@ void CIrrigationCalc::RunFlowPass() {
 bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
   Results results(fPieces.size());
   LoadResults(true, results);
+  for (size_t i : fValveList) {
+    fPassValues[i].connectedToPOC = fPieces[i].valveData->GetBool("__ConnectedToPOC");
+    fPassValues[i].calcOutputPressure = fPieces[i].valveData->GetReal("Calc Output Pressure");
+  }
   int32_t counter = 100;
   bool firstPhase = true;
   fLastSweeps = 0;
@@ -643,12 +683,13 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     for (size_t i : fValveList) {
       SPiece& v = fPieces[i];
       const bool fed = v.reached;
+      SPassValues& values = fPassValues[i];
       if (!fed) {
         SResult& r = results[i];
-        r.pressureOut = v.valveData->GetBool("__ConnectedToPOC") ? 0 : v.valveData->GetReal("Calc Output Pressure");
-        r.pressureIn = Clamped(r.pressureOut + v.valveData->GetPressureLossAtFlow(r.flowOut));
+        r.pressureOut = values.connectedToPOC ? 0 : values.calcOutputPressure;
+        r.pressureIn = Clamped(r.pressureOut + LineLoss(i, r.flowOut));
       }
-      v.valveData->SetBool("__ConnectedToPOC", fed);
+      values.connectedToPOC = fed;
       PropagateDownstream(false, results, v.downstream, {}, iterationChanged);
       v.reached = true;
     }
@@ -670,6 +711,8 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     ClearReachedMarks();
     AccumulateUpstream(true, firstPhase, results, sizesChanged);
   }
+  // Whether each valve was fed, as the last sweep found it.
+  for (size_t i : fValveList) fPieces[i].valveData->SetBool("__ConnectedToPOC", fPassValues[i].connectedToPOC);
   for (size_t index = 0; index < results.size(); ++index) {
     if (!fKeepRunning.load()) break;
     const SResult& r = results[index];
@@ -741,11 +784,11 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
         SResult& rc = results[a];
         if (IsLineComponent(c.kind)) {
           rc.pressureIn = P;
-          const double loss = ComponentLoss(*c.compData, rc.flowIn);
+          const double loss = LineLoss(a, rc.flowIn);
           rc.pressureOut = Clamped(P - loss);
           P = Clamped(P - loss);
           double regulated = 0;
-          if (ComponentRegulation(*c.compData, regulated)) {
+          if (Regulation(a, regulated)) {
             rc.pressureOut = std::min(rc.pressureOut, regulated);
             P = std::min(P, regulated);
           }
@@ -754,12 +797,12 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           c.reached = true;
         } else if (mainLine && c.kind == kValve) {
           rc.pressureIn = P;
-          rc.pressureOut = Clamped(P - c.valveData->GetPressureLossAtFlow(rc.flowIn));
+          rc.pressureOut = Clamped(P - LineLoss(a, rc.flowIn));
           double regulated = 0;
-          if (ValveRegulation(*c.valveData, regulated)) rc.pressureOut = std::min(rc.pressureOut, regulated);
+          if (Regulation(a, regulated)) rc.pressureOut = std::min(rc.pressureOut, regulated);
           for (size_t d : c.attached) {
             if (fPieces[d].kind != kDrip) continue;
-            takeFlow(results[d], fPieces[d].dripData->GetDesignFlow(), rc.pressureOut);
+            takeFlow(results[d], fPassValues[d].dripFlow, rc.pressureOut);
             fPieces[d].reached = true;
           }
           c.reached = true;
@@ -769,11 +812,11 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           AddWarning(c.handle, c.kind, 1);
         } else if (c.kind == kOutlet) {
           double flow = 0, radius = 0, radius2 = 0;
-          c.outletData->GetPerformanceAtPressure(P, true, flow, radius, radius2);
+          fNozzleTables[fPassValues[a].table].At(P, true, flow, radius, radius2);
           takeFlow(rc, flow, P);
           c.reached = true;
         } else if (c.kind == kDrip) {
-          takeFlow(rc, c.dripData->GetDesignFlow(), P);
+          takeFlow(rc, fPassValues[a].dripFlow, P);
           c.reached = true;
         } else {
           AddWarning(c.handle, c.kind, 2);

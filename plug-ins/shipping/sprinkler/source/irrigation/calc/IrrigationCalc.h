@@ -19,6 +19,9 @@
 
 #include "TXString.h"
 #include "YDTypes.h"
+#include "data/CatalogRecords.h"
+#include "data/DataOutlet.h"
+#include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/Warnings.h"
 #include "ydfc/math/YDPoint2D.h"
@@ -123,7 +126,6 @@ class CIrrigationCalc {
     double coefficient = 0;
     double startElevation = 0;
     double endElevation = 0;
-    TXString zoneId;
   };
   // The passes' values by piece index, in one array (they are looked up on
   // every step); any index beyond the pieces (kNone, the free end of an
@@ -199,11 +201,34 @@ class CIrrigationCalc {
   void VisitDownstream(size_t index, KDObjectHandle start, bool inside,
                        const std::function<void(KDObjectHandle)>& visit);
 
+  // What the sweeps ask of the pieces, read from their records once (the
+  // records do not change while the passes run): the outlets' nozzle tables,
+  // the valves' and line components' losses and regulation, the drips'
+  // flows, the valves' zones; by piece index.
+  struct SPassValues {
+    size_t table = kNone;  // the piece's nozzle or valve loss table
+    const std::vector<Data::SLossRow>* componentLosses = nullptr;
+    double fixedLoss = 0;
+    bool regulates = false;
+    double regulated = 0;
+    double dripFlow = 0;
+    int32_t zone = -1;  // the valve's zone by number (-1: none)
+    // A valve's feed from a source as the sweeps last found it and its
+    // calculated output pressure as stored.
+    bool connectedToPOC = false;
+    double calcOutputPressure = 0;
+  };
+  void ReadPassValues();
+  double LineLoss(size_t index, double flow) const;
+  // The pressure a valve or line component regulates to, when it does (to
+  // more than nothing).
+  bool Regulation(size_t index, double& pressure) const;
+
   void LoadResults(bool calculated, Results& results);
   void AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged);
   void TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel, std::vector<size_t>& next);
   void AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                           std::map<TXString, std::pair<double, double>>& zones, const std::vector<size_t>& level,
+                           std::map<int32_t, std::pair<double, double>>& zones, const std::vector<size_t>& level,
                            bool& sizesChanged);
   void AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results, const std::vector<size_t>& level,
                               bool& sizesChanged);
@@ -229,6 +254,10 @@ class CIrrigationCalc {
   std::map<int32_t, size_t> fPieceById;
   std::map<KDObjectHandle, SWarnings> fWarnings;
   int32_t fLastSweeps = 0;
+  std::vector<SPassValues> fPassValues;
+  std::vector<Data::CDataOutlet::SPerformanceTable> fNozzleTables;
+  std::vector<Data::CDataValve::SLossTable> fValveLossTables;
+  bool fPassValuesRead = false;
   // The lateral level a piece was last taken in (by level number).
   std::vector<uint32_t> fLevelMark;
   uint32_t fLevelCount = 0;
