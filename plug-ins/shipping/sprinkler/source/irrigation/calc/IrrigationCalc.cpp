@@ -54,9 +54,11 @@ double MinDiameterAtFlow(double flow, double velocity) {
 
 // The listed size for a diameter; a pipe without a size table takes the
 // diameter itself, as the sizing computed it (it would keep 0 otherwise).
-void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList) {
+// Answers the inside diameter the pipe holds then.
+double ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList) {
   if (!pipe.SelectSizeForDiameter(diameter, &sizingList) && pipe.GetSizes().empty())
     pipe.SetReal("Inside Diameter", diameter);
+  return pipe.GetReal("Inside Diameter");
 }
 
 }  // namespace
@@ -187,6 +189,7 @@ void CIrrigationCalc::WriteBackParams(bool recordUndo) {
 }
 
 void CIrrigationCalc::ResetMinPipeSizes() {
+  fPassValuesRead = false;
   for (SPiece& p : fPieces) {
     if (p.kind != kPipe) continue;
     p.EnsureData();
@@ -365,7 +368,7 @@ void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
 // The hydraulic passes.
 
 void CIrrigationCalc::ReadPassValues() {
-  if (fPassValuesRead) return;
+  if (fPassValuesRead && fPassValues.size() == fPieces.size()) return;
   fPassValuesRead = true;
   fPassValues.assign(fPieces.size(), SPassValues());
   fNozzleTables.clear();
@@ -386,13 +389,79 @@ void CIrrigationCalc::ReadPassValues() {
         zone.MakeUpper();
         v.zone = zones.emplace(zone, int32_t(zones.size())).first->second;
       }
+      v.outputPressure = p.valveData->GetReal("Output Pressure");
+      v.connectedToPOC = p.valveData->GetBool("__ConnectedToPOC");
+      v.calcOutputPressure = p.valveData->GetReal("Calc Output Pressure");
     } else if (p.kind == kDrip) {
       v.dripFlow = p.dripData->GetDesignFlow();
+      v.snaking = p.dripData->GetText("Config").EqualNoCase(TXString("Snaking"));
+    } else if (p.kind == kPipe) {
+      Data::CDataPipe& d = *p.pipeData;
+      v.pipe = d.GetHydraulicValues();
+      v.storedReversed = d.GetBool("__IsFlowDirectionReversed");
+      v.sizeAtFlow = d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
+      v.velocity = d.GetReal("Velocity");
+      v.calcVelocity = d.GetReal("Calc Velocity");
+    } else if (p.kind == kPOC) {
+      v.outputPressure = p.pocData->GetReal("Output Pressure");
     } else if (p.compData) {
       v.componentLosses = &p.compData->GetLossRows();
       if (v.componentLosses->empty()) v.fixedLoss = p.compData->GetReal("Pressure Loss");
       v.regulates = p.compData->GetRegulatedPressure(v.regulated);
     }
+    if (p.kind != kEnvironmentalSensor && p.kind != kValveBox) {
+      ReadCheckedValues(p, v);
+      ReadLimits(p, v);
+    }
+  }
+}
+
+void CIrrigationCalc::ReadCheckedValues(SPiece& p, SPassValues& v) {
+  CStoredParamProvider* d = p.Data();
+  if (!d) return;
+  const bool poc = p.kind == kPOC;
+  v.designedPressure = d->GetReal(poc ? "Required Pressure" : "Input Pressure");
+  v.designedFlow = d->GetReal("Flow");
+  v.calcPressure = d->GetReal(poc ? "Calc Output Pressure" : "Calc Input Pressure");
+  v.calcFlow = d->GetReal("Calc Flow");
+}
+
+void CIrrigationCalc::ReadLimits(SPiece& p, SPassValues& v) {
+  CStoredParamProvider* data = p.Data();
+  if (!data) return;
+  CStoredParamProvider& d = *data;
+  switch (p.kind) {
+    case kValve:
+      v.hasPressure = v.hasFlow = true;
+      v.minPressure = d.GetReal("Min Pressure"), v.maxPressure = d.GetReal("Max Pressure");
+      v.minFlow = d.GetReal("Min Flow"), v.maxFlow = d.GetReal("Max Flow");
+      break;
+    case kBackflowPreventer:
+      v.hasPressure = true;
+      v.minPressure = d.GetReal("Min Input Pressure"), v.maxPressure = d.GetReal("Max Input Pressure");
+      break;
+    case kFlowSensor:
+      v.hasFlow = true;
+      v.minFlow = d.GetReal("Min Flow"), v.maxFlow = d.GetReal("Max Flow");
+      break;
+    case kPressureRegulator:
+      v.hasPressure = v.hasFlow = true;
+      v.minPressure = d.GetReal("Min Input Pressure"), v.maxPressure = d.GetReal("Max Input Pressure");
+      v.minFlow = d.GetReal("Min Flow"), v.maxFlow = d.GetReal("Max Flow");
+      break;
+    case kOutlet: {
+      v.hasPressure = true;
+      const double nMin = d.GetReal("Nozzle Min Pressure"), bMin = d.GetReal("Body Min Pressure");
+      const double nMax = d.GetReal("Nozzle Max Pressure"), bMax = d.GetReal("Body Max Pressure");
+      v.minPressure = NearlyEqual(nMin, 0) ? bMin : NearlyEqual(bMin, 0) ? nMin : std::min(nMin, bMin);
+      v.maxPressure = NearlyEqual(nMax, 0) ? bMax : NearlyEqual(bMax, 0) ? nMax : std::max(nMax, bMax);
+      break;
+    }
+    case kDrip:
+      v.hasPressure = true;
+      v.minPressure = d.GetReal("Min Pressure"), v.maxPressure = d.GetReal("Max Pressure");
+      break;
+    default: break;
   }
 }
 
@@ -413,39 +482,34 @@ bool CIrrigationCalc::Regulation(size_t index, double& pressure) const {
 void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
   ReadPassValues();
   for (SPiece& p : fPieces) {
-    p.EnsureData();
     SResult& r = results[p.index];
+    const SPassValues& v = fPassValues[p.index];
     switch (p.kind) {
       case kPOC:
-        if (calculated) r.pressureIn = r.pressureOut = Clamped(p.pocData->GetReal("Output Pressure"));
+        if (calculated) r.pressureIn = r.pressureOut = Clamped(v.outputPressure);
         break;
       case kPipe: {
-        Data::CDataPipe& d = *p.pipeData;
-        r.length = d.GetReal("Length");
-        r.sizeAtFlow =
-            d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
-        r.insideDiameter = d.GetReal("Inside Diameter");
-        r.coefficient = d.GetReal("Pipe Coefficient");
+        r.length = v.pipe.length;
+        r.sizeAtFlow = v.sizeAtFlow;
+        r.insideDiameter = v.pipe.insideDiameter;
+        r.coefficient = v.pipe.coefficient;
         // The stored elevations are in the flow's order as last written; a
         // pipe the tree now finds the other way round has them swapped
         // (they are swapped for good when the results are written back).
-        const bool turned = d.GetBool("__IsFlowDirectionReversed") != p.reversed;
-        r.startElevation = d.GetReal(turned ? "Ending Elevation" : "Starting Elevation");
-        r.endElevation = d.GetReal(turned ? "Starting Elevation" : "Ending Elevation");
+        const bool turned = v.storedReversed != p.reversed;
+        r.startElevation = turned ? v.pipe.endElevation : v.pipe.startElevation;
+        r.endElevation = turned ? v.pipe.startElevation : v.pipe.endElevation;
         break;
       }
-      case kValve: {
-        Data::CDataValve& d = *p.valveData;
-        r.pressureIn = r.pressureOut = Clamped(d.GetReal(calculated ? "Calc Output Pressure" : "Output Pressure"));
-        if (!calculated) r.flowIn = r.flowOut = d.GetReal("Flow");
+      case kValve:
+        r.pressureIn = r.pressureOut = Clamped(calculated ? v.calcOutputPressure : v.outputPressure);
+        if (!calculated) r.flowIn = r.flowOut = v.designedFlow;
         break;
-      }
       case kOutlet:
       case kDrip:
         if (!calculated) {
-          CStoredParamProvider* d = p.Data();
-          r.flowIn = r.flowOut = d->GetReal("Flow");
-          r.pressureIn = r.pressureOut = Clamped(d->GetReal("Input Pressure"));
+          r.flowIn = r.flowOut = v.designedFlow;
+          r.pressureIn = r.pressureOut = Clamped(v.designedPressure);
         }
         break;
       default: break;
@@ -637,14 +701,22 @@ void CIrrigationCalc::RunFlowPass() {
     if (!fKeepRunning.load()) return;
     const SResult& r = results[index];
     SPiece& p = fPieces[index];
+    SPassValues& v = fPassValues[index];
     switch (p.kind) {
-      case kPOC: p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut); break;
+      case kPOC:
+        p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut);
+        ReadCheckedValues(p, v);
+        break;
       case kPipe:
-        if (r.sizeAtFlow) ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p));
-        p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn);
+        if (r.sizeAtFlow) v.pipe.insideDiameter = ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p));
+        v.velocity = p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn, v.pipe);
+        v.designedPressure = r.pressureIn;
+        v.designedFlow = r.flowIn;
         break;
       case kValve: {
         p.valveData->SetDesignHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
+        ReadCheckedValues(p, v);
+        v.outputPressure = p.valveData->GetReal("Output Pressure");
         bool toOutlet = false;
         for (size_t c : p.downstream) toOutlet = toOutlet || !fPieces[c].isMain;
         for (size_t a : p.attached) toOutlet = toOutlet || fPieces[a].kind == kDrip;
@@ -656,7 +728,10 @@ void CIrrigationCalc::RunFlowPass() {
       case kOutlet:
       case kDrip: break;
       default:
-        if (p.compData) p.compData->SetDesignHydraulics(r.pressureOut, r.flowOut);
+        if (p.compData) {
+          p.compData->SetDesignHydraulics(r.pressureOut, r.flowOut);
+          ReadCheckedValues(p, v);
+        }
         break;
     }
   }
@@ -665,10 +740,6 @@ void CIrrigationCalc::RunFlowPass() {
 bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
   Results results(fPieces.size());
   LoadResults(true, results);
-  for (size_t i : fValveList) {
-    fPassValues[i].connectedToPOC = fPieces[i].valveData->GetBool("__ConnectedToPOC");
-    fPassValues[i].calcOutputPressure = fPieces[i].valveData->GetReal("Calc Output Pressure");
-  }
   int32_t counter = 100;
   bool firstPhase = true;
   fLastSweeps = 0;
@@ -717,36 +788,57 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     if (!fKeepRunning.load()) break;
     const SResult& r = results[index];
     SPiece& p = fPieces[index];
+    SPassValues& v = fPassValues[index];
     switch (p.kind) {
-      case kPOC: p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut); break;
+      case kPOC:
+        p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut);
+        ReadCheckedValues(p, v);
+        break;
       case kPipe: {
         Data::CDataPipe& d = *p.pipeData;
-        if (r.sizeAtFlow) ChooseSize(d, r.insideDiameter, SizingListOf(p));
-        d.SetCalculatedHydraulics(r.pressureIn, r.flowIn);
-        if (d.GetBool("__IsFlowDirectionReversed") != p.reversed) {
-          const double a = d.GetReal("Starting Elevation"), b = d.GetReal("Ending Elevation");
-          d.SetReal("Starting Elevation", b);
-          d.SetReal("Ending Elevation", a);
+        if (r.sizeAtFlow) v.pipe.insideDiameter = ChooseSize(d, r.insideDiameter, SizingListOf(p));
+        v.calcVelocity = d.SetCalculatedHydraulics(r.pressureIn, r.flowIn, v.pipe);
+        v.calcPressure = r.pressureIn;
+        v.calcFlow = r.flowIn;
+        if (v.storedReversed != p.reversed) {
+          std::swap(v.pipe.startElevation, v.pipe.endElevation);
+          d.SetReal("Starting Elevation", v.pipe.startElevation);
+          d.SetReal("Ending Elevation", v.pipe.endElevation);
         }
         d.SetBool("__IsFlowDirectionReversed", p.reversed);
+        v.storedReversed = p.reversed;
         break;
       }
-      case kValve: p.valveData->SetCalculatedHydraulics(r.pressureIn, r.pressureOut, r.flowIn); break;
+      case kValve:
+        p.valveData->SetCalculatedHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
+        ReadCheckedValues(p, v);
+        v.calcOutputPressure = p.valveData->GetReal("Calc Output Pressure");
+        break;
       case kEnvironmentalSensor:
       case kValveBox: break;
-      case kOutlet:
-        p.outletData->SetCalculatedPressure(r.pressureIn);
+      case kOutlet: {
+        const Data::CDataOutlet::SPerformanceTable& table = fNozzleTables[v.table];
+        v.calcFlow = p.outletData->SetCalculatedPressure(r.pressureIn, table);
+        v.calcPressure = r.pressureIn;
         // Without a nozzle table the outlet delivered its own values (that
         // is the flow the network carried for it), not nothing.
-        if (!p.outletData->HasPerformance()) {
+        if (!table.hasRows) {
           p.outletData->SetReal("Calc Flow", r.flowIn);
-          p.outletData->SetReal("Calc Radius", p.outletData->GetReal("Radius"));
-          p.outletData->SetReal("Calc Radius2", p.outletData->GetReal("Radius2"));
+          p.outletData->SetReal("Calc Radius", table.radius);
+          p.outletData->SetReal("Calc Radius2", table.radius2);
+          v.calcFlow = r.flowIn;
         }
         break;
-      case kDrip: p.dripData->SetCalculatedPressure(r.pressureIn); break;
+      }
+      case kDrip:
+        p.dripData->SetCalculatedPressure(r.pressureIn);
+        ReadCheckedValues(p, v);
+        break;
       default:
-        if (p.compData) p.compData->SetCalculatedHydraulics(r.pressureIn, r.flowIn);
+        if (p.compData) {
+          p.compData->SetCalculatedHydraulics(r.pressureIn, r.flowIn);
+          ReadCheckedValues(p, v);
+        }
         break;
     }
   }
@@ -849,78 +941,39 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
 // Limits.
 
 void CIrrigationCalc::CheckLimits() {
+  ReadPassValues();
   for (SPiece& p : fPieces) {
     if (!fKeepRunning.load()) return;
     if (p.kind == kEnvironmentalSensor || p.kind == kValveBox) continue;
-    p.EnsureData();
-    CStoredParamProvider& d = *p.Data();
+    const SPassValues& v = fPassValues[p.index];
     const bool poc = p.kind == kPOC;
-    const double designedPressure = d.GetReal(poc ? "Required Pressure" : "Input Pressure");
-    const double designedFlow = d.GetReal("Flow");
-    const double calcPressure = d.GetReal(poc ? "Calc Output Pressure" : "Calc Input Pressure");
-    const double calcFlow = d.GetReal("Calc Flow");
-    bool hasPressure = false, hasFlow = false;
-    double minP = 0, maxP = 0, minQ = 0, maxQ = 0;
-    switch (p.kind) {
-      case kValve:
-        hasPressure = hasFlow = true;
-        minP = d.GetReal("Min Pressure"), maxP = d.GetReal("Max Pressure");
-        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
-        break;
-      case kBackflowPreventer:
-        hasPressure = true;
-        minP = d.GetReal("Min Input Pressure"), maxP = d.GetReal("Max Input Pressure");
-        break;
-      case kFlowSensor:
-        hasFlow = true;
-        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
-        break;
-      case kPressureRegulator:
-        hasPressure = hasFlow = true;
-        minP = d.GetReal("Min Input Pressure"), maxP = d.GetReal("Max Input Pressure");
-        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
-        break;
-      case kOutlet: {
-        hasPressure = true;
-        const double nMin = d.GetReal("Nozzle Min Pressure"), bMin = d.GetReal("Body Min Pressure");
-        const double nMax = d.GetReal("Nozzle Max Pressure"), bMax = d.GetReal("Body Max Pressure");
-        minP = NearlyEqual(nMin, 0) ? bMin : NearlyEqual(bMin, 0) ? nMin : std::min(nMin, bMin);
-        maxP = NearlyEqual(nMax, 0) ? bMax : NearlyEqual(bMax, 0) ? nMax : std::max(nMax, bMax);
-        break;
-      }
-      case kDrip:
-        hasPressure = true;
-        minP = d.GetReal("Min Pressure"), maxP = d.GetReal("Max Pressure");
-        break;
-      default: break;
-    }
     if (p.kind == kPipe) {
       const double limit = p.isMain ? fMaxVelocityMain : fMaxVelocityLateral;
-      if (Larger(d.GetReal("Velocity"), limit)) AddWarning(p.handle, p.kind, 4);
-      if (Larger(d.GetReal("Calc Velocity"), limit)) AddWarning(p.handle, p.kind, 9);
+      if (Larger(v.velocity, limit)) AddWarning(p.handle, p.kind, 4);
+      if (Larger(v.calcVelocity, limit)) AddWarning(p.handle, p.kind, 9);
     }
-    if (p.kind == kDrip && d.GetText("Config").EqualNoCase(TXString("Snaking"))) {
+    if (p.kind == kDrip && v.snaking) {
       double longest = 0;
-      if (p.dripData->GetMaxRunLength(calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
+      if (p.dripData->GetMaxRunLength(v.calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
         AddWarning(p.handle, p.kind, 14);
     }
-    auto below = [](double v, double m) { return v < m && !NearlyEqual(v, m); };
-    if (hasPressure) {
-      if (Larger(designedPressure, maxP)) AddWarning(p.handle, p.kind, 5);
-      if (below(designedPressure, minP)) AddWarning(p.handle, p.kind, 6);
+    auto below = [](double value, double m) { return value < m && !NearlyEqual(value, m); };
+    if (v.hasPressure) {
+      if (Larger(v.designedPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 5);
+      if (below(v.designedPressure, v.minPressure)) AddWarning(p.handle, p.kind, 6);
     }
-    if (hasFlow) {
-      if (Larger(designedFlow, maxQ)) AddWarning(p.handle, p.kind, 7);
-      if (below(designedFlow, minQ)) AddWarning(p.handle, p.kind, 8);
+    if (v.hasFlow) {
+      if (Larger(v.designedFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 7);
+      if (below(v.designedFlow, v.minFlow)) AddWarning(p.handle, p.kind, 8);
     }
     if (p.parent == kNone && !poc) continue;
-    if (hasPressure) {
-      if (Larger(calcPressure, maxP)) AddWarning(p.handle, p.kind, 10);
-      if (below(calcPressure, minP)) AddWarning(p.handle, p.kind, 11);
+    if (v.hasPressure) {
+      if (Larger(v.calcPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 10);
+      if (below(v.calcPressure, v.minPressure)) AddWarning(p.handle, p.kind, 11);
     }
-    if (hasFlow) {
-      if (Larger(calcFlow, maxQ)) AddWarning(p.handle, p.kind, 12);
-      if (below(calcFlow, minQ)) AddWarning(p.handle, p.kind, 13);
+    if (v.hasFlow) {
+      if (Larger(v.calcFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 12);
+      if (below(v.calcFlow, v.minFlow)) AddWarning(p.handle, p.kind, 13);
     }
   }
 }

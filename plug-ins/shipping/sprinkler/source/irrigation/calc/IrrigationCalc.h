@@ -21,6 +21,7 @@
 #include "YDTypes.h"
 #include "data/CatalogRecords.h"
 #include "data/DataOutlet.h"
+#include "data/DataPipe.h"
 #include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/Warnings.h"
@@ -201,11 +202,31 @@ class CIrrigationCalc {
   void VisitDownstream(size_t index, KDObjectHandle start, bool inside,
                        const std::function<void(KDObjectHandle)>& visit);
 
-  // What the sweeps ask of the pieces, read from their records once (the
-  // records do not change while the passes run): the outlets' nozzle tables,
-  // the valves' and line components' losses and regulation, the drips'
-  // flows, the valves' zones; by piece index.
+  // What the passes ask of the pieces, read from their records once and
+  // kept as the passes write them back: the outlets' nozzle tables, the
+  // valves' and line components' losses and regulation, the drips' flows,
+  // the valves' zones, the pipes' lengths, diameters and elevations, the
+  // values the limits are checked on and the limits; by piece index.
   struct SPassValues {
+    // A pipe's values as stored, and the flow direction they were stored in.
+    Data::CDataPipe::SHydraulicValues pipe;
+    bool storedReversed = false;
+    bool sizeAtFlow = false;
+    // A source's or valve's output pressure as designed.
+    double outputPressure = 0;
+    // The values the limits are checked on: the designed input pressure (a
+    // source's required pressure) and flow, the calculated input pressure
+    // (a source's output pressure) and flow, a pipe's velocities.
+    double designedPressure = 0;
+    double designedFlow = 0;
+    double calcPressure = 0;
+    double calcFlow = 0;
+    double velocity = 0;
+    double calcVelocity = 0;
+    bool hasPressure = false;
+    bool hasFlow = false;
+    double minPressure = 0, maxPressure = 0, minFlow = 0, maxFlow = 0;
+    bool snaking = false;
     size_t table = kNone;  // the piece's nozzle or valve loss table
     const std::vector<Data::SLossRow>* componentLosses = nullptr;
     double fixedLoss = 0;
@@ -219,6 +240,12 @@ class CIrrigationCalc {
     double calcOutputPressure = 0;
   };
   void ReadPassValues();
+  // A record changed outside the passes, or the pieces did: the next pass
+  // reads the values again.
+  void RecordsChanged() { fPassValuesRead = false; }
+  void ReadLimits(SPiece& p, SPassValues& v);
+  // The checked values of a piece as its record holds them now.
+  void ReadCheckedValues(SPiece& p, SPassValues& v);
   double LineLoss(size_t index, double flow) const;
   // The pressure a valve or line component regulates to, when it does (to
   // more than nothing).

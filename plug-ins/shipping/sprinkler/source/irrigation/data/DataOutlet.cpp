@@ -388,13 +388,16 @@ void CDataOutlet::UpdateDesignFromPressure() {
   SetReal("Radius2", radius2);
 }
 
-void CDataOutlet::SetCalculatedPressure(double pressure) {
+void CDataOutlet::SetCalculatedPressure(double pressure) { SetCalculatedPressure(pressure, GetPerformanceTable()); }
+
+double CDataOutlet::SetCalculatedPressure(double pressure, const SPerformanceTable& table) {
   double flow = 0, radius = 0, radius2 = 0;
-  GetPerformanceAtPressure(pressure, false, flow, radius, radius2);
+  table.At(pressure, false, flow, radius, radius2);
   SetReal("Calc Input Pressure", pressure);
   SetReal("Calc Flow", flow);
   SetReal("Calc Radius", radius);
   SetReal("Calc Radius2", radius2);
+  return flow;
 }
 
 void CDataOutlet::ResetCalculated(bool keep) {

@@ -99,6 +99,8 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   SPerformanceTable GetPerformanceTable();
   void UpdateDesignFromPressure();
   void SetCalculatedPressure(double pressure);
+  // The same from a table read before; answers the flow written.
+  double SetCalculatedPressure(double pressure, const SPerformanceTable& table);
   void ResetCalculated(bool keep);
   void BuildDefaultPerformance(std::vector<CatalogRow>& rows);
 

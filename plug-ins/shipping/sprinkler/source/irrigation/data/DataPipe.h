@@ -36,6 +36,19 @@ class CDataPipe : public Tools::CStoredParamProvider {
   void UpdateElevationChange();
   void SetDesignHydraulics(double inputPressure, double flow);
   void SetCalculatedHydraulics(double inputPressure, double flow);
+  // The pipe's values its hydraulics are computed from, for a calculation
+  // that holds them (read once, kept as it writes them): the same writes as
+  // above, answering the velocity written.
+  struct SHydraulicValues {
+    double length = 0;
+    double insideDiameter = 0;
+    double coefficient = 0;
+    double startElevation = 0;
+    double endElevation = 0;
+  };
+  SHydraulicValues GetHydraulicValues();
+  double SetDesignHydraulics(double inputPressure, double flow, const SHydraulicValues& values);
+  double SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values);
   void ResetDesign(bool calculationPending);
   void ResetCalculated(bool calculationPending);
 
