@@ -65,8 +65,10 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
     SFitting base;
     base.material = d.GetText("Pipe Type");
     base.pressure = d.GetReal("Calc Output Pressure");
-    base.flow = d.GetReal("Calc Flow");
-    base.velocity = d.GetReal("Calc Velocity");
+    // The calculated flow and velocity as the passes wrote them back.
+    ReadPassValues();
+    base.flow = fPassValues[index].calcFlow;
+    base.velocity = fPassValues[index].calcVelocity;
     const double size = d.GetReal("Pipe Size");
     const YDPolygon2D& path = *p.path;
     const YDPolygon2D& flat = *p.flatPath;
@@ -127,9 +129,10 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
       p.fittings.push_back(junction);
     }
   }
-  const std::vector<size_t> attached = p.attached, below = p.downstream;
-  for (size_t a : attached) CollectPipeFittings(a);
-  for (size_t c : below) CollectPipeFittings(c);
+  // The pieces do not change while fittings are collected: their lists are
+  // walked in place.
+  for (size_t k = 0; k < fPieces[index].attached.size(); ++k) CollectPipeFittings(fPieces[index].attached[k]);
+  for (size_t k = 0; k < fPieces[index].downstream.size(); ++k) CollectPipeFittings(fPieces[index].downstream[k]);
 }
 
 void CIrrigationCalc::WriteFittingRecords() {
