@@ -160,21 +160,25 @@ CIrrigationCalc::CIrrigationCalc() {
 CIrrigationCalc::~CIrrigationCalc() = default;
 
 void CIrrigationCalc::StoreParams() {
-  fPassValuesRead = false;
+  BeginPassValues();
   for (SPiece& p : fPieces) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
-    if (!data) continue;
-    data->StoreAll();
-    // The tables load lazily from the stored texts and ask host services on
-    // the way: load them here, on the host's thread, before any pass.
-    if (p.pocData) p.pocData->LoadPerformance();
-    if (p.pipeData) p.pipeData->LoadPerformance();
-    if (p.valveData) p.valveData->LoadPerformance();
-    if (p.compData) p.compData->LoadPerformance();
-    if (p.outletData) p.outletData->LoadPerformance();
-    if (p.dripData) p.dripData->LoadPerformance();
+    if (data) {
+      data->StoreAll();
+      // The tables load lazily from the stored texts and ask host services on
+      // the way: load them here, on the host's thread, before any pass.
+      if (p.pocData) p.pocData->LoadPerformance();
+      if (p.pipeData) p.pipeData->LoadPerformance();
+      if (p.valveData) p.valveData->LoadPerformance();
+      if (p.compData) p.compData->LoadPerformance();
+      if (p.outletData) p.outletData->LoadPerformance();
+      if (p.dripData) p.dripData->LoadPerformance();
+    }
+    // The passes' values are taken while the record just stored is at hand.
+    ReadPieceValues(p);
   }
+  fPassValuesRead = true;
 }
 
 void CIrrigationCalc::WriteBackParams(bool recordUndo) {
@@ -189,13 +193,15 @@ void CIrrigationCalc::WriteBackParams(bool recordUndo) {
 }
 
 void CIrrigationCalc::ResetMinPipeSizes() {
-  fPassValuesRead = false;
+  const bool keepValues = fPassValuesRead && fPassValues.size() == fPieces.size();
   for (SPiece& p : fPieces) {
     if (p.kind != kPipe) continue;
     p.EnsureData();
     Data::CDataPipe& d = *p.pipeData;
-    if (d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing")))
+    if (d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"))) {
       d.SetReal("Inside Diameter", 0);
+      if (keepValues) fPassValues[p.index].pipe.insideDiameter = 0;
+    }
     d.SetBool("__InputUnConnectedPipe", false);
   }
 }
@@ -369,12 +375,21 @@ void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
 
 void CIrrigationCalc::ReadPassValues() {
   if (fPassValuesRead && fPassValues.size() == fPieces.size()) return;
+  BeginPassValues();
+  for (SPiece& p : fPieces) ReadPieceValues(p);
   fPassValuesRead = true;
+}
+
+void CIrrigationCalc::BeginPassValues() {
+  fPassValuesRead = false;
   fPassValues.assign(fPieces.size(), SPassValues());
   fNozzleTables.clear();
   fValveLossTables.clear();
-  std::map<TXString, int32_t> zones;
-  for (SPiece& p : fPieces) {
+  fZoneNumbers.clear();
+}
+
+void CIrrigationCalc::ReadPieceValues(SPiece& p) {
+  {
     p.EnsureData();
     SPassValues& v = fPassValues[p.index];
     if (p.kind == kOutlet) {
@@ -387,7 +402,7 @@ void CIrrigationCalc::ReadPassValues() {
       TXString zone = p.valveData->GetText("Zone ID");
       if (!zone.IsEmpty()) {
         zone.MakeUpper();
-        v.zone = zones.emplace(zone, int32_t(zones.size())).first->second;
+        v.zone = fZoneNumbers.emplace(zone, int32_t(fZoneNumbers.size())).first->second;
       }
       v.outputPressure = p.valveData->GetReal("Output Pressure");
       v.connectedToPOC = p.valveData->GetBool("__ConnectedToPOC");

@@ -240,6 +240,8 @@ class CIrrigationCalc {
     double calcOutputPressure = 0;
   };
   void ReadPassValues();
+  void BeginPassValues();
+  void ReadPieceValues(SPiece& p);
   // A record changed outside the passes, or the pieces did: the next pass
   // reads the values again.
   void RecordsChanged() { fPassValuesRead = false; }
@@ -285,6 +287,8 @@ class CIrrigationCalc {
   std::vector<Data::CDataOutlet::SPerformanceTable> fNozzleTables;
   std::vector<Data::CDataValve::SLossTable> fValveLossTables;
   bool fPassValuesRead = false;
+  // The valves' zones (upper case) by number.
+  std::map<TXString, int32_t> fZoneNumbers;
   // The lateral level a piece was last taken in (by level number).
   std::vector<uint32_t> fLevelMark;
   uint32_t fLevelCount = 0;
