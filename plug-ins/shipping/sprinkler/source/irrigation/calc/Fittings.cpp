@@ -51,8 +51,13 @@ void CIrrigationCalc::CollectFittings() {
   ClearReachedMarks();
   for (auto* list : {&fPOCList, &fValveList, &fUnconnectedMainPipes, &fUnconnectedLateralPipes})
     for (size_t i : *list) CollectPipeFittings(i);
+  // A fitting has a few sides: sorted in place by insertion, which keeps
+  // equal sides in their order as a stable sort does (without its buffer).
   for (SPiece& p : fPieces)
-    for (SFitting& f : p.fittings) std::stable_sort(f.sides.begin(), f.sides.end(), FittingSideBefore);
+    for (SFitting& f : p.fittings)
+      for (size_t i = 1; i < f.sides.size(); ++i)
+        for (size_t k = i; k > 0 && FittingSideBefore(f.sides[k], f.sides[k - 1]); --k)
+          std::swap(f.sides[k], f.sides[k - 1]);
 }
 
 void CIrrigationCalc::CollectPipeFittings(size_t index) {
@@ -95,7 +100,7 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
         SFitting elbow = base;
         elbow.location = flat.GetVertexAt(s + 1);
         elbow.sides = {{size, 0}, {size, SegmentAngle(flat.GetVertexAt(s), flat.GetVertexAt(s + 1), flat.GetVertexAt(s + 2))}};
-        p.fittings.push_back(elbow);
+        p.fittings.push_back(std::move(elbow));
       }
     }
     if (!p.downstream.empty()) {
@@ -126,7 +131,7 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
         }
         junction.sides.push_back({next.pipeData->GetReal("Pipe Size"), angle});
       }
-      p.fittings.push_back(junction);
+      p.fittings.push_back(std::move(junction));
     }
   }
   // The pieces do not change while fittings are collected: their lists are
