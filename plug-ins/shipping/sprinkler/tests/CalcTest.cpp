@@ -656,10 +656,132 @@ TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
   }
 }
 
+// The nozzle table as the passes hold it: only the rows the outlet's arc
+// uses take part (rows of no arc, of its arc and of larger arcs; the table
+// is ordered by arc, then pressure), and past them the table's own last row
+// answers even when it is of another arc, as the record's look-up does.
+TEST_F(CalcCatalogTest, NozzleTableKeepsTheArcsRowsAndTheTablesLastRow) {
+  struct SCase {
+    double pressure, flow, radius;
+  };
+  struct STable {
+    const char* rows;
+    size_t used;
+    double lastFlow;
+    std::vector<SCase> cases;
+  };
+  const STable tables[] = {
+      // A 90-degree row between the rows used: skipped at 150 kPa.
+      {R"({"Arc":"0","Pressure":"100","Flow":"5","Radius":"4"},)"
+       R"({"Arc":"90","Pressure":"150","Flow":"1","Radius":"2"},)"
+       R"({"Arc":"360","Pressure":"200","Flow":"8","Radius":"6"})",
+       2, 8, {{150, 6.5, 5}, {200, 8, 6}, {50, 2.5, 2}, {250, 8, 6}}},
+      // The last row is of an arc the outlet does not use: it answers past
+      // the rows used.
+      {R"({"Arc":"0","Pressure":"100","Flow":"5","Radius":"4"},)"
+       R"({"Arc":"0","Pressure":"200","Flow":"8","Radius":"6"},)"
+       R"({"Arc":"90","Pressure":"150","Flow":"1","Radius":"3"})",
+       2, 1, {{150, 6.5, 5}, {250, 1, 3}}},
+  };
+  SLateral n = PlaceLateral();
+  KDObjectHandle o = n.outlets[0];
+  for (const STable& t : tables) {
+    AsModule([&] {
+      YDParametricObj params(o);
+      params.SetParamString("Type", TXString("Rotor"));
+      params.SetParamBool("Nozzle Pressure Regulation", false);
+      params.SetParamReal("Nozzle Arc", 360);
+      params.SetParamString("Nozzle Performance", TXString((std::string(R"({"data":[)") + t.rows + "]}").c_str()));
+      gSDK->ResetObject(o);
+    });
+    AsModule([&] {
+      Data::CDataOutlet outlet(o);
+      const Data::CDataOutlet::SPerformanceTable held = outlet.GetPerformanceTable();
+      ASSERT_TRUE(held.hasRows);
+      EXPECT_EQ(held.rows.size(), t.used);
+      EXPECT_EQ(held.last.flow, t.lastFlow);
+      for (const SCase& c : t.cases) {
+        double flow = -1, radius = -1, radius2 = -1;
+        held.At(c.pressure, false, flow, radius, radius2);
+        EXPECT_NEAR(flow, c.flow, 1e-9) << c.pressure;
+        EXPECT_NEAR(radius, c.radius, 1e-9) << c.pressure;
+        double ownFlow = -1, ownRadius = -1, ownRadius2 = -1;
+        outlet.GetPerformanceAtPressure(c.pressure, false, ownFlow, ownRadius, ownRadius2);
+        EXPECT_EQ(ownFlow, flow) << c.pressure;
+      }
+    });
+  }
+}
+
 }  // namespace
 
 
 namespace {
+
+// The passes read each record once and keep what they write back: a second
+// flow pass after the pressure pass (a pipe turned round, its elevations
+// swapped and stored) designs what the first did, and the smallest sizes
+// reset after the records were read reach the passes as they reach the
+// records.
+TEST_F(CalcTest, PassValuesFollowWhatIsWrittenBack) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
+  UseTool(u"IrrigationValveTool", {{8000, 0}});
+  KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{8000, 6000}, {8000, 0}}, 2);
+  KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{8000, 6000}});
+  Set(outlet, "Flow", 10);
+  Set(outlet, "Input Pressure", 200);
+  AsModule([&] {
+    YDParametricObj params(lateral);
+    params.SetParamReal("Starting Elevation", -3000);
+    params.SetParamReal("Ending Elevation", 0);
+    params.SetParamBool("Min Pipe Size at Flow", true);
+  });
+  auto lateralPiece = [&](CIrrigationCalc& calc) -> CIrrigationCalc::SPiece& {
+    for (auto& p : calc.GetPieces())
+      if (p.handle == lateral) return p;
+    ADD_FAILURE() << "no lateral";
+    return calc.GetPieces().front();
+  };
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    calc.RunFlowPass();
+    Data::CDataPipe& d = *lateralPiece(calc).pipeData;
+    const double designed = d.GetReal("Input Pressure");
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    // Stored in flow order now: the valve end first.
+    ASSERT_NEAR(d.GetReal("Starting Elevation"), 0, 1e-9);
+    calc.RunFlowPass();
+    EXPECT_NEAR(d.GetReal("Input Pressure"), designed, 1e-9 * designed);
+  });
+  // The same calculation with the reset sizes in the records before they
+  // are read: the same sweeps and pressures.
+  auto run = [&](bool resetFirst) {
+    return AsModule([&] {
+      if (resetFirst) {
+        YDParametricObj(lateral).SetParamReal("Inside Diameter", 0);
+      }
+      CIrrigationCalc calc;
+      calc.StoreParams();
+      calc.ResetMinPipeSizes();
+      bool sizes = false;
+      calc.RunPressurePass(sizes);
+      const auto result = std::make_pair(calc.GetLastSweepCount(),
+                                         lateralPiece(calc).pipeData->GetReal("Calc Input Pressure"));
+      return result;
+    });
+  };
+  AsModule([&] { YDParametricObj(lateral).SetParamReal("Inside Diameter", 30); });
+  const auto afterReading = run(false);
+  AsModule([&] { YDParametricObj(lateral).SetParamReal("Inside Diameter", 30); });
+  const auto inRecords = run(true);
+  EXPECT_EQ(afterReading.first, inRecords.first);
+  EXPECT_EQ(afterReading.second, inRecords.second);
+}
 
 // The calculation keeps its own copies of the sizing lists: the settings
 // dialog may replace the service's lists while a worker runs.
