@@ -250,9 +250,11 @@ TEST_F(CalcTest, ClearedWarningsAreNoLongerDrawn) {
 
 // Two valves of one zone on the main add up; of two zones the larger counts.
 TEST_F(CalcTest, ZonesOnTheMainLine) {
-  for (const char* second : {"A", "B"}) {
+  // The same zone in another case is the same zone.
+  double y0 = -40000;
+  for (const char* second : {"A", "B", "a"}) {
     AsModule([] { gSDK->DeselectAllObjects(); });
-    const double y0 = second[0] == 'A' ? 0 : 40000;
+    y0 += 40000;
     KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, y0}});
     Set(source, "Output Pressure", 450);
     UseTool(u"IrrigationPipeTool", {{0, y0}, {10000, y0}}, 1);
@@ -271,7 +273,7 @@ TEST_F(CalcTest, ZonesOnTheMainLine) {
     Calculate();
     EXPECT_NEAR(Real(v1, "Flow"), 10, 1e-9);
     EXPECT_NEAR(Real(v2, "Flow"), 15, 1e-9);
-    EXPECT_NEAR(Real(source, "Flow"), second[0] == 'A' ? 25 : 15, 1e-9) << "second zone " << second;
+    EXPECT_NEAR(Real(source, "Flow"), second[0] == 'B' ? 15 : 25, 1e-9) << "second zone " << second;
   }
 }
 
@@ -727,7 +729,7 @@ TEST_F(CalcTest, PassValuesFollowWhatIsWrittenBack) {
   KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
   Set(source, "Output Pressure", 450);
   UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
-  UseTool(u"IrrigationValveTool", {{8000, 0}});
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{8000, 0}});
   KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{8000, 6000}, {8000, 0}}, 2);
   KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{8000, 6000}});
   Set(outlet, "Flow", 10);
@@ -775,6 +777,18 @@ TEST_F(CalcTest, PassValuesFollowWhatIsWrittenBack) {
       return result;
     });
   };
+  // Whether a valve is fed is stored as the last sweep found it: the fed
+  // one yes, one without a source no.
+  KDObjectHandle lone = UseTool(u"IrrigationValveTool", {{40000, 0}});
+  UseTool(u"IrrigationPipeTool", {{40000, 0}, {40000, 3000}}, 2);
+  KDObjectHandle loneOutlet = UseTool(u"IrrigationOutletTool", {{40000, 3000}});
+  Set(loneOutlet, "Flow", 10);
+  Calculate();
+  auto fed = [&](KDObjectHandle v) {
+    return AsModule([&] { return YDParametricObj(v).GetParamBool("__ConnectedToPOC"); });
+  };
+  EXPECT_TRUE(fed(valve));
+  EXPECT_FALSE(fed(lone));
   AsModule([&] { YDParametricObj(lateral).SetParamReal("Inside Diameter", 30); });
   const auto afterReading = run(false);
   AsModule([&] { YDParametricObj(lateral).SetParamReal("Inside Diameter", 30); });
