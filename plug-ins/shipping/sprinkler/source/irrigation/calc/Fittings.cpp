@@ -66,15 +66,15 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
   SPiece& p = fPieces[index];
   if (p.kind == kPipe) {
     p.EnsureData();
-    Data::CDataPipe& d = *p.pipeData;
-    SFitting base;
-    base.material = d.GetText("Pipe Type");
-    base.pressure = d.GetReal("Calc Output Pressure");
-    // The calculated flow and velocity as the passes wrote them back.
+    // The pipe's values as the passes wrote them back.
     ReadPassValues();
-    base.flow = fPassValues[index].calcFlow;
-    base.velocity = fPassValues[index].calcVelocity;
-    const double size = d.GetReal("Pipe Size");
+    const SPassValues& v = fPassValues[index];
+    SFitting base;
+    base.material = v.material;
+    base.pressure = v.calcOutputPressure;
+    base.flow = v.calcFlow;
+    base.velocity = v.calcVelocity;
+    const double size = v.pipeSize;
     const YDPolygon2D& path = *p.path;
     const YDPolygon2D& flat = *p.flatPath;
     if (path.GetVertexCount() > 2 && flat.GetVertexCount() >= 2) {
@@ -105,6 +105,7 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
     }
     if (!p.downstream.empty()) {
       SFitting junction = base;
+      junction.sides.reserve(p.downstream.size() + 1);
       junction.sides.push_back({size, 0});
       bool located = false;
       for (size_t q : p.downstream) {
@@ -129,7 +130,7 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
             located = true;
           }
         }
-        junction.sides.push_back({next.pipeData->GetReal("Pipe Size"), angle});
+        junction.sides.push_back({fPassValues[q].pipeSize, angle});
       }
       p.fittings.push_back(std::move(junction));
     }

@@ -54,11 +54,18 @@ double MinDiameterAtFlow(double flow, double velocity) {
 
 // The listed size for a diameter; a pipe without a size table takes the
 // diameter itself, as the sizing computed it (it would keep 0 otherwise).
-// Answers the inside diameter the pipe holds then.
-double ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList) {
-  if (!pipe.SelectSizeForDiameter(diameter, &sizingList) && pipe.GetSizes().empty())
+// The pass values follow: the inside diameter and size the pipe holds then.
+void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList,
+                double& insideDiameter, double& pipeSize) {
+  const Data::CDataPipe::SPerformanceRow* taken = nullptr;
+  if (!pipe.SelectSizeForDiameter(diameter, &sizingList, &taken) && pipe.GetSizes().empty())
     pipe.SetReal("Inside Diameter", diameter);
-  return pipe.GetReal("Inside Diameter");
+  if (taken) {
+    insideDiameter = taken->insideDiameter;
+    pipeSize = taken->size;
+  } else {
+    insideDiameter = diameter;
+  }
 }
 
 }  // namespace
@@ -417,6 +424,9 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       v.sizeAtFlow = d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
       v.velocity = d.GetReal("Velocity");
       v.calcVelocity = d.GetReal("Calc Velocity");
+      v.calcOutputPressure = d.GetReal("Calc Output Pressure");
+      v.pipeSize = d.GetReal("Pipe Size");
+      v.material = d.GetText("Pipe Type");
     } else if (p.kind == kPOC) {
       v.outputPressure = p.pocData->GetReal("Output Pressure");
     } else if (p.compData) {
@@ -723,7 +733,7 @@ void CIrrigationCalc::RunFlowPass() {
         ReadCheckedValues(p, v);
         break;
       case kPipe:
-        if (r.sizeAtFlow) v.pipe.insideDiameter = ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p));
+        if (r.sizeAtFlow) ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p), v.pipe.insideDiameter, v.pipeSize);
         v.velocity = p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn, v.pipe);
         v.designedPressure = r.pressureIn;
         v.designedFlow = r.flowIn;
@@ -811,8 +821,8 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
         break;
       case kPipe: {
         Data::CDataPipe& d = *p.pipeData;
-        if (r.sizeAtFlow) v.pipe.insideDiameter = ChooseSize(d, r.insideDiameter, SizingListOf(p));
-        v.calcVelocity = d.SetCalculatedHydraulics(r.pressureIn, r.flowIn, v.pipe);
+        if (r.sizeAtFlow) ChooseSize(d, r.insideDiameter, SizingListOf(p), v.pipe.insideDiameter, v.pipeSize);
+        v.calcVelocity = d.SetCalculatedHydraulics(r.pressureIn, r.flowIn, v.pipe, &v.calcOutputPressure);
         v.calcPressure = r.pressureIn;
         v.calcFlow = r.flowIn;
         if (v.storedReversed != p.reversed) {

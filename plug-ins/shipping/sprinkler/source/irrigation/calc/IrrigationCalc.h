@@ -212,6 +212,8 @@ class CIrrigationCalc {
     Data::CDataPipe::SHydraulicValues pipe;
     bool storedReversed = false;
     bool sizeAtFlow = false;
+    double pipeSize = 0;
+    TXString material;  // the pipe's type, which its fittings take
     // A source's or valve's output pressure as designed.
     double outputPressure = 0;
     // The values the limits are checked on: the designed input pressure (a
@@ -234,8 +236,8 @@ class CIrrigationCalc {
     double regulated = 0;
     double dripFlow = 0;
     int32_t zone = -1;  // the valve's zone by number (-1: none)
-    // A valve's feed from a source as the sweeps last found it and its
-    // calculated output pressure as stored.
+    // A valve's feed from a source as the sweeps last found it; a valve's or
+    // pipe's calculated output pressure as stored.
     bool connectedToPOC = false;
     double calcOutputPressure = 0;
   };

@@ -74,18 +74,24 @@ void CDataPipe::TakeRow(const SPerformanceRow& row) {
   SetReal("Outside Diameter", row.outsideDiameter);
 }
 
-bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList) {
+bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
+                                      const SPerformanceRow** taken) {
   LoadPerformance();
+  if (taken) *taken = nullptr;
   bool reached = false;
   for (const SPerformanceRow& r : fSizes) {
     if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
     if (PassesSizingList(sizingList, r)) {
       TakeRow(r);
+      if (taken) *taken = &r;
       return true;
     }
     reached = true;
   }
-  if (!fSizes.empty()) TakeRow(fSizes.back());
+  if (!fSizes.empty()) {
+    TakeRow(fSizes.back());
+    if (taken) *taken = &fSizes.back();
+  }
   return false;
 }
 
@@ -152,7 +158,8 @@ void CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow) {
   SetCalculatedHydraulics(inputPressure, flow, GetHydraulicValues());
 }
 
-double CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values) {
+double CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values,
+                                          double* outputPressure) {
   const double d = values.insideDiameter;
   double v = CalcVelocity(flow, d);
   double f = CalcFrictionLoss(flow, d, values.length, values.coefficient);
@@ -163,6 +170,7 @@ double CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow, con
   SetReal("Calc Velocity", v);
   SetReal("Calc Friction Pressure Loss", f);
   SetReal("Calc Elev Pressure Change", e);
+  if (outputPressure) *outputPressure = inputPressure - f;
   return v;
 }
 

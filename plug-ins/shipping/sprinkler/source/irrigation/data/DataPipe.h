@@ -29,7 +29,10 @@ class CDataPipe : public Tools::CStoredParamProvider {
   void GetSizeChoices(std::vector<std::pair<double, TXString>>& out);
   void SnapPipeSize();
   double FindInsideDiameterAtLeast(double diameter);
-  bool SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList);
+  // Takes the first listed size at least the diameter (the largest when
+  // none is); the row taken, if any, in `taken`.
+  bool SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
+                             const SPerformanceRow** taken = nullptr);
   bool SelectNextLargerSize(double diameter, const std::vector<double>* sizingList);
   void SetVersion() { SetLong("__Version", 1); }
   void UpdateDiametersFromSize();
@@ -48,7 +51,8 @@ class CDataPipe : public Tools::CStoredParamProvider {
   };
   SHydraulicValues GetHydraulicValues();
   double SetDesignHydraulics(double inputPressure, double flow, const SHydraulicValues& values);
-  double SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values);
+  double SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values,
+                                 double* outputPressure = nullptr);
   void ResetDesign(bool calculationPending);
   void ResetCalculated(bool calculationPending);
 
