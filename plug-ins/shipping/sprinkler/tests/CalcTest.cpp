@@ -592,6 +592,46 @@ class CalcCatalogTest : public CalcTest {
   }
 };
 
+// Fittings take each pipe's values as the passes wrote them: the size the
+// sizing at flow chose (not the one stored before), the type and the
+// calculated output pressure.
+TEST_F(CalcCatalogTest, FittingsTakeTheWrittenSizes) {
+  SLateral n = PlaceLateral();
+  const std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  for (KDObjectHandle h : laterals)
+    AsModule([&] {
+      YDParametricObj params(h);
+      params.SetParamBool("Min Pipe Size at Flow", true);
+      params.SetParamReal("Pipe Size", 999);
+    });
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    if (sizes) calc.RunFlowPass();
+    calc.CollectFittings();
+    size_t junctions = 0;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.kind != Tools::kPipe || p.isMain) continue;
+      Data::CDataPipe& d = *p.pipeData;
+      ASSERT_NE(d.GetReal("Pipe Size"), 999);
+      for (const auto& f : p.fittings) {
+        ++junctions;
+        EXPECT_EQ(f.sides[0].size, d.GetReal("Pipe Size"));
+        for (size_t k = 1; k < f.sides.size(); ++k) EXPECT_NE(f.sides[k].size, 999);
+        EXPECT_TRUE(f.material == d.GetText("Pipe Type"));
+        EXPECT_EQ(f.pressure, d.GetReal("Calc Output Pressure"));
+        EXPECT_EQ(f.flow, d.GetReal("Calc Flow"));
+      }
+    }
+    EXPECT_EQ(junctions, 2u);  // the first two pieces continue into the next
+  });
+}
+
 // Outlets whose nozzle tables follow Q = K * p^0.5 against EPANET emitters of
 // the same law: each outlet's flow at the pressure it gets within 5 %.
 TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
