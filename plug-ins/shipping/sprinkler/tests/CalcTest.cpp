@@ -250,9 +250,11 @@ TEST_F(CalcTest, ClearedWarningsAreNoLongerDrawn) {
 
 // Two valves of one zone on the main add up; of two zones the larger counts.
 TEST_F(CalcTest, ZonesOnTheMainLine) {
-  for (const char* second : {"A", "B"}) {
+  // The same zone in another case is the same zone.
+  double y0 = -40000;
+  for (const char* second : {"A", "B", "a"}) {
     AsModule([] { gSDK->DeselectAllObjects(); });
-    const double y0 = second[0] == 'A' ? 0 : 40000;
+    y0 += 40000;
     KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, y0}});
     Set(source, "Output Pressure", 450);
     UseTool(u"IrrigationPipeTool", {{0, y0}, {10000, y0}}, 1);
@@ -271,7 +273,7 @@ TEST_F(CalcTest, ZonesOnTheMainLine) {
     Calculate();
     EXPECT_NEAR(Real(v1, "Flow"), 10, 1e-9);
     EXPECT_NEAR(Real(v2, "Flow"), 15, 1e-9);
-    EXPECT_NEAR(Real(source, "Flow"), second[0] == 'A' ? 25 : 15, 1e-9) << "second zone " << second;
+    EXPECT_NEAR(Real(source, "Flow"), second[0] == 'B' ? 15 : 25, 1e-9) << "second zone " << second;
   }
 }
 
@@ -590,6 +592,46 @@ class CalcCatalogTest : public CalcTest {
   }
 };
 
+// Fittings take each pipe's values as the passes wrote them: the size the
+// sizing at flow chose (not the one stored before), the type and the
+// calculated output pressure.
+TEST_F(CalcCatalogTest, FittingsTakeTheWrittenSizes) {
+  SLateral n = PlaceLateral();
+  const std::vector<KDObjectHandle> laterals = PipesOf(false);
+  ASSERT_EQ(laterals.size(), 3u);
+  for (KDObjectHandle h : laterals)
+    AsModule([&] {
+      YDParametricObj params(h);
+      params.SetParamBool("Min Pipe Size at Flow", true);
+      params.SetParamReal("Pipe Size", 999);
+    });
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    calc.RunFlowPass();
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    if (sizes) calc.RunFlowPass();
+    calc.CollectFittings();
+    size_t junctions = 0;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.kind != Tools::kPipe || p.isMain) continue;
+      Data::CDataPipe& d = *p.pipeData;
+      ASSERT_NE(d.GetReal("Pipe Size"), 999);
+      for (const auto& f : p.fittings) {
+        ++junctions;
+        EXPECT_EQ(f.sides[0].size, d.GetReal("Pipe Size"));
+        for (size_t k = 1; k < f.sides.size(); ++k) EXPECT_NE(f.sides[k].size, 999);
+        EXPECT_TRUE(f.material == d.GetText("Pipe Type"));
+        EXPECT_EQ(f.pressure, d.GetReal("Calc Output Pressure"));
+        EXPECT_EQ(f.flow, d.GetReal("Calc Flow"));
+      }
+    }
+    EXPECT_EQ(junctions, 2u);  // the first two pieces continue into the next
+  });
+}
+
 // Outlets whose nozzle tables follow Q = K * p^0.5 against EPANET emitters of
 // the same law: each outlet's flow at the pressure it gets within 5 %.
 TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
@@ -656,10 +698,144 @@ TEST_F(CalcCatalogTest, OutletTablesAgreeWithEpanetEmitters) {
   }
 }
 
+// The nozzle table as the passes hold it: only the rows the outlet's arc
+// uses take part (rows of no arc, of its arc and of larger arcs; the table
+// is ordered by arc, then pressure), and past them the table's own last row
+// answers even when it is of another arc, as the record's look-up does.
+TEST_F(CalcCatalogTest, NozzleTableKeepsTheArcsRowsAndTheTablesLastRow) {
+  struct SCase {
+    double pressure, flow, radius;
+  };
+  struct STable {
+    const char* rows;
+    size_t used;
+    double lastFlow;
+    std::vector<SCase> cases;
+  };
+  const STable tables[] = {
+      // A 90-degree row between the rows used: skipped at 150 kPa.
+      {R"({"Arc":"0","Pressure":"100","Flow":"5","Radius":"4"},)"
+       R"({"Arc":"90","Pressure":"150","Flow":"1","Radius":"2"},)"
+       R"({"Arc":"360","Pressure":"200","Flow":"8","Radius":"6"})",
+       2, 8, {{150, 6.5, 5}, {200, 8, 6}, {50, 2.5, 2}, {250, 8, 6}}},
+      // The last row is of an arc the outlet does not use: it answers past
+      // the rows used.
+      {R"({"Arc":"0","Pressure":"100","Flow":"5","Radius":"4"},)"
+       R"({"Arc":"0","Pressure":"200","Flow":"8","Radius":"6"},)"
+       R"({"Arc":"90","Pressure":"150","Flow":"1","Radius":"3"})",
+       2, 1, {{150, 6.5, 5}, {250, 1, 3}}},
+  };
+  SLateral n = PlaceLateral();
+  KDObjectHandle o = n.outlets[0];
+  for (const STable& t : tables) {
+    AsModule([&] {
+      YDParametricObj params(o);
+      params.SetParamString("Type", TXString("Rotor"));
+      params.SetParamBool("Nozzle Pressure Regulation", false);
+      params.SetParamReal("Nozzle Arc", 360);
+      params.SetParamString("Nozzle Performance", TXString((std::string(R"({"data":[)") + t.rows + "]}").c_str()));
+      gSDK->ResetObject(o);
+    });
+    AsModule([&] {
+      Data::CDataOutlet outlet(o);
+      const Data::CDataOutlet::SPerformanceTable held = outlet.GetPerformanceTable();
+      ASSERT_TRUE(held.hasRows);
+      EXPECT_EQ(held.rows.size(), t.used);
+      EXPECT_EQ(held.last.flow, t.lastFlow);
+      for (const SCase& c : t.cases) {
+        double flow = -1, radius = -1, radius2 = -1;
+        held.At(c.pressure, false, flow, radius, radius2);
+        EXPECT_NEAR(flow, c.flow, 1e-9) << c.pressure;
+        EXPECT_NEAR(radius, c.radius, 1e-9) << c.pressure;
+        double ownFlow = -1, ownRadius = -1, ownRadius2 = -1;
+        outlet.GetPerformanceAtPressure(c.pressure, false, ownFlow, ownRadius, ownRadius2);
+        EXPECT_EQ(ownFlow, flow) << c.pressure;
+      }
+    });
+  }
+}
+
 }  // namespace
 
 
 namespace {
+
+// The passes read each record once and keep what they write back: a second
+// flow pass after the pressure pass (a pipe turned round, its elevations
+// swapped and stored) designs what the first did, and the smallest sizes
+// reset after the records were read reach the passes as they reach the
+// records.
+TEST_F(CalcTest, PassValuesFollowWhatIsWrittenBack) {
+  KDObjectHandle source = UseTool(u"IrrigationPOCTool", {{0, 0}});
+  Set(source, "Output Pressure", 450);
+  UseTool(u"IrrigationPipeTool", {{0, 0}, {8000, 0}}, 1);
+  KDObjectHandle valve = UseTool(u"IrrigationValveTool", {{8000, 0}});
+  KDObjectHandle lateral = UseTool(u"IrrigationPipeTool", {{8000, 6000}, {8000, 0}}, 2);
+  KDObjectHandle outlet = UseTool(u"IrrigationOutletTool", {{8000, 6000}});
+  Set(outlet, "Flow", 10);
+  Set(outlet, "Input Pressure", 200);
+  AsModule([&] {
+    YDParametricObj params(lateral);
+    params.SetParamReal("Starting Elevation", -3000);
+    params.SetParamReal("Ending Elevation", 0);
+    params.SetParamBool("Min Pipe Size at Flow", true);
+  });
+  auto lateralPiece = [&](CIrrigationCalc& calc) -> CIrrigationCalc::SPiece& {
+    for (auto& p : calc.GetPieces())
+      if (p.handle == lateral) return p;
+    ADD_FAILURE() << "no lateral";
+    return calc.GetPieces().front();
+  };
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    calc.RunFlowPass();
+    Data::CDataPipe& d = *lateralPiece(calc).pipeData;
+    const double designed = d.GetReal("Input Pressure");
+    bool sizes = false;
+    calc.RunPressurePass(sizes);
+    // Stored in flow order now: the valve end first.
+    ASSERT_NEAR(d.GetReal("Starting Elevation"), 0, 1e-9);
+    calc.RunFlowPass();
+    EXPECT_NEAR(d.GetReal("Input Pressure"), designed, 1e-9 * designed);
+  });
+  // The same calculation with the reset sizes in the records before they
+  // are read: the same sweeps and pressures.
+  auto run = [&](bool resetFirst) {
+    return AsModule([&] {
+      if (resetFirst) {
+        YDParametricObj(lateral).SetParamReal("Inside Diameter", 0);
+      }
+      CIrrigationCalc calc;
+      calc.StoreParams();
+      calc.ResetMinPipeSizes();
+      bool sizes = false;
+      calc.RunPressurePass(sizes);
+      const auto result = std::make_pair(calc.GetLastSweepCount(),
+                                         lateralPiece(calc).pipeData->GetReal("Calc Input Pressure"));
+      return result;
+    });
+  };
+  // Whether a valve is fed is stored as the last sweep found it: the fed
+  // one yes, one without a source no.
+  KDObjectHandle lone = UseTool(u"IrrigationValveTool", {{40000, 0}});
+  UseTool(u"IrrigationPipeTool", {{40000, 0}, {40000, 3000}}, 2);
+  KDObjectHandle loneOutlet = UseTool(u"IrrigationOutletTool", {{40000, 3000}});
+  Set(loneOutlet, "Flow", 10);
+  Calculate();
+  auto fed = [&](KDObjectHandle v) {
+    return AsModule([&] { return YDParametricObj(v).GetParamBool("__ConnectedToPOC"); });
+  };
+  EXPECT_TRUE(fed(valve));
+  EXPECT_FALSE(fed(lone));
+  AsModule([&] { YDParametricObj(lateral).SetParamReal("Inside Diameter", 30); });
+  const auto afterReading = run(false);
+  AsModule([&] { YDParametricObj(lateral).SetParamReal("Inside Diameter", 30); });
+  const auto inRecords = run(true);
+  EXPECT_EQ(afterReading.first, inRecords.first);
+  EXPECT_EQ(afterReading.second, inRecords.second);
+}
 
 // The calculation keeps its own copies of the sizing lists: the settings
 // dialog may replace the service's lists while a worker runs.

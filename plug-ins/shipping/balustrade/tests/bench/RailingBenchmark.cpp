@@ -130,7 +130,7 @@ void BM_DirectSolids(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Regenerate)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectSolids)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectSolids)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenerateAgain)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RegenerateUncached)->Arg(10)->Arg(100)->Iterations(2)->Unit(benchmark::kMillisecond);
 

@@ -51,8 +51,13 @@ void CIrrigationCalc::CollectFittings() {
   ClearReachedMarks();
   for (auto* list : {&fPOCList, &fValveList, &fUnconnectedMainPipes, &fUnconnectedLateralPipes})
     for (size_t i : *list) CollectPipeFittings(i);
+  // A fitting has a few sides: sorted in place by insertion, which keeps
+  // equal sides in their order as a stable sort does (without its buffer).
   for (SPiece& p : fPieces)
-    for (SFitting& f : p.fittings) std::stable_sort(f.sides.begin(), f.sides.end(), FittingSideBefore);
+    for (SFitting& f : p.fittings)
+      for (size_t i = 1; i < f.sides.size(); ++i)
+        for (size_t k = i; k > 0 && FittingSideBefore(f.sides[k], f.sides[k - 1]); --k)
+          std::swap(f.sides[k], f.sides[k - 1]);
 }
 
 void CIrrigationCalc::CollectPipeFittings(size_t index) {
@@ -61,13 +66,15 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
   SPiece& p = fPieces[index];
   if (p.kind == kPipe) {
     p.EnsureData();
-    Data::CDataPipe& d = *p.pipeData;
+    // The pipe's values as the passes wrote them back.
+    ReadPassValues();
+    const SPassValues& v = fPassValues[index];
     SFitting base;
-    base.material = d.GetText("Pipe Type");
-    base.pressure = d.GetReal("Calc Output Pressure");
-    base.flow = d.GetReal("Calc Flow");
-    base.velocity = d.GetReal("Calc Velocity");
-    const double size = d.GetReal("Pipe Size");
+    base.material = v.material;
+    base.pressure = v.calcOutputPressure;
+    base.flow = v.calcFlow;
+    base.velocity = v.calcVelocity;
+    const double size = v.pipeSize;
     const YDPolygon2D& path = *p.path;
     const YDPolygon2D& flat = *p.flatPath;
     if (path.GetVertexCount() > 2 && flat.GetVertexCount() >= 2) {
@@ -93,11 +100,12 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
         SFitting elbow = base;
         elbow.location = flat.GetVertexAt(s + 1);
         elbow.sides = {{size, 0}, {size, SegmentAngle(flat.GetVertexAt(s), flat.GetVertexAt(s + 1), flat.GetVertexAt(s + 2))}};
-        p.fittings.push_back(elbow);
+        p.fittings.push_back(std::move(elbow));
       }
     }
     if (!p.downstream.empty()) {
       SFitting junction = base;
+      junction.sides.reserve(p.downstream.size() + 1);
       junction.sides.push_back({size, 0});
       bool located = false;
       for (size_t q : p.downstream) {
@@ -122,14 +130,15 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
             located = true;
           }
         }
-        junction.sides.push_back({next.pipeData->GetReal("Pipe Size"), angle});
+        junction.sides.push_back({fPassValues[q].pipeSize, angle});
       }
-      p.fittings.push_back(junction);
+      p.fittings.push_back(std::move(junction));
     }
   }
-  const std::vector<size_t> attached = p.attached, below = p.downstream;
-  for (size_t a : attached) CollectPipeFittings(a);
-  for (size_t c : below) CollectPipeFittings(c);
+  // The pieces do not change while fittings are collected: their lists are
+  // walked in place.
+  for (size_t k = 0; k < fPieces[index].attached.size(); ++k) CollectPipeFittings(fPieces[index].attached[k]);
+  for (size_t k = 0; k < fPieces[index].downstream.size(); ++k) CollectPipeFittings(fPieces[index].downstream[k]);
 }
 
 void CIrrigationCalc::WriteFittingRecords() {

@@ -52,20 +52,20 @@ double MinDiameterAtFlow(double flow, double velocity) {
   return std::sqrt(q);
 }
 
-double ComponentLoss(Data::CDataSysComp& c, double flow) { return c.GetPressureLossAtFlow(flow); }
-
-bool ComponentRegulation(Data::CDataSysComp& c, double& pressure) {
-  return c.GetRegulatedPressure(pressure) && pressure > 0 && !NearlyEqual(pressure, 0);
-}
 // The listed size for a diameter; a pipe without a size table takes the
 // diameter itself, as the sizing computed it (it would keep 0 otherwise).
-void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList) {
-  if (!pipe.SelectSizeForDiameter(diameter, &sizingList) && pipe.GetSizes().empty())
+// The pass values follow: the inside diameter and size the pipe holds then.
+void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList,
+                double& insideDiameter, double& pipeSize) {
+  const Data::CDataPipe::SPerformanceRow* taken = nullptr;
+  if (!pipe.SelectSizeForDiameter(diameter, &sizingList, &taken) && pipe.GetSizes().empty())
     pipe.SetReal("Inside Diameter", diameter);
-}
-
-bool ValveRegulation(Data::CDataValve& v, double& pressure) {
-  return v.GetRegulatedPressure(pressure) && pressure > 0 && !NearlyEqual(pressure, 0);
+  if (taken) {
+    insideDiameter = taken->insideDiameter;
+    pipeSize = taken->size;
+  } else {
+    insideDiameter = diameter;
+  }
 }
 
 }  // namespace
@@ -167,20 +167,25 @@ CIrrigationCalc::CIrrigationCalc() {
 CIrrigationCalc::~CIrrigationCalc() = default;
 
 void CIrrigationCalc::StoreParams() {
+  BeginPassValues();
   for (SPiece& p : fPieces) {
     p.EnsureData();
     CStoredParamProvider* data = p.Data();
-    if (!data) continue;
-    data->StoreAll();
-    // The tables load lazily from the stored texts and ask host services on
-    // the way: load them here, on the host's thread, before any pass.
-    if (p.pocData) p.pocData->LoadPerformance();
-    if (p.pipeData) p.pipeData->LoadPerformance();
-    if (p.valveData) p.valveData->LoadPerformance();
-    if (p.compData) p.compData->LoadPerformance();
-    if (p.outletData) p.outletData->LoadPerformance();
-    if (p.dripData) p.dripData->LoadPerformance();
+    if (data) {
+      data->StoreAll();
+      // The tables load lazily from the stored texts and ask host services on
+      // the way: load them here, on the host's thread, before any pass.
+      if (p.pocData) p.pocData->LoadPerformance();
+      if (p.pipeData) p.pipeData->LoadPerformance();
+      if (p.valveData) p.valveData->LoadPerformance();
+      if (p.compData) p.compData->LoadPerformance();
+      if (p.outletData) p.outletData->LoadPerformance();
+      if (p.dripData) p.dripData->LoadPerformance();
+    }
+    // The passes' values are taken while the record just stored is at hand.
+    ReadPieceValues(p);
   }
+  fPassValuesRead = true;
 }
 
 void CIrrigationCalc::WriteBackParams(bool recordUndo) {
@@ -195,12 +200,15 @@ void CIrrigationCalc::WriteBackParams(bool recordUndo) {
 }
 
 void CIrrigationCalc::ResetMinPipeSizes() {
+  const bool keepValues = fPassValuesRead && fPassValues.size() == fPieces.size();
   for (SPiece& p : fPieces) {
     if (p.kind != kPipe) continue;
     p.EnsureData();
     Data::CDataPipe& d = *p.pipeData;
-    if (d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing")))
+    if (d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"))) {
       d.SetReal("Inside Diameter", 0);
+      if (keepValues) fPassValues[p.index].pipe.insideDiameter = 0;
+    }
     d.SetBool("__InputUnConnectedPipe", false);
   }
 }
@@ -372,42 +380,161 @@ void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
 // ---------------------------------------------------------------------------
 // The hydraulic passes.
 
-void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
-  for (SPiece& p : fPieces) {
+void CIrrigationCalc::ReadPassValues() {
+  if (fPassValuesRead && fPassValues.size() == fPieces.size()) return;
+  BeginPassValues();
+  for (SPiece& p : fPieces) ReadPieceValues(p);
+  fPassValuesRead = true;
+}
+
+void CIrrigationCalc::BeginPassValues() {
+  fPassValuesRead = false;
+  fPassValues.assign(fPieces.size(), SPassValues());
+  fNozzleTables.clear();
+  fValveLossTables.clear();
+  fZoneNumbers.clear();
+}
+
+void CIrrigationCalc::ReadPieceValues(SPiece& p) {
+  {
     p.EnsureData();
+    SPassValues& v = fPassValues[p.index];
+    if (p.kind == kOutlet) {
+      v.table = fNozzleTables.size();
+      fNozzleTables.push_back(p.outletData->GetPerformanceTable());
+    } else if (p.kind == kValve) {
+      v.table = fValveLossTables.size();
+      fValveLossTables.push_back(p.valveData->GetLossTable());
+      v.regulates = p.valveData->GetRegulatedPressure(v.regulated);
+      TXString zone = p.valveData->GetText("Zone ID");
+      if (!zone.IsEmpty()) {
+        zone.MakeUpper();
+        v.zone = fZoneNumbers.emplace(zone, int32_t(fZoneNumbers.size())).first->second;
+      }
+      v.outputPressure = p.valveData->GetReal("Output Pressure");
+      v.connectedToPOC = p.valveData->GetBool("__ConnectedToPOC");
+      v.calcOutputPressure = p.valveData->GetReal("Calc Output Pressure");
+    } else if (p.kind == kDrip) {
+      v.dripFlow = p.dripData->GetDesignFlow();
+      v.snaking = p.dripData->GetText("Config").EqualNoCase(TXString("Snaking"));
+    } else if (p.kind == kPipe) {
+      Data::CDataPipe& d = *p.pipeData;
+      v.pipe = d.GetHydraulicValues();
+      v.storedReversed = d.GetBool("__IsFlowDirectionReversed");
+      v.sizeAtFlow = d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
+      v.velocity = d.GetReal("Velocity");
+      v.calcVelocity = d.GetReal("Calc Velocity");
+      v.calcOutputPressure = d.GetReal("Calc Output Pressure");
+      v.pipeSize = d.GetReal("Pipe Size");
+      v.material = d.GetText("Pipe Type");
+    } else if (p.kind == kPOC) {
+      v.outputPressure = p.pocData->GetReal("Output Pressure");
+    } else if (p.compData) {
+      v.componentLosses = &p.compData->GetLossRows();
+      if (v.componentLosses->empty()) v.fixedLoss = p.compData->GetReal("Pressure Loss");
+      v.regulates = p.compData->GetRegulatedPressure(v.regulated);
+    }
+    if (p.kind != kEnvironmentalSensor && p.kind != kValveBox) {
+      ReadCheckedValues(p, v);
+      ReadLimits(p, v);
+    }
+  }
+}
+
+void CIrrigationCalc::ReadCheckedValues(SPiece& p, SPassValues& v) {
+  CStoredParamProvider* d = p.Data();
+  if (!d) return;
+  const bool poc = p.kind == kPOC;
+  v.designedPressure = d->GetReal(poc ? "Required Pressure" : "Input Pressure");
+  v.designedFlow = d->GetReal("Flow");
+  v.calcPressure = d->GetReal(poc ? "Calc Output Pressure" : "Calc Input Pressure");
+  v.calcFlow = d->GetReal("Calc Flow");
+}
+
+void CIrrigationCalc::ReadLimits(SPiece& p, SPassValues& v) {
+  CStoredParamProvider* data = p.Data();
+  if (!data) return;
+  CStoredParamProvider& d = *data;
+  switch (p.kind) {
+    case kValve:
+      v.hasPressure = v.hasFlow = true;
+      v.minPressure = d.GetReal("Min Pressure"), v.maxPressure = d.GetReal("Max Pressure");
+      v.minFlow = d.GetReal("Min Flow"), v.maxFlow = d.GetReal("Max Flow");
+      break;
+    case kBackflowPreventer:
+      v.hasPressure = true;
+      v.minPressure = d.GetReal("Min Input Pressure"), v.maxPressure = d.GetReal("Max Input Pressure");
+      break;
+    case kFlowSensor:
+      v.hasFlow = true;
+      v.minFlow = d.GetReal("Min Flow"), v.maxFlow = d.GetReal("Max Flow");
+      break;
+    case kPressureRegulator:
+      v.hasPressure = v.hasFlow = true;
+      v.minPressure = d.GetReal("Min Input Pressure"), v.maxPressure = d.GetReal("Max Input Pressure");
+      v.minFlow = d.GetReal("Min Flow"), v.maxFlow = d.GetReal("Max Flow");
+      break;
+    case kOutlet: {
+      v.hasPressure = true;
+      const double nMin = d.GetReal("Nozzle Min Pressure"), bMin = d.GetReal("Body Min Pressure");
+      const double nMax = d.GetReal("Nozzle Max Pressure"), bMax = d.GetReal("Body Max Pressure");
+      v.minPressure = NearlyEqual(nMin, 0) ? bMin : NearlyEqual(bMin, 0) ? nMin : std::min(nMin, bMin);
+      v.maxPressure = NearlyEqual(nMax, 0) ? bMax : NearlyEqual(bMax, 0) ? nMax : std::max(nMax, bMax);
+      break;
+    }
+    case kDrip:
+      v.hasPressure = true;
+      v.minPressure = d.GetReal("Min Pressure"), v.maxPressure = d.GetReal("Max Pressure");
+      break;
+    default: break;
+  }
+}
+
+double CIrrigationCalc::LineLoss(size_t index, double flow) const {
+  const SPassValues& v = fPassValues[index];
+  if (fPieces[index].kind == kValve) return fValveLossTables[v.table].At(flow);
+  if (!v.componentLosses || v.componentLosses->empty()) return v.fixedLoss;
+  return Data::LossAtFlow(*v.componentLosses, flow);
+}
+
+bool CIrrigationCalc::Regulation(size_t index, double& pressure) const {
+  const SPassValues& v = fPassValues[index];
+  if (!v.regulates) return false;
+  pressure = v.regulated;
+  return pressure > 0 && !NearlyEqual(pressure, 0);
+}
+
+void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
+  ReadPassValues();
+  for (SPiece& p : fPieces) {
     SResult& r = results[p.index];
+    const SPassValues& v = fPassValues[p.index];
     switch (p.kind) {
       case kPOC:
-        if (calculated) r.pressureIn = r.pressureOut = Clamped(p.pocData->GetReal("Output Pressure"));
+        if (calculated) r.pressureIn = r.pressureOut = Clamped(v.outputPressure);
         break;
       case kPipe: {
-        Data::CDataPipe& d = *p.pipeData;
-        r.length = d.GetReal("Length");
-        r.sizeAtFlow =
-            d.GetBool("Min Pipe Size at Flow") && !d.GetText("Type").EqualNoCase(TXString("Drip Tubing"));
-        r.insideDiameter = d.GetReal("Inside Diameter");
-        r.coefficient = d.GetReal("Pipe Coefficient");
+        r.length = v.pipe.length;
+        r.sizeAtFlow = v.sizeAtFlow;
+        r.insideDiameter = v.pipe.insideDiameter;
+        r.coefficient = v.pipe.coefficient;
         // The stored elevations are in the flow's order as last written; a
         // pipe the tree now finds the other way round has them swapped
         // (they are swapped for good when the results are written back).
-        const bool turned = d.GetBool("__IsFlowDirectionReversed") != p.reversed;
-        r.startElevation = d.GetReal(turned ? "Ending Elevation" : "Starting Elevation");
-        r.endElevation = d.GetReal(turned ? "Starting Elevation" : "Ending Elevation");
+        const bool turned = v.storedReversed != p.reversed;
+        r.startElevation = turned ? v.pipe.endElevation : v.pipe.startElevation;
+        r.endElevation = turned ? v.pipe.startElevation : v.pipe.endElevation;
         break;
       }
-      case kValve: {
-        Data::CDataValve& d = *p.valveData;
-        r.zoneId = d.GetText("Zone ID");
-        r.pressureIn = r.pressureOut = Clamped(d.GetReal(calculated ? "Calc Output Pressure" : "Output Pressure"));
-        if (!calculated) r.flowIn = r.flowOut = d.GetReal("Flow");
+      case kValve:
+        r.pressureIn = r.pressureOut = Clamped(calculated ? v.calcOutputPressure : v.outputPressure);
+        if (!calculated) r.flowIn = r.flowOut = v.designedFlow;
         break;
-      }
       case kOutlet:
       case kDrip:
         if (!calculated) {
-          CStoredParamProvider* d = p.Data();
-          r.flowIn = r.flowOut = d->GetReal("Flow");
-          r.pressureIn = r.pressureOut = Clamped(d->GetReal("Input Pressure"));
+          r.flowIn = r.flowOut = v.designedFlow;
+          r.pressureIn = r.pressureOut = Clamped(v.designedPressure);
         }
         break;
       default: break;
@@ -421,7 +548,7 @@ void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Resu
     SPiece& poc = fPieces[i];
     if (poc.reached) continue;
     poc.reached = true;
-    std::map<TXString, std::pair<double, double>> zones;
+    std::map<int32_t, std::pair<double, double>> zones;
     AccumulateMainLevel(calculated, allowShrink, results, zones, poc.downstream, sizesChanged);
     double flow = 0, pressure = 0;
     for (size_t c : poc.downstream) {
@@ -433,7 +560,7 @@ void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Resu
     if (!calculated) r.pressureIn = r.pressureOut = Clamped(pressure);
   }
   for (size_t pipe : fUnconnectedMainPipes) {
-    std::map<TXString, std::pair<double, double>> zones;
+    std::map<int32_t, std::pair<double, double>> zones;
     AccumulateMainLevel(calculated, allowShrink, results, zones, {pipe}, sizesChanged);
   }
   for (size_t pipe : fUnconnectedLateralPipes)
@@ -457,7 +584,7 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
     SResult& ra = results[a];
     ra.flowIn = ra.flowOut = r.flowOut;
     if (!calculated) {
-      const double loss = ComponentLoss(*c.compData, earlierFlow);
+      const double loss = LineLoss(a, earlierFlow);
       ra.pressureOut = r.pressureOut;
       ra.pressureIn = loss + r.pressureOut;
       r.pressureOut = Clamped(loss + r.pressureOut);
@@ -488,7 +615,7 @@ void CIrrigationCalc::TakeLevel(const std::vector<size_t>& level, std::vector<si
 }
 
 void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                                          std::map<TXString, std::pair<double, double>>& zones,
+                                          std::map<int32_t, std::pair<double, double>>& zones,
                                           const std::vector<size_t>& level, bool& sizesChanged) {
   if (level.empty()) return;
   std::vector<size_t> thisLevel, next;
@@ -503,9 +630,7 @@ void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Res
     for (size_t a : p.attached) {
       if (fPieces[a].kind != kValve) continue;
       const SResult& rv = results[a];
-      if (!rv.zoneId.IsEmpty()) {
-        TXString key = rv.zoneId;
-        key.MakeUpper();
+      if (const int32_t key = fPassValues[a].zone; key >= 0) {
         auto& zone = zones[key];
         zone.first += rv.flowIn;
         zone.second = std::max(zone.second, rv.pressureIn);
@@ -582,7 +707,7 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
         }
       }
       r.flowIn = r.flowOut;
-      if (!calculated) r.pressureIn = r.pressureOut + p.valveData->GetPressureLossAtFlow(r.flowIn);
+      if (!calculated) r.pressureIn = r.pressureOut + LineLoss(i, r.flowIn);
     }
   }
 }
@@ -601,14 +726,22 @@ void CIrrigationCalc::RunFlowPass() {
     if (!fKeepRunning.load()) return;
     const SResult& r = results[index];
     SPiece& p = fPieces[index];
+    SPassValues& v = fPassValues[index];
     switch (p.kind) {
-      case kPOC: p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut); break;
+      case kPOC:
+        p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut);
+        ReadCheckedValues(p, v);
+        break;
       case kPipe:
-        if (r.sizeAtFlow) ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p));
-        p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn);
+        if (r.sizeAtFlow) ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p), v.pipe.insideDiameter, v.pipeSize);
+        v.velocity = p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn, v.pipe);
+        v.designedPressure = r.pressureIn;
+        v.designedFlow = r.flowIn;
         break;
       case kValve: {
         p.valveData->SetDesignHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
+        ReadCheckedValues(p, v);
+        v.outputPressure = p.valveData->GetReal("Output Pressure");
         bool toOutlet = false;
         for (size_t c : p.downstream) toOutlet = toOutlet || !fPieces[c].isMain;
         for (size_t a : p.attached) toOutlet = toOutlet || fPieces[a].kind == kDrip;
@@ -620,7 +753,10 @@ void CIrrigationCalc::RunFlowPass() {
       case kOutlet:
       case kDrip: break;
       default:
-        if (p.compData) p.compData->SetDesignHydraulics(r.pressureOut, r.flowOut);
+        if (p.compData) {
+          p.compData->SetDesignHydraulics(r.pressureOut, r.flowOut);
+          ReadCheckedValues(p, v);
+        }
         break;
     }
   }
@@ -643,12 +779,13 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     for (size_t i : fValveList) {
       SPiece& v = fPieces[i];
       const bool fed = v.reached;
+      SPassValues& values = fPassValues[i];
       if (!fed) {
         SResult& r = results[i];
-        r.pressureOut = v.valveData->GetBool("__ConnectedToPOC") ? 0 : v.valveData->GetReal("Calc Output Pressure");
-        r.pressureIn = Clamped(r.pressureOut + v.valveData->GetPressureLossAtFlow(r.flowOut));
+        r.pressureOut = values.connectedToPOC ? 0 : values.calcOutputPressure;
+        r.pressureIn = Clamped(r.pressureOut + LineLoss(i, r.flowOut));
       }
-      v.valveData->SetBool("__ConnectedToPOC", fed);
+      values.connectedToPOC = fed;
       PropagateDownstream(false, results, v.downstream, {}, iterationChanged);
       v.reached = true;
     }
@@ -670,40 +807,63 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     ClearReachedMarks();
     AccumulateUpstream(true, firstPhase, results, sizesChanged);
   }
+  // Whether each valve was fed, as the last sweep found it.
+  for (size_t i : fValveList) fPieces[i].valveData->SetBool("__ConnectedToPOC", fPassValues[i].connectedToPOC);
   for (size_t index = 0; index < results.size(); ++index) {
     if (!fKeepRunning.load()) break;
     const SResult& r = results[index];
     SPiece& p = fPieces[index];
+    SPassValues& v = fPassValues[index];
     switch (p.kind) {
-      case kPOC: p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut); break;
+      case kPOC:
+        p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut);
+        ReadCheckedValues(p, v);
+        break;
       case kPipe: {
         Data::CDataPipe& d = *p.pipeData;
-        if (r.sizeAtFlow) ChooseSize(d, r.insideDiameter, SizingListOf(p));
-        d.SetCalculatedHydraulics(r.pressureIn, r.flowIn);
-        if (d.GetBool("__IsFlowDirectionReversed") != p.reversed) {
-          const double a = d.GetReal("Starting Elevation"), b = d.GetReal("Ending Elevation");
-          d.SetReal("Starting Elevation", b);
-          d.SetReal("Ending Elevation", a);
+        if (r.sizeAtFlow) ChooseSize(d, r.insideDiameter, SizingListOf(p), v.pipe.insideDiameter, v.pipeSize);
+        v.calcVelocity = d.SetCalculatedHydraulics(r.pressureIn, r.flowIn, v.pipe, &v.calcOutputPressure);
+        v.calcPressure = r.pressureIn;
+        v.calcFlow = r.flowIn;
+        if (v.storedReversed != p.reversed) {
+          std::swap(v.pipe.startElevation, v.pipe.endElevation);
+          d.SetReal("Starting Elevation", v.pipe.startElevation);
+          d.SetReal("Ending Elevation", v.pipe.endElevation);
         }
         d.SetBool("__IsFlowDirectionReversed", p.reversed);
+        v.storedReversed = p.reversed;
         break;
       }
-      case kValve: p.valveData->SetCalculatedHydraulics(r.pressureIn, r.pressureOut, r.flowIn); break;
+      case kValve:
+        p.valveData->SetCalculatedHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
+        ReadCheckedValues(p, v);
+        v.calcOutputPressure = p.valveData->GetReal("Calc Output Pressure");
+        break;
       case kEnvironmentalSensor:
       case kValveBox: break;
-      case kOutlet:
-        p.outletData->SetCalculatedPressure(r.pressureIn);
+      case kOutlet: {
+        const Data::CDataOutlet::SPerformanceTable& table = fNozzleTables[v.table];
+        v.calcFlow = p.outletData->SetCalculatedPressure(r.pressureIn, table);
+        v.calcPressure = r.pressureIn;
         // Without a nozzle table the outlet delivered its own values (that
         // is the flow the network carried for it), not nothing.
-        if (!p.outletData->HasPerformance()) {
+        if (!table.hasRows) {
           p.outletData->SetReal("Calc Flow", r.flowIn);
-          p.outletData->SetReal("Calc Radius", p.outletData->GetReal("Radius"));
-          p.outletData->SetReal("Calc Radius2", p.outletData->GetReal("Radius2"));
+          p.outletData->SetReal("Calc Radius", table.radius);
+          p.outletData->SetReal("Calc Radius2", table.radius2);
+          v.calcFlow = r.flowIn;
         }
         break;
-      case kDrip: p.dripData->SetCalculatedPressure(r.pressureIn); break;
+      }
+      case kDrip:
+        p.dripData->SetCalculatedPressure(r.pressureIn);
+        ReadCheckedValues(p, v);
+        break;
       default:
-        if (p.compData) p.compData->SetCalculatedHydraulics(r.pressureIn, r.flowIn);
+        if (p.compData) {
+          p.compData->SetCalculatedHydraulics(r.pressureIn, r.flowIn);
+          ReadCheckedValues(p, v);
+        }
         break;
     }
   }
@@ -741,11 +901,11 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
         SResult& rc = results[a];
         if (IsLineComponent(c.kind)) {
           rc.pressureIn = P;
-          const double loss = ComponentLoss(*c.compData, rc.flowIn);
+          const double loss = LineLoss(a, rc.flowIn);
           rc.pressureOut = Clamped(P - loss);
           P = Clamped(P - loss);
           double regulated = 0;
-          if (ComponentRegulation(*c.compData, regulated)) {
+          if (Regulation(a, regulated)) {
             rc.pressureOut = std::min(rc.pressureOut, regulated);
             P = std::min(P, regulated);
           }
@@ -754,12 +914,12 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           c.reached = true;
         } else if (mainLine && c.kind == kValve) {
           rc.pressureIn = P;
-          rc.pressureOut = Clamped(P - c.valveData->GetPressureLossAtFlow(rc.flowIn));
+          rc.pressureOut = Clamped(P - LineLoss(a, rc.flowIn));
           double regulated = 0;
-          if (ValveRegulation(*c.valveData, regulated)) rc.pressureOut = std::min(rc.pressureOut, regulated);
+          if (Regulation(a, regulated)) rc.pressureOut = std::min(rc.pressureOut, regulated);
           for (size_t d : c.attached) {
             if (fPieces[d].kind != kDrip) continue;
-            takeFlow(results[d], fPieces[d].dripData->GetDesignFlow(), rc.pressureOut);
+            takeFlow(results[d], fPassValues[d].dripFlow, rc.pressureOut);
             fPieces[d].reached = true;
           }
           c.reached = true;
@@ -769,11 +929,11 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           AddWarning(c.handle, c.kind, 1);
         } else if (c.kind == kOutlet) {
           double flow = 0, radius = 0, radius2 = 0;
-          c.outletData->GetPerformanceAtPressure(P, true, flow, radius, radius2);
+          fNozzleTables[fPassValues[a].table].At(P, true, flow, radius, radius2);
           takeFlow(rc, flow, P);
           c.reached = true;
         } else if (c.kind == kDrip) {
-          takeFlow(rc, c.dripData->GetDesignFlow(), P);
+          takeFlow(rc, fPassValues[a].dripFlow, P);
           c.reached = true;
         } else {
           AddWarning(c.handle, c.kind, 2);
@@ -806,78 +966,39 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
 // Limits.
 
 void CIrrigationCalc::CheckLimits() {
+  ReadPassValues();
   for (SPiece& p : fPieces) {
     if (!fKeepRunning.load()) return;
     if (p.kind == kEnvironmentalSensor || p.kind == kValveBox) continue;
-    p.EnsureData();
-    CStoredParamProvider& d = *p.Data();
+    const SPassValues& v = fPassValues[p.index];
     const bool poc = p.kind == kPOC;
-    const double designedPressure = d.GetReal(poc ? "Required Pressure" : "Input Pressure");
-    const double designedFlow = d.GetReal("Flow");
-    const double calcPressure = d.GetReal(poc ? "Calc Output Pressure" : "Calc Input Pressure");
-    const double calcFlow = d.GetReal("Calc Flow");
-    bool hasPressure = false, hasFlow = false;
-    double minP = 0, maxP = 0, minQ = 0, maxQ = 0;
-    switch (p.kind) {
-      case kValve:
-        hasPressure = hasFlow = true;
-        minP = d.GetReal("Min Pressure"), maxP = d.GetReal("Max Pressure");
-        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
-        break;
-      case kBackflowPreventer:
-        hasPressure = true;
-        minP = d.GetReal("Min Input Pressure"), maxP = d.GetReal("Max Input Pressure");
-        break;
-      case kFlowSensor:
-        hasFlow = true;
-        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
-        break;
-      case kPressureRegulator:
-        hasPressure = hasFlow = true;
-        minP = d.GetReal("Min Input Pressure"), maxP = d.GetReal("Max Input Pressure");
-        minQ = d.GetReal("Min Flow"), maxQ = d.GetReal("Max Flow");
-        break;
-      case kOutlet: {
-        hasPressure = true;
-        const double nMin = d.GetReal("Nozzle Min Pressure"), bMin = d.GetReal("Body Min Pressure");
-        const double nMax = d.GetReal("Nozzle Max Pressure"), bMax = d.GetReal("Body Max Pressure");
-        minP = NearlyEqual(nMin, 0) ? bMin : NearlyEqual(bMin, 0) ? nMin : std::min(nMin, bMin);
-        maxP = NearlyEqual(nMax, 0) ? bMax : NearlyEqual(bMax, 0) ? nMax : std::max(nMax, bMax);
-        break;
-      }
-      case kDrip:
-        hasPressure = true;
-        minP = d.GetReal("Min Pressure"), maxP = d.GetReal("Max Pressure");
-        break;
-      default: break;
-    }
     if (p.kind == kPipe) {
       const double limit = p.isMain ? fMaxVelocityMain : fMaxVelocityLateral;
-      if (Larger(d.GetReal("Velocity"), limit)) AddWarning(p.handle, p.kind, 4);
-      if (Larger(d.GetReal("Calc Velocity"), limit)) AddWarning(p.handle, p.kind, 9);
+      if (Larger(v.velocity, limit)) AddWarning(p.handle, p.kind, 4);
+      if (Larger(v.calcVelocity, limit)) AddWarning(p.handle, p.kind, 9);
     }
-    if (p.kind == kDrip && d.GetText("Config").EqualNoCase(TXString("Snaking"))) {
+    if (p.kind == kDrip && v.snaking) {
       double longest = 0;
-      if (p.dripData->GetMaxRunLength(calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
+      if (p.dripData->GetMaxRunLength(v.calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
         AddWarning(p.handle, p.kind, 14);
     }
-    auto below = [](double v, double m) { return v < m && !NearlyEqual(v, m); };
-    if (hasPressure) {
-      if (Larger(designedPressure, maxP)) AddWarning(p.handle, p.kind, 5);
-      if (below(designedPressure, minP)) AddWarning(p.handle, p.kind, 6);
+    auto below = [](double value, double m) { return value < m && !NearlyEqual(value, m); };
+    if (v.hasPressure) {
+      if (Larger(v.designedPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 5);
+      if (below(v.designedPressure, v.minPressure)) AddWarning(p.handle, p.kind, 6);
     }
-    if (hasFlow) {
-      if (Larger(designedFlow, maxQ)) AddWarning(p.handle, p.kind, 7);
-      if (below(designedFlow, minQ)) AddWarning(p.handle, p.kind, 8);
+    if (v.hasFlow) {
+      if (Larger(v.designedFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 7);
+      if (below(v.designedFlow, v.minFlow)) AddWarning(p.handle, p.kind, 8);
     }
     if (p.parent == kNone && !poc) continue;
-    if (hasPressure) {
-      if (Larger(calcPressure, maxP)) AddWarning(p.handle, p.kind, 10);
-      if (below(calcPressure, minP)) AddWarning(p.handle, p.kind, 11);
+    if (v.hasPressure) {
+      if (Larger(v.calcPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 10);
+      if (below(v.calcPressure, v.minPressure)) AddWarning(p.handle, p.kind, 11);
     }
-    if (hasFlow) {
-      if (Larger(calcFlow, maxQ)) AddWarning(p.handle, p.kind, 12);
-      if (below(calcFlow, minQ)) AddWarning(p.handle, p.kind, 13);
+    if (v.hasFlow) {
+      if (Larger(v.calcFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 12);
+      if (below(v.calcFlow, v.minFlow)) AddWarning(p.handle, p.kind, 13);
     }
   }
 }

@@ -19,6 +19,10 @@
 
 #include "TXString.h"
 #include "YDTypes.h"
+#include "data/CatalogRecords.h"
+#include "data/DataOutlet.h"
+#include "data/DataPipe.h"
+#include "data/DataValve.h"
 #include "data/ObjConnected.h"
 #include "data/Warnings.h"
 #include "ydfc/math/YDPoint2D.h"
@@ -123,7 +127,6 @@ class CIrrigationCalc {
     double coefficient = 0;
     double startElevation = 0;
     double endElevation = 0;
-    TXString zoneId;
   };
   // The passes' values by piece index, in one array (they are looked up on
   // every step); any index beyond the pieces (kNone, the free end of an
@@ -199,11 +202,64 @@ class CIrrigationCalc {
   void VisitDownstream(size_t index, KDObjectHandle start, bool inside,
                        const std::function<void(KDObjectHandle)>& visit);
 
+  // What the passes ask of the pieces, read from their records once and
+  // kept as the passes write them back: the outlets' nozzle tables, the
+  // valves' and line components' losses and regulation, the drips' flows,
+  // the valves' zones, the pipes' lengths, diameters and elevations, the
+  // values the limits are checked on and the limits; by piece index.
+  struct SPassValues {
+    // A pipe's values as stored, and the flow direction they were stored in.
+    Data::CDataPipe::SHydraulicValues pipe;
+    bool storedReversed = false;
+    bool sizeAtFlow = false;
+    double pipeSize = 0;
+    TXString material;  // the pipe's type, which its fittings take
+    // A source's or valve's output pressure as designed.
+    double outputPressure = 0;
+    // The values the limits are checked on: the designed input pressure (a
+    // source's required pressure) and flow, the calculated input pressure
+    // (a source's output pressure) and flow, a pipe's velocities.
+    double designedPressure = 0;
+    double designedFlow = 0;
+    double calcPressure = 0;
+    double calcFlow = 0;
+    double velocity = 0;
+    double calcVelocity = 0;
+    bool hasPressure = false;
+    bool hasFlow = false;
+    double minPressure = 0, maxPressure = 0, minFlow = 0, maxFlow = 0;
+    bool snaking = false;
+    size_t table = kNone;  // the piece's nozzle or valve loss table
+    const std::vector<Data::SLossRow>* componentLosses = nullptr;
+    double fixedLoss = 0;
+    bool regulates = false;
+    double regulated = 0;
+    double dripFlow = 0;
+    int32_t zone = -1;  // the valve's zone by number (-1: none)
+    // A valve's feed from a source as the sweeps last found it; a valve's or
+    // pipe's calculated output pressure as stored.
+    bool connectedToPOC = false;
+    double calcOutputPressure = 0;
+  };
+  void ReadPassValues();
+  void BeginPassValues();
+  void ReadPieceValues(SPiece& p);
+  // A record changed outside the passes, or the pieces did: the next pass
+  // reads the values again.
+  void RecordsChanged() { fPassValuesRead = false; }
+  void ReadLimits(SPiece& p, SPassValues& v);
+  // The checked values of a piece as its record holds them now.
+  void ReadCheckedValues(SPiece& p, SPassValues& v);
+  double LineLoss(size_t index, double flow) const;
+  // The pressure a valve or line component regulates to, when it does (to
+  // more than nothing).
+  bool Regulation(size_t index, double& pressure) const;
+
   void LoadResults(bool calculated, Results& results);
   void AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged);
   void TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel, std::vector<size_t>& next);
   void AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                           std::map<TXString, std::pair<double, double>>& zones, const std::vector<size_t>& level,
+                           std::map<int32_t, std::pair<double, double>>& zones, const std::vector<size_t>& level,
                            bool& sizesChanged);
   void AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results, const std::vector<size_t>& level,
                               bool& sizesChanged);
@@ -229,6 +285,12 @@ class CIrrigationCalc {
   std::map<int32_t, size_t> fPieceById;
   std::map<KDObjectHandle, SWarnings> fWarnings;
   int32_t fLastSweeps = 0;
+  std::vector<SPassValues> fPassValues;
+  std::vector<Data::CDataOutlet::SPerformanceTable> fNozzleTables;
+  std::vector<Data::CDataValve::SLossTable> fValveLossTables;
+  bool fPassValuesRead = false;
+  // The valves' zones (upper case) by number.
+  std::map<TXString, int32_t> fZoneNumbers;
   // The lateral level a piece was last taken in (by level number).
   std::vector<uint32_t> fLevelMark;
   uint32_t fLevelCount = 0;

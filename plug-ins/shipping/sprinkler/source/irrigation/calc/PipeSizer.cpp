@@ -50,6 +50,7 @@ bool CIrrigationCalcPipeSizer::IsDripTubing(SPiece& p) {
 }
 
 void CIrrigationCalcPipeSizer::SetMinSizeAtFlow(bool on) {
+  RecordsChanged();
   for (SPiece& p : fPieces)
     if (p.kind == kPipe && !IsDripTubing(p)) p.pipeData->SetBool("Min Pipe Size at Flow", on);
 }
@@ -168,6 +169,7 @@ void CIrrigationCalcPipeSizer::SizeUpForOutletPressure(size_t index, bool& needU
 }
 
 void CIrrigationCalcPipeSizer::Enlarge(SPiece& p, double diameter) {
+  RecordsChanged();
   if (!p.pipeData->SelectNextLargerSize(diameter, &SizingListOf(p))) fStatus = kNoLargerSize;
 }
 
@@ -298,6 +300,7 @@ void CIrrigationCalcPipeSizer::RestrictToSource(KDObjectHandle source) {
     p.downstream = std::move(down);
     p.attached = std::move(att);
   }
+  RecordsChanged();
   fPieceById.clear();
   for (const SPiece& p : fPieces) {
     if (p.connected) fPieceById[p.connected->GetObjectId()] = p.index;

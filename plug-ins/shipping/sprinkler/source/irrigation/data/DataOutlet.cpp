@@ -327,37 +327,57 @@ void CDataOutlet::SetStripSize(int32_t kind, double width, double length) {
 
 void CDataOutlet::GetPerformanceAtPressure(double pressure, bool useOwnValues, double& flow, double& radius,
                                            double& radius2) {
-  flow = radius = radius2 = 0;
-  double p = pressure;
+  GetPerformanceTable().At(pressure, useOwnValues, flow, radius, radius2);
+}
+
+CDataOutlet::SPerformanceTable CDataOutlet::GetPerformanceTable() {
+  SPerformanceTable table;
   if (fType == kSpray && GetBool("Body Pressure Regulation")) {
-    double recommended = GetReal("Body Recom Pressure");
-    if (ClearlyBelow(recommended, p)) p = recommended;
+    table.regulates = true;
+    table.recommended = GetReal("Body Recom Pressure");
   } else if (fType == kRotor && GetBool("Nozzle Pressure Regulation")) {
-    double recommended = GetReal("Nozzle Recom Pressure");
-    if (ClearlyBelow(recommended, p)) p = recommended;
+    table.regulates = true;
+    table.recommended = GetReal("Nozzle Recom Pressure");
   }
   LoadPerformance();
-  if (fRows.empty()) {
+  table.hasRows = !fRows.empty();
+  if (!table.hasRows) {
+    table.flow = GetReal("Flow");
+    table.radius = GetReal("Radius");
+    table.radius2 = GetReal("Radius2");
+    return table;
+  }
+  const double normalized = GetNormalizedArc();
+  for (const SPerformanceRow& row : fRows)
+    if (UsesRow(row, normalized)) table.rows.push_back(row);
+  table.last = fRows.back();
+  return table;
+}
+
+void CDataOutlet::SPerformanceTable::At(double pressure, bool useOwnValues, double& outFlow, double& outRadius,
+                                        double& outRadius2) const {
+  outFlow = outRadius = outRadius2 = 0;
+  double p = pressure;
+  if (regulates && ClearlyBelow(recommended, p)) p = recommended;
+  if (!hasRows) {
     if (useOwnValues) {
-      flow = GetReal("Flow");
-      radius = GetReal("Radius");
-      radius2 = GetReal("Radius2");
+      outFlow = flow;
+      outRadius = radius;
+      outRadius2 = radius2;
     }
     return;
   }
-  double normalized = GetNormalizedArc();
-  LookupSpan span = FindSpan(
-      fRows, p, [](const SPerformanceRow& x) { return x.pressure; },
-      [&](const SPerformanceRow& x) { return UsesRow(x, normalized); });
+  // The rows the arc does not use are left out already.
+  LookupSpan span = FindSpan(rows, p, [](const SPerformanceRow& x) { return x.pressure; });
   if (span.upper < 0) {
-    flow = fRows.back().flow;
-    radius = fRows.back().radius;
-    radius2 = fRows.back().radius2;
+    outFlow = last.flow;
+    outRadius = last.radius;
+    outRadius2 = last.radius2;
     return;
   }
-  flow = span.Mix(fRows, [](const SPerformanceRow& x) { return x.flow; });
-  radius = span.Mix(fRows, [](const SPerformanceRow& x) { return x.radius; });
-  radius2 = span.Mix(fRows, [](const SPerformanceRow& x) { return x.radius2; });
+  outFlow = span.Mix(rows, [](const SPerformanceRow& x) { return x.flow; });
+  outRadius = span.Mix(rows, [](const SPerformanceRow& x) { return x.radius; });
+  outRadius2 = span.Mix(rows, [](const SPerformanceRow& x) { return x.radius2; });
 }
 
 void CDataOutlet::UpdateDesignFromPressure() {
@@ -368,13 +388,16 @@ void CDataOutlet::UpdateDesignFromPressure() {
   SetReal("Radius2", radius2);
 }
 
-void CDataOutlet::SetCalculatedPressure(double pressure) {
+void CDataOutlet::SetCalculatedPressure(double pressure) { SetCalculatedPressure(pressure, GetPerformanceTable()); }
+
+double CDataOutlet::SetCalculatedPressure(double pressure, const SPerformanceTable& table) {
   double flow = 0, radius = 0, radius2 = 0;
-  GetPerformanceAtPressure(pressure, false, flow, radius, radius2);
+  table.At(pressure, false, flow, radius, radius2);
   SetReal("Calc Input Pressure", pressure);
   SetReal("Calc Flow", flow);
   SetReal("Calc Radius", radius);
   SetReal("Calc Radius2", radius2);
+  return flow;
 }
 
 void CDataOutlet::ResetCalculated(bool keep) {

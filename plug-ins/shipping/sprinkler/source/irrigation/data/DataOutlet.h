@@ -82,8 +82,25 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   void SetRadiusAndArc(double radius, double arc);
   void SetStripSize(int32_t kind, double width, double length);
   void GetPerformanceAtPressure(double pressure, bool useOwnValues, double& flow, double& radius, double& radius2);
+  // The nozzle table as a calculation asks it at every sweep, read once from
+  // the record: the pressure the regulation caps to, the rows the outlet's
+  // arc uses (in the table's order) and the table's last row, and the
+  // outlet's own values for a table without rows. Answers as
+  // GetPerformanceAtPressure does while the record is unchanged.
+  struct SPerformanceTable {
+    bool regulates = false;
+    double recommended = 0;
+    bool hasRows = false;
+    std::vector<SPerformanceRow> rows;
+    SPerformanceRow last;
+    double flow = 0, radius = 0, radius2 = 0;
+    void At(double pressure, bool useOwnValues, double& flow, double& radius, double& radius2) const;
+  };
+  SPerformanceTable GetPerformanceTable();
   void UpdateDesignFromPressure();
   void SetCalculatedPressure(double pressure);
+  // The same from a table read before; answers the flow written.
+  double SetCalculatedPressure(double pressure, const SPerformanceTable& table);
   void ResetCalculated(bool keep);
   void BuildDefaultPerformance(std::vector<CatalogRow>& rows);
 

@@ -74,18 +74,24 @@ void CDataPipe::TakeRow(const SPerformanceRow& row) {
   SetReal("Outside Diameter", row.outsideDiameter);
 }
 
-bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList) {
+bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
+                                      const SPerformanceRow** taken) {
   LoadPerformance();
+  if (taken) *taken = nullptr;
   bool reached = false;
   for (const SPerformanceRow& r : fSizes) {
     if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
     if (PassesSizingList(sizingList, r)) {
       TakeRow(r);
+      if (taken) *taken = &r;
       return true;
     }
     reached = true;
   }
-  if (!fSizes.empty()) TakeRow(fSizes.back());
+  if (!fSizes.empty()) {
+    TakeRow(fSizes.back());
+    if (taken) *taken = &fSizes.back();
+  }
   return false;
 }
 
@@ -122,28 +128,50 @@ void CDataPipe::UpdateElevationChange() {
   SetReal("Calc Elev Pressure Change", e);
 }
 
+CDataPipe::SHydraulicValues CDataPipe::GetHydraulicValues() {
+  SHydraulicValues values;
+  values.length = GetReal("Length");
+  values.insideDiameter = GetReal("Inside Diameter");
+  values.coefficient = GetReal("Pipe Coefficient");
+  values.startElevation = GetReal("Starting Elevation");
+  values.endElevation = GetReal("Ending Elevation");
+  return values;
+}
+
 void CDataPipe::SetDesignHydraulics(double inputPressure, double flow) {
-  double length = GetReal("Length"), d = GetReal("Inside Diameter"), c = GetReal("Pipe Coefficient");
+  SetDesignHydraulics(inputPressure, flow, GetHydraulicValues());
+}
+
+double CDataPipe::SetDesignHydraulics(double inputPressure, double flow, const SHydraulicValues& values) {
+  const double d = values.insideDiameter;
   double v = CalcVelocity(flow, d);
-  double f = CalcFrictionLoss(flow, d, length, c);
+  double f = CalcFrictionLoss(flow, d, values.length, values.coefficient);
   SetReal("Input Pressure", inputPressure);
   SetReal("Output Pressure", inputPressure - f);
   SetReal("Flow", flow);
   SetReal("Velocity", v);
   SetReal("Friction Pressure Loss", f);
+  return v;
 }
 
 void CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow) {
-  double length = GetReal("Length"), d = GetReal("Inside Diameter"), c = GetReal("Pipe Coefficient");
+  SetCalculatedHydraulics(inputPressure, flow, GetHydraulicValues());
+}
+
+double CDataPipe::SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values,
+                                          double* outputPressure) {
+  const double d = values.insideDiameter;
   double v = CalcVelocity(flow, d);
-  double f = CalcFrictionLoss(flow, d, length, c);
-  double e = CalcElevationPressureChange(GetReal("Ending Elevation") - GetReal("Starting Elevation"));
+  double f = CalcFrictionLoss(flow, d, values.length, values.coefficient);
+  double e = CalcElevationPressureChange(values.endElevation - values.startElevation);
   SetReal("Calc Input Pressure", inputPressure);
   SetReal("Calc Output Pressure", inputPressure - f);
   SetReal("Calc Flow", flow);
   SetReal("Calc Velocity", v);
   SetReal("Calc Friction Pressure Loss", f);
   SetReal("Calc Elev Pressure Change", e);
+  if (outputPressure) *outputPressure = inputPressure - f;
+  return v;
 }
 
 void CDataPipe::ResetDesign(bool calculationPending) {

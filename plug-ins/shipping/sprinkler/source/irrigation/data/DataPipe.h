@@ -29,13 +29,30 @@ class CDataPipe : public Tools::CStoredParamProvider {
   void GetSizeChoices(std::vector<std::pair<double, TXString>>& out);
   void SnapPipeSize();
   double FindInsideDiameterAtLeast(double diameter);
-  bool SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList);
+  // Takes the first listed size at least the diameter (the largest when
+  // none is); the row taken, if any, in `taken`.
+  bool SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
+                             const SPerformanceRow** taken = nullptr);
   bool SelectNextLargerSize(double diameter, const std::vector<double>* sizingList);
   void SetVersion() { SetLong("__Version", 1); }
   void UpdateDiametersFromSize();
   void UpdateElevationChange();
   void SetDesignHydraulics(double inputPressure, double flow);
   void SetCalculatedHydraulics(double inputPressure, double flow);
+  // The pipe's values its hydraulics are computed from, for a calculation
+  // that holds them (read once, kept as it writes them): the same writes as
+  // above, answering the velocity written.
+  struct SHydraulicValues {
+    double length = 0;
+    double insideDiameter = 0;
+    double coefficient = 0;
+    double startElevation = 0;
+    double endElevation = 0;
+  };
+  SHydraulicValues GetHydraulicValues();
+  double SetDesignHydraulics(double inputPressure, double flow, const SHydraulicValues& values);
+  double SetCalculatedHydraulics(double inputPressure, double flow, const SHydraulicValues& values,
+                                 double* outputPressure = nullptr);
   void ResetDesign(bool calculationPending);
   void ResetCalculated(bool calculationPending);
 

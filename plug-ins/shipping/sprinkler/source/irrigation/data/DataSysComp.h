@@ -27,6 +27,12 @@ class CDataSysComp : public Tools::CStoredParamProvider {
   bool AcceptsResource(void* item);
   bool SelectCatalogRecordBySize(double size);
   double GetPressureLossAtFlow(double flow);
+  // The loss rows (loaded), for a calculation that asks the loss at every
+  // sweep; empty when the fixed "Pressure Loss" applies.
+  const std::vector<SLossRow>& GetLossRows() {
+    LoadPerformance();
+    return fLosses;
+  }
   bool GetRegulatedPressure(double& pressure);
   bool HasPerformance();
   void SetVersion() { SetLong("__Version", 1); }

@@ -105,19 +105,31 @@ bool CDataValve::HasPerformance() {
   return !fLosses.empty();
 }
 
-double CDataValve::GetPressureLossAtFlow(double flow) {
+double CDataValve::GetPressureLossAtFlow(double flow) { return GetLossTable().At(flow); }
+
+CDataValve::SLossTable CDataValve::GetLossTable() {
+  SLossTable table;
   LoadPerformance();
   if (fLosses.empty()) {
     double fixed = GetReal("Pressure Loss");
-    return ClearlyBelow(fixed, 0) ? 0 : fixed;
+    table.fixed = ClearlyBelow(fixed, 0) ? 0 : fixed;
+    return table;
   }
   TXString configuration = GetText("Configuration"), control = GetText("Control");
+  table.rows.reserve(fLosses.size());
+  for (const SLossRow& r : fLosses)
+    table.rows.push_back({r.flow, r.loss, r.configuration == configuration && r.control == control});
+  return table;
+}
+
+double CDataValve::SLossTable::At(double flow) const {
+  if (rows.empty()) return fixed;
   // Every row passed becomes the previous point whatever its setting; the
   // first row at or above the flow of the valve's own setting answers.
   double previousFlow = 0, previousLoss = 0;
   bool lineComputed = false;
   double line = 0;
-  for (const SLossRow& r : fLosses) {
+  for (const SRow& r : rows) {
     if (ClearlyBelow(r.flow, flow)) {
       previousFlow = r.flow;
       previousLoss = r.loss;
@@ -126,11 +138,11 @@ double CDataValve::GetPressureLossAtFlow(double flow) {
     double t = DoublesAreNearlyEqual(r.flow, previousFlow) ? 0 : (flow - previousFlow) / (r.flow - previousFlow);
     line = previousLoss + (r.loss - previousLoss) * t;
     lineComputed = true;
-    if (r.configuration == configuration && r.control == control) return std::fabs(line);
+    if (r.own) return std::fabs(line);
     previousFlow = r.flow;
     previousLoss = r.loss;
   }
-  return std::fabs(lineComputed ? line : fLosses.back().loss);
+  return std::fabs(lineComputed ? line : rows.back().loss);
 }
 
 bool CDataValve::GetRegulatedPressure(double& pressure) {

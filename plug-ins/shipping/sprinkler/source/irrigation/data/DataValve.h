@@ -35,6 +35,21 @@ class CDataValve : public Tools::CStoredParamProvider {
   KDObjectHandle GetSymbolDefinition(const TXString& name);
   bool SelectCatalogRecordByFlow(double flow);
   double GetPressureLossAtFlow(double flow);
+  // The loss table as a calculation asks it at every sweep, read once from
+  // the record: each row's flow and loss and whether it is of the valve's
+  // own configuration and control, or the fixed loss without a table.
+  // Answers as GetPressureLossAtFlow does while the record is unchanged.
+  struct SLossTable {
+    struct SRow {
+      double flow = 0;
+      double loss = 0;
+      bool own = false;
+    };
+    std::vector<SRow> rows;
+    double fixed = 0;
+    double At(double flow) const;
+  };
+  SLossTable GetLossTable();
   bool GetRegulatedPressure(double& pressure);
   bool HasPerformance();
   void SetVersion() { SetLong("__Version", 1); }
