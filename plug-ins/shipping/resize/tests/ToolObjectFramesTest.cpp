@@ -1378,4 +1378,158 @@ TEST_F(FramesTest, AnglegaugeMeasuresAnEdgeOnAnotherPlaneThroughAScratchCopy) {
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u);
 }
 
+// The snapping preferences (402 to 404, 32 bits) and the data-bar layout
+// (406, 16 bits) each mode sets, and the mode buttons' names and help.
+TEST_F(FramesTest, AnglegaugeSetsTheSnapPreferencesAndBarLayoutOfEachMode) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  auto pref32 = [&](int16_t n) {
+    const auto& bytes = host.Doc().State().preferences.at(n);
+    int32_t v = -99;
+    std::memcpy(&v, bytes.data(), sizeof v);
+    return v;
+  };
+  auto pref16 = [&](int16_t n) {
+    const auto& bytes = host.Doc().State().preferences.at(n);
+    int16_t v = -99;
+    std::memcpy(&v, bytes.data(), sizeof v);
+    return v;
+  };
+  Run("tool Anglegauge\n");
+  EXPECT_EQ(pref32(402), 0);
+  EXPECT_EQ(pref32(403), 0);
+  EXPECT_EQ(pref32(404), 2);
+  EXPECT_EQ(pref16(406), 25) << "two edges: the bar is shown";
+  const std::string help = Run("tool-help\n");
+  EXPECT_NE(help.find("help \"Two edges\" \"Angle between two edges that meet.\""), std::string::npos) << help;
+  EXPECT_NE(help.find("help \"Three points\" \"Angle at the second of three points.\""), std::string::npos) << help;
+  Run("tool-mode 1 2\n");
+  EXPECT_EQ(pref32(402), 3);
+  EXPECT_EQ(pref32(403), 2);
+  EXPECT_EQ(pref32(404), 1);
+  EXPECT_EQ(pref16(406), 1) << "three points, none clicked: no bar";
+  Run("tool-click 10 0\n");
+  EXPECT_EQ(pref16(406), 1) << "one point: still no bar";
+  Run("tool-click 0 0\n");
+  EXPECT_EQ(pref16(406), 25);
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_EQ(bar.size(), 1u) << "fields 2 to 6 cleared, field 1 the angle";
+  EXPECT_EQ(bar.begin()->first, 1);
+  EXPECT_EQ(bar.begin()->second.kind, 65);
+  EXPECT_EQ(ydhost::ToUtf8(bar.begin()->second.label), "Angle");
+  Run("tool-end\ntool Anglegauge\ntool-mode 1 1\n");
+  EXPECT_EQ(pref32(402), 0);
+  EXPECT_EQ(pref32(403), 0);
+  EXPECT_EQ(pref32(404), 2);
+  Run("tool-end\n");
+}
+
+// Pointing at an edge: before the first click the edge under the cursor is
+// highlighted alone; after it the first edge stays highlighted and a second
+// edge is taken only when it meets the first (a parallel one is refused).
+TEST_F(FramesTest, AnglegaugeHighlightsOnlyASecondEdgeThatMeetsTheFirst) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("line a 0 0 200 0\nline b 100 -50 150 50\nline c 0 30 200 30\ntool Anglegauge\n");
+  auto hover = [&](double x, double y, std::vector<std::vector<WorldPt3>>& lit) {
+    Run("tool-current " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    auto& state = ydhost::ToolState::Of(host);
+    state.feedback.clear();
+    Yardlow::Extension::ToolMessage m(5);
+    const int32_t answer = ydhost::Extensions::Of(host).Tool().Send(m);
+    lit.clear();
+    for (const auto& f : state.feedback)
+      if (f.op == "highlight" || f.op == "highlight3d") lit.push_back(f.points);
+    return answer;
+  };
+  auto same = [](const std::vector<WorldPt3>& seg, double ax, double ay, double bx, double by) {
+    return seg.size() == 2 && std::fabs(seg[0].x - ax) < 1e-9 && std::fabs(seg[0].y - ay) < 1e-9 &&
+           std::fabs(seg[1].x - bx) < 1e-9 && std::fabs(seg[1].y - by) < 1e-9;
+  };
+  std::vector<std::vector<WorldPt3>> lit;
+  EXPECT_EQ(hover(50, 0.5, lit), 103);
+  ASSERT_EQ(lit.size(), 1u) << "no first edge yet: only the edge under the cursor";
+  EXPECT_TRUE(same(lit[0], 0, 0, 200, 0));
+  EXPECT_EQ(hover(50, 10, lit), 147) << "nothing under the cursor";
+  Run("tool-click 50 0\n");
+  EXPECT_EQ(hover(137.5, 25, lit), 103) << "b crosses a at (125, 0)";
+  ASSERT_EQ(lit.size(), 2u);
+  EXPECT_TRUE(same(lit[0], 0, 0, 200, 0)) << "the first edge";
+  EXPECT_TRUE(same(lit[1], 100, -50, 150, 50)) << "and the one pointed at";
+  EXPECT_EQ(hover(100, 30, lit), 147) << "c runs parallel to a";
+  Run("tool-end\n");
+}
+
+// The edge of a polygon that the cursor is on: the nearest point must lie on
+// that very side (an open outline has no closing side, and a side on the same
+// line as an earlier one is not the earlier one).
+TEST_F(FramesTest, AnglegaugeTakesThePolygonSideUnderTheCursor) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("arcpoly s open 0 0 0 50 0 0 50 50 0 100 50 0 100 0 0 150 0 0\n"
+      "arcpoly u open 200 0 0 300 0 0 300 100 0\ntool Anglegauge\n");
+  struct Case {
+    double x, y, ax, ay, bx, by;
+  };
+  for (const Case& c : {Case{125, 0.5, 100, 0, 150, 0}, Case{25, 0.5, 0, 0, 50, 0}, Case{75, 50.5, 50, 50, 100, 50},
+                        Case{299.3, 98.8, 300, 0, 300, 100}}) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+    Run("tool-current " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
+    auto& state = ydhost::ToolState::Of(host);
+    state.feedback.clear();
+    Yardlow::Extension::ToolMessage m(5);
+    EXPECT_EQ(ydhost::Extensions::Of(host).Tool().Send(m), 103);
+    std::vector<WorldPt3> seg;
+    for (const auto& f : state.feedback)
+      if (f.op == "highlight" || f.op == "highlight3d") seg = f.points;
+    ASSERT_EQ(seg.size(), 2u);
+    EXPECT_NEAR(seg[0].x, c.ax, 1e-9);
+    EXPECT_NEAR(seg[0].y, c.ay, 1e-9);
+    EXPECT_NEAR(seg[1].x, c.bx, 1e-9);
+    EXPECT_NEAR(seg[1].y, c.by, 1e-9);
+  }
+  Run("tool-end\n");
+}
+
+// The trimmer's two modes: the buttons' names and help, the help under each
+// mode (a change in another group leaves the mode alone), and the object the
+// cursor would trim highlighted only when it can be trimmed.
+TEST_F(FramesTest, TrimmerTellsEachModeAndHighlightsOnlyWhatItMayTrim) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\nline b 0 50 100 50\nlock b\ntool Trimmer\n");
+  const std::string buttons = Run("tool-help\n");
+  EXPECT_NE(buttons.find("help \"Trim to crossings\" \"Cuts the clicked piece between its nearest crossings.\""),
+            std::string::npos)
+      << buttons;
+  EXPECT_NE(buttons.find("help \"Trim and keep pieces\" \"Cuts the clicked piece and keeps each remaining piece.\""),
+            std::string::npos)
+      << buttons;
+  auto lastHelp = [&]() {
+    const std::string out = Run("interaction\n");
+    const size_t at = out.rfind("tool help ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  EXPECT_EQ(lastHelp(), "tool help Trim to crossings: Click the part of an object to cut away");
+  Run("tool-mode 1 2\n");
+  EXPECT_EQ(lastHelp(),
+            "tool help Trim and keep pieces: Click the part of an object to cut away; the rest keeps its own object");
+  Run("tool-mode 2 1\n");
+  EXPECT_EQ(lastHelp(),
+            "tool help Trim and keep pieces: Click the part of an object to cut away; the rest keeps its own object")
+      << "another group's change keeps the mode";
+  Run("tool-mode 1 1\n");
+  EXPECT_EQ(lastHelp(), "tool help Trim to crossings: Click the part of an object to cut away");
+  auto highlighted = [&](double x, double y) {
+    Run("tool-current " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    Yardlow::Extension::ToolGetCursorMessage m(121);
+    ydhost::Extensions::Of(host).Tool().Send(m);
+    std::vector<std::string> ids;
+    std::istringstream in(Run("interaction\n"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("highlighted ", 0) == 0) ids.push_back(line.substr(12));
+    return ids;
+  };
+  EXPECT_EQ(highlighted(50, 0), std::vector<std::string>{std::to_string(Labelled("a")->id)});
+  EXPECT_TRUE(highlighted(50, 50).empty()) << "a locked line is not highlighted";
+  EXPECT_TRUE(highlighted(50, 25).empty()) << "nothing under the cursor";
+  Run("tool-end\n");
+}
+
 }  // namespace
