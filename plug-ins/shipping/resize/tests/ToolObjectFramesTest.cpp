@@ -1532,4 +1532,53 @@ TEST_F(FramesTest, TrimmerTellsEachModeAndHighlightsOnlyWhatItMayTrim) {
   Run("tool-end\n");
 }
 
+// A line's pieces keep its markers at both ends; a click beyond the last
+// crossing leaves one piece, which is kept (only no piece at all deletes the
+// line outright); a wall under the cursor is highlighted like a shape.
+TEST_F(FramesTest, TrimmerPiecesKeepTheLinesMarkersAndALoneRemainingPiece) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\nline b 30 -10 30 10\nline c 70 -10 70 10\n");
+  {
+    ydhost::Object& a = host.Doc().Change(Labelled("a")->id);
+    a.attrs.beginMarker.style.style = 3;
+    a.attrs.beginMarker.style.size = 0.25;
+    a.attrs.beginMarker.visible = true;
+    a.attrs.endMarker.style.style = 5;
+    a.attrs.endMarker.visible = true;
+  }
+  const ydhost::MarkerSetting a0 = Labelled("a")->attrs.endMarker;
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  size_t pieces = 0;
+  for (const ydhost::Object* l : OnLayer(ydhost::kLineNode)) {
+    if (l->verts[0].pt.y != 0 || l->verts[1].pt.y != 0) continue;
+    ++pieces;
+    EXPECT_EQ(l->attrs.beginMarker.style.style, 3);
+    EXPECT_DOUBLE_EQ(l->attrs.beginMarker.style.size, 0.25);
+    EXPECT_TRUE(l->attrs.beginMarker.visible);
+    EXPECT_EQ(l->attrs.endMarker.style.style, 5);
+    EXPECT_TRUE(l->attrs.endMarker.visible);
+  }
+  EXPECT_EQ(pieces, 2u);
+  // One crossing at 30: a click at 10 cuts the start away and keeps 30-100.
+  Run("line d 0 100 100 100\nline e 30 90 30 110\n");
+  host.Doc().Change(Labelled("d")->id).attrs.endMarker = a0;
+  Run("tool Trimmer\ntool-click 10 100\ntool-complete\ntool-end\n");
+  std::vector<std::pair<double, double>> kept;
+  for (const ydhost::Object* l : OnLayer(ydhost::kLineNode))
+    if (l->verts[0].pt.y == 100 && l->verts[1].pt.y == 100) {
+      kept.emplace_back(std::min(l->verts[0].pt.x, l->verts[1].pt.x), std::max(l->verts[0].pt.x, l->verts[1].pt.x));
+      EXPECT_EQ(l->attrs.endMarker.style.style, 5) << "the lone piece takes the line's attributes too";
+      EXPECT_TRUE(l->attrs.endMarker.visible);
+    }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NEAR(kept[0].first, 30, 1e-9);
+  EXPECT_NEAR(kept[0].second, 100, 1e-9);
+  // A wall is highlighted as something the tool can cut.
+  Run("wall w 0 200 100 200\ntool Trimmer\ntool-current 50 200\n");
+  Yardlow::Extension::ToolGetCursorMessage m(121);
+  ydhost::Extensions::Of(host).Tool().Send(m);
+  EXPECT_NE(Run("interaction\n").find("highlighted " + std::to_string(Labelled("w")->id) + "\n"), std::string::npos);
+  Run("tool-end\n");
+}
+
 }  // namespace
