@@ -1581,4 +1581,22 @@ TEST_F(FramesTest, TrimmerPiecesKeepTheLinesMarkersAndALoneRemainingPiece) {
   Run("tool-end\n");
 }
 
+// A kind the tool cannot cut (a 3D polygon) is left as it is, with the alert
+// that names the kinds it can.
+TEST_F(FramesTest, TrimmerNamesTheKindsItCutsForAnotherKind) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+  const ydhost::ObjectId id = p.id;
+  p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 5}, WorldPt3{100, 50, 5}};
+  const size_t alerts = Alerts().size();
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_NE(host.Doc().Find(id), nullptr);
+  const auto a = Alerts();
+  ASSERT_EQ(a.size(), alerts + 1);
+  ASSERT_EQ(a.back().texts.size() >= 2, true);
+  EXPECT_EQ(ydhost::ToUtf8(a.back().texts[0]), "This object cannot be trimmed.");
+  EXPECT_EQ(ydhost::ToUtf8(a.back().texts[1]),
+            "Lines, rectangles, ovals, polygons, arcs, polylines and walls can be trimmed.");
+}
+
 }  // namespace
