@@ -1262,6 +1262,7 @@ TEST_F(FramesTest, MeasuretapeMultipliesByTheObjectsScaleWhenEveryClickLandsOnIt
   }
   const double unscaled = 50 + std::hypot(5000 - 40, 5000 - 50);
   EXPECT_NEAR(std::stod(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(2).value)), unscaled, 1e-2);
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(3).value), "1") << "and the scale field follows";
   // Taking that click back: the remaining clicks share the object again.
   ydhost::ToolState::Of(host).points.pop_back();
   {
@@ -1597,6 +1598,54 @@ TEST_F(FramesTest, TrimmerNamesTheKindsItCutsForAnotherKind) {
   EXPECT_EQ(ydhost::ToUtf8(a.back().texts[0]), "This object cannot be trimmed.");
   EXPECT_EQ(ydhost::ToUtf8(a.back().texts[1]),
             "Lines, rectangles, ovals, polygons, arcs, polylines and walls can be trimmed.");
+}
+
+// The tape's first click lays out the bar with the inverse of the layer's
+// scale and asks for the next point; with one point the segment to the
+// cursor is the whole length; finishing asks for a first point again.
+TEST_F(FramesTest, MeasuretapeShowsTheLayerScaleAndAsksForEachPoint) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  {
+    ydhost::Object& layer = host.Doc().Change(host.Doc().State().activeLayer);
+    ASSERT_TRUE(layer.layer);
+    layer.layer = std::make_shared<ydhost::LayerData>(*layer.layer);
+    layer.layer->scale = 0.25;
+  }
+  auto lastHelp = [&]() {
+    const std::string out = Run("interaction\n");
+    const size_t at = out.rfind("tool help ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  Run("tool Measuretape\ntool-click 0 0\n");
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(3));
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(3).value), "4") << "1 / 0.25";
+  EXPECT_EQ(lastHelp(), "tool help : Click the next point; double-click to finish");
+  ASSERT_TRUE(bar.count(1) && bar.count(2));
+  EXPECT_EQ(std::stod(ydhost::ToUtf8(bar.at(1).value)), 0) << "both lengths start at 0";
+  EXPECT_EQ(std::stod(ydhost::ToUtf8(bar.at(2).value)), 0);
+  Run("tool-move 3 4\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  ASSERT_TRUE(bar.count(1) && bar.count(2));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(1).value)), 5, 1e-9);
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 5, 1e-9);
+  Run("tool-click 3 4\ntool-complete\n");
+  EXPECT_EQ(lastHelp(), "tool help : Click the first point to measure from");
+  Run("tool-end\n");
+  // On a sheet layer, clicks on nothing that carries a scale show 1.
+  Run("new-layer sheet2 sheet\nactive-layer sheet2\ntool Measuretape\ntool-click 0 0\n");
+  ASSERT_TRUE(bar.count(3));
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(3).value), "1");
+  Run("tool-move 3 4\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(3).value), "1");
+  Run("tool-end\n");
 }
 
 }  // namespace
