@@ -1648,4 +1648,50 @@ TEST_F(FramesTest, MeasuretapeShowsTheLayerScaleAndAsksForEachPoint) {
   Run("tool-end\n");
 }
 
+// While the target point moves, the preview is the selection scaled from
+// the second click to the cursor about the first; the line's change is part
+// of the undo event; the status the tool answers at each count of points.
+TEST_F(FramesTest, ResizePreviewsFromTheSecondClickAndUndoesALine) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("line l 10 10 30 20\nselect l\ntool Resize\n");
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage m(105);
+    return ydhost::Extensions::Of(host).Tool().Send(m);
+  };
+  Run("tool-click 0 0\n");
+  EXPECT_EQ(status(), 6) << "one point: the host's status 6";
+  Run("tool-click 20 20\n");
+  auto& prefs = host.Doc().ChangeState().preferences;
+  prefs[0] = {1};
+  EXPECT_EQ(status(), 7) << "two points with preference 0 on";
+  prefs[0] = {0};
+  EXPECT_NE(status(), 7);
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  feedback.clear();
+  Run("tool-move 50 30\n");
+  {
+    Yardlow::Extension::ToolMessage draw(103);
+    ydhost::Extensions::Of(host).Tool().Send(draw);
+  }
+  std::vector<std::vector<WorldPt3>> lines;
+  for (const ydhost::UIFeedback& f : feedback)
+    if (f.op == "preview" && f.points.size() == 2) lines.push_back(f.points);
+  ASSERT_FALSE(lines.empty());
+  // x 50 / 20, y 30 / 20 about (0, 0).
+  EXPECT_NEAR(lines.back()[0].x, 25, 1e-9);
+  EXPECT_NEAR(lines.back()[0].y, 15, 1e-9);
+  EXPECT_NEAR(lines.back()[1].x, 75, 1e-9);
+  EXPECT_NEAR(lines.back()[1].y, 30, 1e-9);
+  Run("tool-click 50 30\ntool-complete\ntool-end\n");
+  const ydhost::Object* l = Labelled("l");
+  ASSERT_NE(l, nullptr);
+  EXPECT_NEAR(l->verts[1].pt.x, 75, 1e-9);
+  Run("undo\n");
+  l = Labelled("l");
+  ASSERT_NE(l, nullptr);
+  EXPECT_NEAR(l->verts[0].pt.x, 10, 1e-9) << "undo puts the line back";
+  EXPECT_NEAR(l->verts[1].pt.x, 30, 1e-9);
+  EXPECT_NEAR(l->verts[1].pt.y, 20, 1e-9);
+}
+
 }  // namespace
