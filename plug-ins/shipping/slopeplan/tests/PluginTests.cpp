@@ -782,6 +782,12 @@ TEST_F(SettingsDialogTest, SecondKindNeverRepeatsTheFirstHeight) {
   ASSERT_TRUE(Settings(r, "select 9 0; ok")) << Run("alerts");
   EXPECT_EQ(r.m_pop_ausw_1, 0);
   EXPECT_EQ(r.m_pop_ausw_2, 3);
+  // Height 2 chosen while input 2 is height 2: input 2 becomes height 1.
+  r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
+  r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
+  ASSERT_TRUE(Settings(r, "select 9 1; ok")) << Run("alerts");
+  EXPECT_EQ(r.m_pop_ausw_1, 1);
+  EXPECT_EQ(r.m_pop_ausw_2, 0);
 }
 
 TEST_F(SettingsDialogTest, AChangedLimitGoesToEveryGradeAndMarksTheNetworkUpdate) {
