@@ -38,6 +38,8 @@ TEST_F(GuidesTest, MakeGuideTurnsTheSelectionIntoLockedGuidesInOneUndoStep) {
   }
   EXPECT_EQ(Labelled("c")->classIndex, 1);
   EXPECT_FALSE(Labelled("c")->locked);
+  ASSERT_NE(host.Doc().LastEvent(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(host.Doc().LastEvent()->name), "Guides") << "the undo step's name";
   Run("undo");
   for (const char* label : {"a", "b"}) {
     EXPECT_EQ(Labelled(label)->classIndex, 1) << label;

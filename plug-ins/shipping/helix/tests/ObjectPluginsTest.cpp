@@ -34,6 +34,7 @@
 #include "ToolSessionFixture.h"
 #include "ydfc/pluginsupport/ExtensionInterfaces.h"
 #include "ydfc/pluginsupport/ExtensionMessages.h"
+#include "ydhost/TypeProperties.h"
 #include "ydhost/Meshes.h"
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/UIToolState.h"
@@ -986,6 +987,12 @@ TEST_F(ObjectPluginsTest, ViewportPaletteIsLaidOutInOrderWithThreeDetailLevels) 
   int32_t codeRef = 0;
   EXPECT_EQ(props->GetCodeRefID(Handle(*vp), codeRef), 0);
   props->Release();
+  // The type's fixed properties, set while the host initialises it.
+  for (int32_t property : {7, 12}) {
+    int32_t value = -1;
+    EXPECT_TRUE(ydhost::ObjectTypeProperty(host, codeRef, property, value)) << property;
+    EXPECT_EQ(value, 1) << property;
+  }
   ydhost::WidgetList* list = ydhost::WidgetListOf(host, codeRef);
   ASSERT_NE(list, nullptr);
   std::vector<uint32_t> ids;

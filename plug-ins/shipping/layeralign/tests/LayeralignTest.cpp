@@ -45,6 +45,8 @@ TEST_F(LayeralignTest, DesignLayersTakeTheActiveLayersViewAndSheetLayersKeepThei
   EXPECT_EQ(View(u"Plan").matrix.mat[0][1], 1);
   EXPECT_EQ(View(u"Plan").viewSettings[15], 115);
   EXPECT_EQ(host.Doc().State().activeLayer, Named(u"Layer-1"));
+  ASSERT_NE(host.Doc().LastEvent(), nullptr);
+  EXPECT_EQ(ydhost::ToUtf8(host.Doc().LastEvent()->name), "Align Layer Views");
   // One undo step gives every layer its own view back.
   Run("undo");
   ExpectSameView(View(u"Plan"), planBefore);

@@ -120,6 +120,30 @@ TEST_F(PathcopiesTest, DraggingTowardsTheStartRunsBackwards) {
   ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 400)}, {450, 350, 250, 150, 50});
 }
 
+// Backwards along an open polyline the walk starts from its far end at the
+// whole length less the start offset, so the first copy lands at the start
+// offset and the others every step towards the beginning.
+TEST_F(PathcopiesTest, BackwardsOverAnOpenOutline) {
+  Load();
+  FixedDistance(100, 650);
+  Run("arcpoly path open 0 0 0 300 0 0 300 400 0\nrect s 1000 1000 1020 1020\nselect s\ntool Pathcopies\n"
+      "tool-click 100 0\ntool-move 40 0\ntool-complete\ntool-end\n");
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(300, 0), BPoint(300, 400)}, {650, 550, 450, 350, 250, 150, 50});
+}
+
+// Around a closed outline it runs backwards through every side, the closing
+// one included, back to the start offset.
+TEST_F(PathcopiesTest, BackwardsAroundAClosedOutline) {
+  Load();
+  FixedDistance(100, 50);
+  Run("poly path 0 0 400 0 400 300\nrect s 1000 1000 1020 1020\nselect s\ntool Pathcopies\n"
+      "tool-click 100 0\ntool-move 40 0\ntool-complete\ntool-end\n");
+  std::vector<double> at;
+  for (int k = 0; k < 12; ++k) at.push_back(50 + 100 * k);
+  at.push_back(50);  // the walk ends where it began, one more copy there
+  ExpectAtDistances(CopyCentres(Labelled("s")), BLine{BPoint(0, 0), BPoint(400, 0), BPoint(400, 300), BPoint(0, 0)}, at);
+}
+
 TEST_F(PathcopiesTest, NumberModeSpreadsCopiesOverAPolyline) {
   Load();
   NumberModeOverAPolyline("-10 -10 10 10");

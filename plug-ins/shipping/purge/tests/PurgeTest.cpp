@@ -121,6 +121,8 @@ TEST_F(PurgeTest, EmptyLayersGoButTheActiveOneAndOnesWithObjectsStay) {
   EXPECT_TRUE(Exists(u"Spare"));  // the active layer
   ASSERT_EQ(Informs("CannotPurgeActiveLayer").size(), 1u);
   EXPECT_EQ(Informs("CannotPurgeActiveLayer")[0].texts[2], ydhost::FromUtf8("PurgeUnusedObjects"));
+  EXPECT_EQ(ydhost::ToUtf8(Informs("CannotPurgeActiveLayer")[0].texts[0]),
+            "The active layer is empty but cannot be purged. Make another layer active to purge it.");
   // The other categories went on after the alert.
   EXPECT_NE(Run("purge-log").find("display refreshed 1"), std::string::npos);
 }
@@ -261,6 +263,9 @@ TEST_F(PurgeTest, ARestrictedDocumentARefusedPurgeAndCancelChangeNothing) {
   const auto& alerts = ydhost::UIModel::Of(host).Alerts();
   ASSERT_FALSE(alerts.empty());
   EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "This document cannot be purged.");
+  ASSERT_GE(alerts.back().texts.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[1]),
+            "The document is restricted: you do not have the right to change it.");
   EXPECT_TRUE(Informs("LegacyMenuCommand").empty());
   ydhost::SetDocumentRestricted(host, false);
   // Cancel: nothing stored, nothing purged.

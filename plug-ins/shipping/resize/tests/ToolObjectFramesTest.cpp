@@ -1262,6 +1262,7 @@ TEST_F(FramesTest, MeasuretapeMultipliesByTheObjectsScaleWhenEveryClickLandsOnIt
   }
   const double unscaled = 50 + std::hypot(5000 - 40, 5000 - 50);
   EXPECT_NEAR(std::stod(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(2).value)), unscaled, 1e-2);
+  EXPECT_EQ(ydhost::ToUtf8(ydhost::ToolState::Of(host).dataBar.at(3).value), "1") << "and the scale field follows";
   // Taking that click back: the remaining clicks share the object again.
   ydhost::ToolState::Of(host).points.pop_back();
   {
@@ -1376,6 +1377,321 @@ TEST_F(FramesTest, AnglegaugeMeasuresAnEdgeOnAnotherPlaneThroughAScratchCopy) {
   EXPECT_EQ(doc.Size(), objects) << "and all are gone";
   EXPECT_EQ(doc.UndoDepth(), depth);
   EXPECT_EQ(OnLayer(ydhost::kLineNode).size(), 2u);
+}
+
+// The snapping preferences (402 to 404, 32 bits) and the data-bar layout
+// (406, 16 bits) each mode sets, and the mode buttons' names and help.
+TEST_F(FramesTest, AnglegaugeSetsTheSnapPreferencesAndBarLayoutOfEachMode) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  auto pref32 = [&](int16_t n) {
+    const auto& bytes = host.Doc().State().preferences.at(n);
+    int32_t v = -99;
+    std::memcpy(&v, bytes.data(), sizeof v);
+    return v;
+  };
+  auto pref16 = [&](int16_t n) {
+    const auto& bytes = host.Doc().State().preferences.at(n);
+    int16_t v = -99;
+    std::memcpy(&v, bytes.data(), sizeof v);
+    return v;
+  };
+  Run("tool Anglegauge\n");
+  EXPECT_EQ(pref32(402), 0);
+  EXPECT_EQ(pref32(403), 0);
+  EXPECT_EQ(pref32(404), 2);
+  EXPECT_EQ(pref16(406), 25) << "two edges: the bar is shown";
+  const std::string help = Run("tool-help\n");
+  EXPECT_NE(help.find("help \"Two edges\" \"Angle between two edges that meet.\""), std::string::npos) << help;
+  EXPECT_NE(help.find("help \"Three points\" \"Angle at the second of three points.\""), std::string::npos) << help;
+  Run("tool-mode 1 2\n");
+  EXPECT_EQ(pref32(402), 3);
+  EXPECT_EQ(pref32(403), 2);
+  EXPECT_EQ(pref32(404), 1);
+  EXPECT_EQ(pref16(406), 1) << "three points, none clicked: no bar";
+  Run("tool-click 10 0\n");
+  EXPECT_EQ(pref16(406), 1) << "one point: still no bar";
+  Run("tool-click 0 0\n");
+  EXPECT_EQ(pref16(406), 25);
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_EQ(bar.size(), 1u) << "fields 2 to 6 cleared, field 1 the angle";
+  EXPECT_EQ(bar.begin()->first, 1);
+  EXPECT_EQ(bar.begin()->second.kind, 65);
+  EXPECT_EQ(ydhost::ToUtf8(bar.begin()->second.label), "Angle");
+  Run("tool-end\ntool Anglegauge\ntool-mode 1 1\n");
+  EXPECT_EQ(pref32(402), 0);
+  EXPECT_EQ(pref32(403), 0);
+  EXPECT_EQ(pref32(404), 2);
+  Run("tool-end\n");
+}
+
+// Pointing at an edge: before the first click the edge under the cursor is
+// highlighted alone; after it the first edge stays highlighted and a second
+// edge is taken only when it meets the first (a parallel one is refused).
+TEST_F(FramesTest, AnglegaugeHighlightsOnlyASecondEdgeThatMeetsTheFirst) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("line a 0 0 200 0\nline b 100 -50 150 50\nline c 0 30 200 30\ntool Anglegauge\n");
+  auto hover = [&](double x, double y, std::vector<std::vector<WorldPt3>>& lit) {
+    Run("tool-current " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    auto& state = ydhost::ToolState::Of(host);
+    state.feedback.clear();
+    Yardlow::Extension::ToolMessage m(5);
+    const int32_t answer = ydhost::Extensions::Of(host).Tool().Send(m);
+    lit.clear();
+    for (const auto& f : state.feedback)
+      if (f.op == "highlight" || f.op == "highlight3d") lit.push_back(f.points);
+    return answer;
+  };
+  auto same = [](const std::vector<WorldPt3>& seg, double ax, double ay, double bx, double by) {
+    return seg.size() == 2 && std::fabs(seg[0].x - ax) < 1e-9 && std::fabs(seg[0].y - ay) < 1e-9 &&
+           std::fabs(seg[1].x - bx) < 1e-9 && std::fabs(seg[1].y - by) < 1e-9;
+  };
+  std::vector<std::vector<WorldPt3>> lit;
+  EXPECT_EQ(hover(50, 0.5, lit), 103);
+  ASSERT_EQ(lit.size(), 1u) << "no first edge yet: only the edge under the cursor";
+  EXPECT_TRUE(same(lit[0], 0, 0, 200, 0));
+  EXPECT_EQ(hover(50, 10, lit), 147) << "nothing under the cursor";
+  Run("tool-click 50 0\n");
+  EXPECT_EQ(hover(137.5, 25, lit), 103) << "b crosses a at (125, 0)";
+  ASSERT_EQ(lit.size(), 2u);
+  EXPECT_TRUE(same(lit[0], 0, 0, 200, 0)) << "the first edge";
+  EXPECT_TRUE(same(lit[1], 100, -50, 150, 50)) << "and the one pointed at";
+  EXPECT_EQ(hover(100, 30, lit), 147) << "c runs parallel to a";
+  Run("tool-end\n");
+}
+
+// The edge of a polygon that the cursor is on: the nearest point must lie on
+// that very side (an open outline has no closing side, and a side on the same
+// line as an earlier one is not the earlier one).
+TEST_F(FramesTest, AnglegaugeTakesThePolygonSideUnderTheCursor) {
+  ASSERT_NE(Load("anglegauge"), nullptr);
+  Run("arcpoly s open 0 0 0 50 0 0 50 50 0 100 50 0 100 0 0 150 0 0\n"
+      "arcpoly u open 200 0 0 300 0 0 300 100 0\ntool Anglegauge\n");
+  struct Case {
+    double x, y, ax, ay, bx, by;
+  };
+  for (const Case& c : {Case{125, 0.5, 100, 0, 150, 0}, Case{25, 0.5, 0, 0, 50, 0}, Case{75, 50.5, 50, 50, 100, 50},
+                        Case{299.3, 98.8, 300, 0, 300, 100}}) {
+    SCOPED_TRACE(std::to_string(c.x) + " " + std::to_string(c.y));
+    Run("tool-current " + std::to_string(c.x) + " " + std::to_string(c.y) + "\n");
+    auto& state = ydhost::ToolState::Of(host);
+    state.feedback.clear();
+    Yardlow::Extension::ToolMessage m(5);
+    EXPECT_EQ(ydhost::Extensions::Of(host).Tool().Send(m), 103);
+    std::vector<WorldPt3> seg;
+    for (const auto& f : state.feedback)
+      if (f.op == "highlight" || f.op == "highlight3d") seg = f.points;
+    ASSERT_EQ(seg.size(), 2u);
+    EXPECT_NEAR(seg[0].x, c.ax, 1e-9);
+    EXPECT_NEAR(seg[0].y, c.ay, 1e-9);
+    EXPECT_NEAR(seg[1].x, c.bx, 1e-9);
+    EXPECT_NEAR(seg[1].y, c.by, 1e-9);
+  }
+  Run("tool-end\n");
+}
+
+// The trimmer's two modes: the buttons' names and help, the help under each
+// mode (a change in another group leaves the mode alone), and the object the
+// cursor would trim highlighted only when it can be trimmed.
+TEST_F(FramesTest, TrimmerTellsEachModeAndHighlightsOnlyWhatItMayTrim) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\nline b 0 50 100 50\nlock b\ntool Trimmer\n");
+  const std::string buttons = Run("tool-help\n");
+  EXPECT_NE(buttons.find("help \"Trim to crossings\" \"Cuts the clicked piece between its nearest crossings.\""),
+            std::string::npos)
+      << buttons;
+  EXPECT_NE(buttons.find("help \"Trim and keep pieces\" \"Cuts the clicked piece and keeps each remaining piece.\""),
+            std::string::npos)
+      << buttons;
+  auto lastHelp = [&]() {
+    const std::string out = Run("interaction\n");
+    const size_t at = out.rfind("tool help ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  EXPECT_EQ(lastHelp(), "tool help Trim to crossings: Click the part of an object to cut away");
+  Run("tool-mode 1 2\n");
+  EXPECT_EQ(lastHelp(),
+            "tool help Trim and keep pieces: Click the part of an object to cut away; the rest keeps its own object");
+  Run("tool-mode 2 1\n");
+  EXPECT_EQ(lastHelp(),
+            "tool help Trim and keep pieces: Click the part of an object to cut away; the rest keeps its own object")
+      << "another group's change keeps the mode";
+  Run("tool-mode 1 1\n");
+  EXPECT_EQ(lastHelp(), "tool help Trim to crossings: Click the part of an object to cut away");
+  auto highlighted = [&](double x, double y) {
+    Run("tool-current " + std::to_string(x) + " " + std::to_string(y) + "\n");
+    Yardlow::Extension::ToolGetCursorMessage m(121);
+    ydhost::Extensions::Of(host).Tool().Send(m);
+    std::vector<std::string> ids;
+    std::istringstream in(Run("interaction\n"));
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("highlighted ", 0) == 0) ids.push_back(line.substr(12));
+    return ids;
+  };
+  EXPECT_EQ(highlighted(50, 0), std::vector<std::string>{std::to_string(Labelled("a")->id)});
+  EXPECT_TRUE(highlighted(50, 50).empty()) << "a locked line is not highlighted";
+  EXPECT_TRUE(highlighted(50, 25).empty()) << "nothing under the cursor";
+  Run("tool-end\n");
+}
+
+// A line's pieces keep its markers at both ends; a click beyond the last
+// crossing leaves one piece, which is kept (only no piece at all deletes the
+// line outright); a wall under the cursor is highlighted like a shape.
+TEST_F(FramesTest, TrimmerPiecesKeepTheLinesMarkersAndALoneRemainingPiece) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  Run("line a 0 0 100 0\nline b 30 -10 30 10\nline c 70 -10 70 10\n");
+  {
+    ydhost::Object& a = host.Doc().Change(Labelled("a")->id);
+    a.attrs.beginMarker.style.style = 3;
+    a.attrs.beginMarker.style.size = 0.25;
+    a.attrs.beginMarker.visible = true;
+    a.attrs.endMarker.style.style = 5;
+    a.attrs.endMarker.visible = true;
+  }
+  const ydhost::MarkerSetting a0 = Labelled("a")->attrs.endMarker;
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  size_t pieces = 0;
+  for (const ydhost::Object* l : OnLayer(ydhost::kLineNode)) {
+    if (l->verts[0].pt.y != 0 || l->verts[1].pt.y != 0) continue;
+    ++pieces;
+    EXPECT_EQ(l->attrs.beginMarker.style.style, 3);
+    EXPECT_DOUBLE_EQ(l->attrs.beginMarker.style.size, 0.25);
+    EXPECT_TRUE(l->attrs.beginMarker.visible);
+    EXPECT_EQ(l->attrs.endMarker.style.style, 5);
+    EXPECT_TRUE(l->attrs.endMarker.visible);
+  }
+  EXPECT_EQ(pieces, 2u);
+  // One crossing at 30: a click at 10 cuts the start away and keeps 30-100.
+  Run("line d 0 100 100 100\nline e 30 90 30 110\n");
+  host.Doc().Change(Labelled("d")->id).attrs.endMarker = a0;
+  Run("tool Trimmer\ntool-click 10 100\ntool-complete\ntool-end\n");
+  std::vector<std::pair<double, double>> kept;
+  for (const ydhost::Object* l : OnLayer(ydhost::kLineNode))
+    if (l->verts[0].pt.y == 100 && l->verts[1].pt.y == 100) {
+      kept.emplace_back(std::min(l->verts[0].pt.x, l->verts[1].pt.x), std::max(l->verts[0].pt.x, l->verts[1].pt.x));
+      EXPECT_EQ(l->attrs.endMarker.style.style, 5) << "the lone piece takes the line's attributes too";
+      EXPECT_TRUE(l->attrs.endMarker.visible);
+    }
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_NEAR(kept[0].first, 30, 1e-9);
+  EXPECT_NEAR(kept[0].second, 100, 1e-9);
+  // A wall is highlighted as something the tool can cut.
+  Run("wall w 0 200 100 200\ntool Trimmer\ntool-current 50 200\n");
+  Yardlow::Extension::ToolGetCursorMessage m(121);
+  ydhost::Extensions::Of(host).Tool().Send(m);
+  EXPECT_NE(Run("interaction\n").find("highlighted " + std::to_string(Labelled("w")->id) + "\n"), std::string::npos);
+  Run("tool-end\n");
+}
+
+// A kind the tool cannot cut (a 3D polygon) is left as it is, with the alert
+// that names the kinds it can.
+TEST_F(FramesTest, TrimmerNamesTheKindsItCutsForAnotherKind) {
+  ASSERT_NE(Load("trimmer"), nullptr);
+  ydhost::Object& p = host.Doc().NewObject(ydhost::kPoly3DNode);
+  const ydhost::ObjectId id = p.id;
+  p.verts3 = {WorldPt3{0, 0, 0}, WorldPt3{100, 0, 5}, WorldPt3{100, 50, 5}};
+  const size_t alerts = Alerts().size();
+  Run("tool Trimmer\ntool-click 50 0\ntool-complete\ntool-end\n");
+  EXPECT_NE(host.Doc().Find(id), nullptr);
+  const auto a = Alerts();
+  ASSERT_EQ(a.size(), alerts + 1);
+  ASSERT_EQ(a.back().texts.size() >= 2, true);
+  EXPECT_EQ(ydhost::ToUtf8(a.back().texts[0]), "This object cannot be trimmed.");
+  EXPECT_EQ(ydhost::ToUtf8(a.back().texts[1]),
+            "Lines, rectangles, ovals, polygons, arcs, polylines and walls can be trimmed.");
+}
+
+// The tape's first click lays out the bar with the inverse of the layer's
+// scale and asks for the next point; with one point the segment to the
+// cursor is the whole length; finishing asks for a first point again.
+TEST_F(FramesTest, MeasuretapeShowsTheLayerScaleAndAsksForEachPoint) {
+  ASSERT_NE(Load("measuretape"), nullptr);
+  {
+    ydhost::Object& layer = host.Doc().Change(host.Doc().State().activeLayer);
+    ASSERT_TRUE(layer.layer);
+    layer.layer = std::make_shared<ydhost::LayerData>(*layer.layer);
+    layer.layer->scale = 0.25;
+  }
+  auto lastHelp = [&]() {
+    const std::string out = Run("interaction\n");
+    const size_t at = out.rfind("tool help ");
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+  };
+  Run("tool Measuretape\ntool-click 0 0\n");
+  const auto& bar = ydhost::ToolState::Of(host).dataBar;
+  ASSERT_TRUE(bar.count(3));
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(3).value), "4") << "1 / 0.25";
+  EXPECT_EQ(lastHelp(), "tool help : Click the next point; double-click to finish");
+  ASSERT_TRUE(bar.count(1) && bar.count(2));
+  EXPECT_EQ(std::stod(ydhost::ToUtf8(bar.at(1).value)), 0) << "both lengths start at 0";
+  EXPECT_EQ(std::stod(ydhost::ToUtf8(bar.at(2).value)), 0);
+  Run("tool-move 3 4\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  ASSERT_TRUE(bar.count(1) && bar.count(2));
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(1).value)), 5, 1e-9);
+  EXPECT_NEAR(std::stod(ydhost::ToUtf8(bar.at(2).value)), 5, 1e-9);
+  Run("tool-click 3 4\ntool-complete\n");
+  EXPECT_EQ(lastHelp(), "tool help : Click the first point to measure from");
+  Run("tool-end\n");
+  // On a sheet layer, clicks on nothing that carries a scale show 1.
+  Run("new-layer sheet2 sheet\nactive-layer sheet2\ntool Measuretape\ntool-click 0 0\n");
+  ASSERT_TRUE(bar.count(3));
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(3).value), "1");
+  Run("tool-move 3 4\n");
+  {
+    Yardlow::Extension::ToolMessage moved(101);
+    ydhost::Extensions::Of(host).Tool().Send(moved);
+  }
+  EXPECT_EQ(ydhost::ToUtf8(bar.at(3).value), "1");
+  Run("tool-end\n");
+}
+
+// While the target point moves, the preview is the selection scaled from
+// the second click to the cursor about the first; the line's change is part
+// of the undo event; the status the tool answers at each count of points.
+TEST_F(FramesTest, ResizePreviewsFromTheSecondClickAndUndoesALine) {
+  ASSERT_NE(Load("resize"), nullptr);
+  Run("line l 10 10 30 20\nselect l\ntool Resize\n");
+  auto status = [&]() {
+    Yardlow::Extension::ToolMessage m(105);
+    return ydhost::Extensions::Of(host).Tool().Send(m);
+  };
+  Run("tool-click 0 0\n");
+  EXPECT_EQ(status(), 6) << "one point: the host's status 6";
+  Run("tool-click 20 20\n");
+  auto& prefs = host.Doc().ChangeState().preferences;
+  prefs[0] = {1};
+  EXPECT_EQ(status(), 7) << "two points with preference 0 on";
+  prefs[0] = {0};
+  EXPECT_NE(status(), 7);
+  auto& feedback = ydhost::ToolState::Of(host).feedback;
+  feedback.clear();
+  Run("tool-move 50 30\n");
+  {
+    Yardlow::Extension::ToolMessage draw(103);
+    ydhost::Extensions::Of(host).Tool().Send(draw);
+  }
+  std::vector<std::vector<WorldPt3>> lines;
+  for (const ydhost::UIFeedback& f : feedback)
+    if (f.op == "preview" && f.points.size() == 2) lines.push_back(f.points);
+  ASSERT_FALSE(lines.empty());
+  // x 50 / 20, y 30 / 20 about (0, 0).
+  EXPECT_NEAR(lines.back()[0].x, 25, 1e-9);
+  EXPECT_NEAR(lines.back()[0].y, 15, 1e-9);
+  EXPECT_NEAR(lines.back()[1].x, 75, 1e-9);
+  EXPECT_NEAR(lines.back()[1].y, 30, 1e-9);
+  Run("tool-click 50 30\ntool-complete\ntool-end\n");
+  const ydhost::Object* l = Labelled("l");
+  ASSERT_NE(l, nullptr);
+  EXPECT_NEAR(l->verts[1].pt.x, 75, 1e-9);
+  Run("undo\n");
+  l = Labelled("l");
+  ASSERT_NE(l, nullptr);
+  EXPECT_NEAR(l->verts[0].pt.x, 10, 1e-9) << "undo puts the line back";
+  EXPECT_NEAR(l->verts[1].pt.x, 30, 1e-9);
+  EXPECT_NEAR(l->verts[1].pt.y, 20, 1e-9);
 }
 
 }  // namespace

@@ -136,7 +136,13 @@ TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDe
   auto& tool = ydhost::Extensions::Of(host).Tool();
   Run("tool \"Section Elevation Marker Tool\"\n");
   const std::string shown = Run("interaction\n");
-  EXPECT_NE(shown.find("tool help Constrained"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("tool help Constrained: Draws the section line at right angles to the view.\n"),
+            std::string::npos)
+      << shown;
+  // The mode buttons' names and help.
+  const std::string buttons = Run("tool-help\n");
+  EXPECT_NE(buttons.find("help \"Constrained\" \"Constrained section line\" 0\n"), std::string::npos) << buttons;
+  EXPECT_NE(buttons.find("help \"Unconstrained\" \"Unconstrained section line\" 0\n"), std::string::npos) << buttons;
   // Options before anything was drawn: the marker type's preferences (the
   // host defines the type) in an undo event named for the tool.
   Run("tool-mode 2 1\n");
@@ -157,7 +163,12 @@ TEST_F(SectionmarkTest, TheSectionToolsConstrainedModeIsTheHostsAndTheOtherTheDe
   EXPECT_DOUBLE_EQ(markers[0]->location.x, 0);
   // The second radio button: the unconstrained mode, all the default tool's.
   Run("tool-mode 1 2\n");
-  EXPECT_NE(Run("interaction\n").rfind("tool help Unconstrained"), std::string::npos);
+  {
+    const std::string out = Run("interaction\n");
+    const size_t at = out.rfind("tool help ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(out.substr(at, out.find('\n', at) - at), "tool help Unconstrained: Draws the section line through every click.");
+  }
   const size_t hostCompletions = Log("3488").size();
   Run("tool-click 0 50\ntool-move 20 60\ntool-click 100 50\ntool-complete\n");
   EXPECT_GT(calls(103), 0);

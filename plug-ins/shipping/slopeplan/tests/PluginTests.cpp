@@ -12,6 +12,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "kx/kxattr14.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydhost/Document.h"
 #include "ydhost/Files.h"
 #include "ydhost/Extensions.h"
@@ -782,6 +783,12 @@ TEST_F(SettingsDialogTest, SecondKindNeverRepeatsTheFirstHeight) {
   ASSERT_TRUE(Settings(r, "select 9 0; ok")) << Run("alerts");
   EXPECT_EQ(r.m_pop_ausw_1, 0);
   EXPECT_EQ(r.m_pop_ausw_2, 3);
+  // Height 2 chosen while input 2 is height 2: input 2 becomes height 1.
+  r.m_pop_ausw_1 = r.m_pop_ausw_1_orig = 0;
+  r.m_pop_ausw_2 = r.m_pop_ausw_2_orig = 1;
+  ASSERT_TRUE(Settings(r, "select 9 1; ok")) << Run("alerts");
+  EXPECT_EQ(r.m_pop_ausw_1, 1);
+  EXPECT_EQ(r.m_pop_ausw_2, 0);
 }
 
 TEST_F(SettingsDialogTest, AChangedLimitGoesToEveryGradeAndMarksTheNetworkUpdate) {
@@ -1335,6 +1342,26 @@ TEST_F(NetworkTest, AGradeInASiteModifierGroupMeetsEveryGrade) {
     EXPECT_NEAR(Stored(b).m_pkt_1, modifiers ? 1.0 : 2.0, 1e-9);
     EXPECT_EQ(Stored(b).has(1), !modifiers);
     EXPECT_TRUE(Stored(a).has(2));
+  }
+}
+
+// The object's mode parameter holds the mode's own name and reads back as
+// the same mode; the caption parameter is the first mode name of its list.
+TEST_F(PluginTest, TheModeParameterRoundTripsByItsName) {
+  KDObjectHandle g = Draw("g", "0 0", "4000 0");
+  ASSERT_NE(g, nullptr);
+  for (int16_t mode : {1, 2, 3}) {
+    SCOPED_TRACE(mode);
+    gefaelle_parameter v;
+    ASSERT_TRUE(v.aus_objekt_lesen(g));
+    v.modus = mode;
+    ASSERT_TRUE(v.in_objekt_schreiben(g));
+    gefaelle_parameter w;
+    w.modus = 9;
+    ASSERT_TRUE(w.aus_objekt_lesen(g));
+    EXPECT_EQ(w.modus, mode);
+    YDFC::YDObjects::YDParametricObj p(g);
+    EXPECT_EQ(p.GetParamTextValue(TXString(grade_parameter_table()[3].universalName)).GetStdString(), "Own heights");
   }
 }
 

@@ -89,9 +89,11 @@ TEST_F(SymbolSwapTest, RefusesWithoutSelectionOrOutsideThePlan) {
   EXPECT_EQ(Command(), 0);
   ASSERT_FALSE(Alerts().empty());
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts.at(0)), "Nothing is selected.");
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts.at(1)), "Select the objects to replace and try again.");
   Run("select a\nview-projection 2");
   EXPECT_EQ(Command(), 0);
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts.at(0)), "Replace with Symbol works in the top/plan view only.");
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts.at(1)), "Switch to the top/plan view and try again.");
   EXPECT_NE(Labelled("a"), nullptr);
   EXPECT_TRUE(Instances(u"Plate").empty());
 }
@@ -148,6 +150,19 @@ TEST_F(SymbolSwapTest, InstancesLandWhereTheObjectsStood) {
   EXPECT_NEAR(plates[1]->rotation, 30, 1e-6);
   EXPECT_EQ(Labelled("box"), nullptr);
   EXPECT_EQ(Labelled("chair"), nullptr);
+}
+
+// A 3D locus is replaced at its point (a 2D symbol stays at height 0).
+TEST_F(SymbolSwapTest, AnInstanceTakesTheHeightOfA3DLocus) {
+  ydhost::Object& locus = host.Doc().NewObject(ydhost::kLocus3DNode);
+  locus.location = WorldPt3{120, -40, 75};
+  locus.selected = true;
+  Replace("Plate", 1, true, false, true);  // a 3D part: the 2D symbol's warning is answered
+  auto plates = Instances(u"Plate");
+  ASSERT_EQ(plates.size(), 1u);
+  EXPECT_NEAR(plates[0]->location.x, 120, 1e-9);
+  EXPECT_NEAR(plates[0]->location.y, -40, 1e-9);
+  EXPECT_NEAR(plates[0]->location.z, 0, 1e-9) << "a 2D symbol is not lifted";
 }
 
 TEST_F(SymbolSwapTest, InstancesKeepTheDrawingOrderOfTheObjects) {

@@ -114,6 +114,38 @@ std::vector<CFitPolygon3D> FacesOf(KDObjectHandle roof) {
   return out;
 }
 
+// The crossings of a line with a round wall's circle, and which of them lie
+// on its arc: a level, a sloped and an upright line, and one that misses.
+TEST(WallfitArcs, ALineCrossesTheCircleWhereBothEquationsHold) {
+  struct Row {
+    YDPoint2D p1, p2, c;
+    double r, start, sweep;
+    int n;
+    YDPoint2D a, b;
+    bool onA, onB;
+  };
+  const double s24 = std::sqrt(24.0);
+  const Row rows[] = {
+      {{0, 1}, {10, 1}, {5, 0}, 5, 0, 180, 2, {5 + s24, 1}, {5 - s24, 1}, true, true},
+      {{0, 0}, {10, 10}, {6, 2}, 4, 0, 90, 2, {6, 6}, {2, 2}, true, false},
+      {{8, -10}, {8, 10}, {5, 0}, 5, 270, 90, 2, {8, 4}, {8, -4}, false, true},
+      {{0, 20}, {10, 20}, {5, 0}, 5, 0, 360, 0, {0, 0}, {0, 0}, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.c.x + row.c.y + row.r);
+    YDPoint2D out[2];
+    bool on[2] = {true, true};
+    ASSERT_EQ(IntersectLineCircle(row.p1, row.p2, row.c, row.r, row.start, row.sweep, out, on), row.n);
+    if (row.n == 0) continue;
+    EXPECT_NEAR(out[0].x, row.a.x, 1e-9);
+    EXPECT_NEAR(out[0].y, row.a.y, 1e-9);
+    EXPECT_NEAR(out[1].x, row.b.x, 1e-9);
+    EXPECT_NEAR(out[1].y, row.b.y, 1e-9);
+    EXPECT_EQ(on[0], row.onA);
+    EXPECT_EQ(on[1], row.onB);
+  }
+}
+
 TEST_F(WallfitTest, ReferenceLinesMoveTheEndsHalfTheThicknessToEitherSide) {
   KDObjectHandle straight = Wall("s", "1000 1000 5000 1000 thickness 200");
   // Round walls over (0, 1000), radius 1000: counter-clockwise from (1000, 0)

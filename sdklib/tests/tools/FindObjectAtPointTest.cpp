@@ -1,0 +1,66 @@
+// The pick test over a symbol instance: in the plan its box grown by the
+// tolerance admits the point, in a 3D view its cube grown the same way; the
+// definition's own content must then lie nearer than the tolerance.
+#include <memory>
+
+#include "ToolsFixture.h"
+#include "ydfc/tools/FindObjectAtPoint.h"
+#include "ydhost/Document.h"
+
+namespace {
+
+using YDFC::Math::YDPoint3D;
+using YDFC::Tools::CFindObjectAtPoint;
+
+class FindObjectAtPointTest : public ToolsHostTest {
+ protected:
+  // A definition holding a 3D locus at (5, 0, 0), placed at (100, 50).
+  ydhost::ObjectId PlaceLocusSymbol() {
+    ydhost::Document& doc = host->Doc();
+    ydhost::Object& locus = doc.NewObject(ydhost::kLocus3DNode);
+    locus.location = WorldPt3{5, 0, 0};
+    const ydhost::ObjectId lineId = locus.id;
+    const ydhost::ObjectId definition = doc.NewResource(ydhost::kSymDefNode, u"Bar").id;
+    doc.Unlink(lineId);
+    doc.LinkAtEnd(lineId, definition, ydhost::ListKind::Members);
+    ydhost::Object& symbol = doc.NewObject(ydhost::kSymbolNode);
+    symbol.definition = definition;
+    symbol.location = WorldPt3{100, 50, 0};
+    return symbol.id;
+  }
+  void SetView(int16_t projection) {
+    ydhost::Object& layer = host->Doc().Change(host->Doc().State().activeLayer);
+    layer.layer = std::make_shared<ydhost::LayerData>(layer.layer ? *layer.layer : ydhost::LayerData{});
+    layer.layer->view = projection;
+  }
+  size_t Hits(const YDPoint3D& p, double tolerance, bool& in3D) {
+    return InModule([&] {
+      CFindObjectAtPoint find(nullptr);
+      find.Find(CFindObjectAtPoint::kAll, 1, p, tolerance);
+      in3D = find.Is3DView();
+      return find.GetCount();
+    });
+  }
+};
+
+TEST_F(FindObjectAtPointTest, ASymbolIsFoundWithinTheToleranceInThePlanAndInA3DView) {
+  PlaceLocusSymbol();
+  struct Case {
+    int16_t projection;
+    double x, y, tolerance;
+    size_t hits;
+  };
+  // The instance's locus stands at (105, 50, 0): its cube is a point, so in
+  // a 3D view only the tolerance makes it hold a point beside the locus.
+  for (const Case& c : {Case{6, 105, 50.5, 1, 1}, Case{6, 105, 52, 1, 0}, Case{2, 105, 50.5, 1, 1},
+                        Case{2, 105.5, 50, 1, 1}, Case{2, 105, 50, 1, 1}, Case{2, 105, 51.5, 1, 0},
+                        Case{2, 103, 50, 1, 0}}) {
+    SCOPED_TRACE(std::to_string(c.projection) + " " + std::to_string(c.x) + " " + std::to_string(c.y));
+    SetView(c.projection);
+    bool in3D = false;
+    EXPECT_EQ(Hits(YDPoint3D(c.x, c.y, 0), c.tolerance, in3D), c.hits);
+    EXPECT_EQ(in3D, c.projection != 6);
+  }
+}
+
+}  // namespace
