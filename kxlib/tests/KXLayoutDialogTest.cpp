@@ -2170,6 +2170,234 @@ TEST_F(KXLayoutDialogTest, ALineGroupOffersTheKindsItsModeShowsAndIsReadOnlyWhil
   EXPECT_TRUE(Violations().empty());
 }
 
+
+// The fill group: fill style 60, pattern 61, solid colour 62, foreground 63,
+// background 64, hatch list 65, gradient/tile list 66 with its edit button
+// 67, image list 68 with 69, texture type 71 and list 72, the pane control
+// 73 (panes 80 to 85), info text 75, edit hatch 76, the option box 77.
+class FillFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    JD_CreatePatternPopup(gHostCallBack, dialog_id(), 61);
+    for (int32_t id : {62, 63, 64}) JD_CreateColorPopup(gHostCallBack, dialog_id(), id, 8);
+    for (int32_t id : {65, 66, 68, 72}) gSDK->CreateThumbnailPopup(dialog_id(), id, 0);
+    for (int32_t id : {67, 69, 76}) add_push_button(id, TXString("Edit"));
+    add_pull_down(71, 20);
+    add_swap_control(73);
+    for (int32_t p = 80; p <= 85; ++p) {
+      add_group_box(p, false, false);
+      add_swap_pane(73, p);
+    }
+    add_static_text(75, TXString("Gradient"), 20);
+    add_check_box(77);
+  }
+};
+
+constexpr std::array<int32_t, 18> kFillItems = {60, 62, 61, 63, 64, 65, 66, 67, 68, 69, -1, 71, 72, 73, -1, 75, 76, 77};
+
+class KXFillGroupTest : public KXLayoutDialogTest {
+ protected:
+  // The default content: hatches (one the document has, one named "-"),
+  // gradients, tiles and textures; the document has two hatches.
+  void SetUp() override {
+    struct Kind {
+      int16_t type;
+      int32_t folder;
+      std::vector<const char16_t*> names;
+    } kinds[] = {{66, 105, {u"Brick", u"Used", u"-", u"Hatch 9"}},
+                 {120, 103, {u"Sky", u"Dawn"}},
+                 {108, 163, {u"Tile A"}},
+                 {97, 100, {u"Oak"}}};
+    for (const Kind& k : kinds) {
+      ydhost::Document library;
+      for (const char16_t* n : k.names) library.NewResource(k.type, n);
+      fs::create_directories(Standard(k.folder, false));
+      std::string error;
+      ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(k.folder, false) / "Content.ydl", library, error)) << error;
+    }
+    host.Doc().NewResource(66, u"Used");
+    host.Doc().NewResource(66, u"Aardvark");
+  }
+  // What an image pop-up lists ("--label" for a label).
+  static std::vector<std::string> Rows(const ydhost::UIDialog* d, int32_t item) {
+    std::vector<std::string> out;
+    if (const ydhost::UIControl* c = d ? d->Find(item) : nullptr)
+      for (const auto& r : c->imageRows) out.push_back((r.separator ? "--" : "") + ydhost::ToUtf8(r.text));
+    return out;
+  }
+};
+
+TEST_F(KXFillGroupTest, EachFillKindShowsItsPaneAndListAndReadsItsSlotBack) {
+  using Rows_ = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    int32_t type;    // fill type set (4 pattern, 1 hatch, ...)
+    int32_t muster;  // pattern index
+    const char* name;
+    bool classPossible;
+    const char* steps;
+    int32_t styleShown, pane;
+    int32_t readType, readMuster;
+    const char* readName;
+    int16_t readBack;  // second colour read
+    int32_t listItem;
+    Rows_ rows;
+    int16_t selected;
+    size_t styleEntries;
+  } cases[] = {
+      {"no fill", 4, 0, "", false, "ok", 0, 0, 4, 0, "", 6, 65, {}, 0, 7},
+      {"solid", 4, 1, "", true, "select 62 9; ok", 1, 1, 4, 1, "", 9, 65, {}, 0, 8},
+      {"a pattern", 4, 7, "", false, "ok", 2, 2, 4, 7, "", 6, 65, {}, 0, 7},
+      {"pattern 1 picked turns the fill solid with colour B", 4, 7, "", false, "select 61 1; ok", 1, 1, 4, 1, "", 6,
+       65, {}, 0, 7},
+      {"pattern 0 picked turns the fill to none", 4, 7, "", false, "select 61 0; ok", 0, 0, 4, 0, "", 6, 65, {}, 0,
+       7},
+      {"a library hatch: the document's first, then the default content behind its label", 1, 0, "Brick", false,
+       "ok", 3, 3, 1, 0, "Brick", 6, 65, {"Aardvark", "Used", "--default", "Brick", "Hatch 9"}, 4, 7},
+      // Reading imported "Brick": from now on the document lists it.
+      {"a document hatch picked", 1, 0, "Brick", false, "select 65 3; ok", 3, 3, 1, 0, "Used", 6, 65,
+       {"Aardvark", "Brick", "Used", "--default", "Hatch 9"}, 3, 7},
+      {"the label picked names nothing", 1, 0, "Brick", false, "select 65 4; ok", 3, 3, 1, 0, "", 6, 65,
+       {"Aardvark", "Brick", "Used", "--default", "Hatch 9"}, 4, 7},
+      {"gradients without document ones have no label", 3, 0, "Dawn", false, "ok", 5, 4, 3, 0, "Dawn", 6, 66,
+       {"Sky", "Dawn"}, 2, 7},
+      {"from gradient to tile the shared list is refilled", 3, 0, "Dawn", false, "select 60 4; select 66 1; ok", 4,
+       4, 5, 0, "Tile A", 6, 66, {"Tile A"}, 1, 7},
+      {"and back to the gradients, the imported one first", 3, 0, "Dawn", false,
+       "select 60 4; select 60 5; select 66 3; ok", 5, 4, 3, 0, "Sky", 6, 66, {"Dawn", "--default", "Sky"}, 3, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_fill_group(kFillItems), 0);
+      musterkram14 fill;
+      fill.fuellart = c.type;
+      fill.muster = c.muster;
+      fill.set_name(TXString(c.name));
+      fill.set_class_possible(c.classPossible);
+      fill.set_by_class(false);
+      farbkram14 colours;
+      colours.FC = 5;
+      colours.BC = 6;
+      f.set_fill_group_values(0, nullptr, &fill, &colours, nullptr);
+    };
+    musterkram14 read;
+    farbkram14 colours;
+    int32_t styleShown = -2;
+    int32_t pane = -1;
+    Rows_ rows;
+    int16_t selected = -1;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog& dlg) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   JD_GetSelectedChoiceIndex(gHostCallBack, top->dialog_id(), 60, &styleShown);
+                   pane = dlg.Find(73)->selectedPane;
+                   rows = Rows(&dlg, c.listItem);
+                   selected = dlg.Find(c.listItem)->imageSelected;
+                   top->get_fill_group(0, nullptr, &read, &colours, nullptr);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(styleShown, c.styleShown);
+    EXPECT_EQ(pane, c.pane);
+    EXPECT_EQ(read.fuellart, c.readType);
+    if (c.readType == 4) EXPECT_EQ(read.muster, c.readMuster);
+    EXPECT_EQ(Utf8(read.schraffurname), c.readName);
+    EXPECT_EQ(colours.BC, c.readBack);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(Choices(UI().Last(), 60).size(), c.styleEntries);
+    // Reading a fill that uses a library resource brings it into the document.
+    if (*c.readName) EXPECT_NE(gSDK->GetNamedObject(TXString(c.readName)), nullptr);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("load kxcore"), 0) << out.str();
+  // The answer moves the placement (x of the record's gradient part);
+  // a cancelled dialog leaves the slot as it was.
+  struct Case {
+    int32_t type;
+    const char* name;
+    const char* steps;
+    const char* routine;  // null: no dialog
+    bool confirm;
+    double readX;
+  } cases[] = {
+      {3, "Dawn", "click 67; ok", "KX_GradientDialog14", true, 250},
+      {5, "Tile A", "click 67; ok", "KX_TileDialog", true, 250},
+      {5, "Tile A", "click 67; ok", "KX_TileDialog", false, 0},
+      {1, "Brick", "click 76; ok", "KX_HatchDialog", true, 250},
+      {2, "", "click 69; ok", "KX_ImageDialog14", true, 250},
+      {4, "", "click 67; ok", nullptr, false, 0},
+      {4, "", "click 76; ok", "KX_HatchDialog", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps + std::string(" ") + std::to_string(c.type));
+    ASSERT_EQ(session.RunLine("kxcore-calls clear"), 0);
+    out.str("");
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      f.register_fill_group(kFillItems);
+      musterkram14 fill;
+      fill.fuellart = c.type;
+      fill.muster = 7;
+      fill.set_name(TXString(c.name));
+      f.set_fill_group_values(0, nullptr, &fill, nullptr, nullptr);
+    };
+    if (c.routine)
+      ASSERT_EQ(session.RunLine(std::string("kxcore-answer ") + c.routine + (c.confirm ? " yes" : " no") +
+                                " real@96=250"),
+                0)
+          << session.lastError;
+    musterkram14 read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg::kx_current_dialog()->get_fill_group(0, nullptr, &read, nullptr, nullptr);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    ASSERT_EQ(session.RunLine("kxcore-calls"), 0);
+    const std::string calls = out.str();
+    for (const char* r : {"KX_GradientDialog14", "KX_TileDialog", "KX_HatchDialog", "KX_ImageDialog14"})
+      EXPECT_EQ(calls.find(r) != std::string::npos, c.routine && std::string(r) == c.routine) << r << "\n" << calls;
+    EXPECT_EQ(read.verlauf.x, c.readX);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXFillGroupTest, TwelveGroupsAndUnknownIndicesDoNothing) {
+  FixtureDialog f;
+  std::array<int32_t, 18> none;
+  none.fill(-1);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_fill_group(none), i);
+  EXPECT_EQ(f.register_fill_group(none), -9876);
+  EXPECT_EQ(f.fill_group_at(12), nullptr);
+  EXPECT_EQ(f.fill_group_at(-1), nullptr);
+  musterkram14 untouched;
+  untouched.muster = 77;
+  f.get_fill_group(12, nullptr, &untouched, nullptr, nullptr);
+  EXPECT_EQ(untouched.muster, 77);
+  musterkram14 m;
+  for (const auto& row : std::vector<std::array<int32_t, 4>>{{4, 0, 0, 0}, {4, 1, 0, 1}, {4, 2, 0, 1}, {4, 3, 0, 2},
+                                                             {1, 0, 0, 3}, {5, 0, 0, 4}, {3, 0, 0, 5}, {2, 0, 0, 6},
+                                                             {1, 0, 1, 7}}) {
+    m.fuellart = row[0];
+    m.muster = row[1];
+    m.set_by_class(row[2] != 0);
+    EXPECT_EQ(kx_fill_group::kind_of(m), row[3]) << row[0] << " " << row[1];
+  }
+}
+
 }  // namespace
 }  // namespace kxtest
-

@@ -307,12 +307,15 @@ struct kx_forward_entry;
 struct kx_numbering_group;
 struct kx_text_color_group;
 struct kx_line_group;
+struct kx_fill_group;
+class texturekram14;
 class musterkram14;
 class farbkram14;
 class pfeilkram14;
 class standardcluster14;
 inline constexpr int32_t kKXTextColorGroups = 12;
 inline constexpr int32_t kKXLineGroups = 12;
+inline constexpr int32_t kKXFillGroups = 12;
 inline constexpr int32_t kKXNumberingGroups = 12;
 class erscheinungsort;
 inline constexpr int32_t kKXLocationGroups = 2;
@@ -478,11 +481,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Serves a control event of a class group or class pop-up; true when the
   // event was one of theirs.
   bool on_class_group_event(kx_dlg_event& event);
-  // A linked attribute group takes over the class's attributes (the groups
-  // that can be linked override it).
-  virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse) {
-    (void)kind, (void)group, (void)klasse;
-  }
+  // A linked attribute group takes over the class's attributes: a fill
+  // group (kind 2) whose fill, colours or texture follow the class is
+  // rewritten with the class's (derived dialogs may serve more).
+  virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse);
   // Record-format and field pop-up pairs.
   int32_t register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
                                  bool pluginFormatsOnly);
@@ -669,6 +671,31 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void update_line_group_enabling(kx_line_group* group);
   void refresh_line_group_class(kx_line_group* group);
   bool on_line_group_event(kx_dlg_event& event);
+  // Fill groups: a whole fill with its colours, texture and class, the
+  // resources offered in thumbnail lists (items in kx_fill_group's order).
+  int32_t register_fill_group(const std::array<int32_t, 18>& items);
+  kx_fill_group* fill_group_at(int32_t index) const;
+  void set_fill_group_values(int32_t index, const klassenkram14* klasse, const musterkram14* fill,
+                             const farbkram14* colours, const texturekram14* texture);
+  void get_fill_group(int32_t index, klassenkram14* klasse, musterkram14* fill, farbkram14* colours,
+                      texturekram14* texture);
+  void set_fill_group(int32_t index, const kx_fill_group& from);
+  void set_fill_group_content_name(int32_t index, const TXString& name);
+  void set_fill_group_object_class_name(int32_t index, const TXString& name);
+  bool on_fill_group_event(kx_dlg_event& event);
+  void update_fill_group_panes(int32_t index);
+  void show_fill_group_texture(kx_fill_group* group);
+  // The class the fill group follows: the class key of the last fill link
+  // to it, -1 when none.
+  int32_t class_key_of_fill_group(int32_t index) const;
+  bool link_line_and_fill_groups(int32_t lineKey, int32_t fillIndex);
+  // The thumbnail lists of fill groups (list: kx_fill_group::List).
+  void fill_resource_list(kx_fill_group& group, int32_t list);
+  // 1-based position of the resource of a fill kind (3 hatch, 4 tile,
+  // 5 gradient, 6 image, 8 texture) in its list; -1 when absent.
+  int32_t find_in_resource_list(int32_t kind, const kx_fill_group& group) const;
+  void select_in_resource_list(kx_fill_group& group, int32_t list);
+  void take_resource_selection(kx_fill_group& group, int32_t list);
   // Numbering groups: a start text and an integer field.
   int32_t register_numbering_group(int32_t textItem, int32_t intItem);
   kx_numbering_group* numbering_group_at(int32_t index) const;
@@ -988,6 +1015,18 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_text_color_group_count = 0;
   std::array<std::unique_ptr<kx_line_group>, kKXLineGroups> m_line_groups;
   int32_t m_line_group_count = 0;
+  std::array<std::unique_ptr<kx_fill_group>, kKXFillGroups> m_fill_groups;
+  int32_t m_fill_group_count = 0;
+  void write_fill_group(kx_fill_group& group);
+  void write_fill_pattern_popup(kx_fill_group& group, bool withColours);
+  void fill_style_chosen(kx_fill_group& group, int32_t kind);
+  void texture_type_chosen(kx_fill_group& group, int32_t type);
+  void update_fill_pane(kx_fill_group& group);
+  void update_fill_texture_list(kx_fill_group& group);
+  void read_fill_pattern_popup(kx_fill_group& group);
+  void read_fill_texture_list(kx_fill_group& group);
+  void edit_fill_resource(kx_fill_group& group, int32_t item);
+  int32_t fill_group_class_index(const kx_fill_group& group) const;
   std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
   int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;

@@ -406,7 +406,8 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       !on_opacity_event(event) && !on_view_popup_event(event) &&
       !on_text_align_event(event) && !on_line_spacing_event(event) && !on_mode_popup_event(event) &&
       !on_story_bound_event(event) && !on_font_event(event) && !on_location_event(event) &&
-      !on_numbering_event(event) && !on_text_color_group_event(event) && !on_line_group_event(event))
+      !on_numbering_event(event) && !on_text_color_group_event(event) && !on_line_group_event(event) &&
+      !on_fill_group_event(event))
     on_record_popup_event(event);
   if (offer) {
     if (find_list_browser(event.item)) event.list_index = get_row_number(event.item, event.row);
