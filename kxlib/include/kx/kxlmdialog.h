@@ -36,6 +36,8 @@ class KXXCoord;
 class kx_tree_list;
 class zubehoerliste;
 struct kx_tree_options;
+struct kx_tree_node;
+struct kx_list_row;
 
 inline constexpr const char* kKXGenericDialogStrings =
     "RUZovededIzedodizu1/Strings/14525 kKXMiscStringsInGenericDialogs.ydstrings";
@@ -216,6 +218,37 @@ struct kx_standard_class_record {
   int16_t kind = 0;
 };
 
+class musterkram14;
+class farbkram14;
+class klassenkram14;
+class linienkram14;
+class ldkram14;
+class lartkram14;
+class kx_opacity;
+class texturekram14;
+
+// What a tree-list row shows in its attribute columns: the row's name and
+// value, the text of the text column, a row state (set: the row is shown
+// as inactive) and the attributes it points at (null: the column stays
+// empty). The pointers are borrowed from the dialog.
+struct kx_row_attributes {
+  TXString name, text;
+  int32_t value = 0;
+  uint8_t row_state = 0;
+  kx_standard_class_record standard;
+  klassenkram14* klasse = nullptr;
+  linienkram14* line = nullptr;
+  ldkram14* weight = nullptr;
+  lartkram14* style = nullptr;
+  farbkram14* pen = nullptr;
+  farbkram14* fill_colour = nullptr;
+  musterkram14* pattern = nullptr;
+  texturekram14* texture = nullptr;
+  kx_opacity* opacity = nullptr;
+
+  void clear() { *this = kx_row_attributes(); }
+};
+
 // A class attribute on a host class pop-up with an optional use-class
 // check box; the key is the pop-up's item id.
 struct kx_class_group {
@@ -309,8 +342,6 @@ struct kx_text_color_group;
 struct kx_line_group;
 struct kx_fill_group;
 class texturekram14;
-class musterkram14;
-class farbkram14;
 class pfeilkram14;
 class standardcluster14;
 inline constexpr int32_t kKXTextColorGroups = 12;
@@ -788,12 +819,49 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // greatest left and the greatest right edge among them.
   void align_columns(const int32_t (&ids)[8]);
 
-  // Tree lists (at most six): a registered list browser shown as nodes with
-  // child rows; a click on a node's line opens or closes it.
+  // Tree lists (at most six): a registered list browser shown as groups
+  // with child rows; a click on a group's node opens or closes it. The
+  // dialog gives the content through the get_list_* operations below; the
+  // key is the list's item id.
   kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
   kx_tree_list* find_tree_list(int32_t item) const;
+  kx_tree_list* tree_list_at(int32_t index) const;
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
+  // The columns: numbering, check, node, name and text as the options say,
+  // then the attribute columns of the column set (1 class, 2-16 fill, 256
+  // pen colour, 64 line style, 128 line weight, 0x30000 opacity, 32 texture).
+  void setup_tree_columns(int32_t key, int32_t columnSet);
+  // Asks the dialog for the groups and children and shows them.
+  void build_tree(kx_tree_list* tree);
+  void rebuild_tree(int32_t key) { build_tree(find_tree_list(key)); }
+  void rebuild_tree_and_renumber(int32_t key);
+  // Draws one row; a non-empty override renames the row.
+  void fill_tree_row(int32_t key, int32_t row, const TXString& override);
+  void redraw_tree_row(int32_t key, int32_t row) { fill_tree_row(key, row, TXString()); }
+  bool get_tree_row_attributes(int32_t key, int32_t row, kx_row_attributes& out);
+  bool get_tree_header_attributes(int32_t key, int32_t row, kx_row_attributes& out);
+  int32_t get_tree_row_id(int32_t key, int32_t row) const;
+  void get_tree_open_states(int32_t key, int32_t n, uint8_t* byOrder, uint8_t* byIndex, int16_t* count) const;
+  void get_tree_column_widths(int32_t key, int16_t* widths) const;
+  void enable_tree_list(int32_t key, bool on);
+  void show_tree_list(int32_t key, bool on);
+  // A list-browser event of a tree list: the check and node columns
+  // answered; true when the event was one of a tree list's.
+  bool on_tree_list_event(kx_dlg_event& event);
+  // The content of the tree lists, given by the dialog.
+  virtual void get_list_columns(int32_t key, int16_t* widths);
+  virtual int32_t get_list_row_count(int32_t) { return 0; }
+  virtual void get_list_row(int32_t, int32_t, kx_list_row&) {}
+  virtual void get_list_child(int32_t, int32_t, int32_t, int32_t* value, int16_t* rowId, TXString& text) {
+    *value = 0;
+    *rowId = -1;
+    text.Clear();
+  }
+  virtual void get_row_attributes(int32_t, int16_t, kx_row_attributes& out) { out.clear(); }
+  virtual void on_list_group_toggled(int32_t, kx_tree_node*, uint8_t*) {}
+  virtual void get_list_check(int32_t, int16_t, bool* ticked) { *ticked = false; }
+  virtual void set_list_check(int32_t, int16_t, bool) {}
 
   // Controls made from code: each takes its label (where it has one) and
   // its help text from the text and help tables at the index of its item

@@ -398,7 +398,7 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
       if (type == -3 || type == -2) offer = list->flag != 0;
     }
   }
-  if (event.kind == -2 && toggle_tree_node(event.item, event.row)) event.handled = true;
+  on_tree_list_event(event);
   if ((event.kind == -113 || event.kind == -111) && (!offer || !accept_item(event.item))) return true;
   // Class groups and class pop-ups keep their attribute before the dialog
   // hears of the change.
