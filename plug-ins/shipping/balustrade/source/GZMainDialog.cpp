@@ -1313,15 +1313,31 @@ KDObjectHandle RailingOfDefault(KDObjectHandle symbol) {
 
 void Main_Dlg::fill_default_list() {
   EventGuard guard(*this);
+  if (!m_default_list) {
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out) {
+      m_default_list.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+      m_default_list->SetUpForPluginObject(TXString("balustrade"));
+      TXString railings, fences;
+      gz_default_folders(railings, fences);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, railings);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, fences);
+    }
+  }
+  // The pop-up lists what the content offers after its "none" entry, so
+  // that a pick names the content's entry.
+  clear_pulldown(23);
   int16_t n = 0;
-  const TXString none = Text(12007, 2);
-  JD_InsertChoice(m_host, m_dialog_id, 23, none, n++);
-  KDObjectHandle list = JD_GetSymbolDefinitionList(m_host);
-  for (KDObjectHandle s = list ? JD_FirstMemberObject(m_host, list) : nullptr; s; s = JD_NextObject(m_host, s)) {
-    if (!RailingOfDefault(s)) continue;
-    TXString name;
-    gSDK->GetObjectName(s, name);
-    if (!name.IsEmpty()) JD_InsertChoice(m_host, m_dialog_id, 23, name, n++);
+  JD_InsertChoice(m_host, m_dialog_id, 23, Text(12007, 2), n++);
+  if (m_default_list) {
+    const int32_t count = m_default_list->GetItemCount();
+    for (int32_t i = 0; i < count; ++i) {
+      TXString name;
+      m_default_list->GetItemName(name, i);
+      if (!name.IsEmpty()) JD_InsertChoice(m_host, m_dialog_id, 23, name, n++);
+    }
+    gSDK->AttachResourceContent(m_dialog_id, 23, m_default_list.Get());
+    if (!m_copy.preset_name.IsEmpty()) m_default_list->SelectItem(m_copy.preset_name);
   }
   int16_t shown = 0;
   if (!m_copy.preset_name.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.preset_name, shown);
@@ -1333,6 +1349,8 @@ void Main_Dlg::on_default_chosen() {
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, 23, &selected);
   TXString name;
   if (selected > 0) JD_GetChoiceText(m_host, m_dialog_id, 23, int16_t(selected), name);
+  // The name the default list has selected.
+  if (m_default_list && !name.IsEmpty() && m_default_list->SelectItem(name)) m_default_list->GetSelectedName(name);
   m_copy.preset_name = name;
   if (m_changed) {
     bool keep[8];
@@ -1366,7 +1384,20 @@ void Main_Dlg::on_default_chosen() {
 void Main_Dlg::take_over_default(bool selective) {
   const TXString name = m_copy.preset_name;
   if (name.IsEmpty()) return;
-  KDObjectHandle railing = RailingOfDefault(gSDK->GetNamedObject(name));
+  bool imported = false;
+  KDObjectHandle symbol = gz_find_default(name, imported);
+  // A default found only in the library is brought in to be read and
+  // removed again: the document keeps no copy.
+  struct Drop {
+    KDObjectHandle symbol;
+    bool imported;
+    ~Drop() {
+      if (!imported || !symbol) return;
+      JD_RecordObjectBeforeDelete(gHostCallBack, symbol);
+      YDFC::YDObjects::YDObject::DeleteObject(symbol, true);
+    }
+  } drop{symbol, imported};
+  KDObjectHandle railing = RailingOfDefault(symbol);
   if (!railing) return;
   gelaender_zaun d;
   d.set_defaults();

@@ -172,6 +172,9 @@ class Main_Dlg : public kx_lm_dlg {
     TXString imported;        // what the dialog brought into the document
   };
   symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
+  // The railing defaults of the document and of the defaults library,
+  // attached to the default pop-up (item 23).
+  YCOMPtr<Yardlow::IResourceManagerContent> m_default_list;
   std::unique_ptr<objattrkram14> m_attribute_views[7];
   // Preview builds, counted (the tests see the preview follow the edits).
   int32_t m_preview_builds = 0;

@@ -558,6 +558,43 @@ TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 
+// The default pop-up lists the library's defaults beside the document's;
+// one taken over from the library is read and removed again.
+TEST_F(MainDialogTest, ADefaultFromTheLibraryIsTakenOverAndLeavesNoCopy) {
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 3;
+    s.m_et_winkel_anfang_anfang_ende = 25;
+  });
+  ydhost::Extensions::Of(*host).named["model"] = model;
+  Session("scene-symbol Fence-tall model");
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 207, false, u"Fences");
+  std::filesystem::create_directories(folder);
+  Session("library-export Fence-tall " + (folder / "defaults.json").string());
+  KDObjectHandle def = JD_GetNamedObject(gHostCallBack, TXString("Fence-tall"));
+  ASSERT_NE(def, nullptr);
+  JD_DeleteObject(gHostCallBack, def, false);
+  KDObjectHandle own = gSDK->CreateSymbolDefinition(TXString("Own"));
+  gSDK->AddObjectToContainer(PlaceRailing({{0, 3000}, {2000, 3000}}), own);
+
+  gelaender_zaun s = Defaults();
+  std::vector<std::string> offered;
+  EXPECT_TRUE(Edit(s, "select 23 Fence-tall; ok"));
+  for (const auto& t : Dialog()->Find(23)->choices) offered.push_back(ydhost::ToUtf8(t));
+  TXString none;
+  kx_get_string_ids(gHostCallBack, none, 12007, 2);
+  ASSERT_GE(offered.size(), 3u);
+  EXPECT_EQ(offered[0], none.GetStdString());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Own"), offered.end());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Fence-tall"), offered.end());
+  EXPECT_EQ(s.m_pop_handlauf_profil, 3);
+  EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 25);
+  EXPECT_EQ(s.preset_name.GetStdString(), "Fence-tall");
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Fence-tall")), nullptr) << "the document keeps no copy";
+  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Own")), nullptr);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 TEST(SettingsGroups, EachGroupKeepsItsOwnFieldsOnly) {
   gelaender_zaun a, b;
   a.set_defaults();
