@@ -341,7 +341,9 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
                }),
                TextStep("lbclick 10 0 1"),  // closes again
                CallStep([&](ydhost::UIDialog& ui) { closed = Names(ui, 4); }),
-               TextStep("lbclick 10 1 0"),  // the check of r1.0
+               TextStep("lbclick 10 1 0"),  // the check of r1.0: ticked
+               TextStep("lbclick 10 2 0"),  // r1.1: ticked
+               TextStep("lbclick 10 2 0"),  // r1.1 again: unticked
                TextStep("lbclick 10 0 0"),  // the check of a header: nothing
                TextStep("lbclick 10 1 1"),  // a child's node cell: nothing
                CallStep([&](ydhost::UIDialog& ui) { checkAfter = ui.Find(10)->list->rows.at(1).cells.at(0).image; }),
@@ -372,7 +374,8 @@ TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
   EXPECT_EQ(opened[6], "r1.0#-1");
   EXPECT_EQ(closed, (std::vector<std::string>{"Walls#" + shut, "r1.0#-1", "r1.1#-1", "Many#" + open}));
   EXPECT_EQ(d.toggled, (std::vector<std::string>{"Walls open", "Walls closed"}));
-  // The check of r1.0 (row id 11) was ticked once; the other clicks did nothing.
+  // r1.0 (row id 11) stays ticked, r1.1 was ticked and unticked; the other
+  // clicks did nothing.
   EXPECT_EQ(d.ticked, (std::set<int16_t>{11}));
   EXPECT_EQ(checkBefore, t->image_ids[4]);
   EXPECT_EQ(checkAfter, t->image_ids[3]);
