@@ -2399,5 +2399,88 @@ TEST_F(KXFillGroupTest, TwelveGroupsAndUnknownIndicesDoNothing) {
   }
 }
 
+
+// Attribute cells: each case writes one cell of row 0, column 0 and reads
+// what the host's cell keeps: its display kind (routine 1011), image,
+// pattern index, resource number and fill fore colour.
+TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
+  host.Doc().NewResource(66, u"Brick");
+  int32_t brick = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Brick"), brick));
+  RGBColor red{};
+  JD_ColorIndexToRGB(gHostCallBack, 3, &red);
+  struct Case {
+    const char* what;
+    std::function<void(kx_lm_dlg&)> write;
+    int64_t display;  // -1: none set
+    int16_t image;
+    int32_t pattern, ref;
+    int32_t fore;  // fill fore red, -1 unset
+  };
+  farbkram14 colours;
+  colours.FC = 3;
+  colours.BC = 5;
+  colours.use_c = 0;
+  farbkram14 byClassColour = colours;
+  byClassColour.use_c = 1;
+  musterkram14 plain, none, classFill, hatch, tile;
+  plain.fuellart = none.fuellart = classFill.fuellart = musterkram14::kPattern;
+  plain.muster = 7;
+  plain.set_by_class(false);
+  none.muster = 0;
+  none.set_by_class(false);
+  classFill.set_by_class(true);
+  hatch.fuellart = musterkram14::kHatch;
+  hatch.set_name(TXString("Brick"));
+  hatch.set_by_class(false);
+  tile.fuellart = musterkram14::kTile;
+  tile.set_by_class(false);
+  const Case cases[] = {
+      {"a pattern with its colours", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &plain, &colours, 9); }, 3, -1, 7,
+       0, red.red},
+      {"pattern 0: text only", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &none, &colours, 9); }, 6, -1, 0, 0,
+       -1},
+      {"no colours: text only", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &plain, nullptr, 9); }, 6, -1, 0, 0,
+       -1},
+      {"a fill by class: the image", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &classFill, &colours, 9); }, 0,
+       9, 0, 0, -1},
+      {"no fill: nothing but an empty cell", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, nullptr, &colours, 9); },
+       -1, -1, 0, 0, -1},
+      {"a hatch: its resource number", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &hatch, &colours, 9); }, 5,
+       -1, 0, brick, -1},
+      {"a tile", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &tile, &colours, 9); }, 9, -1, 0, 0, -1},
+      {"a colour pair", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &colours); }, 1, -1, 0, 0, red.red},
+      {"a colour by class", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &byClassColour, 4); }, 0, 4, 0, 0, -1},
+      {"a line pattern", [&](kx_lm_dlg& f) { f.set_cell_line_pattern(kList, 0, 0, 2, 10, false, 4); }, 8, -1, 0, 0,
+       0},
+      {"no line pattern: text only", [&](kx_lm_dlg& f) { f.set_cell_line_pattern(kList, 0, 0, -1, 10, false, 4); }, 6,
+       -1, 0, 0, -1},
+      {"a negative row: nothing", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, -1, 0, &plain, &colours, 9); }, -1, -1,
+       0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.atSetup = [&](FixtureDialog& f) {
+      f.register_list_browser(kList);
+      f.insert_column(0, kList, TXString("A"), 100, 0, 0, -1);
+      f.insert_row(kList, 0, 0, TXString("x"));
+      c.write(f);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    const ydhost::UIListCell* cell = UI().Last()->Find(kList)->list->Cell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    const auto display = cell->values.find(1011);
+    EXPECT_EQ(display == cell->values.end() ? -1 : display->second, c.display);
+    EXPECT_EQ(cell->image, c.image);
+    EXPECT_EQ(cell->pattern, c.pattern);
+    EXPECT_EQ(cell->refNumber, c.ref);
+    EXPECT_EQ(cell->fillFore.red, c.fore);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -355,6 +355,11 @@ class fontkram14;
 inline constexpr int32_t kKXFontGroups = 12;
 inline constexpr int32_t kKXStandardSizes = 30;
 
+// The display kind of a list-browser cell; 1 (nothing done) for an item
+// below 1 or a negative row, column or kind.
+int32_t kx_dlg_set_cell_display(CallBackBlock* host, int32_t dialog, int32_t item, int32_t row, int32_t column,
+                                int32_t kind);
+
 // ---- the dialog ----
 
 inline constexpr uint32_t kKXDialogValid = 0x0CBF7F29;
@@ -786,6 +791,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t get_row_number(int32_t item, int32_t row);
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
+  // Attribute cells: an attribute shown through the host's cell display
+  // kinds, colours and patterns (by class: the given image alone).
+  void set_cell_text_only(int32_t item, int32_t row, int32_t column);
+  void set_cell_line_pattern(int32_t item, int32_t row, int32_t column, int16_t pattern, int32_t lineValue,
+                             bool byClass, int32_t image);
+  void set_cell_fill(int32_t item, int32_t row, int32_t column, const musterkram14* fill, const farbkram14* colours,
+                     int32_t image);
+  void set_cell_colour(int32_t item, int32_t row, int32_t column, const farbkram14* colour, int32_t image = -1);
+  void set_cell_line_type(int32_t item, int32_t row, int32_t column, const linienkram14* line, int32_t image);
+  void set_cell_pen_pattern(int32_t item, int32_t row, int32_t column, const linienkram14* line, int32_t image);
+  void set_cell_line_style(int32_t item, int32_t row, int32_t column, const lartkram14* style, int32_t image);
 
   // Temporary resources: what the dialog brought into the document. At its
   // release those that no object of the document uses are deleted again.

@@ -202,20 +202,10 @@ constexpr const char* kDummy = "dummy";
 
 using T = kx_tree_list;
 
-// Cell display kinds of the host's list browsers.
-constexpr int32_t kShowImage = 0, kShowColours = 1, kShowFill = 3, kShowPattern = 5, kShowCleared = 6,
-                  kShowLineStyle = 8, kShowResource = 9;
-
 TXString TableText(CallBackBlock* host, const char* table, int16_t index) {
   TXString t;
   kx_get_string_nr(host, t, TXString(table), index);
   return t;
-}
-
-RGBColor Rgb(CallBackBlock* host, int16_t index) {
-  RGBColor c{};
-  JD_ColorIndexToRGB(host, index, &c);
-  return c;
 }
 
 }  // namespace
@@ -325,12 +315,8 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
   auto setCell = [&](int32_t role, const TXString& text, int16_t image) {
     if (column(role) >= 0) JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, line, int16_t(column(role)), text, image);
   };
-  auto display = [&](int32_t role, int32_t kind) {
-    if (column(role) >= 0) JD_Routine1011(m_host, m_dialog_id, item, row, column(role), kind);
-  };
   auto clearCell = [&](int32_t role) {
-    display(role, kShowCleared);
-    setCell(role, TXString(), -1);
+    if (column(role) >= 0) set_cell_text_only(item, row, column(role));
   };
   EventGuard guard(*this);
   int32_t state = -1;
@@ -384,51 +370,21 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
     if (!(bits & 0x1E) || !rec.pattern || !rec.fill_colour) {
       clearCell(T::kFillColumn);
     } else {
-      const musterkram14& p = *rec.pattern;
-      const int32_t kind = p.fuellart;
-      const bool byClass = p.by_class() || (rec.fill_colour->use_c && (kind == musterkram14::kGradient ||
-                                                                       kind == musterkram14::kImage));
-      if (byClass) {
-        display(T::kFillColumn, kShowImage);
-        setCell(T::kFillColumn, TXString(), fromClass);
-      } else if (kind >= musterkram14::kHatch && kind <= musterkram14::kGradient) {
-        int32_t index = 0;
-        if (gSDK) gSDK->GetIndexByName(p.schraffurname, index);
-        display(T::kFillColumn, kShowPattern);
-        JD_SetLBItemPatternIndex(m_host, m_dialog_id, item, row, column(T::kFillColumn), -index);
-      } else if (kind == musterkram14::kTile) {
-        int32_t index = 0;
-        if (gSDK) gSDK->GetIndexByName(p.schraffurname, index);
-        display(T::kFillColumn, kShowResource);
-        JD_SetLBItemGradientOrImageRefNumber(m_host, m_dialog_id, item, row, column(T::kFillColumn), -index);
-      } else if (p.muster == 0) {
-        clearCell(T::kFillColumn);
-      } else {
-        display(T::kFillColumn, kShowFill);
-        const RGBColor fore = Rgb(m_host, rec.fill_colour->FC), back = Rgb(m_host, rec.fill_colour->BC);
-        const int32_t col = column(T::kFillColumn);
-        JD_SetLBItemFillForeColor(m_host, m_dialog_id, item, row, col, fore.red, fore.green, fore.blue);
-        JD_SetLBItemFillBackColor(m_host, m_dialog_id, item, row, col, back.red, back.green, back.blue);
-        JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, col, fore.red, fore.green, fore.blue);
-        JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, col, back.red, back.green, back.blue);
-        JD_SetLBItemPatternIndex(m_host, m_dialog_id, item, row, col, p.muster);
-      }
+      const int32_t kind = rec.pattern->fuellart;
+      const bool byClass = rec.pattern->by_class() || (rec.fill_colour->use_c && (kind == musterkram14::kGradient ||
+                                                                                  kind == musterkram14::kImage));
+      if (byClass)
+        set_cell_line_pattern(item, row, column(T::kFillColumn), -1, 0, true, fromClass);
+      else
+        set_cell_fill(item, row, column(T::kFillColumn), rec.pattern, rec.fill_colour, fromClass);
     }
   }
   // Pen colour.
   if (column(T::kPenColumn) >= 0) {
-    if (!(bits & 0x100) || !rec.pen) {
+    if (!(bits & 0x100) || !rec.pen)
       clearCell(T::kPenColumn);
-    } else if (rec.pen->use_c) {
-      display(T::kPenColumn, kShowImage);
-      setCell(T::kPenColumn, TXString(), fromClass);
-    } else {
-      display(T::kPenColumn, kShowColours);
-      const RGBColor fore = Rgb(m_host, rec.pen->FC), back = Rgb(m_host, rec.pen->BC);
-      const int32_t col = column(T::kPenColumn);
-      JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, col, fore.red, fore.green, fore.blue);
-      JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, col, back.red, back.green, back.blue);
-    }
+    else
+      set_cell_colour(item, row, column(T::kPenColumn), rec.pen, fromClass);
   }
   // Texture.
   if (column(T::kTextureColumn) >= 0) {
@@ -456,26 +412,12 @@ void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override
   }
   // Line style, from the line or the line-style attribute.
   if (column(T::kStyleColumn) >= 0) {
-    const line_type_2014* type = rec.line ? static_cast<const line_type_2014*>(rec.line)
-                                          : static_cast<const line_type_2014*>(rec.style);
-    if (!(bits & 0x40) || !type) {
+    if (!(bits & 0x40) || (!rec.line && !rec.style))
       clearCell(T::kStyleColumn);
-    } else if ((rec.line && rec.line->is_type_by_class()) || (!rec.line && rec.style && rec.style->is_by_class())) {
-      display(T::kStyleColumn, kShowImage);
-      setCell(T::kStyleColumn, TXString(), fromClass);
-    } else {
-      int32_t style = 2;
-      int16_t weight = 1;
-      if (rec.line) rec.line->get_host_values(m_host, style, weight);
-      else style = rec.style->get_index() == 0 ? 2 : -rec.style->get_index();
-      display(T::kStyleColumn, kShowLineStyle);
-      const int32_t col = column(T::kStyleColumn);
-      JD_Routine1001(m_host, m_dialog_id, item, row, col, style, weight, 0);
-      JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, col, 0, 0, 0);
-      JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, col, 255, 255, 255);
-      JD_SetLBItemFillBackColor(m_host, m_dialog_id, item, row, col, 255, 255, 255);
-      JD_SetLBItemFillForeColor(m_host, m_dialog_id, item, row, col, 0, 0, 255);
-    }
+    else if (rec.line)
+      set_cell_line_type(item, row, column(T::kStyleColumn), rec.line, fromClass);
+    else
+      set_cell_line_style(item, row, column(T::kStyleColumn), rec.style, fromClass);
   }
   // Line weight.
   if (column(T::kWeightColumn) >= 0) {
