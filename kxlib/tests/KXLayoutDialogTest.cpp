@@ -2482,5 +2482,35 @@ TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
   EXPECT_TRUE(Violations().empty());
 }
 
+
+// Image pull-downs: a table entry "label\'image'" shows its label (the
+// image goes with it); a plain pull-down shows the whole text.
+TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
+  for (bool images : {true, false}) {
+    SCOPED_TRACE(images ? "with images" : "plain");
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    int32_t index = -9;
+    d.atSetup = [&](FixtureDialog& f) {
+      index = images ? f.register_table_image_pulldown(kChoice, 14005, 1) : f.register_table_pulldown(kChoice, 14005, 1);
+      kx_list_entry extra;
+      extra.text = TXString("Roofs");
+      extra.image = TXString("roofs.png");
+      f.add_pulldown_entry(kChoice, extra);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(Choices(UI().Last(), kChoice),
+              (std::vector<std::string>{images ? "Walls" : "Walls\\'walls.png'", "Slabs", "Roofs"}));
+    ASSERT_NE(d.pulldown_at(0), nullptr);
+    EXPECT_EQ(d.pulldown_at(0)->with_images, images);
+  }
+  FixtureDialog f;
+  EXPECT_EQ(f.register_image_pulldown(0, TXString()), -1);
+  EXPECT_EQ(f.register_image_pulldown(kChoice, TXString()), 0);
+  EXPECT_TRUE(f.pulldown_at(0)->with_images);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -477,6 +477,12 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t register_pulldown_default(int32_t item);
   int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select);
+  // The same for pull-downs whose entries carry images ("label\'image'"
+  // in a table).
+  int32_t register_image_pulldown(int32_t item, const TXString& emptyText);
+  int32_t register_table_image_pulldown(int32_t item, const TXString& table, int32_t select,
+                                        const TXString& emptyText);
+  int32_t register_table_image_pulldown(int32_t item, int32_t table, int32_t select);
   void refill_pulldown(int32_t index, int32_t select = -1);
   void clear_pulldown(int32_t item);
   bool add_pulldown_entry(int32_t item, const kx_list_entry& entry);
@@ -1024,6 +1030,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     bool fSaved;
   };
   void fill_from_table(kx_registered_pulldown& record);
+  int32_t register_table_pulldown_as(int32_t item, const TXString& table, int32_t select, const TXString& emptyText,
+                                     bool images);
   // The entry of a group table at a position, null outside it.
   template <class T, size_t N>
   static T* table_at(const std::array<std::unique_ptr<T>, N>& table, int32_t index) {
