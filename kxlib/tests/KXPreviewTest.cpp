@@ -509,5 +509,50 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
   EXPECT_EQ(chordLines, 5u);
 }
 
+
+// Tees, targets, pins and hashes at 0.1 world per pixel: where their
+// strokes land.
+TEST_F(KXPreviewTest, TeesTargetsPinsAndHashesLandWhereTheirPixelSizesSay) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines;
+  int arcs = 0;
+  WorldRect target{}, pin{};
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    z.draw_tee_h(1, 3, 4, 2);
+    z.draw_tee_v(6, 8, 1, 3);
+    z.draw_target(5, 2.5);
+    z.draw_hash(2, 2);
+    z.draw_pin(8, 4, nullptr);
+    lines = LinesOf(z.preview_symbol());
+    lines.erase(lines.begin(), lines.begin() + long(frame));
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h)) {
+      const int16_t type = gSDK->GetObjectType(h);
+      if (type == 2 || type == 5) continue;
+      JD_GetObjectBounds(gHostCallBack, h, arcs++ == 0 ? &target : &pin);
+    }
+    z.end_drawing();
+  });
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "1,4>3,4");  // the bar
+  EXPECT_EQ(lines[1], "2,4>2,2");  // the stem from its middle
+  EXPECT_EQ(lines[2], "6,1>6,3");
+  EXPECT_EQ(lines[3], "8,2>6,2");
+  EXPECT_EQ(lines[4], "4,2.5>6,2.5");  // the target's cross: 10 pixels each way
+  EXPECT_EQ(lines[5], "5,1.5>5,3.5");
+  EXPECT_EQ(lines[6], "1.9,1.7>1.9,2.3");  // the hash's strokes
+  EXPECT_EQ(lines[7], "2.2,1.7>2.2,2.3");
+  EXPECT_EQ(lines[8], "1.7,1.9>2.4,1.9");
+  EXPECT_EQ(lines[9], "1.7,2.1>2.4,2.1");
+  ASSERT_EQ(arcs, 2);
+  EXPECT_DOUBLE_EQ(target.left, 4.5);  // radius 5 pixels
+  EXPECT_DOUBLE_EQ(target.right, 5.5);
+  EXPECT_DOUBLE_EQ(pin.left, 7.8);  // radius 2 pixels
+  EXPECT_DOUBLE_EQ(pin.top, 4.2);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -151,6 +151,16 @@ class lmd_zeichnen {
   // A filled square of one pixel at the snapped point.
   void draw_pixel(double x, double y, const lmd_color* colour);
   void draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels = 6);
+  // A T: the bar (x1, y)-(x2, y) with a stem from its middle to yStem;
+  // the vertical form the bar (x, y1)-(x, y2) with a stem from xStem.
+  void draw_tee_h(double x1, double x2, double y, double yStem);
+  void draw_tee_v(double x, double xStem, double y1, double y2);
+  // Marks of a fixed size in pixels: a target (a circle of 5 pixels with a
+  // cross of 10 each way, in light red), a pin (a circle of 2 pixels with
+  // two strokes) and a hash (two vertical and two horizontal strokes).
+  void draw_target(double x, double y);
+  void draw_pin(double x, double y, const lmd_color* pen);
+  void draw_hash(double x, double y);
   void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
   void erase_rect(const WorldPt& a, const WorldPt& b);
 

@@ -812,6 +812,64 @@ void lmd_zeichnen::draw_pixel(double x, double y, const lmd_color* colour) {
   pop_attrs();
 }
 
+void lmd_zeichnen::draw_tee_h(double x1, double x2, double y, double yStem) {
+  draw_line(x1, y, x2, y);
+  const double mid = (x1 + x2) / 2;
+  draw_line(mid, y, mid, yStem);
+}
+
+void lmd_zeichnen::draw_tee_v(double x, double xStem, double y1, double y2) {
+  draw_line(x, y1, x, y2);
+  const double mid = (y1 + y2) / 2;
+  draw_line(xStem, mid, x, mid);
+}
+
+void lmd_zeichnen::draw_target(double x, double y) {
+  push_attrs();
+  const lmd_color pen{65535, 16383, 16383};
+  set_pen_color(&pen);
+  set_fill_pattern(0);
+  push_attrs();
+  draw_arc(Pt(x, y), 5 * m_wpp_x, 0, 360, false, true);
+  pop_attrs();
+  const double c = 10 * m_wpp_x;
+  draw_line(x - c, y, x + c, y);
+  draw_line(x, y - c, x, y + c);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_pin(double x, double y, const lmd_color* pen) {
+  if (pen) {
+    push_attrs();
+    set_pen_color(pen);
+  }
+  x = snap_x(x);
+  y = snap_y(y);
+  const double px = m_wpp_x;
+  draw_arc(Pt(x, y), 2 * px, 0, 360, false, true);
+  // Two strokes, each from 2 pixels off the centre in one direction, so
+  // long in another.
+  const struct {
+    double from, to, length;
+  } strokes[2] = {{30, 55, 2}, {330, 335, 2.5}};
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  for (const auto& st : strokes) {
+    const double sx = x + 2 * px * std::cos(st.from * kDegree), sy = y + 2 * px * std::sin(st.from * kDegree);
+    draw_line(sx, sy, sx + st.length * px * std::cos(st.to * kDegree), sy + st.length * px * std::sin(st.to * kDegree));
+  }
+  if (pen) pop_attrs();
+}
+
+void lmd_zeichnen::draw_hash(double x, double y) {
+  x = snap_x(x);
+  y = snap_y(y);
+  const double px = m_wpp_x, py = m_wpp_y, d = 2 * py;
+  for (double dx : {-1.0, 2.0})
+    draw_line(snap_x(x + dx * px), snap_y(y - 3 * py), snap_x(x + dx * px), snap_y(y + 3 * py));
+  for (double dy : {-1.0, 1.0})
+    draw_line(snap_x(x - px - d), snap_y(y + dy * py), snap_x(x + 2 * px + d), snap_y(y + dy * py));
+}
+
 void lmd_zeichnen::draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels) {
   push_attrs();
   set_pen_color(pen);
