@@ -554,5 +554,56 @@ TEST_F(KXPreviewTest, TeesTargetsPinsAndHashesLandWhereTheirPixelSizesSay) {
   EXPECT_DOUBLE_EQ(pin.top, 4.2);
 }
 
+
+// Dimensions at 0.1 world per pixel with the default style (arrows 3
+// pixels, inside minimum 8, ticks 3): a long one has its arrows inside
+// pointing outward, a short one outside pointing inward; the axis form
+// draws open arrows and leaves the style's closed arrows.
+TEST_F(KXPreviewTest, DimensionArrowsPointOutwardInsideAndInwardOutsideAShortOne) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> longOne, shortOne, axisLines, vertical;
+  bool openAfter = true;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.begin_drawing();
+    z.draw_dim_h(2, 3, 1, true, 0, 0);  // 20 pixels, the ends given in reverse
+    longOne = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_h(2, 1, 1.4, true, 0, 0);  // 4 pixels
+    shortOne = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    lmd_masstil style;
+    z.draw_dim_axis(5, 1, 5, 3, &style);
+    openAfter = style.open_arrows;
+    axisLines = LinesOf(z.preview_symbol());
+    axisLines.erase(axisLines.begin(), axisLines.begin() + long(frame));
+    EXPECT_TRUE(PolygonsOf(z.preview_symbol()).empty()) << "open arrows are lines";
+    z.draw_dim_axis(1, 1, 2, 2, &style);  // slanted: nothing
+    EXPECT_EQ(LinesOf(z.preview_symbol()).size(), frame + axisLines.size());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_v(1, 1, 3, false, 0, 0);
+    vertical = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+  });
+  ASSERT_EQ(longOne.size(), 2u);
+  EXPECT_EQ(longOne[0], "1,2 1.3,1.8 1.3,2.2");  // at x1, barbs to the right
+  EXPECT_EQ(longOne[1], "3,2 2.7,1.8 2.7,2.2");
+  ASSERT_EQ(shortOne.size(), 2u);
+  EXPECT_EQ(shortOne[0], "1,2 0.7,1.8 0.7,2.2");  // outside, pointing in
+  EXPECT_EQ(shortOne[1], "1.4,2 1.7,1.8 1.7,2.2");
+  ASSERT_EQ(axisLines.size(), 5u);
+  EXPECT_EQ(axisLines[0], "5,1>5,3");
+  EXPECT_EQ(axisLines[1], "5,1>4.6,1.4");  // open arrow of 4 pixels
+  EXPECT_FALSE(openAfter);
+  ASSERT_EQ(vertical.size(), 2u);
+  EXPECT_EQ(vertical[0], "1,1 0.8,1.3 1.2,1.3");
+  EXPECT_EQ(vertical[1], "1,3 0.8,2.7 1.2,2.7");
+}
+
 }  // namespace
 }  // namespace kxtest

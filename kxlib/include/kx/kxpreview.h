@@ -42,6 +42,23 @@ struct lmd_named_color {
 };
 extern const lmd_named_color kLmdColors[20];
 
+// How the preview draws dimensions: colours, arrow lengths and tick sizes
+// in pixels, the length below which arrows go outside, open or filled
+// arrows. The four settings and the two further ones are kept as given.
+struct lmd_masstil {
+  lmd_color line_colour, arrow_colour;
+  double h_arrow_length = 3.0, v_arrow_length = 3.0;
+  int32_t settings[4] = {8, 3, 8, 3};
+  int32_t inside_minimum = 8;
+  int32_t setting5 = 7;
+  int32_t v_tick = 3, h_tick = 3;
+  int32_t setting6 = 4;
+  double slanted_arrow_length = 3.5, arrow_half_angle = 0.78539816339744830962, slanted_inside_minimum = 6.49,
+         slanted_tick = 4.0;
+  int32_t open_arrow_size = 4;
+  bool open_arrows = false;
+};
+
 class lmd_zeichnen {
  public:
   lmd_zeichnen();
@@ -161,6 +178,26 @@ class lmd_zeichnen {
   void draw_target(double x, double y);
   void draw_pin(double x, double y, const lmd_color* pen);
   void draw_hash(double x, double y);
+  // Dimensions in the context's dimension style (or one given; none draws
+  // nothing): a horizontal one at y from x1 to x2 with ticks, arrows
+  // outward (inward from outside when shorter than the inside minimum) and
+  // dashed extension lines of 2 * ext + 1 pixels below (extendDown) or
+  // above; the vertical one turned; an axis dimension of a horizontal or
+  // vertical line with open arrows at both ends.
+  void draw_dim_h(double y, double x1, double x2, bool extendDown, int32_t extLeft, int32_t extRight,
+                  const lmd_masstil* style = nullptr);
+  void draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
+                  const lmd_masstil* style = nullptr);
+  void draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style);
+  // An arrow with its tip at (x, y); toward: its barbs lie on the positive
+  // side, so it points the negative way.
+  void arrow_h(double x, double y, bool toward, const lmd_masstil* style);
+  void arrow_v(double x, double y, bool toward, const lmd_masstil* style);
+  // Pixel chevrons: a pixel and open-arrow-size pixels on either diagonal.
+  void draw_pixel_chevron_h(int32_t px, int32_t py, bool right, const lmd_masstil* style);
+  void draw_pixel_chevron_v(int32_t px, int32_t py, bool up, const lmd_masstil* style);
+  void apply_style_colors(const lmd_masstil* style);
+  lmd_masstil& dimension_style() { return m_style; }
   void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
   void erase_rect(const WorldPt& a, const WorldPt& b);
 
@@ -194,6 +231,7 @@ class lmd_zeichnen {
   bool m_initialised = false;
   std::vector<kx_attribute_set> m_stack;
   int16_t m_stackptr = -1;
+  lmd_masstil m_style;
   bool m_mirror_x = false, m_mirror_y = false;
   double m_axis_x = -9876.0, m_axis_y = -9876.0;
   bool m_arc_chords = false;

@@ -870,6 +870,157 @@ void lmd_zeichnen::draw_hash(double x, double y) {
     draw_line(snap_x(x - px - d), snap_y(y + dy * py), snap_x(x + 2 * px + d), snap_y(y + dy * py));
 }
 
+void lmd_zeichnen::apply_style_colors(const lmd_masstil* style) {
+  if (!style) return;
+  set_pen_color(&style->line_colour);
+  set_fill_fore_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+}
+
+void lmd_zeichnen::arrow_h(double x, double y, bool toward, const lmd_masstil* style) {
+  if (!style) return;
+  push_attrs();
+  apply_style_colors(style);
+  const double f = snap_x((toward ? 1 : -1) * style->h_arrow_length * m_wpp_x);
+  const double g = snap_y(style->h_arrow_length * m_wpp_y * 0.707);
+  const WorldPt tri[3] = {Pt(x, y), Pt(x + f, y - g), Pt(x + f, y + g)};
+  if (style->open_arrows) {
+    draw_line(x, y, x + f, y - g);
+    draw_line(x, y, x + f, y + g);
+  } else {
+    draw_polygon(tri, 3, 1, true, true);
+  }
+  pop_attrs();
+}
+
+void lmd_zeichnen::arrow_v(double x, double y, bool toward, const lmd_masstil* style) {
+  if (!style) return;
+  push_attrs();
+  apply_style_colors(style);
+  const double length = style->open_arrows ? style->open_arrow_size : style->v_arrow_length;
+  const double g = snap_y((toward ? 1 : -1) * length * m_wpp_y);
+  const double h = snap_x(style->open_arrows ? style->open_arrow_size * m_wpp_x : m_wpp_x * style->v_arrow_length * 0.707);
+  const WorldPt tri[3] = {Pt(x, y), Pt(x - h, y + g), Pt(x + h, y + g)};
+  if (style->open_arrows) {
+    draw_line(x, y, x - h, y + g);
+    draw_line(x, y, x + h, y + g);
+  } else {
+    draw_polygon(tri, 3, 1, true, true);
+  }
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_h(double y, double x1, double x2, bool extendDown, int32_t extLeft, int32_t extRight,
+                              const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  y = snap_y(y);
+  x1 = snap_x(x1);
+  x2 = snap_x(x2);
+  if (x1 > x2) std::swap(x1, x2);
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  draw_line(x1, y, x2, y);
+  set_fill_color(&style->arrow_colour);
+  const double m = std::fabs(x1 - x2), l = style->inside_minimum * m_wpp_x;
+  arrow_h(x1, y, m >= l, style);
+  arrow_h(x2, y, m < l, style);
+  const int32_t k = style->h_tick;
+  if (k > 0) {
+    draw_line(x1, y - k * m_wpp_y, x1, y + k * m_wpp_y);
+    draw_line(x2, y - k * m_wpp_y, x2, y + k * m_wpp_y);
+  }
+  const double v = extendDown ? -1 : 1;
+  auto extension = [&](double x, int32_t ext) {
+    if (ext < 1) return;
+    const double from = y + v * k * m_wpp_y;
+    draw_dashed_line(Pt(x, from), Pt(x, from + (2 * ext + 1) * v * m_wpp_y), 1, 1, 1, 1);
+  };
+  extension(x1, extLeft);
+  extension(x2, extRight);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
+                              const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  x = snap_x(x);
+  y1 = snap_y(y1);
+  y2 = snap_y(y2);
+  if (y1 > y2) std::swap(y1, y2);
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  draw_line(x, y1, x, y2);
+  set_fill_color(&style->arrow_colour);
+  const double m = std::fabs(y1 - y2), l = style->inside_minimum * m_wpp_y;
+  arrow_v(x, y1, m >= l, style);
+  arrow_v(x, y2, m < l, style);
+  // The vertical ticks are drawn even at half-length 0.
+  const int32_t k = style->v_tick;
+  draw_line(x - k * m_wpp_x, y1, x + k * m_wpp_x, y1);
+  draw_line(x - k * m_wpp_x, y2, x + k * m_wpp_x, y2);
+  const double v = extendLeft ? -1 : 1;
+  auto extension = [&](double y, int32_t ext) {
+    if (ext < 1) return;
+    const double from = x + v * k * m_wpp_x;
+    draw_dashed_line(Pt(from, y), Pt(from + (2 * ext + 1) * v * m_wpp_x, y), 2, 2, 2, 2);
+  };
+  extension(y1, extLow);
+  extension(y2, extHigh);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style) {
+  if (!style) return;
+  const bool vertical = std::fabs(x1 - x2) < 1e-10, horizontal = std::fabs(y1 - y2) < 1e-10;
+  if (vertical == horizontal) return;
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  draw_line(x1, y1, x2, y2);
+  pop_attrs();
+  const bool open = style->open_arrows;
+  style->open_arrows = true;
+  if (vertical) {
+    arrow_v(x1, y1, y1 < y2, style);
+    arrow_v(x2, y2, y2 < y1, style);
+  } else {
+    arrow_h(x1, y1, x1 < x2, style);
+    arrow_h(x2, y2, x2 < x1, style);
+  }
+  style->open_arrows = open;
+}
+
+void lmd_zeichnen::draw_pixel_chevron_h(int32_t px, int32_t py, bool right, const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  auto at = [&](int32_t x, int32_t y) {
+    double wx = 0, wy = 0;
+    pixel_to_world(x, y, &wx, &wy);
+    draw_pixel(wx, wy, &style->line_colour);
+  };
+  at(px, py);
+  int32_t d = right ? -1 : 1;
+  if (m_mirror_x) d = -d;
+  for (int32_t i = 1; i <= style->open_arrow_size; ++i) {
+    at(px + i * d, py - i);
+    at(px + i * d, py + i);
+  }
+}
+
+void lmd_zeichnen::draw_pixel_chevron_v(int32_t px, int32_t py, bool up, const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  auto at = [&](int32_t x, int32_t y) {
+    double wx = 0, wy = 0;
+    pixel_to_world(x, y, &wx, &wy);
+    draw_pixel(wx, wy, &style->line_colour);
+  };
+  at(px, py);
+  int32_t d = up ? 1 : -1;
+  if (m_mirror_y) d = -d;
+  for (int32_t i = 1; i <= style->open_arrow_size; ++i) {
+    at(px - i, py + i * d);
+    at(px + i, py + i * d);
+  }
+}
+
 void lmd_zeichnen::draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels) {
   push_attrs();
   set_pen_color(pen);
