@@ -605,5 +605,50 @@ TEST_F(KXPreviewTest, DimensionArrowsPointOutwardInsideAndInwardOutsideAShortOne
   EXPECT_EQ(vertical[1], "1,3 0.8,2.7 1.2,2.7");
 }
 
+
+// Aligned dimensions at 0.1 world per pixel: ticks of 4 mean pixels across
+// the ends, arrows of 3.5 mean pixels at 45 degrees pointing outward, turned
+// inward from outside below 6.49 pixels; angular ones along the arc's
+// tangents.
+TEST_F(KXPreviewTest, AlignedAndAngularDimensionsPlaceTheirTicksAndArrows) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines, polygons, shortOnes, angular;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    lmd_masstil style;
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    z.draw_dim_aligned(1, 1, 3, 1, &style);
+    lines = LinesOf(z.preview_symbol());
+    lines.erase(lines.begin(), lines.begin() + long(frame));
+    polygons = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_aligned(1, 1, 1.5, 1, &style);  // 5 pixels
+    shortOnes = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_angular(Pt(5, 2), Pt(6, 2), Pt(5, 3), false, &style);
+    angular = PolygonsOf(z.preview_symbol());
+    z.draw_dim_aligned(1, 1, 3, 1, nullptr);  // no style: nothing
+    EXPECT_EQ(PolygonsOf(z.preview_symbol()).size(), angular.size());
+    z.end_drawing();
+  });
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "1,1>3,1");
+  EXPECT_EQ(lines[1], "1,1.4>1,0.6");
+  EXPECT_EQ(lines[2], "3,1.4>3,0.6");
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_EQ(polygons[0], "1,1 1.24749,1.24749 1.24749,0.752513");
+  EXPECT_EQ(polygons[1], "3,1 2.75251,0.752513 2.75251,1.24749");
+  ASSERT_EQ(shortOnes.size(), 2u);
+  EXPECT_EQ(shortOnes[0], "1,1 0.752513,0.752513 0.752513,1.24749");
+  ASSERT_EQ(angular.size(), 2u);
+  // At a = (6, 2) the tangent points up: barbs at 45 and 135 degrees.
+  EXPECT_EQ(angular[0], "6,2 5.75251,2.24749 6.24749,2.24749");
+  EXPECT_EQ(angular[1], "5,3 5.24749,3.24749 5.24749,2.75251");
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -189,6 +189,13 @@ class lmd_zeichnen {
   void draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
                   const lmd_masstil* style = nullptr);
   void draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style);
+  // An aligned dimension p1-p2 with slanted ticks and filled, outlined
+  // arrows (turned outside when shorter than the slanted inside minimum);
+  // an angular one: the arc about the centre from a to b (b to a with
+  // reverse) with arrows along its tangents.
+  void draw_dim_aligned(double x1, double y1, double x2, double y2, const lmd_masstil* style);
+  void draw_dim_angular(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool reverse,
+                        const lmd_masstil* style);
   // An arrow with its tip at (x, y); toward: its barbs lie on the positive
   // side, so it points the negative way.
   void arrow_h(double x, double y, bool toward, const lmd_masstil* style);
@@ -232,6 +239,9 @@ class lmd_zeichnen {
   std::vector<kx_attribute_set> m_stack;
   int16_t m_stackptr = -1;
   lmd_masstil m_style;
+  // A filled, outlined arrow with its tip at the point and its barbs in
+  // the direction (radians) turned by the style's half-angle either way.
+  void slanted_arrow(const WorldPt& tip, double direction, const lmd_masstil& style);
   bool m_mirror_x = false, m_mirror_y = false;
   double m_axis_x = -9876.0, m_axis_y = -9876.0;
   bool m_arc_chords = false;

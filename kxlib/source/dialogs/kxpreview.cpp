@@ -969,6 +969,72 @@ void lmd_zeichnen::draw_dim_v(double x, double y1, double y2, bool extendLeft, i
   pop_attrs();
 }
 
+void lmd_zeichnen::slanted_arrow(const WorldPt& tip, double direction, const lmd_masstil& style) {
+  const double length = (m_wpp_x + m_wpp_y) / 2 * style.slanted_arrow_length;
+  const WorldPt t = Pt(snap_x(tip.x), snap_y(tip.y));
+  const WorldPt b1 = Pt(t.x + length * std::cos(direction + style.arrow_half_angle),
+                        t.y + length * std::sin(direction + style.arrow_half_angle));
+  const WorldPt b2 = Pt(t.x + length * std::cos(direction - style.arrow_half_angle),
+                        t.y + length * std::sin(direction - style.arrow_half_angle));
+  const WorldPt tri[3] = {t, b1, b2};
+  push_attrs();
+  draw_polygon(tri, 3, 1, true, false);
+  move_to(t.x, t.y);
+  line_to(b1.x, b1.y);
+  line_to(b2.x, b2.y);
+  line_to(t.x, t.y);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_aligned(double x1, double y1, double x2, double y2, const lmd_masstil* style) {
+  if (!style) return;
+  x1 = snap_x(x1), x2 = snap_x(x2), y1 = snap_y(y1), y2 = snap_y(y2);
+  push_attrs();
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  world_to_pixel_exact(x1, y1, &px1, &py1);
+  world_to_pixel_exact(x2, y2, &px2, &py2);
+  const double pixels = std::hypot(px2 - px1, py2 - py1);
+  set_pen_color(&style->line_colour);
+  set_fill_fore_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  draw_line(x1, y1, x2, y2);
+  const double theta = std::atan2(y2 - y1, x2 - x1), half = 3.14159265358979323846 / 2;
+  const double tick = (m_wpp_x + m_wpp_y) / 2 * style->slanted_tick;
+  for (const WorldPt& e : {Pt(x1, y1), Pt(x2, y2)}) {
+    const double ax = e.x + tick * std::cos(theta + half), ay = e.y + tick * std::sin(theta + half);
+    draw_line(ax, ay, 2 * e.x - ax, 2 * e.y - ay);
+  }
+  const double turn = pixels < style->slanted_inside_minimum ? 2 * half : 0;
+  slanted_arrow(Pt(x1, y1), theta + turn, *style);
+  slanted_arrow(Pt(x2, y2), theta + 2 * half + turn, *style);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_angular(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool reverse,
+                                    const lmd_masstil* style) {
+  if (!style) return;
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  set_fill_fore_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  const double toA = std::atan2(a.y - centre.y, a.x - centre.x), toB = std::atan2(b.y - centre.y, b.x - centre.x);
+  push_attrs();
+  set_fill_pattern(0);
+  const double radius = std::hypot(a.x - centre.x, a.y - centre.y);
+  const double start = (reverse ? toB : toA) / kDegree;
+  double sweep = (reverse ? toA : toB) / kDegree - start;
+  if (sweep < 0) sweep += 360;
+  push_attrs();
+  draw_arc(centre, radius, start, sweep, false, true);
+  pop_attrs();
+  pop_attrs();
+  const double quarter = 90 * kDegree;
+  slanted_arrow(a, reverse ? toA - quarter : toA + quarter, *style);
+  slanted_arrow(b, reverse ? toB + quarter : toB - quarter, *style);
+  pop_attrs();
+}
+
 void lmd_zeichnen::draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style) {
   if (!style) return;
   const bool vertical = std::fabs(x1 - x2) < 1e-10, horizontal = std::fabs(y1 - y2) < 1e-10;
