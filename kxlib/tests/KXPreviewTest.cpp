@@ -15,6 +15,8 @@
 #include "kx/kxlmdialog.h"
 #include "kx/kxmembers.h"
 #include "kx/kxpreview.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxfont14.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDSymbolDisplayCtrl.h"
 #include "ydhost/Document.h"
@@ -648,6 +650,52 @@ TEST_F(KXPreviewTest, AlignedAndAngularDimensionsPlaceTheirTicksAndArrows) {
   // At a = (6, 2) the tangent points up: barbs at 45 and 135 degrees.
   EXPECT_EQ(angular[0], "6,2 5.75251,2.24749 6.24749,2.24749");
   EXPECT_EQ(angular[1], "5,3 5.24749,3.24749 5.24749,2.75251");
+}
+
+
+// Texts: one text object in the symbol at its point; the alignment's
+// preferences are the document's again afterwards; the size stays within
+// the context's limits; an empty text or no font draws nothing.
+TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePreferences) {
+  PreviewDialog d(102, 52);
+  int texts = 0, emptyTexts = -1;
+  int16_t after82 = -1, after83 = -1;
+  double size = -1;
+  WorldRect box{};
+  Run(d, [&](ydhost::UIDialog&) {
+    kx_set_preference_short(gHostCallBack, 82, 1, false);
+    kx_set_preference_short(gHostCallBack, 83, 1, false);
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.set_min_text_size(0.5);
+    z.set_max_text_size(-0.6);
+    z.begin_drawing();
+    fontkram14 font;
+    z.draw_text(gHostCallBack, TXString(""), 1, 1, 5, &font, 0, -1, -1, 0);
+    z.draw_text(gHostCallBack, TXString("A"), 1, 1, 5, nullptr, 0, -1, -1, 0);
+    emptyTexts = 0;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 10) ++emptyTexts;
+    z.draw_text(gHostCallBack, TXString("Rail"), 4, 2, 5, &font, 0, -1, -1, 0);
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 10) {
+        ++texts;
+        JD_GetTextSize(gHostCallBack, h, 0, &size);
+        JD_GetObjectBounds(gHostCallBack, h, &box);
+      }
+    after82 = kx_get_preference_short(gHostCallBack, 82);
+    after83 = kx_get_preference_short(gHostCallBack, 83);
+    z.end_drawing();
+  });
+  EXPECT_EQ(emptyTexts, 0);
+  EXPECT_EQ(texts, 1);
+  EXPECT_GE(size, 0.5);
+  EXPECT_LE(size, 0.6);
+  EXPECT_EQ(after82, 1);
+  EXPECT_EQ(after83, 1);
+  // Its box holds its point.
+  EXPECT_LE(box.left, 4);
+  EXPECT_GE(box.right, 4);
 }
 
 }  // namespace

@@ -59,6 +59,8 @@ struct lmd_masstil {
   bool open_arrows = false;
 };
 
+class fontkram14;
+
 class lmd_zeichnen {
  public:
   lmd_zeichnen();
@@ -189,6 +191,23 @@ class lmd_zeichnen {
   void draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
                   const lmd_masstil* style = nullptr);
   void draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style);
+  // A text at (x, y) in the font, aligned by the cell 1 to 9 of a 3 x 3
+  // grid (read like a keypad from the top left), scaled so that the font's
+  // point size shows at its size in pixels (rounded to whole points, kept
+  // within the context's text size limits and, when given, within
+  // minHeight..maxHeight), turned by the angle in degrees.
+  void draw_text(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                 const fontkram14* font, int16_t fillPattern, double minHeight, double maxHeight, double angle);
+  void draw_text_font(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                      const fontkram14* font, int16_t fillPattern, double angle) {
+    draw_text(cb, text, x, y, alignment, font, fillPattern, -1, -1, angle);
+  }
+  void set_min_text_size(double h) {
+    if (!m_mirror_x && !m_mirror_y) m_min_text = h < 0 ? -h : h;
+  }
+  void set_max_text_size(double h) {
+    if (!m_mirror_x && !m_mirror_y) m_max_text = h < 0 ? -h : h;
+  }
   // An aligned dimension p1-p2 with slanted ticks and filled, outlined
   // arrows (turned outside when shorter than the slanted inside minimum);
   // an angular one: the arc about the centre from a to b (b to a with
@@ -239,6 +258,9 @@ class lmd_zeichnen {
   std::vector<kx_attribute_set> m_stack;
   int16_t m_stackptr = -1;
   lmd_masstil m_style;
+  // The world size of a text size, rounded through whole points and kept
+  // within the text size limits.
+  double rounded_text_size(CallBackBlock* cb, double world) const;
   // A filled, outlined arrow with its tip at the point and its barbs in
   // the direction (radians) turned by the style's half-angle either way.
   void slanted_arrow(const WorldPt& tip, double direction, const lmd_masstil& style);

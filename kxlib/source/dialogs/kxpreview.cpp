@@ -10,6 +10,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
+#include "kx/kxbounds.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxfont14.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxmembers.h"
@@ -966,6 +969,64 @@ void lmd_zeichnen::draw_dim_v(double x, double y1, double y2, bool extendLeft, i
   };
   extension(y1, extLow);
   extension(y2, extHigh);
+  pop_attrs();
+}
+
+double lmd_zeichnen::rounded_text_size(CallBackBlock* cb, double world) const {
+  schriftgroessekram14 size;
+  size.world = world;
+  size.mode = schriftgroessekram14::kWorld;
+  size.compute_from(cb, schriftgroessekram14::kWorld);
+  size.mode = schriftgroessekram14::kPoints;
+  size.world = -9876.0;
+  size.compute_from(cb, schriftgroessekram14::kPoints);
+  double rounded = size.get_world(cb);
+  if (!(rounded > 0)) rounded = world;
+  if (m_min_text > 0 && m_max_text > 0 && m_min_text < m_max_text) rounded = std::clamp(rounded, m_min_text, m_max_text);
+  return rounded;
+}
+
+void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                             const fontkram14* font, int16_t fillPattern, double minHeight, double maxHeight,
+                             double angle) {
+  if (text.IsEmpty() || !font) return;
+  push_attrs();
+  fontkram14 f = *font;
+  f.resolve(cb);
+  set_fill_pattern(fillPattern);
+  const WorldPt at = reflect(x, y);
+  const int16_t column = kx_get_preference_short(cb, 82), row = kx_get_preference_short(cb, 83);
+  if (alignment >= 1 && alignment <= 9) {
+    kx_set_preference_short(cb, 82, int16_t((alignment - 1) % 3 + 1), false);
+    kx_set_preference_short(cb, 83, int16_t((alignment - 1) / 3 * 2 + 1), false);
+  }
+  KDObjectHandle t = JD_CreateText(cb, text, at, false, 0);
+  if (t) {
+    f.apply_to_object(cb, t, -1, -1, nullptr);
+    kx_reset_object(cb, t);
+    // The scale that shows the font's points at their size in pixels.
+    WorldRect box{};
+    const double h = kx_get_object_bounds(cb, t, box, true) ? std::fabs(box.top - box.bottom) / 1.15 : 0;
+    double w = h > 0 ? f.size.get_points(cb) * m_wpp_y / h : 1;
+    double size = 0;
+    JD_GetTextSize(cb, t, 0, &size);
+    if (size > 0) {
+      const double shown = rounded_text_size(cb, size * w);
+      if (shown > 0) w = shown / size;
+      JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), size * w);
+      // The height asked for.
+      if (minHeight > 0 && minHeight <= maxHeight) {
+        const double now = size * w;
+        const double target = now > maxHeight ? maxHeight : std::max(minHeight, now);
+        if (now > 0 && std::fabs(target - now) > 1e-10)
+          JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
+      }
+    }
+    if (std::fabs(angle) > 1e-10) JD_RotateObject(cb, t, at, angle);
+    add_to_preview(t);
+  }
+  if (column >= 0) kx_set_preference_short(cb, 82, column, false);
+  if (row >= 0) kx_set_preference_short(cb, 83, row, false);
   pop_attrs();
 }
 
