@@ -19,6 +19,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxcoord.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
@@ -2510,6 +2511,62 @@ TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
   EXPECT_EQ(f.register_image_pulldown(0, TXString()), -1);
   EXPECT_EQ(f.register_image_pulldown(kChoice, TXString()), 0);
   EXPECT_TRUE(f.pulldown_at(0)->with_images);
+}
+
+
+// Inserting into an edit field replaces its selection (both ends
+// included) or inserts at its start; coordinates are lengths from the user
+// origin; a coordinate written is read back as written.
+TEST_F(KXLayoutDialogTest, InsertedTextsCoordinatesFromTheUserOriginAndCoordsReadBack) {
+  struct Case {
+    int32_t s, e;
+    const char* insert;
+    const char* result;
+  } cases[] = {{1, 3, "XY", "aXYef"}, {2, 2, "Z", "abZcdef"}, {0, 0, ">", ">abcdef"}, {6, 6, "!", "abcdef!"}};
+  std::vector<std::string> results;
+  double x = 0, y = 0, back = 0;
+  std::string shownX;
+  double coordBack = 0;
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    for (const Case& c : cases) {
+      kx_dlg_set_item_text(gHostCallBack, f.dialog_id(), kName, TXString("abcdef"), false);
+      gSDK->SetEditTextSelection(f.dialog_id(), kName, c.s, c.e);
+      kx_dlg_insert_text(gHostCallBack, f.dialog_id(), kName, TXString(c.insert), false, 0, 0);
+      TXString t;
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kName, t);
+      results.push_back(t.GetStdString());
+    }
+    WorldPt origin;
+    origin.x = 100;
+    origin.y = 50;
+    gSDK->SetUserOrigin(origin);
+    kx_dlg_set_item_x_coordinate(gHostCallBack, f.dialog_id(), kLength, 1100, false);
+    TXString t;
+    kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kLength, t);
+    shownX = t.GetStdString();
+    x = kx_dlg_get_item_x_coordinate(gHostCallBack, f.dialog_id(), kLength);
+    kx_dlg_set_item_text(gHostCallBack, f.dialog_id(), kLength, TXString("200"), false);
+    y = kx_dlg_get_item_y_coordinate(gHostCallBack, f.dialog_id(), kLength);
+    back = kx_dlg_get_item_dimension(gHostCallBack, f.dialog_id(), kLength);
+    KXXCoord c;
+    c.set_metres(1.2345);
+    kx_dlg_set_item_coord(gHostCallBack, f.dialog_id(), kLength, c, false);
+    KXXCoord read;
+    kx_dlg_get_item_coord(read, gHostCallBack, f.dialog_id(), kLength);
+    coordBack = read.get_value();
+    gSDK->SetUserOrigin(WorldPt{});
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_EQ(results.size(), 4u);
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], cases[i].result) << i;
+  EXPECT_DOUBLE_EQ(x, 1100);
+  EXPECT_NE(shownX.find("1000"), std::string::npos) << shownX;  // shown from the origin
+  EXPECT_DOUBLE_EQ(back, 200);
+  EXPECT_DOUBLE_EQ(y, 250);
+  EXPECT_NEAR(coordBack, 1.2345, 1e-9);
 }
 
 }  // namespace

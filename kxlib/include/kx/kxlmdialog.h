@@ -76,6 +76,30 @@ void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item
 // Lengths in metres.
 double kx_dlg_get_item_metres(CallBackBlock* host, int32_t dialog, int32_t item);
 double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item);
+// Metres shown as a coordinate with as many decimals as the value needs
+// (fullPrecision) or at the document's precision.
+void kx_dlg_set_item_metres(CallBackBlock* host, int32_t dialog, int32_t item, double metres, bool select,
+                            bool fullPrecision = true);
+// Millimetres by the host's dimension formatter (documentFormat), or as a
+// coordinate of the value / 1000 at the document's precision.
+void kx_dlg_set_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item, double mm, bool select,
+                                 bool documentFormat = true);
+// Coordinates: a length in millimetres plus (read) or minus (written) the
+// user origin's x or y.
+double kx_dlg_get_item_x_coordinate(CallBackBlock* host, int32_t dialog, int32_t item);
+double kx_dlg_get_item_y_coordinate(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_x_coordinate(CallBackBlock* host, int32_t dialog, int32_t item, const double& value,
+                                  bool select);
+void kx_dlg_set_item_y_coordinate(CallBackBlock* host, int32_t dialog, int32_t item, const double& value,
+                                  bool select);
+class KXXCoord;
+void kx_dlg_get_item_coord(KXXCoord& out, CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_coord(CallBackBlock* host, int32_t dialog, int32_t item, const KXXCoord& value, bool select);
+// Replaces the selected characters (first to last, both included) by the
+// text, or inserts it at the selection's start; then, with select,
+// selects first..last.
+void kx_dlg_insert_text(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& text, bool select,
+                        int16_t first, int16_t last);
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
