@@ -19,6 +19,7 @@
 #include "kx/kxhostvars.h"
 #include "kx/kxobjecttypes.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxcoord.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
@@ -2170,6 +2171,403 @@ TEST_F(KXLayoutDialogTest, ALineGroupOffersTheKindsItsModeShowsAndIsReadOnlyWhil
   EXPECT_TRUE(Violations().empty());
 }
 
+
+// The fill group: fill style 60, pattern 61, solid colour 62, foreground 63,
+// background 64, hatch list 65, gradient/tile list 66 with its edit button
+// 67, image list 68 with 69, texture type 71 and list 72, the pane control
+// 73 (panes 80 to 85), info text 75, edit hatch 76, the option box 77.
+class FillFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override {
+    add_pull_down(60, 20);
+    JD_CreatePatternPopup(gHostCallBack, dialog_id(), 61);
+    for (int32_t id : {62, 63, 64}) JD_CreateColorPopup(gHostCallBack, dialog_id(), id, 8);
+    for (int32_t id : {65, 66, 68, 72}) gSDK->CreateThumbnailPopup(dialog_id(), id, 0);
+    for (int32_t id : {67, 69, 76}) add_push_button(id, TXString("Edit"));
+    add_pull_down(71, 20);
+    add_swap_control(73);
+    for (int32_t p = 80; p <= 85; ++p) {
+      add_group_box(p, false, false);
+      add_swap_pane(73, p);
+    }
+    add_static_text(75, TXString("Gradient"), 20);
+    add_check_box(77);
+  }
+};
+
+constexpr std::array<int32_t, 18> kFillItems = {60, 62, 61, 63, 64, 65, 66, 67, 68, 69, -1, 71, 72, 73, -1, 75, 76, 77};
+
+class KXFillGroupTest : public KXLayoutDialogTest {
+ protected:
+  // The default content: hatches (one the document has, one named "-"),
+  // gradients, tiles and textures; the document has two hatches.
+  void SetUp() override {
+    struct Kind {
+      int16_t type;
+      int32_t folder;
+      std::vector<const char16_t*> names;
+    } kinds[] = {{66, 105, {u"Brick", u"Used", u"-", u"Hatch 9"}},
+                 {120, 103, {u"Sky", u"Dawn"}},
+                 {108, 163, {u"Tile A"}},
+                 {97, 100, {u"Oak"}}};
+    for (const Kind& k : kinds) {
+      ydhost::Document library;
+      for (const char16_t* n : k.names) library.NewResource(k.type, n);
+      fs::create_directories(Standard(k.folder, false));
+      std::string error;
+      ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(k.folder, false) / "Content.ydl", library, error)) << error;
+    }
+    host.Doc().NewResource(66, u"Used");
+    host.Doc().NewResource(66, u"Aardvark");
+  }
+  // What an image pop-up lists ("--label" for a label).
+  static std::vector<std::string> Rows(const ydhost::UIDialog* d, int32_t item) {
+    std::vector<std::string> out;
+    if (const ydhost::UIControl* c = d ? d->Find(item) : nullptr)
+      for (const auto& r : c->imageRows) out.push_back((r.separator ? "--" : "") + ydhost::ToUtf8(r.text));
+    return out;
+  }
+};
+
+TEST_F(KXFillGroupTest, EachFillKindShowsItsPaneAndListAndReadsItsSlotBack) {
+  using Rows_ = std::vector<std::string>;
+  struct Case {
+    const char* what;
+    int32_t type;    // fill type set (4 pattern, 1 hatch, ...)
+    int32_t muster;  // pattern index
+    const char* name;
+    bool classPossible;
+    const char* steps;
+    int32_t styleShown, pane;
+    int32_t readType, readMuster;
+    const char* readName;
+    int16_t readBack;  // second colour read
+    int32_t listItem;
+    Rows_ rows;
+    int16_t selected;
+    size_t styleEntries;
+  } cases[] = {
+      {"no fill", 4, 0, "", false, "ok", 0, 0, 4, 0, "", 6, 65, {}, 0, 7},
+      {"solid", 4, 1, "", true, "select 62 9; ok", 1, 1, 4, 1, "", 9, 65, {}, 0, 8},
+      {"a pattern", 4, 7, "", false, "ok", 2, 2, 4, 7, "", 6, 65, {}, 0, 7},
+      {"pattern 1 picked turns the fill solid with colour B", 4, 7, "", false, "select 61 1; ok", 1, 1, 4, 1, "", 6,
+       65, {}, 0, 7},
+      {"pattern 0 picked turns the fill to none", 4, 7, "", false, "select 61 0; ok", 0, 0, 4, 0, "", 6, 65, {}, 0,
+       7},
+      {"a library hatch: the document's first, then the default content behind its label", 1, 0, "Brick", false,
+       "ok", 3, 3, 1, 0, "Brick", 6, 65, {"Aardvark", "Used", "--default", "Brick", "Hatch 9"}, 4, 7},
+      // Reading imported "Brick": from now on the document lists it.
+      {"a document hatch picked", 1, 0, "Brick", false, "select 65 3; ok", 3, 3, 1, 0, "Used", 6, 65,
+       {"Aardvark", "Brick", "Used", "--default", "Hatch 9"}, 3, 7},
+      {"the label picked names nothing", 1, 0, "Brick", false, "select 65 4; ok", 3, 3, 1, 0, "", 6, 65,
+       {"Aardvark", "Brick", "Used", "--default", "Hatch 9"}, 4, 7},
+      {"gradients without document ones have no label", 3, 0, "Dawn", false, "ok", 5, 4, 3, 0, "Dawn", 6, 66,
+       {"Sky", "Dawn"}, 2, 7},
+      {"from gradient to tile the shared list is refilled", 3, 0, "Dawn", false, "select 60 4; select 66 1; ok", 4,
+       4, 5, 0, "Tile A", 6, 66, {"Tile A"}, 1, 7},
+      {"and back to the gradients, the imported one first", 3, 0, "Dawn", false,
+       "select 60 4; select 60 5; select 66 3; ok", 5, 4, 3, 0, "Sky", 6, 66, {"Dawn", "--default", "Sky"}, 3, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      ASSERT_EQ(f.register_fill_group(kFillItems), 0);
+      musterkram14 fill;
+      fill.fuellart = c.type;
+      fill.muster = c.muster;
+      fill.set_name(TXString(c.name));
+      fill.set_class_possible(c.classPossible);
+      fill.set_by_class(false);
+      farbkram14 colours;
+      colours.FC = 5;
+      colours.BC = 6;
+      f.set_fill_group_values(0, nullptr, &fill, &colours, nullptr);
+    };
+    musterkram14 read;
+    farbkram14 colours;
+    int32_t styleShown = -2;
+    int32_t pane = -1;
+    Rows_ rows;
+    int16_t selected = -1;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog& dlg) {
+                   kx_lm_dlg* top = kx_lm_dlg::kx_current_dialog();
+                   ASSERT_NE(top, nullptr);
+                   JD_GetSelectedChoiceIndex(gHostCallBack, top->dialog_id(), 60, &styleShown);
+                   pane = dlg.Find(73)->selectedPane;
+                   rows = Rows(&dlg, c.listItem);
+                   selected = dlg.Find(c.listItem)->imageSelected;
+                   top->get_fill_group(0, nullptr, &read, &colours, nullptr);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(styleShown, c.styleShown);
+    EXPECT_EQ(pane, c.pane);
+    EXPECT_EQ(read.fuellart, c.readType);
+    if (c.readType == 4) EXPECT_EQ(read.muster, c.readMuster);
+    EXPECT_EQ(Utf8(read.schraffurname), c.readName);
+    EXPECT_EQ(colours.BC, c.readBack);
+    EXPECT_EQ(rows, c.rows);
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(Choices(UI().Last(), 60).size(), c.styleEntries);
+    // Reading a fill that uses a library resource brings it into the document.
+    if (*c.readName) EXPECT_NE(gSDK->GetNamedObject(TXString(c.readName)), nullptr);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXFillGroupTest, TheEditButtonsOpenTheParameterDialogOfTheirKindOnly) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("load kxcore"), 0) << out.str();
+  // The answer moves the placement (x of the record's gradient part);
+  // a cancelled dialog leaves the slot as it was.
+  struct Case {
+    int32_t type;
+    const char* name;
+    const char* steps;
+    const char* routine;  // null: no dialog
+    bool confirm;
+    double readX;
+  } cases[] = {
+      {3, "Dawn", "click 67; ok", "KX_GradientDialog14", true, 250},
+      {5, "Tile A", "click 67; ok", "KX_TileDialog", true, 250},
+      {5, "Tile A", "click 67; ok", "KX_TileDialog", false, 0},
+      {1, "Brick", "click 76; ok", "KX_HatchDialog", true, 250},
+      {2, "", "click 69; ok", "KX_ImageDialog14", true, 250},
+      {4, "", "click 67; ok", nullptr, false, 0},
+      {4, "", "click 76; ok", "KX_HatchDialog", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps + std::string(" ") + std::to_string(c.type));
+    ASSERT_EQ(session.RunLine("kxcore-calls clear"), 0);
+    out.str("");
+    FillFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureFillHelpID"));
+    d.atSetup = [&](FixtureDialog& f) {
+      f.register_fill_group(kFillItems);
+      musterkram14 fill;
+      fill.fuellart = c.type;
+      fill.muster = 7;
+      fill.set_name(TXString(c.name));
+      f.set_fill_group_values(0, nullptr, &fill, nullptr, nullptr);
+    };
+    if (c.routine)
+      ASSERT_EQ(session.RunLine(std::string("kxcore-answer ") + c.routine + (c.confirm ? " yes" : " no") +
+                                " real@96=250"),
+                0)
+          << session.lastError;
+    musterkram14 read;
+    std::vector<UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(c.steps, steps));
+    steps.insert(steps.end() - 1, Call([&](UIDialog&) {
+                   kx_lm_dlg::kx_current_dialog()->get_fill_group(0, nullptr, &read, nullptr, nullptr);
+                 }));
+    Script(steps);
+    EXPECT_EQ(d.run(), 1);
+    ASSERT_EQ(session.RunLine("kxcore-calls"), 0);
+    const std::string calls = out.str();
+    for (const char* r : {"KX_GradientDialog14", "KX_TileDialog", "KX_HatchDialog", "KX_ImageDialog14"})
+      EXPECT_EQ(calls.find(r) != std::string::npos, c.routine && std::string(r) == c.routine) << r << "\n" << calls;
+    EXPECT_EQ(read.verlauf.x, c.readX);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+TEST_F(KXFillGroupTest, TwelveGroupsAndUnknownIndicesDoNothing) {
+  FixtureDialog f;
+  std::array<int32_t, 18> none;
+  none.fill(-1);
+  for (int32_t i = 0; i < 12; ++i) EXPECT_EQ(f.register_fill_group(none), i);
+  EXPECT_EQ(f.register_fill_group(none), -9876);
+  EXPECT_EQ(f.fill_group_at(12), nullptr);
+  EXPECT_EQ(f.fill_group_at(-1), nullptr);
+  musterkram14 untouched;
+  untouched.muster = 77;
+  f.get_fill_group(12, nullptr, &untouched, nullptr, nullptr);
+  EXPECT_EQ(untouched.muster, 77);
+  musterkram14 m;
+  for (const auto& row : std::vector<std::array<int32_t, 4>>{{4, 0, 0, 0}, {4, 1, 0, 1}, {4, 2, 0, 1}, {4, 3, 0, 2},
+                                                             {1, 0, 0, 3}, {5, 0, 0, 4}, {3, 0, 0, 5}, {2, 0, 0, 6},
+                                                             {1, 0, 1, 7}}) {
+    m.fuellart = row[0];
+    m.muster = row[1];
+    m.set_by_class(row[2] != 0);
+    EXPECT_EQ(kx_fill_group::kind_of(m), row[3]) << row[0] << " " << row[1];
+  }
+}
+
+
+// Attribute cells: each case writes one cell of row 0, column 0 and reads
+// what the host's cell keeps: its display kind (routine 1011), image,
+// pattern index, resource number and fill fore colour.
+TEST_F(KXLayoutDialogTest, AttributeCellsShowEachAttributeByItsDisplayKind) {
+  host.Doc().NewResource(66, u"Brick");
+  int32_t brick = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("Brick"), brick));
+  RGBColor red{};
+  JD_ColorIndexToRGB(gHostCallBack, 3, &red);
+  struct Case {
+    const char* what;
+    std::function<void(kx_lm_dlg&)> write;
+    int64_t display;  // -1: none set
+    int16_t image;
+    int32_t pattern, ref;
+    int32_t fore;  // fill fore red, -1 unset
+  };
+  farbkram14 colours;
+  colours.FC = 3;
+  colours.BC = 5;
+  colours.use_c = 0;
+  farbkram14 byClassColour = colours;
+  byClassColour.use_c = 1;
+  musterkram14 plain, none, classFill, hatch, tile;
+  plain.fuellart = none.fuellart = classFill.fuellart = musterkram14::kPattern;
+  plain.muster = 7;
+  plain.set_by_class(false);
+  none.muster = 0;
+  none.set_by_class(false);
+  classFill.set_by_class(true);
+  hatch.fuellart = musterkram14::kHatch;
+  hatch.set_name(TXString("Brick"));
+  hatch.set_by_class(false);
+  tile.fuellart = musterkram14::kTile;
+  tile.set_by_class(false);
+  const Case cases[] = {
+      {"a pattern with its colours", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &plain, &colours, 9); }, 3, -1, 7,
+       0, red.red},
+      {"pattern 0: text only", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &none, &colours, 9); }, 6, -1, 0, 0,
+       -1},
+      {"no colours: text only", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &plain, nullptr, 9); }, 6, -1, 0, 0,
+       -1},
+      {"a fill by class: the image", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &classFill, &colours, 9); }, 0,
+       9, 0, 0, -1},
+      {"no fill: nothing but an empty cell", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, nullptr, &colours, 9); },
+       -1, -1, 0, 0, -1},
+      {"a hatch: its resource number", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &hatch, &colours, 9); }, 5,
+       -1, 0, brick, -1},
+      {"a tile", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, 0, 0, &tile, &colours, 9); }, 9, -1, 0, 0, -1},
+      {"a colour pair", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &colours); }, 1, -1, 0, 0, red.red},
+      {"a colour by class", [&](kx_lm_dlg& f) { f.set_cell_colour(kList, 0, 0, &byClassColour, 4); }, 0, 4, 0, 0, -1},
+      {"a line pattern", [&](kx_lm_dlg& f) { f.set_cell_line_pattern(kList, 0, 0, 2, 10, false, 4); }, 8, -1, 0, 0,
+       0},
+      {"no line pattern: text only", [&](kx_lm_dlg& f) { f.set_cell_line_pattern(kList, 0, 0, -1, 10, false, 4); }, 6,
+       -1, 0, 0, -1},
+      {"a negative row: nothing", [&](kx_lm_dlg& f) { f.set_cell_fill(kList, -1, 0, &plain, &colours, 9); }, -1, -1,
+       0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.atSetup = [&](FixtureDialog& f) {
+      f.register_list_browser(kList);
+      f.insert_column(0, kList, TXString("A"), 100, 0, 0, -1);
+      f.insert_row(kList, 0, 0, TXString("x"));
+      c.write(f);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    const ydhost::UIListCell* cell = UI().Last()->Find(kList)->list->Cell(0, 0);
+    ASSERT_NE(cell, nullptr);
+    const auto display = cell->values.find(1011);
+    EXPECT_EQ(display == cell->values.end() ? -1 : display->second, c.display);
+    EXPECT_EQ(cell->image, c.image);
+    EXPECT_EQ(cell->pattern, c.pattern);
+    EXPECT_EQ(cell->refNumber, c.ref);
+    EXPECT_EQ(cell->fillFore.red, c.fore);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+
+// Image pull-downs: a table entry "label\'image'" shows its label (the
+// image goes with it); a plain pull-down shows the whole text.
+TEST_F(KXLayoutDialogTest, ImagePulldownsShowTheLabelsOfTheirEntries) {
+  for (bool images : {true, false}) {
+    SCOPED_TRACE(images ? "with images" : "plain");
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    int32_t index = -9;
+    d.atSetup = [&](FixtureDialog& f) {
+      index = images ? f.register_table_image_pulldown(kChoice, 14005, 1) : f.register_table_pulldown(kChoice, 14005, 1);
+      kx_list_entry extra;
+      extra.text = TXString("Roofs");
+      extra.image = TXString("roofs.png");
+      f.add_pulldown_entry(kChoice, extra);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(Choices(UI().Last(), kChoice),
+              (std::vector<std::string>{images ? "Walls" : "Walls\\'walls.png'", "Slabs", "Roofs"}));
+    ASSERT_NE(d.pulldown_at(0), nullptr);
+    EXPECT_EQ(d.pulldown_at(0)->with_images, images);
+  }
+  FixtureDialog f;
+  EXPECT_EQ(f.register_image_pulldown(0, TXString()), -1);
+  EXPECT_EQ(f.register_image_pulldown(kChoice, TXString()), 0);
+  EXPECT_TRUE(f.pulldown_at(0)->with_images);
+}
+
+
+// Inserting into an edit field replaces its selection (both ends
+// included) or inserts at its start; coordinates are lengths from the user
+// origin; a coordinate written is read back as written.
+TEST_F(KXLayoutDialogTest, InsertedTextsCoordinatesFromTheUserOriginAndCoordsReadBack) {
+  struct Case {
+    int32_t s, e;
+    const char* insert;
+    const char* result;
+  } cases[] = {{1, 3, "XY", "aXYef"}, {2, 2, "Z", "abZcdef"}, {0, 0, ">", ">abcdef"}, {6, 6, "!", "abcdef!"}};
+  std::vector<std::string> results;
+  double x = 0, y = 0, back = 0;
+  std::string shownX;
+  double coordBack = 0;
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    for (const Case& c : cases) {
+      kx_dlg_set_item_text(gHostCallBack, f.dialog_id(), kName, TXString("abcdef"), false);
+      gSDK->SetEditTextSelection(f.dialog_id(), kName, c.s, c.e);
+      kx_dlg_insert_text(gHostCallBack, f.dialog_id(), kName, TXString(c.insert), false, 0, 0);
+      TXString t;
+      kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kName, t);
+      results.push_back(t.GetStdString());
+    }
+    WorldPt origin;
+    origin.x = 100;
+    origin.y = 50;
+    gSDK->SetUserOrigin(origin);
+    kx_dlg_set_item_x_coordinate(gHostCallBack, f.dialog_id(), kLength, 1100, false);
+    TXString t;
+    kx_dlg_get_item_text(gHostCallBack, f.dialog_id(), kLength, t);
+    shownX = t.GetStdString();
+    x = kx_dlg_get_item_x_coordinate(gHostCallBack, f.dialog_id(), kLength);
+    kx_dlg_set_item_text(gHostCallBack, f.dialog_id(), kLength, TXString("200"), false);
+    y = kx_dlg_get_item_y_coordinate(gHostCallBack, f.dialog_id(), kLength);
+    back = kx_dlg_get_item_dimension(gHostCallBack, f.dialog_id(), kLength);
+    KXXCoord c;
+    c.set_metres(1.2345);
+    kx_dlg_set_item_coord(gHostCallBack, f.dialog_id(), kLength, c, false);
+    KXXCoord read;
+    kx_dlg_get_item_coord(read, gHostCallBack, f.dialog_id(), kLength);
+    coordBack = read.get_value();
+    gSDK->SetUserOrigin(WorldPt{});
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_EQ(results.size(), 4u);
+  for (size_t i = 0; i < results.size(); ++i) EXPECT_EQ(results[i], cases[i].result) << i;
+  EXPECT_DOUBLE_EQ(x, 1100);
+  EXPECT_NE(shownX.find("1000"), std::string::npos) << shownX;  // shown from the origin
+  EXPECT_DOUBLE_EQ(back, 200);
+  EXPECT_DOUBLE_EQ(y, 250);
+  EXPECT_NEAR(coordBack, 1.2345, 1e-9);
+}
+
 }  // namespace
 }  // namespace kxtest
-

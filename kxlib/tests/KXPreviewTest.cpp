@@ -15,6 +15,8 @@
 #include "kx/kxlmdialog.h"
 #include "kx/kxmembers.h"
 #include "kx/kxpreview.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxfont14.h"
 #include "ydfc/ui/YDControls.h"
 #include "ydfc/ui/YDSymbolDisplayCtrl.h"
 #include "ydhost/Document.h"
@@ -507,6 +509,193 @@ TEST_F(KXPreviewTest, DashesArcsPixelsAndCrossesLandWhereTheirSizesInPixelsSay) 
   EXPECT_DOUBLE_EQ(arcBox.top, 3);
   EXPECT_DOUBLE_EQ(arcBox.bottom, 1);
   EXPECT_EQ(chordLines, 5u);
+}
+
+
+// Tees, targets, pins and hashes at 0.1 world per pixel: where their
+// strokes land.
+TEST_F(KXPreviewTest, TeesTargetsPinsAndHashesLandWhereTheirPixelSizesSay) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines;
+  int arcs = 0;
+  WorldRect target{}, pin{};
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    z.draw_tee_h(1, 3, 4, 2);
+    z.draw_tee_v(6, 8, 1, 3);
+    z.draw_target(5, 2.5);
+    z.draw_hash(2, 2);
+    z.draw_pin(8, 4, nullptr);
+    lines = LinesOf(z.preview_symbol());
+    lines.erase(lines.begin(), lines.begin() + long(frame));
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h)) {
+      const int16_t type = gSDK->GetObjectType(h);
+      if (type == 2 || type == 5) continue;
+      JD_GetObjectBounds(gHostCallBack, h, arcs++ == 0 ? &target : &pin);
+    }
+    z.end_drawing();
+  });
+  ASSERT_GE(lines.size(), 12u);
+  EXPECT_EQ(lines[0], "1,4>3,4");  // the bar
+  EXPECT_EQ(lines[1], "2,4>2,2");  // the stem from its middle
+  EXPECT_EQ(lines[2], "6,1>6,3");
+  EXPECT_EQ(lines[3], "8,2>6,2");
+  EXPECT_EQ(lines[4], "4,2.5>6,2.5");  // the target's cross: 10 pixels each way
+  EXPECT_EQ(lines[5], "5,1.5>5,3.5");
+  EXPECT_EQ(lines[6], "1.9,1.7>1.9,2.3");  // the hash's strokes
+  EXPECT_EQ(lines[7], "2.2,1.7>2.2,2.3");
+  EXPECT_EQ(lines[8], "1.7,1.9>2.4,1.9");
+  EXPECT_EQ(lines[9], "1.7,2.1>2.4,2.1");
+  ASSERT_EQ(arcs, 2);
+  EXPECT_DOUBLE_EQ(target.left, 4.5);  // radius 5 pixels
+  EXPECT_DOUBLE_EQ(target.right, 5.5);
+  EXPECT_DOUBLE_EQ(pin.left, 7.8);  // radius 2 pixels
+  EXPECT_DOUBLE_EQ(pin.top, 4.2);
+}
+
+
+// Dimensions at 0.1 world per pixel with the default style (arrows 3
+// pixels, inside minimum 8, ticks 3): a long one has its arrows inside
+// pointing outward, a short one outside pointing inward; the axis form
+// draws open arrows and leaves the style's closed arrows.
+TEST_F(KXPreviewTest, DimensionArrowsPointOutwardInsideAndInwardOutsideAShortOne) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> longOne, shortOne, axisLines, vertical;
+  bool openAfter = true;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.begin_drawing();
+    z.draw_dim_h(2, 3, 1, true, 0, 0);  // 20 pixels, the ends given in reverse
+    longOne = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_h(2, 1, 1.4, true, 0, 0);  // 4 pixels
+    shortOne = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    lmd_masstil style;
+    z.draw_dim_axis(5, 1, 5, 3, &style);
+    openAfter = style.open_arrows;
+    axisLines = LinesOf(z.preview_symbol());
+    axisLines.erase(axisLines.begin(), axisLines.begin() + long(frame));
+    EXPECT_TRUE(PolygonsOf(z.preview_symbol()).empty()) << "open arrows are lines";
+    z.draw_dim_axis(1, 1, 2, 2, &style);  // slanted: nothing
+    EXPECT_EQ(LinesOf(z.preview_symbol()).size(), frame + axisLines.size());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_v(1, 1, 3, false, 0, 0);
+    vertical = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+  });
+  ASSERT_EQ(longOne.size(), 2u);
+  EXPECT_EQ(longOne[0], "1,2 1.3,1.8 1.3,2.2");  // at x1, barbs to the right
+  EXPECT_EQ(longOne[1], "3,2 2.7,1.8 2.7,2.2");
+  ASSERT_EQ(shortOne.size(), 2u);
+  EXPECT_EQ(shortOne[0], "1,2 0.7,1.8 0.7,2.2");  // outside, pointing in
+  EXPECT_EQ(shortOne[1], "1.4,2 1.7,1.8 1.7,2.2");
+  ASSERT_EQ(axisLines.size(), 5u);
+  EXPECT_EQ(axisLines[0], "5,1>5,3");
+  EXPECT_EQ(axisLines[1], "5,1>4.6,1.4");  // open arrow of 4 pixels
+  EXPECT_FALSE(openAfter);
+  ASSERT_EQ(vertical.size(), 2u);
+  EXPECT_EQ(vertical[0], "1,1 0.8,1.3 1.2,1.3");
+  EXPECT_EQ(vertical[1], "1,3 0.8,2.7 1.2,2.7");
+}
+
+
+// Aligned dimensions at 0.1 world per pixel: ticks of 4 mean pixels across
+// the ends, arrows of 3.5 mean pixels at 45 degrees pointing outward, turned
+// inward from outside below 6.49 pixels; angular ones along the arc's
+// tangents.
+TEST_F(KXPreviewTest, AlignedAndAngularDimensionsPlaceTheirTicksAndArrows) {
+  PreviewDialog d(102, 52);
+  std::vector<std::string> lines, polygons, shortOnes, angular;
+  Run(d, [&](ydhost::UIDialog&) {
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    lmd_masstil style;
+    z.begin_drawing();
+    const size_t frame = LinesOf(z.preview_symbol()).size();
+    z.draw_dim_aligned(1, 1, 3, 1, &style);
+    lines = LinesOf(z.preview_symbol());
+    lines.erase(lines.begin(), lines.begin() + long(frame));
+    polygons = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_aligned(1, 1, 1.5, 1, &style);  // 5 pixels
+    shortOnes = PolygonsOf(z.preview_symbol());
+    z.end_drawing();
+    z.begin_drawing();
+    z.draw_dim_angular(Pt(5, 2), Pt(6, 2), Pt(5, 3), false, &style);
+    angular = PolygonsOf(z.preview_symbol());
+    z.draw_dim_aligned(1, 1, 3, 1, nullptr);  // no style: nothing
+    EXPECT_EQ(PolygonsOf(z.preview_symbol()).size(), angular.size());
+    z.end_drawing();
+  });
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "1,1>3,1");
+  EXPECT_EQ(lines[1], "1,1.4>1,0.6");
+  EXPECT_EQ(lines[2], "3,1.4>3,0.6");
+  ASSERT_EQ(polygons.size(), 2u);
+  EXPECT_EQ(polygons[0], "1,1 1.24749,1.24749 1.24749,0.752513");
+  EXPECT_EQ(polygons[1], "3,1 2.75251,0.752513 2.75251,1.24749");
+  ASSERT_EQ(shortOnes.size(), 2u);
+  EXPECT_EQ(shortOnes[0], "1,1 0.752513,0.752513 0.752513,1.24749");
+  ASSERT_EQ(angular.size(), 2u);
+  // At a = (6, 2) the tangent points up: barbs at 45 and 135 degrees.
+  EXPECT_EQ(angular[0], "6,2 5.75251,2.24749 6.24749,2.24749");
+  EXPECT_EQ(angular[1], "5,3 5.24749,3.24749 5.24749,2.75251");
+}
+
+
+// Texts: one text object in the symbol at its point; the alignment's
+// preferences are the document's again afterwards; the size stays within
+// the context's limits; an empty text or no font draws nothing.
+TEST_F(KXPreviewTest, ATextLandsInTheSymbolWithinTheSizeLimitsAndLeavesThePreferences) {
+  PreviewDialog d(102, 52);
+  int texts = 0, emptyTexts = -1;
+  int16_t after82 = -1, after83 = -1;
+  double size = -1;
+  WorldRect box{};
+  Run(d, [&](ydhost::UIDialog&) {
+    kx_set_preference_short(gHostCallBack, 82, 1, false);
+    kx_set_preference_short(gHostCallBack, 83, 1, false);
+    lmd_zeichnen z;
+    z.init_item(&d, kImage, 0, 0, 10, 5, false, false);
+    z.set_min_text_size(0.5);
+    z.set_max_text_size(-0.6);
+    z.begin_drawing();
+    fontkram14 font;
+    z.draw_text(gHostCallBack, TXString(""), 1, 1, 5, &font, 0, -1, -1, 0);
+    z.draw_text(gHostCallBack, TXString("A"), 1, 1, 5, nullptr, 0, -1, -1, 0);
+    emptyTexts = 0;
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 10) ++emptyTexts;
+    z.draw_text(gHostCallBack, TXString("Rail"), 4, 2, 5, &font, 0, -1, -1, 0);
+    for (KDObjectHandle h = gSDK->GetFirstMemberObject(z.preview_symbol()); h; h = gSDK->GetNextObject(h))
+      if (gSDK->GetObjectType(h) == 10) {
+        ++texts;
+        JD_GetTextSize(gHostCallBack, h, 0, &size);
+        JD_GetObjectBounds(gHostCallBack, h, &box);
+      }
+    after82 = kx_get_preference_short(gHostCallBack, 82);
+    after83 = kx_get_preference_short(gHostCallBack, 83);
+    z.end_drawing();
+  });
+  EXPECT_EQ(emptyTexts, 0);
+  EXPECT_EQ(texts, 1);
+  EXPECT_GE(size, 0.5);
+  EXPECT_LE(size, 0.6);
+  EXPECT_EQ(after82, 1);
+  EXPECT_EQ(after83, 1);
+  // Its box holds its point.
+  EXPECT_LE(box.left, 4);
+  EXPECT_GE(box.right, 4);
 }
 
 }  // namespace

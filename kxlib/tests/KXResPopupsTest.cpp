@@ -1,7 +1,9 @@
 // Resource pop-up entries: a library list, text lines and document
 // resources; the library entry imported only when chosen; the overflow
 // reported once.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ISDK.h"
 #include "KXTest.h"
@@ -150,6 +152,79 @@ TEST_F(KXResPopupsTest, ADialogDeletesOnlyTheResourcesItBroughtInThatNothingUses
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Temp")), nullptr);
   EXPECT_NE(gSDK->GetNamedObject(TXString("Used")), nullptr);
   EXPECT_NE(gSDK->GetNamedObject(TXString("Old")), nullptr);
+}
+
+
+// The resource-manager content of a dialog item: the document's symbols
+// and a library folder's, without what the accept operation refuses; a
+// selection named like the default is none; a library symbol comes in only
+// when asked.
+class TaggedContent : public kx_resource_manager_utils {
+ public:
+  bool accept_content(KDObjectHandle h) override {
+    TXString name;
+    if (h) gSDK->GetObjectName(h, name);
+    return h && !name.Equal(TXString("Hidden"));
+  }
+};
+
+TEST_F(KXResPopupsTest, AResourceContentListsWhatItAcceptsAndBringsInOnlyWhenAsked) {
+  ydhost::Document library;
+  library.NewResource(16, u"Library stair");
+  library.NewResource(16, u"Library rail");
+  fs::create_directories(Standard(105, false));
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(Standard(105, false) / "Stairs.ydl", library, error)) << error;
+  gSDK->CreateSymbolDefinition(TXString("Own stair"));
+  gSDK->CreateSymbolDefinition(TXString("Hidden"));
+
+  TaggedContent c;
+  kxerror err;
+  c.init_content(err, 0, 16, TXString(), TXString("<none>"), 105, TXString());
+  ASSERT_FALSE(err.failed());
+  ASSERT_NE(c.content(), nullptr);
+  std::vector<std::string> names;
+  for (int32_t i = 0; i < c.content()->GetItemCount(); ++i) {
+    TXString n;
+    c.content()->GetItemName(n, i);
+    names.push_back(n.GetStdString());
+  }
+  EXPECT_NE(std::find(names.begin(), names.end(), "Own stair"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Library stair"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Hidden"), names.end());
+
+  TXString name;
+  KDObjectHandle h = nullptr;
+  ASSERT_TRUE(c.content()->SelectItem(TXString("Own stair")));
+  c.selected_resource(false, name, h);
+  EXPECT_EQ(name.GetStdString(), "Own stair");
+  EXPECT_EQ(h, gSDK->GetNamedObject(TXString("Own stair")));
+  // A library entry: named but not brought in, then brought in.
+  ASSERT_TRUE(c.content()->SelectItem(TXString("Library stair")));
+  c.selected_resource(false, name, h);
+  EXPECT_EQ(name.GetStdString(), "Library stair");
+  EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Library stair")), nullptr);
+  c.selected_resource2(false, name, h);
+  EXPECT_EQ(h, nullptr);
+  c.selected_resource(true, name, h);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(name.GetStdString(), "Library stair");
+  EXPECT_EQ(gSDK->GetNamedObject(TXString("Library stair")), h);
+  // A second set-up keeps the content and only takes the new default name.
+  Yardlow::IResourceManagerContent* first = c.content();
+  c.init_content(err, 0, 16, TXString(), TXString("Library rail"), 105, TXString());
+  EXPECT_EQ(c.content(), first);
+  // The default name chosen and not in the document: no selection.
+  ASSERT_TRUE(c.content()->SelectItem(TXString("Library rail")));
+  c.selected_resource(false, name, h);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(h, nullptr);
+  EXPECT_EQ(c.reset_content(), -1);
+  EXPECT_EQ(c.content(), nullptr);
+  c.selected_resource(true, name, h);
+  EXPECT_TRUE(name.IsEmpty());
+  EXPECT_EQ(h, nullptr);
 }
 
 }  // namespace

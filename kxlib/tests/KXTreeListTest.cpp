@@ -1,6 +1,7 @@
 // Tree lists: the store's limits and line mapping, and a tree list of the
 // fixture dialog opened and closed by the scripted user's clicks.
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "KXTest.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxtreelist.h"
+#include "kx/kxattr14.h"
+#include "kx/kxobjattr14.h"
 #include "ydhost/Document.h"
 
 namespace kxtest {
@@ -228,6 +231,179 @@ TEST_F(KXTreeListTest, AttributeColumnsLineWeightsShownFlagsAndWidths) {
   EXPECT_EQ(none.widths[9], -1);
   EXPECT_EQ(shown.widths[0], 140);
   EXPECT_EQ(shown.widths[1], 140);
+}
+
+
+// A tree list the dialog fills: group "Walls" (header, closed, five rows),
+// a group without a name (two rows, always shown, not indented), group
+// "Many" asking for 1500 rows; a check column, a node column, the name and
+// the class, fill, pen-colour and line-weight columns.
+class HookTreeDialog : public kx_lm_dlg {
+ public:
+  int32_t groups = 3;
+  std::set<int16_t> ticked;
+  std::vector<std::string> toggled;
+  klassenkram14 klasse;
+  farbkram14 pen, fill;
+  musterkram14 pattern;
+  linienkram14 line;
+  bool on_setup() override {
+    kx_tree_options options;
+    options.set_main_title(TXString("Parts"));
+    options.set_column_b(true);
+    options.set_column_c(true, TXString());
+    if (register_tree_list(10, options)) {
+      setup_tree_columns(10, 0x1 | 0x2 | 0x100 | 0x80);
+      rebuild_tree(10);
+    }
+    return kx_lm_dlg::on_setup();
+  }
+  int32_t get_list_row_count(int32_t) override { return groups; }
+  void get_list_row(int32_t, int32_t g, kx_list_row& row) override {
+    static const char* const kNames[3] = {"Walls", "", "Many"};
+    row.text = TXString(kNames[g % 3]);
+    row.kind = g % 3 == 0 ? 5 : g % 3 == 1 ? 2 : 1500;
+    row.open = g % 3 != 0;
+  }
+  void get_list_child(int32_t, int32_t g, int32_t c, int32_t* value, int16_t* rowId, TXString& text) override {
+    *value = 0;
+    *rowId = int16_t(g * 10 + c + 1);
+    text = TXString(("r" + std::to_string(g) + "." + std::to_string(c)).c_str());
+  }
+  void get_row_attributes(int32_t, int16_t rowId, kx_row_attributes& out) override {
+    out.clear();
+    if (rowId != 11) return;  // only the first row of the unnamed group
+    out.klasse = &klasse;
+    out.pen = &pen;
+    out.fill_colour = &fill;
+    out.pattern = &pattern;
+    out.line = &line;
+  }
+  void on_list_group_toggled(int32_t, kx_tree_node* g, uint8_t* open) override {
+    toggled.push_back(g->name.GetStdString() + (*open ? " open" : " closed"));
+  }
+  void get_list_check(int32_t, int16_t rowId, bool* t) override { *t = ticked.count(rowId) != 0; }
+  void set_list_check(int32_t, int16_t rowId, bool t) override {
+    if (t)
+      ticked.insert(rowId);
+    else
+      ticked.erase(rowId);
+  }
+};
+
+// The name column's texts and the node column's images.
+std::vector<std::string> Names(const ydhost::UIDialog& ui, size_t max = 12) {
+  std::vector<std::string> out;
+  const ydhost::UIControl* c = ui.Find(10);
+  if (!c || !c->list) return out;
+  for (const auto& row : c->list->rows) {
+    if (out.size() == max) break;
+    out.push_back(row.cells.size() > 2 ? ydhost::ToUtf8(row.cells[2].text) + "#" + std::to_string(row.cells[1].image)
+                                       : "?");
+  }
+  return out;
+}
+
+TEST_F(KXTreeListTest, ADialogsTreeListOpensAndClosesGroupsAndTicksRows) {
+  HookTreeDialog d;
+  kx_dlg_def def;
+  def.set_layout(14001);
+  def.set_settings_category(TXString("KXTests"));
+  def.set_settings_name(TXString("HookTree"));
+  d.set_definition(def);
+  host.Doc().NewClass(u"Walls-Outer");
+  d.klasse.set_class_name(TXString("Walls-Outer"));
+  d.pen.FC = 3;
+  d.fill.FC = 4;
+  d.fill.BC = 5;
+  d.pattern.fuellart = musterkram14::kPattern;
+  d.pattern.muster = 1;
+  d.pattern.set_by_class(false);
+  std::vector<std::string> before, opened, closed;
+  size_t rowsBefore = 0, rowsOpened = 0;
+  std::string classCell, penImage, fillShown;
+  int16_t checkBefore = -2, checkAfter = -2;
+  int32_t groupsOf100 = -1, rowsOf100 = -1;
+  QueueScript(host,
+              {CallStep([&](ydhost::UIDialog& ui) {
+                 before = Names(ui);
+                 rowsBefore = ui.Find(10)->list->rows.size();
+                 const auto& row = ui.Find(10)->list->rows.at(1);  // r1.0: the row with attributes
+                 classCell = ydhost::ToUtf8(row.cells.at(3).text);
+                 checkBefore = ui.Find(10)->list->rows.at(1).cells.at(0).image;
+                 fillShown = std::to_string(row.cells.at(4).fillFore.red) + "," +
+                             std::to_string(row.cells.at(4).values.count(1011) ? row.cells.at(4).values.at(1011) : -1);
+               }),
+               TextStep("lbclick 10 0 1"),  // the node of "Walls": opens
+               CallStep([&](ydhost::UIDialog& ui) {
+                 opened = Names(ui);
+                 rowsOpened = ui.Find(10)->list->rows.size();
+               }),
+               TextStep("lbclick 10 0 1"),  // closes again
+               CallStep([&](ydhost::UIDialog& ui) { closed = Names(ui, 4); }),
+               TextStep("lbclick 10 1 0"),  // the check of r1.0: ticked
+               TextStep("lbclick 10 2 0"),  // r1.1: ticked
+               TextStep("lbclick 10 2 0"),  // r1.1 again: unticked
+               TextStep("lbclick 10 0 0"),  // the check of a header: nothing
+               TextStep("lbclick 10 1 1"),  // a child's node cell: nothing
+               CallStep([&](ydhost::UIDialog& ui) { checkAfter = ui.Find(10)->list->rows.at(1).cells.at(0).image; }),
+               // Slot 79 answering 100 builds 60 groups, the rows stop at 3000.
+               CallStep([&](ydhost::UIDialog&) {
+                 d.groups = 100;
+                 d.rebuild_tree(10);
+                 groupsOf100 = d.find_tree_list(10)->node_count;
+                 rowsOf100 = d.find_tree_list(10)->row_count;
+               }),
+               TextStep("ok")});
+  EXPECT_EQ(d.run(), 1);
+  kx_tree_list* t = d.find_tree_list(10);
+  ASSERT_NE(t, nullptr);
+  const std::string open = std::to_string(t->image_ids[0]), shut = std::to_string(t->image_ids[1]);
+  // Closed "Walls", the unnamed group's two rows without indent, "Many"
+  // open with 1000 of its 1500 rows, indented.
+  EXPECT_EQ(rowsBefore, 1u + 2u + 1u + 1000u);
+  EXPECT_EQ(before[0], "Walls#" + shut);
+  EXPECT_EQ(before[1], "r1.0#-1");
+  EXPECT_EQ(before[2], "r1.1#-1");
+  EXPECT_EQ(before[3], "Many#" + open);
+  EXPECT_EQ(before[4], "     r2.0#-1");
+  EXPECT_EQ(rowsOpened, rowsBefore + 5);
+  EXPECT_EQ(opened[0], "Walls#" + open);
+  EXPECT_EQ(opened[1], "     r0.0#-1");
+  EXPECT_EQ(opened[5], "     r0.4#-1");
+  EXPECT_EQ(opened[6], "r1.0#-1");
+  EXPECT_EQ(closed, (std::vector<std::string>{"Walls#" + shut, "r1.0#-1", "r1.1#-1", "Many#" + open}));
+  EXPECT_EQ(d.toggled, (std::vector<std::string>{"Walls open", "Walls closed"}));
+  // r1.0 (row id 11) stays ticked, r1.1 was ticked and unticked; the other
+  // clicks did nothing.
+  EXPECT_EQ(d.ticked, (std::set<int16_t>{11}));
+  EXPECT_EQ(checkBefore, t->image_ids[4]);
+  EXPECT_EQ(checkAfter, t->image_ids[3]);
+  EXPECT_EQ(classCell, "Walls-Outer");
+  // A solid fill: colour cells (display kind 3) with the fill's colours.
+  RGBColor fore{};
+  JD_ColorIndexToRGB(gHostCallBack, 4, &fore);
+  EXPECT_EQ(fillShown, std::to_string(fore.red) + ",3");
+  EXPECT_EQ(t->column_positions[kx_tree_list::kCheckColumn], 0);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kNodeColumn], 1);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kNameColumn], 2);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kClassColumn], 3);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kFillColumn], 4);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kPenColumn], 5);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kWeightColumn], 6);
+  EXPECT_EQ(t->column_positions[kx_tree_list::kTextureColumn], -1);
+  // Row ids: a header row has none; past the end none.
+  EXPECT_EQ(d.get_tree_row_id(10, 0), -1);
+  EXPECT_EQ(d.get_tree_row_id(10, 1), 11);
+  EXPECT_EQ(d.get_tree_row_id(10, 99999), -1);
+  kx_row_attributes rec;
+  EXPECT_TRUE(d.get_tree_row_attributes(10, 1, rec));
+  EXPECT_EQ(Utf8(rec.name), "r1.0");
+  EXPECT_EQ(rec.klasse, &d.klasse);
+  EXPECT_FALSE(d.get_tree_row_attributes(10, 0, rec));
+  EXPECT_EQ(groupsOf100, 60);
+  EXPECT_EQ(rowsOf100, 3000);
+  EXPECT_TRUE(Violations().empty());
 }
 
 }  // namespace

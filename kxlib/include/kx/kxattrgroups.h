@@ -18,6 +18,8 @@
 #include "kx/kxnumbering.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpsarray.h"
+#include "kx/kxrespopups.h"
+#include "kx/kxtexture14.h"
 
 class kx_lm_dlg;
 
@@ -219,4 +221,49 @@ struct kx_coord_group {
   bool enabled = true;
   int32_t ids[2] = {-1, -1};
   void reset() { *this = kx_coord_group(); }
+};
+
+// The fill group: a whole surface fill (none, solid, pattern, hatch, tile,
+// gradient, image or the class's), its colours, an optional texture and the
+// class, in up to eighteen controls. One slot per fill kind keeps each
+// kind's last choice while the user switches kinds; five thumbnail lists
+// offer the document's resources and those of the host's default content.
+struct kx_fill_group {
+  enum Item { kStyle, kSolid, kPattern, kFore, kBack, kHatchList, kGradientTileList, kEditGradientTile, kImageList,
+              kEditImage, kTextureLabel, kTextureType, kTextureList, kPane, kClassPopup, kInfo, kEditHatch, kOption,
+              kItemCount };
+  // The thumbnail lists.
+  enum List { kHatchList_, kGradientList_, kImageList_, kTileList_, kTextureList_, kListCount };
+  // Fill kinds.
+  enum Kind { kNone, kSolidKind, kPatternKind, kHatch, kTile, kGradient, kImage, kByClass };
+
+  farbkram14 colours;
+  musterkram14 pattern_slot;
+  texturekram14 texture;
+  musterkram14 image_slot, gradient_slot, tile_slot, hatch_slot;
+  klassenkram14 klasse;
+  musterkram14 value;
+  uint8_t import_on_read = 1;
+  int32_t style_slot = -1, texture_slot = -1, class_key = -1, key = -1;
+  int32_t kind = kNone, texture_type = 0;
+  uint8_t colour_items_active = 1;
+  std::array<uint8_t, kListCount> document_listed{};
+  TXString content_name;
+  uint8_t use_content_name = 0;
+  std::array<int32_t, kItemCount> items;
+  std::array<uint8_t, kListCount> list_filled{};
+  TXString tile_text, gradient_text, object_class_name;
+  std::array<std::unique_ptr<zubehoer_popup_info>, kListCount> lists;
+  uint8_t quiet = 0;
+
+  kx_fill_group() { reset(); }
+  void reset();
+  int32_t item(Item i) const { return items[size_t(i)]; }
+  // The slot of a resource kind (hatch, tile, gradient, image); the pattern
+  // slot for the others.
+  musterkram14& slot(int32_t fillKind);
+  // The fill kind a fill value stands for.
+  static int32_t kind_of(const musterkram14& fill);
+  // The attribute parts, kinds, texts and flags of another group.
+  void copy_values(const kx_fill_group& from);
 };

@@ -36,6 +36,8 @@ class KXXCoord;
 class kx_tree_list;
 class zubehoerliste;
 struct kx_tree_options;
+struct kx_tree_node;
+struct kx_list_row;
 
 inline constexpr const char* kKXGenericDialogStrings =
     "RUZovededIzedodizu1/Strings/14525 kKXMiscStringsInGenericDialogs.ydstrings";
@@ -74,6 +76,30 @@ void kx_dlg_set_item_dimension(CallBackBlock* host, int32_t dialog, int32_t item
 // Lengths in metres.
 double kx_dlg_get_item_metres(CallBackBlock* host, int32_t dialog, int32_t item);
 double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item);
+// Metres shown as a coordinate with as many decimals as the value needs
+// (fullPrecision) or at the document's precision.
+void kx_dlg_set_item_metres(CallBackBlock* host, int32_t dialog, int32_t item, double metres, bool select,
+                            bool fullPrecision = true);
+// Millimetres by the host's dimension formatter (documentFormat), or as a
+// coordinate of the value / 1000 at the document's precision.
+void kx_dlg_set_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item, double mm, bool select,
+                                 bool documentFormat = true);
+// Coordinates: a length in millimetres plus (read) or minus (written) the
+// user origin's x or y.
+double kx_dlg_get_item_x_coordinate(CallBackBlock* host, int32_t dialog, int32_t item);
+double kx_dlg_get_item_y_coordinate(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_x_coordinate(CallBackBlock* host, int32_t dialog, int32_t item, const double& value,
+                                  bool select);
+void kx_dlg_set_item_y_coordinate(CallBackBlock* host, int32_t dialog, int32_t item, const double& value,
+                                  bool select);
+class KXXCoord;
+void kx_dlg_get_item_coord(KXXCoord& out, CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_set_item_coord(CallBackBlock* host, int32_t dialog, int32_t item, const KXXCoord& value, bool select);
+// Replaces the selected characters (first to last, both included) by the
+// text, or inserts it at the selection's start; then, with select,
+// selects first..last.
+void kx_dlg_insert_text(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& text, bool select,
+                        int16_t first, int16_t last);
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
@@ -216,6 +242,37 @@ struct kx_standard_class_record {
   int16_t kind = 0;
 };
 
+class musterkram14;
+class farbkram14;
+class klassenkram14;
+class linienkram14;
+class ldkram14;
+class lartkram14;
+class kx_opacity;
+class texturekram14;
+
+// What a tree-list row shows in its attribute columns: the row's name and
+// value, the text of the text column, a row state (set: the row is shown
+// as inactive) and the attributes it points at (null: the column stays
+// empty). The pointers are borrowed from the dialog.
+struct kx_row_attributes {
+  TXString name, text;
+  int32_t value = 0;
+  uint8_t row_state = 0;
+  kx_standard_class_record standard;
+  klassenkram14* klasse = nullptr;
+  linienkram14* line = nullptr;
+  ldkram14* weight = nullptr;
+  lartkram14* style = nullptr;
+  farbkram14* pen = nullptr;
+  farbkram14* fill_colour = nullptr;
+  musterkram14* pattern = nullptr;
+  texturekram14* texture = nullptr;
+  kx_opacity* opacity = nullptr;
+
+  void clear() { *this = kx_row_attributes(); }
+};
+
 // A class attribute on a host class pop-up with an optional use-class
 // check box; the key is the pop-up's item id.
 struct kx_class_group {
@@ -307,12 +364,13 @@ struct kx_forward_entry;
 struct kx_numbering_group;
 struct kx_text_color_group;
 struct kx_line_group;
-class musterkram14;
-class farbkram14;
+struct kx_fill_group;
+class texturekram14;
 class pfeilkram14;
 class standardcluster14;
 inline constexpr int32_t kKXTextColorGroups = 12;
 inline constexpr int32_t kKXLineGroups = 12;
+inline constexpr int32_t kKXFillGroups = 12;
 inline constexpr int32_t kKXNumberingGroups = 12;
 class erscheinungsort;
 inline constexpr int32_t kKXLocationGroups = 2;
@@ -320,6 +378,11 @@ inline constexpr int32_t kKXForwardEntries = 12;
 class fontkram14;
 inline constexpr int32_t kKXFontGroups = 12;
 inline constexpr int32_t kKXStandardSizes = 30;
+
+// The display kind of a list-browser cell; 1 (nothing done) for an item
+// below 1 or a negative row, column or kind.
+int32_t kx_dlg_set_cell_display(CallBackBlock* host, int32_t dialog, int32_t item, int32_t row, int32_t column,
+                                int32_t kind);
 
 // ---- the dialog ----
 
@@ -438,6 +501,12 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t register_pulldown_default(int32_t item);
   int32_t register_table_pulldown(int32_t item, const TXString& table, int32_t select, const TXString& emptyText);
   int32_t register_table_pulldown(int32_t item, int32_t table, int32_t select);
+  // The same for pull-downs whose entries carry images ("label\'image'"
+  // in a table).
+  int32_t register_image_pulldown(int32_t item, const TXString& emptyText);
+  int32_t register_table_image_pulldown(int32_t item, const TXString& table, int32_t select,
+                                        const TXString& emptyText);
+  int32_t register_table_image_pulldown(int32_t item, int32_t table, int32_t select);
   void refill_pulldown(int32_t index, int32_t select = -1);
   void clear_pulldown(int32_t item);
   bool add_pulldown_entry(int32_t item, const kx_list_entry& entry);
@@ -478,11 +547,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Serves a control event of a class group or class pop-up; true when the
   // event was one of theirs.
   bool on_class_group_event(kx_dlg_event& event);
-  // A linked attribute group takes over the class's attributes (the groups
-  // that can be linked override it).
-  virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse) {
-    (void)kind, (void)group, (void)klasse;
-  }
+  // A linked attribute group takes over the class's attributes: a fill
+  // group (kind 2) whose fill, colours or texture follow the class is
+  // rewritten with the class's (derived dialogs may serve more).
+  virtual void apply_class_to_group(int32_t kind, int32_t group, const klassenkram14& klasse);
   // Record-format and field pop-up pairs.
   int32_t register_record_popups(int32_t formatItem, int32_t fieldItem, bool includePluginFormats,
                                  bool pluginFormatsOnly);
@@ -669,6 +737,31 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void update_line_group_enabling(kx_line_group* group);
   void refresh_line_group_class(kx_line_group* group);
   bool on_line_group_event(kx_dlg_event& event);
+  // Fill groups: a whole fill with its colours, texture and class, the
+  // resources offered in thumbnail lists (items in kx_fill_group's order).
+  int32_t register_fill_group(const std::array<int32_t, 18>& items);
+  kx_fill_group* fill_group_at(int32_t index) const;
+  void set_fill_group_values(int32_t index, const klassenkram14* klasse, const musterkram14* fill,
+                             const farbkram14* colours, const texturekram14* texture);
+  void get_fill_group(int32_t index, klassenkram14* klasse, musterkram14* fill, farbkram14* colours,
+                      texturekram14* texture);
+  void set_fill_group(int32_t index, const kx_fill_group& from);
+  void set_fill_group_content_name(int32_t index, const TXString& name);
+  void set_fill_group_object_class_name(int32_t index, const TXString& name);
+  bool on_fill_group_event(kx_dlg_event& event);
+  void update_fill_group_panes(int32_t index);
+  void show_fill_group_texture(kx_fill_group* group);
+  // The class the fill group follows: the class key of the last fill link
+  // to it, -1 when none.
+  int32_t class_key_of_fill_group(int32_t index) const;
+  bool link_line_and_fill_groups(int32_t lineKey, int32_t fillIndex);
+  // The thumbnail lists of fill groups (list: kx_fill_group::List).
+  void fill_resource_list(kx_fill_group& group, int32_t list);
+  // 1-based position of the resource of a fill kind (3 hatch, 4 tile,
+  // 5 gradient, 6 image, 8 texture) in its list; -1 when absent.
+  int32_t find_in_resource_list(int32_t kind, const kx_fill_group& group) const;
+  void select_in_resource_list(kx_fill_group& group, int32_t list);
+  void take_resource_selection(kx_fill_group& group, int32_t list);
   // Numbering groups: a start text and an integer field.
   int32_t register_numbering_group(int32_t textItem, int32_t intItem);
   kx_numbering_group* numbering_group_at(int32_t index) const;
@@ -728,6 +821,17 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t get_row_number(int32_t item, int32_t row);
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
+  // Attribute cells: an attribute shown through the host's cell display
+  // kinds, colours and patterns (by class: the given image alone).
+  void set_cell_text_only(int32_t item, int32_t row, int32_t column);
+  void set_cell_line_pattern(int32_t item, int32_t row, int32_t column, int16_t pattern, int32_t lineValue,
+                             bool byClass, int32_t image);
+  void set_cell_fill(int32_t item, int32_t row, int32_t column, const musterkram14* fill, const farbkram14* colours,
+                     int32_t image);
+  void set_cell_colour(int32_t item, int32_t row, int32_t column, const farbkram14* colour, int32_t image = -1);
+  void set_cell_line_type(int32_t item, int32_t row, int32_t column, const linienkram14* line, int32_t image);
+  void set_cell_pen_pattern(int32_t item, int32_t row, int32_t column, const linienkram14* line, int32_t image);
+  void set_cell_line_style(int32_t item, int32_t row, int32_t column, const lartkram14* style, int32_t image);
 
   // Temporary resources: what the dialog brought into the document. At its
   // release those that no object of the document uses are deleted again.
@@ -761,12 +865,49 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // greatest left and the greatest right edge among them.
   void align_columns(const int32_t (&ids)[8]);
 
-  // Tree lists (at most six): a registered list browser shown as nodes with
-  // child rows; a click on a node's line opens or closes it.
+  // Tree lists (at most six): a registered list browser shown as groups
+  // with child rows; a click on a group's node opens or closes it. The
+  // dialog gives the content through the get_list_* operations below; the
+  // key is the list's item id.
   kx_tree_list* register_tree_list(int32_t item, const kx_tree_options& options);
   kx_tree_list* find_tree_list(int32_t item) const;
+  kx_tree_list* tree_list_at(int32_t index) const;
   // Refills the control from its store (one row per line shown).
   void fill_tree_list(int32_t item);
+  // The columns: numbering, check, node, name and text as the options say,
+  // then the attribute columns of the column set (1 class, 2-16 fill, 256
+  // pen colour, 64 line style, 128 line weight, 0x30000 opacity, 32 texture).
+  void setup_tree_columns(int32_t key, int32_t columnSet);
+  // Asks the dialog for the groups and children and shows them.
+  void build_tree(kx_tree_list* tree);
+  void rebuild_tree(int32_t key) { build_tree(find_tree_list(key)); }
+  void rebuild_tree_and_renumber(int32_t key);
+  // Draws one row; a non-empty override renames the row.
+  void fill_tree_row(int32_t key, int32_t row, const TXString& override);
+  void redraw_tree_row(int32_t key, int32_t row) { fill_tree_row(key, row, TXString()); }
+  bool get_tree_row_attributes(int32_t key, int32_t row, kx_row_attributes& out);
+  bool get_tree_header_attributes(int32_t key, int32_t row, kx_row_attributes& out);
+  int32_t get_tree_row_id(int32_t key, int32_t row) const;
+  void get_tree_open_states(int32_t key, int32_t n, uint8_t* byOrder, uint8_t* byIndex, int16_t* count) const;
+  void get_tree_column_widths(int32_t key, int16_t* widths) const;
+  void enable_tree_list(int32_t key, bool on);
+  void show_tree_list(int32_t key, bool on);
+  // A list-browser event of a tree list: the check and node columns
+  // answered; true when the event was one of a tree list's.
+  bool on_tree_list_event(kx_dlg_event& event);
+  // The content of the tree lists, given by the dialog.
+  virtual void get_list_columns(int32_t key, int16_t* widths);
+  virtual int32_t get_list_row_count(int32_t) { return 0; }
+  virtual void get_list_row(int32_t, int32_t, kx_list_row&) {}
+  virtual void get_list_child(int32_t, int32_t, int32_t, int32_t* value, int16_t* rowId, TXString& text) {
+    *value = 0;
+    *rowId = -1;
+    text.Clear();
+  }
+  virtual void get_row_attributes(int32_t, int16_t, kx_row_attributes& out) { out.clear(); }
+  virtual void on_list_group_toggled(int32_t, kx_tree_node*, uint8_t*) {}
+  virtual void get_list_check(int32_t, int16_t, bool* ticked) { *ticked = false; }
+  virtual void set_list_check(int32_t, int16_t, bool) {}
 
   // Controls made from code: each takes its label (where it has one) and
   // its help text from the text and help tables at the index of its item
@@ -913,6 +1054,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     bool fSaved;
   };
   void fill_from_table(kx_registered_pulldown& record);
+  int32_t register_table_pulldown_as(int32_t item, const TXString& table, int32_t select, const TXString& emptyText,
+                                     bool images);
   // The entry of a group table at a position, null outside it.
   template <class T, size_t N>
   static T* table_at(const std::array<std::unique_ptr<T>, N>& table, int32_t index) {
@@ -988,6 +1131,18 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t m_text_color_group_count = 0;
   std::array<std::unique_ptr<kx_line_group>, kKXLineGroups> m_line_groups;
   int32_t m_line_group_count = 0;
+  std::array<std::unique_ptr<kx_fill_group>, kKXFillGroups> m_fill_groups;
+  int32_t m_fill_group_count = 0;
+  void write_fill_group(kx_fill_group& group);
+  void write_fill_pattern_popup(kx_fill_group& group, bool withColours);
+  void fill_style_chosen(kx_fill_group& group, int32_t kind);
+  void texture_type_chosen(kx_fill_group& group, int32_t type);
+  void update_fill_pane(kx_fill_group& group);
+  void update_fill_texture_list(kx_fill_group& group);
+  void read_fill_pattern_popup(kx_fill_group& group);
+  void read_fill_texture_list(kx_fill_group& group);
+  void edit_fill_resource(kx_fill_group& group, int32_t item);
+  int32_t fill_group_class_index(const kx_fill_group& group) const;
   std::unique_ptr<std::array<kx_forward_entry, kKXForwardEntries>> m_forward_entries;
   int32_t m_forward_entry_count = 0;
   int32_t m_standard_size_count = 0;

@@ -42,6 +42,25 @@ struct lmd_named_color {
 };
 extern const lmd_named_color kLmdColors[20];
 
+// How the preview draws dimensions: colours, arrow lengths and tick sizes
+// in pixels, the length below which arrows go outside, open or filled
+// arrows. The four settings and the two further ones are kept as given.
+struct lmd_masstil {
+  lmd_color line_colour, arrow_colour;
+  double h_arrow_length = 3.0, v_arrow_length = 3.0;
+  int32_t settings[4] = {8, 3, 8, 3};
+  int32_t inside_minimum = 8;
+  int32_t setting5 = 7;
+  int32_t v_tick = 3, h_tick = 3;
+  int32_t setting6 = 4;
+  double slanted_arrow_length = 3.5, arrow_half_angle = 0.78539816339744830962, slanted_inside_minimum = 6.49,
+         slanted_tick = 4.0;
+  int32_t open_arrow_size = 4;
+  bool open_arrows = false;
+};
+
+class fontkram14;
+
 class lmd_zeichnen {
  public:
   lmd_zeichnen();
@@ -151,6 +170,60 @@ class lmd_zeichnen {
   // A filled square of one pixel at the snapped point.
   void draw_pixel(double x, double y, const lmd_color* colour);
   void draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels = 6);
+  // A T: the bar (x1, y)-(x2, y) with a stem from its middle to yStem;
+  // the vertical form the bar (x, y1)-(x, y2) with a stem from xStem.
+  void draw_tee_h(double x1, double x2, double y, double yStem);
+  void draw_tee_v(double x, double xStem, double y1, double y2);
+  // Marks of a fixed size in pixels: a target (a circle of 5 pixels with a
+  // cross of 10 each way, in light red), a pin (a circle of 2 pixels with
+  // two strokes) and a hash (two vertical and two horizontal strokes).
+  void draw_target(double x, double y);
+  void draw_pin(double x, double y, const lmd_color* pen);
+  void draw_hash(double x, double y);
+  // Dimensions in the context's dimension style (or one given; none draws
+  // nothing): a horizontal one at y from x1 to x2 with ticks, arrows
+  // outward (inward from outside when shorter than the inside minimum) and
+  // dashed extension lines of 2 * ext + 1 pixels below (extendDown) or
+  // above; the vertical one turned; an axis dimension of a horizontal or
+  // vertical line with open arrows at both ends.
+  void draw_dim_h(double y, double x1, double x2, bool extendDown, int32_t extLeft, int32_t extRight,
+                  const lmd_masstil* style = nullptr);
+  void draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
+                  const lmd_masstil* style = nullptr);
+  void draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style);
+  // A text at (x, y) in the font, aligned by the cell 1 to 9 of a 3 x 3
+  // grid (read like a keypad from the top left), scaled so that the font's
+  // point size shows at its size in pixels (rounded to whole points, kept
+  // within the context's text size limits and, when given, within
+  // minHeight..maxHeight), turned by the angle in degrees.
+  void draw_text(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                 const fontkram14* font, int16_t fillPattern, double minHeight, double maxHeight, double angle);
+  void draw_text_font(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                      const fontkram14* font, int16_t fillPattern, double angle) {
+    draw_text(cb, text, x, y, alignment, font, fillPattern, -1, -1, angle);
+  }
+  void set_min_text_size(double h) {
+    if (!m_mirror_x && !m_mirror_y) m_min_text = h < 0 ? -h : h;
+  }
+  void set_max_text_size(double h) {
+    if (!m_mirror_x && !m_mirror_y) m_max_text = h < 0 ? -h : h;
+  }
+  // An aligned dimension p1-p2 with slanted ticks and filled, outlined
+  // arrows (turned outside when shorter than the slanted inside minimum);
+  // an angular one: the arc about the centre from a to b (b to a with
+  // reverse) with arrows along its tangents.
+  void draw_dim_aligned(double x1, double y1, double x2, double y2, const lmd_masstil* style);
+  void draw_dim_angular(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool reverse,
+                        const lmd_masstil* style);
+  // An arrow with its tip at (x, y); toward: its barbs lie on the positive
+  // side, so it points the negative way.
+  void arrow_h(double x, double y, bool toward, const lmd_masstil* style);
+  void arrow_v(double x, double y, bool toward, const lmd_masstil* style);
+  // Pixel chevrons: a pixel and open-arrow-size pixels on either diagonal.
+  void draw_pixel_chevron_h(int32_t px, int32_t py, bool right, const lmd_masstil* style);
+  void draw_pixel_chevron_v(int32_t px, int32_t py, bool up, const lmd_masstil* style);
+  void apply_style_colors(const lmd_masstil* style);
+  lmd_masstil& dimension_style() { return m_style; }
   void draw_filled_rect(const WorldPt& a, const WorldPt& b, bool keepOutline);
   void erase_rect(const WorldPt& a, const WorldPt& b);
 
@@ -184,6 +257,13 @@ class lmd_zeichnen {
   bool m_initialised = false;
   std::vector<kx_attribute_set> m_stack;
   int16_t m_stackptr = -1;
+  lmd_masstil m_style;
+  // The world size of a text size, rounded through whole points and kept
+  // within the text size limits.
+  double rounded_text_size(CallBackBlock* cb, double world) const;
+  // A filled, outlined arrow with its tip at the point and its barbs in
+  // the direction (radians) turned by the style's half-angle either way.
+  void slanted_arrow(const WorldPt& tip, double direction, const lmd_masstil& style);
   bool m_mirror_x = false, m_mirror_y = false;
   double m_axis_x = -9876.0, m_axis_y = -9876.0;
   bool m_arc_chords = false;

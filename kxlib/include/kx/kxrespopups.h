@@ -9,7 +9,10 @@
 #include <memory>
 
 #include "HostTypes.h"
+#include "IResourceManagerContent.h"
 #include "TXString.h"
+#include "YCOMPtr.h"
+#include "kx/kxerror.h"
 
 inline constexpr int32_t kKXPopupItems = 5000;
 
@@ -78,3 +81,36 @@ void kx_resource_display_name(const TXString& name, TXString& out);
 // groups and buttons, IFC data, thumbnails); the not-found text when the
 // host has none.
 void kx_host_string(int32_t kind, TXString& out);
+
+// Drives the host's resource-manager content for one dialog item: the
+// resources of a type (by object type, kind code or plug-in name) from the
+// document and a library folder, filtered by the two accept operations; a
+// chosen library resource is brought in on request. A selection equal to
+// the default name counts as none.
+class kx_resource_manager_utils {
+ public:
+  kx_resource_manager_utils() = default;
+  virtual ~kx_resource_manager_utils() { reset_content(); }
+  kx_resource_manager_utils(const kx_resource_manager_utils&) = delete;
+  kx_resource_manager_utils& operator=(const kx_resource_manager_utils&) = delete;
+
+  virtual bool accept_content(KDObjectHandle h) { return h != nullptr; }
+  virtual bool accept_content2(KDObjectHandle h) { return h != nullptr; }
+
+  int32_t reset_content();
+  // type: an object type code; typeNumber (>= 1) wins, then type (> 0),
+  // then the plug-in's universal name. folderSpec > 0 adds that library
+  // folder (with the sub-folder when one is given).
+  void init_content(kxerror& err, int32_t type, int16_t typeNumber, const TXString& typeName, const TXString& name,
+                    int32_t folderSpec, const TXString& folder);
+  void attach_content(int32_t dialog, int32_t item);
+  void selected_resource(bool bringIn, TXString& name, KDObjectHandle& h);
+  void selected_resource2(bool bringIn, TXString& name, KDObjectHandle& h);
+  Yardlow::IResourceManagerContent* content() const { return m_content.Get(); }
+
+ private:
+  YCOMPtr<Yardlow::IResourceManagerContent> m_content;
+  bool m_shown = false;
+  TXString m_default_name;
+  int16_t m_item = -1;
+};

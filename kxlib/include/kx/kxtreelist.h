@@ -151,6 +151,13 @@ class kx_tree_list {
   int32_t control_id = -1;
   std::array<int16_t, 5> image_ids;
   bool all_open = false;
+  // The dialog gives the content (build_tree) rather than the store's
+  // owner; its node column, when it has one, opens and closes the groups.
+  bool from_dialog = false;
+  bool enabled = true;
+  // Roles of column_positions.
+  enum { kNodeColumn, kNameColumn, kClassColumn, kFillColumn, kPenColumn, kStyleColumn, kWeightColumn,
+         kTextureColumn, kOpacityColumn, kTextColumn, kCheckColumn };
   std::array<int32_t, 11> column_positions;
   int32_t column_flags = 0;
   kx_list_columns column_widths;

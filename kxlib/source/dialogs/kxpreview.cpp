@@ -10,6 +10,9 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
+#include "kx/kxbounds.h"
+#include "kx/kxhostvars.h"
+#include "kx/kxfont14.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlmdialog.h"
 #include "kx/kxmembers.h"
@@ -810,6 +813,339 @@ void lmd_zeichnen::draw_pixel(double x, double y, const lmd_color* colour) {
   add_to_preview(poly);
   pop_attrs();
   pop_attrs();
+}
+
+void lmd_zeichnen::draw_tee_h(double x1, double x2, double y, double yStem) {
+  draw_line(x1, y, x2, y);
+  const double mid = (x1 + x2) / 2;
+  draw_line(mid, y, mid, yStem);
+}
+
+void lmd_zeichnen::draw_tee_v(double x, double xStem, double y1, double y2) {
+  draw_line(x, y1, x, y2);
+  const double mid = (y1 + y2) / 2;
+  draw_line(xStem, mid, x, mid);
+}
+
+void lmd_zeichnen::draw_target(double x, double y) {
+  push_attrs();
+  const lmd_color pen{65535, 16383, 16383};
+  set_pen_color(&pen);
+  set_fill_pattern(0);
+  push_attrs();
+  draw_arc(Pt(x, y), 5 * m_wpp_x, 0, 360, false, true);
+  pop_attrs();
+  const double c = 10 * m_wpp_x;
+  draw_line(x - c, y, x + c, y);
+  draw_line(x, y - c, x, y + c);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_pin(double x, double y, const lmd_color* pen) {
+  if (pen) {
+    push_attrs();
+    set_pen_color(pen);
+  }
+  x = snap_x(x);
+  y = snap_y(y);
+  const double px = m_wpp_x;
+  draw_arc(Pt(x, y), 2 * px, 0, 360, false, true);
+  // Two strokes, each from 2 pixels off the centre in one direction, so
+  // long in another.
+  const struct {
+    double from, to, length;
+  } strokes[2] = {{30, 55, 2}, {330, 335, 2.5}};
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  for (const auto& st : strokes) {
+    const double sx = x + 2 * px * std::cos(st.from * kDegree), sy = y + 2 * px * std::sin(st.from * kDegree);
+    draw_line(sx, sy, sx + st.length * px * std::cos(st.to * kDegree), sy + st.length * px * std::sin(st.to * kDegree));
+  }
+  if (pen) pop_attrs();
+}
+
+void lmd_zeichnen::draw_hash(double x, double y) {
+  x = snap_x(x);
+  y = snap_y(y);
+  const double px = m_wpp_x, py = m_wpp_y, d = 2 * py;
+  for (double dx : {-1.0, 2.0})
+    draw_line(snap_x(x + dx * px), snap_y(y - 3 * py), snap_x(x + dx * px), snap_y(y + 3 * py));
+  for (double dy : {-1.0, 1.0})
+    draw_line(snap_x(x - px - d), snap_y(y + dy * py), snap_x(x + 2 * px + d), snap_y(y + dy * py));
+}
+
+void lmd_zeichnen::apply_style_colors(const lmd_masstil* style) {
+  if (!style) return;
+  set_pen_color(&style->line_colour);
+  set_fill_fore_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+}
+
+void lmd_zeichnen::arrow_h(double x, double y, bool toward, const lmd_masstil* style) {
+  if (!style) return;
+  push_attrs();
+  apply_style_colors(style);
+  const double f = snap_x((toward ? 1 : -1) * style->h_arrow_length * m_wpp_x);
+  const double g = snap_y(style->h_arrow_length * m_wpp_y * 0.707);
+  const WorldPt tri[3] = {Pt(x, y), Pt(x + f, y - g), Pt(x + f, y + g)};
+  if (style->open_arrows) {
+    draw_line(x, y, x + f, y - g);
+    draw_line(x, y, x + f, y + g);
+  } else {
+    draw_polygon(tri, 3, 1, true, true);
+  }
+  pop_attrs();
+}
+
+void lmd_zeichnen::arrow_v(double x, double y, bool toward, const lmd_masstil* style) {
+  if (!style) return;
+  push_attrs();
+  apply_style_colors(style);
+  const double length = style->open_arrows ? style->open_arrow_size : style->v_arrow_length;
+  const double g = snap_y((toward ? 1 : -1) * length * m_wpp_y);
+  const double h = snap_x(style->open_arrows ? style->open_arrow_size * m_wpp_x : m_wpp_x * style->v_arrow_length * 0.707);
+  const WorldPt tri[3] = {Pt(x, y), Pt(x - h, y + g), Pt(x + h, y + g)};
+  if (style->open_arrows) {
+    draw_line(x, y, x - h, y + g);
+    draw_line(x, y, x + h, y + g);
+  } else {
+    draw_polygon(tri, 3, 1, true, true);
+  }
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_h(double y, double x1, double x2, bool extendDown, int32_t extLeft, int32_t extRight,
+                              const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  y = snap_y(y);
+  x1 = snap_x(x1);
+  x2 = snap_x(x2);
+  if (x1 > x2) std::swap(x1, x2);
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  draw_line(x1, y, x2, y);
+  set_fill_color(&style->arrow_colour);
+  const double m = std::fabs(x1 - x2), l = style->inside_minimum * m_wpp_x;
+  arrow_h(x1, y, m >= l, style);
+  arrow_h(x2, y, m < l, style);
+  const int32_t k = style->h_tick;
+  if (k > 0) {
+    draw_line(x1, y - k * m_wpp_y, x1, y + k * m_wpp_y);
+    draw_line(x2, y - k * m_wpp_y, x2, y + k * m_wpp_y);
+  }
+  const double v = extendDown ? -1 : 1;
+  auto extension = [&](double x, int32_t ext) {
+    if (ext < 1) return;
+    const double from = y + v * k * m_wpp_y;
+    draw_dashed_line(Pt(x, from), Pt(x, from + (2 * ext + 1) * v * m_wpp_y), 1, 1, 1, 1);
+  };
+  extension(x1, extLeft);
+  extension(x2, extRight);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_v(double x, double y1, double y2, bool extendLeft, int32_t extLow, int32_t extHigh,
+                              const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  x = snap_x(x);
+  y1 = snap_y(y1);
+  y2 = snap_y(y2);
+  if (y1 > y2) std::swap(y1, y2);
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  draw_line(x, y1, x, y2);
+  set_fill_color(&style->arrow_colour);
+  const double m = std::fabs(y1 - y2), l = style->inside_minimum * m_wpp_y;
+  arrow_v(x, y1, m >= l, style);
+  arrow_v(x, y2, m < l, style);
+  // The vertical ticks are drawn even at half-length 0.
+  const int32_t k = style->v_tick;
+  draw_line(x - k * m_wpp_x, y1, x + k * m_wpp_x, y1);
+  draw_line(x - k * m_wpp_x, y2, x + k * m_wpp_x, y2);
+  const double v = extendLeft ? -1 : 1;
+  auto extension = [&](double y, int32_t ext) {
+    if (ext < 1) return;
+    const double from = x + v * k * m_wpp_x;
+    draw_dashed_line(Pt(from, y), Pt(from + (2 * ext + 1) * v * m_wpp_x, y), 2, 2, 2, 2);
+  };
+  extension(y1, extLow);
+  extension(y2, extHigh);
+  pop_attrs();
+}
+
+double lmd_zeichnen::rounded_text_size(CallBackBlock* cb, double world) const {
+  schriftgroessekram14 size;
+  size.world = world;
+  size.mode = schriftgroessekram14::kWorld;
+  size.compute_from(cb, schriftgroessekram14::kWorld);
+  size.mode = schriftgroessekram14::kPoints;
+  size.world = -9876.0;
+  size.compute_from(cb, schriftgroessekram14::kPoints);
+  double rounded = size.get_world(cb);
+  if (!(rounded > 0)) rounded = world;
+  if (m_min_text > 0 && m_max_text > 0 && m_min_text < m_max_text) rounded = std::clamp(rounded, m_min_text, m_max_text);
+  return rounded;
+}
+
+void lmd_zeichnen::draw_text(CallBackBlock* cb, const TXString& text, double x, double y, int32_t alignment,
+                             const fontkram14* font, int16_t fillPattern, double minHeight, double maxHeight,
+                             double angle) {
+  if (text.IsEmpty() || !font) return;
+  push_attrs();
+  fontkram14 f = *font;
+  f.resolve(cb);
+  set_fill_pattern(fillPattern);
+  const WorldPt at = reflect(x, y);
+  const int16_t column = kx_get_preference_short(cb, 82), row = kx_get_preference_short(cb, 83);
+  if (alignment >= 1 && alignment <= 9) {
+    kx_set_preference_short(cb, 82, int16_t((alignment - 1) % 3 + 1), false);
+    kx_set_preference_short(cb, 83, int16_t((alignment - 1) / 3 * 2 + 1), false);
+  }
+  KDObjectHandle t = JD_CreateText(cb, text, at, false, 0);
+  if (t) {
+    f.apply_to_object(cb, t, -1, -1, nullptr);
+    kx_reset_object(cb, t);
+    // The scale that shows the font's points at their size in pixels.
+    WorldRect box{};
+    const double h = kx_get_object_bounds(cb, t, box, true) ? std::fabs(box.top - box.bottom) / 1.15 : 0;
+    double w = h > 0 ? f.size.get_points(cb) * m_wpp_y / h : 1;
+    double size = 0;
+    JD_GetTextSize(cb, t, 0, &size);
+    if (size > 0) {
+      const double shown = rounded_text_size(cb, size * w);
+      if (shown > 0) w = shown / size;
+      JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), size * w);
+      // The height asked for.
+      if (minHeight > 0 && minHeight <= maxHeight) {
+        const double now = size * w;
+        const double target = now > maxHeight ? maxHeight : std::max(minHeight, now);
+        if (now > 0 && std::fabs(target - now) > 1e-10)
+          JD_SetTextSize(cb, t, 0, int32_t(text.GetLength()), rounded_text_size(cb, now * target / now));
+      }
+    }
+    if (std::fabs(angle) > 1e-10) JD_RotateObject(cb, t, at, angle);
+    add_to_preview(t);
+  }
+  if (column >= 0) kx_set_preference_short(cb, 82, column, false);
+  if (row >= 0) kx_set_preference_short(cb, 83, row, false);
+  pop_attrs();
+}
+
+void lmd_zeichnen::slanted_arrow(const WorldPt& tip, double direction, const lmd_masstil& style) {
+  const double length = (m_wpp_x + m_wpp_y) / 2 * style.slanted_arrow_length;
+  const WorldPt t = Pt(snap_x(tip.x), snap_y(tip.y));
+  const WorldPt b1 = Pt(t.x + length * std::cos(direction + style.arrow_half_angle),
+                        t.y + length * std::sin(direction + style.arrow_half_angle));
+  const WorldPt b2 = Pt(t.x + length * std::cos(direction - style.arrow_half_angle),
+                        t.y + length * std::sin(direction - style.arrow_half_angle));
+  const WorldPt tri[3] = {t, b1, b2};
+  push_attrs();
+  draw_polygon(tri, 3, 1, true, false);
+  move_to(t.x, t.y);
+  line_to(b1.x, b1.y);
+  line_to(b2.x, b2.y);
+  line_to(t.x, t.y);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_aligned(double x1, double y1, double x2, double y2, const lmd_masstil* style) {
+  if (!style) return;
+  x1 = snap_x(x1), x2 = snap_x(x2), y1 = snap_y(y1), y2 = snap_y(y2);
+  push_attrs();
+  double px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  world_to_pixel_exact(x1, y1, &px1, &py1);
+  world_to_pixel_exact(x2, y2, &px2, &py2);
+  const double pixels = std::hypot(px2 - px1, py2 - py1);
+  set_pen_color(&style->line_colour);
+  set_fill_fore_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  draw_line(x1, y1, x2, y2);
+  const double theta = std::atan2(y2 - y1, x2 - x1), half = 3.14159265358979323846 / 2;
+  const double tick = (m_wpp_x + m_wpp_y) / 2 * style->slanted_tick;
+  for (const WorldPt& e : {Pt(x1, y1), Pt(x2, y2)}) {
+    const double ax = e.x + tick * std::cos(theta + half), ay = e.y + tick * std::sin(theta + half);
+    draw_line(ax, ay, 2 * e.x - ax, 2 * e.y - ay);
+  }
+  const double turn = pixels < style->slanted_inside_minimum ? 2 * half : 0;
+  slanted_arrow(Pt(x1, y1), theta + turn, *style);
+  slanted_arrow(Pt(x2, y2), theta + 2 * half + turn, *style);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_angular(const WorldPt& centre, const WorldPt& a, const WorldPt& b, bool reverse,
+                                    const lmd_masstil* style) {
+  if (!style) return;
+  constexpr double kDegree = 3.14159265358979323846 / 180;
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  set_fill_fore_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  set_fill_back_color(style->arrow_colour.red, style->arrow_colour.green, style->arrow_colour.blue);
+  const double toA = std::atan2(a.y - centre.y, a.x - centre.x), toB = std::atan2(b.y - centre.y, b.x - centre.x);
+  push_attrs();
+  set_fill_pattern(0);
+  const double radius = std::hypot(a.x - centre.x, a.y - centre.y);
+  const double start = (reverse ? toB : toA) / kDegree;
+  double sweep = (reverse ? toA : toB) / kDegree - start;
+  if (sweep < 0) sweep += 360;
+  push_attrs();
+  draw_arc(centre, radius, start, sweep, false, true);
+  pop_attrs();
+  pop_attrs();
+  const double quarter = 90 * kDegree;
+  slanted_arrow(a, reverse ? toA - quarter : toA + quarter, *style);
+  slanted_arrow(b, reverse ? toB + quarter : toB - quarter, *style);
+  pop_attrs();
+}
+
+void lmd_zeichnen::draw_dim_axis(double x1, double y1, double x2, double y2, lmd_masstil* style) {
+  if (!style) return;
+  const bool vertical = std::fabs(x1 - x2) < 1e-10, horizontal = std::fabs(y1 - y2) < 1e-10;
+  if (vertical == horizontal) return;
+  push_attrs();
+  set_pen_color(&style->line_colour);
+  draw_line(x1, y1, x2, y2);
+  pop_attrs();
+  const bool open = style->open_arrows;
+  style->open_arrows = true;
+  if (vertical) {
+    arrow_v(x1, y1, y1 < y2, style);
+    arrow_v(x2, y2, y2 < y1, style);
+  } else {
+    arrow_h(x1, y1, x1 < x2, style);
+    arrow_h(x2, y2, x2 < x1, style);
+  }
+  style->open_arrows = open;
+}
+
+void lmd_zeichnen::draw_pixel_chevron_h(int32_t px, int32_t py, bool right, const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  auto at = [&](int32_t x, int32_t y) {
+    double wx = 0, wy = 0;
+    pixel_to_world(x, y, &wx, &wy);
+    draw_pixel(wx, wy, &style->line_colour);
+  };
+  at(px, py);
+  int32_t d = right ? -1 : 1;
+  if (m_mirror_x) d = -d;
+  for (int32_t i = 1; i <= style->open_arrow_size; ++i) {
+    at(px + i * d, py - i);
+    at(px + i * d, py + i);
+  }
+}
+
+void lmd_zeichnen::draw_pixel_chevron_v(int32_t px, int32_t py, bool up, const lmd_masstil* given) {
+  const lmd_masstil* style = given ? given : &m_style;
+  auto at = [&](int32_t x, int32_t y) {
+    double wx = 0, wy = 0;
+    pixel_to_world(x, y, &wx, &wy);
+    draw_pixel(wx, wy, &style->line_colour);
+  };
+  at(px, py);
+  int32_t d = up ? 1 : -1;
+  if (m_mirror_y) d = -d;
+  for (int32_t i = 1; i <= style->open_arrow_size; ++i) {
+    at(px - i, py + i * d);
+    at(px + i, py + i * d);
+  }
 }
 
 void lmd_zeichnen::draw_cross(double x, double y, const lmd_color* pen, int32_t halfPixels) {

@@ -1,5 +1,6 @@
 #include "kx/kxrespopups.h"
 
+#include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxerror.h"
@@ -151,4 +152,89 @@ void kx_host_string(int32_t kind, TXString& out) {
   const TXString key = known ? TXString(kLabels[kind].key) : TXString::FromInt64(kind);
   kx_load_string(gHostCallBack, out, file, key);
   if (out.IsEmpty()) kx_string_not_found_text(file, key, out);
+}
+
+// ---- the resource-manager content of a dialog item ----
+
+namespace {
+bool AcceptFirst(KDObjectHandle h, void* context) {
+  return static_cast<kx_resource_manager_utils*>(context)->accept_content(h);
+}
+bool AcceptSecond(KDObjectHandle h, void* context) {
+  return static_cast<kx_resource_manager_utils*>(context)->accept_content2(h);
+}
+}  // namespace
+
+int32_t kx_resource_manager_utils::reset_content() {
+  m_content = YCOMPtr<Yardlow::IResourceManagerContent>();
+  m_shown = false;
+  m_default_name.Clear();
+  m_item = -1;
+  return -1;
+}
+
+void kx_resource_manager_utils::init_content(kxerror& err, int32_t type, int16_t typeNumber,
+                                             const TXString& typeName, const TXString& name, int32_t folderSpec,
+                                             const TXString& folder) {
+  err = kxerror();
+  m_default_name = name;
+  if (m_content) return;
+  void* out = nullptr;
+  if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) != 0 || !out) {
+    err.set(TXString(kErrors), 5);
+    err.add_param(TXString("kx_resource_manager_utils::init_content"));
+    err.add_param(TXString("m_resource_content_ptr"));
+    return;
+  }
+  m_content.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+  if (typeNumber >= 1)
+    m_content->SetResourceType(typeNumber);
+  else if (type > 0)
+    m_content->SetUpForObjectKind(int16_t(type & 0xFF));
+  else if (!typeName.IsEmpty())
+    m_content->SetUpForPluginObject(typeName);
+  m_content->SetFilter(&AcceptFirst, this);
+  m_content->SetSecondFilter(&AcceptSecond, this);
+  m_content->SetPromptText(name);
+  if (folderSpec > 0) {
+    if (folder.IsEmpty())
+      m_content->AddLibraryFolder(folderSpec);
+    else
+      m_content->AddLibraryFolder(folderSpec, folder);
+  }
+}
+
+void kx_resource_manager_utils::attach_content(int32_t dialog, int32_t item) {
+  if (dialog < 1 || !m_content || item <= 0 || !gSDK) return;
+  gSDK->AttachResourceContent(dialog, item, m_content.Get());
+  m_item = int16_t(item - 1);
+  m_shown = true;
+}
+
+void kx_resource_manager_utils::selected_resource(bool bringIn, TXString& name, KDObjectHandle& h) {
+  name.Clear();
+  h = nullptr;
+  if (!m_content || !gSDK) return;
+  TXString n;
+  m_content->GetSelectedName(n);
+  h = n.IsEmpty() ? nullptr : gSDK->GetNamedObject(n);
+  if (h) {
+    name = n;
+  } else if (bringIn) {
+    h = m_content->GetSelectedResource(1);
+    if (h) gSDK->GetObjectName(h, name);
+  } else if (!n.Equal(m_default_name)) {
+    name = n;
+  }
+}
+
+void kx_resource_manager_utils::selected_resource2(bool bringIn, TXString& name, KDObjectHandle& h) {
+  h = nullptr;
+  name.Clear();
+  if (!m_content || !gSDK) return;
+  m_content->GetSelectedName(name);
+  if (m_content->IsSelectionInDocument())
+    h = gSDK->GetNamedObject(name);
+  else if (bringIn)
+    h = m_content->GetSelectedResource(3);
 }

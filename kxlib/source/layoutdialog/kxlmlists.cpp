@@ -63,11 +63,34 @@ void kx_lm_dlg::fill_from_table(kx_registered_pulldown& r) {
   r.shown_count = added;
 }
 
+int32_t kx_lm_dlg::register_image_pulldown(int32_t item, const TXString& emptyText) {
+  const int32_t index = register_pulldown(item, emptyText);
+  if (index >= 0) m_pulldowns[size_t(index)]->with_images = true;
+  return index;
+}
+
+int32_t kx_lm_dlg::register_table_image_pulldown(int32_t item, const TXString& table, int32_t select,
+                                                 const TXString& emptyText) {
+  return register_table_pulldown_as(item, table, select, emptyText, true);
+}
+
+int32_t kx_lm_dlg::register_table_image_pulldown(int32_t item, int32_t table, int32_t select) {
+  TXString text;
+  kx_get_string_nr(m_host, text, TXString(kKXGenericDialogStrings), 1);
+  return register_table_pulldown_as(item, TXString::FromInt64(table), select, text, true);
+}
+
 int32_t kx_lm_dlg::register_table_pulldown(int32_t item, const TXString& table, int32_t select,
                                            const TXString& emptyText) {
+  return register_table_pulldown_as(item, table, select, emptyText, false);
+}
+
+int32_t kx_lm_dlg::register_table_pulldown_as(int32_t item, const TXString& table, int32_t select,
+                                              const TXString& emptyText, bool images) {
   const int32_t index = register_pulldown(item, emptyText);
   if (index < 0) return index;
   kx_registered_pulldown& r = *m_pulldowns[size_t(index)];
+  if (images) r.with_images = true;
   r.table = table;
   fill_from_table(r);
   const int32_t control = r.full_to_shown(select);

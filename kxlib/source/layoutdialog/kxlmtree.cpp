@@ -11,6 +11,9 @@
 #include "kx/kxaccessories.h"
 #include "kx/kxobjattr14.h"
 #include "kx/kxpsarray.h"
+#include "kx/kxattr14.h"
+#include "kx/kxstringfiles.h"
+#include "kx/kxtexture14.h"
 
 kx_tree_list* kx_lm_dlg::register_tree_list(int32_t item, const kx_tree_options& options) {
   if (item < 1) return nullptr;
@@ -186,4 +189,388 @@ void kx_lm_dlg::remove_temporary_resources() {
     gSDK->DeleteObject(h, true);
   }
   m_temporary->clear();
+}
+
+// ---- tree lists the dialog fills ----
+
+namespace {
+
+constexpr const char* kTreeAttributeTexts =
+    "RUZovededIzedodizu1/Strings/14521 kKXAttributeDialogsMiscStrings.ydstrings";
+constexpr const char* kTreeMiscTexts = "RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings";
+constexpr const char* kDummy = "dummy";
+
+using T = kx_tree_list;
+
+TXString TableText(CallBackBlock* host, const char* table, int16_t index) {
+  TXString t;
+  kx_get_string_nr(host, t, TXString(table), index);
+  return t;
+}
+
+}  // namespace
+
+kx_tree_list* kx_lm_dlg::tree_list_at(int32_t index) const {
+  return index >= 0 && index < int32_t(m_trees.size()) ? m_trees[size_t(index)].get() : nullptr;
+}
+
+void kx_lm_dlg::get_list_columns(int32_t, int16_t* widths) {
+  kx_list_columns defaults;
+  for (int i = 0; i < 20; ++i) widths[i] = defaults.widths[i];
+}
+
+void kx_lm_dlg::setup_tree_columns(int32_t key, int32_t columnSet) {
+  T* t = find_tree_list(key);
+  if (!t) return;
+  const int32_t item = t->control_id;
+  t->from_dialog = true;
+  // Every column goes; a host that refuses a deletion stops the loop.
+  for (int32_t n = get_column_count(item); n > 0; --n)
+    if (!JD_DeleteListBrowserColumn(m_host, m_dialog_id, item, int16_t(n - 1))) break;
+  t->clear_column_positions();
+  t->column_flags = columnSet;
+  get_list_columns(key, t->column_widths.widths);
+  int16_t c = 0;
+  auto add = [&](int32_t role, int16_t widthRole, const TXString& title, int32_t kind, int32_t display) {
+    if (!insert_column(c, item, title, t->column_widths.widths[widthRole], kind, display, -1)) return;
+    t->column_positions[size_t(role)] = c++;
+  };
+  if (t->options.flag1 && insert_numbering_column(item)) c = 1;
+  if (t->options.show_b) add(T::kCheckColumn, 10, TXString(), 1, 1);
+  if (t->options.show_c) add(T::kNodeColumn, 0, TXString(), 1, 1);
+  add(T::kNameColumn, 1, t->options.main_title, -1, -1);
+  if (t->options.show_a) add(T::kTextColumn, 8, t->options.title_a, 6, 2);
+  if (columnSet & 0x1) add(T::kClassColumn, 2, TableText(m_host, kTreeMiscTexts, 14), -1, -1);
+  if (columnSet & 0x1E) add(T::kFillColumn, 3, TableText(m_host, kTreeMiscTexts, 15), 1, 1);
+  if (columnSet & 0x100) add(T::kPenColumn, 4, TableText(m_host, kTreeMiscTexts, 16), 1, 1);
+  if (columnSet & 0x40) add(T::kStyleColumn, 5, TableText(m_host, kTreeMiscTexts, 17), 1, 1);
+  if (columnSet & 0x80) add(T::kWeightColumn, 6, TableText(m_host, kTreeMiscTexts, 18), -1, -1);
+  if (columnSet & 0x30000) add(T::kOpacityColumn, 11, TableText(m_host, kTreeMiscTexts, 56), -1, -1);
+  if (columnSet & 0x20) add(T::kTextureColumn, 7, TableText(m_host, kTreeMiscTexts, 19), -1, -1);
+}
+
+void kx_lm_dlg::build_tree(T* t) {
+  if (!t) return;
+  const int32_t key = t->control_id, item = t->control_id;
+  t->from_dialog = true;
+  t->clear();
+  const int32_t groups = std::clamp(get_list_row_count(key), 0, kKXTreeNodes);
+  for (int32_t i = 0; i < groups; ++i) {
+    kx_list_row d;
+    get_list_row(key, i, d);
+    d.kind = std::clamp(d.kind, 0, kKXTreeChildren);
+    const int32_t node = t->add_node(&d);
+    if (node < 0) continue;
+    for (int32_t j = 0; j < d.kind; ++j) {
+      int32_t value = 0;
+      int16_t rowId = -1;
+      TXString text;
+      get_list_child(key, i, j, &value, &rowId, text);
+      if (t->add_row(m_host, node, value, rowId, text) < 0) break;
+    }
+  }
+  EventGuard guard(*this);
+  push_focus();
+  JD_DeleteAllListBrowserItems(m_host, m_dialog_id, item);
+  const int32_t lines = t->line_count();
+  for (int32_t line = 0; line < lines; ++line) {
+    kx_tree_node* header = t->line_to_node(line);
+    JD_InsertListBrowserItem(m_host, m_dialog_id, item, int16_t(line), header ? header->name : TXString(kDummy));
+    if (header && t->column_positions[T::kNameColumn] >= 0)
+      JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(line), int16_t(t->column_positions[T::kNameColumn]),
+                                header->name, -1);
+  }
+  for (int32_t line = 0; line < lines; ++line) fill_tree_row(key, line, TXString());
+  t->set_needs_rebuild(false);
+  pop_focus();
+}
+
+void kx_lm_dlg::rebuild_tree_and_renumber(int32_t key) {
+  T* t = find_tree_list(key);
+  build_tree(t);
+  if (t && t->options.flag1)
+    for (int32_t r = 0; r < t->line_count(); ++r) set_row_number(t->control_id, r, r + 1);
+}
+
+void kx_lm_dlg::fill_tree_row(int32_t key, int32_t row, const TXString& override) {
+  T* t = find_tree_list(key);
+  if (!t) return;
+  int32_t node = -1, child = -1;
+  t->line_to_position(row, node, child);
+  if (node < 0) return;
+  kx_tree_node& g = t->nodes[size_t(node)];
+  const bool header = child < 0;
+  kx_tree_row shown;
+  if (header) {
+    if (g.option) g.to_row(shown);
+    if (!override.IsEmpty()) g.name = override;
+  } else {
+    kx_tree_row& r = t->rows[size_t(g.children[size_t(child)])];
+    if (!override.IsEmpty()) r.text = override;
+    shown = r;
+  }
+  const int32_t item = t->control_id;
+  const int16_t line = int16_t(row);
+  auto column = [&](int32_t role) { return t->column_positions[size_t(role)]; };
+  auto setCell = [&](int32_t role, const TXString& text, int16_t image) {
+    if (column(role) >= 0) JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, line, int16_t(column(role)), text, image);
+  };
+  auto clearCell = [&](int32_t role) {
+    if (column(role) >= 0) set_cell_text_only(item, row, column(role));
+  };
+  EventGuard guard(*this);
+  int32_t state = -1;
+  bool nameSet = false, summarise = false;
+  if (header && g.has_header) {
+    setCell(T::kNodeColumn, TXString(), t->image_ids[g.open ? 0 : 1]);
+    summarise = !g.open && g.extra != 0;
+    setCell(T::kNameColumn, g.name, -1);
+    nameSet = true;
+    if (!g.option) {
+      for (int32_t role = T::kClassColumn; role <= T::kCheckColumn; ++role)
+        if (role != T::kNameColumn) clearCell(role);
+      return;
+    }
+  } else if (!header) {
+    setCell(T::kNodeColumn, TXString(), -1);
+  }
+  if (!header && column(T::kCheckColumn) >= 0) {
+    bool ticked = false;
+    get_list_check(key, shown.key, &ticked);
+    setCell(T::kCheckColumn, TXString(), t->image_ids[ticked ? 3 : 4]);
+    if (t->options.flag2) state = ticked ? 0 : 1;
+  }
+  kx_row_attributes rec;
+  if (!summarise && shown.key > 0) {
+    get_row_attributes(key, shown.key, rec);
+    if (rec.row_state) state = 1;
+  }
+  if (!nameSet) {
+    TXString name = shown.under_header && !header ? TXString("     ") : TXString();
+    name += shown.text;
+    setCell(T::kNameColumn, name, -1);
+  }
+  if (column(T::kTextColumn) >= 0) setCell(T::kTextColumn, rec.text, -1);
+  const int32_t bits = t->column_flags;
+  const int16_t fromClass = t->image_ids[2];
+
+  // Class.
+  if (column(T::kClassColumn) >= 0) {
+    TXString text;
+    if (summarise) {
+      text = TableText(m_host, kTreeMiscTexts, 37);
+    } else if ((bits & 0x1) && rec.klasse) {
+      rec.klasse->get_class_name(m_host, text);
+      if (rec.klasse->as_object_mode() && !t->options.title_c.IsEmpty()) text = t->options.title_c;
+    }
+    setCell(T::kClassColumn, text, -1);
+  }
+  // Fill.
+  if (column(T::kFillColumn) >= 0) {
+    if (!(bits & 0x1E) || !rec.pattern || !rec.fill_colour) {
+      clearCell(T::kFillColumn);
+    } else {
+      const int32_t kind = rec.pattern->fuellart;
+      const bool byClass = rec.pattern->by_class() || (rec.fill_colour->use_c && (kind == musterkram14::kGradient ||
+                                                                                  kind == musterkram14::kImage));
+      if (byClass)
+        set_cell_line_pattern(item, row, column(T::kFillColumn), -1, 0, true, fromClass);
+      else
+        set_cell_fill(item, row, column(T::kFillColumn), rec.pattern, rec.fill_colour, fromClass);
+    }
+  }
+  // Pen colour.
+  if (column(T::kPenColumn) >= 0) {
+    if (!(bits & 0x100) || !rec.pen)
+      clearCell(T::kPenColumn);
+    else
+      set_cell_colour(item, row, column(T::kPenColumn), rec.pen, fromClass);
+  }
+  // Texture.
+  if (column(T::kTextureColumn) >= 0) {
+    TXString text;
+    if ((bits & 0x20) && rec.texture)
+      text = rec.texture->class_possible() && rec.texture->by_class() ? TableText(m_host, kTreeAttributeTexts, 14)
+                                                                       : rec.texture->get_name();
+    setCell(T::kTextureColumn, text, -1);
+  }
+  // Opacity: the fill part, the pen part or both, as the row's value says.
+  if (column(T::kOpacityColumn) >= 0) {
+    TXString text;
+    const bool fill = shown.value & 0x10000, pen = shown.value & 0x20000;
+    if (rec.opacity && (fill || pen)) {
+      const kx_opacity& o = *rec.opacity;
+      if (fill && pen)
+        o.is_fill_by_class() && o.is_pen_by_class() ? (void)(text = TableText(m_host, kTreeAttributeTexts, 35))
+                                                    : o.text(text);
+      else if (fill)
+        o.is_fill_by_class() ? kx_opacity::by_class_text(text) : o.fill_text(text);
+      else
+        o.is_pen_by_class() ? kx_opacity::by_class_text(text) : o.pen_text(text);
+    }
+    setCell(T::kOpacityColumn, text, -1);
+  }
+  // Line style, from the line or the line-style attribute.
+  if (column(T::kStyleColumn) >= 0) {
+    if (!(bits & 0x40) || (!rec.line && !rec.style))
+      clearCell(T::kStyleColumn);
+    else if (rec.line)
+      set_cell_line_type(item, row, column(T::kStyleColumn), rec.line, fromClass);
+    else
+      set_cell_line_style(item, row, column(T::kStyleColumn), rec.style, fromClass);
+  }
+  // Line weight.
+  if (column(T::kWeightColumn) >= 0) {
+    TXString text;
+    if ((bits & 0x80) && (rec.line || rec.weight)) {
+      const bool byClass = rec.line ? rec.line->is_thickness_by_class() : rec.weight->is_by_class();
+      if (byClass) {
+        text = TableText(m_host, kTreeAttributeTexts, 9);
+      } else {
+        const int16_t mils = rec.line ? rec.line->get_mils(m_host) : rec.weight->get_mils(m_host);
+        if (mils >= 0) t->line_weight_text(m_host, mils, text);
+      }
+    }
+    setCell(T::kWeightColumn, text, -1);
+  }
+  if (state >= 0)
+    for (int32_t col = 0; col < get_column_count(item); ++col)
+      JD_Routine1000(m_host, m_dialog_id, item, row, col, uint8_t(state));
+}
+
+bool kx_lm_dlg::get_tree_row_attributes(int32_t key, int32_t row, kx_row_attributes& out) {
+  T* t = find_tree_list(key);
+  if (!t) return false;
+  int32_t node = -1, child = -1;
+  t->line_to_position(row, node, child);
+  if (node < 0 || child < 0) return false;
+  const kx_tree_row& r = t->rows[size_t(t->nodes[size_t(node)].children[size_t(child)])];
+  if (r.key < 0) return false;
+  out.clear();
+  get_row_attributes(key, r.key, out);
+  out.name = r.text;
+  out.value = r.value;
+  return true;
+}
+
+bool kx_lm_dlg::get_tree_header_attributes(int32_t key, int32_t row, kx_row_attributes& out) {
+  out.clear();
+  T* t = find_tree_list(key);
+  kx_tree_node* g = t ? t->line_to_node(row) : nullptr;
+  if (!g || g->second_id <= 0 || g->column_flags == 0 || !g->option) return false;
+  get_row_attributes(key, g->second_id, out);
+  out.name = g->name;
+  out.value = g->column_flags;
+  return true;
+}
+
+int32_t kx_lm_dlg::get_tree_row_id(int32_t key, int32_t row) const {
+  const T* t = find_tree_list(key);
+  if (!t) return -1;
+  int32_t node = -1, child = -1;
+  t->line_to_position(row, node, child);
+  if (node < 0 || child < 0) return -1;
+  return t->rows[size_t(t->nodes[size_t(node)].children[size_t(child)])].key;
+}
+
+void kx_lm_dlg::get_tree_open_states(int32_t key, int32_t n, uint8_t* byOrder, uint8_t* byIndex,
+                                     int16_t* count) const {
+  const T* t = find_tree_list(key);
+  if (count) *count = 0;
+  if (!t || !byOrder || !byIndex || !count || n <= 0) return;
+  for (int32_t i = 0; i < n; ++i) byOrder[i] = byIndex[i] = 0;
+  for (int32_t i = 0; i < t->node_count && *count < n; ++i) {
+    const kx_tree_node& g = t->nodes[size_t(i)];
+    const uint8_t open = g.has_header && g.open ? 1 : 0;
+    byOrder[*count] = open;
+    ++*count;
+    if (g.first_id >= 0 && g.first_id < n) byIndex[g.first_id] = open;
+  }
+}
+
+void kx_lm_dlg::get_tree_column_widths(int32_t key, int16_t* widths) const {
+  const T* t = find_tree_list(key);
+  if (!t || !widths) return;
+  kx_list_columns read;
+  t->read_column_widths(m_host, m_dialog_id, t->control_id, &read);
+  for (int i = 0; i < 20; ++i) widths[i] = read.widths[i];
+}
+
+void kx_lm_dlg::enable_tree_list(int32_t key, bool on) {
+  if (T* t = find_tree_list(key)) {
+    t->enabled = on;
+    push_focus();
+    enable_item(t->control_id, on);
+    pop_focus();
+  }
+}
+
+void kx_lm_dlg::show_tree_list(int32_t key, bool on) {
+  if (T* t = find_tree_list(key)) {
+    push_focus();
+    show_item(t->control_id, on);
+    pop_focus();
+  }
+}
+
+bool kx_lm_dlg::on_tree_list_event(kx_dlg_event& event) {
+  const int32_t item = event.item < 0 ? -event.item : event.item;
+  T* t = item ? find_tree_list(item) : nullptr;
+  if (!t) return false;
+  // A list the store's owner fills: a click on a header line opens or
+  // closes its node.
+  if (!t->from_dialog) {
+    if (event.kind == -2 && toggle_tree_node(item, event.row)) event.handled = true;
+    return true;
+  }
+  EventGuard guard(*this);
+  const int32_t key = t->control_id;
+  // The host reports a click as -2; -3 (a header) and -5 (a double click)
+  // open or tick nothing.
+  if (t->enabled && event.kind != -3 && event.kind != -5) {
+    int32_t node = -1, child = -1;
+    t->line_to_position(event.row, node, child);
+    bool changed = false;
+    if (node >= 0 && child >= 0 && event.column >= 0 && event.column == t->column_positions[T::kCheckColumn]) {
+      const int16_t rowId = t->rows[size_t(t->nodes[size_t(node)].children[size_t(child)])].key;
+      if (rowId >= 0) {
+        bool ticked = false;
+        get_list_check(key, rowId, &ticked);
+        set_list_check(key, rowId, !ticked);
+        redraw_tree_row(key, event.row);
+        changed = true;
+      }
+    } else if (node >= 0 && child < 0 && event.column >= 0 && event.column == t->column_positions[T::kNodeColumn] &&
+               t->nodes[size_t(node)].has_header) {
+      kx_tree_node& g = t->nodes[size_t(node)];
+      push_focus();
+      if (g.open) {
+        g.open = false;
+        for (int32_t j = 0; j < g.child_count; ++j)
+          JD_DeleteListBrowserItem(m_host, m_dialog_id, item, int16_t(event.row + 1));
+      } else {
+        g.open = true;
+        for (int32_t j = 0; j < g.child_count; ++j) {
+          const int16_t at = int16_t(event.row + 1 + j);
+          JD_InsertListBrowserItem(m_host, m_dialog_id, item, at, TXString(kDummy));
+          for (int32_t role : {int32_t(T::kNameColumn), int32_t(T::kNodeColumn)})
+            if (t->column_positions[size_t(role)] >= 0)
+              JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, at, int16_t(t->column_positions[size_t(role)]),
+                                        TXString(kDummy), -1);
+        }
+        for (int32_t j = 0; j < g.child_count; ++j) fill_tree_row(key, event.row + 1 + j, TXString());
+      }
+      uint8_t open = g.open ? 1 : 0;
+      on_list_group_toggled(key, &g, &open);
+      g.open = open != 0;
+      fill_tree_row(key, event.row, g.name);
+      if (t->options.flag1)
+        for (int32_t r = 0; r < t->line_count(); ++r) set_row_number(item, r, r + 1);
+      pop_focus();
+      changed = true;
+    }
+    (void)changed;
+  }
+  if (event.kind != -5) event.handled = true;
+  return true;
 }

@@ -1,6 +1,7 @@
 // Values of dialog controls: the free conversions of one control (texts,
 // integers, reals, flags, lengths) and the dialog's members over them, with
 // the focus kept where the user left it and the exact-length cache.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxcoord.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
 #include "kx/kxnumeric.h"
@@ -375,4 +377,98 @@ void kx_lm_dlg::set_item_real_in_mode(int32_t item, const double& value, bool se
     set_item_real(item, value / 25.4, select, 2);
   else
     set_item_real(item, value, select, 1);
+}
+
+// ---- coordinates, metres and inserted text ----
+
+namespace {
+bool UserOrigin(CallBackBlock* host, WorldPt& origin) { return JD_GetUserOrigin(host, &origin); }
+}  // namespace
+
+void kx_dlg_set_item_metres(CallBackBlock* host, int32_t dialog, int32_t item, double metres, bool select,
+                            bool fullPrecision) {
+  TXString text;
+  if (!Undefined(metres)) {
+    KXXCoord c;
+    c.set_metres(metres);
+    if (fullPrecision) {
+      c.snap_integral();
+      c.format(host, true, nullptr, text, true);
+    } else {
+      c.format(host, true, nullptr, text, false);
+    }
+  }
+  kx_dlg_set_item_text(host, dialog, item, text, select);
+}
+
+void kx_dlg_set_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t item, double mm, bool select,
+                                 bool documentFormat) {
+  if (documentFormat || Undefined(mm)) {
+    kx_dlg_set_item_dimension(host, dialog, item, mm, select);
+    return;
+  }
+  KXXCoord c;
+  c.set_metres(mm / 1000);
+  TXString text;
+  c.format(host, true, nullptr, text, false);
+  kx_dlg_set_item_text(host, dialog, item, text, select);
+}
+
+double kx_dlg_get_item_x_coordinate(CallBackBlock* host, int32_t dialog, int32_t item) {
+  const double v = kx_dlg_get_item_dimension(host, dialog, item);
+  WorldPt o;
+  return !Undefined(v) && UserOrigin(host, o) ? v + o.x : v;
+}
+
+double kx_dlg_get_item_y_coordinate(CallBackBlock* host, int32_t dialog, int32_t item) {
+  const double v = kx_dlg_get_item_dimension(host, dialog, item);
+  WorldPt o;
+  return !Undefined(v) && UserOrigin(host, o) ? v + o.y : v;
+}
+
+void kx_dlg_set_item_x_coordinate(CallBackBlock* host, int32_t dialog, int32_t item, const double& value,
+                                  bool select) {
+  WorldPt o;
+  const double shown = !Undefined(value) && UserOrigin(host, o) ? value - o.x : value;
+  kx_dlg_set_item_dimension(host, dialog, item, shown, select);
+}
+
+void kx_dlg_set_item_y_coordinate(CallBackBlock* host, int32_t dialog, int32_t item, const double& value,
+                                  bool select) {
+  WorldPt o;
+  const double shown = !Undefined(value) && UserOrigin(host, o) ? value - o.y : value;
+  kx_dlg_set_item_dimension(host, dialog, item, shown, select);
+}
+
+void kx_dlg_get_item_coord(KXXCoord& out, CallBackBlock* host, int32_t dialog, int32_t item) {
+  out.clear();
+  TXString text;
+  kx_dlg_get_item_text(host, dialog, item, text);
+  out.set_from_text(host, text);
+}
+
+void kx_dlg_set_item_coord(CallBackBlock* host, int32_t dialog, int32_t item, const KXXCoord& value, bool select) {
+  KXXCoord c = value;
+  c.snap_integral();
+  TXString text;
+  c.format(host, true, nullptr, text, true);
+  kx_dlg_set_item_text(host, dialog, item, text, select);
+}
+
+void kx_dlg_insert_text(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& text, bool select,
+                        int16_t first, int16_t last) {
+  if (item < 1 || !gSDK) return;
+  int32_t s = 0, e = 0;
+  gSDK->GetEditTextSelection(dialog, item, s, e);
+  TXString now;
+  kx_dlg_get_item_text(host, dialog, item, now);
+  const size_t length = now.GetLength();
+  const size_t from = s < 0 ? 0 : std::min(size_t(s), length);
+  TXString result = now.Left(from);
+  result += text;
+  // A selection s..e (both included) is replaced; an empty one inserts.
+  const size_t after = s < e ? std::min(size_t(e) + 1, length) : from;
+  result += now.Mid(after);
+  gSDK->SetControlText(dialog, item, result);
+  if (select) gSDK->SetEditTextSelection(dialog, item, first, last);
 }

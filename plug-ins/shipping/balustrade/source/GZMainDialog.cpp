@@ -19,6 +19,7 @@
 #include "kx/kxsymbolchooser.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxtreelist.h"
+#include "kx/kxdlgrecords.h"
 #include "ydfc/objects/YDParametricObj.h"
 
 namespace {
@@ -237,12 +238,13 @@ void Main_Dlg::init_page_lists() {
   // per attribute set of the drawn parts (row id 2z + 2).
   kx_tree_options options;
   options.set_main_title(Text(13001, 1));
-  if (kx_tree_list* tree = register_tree_list(kAttributeList, options)) {
-    for (int16_t z = 0; z < 7; ++z) {
-      const int32_t node = tree->add_node_text(m_host, TXString(), true);
-      tree->add_row(m_host, node, z < 4 ? 197599 : 959, int16_t(2 * z + 2), Text(13018, int16_t(z + 1)));
-    }
-    fill_tree_list(kAttributeList);
+  options.set_column_b(false);
+  options.set_column_c(false, TXString());
+  if (register_tree_list(kAttributeList, options)) {
+    setup_tree_columns(kAttributeList, 1023);
+    rebuild_tree(kAttributeList);
+    // Clicks in the rows reach on_item_event, which opens the set.
+    set_list_browser_flag(kAttributeList, true);
   }
   JD_SetListBrowserSelection(m_host, m_dialog_id, kAttributeList, 0, 0, true);
 }
@@ -854,7 +856,9 @@ bool Main_Dlg::on_item_event(kx_dlg_event& event) {
       changed = true;
     }
   };
-  if (item == kPages) {
+  if (item == kAttributeList) {
+    on_attribute_list_event(event);
+  } else if (item == kPages) {
     read_current_page();
     show_current_page();
     update_enabling();
@@ -1309,15 +1313,31 @@ KDObjectHandle RailingOfDefault(KDObjectHandle symbol) {
 
 void Main_Dlg::fill_default_list() {
   EventGuard guard(*this);
+  if (!m_default_list) {
+    void* out = nullptr;
+    if (JD_YDQueryInterface(IID_IResourceManagerContent, &out) == 0 && out) {
+      m_default_list.Attach(static_cast<Yardlow::IResourceManagerContent*>(out));
+      m_default_list->SetUpForPluginObject(TXString("balustrade"));
+      TXString railings, fences;
+      gz_default_folders(railings, fences);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, railings);
+      m_default_list->AddLibraryFolder(kGZDefaultFolderCode, fences);
+    }
+  }
+  // The pop-up lists what the content offers after its "none" entry, so
+  // that a pick names the content's entry.
+  clear_pulldown(23);
   int16_t n = 0;
-  const TXString none = Text(12007, 2);
-  JD_InsertChoice(m_host, m_dialog_id, 23, none, n++);
-  KDObjectHandle list = JD_GetSymbolDefinitionList(m_host);
-  for (KDObjectHandle s = list ? JD_FirstMemberObject(m_host, list) : nullptr; s; s = JD_NextObject(m_host, s)) {
-    if (!RailingOfDefault(s)) continue;
-    TXString name;
-    gSDK->GetObjectName(s, name);
-    if (!name.IsEmpty()) JD_InsertChoice(m_host, m_dialog_id, 23, name, n++);
+  JD_InsertChoice(m_host, m_dialog_id, 23, Text(12007, 2), n++);
+  if (m_default_list) {
+    const int32_t count = m_default_list->GetItemCount();
+    for (int32_t i = 0; i < count; ++i) {
+      TXString name;
+      m_default_list->GetItemName(name, i);
+      if (!name.IsEmpty()) JD_InsertChoice(m_host, m_dialog_id, 23, name, n++);
+    }
+    gSDK->AttachResourceContent(m_dialog_id, 23, m_default_list.Get());
+    if (!m_copy.preset_name.IsEmpty()) m_default_list->SelectItem(m_copy.preset_name);
   }
   int16_t shown = 0;
   if (!m_copy.preset_name.IsEmpty()) gSDK->GetChoiceIndexByText(m_dialog_id, 23, m_copy.preset_name, shown);
@@ -1329,6 +1349,8 @@ void Main_Dlg::on_default_chosen() {
   JD_GetSelectedChoiceIndex(m_host, m_dialog_id, 23, &selected);
   TXString name;
   if (selected > 0) JD_GetChoiceText(m_host, m_dialog_id, 23, int16_t(selected), name);
+  // The name the default list has selected.
+  if (m_default_list && !name.IsEmpty() && m_default_list->SelectItem(name)) m_default_list->GetSelectedName(name);
   m_copy.preset_name = name;
   if (m_changed) {
     bool keep[8];
@@ -1362,7 +1384,20 @@ void Main_Dlg::on_default_chosen() {
 void Main_Dlg::take_over_default(bool selective) {
   const TXString name = m_copy.preset_name;
   if (name.IsEmpty()) return;
-  KDObjectHandle railing = RailingOfDefault(gSDK->GetNamedObject(name));
+  bool imported = false;
+  KDObjectHandle symbol = gz_find_default(name, imported);
+  // A default found only in the library is brought in to be read and
+  // removed again: the document keeps no copy.
+  struct Drop {
+    KDObjectHandle symbol;
+    bool imported;
+    ~Drop() {
+      if (!imported || !symbol) return;
+      JD_RecordObjectBeforeDelete(gHostCallBack, symbol);
+      YDFC::YDObjects::YDObject::DeleteObject(symbol, true);
+    }
+  } drop{symbol, imported};
+  KDObjectHandle railing = RailingOfDefault(symbol);
   if (!railing) return;
   gelaender_zaun d;
   d.set_defaults();
@@ -1541,4 +1576,91 @@ bool Main_Dlg::read_symbol_lists() {
     changed = m_changed = true;
   }
   return changed;
+}
+
+// ---- the attribute list ----
+
+void Main_Dlg::get_list_columns(int32_t key, int16_t* widths) {
+  kx_lm_dlg::get_list_columns(key, widths);
+  if (key != kAttributeList) return;
+  static const int16_t kWidths[8] = {-1, 115, 161, 50, 40, 40, 55, 75};
+  for (int i = 1; i < 8; ++i) widths[i] = kWidths[i];
+}
+
+int32_t Main_Dlg::get_list_row_count(int32_t key) { return key == kAttributeList ? 7 : 0; }
+
+// No group name: each group's one child is the visible row.
+void Main_Dlg::get_list_row(int32_t key, int32_t z, kx_list_row& row) {
+  if (key != kAttributeList) return;
+  row.kind = 1;
+  row.open = false;
+  row.first_id = 2 * z + 1;
+  row.second_id = 2 * z + 2;
+  row.column_flags = z < 4 ? 197599 : 959;
+}
+
+void Main_Dlg::get_list_child(int32_t key, int32_t z, int32_t child, int32_t* value, int16_t* rowId,
+                              TXString& text) {
+  kx_lm_dlg::get_list_child(key, z, child, value, rowId, text);
+  if (key != kAttributeList) return;
+  *value = z < 4 ? 197599 : 959;
+  *rowId = int16_t(2 * z + 2);
+  text = Text(13018, int16_t(z + 1));
+}
+
+void Main_Dlg::attribute_set_to_edit(int32_t z) {
+  if (z < 0 || z > 6) return;
+  auto& view = m_attribute_views[z];
+  if (!view) view = std::make_unique<objattrkram14>();
+  gz_attribute_set& set = m_copy.m_attr[z];
+  kxerror error;
+  view->stift.import_tag(&set.sf);
+  view->fuellung.import_tag(&set.ff);
+  view->muster.import_tag(error, &set.mk);
+  view->klasse = set.kk;
+  view->linie.import_tag(error, &set.lk);
+}
+
+void Main_Dlg::attribute_set_from_edit(int32_t z) {
+  if (z < 0 || z > 6 || !m_attribute_views[z]) return;
+  objattrkram14& view = *m_attribute_views[z];
+  gz_attribute_set& set = m_copy.m_attr[z];
+  kxerror error;
+  view.stift.export_tag(&set.sf);
+  view.fuellung.export_tag(&set.ff);
+  view.muster.export_tag(error, &set.mk);
+  set.kk = view.klasse;
+  view.linie.export_tag(error, &set.lk);
+}
+
+void Main_Dlg::get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) {
+  out.clear();
+  const int32_t z = rowId / 2 - 1;
+  if (key != kAttributeList || rowId % 2 != 0 || z < 0 || z > 6) return;
+  attribute_set_to_edit(z);
+  objattrkram14& view = *m_attribute_views[z];
+  out.klasse = &view.klasse;
+  out.line = &view.linie;
+  out.pen = &view.stift;
+  out.fill_colour = &view.fuellung;
+  out.pattern = &view.muster;
+}
+
+void Main_Dlg::on_attribute_list_event(kx_dlg_event& event) {
+  kx_row_attributes row;
+  if (!get_tree_row_attributes(kAttributeList, event.row, row) &&
+      !get_tree_header_attributes(kAttributeList, event.row, row))
+    return;
+  const int32_t rowId = get_tree_row_id(kAttributeList, event.row);
+  const int32_t z = rowId / 2 - 1;
+  if (rowId <= 0 || z < 0 || z > 6 || !m_attribute_views[z]) return;
+  kx_attr_dlg_par par;
+  par.text1 = Text(13001, 1);
+  par.description = row.name;
+  par.set_attribute_set(m_attribute_views[z].get());
+  if (!kx_attribut_dialog(m_host, &par)) return;
+  ++m_attribute_edits;
+  attribute_set_from_edit(z);
+  m_changed = true;
+  redraw_tree_row(kAttributeList, event.row);
 }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "GZSettings.h"
 #include "HostTypes.h"
@@ -14,6 +15,7 @@
 #include "YCOMPtr.h"
 #include "TXString.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxobjattr14.h"
 #include "kx/kxviewpopups.h"
 
 // The preview's symbol definition, rebuilt on every update.
@@ -75,6 +77,23 @@ class Main_Dlg : public kx_lm_dlg {
   bool on_ok(kx_dlg_event& event) override;
   bool on_cancel() override;
   bool on_setdown() override;
+
+  // The attribute list (301): seven rows, one per attribute set of the
+  // drawn parts, each with its class, fill, pen colour, line style and
+  // weight; a click opens the attribute dialog on that set.
+  void get_list_columns(int32_t key, int16_t* widths) override;
+  int32_t get_list_row_count(int32_t key) override;
+  void get_list_row(int32_t key, int32_t group, kx_list_row& row) override;
+  void get_list_child(int32_t key, int32_t group, int32_t child, int32_t* value, int16_t* rowId,
+                      TXString& text) override;
+  void get_row_attributes(int32_t key, int16_t rowId, kx_row_attributes& out) override;
+  void on_attribute_list_event(kx_dlg_event& event);
+  // The attribute set z in the form the attribute dialog edits (the stored
+  // set has no opacity and no texture) and back.
+  void attribute_set_to_edit(int32_t z);
+  void attribute_set_from_edit(int32_t z);
+  // Answers the attribute dialog gave (the tests see a confirmed edit).
+  int32_t m_attribute_edits = 0;
 
   void init_members();
   void init_page_lists();
@@ -153,6 +172,10 @@ class Main_Dlg : public kx_lm_dlg {
     TXString imported;        // what the dialog brought into the document
   };
   symbol_list m_handrail_symbols, m_post_symbols, m_post_3d_symbols;
+  // The railing defaults of the document and of the defaults library,
+  // attached to the default pop-up (item 23).
+  YCOMPtr<Yardlow::IResourceManagerContent> m_default_list;
+  std::unique_ptr<objattrkram14> m_attribute_views[7];
   // Preview builds, counted (the tests see the preview follow the edits).
   int32_t m_preview_builds = 0;
 

@@ -50,8 +50,6 @@ constexpr const char* kNames = "12002 kGelZaunToolNameAndCategoryStrings";
 constexpr const char* kObjectNames = "12001 CGelaender_ZaunRegen DB in regen";
 constexpr const char* kChoiceNames = "13005 Basiseinstellungen PopUp Anzeigeart";
 constexpr const char* kPresets = "12007 Gelaender Zaun Presets";
-constexpr int16_t kPresetFolders = 12005;
-constexpr int32_t kPresetFolderCode = 207;
 
 // Set while a tool handler runs, so host call-backs that re-enter the sink
 // do not start a second handler.
@@ -576,11 +574,10 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     // document and the railing library folders.
     if (fContent) {
       fContent->SetUpForPluginObject(TXString("balustrade"));
-      for (int16_t folder : {int16_t(9), int16_t(10)}) {
-        TXString subFolder;
-        kx_get_string_ids(gHostCallBack, subFolder, kPresetFolders, folder);
-        fContent->AddLibraryFolder(kPresetFolderCode, subFolder);
-      }
+      TXString railings, fences;
+      gz_default_folders(railings, fences);
+      fContent->AddLibraryFolder(kGZDefaultFolderCode, railings);
+      fContent->AddLibraryFolder(kGZDefaultFolderCode, fences);
       fContent->SetPromptText(shown);
       fContent->SelectItem(fSettings.preset_name);
       gSDK->SetModeBarResourceContent(HostGroupNumber(4), fContent.Get());
@@ -638,40 +635,12 @@ class TGZGlobals_ToolSink : public YDToolDefault2DPoly_EventSink {
     return true;
   }
 
-  // The symbol definition named like the preset in the library sub-folder,
-  // the document's own when it has one; imported tells whether it was
-  // brought in for this.
-  static KDObjectHandle FindPreset(const TXString& name, const TXString& subFolder, bool& imported) {
-    imported = false;
-    int32_t count = 0;
-    const int32_t list = gSDK->BuildResourceList(16, kPresetFolderCode, subFolder, count);
-    KDObjectHandle found = nullptr;
-    for (int32_t i = 1; i <= count && !found; ++i) {
-      TXString entry;
-      gSDK->GetResourceListItemName(list, i, entry);
-      if (!entry.Equal(name)) continue;
-      found = JD_GetNamedObject(gHostCallBack, name);
-      if (!found) {
-        found = gSDK->ImportResourceListItem(list, i);
-        imported = found != nullptr;
-      }
-    }
-    if (list) gSDK->DeleteResourceList(list);
-    return found;
-  }
-
   // The chosen preset's railing settings become the tool's (and the user's
   // defaults); a preset brought in only to be read goes again.
   void ApplyPreset() {
     if (fSettings.preset_name.IsEmpty()) return;
     bool imported = false;
-    KDObjectHandle preset = nullptr;
-    for (int16_t folder : {int16_t(9), int16_t(10)}) {
-      TXString subFolder;
-      kx_get_string_ids(gHostCallBack, subFolder, kPresetFolders, folder);
-      preset = FindPreset(fSettings.preset_name, subFolder, imported);
-      if (preset) break;
-    }
+    KDObjectHandle preset = gz_find_default(fSettings.preset_name, imported);
     if (!preset) return;
     KDObjectHandle first = JD_FirstMemberObject(gHostCallBack, preset);
     if (first && YDObject(first).GetType() == 86) {

@@ -65,6 +65,14 @@ void gz_show_error(CallBackBlock* cb, const kxerror& error);
 int16_t gz_show_alert(CallBackBlock* cb, int32_t code);
 // A parametric object carrying the railing's settings tag.
 bool gz_is_railing_object(KDObjectHandle h);
+// The railing default (a symbol definition) of that name: the document's,
+// else the first of the defaults library's two sub-folders (railings, then
+// fences) that has it, imported for the caller; imported tells whether it
+// was brought in (the caller deletes it again).
+KDObjectHandle gz_find_default(const TXString& name, bool& imported);
+// The two library sub-folders of the railing defaults (folder code 207).
+void gz_default_folders(TXString& railings, TXString& fences);
+inline constexpr int32_t kGZDefaultFolderCode = 207;
 // The alert with text and advice of the railing's list (empty buttons).
 void gz_alert(CallBackBlock* cb, int16_t text, int16_t advice);
 

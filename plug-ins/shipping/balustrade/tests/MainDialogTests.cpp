@@ -406,6 +406,41 @@ TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
 
 // Saving the settings as a default into the document: a symbol of the
 // offered unique name holding one railing of 2 m with the settings.
+// The attribute page's list: one row per set with its class in the class
+// column; a click on a row opens the attribute dialog on that set, a
+// cancelled one on another row asks again and changes nothing.
+TEST_F(MainDialogTest, AClickOnAnAttributeRowOpensTheAttributeDialogOnItsSet) {
+  Session("load kxcore");
+  host->Doc().NewClass(u"Rail-Top");
+  gelaender_zaun s = Defaults();
+  s.m_attr[2].kk.set_class_name(TXString("Rail-Top"));
+  Session("kxcore-answer KX_Attributdialog yes");
+  Session("kxcore-answer KX_Attributdialog no");
+  std::string classCell, nameCell;
+  size_t columns = 0;
+  EXPECT_TRUE(Edit(s, "lbselect 4 5; lbclick 301 2 1; lbclick 301 4 0; ok"));
+  const ydhost::UIControl* list = Dialog()->Find(301);
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->list->rows.size(), 7u);
+  columns = list->list->columns.size();
+  nameCell = ydhost::ToUtf8(list->list->rows[2].cells.at(0).text);
+  classCell = ydhost::ToUtf8(list->list->rows[2].cells.at(1).text);
+  // Name, class, fill, pen colour, line style, line weight, texture.
+  EXPECT_EQ(columns, 7u);
+  TXString third;
+  kx_get_string_ids(gHostCallBack, third, 13018, 3);
+  EXPECT_EQ(nameCell, third.GetStdString());
+  EXPECT_EQ(classCell, "Rail-Top");
+  Session("kxcore-calls");
+  const std::string out = Output();
+  size_t asked = 0;
+  for (size_t at = out.find("KX_Attributdialog"); at != std::string::npos; at = out.find("KX_Attributdialog", at + 1))
+    ++asked;
+  EXPECT_EQ(asked, 2u) << out;
+  EXPECT_EQ(s.m_attr[2].kk.get_name().GetStdString(), "Rail-Top") << "the set comes back as edited";
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
 TEST_F(MainDialogTest, SavingADefaultIntoTheDocument) {
   Session("load kxcore");
   for (const char* taken : {"Railing default", "Railing default-1"}) gSDK->CreateSymbolDefinition(TXString(taken));
@@ -520,6 +555,43 @@ TEST_F(MainDialogTest, TakingOverADefaultKeepsTheGroupsTicked) {
   EXPECT_TRUE(Edit(s, "lbselect 4 1; select 52 Rectangle; lbselect 4 0; select 23 Tall; ok"));
   EXPECT_EQ(s.m_pop_handlauf_profil, 2);
   EXPECT_EQ(s.m_pop_abst_pfosten, 1);
+  EXPECT_TRUE(violations.empty()) << violations.front();
+}
+
+// The default pop-up lists the library's defaults beside the document's;
+// one taken over from the library is read and removed again.
+TEST_F(MainDialogTest, ADefaultFromTheLibraryIsTakenOverAndLeavesNoCopy) {
+  KDObjectHandle model = PlaceRailing({{0, 0}, {2000, 0}});
+  Regenerate(model, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 3;
+    s.m_et_winkel_anfang_anfang_ende = 25;
+  });
+  ydhost::Extensions::Of(*host).named["model"] = model;
+  Session("scene-symbol Fence-tall model");
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 207, false, u"Fences");
+  std::filesystem::create_directories(folder);
+  Session("library-export Fence-tall " + (folder / "defaults.json").string());
+  KDObjectHandle def = JD_GetNamedObject(gHostCallBack, TXString("Fence-tall"));
+  ASSERT_NE(def, nullptr);
+  JD_DeleteObject(gHostCallBack, def, false);
+  KDObjectHandle own = gSDK->CreateSymbolDefinition(TXString("Own"));
+  gSDK->AddObjectToContainer(PlaceRailing({{0, 3000}, {2000, 3000}}), own);
+
+  gelaender_zaun s = Defaults();
+  std::vector<std::string> offered;
+  EXPECT_TRUE(Edit(s, "select 23 Fence-tall; ok"));
+  for (const auto& t : Dialog()->Find(23)->choices) offered.push_back(ydhost::ToUtf8(t));
+  TXString none;
+  kx_get_string_ids(gHostCallBack, none, 12007, 2);
+  ASSERT_GE(offered.size(), 3u);
+  EXPECT_EQ(offered[0], none.GetStdString());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Own"), offered.end());
+  EXPECT_NE(std::find(offered.begin(), offered.end(), "Fence-tall"), offered.end());
+  EXPECT_EQ(s.m_pop_handlauf_profil, 3);
+  EXPECT_DOUBLE_EQ(s.m_et_winkel_anfang_anfang_ende, 25);
+  EXPECT_EQ(s.preset_name.GetStdString(), "Fence-tall");
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Fence-tall")), nullptr) << "the document keeps no copy";
+  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Own")), nullptr);
   EXPECT_TRUE(violations.empty()) << violations.front();
 }
 

@@ -1,0 +1,139 @@
+// Attribute cells of list browsers: a fill, a colour pair or a line shown
+// in one cell through the host's cell display kinds (0 an image, 1 colours,
+// 3 a pattern with its colours, 5 a resource fill, 6 text only, 8 a line,
+// 9 another fill), with the colours as RGB of their colour indices.
+#include "HostRoutines.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "kx/kxattr14.h"
+#include "kx/kxlmdialog.h"
+#include "kx/kxobjattr14.h"
+
+namespace {
+
+RGBColor Rgb(CallBackBlock* host, int16_t index) {
+  RGBColor c{};
+  JD_ColorIndexToRGB(host, index, &c);
+  return c;
+}
+
+bool Skip(int32_t item, int32_t row, int32_t column) { return item < 1 || row < 0 || column < 0; }
+
+}  // namespace
+
+int32_t kx_dlg_set_cell_display(CallBackBlock* host, int32_t dialog, int32_t item, int32_t row, int32_t column,
+                                int32_t kind) {
+  if (Skip(item, row, column) || kind < 0) return 1;
+  int32_t current = 0;
+  JD_Routine1012(host, dialog, item, row, column, &current);
+  return JD_Routine1011(host, dialog, item, row, column, kind) ? 1 : 0;
+}
+
+void kx_lm_dlg::set_cell_text_only(int32_t item, int32_t row, int32_t column) {
+  if (Skip(item, row, column)) return;
+  kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 6);
+  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+}
+
+void kx_lm_dlg::set_cell_line_pattern(int32_t item, int32_t row, int32_t column, int16_t pattern, int32_t lineValue,
+                                      bool byClass, int32_t image) {
+  if (Skip(item, row, column)) return;
+  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  if (byClass) {
+    kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 0);
+    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
+    return;
+  }
+  if (pattern < 0) {
+    set_cell_text_only(item, row, column);
+    return;
+  }
+  kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 8);
+  JD_Routine1001(m_host, m_dialog_id, item, row, column, lineValue, pattern, 0);
+  JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, column, 0, 0, 0);
+  JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, column, 255, 255, 255);
+  JD_SetLBItemFillBackColor(m_host, m_dialog_id, item, row, column, 255, 255, 255);
+  JD_SetLBItemFillForeColor(m_host, m_dialog_id, item, row, column, 0, 0, 255);
+}
+
+void kx_lm_dlg::set_cell_fill(int32_t item, int32_t row, int32_t column, const musterkram14* fill,
+                              const farbkram14* colours, int32_t image) {
+  if (Skip(item, row, column)) return;
+  if (!fill) {
+    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+    return;
+  }
+  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  if (fill->by_class()) {
+    kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 0);
+    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
+    return;
+  }
+  const int32_t kind = fill->fuellart;
+  const int32_t display = kind < 1 ? 3 : kind <= 3 ? 5 : kind == 5 ? 9 : 3;
+  if (display == 3 && (!colours || fill->muster == 0)) {
+    set_cell_text_only(item, row, column);
+    return;
+  }
+  kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, display);
+  if (display == 5) {
+    JD_SetLBItemGradientOrImageRefNumber(m_host, m_dialog_id, item, row, column, -fill->get_pattern_value());
+  } else if (display == 3) {
+    const RGBColor a = Rgb(m_host, colours->FC), b = Rgb(m_host, colours->BC);
+    JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, column, a.red, a.green, a.blue);
+    JD_SetLBItemFillForeColor(m_host, m_dialog_id, item, row, column, a.red, a.green, a.blue);
+    JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, column, b.red, b.green, b.blue);
+    JD_SetLBItemFillBackColor(m_host, m_dialog_id, item, row, column, b.red, b.green, b.blue);
+    JD_SetLBItemPatternIndex(m_host, m_dialog_id, item, row, column, fill->muster);
+  }
+}
+
+void kx_lm_dlg::set_cell_colour(int32_t item, int32_t row, int32_t column, const farbkram14* colour,
+                                int32_t image) {
+  if (Skip(item, row, column)) return;
+  if (!colour) {
+    set_cell_text_only(item, row, column);
+    return;
+  }
+  JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), -1);
+  if (colour->use_c) {
+    kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 0);
+    JD_SetListBrowserItemInfo(m_host, m_dialog_id, item, int16_t(row), int16_t(column), TXString(), int16_t(image));
+    return;
+  }
+  kx_dlg_set_cell_display(m_host, m_dialog_id, item, row, column, 1);
+  const RGBColor a = Rgb(m_host, colour->FC), b = Rgb(m_host, colour->BC);
+  JD_SetLBItemPenForeColor(m_host, m_dialog_id, item, row, column, a.red, a.green, a.blue);
+  JD_SetLBItemFillForeColor(m_host, m_dialog_id, item, row, column, a.red, a.green, a.blue);
+  JD_SetLBItemPenBackColor(m_host, m_dialog_id, item, row, column, b.red, b.green, b.blue);
+  JD_SetLBItemFillBackColor(m_host, m_dialog_id, item, row, column, b.red, b.green, b.blue);
+}
+
+void kx_lm_dlg::set_cell_line_type(int32_t item, int32_t row, int32_t column, const linienkram14* line,
+                                   int32_t image) {
+  if (!line) return set_cell_line_pattern(item, row, column, -1, 0, false, image);
+  if (line->is_type_by_class()) return set_cell_line_pattern(item, row, column, -1, 0, true, image);
+  int32_t style = 2;
+  int16_t weight = 1;
+  line->get_host_values(m_host, style, weight);
+  set_cell_line_pattern(item, row, column, int16_t(style), weight, false, image);
+}
+
+void kx_lm_dlg::set_cell_pen_pattern(int32_t item, int32_t row, int32_t column, const linienkram14* line,
+                                     int32_t image) {
+  if (!line) return set_cell_line_pattern(item, row, column, -1, 0, false, image);
+  if (line->is_type_by_class()) return set_cell_line_pattern(item, row, column, -1, 0, true, image);
+  int32_t style = 2;
+  int16_t weight = 1;
+  line->get_host_values(m_host, style, weight);
+  set_cell_line_pattern(item, row, column, 1, weight, false, image);
+}
+
+void kx_lm_dlg::set_cell_line_style(int32_t item, int32_t row, int32_t column, const lartkram14* style,
+                                    int32_t image) {
+  if (!style) return set_cell_line_pattern(item, row, column, -1, 0, false, image);
+  if (style->is_by_class()) return set_cell_line_pattern(item, row, column, -1, 0, true, image);
+  // The solid style is the host's style 2.
+  const int32_t index = style->get_index();
+  set_cell_line_pattern(item, row, column, int16_t(index == 0 ? 2 : index), 0, false, image);
+}
