@@ -17,6 +17,7 @@
 #include "Interface/Menus.h"
 #include "Interface/YSInterface.h"
 #include "Interface/GISUpdateSupport.h"
+#include "ESRI/BaseMap.h"
 #include "ESRI/ImageServiceObject.h"
 #include "ESRI/MapTools.h"
 #include "ESRI/WebContext.h"
@@ -75,6 +76,8 @@ const ClassRow kClasses[] = {
      &Create<ESRI::CToolGeoLocate>, &Owns<ESRI::CToolGeoLocate>},
     {YDIID::FromString("{E86620A2-1C35-42E2-BEBE-80F0860FB898}"), &IID_ExtensionKindTool,
      &Create<ESRI::CExtGISStakeTool>, &Owns<ESRI::CExtGISStakeTool>},
+    {YDIID::FromString("{6207F20C-4F22-4B9D-9DE0-F8FEAA8928C1}"), &IID_ExtensionKindObjectUpdate,
+     &Create<ESRI::CResetSupport>, &Owns<ESRI::CResetSupport>},
 };
 
 }  // namespace

@@ -156,6 +156,7 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
     gSDK->ShowAlert(Text("GeoLocTool_info_msg"), Text("GeoLocTool_info_adv"), false,
                     TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"), TXString("15"));
   YDTool_EventSink::OnSetup(restore, provider);
+  fBaseMap.OnSetup(restore);
   if (!restore) ApplyGeolocatePreferences();
   const char* const modes[] = {"GIS/Images/Locate_Button.png", "GIS/Images/Rotate_Button.png"};
   const char* const maps[] = {"GIS/Images/RoadsMode_Button.png", "GIS/Images/SatMode_Button.png"};
@@ -180,10 +181,24 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
 
 void CToolGeoLocate_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetDown(restore, provider);
+  fBaseMap.OnSetDown(restore);
   fDataBar.SetDown(restore);
 }
 
-void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() { fPreferences = LoadGeolocatePreferences(); }
+int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
+  if (message && message->fAction == 112) {
+    fBaseMap.ProcessDownloads();
+    return 0;
+  }
+  return YDTool_EventSink::OnOtherEvent(message);
+}
+
+void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() {
+  fPreferences = LoadGeolocatePreferences();
+  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+                              TXString(), fPreferences.minWidthForScaleUp);
+  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
+}
 
 // The preferences of the document, stored after OK in one undo step.
 void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
@@ -255,6 +270,7 @@ void CToolGeoLocate_EventSink::OnEvent100() {
 // The turn's rubber bands: centre to cursor, and centre to the start
 // direction once it is clicked.
 void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
+  fBaseMap.Refresh(false);
   YDPoint2D c;
   if (!provider || fMode != 1 || !GetCurrentToolPoint2D(c)) return;
   const int32_t n = GetToolPointCount();
@@ -340,6 +356,10 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
   view.left = centre.x - width / 2, view.right = centre.x + width / 2;
   view.bottom = centre.y - height / 2, view.top = centre.y + height / 2;
   JD_SetViewRect(gHostCallBack, view);
+  fBaseMap.RemoveLocationMarkers();
+  for (const YDPoint2D& p : points) fBaseMap.AddLocationMarker(WorldPt{p.x, p.y});
+  fBaseMap.PlaceLocationMarkers();
+  fBaseMap.Refresh(true);
 }
 
 void CToolGeoLocate_EventSink::SearchLocation() {

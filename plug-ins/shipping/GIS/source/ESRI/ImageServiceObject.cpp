@@ -21,6 +21,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDBitmapObj.h"
+#include "ESRI/BaseMap.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -330,6 +331,8 @@ Yardlow::Extension::IParametricEventSink* CExtObjImageService::CreateEventSink(I
 void CExtObjImageService::CreateProvider() {
   if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
     SetProducedProvider(new (std::nothrow) CObjImageService_ShapePane(this));
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderSaveCleaner)
+    SetProducedProvider(new (std::nothrow) CGeoimageServiceSaveCleaner(this));
 }
 
 }  // namespace ESRI

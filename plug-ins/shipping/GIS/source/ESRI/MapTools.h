@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ESRI/BaseMap.h"
 #include "ESRI/GeoDataBar.h"
 #include "ESRI/GeolocatePreferences.h"
 #include "ESRI/SearchLocationDlg.h"
@@ -36,9 +37,11 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void OnEvent101() override {}
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
   int32_t GetMode() const { return fMode; }
   int32_t GetMapMode() const { return fMapMode; }
+  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
 
  private:
   void ApplyGeolocatePreferences();
@@ -50,6 +53,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
 
   int32_t fMode = 0;     // 0 Locate, 1 Rotate
   int32_t fMapMode = 1;  // 0 Roads, 1 Satellite
+  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SSearchLocationState fSearchState;
   int32_t fSearchLocationMode = 0;
@@ -86,8 +90,11 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnEvent8() override { EditStakePreferences(); }
   void SetToolName(const TXString& name) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
   double GetElevation() const { return fElevation; }
+  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
   int32_t GetPlacementMode() const { return fPlacementMode; }
 
  private:
@@ -105,6 +112,7 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   double fElevation = 0;
   uint8_t fAbsoluteElevation = 0;
   uint8_t fKeptHostValue = 0;
+  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
   std::map<std::string, TXString> fSavedObjectDefaults;
@@ -157,9 +165,12 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void SetToolName(const TXString& name) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
   int32_t GetDrawMode() const { return fDrawMode; }
   int32_t GetMapMode() const { return fMapMode; }
+  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
 
  private:
   void ApplyMapMode();
@@ -168,6 +179,7 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   int32_t fDrawMode = 0;    // 0 rectangle, 1 polygon
   int32_t fVertexMode = 0;
   int32_t fMapMode = 1;     // 0 no map, 1 the tool's service, 2 roads, 3 satellite
+  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
 };
