@@ -5,11 +5,11 @@
 // objects' save cleaners take out what must not be stored and put it back.
 //
 // Session commands:
-// - `view-world X0 Y0 X1 Y1`: the drawing rectangle the view shows (its
-//   pixels, `view-pixels`, spread over it, y up); by default 62.5 mm a
-//   pixel around the origin.
+// - `view-world X0 Y0 X1 Y1`: the document's view rectangle, the drawing
+//   area the view shows (its pixels, `view-pixels`, spread over it, y up).
 // - `tool-overlay`: the overlay's pictures: index, offset, opacity, size.
-// - `save-document`: the save, listing each saved object's members.
+// - the save (`save-document`) runs the objects' save cleaners around the
+//   writing (`SaveCleaning`).
 #include <cstdio>
 #include <map>
 #include <ostream>
@@ -25,6 +25,8 @@
 #include "ydhost/Extensions.h"
 #include "ydhost/Host.h"
 #include "ydhost/ImageObjects.h"
+#include "ydhost/Resources.h"
+#include "ydhost/SaveCleaning.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -32,12 +34,6 @@ namespace {
 
 using namespace routines;
 namespace Op = YDFC::SDKOps;
-
-struct ViewWorld {
-  bool set = false;
-  WorldRect rect{31250, -50000, -31250, 50000};  // top, left, bottom, right
-};
-ViewWorld& World() { return PartStateOf<ViewWorld>(*Host::Current(), "services.view-world"); }
 
 void ViewPixelSize(int32_t& width, int32_t& height) {
   int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -81,7 +77,7 @@ void Install(Host& host) {
     int32_t width = 0, height = 0;
     ViewPixelSize(width, height);
     if (width <= 0 || height <= 0) return false;
-    const WorldRect& r = World().rect;
+    const WorldRect& r = Doc().State().viewRect;
     out.x = r.left + (r.right - r.left) * double(x) / width;
     out.y = r.top - (r.top - r.bottom) * double(y) / height;
     return true;
@@ -125,6 +121,7 @@ void Install(Host& host) {
 }
 HostPart part("base map host", &Install, 3);
 
+// The document's view rectangle (the one the view routines read and set).
 int CmdViewWorld(Session& s, const std::vector<std::string>& args) {
   double v[4];
   if (args.size() != 4) {
@@ -136,8 +133,7 @@ int CmdViewWorld(Session& s, const std::vector<std::string>& args) {
     s.Fail("view-world: the rectangle is empty");
     return 1;
   }
-  World().rect = WorldRect{v[3], v[0], v[1], v[2]};
-  World().set = true;
+  s.host.Doc().ChangeState().viewRect = WorldRect{v[3], v[0], v[1], v[2]};
   return 0;
 }
 
@@ -158,18 +154,20 @@ int CmdToolOverlay(Session& s, const std::vector<std::string>&) {
   return 0;
 }
 
+}  // namespace
+
 // The save: every plug-in object whose type hands a save cleaner is
-// prepared, the document's objects are listed as they would be written
-// (each saved object with the node types of its members), then restored.
-int CmdSaveDocument(Session& s, const std::vector<std::string>&) {
-  Document& doc = s.host.Doc();
-  Extensions& extensions = Extensions::Of(s.host);
-  struct Prepared {
-    ObjectId id;
-    Yardlow::Extension::IProviderSaveCleaner* cleaner;
-    Module* module;
-  };
-  std::vector<Prepared> prepared;
+// prepared before the document is written (each listed with the node types
+// of the members it is written with) and restored afterwards.
+struct SaveCleaning::Prepared {
+  ObjectId id;
+  Yardlow::Extension::IProviderSaveCleaner* cleaner;
+  Module* module;
+};
+
+SaveCleaning::SaveCleaning(Host& host, std::ostream& out) : fHost(host) {
+  Document& doc = host.Doc();
+  Extensions& extensions = Extensions::Of(host);
   for (size_t id = 1; id < doc.SlotCount(); ++id) {
     const Object* o = doc.Find(ObjectId(id));
     if (!o || o->type != kParametricNode || o->links.list == ListKind::None) continue;
@@ -178,12 +176,13 @@ int CmdSaveDocument(Session& s, const std::vector<std::string>&) {
     auto* cleaner = entry ? dynamic_cast<Yardlow::Extension::IProviderSaveCleaner*>(
                                 extensions.EventSink(*entry, Yardlow::Extension::IID_IProviderSaveCleaner))
                           : nullptr;
-    if (!cleaner) continue;
-    prepared.push_back({ObjectId(id), cleaner, entry->module});
+    if (cleaner) fPrepared.push_back({ObjectId(id), cleaner, entry->module});
   }
-  for (const Prepared& p : prepared) {
-    ModuleScope scope(s.host, p.module);
-    p.cleaner->PrepareForSave(H(p.id));
+  for (const Prepared& p : fPrepared) {
+    {
+      ModuleScope scope(host, p.module);
+      p.cleaner->PrepareForSave(H(p.id));
+    }
     std::string members;
     if (const Object* o = doc.Find(p.id))
       for (ObjectId m = o->links.first; m;) {
@@ -192,18 +191,22 @@ int CmdSaveDocument(Session& s, const std::vector<std::string>&) {
         members += " " + NodeTypeName(member->type);
         m = member->links.next;
       }
-    s.out << "saved " << p.id << ":" << members << "\n";
+    out << "saved " << p.id << ":" << members << "\n";
+  }
+}
+
+SaveCleaning::~SaveCleaning() {
+  for (const Prepared& p : fPrepared) {
+    ModuleScope scope(fHost, p.module);
     p.cleaner->RestoreAfterSave(H(p.id));
   }
-  s.out << "save-document: " << prepared.size() << " cleaned\n";
-  return 0;
 }
+
+namespace {
 
 SessionCommand viewWorldCmd("view-world", "view-world <x0> <y0> <x1> <y1>  the drawing rectangle the view shows",
                             &CmdViewWorld);
 SessionCommand toolOverlayCmd("tool-overlay", "tool-overlay  the running tool's overlay pictures", &CmdToolOverlay);
-SessionCommand saveDocumentCmd("save-document", "save-document  the save, through the objects' save cleaners",
-                               &CmdSaveDocument);
 
 }  // namespace
 }  // namespace ydhost

@@ -663,29 +663,51 @@ size_t Count(const std::string& text, const std::string& what) {
 // (-50 m, 31.25 m). An unchanged view asks nothing more; a moved one asks
 // again. Set down, the picture is gone.
 TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
-  Run({"map-server start", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool",
-       "tool-hover 0 0", "tool-idle 60 25"});
+  Run({"map-server start"});
+  out.str("");
+  Run({"map-server log"});
+  // The server's log may hold earlier runs' lines: only what is added counts.
+  const size_t earlierExports = basemap::Count(out.str(), "/export?");
+  const size_t earlierFacts = basemap::Count(out.str(), "/World_Imagery/MapServer?");
+  Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool", "tool-hover 0 0",
+       "tool-idle 80 25"});
   const ydhost::Document& doc = host.Doc();
-  const auto members = doc.ListOf(doc.activeLayer, ydhost::ListKind::Members);
+  const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
   ASSERT_FALSE(members.empty());
   const ydhost::Object* image = doc.Find(members[0]);
   ASSERT_NE(image, nullptr);
   ASSERT_EQ(image->type, ydhost::kImageNode) << out.str();
   const double scale = 609600.0 / 62500.0;
-  WorldRect bounds{};
-  host.SDK().Get<YDFC::SDKOps::GetObjectBounds>()->operator()(ydhost::Document::HandleOf(image->id), bounds);
-  EXPECT_NEAR(bounds.left, -50000, 1e-6);
-  EXPECT_NEAR(bounds.top, 31250, 1e-6);
-  EXPECT_NEAR(bounds.right, -50000 + 100000 * scale, 1e-6);
-  EXPECT_NEAR(bounds.bottom, 31250 - 62500 * scale, 1e-6);
+  // The picture's own box from its top left corner, placed there by its
+  // matrix (north up: no turn).
+  const auto placed = [&](double& x, double& y, double& width, double& height) {
+    WorldRect box{};
+    TransformMatrix m{};
+    const KDObjectHandle h = ydhost::Document::HandleOf(image->id);
+    host.SDK().Get<YDFC::SDKOps::GetObjectBounds>()->operator()(h, box);
+    host.SDK().Get<YDFC::SDKOps::GetObjectMatrix>()->operator()(h, m);
+    EXPECT_NEAR(m.mat[0][0], 1, 1e-12);
+    EXPECT_NEAR(m.mat[0][1], 0, 1e-12);
+    x = m.mat[3][0] + box.left, y = m.mat[3][1] + box.top;
+    width = box.right - box.left, height = box.top - box.bottom;
+  };
+  double x = 0, y = 0, width = 0, height = 0;
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -50000, 1e-6);
+  EXPECT_NEAR(y, 31250, 1e-6);
+  EXPECT_NEAR(width, 100000 * scale, 1e-6);
+  EXPECT_NEAR(height, 62500 * scale, 1e-6);
   const auto pixels = ydhost::ImagePixelsOf(host, image->id);
   ASSERT_TRUE(pixels);
   EXPECT_GT(pixels->width, 1);
   out.str("");
   Run({"map-server log"});
   const std::string log = out.str();
-  EXPECT_EQ(basemap::Count(log, "/World_Imagery/MapServer?"), 1u) << log;  // the service facts, once
-  ASSERT_EQ(basemap::Count(log, "/export?"), 1u) << log;
+  // The service facts once; the picture of the view asked at the first draw
+  // and again, forced, once the facts came (the first then dropped).
+  EXPECT_EQ(basemap::Count(log, "/World_Imagery/MapServer?"), earlierFacts + 1) << log;
+  const size_t exports = basemap::Count(log, "/export?");
+  ASSERT_EQ(exports, earlierExports + 2) << log;
   const std::vector<double> box = basemap::LoggedNumbers(log, "/export?", "bbox");
   ASSERT_EQ(box.size(), 4u) << log;
   const auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
@@ -698,13 +720,14 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   Run({"tool-hover 0 0", "tool-idle 10 20"});
   out.str("");
   Run({"map-server log"});
-  EXPECT_EQ(basemap::Count(out.str(), "/export?"), 1u);
-  Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0", "tool-idle 60 25"});
+  EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports);
+  Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0", "tool-idle 80 25"});
   out.str("");
   Run({"map-server log"});
-  EXPECT_EQ(basemap::Count(out.str(), "/export?"), 2u) << out.str();
-  host.SDK().Get<YDFC::SDKOps::GetObjectBounds>()->operator()(ydhost::Document::HandleOf(image->id), bounds);
-  EXPECT_NEAR(bounds.left, -40000, 1e-6);
+  EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports + 1) << out.str();
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -40000, 1e-6);
+  EXPECT_NEAR(y, 31250, 1e-6);
   // The selection notice: the base map never stays selected.
   Run({"notify SELC"});
   // Set down: the picture goes with the tool.
@@ -718,11 +741,15 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
 // The stake tool without a map: nothing is asked of the server; the
 // picture stays collapsed.
 TEST_F(MapToolsTest, TheStakeToolWithoutAMapAsksNothing) {
-  Run({"map-server start", "tool GISStakeTool", "modebar choose 2 1", "dialog-script for ObjectDefaults ok",
-       "tool-hover 0 0", "tool-idle 20 20"});
+  Run({"map-server start"});
   out.str("");
   Run({"map-server log"});
-  EXPECT_EQ(basemap::Count(out.str(), "/export?"), 0u) << out.str();
+  const size_t before = basemap::Count(out.str(), "/export?");
+  Run({"tool GISStakeTool", "modebar choose 2 1", "dialog-script for ObjectDefaults ok", "tool-hover 0 0",
+       "tool-idle 20 20"});
+  out.str("");
+  Run({"map-server log"});
+  EXPECT_EQ(basemap::Count(out.str(), "/export?"), before) << out.str();
   Run({"tool-end", "map-server stop"});
 }
 
@@ -743,14 +770,14 @@ TEST_F(MapToolsTest, TheSaveCleanerTakesThePictureOutWhileSaving) {
   };
   ASSERT_EQ(imagesIn(made[0]->id), 1u);
   out.str("");
-  Run({"save-document"});
+  Run({"save-document saved.ydd"});
   const std::string saved = out.str();
   const std::string line = "saved " + std::to_string(made[0]->id) + ":";
   const size_t at = saved.find(line);
   ASSERT_NE(at, std::string::npos) << saved;
   const std::string members = saved.substr(at, saved.find('\n', at) - at);
   EXPECT_EQ(members.find(ydhost::NodeTypeName(ydhost::kImageNode)), std::string::npos) << members;
-  EXPECT_NE(saved.find("1 cleaned"), std::string::npos);
+  EXPECT_EQ(saved.find("saved ", at + 1), std::string::npos);  // one geo-image, one cleaner
   EXPECT_EQ(imagesIn(made[0]->id), 1u);
   TaggedValueRecord r;
   ASSERT_TRUE(host.SDK().Get<YDFC::SDKOps::GetObjectProperty>()->operator()(ydhost::Document::HandleOf(made[0]->id),

@@ -1344,8 +1344,6 @@ TEST_F(OnlineTest, FeaturesBecomeLociAndPolygonsWhereTheTransformPutsThem) {
             nullptr);
 }
 
-}  // namespace
-}  // namespace gistest
 
 // ---- The service-selection dialog ----
 
@@ -1522,6 +1520,16 @@ TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
   using ESRI::UI::CESRIDlgSelService;
   WritePortalConfiguration(kPortalConfiguration);
   Run("web-page close");
+  // The user's temporary folder (standard folder 3) as a host has it.
+  {
+    TXString folder;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> place =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(place);
+    place->SetInStandardFolder(3, true, TXString("x"));
+    place->GetFileFullPath(folder);
+    std::filesystem::create_directories(std::filesystem::path(folder.GetStdString()).parent_path());
+  }
   Run("dialog-script for SelectService lbselect 21 0; click 45; ok");
   CESRIDlgSelService dialog{SServiceRef()};
   ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
@@ -1580,3 +1588,6 @@ TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
   EXPECT_EQ(onServer.GetSourceMode(), 1);
   EXPECT_EQ(onServer.GetServerIndex(), 1);
 }
+
+}  // namespace
+}  // namespace gistest

@@ -194,8 +194,13 @@ KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
   if (fImageObjectUUID.IsEmpty()) return nullptr;
   YCOMPtr<IUUIDLookup> lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup);
   KDObjectHandle found = nullptr;
-  if (!lookup || lookup->FindObjectByUUID(fImageObjectUUID, &found) != 0) return nullptr;
-  return found;
+  if (lookup && lookup->FindObjectByUUID(fImageObjectUUID, &found) == 0 && found) return found;
+  // A host whose lookup knows only stored identities: the kept object, as
+  // long as it still answers its identity.
+  if (!fImageObject) return nullptr;
+  TXString uuid;
+  gSDK->GetObjectUuid(fImageObject, uuid);
+  return uuid == fImageObjectUUID ? fImageObject : nullptr;
 }
 
 void CBaseMapToolImplementation::CreateImageObject() {
@@ -585,20 +590,6 @@ void CResetSupport::Slot12() {
 }
 
 // ---- the save cleaner ----
-
-CGeoimageServiceSaveCleaner::CGeoimageServiceSaveCleaner(IYDUnknown* owner) : fOwner(owner) {
-  if (fOwner) fOwner->AddRef();
-}
-
-CGeoimageServiceSaveCleaner::~CGeoimageServiceSaveCleaner() {
-  if (fOwner) fOwner->Release();
-}
-
-uint32_t CGeoimageServiceSaveCleaner::Release() {
-  const uint32_t now = --fCount;
-  if (now == 0) delete this;
-  return now;
-}
 
 void CGeoimageServiceSaveCleaner::PrepareForSave(KDObjectHandle object) {
   fCleanRecord = std::make_unique<SCleanRecord>();

@@ -178,12 +178,10 @@ class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSup
 
 // Takes the downloaded picture out of a geo-image object whose
 // "StoreGeoimage" is off while the document is written, and puts it back.
-class CGeoimageServiceSaveCleaner : public Yardlow::Extension::IProviderSaveCleaner {
+class CGeoimageServiceSaveCleaner : public YCOMImpl<Yardlow::Extension::IProviderSaveCleaner> {
  public:
-  explicit CGeoimageServiceSaveCleaner(IYDUnknown* owner);
-  virtual ~CGeoimageServiceSaveCleaner();
-  uint32_t AddRef() override { return ++fCount; }
-  uint32_t Release() override;
+  explicit CGeoimageServiceSaveCleaner(IYDUnknown* owner)
+      : YCOMImpl<Yardlow::Extension::IProviderSaveCleaner>(owner) {}
   void PrepareForSave(KDObjectHandle object) override;
   void RestoreAfterSave(KDObjectHandle object) override;
 
@@ -191,8 +189,6 @@ class CGeoimageServiceSaveCleaner : public Yardlow::Extension::IProviderSaveClea
   struct SCleanRecord {
     KDObjectHandle object = nullptr, picture = nullptr, attached = nullptr;
   };
-  uint32_t fCount = 1;
-  IYDUnknown* fOwner;
   std::unique_ptr<SCleanRecord> fCleanRecord;
 };
 

@@ -340,6 +340,8 @@ void CESRIDlgSelService::ShowInfo(const SItemInfo* entry) {
     fPreview.SetMessage(Text("Info_ErrDownloadImage"), 1);
     return;
   }
+  // The preview takes over one reference.
+  image->AddRef();
   fPreview.SetImage(image.Get());
 }
 

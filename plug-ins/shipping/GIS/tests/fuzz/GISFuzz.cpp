@@ -46,6 +46,7 @@
 #include "HostServices.h"
 #include "ydhost/Host.h"
 #include "ESRI/CurlRequest.h"
+#include "ESRI/SelServiceDlg.h"
 #include "ESRI/FeatureTask.h"
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ListServices.h"
@@ -261,6 +262,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ESRI::Data::CGeocodeServer::ReadSuggestions(input, suggestions, nullptr);
     ESRI::Data::CGeocodeServer::ReadCandidates(input, results, nullptr);
     ESRI::Data::CGeocodeServer::ReadReverse(input, results, nullptr);
+    // The selection dialog's fields: a field's text without its markup, and
+    // the thumbnail answer that is a service error.
+    const std::string stripped = ESRI::UI::CESRIDlgSelService::StripTags(input);
+    if (stripped.size() > input.size() || stripped.find('<') != std::string::npos) __builtin_trap();
+    ESRI::UI::CESRIDlgSelService::IsErrorAnswer(std::vector<char>(input.begin(), input.end()));
   }
 #endif
   return 0;
