@@ -57,6 +57,8 @@ class ToolOverlay final : public IToolOverlay {
     blank->rgb.assign(3, 255);
     KDObjectHandle made = CreateImageObject(*Host::Current(), blank);
     if (!made) return nullptr;
+    // Over the drawing, not in it.
+    Doc().Unlink(Document::IdOf(made));
     fObjects[index] = Document::IdOf(made);
     return made;
   }

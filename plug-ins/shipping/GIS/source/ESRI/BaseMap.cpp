@@ -154,6 +154,10 @@ void CBaseMapToolImplementation::OnSetDown(bool restore) {
       fImageObjectUUID.Clear();
     }
     fPool.reset();
+    // The overlay's pictures go with the tool's run.
+    if (IToolOverlay* overlay = Overlay()) overlay->Clear();
+    fMarkerCount = 0;
+    fMarkerPoints.clear();
   }
   if (fInfoBar) fInfoBar->End();
 }
