@@ -1457,8 +1457,10 @@ TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) 
   dialog.GetSelectedService(chosen);
   EXPECT_FALSE(chosen.GetURL().IsEmpty());
   EXPECT_NE(chosen.GetURL().GetStdString().find(server.base + "/arcgis/rest/services/"), std::string::npos);
-  for (const std::string& r : rows) std::cout << "row " << r << "\n";
-  std::cout << "chosen " << chosen.GetURL().GetStdString() << " " << chosen.GetName().GetStdString() << "\n";
+  // Row 1, the first service of the first group (the image services).
+  EXPECT_EQ(rows[1], "Basemaps-Elevation");
+  EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/Basemaps/Elevation/ImageServer");
+  EXPECT_EQ(chosen.GetType(), 2);
 }
 
 // The sign-in button: cancelled, the button keeps its text and no token is
@@ -1587,6 +1589,19 @@ TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
   CESRIDlgSelService onServer{SServiceRef(TXString(server.base.c_str()), TXString("Basemaps/Streets"), 1)};
   EXPECT_EQ(onServer.GetSourceMode(), 1);
   EXPECT_EQ(onServer.GetServerIndex(), 1);
+  // Its row is the one selected, counted among the service rows only (the
+  // group rows of the kinds in between do not count).
+  Run("dialog-script for SelectService cancel");
+  onServer.RunDialogLayout(TXString("SelectService"));
+  const ydhost::UIControl* list = selection::LastDialog(host, "SelectService")->Find(CESRIDlgSelService::kList);
+  ASSERT_TRUE(list && list->list);
+  std::vector<std::string> selected;
+  for (const auto& r : list->list->rows)
+    if (r.selected) selected.push_back(ydhost::ToUtf8(r.cells[0].text));
+  EXPECT_EQ(selected, std::vector<std::string>{"Basemaps-Streets"});
+  EXPECT_EQ(selection::Column0(selection::LastDialog(host, "SelectService")),
+            (std::vector<std::string>{"# Image service", "Basemaps-Elevation", "# Map service", "Basemaps-Old-Topo",
+                                      "Basemaps-Streets", "Secured", "World_Imagery", "# ", "Tools-Buffer"}));
 }
 
 }  // namespace
