@@ -26,6 +26,7 @@
 #include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/SelServiceDlg.h"
+#include "ESRI/PreferencesDlgs.h"
 #include "ydhost/UI.h"
 #include <iostream>
 #include "ESRI/WebContext.h"
@@ -1602,6 +1603,46 @@ TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
   EXPECT_EQ(selection::Column0(selection::LastDialog(host, "SelectService")),
             (std::vector<std::string>{"# Image service", "Basemaps-Elevation", "# Map service", "Basemaps-Old-Topo",
                                       "Basemaps-Streets", "Secured", "World_Imagery", "# ", "Tools-Buffer"}));
+}
+
+// The preferences dialogs' "Select...": the geo-image tool's takes the
+// chosen Living Atlas image service with its raster functions and the
+// item's rendering rule; the geolocate tool's puts the chosen service in
+// the satellite slot only. Cancel in the selection keeps what was there.
+TEST_F(OnlineTest, ThePreferencesDialogsTakeTheSelectedService) {
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("web-page click approve");
+  ASSERT_TRUE(CWebContext().SignIn());
+  ESRI::SGeoimageToolSettings settings;
+  settings.service = SServiceRef(TXString("http://old"), TXString("Old"), 1);
+  settings.renderFunctions = {TXString("Kept")};
+  Run("dialog-script for SelectService click 14; lbselect 21 0; ok");
+  Run("dialog-script for GeoimagePreferences click 9; ok");
+  ESRI::UI::CESRIDlgImageServiceTool dialog(settings);
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("GeoimagePreferences")), 1) << out.str();
+  ESRI::SGeoimageToolSettings taken;
+  dialog.GetValues(taken);
+  EXPECT_EQ(taken.service.GetURL().GetStdString(), server.base + "/arcgis/rest/services/Elevation/ImageServer");
+  EXPECT_EQ(taken.service.GetType(), 2);
+  EXPECT_EQ(taken.renderFunction.GetStdString(), "Hillshade");
+  std::vector<std::string> names;
+  for (const TXString& n : taken.renderFunctions) names.push_back(n.GetStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"None", "Hillshade", "NDVI"}));
+  EXPECT_EQ(selection::ControlText(selection::LastDialog(host, "GeoimagePreferences"), 6),
+            server.base + "/arcgis/rest/services/Elevation/ImageServer");
+
+  ESRI::SGeolocatePreferences preferences;
+  preferences.mapService = SServiceRef(TXString("http://roads"), TXString("Roads"), 1);
+  preferences.satelliteService = SServiceRef(TXString("http://sat"), TXString("Sat"), 1);
+  Run("dialog-script for SelectService lbselect 21 0; ok");
+  Run("dialog-script for SelectService cancel");
+  Run("dialog-script for GeolocatePreferences click 26; click 14; ok");
+  ESRI::UI::CESRIDlgLocateTool locate(preferences);
+  ASSERT_EQ(locate.RunDialogLayout(TXString("GeolocatePreferences")), 1) << out.str();
+  ESRI::SGeolocatePreferences after;
+  locate.GetValues(after);
+  EXPECT_EQ(after.satelliteService.GetURL().GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_EQ(after.mapService.GetURL().GetStdString(), "http://roads/arcgis/rest/services/Roads/MapServer");
 }
 
 }  // namespace
