@@ -527,8 +527,9 @@ double ImagePlacement(const Object& o, int16_t number) {
                          : o.box.top;
 }
 
+// A size of 0 collapses the picture (a base map that shows nothing yet).
 bool SetImagePlacement(Object& o, int16_t number, double v) {
-  if (!IsImagePlacement(number) || ((number == 536 || number == 537) && !(v > 0))) return false;
+  if (!IsImagePlacement(number) || ((number == 536 || number == 537) && !(v >= 0))) return false;
   WorldRect& box = o.box;
   if (number == 536) box.right = box.left + v;
   if (number == 537) box.bottom = box.top - v;
