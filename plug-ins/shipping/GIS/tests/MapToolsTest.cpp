@@ -785,3 +785,24 @@ TEST_F(MapToolsTest, TheSaveCleanerTakesThePictureOutWhileSaving) {
   EXPECT_EQ(r.value[0], 0);
   Run({"map-server stop"});
 }
+
+// The pane's service Edit (widget 4): the service chosen in the selection
+// dialog (the first base map of the gallery the shipped portal settings
+// find) becomes the object's, in one undo step that undo reverts.
+TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  const std::u16string before = ParamOf(*made[0], u"ServerURL")->text;
+  Run({"dialog-script for SelectService lbselect 21 0; ok", "pane img edit 4 1"});
+  const std::string url = ydhost::ToUtf8(ParamOf(*made[0], u"ServerURL")->text);
+  EXPECT_NE(url.find("/arcgis/rest/services/World_Imagery/MapServer"), std::string::npos) << url << out.str();
+  EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"Imagery");
+  EXPECT_EQ(ParamOf(*made[0], u"ServiceType")->text, u"MapServer");
+  EXPECT_FALSE(ParamOf(*made[0], u"StoreGeoimage")->boolean);
+  Run({"undo"});
+  EXPECT_EQ(ParamOf(*made[0], u"ServerURL")->text, before);
+  EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"World_Imagery");
+  Run({"map-server stop"});
+}
