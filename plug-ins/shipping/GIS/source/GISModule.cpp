@@ -18,6 +18,8 @@
 #include "Interface/YSInterface.h"
 #include "Interface/GISUpdateSupport.h"
 #include "ESRI/BaseMap.h"
+#include "ESRI/ListServices.h"
+#include "ESRI/ServersList.h"
 #include "ESRI/ImageServiceObject.h"
 #include "ESRI/MapTools.h"
 #include "ESRI/WebContext.h"
@@ -128,6 +130,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       // The catalogue holds documents of the host: it goes before the host.
       Data::CGeoRefProjectionRepository::Discard();
       ESRI::Data::CWebContext::ResetSharedState();
+      // The lists hold a file of the host's and what its settings named:
+      // neither outlives the host.
+      ESRI::Data::CGISServersList::Instance().Reset();
+      ESRI::Data::CListServices::ResetPortalConfiguration();
       break;
     default:
       break;

@@ -802,6 +802,8 @@ TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
   EXPECT_EQ(ParamOf(*made[0], u"ServiceType")->text, u"MapServer");
   EXPECT_FALSE(ParamOf(*made[0], u"StoreGeoimage")->boolean);
   Run({"undo"});
+  made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(ParamOf(*made[0], u"ServerURL")->text, before);
   EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"World_Imagery");
   Run({"map-server stop"});
