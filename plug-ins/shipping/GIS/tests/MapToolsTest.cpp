@@ -808,3 +808,22 @@ TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
   EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"World_Imagery");
   Run({"map-server stop"});
 }
+
+// A geo-image whose picture width follows the view: on regeneration its
+// "Resolution" becomes the frame's width on screen (20 m at 125 mm a pixel:
+// 160 pixels) and the picture is asked at that size.
+TEST_F(MapToolsTest, AnAutomaticResolutionTakesTheFramesWidthOnScreen) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "param img AutoResolution true",
+       "pane img edit 5 1"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(ParamOf(*made[0], u"AutoResolution")->boolean);
+  EXPECT_EQ(ParamOf(*made[0], u"Resolution")->integer, 160);
+  out.str("");
+  Run({"map-server log"});
+  const std::string log = out.str();
+  EXPECT_NE(log.rfind("size=160%2C80"), std::string::npos) << log.substr(log.size() > 600 ? log.size() - 600 : 0);
+  Run({"map-server stop"});
+}
+
