@@ -728,6 +728,16 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   placed(x, y, width, height);
   EXPECT_NEAR(x, -40000, 1e-6);
   EXPECT_NEAR(y, 31250, 1e-6);
+  // A drag from (10 m, 0) to the origin: the picture follows the cursor
+  // while dragging, and stays there once the origin moved.
+  Run({"tool-click 10000 0", "tool-hover 0 5000"});
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -50000, 1e-6);
+  EXPECT_NEAR(y, 36250, 1e-6);
+  Run({"tool-click 0 0", "tool-complete"});
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -50000, 1e-6);
+  EXPECT_NEAR(y, 31250, 1e-6);
   // The selection notice: the base map never stays selected.
   Run({"notify SELC"});
   // Set down: the picture goes with the tool.

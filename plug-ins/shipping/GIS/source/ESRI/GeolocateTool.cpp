@@ -280,6 +280,29 @@ void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
   provider->DrawLine(YDFC::Math::YDLine2D(p0, c));
 }
 
+// The map under the cursor while the user drags (Locate) or turns it
+// (Rotate, about the first point, from the saved placement).
+void CToolGeoLocate_EventSink::OnEvent101() {
+  const int32_t n = GetToolPointCount();
+  YDPoint2D c;
+  if (n < 1 || !GetCurrentToolPoint2D(c)) {
+    if (fMode == 1 && n == 1) fBaseMap.SaveImageMatrix();
+    return;
+  }
+  const YDPoint2D p0 = GetToolPoint2D(0, false);
+  if (fMode == 0) {
+    fBaseMap.MoveImagePreview(c.x - p0.x, c.y - p0.y, true);
+    return;
+  }
+  if (n == 1) {
+    fBaseMap.SaveImageMatrix();
+    return;
+  }
+  const YDPoint2D p1 = GetToolPoint2D(1, false);
+  fBaseMap.RotateImagePreview(p0, Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) -
+                                      Angle360(YDPoint2D(c.x - p0.x, c.y - p0.y)));
+}
+
 void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
   YDPoint2D at;
   if (LiveValues() && GetCurrentToolPoint2D(at)) fDataBar.ShowCursor(at);
@@ -308,8 +331,15 @@ void CToolGeoLocate_EventSink::OnComplete() {
     }
     UpdateGeoreference(&g, 0);
     fDataBar.ForgetGeoreference();
-    // The clicked place stays where it was on screen.
-    if (click) ShiftView(p0);
+    // The clicked place stays where it was on screen; the map picture moves
+    // with the new origin (by the click), or stays where the drag left it.
+    if (click) {
+      fBaseMap.ResetOriginMarker();
+      fBaseMap.ShiftImage(-p0.x, -p0.y, false);
+      ShiftView(p0);
+    } else {
+      fBaseMap.ShiftImage(p1.x - p0.x, p1.y - p0.y, true);
+    }
     return;
   }
   if (n < 3) return;

@@ -32,9 +32,12 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void OnGetCursor(TXString& cursorSpec) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent100() override;
-  void OnPointRemoved(bool flag) override { UpdateDataBarState(); }
+  void OnPointRemoved(bool flag) override {
+    fBaseMap.Refresh(true);
+    UpdateDataBarState();
+  }
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
-  void OnEvent101() override {}
+  void OnEvent101() override;
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
