@@ -401,6 +401,8 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, data);
   dialog.SetSelectionCallback(
       [this, keptView](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptView); });
+  // The base map's pictures keep arriving while the dialog is open.
+  dialog.SetTimerCallback([this] { fBaseMap.ProcessDownloads(); });
   dialog.SetSearchState(fSearchState);
   dialog.SetLocationMode(fSearchLocationMode);
   dialog.SetResultAction(fSearchResultAction);
