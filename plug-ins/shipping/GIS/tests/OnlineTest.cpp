@@ -26,6 +26,7 @@
 #include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
 #include "ESRI/SelServiceDlg.h"
+#include "ESRI/BaseMap.h"
 #include "ESRI/PreferencesDlgs.h"
 #include "ydhost/UI.h"
 #include <iostream>
@@ -1643,6 +1644,49 @@ TEST_F(OnlineTest, ThePreferencesDialogsTakeTheSelectedService) {
   locate.GetValues(after);
   EXPECT_EQ(after.satelliteService.GetURL().GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
   EXPECT_EQ(after.mapService.GetURL().GetStdString(), "http://roads/arcgis/rest/services/Roads/MapServer");
+}
+
+// The update support hands the host's notifications to the base map of the
+// tool that runs now: with two activated, the later one; once it is set
+// down, the earlier one again; with none, nothing happens. 'SELC' deselects
+// the base map's picture; slot 12 makes the next idle message start over.
+TEST_F(OnlineTest, TheUpdateSupportReachesTheRunningToolsBaseMap) {
+  using ESRI::CBaseMapToolImplementation;
+  using ESRI::CResetSupport;
+  Run("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok");
+  // The document has no georeference yet: the first activation asks for
+  // it (once), in one undo step.
+  Run("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok");
+  CResetSupport::Forward(CResetSupport::kSelection);  // no tool: nothing
+  auto first = std::make_unique<CBaseMapToolImplementation>();
+  auto second = std::make_unique<CBaseMapToolImplementation>();
+  ASSERT_TRUE(first->OnSetup(false));
+  ASSERT_TRUE(second->OnSetup(false));
+  EXPECT_TRUE(::Data::CGeoRefData::HasStoredGeoRef(nullptr));
+  size_t asked = 0;
+  for (const auto& d : ydhost::UIModel::Of(host).Dialogs()) asked += ydhost::ToUtf8(d->context) == "Georeferencing";
+  EXPECT_EQ(asked, 1u);
+  ASSERT_NE(first->GetImageObject(), nullptr);
+  ASSERT_NE(second->GetImageObject(), nullptr);
+  auto selected = [](KDObjectHandle h) { return JD_IsObjectSelected(gHostCallBack, h); };
+  gSDK->SetObjectSelected(first->GetImageObject(), true);
+  gSDK->SetObjectSelected(second->GetImageObject(), true);
+  CResetSupport::Forward(CResetSupport::kSelection);
+  EXPECT_TRUE(selected(first->GetImageObject()));
+  EXPECT_FALSE(selected(second->GetImageObject()));
+  second->OnSetDown(true);
+  CResetSupport::Forward(CResetSupport::kSelection);
+  EXPECT_FALSE(selected(first->GetImageObject()));
+  // The host's slot 12: the next idle message re-reads the georeference
+  // and asks a picture (a pool exists once a service is set).
+  first->SetService(SServiceRef(TXString(server.base.c_str()), TXString("Streets"), 1));
+  CResetSupport support;
+  support.Slot12();
+  first->ProcessDownloads();
+  EXPECT_GE(first->GetOutstandingCount(), 1u);
+  first->OnSetDown(false);
+  EXPECT_FALSE(first->HasPool());
+  EXPECT_EQ(first->GetImageObject(), nullptr);
 }
 
 }  // namespace
