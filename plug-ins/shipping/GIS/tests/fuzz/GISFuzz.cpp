@@ -19,6 +19,10 @@
 // facts, description and raster functions, a portal search, a feature query, a WMS capabilities document and
 // the geocoder's suggestions, candidates and reverse answer). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
+// The dialog first: its window header names TRUE and FALSE, which GDAL
+// defines as macros.
+#include "ESRI/SelServiceDlg.h"
+
 #include <gdal.h>
 #include <ogr_spatialref.h>
 
@@ -46,7 +50,6 @@
 #include "HostServices.h"
 #include "ydhost/Host.h"
 #include "ESRI/CurlRequest.h"
-#include "ESRI/SelServiceDlg.h"
 #include "ESRI/FeatureTask.h"
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ListServices.h"
