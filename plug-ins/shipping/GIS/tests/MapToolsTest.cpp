@@ -837,3 +837,23 @@ TEST_F(MapToolsTest, AnAutomaticResolutionTakesTheFramesWidthOnScreen) {
   Run({"map-server stop"});
 }
 
+// The geo-image tool's select-service button: the dialog opens on the
+// map server of the tool's service (its services grouped by kind); the
+// service picked there becomes the tool's (the "ImageServiceObject"
+// format's defaults), one undo step.
+TEST_F(MapToolsTest, TheGeoImageToolsSelectButtonSetsTheToolsService) {
+  Run({"map-server start", "tool ImageServiceTool", "dialog-script for SelectService lbselect 21 4; ok",
+       "modebar click 1"});
+  const ydhost::Document& doc = host.Doc();
+  const auto* name = FieldOf(doc, u"ImageServiceObject", u"ServiceName");
+  ASSERT_NE(name, nullptr) << out.str();
+  EXPECT_EQ(name->text, u"Basemaps/Streets");
+  EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceType")->text, u"MapServer");
+  const std::string url = ydhost::ToUtf8(FieldOf(doc, u"ImageServiceObject", u"ServerURL")->text);
+  EXPECT_NE(url.find("/arcgis/rest/services/Basemaps/Streets/MapServer"), std::string::npos) << url;
+  // Undo takes the step back: the format made by it is gone again.
+  Run({"undo"});
+  EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceName"), nullptr);
+  Run({"tool-end", "map-server stop"});
+}
+
