@@ -70,7 +70,8 @@ FOLDERS = {
 # a vector-tile item is of no known kind).
 GALLERY = {
     "g1": [{"id": "wm1", "title": "Imagery", "type": "Web Map", "typeKeywords": ["Web Map", "Basemap"],
-            "thumbnail": "thumbnail/imagery.png", "snippet": "Pictures from above"},
+            "thumbnail": "thumbnail/imagery.png", "snippet": "Pictures from above",
+            "description": "<b>Imagery</b> of <i>Kassel</i><script>alert(1)</script>"},
            {"id": "vt1", "title": "Vector", "type": "Vector Tile Service"},
            {"id": "wm2", "title": "Plain", "type": "Web Map", "url": "http://plain.example/own"}],
     "g2": [{"id": "wm3", "title": "Streets", "type": "WEB MAP"}],

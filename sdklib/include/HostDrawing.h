@@ -44,7 +44,8 @@ class YD_EXPORT_TYPE IHostDrawing : public IYDUnknown {
   using RGB = YDFC::YDUI::YDCustomCtrlRGB;
   virtual int32_t BindToWindow(void* window, void* deviceContext) = 0;           // 3
   virtual int32_t CreateOffscreen(const ShortRect& bounds, int32_t flags) = 0;    // 4
-  virtual int32_t Reserved5() = 0;                                               // 5
+  // Empties an offscreen surface (what was drawn into it is forgotten).
+  virtual int32_t Clear() = 0;                                                   // 5
   virtual int32_t Reserved6() = 0;                                               // 6
   virtual int32_t Reserved7() = 0;                                               // 7
   virtual int32_t Reserved8() = 0;                                               // 8
@@ -128,6 +129,9 @@ class YD_EXPORT_TYPE IHostFileImage : public IYDUnknown {
   // (form 1) form: with a null buffer only size is set; otherwise at most
   // size bytes are copied and size becomes the count copied.
   virtual int32_t GetImageData(int32_t form, void* buffer, size_t& size) = 0;  // 6: 0 on success
+  // An encoded image (PNG or JPEG) in memory; the bytes are copied. The two
+  // further numbers are reserved (0).
+  virtual int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) = 0;  // 7: 0 on success
 };
 
 // A host image made from pixel data, drawable by the drawing interface.
@@ -169,4 +173,7 @@ class YD_EXPORT_TYPE IHostImageFiles : public IImageObjectBuilder {
  public:
   virtual int32_t LoadFromFile(Yardlow::Filing::IFileIdentifier* file) = 0;  // 0 on success
   virtual int32_t SaveToFile(Yardlow::Filing::IFileIdentifier* file) = 0;    // 0 on success
+  // The image (decoded from what was loaded) becomes the picture of an
+  // image object, such as one of the tool overlay's; 0 on success.
+  virtual int32_t PutIntoObject(KDObjectHandle object, int32_t flags) = 0;
 };

@@ -47,4 +47,10 @@ class YD_EXPORT_TYPE IImageProcessor : public IBitmapImage {
   virtual int32_t RunStep33() = 0;  // 33
   virtual int32_t RunStep34() = 0;  // 34
   virtual int32_t RunStep35() = 0;  // 35
+  // The same object as the bitmap builder: the pixels of a drawing surface
+  // (an offscreen of the drawing interface, with what was drawn into it)
+  // become a new image object, or the picture of an existing one.
+  virtual int32_t SetSource(IYDUnknown* canvas) = 0;
+  virtual int32_t CreateObject(KDObjectHandle& out, int32_t flags) = 0;  // 0 when made
+  virtual int32_t UpdateObject(KDObjectHandle object, int32_t flags) = 0;  // 0 when replaced
 };

@@ -32,6 +32,7 @@ class CountedImage : public IHostFileImage {
   int32_t LoadFromFile(const TXString&) override { return 1; }
   int32_t LoadFromResource(const TXString&) override { return 1; }
   int32_t GetImageData(int32_t, void*, size_t&) override { return 1; }
+  int32_t LoadFromMemory(const void*, size_t, int32_t, int32_t) override { return 1; }
   int32_t GetImageSize(int16_t& w, int16_t& h) override {
     w = width;
     h = height;

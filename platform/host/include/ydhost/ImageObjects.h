@@ -34,6 +34,9 @@ YDHOST_API std::shared_ptr<const BitmapPixels> PixelsOfBitmapImage(IBitmapImage*
 // The pixels a host image (the image service's object) holds; null when it
 // holds none.
 YDHOST_API std::shared_ptr<const BitmapPixels> PixelsOfHostImage(IYDUnknown* image);
+// The picture last drawn into an offscreen of the drawing interface since
+// it was made or cleared; null for anything else.
+YDHOST_API std::shared_ptr<const BitmapPixels> DrawnPixelsOf(IYDUnknown* canvas);
 // The conversion steps the image processors ran, in order ("34 64x32" per
 // step: its number and the image's size).
 YDHOST_API const std::vector<std::string>& ImageProcessorSteps(Host& host);

@@ -19,6 +19,7 @@
 #include "ydhost/Files.h"
 #include "ydhost/LibraryFiles.h"
 #include "ydhost/Resources.h"
+#include "ydhost/SaveCleaning.h"
 #include "ydhost/Session.h"
 
 namespace ydhost {
@@ -227,7 +228,13 @@ int CmdSaveDocument(Session& s, const std::vector<std::string>& args) {
     ModuleScope scope(s.host, nullptr);
     SyncAttachedDataNodes();
   }
-  if (!WriteLibraryFile(path, s.host.Doc(), error)) {
+  bool written = false;
+  {
+    // The objects' save cleaners take out what must not be stored.
+    SaveCleaning cleaning(s.host, s.out);
+    written = WriteLibraryFile(path, s.host.Doc(), error);
+  }
+  if (!written) {
     s.Fail("save-document: " + (error.empty() ? path.string() : error));
     return 1;
   }

@@ -84,6 +84,21 @@ class HostBitmapImage final : public IImageProcessor {
     fPixels = std::move(pixels);
     return 0;
   }
+  // As the bitmap builder: the picture drawn into a drawing surface.
+  int32_t SetSource(IYDUnknown* canvas) override {
+    auto pixels = DrawnPixelsOf(canvas);
+    if (!pixels) return 1;
+    fPixels = std::move(pixels);
+    return 0;
+  }
+  int32_t CreateObject(KDObjectHandle& out, int32_t) override {
+    out = fPixels ? ydhost::CreateImageObject(*Host::Current(), fPixels) : nullptr;
+    return out ? 0 : 1;
+  }
+  int32_t UpdateObject(KDObjectHandle object, int32_t) override {
+    if (!fPixels || !object) return 1;
+    return SetImagePixels(*Host::Current(), Document::IdOf(object), *fPixels) ? 0 : 1;
+  }
   int32_t RunStep33() override { return Step(33); }
   int32_t RunStep34() override { return Step(34); }
   int32_t RunStep35() override { return Step(35); }
@@ -512,8 +527,9 @@ double ImagePlacement(const Object& o, int16_t number) {
                          : o.box.top;
 }
 
+// A size of 0 collapses the picture (a base map that shows nothing yet).
 bool SetImagePlacement(Object& o, int16_t number, double v) {
-  if (!IsImagePlacement(number) || ((number == 536 || number == 537) && !(v > 0))) return false;
+  if (!IsImagePlacement(number) || ((number == 536 || number == 537) && !(v >= 0))) return false;
   WorldRect& box = o.box;
   if (number == 536) box.right = box.left + v;
   if (number == 537) box.bottom = box.top - v;

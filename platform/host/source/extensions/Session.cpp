@@ -1,6 +1,8 @@
 // `ydhost run` commands that drive the extension kinds: parametric types,
 // placement and recalculation, tool sessions, menu commands, script
 // functions and named routines.
+#include <chrono>
+#include <thread>
 #include <cstdlib>
 #include <ostream>
 #include <sstream>
@@ -221,6 +223,25 @@ int CmdToolHover(Session& s, const std::vector<std::string>& args) {
   Yardlow::Extension::ToolMessage moved(101);
   tool.Send(moved);
   s.out << "hover " << p.x << " " << p.y << ": " << tool.Move(p) << "\n";
+  return 0;
+}
+
+// The host's idle message (112) to the running tool, as often as asked
+// (with a short pause between, so the tool's downloads can arrive).
+int CmdToolIdle(Session& s, const std::vector<std::string>& args) {
+  int count = args.empty() ? 1 : std::atoi(args[0].c_str());
+  const int pauseMs = args.size() > 1 ? std::atoi(args[1].c_str()) : 0;
+  if (count < 1 || count > 100000 || pauseMs < 0 || pauseMs > 10000 || args.size() > 2) {
+    s.Fail("usage: tool-idle [count] [pause ms]");
+    return 1;
+  }
+  if (!RequireTool(s)) return 1;
+  ToolSession& tool = Ext(s).Tool();
+  for (int i = 0; i < count; ++i) {
+    if (pauseMs) std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+    Yardlow::Extension::ToolMessage idle(112);
+    tool.Send(idle);
+  }
   return 0;
 }
 
@@ -485,6 +506,7 @@ SessionCommand toolModeCmd("tool-mode", "tool-mode <group> <value>", &CmdToolMod
 SessionCommand toolClickCmd("tool-click", "tool-click <x> <y> [z]", &CmdToolClick);
 SessionCommand toolMoveCmd("tool-move", "tool-move <x> <y> [z]", &CmdToolMove);
 SessionCommand toolHoverCmd("tool-hover", "tool-hover <x> <y> [z]  the cursor moved (101), then a draw", &CmdToolHover);
+SessionCommand toolIdleCmd("tool-idle", "tool-idle [count] [pause ms]  the idle message (112) to the tool", &CmdToolIdle);
 SessionCommand toolCompleteCmd("tool-complete", "tool-complete [as <label>]", &CmdToolComplete);
 SessionCommand toolEndCmd("tool-end", "tool-end", &CmdToolEnd);
 SessionCommand toolLogCmd("tool-log", "tool-log", &CmdToolLog);

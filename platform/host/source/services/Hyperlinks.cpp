@@ -309,7 +309,8 @@ void Install(Host& host) {
     const Object* o = ObjOf(h, {kImageNode});
     if (!o || n < 536 || n > 539) return previousSet && previousSet(h, n, value);
     double v = 0;
-    if (!ReadReal(value, v) || ((n == 536 || n == 537) && v <= 0)) return false;
+    // A size of 0 collapses the picture (a base map that shows nothing).
+    if (!ReadReal(value, v) || ((n == 536 || n == 537) && !(v >= 0))) return false;
     return SetImagePlacement(Change(o), n, v);
   });
   host.AddFactory(IID_IQRCodeService, [] { return static_cast<IYDUnknown*>(new QRCodeService); });

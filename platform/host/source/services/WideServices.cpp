@@ -50,6 +50,13 @@ void Install(Host& host) {
                             const TXString& b2, const TXString& b3) {
     UIModel::Of(host).Alert(UIAlert{"inform", {Text(text), Text(advice), Text(b1), Text(b2), Text(b3)}, flag ? 1 : 0});
   });
+  // An alert with a link: recorded as an inform alert whose texts are the
+  // message, the advice and the link's text (the second and fifth after them).
+  sdk.On<YDFC::SDKOps::ShowAlertWithLink>([&host](const TXString& text, const TXString& second,
+                                                  const TXString& advice, const TXString& link,
+                                                  const TXString& fifth) {
+    UIModel::Of(host).Alert(UIAlert{"link", {Text(text), Text(advice), Text(link), Text(second), Text(fifth)}, 0});
+  });
   sdk.On<YDFC::SDKOps::GetSavedSetting>([](const TXString& category, const TXString& name, TXString& value) {
     std::u16string text;
     if (!ydhost::GetSavedSetting(Text(category), Text(name), text)) return false;

@@ -171,6 +171,29 @@ class HostImage : public Owned<IHostImageFiles> {
   size_t Bytes() const { return fBytes; }
   const std::vector<uint8_t>& Data() const { return fData; }
   const std::shared_ptr<const BitmapPixels>& Pixels() const { return fPixels; }
+  // The pixels set, or those of the PNG or JPEG bytes loaded (decoded once);
+  // null when neither gives an image.
+  std::shared_ptr<const BitmapPixels> Decoded() {
+    if (fPixels || fData.empty() || fData.size() > size_t(INT32_MAX)) return fPixels;
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_memory(fData.data(), int(fData.size()), &width, &height, &channels)) return nullptr;
+    if (width <= 0 || height <= 0 || uint64_t(width) * uint64_t(height) > kMaxImagePixels) return nullptr;
+    unsigned char* rgb = stbi_load_from_memory(fData.data(), int(fData.size()), &width, &height, &channels, 3);
+    if (!rgb) return nullptr;
+    auto pixels = std::make_shared<BitmapPixels>();
+    pixels->width = width;
+    pixels->height = height;
+    pixels->rgb.assign(rgb, rgb + size_t(width) * size_t(height) * 3);
+    stbi_image_free(rgb);
+    fPixels = std::move(pixels);
+    return fPixels;
+  }
+  int32_t PutIntoObject(KDObjectHandle object, int32_t) override {
+    Host* host = Host::Current();
+    std::shared_ptr<const BitmapPixels> pixels = Decoded();
+    if (!host || !pixels || !object) return 1;
+    return SetImagePixels(*host, Document::IdOf(object), *pixels) ? 0 : 1;
+  }
 
  private:
   // Images larger than this are refused rather than decoded.
@@ -189,6 +212,7 @@ class HostFileImage : public Owned<IHostFileImage> {
     fPath.clear();
     fDisk[0].clear();
     fDisk[1].clear();
+    fMemory.clear();
     fWidth = fHeight = 0;
     int width = 0, height = 0, channels = 0;
     const std::string disk = DiskPath(Text(path)).string();
@@ -212,6 +236,7 @@ class HostFileImage : public Owned<IHostFileImage> {
     fPath.clear();
     fDisk[0].clear();
     fDisk[1].clear();
+    fMemory.clear();
     Host* host = Host::Current();
     const std::string relative = ToUtf8(Text(name));
     if (!host || host->ResourceRoot().empty() || relative.empty()) return 1;
@@ -235,6 +260,15 @@ class HostFileImage : public Owned<IHostFileImage> {
   }
   int32_t GetImageData(int32_t form, void* buffer, size_t& size) override {
     if (fPath.empty() || form < 0 || form > 1) return 1;
+    if (!fMemory.empty()) {
+      if (!buffer) {
+        size = fMemory.size();
+        return 0;
+      }
+      size = std::min(size, fMemory.size());
+      std::memcpy(buffer, fMemory.data(), size);
+      return 0;
+    }
     const std::string disk = fDisk[form].empty() ? DiskPath(fPath).string() : fDisk[form];
     std::FILE* f = std::fopen(disk.c_str(), "rb");
     if (!f) return 1;
@@ -250,10 +284,30 @@ class HostFileImage : public Owned<IHostFileImage> {
     std::memcpy(buffer, bytes.data(), size);
     return 0;
   }
+  // An image downloaded into memory: its size is read from the bytes, which
+  // are kept as the image's data; it draws under the name "memory:<count>".
+  int32_t LoadFromMemory(const void* bytes, size_t count, int32_t, int32_t) override {
+    fPath.clear();
+    fDisk[0].clear();
+    fDisk[1].clear();
+    fMemory.clear();
+    fWidth = fHeight = 0;
+    int width = 0, height = 0, channels = 0;
+    if (!bytes || count == 0 || count > size_t(INT32_MAX)) return 1;
+    if (!stbi_info_from_memory(static_cast<const stbi_uc*>(bytes), int(count), &width, &height, &channels)) return 1;
+    if (width <= 0 || height <= 0 || width > INT16_MAX || height > INT16_MAX) return 1;
+    const auto* first = static_cast<const char*>(bytes);
+    fMemory.assign(first, first + count);
+    fPath = Text(TXString(("memory:" + std::to_string(count)).c_str()));
+    fWidth = int16_t(width);
+    fHeight = int16_t(height);
+    return 0;
+  }
   const UIText& Path() const { return fPath; }
 
  private:
   UIText fPath;
+  std::vector<char> fMemory;
   std::string fDisk[2];
   int16_t fWidth = 0, fHeight = 0;
 };
@@ -282,7 +336,12 @@ class HostDrawing : public Owned<IHostDrawing> {
     fList = list.get();
     return 0;
   }
-  int32_t Reserved5() override { return 0; }
+  int32_t Clear() override {
+    if (!fOffscreen) return 1;
+    fOffscreen->commands.clear();
+    fDrawn = nullptr;
+    return 0;
+  }
   int32_t Reserved6() override { return 0; }
   int32_t Reserved7() override { return 0; }
   int32_t Reserved8() override { return 0; }
@@ -309,6 +368,8 @@ class HostDrawing : public Owned<IHostDrawing> {
   int32_t DrawImageObject(const ShortRect& r, IYDUnknown* image) override {
     if (auto* file = dynamic_cast<HostFileImage*>(image)) return Record("image", {r.top, r.left, r.bottom, r.right}, {}, file->Path());
     auto* host = dynamic_cast<HostImage*>(image);
+    // An offscreen keeps the picture drawn into it for the bitmap builder.
+    if (host && fOffscreen) fDrawn = host->Decoded();
     return Record("image", {r.top, r.left, r.bottom, r.right, int32_t(host ? host->Bytes() : 0)});
   }
   int32_t Reserved22() override { return 0; }
@@ -376,6 +437,7 @@ class HostDrawing : public Owned<IHostDrawing> {
 
   // The list a drawing object records into (also of objects drawn into it).
   const UIDisplayList* List() const { return fList; }
+  const std::shared_ptr<const BitmapPixels>& Drawn() const { return fDrawn; }
 
   int32_t Record(const std::string& op, std::vector<int32_t> values, std::vector<double> reals = {},
                  const UIText& text = {}) {
@@ -393,6 +455,7 @@ class HostDrawing : public Owned<IHostDrawing> {
 
   UIDisplayList* fList = nullptr;
   std::shared_ptr<UIDisplayList> fOffscreen;
+  std::shared_ptr<const BitmapPixels> fDrawn;
   void* fDC = nullptr;
   std::vector<std::vector<int32_t>> fPolygons;
   UIText fFontFace;
@@ -453,6 +516,11 @@ const UIDisplayList* DrawnListOf(IYDUnknown* drawing) {
 std::shared_ptr<const BitmapPixels> PixelsOfHostImage(IYDUnknown* image) {
   auto* i = dynamic_cast<HostImage*>(image);
   return i ? i->Pixels() : nullptr;
+}
+
+std::shared_ptr<const BitmapPixels> DrawnPixelsOf(IYDUnknown* canvas) {
+  auto* d = dynamic_cast<HostDrawing*>(canvas);
+  return d ? d->Drawn() : nullptr;
 }
 
 const std::vector<uint8_t>* LoadedImageBytesOf(IYDUnknown* image) {

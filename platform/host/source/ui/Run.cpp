@@ -311,6 +311,12 @@ bool UIModel::Perform(RunState& run, const UIStep& step) {
   if (step.verb == "click") {
     if (c->IsBoolean())
       return UserChange(run, *c, c->kind == UIControlKind::RadioButton ? "1" : "toggle");
+    // A static text the dialog shows as a link: a click is an item event
+    // that changes nothing.
+    if (c->kind == UIControlKind::StaticText) {
+      Send(run, c->id, 0);
+      return true;
+    }
     return UserChange(run, *c, "0");
   }
   // List-browser steps.

@@ -17,6 +17,9 @@
 #include "Interface/Menus.h"
 #include "Interface/YSInterface.h"
 #include "Interface/GISUpdateSupport.h"
+#include "ESRI/BaseMap.h"
+#include "ESRI/ListServices.h"
+#include "ESRI/ServersList.h"
 #include "ESRI/ImageServiceObject.h"
 #include "ESRI/MapTools.h"
 #include "ESRI/WebContext.h"
@@ -75,6 +78,8 @@ const ClassRow kClasses[] = {
      &Create<ESRI::CToolGeoLocate>, &Owns<ESRI::CToolGeoLocate>},
     {YDIID::FromString("{E86620A2-1C35-42E2-BEBE-80F0860FB898}"), &IID_ExtensionKindTool,
      &Create<ESRI::CExtGISStakeTool>, &Owns<ESRI::CExtGISStakeTool>},
+    {YDIID::FromString("{6207F20C-4F22-4B9D-9DE0-F8FEAA8928C1}"), &IID_ExtensionKindObjectUpdate,
+     &Create<ESRI::CResetSupport>, &Owns<ESRI::CResetSupport>},
 };
 
 }  // namespace
@@ -125,6 +130,10 @@ YD_ENTRY_POINT int plugin_module_main(int action, void* moduleInfo, const YDIID&
       // The catalogue holds documents of the host: it goes before the host.
       Data::CGeoRefProjectionRepository::Discard();
       ESRI::Data::CWebContext::ResetSharedState();
+      // The lists hold a file of the host's and what its settings named:
+      // neither outlives the host.
+      ESRI::Data::CGISServersList::Instance().Reset();
+      ESRI::Data::CListServices::ResetPortalConfiguration();
       break;
     default:
       break;

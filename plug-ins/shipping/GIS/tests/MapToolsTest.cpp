@@ -24,6 +24,8 @@
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
 #include "ESRI/MapTools.h"
+#include "TaggedValueRecord.h"
+#include "ydhost/ImageObjects.h"
 
 namespace {
 
@@ -624,3 +626,234 @@ TEST_F(MapToolsTest, MalformedGeocoderAnswersAreSkipped) {
 }
 
 }  // namespace
+
+namespace basemap {
+
+// The numbers of one request parameter in the map server's log lines that
+// hold a marker (the last such line).
+std::vector<double> LoggedNumbers(const std::string& log, const std::string& marker, const std::string& name) {
+  std::vector<double> out;
+  size_t line = log.rfind(marker);
+  if (line == std::string::npos) return out;
+  const size_t end = log.find('\n', line);
+  const std::string text = log.substr(line, end == std::string::npos ? std::string::npos : end - line);
+  size_t at = text.find(name + "=");
+  if (at == std::string::npos) return out;
+  at += name.size() + 1;
+  std::string value = text.substr(at, text.find('&', at) - at);
+  for (size_t p; (p = value.find("%2C")) != std::string::npos;) value.replace(p, 3, ",");
+  std::stringstream in(value);
+  for (std::string part; std::getline(in, part, ',');) out.push_back(std::atof(part.c_str()));
+  return out;
+}
+
+size_t Count(const std::string& text, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; ++at) ++n;
+  return n;
+}
+
+}  // namespace basemap
+
+// The base map under the geolocate tool: the view shows 100 m by 62.5 m
+// around the origin, narrower than the least width (609.6 m), so the map
+// picture asked covers 9.7536 times the view from its top left corner; the
+// request's box is that frame in UTM 32N (cs2cs, 1 mm), and the picture
+// lands on exactly that frame: first in the active layer, its top left at
+// (-50 m, 31.25 m). An unchanged view asks nothing more; a moved one asks
+// again. Set down, the picture is gone.
+TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
+  Run({"map-server start"});
+  out.str("");
+  Run({"map-server log"});
+  // The server's log may hold earlier runs' lines: only what is added counts.
+  const size_t earlierExports = basemap::Count(out.str(), "/export?");
+  const size_t earlierFacts = basemap::Count(out.str(), "/World_Imagery/MapServer?");
+  Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool", "tool-hover 0 0",
+       "tool-idle 80 25"});
+  const ydhost::Document& doc = host.Doc();
+  const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
+  ASSERT_FALSE(members.empty());
+  const ydhost::Object* image = doc.Find(members[0]);
+  ASSERT_NE(image, nullptr);
+  ASSERT_EQ(image->type, ydhost::kImageNode) << out.str();
+  const double scale = 609600.0 / 62500.0;
+  // The picture's own box from its top left corner, placed there by its
+  // matrix (north up: no turn).
+  const auto placed = [&](double& x, double& y, double& width, double& height) {
+    WorldRect box{};
+    TransformMatrix m{};
+    const KDObjectHandle h = ydhost::Document::HandleOf(image->id);
+    host.SDK().Get<YDFC::SDKOps::GetObjectBounds>()->operator()(h, box);
+    host.SDK().Get<YDFC::SDKOps::GetObjectMatrix>()->operator()(h, m);
+    EXPECT_NEAR(m.mat[0][0], 1, 1e-12);
+    EXPECT_NEAR(m.mat[0][1], 0, 1e-12);
+    x = m.mat[3][0] + box.left, y = m.mat[3][1] + box.top;
+    width = box.right - box.left, height = box.top - box.bottom;
+  };
+  double x = 0, y = 0, width = 0, height = 0;
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -50000, 1e-6);
+  EXPECT_NEAR(y, 31250, 1e-6);
+  EXPECT_NEAR(width, 100000 * scale, 1e-6);
+  EXPECT_NEAR(height, 62500 * scale, 1e-6);
+  const auto pixels = ydhost::ImagePixelsOf(host, image->id);
+  ASSERT_TRUE(pixels);
+  EXPECT_GT(pixels->width, 1);
+  out.str("");
+  Run({"map-server log"});
+  const std::string log = out.str();
+  // The service facts once; the picture of the view asked at the first draw
+  // and again, forced, once the facts came (the first then dropped).
+  EXPECT_EQ(basemap::Count(log, "/World_Imagery/MapServer?"), earlierFacts + 1) << log;
+  const size_t exports = basemap::Count(log, "/export?");
+  ASSERT_EQ(exports, earlierExports + 2) << log;
+  const std::vector<double> box = basemap::LoggedNumbers(log, "/export?", "bbox");
+  ASSERT_EQ(box.size(), 4u) << log;
+  const auto origin = Numbers("echo '51.45 9.0' | cs2cs -f %.6f EPSG:4326 EPSG:25832");
+  ASSERT_GE(origin.size(), 2u);
+  EXPECT_NEAR(box[0], origin[0] - 50.0, 1e-3);
+  EXPECT_NEAR(box[1], origin[1] + 31.25 - 62.5 * scale, 1e-3);
+  EXPECT_NEAR(box[2], origin[0] - 50.0 + 100.0 * scale, 1e-3);
+  EXPECT_NEAR(box[3], origin[1] + 31.25, 1e-3);
+  // The same view again: nothing asked. A moved view: one more picture.
+  Run({"tool-hover 0 0", "tool-idle 10 20"});
+  out.str("");
+  Run({"map-server log"});
+  EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports);
+  Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0", "tool-idle 80 25"});
+  out.str("");
+  Run({"map-server log"});
+  EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports + 1) << out.str();
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -40000, 1e-6);
+  EXPECT_NEAR(y, 31250, 1e-6);
+  // A drag from (10 m, 0) to the origin: the picture follows the cursor
+  // while dragging, and stays there once the origin moved.
+  Run({"tool-click 10000 0", "tool-hover 0 5000"});
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -50000, 1e-6);
+  EXPECT_NEAR(y, 36250, 1e-6);
+  Run({"tool-click 0 0", "tool-complete"});
+  placed(x, y, width, height);
+  EXPECT_NEAR(x, -50000, 1e-6);
+  EXPECT_NEAR(y, 31250, 1e-6);
+  // The selection notice: the base map never stays selected.
+  Run({"notify SELC"});
+  // Set down: the picture goes with the tool.
+  const ydhost::ObjectId id = image->id;
+  Run({"tool-end"});
+  const ydhost::Object* gone = doc.Find(id);
+  EXPECT_TRUE(!gone || gone->links.list == ydhost::ListKind::None);
+  Run({"map-server stop"});
+}
+
+// The stake tool without a map: nothing is asked of the server; the
+// picture stays collapsed.
+TEST_F(MapToolsTest, TheStakeToolWithoutAMapAsksNothing) {
+  Run({"map-server start"});
+  out.str("");
+  Run({"map-server log"});
+  const size_t before = basemap::Count(out.str(), "/export?");
+  Run({"tool GISStakeTool", "modebar choose 2 1", "dialog-script for ObjectDefaults ok", "tool-hover 0 0",
+       "tool-idle 20 20"});
+  out.str("");
+  Run({"map-server log"});
+  EXPECT_EQ(basemap::Count(out.str(), "/export?"), before) << out.str();
+  Run({"tool-end", "map-server stop"});
+}
+
+// Saving a geo-image whose picture is not to be stored (no sign-in): the
+// picture is out of the object while the document is written, and back
+// afterwards, at the end of its members, with "needs update" (1223) false.
+TEST_F(MapToolsTest, TheSaveCleanerTakesThePictureOutWhileSaving) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u);
+  const ydhost::Document& doc = host.Doc();
+  auto imagesIn = [&](ydhost::ObjectId id) {
+    size_t n = 0;
+    for (ydhost::ObjectId m : doc.ListOf(id, ydhost::ListKind::Members))
+      if (const ydhost::Object* o = doc.Find(m); o && o->type == ydhost::kImageNode) ++n;
+    return n;
+  };
+  ASSERT_EQ(imagesIn(made[0]->id), 1u);
+  out.str("");
+  Run({"save-document saved.ydd"});
+  const std::string saved = out.str();
+  const std::string line = "saved " + std::to_string(made[0]->id) + ":";
+  const size_t at = saved.find(line);
+  ASSERT_NE(at, std::string::npos) << saved;
+  const std::string members = saved.substr(at, saved.find('\n', at) - at);
+  EXPECT_EQ(members.find(ydhost::NodeTypeName(ydhost::kImageNode)), std::string::npos) << members;
+  EXPECT_EQ(saved.find("saved ", at + 1), std::string::npos);  // one geo-image, one cleaner
+  EXPECT_EQ(imagesIn(made[0]->id), 1u);
+  TaggedValueRecord r;
+  ASSERT_TRUE(host.SDK().Get<YDFC::SDKOps::GetObjectProperty>()->operator()(ydhost::Document::HandleOf(made[0]->id),
+                                                                              1223, &r));
+  EXPECT_EQ(r.value[0], 0);
+  Run({"map-server stop"});
+}
+
+// The pane's service Edit (widget 4): the service chosen in the selection
+// dialog (the first base map of the gallery the shipped portal settings
+// find) becomes the object's, in one undo step that undo reverts.
+TEST_F(MapToolsTest, ThePanesServiceEditTakesTheSelectedService) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u) << out.str();
+  const std::u16string before = ParamOf(*made[0], u"ServerURL")->text;
+  Run({"dialog-script for SelectService lbselect 21 0; ok", "pane img edit 4 1"});
+  const std::string url = ydhost::ToUtf8(ParamOf(*made[0], u"ServerURL")->text);
+  EXPECT_NE(url.find("/arcgis/rest/services/World_Imagery/MapServer"), std::string::npos) << url << out.str();
+  EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"Imagery");
+  EXPECT_EQ(ParamOf(*made[0], u"ServiceType")->text, u"MapServer");
+  EXPECT_FALSE(ParamOf(*made[0], u"StoreGeoimage")->boolean);
+  Run({"undo"});
+  made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_EQ(ParamOf(*made[0], u"ServerURL")->text, before);
+  EXPECT_EQ(ParamOf(*made[0], u"ServiceName")->text, u"World_Imagery");
+  Run({"map-server stop"});
+}
+
+// A geo-image whose picture width follows the view: on regeneration its
+// "Resolution" becomes the frame's width on screen (20 m at 125 mm a pixel:
+// 160 pixels) and the picture is asked at that size.
+TEST_F(MapToolsTest, AnAutomaticResolutionTakesTheFramesWidthOnScreen) {
+  Run({"map-server start", "tool ImageServiceTool", "tool-click 0 0", "tool-click 20000 10000", "tool-complete as img",
+       "tool-end", "view-pixels 800 500", "view-world -50000 -31250 50000 31250", "param img AutoResolution true",
+       "pane img edit 5 1"});
+  auto made = OfType(u"ImageServiceObject");
+  ASSERT_EQ(made.size(), 1u);
+  EXPECT_TRUE(ParamOf(*made[0], u"AutoResolution")->boolean);
+  EXPECT_EQ(ParamOf(*made[0], u"Resolution")->integer, 160);
+  out.str("");
+  Run({"map-server log"});
+  const std::string log = out.str();
+  EXPECT_NE(log.rfind("size=160%2C80"), std::string::npos) << log.substr(log.size() > 600 ? log.size() - 600 : 0);
+  Run({"map-server stop"});
+}
+
+// The geo-image tool's select-service button: the dialog opens on the
+// map server of the tool's service (its services grouped by kind); the
+// service picked there becomes the tool's (the "ImageServiceObject"
+// format's defaults), one undo step.
+TEST_F(MapToolsTest, TheGeoImageToolsSelectButtonSetsTheToolsService) {
+  Run({"map-server start", "tool ImageServiceTool", "dialog-script for SelectService lbselect 21 4; ok",
+       "modebar click 1"});
+  const ydhost::Document& doc = host.Doc();
+  const auto* name = FieldOf(doc, u"ImageServiceObject", u"ServiceName");
+  ASSERT_NE(name, nullptr) << out.str();
+  EXPECT_EQ(name->text, u"Basemaps/Streets");
+  EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceType")->text, u"MapServer");
+  const std::string url = ydhost::ToUtf8(FieldOf(doc, u"ImageServiceObject", u"ServerURL")->text);
+  EXPECT_NE(url.find("/arcgis/rest/services/Basemaps/Streets/MapServer"), std::string::npos) << url;
+  // Undo takes the step back: the format made by it is gone again.
+  Run({"undo"});
+  EXPECT_EQ(FieldOf(doc, u"ImageServiceObject", u"ServiceName"), nullptr);
+  Run({"tool-end", "map-server stop"});
+}
+

@@ -25,6 +25,11 @@
 #include "ESRI/GeocodeServer.h"
 #include "ESRI/ListServices.h"
 #include "ESRI/ServersList.h"
+#include "ESRI/SelServiceDlg.h"
+#include "ESRI/BaseMap.h"
+#include "ESRI/PreferencesDlgs.h"
+#include "ydhost/UI.h"
+#include <iostream>
 #include "ESRI/WebContext.h"
 #include "ydhost/ImageObjects.h"
 #include "ydfc/objects/YDGroupObj.h"
@@ -1084,8 +1089,12 @@ void WritePortalConfiguration(const std::string& text) {
 
 TEST_F(OnlineTest, ThePortalConfigurationIsReadOnceItNamesTheBaseMaps) {
   CWebContext context;
-  { CListServices nothing(&context); }
-  EXPECT_TRUE(CListServices::PortalConfiguration().search.IsEmpty());
+  // Without a copy of the user's the one shipped with the module is read.
+  { CListServices shipped(&context); }
+  EXPECT_EQ(CListServices::PortalConfiguration().basemaps.GetStdString(), "title:\"Basemaps\"");
+  EXPECT_EQ(CListServices::PortalConfiguration().search.GetStdString(), "/sharing/rest/search");
+  EXPECT_EQ(CListServices::PortalConfiguration().contentItems.GetStdString(), "/sharing/rest/content/items");
+  CListServices::ResetPortalConfiguration();
   // An empty base-map query: the rest is taken, and the file read again.
   std::string noBasemaps = kPortalConfiguration;
   noBasemaps.replace(noBasemaps.find("title:\"Basemaps\" AND owner:demo"), 31, "");
@@ -1335,6 +1344,349 @@ TEST_F(OnlineTest, FeaturesBecomeLociAndPolygonsWhereTheTransformPutsThem) {
   EXPECT_EQ(task.CreateFeatures(Ref(server.base + "/_s/malformed/arcgis/rest/services/City/FeatureServer", "City", 4),
                                 a, b, 0),
             nullptr);
+}
+
+
+// ---- The service-selection dialog ----
+
+namespace selection {
+
+using ESRI::UI::CESRIDlgSelService;
+
+const ydhost::UIDialog* LastDialog(ydhost::Host& host, const char* context) {
+  const ydhost::UIDialog* found = nullptr;
+  for (const auto& d : ydhost::UIModel::Of(host).Dialogs())
+    if (ydhost::ToUtf8(d->context) == context) found = d.get();
+  return found;
+}
+std::string ControlText(const ydhost::UIDialog* d, int32_t id) {
+  const ydhost::UIControl* c = d ? d->Find(id) : nullptr;
+  return c ? ydhost::ToUtf8(c->text) : "<none>";
+}
+std::vector<std::string> Column0(const ydhost::UIDialog* d) {
+  std::vector<std::string> rows;
+  const ydhost::UIControl* c = d ? d->Find(CESRIDlgSelService::kList) : nullptr;
+  if (c && c->list)
+    for (const auto& r : c->list->rows) rows.push_back((r.group ? "# " : "") + ydhost::ToUtf8(r.cells[0].text));
+  return rows;
+}
+
+}  // namespace selection
+
+// The pure rules of the display: markup stripped from a field, the answer
+// that is a service error, the page starts, the kind names.
+TEST_F(OnlineTest, TheSelectionDialogsFieldsPagesAndErrorAnswers) {
+  using ESRI::UI::CESRIDlgSelService;
+  EXPECT_EQ(CESRIDlgSelService::StripTags("a<b>c<d"), "acd");
+  EXPECT_EQ(CESRIDlgSelService::StripTags("<p>x &amp; y</p>"), "x &amp; y");
+  EXPECT_EQ(CESRIDlgSelService::StripTags("x<"), "x");
+  const auto bytes = [](const std::string& s) { return std::vector<char>(s.begin(), s.end()); };
+  EXPECT_TRUE(CESRIDlgSelService::IsErrorAnswer(bytes("")));
+  EXPECT_TRUE(CESRIDlgSelService::IsErrorAnswer(bytes("{\"ERROR\":{\"code\":400}}")));
+  EXPECT_FALSE(CESRIDlgSelService::IsErrorAnswer(bytes("{\"Error\":")));  // nine bytes: handed on
+  EXPECT_FALSE(CESRIDlgSelService::IsErrorAnswer(bytes("\x89PNG\r\n\x1a\n....")));
+  struct Row {
+    size_t start, total, previous, next;
+  } rows[] = {{20, 45, 0, 40}, {10, 45, 0, 30}, {40, 45, 20, 45}, {0, 45, 0, 20}, {21, 45, 1, 41}};
+  for (const Row& r : rows) {
+    EXPECT_EQ(CESRIDlgSelService::PreviousStart(r.start), r.previous) << r.start;
+    EXPECT_EQ(CESRIDlgSelService::NextStart(r.start, r.total), r.next) << r.start;
+  }
+  EXPECT_EQ(CESRIDlgSelService::ServiceKindName(2).GetStdString(), "Image service");
+  EXPECT_EQ(CESRIDlgSelService::ServiceKindName(5).GetStdString(), "WMS layer");
+  EXPECT_EQ(CESRIDlgSelService::ServiceKindName(7).GetStdString(), "");
+}
+
+// Signed in, the user's own content (25 items) shows two pages: the second
+// page starts at 20 and lists items 21 to 25; the third row picked there is
+// the chosen service, with the address, title and kind of its item.
+TEST_F(OnlineTest, TheSelectionDialogPagesThroughOwnContentAndPicksAService) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("web-page click approve");
+  ASSERT_TRUE(CWebContext().SignIn());
+  Run("dialog-script for SelectService click 13; click 24; lbselect 21 2; ok");
+  CESRIDlgSelService dialog{SServiceRef()};
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
+  SServiceRef chosen;
+  dialog.GetSelectedService(chosen);
+  EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/Map23/MapServer");
+  EXPECT_EQ(chosen.GetName().GetStdString(), "Map 23");
+  EXPECT_EQ(chosen.GetType(), 1);
+  EXPECT_EQ(dialog.GetContentMode(), 1);
+  EXPECT_EQ(dialog.GetStart(1), 20u);
+  EXPECT_EQ(dialog.GetTotal(1), 25u);
+  const ydhost::UIDialog* d = selection::LastDialog(host, "SelectService");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(selection::ControlText(d, 22), "Page 2 of 2");
+  EXPECT_EQ(selection::Column0(d), (std::vector<std::string>{"Map 21", "Map 22", "Map 23", "Map 24", "Map 25"}));
+  EXPECT_TRUE(d->Find(23)->enabled);
+  EXPECT_FALSE(d->Find(24)->enabled);
+  EXPECT_TRUE(d->Find(22)->visible);
+  // The second page was asked from item 21 on, with the token.
+  EXPECT_NE(Requests().find("start=21"), std::string::npos) << Requests();
+  // The gallery (13 of them) needs one page only: no page controls.
+  Run("dialog-script for SelectService lbselect 21 0; ok");
+  CESRIDlgSelService gallery{SServiceRef()};
+  ASSERT_EQ(gallery.RunDialogLayout(TXString("SelectService")), 1) << out.str();
+  d = selection::LastDialog(host, "SelectService");
+  EXPECT_FALSE(d->Find(22)->visible);
+  EXPECT_FALSE(d->Find(24)->visible);
+  gallery.GetSelectedService(chosen);
+  EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_EQ(chosen.GetName().GetStdString(), "Imagery");
+}
+
+// OK with nothing chosen keeps the dialog open with its message; in server
+// mode the rows are grouped by kind and a group row chooses nothing; the
+// service picked in a group is the chosen one.
+TEST_F(OnlineTest, TheSelectionDialogRefusesOKWithoutAServiceAndSkipsGroupRows) {
+  using ESRI::UI::CESRIDlgSelService;
+  CESRIDlgSelService::ResetRememberedServer();
+  ASSERT_TRUE(ESRI::Data::CGISServersList::Instance().SetServers({{TXString(), TXString(server.base.c_str())}}));
+  Run("dialog-script for SelectService click 6; lbselect 21 0; ok; lbselect 21 1; ok");
+  CESRIDlgSelService dialog{SServiceRef()};
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
+  EXPECT_EQ(dialog.GetSourceMode(), 1);
+  EXPECT_EQ(dialog.GetServerIndex(), 1);
+  const auto& alerts = ydhost::UIModel::Of(host).Alerts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "Choose a map service first.");
+  const std::vector<std::string> rows = selection::Column0(selection::LastDialog(host, "SelectService"));
+  ASSERT_GE(rows.size(), 3u);
+  EXPECT_EQ(rows[0].rfind("# ", 0), 0u) << rows[0];
+  SServiceRef chosen;
+  dialog.GetSelectedService(chosen);
+  EXPECT_FALSE(chosen.GetURL().IsEmpty());
+  EXPECT_NE(chosen.GetURL().GetStdString().find(server.base + "/arcgis/rest/services/"), std::string::npos);
+  // Row 1, the first service of the first group (the image services).
+  EXPECT_EQ(rows[1], "Basemaps-Elevation");
+  EXPECT_EQ(chosen.GetURL().GetStdString(), server.base + "/arcgis/rest/services/Basemaps/Elevation/ImageServer");
+  EXPECT_EQ(chosen.GetType(), 2);
+}
+
+// The sign-in button: cancelled, the button keeps its text and no token is
+// kept; accepted, it offers the sign-out, which empties the token and
+// brings the own-content list back to the gallery.
+TEST_F(OnlineTest, TheSelectionDialogSignsInAndOutFromItsButton) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("web-page close");
+  Run("dialog-script for SelectService click 9; cancel");
+  {
+    CESRIDlgSelService dialog{SServiceRef()};
+    dialog.RunDialogLayout(TXString("SelectService"));
+  }
+  EXPECT_FALSE(CWebContext().IsSignedIn());
+  EXPECT_EQ(selection::ControlText(selection::LastDialog(host, "SelectService"), 9), "Sign In");
+
+  Run("web-page click approve");
+  Run("dialog-script for SelectService click 9; click 13; cancel");
+  {
+    CESRIDlgSelService dialog{SServiceRef()};
+    dialog.RunDialogLayout(TXString("SelectService"));
+    EXPECT_EQ(dialog.GetContentMode(), 1);
+  }
+  EXPECT_TRUE(CWebContext().IsSignedIn());
+  EXPECT_EQ(CWebContext().GetToken().GetStdString(), "demo-token-7f3a");
+  EXPECT_EQ(selection::ControlText(selection::LastDialog(host, "SelectService"), 9), "Sign Out");
+
+  Run("dialog-script for SelectService click 13; click 9; cancel");
+  {
+    CESRIDlgSelService dialog{SServiceRef()};
+    dialog.RunDialogLayout(TXString("SelectService"));
+    EXPECT_EQ(dialog.GetContentMode(), 0);
+  }
+  EXPECT_FALSE(CWebContext().IsSignedIn());
+  EXPECT_TRUE(CWebContext().GetToken().IsEmpty());
+  EXPECT_EQ(selection::ControlText(selection::LastDialog(host, "SelectService"), 9), "Sign In");
+
+  // Own content without a sign-in: the alert with its link, back to the
+  // gallery.
+  Run("web-page close");
+  Run("dialog-script for SelectService click 13; cancel");
+  {
+    CESRIDlgSelService dialog{SServiceRef()};
+    dialog.RunDialogLayout(TXString("SelectService"));
+    EXPECT_EQ(dialog.GetContentMode(), 0);
+  }
+  const auto& alerts = ydhost::UIModel::Of(host).Alerts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back().kind, "link");
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[0]), "This content needs a signed-in portal account.");
+  EXPECT_EQ(ydhost::ToUtf8(alerts.back().texts[2]), "Get an account");
+}
+
+// A description with markup from the network: the field shows it without
+// tags, the details page holds it escaped (a script never runs), plain
+// tags kept; the thumbnail of the item is shown.
+TEST_F(OnlineTest, TheDetailsPageShowsAServicesDescriptionEscaped) {
+  using ESRI::UI::CESRIDlgSelService;
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("web-page close");
+  // The user's temporary folder (standard folder 3) as a host has it.
+  {
+    TXString folder;
+    YCOMPtr<Yardlow::Filing::IFileIdentifier> place =
+        QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+    ASSERT_TRUE(place);
+    place->SetInStandardFolder(3, true, TXString("x"));
+    place->GetFileFullPath(folder);
+    std::filesystem::create_directories(std::filesystem::path(folder.GetStdString()).parent_path());
+  }
+  Run("dialog-script for SelectService lbselect 21 0; click 45; ok");
+  CESRIDlgSelService dialog{SServiceRef()};
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("SelectService")), 1) << out.str();
+  const ydhost::UIDialog* d = selection::LastDialog(host, "SelectService");
+  EXPECT_EQ(selection::ControlText(d, 45), "Imagery of Kasselalert(1)");
+  EXPECT_EQ(selection::ControlText(d, 43), "Pictures from above");
+  EXPECT_EQ(selection::ControlText(d, 30), "Imagery");
+  TXString path;
+  YCOMPtr<Yardlow::Filing::IFileIdentifier> file =
+      QueryHostInterface<Yardlow::Filing::IFileIdentifier>(IID_IFileIdentifier);
+  ASSERT_TRUE(file);
+  file->SetInStandardFolder(3, true, TXString("_Temp_Details.html"));
+  file->GetFileFullPath(path);
+  const std::string page = ReadAll(path.GetStdString());
+  EXPECT_NE(page.find("<b>Imagery</b> of <i>Kassel</i>"), std::string::npos) << page;
+  EXPECT_NE(page.find("&lt;script&gt;alert(1)&lt;/script&gt;"), std::string::npos) << page;
+  EXPECT_EQ(page.find("<script>"), std::string::npos);
+  EXPECT_NE(page.find("default-src 'none'"), std::string::npos);
+  EXPECT_NE(Requests().find("/sharing/rest/content/items/wm1/info/thumbnail/imagery.png"), std::string::npos)
+      << Requests();
+}
+
+// The server chosen before a switch to the portal comes back with the
+// next switch to the servers, also in a later dialog; the default entry
+// with servers configured lists the first one's services.
+TEST_F(OnlineTest, TheSelectionDialogRemembersTheServerAcrossDialogs) {
+  using ESRI::UI::CESRIDlgSelService;
+  CESRIDlgSelService::ResetRememberedServer();
+  ASSERT_TRUE(ESRI::Data::CGISServersList::Instance().SetServers(
+      {{TXString("Here"), TXString(server.base.c_str())}, {TXString(), TXString("http://127.0.0.1:9/none")}}));
+  Run("dialog-script for SelectService click 6; select 16 2; click 5; cancel");
+  {
+    CESRIDlgSelService dialog{SServiceRef()};
+    dialog.RunDialogLayout(TXString("SelectService"));
+    EXPECT_EQ(dialog.GetServerIndex(), 0);
+  }
+  const ydhost::UIDialog* d = selection::LastDialog(host, "SelectService");
+  const ydhost::UIControl* menu = d->Find(16);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->choices.size(), 5u);
+  EXPECT_EQ(ydhost::ToUtf8(menu->choices[0]), "Default server");
+  EXPECT_EQ(ydhost::ToUtf8(menu->choices[1]), "Here   (" + server.base + ")");
+  EXPECT_EQ(ydhost::ToUtf8(menu->choices[2]), "http://127.0.0.1:9/none");
+  EXPECT_EQ(ydhost::ToUtf8(menu->choices[3]), "-");
+  Run("dialog-script for SelectService click 6; cancel");
+  {
+    CESRIDlgSelService dialog{SServiceRef()};
+    dialog.RunDialogLayout(TXString("SelectService"));
+    EXPECT_EQ(dialog.GetServerIndex(), 2);
+    EXPECT_EQ(dialog.GetSourceMode(), 1);
+  }
+  // The unreachable server lists nothing.
+  EXPECT_TRUE(selection::Column0(selection::LastDialog(host, "SelectService")).empty());
+  // A service of a configured server given to the dialog opens on it.
+  CESRIDlgSelService onServer{SServiceRef(TXString(server.base.c_str()), TXString("Basemaps/Streets"), 1)};
+  EXPECT_EQ(onServer.GetSourceMode(), 1);
+  EXPECT_EQ(onServer.GetServerIndex(), 1);
+  // Its row is the one selected, counted among the service rows only (the
+  // group rows of the kinds in between do not count).
+  Run("dialog-script for SelectService cancel");
+  onServer.RunDialogLayout(TXString("SelectService"));
+  const ydhost::UIControl* list = selection::LastDialog(host, "SelectService")->Find(CESRIDlgSelService::kList);
+  ASSERT_TRUE(list && list->list);
+  std::vector<std::string> selected;
+  for (const auto& r : list->list->rows)
+    if (r.selected) selected.push_back(ydhost::ToUtf8(r.cells[0].text));
+  EXPECT_EQ(selected, std::vector<std::string>{"Basemaps-Streets"});
+  EXPECT_EQ(selection::Column0(selection::LastDialog(host, "SelectService")),
+            (std::vector<std::string>{"# Image service", "Basemaps-Elevation", "# Map service", "Basemaps-Old-Topo",
+                                      "Basemaps-Streets", "Secured", "World_Imagery", "# ", "Tools-Buffer"}));
+}
+
+// The preferences dialogs' "Select...": the geo-image tool's takes the
+// chosen Living Atlas image service with its raster functions and the
+// item's rendering rule; the geolocate tool's puts the chosen service in
+// the satellite slot only. Cancel in the selection keeps what was there.
+TEST_F(OnlineTest, ThePreferencesDialogsTakeTheSelectedService) {
+  WritePortalConfiguration(kPortalConfiguration);
+  Run("web-page click approve");
+  ASSERT_TRUE(CWebContext().SignIn());
+  ESRI::SGeoimageToolSettings settings;
+  settings.service = SServiceRef(TXString("http://old"), TXString("Old"), 1);
+  settings.renderFunctions = {TXString("Kept")};
+  Run("dialog-script for SelectService click 14; lbselect 21 0; ok");
+  Run("dialog-script for GeoimagePreferences click 9; ok");
+  ESRI::UI::CESRIDlgImageServiceTool dialog(settings);
+  ASSERT_EQ(dialog.RunDialogLayout(TXString("GeoimagePreferences")), 1) << out.str();
+  ESRI::SGeoimageToolSettings taken;
+  dialog.GetValues(taken);
+  EXPECT_EQ(taken.service.GetURL().GetStdString(), server.base + "/arcgis/rest/services/Elevation/ImageServer");
+  EXPECT_EQ(taken.service.GetType(), 2);
+  EXPECT_EQ(taken.renderFunction.GetStdString(), "Hillshade");
+  std::vector<std::string> names;
+  for (const TXString& n : taken.renderFunctions) names.push_back(n.GetStdString());
+  EXPECT_EQ(names, (std::vector<std::string>{"None", "Hillshade", "NDVI"}));
+  EXPECT_EQ(selection::ControlText(selection::LastDialog(host, "GeoimagePreferences"), 6),
+            server.base + "/arcgis/rest/services/Elevation/ImageServer");
+
+  ESRI::SGeolocatePreferences preferences;
+  preferences.mapService = SServiceRef(TXString("http://roads"), TXString("Roads"), 1);
+  preferences.satelliteService = SServiceRef(TXString("http://sat"), TXString("Sat"), 1);
+  Run("dialog-script for SelectService lbselect 21 0; ok");
+  Run("dialog-script for SelectService cancel");
+  Run("dialog-script for GeolocatePreferences click 26; click 14; ok");
+  ESRI::UI::CESRIDlgLocateTool locate(preferences);
+  ASSERT_EQ(locate.RunDialogLayout(TXString("GeolocatePreferences")), 1) << out.str();
+  ESRI::SGeolocatePreferences after;
+  locate.GetValues(after);
+  EXPECT_EQ(after.satelliteService.GetURL().GetStdString(), server.base + "/arcgis/rest/services/World_Imagery/MapServer");
+  EXPECT_EQ(after.mapService.GetURL().GetStdString(), "http://roads/arcgis/rest/services/Roads/MapServer");
+}
+
+// The update support hands the host's notifications to the base map of the
+// tool that runs now: with two activated, the later one; once it is set
+// down, the earlier one again; with none, nothing happens. 'SELC' deselects
+// the base map's picture; slot 12 makes the next idle message start over.
+TEST_F(OnlineTest, TheUpdateSupportReachesTheRunningToolsBaseMap) {
+  using ESRI::CBaseMapToolImplementation;
+  using ESRI::CResetSupport;
+  Run("dialog-script for CRSLookup set 5 25832; lbselect 7 0; ok");
+  // The document has no georeference yet: the first activation asks for
+  // it (once), in one undo step.
+  Run("dialog-script for Georeferencing click 31; set 9 51.45; set 14 9.0; ok");
+  CResetSupport::Forward(CResetSupport::kSelection);  // no tool: nothing
+  auto first = std::make_unique<CBaseMapToolImplementation>();
+  auto second = std::make_unique<CBaseMapToolImplementation>();
+  ASSERT_TRUE(first->OnSetup(false));
+  ASSERT_TRUE(second->OnSetup(false));
+  EXPECT_TRUE(::Data::CGeoRefData::HasStoredGeoRef(nullptr));
+  size_t asked = 0;
+  for (const auto& d : ydhost::UIModel::Of(host).Dialogs()) asked += ydhost::ToUtf8(d->context) == "Georeferencing";
+  EXPECT_EQ(asked, 1u);
+  ASSERT_NE(first->GetImageObject(), nullptr);
+  ASSERT_NE(second->GetImageObject(), nullptr);
+  auto selected = [](KDObjectHandle h) { return JD_IsObjectSelected(gHostCallBack, h); };
+  gSDK->SetObjectSelected(first->GetImageObject(), true);
+  gSDK->SetObjectSelected(second->GetImageObject(), true);
+  CResetSupport::Forward(CResetSupport::kSelection);
+  EXPECT_TRUE(selected(first->GetImageObject()));
+  EXPECT_FALSE(selected(second->GetImageObject()));
+  second->OnSetDown(true);
+  CResetSupport::Forward(CResetSupport::kSelection);
+  EXPECT_FALSE(selected(first->GetImageObject()));
+  // The host's slot 12: the next idle message re-reads the georeference
+  // and asks a picture (a pool exists once a service is set).
+  first->SetService(SServiceRef(TXString(server.base.c_str()), TXString("Streets"), 1));
+  CResetSupport support;
+  support.Slot12();
+  first->ProcessDownloads();
+  EXPECT_GE(first->GetOutstandingCount(), 1u);
+  first->OnSetDown(false);
+  EXPECT_FALSE(first->HasPool());
+  EXPECT_EQ(first->GetImageObject(), nullptr);
 }
 
 }  // namespace

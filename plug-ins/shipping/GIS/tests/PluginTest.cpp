@@ -64,7 +64,8 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
                          "{0D80FE86-20A9-404E-8370-5BBBFBE8BDC8}", "{E8E36752-2EF8-437D-8031-9D7A4E34BEA5}",
                          "{7AB651F0-B576-41A3-B4FA-96356FA4D680}", "{1418B857-C956-4443-A667-BC8FA6579A35}",
                          "{AFC4E3A3-191B-4EFA-AB55-FBB3FA9E2E3F}",
-                         "{B673E26F-149E-409C-9D40-465BBD4041B3}", "{E86620A2-1C35-42E2-BEBE-80F0860FB898}"};
+                         "{B673E26F-149E-409C-9D40-465BBD4041B3}", "{E86620A2-1C35-42E2-BEBE-80F0860FB898}",
+                         "{6207F20C-4F22-4B9D-9DE0-F8FEAA8928C1}"};
   ASSERT_EQ(regs.size(), std::size(order));
   for (size_t i = 0; i < std::size(order); ++i) EXPECT_EQ(regs[i].classID, YDIID::FromString(order[i])) << i;
   EXPECT_EQ(regs[1].kind, IID_ExtensionKindMenu);
@@ -78,6 +79,7 @@ TEST_F(PluginTest, RegistersItsClassesInOrder) {
   EXPECT_EQ(regs[14].kind, IID_ExtensionKindParametric);
   EXPECT_EQ(regs[15].kind, IID_ExtensionKindTool);
   EXPECT_EQ(regs[16].kind, IID_ExtensionKindTool);
+  EXPECT_EQ(regs[17].kind, IID_ExtensionKindObjectUpdate);
   // An unknown class: refused, and the caller's pointer left as it was.
   IYDUnknown* made = nullptr;
   ASSERT_EQ(host.Entry(module, -4, regs[0].classID, made), 0);

@@ -181,6 +181,13 @@ class YDListBrowserCtrl : public YDControl {
   bool SetRowsSelection(int16_t first, int16_t last, bool select);
   void SetRowsSelected(const std::vector<int16_t>& rows, bool select);
   void DeselectAllRows();
+  // The grouped display: the host gathers the rows under group rows, which
+  // a click in column 0 opens and closes.
+  bool EnableGrouping(bool enable);
+  bool IsGroupRow(int16_t row) const;
+  bool IsGroupExpanded(int16_t row) const;
+  bool ExpandGroup(int16_t row, int32_t flags);
+  bool CollapseGroup(int16_t row, int32_t flags);
   int16_t GetFirstSelectedRow() const;
   int16_t GetLastSelectedRow() const;
   bool GetSelectedRows(std::vector<size_t>& out) const;

@@ -156,6 +156,7 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
     gSDK->ShowAlert(Text("GeoLocTool_info_msg"), Text("GeoLocTool_info_adv"), false,
                     TXString("CToolGeoLocate_EventSink"), TXString("ToolInfo"), TXString("15"));
   YDTool_EventSink::OnSetup(restore, provider);
+  fBaseMap.OnSetup(restore);
   if (!restore) ApplyGeolocatePreferences();
   const char* const modes[] = {"GIS/Images/Locate_Button.png", "GIS/Images/Rotate_Button.png"};
   const char* const maps[] = {"GIS/Images/RoadsMode_Button.png", "GIS/Images/SatMode_Button.png"};
@@ -180,10 +181,24 @@ bool CToolGeoLocate_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* p
 
 void CToolGeoLocate_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   YDTool_EventSink::OnSetDown(restore, provider);
+  fBaseMap.OnSetDown(restore);
   fDataBar.SetDown(restore);
 }
 
-void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() { fPreferences = LoadGeolocatePreferences(); }
+int32_t CToolGeoLocate_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
+  if (message && message->fAction == 112) {
+    fBaseMap.ProcessDownloads();
+    return 0;
+  }
+  return YDTool_EventSink::OnOtherEvent(message);
+}
+
+void CToolGeoLocate_EventSink::ApplyGeolocatePreferences() {
+  fPreferences = LoadGeolocatePreferences();
+  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+                              TXString(), fPreferences.minWidthForScaleUp);
+  fBaseMap.SetService(fMapMode == 1 ? fPreferences.satelliteService : fPreferences.mapService);
+}
 
 // The preferences of the document, stored after OK in one undo step.
 void CToolGeoLocate_EventSink::EditGeolocatePreferences() {
@@ -255,6 +270,7 @@ void CToolGeoLocate_EventSink::OnEvent100() {
 // The turn's rubber bands: centre to cursor, and centre to the start
 // direction once it is clicked.
 void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
+  fBaseMap.Refresh(false);
   YDPoint2D c;
   if (!provider || fMode != 1 || !GetCurrentToolPoint2D(c)) return;
   const int32_t n = GetToolPointCount();
@@ -262,6 +278,29 @@ void CToolGeoLocate_EventSink::OnDraw(IToolDrawProvider* provider) {
   const YDPoint2D p0 = GetToolPoint2D(0, false);
   if (n == 2) provider->DrawLine(YDFC::Math::YDLine2D(p0, GetToolPoint2D(1, false)));
   provider->DrawLine(YDFC::Math::YDLine2D(p0, c));
+}
+
+// The map under the cursor while the user drags (Locate) or turns it
+// (Rotate, about the first point, from the saved placement).
+void CToolGeoLocate_EventSink::OnEvent101() {
+  const int32_t n = GetToolPointCount();
+  YDPoint2D c;
+  if (n < 1 || !GetCurrentToolPoint2D(c)) {
+    if (fMode == 1 && n == 1) fBaseMap.SaveImageMatrix();
+    return;
+  }
+  const YDPoint2D p0 = GetToolPoint2D(0, false);
+  if (fMode == 0) {
+    fBaseMap.MoveImagePreview(c.x - p0.x, c.y - p0.y, true);
+    return;
+  }
+  if (n == 1) {
+    fBaseMap.SaveImageMatrix();
+    return;
+  }
+  const YDPoint2D p1 = GetToolPoint2D(1, false);
+  fBaseMap.RotateImagePreview(p0, Angle360(YDPoint2D(p1.x - p0.x, p1.y - p0.y)) -
+                                      Angle360(YDPoint2D(c.x - p0.x, c.y - p0.y)));
 }
 
 void CToolGeoLocate_EventSink::OnCustomBarEvent3() {
@@ -292,8 +331,15 @@ void CToolGeoLocate_EventSink::OnComplete() {
     }
     UpdateGeoreference(&g, 0);
     fDataBar.ForgetGeoreference();
-    // The clicked place stays where it was on screen.
-    if (click) ShiftView(p0);
+    // The clicked place stays where it was on screen; the map picture moves
+    // with the new origin (by the click), or stays where the drag left it.
+    if (click) {
+      fBaseMap.ResetOriginMarker();
+      fBaseMap.ShiftImage(-p0.x, -p0.y, false);
+      ShiftView(p0);
+    } else {
+      fBaseMap.ShiftImage(p1.x - p0.x, p1.y - p0.y, true);
+    }
     return;
   }
   if (n < 3) return;
@@ -340,6 +386,10 @@ void CToolGeoLocate_EventSink::ShowFoundLocation(const std::vector<Yardlow::Exte
   view.left = centre.x - width / 2, view.right = centre.x + width / 2;
   view.bottom = centre.y - height / 2, view.top = centre.y + height / 2;
   JD_SetViewRect(gHostCallBack, view);
+  fBaseMap.RemoveLocationMarkers();
+  for (const YDPoint2D& p : points) fBaseMap.AddLocationMarker(WorldPt{p.x, p.y});
+  fBaseMap.PlaceLocationMarkers();
+  fBaseMap.Refresh(true);
 }
 
 void CToolGeoLocate_EventSink::SearchLocation() {
@@ -351,6 +401,8 @@ void CToolGeoLocate_EventSink::SearchLocation() {
   UI::CESRIDlgSearchLocation dialog(&context, fPreferences.searchService, data);
   dialog.SetSelectionCallback(
       [this, keptView](const std::vector<Yardlow::Extension::SGISCoord>& places) { ShowFoundLocation(places, keptView); });
+  // The base map's pictures keep arriving while the dialog is open.
+  dialog.SetTimerCallback([this] { fBaseMap.ProcessDownloads(); });
   dialog.SetSearchState(fSearchState);
   dialog.SetLocationMode(fSearchLocationMode);
   dialog.SetResultAction(fSearchResultAction);

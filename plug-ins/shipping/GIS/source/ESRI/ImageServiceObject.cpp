@@ -21,6 +21,7 @@
 #include "ydfc/math/YDPolygon2D.h"
 #include "ydfc/math/YDTransformMatrix.h"
 #include "ydfc/objects/YDBitmapObj.h"
+#include "ESRI/BaseMap.h"
 #include "ydfc/objects/YDGroupObj.h"
 #include "ydfc/objects/YDObjectAttr.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -67,6 +68,18 @@ const ParamEntryByName* Params() {
 }
 
 TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
+
+// The width in view pixels of the rectangle two drawing points span: the
+// view's pixel size in the drawing read from two neighbouring pixels; 0
+// without a view.
+int32_t ViewPixelSpan(const YDPoint2D& a, const YDPoint2D& b) {
+  WorldPt p0{1e100, 1e100}, p1{1e100, 1e100};
+  if (!gSDK->ViewPixelToWorld(0, 0, p0) || !gSDK->ViewPixelToWorld(1, 0, p1)) return 0;
+  const double perPixel = std::fabs(p1.x - p0.x);
+  if (!(perPixel > 0)) return 0;
+  const double pixels = std::fabs(b.x - a.x) / perPixel;
+  return pixels >= 1 && pixels < 32768 ? int32_t(pixels) : 0;
+}
 
 void SetBoolProperty(KDObjectHandle h, int16_t property, bool value) {
   TaggedValueRecord r;
@@ -264,6 +277,15 @@ int32_t CObjImageService_EventSink::OnRecalculate() {
                        m.mat[0][1] * q.x + m.mat[1][1] * q.y + m.mat[3][1]);
     };
     const YDPoint2D c0 = toDocument(frame.p0), c2 = toDocument(frame.p2);
+    // Automatic resolution: the picture as wide as the frame is on screen
+    // now (the view's pixels over the drawing, both corners in view pixels).
+    if (p.GetParamBool(TXString("AutoResolution"))) {
+      const int32_t pixels = ViewPixelSpan(c0, c2);
+      if (pixels > 0) {
+        fRequest.resolution = pixels;
+        p.SetParamLong(TXString("Resolution"), pixels);
+      }
+    }
     system.GetWKT(fRequest.wkt);
     int epsg = 0;
     if (system.GetEPSG(epsg)) fRequest.epsg = epsg;
@@ -330,6 +352,8 @@ Yardlow::Extension::IParametricEventSink* CExtObjImageService::CreateEventSink(I
 void CExtObjImageService::CreateProvider() {
   if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderShapePane)
     SetProducedProvider(new (std::nothrow) CObjImageService_ShapePane(this));
+  if (GetRequestedProviderID() == Yardlow::Extension::IID_IProviderSaveCleaner)
+    SetProducedProvider(new (std::nothrow) CGeoimageServiceSaveCleaner(this));
 }
 
 }  // namespace ESRI

@@ -14,6 +14,9 @@
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/ParamProvider.h"
 #include "ydfc/tools/WidgetsProvider.h"
+#include "ESRI/MapTools.h"
+#include "ESRI/SelServiceDlg.h"
+#include "ESRI/WebContext.h"
 
 namespace ESRI {
 
@@ -46,6 +49,7 @@ void CObjImageService_ShapePane::InitWidgets(int32_t objectType, IExtendedProps*
   provider.AddWidget(1, 14, Text("ObjOIP_ServiceServer")).SetLevel(1);
   provider.AddWidget(2, 14, Text("ObjOIP_ServiceName")).SetLevel(1);
   provider.AddBoundParamWidget(3, 0, Text("ObjOIP_ServiceRenderFunc"), TXString("ServiceRenderFunc")).SetLevel(1);
+  provider.AddWidget(4, 12, Text("ObjOIP_ServiceEditBtn")).SetLevel(1);
   provider.AddWidget(7, 100, Text("ObjOIP_InfoSep"));
   provider.AddWidget(8, 14, Text("ObjOIP_InfoEPSG")).SetLevel(1);
   provider.AddWidget(9, 14, Text("ObjOIP_InfoDescription")).SetLevel(1);
@@ -98,9 +102,33 @@ void CObjImageService_ShapePane::UpdateWidgets(YDFC::ExtensionSupport::IWidgetPr
   set(5, 2, answered && r.value[0] != 0);
 }
 
-bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change, bool&,
-                                                bool&) {
+bool CObjImageService_ShapePane::OnWidgetChange(const Yardlow::Extension::ShapePaneWidgetChange& change,
+                                                bool& regenerate, bool& changed) {
   switch (change.widgetID) {
+    case 4: {
+      if (!fObject) break;
+      UI::CESRIDlgSelService select(fService);
+      changed = select.RunDialogLayout(TXString("SelectService")) == 1;
+      if (!changed) break;
+      select.GetSelectedService(fService);
+      SGeoimageToolSettings chosen;
+      select.GetRasterFunctions(chosen.renderFunctions, chosen.renderFunction);
+      gSDK->BeginUndoEvent(21);
+      gSDK->RecordObjectBeforeChange(fObject);
+      YDFC::YDObjects::YDParametricObj object(fObject);
+      object.SetParamString(TXString("ServerURL"), fService.GetURL());
+      object.SetParamString(TXString("ServiceName"), fService.GetName());
+      object.SetParamString(TXString("ServiceType"), fService.GetTypeName());
+      object.ClearParamChoices(TXString("ServiceRenderFunc"));
+      for (const TXString& name : chosen.renderFunctions)
+        object.AddParamChoice(TXString("ServiceRenderFunc"), name, false);
+      object.SetParamBool(TXString("StoreGeoimage"), Data::CWebContext().IsSignedIn());
+      if (!chosen.renderFunction.IsEmpty() || !chosen.renderFunctions.empty())
+        object.SetParamString(TXString("ServiceRenderFunc"), EffectiveRenderFunction(chosen));
+      gSDK->EndUndoEvent();
+      regenerate = true;
+      break;
+    }
     case 5:
       if (fObject) gSDK->ResetObject(fObject);
       break;

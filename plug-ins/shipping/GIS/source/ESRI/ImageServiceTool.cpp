@@ -11,6 +11,7 @@
 #include "ESRI/CurlRequest.h"
 #include "ESRI/MapTools.h"
 #include "ESRI/PreferencesDlgs.h"
+#include "ESRI/SelServiceDlg.h"
 #include "ESRI/WebContext.h"
 #include "HostServices.h"
 #include "ISDK.h"
@@ -136,10 +137,47 @@ void CToolImageService_EventSink::EnableGroups() {
 
 // The base map under the tool follows these choices; the preferences'
 // services are read again for it.
-void CToolImageService_EventSink::ApplyMapMode() { fPreferences = LoadGeolocatePreferences(); }
+void CToolImageService_EventSink::ApplyMapMode() {
+  fPreferences = LoadGeolocatePreferences();
+  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+                              TXString(), fPreferences.minWidthForScaleUp);
+  switch (fMapMode) {
+    case 1: {
+      const SGeoimageToolSettings settings = LoadToolSettings();
+      fBaseMap.SetDownloadOptions(settings.autoResolution, settings.resolution, settings.compressionQuality,
+                                  EffectiveRenderFunction(settings), settings.minWidthForScaleUp);
+      fBaseMap.SetSuppressed(false);
+      fBaseMap.SetService(settings.service);
+      break;
+    }
+    case 2:
+    case 3:
+      fBaseMap.SetSuppressed(false);
+      fBaseMap.SetService(fMapMode == 2 ? fPreferences.mapService : fPreferences.satelliteService);
+      break;
+    default:
+      fBaseMap.SetSuppressed(true);
+      fBaseMap.HideImage();
+      break;
+  }
+}
+
+void CToolImageService_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) {
+  fBaseMap.Refresh(false);
+  YDToolDefault2DPoly_EventSink::OnDraw(provider);
+}
+
+int32_t CToolImageService_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
+  if (message && message->fAction == 112) {
+    fBaseMap.ProcessDownloads();
+    return 0;
+  }
+  return YDToolDefault2DPoly_EventSink::OnOtherEvent(message);
+}
 
 bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   YDToolDefault2DPoly_EventSink::OnSetup(restore, provider);
+  fBaseMap.OnSetup(restore);
   if (!restore) ApplyMapMode();
   const char* const draw[] = {"GIS/Images/DefineByRect_Button.png", "GIS/Images/DefineByPoly_Button.png"};
   const char* const vertices[] = {"Yardlow/ModeViewBar/2DReshape_Mode1.png",  "Yardlow/ModeViewBar/2DReshape_Mode2.png",
@@ -179,11 +217,25 @@ bool CToolImageService_EventSink::OnSetup(bool restore, IToolModeBarInitProvider
 
 void CToolImageService_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider* provider) {
   fDataBar.SetDown(restore);
+  fBaseMap.OnSetDown(restore);
   YDToolDefault2DPoly_EventSink::OnSetDown(restore, provider);
 }
 
 void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t high) {
   switch (group) {
+    case 0: {
+      SGeoimageToolSettings settings = LoadToolSettings();
+      UI::CESRIDlgSelService select(settings.service);
+      if (select.RunDialogLayout(TXString("SelectService")) == 1) {
+        select.GetSelectedService(settings.service);
+        select.GetRasterFunctions(settings.renderFunctions, settings.renderFunction);
+        gSDK->BeginUndoEvent(kUndoMode);
+        SaveToolSettings(settings);
+        gSDK->EndUndoEvent();
+        if (fMapMode == 1) ApplyMapMode();
+      }
+      break;
+    }
     case 1: fDrawMode = int32_t(low); break;
     case 2:
       fVertexMode = int32_t(low);
@@ -202,6 +254,7 @@ void CToolImageService_EventSink::OnModeChanged(size_t group, size_t low, size_t
         gSDK->BeginUndoEvent(kUndoMode);
         SaveToolSettings(settings);
         gSDK->EndUndoEvent();
+        if (fMapMode == 1) ApplyMapMode();
       }
       break;
     }

@@ -416,7 +416,8 @@ SPortalConfiguration gPortalConfiguration;
 void CListServices::LoadPortalConfiguration() {
   std::lock_guard<std::mutex> lock(gPortalConfigurationLock);
   if (!gPortalConfiguration.basemaps.IsEmpty() || !CWebContext::OnHostThread()) return;
-  // The user's copy first, then the module's own.
+  // The user's copy first, then the application's, then the one shipped
+  // with the module's resources.
   YCOMPtr<Yardlow::Filing::IFileIdentifier> file;
   for (bool user : {true, false}) {
     YCOMPtr<Yardlow::Filing::IFileIdentifier> f =
@@ -426,6 +427,16 @@ void CListServices::LoadPortalConfiguration() {
         exists) {
       file = f;
       break;
+    }
+  }
+  if (!file) {
+    YCOMPtr<Yardlow::Filing::IApplicationFolders> folders =
+        QueryHostInterface<Yardlow::Filing::IApplicationFolders>(IID_IApplicationFolders);
+    Yardlow::Filing::IFileIdentifier* shipped = nullptr;
+    if (folders && folders->GetStandardFolderFile(20, TXString("GIS/EsriConfigFile.xml"), &shipped) == 0 && shipped) {
+      bool exists = false;
+      if (shipped->ExistsOnDisk(exists) == 0 && exists) file = YCOMPtr<Yardlow::Filing::IFileIdentifier>(shipped);
+      shipped->Release();
     }
   }
   YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);

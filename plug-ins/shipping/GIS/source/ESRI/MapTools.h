@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ESRI/BaseMap.h"
 #include "ESRI/GeoDataBar.h"
 #include "ESRI/GeolocatePreferences.h"
 #include "ESRI/SearchLocationDlg.h"
@@ -31,14 +32,19 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
   void OnGetCursor(TXString& cursorSpec) override;
   int32_t OnGetStatus(YDFC::ExtensionSupport::IToolStatusProvider* provider) override;
   void OnEvent100() override;
-  void OnPointRemoved(bool flag) override { UpdateDataBarState(); }
+  void OnPointRemoved(bool flag) override {
+    fBaseMap.Refresh(true);
+    UpdateDataBarState();
+  }
   void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
-  void OnEvent101() override {}
+  void OnEvent101() override;
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
   int32_t GetMode() const { return fMode; }
   int32_t GetMapMode() const { return fMapMode; }
+  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
 
  private:
   void ApplyGeolocatePreferences();
@@ -50,6 +56,7 @@ class CToolGeoLocate_EventSink : public YDFC::ExtensionSupport::YDTool_EventSink
 
   int32_t fMode = 0;     // 0 Locate, 1 Rotate
   int32_t fMapMode = 1;  // 0 Roads, 1 Satellite
+  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SSearchLocationState fSearchState;
   int32_t fSearchLocationMode = 0;
@@ -86,8 +93,11 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void OnEvent8() override { EditStakePreferences(); }
   void SetToolName(const TXString& name) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
   double GetElevation() const { return fElevation; }
+  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
   int32_t GetPlacementMode() const { return fPlacementMode; }
 
  private:
@@ -105,6 +115,7 @@ class CExtGISStakeTool_EventSink : public YDFC::ExtensionSupport::YDToolDefaultP
   double fElevation = 0;
   uint8_t fAbsoluteElevation = 0;
   uint8_t fKeptHostValue = 0;
+  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
   std::map<std::string, TXString> fSavedObjectDefaults;
@@ -157,9 +168,12 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   void OnComplete() override;
   void OnModeChanged(size_t group, size_t low, size_t high) override;
   void SetToolName(const TXString& name) override;
+  void OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) override;
+  int32_t OnOtherEvent(Yardlow::Extension::ToolMessage* message) override;
 
   int32_t GetDrawMode() const { return fDrawMode; }
   int32_t GetMapMode() const { return fMapMode; }
+  CBaseMapToolImplementation& BaseMap() { return fBaseMap; }
 
  private:
   void ApplyMapMode();
@@ -168,6 +182,7 @@ class CToolImageService_EventSink : public YDFC::ExtensionSupport::YDToolDefault
   int32_t fDrawMode = 0;    // 0 rectangle, 1 polygon
   int32_t fVertexMode = 0;
   int32_t fMapMode = 1;     // 0 no map, 1 the tool's service, 2 roads, 3 satellite
+  CBaseMapToolImplementation fBaseMap;
   CGeoDataBar fDataBar;
   SGeolocatePreferences fPreferences;
 };

@@ -2,6 +2,7 @@
 
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "ESRI/SelServiceDlg.h"
 
 namespace ESRI::UI {
 
@@ -23,6 +24,26 @@ CESRIDlgLocateTool::CESRIDlgLocateTool(const SGeolocatePreferences& preferences)
     fTexts[2 * i] = services[i]->GetURL();
     fTexts[2 * i + 1] = services[i]->GetName();
   }
+}
+
+void CESRIDlgLocateTool::ShowServices() {
+  const SServiceRef* services[3] = {&fPreferences.mapService, &fPreferences.searchService,
+                                    &fPreferences.satelliteService};
+  for (int i = 0; i < 3; ++i) {
+    fTexts[2 * i] = services[i]->GetURL();
+    fTexts[2 * i + 1] = services[i]->GetName();
+  }
+}
+
+void CESRIDlgLocateTool::OnSelectService(TControlID id, YDFC::YDUI::YDDialogEventArgs&) {
+  SServiceRef& service = id == kSelectMap ? fPreferences.mapService
+                         : id == kSelectSearch ? fPreferences.searchService
+                                               : fPreferences.satelliteService;
+  CESRIDlgSelService select(service);
+  if (select.RunDialogLayout(TXString("SelectService")) != 1) return;
+  select.GetSelectedService(service);
+  ShowServices();
+  UpdateData(true);
 }
 
 bool CESRIDlgLocateTool::CreateDialogLayout() {
@@ -71,6 +92,9 @@ void CESRIDlgLocateTool::GetValues(SGeolocatePreferences& out) const {
 EVENT_DISPATCH_MAP_BEGIN(CESRIDlgLocateTool)
 ADD_DISPATCH_EVENT(kAuto, OnResolutionModeChanged)
 ADD_DISPATCH_EVENT(kFixed, OnResolutionModeChanged)
+ADD_DISPATCH_EVENT(kSelectMap, OnSelectService)
+ADD_DISPATCH_EVENT(kSelectSearch, OnSelectService)
+ADD_DISPATCH_EVENT(kSelectSat, OnSelectService)
 EVENT_DISPATCH_MAP_END
 
 CESRIDlgImageServiceTool::CESRIDlgImageServiceTool(const SGeoimageToolSettings& settings)
@@ -106,8 +130,23 @@ void CESRIDlgImageServiceTool::GetValues(SGeoimageToolSettings& out) const {
   out.resolution = fResolution;
   out.compressionQuality = fSettings.compressionQuality;
   out.minWidthForScaleUp = fSettings.minWidthForScaleUp;
-  out.renderFunctions = fSettings.renderFunctions;
-  out.renderFunction = fSettings.renderFunction;
+  out.renderFunctions = fServiceChosen ? fNewRenderFunctions : fSettings.renderFunctions;
+  out.renderFunction = fServiceChosen ? fNewRenderFunction : fSettings.renderFunction;
 }
+
+void CESRIDlgImageServiceTool::OnSelectService(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  CESRIDlgSelService select(fSettings.service);
+  if (select.RunDialogLayout(TXString("SelectService")) != 1) return;
+  select.GetSelectedService(fSettings.service);
+  select.GetRasterFunctions(fNewRenderFunctions, fNewRenderFunction);
+  fServiceChosen = true;
+  fURL = fSettings.service.GetURL();
+  fName = fSettings.service.GetName();
+  UpdateData(true);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CESRIDlgImageServiceTool)
+ADD_DISPATCH_EVENT(kSelect, OnSelectService)
+EVENT_DISPATCH_MAP_END
 
 }  // namespace ESRI::UI

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "ESRI/GeolocatePreferences.h"
 #include "ESRI/MapTools.h"
@@ -16,8 +17,9 @@ int32_t ViewPixelWidth();
 
 class CESRIDlgLocateTool : public YDFC::YDUI::YDDialog {
  public:
-  enum : TControlID { kAuto = 6, kFixed = 7, kResolution = 8, kMapURL = 11, kMapName = 13, kSearchURL = 17,
-                      kSearchName = 19, kSatURL = 23, kSatName = 25 };
+  enum : TControlID { kAuto = 6, kFixed = 7, kResolution = 8, kMapURL = 11, kMapName = 13, kSelectMap = 14,
+                      kSearchURL = 17, kSearchName = 19, kSelectSearch = 20, kSatURL = 23, kSatName = 25,
+                      kSelectSat = 26 };
 
   explicit CESRIDlgLocateTool(const SGeolocatePreferences& preferences);
   void GetValues(SGeolocatePreferences& out) const;
@@ -27,10 +29,14 @@ class CESRIDlgLocateTool : public YDFC::YDUI::YDDialog {
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
   void OnResolutionModeChanged(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+  // "Select..." of the road (14), geocoding (20) and satellite (26) service.
+  void OnSelectService(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
 
   DEFINE_EVENT_DISPATH_MAP
 
  private:
+  void ShowServices();
+
   SGeolocatePreferences fPreferences;
   bool fAutoResolution;
   bool fFixedResolution;
@@ -50,9 +56,15 @@ class CESRIDlgImageServiceTool : public YDFC::YDUI::YDDialog {
   void OnInitializeContent() override {}
   void OnDDXInitialize() override;
   void OnUpdateUI() override;
+  void OnSelectService(TControlID id, YDFC::YDUI::YDDialogEventArgs& args);
+
+  DEFINE_EVENT_DISPATH_MAP
 
  private:
   SGeoimageToolSettings fSettings;
+  bool fServiceChosen = false;
+  std::vector<TXString> fNewRenderFunctions;
+  TXString fNewRenderFunction;
   bool fAutoRadio;
   bool fFixedRadio;
   int32_t fResolution;

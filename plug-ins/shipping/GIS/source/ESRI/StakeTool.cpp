@@ -91,6 +91,7 @@ void CExtGISStakeTool_EventSink::SetToolName(const TXString& name) {
 
 bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider* provider) {
   const bool answer = YDToolDefaultPoint_EventSink::OnSetup(restore, provider);
+  fBaseMap.OnSetup(restore);
   if (!restore) ApplyMapMode();
   const char* const placements[] = {"Yardlow/ModeViewBar/SymbolsObjectPlugIn_Mode6.png",
                                     "Yardlow/ModeViewBar/2DReshape_Mode1.png"};
@@ -113,10 +114,35 @@ bool CExtGISStakeTool_EventSink::OnSetup(bool restore, IToolModeBarInitProvider*
 
 void CExtGISStakeTool_EventSink::OnSetDown(bool restore, IToolModeBarInitProvider*) {
   gSDK->SetHostVariable(476, &fKeptHostValue);
+  fBaseMap.OnSetDown(restore);
   fDataBar.SetDown(restore);
 }
 
-void CExtGISStakeTool_EventSink::ApplyMapMode() { fPreferences = LoadGeolocatePreferences(); }
+void CExtGISStakeTool_EventSink::ApplyMapMode() {
+  fPreferences = LoadGeolocatePreferences();
+  fBaseMap.SetDownloadOptions(fPreferences.autoResolution, fPreferences.resolution, fPreferences.compressionQuality,
+                              TXString(), fPreferences.minWidthForScaleUp);
+  if (fMapMode == 1 || fMapMode == 2) {
+    fBaseMap.SetSuppressed(false);
+    fBaseMap.SetService(fMapMode == 1 ? fPreferences.mapService : fPreferences.satelliteService);
+  } else {
+    fBaseMap.SetSuppressed(true);
+    fBaseMap.HideImage();
+  }
+}
+
+void CExtGISStakeTool_EventSink::OnDraw(YDFC::ExtensionSupport::IToolDrawProvider* provider) {
+  fBaseMap.Refresh(false);
+  YDToolDefaultPoint_EventSink::OnDraw(provider);
+}
+
+int32_t CExtGISStakeTool_EventSink::OnOtherEvent(Yardlow::Extension::ToolMessage* message) {
+  if (message && message->fAction == 112) {
+    fBaseMap.ProcessDownloads();
+    return 0;
+  }
+  return YDToolDefaultPoint_EventSink::OnOtherEvent(message);
+}
 
 void CExtGISStakeTool_EventSink::UpdateHelpText() {
   gSDK->SetToolHelpText(TXModuleStringResource("Landscape/Strings/20310 *", fPlacementMode == 0 ? "3" : "4", 0),

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
+#include <thread>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -21,6 +23,7 @@
 #include "Data/GDALBase.h"
 #include "Interface/GISSupport.h"
 #include "ydhost/Host.h"
+#include "ESRI/DownloaderThreads.h"
 #include "ESRI/GeoDataBar.h"
 #include "ydhost/MapService.h"
 #include "ESRI/CurlRequest.h"
@@ -287,5 +290,51 @@ void DataBarCursorKept(benchmark::State& state) {
     }
 }
 BENCHMARK(DataBarCursorKept)->Unit(benchmark::kMillisecond);
+
+// The base map's hand-over of work off the host's thread: 1,000 jobs of
+// three kinds queued to the four-worker pool and their results collected
+// (a newer job of a kind replacing a waiting one), against one
+// std::async task per job.
+namespace poolbench {
+struct SData {
+  std::shared_ptr<std::atomic<bool>> cancelled;
+};
+struct SJob {
+  int value = 0;
+};
+struct SResult {
+  int kind = 0;
+  SJob job;
+  int answer = 0;
+};
+struct Owner {
+  static void ProcessJob(const SJob& job, int, SData&, SResult& result) { result.answer = job.value * 2; }
+};
+}  // namespace poolbench
+
+void PoolJobsYD(benchmark::State& state) {
+  for (auto _ : state) {
+    YDFC::CDownloaderThreads<poolbench::SData, poolbench::SJob, poolbench::SResult, poolbench::Owner> pool(
+        4, poolbench::SData());
+    int collected = 0;
+    for (int i = 0; i < 1000; ++i) {
+      pool.AddJob(-1 - i % 3, poolbench::SJob{i});
+      for (poolbench::SResult r; pool.TakeResult(r);) collected += r.answer != 0;
+    }
+    while (pool.GetOutstandingCount() != 0) std::this_thread::yield();
+    for (poolbench::SResult r; pool.TakeResult(r);) collected += r.answer != 0;
+    benchmark::DoNotOptimize(collected);
+  }
+}
+BENCHMARK(PoolJobsYD)->Unit(benchmark::kMillisecond);
+
+void PoolJobsAsync(benchmark::State& state) {
+  for (auto _ : state) {
+    int collected = 0;
+    for (int i = 0; i < 1000; ++i) collected += std::async(std::launch::async, [i] { return i * 2; }).get() != 0;
+    benchmark::DoNotOptimize(collected);
+  }
+}
+BENCHMARK(PoolJobsAsync)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

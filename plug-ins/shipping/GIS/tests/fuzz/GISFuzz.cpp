@@ -19,6 +19,10 @@
 // facts, description and raster functions, a portal search, a feature query, a WMS capabilities document and
 // the geocoder's suggestions, candidates and reverse answer). The host stand-in is set up once; imports run inside
 // an undo event that is then discarded.
+// The dialog first: its window header names TRUE and FALSE, which GDAL
+// defines as macros.
+#include "ESRI/SelServiceDlg.h"
+
 #include <gdal.h>
 #include <ogr_spatialref.h>
 
@@ -261,6 +265,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ESRI::Data::CGeocodeServer::ReadSuggestions(input, suggestions, nullptr);
     ESRI::Data::CGeocodeServer::ReadCandidates(input, results, nullptr);
     ESRI::Data::CGeocodeServer::ReadReverse(input, results, nullptr);
+    // The selection dialog's fields: a field's text without its markup, and
+    // the thumbnail answer that is a service error.
+    const std::string stripped = ESRI::UI::CESRIDlgSelService::StripTags(input);
+    if (stripped.size() > input.size() || stripped.find('<') != std::string::npos) __builtin_trap();
+    ESRI::UI::CESRIDlgSelService::IsErrorAnswer(std::vector<char>(input.begin(), input.end()));
   }
 #endif
   return 0;

@@ -184,6 +184,22 @@ void YDListBrowserCtrl::DeselectAllRows() {
     if (IsRowSelected(row)) SetRowSelection(row, false);
 }
 
+bool YDListBrowserCtrl::EnableGrouping(bool enable) {
+  return JD_EnableListBrowserGrouping(CB(), DialogID(), fControlID, enable);
+}
+bool YDListBrowserCtrl::IsGroupRow(int16_t row) const {
+  return JD_IsListBrowserGroupRow(CB(), DialogID(), fControlID, row);
+}
+bool YDListBrowserCtrl::IsGroupExpanded(int16_t row) const {
+  return JD_IsListBrowserGroupExpanded(CB(), DialogID(), fControlID, row);
+}
+bool YDListBrowserCtrl::ExpandGroup(int16_t row, int32_t flags) {
+  return JD_ExpandListBrowserGroup(CB(), DialogID(), fControlID, row, flags);
+}
+bool YDListBrowserCtrl::CollapseGroup(int16_t row, int32_t flags) {
+  return JD_CollapseListBrowserGroup(CB(), DialogID(), fControlID, row, flags);
+}
+
 int16_t YDListBrowserCtrl::GetFirstSelectedRow() const {
   for (int16_t row = 0; row < RowCount(); ++row)
     if (IsRowSelected(row)) return row;

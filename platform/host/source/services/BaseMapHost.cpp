@@ -1,0 +1,214 @@
+// What the host offers the base map that tools show under the drawing: the
+// view's pixels in drawing coordinates, the tool overlay of numbered
+// pictures, object order within a list (before an object, the one before),
+// the plane and modified reports; and the document's save, which lets the
+// objects' save cleaners take out what must not be stored and put it back.
+//
+// Session commands:
+// - `view-world X0 Y0 X1 Y1`: the document's view rectangle, the drawing
+//   area the view shows (its pixels, `view-pixels`, spread over it, y up).
+// - `tool-overlay`: the overlay's pictures: index, offset, opacity, size.
+// - the save (`save-document`) runs the objects' save cleaners around the
+//   writing (`SaveCleaning`).
+#include <cstdio>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "IProviderSaveCleaner.h"
+#include "ISDK.h"
+#include "IToolOverlay.h"
+#include "document/Routines.h"
+#include "text/HostText.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Host.h"
+#include "ydhost/ImageObjects.h"
+#include "ydhost/Resources.h"
+#include "ydhost/SaveCleaning.h"
+#include "ydhost/Session.h"
+
+namespace ydhost {
+namespace {
+
+using namespace routines;
+namespace Op = YDFC::SDKOps;
+
+void ViewPixelSize(int32_t& width, int32_t& height) {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  if (const auto* get = Host::Current()->SDK().Get<Op::GetViewPixelRect>()) (*get)(left, top, right, bottom);
+  width = right - left;
+  height = bottom - top;
+}
+
+class ToolOverlay final : public IToolOverlay {
+ public:
+  static constexpr int32_t kPictures = 107;
+  uint32_t AddRef() override { return 1; }
+  uint32_t Release() override { return 1; }
+  KDObjectHandle GetObject(int32_t kind, int32_t index) override {
+    if (kind != kPictures || index < 0) return nullptr;
+    auto it = fObjects.find(index);
+    if (it != fObjects.end() && Doc().Find(it->second)) return H(it->second);
+    // A blank picture until one is put into it; kept out of every list.
+    auto blank = std::make_shared<BitmapPixels>();
+    blank->width = blank->height = 1;
+    blank->rgb.assign(3, 255);
+    KDObjectHandle made = CreateImageObject(*Host::Current(), blank);
+    if (!made) return nullptr;
+    // Over the drawing, not in it.
+    Doc().Unlink(Document::IdOf(made));
+    fObjects[index] = Document::IdOf(made);
+    return made;
+  }
+  void RemoveObject(int32_t kind, int32_t index) override {
+    if (kind == kPictures) fObjects.erase(index);
+  }
+  void Clear() override { fObjects.clear(); }
+  const std::map<int32_t, ObjectId>& Objects() const { return fObjects; }
+
+ private:
+  std::map<int32_t, ObjectId> fObjects;
+};
+ToolOverlay& Overlay() { return PartStateOf<ToolOverlay>(*Host::Current(), "services.tool-overlay"); }
+
+void Install(Host& host) {
+  SDKHandlers& sdk = host.SDK();
+  sdk.On<Op::ViewPixelToWorld>([](int32_t x, int32_t y, WorldPt& out) {
+    int32_t width = 0, height = 0;
+    ViewPixelSize(width, height);
+    if (width <= 0 || height <= 0) return false;
+    const WorldRect& r = Doc().State().viewRect;
+    out.x = r.left + (r.right - r.left) * double(x) / width;
+    out.y = r.top - (r.top - r.bottom) * double(y) / height;
+    return true;
+  });
+  sdk.On<Op::InsertObjectBefore>([](KDObjectHandle h, KDObjectHandle before) {
+    Object* o = Obj(h);
+    Object* n = Obj(before);
+    if (!o || !n || o == n || n->links.list == ListKind::None) return false;
+    Document& doc = Doc();
+    if (n->links.prev) {
+      doc.LinkAfter(o->id, n->links.prev);
+    } else {
+      doc.LinkAfter(o->id, n->id);
+      doc.LinkAfter(n->id, o->id);
+    }
+    return true;
+  });
+  sdk.On<Op::GetPreviousObject>([](KDObjectHandle h) -> KDObjectHandle {
+    Object* o = Obj(h);
+    return o && o->links.prev ? H(o->links.prev) : nullptr;
+  });
+  // Plan objects lie in the layer's plane already in this host.
+  sdk.On<Op::ResetObjectPlane>([&host](KDObjectHandle h) {
+    if (Obj(h)) host.Record("service", "reset plane " + std::to_string(Document::IdOf(h)));
+  });
+  sdk.On<Op::MarkObjectModified>([&host](KDObjectHandle h) {
+    if (Obj(h)) host.Record("service", "modified " + std::to_string(Document::IdOf(h)));
+  });
+  // Request 2023: an object's member is left out of the save; it leaves its
+  // list until the save cleaner puts it back.
+  host.Requests()[2023] = [&host](void* in, void*) {
+    Object* o = Obj(static_cast<KDObjectHandle>(in));
+    if (!o || o->links.list == ListKind::None) return false;
+    Doc().Unlink(o->id);
+    host.Record("service", "left out of the save " + std::to_string(o->id));
+    return true;
+  };
+  sdk.On<Op::GetToolOverlay>([&host]() -> IYDUnknown* {
+    return Extensions::Of(host).Tool().Running() ? &Overlay() : nullptr;
+  });
+}
+HostPart part("base map host", &Install, 3);
+
+// The document's view rectangle (the one the view routines read and set).
+int CmdViewWorld(Session& s, const std::vector<std::string>& args) {
+  double v[4];
+  if (args.size() != 4) {
+    s.Fail("usage: view-world <x0> <y0> <x1> <y1>");
+    return 1;
+  }
+  for (int i = 0; i < 4; ++i) v[i] = std::atof(args[size_t(i)].c_str());
+  if (!(v[2] > v[0]) || !(v[3] > v[1])) {
+    s.Fail("view-world: the rectangle is empty");
+    return 1;
+  }
+  s.host.Doc().ChangeState().viewRect = WorldRect{v[3], v[0], v[1], v[2]};
+  return 0;
+}
+
+int CmdToolOverlay(Session& s, const std::vector<std::string>&) {
+  for (const auto& [index, id] : Overlay().Objects()) {
+    const Object* o = s.host.Doc().Find(id);
+    if (!o) continue;
+    TransformMatrix m{};
+    if (const auto* get = s.host.SDK().Get<Op::GetObjectMatrix>()) (*get)(H(id), m);
+    int16_t fill = 0, pen = 0;
+    if (const auto* get = s.host.SDK().Get<Op::GetObjectOpacity>()) (*get)(H(id), fill, pen);
+    const auto pixels = ImagePixelsOf(s.host, id);
+    char line[160];
+    std::snprintf(line, sizeof line, "overlay %d at %g %g opacity %d size %dx%d\n", int(index), m.mat[3][0],
+                  m.mat[3][1], int(fill), pixels ? pixels->width : 0, pixels ? pixels->height : 0);
+    s.out << line;
+  }
+  return 0;
+}
+
+}  // namespace
+
+// The save: every plug-in object whose type hands a save cleaner is
+// prepared before the document is written (each listed with the node types
+// of the members it is written with) and restored afterwards.
+struct SaveCleaning::Prepared {
+  ObjectId id;
+  Yardlow::Extension::IProviderSaveCleaner* cleaner;
+  Module* module;
+};
+
+SaveCleaning::SaveCleaning(Host& host, std::ostream& out) : fHost(host) {
+  Document& doc = host.Doc();
+  Extensions& extensions = Extensions::Of(host);
+  for (size_t id = 1; id < doc.SlotCount(); ++id) {
+    const Object* o = doc.Find(ObjectId(id));
+    if (!o || o->type != kParametricNode || o->links.list == ListKind::None) continue;
+    const Object* format = doc.Find(o->definition);
+    Extensions::Entry* entry = format ? extensions.FindByName(IID_ExtensionKindParametric, format->name) : nullptr;
+    auto* cleaner = entry ? dynamic_cast<Yardlow::Extension::IProviderSaveCleaner*>(
+                                extensions.EventSink(*entry, Yardlow::Extension::IID_IProviderSaveCleaner))
+                          : nullptr;
+    if (cleaner) fPrepared.push_back({ObjectId(id), cleaner, entry->module});
+  }
+  for (const Prepared& p : fPrepared) {
+    {
+      ModuleScope scope(host, p.module);
+      p.cleaner->PrepareForSave(H(p.id));
+    }
+    std::string members;
+    if (const Object* o = doc.Find(p.id))
+      for (ObjectId m = o->links.first; m;) {
+        const Object* member = doc.Find(m);
+        if (!member) break;
+        members += " " + NodeTypeName(member->type);
+        m = member->links.next;
+      }
+    out << "saved " << p.id << ":" << members << "\n";
+  }
+}
+
+SaveCleaning::~SaveCleaning() {
+  for (const Prepared& p : fPrepared) {
+    ModuleScope scope(fHost, p.module);
+    p.cleaner->RestoreAfterSave(H(p.id));
+  }
+}
+
+namespace {
+
+SessionCommand viewWorldCmd("view-world", "view-world <x0> <y0> <x1> <y1>  the drawing rectangle the view shows",
+                            &CmdViewWorld);
+SessionCommand toolOverlayCmd("tool-overlay", "tool-overlay  the running tool's overlay pictures", &CmdToolOverlay);
+
+}  // namespace
+}  // namespace ydhost

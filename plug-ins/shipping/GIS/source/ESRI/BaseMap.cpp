@@ -1,0 +1,633 @@
+#include "ESRI/BaseMap.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+
+#include "HostQuery.h"
+#include "HostRoutines.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "IToolOverlay.h"
+#include "IUUIDLookup.h"
+#include "ModuleLink.h"
+#include "TaggedValueRecord.h"
+#include "TXResourceString.h"
+#include "ESRI/CoordinateSystem.h"
+#include "ESRI/ExportWebMapTask.h"
+#include "UI/GeorefDialogs.h"
+#include "Data/GDALBase.h"
+#include "Data/ObjectTransformer.h"
+#include "ydfc/objects/YDBitmapObj.h"
+#include "ydfc/objects/YDParametricObj.h"
+
+namespace ESRI {
+
+using YDFC::Math::YDPoint2D;
+using YDFC::Math::YDPoint3D;
+using YDFC::Math::YDTransformMatrix;
+
+namespace {
+
+TXString Text(const char* key) { return TXModuleStringResource("ESRIExtension", key, 0); }
+
+constexpr int16_t kPropertyKeep = 1375;  // set to 10 around the image object's own changes
+constexpr int16_t kPropertyMade = 9752;  // the image object is the module's
+constexpr int32_t kOverlayPictures = 107;
+constexpr double kTolerance = 1e-13;
+
+bool Inverted(const WorldRect& r) { return r.left > r.right || r.bottom > r.top; }
+
+WorldRect InvertedBox() {
+  WorldRect r;
+  r.top = -DBL_MAX, r.left = DBL_MAX, r.bottom = DBL_MAX, r.right = -DBL_MAX;
+  return r;
+}
+
+bool Near(double a, double b) {
+  if (std::fabs(a) <= kTolerance || std::fabs(b) <= kTolerance) return std::fabs(a - b) <= kTolerance;
+  return std::fabs(a - b) <= kTolerance * std::max(std::fabs(a), std::fabs(b));
+}
+
+void SetShort(KDObjectHandle object, int16_t property, int16_t value) {
+  if (!object) return;
+  TaggedValueRecord r;
+  r.type = kTaggedShort;
+  std::memcpy(r.value, &value, sizeof value);
+  gSDK->SetObjectProperty(object, property, &r);
+}
+
+void SetBool(KDObjectHandle object, int16_t property, bool value) {
+  if (!object) return;
+  TaggedValueRecord r;
+  r.type = kTaggedBool;
+  r.value[0] = value ? 1 : 0;
+  gSDK->SetObjectProperty(object, property, &r);
+}
+
+void RedrawAll() {
+  WorldRect all;
+  all.top = DBL_MAX, all.left = -DBL_MAX, all.bottom = -DBL_MAX, all.right = DBL_MAX;
+  gSDK->RedrawRect(all);
+}
+
+IToolOverlay* Overlay() { return static_cast<IToolOverlay*>(gSDK->GetToolOverlay()); }
+
+void PlaceOverlayPicture(KDObjectHandle object, IHostImageFiles* picture, const YDPoint2D& at) {
+  if (!object) return;
+  if (picture) picture->PutIntoObject(object, 0);
+  YDTransformMatrix m;
+  m.SetOffset(at.x, at.y, 0);
+  gSDK->SetObjectMatrix(object, *m.GetHostMatrix());
+  gSDK->SetObjectOpacity(object, 100, 100);
+}
+
+}  // namespace
+
+CBaseMapToolContext& CBaseMapToolContext::GetInstance() {
+  static CBaseMapToolContext instance;
+  return instance;
+}
+
+// ---- construction ----
+
+CBaseMapToolImplementation::CBaseMapToolImplementation()
+    : fInfoBar(QueryHostInterface<IInfoBar>(IID_IInfoBar)),
+      fLastViewBox(InvertedBox()),
+      fCanvas(QueryHostInterface<IHostDrawing>(IID_IHostDrawing)) {}
+
+CBaseMapToolImplementation::~CBaseMapToolImplementation() {
+  // The pool stops its transfers and joins its workers.
+  fPool.reset();
+  auto& stack = CBaseMapToolContext::GetInstance().stack;
+  stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
+}
+
+void CBaseMapToolImplementation::SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality,
+                                                    const TXString& rasterFunction, double minWidthForScaleUp) {
+  fAutoResolution = autoResolution;
+  fResolution = resolution;
+  fCompressionQuality = compressionQuality;
+  fRasterFunction = rasterFunction;
+  fMinWidthForScaleUp = minWidthForScaleUp;
+}
+
+// ---- set-up and set-down ----
+
+YCOMPtr<IHostImageFiles> CBaseMapToolImplementation::LoadPicture(const char* resource) {
+  YCOMPtr<IHostFileImage> file = QueryHostInterface<IHostFileImage>(IID_IHostFileImage);
+  YCOMPtr<IHostImageFiles> picture = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
+  if (!file || !picture || file->LoadFromResource(TXString(resource)) != 0) return picture;
+  size_t size = 0;
+  if (file->GetImageData(0, nullptr, size) != 0 || size == 0) return picture;
+  std::vector<char> bytes(size);
+  if (file->GetImageData(0, bytes.data(), size) != 0) return picture;
+  SHostImageData data;
+  data.buffer1 = bytes.data();
+  data.size1 = size;
+  data.format = 2;
+  picture->Load(data);
+  return picture;
+}
+
+bool CBaseMapToolImplementation::OnSetup(bool restore) {
+  CheckGeoreference(!restore, false);
+  if (!fMarkerPicture) fMarkerPicture = LoadPicture("GIS/Images/LocationMarker.png");
+  if (!fOriginPicture) fOriginPicture = LoadPicture("GIS/Images/GeolocateToolOrigin.png");
+  if (!fImageObject) {
+    fImageObject = FindImageObject();
+    if (!fImageObject) CreateImageObject();
+  }
+  CBaseMapToolContext::GetInstance().stack.push_back(this);
+  return true;
+}
+
+void CBaseMapToolImplementation::OnSetDown(bool restore) {
+  auto& stack = CBaseMapToolContext::GetInstance().stack;
+  if (!stack.empty()) stack.pop_back();
+  if (!restore) {
+    if (fImageObject) {
+      SetShort(fImageObject, kPropertyKeep, 10);
+      gSDK->DeleteObject(fImageObject, false);
+      if (::Data::gBaseMapImageHandle == fImageObject) ::Data::gBaseMapImageHandle = nullptr;
+      fImageObject = nullptr;
+      fImageObjectUUID.Clear();
+    }
+    fPool.reset();
+    // The overlay's pictures go with the tool's run.
+    if (IToolOverlay* overlay = Overlay()) overlay->Clear();
+    fMarkerCount = 0;
+    fMarkerPoints.clear();
+  }
+  if (fInfoBar) fInfoBar->End();
+}
+
+void CBaseMapToolImplementation::CheckGeoreference(bool force, bool markChecked) {
+  if (!force && fGeoreferenceChecked) return;
+  fGeoreferenceChecked = markChecked;
+  KDObjectHandle layer = gSDK->GetActiveLayer();
+  if (layer && ::Data::CGeoRefData::HasStoredGeoRef(layer)) {
+    ::Data::CGeoRefData own(layer);
+    if (!own.GetUseDoc()) {
+      fGeoreference = own;
+      return;
+    }
+  }
+  if (!::Data::CGeoRefData::HasStoredGeoRef(nullptr)) {
+    // A document without georeference is georeferenced first: the record
+    // the dialog gives back is stored, whichever way it closed.
+    ::Data::CGDALBase gdal;
+    ::Data::CGeoRefData record;
+    record.SetLayer(nullptr);
+    UI::CDocGeorefDlg dialog(record, false);
+    dialog.RunDialogLayout(TXString("Georeferencing"));
+    dialog.ApplyTo(record);
+    gSDK->BeginUndoEvent(21);
+    gSDK->NameUndoEvent(Text("GeoLocTheFile"));
+    record.Save();
+    gSDK->EndUndoEvent();
+    fGeoreference = record;
+    return;
+  }
+  if (force) fGeoreference = ::Data::CGeoRefData();
+}
+
+// ---- the image object ----
+
+KDObjectHandle CBaseMapToolImplementation::FindImageObject() {
+  if (fImageObjectUUID.IsEmpty()) return nullptr;
+  YCOMPtr<IUUIDLookup> lookup = QueryHostInterface<IUUIDLookup>(IID_IUUIDLookup);
+  KDObjectHandle found = nullptr;
+  if (lookup && lookup->FindObjectByUUID(fImageObjectUUID, &found) == 0 && found) return found;
+  // A host whose lookup knows only stored identities: the kept object, as
+  // long as it still answers its identity.
+  if (!fImageObject) return nullptr;
+  TXString uuid;
+  gSDK->GetObjectUuid(fImageObject, uuid);
+  return uuid == fImageObjectUUID ? fImageObject : nullptr;
+}
+
+void CBaseMapToolImplementation::CreateImageObject() {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  gSDK->GetViewPixelRect(left, top, right, bottom);
+  fCanvasRect = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+  if (fCanvas) fCanvas->CreateOffscreen(fCanvasRect, 0);
+  YCOMPtr<IImageProcessor> builder = QueryHostInterface<IImageProcessor>(IID_IImageProcessor);
+  if (!builder) return;
+  // A blank picture until the first map arrives.
+  if (fCanvas) {
+    fCanvas->Clear();
+    fOriginPicture ? (void)fCanvas->DrawImageObject(ShortRect{0, 0, 1, 1}, fOriginPicture.Get()) : (void)0;
+    builder->SetSource(fCanvas.Get());
+  }
+  KDObjectHandle made = nullptr;
+  if (builder->CreateObject(made, 0) != 0 || !made) return;
+  fImageObject = made;
+  gSDK->ResetObjectPlane(made);
+  SetImageSize(0, 0);
+  SetBool(made, kPropertyMade, true);
+  gSDK->GetObjectUuid(made, fImageObjectUUID);
+  PutBackIntoLayer();
+  ::Data::gBaseMapImageHandle = made;
+}
+
+void CBaseMapToolImplementation::PutBackIntoLayer() {
+  KDObjectHandle layer = gSDK->GetActiveLayer();
+  if (!layer || !fImageObject) return;
+  KDObjectHandle first = gSDK->GetFirstMemberObject(layer);
+  if (first == fImageObject) return;
+  if (first)
+    gSDK->InsertObjectBefore(fImageObject, first);
+  else
+    gSDK->AddObjectToContainer(fImageObject, layer);
+  SetShort(fImageObject, kPropertyKeep, 10);
+}
+
+void CBaseMapToolImplementation::SetImageSize(double width, double height) {
+  if (!fImageObject) return;
+  YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
+  bitmap.SetWidth(width);
+  bitmap.SetHeight(height);
+}
+
+void CBaseMapToolImplementation::Changed(bool redraw) {
+  gSDK->ResetObject(fImageObject);
+  gSDK->MarkObjectModified(fImageObject);
+  if (redraw) RedrawAll();
+}
+
+void CBaseMapToolImplementation::EnsureImageInDrawing() {
+  if (!fImageObject || gSDK->GetParentObject(fImageObject)) return;
+  PutBackIntoLayer();
+  gSDK->MarkObjectModified(fImageObject);
+  RedrawAll();
+}
+
+void CBaseMapToolImplementation::ReplaceImageObject() {
+  if (!fImageObject) return;
+  KDObjectHandle copy = gSDK->DuplicateObject(fImageObject);
+  if (!copy) return;
+  SetShort(fImageObject, kPropertyKeep, 10);
+  gSDK->DeleteObject(fImageObject, false);
+  fImageObject = copy;
+  gSDK->GetObjectUuid(copy, fImageObjectUUID);
+  ::Data::gBaseMapImageHandle = copy;
+}
+
+void CBaseMapToolImplementation::DeselectImage() {
+  for (KDObjectHandle h = gSDK->GetFirstSelectedObject(); h; h = gSDK->GetNextObject(h))
+    if (h == fImageObject) gSDK->SetObjectSelected(h, false);
+}
+
+// ---- requests ----
+
+void CBaseMapToolImplementation::SetService(const SServiceRef& service) {
+  fService = service;
+  if (!fPool) fPool = std::make_unique<TPool>(4, SThreadData());
+  if (fInfoBar) {
+    fInfoBar->Begin(Text("GISObtainingInfoMsg"), 100);
+    fInfoBar->Update(50, Text("GISObtainingInfoMsg"));
+  }
+  SJobData job;
+  job.service = fService;
+  fPool->AddJob(kServiceJob, job);
+}
+
+bool CBaseMapToolImplementation::SameViewBox(const WorldRect& a, const WorldRect& b) {
+  const bool ia = Inverted(a), ib = Inverted(b);
+  if (ia || ib) return ia && ib;
+  return Near(a.top, b.top) && Near(a.left, b.left) && Near(a.bottom, b.bottom) && Near(a.right, b.right);
+}
+
+void CBaseMapToolImplementation::GetViewWorldRect(WorldRect& box, ShortRect* pixels) {
+  int32_t left = 0, top = 0, right = 0, bottom = 0;
+  gSDK->GetViewPixelRect(left, top, right, bottom);
+  const int32_t corners[4][2] = {{left, top}, {right, bottom}, {right, top}, {left, bottom}};
+  box = InvertedBox();
+  for (const auto& c : corners) {
+    WorldPt world{1e100, 1e100};
+    if (!gSDK->ViewPixelToWorld(c[0], c[1], world)) continue;
+    WorldPt layerPoint = world;
+    gSDK->WorldToLayerPoint(WorldPt3{world.x, world.y, 0}, layerPoint);
+    box.left = std::min(box.left, layerPoint.x), box.right = std::max(box.right, layerPoint.x);
+    box.bottom = std::min(box.bottom, layerPoint.y), box.top = std::max(box.top, layerPoint.y);
+  }
+  if (pixels) *pixels = ShortRect{int16_t(top), int16_t(left), int16_t(bottom), int16_t(right)};
+}
+
+bool CBaseMapToolImplementation::MakeImageJob(SJobData& job) {
+  WorldRect box;
+  ShortRect pixels{};
+  GetViewWorldRect(box, &pixels);
+  Data::CCoordinateSystem system(fGeoreference);
+  std::vector<YDPoint2D> area;
+  if (Inverted(box))
+    area.assign(4, YDPoint2D(0, 0));
+  else
+    area = {YDPoint2D(box.left, box.top), YDPoint2D(box.right, box.top), YDPoint2D(box.right, box.bottom),
+            YDPoint2D(box.left, box.bottom)};
+  job = SJobData();
+  job.scaleUp = 1;
+  Data::CCoordinateSystem::SFrame frame = Data::CCoordinateSystem::GetAreaFrame(fGeoreference.GetAngNorth(), 0, area);
+  job.areaWidth = frame.length01;
+  job.areaHeight = frame.length03;
+  // A view narrower than the least width asks for a larger area around
+  // its top left corner (the smaller side standing for the ground size).
+  const double size = std::min(frame.length01, frame.length03);
+  if (fMinWidthForScaleUp > 0 && size > 0 && fMinWidthForScaleUp > size) {
+    job.scaleUp = fMinWidthForScaleUp / size;
+    job.areaWidth *= job.scaleUp;
+    job.areaHeight *= job.scaleUp;
+    const double a = -frame.angle * M_PI / 180.0;
+    const YDPoint2D along(std::cos(a), std::sin(a)), across(-std::sin(a), std::cos(a));
+    frame.p2 = YDPoint2D(frame.p3.x + along.x * job.areaWidth, frame.p3.y + along.y * job.areaWidth);
+    frame.p0 = YDPoint2D(frame.p3.x - across.x * job.areaHeight, frame.p3.y - across.y * job.areaHeight);
+  }
+  system.GetWKT(job.wkt);
+  system.GetEPSG(job.epsg);
+  if (!system.DocumentToCRS(frame.p0, frame.p2, job.corner1, job.corner2)) return false;
+  job.service = fService;
+  job.pixelWidth = fAutoResolution ? int(pixels.right - pixels.left) : fResolution;
+  job.pixelHeight = job.areaWidth > 0 ? int(double(job.pixelWidth) * job.areaHeight / job.areaWidth) : 0;
+  job.compressionQuality = fCompressionQuality;
+  job.rasterFunction = fServiceInfo.allowRasterFunction ? fRasterFunction : TXString();
+  // North up: the grid's turn, then the frame's top left corner.
+  YDTransformMatrix rotation;
+  rotation.SetRotationAboutAxis(-frame.angle, YDPoint3D(0, 0, 1));
+  YDTransformMatrix placement;
+  placement *= rotation;
+  YDTransformMatrix to;
+  to.SetOffset(frame.p3.x, frame.p3.y, 0);
+  placement *= to;
+  job.placement = placement;
+  return true;
+}
+
+void CBaseMapToolImplementation::Refresh(bool force) {
+  if (!fPool) return;
+  KDObjectHandle found = FindImageObject();
+  if (!found) {
+    CreateImageObject();
+    force = true;
+  } else {
+    fImageObject = found;
+  }
+  if (fImageObject && !gSDK->GetParentObject(fImageObject)) {
+    PutBackIntoLayer();
+    gSDK->MarkObjectModified(fImageObject);
+    RedrawAll();
+    force = true;
+  }
+  WorldRect box;
+  GetViewWorldRect(box);
+  if (fSuppressed) return;
+  if (!force && SameViewBox(box, fLastViewBox)) return;
+  fLastViewBox = box;
+  SJobData job;
+  if (!MakeImageJob(job)) return;
+  if (fInfoBar) {
+    fInfoBar->Begin(Text("GISImageDownloadMsg"), 100);
+    fInfoBar->Update(50, Text("GISImageDownloadMsg"));
+  }
+  fPool->AddJob(kImageJob, job);
+}
+
+void CBaseMapToolImplementation::ProcessJob(const SJobData& job, int kind, SThreadData& data, SJobResult& result) {
+  if (!data.webContext) data.webContext = std::make_shared<Data::CWebContext>();
+  // The pool going ends a transfer in progress.
+  std::shared_ptr<std::atomic<bool>> cancelled = data.cancelled;
+  data.webContext->SetProgressCallback([cancelled](bool, int64_t, int64_t, int64_t, int64_t) {
+    return !(cancelled && cancelled->load());
+  });
+  if (kind == kServiceJob) {
+    Data::CListServices catalogue(data.webContext.get());
+    catalogue.GetServiceInfo(job.service, result.info);
+  } else if (kind == kImageJob) {
+    Data::CExportWebMapTask task(data.webContext.get());
+    task.SetImageSize(job.pixelWidth, job.pixelHeight);
+    Data::SMapAreaSource area;
+    area.corner1 = [&job] { return job.corner1; };
+    area.corner2 = [&job] { return job.corner2; };
+    area.wkt = [&job] { return job.wkt; };
+    area.epsg = [&job] { return job.epsg; };
+    task.DownloadImage(job.service, area, job.compressionQuality, job.rasterFunction, result.imageBytes);
+  }
+}
+
+void CBaseMapToolImplementation::ProcessDownloads() {
+  if (fRestartRequested) {
+    RefreshGeoreference();
+    Refresh(true);
+    fRestartRequested = false;
+    return;
+  }
+  if (!fPool) return;
+  SJobResult result;
+  if (!fPool->TakeResult(result)) return;
+  if (result.kind == kServiceJob) {
+    fServiceInfo = result.info;
+    CheckGeoreference(false, true);
+    Refresh(true);
+    return;
+  }
+  YCOMPtr<IHostImageFiles> image = QueryHostInterface<IHostImageFiles>(IID_IHostImage);
+  bool decoded = false, shown = false;
+  if (image && !result.imageBytes.empty()) {
+    SHostImageData data;
+    data.buffer1 = result.imageBytes.data();
+    data.size1 = result.imageBytes.size();
+    data.format = fServiceInfo.tileFormat == 1 ? 1 : 2;
+    decoded = image->Load(data) == 0;
+  }
+  if (decoded && fCanvas && fImageObject) {
+    fCanvas->Clear();
+    const ShortRect target{0, 0, int16_t(result.job.pixelHeight / result.job.scaleUp),
+                           int16_t(result.job.pixelWidth / result.job.scaleUp)};
+    shown = fCanvas->DrawImageObject(target, image.Get()) == 0;
+  }
+  YCOMPtr<IImageProcessor> builder = shown ? QueryHostInterface<IImageProcessor>(IID_IImageProcessor) : nullptr;
+  if (shown && builder && builder->SetSource(fCanvas.Get()) == 0 && builder->UpdateObject(fImageObject, 0) == 0) {
+    // The picture covers the whole requested frame (enlarged beyond the
+    // view when the view was narrower than the least width), so it goes
+    // at the frame's full size: each pixel lands on the place it shows.
+    YDFC::YDObjects::YDBitmapObj bitmap(fImageObject);
+    bitmap.SetLeft(0);
+    bitmap.SetTop(0);
+    SetImageSize(result.job.areaWidth, result.job.areaHeight);
+    bitmap.SetEntityMatrix(result.job.placement);
+    const YDPoint3D offset = result.job.placement.GetOffset();
+    fImageOrigin = YDPoint2D(offset.x, offset.y);
+    KDObjectHandle layer = gSDK->GetActiveLayer();
+    if (layer && YDFC::YDObjects::YDObject(fImageObject).GetParentLayer() != layer) PutBackIntoLayer();
+  } else {
+    shown = false;
+    WorldRect box, bounds;
+    GetViewWorldRect(box);
+    if (fImageObject) gSDK->GetObjectBounds(fImageObject, bounds);
+    const bool covers = fImageObject && !Inverted(box) && bounds.left <= box.left && bounds.right >= box.right &&
+                        bounds.bottom <= box.bottom && bounds.top >= box.top;
+    if (!covers) SetImageSize(0, 0);
+  }
+  if (IToolOverlay* overlay = Overlay())
+    PlaceOverlayPicture(overlay->GetObject(kOverlayPictures, 0), fOriginPicture.Get(), YDPoint2D(0, 0));
+  if (!shown && fInfoBar) {
+    fInfoBar->End();
+    fInfoBar->SetStatus(Text("GISImageDownloadFail"), 2);
+  }
+  if (fImageObject) Changed(true);
+  if (fInfoBar && fPool->GetOutstandingCount() == 0) fInfoBar->End();
+}
+
+// ---- the picture while the tools drag and turn ----
+
+void CBaseMapToolImplementation::HideImage() {
+  if (IToolOverlay* overlay = Overlay()) overlay->Clear();
+  if (!fImageObject) return;
+  SetImageSize(0, 0);
+  Changed(true);
+}
+
+void CBaseMapToolImplementation::SaveImageMatrix() {
+  if (fImageObject) YDFC::YDObjects::YDObject(fImageObject).GetEntityMatrix(fSavedMatrix);
+}
+
+void CBaseMapToolImplementation::MoveImageTo(const YDPoint2D& at, bool redraw) {
+  YDFC::YDObjects::YDObject object(fImageObject);
+  YDTransformMatrix m;
+  object.GetEntityMatrix(m);
+  m.SetOffset(at.x, at.y, 0);
+  object.SetEntityMatrix(m);
+  Changed(redraw);
+}
+
+void CBaseMapToolImplementation::MoveImagePreview(double dx, double dy, bool redraw) {
+  if (!fImageObject) return;
+  MoveImageTo(YDPoint2D(fImageOrigin.x + dx, fImageOrigin.y + dy), redraw);
+}
+
+void CBaseMapToolImplementation::ShiftImage(double dx, double dy, bool redraw) {
+  if (!fImageObject) return;
+  fImageOrigin = YDPoint2D(fImageOrigin.x + dx, fImageOrigin.y + dy);
+  MoveImageTo(fImageOrigin, redraw);
+}
+
+void CBaseMapToolImplementation::RotateImagePreview(const YDPoint2D& center, double angle) {
+  if (!fImageObject) return;
+  YDTransformMatrix m = fSavedMatrix;
+  YDTransformMatrix step;
+  step.SetOffset(-center.x, -center.y, 0);
+  m *= step;
+  YDTransformMatrix turn;
+  turn.SetRotationAboutAxis(angle, YDPoint3D(0, 0, 1));
+  m *= turn;
+  YDTransformMatrix back;
+  back.SetOffset(center.x, center.y, 0);
+  m *= back;
+  YDFC::YDObjects::YDObject(fImageObject).SetEntityMatrix(m);
+  Changed(true);
+}
+
+void CBaseMapToolImplementation::ResetOriginMarker() {
+  IToolOverlay* overlay = Overlay();
+  if (!overlay) return;
+  if (KDObjectHandle origin = overlay->GetObject(kOverlayPictures, 0)) {
+    YDTransformMatrix m;
+    gSDK->SetObjectMatrix(origin, *m.GetHostMatrix());
+  }
+}
+
+void CBaseMapToolImplementation::RemoveLocationMarkers() {
+  if (IToolOverlay* overlay = Overlay())
+    for (int i = 1; i < fMarkerCount; ++i) overlay->RemoveObject(kOverlayPictures, i);
+  fMarkerCount = 0;
+  fMarkerPoints.clear();
+}
+
+void CBaseMapToolImplementation::PlaceLocationMarkers() {
+  IToolOverlay* overlay = Overlay();
+  if (!overlay) return;
+  if (fMarkerPoints.empty()) {
+    for (int i = 1; i < fMarkerCount; ++i) overlay->RemoveObject(kOverlayPictures, i);
+    fMarkerCount = 0;
+    return;
+  }
+  fMarkerCount = 1;
+  for (const WorldPt& p : fMarkerPoints) {
+    KDObjectHandle marker = overlay->GetObject(kOverlayPictures, fMarkerCount);
+    ++fMarkerCount;
+    PlaceOverlayPicture(marker, fMarkerPicture.Get(), YDPoint2D(p.x, p.y));
+  }
+}
+
+// ---- the update support ----
+
+int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context) {
+  if (!context) return 0;
+  for (uint32_t code : {kReplaced, kPlaced, kSelection, kLayer}) context->SubscribeNotification(code);
+  return 0;
+}
+
+void CResetSupport::Forward(uint32_t code) {
+  auto& stack = CBaseMapToolContext::GetInstance().stack;
+  if (stack.empty()) return;
+  CBaseMapToolImplementation* top = stack.back();
+  switch (code) {
+    case kReplaced: top->ReplaceImageObject(); break;
+    case kPlaced: top->EnsureImageInDrawing(); break;
+    case kSelection: top->DeselectImage(); break;
+    case kLayer: top->RefreshGeoreference(); break;
+    default: break;
+  }
+}
+
+void CResetSupport::OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) {
+  if (!notification) return;
+  uint32_t code = 0;
+  intptr_t data = 0;
+  notification->GetNotification(code, data);
+  Forward(code);
+}
+
+void CResetSupport::Slot12() {
+  auto& stack = CBaseMapToolContext::GetInstance().stack;
+  if (!stack.empty()) stack.back()->RequestRestart();
+}
+
+// ---- the save cleaner ----
+
+void CGeoimageServiceSaveCleaner::PrepareForSave(KDObjectHandle object) {
+  fCleanRecord = std::make_unique<SCleanRecord>();
+  if (!object || gSDK->GetObjectType(object) != 86) return;
+  if (!YDFC::YDObjects::YDParametricObj::HasObjectProperty1165(object, 618)) return;
+  YDFC::YDObjects::YDParametricObj geoimage(object);
+  if (geoimage.GetParamBool(TXString("StoreGeoimage"))) return;
+  KDObjectHandle picture = nullptr;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(object); m; m = gSDK->GetNextObject(m))
+    if (gSDK->GetObjectType(m) == 14) {
+      picture = m;
+      break;
+    }
+  if (!picture) return;
+  fCleanRecord->object = object;
+  if (KDObjectHandle attached = gSDK->FindAuxObjectOfType(object, 10)) {
+    gSDK->InsertObjectBefore(attached, picture);
+    fCleanRecord->attached = attached;
+  }
+  fCleanRecord->picture = picture;
+  gSDK->HostRequest(2023, picture, nullptr);
+  SetBool(object, 1223, true);
+}
+
+void CGeoimageServiceSaveCleaner::RestoreAfterSave(KDObjectHandle) {
+  if (fCleanRecord && fCleanRecord->object) {
+    KDObjectHandle object = fCleanRecord->object;
+    KDObjectHandle at = gSDK->GetLastMemberObject(object);
+    if (at && gSDK->GetObjectType(at) == 0) at = gSDK->GetPreviousObject(at);
+    if (fCleanRecord->picture && at) gSDK->InsertObjectAt(fCleanRecord->picture, at);
+    if (fCleanRecord->attached) gSDK->AttachAuxObject(fCleanRecord->attached, object);
+    SetBool(object, 1223, false);
+  }
+  fCleanRecord.reset();
+}
+
+}  // namespace ESRI

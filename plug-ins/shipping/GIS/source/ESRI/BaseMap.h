@@ -1,0 +1,195 @@
+// The live base map under the map tools (geolocate, stake, geo-image): one
+// image object, first in the active layer, refilled with the map picture of
+// the area the view shows. The host's thread never waits for a server: the
+// service facts and each picture are jobs of a pool of four workers, and
+// the tool's idle message (112) collects at most one finished result.
+// Overlay pictures mark the tool's origin and found places.
+//
+// Also the two host-facing helpers of the online objects: the update
+// support that hands the host's notifications to the active base map, and
+// the geo-image object's save cleaner.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "HostDrawing.h"
+#include "IBitmapImage.h"
+#include "IProgressServices.h"
+#include "IProviderSaveCleaner.h"
+#include "ObjectUpdateSupport.h"
+#include "TXString.h"
+#include "YCOMPtr.h"
+#include "Data/GeoRefData.h"
+#include "ESRI/DownloaderThreads.h"
+#include "ESRI/ListServices.h"
+#include "ESRI/ServersList.h"
+#include "ESRI/WebContext.h"
+#include "ydfc/math/YDPoint2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+
+namespace ESRI {
+
+class IBaseMapToolImplementation {
+ public:
+  virtual ~IBaseMapToolImplementation() = default;
+  virtual void Refresh(bool force) = 0;
+  virtual void RefreshGeoreference() = 0;
+  virtual void RequestRestart() = 0;
+  virtual void EnsureImageInDrawing() = 0;
+  virtual void ReplaceImageObject() = 0;
+  virtual void DeselectImage() = 0;
+};
+
+class CBaseMapToolImplementation : public IBaseMapToolImplementation {
+ public:
+  struct SThreadData {
+    std::shared_ptr<Data::CWebContext> webContext;
+    std::shared_ptr<std::atomic<bool>> cancelled;  // set by the pool when it goes
+  };
+  struct SJobData {
+    SServiceRef service;
+    YDFC::Math::YDPoint2D corner1, corner2;
+    YDFC::Math::YDTransformMatrix placement;
+    double areaWidth = 0, areaHeight = 0;
+    TXString wkt;
+    int epsg = 0;
+    int pixelWidth = 0, pixelHeight = 0;
+    int compressionQuality = 0;
+    TXString rasterFunction;
+    double scaleUp = 1;
+  };
+  struct SJobResult {
+    int kind = 0;
+    SJobData job;
+    Data::SServiceInfo info;
+    std::vector<char> imageBytes;
+  };
+  static constexpr int kServiceJob = -2;
+  static constexpr int kImageJob = -1;
+  using TPool = YDFC::CDownloaderThreads<SThreadData, SJobData, SJobResult, CBaseMapToolImplementation>;
+
+  CBaseMapToolImplementation();
+  ~CBaseMapToolImplementation() override;
+  CBaseMapToolImplementation(const CBaseMapToolImplementation&) = delete;
+  CBaseMapToolImplementation& operator=(const CBaseMapToolImplementation&) = delete;
+
+  void Refresh(bool force) override;
+  void RefreshGeoreference() override { CheckGeoreference(true, fGeoreferenceChecked); }
+  void RequestRestart() override { fRestartRequested = true; }
+  void EnsureImageInDrawing() override;
+  void ReplaceImageObject() override;
+  void DeselectImage() override;
+  virtual bool OnSetup(bool restore);
+  virtual void OnSetDown(bool restore);
+  virtual void ProcessDownloads();
+
+  void SetDownloadOptions(bool autoResolution, int resolution, int compressionQuality, const TXString& rasterFunction,
+                          double minWidthForScaleUp);
+  void SetService(const SServiceRef& service);
+  void SetSuppressed(bool suppressed) { fSuppressed = suppressed; }
+  void HideImage();
+  void SaveImageMatrix();
+  void MoveImagePreview(double dx, double dy, bool redraw);
+  void ShiftImage(double dx, double dy, bool redraw);
+  void RotateImagePreview(const YDFC::Math::YDPoint2D& center, double angle);
+  void GetViewWorldRect(WorldRect& box, ShortRect* pixels = nullptr);
+  void ResetOriginMarker();
+  void RemoveLocationMarkers();
+  void AddLocationMarker(const WorldPt& point) { fMarkerPoints.push_back(point); }
+  void PlaceLocationMarkers();
+
+  // The job routine, on a worker: its own web context, nothing of ours.
+  static void ProcessJob(const SJobData& job, int kind, SThreadData& data, SJobResult& result);
+  // Equal view boxes within 1e-13 (both inverted, or every side).
+  static bool SameViewBox(const WorldRect& a, const WorldRect& b);
+
+  // For tests and the session's dump.
+  KDObjectHandle GetImageObject() const { return fImageObject; }
+  bool HasPool() const { return fPool != nullptr; }
+  size_t GetOutstandingCount() const { return fPool ? fPool->GetOutstandingCount() : 0; }
+  const Data::SServiceInfo& GetServiceInfo() const { return fServiceInfo; }
+  int GetMarkerCount() const { return fMarkerCount; }
+  const YDFC::Math::YDPoint2D& GetImageOrigin() const { return fImageOrigin; }
+  // The job a refresh would queue now (false when none).
+  bool MakeImageJob(SJobData& job);
+
+ private:
+  void CheckGeoreference(bool force, bool markChecked);
+  void CreateImageObject();
+  KDObjectHandle FindImageObject();
+  void PutBackIntoLayer();
+  void SetImageSize(double width, double height);
+  void MoveImageTo(const YDFC::Math::YDPoint2D& at, bool redraw);
+  void Changed(bool redraw);
+  YCOMPtr<IHostImageFiles> LoadPicture(const char* resource);
+
+  YCOMPtr<IInfoBar> fInfoBar;
+  ::Data::CGeoRefData fGeoreference;
+  bool fGeoreferenceChecked = false;
+  bool fRestartRequested = false;
+  bool fAutoResolution = true;
+  int fResolution = 1024;
+  int fCompressionQuality = 72;
+  TXString fRasterFunction;
+  double fMinWidthForScaleUp = 609600.0;
+  SServiceRef fService;
+  Data::SServiceInfo fServiceInfo;
+  WorldRect fLastViewBox;
+  bool fSuppressed = false;
+  YCOMPtr<IHostImageFiles> fMarkerPicture, fOriginPicture;
+  int fMarkerCount = 0;
+  ShortRect fCanvasRect{};
+  YCOMPtr<IHostDrawing> fCanvas;
+  KDObjectHandle fImageObject = nullptr;
+  YDFC::Math::YDPoint2D fImageOrigin{1e100, 1e100};
+  YDFC::Math::YDTransformMatrix fSavedMatrix;
+  TXString fImageObjectUUID;
+  std::vector<WorldPt> fMarkerPoints;
+  std::unique_ptr<TPool> fPool;
+};
+
+// The stack of active base maps (the last is the running tool's).
+class CBaseMapToolContext {
+ public:
+  static CBaseMapToolContext& GetInstance();
+  virtual ~CBaseMapToolContext() = default;
+  std::deque<CBaseMapToolImplementation*> stack;
+};
+
+// The host's notifications while a map tool runs go to its base map.
+class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSupport> {
+ public:
+  static constexpr uint32_t kReplaced = 0x64637273;   // 'dcrs'
+  static constexpr uint32_t kPlaced = 0x64637073;     // 'dcps'
+  static constexpr uint32_t kSelection = 0x53454C43;  // 'SELC'
+  static constexpr uint32_t kLayer = 0x4C415952;      // 'LAYR'
+
+  explicit CResetSupport(CallBackBlock* = nullptr) {}
+  int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;
+  void OnObjectChange(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnObjectNotice(Yardlow::Extension::IObjUpdateChangeContext*, const Yardlow::Extension::ObjUpdateChange&) override {}
+  void OnNotification(Yardlow::Extension::IObjUpdateNotification* notification) override;
+  void Slot12() override;
+  // The same hand-over for a code (tests).
+  static void Forward(uint32_t code);
+};
+
+// Takes the downloaded picture out of a geo-image object whose
+// "StoreGeoimage" is off while the document is written, and puts it back.
+class CGeoimageServiceSaveCleaner : public YCOMImpl<Yardlow::Extension::IProviderSaveCleaner> {
+ public:
+  explicit CGeoimageServiceSaveCleaner(IYDUnknown* owner)
+      : YCOMImpl<Yardlow::Extension::IProviderSaveCleaner>(owner) {}
+  void PrepareForSave(KDObjectHandle object) override;
+  void RestoreAfterSave(KDObjectHandle object) override;
+
+ private:
+  struct SCleanRecord {
+    KDObjectHandle object = nullptr, picture = nullptr, attached = nullptr;
+  };
+  std::unique_ptr<SCleanRecord> fCleanRecord;
+};
+
+}  // namespace ESRI
