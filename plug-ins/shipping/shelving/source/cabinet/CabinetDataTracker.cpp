@@ -9,6 +9,7 @@
 #include "FurnitureModel.h"
 #include "HostRoutines.h"
 #include "ISDK.h"
+#include "ModuleLink.h"
 #include "StringResLoader.h"
 #include "ydfc/objects/YDObject.h"
 
