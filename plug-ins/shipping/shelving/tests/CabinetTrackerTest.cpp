@@ -206,13 +206,18 @@ TEST_F(CabinetTrackerTest, DescriptionFallsBackAndIsKept) {
 TEST_F(CabinetTrackerTest, TheIntegerListGrowsAndKeepsItsHeader) {
   HostIntegerList list;
   EXPECT_EQ(list.Capacity(), 10u);
-  for (int32_t i = 0; i < 25; ++i) ASSERT_TRUE(list.Append(i * 3));
-  EXPECT_EQ(list.Count(), 25u);
-  // 10 -> max(12, 20, 11) = 20 -> max(24, 30, 21) = 30.
-  EXPECT_EQ(list.Capacity(), 30u);
+  // 10 -> max(12, 20, 11) = 20 -> max(24, 30, 21) = 30 -> max(36, 40, 31) = 40
+  // -> max(48, 50, 41) = 50 -> max(60, 60, 51) = 60 -> max(72, 70, 61) = 72.
+  const size_t capacities[][2] = {{10, 10}, {11, 20}, {21, 30}, {31, 40}, {41, 50}, {51, 60}, {61, 72}};
+  int32_t next = 0;
+  for (const auto& [count, capacity] : capacities) {
+    while (list.Count() < count) ASSERT_TRUE(list.Append(3 * next++));
+    EXPECT_EQ(list.Capacity(), capacity) << count;
+  }
   EXPECT_EQ(list.At(0), 0);
-  EXPECT_EQ(list.At(24), 72);
+  EXPECT_EQ(list.At(60), 180);
+  EXPECT_EQ(list.At(61), 0);  // beyond the count
   int16_t count = 0;
   std::memcpy(&count, *reinterpret_cast<char**>(list.Handle()), sizeof count);
-  EXPECT_EQ(count, 25);
+  EXPECT_EQ(count, 61);
 }

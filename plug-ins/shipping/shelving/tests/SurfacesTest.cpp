@@ -231,7 +231,9 @@ TEST_F(ShelvingTest, NearestSurfaceAndPairAtPoint) {
   Surface right(Rect(100, 100), Turned(0, 300, 0, 0), SurfaceDescription(2));
   Surface far(Rect(100, 100), Turned(0, 1000, 0, 0), SurfaceDescription(3));
   EXPECT_EQ(NearestSurface({left, right, far}, YDPoint3D(250, 50, 10)).GetDescription().GetKind(), 2);
-  EXPECT_EQ(NearestSurface({left, right, far}, YDPoint3D(150, 50, 10)).GetDescription().GetKind(), 1);  // tie: the earlier
+  EXPECT_EQ(NearestSurface({left, right, far}, YDPoint3D(150, 50, 10)).GetDescription().GetKind(), 1);
+  EXPECT_EQ(NearestSurface({left, right, far}, YDPoint3D(200, 50, 10)).GetDescription().GetKind(), 1);  // tie: the earlier
+  EXPECT_EQ(NearestSurface({right, left, far}, YDPoint3D(200, 50, 10)).GetDescription().GetKind(), 2);
   EXPECT_EQ(NearestSurface({far, right}, YDPoint3D(-50, 50, 0)).GetDescription().GetKind(), 2);
   EXPECT_TRUE(left.OriginInPlaneOf(right));
   EXPECT_FALSE(left.OriginInPlaneOf(Surface(Rect(1, 1), Turned(0, 0, 0, 5))));
