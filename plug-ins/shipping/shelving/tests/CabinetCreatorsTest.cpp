@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "../source/cabinet/CabinetCreators.h"
+#include "../source/cabinet/CabinetFormatNode.h"
 #include "FurnitureSubModels.h"
 #include "ObjectTransform.h"
 #include "ShelvingFixture.h"
@@ -152,3 +153,28 @@ TEST_F(CabinetCreatorsTest, UnusableOutlinesAreLeftAlone) {
   EXPECT_EQ(MakeCreator(false, nullptr), nullptr);
 }
 
+
+TEST_F(CabinetCreatorsTest, TheFormatNodeWritesTheDefaultsOfTheNextCabinet) {
+  YDFC::YDObjects::YDRecordFormatObj(TXString("RJ Cabinet"), 1).AddFieldBoolean(TXString("Show3DDetails"), false);
+  KDObjectHandle before = ConvertToCabinets(false, {Drawn(Turned(0, 0, 500, 400, 0))})[0];
+  CabinetFormatNode node;
+  EXPECT_NEAR(node.GetHeight(), 900, 1e-9);
+  node.SetHeight(1200);
+  node.SetWidth(450);
+  node.SetDepth(330);
+  node.SetShow3DDetails(true);
+  EXPECT_TRUE(node.GetShow3DDetails());
+  EXPECT_NEAR(node.GetWidth(), 450, 1e-9);
+  EXPECT_NEAR(node.GetDepth(), 330, 1e-9);
+  node.SetClassName(TXString("Cabinets"));
+  EXPECT_TRUE(node.GetClassName().IsEmpty());
+  EXPECT_TRUE(node.IsParametricFormat());
+  EXPECT_TRUE(node.GetTransform().IsIdentity());
+  EXPECT_TRUE(node.CreateClassModel() != nullptr);
+  // The next cabinet (a flat outline keeps the default height) takes 1200;
+  // the one placed before keeps 900.
+  KDObjectHandle after = ConvertToCabinets(false, {Drawn(Turned(3000, 0, 500, 400, 0))})[0];
+  EXPECT_NEAR(CabinetPluginObject(after).GetHeight(), 1200, 1e-9);
+  EXPECT_NEAR(CabinetPluginObject(before).GetHeight(), 900, 1e-9);
+  EXPECT_EQ(node.GetObjectHandle(), YDFC::YDObjects::YDRecordFormatObj(TXString("RJ Cabinet"), 1).GetHandle());
+}
