@@ -244,6 +244,9 @@ YDPolygon2D CabinetShapeHelper::StraightenedOutline() const {
       const double dx = v.x - pivot.x, dy = v.y - pivot.y;
       v = YDPoint2D(pivot.x + c * dx - s * dy, pivot.y + s * dx + c * dy);
     }
+    // The vertices were moved in place: the box must follow them, or the
+    // straightened plan reports the turned one's size.
+    copy.RecalcBounds();
   }
   return copy;
 }

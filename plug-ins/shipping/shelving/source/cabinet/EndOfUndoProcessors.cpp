@@ -1,0 +1,44 @@
+#include "EndOfUndoProcessors.h"
+
+#include "CompanionServices.h"
+#include "CustomPartProcessor.h"
+
+namespace Shelving {
+
+using namespace Yardlow::Furniture;
+
+void EndOfUndoModifyRestoreProcessor::Process(const KDObjectHandles& customParts, const CabinetWrappers& wrappers) {
+  CabinetDataTracker().TrackObjects(wrappers);
+  WithCompanion<ICustomPartData>(IID_ICustomPartData, [&](ICustomPartData& s) { s.TrackAgain(&customParts); });
+}
+
+void ProcessCabinetsAtEndOfUndo(IEndOfUndoProcessor& processor, const TXStringArray& identifiers) {
+  const std::vector<KDObjectHandle> cabinets = CabinetsOfIdentifiers(identifiers);
+  KDObjectHandles parts;
+  for (KDObjectHandle c : cabinets) CollectCustomParts(c, parts);
+  CabinetWrappers wrappers = WrapCabinets(cabinets);
+  processor.Process(parts, wrappers);
+  DeleteWrappers(wrappers);
+}
+
+void CabinetEndOfUndoProcessor::ObjectRemoved(KDObjectHandle object) {
+  // The tracking service names records by identifier text: the removed
+  // object's own.
+  const TXStringArray keys{UUIDOfObject(object)};
+  WithCompanion<IPartDataTracking>(IID_IPartDataTracking, [&](IPartDataTracking& t) {
+    t.RemoveDeleted(keys);
+    t.Recalculating(keys);
+  });
+}
+
+void CabinetEndOfUndoProcessor::ObjectsModified(const TXStringArray& identifiers) {
+  EndOfUndoModifyRestoreProcessor processor;
+  ProcessCabinetsAtEndOfUndo(processor, identifiers);
+}
+
+void CabinetEndOfUndoProcessor::ObjectsRestored(const TXStringArray& identifiers) {
+  EndOfUndoModifyRestoreProcessor processor;
+  ProcessCabinetsAtEndOfUndo(processor, identifiers);
+}
+
+}  // namespace Shelving
