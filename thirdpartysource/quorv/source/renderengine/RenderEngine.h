@@ -9,6 +9,8 @@
 #include "common/IRenderEngine.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
+#include "renderengine/LightCheck.h"
+#include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
@@ -210,6 +212,13 @@ public:
     const LightList* fDirectionalLights = nullptr;
     const LightList* fPointLights = nullptr;
     bool fSeveralLitInstances = false;
+    // The frame's light check and the counts it compares, kept from frame
+    // to frame; the sets it reads mirror the three lists above.
+    FrameLightState fLightState;
+    LightSet fSpotSet, fDirectionalSet, fPointSet;
+    // Brings the light programs up to date with the lights; answers whether
+    // it rebuilt them. Render runs it at the start of every frame.
+    bool CheckFrameLights();
     void FreeOcclusionBox(OcclusionQuery* box) override;
     bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                  std::list<Batch*>& batches) override;
@@ -360,7 +369,10 @@ public:
 private:
     // Draws every batch of the queue with `program`; empties the queue when
     // the clearing top is true.
-    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program);
+    // With lightUniforms the program gets the frame's lights too (the
+    // opaque batch pass); the count passes draw unlit.
+    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
+                       bool lightUniforms = false);
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);

@@ -1461,3 +1461,50 @@ TEST_F(FrameTest, RemovedMeshesLeaveEveryBatchThatHeldThem)
     EXPECT_TRUE(Batches().empty());
     EXPECT_EQ(QueueAll(), 0);
 }
+
+// The engine's lights switch the frame to the light-dependent programs: the
+// light check of Render builds them for the frame's light counts, and a face
+// the directional light shines on is brighter than one it only grazes.
+TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-2, -2, -0.5}, {2, 2, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    auto centre = [&](const std::array<double, 4>& towardsLight) {
+        LightList none, directional;
+        directional.fCount = 1;
+        directional.fAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
+        directional.fPositions = {towardsLight};
+        directional.fCastsShadows = {0};
+        directional.fColors = {{1.0f, 1.0f, 1.0f, 1.0f}};
+        engine->SetLights(&none, &directional, &none, false);
+        EXPECT_EQ(QueueAll(), 1);
+        const Image frame = Frame(opaque);
+        WritePNG(frame, "engine-light");
+        return std::array<int, 3>{frame.At(32, 32)[0], frame.At(32, 32)[1], frame.At(32, 32)[2]};
+    };
+
+    // Straight down onto the top face: ambient 0.2 plus the full light.
+    const auto lit = centre({0, 0, 1, 0});
+    EXPECT_EQ(engine->fLightingSwitch, 1);
+    EXPECT_EQ(engine->fLightState.fLastDirectionalCount, 1) << "the frame rebuilt the programs for one light";
+    EXPECT_EQ(engine->fLightState.fLightTotal, 1);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lit[c], 153, 3) << c;
+    // From the side: the face gets the ambient part only.
+    const auto grazed = centre({1, 0, 0, 0});
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(grazed[c], 26, 3) << c;
+        EXPECT_GT(lit[c], grazed[c] + 100) << c;
+    }
+
+    // Without the engine's lights the default forward lighting is back.
+    engine->ClearLights();
+    EXPECT_EQ(engine->fLightingSwitch, 0);
+    ASSERT_EQ(QueueAll(), 1);
+    const Image plain = Frame(opaque);
+    EXPECT_NEAR(plain.At(32, 32)[0], LitChannel(0.5f, {0, 0, 1}), 2);
+}
