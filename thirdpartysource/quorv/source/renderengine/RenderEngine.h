@@ -144,6 +144,7 @@ public:
     // order value with the hidden-line flag); with `unsorted` the stacked
     // items are drawn too, else they leave the queue undrawn.
     void RenderTransparentObjects(bool hiddenLine, bool unsorted);
+    bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex) override;
     void RenderStackedItems(std::vector<DrawList2DData>& items);
     TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
                                               uint8_t repeatV, bool translucent);

@@ -4,6 +4,9 @@
 #include "RenderFixture.h"
 
 #include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/RenderData.h"
+#include "geometryengine/VBOManager.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 using namespace Quorv;
@@ -1507,4 +1511,59 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
     EXPECT_NEAR(plain.At(32, 32)[0], LitChannel(0.5f, {0, 0, 1}), 2);
+}
+
+// A new stacking order reaches the w of every position of the mesh in its
+// batch's vertex store, in place, and the backing uploads the level again.
+TEST_F(FrameTest, AStackingOrderChangeRewritesTheWOfTheMeshsPositionsInPlace)
+{
+    GraphicObject& object = AddBox(1, {-1, -1, -0.5}, {1, 1, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    AddBox(2, {2, 2, -0.5}, {3, 3, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    ASSERT_FALSE(object.fInstances.empty());
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    Mesh& mesh = object.fSolid.at(0);
+    ASSERT_TRUE(instance.HasRenderData(mesh));
+    RenderData* rd = instance.RenderData(mesh);
+    ASSERT_NE(rd->fBacking, nullptr);
+    BatchBacking& backing = *rd->fBacking;
+    const LODIndexedData* lod = LevelOf(*rd, 0);
+    ASSERT_TRUE(lod != nullptr && lod->fVertexBlock != nullptr);
+    const uint64_t first = lod->fVertexBlock->fBlockOffset;
+    const uint64_t count = mesh.fDetailLevels[0].VertexCount();
+    const uint64_t stride = backing.Format().bytesPerVertex;
+    auto positionW = [&](uint64_t vertex) {
+        std::shared_ptr<void> hold;
+        const uint8_t* data = backing.Vertices().DataStore().LockedData(hold);
+        float w = 0;
+        std::memcpy(&w, data + (first + vertex) * stride + 3 * sizeof(float), sizeof w);
+        return w;
+    };
+    auto positionX = [&](uint64_t vertex) {
+        std::shared_ptr<void> hold;
+        const uint8_t* data = backing.Vertices().DataStore().LockedData(hold);
+        float x = 0;
+        std::memcpy(&x, data + (first + vertex) * stride, sizeof x);
+        return x;
+    };
+    std::vector<float> xs;
+    for (uint64_t v = 0; v < count; ++v)
+        xs.push_back(positionX(v));
+    // The neighbour's vertices right behind the block stay as they were.
+    const float neighbour = positionW(count);
+
+    instance.fDrawOrder = 5;
+    EXPECT_TRUE(engine->UpdateStackingOrder(object, 0x0001, 0));
+    const float expected = (5.0f * 10.0f + 1.0f + 0.0f) / 10000000.0f;
+    ASSERT_GT(count, 0u);
+    for (uint64_t v = 0; v < count; ++v) {
+        EXPECT_FLOAT_EQ(positionW(v), expected) << v;
+        EXPECT_FLOAT_EQ(positionX(v), xs[v]) << "only w changes, vertex " << v;
+    }
+    EXPECT_FLOAT_EQ(positionW(count), neighbour);
+    EXPECT_TRUE(backing.IsModified()) << "the level is uploaded again";
+
+    // No mesh of that index, or none in the class the mode selects.
+    EXPECT_FALSE(engine->UpdateStackingOrder(object, 0x0001, 1));
+    EXPECT_FALSE(engine->UpdateStackingOrder(object, 0x0004, 0));
 }
