@@ -33,6 +33,7 @@ class ImageTexture;
 class ShaderProgram;
 class Systems;
 struct Camera;
+struct FillPattern;
 
 // The camera that turns auto-rotating symbols towards the viewer: the
 // rotation (3 x 3, row-major) that makes a symbol at `origin` face it.
@@ -156,6 +157,18 @@ public:
                          bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
     // The planar program identifier of the running mode.
     int32_t PlanarProgramId(bool hiddenLine) const;
+    // Whether plan text must be drawn reversed and flipped to read upright:
+    // from its screen baseline (start, end, up-vector tip), the camera's
+    // screen rotation in degrees and the pattern's mirrored flag.
+    struct TextCorrection {
+        bool fReverse = false;
+        bool fFlip = false;
+    };
+    static TextCorrection TextOrientation(const double start[2], const double end[2], const double upTip[2],
+                                          double screenRotationDegrees, bool mirrored);
+    // The same for a pattern's baseline under the instance transform and camera.
+    static TextCorrection TextOrientationFor(const Camera& camera, const FillPattern& pattern,
+                                             const double* transform);
     // Clamped to [0, 1]; answers the stored factor.
     float SetPlanarDimming(float factor);
     // The material batches with their texture layers on the shared units.
