@@ -68,6 +68,8 @@ public:
     Relaxed<bool> nonBatchDrawnPlanarObjectQueueEnabled = true;
     Relaxed<bool> nonBatchDrawnPlanarObjectRenderEnabled = true;
     Relaxed<bool> textRenderEnabled = true;
+    // Plan text turned so that it never reads upside down or mirrored.
+    Relaxed<bool> textOrientation = true;
     // The render engine's pass switches and the frame-rate manager's switch.
     Relaxed<bool> renderPassSwitches[3] = {true, true, true};
     Relaxed<bool> clientDrawEnabled = true;

@@ -19,6 +19,7 @@ struct OctNodeCulling;
 class RenderBackings;
 struct BackgroundData;
 class InstanceMetaData;
+class GraphicObject;
 class Mesh;
 class ShaderMgr;
 struct LightList;
@@ -89,6 +90,13 @@ public:
     virtual void FreeOcclusionBox(OcclusionQuery* box) { (void)box; }
     // The lighting engine's packed lights, borrowed until the next call;
     // `several`: more than one lit instance was counted.
+    // Rewrites the stacking value of one mesh (by index in the display
+    // mode's class) in its batch's vertex store; false without such a mesh.
+    virtual bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex)
+    {
+        (void)object, (void)displayMode, (void)meshIndex;
+        return false;
+    }
     virtual bool SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool several)
     {
         (void)spot, (void)directional, (void)point, (void)several;

@@ -67,9 +67,24 @@ struct DetailLevel {
     void ResetPendingUpdate();
 };
 
+// A plan fill's bit pattern (8x8 bits, 16 per integer), the colour of its
+// unset bits, and for text the glyph texture and the baseline (start, end and
+// the tip of the up vector, in mesh coordinates) the orientation check reads.
+struct FillPattern {
+    int32_t fBits[4] = {0, 0, 0, 0};
+    float fBackground[4] = {0, 0, 0, 0};
+    bool fMirrored = false;
+    class ImageTexture* fTexture = nullptr;
+    bool fTextureNotReady = false;
+    double fTextStart[3] = {0, 0, 0};
+    double fTextEnd[3] = {1, 0, 0};
+    double fTextUp[3] = {0, 1, 0};
+};
+
 // The attribute record behind a planar mesh.
 struct PlanarAttributes {
     std::shared_ptr<ShaderFill> fFill;
+    std::shared_ptr<FillPattern> fPattern;
 };
 
 class Mesh {

@@ -17,6 +17,7 @@
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Quorv {
 
@@ -150,6 +151,7 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             std::sort(entries.begin(), entries.end(), DrawList2DData::OpaqueRenderSort());
         PushState(states, states.fLineWidth, states.fLineWidth.empty() ? 1.0f : states.fLineWidth.back(),
                   &GLStateMgr::SetLineWidth);
+        int32_t glyphUnit = -1;
         const bool onlyPlanarStep = fPassFlags[0] == 0 && fPassFlags[1] == 2 && fPassFlags[2] == 0;
         for (const DrawList2DData& entry : entries) {
             const Mesh* mesh = entry.fMesh;
@@ -174,6 +176,38 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
             }
             program->Uniform1i(u_TexUnitOverride, 0);
             program->Uniform1i(u_GreekText, 0);
+            const FillPattern* pattern =
+                entry.fStyleMesh != nullptr && entry.fStyleMesh->fPlanarAttributes != nullptr
+                    ? entry.fStyleMesh->fPlanarAttributes->fPattern.get()
+                    : nullptr;
+            bool glyphsBound = false;
+            if (!depthOnly && pattern != nullptr) {
+                program->Uniform1i(u_ReverseOverride, 0);
+                program->Uniform1i(u_FlipOverride, 0);
+                program->Uniform4i(u_Pattern, pattern->fBits[0], pattern->fBits[1], pattern->fBits[2],
+                                   pattern->fBits[3]);
+                const float* b = pattern->fBackground;
+                program->Uniform4f(u_BackgroundColor, b[0], b[1], b[2], b[3]);
+                if ((mesh->fFlags & kText) != 0) {
+                    if (pattern->fTexture == nullptr || pattern->fTextureNotReady)
+                        program->Uniform1i(u_GreekText, 1);
+                    if ((entry.fFlags & 0x1) != 0) {
+                        const TextCorrection c = TextOrientationFor(*camera, *pattern, entry.fTransform);
+                        program->Uniform1i(u_ReverseOverride, c.fReverse ? 2 : 1);
+                        program->Uniform1i(u_FlipOverride, c.fFlip ? 2 : 1);
+                    }
+                }
+                program->Uniform4f(u_BackgroundColor, b[0], b[1], b[2], b[3]);
+                if (pattern->fTexture != nullptr) {
+                    if (glyphUnit < 0)
+                        glyphUnit = ReserveTextureUnits(1);
+                    if (glyphUnit >= 0 && states.PushTextureUnit(static_cast<uint32_t>(glyphUnit), pattern->fTexture)) {
+                        glyphsBound = true;
+                        program->Uniform1i(u_Tex0, glyphUnit);
+                        program->Uniform1i(u_TexUnitOverride, 1);
+                    }
+                }
+            }
             if (!depthOnly) {
                 const bool blackAndWhite = fBlackAndWhiteOnly || entry.fBlackAndWhite;
                 const bool lines = IsLines(mesh->fKind);
@@ -185,6 +219,8 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
                 PrepareDrawState(*program, *camera, eye, rotation);
             RenderMesh(*mesh, entry.fTransform, eye, rotation, entry.fOrigin, entry.fIndexOffset, entry.fVertexArray,
                        entry.fDetailLevel, false, static_cast<int32_t>(entry.fStackingValue));
+            if (glyphsBound)
+                states.PopTextureUnit(static_cast<uint32_t>(glyphUnit));
         }
         PopState(states, states.fLineWidth, &GLStateMgr::SetLineWidth);
     }
@@ -196,6 +232,53 @@ void RenderEngine::Render2DObjects(std::vector<DrawList2DData>& entries, const s
         states.PopTextureUnit(static_cast<uint32_t>(depthUnit));
     PopState(states, states.fDepthFunc, &GLStateMgr::SetDepthFunc);
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+}
+
+RenderEngine::TextCorrection RenderEngine::TextOrientation(const double start[2], const double end[2],
+                                                         const double upTip[2], double screenRotationDegrees,
+                                                         bool mirrored)
+{
+    TextCorrection c;
+    if (!EngineSettings::Get().textOrientation)
+        return c;
+    const double dx = end[0] - start[0], dy = end[1] - start[1];
+    double w = std::atan2(dy, dx) * 180.0 / M_PI - screenRotationDegrees;
+    while (w < 0.0)
+        w += 360.0;
+    while (w >= 360.0)
+        w -= 360.0;
+    auto near = [w](double angle) { return std::fabs(w - angle) <= 0.01; };
+    c.fReverse = !near(90.0) && (near(270.0) || (w > 90.0 && w <= 270.0));
+    const double ux = upTip[0] - start[0], uy = upTip[1] - start[1];
+    const bool upsideDown = dx * uy - dy * ux < 0.0;
+    c.fFlip = (static_cast<int>(upsideDown) + static_cast<int>(mirrored) + static_cast<int>(c.fReverse)) % 2 == 1;
+    return c;
+}
+
+RenderEngine::TextCorrection RenderEngine::TextOrientationFor(const Camera& camera, const FillPattern& pattern,
+                                                            const double* transform)
+{
+    // Mesh point -> world (instance transform) -> window through the
+    // camera's combined matrix; column vectors, as the matrices are stored.
+    auto toScreen = [&](const double p[3], double out[2]) {
+        double world[3];
+        for (int a = 0; a < 3; ++a)
+            world[a] = transform != nullptr
+                           ? transform[a] * p[0] + transform[4 + a] * p[1] + transform[8 + a] * p[2] + transform[12 + a]
+                           : p[a];
+        const double* m = camera.fCombinedMatrix;
+        double clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = m[r] * world[0] + m[4 + r] * world[1] + m[8 + r] * world[2] + m[12 + r];
+        const double w = clip[3] != 0.0 ? clip[3] : 1.0;
+        out[0] = clip[0] / w;
+        out[1] = clip[1] / w;
+    };
+    double s[2], e[2], u[2];
+    toScreen(pattern.fTextStart, s);
+    toScreen(pattern.fTextEnd, e);
+    toScreen(pattern.fTextUp, u);
+    return TextOrientation(s, e, u, camera.fPlanRotation * 180.0 / M_PI, pattern.fMirrored);
 }
 
 }  // namespace Quorv

@@ -642,7 +642,8 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
     });
 }
 
-void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program)
+void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
+                                 bool lightUniforms)
 {
     const Camera* camera = CurrentCamera();
     if (queue.empty() || camera == nullptr)
@@ -650,6 +651,11 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
     if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
         return;
     SetCameraUniforms(*program, *camera);
+    if (lightUniforms) {
+        if (program != fActiveProgram)
+            SetActiveProgram(program);
+        SetLightUniforms();
+    }
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
               &GLStateMgr::SetVAO);
@@ -827,6 +833,7 @@ bool RenderEngine::SetLights(const LightList* spot, const LightList* directional
     fDirectionalLights = directional;
     fPointLights = point;
     fSeveralLitInstances = several;
+    fLightingSwitch = 1;
     return true;
 }
 
@@ -834,7 +841,40 @@ int32_t RenderEngine::ClearLights()
 {
     fSpotLights = fDirectionalLights = fPointLights = nullptr;
     fSeveralLitInstances = false;
+    fLightingSwitch = 0;
     return 1;
+}
+
+namespace {
+
+// Copies what the program builder reads of a list into its set, allocating
+// only when the number of lights changed.
+const LightSet* MirrorLightList(const LightList* list, LightSet& set)
+{
+    if (list == nullptr)
+        return nullptr;
+    set.fCount = static_cast<int32_t>(list->fCount);
+    set.fCastShadows.resize(list->fCastsShadows.size());
+    for (size_t i = 0; i < list->fCastsShadows.size(); ++i)
+        set.fCastShadows[i] = list->fCastsShadows[i] != 0 ? 1 : 0;
+    return &set;
+}
+
+}  // namespace
+
+bool RenderEngine::CheckFrameLights()
+{
+    ShaderMgr* shaders = GetShaderMgr();
+    if (shaders == nullptr)
+        return false;
+    fLightState.fSpotLights = MirrorLightList(fSpotLights, fSpotSet);
+    fLightState.fDirectionalLights = MirrorLightList(fDirectionalLights, fDirectionalSet);
+    fLightState.fPointLights = MirrorLightList(fPointLights, fPointSet);
+    uint64_t casters = 0;
+    for (const LightList* list : {fSpotLights, fDirectionalLights, fPointLights})
+        casters += list != nullptr ? static_cast<uint64_t>(std::max(0, list->fNumShadowCasters)) : 0;
+    return fLightState.CheckLights(*shaders, fShadowMgr->fShadowMode, casters, fShadowMgr->fNumSubViewFrustums,
+                                   RenderingCapabilities::Instance().advancedRendering != 0);
 }
 
 void RenderEngine::RequestShaderReload()
@@ -943,6 +983,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     if (depthOnly)
         PushState(states, states.fColorMask, ColorMaskState{false, false, false, false}, &GLStateMgr::SetColorMask);
 
+    CheckFrameLights();
+
     // Clip planes of the camera, as far as GL has planes for them.
     uint32_t planes = 0;
     if (const Camera* camera = CurrentCamera(); camera != nullptr && !camera->fViewClipPlanes.empty()) {
@@ -960,7 +1002,7 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
     if ((b0 & (kOpaque | kOpaqueCaps)) != 0 || (b1 & kOpaqueToo) != 0) {
         if (((b0 & kOpaque) != 0 || (b1 & kOpaqueToo) != 0) && shaders != nullptr) {
             RenderObjects_Forward();
-            RenderBatches(fOpaqueBatches, SelectBatchProgram());
+            RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
             RenderMaterialBatches_Forward();
         }
     }

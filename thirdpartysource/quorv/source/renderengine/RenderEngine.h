@@ -9,6 +9,8 @@
 #include "common/IRenderEngine.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
+#include "renderengine/LightCheck.h"
+#include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShadowMgr.h"
@@ -31,6 +33,7 @@ class ImageTexture;
 class ShaderProgram;
 class Systems;
 struct Camera;
+struct FillPattern;
 
 // The camera that turns auto-rotating symbols towards the viewer: the
 // rotation (3 x 3, row-major) that makes a symbol at `origin` face it.
@@ -142,6 +145,7 @@ public:
     // order value with the hidden-line flag); with `unsorted` the stacked
     // items are drawn too, else they leave the queue undrawn.
     void RenderTransparentObjects(bool hiddenLine, bool unsorted);
+    bool UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex) override;
     void RenderStackedItems(std::vector<DrawList2DData>& items);
     TextureUnitCompletion BindTexturesForItem(const Material* holder, uint8_t modulate, uint8_t repeatU,
                                               uint8_t repeatV, bool translucent);
@@ -153,6 +157,18 @@ public:
                          bool dimming, bool sort, bool deEmphasized, bool hiddenLine);
     // The planar program identifier of the running mode.
     int32_t PlanarProgramId(bool hiddenLine) const;
+    // Whether plan text must be drawn reversed and flipped to read upright:
+    // from its screen baseline (start, end, up-vector tip), the camera's
+    // screen rotation in degrees and the pattern's mirrored flag.
+    struct TextCorrection {
+        bool fReverse = false;
+        bool fFlip = false;
+    };
+    static TextCorrection TextOrientation(const double start[2], const double end[2], const double upTip[2],
+                                          double screenRotationDegrees, bool mirrored);
+    // The same for a pattern's baseline under the instance transform and camera.
+    static TextCorrection TextOrientationFor(const Camera& camera, const FillPattern& pattern,
+                                             const double* transform);
     // Clamped to [0, 1]; answers the stored factor.
     float SetPlanarDimming(float factor);
     // The material batches with their texture layers on the shared units.
@@ -210,6 +226,13 @@ public:
     const LightList* fDirectionalLights = nullptr;
     const LightList* fPointLights = nullptr;
     bool fSeveralLitInstances = false;
+    // The frame's light check and the counts it compares, kept from frame
+    // to frame; the sets it reads mirror the three lists above.
+    FrameLightState fLightState;
+    LightSet fSpotSet, fDirectionalSet, fPointSet;
+    // Brings the light programs up to date with the lights; answers whether
+    // it rebuilt them. Render runs it at the start of every frame.
+    bool CheckFrameLights();
     void FreeOcclusionBox(OcclusionQuery* box) override;
     bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool forbidSharing,
                  std::list<Batch*>& batches) override;
@@ -360,7 +383,10 @@ public:
 private:
     // Draws every batch of the queue with `program`; empties the queue when
     // the clearing top is true.
-    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program);
+    // With lightUniforms the program gets the frame's lights too (the
+    // opaque batch pass); the count passes draw unlit.
+    void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
+                       bool lightUniforms = false);
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);

@@ -6,7 +6,11 @@
 
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/RenderData.h"
+#include "geometryengine/VBOManager.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
@@ -171,6 +175,49 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
     ResetUploadCaches();
     top.swap(kept);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+}
+
+bool RenderEngine::UpdateStackingOrder(GraphicObject& object, uint16_t displayMode, uint64_t meshIndex)
+{
+    // Kept for callers that change a stacking order without rebuilding the
+    // mesh; every call is reported so that such callers are found.
+    VERIFYMSG("Quorv::RenderEngine::UpdateStackingOrder", __LINE__, false, "do not call");
+    GraphicObject::MeshList* meshes = object.GetMeshes(displayMode);
+    if (meshes == nullptr || meshIndex >= meshes->size())
+        return false;
+    Mesh& mesh = (*meshes)[meshIndex];
+    for (auto& entry : object.fInstances) {
+        InstanceMetaData& instance = entry.second;
+        if (!instance.HasRenderData(mesh))
+            continue;
+        RenderData* rd = instance.RenderData(mesh);
+        BatchBacking* backing = rd->fBacking;
+        if (backing == nullptr)
+            continue;
+        // The blocks are read under the record's lock, written after it:
+        // the backing's locks come before a record's.
+        std::vector<std::pair<uint64_t, const MemBlock*>> blocks;
+        {
+            std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);
+            for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
+                if (LODIndexedData* lod = LevelOf(*rd, level); lod != nullptr && lod->fVertexBlock != nullptr)
+                    blocks.emplace_back(level, lod->fVertexBlock);
+        }
+        const uint64_t stride = backing->Format().bytesPerVertex;
+        const float value = StackingValue(mesh, instance);
+        VBODataStore& store = backing->Vertices().DataStore();
+        for (const auto& [level, block] : blocks) {
+            const uint64_t vertices = std::min<uint64_t>(mesh.fDetailLevels[level].VertexCount(), block->fEntityCount);
+            if (stride * vertices == 0)
+                continue;
+            // The stacking value is the w of every position.
+            for (uint64_t v = 0; v < vertices; ++v)
+                store.Copy((block->fBlockOffset + v) * stride + 3 * sizeof(float), sizeof value, &value);
+        }
+        for (const auto& block : blocks)
+            backing->Modified(&mesh, &instance, block.first);
+    }
+    return true;
 }
 
 }  // namespace Quorv

@@ -4,6 +4,9 @@
 #include "RenderFixture.h"
 
 #include "geometryengine/Batch.h"
+#include "geometryengine/BatchBacking.h"
+#include "geometryengine/RenderData.h"
+#include "geometryengine/VBOManager.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
@@ -17,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 
 using namespace Quorv;
@@ -1460,4 +1464,195 @@ TEST_F(FrameTest, RemovedMeshesLeaveEveryBatchThatHeldThem)
     engine->RemoveObjectMeshes(plan, plan.fInstances.begin()->second);
     EXPECT_TRUE(Batches().empty());
     EXPECT_EQ(QueueAll(), 0);
+}
+
+// The engine's lights switch the frame to the light-dependent programs: the
+// light check of Render builds them for the frame's light counts, and a face
+// the directional light shines on is brighter than one it only grazes.
+TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    AddBox(1, {-2, -2, -0.5}, {2, 2, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    auto centre = [&](const std::array<double, 4>& towardsLight) {
+        LightList none, directional;
+        directional.fCount = 1;
+        directional.fAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
+        directional.fPositions = {towardsLight};
+        directional.fCastsShadows = {0};
+        directional.fColors = {{1.0f, 1.0f, 1.0f, 1.0f}};
+        engine->SetLights(&none, &directional, &none, false);
+        EXPECT_EQ(QueueAll(), 1);
+        const Image frame = Frame(opaque);
+        WritePNG(frame, "engine-light");
+        return std::array<int, 3>{frame.At(32, 32)[0], frame.At(32, 32)[1], frame.At(32, 32)[2]};
+    };
+
+    // Straight down onto the top face: ambient 0.2 plus the full light.
+    const auto lit = centre({0, 0, 1, 0});
+    EXPECT_EQ(engine->fLightingSwitch, 1);
+    EXPECT_EQ(engine->fLightState.fLastDirectionalCount, 1) << "the frame rebuilt the programs for one light";
+    EXPECT_EQ(engine->fLightState.fLightTotal, 1);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(lit[c], 153, 3) << c;
+    // From the side: the face gets the ambient part only.
+    const auto grazed = centre({1, 0, 0, 0});
+    for (int c = 0; c < 3; ++c) {
+        EXPECT_NEAR(grazed[c], 26, 3) << c;
+        EXPECT_GT(lit[c], grazed[c] + 100) << c;
+    }
+
+    // Without the engine's lights the default forward lighting is back.
+    engine->ClearLights();
+    EXPECT_EQ(engine->fLightingSwitch, 0);
+    ASSERT_EQ(QueueAll(), 1);
+    const Image plain = Frame(opaque);
+    EXPECT_NEAR(plain.At(32, 32)[0], LitChannel(0.5f, {0, 0, 1}), 2);
+}
+
+// A new stacking order reaches the w of every position of the mesh in its
+// batch's vertex store, in place, and the backing uploads the level again.
+TEST_F(FrameTest, AStackingOrderChangeRewritesTheWOfTheMeshsPositionsInPlace)
+{
+    GraphicObject& object = AddBox(1, {-1, -1, -0.5}, {1, 1, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    AddBox(2, {2, 2, -0.5}, {3, 3, 0.5}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    ASSERT_FALSE(object.fInstances.empty());
+    InstanceMetaData& instance = object.fInstances.begin()->second;
+    Mesh& mesh = object.fSolid.at(0);
+    ASSERT_TRUE(instance.HasRenderData(mesh));
+    RenderData* rd = instance.RenderData(mesh);
+    ASSERT_NE(rd->fBacking, nullptr);
+    BatchBacking& backing = *rd->fBacking;
+    const LODIndexedData* lod = LevelOf(*rd, 0);
+    ASSERT_TRUE(lod != nullptr && lod->fVertexBlock != nullptr);
+    const uint64_t first = lod->fVertexBlock->fBlockOffset;
+    const uint64_t count = mesh.fDetailLevels[0].VertexCount();
+    const uint64_t stride = backing.Format().bytesPerVertex;
+    auto positionW = [&](uint64_t vertex) {
+        std::shared_ptr<void> hold;
+        const uint8_t* data = backing.Vertices().DataStore().LockedData(hold);
+        float w = 0;
+        std::memcpy(&w, data + (first + vertex) * stride + 3 * sizeof(float), sizeof w);
+        return w;
+    };
+    auto positionX = [&](uint64_t vertex) {
+        std::shared_ptr<void> hold;
+        const uint8_t* data = backing.Vertices().DataStore().LockedData(hold);
+        float x = 0;
+        std::memcpy(&x, data + (first + vertex) * stride, sizeof x);
+        return x;
+    };
+    std::vector<float> xs;
+    for (uint64_t v = 0; v < count; ++v)
+        xs.push_back(positionX(v));
+    // The neighbour's vertices right behind the block stay as they were.
+    const float neighbour = positionW(count);
+
+    instance.fDrawOrder = 5;
+    EXPECT_TRUE(engine->UpdateStackingOrder(object, 0x0001, 0));
+    const float expected = (5.0f * 10.0f + 1.0f + 0.0f) / 10000000.0f;
+    ASSERT_GT(count, 0u);
+    for (uint64_t v = 0; v < count; ++v) {
+        EXPECT_FLOAT_EQ(positionW(v), expected) << v;
+        EXPECT_FLOAT_EQ(positionX(v), xs[v]) << "only w changes, vertex " << v;
+    }
+    EXPECT_FLOAT_EQ(positionW(count), neighbour);
+    EXPECT_TRUE(backing.IsModified()) << "the level is uploaded again";
+
+    // No mesh of that index, or none in the class the mode selects.
+    EXPECT_FALSE(engine->UpdateStackingOrder(object, 0x0001, 1));
+    EXPECT_FALSE(engine->UpdateStackingOrder(object, 0x0004, 0));
+}
+
+// Plan text is reversed when its baseline points left on screen (past 90°
+// up to and including 270°), and flipped for an odd number of: upside-down
+// up vector, mirrored pattern, reversed.
+TEST(TextOrientationTest, ReverseAndFlipFollowTheScreenBaseline)
+{
+    struct Case {
+        double angle;     // baseline direction on screen, degrees
+        double rotation;  // camera screen rotation, degrees
+        bool upsideDown;
+        bool mirrored;
+        bool reverse;
+        bool flip;
+    };
+    const Case cases[] = {
+        {0, 0, false, false, false, false},     {90, 0, false, false, false, false},
+        {90.005, 0, false, false, false, false}, {90.5, 0, false, false, true, true},
+        {180, 0, false, false, true, true},     {270, 0, false, false, true, true},
+        {269.995, 0, false, false, true, true}, {270.5, 0, false, false, false, false},
+        {-90, 0, false, false, true, true},     {0, 180, false, false, true, true},
+        {180, 180, false, false, false, false}, {0, -90, false, false, false, false},
+        {0, 0, true, false, false, true},       {0, 0, false, true, false, true},
+        {0, 0, true, true, false, false},       {180, 0, true, false, true, false},
+        {180, 0, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const double r = c.angle * M_PI / 180.0;
+        const double start[2] = {3, 4};
+        const double end[2] = {3 + 2 * std::cos(r), 4 + 2 * std::sin(r)};
+        // The up vector a quarter turn anticlockwise from the baseline, or clockwise.
+        const double side = c.upsideDown ? -1.0 : 1.0;
+        const double up[2] = {3 - side * std::sin(r), 4 + side * std::cos(r)};
+        const auto got = RenderEngine::TextOrientation(start, end, up, c.rotation, c.mirrored);
+        EXPECT_EQ(got.fReverse, c.reverse) << c.angle << " " << c.rotation;
+        EXPECT_EQ(got.fFlip, c.flip) << c.angle << " " << c.rotation << " " << c.upsideDown << c.mirrored;
+    }
+    // With the option off nothing is corrected.
+    EngineSettings::Get().textOrientation = false;
+    const double start[2] = {0, 0}, end[2] = {-1, 0}, up[2] = {0, -1};
+    const auto off = RenderEngine::TextOrientation(start, end, up, 0, true);
+    EngineSettings::Get().textOrientation = true;
+    EXPECT_FALSE(off.fReverse);
+    EXPECT_FALSE(off.fFlip);
+}
+
+// A patterned text entry sends its pattern and background, greeks the glyphs
+// while their texture is missing, and, with the instance's orientation flag,
+// the corrections of its screen baseline.
+TEST_F(FrameTest, APatternedTextEntrySendsItsPatternAndItsOrientationCorrections)
+{
+    GraphicObject& object = AddPlanarFill(1, -3, -1, 2, 2.5, {0.9f, 0.5f, 0.1f, 1.0f});
+    Mesh& mesh = object.fPlanar.at(0);
+    mesh.fFlags |= 0x1 | 0x8;  // text, drawn in the crop step
+    auto pattern = std::make_shared<FillPattern>();
+    pattern->fBits[0] = 0x1234, pattern->fBits[1] = 0x5678, pattern->fBits[2] = 0x0F0F, pattern->fBits[3] = 0x7FFF;
+    pattern->fBackground[0] = 0.25f, pattern->fBackground[3] = 1.0f;
+    // Reading right to left on the plan: reversed, and so flipped.
+    pattern->fTextStart[0] = 1, pattern->fTextEnd[0] = -1, pattern->fTextUp[0] = 1, pattern->fTextUp[1] = -1;
+    mesh.fPlanarAttributes->fPattern = pattern;
+    object.fInstances.begin()->second.fDisplayFlags |= 0x1;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    ASSERT_EQ(QueueAllGeometry(0x0008), 1);
+    ASSERT_EQ(engine->fCropDrawList.size(), 1u);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0x4000, true);
+    const uint8_t crops[3] = {0, static_cast<uint8_t>(RenderEngine::kCrops | RenderEngine::kHiddenLine), 0};
+    engine->Render(crops);
+    EXPECT_TRUE(engine->fCropDrawList.empty()) << "the entry was drawn";
+    engine->PopGLState(false);
+    std::shared_ptr<ShaderProgram> program = engine->GetShaderMgr()->GetProgram(engine->PlanarProgramId(true));
+    ASSERT_NE(program, nullptr);
+    auto intUniform = [&](const char* name, int n) {
+        GLint values[4] = {0, 0, 0, 0};
+        const GLint location = glGetUniformLocation(program->fProgramID, name);
+        EXPECT_GE(location, 0) << name;
+        glGetUniformiv(program->fProgramID, location, values);
+        return std::vector<GLint>(values, values + n);
+    };
+    EXPECT_EQ(intUniform("u_Pattern", 4), (std::vector<GLint>{0x1234, 0x5678, 0x0F0F, 0x7FFF}));
+    EXPECT_EQ(intUniform("u_GreekText", 1), std::vector<GLint>{1}) << "no glyph texture";
+    EXPECT_EQ(intUniform("u_ReverseOverride", 1), std::vector<GLint>{2});
+    EXPECT_EQ(intUniform("u_FlipOverride", 1), std::vector<GLint>{2});
+    GLfloat background[4] = {0, 0, 0, 0};
+    glGetUniformfv(program->fProgramID, glGetUniformLocation(program->fProgramID, "u_BackgroundColor"), background);
+    EXPECT_FLOAT_EQ(background[0], 0.25f);
+    EXPECT_FLOAT_EQ(background[3], 1.0f);
 }
