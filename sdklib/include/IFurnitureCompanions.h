@@ -43,6 +43,8 @@ class YD_EXPORT_TYPE ICustomParts : public IYDUnknown {
   virtual bool NamesNewParts() = 0;                                              // 9
   virtual uint32_t PartNamed(const void* part) = 0;                              // 10
   virtual uint32_t AttachedToSymbolDefinition(KDObjectHandle object) = 0;        // 11
+  // While set, the service's object listeners ignore object changes.
+  virtual uint32_t SetSuspended(bool suspended) = 0;                             // 12
 };
 
 class YD_EXPORT_TYPE ICustomPartLists : public IYDUnknown {

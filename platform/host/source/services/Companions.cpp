@@ -145,6 +145,7 @@ class CustomParts final : public Companion<ICustomParts> {
   bool NamesNewParts() override { return Log("CustomParts.9"), Yes("CustomParts.9"); }
   uint32_t PartNamed(const void* p) override { return Log("CustomParts.10", p), 0; }
   uint32_t AttachedToSymbolDefinition(KDObjectHandle o) override { return Log("CustomParts.11", o), 0; }
+  uint32_t SetSuspended(bool on) override { return Log("CustomParts.12", on), 0; }
 };
 
 class CustomPartLists final : public Companion<ICustomPartLists> {

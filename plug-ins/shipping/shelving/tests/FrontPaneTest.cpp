@@ -10,6 +10,7 @@
 #include "SettingsDialog.h"
 #include "SettingsDialogStarter.h"
 #include "ShelvingFixture.h"
+#include "ydhost/Companions.h"
 #include "ydhost/UI.h"
 
 using namespace Shelving;
@@ -158,6 +159,21 @@ TEST_F(PlaceholderSymbolsTest, MadeForTheRunAndRemovedAfterIt) {
   EXPECT_NE(named("Furniture Handles"), nullptr);
   EXPECT_NE(named("Brass Knob"), nullptr);
   EXPECT_EQ(named("Furniture Legs"), nullptr);
+}
+
+// The custom-part service's suspend flag is set exactly while the dialog's
+// resources live; a missing service is skipped.
+TEST_F(PlaceholderSymbolsTest, CustomPartServiceIsSuspendedWhileTheResourcesLive) {
+  namespace companions = ydhost::companions;
+  { FurnitureDialogResources resources; }
+  EXPECT_TRUE(companions::Calls(host()).empty());
+
+  ASSERT_TRUE(companions::Enable(host(), "CustomParts"));
+  {
+    FurnitureDialogResources resources;
+    EXPECT_EQ(companions::Calls(host()), (std::vector<std::string>{"CustomParts.12 true"}));
+  }
+  EXPECT_EQ(companions::Calls(host()), (std::vector<std::string>{"CustomParts.12 true", "CustomParts.12 false"}));
 }
 
 }  // namespace

@@ -112,6 +112,12 @@ PlaceholderSymbols::~PlaceholderSymbols() {
       if (removable(root)) gSDK->DeleteObject(root, true);
 }
 
+YCOMPtr<Yardlow::Furniture::ICustomParts> FurnitureDialogResources::SuspendCustomParts() {
+  auto service = QueryHostInterface<Yardlow::Furniture::ICustomParts>(IID_ICustomParts);
+  if (service) service->SetSuspended(true);
+  return service;
+}
+
 FurnitureDialogResources::FurnitureDialogResources() {
   for (int kind = 0; kind < 7; ++kind) {
     std::unique_ptr<RJResourceList> before = DocumentList(kind);
@@ -123,6 +129,7 @@ FurnitureDialogResources::FurnitureDialogResources() {
 }
 
 FurnitureDialogResources::~FurnitureDialogResources() {
+  if (fCustomParts) fCustomParts->SetSuspended(false);
   for (int kind = 0; kind < 7; ++kind) ListOf(*this, kind)->ReleaseList();
 }
 

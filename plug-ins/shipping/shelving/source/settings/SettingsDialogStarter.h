@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "FurnitureModel.h"
+#include "HostQuery.h"
+#include "IFurnitureCompanions.h"
 #include "FurniturePluginObject.h"
 #include "ObjectTransform.h"
 #include "ResourceLists.h"
@@ -78,7 +80,12 @@ class FurnitureDialogResources {
   // The document's own resources of each kind (as UsedResourceKind) when the
   // dialog opened.
   std::vector<KDObjectHandle> fBefore[7];
+  // The custom-part service, its suspend flag set from before the
+  // placeholders are made until the resources go (null when missing).
+  YCOMPtr<Yardlow::Furniture::ICustomParts> fCustomParts = SuspendCustomParts();
   PlaceholderSymbols fPlaceholders;
+
+  static YCOMPtr<Yardlow::Furniture::ICustomParts> SuspendCustomParts();
 };
 
 // The usage event, without blanks, to the host's usage-event service when
