@@ -3,6 +3,7 @@
 // them (the closed-form hip roof); the dialog's refusals and corrections,
 // the accessory defaults, the vertex merge, and a failure that leaves the
 // document as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -311,6 +312,15 @@ TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
     const std::string want = std::string("YDEdifex/RoofStub/") + images[entry] + ".png";
     EXPECT_EQ(ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(LastDialog(), 44)[1414]), want) << entry;
   }
+  // The miter pop-up holds the four miter names and nothing more.
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  const size_t at = sessionOutput.find("control 10 pull-down choices ");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  const std::string miters = sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+  EXPECT_EQ(std::count(miters.begin(), miters.end(), '"'), 8) << miters;
+  for (const char* name : {"\"Square\"", "\"Vertical\"", "\"Horizontal\"", "\"Double\""})
+    EXPECT_NE(miters.find(name), std::string::npos) << name << " in " << miters;
   // Entry 0 of the layer pop-up: the host makes a layer, the roof goes there.
   Session("dialog-script for CreateRoof select 46 0; ok; ok");
   Session("menu Roofer");
