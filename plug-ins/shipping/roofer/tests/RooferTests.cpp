@@ -330,6 +330,30 @@ TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
   EXPECT_EQ(host->Doc().Find(Roofs()[0]->links.owner), host->Doc().Get(layer));
 }
 
+// Each edge of the roof keeps the basis of its heights: 1 when the lower
+// height was computed, 2 otherwise (the choice is kept from run to run).
+TEST_F(RooferTest, EachEdgeKeepsTheBasisOfItsHeights) {
+  struct Case {
+    const char* script;
+    int32_t basis;
+  } cases[] = {{"dialog-script for CreateRoof click 28; ok; ok", 1}, {"dialog-script for CreateRoof click 32; ok; ok", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    for (const ydhost::Object* roof : Roofs()) host->Doc().Delete(roof->id);
+    Session("rect r 0 0 4000 3000");
+    Session("select r");
+    Session(c.script);
+    Session("menu Roofer");
+    ASSERT_EQ(Roofs().size(), 1u);
+    const KDObjectHandle roof = ydhost::Document::HandleOf(Roofs()[0]->id);
+    for (int32_t i = 0; i < 4; ++i) {
+      void* value = nullptr;
+      ASSERT_TRUE(gSDK->GetTaggedDataValue(roof, MakeOSType("rcbh"), 8, 0, i, &value)) << i;
+      EXPECT_EQ(*static_cast<const int32_t*>(value), c.basis) << i;
+    }
+  }
+}
+
 TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {
   const size_t depth = host->Doc().UndoDepth();
   Session("select none");
