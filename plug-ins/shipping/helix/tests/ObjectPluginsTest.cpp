@@ -866,6 +866,11 @@ TEST_F(PathtextCommandTest, APathAndATextBecomeOneObjectWithTheDialogsChoicesAsD
   Run("text caption2 0 300 Next\nline track2 0 300 300 300\nselect track2 caption2\n"
       "dialog-script for Pathtext ok\nmenu PathtextMenu\n");
   ASSERT_EQ(OnLayer(ydhost::kParametricNode).size(), 2u) << LastAlert();
+  // Its radio buttons show the remembered choices.
+  const std::string shown = Run("dialog-dump last\n");
+  EXPECT_NE(shown.find("control 6 radio-button \"Scale width only\" state 1"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("control 5 radio-button \"Preserve height and width\" state 0"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("control 12 radio-button \"Extrusions, height:\" state 1"), std::string::npos) << shown;
   EXPECT_EQ(DefaultText(1), "Extrusions");
   EXPECT_DOUBLE_EQ(Default(2)->real, 50);
   EXPECT_TRUE(Default(3)->boolean) << "above the path again at each set-up";

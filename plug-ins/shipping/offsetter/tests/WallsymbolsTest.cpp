@@ -180,6 +180,22 @@ TEST_F(WallsymbolsTest, TheOptionsOpenOnlyAtTheFirstClick) {
   for (size_t i = 0; i < first.size(); ++i) EXPECT_NEAR(SymbolOffsets()[i], first[i], 1e-9);
 }
 
+
+// The options dialog opens showing the kept choices: offset at the click,
+// spacing by dragging, at most 3.
+TEST_F(WallsymbolsTest, TheOptionsOpenWithTheKeptChoices) {
+  WallAndSymbol(3000, -100, 100);
+  Run("dialog-script for Wallsymbols click 11; click 13; click 14; set 17 3; ok\ntool Wallsymbols\ntool-mode 2 1\n"
+      "tool-end\n");
+  const std::string out =
+      Run("dialog-script for Wallsymbols ok\ntool Wallsymbols\ntool-mode 2 1\ndialog-dump last\ntool-end\n");
+  EXPECT_NE(out.find("control 10 radio-button \"Offset from the wall end\" state 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("control 11 radio-button \"Offset at the click\" state 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("control 12 radio-button \"Typed spacing\" state 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("control 13 radio-button \"Spacing set by dragging\" state 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("control 14 check-box \"At most\" state 1"), std::string::npos) << out;
+}
+
 }  // namespace
 
 namespace {

@@ -3,6 +3,7 @@
 // them (the closed-form hip roof); the dialog's refusals and corrections,
 // the accessory defaults, the vertex merge, and a failure that leaves the
 // document as it was.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -311,6 +312,15 @@ TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
     const std::string want = std::string("YDEdifex/RoofStub/") + images[entry] + ".png";
     EXPECT_EQ(ydhost::ToUtf8(ydhost::UIExtra::Of(*host).Texts(LastDialog(), 44)[1414]), want) << entry;
   }
+  // The miter pop-up holds the four miter names and nothing more.
+  sessionOutput.clear();
+  Session("dialog-dump last");
+  const size_t at = sessionOutput.find("control 10 pull-down choices ");
+  ASSERT_NE(at, std::string::npos) << sessionOutput;
+  const std::string miters = sessionOutput.substr(at, sessionOutput.find('\n', at) - at);
+  EXPECT_EQ(std::count(miters.begin(), miters.end(), '"'), 8) << miters;
+  for (const char* name : {"\"Square\"", "\"Vertical\"", "\"Horizontal\"", "\"Double\""})
+    EXPECT_NE(miters.find(name), std::string::npos) << name << " in " << miters;
   // Entry 0 of the layer pop-up: the host makes a layer, the roof goes there.
   Session("dialog-script for CreateRoof select 46 0; ok; ok");
   Session("menu Roofer");
@@ -318,6 +328,30 @@ TEST_F(RooferTest, TheMiterPictureFollowsTheStyleAndANewLayerTakesTheRoof) {
   KDObjectHandle layer = JD_GetLayerByName(gHostCallBack, TXString("Roof Layer 1"));
   ASSERT_NE(layer, nullptr);
   EXPECT_EQ(host->Doc().Find(Roofs()[0]->links.owner), host->Doc().Get(layer));
+}
+
+// Each edge of the roof keeps the basis of its heights: 1 when the lower
+// height was computed, 2 otherwise (the choice is kept from run to run).
+TEST_F(RooferTest, EachEdgeKeepsTheBasisOfItsHeights) {
+  struct Case {
+    const char* script;
+    int32_t basis;
+  } cases[] = {{"dialog-script for CreateRoof click 28; ok; ok", 1}, {"dialog-script for CreateRoof click 32; ok; ok", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    for (const ydhost::Object* roof : Roofs()) host->Doc().Delete(roof->id);
+    Session("rect r 0 0 4000 3000");
+    Session("select r");
+    Session(c.script);
+    Session("menu Roofer");
+    ASSERT_EQ(Roofs().size(), 1u);
+    const KDObjectHandle roof = ydhost::Document::HandleOf(Roofs()[0]->id);
+    for (int32_t i = 0; i < 4; ++i) {
+      void* value = nullptr;
+      ASSERT_TRUE(gSDK->GetTaggedDataValue(roof, MakeOSType("rcbh"), 8, 0, i, &value)) << i;
+      EXPECT_EQ(*static_cast<const int32_t*>(value), c.basis) << i;
+    }
+  }
 }
 
 TEST_F(RooferTest, NothingSelectedOrNoOutlineMakesNoRoofAndNoUndoStep) {
