@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CabinetSlaves.h"
+#include "FittingsTransformData.h"
 #include "ObjectTransform.h"
 
 namespace Shelving {
@@ -17,6 +18,13 @@ class FittingsTransformer {
   // Records the object for undo, applies the matrix after its own and lists
   // it as done; an object already done (or a null one) is left alone.
   void MoveOnce(KDObjectHandle object, const RJTransformMatrix& m);
+  // Moves every slave that belongs to one of the named parts by the data's
+  // offset for all kinds, then ends the pass.
+  void TransformNamed(const FittingsTransformData& data, const TXStringArray& names);
+  // Remembers a move to run later with ReplayPending.
+  void AddPending(const YDPoint3D& offset, const TXStringArray& names) { fPending.push_back({offset, names}); }
+  void ReplayPending();
+  size_t PendingCount() const { return fPending.size(); }
   // Ends a pass: later moves may move the same objects again.
   void ClearDone() { fDone.clear(); }
 
@@ -27,6 +35,11 @@ class FittingsTransformer {
   CabinetSlaveList* fSlaves;
   std::vector<KDObjectHandle> fDone;
   std::vector<KDObjectHandle> fMoved;
+  struct Pending {
+    YDPoint3D offset;
+    TXStringArray names;
+  };
+  std::vector<Pending> fPending;
 };
 
 }  // namespace Shelving
