@@ -12,6 +12,18 @@ namespace {
 
 class CabinetSlaveKeeperTest : public ShelvingTest {};
 
+int CountIn(KDObjectHandle container) {
+  int n = 0;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) ++n;
+  return n;
+}
+
+KDObjectHandle LastIn(KDObjectHandle container) {
+  KDObjectHandle last = nullptr;
+  for (KDObjectHandle h = gSDK->GetFirstMemberObject(container); h; h = gSDK->GetNextObject(h)) last = h;
+  return last;
+}
+
 TEST_F(CabinetSlaveKeeperTest, SlavesFollowAMove) {
   YDPolygon3DObj drilling;
   drilling.AddVertex(1, 2, 3);
@@ -41,6 +53,29 @@ TEST_F(CabinetSlaveKeeperTest, SlavesFollowAMove) {
   keeper.AppendStored({slaves[0]});
   ASSERT_EQ(keeper.GetStored().size(), 4u);
   EXPECT_EQ(keeper.GetStored()[3].GetHandle(), drilling.GetHandle());
+}
+
+TEST_F(CabinetSlaveKeeperTest, ACopyIntoANewSymbolDefinitionTakesCopiesOfTheSlaves) {
+  const KDObjectHandle known = gSDK->CreateSymbolDefinition(TXString("Old"));
+  CabinetSlaveKeeper keeper;
+  const KDObjectHandle fresh = gSDK->CreateSymbolDefinition(TXString("New"));
+  const KDObjectHandle hinge = NewObjectOfType(11), handle = NewObjectOfType(11);
+  keeper.SetPrevious({CabinetSlaveObject(hinge, TXString("Door"))});
+  keeper.SetCurrent({CabinetSlaveObject(handle, TXString("Side"), TXString("Top"))});
+
+  const KDObjectHandle inKnown = NewObjectOfType(11, known), inFresh = NewObjectOfType(11, fresh);
+  keeper.CopySlavesIntoSymbolDefinition(inKnown);  // known definition: nothing
+  keeper.CopySlavesIntoSymbolDefinition(nullptr);
+  EXPECT_EQ(CountIn(known), 1);
+  keeper.CopySlavesIntoSymbolDefinition(inFresh);  // previous slaves by default
+  ASSERT_EQ(CountIn(fresh), 2);
+  keeper.SetCopyCurrent(true);
+  keeper.CopySlavesIntoSymbolDefinition(inFresh);
+  ASSERT_EQ(CountIn(fresh), 3);
+  const CabinetSlaveObject copied = CabinetSlaveObject::SlaveOf(LastIn(fresh));
+  ASSERT_EQ(copied.GetMasterNames().GetSize(), 2u);
+  EXPECT_EQ(copied.GetMasterNames()[1].GetStdString(), "Top");
+  EXPECT_NE(LastIn(fresh), handle);  // a copy, not the slave itself
 }
 
 }  // namespace

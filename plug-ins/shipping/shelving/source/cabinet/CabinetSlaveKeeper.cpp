@@ -1,12 +1,30 @@
 #include "CabinetSlaveKeeper.h"
 
+#include <algorithm>
+
 #include "ISDK.h"
+#include "StoredObjects.h"
+#include "ydfc/objects/YDObject.h"
 #include "ModuleLink.h"
 
 namespace Shelving {
 
 CabinetSlaveKeeper::CabinetSlaveKeeper(KDObjectHandle cabinet)
     : fCabinet(cabinet), fTransformer(&fPrevious), fKnownSymbols(SymbolResourcesOfCurrentDocument().GetHandles()) {}
+
+void CabinetSlaveKeeper::CopySlavesIntoSymbolDefinition(KDObjectHandle object) const {
+  if (!object || !gSDK) return;
+  const KDObjectHandle parent = YDFC::YDObjects::YDObject(object).GetParentObject();
+  if (!parent || YDFC::YDObjects::YDObject(parent).GetType() != kSymbolDefinitionType) return;
+  if (std::find(fKnownSymbols.begin(), fKnownSymbols.end(), parent) != fKnownSymbols.end()) return;
+  for (const CabinetSlaveObject& slave : fCopyCurrent ? fCurrent : fPrevious) {
+    if (!slave.GetHandle()) continue;
+    const KDObjectHandle copy = gSDK->DuplicateObject(slave.GetHandle());
+    if (!copy) continue;
+    CabinetSlaveMasterNames(slave.GetMasterNames()).SaveToObject(copy);
+    YDFC::YDObjects::YDObject(copy).AddToContainer(parent);
+  }
+}
 
 void CabinetSlaveKeeper::TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m) {
   for (const CabinetSlaveObject& slave : slaves) {

@@ -14,6 +14,10 @@ class CabinetSlaveKeeper {
  public:
   explicit CabinetSlaveKeeper(KDObjectHandle cabinet = nullptr);
 
+  // When the object was just copied into a symbol definition the document
+  // did not have when the keeper was built, copies of the slaves (current or
+  // previous, by the copy-current switch) go into it with their part names.
+  void CopySlavesIntoSymbolDefinition(KDObjectHandle object) const;
   // Each slave's object is recorded for undo, then transformed by the matrix;
   // slaves without an object are skipped.
   static void TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m);
@@ -37,6 +41,7 @@ class CabinetSlaveKeeper {
   FittingsTransformer& GetTransformer() { return fTransformer; }
 
  private:
+  static constexpr int16_t kSymbolDefinitionType = 16;
   KDObjectHandle fCabinet;
   CabinetSlaveList fCurrent, fPrevious, fChanged;
   bool fPending = true;
