@@ -78,4 +78,28 @@ TEST_F(CabinetSlaveKeeperTest, ACopyIntoANewSymbolDefinitionTakesCopiesOfTheSlav
   EXPECT_NE(LastIn(fresh), handle);  // a copy, not the slave itself
 }
 
+TEST_F(CabinetSlaveKeeperTest, StoredSlavesRoundTripOnTheCabinet) {
+  const KDObjectHandle cabinet = NewObjectOfType(11);
+  const KDObjectHandle a = NewObjectOfType(11), b = NewObjectOfType(11);
+  CabinetSlaveKeeper keeper(cabinet);
+  keeper.AppendStored({CabinetSlaveObject(a, TXString("Side")), CabinetSlaveObject(b, TXString("Top"))});
+  keeper.SaveStored(cabinet);
+  EXPECT_TRUE(keeper.GetStored().empty());
+  keeper.AppendStored({CabinetSlaveObject(a, TXString("Side"))});
+  keeper.SaveStored(cabinet);  // replaces, does not add
+  keeper.LoadStored(cabinet);
+  ASSERT_EQ(keeper.GetStored().size(), 1u);
+  EXPECT_EQ(keeper.GetStored()[0].GetHandle(), a);
+
+  keeper.AppendStored({CabinetSlaveObject(b, TXString("Top"))});
+  keeper.SaveStored(cabinet);
+  keeper.LoadStored(cabinet);
+  ASSERT_EQ(keeper.GetStored().size(), 2u);  // read in reverse order
+  EXPECT_EQ(keeper.GetStored()[0].GetHandle(), b);
+  EXPECT_EQ(keeper.GetStored()[1].GetHandle(), a);
+  keeper.ClearStored(cabinet);
+  keeper.LoadStored(cabinet);
+  EXPECT_TRUE(keeper.GetStored().empty());
+}
+
 }  // namespace

@@ -26,6 +26,27 @@ void CabinetSlaveKeeper::CopySlavesIntoSymbolDefinition(KDObjectHandle object) c
   }
 }
 
+void CabinetSlaveKeeper::LoadStored(KDObjectHandle cabinet) {
+  if (!cabinet) return;
+  const CabinetSlaveObject probe;
+  for (KDObjectHandle r = probe.FindDataBlob(cabinet); r; r = probe.FindDataBlob(cabinet, r)) {
+    CabinetSlaveObject slave;
+    if (slave.LoadFromRecord(r)) fStored.insert(fStored.begin(), slave);
+  }
+}
+
+void CabinetSlaveKeeper::ClearStored(KDObjectHandle cabinet) {
+  if (cabinet) CabinetSlaveObject().RemoveAllFromObject(cabinet);
+  fStored.clear();
+}
+
+void CabinetSlaveKeeper::SaveStored(KDObjectHandle cabinet) {
+  if (!cabinet) return;
+  CabinetSlaveObject().RemoveAllFromObject(cabinet);
+  for (CabinetSlaveObject slave : fStored) slave.AttachToObject(cabinet);
+  fStored.clear();
+}
+
 void CabinetSlaveKeeper::TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m) {
   for (const CabinetSlaveObject& slave : slaves) {
     const KDObjectHandle h = slave.GetHandle();

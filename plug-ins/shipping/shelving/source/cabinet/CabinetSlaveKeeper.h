@@ -23,6 +23,13 @@ class CabinetSlaveKeeper {
   static void TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m);
   // The same by the placement the keeper was filled with.
   void TransformSlavesByPlacement(const CabinetSlaveList& slaves) const { TransformSlaves(slaves, fPlacement); }
+  // The slave records stored on the cabinet, read into the stored slaves in
+  // reverse order of reading.
+  void LoadStored(KDObjectHandle cabinet);
+  // Removes the records and empties the stored slaves.
+  void ClearStored(KDObjectHandle cabinet);
+  // Replaces the records by one per stored slave, then empties the list.
+  void SaveStored(KDObjectHandle cabinet);
   void AppendStored(const CabinetSlaveList& slaves) { fStored.insert(fStored.end(), slaves.begin(), slaves.end()); }
 
   KDObjectHandle GetCabinet() const { return fCabinet; }
