@@ -1,0 +1,45 @@
+// Moves a cabinet's loose fittings and custom parts after one of its parts
+// moved. Each object moves at most once per pass (the done list), so a
+// fitting reached through several part names is not moved twice.
+#pragma once
+
+#include <vector>
+
+#include "CabinetSlaves.h"
+#include "FittingsTransformData.h"
+#include "ObjectTransform.h"
+
+namespace Shelving {
+
+class FittingsTransformer {
+ public:
+  explicit FittingsTransformer(CabinetSlaveList* slaves = nullptr) : fSlaves(slaves) {}
+
+  // Records the object for undo, applies the matrix after its own and lists
+  // it as done; an object already done (or a null one) is left alone.
+  void MoveOnce(KDObjectHandle object, const RJTransformMatrix& m);
+  // Moves every slave that belongs to one of the named parts by the data's
+  // offset for all kinds, then ends the pass.
+  void TransformNamed(const FittingsTransformData& data, const TXStringArray& names);
+  // Remembers a move to run later with ReplayPending.
+  void AddPending(const YDPoint3D& offset, const TXStringArray& names) { fPending.push_back({offset, names}); }
+  void ReplayPending();
+  size_t PendingCount() const { return fPending.size(); }
+  // Ends a pass: later moves may move the same objects again.
+  void ClearDone() { fDone.clear(); }
+
+  const std::vector<KDObjectHandle>& Done() const { return fDone; }
+  const std::vector<KDObjectHandle>& Moved() const { return fMoved; }
+
+ private:
+  CabinetSlaveList* fSlaves;
+  std::vector<KDObjectHandle> fDone;
+  std::vector<KDObjectHandle> fMoved;
+  struct Pending {
+    YDPoint3D offset;
+    TXStringArray names;
+  };
+  std::vector<Pending> fPending;
+};
+
+}  // namespace Shelving
