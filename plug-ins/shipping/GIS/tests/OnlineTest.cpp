@@ -1691,3 +1691,129 @@ TEST_F(OnlineTest, TheUpdateSupportReachesTheRunningToolsBaseMap) {
 
 }  // namespace
 }  // namespace gistest
+
+// The real map server's CGI behind a web server on loopback, with a mapfile
+// of our own: the layer tree read from its capabilities is the mapfile's, and
+// a picture asked at EPSG:4326 shows the mapfile's red square at its pixels.
+#include <gdal_priv.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+
+namespace gistest {
+namespace {
+
+int FreeLoopbackPort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t n = sizeof(a);
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    port = ntohs(a.sin_port);
+  close(s);
+  return port;
+}
+
+std::string Filled(std::string text, const std::map<std::string, std::string>& values) {
+  for (const auto& entry : values) {
+    const std::string& key = entry.first;
+    for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at)) {
+      text.replace(at, key.size(), entry.second);
+      at += entry.second.size();
+    }
+  }
+  return text;
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+class MapServerPeer : public GISTest {};
+
+TEST_F(MapServerPeer, LayerTreeAndAPictureAtEPSG4326) {
+  if (access("/usr/sbin/lighttpd", X_OK) != 0 || access("/usr/lib/cgi-bin/mapserv", X_OK) != 0)
+    GTEST_SKIP() << "lighttpd or the map server's CGI is not installed (scripts/install-deps)";
+  const std::filesystem::path fixture = std::filesystem::path(GIS_TEST_DATA_DIR) / "mapserver";
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("gis-mapserver-" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const int port = FreeLoopbackPort();
+  ASSERT_GT(port, 0);
+  const std::map<std::string, std::string> values = {{"@ROOT@", fixture.string()},
+                                                     {"@PORT@", std::to_string(port)},
+                                                     {"@CONF@", (folder / "mapserver.conf").string()}};
+  std::ofstream(folder / "mapserver.conf") << Filled(ReadAll(fixture / "mapserver.conf.in"), values);
+  std::ofstream(folder / "lighttpd.conf") << Filled(ReadAll(fixture / "lighttpd.conf.in"), values);
+  const std::string conf = (folder / "lighttpd.conf").string();
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    execl("/usr/sbin/lighttpd", "lighttpd", "-D", "-f", conf.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  const std::string wms = "http://127.0.0.1:" + std::to_string(port) + "/wms";
+  CWebContext context;
+  CListServices catalogue(&context);
+  std::vector<SServiceEntry> entries;
+  for (int i = 0; i < 50 && !catalogue.ListServices(TXString(wms), entries); ++i) {
+    entries.clear();
+    usleep(100000);
+  }
+  const std::vector<std::string> expected = {
+      "town | Town | 5 | " + wms,
+      "parcels | Town/Parcels | 5 | " + wms,
+      "roads | Town/Roads | 5 | " + wms,
+  };
+  EXPECT_EQ(Lines(entries), expected);
+
+  ESRI::Data::CExportWebMapTask task(&context);
+  task.SetImageSize(100, 100);
+  ESRI::Data::SMapAreaSource area;
+  area.corner1 = [] { return YDFC::Math::YDPoint2D(9.0, 51.0); };
+  area.corner2 = [] { return YDFC::Math::YDPoint2D(10.0, 52.0); };
+  area.wkt = [] { return TXString(); };
+  area.epsg = [] { return 4326; };
+  std::vector<char> bytes;
+  EXPECT_TRUE(task.DownloadImage(SServiceRef(TXString(wms), TXString("parcels"), 5), area, 90, TXString(), bytes))
+      << task.GetErrorText().GetStdString();
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  std::filesystem::remove_all(folder);
+
+  ASSERT_GT(bytes.size(), 8u);
+  GDALAllRegister();
+  const std::string name = "/vsimem/gis-mapserver-" + std::to_string(getpid()) + ".png";
+  VSIFCloseL(VSIFileFromMemBuffer(name.c_str(), reinterpret_cast<GByte*>(bytes.data()), bytes.size(), FALSE));
+  std::unique_ptr<GDALDataset> image(static_cast<GDALDataset*>(GDALOpen(name.c_str(), GA_ReadOnly)));
+  ASSERT_TRUE(image) << std::string(bytes.begin(), bytes.begin() + std::min<size_t>(bytes.size(), 400));
+  ASSERT_EQ(image->GetRasterXSize(), 100);
+  ASSERT_EQ(image->GetRasterYSize(), 100);
+  // The square spans 9.4..9.6 east and 51.4..51.6 north: columns and rows 40..60
+  // (north at the top row).
+  auto red = [&](int x, int y) {
+    GByte rgb[3] = {};
+    for (int b = 0; b < 3 && b < image->GetRasterCount(); ++b)
+      if (image->GetRasterBand(b + 1)->RasterIO(GF_Read, x, y, 1, 1, &rgb[b], 1, 1, GDT_Byte, 0, 0) != CE_None)
+        return false;
+    return rgb[0] > 200 && rgb[1] < 60 && rgb[2] < 60;
+  };
+  const struct { int x, y; bool red; } cases[] = {
+      {50, 50, true}, {42, 42, true}, {57, 57, true}, {35, 50, false}, {65, 50, false},
+      {50, 35, false}, {50, 65, false}, {10, 90, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(red(c.x, c.y), c.red) << c.x << "," << c.y;
+  image.reset();
+  VSIUnlink(name.c_str());
+}
+
+}  // namespace
+}  // namespace gistest
