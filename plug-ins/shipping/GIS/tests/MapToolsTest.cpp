@@ -837,12 +837,14 @@ TEST_F(MapToolsTest, AnAutomaticResolutionTakesTheFramesWidthOnScreen) {
   Run({"map-server stop"});
 }
 
-// The geo-image tool's select-service button: the dialog opens on the
-// map server of the tool's service (its services grouped by kind); the
+// The geo-image tool's select-service button: on the map-server side the
+// dialog lists the services of the tool's server (grouped by kind); the
 // service picked there becomes the tool's (the "ImageServiceObject"
-// format's defaults), one undo step.
+// format's defaults), one undo step. The tool's service is also a
+// base-map gallery item, so the dialog may open on the gallery: the
+// script turns to the server side first.
 TEST_F(MapToolsTest, TheGeoImageToolsSelectButtonSetsTheToolsService) {
-  Run({"map-server start", "tool ImageServiceTool", "dialog-script for SelectService lbselect 21 4; ok",
+  Run({"map-server start", "tool ImageServiceTool", "dialog-script for SelectService click 6; lbselect 21 4; ok",
        "modebar click 1"});
   const ydhost::Document& doc = host.Doc();
   const auto* name = FieldOf(doc, u"ImageServiceObject", u"ServiceName");
