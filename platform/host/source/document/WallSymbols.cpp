@@ -130,8 +130,12 @@ void SetWallBreakPlacing(KDObjectHandle wall, int16_t index, double* offset, int
   // The symbol the rewritten break holds now, kept at that break.
   KDObjectHandle now = nullptr;
   if (kind == 1 && data) std::memcpy(&now, data, sizeof now);
+  // Only a symbol is moved with a rewritten break: a plug-in object stands
+  // where it was placed when the break was made, and whoever rewrites the
+  // break moves it as it needs.
+  const Object* held = now && Doc().IsValid(now) ? Doc().Get(now) : nullptr;
   for (const WallBreak& b : w->wall->breaks)
-    if (now && BreakSymbol(b) == now) {
+    if (held && held->type == kSymbolNode && BreakSymbol(b) == now) {
       PlaceBreakSymbol(*w, b);
       break;
     }

@@ -108,9 +108,14 @@ void Install(Host& host) {
   sdk.On<Op::MarkObjectModified>([&host](KDObjectHandle h) {
     if (Obj(h)) host.Record("service", "modified " + std::to_string(Document::IdOf(h)));
   });
-  // Request 2023: an object's member is left out of the save; it leaves its
-  // list until the save cleaner puts it back.
-  host.Requests()[2023] = [&host](void* in, void*) {
+  // Request 2023 has two forms: the save cleaner hands the object itself
+  // (the member is left out of the save: it leaves its list until the
+  // cleaner puts it back); the offset and extrusion tools hand a record
+  // holding the object, which comes back as it is (the earlier handler).
+  // What the input is tells them apart.
+  auto handBack = host.Requests()[2023];
+  host.Requests()[2023] = [&host, handBack](void* in, void* out) {
+    if (!Doc().IsValid(static_cast<KDObjectHandle>(in))) return handBack ? handBack(in, out) : false;
     Object* o = Obj(static_cast<KDObjectHandle>(in));
     if (!o || o->links.list == ListKind::None) return false;
     Doc().Unlink(o->id);
