@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <unordered_map>
 
 #include "ydhost/Document.h"
@@ -104,6 +105,17 @@ HostPart::HostPart(const char* name, void (*install)(Host&), int phase) {
   Parts().push_back(PartRow{name, install, phase});
 }
 
+namespace {
+// Modules may call the host from their own threads (a download pool's
+// workers converting texts, reading settings): every change to the log and
+// every read of it holds this lock, so concurrent calls cannot tear it. One
+// lock for every log: there is one host per process.
+std::mutex& CallLogLock() {
+  static std::mutex lock;
+  return lock;
+}
+}  // namespace
+
 uint32_t CallLog::Intern(const std::string& text) {
   auto it = fTextIds.find(text);
   if (it != fTextIds.end()) return it->second;
@@ -130,10 +142,12 @@ void CallLog::Push(const Entry& entry) {
 }
 
 void CallLog::Add(const std::string& module, const std::string& channel, const std::string& name, int32_t selector) {
+  std::lock_guard<std::mutex> lock(CallLogLock());
   Push(Entry{ModuleText(module), Intern(channel), Intern(name), selector, nullptr, nullptr});
 }
 
 void CallLog::AddFixed(const std::string& module, const char* channel, const char* name, int32_t selector) {
+  std::lock_guard<std::mutex> lock(CallLogLock());
   Push(Entry{ModuleText(module), kNoText, kNoText, selector, channel, name});
 }
 
@@ -142,6 +156,7 @@ void CallLog::AddRoutine(const std::string& module, int32_t selector) {
 }
 
 const std::vector<CallRecord>& CallLog::Records() const {
+  std::lock_guard<std::mutex> lock(CallLogLock());
   // Records spelled out earlier for calls no longer kept go first.
   if (fRecordsFrom < fDropped) {
     const size_t gone = std::min(fDropped - fRecordsFrom, fRecords.size());
@@ -164,6 +179,7 @@ const std::vector<CallRecord>& CallLog::Records() const {
 }
 
 void CallLog::Clear() {
+  std::lock_guard<std::mutex> lock(CallLogLock());
   fEntries.clear();
   fRecords.clear();
   fDropped = fRecordsFrom = 0;
