@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -379,4 +381,27 @@ TEST(HostCallLog, KeepsTheLastCallsAndCountsEveryOne) {
   log.AddFixed("m", "ops", "again", 1);
   ASSERT_EQ(log.Records().size(), 1u);
   EXPECT_EQ(log.Records()[0].name, "again");
+}
+
+// Modules call the host from their own threads too: calls logged from four
+// threads at once are all kept, each whole (a torn queue loses or garbles
+// entries, and the sanitizers stop on it).
+TEST(HostCallLog, CallsFromSeveralThreadsAreAllKept) {
+  ydhost::CallLog log;
+  constexpr int kThreads = 4, kCalls = 20000;
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&log, t] {
+      const std::string module = "m" + std::to_string(t);
+      for (int i = 0; i < kCalls; ++i) {
+        if (i % 2) log.AddFixed(module, "ops", "fixed", i);
+        else log.Add(module, "isdk", "named", i);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(log.Size(), size_t(kThreads) * kCalls);
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(log.Count("m" + std::to_string(t), "fixed"), size_t(kCalls / 2)) << t;
+    EXPECT_EQ(log.Count("m" + std::to_string(t), "named"), size_t(kCalls / 2)) << t;
+  }
 }
