@@ -34,6 +34,8 @@ class ShelfBaseFormatNode : public IFurniturePluginBase {
 
  private:
   double Field(const char* name) const { return fFormat.GetFieldReal(TXString(name)); }
+
+ protected:
   mutable YDFC::YDObjects::YDRecordFormatObj fFormat;
 };
 
