@@ -21,6 +21,7 @@
 #include "common/IYDGraphicsEngine.h"
 #include "common/SceneExchange.h"
 #include "common/SceneProviders.h"
+#include "common/ViewRecords.h"
 #include "document/SceneDocument.h"
 #include "gl/GLLoader.h"
 #include "gl/GLWrappers.h"
@@ -45,6 +46,8 @@ struct Reports {
   int newWorkers = 0;
   int backgroundActivations = 0;
   int failedInstances = 0;
+  // The progress indicator: times opened, steps announced and reported.
+  int progressOpened = 0, progressSteps = 0, progressDone = 0;
 };
 
 class HostClientServices final : public ClientServices {
@@ -70,6 +73,11 @@ class HostClientServices final : public ClientServices {
     return found != fObjects.end() ? found->second : nullptr;
   }
   void ReportFailedInstance(uint64_t, const void*) override { ++fReports.failedInstances; }
+  void OpenProgress(const char*, int32_t steps) override {
+    ++fReports.progressOpened;
+    fReports.progressSteps += steps;
+  }
+  void StepProgress(int32_t steps) override { fReports.progressDone += steps; }
 
  private:
   Reports& fReports;
@@ -512,16 +520,20 @@ int CmdClear(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// gfx-render <file.png> [<flags> [<scene>]]: one frame into the client
-// framebuffer, read back; scene 1 unless named (scene files load into 0).
+// gfx-render <file.png> [<flags> [<scene> [complete]]]: one frame into the
+// client framebuffer, read back; scene 1 unless named (scene files load into
+// 0); "complete" asks the engine to finish all streaming and tessellation
+// before it draws.
 int CmdRender(Session& s, const std::vector<std::string>& args) {
   int32_t flags = 0x0001 | 0x0004;
   int32_t scene = 1;
-  if (args.empty() || args.size() > 3 || (args.size() >= 2 && !ParseInteger(args[1], flags)) ||
-      (args.size() == 3 && !ParseInteger(args[2], scene))) {
-    s.Fail("usage: gfx-render <file.png> [<flags> [<scene>]]");
+  RenderOptions options;
+  if (args.empty() || args.size() > 4 || (args.size() >= 2 && !ParseInteger(args[1], flags)) ||
+      (args.size() >= 3 && !ParseInteger(args[2], scene)) || (args.size() == 4 && args[3] != "complete")) {
+    s.Fail("usage: gfx-render <file.png> [<flags> [<scene> [complete]]]");
     return 1;
   }
+  options.completeData = args.size() == 4 ? 1 : 0;
   if (!NeedEngine(s)) return 1;
   GraphicsState& g = State(s.host);
   if (!g.context || !g.target.framebuffer) {
@@ -534,7 +546,7 @@ int CmdRender(Session& s, const std::vector<std::string>& args) {
   {
     ModuleScope scope(s.host, g.reg->module);
     result = g.engine->RenderScene(viewport, int32_t(g.target.framebuffer), int32_t(g.target.color),
-                                   int32_t(g.target.depth), nullptr, uint16_t(flags), uint64_t(scene));
+                                   int32_t(g.target.depth), &options, uint16_t(flags), uint64_t(scene));
   }
   g.context->MakeCurrent();
   std::filesystem::path path(args[0]);
@@ -788,7 +800,8 @@ int CmdReports(Session& s, const std::vector<std::string>&) {
   const Reports& r = State(s.host).reports;
   s.out << "graphics reports: " << r.redraws << " redraws (" << r.finalRedraws << " final), " << r.newWorkers
         << " new workers, " << r.backgroundActivations << " background activations, " << r.failedInstances
-        << " failed instances\n";
+        << " failed instances, " << r.progressOpened << " progress indicators (" << r.progressDone << " of "
+        << r.progressSteps << " steps)\n";
   return 0;
 }
 
