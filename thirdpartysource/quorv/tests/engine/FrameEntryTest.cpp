@@ -259,8 +259,7 @@ TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgress
         }
         Engine().GetTessellationMgr()->Suspend();
         Engine().PrepareFrameData(c.flags, 1, true, 0);
-        uint64_t queued = 0;
-        ASSERT_TRUE(Engine().GetTessellationMgr()->PeekJobCount(queued));
+        const uint64_t queued = Engine().GetTessellationMgr()->ThreadGroupOf().JobCount();
         if (c.opened != nullptr)
             EXPECT_EQ(services.opened, std::vector<std::string>{c.opened});
         else
@@ -282,9 +281,7 @@ TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgress
     Engine().fDeferredTessellation[0].insert(&built);
     Engine().GetTessellationMgr()->Suspend();
     Engine().PrepareFrameData(0x0001, 1, true, 0);
-    uint64_t queued = 0;
-    ASSERT_TRUE(Engine().GetTessellationMgr()->PeekJobCount(queued));
-    EXPECT_EQ(queued, 0u);
+    EXPECT_EQ(Engine().GetTessellationMgr()->ThreadGroupOf().JobCount(), 0u);
     EXPECT_TRUE(Engine().fDeferredTessellation[0].empty());
     Engine().GetTessellationMgr()->Resume();
 }
@@ -303,7 +300,7 @@ TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellatio
     const int64_t before = Engine().fPreemptiveFrames;
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, &complete, 0x0001, 1), 0);
     EXPECT_EQ(Engine().fPreemptiveFrames - before, 2);
-    EXPECT_EQ(Engine().GetTessellationMgr()->JobState(), 0);
+    EXPECT_EQ(Engine().GetTessellationMgr()->ThreadGroupOf().JobCount(), 0u) << "nothing queued or running";
     // An ordinary frame prepares nothing ahead.
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0001, 1), 0);
     EXPECT_EQ(Engine().fPreemptiveFrames - before, 2);
