@@ -141,6 +141,13 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
       "gfx-clear 1 1 1",
       "gfx-sync",
       "gfx-render frame.png",
+      // A second camera of the document, looking away from the box, then
+      // the first one again.
+      "scene-camera 0 0 1000 0 0 2000 orthogonal",
+      "gfx-camera",
+      "gfx-render away.png",
+      "gfx-camera 1",
+      "gfx-render back.png",
       "gfx-bounds",
       "load sceneexchange",
       "gfx-export engine.brol",
@@ -157,6 +164,10 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
   EXPECT_NE(out.str().find("exchange-import engine.brol: code 0, 1 objects, 1 cameras"), std::string::npos)
       << out.str();
   ExpectTheBoxFromAbove(folder + "/frame.png");
+  EXPECT_NE(out.str().find("gfx-camera 2: 0\ngfx-render: 0, 0 pixels not of the clear colour"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("gfx-camera 1: 0"), std::string::npos);
+  ExpectTheBoxFromAbove(folder + "/back.png");
 }
 
 TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBoundsAndFrame) {
