@@ -53,6 +53,17 @@ bool OctreeWanted(const Scene& scene, const Octree* octree, uint16_t flags)
 
 bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
 {
+    return CullCameras(flags, changed, true, indices);
+}
+
+bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
+{
+    int64_t indices = 0;
+    return CullCameras(flags, changed, false, indices);
+}
+
+bool GeometryEngine::CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices)
+{
     (void)changed;
     indices = 0;
     const char* const name = "Quorv::GeometryEngine::RenderScene";
@@ -68,7 +79,10 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     AddAdditionalCameras();
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No Cameras available, skipping rendering!"))
         return false;
-    const bool occlusion = (flags & (0x4000 | 0x0004)) == 0 && !((flags & 0x0040) != 0 && !fClipVolume.planes.empty());
+    // A frame prepared ahead issues no occlusion queries: nothing is drawn
+    // that could answer them.
+    const bool occlusion = draw && (flags & (0x4000 | 0x0004)) == 0 &&
+                           !((flags & 0x0040) != 0 && !fClipVolume.planes.empty());
     for (Camera& camera : fCameras) {
         camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
@@ -111,6 +125,8 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         // Published, with their vertex arrays, before the batches are queued.
         if (RenderBackings* backings = engine->GetBatchBackings(); backings != nullptr && !touched.empty())
             backings->FlushAllBackings();
+        if (!draw)
+            continue;
         for (Octree* octree : culled) {
             int32_t request[2] = {-1, -1};
             octree->QueueGeometry(camera, 0, request, 3);
@@ -230,6 +246,9 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
     PrepareFrameData(flags, scene, true, 0);
     if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
         return true;
+    // The cameras' culling places the levels they need, so the next frame
+    // finds them in their batches.
+    fGeometryEngine->PreemptiveRenderScene(flags, fVisibleSetChanged);
     return false;
 }
 

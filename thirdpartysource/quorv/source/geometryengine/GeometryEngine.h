@@ -127,6 +127,10 @@ public:
     // One frame of every scene (enginecore/FrameEntry.cpp): the cameras'
     // planes, culling and the passes the flags select; false without a camera.
     bool RenderScene(uint16_t flags, bool changed, int64_t& indices);
+    // The same culling and level placement without queueing or drawing:
+    // the next frame's data on its way before it is drawn.
+    bool PreemptiveRenderScene(uint16_t flags, bool changed);
+    bool CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices);
 
     std::vector<Camera> fScreenCameras;
     std::map<uint64_t, Camera> fAdditionalCameras;

@@ -8,8 +8,10 @@
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
+#include "common/IMeshAccess.h"
 #include "common/IOptionsProvider.h"
 #include "common/IRenderEngine.h"
+#include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
@@ -17,6 +19,7 @@
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "geometryengine/RenderData.h"
 #include "renderengine/LightingEngine.h"
 
 #include <gtest/gtest.h>
@@ -419,4 +422,105 @@ TEST_F(FrameEntryTest, TextureUploadsStopAtTheBudget)
     EXPECT_FALSE(materials.ApplyPendingTextures(-1));
     EXPECT_TRUE(materials.fPendingUploads.empty());
     EXPECT_TRUE(materials.fPendingDeletes.empty()) << "released once their uploads are done";
+}
+
+namespace {
+
+// One solid triangle (0, 0, 0), (0.5, 0, 0), (0, 0.5, 0): inside the unit
+// camera's view box.
+struct SmallTriangle : IMeshData {
+    uint64_t id = UINT64_MAX;
+    uint64_t GetMeshID() override { return id; }
+    void SetMeshID(uint64_t meshID) override { id = meshID; }
+    int32_t GetMeshType() override { return kMeshSolid; }
+    void* GetHostData() override { return nullptr; }
+    uint32_t GetVertexCount() override { return 3; }
+    uint32_t GetPrimitiveCount() override { return 1; }
+    uint32_t GetNormalCount() override { return 0; }
+    uint32_t GetUVCount() override { return 0; }
+    const double* GetVertex(uint32_t i, double out[3]) override
+    {
+        out[0] = i == 1 ? 0.5 : 0.0, out[1] = i == 2 ? 0.5 : 0.0, out[2] = 0;
+        return out;
+    }
+    uint32_t GetIndex(uint32_t i) override { return i; }
+    const double* GetNormal(uint32_t, double out[3]) override { return out; }
+    const double* GetUV(uint32_t, double out[2]) override { return out; }
+    bool GetSolidAttributes(float[4], uint64_t&, bool&, bool&) override { return false; }
+    bool GetLineAttributes(float[4], float&) override { return false; }
+    bool GetPlanarAttributes(float[4], float&, uint64_t&, int32_t&, double*, double*, double*, bool&, bool&, bool&,
+                             bool*, int32_t*, float*, double&, bool, bool&) override
+    {
+        return false;
+    }
+    bool IsFilled() override { return true; }
+    bool IsClosed() override { return true; }
+    int32_t GetFlags() override { return 0; }
+    int32_t GetNormalValue() override { return 0; }
+};
+
+struct TriangleObject : IObjectProvider, IMeshDataProvider {
+    TriangleObject()
+    {
+        ObjectInstance record;
+        record.visID = 1;
+        record.flags = 0x01 | 0x02;
+        record.reserved[0] = 1;
+        instances.push_back(record);
+    }
+    int32_t ProvideMeshes(IMeshAccess* access) override { return access->AddMeshWithLOD({&mesh}, {}); }
+    void* GetObjectId() override { return reinterpret_cast<void*>(uintptr_t(21)); }
+    bool IsOccluder() override { return false; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsDirty() override { return true; }
+    const std::vector<ObjectInstance>* GetInstances() override { return &instances; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t kind) override { return kind == 0 ? this : nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    ILightProvider* GetLightProvider() override { return nullptr; }
+    SmallTriangle mesh;
+    std::vector<ObjectInstance> instances;
+};
+
+class PreparedFrameTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        // Batches need the full GL path, on the software renderer too.
+        savedMesa = EngineSettings::Get().advancedOnMesa;
+        EngineSettings::Get().advancedOnMesa = true;
+        ASSERT_EQ(table.Initialize(&services), 0);
+    }
+    void TearDown() override
+    {
+        table.Deinitialize();
+        EngineSettings::Get().advancedOnMesa = savedMesa;
+        GLTest::TearDown();
+    }
+    ProgressServices services;
+    GraphicsEngineTable table;
+    bool savedMesa = false;
+};
+
+}  // namespace
+
+TEST_F(PreparedFrameTest, APreparedFramePlacesTheLevelsTheCameraSeesWithoutDrawing)
+{
+    GraphicsEngine& engine = table.Engine();
+    TriangleObject object;
+    table.NewScene(1);
+    ASSERT_EQ(table.SyncObject(&object), 0);
+    table.ProcessChanges();
+    Camera camera;  // identity matrices: the view box is -1 to 1 on every axis
+    camera.fViewport[2] = camera.fViewport[3] = 16;
+    engine.GetGeometryEngine()->SetCamera(camera);
+    const uint64_t cullingID = engine.GetGeometryEngine()->GetCameras().front().fCullingID;
+    GraphicObject& synced = engine.fObjects[21];
+    ASSERT_EQ(synced.fSolid.size(), 1u);
+    ASSERT_EQ(synced.fInstances.size(), 1u);
+    Mesh& mesh = synced.fSolid.front();
+    InstanceMetaData& instance = synced.fInstances.begin()->second;
+    EXPECT_LT(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "nothing placed before";
+    EXPECT_FALSE(table.PreemptiveRenderScene(0x0001, 1));
+    EXPECT_EQ(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "the level is placed ahead";
 }
