@@ -5,7 +5,7 @@
 // The document reaches the engine through the scene providers of the
 // exchange part; host variable 6800 answers the active engine, and the
 // console dialog's wide-interface rows build the dialog in the headless UI.
-// Session commands: gfx-create, gfx-init, gfx-sync, gfx-clear, gfx-render,
+// Session commands: gfx-create, gfx-init, gfx-sync, gfx-camera, gfx-clear, gfx-render,
 // gfx-journal, gfx-export, gfx-import, gfx-save-scene, gfx-load-scene, gfx-debug, gfx-bounds, gfx-active, gfx-reports, gfx-release.
 #include <algorithm>
 #include <cmath>
@@ -21,6 +21,7 @@
 #include "common/IYDGraphicsEngine.h"
 #include "common/SceneExchange.h"
 #include "common/SceneProviders.h"
+#include "common/ViewRecords.h"
 #include "document/SceneDocument.h"
 #include "gl/GLLoader.h"
 #include "gl/GLWrappers.h"
@@ -45,6 +46,8 @@ struct Reports {
   int newWorkers = 0;
   int backgroundActivations = 0;
   int failedInstances = 0;
+  // The progress indicator: times opened, steps announced and reported.
+  int progressOpened = 0, progressSteps = 0, progressDone = 0;
 };
 
 class HostClientServices final : public ClientServices {
@@ -70,6 +73,11 @@ class HostClientServices final : public ClientServices {
     return found != fObjects.end() ? found->second : nullptr;
   }
   void ReportFailedInstance(uint64_t, const void*) override { ++fReports.failedInstances; }
+  void OpenProgress(const char*, int32_t steps) override {
+    ++fReports.progressOpened;
+    fReports.progressSteps += steps;
+  }
+  void StepProgress(int32_t steps) override { fReports.progressDone += steps; }
 
  private:
   Reports& fReports;
@@ -466,6 +474,49 @@ int CmdSync(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
+// gfx-camera [<n>]: the document's camera n (1 is the first; the last one
+// by default) as the engine's main camera of scene 1, fitted to the model;
+// the objects stay as they were synchronised.
+int CmdCamera(Session& s, const std::vector<std::string>& args) {
+  int32_t chosen = 0;
+  if (args.size() > 1 || (args.size() == 1 && (!ParseInteger(args[0], chosen) || chosen < 1))) {
+    s.Fail("usage: gfx-camera [<n>]");
+    return 1;
+  }
+  if (!NeedEngine(s)) return 1;
+  GraphicsState& g = State(s.host);
+  std::unique_ptr<ISceneSource> source = scene::MakeSceneSource(s.host);
+  const uint64_t count = source->GetCameraCount();
+  if (count == 0 || uint64_t(chosen) > count) {
+    s.Fail("gfx-camera: the document has " + std::to_string(count) + " cameras");
+    return 1;
+  }
+  struct Chooser final : ICameraWriter {
+    void WriteCamera(ICameraProvider* camera) override {
+      if (++seen != wanted) return;
+      double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+      engine->GetModelBoundingCube(lo, hi, 1);
+      EngineCameraView view(*camera, viewport, lo, hi);
+      result = engine->SyncCamera(&view, 0, 1, false);
+    }
+    IGraphicsEngine* engine = nullptr;
+    uint64_t wanted = 0, seen = 0;
+    int32_t viewport[4] = {0, 0, 800, 600};
+    int32_t result = -1;
+  } chooser;
+  chooser.engine = g.engine;
+  chooser.wanted = chosen > 0 ? uint64_t(chosen) : count;
+  chooser.viewport[2] = g.target.width > 0 ? g.target.width : 800;
+  chooser.viewport[3] = g.target.height > 0 ? g.target.height : 600;
+  if (g.context) g.context->MakeCurrent();
+  {
+    ModuleScope scope(s.host, g.reg->module);
+    source->WriteCameras(&chooser);
+  }
+  s.out << "gfx-camera " << chooser.wanted << ": " << chooser.result << "\n";
+  return 0;
+}
+
 // gfx-journal <listener> <folder>: a listener of the engine whose events the
 // sync engine journals into the folder (below the output folder).
 int CmdJournal(Session& s, const std::vector<std::string>& args) {
@@ -512,16 +563,20 @@ int CmdClear(Session& s, const std::vector<std::string>& args) {
   return 0;
 }
 
-// gfx-render <file.png> [<flags> [<scene>]]: one frame into the client
-// framebuffer, read back; scene 1 unless named (scene files load into 0).
+// gfx-render <file.png> [<flags> [<scene> [complete]]]: one frame into the
+// client framebuffer, read back; scene 1 unless named (scene files load into
+// 0); "complete" asks the engine to finish all streaming and tessellation
+// before it draws.
 int CmdRender(Session& s, const std::vector<std::string>& args) {
   int32_t flags = 0x0001 | 0x0004;
   int32_t scene = 1;
-  if (args.empty() || args.size() > 3 || (args.size() >= 2 && !ParseInteger(args[1], flags)) ||
-      (args.size() == 3 && !ParseInteger(args[2], scene))) {
-    s.Fail("usage: gfx-render <file.png> [<flags> [<scene>]]");
+  RenderOptions options;
+  if (args.empty() || args.size() > 4 || (args.size() >= 2 && !ParseInteger(args[1], flags)) ||
+      (args.size() >= 3 && !ParseInteger(args[2], scene)) || (args.size() == 4 && args[3] != "complete")) {
+    s.Fail("usage: gfx-render <file.png> [<flags> [<scene> [complete]]]");
     return 1;
   }
+  options.completeData = args.size() == 4 ? 1 : 0;
   if (!NeedEngine(s)) return 1;
   GraphicsState& g = State(s.host);
   if (!g.context || !g.target.framebuffer) {
@@ -534,7 +589,7 @@ int CmdRender(Session& s, const std::vector<std::string>& args) {
   {
     ModuleScope scope(s.host, g.reg->module);
     result = g.engine->RenderScene(viewport, int32_t(g.target.framebuffer), int32_t(g.target.color),
-                                   int32_t(g.target.depth), nullptr, uint16_t(flags), uint64_t(scene));
+                                   int32_t(g.target.depth), &options, uint16_t(flags), uint64_t(scene));
   }
   g.context->MakeCurrent();
   std::filesystem::path path(args[0]);
@@ -788,7 +843,8 @@ int CmdReports(Session& s, const std::vector<std::string>&) {
   const Reports& r = State(s.host).reports;
   s.out << "graphics reports: " << r.redraws << " redraws (" << r.finalRedraws << " final), " << r.newWorkers
         << " new workers, " << r.backgroundActivations << " background activations, " << r.failedInstances
-        << " failed instances\n";
+        << " failed instances, " << r.progressOpened << " progress indicators (" << r.progressDone << " of "
+        << r.progressSteps << " steps)\n";
   return 0;
 }
 
@@ -829,6 +885,8 @@ SessionCommand createCmd("gfx-create", "gfx-create [<mode>]  a graphics engine o
 SessionCommand initCmd("gfx-init", "gfx-init [<width> <height>]  the GL context, the view's framebuffer, Initialize",
                        &CmdInit);
 SessionCommand syncCmd("gfx-sync", "gfx-sync  the document's objects and camera into the engine's scene 1", &CmdSync);
+SessionCommand cameraCmd("gfx-camera", "gfx-camera [<n>]  the document's camera n (the last) as the main camera",
+                         &CmdCamera);
 SessionCommand journalCmd("gfx-journal", "gfx-journal <listener> <folder>  mode 1: a listener and its journal",
                           &CmdJournal);
 SessionCommand clearCmd("gfx-clear", "gfx-clear <r> <g> <b> [<a>]  the engine's clear colour", &CmdClear);

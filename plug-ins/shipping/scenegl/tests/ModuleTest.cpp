@@ -44,6 +44,30 @@ class Module : public ::testing::Test {
   std::string folder;
 };
 
+// Seen from above, orthographic, the view spans the 100 x 100 box with a
+// tenth to spare each way (110 units over 64 pixels): the box covers the
+// pixels whose centres lie within 50 of the middle, columns and rows 3 to
+// 60, and nothing outside them (the clear colour is white).
+void ExpectTheBoxFromAbove(const std::string& path) {
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ydhost::ReadPng(path, w, h, rgba));
+  ASSERT_EQ(w, 64);
+  const auto covered = [&](int x, int y) {
+    const uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
+    return p[0] < 250 || p[1] < 250 || p[2] < 250;
+  };
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const bool in = x >= 3 && x <= 60 && y >= 3 && y <= 60;
+      if (in && !covered(x, y)) ++inside;
+      if (!in && covered(x, y)) ++outside;
+    }
+  EXPECT_EQ(inside, 0) << path << ": pixels of the box left uncovered";
+  EXPECT_EQ(outside, 0) << path << ": pixels covered outside the box";
+}
+
 TEST_F(Module, EntryRegistersBothClassesAndCreatesAndDeletesTheirObjects) {
   Load();
   ASSERT_EQ(module->registrations.size(), 2u);
@@ -117,6 +141,13 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
       "gfx-clear 1 1 1",
       "gfx-sync",
       "gfx-render frame.png",
+      // A second camera of the document, looking away from the box, then
+      // the first one again.
+      "scene-camera 0 0 1000 0 0 2000 orthogonal",
+      "gfx-camera",
+      "gfx-render away.png",
+      "gfx-camera 1",
+      "gfx-render back.png",
       "gfx-bounds",
       "load sceneexchange",
       "gfx-export engine.brol",
@@ -132,30 +163,14 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
   EXPECT_NE(out.str().find("gfx-export engine.brol: done (1 objects, 1 cameras)"), std::string::npos) << out.str();
   EXPECT_NE(out.str().find("exchange-import engine.brol: code 0, 1 objects, 1 cameras"), std::string::npos)
       << out.str();
-  int w = 0, h = 0;
-  std::vector<uint8_t> rgba;
-  ASSERT_TRUE(ydhost::ReadPng(folder + "/frame.png", w, h, rgba));
-  ASSERT_EQ(w, 64);
-  // Seen from above, orthographic, the view spans the box's 100 x 100 with
-  // a tenth to spare each way (110 units over 64 pixels): the box covers
-  // the pixels whose centres lie within 50 of the middle, columns and rows
-  // 3 to 60, and nothing outside them.
-  const auto covered = [&](int x, int y) {
-    const uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
-    return p[0] < 250 || p[1] < 250 || p[2] < 250;
-  };
-  int inside = 0, outside = 0;
-  for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 64; ++x) {
-      const bool in = x >= 3 && x <= 60 && y >= 3 && y <= 60;
-      if (in && !covered(x, y)) ++inside;
-      if (!in && covered(x, y)) ++outside;
-    }
-  EXPECT_EQ(inside, 0) << "pixels of the box left uncovered";
-  EXPECT_EQ(outside, 0) << "pixels covered outside the box";
+  ExpectTheBoxFromAbove(folder + "/frame.png");
+  EXPECT_NE(out.str().find("gfx-camera 2: 0\ngfx-render: 0, 0 pixels not of the clear colour"), std::string::npos)
+      << out.str();
+  EXPECT_NE(out.str().find("gfx-camera 1: 0"), std::string::npos);
+  ExpectTheBoxFromAbove(folder + "/back.png");
 }
 
-TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBounds) {
+TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBoundsAndFrame) {
   Load();
   std::ostringstream out;
   ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
@@ -172,6 +187,10 @@ TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBounds) {
       "gfx-load-scene missing",
       "gfx-load-scene saved",
       "gfx-bounds 0",
+      // What was read draws where the first engine drew it, with the
+      // stored camera, once every build is done.
+      "gfx-clear 1 1 1",
+      "gfx-render loaded.png 5 0 complete",
       "gfx-release",
   };
   for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
@@ -182,6 +201,7 @@ TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBounds) {
   EXPECT_NE(text.find("gfx-load-scene saved: 0"), std::string::npos) << text;
   EXPECT_NE(text.find("gfx-bounds: 0, (-50, -50, 0) to (50, 50, 100)"), std::string::npos) << text;
   EXPECT_NE(session.RunLine("gfx-bounds x"), 0);
+  ExpectTheBoxFromAbove(folder + "/loaded.png");
 }
 
 }  // namespace

@@ -49,6 +49,12 @@ public:
     virtual void ReportFailedInstance(uint64_t hostID, const void* sourcePtr) { (void)hostID, (void)sourcePtr; }
     // A tessellation worker thread starts (false) on the calling thread.
     virtual void SetupTessellationThread(bool release) { (void)release; }
+    // The host's progress indicator while the engine builds many objects:
+    // opened with a title and the number of steps, stepped as builds finish,
+    // closed when none is left.
+    virtual void OpenProgress(const char* title, int32_t steps) { (void)title, (void)steps; }
+    virtual void StepProgress(int32_t steps) { (void)steps; }
+    virtual void CloseProgress() {}
 };
 
 // A host description held from AcquireMeshData for one scope and handed back

@@ -23,6 +23,7 @@ class GraphicObject;
 class Mesh;
 class ShaderMgr;
 struct LightList;
+struct RenderOptions;
 
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
@@ -215,6 +216,32 @@ public:
     virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
     // Fill offset of base + (factor, units), on when either sum is non-zero.
     virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }
+
+    // What the frame entry hands on before each frame: the scene's dimming of
+    // de-emphasized 2D objects (clamped to [0, 1]; answers the stored
+    // factor), the point size of its options, the frame's shading options
+    // and the host's tile description for the screen-space effects (the
+    // whole-image size changes only with `wholeImage`).
+    virtual float SetPlanarDimming(float factor) { return factor; }
+    virtual void SetPointSize(double size) { (void)size; }
+    virtual void SetShadingOptions(const RenderOptions& options) { (void)options; }
+    virtual void SetEffectViewport(const double viewport[4], int32_t tileWidth, int32_t tileHeight,
+                                   int32_t tileColumn, int32_t tileRow, int32_t tileColumns, int32_t tileRows,
+                                   bool wholeImage)
+    {
+        (void)viewport, (void)tileWidth, (void)tileHeight, (void)tileColumn, (void)tileRow, (void)tileColumns,
+            (void)tileRows, (void)wholeImage;
+    }
+    // Immediate drawing of single instances over a drawn frame (the dynamic
+    // objects): the begin sets up the lights and answers how many GL lights
+    // it enabled, which each draw and the end are given back.
+    virtual int32_t BeginFixedFunction() { return 0; }
+    virtual void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
+                                   int32_t lights, uint8_t option)
+    {
+        (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
+    }
+    virtual void EndFixedFunction(int32_t lights) { (void)lights; }
 };
 
 }  // namespace Quorv

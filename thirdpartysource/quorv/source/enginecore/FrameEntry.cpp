@@ -6,12 +6,17 @@
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Verify.h"
+#include "common/ViewRecords.h"
+#include "common/ClientServices.h"
 #include "console/ScriptConsole.h"
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/MeshVisit.h"
 #include "geometryengine/Octree.h"
 #include "gl/GLScope.h"
+#include "gl/RenderingCapabilities.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "renderengine/LightingEngine.h"
 #include "platform/GLContext.h"
 #include "renderengine/RenderBackings.h"
 
@@ -48,6 +53,17 @@ bool OctreeWanted(const Scene& scene, const Octree* octree, uint16_t flags)
 
 bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
 {
+    return CullCameras(flags, changed, true, indices);
+}
+
+bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
+{
+    int64_t indices = 0;
+    return CullCameras(flags, changed, false, indices);
+}
+
+bool GeometryEngine::CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices)
+{
     (void)changed;
     indices = 0;
     const char* const name = "Quorv::GeometryEngine::RenderScene";
@@ -63,7 +79,10 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     AddAdditionalCameras();
     if (!VERIFYMSG(name, __LINE__, !fCameras.empty(), "No Cameras available, skipping rendering!"))
         return false;
-    const bool occlusion = (flags & (0x4000 | 0x0004)) == 0 && !((flags & 0x0040) != 0 && !fClipVolume.planes.empty());
+    // A frame prepared ahead issues no occlusion queries: nothing is drawn
+    // that could answer them.
+    const bool occlusion = draw && (flags & (0x4000 | 0x0004)) == 0 &&
+                           !((flags & 0x0040) != 0 && !fClipVolume.planes.empty());
     for (Camera& camera : fCameras) {
         camera.UpdateCombinedMatrix();
         UpdateFrustumPlanes(camera);
@@ -106,6 +125,8 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         // Published, with their vertex arrays, before the batches are queued.
         if (RenderBackings* backings = engine->GetBatchBackings(); backings != nullptr && !touched.empty())
             backings->FlushAllBackings();
+        if (!draw)
+            continue;
         for (Octree* octree : culled) {
             int32_t request[2] = {-1, -1};
             octree->QueueGeometry(camera, 0, request, 3);
@@ -117,13 +138,130 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     return true;
 }
 
+bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool interactive, int32_t pass)
+{
+    (void)interactive;
+    // Without the full GL path nothing streams and nothing is tessellated.
+    if (RenderingCapabilities::Instance().advancedRendering == 0)
+        return false;
+    bool texturesLeft = false;
+    if (fMaterialMgr)
+        texturesLeft = fMaterialMgr->ApplyPendingTextures(pass == 1 ? -1 : fMaterialMgr->fTextureBudgetMs);
+    ObjectChangeSet finished;
+    ClientServices* client = fSystems.GetClientServices();
+    if (fTessellationMgr) {
+        std::lock_guard<std::mutex> handoff(fFinishedLock);
+        finished.swap(fFinishedObjects);
+        const int64_t advance = static_cast<int64_t>(fFinishedCount);
+        fFinishedCount = 0;
+        if (advance > 0 && fProgressRemaining > 0) {
+            if (client != nullptr)
+                client->StepProgress(static_cast<int32_t>(std::min<int64_t>(advance, fProgressRemaining)));
+            fProgressRemaining -= static_cast<int32_t>(std::min<int64_t>(advance, fProgressRemaining));
+        }
+        if (fProgressRemaining > 0 && fTessellationMgr->JobState() == 0)
+            fProgressRemaining = 0;
+    }
+    // Finished tessellation goes into the octrees before anything new is queued.
+    if (fGeometryEngine && !finished.empty())
+        fGeometryEngine->ProcessChangeSet(finished, true);
+    // The host's progress indicator, for more than ten objects to build.
+    const bool kinds[4] = {(flags & (0x0001 | 0x0002 | 0x0040 | 0x0080 | 0x0400)) != 0,
+                           (flags & (0x0004 | 0x0400)) != 0, (flags & (0x0008 | 0x0100 | 0x0200)) != 0,
+                           (flags & 0x0010) != 0};
+    size_t waiting = 0;
+    for (int kind = 0; kind < 3; ++kind)
+        waiting += kinds[kind] ? fDeferredTessellation[kind].size() : 0;
+    if (waiting > 10 && (flags & 0x4000) == 0) {
+        fProgressRemaining = static_cast<int32_t>(waiting);
+        fProgressOpen = true;
+        if (client != nullptr)
+            client->OpenProgress("Geometry", fProgressRemaining);
+    }
+    if (fProgressOpen && fProgressRemaining < 1) {
+        fProgressOpen = false;
+        if (client != nullptr)
+            client->CloseProgress();
+    }
+    if (fTessellationMgr) {
+        for (int kind = 0; kind < 4; ++kind) {
+            if (!kinds[kind])
+                continue;
+            for (GraphicObject* object : fDeferredTessellation[kind]) {
+                {
+                    std::lock_guard<std::mutex> states(object->fClassStateLock);
+                    if (object->fClassState[kind] != 1)
+                        continue;
+                }
+                auto job = std::make_shared<TessellateGeometryJob>();
+                job->fObject = object;
+                job->fCreatorData = reinterpret_cast<void*>(static_cast<uintptr_t>(scene));
+                job->fMeshIndex = -1;
+                job->fLevel = -1;
+                job->fDisplayMode = flags;
+                fTessellationMgr->AddJob(job);
+            }
+            fDeferredTessellation[kind].clear();
+        }
+        fTessellationMgr->UpdateOrder(1.0);
+    }
+    return texturesLeft;
+}
+
+void GraphicsEngine::DrainTessellation()
+{
+    if (!fTessellationMgr)
+        return;
+    // The workers hand their results over themselves; waiting for an idle
+    // pool leaves every result in the hand-over set.
+    std::lock_guard<std::mutex> manager(fTessellationMgr->fLock);
+    fTessellationMgr->WaitForAll();
+}
+
+void GraphicsEngine::CompleteFrameData(uint16_t flags, uint64_t scene, bool interactive)
+{
+    FramerateMgr* framerate = fGeometryEngine ? fGeometryEngine->GetFramerateMgr() : nullptr;
+    if (framerate != nullptr)
+        framerate->CancelAllAndWait(false);
+    PrepareFrameData(flags, scene, interactive, 0);
+    // Twice: what the first round streams can ask for more tessellation.
+    for (int round = 0; round < 2; ++round) {
+        DrainTessellation();
+        PreemptiveRenderScene(flags, scene);
+        if (framerate != nullptr)
+            framerate->WaitForAll();
+    }
+    PrepareFrameData(flags, scene, interactive, 1);
+    if (IRenderEngine* render = fSystems.RenderEngineIfAny())
+        if (RenderBackings* backings = render->GetBatchBackings())
+            backings->FlushAllBackings();
+}
+
+bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::PreemptiveRenderScene", __LINE__, true);
+    if (!entry.Proceed())
+        return false;
+    ++fPreemptiveFrames;
+    PrepareFrameData(flags, scene, true, 0);
+    if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
+        return true;
+    // The cameras' culling places the levels they need, so the next frame
+    // finds them in their batches.
+    fGeometryEngine->PreemptiveRenderScene(flags, fVisibleSetChanged);
+    return false;
+}
+
 int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
                                     int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags,
                                     uint64_t scene)
 {
-    (void)options, (void)scene;
     Entry entry(*this, "Quorv::GraphicsEngine::RenderScene", __LINE__, true);
     if (!entry.Proceed())
+        return 0;
+    static const RenderOptions kDefaultOptions;
+    const RenderOptions& shading = options != nullptr ? *options : kDefaultOptions;
+    if (!EngineSettings::Get().staticFrameRenderEnabled && shading.staticFrame == 0)
         return 0;
     IRenderEngine* renderEngine = fSystems.RenderEngineIfAny();
     if (renderEngine == nullptr)
@@ -137,12 +275,28 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     // gets the answer and may try again with less. The engine lock is a
     // scope guard, so it is given back on every path.
     try {
+        if (shading.completeData != 0)
+            CompleteFrameData(flags, scene, shading.staticFrame != 0);
+        if (fGeometryEngine)
+            renderEngine->SetPlanarDimming(fGeometryEngine->GetOptions(scene).deEmphasisFactor);
+        const bool texturesLeft = PrepareFrameData(flags, scene, shading.staticFrame != 0, 0);
+        const bool changed = texturesLeft || fVisibleSetChanged;
+        // The host's tile, every frame: zero counts say the frame is not tiled.
+        const double tileView[4] = {static_cast<double>(fTileRender.frame[0]), static_cast<double>(fTileRender.frame[1]),
+                                    static_cast<double>(fTileRender.frame[2]),
+                                    static_cast<double>(fTileRender.frame[3])};
+        const int32_t* tile = fTileRender.values;
+        renderEngine->SetEffectViewport(tileView, tile[0], tile[1], tile[2], tile[3], tile[4], tile[5],
+                                        fTileRender.flag);
+        renderEngine->SetShadingOptions(shading);
         if (width > 0 && height > 0 && fGeometryEngine) {
             for (Camera& camera : fGeometryEngine->fCameras)
                 if (camera.fViewport[2] <= 0 || camera.fViewport[3] <= 0)
                     std::copy(viewport, viewport + 4, camera.fViewport);
             renderEngine->SetClientFBO(clientFramebuffer, clientColorTexture, clientDepthTexture, width, height);
             renderEngine->PushGLState(flags, false);
+            if ((flags & 0x0080) != 0)
+                renderEngine->PushDepthRender(true);
             renderEngine->BeginFrame(flags, true);
             if ((flags & (0x0080 | 0x0100)) == 0) {
                 // A skybox first; any other background when there is none.
@@ -150,10 +304,25 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
                 if (first == nullptr || !renderEngine->DrawSkybox(*first))
                     renderEngine->RenderBackground();
             }
+            const bool lit = (flags & 0x0001) != 0 && fLightingEngine;
+            if (lit) {
+                fLightingEngine->UpdateLights();
+                fLightingEngine->BeginShadowFrame();
+            }
             GL::FrameStats::BeginFrame();
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
-            const bool drawn = fGeometryEngine->RenderScene(flags, fVisibleSetChanged, indices);
+            const bool drawn = fGeometryEngine->RenderScene(flags, changed, indices);
+            fVisibleSetChanged = false;
+            // Without a client framebuffer the engine drew into its own target.
+            if (clientFramebuffer == 0)
+                renderEngine->PresentOwnTarget(viewport[0], viewport[1], width, height, 0);
+            if (lit) {
+                fLightingEngine->EndShadowFrame();
+                fLightingEngine->ClearLights();
+            }
+            if ((flags & 0x0080) != 0)
+                renderEngine->PopDepthRender();
             renderEngine->PopGLState(false);
             GL::FrameStats::EndFrame();
             // The ring of the last four frames' index counts.
@@ -177,6 +346,49 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     } catch (...) {
         return 1;
     }
+    return 0;
+}
+
+int32_t GraphicsEngine::RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t scene)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::RenderDynamicObjects", __LINE__, true);
+    if (!entry.Proceed() || fDynamicObjects.empty() || !fGeometryEngine)
+        return 0;
+    IRenderEngine* render = fSystems.RenderEngineIfAny();
+    std::vector<Camera>& cameras = fGeometryEngine->fCameras;
+    std::vector<Camera>& screenCameras = fGeometryEngine->fScreenCameras;
+    if (render == nullptr || cameras.empty())
+        return 0;
+    render->PushGLState(flags, true);
+    if (fLightingEngine)
+        fLightingEngine->UpdateLights();
+    UpdateFrustumPlanes(cameras.front());
+    if (!screenCameras.empty())
+        UpdateFrustumPlanes(screenCameras.front());
+    render->PushCamera(&cameras.front());
+    const int32_t lights = render->BeginFixedFunction();
+    for (auto& [id, object] : fDynamicObjects) {
+        (void)id;
+        for (auto& [key, instance] : object.fInstances) {
+            (void)key;
+            // Dynamic instances carry presence bit 0x4; the mask picks among
+            // them, and an instance of no scene is drawn in every scene.
+            const bool dynamic = (instance.fPresence & 0x4) != 0;
+            const bool wanted = (instance.fPresence & static_cast<uint32_t>(kindMask)) != 0;
+            const bool inScene = instance.fSceneKey == scene || instance.fSceneKey == 0 ||
+                                 instance.fSceneKey == ~uint64_t(0);
+            if (!dynamic || !wanted || instance.fKind == 3 || !inScene)
+                continue;
+            Camera& camera =
+                instance.fOctreeSelector != 0 && !screenCameras.empty() ? screenCameras.front() : cameras.front();
+            render->DrawFixedFunction(object, instance, flags, camera, lights, static_cast<uint8_t>(option));
+        }
+    }
+    render->EndFixedFunction(lights);
+    render->PopCamera();
+    if (fLightingEngine)
+        fLightingEngine->ClearLights();
+    render->PopGLState(true);
     return 0;
 }
 

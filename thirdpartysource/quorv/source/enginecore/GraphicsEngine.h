@@ -42,6 +42,7 @@ struct ObjectInstance;
 class IMeshAccess;
 class IMeshDataProvider;
 class IObjectProvider;
+class IOptionsProvider;
 class MaterialMgr;
 class Resources;
 struct RenderOptions;
@@ -72,6 +73,22 @@ public:
     // main or video memory ran out on the way.
     int32_t RenderScene(const int32_t viewport[4], int32_t clientFramebuffer, int32_t clientColorTexture,
                         int32_t clientDepthTexture, const RenderOptions* options, uint16_t flags, uint64_t scene);
+
+    // Prepares the next frame without drawing: the pre-frame step. Answers
+    // true when there is no camera to prepare for.
+    bool PreemptiveRenderScene(uint16_t flags, uint64_t scene);
+    // Draws the dynamic objects' instances over the drawn frame: those with
+    // presence bit 0x4 that share a bit with the mask, are not hidden and
+    // belong to the scene or to none. Always 0.
+    int32_t RenderDynamicObjects(uint16_t flags, int32_t kindMask, int32_t option, uint64_t scene);
+    // The pre-frame step (enginecore/FrameEntry.cpp): material textures
+    // within the manager's budget (none on pass 1), finished tessellation
+    // into the octrees, the host's progress, tessellation queued for the
+    // kinds the flags draw and the queue re-ordered. Answers whether
+    // textures are still waiting.
+    bool PrepareFrameData(uint16_t flags, uint64_t scene, bool interactive, int32_t pass);
+    // The frames ahead of the current one prepared so far.
+    int64_t fPreemptiveFrames = 0;
 
     // Gives every instance on the layer (the low 32 bits of its key's third
     // word) the visibility and has the geometry engine update it in its
@@ -143,6 +160,11 @@ public:
     int32_t SyncClearColor(const std::array<float, 4>& color);
     int32_t SyncClearDepth(double depth);
     int32_t SyncDepthOffset(double factor, double units);
+    // The scene's view options into the geometry engine, the effects, point
+    // size and 2D colours into the render engine, the shadow options into the
+    // lighting engine and the ambient colour into the light of key 0 (made
+    // once). Always 0.
+    int32_t SyncOptions(IOptionsProvider* options);
     // Crops (enginecore/ViewState.cpp): the crop object of a key rebuilt from
     // the provider's meshes, or removed with a null provider.
     void SyncCrop(IMeshDataProvider* provider, uint64_t cropKey, uint64_t sceneKey);
@@ -176,9 +198,10 @@ public:
     std::vector<std::shared_ptr<IConsoleDirectory>> GetScriptDirectories();
     bool IsPaused() const { return fPaused; }
 
+    // Width, height, column, row, columns, rows: no tile until the host names one.
     struct TileRender {
         int64_t frame[4] = {0, 0, 0, 0};
-        int32_t values[6] = {0, 0, 0, 0, 0, 0};
+        int32_t values[6] = {0, 0, -1, -1, 0, 0};
         bool flag = false;
     };
     struct EdgeOverride {
@@ -230,6 +253,12 @@ private:
 
     void Construct();
     void Destruct();
+    // The complete-data request: every stream and tessellation drained
+    // (twice, as streaming can ask for more) before the frame.
+    void CompleteFrameData(uint16_t flags, uint64_t scene, bool interactive);
+    void DrainTessellation();
+    int32_t fProgressRemaining = 0;
+    bool fProgressOpen = false;
     void SyncLight(uint64_t id, IObjectProvider* provider, ILightProvider* light);
     // Applies the changed instance records; answers whether one is shown.
     bool SyncInstances(GraphicObject& object, IObjectProvider* provider, bool forceAll, bool& geometryChanged);

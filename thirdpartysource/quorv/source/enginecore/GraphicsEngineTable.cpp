@@ -31,9 +31,7 @@ int32_t GraphicsEngineTable::RenderScene(const int32_t viewport[4], int32_t clie
 
 bool GraphicsEngineTable::PreemptiveRenderScene(uint16_t flags, SceneKey scene)
 {
-    (void)flags, (void)scene;
-    // No pass ahead of the frame runs yet: there was none to run.
-    return true;
+    return fEngine.PreemptiveRenderScene(flags, scene);
 }
 
 bool GraphicsEngineTable::TestSceneRay(const double origin[3], const double direction[3], double* distance)
@@ -67,8 +65,7 @@ int32_t GraphicsEngineTable::SetEdgeOverride(int32_t key, const float* firstColo
 int32_t GraphicsEngineTable::RenderDynamicObjects(uint16_t flags, int32_t instanceMask, int32_t flag,
                                                   SceneKey scene)
 {
-    (void)flags, (void)instanceMask, (void)flag, (void)scene;
-    return 0;
+    return fEngine.RenderDynamicObjects(flags, instanceMask, flag, scene);
 }
 
 int32_t GraphicsEngineTable::DeleteUnusedMaterials() { return fEngine.DeleteUnusedMaterials(); }
@@ -147,11 +144,7 @@ int32_t GraphicsEngineTable::DeleteBackground(void* backgroundKey)
     return fEngine.DeleteBackground(KeyOf(backgroundKey));
 }
 
-int32_t GraphicsEngineTable::SyncOptions(IOptionsProvider* options)
-{
-    (void)options;
-    return 0;
-}
+int32_t GraphicsEngineTable::SyncOptions(IOptionsProvider* options) { return fEngine.SyncOptions(options); }
 
 int32_t GraphicsEngineTable::InitTileRender(const int64_t tileFrame[4], int32_t a, int32_t b, int32_t c, int32_t d,
                                             int32_t e, int32_t f, bool flag)

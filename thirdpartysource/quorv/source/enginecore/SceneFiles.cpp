@@ -4,6 +4,8 @@
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
+#include "gl/GLWrappers.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "syncengine/MeshAccess.h"
@@ -63,7 +65,11 @@ void WriteMesh(std::ostream& out, const Mesh& given)
     WriteList(out, level.fVertexIDs);
     out << level.fIndices.size() << '\n';
     out << 1 << '\n';
-    out << uint64_t(0) << '\n';
+    // The surface record's first word is no pointer to any reader: it names
+    // the mesh's material, whose colour and textures the materials stream
+    // holds (a mesh drawn in its material's colour keeps only white here).
+    const int64_t material = mesh.MaterialID();
+    out << uint64_t(material > 0 ? material : 0) << '\n';
     out << mesh.fColor[0] << ' ' << mesh.fColor[1] << ' ' << mesh.fColor[2] << ' ' << mesh.fColor[3] << '\n';
     out << static_cast<uint32_t>(mesh.fTexCoords.size()) << '\n';
     out << (mesh.fRepeatU != 0) << '\n' << (mesh.fRepeatV != 0) << '\n';
@@ -127,8 +133,7 @@ bool ReadMesh(std::istream& in, SceneFileMesh& mesh)
     int32_t records = 0;
     in >> records;
     for (int32_t r = 0; r < records && in; ++r) {
-        uint64_t pointer = 0;
-        in >> pointer >> mesh.values[0] >> mesh.values[1] >> mesh.values[2] >> mesh.values[3];
+        in >> mesh.materialID >> mesh.values[0] >> mesh.values[1] >> mesh.values[2] >> mesh.values[3];
         in >> mesh.textureCount >> mesh.flags[0] >> mesh.flags[1];
         mesh.uvs.clear();
         uint64_t uvCount = 0;
@@ -244,7 +249,7 @@ const double* SerializedMeshData::GetUV(uint32_t i, double out[2])
 bool SerializedMeshData::GetSolidAttributes(float rgba[4], uint64_t& materialID, bool& repeatH, bool& repeatV)
 {
     std::copy(fMesh.values, fMesh.values + 4, rgba);
-    materialID = 0;
+    materialID = fMesh.materialID;
     repeatH = fMesh.flags[0];
     repeatV = fMesh.flags[1];
     return true;
@@ -326,6 +331,30 @@ void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, S
         ReadCamera(in, camera);
 }
 
+namespace {
+
+// The texture's rows without their padding, with its bytes per pixel; empty
+// when it holds no pixels here (an uploaded texture may keep none).
+std::vector<unsigned char> TexturePixels(const ImageTexture* texture, uint32_t& bytesPerPixel)
+{
+    std::vector<unsigned char> bytes;
+    bytesPerPixel = 0;
+    if (texture == nullptr || texture->pixels == nullptr || texture->width <= 0 || texture->height <= 0)
+        return bytes;
+    const int b = GL::BytesPerPixel(texture->format);
+    const uint64_t row = uint64_t(texture->width) * uint64_t(b > 0 ? b : 0);
+    if (b <= 0 || texture->rowBytes < row)
+        return bytes;
+    bytesPerPixel = static_cast<uint32_t>(b);
+    bytes.resize(row * uint64_t(texture->height));
+    const auto* source = static_cast<const unsigned char*>(texture->pixels);
+    for (int32_t y = 0; y < texture->height; ++y)
+        std::memcpy(&bytes[row * uint64_t(y)], source + texture->rowBytes * uint64_t(y), row);
+    return bytes;
+}
+
+}  // namespace
+
 void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
 {
     std::map<uint64_t, std::shared_ptr<Material>> materials;
@@ -333,11 +362,18 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
         std::lock_guard<std::mutex> lock(manager.fLock);
         materials = manager.fMaterials;
     }
+    struct Block {
+        const ImageTexture* texture;
+        uint32_t bytesPerPixel;
+        std::vector<unsigned char> pixels;
+    };
+    std::vector<Block> blocks;
     PutWord(out, kMaterialsCode);
     PutWord(out, kMaterialsVersion);
     PutWord(out, static_cast<uint32_t>(materials.size()));
-    // Textures live on the GPU only, so no texture holds pixel data to store
-    // here: every record names no block.
+    // Blocks follow the records in the order the records name them; a
+    // texture gets one only when it still holds its pixels.
+    uint64_t next = kMaterialsHeader + kMaterialRecord * materials.size();
     for (const auto& entry : materials) {
         const Material& material = *entry.second;
         PutWord(out, static_cast<uint32_t>(entry.first));
@@ -346,8 +382,25 @@ void WriteMaterialsStream(std::ostream& out, MaterialMgr& manager)
             std::memcpy(&bits, &value, 4);
             PutWord(out, bits);
         }
-        PutWord(out, 0);
-        PutWord(out, 0);
+        for (const ImageTexture* texture : {material.fColorTexture.get(), material.fSecondTexture.get()}) {
+            Block block{texture, 0, {}};
+            block.pixels = TexturePixels(texture, block.bytesPerPixel);
+            if (block.pixels.empty() || next + kTextureHeader + block.pixels.size() > 0xFFFFFFFFu) {
+                PutWord(out, 0);
+                continue;
+            }
+            PutWord(out, static_cast<uint32_t>(next));
+            next += kTextureHeader + block.pixels.size();
+            blocks.push_back(std::move(block));
+        }
+    }
+    for (const Block& block : blocks) {
+        PutWord(out, static_cast<uint32_t>(block.texture->pixelType));
+        PutWord(out, static_cast<uint32_t>(block.texture->pixelFormat));
+        PutWord(out, static_cast<uint32_t>(block.texture->width));
+        PutWord(out, block.bytesPerPixel);
+        PutWord(out, static_cast<uint32_t>(block.pixels.size()));
+        out.write(reinterpret_cast<const char*>(block.pixels.data()), static_cast<std::streamsize>(block.pixels.size()));
     }
 }
 
@@ -401,7 +454,13 @@ int32_t QuorvScenePopulator::AddMesh(IMeshData* data)
         return 1;
     // Built the way synchronised meshes are, so the frame draws them alike.
     CMeshAccess access(fCurrent, nullptr, fEngine, nullptr, fSystems);
-    return access.AddMesh(data);
+    const int32_t result = access.AddMesh(data);
+    // The stream holds the whole solid class: it is built, and the octrees
+    // take only objects whose class is (they would wait for a tessellation
+    // that no host provider can ever deliver).
+    if (result == 0)
+        fCurrent->SetClassState(0, 8);
+    return result;
 }
 
 void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const double* transform)

@@ -27,6 +27,8 @@ struct SceneFileMesh {
     std::vector<float> triples;
     uint64_t elementCount = 0;
     float values[4] = {0, 0, 0, 0};
+    // The key of the mesh's material in the materials stream; 0 for none.
+    uint64_t materialID = 0;
     uint32_t textureCount = 0;
     bool flags[2] = {false, false};
     std::vector<float> uvs;  // two per coordinate

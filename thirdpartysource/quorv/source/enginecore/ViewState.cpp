@@ -4,6 +4,7 @@
 #include "enginecore/GraphicsEngine.h"
 #include "syncengine/MeshAccess.h"
 
+#include "common/IOptionsProvider.h"
 #include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/Verify.h"
@@ -12,6 +13,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "renderengine/LightingEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -321,6 +323,41 @@ int32_t GraphicsEngine::SyncClipPlanes(const ClipPlaneSet* record)
                                            record->sceneKey, record->allScenes);
     else
         fGeometryEngine->RemoveCropClipPlanes(record->cropKey, record->sceneKey, record->allScenes);
+    return 0;
+}
+
+int32_t GraphicsEngine::SyncOptions(IOptionsProvider* options)
+{
+    Entry entry(*this, "Quorv::GraphicsEngine::SyncOptions", __LINE__, true);
+    if (!entry.Proceed() || options == nullptr || !fGeometryEngine)
+        return 0;
+    fGeometryEngine->SyncOptions(options);
+    const SceneOptions o = fGeometryEngine->GetOptions(options->GetSceneKey());
+    // Each effect is switched on only where the GPU allows it; the render
+    // engine decides that.
+    if (IRenderEngine* render = fSystems.RenderEngineIfAny()) {
+        render->SetScreenFilter(o.screenFilter != 0);
+        render->SetEdges(o.edges != 0, o.creaseAngle, o.edgeWidth);
+        render->SetBlackBackground(o.blackBackground != 0);
+        render->SetAmbientOcclusion(o.ambientOcclusion != 0, o.ambientOcclusionRadius, o.ambientOcclusionStrength);
+        render->SetBlackAndWhiteOnly(o.blackAndWhite != 0);
+        render->SetPointSize(o.pointSize);
+    }
+    if (fLightingEngine) {
+        fLightingEngine->SetShadowQuality(o.shadows != 0, o.shadowQuality, o.groundPlane != 0);
+        // The ambient light lives under light key 0, made by the first call.
+        auto [slot, isNew] = fLights.try_emplace(0);
+        if (isNew)
+            slot->second = std::make_unique<LightObject>();
+        LightObject& ambient = *slot->second;
+        ambient.fKind = LightObject::kAmbient;
+        ambient.fColors[0] = {static_cast<float>(o.ambientColor[0]), static_cast<float>(o.ambientColor[1]),
+                              static_cast<float>(o.ambientColor[2]), static_cast<float>(o.ambientColor[3])};
+        if (isNew) {
+            fLightingEngine->AddLight(&ambient);
+            ambient.fInstances.emplace(InstanceMapKey(), InstanceMetaData());
+        }
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 // managers (one streaming on a worker thread with the background context, one
 // running its jobs on the adding thread) and the eviction manager.
 
+#include "common/IOptionsProvider.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/EvictionMgr.h"
 #include "geometryengine/FramerateMgr.h"
@@ -65,6 +66,11 @@ public:
     void ProcessChangeSet(const ObjectChangeSet& changes, bool alreadySynchronised);
     // The scene of the key, made when missing.
     Scene& SceneFor(uint64_t key);
+    // The view options (geometryengine/SceneOptions.cpp): the provider's
+    // sixteen options into the scene it names, made when missing; always
+    // true. A scene never synchronised (or unknown) has all-zero options.
+    bool SyncOptions(IOptionsProvider* options);
+    SceneOptions GetOptions(uint64_t sceneKey) const;
     // One instance in and out of its scene's octrees; an occluder's instances
     // live in the large twins.
     void RemoveInstanceFromOctrees(GraphicObject& object, InstanceMetaData& instance);
@@ -121,6 +127,10 @@ public:
     // One frame of every scene (enginecore/FrameEntry.cpp): the cameras'
     // planes, culling and the passes the flags select; false without a camera.
     bool RenderScene(uint16_t flags, bool changed, int64_t& indices);
+    // The same culling and level placement without queueing or drawing:
+    // the next frame's data on its way before it is drawn.
+    bool PreemptiveRenderScene(uint16_t flags, bool changed);
+    bool CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices);
 
     std::vector<Camera> fScreenCameras;
     std::map<uint64_t, Camera> fAdditionalCameras;

@@ -6,6 +6,7 @@
 // child of an internal node. Roots grow as geometry arrives; an interactive
 // object's pairs go into one extra root.
 
+#include "common/IOptionsProvider.h"
 #include "common/KeyTable.h"
 #include "geometryengine/RenderData.h"
 
@@ -284,6 +285,7 @@ public:
     std::unique_ptr<Octree> fLargeScreenOctree;
     std::unique_ptr<Octree> fPointOctree;
     uint64_t fKey = 0;
+    SceneOptions fOptions;
 };
 
 // One object of the stacking-order overlap query, ordered by stacking order.

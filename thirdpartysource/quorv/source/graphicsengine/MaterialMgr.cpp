@@ -11,6 +11,7 @@
 #include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 
+#include <chrono>
 #include <set>
 #include <algorithm>
 #include <cmath>
@@ -349,6 +350,32 @@ size_t MaterialMgr::UploadPendingTextures()
                 texture->BindAndUpload(false);
     }
     return pending.size();
+}
+
+bool MaterialMgr::ApplyPendingTextures(int64_t budgetMs)
+{
+    std::unique_lock<std::mutex> lock(fLock, std::try_to_lock);
+    if (!lock.owns_lock() || !OnGLThread())
+        return false;
+    const auto start = std::chrono::steady_clock::now();
+    auto spent = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (auto it = fPendingUploads.begin(); it != fPendingUploads.end();) {
+        if (budgetMs >= 0 && spent() >= budgetMs)
+            break;
+        for (ImageTexture* texture : {it->second->fColorTexture.get(), it->second->fSecondTexture.get()})
+            if (texture && !texture->uploaded)
+                texture->BindAndUpload(false);
+        it = fPendingUploads.erase(it);
+    }
+    // A material waiting for release goes once its textures no longer wait.
+    for (auto it = fPendingDeletes.begin(); it != fPendingDeletes.end();) {
+        if (budgetMs >= 0 && spent() >= budgetMs)
+            break;
+        it = fPendingUploads.count(it->first) == 0 ? fPendingDeletes.erase(it) : std::next(it);
+    }
+    return !fPendingUploads.empty();
 }
 
 namespace {

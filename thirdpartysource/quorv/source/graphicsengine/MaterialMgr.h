@@ -99,6 +99,14 @@ public:
     void GenerateSkyboxTextures(IBackgroundProvider* provider, BackgroundData& record);
     // On the GL thread: uploads the textures of materials made elsewhere.
     size_t UploadPendingTextures();
+    // The frame's share of that work, on the GL thread: uploads in key order
+    // while less than `budgetMs` milliseconds have gone (a negative budget has
+    // no limit), then lets go of the materials whose release waited for this
+    // thread. Never waits for the lock: a busy manager is left for the next
+    // frame. Answers whether uploads are left.
+    bool ApplyPendingTextures(int64_t budgetMs);
+    // Milliseconds of texture work per frame.
+    int64_t fTextureBudgetMs = 100;
     std::shared_ptr<Material> Find(uint64_t id);
     size_t PendingUploadCount();
     // Lets go of the materials no mesh of the objects uses: at once on the GL

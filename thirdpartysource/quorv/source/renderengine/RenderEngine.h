@@ -170,7 +170,7 @@ public:
     static TextCorrection TextOrientationFor(const Camera& camera, const FillPattern& pattern,
                                              const double* transform);
     // Clamped to [0, 1]; answers the stored factor.
-    float SetPlanarDimming(float factor);
+    float SetPlanarDimming(float factor) override;
     // The material batches with their texture layers on the shared units.
     void RenderMaterialBatches_Forward();
     // The point batches (or the de-emphasized ones) under the point budget.
@@ -178,7 +178,7 @@ public:
     // The de-emphasized batches of the top level, depth writes off.
     void RenderDeEmphasizedBatches();
     void RenderDeEmphasizedLineBatches(bool hiddenLine);
-    void SetPointSize(double size) { fPointSize = size; }
+    void SetPointSize(double size) override { fPointSize = size; }
     // The four shared units (material channels and 2D patterns).
     void ReserveSharedTextureUnits();
     std::shared_ptr<ShaderProgram> SelectMaterialProgram() const;

@@ -346,14 +346,33 @@ TEST_F(GraphicsModuleTest, ScenesMaterialsAndTheFrameEntry)
     // A material a mesh uses survives DeleteMaterial, not the unchecked one.
     MaterialMgr& materials = *table.Engine().GetMaterialMgr();
     const float grey[4] = {0.5f, 0.5f, 0.5f, 1};
-    materials.CreateMaterial(77, grey, nullptr);
-    materials.CreateMaterial(78, grey, nullptr);
-    if (materials.Find(77) != nullptr) {
-        EXPECT_EQ(table.DeleteMaterial(78), 0);
-        EXPECT_EQ(materials.Find(78), nullptr);
-        EXPECT_EQ(table.DeleteMaterialNoChecks(77), 0);
-        EXPECT_EQ(materials.Find(77), nullptr);
-    }
+    struct Grey : IMaterialProvider {
+        bool SetMaterial(uint64_t) override { return true; }
+        bool GetColorTexture(TextureImage&) override { return false; }
+        bool GetMaskTexture(const void*&, int32_t&, int32_t&, int32_t&, int32_t&) override { return false; }
+        bool GetTextureColor(int32_t&, float[3]) override { return false; }
+        bool GetColor(float rgb[3]) override { return rgb[0] = rgb[1] = rgb[2] = 0.5f, true; }
+        float GetOpacity() override { return 1; }
+        bool UsesColor() override { return true; }
+        bool HasTextures() override { return false; }
+    } provider;
+    materials.CreateMaterial(77, grey, &provider);
+    materials.CreateMaterial(78, grey, &provider);
+    ASSERT_NE(materials.Find(77), nullptr);
+    ASSERT_NE(materials.Find(78), nullptr);
+    // A mesh of an object uses material 77.
+    GraphicObject& user = table.Engine().fObjects[12];
+    Mesh mesh;
+    mesh.fMaterialRecord = materials.Find(77).get();
+    user.AddMesh(0, std::move(mesh));
+    EXPECT_EQ(table.DeleteMaterial(77), 0);
+    EXPECT_NE(materials.Find(77), nullptr) << "a material in use stays";
+    EXPECT_EQ(table.DeleteMaterial(78), 0);
+    EXPECT_EQ(materials.Find(78), nullptr) << "an unused one goes";
+    EXPECT_EQ(table.DeleteMaterialNoChecks(77), 0);
+    EXPECT_EQ(materials.Find(77), nullptr) << "the unchecked deletion takes it from its users";
+    user.fSolid.front().fMaterialRecord = nullptr;
+    table.Engine().fObjects.erase(12);
     GraphicsEngineTable bare;
     EXPECT_EQ(bare.DeleteMaterial(1), 1);
     EXPECT_EQ(bare.DeleteMaterialNoChecks(1), 1);

@@ -9,6 +9,7 @@
 #include "enginecore/SceneFiles.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
+#include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 
@@ -16,6 +17,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -344,4 +348,63 @@ TEST(MaterialsStreamReader, RecordsAndBlocksMustFitTheStream)
             EXPECT_TRUE(handler.usesColor) << c.name;
         }
     }
+}
+
+TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
+{
+    // Material 7 with a 2 x 2 RGB texture whose rows are padded to 8 bytes,
+    // and material 9 without a texture.
+    MaterialMgr& materials = *first.Engine().GetMaterialMgr();
+    const float red[4] = {0.75f, 0.25f, 0, 1}, blue[4] = {0, 0, 0.5f, 1};
+    auto* pixels = static_cast<unsigned char*>(std::malloc(16));
+    const unsigned char rows[16] = {1, 2, 3, 4, 5, 6, 0xEE, 0xEE, 7, 8, 9, 10, 11, 12, 0xEE, 0xEE};
+    std::memcpy(pixels, rows, 16);
+    auto texture = std::make_shared<ImageTexture>(nullptr, 7, pixels, 2, 2, 3, 8, 0, 0, true, false);
+    {
+        std::lock_guard<std::mutex> lock(materials.fLock);
+        materials.fMaterials[7] = std::make_shared<Material>(red, 7, texture, nullptr, true);
+        materials.fMaterials[9] = std::make_shared<Material>(blue, 9, nullptr, nullptr, true);
+    }
+    GraphicObject& object = first.Engine().fObjects[3];
+    Mesh mesh = FullMesh(3, {0, 1, 2});
+    mesh.fColor[0] = mesh.fColor[1] = mesh.fColor[2] = 1.0f;  // drawn in its material's colour
+    mesh.fMaterialRecord = materials.fMaterials[7].get();
+    object.AddMesh(0, std::move(mesh));
+    InstanceMapKey key;
+    key.words[1] = 1;
+    object.AddInstance(key, InstanceMetaData());
+    const std::string base = Base("material");
+    ASSERT_EQ(first.SerializeScene(base), 0);
+
+    // The block after the two records: 20 header bytes and the rows unpadded.
+    std::ifstream file(base + ".ydmaterials", std::ios::binary);
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 12u + 2 * 28 + 20 + 12);
+    auto word = [&](size_t at) {
+        return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+               uint32_t(bytes[at + 3]) << 24;
+    };
+    EXPECT_EQ(word(12 + 20), 68u) << "material 7's first texture: the block after the records";
+    EXPECT_EQ(word(12 + 24), 0u) << "no second texture";
+    EXPECT_EQ(word(40 + 20), 0u) << "material 9 has no texture";
+    EXPECT_EQ(word(68 + 8), 2u);
+    EXPECT_EQ(word(68 + 12), 3u);
+    EXPECT_EQ(word(68 + 16), 12u);
+    const std::vector<unsigned char> tight(bytes.begin() + 88, bytes.end());
+    EXPECT_EQ(tight, (std::vector<unsigned char>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+
+    // Read into the second engine, the mesh finds its material again, with
+    // the material's colour and a texture of the stored pixels.
+    ASSERT_FALSE(second.DeSerializeScene(base, nullptr, nullptr));
+    GraphicObject& read = second.Engine().fObjects[3];
+    ASSERT_EQ(read.fSolid.size(), 1u);
+    EXPECT_EQ(read.ClassState(0), 8) << "the read class is built: the octrees take it";
+    ASSERT_NE(read.fSolid.front().fMaterialRecord, nullptr);
+    EXPECT_EQ(read.fSolid.front().MaterialID(), 7);
+    const std::shared_ptr<Material> again = second.Engine().GetMaterialMgr()->Find(7);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->fColor[0], 0.75f);
+    ASSERT_NE(again->fColorTexture, nullptr);
+    EXPECT_EQ(again->fColorTexture->width, 2);
+    EXPECT_EQ(again->fColorTexture->height, 2);
 }

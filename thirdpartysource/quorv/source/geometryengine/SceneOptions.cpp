@@ -1,0 +1,40 @@
+// The per-scene view options the host synchronises.
+#include "common/IOptionsProvider.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/Octree.h"
+
+namespace Quorv {
+
+bool GeometryEngine::SyncOptions(IOptionsProvider* options)
+{
+    if (options == nullptr)
+        return true;
+    SceneOptions& o = SceneFor(options->GetSceneKey()).fOptions;
+    // Slot order, which is the record's field order.
+    o.screenFilter = options->GetScreenFilter();
+    o.sceneFlag = options->GetSceneFlag();
+    o.edges = options->GetEdges();
+    o.creaseAngle = options->GetCreaseAngle();
+    o.edgeWidth = options->GetEdgeWidth();
+    o.deEmphasisFactor = options->GetDeEmphasisFactor();
+    o.blackBackground = options->GetBlackBackground();
+    o.blackAndWhite = options->GetBlackAndWhite();
+    o.shadows = options->GetShadows();
+    o.groundPlane = options->GetGroundPlane();
+    o.shadowQuality = options->GetShadowQuality();
+    if (const double* color = options->GetAmbientColor())
+        std::copy(color, color + 4, o.ambientColor);
+    o.ambientOcclusion = options->GetAmbientOcclusion();
+    o.ambientOcclusionRadius = options->GetAmbientOcclusionRadius();
+    o.ambientOcclusionStrength = options->GetAmbientOcclusionStrength();
+    o.pointSize = options->GetPointSize();
+    return true;
+}
+
+SceneOptions GeometryEngine::GetOptions(uint64_t sceneKey) const
+{
+    auto found = fScenes.find(sceneKey);
+    return found != fScenes.end() && found->second ? found->second->fOptions : SceneOptions();
+}
+
+}  // namespace Quorv

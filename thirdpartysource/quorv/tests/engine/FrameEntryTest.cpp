@@ -1,0 +1,526 @@
+// The frame entry around the geometry engine's drawing and the options the
+// host synchronises: what reaches the render engine before and around a frame
+// (tile description, dimming, depth-only frames, the copy to the window), the
+// pre-frame step (tessellation queued per kind, the progress indicator, the
+// complete-data drain), the dynamic objects drawn over a frame, and the scene
+// options with the ambient light. A recording render engine stands in for the
+// real one.
+#include "../gl/GLTestContext.h"
+#include "common/ClientServices.h"
+#include "common/EngineSettings.h"
+#include "common/IMeshAccess.h"
+#include "common/IOptionsProvider.h"
+#include "common/IRenderEngine.h"
+#include "common/SceneProviders.h"
+#include "common/ViewRecords.h"
+#include "enginecore/GraphicsEngineTable.h"
+#include "geometryengine/GeometryEngine.h"
+#include "gl/GLStateMgr.h"
+#include "gl/RenderingCapabilities.h"
+#include "graphicsengine/Material.h"
+#include "graphicsengine/MaterialMgr.h"
+#include "geometryengine/RenderData.h"
+#include "renderengine/LightingEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include <string>
+#include <vector>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+class RecordingEngine : public IRenderEngine {
+public:
+    GLStateMgr* GetGLStateMgr() override { return &fStates; }
+    int64_t* GetVideoMemoryTotal() override { return &fVideoMemory; }
+    void SetClientFBO(int32_t framebuffer, int32_t, int32_t, int32_t width, int32_t height) override
+    {
+        calls.push_back("fbo " + std::to_string(framebuffer) + " " + std::to_string(width) + "x" +
+                        std::to_string(height));
+    }
+    void PushDepthRender(bool depthOnly) override { calls.push_back(depthOnly ? "depth on" : "depth off"); }
+    void PopDepthRender() override { calls.push_back("depth pop"); }
+    void PresentOwnTarget(int32_t x, int32_t y, int32_t width, int32_t height, uint32_t) override
+    {
+        calls.push_back("present " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(width) +
+                        " " + std::to_string(height));
+    }
+    float SetPlanarDimming(float factor) override
+    {
+        dimming = factor;
+        return factor;
+    }
+    void SetPointSize(double size) override { pointSize = size; }
+    void SetShadingOptions(const RenderOptions& options) override { shading = options; }
+    void SetEffectViewport(const double viewport[4], int32_t tileWidth, int32_t tileHeight, int32_t column,
+                           int32_t row, int32_t columns, int32_t rows, bool whole) override
+    {
+        std::string line = "tile";
+        for (int i = 0; i < 4; ++i)
+            line += " " + std::to_string(static_cast<int64_t>(viewport[i]));
+        for (int32_t v : {tileWidth, tileHeight, column, row, columns, rows})
+            line += " " + std::to_string(v);
+        calls.push_back(line + (whole ? " whole" : ""));
+    }
+    void SetScreenFilter(bool enable) override { calls.push_back(std::string("filter ") + (enable ? "1" : "0")); }
+    bool SetEdges(bool enable, int16_t crease, int32_t width) override
+    {
+        calls.push_back("edges " + std::to_string(enable) + " " + std::to_string(crease) + " " +
+                        std::to_string(width));
+        return enable;
+    }
+    bool SetAmbientOcclusion(bool enable, double radius, double strength) override
+    {
+        calls.push_back("ao " + std::to_string(enable) + " " + std::to_string(static_cast<int>(radius)) + " " +
+                        std::to_string(static_cast<int>(strength)));
+        return enable;
+    }
+    void SetBlackBackground(bool black) override { calls.push_back("black " + std::to_string(black)); }
+    void SetBlackAndWhiteOnly(bool only) override { calls.push_back("bw " + std::to_string(only)); }
+    void PushGLState(uint16_t, bool keep) override { calls.push_back(std::string("push ") + (keep ? "keep" : "new")); }
+    void PopGLState(bool keep) override { calls.push_back(std::string("pop ") + (keep ? "keep" : "new")); }
+    int32_t BeginFixedFunction() override { return 3; }
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t, Camera& camera,
+                           int32_t lights, uint8_t option) override
+    {
+        drawn.push_back({object.fHostID, &instance, &camera, lights, option});
+    }
+    void EndFixedFunction(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
+
+    struct Draw {
+        uint64_t object;
+        InstanceMetaData* instance;
+        Camera* camera;
+        int32_t lights;
+        uint8_t option;
+    };
+    GLStateMgr fStates;
+    int64_t fVideoMemory = 0;
+    std::vector<std::string> calls;
+    std::vector<Draw> drawn;
+    float dimming = -1;
+    double pointSize = -1;
+    RenderOptions shading;
+};
+
+class ProgressServices : public ClientServices {
+public:
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+    void OpenProgress(const char* title, int32_t steps) override
+    {
+        opened.push_back(std::string(title) + " " + std::to_string(steps));
+    }
+    void CloseProgress() override { ++closed; }
+    std::vector<std::string> opened;
+    int closed = 0;
+};
+
+class Options : public IOptionsProvider {
+public:
+    uint8_t GetScreenFilter() override { return 1; }
+    uint8_t GetSceneFlag() override { return 1; }
+    uint8_t GetEdges() override { return 1; }
+    int16_t GetCreaseAngle() override { return -45; }
+    int32_t GetEdgeWidth() override { return 2; }
+    float GetDeEmphasisFactor() override { return 0.25f; }
+    uint8_t GetBlackBackground() override { return 0; }
+    uint8_t GetBlackAndWhite() override { return 1; }
+    uint8_t GetShadows() override { return 1; }
+    uint8_t GetGroundPlane() override { return 0; }
+    uint16_t GetShadowQuality() override { return 3; }
+    const double* GetAmbientColor() override { return ambient; }
+    uint8_t GetAmbientOcclusion() override { return 1; }
+    double GetAmbientOcclusionRadius() override { return 100; }
+    double GetAmbientOcclusionStrength() override { return 7; }
+    double GetPointSize() override { return 4.5; }
+    uint64_t GetSceneKey() override { return scene; }
+    double ambient[4] = {0.5, 0.25, 1, 1};
+    uint64_t scene = 5;
+};
+
+class FrameEntryTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        savedAdvanced = RenderingCapabilities::Instance().advancedRendering;
+        ASSERT_EQ(table.Initialize(&services), 0);
+        // The full GL path, whatever the detection decided for this driver.
+        RenderingCapabilities::Instance().advancedRendering = 1;
+        auto recording = std::make_unique<RecordingEngine>();
+        render = recording.get();
+        Engine().ReplaceRenderEngine(std::move(recording));
+    }
+    void TearDown() override
+    {
+        table.Deinitialize();
+        RenderingCapabilities::Instance().advancedRendering = savedAdvanced;
+        GLTest::TearDown();
+    }
+    GraphicsEngine& Engine() { return table.Engine(); }
+    void AddCamera()
+    {
+        Camera camera;
+        camera.fViewport[2] = 32, camera.fViewport[3] = 32;
+        Engine().GetGeometryEngine()->SetCamera(camera);
+    }
+    bool Called(const std::string& line) const
+    {
+        return std::find(render->calls.begin(), render->calls.end(), line) != render->calls.end();
+    }
+    ProgressServices services;
+    GraphicsEngineTable table;
+    RecordingEngine* render = nullptr;
+    int32_t savedAdvanced = 0;
+    const int32_t viewport[4] = {4, 6, 32, 24};
+};
+
+}  // namespace
+
+TEST_F(FrameEntryTest, EveryFrameHandsOnTheTileTheDimmingAndTheShadingOptions)
+{
+    AddCamera();
+    RenderOptions shading;
+    shading.effectMode = 2;
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, &shading, 0x0004, 5), 0);
+    EXPECT_TRUE(Called("tile 0 0 0 0 0 0 -1 -1 0 0")) << "the state right after construction";
+    EXPECT_EQ(render->dimming, 0.0f) << "a scene never synchronised has zero options";
+    EXPECT_EQ(render->shading.effectMode, 2);
+
+    const int64_t frame[4] = {10, 20, 300, 400};
+    table.InitTileRender(frame, 64, 48, 1, 2, 3, 4, true);
+    Options options;
+    table.SyncOptions(&options);
+    render->calls.clear();
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    EXPECT_TRUE(Called("tile 10 20 300 400 64 48 1 2 3 4 whole"));
+    EXPECT_EQ(render->dimming, 0.25f) << "the de-emphasis factor of the frame's scene";
+    // Another scene's options are its own.
+    table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6);
+    EXPECT_EQ(render->dimming, 0.0f);
+}
+
+TEST_F(FrameEntryTest, DepthOnlyFramesAndTheCopyIntoTheWindow)
+{
+    AddCamera();
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 0x0080, 1), 0);
+    const std::vector<std::string> own = {"fbo 0 32x24", "push new", "depth on", "present 4 6 32 24", "depth pop",
+                                          "pop new"};
+    std::vector<std::string> got;
+    for (const std::string& line : render->calls)
+        if (std::find(own.begin(), own.end(), line) != own.end())
+            got.push_back(line);
+    EXPECT_EQ(got, own) << "in this order";
+
+    render->calls.clear();
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 1), 0);
+    EXPECT_FALSE(Called("present 4 6 32 24")) << "a client framebuffer gets no copy";
+    EXPECT_FALSE(Called("depth on"));
+}
+
+TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
+{
+    AddCamera();
+    EngineSettings::Get().staticFrameRenderEnabled = false;
+    RenderOptions still;
+    still.staticFrame = 0;
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
+    EXPECT_TRUE(render->calls.empty()) << "nothing reached the render engine";
+    RenderOptions moving;
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &moving, 0x0004, 1), 0);
+    EXPECT_TRUE(Called("fbo 9 32x24"));
+    EngineSettings::Get().staticFrameRenderEnabled = true;
+    render->calls.clear();
+    EXPECT_EQ(table.RenderScene(viewport, 9, 0, 0, &still, 0x0004, 1), 0);
+    EXPECT_TRUE(Called("fbo 9 32x24"));
+}
+
+TEST_F(FrameEntryTest, ThePreFrameStepQueuesTheKindsTheFlagsDrawAndOpensProgressAboveTen)
+{
+    struct Case {
+        int objects;
+        uint16_t flags;
+        const char* opened;
+    };
+    const Case cases[] = {{10, 0x0001, nullptr}, {11, 0x0001, "Geometry 11"}, {11, 0x4001, nullptr},
+                          {11, 0x0010, nullptr}};
+    uint64_t id = 100;
+    for (const Case& c : cases) {
+        services.opened.clear();
+        for (int i = 0; i < c.objects; ++i) {
+            GraphicObject& object = Engine().fObjects[id];
+            object.fHostID = id++;
+            object.fHalfSize[0] = object.fHalfSize[1] = object.fHalfSize[2] = double(id);
+            for (int kind = 0; kind < 4; ++kind)
+                Engine().fDeferredTessellation[kind].insert(&object);
+        }
+        Engine().GetTessellationMgr()->Suspend();
+        Engine().PrepareFrameData(c.flags, 1, true, 0);
+        const uint64_t queued = Engine().GetTessellationMgr()->ThreadGroupOf().JobCount();
+        if (c.opened != nullptr)
+            EXPECT_EQ(services.opened, std::vector<std::string>{c.opened});
+        else
+            EXPECT_TRUE(services.opened.empty()) << c.objects << " flags " << c.flags;
+        // Only the selected kinds' lists are worked off (kind 3 by 0x0010).
+        const bool solids = (c.flags & 0x0001) != 0;
+        EXPECT_EQ(queued, uint64_t(c.objects)) << "one whole-class job per object of the drawn kind";
+        EXPECT_EQ(Engine().fDeferredTessellation[0].empty(), solids);
+        EXPECT_EQ(Engine().fDeferredTessellation[3].empty(), !solids);
+        EXPECT_FALSE(Engine().fDeferredTessellation[1].empty());
+        Engine().GetTessellationMgr()->Resume();
+        Engine().GetTessellationMgr()->WaitForAll();
+        for (auto& list : Engine().fDeferredTessellation)
+            list.clear();
+    }
+    // A class already built is not queued again.
+    GraphicObject& built = Engine().fObjects[1];
+    built.fClassState[0] = 8;
+    Engine().fDeferredTessellation[0].insert(&built);
+    Engine().GetTessellationMgr()->Suspend();
+    Engine().PrepareFrameData(0x0001, 1, true, 0);
+    EXPECT_EQ(Engine().GetTessellationMgr()->ThreadGroupOf().JobCount(), 0u);
+    EXPECT_TRUE(Engine().fDeferredTessellation[0].empty());
+    Engine().GetTessellationMgr()->Resume();
+}
+
+TEST_F(FrameEntryTest, TheCompleteDataRequestPreparesTwiceAndLeavesNoTessellationQueued)
+{
+    AddCamera();
+    for (uint64_t id = 1; id <= 5; ++id) {
+        GraphicObject& object = Engine().fObjects[id];
+        object.fHostID = id;
+        object.fHalfSize[0] = double(id);
+        Engine().fDeferredTessellation[0].insert(&object);
+    }
+    RenderOptions complete;
+    complete.completeData = 1;
+    const int64_t before = Engine().fPreemptiveFrames;
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, &complete, 0x0001, 1), 0);
+    EXPECT_EQ(Engine().fPreemptiveFrames - before, 2);
+    EXPECT_EQ(Engine().GetTessellationMgr()->ThreadGroupOf().JobCount(), 0u) << "nothing queued or running";
+    // An ordinary frame prepares nothing ahead.
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0001, 1), 0);
+    EXPECT_EQ(Engine().fPreemptiveFrames - before, 2);
+    // Without a camera there is nothing to prepare for.
+    Engine().GetGeometryEngine()->GetCameras().clear();
+    EXPECT_TRUE(table.PreemptiveRenderScene(0x0001, 1));
+}
+
+TEST_F(FrameEntryTest, DynamicObjectsDrawOnlyTheirShownInstancesOfTheMaskAndScene)
+{
+    AddCamera();
+    Camera screen;
+    Engine().GetGeometryEngine()->SetScreenCamera(screen);
+    // Nothing dynamic: nothing touches the render engine.
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, 1), 0);
+    EXPECT_TRUE(render->calls.empty());
+
+    struct Case {
+        uint32_t presence;
+        int32_t kind;
+        uint64_t scene;
+        uint8_t screen;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {0x4, 0, 1, 0, true},   {0x4, 2, 0, 1, true},  {0x0, 0, 1, 0, false},
+        {0x4, 3, 1, 0, false},  {0x4, 0, 2, 0, false}, {0x4 | 0x8, 0, ~uint64_t(0), 0, true},
+    };
+    GraphicObject& object = Engine().fDynamicObjects[42];
+    object.fHostID = 42;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        InstanceMapKey key;
+        key.words[0] = i;
+        InstanceMetaData data;
+        data.fPresence = cases[i].presence;
+        data.fKind = cases[i].kind;
+        data.fSceneKey = cases[i].scene;
+        data.fOctreeSelector = cases[i].screen;
+        object.AddInstance(key, data);
+    }
+    EXPECT_EQ(table.RenderDynamicObjects(0x0001, 0x4, 7, 1), 0);
+    size_t next = 0;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        InstanceMapKey key;
+        key.words[0] = i;
+        InstanceMetaData* instance = &object.fInstances.find(key)->second;
+        const bool drawn = next < render->drawn.size() && render->drawn[next].instance == instance;
+        EXPECT_EQ(drawn, cases[i].drawn) << "case " << i;
+        if (!drawn)
+            continue;
+        const RecordingEngine::Draw& d = render->drawn[next++];
+        EXPECT_EQ(d.lights, 3) << "the light count of the begin";
+        EXPECT_EQ(d.option, 7);
+        Camera* expected = cases[i].screen ? &Engine().GetGeometryEngine()->fScreenCameras.front()
+                                           : &Engine().GetGeometryEngine()->GetCameras().front();
+        EXPECT_EQ(d.camera, expected) << "case " << i;
+    }
+    EXPECT_EQ(next, render->drawn.size());
+    EXPECT_TRUE(Called("end fixed 3"));
+    EXPECT_EQ(render->calls.front(), "push keep");
+    EXPECT_EQ(render->calls.back(), "pop keep");
+    // A mask sharing no bit with the dynamic instances draws none of them.
+    render->drawn.clear();
+    table.RenderDynamicObjects(0x0001, 0x10, 0, 1);
+    EXPECT_TRUE(render->drawn.empty());
+}
+
+TEST_F(FrameEntryTest, SyncOptionsStoresTheSceneOptionsSetsTheEffectsAndMakesTheAmbientLightOnce)
+{
+    Options options;
+    ASSERT_EQ(table.SyncOptions(&options), 0);
+    const SceneOptions stored = Engine().GetGeometryEngine()->GetOptions(5);
+    EXPECT_EQ(stored.blackBackground, 0);
+    EXPECT_EQ(stored.blackAndWhite, 1) << "getter 8 into the second of the four bytes";
+    EXPECT_EQ(stored.creaseAngle, -45);
+    EXPECT_EQ(stored.shadowQuality, 3);
+    EXPECT_EQ(stored.ambientColor[1], 0.25);
+    EXPECT_EQ(stored.pointSize, 4.5);
+    EXPECT_EQ(Engine().GetGeometryEngine()->GetOptions(6).pointSize, 0.0) << "another scene keeps zero options";
+    const std::vector<std::string> effects = {"filter 1", "edges 1 -45 2", "black 0", "ao 1 100 7", "bw 1"};
+    EXPECT_EQ(render->calls, effects) << "in this order";
+    EXPECT_EQ(render->pointSize, 4.5);
+
+    ASSERT_EQ(Engine().fLights.count(0), 1u);
+    LightObject& ambient = *Engine().fLights[0];
+    EXPECT_EQ(ambient.fKind, LightObject::kAmbient);
+    EXPECT_EQ(ambient.fColors[0][0], 0.5f);
+    EXPECT_EQ(ambient.fInstances.size(), 1u);
+    // A second call updates the light; it is neither made nor added again.
+    options.ambient[0] = 0.125;
+    table.SyncOptions(&options);
+    EXPECT_EQ(Engine().fLights.size(), 1u);
+    EXPECT_EQ(&*Engine().fLights[0], &ambient);
+    EXPECT_EQ(ambient.fColors[0][0], 0.125f);
+    EXPECT_EQ(ambient.fInstances.size(), 1u);
+    const auto& lights = Engine().GetLightingEngine()->Lights();
+    EXPECT_EQ(std::count(lights.begin(), lights.end(), &ambient), 1);
+
+    // While the engine is switched off nothing changes.
+    options.scene = 8;
+    EngineSettings::Get().quorvNoOp = true;
+    EXPECT_EQ(table.SyncOptions(&options), 0);
+    EngineSettings::Get().quorvNoOp = false;
+    EXPECT_EQ(Engine().GetGeometryEngine()->fScenes.count(8), 0u);
+}
+
+TEST_F(FrameEntryTest, TextureUploadsStopAtTheBudget)
+{
+    MaterialMgr& materials = *Engine().GetMaterialMgr();
+    auto material = std::make_shared<Material>();
+    materials.fPendingUploads[3] = material;
+    materials.fPendingDeletes[3] = material;
+    materials.fPendingDeletes[4] = std::make_shared<Material>();
+    EXPECT_TRUE(materials.ApplyPendingTextures(0)) << "no time: everything waits";
+    EXPECT_EQ(materials.fPendingUploads.size(), 1u);
+    EXPECT_FALSE(materials.ApplyPendingTextures(-1));
+    EXPECT_TRUE(materials.fPendingUploads.empty());
+    EXPECT_TRUE(materials.fPendingDeletes.empty()) << "released once their uploads are done";
+}
+
+namespace {
+
+// One solid triangle (0, 0, 0), (0.5, 0, 0), (0, 0.5, 0): inside the unit
+// camera's view box.
+struct SmallTriangle : IMeshData {
+    uint64_t id = UINT64_MAX;
+    uint64_t GetMeshID() override { return id; }
+    void SetMeshID(uint64_t meshID) override { id = meshID; }
+    int32_t GetMeshType() override { return kMeshSolid; }
+    void* GetHostData() override { return nullptr; }
+    uint32_t GetVertexCount() override { return 3; }
+    uint32_t GetPrimitiveCount() override { return 1; }
+    uint32_t GetNormalCount() override { return 0; }
+    uint32_t GetUVCount() override { return 0; }
+    const double* GetVertex(uint32_t i, double out[3]) override
+    {
+        out[0] = i == 1 ? 0.5 : 0.0, out[1] = i == 2 ? 0.5 : 0.0, out[2] = 0;
+        return out;
+    }
+    uint32_t GetIndex(uint32_t i) override { return i; }
+    const double* GetNormal(uint32_t, double out[3]) override { return out; }
+    const double* GetUV(uint32_t, double out[2]) override { return out; }
+    bool GetSolidAttributes(float[4], uint64_t&, bool&, bool&) override { return false; }
+    bool GetLineAttributes(float[4], float&) override { return false; }
+    bool GetPlanarAttributes(float[4], float&, uint64_t&, int32_t&, double*, double*, double*, bool&, bool&, bool&,
+                             bool*, int32_t*, float*, double&, bool, bool&) override
+    {
+        return false;
+    }
+    bool IsFilled() override { return true; }
+    bool IsClosed() override { return true; }
+    int32_t GetFlags() override { return 0; }
+    int32_t GetNormalValue() override { return 0; }
+};
+
+struct TriangleObject : IObjectProvider, IMeshDataProvider {
+    TriangleObject()
+    {
+        ObjectInstance record;
+        record.visID = 1;
+        record.flags = 0x01 | 0x02;
+        record.reserved[0] = 1;
+        instances.push_back(record);
+    }
+    int32_t ProvideMeshes(IMeshAccess* access) override { return access->AddMeshWithLOD({&mesh}, {}); }
+    void* GetObjectId() override { return reinterpret_cast<void*>(uintptr_t(21)); }
+    bool IsOccluder() override { return false; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsDirty() override { return true; }
+    const std::vector<ObjectInstance>* GetInstances() override { return &instances; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t kind) override { return kind == 0 ? this : nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    ILightProvider* GetLightProvider() override { return nullptr; }
+    SmallTriangle mesh;
+    std::vector<ObjectInstance> instances;
+};
+
+class PreparedFrameTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        // Batches need the full GL path, on the software renderer too.
+        savedMesa = EngineSettings::Get().advancedOnMesa;
+        EngineSettings::Get().advancedOnMesa = true;
+        ASSERT_EQ(table.Initialize(&services), 0);
+    }
+    void TearDown() override
+    {
+        table.Deinitialize();
+        EngineSettings::Get().advancedOnMesa = savedMesa;
+        GLTest::TearDown();
+    }
+    ProgressServices services;
+    GraphicsEngineTable table;
+    bool savedMesa = false;
+};
+
+}  // namespace
+
+TEST_F(PreparedFrameTest, APreparedFramePlacesTheLevelsTheCameraSeesWithoutDrawing)
+{
+    GraphicsEngine& engine = table.Engine();
+    TriangleObject object;
+    table.NewScene(1);
+    ASSERT_EQ(table.SyncObject(&object), 0);
+    table.ProcessChanges();
+    Camera camera;  // identity matrices: the view box is -1 to 1 on every axis
+    camera.fViewport[2] = camera.fViewport[3] = 16;
+    engine.GetGeometryEngine()->SetCamera(camera);
+    const uint64_t cullingID = engine.GetGeometryEngine()->GetCameras().front().fCullingID;
+    GraphicObject& synced = engine.fObjects[21];
+    ASSERT_EQ(synced.fSolid.size(), 1u);
+    ASSERT_EQ(synced.fInstances.size(), 1u);
+    Mesh& mesh = synced.fSolid.front();
+    InstanceMetaData& instance = synced.fInstances.begin()->second;
+    EXPECT_LT(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "nothing placed before";
+    EXPECT_FALSE(table.PreemptiveRenderScene(0x0001, 1));
+    EXPECT_EQ(instance.RenderData(mesh)->GetCameraDetailLevel(cullingID), 0) << "the level is placed ahead";
+}
