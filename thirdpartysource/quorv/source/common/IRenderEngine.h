@@ -3,6 +3,8 @@
 // manager, its video-memory byte total, its program table and the removal of
 // a pair's levels. The render engine implements it.
 
+#include "common/ShadingOptions.h"
+
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -23,6 +25,7 @@ class GraphicObject;
 class Mesh;
 class ShaderMgr;
 struct LightList;
+struct DrawList2DData;
 
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
@@ -200,6 +203,42 @@ public:
     virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }
     virtual bool EnableSectionCaps() { return false; }
     virtual bool DisableSectionCaps() { return false; }
+    // The cap planes follow the camera on top of the camera stack.
+    virtual void UpdateSectionCapClipPlanes() {}
+    // Restricts the following drawing to the screen region of the crop's
+    // fill (answers whether the crop is in force); the pop lifts it and
+    // draws the crop's border.
+    virtual bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
+    {
+        (void)crop, (void)instance, (void)camera;
+        return false;
+    }
+    virtual void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
+    {
+        (void)crop, (void)instance, (void)camera;
+    }
+    // The engine's depth-stencil texture on the current target (cleared on
+    // its first push, or on every push of the cleared form).
+    virtual void PushDepthStencilTexture() {}
+    virtual void PopDepthStencilTexture() {}
+    virtual void PushClearedDepthStencilTexture() {}
+    virtual void PopClearedDepthStencilTexture() {}
+    // The target of transparent and stacked 2D items, cleared once a frame
+    // (the fresh form clears it again); the release gives the frame's
+    // attachments back.
+    virtual void ResolveFrame(const std::vector<DrawList2DData>& items) { (void)items; }
+    virtual void ReleaseTarget() {}
+    virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }
+    virtual void ReleaseTargetAgain() {}
+    // The frame's shading options (copied whole).
+    virtual void SetShadingOptions(const ShadingOptions& options) { (void)options; }
+    // Which part of the whole picture the coming frame (or tile) covers.
+    virtual void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
+                                   int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage)
+    {
+        (void)viewRect, (void)tileWidth, (void)tileHeight, (void)tileColumn, (void)tileRow, (void)tileColumns,
+            (void)tileRows, (void)wholeImage;
+    }
     virtual void ClearRenderQueues() {}
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}

@@ -27,7 +27,10 @@
 namespace Quorv {
 
 class Batch;
+class BatchBacking;
 class FrameBuffer;
+struct CageAttributes;
+struct ClipPolyhedron;
 class GraphicObject;
 class ImageTexture;
 class ShaderProgram;
@@ -338,6 +341,48 @@ public:
         fSectionCapMgr->fEnabled = false;
         return true;
     }
+    // The section box and the two cap colours; false (nothing stored)
+    // without a count target.
+    bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                           const std::array<float, 4>& second);
+    void UpdateSectionCapClipPlanes() override;
+    // The cap program's uniforms for a stage (0 opaque, 1 far planes before
+    // the transparent passes, 2 near planes after them).
+    void SetSectionCapUniforms(int32_t stage);
+    // Readies a backing for drawing (its vertex arrays, its pending
+    // changes); answers whether anything was uploaded.
+    bool RefreshMesh(BatchBacking* backing);
+
+    bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
+    void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
+    // Answers whether every queue the three pass-flag bytes would draw is empty.
+    bool HasNothingToRender(const uint8_t flags[3]) const;
+    void ClearCropLists();
+    // The backings and batches the screen crops' meshes live in.
+    std::vector<BatchBacking*> fScreenCropBackings;
+    std::list<Batch*> fScreenCropBatches;
+
+    void PushDepthStencilTexture() override;
+    void PopDepthStencilTexture() override;
+    void PushClearedDepthStencilTexture() override;
+    void PopClearedDepthStencilTexture() override;
+    // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
+    ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
+    bool DepthStencilCleared() const { return fDepthStencilCleared; }
+    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTarget() override;
+    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTargetAgain() override;
+    bool FramePrepared() const { return fFramePrepared; }
+
+    void SetShadingOptions(const ShadingOptions& options) override;
+    const ShadingOptions& GetShadingOptions() const { return fShadingOptions; }
+    void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
+                           int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
+    // The mesh-edit overlay's uniforms and its two ramp textures on two
+    // units reserved once for the current program.
+    void SetMeshEditOverlay(const CageAttributes& overlay);
+
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
@@ -381,16 +426,29 @@ public:
     int64_t fModelUploads = 0;
 
 private:
+    friend class SectionCapMgr;
+    // Draws the cap batches of a stage with the section-plane program.
+    void RenderCapBatches(std::vector<Batch*>& batches, int32_t stage);
+    // Re-applies the top attachment level of `target` (bound first): depth,
+    // stencil, every colour attachment, then the draw buffers.
+    void ApplyTopAttachments(FrameBuffer& target);
+    // Queues the crop's meshes of one kind and draws the crop lists.
+    void DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind);
+    void PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera);
     // Draws every batch of the queue with `program`; empties the queue when
     // the clearing top is true.
     // With lightUniforms the program gets the frame's lights too (the
     // opaque batch pass); the count passes draw unlit.
+    // `translucent` is sent as u_Translucent (1: both faces lit alike).
     void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                       bool lightUniforms = false);
+                       bool lightUniforms = false, float translucent = 0.0f);
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
     void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
+    // The clip planes, and the section band's colour, width and blend
+    // (the opened-mesh section colouring of the clip variants).
+    void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();
     bool BeginOcclusionState();
@@ -449,6 +507,18 @@ private:
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
     float fBasePolygonOffset[2] = {0.0f, 0.0f};
+    ImageTexture* fDepthStencilTexture = nullptr;
+    bool fDepthStencilCleared = false;
+    // Levels pushed by the two target stacks, so that an unmatched pop
+    // never takes a level of someone else's.
+    int32_t fDepthStencilPushes = 0;
+    int32_t fResolvePushes = 0;
+    // Set when ResolveFrame cleared its target this frame (CreatePBO clears it).
+    bool fFramePrepared = false;
+    ShadingOptions fShadingOptions;
+    // The program the mesh-edit overlay's units were reserved for, and the first unit.
+    const ShaderProgram* fOverlayProgram = nullptr;
+    int32_t fOverlayUnit = -1;
 
     uint64_t fRenderKey = 0;
     bool fReducedDetail = false;

@@ -4,6 +4,8 @@
 // meshes; the others are 2D items handed to the 2D pass in runs.
 #include "renderengine/RenderEngine.h"
 
+#include "geometryengine/CageAdornments.h"
+
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/Batch.h"
@@ -114,6 +116,8 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
         const ImageTexture* texture = material != nullptr ? material->fColorTexture.get() : nullptr;
         TextureUnitCompletion textures = BindTexturesForItem(material, texture != nullptr ? texture->modulate : 0,
                                                              mesh->fRepeatU, mesh->fRepeatV, translucent);
+        if (mesh->fCageAttributes != nullptr)
+            SetMeshEditOverlay(*mesh->fCageAttributes);
         RenderMesh(*mesh, item.fTransform, eye, rotation, item.fOrigin, item.fIndexOffset, item.fVertexArray,
                    item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
         textures();
