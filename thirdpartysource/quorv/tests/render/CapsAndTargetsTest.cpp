@@ -96,6 +96,8 @@ struct CapCase {
     bool capped;
 };
 
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
 class CutBoxTest : public CapsTest, public ::testing::WithParamInterface<CapCase> {};
 
 // The cut box leaves one surface (its bottom) behind the cut: an odd count.
@@ -135,16 +137,21 @@ TEST_F(CapsTest, AroundTransparentSolidsOnlyTheNearCapIsDrawnAndBlendedAtHalfOpa
     GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
     box.fSolid[0].fMeshByte3 = 1;
     box.fSolid[0].fHasAlpha = true;
+    // An open green floor inside the box (not counted: it is no closed
+    // solid) hides the section box's far face from the camera.
+    AddQuad(2, -4, -4, 4, 4, -2.0, {0.0f, 1.0f, 0.0f, 1.0f});
     Publish();
     PushTopCamera(kSize, kSize);
-    const Image frame = CappedFrame(RenderEngine::kTransparent | RenderEngine::kTransparentCaps);
+    const Image frame =
+        CappedFrame(RenderEngine::kOpaque | RenderEngine::kTransparent | RenderEngine::kTransparentCaps);
     WritePNG(frame, "caps-transparent");
-    // Stage 1 (far planes) counts the bottom behind the front face and the
-    // bottom inside the box: 2, even, nothing. Stage 2 (near planes) counts 1
-    // and lays the cap at alpha 0.5 over the clear blue.
-    const uint8_t half = static_cast<uint8_t>(std::lround(LitFacingCamera(1.0f) * 0.5));
-    EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {half, 0, 128}, 3));
-    EXPECT_TRUE(Near(frame.At(ToPixel(2.5), ToPixel(2.5)), {0, 0, 255}, 0));
+    // Stage 1 (far faces, behind the floor) counts the bottom behind the
+    // front face and the bottom inside the box: 2, even, nothing. Stage 2
+    // (near face) counts 1 and lays the cap at alpha 0.5 over the floor.
+    const uint8_t lit = LitFacingCamera(1.0f);
+    const uint8_t half = static_cast<uint8_t>(std::lround(lit * 0.5));
+    EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {half, half, 0}, 3));
+    EXPECT_TRUE(Near(frame.At(ToPixel(2.5), ToPixel(2.5)), {0, lit, 0}, 2)) << "the floor beside the box";
     EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatchesClosed.back().empty());
 }
 
@@ -379,12 +386,16 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     overlay->fMaxWeightDistance = 3.0f;
     overlay->CreateTextures(&systems);
     box.fSolid[0].fCageAttributes = overlay;
+    // A second edited mesh drawn with the same program uses the same units.
+    GraphicObject& other = AddBox(2, {2, 2, -1}, {3, 3, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    other.fSolid[0].fCageAttributes = overlay;
     Publish();
     PushTopCamera(kSize, kSize);
     int accepted = 0;
-    for (auto& [key, instance] : box.fInstances)
-        accepted += engine->QueueGeometry(box.fSolid[0], instance, 0x0001, &camera) ? 1 : 0;
-    ASSERT_EQ(accepted, 1);
+    for (GraphicObject* object : {&box, &other})
+        for (auto& [key, instance] : object->fInstances)
+            accepted += engine->QueueGeometry(object->fSolid[0], instance, 0x0001, &camera) ? 1 : 0;
+    ASSERT_EQ(accepted, 2);
     engine->SetClientFBO(0, 0, 0, kSize, kSize);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
@@ -411,6 +422,7 @@ TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUni
     EXPECT_EQ(colours, 1);
     EXPECT_EQ(factors, 2);
     box.fSolid[0].fCageAttributes.reset();
+    other.fSolid[0].fCageAttributes.reset();
 }
 
 TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsTheBorder)
