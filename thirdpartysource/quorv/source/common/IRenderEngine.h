@@ -3,8 +3,6 @@
 // manager, its video-memory byte total, its program table and the removal of
 // a pair's levels. The render engine implements it.
 
-#include "common/ShadingOptions.h"
-
 #include <cstdint>
 #include <list>
 #include <vector>
@@ -12,6 +10,7 @@
 namespace Quorv {
 
 class Batch;
+struct DrawList2DData;
 class FrameBuffer;
 class GLStateMgr;
 class ImageTexture;
@@ -25,7 +24,6 @@ class GraphicObject;
 class Mesh;
 class ShaderMgr;
 struct LightList;
-struct DrawList2DData;
 
 // One (mesh, instance, detail level) of the frame's render queue, with the
 // value the engine core gives it.
@@ -230,15 +228,6 @@ public:
     virtual void ReleaseTarget() {}
     virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }
     virtual void ReleaseTargetAgain() {}
-    // The frame's shading options (copied whole).
-    virtual void SetShadingOptions(const ShadingOptions& options) { (void)options; }
-    // Which part of the whole picture the coming frame (or tile) covers.
-    virtual void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
-                                   int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage)
-    {
-        (void)viewRect, (void)tileWidth, (void)tileHeight, (void)tileColumn, (void)tileRow, (void)tileColumns,
-            (void)tileRows, (void)wholeImage;
-    }
     virtual void ClearRenderQueues() {}
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}

@@ -4,6 +4,7 @@
 // and the camera a scene file carries.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -27,10 +28,20 @@ struct ClipPlaneSet {
     std::vector<std::vector<std::array<double, 4>>> planeSets;
 };
 
-// The frame's shading options; byte 0 off turns occlusion culling off.
+// The frame's shading options, 24 bytes as the host passes them: byte 0 is 0
+// in a static frame (the passes then draw at full detail), byte 20 asks for
+// complete data (every stream and tessellation drained before the frame). A
+// frame without a record uses the defaults.
 struct RenderOptions {
-    uint8_t shading[4] = {1, 0, 0, 0};
+    uint8_t staticFrame = 1;
+    uint8_t reserved[7] = {0, 0, 0, 0, 0, 0, 0};
+    double shadingValue = 0;
+    int32_t effectMode = 0;
+    uint8_t completeData = 0;
+    uint8_t padding[3] = {0, 0, 0};
 };
+static_assert(sizeof(RenderOptions) == 24);
+static_assert(offsetof(RenderOptions, completeData) == 20);
 
 // The camera stored with a scene file.
 struct DeSerializedCamera {

@@ -124,11 +124,11 @@ void RenderEngine::SetEffectViewport(const double viewRect[4], int32_t tileWidth
     post.fTileGrid[1] = tileRows;
 }
 
-void RenderEngine::SetShadingOptions(const ShadingOptions& options)
+void RenderEngine::SetShadingOptions(const RenderOptions& options)
 {
     fShadingOptions = options;
     // Its first byte is 0 in a static frame: only moving frames reduce detail.
-    fReducedDetail = options.fInteractive != 0;
+    fReducedDetail = options.staticFrame != 0;
 }
 
 void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
@@ -144,7 +144,7 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
                               post.fOcclusionTextures[1] != nullptr;
     // The reflection step (a debug switch) stands in for the filter's copy.
     const bool runReflections = EngineSettings::Get().doSSR && post.fAntiAliasSource != nullptr;
-    if (IsDepthRender() || fShadingOptions.fMode == 2 || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+    if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
     if (post.fQuadVAO == 0) {

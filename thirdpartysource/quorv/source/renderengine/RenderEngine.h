@@ -7,6 +7,7 @@
 // operation runs on the GL thread with the context current.
 
 #include "common/IRenderEngine.h"
+#include "common/ViewRecords.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
 #include "renderengine/LightCheck.h"
@@ -375,10 +376,14 @@ public:
     void ReleaseTargetAgain() override;
     bool FramePrepared() const { return fFramePrepared; }
 
-    void SetShadingOptions(const ShadingOptions& options) override;
-    const ShadingOptions& GetShadingOptions() const { return fShadingOptions; }
+    // The frame's shading options (copied whole): byte 0 is 0 in a static
+    // frame, else the passes reduce detail; mode 2 turns the screen-space
+    // effects off.
+    void SetShadingOptions(const RenderOptions& options);
+    const RenderOptions& GetShadingOptions() const { return fShadingOptions; }
+    // Which part of the whole picture the coming frame (or tile) covers.
     void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
-                           int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
+                           int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage);
     // The mesh-edit overlay's uniforms and its two ramp textures on two
     // units reserved once for the current program.
     void SetMeshEditOverlay(const CageAttributes& overlay);
@@ -515,7 +520,7 @@ private:
     int32_t fResolvePushes = 0;
     // Set when ResolveFrame cleared its target this frame (CreatePBO clears it).
     bool fFramePrepared = false;
-    ShadingOptions fShadingOptions;
+    RenderOptions fShadingOptions;
     // The program the mesh-edit overlay's units were reserved for, and the first unit.
     const ShaderProgram* fOverlayProgram = nullptr;
     int32_t fOverlayUnit = -1;

@@ -344,9 +344,9 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     Publish();
     PushTopCamera(kSize, kSize);
     auto frame = [&](uint8_t interactive, int32_t mode) {
-        ShadingOptions options;
-        options.fInteractive = interactive;
-        options.fMode = mode;
+        RenderOptions options;
+        options.staticFrame = interactive;
+        options.effectMode = mode;
         engine->SetShadingOptions(options);
         QueueAll();
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
@@ -362,9 +362,9 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     const Image plain = frame(0, 0);
     ASSERT_TRUE(engine->SetEdges(true, 70, 1));
     const Image edged = frame(1, 0);
-    EXPECT_TRUE(engine->GetShadingOptions().fInteractive);
+    EXPECT_EQ(engine->GetShadingOptions().staticFrame, 1);
     const Image modeTwo = frame(0, 2);
-    EXPECT_EQ(engine->GetShadingOptions().fMode, 2);
+    EXPECT_EQ(engine->GetShadingOptions().effectMode, 2);
     int edgedChanged = 0, modeTwoChanged = 0;
     for (size_t i = 0; i < plain.pixels.size(); ++i) {
         edgedChanged += edged.pixels[i] != plain.pixels[i] ? 1 : 0;
@@ -373,7 +373,7 @@ TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsO
     EXPECT_GT(edgedChanged, 40) << "the outline is drawn";
     EXPECT_EQ(modeTwoChanged, 0) << "mode 2 draws no effect";
     engine->SetEdges(false, 70, 1);
-    engine->SetShadingOptions(ShadingOptions());
+    engine->SetShadingOptions(RenderOptions());
 }
 
 TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUnits)
