@@ -46,9 +46,21 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         DeleteTargetTexture(post.fNormalsTexture);
     if (lost(post.fEdgeTexture))
         DeleteTargetTexture(post.fEdgeTexture);
+    // The float targets are read texel by texel and never wrap: a blur or
+    // sample past one border must not pick up the other (a tile's left
+    // neighbour would darken its right border).
+    auto sampleExactly = [&](ImageTexture* texture) {
+        fGLStateMgr->PushTextureUnit(0, texture->textureName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        fGLStateMgr->PopTextureUnit(0);
+    };
     if (post.fNormalsTexture == nullptr) {
         // Four floats a texel: the id and the eye normal.
         post.fNormalsTexture = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+        sampleExactly(post.fNormalsTexture);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
         fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(post.fNormalsTexture->accountedBytes);
         post.fNormalsTexture->accountedBytes = bytes;
@@ -65,6 +77,7 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         // Occlusion, linear depth and the normal's x and y: floats.
         if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
             occlusion = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            sampleExactly(occlusion);
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
             fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(occlusion->accountedBytes);
             occlusion->accountedBytes = bytes;

@@ -410,6 +410,14 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnDepthTexture =
                 MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
+            // The effects read depth texel by texel: no blending of depths,
+            // and no wrapping from one border to the other.
+            fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            fGLStateMgr->PopTextureUnit(0);
             fOwnFrameBuffer = std::make_unique<FrameBuffer>();
             fOwnFrameBuffer->GenerateFBOID();
             glBindFramebuffer(GL_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);

@@ -333,6 +333,9 @@ TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
     auto sum = [](const uint8_t* p) { return int(p[0]) + p[1] + p[2]; };
     const int beside = sum(frame.At(9, 32)), far = sum(frame.At(28, 60));
     EXPECT_LT(beside, far - 6);
+    // Nothing stands right of the tile: its right border is not darkened
+    // by what lies at its left border.
+    EXPECT_NEAR(sum(frame.At(31, 32)), far, 6);
     engine->SetAmbientOcclusion(false, 1.0, 1.0);
 }
 
