@@ -261,6 +261,37 @@ TEST_F(CapsTest, TheDepthStencilTextureAndTheStackedItemsTargetAreClearedOnlyWhe
     }
 }
 
+TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFramesDepthBack)
+{
+    GraphicObject& fill = AddPlanarFill(1, -2, -2, 2, 2, {0.0f, 1.0f, 0.0f, 0.5f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    int accepted = 0;
+    for (auto& [key, instance] : fill.fInstances)
+        accepted += engine->QueueGeometry(fill.fPlanar[0], instance, 0x2008, &camera) ? 1 : 0;
+    ASSERT_EQ(accepted, 1);
+    ASSERT_EQ(engine->fTransparentDrawList.back().size(), 1u) << "a translucent plan fill sorts with the transparent items";
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    ImageTexture* own = target.fDepthAttachments.back();
+    const size_t levels = target.fDepthAttachments.size();
+    EXPECT_FALSE(engine->FramePrepared());
+    const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
+    engine->Render(transparent);
+    EXPECT_TRUE(engine->FramePrepared()) << "the run of 2D items resolved the frame target";
+    EXPECT_EQ(target.fDepthAttachments.size(), levels);
+    EXPECT_EQ(target.fDepthAttachments.back(), own) << "and released it";
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "transparent-plan");
+    // Half green over the clear blue inside the fill, blue outside.
+    EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {0, 128, 128}, 3));
+    EXPECT_TRUE(Near(frame.At(ToPixel(3), ToPixel(3)), {0, 0, 255}, 0));
+}
+
 TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetOnlyWhenAskedAndRemakesTheAuxiliaryDepthOnResize)
 {
     ShadowMgr& shadows = engine->GetShadowMgr();
