@@ -1107,7 +1107,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         fCurrentFrameBuffer->ApplyDrawBuffers();
     };
     if ((b0 & kLines) != 0) {
-        const bool normals = normalsOff();
+        // Drawing into the engine's colour texture keeps the normals on.
+        const bool normals = !fAlternateTarget && normalsOff();
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
         RenderLineGeometry((b1 & kHiddenLine) != 0);

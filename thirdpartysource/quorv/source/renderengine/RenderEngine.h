@@ -388,6 +388,35 @@ public:
     // units reserved once for the current program.
     void SetMeshEditOverlay(const CageAttributes& overlay);
 
+    // The line-smoothing stack (its top is pushed on GL's around the line
+    // step); an unmatched pop is reported and keeps the base entry.
+    void PushLineSmoothing(bool on) { fLineSmoothing.push_back(on); }
+    void PopLineSmoothing();
+    bool LineSmoothing() const { return fLineSmoothing.back(); }
+    // While set the client draws into the engine's colour texture: the line
+    // step leaves the normals attachment as it is.
+    void BeginAlternateTarget() { fAlternateTarget = true; }
+    void EndAlternateTarget() { fAlternateTarget = false; }
+    bool AlternateTarget() const { return fAlternateTarget; }
+    // Makes `target` (null: the client framebuffer) current and binds it;
+    // answers whether GL took the binding.
+    bool SetRenderTarget(FrameBuffer* target);
+    // The colour texture the section caps and effects size themselves by:
+    // the client's while selected.
+    void SelectClientColorTexture();
+    void ClearColorTextureSelection();
+    ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
+    // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
+    // buffer, 2 no such texture.
+    int32_t ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type);
+    // The four corners (columns A, C, B, O: a closed walk) of the square of
+    // side `side` spanned from `origin` towards `p` and towards `q` in z = 0,
+    // through the optional model matrix and `transform`, and with `divide`
+    // divided by w and taken through `window`. Column-major 4 x 4 matrices.
+    static std::array<double, 16> ProjectSquare(const double* model, const double origin[2], const double p[2],
+                                                const double q[2], double side, const double transform[16],
+                                                const double window[16], bool divide);
+
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
@@ -513,6 +542,9 @@ private:
     std::unique_ptr<RenderBackings> fBackings;
     float fBasePolygonOffset[2] = {0.0f, 0.0f};
     ImageTexture* fDepthStencilTexture = nullptr;
+    bool fAlternateTarget = false;
+    ImageTexture* fReadColorTexture = nullptr;
+    bool fReadColorTextureSet = false;
     bool fDepthStencilCleared = false;
     // Levels pushed by the two target stacks, so that an unmatched pop
     // never takes a level of someone else's.

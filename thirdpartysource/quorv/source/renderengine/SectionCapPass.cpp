@@ -54,7 +54,9 @@ void RenderEngine::SetSectionCapUniforms(int32_t stage)
     program->Uniform4f(u_SectionColor, c[0], c[1], c[2], alpha);
     program->Uniform1i(u_NearFarCountTex, 0);
     program->Uniform1f(u_RenderingFarPlanes, stage == 1 ? 1.0f : 0.0f);
-    const ImageTexture* size = fClientColorTexture != nullptr ? fClientColorTexture : fSectionCapMgr->fCountTexture;
+    const ImageTexture* size = fReadColorTextureSet && fReadColorTexture != nullptr ? fReadColorTexture
+                               : fClientColorTexture != nullptr                    ? fClientColorTexture
+                                                                                   : fSectionCapMgr->fCountTexture;
     if (size != nullptr)
         program->Uniform2f(u_CountTexSize, static_cast<float>(size->width), static_cast<float>(size->height));
     program->Uniform1f(u_Translucent, 1.0f);

@@ -9,6 +9,9 @@
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Quorv {
 
 namespace {
@@ -129,6 +132,85 @@ void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
 void RenderEngine::ReleaseTargetAgain()
 {
     ReleaseTarget();
+}
+
+void RenderEngine::PopLineSmoothing()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fLineSmoothing.size() > 1,
+                  "unmatched pop of the line smoothing"))
+        fLineSmoothing.pop_back();
+}
+
+bool RenderEngine::SetRenderTarget(FrameBuffer* target)
+{
+    FrameBuffer* chosen = target != nullptr ? target : fClientFrameBuffer.get();
+    fCurrentFrameBuffer = chosen;
+    glBindFramebuffer(GL_FRAMEBUFFER, chosen->fFBOID);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void RenderEngine::SelectClientColorTexture()
+{
+    fReadColorTexture = fClientColorTexture;
+    fReadColorTextureSet = true;
+}
+
+void RenderEngine::ClearColorTextureSelection()
+{
+    fReadColorTextureSet = false;
+    fReadColorTexture = nullptr;
+}
+
+int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type)
+{
+    if (texture == nullptr || texture->textureName == 0 || glIsTexture(texture->textureName) != GL_TRUE)
+        return 2;
+    if (buffer == 0)
+        return 1;
+    const bool pushed = fGLStateMgr->PushTextureUnit(0, texture->textureName);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    // Asynchronous: the caller maps the buffer in a later frame.
+    glGetTexImage(GL_TEXTURE_2D, 0, format, type, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (pushed)
+        fGLStateMgr->PopTextureUnit(0);
+    return 0;
+}
+
+std::array<double, 16> RenderEngine::ProjectSquare(const double* model, const double origin[2], const double p[2],
+                                                   const double q[2], double side, const double transform[16],
+                                                   const double window[16], bool divide)
+{
+    auto unit = [&](const double* to) {
+        const double dx = to[0] - origin[0], dy = to[1] - origin[1];
+        const double length = std::sqrt(dx * dx + dy * dy);
+        return std::array<double, 2>{dx / length, dy / length};
+    };
+    const auto u = unit(p), v = unit(q);
+    const double corners[4][2] = {{origin[0] + side * u[0], origin[1] + side * u[1]},
+                                  {origin[0] + side * (u[0] + v[0]), origin[1] + side * (u[1] + v[1])},
+                                  {origin[0] + side * v[0], origin[1] + side * v[1]},
+                                  {origin[0], origin[1]}};
+    auto apply = [](const double m[16], const std::array<double, 4>& x) {
+        std::array<double, 4> y{};
+        for (int r = 0; r < 4; ++r)
+            y[static_cast<size_t>(r)] = m[r] * x[0] + m[4 + r] * x[1] + m[8 + r] * x[2] + m[12 + r] * x[3];
+        return y;
+    };
+    std::array<double, 16> result{};
+    for (int c = 0; c < 4; ++c) {
+        std::array<double, 4> x{corners[c][0], corners[c][1], 0.0, 1.0};
+        if (model != nullptr)
+            x = apply(model, x);
+        x = apply(transform, x);
+        if (divide) {
+            for (int i = 0; i < 4; ++i)
+                x[static_cast<size_t>(i)] /= x[3] != 0.0 ? x[3] : 1.0;
+            x = apply(window, x);
+        }
+        std::copy(x.begin(), x.end(), result.begin() + 4 * c);
+    }
+    return result;
 }
 
 }  // namespace Quorv

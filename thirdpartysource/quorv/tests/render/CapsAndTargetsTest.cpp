@@ -522,4 +522,80 @@ TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsThe
     instance.RenderData(crop.fPlanar[0])->fOctNode = nullptr;
 }
 
+TEST(ProjectSquareTest, TheSquaresCornersWalkItsEdgesThroughEveryMatrix)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double origin[2] = {0, 0}, p[2] = {2, 0}, q[2] = {0, 5};
+    // Plain: A = O + s u, C = O + s u + s v, B = O + s v, then O.
+    const auto plain = RenderEngine::ProjectSquare(nullptr, origin, p, q, 1.0, identity, identity, false);
+    const std::array<double, 16> corners = {1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1};
+    EXPECT_EQ(plain, corners);
+    // A model translation by (3, 4), a projection that doubles w and the
+    // window scale by 10: divided, every corner lands at 10 x (corner + (3, 4)) / 2.
+    const double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 0, 1};
+    const double doubling[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2};
+    const double window[16] = {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const auto placed = RenderEngine::ProjectSquare(model, origin, p, q, 1.0, doubling, window, true);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_DOUBLE_EQ(placed[4 * c], 10 * (corners[4 * c] + 3) / 2) << c;
+        EXPECT_DOUBLE_EQ(placed[4 * c + 1], 10 * (corners[4 * c + 1] + 4) / 2) << c;
+        EXPECT_DOUBLE_EQ(placed[4 * c + 3], 1.0) << c;
+    }
+}
+
+TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
+{
+    // A texture copied into a pixel-pack buffer, read back when mapped.
+    const float texel[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ImageTexture texture(&systems);
+    glGenTextures(1, &texture.textureName);
+    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, texel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, 16, nullptr, GL_STREAM_READ);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    engine->PushGLState(0, false);
+    ImageTexture nameless(&systems);
+    EXPECT_EQ(engine->ReadTextureToPBO(&nameless, buffer, GL_RGBA, GL_FLOAT), 2);
+    EXPECT_EQ(engine->ReadTextureToPBO(&texture, 0, GL_RGBA, GL_FLOAT), 1);
+    EXPECT_EQ(engine->ReadTextureToPBO(&texture, buffer, GL_RGBA, GL_FLOAT), 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    const auto* read = static_cast<const float*>(glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    ASSERT_NE(read, nullptr);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(read[c], texel[c]) << c;
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteTextures(1, &texture.textureName);
+    texture.textureName = 0;
+
+    // The render target: null is the client framebuffer.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    EXPECT_TRUE(engine->SetRenderTarget(nullptr));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine->OwnFrameBuffer()->fFBOID);
+    engine->SelectClientColorTexture();
+    EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
+    engine->ClearColorTextureSelection();
+    EXPECT_EQ(engine->ReadColorTexture(), nullptr);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+
+    // Line smoothing: an unmatched pop is reported and keeps the base.
+    engine->PushLineSmoothing(true);
+    EXPECT_TRUE(engine->LineSmoothing());
+    engine->PopLineSmoothing();
+    {
+        LogCapture log;
+        engine->PopLineSmoothing();
+        EXPECT_FALSE(log.Text().empty());
+    }
+    EXPECT_FALSE(engine->LineSmoothing());
+}
+
 }  // namespace
