@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Quorv {
@@ -416,6 +417,17 @@ public:
     static std::array<double, 16> ProjectSquare(const double* model, const double origin[2], const double p[2],
                                                 const double q[2], double side, const double transform[16],
                                                 const double window[16], bool divide);
+
+    // Debug view: the frame's depth texture in the lower-left quarter of the
+    // bound framebuffer, linearised with the camera's near and far.
+    void ShowFrameDepth(const Camera& camera);
+    // The engine's own target copied into the window at the rectangle
+    // (nothing without one).
+    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) { PresentOwnTarget(x, y, width, height, 0); }
+    // Every batch backing (six groups of four lists, each from its last
+    // entry) until the callable answers false.
+    void ForEachBatchList(const std::function<bool(BatchBacking*)>& visit);
+    std::string DescribeLastMemBlock();
 
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }

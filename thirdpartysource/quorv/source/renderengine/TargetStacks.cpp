@@ -7,7 +7,11 @@
 #include "common/Verify.h"
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
+#include "geometryengine/Camera.h"
+#include "gl/GLDiagnostics.h"
 #include "gl/ImageTexture.h"
+#include "renderengine/MemoryReports.h"
+#include "renderengine/RenderBackings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -132,6 +136,22 @@ void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
 void RenderEngine::ReleaseTargetAgain()
 {
     ReleaseTarget();
+}
+
+void RenderEngine::ShowFrameDepth(const Camera& camera)
+{
+    if (fClientDepthTexture != nullptr)
+        GL::ShowDepthTexture(fClientDepthTexture->textureName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
+}
+
+void RenderEngine::ForEachBatchList(const std::function<bool(BatchBacking*)>& visit)
+{
+    fBackings->ForEachBatchBacking(visit);
+}
+
+std::string RenderEngine::DescribeLastMemBlock()
+{
+    return GetLastMemBlockReport(*fBackings);
 }
 
 void RenderEngine::PopLineSmoothing()

@@ -598,4 +598,48 @@ TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
     EXPECT_FALSE(engine->LineSmoothing());
 }
 
+TEST_F(CapsTest, TheFramesDepthIsShownInGreyWhereTheBoxIsNearerThanTheBackground)
+{
+    AddBox(1, {-4, -4, -1}, {4, 4, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    camera.fNear = 1, camera.fFar = 20;
+    int backings = 0;
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings < 100; });
+    EXPECT_GE(backings, 1);
+    QueueAll();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    engine->Render(opaque);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    // Shown into a target of the test (the depth texture is the frame's).
+    GLuint colour = 0, framebuffer = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glViewport(0, 0, kSize, kSize);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    engine->ShowFrameDepth(camera);
+    const Image shown = ReadFramebuffer(framebuffer, kSize, kSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &colour);
+    // The lower-left quarter holds the depth: grey (r = g = b), the box's
+    // top at eye depth 9 of [1, 20]; the rest of the target is untouched.
+    const uint8_t* depth = shown.At(kSize / 4, kSize / 4);
+    EXPECT_EQ(depth[0], depth[1]);
+    EXPECT_EQ(depth[1], depth[2]);
+    EXPECT_GT(depth[0], 0);
+    EXPECT_LT(depth[0], 255);
+    EXPECT_TRUE(Near(shown.At(kSize * 3 / 4, kSize * 3 / 4), {255, 0, 255}, 0));
+}
+
 }  // namespace
