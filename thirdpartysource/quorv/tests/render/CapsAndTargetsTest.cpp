@@ -50,26 +50,26 @@ class CapsTest : public RenderTest {
 protected:
     // A section box over [-3, 3]^2 x [-3, 0.5], and its planes in the eye
     // space of the top camera (which sits at z = 10).
-    void SetSectionBox()
+    void SetSectionBox(float topPlane = -9.5f)
     {
         ClipPolyhedron box;
         box.fCorners = {{-3, -3, -3}, {3, -3, -3}, {3, 3, -3}, {-3, 3, -3},
                         {-3, -3, 0.5}, {3, -3, 0.5}, {3, 3, 0.5}, {-3, 3, 0.5}};
         box.fPlanes = {{0, 1, 0, 3}, {0, -1, 0, 3}, {1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 0, 1, 3}, {0, 0, -1, 0.5}};
         camera.fViewClipPlanes = {{0, 1, 0, 3},  {0, -1, 0, 3}, {1, 0, 0, 3},
-                                  {-1, 0, 0, 3}, {0, 0, 1, 13}, {0, 0, -1, -9.5f}};
+                                  {-1, 0, 0, 3}, {0, 0, 1, 13}, {0, 0, -1, topPlane}};
         ASSERT_TRUE(engine->SetSectionCapData(box, {1.0f, 0.0f, 0.0f, 0.4f}, {0, 0, 0, 0}));
         engine->UpdateSectionCapClipPlanes();
     }
     // One frame into the engine's own target with caps on: the count target
     // exists from the first BeginFrame on.
-    Image CappedFrame(uint8_t byte0)
+    Image CappedFrame(uint8_t byte0, float topPlane = -9.5f)
     {
         engine->EnableSectionCaps();
         engine->SetClientFBO(0, 0, 0, kSize, kSize);
         engine->PushGLState(0, false);
         engine->BeginFrame(0, true);
-        SetSectionBox();
+        SetSectionBox(topPlane);
         QueueAll();
         const uint8_t flags[3] = {byte0, 0, 0};
         engine->Render(flags);
@@ -94,6 +94,9 @@ struct CapCase {
     const char* name;
     std::array<double, 3> min, max;
     bool capped;
+    // The eye-space offset of the frame's top clip plane (-9.5: the section
+    // box's own top at z = 0.5).
+    float topPlane = -9.5f;
 };
 
 void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
@@ -104,7 +107,10 @@ class CutBoxTest : public CapsTest, public ::testing::WithParamInterface<CapCase
 // The uncut box leaves two (top and bottom): even, no cap.
 INSTANTIATE_TEST_SUITE_P(Boxes, CutBoxTest,
                          ::testing::Values(CapCase{"cut", {-1, -1, -1}, {1, 1, 1}, true},
-                                           CapCase{"whole", {-1, -1, -2}, {1, 1, 0}, false}),
+                                           CapCase{"whole", {-1, -1, -2}, {1, 1, 0}, false},
+                                           // The frame clips at z = 0.4, below the cap: the caps
+                                           // draw without the frame's clip planes.
+                                           CapCase{"below", {-1, -1, -1}, {1, 1, 1}, true, -9.6f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(CutBoxTest, AClosedBoxCutByTheSectionBoxShowsTheCapColourWhereItIsCutAndNowhereElse)
@@ -114,7 +120,7 @@ TEST_P(CutBoxTest, AClosedBoxCutByTheSectionBoxShowsTheCapColourWhereItIsCutAndN
     box.fSolid[0].fMeshByte3 = 1;  // a closed solid
     Publish();
     PushTopCamera(kSize, kSize);
-    const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
+    const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, c.topPlane);
     WritePNG(frame, std::string("caps-") + c.name);
     const uint8_t red = LitFacingCamera(1.0f), grey = LitFacingCamera(0.5f);
     for (const auto& p : {std::array<double, 2>{0, 0}, {0.6, -0.5}, {-0.7, 0.7}}) {
