@@ -10,6 +10,7 @@
 namespace Quorv {
 
 class Batch;
+struct DrawList2DData;
 class FrameBuffer;
 class GLStateMgr;
 class ImageTexture;
@@ -201,6 +202,33 @@ public:
     virtual void SetBlackAndWhiteOnly(bool only) { (void)only; }
     virtual bool EnableSectionCaps() { return false; }
     virtual bool DisableSectionCaps() { return false; }
+    // The cap planes follow the camera on top of the camera stack.
+    virtual void UpdateSectionCapClipPlanes() {}
+    // Restricts the following drawing to the screen region of the crop's
+    // fill (answers whether the crop is in force); the pop lifts it and
+    // draws the crop's border.
+    virtual bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
+    {
+        (void)crop, (void)instance, (void)camera;
+        return false;
+    }
+    virtual void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera)
+    {
+        (void)crop, (void)instance, (void)camera;
+    }
+    // The engine's depth-stencil texture on the current target (cleared on
+    // its first push, or on every push of the cleared form).
+    virtual void PushDepthStencilTexture() {}
+    virtual void PopDepthStencilTexture() {}
+    virtual void PushClearedDepthStencilTexture() {}
+    virtual void PopClearedDepthStencilTexture() {}
+    // The target of transparent and stacked 2D items, cleared once a frame
+    // (the fresh form clears it again); the release gives the frame's
+    // attachments back.
+    virtual void ResolveFrame(const std::vector<DrawList2DData>& items) { (void)items; }
+    virtual void ReleaseTarget() {}
+    virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }
+    virtual void ReleaseTargetAgain() {}
     virtual void ClearRenderQueues() {}
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}

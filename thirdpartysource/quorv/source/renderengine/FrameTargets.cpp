@@ -44,6 +44,22 @@ void RenderEngine::CreatePBO()
         ReleaseAutotuneTargets();
         ReleaseEffectTargets();
         DeleteTargetTexture(fSectionCapMgr->fCountTexture);
+        DeleteTargetTexture(fDepthStencilTexture);
+    }
+    // The auxiliary depth target: depth and stencil of the frame's size, for
+    // the passes that push it over the frame's own (re-made when GL lost it).
+    if (fDepthStencilTexture != nullptr &&
+        (fDepthStencilTexture->textureName == 0 || glIsTexture(fDepthStencilTexture->textureName) != GL_TRUE))
+        DeleteTargetTexture(fDepthStencilTexture);
+    if (width > 0 && height > 0 && fDepthStencilTexture == nullptr) {
+        fDepthStencilTexture =
+            MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
+        fGLStateMgr->PushTextureUnit(0, fDepthStencilTexture->textureName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        fGLStateMgr->PopTextureUnit(0);
+        // A new texture holds nothing yet: its first push clears it.
+        fDepthStencilCleared = false;
     }
     if (width > 0 && height > 0 && fSectionCapMgr->fEnabled) {
         ImageTexture*& count = fSectionCapMgr->fCountTexture;
@@ -88,6 +104,7 @@ void RenderEngine::CreatePBO()
         }
     }
     fResizeNeeded = false;
+    fFramePrepared = false;
 }
 
 bool RenderEngine::CountTransparentFragments()

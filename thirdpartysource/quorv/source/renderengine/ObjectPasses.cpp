@@ -6,6 +6,8 @@
 // values are cached, so consecutive meshes of one placement upload nothing.
 #include "renderengine/RenderEngine.h"
 
+#include "geometryengine/CageAdornments.h"
+
 #include "common/Verify.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/BatchBacking.h"
@@ -422,6 +424,8 @@ bool RenderEngine::RenderObjects_Forward()
             if (!VERIFYMSG(kRenderObjects, __LINE__, !IsLineObject(*record.fMesh),
                            "Attempting to draw lines during solid rendering!"))
                 continue;
+            if (record.fStyleMesh != nullptr && record.fStyleMesh->fCageAttributes != nullptr)
+                SetMeshEditOverlay(*record.fStyleMesh->fCageAttributes);
             DrawRecord(record, eye, rotation);
         }
         group();
@@ -431,6 +435,41 @@ bool RenderEngine::RenderObjects_Forward()
     if (QueuesClear())
         fOpaqueGeometry.clear();
     return true;
+}
+
+void RenderEngine::SetMeshEditOverlay(const CageAttributes& overlay)
+{
+    ShaderProgram* program = fActiveProgram.get();
+    if (program == nullptr)
+        return;
+    program->Uniform1f(u_CageAlpha, overlay.fCageAlpha);
+    program->Uniform1i(u_NumSelectionPoints, overlay.fNumSelectionPoints);
+    const double* points[3] = {overlay.fSelectionP0, overlay.fSelectionP1, overlay.fSelectionP2};
+    const int32_t ids[3] = {u_SelectionP0, u_SelectionP1, u_SelectionP2};
+    for (int i = 0; i < 3; ++i)
+        program->Uniform3f(ids[i], static_cast<float>(points[i][0]), static_cast<float>(points[i][1]),
+                           static_cast<float>(points[i][2]));
+    program->Uniform3f(u_SelectionColor, overlay.fSelectionColor[0], overlay.fSelectionColor[1],
+                       overlay.fSelectionColor[2]);
+    program->Uniform1f(u_SelectionFactor, overlay.fSelectionFactor);
+    program->Uniform3f(u_VertexColor, overlay.fVertexColor[0], overlay.fVertexColor[1], overlay.fVertexColor[2]);
+    program->Uniform1f(u_VertexFactor, overlay.fVertexFactor);
+    program->Uniform3f(u_EdgeColor, overlay.fEdgeColor[0], overlay.fEdgeColor[1], overlay.fEdgeColor[2]);
+    program->Uniform1f(u_EdgeFactor, overlay.fEdgeFactor);
+    program->Uniform1f(u_MaxWeightDistance, overlay.fMaxWeightDistance);
+    // Two units for the ramps, reserved once per program: reserving anew for
+    // every mesh would run out of units after a few edited meshes.
+    if (fOverlayProgram != program || fOverlayUnit < 0 || fOverlayUnit + 2 > fTextureUnitsInUse) {
+        fOverlayUnit = ReserveTextureUnits(2);
+        fOverlayProgram = program;
+    }
+    if (fOverlayUnit < 0)
+        return;
+    const uint32_t unit = static_cast<uint32_t>(fOverlayUnit);
+    program->Uniform1i(u_VertexWeightColors, fOverlayUnit);
+    program->Uniform1i(u_VertexWeightFactors, fOverlayUnit + 1);
+    fGLStateMgr->BindTextureUnit(unit, overlay.fWeightColorTexture);
+    fGLStateMgr->BindTextureUnit(unit + 1, overlay.fWeightFactorTexture);
 }
 
 bool RenderEngine::RenderLineGeometry(bool hiddenLine)

@@ -4,6 +4,7 @@
 // draws dark lines of the edge width over the frame's colour.
 #include "renderengine/RenderEngine.h"
 
+#include "common/EngineSettings.h"
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
 #include "gl/FrameBuffer.h"
@@ -13,6 +14,7 @@
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Quorv {
@@ -24,6 +26,9 @@ constexpr int32_t kEdgeDrawProgramId = 4;
 constexpr int32_t kAntiAliasProgram = 418;
 constexpr int32_t kOrthoOcclusionProgram = 426;
 constexpr int32_t kPerspectiveOcclusionProgram = 427;
+constexpr int32_t kTiledOrthoOcclusionProgram = 428;
+constexpr int32_t kTiledPerspectiveOcclusionProgram = 429;
+constexpr int32_t kReflectionProgram = 420;
 constexpr double kPi = 3.14159265358979323846;
 
 // Full-screen triangle strip: position (x, y) and texture coordinates (u, v).
@@ -41,9 +46,21 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         DeleteTargetTexture(post.fNormalsTexture);
     if (lost(post.fEdgeTexture))
         DeleteTargetTexture(post.fEdgeTexture);
+    // The float targets are read texel by texel and never wrap: a blur or
+    // sample past one border must not pick up the other (a tile's left
+    // neighbour would darken its right border).
+    auto sampleExactly = [&](ImageTexture* texture) {
+        fGLStateMgr->PushTextureUnit(0, texture->textureName);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_BORDER);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_BORDER);
+        fGLStateMgr->PopTextureUnit(0);
+    };
     if (post.fNormalsTexture == nullptr) {
         // Four floats a texel: the id and the eye normal.
         post.fNormalsTexture = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+        sampleExactly(post.fNormalsTexture);
         const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
         fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(post.fNormalsTexture->accountedBytes);
         post.fNormalsTexture->accountedBytes = bytes;
@@ -60,6 +77,7 @@ void RenderEngine::MakeEffectTargets(int32_t width, int32_t height)
         // Occlusion, linear depth and the normal's x and y: floats.
         if (post.fAmbientOcclusionEnabled && occlusion == nullptr) {
             occlusion = MakeTargetTexture(GL_RGBA32F, GL_RGBA, GL_FLOAT, width, height);
+            sampleExactly(occlusion);
             const uint64_t bytes = static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 16u;
             fVRAMBytes += static_cast<int64_t>(bytes) - static_cast<int64_t>(occlusion->accountedBytes);
             occlusion->accountedBytes = bytes;
@@ -100,6 +118,32 @@ bool RenderEngine::SetEffectTargets()
     return post.fFilterEnabled;
 }
 
+void RenderEngine::SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight,
+                                     int32_t tileColumn, int32_t tileRow, int32_t tileColumns, int32_t tileRows,
+                                     bool wholeImage)
+{
+    PostProcessMgr& post = *fPostProcessMgr;
+    for (int i = 0; i < 4; ++i)
+        post.fTileViewRect[i] = viewRect != nullptr ? viewRect[i] : 0.0;
+    post.fTileSize[0] = tileWidth;
+    post.fTileSize[1] = tileHeight;
+    if (wholeImage) {
+        post.fWholeSize[0] = tileWidth;
+        post.fWholeSize[1] = tileHeight;
+    }
+    post.fTileIndex[0] = tileColumn;
+    post.fTileIndex[1] = tileRow;
+    post.fTileGrid[0] = tileColumns;
+    post.fTileGrid[1] = tileRows;
+}
+
+void RenderEngine::SetShadingOptions(const RenderOptions& options)
+{
+    fShadingOptions = options;
+    // Its first byte is 0 in a static frame: only moving frames reduce detail.
+    fReducedDetail = options.staticFrame != 0;
+}
+
 void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
 {
     PostProcessMgr& post = *fPostProcessMgr;
@@ -111,7 +155,9 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
     const bool runOcclusion = post.fAmbientOcclusionEnabled && occlusion && post.fAmbientOcclusionRadius != 0.0 &&
                               post.fAmbientOcclusionStrength != 0.0 && post.fOcclusionTextures[0] != nullptr &&
                               post.fOcclusionTextures[1] != nullptr;
-    if (IsDepthRender() || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
+    // The reflection step (a debug switch) stands in for the filter's copy.
+    const bool runReflections = EngineSettings::Get().doSSR && post.fAntiAliasSource != nullptr;
+    if (IsDepthRender() || fShadingOptions.effectMode == 2 || !(runEdges || runFilter || runOcclusion) || target == nullptr || target->fMaxDrawBuffers == 1 || camera == nullptr ||
         shaders == nullptr || post.fNormalsTexture == nullptr || post.fEdgeTexture == nullptr)
         return;
     if (post.fQuadVAO == 0) {
@@ -191,8 +237,11 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
 
     // Ambient occlusion: computed into the first occlusion target, blurred
     // between the two, then laid over what the passes drew as darkness.
-    std::shared_ptr<ShaderProgram> ao =
-        shaders->ProgramAt(camera->fProjectionType == 1 ? kPerspectiveOcclusionProgram : kOrthoOcclusionProgram);
+    const bool tiled = post.Tiled();
+    const bool perspective = camera->fProjectionType == 1;
+    std::shared_ptr<ShaderProgram> ao = shaders->ProgramAt(
+        tiled ? (perspective ? kTiledPerspectiveOcclusionProgram : kTiledOrthoOcclusionProgram)
+              : (perspective ? kPerspectiveOcclusionProgram : kOrthoOcclusionProgram));
     if (runOcclusion && MakeCurrent(ao)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
         target->AttachColor(post.fOcclusionTextures[0], 0);
@@ -202,10 +251,31 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
         ao->Uniform2f(u_AOInput, static_cast<float>(strength * 0.5), static_cast<float>(strength / 254.0 * radius * 0.5));
         ao->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
         ao->Uniform2i(u_ScreenRes, width, height);
-        ao->Uniform4f(u_UVBound, 0.0f, 0.0f, 1.0f, 1.0f);
+        if (tiled) {
+            // The tile's corners in whole-picture coordinates [0, 1]: its
+            // column and row of the grid, its own share of the whole size.
+            const float nx = static_cast<float>(post.fTileGrid[0]), ny = static_cast<float>(post.fTileGrid[1]);
+            const float x0 = static_cast<float>(post.fTileIndex[0]) / nx;
+            const float y0 = static_cast<float>(post.fTileIndex[1]) / ny;
+            const float sx = post.fWholeSize[0] > 0 ? static_cast<float>(width) / static_cast<float>(post.fWholeSize[0])
+                                                    : 1.0f / nx;
+            const float sy = post.fWholeSize[1] > 0
+                                 ? static_cast<float>(height) / static_cast<float>(post.fWholeSize[1])
+                                 : 1.0f / ny;
+            ao->Uniform4f(u_UVBound, x0, y0, x0 + sx, y0 + sy);
+            double inverse[16];
+            if (!InvertMatrix(camera->fProjectionMatrix, inverse))
+                std::fill(inverse, inverse + 16, 0.0);
+            float values[16];
+            for (int i = 0; i < 16; ++i)
+                values[i] = static_cast<float>(inverse[i]);
+            ao->UniformMatrix4fv(u_InvProj, 1, false, values);
+        } else {
+            ao->Uniform4f(u_UVBound, 0.0f, 0.0f, 1.0f, 1.0f);
+        }
         ao->Uniform1i(u_DepthTex, 0);
         ao->Uniform1i(u_VertexIDs, 2);
-        const double* b = camera->fLateralBounds;
+        const double* b = tiled ? post.fTileViewRect : camera->fLateralBounds;
         // The eye-space view rectangle; a perspective view also gives the
         // tangent of half its vertical field of view.
         ao->Uniform1f(u_TanHalfFOV, camera->fProjectionType == 1 && camera->fProjectionMatrix[5] != 0.0
@@ -236,8 +306,38 @@ void RenderEngine::RenderPostProcessing(bool edges, bool antiAliasing, bool occl
 
     // The filter copies its source, smoothed, into the frame's colour target.
     target->AttachColor(colour, 0);
+    std::shared_ptr<ShaderProgram> reflect = runReflections ? shaders->ProgramAt(kReflectionProgram) : nullptr;
+    if (runReflections && MakeCurrent(reflect)) {
+        PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
+        reflect->Uniform1i(u_DepthTex, 0);
+        reflect->Uniform1i(u_VertexIDs, 2);
+        reflect->Uniform2f(u_NearFar, static_cast<float>(camera->fNear), static_cast<float>(camera->fFar));
+        // Clip coordinates to texture coordinates: x / 2 + 1/2, -y / 2 + 1/2.
+        const double* p = camera->fProjectionMatrix;
+        float biased[16];
+        for (int c = 0; c < 4; ++c) {
+            biased[4 * c + 0] = static_cast<float>(p[4 * c + 0] * 0.5 + p[4 * c + 3] * 0.5);
+            biased[4 * c + 1] = static_cast<float>(p[4 * c + 1] * -0.5 + p[4 * c + 3] * 0.5);
+            biased[4 * c + 2] = static_cast<float>(p[4 * c + 2]);
+            biased[4 * c + 3] = static_cast<float>(p[4 * c + 3]);
+        }
+        reflect->UniformMatrix4fv(u_Proj, 1, false, biased);
+        reflect->Uniform1f(u_TanHalfFOV, perspective && p[5] != 0.0 ? static_cast<float>(1.0 / p[5]) : 0.0f);
+        const double* b = tiled ? post.fTileViewRect : camera->fLateralBounds;
+        reflect->Uniform4f(u_Viewport, static_cast<float>(b[0]), static_cast<float>(b[1]), static_cast<float>(b[2]),
+                           static_cast<float>(b[3]));
+        states.BindTextureUnit(0, depth != nullptr ? depth->textureName : 0u);
+        states.BindTextureUnit(2, post.fNormalsTexture->textureName);
+        GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
+        reflect->Uniform1i(u_SrcColor, 1);
+        reflect->Uniform2f(u_TexSize, texel[0], texel[1]);
+        reflect->Uniform2f(u_ScreenRes, static_cast<float>(width), static_cast<float>(height));
+        states.BindTextureUnit(1, post.fAntiAliasSource->textureName);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+        PopState(states, states.fBlend, &GLStateMgr::SetBlend);
+    }
     std::shared_ptr<ShaderProgram> filter = shaders->ProgramAt(kAntiAliasProgram);
-    if (runFilter && MakeCurrent(filter)) {
+    if (!runReflections && runFilter && MakeCurrent(filter)) {
         PushState(states, states.fBlend, false, &GLStateMgr::SetBlend);
         GL::ClearColor(*target, 0, fClearColor[0], fClearColor[1], fClearColor[2], fClearColor[3]);
         filter->Uniform1i(u_SrcColor, 1);

@@ -35,6 +35,17 @@ public:
     class ImageTexture* fAntiAliasSource = nullptr;
     // The two targets the occlusion is computed into and blurred between.
     class ImageTexture* fOcclusionTextures[2] = {nullptr, nullptr};
+    // The tile the coming frame draws of a picture rendered in tiles (set by
+    // SetEffectViewport): its size, the whole picture's size, its column and
+    // row, the numbers of columns and rows (tiling is on while both are
+    // non-zero) and its view rectangle. The occlusion samples by them so that
+    // the tiles meet without seams.
+    int32_t fTileSize[2] = {0, 0};
+    int32_t fWholeSize[2] = {0, 0};
+    int32_t fTileIndex[2] = {0, 0};
+    int32_t fTileGrid[2] = {0, 0};
+    double fTileViewRect[4] = {0, 0, 0, 0};
+    bool Tiled() const { return fTileGrid[0] != 0 && fTileGrid[1] != 0; }
     Systems* fSystems;
 };
 

@@ -120,6 +120,15 @@ RenderEngine::~RenderEngine()
     ReleaseAutotuneTargets();
     ReleaseEffectTargets();
     DeleteTargetTexture(fSectionCapMgr->fCountTexture);
+    DeleteTargetTexture(fDepthStencilTexture);
+    fSectionCapMgr->ReleaseCapMeshes();
+    // The screen crops' batches and backings are the engine's own.
+    for (Batch* batch : fScreenCropBatches)
+        delete batch;
+    fScreenCropBatches.clear();
+    for (BatchBacking* backing : fScreenCropBackings)
+        delete backing;
+    fScreenCropBackings.clear();
     // Backings give their buffers' bytes back through the registered engine.
     fBackings.reset();
     fSectionCapMgr.reset();
@@ -223,6 +232,15 @@ bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
         return false;
     if (batch->fBacking->fVAOs[0] == 0 || batch->fMeshes.empty())
         return false;
+    // Closed solids of the scene take part in the section caps. Only while
+    // caps are on: nothing drains the lists otherwise, and they would grow
+    // by the scene's closed batches every frame.
+    if (batch->fMeshByte3 != 0 && batch->fCategory == 0 && fSectionCapMgr->fEnabled) {
+        if (batch->fHasAlpha != 0)
+            fSectionCapMgr->fTransparentBatchesClosed.back().push_back(batch);
+        else
+            fSectionCapMgr->fOpaqueBatchesClosed.push_back(batch);
+    }
     if (!batch->fEnabled)
         return false;
     if (capsOnly)
@@ -268,6 +286,7 @@ bool RenderEngine::QueueBatch(Batch* batch, int32_t unused, bool capsOnly)
 
 void RenderEngine::ClearRenderQueues()
 {
+    fSectionCapMgr->fOpaqueBatchesClosed.clear();
     fOpaqueBatches.clear();
     fPointBatches.clear();
     fPlanarBatches[0].clear();
@@ -391,6 +410,14 @@ void RenderEngine::SetClientFBO(int32_t framebuffer, int32_t colorTexture, int32
             fOwnDepthTexture =
                 MakeTargetTexture(GL_DEPTH24_STENCIL8, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, width, height);
             VERIFYMSG(kSetClientFBO, __LINE__, fOwnDepthTexture->textureName > 0, "unexpected");
+            // The effects read depth texel by texel: no blending of depths,
+            // and no wrapping from one border to the other.
+            fGLStateMgr->PushTextureUnit(0, fOwnDepthTexture->textureName);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            fGLStateMgr->PopTextureUnit(0);
             fOwnFrameBuffer = std::make_unique<FrameBuffer>();
             fOwnFrameBuffer->GenerateFBOID();
             glBindFramebuffer(GL_FRAMEBUFFER, fOwnFrameBuffer->fFBOID);
@@ -444,16 +471,8 @@ void RenderEngine::BindOutputFrameBuffer(bool keepLevel)
         client.PushFramebufferState();
     glBindFramebuffer(GL_FRAMEBUFFER, client.fFBOID);
     client.PopFramebufferState();
-    // Re-apply the level now on top: depth, stencil, every colour attachment.
-    auto name = [](const ImageTexture* texture) { return texture != nullptr ? texture->textureName : 0u; };
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, name(client.fDepthAttachments.back()), 0);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
-                           name(client.fStencilAttachments.back()), 0);
-    const std::vector<ImageTexture*>& colours = client.TopColorAttachments();
-    for (size_t i = 0; i < colours.size(); ++i)
-        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D,
-                               name(colours[i]), 0);
-    client.ApplyDrawBuffers();
+    // Re-apply the level now on top.
+    ApplyTopAttachments(client);
     fCurrentFrameBuffer = &client;
 }
 
@@ -473,6 +492,20 @@ void RenderEngine::BeginFrame(uint16_t flags, bool clearColor)
     fGLStateMgr->SetColorMask(ColorMaskState{true, true, true, true});
     if (!IsDepthRender())
         SetEffectTargets();
+    // The shadow autotune records of the frame go to colour attachment 1.
+    const ShadowMgr& shadows = *fShadowMgr;
+    if (!IsDepthRender() && (flags & 0x0001) != 0 && (shadows.fShadowMode != 0 || shadows.fAutotuneRefresh) &&
+        shadows.fAutotuneTexture != nullptr && target.fFBOID != 0 && target.fMaxDrawBuffers > 1) {
+        target.AttachColor(shadows.fAutotuneTexture, 1);
+        target.ApplyDrawBuffers();
+        GL::ClearColor(target, 1, 0.0f, 0.0f, 0.0f, 0.0f);
+    } else if (target.fFBOID != 0 && target.TopColorAttachments().size() > 1 &&
+               target.TopColorAttachments()[1] != nullptr) {
+        // A frame without autotune leaves attachment 1 empty (and no record
+        // of a target a resize may have deleted).
+        target.DetachColor(1);
+        target.ApplyDrawBuffers();
+    }
     const BackgroundData* background = fBackgroundMgr->fBackground;
     const bool keepColour = background != nullptr && background->fType == 0 && target.fFBOID == 0;
     if (clearColor && !keepColour)
@@ -610,6 +643,46 @@ void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camer
     program.Uniform3f(u_AmbientLight, kDefaultAmbient, kDefaultAmbient, kDefaultAmbient);
     program.Uniform1i(u_InBlackbackground, 0);
     program.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
+    SetSectionUniforms(program, camera);
+}
+
+void RenderEngine::SetSectionUniforms(ShaderProgram& program, const Camera& camera)
+{
+    if (camera.fViewClipPlanes.empty())
+        return;
+    float planes[24] = {};
+    const size_t count = std::min<size_t>(camera.fViewClipPlanes.size(), 6);
+    for (size_t i = 0; i < count; ++i)
+        for (size_t c = 0; c < 4; ++c)
+            planes[4 * i + c] = camera.fViewClipPlanes[i][c];
+    program.Uniform4fv(u_ClipPlanes, 6, planes);
+    if (camera.fSectionHandle != 0)
+        return;
+    // Eye space to window pixels and back: the band along a cut is a fixed
+    // number of pixels wide.
+    const int32_t* v = camera.fViewport;
+    const double window[16] = {v[2] / 2.0, 0, 0, 0, 0, v[3] / 2.0, 0, 0, 0, 0, 0.5, 0,
+                               v[0] + v[2] / 2.0, v[1] + v[3] / 2.0, 0.5, 1};
+    double toViewport[16], back[16];
+    MultiplyMatrices(window, camera.fProjectionMatrix, toViewport);
+    if (!InvertMatrix(toViewport, back))
+        std::fill(back, back + 16, 0.0);
+    float values[16], inverse[16];
+    for (int i = 0; i < 16; ++i) {
+        values[i] = static_cast<float>(toViewport[i]);
+        inverse[i] = static_cast<float>(back[i]);
+    }
+    program.UniformMatrix4fv(u_EyeToViewport, 1, false, values);
+    program.UniformMatrix4fv(u_EyeToViewportInv, 1, false, inverse);
+    const std::array<float, 4>& band = fSectionCapMgr->fSecondCapColor;
+    program.Uniform3f(u_OpenedMeshSectionColor, band[0], band[1], band[2]);
+    program.Uniform1f(u_OpenedMeshSectionCutWidth, 3.0f);
+    // The mesh's own colour shows (with the band along the cut) while a
+    // render draws caps together with geometry.
+    const uint8_t b0 = fPassFlags[0];
+    const bool caps = (b0 & (kOpaqueCaps | kTransparentCaps)) != 0;
+    const bool drawing = (b0 & (kOpaque | kLines | kTransparent | kPlanar)) != 0;
+    program.Uniform1f(u_BlendFactor, caps && drawing ? 1.0f : 0.0f);
 }
 
 void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera& camera, bool asLines)
@@ -643,7 +716,7 @@ void RenderEngine::DrawBatch(ShaderProgram& program, Batch& batch, const Camera&
 }
 
 void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                                 bool lightUniforms)
+                                 bool lightUniforms, float translucent)
 {
     const Camera* camera = CurrentCamera();
     if (queue.empty() || camera == nullptr)
@@ -663,7 +736,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         if (batch == nullptr || batch->fBacking == nullptr)
             continue;
         program->Uniform1f(u_TwoSidedLighting, batch->fMeshFlag80 ? 1.0f : 0.0f);
-        program->Uniform1f(u_Translucent, 0.0f);
+        program->Uniform1f(u_Translucent, translucent);
         program->Uniform1f(u_StackingOrderDepthBase, static_cast<float>(batch->fStackingBucket));
         states.SetVAO(batch->fBacking->fVAOs[0]);
         DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
@@ -1005,6 +1078,11 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
             RenderBatches(fOpaqueBatches, SelectBatchProgram(), true);
             RenderMaterialBatches_Forward();
         }
+        SectionCapMgr& caps = *fSectionCapMgr;
+        if ((b0 & kOpaqueCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
+            caps.fCountTexture != nullptr && !caps.fOpaqueBatchesClosed.empty() &&
+            CountCapFragments(caps.fOpaqueBatchesClosed, true))
+            caps.DrawCaps(0);
     }
 
     if ((b1 & kPoints) != 0) {
@@ -1029,7 +1107,8 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         fCurrentFrameBuffer->ApplyDrawBuffers();
     };
     if ((b0 & kLines) != 0) {
-        const bool normals = normalsOff();
+        // Drawing into the engine's colour texture keeps the normals on.
+        const bool normals = !fAlternateTarget && normalsOff();
         PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
         PushState(states, states.fLineSmooth, fLineSmoothing.back(), &GLStateMgr::SetLineSmooth);
         RenderLineGeometry((b1 & kHiddenLine) != 0);
@@ -1044,12 +1123,25 @@ int64_t RenderEngine::Render(const uint8_t flags[3])
         const bool normals = normalsOff();
         if (!depthOnly)
             PushState(states, states.fBlend, true, &GLStateMgr::SetBlend);
+        SectionCapMgr& caps = *fSectionCapMgr;
+        bool capsDrawn = false;
+        if ((b0 & kTransparentCaps) != 0 && !depthOnly && EngineSettings::Get().sectionCapsEnabled && caps.fEnabled &&
+            VERIFYMSG(kRender, __LINE__, !caps.fTransparentBatchesClosed.empty(),
+                      "fTransparentBatchesClosed should always have 1 entry.   Probably an unmatched push/pops were "
+                      "called.") &&
+            caps.fCountTexture != nullptr && !caps.fTransparentBatchesClosed.back().empty()) {
+            capsDrawn = CountCapFragments(caps.fTransparentBatchesClosed.back(), true);
+            if (capsDrawn)
+                caps.DrawCaps(1);
+        }
         if ((b0 & kTransparent) != 0) {
             if ((b0 & kUnsortedTransparent) != 0)
                 RenderUnsortedTransparentBatches_Forward();
             RenderTransparentObjects((b1 & kHiddenLine) != 0, (b0 & kUnsortedTransparent) != 0);
         }
         if (!depthOnly) {
+            if (capsDrawn)
+                caps.DrawCaps(2);
             if ((b0 & kTransparent) != 0 && !fShadowMgr->fShadowPass) {
                 RenderDeEmphasizedGeometry();
                 RenderDeEmphasizedBatches();

@@ -7,6 +7,7 @@
 // operation runs on the GL thread with the context current.
 
 #include "common/IRenderEngine.h"
+#include "common/ViewRecords.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
 #include "renderengine/LightCheck.h"
@@ -22,12 +23,16 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Quorv {
 
 class Batch;
+class BatchBacking;
 class FrameBuffer;
+struct CageAttributes;
+struct ClipPolyhedron;
 class GraphicObject;
 class ImageTexture;
 class ShaderProgram;
@@ -338,6 +343,92 @@ public:
         fSectionCapMgr->fEnabled = false;
         return true;
     }
+    // The section box and the two cap colours; false (nothing stored)
+    // without a count target.
+    bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                           const std::array<float, 4>& second);
+    void UpdateSectionCapClipPlanes() override;
+    // The cap program's uniforms for a stage (0 opaque, 1 far planes before
+    // the transparent passes, 2 near planes after them).
+    void SetSectionCapUniforms(int32_t stage);
+    // Readies a backing for drawing (its vertex arrays, its pending
+    // changes); answers whether anything was uploaded.
+    bool RefreshMesh(BatchBacking* backing);
+
+    bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
+    void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
+    // Answers whether every queue the three pass-flag bytes would draw is empty.
+    bool HasNothingToRender(const uint8_t flags[3]) const;
+    void ClearCropLists();
+    // The backings and batches the screen crops' meshes live in.
+    std::vector<BatchBacking*> fScreenCropBackings;
+    std::list<Batch*> fScreenCropBatches;
+
+    void PushDepthStencilTexture() override;
+    void PopDepthStencilTexture() override;
+    void PushClearedDepthStencilTexture() override;
+    void PopClearedDepthStencilTexture() override;
+    // The auxiliary depth target (depth and stencil, the frame's size), made by CreatePBO.
+    ImageTexture* DepthStencilTexture() const { return fDepthStencilTexture; }
+    bool DepthStencilCleared() const { return fDepthStencilCleared; }
+    void ResolveFrame(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTarget() override;
+    void ResolveFrameFresh(const std::vector<DrawList2DData>& items) override;
+    void ReleaseTargetAgain() override;
+    bool FramePrepared() const { return fFramePrepared; }
+
+    // The frame's shading options (copied whole): byte 0 is 0 in a static
+    // frame, else the passes reduce detail; mode 2 turns the screen-space
+    // effects off.
+    void SetShadingOptions(const RenderOptions& options);
+    const RenderOptions& GetShadingOptions() const { return fShadingOptions; }
+    // Which part of the whole picture the coming frame (or tile) covers.
+    void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
+                           int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage);
+    // The mesh-edit overlay's uniforms and its two ramp textures on two
+    // units reserved once for the current program.
+    void SetMeshEditOverlay(const CageAttributes& overlay);
+
+    // The line-smoothing stack (its top is pushed on GL's around the line
+    // step); an unmatched pop is reported and keeps the base entry.
+    void PushLineSmoothing(bool on) { fLineSmoothing.push_back(on); }
+    void PopLineSmoothing();
+    bool LineSmoothing() const { return fLineSmoothing.back(); }
+    // While set the client draws into the engine's colour texture: the line
+    // step leaves the normals attachment as it is.
+    void BeginAlternateTarget() { fAlternateTarget = true; }
+    void EndAlternateTarget() { fAlternateTarget = false; }
+    bool AlternateTarget() const { return fAlternateTarget; }
+    // Makes `target` (null: the client framebuffer) current and binds it;
+    // answers whether GL took the binding.
+    bool SetRenderTarget(FrameBuffer* target);
+    // The colour texture the section caps and effects size themselves by:
+    // the client's while selected.
+    void SelectClientColorTexture();
+    void ClearColorTextureSelection();
+    ImageTexture* ReadColorTexture() const { return fReadColorTexture; }
+    // Starts copying the texture into the pixel-pack buffer: 0 started, 1 no
+    // buffer, 2 no such texture.
+    int32_t ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type);
+    // The four corners (columns A, C, B, O: a closed walk) of the square of
+    // side `side` spanned from `origin` towards `p` and towards `q` in z = 0,
+    // through the optional model matrix and `transform`, and with `divide`
+    // divided by w and taken through `window`. Column-major 4 x 4 matrices.
+    static std::array<double, 16> ProjectSquare(const double* model, const double origin[2], const double p[2],
+                                                const double q[2], double side, const double transform[16],
+                                                const double window[16], bool divide);
+
+    // Debug view: the frame's depth texture in the lower-left quarter of the
+    // bound framebuffer, linearised with the camera's near and far.
+    void ShowFrameDepth(const Camera& camera);
+    // The engine's own target copied into the window at the rectangle
+    // (nothing without one).
+    void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) { PresentOwnTarget(x, y, width, height, 0); }
+    // Every batch backing (six groups of four lists, each from its last
+    // entry) until the callable answers false.
+    void ForEachBatchList(const std::function<bool(BatchBacking*)>& visit);
+    std::string DescribeLastMemBlock();
+
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
@@ -381,16 +472,29 @@ public:
     int64_t fModelUploads = 0;
 
 private:
+    friend class SectionCapMgr;
+    // Draws the cap batches of a stage with the section-plane program.
+    void RenderCapBatches(std::vector<Batch*>& batches, int32_t stage);
+    // Re-applies the top attachment level of `target` (bound first): depth,
+    // stencil, every colour attachment, then the draw buffers.
+    void ApplyTopAttachments(FrameBuffer& target);
+    // Queues the crop's meshes of one kind and draws the crop lists.
+    void DrawCropMeshes(GraphicObject& crop, InstanceMetaData& instance, Camera& camera, int32_t kind);
+    void PrepareCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera);
     // Draws every batch of the queue with `program`; empties the queue when
     // the clearing top is true.
     // With lightUniforms the program gets the frame's lights too (the
     // opaque batch pass); the count passes draw unlit.
+    // `translucent` is sent as u_Translucent (1: both faces lit alike).
     void RenderBatches(std::vector<Batch*>& queue, const std::shared_ptr<ShaderProgram>& program,
-                       bool lightUniforms = false);
+                       bool lightUniforms = false, float translucent = 0.0f);
     // Draws the line batches of the queue; with hiddenLine only what lies
     // behind the depth buffer.
     void RenderLineBatches(std::vector<Batch*>& queue, bool hiddenLine);
     void SetCameraUniforms(ShaderProgram& program, const Camera& camera);
+    // The clip planes, and the section band's colour, width and blend
+    // (the opened-mesh section colouring of the clip variants).
+    void SetSectionUniforms(ShaderProgram& program, const Camera& camera);
     // Draws every queued query geometry inside its own samples-passed query.
     void RenderOcclusionObjects();
     bool BeginOcclusionState();
@@ -449,6 +553,21 @@ private:
     std::unique_ptr<ShaderMgr> fShaderMgr;
     std::unique_ptr<RenderBackings> fBackings;
     float fBasePolygonOffset[2] = {0.0f, 0.0f};
+    ImageTexture* fDepthStencilTexture = nullptr;
+    bool fAlternateTarget = false;
+    ImageTexture* fReadColorTexture = nullptr;
+    bool fReadColorTextureSet = false;
+    bool fDepthStencilCleared = false;
+    // Levels pushed by the two target stacks, so that an unmatched pop
+    // never takes a level of someone else's.
+    int32_t fDepthStencilPushes = 0;
+    int32_t fResolvePushes = 0;
+    // Set when ResolveFrame cleared its target this frame (CreatePBO clears it).
+    bool fFramePrepared = false;
+    RenderOptions fShadingOptions;
+    // The program the mesh-edit overlay's units were reserved for, and the first unit.
+    const ShaderProgram* fOverlayProgram = nullptr;
+    int32_t fOverlayUnit = -1;
 
     uint64_t fRenderKey = 0;
     bool fReducedDetail = false;

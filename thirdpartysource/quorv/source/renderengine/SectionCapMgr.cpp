@@ -1,7 +1,14 @@
 #include "renderengine/SectionCapMgr.h"
 
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
 #include "common/Verify.h"
+#include "geometryengine/Batch.h"
 #include "geometryengine/Camera.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "renderengine/RenderBackings.h"
+#include "renderengine/RenderEngine.h"
 
 #include <algorithm>
 #include <utility>
@@ -14,6 +21,66 @@ SectionCapMgr::SectionCapMgr(Systems* systems) : fSystems(systems)
     key.words[1] = 1;
     fFrontInstance = &fClipCubeFrontFaces.AddInstance(key, InstanceMetaData());
     fBackInstance = &fClipCubeBackFaces.AddInstance(key, InstanceMetaData());
+}
+
+SectionCapMgr::~SectionCapMgr()
+{
+    ReleaseCapMeshes();
+}
+
+void SectionCapMgr::RemoveQueued(GraphicObject& object, InstanceMetaData& instance)
+{
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (engine == nullptr || engine->GetBatchBackings() == nullptr)
+        return;
+    for (Mesh& mesh : object.fSolid)
+        if (instance.HasRenderData(mesh))
+            engine->RemoveLODMeshes(mesh, instance, true);
+}
+
+void SectionCapMgr::ReleaseCapMeshes()
+{
+    RemoveQueued(fClipCubeFrontFaces, *fFrontInstance);
+    RemoveQueued(fClipCubeBackFaces, *fBackInstance);
+    fClipCubeFrontFaces.ClearMeshes();
+    fClipCubeBackFaces.ClearMeshes();
+}
+
+bool SectionCapMgr::SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                                      const std::array<float, 4>& second)
+{
+    if (fCountTexture == nullptr)
+        return false;
+    if (&box != &fClipCube)
+        fClipCube = box;
+    fCapColor = first;
+    fSecondCapColor = second;
+    return true;
+}
+
+void SectionCapMgr::DrawCaps(int32_t stage)
+{
+    if (fCountTexture == nullptr || fSystems == nullptr)
+        return;
+    auto* engine = dynamic_cast<RenderEngine*>(fSystems->RenderEngineIfAny());
+    if (engine == nullptr)
+        return;
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    // The caps lie on the clip planes: none of them may cut the caps away.
+    const uint32_t slots = std::min<uint32_t>(states.fClipPlaneCount, static_cast<uint32_t>(states.fClipPlanes.size()));
+    for (uint32_t i = 0; i < slots; ++i) {
+        const double* top = states.fClipPlanes[i].empty() ? nullptr : states.fClipPlanes[i].back().equation;
+        const double none[4] = {0, 0, 0, 0};
+        states.PushClipping(i, false, top != nullptr ? top : none);
+    }
+    const std::list<Batch*>& source = stage == 1 ? fBackBatches : fFrontBatches;
+    fCapList.assign(source.begin(), source.end());
+    states.PushTextureUnit(0, fCountTexture->textureName);
+    engine->RenderCapBatches(fCapList, stage);
+    states.PopTextureUnit(0);
+    for (uint32_t i = 0; i < slots; ++i)
+        states.PopClipping(i);
+    fCapList.clear();
 }
 
 void SectionCapMgr::UpdateClipPlanes(const Camera& camera)
@@ -44,12 +111,14 @@ void SectionCapMgr::UpdateClipPlanes(const Camera& camera)
         if (keys[i].first < 0)
             front = i + 1;
     }
-    fNumFrontFaces = RebuildFaces(fClipCubeFrontFaces, 0, front);
-    RebuildFaces(fClipCubeBackFaces, front, 6);
+    fNumFrontFaces = RebuildFaces(fClipCubeFrontFaces, *fFrontInstance, fFrontBatches, 0, front);
+    RebuildFaces(fClipCubeBackFaces, *fBackInstance, fBackBatches, front, 6);
 }
 
-int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, size_t from, size_t to)
+int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, InstanceMetaData& instance, std::list<Batch*>& batches,
+                                    size_t from, size_t to)
 {
+    RemoveQueued(object, instance);
     object.ClearMeshes();
     DetailLevel level;
     level.fPositions.reserve(18 * 3);
@@ -73,7 +142,17 @@ int32_t SectionCapMgr::RebuildFaces(GraphicObject& object, size_t from, size_t t
     mesh.fColor[0] = 1.0f;
     mesh.fColor[3] = 1.0f;
     mesh.fFlags |= 0x80;
-    object.AddMesh(kSolidClass, std::move(mesh));
+    Mesh& added = object.AddMesh(kSolidClass, std::move(mesh));
+    // Into batches of the manager's own: the caps are drawn only by DrawCaps.
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (engine != nullptr && faces > 0) {
+        for (uint64_t level = 0; level < added.fDetailLevels.size(); ++level)
+            engine->AddMesh(added, instance, level, false, batches);
+        if (RenderBackings* backings = engine->GetBatchBackings())
+            for (Batch* batch : batches)
+                if (batch->fBacking != nullptr)
+                    backings->FlushBacking(*batch->fBacking);
+    }
     return faces;
 }
 

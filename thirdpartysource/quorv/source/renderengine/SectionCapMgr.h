@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <list>
 #include <vector>
 
 namespace Quorv {
@@ -21,6 +22,9 @@ struct Camera;
 class SectionCapMgr {
 public:
     explicit SectionCapMgr(Systems* systems);
+    ~SectionCapMgr();
+    SectionCapMgr(const SectionCapMgr&) = delete;
+    SectionCapMgr& operator=(const SectionCapMgr&) = delete;
 
     // Orders the section box's faces by how they face `camera` (front faces
     // first), takes the camera's six clip planes in that order and rebuilds
@@ -30,6 +34,20 @@ public:
     // The face quads of the section box, as corner lists.
     static constexpr int32_t kFaceCorners[6][4] = {{0, 1, 5, 4}, {2, 3, 7, 6}, {0, 4, 7, 3},
                                                    {1, 2, 6, 5}, {0, 1, 2, 3}, {4, 5, 6, 7}};
+
+    // Draws the caps of one stage over the frame: 0 after the opaque passes
+    // (front faces, opaque colour), 1 before the transparent passes (back
+    // faces, where the near and far counts together are odd), 2 after them
+    // (front faces, the cap colour with its own alpha). Every clip plane is
+    // off while the caps draw; the count target is read on unit 0.
+    void DrawCaps(int32_t stage);
+    // Takes the cap meshes out of their batches and backings (the engine's
+    // teardown does it before the backings go).
+    void ReleaseCapMeshes();
+    // The section box and the two cap colours; false (nothing stored) while
+    // there is no count target.
+    bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                           const std::array<float, 4>& second);
 
     bool fEnabled = false;
     std::vector<Batch*> fOpaqueBatchesClosed;
@@ -42,6 +60,10 @@ public:
     GraphicObject fClipCubeBackFaces;
     InstanceMetaData* fFrontInstance = nullptr;
     InstanceMetaData* fBackInstance = nullptr;
+    // The batches the two cap meshes are drawn from (kept out of every
+    // octree: only DrawCaps draws them).
+    std::list<Batch*> fFrontBatches;
+    std::list<Batch*> fBackBatches;
     std::array<std::array<float, 4>, 6> fSortedPlanes{};
     // The faces in their sorted order (indices into the box's planes).
     std::array<int32_t, 6> fSortedFaces{0, 1, 2, 3, 4, 5};
@@ -51,9 +73,15 @@ public:
     Systems* fSystems;
 
 private:
+    // The one-batch list DrawCaps hands to the batch pass (kept: a frame
+    // allocates nothing for it).
+    std::vector<Batch*> fCapList;
     // Replaces the object's solid mesh by the faces `sorted[from, to)`;
     // answers the number of faces.
-    int32_t RebuildFaces(GraphicObject& object, size_t from, size_t to);
+    int32_t RebuildFaces(GraphicObject& object, InstanceMetaData& instance, std::list<Batch*>& batches, size_t from,
+                         size_t to);
+    // Takes every level of the object's solid meshes out of the engine's batches.
+    void RemoveQueued(GraphicObject& object, InstanceMetaData& instance);
 };
 
 }  // namespace Quorv

@@ -4,6 +4,8 @@
 // meshes; the others are 2D items handed to the 2D pass in runs.
 #include "renderengine/RenderEngine.h"
 
+#include "geometryengine/CageAdornments.h"
+
 #include "common/Verify.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/Batch.h"
@@ -114,6 +116,8 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
         const ImageTexture* texture = material != nullptr ? material->fColorTexture.get() : nullptr;
         TextureUnitCompletion textures = BindTexturesForItem(material, texture != nullptr ? texture->modulate : 0,
                                                              mesh->fRepeatU, mesh->fRepeatV, translucent);
+        if (mesh->fCageAttributes != nullptr)
+            SetMeshEditOverlay(*mesh->fCageAttributes);
         RenderMesh(*mesh, item.fTransform, eye, rotation, item.fOrigin, item.fIndexOffset, item.fVertexArray,
                    item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
         textures();
@@ -143,9 +147,18 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
     std::vector<DrawList2DData>& stacked = fTransparentStacked;
     std::vector<DrawList2DData>& kept = fTransparentKept;
     flat.clear(), stacked.clear(), kept.clear();
+    // A run of 2D items stacks by its order values against the other runs
+    // of the frame, on the frame target of stacked items (ResolveFrame),
+    // not against the scene's depth; the 3D items between runs go back to
+    // the scene's depth.
+    bool targetPrepared = false;
     auto flush = [&]() {
         if (flat.empty())
             return;
+        if (!targetPrepared && !hiddenLine) {
+            targetPrepared = true;
+            ResolveFrame(flat);
+        }
         fPlanarQueues.clear();
         Render2DObjects(flat, fPlanarQueues, true, false, false, hiddenLine);
         flat.clear();
@@ -153,6 +166,10 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
     auto drawStacked = [&]() {
         if (!unsorted || stacked.empty())
             return;
+        if (targetPrepared && !hiddenLine) {
+            targetPrepared = false;
+            ReleaseTarget();
+        }
         fTextureUnitsInUse = 0;
         RenderStackedItems(stacked);
         stacked.clear();
@@ -172,6 +189,8 @@ void RenderEngine::RenderTransparentObjects(bool hiddenLine, bool unsorted)
     }
     flush();
     drawStacked();
+    if (targetPrepared)
+        ReleaseTarget();
     ResetUploadCaches();
     top.swap(kept);
     PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);

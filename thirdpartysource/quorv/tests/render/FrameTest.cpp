@@ -433,12 +433,14 @@ TEST_F(FrameTest, TheOwnTargetFollowsASizeChangeAndIsPresentedWhereAsked)
     engine->SetClientFBO(0, 0, 0, kHalf, kHalf);
     EXPECT_TRUE(engine->ResizeNeeded());
     EXPECT_EQ(engine->OutputWidth(), kHalf);
-    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kHalf * kHalf * 4);
+    // The auxiliary depth target keeps the old size until the next frame.
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 2 * kHalf * kHalf * 4 + kSize * kSize * 4);
     EXPECT_EQ(engine->OwnColorTexture()->width, kHalf);
     PushTopCamera(kHalf, kHalf);
     ASSERT_EQ(QueueAll(), 1);
     engine->PushGLState(0, false);
     engine->BeginFrame(0, true);
+    EXPECT_EQ(*engine->GetVideoMemoryTotal(), buffers + 3 * kHalf * kHalf * 4);
     EXPECT_EQ(engine->Render(opaque), 36);
     engine->PopGLState(false);
     engine->BindOutputFrameBuffer(false);

@@ -11,6 +11,7 @@
 #include "gl/GLStateMgr.h"
 #include "gl/GLLoader.h"
 #include "gl/GLWrappers.h"
+#include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
@@ -24,7 +25,7 @@ namespace {
 // The render tests' scene set-up, outside a gtest run.
 class BoxScene : public RenderTest {
 public:
-    explicit BoxScene(int count)
+    explicit BoxScene(int count, bool closed = false)
     {
         SharedContext().MakeCurrent();
         GL::LoadEntryPoints();
@@ -35,6 +36,7 @@ public:
             const double x = -4 + step * (i % side), y = -4 + step * (i / side);
             AddBox(static_cast<uint64_t>(i + 1), {x, y, -0.5}, {x + step * 0.6, y + step * 0.6, 0.5},
                    {0.8f, 0.5f, 0.2f, 1.0f});
+            objects[static_cast<uint64_t>(i + 1)].fSolid[0].fMeshByte3 = closed ? 1 : 0;
         }
         Publish();
         engine->SetClientFBO(0, 0, 0, 256, 256);
@@ -54,6 +56,32 @@ public:
         engine->BindOutputFrameBuffer(false);
         return drawn;
     }
+
+    // The frame with a section box over [-4, 4]^2 x [-4, 0] cutting every
+    // (closed) box: the count pass over the closed batches and the caps.
+    int64_t CappedFrame()
+    {
+        engine->EnableSectionCaps();
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        if (!capsReady) {
+            ClipPolyhedron box;
+            box.fCorners = {{-4, -4, -4}, {4, -4, -4}, {4, 4, -4}, {-4, 4, -4},
+                            {-4, -4, 0}, {4, -4, 0}, {4, 4, 0}, {-4, 4, 0}};
+            box.fPlanes = {{0, 1, 0, 4}, {0, -1, 0, 4}, {1, 0, 0, 4}, {-1, 0, 0, 4}, {0, 0, 1, 4}, {0, 0, -1, 0}};
+            camera.fViewClipPlanes = {{0, 1, 0, 4}, {0, -1, 0, 4}, {1, 0, 0, 4},
+                                      {-1, 0, 0, 4}, {0, 0, 1, 14}, {0, 0, -1, -10}};
+            capsReady = engine->SetSectionCapData(box, {1, 0, 0, 0.4f}, {0, 0, 0, 0});
+            engine->UpdateSectionCapClipPlanes();
+        }
+        QueueAll();
+        const uint8_t capped[3] = {RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, 0, 0};
+        const int64_t drawn = engine->Render(capped);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return drawn;
+    }
+    bool capsReady = false;
 
     // The frame with every box queued on its own (QueueGeometry) and drawn
     // by the opaque object pass, one draw per mesh through RenderMesh.
@@ -123,9 +151,9 @@ uint64_t CountCalls(const std::function<void()>& frame)
 }
 
 // Frames of the scene drawn by `frame`, with the indices and GL calls of one.
-void TimeFrames(benchmark::State& state, int64_t (BoxScene::*frame)())
+void TimeFrames(benchmark::State& state, int64_t (BoxScene::*frame)(), bool closed = false)
 {
-    BoxScene scene(static_cast<int>(state.range(0)));
+    BoxScene scene(static_cast<int>(state.range(0)), closed);
     int64_t drawn = 0;
     for (auto _ : state) {
         drawn = (scene.*frame)();
@@ -137,6 +165,9 @@ void TimeFrames(benchmark::State& state, int64_t (BoxScene::*frame)())
 
 void FrameFromBatches(benchmark::State& state) { TimeFrames(state, &BoxScene::EngineFrame); }
 BENCHMARK(FrameFromBatches)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void FrameWithCaps(benchmark::State& state) { TimeFrames(state, &BoxScene::CappedFrame, true); }
+BENCHMARK(FrameWithCaps)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 void FrameFromObjects(benchmark::State& state) { TimeFrames(state, &BoxScene::ObjectFrame); }
 BENCHMARK(FrameFromObjects)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,86 @@
+// Drawing the section caps: the cap batches of the section box's faces drawn
+// with the section-plane program, which keeps a cap pixel only where the
+// count target says it lies inside a closed solid.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "geometryengine/BatchBacking.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/ShaderProgram.h"
+#include "renderengine/RenderBackings.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/Uniform.h"
+
+namespace Quorv {
+
+namespace {
+
+// Section-plane programs: two fixed lights, then the engine's lights; the
+// second of each pair writes the normal records the edge effect reads.
+constexpr int32_t kDefaultCapProgram = 398;
+constexpr int32_t kDefaultCapNormalsProgram = 399;
+constexpr int32_t kLitCapProgram = 402;
+constexpr int32_t kLitCapNormalsProgram = 403;
+
+}  // namespace
+
+bool RenderEngine::SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
+                                     const std::array<float, 4>& second)
+{
+    return fSectionCapMgr->SetSectionCapData(box, first, second);
+}
+
+void RenderEngine::UpdateSectionCapClipPlanes()
+{
+    if (const Camera* camera = CurrentCamera())
+        fSectionCapMgr->UpdateClipPlanes(*camera);
+}
+
+bool RenderEngine::RefreshMesh(BatchBacking* backing)
+{
+    return backing != nullptr && fBackings->FlushBacking(*backing);
+}
+
+void RenderEngine::SetSectionCapUniforms(int32_t stage)
+{
+    ShaderProgram* program = fActiveProgram.get();
+    if (program == nullptr)
+        return;
+    const std::array<float, 4>& c = fSectionCapMgr->fCapColor;
+    // The opaque caps are drawn solid; the caps around transparent solids
+    // keep the colour's own alpha.
+    const float alpha = stage == 0 ? 1.0f : c[3];
+    program->Uniform4f(u_SectionColor, c[0], c[1], c[2], alpha);
+    program->Uniform1i(u_NearFarCountTex, 0);
+    program->Uniform1f(u_RenderingFarPlanes, stage == 1 ? 1.0f : 0.0f);
+    const ImageTexture* size = fReadColorTextureSet && fReadColorTexture != nullptr ? fReadColorTexture
+                               : fClientColorTexture != nullptr                    ? fClientColorTexture
+                                                                                   : fSectionCapMgr->fCountTexture;
+    if (size != nullptr)
+        program->Uniform2f(u_CountTexSize, static_cast<float>(size->width), static_cast<float>(size->height));
+    program->Uniform1f(u_Translucent, 1.0f);
+    program->Uniform1f(u_OpaqueCap, stage != 0 ? 0.5f : 1.0f);
+}
+
+void RenderEngine::RenderCapBatches(std::vector<Batch*>& batches, int32_t stage)
+{
+    ShaderMgr* shaders = GetShaderMgr();
+    if (shaders == nullptr || batches.empty())
+        return;
+    const bool lit = fLightingSwitch != 0 && RenderingCapabilities::Instance().countLimit != 0;
+    const bool normals = fPostProcessMgr->fEdgesEnabled;
+    std::shared_ptr<ShaderProgram> program;
+    if (lit)
+        program = shaders->ProgramAt(normals ? kLitCapNormalsProgram : kLitCapProgram);
+    // The lit programs exist only once the engine's lights were built.
+    if (program == nullptr)
+        program = shaders->ProgramAt(normals ? kDefaultCapNormalsProgram : kDefaultCapProgram);
+    if (!VERIFYMSG("Quorv::SectionCapMgr::DrawCaps", __LINE__, MakeCurrent(program),
+                   "Shader failed to load, part of rendering will fail"))
+        return;
+    SetSectionCapUniforms(stage);
+    RenderBatches(batches, program, true, 1.0f);
+}
+
+}  // namespace Quorv

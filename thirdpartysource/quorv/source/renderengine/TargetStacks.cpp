@@ -1,0 +1,236 @@
+// The engine's depth-stencil texture on the current target: a pass that
+// needs a depth and stencil of its own (stacked 2D items, which write their
+// stacking order as depth) pushes it over the frame's and pops it after, and
+// the frame's attachments come back exactly as they were.
+#include "renderengine/RenderEngine.h"
+
+#include "common/Verify.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "geometryengine/Camera.h"
+#include "gl/GLDiagnostics.h"
+#include "gl/ImageTexture.h"
+#include "renderengine/MemoryReports.h"
+#include "renderengine/RenderBackings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Quorv {
+
+namespace {
+
+constexpr const char* kPushDepthStencil = "Quorv::RenderEngine::PushDepthStencilTexture";
+
+}  // namespace
+
+void RenderEngine::ApplyTopAttachments(FrameBuffer& target)
+{
+    auto name = [](const ImageTexture* texture) { return texture != nullptr ? texture->textureName : 0u; };
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, name(target.fDepthAttachments.back()),
+                           0);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
+                           name(target.fStencilAttachments.back()), 0);
+    const std::vector<ImageTexture*>& colours = target.TopColorAttachments();
+    for (size_t i = 0; i < colours.size(); ++i)
+        glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, static_cast<GLenum>(GL_COLOR_ATTACHMENT0 + i), GL_TEXTURE_2D,
+                               name(colours[i]), 0);
+    target.ApplyDrawBuffers();
+}
+
+void RenderEngine::PushDepthStencilTexture()
+{
+    FrameBuffer* target = fCurrentFrameBuffer;
+    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+        return;
+    target->PushFramebufferState();
+    ++fDepthStencilPushes;
+    target->AttachDepth(fDepthStencilTexture);
+    target->AttachStencil(fDepthStencilTexture);
+    VERIFYMSG(kPushDepthStencil, __LINE__, glIsFramebuffer(target->fFBOID) == GL_TRUE && target->IsComplete(),
+              "framebuffer incomplete");
+    if (!fDepthStencilCleared) {
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
+        PushState(states, states.fDepthTest, true, &GLStateMgr::SetDepthTest);
+        PushState(states, states.fStencilTest, true, &GLStateMgr::SetStencilTest);
+        GL::ClearStencil(*target, 0.0f);
+        GL::ClearDepth(*target, 0.0f);
+        fDepthStencilCleared = true;
+        PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+        PopState(states, states.fDepthTest, &GLStateMgr::SetDepthTest);
+        PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+    }
+}
+
+void RenderEngine::PopDepthStencilTexture()
+{
+    FrameBuffer* target = fCurrentFrameBuffer;
+    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+        return;
+    if (!VERIFYMSG("Quorv::RenderEngine::PopDepthStencilTexture", __LINE__, fDepthStencilPushes > 0,
+                   "unmatched pop of the depth-stencil texture"))
+        return;
+    --fDepthStencilPushes;
+    target->PopFramebufferState();
+    ApplyTopAttachments(*target);
+}
+
+void RenderEngine::PushClearedDepthStencilTexture()
+{
+    fDepthStencilCleared = false;
+    PushDepthStencilTexture();
+}
+
+void RenderEngine::PopClearedDepthStencilTexture()
+{
+    PopDepthStencilTexture();
+}
+
+// Transparent and stacked 2D items draw their stacking order as depth: they
+// get the depth-stencil texture, cleared to zero at the first resolve of
+// each frame (CreatePBO starts a frame), so that one frame's runs stack
+// against each other and never against an earlier frame's.
+void RenderEngine::ResolveFrame(const std::vector<DrawList2DData>& items)
+{
+    (void)items;
+    FrameBuffer* target = fCurrentFrameBuffer;
+    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+        return;
+    target->PushFramebufferState();
+    ++fResolvePushes;
+    target->AttachDepth(fDepthStencilTexture);
+    target->AttachStencil(fDepthStencilTexture);
+    target->ApplyDrawBuffers();
+    if (!fFramePrepared) {
+        GLStateMgr& states = *fGLStateMgr;
+        PushState(states, states.fDepthMask, true, &GLStateMgr::SetDepthMask);
+        PushState(states, states.fStencilTest, true, &GLStateMgr::SetStencilTest);
+        GL::ClearDepth(*target, 0.0f);
+        GL::ClearStencil(*target, 0.0f);
+        PopState(states, states.fStencilTest, &GLStateMgr::SetStencilTest);
+        PopState(states, states.fDepthMask, &GLStateMgr::SetDepthMask);
+        fFramePrepared = true;
+    }
+}
+
+void RenderEngine::ReleaseTarget()
+{
+    FrameBuffer* target = fCurrentFrameBuffer;
+    if (target == nullptr || target->fFBOID == 0 || fDepthStencilTexture == nullptr)
+        return;
+    if (!VERIFYMSG("Quorv::RenderEngine::ReleaseTarget", __LINE__, fResolvePushes > 0,
+                   "unmatched release of the frame target"))
+        return;
+    --fResolvePushes;
+    target->PopFramebufferState();
+    ApplyTopAttachments(*target);
+}
+
+void RenderEngine::ResolveFrameFresh(const std::vector<DrawList2DData>& items)
+{
+    fFramePrepared = false;
+    ResolveFrame(items);
+}
+
+void RenderEngine::ReleaseTargetAgain()
+{
+    ReleaseTarget();
+}
+
+void RenderEngine::ShowFrameDepth(const Camera& camera)
+{
+    if (fClientDepthTexture != nullptr)
+        GL::ShowDepthTexture(fClientDepthTexture->textureName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
+}
+
+void RenderEngine::ForEachBatchList(const std::function<bool(BatchBacking*)>& visit)
+{
+    fBackings->ForEachBatchBacking(visit);
+}
+
+std::string RenderEngine::DescribeLastMemBlock()
+{
+    return GetLastMemBlockReport(*fBackings);
+}
+
+void RenderEngine::PopLineSmoothing()
+{
+    if (VERIFYMSG("Quorv::RenderEngine::PopLineSmoothing", __LINE__, fLineSmoothing.size() > 1,
+                  "unmatched pop of the line smoothing"))
+        fLineSmoothing.pop_back();
+}
+
+bool RenderEngine::SetRenderTarget(FrameBuffer* target)
+{
+    FrameBuffer* chosen = target != nullptr ? target : fClientFrameBuffer.get();
+    fCurrentFrameBuffer = chosen;
+    glBindFramebuffer(GL_FRAMEBUFFER, chosen->fFBOID);
+    return glGetError() == GL_NO_ERROR;
+}
+
+void RenderEngine::SelectClientColorTexture()
+{
+    fReadColorTexture = fClientColorTexture;
+    fReadColorTextureSet = true;
+}
+
+void RenderEngine::ClearColorTextureSelection()
+{
+    fReadColorTextureSet = false;
+    fReadColorTexture = nullptr;
+}
+
+int32_t RenderEngine::ReadTextureToPBO(const ImageTexture* texture, uint32_t buffer, GLenum format, GLenum type)
+{
+    if (texture == nullptr || texture->textureName == 0 || glIsTexture(texture->textureName) != GL_TRUE)
+        return 2;
+    if (buffer == 0)
+        return 1;
+    const bool pushed = fGLStateMgr->PushTextureUnit(0, texture->textureName);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    // Asynchronous: the caller maps the buffer in a later frame.
+    glGetTexImage(GL_TEXTURE_2D, 0, format, type, nullptr);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    if (pushed)
+        fGLStateMgr->PopTextureUnit(0);
+    return 0;
+}
+
+std::array<double, 16> RenderEngine::ProjectSquare(const double* model, const double origin[2], const double p[2],
+                                                   const double q[2], double side, const double transform[16],
+                                                   const double window[16], bool divide)
+{
+    auto unit = [&](const double* to) {
+        const double dx = to[0] - origin[0], dy = to[1] - origin[1];
+        const double length = std::sqrt(dx * dx + dy * dy);
+        return std::array<double, 2>{dx / length, dy / length};
+    };
+    const auto u = unit(p), v = unit(q);
+    const double corners[4][2] = {{origin[0] + side * u[0], origin[1] + side * u[1]},
+                                  {origin[0] + side * (u[0] + v[0]), origin[1] + side * (u[1] + v[1])},
+                                  {origin[0] + side * v[0], origin[1] + side * v[1]},
+                                  {origin[0], origin[1]}};
+    auto apply = [](const double m[16], const std::array<double, 4>& x) {
+        std::array<double, 4> y{};
+        for (int r = 0; r < 4; ++r)
+            y[static_cast<size_t>(r)] = m[r] * x[0] + m[4 + r] * x[1] + m[8 + r] * x[2] + m[12 + r] * x[3];
+        return y;
+    };
+    std::array<double, 16> result{};
+    for (int c = 0; c < 4; ++c) {
+        std::array<double, 4> x{corners[c][0], corners[c][1], 0.0, 1.0};
+        if (model != nullptr)
+            x = apply(model, x);
+        x = apply(transform, x);
+        if (divide) {
+            for (int i = 0; i < 4; ++i)
+                x[static_cast<size_t>(i)] /= x[3] != 0.0 ? x[3] : 1.0;
+            x = apply(window, x);
+        }
+        std::copy(x.begin(), x.end(), result.begin() + 4 * c);
+    }
+    return result;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,651 @@
+// Section caps drawn over cut solids, the depth-stencil texture and the frame
+// target of stacked items, the targets a frame attaches, tiled ambient
+// occlusion, the shading options, the mesh-edit overlay and screen crops, on
+// the Mesa renderer with frames read back.
+#include "RenderFixture.h"
+
+#include "common/EngineSettings.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/CageAdornments.h"
+#include "geometryengine/ShaderFill.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/ShaderProgram.h"
+#include "renderengine/SectionCapMgr.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/ShadowMgr.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;
+
+int ToPixel(double world) { return static_cast<int>((world + 4.0) / 8.0 * kSize); }
+
+// The default lighting of a face whose normal faces the camera (+z):
+// ambient 0.3, head light 0.4 and the key light 0.5 / sqrt(3).
+uint8_t LitFacingCamera(float base)
+{
+    const double factor = 0.3 + 0.4 + 0.5 / std::sqrt(3.0);
+    return static_cast<uint8_t>(std::lround(std::min(1.0, base * factor) * 255.0));
+}
+
+::testing::AssertionResult Near(const uint8_t* pixel, std::array<int, 3> expected, int tolerance)
+{
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(pixel[c] - expected[c]) > tolerance)
+            return ::testing::AssertionFailure() << "pixel (" << int(pixel[0]) << ", " << int(pixel[1]) << ", "
+                                                 << int(pixel[2]) << ") expected (" << expected[0] << ", "
+                                                 << expected[1] << ", " << expected[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+class CapsTest : public RenderTest {
+protected:
+    // A section box over [-3, 3]^2 x [-3, 0.5], and its planes in the eye
+    // space of the top camera (which sits at z = 10).
+    void SetSectionBox(float topPlane = -9.5f)
+    {
+        ClipPolyhedron box;
+        box.fCorners = {{-3, -3, -3}, {3, -3, -3}, {3, 3, -3}, {-3, 3, -3},
+                        {-3, -3, 0.5}, {3, -3, 0.5}, {3, 3, 0.5}, {-3, 3, 0.5}};
+        box.fPlanes = {{0, 1, 0, 3}, {0, -1, 0, 3}, {1, 0, 0, 3}, {-1, 0, 0, 3}, {0, 0, 1, 3}, {0, 0, -1, 0.5}};
+        camera.fViewClipPlanes = {{0, 1, 0, 3},  {0, -1, 0, 3}, {1, 0, 0, 3},
+                                  {-1, 0, 0, 3}, {0, 0, 1, 13}, {0, 0, -1, topPlane}};
+        ASSERT_TRUE(engine->SetSectionCapData(box, {1.0f, 0.0f, 0.0f, 0.4f}, {0, 0, 0, 0}));
+        engine->UpdateSectionCapClipPlanes();
+    }
+    // One frame into the engine's own target with caps on: the count target
+    // exists from the first BeginFrame on.
+    Image CappedFrame(uint8_t byte0, float topPlane = -9.5f)
+    {
+        engine->EnableSectionCaps();
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        SetSectionBox(topPlane);
+        QueueAll();
+        const uint8_t flags[3] = {byte0, 0, 0};
+        engine->Render(flags);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    }
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        const float blue[4] = {0, 0, 1, 1};
+        engine->SetClearColor(blue);
+    }
+    void TearDown() override
+    {
+        engine->DisableSectionCaps();
+        RenderTest::TearDown();
+    }
+};
+
+struct CapCase {
+    const char* name;
+    std::array<double, 3> min, max;
+    bool capped;
+    // The eye-space offset of the frame's top clip plane (-9.5: the section
+    // box's own top at z = 0.5).
+    float topPlane = -9.5f;
+};
+
+void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
+
+class CutBoxTest : public CapsTest, public ::testing::WithParamInterface<CapCase> {};
+
+// The cut box leaves one surface (its bottom) behind the cut: an odd count.
+// The uncut box leaves two (top and bottom): even, no cap.
+INSTANTIATE_TEST_SUITE_P(Boxes, CutBoxTest,
+                         ::testing::Values(CapCase{"cut", {-1, -1, -1}, {1, 1, 1}, true},
+                                           CapCase{"whole", {-1, -1, -2}, {1, 1, 0}, false},
+                                           // The frame clips at z = 0.4, below the cap: the caps
+                                           // draw without the frame's clip planes.
+                                           CapCase{"below", {-1, -1, -1}, {1, 1, 1}, true, -9.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(CutBoxTest, AClosedBoxCutByTheSectionBoxShowsTheCapColourWhereItIsCutAndNowhereElse)
+{
+    const CapCase& c = GetParam();
+    GraphicObject& box = AddBox(1, c.min, c.max, {0.5f, 0.5f, 0.5f, 1.0f});
+    box.fSolid[0].fMeshByte3 = 1;  // a closed solid
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const Image frame = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps, c.topPlane);
+    WritePNG(frame, std::string("caps-") + c.name);
+    const uint8_t red = LitFacingCamera(1.0f), grey = LitFacingCamera(0.5f);
+    for (const auto& p : {std::array<double, 2>{0, 0}, {0.6, -0.5}, {-0.7, 0.7}}) {
+        const uint8_t* pixel = frame.At(ToPixel(p[0]), ToPixel(p[1]));
+        if (c.capped)
+            EXPECT_TRUE(Near(pixel, {red, 0, 0}, 3)) << "the cap, lit from the camera side";
+        else
+            EXPECT_TRUE(Near(pixel, {grey, grey, grey}, 3)) << "the box's top, no cap over it";
+    }
+    // Inside the section box beside the solid, and outside the section box.
+    for (const auto& p : {std::array<double, 2>{2.5, 2.5}, {-2.0, 0.0}, {3.5, -3.5}})
+        EXPECT_TRUE(Near(frame.At(ToPixel(p[0]), ToPixel(p[1])), {0, 0, 255}, 0));
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    EXPECT_EQ(states.fClipPlanes[0].size(), 1u) << "the caps' and the frame's clip planes are popped";
+    EXPECT_TRUE(engine->GetSectionCapMgr().fOpaqueBatchesClosed.empty()) << "the count pass drains the list";
+}
+
+TEST_F(CapsTest, AroundTransparentSolidsOnlyTheNearCapIsDrawnAndBlendedAtHalfOpacity)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.5f});
+    box.fSolid[0].fMeshByte3 = 1;
+    box.fSolid[0].fHasAlpha = true;
+    // An open green floor inside the box (not counted: it is no closed
+    // solid) hides the section box's far face from the camera.
+    AddQuad(2, -4, -4, 4, 4, -2.0, {0.0f, 1.0f, 0.0f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    const Image frame =
+        CappedFrame(RenderEngine::kOpaque | RenderEngine::kTransparent | RenderEngine::kTransparentCaps);
+    WritePNG(frame, "caps-transparent");
+    // Stage 1 (far faces, behind the floor) counts the bottom behind the
+    // front face and the bottom inside the box: 2, even, nothing. Stage 2
+    // (near face) counts 1 and lays the cap at alpha 0.5 over the floor.
+    const uint8_t lit = LitFacingCamera(1.0f);
+    const uint8_t half = static_cast<uint8_t>(std::lround(lit * 0.5));
+    EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {half, half, 0}, 3));
+    EXPECT_TRUE(Near(frame.At(ToPixel(2.5), ToPixel(2.5)), {0, lit, 0}, 2)) << "the floor beside the box";
+    EXPECT_TRUE(engine->GetSectionCapMgr().fTransparentBatchesClosed.back().empty());
+}
+
+TEST_F(CapsTest, CapsNeedTheSettingTheSwitchAndACountTarget)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    box.fSolid[0].fMeshByte3 = 1;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    // Before the first frame there is no count target: the data is refused.
+    ClipPolyhedron box8;
+    EXPECT_FALSE(engine->SetSectionCapData(box8, {1, 0, 0, 1}, {0, 0, 0, 0}));
+    EngineSettings::Get().sectionCapsEnabled = false;
+    const Image off = CappedFrame(RenderEngine::kOpaque | RenderEngine::kOpaqueCaps);
+    EngineSettings::Get().sectionCapsEnabled = true;
+    EXPECT_NE(off.At(ToPixel(0), ToPixel(0))[1], 0) << "no red cap while the setting is off";
+    // Caps off: closed batches are not collected (nothing would drain them).
+    engine->DisableSectionCaps();
+    engine->GetSectionCapMgr().fOpaqueBatchesClosed.clear();
+    QueueAll();
+    EXPECT_TRUE(engine->GetSectionCapMgr().fOpaqueBatchesClosed.empty());
+    engine->ClearRenderQueues();
+}
+
+// Reads the depth of the engine's depth-stencil texture at the centre.
+float AuxDepth(RenderEngine& engine)
+{
+    std::vector<float> depth(static_cast<size_t>(kSize * kSize));
+    glBindTexture(GL_TEXTURE_2D, engine.DepthStencilTexture()->textureName);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT, GL_FLOAT, depth.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return depth[static_cast<size_t>(kSize * kSize / 2 + kSize / 2)];
+}
+
+TEST_F(CapsTest, TheDepthStencilTextureAndTheStackedItemsTargetAreClearedOnlyWhenTheirRuleSays)
+{
+    struct Case {
+        const char* name;
+        void (RenderEngine::*push)();
+        void (RenderEngine::*pop)();
+        void (RenderEngine::*pushAgain)();
+        // Whether a new frame clears again.
+        bool perFrame;
+    };
+    static const std::vector<DrawList2DData> none;
+    const Case cases[] = {
+        {"depth-stencil", &RenderEngine::PushDepthStencilTexture, &RenderEngine::PopDepthStencilTexture,
+         &RenderEngine::PushClearedDepthStencilTexture, false},
+        {"resolve", nullptr, &RenderEngine::ReleaseTarget, nullptr, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto push = [&] {
+            if (c.push != nullptr)
+                (engine.get()->*c.push)();
+            else
+                engine->ResolveFrame(none);
+        };
+        auto pushAgain = [&] {
+            if (c.pushAgain != nullptr)
+                (engine.get()->*c.pushAgain)();
+            else
+                engine->ResolveFrameFresh(none);
+        };
+        PushTopCamera(kSize, kSize);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        FrameBuffer& target = *engine->GetClientFrameBuffer();
+        ASSERT_NE(engine->DepthStencilTexture(), nullptr);
+        ImageTexture* own = target.fDepthAttachments.back();
+        push();
+        EXPECT_EQ(target.fDepthAttachments.back(), engine->DepthStencilTexture());
+        EXPECT_EQ(AuxDepth(*engine), 0.0f) << "cleared to zero at the first push";
+        GL::ClearDepth(target, 1.0f);
+        (engine.get()->*c.pop)();
+        EXPECT_EQ(target.fDepthAttachments.back(), own) << "the frame's depth comes back";
+        GLint attached = 0;
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT,
+                                              GL_FRAMEBUFFER_ATTACHMENT_OBJECT_NAME, &attached);
+        EXPECT_EQ(static_cast<GLuint>(attached), own->textureName);
+        push();
+        EXPECT_EQ(AuxDepth(*engine), 1.0f) << "a second push keeps the content";
+        (engine.get()->*c.pop)();
+        pushAgain();
+        EXPECT_EQ(AuxDepth(*engine), 0.0f) << "the cleared form clears again";
+        GL::ClearDepth(target, 1.0f);
+        (engine.get()->*c.pop)();
+        engine->PopGLState(false);
+        // The next frame.
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        push();
+        EXPECT_EQ(AuxDepth(*engine), c.perFrame ? 0.0f : 1.0f);
+        (engine.get()->*c.pop)();
+        {
+            LogCapture log;
+            const size_t depth = target.fDepthAttachments.size();
+            (engine.get()->*c.pop)();
+            EXPECT_EQ(target.fDepthAttachments.size(), depth) << "an unmatched pop changes nothing";
+            EXPECT_FALSE(log.Text().empty());
+        }
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        engine->PopCamera();
+        cameraPushed = false;
+    }
+}
+
+TEST_F(CapsTest, TransparentPlanItemsDrawOnTheStackedItemsTargetAndGiveTheFramesDepthBack)
+{
+    GraphicObject& fill = AddPlanarFill(1, -2, -2, 2, 2, {0.0f, 1.0f, 0.0f, 0.5f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    int accepted = 0;
+    for (auto& [key, instance] : fill.fInstances)
+        accepted += engine->QueueGeometry(fill.fPlanar[0], instance, 0x2008, &camera) ? 1 : 0;
+    ASSERT_EQ(accepted, 1);
+    ASSERT_EQ(engine->fTransparentDrawList.back().size(), 1u) << "a translucent plan fill sorts with the transparent items";
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    ImageTexture* own = target.fDepthAttachments.back();
+    const size_t levels = target.fDepthAttachments.size();
+    EXPECT_FALSE(engine->FramePrepared());
+    const uint8_t transparent[3] = {RenderEngine::kTransparent, 0, 0};
+    engine->Render(transparent);
+    EXPECT_TRUE(engine->FramePrepared()) << "the run of 2D items resolved the frame target";
+    EXPECT_EQ(target.fDepthAttachments.size(), levels);
+    EXPECT_EQ(target.fDepthAttachments.back(), own) << "and released it";
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "transparent-plan");
+    // Half green over the clear blue inside the fill, blue outside.
+    EXPECT_TRUE(Near(frame.At(ToPixel(0), ToPixel(0)), {0, 128, 128}, 3));
+    EXPECT_TRUE(Near(frame.At(ToPixel(3), ToPixel(3)), {0, 0, 255}, 0));
+}
+
+TEST_F(CapsTest, AFrameAttachesTheAutotuneTargetOnlyWhenAskedAndRemakesTheAuxiliaryDepthOnResize)
+{
+    ShadowMgr& shadows = engine->GetShadowMgr();
+    shadows.fShadowMode = 1;
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0x0001, true);
+    FrameBuffer& target = *engine->GetClientFrameBuffer();
+    ASSERT_NE(shadows.fAutotuneTexture, nullptr);
+    EXPECT_EQ(target.TopColorAttachments()[1], shadows.fAutotuneTexture);
+    EXPECT_EQ(target.TopDrawBuffers()[1], 1);
+    engine->PopGLState(false);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(target.TopColorAttachments()[1], nullptr) << "a frame without the flag leaves attachment 1 empty";
+    EXPECT_EQ(target.TopDrawBuffers()[1], -1);
+    engine->PopGLState(false);
+    shadows.fShadowMode = 0;
+    ASSERT_EQ(engine->DepthStencilTexture()->width, kSize);
+    engine->SetClientFBO(0, 0, 0, 32, 16);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    EXPECT_EQ(engine->DepthStencilTexture()->width, 32);
+    EXPECT_EQ(engine->DepthStencilTexture()->height, 16);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+}
+
+TEST_F(CapsTest, TiledOcclusionSamplesAtTheTilesPlaceInTheWholePicture)
+{
+    AddQuad(1, -4, -4, 4, 4, 0.0, {0.9f, 0.9f, 0.9f, 1.0f});
+    AddBox(2, {-1, -1, 0}, {1, 1, 1.5}, {0.9f, 0.9f, 0.9f, 1.0f});
+    for (auto& [id, object] : objects)
+        for (DetailLevel& level : object.fSolid[0].fDetailLevels)
+            level.fVertexIDs.assign(level.fPositions.size(), static_cast<float>(id));
+    Publish();
+    PushTopCamera(32, 64);
+    camera.fNear = 1, camera.fFar = 20;
+    ASSERT_TRUE(engine->SetAmbientOcclusion(true, 508.0, 1.0));
+    // The whole picture is 64 x 64; this frame draws its right half.
+    const double whole[4] = {-4, 4, -4, 4};
+    engine->SetEffectViewport(whole, 64, 64, 0, 0, 0, 0, true);
+    engine->SetEffectViewport(whole, 32, 64, 1, 0, 2, 1, false);
+    const auto projection = Ortho(0, 4, -4, 4, 1, 20);
+    std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+    QueueAll();
+    engine->SetClientFBO(0, 0, 0, 32, 64);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    engine->Render(opaque);
+    engine->RenderPostProcessing(false, false, true);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    std::shared_ptr<ShaderProgram> tiled = engine->ProgramTable().ProgramAt(428);
+    ASSERT_NE(tiled, nullptr);
+    float bound[4] = {0, 0, 0, 0}, view[4] = {0, 0, 0, 0};
+    glGetUniformfv(tiled->fProgramID, glGetUniformLocation(tiled->fProgramID, "u_UVBound"), bound);
+    glGetUniformfv(tiled->fProgramID, glGetUniformLocation(tiled->fProgramID, "u_Viewport"), view);
+    EXPECT_FLOAT_EQ(bound[0], 0.5f) << "the second of two columns starts half way";
+    EXPECT_FLOAT_EQ(bound[1], 0.0f);
+    EXPECT_FLOAT_EQ(bound[2], 1.0f) << "a 32-pixel tile of a 64-pixel picture";
+    EXPECT_FLOAT_EQ(bound[3], 1.0f);
+    EXPECT_FLOAT_EQ(view[0], -4.0f) << "the whole view rectangle, not the tile's";
+    EXPECT_FLOAT_EQ(view[1], 4.0f);
+    // The occlusion ran with it: the ground right of the box is darker than
+    // the ground far away.
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, 32, 64);
+    WritePNG(frame, "occlusion-tile");
+    auto sum = [](const uint8_t* p) { return int(p[0]) + p[1] + p[2]; };
+    const int beside = sum(frame.At(9, 32)), far = sum(frame.At(28, 60));
+    EXPECT_LT(beside, far - 6);
+    // Nothing stands right of the tile: its right border is not darkened
+    // by what lies at its left border.
+    EXPECT_NEAR(sum(frame.At(31, 32)), far, 6);
+    engine->SetAmbientOcclusion(false, 1.0, 1.0);
+}
+
+TEST_F(CapsTest, ShadingOptionsSetTheReducedDetailFlagAndModeTwoTurnsTheEffectsOff)
+{
+    const float white[4] = {1, 1, 1, 1};
+    engine->SetClearColor(white);
+    AddBox(1, {-1, -2, -0.5}, {2, 1, 0.5}, {0.8f, 0.3f, 0.2f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    auto frame = [&](uint8_t interactive, int32_t mode) {
+        RenderOptions options;
+        options.staticFrame = interactive;
+        options.effectMode = mode;
+        engine->SetShadingOptions(options);
+        QueueAll();
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+        engine->Render(opaque);
+        engine->RenderPostProcessing(true, false, false);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    };
+    const Image plain = frame(0, 0);
+    ASSERT_TRUE(engine->SetEdges(true, 70, 1));
+    const Image edged = frame(1, 0);
+    EXPECT_EQ(engine->GetShadingOptions().staticFrame, 1);
+    const Image modeTwo = frame(0, 2);
+    EXPECT_EQ(engine->GetShadingOptions().effectMode, 2);
+    int edgedChanged = 0, modeTwoChanged = 0;
+    for (size_t i = 0; i < plain.pixels.size(); ++i) {
+        edgedChanged += edged.pixels[i] != plain.pixels[i] ? 1 : 0;
+        modeTwoChanged += modeTwo.pixels[i] != plain.pixels[i] ? 1 : 0;
+    }
+    EXPECT_GT(edgedChanged, 40) << "the outline is drawn";
+    EXPECT_EQ(modeTwoChanged, 0) << "mode 2 draws no effect";
+    engine->SetEdges(false, 70, 1);
+    engine->SetShadingOptions(RenderOptions());
+}
+
+TEST_F(CapsTest, TheMeshEditOverlayReachesItsProgramWithItsTwoRampsOnReservedUnits)
+{
+    GraphicObject& box = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    auto overlay = std::make_shared<CageAttributes>();
+    overlay->fCageAlpha = 0.25f;
+    overlay->fNumSelectionPoints = 2;
+    overlay->fSelectionP1[2] = 7.5;
+    overlay->fMaxWeightDistance = 3.0f;
+    overlay->CreateTextures(&systems);
+    box.fSolid[0].fCageAttributes = overlay;
+    // A second edited mesh drawn with the same program uses the same units.
+    GraphicObject& other = AddBox(2, {2, 2, -1}, {3, 3, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    other.fSolid[0].fCageAttributes = overlay;
+    Publish();
+    PushTopCamera(kSize, kSize);
+    int accepted = 0;
+    for (GraphicObject* object : {&box, &other})
+        for (auto& [key, instance] : object->fInstances)
+            accepted += engine->QueueGeometry(object->fSolid[0], instance, 0x0001, &camera) ? 1 : 0;
+    ASSERT_EQ(accepted, 2);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    engine->Render(opaque);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(0, true);
+    ASSERT_NE(program, nullptr);
+    const GLuint id = program->fProgramID;
+    float alpha = 0, p1[3] = {0, 0, 0}, distance = 0;
+    GLint count = 0, colours = -1, factors = -1;
+    glGetUniformfv(id, glGetUniformLocation(id, "u_CageAlpha"), &alpha);
+    glGetUniformfv(id, glGetUniformLocation(id, "u_SelectionP1"), p1);
+    glGetUniformfv(id, glGetUniformLocation(id, "u_MaxWeightDistance"), &distance);
+    glGetUniformiv(id, glGetUniformLocation(id, "u_NumSelectionPoints"), &count);
+    glGetUniformiv(id, glGetUniformLocation(id, "u_VertexWeightColors"), &colours);
+    glGetUniformiv(id, glGetUniformLocation(id, "u_VertexWeightFactors"), &factors);
+    EXPECT_FLOAT_EQ(alpha, 0.25f);
+    EXPECT_FLOAT_EQ(p1[2], 7.5f);
+    EXPECT_FLOAT_EQ(distance, 3.0f);
+    EXPECT_EQ(count, 2);
+    // After the object texture unit (0): two consecutive units of their own.
+    EXPECT_EQ(colours, 1);
+    EXPECT_EQ(factors, 2);
+    box.fSolid[0].fCageAttributes.reset();
+    other.fSolid[0].fCageAttributes.reset();
+}
+
+TEST_F(CapsTest, AScreenCropLetsDrawingThroughOnlyInsideItsFillAndItsPopDrawsTheBorder)
+{
+    // The fill covers the left half of the view; the frame then draws a red
+    // quad over all of it.
+    GraphicObject crop;
+    {
+        DetailLevel level;
+        level.fPositions = {-4, -4, 0, 0, -4, 0, 0, 4, 0, -4, 4, 0};
+        level.fNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+        level.fIndices = {0, 1, 2, 0, 2, 3};
+        Mesh fill = MakeMesh({std::move(level)});
+        fill.fColor[0] = fill.fColor[1] = fill.fColor[2] = fill.fColor[3] = 1.0f;
+        fill.fRenderType = 2;
+        fill.fFlags |= 0x8;
+        fill.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+        fill.fPlanarAttributes->fFill = std::make_shared<ShaderFill>();
+        crop.AddMesh(kPlanarClass, std::move(fill));
+    }
+    InstanceMapKey key;
+    key.words[1] = 7;
+    InstanceMetaData& instance = crop.AddInstance(key, InstanceMetaData());
+    AddQuad(1, -4, -4, 4, 4, 0.0, {1.0f, 0.0f, 0.0f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    const size_t stencilDepth = states.fStencilTest.size(), funcDepth = states.fStencilFunc.size(),
+                 opDepth = states.fStencilOp.size(), maskDepth = states.fColorMask.size();
+    ASSERT_TRUE(engine->PushScreenCrop(crop, instance, camera));
+    EXPECT_EQ(states.fStencilTest.size(), stencilDepth + 1) << "the stencil test stays pushed while the crop is in force";
+    QueueAll();
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    engine->Render(opaque);
+    engine->PopScreenCrop(crop, instance, camera);
+    EXPECT_EQ(states.fStencilTest.size(), stencilDepth);
+    EXPECT_EQ(states.fStencilFunc.size(), funcDepth);
+    EXPECT_EQ(states.fStencilOp.size(), opDepth);
+    EXPECT_EQ(states.fColorMask.size(), maskDepth);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "screen-crop");
+    const uint8_t red = LitFacingCamera(1.0f);
+    EXPECT_TRUE(Near(frame.At(ToPixel(-2), ToPixel(0)), {red, 0, 0}, 3)) << "inside the crop";
+    EXPECT_TRUE(Near(frame.At(ToPixel(2), ToPixel(0)), {0, 0, 255}, 0)) << "outside the crop";
+    // A second push with the same emphasis keeps the crop's batches.
+    Batch* batch = instance.RenderData(crop.fPlanar[0])->fBatch;
+    ASSERT_NE(batch, nullptr);
+    engine->PushGLState(0, false);
+    ASSERT_TRUE(engine->PushScreenCrop(crop, instance, camera));
+    EXPECT_EQ(instance.RenderData(crop.fPlanar[0])->fBatch, batch);
+    engine->PopScreenCrop(crop, instance, camera);
+    engine->PopGLState(false);
+    // Without a fill the crop is refused and nothing changes.
+    GraphicObject empty;
+    InstanceMetaData& none = empty.AddInstance(key, InstanceMetaData());
+    EXPECT_FALSE(engine->PushScreenCrop(empty, none, camera));
+    engine->RemoveMeshFromAllBatches(crop.fPlanar[0], instance, true);
+    instance.RenderData(crop.fPlanar[0])->fOctNode = nullptr;
+}
+
+TEST(ProjectSquareTest, TheSquaresCornersWalkItsEdgesThroughEveryMatrix)
+{
+    const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double origin[2] = {0, 0}, p[2] = {2, 0}, q[2] = {0, 5};
+    // Plain: A = O + s u, C = O + s u + s v, B = O + s v, then O.
+    const auto plain = RenderEngine::ProjectSquare(nullptr, origin, p, q, 1.0, identity, identity, false);
+    const std::array<double, 16> corners = {1, 0, 0, 1, 1, 1, 0, 1, 0, 1, 0, 1, 0, 0, 0, 1};
+    EXPECT_EQ(plain, corners);
+    // A model translation by (3, 4), a projection that doubles w and the
+    // window scale by 10: divided, every corner lands at 10 x (corner + (3, 4)) / 2.
+    const double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 3, 4, 0, 1};
+    const double doubling[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 2};
+    const double window[16] = {10, 0, 0, 0, 0, 10, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const auto placed = RenderEngine::ProjectSquare(model, origin, p, q, 1.0, doubling, window, true);
+    for (int c = 0; c < 4; ++c) {
+        EXPECT_DOUBLE_EQ(placed[4 * c], 10 * (corners[4 * c] + 3) / 2) << c;
+        EXPECT_DOUBLE_EQ(placed[4 * c + 1], 10 * (corners[4 * c + 1] + 4) / 2) << c;
+        EXPECT_DOUBLE_EQ(placed[4 * c + 3], 1.0) << c;
+    }
+}
+
+TEST_F(CapsTest, TheSmallTargetOperationsAnswerAsTheirRulesSay)
+{
+    // A texture copied into a pixel-pack buffer, read back when mapped.
+    const float texel[4] = {0.25f, 0.5f, 0.75f, 1.0f};
+    ImageTexture texture(&systems);
+    glGenTextures(1, &texture.textureName);
+    glBindTexture(GL_TEXTURE_2D, texture.textureName);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, 1, 1, 0, GL_RGBA, GL_FLOAT, texel);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    glBufferData(GL_PIXEL_PACK_BUFFER, 16, nullptr, GL_STREAM_READ);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    engine->PushGLState(0, false);
+    ImageTexture nameless(&systems);
+    EXPECT_EQ(engine->ReadTextureToPBO(&nameless, buffer, GL_RGBA, GL_FLOAT), 2);
+    EXPECT_EQ(engine->ReadTextureToPBO(&texture, 0, GL_RGBA, GL_FLOAT), 1);
+    EXPECT_EQ(engine->ReadTextureToPBO(&texture, buffer, GL_RGBA, GL_FLOAT), 0);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, buffer);
+    const auto* read = static_cast<const float*>(glMapBuffer(GL_PIXEL_PACK_BUFFER, GL_READ_ONLY));
+    ASSERT_NE(read, nullptr);
+    for (int c = 0; c < 4; ++c)
+        EXPECT_EQ(read[c], texel[c]) << c;
+    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
+    glDeleteBuffers(1, &buffer);
+    glDeleteTextures(1, &texture.textureName);
+    texture.textureName = 0;
+
+    // The render target: null is the client framebuffer.
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    EXPECT_TRUE(engine->SetRenderTarget(nullptr));
+    GLint bound = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    EXPECT_EQ(static_cast<GLuint>(bound), engine->OwnFrameBuffer()->fFBOID);
+    engine->SelectClientColorTexture();
+    EXPECT_EQ(engine->ReadColorTexture(), engine->GetClientColorTexture());
+    engine->ClearColorTextureSelection();
+    EXPECT_EQ(engine->ReadColorTexture(), nullptr);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+
+    // Line smoothing: an unmatched pop is reported and keeps the base.
+    engine->PushLineSmoothing(true);
+    EXPECT_TRUE(engine->LineSmoothing());
+    engine->PopLineSmoothing();
+    {
+        LogCapture log;
+        engine->PopLineSmoothing();
+        EXPECT_FALSE(log.Text().empty());
+    }
+    EXPECT_FALSE(engine->LineSmoothing());
+}
+
+TEST_F(CapsTest, TheFramesDepthIsShownInGreyWhereTheBoxIsNearerThanTheBackground)
+{
+    AddBox(1, {-4, -4, -1}, {4, 4, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+    camera.fNear = 1, camera.fFar = 20;
+    int backings = 0;
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings < 100; });
+    EXPECT_GE(backings, 1);
+    QueueAll();
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    engine->Render(opaque);
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    // Shown into a target of the test (the depth texture is the frame's).
+    GLuint colour = 0, framebuffer = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+    glViewport(0, 0, kSize, kSize);
+    glClearColor(1, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    engine->ShowFrameDepth(camera);
+    const Image shown = ReadFramebuffer(framebuffer, kSize, kSize);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &colour);
+    // The lower-left quarter holds the depth: grey (r = g = b), the box's
+    // top at eye depth 9 of [1, 20]; the rest of the target is untouched.
+    const uint8_t* depth = shown.At(kSize / 4, kSize / 4);
+    EXPECT_EQ(depth[0], depth[1]);
+    EXPECT_EQ(depth[1], depth[2]);
+    EXPECT_GT(depth[0], 0);
+    EXPECT_LT(depth[0], 255);
+    EXPECT_TRUE(Near(shown.At(kSize * 3 / 4, kSize * 3 / 4), {255, 0, 255}, 0));
+}
+
+}  // namespace
