@@ -80,6 +80,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
     bool first = true;
     int32_t lastMode = 0;
     bool lastOverlay = false;
+    TextureUnitCompletion shadowUnits;
     for (const DrawList2DData& item : items) {
         const Mesh* mesh = item.fMesh;
         if (mesh == nullptr || !GeometryAccepted(mesh))
@@ -94,6 +95,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
             first = false;
             lastMode = mode;
             lastOverlay = overlay;
+            shadowUnits();
             std::shared_ptr<ShaderProgram> program;
             if (ShaderMgr* shaders = GetShaderMgr())
                 program = mode == 2                    ? shaders->ProgramAt(kGroundShadowProgram)
@@ -105,7 +107,10 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
                 ResetUploadCaches();
                 fObjectTextureUnit = ReserveTextureUnits(1);
                 fAlphaTextureUnit = ReserveTextureUnits(1);
+                fShadowMgr->ReserveShadowUnits(*this);
                 SetLightUniforms();
+                if (mode != 0)
+                    shadowUnits = fShadowMgr->BindShadowUniforms(*this);
                 PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
             }
         }
@@ -118,6 +123,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
                    item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
         textures();
     }
+    shadowUnits();
     ResetUploadCaches();
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     if (QueuesClear())
