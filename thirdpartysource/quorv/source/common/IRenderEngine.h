@@ -4,7 +4,9 @@
 // a pair's levels. The render engine implements it.
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <mutex>
 #include <vector>
 
 namespace Quorv {
@@ -57,6 +59,18 @@ public:
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
     virtual void Defragment() {}
+    // Runs `visit` under the engine's mesh lock, telling it whether the
+    // caller is the GL thread, and answers its result (an empty callable
+    // answers true: nothing held the visit up). Without GL rendering it
+    // answers false at once and runs nothing.
+    using MeshVisitFunction = std::function<bool(bool ownerThread)>;
+    bool VisitMeshesWith(const MeshVisitFunction& visit, bool ownerThread, bool renderingAvailable)
+    {
+        if (!renderingAvailable)
+            return false;
+        std::lock_guard<std::mutex> lock(fMeshMutex);
+        return visit ? visit(ownerThread) : true;
+    }
     // Takes one level of the pair out of its batch and, with `freeData`, frees
     // its blocks in the backing too. Answers whether the batch held it; an
     // engine without batches holds nothing.
@@ -215,6 +229,9 @@ public:
     virtual void GetBasePolygonOffset(float pair[2]) const { pair[0] = pair[1] = 0.0f; }
     // Fill offset of base + (factor, units), on when either sum is non-zero.
     virtual void SetPolygonOffset(float factor, float units) { (void)factor, (void)units; }
+
+private:
+    std::mutex fMeshMutex;
 };
 
 }  // namespace Quorv
