@@ -247,19 +247,25 @@ TEST_F(LitFrameTest, EyeToShadowReferenceTakesTheEyeBackToTheViewOfTheRegenerati
         EXPECT_EQ(matrix[i], i % 5 == 0 ? 1.0 : 0.0) << "shadows off: identity " << i;
     engine->PushGLState(0, false);
     lighting->BeginShadowFrame();
-    // The camera moved by (2, 3) since the maps were made: a point two units
-    // in front of the new eye lies at (2, 3) off the old one.
+    // The camera turned a quarter about the view axis and moved since the
+    // maps were made: a world point seen from the new eye lands where the
+    // view of the regeneration saw it.
     Camera moved = geometry->fCameras[0];
-    moved.fViewMatrix[12] -= 2;
-    moved.fViewMatrix[13] -= 3;
+    const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 2, -3, -12, 1};
+    std::copy(turned, turned + 16, moved.fViewMatrix);
+    shadows->fRegenView[12] = 1;
     shadows->EyeToShadowReference(&moved, matrix);
-    const double eye[4] = {0, 0, -2, 1};
-    double out[4];
+    const double world[4] = {2, 3, 1, 1};
+    double eye[4], out[4];
+    for (int r = 0; r < 4; ++r)
+        eye[r] = turned[r] * world[0] + turned[4 + r] * world[1] + turned[8 + r] * world[2] + turned[12 + r];
     for (int r = 0; r < 4; ++r)
         out[r] = matrix[r] * eye[0] + matrix[4 + r] * eye[1] + matrix[8 + r] * eye[2] + matrix[12 + r] * eye[3];
-    EXPECT_NEAR(out[0], 2, 1e-12);
+    // The regeneration's view (taken as one moved aside by 1) moved the
+    // world down by 10 and aside.
+    EXPECT_NEAR(out[0], 3, 1e-12);
     EXPECT_NEAR(out[1], 3, 1e-12);
-    EXPECT_NEAR(out[2], -2, 1e-12);
+    EXPECT_NEAR(out[2], -9, 1e-12);
     EXPECT_NEAR(out[3], 1, 1e-12);
     lighting->EndShadowFrame();
     engine->PopGLState(false);
