@@ -215,6 +215,9 @@ public:
     virtual bool EnableSectionCaps() { return false; }
     virtual bool DisableSectionCaps() { return false; }
     virtual void ClearRenderQueues() {}
+    // Draws the shadows the scene casts on the ground plane (after the
+    // opaque pass); false when the ground plane is off or nothing was drawn.
+    virtual bool RenderGroundShadows() { return false; }
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}
     virtual void PopTransparentQueues() {}

@@ -120,7 +120,9 @@ RenderEngine::~RenderEngine()
     ReleaseAutotuneTargets();
     ReleaseEffectTargets();
     DeleteTargetTexture(fSectionCapMgr->fCountTexture);
-    // Backings give their buffers' bytes back through the registered engine.
+    // Backings give their buffers' bytes back through the registered engine;
+    // the ground plane's batches go before them.
+    fShadowMgr->ReleaseGroundPlane();
     fBackings.reset();
     fSectionCapMgr.reset();
     fBackgroundMgr.reset();

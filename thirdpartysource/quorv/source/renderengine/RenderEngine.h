@@ -342,6 +342,7 @@ public:
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
+    bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Size of the last client target.

@@ -4,16 +4,22 @@
 // frame's camera to the eye space the shadow records were made in.
 #include "renderengine/ShadowMgr.h"
 
+#include "common/Systems.h"
 #include "common/Verify.h"
+#include "geometryengine/Batch.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/RenderData.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateMgr.h"
 #include "gl/ImageTexture.h"
 #include "gl/ShaderProgram.h"
+#include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
 #include "renderengine/ShaderMgr.h"
 #include "renderengine/Uniform.h"
 
 #include <algorithm>
+#include <cfloat>
 
 namespace Quorv {
 
@@ -230,6 +236,79 @@ bool ShadowMgr::ReadAutotuneAsync()
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(previousRead));
     glDeleteFramebuffers(1, &framebuffer);
     return complete;
+}
+
+void ShadowMgr::ReleaseGroundPlane()
+{
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    for (Mesh& mesh : fGroundPlane.fSolid)
+        if (fGroundPlaneInstance.HasRenderData(mesh)) {
+            if (engine != nullptr)
+                engine->RemoveLODMeshes(mesh, fGroundPlaneInstance, true);
+            fGroundPlaneInstance.RenderData(mesh)->fOctNode = nullptr;
+        }
+    for (Batch* batch : fGroundBatches)
+        delete batch;
+    fGroundBatches.clear();
+    fGroundPlaneCenter[0] = fGroundPlaneCenter[1] = fGroundPlaneCenter[2] = DBL_MAX;
+}
+
+void ShadowMgr::UpdateGroundPlane()
+{
+    GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (geometry == nullptr || engine == nullptr)
+        return;
+    const double* lo = geometry->fSceneMin;
+    const double* hi = geometry->fSceneMax;
+    const double center[3] = {0.5 * (lo[0] + hi[0]), 0.5 * (lo[1] + hi[1]), lo[2] - 0.001 * (hi[2] - lo[2])};
+    if (std::equal(center, center + 3, fGroundPlaneCenter))
+        return;
+    ReleaseGroundPlane();
+    std::copy(center, center + 3, fGroundPlaneCenter);
+    if (fGroundPlane.fSolid.empty()) {
+        Mesh mesh;
+        DetailLevel level;
+        level.fPositions.assign(12, 0.0);
+        level.fNormals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+        level.fIndices = {0, 1, 2, 0, 2, 3};
+        level.fState = 8;
+        mesh.fDetailLevels.push_back(std::move(level));
+        fGroundPlane.AddMesh(0, std::move(mesh));
+        fGroundPlane.SetClassState(0, 8);
+    }
+    // Far beyond anything the view can hold around the scene.
+    constexpr double kReach = 1e6;
+    Mesh& mesh = fGroundPlane.fSolid.front();
+    std::vector<double>& p = mesh.fDetailLevels.front().fPositions;
+    p = {center[0] - kReach, center[1] - kReach, center[2], center[0] + kReach, center[1] - kReach, center[2],
+         center[0] + kReach, center[1] + kReach, center[2], center[0] - kReach, center[1] + kReach, center[2]};
+    std::copy(center, center + 3, mesh.fCenter);
+    mesh.fHalfSize[0] = mesh.fHalfSize[1] = kReach;
+    mesh.fHalfSize[2] = 0;
+    for (uint64_t level = 0; level < mesh.fDetailLevels.size(); ++level)
+        engine->AddMesh(mesh, fGroundPlaneInstance, level, true, fGroundBatches);
+    if (RenderBackings* backings = engine->GetBatchBackings())
+        backings->FlushAllBackings();
+}
+
+bool ShadowMgr::RenderGroundShadows(RenderEngine& engine)
+{
+    Camera* camera = engine.CurrentCamera();
+    if (!fUseGroundPlane || fGroundPlane.fSolid.empty() || camera == nullptr)
+        return false;
+    Mesh& mesh = fGroundPlane.fSolid.front();
+    if (!engine.QueueGeometry(mesh, fGroundPlaneInstance, 0x1001, camera))
+        return false;
+    const int32_t previous = fShadowMode;
+    const int32_t state = fAutotuneState;
+    fShadowMode = 2;
+    fAutotuneState = 2;
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    engine.Render(opaque);
+    fShadowMode = previous;
+    fAutotuneState = state;
+    return true;
 }
 
 }  // namespace Quorv

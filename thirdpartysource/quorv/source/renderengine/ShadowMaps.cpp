@@ -758,6 +758,8 @@ bool ShadowMgr::BeginShadows()
     fPublishedData = {&fDirShadowData, &fSpotShadowData, &fPointShadowData};
     if (IRenderEngine* engine = fSystems->RenderEngineIfAny())
         engine->ClearRenderQueues();
+    if (fUseGroundPlane)
+        UpdateGroundPlane();
     return false;
 }
 
@@ -794,6 +796,7 @@ void ShadowMgr::ReleaseShadowMaps()
         }
     fAtlases.clear();
     fAtlasSizes.clear();
+    ReleaseGroundPlane();
 }
 
 }  // namespace Quorv

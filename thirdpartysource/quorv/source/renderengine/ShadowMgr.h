@@ -15,11 +15,13 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
 namespace Quorv {
 
+class Batch;
 class FrameBuffer;
 class ImageTexture;
 class RenderEngine;
@@ -126,6 +128,14 @@ public:
     // waiting for GL; a later frame's split computation maps the buffer.
     // False when there is no target or buffer yet.
     bool ReadAutotuneAsync();
+    // The ground plane under the scene box, a square reaching far beyond it,
+    // placed into batches of its own; nothing when its centre is unchanged.
+    void UpdateGroundPlane();
+    // Takes the ground plane out of its batches (before the backings go).
+    void ReleaseGroundPlane();
+    // Draws the shadowed parts of the ground plane with the ground-shadow
+    // program; answers whether it was drawn.
+    bool RenderGroundShadows(RenderEngine& engine);
 
     Systems* fSystems;
     std::vector<Camera>* fCameras = nullptr;
@@ -168,6 +178,7 @@ public:
     bool fUseGroundPlane = false;
     GraphicObject fGroundPlane;
     InstanceMetaData fGroundPlaneInstance;
+    std::list<Batch*> fGroundBatches;  // owned
     double fGroundPlaneCenter[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     bool fShadowDataChanged = false;
     std::array<ImageTexture*, 3> fDataTextures{};  // directional, spot, point

@@ -317,4 +317,67 @@ TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSpl
     EXPECT_GT(shadows->fSplits[0], 0.0) << "autotuned: not the default split at the near plane";
 }
 
+// With the ground plane on, the lit passes take no shadows; the ground
+// plane just under the scene takes them, drawn grey only where shadowed.
+TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
+{
+    MakeScene(1, 1);
+    lighting->SetShadowQuality(true, 1, true);
+    shadows->fShadowMapSize = 256;
+    // Only the box: the plane of the scene is dropped from its tree.
+    GraphicObject& plane = objects.at(1);
+    InstanceMetaData& planeInstance = plane.fInstances.begin()->second;
+    Mesh& planeMesh = plane.fSolid.front();
+    OctNode* node = static_cast<OctNode*>(planeInstance.RenderData(planeMesh)->fOctNode);
+    ASSERT_NE(node, nullptr);
+    node->RemoveMesh(planeMesh, planeInstance);
+    engine->RemoveLODMeshes(planeMesh, planeInstance, true);
+    planeInstance.RenderData(planeMesh)->fOctNode = nullptr;
+
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    lighting->BeginShadowFrame();
+    EXPECT_EQ(shadows->fShadowMode, 0) << "the lit passes take no shadows";
+    ASSERT_FALSE(shadows->fGroundPlane.fSolid.empty());
+    EXPECT_NEAR(shadows->fGroundPlaneCenter[2], -0.001 * kBoxHeight, 1e-12) << "just under the scene";
+    glViewport(0, 0, kSize, kSize);
+    geometry->CullAndDraw(geometry->fCameras, false);
+    engine->PushCamera(&geometry->fCameras[0]);
+    EXPECT_TRUE(engine->RenderGroundShadows());
+    engine->PopCamera();
+    EXPECT_EQ(shadows->fShadowMode, 0);
+    lighting->EndShadowFrame();
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "ground-shadow");
+
+    int grey = 0, wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double wx = WorldOf(x), wy = WorldOf(y);
+            const double px = 8.0 / kSize;
+            if (std::fabs(std::fabs(wx) - 1) < 2 * px || std::fabs(std::fabs(wy) - 1) < 2 * px ||
+                std::fabs(wx + 1 + kBoxHeight) < 2 * px)
+                continue;  // edges
+            const bool onBox = std::fabs(wx) < 1 && std::fabs(wy) < 1;
+            const bool shadowed = !onBox && wx > -1 - kBoxHeight && wx < -1 && std::fabs(wy) < 1;
+            const uint8_t* pixel = frame.At(x, y);
+            if (onBox)
+                continue;
+            const uint8_t expected = shadowed ? 51 : 0;  // grey 0.2 where shadowed, else the clear colour
+            grey += shadowed;
+            wrong += std::abs(pixel[0] - expected) > 2 || std::abs(pixel[1] - expected) > 2;
+        }
+    EXPECT_EQ(grey, 8 * 12) << "the shadow's inner pixels";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(frame.At(kSize / 2, kSize / 2)[0], 100) << "the box is drawn lit";
+    lighting->SetShadowQuality(false, 1, false);
+    lighting->BeginShadowFrame();
+    EXPECT_TRUE(shadows->fGroundBatches.empty()) << "shadows off: the ground plane leaves its batches";
+}
+
 }  // namespace
