@@ -83,6 +83,11 @@ public:
     FramerateJobPtr NewCameraJob(uint64_t sceneKey, std::vector<OctNode*> nodes, const std::vector<Camera>& views,
                                  const std::vector<Camera>& screens);
 
+    // The engine's idle step: nothing while the background jobs run (busy
+    // stays set); else the trees merge sparse nodes, empty scenes go and
+    // every scene gets an idle job.
+    void Idle(bool& busy);
+
     // Culling identifiers, the keys of a camera's culling records in every
     // octree: a released one first, else the next. Deleting one erases its
     // records from the octrees of every scene.

@@ -341,4 +341,28 @@ TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
     EXPECT_EQ(mesh.fTextureHighCounter, 1);
 }
 
+TEST_F(WorkListTest, TheIdleStepGivesEveryScenesAnIdleJobUnlessWorkIsRunning)
+{
+    bool busy = false;
+    geometry->Idle(busy);
+    EXPECT_FALSE(busy) << "no scenes: nothing to wait for";
+    EXPECT_TRUE(recorder.requests.empty());
+    geometry->SceneFor(9);
+    geometry->Idle(busy);
+    EXPECT_FALSE(busy);
+    geometry->GetFramerateMgr()->WaitForAll();
+    ASSERT_EQ(recorder.requests.size(), 1u) << "one idle job for the scene";
+    EXPECT_EQ(recorder.requests[0].fTarget, 9u);
+    EXPECT_EQ(recorder.requests[0].fMoreWork, 1) << "an idle job says work remains";
+    EXPECT_EQ(geometry->fScenes.count(9), 1u) << "a scene without a special node stays";
+    // Without GL rendering the mesh visit answers false: busy, no job.
+    {
+        AdvancedPath off{false};
+        geometry->Idle(busy);
+        EXPECT_TRUE(busy);
+    }
+    geometry->GetFramerateMgr()->WaitForAll();
+    EXPECT_EQ(recorder.requests.size(), 1u);
+}
+
 }  // namespace
