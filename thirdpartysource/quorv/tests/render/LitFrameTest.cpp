@@ -99,7 +99,13 @@ protected:
         lighting->BeginShadowFrame();
         shadowModeDuringFrame = shadows->fShadowMode;
         glViewport(0, 0, kSize, kSize);
+        // Every pass gives back the units it bound the maps on.
+        const std::vector<std::vector<uint32_t>> units = engine->GetGLStateMgr()->fTextureUnits;
         geometry->CullAndDraw(geometry->fCameras, false);
+        const std::vector<std::vector<uint32_t>>& after = engine->GetGLStateMgr()->fTextureUnits;
+        EXPECT_EQ(after.size(), units.size());
+        for (size_t unit = 0; unit < std::min(units.size(), after.size()); ++unit)
+            EXPECT_EQ(after[unit].size(), units[unit].size()) << "texture unit " << unit;
         lighting->EndShadowFrame();
         engine->PopGLState(false);
         engine->BindOutputFrameBuffer(false);
