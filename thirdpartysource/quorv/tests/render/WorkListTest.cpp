@@ -155,6 +155,11 @@ TEST_F(WorkListTest, AJobVisitsEveryPairForItsCamerasAndTheNextShowsWhatWasPlace
     for (uint64_t id : {1, 2, 3})
         EXPECT_EQ(DataOf(id).GetCameraDetailLevel(kViewID), 1) << id;
     EXPECT_GT(node->fWorkCompletedTime, stamp);
+    {
+        LogCapture log;
+        EXPECT_EQ(VerifyBatchMembership(objects), 0) << "every level the jobs placed is a member of its batch";
+        EXPECT_EQ(log.Text().find("fail"), std::string::npos);
+    }
     // On the GL thread the scene gets one interim request per node; the
     // final requests there name loaded objects, of which these jobs had none.
     ASSERT_EQ(recorder.requests.size(), 2u);
