@@ -218,6 +218,8 @@ public:
     // Draws the shadows the scene casts on the ground plane (after the
     // opaque pass); false when the ground plane is off or nothing was drawn.
     virtual bool RenderGroundShadows() { return false; }
+    // The size of a point in pixels (the texture-resolution steps scale with it).
+    virtual double PointSize() const { return 1.0; }
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}
     virtual void PopTransparentQueues() {}

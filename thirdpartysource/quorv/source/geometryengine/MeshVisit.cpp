@@ -58,7 +58,7 @@ bool VisitMesh(const MeshVisit& visit)
         if ((mesh.fFlags & 0x1) != 0 && visit.fEngine != nullptr && material != nullptr &&
             material->fColorTexture != nullptr && position < mesh.fDetailLevels.size() &&
             !mesh.fDetailLevels[position].fIndices.empty())
-            ChooseTextureLevel(mesh, instance.fTransformPtr, visit.fCulling, 1.0, 0);
+            ChooseTextureLevel(mesh, instance.fTransformPtr, visit.fCulling, visit.fEngine->PointSize(), 0);
         if (choice.fCulled) {
             RenderData* rd = instance.RenderData(mesh);
             std::lock_guard<std::recursive_mutex> lock(rd->fLevelLock);

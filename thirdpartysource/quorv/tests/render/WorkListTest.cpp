@@ -11,6 +11,8 @@
 #include "common/EngineSettings.h"
 #include "geometryengine/DetailLevel.h"
 #include "geometryengine/MeshVisit.h"
+#include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -368,6 +370,34 @@ TEST_F(WorkListTest, TheIdleStepGivesEveryScenesAnIdleJobUnlessWorkIsRunning)
     }
     geometry->GetFramerateMgr()->WaitForAll();
     EXPECT_EQ(recorder.requests.size(), 1u);
+}
+
+// A visit of a textured text mesh moves its texture counters with the
+// render engine's point size: its box, about a hundred pixels across, is
+// high at point size 1 and medium at 3.
+TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePointSize)
+{
+    AddBoxes(1);
+    Mesh& mesh = objects.at(1).fSolid.front();
+    mesh.fFlags |= 0x1;
+    Material material;
+    material.fColorTexture = std::make_shared<ImageTexture>(&systems);
+    mesh.fMaterialRecord = &material;
+    MeshVisit visit;
+    visit.fMesh = &mesh;
+    visit.fInstance = &objects.at(1).fInstances.begin()->second;
+    visit.fCamera = &view;
+    visit.fCulling = &record;
+    visit.fEngine = engine.get();
+    visit.fNode = octree->fRoots.at(0).root;
+    VisitMesh(visit);
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    engine->SetPointSize(3);
+    VisitMesh(visit);
+    EXPECT_EQ(mesh.fTextureHighCounter, 0);
+    EXPECT_EQ(mesh.fTextureMediumCounter, 5);
+    engine->SetPointSize(1);
+    mesh.fMaterialRecord = nullptr;
 }
 
 }  // namespace
