@@ -37,6 +37,9 @@ public:
     }
     // A frame-rate worker thread is about to be started for a new scene.
     virtual void NotifyNewWorker() {}
+    // A frame-rate job left work that needs another frame (GL work waiting
+    // for the GL thread).
+    virtual void NotifyMoreWork() {}
     // The host's description of an object, by its identifier; null when the
     // host no longer has it. The caller hands it back with ReleaseMeshData.
     virtual IObjectProvider* AcquireMeshData(uint64_t hostID)

@@ -173,6 +173,11 @@ public:
     // groups (off: run on the submitting thread).
     Relaxed<bool> framerateMgrEnabled = true;
     Relaxed<bool> framerateThreaded = true;
+    // How long a superseded frame-rate job may go on, milliseconds.
+    Relaxed<int64_t> supersededJobGraceMs = 0;
+    // The mesh visit also chooses the resolution a mesh's texture needs; the
+    // last text greeking threshold scales its medium step.
+    Relaxed<bool> textureLevelEnabled = true;
 
     // Stores `test` under `name`, replacing an earlier one of that name.
     void RegisterTest(const std::string& name, TestFunction test);

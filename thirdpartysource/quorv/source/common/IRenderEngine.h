@@ -4,7 +4,9 @@
 // a pair's levels. The render engine implements it.
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <mutex>
 #include <vector>
 
 namespace Quorv {
@@ -59,6 +61,18 @@ public:
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
     virtual void Defragment() {}
+    // Runs `visit` under the engine's mesh lock, telling it whether the
+    // caller is the GL thread, and answers its result (an empty callable
+    // answers true: nothing held the visit up). Without GL rendering it
+    // answers false at once and runs nothing.
+    using MeshVisitFunction = std::function<bool(bool ownerThread)>;
+    bool VisitMeshesWith(const MeshVisitFunction& visit, bool ownerThread, bool renderingAvailable)
+    {
+        if (!renderingAvailable)
+            return false;
+        std::lock_guard<std::mutex> lock(fMeshMutex);
+        return visit ? visit(ownerThread) : true;
+    }
     // Takes one level of the pair out of its batch and, with `freeData`, frees
     // its blocks in the backing too. Answers whether the batch held it; an
     // engine without batches holds nothing.
@@ -230,6 +244,11 @@ public:
     virtual void ResolveFrameFresh(const std::vector<DrawList2DData>& items) { (void)items; }
     virtual void ReleaseTargetAgain() {}
     virtual void ClearRenderQueues() {}
+    // Draws the shadows the scene casts on the ground plane (after the
+    // opaque pass); false when the ground plane is off or nothing was drawn.
+    virtual bool RenderGroundShadows() { return false; }
+    // The size of a point in pixels (the texture-resolution steps scale with it).
+    virtual double PointSize() const { return 1.0; }
     virtual void ClearTransparentQueues() {}
     virtual void PushTransparentQueues() {}
     virtual void PopTransparentQueues() {}
@@ -270,6 +289,8 @@ public:
         (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
     }
     virtual void EndFixedFunction(int32_t lights) { (void)lights; }
+private:
+    std::mutex fMeshMutex;
 };
 
 }  // namespace Quorv

@@ -3,9 +3,12 @@
 #include "geometryengine/BoxClassification.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
+#include "common/EngineSettings.h"
+#include "common/Verify.h"
 #include "geometryengine/Octree.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace Quorv {
@@ -69,6 +72,62 @@ DetailChoice ChooseDetailLevel(const Camera& camera, const OctNodeCulling& recor
     while (choice.fLevel < mesh.fLODThresholds.size() && !(size < mesh.fLODThresholds[choice.fLevel]))
         ++choice.fLevel;
     return choice;
+}
+
+int32_t ChooseTextureLevel(Mesh& mesh, const double* transform, const OctNodeCulling* record, double pointSize,
+                           int32_t current)
+{
+    const EngineSettings& settings = EngineSettings::Get();
+    if (!settings.textureLevelEnabled || record == nullptr)
+        return -1;
+    double low[2] = {DBL_MAX, DBL_MAX}, high[2] = {-DBL_MAX, -DBL_MAX};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[3] = {mesh.fCenter[0] + ((corner & 1) ? mesh.fHalfSize[0] : -mesh.fHalfSize[0]),
+                             mesh.fCenter[1] + ((corner & 2) ? mesh.fHalfSize[1] : -mesh.fHalfSize[1]),
+                             mesh.fCenter[2] + ((corner & 4) ? mesh.fHalfSize[2] : -mesh.fHalfSize[2])};
+        double q[3];
+        Project(record->fViewProjection, transform, p, q);
+        const double screen[2] = {(q[0] * 0.5 + 0.5) * record->fViewportWidth,
+                                  (q[1] * 0.5 + 0.5) * record->fViewportHeight};
+        for (int a = 0; a < 2; ++a) {
+            low[a] = std::min(low[a], screen[a]);
+            high[a] = std::max(high[a], screen[a]);
+        }
+    }
+    const double extent = std::max(high[0] - low[0], high[1] - low[1]);
+    const double threshold = settings.textGreekThresholds.empty() ? 5.0 : settings.textGreekThresholds.back();
+    // Without a texture streaming object to ask, the newer greeking takes
+    // the same steps as the older.
+    enum { kLow, kMedium, kHigh } outcome = kLow;
+    if (extent > 48.0 * pointSize)
+        outcome = kHigh;
+    else if (extent > threshold * pointSize)
+        outcome = kMedium;
+    switch (outcome) {
+    case kHigh:
+        mesh.fTextureHighCounter = 1;
+        mesh.fTextureMediumCounter = 0;
+        mesh.fTextureLevelTime = SteadyNanoseconds();
+        break;
+    case kMedium:
+        if (mesh.fTextureHighCounter > 0)
+            --mesh.fTextureHighCounter;
+        if (mesh.fTextureHighCounter == 0)
+            mesh.fTextureMediumCounter = 5;
+        mesh.fTextureLevelTime = SteadyNanoseconds();
+        break;
+    case kLow:
+        if (mesh.fTextureHighCounter > 0)
+            --mesh.fTextureHighCounter;
+        if (mesh.fTextureMediumCounter > 0)
+            --mesh.fTextureMediumCounter;
+        break;
+    }
+    if (mesh.fTextureHighCounter >= 1)
+        return current > 95 ? -1 : 96;
+    if (mesh.fTextureMediumCounter < 1)
+        return current == 0 ? -1 : 0;
+    return (current != 0 && current < 96) ? -1 : 24;
 }
 
 }  // namespace Quorv

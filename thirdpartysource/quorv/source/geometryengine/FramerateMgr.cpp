@@ -7,7 +7,9 @@
 #include "common/Verify.h"
 #include "geometryengine/BatchBacking.h"
 #include "geometryengine/GraphicObject.h"
+#include "geometryengine/GeometryEngine.h"
 #include "geometryengine/HighPriorityStream.h"
+#include "geometryengine/MeshVisit.h"
 #include "geometryengine/Octree.h"
 #include "geometryengine/RenderData.h"
 #include "gl/BackgroundContextScope.h"
@@ -15,6 +17,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <set>
 #include <thread>
 
@@ -164,6 +168,90 @@ void FramerateMgr::Redraw(const FramerateJob& job, uint64_t target, uint8_t more
     client->RequestRedraw(request);
 }
 
+namespace {
+
+// A pair no camera needs anything of: hidden, de-emphasized where the mesh
+// never is, or a line without weight.
+bool SkipsVisit(const Mesh& mesh, const InstanceMetaData& instance)
+{
+    return instance.fKind == 3 || (instance.fKind == 2 && (mesh.fFlags & 0x100) != 0) ||
+           (mesh.fKind == 1 && mesh.fLineWeight == 0.0f);
+}
+
+// Where a job starts in a list whose cursor stands at its end: a random
+// place, so that no part of a large node is always served last. The
+// formula takes r in 0 .. 32767; the C library here answers far more, so
+// its low fifteen bits are taken.
+size_t ReseededCursor(size_t length)
+{
+    const double r = static_cast<double>(std::rand() & 0x7fff);
+    return static_cast<size_t>(std::floor(r / 32767.0 * static_cast<double>(length)));
+}
+
+}  // namespace
+
+bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEngine* engine,
+                                    std::set<BatchBacking*>& touched)
+{
+    GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
+    TessellationMgr* tessellation = geometry != nullptr ? geometry->fTessellationMgr : nullptr;
+    // The node's culling context of every camera of the job: its culling
+    // record and the camera the box test needs; none where the node has no
+    // record for the camera (it was never culled for it).
+    struct Context {
+        uint64_t cullingID;  // also the key of the levels chosen per camera
+        const Camera* camera;
+        const OctNodeCulling* culling;
+    };
+    auto contexts = [&](const std::map<uint64_t, uint64_t>& map) {
+        std::vector<Context> out;
+        for (const auto& [key, id] : map) {
+            (void)key;
+            auto camera = job.fCullingCameras.find(id);
+            std::lock_guard<std::recursive_mutex> lock(node.fCullingLock);
+            const OctNodeCulling* culling = node.FindCulling(id);
+            out.push_back({id, camera != job.fCullingCameras.end() ? &camera->second : nullptr, culling});
+        }
+        return out;
+    };
+    const std::vector<Context> views = contexts(job.fCameraCullingIDs);
+    const std::vector<Context> screens = contexts(job.fScreenCameraCullingIDs);
+
+    bool finished = true;
+    auto process = [&](std::vector<MeshInstancePair>& list, size_t& cursor) {
+        if (cursor >= list.size())
+            cursor = list.empty() ? 0 : ReseededCursor(list.size());
+        for (; cursor < list.size(); ++cursor) {
+            if (job.fFirst) {
+                finished = false;
+                return;
+            }
+            auto [mesh, instance] = list[cursor];
+            if (mesh == nullptr || instance == nullptr || SkipsVisit(*mesh, *instance))
+                continue;
+            MeshVisit visit;
+            visit.fMesh = mesh;
+            visit.fInstance = instance;
+            visit.fEngine = engine;
+            visit.fNode = &node;
+            visit.fTessellation = tessellation;
+            visit.fTouched = &touched;
+            for (const Context& context : instance->fOctreeSelector != 0 ? screens : views) {
+                visit.fCamera = context.camera;
+                visit.fCulling = context.culling;
+                visit.fCameraID = context.cullingID;
+                VisitMesh(visit);
+            }
+        }
+        cursor = 0;
+    };
+    std::lock_guard<std::mutex> lock(job.fStreamLock);
+    process(node.fObjects, node.fObjectsCursor);
+    if (finished)
+        process(node.fBigObjects, node.fBigObjectsCursor);
+    return finished;
+}
+
 void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
 {
     if (!jobPtr)
@@ -177,26 +265,62 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
     std::set<BatchBacking*> touched;
     const bool ownerThread = fSystems != nullptr && std::this_thread::get_id() == fSystems->MainThreadID();
     BackgroundContextScope scope(fSystems, !fInteractive);
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
 
-    // The octnodes with pairs waiting to be placed, the longest waiting
-    // first; the job's first flag stops the stream between pairs.
+    // The octnodes with work waiting, the longest waiting first.
     std::vector<OctNode*> pending;
     for (OctNode* node : job.fOctNodes)
-        if (node != nullptr && !node->fHighPriorityStreamToVRAM.empty())
+        if (node != nullptr && (!node->fObjects.empty() || !node->fBigObjects.empty()))
             pending.push_back(node);
     std::stable_sort(pending.begin(), pending.end(),
-                     [](const OctNode* a, const OctNode* b) { return a->fLastStreamTime < b->fLastStreamTime; });
+                     [](const OctNode* a, const OctNode* b) { return a->fWorkCompletedTime < b->fWorkCompletedTime; });
+
+    // Without a context of its own this thread places pairs in RAM only; the
+    // GL thread must publish them, so the job tells the client that work
+    // remains while any node still holds pairs to place.
+    if (engine != nullptr && fSystems != nullptr && !fSystems->IsBackgroundContextAvailable() && !ownerThread) {
+        const bool waiting = engine->VisitMeshesWith(
+            [&pending](bool owner) {
+                if (owner)
+                    return false;
+                for (const OctNode* node : pending)
+                    if (!node->fHighPriorityStreamToVRAM.empty())
+                        return true;
+                return false;
+            },
+            ownerThread, ShaderPathInUse());
+        if (waiting)
+            job.fIdleJob = 1;
+    }
+
+    const int64_t start = SteadyNanoseconds();
     if (!pending.empty()) {
-        IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
         StreamStatus status;
-        HighPriorityStream(pending, engine, status, SteadyNanoseconds(), {}, job.fStreamLock, job.fFirst, touched);
+        HighPriorityStream(pending, engine, status, start, {}, job.fStreamLock, job.fFirst, touched);
+    }
+    const int64_t grace = EngineSettings::Get().supersededJobGraceMs;
+    for (OctNode* node : pending) {
+        if (job.fFirst)
+            break;
+        if (ProcessWorkLists(job, *node, engine, touched))
+            node->fWorkCompletedTime = SteadyNanoseconds();
+        const bool stop = job.fFirst && (SteadyNanoseconds() - start) / 1000000 > grace;
+        if (job.fEnabled) {
+            Redraw(job, job.fScene, job.fIdleJob, 0);
+            ClientServices* client = job.fIdleJob && fSystems != nullptr ? fSystems->GetClientServices() : nullptr;
+            if (client != nullptr)
+                client->NotifyMoreWork();
+        }
+        if (stop)
+            break;
     }
 
     if (ownerThread) {
         const int64_t budget = static_cast<int64_t>(job.fFactor * 1000.0);
-        const int64_t start = NowMs();
+        const int64_t loadStart = NowMs();
         bool exhausted = false;
         std::set<GraphicObject*> loaded;
+        GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
         for (auto& [mesh, instance] : job.fInstances) {
             if (exhausted)
                 break;
@@ -204,10 +328,20 @@ void FramerateMgr::ManageFramerate(FramerateJobPtr& jobPtr)
             if (!VERIFYMSG("Quorv::FramerateMgr::ManageFramerate", __LINE__, rd != nullptr && rd->fBacking != nullptr,
                            "missing render data -- cannot load to VRAM"))
                 continue;
+            // The finest level the mesh has, placed into its node's batches.
+            MeshVisit visit;
+            visit.fMesh = mesh;
+            visit.fInstance = instance;
+            visit.fRequestedLevel = -1;
+            visit.fEngine = engine;
+            visit.fNode = static_cast<OctNode*>(rd->fOctNode);
+            visit.fTessellation = geometry != nullptr ? geometry->fTessellationMgr : nullptr;
+            visit.fTouched = &touched;
+            VisitMesh(visit);
             // The pair's blocks sit in its backing; publishing that backing
             // brings the pair's pending data to video memory.
             touched.insert(rd->fBacking);
-            if (NowMs() - start >= budget)
+            if (NowMs() - loadStart >= budget)
                 exhausted = true;
             loaded.insert(mesh->fGraphicObject);
         }

@@ -6,18 +6,21 @@
 // flag and stops between steps).
 
 #include "common/ThreadGroup.h"
+#include "geometryengine/Camera.h"
 
 #include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <utility>
 #include <vector>
 
 namespace Quorv {
 
 class BatchBacking;
+class IRenderEngine;
 class InstanceMetaData;
 class Mesh;
 class OctNode;
@@ -30,6 +33,14 @@ struct FramerateJob {
     std::atomic<uint8_t> fFirst{0};      // superseded or cancelled
     uint8_t fStaticFrame = 0;            // copied into the redraw requests
     std::vector<OctNode*> fOctNodes;
+    // Camera key to culling identifier: the view cameras, then the screen
+    // cameras (an instance drawn in screen space takes the second).
+    std::map<uint64_t, uint64_t> fCameraCullingIDs;
+    std::map<uint64_t, uint64_t> fScreenCameraCullingIDs;
+    // Copies of those cameras by culling identifier: the box test of the
+    // mesh visits needs their planes, and the worker must not read the
+    // engine's camera lists while the next frame replaces them.
+    std::map<uint64_t, Camera> fCullingCameras;
     std::atomic<uint8_t> fEnabled{1};    // whether the client is told
     uint64_t fScene = 0;
     std::atomic<uint8_t> fIdleJob{0};    // work remains
@@ -66,6 +77,10 @@ public:
 
     // The job function of every scene's group.
     void ManageFramerate(FramerateJobPtr& job);
+    // Visits the node's two work lists (its leaf and its large objects)
+    // from their cursors for the job's cameras; answers whether both lists
+    // were gone through to their ends (the job was not stopped).
+    bool ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEngine* engine, std::set<BatchBacking*>& touched);
 
     struct SceneEntry {
         std::unique_ptr<Group> fGroup;

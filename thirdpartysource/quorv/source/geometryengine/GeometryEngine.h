@@ -22,6 +22,7 @@ namespace Quorv {
 
 class GraphicObject;
 class InstanceMetaData;
+class OctNode;
 class Octree;
 class Scene;
 class Systems;
@@ -30,6 +31,9 @@ class TessellationMgr;
 // The objects synchronisation touched since the last hand-over; what changed
 // is in the objects' and instances' change flags.
 using ObjectChangeSet = std::set<GraphicObject*>;
+
+// The camera's clip planes in its eye space, as GL takes them.
+void DeriveViewClipPlanes(Camera& camera);
 
 class GeometryEngine {
 public:
@@ -79,6 +83,17 @@ public:
     void UpdateInstanceInOctrees(GraphicObject& object, InstanceMetaData& instance);
     void RefreshInstanceBatches(GraphicObject& object, InstanceMetaData& instance);
 
+    // A frame-rate job over `nodes` for the cameras of a frame: each camera's
+    // key with its culling identifier (views and screen cameras apart) and a
+    // copy of the camera for the mesh visits' box tests.
+    FramerateJobPtr NewCameraJob(uint64_t sceneKey, std::vector<OctNode*> nodes, const std::vector<Camera>& views,
+                                 const std::vector<Camera>& screens);
+
+    // The engine's idle step: nothing while the background jobs run (busy
+    // stays set); else the trees merge sparse nodes, empty scenes go and
+    // every scene gets an idle job.
+    void Idle(bool& busy);
+
     // Culling identifiers, the keys of a camera's culling records in every
     // octree: a released one first, else the next. Deleting one erases its
     // records from the octrees of every scene.
@@ -124,6 +139,12 @@ public:
 
     // Appends the additional cameras whose keys the view list does not hold yet.
     void AddAdditionalCameras();
+    // The frame's camera lists before culling (geometryengine/CameraLists.cpp):
+    // the main camera alone with the clip volume's planes, one camera per
+    // crop of the scene (per plane set where the crop has clip planes) and
+    // the screen cameras likewise, then the remaining additional cameras;
+    // false, changing nothing, without a camera.
+    bool PrepareCameras(uint64_t sceneKey);
     // One frame of every scene (enginecore/FrameEntry.cpp): the cameras'
     // planes, culling and the passes the flags select; false without a camera.
     bool RenderScene(uint16_t flags, bool changed, int64_t& indices);

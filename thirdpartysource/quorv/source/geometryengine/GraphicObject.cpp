@@ -175,6 +175,9 @@ void Mesh::Swap(Mesh& other) noexcept
 {
     using std::swap;
     swap(fTexCoords, other.fTexCoords);
+    swap(fTextureHighCounter, other.fTextureHighCounter);
+    swap(fTextureMediumCounter, other.fTextureMediumCounter);
+    swap(fTextureLevelTime, other.fTextureLevelTime);
     swap(fMaterialRecord, other.fMaterialRecord);
     swap(fRepeatU, other.fRepeatU);
     swap(fRepeatV, other.fRepeatV);

@@ -105,6 +105,12 @@ public:
 
     std::vector<std::vector<float>> fTexCoords;
     Material* fMaterialRecord = nullptr;
+    // The texture-resolution choice of the mesh visits: how many more visits
+    // keep the high and the medium resolution, and when the choice last
+    // moved up (steady nanoseconds). A copy starts afresh.
+    uint16_t fTextureHighCounter = 0;
+    uint16_t fTextureMediumCounter = 0;
+    int64_t fTextureLevelTime = 0;
     uint8_t fRepeatU = 1;
     uint8_t fRepeatV = 1;
     std::shared_ptr<PlanarAttributes> fPlanarAttributes;

@@ -159,6 +159,11 @@ public:
     std::list<Batch*> fBatches;     // batches of the leaf objects; each knows its entry
     std::list<Batch*> fBigBatches;  // batches of the large objects
     std::vector<MeshInstancePair> fHighPriorityStreamToVRAM;
+    // Where the frame-rate jobs go on in the two work lists, fObjects and
+    // fBigObjects, and when a job last went through both to their ends.
+    size_t fObjectsCursor = 0;
+    size_t fBigObjectsCursor = 0;
+    int64_t fWorkCompletedTime = 0;
     int64_t fCreationTime = 0;
     int64_t fLastSortTime = 0;    // of the high-priority queue, steady nanoseconds
     int64_t fLastStreamTime = 0;  // of the last high-priority pass

@@ -98,7 +98,11 @@ void RenderEngine::RenderMaterialBatches_Forward()
         return;
     fTextureUnitsInUse = 0;
     ReserveSharedTextureUnits();
+    fShadowMgr->ReserveShadowUnits(*this);
     SetLightUniforms();
+    TextureUnitCompletion shadowUnits;
+    if (fShadowMgr->fShadowMode != 0)
+        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     double eye[3], rotation[9];
     PrepareDrawState(*program, *camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
@@ -119,6 +123,7 @@ void RenderEngine::RenderMaterialBatches_Forward()
     }
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     ResetUploadCaches();
+    shadowUnits();
     if (QueuesClear())
         fMaterialBatches.clear();
 }

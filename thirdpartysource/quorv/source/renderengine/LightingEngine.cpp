@@ -198,10 +198,14 @@ void LightingEngine::BeginShadowFrame()
     fShadowMgr->fPointList = &fPointGroup;
     fShadowMgr->fShadowsEnabled = fShadowsEnabled;
     fShadowMgr->fUseGroundPlane = fGroundPlaneEnabled;
-    if (ShadowsActive(true))
+    if (ShadowsActive(true)) {
         fShadowMgr->BeginShadows();
-    else
+    } else {
+        // Nothing casts this frame: the lit passes take their plain programs.
+        if (!ShadowsActive(false))
+            fShadowMgr->fShadowMode = 0;
         fShadowMgr->ReleaseShadowMaps();
+    }
 }
 
 void LightingEngine::EndShadowFrame()

@@ -382,6 +382,7 @@ bool RenderEngine::RenderObjects_Forward()
     int32_t lastMode = 0;
     bool lastOverlay = false;
     TextureUnitCompletion group;
+    TextureUnitCompletion shadowUnits;
     for (auto& [key, records] : fOpaqueGeometry) {
         std::sort(records.begin(), records.end(), RenderableObject::OpaqueRenderSort());
         bool groupStarted = false;
@@ -401,7 +402,14 @@ bool RenderEngine::RenderObjects_Forward()
                     ResetUploadCaches();
                     fTextureUnitsInUse = 0;
                     fObjectTextureUnit = ReserveTextureUnits(1);
+                    fShadowMgr->ReserveShadowUnits(*this);
                     SetLightUniforms();
+                    if (mode != 0) {
+                        // The units of the earlier program go back before
+                        // this program binds its own.
+                        shadowUnits();
+                        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
+                    }
                     if (camera != nullptr)
                         PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
                 }
@@ -434,6 +442,7 @@ bool RenderEngine::RenderObjects_Forward()
     ResetUploadCaches();
     if (QueuesClear())
         fOpaqueGeometry.clear();
+    shadowUnits();
     return true;
 }
 
@@ -570,7 +579,11 @@ void RenderEngine::RenderUnsortedTransparentBatches_Forward()
         unit = ReserveTextureUnits(1);
     for (int32_t& unit : fAlphaUnits)
         unit = ReserveTextureUnits(1);
+    fShadowMgr->ReserveShadowUnits(*this);
     SetLightUniforms();
+    TextureUnitCompletion shadowUnits;
+    if (fShadowMgr->fShadowMode != 0)
+        shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     double eye[3], rotation[9];
     PrepareDrawState(*program, *camera, eye, rotation);
     GLStateMgr& states = *fGLStateMgr;
@@ -598,6 +611,7 @@ void RenderEngine::RenderUnsortedTransparentBatches_Forward()
     top.clear();
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     ResetUploadCaches();
+    shadowUnits();
 }
 
 }  // namespace Quorv

@@ -129,7 +129,9 @@ RenderEngine::~RenderEngine()
     for (BatchBacking* backing : fScreenCropBackings)
         delete backing;
     fScreenCropBackings.clear();
-    // Backings give their buffers' bytes back through the registered engine.
+    // Backings give their buffers' bytes back through the registered engine;
+    // the ground plane's batches go before them.
+    fShadowMgr->ReleaseGroundPlane();
     fBackings.reset();
     fSectionCapMgr.reset();
     fBackgroundMgr.reset();
@@ -639,7 +641,7 @@ void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camer
     program.UniformMatrix4fv(u_Proj, 1, false, projection);
     program.UniformMatrix3fv(u_View, 1, false, view);
     program.Uniform1i(u_ProjType, camera.fProjectionType);
-    program.UniformMatrix4fv(u_EyeToShadowReference, 1, false, kIdentity4);
+    fShadowMgr->SetEyeToShadowReference(program, &camera);
     program.Uniform3f(u_AmbientLight, kDefaultAmbient, kDefaultAmbient, kDefaultAmbient);
     program.Uniform1i(u_InBlackbackground, 0);
     program.Uniform1i(u_DrawBlackAndWhiteOnly, 0);
@@ -724,10 +726,15 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
     if (!VERIFYMSG(kRenderBatches, __LINE__, program != nullptr && program->Bind(), "program failed to bind"))
         return;
     SetCameraUniforms(*program, *camera);
+    TextureUnitCompletion shadowUnits;
     if (lightUniforms) {
         if (program != fActiveProgram)
             SetActiveProgram(program);
+        fTextureUnitsInUse = 0;
+        fShadowMgr->ReserveShadowUnits(*this);
         SetLightUniforms();
+        if (fShadowMgr->fShadowMode != 0)
+            shadowUnits = fShadowMgr->BindShadowUniforms(*this);
     }
     GLStateMgr& states = *fGLStateMgr;
     PushState(states, states.fVAO, states.fVAO.empty() ? 0u : states.fVAO.back(),
@@ -742,6 +749,7 @@ void RenderEngine::RenderBatches(std::vector<Batch*>& queue, const std::shared_p
         DrawBatch(*program, *batch, *camera, IsLineKind(batch->fMeshKind));
     }
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
+    shadowUnits();
     if (QueuesClear())
         queue.clear();
     SetActiveProgram(program);

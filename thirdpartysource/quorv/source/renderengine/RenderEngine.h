@@ -433,6 +433,8 @@ public:
     BackgroundMgr& GetBackgroundMgr() { return *fBackgroundMgr; }
     PostProcessMgr& GetPostProcessMgr() { return *fPostProcessMgr; }
     ShadowMgr& GetShadowMgr() { return *fShadowMgr; }
+    bool RenderGroundShadows() override { return fShadowMgr->RenderGroundShadows(*this); }
+    double PointSize() const override { return fPointSize; }
     bool UsesShaderPath() const { return fShaderPath != 0; }
     int32_t GPUVendor() const { return fGPUVendor; }
     // Size of the last client target.

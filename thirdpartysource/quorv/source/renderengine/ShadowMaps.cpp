@@ -481,6 +481,10 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
     }
     fGeneratingShadowMaps = true;
     engine->PushDepthRender(true);
+    // The depth drawn into the tiles lies a little behind the surfaces, so
+    // that a lit surface does not shadow itself where the tile's texels are
+    // coarser than the view's pixels.
+    engine->SetPolygonOffset(5.0f, 14.0f);
     int32_t attached = static_cast<int32_t>(fAtlases.size()) - 1;
     for (size_t s = 0; s < fSubViewFrustums.size(); ++s) {
         const SubViewFrustum& sub = fSubViewFrustums[s];
@@ -552,6 +556,7 @@ int32_t ShadowMgr::GenerateShadowMaps(const std::array<std::array<double, 4>, 8>
             }
         }
     }
+    engine->SetPolygonOffset(0.0f, 0.0f);
     engine->PopDepthRender();
     fGeneratingShadowMaps = false;
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
@@ -736,6 +741,10 @@ bool ShadowMgr::BeginShadows()
     if (failed)
         return true;
     fGroundPlaneActive = fUseGroundPlane;
+    // From now on the lit passes take the shadow-receiving programs (and the
+    // frame's targets the autotune target); with the ground plane on only
+    // the ground-shadow pass samples the maps.
+    fShadowMode = fUseGroundPlane ? 0 : 1;
     if (!fUseGroundPlane)
         fAutotuneState = 1;
     fAtlasTextures.clear();
@@ -749,6 +758,8 @@ bool ShadowMgr::BeginShadows()
     fPublishedData = {&fDirShadowData, &fSpotShadowData, &fPointShadowData};
     if (IRenderEngine* engine = fSystems->RenderEngineIfAny())
         engine->ClearRenderQueues();
+    if (fUseGroundPlane)
+        UpdateGroundPlane();
     return false;
 }
 
@@ -760,8 +771,7 @@ void ShadowMgr::EndShadows()
         if (geometry != nullptr && !geometry->fCameras.empty() &&
             !InvertMatrix(geometry->fCameras[0].fProjectionMatrix, fInvProj))
             std::copy(kIdentity, kIdentity + 16, fInvProj);
-        // The read of this frame's autotune texture into the pixel buffer
-        // comes with the render engine's autotune attachment.
+        ReadAutotuneAsync();
     }
     if (fShadowsEnabled) {
         fAutotuneState = 0;
@@ -776,6 +786,7 @@ void ShadowMgr::ReleaseShadowMaps()
 {
     if (fShadowsEnabled)
         return;
+    fShadowMode = 0;
     // Only textures that hold GL storage are renewed: a frame without shadows
     // costs nothing once they are released.
     for (ImageTexture*& texture : fDataTextures)
@@ -785,6 +796,7 @@ void ShadowMgr::ReleaseShadowMaps()
         }
     fAtlases.clear();
     fAtlasSizes.clear();
+    ReleaseGroundPlane();
 }
 
 }  // namespace Quorv

@@ -28,6 +28,7 @@ ShadowMgr::ShadowMgr(Systems* systems) : fSystems(systems)
 
 ShadowMgr::~ShadowMgr()
 {
+    ReleaseGroundPlane();
     fAtlases.clear();
     fAtlasSizes.clear();
     fShadowFBO.reset();

@@ -15,14 +15,19 @@
 #include <array>
 #include <cfloat>
 #include <cstdint>
+#include <list>
 #include <memory>
 #include <vector>
 
 namespace Quorv {
 
+class Batch;
 class FrameBuffer;
 class ImageTexture;
+class RenderEngine;
+class ShaderProgram;
 class Systems;
+struct TextureUnitCompletion;
 
 // Where one light frustum's tile lies: atlas, origin in pixels and as a
 // fraction of the atlas, side.
@@ -107,6 +112,31 @@ public:
     // atlas could not be allocated.
     int32_t AllocateShadowAtlases(std::vector<SubViewFrustum>& frusta, int32_t tileSize);
 
+    // What a lit pass does when it makes a program current while shadows
+    // are on (renderengine/ShadowBinding.cpp): the units of the atlases and,
+    // when the shadow records live in textures, of the three data textures
+    // come after the units the pass reserved already.
+    void ReserveShadowUnits(RenderEngine& engine);
+    // Uploads the shadow uniforms of the current program and binds the
+    // atlases (and data textures); the answer restores the units it changed.
+    TextureUnitCompletion BindShadowUniforms(RenderEngine& engine);
+    // Eye space of `camera` to the eye space the shadow records were made
+    // in (the view at the last regeneration); the identity without shadows.
+    void SetEyeToShadowReference(ShaderProgram& program, const Camera* camera) const;
+    void EyeToShadowReference(const Camera* camera, double out[16]) const;
+    // Starts the read of the autotune target into its pixel buffer without
+    // waiting for GL; a later frame's split computation maps the buffer.
+    // False when there is no target or buffer yet.
+    bool ReadAutotuneAsync();
+    // The ground plane under the scene box, a square reaching far beyond it,
+    // placed into batches of its own; nothing when its centre is unchanged.
+    void UpdateGroundPlane();
+    // Takes the ground plane out of its batches (before the backings go).
+    void ReleaseGroundPlane();
+    // Draws the shadowed parts of the ground plane with the ground-shadow
+    // program; answers whether it was drawn.
+    bool RenderGroundShadows(RenderEngine& engine);
+
     Systems* fSystems;
     std::vector<Camera>* fCameras = nullptr;
     const LightList* fSpotList = nullptr;
@@ -148,10 +178,12 @@ public:
     bool fUseGroundPlane = false;
     GraphicObject fGroundPlane;
     InstanceMetaData fGroundPlaneInstance;
+    std::list<Batch*> fGroundBatches;  // owned
     double fGroundPlaneCenter[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
     bool fShadowDataChanged = false;
     std::array<ImageTexture*, 3> fDataTextures{};  // directional, spot, point
-    std::array<int32_t, 3> fDataTextureUnits{0, 0, 0};
+    std::array<int32_t, 3> fDataTextureUnits{-1, -1, -1};
+    int32_t fFirstAtlasUnit = -1;
     int32_t fAutotuneState = 0;
     // 0 off, 1 shadow-mapped lighting, 2 ground shadows.
     int32_t fShadowMode = 0;

@@ -82,6 +82,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
     bool first = true;
     int32_t lastMode = 0;
     bool lastOverlay = false;
+    TextureUnitCompletion shadowUnits;
     for (const DrawList2DData& item : items) {
         const Mesh* mesh = item.fMesh;
         if (mesh == nullptr || !GeometryAccepted(mesh))
@@ -96,6 +97,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
             first = false;
             lastMode = mode;
             lastOverlay = overlay;
+            shadowUnits();
             std::shared_ptr<ShaderProgram> program;
             if (ShaderMgr* shaders = GetShaderMgr())
                 program = mode == 2                    ? shaders->ProgramAt(kGroundShadowProgram)
@@ -107,7 +109,10 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
                 ResetUploadCaches();
                 fObjectTextureUnit = ReserveTextureUnits(1);
                 fAlphaTextureUnit = ReserveTextureUnits(1);
+                fShadowMgr->ReserveShadowUnits(*this);
                 SetLightUniforms();
+                if (mode != 0)
+                    shadowUnits = fShadowMgr->BindShadowUniforms(*this);
                 PrepareDrawState(*fActiveProgram, *camera, eye, rotation);
             }
         }
@@ -122,6 +127,7 @@ void RenderEngine::RenderStackedItems(std::vector<DrawList2DData>& items)
                    item.fDetailLevel, false, static_cast<int32_t>(item.fStackingValue));
         textures();
     }
+    shadowUnits();
     ResetUploadCaches();
     PopState(states, states.fVAO, &GLStateMgr::SetVAO);
     if (QueuesClear())

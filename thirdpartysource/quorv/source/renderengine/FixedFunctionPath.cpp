@@ -1,0 +1,304 @@
+#include "renderengine/FixedFunctionPath.h"
+
+#include "geometryengine/BoxClassification.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "gl/GLHeaders.h"
+#include "gl/RenderingCapabilities.h"
+#include "renderengine/LightSet.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Quorv {
+
+namespace {
+
+constexpr int32_t kMaxLights = 8;
+constexpr int32_t kHighlightMask = 0x1F8;
+constexpr int32_t kDrawBothWithHighlight = 0x400;
+
+// Column-major a x b.
+void Multiply(const double a[16], const double b[16], double out[16])
+{
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r) {
+            double sum = 0;
+            for (int k = 0; k < 4; ++k)
+                sum += a[k * 4 + r] * b[c * 4 + k];
+            out[c * 4 + r] = sum;
+        }
+}
+
+// The last detail level of the mesh that has vertices, or null.
+const DetailLevel* LastLevelWithVertices(const Mesh& mesh)
+{
+    for (auto it = mesh.fDetailLevels.rbegin(); it != mesh.fDetailLevels.rend(); ++it)
+        if (!it->fPositions.empty() && !it->fIndices.empty())
+            return &*it;
+    return nullptr;
+}
+
+// De-emphasized colours are pale and faint.
+std::array<float, 4> Adjusted(std::array<float, 4> colour, bool deEmphasized)
+{
+    if (deEmphasized) {
+        for (int c = 0; c < 3; ++c)
+            colour[static_cast<size_t>(c)] = (colour[static_cast<size_t>(c)] + 0.5f) * 0.5f;
+        colour[3] *= 0.2f;
+    }
+    return colour;
+}
+
+std::array<float, 4> ColourOf(const Mesh& mesh)
+{
+    return {mesh.fColor[0], mesh.fColor[1], mesh.fColor[2], mesh.fColor[3]};
+}
+
+void DrawIndices(const DetailLevel& level, bool lines)
+{
+    glDrawElements(lines ? GL_LINES : GL_TRIANGLES, static_cast<GLsizei>(level.fIndices.size()), GL_UNSIGNED_INT,
+                   level.fIndices.data());
+}
+
+}  // namespace
+
+void FixedFunctionPath::SetLights(const LightList* spot, const LightList* directional, const LightList* point,
+                                  bool enabled)
+{
+    fSpotList = spot;
+    fDirectionalList = directional;
+    fPointList = point;
+    fFixedLightingEnabled = enabled;
+}
+
+void FixedFunctionPath::ClearLights()
+{
+    SetLights(nullptr, nullptr, nullptr, false);
+}
+
+int32_t FixedFunctionPath::SetupFixedFunctionLights(const double matrix[16])
+{
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glPushClientAttrib(GL_CLIENT_ALL_ATTRIB_BITS);
+    glShadeModel(GL_SMOOTH);
+    glDisable(GL_CULL_FACE);
+    if (ShaderPathInUse()) {
+        glUseProgram(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+        glBindVertexArray(0);
+    }
+    for (int i = 0; i < kMaxLights; ++i)
+        glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+    GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1.0f};
+    if (fDirectionalList != nullptr) {
+        const auto& a = fDirectionalList->fAmbient;
+        ambient[0] = a[0] * a[3], ambient[1] = a[1] * a[3], ambient[2] = a[2] * a[3];
+    }
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    static const GLfloat kNone[4] = {0, 0, 0, 0};
+    auto empty = [](const LightList* list) { return list == nullptr || list->fCount <= 0; };
+    if (empty(fSpotList) && empty(fDirectionalList) && empty(fPointList)) {
+        // The two default lights: one from the eye, one from the upper left.
+        static const GLfloat kDiffuse0[4] = {0.4f, 0.4f, 0.4f, 1}, kPosition0[4] = {0, 0, 1, 0};
+        static const GLfloat kDiffuse1[4] = {0.5f, 0.5f, 0.5f, 1}, kPosition1[4] = {-1, 1, 1, 0};
+        const GLfloat* diffuse[2] = {kDiffuse0, kDiffuse1};
+        const GLfloat* position[2] = {kPosition0, kPosition1};
+        for (int i = 0; i < 2; ++i) {
+            const GLenum light = GL_LIGHT0 + static_cast<GLenum>(i);
+            glLightfv(light, GL_AMBIENT, kNone);
+            glLightfv(light, GL_DIFFUSE, diffuse[i]);
+            glLightfv(light, GL_SPECULAR, kNone);
+            glLightfv(light, GL_POSITION, position[i]);
+        }
+        return 2;
+    }
+    int32_t count = 0;
+    if (fFixedLightingEnabled) {
+        auto add = [&](const LightList* list, int kind) {  // 0 spot, 1 directional, 2 point
+            if (list == nullptr)
+                return;
+            for (int64_t i = 0; i < list->fCount && count < kMaxLights; ++i) {
+                const size_t k = static_cast<size_t>(i);
+                const GLenum light = GL_LIGHT0 + static_cast<GLenum>(count);
+                static const GLfloat kAmbient[4] = {0, 0, 0, 1};
+                glLightfv(light, GL_AMBIENT, kAmbient);
+                const std::array<float, 4> c = k < list->fColors.size() ? list->fColors[k] : std::array<float, 4>{};
+                const GLfloat diffuse[4] = {c[0] * c[3], c[1] * c[3], c[2] * c[3], c[3] * c[3]};
+                glLightfv(light, GL_DIFFUSE, diffuse);
+                glLightfv(light, GL_SPECULAR, kNone);
+                const std::array<double, 4> p = k < list->fPositions.size() ? list->fPositions[k]
+                                                                             : std::array<double, 4>{0, 0, 1, 0};
+                GLfloat position[4];
+                for (int r = 0; r < 4; ++r)
+                    position[r] = static_cast<GLfloat>(matrix[r] * p[0] + matrix[4 + r] * p[1] + matrix[8 + r] * p[2] +
+                                                       matrix[12 + r] * p[3]);
+                glLightfv(light, GL_POSITION, position);
+                if (kind == 0) {
+                    const std::array<double, 3> d =
+                        k < list->fDirections.size() ? list->fDirections[k] : std::array<double, 3>{0, 0, -1};
+                    GLfloat direction[3];
+                    for (int r = 0; r < 3; ++r)
+                        direction[r] = static_cast<GLfloat>(matrix[r] * d[0] + matrix[4 + r] * d[1] + matrix[8 + r] * d[2]);
+                    glLightfv(light, GL_SPOT_DIRECTION, direction);
+                    const float cosine = k < list->fSpotData.size() ? list->fSpotData[k][1] : -1.0f;
+                    glLightf(light, GL_SPOT_CUTOFF, std::acos(std::clamp(cosine, -1.0f, 1.0f)) * 57.295776f);
+                    glLightf(light, GL_SPOT_EXPONENT, 3.0f);
+                } else {
+                    glLightf(light, GL_SPOT_CUTOFF, 180.0f);
+                    glLightf(light, GL_SPOT_EXPONENT, 0.0f);
+                }
+                const bool attenuated = k < list->fAttenuations.size() && list->fAttenuations[k] == 1.0f;
+                glLightf(light, GL_LINEAR_ATTENUATION, attenuated ? 0.001f : 0.0f);
+                glLightf(light, GL_QUADRATIC_ATTENUATION, attenuated ? 0.001f : 0.0f);
+                ++count;
+            }
+        };
+        add(fSpotList, 0);
+        add(fDirectionalList, 1);
+        add(fPointList, 2);
+    }
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_TEXTURE_1D);
+    return count;
+}
+
+void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance,
+                                                  const Camera& camera, uint16_t displayMode, int32_t lightCount,
+                                                  bool deEmphasized)
+{
+    if (instance.fKind == 3)
+        return;
+    const double* transform = instance.fTransformPtr;
+    double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const double position[3] = {transform != nullptr ? transform[12] : 0, transform != nullptr ? transform[13] : 0,
+                                transform != nullptr ? transform[14] : 0};
+    const bool faces = !object.fPoint.empty() && (object.fPoint.front().fFlags & 0x200) != 0;
+    if (object.fMeshDataValue > 0 || faces) {
+        const Matrix3 turn = camera.BillboardTransform(position, false, faces, object.fMeshDataValue);
+        for (int c = 0; c < 3; ++c)
+            for (int r = 0; r < 3; ++r)
+                model[c * 4 + r] = turn[static_cast<size_t>(c * 3 + r)];
+    }
+    if (transform != nullptr) {
+        double placed[16];
+        Multiply(transform, model, placed);
+        std::copy(placed, placed + 16, model);
+    }
+    double center[3] = {object.fCenter[0], object.fCenter[1], object.fCenter[2]};
+    double halfSize[3] = {object.fHalfSize[0], object.fHalfSize[1], object.fHalfSize[2]};
+    if (ClassifyBox(camera, model, center, halfSize, false) == kBoxOutside)
+        return;
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(camera.fProjectionMatrix);
+    glMatrixMode(GL_MODELVIEW);
+    double modelView[16];
+    Multiply(camera.fViewMatrix, model, modelView);
+    glLoadMatrixd(modelView);
+
+    const int32_t highlight = instance.fFlags & kHighlightMask;
+    const HighlightStyle style = highlight != 0 ? fHighlightStyles[highlight] : HighlightStyle{};
+    const bool both = (instance.fFlags & kDrawBothWithHighlight) != 0;
+    const bool solids = !object.fSolid.empty() &&
+                        ((highlight != 0 && both) ||
+                         (highlight == 0 && (object.fWire.empty() || (displayMode & 0x3) != 0)));
+    const bool wires = highlight != 0 || (!object.fWire.empty() && (object.fSolid.empty() || (displayMode & 0x4) != 0));
+
+    if (solids) {
+        const bool lit = !deEmphasized && highlight == 0;
+        if (lit) {
+            glEnable(GL_LIGHTING);
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+            for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
+                glEnable(GL_LIGHT0 + static_cast<GLenum>(i));
+        } else {
+            glDisable(GL_LIGHTING);
+        }
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        for (const Mesh& mesh : object.fSolid) {
+            const DetailLevel* level = LastLevelWithVertices(mesh);
+            if (level == nullptr)
+                continue;
+            const std::array<float, 4> colour = Adjusted(highlight != 0 ? style.fSolidColor : ColourOf(mesh), deEmphasized);
+            glColor4f(colour[0], colour[1], colour[2], colour[3]);
+            bool depthOff = false;
+            if (instance.fKind == 0) {
+                const GLfloat material[4] = {mesh.fColor[0], mesh.fColor[1], mesh.fColor[2], mesh.fColor[3]};
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, material);
+            } else if (instance.fKind == 2) {
+                static const GLfloat kGrey[4] = {1, 1, 1, 0.2f};
+                glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE, kGrey);
+                depthOff = true;
+            } else {
+                depthOff = mesh.fColor[3] <= 0.99f;
+            }
+            if (depthOff)
+                glDepthMask(GL_FALSE);
+            glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            if (level->fNormals.size() == level->fPositions.size())
+                glNormalPointer(GL_DOUBLE, 0, level->fNormals.data());
+            else
+                glDisableClientState(GL_NORMAL_ARRAY);
+            if (object.fMeshDataValue > 0)
+                glEnable(GL_RESCALE_NORMAL);
+            DrawIndices(*level, mesh.fKind == 1);
+            glDisable(GL_RESCALE_NORMAL);
+            glEnableClientState(GL_NORMAL_ARRAY);
+            if (depthOff)
+                glDepthMask(GL_TRUE);
+        }
+    }
+    // Wires and point meshes: unlit, in the mesh colour or the style's.
+    auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        glDisable(GL_LIGHTING);
+        for (const Mesh& mesh : meshes) {
+            if (pointMeshes && !(mesh.fKind != 0 || highlight == 0 || both))
+                continue;
+            const DetailLevel* level = LastLevelWithVertices(mesh);
+            if (level == nullptr)
+                continue;
+            glLineWidth(mesh.fLineWeight + (highlight != 0 ? style.fExtraLineWidth : 0.0f));
+            glEnable(GL_LINE_SMOOTH);
+            const std::array<float, 4>& chosen =
+                highlight == 0 ? ColourOf(mesh)
+                               : ((!pointMeshes || mesh.fKind == 1) ? style.fWireColor : style.fSolidColor);
+            const std::array<float, 4> colour = Adjusted(highlight == 0 ? ColourOf(mesh) : chosen, deEmphasized);
+            glColor4f(colour[0], colour[1], colour[2], colour[3]);
+            glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
+        }
+        glDisable(GL_LINE_SMOOTH);
+    };
+    if (wires)
+        unlit(object.fWire, false);
+    if (!object.fPoint.empty())
+        unlit(object.fPoint, true);
+}
+
+void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
+{
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisable(GL_LIGHTING);
+    for (int32_t i = 0; i < std::min(lightCount, kMaxLights); ++i)
+        glDisable(GL_LIGHT0 + static_cast<GLenum>(i));
+    glPopClientAttrib();
+    glPopAttrib();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
+}  // namespace Quorv

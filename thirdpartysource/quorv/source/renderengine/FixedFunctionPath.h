@@ -1,0 +1,49 @@
+#pragma once
+// The drawing of a frame when the capability probe turned the shader path
+// off: legacy matrices, GL lights and materials, and client-side arrays read
+// straight from the meshes' double-precision vertex data. A frame is
+// bracketed by SetupFixedFunctionLights and ResetFixedFunctionState, with one
+// RenderFixedFunctionObject per visible instance between them.
+
+#include <array>
+#include <cstdint>
+#include <map>
+
+namespace Quorv {
+
+struct Camera;
+class GraphicObject;
+class InstanceMetaData;
+struct LightList;
+
+// The look of a highlighted instance (bits 0x1F8 of its flags word).
+struct HighlightStyle {
+    std::array<float, 4> fWireColor{0, 0, 0, 0};
+    std::array<float, 4> fSolidColor{0, 0, 0, 0};
+    float fExtraLineWidth = 0;
+};
+
+class FixedFunctionPath {
+public:
+    // The light lists are borrowed until the next call; `enabled` says
+    // whether the lights themselves (not only the ambient) are used.
+    void SetLights(const LightList* spot, const LightList* directional, const LightList* point, bool enabled);
+    void ClearLights();
+    // Saves the GL state, loads identity matrices and sets the lights (their
+    // positions through `matrix`); answers the number of GL lights set.
+    int32_t SetupFixedFunctionLights(const double matrix[16]);
+    // Draws one instance for the camera: its solids lit, its wires and point
+    // meshes unlit, in the highlight style where it has one.
+    void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, const Camera& camera,
+                                   uint16_t displayMode, int32_t lightCount, bool deEmphasized);
+    // Undoes SetupFixedFunctionLights.
+    void ResetFixedFunctionState(int32_t lightCount);
+
+    std::map<int32_t, HighlightStyle> fHighlightStyles;
+    const LightList* fSpotList = nullptr;
+    const LightList* fDirectionalList = nullptr;
+    const LightList* fPointList = nullptr;
+    bool fFixedLightingEnabled = false;
+};
+
+}  // namespace Quorv

@@ -1,0 +1,150 @@
+// The fixed-function path on the compatibility context: a box drawn with the
+// legacy pipeline under the two default lights or the scene's lights, its
+// highlight style, a hidden instance, and the GL state given back.
+#include "RenderFixture.h"
+
+#include "renderengine/FixedFunctionPath.h"
+#include "renderengine/LightSet.h"
+
+#include <cmath>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;
+
+class FixedFunctionTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(2, renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        PushTopCamera(kSize, kSize);
+        camera.fNear = 1;
+        camera.fFar = 20;
+        UpdateFrustumPlanes(camera);
+    }
+    void TearDown() override
+    {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(2, renderbuffers);
+        RenderTest::TearDown();
+    }
+    GraphicObject& Box(const std::array<float, 4>& colour)
+    {
+        GraphicObject& object = AddBox(1, {-1, -1, 0}, {1, 1, 1}, colour);
+        object.fCenter[0] = object.fCenter[1] = 0;
+        object.fCenter[2] = 0.5;
+        object.fHalfSize[0] = object.fHalfSize[1] = 1;
+        object.fHalfSize[2] = 0.5;
+        return object;
+    }
+    // One frame of the object's first instance.
+    Image Draw(GraphicObject& object, uint16_t mode = 0x1, bool deEmphasized = false)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 1);
+        glClearDepth(1.0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLint depthBefore = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthBefore);
+        lights = path.SetupFixedFunctionLights(camera.fViewMatrix);
+        path.RenderFixedFunctionObject(object, object.fInstances.begin()->second, camera, mode, lights, deEmphasized);
+        path.ResetFixedFunctionState(lights);
+        GLint depthAfter = 0;
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depthAfter);
+        EXPECT_EQ(depthAfter, depthBefore) << "the matrices are given back";
+        EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_FALSE);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        Image image = ReadFramebuffer(framebuffer, kSize, kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return image;
+    }
+
+    GLuint framebuffer = 0;
+    GLuint renderbuffers[2] = {0, 0};
+    FixedFunctionPath path;
+    int32_t lights = 0;
+};
+
+uint8_t Byte(double value) { return static_cast<uint8_t>(std::lround(std::min(1.0, value) * 255.0)); }
+
+TEST_F(FixedFunctionTest, TheTwoDefaultLightsLightTheBoxTopAndNothingElseIsDrawn)
+{
+    GraphicObject& box = Box({0.8f, 0.4f, 0.2f, 1});
+    const Image frame = Draw(box);
+    EXPECT_EQ(lights, 2);
+    // The top faces the eye: the scene ambient 0.1, the head light 0.4 and
+    // the upper-left light 0.5 N.(-1, 1, 1)/sqrt(3).
+    const double factor = 0.1 + 0.4 + 0.5 / std::sqrt(3.0);
+    const uint8_t* centre = frame.At(kSize / 2, kSize / 2);
+    EXPECT_NEAR(centre[0], Byte(0.8 * factor), 2);
+    EXPECT_NEAR(centre[1], Byte(0.4 * factor), 2);
+    EXPECT_NEAR(centre[2], Byte(0.2 * factor), 2);
+    // The box covers [-1, 1]^2 of the [-4, 4]^2 view: pixels 24 to 40.
+    int covered = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+            covered += frame.At(x, y)[0] != 0;
+    EXPECT_EQ(covered, 16 * 16);
+    EXPECT_EQ(frame.At(10, 10)[0], 0);
+}
+
+TEST_F(FixedFunctionTest, TheSceneLightsReplaceTheDefaultsAndAHiddenInstanceDrawsNothing)
+{
+    LightList directional;
+    directional.fCount = 1;
+    directional.fAmbient = {0.2f, 0.2f, 0.2f, 1.0f};
+    directional.fPositions = {{0, 0, 1, 0}};
+    directional.fColors = {{1, 1, 1, 0.5f}};
+    path.SetLights(nullptr, &directional, nullptr, true);
+    GraphicObject& box = Box({1, 1, 1, 1});
+    const Image frame = Draw(box);
+    EXPECT_EQ(lights, 1);
+    // Ambient 0.2 and the sun straight above, its colour times its intensity 0.5.
+    EXPECT_NEAR(frame.At(kSize / 2, kSize / 2)[0], Byte(0.2 + 0.5), 2);
+    // Disabled lights: only the ambient.
+    path.SetLights(nullptr, &directional, nullptr, false);
+    EXPECT_NEAR(Draw(box).At(kSize / 2, kSize / 2)[0], Byte(0.2), 2);
+    EXPECT_EQ(lights, 0);
+    box.fInstances.begin()->second.fKind = 3;
+    EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[0], 0) << "hidden";
+}
+
+TEST_F(FixedFunctionTest, AHighlightedInstanceTakesItsStyleUnlitAndDeEmphasisPales)
+{
+    GraphicObject& box = Box({0.8f, 0.4f, 0.2f, 1});
+    InstanceMetaData& instance = box.fInstances.begin()->second;
+    HighlightStyle style;
+    style.fSolidColor = {0, 1, 0, 1};
+    path.fHighlightStyles[0x8] = style;
+    instance.fFlags = 0x8;
+    EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[1], 0) << "highlighted solids need 0x400 to be drawn";
+    instance.fFlags = 0x8 | 0x400;
+    const uint8_t* styled = Draw(box).At(kSize / 2, kSize / 2);
+    EXPECT_EQ(styled[0], 0);
+    EXPECT_EQ(styled[1], 255) << "the style's colour, unlit";
+    instance.fFlags = 0;
+    const Image pale = Draw(box, 0x1, true);
+    // Unlit, (c + 0.5) / 2 written as it is (blending is off in the frame).
+    EXPECT_NEAR(pale.At(kSize / 2, kSize / 2)[0], Byte((0.8 + 0.5) * 0.5), 2);
+    EXPECT_NEAR(pale.At(kSize / 2, kSize / 2)[2], Byte((0.2 + 0.5) * 0.5), 2);
+}
+
+}  // namespace

@@ -1,0 +1,389 @@
+// A lit frame with shadows on the headless context: a box on a plane under
+// one shadow-casting directional light, drawn through the geometry engine's
+// culled drawing after the shadow step, read back and compared with the
+// image computed here (the plane darkened where the box's shadow falls, as
+// the light's direction projects the box onto it) and with its reviewed
+// reference image.
+#include "RenderFixture.h"
+
+#include "geometryengine/GeometryEngine.h"
+#include "gl/FrameBuffer.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
+#include "gl/RenderingCapabilities.h"
+#include "gl/ShaderProgram.h"
+#include "renderengine/LightingEngine.h"
+#include "renderengine/ShaderMgr.h"
+#include "renderengine/ShadowMgr.h"
+#include "renderengine/Uniform.h"
+
+#include <cmath>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;
+constexpr double kBoxHeight = 1.5;
+const std::array<float, 4> kPlaneColour{0.6f, 0.6f, 0.6f, 1.0f};
+const std::array<float, 4> kBoxColour{0.8f, 0.3f, 0.2f, 1.0f};
+
+double WorldOf(int pixel) { return -4.0 + (pixel + 0.5) * 8.0 / kSize; }
+
+class LitFrameTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        geometry = std::make_unique<GeometryEngine>(&systems);
+        shadows = &engine->GetShadowMgr();
+        RenderingCapabilities& caps = RenderingCapabilities::Instance();
+        savedTargets = caps.offscreenTargets[3];
+        caps.offscreenTargets[3] = true;  // shadow maps allowed
+    }
+    void TearDown() override
+    {
+        RenderingCapabilities::Instance().offscreenTargets[3] = savedTargets;
+        lighting.reset();
+        if (scene != nullptr)
+            std::swap(scene->fSolidOctree, octree);  // the fixture's tree goes back to be emptied
+        geometry.reset();
+        RenderTest::TearDown();
+    }
+    // The plane and the box on it, in a scene of the geometry engine seen by
+    // the top camera, lit by a sun shining from `toLight` (x, z).
+    void MakeScene(double lightX, double lightZ, bool casts = true)
+    {
+        AddQuad(1, -4, -4, 4, 4, 0, kPlaneColour);
+        AddBox(2, {-1, -1, 0}, {1, 1, kBoxHeight}, kBoxColour);
+        Publish();
+        geometry->fScenes[0] = std::make_unique<Scene>(&systems, 1, 2, 0);
+        scene = geometry->fScenes[0].get();
+        std::swap(scene->fSolidOctree, octree);
+        PushTopCamera(kSize, kSize);
+        camera.fNear = 1;
+        camera.fFar = 20;
+        camera.fCullingID = 1;
+        UpdateFrustumPlanes(camera);
+        geometry->fCameras = {camera};
+        geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+        geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+        geometry->fSceneMin[2] = 0;
+        geometry->fSceneMax[2] = kBoxHeight;
+
+        lighting = std::make_unique<LightingEngine>(&systems);
+        sun.fKind = LightObject::kDirectional;
+        sun.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
+        const double length = std::hypot(lightX, lightZ);
+        sun.fPosition[0] = lightX / length;
+        sun.fPosition[2] = lightZ / length;
+        sun.fPosition[3] = 0;
+        sun.fCastsShadows = casts ? 1 : 0;
+        sun.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+        lighting->AddLight(&sun);
+        lighting->SetShadowQuality(true, 1, false);
+        shadows->fShadowMapSize = 256;
+        shadows->fShadowOptions.fAutotuneMode = 3;  // the default splits
+        ASSERT_TRUE(lighting->UpdateLights());
+    }
+    // One frame into the engine's own target: the shadow step, then the
+    // culled drawing of the view camera.
+    Image Frame()
+    {
+        const float clear[4] = {0, 0, 0, 1};
+        engine->SetClearColor(clear);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(0, false);
+        engine->BeginFrame(0, true);
+        lighting->BeginShadowFrame();
+        shadowModeDuringFrame = shadows->fShadowMode;
+        glViewport(0, 0, kSize, kSize);
+        // Every pass gives back the units it bound the maps on.
+        const std::vector<std::vector<uint32_t>> units = engine->GetGLStateMgr()->fTextureUnits;
+        geometry->CullAndDraw(geometry->fCameras, false);
+        const std::vector<std::vector<uint32_t>>& after = engine->GetGLStateMgr()->fTextureUnits;
+        EXPECT_EQ(after.size(), units.size());
+        for (size_t unit = 0; unit < std::min(units.size(), after.size()); ++unit)
+            EXPECT_EQ(after[unit].size(), units[unit].size()) << "texture unit " << unit;
+        lighting->EndShadowFrame();
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    }
+
+    std::unique_ptr<GeometryEngine> geometry;
+    std::unique_ptr<LightingEngine> lighting;
+    Scene* scene = nullptr;
+    ShadowMgr* shadows = nullptr;
+    LightObject sun;
+    bool savedTargets = false;
+    int32_t shadowModeDuringFrame = -1;
+};
+
+// Channel values of the lit programs for a face with normal +z under a sun
+// whose direction makes `d` = N.L with it: ambient plus the sun, the latter
+// left out in the shadow.
+uint8_t Lit(float base, double ambient, double d, bool shadowed)
+{
+    const double value = base * (ambient + (shadowed ? 0.0 : d));
+    return static_cast<uint8_t>(std::lround(std::min(1.0, value) * 255.0));
+}
+
+TEST_F(LitFrameTest, TheBoxCastsItsShadowOnThePlaneWhereTheLightProjectsIt)
+{
+    // The sun from +x, 45 degrees up: the box's shadow reaches its height
+    // beyond its -x side.
+    MakeScene(1, 1);
+    const Image frame = Frame();
+    WritePNG(frame, "lit-box-shadow");
+    EXPECT_EQ(shadowModeDuringFrame, 1) << "the lit passes sampled the maps";
+    EXPECT_TRUE(shadows->fAtlasTextures.empty()) << "the frame's end took the maps back";
+
+    // The ambient the programs receive, read from the frame itself: a plane
+    // pixel far in the shadow minus nothing of the sun.
+    const double d = 1.0 / std::sqrt(2.0);
+    const uint8_t* deep = frame.At(static_cast<int>((-1.75 + 4) / 8 * kSize), kSize / 2);
+    const double ambient = deep[0] / 255.0 / kPlaneColour[0];
+    EXPECT_GT(ambient, 0.05);
+    EXPECT_LT(ambient, 0.5);
+
+    Image expected(kSize, kSize);
+    std::vector<uint8_t> mask(kSize * kSize, 1);
+    int shadowPixels = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double wx = WorldOf(x), wy = WorldOf(y);
+            const bool onBox = std::fabs(wx) < 1 && std::fabs(wy) < 1;
+            // A plane point is shadowed when the ray towards the sun meets
+            // the box: x from -1 - height to -1 within the box's y range.
+            const bool shadowed = !onBox && wx > -1 - kBoxHeight && wx < -1 && std::fabs(wy) < 1;
+            shadowPixels += shadowed;
+            uint8_t* out = expected.At(x, y);
+            const std::array<float, 4>& base = onBox ? kBoxColour : kPlaneColour;
+            for (int c = 0; c < 3; ++c)
+                out[c] = Lit(base[static_cast<size_t>(c)], ambient, d, shadowed);
+            out[3] = 255;
+            // Edges of the box and of the shadow (filtered over three texels
+            // of the map) are left out.
+            const double px = 8.0 / kSize;
+            auto near = [&](double value, double edge) { return std::fabs(value - edge) < 2 * px; };
+            const bool boxEdge = (near(wx, -1) || near(wx, 1)) && std::fabs(wy) < 1 + 2 * px;
+            const bool boxEdgeY = (near(wy, -1) || near(wy, 1)) && wx > -1 - kBoxHeight - 2 * px && wx < 1 + 2 * px;
+            const bool shadowEdge = near(wx, -1 - kBoxHeight) && std::fabs(wy) < 1 + 2 * px;
+            if (boxEdge || boxEdgeY || shadowEdge)
+                mask[static_cast<size_t>(y * kSize + x)] = 0;
+        }
+    EXPECT_EQ(shadowPixels, 12 * 16);
+    EXPECT_TRUE(ImagesMatch(frame, expected, mask, "lit-box-shadow-computed", 3, 1.0));
+    EXPECT_TRUE(MatchesReference(frame, "lit-box-shadow"));
+}
+
+TEST_F(LitFrameTest, ALightThatCastsNoShadowLeavesThePlaneLit)
+{
+    MakeScene(1, 1, false);
+    const Image frame = Frame();
+    EXPECT_EQ(shadowModeDuringFrame, 0) << "no caster: no shadow step";
+    // Where the shadow fell, the plane is as bright as on the far side.
+    const uint8_t* shade = frame.At(static_cast<int>((-1.75 + 4) / 8 * kSize), kSize / 2);
+    const uint8_t* open = frame.At(static_cast<int>((2.5 + 4) / 8 * kSize), kSize / 2);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_NEAR(shade[c], open[c], 1) << c;
+}
+
+TEST_F(LitFrameTest, TheShadowUnitsFollowTheObjectUnitAndAreGivenBack)
+{
+    MakeScene(1, 1);
+    GLStateMgr& states = *engine->GetGLStateMgr();
+    engine->PushGLState(0, false);
+    lighting->BeginShadowFrame();
+    ASSERT_EQ(shadows->fShadowMode, 1);
+    ASSERT_EQ(shadows->fAtlasTextures.size(), 1u);
+    ShaderMgr& shaders = *engine->GetShaderMgr();
+    std::shared_ptr<ShaderProgram> program = engine->SelectForwardProgram(1, false);
+    ASSERT_NE(program, nullptr);
+    ASSERT_TRUE(program->Bind());
+    engine->SetActiveProgram(program);
+    engine->PushCamera(&geometry->fCameras[0]);
+    for (const bool inTexture : {false, true}) {
+        shaders.SetShadowDataInTexture(inTexture);
+        const int32_t object = engine->ReserveTextureUnits(1);
+        ASSERT_GE(object, 0);
+        shadows->ReserveShadowUnits(*engine);
+        const int32_t atlasUnit = object + 1;
+        EXPECT_EQ(shadows->fFirstAtlasUnit, atlasUnit) << "right after the units reserved before";
+        if (inTexture) {
+            EXPECT_EQ(shadows->fDataTextureUnits[0], atlasUnit + 1) << "directional";
+            EXPECT_EQ(shadows->fDataTextureUnits[2], atlasUnit + 2) << "point";
+            EXPECT_EQ(shadows->fDataTextureUnits[1], atlasUnit + 3) << "spot";
+        } else {
+            EXPECT_EQ(shadows->fDataTextureUnits[0], -1);
+        }
+        ASSERT_LT(static_cast<size_t>(atlasUnit + 1), states.fTextureUnits.size());
+        const size_t depth = states.fTextureUnits[static_cast<size_t>(atlasUnit)].size();
+        shadows->fShadowDataChanged = true;
+        TextureUnitCompletion done = shadows->BindShadowUniforms(*engine);
+        GLint bound = 0;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(atlasUnit));
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        EXPECT_EQ(static_cast<GLuint>(bound), shadows->fAtlasTextures[0]->textureName) << "the atlas on its unit";
+        if (inTexture) {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(atlasUnit + 1));
+            glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+            EXPECT_EQ(static_cast<GLuint>(bound), shadows->fDataTextures[0]->textureName);
+            EXPECT_EQ(shadows->fDataTextures[0]->width, 5) << "one record of five texels";
+            EXPECT_FALSE(shadows->fShadowDataChanged);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        done();
+        EXPECT_EQ(states.fTextureUnits[static_cast<size_t>(atlasUnit)].size(), depth) << "the unit given back";
+    }
+    shaders.SetShadowDataInTexture(false);
+    engine->PopCamera();
+    lighting->EndShadowFrame();
+    engine->PopGLState(false);
+}
+
+TEST_F(LitFrameTest, EyeToShadowReferenceTakesTheEyeBackToTheViewOfTheRegeneration)
+{
+    MakeScene(1, 1);
+    double matrix[16];
+    shadows->EyeToShadowReference(&geometry->fCameras[0], matrix);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(matrix[i], i % 5 == 0 ? 1.0 : 0.0) << "shadows off: identity " << i;
+    engine->PushGLState(0, false);
+    lighting->BeginShadowFrame();
+    // The camera turned a quarter about the view axis and moved since the
+    // maps were made: a world point seen from the new eye lands where the
+    // view of the regeneration saw it.
+    Camera moved = geometry->fCameras[0];
+    const double turned[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 2, -3, -12, 1};
+    std::copy(turned, turned + 16, moved.fViewMatrix);
+    shadows->fRegenView[12] = 1;
+    shadows->EyeToShadowReference(&moved, matrix);
+    const double world[4] = {2, 3, 1, 1};
+    double eye[4], out[4];
+    for (int r = 0; r < 4; ++r)
+        eye[r] = turned[r] * world[0] + turned[4 + r] * world[1] + turned[8 + r] * world[2] + turned[12 + r];
+    for (int r = 0; r < 4; ++r)
+        out[r] = matrix[r] * eye[0] + matrix[4 + r] * eye[1] + matrix[8 + r] * eye[2] + matrix[12 + r] * eye[3];
+    // The regeneration's view (taken as one moved aside by 1) moved the
+    // world down by 10 and aside.
+    EXPECT_NEAR(out[0], 3, 1e-12);
+    EXPECT_NEAR(out[1], 3, 1e-12);
+    EXPECT_NEAR(out[2], -9, 1e-12);
+    EXPECT_NEAR(out[3], 1, 1e-12);
+    lighting->EndShadowFrame();
+    engine->PopGLState(false);
+}
+
+TEST_F(LitFrameTest, TheAutotuneTargetIsReadBackWithoutWaitingAndTunesTheNextSplits)
+{
+    MakeScene(1, 1);
+    shadows->fShadowOptions.fAutotuneMode = 1;  // autotuned splits, not blended
+    Frame();
+    // The second frame's targets include the autotune target: shadows are on.
+    Frame();
+    ImageTexture* target = shadows->fAutotuneTexture;
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(shadows->fAutotunePBO, 0u);
+    ASSERT_EQ(target->width, kSize);
+    // What the lit passes write there: pixel index and window depth of the
+    // nearest and the farthest shadowed fragment. Two texels: pixel 0 at
+    // depth 0.25 and the last pixel at depth 0.75.
+    std::vector<float> texels(static_cast<size_t>(kSize * kSize * 4), 0.0f);
+    const float last = static_cast<float>(kSize * kSize - 1);
+    const float first[4] = {0, 0.25f, 0, 0.25f}, end[4] = {last, 0.75f, last, 0.75f};
+    std::copy(first, first + 4, texels.begin());
+    std::copy(end, end + 4, texels.end() - 4);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, target->textureName);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_FLOAT, texels.data());
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    shadows->fAutotunePBOFilled = false;
+    ASSERT_TRUE(shadows->ReadAutotuneAsync());
+    EXPECT_TRUE(shadows->fAutotunePBOFilled);
+    // The top camera's orthographic depth runs from 1 to 20: window depths
+    // 0.25 and 0.75 lie 5.75 and 15.25 in front of the eye.
+    double inverse[16];
+    ASSERT_TRUE(InvertMatrix(geometry->fCameras[0].fProjectionMatrix, inverse));
+    double time = 0, nearest[3], farthest[3];
+    ASSERT_TRUE(shadows->GetAutotuneShadowData(inverse, time, nearest, farthest));
+    EXPECT_NEAR(nearest[2], -5.75, 1e-4);
+    EXPECT_NEAR(farthest[2], -15.25, 1e-4);
+    EXPECT_NEAR(nearest[0], -4 + 4.0 / kSize, 1e-4) << "pixel 0's centre";
+    EXPECT_NEAR(farthest[1], 4 - 4.0 / kSize, 1e-4) << "the last pixel's centre";
+    // The frame's end starts the same read: the next splits are tuned to
+    // what the lit passes wrote.
+    shadows->fSplitNear = 1;
+    shadows->fSplitFar = 20;
+    shadows->ComputeSplits(time);
+    ASSERT_EQ(shadows->fSplits.size(), 2u);
+    EXPECT_GT(shadows->fSplits[0], 0.0) << "autotuned: not the default split at the near plane";
+}
+
+// With the ground plane on, the lit passes take no shadows; the ground
+// plane just under the scene takes them, drawn grey only where shadowed.
+TEST_F(LitFrameTest, TheGroundPlaneShowsTheShadowTheBoxCastsOnIt)
+{
+    MakeScene(1, 1);
+    lighting->SetShadowQuality(true, 1, true);
+    shadows->fShadowMapSize = 256;
+    // Only the box: the plane of the scene is dropped from its tree.
+    GraphicObject& plane = objects.at(1);
+    InstanceMetaData& planeInstance = plane.fInstances.begin()->second;
+    Mesh& planeMesh = plane.fSolid.front();
+    OctNode* node = static_cast<OctNode*>(planeInstance.RenderData(planeMesh)->fOctNode);
+    ASSERT_NE(node, nullptr);
+    node->RemoveMesh(planeMesh, planeInstance);
+    engine->RemoveLODMeshes(planeMesh, planeInstance, true);
+    planeInstance.RenderData(planeMesh)->fOctNode = nullptr;
+
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    engine->SetClientFBO(0, 0, 0, kSize, kSize);
+    engine->PushGLState(0, false);
+    engine->BeginFrame(0, true);
+    lighting->BeginShadowFrame();
+    EXPECT_EQ(shadows->fShadowMode, 0) << "the lit passes take no shadows";
+    ASSERT_FALSE(shadows->fGroundPlane.fSolid.empty());
+    EXPECT_NEAR(shadows->fGroundPlaneCenter[2], -0.001 * kBoxHeight, 1e-12) << "just under the scene";
+    glViewport(0, 0, kSize, kSize);
+    geometry->CullAndDraw(geometry->fCameras, false);
+    engine->PushCamera(&geometry->fCameras[0]);
+    EXPECT_TRUE(engine->RenderGroundShadows());
+    engine->PopCamera();
+    EXPECT_EQ(shadows->fShadowMode, 0);
+    lighting->EndShadowFrame();
+    engine->PopGLState(false);
+    engine->BindOutputFrameBuffer(false);
+    const Image frame = ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    WritePNG(frame, "ground-shadow");
+
+    int grey = 0, wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double wx = WorldOf(x), wy = WorldOf(y);
+            const double px = 8.0 / kSize;
+            if (std::fabs(std::fabs(wx) - 1) < 2 * px || std::fabs(std::fabs(wy) - 1) < 2 * px ||
+                std::fabs(wx + 1 + kBoxHeight) < 2 * px)
+                continue;  // edges
+            const bool onBox = std::fabs(wx) < 1 && std::fabs(wy) < 1;
+            const bool shadowed = !onBox && wx > -1 - kBoxHeight && wx < -1 && std::fabs(wy) < 1;
+            const uint8_t* pixel = frame.At(x, y);
+            if (onBox)
+                continue;
+            const uint8_t expected = shadowed ? 51 : 0;  // grey 0.2 where shadowed, else the clear colour
+            grey += shadowed;
+            wrong += std::abs(pixel[0] - expected) > 2 || std::abs(pixel[1] - expected) > 2;
+        }
+    EXPECT_EQ(grey, 8 * 12) << "the shadow's inner pixels";
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(frame.At(kSize / 2, kSize / 2)[0], 100) << "the box is drawn lit";
+    lighting->SetShadowQuality(false, 1, false);
+    lighting->BeginShadowFrame();
+    EXPECT_TRUE(shadows->fGroundBatches.empty()) << "shadows off: the ground plane leaves its batches";
+}
+
+}  // namespace

@@ -1,0 +1,403 @@
+// The frame-rate jobs' work lists over the render engine's real backings:
+// every pair of a job's octnodes is visited for the job's cameras (the view
+// cameras for instances drawn in the scene, the screen cameras for those
+// drawn in screen space), from the node's cursor on, oldest nodes first, and
+// a superseded job stops between nodes; the mesh lock of the render engine.
+#include "RenderFixture.h"
+
+#include "geometryengine/FramerateMgr.h"
+#include "geometryengine/GeometryEngine.h"
+#include "geometryengine/GraphicObject.h"
+#include "common/EngineSettings.h"
+#include "geometryengine/DetailLevel.h"
+#include "geometryengine/MeshVisit.h"
+#include "gl/ImageTexture.h"
+#include "graphicsengine/Material.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr uint64_t kViewKey = 77;   // the host's camera key
+constexpr uint64_t kViewID = 5;     // its culling identifier
+constexpr uint64_t kScreenKey = 78;
+constexpr uint64_t kScreenID = 6;
+
+// Keeps the redraw requests; can supersede the running job at its first
+// interim request.
+class RecordingClient : public QuietClient {
+public:
+    void RequestRedraw(const RedrawRequest& request) override
+    {
+        requests.push_back(request);
+        if (supersede != nullptr && request.fFinal[0] == 0)
+            supersede->fFirst = 1;
+    }
+    void NotifyMoreWork() override { ++moreWork; }
+    std::vector<RedrawRequest> requests;
+    FramerateJob* supersede = nullptr;
+    int moreWork = 0;
+};
+
+class WorkListTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        geometry = std::make_unique<GeometryEngine>(&systems);
+        systems.SetClientServices(&recorder);
+        // One unit is one pixel at a viewport of 100: an 80-unit box passes
+        // the threshold of 50 and needs the finer of its two levels.
+        const double projection[16] = {0.02, 0, 0, 0, 0, 0.02, 0, 0, 0, 0, -2.0 / 199, 0, 0, 0, -201.0 / 199, 1};
+        std::copy(projection, projection + 16, view.fProjectionMatrix);
+        const double placement[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -100, 1};
+        std::copy(placement, placement + 16, view.fViewMatrix);
+        UpdateFrustumPlanes(view);
+        MultiplyMatrices(view.fProjectionMatrix, view.fViewMatrix, record.fViewProjection);
+        record.fViewportWidth = record.fViewportHeight = 100;
+    }
+    void TearDown() override
+    {
+        for (auto& [id, object] : objects)
+            for (auto& [key, instance] : object.fInstances)
+                object.ForEachMesh([&](Mesh* mesh) {
+                    if (instance.HasRenderData(*mesh)) {
+                        engine->RemoveLODMeshes(*mesh, instance, true);
+                        instance.RenderData(*mesh)->fOctNode = nullptr;
+                    }
+                    return true;
+                });
+        octree.reset();
+        geometry.reset();
+        RenderTest::TearDown();
+    }
+    // `count` boxes 80 units wide side by side, each with two built levels
+    // and the threshold 50, filed into the octree (the first level waits in
+    // the high-priority queue).
+    void AddBoxes(int count, uint8_t screen = 0)
+    {
+        for (int i = 0; i < count; ++i) {
+            const double x = -40 + 0.01 * i;
+            GraphicObject& object = AddBox(static_cast<uint64_t>(i + 1), {x, -40, 0}, {x + 80, 40, 1}, {1, 0, 0, 1});
+            Mesh& mesh = object.fSolid.front();
+            mesh.fDetailLevels.push_back(mesh.fDetailLevels.front());
+            mesh.fLODThresholds = {50};
+            for (DetailLevel& level : mesh.fDetailLevels)
+                level.fState = 8;
+            for (auto& [key, instance] : object.fInstances)
+                instance.fOctreeSelector = screen;
+        }
+        for (auto& [id, object] : objects)
+            for (auto& [key, instance] : object.fInstances)
+                octree->InsertObject(object, instance);
+    }
+    FramerateJobPtr Job(const std::vector<OctNode*>& nodes, bool screenMap = false)
+    {
+        Camera main = view, screen = view;
+        main.fCameraID = kViewKey;
+        main.fCullingID = kViewID;
+        screen.fCameraID = kScreenKey;
+        screen.fCullingID = kScreenID;
+        std::vector<Camera> screens;
+        if (screenMap)
+            screens.push_back(screen);
+        FramerateJobPtr job = geometry->NewCameraJob(3, nodes, {main}, screens);
+        EXPECT_EQ(job->fScene, 3u);
+        EXPECT_EQ(job->fCameraCullingIDs, (std::map<uint64_t, uint64_t>{{kViewKey, kViewID}}));
+        EXPECT_EQ(job->fScreenCameraCullingIDs.size(), screens.size());
+        EXPECT_EQ(job->fCullingCameras.count(kViewID), 1u);
+        for (OctNode* node : nodes) {
+            node->GetCulling(kViewID) = record;
+            node->GetCulling(kScreenID) = record;
+        }
+        return job;
+    }
+    void Run(const FramerateJobPtr& job, uint8_t workers = 0)
+    {
+        FramerateMgr framerate(&systems, workers, false);
+        framerate.Submit(job);
+        framerate.WaitForAll();
+    }
+    RenderData& DataOf(uint64_t id)
+    {
+        GraphicObject& object = objects.at(id);
+        return *object.fInstances.begin()->second.RenderData(object.fSolid.front());
+    }
+    bool FinePlaced(uint64_t id)
+    {
+        LODIndexedData* data = LevelOf(DataOf(id), 1);
+        return data != nullptr && data->fIndexBlock != nullptr;
+    }
+
+    RecordingClient recorder;
+    std::unique_ptr<GeometryEngine> geometry;
+    Camera view;
+    OctNodeCulling record;
+};
+
+TEST_F(WorkListTest, AJobVisitsEveryPairForItsCamerasAndTheNextShowsWhatWasPlaced)
+{
+    AddBoxes(3);
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_EQ(node->fObjects.size(), 3u);
+    node->fObjectsCursor = 0;
+    Run(Job({node}));
+    for (uint64_t id : {1, 2, 3}) {
+        EXPECT_TRUE(FinePlaced(id)) << "the level the camera needs is placed " << id;
+        EXPECT_EQ(DataOf(id).GetCameraDetailLevel(kViewID), -1) << "not shown yet " << id;
+    }
+    EXPECT_EQ(node->fObjectsCursor, 0u) << "gone through to the end";
+    EXPECT_GT(node->fWorkCompletedTime, 0);
+    const int64_t stamp = node->fWorkCompletedTime;
+    Run(Job({node}));
+    for (uint64_t id : {1, 2, 3})
+        EXPECT_EQ(DataOf(id).GetCameraDetailLevel(kViewID), 1) << id;
+    EXPECT_GT(node->fWorkCompletedTime, stamp);
+    {
+        LogCapture log;
+        EXPECT_EQ(VerifyBatchMembership(objects), 0) << "every level the jobs placed is a member of its batch";
+        EXPECT_EQ(log.Text().find("fail"), std::string::npos);
+    }
+    // On the GL thread the scene gets one interim request per node; the
+    // final requests there name loaded objects, of which these jobs had none.
+    ASSERT_EQ(recorder.requests.size(), 2u);
+    for (const RedrawRequest& request : recorder.requests) {
+        EXPECT_EQ(request.fTarget, 3u);
+        EXPECT_EQ(request.fFinal[0], 0);
+        EXPECT_EQ(request.fFinal[1], 0);
+    }
+}
+
+TEST_F(WorkListTest, AScreenInstanceTakesTheScreenCamerasAndNoneWithoutThem)
+{
+    octree = std::make_unique<Octree>(&systems, 0x1001, 0, 1);  // the tree of screen instances
+    AddBoxes(2, 1);
+    OctNode* node = octree->fRoots.at(0).root;
+    Run(Job({node}, false));
+    EXPECT_FALSE(FinePlaced(1)) << "no screen camera in the job: no culling context, no visit";
+    EXPECT_FALSE(FinePlaced(2));
+    Run(Job({node}, true));
+    EXPECT_TRUE(FinePlaced(1));
+    EXPECT_TRUE(FinePlaced(2));
+}
+
+TEST_F(WorkListTest, ACursorAtTheEndRestartsAtARandomPlaceAndEndsAtZero)
+{
+    AddBoxes(8);
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_EQ(node->fObjects.size(), 8u);
+    for (const unsigned seed : {1u, 7u, 12345u}) {
+        std::srand(seed);
+        const size_t start = static_cast<size_t>(std::floor((std::rand() & 0x7fff) / 32767.0 * 8));
+        std::srand(seed);
+        node->fObjectsCursor = node->fObjects.size();
+        FramerateJobPtr job = Job({node});
+        std::set<BatchBacking*> touched;
+        FramerateMgr framerate(&systems, 0, false);
+        // Each visit of an unplaced pair places the fine level: the pairs
+        // from the random start to the end are the ones placed.
+        std::vector<bool> before;
+        for (const MeshInstancePair& pair : node->fObjects) {
+            LODIndexedData* data = LevelOf(*pair.second->RenderData(*pair.first), 1);
+            before.push_back(data != nullptr && data->fIndexBlock != nullptr);
+        }
+        EXPECT_TRUE(framerate.ProcessWorkLists(*job, *node, engine.get(), touched));
+        EXPECT_EQ(node->fObjectsCursor, 0u) << seed;
+        for (size_t i = 0; i < node->fObjects.size(); ++i) {
+            const MeshInstancePair& pair = node->fObjects[i];
+            LODIndexedData* data = LevelOf(*pair.second->RenderData(*pair.first), 1);
+            const bool placed = data != nullptr && data->fIndexBlock != nullptr;
+            if (!before[i])
+                EXPECT_EQ(placed, i >= start) << seed << ' ' << i;
+        }
+    }
+}
+
+TEST_F(WorkListTest, ASupersededJobStopsBeforeThePairsAndBetweenNodesOldestFirst)
+{
+    AddBoxes(2);
+    OctNode* node = octree->fRoots.at(0).root;
+    FramerateJobPtr job = Job({node});
+    job->fFirst = 1;
+    std::set<BatchBacking*> touched;
+    FramerateMgr framerate(&systems, 0, false);
+    node->fObjectsCursor = 1;
+    EXPECT_FALSE(framerate.ProcessWorkLists(*job, *node, engine.get(), touched));
+    EXPECT_EQ(node->fObjectsCursor, 1u) << "stopped where it stood";
+    EXPECT_FALSE(FinePlaced(1));
+    EXPECT_FALSE(FinePlaced(2));
+
+    // Two nodes of two trees: the one whose work was completed longer ago
+    // goes first, and superseding at its interim request stops the job.
+    Octree second(&systems, 0x1001, 0, 0);
+    GraphicObject& other = AddBox(9, {-40, -40, 0}, {40, 40, 1}, {0, 1, 0, 1});
+    Mesh& mesh = other.fSolid.front();
+    mesh.fDetailLevels.push_back(mesh.fDetailLevels.front());
+    mesh.fLODThresholds = {50};
+    for (DetailLevel& level : mesh.fDetailLevels)
+        level.fState = 8;
+    second.InsertObject(other, other.fInstances.begin()->second);
+    OctNode* far = second.fRoots.at(0).root;
+    node->fObjectsCursor = 0;
+    node->fWorkCompletedTime = 2000;
+    far->fWorkCompletedTime = 1000;
+    FramerateJobPtr ordered = Job({node, far});
+    recorder.supersede = ordered.get();
+    Run(ordered);
+    recorder.supersede = nullptr;
+    EXPECT_TRUE(FinePlaced(9)) << "the older node went first";
+    EXPECT_FALSE(FinePlaced(1)) << "the job stopped before the newer one";
+    EXPECT_EQ(node->fWorkCompletedTime, 2000);
+    EXPECT_GT(far->fWorkCompletedTime, 1000);
+    engine->RemoveLODMeshes(mesh, other.fInstances.begin()->second, true);
+    other.fInstances.begin()->second.RenderData(mesh)->fOctNode = nullptr;
+}
+
+TEST_F(WorkListTest, AWorkerWithoutAContextSaysWorkRemainsForTheGLThread)
+{
+    AddBoxes(2);
+    OctNode* node = octree->fRoots.at(0).root;
+    ASSERT_FALSE(node->fHighPriorityStreamToVRAM.empty());
+    ASSERT_FALSE(systems.IsBackgroundContextAvailable());
+    Run(Job({node}), 1);
+    ASSERT_FALSE(recorder.requests.empty());
+    const RedrawRequest& last = recorder.requests.back();
+    EXPECT_EQ(last.fTarget, 3u);
+    EXPECT_EQ(last.fFinal[0], 1) << "off the GL thread the scene gets the final request";
+    EXPECT_EQ(last.fFinal[1], 1);
+    EXPECT_EQ(last.fMoreWork, 1) << "the placed pairs wait for the GL thread";
+    EXPECT_GE(recorder.moreWork, 1);
+    engine->GetBatchBackings()->UpdateBackings(objects);
+    engine->GetBatchBackings()->FlushAllBackings();
+}
+
+TEST_F(WorkListTest, MeshVisitsRunUnderTheEngineLockOnlyWithGLRendering)
+{
+    int calls = 0;
+    bool sawOwner = false;
+    auto visit = [&](bool owner) {
+        ++calls;
+        sawOwner = owner;
+        return true;
+    };
+    EXPECT_FALSE(engine->VisitMeshesWith(visit, true, false)) << "no GL rendering: nothing runs";
+    EXPECT_EQ(calls, 0);
+    EXPECT_TRUE(engine->VisitMeshesWith(visit, true, true));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(sawOwner);
+    EXPECT_TRUE(engine->VisitMeshesWith(nullptr, false, true)) << "an empty callable holds nothing up";
+    // One visit at a time: a second thread waits for the first.
+    std::atomic<int> inside{0}, most{0};
+    auto slow = [&](bool) {
+        most = std::max(most.load(), ++inside);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        --inside;
+        return false;
+    };
+    std::thread other([&] { engine->VisitMeshesWith(slow, false, true); });
+    EXPECT_FALSE(engine->VisitMeshesWith(slow, true, true));
+    other.join();
+    EXPECT_EQ(most.load(), 1);
+}
+
+// The texture resolution follows the size on screen: past 48 pixels per
+// point the high resolution, past the last greeking threshold the medium one
+// for five more visits, then none.
+TEST_F(WorkListTest, TheTextureResolutionStepsDownThroughTheMediumCounter)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    ASSERT_EQ(settings.textGreekThresholds.back(), 5);
+    Mesh mesh;
+    mesh.fCenter[0] = mesh.fCenter[1] = mesh.fCenter[2] = 0;
+    // One unit is one pixel under the fixture's record (viewport 100).
+    auto visitAt = [&](double pixels, double pointSize, int32_t current) {
+        mesh.fHalfSize[0] = mesh.fHalfSize[1] = pixels / 2;
+        mesh.fHalfSize[2] = 0.5;
+        return ChooseTextureLevel(mesh, nullptr, &record, pointSize, current);
+    };
+    EXPECT_EQ(visitAt(60, 1, 0), 96) << "60 pixels: high";
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    EXPECT_EQ(mesh.fTextureMediumCounter, 0);
+    EXPECT_GT(mesh.fTextureLevelTime, 0);
+    EXPECT_EQ(visitAt(60, 1, 96), -1) << "already at the high resolution";
+    EXPECT_EQ(visitAt(10, 1, 96), 24) << "10 pixels past the threshold 5: medium";
+    EXPECT_EQ(mesh.fTextureHighCounter, 0);
+    EXPECT_EQ(mesh.fTextureMediumCounter, 5);
+    const int64_t stamp = mesh.fTextureLevelTime;
+    for (int visit = 4; visit >= 1; --visit) {
+        EXPECT_EQ(visitAt(2, 1, 24), -1) << "small: counting down, still medium";
+        EXPECT_EQ(mesh.fTextureMediumCounter, visit);
+    }
+    EXPECT_EQ(mesh.fTextureLevelTime, stamp) << "a small visit leaves the time";
+    EXPECT_EQ(visitAt(2, 1, 24), 0) << "counted down: no texture resolution";
+    EXPECT_EQ(visitAt(2, 1, 0), -1) << "and none is what it has";
+    // The point size scales both steps: 60 pixels at point size 2 is medium.
+    mesh.fTextureHighCounter = 0;
+    EXPECT_EQ(visitAt(60, 2, 0), 24);
+    EXPECT_EQ(visitAt(97, 2, 24), 96);
+    // Switched off, or without a camera record: nothing moves.
+    settings.textureLevelEnabled = false;
+    EXPECT_EQ(visitAt(2, 1, 96), -1);
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    settings.textureLevelEnabled = true;
+    EXPECT_EQ(ChooseTextureLevel(mesh, nullptr, nullptr, 1, 96), -1);
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+}
+
+TEST_F(WorkListTest, TheIdleStepGivesEveryScenesAnIdleJobUnlessWorkIsRunning)
+{
+    bool busy = false;
+    geometry->Idle(busy);
+    EXPECT_FALSE(busy) << "no scenes: nothing to wait for";
+    EXPECT_TRUE(recorder.requests.empty());
+    geometry->SceneFor(9);
+    geometry->Idle(busy);
+    EXPECT_FALSE(busy);
+    geometry->GetFramerateMgr()->WaitForAll();
+    ASSERT_EQ(recorder.requests.size(), 1u) << "one idle job for the scene";
+    EXPECT_EQ(recorder.requests[0].fTarget, 9u);
+    EXPECT_EQ(recorder.requests[0].fMoreWork, 1) << "an idle job says work remains";
+    EXPECT_EQ(geometry->fScenes.count(9), 1u) << "a scene without a special node stays";
+    // Without GL rendering the mesh visit answers false: busy, no job.
+    {
+        AdvancedPath off{false};
+        geometry->Idle(busy);
+        EXPECT_TRUE(busy);
+    }
+    geometry->GetFramerateMgr()->WaitForAll();
+    EXPECT_EQ(recorder.requests.size(), 1u);
+}
+
+// A visit of a textured text mesh moves its texture counters with the
+// render engine's point size: its box, about a hundred pixels across, is
+// high at point size 1 and medium at 3.
+TEST_F(WorkListTest, AVisitOfATexturedTextMeshMovesItsTextureCountersWithThePointSize)
+{
+    AddBoxes(1);
+    Mesh& mesh = objects.at(1).fSolid.front();
+    mesh.fFlags |= 0x1;
+    Material material;
+    material.fColorTexture = std::make_shared<ImageTexture>(&systems);
+    mesh.fMaterialRecord = &material;
+    MeshVisit visit;
+    visit.fMesh = &mesh;
+    visit.fInstance = &objects.at(1).fInstances.begin()->second;
+    visit.fCamera = &view;
+    visit.fCulling = &record;
+    visit.fEngine = engine.get();
+    visit.fNode = octree->fRoots.at(0).root;
+    VisitMesh(visit);
+    EXPECT_EQ(mesh.fTextureHighCounter, 1);
+    engine->SetPointSize(3);
+    VisitMesh(visit);
+    EXPECT_EQ(mesh.fTextureHighCounter, 0);
+    EXPECT_EQ(mesh.fTextureMediumCounter, 5);
+    engine->SetPointSize(1);
+    mesh.fMaterialRecord = nullptr;
+}
+
+}  // namespace
