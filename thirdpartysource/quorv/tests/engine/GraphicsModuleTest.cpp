@@ -122,7 +122,7 @@ TEST_F(GraphicsModuleTest, TheConsoleNavigatesListsAndHelpsThroughTheDirectoryTr
         {"cd =quorv,geometry", "/quorv/geometry/"},
         {"ls",
          "Geometry engine stuff..\n--------------- DIRECTORIES -----------------------------\n/.. \n"
-         "---------------- COMMANDS ----------------------------\ncamera \n"},
+         "---------------- COMMANDS ----------------------------\ncamera forceUpdateBounds octnodeChain \n"},
         {"cd =..", "/quorv/"},
         {"maxStackingID", "0"},
         {"maxOptimizedStackingID =?", "maxStackingID =#\n   prints the largest stacking order ID"},
