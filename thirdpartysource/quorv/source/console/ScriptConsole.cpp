@@ -683,6 +683,45 @@ std::string MaterialsReport(MaterialMgr& materials)
     return text.str();
 }
 
+// The advisory bounds inflation: over every mesh with levels of detail that
+// have vertices, the largest ratio of a level's extent to the smallest
+// level's extent on any axis (meshes flat on an axis are passed over).
+double OptimalMeshBoundsExpandPercent(GraphicsEngine* engine)
+{
+    double advisory = 0;
+    if (engine == nullptr)
+        return advisory;
+    for (auto& [id, object] : engine->fObjects) {
+        (void)id;
+        for (GraphicObject::MeshList* list : {&object.fSolid, &object.fWire, &object.fPoint, &object.fPlanar})
+            for (const Mesh& mesh : *list) {
+                double largest[3] = {0, 0, 0};
+                double smallest[3] = {0, 0, 0};
+                bool any = false;
+                for (const DetailLevel& level : mesh.fDetailLevels) {
+                    if (level.VertexCount() == 0)
+                        continue;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        double lo = level.fPositions[axis], hi = lo;
+                        for (size_t v = axis; v < level.fPositions.size(); v += 3) {
+                            lo = std::min(lo, level.fPositions[v]);
+                            hi = std::max(hi, level.fPositions[v]);
+                        }
+                        const double extent = hi - lo;
+                        largest[axis] = any ? std::max(largest[axis], extent) : extent;
+                        smallest[axis] = any ? std::min(smallest[axis], extent) : extent;
+                    }
+                    any = true;
+                }
+                if (!any || smallest[0] <= 0 || smallest[1] <= 0 || smallest[2] <= 0)
+                    continue;
+                for (int axis = 0; axis < 3; ++axis)
+                    advisory = std::max(advisory, largest[axis] / smallest[axis]);
+            }
+    }
+    return advisory;
+}
+
 std::string RootCon::EntityBufferMultiplier(const std::string& name, ScriptParams& params)
 {
     const std::string value = FirstValue(OwnValues(name, params));
@@ -1310,7 +1349,10 @@ ScriptCommands RootCon::GetCommands()
                                 "   numTessellationThreads=# (default 3)\n      set the number of concurrent "
                                 "tessellation threads");
     };
-    commands["meshBoundsExpandPercent"] = [](const std::string& name, ScriptParams& params) {
+    commands["meshBoundsExpandPercent"] = [systems = fSystems](const std::string& name, ScriptParams& params) {
+        if (params.count("compute") != 0)
+            return "   optimal meshBoundsExpandPercent for this scene:  " +
+                   SixDecimals(OptimalMeshBoundsExpandPercent(systems ? systems->GraphicsEngineIfAny() : nullptr));
         return HandleDoubleSetting(
             name, params, EngineSettings::Get().meshBoundsExpandPercent,
             "   meshBoundsExpandPercent (=# | compute)\n      (default 0.05) A mesh has various representations "

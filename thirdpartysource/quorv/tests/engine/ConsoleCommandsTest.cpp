@@ -96,6 +96,9 @@ TEST_F(ConsoleCommands, SwitchesAndValuesFollowTheSharedRules)
         {"maxVerticesPerVBO =-5", "ok"},
         {"maxVerticesPerVBO", "-5"},
         {"maxVerticesPerVBO =z", "invalid value\n"},
+        // The advisory value needs meshes; none gives 0, and the setting stays.
+        {"meshBoundsExpandPercent compute", "   optimal meshBoundsExpandPercent for this scene:  0.000000"},
+        {"meshBoundsExpandPercent", "0.300000"},
     });
     EXPECT_FALSE(EngineSettings::Get().textRenderEnabled);
     EXPECT_EQ(int32_t(EngineSettings::Get().hiddenLinePostProcessEnabled), 1);

@@ -854,3 +854,22 @@ TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMate
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  768.0B\n");
     table.Engine().GetMaterialMgr()->fMaterials.clear();
 }
+
+TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExtents)
+{
+    const auto box = [](double x, double y, double z) {
+        DetailLevel l;
+        l.fPositions = {0, 0, 0, x, y, z};
+        return l;
+    };
+    GraphicObject& object = table.Engine().fObjects[31];
+    Mesh shrinking;  // extents (2, 2, 2) then (3, 2, 1): ratios 1.5, 1 and 2
+    shrinking.fDetailLevels = {box(2, 2, 2), DetailLevel(), box(3, 2, 1)};
+    object.AddMesh(kSolidClass, std::move(shrinking));
+    Mesh flat;  // no extent along z: passed over, whatever its other ratios
+    flat.fDetailLevels = {box(100, 1, 0), box(1, 1, 0)};
+    object.AddMesh(kPlanarClass, std::move(flat));
+    EXPECT_EQ(table.Debug("meshBoundsExpandPercent compute", nullptr),
+              "   optimal meshBoundsExpandPercent for this scene:  2.000000");
+    EXPECT_EQ(table.Debug("meshBoundsExpandPercent", nullptr), "0.300000") << "the setting is not changed";
+}
