@@ -456,6 +456,15 @@ void WalkOctnodeSubtree(OctNode* start, const std::function<void(OctNode*)>& vis
     }
 }
 
+void BeginOctnodeCaptureFrame()
+{
+    EngineSettings& settings = EngineSettings::Get();
+    if (settings.captureRequested)
+        settings.octnodeCaptures[settings.captureIndex.load() & 1].clear();
+}
+
+void EndOctnodeCaptureFrame() { EngineSettings::Get().captureRequested = false; }
+
 std::string CaptureOctnodes(const std::string& name, ScriptParams& params)
 {
     if (params.size() >= 2)

@@ -1,6 +1,7 @@
 // The frame entry of the graphics engine and the geometry engine's scene
 // rendering, and the console's entry (Debug, the host's script directories).
 #include "enginecore/GraphicsEngine.h"
+#include "console/ScriptConsole.h"
 
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
@@ -153,7 +154,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             GL::FrameStats::BeginFrame();
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
+            BeginOctnodeCaptureFrame();
             const bool drawn = fGeometryEngine->RenderScene(flags, fVisibleSetChanged, indices);
+            EndOctnodeCaptureFrame();
             renderEngine->PopGLState(false);
             GL::FrameStats::EndFrame();
             // The ring of the last four frames' index counts.

@@ -873,3 +873,29 @@ TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExt
               "   optimal meshBoundsExpandPercent for this scene:  2.000000");
     EXPECT_EQ(table.Debug("meshBoundsExpandPercent", nullptr), "0.300000") << "the setting is not changed";
 }
+
+TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshAndEndsTheCapture)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    settings.captureIndex = 0;
+    settings.octnodeCaptures[0] = {0x10};
+    settings.octnodeCaptures[1] = {0x20, 0x30};
+    // The latest capture (set 0) against the one before: armed for set 1.
+    EXPECT_EQ(table.Debug("captureOctnodes", nullptr),
+              "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0x10 \nnodes removed in diff:  -0x20 "
+              "-0x30 \n");
+    ASSERT_TRUE(settings.captureRequested);
+    ASSERT_EQ(int64_t(settings.captureIndex), 1);
+    const int32_t viewport[4] = {0, 0, 32, 32};
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_FALSE(settings.captureRequested) << "one frame fills one capture";
+    EXPECT_TRUE(settings.octnodeCaptures[1].empty()) << "the armed set starts empty (no camera: nothing drawn)";
+    EXPECT_EQ(settings.octnodeCaptures[0].size(), 1u) << "the capture before it stays for the diff";
+    // Unarmed, a frame leaves the sets alone.
+    settings.octnodeCaptures[1] = {0x40};
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_EQ(settings.octnodeCaptures[1].size(), 1u);
+    settings.octnodeCaptures[0].clear();
+    settings.octnodeCaptures[1].clear();
+    settings.captureIndex = 0;
+}
