@@ -1405,6 +1405,14 @@ ScriptCommands RootCon::GetCommands()
         }
         return std::string("everything has been evicted from memory\n");
     };
+    commands["memBlocks"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params, "memBlocks\n   writes information about the RenderEngine's memblocks",
+                                    [systems] {
+                                        IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
+                                        RenderBackings* backings = engine ? engine->GetBatchBackings() : nullptr;
+                                        return backings ? BufferMemoryReport(*backings) : std::string();
+                                    });
+    };
     commands["lastMemBlock"] = [systems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params,
                                     "lastMemBlock\n   writes information about the last memblock in each of the "

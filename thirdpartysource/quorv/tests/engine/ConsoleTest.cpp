@@ -76,7 +76,7 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "edit enableVerboseVerify endLogging entityBufferMultiplier evictAllGeometry evictHigh evictLow "
               "fixSolidTessellation help hiddenLinePostProcessEnabled indicesRendered lastMemBlock "
               "lineSmoothingEnabled list loadResourcesFromDisk lod lodInfo lodRamAllocated lodThreaded log ls "
-              "materials maxVerticesPerVBO meshBoundsExpandPercent newGreeking newStackingOrder "
+              "materials maxVerticesPerVBO memBlocks meshBoundsExpandPercent newGreeking newStackingOrder "
               "nonBatchDrawnPlanarObjectQueueEnabled nonBatchDrawnPlanarObjectRenderEnabled numTessellationThreads "
               "occlusionCullingEnabled octnodeExclusionFilter octnodeInclusionFilter octnodeMergeEnabled "
               "octnodeSplitEnabled odtDebug percentInfo print printOctnodes prioritizetess quorvAssert quorvEviction "
