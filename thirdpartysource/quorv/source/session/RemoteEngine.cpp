@@ -82,8 +82,9 @@ bool WriteSharedMap(IConnection& c, const std::map<uint64_t, int32_t>& map)
 
 }  // namespace
 
-RemoteEngine::RemoteEngine(Systems* systems, LocalSync localSync, NetworkSettings settings)
-    : fSystems(systems), fLocalSync(std::move(localSync)), fSettings(std::move(settings)),
+RemoteEngine::RemoteEngine(Systems* systems, LocalSync localSync, NetworkSettings settings, LocalDelete localDelete)
+    : fSystems(systems), fLocalSync(std::move(localSync)), fLocalDelete(std::move(localDelete)),
+      fSettings(std::move(settings)),
       fNetwork(std::make_unique<Network>(fSettings)),
       fRemoteGraphicsEngine(std::make_unique<RemoteGraphicsEngine>(systems))
 {
@@ -91,6 +92,11 @@ RemoteEngine::RemoteEngine(Systems* systems, LocalSync localSync, NetworkSetting
         fLocalSync = [systems](IObjectProvider* object) {
             GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
             return engine ? engine->SyncObject(object) : 1;
+        };
+    if (!fLocalDelete)
+        fLocalDelete = [systems](uint64_t objectId) {
+            if (GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr)
+                engine->DeleteObject(objectId);
         };
     if (fSystems)
         fSystems->SetRemoteEngine(this);
@@ -520,7 +526,13 @@ int32_t RemoteEngine::ReceiveObject(const std::shared_ptr<IConnection>& connecti
     }
     if (forward)
         receiver.FetchAll();
-    if (receiver.Failed() || !PutBlock(*connection, int32_t(kSessionEnd)))
+    if (receiver.Failed()) {
+        // What the local engine took of it is only part of the object.
+        if (receiver.IdKnown())
+            fLocalDelete(reinterpret_cast<uintptr_t>(receiver.GetObjectId()));
+        return 1;
+    }
+    if (!PutBlock(*connection, int32_t(kSessionEnd)))
         return 1;
     if (!forward)
         return 0;

@@ -81,10 +81,14 @@ class RemoteEngine : public IRemoteEngine {
 public:
     // Hands an object received from the session to the local engine.
     using LocalSync = std::function<int32_t(IObjectProvider*)>;
+    // Takes an object out of the local engine again (one whose exchange
+    // failed half-way, so that no half-read object stays drawn).
+    using LocalDelete = std::function<void(uint64_t objectId)>;
 
-    // Registers with the systems; `localSync` defaults to the systems'
-    // graphics engine.
-    explicit RemoteEngine(Systems* systems, LocalSync localSync = {}, NetworkSettings settings = {});
+    // Registers with the systems; `localSync` and `localDelete` default to
+    // the systems' graphics engine.
+    explicit RemoteEngine(Systems* systems, LocalSync localSync = {}, NetworkSettings settings = {},
+                          LocalDelete localDelete = {});
     ~RemoteEngine() override;
     RemoteEngine(const RemoteEngine&) = delete;
     RemoteEngine& operator=(const RemoteEngine&) = delete;
@@ -133,6 +137,7 @@ private:
 
     Systems* fSystems;
     LocalSync fLocalSync;
+    LocalDelete fLocalDelete;
     NetworkSettings fSettings;
     std::unique_ptr<Network> fNetwork;
     std::unique_ptr<RemoteGraphicsEngine> fRemoteGraphicsEngine;

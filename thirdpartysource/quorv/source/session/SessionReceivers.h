@@ -179,6 +179,8 @@ public:
     // Nothing more is asked from here on; what was not asked answers defaults.
     void Detach();
     bool Failed() const { return fLink->failed; }
+    // Whether the object's id has been received.
+    bool IdKnown() const { return fId.has_value() && !(fLink->failed && *fId == 0); }
     ReceiverLink& Link() { return *fLink; }
     const std::shared_ptr<ReceiverLink>& SharedLink() const { return fLink; }
 

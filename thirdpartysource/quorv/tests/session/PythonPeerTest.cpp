@@ -117,7 +117,7 @@ TEST(PythonPeerTest, AHostedSessionDropsAPeerThatSendsBadMessagesAndServesOn)
     RemoteFakes::RecordingEngine recorded;
     NetworkSettings settings;
     settings.receiveTimeoutMs = 2000;
-    RemoteEngine host(&systems, recorded.Sync(), settings);
+    RemoteEngine host(&systems, recorded.Sync(), settings, recorded.Delete());
     int32_t port = 0;
     for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
         const int32_t candidate = FreePort();
@@ -131,6 +131,7 @@ TEST(PythonPeerTest, AHostedSessionDropsAPeerThatSendsBadMessagesAndServesOn)
     EXPECT_TRUE(recorded.Objects().size() <= 1u) << "the refused object was at most read, never kept whole";
     for (const RemoteFakes::ReceivedObject& object : recorded.Objects())
         EXPECT_EQ(object.instances, 0u);
+    EXPECT_EQ(recorded.Deleted(), (std::vector<uint64_t>{601})) << "the half-read object is taken out again";
     // Still hosting: the next participant gets the freed id.
     Systems otherSystems;
     RemoteEngine next(&otherSystems, recorded.Sync(), settings);

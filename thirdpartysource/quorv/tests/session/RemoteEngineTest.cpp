@@ -40,7 +40,7 @@ NetworkSettings Quick()
 struct Participant {
     Systems systems;
     RecordingEngine recorded;
-    RemoteEngine remote{&systems, recorded.Sync(), Quick()};
+    RemoteEngine remote{&systems, recorded.Sync(), Quick(), recorded.Delete()};
 };
 
 // Hosts on a port whose next ten are free too; the port.
@@ -225,6 +225,7 @@ TEST(RemoteEngineTest, JoinCameraObjectLeaveAndIdReuse)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(host.recorded.Objects().size(), 1u);
     EXPECT_EQ(joiner.recorded.Objects().size(), 1u);
+    EXPECT_TRUE(host.recorded.Deleted().empty() && joiner.recorded.Deleted().empty()) << "whole exchanges stay";
     for (const std::vector<ReceivedObject>& got : {atHost, atJoiner}) {
         ASSERT_EQ(got.size(), 1u);
         EXPECT_EQ(got[0].id, 501u);

@@ -81,6 +81,18 @@ public:
             return 0;
         };
     }
+    RemoteEngine::LocalDelete Delete()
+    {
+        return [this](uint64_t id) {
+            std::lock_guard<std::mutex> guard(fLock);
+            fDeleted.push_back(id);
+        };
+    }
+    std::vector<uint64_t> Deleted()
+    {
+        std::lock_guard<std::mutex> guard(fLock);
+        return fDeleted;
+    }
     // Waits until `count` objects arrived (ten seconds at most); the objects.
     std::vector<ReceivedObject> WaitFor(size_t count)
     {
@@ -98,6 +110,7 @@ private:
     std::mutex fLock;
     std::condition_variable fChanged;
     std::vector<ReceivedObject> fObjects;
+    std::vector<uint64_t> fDeleted;
 };
 
 // Polls until the condition holds (ten seconds at most).
