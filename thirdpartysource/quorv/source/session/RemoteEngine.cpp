@@ -220,10 +220,10 @@ int32_t RemoteEngine::DisconnectSession()
     {
         std::lock_guard<std::mutex> guard(fHostLock);
         const int64_t id = fOwnId.load();
-        if (fHostConnection && id >= 0) {
+        if (fHostConnection && id >= 0)
             PutBlock(*fHostConnection, int32_t(kMessageLeave)) && PutBlock(*fHostConnection, id);
-            wasInSession = true;
-        }
+        // Also after the host ended the session: the listener goes.
+        wasInSession = wasInSession || fHostConnection != nullptr;
         fHostConnection.reset();
         fOwnId = -1;
         fListeningPort = 0;
