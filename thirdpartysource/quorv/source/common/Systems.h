@@ -10,6 +10,7 @@ class ClientServices;
 class DebugEngine;
 class GeometryEngine;
 class GraphicsEngine;
+class IRemoteEngine;
 class IRenderEngine;
 class IResourceMgr;
 
@@ -51,6 +52,10 @@ public:
     GraphicsEngine* GetGraphicsEngine() const;   // reports when unset
     GraphicsEngine* GraphicsEngineIfAny() const { return fGraphicsEngine; }
     void SetGraphicsEngine(GraphicsEngine* engine) { fGraphicsEngine = engine; }
+    // The engine-session participant, registered by a remote engine made
+    // over these systems and cleared when it goes; null without one.
+    IRemoteEngine* RemoteEngineIfAny() const { return fRemoteEngine; }
+    void SetRemoteEngine(IRemoteEngine* engine) { fRemoteEngine = engine; }
     // True while the graphics engine tears its parts down.
     bool IsDeinitializing() const { return fDeinitializing; }
     void SetDeinitializing(bool deinitializing) { fDeinitializing = deinitializing; }
@@ -66,6 +71,7 @@ private:
     bool fStreaming = false;
     GeometryEngine* fGeometryEngine = nullptr;
     GraphicsEngine* fGraphicsEngine = nullptr;
+    IRemoteEngine* fRemoteEngine = nullptr;
     bool fDeinitializing = false;
 };
 

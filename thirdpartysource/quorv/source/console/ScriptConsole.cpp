@@ -13,10 +13,15 @@
 #include "geometryengine/GraphicObject.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
+#include "gl/GLDump.h"
 #include "gl/ImageTexture.h"
 #include "renderengine/MemoryReports.h"
 
+#include <fstream>
 #include <sstream>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -310,6 +315,420 @@ std::string HandleDoubleSetting(const std::string& name, ScriptParams& params, F
         return "invalid value\n";
     field = number;
     return "ok";
+}
+
+// A switch whose unreadable number answers "bad value" and whose query
+// answers the field as a number.
+template <typename Field>
+std::string HandlePlainSwitch(const std::string& name, ScriptParams& params, Field& field, const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value.empty())
+        return static_cast<bool>(field) ? "1" : "0";
+    if (value == "?")
+        return help;
+    int32_t number = 0;
+    if (!ReadScriptInt(value, number))
+        return "bad value";
+    field = number == 1;
+    return "ok";
+}
+
+// An eviction time in milliseconds: a 32-bit number widened with its sign
+// into the unsigned field (-1 keeps the levels all but for ever).
+std::string HandleEvictionTime(const std::string& name, ScriptParams& params, Relaxed<uint64_t>& field,
+                               const char* help)
+{
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value.empty())
+        return std::to_string(uint64_t(field)) + " milliseconds";
+    if (value == "?")
+        return help;
+    int32_t number = 0;
+    if (!ReadScriptInt(value, number))
+        return "bad value";
+    field = static_cast<uint64_t>(static_cast<int64_t>(number));
+    return "ok";
+}
+
+// An octnode identity in the pointer notation the octnode commands print.
+uint64_t ReadOctnodeIdentity(const std::string& text)
+{
+    std::istringstream in(text);
+    void* pointer = nullptr;
+    in >> pointer;
+    return in.fail() ? 0 : static_cast<uint64_t>(reinterpret_cast<uintptr_t>(pointer));
+}
+
+std::string OctnodeIdentityText(uint64_t identity)
+{
+    std::ostringstream text;
+    text << reinterpret_cast<const void*>(static_cast<uintptr_t>(identity));
+    return text.str();
+}
+
+std::string HandleOctnodeFilter(const std::string& name, ScriptParams& params, Relaxed<bool>& enabled,
+                                EngineSettings::OctNodeSet& set, const char* help)
+{
+    const std::vector<std::string>& values = OwnValues(name, params);
+    const std::string value = FirstValue(values);
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (value == "?")
+        return help;
+    if (value.empty()) {
+        std::string list;
+        for (uint64_t identity : set)
+            list += OctnodeIdentityText(identity) + ", ";
+        return list;
+    }
+    if (value == "empty") {
+        set.clear();
+        enabled = false;
+        return "ok";
+    }
+    enabled = true;
+    if (value[0] != '+' && value[0] != '-')
+        set.clear();
+    for (const std::string& item : values) {
+        const bool remove = !item.empty() && item[0] == '-';
+        const bool signed_ = !item.empty() && (item[0] == '+' || item[0] == '-');
+        const uint64_t identity = ReadOctnodeIdentity(signed_ ? item.substr(1) : item);
+        if (remove)
+            set.erase(identity);
+        else
+            set.insert(identity);
+    }
+    return "ok";
+}
+
+// Sets the tessellation jobs' sleep and the backings' vertex budget
+// together; a stop anywhere changes neither.
+std::string OdtDebug(const std::string& name, ScriptParams& params)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    int32_t sleep = settings.tessSleepMS;
+    int32_t vertices = static_cast<int32_t>(static_cast<uint32_t>(int64_t(settings.maxVerticesPerVBO)));
+    OwnValues(name, params);
+    for (const auto& [parameter, values] : params) {
+        if (parameter == name) {
+            if (values.size() == 1 && values[0] == "help")
+                return "   " + name +
+                       " tessSleepMS=# verticesPerVBO=#\n      tessSleepMS    - the number of milliseconds to sleep "
+                       "on the tessellation thread (default 0)\n      verticesPerVBO - the max(ish) number of "
+                       "vertices allowed in a single backing (default 100000)\n";
+        } else if (parameter == "tessSleepMS" || parameter == "verticesPerVBO") {
+            if (values.size() != 1)
+                return parameter + " - bad syntax\n";
+            const int32_t number = static_cast<int32_t>(std::strtol(values[0].c_str(), nullptr, 10));
+            (parameter == "tessSleepMS" ? sleep : vertices) = number;
+        } else {
+            return parameter + " - unknown parameter\n";
+        }
+    }
+    if (sleep == settings.tessSleepMS && int64_t(vertices) == int64_t(settings.maxVerticesPerVBO))
+        return "tessSleepMS = " + std::to_string(sleep) + "\nverticesPerVBO = " + std::to_string(vertices) + "\n";
+    settings.tessSleepMS = sleep;
+    settings.maxVerticesPerVBO = int64_t(vertices);
+    return "ok\n";
+}
+
+// ---- octnode inspection ----
+
+// Visits the node and its subtree depth-first with an explicit stack: the
+// children are pushed in link order, so the last child comes first; a null
+// node is visited and not expanded.
+void WalkOctnodeSubtree(OctNode* start, const std::function<void(OctNode*)>& visit)
+{
+    std::vector<OctNode*> stack{start};
+    while (!stack.empty()) {
+        OctNode* node = stack.back();
+        stack.pop_back();
+        if (node != nullptr && node->fHasChildren)
+            for (OctNode* child : node->fChildren)
+                if (child != nullptr)
+                    stack.push_back(child);
+        visit(node);
+    }
+}
+
+void BeginOctnodeCaptureFrame()
+{
+    EngineSettings& settings = EngineSettings::Get();
+    if (settings.captureRequested)
+        settings.octnodeCaptures[settings.captureIndex.load() & 1].clear();
+}
+
+void EndOctnodeCaptureFrame() { EngineSettings::Get().captureRequested = false; }
+
+std::string CaptureOctnodes(const std::string& name, ScriptParams& params)
+{
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    if (FirstValue(OwnValues(name, params)) == "?")
+        return "captureOctnodes\n   The octnodes rendered in the next frame will be collected.  The list of octnodes "
+               "that were collected previously will be printed.  A + prefix indicates a node new to the previous "
+               "collection; - indicates a node removed from the previous collection (compared with the one before "
+               "that)";
+    EngineSettings& settings = EngineSettings::Get();
+    const int64_t latest = settings.captureIndex.load() & 1;
+    const EngineSettings::OctNodeSet& a = settings.octnodeCaptures[latest];
+    const EngineSettings::OctNodeSet& b = settings.octnodeCaptures[1 - latest];
+    std::string text = "common nodes in last 2 captures (diff):  ";
+    for (uint64_t node : a)
+        if (b.count(node) != 0)
+            text += OctnodeIdentityText(node) + " ";
+    text += "\nnodes added in diff:  ";
+    for (uint64_t node : a)
+        if (b.count(node) == 0)
+            text += "+" + OctnodeIdentityText(node) + " ";
+    text += "\nnodes removed in diff:  ";
+    for (uint64_t node : b)
+        if (a.count(node) == 0)
+            text += "-" + OctnodeIdentityText(node) + " ";
+    text += "\n";
+    settings.captureRequested = true;
+    settings.captureIndex = 1 - latest;
+    return text;
+}
+
+std::string PrintOctnodes(Systems* systems, const std::string& name, ScriptParams& params)
+{
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (value == "?")
+        return "PrintOctnodes\n   The requested octnodes will be printed out. Else the entire tree gets printed "
+               "out.\ns for solid octnodes\nu for unfilled octnodes\nw for wire octnodes\npl for planar "
+               "octnodes\npo for point octnodes\n";
+    static const std::map<std::string, uint16_t> kKinds = {
+        {"s", 0x1001}, {"u", 0x0002}, {"w", 0x0804}, {"pl", 0x2008}, {"po", 0x0010}};
+    const auto kind = kKinds.find(value);
+    const auto passes = [&](const OctNode* node) { return kind == kKinds.end() || node->fDisplayMode == kind->second; };
+    // Identities are followed only when they are live nodes of this engine.
+    GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+    const std::vector<Scene*> scenes = geometry ? geometry->Scenes() : std::vector<Scene*>();
+    EngineSettings& settings = EngineSettings::Get();
+    std::string text = "visible nodes: \n";
+    for (uint64_t identity : settings.octnodeCaptures[settings.captureIndex.load() & 1]) {
+        auto* node = reinterpret_cast<OctNode*>(static_cast<uintptr_t>(identity));
+        if (node == nullptr || !IsValidOctNode(scenes, node))
+            continue;
+        if (passes(node))
+            text += OctnodeIdentityText(identity) + "\n";
+        WalkOctnodeSubtree(node, [&](OctNode* visited) {
+            if (visited != nullptr && passes(visited))
+                text += "\t" + OctnodeIdentityText(reinterpret_cast<uintptr_t>(visited)) + "\n";
+        });
+    }
+    return text;
+}
+
+std::string OctnodeChain(Systems* systems, const std::string& name, ScriptParams& params)
+{
+    if (params.size() >= 2)
+        return "invalid parameters\n";
+    const std::string value = FirstValue(OwnValues(name, params));
+    if (value == "?")
+        return "octnodeChain =####\n   prints from root to the specified octnode";
+    const uint64_t identity = ReadOctnodeIdentity(value);
+    GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+    auto* node = reinterpret_cast<OctNode*>(static_cast<uintptr_t>(identity));
+    if (geometry == nullptr || node == nullptr || !IsValidOctNode(geometry->Scenes(), node))
+        return OctnodeIdentityText(identity) + " is not a valid octnode";
+    std::vector<OctNode*> chain;
+    for (OctNode* at = node; at != nullptr; at = at->fParent)
+        chain.push_back(at);
+    std::string text;
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at)
+        text += OctnodeIdentityText(reinterpret_cast<uintptr_t>(*at)) + " -> ";
+    return text + "\n";
+}
+
+// ---- files ----
+
+std::string& PrintFilePath()
+{
+    static std::string path = "pathToFile";
+    return path;
+}
+
+std::string& EditorPath()
+{
+    static std::string path = "pathToEditor";
+    return path;
+}
+
+std::string& EditFilePath()
+{
+    static std::string path = "pathToFile";
+    return path;
+}
+
+std::string PrintFile(const std::string& name, ScriptParams& params)
+{
+    if (auto file = params.find("file"); file != params.end() && !file->second.empty())
+        PrintFilePath() = file->second[0];
+    const std::string value = FirstValue(OwnValues(name, params));
+    const std::string& path = PrintFilePath();
+    if (value == "?" || value == "help" || path == "pathToFile")
+        return name + "\n   file=" + path + "\n";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return "could not open " + path + "\n";
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    const std::string text = contents.str();
+    return text.substr(0, text.find('\0'));
+}
+
+// Runs the editor with the file as its one argument, no shell between, and
+// waits for it.
+std::string EditFile(const std::string& name, ScriptParams& params)
+{
+    if (auto app = params.find("app"); app != params.end() && !app->second.empty())
+        EditorPath() = app->second[0];
+    if (auto file = params.find("file"); file != params.end() && !file->second.empty())
+        EditFilePath() = file->second[0];
+    const std::string value = FirstValue(OwnValues(name, params));
+    const std::string& editor = EditorPath();
+    const std::string& file = EditFilePath();
+    if (value == "?" || value == "help" || editor == "pathToEditor" || file == "pathToFile")
+        return name + "\n   app=" + editor + " file=" + file + "\n";
+    std::vector<char*> argv{const_cast<char*>(editor.c_str()), const_cast<char*>(file.c_str()), nullptr};
+    pid_t child = -1;
+    if (posix_spawn(&child, editor.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    return "ok";
+}
+
+// ---- materials ----
+
+std::string PointerText(const void* pointer)
+{
+    std::ostringstream text;
+    text << pointer;
+    return text.str();
+}
+
+template <typename T, size_t N>
+std::string Bracketed(const T (&values)[N])
+{
+    std::ostringstream text;
+    text << "[";
+    for (size_t i = 0; i < N; ++i)
+        text << (i ? " " : "") << values[i];
+    text << "]";
+    return text.str();
+}
+
+std::string MaterialText(const Material& material)
+{
+    std::ostringstream text;
+    text << "fExternalID = " << material.fID << "\n";
+    text << "fMatColor = " << material.fColor[0] << ", " << material.fColor[1] << ", " << material.fColor[2] << ", "
+         << material.fColor[3] << "\n";
+    text << "fColorTex = " << PointerText(material.fColorTexture.get()) << "\n";
+    text << "fBumpTex = " << PointerText(material.fSecondTexture.get()) << "\n";
+    text << "fModulate = " << material.fProviderColor << "\n";
+    return text.str();
+}
+
+std::string BackgroundText(const BackgroundData& background)
+{
+    std::ostringstream text;
+    text << "fImage = " << PointerText(background.fImage) << "\n";
+    text << "fSkyImages = [";
+    for (int i = 0; i < 6; ++i)
+        text << (i ? ", " : "") << PointerText(background.fSkyImages[i]);
+    text << "]\n";
+    text << "fSkyAvgColors= [";
+    for (int i = 0; i < 6; ++i)
+        text << (i ? ", " : "") << Bracketed(background.fSkyAvgColors[i]);
+    text << "]\n";
+    text << "fColor1 = " << Bracketed(background.fColor1) << "\n";
+    text << "fColor2 = " << Bracketed(background.fColor2) << "\n";
+    text << "fQuadVars= [";
+    for (int i = 0; i < 4; ++i)
+        text << (i ? ", " : "") << Bracketed(background.fQuadVars[i]);
+    text << "]\n";
+    text << "fHorizonColorBottom1 = " << Bracketed(background.fHorizonColorBottom1) << "\n";
+    text << "fHorizonColorBottom2 = " << Bracketed(background.fHorizonColorBottom2) << "\n";
+    text << "fHorizonColorTop1 = " << Bracketed(background.fHorizonColorTop1) << "\n";
+    text << "fHorizonColorTop2 = " << Bracketed(background.fHorizonColorTop2) << "\n";
+    text << "fID = " << background.fID << "\n";
+    text << "fType = " << static_cast<int16_t>(background.fType) << "\n";
+    text << "fRenderDataIndex" << background.fRenderDataIndex << "\n";
+    text << "fDirty.fHorizonColor = " << (background.fDirty & 1) << "\n";
+    return text.str();
+}
+
+// Every material and background, under the material manager's lock.
+std::string MaterialsReport(MaterialMgr& materials)
+{
+    std::lock_guard<std::mutex> lock(materials.fLock);
+    std::ostringstream text;
+    for (const auto& [key, material] : materials.fMaterials) {
+        text << "key = " << static_cast<int64_t>(key) << "\n";
+        if (material)
+            text << "material = \n" << MaterialText(*material);
+        else
+            text << "material = nullptr\n";
+    }
+    for (const auto& [key, background] : materials.fBackgrounds) {
+        text << "key = " << key << "\n";
+        if (background)
+            text << "background = \n" << BackgroundText(*background);
+        else
+            text << "background = nullptr\n";
+    }
+    return text.str();
+}
+
+// The advisory bounds inflation: over every mesh with levels of detail that
+// have vertices, the largest ratio of a level's extent to the smallest
+// level's extent on any axis (meshes flat on an axis are passed over).
+double OptimalMeshBoundsExpandPercent(GraphicsEngine* engine)
+{
+    double advisory = 0;
+    if (engine == nullptr)
+        return advisory;
+    for (auto& [id, object] : engine->fObjects) {
+        (void)id;
+        for (GraphicObject::MeshList* list : {&object.fSolid, &object.fWire, &object.fPoint, &object.fPlanar})
+            for (const Mesh& mesh : *list) {
+                double largest[3] = {0, 0, 0};
+                double smallest[3] = {0, 0, 0};
+                bool any = false;
+                for (const DetailLevel& level : mesh.fDetailLevels) {
+                    if (level.VertexCount() == 0)
+                        continue;
+                    for (int axis = 0; axis < 3; ++axis) {
+                        double lo = level.fPositions[axis], hi = lo;
+                        for (size_t v = axis; v < level.fPositions.size(); v += 3) {
+                            lo = std::min(lo, level.fPositions[v]);
+                            hi = std::max(hi, level.fPositions[v]);
+                        }
+                        const double extent = hi - lo;
+                        largest[axis] = any ? std::max(largest[axis], extent) : extent;
+                        smallest[axis] = any ? std::min(smallest[axis], extent) : extent;
+                    }
+                    any = true;
+                }
+                if (!any || smallest[0] <= 0 || smallest[1] <= 0 || smallest[2] <= 0)
+                    continue;
+                for (int axis = 0; axis < 3; ++axis)
+                    advisory = std::max(advisory, largest[axis] / smallest[axis]);
+            }
+    }
+    return advisory;
 }
 
 std::string RootCon::EntityBufferMultiplier(const std::string& name, ScriptParams& params)
@@ -812,17 +1231,137 @@ ScriptCommands RootCon::GetCommands()
          "threshold"},
         {"quorvNoOp", &EngineSettings::quorvNoOp,
          "quorvNoOp = #\n   if set to 1, prevents quorv from doing anything except running console commands."},
+        {"batchedPlanarRenderEnabled", &EngineSettings::batchedPlanarRenderEnabled,
+         "batchedPlanarRenderEnabled = #\n   disable to prevent the batched planar objects from drawing."},
+        {"nonBatchDrawnPlanarObjectRenderEnabled", &EngineSettings::nonBatchDrawnPlanarObjectRenderEnabled,
+         "nonBatchDrawnPlanarObjectRenderEnabled = #\n   disable to prevent non - batch - drawn objects from being "
+         "rendered."},
+        {"textRenderEnabled", &EngineSettings::textRenderEnabled,
+         "textRenderEnabled = #\n   disable to prevent text from rendering."},
+        {"clientDrawEnabled", &EngineSettings::clientDrawEnabled,
+         "clientDrawEnabled = #\n   disable to prevent Quorv client from drawing during render"},
+        {"showDepthBuffer", &EngineSettings::showDepthBuffer,
+         "showDepthBuffer = 0\n   specifies whether to visualize the depth buffer or not"},
+        {"newStackingOrder", &EngineSettings::newStackingOrder,
+         "newStackingOrder =#\n   enables the new stacking order calculations which should fix stacking order "
+         "problems in large files at the cost of some slow code.  After enabling, use 'updateStackingOrder' command "
+         "to recalculate all object stacking order values."},
+        {"cropEnabled", &EngineSettings::cropEnabled,
+         "cropEnabled = #\n   disable to prevent crops from writing to stencil buffer"},
+        {"staticFrameRenderEnabled", &EngineSettings::staticFrameRenderEnabled,
+         "staticFrameRenderEnabled = #\n   disable to prevent static frames from rendering."},
+        {"lineSmoothingEnabled", &EngineSettings::lineSmoothingEnabled,
+         "lineSmoothingEnabled = #\n   enable to turn on OpenGL line smoothing"},
+        {"enableVerboseVerify", &EngineSettings::enableVerboseVerify,
+         "EnableVerboseVerify = 1\n   Turns on Quorv VERIFYMSG for when Quorv has unexpected behavior.\n "
+         "EnableVerboseVerify = 0\n   Turns off Quorv VERIFYMSGs."},
+        {"stopVerboseVerify", &EngineSettings::stopVerboseVerify,
+         "StopVerboseVerify = 1\n   Stops program within VERIFYMSG for all exceptions caught. (WARNING: TURNING "
+         "THIS ON IN AUTOBUILDS WILL CRASH YARDLOW!)\n StopVerboseVerify = 0\n   Turns this functionality off."},
+        {"doSSR", &EngineSettings::doSSR, "doSSR = #\n   enable/disable screen-space reflections."},
+        {"fixSolidTessellation", &EngineSettings::fixSolidTessellation,
+         "fixSolidTessellation = #\n   enable/disable fix for TK-141192"},
+        {"newGreeking", &EngineSettings::newGreeking, "newGreeking = #\n   toggle using new greeking or not"},
+        {"prioritizetess", &EngineSettings::prioritizetess, "prioritizetess = #\n toggle prioritizing on/off"},
     };
     for (const Switch& s : kSwitches)
         commands[s.name] = [s](const std::string& name, ScriptParams& params) {
             return HandleBoolSetting(name, params, EngineSettings::Get().*(s.field), s.help);
         };
+    // Stored as 1 or 0 in a 32-bit field.
+    commands["hiddenLinePostProcessEnabled"] = [](const std::string& name, ScriptParams& params) {
+        return HandleBoolSetting(name, params, EngineSettings::Get().hiddenLinePostProcessEnabled,
+                                 "hiddenLinePostProcessEnabled = 0\n   controls whether to use the code path which "
+                                 "does ambient occlusion/edges/shadows for wireframedepthtested render mode");
+    };
+    commands["defragEnabled"] = [](const std::string& name, ScriptParams& params) {
+        return HandlePlainSwitch(name, params, EngineSettings::Get().defragEnabled,
+                                 "defragEnabled=0\n    allows VRAM/RAM defrag to run or not.  Defrag includes "
+                                 "eviction of stale LODs from memory.");
+    };
+    commands["sectionCapsEnabled"] = [](const std::string& name, ScriptParams& params) {
+        return HandlePlainSwitch(name, params, EngineSettings::Get().sectionCapsEnabled,
+                                 "sectionCapsEnabled=1\n    allows section caps to draw or not.");
+    };
+    commands["evictHigh"] = [](const std::string& name, ScriptParams& params) {
+        return HandleEvictionTime(name, params, EngineSettings::Get().evictHighMs,
+                                  "evictHigh=30000 milliseconds\n   high detail levels will be evicted from memory "
+                                  "after ### milliseconds and when Defrag runs.");
+    };
+    commands["evictLow"] = [](const std::string& name, ScriptParams& params) {
+        return HandleEvictionTime(name, params, EngineSettings::Get().evictLowMs,
+                                  "evictLow=180000 milliseconds\n   low detail levels will be evicted from memory "
+                                  "after ### milliseconds and when Defrag runs.");
+    };
+    commands["maxVerticesPerVBO"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        const std::string value = FirstValue(OwnValues(name, params));
+        if (params.size() >= 2)
+            return "invalid parameters\n";
+        auto& field = EngineSettings::Get().maxVerticesPerVBO;
+        if (value.empty())
+            return std::to_string(int64_t(field));
+        if (value == "?")
+            return "maxVerticesPerVBO = #\n   set the approximate max number of vertices allowed in a single VBO.";
+        int32_t number = 0;
+        if (!ReadScriptInt(value, number))
+            return "invalid value\n";
+        field = int64_t(number);
+        return "ok";
+    };
+    commands["odtDebug"] = OdtDebug;
+    commands["captureOctnodes"] = CaptureOctnodes;
+    commands["materials"] = [systems = fSystems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params, "materials\n   prints information about the materials in the Quorv",
+                                    [systems] {
+                                        GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+                                        MaterialMgr* materials = engine ? engine->GetMaterialMgr() : nullptr;
+                                        return materials ? MaterialsReport(*materials) : std::string();
+                                    });
+    };
+    commands["printOctnodes"] = [systems = fSystems](const std::string& name, ScriptParams& params) {
+        return PrintOctnodes(systems, name, params);
+    };
+    commands["print"] = PrintFile;
+    commands["edit"] = EditFile;
+    commands["writeTexturesToDisk"] = [](const std::string& name, ScriptParams& params) -> std::string {
+        if (params.size() >= 2)
+            return "invalid parameters\n";
+        const std::string value = FirstValue(OwnValues(name, params));
+        if (value == "?")
+            return "writeTexturesToDisk *=diskPath\n   writes all opengl textures to disk";
+        GL::WriteTexturesToDisk(value, [](const GL::TexInspectorIn&, GL::TexInspectorOut& out) { out.write = true; },
+                                GL::TexFloatConverter());
+        return "ok";
+    };
+    commands["octnodeExclusionFilter"] = [](const std::string& name, ScriptParams& params) {
+        EngineSettings& settings = EngineSettings::Get();
+        return HandleOctnodeFilter(name, params, settings.octnodeExclusionFilterEnabled,
+                                   settings.octnodeExclusionFilter,
+                                   "octnodeExclusionFilter = ###,###,...\noctnodeExclusionFilter = "
+                                   "+###,-###,...\nnoctnodeExclusionFilter = empty\n   The specified octnodes are "
+                                   "not allowed to be rendered from.  Setting to \"empty\" will empty the filter "
+                                   "and disable the functionality.  Using +### or -### will add or remove to the "
+                                   "filter respectively.");
+    };
+    commands["octnodeInclusionFilter"] = [](const std::string& name, ScriptParams& params) {
+        EngineSettings& settings = EngineSettings::Get();
+        return HandleOctnodeFilter(name, params, settings.octnodeInclusionFilterEnabled,
+                                   settings.octnodeInclusionFilter,
+                                   "octnodeInclusionFilter = ###,###,...\noctnodeInclusionFilter = "
+                                   "+###,-###,...\nnoctnodeInclusionFilter = empty\n   Only the specified octnodes "
+                                   "are allowed to be rendered from.  Setting to \"empty\" will empty the filter "
+                                   "and disable the functionality.  Using +### or -### will add or remove to the "
+                                   "filter respectively.");
+    };
     commands["numTessellationThreads"] = [](const std::string& name, ScriptParams& params) {
         return HandleIntSetting(name, params, EngineSettings::Get().numTessellationThreads,
                                 "   numTessellationThreads=# (default 3)\n      set the number of concurrent "
                                 "tessellation threads");
     };
-    commands["meshBoundsExpandPercent"] = [](const std::string& name, ScriptParams& params) {
+    commands["meshBoundsExpandPercent"] = [systems = fSystems](const std::string& name, ScriptParams& params) {
+        if (params.count("compute") != 0)
+            return "   optimal meshBoundsExpandPercent for this scene:  " +
+                   SixDecimals(OptimalMeshBoundsExpandPercent(systems ? systems->GraphicsEngineIfAny() : nullptr));
         return HandleDoubleSetting(
             name, params, EngineSettings::Get().meshBoundsExpandPercent,
             "   meshBoundsExpandPercent (=# | compute)\n      (default 0.05) A mesh has various representations "
@@ -865,6 +1404,14 @@ ScriptCommands RootCon::GetCommands()
             }
         }
         return std::string("everything has been evicted from memory\n");
+    };
+    commands["memBlocks"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params, "memBlocks\n   writes information about the RenderEngine's memblocks",
+                                    [systems] {
+                                        IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr;
+                                        RenderBackings* backings = engine ? engine->GetBatchBackings() : nullptr;
+                                        return backings ? BufferMemoryReport(*backings) : std::string();
+                                    });
     };
     commands["lastMemBlock"] = [systems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params,
@@ -1002,6 +1549,13 @@ ScriptDirectories RootCon::GetDirectories()
 ScriptCommands GeometryCon::GetCommands()
 {
     ScriptCommands commands;
+    commands["octnodeChain"] = [systems = fSystems](const std::string& name, ScriptParams& params) {
+        return OctnodeChain(systems, name, params);
+    };
+    commands["forceUpdateBounds"] = [](const std::string& name, ScriptParams& params) {
+        return HandlePlainSwitch(name, params, EngineSettings::Get().forceUpdateBounds,
+                                 "forceUpdateBounds =#\n   attempt to fix tk-143436");
+    };
     commands["camera"] = [systems = fSystems](const std::string& name, ScriptParams& params) -> std::string {
         if (params.size() >= 2)
             return "invalid parameters\n";

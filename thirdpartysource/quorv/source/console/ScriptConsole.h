@@ -116,6 +116,12 @@ std::string ExecuteScriptCommand(Systems* systems, const std::string& line);
 bool ReadScriptInt(const std::string& text, int32_t& value);
 bool ReadScriptDouble(const std::string& text, double& value);
 
+// The frame's part of the octnode capture that "captureOctnodes" arms: a
+// frame rendered while it is armed empties the set the capture fills before
+// it culls, and ends the capture once drawn; otherwise both do nothing.
+void BeginOctnodeCaptureFrame();
+void EndOctnodeCaptureFrame();
+
 // The resources path that "reloadShaders" keeps between calls.
 std::string& ReloadShadersResourcesPath();
 

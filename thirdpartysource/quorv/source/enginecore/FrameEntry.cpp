@@ -1,6 +1,7 @@
 // The frame entry of the graphics engine and the geometry engine's scene
 // rendering, and the console's entry (Debug, the host's script directories).
 #include "enginecore/GraphicsEngine.h"
+#include "console/ScriptConsole.h"
 
 #include "common/EngineExceptions.h"
 #include "common/EngineSettings.h"
@@ -312,7 +313,9 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             GL::FrameStats::BeginFrame();
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
+            BeginOctnodeCaptureFrame();
             const bool drawn = fGeometryEngine->RenderScene(flags, changed, indices);
+            EndOctnodeCaptureFrame();
             fVisibleSetChanged = false;
             // Without a client framebuffer the engine drew into its own target.
             if (clientFramebuffer == 0)

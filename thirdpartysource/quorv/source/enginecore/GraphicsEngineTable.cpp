@@ -1,4 +1,5 @@
 #include "enginecore/GraphicsEngineTable.h"
+#include "session/RemoteEngine.h"
 
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
@@ -112,7 +113,11 @@ int32_t GraphicsEngineTable::SyncClipPlanes(const ClipPlaneSet* clipPlanes)
 
 int32_t GraphicsEngineTable::SyncCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion, bool remove)
 {
-    return fEngine.SyncCamera(camera, view, conversion, remove);
+    const int32_t result = fEngine.SyncCamera(camera, view, conversion, remove);
+    // The view's camera is the participant's camera in an engine session.
+    if (IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny(); remote && camera && !remove)
+        remote->SendCamera(camera);
+    return result;
 }
 
 int32_t GraphicsEngineTable::SyncScreenCamera(ICameraProvider* camera, ViewKey view, uint64_t conversion,
@@ -197,21 +202,28 @@ int32_t GraphicsEngineTable::GetModelBoundingCube(double minimum[3], double maxi
     return fEngine.GetModelBoundingCube(minimum, maximum, scene);
 }
 
-// No remote engine is ever made in the module: the session operations have
-// nothing to forward to.
+// The module makes no remote engine, so these answer 0; one made over the
+// engine's systems takes them. The engine's lock is not held around them:
+// leaving a session waits for its handler threads, which synchronise
+// received objects under that lock.
 int32_t GraphicsEngineTable::HostSession(int32_t port)
 {
-    (void)port;
-    return 0;
+    IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny();
+    return remote ? remote->HostSession(port) : 0;
 }
 
 int32_t GraphicsEngineTable::JoinSession(const char* hostAddress, int32_t port)
 {
-    (void)hostAddress, (void)port;
-    return 0;
+    IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny();
+    return remote ? remote->JoinSession(hostAddress, port) : 0;
 }
 
-int32_t GraphicsEngineTable::DisconnectSession() { return 0; }
+int32_t GraphicsEngineTable::DisconnectSession()
+{
+    IRemoteEngine* remote = fEngine.GetSystems().RemoteEngineIfAny();
+    return remote ? remote->DisconnectSession() : 0;
+}
+
 int32_t GraphicsEngineTable::RunDiagnosticsDialog() { return 0; }
 
 int32_t GraphicsEngineTable::ReloadShaders()

@@ -1,6 +1,7 @@
 // The object road into the scene: host objects and lights synchronised
 // through their providers, deletions, and the pending change set that the
 // geometry engine files into its octrees at ProcessChanges.
+#include "session/RemoteEngine.h"
 #include "enginecore/GraphicsEngine.h"
 
 #include "common/EngineSettings.h"
@@ -143,6 +144,12 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     Entry entry(*this, "Quorv::GraphicsEngine::SyncObject", __LINE__, false);
     if (!entry.Proceed() || provider == nullptr)
         return 0;
+    // In an engine session the object goes to the session first, without
+    // the engine's lock (the session may hand objects back on its own
+    // threads); it comes back as a received object and is drawn from there.
+    if (IRemoteEngine* remote = fSystems.RemoteEngineIfAny())
+        if (remote->GetRemoteGraphicsEngine()->SyncObject(provider) == 0)
+            return 1;
     std::lock_guard<std::recursive_mutex> lock(fEngineLock);
     const uint64_t id = reinterpret_cast<uint64_t>(provider->GetObjectId());
     if (ILightProvider* light = provider->GetLightProvider(); light != nullptr && light->GetLightType() <= 2) {

@@ -7,6 +7,13 @@
 #include "common/Verify.h"
 #include "geometryengine/VBOManager.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <numeric>
+#include <random>
+#include <thread>
+#include <vector>
+
 namespace Quorv {
 
 namespace {
@@ -35,12 +42,94 @@ void TestIndexRanges()
     Check(!ranges.SetIndexRange(0, 7, 1), name, __LINE__, "an overlap is refused");
 }
 
+bool RunThreadedVBOManagerTest(uint32_t iterations, uint32_t items)
+{
+    bool verified = items > 0;
+    for (uint32_t iteration = 0; iteration < iterations; ++iteration) {
+        VBOManager manager(nullptr, 4, 100000, UINT32_MAX);
+        std::vector<MemBlock*> handles(items, nullptr);
+        std::vector<int64_t> work(items);
+        std::iota(work.begin(), work.end(), int64_t(0));
+        std::mt19937 random(iteration + 1);
+        std::mutex listLock;     // the work list and the random numbers
+        std::mutex managerLock;  // the manager serves one caller at a time
+        std::mutex waitLock;
+        std::condition_variable workerDone;
+        bool finished = false;
+        std::thread worker([&] {
+            for (;;) {
+                int64_t a = 0;
+                {
+                    std::lock_guard<std::mutex> guard(listLock);
+                    if (work.empty())
+                        break;
+                    a = work.back();
+                    work.pop_back();
+                }
+                if (a <= 0)
+                    continue;
+                MemBlock* block = nullptr;
+                {
+                    std::lock_guard<std::mutex> guard(managerLock);
+                    manager.Insert(10, block);
+                }
+                std::lock_guard<std::mutex> guard(listLock);
+                handles[a - 1] = block;
+                if (!work.empty()) {
+                    work.push_back(-a);
+                    std::swap(work[random() % work.size()], work.back());
+                }
+            }
+            std::lock_guard<std::mutex> guard(waitLock);
+            finished = true;
+            workerDone.notify_all();
+        });
+        for (bool more = true; more;) {
+            int64_t item = -1;
+            {
+                std::lock_guard<std::mutex> guard(listLock);
+                if (!work.empty()) {
+                    item = work.back();
+                    work.pop_back();
+                }
+            }
+            if (item <= 0) {
+                {
+                    std::unique_lock<std::mutex> guard(waitLock);
+                    workerDone.wait(guard, [&] { return finished; });
+                }
+                const size_t index = item == 0 ? 0 : size_t(-item - 1);
+                std::lock_guard<std::mutex> guard(managerLock);
+                if (handles[index] != nullptr)
+                    manager.Delete(handles[index]);
+            }
+            std::lock_guard<std::mutex> guard(listLock);
+            more = !work.empty();
+        }
+        // Joined, never detached: the worker uses this iteration's locals.
+        worker.join();
+        // Blocks whose deletion item the calling thread dropped go here.
+        for (MemBlock*& block : handles)
+            if (block != nullptr)
+                manager.Delete(block);
+        verified = verified && manager.VerifyData(true, true, true, true) &&
+                   manager.EntitiesFree() == manager.EntitiesAllocated();
+    }
+    return verified;
+}
+
+// A million rounds of the churn and ten thousand of the threaded test, as
+// first written, take hours: the console's test runs the churn once and the
+// threaded test twice over its full work list.
+constexpr uint32_t kThreadedIterations = 2;
+
 void TestVBOManager()
 {
     // The scratch-context test reports and counts its own failures.
     if (const auto& scratch = EngineSettings::Get().scratchGLTest)
         scratch();
     Check(RunVBOManagerChurn(1), "Quorv::TestVBOManager", __LINE__, "churn ends verified with every entity free");
+    Check(RunThreadedVBOManagerTest(kThreadedIterations, 100000), "Quorv::TestVBOManager", __LINE__, "Test 2 fail");
 }
 
 namespace {

@@ -141,5 +141,11 @@ private:
 // insertions and deletions of 100000 blocks until all are freed again;
 // answers whether the manager verified and ended with every entity free.
 bool RunVBOManagerChurn(uint32_t seed);
+// The threaded block-manager self-test: per iteration a worker inserts
+// blocks for a work list of `items` entries while the calling thread takes
+// items too and deletes what the worker inserted; the worker is joined
+// before the iteration's locals go. Answers whether every iteration ran and
+// its manager verified with every entity free.
+bool RunThreadedVBOManagerTest(uint32_t iterations, uint32_t items);
 
 }  // namespace Quorv

@@ -36,6 +36,54 @@ uint64_t TrailingFreeBytes(const VBOManager& manager)
 
 }  // namespace
 
+namespace {
+
+// One kind of store summed over the backings.
+struct StoreBytes {
+    uint64_t gpu = 0, gpuInUse = 0, ram = 0, ramInUse = 0;
+
+    void Add(VBOManager& manager)
+    {
+        const uint64_t entity = manager.BytesPerEntity();
+        VBODataStore& store = manager.DataStore();
+        gpu += store.FrontSize() + store.BackSize();
+        // The allocated entities but the free block at the end.
+        const uint64_t allocated = manager.EntitiesAllocated() * entity;
+        const uint64_t trailing = TrailingFreeBytes(manager);
+        gpuInUse += allocated > trailing ? allocated - trailing : 0;
+        const uint64_t copy = store.DataSize();
+        const uint64_t unused = manager.EntitiesFree() * entity;
+        ram += copy;
+        ramInUse += copy > unused ? copy - unused : 0;
+    }
+};
+
+std::string UnusedShare(uint64_t inUse, uint64_t allocated)
+{
+    if (allocated == 0)
+        return "100";
+    return std::to_string(static_cast<int64_t>(100.0 * (1.0 - double(inUse) / double(allocated))));
+}
+
+}  // namespace
+
+std::string BufferMemoryReport(RenderBackings& backings)
+{
+    uint64_t count = 0;
+    StoreBytes vertices, indices;
+    backings.ForEachBatchBacking([&](BatchBacking* backing) {
+        ++count;
+        vertices.Add(backing->Vertices());
+        indices.Add(backing->Indices());
+        return true;
+    });
+    const auto line = [&](const char* kind, const StoreBytes& b) {
+        return std::to_string(count) + kind + FormatBytes(b.gpu) + " " + UnusedShare(b.gpuInUse, b.gpu) + "%  RAM " +
+               FormatBytes(b.ram) + " " + UnusedShare(b.ramInUse, b.ram) + "%\r\n";
+    };
+    return line(" vbo(s):  VRAM ", vertices) + line(" ibo(s):  VRAM ", indices);
+}
+
 std::string GetLastMemBlockReport(RenderBackings& backings)
 {
     uint64_t vertices = 0, indices = 0;

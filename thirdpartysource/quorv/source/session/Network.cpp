@@ -8,9 +8,11 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <thread>
@@ -76,6 +78,14 @@ bool ConnectWithin(int socket, const sockaddr_in& address, int32_t timeoutMs)
 Connection::Connection(int64_t socket, int32_t receiveTimeoutMs)
     : fSocket(socket), fReceiveTimeoutMs(receiveTimeoutMs)
 {
+    // A peer that stops reading makes a send fail after the same time, so a
+    // writer is never stalled by one peer.
+    if (fSocket != kInvalidSocket && receiveTimeoutMs > 0) {
+        timeval limit{};
+        limit.tv_sec = receiveTimeoutMs / 1000;
+        limit.tv_usec = (receiveTimeoutMs % 1000) * 1000;
+        setsockopt(static_cast<int>(fSocket), SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit);
+    }
 }
 
 Connection::~Connection()
@@ -129,6 +139,17 @@ bool Connection::Read(int32_t size, void* buffer)
     return true;
 }
 
+bool Connection::WaitForData()
+{
+    return fSocket != kInvalidSocket && WaitFor(static_cast<int>(fSocket), POLLIN, 0);
+}
+
+void Connection::Shutdown()
+{
+    if (fSocket != kInvalidSocket)
+        shutdown(static_cast<int>(fSocket), SHUT_RDWR);
+}
+
 std::string Connection::GetPeerAddress()
 {
     sockaddr_in peer{};
@@ -143,12 +164,21 @@ std::string Connection::GetPeerAddress()
 // ---- Network ----
 
 // One listening socket and whether its thread still runs.
+// One listening socket, whether its thread still runs, and the threads that
+// serve its accepted connections (kept to be joined, never detached: a
+// serving thread uses what its callback captured).
 struct Network::Listener {
+    struct Served {
+        std::thread thread;
+        std::weak_ptr<IConnection> connection;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     std::mutex lock;
     std::condition_variable ended;
     int socket = -1;
     bool running = true;
     bool stopping = false;
+    std::vector<Served> served;
 };
 
 Network::Network(NetworkSettings settings) : fSettings(std::move(settings)) {}
@@ -167,6 +197,15 @@ Network::~Network()
         if (listener->socket >= 0)
             shutdown(listener->socket, SHUT_RDWR);
         listener->ended.wait(guard, [&] { return !listener->running; });
+    }
+    // The listener threads are gone: nobody adds a served thread any more.
+    for (const std::shared_ptr<Listener>& listener : listeners) {
+        for (Listener::Served& served : listener->served)
+            if (std::shared_ptr<IConnection> connection = served.connection.lock())
+                connection->Shutdown();
+        for (Listener::Served& served : listener->served)
+            if (served.thread.joinable())
+                served.thread.join();
     }
 }
 
@@ -234,8 +273,24 @@ void Network::ListenerThread(std::shared_ptr<Listener> listener, ConnectionCallb
             break;
         }
         auto connection = std::make_shared<Connection>(accepted, receiveTimeoutMs);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        std::lock_guard<std::mutex> guard(listener->lock);
+        // Threads that have finished are joined here, so a long-lived
+        // listener keeps only the ones still serving.
+        std::erase_if(listener->served, [](Listener::Served& served) {
+            if (!served.done->load())
+                return false;
+            served.thread.join();
+            return true;
+        });
         // The thread takes its own copies of the callback and the connection.
-        std::thread([serve = callback, connection]() { serve(connection); }).detach();
+        listener->served.push_back(Listener::Served{
+            std::thread([serve = callback, connection, done]() mutable {
+                serve(connection);
+                connection.reset();
+                done->store(true);
+            }),
+            connection, done});
         connection.reset();
     }
     callback = nullptr;

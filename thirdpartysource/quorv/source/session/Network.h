@@ -33,6 +33,13 @@ public:
     virtual bool Read(int32_t size, void* buffer) = 0;
     // The peer's dotted IPv4 address.
     virtual std::string GetPeerAddress() = 0;
+    // Waits, without a time-out, until a block starts to arrive or the
+    // connection ends (false then): how a handler waits for the next message,
+    // whose blocks are then read under the receive time-out.
+    virtual bool WaitForData() { return true; }
+    // Ends every transfer on the connection, also one blocked in another
+    // thread, which then fails.
+    virtual void Shutdown() {}
 };
 
 using ConnectionCallback = std::function<void(std::shared_ptr<IConnection>)>;
@@ -59,6 +66,8 @@ public:
     bool Write(int32_t size, const void* data) override;
     bool Read(int32_t size, void* buffer) override;
     std::string GetPeerAddress() override;
+    bool WaitForData() override;
+    void Shutdown() override;
 
 private:
     int64_t fSocket;
@@ -68,8 +77,10 @@ private:
 class Network : public INetwork {
 public:
     explicit Network(NetworkSettings settings = {});
-    // Stops the listeners it started and waits until their threads are gone;
-    // connections already handed out live on with their holders.
+    // Stops the listeners it started, ends the connections they accepted and
+    // waits until the listener threads and the threads serving those
+    // connections are gone (connections made by Connect live on with their
+    // holders). Never called from a serving thread.
     ~Network() override;
     Network(const Network&) = delete;
     Network& operator=(const Network&) = delete;

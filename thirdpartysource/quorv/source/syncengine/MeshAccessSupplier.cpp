@@ -2,33 +2,29 @@
 
 #include "common/SceneProviders.h"
 #include "session/Network.h"
+#include "session/WireBlocks.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <type_traits>
 
 namespace Quorv {
 
-static_assert(std::endian::native == std::endian::little, "session blocks are little-endian memory images");
-
 namespace {
 
 template <typename T>
 bool Put(IConnection& connection, const T& value)
 {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return connection.Write(static_cast<int32_t>(sizeof(T)), &value);
+    return PutBlock(connection, value);
 }
 
 template <typename T>
 bool Get(IConnection& connection, T& value)
 {
-    static_assert(std::is_trivially_copyable_v<T>);
-    return connection.Read(static_cast<int32_t>(sizeof(T)), &value);
+    return GetBlock(connection, value);
 }
 
-bool PutBool(IConnection& connection, bool value) { return Put(connection, static_cast<uint8_t>(value ? 1 : 0)); }
+bool PutBool(IConnection& connection, bool value) { return PutFlag(connection, value); }
 
 // A vector answer: the mesh's values when the index is one it has, zeros
 // otherwise (the peer still gets the block it waits for).
@@ -102,14 +98,16 @@ int32_t MeshAccessSupplier::AddMesh(IMeshData* mesh)
     return Get(connection, result) ? result : kMeshAccessBadInput;
 }
 
-// One request about the mesh; false when the connection failed. Codes the
-// exchange does not know get no answer.
+// One request about the mesh; false when the connection failed. A code the
+// exchange does not know is answered with the unknown-request word.
 bool MeshAccessSupplier::Answer(IMeshData& mesh, int32_t request)
 {
     IConnection& c = *fConnection;
     switch (request) {
     case kMeshType: return Put(c, mesh.GetMeshType());
-    case kMeshHostData: return Put(c, static_cast<uint64_t>(reinterpret_cast<uintptr_t>(mesh.GetHostData())));
+    // Host data is an address of this process: it means nothing to the peer
+    // and is not given away.
+    case kMeshHostData: return Put(c, uint64_t(0));
     case kMeshVertexCount: return Put(c, mesh.GetVertexCount());
     case kMeshPrimitiveCount: return Put(c, mesh.GetPrimitiveCount());
     case kMeshNormalCount: return Put(c, mesh.GetNormalCount());
@@ -168,7 +166,7 @@ bool MeshAccessSupplier::Answer(IMeshData& mesh, int32_t request)
     case kMeshIsClosed: return PutBool(c, mesh.IsClosed());
     case kMeshFlags: return Put(c, mesh.GetFlags());
     case kMeshNormalValue: return Put(c, mesh.GetNormalValue());
-    default: return true;
+    default: return Put(c, kSessionUnknownRequest);
     }
 }
 
@@ -219,7 +217,7 @@ int32_t ServeObjectProvider(const std::shared_ptr<IConnection>& connection, IObj
             ok = Put(c, int32_t(kSessionEnd)) && Put(c, result);
             break;
         }
-        default: break;  // no answer
+        default: ok = Put(c, kSessionUnknownRequest); break;
         }
         if (!ok)
             return 1;

@@ -71,14 +71,18 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
     const std::string help = ExecuteScriptCommand(nullptr, "help =?");
     EXPECT_EQ(help.rfind("help\n   Lists the available commands\n", 0), 0u);
     EXPECT_EQ(help.substr(help.find("   Commands from /\n")),
-              "   Commands from /\n? beginLogging cd changeDirectory clipPlaneCullingEnabled countVisibleInstances defrag "
-              "endLogging entityBufferMultiplier evictAllGeometry help indicesRendered lastMemBlock list loadResourcesFromDisk lod lodInfo "
-              "lodRamAllocated lodThreaded log ls meshBoundsExpandPercent "
-              "nonBatchDrawnPlanarObjectQueueEnabled numTessellationThreads occlusionCullingEnabled "
-              "octnodeMergeEnabled octnodeSplitEnabled percentInfo quorvAssert quorvEviction quorvNoOp quorvPause quorvResume "
-              "ramAllocated ramTracking reloadShaders test textGreekThreshold textureRamAllocated validateMeshRefs "
-              "viewFrustumCullingEnabled "
-              "vramAllocated ");
+              "   Commands from /\n? batchedPlanarRenderEnabled beginLogging captureOctnodes cd changeDirectory "
+              "clientDrawEnabled clipPlaneCullingEnabled countVisibleInstances cropEnabled defrag defragEnabled doSSR "
+              "edit enableVerboseVerify endLogging entityBufferMultiplier evictAllGeometry evictHigh evictLow "
+              "fixSolidTessellation help hiddenLinePostProcessEnabled indicesRendered lastMemBlock "
+              "lineSmoothingEnabled list loadResourcesFromDisk lod lodInfo lodRamAllocated lodThreaded log ls "
+              "materials maxVerticesPerVBO memBlocks meshBoundsExpandPercent newGreeking newStackingOrder "
+              "nonBatchDrawnPlanarObjectQueueEnabled nonBatchDrawnPlanarObjectRenderEnabled numTessellationThreads "
+              "occlusionCullingEnabled octnodeExclusionFilter octnodeInclusionFilter octnodeMergeEnabled "
+              "octnodeSplitEnabled odtDebug percentInfo print printOctnodes prioritizetess quorvAssert quorvEviction "
+              "quorvNoOp quorvPause quorvResume ramAllocated ramTracking reloadShaders sectionCapsEnabled "
+              "showDepthBuffer staticFrameRenderEnabled stopVerboseVerify test textGreekThreshold textRenderEnabled "
+              "textureRamAllocated validateMeshRefs viewFrustumCullingEnabled vramAllocated writeTexturesToDisk ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
 
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk"), "diskPath required\n");

@@ -122,7 +122,7 @@ TEST_F(GraphicsModuleTest, TheConsoleNavigatesListsAndHelpsThroughTheDirectoryTr
         {"cd =quorv,geometry", "/quorv/geometry/"},
         {"ls",
          "Geometry engine stuff..\n--------------- DIRECTORIES -----------------------------\n/.. \n"
-         "---------------- COMMANDS ----------------------------\ncamera \n"},
+         "---------------- COMMANDS ----------------------------\ncamera forceUpdateBounds octnodeChain \n"},
         {"cd =..", "/quorv/"},
         {"maxStackingID", "0"},
         {"maxOptimizedStackingID =?", "maxStackingID =#\n   prints the largest stacking order ID"},
@@ -872,4 +872,49 @@ TEST_F(GraphicsModuleTest, TextureRamAllocatedAddsTheFirstTwoTexturesOfEveryMate
     material->fSecondTexture.reset();
     EXPECT_EQ(table.Debug("textureRamAllocated", nullptr), "total:  768.0B\n");
     table.Engine().GetMaterialMgr()->fMaterials.clear();
+}
+
+TEST_F(GraphicsModuleTest, TheAdvisoryBoundsInflationIsTheLargestRatioOfLevelExtents)
+{
+    const auto box = [](double x, double y, double z) {
+        DetailLevel l;
+        l.fPositions = {0, 0, 0, x, y, z};
+        return l;
+    };
+    GraphicObject& object = table.Engine().fObjects[31];
+    Mesh shrinking;  // extents (2, 2, 2) then (3, 2, 1): ratios 1.5, 1 and 2
+    shrinking.fDetailLevels = {box(2, 2, 2), DetailLevel(), box(3, 2, 1)};
+    object.AddMesh(kSolidClass, std::move(shrinking));
+    Mesh flat;  // no extent along z: passed over, whatever its other ratios
+    flat.fDetailLevels = {box(100, 1, 0), box(1, 1, 0)};
+    object.AddMesh(kPlanarClass, std::move(flat));
+    EXPECT_EQ(table.Debug("meshBoundsExpandPercent compute", nullptr),
+              "   optimal meshBoundsExpandPercent for this scene:  2.000000");
+    EXPECT_EQ(table.Debug("meshBoundsExpandPercent", nullptr), "0.300000") << "the setting is not changed";
+}
+
+TEST_F(GraphicsModuleTest, AFrameRenderedWhileACaptureIsArmedStartsItsSetAfreshAndEndsTheCapture)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    settings.captureIndex = 0;
+    settings.octnodeCaptures[0] = {0x10};
+    settings.octnodeCaptures[1] = {0x20, 0x30};
+    // The latest capture (set 0) against the one before: armed for set 1.
+    EXPECT_EQ(table.Debug("captureOctnodes", nullptr),
+              "common nodes in last 2 captures (diff):  \nnodes added in diff:  +0x10 \nnodes removed in diff:  -0x20 "
+              "-0x30 \n");
+    ASSERT_TRUE(settings.captureRequested);
+    ASSERT_EQ(int64_t(settings.captureIndex), 1);
+    const int32_t viewport[4] = {0, 0, 32, 32};
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_FALSE(settings.captureRequested) << "one frame fills one capture";
+    EXPECT_TRUE(settings.octnodeCaptures[1].empty()) << "the armed set starts empty (no camera: nothing drawn)";
+    EXPECT_EQ(settings.octnodeCaptures[0].size(), 1u) << "the capture before it stays for the diff";
+    // Unarmed, a frame leaves the sets alone.
+    settings.octnodeCaptures[1] = {0x40};
+    ASSERT_EQ(table.RenderScene(viewport, 0, 0, 0, nullptr, 1, 1), 0);
+    EXPECT_EQ(settings.octnodeCaptures[1].size(), 1u);
+    settings.octnodeCaptures[0].clear();
+    settings.octnodeCaptures[1].clear();
+    settings.captureIndex = 0;
 }

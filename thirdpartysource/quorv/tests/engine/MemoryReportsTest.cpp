@@ -115,6 +115,33 @@ TEST_F(ReportCommands, LastMemBlockSumsTheTrailingFreeBlocks)
     delete second;
 }
 
+TEST_F(ReportCommands, MemBlocksReportsBothBufferKindsWithTheirUnusedShares)
+{
+    RenderBackings backings(&engine->GetSystems());
+    renderer->backings = &backings;
+    EXPECT_EQ(Run("memBlocks"), "0 vbo(s):  VRAM 0.0B 100%  RAM 0.0B 100%\r\n"
+                                "0 ibo(s):  VRAM 0.0B 100%  RAM 0.0B 100%\r\n");
+    auto* first = new BatchBacking(&engine->GetSystems(), 0);
+    backings.fBackings[0] = {first};
+    MemBlock* block = nullptr;
+    first->Vertices().AllocateInitial(100);
+    ASSERT_TRUE(first->Vertices().Insert(uint64_t(40), block));  // 40 of 100 in use
+    first->Indices().AllocateInitial(50);
+    ASSERT_TRUE(first->Indices().Insert(uint64_t(50), block));   // all in use
+    const uint64_t ram = first->Vertices().DataStore().DataSize();
+    ASSERT_EQ(ram, 100 * first->Vertices().BytesPerEntity()) << "the RAM copy holds every entity";
+    const std::string report = Run("memBlocks");
+    EXPECT_EQ(report.substr(0, report.find("\r\n") + 2),
+              "1 vbo(s):  VRAM 0.0B 100%  RAM " + FormatBytes(ram) + " 60%\r\n")
+        << "nothing in GL yet; 60 of the 100 entities of the RAM copy unused";
+    EXPECT_NE(report.find("1 ibo(s):  VRAM 0.0B 100%  RAM "), std::string::npos);
+    EXPECT_EQ(report.substr(report.size() - 5), " 0%\r\n") << "every index entity in use";
+    EXPECT_EQ(Run("memBlocks =?"), "memBlocks\n   writes information about the RenderEngine's memblocks");
+    EXPECT_EQ(Run("memBlocks =1"), "invalid parameters\n");
+    backings.fBackings[0].clear();
+    delete first;
+}
+
 TEST_F(ReportCommands, LodRamAllocatedPerClassAndInTotal)
 {
     EXPECT_EQ(Run("lodRamAllocated"), "total:  0.0B\n");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 #include <array>
 #include <thread>
 
@@ -182,28 +184,35 @@ TEST(NetworkTest, AConnectionThatCannotBeMadeFailsItsFirstTransfer)
     close(full);
 }
 
-TEST(NetworkTest, DestroyingTheNetworkStopsItsListenersButNotTheirConnections)
+TEST(NetworkTest, DestroyingTheNetworkEndsItsConnectionsAndJoinsTheirThreads)
 {
-    Accepted accepted;
     const int32_t port = FreePort();
-    std::shared_ptr<IConnection> server;
     int raw = -1;
+    // The serving thread uses what its callback captured; it must be gone
+    // when the network is.
+    bool readFailed = false;
+    bool returned = false;
     {
         Network network(Quick());
-        ASSERT_TRUE(network.Listen(port, accepted.Callback()));
+        std::promise<void> reading;
+        ASSERT_TRUE(network.Listen(port, [&](std::shared_ptr<IConnection> connection) {
+            reading.set_value();
+            int32_t got = 0;
+            readFailed = !connection->WaitForData() || !connection->Read(4, &got);
+            returned = true;
+        }));
         raw = RawConnect("127.0.0.1", port);
         ASSERT_GE(raw, 0);
-        server = accepted.Next();
-        ASSERT_NE(server, nullptr);
+        reading.get_future().wait();
     }
+    EXPECT_TRUE(returned) << "the serving thread was joined";
+    EXPECT_TRUE(readFailed) << "its blocked wait ended with the connection";
     EXPECT_EQ(RawConnect("127.0.0.1", port), -1) << "the port is free again";
-    const int32_t value = 42;
-    ASSERT_EQ(send(raw, &value, 4, 0), 4);
-    int32_t got = 0;
-    EXPECT_TRUE(server->Read(4, &got));
-    EXPECT_EQ(got, 42);
+    char byte = 0;
+    EXPECT_EQ(recv(raw, &byte, 1, 0), 0) << "the peer sees the connection closed";
     close(raw);
     // The port can be listened on again.
+    Accepted accepted;
     Network again(Quick());
     EXPECT_TRUE(again.Listen(port, accepted.Callback()));
 }

@@ -1,9 +1,12 @@
 // The transport and the object service against a peer written apart from the
 // engine (tests/session/session_peer.py, run by Debian's Python), which also
 // sends short and oversized input.
+#include "RemoteFakes.h"
 #include "SessionFixture.h"
 #include "SupplierFakes.h"
 
+#include "common/Systems.h"
+#include "session/RemoteEngine.h"
 #include "syncengine/MeshAccessSupplier.h"
 
 #include <gtest/gtest.h>
@@ -106,4 +109,32 @@ TEST(PythonPeerTest, BlocksFromThePeerArriveWholeOneAtATime)
     EXPECT_TRUE(connection->Write(4, &goodbye));
     const PeerRun run = peer.get();
     EXPECT_EQ(run.status, 0) << run.output;
+}
+
+TEST(PythonPeerTest, AHostedSessionDropsAPeerThatSendsBadMessagesAndServesOn)
+{
+    Systems systems;
+    RemoteFakes::RecordingEngine recorded;
+    NetworkSettings settings;
+    settings.receiveTimeoutMs = 2000;
+    RemoteEngine host(&systems, recorded.Sync(), settings, recorded.Delete());
+    int32_t port = 0;
+    for (int attempt = 0; attempt < 20 && port == 0; ++attempt) {
+        const int32_t candidate = FreePort();
+        if (candidate < 65000 && host.HostSession(candidate) == 0)
+            port = candidate;
+    }
+    ASSERT_NE(port, 0);
+    const PeerRun run = RunPeer("remote", port);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "ok\n");
+    EXPECT_TRUE(recorded.Objects().size() <= 1u) << "the refused object was at most read, never kept whole";
+    for (const RemoteFakes::ReceivedObject& object : recorded.Objects())
+        EXPECT_EQ(object.instances, 0u);
+    EXPECT_EQ(recorded.Deleted(), (std::vector<uint64_t>{601})) << "the half-read object is taken out again";
+    // Still hosting: the next participant gets the freed id.
+    Systems otherSystems;
+    RemoteEngine next(&otherSystems, recorded.Sync(), settings);
+    ASSERT_EQ(next.JoinSession("127.0.0.1", port), 0);
+    EXPECT_EQ(next.OwnId(), 1);
 }

@@ -1,7 +1,8 @@
 """A peer of the engine-session transport on loopback, written apart from the
 engine: `pull PORT` pulls the test object from the engine's object service,
-`serve PORT` sends blocks to a connection the engine opens. Both also send
-short and oversized input. Prints what went wrong and exits 1, or exits 0."""
+`serve PORT` sends blocks to a connection the engine opens, `remote PORT`
+joins the session a remote engine hosts. All also send short, oversized and
+unknown input. Prints what went wrong and exits 1, or exits 0."""
 
 import socket
 import struct
@@ -70,8 +71,8 @@ def pull(port):
     # Oversized input: three requests in one send are answered one by one.
     s.sendall(struct.pack("<iii", 21, 22, 23))
     expect("three answers", take_as(s, "BBi"), (0, 1, 0x400))
-    # An unknown request gets no answer.
-    s.sendall(struct.pack("<i", 777))
+    # An unknown request is answered with -1, so a puller never waits for nothing.
+    expect("unknown request", ask(s, 777, "i"), (-1,))
     expect("after an unknown request", ask(s, 24, "i"), (-3,))
     s.sendall(struct.pack("<ii", 0, 0))
     expect("second mesh", take_as(s, "iq"), (25, 1))
@@ -104,6 +105,88 @@ def serve(port):
     listener.close()
 
 
+def join(port):
+    """Joins the session at PORT; the session and back connections and the id."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(1)
+    listener.settimeout(10)
+    s = socket.create_connection(("127.0.0.1", port), timeout=10)
+    s.sendall(struct.pack("<ii", 1, listener.getsockname()[1]))
+    back, _ = listener.accept()
+    back.settimeout(10)
+    listener.close()
+    (own,) = take_as(s, "q")
+    while True:
+        (other,) = take_as(s, "q")
+        if other == -1:
+            break
+        take(s, 72)
+    return s, back, own
+
+
+def dropped(s, back, own, what):
+    """The host tells the participant it left and closes its connection;
+    cameras and avatar sizes forwarded before that are passed over."""
+    while True:
+        (code,) = take_as(back, "i")
+        if code == 0:
+            break
+        if code not in (2, 5):
+            fail(what + ": message %d on the back connection" % code)
+        take(back, 80 if code == 5 else 16)
+    expect(what + ": leave on the back connection", take_as(back, "q"), (own,))
+    s.settimeout(10)
+    try:
+        rest = s.recv(1)
+    except socket.timeout:
+        fail(what + ": the host kept the connection")
+    expect(what + ": connection closed", rest, b"")
+    s.close()
+    back.close()
+
+
+def remote(port):
+    # Unknown message code: reported, and the host reads on; then an object
+    # whose instance count is 2^40: refused before anything is allocated.
+    s, back, own = join(port)
+    expect("first id", own, 1)
+    s.sendall(struct.pack("<i", 77))
+    s.sendall(struct.pack("<i", 4))
+    while True:
+        (request,) = take_as(s, "i")
+        if request == 1:
+            s.sendall(struct.pack("<Q", 601))
+        elif request == 2:
+            s.sendall(struct.pack("<B", 1))
+        elif request == 5:
+            s.sendall(struct.pack("<Q", 1 << 40))
+            break
+        else:
+            fail("unexpected request %d" % request)
+    dropped(s, back, own, "instance count")
+    # The id comes back; a shared map of 2^40 pairs is refused too.
+    s, back, own = join(port)
+    expect("reused id", own, 1)
+    s.sendall(struct.pack("<iQ", 3, 1 << 40))
+    dropped(s, back, own, "shared map")
+    # Short: half a message code, then the peer goes.
+    s = socket.create_connection(("127.0.0.1", port), timeout=10)
+    s.sendall(struct.pack("<h", 1))
+    s.close()
+    # Short and stalled: a join with half its port; the host gives up.
+    s = socket.create_connection(("127.0.0.1", port), timeout=10)
+    s.sendall(struct.pack("<ih", 1, 7))
+    s.settimeout(10)
+    try:
+        rest = s.recv(1)
+    except socket.timeout:
+        fail("the host waited for the stalled join")
+    expect("stalled join closed", rest, b"")
+    s.close()
+    print("ok", flush=True)
+
+
 if __name__ == "__main__":
-    {"pull": pull, "serve": serve}[sys.argv[1]](int(sys.argv[2]))
+    {"pull": pull, "serve": serve, "remote": remote}[sys.argv[1]](int(sys.argv[2]))
     sys.exit(0)

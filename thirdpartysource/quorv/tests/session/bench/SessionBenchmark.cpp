@@ -1,8 +1,10 @@
 // A mesh served to a peer vertex by vertex over a socket pair: the object
 // service and its mesh-access supplier against the same request and answer
 // blocks exchanged with plain send and recv.
+#include "../RemoteFakes.h"
 #include "../SupplierFakes.h"
 
+#include "session/SessionReceivers.h"
 #include "syncengine/MeshAccessSupplier.h"
 
 #include <benchmark/benchmark.h>
@@ -61,6 +63,31 @@ void BM_ServeVertices(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * vertices);
 }
 BENCHMARK(BM_ServeVertices)->Arg(10000)->UseRealTime();
+
+// The engine's pulling side: the receivers ask every vertex once and cache it.
+void BM_ReceiveVertices(benchmark::State& state)
+{
+    const auto vertices = static_cast<uint32_t>(state.range(0));
+    BigQuad object(vertices);
+    for (auto _ : state) {
+        auto [serving, pulling] = Pair();
+        std::thread server([&, s = serving] { ServeObjectProvider(s, object); });
+        int32_t code = 0;
+        pulling->Read(4, &code);
+        RemoteFakes::ReceivedObject got;
+        {
+            ObjectProviderReceiver receiver(pulling);
+            RemoteFakes::ReadingAccess access(got);
+            receiver.GetMeshDataProvider(kMeshSolid)->ProvideMeshes(&access);
+            const int32_t end = kSessionEnd;
+            pulling->Write(4, &end);
+        }
+        server.join();
+        benchmark::DoNotOptimize(got.meshes.size());
+    }
+    state.SetItemsProcessed(state.iterations() * vertices);
+}
+BENCHMARK(BM_ReceiveVertices)->Arg(10000)->UseRealTime();
 
 // The same blocks with nothing but send and recv on either side.
 bool SendAll(int s, const void* data, size_t size) { return send(s, data, size, MSG_NOSIGNAL) == ssize_t(size); }

@@ -1,0 +1,148 @@
+#include "common/NumericUtils.h"
+
+#include <cmath>
+#include <cstring>
+#include <ios>
+
+namespace Quorv {
+
+namespace {
+
+int64_t Pattern(float value)
+{
+    int32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;  // sign-extended
+}
+
+int64_t Pattern(double value)
+{
+    int64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// The sign bit alone of the value's width, as the patterns hold it.
+template <typename T>
+constexpr int64_t SignBit()
+{
+    return sizeof(T) == 4 ? int64_t(INT32_MIN) : INT64_MIN;
+}
+
+template <typename T>
+bool Less(T a, T b)
+{
+    const int64_t ia = Pattern(a), ib = Pattern(b);
+    if (ia >= 0)
+        return ia < ib;
+    // Both negative and -0 against +0 aside, a larger magnitude is smaller.
+    if ((ia | ib) == SignBit<T>())
+        return false;
+    return uint64_t(ia) > uint64_t(ib);
+}
+
+template <typename T>
+bool LessEqual(T a, T b)
+{
+    const int64_t ia = Pattern(a), ib = Pattern(b);
+    if ((ia | ib) == SignBit<T>())
+        return true;
+    return ia >= 0 ? ia <= ib : uint64_t(ia) >= uint64_t(ib);
+}
+
+}  // namespace
+
+bool BitEqual(float a, float b)
+{
+    const int64_t ia = Pattern(a), ib = Pattern(b);
+    return ia == ib || (ia | ib) == SignBit<float>();
+}
+
+bool BitLess(float a, float b) { return Less(a, b); }
+bool BitLess(double a, double b) { return Less(a, b); }
+bool BitLessEqual(float a, float b) { return LessEqual(a, b); }
+bool BitLessEqual(double a, double b) { return LessEqual(a, b); }
+
+bool RayPlaneIntersection(const double point[3], const double normal[3], const double origin[3],
+                          const double direction[3], double* hit, double* distance)
+{
+    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
+                                    direction[2] * direction[2]);
+    const double d[3] = {direction[0] / length, direction[1] / length, direction[2] / length};
+    const double denominator = normal[0] * d[0] + normal[1] * d[1] + normal[2] * d[2];
+    if (std::fabs(denominator) < 0.001)
+        return false;
+    const double t = -((origin[0] - point[0]) * normal[0] + (origin[1] - point[1]) * normal[1] +
+                       (origin[2] - point[2]) * normal[2]) /
+                     denominator;
+    if (distance)
+        *distance = t;
+    if (hit)
+        for (int i = 0; i < 3; ++i)
+            hit[i] = origin[i] + d[i] * t;
+    return true;
+}
+
+bool MatricesEqual(const double* a, const double* b)
+{
+    return a && b && std::memcmp(a, b, 16 * sizeof(double)) == 0;
+}
+
+void EngineStatsHeader(std::string& text) { text = "GraphicsEngine stats\nobjects\n"; }
+
+namespace {
+
+template <typename T>
+std::ostream& Bracketed(std::ostream& out, const T* values, int count)
+{
+    out << "[";
+    for (int i = 0; i < count; ++i)
+        out << (i ? " " : "") << values[i];
+    return out << "]";
+}
+
+}  // namespace
+
+std::ostream& WriteBracketed(std::ostream& out, const int32_t* values, int count)
+{
+    return Bracketed(out, values, count);
+}
+std::ostream& WriteBracketed(std::ostream& out, const float* values, int count) { return Bracketed(out, values, count); }
+std::ostream& WriteBracketed(std::ostream& out, const double* values, int count)
+{
+    return Bracketed(out, values, count);
+}
+
+std::ostream& WriteMatrix(std::ostream& out, const double matrix[16])
+{
+    for (int column = 0; column < 4; ++column) {
+        if (column)
+            out << " ";
+        WriteBracketed(out, matrix + 4 * column, 4);
+    }
+    return out;
+}
+
+std::ostream& WriteFixed(std::ostream& out, const double* values, int count)
+{
+    out.setf(std::ios::fixed, std::ios::floatfield);
+    out.precision(4);
+    for (int i = 0; i < count; ++i)
+        out << (i ? " " : "") << values[i];
+    out.unsetf(std::ios::floatfield);
+    return out;
+}
+
+std::istream& ReadValues(std::istream& in, double* values, int count)
+{
+    for (int i = 0; i < count; ++i)
+        in >> values[i];
+    return in;
+}
+
+std::istream& ReadPair(std::istream& in, std::pair<uint64_t, uint64_t>& pair)
+{
+    return in >> pair.first >> pair.second;
+}
+
+}  // namespace Quorv

@@ -1,0 +1,47 @@
+#pragma once
+// Small numeric and text helpers of the engine: an order of floating-point
+// values on their bit patterns (-0 equal to +0, no floating-point compare),
+// a ray-plane intersection, and the text forms in which vectors and
+// matrices are written to and read from console streams.
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <string>
+#include <utility>
+
+namespace Quorv {
+
+bool BitEqual(float a, float b);
+bool BitLess(float a, float b);
+bool BitLess(double a, double b);
+bool BitLessEqual(float a, float b);
+bool BitLessEqual(double a, double b);
+
+// Where the ray from `origin` along `direction` meets the plane through
+// `point` with `normal`; false, writing nothing, when the ray runs (nearly)
+// parallel to the plane. Either output may be null.
+bool RayPlaneIntersection(const double point[3], const double normal[3], const double origin[3],
+                          const double direction[3], double* hit, double* distance);
+
+// 128 identical bytes; false when either is null.
+bool MatricesEqual(const double* a, const double* b);
+
+// The first lines of the engine statistics.
+void EngineStatsHeader(std::string& text);
+
+// "[" components separated by " " "]", each in the stream's current format.
+std::ostream& WriteBracketed(std::ostream& out, const int32_t* values, int count);
+std::ostream& WriteBracketed(std::ostream& out, const float* values, int count);
+std::ostream& WriteBracketed(std::ostream& out, const double* values, int count);
+// A 4x4 matrix as its four stored columns, bracketed, separated by " ".
+std::ostream& WriteMatrix(std::ostream& out, const double matrix[16]);
+// Components in fixed notation with precision 4, separated by " ", no
+// brackets; the stream goes back to the default notation and keeps the
+// precision of 4.
+std::ostream& WriteFixed(std::ostream& out, const double* values, int count);
+// `count` numbers in component order.
+std::istream& ReadValues(std::istream& in, double* values, int count);
+std::istream& ReadPair(std::istream& in, std::pair<uint64_t, uint64_t>& pair);
+
+}  // namespace Quorv

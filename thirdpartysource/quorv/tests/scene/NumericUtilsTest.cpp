@@ -1,0 +1,94 @@
+// The bit-pattern order, the ray-plane intersection and the console's text
+// forms of vectors and matrices.
+#include "common/NumericUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+
+using namespace Quorv;
+
+TEST(NumericUtils, TheBitPatternOrderIsTheNumberOrderWithMinusZeroEqualToZero)
+{
+    struct Case {
+        double a, b;
+        bool less, lessEqual;
+    };
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {-0.0, 0.0, false, true}, {0.0, -0.0, false, true}, {-2, -1, true, true}, {-1, -2, false, false},
+        {1, 2, true, true},       {2, 1, false, false},     {-1, 1, true, true},  {1, -1, false, false},
+        {-inf, -1e300, true, true}, {-inf, -1e30, true, true}, {3, 3, false, true},    {-3, -3, false, true}, {-0.0, 1e-300, true, true},
+        {-1e-300, 0.0, true, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BitLess(c.a, c.b), c.less) << c.a << " < " << c.b;
+        EXPECT_EQ(BitLessEqual(c.a, c.b), c.lessEqual) << c.a << " <= " << c.b;
+        // The float forms on the cases a float holds exactly.
+        if (double(float(c.a)) != c.a || double(float(c.b)) != c.b)
+            continue;
+        EXPECT_EQ(BitLess(float(c.a), float(c.b)), c.less) << "float " << c.a << " < " << c.b;
+        EXPECT_EQ(BitLessEqual(float(c.a), float(c.b)), c.lessEqual) << "float " << c.a << " <= " << c.b;
+    }
+    EXPECT_TRUE(BitEqual(0.0f, -0.0f));
+    EXPECT_TRUE(BitEqual(2.5f, 2.5f));
+    EXPECT_FALSE(BitEqual(2.5f, -2.5f));
+}
+
+TEST(NumericUtils, ARayMeetsThePlaneUnlessItRunsNearlyAlongIt)
+{
+    const double point[3] = {0, 0, 5}, normal[3] = {0, 0, 1}, origin[3] = {1, 2, 0};
+    double hit[3] = {-1, -1, -1}, distance = -1;
+    const double down[3] = {0, 0, 4};  // not unit length: the distance is along the unit direction
+    EXPECT_TRUE(RayPlaneIntersection(point, normal, origin, down, hit, &distance));
+    EXPECT_DOUBLE_EQ(distance, 5);
+    EXPECT_DOUBLE_EQ(hit[0], 1);
+    EXPECT_DOUBLE_EQ(hit[2], 5);
+    // 89.95 degrees off the normal: the cosine is just below 0.001.
+    const double angle = 89.95 * M_PI / 180;
+    const double grazing[3] = {std::sin(angle), 0, std::cos(angle)};
+    hit[0] = -7;
+    EXPECT_FALSE(RayPlaneIntersection(point, normal, origin, grazing, hit, &distance));
+    EXPECT_EQ(hit[0], -7) << "nothing written";
+    const double steeper[3] = {std::sin(89.9 * M_PI / 180), 0, std::cos(89.9 * M_PI / 180)};
+    EXPECT_TRUE(RayPlaneIntersection(point, normal, origin, steeper, nullptr, nullptr));
+}
+
+TEST(NumericUtils, TextFormsOfVectorsAndMatrices)
+{
+    std::ostringstream out;
+    const double v[3] = {1, 2.5, -3};
+    WriteFixed(out, v, 3);
+    EXPECT_EQ(out.str(), "1.0000 2.5000 -3.0000");
+    EXPECT_EQ(out.precision(), 4) << "the precision stays";
+    out.str("");
+    out << 2.5;
+    EXPECT_EQ(out.str(), "2.5") << "back to the default notation";
+    out.str("");
+    const int32_t ints[4] = {1, -2, 3, 4};
+    WriteBracketed(out, ints, 4);
+    EXPECT_EQ(out.str(), "[1 -2 3 4]");
+    out.str("");
+    const double m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 5, 6, 7, 1};
+    WriteMatrix(out, m);
+    EXPECT_EQ(out.str(), "[1 0 0 0] [0 1 0 0] [0 0 1 0] [5 6 7 1]");
+    std::istringstream in("0.5 -2 7 18446744073709551615 3");
+    double read[3] = {};
+    ReadValues(in, read, 3);
+    EXPECT_EQ(read[1], -2);
+    std::pair<uint64_t, uint64_t> pair;
+    ReadPair(in, pair);
+    EXPECT_EQ(pair.first, UINT64_MAX);
+    EXPECT_EQ(pair.second, 3u);
+    double other[16];
+    std::copy(m, m + 16, other);
+    EXPECT_TRUE(MatricesEqual(m, other));
+    other[12] = 5.0000001;
+    EXPECT_FALSE(MatricesEqual(m, other));
+    EXPECT_FALSE(MatricesEqual(m, nullptr));
+    std::string header = "old";
+    EngineStatsHeader(header);
+    EXPECT_EQ(header, "GraphicsEngine stats\nobjects\n");
+}
