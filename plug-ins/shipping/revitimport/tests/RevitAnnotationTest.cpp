@@ -165,7 +165,7 @@ TEST(RevitTagValues, LayoutEntriesInOrder) {
 // when the note's type shows one, and the layer's scale in the size.
 TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
   const std::string path = Model("note", Views(1), R"(
-    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true,
+    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true, "level": 1,
      "material": 5, "box": true, "trueWidth": 1, "boxHeight": 0.2, "direction": [0, -1, 0]})");
   ASSERT_TRUE(ImportPath(path, All3D2D(true)));
   auto texts = Texts();
@@ -264,8 +264,16 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
   EXPECT_NEAR(d->location.y, r, 1e-3);
   EXPECT_NEAR(w->location.x, 0, 1e-3);
   EXPECT_NEAR(w->location.y, -r, 1e-3);
-  // The chair in the wall is a symbol of its own.
-  EXPECT_EQ(All(ydhost::kSymbolNode).size(), 1u);
+  // The chair in the wall is a symbol of its own on the level's layer.
+  const ydhost::Object* chair = Named("Chair - Oak");
+  ASSERT_TRUE(chair);
+  size_t chairs = 0;
+  for (const ydhost::Object* o : All(ydhost::kSymbolNode))
+    if (o->definition == chair->id) {
+      ++chairs;
+      EXPECT_NE(o->links.owner, walls[0]->id);
+    }
+  EXPECT_EQ(chairs, 1u);
 }
 
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
@@ -320,15 +328,20 @@ TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
       farthest = std::max(farthest, v.pt.x);
     }
   EXPECT_NEAR(farthest, 15 * kFt, 1);
-  // The spline: its control points after the line's end (a corner) as
-  // bezier vertices, each once.
+  for (const auto& v : d) {
+    EXPECT_GE(v.pt.x, -1e-6);
+    EXPECT_GE(v.pt.y, -1e-6);
+    EXPECT_LE(v.pt.y, 10 * kFt + 1e-6);
+  }
+  // The spline as a curve through its control points' bezier vertices: it
+  // bulges past x = 30 ft but stays short of its middle control point at
+  // x = 35 ft, which a corner would reach.
   auto n = outline(slabs[1]);
-  ASSERT_EQ(n.size(), 4u);
-  EXPECT_EQ(n[0].type, 0);
-  EXPECT_EQ(n[1].type, 0);
-  EXPECT_NEAR(n[2].pt.x, 35 * kFt, 1e-6);
-  EXPECT_EQ(n[2].type, 1);
-  EXPECT_EQ(n[3].type, 1);
+  ASSERT_GT(n.size(), 4u);
+  double bulge = 0;
+  for (const auto& v : n) bulge = std::max(bulge, v.pt.x);
+  EXPECT_GT(bulge, 31 * kFt);
+  EXPECT_LT(bulge, 34 * kFt);
   // The ellipse: within its box and reaching its ends.
   auto e = outline(slabs[2]);
   ASSERT_GT(e.size(), 8u);
@@ -336,6 +349,7 @@ TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
   for (const auto& v : e) left = std::min(left, v.pt.x), right = std::max(right, v.pt.x);
   EXPECT_NEAR(left, 44 * kFt, 1);
   EXPECT_NEAR(right, 56 * kFt, 1);
+  for (const auto& v : e) EXPECT_NEAR(std::pow((v.pt.x / kFt - 50) / 6, 2) + std::pow((v.pt.y / kFt - 5) / 3, 2), 1, 0.02);
 }
 
 // A gable wall's peaks in the order of its profile, a plain profile none,
@@ -362,7 +376,8 @@ TEST(RevitWallProfile, PeaksAlongTheWall) {
       {"goes back on the bottom", {{0, 0, 0}, {6, 0, 0}, {3, 0, 0.5}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, false, {}},
       {"upright inside on the top", {{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 8}, {5, 0, 10}, {0, 0, 10}}, false, {}},
       {"off the wall", {{0, 0, 0}, {10, 0, 0}, {10, 1, 8}, {0, 0, 8}}, false, {}},
-      {"never reaches the end", {{0, 0, 0}, {5, 0, 0}, {5, 0, 8}, {0, 0, 8}}, false, {}},
+      {"never reaches the end", {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 0, 8}, {6, 0, 9}}, false, {}},
+      {"four corners, upright ends short of the end", {{0, 0, 0}, {5, 0, 0}, {5, 0, 8}, {0, 0, 8}}, true, {}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<double, PeakBreakData>> peaks;

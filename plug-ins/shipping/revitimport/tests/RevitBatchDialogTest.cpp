@@ -100,12 +100,12 @@ TEST_F(RevitBatchDialogTest, RemembersFoldersAndAsksBeforeReplacing) {
   Folder(Data("families"));
   Folder(destination);
   Script("click 10; click 16; ok");
-  Script("ok");
+  Script("click 17");
   ASSERT_TRUE(BatchImport());
   const auto written = fs::last_write_time(destination / "chair.ydx");
   ydhost::UIModel::Of(host).QueueAnswer(0);  // do not replace
   Script("ok");                             // the remembered folders
-  Script("click 16; ok");                   // no log: the button alerts, then close
+  Script("click 16; click 17");             // no log: the button alerts, then close
   EXPECT_FALSE(BatchImport());
   EXPECT_EQ(fs::last_write_time(destination / "chair.ydx"), written);
   const auto& dialogs = ydhost::UIModel::Of(host).Dialogs();
@@ -124,7 +124,7 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   EXPECT_EQ(Requests("21290 on"), 0u);  // no run begun
   ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa"), Data("families/lamp.rfa")}});
   Script("set 12 true; set 5 true; click 8; set 14 true; ok");
-  Script("ok");
+  Script("click 17");
   EXPECT_TRUE(BatchImport());
   EXPECT_TRUE(Named("chair finish"));
   EXPECT_TRUE(Named("lamp finish"));

@@ -64,8 +64,9 @@ std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
   std::vector<WorldPt> out;
   if (!object) return out;
   if (KDObjectHandle polygon = JD_ConvertToPolygon(gHostCallBack, object, false)) {
+    // The host counts a polygon's vertices from 1.
     const int16_t n = JD_GetPolyVertexCount(gHostCallBack, polygon);
-    for (int16_t i = 0; i < n; ++i) {
+    for (int16_t i = 1; i <= n; ++i) {
       WorldPt p{};
       int16_t type = 0;
       double radius = 0;
