@@ -146,7 +146,8 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
         gSDK->CloseDocument();
       }
     }
-    const double seconds = double(std::clock() - start) / 1000.0;
+    // Processor seconds, whatever the platform's clock ticks.
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
     if (imported) {
       ++counts.fNumImported;
       if (log) log->Success(name, seconds);
