@@ -247,12 +247,34 @@ class OdBmHostObjAttr : public OdBmObject {
   bool floorType = false, curtain = false;
   std::vector<OdBmCompoundStructureLayer> layers;
   int32_t structuralLayer = 0;
+  // Its text parameters by parameter id (built-in ids are negative).
+  std::map<int64_t, std::string> stringParams;
   double totalWidth() const {
     double sum = 0;
     for (const OdBmCompoundStructureLayer& l : layers) sum += l.width;
     return sum;
   }
 };
+// One curve of a sketch loop: a line from start to end, an arc about its
+// centre (counter-clockwise from the start to the end angle; a clockwise one
+// has the end angle below the start), an ellipse about its centre with its
+// radii and the direction of its x radius, or a NURBS spline (degree,
+// control points, weights, knots).
+struct OdBmGCurve {
+  enum Kind : int32_t { kLine, kArc, kEllipse, kNurbs };
+  Kind kind = kLine;
+  OdGePoint3d start, end, center;
+  double radius = 0, startAngle = 0, endAngle = 0;
+  double radiusX = 0, radiusY = 0;
+  OdGeVector3d xDirection{1, 0, 0};
+  int32_t degree = 0;
+  bool rational = false, closed = false;
+  std::vector<OdGePoint3d> controlPoints;
+  std::vector<double> weights, knots;
+  // Points along the curve, the start first, for drawing.
+  std::vector<OdGePoint3d> tessellate() const;
+};
+
 // A straight wall along its location line, centred on it.
 class OdBmSWall : public OdBmElement {
  public:
@@ -265,6 +287,10 @@ class OdBmSWall : public OdBmElement {
   OdBmObjectId wallType;          // its type, when the model names one
   bool flipped = false;           // its sides swapped
   std::vector<OdBmObjectId> joins;  // the walls joined to its ends
+  // The outer loop of its elevation profile, in the wall's vertical plane
+  // (model feet, z above the model's origin), walked from the start's
+  // bottom; empty for a plain wall. Its edges are straight.
+  std::vector<OdGePoint3d> profile;
 };
 // A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
 // its shells; its deciding sketch lies on a datum plane (a level or a
@@ -345,6 +371,9 @@ class OdBmFloor : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   std::vector<std::vector<OdGePoint2d>> loops;
+  // The curves of each loop when the model gives them (empty for a loop of
+  // corner points); `loops` then holds the points drawn along them.
+  std::vector<std::vector<OdBmGCurve>> curveLoops;
   double thickness = 0, offset = 0;
   OdString typeName;
   OdBmObjectId floorType;  // its type, when the model names one
@@ -356,9 +385,12 @@ class OdBmFamilyInstance : public OdBmElement {
   OdRxClass* isA() const override { return desc(); }
   void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
   OdBmObjectId typeId;
-  OdGePoint3d origin;
+  OdGePoint3d origin;  // z above its level
   double rotation = 0;
-  // An insert of a wall: the wall, and whether it is a door or a window.
+  // Its transform's axes: the rotation about z unless the model gives them.
+  OdGeVector3d xAxis{1, 0, 0}, yAxis{0, 1, 0}, zAxis{0, 0, 1};
+  bool mirrored = false;  // its symbol mirrored: the y axis reversed when placed
+  // An insert of a wall (straight or curved): the wall, and whether it is a door or a window.
   enum Insert : int32_t { kNoInsert = 0, kDoorInsert = 1, kWindowInsert = 2, kOtherInsert = 3 };
   OdBmObjectId hostWall;
   Insert insert = kNoInsert;
@@ -400,6 +432,24 @@ class OdBmTextNote : public OdBmElement {
   OdGeVector3d baseDirection{1, 0, 0};
   uint32_t flags = 0;  // justification bits: 0x40/0x80/0x100 across, 0x200/0x400/0x800 up
   bool bold = false, italic = false, underline = false;
+  OdString font;  // empty: the host's default
+  bool noWrapping = false;
+  OdGeVector3d upDirection{0, 1, 0};
+  // The box around the text (sheet feet): its widths and height, the gap to
+  // the text, and whether the note's type shows it.
+  double trueWidth = 0, lineWidth = 0, boxHeight = 0, leaderOffset = 0;
+  bool showBox = false;
+};
+
+// A tag in a plan view showing data of another element: the tagged element,
+// the tag's family type (its label and parameter layout) and its head.
+class OdBmIndependentTag : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  void subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const override;
+  OdBmObjectId ownerView, taggedElement, tagType;
+  OdGePoint3d head;
 };
 
 class OdBmDimension : public OdBmElement {
@@ -441,6 +491,15 @@ class OdBmFamilySymbol : public OdBmObject {
   int64_t categoryId = 0;  // the family's built-in category (negative ids), 0 for none
   std::map<std::string, std::string> typeData;
   std::vector<OdBmShell> shells;  // in the family's own coordinates
+  // A tag family's label (its text and text attributes) and the layout of
+  // the values it shows: per entry a sample text, prefix, suffix and the
+  // parameter id shown.
+  struct TagParam {
+    OdString sample, prefix, suffix;
+    int64_t paramId = 0;
+  };
+  std::shared_ptr<OdBmTextNote> label;
+  std::vector<TagParam> tagParams;
 };
 
 enum OdBmViewKind : int32_t { kPlanView = 1, kCeilingView = 2, kSectionView = 3, k3DView = 4, kSheetView = 5 };
@@ -456,6 +515,9 @@ class OdBmDBView : public OdBmObject {
   // The sheet number of the drafting view its first viewport shows; empty
   // for none.
   OdString sheetNumber;
+  // A 3D view's field (feet) and projection.
+  double fieldWidth = 100, fieldHeight = 100;
+  bool perspective = false;
   // The base view name format the import tests for 3D views.
   int32_t getBaseViewNameFormat() const { return kind; }
 };
@@ -581,13 +643,28 @@ class OdGiGeometrySimplifier {
 
 class OdGsBaseVectorizeDevice;
 
+// A rectangle of the output device in pixels.
+struct OdGsDCRect {
+  int32_t xmin = 0, ymin = 0, xmax = 100, ymax = 100;
+  bool operator==(const OdGsDCRect& o) const {
+    return xmin == o.xmin && ymin == o.ymin && xmax == o.xmax && ymax == o.ymax;
+  }
+};
+
 // One view of the database: the device draws each of its elements through
 // draw(), whose default hands the element's geometry to the view.
 class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
  public:
+  // The database and the view drawn; the camera takes the view's field and
+  // projection.
   void setView(OdBmDatabase* db, OdBmDBView* view) {
     fDb = db;
     fView = view;
+    if (view) {
+      fFieldWidth = view->fieldWidth;
+      fFieldHeight = view->fieldHeight;
+      fProjection = view->perspective ? kPerspective : kParallel;
+    }
   }
   OdBmDBView* view() const { return fView; }
   OdBmDatabase* database() const { return fDb; }
@@ -602,21 +679,58 @@ class OdGsBaseMaterialView : public OdGiGeometrySimplifier {
   void update();
   void setTraits(const OdGiSubEntityTraits& traits) { onTraitsModified(traits); }
 
+  // How the view shows its geometry.
+  enum RenderMode : int32_t {
+    k2DOptimized = 0,
+    kWireframe = 1,
+    kHiddenLine = 2,
+    kFlatShaded = 3,
+    kGouraudShaded = 4,
+    kFlatShadedWithWireframe = 5,
+    kGouraudShadedWithWireframe = 6,
+  };
+  enum Projection : int32_t { kParallel = 0, kPerspective = 1 };
+  void setMode(RenderMode mode) { fMode = mode; }
+  RenderMode mode() const { return fMode; }
+  // The camera: where it stands, what it looks at, which way is up, the
+  // field it sees (feet) and its projection. A zero-length direction or up
+  // vector, or a field that is not positive, raises OdError.
+  void setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
+               double fieldWidth, double fieldHeight, Projection projection = kParallel);
+  const OdGePoint3d& position() const { return fPosition; }
+  const OdGePoint3d& target() const { return fTarget; }
+  const OdGeVector3d& upVector() const { return fUp; }
+  double fieldWidth() const { return fFieldWidth; }
+  double fieldHeight() const { return fFieldHeight; }
+  bool isPerspective() const { return fProjection == kPerspective; }
+
  private:
   OdBmDatabase* fDb = nullptr;
   OdBmDBView* fView = nullptr;
+  RenderMode fMode = k2DOptimized;
+  OdGePoint3d fPosition{0, 0, 1}, fTarget;
+  OdGeVector3d fUp{0, 1, 0};
+  double fFieldWidth = 1, fFieldHeight = 1;
+  Projection fProjection = kParallel;
 };
 
 class OdGsBaseVectorizeDevice {
  public:
   virtual ~OdGsBaseVectorizeDevice() = default;
   void addView(OdGsBaseMaterialView* view) { fViews.push_back(view); }
+  int numViews() const { return int(fViews.size()); }
+  // The view at an index; OdError_InvalidIndex past the last.
+  OdGsBaseMaterialView* viewAt(int index) const;
   void update() {
     for (OdGsBaseMaterialView* v : fViews) v->update();
   }
+  // The device's output rectangle, kept as given.
+  void onSize(const OdGsDCRect& rect);
+  const OdGsDCRect& getSize() const { return fSize; }
 
  private:
   std::vector<OdGsBaseMaterialView*> fViews;
+  OdGsDCRect fSize;
 };
 
 // Feet to millimetres.

@@ -80,6 +80,7 @@ OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObje
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
 OdRxClass* OdBmCurveElem::desc() { return KitClass("OdBmCurveElem", OdBmElement::desc()); }
 OdRxClass* OdBmTextNote::desc() { return KitClass("OdBmTextNote", OdBmElement::desc()); }
+OdRxClass* OdBmIndependentTag::desc() { return KitClass("OdBmIndependentTag", OdBmElement::desc()); }
 OdRxClass* OdBmDimension::desc() { return KitClass("OdBmDimension", OdBmElement::desc()); }
 OdRxClass* OdBmDirectShape::desc() { return KitClass("OdBmDirectShape", OdBmElement::desc()); }
 OdRxClass* OdBmLevel::desc() { return KitClass("OdBmLevel", OdBmObject::desc()); }
@@ -178,6 +179,7 @@ void odrxInitialize(ExSystemServices*) {
   OdBmFamilyInstance::desc();
   OdBmCurveElem::desc();
   OdBmTextNote::desc();
+  OdBmIndependentTag::desc();
   OdBmDimension::desc();
   OdBmDirectShape::desc();
 }

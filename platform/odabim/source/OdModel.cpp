@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -112,6 +113,79 @@ OdCmEntityColor Color(const json& o) {
   return c;
 }
 
+OdGeVector3d Vector(const json& j) {
+  const OdGePoint3d p = Point(j);
+  return {p.x, p.y, p.z};
+}
+
+// One curve in the model's curve form: {"line": [a, b]}, {"arc": {...}},
+// {"ellipse": {...}} or {"nurbs": {...}}.
+OdBmGCurve ReadCurve(const json& e) {
+  if (!e.is_object()) Bad("a curve is an object");
+  OdBmGCurve curve;
+  if (e.contains("nurbs")) {
+    const json& n = e.at("nurbs");
+    curve.kind = OdBmGCurve::kNurbs;
+    const double degree = Number(n, "degree", 3);
+    if (degree < 1 || degree > 16) Bad("a spline's degree lies outside 1 to 16");
+    curve.degree = int32_t(degree);
+    curve.controlPoints = Points(Array(n, "points"));
+    for (const json& k : Array(n, "knots")) curve.knots.push_back(Number(k, "knot"));
+    for (const json& w : Array(n, "weights")) curve.weights.push_back(Number(w, "weight"));
+    curve.rational = Flag(n, "rational");
+    curve.closed = Flag(n, "closed");
+    const size_t count = curve.controlPoints.size();
+    if (count < size_t(curve.degree) + 1 || curve.knots.size() != count + size_t(curve.degree) + 1 ||
+        (curve.rational && curve.weights.size() != count))
+      throw OdError_InvalidIndex();
+  } else if (e.contains("ellipse")) {
+    const json& el = e.at("ellipse");
+    curve.kind = OdBmGCurve::kEllipse;
+    curve.center = Point(el.at("center"));
+    curve.radiusX = Number(el, "radiusX", 0);
+    curve.radiusY = Number(el, "radiusY", 0);
+    if (el.contains("xDirection")) curve.xDirection = Vector(el.at("xDirection"));
+    if (curve.radiusX < 0 || curve.radiusY < 0) Bad("an ellipse's radii are not negative");
+  } else if (e.contains("arc")) {
+    const json& arc = e.at("arc");
+    curve.kind = OdBmGCurve::kArc;
+    curve.center = Point(arc.at("center"));
+    curve.radius = Number(arc, "radius", 0);
+    curve.startAngle = Number(arc, "start", 0);
+    curve.endAngle = Number(arc, "end", 0);
+    if (curve.radius < 0) Bad("an arc's radius is not negative");
+  } else {
+    const json& line = e.at("line");
+    if (!line.is_array() || line.size() != 2) Bad("a line has two points");
+    curve.start = Point(line[0]);
+    curve.end = Point(line[1]);
+  }
+  return curve;
+}
+
+// The text attributes of a note or a tag's label.
+void ReadTextAttributes(const json& e, OdBmTextNote& note) {
+  note.text = Text(e, "text");
+  note.height = Number(e, "height", 0);
+  if (note.height < 0) Bad("a text's size is not negative");
+  if (e.contains("direction")) note.baseDirection = Vector(e.at("direction"));
+  if (e.contains("up")) note.upDirection = Vector(e.at("up"));
+  double flags = Number(e, "flags", 0);
+  if (flags < 0 || flags > 0xFFFFFFFF) Bad("text flags are 32 bits");
+  note.flags = uint32_t(flags);
+  note.bold = Flag(e, "bold");
+  note.italic = Flag(e, "italic");
+  note.underline = Flag(e, "underline");
+  note.font = Text(e, "font");
+  note.noWrapping = Flag(e, "noWrap");
+  note.trueWidth = Number(e, "trueWidth", 0);
+  note.lineWidth = Number(e, "lineWidth", 0);
+  note.boxHeight = Number(e, "boxHeight", 0);
+  note.leaderOffset = Number(e, "leaderOffset", 0);
+  note.showBox = Flag(e, "box");
+  note.fMaterial = OdBmObjectId(Id(e, "material", false));
+}
+
 void ReadElementCommon(const json& e, OdBmElement& element) {
   element.fLevel = OdBmObjectId(Id(e, "level", false));
   element.fMaterial = OdBmObjectId(Id(e, "material", false));
@@ -137,6 +211,8 @@ OdBmElement* ReadElement(const json& e) {
     wall->typeName = Text(e, "type");
     wall->wallType = OdBmObjectId(Id(e, "wallType", false));
     wall->flipped = Flag(e, "flipped");
+    wall->profile = Points(Array(e, "profile"));
+    if (!wall->profile.empty() && wall->profile.size() < 3) Bad("a wall's profile has at least three corners");
     for (const json& j : Array(e, "joins")) {
       if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
       wall->joins.push_back(OdBmObjectId(j.get<int64_t>()));
@@ -159,10 +235,24 @@ OdBmElement* ReadElement(const json& e) {
     auto floor = std::make_unique<OdBmFloor>();
     for (const json& loop : Array(e, "loops")) {
       std::vector<OdGePoint2d> points;
-      if (!loop.is_array()) Bad("a loop is a list");
-      for (const json& p : loop) points.push_back(Point2(p));
+      std::vector<OdBmGCurve> curves;
+      if (loop.is_object()) {
+        // A loop of curves: drawn through the points along them.
+        for (const json& c : Array(loop, "curves")) curves.push_back(ReadCurve(c));
+        if (curves.empty()) Bad("a loop of curves has at least one");
+        for (const OdBmGCurve& c : curves)
+          for (const OdGePoint3d& p : c.tessellate())
+            if (points.empty() || std::hypot(points.back().x - p.x, points.back().y - p.y) > 1e-9)
+              points.push_back({p.x, p.y});
+        if (points.size() > 1 && std::hypot(points.back().x - points.front().x, points.back().y - points.front().y) <= 1e-9)
+          points.pop_back();
+      } else {
+        if (!loop.is_array()) Bad("a loop is a list");
+        for (const json& p : loop) points.push_back(Point2(p));
+      }
       if (points.size() < 3) Bad("a loop has at least three points");
       floor->loops.push_back(std::move(points));
+      floor->curveLoops.push_back(std::move(curves));
     }
     if (floor->loops.empty()) Bad("a floor has a boundary");
     floor->thickness = Number(e, "thickness", 0);
@@ -225,6 +315,11 @@ OdBmElement* ReadElement(const json& e) {
     instance->typeId = OdBmObjectId(Id(e, "type", true));
     instance->origin = Point(e.at("origin"));
     instance->rotation = Number(e, "rotation", 0);
+    const double c = std::cos(instance->rotation), sn = std::sin(instance->rotation);
+    instance->xAxis = e.contains("xAxis") ? Vector(e.at("xAxis")) : OdGeVector3d{c, sn, 0};
+    instance->yAxis = e.contains("yAxis") ? Vector(e.at("yAxis")) : OdGeVector3d{-sn, c, 0};
+    instance->zAxis = e.contains("zAxis") ? Vector(e.at("zAxis")) : OdGeVector3d{0, 0, 1};
+    instance->mirrored = Flag(e, "mirrored");
     instance->hostWall = OdBmObjectId(Id(e, "host", false));
     const std::string insert = Text(e, "insert");
     if (insert == "door") instance->insert = OdBmFamilyInstance::kDoorInsert;
@@ -237,63 +332,38 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(instance);
   } else if (cls == "CurveElem") {
     auto curve = std::make_unique<OdBmCurveElem>();
-    if (e.contains("nurbs")) {
-      const json& n = e.at("nurbs");
-      curve->isNurbs = true;
-      const double degree = Number(n, "degree", 3);
-      if (degree < 1 || degree > 16) Bad("a spline's degree lies outside 1 to 16");
-      curve->degree = int32_t(degree);
-      curve->controlPoints = Points(Array(n, "points"));
-      for (const json& k : Array(n, "knots")) curve->knots.push_back(Number(k, "knot"));
-      for (const json& w : Array(n, "weights")) curve->weights.push_back(Number(w, "weight"));
-      curve->rational = Flag(n, "rational");
-      curve->closed = Flag(n, "closed");
-      const size_t count = curve->controlPoints.size();
-      if (count < size_t(curve->degree) + 1 || curve->knots.size() != count + size_t(curve->degree) + 1 ||
-          (curve->rational && curve->weights.size() != count))
-        throw OdError_InvalidIndex();
-    } else if (e.contains("ellipse")) {
-      const json& el = e.at("ellipse");
-      curve->isEllipse = true;
-      curve->center = Point(el.at("center"));
-      curve->radiusX = Number(el, "radiusX", 0);
-      curve->radiusY = Number(el, "radiusY", 0);
-      if (el.contains("xDirection")) {
-        OdGePoint3d d = Point(el.at("xDirection"));
-        curve->xDirection = {d.x, d.y, d.z};
-      }
-      if (curve->radiusX < 0 || curve->radiusY < 0) Bad("an ellipse's radii are not negative");
-    } else if (e.contains("arc")) {
-      const json& arc = e.at("arc");
-      curve->isArc = true;
-      curve->center = Point(arc.at("center"));
-      curve->radius = Number(arc, "radius", 0);
-      curve->startAngle = Number(arc, "start", 0);
-      curve->endAngle = Number(arc, "end", 0);
-      if (curve->radius < 0) Bad("an arc's radius is not negative");
-    } else {
-      const json& line = e.at("line");
-      if (!line.is_array() || line.size() != 2) Bad("a line has two points");
-      curve->start = Point(line[0]);
-      curve->end = Point(line[1]);
-    }
+    const OdBmGCurve g = ReadCurve(e);
+    curve->isNurbs = g.kind == OdBmGCurve::kNurbs;
+    curve->isEllipse = g.kind == OdBmGCurve::kEllipse;
+    curve->isArc = g.kind == OdBmGCurve::kArc;
+    curve->degree = g.degree;
+    curve->controlPoints = g.controlPoints;
+    curve->knots = g.knots;
+    curve->weights = g.weights;
+    curve->rational = g.rational;
+    curve->closed = g.closed;
+    curve->center = g.center;
+    curve->radiusX = g.radiusX;
+    curve->radiusY = g.radiusY;
+    curve->xDirection = g.xDirection;
+    curve->radius = g.radius;
+    curve->startAngle = g.startAngle;
+    curve->endAngle = g.endAngle;
+    curve->start = g.start;
+    curve->end = g.end;
     element = std::move(curve);
   } else if (cls == "TextNote") {
     auto note = std::make_unique<OdBmTextNote>();
     note->position = Point(e.at("position"));
-    note->text = Text(e, "text");
-    note->height = Number(e, "height", 0);
-    if (e.contains("direction")) {
-      OdGePoint3d d = Point(e.at("direction"));
-      note->baseDirection = {d.x, d.y, d.z};
-    }
-    double flags = Number(e, "flags", 0);
-    if (flags < 0 || flags > 0xFFFFFFFF) Bad("text flags are 32 bits");
-    note->flags = uint32_t(flags);
-    note->bold = Flag(e, "bold");
-    note->italic = Flag(e, "italic");
-    note->underline = Flag(e, "underline");
+    ReadTextAttributes(e, *note);
     element = std::move(note);
+  } else if (cls == "IndependentTag") {
+    auto tag = std::make_unique<OdBmIndependentTag>();
+    tag->ownerView = OdBmObjectId(Id(e, "view", false));
+    tag->taggedElement = OdBmObjectId(Id(e, "tagged", false));
+    tag->tagType = OdBmObjectId(Id(e, "tagType", false));
+    tag->head = Point(e.at("head"));
+    element = std::move(tag);
   } else if (cls == "Dimension") {
     element = std::make_unique<OdBmDimension>();
   } else if (cls == "DirectShape") {
@@ -480,6 +550,23 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       }
     }
     for (const json& s : Array(f, "shells")) symbol->shells.push_back(Shell(s));
+    if (auto label = f.find("label"); label != f.end()) {
+      if (!label->is_object()) Bad("a tag's label is an object");
+      symbol->label = std::make_shared<OdBmTextNote>();
+      ReadTextAttributes(*label, *symbol->label);
+      Check<OdBmMaterial>(*db, symbol->label->getMaterialId(), "label material");
+    }
+    for (const json& t : Array(f, "tagParams")) {
+      if (!t.is_object()) Bad("a tag parameter is an object");
+      OdBmFamilySymbol::TagParam param;
+      param.sample = Text(t, "sample");
+      param.prefix = Text(t, "prefix");
+      param.suffix = Text(t, "suffix");
+      const double id = Number(t, "param", 0);
+      if (id < -1e9 || id > 1e9) Bad("a parameter id lies outside the kit's range");
+      param.paramId = int64_t(id);
+      symbol->tagParams.push_back(param);
+    }
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(f, "id", true);
     db->adopt(symbol.release(), id);
@@ -502,6 +589,17 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     const double structural = Number(t, "structural", 0);
     if (structural < 0 || (structural > 0 && structural >= double(type->layers.size()))) throw OdError_InvalidIndex();
     type->structuralLayer = int32_t(structural);
+    if (auto params = t.find("params"); params != t.end()) {
+      if (!params->is_object()) Bad("a type's parameters are an object");
+      for (auto it = params->begin(); it != params->end(); ++it) {
+        char* end = nullptr;
+        const long long id = std::strtoll(it.key().c_str(), &end, 10);
+        if (it.key().empty() || !end || *end || id < -1000000000LL || id > 1000000000LL)
+          Bad("a parameter is named by its id");
+        if (!it.value().is_string()) Bad("a type's parameter values are texts");
+        type->stringParams[int64_t(id)] = it.value().get<std::string>();
+      }
+    }
     const int64_t id = Id(t, "id", true);
     db->adopt(type.release(), id);
   }
@@ -520,6 +618,10 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     double scale = Number(v, "scale", 100);
     if (scale < 1 || scale > 100000) Bad("a view scale lies outside 1 to 100000");
     view->scale = int32_t(scale);
+    view->fieldWidth = Number(v, "fieldWidth", 100);
+    view->fieldHeight = Number(v, "fieldHeight", 100);
+    if (!(view->fieldWidth > 0) || !(view->fieldHeight > 0)) Bad("a view's field is not empty");
+    view->perspective = Flag(v, "perspective");
     // The id first: an object released into a call that then throws would be lost.
     const int64_t id = Id(v, "id", true);
     db->adopt(view.release(), id);
@@ -539,7 +641,12 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     Check<OdBmMaterial>(*db, e->getMaterialId(), "material");
     if (e->isKindOf(OdBmFamilyInstance::desc())) {
       Check<OdBmFamilySymbol>(*db, static_cast<OdBmFamilyInstance*>(e)->typeId, "family type");
-      Check<OdBmSWall>(*db, static_cast<OdBmFamilyInstance*>(e)->hostWall, "host wall");
+      // Inserts stand in straight or curved walls.
+      const OdBmObjectId host = static_cast<OdBmFamilyInstance*>(e)->hostWall;
+      Check<OdBmElement>(*db, host, "host wall");
+      if (const OdBmObject* wall = db->getObject(host))
+        if (!wall->isKindOf(OdBmSWall::desc()) && !wall->isKindOf(OdBmArcWall::desc()))
+          throw OdError_NotThatKindOfClass(wall->isA()->name(), "OdBmSWall");
     }
     if (e->isKindOf(OdBmSWall::desc())) {
       auto* wall = static_cast<OdBmSWall*>(e);
@@ -547,6 +654,12 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
       for (OdBmObjectId joined : wall->joins) Check<OdBmElement>(*db, joined, "joined wall");
     }
     if (e->isKindOf(OdBmFloor::desc())) Check<OdBmHostObjAttr>(*db, static_cast<OdBmFloor*>(e)->floorType, "floor type");
+    if (e->isKindOf(OdBmIndependentTag::desc())) {
+      const auto* tag = static_cast<OdBmIndependentTag*>(e);
+      Check<OdBmDBView>(*db, tag->ownerView, "tag's view");
+      Check<OdBmElement>(*db, tag->taggedElement, "tagged element");
+      Check<OdBmFamilySymbol>(*db, tag->tagType, "tag type");
+    }
     if (e->isKindOf(OdBmWallOpening::desc()))
       Check<OdBmSWall>(*db, static_cast<OdBmWallOpening*>(e)->hostWall, "opening's wall");
   }

@@ -152,12 +152,63 @@ void OdBmFamilyInstance::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) co
   Traits(*this, out);
   const OdBmFamilySymbol* symbol = database() ? database()->get<OdBmFamilySymbol>(typeId) : nullptr;
   if (!symbol) return;
-  double c = std::cos(rotation), s = std::sin(rotation), base = LevelElevation(*this);
+  // The family's coordinates along the instance's axes, from its origin
+  // above its level; a mirrored symbol runs its y axis the other way.
+  const double base = LevelElevation(*this), flip = mirrored ? -1 : 1;
   for (OdBmShell shell : symbol->shells) {
-    for (OdGePoint3d& p : shell.points)
-      p = {origin.x + p.x * c - p.y * s, origin.y + p.x * s + p.y * c, base + origin.z + p.z};
+    for (OdGePoint3d& p : shell.points) {
+      const double x = p.x, y = p.y * flip, z = p.z;
+      p = {origin.x + x * xAxis.x + y * yAxis.x + z * zAxis.x, origin.y + x * xAxis.y + y * yAxis.y + z * zAxis.y,
+           base + origin.z + x * xAxis.z + y * yAxis.z + z * zAxis.z};
+    }
+    if (mirrored)  // the faces keep facing out
+      for (size_t i = 0; i < shell.faces.size();) {
+        const int32_t n = std::abs(shell.faces[i++]);
+        if (i + size_t(n) > shell.faces.size()) break;
+        std::reverse(shell.faces.begin() + long(i), shell.faces.begin() + long(i) + n);
+        i += size_t(n);
+      }
     in3D ? DrawShell(shell, out) : DrawShellPlan(shell, out);
   }
+}
+
+std::vector<OdGePoint3d> OdBmGCurve::tessellate() const {
+  std::vector<OdGePoint3d> points;
+  switch (kind) {
+    case kLine:
+      points = {start, end};
+      break;
+    case kArc: {
+      const double sweep = endAngle - startAngle;
+      if (radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || !std::isfinite(sweep)) break;
+      const int pieces = int(std::max(1.0, std::min(64.0, std::ceil(std::fabs(sweep) / (M_PI / 32)))));
+      for (int i = 0; i <= pieces; ++i) {
+        const double a = startAngle + sweep * i / pieces;
+        points.push_back({center.x + radius * std::cos(a), center.y + radius * std::sin(a), center.z});
+      }
+      break;
+    }
+    case kEllipse: {
+      const double l = std::hypot(xDirection.x, xDirection.y);
+      const double ux = l > 0 ? xDirection.x / l : 1, uy = l > 0 ? xDirection.y / l : 0;
+      for (int i = 0; i <= 64; ++i) {
+        const double a = 2 * M_PI * i / 64, x = radiusX * std::cos(a), y = radiusY * std::sin(a);
+        points.push_back({center.x + x * ux - y * uy, center.y + x * uy + y * ux, center.z});
+      }
+      break;
+    }
+    case kNurbs:
+      points = controlPoints;  // drawn as its control polygon
+      break;
+  }
+  return points;
+}
+
+void OdBmIndependentTag::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
+  Traits(*this, out);
+  const OdBmFamilySymbol* type = database() ? database()->get<OdBmFamilySymbol>(tagType) : nullptr;
+  if (type && type->label && !type->label->text.isEmpty())
+    out.textProc(head, type->label->baseDirection, type->label->text, type->label->height);
 }
 
 void OdBmCurveElem::subWorldDraw(OdGiGeometrySimplifier& out, bool) const {
@@ -204,9 +255,14 @@ bool OdGsBaseMaterialView::shows(const OdBmElement& element) const {
   switch (fView->kind) {
     case k3DView:
       return !element.isKindOf(OdBmTextNote::desc()) && !element.isKindOf(OdBmDimension::desc()) &&
-             !element.isKindOf(OdBmCurveElem::desc());
+             !element.isKindOf(OdBmCurveElem::desc()) && !element.isKindOf(OdBmIndependentTag::desc());
     case kPlanView:
     case kCeilingView:
+      // A tag belongs to the view it was placed in.
+      if (element.isKindOf(OdBmIndependentTag::desc())) {
+        const OdBmObjectId owner = static_cast<const OdBmIndependentTag&>(element).ownerView;
+        return owner.isNull() || owner == fView->objectId();
+      }
       return fView->level.isNull() || element.getLevelId() == fView->level;
     default:
       return false;
@@ -222,3 +278,25 @@ void OdGsBaseMaterialView::update() {
     if (shows(*element)) draw(*element);
   }
 }
+
+void OdGsBaseMaterialView::setView(const OdGePoint3d& position, const OdGePoint3d& target, const OdGeVector3d& upVector,
+                                   double fieldWidth, double fieldHeight, Projection projection) {
+  const OdGeVector3d direction = target - position;
+  auto length = [](const OdGeVector3d& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); };
+  if (!(length(direction) > 1e-13) || !(length(upVector) > 1e-13) || !(fieldWidth > 0) || !(fieldHeight > 0) ||
+      !std::isfinite(fieldWidth) || !std::isfinite(fieldHeight))
+    throw OdError(eInvalidInput, "a camera needs a direction, an up vector and a field");
+  fPosition = position;
+  fTarget = target;
+  fUp = upVector;
+  fFieldWidth = fieldWidth;
+  fFieldHeight = fieldHeight;
+  fProjection = projection;
+}
+
+OdGsBaseMaterialView* OdGsBaseVectorizeDevice::viewAt(int index) const {
+  if (index < 0 || index >= int(fViews.size())) throw OdError_InvalidIndex();
+  return fViews[size_t(index)];
+}
+
+void OdGsBaseVectorizeDevice::onSize(const OdGsDCRect& rect) { fSize = rect; }

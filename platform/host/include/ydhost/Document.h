@@ -151,6 +151,7 @@ struct TextRun {
   double size = 10.0;
   uint8_t style = 0;
   int16_t color = 255;
+  float lineSpacing = 1;  // of the line the character stands on; 1 single
 };
 
 struct TextData {

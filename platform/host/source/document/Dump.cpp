@@ -101,10 +101,12 @@ Json TextRuns(const TextData& t) {
     const TextRun& r = t.runs[i];
     size_t end = i + 1;
     while (end < t.runs.size() && t.runs[end].font == r.font && t.runs[end].size == r.size &&
-           t.runs[end].style == r.style && t.runs[end].color == r.color)
+           t.runs[end].style == r.style && t.runs[end].color == r.color && t.runs[end].lineSpacing == r.lineSpacing)
       ++end;
-    runs.push_back(Json{{"from", i}, {"count", end - i}, {"font", r.font}, {"size", r.size}, {"style", r.style},
-                        {"color", r.color}});
+    Json run{{"from", i}, {"count", end - i}, {"font", r.font}, {"size", r.size}, {"style", r.style},
+             {"color", r.color}};
+    if (r.lineSpacing != 1) run["line spacing"] = r.lineSpacing;
+    runs.push_back(run);
     i = end;
   }
   return runs;

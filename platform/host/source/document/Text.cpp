@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ISDK.h"
 #include "document/Geometry.h"
 #include "document/Routines.h"
 #include "text/HostText.h"
@@ -140,6 +141,10 @@ void SetTextNumbered(KDObjectHandle text, int16_t index, double* value) {
 }
 
 void Install(Host& host) {
+  // A spacing that is not a finite positive number changes nothing.
+  host.SDK().On<YDFC::SDKOps::SetTextLineSpacing>([](KDObjectHandle text, int32_t start, int32_t count, float spacing) {
+    if (std::isfinite(spacing) && spacing > 0) SetRunValue<float, &TextRun::lineSpacing>(text, start, count, spacing);
+  });
   YD_ROUTINE_SET(host, CreateText, CreateText);
   YD_ROUTINE_SET(host, GetTextLength, GetTextLength);
   YD_ROUTINE_SET(host, InsertTextCharacters, InsertTextCharacters);

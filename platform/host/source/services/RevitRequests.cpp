@@ -7,10 +7,11 @@
 // (5614: the member handle at byte 8, recorded) and taking a joined solid
 // (5625: true for a live object); two state flags, set (21600, 21292) and
 // read (21601, 21293; 21601 marks the answer record as filled with kind 0),
-// each setting recorded; and an instance of a symbol definition placed with
+// each setting recorded; the batch import's start and end (21290, recorded);
+// and an instance of a symbol definition placed with
 // a transform (21126: the definition in record 0, the three axes and the
 // offset in records 1 to 12; the instance stands at the offset, turned as
-// the x axis is in plan).
+// the x axis is in plan, with the rest of the axes as its own matrix).
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -29,6 +30,7 @@ using namespace routines;
 struct Flags {
   bool progress = false;  // 21600/21601
   bool instances = true;  // 21292/21293
+  bool batch = false;     // 21290: a batch import runs
 };
 Flags& FlagsOf(Host& host) { return PartStateOf<Flags>(host, "services.revit flags"); }
 
@@ -102,6 +104,7 @@ void Install(Host& host) {
   setFlag(21600, &Flags::progress);
   getFlag(21601, &Flags::progress, true);
   setFlag(21292, &Flags::instances);
+  setFlag(21290, &Flags::batch);
   getFlag(21293, &Flags::instances, false);
   host.Requests()[21126] = [&host](void* in, void* out) {
     auto* block = static_cast<const HostRequestArgBlock*>(in);
@@ -119,6 +122,19 @@ void Install(Host& host) {
     s.definition = defId;
     s.location = WorldPt3{m[9], m[10], m[11]};
     s.rotation = std::hypot(m[0], m[1]) > 1e-13 ? std::atan2(m[1], m[0]) * 180 / M_PI : 0;
+    // Axes that are more than that turn (tilted, mirrored) are kept as the
+    // instance's own matrix before its turn, as a matrix read back gives it.
+    const double a = s.rotation * M_PI / 180, c = std::cos(a), sn = std::sin(a);
+    bool turnOnly = true;
+    for (int r = 0; r < 3; ++r) {
+      const double x = m[3 * r], y = m[3 * r + 1], z = m[3 * r + 2];
+      const double own[3] = {x * c + y * sn, -x * sn + y * c, z};  // the row turned back
+      for (int k = 0; k < 3; ++k) {
+        s.matrix.mat[r][k] = own[k];
+        turnOnly = turnOnly && std::fabs(own[k] - (r == k ? 1 : 0)) <= 1e-12;
+      }
+    }
+    if (turnOnly) s.matrix = TransformMatrix{};
     answer->value = int64_t(reinterpret_cast<intptr_t>(H(&s)));
     host.Record("request", "21126 instance " + std::to_string(s.id));
     return true;

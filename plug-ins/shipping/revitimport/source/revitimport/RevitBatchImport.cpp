@@ -1,14 +1,24 @@
-// The batch import without dialogs: every file of the list (or of the source
-// folder) that is an existing ".rfa" file is imported with the default
-// options, into the active document or into a new document that is saved in
-// the destination folder under the family file's own name and closed.
+// The batch import: every file of the list (or of the source folder) that is
+// an existing ".rfa" file is imported with the default options, into the
+// active document or into a new document saved in the destination folder
+// under the family file's own name and closed. The dialog form asks for the
+// choices, asks before a target document would be replaced, writes a log
+// of the run and shows its counts; the whole run is one undo event, taken
+// back when any file failed.
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "HostQuery.h"
+#include "HostRoutines.h"
 #include "HostServices.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "TXResourceString.h"
+#include "revitimport/RevitBatchDialogs.h"
+#include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 
 namespace RevitImport {
@@ -38,6 +48,118 @@ YCOMPtr<IFileIdentifier> FileAt(const std::string& path) {
   return file;
 }
 
+// Every file of the folder (and its subfolders when asked), in name order.
+std::vector<std::string> FolderFiles(const fs::path& folder, bool subfolders) {
+  std::vector<std::string> found;
+  std::error_code error;
+  if (subfolders) {
+    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
+         it.increment(error))
+      if (it->is_regular_file(error)) found.push_back(it->path().string());
+  } else {
+    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
+      if (it->is_regular_file(error)) found.push_back(it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+
+std::vector<std::string> SourceFiles(const SBatchImportParams& params) {
+  std::vector<std::string> files;
+  for (size_t i = 0; i < params.files.GetSize(); ++i) files.push_back(Disk(params.files.GetAt(i)).string());
+  if (params.allFilesInFolder) {
+    std::vector<std::string> found = FolderFiles(Disk(params.sourceFolder), params.includeSubfolders);
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  return files;
+}
+
+TXString ResultText(const char* key) { return TXModuleStringResource("RevitBatchImportResultDialog", key, 0); }
+
+// A field of at least `width` bytes, the text first.
+std::string Field(const std::string& text, size_t width) {
+  return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
+}
+
+const char* const kRule = "----------------------------------------------------------------------- \n";
+
+// One line per family file and the summary; a log that cannot be opened
+// writes nothing and the batch goes on.
+class BatchLog {
+ public:
+  explicit BatchLog(const std::string& path) : fOut(path, std::ios::out | std::ios::trunc) {
+    fOut << kRule << ResultText("details").GetStdString() << "\n" << kRule << "\n"
+         << Field(ResultText("file").GetStdString(), 50) << ResultText("result").GetStdString() << "\n";
+  }
+  void Success(const std::string& file, double seconds) {
+    char time[32];
+    std::snprintf(time, sizeof time, "%.2f", seconds);
+    fOut << Field(file, 50) << "(  " << time << "s) " << ResultText("success").GetStdString() << "\n";
+  }
+  void Failure(const std::string& file, bool cancelled) {
+    std::string reason = ResultText("kUnknownReasons").GetStdString();
+    if (!reason.empty()) reason.pop_back();
+    fOut << Field(file, 50) << ResultText("failure").GetStdString() << ": "
+         << (cancelled ? ResultText("importCanceled").GetStdString() : reason) << "\n";
+  }
+  void Summary(const SBatchImportResult& c) {
+    fOut << "\n\n" << kRule << ResultText("summary").GetStdString() << "\n" << kRule << "\n";
+    auto line = [&](size_t indent, const char* key, uint32_t count) {
+      fOut << std::string(indent, ' ') << Field(ResultText(key).GetStdString(), 50 - indent) << count << "\n\n";
+    };
+    line(0, "kExamined", c.fNumExamined);
+    line(2, "kSuccessful", c.fNumImported);
+    line(2, "kNotImported", c.fNumNotRFA + c.fNumFailure);
+    line(4, "kNotRFA", c.fNumNotRFA);
+    line(4, "kUnknownReasons", c.fNumFailure);
+  }
+
+ private:
+  std::ofstream fOut;
+};
+
+// The file loop of both forms; the log when one is kept. False when any
+// import failed.
+bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportParams& params, SBatchImportResult& counts,
+                    BatchLog* log) {
+  const bool newDocuments = !params.intoCurrentFile && !params.destinationFolder.IsEmpty();
+  const fs::path destination = Disk(params.destinationFolder);
+  bool ok = true;
+  for (const std::string& path : files) {
+    ++counts.fNumExamined;
+    const bool family = IsFamilyFile(path);
+    if (!family) ++counts.fNumNotRFA;
+    std::error_code error;
+    if (!family || !fs::is_regular_file(path, error)) continue;
+    const std::string name = fs::path(path).filename().string();
+    const std::string target = BatchTargetName(path);
+    const std::clock_t start = std::clock();
+    bool imported = false;
+    if (!newDocuments || (!target.empty() && gSDK && gSDK->OpenDocumentPath(nullptr, false))) {
+      CRevitImporter importer;
+      importer.SetBatchImport(true);
+      imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
+      if (newDocuments) {
+        // Only into the destination folder, under the source file's own name.
+        YCOMPtr<IFileIdentifier> file = FileAt((destination / target).string());
+        if (!file || !gSDK->SaveDocumentAs(file.Get())) imported = false;
+        gSDK->CloseDocument();
+      }
+    }
+    // Processor seconds, whatever the platform's clock ticks.
+    const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    if (imported) {
+      ++counts.fNumImported;
+      if (log) log->Success(name, seconds);
+    } else {
+      ++counts.fNumFailure;
+      ok = false;
+      if (log) log->Failure(name, false);
+    }
+  }
+  return ok;
+}
+
 }  // namespace
 
 std::string BatchTargetName(const std::string& sourcePath) {
@@ -50,56 +172,71 @@ std::string BatchTargetName(const std::string& sourcePath) {
 
 bool BatchImportSilent(const SBatchImportParams& params, SBatchImportResult* result) {
   SBatchImportResult counts;
-  std::vector<std::string> files;
-  for (size_t i = 0; i < params.files.GetSize(); ++i) files.push_back(Disk(params.files.GetAt(i)).string());
-  if (params.allFilesInFolder) {
-    std::error_code error;
-    fs::path folder = Disk(params.sourceFolder);
-    std::vector<std::string> found;
-    if (params.includeSubfolders) {
-      for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-           it.increment(error))
-        if (it->is_regular_file(error)) found.push_back(it->path().string());
-    } else {
-      for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
-        if (it->is_regular_file(error)) found.push_back(it->path().string());
-    }
-    std::sort(found.begin(), found.end());  // a walk in a stable order
-    files.insert(files.end(), found.begin(), found.end());
-  }
-  const bool newDocuments = !params.intoCurrentFile && !params.destinationFolder.IsEmpty();
-  const fs::path destination = Disk(params.destinationFolder);
-  bool ok = true;
-  for (const std::string& path : files) {
-    ++counts.fNumExamined;
-    bool family = IsFamilyFile(path);
-    if (!family) ++counts.fNumNotRFA;
-    std::error_code error;
-    if (!family || !fs::is_regular_file(path, error)) continue;
-    std::string target = BatchTargetName(path);
-    if (newDocuments && (target.empty() || !gSDK || !gSDK->OpenDocumentPath(nullptr, false))) {
-      ++counts.fNumFailure;
-      ok = false;
-      continue;
-    }
-    CRevitImporter importer;
-    importer.SetBatchImport(true);
-    bool imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
-    if (newDocuments) {
-      // Only into the destination folder, under the source file's own name.
-      YCOMPtr<IFileIdentifier> file = FileAt((destination / target).string());
-      if (!file || !gSDK->SaveDocumentAs(file.Get())) imported = false;
-      gSDK->CloseDocument();
-    }
-    if (imported) {
-      ++counts.fNumImported;
-    } else {
-      ++counts.fNumFailure;
-      ok = false;
-    }
-  }
+  const bool ok = ImportFamilies(SourceFiles(params), params, counts, nullptr);
   if (result) *result = counts;
   return ok;
+}
+
+bool BatchImport() {
+  CBatchRevitImportDlg dialog;
+  if (dialog.RunDialogLayout(TXString("RevitBatchImport")) != 1) return true;
+  SBatchImportParams params;
+  params.chosenFiles = dialog.GetOneOrMoreFiles();
+  params.allFilesInFolder = dialog.GetAllFilesInFolder();
+  params.includeSubfolders = dialog.GetIncludeSubfolders();
+  params.intoCurrentFile = dialog.GetCurrentFile();
+  params.newFileInFolder = dialog.GetNewFileInFolder();
+  if (params.chosenFiles)
+    for (const TXString& f : dialog.GetSelectedFiles()) params.files.Append(f);
+  params.sourceFolder = dialog.GetSourceFolderPath();
+  params.destinationFolder = dialog.GetDestinationFolderPath();
+  HostFlagRequest21290(true);
+  JD_EndPreviousUndoEvent(gHostCallBack);
+  JD_BeginUndoEvent(gHostCallBack, 21);
+  JD_NameUndoEvent(gHostCallBack, TXModuleStringResource("ExtObjRevitEntity", "ImportRevitFile", 0));
+  bool result = true;
+  SBatchImportResult counts;
+  TXString logPath;
+  // A target document that exists already is replaced only when the user
+  // says so, asked once.
+  std::vector<std::string> files = SourceFiles(params);
+  bool go = true;
+  if (!params.intoCurrentFile)
+    for (const std::string& f : files) {
+      std::error_code error;
+      const std::string target = BatchTargetName(f);
+      if (!target.empty() && fs::exists(Disk(params.destinationFolder) / target, error)) {
+        go = HostTextRequest20892(TXModuleStringResource("ProgressController", "ErrorFileExists", 0));
+        break;
+      }
+    }
+  if (!go) {
+    result = false;
+  } else {
+    // The log beside the documents, or in the user's folder for the current file.
+    fs::path folder = Disk(params.destinationFolder);
+    if (params.intoCurrentFile || params.destinationFolder.IsEmpty()) {
+      YCOMPtr<IFolderIdentifier> user = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+      TXString path;
+      if (user && user->SetBySpecifier(0, true, TXString()) == 0 && user->GetFullPath(path) == 0) folder = Disk(path);
+    }
+    const std::string name = TXModuleStringResource("ProgressController", "LogFileName", 0).GetStdString() + ".txt";
+    const fs::path log = folder / fs::path(name).filename();
+    logPath = TXString(log.string().c_str());
+    BatchLog writer(log.string());
+    result = ImportFamilies(files, params, counts, &writer) && result;
+    writer.Summary(counts);
+  }
+  CRevitBatchImportResultDialog summary;
+  summary.SetResults(counts.fNumExamined, counts.fNumImported, counts.fNumFailure, counts.fNumNotRFA, logPath);
+  summary.RunDialogLayout(TXString("RevitBatchImportResult"));
+  result = result && counts.fNumFailure == 0;
+  if (result)
+    JD_EndUndoEvent(gHostCallBack);
+  else
+    JD_UndoAndDiscardEvent(gHostCallBack);
+  HostFlagRequest21290(false);
+  return result;
 }
 
 }  // namespace RevitImport

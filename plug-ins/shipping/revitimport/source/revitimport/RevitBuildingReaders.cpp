@@ -2,6 +2,7 @@
 // from the model's types, and the markers of wall and shaft openings.
 #include "revitimport/RevitBuildingReaders.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,13 +33,94 @@ bool Contains(const std::vector<int64_t>& list, int64_t id) {
   return false;
 }
 
-// A closed polygon of corner vertices on the active layer.
-KDObjectHandle NewPolygon(const std::vector<WorldPt>& points) {
+// A closed polygon on the active layer: corner vertices, or the types given.
+KDObjectHandle NewPolygon(const std::vector<WorldPt>& points, const std::vector<int16_t>& types = {}) {
   KDObjectHandle h = JD_CreatePolygon(gHostCallBack);
   if (!h) return nullptr;
-  for (const WorldPt& p : points) JD_AddPolyVertex(gHostCallBack, h, p, 0, 0, false);
+  for (size_t i = 0; i < points.size(); ++i)
+    JD_AddPolyVertex(gHostCallBack, h, points[i], i < types.size() ? types[i] : 0, 0, false);
   JD_SetPolyClosed(gHostCallBack, h, true);
   return h;
+}
+
+constexpr int16_t kCornerVertex = 0, kBezierVertex = 1;
+
+// A loop's vertices in millimetres with their types.
+struct LoopPoints {
+  std::vector<WorldPt> points;
+  std::vector<int16_t> types;
+  void Add(const WorldPt& p, int16_t type) {
+    // A curve starts where the one before ended: that point is there.
+    if (!points.empty() && std::hypot(points.back().x - p.x, points.back().y - p.y) <= 1e-7) return;
+    points.push_back(p);
+    types.push_back(type);
+  }
+};
+
+// The vertices of a host object made into a polygon (the host's own
+// resolution); the object and the polygon are deleted. Empty when the host
+// cannot convert it.
+std::vector<WorldPt> ConvertedVertices(KDObjectHandle object) {
+  std::vector<WorldPt> out;
+  if (!object) return out;
+  if (KDObjectHandle polygon = JD_ConvertToPolygon(gHostCallBack, object, false)) {
+    // The host counts a polygon's vertices from 1.
+    const int16_t n = JD_GetPolyVertexCount(gHostCallBack, polygon);
+    for (int16_t i = 1; i <= n; ++i) {
+      WorldPt p{};
+      int16_t type = 0;
+      double radius = 0;
+      JD_GetPolyVertex(gHostCallBack, polygon, i, &p, &type, &radius);
+      out.push_back(p);
+    }
+    JD_DeleteObject(gHostCallBack, polygon, false);
+  }
+  JD_DeleteObject(gHostCallBack, object, false);
+  return out;
+}
+
+// A floor loop of curves as polygon vertices: lines by their ends, arcs as
+// the host draws them (from their start as they run), splines by their
+// control points as bezier vertices, and an ellipse, the first curve of a
+// loop of at most two (a whole ellipse, or its halves), as the host's oval
+// (the rest of the loop is then skipped). False for a loop the host cannot
+// rebuild: an ellipse elsewhere, or no oval service.
+bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
+  auto mm = [](const OdGePoint3d& p) { return Pt(ToMm(p.x), ToMm(p.y)); };
+  for (size_t i = 0; i < curves.size(); ++i) {
+    const OdBmGCurve& c = curves[i];
+    switch (c.kind) {
+      case OdBmGCurve::kLine:
+        loop.Add(mm(c.start), kCornerVertex);
+        loop.Add(mm(c.end), kCornerVertex);
+        break;
+      case OdBmGCurve::kArc: {
+        const double sweep = c.endAngle - c.startAngle;
+        if (c.radius <= 1e-13 || std::fabs(sweep) <= 1e-13) break;  // no arc: nothing to add
+        const double r = ToMm(c.radius), cx = ToMm(c.center.x), cy = ToMm(c.center.y);
+        std::vector<WorldPt> points = ConvertedVertices(
+            JD_CreateArc(gHostCallBack, WorldRect{cy + r, cx - r, cy - r, cx + r}, c.startAngle * 180 / M_PI, sweep * 180 / M_PI));
+        if (points.empty()) return false;
+        // From the arc's start, whichever way the host walks it.
+        const WorldPt s = Pt(cx + r * std::cos(c.startAngle), cy + r * std::sin(c.startAngle));
+        auto far = [&](const WorldPt& p) { return std::hypot(p.x - s.x, p.y - s.y); };
+        if (far(points.front()) > far(points.back())) std::reverse(points.begin(), points.end());
+        for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
+        break;
+      }
+      case OdBmGCurve::kNurbs:
+        for (const OdGePoint3d& p : c.controlPoints) loop.Add(mm(p), kBezierVertex);
+        break;
+      case OdBmGCurve::kEllipse: {
+        if (i != 0 || curves.size() > 2) return false;
+        std::vector<WorldPt> points = ConvertedVertices(MakeOval(c.center, c.radiusX, c.radiusY, c.xDirection));
+        if (points.size() < 3) return false;
+        for (const WorldPt& p : points) loop.Add(p, kCornerVertex);
+        return true;
+      }
+    }
+  }
+  return true;
 }
 
 uint16_t ColorIndex(const OdBmMaterial& m) {
@@ -66,6 +148,20 @@ bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, d
     if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
   }
   return inside;
+}
+
+void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]) {
+  const double flip = instance.mirrored ? -1 : 1;
+  const OdGeVector3d axes[3] = {instance.xAxis, {instance.yAxis.x * flip, instance.yAxis.y * flip, instance.yAxis.z * flip},
+                                instance.zAxis};
+  for (int r = 0; r < 3; ++r) {
+    m[3 * r] = axes[r].x;
+    m[3 * r + 1] = axes[r].y;
+    m[3 * r + 2] = axes[r].z;
+  }
+  m[9] = ToMm(instance.origin.x);
+  m[10] = ToMm(instance.origin.y);
+  m[11] = ToMm(levelElevation + instance.origin.z);
 }
 
 // ---- styles ----
@@ -160,8 +256,149 @@ bool CRvtSWall_Reader::Converts(const CRevitFileImport& state, const OdBmSWall& 
 bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& insert) {
   if (!state || insert.hostWall.isNull() || !insert.database()) return false;
   const OdBmObject* host = insert.database()->getObject(insert.hostWall);
-  return host && host->isKindOf(OdBmSWall::desc()) &&
-         CRvtSWall_Reader::Converts(*state, static_cast<const OdBmSWall&>(*host));
+  if (!host) return false;
+  // A curved wall takes its doors and windows; its other inserts are drawn.
+  if (host->isKindOf(OdBmArcWall::desc()))
+    return (insert.insert == OdBmFamilyInstance::kDoorInsert || insert.insert == OdBmFamilyInstance::kWindowInsert) &&
+           CRvtArcWall_Reader::Converts(*state, static_cast<const OdBmArcWall&>(*host));
+  return host->isKindOf(OdBmSWall::desc()) && CRvtSWall_Reader::Converts(*state, static_cast<const OdBmSWall&>(*host));
+}
+
+// The host's plain door or window for a family type's definition: standing
+// at the wall's angle, drawing the definition, a window at its sill.
+static KDObjectHandle MakePlainInsert(bool door, const TXString& name, KDObjectHandle definition, double angle, double z) {
+  if (!gSDK) return nullptr;
+  const TXString kind(door ? "Door" : "Window");
+  gSDK->PreparePluginObject(kind, false);
+  KDObjectHandle object = gSDK->CreateSymbolInstance(kind, Pt(0, 0), angle, false);
+  if (!object) return nullptr;
+  YDFC::YDObjects::YDParametricObj plain(object);
+  plain.SetParamBool(TXString("UseSymDef"), true);
+  plain.SetParamTextValue(TXString("SymbolName"), name);
+  if (!door) plain.SetParamReal(TXString("Elevation"), z);
+  JD_ResetObject(gHostCallBack, object);
+  if (definition) JD_ResetObject(gHostCallBack, definition);
+  return object;
+}
+
+bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& s, const WorldPt& e,
+                  std::vector<std::pair<double, PeakBreakData>>& peaks) {
+  peaks.clear();
+  if (profile.empty()) return true;
+  // The corners in millimetres, each once.
+  auto same = [](double a, double b) {
+    const double scale = std::max(std::fabs(a), std::fabs(b));
+    return scale <= 1e-13 ? std::fabs(a - b) <= 1e-13 : std::fabs(a - b) <= 1e-13 * scale;
+  };
+  std::vector<WorldPt3> v;
+  for (const OdGePoint3d& p : profile) {
+    const WorldPt3 q{ToMm(p.x), ToMm(p.y), ToMm(p.z)};
+    bool known = false;
+    for (const WorldPt3& k : v) known = known || (same(k.x, q.x) && same(k.y, q.y) && same(k.z, q.z));
+    if (!known) v.push_back(q);
+  }
+  auto plan = [](const WorldPt3& a, double x, double y) { return std::hypot(a.x - x, a.y - y) <= 1e-7; };
+  auto planSame = [&](const WorldPt3& a, const WorldPt3& b) { return plan(a, b.x, b.y); };
+  // Upright ends: no peaks.
+  if (v.size() == 4 && planSame(v[0], v[3]) && planSame(v[1], v[2])) return true;
+  const double length = std::hypot(e.x - s.x, e.y - s.y);
+  if (v.size() < 3 || length <= 1e-13) return false;
+  double fx = (e.x - s.x) / length, fy = (e.y - s.y) / length;
+  if (std::fabs(fx) <= 1e-13) fx = 0;
+  if (std::fabs(fy) <= 1e-13) fy = 0;
+  // A step along (+1) or against (-1) the wall's direction, or upright (0);
+  // 2 for any other.
+  auto step = [&](const WorldPt3& a, const WorldPt3& b) {
+    if (planSame(a, b)) return 0;
+    const double dx = b.x - a.x, dy = b.y - a.y, l = std::hypot(dx, dy);
+    if (std::fabs(dx / l - fx) <= 1e-7 && std::fabs(dy / l - fy) <= 1e-7) return 1;
+    if (std::fabs(dx / l + fx) <= 1e-7 && std::fabs(dy / l + fy) <= 1e-7) return -1;
+    return 2;
+  };
+  // Out along the bottom to the end, then back along the top.
+  size_t i = 1;
+  for (; i < v.size() && !plan(v[i], e.x, e.y); ++i) {
+    if (i + 1 >= v.size()) return false;  // never reaches the end
+    const int d = step(v[i], v[i + 1]);
+    if (d != 1 && d != 0) return false;
+  }
+  if (i >= v.size()) return false;
+  const size_t atEnd = i;
+  for (size_t k = atEnd; k + 1 < v.size(); ++k) {
+    const int d = step(v[k], v[k + 1]);
+    const bool uprightAtEnd = d == 0 && (plan(v[k], s.x, s.y) || plan(v[k], e.x, e.y));
+    if (d != -1 && !uprightAtEnd) return false;
+  }
+  for (size_t k = 0; k < v.size(); ++k) {
+    PeakBreakData peak;
+    peak.height = v[k].z;
+    peak.top = k > atEnd;
+    peaks.emplace_back(std::hypot(v[k].x - s.x, v[k].y - s.y), peak);
+  }
+  return true;
+}
+
+// ---- curved walls ----
+
+bool CRvtArcWall_Reader::Converts(const CRevitFileImport& state, const OdBmArcWall& wall) {
+  if (!state.optNative || !state.is3DView || state.isFamilyFile) return false;
+  const double sweep = wall.endAngle - wall.startAngle;
+  return wall.radius > 1e-13 && std::fabs(sweep) > 1e-13 && std::fabs(sweep) < 2 * M_PI;
+}
+
+double CRvtArcWall_Reader::OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point) {
+  // Measured as the arc runs, so that an insert more than half a turn from
+  // the start keeps its place.
+  const double sweep = wall.endAngle - wall.startAngle;
+  double turn = std::atan2(point.y - wall.center.y, point.x - wall.center.x) - wall.startAngle;
+  if (sweep < 0) turn = -turn;
+  turn = std::fmod(std::fmod(turn, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+  return ToMm(wall.radius) * turn;
+}
+
+bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
+  if (!fState) return false;
+  const auto& wall = static_cast<const OdBmArcWall&>(element);
+  if (!Converts(*fState, wall)) return false;
+  if (Contains(fState->convertedWallElements, element.objectId().getHandle())) return true;
+  UseLayerForName(LevelName(element));
+  auto at = [&](double t) {
+    OdGePoint3d p = wall.pointAt(t);
+    return Pt(ToMm(p.x), ToMm(p.y));
+  };
+  KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(wall.width));
+  if (!h) return false;
+  const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
+  JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+  // Doors and windows along the arc, in element order, each standing as the
+  // chord from the wall's start to its end runs.
+  const WorldPt start = at(0), end = at(1);
+  const double angle = VectorAngleDeg(end.x - start.x, end.y - start.y);
+  for (const OdBmElement* e : wall.database()->getElements()) {
+    if (!e->isKindOf(OdBmFamilyInstance::desc())) continue;
+    const auto& insert = static_cast<const OdBmFamilyInstance&>(*e);
+    const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
+    if (insert.hostWall != wall.objectId() || (!door && insert.insert != OdBmFamilyInstance::kWindowInsert)) continue;
+    const OdBmFamilySymbol* symbol = wall.database()->get<OdBmFamilySymbol>(insert.typeId);
+    if (!symbol) continue;
+    TXString name;
+    KDObjectHandle definition = DefinitionForFamilyType(*symbol, insert, name);
+    if (!definition && !name.IsEmpty()) definition = JD_GetNamedObject(gHostCallBack, name);
+    const double z = ToMm(LevelElevation(insert) + insert.origin.z);
+    KDObjectHandle object = MakePlainInsert(door, name, definition, angle, z);
+    if (!object) continue;
+    WallSymbolBreakData data;
+    data.object = object;
+    data.height = door ? z : 0;  // a window's sill is carried by its object
+    data.codeB = kInsertBreakCode;
+    JD_AddWallBreak(gHostCallBack, h, OffsetAlong(wall, insert.origin), 1, &data);
+    JD_AddObjectToContainer(gHostCallBack, object, h);
+    JD_ResetObject(gHostCallBack, h);
+  }
+  JD_ResetObject(gHostCallBack, h);
+  fState->createdWalls.push_back(h);
+  fState->convertedWallElements.push_back(element.objectId().getHandle());
+  return true;
 }
 
 bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
@@ -204,6 +441,15 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
     JD_AddObjectToContainer(gHostCallBack, object, h);
     JD_ResetObject(gHostCallBack, h);
   }
+  // The elevation profile's peaks; a profile the host's walls cannot follow
+  // leaves the wall to its geometry.
+  std::vector<std::pair<double, PeakBreakData>> peaks;
+  if (!ProfilePeaks(wall.profile, start, end, peaks)) {
+    JD_DeleteObject(gHostCallBack, h, true);
+    return false;
+  }
+  for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
+  if (!wall.profile.empty()) JD_ResetObject(gHostCallBack, h);
   // The style of the wall's type; the wall takes its components.
   if (!wall.wallType.isNull() && gSDK) {
     const TXString styleName = MakeWallStyle(wall);
@@ -229,9 +475,8 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
   const double z = ToMm(LevelElevation(insert) + insert.origin.z);
   if (insert.insert == OdBmFamilyInstance::kOtherInsert) {
     if (!definition) return nullptr;
-    // The instance's own axes and origin.
-    const double c = std::cos(insert.rotation), s = std::sin(insert.rotation);
-    const double m[12] = {c, s, 0, -s, c, 0, 0, 0, 1, ToMm(insert.origin.x), ToMm(insert.origin.y), z};
+    double m[12];
+    InstanceMatrix(insert, LevelElevation(insert), m);
     return HostMatrixRequest21126(m, definition);
   }
   const bool door = insert.insert == OdBmFamilyInstance::kDoorInsert;
@@ -254,17 +499,7 @@ KDObjectHandle CRvtSWall_Reader::MakeInsert(const OdBmSWall& wall, const OdBmFam
       return object;
     }
   }
-  const TXString kind(door ? "Door" : "Window");
-  gSDK->PreparePluginObject(kind, false);
-  KDObjectHandle object = gSDK->CreateSymbolInstance(kind, Pt(0, 0), wallAngle, false);
-  if (!object) return nullptr;
-  YDFC::YDObjects::YDParametricObj plain(object);
-  plain.SetParamBool(TXString("UseSymDef"), true);
-  plain.SetParamTextValue(TXString("SymbolName"), name);
-  if (!door) plain.SetParamReal(TXString("Elevation"), z);
-  JD_ResetObject(gHostCallBack, object);
-  if (definition) JD_ResetObject(gHostCallBack, definition);
-  return object;
+  return MakePlainInsert(door, name, definition, wallAngle, z);
 }
 
 // ---- floors ----
@@ -280,29 +515,46 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   // outline found before is that outline's hole.
   struct Outline {
     std::vector<WorldPt> points;
-    std::vector<std::vector<WorldPt>> holes;
+    std::vector<int16_t> types;
+    std::vector<LoopPoints> holes;
   };
   std::vector<Outline> outlines;
-  for (const auto& loop : floor.loops) {
-    std::vector<WorldPt> points;
+  for (size_t l = 0; l < floor.loops.size(); ++l) {
+    LoopPoints loop;
+    if (l < floor.curveLoops.size() && !floor.curveLoops[l].empty()) {
+      // A loop the host cannot rebuild leaves the floor to its geometry.
+      if (!LoopFromCurves(floor.curveLoops[l], loop)) return false;
+      // Closed: the last point is the first.
+      if (loop.points.size() > 1 &&
+          std::hypot(loop.points.back().x - loop.points.front().x, loop.points.back().y - loop.points.front().y) <= 1e-7) {
+        loop.points.pop_back();
+        loop.types.pop_back();
+      }
+      if (loop.points.size() < 3) return false;
+    } else {
+      for (const OdGePoint2d& p : floor.loops[l]) {
+        loop.points.push_back(Pt(ToMm(p.x), ToMm(p.y)));
+        loop.types.push_back(kCornerVertex);
+      }
+    }
+    const std::vector<WorldPt>& points = loop.points;
     double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
-    for (const OdGePoint2d& p : loop) {
-      points.push_back(Pt(ToMm(p.x), ToMm(p.y)));
-      left = std::min(left, points.back().x), right = std::max(right, points.back().x);
-      bottom = std::min(bottom, points.back().y), top = std::max(top, points.back().y);
+    for (const WorldPt& p : points) {
+      left = std::min(left, p.x), right = std::max(right, p.x);
+      bottom = std::min(bottom, p.y), top = std::max(top, p.y);
     }
     const WorldPt centre = Pt((left + right) / 2, (bottom + top) / 2);
     bool hole = false;
     for (Outline& o : outlines)
       if (PointInPlanPolygon(centre, o.points)) {
-        o.holes.push_back(points);
+        o.holes.push_back(loop);
         hole = true;
         break;
       }
-    if (!hole) outlines.push_back(Outline{points, {}});
+    if (!hole) outlines.push_back(Outline{points, loop.types, {}});
   }
   if (outlines.empty()) return false;
-  KDObjectHandle first = NewPolygon(outlines[0].points);
+  KDObjectHandle first = NewPolygon(outlines[0].points, outlines[0].types);
   KDObjectHandle slab = first ? gSDK->CreateSlabFromPolygon(first) : nullptr;
   if (!slab) {
     if (first) JD_DeleteObject(gHostCallBack, first, false);
@@ -310,13 +562,13 @@ bool CRvtFloor_Reader::ImportElement(const OdBmElement& element) {
   }
   for (size_t i = 0; i < outlines.size(); ++i) {
     for (const auto& hole : outlines[i].holes) {
-      KDObjectHandle h = NewPolygon(hole);
+      KDObjectHandle h = NewPolygon(hole.points, hole.types);
       if (!h) continue;
       gSDK->AddSlabBoundary(slab, h, true, 0);
       JD_DeleteObject(gHostCallBack, h, false);
     }
     if (i == 0) continue;
-    if (KDObjectHandle outer = NewPolygon(outlines[i].points)) {
+    if (KDObjectHandle outer = NewPolygon(outlines[i].points, outlines[i].types)) {
       gSDK->AddSlabBoundary(slab, outer, false, 0);
       JD_DeleteObject(gHostCallBack, outer, false);
     }

@@ -3,6 +3,10 @@
 // shaft openings the finishing passes cut.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "HostWalls.h"
 #include "revitimport/RevitImport.h"
 
 namespace RevitImport {
@@ -22,6 +26,19 @@ class CRvtSWall_Reader : public CRevitElement_Reader {
   // One door, window or other family inserted into the wall; null when
   // nothing could be made for it.
   KDObjectHandle MakeInsert(const OdBmSWall& wall, const OdBmFamilyInstance& insert, double wallAngle);
+};
+
+// Curved walls as round walls through the arc's start, middle and end, in
+// 3D views with "Native" on, with their doors and windows as the host's
+// plain "Door" and "Window" in wall breaks along the arc; a wall of no
+// radius or sweep is drawn.
+class CRvtArcWall_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override;
+  static bool Converts(const CRevitFileImport& state, const OdBmArcWall& wall);
+  // The length along the wall's arc from its start to the plan point's
+  // direction from the centre (counter-clockwise, as the arc runs), mm.
+  static double OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point);
 };
 
 // Floors as slabs, in 3D views with "Native" on: the first loop and every
@@ -61,6 +78,24 @@ class CRvtRamp_Reader : public CRevitElement_Reader {
 // Whether the wall that holds an insert is converted by the wall reader,
 // which then makes the insert with it.
 bool WallTakesInserts(const CRevitFileImport* state, const OdBmFamilyInstance& insert);
+
+// A family instance's transform as the host's placing request takes it: its
+// x, y and z axes (the y axis reversed for a mirrored symbol) and its origin
+// in millimetres, its z above its level of that elevation (feet).
+void InstanceMatrix(const OdBmFamilyInstance& instance, double levelElevation, double m[12]);
+
+// An ellipse (feet) as a host oval set up through the host's oval service;
+// null without the service or for an ellipse of no size.
+KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection);
+
+// The peaks of a straight wall's elevation profile (its outer loop, feet)
+// from its start to its end (mm): each corner out along the bottom up to the
+// first at the end, then each one back along the top, with its offset from
+// the start. None for no profile or one of four corners with upright ends.
+// False for a profile whose walk goes elsewhere than along the wall, back
+// along it or upright at an end.
+bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& start, const WorldPt& end,
+                  std::vector<std::pair<double, PeakBreakData>>& peaks);
 
 // Plan point-in-polygon (crossing rule; points on an edge count as inside
 // within the tolerance).

@@ -202,6 +202,19 @@ bool CRevitFile::ImportViews(OdBmDatabase* db) {
   return true;
 }
 
+void SetUp3DView(OdGsBaseVectorizeDevice& device) {
+  int16_t top = 0, left = 0, bottom = 0, right = 0;
+  if (gSDK) gSDK->GetDrawingAreaRect(top, left, bottom, right);
+  OdGsDCRect rect;
+  rect.xmin = left, rect.ymin = top, rect.xmax = right, rect.ymax = bottom;
+  device.onSize(rect);
+  OdGsBaseMaterialView* view = device.viewAt(0);
+  view->setMode(OdGsBaseMaterialView::kFlatShadedWithWireframe);
+  const OdGePoint3d target;
+  view->setView(target + OdGeVector3d{0, 0, 1}, target, OdGeVector3d{0, 1, 0}, view->fieldWidth(), view->fieldHeight(),
+                view->isPerspective() ? OdGsBaseMaterialView::kPerspective : OdGsBaseMaterialView::kParallel);
+}
+
 TXString CRevitFile::ViewLayerName(const OdBmDBView& view) {
   const char* prefix = nullptr;
   switch (view.kind) {
@@ -232,6 +245,7 @@ void CRevitFile::ImportView(OdBmDatabase* db, OdBmDBView* view) {
   OdGsBaseVectorizeDevice device;
   device.addView(&gsView);
   fState->inLayoutSetup = false;
+  if (is3D) SetUp3DView(device);
   device.update();
   if (!is3D && fState->viewportAnnotationGroup) HandDrawingToViewport();
 }

@@ -45,6 +45,7 @@ struct Output {
 }  // namespace
 
 void SetHostFlag21600(bool flag) { SendFlag(21600, flag); }
+void HostFlagRequest21290(bool running) { SendFlag(21290, running); }
 void SetHostFlag21292(bool flag) { SendFlag(21292, flag); }
 
 bool GetHostFlag21601() {

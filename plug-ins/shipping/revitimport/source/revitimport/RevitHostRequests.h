@@ -21,6 +21,8 @@ bool HostTextRequest20925(const TXString& text);
 // sets it, 21601 reads it: true only when the host answered the record).
 void SetHostFlag21600(bool flag);
 bool GetHostFlag21601();
+// The batch import's start (true) and end (false), request 21290.
+void HostFlagRequest21290(bool running);
 // The host's state flag the family-instance reader clears while it works
 // (21292 sets it, 21293 reads it).
 void SetHostFlag21292(bool flag);

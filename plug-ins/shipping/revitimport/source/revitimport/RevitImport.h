@@ -244,6 +244,12 @@ class CRevitImporter {
 // as "<file name>.ydx" in the destination folder, without dialogs; counts
 // into the result record when given. False when any import failed.
 bool BatchImportSilent(const Yardlow::Filing::SBatchImportParams& params, Yardlow::Filing::SBatchImportResult* result);
+// The batch import with its dialogs: the choices, a question before target
+// documents are replaced, the log of the run beside the documents (in the
+// user's folder for the current document) and its result; one undo event,
+// taken back when any file failed. True when the choices were not
+// confirmed or every file was imported.
+bool BatchImport();
 // The document name a family file's batch import saves under: the file's
 // name without its folder and extension, then ".ydx"; empty for a name that
 // would leave the destination folder.

@@ -14,6 +14,7 @@
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
 #include "revitimport/RevitBuildingReaders.h"
+#include "revitimport/RevitTextReaders.h"
 #include "revitimport/RevitView.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydfc/objects/YDRecordObj.h"
@@ -239,86 +240,20 @@ KDObjectHandle CRevitElement_Reader::DefinitionForFamilyType(const OdBmFamilySym
 
 // ---- readers ----
 
-namespace {
-
-// Dimensions are not imported.
-class CRevitDimension_Reader : public CRevitElement_Reader {
- public:
-  bool ImportElement(const OdBmElement&) override { return true; }
-};
-
-// Curved walls as round walls through the arc's start, middle and end, in
-// 3D views with "Native" on; a wall of no radius or sweep is drawn.
-class CRvtArcWall_Reader : public CRevitElement_Reader {
- public:
-  bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !fState->optNative || !fState->is3DView) return false;
-    for (int64_t done : fState->convertedWallElements)
-      if (done == element.objectId().getHandle()) return true;
-    const auto& wall = static_cast<const OdBmArcWall&>(element);
-    double sweep = wall.endAngle - wall.startAngle;
-    if (wall.radius <= 1e-13 || std::fabs(sweep) <= 1e-13 || std::fabs(sweep) >= 2 * M_PI) return false;
-    UseLayerForName(LevelName(element));
-    auto at = [&](double t) {
-      OdGePoint3d p = wall.pointAt(t);
-      return Pt(ToMm(p.x), ToMm(p.y));
-    };
-    KDObjectHandle h = JD_CreateRoundWall(gHostCallBack, at(0), at(1), at(0.5), ToMm(wall.width));
-    if (!h) return false;
-    double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
-    JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
-    fState->createdWalls.push_back(h);
-    fState->convertedWallElements.push_back(element.objectId().getHandle());
-    return true;
-  }
-};
-
-// Text notes as host texts (option "Native"): the text at the note's origin,
-// turned to its base direction, its size (sheet feet to points), its
-// justification from the first matching flag and its styles in the order
-// bold, italic, underlined (the last one set holds), in the note's colour.
-class CRvtTextNote_Reader : public CRevitElement_Reader {
- public:
-  bool ImportElement(const OdBmElement& element) override {
-    if (!fState || !fState->optNative) return false;
-    const auto& note = static_cast<const OdBmTextNote&>(element);
-    if (note.text.isEmpty()) return false;
-    if (!fState->batchImport && !note.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
-    double angle = VectorAngleDeg(note.baseDirection.x, note.baseDirection.y);
-    KDObjectHandle h = JD_CreateText(gHostCallBack, TXString(CutUtf8(note.text.str(), 2047).c_str()),
-                                     Pt(ToMm(note.position.x), ToMm(note.position.y)), false, angle);
-    if (!h) return false;
-    int32_t length = JD_GetTextLength(gHostCallBack, h);
-    if (note.height > 0) JD_SetTextSize(gHostCallBack, h, 0, length, note.height * kOdFeetToMm * 1.378);
-    const uint32_t f = note.flags;
-    if (int16_t across = f & 0x40 ? 1 : f & 0x80 ? 2 : f & 0x100 ? 3 : 0) JD_SetTextJustification(gHostCallBack, h, across);
-    if (int16_t up = f & 0x200 ? 1 : f & 0x400 ? 3 : f & 0x800 ? 5 : 0) JD_SetTextVerticalAlignment(gHostCallBack, h, up);
-    if (note.bold) JD_SetTextStyle(gHostCallBack, h, 0, length, 1);
-    if (note.italic) JD_SetTextStyle(gHostCallBack, h, 0, length, 2);
-    if (note.underline) JD_SetTextStyle(gHostCallBack, h, 0, length, 4);
-    if (const OdBmMaterial* m = element.database()->get<OdBmMaterial>(element.getMaterialId())) {
-      YDFC::Tools::CRGBColor rgb(m->color.red, m->color.green, m->color.blue);
-      uint16_t index = uint16_t(rgb.GetColorIndex(true));
-      JD_SetColors(gHostCallBack, h, ColorRecord{index, index, index, index});
-    }
-    return true;
-  }
-};
-
 // An ellipse as a host oval set up through the host's oval service: its
 // direction the ellipse's x direction turned half round, its width and
 // height the two diameters, its corner the centre less half of each along
 // its direction and the perpendicular; null without the service or for an
 // ellipse of no size.
-KDObjectHandle MakeOval(const OdBmCurveElem& curve) {
+KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radiusY, const OdGeVector3d& xDirection) {
   using Yardlow::Extension::IRoundRectShape;
-  const double w = 2 * ToMm(curve.radiusX), h = 2 * ToMm(curve.radiusY);
-  const double l = std::hypot(curve.xDirection.x, curve.xDirection.y);
+  const double w = 2 * ToMm(radiusX), h = 2 * ToMm(radiusY);
+  const double l = std::hypot(xDirection.x, xDirection.y);
   if (w <= 1e-13 || h <= 1e-13 || l <= 1e-13) return nullptr;
   YCOMPtr<IRoundRectShape> ovals = QueryHostInterface<IRoundRectShape>(IID_IObjectDirection4);
   if (!ovals) return nullptr;
-  const WorldPt u = Pt(-curve.xDirection.x / l, -curve.xDirection.y / l), v = Pt(-u.y, u.x);
-  const WorldPt c = Pt(ToMm(curve.center.x), ToMm(curve.center.y));
+  const WorldPt u = Pt(-xDirection.x / l, -xDirection.y / l), v = Pt(-u.y, u.x);
+  const WorldPt c = Pt(ToMm(center.x), ToMm(center.y));
   KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{c.y + h / 2, c.x - w / 2, c.y - h / 2, c.x + w / 2});
   if (!oval) return nullptr;
   ovals->SetDirectionVector(oval, u);
@@ -328,6 +263,14 @@ KDObjectHandle MakeOval(const OdBmCurveElem& curve) {
   ovals->Commit(oval);
   return oval;
 }
+
+namespace {
+
+// Dimensions are not imported.
+class CRevitDimension_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement&) override { return true; }
+};
 
 // Model and detail lines as host lines and arcs (option "Native"), when they
 // lie in the plane z = 0; a line of no length and an arc of no radius or
@@ -344,7 +287,7 @@ class CRvtCurveElem_Reader : public CRevitElement_Reader {
     if (!fState->batchImport && !curve.getLevelId().isNull() && fState->is3DView) UseLayerForName(LevelName(element));
     KDObjectHandle h = nullptr;
     if (curve.isEllipse) {
-      h = MakeOval(curve);
+      h = MakeOval(curve.center, curve.radiusX, curve.radiusY, curve.xDirection);
     } else if (curve.isNurbs) {
       // Every control point in millimetres, weights of 1 for a spline that
       // is not rational.
@@ -411,8 +354,8 @@ class CRevitElementLayer_Reader : public CRevitElement_Reader {
 
 // Family instances as symbols: one definition per family type, named
 // "<family> - <type>" (cut to 58 characters), filled once with the type's
-// geometry in the family's own coordinates; each instance is a symbol at
-// its origin, turned by its rotation. An insert of a wall that the wall
+// geometry in the family's own coordinates; each instance is a symbol placed
+// by its transform: its axes, and its origin above its level. An insert of a wall that the wall
 // reader makes natively is made there, with the wall.
 class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
  public:
@@ -432,12 +375,14 @@ class CRvtFamilyInstance_Reader : public CRevitElement_Reader {
       bool flag;
       ~Restore() { SetHostFlag21292(flag); }
     } restore{savedFlag};
-    if (!DefinitionForFamilyType(*symbol, element, name)) return false;  // no free name: drawn as geometry
-    double elevation = ToMm(LevelElevation(element) + instance.origin.z);
-    KDObjectHandle placed = JD_PlaceSymbol(gHostCallBack, name, Pt(ToMm(instance.origin.x), ToMm(instance.origin.y)),
-                                           VectorAngleDeg(std::cos(instance.rotation), std::sin(instance.rotation)));
+    KDObjectHandle definition = DefinitionForFamilyType(*symbol, element, name);
+    if (!definition) return false;  // no free name: drawn as geometry
+    double m[12];
+    InstanceMatrix(instance, LevelElevation(element), m);
+    KDObjectHandle placed = HostMatrixRequest21126(m, definition);
     if (!placed) return false;
-    (void)elevation;
+    JD_AddObjectToContainer(gHostCallBack, placed, JD_GetActiveLayer(gHostCallBack));
+    JD_SetObjectSelected(gHostCallBack, placed, false);
     fState->placedSymbols.push_back(placed);
     return true;
   }
@@ -467,6 +412,7 @@ const ReaderRow kReaders[] = {
     {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
+    {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
     {&OdBmFamilyInstance::desc, &Make<CRvtFamilyInstance_Reader>},
 };

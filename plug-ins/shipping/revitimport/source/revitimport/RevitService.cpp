@@ -81,6 +81,10 @@ int32_t CImportExportRevitImpl::ImportFileWithOptions(IFileIdentifier* file, con
   });
 }
 
+int32_t CImportExportRevitImpl::BatchImport() {
+  return Guarded(fCallBack, [] { return RevitImport::BatchImport(); });
+}
+
 int32_t CImportExportRevitImpl::BatchImportWithOptions(const SBatchImportParams* options, SBatchImportResult* result) {
   return Guarded(fCallBack, [&] { return options && BatchImportSilent(*options, result); });
 }

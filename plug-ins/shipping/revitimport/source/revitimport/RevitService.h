@@ -23,7 +23,7 @@ class CImportExportRevitImpl : public YCOMImpl<Yardlow::Filing::IImportExportRev
   int32_t ImportFile(Yardlow::Filing::IFileIdentifier* file) override;
   int32_t Import() override;
   // The batch import with its dialogs is not offered: it answers failure.
-  int32_t BatchImport() override { return 1; }
+  int32_t BatchImport() override;
   int32_t ImportFileWithOptions(Yardlow::Filing::IFileIdentifier* file,
                                 const Yardlow::Filing::SImportRevitFlags* flags) override;
   int32_t BatchImportWithOptions(const Yardlow::Filing::SBatchImportParams* options,

@@ -42,4 +42,10 @@ class CRevitVectorizeView : public OdGsBaseMaterialView {
   size_t fEntities = 0, fObjects = 0;
 };
 
+// A 3D view's device sized to the host's drawing area (its left and top the
+// minimum, its right and bottom the maximum), its first view shaded with its
+// edges and looking straight down at the origin with y up, keeping the
+// view's field and projection.
+void SetUp3DView(OdGsBaseVectorizeDevice& device);
+
 }  // namespace RevitImport

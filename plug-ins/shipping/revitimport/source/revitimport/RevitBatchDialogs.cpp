@@ -1,0 +1,306 @@
+// The batch import's choices and result dialogs.
+#include "revitimport/RevitBatchDialogs.h"
+
+#include <string>
+
+#include "HostChoosers.h"
+#include "HostFiling.h"
+#include "HostQuery.h"
+#include "HostServices.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "TXResourceString.h"
+
+namespace RevitImport {
+
+using namespace Yardlow::Filing;
+
+namespace {
+
+TXString DlgText(const char* key) { return TXModuleStringResource("BatchRevitImportDlg", key, 0); }
+TXString ProgressText(const char* key) { return TXModuleStringResource("ProgressController", key, 0); }
+bool Same(const TXString& a, const char* b) { return a.EqualNoCase(TXString(b)); }
+
+void Alert(const TXString& text) {
+  if (gSDK) gSDK->ShowAlert(text, TXString(), false, TXString(), TXString(), TXString());
+}
+
+// The folder of the options file: "RVT/Import" in the user's folder of
+// kind 15; made when asked and missing.
+YCOMPtr<IFolderIdentifier> OptionsFolder(bool make) {
+  YCOMPtr<IFolderIdentifier> rvt = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  if (!rvt || !folder || rvt->SetBySpecifier(15, true, TXString("RVT")) != 0) return {};
+  if (make) {
+    bool exists = false;
+    if (rvt->ExistsOnDisk(exists) != 0 || !exists) rvt->CreateOnDisk();
+  }
+  if (folder->SetFromParent(rvt.Get(), TXString("Import")) != 0) return {};
+  if (make) {
+    bool exists = false;
+    if (folder->ExistsOnDisk(exists) != 0 || !exists) folder->CreateOnDisk();
+  }
+  return folder;
+}
+
+constexpr const char* kOptionsFile = "RevitBatchImportOptions.xml";
+constexpr const char* kRoot = "RevitBatchImportOptions";
+
+// The text of root/parent/"ChooseFolder"; false when it is not there.
+bool ChosenFolder(IXMLFileNode* root, const char* parent, TXString& out) {
+  IXMLFileNode* node = nullptr;
+  if (root->GetChildNode(TXString(parent), &node) != 0 || !node) return false;
+  IXMLFileNode* chosen = nullptr;
+  const bool found = node->GetChildNode(TXString("ChooseFolder"), &chosen) == 0 && chosen &&
+                     chosen->GetNodeValue(out) == 0;
+  if (chosen) chosen->Release();
+  node->Release();
+  return found;
+}
+
+}  // namespace
+
+// ---- the choices ----
+
+CBatchRevitImportDlg::CBatchRevitImportDlg() {
+  SetSavedSettingsTag(TXString("BatchRevitImportDlg"), TXString("BatchRevitImportDlg"));
+}
+
+bool CBatchRevitImportDlg::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("RevitImport/DialogLayout/BatchRevitImportDlg.ys");
+}
+
+void CBatchRevitImportDlg::OnInitializeContent() {
+  YDDialog::OnInitializeContent();
+  const TXString source = GetSavedSettingValue(TXString("LastChosenActionSource"), TXString("Default"));
+  const TXString subfolders = GetSavedSettingValue(TXString("LastChosenActionIncludeSubfolders"), TXString("Default"));
+  const TXString destination = GetSavedSettingValue(TXString("LastChosenActionDestination"), TXString("Default"));
+  fOneOrMoreFiles = Same(source, "One or more RFA files");
+  fAllFilesInFolder = !fOneOrMoreFiles;
+  fIncludeSubfolders = Same(subfolders, "Include subfolders");
+  fCurrentFile = Same(destination, "Current file");
+  fNewFileInFolder = !fCurrentFile;
+  fSelectionInfo = DlgText("kFilesSelectedString");
+  LoadOptionsFile();
+}
+
+void CBatchRevitImportDlg::LoadOptionsFile() {
+  bool sourceLoaded = false, destinationLoaded = false;
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  YCOMPtr<IFolderIdentifier> folder = OptionsFolder(false);
+  bool exists = false;
+  if (xml && file && folder && file->SetInFolder(folder.Get(), TXString(kOptionsFile)) == 0 &&
+      file->ExistsOnDisk(exists) == 0 && exists && xml->ReadFile(file.Get()) == 0) {
+    IXMLFileNode* root = nullptr;
+    TXString name;
+    if (xml->GetRootNode(&root) == 0 && root && root->GetNodeName(name) == 0 && Same(name, kRoot)) {
+      TXString path;
+      if (ChosenFolder(root, "Source", path)) {
+        fSourceFolderPath = fSourceFolderText = path;
+        sourceLoaded = true;
+      }
+      if (ChosenFolder(root, "Destination", path)) {
+        fDestinationFolderPath = fDestinationFolderText = path;
+        destinationLoaded = true;
+      }
+    }
+    if (root) root->Release();
+  }
+  if (!sourceLoaded) fSourceFolderText = DlgText("kSourcePath");
+  if (!destinationLoaded) fDestinationFolderText = DlgText("kDestinationPath");
+}
+
+void CBatchRevitImportDlg::SaveOptionsFile() {
+  YCOMPtr<IXMLFile> xml = QueryHostInterface<IXMLFile>(IID_IXMLFile);
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (!xml || !file || xml->CreateNew(TXString(kRoot)) != 0) return;
+  IXMLFileNode* root = nullptr;
+  if (xml->GetRootNode(&root) != 0 || !root) return;
+  auto add = [](IXMLFileNode* parent, const char* name, const TXString* value) {
+    IXMLFileNode* node = nullptr;
+    if (parent->AddChildNode(TXString(name), &node) != 0 || !node) return static_cast<IXMLFileNode*>(nullptr);
+    if (value) node->SetNodeValue(*value);
+    return node;
+  };
+  if (IXMLFileNode* source = add(root, "Source", nullptr)) {
+    if (fAllFilesInFolder)
+      if (IXMLFileNode* chosen = add(source, "ChooseFolder", &fSourceFolderPath)) chosen->Release();
+    source->Release();
+  }
+  if (fNewFileInFolder)
+    if (IXMLFileNode* destination = add(root, "Destination", nullptr)) {
+      if (IXMLFileNode* chosen = add(destination, "ChooseFolder", &fDestinationFolderPath)) chosen->Release();
+      destination->Release();
+    }
+  root->Release();
+  YCOMPtr<IFolderIdentifier> folder = OptionsFolder(true);
+  if (folder && file->SetInFolder(folder.Get(), TXString(kOptionsFile)) == 0) xml->WriteFile(file.Get(), 0);
+}
+
+void CBatchRevitImportDlg::OnDDXInitialize() {
+  AddDDX_RadioButton(kOneOrMoreFiles, &fOneOrMoreFiles);
+  AddDDX_RadioButton(kAllFilesInFolder, &fAllFilesInFolder);
+  AddDDX_CheckButton(kIncludeSubfolders, &fIncludeSubfolders);
+  AddDDX_RadioButton(kCurrentFile, &fCurrentFile);
+  AddDDX_RadioButton(kNewFileInFolder, &fNewFileInFolder);
+  AddDDX_StaticText(kSelectionInfo, &fSelectionInfo);
+  AddDDX_StaticText(kSourceFolderText, &fSourceFolderText);
+  AddDDX_StaticText(kDestinationFolderText, &fDestinationFolderText);
+}
+
+void CBatchRevitImportDlg::OnUpdateUI() {
+  if (fOneOrMoreFiles) {
+    EnableControl(kChooseFiles, true);
+    EnableControl(kChooseSourceFolder, false);
+    // Hand-picked files have no subfolders.
+    fIncludeSubfolders = false;
+    UpdateData(true, kIncludeSubfolders);
+    EnableControl(kIncludeSubfolders, false);
+    EnableControl(kSelectionInfo, true);
+    EnableControl(kSourceFolderText, false);
+  } else {
+    EnableControl(kChooseFiles, false);
+    EnableControl(kChooseSourceFolder, true);
+    EnableControl(kIncludeSubfolders, true);
+    EnableControl(kSelectionInfo, false);
+    EnableControl(kSourceFolderText, true);
+  }
+  EnableControl(kChooseDestinationFolder, !fCurrentFile);
+  EnableControl(kDestinationFolderText, !fCurrentFile);
+  YDDialog::OnUpdateUI();
+}
+
+void CBatchRevitImportDlg::OnDefaultButtonEvent() {
+  if (fOneOrMoreFiles && fSelectedFiles.empty()) {
+    Alert(DlgText("kNoSrcFileChosenErrorStr"));
+  } else if (!fOneOrMoreFiles && fAllFilesInFolder && fSourceFolderPath.IsEmpty()) {
+    Alert(DlgText("kNoSrcFolderSelectedErrorStr"));
+  } else if (fNewFileInFolder && fDestinationFolderPath.IsEmpty()) {
+    Alert(DlgText("kNoDestFolderSelectedErrorStr"));
+  } else {
+    SetSavedSettingValue(TXString("LastChosenActionSource"),
+                         TXString(fOneOrMoreFiles ? "One or more RFA files" : "All RFA files in folder"));
+    SetSavedSettingValue(TXString("LastChosenActionIncludeSubfolders"),
+                         TXString(fIncludeSubfolders ? "Include subfolders" : "Do not include subfolders"));
+    SetSavedSettingValue(TXString("LastChosenActionDestination"),
+                         TXString(fCurrentFile ? "Current file" : "New file in folder"));
+    YDDialog::OnDefaultButtonEvent();
+  }
+  // Also when an alert keeps the dialog open.
+  SaveOptionsFile();
+}
+
+void CBatchRevitImportDlg::OnChooseFiles(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  YCOMPtr<IFileChooserDialog> chooser = QueryHostInterface<IFileChooserDialog>(IID_IFileChooserDialog);
+  if (!chooser) return;
+  if (chooser->SetTitle(ProgressText("BatchImportDlgName")) != 0 || chooser->ClearFilters() != 0 ||
+      chooser->AddFilter(TXString("rfa"), DlgText("kFilterName")) != 0 || chooser->EndFilters() != 0 ||
+      chooser->SetMultipleSelection(true) != 0 || chooser->RunOpenDialog() != 0)
+    return;  // cancelled: nothing changes
+  int32_t count = 0;
+  if (chooser->GetSelectedFileCount(count) != 0 || count <= 0) return;
+  fSelectionInfo = TXString(std::to_string(count).c_str()) + DlgText("kFilesSelectedInFolder") + TXString("\n");
+  fSelectedFiles.clear();
+  for (int32_t i = 0; i < count; ++i) {
+    IFileIdentifier* chosen = nullptr;
+    if (chooser->GetSelectedFileName(i, &chosen) != 0 || !chosen) break;
+    TXString path;
+    const bool ok = chosen->GetFileFullPath(path) == 0;
+    if (ok) fSelectedFiles.push_back(path);
+    if (ok && i == 0) {
+      IFolderIdentifier* folder = nullptr;
+      TXString folderPath;
+      if (chosen->GetFolder(&folder) == 0 && folder && folder->GetFullPath(folderPath) == 0) fSelectionInfo += folderPath;
+      if (folder) folder->Release();
+      UpdateData(true, kSelectionInfo);
+    }
+    chosen->Release();
+    if (!ok) break;
+  }
+}
+
+bool CBatchRevitImportDlg::ChooseFolder(const char* titleKey, const char* placeholderKey, TXString& path, TXString& text,
+                                        TControlID textId) {
+  YCOMPtr<IFolderIdentifier> folder = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  YCOMPtr<IFolderChooserDialog> chooser = QueryHostInterface<IFolderChooserDialog>(IID_IFolderChooserDialog);
+  if (!chooser) return false;
+  YDError last = chooser->SetTitle(ProgressText(titleKey));
+  if (folder && !text.EqualNoCase(DlgText(placeholderKey)) && folder->Set(text) == 0) {
+    bool valid = false;
+    if (folder->IsValid(valid) == 0 && valid) last = chooser->SetStartFolder(folder.Get());
+  }
+  const bool confirmed = chooser->Run() == 0;
+  if (!folder || last != 0 || !confirmed) return false;
+  TXString chosen;
+  if (chooser->GetSelectedPath(folder.Get()) == 0 && folder->GetFullPath(chosen) == 0) path = chosen;
+  text = path;
+  UpdateData(true, textId);
+  return true;
+}
+
+void CBatchRevitImportDlg::OnChooseSourceFolder(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (ChooseFolder("SourceFolderName", "kSourcePath", fSourceFolderPath, fSourceFolderText, kSourceFolderText))
+    fSelectedFiles.clear();
+}
+
+void CBatchRevitImportDlg::OnChooseDestinationFolder(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  ChooseFolder("DestinationFolderName", "kDestinationPath", fDestinationFolderPath, fDestinationFolderText,
+               kDestinationFolderText);
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CBatchRevitImportDlg)
+ADD_DISPATCH_EVENT(kChooseFiles, OnChooseFiles)
+ADD_DISPATCH_EVENT(kChooseSourceFolder, OnChooseSourceFolder)
+ADD_DISPATCH_EVENT(kChooseDestinationFolder, OnChooseDestinationFolder)
+EVENT_DISPATCH_MAP_END
+
+// ---- the result ----
+
+CRevitBatchImportResultDialog::CRevitBatchImportResultDialog() {
+  SetSavedSettingsTag(TXString("RevitBatchImportResultDialog"));
+}
+
+bool CRevitBatchImportResultDialog::CreateDialogLayout() {
+  return CreateDialogLayoutFromYDR("RevitImport/DialogLayout/RevitBatchImportResultDialog.ys");
+}
+
+void CRevitBatchImportResultDialog::OnDDXInitialize() {
+  AddDDX_StaticText(kExamined, &fExamined);
+  AddDDX_StaticText(kImported, &fImported);
+  AddDDX_StaticText(kNotImported, &fNotImported);
+  AddDDX_StaticText(kNotRFA, &fNotRFA);
+  AddDDX_StaticText(kFailure, &fFailure);
+}
+
+void CRevitBatchImportResultDialog::SetResults(uint32_t examined, uint32_t imported, uint32_t failure, uint32_t notRFA,
+                                               const TXString& logPath) {
+  auto decimal = [](uint32_t v) { return TXString(std::to_string(v).c_str()); };
+  fExamined = decimal(examined);
+  fImported = decimal(imported);
+  fNotImported = decimal(uint32_t(failure + notRFA));
+  fFailure = decimal(failure);
+  fNotRFA = decimal(notRFA);
+  fLogPath = logPath;
+  for (TControlID id : {kExamined, kImported, kNotImported, kNotRFA, kFailure}) UpdateData(true, id);
+}
+
+void CRevitBatchImportResultDialog::OnDetails(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  if (fLogPath.IsEmpty()) {
+    Alert(TXModuleStringResource("RevitBatchImportResultDialog", "details_error", 0));
+    return;
+  }
+  YCOMPtr<IFileIdentifier> file = QueryHostInterface<IFileIdentifier>(IID_IFileIdentifier);
+  if (file && file->Set(fLogPath) == 0) file->OpenInDefaultApplication();  // its answer is not reported
+}
+
+void CRevitBatchImportResultDialog::OnClose(TControlID, YDFC::YDUI::YDDialogEventArgs&) {
+  YDDialog::OnDefaultButtonEvent();
+}
+
+EVENT_DISPATCH_MAP_BEGIN(CRevitBatchImportResultDialog)
+ADD_DISPATCH_EVENT(kDetails, OnDetails)
+ADD_DISPATCH_EVENT(kClose, OnClose)
+EVENT_DISPATCH_MAP_END
+
+}  // namespace RevitImport

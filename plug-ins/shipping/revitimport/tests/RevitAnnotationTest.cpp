@@ -1,0 +1,469 @@
+// Where the remaining readers put things: wall tags and text notes as
+// styled texts with their boxes, family instances by their whole transform,
+// doors and windows along curved walls, floors bounded by arcs, ellipses and
+// splines, walls following their elevation profiles; and the 3D view sized
+// to the host's drawing area.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostWalls.h"
+#include "RevitTestFixture.h"
+#include "revitimport/RevitBuildingReaders.h"
+#include "revitimport/RevitTextReaders.h"
+#include "ydfc/tools/StringConv.h"
+#include "ydhost/Session.h"
+#include "ydhost/Slabs.h"
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+
+// The types the models below share: a wall type with a text parameter, a
+// wall tag type whose label is boxed and whose layout shows the type's name
+// and two parameters (the second one the wall type does not have), a chair,
+// a door and a window.
+constexpr const char* kTypes = R"(
+  "levels": [{"id": 1, "name": "Level 1", "elevation": 0}, {"id": 2, "name": "Level 2", "elevation": 10}],
+  "materials": [{"id": 5, "name": "Red", "color": [255, 0, 0]}],
+  "hostTypes": [{"id": 40, "kind": "wall", "name": "Brick 300", "layers": [{"width": 1}], "params": {"-1001": "fire 60"}},
+                {"id": 42, "kind": "floor", "name": "Slab", "layers": [{"width": 1}]}],
+  "familyTypes": [
+    {"id": 30, "family": "Wall Tag", "name": "Standard",
+     "label": {"text": "Wall", "height": 0.01, "flags": 192, "bold": true, "italic": true, "material": 5, "box": true,
+               "trueWidth": 1, "lineWidth": 2, "boxHeight": 0.5, "leaderOffset": 0.1},
+     "tagParams": [{"sample": "type NAME", "prefix": "T: "}, {"sample": "Fire", "param": -1001, "prefix": "[", "suffix": "]"},
+                   {"sample": "None", "param": -999, "prefix": "x"}]},
+    {"id": 31, "family": "Chair", "name": "Oak",
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 32, "family": "Door", "name": "Single", "category": -2000023,
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]},
+    {"id": 33, "family": "Window", "name": "Square", "category": -2000014,
+     "shells": [{"points": [[0, 0, 0], [1, 0, 0], [0, 1, 0], [0, 0, 1]], "faces": [[0, 2, 1], [0, 1, 3], [1, 2, 3], [2, 0, 3]]}]}],
+)";
+
+class RevitAnnotationTest : public RevitImportTest {
+ protected:
+  std::string Model(const std::string& name, const std::string& views, const std::string& elements) {
+    std::string path = (std::filesystem::temp_directory_path() / ("revit91-" + name + ".rvt")).string();
+    std::ofstream(path) << R"({"format": "ydbim", "version": 2022, "kind": "project",)" << kTypes << R"("views": [)"
+                        << views << R"(], "activeView": 101, "elements": [)" << elements << "]}";
+    return path;
+  }
+  static std::string Views(int planScale) {
+    return R"({"id": 100, "name": "Level 1", "kind": "plan", "level": 1, "scale": )" + std::to_string(planScale) +
+           R"(}, {"id": 101, "name": "{3D}", "kind": "3d"})";
+  }
+  bool ImportPath(const std::string& path, SRevitImportOptions options) {
+    CRevitImporter importer;
+    return importer.ImportFileWithOptions(TXString(path.c_str()), &options);
+  }
+  std::vector<const ydhost::Object*> Texts() { return All(ydhost::kTextNode); }
+  static std::string Chars(const ydhost::Object* t) { return TXString(t->text->chars.c_str()).GetStdString(); }
+};
+
+constexpr const char* kTaggedWall =
+    R"({"id": 200, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 10, "wallType": 40, "level": 1},)";
+
+// A wall tag in a plan of scale 1: the label "  Wall" at the tag's head and
+// the type's values beside it (its name, its parameter, nothing for the one
+// it lacks), both styled as the label (size, the first justification flag,
+// italic set last, the colour), spaced 1.02, and the label's box.
+TEST_F(RevitAnnotationTest, WallTagWritesLabelAndTypeValues) {
+  const std::string path = Model("tag", Views(1), std::string(kTaggedWall) +
+      R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})");
+  ASSERT_TRUE(ImportPath(path, All3D2D(true)));
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  const ydhost::Object* label = texts[0];
+  const ydhost::Object* values = texts[1];
+  EXPECT_EQ(Chars(label), "  Wall");
+  EXPECT_EQ(Chars(values), "  T: Brick 300\r\n[fire 60]\r\n");
+  EXPECT_NEAR(label->location.x, 5 * kFt, 1e-6);
+  EXPECT_NEAR(label->location.y, 2 * kFt, 1e-6);
+  // The values follow the label on its line.
+  double width = 0;
+  JD_GetTextString(gHostCallBack, ydhost::Document::HandleOf(label->id), &width);
+  EXPECT_GT(width, 0);
+  EXPECT_NEAR(values->location.x, label->location.x + width, 1e-6);
+  EXPECT_NEAR(values->location.y, label->location.y, 1e-6);
+  for (const ydhost::Object* t : texts) {
+    EXPECT_NEAR(t->text->runs[0].size, 0.01 * kFt * 1.378, 1e-9);
+    EXPECT_EQ(t->text->justification, 1);  // 0x40 wins over 0x80
+    EXPECT_EQ(t->text->runs[0].style, 2);   // bold, then italic
+    EXPECT_FLOAT_EQ(t->text->runs.back().lineSpacing, 1.02f);
+    EXPECT_TRUE(t->text->value543);  // wrapped
+    EXPECT_FALSE(t->selected);
+  }
+  // The box: from the head back and up by the offset, 2.2 by 0.7 feet.
+  std::vector<const ydhost::Object*> boxes;
+  for (const ydhost::Object* p : All(ydhost::kPolygonNode))
+    if (p->verts.size() == 5) boxes.push_back(p);
+  ASSERT_EQ(boxes.size(), 1u);
+  const double expected[5][2] = {{4.9, 2.1}, {7.1, 2.1}, {7.1, 1.4}, {4.9, 1.4}, {4.9, 2.1}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_NEAR(boxes[0]->verts[i].pt.x, expected[i][0] * kFt, 1e-6) << i;
+    EXPECT_NEAR(boxes[0]->verts[i].pt.y, expected[i][1] * kFt, 1e-6) << i;
+  }
+  EXPECT_EQ(boxes[0]->attrs.fillPattern, 0);
+  EXPECT_EQ(boxes[0]->attrs.colors.penFore, label->text->runs[0].color);
+}
+
+// The plan's scale 1:100 becomes the layer's scale 0.01 and the texts' size
+// 0.01 ft · 304.8 · 0.01 · 1.378; a tag without a view keeps the layer's
+// scale and the factor 1; a tag of a door is drawn as geometry (the scale
+// set all the same).
+class RevitTagScaleTest : public RevitAnnotationTest {
+ protected:
+  void Check(const char* name, const std::string& tag, size_t count, double size, double layerScale) {
+    ASSERT_TRUE(ImportPath(Model(name, Views(100), std::string(kTaggedWall) + tag), All3D2D(true)));
+    auto texts = Texts();
+    ASSERT_EQ(texts.size(), count);
+    if (count == 1)
+      EXPECT_EQ(Chars(texts[0]), "Wall");  // the kit's own drawing of the tag: its label, no values
+    else
+      EXPECT_NEAR(texts[0]->text->runs[0].size, size, 1e-12);
+    const ydhost::Object* layer = Named("Floor Plans-Level 1");
+    ASSERT_TRUE(layer);
+    double scale = 0;
+    JD_GetLayerScale(gHostCallBack, ydhost::Document::HandleOf(layer->id), &scale);
+    EXPECT_NEAR(scale, layerScale, 1e-12);
+  }
+};
+TEST_F(RevitTagScaleTest, PlanScale) {
+  Check("scaled", R"({"id": 210, "class": "IndependentTag", "view": 100, "tagged": 200, "tagType": 30, "head": [5, 2]})",
+        2, 0.01 * kFt * 0.01 * 1.378, 0.01);
+}
+TEST_F(RevitTagScaleTest, NoView) {
+  Check("viewless", R"({"id": 210, "class": "IndependentTag", "tagged": 200, "tagType": 30, "head": [5, 2]})", 2,
+        0.01 * kFt * 1.378, 1);
+}
+TEST_F(RevitTagScaleTest, DoorTagIsDrawn) {
+  Check("door", R"({"id": 205, "class": "FamilyInstance", "type": 32, "origin": [3, 0, 0], "host": 200, "insert": "door"},
+                   {"id": 210, "class": "IndependentTag", "view": 100, "tagged": 205, "tagType": 30, "head": [5, 2]})",
+        1, NAN, 0.01);
+}
+
+TEST(RevitTagValues, LayoutEntriesInOrder) {
+  OdBmFamilySymbol tag;
+  OdBmHostObjAttr type;
+  type.name = "Brick";
+  type.stringParams[-5] = "60 min";
+  EXPECT_EQ(TagValueText(tag, type), "  ");  // an empty layout
+  tag.tagParams = {{"Type Name", "(", "", 0}, {"other", "", "!", -6}, {"Fire", "F ", " R", -5}};
+  EXPECT_EQ(TagValueText(tag, type), "  (Brick\r\nF 60 min R\r\n");
+}
+
+// Text notes: their font, colour and size, wrapping as the note says, a box
+// when the note's type shows one, and the layer's scale in the size.
+TEST_F(RevitAnnotationTest, TextNoteStyleAndBox) {
+  const std::string path = Model("note", Views(1), R"(
+    {"id": 220, "class": "TextNote", "position": [1, 1], "text": "Note", "height": 0.02, "noWrap": true, "level": 1,
+     "material": 5, "box": true, "trueWidth": 1, "boxHeight": 0.2, "direction": [0, -1, 0]})");
+  ASSERT_TRUE(ImportPath(path, All3D2D(true)));
+  auto texts = Texts();
+  ASSERT_EQ(texts.size(), 1u);
+  const ydhost::Object* t = texts[0];
+  EXPECT_FALSE(t->text->value543);
+  EXPECT_NEAR(t->text->angle, 270, 1e-9);  // base direction (0, -1)
+  EXPECT_NEAR(t->text->runs[0].size, 0.02 * kFt * 1.378, 1e-9);
+  uint16_t red = uint16_t(YDFC::Tools::CRGBColor(255, 0, 0).GetColorIndex(true));
+  EXPECT_EQ(t->text->runs[0].color, red);
+  // The box runs down the base direction: from (1, 1) to (1, 0) and across
+  // to the left of it by its height (up in the note's plane is +x).
+  std::vector<const ydhost::Object*> boxes;
+  for (const ydhost::Object* p : All(ydhost::kPolygonNode))
+    if (p->verts.size() == 5) boxes.push_back(p);
+  ASSERT_EQ(boxes.size(), 1u);
+  const double expected[4][2] = {{1, 1}, {1, 0}, {0.8, 0}, {0.8, 1}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(boxes[0]->verts[i].pt.x, expected[i][0] * kFt, 1e-6) << i;
+    EXPECT_NEAR(boxes[0]->verts[i].pt.y, expected[i][1] * kFt, 1e-6) << i;
+  }
+}
+
+// A family instance stands at its origin's height above its level; a
+// mirrored or tilted one keeps its axes as the instance's own matrix (the
+// y axis reversed for the mirror), read back as its whole transform.
+TEST_F(RevitAnnotationTest, FamilyInstancesByTheirWholeTransform) {
+  const std::string path = Model("instances", Views(1), R"(
+    {"id": 230, "class": "FamilyInstance", "type": 31, "origin": [2, 3, 1.5], "level": 2, "rotation": 1.5707963267948966},
+    {"id": 231, "class": "FamilyInstance", "type": 31, "origin": [6, 3, 0], "level": 1, "mirrored": true},
+    {"id": 232, "class": "FamilyInstance", "type": 31, "origin": [9, 3, 0], "level": 1,
+     "xAxis": [1, 0, 0], "yAxis": [0, 0.6, 0.8], "zAxis": [0, -0.8, 0.6]})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto symbols = All(ydhost::kSymbolNode);
+  ASSERT_EQ(symbols.size(), 3u);
+  EXPECT_NEAR(symbols[0]->location.x, 2 * kFt, 1e-6);
+  EXPECT_NEAR(symbols[0]->location.y, 3 * kFt, 1e-6);
+  EXPECT_NEAR(symbols[0]->location.z, 11.5 * kFt, 1e-6);  // level 2 at 10 ft, 1.5 above
+  EXPECT_NEAR(symbols[0]->rotation, 90, 1e-9);
+  EXPECT_EQ(Doc().Find(symbols[0]->links.owner), Named("Level 2"));
+  EXPECT_FALSE(symbols[0]->selected);
+  struct Expect {
+    size_t symbol;
+    double rows[3][3];
+  };
+  const Expect expect[] = {
+      {0, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}}},
+      {1, {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}}},
+      {2, {{1, 0, 0}, {0, 0.6, 0.8}, {0, -0.8, 0.6}}},
+  };
+  for (const Expect& e : expect) {
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(ydhost::Document::HandleOf(symbols[e.symbol]->id), m);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.mat[r][c], e.rows[r][c], 1e-9) << e.symbol << " " << r << c;
+  }
+  // One definition for the three.
+  EXPECT_EQ(symbols[0]->definition, symbols[2]->definition);
+}
+
+// Doors and windows of a curved wall stand in it along the arc, at the arc
+// length from its start: a window more than half a turn along keeps its
+// place; a window's sill goes to its "Elevation", a door's height to its
+// break; a family of another kind in the wall is drawn.
+TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
+  // A 300° wall of radius 10 ft about the origin from 0°.
+  const std::string path = Model("arc", Views(1), R"(
+    {"id": 240, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+     "width": 1, "height": 10, "level": 1},
+    {"id": 241, "class": "FamilyInstance", "type": 32, "origin": [0, 10, 0.5], "host": 240, "insert": "door"},
+    {"id": 242, "class": "FamilyInstance", "type": 33, "origin": [0, -10, 3], "host": 240, "insert": "window"},
+    {"id": 243, "class": "FamilyInstance", "type": 31, "origin": [-10, 0, 0], "host": 240, "insert": "other"})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto walls = All(ydhost::kRoundWallNode);
+  ASSERT_EQ(walls.size(), 1u);
+  const auto& breaks = walls[0]->wall->breaks;
+  ASSERT_EQ(breaks.size(), 2u);
+  const double r = 10 * kFt;
+  EXPECT_NEAR(breaks[0].offset, r * M_PI / 2, 1e-6);      // the door at 90°
+  EXPECT_NEAR(breaks[1].offset, r * 3 * M_PI / 2, 1e-6);  // the window at 270°
+  WallSymbolBreakData door, window;
+  std::memcpy(&door, breaks[0].data.data(), sizeof door);
+  std::memcpy(&window, breaks[1].data.data(), sizeof window);
+  EXPECT_NEAR(door.height, 0.5 * kFt, 1e-6);
+  EXPECT_NEAR(window.height, 0, 1e-12);
+  EXPECT_FALSE(door.flippedX || door.flippedY || window.flippedX || window.flippedY);
+  auto placed = All(ydhost::kParametricNode);
+  size_t inWall = 0;
+  for (const ydhost::Object* o : placed) inWall += o->links.owner == walls[0]->id;
+  EXPECT_EQ(inWall, 2u);
+  // The door and the window stand on the wall's axis where their breaks are.
+  const ydhost::Object* d = Doc().Find(ydhost::Document::IdOf(door.object));
+  const ydhost::Object* w = Doc().Find(ydhost::Document::IdOf(window.object));
+  ASSERT_TRUE(d && w);
+  EXPECT_NEAR(d->location.x, 0, 1e-3);
+  EXPECT_NEAR(d->location.y, r, 1e-3);
+  EXPECT_NEAR(w->location.x, 0, 1e-3);
+  EXPECT_NEAR(w->location.y, -r, 1e-3);
+  // The chair in the wall is a symbol of its own on the level's layer.
+  const ydhost::Object* chair = Named("Chair - Oak");
+  ASSERT_TRUE(chair);
+  size_t chairs = 0;
+  for (const ydhost::Object* o : All(ydhost::kSymbolNode))
+    if (o->definition == chair->id) {
+      ++chairs;
+      EXPECT_NE(o->links.owner, walls[0]->id);
+    }
+  EXPECT_EQ(chairs, 1u);
+}
+
+TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
+  OdBmArcWall wall;
+  wall.radius = 2;
+  wall.startAngle = M_PI / 2;
+  wall.endAngle = M_PI / 2 + 5.5;
+  // A quarter, a half and three quarters along; a point at the start.
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {-2, 0, 0}), 2 * kFt * M_PI / 2, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {0, -2, 0}), 2 * kFt * M_PI, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {2, 0, 0}), 2 * kFt * 3 * M_PI / 2, 1e-9);
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {0, 2, 0}), 0, 1e-9);
+  // A clockwise arc counts the other way round.
+  wall.endAngle = M_PI / 2 - 5.5;
+  EXPECT_NEAR(CRvtArcWall_Reader::OffsetAlong(wall, {2, 0, 0}), 2 * kFt * M_PI / 2, 1e-9);
+}
+
+// Floors bounded by curves: a half-round end as the host's arc points, a
+// spline's control points as bezier vertices, an ellipse as the host's oval;
+// an ellipse after another curve leaves the floor to its geometry.
+TEST_F(RevitAnnotationTest, FloorLoopsOfCurves) {
+  const std::string path = Model("floors", Views(1), R"(
+    {"id": 250, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
+      {"line": [[0, 0], [10, 0]]}, {"arc": {"center": [10, 5], "radius": 5, "start": -1.5707963267948966, "end": 1.5707963267948966}},
+      {"line": [[10, 10], [0, 10]]}, {"line": [[0, 10], [0, 0]]}]}]},
+    {"id": 251, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
+      {"line": [[20, 0], [30, 0]]},
+      {"nurbs": {"degree": 2, "points": [[30, 0], [35, 5], [30, 10]], "knots": [0, 0, 0, 1, 1, 1]}},
+      {"line": [[30, 10], [20, 0]]}]}]},
+    {"id": 252, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
+      {"ellipse": {"center": [50, 5], "radiusX": 6, "radiusY": 3}}]}]},
+    {"id": 253, "class": "Floor", "level": 1, "floorType": 42, "loops": [{"curves": [
+      {"line": [[60, 0], [70, 0]]}, {"ellipse": {"center": [65, 5], "radiusX": 6, "radiusY": 3}}]}]})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  std::vector<const ydhost::Object*> slabs;
+  for (const ydhost::Object* o : All(71))
+    if (ydhost::IsSlab(Doc(), *o)) slabs.push_back(o);
+  ASSERT_EQ(slabs.size(), 3u);
+  auto outline = [&](const ydhost::Object* slab) {
+    for (ydhost::ObjectId id : Doc().ListOf(slab->id, ydhost::ListKind::Members))
+      if (const ydhost::Object* m = Doc().Find(id); m && m->type == ydhost::kPolygonNode) return m->verts;
+    return std::vector<ydhost::Vertex>();
+  };
+  // The arc's points lie on its circle, right of x = 10 ft, the far one at
+  // x = 15 ft.
+  auto d = outline(slabs[0]);
+  ASSERT_GT(d.size(), 6u);
+  double farthest = 0;
+  for (const auto& v : d)
+    if (v.pt.x > 10 * kFt + 1e-6) {
+      EXPECT_NEAR(std::hypot(v.pt.x - 10 * kFt, v.pt.y - 5 * kFt), 5 * kFt, 1e-3);
+      farthest = std::max(farthest, v.pt.x);
+    }
+  EXPECT_NEAR(farthest, 15 * kFt, 1);
+  for (const auto& v : d) {
+    EXPECT_GE(v.pt.x, -1e-6);
+    EXPECT_GE(v.pt.y, -1e-6);
+    EXPECT_LE(v.pt.y, 10 * kFt + 1e-6);
+  }
+  // The spline as a curve through its control points' bezier vertices: it
+  // bulges past x = 30 ft but stays short of its middle control point at
+  // x = 35 ft, which a corner would reach.
+  auto n = outline(slabs[1]);
+  ASSERT_GT(n.size(), 4u);
+  double bulge = 0;
+  for (const auto& v : n) bulge = std::max(bulge, v.pt.x);
+  EXPECT_GT(bulge, 31 * kFt);
+  EXPECT_LT(bulge, 34 * kFt);
+  // The ellipse: within its box and reaching its ends.
+  auto e = outline(slabs[2]);
+  ASSERT_GT(e.size(), 8u);
+  double left = 1e300, right = -1e300;
+  for (const auto& v : e) left = std::min(left, v.pt.x), right = std::max(right, v.pt.x);
+  EXPECT_NEAR(left, 44 * kFt, 1);
+  EXPECT_NEAR(right, 56 * kFt, 1);
+  for (const auto& v : e) EXPECT_NEAR(std::pow((v.pt.x / kFt - 50) / 6, 2) + std::pow((v.pt.y / kFt - 5) / 3, 2), 1, 0.02);
+}
+
+// A gable wall's peaks in the order of its profile, a plain profile none,
+// and profiles the host's walls cannot follow refused.
+TEST(RevitWallProfile, PeaksAlongTheWall) {
+  const WorldPt s = Pt(0, 0), e = Pt(10 * kFt, 0);
+  struct Case {
+    const char* name;
+    std::vector<OdGePoint3d> profile;
+    bool ok;
+    std::vector<std::vector<double>> peaks;  // offset (ft), height (ft), top
+  };
+  const Case cases[] = {
+      {"none", {}, true, {}},
+      {"plain", {{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, true, {}},
+      {"gable", {{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 12}, {0, 0, 8}}, true,
+       {{0, 0, 0}, {10, 0, 0}, {10, 8, 1}, {5, 12, 1}, {0, 8, 1}}},
+      {"stepped bottom", {{0, 0, 0}, {4, 0, 0}, {4, 0, 1}, {10, 0, 1}, {10, 0, 8}, {0, 0, 8}}, true,
+       {{0, 0, 0}, {4, 0, 0}, {4, 1, 0}, {10, 1, 0}, {10, 8, 1}, {0, 8, 1}}},
+      {"repeated corner", {{0, 0, 0}, {10, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 12}, {0, 0, 8}}, true,
+       {{0, 0, 0}, {10, 0, 0}, {10, 8, 1}, {5, 12, 1}, {0, 8, 1}}},
+      {"sloped bottom", {{0, 0, 0}, {5, 0, 1}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, true,
+       {{0, 0, 0}, {5, 1, 0}, {10, 0, 0}, {10, 8, 1}, {0, 8, 1}}},
+      {"goes back on the bottom", {{0, 0, 0}, {6, 0, 0}, {3, 0, 0.5}, {10, 0, 0}, {10, 0, 8}, {0, 0, 8}}, false, {}},
+      {"upright inside on the top", {{0, 0, 0}, {10, 0, 0}, {10, 0, 8}, {5, 0, 8}, {5, 0, 10}, {0, 0, 10}}, false, {}},
+      {"off the wall", {{0, 0, 0}, {10, 0, 0}, {10, 1, 8}, {0, 0, 8}}, false, {}},
+      {"never reaches the end", {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {6, 0, 8}, {6, 0, 9}}, false, {}},
+      {"four corners, upright ends short of the end", {{0, 0, 0}, {5, 0, 0}, {5, 0, 8}, {0, 0, 8}}, true, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::pair<double, PeakBreakData>> peaks;
+    EXPECT_EQ(ProfilePeaks(c.profile, s, e, peaks), c.ok) << c.name;
+    if (!c.ok) continue;
+    ASSERT_EQ(peaks.size(), c.peaks.size()) << c.name;
+    for (size_t i = 0; i < peaks.size(); ++i) {
+      EXPECT_NEAR(peaks[i].first, c.peaks[i][0] * kFt, 1e-9) << c.name << i;
+      EXPECT_NEAR(peaks[i].second.height, c.peaks[i][1] * kFt, 1e-9) << c.name << i;
+      EXPECT_EQ(peaks[i].second.top, c.peaks[i][2] != 0) << c.name << i;
+    }
+  }
+}
+
+// A gable wall in the import: its peaks as breaks of kind 3; a wall whose
+// profile the host cannot follow is drawn as geometry instead.
+TEST_F(RevitAnnotationTest, WallsFollowTheirProfiles) {
+  const std::string path = Model("profiles", Views(1), R"(
+    {"id": 260, "class": "Wall", "start": [0, 0], "end": [10, 0], "height": 12, "wallType": 40, "level": 1,
+     "profile": [[0, 0, 0], [10, 0, 0], [10, 0, 8], [5, 0, 12], [0, 0, 8]]},
+    {"id": 261, "class": "Wall", "start": [0, 20], "end": [10, 20], "height": 8, "wallType": 40, "level": 1,
+     "profile": [[0, 20, 0], [10, 20, 0], [10, 21, 8], [0, 20, 8]]})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  auto walls = All(ydhost::kWallNode);
+  ASSERT_EQ(walls.size(), 1u);
+  std::vector<std::pair<double, PeakBreakData>> peaks;
+  for (const auto& b : walls[0]->wall->breaks) {
+    ASSERT_EQ(b.kind, 3);
+    PeakBreakData p;
+    std::memcpy(&p, b.data.data(), sizeof p);
+    peaks.emplace_back(b.offset, p);
+  }
+  ASSERT_EQ(peaks.size(), 5u);
+  // Kept in the order of their offsets: the ridge lies half way.
+  bool ridge = false;
+  for (const auto& [offset, p] : peaks) ridge = ridge || (std::fabs(offset - 5 * kFt) < 1e-6 && p.top && std::fabs(p.height - 12 * kFt) < 1e-6);
+  EXPECT_TRUE(ridge);
+  // The second wall's geometry, in an entity.
+  EXPECT_TRUE(Named("RevitEntity-261"));
+}
+
+// The 3D view's device takes the host's drawing area (left and top its
+// minimum), its view shades with edges and looks down at the origin, y up,
+// keeping the view's field and projection.
+TEST_F(RevitAnnotationTest, ThreeDViewSizedToTheDrawingArea) {
+  ASSERT_TRUE(CRevitServices::Start(TXString("")));
+  OdBmDBView dbView;
+  dbView.kind = k3DView;
+  dbView.fieldWidth = 40;
+  dbView.fieldHeight = 30;
+  dbView.perspective = true;
+  OdGsBaseMaterialView view;
+  view.setView(nullptr, &dbView);
+  OdGsBaseVectorizeDevice device;
+  device.addView(&view);
+  // The stand-in's area as a session sets it; a right edge left of the
+  // left one is refused.
+  std::ostringstream out;
+  ydhost::Session session(host, out, "", "");
+  EXPECT_EQ(session.RunLine("drawing-area 10 20 810 620"), 0);
+  EXPECT_NE(session.RunLine("drawing-area 10 20 5 620"), 0);
+  SetUp3DView(device);
+  int16_t top = -1, left = -1, bottom = -1, right = -1;
+  gSDK->GetDrawingAreaRect(top, left, bottom, right);
+  EXPECT_EQ(left, 10);
+  EXPECT_EQ(top, 20);
+  EXPECT_EQ(right, 810);
+  EXPECT_EQ(bottom, 620);
+  const OdGsDCRect& size = device.getSize();
+  EXPECT_EQ(size.xmin, 10);
+  EXPECT_EQ(size.ymin, 20);
+  EXPECT_EQ(size.xmax, 810);
+  EXPECT_EQ(size.ymax, 620);
+  EXPECT_EQ(view.mode(), OdGsBaseMaterialView::kFlatShadedWithWireframe);
+  EXPECT_EQ(int(view.mode()), 5);
+  EXPECT_DOUBLE_EQ(view.position().z, 1);
+  EXPECT_DOUBLE_EQ(view.position().x, 0);
+  EXPECT_DOUBLE_EQ(view.target().z, 0);
+  EXPECT_DOUBLE_EQ(view.upVector().y, 1);
+  EXPECT_DOUBLE_EQ(view.upVector().x, 0);
+  EXPECT_DOUBLE_EQ(view.fieldWidth(), 40);
+  EXPECT_DOUBLE_EQ(view.fieldHeight(), 30);
+  EXPECT_TRUE(view.isPerspective());
+  // A device without views is the kit's error.
+  OdGsBaseVectorizeDevice empty;
+  EXPECT_THROW(SetUp3DView(empty), OdError_InvalidIndex);
+}
+
+}  // namespace

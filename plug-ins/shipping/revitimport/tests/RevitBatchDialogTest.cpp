@@ -1,0 +1,141 @@
+// The batch import with its dialogs: the choices, their checks and what is
+// remembered of them, the question before documents are replaced, the log
+// of the run and the result's counts.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <unistd.h>
+
+#include "RevitTestFixture.h"
+#include "TXResourceString.h"
+#include "revitimport/RevitBatchDialogs.h"
+#include "ydhost/Choosers.h"
+
+namespace {
+
+using namespace RevitImport;
+using namespace revittest;
+namespace fs = std::filesystem;
+
+class RevitBatchDialogTest : public RevitImportTest {
+ protected:
+  void SetUp() override {
+    RevitImportTest::SetUp();
+    root = fs::temp_directory_path() / ("revit-batch-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    destination = root / "out";
+    fs::create_directories(destination);
+  }
+  void TearDown() override {
+    RevitImportTest::TearDown();
+    fs::remove_all(root);
+  }
+  void Folder(const fs::path& p) { ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {p}}); }
+  static std::string Read(const fs::path& p) {
+    std::ifstream in(p);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::u16string DialogText(const ydhost::UIDialog& d, int id) {
+    for (const auto& c : d.controls)
+      if (c->id == id) return c->text;
+    return u"?";
+  }
+  size_t Requests(const std::string& name) {
+    size_t n = 0;
+    for (const auto& r : host.Log().Records()) n += r.channel == "request" && r.name == name;
+    return n;
+  }
+  fs::path root, destination;
+};
+
+// First use: a folder of families, each into a new document; the OK checks
+// come first (no source folder, then no destination folder), then the run:
+// two families imported, the text file counted as not RFA, the log with a
+// line per family and the summary, the result's counts.
+TEST_F(RevitBatchDialogTest, FolderIntoNewDocumentsWithLog) {
+  Folder(Data("families"));
+  Folder(destination);
+  Script("ok; click 10; ok; click 16; ok");
+  Script("click 17");
+  EXPECT_TRUE(BatchImport());
+  // The two checks' alerts, in order.
+  auto alerts = Alerts();
+  ASSERT_GE(alerts.size(), 2u);
+  EXPECT_EQ(alerts[0], std::u16string(TXModuleStringResource("BatchRevitImportDlg", "kNoSrcFolderSelectedErrorStr", 0).GetData()));
+  EXPECT_EQ(alerts[1], std::u16string(TXModuleStringResource("BatchRevitImportDlg", "kNoDestFolderSelectedErrorStr", 0).GetData()));
+  EXPECT_TRUE(fs::exists(destination / "chair.ydx"));
+  EXPECT_TRUE(fs::exists(destination / "lamp.ydx"));
+  const std::string log = Read(destination / "RevitBatchImportLog.txt");
+  EXPECT_EQ(log.rfind("----------------------------------------------------------------------- \nBatch import of families\n", 0), 0u);
+  EXPECT_NE(log.find("chair.rfa" + std::string(41, ' ') + "(  "), std::string::npos);
+  EXPECT_NE(log.find("s) imported\n"), std::string::npos);
+  EXPECT_EQ(log.find("notes.txt"), std::string::npos);  // not a family: no line
+  EXPECT_NE(log.find("Files examined:" + std::string(35, ' ') + "3\n\n"), std::string::npos);
+  EXPECT_NE(log.find("  Not imported:" + std::string(35, ' ') + "1\n\n"), std::string::npos);
+  EXPECT_NE(log.find("    Not RFA files:" + std::string(32, ' ') + "1\n\n"), std::string::npos);
+  // The result dialog's counts.
+  const auto& dialogs = ydhost::UIModel::Of(host).Dialogs();
+  ASSERT_FALSE(dialogs.empty());
+  const ydhost::UIDialog& result = *dialogs.back();
+  EXPECT_EQ(DialogText(result, 7), u"3");
+  EXPECT_EQ(DialogText(result, 8), u"2");
+  EXPECT_EQ(DialogText(result, 9), u"1");
+  EXPECT_EQ(DialogText(result, 10), u"1");
+  EXPECT_EQ(DialogText(result, 11), u"0");
+  // The request pair around the run.
+  EXPECT_EQ(Requests("21290 on"), 1u);
+  EXPECT_EQ(Requests("21290 off"), 1u);
+}
+
+// The next run opens with the folders and choices of the last: the targets
+// exist now, the user declines to replace them, nothing is imported and
+// the result shows no counts and has no log to show.
+TEST_F(RevitBatchDialogTest, RemembersFoldersAndAsksBeforeReplacing) {
+  Folder(Data("families"));
+  Folder(destination);
+  Script("click 10; click 16; ok");
+  Script("click 17");
+  ASSERT_TRUE(BatchImport());
+  const auto written = fs::last_write_time(destination / "chair.ydx");
+  ydhost::UIModel::Of(host).QueueAnswer(0);  // do not replace
+  Script("ok");                             // the remembered folders
+  Script("click 16; click 17");             // no log: the button alerts, then close
+  EXPECT_FALSE(BatchImport());
+  EXPECT_EQ(fs::last_write_time(destination / "chair.ydx"), written);
+  const auto& dialogs = ydhost::UIModel::Of(host).Dialogs();
+  const ydhost::UIDialog& result = *dialogs.back();
+  EXPECT_EQ(DialogText(result, 7), u"0");
+  auto alerts = Alerts();
+  ASSERT_FALSE(alerts.empty());
+  EXPECT_EQ(alerts.back(), std::u16string(TXModuleStringResource("RevitBatchImportResultDialog", "details_error", 0).GetData()));
+}
+
+// Cancel changes nothing and answers true; hand-picked files into the
+// current document clear the subfolder choice.
+TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
+  Script("cancel");
+  EXPECT_TRUE(BatchImport());
+  EXPECT_EQ(Requests("21290 on"), 0u);  // no run begun
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa"), Data("families/lamp.rfa")}});
+  Script("set 12 true; set 5 true; click 8; set 14 true; ok");
+  Script("click 17");
+  EXPECT_TRUE(BatchImport());
+  EXPECT_TRUE(Named("chair finish"));
+  EXPECT_TRUE(Named("lamp finish"));
+  const auto& runs = ydhost::ChooserRuns(host);
+  ASSERT_FALSE(runs.empty());
+  EXPECT_TRUE(runs.back().multipleSelection);
+  // The selection's text: the count, the text after it, the folder.
+  const ydhost::UIDialog& choices = **(ydhost::UIModel::Of(host).Dialogs().end() - 2);
+  const std::u16string info = DialogText(choices, 7);
+  EXPECT_EQ(info.rfind(u"2", 0), 0u);
+  EXPECT_NE(info.find(std::u16string(TXString(Data("families").c_str()).GetData())), std::u16string::npos);
+}
+
+}  // namespace
