@@ -69,11 +69,18 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
     // The pipe's values as the passes wrote them back.
     ReadPassValues();
     const SPassValues& v = fPassValues[index];
-    SFitting base;
-    base.material = v.material;
-    base.pressure = v.calcOutputPressure;
-    base.flow = v.calcFlow;
-    base.velocity = v.calcVelocity;
+    // Each fitting is made in place with the pipe's values: one list of
+    // the fittings at its largest, no copies of a first fitting.
+    const size_t bends = p.path->GetVertexCount() > 2 ? p.path->GetVertexCount() - 2 : 0;
+    p.fittings.reserve(bends + (p.downstream.empty() ? 0 : 1));
+    auto made = [&]() -> SFitting& {
+      SFitting& f = p.fittings.emplace_back();
+      f.material = v.material;
+      f.pressure = v.calcOutputPressure;
+      f.flow = v.calcFlow;
+      f.velocity = v.calcVelocity;
+      return f;
+    };
     const double size = v.pipeSize;
     const YDPolygon2D& path = *p.path;
     const YDPolygon2D& flat = *p.flatPath;
@@ -97,14 +104,13 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
         // The point found ends segment s; the bend turns into s + 1.
         if (flat.GetVertexAt(s).IsNear(at, 1e-7) && s > 0) --s;
         if (s + 2 >= flat.GetVertexCount()) continue;
-        SFitting elbow = base;
+        SFitting& elbow = made();
         elbow.location = flat.GetVertexAt(s + 1);
         elbow.sides = {{size, 0}, {size, SegmentAngle(flat.GetVertexAt(s), flat.GetVertexAt(s + 1), flat.GetVertexAt(s + 2))}};
-        p.fittings.push_back(std::move(elbow));
       }
     }
     if (!p.downstream.empty()) {
-      SFitting junction = base;
+      SFitting& junction = made();
       junction.sides.reserve(p.downstream.size() + 1);
       junction.sides.push_back({size, 0});
       bool located = false;
@@ -132,7 +138,6 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
         }
         junction.sides.push_back({fPassValues[q].pipeSize, angle});
       }
-      p.fittings.push_back(std::move(junction));
     }
   }
   // The pieces do not change while fittings are collected: their lists are

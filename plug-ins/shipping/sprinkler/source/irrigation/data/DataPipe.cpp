@@ -76,23 +76,28 @@ void CDataPipe::TakeRow(const SPerformanceRow& row) {
 
 bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
                                       const SPerformanceRow** taken) {
+  bool listed = false;
+  const SPerformanceRow* row = FindSizeForDiameter(diameter, sizingList, listed);
+  if (row) TakeRow(*row);
+  if (taken) *taken = row;
+  return listed;
+}
+
+const CDataPipe::SPerformanceRow* CDataPipe::FindSizeForDiameter(double diameter,
+                                                                 const std::vector<double>* sizingList,
+                                                                 bool& listed) {
   LoadPerformance();
-  if (taken) *taken = nullptr;
+  listed = false;
   bool reached = false;
   for (const SPerformanceRow& r : fSizes) {
     if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
     if (PassesSizingList(sizingList, r)) {
-      TakeRow(r);
-      if (taken) *taken = &r;
-      return true;
+      listed = true;
+      return &r;
     }
     reached = true;
   }
-  if (!fSizes.empty()) {
-    TakeRow(fSizes.back());
-    if (taken) *taken = &fSizes.back();
-  }
-  return false;
+  return fSizes.empty() ? nullptr : &fSizes.back();
 }
 
 bool CDataPipe::SelectNextLargerSize(double diameter, const std::vector<double>* sizingList) {
