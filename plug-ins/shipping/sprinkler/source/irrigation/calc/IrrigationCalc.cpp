@@ -213,6 +213,7 @@ void CIrrigationCalc::UpdateTags() {
 
 void CIrrigationCalc::CollectNetwork() {
   fPieces.clear();
+  fPieceWarnings.clear();
   fPOCList.clear();
   fValveList.clear();
   fPieceById.clear();
@@ -253,6 +254,7 @@ void CIrrigationCalc::AddPiece(KDObjectHandle h) {
   fPieceById[piece.connected->GetObjectId()] = piece.index;
   fPieces.push_back(std::move(piece));
   EnsureWarningEntry(h);
+  fPieceWarnings.push_back(&fWarnings[h]);
 }
 
 void CIrrigationCalc::BuildTree(size_t index) {
@@ -353,6 +355,12 @@ void CIrrigationCalc::VisitDownstream(size_t index, KDObjectHandle start, bool i
 void CIrrigationCalc::EnsureWarningEntry(KDObjectHandle h) {
   SWarnings& w = fWarnings[h];
   w.codes.clear();
+}
+
+void CIrrigationCalc::AddPieceWarning(size_t index, int32_t kind, int32_t code) {
+  SWarnings& w = *fPieceWarnings[index];
+  w.codes[code] = true;
+  w.kind = kind;
 }
 
 void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
@@ -752,7 +760,7 @@ void CIrrigationCalc::FlowPass() {
   bool changed = false;
   AccumulateUpstream(false, true, results, changed);
   for (const SPiece& p : fPieces)
-    if (!p.reached) AddWarning(p.handle, p.kind, int32_t(EWarning::ObjectNotConnectedToNetwork));
+    if (!p.reached) AddPieceWarning(p.index, p.kind, int32_t(EWarning::ObjectNotConnectedToNetwork));
   for (auto* list : {&fUnconnectedMainPipes, &fUnconnectedLateralPipes})
     for (size_t i : *list) fPassValues[i].writes |= SPassValues::kWriteUnconnected;
   // The values each record's writes would give, kept in the arrays.
@@ -989,7 +997,7 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
       const double parentPressure = results[p.parent].pressureOut;
       SResult& r = results[i];
       if (p.kind == kPOC) {
-        AddWarning(p.handle, kPOC, mainLine ? 1 : 2);
+        AddPieceWarning(p.index, kPOC, mainLine ? 1 : 2);
         continue;
       }
       if (p.kind != kPipe) continue;
@@ -1026,9 +1034,9 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           }
           c.reached = true;
         } else if (mainLine && c.kind == kDrip) {
-          if (!c.reached) AddWarning(c.handle, kDrip, 1);
+          if (!c.reached) AddPieceWarning(a, kDrip, 1);
         } else if (mainLine) {
-          AddWarning(c.handle, c.kind, 1);
+          AddPieceWarning(a, c.kind, 1);
         } else if (c.kind == kOutlet) {
           double flow = 0, radius = 0, radius2 = 0;
           fNozzleTables[fPassValues[a].table].At(P, true, flow, radius, radius2);
@@ -1038,7 +1046,7 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           takeFlow(rc, fPassValues[a].dripFlow, P);
           c.reached = true;
         } else {
-          AddWarning(c.handle, c.kind, 2);
+          AddPieceWarning(a, c.kind, 2);
         }
       }
     }
@@ -1079,31 +1087,31 @@ void CIrrigationCalc::CheckLimits() {
     const bool poc = p.kind == kPOC;
     if (p.kind == kPipe) {
       const double limit = p.isMain ? fMaxVelocityMain : fMaxVelocityLateral;
-      if (Larger(v.velocity, limit)) AddWarning(p.handle, p.kind, 4);
-      if (Larger(v.calcVelocity, limit)) AddWarning(p.handle, p.kind, 9);
+      if (Larger(v.velocity, limit)) AddPieceWarning(p.index, p.kind, 4);
+      if (Larger(v.calcVelocity, limit)) AddPieceWarning(p.index, p.kind, 9);
     }
     if (p.kind == kDrip && v.snaking) {
       double longest = 0;
       if (p.dripData->GetMaxRunLength(v.calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
-        AddWarning(p.handle, p.kind, 14);
+        AddPieceWarning(p.index, p.kind, 14);
     }
     auto below = [](double value, double m) { return value < m && !NearlyEqual(value, m); };
     if (v.hasPressure) {
-      if (Larger(v.designedPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 5);
-      if (below(v.designedPressure, v.minPressure)) AddWarning(p.handle, p.kind, 6);
+      if (Larger(v.designedPressure, v.maxPressure)) AddPieceWarning(p.index, p.kind, 5);
+      if (below(v.designedPressure, v.minPressure)) AddPieceWarning(p.index, p.kind, 6);
     }
     if (v.hasFlow) {
-      if (Larger(v.designedFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 7);
-      if (below(v.designedFlow, v.minFlow)) AddWarning(p.handle, p.kind, 8);
+      if (Larger(v.designedFlow, v.maxFlow)) AddPieceWarning(p.index, p.kind, 7);
+      if (below(v.designedFlow, v.minFlow)) AddPieceWarning(p.index, p.kind, 8);
     }
     if (p.parent == kNone && !poc) continue;
     if (v.hasPressure) {
-      if (Larger(v.calcPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 10);
-      if (below(v.calcPressure, v.minPressure)) AddWarning(p.handle, p.kind, 11);
+      if (Larger(v.calcPressure, v.maxPressure)) AddPieceWarning(p.index, p.kind, 10);
+      if (below(v.calcPressure, v.minPressure)) AddPieceWarning(p.index, p.kind, 11);
     }
     if (v.hasFlow) {
-      if (Larger(v.calcFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 12);
-      if (below(v.calcFlow, v.minFlow)) AddWarning(p.handle, p.kind, 13);
+      if (Larger(v.calcFlow, v.maxFlow)) AddPieceWarning(p.index, p.kind, 12);
+      if (below(v.calcFlow, v.minFlow)) AddPieceWarning(p.index, p.kind, 13);
     }
   }
 }

@@ -187,6 +187,8 @@ class CIrrigationCalc {
 
   void EnsureWarningEntry(KDObjectHandle h);
   void AddWarning(KDObjectHandle h, int32_t kind, int32_t code);
+  // The same for the piece of that index.
+  void AddPieceWarning(size_t index, int32_t kind, int32_t code);
 
   const std::vector<SPiece>& GetPieces() const { return fPieces; }
   std::vector<SPiece>& GetPieces() { return fPieces; }
@@ -319,6 +321,8 @@ class CIrrigationCalc {
   std::vector<size_t> fUnconnectedLateralPipes;
   std::map<int32_t, size_t> fPieceById;
   std::map<KDObjectHandle, SWarnings> fWarnings;
+  // Each piece's entry of fWarnings, by piece index.
+  std::vector<SWarnings*> fPieceWarnings;
   int32_t fLastSweeps = 0;
   std::vector<SPassValues> fPassValues;
   std::vector<Data::CDataOutlet::SPerformanceTable> fNozzleTables;
