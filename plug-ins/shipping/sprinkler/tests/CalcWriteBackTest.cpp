@@ -130,12 +130,16 @@ TEST_F(CalcTest, PassesWrittenOnceAtTheEndLeaveTheRecordsEachPassLeaves) {
     calc.ResetMinPipeSizes();
     // Before the results are written, the stored values are the ones read.
     std::vector<double> before;
-    for (auto& p : calc.GetPieces())
+    for (auto& p : calc.GetPieces()) {
       if (p.outletData) before.push_back(p.outletData->GetReal("Calc Flow"));
+    }
     calc.RunPasses();
     size_t k = 0;
-    for (auto& p : calc.GetPieces())
-      if (p.outletData) EXPECT_EQ(p.outletData->GetReal("Calc Flow"), before[k++]);
+    for (auto& p : calc.GetPieces()) {
+      if (p.outletData) {
+        EXPECT_EQ(p.outletData->GetReal("Calc Flow"), before[k++]);
+      }
+    }
     calc.WriteResults();
     calc.WriteBackParams(false);
   });
@@ -150,6 +154,45 @@ TEST_F(CalcTest, PassesWrittenOnceAtTheEndLeaveTheRecordsEachPassLeaves) {
   // The turned pipe is stored in flow order: the valve end first.
   EXPECT_NEAR(Real(turned, "Starting Elevation"), 0, 1e-9);
   EXPECT_NEAR(Real(turned, "Ending Elevation"), -2500, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A main drawn against its flow (from its far end back to the source) turns
+// at a right angle into a main with a bend of its own: the first has one
+// junction (size, 0), (size, 90) where they meet, the second one elbow.
+TEST_F(CalcTest, JunctionOfAPipeDrawnAgainstItsFlowTakesItsOutflowEnd) {
+  UseTool(u"IrrigationPOCTool", {{0, 0}});
+  KDObjectHandle back = UseTool(u"IrrigationPipeTool", {{5000, 0}, {0, 0}}, 1);
+  KDObjectHandle bent = UseTool(u"IrrigationPipeTool", {{5000, 0}, {5000, 4000}, {9000, 4000}}, 1);
+  ASSERT_TRUE(back && bent);
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.RunPasses();
+    const CIrrigationCalc::SPiece* first = nullptr;
+    const CIrrigationCalc::SPiece* second = nullptr;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.handle == back) first = &p;
+      if (p.handle == bent) second = &p;
+    }
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->reversed);
+    ASSERT_EQ(first->fittings.size(), 1u);
+    const auto& junction = first->fittings[0];
+    ASSERT_EQ(junction.sides.size(), 2u);
+    EXPECT_NEAR(junction.sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(junction.location.x, 5000, 1e-7);
+    EXPECT_NEAR(junction.location.y, 0, 1e-7);
+    ASSERT_EQ(second->fittings.size(), 1u);
+    EXPECT_NEAR(second->fittings[0].sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(second->fittings[0].location.x, 5000, 1e-7);
+    EXPECT_NEAR(second->fittings[0].location.y, 4000, 1e-7);
+    calc.WriteResults();
+    calc.WriteBackParams(false);
+  });
 }
 
 }  // namespace

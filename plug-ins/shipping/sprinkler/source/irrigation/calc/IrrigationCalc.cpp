@@ -421,6 +421,16 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       v.calcOutputPressure = d.GetReal("Calc Output Pressure");
       v.pipeSize = d.GetReal("Pipe Size");
       v.material = d.GetText("Pipe Type");
+      v.sizes = &d.GetSizes();
+      v.pathCount = p.path->GetVertexCount();
+      v.flatCount = p.flatPath->GetVertexCount();
+      if (v.flatCount >= 2) {
+        const YDPolygon2D& flat = *p.flatPath;
+        v.flatEnds[0] = flat.GetVertexAt(0);
+        v.flatEnds[1] = flat.GetVertexAt(1);
+        v.flatEnds[2] = flat.GetVertexAt(v.flatCount - 2);
+        v.flatEnds[3] = flat.GetVertexAt(v.flatCount - 1);
+      }
     } else if (p.kind == kPOC) {
       v.outputPressure = p.pocData->GetReal("Output Pressure");
     } else if (p.compData) {
@@ -590,7 +600,7 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
 void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged) {
   if (!r.sizeAtFlow) return;
   const double wanted = MinDiameterAtFlow(r.flowIn, maxVelocity);
-  const double size = p.pipeData->FindInsideDiameterAtLeast(wanted);
+  const double size = Data::CDataPipe::InsideDiameterAtLeast(*fPassValues[p.index].sizes, wanted);
   const bool change = allowShrink ? !NearlyEqual(size, r.insideDiameter)
                                   : NearlyEqual(r.insideDiameter, 0) || Larger(size, r.insideDiameter);
   if (!change) return;
@@ -719,7 +729,8 @@ void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, 
 
 void CIrrigationCalc::ChooseSize(SPiece& p, SPassValues& v, double diameter) {
   bool listed = false;
-  const Data::CDataPipe::SPerformanceRow* row = p.pipeData->FindSizeForDiameter(diameter, &SizingListOf(p), listed);
+  const Data::CDataPipe::SPerformanceRow* row =
+      Data::CDataPipe::SizeForDiameter(*v.sizes, diameter, &SizingListOf(p), listed);
   v.writes &= uint16_t(~(SPassValues::kWriteSizeRow | SPassValues::kWriteDiameter));
   if (row) {
     v.sizeRow = row;

@@ -223,6 +223,11 @@ class CIrrigationCalc {
     bool sizeAtFlow = false;
     double pipeSize = 0;
     TXString material;  // the pipe's type, which its fittings take
+    // The pipe's size table, and the ends of its flattened path (its first
+    // two and last two vertices) with its vertex counts, for the fittings.
+    const std::vector<Data::CDataPipe::SPerformanceRow>* sizes = nullptr;
+    YDFC::Math::YDPoint2D flatEnds[4];
+    size_t flatCount = 0, pathCount = 0;
     // A source's or valve's output pressure as designed.
     double outputPressure = 0;
     // The values the limits are checked on: the designed input pressure (a

@@ -63,7 +63,11 @@ void CDataPipe::SnapPipeSize() {
 
 double CDataPipe::FindInsideDiameterAtLeast(double diameter) {
   LoadPerformance();
-  for (const SPerformanceRow& r : fSizes)
+  return InsideDiameterAtLeast(fSizes, diameter);
+}
+
+double CDataPipe::InsideDiameterAtLeast(const std::vector<SPerformanceRow>& sizes, double diameter) {
+  for (const SPerformanceRow& r : sizes)
     if (r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter)) return r.insideDiameter;
   return diameter;
 }
@@ -87,9 +91,15 @@ const CDataPipe::SPerformanceRow* CDataPipe::FindSizeForDiameter(double diameter
                                                                  const std::vector<double>* sizingList,
                                                                  bool& listed) {
   LoadPerformance();
+  return SizeForDiameter(fSizes, diameter, sizingList, listed);
+}
+
+const CDataPipe::SPerformanceRow* CDataPipe::SizeForDiameter(const std::vector<SPerformanceRow>& sizes,
+                                                             double diameter, const std::vector<double>* sizingList,
+                                                             bool& listed) {
   listed = false;
   bool reached = false;
-  for (const SPerformanceRow& r : fSizes) {
+  for (const SPerformanceRow& r : sizes) {
     if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
     if (PassesSizingList(sizingList, r)) {
       listed = true;
@@ -97,7 +107,7 @@ const CDataPipe::SPerformanceRow* CDataPipe::FindSizeForDiameter(double diameter
     }
     reached = true;
   }
-  return fSizes.empty() ? nullptr : &fSizes.back();
+  return sizes.empty() ? nullptr : &sizes.back();
 }
 
 bool CDataPipe::SelectNextLargerSize(double diameter, const std::vector<double>* sizingList) {

@@ -36,6 +36,10 @@ class CDataPipe : public Tools::CStoredParamProvider {
   // The row SelectSizeForDiameter takes (null without sizes), written
   // nowhere; `listed` is what it answers.
   const SPerformanceRow* FindSizeForDiameter(double diameter, const std::vector<double>* sizingList, bool& listed);
+  // The same two searches in a size table read before.
+  static double InsideDiameterAtLeast(const std::vector<SPerformanceRow>& sizes, double diameter);
+  static const SPerformanceRow* SizeForDiameter(const std::vector<SPerformanceRow>& sizes, double diameter,
+                                                const std::vector<double>* sizingList, bool& listed);
   // Takes one row of this pipe's sizes: its size and diameters.
   void TakeSize(const SPerformanceRow& row) { TakeRow(row); }
   bool SelectNextLargerSize(double diameter, const std::vector<double>* sizingList);
