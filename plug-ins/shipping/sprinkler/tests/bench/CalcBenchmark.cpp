@@ -356,28 +356,29 @@ void BM_CalcTree(benchmark::State& state) {
 }
 
 // The calculation's passes alone, on the module's own arrays (parameters
-// read before), per pipe.
+// read before), per pipe; the results' one write to the records after them,
+// per pipe (counter "write-back per pipe").
 void BM_CalcPasses(benchmark::State& state) {
   SNetwork& n = Network(int(state.range(0)), int(state.range(1)));
   const double pipes = double(PipeCount(n));
   int32_t sweeps = 0;
+  double written = 0;
   for (auto _ : state) {
     ydhost::ModuleScope scope(*n.host, n.module);
     Tools::CIrrigationCalc calc;
     calc.StoreParams();
     calc.ResetMinPipeSizes();
     const double t = Now();
-    calc.RunFlowPass();
-    bool sizesChanged = false;
-    calc.RunPressurePass(sizesChanged);
-    if (sizesChanged) calc.RunFlowPass();
-    calc.CheckLimits();
-    calc.CollectFittings();
-    state.SetIterationTime((Now() - t) / pipes);
+    calc.RunPasses();
+    const double passed = Now();
+    calc.WriteResults();
+    written += Now() - passed;
+    state.SetIterationTime((passed - t) / pipes);
     sweeps = calc.GetLastSweepCount();
   }
   state.counters["pipes"] = pipes;
   state.counters["sweeps"] = sweeps;
+  state.counters["write-back per pipe"] = written / double(state.iterations()) / pipes;
 }
 
 // The limit of a calculation: one plain walk over the same tree held in

@@ -47,12 +47,8 @@ SModuleCalculation& State() {
 // touches only the calculation, whose parameters are all in store mode.
 void CalculationWorker(CIrrigationCalc* calc) {
   if (calc) {
-    calc->RunFlowPass();
-    bool sizesChanged = false;
-    calc->RunPressurePass(sizesChanged);
-    if (sizesChanged) calc->RunFlowPass();
-    calc->CheckLimits();
-    calc->CollectFittings();
+    calc->RunPasses();
+    calc->WriteResults();
   }
   State().resultsReady.exchange(true);
 }

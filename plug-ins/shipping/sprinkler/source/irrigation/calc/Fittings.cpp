@@ -69,15 +69,24 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
     // The pipe's values as the passes wrote them back.
     ReadPassValues();
     const SPassValues& v = fPassValues[index];
-    SFitting base;
-    base.material = v.material;
-    base.pressure = v.calcOutputPressure;
-    base.flow = v.calcFlow;
-    base.velocity = v.calcVelocity;
+    // Each fitting is made in place with the pipe's values: one list of
+    // the fittings at its largest, no copies of a first fitting.
+    const size_t bends = v.pathCount > 2 ? v.pathCount - 2 : 0;
+    p.fittings.reserve(bends + (p.downstream.empty() ? 0 : 1));
+    auto made = [&]() -> SFitting& {
+      SFitting& f = p.fittings.emplace_back();
+      f.material = v.material;
+      f.pressure = v.calcOutputPressure;
+      f.flow = v.calcFlow;
+      f.velocity = v.calcVelocity;
+      return f;
+    };
     const double size = v.pipeSize;
-    const YDPolygon2D& path = *p.path;
-    const YDPolygon2D& flat = *p.flatPath;
-    if (path.GetVertexCount() > 2 && flat.GetVertexCount() >= 2) {
+    // Only a path with bends is walked; a junction needs the ends alone,
+    // which the arrays hold.
+    if (v.pathCount > 2 && v.flatCount >= 2) {
+      const YDPolygon2D& path = *p.path;
+      const YDPolygon2D& flat = *p.flatPath;
       for (size_t i = 1; i + 1 < path.GetVertexCount(); ++i) {
         // The distance along the flattened path to the bend.
         double along = 0;
@@ -97,30 +106,27 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
         // The point found ends segment s; the bend turns into s + 1.
         if (flat.GetVertexAt(s).IsNear(at, 1e-7) && s > 0) --s;
         if (s + 2 >= flat.GetVertexCount()) continue;
-        SFitting elbow = base;
+        SFitting& elbow = made();
         elbow.location = flat.GetVertexAt(s + 1);
         elbow.sides = {{size, 0}, {size, SegmentAngle(flat.GetVertexAt(s), flat.GetVertexAt(s + 1), flat.GetVertexAt(s + 2))}};
-        p.fittings.push_back(std::move(elbow));
       }
     }
     if (!p.downstream.empty()) {
-      SFitting junction = base;
+      SFitting& junction = made();
       junction.sides.reserve(p.downstream.size() + 1);
       junction.sides.push_back({size, 0});
       bool located = false;
       for (size_t q : p.downstream) {
-        SPiece& next = fPieces[q];
-        next.EnsureData();
+        const SPiece& next = fPieces[q];
+        const SPassValues& own = v;
+        const SPassValues& w = fPassValues[q];
         double angle = 0;
-        const YDPolygon2D& mine = *p.flatPath;
-        const YDPolygon2D& theirs = *next.flatPath;
-        if (mine.GetVertexCount() >= 2 && theirs.GetVertexCount() >= 2) {
-          const size_t n = mine.GetVertexCount(), m = theirs.GetVertexCount();
+        if (own.flatCount >= 2 && w.flatCount >= 2) {
           // This pipe's outflow segment (from A to V) and q's inflow segment.
-          YDPoint2D a = p.reversed ? mine.GetVertexAt(1) : mine.GetVertexAt(n - 2);
-          YDPoint2D v = p.reversed ? mine.GetVertexAt(0) : mine.GetVertexAt(n - 1);
-          YDPoint2D q0 = next.reversed ? theirs.GetVertexAt(m - 1) : theirs.GetVertexAt(0);
-          YDPoint2D q1 = next.reversed ? theirs.GetVertexAt(m - 2) : theirs.GetVertexAt(1);
+          YDPoint2D a = p.reversed ? own.flatEnds[1] : own.flatEnds[2];
+          YDPoint2D v = p.reversed ? own.flatEnds[0] : own.flatEnds[3];
+          YDPoint2D q0 = next.reversed ? w.flatEnds[3] : w.flatEnds[0];
+          YDPoint2D q1 = next.reversed ? w.flatEnds[2] : w.flatEnds[1];
           if (!(v.IsNear(q0, 1e-7) || v.IsNear(q1, 1e-7)) && (a.IsNear(q0, 1e-7) || a.IsNear(q1, 1e-7)))
             std::swap(a, v);
           const YDPoint2D far = v.IsNear(q0, 1e-7) ? q1 : q0;
@@ -130,9 +136,8 @@ void CIrrigationCalc::CollectPipeFittings(size_t index) {
             located = true;
           }
         }
-        junction.sides.push_back({fPassValues[q].pipeSize, angle});
+        junction.sides.push_back({w.pipeSize, angle});
       }
-      p.fittings.push_back(std::move(junction));
     }
   }
   // The pieces do not change while fittings are collected: their lists are

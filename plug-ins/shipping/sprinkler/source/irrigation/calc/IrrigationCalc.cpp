@@ -52,22 +52,6 @@ double MinDiameterAtFlow(double flow, double velocity) {
   return std::sqrt(q);
 }
 
-// The listed size for a diameter; a pipe without a size table takes the
-// diameter itself, as the sizing computed it (it would keep 0 otherwise).
-// The pass values follow: the inside diameter and size the pipe holds then.
-void ChooseSize(Data::CDataPipe& pipe, double diameter, const std::vector<double>& sizingList,
-                double& insideDiameter, double& pipeSize) {
-  const Data::CDataPipe::SPerformanceRow* taken = nullptr;
-  if (!pipe.SelectSizeForDiameter(diameter, &sizingList, &taken) && pipe.GetSizes().empty())
-    pipe.SetReal("Inside Diameter", diameter);
-  if (taken) {
-    insideDiameter = taken->insideDiameter;
-    pipeSize = taken->size;
-  } else {
-    insideDiameter = diameter;
-  }
-}
-
 }  // namespace
 
 bool IsComponentKind(int32_t kind) { return kind >= kAutoFillDevice && kind <= kOther; }
@@ -229,6 +213,7 @@ void CIrrigationCalc::UpdateTags() {
 
 void CIrrigationCalc::CollectNetwork() {
   fPieces.clear();
+  fPieceWarnings.clear();
   fPOCList.clear();
   fValveList.clear();
   fPieceById.clear();
@@ -269,6 +254,7 @@ void CIrrigationCalc::AddPiece(KDObjectHandle h) {
   fPieceById[piece.connected->GetObjectId()] = piece.index;
   fPieces.push_back(std::move(piece));
   EnsureWarningEntry(h);
+  fPieceWarnings.push_back(&fWarnings[h]);
 }
 
 void CIrrigationCalc::BuildTree(size_t index) {
@@ -371,6 +357,12 @@ void CIrrigationCalc::EnsureWarningEntry(KDObjectHandle h) {
   w.codes.clear();
 }
 
+void CIrrigationCalc::AddPieceWarning(size_t index, int32_t kind, int32_t code) {
+  SWarnings& w = *fPieceWarnings[index];
+  w.codes[code] = true;
+  w.kind = kind;
+}
+
 void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
   SWarnings& w = fWarnings[h];
   w.codes[code] = true;
@@ -382,6 +374,8 @@ void CIrrigationCalc::AddWarning(KDObjectHandle h, int32_t kind, int32_t code) {
 
 void CIrrigationCalc::ReadPassValues() {
   if (fPassValuesRead && fPassValues.size() == fPieces.size()) return;
+  // Results not written yet go to the records before they are read again.
+  WriteResults();
   BeginPassValues();
   for (SPiece& p : fPieces) ReadPieceValues(p);
   fPassValuesRead = true;
@@ -427,6 +421,16 @@ void CIrrigationCalc::ReadPieceValues(SPiece& p) {
       v.calcOutputPressure = d.GetReal("Calc Output Pressure");
       v.pipeSize = d.GetReal("Pipe Size");
       v.material = d.GetText("Pipe Type");
+      v.sizes = &d.GetSizes();
+      v.pathCount = p.path->GetVertexCount();
+      v.flatCount = p.flatPath->GetVertexCount();
+      if (v.flatCount >= 2) {
+        const YDPolygon2D& flat = *p.flatPath;
+        v.flatEnds[0] = flat.GetVertexAt(0);
+        v.flatEnds[1] = flat.GetVertexAt(1);
+        v.flatEnds[2] = flat.GetVertexAt(v.flatCount - 2);
+        v.flatEnds[3] = flat.GetVertexAt(v.flatCount - 1);
+      }
     } else if (p.kind == kPOC) {
       v.outputPressure = p.pocData->GetReal("Output Pressure");
     } else if (p.compData) {
@@ -543,13 +547,14 @@ void CIrrigationCalc::LoadResults(bool calculated, Results& results) {
 }
 
 void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged) {
-  for (size_t v : fValveList) AccumulateLateralLevel(calculated, allowShrink, results, {v}, sizesChanged);
+  for (size_t v : fValveList) AccumulateLateralLevel(calculated, allowShrink, results, &v, 1, sizesChanged);
   for (size_t i : fPOCList) {
     SPiece& poc = fPieces[i];
     if (poc.reached) continue;
     poc.reached = true;
     std::map<int32_t, std::pair<double, double>> zones;
-    AccumulateMainLevel(calculated, allowShrink, results, zones, poc.downstream, sizesChanged);
+    AccumulateMainLevel(calculated, allowShrink, results, zones, poc.downstream.data(), poc.downstream.size(),
+                        sizesChanged);
     double flow = 0, pressure = 0;
     for (size_t c : poc.downstream) {
       flow = std::max(flow, results[c].flowIn);
@@ -561,10 +566,10 @@ void CIrrigationCalc::AccumulateUpstream(bool calculated, bool allowShrink, Resu
   }
   for (size_t pipe : fUnconnectedMainPipes) {
     std::map<int32_t, std::pair<double, double>> zones;
-    AccumulateMainLevel(calculated, allowShrink, results, zones, {pipe}, sizesChanged);
+    AccumulateMainLevel(calculated, allowShrink, results, zones, &pipe, 1, sizesChanged);
   }
   for (size_t pipe : fUnconnectedLateralPipes)
-    AccumulateLateralLevel(calculated, allowShrink, results, {pipe}, sizesChanged);
+    AccumulateLateralLevel(calculated, allowShrink, results, &pipe, 1, sizesChanged);
 }
 
 void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SPiece& pipe, SResult& r,
@@ -595,7 +600,7 @@ void CIrrigationCalc::AccumulateComponents(bool calculated, Results& results, SP
 void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged) {
   if (!r.sizeAtFlow) return;
   const double wanted = MinDiameterAtFlow(r.flowIn, maxVelocity);
-  const double size = p.pipeData->FindInsideDiameterAtLeast(wanted);
+  const double size = Data::CDataPipe::InsideDiameterAtLeast(*fPassValues[p.index].sizes, wanted);
   const bool change = allowShrink ? !NearlyEqual(size, r.insideDiameter)
                                   : NearlyEqual(r.insideDiameter, 0) || Larger(size, r.insideDiameter);
   if (!change) return;
@@ -603,125 +608,173 @@ void CIrrigationCalc::SizePipe(SPiece& p, SResult& r, double maxVelocity, bool a
   sizesChanged = true;
 }
 
-// The pieces of a level not reached yet (now reached) and the level below.
-void CIrrigationCalc::TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel,
-                                std::vector<size_t>& next) {
-  for (size_t i : level) {
-    if (fPieces[i].reached) continue;
-    fPieces[i].reached = true;
-    thisLevel.push_back(i);
-    next.insert(next.end(), fPieces[i].downstream.begin(), fPieces[i].downstream.end());
+// The levels from a first one down, each piece not reached yet taken (now
+// reached) in its level's order; every level is taken before any is summed,
+// as the sums go from the lowest level up.
+void CIrrigationCalc::TakeLevels(const size_t* first, size_t count) {
+  fLevels.clear();
+  fLevelStarts.clear();
+  fLevelStarts.push_back(0);
+  fLevelFront.assign(first, first + count);
+  while (!fLevelFront.empty()) {
+    fLevelNext.clear();
+    for (size_t i : fLevelFront) {
+      if (fPieces[i].reached) continue;
+      fPieces[i].reached = true;
+      fLevels.push_back(i);
+      fLevelNext.insert(fLevelNext.end(), fPieces[i].downstream.begin(), fPieces[i].downstream.end());
+    }
+    fLevelStarts.push_back(fLevels.size());
+    fLevelFront.swap(fLevelNext);
   }
 }
 
 void CIrrigationCalc::AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                                          std::map<int32_t, std::pair<double, double>>& zones,
-                                          const std::vector<size_t>& level, bool& sizesChanged) {
-  if (level.empty()) return;
-  std::vector<size_t> thisLevel, next;
-  TakeLevel(level, thisLevel, next);
-  AccumulateMainLevel(calculated, allowShrink, results, zones, next, sizesChanged);
-  for (size_t i : thisLevel) {
-    if (!fKeepRunning.load()) return;
-    SPiece& p = fPieces[i];
-    if (p.kind != kPipe) continue;
-    SResult& r = results[i];
-    double maxFlow = 0, maxPressure = 0;
-    for (size_t a : p.attached) {
-      if (fPieces[a].kind != kValve) continue;
-      const SResult& rv = results[a];
-      if (const int32_t key = fPassValues[a].zone; key >= 0) {
-        auto& zone = zones[key];
-        zone.first += rv.flowIn;
-        zone.second = std::max(zone.second, rv.pressureIn);
-        maxFlow = std::max(maxFlow, zone.first);
-        maxPressure = std::max(maxPressure, zone.second);
-      } else {
-        maxFlow = std::max(maxFlow, rv.flowIn);
-        maxPressure = std::max(maxPressure, rv.pressureIn);
+                                          std::map<int32_t, std::pair<double, double>>& zones, const size_t* first,
+                                          size_t count, bool& sizesChanged) {
+  if (!count) return;
+  TakeLevels(first, count);
+  for (size_t level = fLevelStarts.size() - 1; level-- > 0;) {
+    for (size_t k = fLevelStarts[level]; k < fLevelStarts[level + 1]; ++k) {
+      if (!fKeepRunning.load()) return;
+      const size_t i = fLevels[k];
+      SPiece& p = fPieces[i];
+      if (p.kind != kPipe) continue;
+      SResult& r = results[i];
+      double maxFlow = 0, maxPressure = 0;
+      for (size_t a : p.attached) {
+        if (fPieces[a].kind != kValve) continue;
+        const SResult& rv = results[a];
+        if (const int32_t key = fPassValues[a].zone; key >= 0) {
+          auto& zone = zones[key];
+          zone.first += rv.flowIn;
+          zone.second = std::max(zone.second, rv.pressureIn);
+          maxFlow = std::max(maxFlow, zone.first);
+          maxPressure = std::max(maxPressure, zone.second);
+        } else {
+          maxFlow = std::max(maxFlow, rv.flowIn);
+          maxPressure = std::max(maxPressure, rv.pressureIn);
+        }
       }
+      r.flowOut = maxFlow;
+      if (!calculated) r.pressureOut = Clamped(maxPressure);
+      for (size_t c : p.downstream) {
+        r.flowOut = std::max(r.flowOut, results[c].flowIn);
+        if (!calculated) r.pressureOut = std::max(r.pressureOut, results[c].pressureIn);
+      }
+      AccumulateComponents(calculated, results, p, r, false);
+      r.flowIn = r.flowOut;
+      SizePipe(p, r, fMaxVelocityMain, allowShrink, sizesChanged);
+      if (!calculated) r.pressureIn = RequiredInletPressure(r);
     }
-    r.flowOut = maxFlow;
-    if (!calculated) r.pressureOut = Clamped(maxPressure);
-    for (size_t c : p.downstream) {
-      r.flowOut = std::max(r.flowOut, results[c].flowIn);
-      if (!calculated) r.pressureOut = std::max(r.pressureOut, results[c].pressureIn);
-    }
-    AccumulateComponents(calculated, results, p, r, false);
-    r.flowIn = r.flowOut;
-    SizePipe(p, r, fMaxVelocityMain, allowShrink, sizesChanged);
-    if (!calculated)
-      r.pressureIn = RequiredInletPressure(r);
   }
 }
 
 void CIrrigationCalc::AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results,
-                                             const std::vector<size_t>& level, bool& sizesChanged) {
-  if (level.empty()) return;
-  std::vector<size_t> thisLevel, next;
-  TakeLevel(level, thisLevel, next);
-  AccumulateLateralLevel(calculated, allowShrink, results, next, sizesChanged);
-  // The pieces of this level, marked so that a look-up costs nothing (the
-  // levels below are done and marked already).
+                                             const size_t* first, size_t count, bool& sizesChanged) {
+  if (!count) return;
+  TakeLevels(first, count);
   if (fLevelMark.size() < fPieces.size()) fLevelMark.resize(fPieces.size(), 0);
-  const uint32_t mark = ++fLevelCount;
-  for (size_t i : thisLevel) fLevelMark[i] = mark;
-  for (size_t i : thisLevel) {
-    if (!fKeepRunning.load()) return;
-    SPiece& p = fPieces[i];
-    SResult& r = results[i];
-    if (p.kind == kPipe) {
-      r.flowOut = 0;
-      if (!calculated) r.pressureOut = 0;
-      for (size_t a : p.attached) {
-        SPiece& o = fPieces[a];
-        if ((o.kind != kOutlet && o.kind != kDrip) || o.reached) continue;
-        o.reached = true;
-        r.flowOut += results[a].flowIn;
-        if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[a].pressureIn));
-      }
-      for (size_t c : p.downstream) {
-        if (fPieces[c].counted || fLevelMark[c] == mark) continue;
-        r.flowOut += results[c].flowIn;
-        if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[c].pressureIn));
-        fPieces[c].counted = true;
-      }
-      AccumulateComponents(calculated, results, p, r, calculated);
-      r.flowIn = r.flowOut;
-      SizePipe(p, r, fMaxVelocityLateral, allowShrink, sizesChanged);
-      if (!calculated)
-        r.pressureIn = RequiredInletPressure(r);
-    } else if (p.kind == kValve) {
-      if (!p.downstream.empty() || !p.attached.empty()) {
+  for (size_t level = fLevelStarts.size() - 1; level-- > 0;) {
+    // The pieces of this level, marked so that a look-up costs nothing (the
+    // levels below are done and marked already).
+    const uint32_t mark = ++fLevelCount;
+    for (size_t k = fLevelStarts[level]; k < fLevelStarts[level + 1]; ++k) fLevelMark[fLevels[k]] = mark;
+    for (size_t k = fLevelStarts[level]; k < fLevelStarts[level + 1]; ++k) {
+      if (!fKeepRunning.load()) return;
+      const size_t i = fLevels[k];
+      SPiece& p = fPieces[i];
+      SResult& r = results[i];
+      if (p.kind == kPipe) {
         r.flowOut = 0;
         if (!calculated) r.pressureOut = 0;
-        for (size_t c : p.downstream) {
-          r.flowOut += results[c].flowIn;
-          if (!calculated) r.pressureOut = std::max(r.pressureOut, results[c].pressureIn);
-        }
         for (size_t a : p.attached) {
-          if (fPieces[a].reached) continue;
-          fPieces[a].reached = true;
+          SPiece& o = fPieces[a];
+          if ((o.kind != kOutlet && o.kind != kDrip) || o.reached) continue;
+          o.reached = true;
           r.flowOut += results[a].flowIn;
-          if (!calculated) r.pressureOut = std::max(r.pressureOut, results[a].pressureIn);
+          if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[a].pressureIn));
         }
+        for (size_t c : p.downstream) {
+          if (fPieces[c].counted || fLevelMark[c] == mark) continue;
+          r.flowOut += results[c].flowIn;
+          if (!calculated) r.pressureOut = std::max(r.pressureOut, Clamped(results[c].pressureIn));
+          fPieces[c].counted = true;
+        }
+        AccumulateComponents(calculated, results, p, r, calculated);
+        r.flowIn = r.flowOut;
+        SizePipe(p, r, fMaxVelocityLateral, allowShrink, sizesChanged);
+        if (!calculated) r.pressureIn = RequiredInletPressure(r);
+      } else if (p.kind == kValve) {
+        if (!p.downstream.empty() || !p.attached.empty()) {
+          r.flowOut = 0;
+          if (!calculated) r.pressureOut = 0;
+          for (size_t c : p.downstream) {
+            r.flowOut += results[c].flowIn;
+            if (!calculated) r.pressureOut = std::max(r.pressureOut, results[c].pressureIn);
+          }
+          for (size_t a : p.attached) {
+            if (fPieces[a].reached) continue;
+            fPieces[a].reached = true;
+            r.flowOut += results[a].flowIn;
+            if (!calculated) r.pressureOut = std::max(r.pressureOut, results[a].pressureIn);
+          }
+        }
+        r.flowIn = r.flowOut;
+        if (!calculated) r.pressureIn = r.pressureOut + LineLoss(i, r.flowIn);
       }
-      r.flowIn = r.flowOut;
-      if (!calculated) r.pressureIn = r.pressureOut + LineLoss(i, r.flowIn);
     }
   }
 }
 
+void CIrrigationCalc::ChooseSize(SPiece& p, SPassValues& v, double diameter) {
+  bool listed = false;
+  const Data::CDataPipe::SPerformanceRow* row =
+      Data::CDataPipe::SizeForDiameter(*v.sizes, diameter, &SizingListOf(p), listed);
+  v.writes &= uint16_t(~(SPassValues::kWriteSizeRow | SPassValues::kWriteDiameter));
+  if (row) {
+    v.sizeRow = row;
+    v.writes |= SPassValues::kWriteSizeRow;
+    v.pipe.insideDiameter = row->insideDiameter;
+    v.pipeSize = row->size;
+  } else {
+    v.sizeDiameter = diameter;
+    v.writes |= SPassValues::kWriteDiameter;
+    v.pipe.insideDiameter = diameter;
+  }
+}
+
 void CIrrigationCalc::RunFlowPass() {
+  FlowPass();
+  WriteResults();
+}
+
+bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
+  const bool settled = PressurePass(sizesChanged);
+  WriteResults();
+  return settled;
+}
+
+void CIrrigationCalc::RunPasses() {
+  FlowPass();
+  bool sizesChanged = false;
+  PressurePass(sizesChanged);
+  if (sizesChanged) FlowPass();
+  CheckLimits();
+  CollectFittings();
+}
+
+void CIrrigationCalc::FlowPass() {
   ClearReachedMarks();
   Results results(fPieces.size());
   LoadResults(false, results);
   bool changed = false;
   AccumulateUpstream(false, true, results, changed);
   for (const SPiece& p : fPieces)
-    if (!p.reached) AddWarning(p.handle, p.kind, int32_t(EWarning::ObjectNotConnectedToNetwork));
+    if (!p.reached) AddPieceWarning(p.index, p.kind, int32_t(EWarning::ObjectNotConnectedToNetwork));
   for (auto* list : {&fUnconnectedMainPipes, &fUnconnectedLateralPipes})
-    for (size_t i : *list) fPieces[i].pipeData->SetBool("__InputUnConnectedPipe", true);
+    for (size_t i : *list) fPassValues[i].writes |= SPassValues::kWriteUnconnected;
+  // The values each record's writes would give, kept in the arrays.
   for (size_t index = 0; index < results.size(); ++index) {
     if (!fKeepRunning.load()) return;
     const SResult& r = results[index];
@@ -729,23 +782,28 @@ void CIrrigationCalc::RunFlowPass() {
     SPassValues& v = fPassValues[index];
     switch (p.kind) {
       case kPOC:
-        p.pocData->SetDesignHydraulics(r.flowOut, r.pressureOut);
-        ReadCheckedValues(p, v);
+        v.design[0] = v.designedFlow = r.flowOut;
+        v.design[1] = v.designedPressure = r.pressureOut;
+        v.writes |= SPassValues::kWriteDesign;
         break;
       case kPipe:
-        if (r.sizeAtFlow) ChooseSize(*p.pipeData, r.insideDiameter, SizingListOf(p), v.pipe.insideDiameter, v.pipeSize);
-        v.velocity = p.pipeData->SetDesignHydraulics(r.pressureIn, r.flowIn, v.pipe);
-        v.designedPressure = r.pressureIn;
-        v.designedFlow = r.flowIn;
+        if (r.sizeAtFlow) ChooseSize(p, v, r.insideDiameter);
+        v.designPipe = v.pipe;
+        v.design[0] = v.designedPressure = r.pressureIn;
+        v.design[1] = v.designedFlow = r.flowIn;
+        v.velocity = Data::CalcVelocity(r.flowIn, v.pipe.insideDiameter);
+        v.writes |= SPassValues::kWriteDesign;
         break;
       case kValve: {
-        p.valveData->SetDesignHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
-        ReadCheckedValues(p, v);
-        v.outputPressure = p.valveData->GetReal("Output Pressure");
+        v.design[0] = v.designedPressure = r.pressureIn;
+        v.design[1] = r.pressureOut;
+        v.design[2] = v.designedFlow = r.flowIn;
+        v.outputPressure = Data::CapToRegulated(v.regulates, v.regulated, r.pressureOut);
         bool toOutlet = false;
         for (size_t c : p.downstream) toOutlet = toOutlet || !fPieces[c].isMain;
         for (size_t a : p.attached) toOutlet = toOutlet || fPieces[a].kind == kDrip;
-        p.valveData->SetBool("__ConnectedToOutlet", toOutlet);
+        v.toOutlet = toOutlet;
+        v.writes |= SPassValues::kWriteDesign | SPassValues::kWriteToOutlet;
         break;
       }
       case kEnvironmentalSensor:
@@ -754,15 +812,17 @@ void CIrrigationCalc::RunFlowPass() {
       case kDrip: break;
       default:
         if (p.compData) {
-          p.compData->SetDesignHydraulics(r.pressureOut, r.flowOut);
-          ReadCheckedValues(p, v);
+          v.design[0] = r.pressureOut;
+          v.design[1] = v.designedFlow = r.flowOut;
+          v.designedPressure = p.compData->GetPressureLossAtFlow(r.flowOut) + r.pressureOut;
+          v.writes |= SPassValues::kWriteDesign;
         }
         break;
     }
   }
 }
 
-bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
+bool CIrrigationCalc::PressurePass(bool& sizesChanged) {
   Results results(fPieces.size());
   LoadResults(true, results);
   int32_t counter = 100;
@@ -808,7 +868,7 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     AccumulateUpstream(true, firstPhase, results, sizesChanged);
   }
   // Whether each valve was fed, as the last sweep found it.
-  for (size_t i : fValveList) fPieces[i].valveData->SetBool("__ConnectedToPOC", fPassValues[i].connectedToPOC);
+  for (size_t i : fValveList) fPassValues[i].writes |= SPassValues::kWriteFed;
   for (size_t index = 0; index < results.size(); ++index) {
     if (!fKeepRunning.load()) break;
     const SResult& r = results[index];
@@ -816,58 +876,119 @@ bool CIrrigationCalc::RunPressurePass(bool& sizesChanged) {
     SPassValues& v = fPassValues[index];
     switch (p.kind) {
       case kPOC:
-        p.pocData->SetCalculatedHydraulics(r.flowOut, r.pressureOut);
-        ReadCheckedValues(p, v);
+        v.calculated[0] = v.calcFlow = r.flowOut;
+        v.calculated[1] = v.calcPressure = r.pressureOut;
+        v.writes |= SPassValues::kWriteCalculated;
         break;
       case kPipe: {
-        Data::CDataPipe& d = *p.pipeData;
-        if (r.sizeAtFlow) ChooseSize(d, r.insideDiameter, SizingListOf(p), v.pipe.insideDiameter, v.pipeSize);
-        v.calcVelocity = d.SetCalculatedHydraulics(r.pressureIn, r.flowIn, v.pipe, &v.calcOutputPressure);
-        v.calcPressure = r.pressureIn;
-        v.calcFlow = r.flowIn;
+        if (r.sizeAtFlow) ChooseSize(p, v, r.insideDiameter);
+        v.calculatedPipe = v.pipe;
+        v.calculated[0] = v.calcPressure = r.pressureIn;
+        v.calculated[1] = v.calcFlow = r.flowIn;
+        v.calcVelocity = Data::CalcVelocity(r.flowIn, v.pipe.insideDiameter);
+        v.calcOutputPressure =
+            r.pressureIn - Data::CalcFrictionLoss(r.flowIn, v.pipe.insideDiameter, v.pipe.length, v.pipe.coefficient);
+        v.writes |= SPassValues::kWriteCalculated | SPassValues::kWriteReversed;
         if (v.storedReversed != p.reversed) {
           std::swap(v.pipe.startElevation, v.pipe.endElevation);
-          d.SetReal("Starting Elevation", v.pipe.startElevation);
-          d.SetReal("Ending Elevation", v.pipe.endElevation);
+          v.writes |= SPassValues::kWriteElevations;
         }
-        d.SetBool("__IsFlowDirectionReversed", p.reversed);
         v.storedReversed = p.reversed;
         break;
       }
       case kValve:
-        p.valveData->SetCalculatedHydraulics(r.pressureIn, r.pressureOut, r.flowIn);
-        ReadCheckedValues(p, v);
-        v.calcOutputPressure = p.valveData->GetReal("Calc Output Pressure");
+        v.calculated[0] = v.calcPressure = r.pressureIn;
+        v.calculated[1] = r.pressureOut;
+        v.calculated[2] = v.calcFlow = r.flowIn;
+        v.calcOutputPressure = Data::CapToRegulated(v.regulates, v.regulated, r.pressureOut);
+        v.writes |= SPassValues::kWriteCalculated;
         break;
       case kEnvironmentalSensor:
       case kValveBox: break;
       case kOutlet: {
         const Data::CDataOutlet::SPerformanceTable& table = fNozzleTables[v.table];
-        v.calcFlow = p.outletData->SetCalculatedPressure(r.pressureIn, table);
-        v.calcPressure = r.pressureIn;
+        double flow = 0, radius = 0, radius2 = 0;
+        table.At(r.pressureIn, false, flow, radius, radius2);
         // Without a nozzle table the outlet delivered its own values (that
         // is the flow the network carried for it), not nothing.
         if (!table.hasRows) {
-          p.outletData->SetReal("Calc Flow", r.flowIn);
-          p.outletData->SetReal("Calc Radius", table.radius);
-          p.outletData->SetReal("Calc Radius2", table.radius2);
-          v.calcFlow = r.flowIn;
+          flow = r.flowIn;
+          radius = table.radius;
+          radius2 = table.radius2;
         }
+        v.calculated[0] = v.calcPressure = r.pressureIn;
+        v.calculated[1] = v.calcFlow = flow;
+        v.calculated[2] = radius;
+        v.calculated[3] = radius2;
+        v.writes |= SPassValues::kWriteCalculated;
         break;
       }
       case kDrip:
-        p.dripData->SetCalculatedPressure(r.pressureIn);
-        ReadCheckedValues(p, v);
+        v.calculated[0] = v.calcPressure = r.pressureIn;
+        v.calcFlow = p.dripData->GetDesignFlow();
+        v.writes |= SPassValues::kWriteCalculated;
         break;
       default:
         if (p.compData) {
-          p.compData->SetCalculatedHydraulics(r.pressureIn, r.flowIn);
-          ReadCheckedValues(p, v);
+          v.calculated[0] = v.calcPressure = r.pressureIn;
+          v.calculated[1] = v.calcFlow = r.flowIn;
+          v.writes |= SPassValues::kWriteCalculated;
         }
         break;
     }
   }
   return counter != 0;
+}
+
+void CIrrigationCalc::WriteResults() {
+  for (SPiece& p : fPieces) {
+    if (p.index >= fPassValues.size()) break;
+    SPassValues& v = fPassValues[p.index];
+    const uint16_t w = v.writes;
+    if (!w) continue;
+    v.writes = 0;
+    const bool design = w & SPassValues::kWriteDesign, calculated = w & SPassValues::kWriteCalculated;
+    switch (p.kind) {
+      case kPOC:
+        if (design) p.pocData->SetDesignHydraulics(v.design[0], v.design[1]);
+        if (calculated) p.pocData->SetCalculatedHydraulics(v.calculated[0], v.calculated[1]);
+        break;
+      case kPipe: {
+        Data::CDataPipe& d = *p.pipeData;
+        if (w & SPassValues::kWriteSizeRow) d.TakeSize(*v.sizeRow);
+        if (w & SPassValues::kWriteDiameter) d.SetReal("Inside Diameter", v.sizeDiameter);
+        if (design) d.SetDesignHydraulics(v.design[0], v.design[1], v.designPipe);
+        if (w & SPassValues::kWriteUnconnected) d.SetBool("__InputUnConnectedPipe", true);
+        if (calculated) d.SetCalculatedHydraulics(v.calculated[0], v.calculated[1], v.calculatedPipe);
+        if (w & SPassValues::kWriteElevations) {
+          d.SetReal("Starting Elevation", v.pipe.startElevation);
+          d.SetReal("Ending Elevation", v.pipe.endElevation);
+        }
+        if (w & SPassValues::kWriteReversed) d.SetBool("__IsFlowDirectionReversed", v.storedReversed);
+        break;
+      }
+      case kValve: {
+        Data::CDataValve& d = *p.valveData;
+        if (design) d.SetDesignHydraulics(v.design[0], v.design[1], v.design[2]);
+        if (w & SPassValues::kWriteToOutlet) d.SetBool("__ConnectedToOutlet", v.toOutlet);
+        if (w & SPassValues::kWriteFed) d.SetBool("__ConnectedToPOC", v.connectedToPOC);
+        if (calculated) d.SetCalculatedHydraulics(v.calculated[0], v.calculated[1], v.calculated[2]);
+        break;
+      }
+      case kOutlet:
+        if (calculated)
+          p.outletData->SetCalculatedValues(v.calculated[0], v.calculated[1], v.calculated[2], v.calculated[3]);
+        break;
+      case kDrip:
+        if (calculated) p.dripData->SetCalculatedPressure(v.calculated[0]);
+        break;
+      default:
+        if (!p.compData) break;
+        if (design) p.compData->SetDesignHydraulics(v.design[0], v.design[1]);
+        if (calculated) p.compData->SetCalculatedHydraulics(v.calculated[0], v.calculated[1]);
+        break;
+    }
+  }
 }
 
 void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::vector<size_t> front,
@@ -887,7 +1008,7 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
       const double parentPressure = results[p.parent].pressureOut;
       SResult& r = results[i];
       if (p.kind == kPOC) {
-        AddWarning(p.handle, kPOC, mainLine ? 1 : 2);
+        AddPieceWarning(p.index, kPOC, mainLine ? 1 : 2);
         continue;
       }
       if (p.kind != kPipe) continue;
@@ -924,9 +1045,9 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           }
           c.reached = true;
         } else if (mainLine && c.kind == kDrip) {
-          if (!c.reached) AddWarning(c.handle, kDrip, 1);
+          if (!c.reached) AddPieceWarning(a, kDrip, 1);
         } else if (mainLine) {
-          AddWarning(c.handle, c.kind, 1);
+          AddPieceWarning(a, c.kind, 1);
         } else if (c.kind == kOutlet) {
           double flow = 0, radius = 0, radius2 = 0;
           fNozzleTables[fPassValues[a].table].At(P, true, flow, radius, radius2);
@@ -936,7 +1057,7 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
           takeFlow(rc, fPassValues[a].dripFlow, P);
           c.reached = true;
         } else {
-          AddWarning(c.handle, c.kind, 2);
+          AddPieceWarning(a, c.kind, 2);
         }
       }
     }
@@ -955,10 +1076,13 @@ void CIrrigationCalc::PropagateDownstream(bool mainLine, Results& results, std::
         else
           next.insert(next.end(), fPieces[all[i]].downstream.begin(), fPieces[all[i]].downstream.end());
       }
-      PropagateDownstream(mainLine, results, std::move(next), std::move(deferred), flowsChanged);
-      return;
+      // The pieces below, the deferred ones with them, as one more round.
+      front = std::move(next);
+      pending = std::move(deferred);
+      continue;
     }
-    front = fPieces[front[0]].downstream;
+    const std::vector<size_t>& below = fPieces[front[0]].downstream;
+    front.assign(below.begin(), below.end());
   }
 }
 
@@ -974,31 +1098,31 @@ void CIrrigationCalc::CheckLimits() {
     const bool poc = p.kind == kPOC;
     if (p.kind == kPipe) {
       const double limit = p.isMain ? fMaxVelocityMain : fMaxVelocityLateral;
-      if (Larger(v.velocity, limit)) AddWarning(p.handle, p.kind, 4);
-      if (Larger(v.calcVelocity, limit)) AddWarning(p.handle, p.kind, 9);
+      if (Larger(v.velocity, limit)) AddPieceWarning(p.index, p.kind, 4);
+      if (Larger(v.calcVelocity, limit)) AddPieceWarning(p.index, p.kind, 9);
     }
     if (p.kind == kDrip && v.snaking) {
       double longest = 0;
       if (p.dripData->GetMaxRunLength(v.calcPressure, longest) && Larger(p.dripData->GetEffectiveLength(), longest))
-        AddWarning(p.handle, p.kind, 14);
+        AddPieceWarning(p.index, p.kind, 14);
     }
     auto below = [](double value, double m) { return value < m && !NearlyEqual(value, m); };
     if (v.hasPressure) {
-      if (Larger(v.designedPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 5);
-      if (below(v.designedPressure, v.minPressure)) AddWarning(p.handle, p.kind, 6);
+      if (Larger(v.designedPressure, v.maxPressure)) AddPieceWarning(p.index, p.kind, 5);
+      if (below(v.designedPressure, v.minPressure)) AddPieceWarning(p.index, p.kind, 6);
     }
     if (v.hasFlow) {
-      if (Larger(v.designedFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 7);
-      if (below(v.designedFlow, v.minFlow)) AddWarning(p.handle, p.kind, 8);
+      if (Larger(v.designedFlow, v.maxFlow)) AddPieceWarning(p.index, p.kind, 7);
+      if (below(v.designedFlow, v.minFlow)) AddPieceWarning(p.index, p.kind, 8);
     }
     if (p.parent == kNone && !poc) continue;
     if (v.hasPressure) {
-      if (Larger(v.calcPressure, v.maxPressure)) AddWarning(p.handle, p.kind, 10);
-      if (below(v.calcPressure, v.minPressure)) AddWarning(p.handle, p.kind, 11);
+      if (Larger(v.calcPressure, v.maxPressure)) AddPieceWarning(p.index, p.kind, 10);
+      if (below(v.calcPressure, v.minPressure)) AddPieceWarning(p.index, p.kind, 11);
     }
     if (v.hasFlow) {
-      if (Larger(v.calcFlow, v.maxFlow)) AddWarning(p.handle, p.kind, 12);
-      if (below(v.calcFlow, v.minFlow)) AddWarning(p.handle, p.kind, 13);
+      if (Larger(v.calcFlow, v.maxFlow)) AddPieceWarning(p.index, p.kind, 12);
+      if (below(v.calcFlow, v.minFlow)) AddPieceWarning(p.index, p.kind, 13);
     }
   }
 }

@@ -164,8 +164,15 @@ class CIrrigationCalc {
   bool IsRunning() const { return fKeepRunning.load(); }
   void UpdateTags();
 
+  // Each pass leaves its results in the records when it returns.
   void RunFlowPass();
   bool RunPressurePass(bool& sizesChanged);
+  // The whole calculation on the module's arrays: the flow pass, the
+  // pressure pass (and the flow pass again when sizes changed), the limits
+  // and the fittings. Its results stay in the arrays until WriteResults,
+  // which writes each value once, whatever number of passes ran.
+  void RunPasses();
+  void WriteResults();
   void CheckLimits();
   void CollectFittings();
   // The order of a fitting's sides (a strict weak ordering).
@@ -180,6 +187,8 @@ class CIrrigationCalc {
 
   void EnsureWarningEntry(KDObjectHandle h);
   void AddWarning(KDObjectHandle h, int32_t kind, int32_t code);
+  // The same for the piece of that index.
+  void AddPieceWarning(size_t index, int32_t kind, int32_t code);
 
   const std::vector<SPiece>& GetPieces() const { return fPieces; }
   std::vector<SPiece>& GetPieces() { return fPieces; }
@@ -214,6 +223,11 @@ class CIrrigationCalc {
     bool sizeAtFlow = false;
     double pipeSize = 0;
     TXString material;  // the pipe's type, which its fittings take
+    // The pipe's size table, and the ends of its flattened path (its first
+    // two and last two vertices) with its vertex counts, for the fittings.
+    const std::vector<Data::CDataPipe::SPerformanceRow>* sizes = nullptr;
+    YDFC::Math::YDPoint2D flatEnds[4];
+    size_t flatCount = 0, pathCount = 0;
     // A source's or valve's output pressure as designed.
     double outputPressure = 0;
     // The values the limits are checked on: the designed input pressure (a
@@ -240,7 +254,35 @@ class CIrrigationCalc {
     // pipe's calculated output pressure as stored.
     bool connectedToPOC = false;
     double calcOutputPressure = 0;
+
+    // What the passes found and WriteResults writes: the arguments of the
+    // record's design and calculated writes (a pipe's with the values its
+    // hydraulics were computed from then), the size a pipe took (a row of
+    // its sizes, or a bare diameter without any), and the flags.
+    enum : uint16_t {
+      kWriteDesign = 1,
+      kWriteCalculated = 2,
+      kWriteSizeRow = 4,
+      kWriteDiameter = 8,
+      kWriteElevations = 16,
+      kWriteReversed = 32,
+      kWriteUnconnected = 64,
+      kWriteToOutlet = 128,
+      kWriteFed = 256,
+    };
+    uint16_t writes = 0;
+    bool toOutlet = false;
+    double design[3] = {0, 0, 0};
+    double calculated[4] = {0, 0, 0, 0};
+    Data::CDataPipe::SHydraulicValues designPipe, calculatedPipe;
+    const Data::CDataPipe::SPerformanceRow* sizeRow = nullptr;
+    double sizeDiameter = 0;
   };
+  void FlowPass();
+  bool PressurePass(bool& sizesChanged);
+  // The listed size for a diameter, kept to be written; a pipe without a
+  // size table takes the diameter itself, as the sizing computed it.
+  void ChooseSize(SPiece& p, SPassValues& v, double diameter);
   void ReadPassValues();
   void BeginPassValues();
   void ReadPieceValues(SPiece& p);
@@ -257,11 +299,11 @@ class CIrrigationCalc {
 
   void LoadResults(bool calculated, Results& results);
   void AccumulateUpstream(bool calculated, bool allowShrink, Results& results, bool& sizesChanged);
-  void TakeLevel(const std::vector<size_t>& level, std::vector<size_t>& thisLevel, std::vector<size_t>& next);
+  void TakeLevels(const size_t* first, size_t count);
   void AccumulateMainLevel(bool calculated, bool allowShrink, Results& results,
-                           std::map<int32_t, std::pair<double, double>>& zones, const std::vector<size_t>& level,
+                           std::map<int32_t, std::pair<double, double>>& zones, const size_t* first, size_t count,
                            bool& sizesChanged);
-  void AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results, const std::vector<size_t>& level,
+  void AccumulateLateralLevel(bool calculated, bool allowShrink, Results& results, const size_t* first, size_t count,
                               bool& sizesChanged);
   void AccumulateComponents(bool calculated, Results& results, SPiece& pipe, SResult& r, bool onlyMark);
   void SizePipe(SPiece& p, SResult& r, double maxVelocity, bool allowShrink, bool& sizesChanged);
@@ -284,6 +326,8 @@ class CIrrigationCalc {
   std::vector<size_t> fUnconnectedLateralPipes;
   std::map<int32_t, size_t> fPieceById;
   std::map<KDObjectHandle, SWarnings> fWarnings;
+  // Each piece's entry of fWarnings, by piece index.
+  std::vector<SWarnings*> fPieceWarnings;
   int32_t fLastSweeps = 0;
   std::vector<SPassValues> fPassValues;
   std::vector<Data::CDataOutlet::SPerformanceTable> fNozzleTables;
@@ -294,6 +338,9 @@ class CIrrigationCalc {
   // The lateral level a piece was last taken in (by level number).
   std::vector<uint32_t> fLevelMark;
   uint32_t fLevelCount = 0;
+  // The levels TakeLevels took (pieces in order, and where each level
+  // starts), and its two working lists.
+  std::vector<size_t> fLevels, fLevelStarts, fLevelFront, fLevelNext;
 };
 
 }  // namespace Irrigation::Tools

@@ -393,11 +393,15 @@ void CDataOutlet::SetCalculatedPressure(double pressure) { SetCalculatedPressure
 double CDataOutlet::SetCalculatedPressure(double pressure, const SPerformanceTable& table) {
   double flow = 0, radius = 0, radius2 = 0;
   table.At(pressure, false, flow, radius, radius2);
+  SetCalculatedValues(pressure, flow, radius, radius2);
+  return flow;
+}
+
+void CDataOutlet::SetCalculatedValues(double pressure, double flow, double radius, double radius2) {
   SetReal("Calc Input Pressure", pressure);
   SetReal("Calc Flow", flow);
   SetReal("Calc Radius", radius);
   SetReal("Calc Radius2", radius2);
-  return flow;
 }
 
 void CDataOutlet::ResetCalculated(bool keep) {

@@ -101,6 +101,8 @@ class CDataOutlet : public Tools::CStoredParamProvider {
   void SetCalculatedPressure(double pressure);
   // The same from a table read before; answers the flow written.
   double SetCalculatedPressure(double pressure, const SPerformanceTable& table);
+  // The calculated values as a calculation found them.
+  void SetCalculatedValues(double pressure, double flow, double radius, double radius2);
   void ResetCalculated(bool keep);
   void BuildDefaultPerformance(std::vector<CatalogRow>& rows);
 

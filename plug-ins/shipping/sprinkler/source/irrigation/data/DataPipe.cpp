@@ -63,7 +63,11 @@ void CDataPipe::SnapPipeSize() {
 
 double CDataPipe::FindInsideDiameterAtLeast(double diameter) {
   LoadPerformance();
-  for (const SPerformanceRow& r : fSizes)
+  return InsideDiameterAtLeast(fSizes, diameter);
+}
+
+double CDataPipe::InsideDiameterAtLeast(const std::vector<SPerformanceRow>& sizes, double diameter) {
+  for (const SPerformanceRow& r : sizes)
     if (r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter)) return r.insideDiameter;
   return diameter;
 }
@@ -76,23 +80,34 @@ void CDataPipe::TakeRow(const SPerformanceRow& row) {
 
 bool CDataPipe::SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
                                       const SPerformanceRow** taken) {
+  bool listed = false;
+  const SPerformanceRow* row = FindSizeForDiameter(diameter, sizingList, listed);
+  if (row) TakeRow(*row);
+  if (taken) *taken = row;
+  return listed;
+}
+
+const CDataPipe::SPerformanceRow* CDataPipe::FindSizeForDiameter(double diameter,
+                                                                 const std::vector<double>* sizingList,
+                                                                 bool& listed) {
   LoadPerformance();
-  if (taken) *taken = nullptr;
+  return SizeForDiameter(fSizes, diameter, sizingList, listed);
+}
+
+const CDataPipe::SPerformanceRow* CDataPipe::SizeForDiameter(const std::vector<SPerformanceRow>& sizes,
+                                                             double diameter, const std::vector<double>* sizingList,
+                                                             bool& listed) {
+  listed = false;
   bool reached = false;
-  for (const SPerformanceRow& r : fSizes) {
+  for (const SPerformanceRow& r : sizes) {
     if (!reached && !(r.insideDiameter > diameter || DoublesAreNearlyEqual(r.insideDiameter, diameter))) continue;
     if (PassesSizingList(sizingList, r)) {
-      TakeRow(r);
-      if (taken) *taken = &r;
-      return true;
+      listed = true;
+      return &r;
     }
     reached = true;
   }
-  if (!fSizes.empty()) {
-    TakeRow(fSizes.back());
-    if (taken) *taken = &fSizes.back();
-  }
-  return false;
+  return sizes.empty() ? nullptr : &sizes.back();
 }
 
 bool CDataPipe::SelectNextLargerSize(double diameter, const std::vector<double>* sizingList) {

@@ -33,6 +33,15 @@ class CDataPipe : public Tools::CStoredParamProvider {
   // none is); the row taken, if any, in `taken`.
   bool SelectSizeForDiameter(double diameter, const std::vector<double>* sizingList,
                              const SPerformanceRow** taken = nullptr);
+  // The row SelectSizeForDiameter takes (null without sizes), written
+  // nowhere; `listed` is what it answers.
+  const SPerformanceRow* FindSizeForDiameter(double diameter, const std::vector<double>* sizingList, bool& listed);
+  // The same two searches in a size table read before.
+  static double InsideDiameterAtLeast(const std::vector<SPerformanceRow>& sizes, double diameter);
+  static const SPerformanceRow* SizeForDiameter(const std::vector<SPerformanceRow>& sizes, double diameter,
+                                                const std::vector<double>* sizingList, bool& listed);
+  // Takes one row of this pipe's sizes: its size and diameters.
+  void TakeSize(const SPerformanceRow& row) { TakeRow(row); }
   bool SelectNextLargerSize(double diameter, const std::vector<double>* sizingList);
   void SetVersion() { SetLong("__Version", 1); }
   void UpdateDiametersFromSize();

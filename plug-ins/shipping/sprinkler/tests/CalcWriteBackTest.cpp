@@ -1,0 +1,198 @@
+// The calculation run whole on the module's arrays and written once at the
+// end leaves every record as the passes run one by one (each writing as it
+// ends) leave it, on a network where sizes are chosen, a pipe is drawn
+// against its flow and a valve regulates; and nothing is written before the
+// end.
+#include <string>
+#include <vector>
+
+#include "CalcFixture.h"
+#include "calc/IrrigationCalc.h"
+#include "data/DataOutlet.h"
+#include "data/DataPipe.h"
+#include "ydfc/tools/ParamProvider.h"
+
+namespace {
+
+using sprinkler_tests::CalcTest;
+using namespace Irrigation;
+using Tools::CIrrigationCalc;
+using YDFC::YDObjects::YDParametricObj;
+
+struct SValue {
+  int32_t type = 0;
+  int32_t integer = 0;
+  bool boolean = false;
+  double real = 0;
+  std::u16string text;
+  bool operator==(const SValue& o) const {
+    // Equal to the last bit; NaN only to itself.
+    const bool sameReal = real == o.real || (real != real && o.real != o.real);
+    return type == o.type && integer == o.integer && boolean == o.boolean && sameReal && text == o.text;
+  }
+};
+using Snapshot = std::vector<std::vector<SValue>>;
+
+Snapshot Take(const std::vector<KDObjectHandle>& objects) {
+  Snapshot all;
+  for (KDObjectHandle h : objects) {
+    YDFC::Tools::CGenericParamProvider params(h);
+    std::vector<SValue>& values = all.emplace_back();
+    for (int32_t i = 0; i < params.GetParamCount(); ++i) {
+      SValue v;
+      v.type = params.GetParamTypeByIndex(i);
+      v.integer = params.GetParamLongByIndex(i);
+      v.boolean = params.GetParamBoolByIndex(i);
+      v.real = params.GetParamRealByIndex(i);
+      v.text = params.GetParamTextValueByIndex(i).GetStdWStringRef();
+      values.push_back(v);
+    }
+  }
+  return all;
+}
+
+void Restore(const std::vector<KDObjectHandle>& objects, const Snapshot& all) {
+  for (size_t k = 0; k < objects.size(); ++k) {
+    YDFC::Tools::CGenericParamProvider params(objects[k]);
+    for (size_t i = 0; i < all[k].size(); ++i) {
+      const SValue& v = all[k][i];
+      switch (v.type) {
+        case 1: params.SetParamLongByIndex(int(i), v.integer); break;
+        case 2: params.SetParamBoolByIndex(int(i), v.boolean); break;
+        case 3: case 7: case 10: case 11: case 20: case 21: case 22:
+          params.SetParamRealByIndex(int(i), v.real);
+          break;
+        case 4: case 8: case 9: case 14: case 16: case 17: case 18: case 19:
+          params.SetParamTextValueByIndex(int(i), TXString(v.text));
+          break;
+        default: break;
+      }
+    }
+  }
+}
+
+TEST_F(CalcTest, PassesWrittenOnceAtTheEndLeaveTheRecordsEachPassLeaves) {
+  SLateral n = PlaceLateral();
+  // A second lateral drawn from its far end towards the valve, climbing.
+  KDObjectHandle turned = UseTool(u"IrrigationPipeTool", {{8000, -6000}, {8000, 0}}, 2);
+  KDObjectHandle far = UseTool(u"IrrigationOutletTool", {{8000, -6000}});
+  Set(far, "Flow", 25);
+  Set(far, "Input Pressure", 150);
+  std::string sizes = R"({"data":[)";
+  for (int s : {13, 16, 20, 25, 32, 40}) {
+    if (s != 13) sizes += ",";
+    sizes += R"({"Size":")" + std::to_string(s) + R"(","Avg ID":")" + std::to_string(s) + R"(","Pipe OD":")" +
+             std::to_string(s + 4) + R"("})";
+  }
+  sizes += "]}";
+  AsModule([&] {
+    YDParametricObj pipe(turned);
+    pipe.SetParamReal("Starting Elevation", -2500);
+    pipe.SetParamReal("Ending Elevation", 0);
+    for (KDObjectHandle h : PipesOf(false)) {
+      YDParametricObj lateral(h);
+      lateral.SetParamBool("Min Pipe Size at Flow", true);
+      lateral.SetParamString("Pipe Performance", TXString(sizes.c_str()));
+    }
+    YDParametricObj valve(n.valve);
+    valve.SetParamBool("Pressure Regulation", true);
+    valve.SetParamReal("Regulated Pressure", 260);
+  });
+  std::vector<KDObjectHandle> objects;
+  AsModule([&] {
+    CIrrigationCalc calc;
+    for (const auto& p : calc.GetPieces()) objects.push_back(p.handle);
+  });
+  ASSERT_GE(objects.size(), 10u);
+  const Snapshot start = AsModule([&] { return Take(objects); });
+
+  // Each pass writing its results as it ends.
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    calc.RunFlowPass();
+    bool changed = false;
+    calc.RunPressurePass(changed);
+    if (changed) calc.RunFlowPass();
+    calc.CheckLimits();
+    calc.CollectFittings();
+    calc.WriteBackParams(false);
+  });
+  const Snapshot byPass = AsModule([&] { return Take(objects); });
+  ASSERT_FALSE(byPass == start);
+
+  AsModule([&] { Restore(objects, start); });
+  ASSERT_TRUE(AsModule([&] { return Take(objects); }) == start);
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.ResetMinPipeSizes();
+    // Before the results are written, the stored values are the ones read.
+    std::vector<double> before;
+    for (auto& p : calc.GetPieces()) {
+      if (p.outletData) before.push_back(p.outletData->GetReal("Calc Flow"));
+    }
+    calc.RunPasses();
+    size_t k = 0;
+    for (auto& p : calc.GetPieces()) {
+      if (p.outletData) {
+        EXPECT_EQ(p.outletData->GetReal("Calc Flow"), before[k++]);
+      }
+    }
+    calc.WriteResults();
+    calc.WriteBackParams(false);
+  });
+  const Snapshot atEnd = AsModule([&] { return Take(objects); });
+  ASSERT_EQ(atEnd.size(), byPass.size());
+  for (size_t k = 0; k < atEnd.size(); ++k) {
+    ASSERT_EQ(atEnd[k].size(), byPass[k].size());
+    for (size_t i = 0; i < atEnd[k].size(); ++i)
+      EXPECT_TRUE(atEnd[k][i] == byPass[k][i])
+          << "object " << k << " parameter " << i << ": " << atEnd[k][i].real << " against " << byPass[k][i].real;
+  }
+  // The turned pipe is stored in flow order: the valve end first.
+  EXPECT_NEAR(Real(turned, "Starting Elevation"), 0, 1e-9);
+  EXPECT_NEAR(Real(turned, "Ending Elevation"), -2500, 1e-9);
+}
+
+}  // namespace
+
+namespace {
+
+// A main drawn against its flow (from its far end back to the source) turns
+// at a right angle into a main with a bend of its own: the first has one
+// junction (size, 0), (size, 90) where they meet, the second one elbow.
+TEST_F(CalcTest, JunctionOfAPipeDrawnAgainstItsFlowTakesItsOutflowEnd) {
+  UseTool(u"IrrigationPOCTool", {{0, 0}});
+  KDObjectHandle back = UseTool(u"IrrigationPipeTool", {{5000, 0}, {0, 0}}, 1);
+  KDObjectHandle bent = UseTool(u"IrrigationPipeTool", {{5000, 0}, {5000, 4000}, {9000, 4000}}, 1);
+  ASSERT_TRUE(back && bent);
+  AsModule([&] {
+    CIrrigationCalc calc;
+    calc.StoreParams();
+    calc.RunPasses();
+    const CIrrigationCalc::SPiece* first = nullptr;
+    const CIrrigationCalc::SPiece* second = nullptr;
+    for (const auto& p : calc.GetPieces()) {
+      if (p.handle == back) first = &p;
+      if (p.handle == bent) second = &p;
+    }
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->reversed);
+    ASSERT_EQ(first->fittings.size(), 1u);
+    const auto& junction = first->fittings[0];
+    ASSERT_EQ(junction.sides.size(), 2u);
+    EXPECT_NEAR(junction.sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(junction.location.x, 5000, 1e-7);
+    EXPECT_NEAR(junction.location.y, 0, 1e-7);
+    ASSERT_EQ(second->fittings.size(), 1u);
+    EXPECT_NEAR(second->fittings[0].sides[1].angle, 90, 1e-6);
+    EXPECT_NEAR(second->fittings[0].location.x, 5000, 1e-7);
+    EXPECT_NEAR(second->fittings[0].location.y, 4000, 1e-7);
+    calc.WriteResults();
+    calc.WriteBackParams(false);
+  });
+}
+
+}  // namespace
