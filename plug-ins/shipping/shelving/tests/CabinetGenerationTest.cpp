@@ -35,7 +35,7 @@ class CabinetGenerationTest : public ShelvingTest {
     format.AddFieldReal(TXString("Width"), 600);
     format.AddFieldReal(TXString("Height"), 720);
     format.AddFieldReal(TXString("Depth"), 560);
-    format.AddFieldBool(TXString("Show3DDetails"), false);
+    format.AddFieldBoolean(TXString("Show3DDetails"), false);
   }
   KDObjectHandle PlaceCabinet(const FurnitureModel& model) {
     KDObjectHandle h = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
@@ -94,7 +94,7 @@ TEST_F(CabinetGenerationTest, BoardsBuiltIntoAnObjectAreReportedWithTheirProgram
   EXPECT_EQ(known.GetPartName().GetStdString(), "{0000000A-0000-0000-0000-000000000000}");
   EXPECT_EQ(known.GetPartKey().GetStdString(), "Left Side");
   EXPECT_TRUE(known.GetFlag());
-  EXPECT_EQ(int32_t(known.GetGroup()), 4);
+  EXPECT_EQ(known.GetGroup().Value(), 4);
   const PartDescription unknown = creator.DescriptionOf(Board(TXString("Top Side"), 2), Material(19.0));
   EXPECT_TRUE(unknown.GetNCProgram().GetProgramText(2).IsEmpty());
   EXPECT_TRUE(unknown.GetPartName().IsEmpty());

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include <cmath>
 #include <string>
 
 #include "../source/cabinet/CabinetServices.h"
@@ -24,6 +25,8 @@ using YDFC::YDObjects::YDParametricObj;
 namespace companions = ydhost::companions;
 
 namespace {
+
+KDObjectHandles H(std::vector<KDObjectHandle> handles) { return KDObjectHandles(handles); }
 
 // The call-back of the calling module: every routine it looks up is
 // counted, then looked up as the host would.
@@ -112,17 +115,17 @@ TEST_F(CabinetServicesTest, TheTrackerAnswersTextsAndTracksUnderItsOwnCallBack) 
 
   FromSecondModule([&] {
     TXString text;
-    EXPECT_EQ(tracker.GetTrackingText({cabinet, second}, text), 0);
+    EXPECT_EQ(tracker.GetTrackingText(H({cabinet, second}), text), 0);
     EXPECT_EQ(text.GetStdString(), Id(7).GetStdString());
     TXString none;
-    tracker.GetTrackingText({}, none);
+    tracker.GetTrackingText(H({}), none);
     EXPECT_TRUE(none.IsEmpty());
   });
 
   companions::ClearCalls(host());
   FromSecondModule([&] {
     TXStringArray texts;
-    tracker.GetTrackingTexts({cabinet, second}, texts);
+    tracker.GetTrackingTexts(H({cabinet, second}), texts);
     ASSERT_EQ(texts.GetSize(), 2u);
     EXPECT_EQ(texts[1].GetStdString(), Id(8).GetStdString());
   });
@@ -153,7 +156,7 @@ TEST_F(CabinetServicesTest, TheTrackerAnswersTextsAndTracksUnderItsOwnCallBack) 
   // Tracking off: no batch, no records; the custom parts are still handed on.
   companions::SetAnswer(host(), "CabinetNotification.12", "false");
   companions::ClearCalls(host());
-  tracker.Track({cabinet});
+  tracker.Track(H({cabinet}));
   EXPECT_TRUE(CallsStartingWith("CabinetNotification.9").empty());
   EXPECT_TRUE(CallsStartingWith("PartDataTracking").empty());
   EXPECT_EQ(CallsStartingWith("CustomPartData.3").size(), 1u);
@@ -172,7 +175,7 @@ TEST_F(CabinetServicesTest, WithoutTheServicesTheTrackerWritesNothingAndStillAns
   TXStringArray texts;
   EXPECT_EQ(tracker.GetCustomPartTexts(cabinet, texts), 0);
   EXPECT_EQ(texts.GetSize(), 0u);
-  EXPECT_EQ(tracker.Track({cabinet, nullptr}), 0);
+  EXPECT_EQ(tracker.Track(H({cabinet, nullptr})), 0);
   EXPECT_TRUE(companions::Calls(host()).empty());
   EXPECT_EQ(tracker.AddRef(), 1u);
   EXPECT_EQ(tracker.Release(), 0u);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <ostream>
-#include <initializer_list>
 #include <vector>
 
 #include "ObjectIdentity.h"
@@ -19,7 +18,6 @@ class KDObjectHandles : public std::vector<KDObjectHandle> {
  public:
   KDObjectHandles() = default;
   KDObjectHandles(const std::vector<KDObjectHandle>& handles) : std::vector<KDObjectHandle>(handles) {}
-  KDObjectHandles(std::initializer_list<KDObjectHandle> handles) : std::vector<KDObjectHandle>(handles) {}
   void ResetAll() const;
   void SortUnique();
   KDObjectHandle RemoveAt(size_t index);

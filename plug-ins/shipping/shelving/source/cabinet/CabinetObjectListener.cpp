@@ -24,6 +24,8 @@ constexpr uint32_t kCycleCode = 0x43794374;  // 'CyCt'
 constexpr uint32_t kAfterCode = 0x41465445;  // 'AFTE'
 constexpr int16_t kSymbolDefinitionType = 16;
 
+KDObjectHandles OneHandle(KDObjectHandle h) { return KDObjectHandles(std::vector<KDObjectHandle>{h}); }
+
 void DeleteAll(CabinetWrappers& queue) {
   for (ObjectWithID* w : queue) delete w;
   queue.clear();
@@ -123,7 +125,7 @@ void CabinetObjectListener::OnObjectChange(KDObjectHandle object, const CabinetO
       }
       if (fProcessor) {
         const TransformMatrix moved = *change.transform.GetHostMatrix();
-        fProcessor->OnObjectsMoved(KDObjectHandles{w->GetHandle()}, &moved);
+        fProcessor->OnObjectsMoved(OneHandle(w->GetHandle()), &moved);
       }
       delete w;
       return;
@@ -218,7 +220,7 @@ void CabinetObjectListener::AttachToContainer(ObjectWithID& wrapper) {
 }
 
 void CabinetObjectListener::ProcessCustomParts(ObjectWithID& wrapper) {
-  if (fProcessor && wrapper.GetHandle()) fProcessor->OnObjectsChanged(KDObjectHandles{wrapper.GetHandle()});
+  if (fProcessor && wrapper.GetHandle()) fProcessor->OnObjectsChanged(OneHandle(wrapper.GetHandle()));
 }
 
 TXStringArray CabinetObjectListener::PartNamesForAxis(const CabinetObjectChange& change,

@@ -96,7 +96,7 @@ int32_t CCabinetDataTracker::Track(const KDObjectHandles& objects) {
   return 0;
 }
 
-int32_t CCabinetDataTracker::TrackOne(KDObjectHandle object) { return Track(KDObjectHandles{object}); }
+int32_t CCabinetDataTracker::TrackOne(KDObjectHandle object) { return Track(KDObjectHandles(std::vector<KDObjectHandle>{object})); }
 
 int32_t CCabinetDataTracker::MarkForTracking(KDObjectHandle object) {
   HostCallBackScope scope(fCallBack);
