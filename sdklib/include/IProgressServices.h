@@ -20,6 +20,9 @@ class YD_EXPORT_TYPE IInfoBarService : public IYDUnknown {
   virtual void Step(uint16_t increment, const TXString& text) = 0;
   virtual void Reserved8() = 0;
   virtual void End() = 0;
+  // Keeps the bar shown after the current step (work still runs behind
+  // it), until the next End.
+  virtual void KeepOpen(bool keep) = 0;
 };
 // The same service under the name the progress classes' callers know.
 using IInfoBar = IInfoBarService;

@@ -111,6 +111,14 @@ class IObjUpdateRegistration {
   virtual int32_t Slot22() = 0;
   // Ends the registration: 0 when it holds.
   virtual int32_t EndRegistration() = 0;
+  virtual int32_t Slot24() { return 0; }
+  virtual int32_t Slot25() { return 0; }
+  virtual int32_t Slot26() { return 0; }
+  virtual int32_t Slot27() { return 0; }
+  // A four-character tag of data the support's objects keep attached
+  // ('GRef', ...): the host keeps that data with its owner when it resets
+  // or copies it, and tells the support nothing. 0 when the tag is taken.
+  virtual int32_t RegisterDataTag(uint32_t tag) { return 0; }
 
  protected:
   ~IObjUpdateRegistration() = default;

@@ -22,6 +22,8 @@ struct InfoBarRecord {
   int ends = 0;
   std::vector<uint16_t> updates;  // the position of every update, in order
   std::vector<int16_t> statusModes;  // the mode of every status line, in order
+  bool keptOpen = false;            // shown by KeepOpen until the next End
+  std::vector<bool> keepOpens;      // every KeepOpen call, in order
 };
 
 struct ProgressDialogRecord {

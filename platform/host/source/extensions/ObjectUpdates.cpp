@@ -38,6 +38,7 @@ struct Support {
   bool installed = false;  // by a test: never released by the host
   std::set<int16_t> watched;
   std::set<uint32_t> notifications;
+  std::set<uint32_t> dataTags;  // registered, never forwarded
 };
 
 struct PendingChange {
@@ -170,6 +171,12 @@ class LinkSupport final : public HostCounted<IObjectLinkSupport> {
 
 void Unused(const char* what) { Host::Current()->Unimplemented(std::string("object update: ") + what); }
 
+std::string Code4(uint32_t code) {
+  std::string s;
+  for (int shift = 24; shift >= 0; shift -= 8) s += char((code >> shift) & 0xFF);
+  return s;
+}
+
 class RegistrationContext final : public IObjUpdateRegistration {
  public:
   RegistrationContext(Host& host, Support& support) : fHost(host), fSupport(support) {}
@@ -195,6 +202,11 @@ class RegistrationContext final : public IObjUpdateRegistration {
   YD_UNUSED_SLOT(20) YD_UNUSED_SLOT(21) YD_UNUSED_SLOT(22)
 #undef YD_UNUSED_SLOT
   int32_t EndRegistration() override { return 0; }
+  int32_t RegisterDataTag(uint32_t tag) override {
+    fSupport.dataTags.insert(tag);
+    State(fHost).log.push_back("data tag " + fSupport.module->name + ": " + Code4(tag));
+    return 0;
+  }
 
  private:
   Host& fHost;
@@ -235,12 +247,6 @@ class Notification final : public IObjUpdateNotification {
   uint32_t fCode;
   intptr_t fData;
 };
-
-std::string Code4(uint32_t code) {
-  std::string s;
-  for (int shift = 24; shift >= 0; shift -= 8) s += char((code >> shift) & 0xFF);
-  return s;
-}
 
 // ---------------------------------------------------------------------------
 // Creating the supports and delivering.

@@ -47,7 +47,15 @@ class InfoBarService : public HostCounted<IInfoBarService> {
   void End() override {
     InfoBarRecord& bar = Progress(fHost).bar;
     bar.shown = false;
+    bar.keptOpen = false;
     ++bar.ends;
+  }
+  // Keeping the bar open shows it until the next End.
+  void KeepOpen(bool keep) override {
+    InfoBarRecord& bar = Progress(fHost).bar;
+    bar.keptOpen = keep;
+    if (keep) bar.shown = true;
+    bar.keepOpens.push_back(keep);
   }
 
  private:
