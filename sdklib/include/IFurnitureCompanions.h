@@ -195,6 +195,14 @@ class YD_EXPORT_TYPE IFurnitureIntegration : public IYDUnknown {
   virtual uint32_t BeginEdit(KDObjectHandle object) = 0;  // 3
 };
 
+// The texts of a cabinet's custom parts: one text per part, and the
+// cabinet's tracking texts handed to each of its parts.
+class YD_EXPORT_TYPE ICustomPartDataTexts : public IYDUnknown {
+ public:
+  virtual uint32_t GetPartText(KDObjectHandle part, TXString& text) = 0;                 // 3
+  virtual uint32_t TrackingTextsOfPart(KDObjectHandle part, const TXStringArray& texts) = 0;  // 4
+};
+
 #undef YD_RESERVED_SLOT
 
 // The host's related-objects service: the objects it relates to a custom

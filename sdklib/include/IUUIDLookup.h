@@ -7,6 +7,7 @@
 
 #include "IYDUnknown.h"
 #include "TXString.h"
+#include "TXStringArray.h"
 #include "YDTypes.h"
 
 class YD_EXPORT_TYPE IUUIDLookup : public IYDUnknown {
@@ -14,4 +15,13 @@ class YD_EXPORT_TYPE IUUIDLookup : public IYDUnknown {
   // Fills handle with the object that carries the text, or null; answers 0
   // when an object was found.
   virtual uint32_t FindObjectByUUID(const TXString& uuid, KDObjectHandle* handle) = 0;  // 3
+};
+
+// The host's selection as identity texts, for modules that keep objects by
+// their identity: list 0 the selected objects, 1 the members of the active
+// layer, 2 every object of the document, each in document order and only
+// the objects that carry an identity record.
+class YD_EXPORT_TYPE ISelectionIdentities : public IYDUnknown {
+ public:
+  virtual uint32_t GetIdentities(int32_t list, TXStringArray& identities) = 0;  // 3
 };

@@ -21,7 +21,8 @@ namespace ydhost::companions {
 // "MaterialCatalogue.7.<covering name>"; boards, coverings, finishings and
 // edges "MaterialCatalogue.<kind>.<name>" as "thickness|texture"),
 // MaterialPicker and TextureChooser (queued answers), ClassForCode (class names of codes, "ClassForCode.6.<code>")
-// and CustomPartTexts ("CustomPartTexts.6.1" to ".4"); "all" for every one. False for an unknown name.
+// CustomPartTexts ("CustomPartTexts.6.1" to ".4") and CustomPartDataTexts
+// ("CustomPartDataTexts.3", or ".3.<n>" for the n-th call); "all" for every one. False for an unknown name.
 YDHOST_API bool Enable(Host& host, const std::string& name);
 YDHOST_API bool Disable(Host& host, const std::string& name);
 YDHOST_API void SetAnswer(Host& host, const std::string& key, const std::string& value);

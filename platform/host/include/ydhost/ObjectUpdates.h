@@ -11,6 +11,10 @@
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
+namespace Yardlow::Extension {
+class IObjUpdateSupport;
+}
+
 namespace ydhost {
 
 struct ObjectLink {
@@ -51,6 +55,12 @@ YDHOST_API void ReportObjectsRestored(Host& host);
 // the sources' internal indices).
 YDHOST_API void ReportObjectGenerated(Host& host, ObjectId object, const std::vector<ObjectId>& sources);
 YDHOST_API const std::vector<ObjectLink>& ObjectLinks(Host& host);
+// An update support a test made itself, installed as though the module had
+// registered it: it is initialised at once (in the module's scope) and hears
+// what the registered ones hear. The caller keeps it and takes it out with
+// RemoveUpdateSupport before it goes; it is not released.
+YDHOST_API int32_t InstallUpdateSupport(Host& host, Module* module, Yardlow::Extension::IObjUpdateSupport* support);
+YDHOST_API void RemoveUpdateSupport(Host& host, Yardlow::Extension::IObjUpdateSupport* support);
 // What the supports were told, one line each: "init <module>: <answer>",
 // "change <module>: object <id> kind <k>", "notice ... after object <id>",
 // "notification <module>: <code>".

@@ -35,6 +35,7 @@ struct Support {
   Module* module = nullptr;
   YDIID classID;
   IObjUpdateSupport* object = nullptr;
+  bool installed = false;  // by a test: never released by the host
   std::set<int16_t> watched;
   std::set<uint32_t> notifications;
   std::set<uint32_t> dataTags;  // registered, never forwarded
@@ -369,7 +370,7 @@ void Forget(Host& host, Module* module) {
       ++it;
       continue;
     }
-    {
+    if (!(*it)->installed) {
       ModuleScope scope(host, module);
       (*it)->object->Release();
     }
@@ -806,6 +807,31 @@ const std::vector<ObjectLink>& ObjectLinks(Host& host) {
   return all;
 }
 const std::vector<std::string>& UpdateLog(Host& host) { return State(host).log; }
+
+int32_t InstallUpdateSupport(Host& host, Module* module, IObjUpdateSupport* object) {
+  if (!module || !object) return -1;
+  UpdateState& state = State(host);
+  auto support = std::make_unique<Support>();
+  support->module = module;
+  support->object = object;
+  support->installed = true;
+  RegistrationContext context(host, *support);
+  int32_t answer;
+  {
+    ModuleScope scope(host, module);
+    answer = object->Init(&context);
+  }
+  state.log.push_back("init " + module->name + ": " + std::to_string(answer));
+  state.supports.push_back(std::move(support));
+  return answer;
+}
+
+void RemoveUpdateSupport(Host& host, IObjUpdateSupport* object) {
+  auto& supports = State(host).supports;
+  supports.erase(std::remove_if(supports.begin(), supports.end(),
+                                [&](const std::unique_ptr<Support>& s) { return s->object == object; }),
+                 supports.end());
+}
 
 const YDIID* ReshapeProviderClass(Host& host, const std::u16string& objectName) {
   // The supports bind their providers when they are made.

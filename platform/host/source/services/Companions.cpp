@@ -154,7 +154,11 @@ class CustomPartLists final : public Companion<ICustomPartLists> {
   uint32_t PartsOfObject(void* p) override { return Log("CustomPartLists.4", p), 0; }
   uint32_t PartsWithSlaves(void* p, const void* s) override { return Log("CustomPartLists.5", p, s), 0; }
   bool ClaimsObject(KDObjectHandle o, const void* c) override {
-    return Log("CustomPartLists.6", o, c), Yes("CustomPartLists.6");
+    Log("CustomPartLists.6", o, c);
+    // A queued answer first (one per call), then the fixed one.
+    std::string queued;
+    if (NextQueued("CustomPartLists.6", queued)) return queued == "true";
+    return Yes("CustomPartLists.6");
   }
 };
 
@@ -444,6 +448,28 @@ class CustomPartTextsService final : public Companion<ICustomPartTexts> {
   }
 };
 
+// A custom part's text from the script ("CustomPartDataTexts.3", with the
+// part's index in the call order appended when that key is set:
+// "CustomPartDataTexts.3.1" for the first call).
+class CustomPartDataTexts final : public Companion<ICustomPartDataTexts> {
+ public:
+  uint32_t GetPartText(KDObjectHandle part, TXString& text) override {
+    Log("CustomPartDataTexts.3", part);
+    ++fCalls;
+    std::string key = "CustomPartDataTexts.3." + std::to_string(fCalls);
+    std::string answer = Answer(key.c_str());
+    if (answer.empty()) answer = Answer("CustomPartDataTexts.3");
+    text = TXString(answer.c_str());
+    return 0;
+  }
+  uint32_t TrackingTextsOfPart(KDObjectHandle part, const TXStringArray& texts) override {
+    return Log("CustomPartDataTexts.4", part, texts), 0;
+  }
+
+ private:
+  int fCalls = 0;
+};
+
 struct Kind {
   const char* name;
   YDIID id;
@@ -477,6 +503,7 @@ const std::vector<Kind>& Kinds() {
       {"RelatedObjects", IID_IRelatedObjects, &Make<RelatedObjects>},
       {"ClassForCode", IID_IClassForCode, &Make<ClassForCode>},
       {"CustomPartTexts", IID_ICustomPartTexts, &Make<CustomPartTextsService>},
+      {"CustomPartDataTexts", IID_ICustomPartDataTexts, &Make<CustomPartDataTexts>},
   };
   return kinds;
 }

@@ -84,9 +84,45 @@ class UUIDLookup final : public HostCounted<IUUIDLookup> {
   }
 };
 
+// The first identity text among the object's identity records.
+std::string IdentityOfObject(Host& host, ObjectId id) {
+  auto* find = host.SDK().Get<YDFC::SDKOps::FindAttachedData>();
+  auto* from = host.SDK().Get<YDFC::SDKOps::FindAttachedDataFrom>();
+  auto* next = host.SDK().Get<YDFC::SDKOps::GetNextObject>();
+  if (!find || !from || !next) return {};
+  for (KDObjectHandle record = (*find)(Document::HandleOf(id), kIdentityTag); record;) {
+    std::string text = IdentityOf(record);
+    if (!text.empty()) return text;
+    KDObjectHandle after = (*next)(record);
+    record = after ? (*from)(after, kIdentityTag) : nullptr;
+  }
+  return {};
+}
+
+class SelectionIdentities final : public HostCounted<ISelectionIdentities> {
+ public:
+  uint32_t GetIdentities(int32_t list, TXStringArray& identities) override {
+    Host* host = Host::Current();
+    if (!host || list < 0 || list > 2) return 1;
+    Document& doc = host->Doc();
+    const ObjectId layer = doc.State().activeLayer;
+    for (ObjectId id = 1; id < doc.SlotCount(); ++id) {
+      const Object* o = doc.Find(id);
+      if (!o || o->type == kDataNode) continue;
+      if (list == 0 && !o->selected) continue;
+      if (list == 1 && (layer == 0 || o->links.owner != layer)) continue;
+      const std::string text = IdentityOfObject(*host, id);
+      if (!text.empty()) identities.Append(TXString(text.c_str()));
+    }
+    return 0;
+  }
+};
+
 void Install(Host& host) {
   static UUIDLookup service;
   host.AddService(IID_IUUIDLookup, &service);
+  static SelectionIdentities selection;
+  host.AddService(IID_ISelectionIdentities, &selection);
 }
 HostPart part("identity lookup", &Install, 3);
 

@@ -3,10 +3,18 @@
 #include "../source/cabinet/CabinetSlaveKeeper.h"
 #include "HostRoutines.h"
 #include "ShelvingFixture.h"
+#include "ydfc/objects/YDObject.h"
+#include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDPolygonObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Companions.h"
+#include "Objects.h"
+#include "StoredObjects.h"
 
 using namespace Shelving;
+using YDFC::YDObjects::YDParametricObj;
 using YDFC::YDObjects::YDPolygon3DObj;
+namespace companions = ydhost::companions;
 
 namespace {
 
@@ -100,6 +108,208 @@ TEST_F(CabinetSlaveKeeperTest, StoredSlavesRoundTripOnTheCabinet) {
   keeper.ClearStored(cabinet);
   keeper.LoadStored(cabinet);
   EXPECT_TRUE(keeper.GetStored().empty());
+}
+
+
+// A group of that fitting type (a drawer is type 20) holding the members.
+KDObjectHandle FittingGroup(int32_t type, KDObjectHandle container, const TXString& master = TXString()) {
+  const KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+  if (container) JD_AddObjectToContainer(gHostCallBack, g, container);
+  FittingsTypeObject(type).SaveToObject(g);
+  if (!master.IsEmpty()) CabinetSlaveMasterNames(master, TXString()).SaveToObject(g);
+  return g;
+}
+
+class CabinetSlaveCollectionTest : public CabinetSlaveKeeperTest {
+ protected:
+  void SetUp() override {
+    CabinetSlaveKeeperTest::SetUp();
+    for (const char* kind : {kCabinetName, kDrillingName, kContourName}) {
+      YDFC::YDObjects::YDRecordFormatObj(YDParametricObj::DefineParametric(TXString(kind), 0),
+                                         YDFC::YDObjects::kRecordKindOrdinary)
+          .AddFieldReal(TXString("Width"), 600);
+    }
+  }
+  KDObjectHandle Place(const char* kind, KDObjectHandle container = nullptr) {
+    KDObjectHandle h = YDParametricObj(TXString(kind), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, h, container ? container : gSDK->GetActiveLayer());
+    return h;
+  }
+  static std::vector<std::string> Names(const CabinetSlaveObject& s) {
+    std::vector<std::string> out;
+    const TXStringArray names = s.GetMasterNames();
+    for (size_t i = 0; i < names.GetSize(); ++i) out.push_back(names[i].GetStdString());
+    return out;
+  }
+};
+
+TEST_F(CabinetSlaveCollectionTest, ASlaveIsListedOnceInItsPlaceOrTheGroupAroundIt) {
+  const KDObjectHandle cabinet = Place(kCabinetName);
+  const KDObjectHandle inCabinet = Place(kDrillingName, cabinet);
+  const KDObjectHandle loose = Place(kDrillingName);
+  const KDObjectHandle drawer = FittingGroup(20, gSDK->GetActiveLayer(), TXString("Drawer 1"));
+  const KDObjectHandle runner = FittingGroup(11, drawer);
+  const KDObjectHandle inRunner = Place(kContourName, runner);
+  const KDObjectHandle inDrawer = Place(kDrillingName, drawer);
+  const KDObjectHandle hinge = FittingGroup(6, gSDK->GetActiveLayer());
+  const KDObjectHandle inHinge = Place(kDrillingName, hinge);
+
+  CabinetSlaveList list;
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inCabinet, TXString("Side")), list);  // inside a cabinet
+  EXPECT_TRUE(list.empty());
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(loose, TXString("Side")), list);
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(loose, TXString("Side")), list);
+  ASSERT_EQ(list.size(), 1u);  // once
+  EXPECT_EQ(list[0].GetHandle(), loose);
+  // A machining object deep in a drawer stands for the drawer, not its runner.
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inRunner, TXString("Bottom")), list);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[1].GetHandle(), drawer);
+  EXPECT_EQ(Names(list[1]), (std::vector<std::string>{"Drawer 1"}));
+  // A second one of the same drawer adds its own part name to that entry;
+  // one without a name adds the drawer's first.
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inDrawer, TXString("Left Side")), list);
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inDrawer, TXStringArray()), list);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(Names(list[1]), (std::vector<std::string>{"Drawer 1", "Left Side"}));
+  // Any other fitting group: the nearest around the object.
+  CabinetSlaveKeeper::AddSlaveOf(CabinetSlaveObject(inHinge, TXString("Door")), list);
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[2].GetHandle(), hinge);
+  EXPECT_EQ(Names(list[2]), (std::vector<std::string>{"Door"}));
+}
+
+TEST_F(CabinetSlaveCollectionTest, ARebuildInASymbolDefinitionRecollectsCopiesOfTheSlaves) {
+  const KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Kitchen"));
+  const KDObjectHandle cabinet = Place(kCabinetName, definition);
+  const KDObjectHandle drilling = Place(kDrillingName, definition);
+  CabinetSlaveMasterNames(TXString("Top Side"), TXString()).SaveToObject(drilling);
+  const KDObjectHandle old = Place(kDrillingName);
+  CabinetSlaveKeeper keeper(cabinet);
+  keeper.SetCurrent({CabinetSlaveObject(old, TXString("Side"))});
+  const int before = CountIn(gSDK->GetActiveLayer());
+
+  keeper.RecollectSlaves(cabinet);
+  // The old slave is gone; one copy of the slave beside the cabinet stands in
+  // the layer with the slave's part names.
+  ASSERT_EQ(keeper.GetCurrent().size(), 1u);
+  const KDObjectHandle copy = keeper.GetCurrent()[0].GetHandle();
+  EXPECT_NE(copy, drilling);
+  EXPECT_EQ(Names(keeper.GetCurrent()[0]), (std::vector<std::string>{"Top Side"}));
+  EXPECT_EQ(CountIn(gSDK->GetActiveLayer()), before);  // one deleted, one copied in
+  EXPECT_EQ(YDFC::YDObjects::YDObject(copy).GetParentObject(), gSDK->GetActiveLayer());
+  EXPECT_EQ(CountIn(definition), 2);
+
+  // Outside a symbol definition the slaves are only deleted.
+  const KDObjectHandle loose = Place(kCabinetName);
+  keeper.RecollectSlaves(loose);
+  EXPECT_TRUE(keeper.GetCurrent().empty());
+  EXPECT_EQ(CountIn(gSDK->GetActiveLayer()), before);
+}
+
+TEST_F(CabinetSlaveCollectionTest, ChangesMoveThePreviousSlavesWithTheCabinetOnce) {
+  companions::Enable(host(), "CustomPartLists");
+  const KDObjectHandle cabinet = Place(kCabinetName);
+  RJTransformMatrix was;
+  was.SetOffset(YDPoint3D(100, 0, 0));
+  RJObjectWithMatrix(cabinet).SetMatrix(was);
+  // A slave 50 to the right of the cabinet and 20 in front of it.
+  YDPolygon3DObj mark;
+  mark.AddVertex(150, -20, 0);
+  const KDObjectHandle hinge = FittingGroup(6, gSDK->GetActiveLayer(), TXString("Door 1"));
+  const KDObjectHandle drawer = FittingGroup(20, gSDK->GetActiveLayer(), TXString("Drawer 1"));
+
+  CabinetSlaveKeeper keeper(cabinet);
+  keeper.SetPlacement(was);
+  keeper.SetPrevious({CabinetSlaveObject(mark.GetHandle(), TXString("Side")), CabinetSlaveObject(hinge, TXString("Door 1")),
+                      CabinetSlaveObject(drawer, TXString("Drawer 1"))});
+  // The cabinet turned a quarter about its origin and moved to (1000, 500).
+  RJTransformMatrix now;
+  now.RotateWorldZ(90);
+  now.SetOffset(YDPoint3D(1000, 500, 0));
+  RJObjectWithMatrix(cabinet).SetMatrix(now);
+  companions::ClearCalls(host());
+  keeper.ProcessChanges();
+  EXPECT_FALSE(keeper.IsPending());
+  ASSERT_EQ(companions::Calls(host()).size(), 1u);
+  EXPECT_EQ(companions::Calls(host())[0].rfind("CustomPartLists.5", 0), 0u);
+  // The hinge (one part, not a drawer) went to the changed slaves.
+  ASSERT_EQ(keeper.GetChanged().size(), 1u);
+  EXPECT_EQ(keeper.GetChanged()[0].GetHandle(), hinge);
+  ASSERT_EQ(keeper.GetPrevious().size(), 2u);
+  // (50, -20) in the cabinet's frame is (1020, 550) after the turn.
+  const YDPoint3D p = YDPolygon3DObj(mark.GetHandle()).GetVertex(0);
+  EXPECT_NEAR(p.x, 1020, 1e-9);
+  EXPECT_NEAR(p.y, 550, 1e-9);
+  keeper.ProcessChanges();  // once only
+  const YDPoint3D q = YDPolygon3DObj(mark.GetHandle()).GetVertex(0);
+  EXPECT_NEAR(q.x, 1020, 1e-9);
+}
+
+TEST_F(CabinetSlaveCollectionTest, AFinishedMoveAnnouncesTheCopiesAndRestoreDeletesWhatNobodyClaims) {
+  companions::Enable(host(), "all");
+  const KDObjectHandle cabinet = Place(kCabinetName);
+  const KDObjectHandle previous = Place(kDrillingName);
+  const KDObjectHandle current = Place(kDrillingName);
+  const KDObjectHandle drawer = FittingGroup(20, gSDK->GetActiveLayer());
+  const KDObjectHandle inDrawer = Place(kContourName, drawer);
+  CabinetSlaveKeeper keeper(cabinet);
+  keeper.SetPrevious({CabinetSlaveObject(previous, TXString("Side"))});
+  keeper.SetCurrent({CabinetSlaveObject(current, TXString("Side")), CabinetSlaveObject(drawer, TXString("Drawer"))});
+  keeper.FinishMove();  // copy-current is off: nothing
+  EXPECT_EQ(keeper.GetCurrent().size(), 2u);
+
+  keeper.SetCopyCurrent(true);
+  RJTransformMatrix shift;
+  shift.SetOffset(YDPoint3D(0, 300, 0));
+  keeper.SetPlacement(shift);
+  companions::ClearCalls(host());
+  const int before = CountIn(gSDK->GetActiveLayer());
+  keeper.FinishMove();
+  EXPECT_TRUE(keeper.GetCurrent().empty());
+  EXPECT_EQ(CountIn(gSDK->GetActiveLayer()), before - 1);  // the previous slave is gone
+  // Each moved object is announced, then told to the custom-part service:
+  // the parametric slave itself, the drawer through its machining object.
+  std::vector<std::string> announced;
+  for (const std::string& c : companions::Calls(host()))
+    if (c.rfind("CustomPartAnnouncement.3", 0) == 0 || c.rfind("CustomParts.3", 0) == 0)
+      announced.push_back(c.substr(0, c.find(' ')));
+  EXPECT_EQ(announced, (std::vector<std::string>{"CustomPartAnnouncement.3", "CustomParts.3",
+                                                 "CustomPartAnnouncement.3", "CustomParts.3"}));
+  EXPECT_EQ(RJObjectWithMatrix(current).GetMatrix().GetOffset(), YDPoint3D(0, 300, 0));
+  (void)inDrawer;
+
+  // Restore: a stored slave that is kept stays, one the list service claims
+  // stays, the others are deleted; the records go.
+  const KDObjectHandle kept = Place(kDrillingName), claimed = Place(kDrillingName), lost = Place(kDrillingName);
+  keeper.AppendStored({CabinetSlaveObject(kept, TXString("A")), CabinetSlaveObject(claimed, TXString("B")),
+                       CabinetSlaveObject(lost, TXString("C"))});
+  keeper.SaveStored(cabinet);
+  // The stored slaves are read back in reverse: lost is asked first (no),
+  // claimed second (yes); kept is not asked.
+  companions::QueueAnswer(host(), "CustomPartLists.6", "false");
+  companions::QueueAnswer(host(), "CustomPartLists.6", "true");
+  const int count = CountIn(gSDK->GetActiveLayer());
+  keeper.RestoreStored(cabinet, {CabinetSlaveObject(kept, TXString("A"))});
+  EXPECT_EQ(CountIn(gSDK->GetActiveLayer()), count - 1);
+  EXPECT_TRUE(host().Doc().IsValid(kept));
+  EXPECT_TRUE(host().Doc().IsValid(claimed));
+  EXPECT_FALSE(host().Doc().IsValid(lost));
+  EXPECT_TRUE(CabinetSlaveKeeper::StoredSlavesOf(cabinet).empty());
+}
+
+TEST_F(CabinetSlaveCollectionTest, DrawerSlavesOfNamedParts) {
+  const KDObjectHandle drawer = FittingGroup(20, gSDK->GetActiveLayer());
+  const KDObjectHandle hinge = FittingGroup(6, gSDK->GetActiveLayer());
+  CabinetSlaveKeeper keeper;
+  keeper.SetPrevious({CabinetSlaveObject(drawer, TXString("Left Side2")), CabinetSlaveObject(hinge, TXString("Left Side")),
+                      CabinetSlaveObject(drawer, TXString("Top Side"))});
+  TXStringArray names;
+  names.Append(TXString("Left Side"));
+  EXPECT_EQ(keeper.SlavesForPartNames(names), (std::vector<KDObjectHandle>{drawer}));
+  names.Clear();
+  names.Append(TXString("Back Side"));
+  EXPECT_TRUE(keeper.SlavesForPartNames(names).empty());
 }
 
 }  // namespace

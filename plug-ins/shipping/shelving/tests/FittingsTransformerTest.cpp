@@ -2,7 +2,11 @@
 // is reached, and again after the pass ends.
 #include "../source/cabinet/FittingsTransformer.h"
 #include "HostRoutines.h"
+#include "Objects.h"
 #include "ShelvingFixture.h"
+#include "StoredObjects.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 using namespace Shelving;
 
@@ -58,6 +62,88 @@ TEST_F(FittingsTransformerTest, NamedSlavesFollowTheirPartAndPendingMovesReplayO
   EXPECT_EQ(RJObjectWithMatrix(hinge).GetMatrix().GetOffset(), YDPoint3D(5, 0, -3));
   EXPECT_EQ(RJObjectWithMatrix(handle).GetMatrix().GetOffset(), YDPoint3D(5, 7, -3));
   EXPECT_EQ(RJObjectWithMatrix(shared).GetMatrix().GetOffset(), YDPoint3D(5, 7, -3));
+}
+
+
+class FittingsTransformerKindsTest : public FittingsTransformerTest {
+ protected:
+  void SetUp() override {
+    FittingsTransformerTest::SetUp();
+    for (const char* name : {kCustomPartName, kDrawerName})
+      YDFC::YDObjects::YDRecordFormatObj(YDFC::YDObjects::YDParametricObj::DefineParametric(TXString(name), 0),
+                                         YDFC::YDObjects::kRecordKindOrdinary)
+          .AddFieldReal(TXString("Width"), 500);
+  }
+  KDObjectHandle Make(const char* name, KDObjectHandle container) {
+    KDObjectHandle h = YDFC::YDObjects::YDParametricObj(TXString(name), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, h, container);
+    return h;
+  }
+  KDObjectHandle Group(int32_t fittingType, KDObjectHandle container) {
+    const KDObjectHandle g = JD_CreateGroup(gHostCallBack);
+    JD_AddObjectToContainer(gHostCallBack, g, container);
+    if (fittingType) FittingsTypeObject(fittingType).SaveToObject(g);
+    return g;
+  }
+  static YDPoint3D At(KDObjectHandle h) { return RJObjectWithMatrix(h).GetMatrix().GetOffset(); }
+};
+
+TEST_F(FittingsTransformerKindsTest, ACustomPartMovesByTheWholeOffsetOnce) {
+  const KDObjectHandle part = Make(kCustomPartName, gSDK->GetActiveLayer());
+  RJObjectWithMatrix(part).SetMatrix(Moved(100, 0, 0));
+  FittingsTransformer transformer;
+  DrawerTransformData data(YDPoint3D(5, 6, 0));
+  data.SetKind11Offset(YDPoint3D(50, 0, 0));  // not for custom parts
+  transformer.MoveSlave(CabinetSlaveObject(part, TXString("Side")), data);
+  transformer.MoveSlave(CabinetSlaveObject(part, TXString("Side")), data);
+  EXPECT_EQ(At(part), YDPoint3D(105, 6, 0));
+  EXPECT_EQ(transformer.Moved(), (std::vector<KDObjectHandle>{part}));
+}
+
+// A drawer: two runners (kind 11), the box (12) and the drawer object.
+TEST_F(FittingsTransformerKindsTest, ADrawerMovesPartByPartAndWidens) {
+  const KDObjectHandle layer = gSDK->GetActiveLayer();
+  const KDObjectHandle drawer = Group(20, layer);
+  const KDObjectHandle left = Group(11, drawer), right = Group(11, drawer), box = Group(12, drawer);
+  const KDObjectHandle object = Make(kDrawerName, box);
+  FittingsTransformer transformer;
+
+  // The width grows by 30: the right runner's plane moves by 30 along x, the
+  // box along y by kind 12's y on top of the whole offset.
+  DrawerTransformData wider(YDPoint3D(0, 0, 0));
+  wider.SetFlag(1);
+  wider.SetKind11Offset(YDPoint3D(30, 0, 0));
+  wider.SetKind12Offset(YDPoint3D(30, 8, 0));
+  transformer.MoveSlave(CabinetSlaveObject(drawer, TXString("Drawer")), wider);
+  EXPECT_EQ(At(left), YDPoint3D(30, 0, 0));
+  EXPECT_EQ(At(right), YDPoint3D(30, 0, 0));
+  EXPECT_EQ(At(box), YDPoint3D(0, 8, 0));
+  EXPECT_DOUBLE_EQ(YDFC::YDObjects::YDParametricObj(object).GetParamReal(TXString("Width")), 530);
+  EXPECT_EQ(At(drawer), YDPoint3D(0, 0, 0));  // the group itself is not moved
+  EXPECT_EQ(transformer.Moved(), (std::vector<KDObjectHandle>{drawer}));
+
+  // A move of kind 11 with no x change leaves the second runner, and a box
+  // change without x moves the box by the whole offset only.
+  transformer.ClearDone();
+  DrawerTransformData deeper(YDPoint3D(0, 40, 0));
+  deeper.SetFlag(1);
+  deeper.SetKind11Offset(YDPoint3D(0, 40, 0));
+  deeper.SetKind12Offset(YDPoint3D(0, 15, 0));
+  transformer.MoveSlave(CabinetSlaveObject(drawer, TXString("Drawer")), deeper);
+  EXPECT_EQ(At(left), YDPoint3D(30, 40, 0));
+  EXPECT_EQ(At(right), YDPoint3D(30, 0, 0));
+  EXPECT_EQ(At(box), YDPoint3D(0, 48, 0));
+  EXPECT_DOUBLE_EQ(YDFC::YDObjects::YDParametricObj(object).GetParamReal(TXString("Width")), 530);
+}
+
+TEST_F(FittingsTransformerKindsTest, ANestedFittingMovesItsOutermostGroup) {
+  const KDObjectHandle outer = Group(6, gSDK->GetActiveLayer());
+  const KDObjectHandle inner = Group(6, outer);
+  FittingsTransformer transformer;
+  transformer.MoveSlave(CabinetSlaveObject(inner, TXString("Door")), FittingsTransformData(YDPoint3D(0, 0, 12)));
+  EXPECT_EQ(At(outer), YDPoint3D(0, 0, 12));
+  EXPECT_EQ(At(inner), YDPoint3D(0, 0, 0));
+  EXPECT_EQ(transformer.Done(), (std::vector<KDObjectHandle>{outer}));
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 
 #include <algorithm>
 
+#include "CabinetPartFittings.h"
+#include "CompanionServices.h"
+#include "CustomPartProcessor.h"
 #include "ISDK.h"
+#include "ObjectCollectors.h"
+#include "Objects.h"
 #include "StoredObjects.h"
 #include "ydfc/objects/YDObject.h"
 #include "ModuleLink.h"
@@ -26,13 +31,26 @@ void CabinetSlaveKeeper::CopySlavesIntoSymbolDefinition(KDObjectHandle object) c
   }
 }
 
-void CabinetSlaveKeeper::LoadStored(KDObjectHandle cabinet) {
-  if (!cabinet) return;
+CabinetSlaveList CabinetSlaveKeeper::StoredSlavesOf(KDObjectHandle cabinet) {
+  CabinetSlaveList slaves;
+  if (!cabinet) return slaves;
   const CabinetSlaveObject probe;
   for (KDObjectHandle r = probe.FindDataBlob(cabinet); r; r = probe.FindDataBlob(cabinet, r)) {
     CabinetSlaveObject slave;
-    if (slave.LoadFromRecord(r)) fStored.insert(fStored.begin(), slave);
+    if (slave.LoadFromRecord(r)) slaves.insert(slaves.begin(), slave);
   }
+  return slaves;
+}
+
+void CabinetSlaveKeeper::LoadStored(KDObjectHandle cabinet) {
+  const CabinetSlaveList loaded = StoredSlavesOf(cabinet);
+  fStored.insert(fStored.begin(), loaded.begin(), loaded.end());
+}
+
+void MoveFittingsOfParts(KDObjectHandle cabinet, const FittingsTransformData& data, const TXStringArray& names) {
+  if (!cabinet || names.GetSize() == 0) return;
+  CabinetSlaveList slaves = CabinetSlaveKeeper::StoredSlavesOf(cabinet);
+  FittingsTransformer(&slaves).TransformNamed(data, names);
 }
 
 void CabinetSlaveKeeper::ClearStored(KDObjectHandle cabinet) {
@@ -54,6 +72,146 @@ void CabinetSlaveKeeper::TransformSlaves(const CabinetSlaveList& slaves, const R
     if (gSDK) gSDK->RecordObjectBeforeChange(h);
     TransformObject(h, m);
   }
+}
+
+}  // namespace Shelving
+
+// ---- re-collection, change processing and restore ---------------------------------------
+
+namespace Shelving {
+
+namespace {
+
+void DeleteWithUndo(KDObjectHandle h) {
+  if (!h || !gSDK) return;
+  gSDK->RecordObjectBeforeChange(h);
+  gSDK->DeleteObject(h, true);
+}
+
+KDObjectHandle ParentOf(KDObjectHandle h) { return h ? YDFC::YDObjects::YDObject(h).GetParentObject() : nullptr; }
+
+}  // namespace
+
+void CabinetSlaveKeeper::RecollectSlaves(KDObjectHandle object) {
+  for (const CabinetSlaveObject& slave : fCurrent) DeleteWithUndo(slave.GetHandle());
+  fCurrent.clear();
+  const KDObjectHandle parent = ParentOf(object);
+  if (parent && YDFC::YDObjects::YDObject(parent).GetType() == kSymbolDefinitionType)
+    fCurrent = CollectSlavesUnder(object);
+}
+
+CabinetSlaveList CabinetSlaveKeeper::CollectSlavesUnder(KDObjectHandle object) {
+  CabinetSlaveList copies;
+  const KDObjectHandle parent = ParentOf(object);
+  if (!parent || !gSDK) return copies;
+  KDObjectHandles found;
+  ObjectFinder(parent).FindByUniversalName(MachiningNames(), found);
+  CabinetSlaveList entries;
+  for (KDObjectHandle h : found) AddSlaveOf(CabinetSlaveObject::SlaveOf(h), entries);
+  const KDObjectHandle target = gSDK->GetActiveLayer();
+  for (const CabinetSlaveObject& entry : entries) {
+    const KDObjectHandle copy = entry.GetHandle() ? gSDK->DuplicateObject(entry.GetHandle()) : nullptr;
+    if (!copy) continue;
+    if (target) YDFC::YDObjects::YDObject(copy).AddToContainer(target);
+    gSDK->RecordNewObjectForUndo(copy);
+    copies.emplace_back(copy, entry.GetMasterNames());
+  }
+  return copies;
+}
+
+void CabinetSlaveKeeper::AddSlaveOf(const CabinetSlaveObject& slave, CabinetSlaveList& list) {
+  const KDObjectHandle h = slave.GetHandle();
+  if (!h || IsInsideCabinet(h)) return;
+  KDObjectHandle group = FindEnclosingFittingGroupOfType(h, 20);
+  if (!group) group = FindEnclosingFittingGroup(h);
+  const KDObjectHandle entryObject = group ? group : h;
+  auto same = std::find_if(list.begin(), list.end(),
+                           [&](const CabinetSlaveObject& s) { return s.GetHandle() == entryObject; });
+  if (!group) {
+    if (same == list.end()) list.push_back(slave);
+    return;
+  }
+  if (same == list.end()) {
+    CabinetSlaveObject entry = CabinetSlaveObject::SlaveOf(group);
+    if (entry.GetMasterNames().GetSize() == 0 && !slave.GetFirstMasterName().IsEmpty())
+      entry.AddMasterName(slave.GetFirstMasterName());
+    list.push_back(entry);
+    return;
+  }
+  TXString name = slave.GetFirstMasterName();
+  if (name.IsEmpty()) name = CabinetSlaveObject::SlaveOf(group).GetFirstMasterName();
+  if (!name.IsEmpty()) AddMasterNameTo(list, entryObject, name);
+}
+
+void CabinetSlaveKeeper::ProcessChanges() {
+  if (!fPending || !fCabinet || !gSDK) return;
+  if (YDFC::YDObjects::YDObject(fCabinet).GetType() != kParametricType) return;
+  KDObjectHandles parts;
+  CollectCustomParts(fCabinet, parts);
+  WithCompanion<Yardlow::Furniture::ICustomPartLists>(
+      IID_ICustomPartLists,
+      [&](Yardlow::Furniture::ICustomPartLists& s) { s.PartsWithSlaves(&parts, &fPrevious); });
+  CabinetSlaveList resolved;
+  for (const CabinetSlaveObject& slave : fPrevious) AddSlaveOf(slave, resolved);
+  fPrevious = resolved;
+  const CabinetSlaveList single = SingleMasterFittings(fPrevious);
+  fChanged.insert(fChanged.end(), single.begin(), single.end());
+  RemoveSingleMasterFittings(fPrevious);
+  // The slaves keep their place relative to the cabinet: undo the old
+  // placement, then apply the cabinet's present one.
+  const RJTransformMatrix now = RJObjectWithMatrix(fCabinet).GetMatrix();
+  RJTransformMatrix change(fPlacement.GetInverse() * now);
+  TransformSlaves(fPrevious, change);
+  fPending = false;
+}
+
+void CabinetSlaveKeeper::FinishMove() {
+  if (!fCopyCurrent || !gSDK) return;
+  for (const CabinetSlaveObject& slave : fPrevious) DeleteWithUndo(slave.GetHandle());
+  KDObjectHandles objects;
+  for (const CabinetSlaveObject& slave : fCurrent) {
+    const KDObjectHandle h = slave.GetHandle();
+    if (!h) continue;
+    if (YDFC::YDObjects::YDObject(h).GetType() == kParametricType) {
+      objects.push_back(h);
+    } else {
+      KDObjectHandles under;
+      ObjectFinder(h).FindByUniversalName(MachiningNames(), under);
+      objects.insert(objects.end(), under.begin(), under.end());
+    }
+  }
+  for (KDObjectHandle h : objects) gSDK->RecordObjectBeforeChange(h);
+  for (KDObjectHandle h : objects) AnnounceCopiedObject(h);
+  TransformSlaves(fCurrent, fPlacement);
+  fCurrent.clear();
+}
+
+std::vector<KDObjectHandle> CabinetSlaveKeeper::SlavesForPartNames(const TXStringArray& names) const {
+  std::vector<KDObjectHandle> out;
+  for (const CabinetSlaveObject& slave : SlavesWithParts(fPrevious, names)) {
+    const KDObjectHandle h = slave.GetHandle();
+    if (h && IsFittingType20(h) && std::find(out.begin(), out.end(), h) == out.end()) out.push_back(h);
+  }
+  return out;
+}
+
+void CabinetSlaveKeeper::RestoreStored(KDObjectHandle cabinet, const CabinetSlaveList& keep) {
+  if (!cabinet) return;
+  LoadStored(cabinet);
+  KDObjectHandles parts;
+  CollectCustomParts(cabinet, parts);
+  for (const CabinetSlaveObject& slave : fStored) {
+    const KDObjectHandle h = slave.GetHandle();
+    if (!h) continue;
+    if (std::any_of(keep.begin(), keep.end(), [&](const CabinetSlaveObject& k) { return k.GetHandle() == h; }))
+      continue;
+    bool claimed = false;
+    WithCompanion<Yardlow::Furniture::ICustomPartLists>(
+        IID_ICustomPartLists,
+        [&](Yardlow::Furniture::ICustomPartLists& s) { claimed = s.ClaimsObject(h, &parts); });
+    if (!claimed) DeleteWithUndo(h);
+  }
+  ClearStored(cabinet);
 }
 
 }  // namespace Shelving

@@ -18,6 +18,35 @@ class CabinetSlaveKeeper {
   // did not have when the keeper was built, copies of the slaves (current or
   // previous, by the copy-current switch) go into it with their part names.
   void CopySlavesIntoSymbolDefinition(KDObjectHandle object) const;
+  // The current slaves' objects are deleted (with undo) and the list
+  // emptied; when the object now sits in a symbol definition the current
+  // slaves become copies of the slave objects found there.
+  void RecollectSlaves(KDObjectHandle object);
+  // The custom parts and machining objects beside the object (under its
+  // parent), resolved to slave entries; each entry's object is duplicated
+  // into the container for new objects (recorded as new for undo) and the
+  // copies are listed with the entries' master names.
+  CabinetSlaveList CollectSlavesUnder(KDObjectHandle object);
+  // Adds the slave to the list: nothing for an object inside a cabinet; the
+  // enclosing drawer fitting group (type 20), else the nearest fitting
+  // group, in its place; an entry of the same object gains the master name
+  // instead of a second entry.
+  static void AddSlaveOf(const CabinetSlaveObject& slave, CabinetSlaveList& list);
+  // After the cabinet changed: the custom parts and previous slaves go to the
+  // custom-part list service, the previous slaves are resolved afresh, the
+  // single-part fittings (not drawers) move to the changed slaves, and every
+  // previous slave follows the change of the cabinet's placement. Once.
+  void ProcessChanges();
+  // After a move that copied the slaves: the previous slaves' objects are
+  // deleted, the current slaves' objects announced to the companion
+  // services and moved by the placement, and the current list emptied.
+  void FinishMove();
+  // The drawer fittings (type 20) among the previous slaves that belong to
+  // one of the names.
+  std::vector<KDObjectHandle> SlavesForPartNames(const TXStringArray& names) const;
+  // The stored slaves not kept and not claimed by the custom-part list
+  // service as parts of the cabinet are deleted; the records are removed.
+  void RestoreStored(KDObjectHandle cabinet, const CabinetSlaveList& keep);
   // Each slave's object is recorded for undo, then transformed by the matrix;
   // slaves without an object are skipped.
   static void TransformSlaves(const CabinetSlaveList& slaves, const RJTransformMatrix& m);
@@ -26,6 +55,8 @@ class CabinetSlaveKeeper {
   // The slave records stored on the cabinet, read into the stored slaves in
   // reverse order of reading.
   void LoadStored(KDObjectHandle cabinet);
+  // The slave records stored on the cabinet, in the same order.
+  static CabinetSlaveList StoredSlavesOf(KDObjectHandle cabinet);
   // Removes the records and empties the stored slaves.
   void ClearStored(KDObjectHandle cabinet);
   // Replaces the records by one per stored slave, then empties the list.
@@ -49,6 +80,7 @@ class CabinetSlaveKeeper {
 
  private:
   static constexpr int16_t kSymbolDefinitionType = 16;
+  static constexpr int16_t kParametricType = 86;
   KDObjectHandle fCabinet;
   CabinetSlaveList fCurrent, fPrevious, fChanged;
   bool fPending = true;
@@ -58,5 +90,9 @@ class CabinetSlaveKeeper {
   CabinetSlaveList fStored;
   std::vector<KDObjectHandle> fKnownSymbols;
 };
+
+// The cabinet's fittings move with its parts: the stored slaves that belong
+// to one of the named parts are moved by the data, each once.
+void MoveFittingsOfParts(KDObjectHandle cabinet, const FittingsTransformData& data, const TXStringArray& names);
 
 }  // namespace Shelving

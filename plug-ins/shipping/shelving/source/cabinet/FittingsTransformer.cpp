@@ -2,7 +2,13 @@
 
 #include <algorithm>
 
+#include <cmath>
+
+#include "DrawerPartsLocator.h"
 #include "ISDK.h"
+#include "ObjectCollectors.h"
+#include "Objects.h"
+#include "StoredObjects.h"
 #include "ModuleLink.h"
 
 namespace Shelving {
@@ -14,16 +20,73 @@ void FittingsTransformer::MoveOnce(KDObjectHandle object, const RJTransformMatri
   fDone.push_back(object);
 }
 
+void FittingsTransformer::ListMoved(KDObjectHandle h) {
+  if (std::find(fMoved.begin(), fMoved.end(), h) == fMoved.end()) fMoved.push_back(h);
+}
+
+namespace {
+RJTransformMatrix Shift(const YDPoint3D& offset) {
+  RJTransformMatrix m;
+  m.SetOffset(offset);
+  return m;
+}
+}  // namespace
+
+void FittingsTransformer::MoveDrawer(KDObjectHandle drawer, const FittingsTransformData& data,
+                                     const RJTransformMatrix& m) {
+  DrawerPartsLocator parts(drawer);
+  const bool separate = data.GetFlag() != 0;
+  const YDPoint3D runner = data.Offset(11);
+  const YDPoint3D box = data.Offset(12);
+  std::vector<KDObjectHandle> runners(parts.GroupsBegin(), parts.GroupsEnd());
+  if (!runners.empty()) MoveOnce(runners[0], Shift(runner));
+  // The second runner stays when kind 11 does not move.
+  const bool runnerStays = separate ? std::fabs(runner.x) <= 1e-6 : std::fabs(runner.y) <= 1e-13;
+  if (runners.size() > 1 && !runnerStays) MoveOnce(runners[1], Shift(runner));
+  if (separate && parts.GetInnerGroup()) {
+    RJTransformMatrix boxMove = m;
+    if (std::fabs(box.x) > 1e-6) {
+      YDPoint3D o = m.GetOffset();
+      o.y += box.y;
+      boxMove.SetOffset(o);
+    }
+    MoveOnce(parts.GetInnerGroup(), boxMove);
+  }
+  if (separate && parts.GetDrawer()) {
+    if (gSDK) gSDK->RecordObjectBeforeChange(parts.GetDrawer());
+    parts.SetDrawerWidth(parts.GetDrawerWidth() + box.x);
+  }
+  ListMoved(drawer);
+}
+
+void FittingsTransformer::MoveSlave(const CabinetSlaveObject& slave, const FittingsTransformData& data) {
+  const KDObjectHandle h = slave.GetHandle();
+  if (!h) return;
+  const RJTransformMatrix m = Shift(data.Offset(-1));
+  if (IsCustomPart(h)) {
+    if (std::find(fDone.begin(), fDone.end(), h) != fDone.end()) return;
+    if (gSDK) gSDK->RecordObjectBeforeChange(h);
+    RJObjectWithMatrix(h).ApplyMatrix(m);
+    fDone.push_back(h);
+    ListMoved(h);
+    return;
+  }
+  if (IsFittingType20(h)) {
+    MoveDrawer(h, data, m);
+    return;
+  }
+  const KDObjectHandle outer = FindOutermostFittingGroup(h);
+  MoveOnce(outer ? outer : h, m);
+}
+
 void FittingsTransformer::TransformNamed(const FittingsTransformData& data, const TXStringArray& names) {
   if (fSlaves) {
-    RJTransformMatrix m;
-    m.SetOffset(data.Offset(-1));
     for (const CabinetSlaveObject& slave : *fSlaves) {
       const TXStringArray masters = slave.GetMasterNames();
       bool named = false;
       for (size_t i = 0; i < masters.GetSize() && !named; ++i)
         for (size_t j = 0; j < names.GetSize() && !named; ++j) named = masters[i].EqualNoCase(names[j]);
-      if (named) MoveOnce(slave.GetHandle(), m);
+      if (named) MoveSlave(slave, data);
     }
   }
   ClearDone();

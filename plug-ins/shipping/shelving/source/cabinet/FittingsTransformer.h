@@ -18,6 +18,13 @@ class FittingsTransformer {
   // Records the object for undo, applies the matrix after its own and lists
   // it as done; an object already done (or a null one) is left alone.
   void MoveOnce(KDObjectHandle object, const RJTransformMatrix& m);
+  // Moves one slave by the data: a custom part by the offset for all kinds
+  // (listed as moved once); a drawer fitting (type 20) part by part, its
+  // runners by the offset of kind 11 and its box by the offset for all
+  // kinds, shifted along y by kind 12's y and widened by kind 12's x; any
+  // other fitting, or the outermost fitting group around a nested one, by
+  // the offset for all kinds, once.
+  void MoveSlave(const CabinetSlaveObject& slave, const FittingsTransformData& data);
   // Moves every slave that belongs to one of the named parts by the data's
   // offset for all kinds, then ends the pass.
   void TransformNamed(const FittingsTransformData& data, const TXStringArray& names);
@@ -30,6 +37,12 @@ class FittingsTransformer {
 
   const std::vector<KDObjectHandle>& Done() const { return fDone; }
   const std::vector<KDObjectHandle>& Moved() const { return fMoved; }
+
+ private:
+  void MoveDrawer(KDObjectHandle drawer, const FittingsTransformData& data, const RJTransformMatrix& m);
+  void ListMoved(KDObjectHandle h);
+
+ public:
 
  private:
   CabinetSlaveList* fSlaves;

@@ -102,4 +102,11 @@ bool MatchesAny(const TXStringArray& list, const TXStringArray& names) {
   return false;
 }
 
+CabinetSlaveList SlavesWithParts(const CabinetSlaveList& slaves, const TXStringArray& names) {
+  CabinetSlaveList out;
+  for (const CabinetSlaveObject& slave : slaves)
+    if (MatchesAny(slave.GetMasterNames(), names)) out.push_back(slave);
+  return out;
+}
+
 }  // namespace Shelving

@@ -4,6 +4,7 @@
 // into its axes and lets a subclass say whose fittings move along each.
 #pragma once
 
+#include "CabinetSlaves.h"
 #include "FittingsTransformData.h"
 #include "PartIDRegistry.h"
 #include "TXStringArray.h"
@@ -76,5 +77,7 @@ TXStringArray CorpusPartNames(const IPartIDRegistry& r);
 TXString ComparisonName(const TXString& text);
 size_t StripDigitsFromAll(TXStringArray& list);
 bool MatchesAny(const TXStringArray& list, const TXStringArray& names);
+// The slaves whose own part names match one of the names, in their order.
+CabinetSlaveList SlavesWithParts(const CabinetSlaveList& slaves, const TXStringArray& names);
 
 }  // namespace Shelving

@@ -1,0 +1,62 @@
+#include "CabinetGeometryCreator.h"
+
+#include "CabinetDataTracker.h"
+#include "CompanionServices.h"
+#include "FurnitureSubModels.h"
+#include "ISDK.h"
+#include "ModuleLink.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Shelving {
+
+using namespace Yardlow::Furniture;
+
+namespace {
+constexpr int16_t kExtrusionType = 24;
+constexpr int16_t kLayerType = 31;
+}  // namespace
+
+bool CabinetGeometryCreator::Qualifies(KDObjectHandle solid) {
+  if (!solid) return false;
+  const YDFC::YDObjects::YDObject object(solid);
+  // Built into an object (the cabinet being regenerated, or a group of it),
+  // not loose on a layer.
+  const KDObjectHandle parent = object.GetParentObject();
+  if (object.GetType() == kExtrusionType && parent && YDFC::YDObjects::YDObject(parent).GetType() != kLayerType)
+    return true;
+  return InsideSymbolDefinition(solid);
+}
+
+PartDescription CabinetGeometryCreator::DescriptionOf(const FurniturePart& part, const Material& material) const {
+  NCProgramInfo program;
+  auto& infos = const_cast<CabinetNCProgramInfos&>(fNCInfos).Infos();
+  auto found = infos.find(part.GetName());
+  if (found != infos.end()) program = found->second;
+  return PartDescription(material, part.GetEdges(), part.GetName(), fPartFlag != 0, ConstructionGroup(part.GetPartID()),
+                         program, fUUIDs.ValueOfKey(part.GetName()));
+}
+
+void CabinetGeometryCreator::ReportPart(const FurniturePart& part) {
+  WithCompanion<INCPartData>(IID_INCPartData, [&](INCPartData& nc) {
+    PartDescription record = DescriptionOf(part, part.GetMaterial());
+    WithCompanion<IPartNaming>(IID_IPartNaming,
+                               [&](IPartNaming& naming) { naming.FillUniqueNameData(part.GetName(), &record); });
+    nc.ReportPart(part.GetSolid(), &record);
+  });
+}
+
+void CabinetGeometryCreator::AddPart(FurniturePart& part) {
+  ShelfGeometryCreator::AddPart(part);
+  if (Qualifies(part.GetSolid())) ReportPart(part);
+}
+
+void CabinetGeometryCreator::FinishGeometry(FurnitureModel& model) {
+  ShelfGeometryCreator::FinishGeometry(model);
+  const ViewDependentDimensionsModel* view = model.GetViewDependentDimensionsModel();
+  if (!view || !view->HasCut() || !fObject) return;
+  const KDObjectHandle handle = fObject->GetObjectHandle();
+  WithCompanion<IViewDependentCabinets>(IID_IViewDependentCabinets,
+                                        [&](IViewDependentCabinets& s) { s.CabinetWithViewDimensions(handle); });
+}
+
+}  // namespace Shelving

@@ -1,0 +1,57 @@
+#include "CabinetRecalculator.h"
+
+#include "CabinetGeometryCreator.h"
+#include "CompanionServices.h"
+#include "CustomPartProcessor.h"
+#include "DrawerPartsLocator.h"
+#include "ObjectCollectors.h"
+#include "ObjectIdentity.h"
+#include "ydfc/objects/YDObject.h"
+
+namespace Shelving {
+
+using namespace Yardlow::Furniture;
+
+void NotifyDataServiceOfObject(KDObjectHandle object) {
+  if (!object) return;
+  ObjectWithID wrapper(object);
+  wrapper.LoadIdentity();
+  if (!wrapper.HasUUID()) return;
+  const TXStringArray identities{wrapper.GetUUID()};
+  WithCompanion<IPartDataTracking>(IID_IPartDataTracking,
+                                   [&](IPartDataTracking& s) { s.Recalculating(identities); });
+}
+
+void CabinetRecalculator::PrepareObject() {
+  NotifyDataServiceOfObject(fObject.GetObjectHandle());
+  FurnitureRecalculator::PrepareObject();
+}
+
+void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {
+  const KDObjectHandle h = fObject.GetObjectHandle();
+  CabinetGeometryCreator creator(classModel, &fObject);
+  CabinetNCProgramInfos infos;
+  PIOContainerPartsUUIDModel uuids;
+  if (h) {
+    infos.LoadFromObject(h);
+    uuids.LoadFromObject(h);
+  }
+  creator.SetNCProgramInfos(infos);
+  creator.SetPartUUIDs(uuids);
+  creator.CreateGeometry(fModel);
+}
+
+void CabinetRecalculator::StoreModel() {
+  FurnitureRecalculator::StoreModel();
+  const KDObjectHandle h = fObject.GetObjectHandle();
+  if (!h || !YDFC::YDObjects::YDObject(h).GetParentObject()) return;
+  KDObjectHandles parts;
+  for (KDObjectHandle drawer : CollectFittingGroupsOfType(h, 20)) {
+    const KDObjectHandles own = DrawerPartsLocator(drawer).GetCustomParts();
+    parts.insert(parts.end(), own.begin(), own.end());
+  }
+  YDCustomPartProcessor().ProcessCustomPartsOf(h, parts);
+  ScheduleForTracking(h);
+}
+
+}  // namespace Shelving

@@ -1,0 +1,136 @@
+// The services through which other modules reach cabinet objects: the
+// tracked production data of cabinets and their custom parts, read-only
+// answers about one cabinet's model, and a cabinet's surfaces in drawing
+// coordinates. Another module calls them directly, not through this
+// module's entry, so every operation runs under the call-back the service
+// was made with and puts the caller's back on return.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "CabinetUpdater.h"
+#include "Geometry.h"
+#include "IYDSingletonUnknown.h"
+#include "Material.h"
+#include "Objects.h"
+#include "ObjectTransform.h"
+#include "Surfaces.h"
+#include "TXStringArray.h"
+
+namespace Shelving {
+
+class FurnitureModel;
+class FurnitureModelHolder;
+
+class ICabinetDataTracker : public IYDSingletonUnknown {
+ public:
+  virtual int32_t GetTrackingText(const KDObjectHandles& objects, TXString& text) = 0;
+  virtual int32_t GetTrackingTexts(const KDObjectHandles& objects, TXStringArray& texts) = 0;
+  virtual int32_t GetCustomPartTexts(KDObjectHandle object, TXStringArray& texts) = 0;
+  virtual int32_t Track(const KDObjectHandles& objects) = 0;
+  virtual int32_t TrackOne(KDObjectHandle object) = 0;
+  virtual int32_t MarkForTracking(KDObjectHandle object) = 0;
+};
+
+class CCabinetDataTracker : public RJYCOMDefines<ICabinetDataTracker> {
+ public:
+  explicit CCabinetDataTracker(CallBackBlock* callBack) : fCallBack(callBack) {}
+  virtual ~CCabinetDataTracker() = default;
+  int32_t GetTrackingText(const KDObjectHandles& objects, TXString& text) override;
+  int32_t GetTrackingTexts(const KDObjectHandles& objects, TXStringArray& texts) override;
+  int32_t GetCustomPartTexts(KDObjectHandle object, TXStringArray& texts) override;
+  int32_t Track(const KDObjectHandles& objects) override;
+  int32_t TrackOne(KDObjectHandle object) override;
+  int32_t MarkForTracking(KDObjectHandle object) override;
+
+ private:
+  CallBackBlock* fCallBack;
+};
+
+class ICabinetReader : public IYDUnknown {
+ public:
+  virtual void Bind(KDObjectHandle object) = 0;
+  virtual void GetOutline(YDPolygon2D& outline) = 0;
+  virtual YDPoint2D GetLeftCut() = 0;
+  virtual YDPoint2D GetRightCut() = 0;
+  virtual Path2DGeometry GetSideOutlineGeometry() = 0;
+  virtual void GetMatrix(YDTransformMatrix& matrix) = 0;
+  virtual YDPoint3D GetDimensions() = 0;
+  virtual void GetCustomParts(KDObjectHandles& parts) = 0;
+  virtual double GetUsableHeight() = 0;
+  virtual double GetModelDepth() = 0;
+  virtual double GetModelWidth() = 0;
+  virtual double GetPlinthHeight() = 0;
+  virtual double GetScribeHeight() = 0;
+  virtual Material GetCorpusMaterial(int32_t index) = 0;
+};
+
+// Holds the model of the object it was last bound to; the model is shared
+// and released on the next Bind or with the reader. Like the tracker, it
+// runs every operation under the call-back it was made with: its answers
+// come from host calls too.
+class CCabinetReader : public RJYCOMDefines<ICabinetReader> {
+ public:
+  CCabinetReader(CallBackBlock* callBack, void* owner = nullptr) : fCallBack(callBack), fOwner(owner) {}
+  virtual ~CCabinetReader();
+  void Bind(KDObjectHandle object) override;
+  void GetOutline(YDPolygon2D& outline) override;
+  YDPoint2D GetLeftCut() override;
+  YDPoint2D GetRightCut() override;
+  Path2DGeometry GetSideOutlineGeometry() override;
+  void GetMatrix(YDTransformMatrix& matrix) override;
+  YDPoint3D GetDimensions() override;
+  void GetCustomParts(KDObjectHandles& parts) override;
+  double GetUsableHeight() override;
+  double GetModelDepth() override;
+  double GetModelWidth() override;
+  double GetPlinthHeight() override;
+  double GetScribeHeight() override;
+  Material GetCorpusMaterial(int32_t index) override;
+
+  KDObjectHandle GetObject() const { return fObject; }
+  FurnitureModel* GetModel() const { return fModel; }
+  void* GetOwner() const { return fOwner; }
+
+ private:
+  CallBackBlock* fCallBack;
+  void* fOwner;
+  KDObjectHandle fObject = nullptr;
+  FurnitureModel* fModel = nullptr;
+  std::shared_ptr<FurnitureModelHolder> fShared;
+};
+
+class ICabinetSurfaces : public IYDUnknown {
+ public:
+  virtual int32_t GetSurfacePairs(KDObjectHandle object, SurfacePairList& pairs) = 0;
+  virtual int32_t GetSurfaces(KDObjectHandle object, SurfaceList& surfaces) = 0;
+  virtual int32_t GetSideSurfaces(KDObjectHandle object, SurfaceList& surfaces) = 0;
+};
+
+// The surfaces of a cabinet taken to drawing coordinates; nothing for an
+// object of another kind. Every operation runs under its own call-back.
+class CCabinetSurfaces : public RJYCOMDefines<ICabinetSurfaces> {
+ public:
+  CCabinetSurfaces(CallBackBlock* callBack, void* owner = nullptr) : fCallBack(callBack), fOwner(owner) {}
+  virtual ~CCabinetSurfaces() = default;
+  int32_t GetSurfacePairs(KDObjectHandle object, SurfacePairList& pairs) override;
+  int32_t GetSurfaces(KDObjectHandle object, SurfaceList& surfaces) override;
+  int32_t GetSideSurfaces(KDObjectHandle object, SurfaceList& surfaces) override;
+
+ private:
+  CallBackBlock* fCallBack;
+  void* fOwner;
+};
+
+// The surfaces of a furniture model in its own coordinates (x along the
+// width, y the depth from the front, z up): the faces of the opening between
+// the carcass boards (left, right, bottom, top, back, each facing into the
+// opening), the opposite pairs of those faces (left with right, bottom with
+// top), and the outer faces of the two sides.
+SurfaceList ModelSurfaces(const FurnitureModel& model);
+SurfacePairList ModelSurfacePairs(const FurnitureModel& model);
+SurfaceList ModelSideSurfaces(const FurnitureModel& model);
+
+}  // namespace Shelving

@@ -1,0 +1,185 @@
+// The cabinet's generation: which boards are reported to the NC service and
+// with what record, the view-dependent cabinet notice, the recalculator's
+// data-service notice and the reshape handles moving the displaced side's
+// fittings.
+#include <string>
+
+#include "../source/cabinet/CabinetGeometryCreator.h"
+#include "../source/cabinet/CabinetRecalculator.h"
+#include "../source/cabinet/CabinetReshape3D.h"
+#include "../source/cabinet/CabinetSlaveKeeper.h"
+#include "CabinetPartFittings.h"
+#include "CabinetPluginObject.h"
+#include "ClassModel.h"
+#include "FurnitureModel.h"
+#include "FurnitureSubModels.h"
+#include "Objects.h"
+#include "ShelvingFixture.h"
+#include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/Companions.h"
+
+using namespace Shelving;
+using YDFC::YDObjects::YDParametricObj;
+namespace companions = ydhost::companions;
+
+namespace {
+
+class CabinetGenerationTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(kCabinetName), 0),
+                                              YDFC::YDObjects::kRecordKindOrdinary);
+    format.AddFieldReal(TXString("Width"), 600);
+    format.AddFieldReal(TXString("Height"), 720);
+    format.AddFieldReal(TXString("Depth"), 560);
+    format.AddFieldBoolean(TXString("Show3DDetails"), false);
+  }
+  KDObjectHandle PlaceCabinet(const FurnitureModel& model) {
+    KDObjectHandle h = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
+    ObjectWithID(h, TXString("{CAB00000-0000-0000-0000-000000000001}")).SaveIdentity();
+    CabinetPluginObject object(h);
+    FurnitureModel copy = model;
+    copy.SaveToObject(object);
+    return h;
+  }
+  std::vector<std::string> CallsOf(const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& c : companions::Calls(host()))
+      if (c.rfind(prefix, 0) == 0) out.push_back(c);
+    return out;
+  }
+};
+
+// A board of the given name, its solid built into the container.
+struct Board : FurniturePart {
+  Board(const TXString& name, int32_t id)
+      : FurniturePart(PartShape(), EdgesConfiguration(), name, id, Material(19.0)) {}
+  YDPolygon2D GetOutline() const override { return YDPolygon2D(); }
+};
+
+}  // namespace
+
+TEST_F(CabinetGenerationTest, BoardsBuiltIntoAnObjectAreReportedWithTheirProgramsAndIdentities) {
+  const KDObjectHandle cabinet = PlaceCabinet(FurnitureModel(600, 720, 560));
+  YDFC::YDObjects::YDExtrudeObj inside(YDPolygon2D(), 0, 10), loose(YDPolygon2D(), 0, 10);
+  JD_AddObjectToContainer(gHostCallBack, inside.GetHandle(), cabinet);
+  JD_AddObjectToContainer(gHostCallBack, loose.GetHandle(), gSDK->GetActiveLayer());
+  EXPECT_TRUE(CabinetGeometryCreator::Qualifies(inside.GetHandle()));
+  EXPECT_FALSE(CabinetGeometryCreator::Qualifies(loose.GetHandle()));
+  EXPECT_FALSE(CabinetGeometryCreator::Qualifies(nullptr));
+  const KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Cabinets"));
+  const KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  JD_AddObjectToContainer(gHostCallBack, group, definition);
+  const KDObjectHandle marker = NewObjectOfType(3, group);  // any kind, inside a symbol definition
+  EXPECT_TRUE(CabinetGeometryCreator::Qualifies(marker));
+
+  FurnitureClassModel classes;
+  CabinetPluginObject object(cabinet);
+  CabinetGeometryCreator creator(classes, &object);
+  CabinetNCProgramInfos infos;
+  NCProgramInfo program;
+  program.SetProgramText(2, TXString("DRILL-7"));
+  infos.Infos()[TXString("Left Side")] = program;
+  creator.SetNCProgramInfos(infos);
+  PIOContainerPartsUUIDModel uuids;
+  uuids.Map()[TXString("Left Side")] = TXString("{0000000A-0000-0000-0000-000000000000}");
+  creator.SetPartUUIDs(uuids);
+  creator.SetPartFlag(1);
+  const PartDescription known = creator.DescriptionOf(Board(TXString("Left Side"), 4), Material(19.0));
+  EXPECT_EQ(known.GetNCProgram().GetProgramText(2).GetStdString(), "DRILL-7");
+  EXPECT_EQ(known.GetPartName().GetStdString(), "{0000000A-0000-0000-0000-000000000000}");
+  EXPECT_EQ(known.GetPartKey().GetStdString(), "Left Side");
+  EXPECT_TRUE(known.GetFlag());
+  EXPECT_EQ(known.GetGroup().Value(), 4);
+  const PartDescription unknown = creator.DescriptionOf(Board(TXString("Top Side"), 2), Material(19.0));
+  EXPECT_TRUE(unknown.GetNCProgram().GetProgramText(2).IsEmpty());
+  EXPECT_TRUE(unknown.GetPartName().IsEmpty());
+
+  // With the NC service: the unique-name data first, then the report.
+  companions::Enable(host(), "NCPartData");
+  companions::Enable(host(), "PartNaming");
+  Board board(TXString("Left Side"), 4);
+  creator.ReportPart(board);
+  const std::vector<std::string> calls = companions::Calls(host());
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].rfind("PartNaming.8", 0), 0u);
+  EXPECT_EQ(calls[1].rfind("NCPartData.3", 0), 0u);
+  companions::Disable(host(), "NCPartData");
+  companions::ClearCalls(host());
+  creator.ReportPart(board);
+  EXPECT_TRUE(companions::Calls(host()).empty());  // no NC service, no naming call either
+}
+
+TEST_F(CabinetGenerationTest, OnlyACabinetWithCutCornersIsToldToTheViewService) {
+  companions::Enable(host(), "ViewDependentCabinets");
+  FurnitureModel plain(600, 720, 560);
+  FurnitureModel cut(600, 720, 560);
+  cut.GetViewDependentDimensionsModel()->SetRX(120);
+  cut.GetViewDependentDimensionsModel()->SetRY(80);
+  const KDObjectHandle cabinet = PlaceCabinet(plain);
+  FurnitureClassModel classes;
+  CabinetPluginObject object(cabinet);
+  CabinetGeometryCreator creator(classes, &object);
+  creator.FinishGeometry(plain);
+  EXPECT_TRUE(companions::Calls(host()).empty());
+  creator.FinishGeometry(cut);
+  EXPECT_EQ(CallsOf("ViewDependentCabinets.3").size(), 1u);
+}
+
+TEST_F(CabinetGenerationTest, TheRecalculatorTellsTheDataServiceAndReportsEveryBoard) {
+  companions::Enable(host(), "all");
+  FurnitureModel model(600, 720, 560);
+  model.SetDisplayMode(1);
+  const KDObjectHandle cabinet = PlaceCabinet(model);
+  CabinetPluginObject object(cabinet);
+  CabinetRecalculator recalculator(object);
+  companions::ClearCalls(host());
+  DiscardPendingTracking();
+  EXPECT_EQ(recalculator.Recalculate(), 0);
+  const std::vector<std::string> notices = CallsOf("PartDataTracking.45");
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("{CAB00000-0000-0000-0000-000000000001}"), std::string::npos);
+  // Every board built into the cabinet reaches the NC service.
+  size_t boards = 0;
+  for (KDObjectHandle m = gSDK->GetFirstMemberObject(cabinet); m; m = gSDK->GetNextObject(m))
+    boards += YDFC::YDObjects::YDObject(m).GetType() == 24;
+  EXPECT_GT(boards, 0u);
+  EXPECT_EQ(CallsOf("NCPartData.3").size(), boards);
+  // The cabinet waits for the end-of-event tracking.
+  ASSERT_NE(PendingTracking(), nullptr);
+  EXPECT_EQ((*PendingTracking())[0].GetStdString(), "{CAB00000-0000-0000-0000-000000000001}");
+  DiscardPendingTracking();
+}
+
+TEST_F(CabinetGenerationTest, TheWidthHandleMovesTheRightSidesFittings) {
+  const KDObjectHandle cabinet = PlaceCabinet(FurnitureModel(600, 720, 560));
+  FurnitureModelHolder holder;
+  const IPartIDRegistry& registry = *holder.Load(cabinet)->GetPartIDRegistry();
+  const KDObjectHandle stile = NewObjectOfType(11), left = NewObjectOfType(11), back = NewObjectOfType(11);
+  CabinetSlaveKeeper keeper(cabinet);
+  keeper.AppendStored({CabinetSlaveObject(stile, RightPartNames(registry)[1]),
+                       CabinetSlaveObject(left, LeftPartNames(registry)[0]),
+                       CabinetSlaveObject(back, BackPartNames(registry)[0])});
+  keeper.SaveStored(cabinet);
+  CabinetReshape3DPresenter presenter;
+  EXPECT_EQ(presenter.GetWidthParameterName().GetStdString(), "Width");
+  EXPECT_EQ(presenter.GetHeightParameterName().GetStdString(), "Height");
+  EXPECT_EQ(presenter.GetDepthParameterName().GetStdString(), "Depth");
+  presenter.OnParameterChanged(cabinet, TXString("WIDTH"), 100);  // any letter case
+  EXPECT_EQ(RJObjectWithMatrix(stile).GetMatrix().GetOffset(), YDPoint3D(100, 0, 0));
+  EXPECT_EQ(RJObjectWithMatrix(left).GetMatrix().GetOffset(), YDPoint3D(0, 0, 0));
+  presenter.OnParameterChanged(cabinet, TXString("Depth"), -20);
+  EXPECT_EQ(RJObjectWithMatrix(back).GetMatrix().GetOffset(), YDPoint3D(0, -20, 0));
+  presenter.OnParameterChanged(cabinet, TXString("Plinth"), 30);  // no handle: nothing
+  EXPECT_EQ(RJObjectWithMatrix(back).GetMatrix().GetOffset(), YDPoint3D(0, -20, 0));
+
+  const struct {
+    const char* name;
+    YDPoint3D move;
+  } cases[] = {{"Width", {7, 0, 0}}, {"height", {0, 0, 7}}, {"Depth", {0, 7, 0}}, {"Other", {0, 0, 0}}};
+  for (const auto& c : cases) EXPECT_EQ(MoveVectorForHandle(presenter, TXString(c.name), 7), c.move) << c.name;
+}
