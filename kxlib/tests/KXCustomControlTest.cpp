@@ -13,6 +13,7 @@
 #include "kx/kxcustomcontrol.h"
 #include "kx/kxgeom2d.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxpreview.h"
 
 namespace kxtest {
 namespace {
@@ -224,6 +225,43 @@ TEST_F(KXCustomControlTest, PaintingAsksTheDialogFirstAndTheImageIsADuplicate) {
   EXPECT_EQ(d.custom_control_count(), 0);
   EXPECT_EQ(gSDK->GetNamedObject(second), nullptr);
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Original")), line);
+}
+
+
+// A preview drawn into an owner-drawn control becomes that control's image:
+// a copy of the preview symbol, renewed by each drawing.
+TEST_F(KXCustomControlTest, APreviewDrawnIntoACustomControlBecomesItsImage) {
+  CustomDialog d;
+  d.set_definition(Definition());
+  ASSERT_TRUE(d.enable_kx_event_handling(kPicture).is_ok());
+  KDObjectHandle first = nullptr, second = nullptr, symbol = nullptr;
+  size_t members = 0;
+  d.atSetup = [&](CustomDialog& f) {
+    kx_custom_control_reg* picture = f.custom_control_registration(kPicture);
+    ASSERT_TRUE(picture && picture->control);
+    lmd_zeichnen preview;
+    preview.init_item(&f, kPicture, 0, 0, 100, 50, true, true);
+    preview.begin_drawing();
+    preview.move_to(0, 0);
+    preview.line_to(100, 50);
+    preview.end_drawing();
+    first = picture->control->image();
+    symbol = preview.preview_symbol();
+    if (first)
+      for (KDObjectHandle h = gSDK->GetFirstMemberObject(first); h; h = gSDK->GetNextObject(h)) ++members;
+    preview.begin_drawing();
+    preview.move_to(0, 50);
+    preview.line_to(100, 0);
+    preview.end_drawing();
+    second = picture->control->image();
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(symbol, nullptr);
+  EXPECT_NE(first, symbol);
+  EXPECT_GE(members, 1u);
+  ASSERT_NE(second, nullptr);
 }
 
 }  // namespace

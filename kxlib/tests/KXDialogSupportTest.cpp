@@ -33,6 +33,7 @@
 #include "ydhost/Document.h"
 #include "ydhost/Resources.h"
 #include "ydhost/Session.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 namespace kxtest {
 namespace {
@@ -849,6 +850,26 @@ TEST_F(KXReadlineTest, TheFillAndAttributeRecordsGoToTheCoreLibraryAndBackOnlyWh
   EXPECT_EQ(classes.count, 6);
   EXPECT_EQ(Utf8(classes.entries[5].text), "Class 5");
   EXPECT_EQ(Utf8(classes.entries[0].image), "YDMiscSmallImages/11030.png");
+
+  // One entry with a text, and the document's automatic classing on.
+  auto setup = [](bool on) {
+    KDObjectHandle old = gSDK->GetNamedObject(TXString("Setup Record_10"));
+    if (old) gSDK->DeleteObject(old, false);
+    YDFC::YDObjects::YDRecordFormatObj format(TXString("Setup Record_10"), YDFC::YDObjects::kRecordKindDetermine);
+    format.AddFieldBoolean(TXString("Use Auto-classing"), on);
+  };
+  kx_standardklassen single;
+  single.add_standard_class(TXString("Walls"));
+  EXPECT_FALSE(single.is_single_auto_class());  // no set-up record
+  setup(false);
+  EXPECT_FALSE(single.is_single_auto_class());
+  setup(true);
+  EXPECT_TRUE(single.is_single_auto_class());
+  EXPECT_FALSE(classes.is_single_auto_class());  // six entries
+  kx_standardklassen blank;
+  blank.add_standard_class(TXString());
+  EXPECT_FALSE(blank.is_single_auto_class());
+  EXPECT_FALSE(kx_standardklassen().is_single_auto_class());
 
   kx_attr_dlg_par attr;
   EXPECT_EQ(attr.number, -1);

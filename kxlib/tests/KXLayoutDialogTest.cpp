@@ -24,6 +24,7 @@
 #include "kx/kxattrwalk.h"
 #include "kx/kxstringfiles.h"
 #include "kx/kxrecords.h"
+#include "kx/kxrespopups.h"
 #include "kx/kxattr14.h"
 #include "kx/kxviewpopups.h"
 #include "kx/kxtextlayout14.h"
@@ -251,6 +252,205 @@ TEST_F(KXLayoutDialogTest, ValueConversionsOfOneControl) {
   EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
 }
 
+// A control's text names a detail level through its marker: level 3 only
+// while both three-level thresholds are set, any other level only while
+// the two-level threshold is; else the note that one level shows.
+TEST_F(KXLayoutDialogTest, DetailLevelTextsNameTheLevelOnlyWhileItsThresholdsAreSet) {
+  struct Case {
+    double p538, p539;
+    int16_t p540;
+    int32_t level;
+    const char* shown;
+  } cases[] = {
+      {100, 50, 0, 3, "Shown: high detail"},
+      {0, 50, 10, 3, "Shown: every scale (the document sets no medium detail thresholds)"},
+      {100, 0, 10, 3, "Shown: every scale (the document sets no medium detail thresholds)"},
+      {0, 0, 1, 2, "Shown: medium detail"},
+      {0, 0, 25, 1, "Shown: low detail"},
+      {100, 50, 0, 2, "Shown: every scale (the document sets no detail threshold)"},
+      {100, 50, -3, 1, "Shown: every scale (the document sets no detail threshold)"},
+  };
+  std::vector<std::string> failures;
+  for (const Case& c : cases) {
+    double a = c.p538, b = c.p539;
+    int16_t t = c.p540;
+    ASSERT_TRUE(JD_SetPreference(gHostCallBack, 538, &a));
+    ASSERT_TRUE(JD_SetPreference(gHostCallBack, 539, &b));
+    ASSERT_TRUE(JD_SetPreference(gHostCallBack, 540, &t));
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.atSetup = [&](FixtureDialog& f) {
+      f.set_item_text(kName, TXString("Shown: ^0"));
+      f.kx_detail_level_texts(kName, c.level);
+      TXString text;
+      f.get_item_text(kName, text);
+      if (Utf8(text) != c.shown) failures.push_back(std::to_string(c.level) + " " + Utf8(text));
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+  }
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
+// A categorised pop-up never lists the library's placeholders (whatever the
+// list accepts); everything else only as the list accepts it. A pick reaches
+// the list through its control, given as the item or its negative.
+class AcceptingList : public kx_resource_list_categorized {
+ public:
+  bool accept_resource(KDObjectHandle h) override {
+    TXString name;
+    gSDK->GetObjectName(h, name);
+    return !name.Equal(TXString("Refused"));
+  }
+};
+
+TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick) {
+  for (const char* n : {"Visible", "__kx_fake__1", "__kx_fake__", "__kx_fak", "Refused"})
+    gSDK->CreateSymbolDefinition(TXString(n));
+  auto listed = [](kx_resource_list_categorized& list) {
+    std::vector<std::string> names;
+    for (const auto& entry : list.GetFlatList())
+      for (int64_t i = 0; i < entry.list.GetCount(); ++i) {
+        TXString n;
+        entry.list.GetResourceText(i, n);
+        names.push_back(Utf8(n));
+      }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  constexpr int32_t kPopup = 30;
+  AcceptingList list;
+  kx_resource_list_categorized plain;
+  EXPECT_EQ(list.category_options, 16);
+  EXPECT_EQ(list.category_flag, 1);
+  ASSERT_TRUE(list.init_list());
+  ASSERT_TRUE(plain.init_list());
+  std::vector<std::string> names, plainNames;
+  TXString picked, other;
+  bool chosen = false;
+  size_t rows = 0;
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0);
+    list.fill_popup(nullptr, kPopup, 0);  // nothing without a dialog
+    EXPECT_FALSE(list.filled);
+    list.fill_popup(&f, kPopup, 0);
+    EXPECT_TRUE(list.filled);
+    names = listed(list);
+    plain.fill_popup(&f, kPopup, 0);
+    plainNames = listed(plain);
+    list.fill_popup(&f, kPopup, 0);
+    ydhost::UIControl* c = UI().Find(f.dialog_id())->Find(kPopup);
+    rows = c->imageRows.size();
+    // The user picks the first entry.
+    c->imageSelected = 1;
+    kx_dlg_event e;
+    e.item = kPopup + 1;  // another control's event
+    EXPECT_FALSE(list.chosen_resource_name(&f, kPopup, &e, false, other));
+    EXPECT_FALSE(list.chosen_resource_name(&f, kPopup, nullptr, false, other));
+    EXPECT_FALSE(list.chosen_resource_name(&f, 0, &e, false, other));
+    e.item = kPopup;
+    chosen = list.chosen_resource_name(&f, -kPopup, &e, false, picked);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"Visible", "__kx_fak"}));
+  EXPECT_TRUE(plainNames.empty());
+  EXPECT_EQ(rows, 2u);
+  EXPECT_TRUE(chosen);
+  EXPECT_EQ(Utf8(picked), "Visible");
+  EXPECT_TRUE(other.IsEmpty());
+  list.reset_options();
+  EXPECT_FALSE(list.filled);
+}
+
+// Moves and alignments work on the rectangles the host reports after each
+// change: columns aligned, two controls spread apart by the truncated half
+// of the shortfall, an anchor point placed, a drawing fitted to a control's
+// inner area, labels and rows placed.
+TEST_F(KXLayoutDialogTest, ItemRectanglesMoveAlignAndFit) {
+  struct R {
+    int32_t l, t, r, b;
+    bool operator==(const R& o) const { return l == o.l && t == o.t && r == o.r && b == o.b; }
+  };
+  std::vector<std::string> failures;
+  auto expect = [&](kx_lm_dlg& f, int32_t item, R want, const char* what) {
+    R got{};
+    f.load_item_info(item);
+    f.get_item_rect(item, &got.l, &got.t, &got.r, &got.b);
+    if (!(got == want))
+      failures.push_back(std::string(what) + ": " + std::to_string(got.l) + " " + std::to_string(got.t) + " " +
+                         std::to_string(got.r) + " " + std::to_string(got.b));
+  };
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    f.set_item_rect(kName, 100, 10, 200, 30);
+    f.set_item_rect(kCount, 120, 40, 180, 60);
+    expect(f, kCount, {120, 40, 180, 60}, "placed");
+    f.align_columns({kName, kCount, 0, 0, 0, 0, 0, 0});
+    expect(f, kName, {120, 10, 200, 30}, "align first");
+    expect(f, kCount, {120, 40, 200, 60}, "align second");
+
+    f.set_item_rect(kName, 50, 10, 100, 30);
+    f.set_item_rect(kCount, 104, 10, 150, 30);
+    f.spread_apart(kName, kCount, 10);
+    expect(f, kName, {47, 10, 97, 30}, "spread a");
+    expect(f, kCount, {107, 10, 153, 30}, "spread b");
+    f.spread_apart(kName, kCount, 10);  // 10 apart now: unchanged
+    expect(f, kName, {47, 10, 97, 30}, "spread again");
+
+    f.set_item_rect(kName, 0, 0, 40, 20);
+    f.move_item_anchor_to(kName, 100, 100, 5);
+    expect(f, kName, {80, 90, 120, 110}, "anchor 5");
+    f.move_item_anchor_to(kName, 0, 0, 0);
+    f.move_item_anchor_to(kName, 0, 0, 10);
+    expect(f, kName, {80, 90, 120, 110}, "anchors 0 and 10");
+    f.move_item_anchor_to(kName, 300, 300, 9);
+    expect(f, kName, {260, 280, 300, 300}, "anchor 9");
+
+    int32_t w = 0, h = 0;
+    f.get_item_inner_size(77, &w, &h);
+    if (w != -3 || h != -3) failures.push_back("inner size of a missing item");
+    f.set_item_rect(kChoice, 0, 0, 102, 52);
+    f.get_item_inner_size(kChoice, &w, &h);
+    if (w != 100 || h != 50) failures.push_back("inner size " + std::to_string(w) + " " + std::to_string(h));
+    double x1 = 0, y1 = 0, x2 = 100, y2 = 10;
+    f.fit_rect_to_item(kChoice, x1, y1, x2, y2);
+    if (x1 != 0 || x2 != 100 || y1 != -20 || y2 != 30) failures.push_back("fit wide");
+    x1 = 0, y1 = 100, x2 = 10, y2 = 0;
+    f.fit_rect_to_item(kChoice, x1, y1, x2, y2);
+    if (x1 != -95 || x2 != 105 || y1 != 100 || y2 != 0) failures.push_back("fit tall");
+    x1 = 0, y1 = 100, x2 = 300, y2 = 0;  // wide and y down: its direction kept
+    f.fit_rect_to_item(kChoice, x1, y1, x2, y2);
+    if (y1 != 125 || y2 != -25) failures.push_back("fit keeps the y direction");
+
+    f.set_item_rect(kName, 0, 0, 30, 10);
+    f.set_item_rect(kCount, 100, 50, 200, 70);
+    f.put_label_before(kName, kCount);
+    expect(f, kName, {100, 55, 130, 65}, "label");
+    expect(f, kCount, {140, 50, 240, 70}, "labelled field");
+    f.set_item_rect(kLength, 0, 0, 20, 20);
+    f.set_item_rect(kChoice, 0, 0, 10, 10);
+    f.row_right_of(kCount, 5, {kLength, kChoice, 0, kName, 0, 0});
+    expect(f, kLength, {245, 50, 265, 70}, "row first");
+    expect(f, kChoice, {270, 55, 280, 65}, "row second");
+    expect(f, kName, {100, 55, 130, 65}, "row stops at 0");
+
+    const int32_t ids[3] = {kName, kCount, kLength};
+    f.align_bottoms(ids, 3);
+    expect(f, kName, {100, 55, 130, 70}, "bottoms resized");
+    if (f.max_left(ids, 3) != 245 || f.max_right(nullptr, 3) != -1) failures.push_back("max edges");
+    int32_t out[6], n = 0;
+    kx_lm_dlg::collect_ids({0, 4, -2, 9, 3}, out, &n);
+    if (n != 3 || out[0] != 4 || out[1] != 9 || out[2] != 3 || out[3] != -1) failures.push_back("collect ids");
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(failures.empty()) << ::testing::PrintToString(failures);
+}
+
 TEST_F(KXLayoutDialogTest, ExactLengthsAreReadBackAsWrittenUntilTheUserEditsThem) {
   // Millimetres without decimals.
   kx_set_host_variable_int(169, 0, true);
@@ -463,6 +663,41 @@ TEST_F(KXLayoutDialogTest, TheSizeMemoryIsRestoredOnTheNextRun) {
   Script("click 11; ok");
   EXPECT_EQ(d.run(), 1);
   EXPECT_EQ(restoredWidth, 611);
+}
+
+// The set-up of the size memory: its list and data name, defaults saved
+// while the user has no saved size, and left alone once one exists.
+TEST_F(KXLayoutDialogTest, SizeMemoryDefaultsAreSavedOnlyWithoutAUsersSize) {
+  int16_t widths[kKXSizeSaferLists][kKXSizeSaferColumns];
+  int16_t columns[kKXSizeSaferLists], directions[kKXSizeSaferLists];
+  for (int i = 0; i < kKXSizeSaferLists; ++i) {
+    columns[i] = directions[i] = -1;
+    for (int j = 0; j < kKXSizeSaferColumns; ++j) widths[i][j] = -1;
+  }
+  widths[0][0] = 80;
+  widths[0][1] = 120;
+  columns[0] = 1;
+  auto saved = [](const char* name) {
+    TXString text;
+    gSDK->GetSavedSetting(TXString("SizeSafer"), TXString((std::string("KXDialogSizes/") + name).c_str()), text);
+    return Utf8(text);
+  };
+  for (int16_t width : {500, 700}) {
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    d.enable_size_memory(kList, 2, 1);
+    EXPECT_EQ(d.m_size_memory, 1);
+    EXPECT_EQ(d.m_size_safer.list_count, 1);
+    EXPECT_EQ(d.m_size_safer.list_id[0], kList);
+    d.set_size_memory_defaults(widths, width, 300, columns, directions);
+    EXPECT_EQ(saved("SizeSaferDlgWidth"), "500") << "the first defaults stay";
+    EXPECT_EQ(saved("SizeSaferDlgHeight"), "300");
+    EXPECT_EQ(d.m_size_safer.column_width[0][1], 120);
+    EXPECT_EQ(d.m_size_safer.sort_column[0], 1);
+  }
+  FixtureDialog none;
+  none.enable_size_memory(-1, 0, 1);
+  EXPECT_EQ(none.m_size_safer.list_count, 0);
 }
 
 TEST_F(KXLayoutDialogTest, ItemRequestsAndRecordsOfTheEvent) {
@@ -1537,6 +1772,35 @@ TEST_F(KXStoryBoundTest, APickUpdatesTheDisplaysAndADisabledBoundIsOnlyCopied) {
   for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(f.register_story_bound(100 + i, -1, -1, -1, -1, -1, -1), i);
   EXPECT_EQ(f.register_story_bound(200, -1, -1, -1, -1, -1, -1), -9876);
   EXPECT_TRUE(Violations().empty());
+}
+
+// A story level read for a layer without a story is error 35, naming the
+// layer; the same pick on the story's layer reads as a story level.
+TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
+  host.Doc().NewLayer(u"Loose");
+  GroupFixtureDialog d;
+  d.set_definition(FixtureDefinition("KXFixtureStoryHelpID"));
+  d.atSetup = [&](FixtureDialog& f) {
+    f.register_story_bound(60, 61, 62, 63, 64, 65, 66);
+    f.set_story_bound(0, Bound("Ceiling", 0, "Slab", 100));
+  };
+  kxerror onStory, loose;
+  kx_story_bound_record read;
+  Script({Step("select 60 0"), Call([&](UIDialog&) {
+            kx_lm_dlg* dlg = kx_lm_dlg::kx_current_dialog();
+            onStory = dlg->check_story_bound(0, read);
+            dlg->story_bound_at(0)->bound.layer = TXString("Loose");
+            loose = dlg->check_story_bound(0, read);
+          }),
+          Step("ok")});
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(onStory.is_ok());
+  EXPECT_EQ(read.top.kind, 2);
+  EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");
+  ASSERT_TRUE(loose.failed());
+  TXString text;
+  loose.get_message(text);
+  EXPECT_EQ(Utf8(text), "The layer \"Loose\" belongs to no story: its heights cannot be bound to a story level.");
 }
 
 // The line-spacing group with the core library's dialog answering from

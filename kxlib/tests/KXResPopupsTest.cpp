@@ -2,6 +2,7 @@
 // resources; the library entry imported only when chosen; the overflow
 // reported once.
 #include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "kx/kxstringfiles.h"
 #include "ydhost/Document.h"
 #include "ydhost/LibraryFiles.h"
+#include "ydhost/Session.h"
 
 namespace kxtest {
 namespace {
@@ -225,6 +227,43 @@ TEST_F(KXResPopupsTest, AResourceContentListsWhatItAcceptsAndBringsInOnlyWhenAsk
   c.selected_resource(true, name, h);
   EXPECT_TRUE(name.IsEmpty());
   EXPECT_EQ(h, nullptr);
+}
+
+
+// Showing the content in a zero-based item binds it to that item's control
+// (one higher) of the dialog the value names; refreshes reach that binding.
+// Without a content, or before an item is known, nothing reaches the host.
+TEST_F(KXResPopupsTest, AShownContentIsBoundToItsItemAndRefreshedThere) {
+  std::ostringstream out;
+  ydhost::Session session(host, out, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  auto listed = [&] {
+    out.str("");
+    EXPECT_EQ(session.RunLine("resource-content"), 0);
+    return out.str();
+  };
+  kx_resource_manager_utils c;
+  c.show_content(2, 7);  // no content yet
+  c.update_content(7, 0);
+  EXPECT_FALSE(c.is_shown());
+  EXPECT_EQ(listed(), "");
+  kxerror err;
+  c.init_content(err, 0, 16, TXString(), TXString("Pick"), 0, TXString());
+  ASSERT_FALSE(err.failed());
+  c.update_content(7, 0);  // not shown anywhere: no item
+  c.show_content(-1, 7);
+  EXPECT_FALSE(c.is_shown());
+  EXPECT_EQ(listed(), "");
+  c.show_content(2, 7);
+  EXPECT_TRUE(c.is_shown());
+  EXPECT_EQ(c.item(), 2);
+  c.update_content(7, 1);
+  c.update_content2(7, 2);
+  const std::string text = listed();
+  EXPECT_NE(text.find("dialog 7 control 3: \"Pick\""), std::string::npos) << text;
+  EXPECT_NE(text.find("shown, refreshed 2"), std::string::npos) << text;
+  // A refresh of another dialog counts nowhere.
+  c.update_content(8, 0);
+  EXPECT_NE(listed().find("shown, refreshed 2"), std::string::npos);
 }
 
 }  // namespace

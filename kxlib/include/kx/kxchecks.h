@@ -26,6 +26,8 @@ void kx_mark_object_9751(KDObjectHandle object);
 int32_t kx_count_resources_96();
 // The text that explains the detail levels' thresholds (2 or 3 levels).
 void kx_get_detail_level_text(TXString& out, int16_t levels);
+// The name of detail level 1 (low), 2 (medium) or 3 (high).
+void kx_detail_level_name(TXString& out, int32_t level);
 // Empty (14), 64 characters or more (15) or taken (17): errors of 14502.
 void kx_check_new_resource_name(kxerror& error, const TXString& name);
 // The host's check of a new name; a refusal is shown (error 17 of 14560 for

@@ -30,6 +30,9 @@ struct kx_standardklassen {
   void set_title(const TXString& t) { title = t; }
   void add_standard_class(const TXString& text) { add(text, TXString(kKXStandardClassImage)); }
   void add(const TXString& text, const TXString& image);
+  // One named entry while the document classes new objects automatically:
+  // the dialog can take that class without offering a choice.
+  bool is_single_auto_class() const;
 };
 
 struct kx_attr_dlg_par {

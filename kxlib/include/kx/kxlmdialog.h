@@ -495,6 +495,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   double get_item_real_in_mode(int32_t item);
   void set_item_real_in_mode(int32_t item, const double& value, bool select);
   void host_item_request(int32_t item);
+  // Puts the name of detail level 1 to 3 into the control's text (its
+  // parameter marker), focus preserved.
+  void kx_detail_level_texts(int32_t item, int32_t level);
 
   // Registered pull-downs and radio groups.
   int32_t register_pulldown(int32_t item, const TXString& emptyText);
@@ -864,6 +867,58 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Every control (the first two always, the others when above 0) gets the
   // greatest left and the greatest right edge among them.
   void align_columns(const int32_t (&ids)[8]);
+  // Takes a rectangle as the control's without moving it; false for an id
+  // without a cache entry.
+  bool store_item_rect(int32_t item, int32_t left, int32_t top, int32_t right, int32_t bottom);
+  // The rectangle shrunk by one pixel on every side (-1 each when unknown).
+  bool get_item_inner_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
+  // The cached size less 2 each way (-3, -3 when unknown).
+  void get_item_inner_size(int32_t item, int32_t* width, int32_t* height);
+  // One edge replaced: the control is resized.
+  void set_item_left(int32_t item, int32_t value);
+  void set_item_right(int32_t item, int32_t value);
+  void set_item_top(int32_t item, int32_t value);
+  void set_item_bottom(int32_t item, int32_t value);
+  void set_item_width(int32_t item, int32_t width);
+  // Width plus delta when that stays at least 1; bottom plus delta.
+  void grow_item_width(int32_t item, int32_t delta);
+  void grow_item_height(int32_t item, int32_t delta);
+  // Moved, size kept, so that the named edge lies at the value.
+  void move_item_left_to(int32_t item, int32_t value);
+  void move_item_right_to(int32_t item, int32_t value);
+  void move_item_top_to(int32_t item, int32_t value);
+  void move_item_bottom_to(int32_t item, int32_t value);
+  // Widens the drawing rectangle in one direction to the aspect of the
+  // control's inner area.
+  void fit_rect_to_item(int32_t item, double& x1, double& y1, double& x2, double& y2);
+  // When b's left lies less than gap right of a's right, both move apart by
+  // half the shortfall (truncated); c and d follow a and b.
+  void spread_apart(int32_t a, int32_t b, int32_t gap = 10);
+  void spread_apart_with(int32_t a, int32_t b, int32_t c, int32_t d, int32_t gap = 10);
+  void keep_left_of(int32_t a, int32_t b);
+  void keep_right_of(int32_t a, int32_t b);
+  void place_left_of(int32_t a, int32_t b);
+  void place_right_of(int32_t a, int32_t b);
+  void match_horizontal_edges(int32_t a, int32_t b);
+  void match_vertical_edges(int32_t a, int32_t b);
+  // The ids up to the first below 1, each centred on a and placed gap
+  // beyond the previous one (right, left or below).
+  void row_right_of(int32_t a, int32_t gap, const int32_t (&ids)[6]);
+  void row_left_of(int32_t a, int32_t gap, const int32_t (&ids)[6]);
+  void column_below(int32_t a, int32_t gap, const int32_t (&ids)[6], bool aligned = false);
+  void column_below_aligned(int32_t a, int32_t gap, const int32_t (&ids)[6]) { column_below(a, gap, ids, true); }
+  // The label a centred on b at b's left; b then 10 pixels right of a.
+  void put_label_before(int32_t a, int32_t b);
+  // The greatest edge among the known ids of at least 1; -1 when none.
+  int32_t max_left(const int32_t* ids, int32_t n);
+  int32_t max_right(const int32_t* ids, int32_t n);
+  int32_t max_bottom(const int32_t* ids, int32_t n);
+  // Every bottom (resizing, or moving) or right to the greatest one.
+  void align_bottoms(const int32_t* ids, int32_t n);
+  void align_bottoms_by_moving(const int32_t* ids, int32_t n);
+  void align_rights(const int32_t* ids, int32_t n);
+  // The ids of at least 1, in order, into six slots (the rest -1).
+  static void collect_ids(const int32_t (&ids)[5], int32_t (&out)[6], int32_t* n);
 
   // Tree lists (at most six): a registered list browser shown as groups
   // with child rows; a click on a group's node opens or closes it. The
@@ -1027,6 +1082,16 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Size memory: greater than 0 remembers the dialog's size and lists.
   int32_t m_size_memory = 0;
   size_safer m_size_safer;
+  // Switches the size memory on under the data name nameIndex of table
+  // 14549, with one list (item 0 or more) or up to twelve.
+  void enable_size_memory(int16_t listItem, int16_t columnCount, int16_t nameIndex);
+  void enable_size_memory_lists(const int16_t (&items)[kKXSizeSaferLists],
+                                const int16_t (&columnCounts)[kKXSizeSaferLists], int16_t nameIndex);
+  // Defaults stored (where 0 or more) and saved only while no dialog width
+  // is saved: the user's sizes stay.
+  void set_size_memory_defaults(const int16_t (&widths)[kKXSizeSaferLists][kKXSizeSaferColumns], int16_t width,
+                                int16_t height, const int16_t (&sortColumns)[kKXSizeSaferLists],
+                                const int16_t (&sortDirections)[kKXSizeSaferLists]);
 
   int32_t dialog_id() const { return m_dialog_id; }
   CallBackBlock* host() const { return m_host; }

@@ -12,6 +12,7 @@
 #include "IResourceManagerContent.h"
 #include "TXString.h"
 #include "YCOMPtr.h"
+#include "ydfc/tools/ResourceListCategorized.h"
 #include "kx/kxerror.h"
 
 inline constexpr int32_t kKXPopupItems = 5000;
@@ -82,6 +83,43 @@ void kx_resource_display_name(const TXString& name, TXString& out);
 // host has none.
 void kx_host_string(int32_t kind, TXString& out);
 
+class kx_lm_dlg;
+struct kx_dlg_event;
+
+// A categorised resource pop-up of a KX dialog on the SDK's categorised
+// list. It never lists the library's placeholder resources (named
+// "__kx_fake__..."); every other resource is listed only when
+// accept_resource answers true (nothing here: a list showing KX resources
+// overrides it).
+class kx_resource_list_categorized : public YDFC::Tools::YDResourceListCategorized {
+ public:
+  kx_resource_list_categorized() = default;
+  ~kx_resource_list_categorized() override = default;
+
+  // The document category of the options' object type (flag: one category
+  // per resource folder), default texts.
+  virtual void Setup(uint8_t options, uint8_t flag);
+  virtual void on_resource_hook() {}
+  virtual bool accept_resource(KDObjectHandle) { return false; }
+
+  void reset_options();
+  // Sets the categories up and installs the placeholder filter; true.
+  bool init_list();
+  // Rebuilds the categories, sends the category menu the first time and
+  // the entries every time.
+  void fill_popup(kx_lm_dlg* dialog, int32_t item, int32_t value);
+  // An event of the pop-up (control item or -item): the chosen entry's
+  // name, its resource brought into the document when bringIn.
+  bool chosen_resource_name(kx_lm_dlg* dialog, int32_t item, const kx_dlg_event* event, bool bringIn,
+                            TXString& name);
+  // The placeholder filter, through the list whose operation is running.
+  static bool placeholder_filter(KDObjectHandle h);
+
+  bool filled = false;
+  uint8_t category_options = 16;
+  uint8_t category_flag = 1;
+};
+
 // Drives the host's resource-manager content for one dialog item: the
 // resources of a type (by object type, kind code or plug-in name) from the
 // document and a library folder, filtered by the two accept operations; a
@@ -104,6 +142,14 @@ class kx_resource_manager_utils {
   void init_content(kxerror& err, int32_t type, int16_t typeNumber, const TXString& typeName, const TXString& name,
                     int32_t folderSpec, const TXString& folder);
   void attach_content(int32_t dialog, int32_t item);
+  // Shows the content in the zero-based item (value goes to the host as
+  // given: the dialog's id); the item is kept for the refreshes.
+  void show_content(int16_t item, int32_t value);
+  // Asks the host to refresh the item the content is shown in.
+  void update_content(int32_t value1, int32_t value2);
+  void update_content2(int32_t value1, int32_t value2) { update_content(value1, value2); }
+  bool is_shown() const { return m_shown; }
+  int16_t item() const { return m_item; }
   void selected_resource(bool bringIn, TXString& name, KDObjectHandle& h);
   void selected_resource2(bool bringIn, TXString& name, KDObjectHandle& h);
   Yardlow::IResourceManagerContent* content() const { return m_content.Get(); }

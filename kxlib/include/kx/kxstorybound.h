@@ -14,9 +14,13 @@
 
 class kx_lm_dlg;
 
+// kind: 0 the layer's elevation, 1 the layer's top, 2 a level of the
+// layer's story (the level names it); the flag is the host's.
 struct kx_level_reference {
   TXString level;
   double offset = 0;
+  int16_t kind = 2;
+  uint8_t flag = 0;
 };
 
 struct kx_story_bound_record {
@@ -55,9 +59,11 @@ std::vector<TXString> level_names(const kx_story_bound_record& bound, bool top);
 // refill is 1) and selects the part's level, or entry 0 when it is not
 // listed.
 void fill_level_popup(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top);
-// Reads the part's pull-down and offset field into the bound. A selection
-// on the separator (or none) keeps the level the bound had.
-void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top);
+// Reads the part's pull-down and offset field into the bound: the host
+// reads the chosen entry's text as a binding. A selection on the separator
+// (or none) keeps the level the bound had. A story level chosen while the
+// bound's layer has no story is error 35 (naming the layer).
+void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top, kxerror* error = nullptr);
 // The part's elevation: the level's elevation in the layer's story plus
 // the offset; -9876 when the layer, story or level is missing or the
 // offset is undefined.

@@ -1,6 +1,8 @@
 // Refusals shown to the user.
 #include "kx/kxchecks.h"
 
+#include <string>
+
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxerror.h"
@@ -89,6 +91,12 @@ void kx_get_detail_level_text(TXString& out, int16_t levels) {
   TXString params[12];
   for (int i = 0; i < count; ++i) kx_scale_ratio_texts(thresholds[i], params[2 * i], params[2 * i + 1]);
   kx_insert_params(out, params);
+}
+
+void kx_detail_level_name(TXString& out, int32_t level) {
+  const TXString key(("detail_level_" + std::to_string(level)).c_str());
+  kx_load_string(gHostCallBack, out, TXString(kKXMiscStrings), key);
+  if (out.IsEmpty()) kx_string_not_found_text(TXString(kKXMiscStrings), key, out);
 }
 
 void kx_check_new_resource_name(kxerror& error, const TXString& name) {

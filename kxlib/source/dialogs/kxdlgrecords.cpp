@@ -3,6 +3,7 @@
 #include "ModuleLink.h"
 #include "kx/kxfont14.h"
 #include "kx/kxnumeric.h"
+#include "kx/kxobjecttree.h"
 #include "kx/kxstringfiles.h"
 
 void kx_standardklassen::reset() {
@@ -16,6 +17,10 @@ void kx_standardklassen::add(const TXString& text, const TXString& image) {
   entries[count].text = text;
   entries[count].image = image;
   ++count;
+}
+
+bool kx_standardklassen::is_single_auto_class() const {
+  return count == 1 && !entries[0].text.IsEmpty() && kx_is_auto_classing_on();
 }
 
 void kx_attr_dlg_par::reset() {

@@ -1,4 +1,5 @@
 #include "kx/kxpreview.h"
+#include "kx/kxcustomcontrol.h"
 
 #include <algorithm>
 #include <cmath>
@@ -476,6 +477,12 @@ void lmd_zeichnen::end_drawing() {
 void lmd_zeichnen::refresh_preview() {
   if (!m_symbol || !m_d) return;
   kx_reset_object(gHostCallBack, m_symbol);
+  // An owner-drawn control shows a copy of the preview symbol as its image.
+  if (m_item >= 1)
+    if (kx_custom_control_reg* reg = m_d->custom_control_registration(m_item); reg && reg->control) {
+      set_custom_control_image(*reg, m_symbol);
+      return;
+    }
   kx_symbol_preview preview;
   md_update_symbolpreview(m_cb ? m_cb : gHostCallBack, m_d->dialog_id(), m_item, [&] {
     TXString name;

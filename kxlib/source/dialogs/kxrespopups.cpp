@@ -1,4 +1,5 @@
 #include "kx/kxrespopups.h"
+#include "kx/kxlmdialog.h"
 
 #include "HostRoutines.h"
 #include "ISDK.h"
@@ -165,6 +166,88 @@ bool AcceptSecond(KDObjectHandle h, void* context) {
 }
 }  // namespace
 
+// ---- the categorised pop-up ----
+
+namespace {
+// The list whose operation is running: the filter asks it.
+kx_resource_list_categorized* gCurrentList = nullptr;
+
+class CurrentList {
+ public:
+  explicit CurrentList(kx_resource_list_categorized* list) : fPrevious(gCurrentList) { gCurrentList = list; }
+  ~CurrentList() { gCurrentList = fPrevious; }
+  CurrentList(const CurrentList&) = delete;
+  CurrentList& operator=(const CurrentList&) = delete;
+
+ private:
+  kx_resource_list_categorized* fPrevious;
+};
+
+constexpr char kPlaceholderPrefix[] = "__kx_fake__";
+}  // namespace
+
+bool kx_resource_list_categorized::placeholder_filter(KDObjectHandle h) {
+  if (!h || !gSDK) return false;
+  TXString name;
+  gSDK->GetObjectName(h, name);
+  if (name.Left(11).Equal(TXString(kPlaceholderPrefix))) return false;
+  return gCurrentList && gCurrentList->accept_resource(h);
+}
+
+void kx_resource_list_categorized::Setup(uint8_t options, uint8_t flag) {
+  CurrentList current(this);
+  AddCurrentDocumentCategory(int8_t(options), TXString(), TXString(), flag != 0);
+}
+
+void kx_resource_list_categorized::reset_options() {
+  filled = false;
+  category_options = 16;
+  category_flag = 1;
+}
+
+bool kx_resource_list_categorized::init_list() {
+  Setup(category_options, category_flag);
+  CurrentList current(this);
+  // Only the document and open-file categories hold resource objects the
+  // filter can look at.
+  SetDocumentObjectFilter(&placeholder_filter);
+  SetOpenFilesObjectFilter(&placeholder_filter);
+  return true;
+}
+
+void kx_resource_list_categorized::fill_popup(kx_lm_dlg* dialog, int32_t item, int32_t) {
+  if (!dialog || item <= 0) return;
+  CurrentList current(this);
+  Refresh();
+  if (!filled) {
+    SendCategoryMenu(dialog->dialog_id(), item);
+    filled = true;
+  }
+  FillImageItems(dialog->dialog_id(), item);
+  int64_t row = 0;
+  SelectImageItem(dialog->dialog_id(), item, row);
+}
+
+bool kx_resource_list_categorized::chosen_resource_name(kx_lm_dlg* dialog, int32_t item, const kx_dlg_event* event,
+                                                        bool bringIn, TXString& name) {
+  name.Clear();
+  if (!dialog || item == 0 || !event) return false;
+  item = item < 0 ? -item : item;
+  if (event->item != item && event->item != -item) return false;
+  CurrentList current(this);
+  if (!OnImagePopupEvent(dialog->dialog_id(), event->item, event->data)) return false;
+  const int32_t index = GetSelectedIndex();
+  if (index < 0) return false;
+  YDFC::Tools::YDResourceList& list = GetSelectedList();
+  if (bringIn) {
+    KDObjectHandle h = list.CallForResource(index);
+    if (h && gSDK) gSDK->GetObjectName(h, name);
+  } else {
+    list.GetResourceText(index, name);
+  }
+  return true;
+}
+
 int32_t kx_resource_manager_utils::reset_content() {
   m_content = YCOMPtr<Yardlow::IResourceManagerContent>();
   m_shown = false;
@@ -209,6 +292,18 @@ void kx_resource_manager_utils::attach_content(int32_t dialog, int32_t item) {
   gSDK->AttachResourceContent(dialog, item, m_content.Get());
   m_item = int16_t(item - 1);
   m_shown = true;
+}
+
+void kx_resource_manager_utils::show_content(int16_t item, int32_t value) {
+  if (!m_content || item < 0 || !gSDK) return;
+  m_item = item;
+  gSDK->ShowResourceContent(item + 1, m_content.Get(), value);
+  m_shown = true;
+}
+
+void kx_resource_manager_utils::update_content(int32_t value1, int32_t value2) {
+  if (!m_content || m_item < 0 || !gSDK) return;
+  gSDK->UpdateResourceContent(m_item + 1, value1, value2);
 }
 
 void kx_resource_manager_utils::selected_resource(bool bringIn, TXString& name, KDObjectHandle& h) {

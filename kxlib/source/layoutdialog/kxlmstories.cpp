@@ -102,7 +102,7 @@ void fill_level_popup(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top) 
   dialog->suppress_events(saved);
 }
 
-void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top) {
+void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top, kxerror* error) {
   if (!dialog) return;
   const int32_t item = top ? group.top_popup : group.bottom_popup;
   const int32_t field = top ? group.top_offset : group.bottom_offset;
@@ -111,8 +111,19 @@ void read_part(kx_lm_dlg* dialog, kx_story_bound_group& group, bool top) {
   if (item > 0) {
     int32_t selected = -1;
     JD_GetSelectedChoiceIndex(dialog->host(), dialog->dialog_id(), item, &selected);
-    if (selected >= 0 && size_t(selected) < names.size() && names[size_t(selected)] != TXString("-"))
-      part.level = names[size_t(selected)];
+    int16_t kind = 2;
+    bool flag = false;
+    TXString level;
+    if (selected >= 0 && size_t(selected) < names.size() && gSDK &&
+        gSDK->ParseLevelBindingName(names[size_t(selected)], kind, flag, level)) {
+      part.kind = kind;
+      part.flag = flag ? 1 : 0;
+      part.level = level;
+      if (kind == 2 && !StoryOfLayer(group.bound.layer) && error && !error->failed()) {
+        error->set(kErrors, 35);
+        error->add_param(group.bound.layer);
+      }
+    }
   }
   if (field > 0) part.offset = kx_dlg_get_item_dimension(dialog->host(), dialog->dialog_id(), field);
 }
@@ -217,9 +228,11 @@ kxerror kx_lm_dlg::check_story_bound(int32_t key, kx_story_bound_record& out) {
   if (i < 0) return error;
   kx_story_bound_group* g = m_story_bounds[size_t(i)].get();
   if (g->enabled) {
-    kx_story_bound_ops::read_part(this, *g, true);
-    kx_story_bound_ops::read_part(this, *g, false);
-    if (g->top_offset > 0 && !Defined(g->bound.top.offset)) {
+    kx_story_bound_ops::read_part(this, *g, true, &error);
+    kx_story_bound_ops::read_part(this, *g, false, &error);
+    if (error.failed()) {
+      // A level the layer cannot offer: reported as such.
+    } else if (g->top_offset > 0 && !Defined(g->bound.top.offset)) {
       error.set(kErrors, 37);
     } else if (g->bottom_offset > 0 && !Defined(g->bound.bottom.offset)) {
       error.set(kErrors, 38);

@@ -10,6 +10,8 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxchecks.h"
+#include "kx/kxstringfiles.h"
 #include "kx/kxcoord.h"
 #include "kx/kxhostvars.h"
 #include "kx/kxlocale.h"
@@ -377,6 +379,28 @@ void kx_lm_dlg::set_item_real_in_mode(int32_t item, const double& value, bool se
     set_item_real(item, value / 25.4, select, 2);
   else
     set_item_real(item, value, select, 1);
+}
+
+// The control's text names a detail level through its parameter marker:
+// the level's name, or a note that the document's thresholds leave only
+// one level to show.
+void kx_lm_dlg::kx_detail_level_texts(int32_t item, int32_t level) {
+  if (item < 1) return;
+  const TXString table("RUZovededIzedodizu1/Strings/14544 kKXUniversalLibraryMiscStrings.ydstrings");
+  TXString text, name;
+  get_item_text(item, text);
+  if (level == 3) {
+    if (kx_get_preference_real(m_host, 538) > 0 && kx_get_preference_real(m_host, 539) > 0)
+      kx_detail_level_name(name, 3);
+    else
+      kx_get_string(m_host, name, table, TXString("medium_detail_level_only"));
+  } else if (kx_get_preference_short(m_host, 540) < 1) {
+    kx_get_string(m_host, name, table, TXString("high_detail_level_only"));
+  } else {
+    kx_detail_level_name(name, level);
+  }
+  kx_insert_params(text, name);
+  set_item_text(item, text, false);
 }
 
 // ---- coordinates, metres and inserted text ----

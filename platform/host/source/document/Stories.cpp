@@ -100,6 +100,31 @@ void Install(Host& host) {
     }
     return true;
   });
+  // A binding's display name: the layer's own heights by their names, a
+  // story level by its own; the flag shows nowhere.
+  sdk.On<GetLevelBindingName>([](int16_t kind, bool, const TXString& level, TXString& out) {
+    if (kind == 0)
+      out = TXString("Layer Elevation");
+    else if (kind == 1)
+      out = TXString("Layer Top");
+    else
+      out = level;
+  });
+  // The separator and the empty text name no binding.
+  sdk.On<ParseLevelBindingName>([](const TXString& name, int16_t& kind, bool& flag, TXString& level) {
+    flag = false;
+    level.Clear();
+    if (name.IsEmpty() || name.Equal(TXString("-"))) return false;
+    if (name.EqualNoCase(TXString("Layer Elevation")))
+      kind = 0;
+    else if (name.EqualNoCase(TXString("Layer Top")))
+      kind = 1;
+    else {
+      kind = 2;
+      level = name;
+    }
+    return true;
+  });
 }
 
 HostPart part("stories", &Install);

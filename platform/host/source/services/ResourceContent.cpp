@@ -288,6 +288,10 @@ struct Binding {
   // A mode-bar binding belongs to the tool that was running when it was
   // made; a later tool's pop-up in the same place is not bound by it.
   const void* tool = nullptr;
+  // A dialog binding made by ShowResourceContent, and how often the module
+  // asked its display refreshed since.
+  bool shown = false;
+  int32_t updates = 0;
   IResourceManagerContent* Get() const { return content.Get(); }
 };
 struct ContentState {
@@ -316,6 +320,19 @@ void Install(Host& host) {
   sdk.On<AttachResourceContent>([](int32_t dialog, int32_t control, IResourceManagerContent* content) {
     Host& h = *Host::Current();
     State(h).dialogs[{dialog, control}] = Binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+  });
+  // Showing a content in a control binds it there; the value names the
+  // dialog. A refresh counts against the binding it names.
+  sdk.On<ShowResourceContent>([](int32_t control, IResourceManagerContent* content, int32_t dialog) {
+    Host& h = *Host::Current();
+    Binding binding{YCOMPtr<IResourceManagerContent>(content), h.CurrentModule()};
+    binding.shown = true;
+    State(h).dialogs[{dialog, control}] = binding;
+  });
+  sdk.On<UpdateResourceContent>([](int32_t control, int32_t dialog, int32_t) {
+    auto& dialogs = State(*Host::Current()).dialogs;
+    auto it = dialogs.find({dialog, control});
+    if (it != dialogs.end()) ++it->second.updates;
   });
   // Selecting by name in a dialog's pop-up is choosing in the content bound
   // to it; a name the content lacks leaves the choice as it was.
@@ -372,12 +389,13 @@ void InstallPopupTexts(Host& host) {
 }
 HostPart popupTexts("resource content pop-up texts", &InstallPopupTexts, 3);
 
-void Describe(std::ostream& out, const std::string& where, IResourceManagerContent* content) {
+void Describe(std::ostream& out, const std::string& where, IResourceManagerContent* content, const Binding* binding = nullptr) {
   auto* c = static_cast<ResourceContent*>(content);
   TXString chosen;
   c->GetSelectedName(chosen);
   out << where << ": \"" << ToUtf8(c->Prompt()) << "\" chosen \"" << ToUtf8(Text(chosen)) << "\""
       << (c->IsSelectionInDocument() ? " (in the document)" : "") << "\n";
+  if (binding && binding->shown) out << "  shown, refreshed " << binding->updates << "\n";
   if (c->Variant()) out << "  variant " << c->Variant() << "\n";
   if (const auto& state = c->State())
     out << "  state \"" << ToUtf8(state->name) << "\" " << state->flags[0] << state->flags[1] << state->flags[2] << "\n";
@@ -395,7 +413,7 @@ int CmdResourceContent(Session& s, const std::vector<std::string>& args) {
     for (auto& [key, content] : state.dialogs)
       if (content.Get())
         Describe(s.out, "dialog " + std::to_string(key.first) + " control " + std::to_string(key.second),
-                 content.Get());
+                 content.Get(), &content);
     return 0;
   }
   IResourceManagerContent* content = nullptr;

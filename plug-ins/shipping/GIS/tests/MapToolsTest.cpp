@@ -23,6 +23,7 @@
 #include "ydhost/ProvidersWidgets.h"
 #include "ydhost/Session.h"
 #include "ydhost/UI.h"
+#include "ydhost/Progress.h"
 #include "ESRI/MapTools.h"
 #include "TaggedValueRecord.h"
 #include "ydhost/ImageObjects.h"
@@ -700,6 +701,11 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   const auto pixels = ydhost::ImagePixelsOf(host, image->id);
   ASSERT_TRUE(pixels);
   EXPECT_GT(pixels->width, 1);
+  // Every download done: the info bar is closed, not kept open.
+  const ydhost::InfoBarRecord& bar = ydhost::Progress(host).bar;
+  EXPECT_FALSE(bar.shown);
+  EXPECT_FALSE(bar.keptOpen);
+  EXPECT_GE(bar.ends, 1);
   out.str("");
   Run({"map-server log"});
   const std::string log = out.str();
@@ -746,6 +752,21 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   const ydhost::Object* gone = doc.Find(id);
   EXPECT_TRUE(!gone || gone->links.list == ydhost::ListKind::None);
   Run({"map-server stop"});
+}
+
+// The update support registers the georeference's data tag with the host
+// when it starts (the host keeps it, the tools never hear of it) and
+// answers what the host answered.
+TEST_F(MapToolsTest, TheResetSupportRegistersTheGeoreferenceTag) {
+  Run({"notify SELC"});
+  out.str("");
+  Run({"update-log"});
+  const std::string log = out.str();
+  const size_t tag = log.find("data tag GIS: GRef\n");
+  ASSERT_NE(tag, std::string::npos) << log;
+  // Its own start follows, answering the registration's 0.
+  EXPECT_EQ(log.compare(log.find('\n', tag) + 1, 9, "init GIS:"), 0) << log;
+  EXPECT_NE(log.find("init GIS: 0", tag), std::string::npos) << log;
 }
 
 // The stake tool without a map: nothing is asked of the server; the

@@ -1123,6 +1123,24 @@ TEST_F(OnlineTest, ThePortalConfigurationIsReadOnceItNamesTheBaseMaps) {
   EXPECT_TRUE(CListServices::PortalConfiguration().basemaps.IsEmpty());
 }
 
+// A download worker's context opened first (a base map running) knows only
+// the built-in portal: the host thread's first context in that span sets
+// the user's portal, so the gallery asked from a dialog still answers.
+TEST_F(OnlineTest, AContextSpanAWorkerBeganTakesTheHostsPortal) {
+  WritePortalConfiguration(kPortalConfiguration);
+  std::unique_ptr<CWebContext> worker;
+  std::thread([&] { worker = std::make_unique<CWebContext>(); }).join();
+  EXPECT_TRUE(worker->GetPortalURL().IsEmpty());
+  CWebContext context;
+  EXPECT_EQ(context.GetPortalURL().GetStdString(), server.base);
+  CListServices catalogue(&context);
+  std::vector<SItemInfo> items;
+  size_t total = 0;
+  catalogue.ListBasemapGallery(items, 0, 25, total);
+  EXPECT_EQ(items.size(), 3u);
+  worker.reset();
+}
+
 TEST_F(OnlineTest, TheBaseMapGalleryResolvesEachWebMapsBaseLayer) {
   WritePortalConfiguration(kPortalConfiguration);
   CWebContext context;
@@ -1813,6 +1831,139 @@ TEST_F(MapServerPeer, LayerTreeAndAPictureAtEPSG4326) {
   for (const auto& c : cases) EXPECT_EQ(red(c.x, c.y), c.red) << c.x << "," << c.y;
   image.reset();
   VSIUnlink(name.c_str());
+}
+
+
+// ---- Feature queries against a real feature server ----
+
+class KoopPeer : public GISTest {
+ protected:
+  void TearDown() override {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+    }
+    CWebContext::ResetSharedState();
+    GISTest::TearDown();
+  }
+  // Copies the server and its GeoJSON files into the build folder and
+  // installs its locked packages there once; an empty text when it can run.
+  std::string Install() {
+    namespace fs = std::filesystem;
+    const fs::path source = fs::path(GIS_TEST_DATA_DIR).parent_path() / "koop";
+    dir = fs::path(YD_BINARY_DIR) / "gis-koop";
+    fs::create_directories(dir / "data");
+    for (const char* f : {"package.json", "package-lock.json", "server.cjs"})
+      fs::copy_file(source / f, dir / f, fs::copy_options::overwrite_existing);
+    for (const auto& entry : fs::directory_iterator(source / "data"))
+      fs::copy_file(entry.path(), dir / "data" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    if (fs::exists(dir / "node_modules" / "@koopjs" / "koop-core")) return {};
+    const std::string cd = "cd '" + dir.string() + "' && ";
+    if (std::system((cd + "npm ci --no-audit --no-fund >/dev/null 2>&1").c_str()) == 0) return {};
+    if (std::system((cd + "timeout 30 npm ping >/dev/null 2>&1").c_str()) != 0)
+      return "the npm registry cannot be reached: the feature server's packages are not installed";
+    return "!npm ci failed in " + dir.string();
+  }
+  // Starts the server on a free loopback port; its base address.
+  std::string Start() {
+    const int port = FreeLoopbackPort();
+    if (port <= 0) return {};
+    const std::string folder = dir.string(), portText = std::to_string(port);
+    pid = fork();
+    if (pid == 0) {
+      if (chdir(folder.c_str()) != 0) _exit(127);
+      setenv("SUPPRESS_NO_CONFIG_WARNING", "1", 1);
+      execlp("node", "node", "server.cjs", portText.c_str(), "data", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return "http://127.0.0.1:" + portText + "/file-geojson/rest/services";
+  }
+  // Geographic degrees to UTM 32N metres through PROJ's own program.
+  static std::vector<std::pair<double, double>> Utm32(const std::vector<std::pair<double, double>>& lonLat) {
+    std::string input;
+    for (const auto& p : lonLat) input += std::to_string(p.second) + " " + std::to_string(p.first) + "\\n";
+    std::istringstream lines(Run("printf '" + input + "' | cs2cs -f %.6f EPSG:4326 EPSG:25832"));
+    std::vector<std::pair<double, double>> out;
+    for (double x, y, z; lines >> x >> y >> z;) out.push_back({x, y});
+    return out;
+  }
+
+  std::filesystem::path dir;
+  pid_t pid = -1;
+};
+
+TEST_F(KoopPeer, FeaturesOfAGeoJSONServerLandWhereCs2csPutsThem) {
+  if (std::system("command -v node >/dev/null && command -v npm >/dev/null && command -v cs2cs >/dev/null") != 0)
+    GTEST_SKIP() << "node, npm or cs2cs is not installed (scripts/install-deps)";
+  const std::string problem = Install();
+  if (!problem.empty() && problem[0] != '!') GTEST_SKIP() << problem;
+  ASSERT_TRUE(problem.empty()) << problem.substr(1);
+  const std::string base = Start();
+  ASSERT_FALSE(base.empty());
+
+  // The document lies in UTM 32N; its origin at (533000 m, 5684000 m), its
+  // unit the millimetre.
+  constexpr double kX0 = 533000, kY0 = 5684000;
+  CWebContext context;
+  ESRI::Data::CFeatureTask task(&context);
+  task.SetTransform([](std::vector<double>& xs, std::vector<double>& ys) {
+    for (double& x : xs) x = (x - kX0) * 1000;
+    for (double& y : ys) y = (y - kY0) * 1000;
+  });
+  auto query = [&](const char* name, double x1, double y1, double x2, double y2) {
+    const double a[2] = {x1, y1}, b[2] = {x2, y2};
+    return GroupMembers(task.CreateFeatures(SServiceRef(TXString(base + "/" + name + "/FeatureServer"),
+                                                        TXString(name), 4),
+                                            a, b, 0, 25832));
+  };
+  using P = std::vector<std::pair<double, double>>;
+  auto inDocument = [&](const P& lonLat) {
+    P out = Utm32(lonLat);
+    for (auto& p : out) p = {(p.first - kX0) * 1000, (p.second - kY0) * 1000};
+    return out;
+  };
+  auto expectNear = [](const P& got, const P& want, const char* what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].first, want[i].first, 1.0) << what << " vertex " << i;
+      EXPECT_NEAR(got[i].second, want[i].second, 1.0) << what << " vertex " << i;
+    }
+  };
+
+  // Waits for the server: the box round both wells.
+  std::vector<SMadeObject> wells;
+  for (int i = 0; i < 150 && wells.empty(); ++i) {
+    wells = query("wells", 533300, 5684600, 533600, 5684900);
+    if (wells.empty()) usleep(100000);
+  }
+  ASSERT_EQ(wells.size(), 2u) << RequestLogText(context);
+  const P well = inDocument({{9.4797, 51.3127}}), gate = inDocument({{9.4812, 51.3134}});
+  EXPECT_EQ(wells[0].type, 17);
+  expectNear(wells[0].points, well, "well");
+  expectNear(wells[1].points, gate, "gate");
+  // The box goes in the document's system: one round the well only.
+  wells = query("wells", 533400, 5684650, 533500, 5684750);
+  ASSERT_EQ(wells.size(), 1u);
+  expectNear(wells[0].points, well, "the well alone");
+  EXPECT_TRUE(query("wells", 534000, 5685000, 534100, 5685100).empty());
+
+  const auto roads = query("roads", 533300, 5684500, 533700, 5684900);
+  ASSERT_EQ(roads.size(), 1u);
+  EXPECT_FALSE(roads[0].closed);
+  expectNear(roads[0].points, inDocument({{9.4790, 51.3120}, {9.4801, 51.3125}, {9.4809, 51.3131}}), "lane");
+
+  // A ring keeps its corners, whichever way round the server writes it.
+  const auto parcels = query("parcels", 533300, 5684500, 533700, 5684900);
+  ASSERT_EQ(parcels.size(), 1u);
+  EXPECT_TRUE(parcels[0].closed);
+  const P corners = inDocument({{9.4792, 51.3122}, {9.4800, 51.3122}, {9.4800, 51.3128}, {9.4792, 51.3128}});
+  ASSERT_EQ(parcels[0].points.size(), 5u);
+  for (const auto& corner : corners) {
+    bool found = false;
+    for (const auto& p : parcels[0].points)
+      found |= std::hypot(p.first - corner.first, p.second - corner.second) < 1.0;
+    EXPECT_TRUE(found) << corner.first << ", " << corner.second;
+  }
 }
 
 }  // namespace

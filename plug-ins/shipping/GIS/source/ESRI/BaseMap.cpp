@@ -475,7 +475,12 @@ void CBaseMapToolImplementation::ProcessDownloads() {
     fInfoBar->SetStatus(Text("GISImageDownloadFail"), 2);
   }
   if (fImageObject) Changed(true);
-  if (fInfoBar && fPool->GetOutstandingCount() == 0) fInfoBar->End();
+  if (fInfoBar) {
+    if (fPool->GetOutstandingCount() != 0)
+      fInfoBar->KeepOpen(true);
+    else
+      fInfoBar->End();
+  }
 }
 
 // ---- the picture while the tools drag and turn ----
@@ -564,7 +569,9 @@ void CBaseMapToolImplementation::PlaceLocationMarkers() {
 int32_t CResetSupport::Init(Yardlow::Extension::IObjUpdateRegistration* context) {
   if (!context) return 0;
   for (uint32_t code : {kReplaced, kPlaced, kSelection, kLayer}) context->SubscribeNotification(code);
-  return 0;
+  // The georeference the document and its layers keep: registered, never
+  // forwarded to a tool.
+  return context->RegisterDataTag(kGeoReference);
 }
 
 void CResetSupport::Forward(uint32_t code) {

@@ -165,6 +165,7 @@ class CResetSupport : public YCOMImmediateImpl<Yardlow::Extension::IObjUpdateSup
   static constexpr uint32_t kPlaced = 0x64637073;     // 'dcps'
   static constexpr uint32_t kSelection = 0x53454C43;  // 'SELC'
   static constexpr uint32_t kLayer = 0x4C415952;      // 'LAYR'
+  static constexpr uint32_t kGeoReference = 0x47526566;  // 'GRef'
 
   explicit CResetSupport(CallBackBlock* = nullptr) {}
   int32_t Init(Yardlow::Extension::IObjUpdateRegistration* context) override;

@@ -149,8 +149,12 @@ CWebContext::CWebContext() {
       // The log's file is found through the host: only its thread makes
       // one; a span begun on a worker logs nothing.
       s.logger = hostThread ? std::make_shared<YDFC::Tools::CGenericLogger>(3, TXString("GeoOnlineLog.txt")) : nullptr;
-      s.portalURL = portal;
+      s.portalURL.Clear();
     }
+    // Only the host's thread knows the user's portal list (a worker answers
+    // the built-in default): a span a download worker began gets its portal
+    // from the first context the host's thread makes in it.
+    if (hostThread && s.portalURL.IsEmpty()) s.portalURL = portal;
     ++s.contextCount;
   }
   parked.reset();
