@@ -95,6 +95,13 @@ TEST_F(MathUtilsTest, Intersections) {
   ASSERT_TRUE(IntersectLineCircle(Pt(5, -10), Pt(5, 10), Pt(0, 0), 5, &p1, &p2));
   EXPECT_NEAR(p1.y, 0, kE);
   EXPECT_NEAR(p2.y, 0, kE);
+  // A slanted line y = x against a circle off the origin, centre (10, 5),
+  // radius 5: it crosses at (10, 10) and (5, 5), the larger x first.
+  ASSERT_TRUE(IntersectLineCircle(Pt(0, 0), Pt(20, 20), Pt(10, 5), 5, &p1, &p2));
+  EXPECT_NEAR(p1.x, 10, 1e-9);
+  EXPECT_NEAR(p1.y, 10, 1e-9);
+  EXPECT_NEAR(p2.x, 5, 1e-9);
+  EXPECT_NEAR(p2.y, 5, 1e-9);
   // A vertical line just outside the circle: no tolerance in that case.
   p1 = Pt(7, 7);
   EXPECT_FALSE(IntersectLineCircle(Pt(5.0000000001, -10), Pt(5.0000000001, 10), Pt(0, 0), 5, &p1, &p2));

@@ -38,6 +38,11 @@ TEST_F(PolylineTest, RecordsBoundsAndCopies) {
   EXPECT_EQ(p.GetVertexCount(), 2u);
   p.Reverse();
   EXPECT_EQ(p.GetVertex(0).point.x, -1);
+  // Two vertices make a line object; one makes none.
+  KDObjectHandle line = Corners({{0, 0}, {10, 0}}, false).CreatePolyObject();
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(Vertices(line).size(), 2u);
+  EXPECT_EQ(Corners({{0, 0}}, false).CreatePolyObject(), nullptr);
 }
 
 TEST_F(PolylineTest, ArcVerticesResolveIntoExplicitArcs) {
@@ -219,6 +224,10 @@ TEST_F(PolylineTest, PlaneHeightOfATiltedRing) {
   const WorldPt3 n = PlaneNormal(WorldPt3{0, 0, 0}, WorldPt3{1, 0, 0}, WorldPt3{0, 1, 0});
   EXPECT_NEAR(n.z, -1, 1e-12);  // (p3 - p1) x (p2 - p1)
   EXPECT_TRUE(ring.HasThreeDistinctVertices(0.5));
+  CPolygon3D two;
+  two.AddVertex(WorldPt3{0, 0, 0});
+  two.AddVertex(WorldPt3{10, 0, 0});
+  EXPECT_FALSE(two.HasThreeDistinctVertices(0.5));
   EXPECT_TRUE(ring.IsZDistinctFromFirst(0.5));  // heights 1, 21, 51, 31
   CPolygon3D line;
   for (double x : {0.0, 1.0, 2.0}) line.AddVertex(WorldPt3{x, x, 0});

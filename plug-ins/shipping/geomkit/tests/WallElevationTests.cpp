@@ -349,6 +349,12 @@ TEST_F(WallElevationTest, RoundWallsTopsAlongTheirArc) {
   double z = 0;
   EXPECT_TRUE(Z(Layer(), r45, r45, z));
   EXPECT_NEAR(z, 2750, 1e-6);
+  // The ring's centre lies inside every wall's box but on none of their
+  // tops: the layer has no height there (an object without a surface under
+  // the point adds nothing, not a height of 0).
+  z = -1;
+  EXPECT_FALSE(Z(Layer(), 0, 0, z));
+  EXPECT_EQ(z, -1);
   // The faces made for the lookup are gone again.
   EXPECT_EQ(LayerObjects().size(), 3u);
 }
