@@ -289,6 +289,21 @@ public:
         (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
     }
     virtual void EndFixedFunction(int32_t lights) { (void)lights; }
+
+    // The debug views a frame ends with: the frame's depth for `camera`, and
+    // the depth of one shadow map, by its running number over every light
+    // frustum of the shadow manager (-1: none).
+    virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }
+    virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }
+    // The drawing style of objects carrying `key` on the fixed-function path:
+    // line and fill colours and the increment added to the line width.
+    // Answers 0.
+    virtual int32_t SetFixedFunctionStyle(int32_t key, const float lineColor[4], const float fillColor[4],
+                                          float lineWidthIncrement)
+    {
+        (void)key, (void)lineColor, (void)fillColor, (void)lineWidthIncrement;
+        return 0;
+    }
 private:
     std::mutex fMeshMutex;
 };

@@ -1444,6 +1444,10 @@ ScriptCommands RootCon::GetCommands()
                 return std::string("ok");
             });
     };
+    // The tight render loop is not built into this engine.
+    commands["renderLoop"] = [](const std::string&, ScriptParams&) {
+        return std::string("TIGHT_QUORV_RENDER_LOOP_ENABLED must be enabled for this to work");
+    };
     commands["lodRamAllocated"] = [systems](const std::string& name, ScriptParams& params) {
         if (params.count("?") != 0 || params.count("help") != 0)
             return name + "\n   prints the amount of RAM used by LODs";

@@ -10,6 +10,7 @@
 #include "common/ViewRecords.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
+#include "renderengine/FixedFunctionPath.h"
 #include "renderengine/LightCheck.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
@@ -420,7 +421,31 @@ public:
 
     // Debug view: the frame's depth texture in the lower-left quarter of the
     // bound framebuffer, linearised with the camera's near and far.
-    void ShowFrameDepth(const Camera& camera);
+    void ShowFrameDepth(const Camera& camera) override;
+    // The same view of the atlas holding one light frustum's shadow map (by
+    // its running number, see FindLightFrustum), linearised with the near
+    // and far its projection gives; nothing for -1, without shadow maps or
+    // for a number past the last light frustum.
+    void ShowShadowMapDepth(int64_t lightFrustum) override;
+    // The n-th light frustum (from 0) walking the sub-view frusta, their
+    // lights and each light's frusta in order; false when there are fewer.
+    struct LightFrustumIndex {
+        size_t fSubView = 0;
+        size_t fLight = 0;
+        size_t fFrustum = 0;
+    };
+    bool FindLightFrustum(uint64_t n, LightFrustumIndex& found) const;
+    // The eye-space distances of the near and far planes of a projection
+    // (column-major 4 x 4): where normalised depth -1 and +1 lie on the view
+    // axis. False when the projection cannot be inverted.
+    static bool ProjectionDepthRange(const double projection[16], double& nearDistance, double& farDistance);
+    // Stores the fixed-function drawing style of a key (line colour, fill
+    // colour, line-width increment), replacing an earlier one; answers 0.
+    int32_t SetFixedFunctionStyle(int32_t key, const float lineColor[4], const float fillColor[4],
+                                  float lineWidthIncrement) override;
+    // The fixed-function drawing of dynamic objects, with the style table
+    // SetFixedFunctionStyle fills.
+    FixedFunctionPath fFixedFunction;
     // The engine's own target copied into the window at the rectangle
     // (nothing without one).
     void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) { PresentOwnTarget(x, y, width, height, 0); }

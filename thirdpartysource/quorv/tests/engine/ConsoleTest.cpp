@@ -80,10 +80,14 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "nonBatchDrawnPlanarObjectQueueEnabled nonBatchDrawnPlanarObjectRenderEnabled numTessellationThreads "
               "occlusionCullingEnabled octnodeExclusionFilter octnodeInclusionFilter octnodeMergeEnabled "
               "octnodeSplitEnabled odtDebug percentInfo print printOctnodes prioritizetess quorvAssert quorvEviction "
-              "quorvNoOp quorvPause quorvResume ramAllocated ramTracking reloadShaders sectionCapsEnabled "
+              "quorvNoOp quorvPause quorvResume ramAllocated ramTracking reloadShaders renderLoop sectionCapsEnabled "
               "showDepthBuffer staticFrameRenderEnabled stopVerboseVerify test textGreekThreshold textRenderEnabled "
               "textureRamAllocated validateMeshRefs viewFrustumCullingEnabled vramAllocated writeTexturesToDisk ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
+    // The tight render loop is not built in, whatever is asked of it.
+    for (const char* line : {"renderLoop", "renderLoop =?", "renderLoop frames=10"})
+        EXPECT_EQ(ExecuteScriptCommand(nullptr, line), "TIGHT_QUORV_RENDER_LOOP_ENABLED must be enabled for this to work")
+            << line;
 
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk"), "diskPath required\n");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "loadResourcesFromDisk ?").rfind("loadResourcesFromDisk *=diskPath\n", 0), 0u);
