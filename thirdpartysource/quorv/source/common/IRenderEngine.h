@@ -295,15 +295,8 @@ public:
     // frustum of the shadow manager (-1: none).
     virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }
     virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }
-    // The drawing style of objects carrying `key` on the fixed-function path:
-    // line and fill colours and the increment added to the line width.
-    // Answers 0.
-    virtual int32_t SetFixedFunctionStyle(int32_t key, const float lineColor[4], const float fillColor[4],
-                                          float lineWidthIncrement)
-    {
-        (void)key, (void)lineColor, (void)fillColor, (void)lineWidthIncrement;
-        return 0;
-    }
+    // The red square of a recent failed check, bottom left.
+    virtual void ShowAssertGraphic() {}
 private:
     std::mutex fMeshMutex;
 };

@@ -133,10 +133,31 @@ bool GeometryEngine::CullCameras(uint16_t flags, bool changed, bool draw, int64_
             octree->QueueGeometry(camera, 0, request, 3);
         }
         engine->PushCamera(&camera);
+        // A crop's camera carries the crop's key as its id; the main camera is 0.
+        const ScreenCropSetup crop = camera.fCameraID != 0 ? SetupScreenCrop(camera.fCameraID) : ScreenCropSetup{};
         indices += engine->Render();
+        TeardownScreenCrop(crop, camera.fCameraID);
         engine->PopCamera();
     }
+    if (draw)
+        ShowDebugViews(*engine);
     return true;
+}
+
+void GeometryEngine::ShowDebugViews(IRenderEngine& engine)
+{
+    const EngineSettings& settings = EngineSettings::Get();
+    if (settings.showDepthBuffer && !fCameras.empty())
+        engine.ShowFrameDepth(fCameras.front());
+    const int64_t shadowMap = settings.shadowMapToShow;
+    if (shadowMap != -1)
+        engine.ShowShadowMapDepth(shadowMap);
+    const double shownFor = settings.quorvAssert;
+    if (shownFor > 0) {
+        const double sinceMs = static_cast<double>(SteadyNanoseconds() - settings.lastAssertTime) / 1e6;
+        if (shownFor > sinceMs / 1000.0)
+            engine.ShowAssertGraphic();
+    }
 }
 
 bool GraphicsEngine::PrepareFrameData(uint16_t flags, uint64_t scene, bool interactive, int32_t pass)
@@ -314,6 +335,7 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
             BeginOctnodeCaptureFrame();
+            fGeometryEngine->fCurrentSceneKey = scene;
             const bool drawn = fGeometryEngine->RenderScene(flags, changed, indices);
             EndOctnodeCaptureFrame();
             fVisibleSetChanged = false;

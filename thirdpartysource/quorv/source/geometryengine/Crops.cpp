@@ -3,6 +3,11 @@
 // clip volume.
 #include "geometryengine/GeometryEngine.h"
 
+#include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
+#include "common/Verify.h"
+#include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 
 #include <cmath>
@@ -83,6 +88,54 @@ void GeometryEngine::RemoveCropClipPlanes(uint64_t cropKey, uint64_t sceneKey, b
         for (auto& entry : *maps)
             if (allScenes || entry.first == sceneKey)
                 entry.second.erase(cropKey);
+}
+
+Camera* GeometryEngine::CropScreenCamera(uint64_t cropKey)
+{
+    auto additional = fAdditionalScreenCameras.find(cropKey);
+    if (additional != fAdditionalScreenCameras.end())
+        return &additional->second;
+    return fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
+}
+
+GeometryEngine::ScreenCropSetup GeometryEngine::SetupScreenCrop(uint64_t cropKey)
+{
+    ScreenCropSetup setup;
+    if (!EngineSettings::Get().cropEnabled)
+        return setup;
+    auto crop = fCrops.find(cropKey);
+    if (crop == fCrops.end() || crop->second.first == nullptr)
+        return setup;
+    GraphicObject& object = *crop->second.first;
+    // The crop's own instance sits under (0, crop key, 0, any, 0).
+    InstanceMetaData* instance = nullptr;
+    for (auto& [key, data] : object.fInstances)
+        if (key.words[0] == 0 && key.words[1] == cropKey && key.words[2] == 0 && key.words[4] == 0) {
+            instance = &data;
+            break;
+        }
+    if (instance == nullptr)
+        return setup;
+    if (instance->fSceneKey != ~uint64_t(0) && instance->fSceneKey != fCurrentSceneKey)
+        return setup;
+    setup.fCrop = &object;
+    setup.fInstance = instance;
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    Camera* camera = CropScreenCamera(cropKey);
+    const bool pushed = engine != nullptr && camera != nullptr && engine->PushScreenCrop(object, *instance, *camera);
+    setup.fInForce = pushed;
+    VERIFYMSG("Quorv::GeometryEngine::SetupScreenCrop", __LINE__, pushed, "crop render failed");
+    return setup;
+}
+
+void GeometryEngine::TeardownScreenCrop(const ScreenCropSetup& setup, uint64_t cropKey)
+{
+    if (!setup.fInForce || setup.fCrop == nullptr || setup.fInstance == nullptr)
+        return;
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    Camera* camera = CropScreenCamera(cropKey);
+    if (engine != nullptr && camera != nullptr)
+        engine->PopScreenCrop(*setup.fCrop, *setup.fInstance, *camera);
 }
 
 }  // namespace Quorv

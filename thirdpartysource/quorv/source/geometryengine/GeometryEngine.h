@@ -22,6 +22,7 @@ namespace Quorv {
 
 class GraphicObject;
 class InstanceMetaData;
+class IRenderEngine;
 class OctNode;
 class Octree;
 class Scene;
@@ -133,6 +134,23 @@ public:
     // The plane sets cut by the clip volume's box and planes; empty when none remains.
     std::vector<std::vector<std::array<double, 4>>> ClipToVolume(
         const std::vector<std::vector<std::array<double, 4>>>& sets) const;
+    // A screen crop drawn around one camera's passes: the crop object and
+    // its instance (both null when nothing was set up: crops switched off,
+    // no such crop, no crop instance, or an instance of another scene), and
+    // whether the render engine put the crop in force. Only a crop in force
+    // is lifted again, so a refused crop leaves the state stacks untouched.
+    struct ScreenCropSetup {
+        GraphicObject* fCrop = nullptr;
+        InstanceMetaData* fInstance = nullptr;
+        bool fInForce = false;
+    };
+    ScreenCropSetup SetupScreenCrop(uint64_t cropKey);
+    void TeardownScreenCrop(const ScreenCropSetup& setup, uint64_t cropKey);
+    // The screen camera a crop is drawn with: the additional screen camera
+    // under its key, else the first screen camera; null without either.
+    Camera* CropScreenCamera(uint64_t cropKey);
+    // The scene the frame draws (crops of other scenes are not set up).
+    uint64_t fCurrentSceneKey = 0;
     std::map<uint64_t, std::pair<GraphicObject*, std::vector<uint64_t>>> fCrops;
     std::map<uint64_t, CropPlaneMap> fCropClipPlanes;
     std::map<uint64_t, CropPlaneMap> fClippedCropClipPlanes;
@@ -152,6 +170,10 @@ public:
     // the next frame's data on its way before it is drawn.
     bool PreemptiveRenderScene(uint16_t flags, bool changed);
     bool CullCameras(uint16_t flags, bool changed, bool draw, int64_t& indices);
+    // The debug views a drawn frame ends with, as the settings ask: the
+    // frame's depth for the main camera, one shadow map's depth, and the
+    // failed-check square while a failed check is recent enough.
+    void ShowDebugViews(IRenderEngine& engine);
 
     std::vector<Camera> fScreenCameras;
     std::map<uint64_t, Camera> fAdditionalCameras;

@@ -10,7 +10,6 @@
 #include "common/ViewRecords.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
-#include "renderengine/FixedFunctionPath.h"
 #include "renderengine/LightCheck.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
@@ -427,6 +426,7 @@ public:
     // and far its projection gives; nothing for -1, without shadow maps or
     // for a number past the last light frustum.
     void ShowShadowMapDepth(int64_t lightFrustum) override;
+    void ShowAssertGraphic() override;
     // The n-th light frustum (from 0) walking the sub-view frusta, their
     // lights and each light's frusta in order; false when there are fewer.
     struct LightFrustumIndex {
@@ -439,19 +439,30 @@ public:
     // (column-major 4 x 4): where normalised depth -1 and +1 lie on the view
     // axis. False when the projection cannot be inverted.
     static bool ProjectionDepthRange(const double projection[16], double& nearDistance, double& farDistance);
-    // Stores the fixed-function drawing style of a key (line colour, fill
-    // colour, line-width increment), replacing an earlier one; answers 0.
-    int32_t SetFixedFunctionStyle(int32_t key, const float lineColor[4], const float fillColor[4],
-                                  float lineWidthIncrement) override;
-    // The fixed-function drawing of dynamic objects, with the style table
-    // SetFixedFunctionStyle fills.
-    FixedFunctionPath fFixedFunction;
     // The engine's own target copied into the window at the rectangle
     // (nothing without one).
     void BlitToClient(int32_t x, int32_t y, int32_t width, int32_t height) { PresentOwnTarget(x, y, width, height, 0); }
     // Every batch backing (six groups of four lists, each from its last
     // entry) until the callable answers false.
     void ForEachBatchList(const std::function<bool(BatchBacking*)>& visit);
+    // What the engine holds for a list of objects: how many batch backings
+    // it keeps and, for every shown instance (not invisible) of the listed
+    // objects and each of their meshes, the batch and backing the pair lives
+    // in and its highest ready level (-1 when none or without render data).
+    // Empty without GL rendering.
+    struct ObjectRenderData {
+        GraphicObject* fObject = nullptr;
+        Mesh* fMesh = nullptr;
+        InstanceMetaData* fInstance = nullptr;
+        Batch* fBatch = nullptr;
+        BatchBacking* fBacking = nullptr;
+        int64_t fReadyLevel = -1;
+    };
+    struct ObjectRenderDataReport {
+        size_t fBackings = 0;
+        std::vector<ObjectRenderData> fPairs;
+    };
+    ObjectRenderDataReport GetObjectRenderData(const std::vector<GraphicObject*>& objects);
     std::string DescribeLastMemBlock();
 
     SectionCapMgr& GetSectionCapMgr() { return *fSectionCapMgr; }

@@ -1,5 +1,5 @@
-// Addressing one light frustum's shadow map by its running number, the debug
-// view of its depth, and the fixed-function style table.
+// Addressing one light frustum's shadow map by its running number and the
+// debug view of its depth.
 #include "renderengine/RenderEngine.h"
 
 #include "geometryengine/Camera.h"
@@ -60,7 +60,9 @@ void RenderEngine::ShowShadowMapDepth(int64_t lightFrustum)
     // A light frustum that never got a tile or a projection has no map.
     if (at.fFrustum >= light.fSlots.size() || at.fFrustum >= light.fProj.size())
         return;
-    const size_t atlas = static_cast<size_t>(std::max(light.fSlots[at.fFrustum].fAtlas, 0));
+    if (light.fSlots[at.fFrustum].fAtlas < 0)
+        return;
+    const size_t atlas = static_cast<size_t>(light.fSlots[at.fFrustum].fAtlas);
     if (atlas >= shadows.fAtlases.size() || !shadows.fAtlases[atlas])
         return;
     double nearDistance = 0.0, farDistance = 0.0;
@@ -68,16 +70,6 @@ void RenderEngine::ShowShadowMapDepth(int64_t lightFrustum)
         return;
     // Directional lights project orthographically, point and spot lights in perspective.
     GL::ShowDepthTexture(shadows.fAtlases[atlas]->textureName, light.fKind != 0, nearDistance, farDistance);
-}
-
-int32_t RenderEngine::SetFixedFunctionStyle(int32_t key, const float lineColor[4], const float fillColor[4],
-                                            float lineWidthIncrement)
-{
-    HighlightStyle& style = fFixedFunction.fHighlightStyles[key];
-    std::copy(lineColor, lineColor + 4, style.fWireColor.begin());
-    std::copy(fillColor, fillColor + 4, style.fSolidColor.begin());
-    style.fExtraLineWidth = lineWidthIncrement;
-    return 0;
 }
 
 }  // namespace Quorv

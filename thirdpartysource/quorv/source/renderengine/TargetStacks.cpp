@@ -8,7 +8,10 @@
 #include "gl/FrameBuffer.h"
 #include "gl/GLStateMgr.h"
 #include "geometryengine/Camera.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/RenderData.h"
 #include "gl/GLDiagnostics.h"
+#include "gl/RenderingCapabilities.h"
 #include "gl/ImageTexture.h"
 #include "renderengine/MemoryReports.h"
 #include "renderengine/RenderBackings.h"
@@ -144,9 +147,49 @@ void RenderEngine::ShowFrameDepth(const Camera& camera)
         GL::ShowDepthTexture(fClientDepthTexture->textureName, camera.fProjectionType == 1, camera.fNear, camera.fFar);
 }
 
+void RenderEngine::ShowAssertGraphic()
+{
+    GL::ShowAssertGraphic();
+}
+
 void RenderEngine::ForEachBatchList(const std::function<bool(BatchBacking*)>& visit)
 {
     fBackings->ForEachBatchBacking(visit);
+}
+
+RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std::vector<GraphicObject*>& objects)
+{
+    ObjectRenderDataReport report;
+    if (RenderingCapabilities::Instance().advancedRendering == 0)
+        return report;
+    ForEachBatchList([&](BatchBacking*) {
+        ++report.fBackings;
+        return true;
+    });
+    for (GraphicObject* object : objects) {
+        if (object == nullptr)
+            continue;
+        for (auto& [key, instance] : object->fInstances) {
+            (void)key;
+            if (instance.fKind == 3)
+                continue;
+            object->ForEachMesh([&](Mesh* mesh) {
+                ObjectRenderData pair;
+                pair.fObject = object;
+                pair.fMesh = mesh;
+                pair.fInstance = &instance;
+                if (instance.HasRenderData(*mesh)) {
+                    RenderData& data = *instance.RenderData(*mesh);
+                    pair.fBatch = data.fBatch;
+                    pair.fBacking = data.fBacking;
+                    pair.fReadyLevel = data.HighestReadyLevel();
+                }
+                report.fPairs.push_back(pair);
+                return true;
+            });
+        }
+    }
+    return report;
 }
 
 std::string RenderEngine::DescribeLastMemBlock()

@@ -749,3 +749,61 @@ TEST_F(RenderEngineTest, TheAutotuneReadBackBufferFollowsTheFrameSizeWhileShadow
     EXPECT_EQ(log.Text().find("VRAM leak"), std::string::npos);
     EXPECT_EQ(glIsBuffer(pbo), GL_FALSE);
 }
+
+namespace {
+
+TEST_F(RenderEngineTest, ObjectRenderDataNamesEachShownPairsBatchBackingAndReadyLevel)
+{
+    GraphicObject& shown = AddBox(1, {-1, -1, -1}, {1, 1, 1}, {0.5f, 0.5f, 0.5f, 1.0f});
+    GraphicObject& hidden = AddBox(2, {2, 2, 2}, {3, 3, 3}, {0.5f, 0.5f, 0.5f, 1.0f});
+    GraphicObject& unplaced = AddBox(3, {-3, -3, 2}, {-2, -2, 3}, {0.5f, 0.5f, 0.5f, 1.0f});
+    unplaced.fInstances.begin()->second.fKind = 1;  // black and white: still shown
+    Publish();
+    hidden.fInstances.begin()->second.fKind = 3;  // invisible
+    // A shown instance added after publishing has no render data yet.
+    InstanceMapKey later;
+    later.words[0] = 99;
+    InstanceMetaData& fresh = unplaced.AddInstance(later, unplaced.fInstances.begin()->second);
+    size_t meshes = 0;
+    shown.ForEachMesh([&](Mesh*) { return ++meshes != 0; });
+    ASSERT_GT(meshes, 0u);
+    size_t backings = 0;
+    engine->ForEachBatchList([&](BatchBacking*) { return ++backings != 0; });
+    ASSERT_GT(backings, 0u);
+
+    const RenderEngine::ObjectRenderDataReport report = engine->GetObjectRenderData({&shown, &hidden, nullptr, &unplaced});
+    EXPECT_EQ(report.fBackings, backings);
+    ASSERT_EQ(report.fPairs.size(), 3 * meshes) << "shown: one instance; hidden: none; the third: two";
+    size_t placed = 0, bare = 0;
+    for (const RenderEngine::ObjectRenderData& pair : report.fPairs) {
+        ASSERT_NE(pair.fObject, &hidden);
+        ASSERT_NE(pair.fMesh, nullptr);
+        if (pair.fInstance == &fresh) {
+            ++bare;
+            EXPECT_EQ(pair.fBatch, nullptr);
+            EXPECT_EQ(pair.fBacking, nullptr);
+            EXPECT_EQ(pair.fReadyLevel, -1);
+            continue;
+        }
+        ++placed;
+        RenderData& data = *pair.fInstance->RenderData(*pair.fMesh);
+        EXPECT_NE(pair.fBatch, nullptr);
+        EXPECT_EQ(pair.fBatch, data.fBatch);
+        EXPECT_EQ(pair.fBacking, data.fBacking);
+        EXPECT_GE(pair.fReadyLevel, 0);
+        EXPECT_EQ(pair.fReadyLevel, data.HighestReadyLevel());
+    }
+    EXPECT_EQ(placed, 2 * meshes);
+    EXPECT_EQ(bare, meshes);
+
+    // Without GL rendering the engine walks nothing.
+    RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
+    const auto advanced = capabilities.advancedRendering;
+    capabilities.advancedRendering = 0;
+    const RenderEngine::ObjectRenderDataReport off = engine->GetObjectRenderData({&shown});
+    capabilities.advancedRendering = advanced;
+    EXPECT_EQ(off.fBackings, 0u);
+    EXPECT_TRUE(off.fPairs.empty());
+}
+
+}  // namespace

@@ -350,6 +350,139 @@ TEST_F(ShadowTest, TheFarTileHoldsTheAnalyticDepthOfThePlaneAndTheBoxTop)
     shadows->EndShadows();
 }
 
+TEST_F(ShadowTest, LightFrustaAreNumberedOverSubViewsLightsAndTheirFrustaInOrder)
+{
+    // Sub-view 0: a light without frusta, then one with two; sub-view 1: a
+    // spot light's one, a light without, a point light's six.
+    std::vector<SubViewFrustum>& frusta = shadows->fSubViewFrustums;
+    frusta.assign(2, SubViewFrustum{});
+    frusta[0].fLights.resize(2);
+    frusta[0].fLights[1].fFrustumCount = 2;
+    frusta[1].fLights.resize(3);
+    frusta[1].fLights[0].fFrustumCount = 1;
+    frusta[1].fLights[2].fFrustumCount = 6;
+    struct Case {
+        uint64_t n;
+        bool found;
+        size_t subView, light, frustum;
+    };
+    const Case cases[] = {
+        {0, true, 0, 1, 0}, {1, true, 0, 1, 1}, {2, true, 1, 0, 0}, {3, true, 1, 2, 0},
+        {8, true, 1, 2, 5}, {9, false, 0, 0, 0}, {~uint64_t(0), false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        RenderEngine::LightFrustumIndex at;
+        ASSERT_EQ(engine->FindLightFrustum(c.n, at), c.found) << c.n;
+        if (!c.found)
+            continue;
+        EXPECT_EQ(at.fSubView, c.subView) << c.n;
+        EXPECT_EQ(at.fLight, c.light) << c.n;
+        EXPECT_EQ(at.fFrustum, c.frustum) << c.n;
+    }
+    frusta.clear();
+    RenderEngine::LightFrustumIndex none;
+    EXPECT_FALSE(engine->FindLightFrustum(0, none));
+}
+
+TEST_F(ShadowTest, AProjectionsDepthRangeIsWhereNormalisedDepthEndsOnTheViewAxis)
+{
+    struct Case {
+        const char* what;
+        bool perspective;
+        double l, r, b, t, n, f;
+    };
+    const Case cases[] = {
+        {"symmetric frustum", true, -1, 1, -1, 1, 2, 50},
+        {"off-centre frustum", true, 0.5, 3, -2, 0.25, 0.1, 7},
+        {"orthographic box", false, -4, 4, -4, 4, 3, 30},
+        {"orthographic box behind the eye", false, 0, 8, 1, 2, -5, 12},
+    };
+    for (const Case& c : cases) {
+        double projection[16];
+        if (c.perspective)
+            FrustumMatrix(c.l, c.r, c.b, c.t, c.n, c.f, projection);
+        else
+            OrthographicMatrix(c.l, c.r, c.b, c.t, c.n, c.f, projection);
+        double nearDistance = 0, farDistance = 0;
+        ASSERT_TRUE(RenderEngine::ProjectionDepthRange(projection, nearDistance, farDistance)) << c.what;
+        EXPECT_NEAR(nearDistance, c.n, 1e-9 * std::max(1.0, std::fabs(c.n))) << c.what;
+        EXPECT_NEAR(farDistance, c.f, 1e-9 * c.f) << c.what;
+    }
+    const double singular[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1};
+    double nearDistance = 7, farDistance = 7;
+    EXPECT_FALSE(RenderEngine::ProjectionDepthRange(singular, nearDistance, farDistance));
+    EXPECT_EQ(nearDistance, 7);
+    EXPECT_EQ(farDistance, 7);
+}
+
+TEST_F(ShadowTest, OneShadowMapsAtlasIsShownAndNothingForNoneOrPastTheLastFrustum)
+{
+    AddQuad(1, -4, -4, 4, 4, 0, {0.5f, 0.5f, 0.5f, 1});
+    MakeScene();
+    geometry->fSceneMin[0] = geometry->fSceneMin[1] = -4;
+    geometry->fSceneMax[0] = geometry->fSceneMax[1] = 4;
+    geometry->fSceneMin[2] = 0;
+    geometry->fSceneMax[2] = 1;
+    DirectionalLight(0, 0, 1);
+    shadows->fShadowMapSize = 64;
+    shadows->fShadowOptions.fAutotuneMode = 3;
+    engine->PushGLState(0, false);
+    ASSERT_FALSE(shadows->BeginShadows());
+    engine->PopGLState(false);
+    ASSERT_EQ(shadows->fAtlases.size(), 1u);
+    ASSERT_EQ(shadows->fAtlasSizes[0], (std::pair{128, 64}));
+
+    constexpr int kView = 64;
+    GLuint colour = 0, framebuffer = 0;
+    glGenTextures(1, &colour);
+    glBindTexture(GL_TEXTURE_2D, colour);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kView, kView, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glGenFramebuffers(1, &framebuffer);
+    auto show = [&](int64_t number) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colour, 0);
+        glViewport(0, 0, kView, kView);
+        glDisable(GL_DEPTH_TEST);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        engine->ShowShadowMapDepth(number);
+        return ReadFramebuffer(framebuffer, kView, kView);
+    };
+    auto magenta = [](const uint8_t* p) { return p[0] == 255 && p[1] == 0 && p[2] == 255; };
+    auto untouched = [&](const Image& image) {
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x)
+                if (!magenta(image.At(x, y)))
+                    return false;
+        return true;
+    };
+    // The atlas fills the lower-left quarter: the near tile (left) holds
+    // nothing, the far tile (right) the plane at its analytic depth.
+    const double split = 9 - 19 * (std::sqrt(2.0) - 1);
+    const int plane = static_cast<int>(std::lround(split / (split + 10) * 255));
+    for (int64_t number : {0, 1}) {
+        const Image shown = show(number);
+        EXPECT_NEAR(shown.At(8, 16)[0], 255, 1) << number << ": the near tile is empty";
+        EXPECT_NEAR(shown.At(24, 16)[0], plane, 2) << number << ": the plane in the far tile";
+        EXPECT_TRUE(magenta(shown.At(48, 48))) << number << ": the rest is untouched";
+        EXPECT_TRUE(magenta(shown.At(40, 8))) << number;
+    }
+    EXPECT_TRUE(untouched(show(-1))) << "no shadow map asked for";
+    EXPECT_TRUE(untouched(show(2))) << "two light frusta: number 2 is past the last";
+    shadows->EndShadows();
+    // A light frustum whose tile was never placed shows nothing.
+    shadows->fSubViewFrustums.assign(1, SubViewFrustum{});
+    shadows->fSubViewFrustums[0].fLights.resize(1);
+    shadows->fSubViewFrustums[0].fLights[0].fFrustumCount = 1;
+    EXPECT_TRUE(untouched(show(0)));
+    shadows->ReleaseShadowMaps();
+    EXPECT_TRUE(untouched(show(0))) << "no shadow maps at all";
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteTextures(1, &colour);
+}
+
 }  // namespace
 
 namespace {
