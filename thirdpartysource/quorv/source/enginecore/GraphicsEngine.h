@@ -180,6 +180,11 @@ public:
     // Offers every object and view camera to the sink as export providers,
     // without the engine lock (enginecore/ExportProviders.cpp); 0.
     int32_t ExportScene(ISceneExportSink* sink);
+    // The materials (ascending ID, then a cube-map background's six faces
+    // under -100000 to -100005) and the objects (ascending key, each part,
+    // then the instances in ascending key) pushed into the two handlers; a
+    // null handler is skipped. Answers 0.
+    int32_t ExportScene(IMaterialsHandler* materials, ISceneHandler* scene);
     // Scene files (enginecore/SceneFiles.cpp): the ".ydscene" text stream and
     // the ".ydmaterials" binary stream of this engine.
     int32_t SerializeScene(const std::string& baseName);

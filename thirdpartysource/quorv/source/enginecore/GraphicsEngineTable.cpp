@@ -53,8 +53,7 @@ int32_t GraphicsEngineTable::ExportScene(ISceneExportSink* sink) { return fEngin
 
 int32_t GraphicsEngineTable::ExportScene(IMaterialsHandler* materials, ISceneHandler* scene)
 {
-    (void)materials, (void)scene;
-    return 0;
+    return fEngine.ExportScene(materials, scene);
 }
 
 int32_t GraphicsEngineTable::SetEdgeOverride(int32_t key, const float* firstColor, const float* secondColor,

@@ -3,7 +3,9 @@
 #include "common/EngineSettings.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/Camera.h"
+#include "common/IRenderEngine.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/GraphicObject.h"
 #include "gl/GLWrappers.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
@@ -480,6 +482,103 @@ void QuorvScenePopulator::AddInstance(const InstanceKey& key, int32_t vis, const
 int32_t QuorvMaterialPopulator::AddMaterial(int64_t materialID, const float rgba[4], IMaterialProvider* material)
 {
     fMaterials.CreateMaterial(static_cast<uint64_t>(materialID), rgba, material);
+    return 0;
+}
+
+SceneFileMesh ExportedMesh(const Mesh& part)
+{
+    SceneFileMesh mesh;
+    mesh.meshFlags = 0;
+    // Only the solid display mode travels; other parts go empty.
+    if ((part.fHandle >> 56) != 0 || part.fDetailLevels.empty())
+        return mesh;
+    const DetailLevel& level = part.fDetailLevels.back();
+    mesh.points = level.fPositions;
+    mesh.normals = level.fNormals;
+    mesh.indices.reserve(level.fIndices.size());
+    for (uint32_t index : level.fIndices)
+        mesh.indices.push_back(index & 0xFFFFu);
+    mesh.elementCount = level.fIndices.size();
+    std::copy(part.fColor, part.fColor + 4, mesh.values);
+    const int32_t material = part.fMaterialRecord != nullptr ? static_cast<int32_t>(part.fMaterialRecord->fID) : 0;
+    mesh.materialID = static_cast<uint64_t>(static_cast<int64_t>(material));
+    mesh.flags[0] = part.fRepeatU != 0;
+    mesh.flags[1] = part.fRepeatV != 0;
+    mesh.meshFlags = part.fFlags;
+    // The last coordinate set, taken at each index of the level in order.
+    if (!part.fTexCoords.empty()) {
+        const std::vector<float>& set = part.fTexCoords.back();
+        mesh.uvs.reserve(2 * level.fIndices.size());
+        for (uint32_t index : level.fIndices) {
+            const size_t at = 2 * size_t(index);
+            mesh.uvs.push_back(at + 1 < set.size() ? set[at] : 0.0f);
+            mesh.uvs.push_back(at + 1 < set.size() ? set[at + 1] : 0.0f);
+        }
+    }
+    return mesh;
+}
+
+int32_t GraphicsEngine::ExportScene(IMaterialsHandler* materials, ISceneHandler* scene)
+{
+    std::lock_guard<std::recursive_mutex> lock(fEngineLock);
+    if (EngineSettings::Get().quorvNoOp || fObjects.empty())
+        return 0;
+    if (materials != nullptr) {
+        std::map<uint64_t, std::shared_ptr<Material>> table;
+        if (fMaterialMgr) {
+            std::lock_guard<std::mutex> tableLock(fMaterialMgr->fLock);
+            table = fMaterialMgr->fMaterials;
+        }
+        materials->BeginMaterials(table.size());
+        for (const auto& [id, material] : table) {
+            if (!material)
+                continue;
+            uint32_t bytesPerPixel = 0;
+            const std::vector<unsigned char> pixels = TexturePixels(material->fColorTexture.get(), bytesPerPixel);
+            const uint32_t pixelCount = bytesPerPixel != 0 ? static_cast<uint32_t>(pixels.size() / bytesPerPixel) : 0;
+            const uint32_t width = pixels.empty() ? 0 : static_cast<uint32_t>(material->fColorTexture->width);
+            SerializedMaterialProvider_Legacy provider(material->fColor, pixels.empty() ? nullptr : pixels.data(),
+                                                       width, bytesPerPixel, pixelCount);
+            materials->AddMaterial(static_cast<int64_t>(id), material->fColor, &provider);
+        }
+        // A cube-map background's six faces follow under their own IDs.
+        IRenderEngine* render = fSystems.RenderEngineIfAny();
+        const BackgroundData* background = render != nullptr ? render->GetCurrentBackground() : nullptr;
+        if (background != nullptr && (background->fType == 5 || background->fType == 6)) {
+            const float none[4] = {-1.0f, -1.0f, -1.0f, -1.0f};
+            for (int face = 0; face < 6; ++face) {
+                const ImageTexture* image = background->fSkyImages[face];
+                uint32_t bytesPerPixel = 0;
+                const std::vector<unsigned char> pixels = TexturePixels(image, bytesPerPixel);
+                const uint32_t pixelCount =
+                    bytesPerPixel != 0 ? static_cast<uint32_t>(pixels.size() / bytesPerPixel) : 0;
+                SerializedMaterialProvider_Legacy provider(none, pixels.empty() ? nullptr : pixels.data(),
+                                                           pixels.empty() ? 0 : static_cast<uint32_t>(image->width),
+                                                           bytesPerPixel, pixelCount);
+                materials->AddMaterial(-100000 - face, none, &provider);
+            }
+        }
+    }
+    if (scene != nullptr) {
+        scene->BeginScene(fObjects.size());
+        for (const auto& [key, object] : fObjects) {
+            std::vector<const Mesh*> parts;
+            for (const GraphicObject::MeshList* list : {&object.fSolid, &object.fWire, &object.fPlanar, &object.fPoint})
+                for (const Mesh& part : *list)
+                    parts.push_back(&part);
+            scene->BeginObject(key, parts.size(), 0);
+            for (const Mesh* part : parts) {
+                const SceneFileMesh copy = ExportedMesh(*part);
+                SerializedMeshData data(copy);
+                scene->AddMesh(&data);
+            }
+            for (const auto& [instanceKey, instance] : object.fInstances) {
+                InstanceKey words;
+                std::copy(instanceKey.words, instanceKey.words + 5, words.words);
+                scene->AddInstance(words, instance.fKind, instance.Transform());
+            }
+        }
+    }
     return 0;
 }
 

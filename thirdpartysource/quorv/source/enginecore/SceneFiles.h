@@ -15,6 +15,7 @@ namespace Quorv {
 
 struct Camera;
 class GraphicObject;
+class Mesh;
 class MaterialMgr;
 class Systems;
 
@@ -30,7 +31,10 @@ struct SceneFileMesh {
     // The key of the mesh's material in the materials stream; 0 for none.
     uint64_t materialID = 0;
     uint32_t textureCount = 0;
-    bool flags[2] = {false, false};
+    bool flags[2] = {false, false};  // repeatH, repeatV
+    // The mesh flags answered (with 0x400 added by setFlag400): a read mesh
+    // starts as 0x80, an exported one carries its part's flags.
+    int32_t meshFlags = 0x80;
     std::vector<float> uvs;  // two per coordinate
 };
 
@@ -57,7 +61,7 @@ public:
                              double& textHeight, bool useMaterialColor, bool& useColors) override;
     bool IsFilled() override { return true; }
     bool IsClosed() override { return false; }
-    int32_t GetFlags() override { return 0x80 | (fMesh.setFlag400 ? 0x400 : 0); }
+    int32_t GetFlags() override { return fMesh.meshFlags | (fMesh.setFlag400 ? 0x400 : 0); }
     int32_t GetNormalValue() override { return 1; }
 
 private:
@@ -75,6 +79,11 @@ void ReadSceneStream(std::istream& in, ISceneHandler& handler, Camera& camera, S
 
 // Header, one record per material in key order, texture blocks.
 void WriteMaterialsStream(std::ostream& out, MaterialMgr& materials);
+// The scene as one mesh part of the solid display mode (any other part goes
+// as an empty mesh, all of a part's lists left out) at the level the host
+// handed in first; indices go as their low 16 bits.
+SceneFileMesh ExportedMesh(const Mesh& part);
+
 // Reads a materials stream into the handler; a stream whose header is not
 // "YDMA" version 1, or whose records do not fit the stream, adds nothing.
 void ReadMaterialsStream(std::istream& in, IMaterialsHandler& handler);

@@ -4,6 +4,9 @@
 // the transforms they read with the engine that loaded them.
 #include "../gl/GLTestContext.h"
 #include "common/ClientServices.h"
+#include "common/EngineSettings.h"
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
 #include "common/ViewRecords.h"
 #include "enginecore/GraphicsEngineTable.h"
 #include "enginecore/SceneFiles.h"
@@ -407,4 +410,162 @@ TEST_F(SceneFilesTest, AMeshKeepsItsMaterialAndATextureWithPixelsItsBlock)
     ASSERT_NE(again->fColorTexture, nullptr);
     EXPECT_EQ(again->fColorTexture->width, 2);
     EXPECT_EQ(again->fColorTexture->height, 2);
+}
+
+namespace {
+
+// What the export into handlers delivers, mesh by mesh.
+struct ExportedScene : ISceneHandler {
+    struct Part {
+        uint32_t vertices = 0, normals = 0, primitives = 0, uvs = 0;
+        std::vector<uint32_t> indices;
+        double lastNormal[3] = {0, 0, 0};
+        uint64_t materialID = 0;
+        float color[4] = {0, 0, 0, 0};
+        int32_t flags = 0;
+    };
+    void BeginScene(uint64_t count) override { objectCount = count; }
+    IMeshAccess* BeginObject(uint64_t id, uint64_t meshes, uint32_t flag) override
+    {
+        begun.push_back({id, meshes, flag});
+        return nullptr;
+    }
+    int32_t AddMesh(IMeshData* mesh) override
+    {
+        Part part;
+        part.vertices = mesh->GetVertexCount();
+        part.normals = mesh->GetNormalCount();
+        part.primitives = mesh->GetPrimitiveCount();
+        part.uvs = mesh->GetUVCount();
+        for (uint32_t i = 0; i < 3 * part.primitives; ++i)
+            part.indices.push_back(mesh->GetIndex(i));
+        if (part.normals > 0)
+            mesh->GetNormal(part.normals - 1, part.lastNormal);
+        bool repeatH = false, repeatV = false;
+        EXPECT_TRUE(mesh->GetSolidAttributes(part.color, part.materialID, repeatH, repeatV));
+        part.flags = mesh->GetFlags();
+        parts.push_back(part);
+        return 0;
+    }
+    void AddInstance(const InstanceKey& key, int32_t vis, const double* transform) override
+    {
+        instances.push_back({key.words[0], key.words[1], uint64_t(vis)});
+        transforms.push_back(transform);
+    }
+    uint64_t objectCount = 0;
+    std::vector<std::array<uint64_t, 3>> begun, instances;
+    std::vector<Part> parts;
+    std::vector<const double*> transforms;
+};
+
+}  // namespace
+
+TEST_F(SceneFilesTest, TheExportIntoHandlersWalksMaterialsThenObjectsInKeyOrder)
+{
+    GraphicsEngine& engine = first.Engine();
+    ExportedScene scene;
+    KeptMaterials materials;
+    // Nothing to export: no handler is called.
+    EXPECT_EQ(first.ExportScene(&materials, &scene), 0);
+    EXPECT_TRUE(scene.begun.empty());
+    EXPECT_TRUE(materials.ids.empty());
+
+    MaterialMgr& table = *engine.GetMaterialMgr();
+    const float green[4] = {0, 1, 0, 0.25f}, grey[4] = {0.5f, 0.5f, 0.5f, 1};
+    {
+        std::lock_guard<std::mutex> lock(table.fLock);
+        table.fMaterials[17] = std::make_shared<Material>(green, 17, nullptr, nullptr, true);
+        table.fMaterials[5] = std::make_shared<Material>(grey, 5, nullptr, nullptr, true);
+        table.fMaterials[0xFFFFFFFEu] = std::make_shared<Material>(grey, 0xFFFFFFFEu, nullptr, nullptr, true);
+    }
+    GraphicObject& later = engine.fObjects[9];
+    GraphicObject& earlier = engine.fObjects[3];
+    // Indices past 16 bits keep only their low bits; normals travel as they are.
+    Mesh big = FullMesh(65540, {0, 65536, 65539});
+    big.fDetailLevels[0].fNormals[3 * 65539 + 0] = 0.6;
+    big.fDetailLevels[0].fNormals[3 * 65539 + 2] = 0.8;
+    big.fMaterialRecord = table.fMaterials[0xFFFFFFFEu].get();
+    big.fTexCoords = {{9, 9}, {0.25f, 0.5f, 0.75f, 1.0f}};  // the last set goes, by index
+    earlier.AddMesh(kSolidClass, std::move(big));
+    earlier.AddMesh(kWireClass, FullMesh(4, {0, 1, 2}));  // not the solid mode: exported empty
+    Mesh small = FullMesh(3, {2, 1, 0});
+    small.fMaterialRecord = table.fMaterials[17].get();
+    later.AddMesh(kSolidClass, std::move(small));
+    InstanceMetaData data;
+    data.fTransformPtr = turn;
+    data.fKind = 2;
+    InstanceMapKey second, first_;
+    second.words[0] = 2, second.words[1] = 8;
+    first_.words[0] = 1, first_.words[1] = 6;
+    earlier.AddInstance(second, data);
+    data.fKind = 0;
+    earlier.AddInstance(first_, data);
+    later.AddInstance(second, data);
+
+    ASSERT_EQ(first.ExportScene(&materials, &scene), 0);
+    EXPECT_EQ(materials.ids, (std::vector<int64_t>{5, 17, 0xFFFFFFFEll})) << "ascending ID";
+    EXPECT_EQ(materials.alpha, (std::vector<float>{1.0f, 0.25f, 1.0f}));
+    EXPECT_EQ(scene.objectCount, 2u);
+    ASSERT_EQ(scene.begun.size(), 2u);
+    EXPECT_EQ(scene.begun[0], (std::array<uint64_t, 3>{3, 2, 0})) << "object 3 first, its two parts";
+    EXPECT_EQ(scene.begun[1], (std::array<uint64_t, 3>{9, 1, 0}));
+    ASSERT_EQ(scene.parts.size(), 3u);
+    const ExportedScene::Part& wide = scene.parts[0];
+    EXPECT_EQ(wide.vertices, 65540u);
+    EXPECT_EQ(wide.normals, 65540u);
+    EXPECT_EQ(wide.indices, (std::vector<uint32_t>{0, 0, 3}));
+    EXPECT_EQ(wide.lastNormal[0], 0.6);
+    EXPECT_EQ(wide.lastNormal[2], 0.8);
+    EXPECT_EQ(wide.uvs, 3u) << "one coordinate per index";
+    EXPECT_EQ(wide.materialID, ~uint64_t(1)) << "a 32-bit ID widened with its sign";
+    EXPECT_FLOAT_EQ(wide.color[2], 0.75f);
+    EXPECT_EQ(wide.flags, 0x400) << "the part's own flags";
+    const ExportedScene::Part& wire = scene.parts[1];
+    EXPECT_EQ(wire.vertices, 0u);
+    EXPECT_EQ(wire.normals, 0u);
+    EXPECT_EQ(wire.primitives, 0u);
+    EXPECT_EQ(wire.materialID, 0u);
+    EXPECT_EQ(scene.parts[2].indices, (std::vector<uint32_t>{2, 1, 0}));
+    EXPECT_EQ(scene.parts[2].materialID, 17u);
+    // Instances in ascending key, with their visibility and transform.
+    ASSERT_EQ(scene.instances.size(), 3u);
+    EXPECT_EQ(scene.instances[0], (std::array<uint64_t, 3>{1, 6, 0}));
+    EXPECT_EQ(scene.instances[1], (std::array<uint64_t, 3>{2, 8, 2}));
+    EXPECT_EQ(scene.instances[2], (std::array<uint64_t, 3>{2, 8, 0}));
+    for (const double* transform : scene.transforms)
+        EXPECT_EQ(transform, static_cast<const double*>(turn));
+
+    // A cube-map background adds its six faces after the materials; any
+    // other kind adds none.
+    IRenderEngine* render = engine.GetSystems().RenderEngineIfAny();
+    ASSERT_NE(render, nullptr);
+    BackgroundData* previous = render->GetCurrentBackground();
+    for (uint16_t kind : {uint16_t(5), uint16_t(6), uint16_t(4)}) {
+        BackgroundData sky;
+        sky.fType = kind;
+        render->SetCurrentBackground(&sky);
+        KeptMaterials withFaces;
+        EXPECT_EQ(first.ExportScene(&withFaces, nullptr), 0);
+        render->SetCurrentBackground(previous);
+        std::vector<int64_t> expected{5, 17, 0xFFFFFFFEll};
+        if (kind != 4)
+            expected.insert(expected.end(), {-100000, -100001, -100002, -100003, -100004, -100005});
+        EXPECT_EQ(withFaces.ids, expected) << "kind " << kind;
+        if (kind != 4) {
+            ASSERT_EQ(withFaces.alpha.size(), 9u);
+            EXPECT_EQ(withFaces.alpha.back(), -1.0f);
+        }
+    }
+
+    // One handler alone; and nothing at all in no-op mode.
+    ExportedScene only;
+    EXPECT_EQ(first.ExportScene(nullptr, &only), 0);
+    EXPECT_EQ(only.begun.size(), 2u);
+    EngineSettings::Get().quorvNoOp = true;
+    ExportedScene none;
+    KeptMaterials noMaterials;
+    EXPECT_EQ(first.ExportScene(&noMaterials, &none), 0);
+    EngineSettings::Get().quorvNoOp = false;
+    EXPECT_TRUE(none.begun.empty());
+    EXPECT_TRUE(noMaterials.ids.empty());
 }
