@@ -199,12 +199,13 @@ protected:
     }
     // A crop whose own instance sits under (0, key, 0, extra, 0) in `sceneKey`.
     void AddCropInstance(GraphicObject& crop, uint64_t key, uint64_t sceneKey, uint64_t first = 0,
-                         uint64_t extra = 5)
+                         uint64_t extra = 5, uint64_t last = 0)
     {
         InstanceMapKey at;
         at.words[0] = first;
         at.words[1] = key;
         at.words[3] = extra;
+        at.words[4] = last;
         InstanceMetaData data;
         data.fShareTag = key;
         data.fSceneKey = sceneKey;
@@ -228,11 +229,13 @@ TEST_F(ScreenCropTest, ACropIsSetUpOnlyWhenEnabledPresentAndOfTheFramesScene)
         uint64_t instanceScene;
         uint64_t firstWord;
         bool expectSetUp;
+        uint64_t lastWord = 0;
     };
     const Case cases[] = {
         {"crops switched off", false, true, kScene, 0, false},
         {"no crop under the key", true, false, kScene, 0, false},
         {"no instance under (0, key, 0, any, 0)", true, true, kScene, 1, false},
+        {"an instance under (0, key, 0, any, 1)", true, true, kScene, 0, false, 1},
         {"an instance of another scene", true, true, kScene + 1, 0, false},
         {"an instance of the frame's scene", true, true, kScene, 0, true},
         {"an instance of every scene", true, true, ~uint64_t(0), 0, true},
@@ -241,7 +244,7 @@ TEST_F(ScreenCropTest, ACropIsSetUpOnlyWhenEnabledPresentAndOfTheFramesScene)
         GraphicObject crop;
         EngineSettings::Get().cropEnabled = c.enabled;
         if (c.add)
-            AddCropInstance(crop, kCrop, c.instanceScene, c.firstWord);
+            AddCropInstance(crop, kCrop, c.instanceScene, c.firstWord, 5, c.lastWord);
         recorder.calls.clear();
         const GeometryEngine::ScreenCropSetup setup = geometry->SetupScreenCrop(kCrop);
         if (c.expectSetUp) {
