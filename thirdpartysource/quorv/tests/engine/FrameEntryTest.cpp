@@ -91,6 +91,15 @@ public:
         drawn.push_back({object.fHostID, &instance, &camera, lights, option});
     }
     void EndFixedFunction(int32_t lights) override { calls.push_back("end fixed " + std::to_string(lights)); }
+    bool PushScreenCrop(GraphicObject&, InstanceMetaData& instance, Camera&) override
+    {
+        calls.push_back("crop " + std::to_string(instance.fShareTag));
+        return true;
+    }
+    void PopScreenCrop(GraphicObject&, InstanceMetaData& instance, Camera&) override
+    {
+        calls.push_back("lift " + std::to_string(instance.fShareTag));
+    }
 
     struct Draw {
         uint64_t object;
@@ -222,6 +231,34 @@ TEST_F(FrameEntryTest, DepthOnlyFramesAndTheCopyIntoTheWindow)
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 1), 0);
     EXPECT_FALSE(Called("present 4 6 32 24")) << "a client framebuffer gets no copy";
     EXPECT_FALSE(Called("depth on"));
+}
+
+TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOtherScenes)
+{
+    AddCamera();
+    GeometryEngine& geometry = *Engine().GetGeometryEngine();
+    Camera screen;
+    geometry.SetScreenCamera(screen);
+    GraphicObject crop;
+    InstanceMapKey key;
+    key.words[1] = 33;
+    InstanceMetaData data;
+    data.fShareTag = 33;
+    data.fSceneKey = 5;
+    crop.AddInstance(key, data);
+    geometry.AddCrop(33, &crop);
+    Camera cropCamera;
+    geometry.SetAdditionalCamera(33, cropCamera);
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 5), 0);
+    std::vector<std::string> crops;
+    for (const std::string& line : render->calls)
+        if (line.rfind("crop ", 0) == 0 || line.rfind("lift ", 0) == 0)
+            crops.push_back(line);
+    EXPECT_EQ(crops, (std::vector<std::string>{"crop 33", "lift 33"})) << "scene 5's crop in scene 5's frame";
+    render->calls.clear();
+    ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6), 0);
+    EXPECT_FALSE(Called("crop 33")) << "another scene's frame leaves it out";
+    geometry.RemoveCrop(33);
 }
 
 TEST_F(FrameEntryTest, AStaticFrameIsSkippedWhileStaticFramesAreSwitchedOff)
