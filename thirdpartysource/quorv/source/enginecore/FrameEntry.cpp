@@ -335,6 +335,13 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
             BeginOctnodeCaptureFrame();
+            // The frame's scene is current while it is drawn; the one before
+            // comes back on every way out.
+            struct CurrentScene {
+                GeometryEngine& geometry;
+                uint64_t previous;
+                ~CurrentScene() { geometry.fCurrentSceneKey = previous; }
+            } current{*fGeometryEngine, fGeometryEngine->fCurrentSceneKey};
             fGeometryEngine->fCurrentSceneKey = scene;
             const bool drawn = fGeometryEngine->RenderScene(flags, changed, indices);
             EndOctnodeCaptureFrame();

@@ -255,6 +255,7 @@ TEST_F(FrameEntryTest, ACropOfTheFramesSceneIsSetUpAroundItsCamerasPassesAndNoOt
         if (line.rfind("crop ", 0) == 0 || line.rfind("lift ", 0) == 0)
             crops.push_back(line);
     EXPECT_EQ(crops, (std::vector<std::string>{"crop 33", "lift 33"})) << "scene 5's crop in scene 5's frame";
+    EXPECT_EQ(geometry.fCurrentSceneKey, 0u) << "the scene current before the frame is current again";
     render->calls.clear();
     ASSERT_EQ(table.RenderScene(viewport, 9, 0, 0, nullptr, 0x0004, 6), 0);
     EXPECT_FALSE(Called("crop 33")) << "another scene's frame leaves it out";
