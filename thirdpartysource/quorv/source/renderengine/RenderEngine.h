@@ -380,11 +380,11 @@ public:
     // The frame's shading options (copied whole): byte 0 is 0 in a static
     // frame, else the passes reduce detail; mode 2 turns the screen-space
     // effects off.
-    void SetShadingOptions(const RenderOptions& options);
+    void SetShadingOptions(const RenderOptions& options) override;
     const RenderOptions& GetShadingOptions() const { return fShadingOptions; }
     // Which part of the whole picture the coming frame (or tile) covers.
     void SetEffectViewport(const double viewRect[4], int32_t tileWidth, int32_t tileHeight, int32_t tileColumn,
-                           int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage);
+                           int32_t tileRow, int32_t tileColumns, int32_t tileRows, bool wholeImage) override;
     // The mesh-edit overlay's uniforms and its two ramp textures on two
     // units reserved once for the current program.
     void SetMeshEditOverlay(const CageAttributes& overlay);
