@@ -1469,6 +1469,16 @@ ScriptCommands RootCon::GetCommands()
                 return std::string("ok");
             });
     };
+    commands["finishStream"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params,
+                                    "finishStream\n   stream all graphics data for the current viewing parameters to VRAM.",
+                                    [systems] {
+                                        // Whether anything was streamed is not the command's answer.
+                                        if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
+                                            (void)engine->FinishStream();
+                                        return std::string("ok");
+                                    });
+    };
     commands["lodRamAllocated"] = [systems](const std::string& name, ScriptParams& params) {
         if (params.count("?") != 0 || params.count("help") != 0)
             return name + "\n   prints the amount of RAM used by LODs";

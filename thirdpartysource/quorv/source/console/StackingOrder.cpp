@@ -14,11 +14,10 @@ namespace Quorv {
 
 namespace {
 
-// One stacking order number: the first instance met with it, the instances
-// stacked above that overlap any of its instances, and its level.
+// One stacking order number: its instances in the order they were met, the
+// instances stacked above that overlap any of them, and its level.
 struct OverlapEntry {
-    GraphicObject* object = nullptr;
-    InstanceMetaData* instance = nullptr;
+    std::vector<std::pair<GraphicObject*, InstanceMetaData*>> instances;
     std::set<InstanceMetaData*> overlaps;
     uint32_t level = 0;
 };
@@ -61,10 +60,7 @@ void StackingOrderJob::Run()
             for (auto& [object, instance] : instances) {
                 const uint32_t number = StackingNumber(*instance);
                 OverlapEntry& entry = table[number];
-                if (entry.instance == nullptr) {
-                    entry.object = object;
-                    entry.instance = instance;
-                }
+                entry.instances.emplace_back(object, instance);
                 // Only what is stacked above: overlapping is mutual, and a
                 // chain that could come back down would never end.
                 ForEachPlanOverlap(
@@ -94,10 +90,13 @@ void StackingOrderJob::Run()
     Timed(fTimings, "Invalidate modified instances (ms)", [&] {
         if (!fChanged)
             return;
+        // Every instance of a number takes the entry's level: one left at
+        // its old level would be drawn out of place among its equals.
         for (auto& [number, entry] : table) {
             (void)number;
-            if (entry.instance != nullptr && static_cast<uint32_t>(entry.instance->fStackingOrder) != entry.level)
-                fChanged(*entry.object, *entry.instance, entry.level);
+            for (auto& [object, instance] : entry.instances)
+                if (static_cast<uint32_t>(instance->fStackingOrder) != entry.level)
+                    fChanged(*object, *instance, entry.level);
         }
     });
 }
