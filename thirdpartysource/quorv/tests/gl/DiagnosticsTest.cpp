@@ -352,6 +352,7 @@ TEST_F(DiagnosticsTest, TestOverlayDrawsItsTwoSquaresInClipSpaceAndRestoresTheMa
     GLdouble modelview[16], projection[16];
     glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_TEXTURE);  // the mode it finds is the mode it leaves
 
     DrawTestOverlay();
     const std::array<uint8_t, 4> red{255, 0, 0, 64}, green{0, 255, 0, 64}, none{0, 0, 0, 0};
@@ -360,7 +361,9 @@ TEST_F(DiagnosticsTest, TestOverlayDrawsItsTwoSquaresInClipSpaceAndRestoresTheMa
         std::array<uint8_t, 4> colour;
     } probes[] = {
         {28, 28, red},  {24, 24, red},  {31, 31, red},   {23, 28, none}, {28, 23, none},
+        {25, 30, red},  {30, 25, red},  // either side of the diagonal: both triangles
         {3, 3, green},  {0, 0, green},  {7, 7, green},   {8, 3, none},   {3, 8, none},
+        {1, 6, green},  {6, 1, green},
         {16, 16, none}, {28, 3, none},  {3, 28, none},
     };
     for (const Probe& p : probes)
@@ -373,7 +376,7 @@ TEST_F(DiagnosticsTest, TestOverlayDrawsItsTwoSquaresInClipSpaceAndRestoresTheMa
     EXPECT_TRUE(std::equal(after, after + 16, projection));
     GLint mode = 0;
     glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(mode, GL_MODELVIEW);
+    EXPECT_EQ(mode, GL_TEXTURE);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

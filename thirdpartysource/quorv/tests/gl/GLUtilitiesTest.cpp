@@ -135,7 +135,7 @@ TEST_F(GLUtilitiesTest, TheEstimateCountsEachTextureByItsFormatAndEachBuffer)
 
     // The bindings the estimate finds are the ones it leaves.
     glBindTexture(GL_TEXTURE_2D, names[2]);
-    glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
+    glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
     uint64_t textures = 0, buffersBytes = 0;
     EstimateVideoMemory(textures, buffersBytes);
     EXPECT_EQ(textures - textures0, expected);
@@ -144,7 +144,7 @@ TEST_F(GLUtilitiesTest, TheEstimateCountsEachTextureByItsFormatAndEachBuffer)
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(GLuint(bound), names[2]);
     glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
-    EXPECT_EQ(GLuint(bound), buffers[1]);
+    EXPECT_EQ(GLuint(bound), buffers[0]);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << "no error of its own left behind";
 
     glBindTexture(GL_TEXTURE_2D, 0);

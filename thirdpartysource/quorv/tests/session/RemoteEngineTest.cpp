@@ -407,6 +407,21 @@ TEST(AvatarTest, PartsInTheEngineAreHandedBackBeforeTheBoxIsRebuiltAndWhenReleas
     EXPECT_EQ(*std::max_element(avatar.Geometry().fSolid[1].fDetailLevels[0].fPositions.begin(),
                                 avatar.Geometry().fSolid[1].fDetailLevels[0].fPositions.end()),
               3.0);
+    // Every triangle is wound outwards: its turn points along its face's normal.
+    for (const Mesh& part : avatar.Geometry().fSolid) {
+        const DetailLevel& level = part.fDetailLevels[0];
+        ASSERT_EQ(level.fIndices.size() % 3, 0u);
+        for (size_t t = 0; t < level.fIndices.size(); t += 3) {
+            const double* a = &level.fPositions[3 * level.fIndices[t]];
+            const double* b = &level.fPositions[3 * level.fIndices[t + 1]];
+            const double* c = &level.fPositions[3 * level.fIndices[t + 2]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double turn[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double* n = &level.fNormals[3 * level.fIndices[t]];
+            EXPECT_GT(turn[0] * n[0] + turn[1] * n[1] + turn[2] * n[2], 0.0) << "triangle " << t / 3;
+            EXPECT_NEAR(a[0] * n[0] + a[1] * n[1] + a[2] * n[2], 3.0, 1e-12) << "on its face, 3 out";
+        }
+    }
     render.removed.clear();
     avatar.Release(&render);
     EXPECT_EQ(render.removed.size(), 2u);
