@@ -16,6 +16,7 @@
 #include "geometryengine/RenderData.h"
 #include "renderengine/RenderBackings.h"
 #include "renderengine/RenderEngine.h"
+#include "session/Avatars.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,41 @@ TEST_F(EngineCommandsTest, FinishStreamUploadsEveryPendingLevelAndDropsTheQueued
     framerate->WaitForAll();
 
     EXPECT_FALSE(render->FinishStream()) << "nothing left to upload";
+}
+
+// The avatar box of a session participant goes through the real render
+// engine's batches and reaches the opaque queue in one call.
+TEST_F(EngineCommandsTest, AnAvatarIsBatchedUploadedAndQueuedForTheOpaquePass)
+{
+    auto* render = dynamic_cast<RenderEngine*>(engine.GetRenderEngine());
+    ASSERT_NE(render, nullptr);
+    render->ClearRenderQueues();
+    Avatar avatar;
+    const double eye[3] = {5, 0, 0}, target[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 2.0));
+    size_t queued = 0;
+    for (const auto& [material, entries] : render->fOpaqueGeometry) {
+        (void)material;
+        for (const RenderableObject& entry : entries) {
+            EXPECT_EQ(entry.fInstance, &avatar.Instance());
+            EXPECT_EQ(entry.fTransform, avatar.Matrix().data());
+            ++queued;
+        }
+    }
+    EXPECT_EQ(queued, 2u) << "both tones";
+    // Rebuilt: the previous parts leave their batches first, and the new ones are queued again.
+    render->ClearRenderQueues();
+    ASSERT_TRUE(avatar.Rebuild(*render, eye, target, up, 4.0));
+    queued = 0;
+    for (const auto& [material, entries] : render->fOpaqueGeometry)
+        queued += entries.size();
+    EXPECT_EQ(queued, 2u);
+    render->ClearRenderQueues();
+    avatar.Release(render);
+    auto& instance = const_cast<InstanceMetaData&>(avatar.Instance());
+    for (const Mesh& mesh : avatar.Geometry().fSolid)
+        if (instance.HasRenderData(mesh))
+            EXPECT_EQ(instance.RenderData(mesh)->fBatch, nullptr) << "out of every batch";
 }
 
 }  // namespace
