@@ -61,6 +61,10 @@ public:
     virtual RenderBackings* GetBatchBackings() { return nullptr; }
     // Recovers fragmented buffer memory; this engine's buffers need nothing.
     virtual void Defragment() {}
+    // Streams to video memory every level written for drawing and not yet
+    // uploaded, after dropping the frame-rate jobs still queued; answers
+    // whether anything was uploaded. An engine without buffers has nothing.
+    virtual bool FinishStream() { return false; }
     // Runs `visit` under the engine's mesh lock, telling it whether the
     // caller is the GL thread, and answers its result (an empty callable
     // answers true: nothing held the visit up). Without GL rendering it

@@ -3,6 +3,7 @@
 #include "common/EngineSettings.h"
 #include "common/IRenderEngine.h"
 #include "common/Systems.h"
+#include "console/StackingOrder.h"
 #include "enginecore/EngineResources.h"
 #include "enginecore/GraphicsEngine.h"
 #include "geometryengine/GeometryEngine.h"
@@ -1405,6 +1406,30 @@ ScriptCommands RootCon::GetCommands()
         }
         return std::string("everything has been evicted from memory\n");
     };
+    commands["updateStackingOrder"] = [systems](const std::string& name, ScriptParams& params) -> std::string {
+        if (params.size() >= 2)
+            return "invalid parameters\n";
+        if (FirstValue(OwnValues(name, params)) == "?")
+            return "updateStackingOrder\n   calculates the optimal stacking order for every instance.";
+        GraphicsEngine* engine = systems ? systems->GraphicsEngineIfAny() : nullptr;
+        GeometryEngine* geometry = systems ? systems->GeometryEngineIfAny() : nullptr;
+        std::unique_lock<std::recursive_mutex> lock;
+        if (engine != nullptr)
+            lock = std::unique_lock<std::recursive_mutex>(engine->fEngineLock);
+        // No streaming job may read the stacking values while they change.
+        if (FramerateMgr* framerate = geometry ? geometry->GetFramerateMgr() : nullptr)
+            framerate->CancelAllAndWait(false);
+        StackingOrderJob job(systems, [geometry](GraphicObject& object, InstanceMetaData& instance, uint32_t level) {
+            instance.fStackingOrder = static_cast<int32_t>(level);
+            if (geometry != nullptr)
+                geometry->RefreshInstanceBatches(object, instance);
+        });
+        job.Run();
+        std::string text;
+        for (const auto& [label, ms] : job.Timings())
+            text += label + " " + std::to_string(ms) + "\n";
+        return text;
+    };
     commands["memBlocks"] = [systems](const std::string& name, ScriptParams& params) {
         return HandleNoValueCommand(name, params, "memBlocks\n   writes information about the RenderEngine's memblocks",
                                     [systems] {
@@ -1447,6 +1472,16 @@ ScriptCommands RootCon::GetCommands()
     // The tight render loop is not built into this engine.
     commands["renderLoop"] = [](const std::string&, ScriptParams&) {
         return std::string("TIGHT_QUORV_RENDER_LOOP_ENABLED must be enabled for this to work");
+    };
+    commands["finishStream"] = [systems](const std::string& name, ScriptParams& params) {
+        return HandleNoValueCommand(name, params,
+                                    "finishStream\n   stream all graphics data for the current viewing parameters to VRAM.",
+                                    [systems] {
+                                        // Whether anything was streamed is not the command's answer.
+                                        if (IRenderEngine* engine = systems ? systems->GetRenderEngine() : nullptr)
+                                            (void)engine->FinishStream();
+                                        return std::string("ok");
+                                    });
     };
     commands["lodRamAllocated"] = [systems](const std::string& name, ScriptParams& params) {
         if (params.count("?") != 0 || params.count("help") != 0)

@@ -301,6 +301,14 @@ struct StackingOverlap {
     bool operator<(const StackingOverlap& other) const { return fStackingOrder < other.fStackingOrder; }
 };
 
+// Visits, for every octree of the instance's scene, each (mesh, instance)
+// pair that `wanted` accepts and whose plan box overlaps the object's plan
+// box placed by the instance; a pair met in several octrees is visited once
+// per octree.
+void ForEachPlanOverlap(Systems* systems, GraphicObject& object, InstanceMetaData& instance,
+                        const std::function<bool(const InstanceMetaData&)>& wanted,
+                        const std::function<void(Mesh&, InstanceMetaData&)>& visit);
+
 // The objects of the instance's scene stacked above `threshold` whose plan
 // boxes overlap the object's (one per stacking order), through the scene's
 // octree roots.

@@ -7,6 +7,7 @@
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
 
+#include <functional>
 #include <vector>
 
 namespace Quorv {
@@ -22,8 +23,9 @@ void PlanCenter(const double* t, const double center[3], double out[2])
 
 }  // namespace
 
-void CollectOverlappingObjects(Systems* systems, GraphicObject& object, InstanceMetaData& instance, int32_t threshold,
-                               std::set<StackingOverlap>& out)
+void ForEachPlanOverlap(Systems* systems, GraphicObject& object, InstanceMetaData& instance,
+                        const std::function<bool(const InstanceMetaData&)>& wanted,
+                        const std::function<void(Mesh&, InstanceMetaData&)>& visit)
 {
     GeometryEngine* geometry = systems != nullptr ? systems->GeometryEngineIfAny() : nullptr;
     if (geometry == nullptr)
@@ -44,17 +46,14 @@ void CollectOverlappingObjects(Systems* systems, GraphicObject& object, Instance
             stack.pop_back();
             for (const auto* list : {&node->fObjects, &node->fBigObjects})
                 for (const auto& [mesh, other] : *list) {
-                    if (other->fStackingOrder <= threshold)
-                        continue;
-                    StackingOverlap entry{other->fStackingOrder, mesh->fGraphicObject, other};
-                    if (out.count(entry) != 0)
+                    if (!wanted(*other))
                         continue;
                     double m[2];
                     PlanCenter(other->Transform(), mesh->fCenter, m);
                     if (hi[0] <= m[0] - mesh->fHalfSize[0] || lo[0] >= m[0] + mesh->fHalfSize[0] ||
                         hi[1] <= m[1] - mesh->fHalfSize[1] || lo[1] >= m[1] + mesh->fHalfSize[1])
                         continue;
-                    out.insert(entry);
+                    visit(*mesh, *other);
                 }
             for (OctNode* child : node->fChildren)
                 if (child != nullptr && overlapsNode(child))
@@ -65,6 +64,19 @@ void CollectOverlappingObjects(Systems* systems, GraphicObject& object, Instance
         for (Octree::RootEntry& entry : octree.fRoots)
             query(entry.root);
     });
+}
+
+void CollectOverlappingObjects(Systems* systems, GraphicObject& object, InstanceMetaData& instance, int32_t threshold,
+                               std::set<StackingOverlap>& out)
+{
+    ForEachPlanOverlap(
+        systems, object, instance,
+        [&](const InstanceMetaData& other) {
+            return other.fStackingOrder > threshold && out.count(StackingOverlap{other.fStackingOrder}) == 0;
+        },
+        [&](Mesh& mesh, InstanceMetaData& other) {
+            out.insert(StackingOverlap{other.fStackingOrder, mesh.fGraphicObject, &other});
+        });
 }
 
 }  // namespace Quorv

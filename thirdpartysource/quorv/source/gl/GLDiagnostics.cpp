@@ -215,6 +215,35 @@ void ShowDepthTexture(GLuint texture, bool perspective, double nearDistance, dou
     VERIFYMSG(kFunction, __LINE__, glGetError() == GL_NO_ERROR, "opengl error\n");
 }
 
+void DrawTestOverlay()
+{
+    GLint mode = GL_MODELVIEW;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    // Each square as two triangles: corner, x-adjacent, opposite, then
+    // corner, opposite, y-adjacent.
+    const auto square = [](float x0, float y0, float x1, float y1) {
+        const float corners[6][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y0}, {x1, y1}, {x0, y1}};
+        for (const auto& c : corners)
+            glVertex3f(c[0], c[1], 0.0f);
+    };
+    glBegin(GL_TRIANGLES);
+    glColor4f(1.0f, 0.0f, 0.0f, 0.25f);
+    square(0.5f, 0.5f, 1.0f, 1.0f);
+    glColor4f(0.0f, 1.0f, 0.0f, 0.25f);
+    square(-1.0f, -1.0f, -0.5f, -0.5f);
+    glEnd();
+    glPopMatrix();  // the projection
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+    glMatrixMode(static_cast<GLenum>(mode));
+}
+
 void OpenGLESTest()
 {
     VERIFYMSG("Quorv::GL::OpenGLESTest", __LINE__, false, "OpenGLESTest() not supported for this version of GL");

@@ -13,6 +13,10 @@ void ShowAssertGraphic();
 // The depth texture in the lower-left quarter; perspective depth is
 // linearised into grey levels with the near and far distances.
 void ShowDepthTexture(GLuint texture, bool perspective, double nearDistance, double farDistance);
+// Two translucent squares (alpha 0.25) in clip space at depth 0, drawn with
+// the fixed-function matrices set to identity and restored: red from (0.5,
+// 0.5) to (1, 1), green from (-1, -1) to (-0.5, -0.5).
+void DrawTestOverlay();
 // OpenGL ES test entries this GL layer does not support: they only report.
 void OpenGLESTest();
 void OpenGLESTestOriginal();

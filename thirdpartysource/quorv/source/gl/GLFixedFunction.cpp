@@ -186,6 +186,9 @@ EnableError EnableClipPlane(uint32_t plane)
 
 DisableError DisableClipPlane(uint32_t plane)
 {
+    // Past the eighth plane the sum names another capability altogether.
+    if (plane > 7)
+        return DisableError::BAD_CAPABILITY;
     glDisable(GL_CLIP_PLANE0 + plane);
     return DisableError::SUCCESS;
 }

@@ -8,6 +8,8 @@
 
 namespace Quorv {
 
+std::string GetStatsTitle() { return "RenderEngine stats\n"; }
+
 std::string FormatBytes(uint64_t bytes)
 {
     static const char* const kUnits[4] = {"B", "kB", "MB", "GB"};

@@ -23,6 +23,8 @@ std::string BufferMemoryReport(RenderBackings& backings);
 std::string GetLastMemBlockReport(RenderBackings& backings);
 // Bytes of every detail level and texture-coordinate set, per mesh class.
 std::string LODRamReport(const std::map<uint64_t, GraphicObject>& objects);
+// The heading of the render engine's statistics block.
+std::string GetStatsTitle();
 // The object count and the instances counted by kind.
 std::string InstanceStatistics(const std::map<uint64_t, GraphicObject>& objects);
 

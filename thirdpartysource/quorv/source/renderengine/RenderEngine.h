@@ -354,6 +354,7 @@ public:
     // Readies a backing for drawing (its vertex arrays, its pending
     // changes); answers whether anything was uploaded.
     bool RefreshMesh(BatchBacking* backing);
+    bool FinishStream() override;
 
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;
     void PopScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override;

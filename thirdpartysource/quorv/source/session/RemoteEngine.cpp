@@ -1,13 +1,16 @@
 #include "session/RemoteEngine.h"
 
+#include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/Systems.h"
 #include "common/Verify.h"
 #include "enginecore/GraphicsEngine.h"
+#include "session/Avatars.h"
 #include "session/SessionReceivers.h"
 #include "session/WireBlocks.h"
 #include "syncengine/MeshAccessSupplier.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Quorv {
@@ -106,6 +109,13 @@ RemoteEngine::~RemoteEngine()
 {
     DisconnectSession();
     fNetwork.reset();
+    // The avatars' parts leave the render engine's batches before they go.
+    IRenderEngine* render = fSystems ? fSystems->RenderEngineIfAny() : nullptr;
+    for (auto& [id, avatar] : fAvatarParts) {
+        (void)id;
+        avatar->Release(render);
+    }
+    fAvatarParts.clear();
     if (fSystems && fSystems->RemoteEngineIfAny() == this)
         fSystems->SetRemoteEngine(nullptr);
 }
@@ -243,18 +253,58 @@ bool RemoteEngine::IsConnected()
 void RemoteEngine::RenderViewers(ICameraProvider* camera)
 {
     (void)camera;
-    std::lock_guard<std::mutex> guard(fMessageLock);
-    fAvatars.clear();
-    const int64_t own = fOwnId.load();
-    for (const auto& entry : fViewers) {
-        if (int64_t(entry.key) == own)
-            continue;
+    struct Seen {
         AvatarBox box;
-        box.id = int64_t(entry.key);
-        std::memcpy(box.centre, entry.value.eye, sizeof box.centre);
-        box.halfSize = entry.value.avatarSize;
-        fAvatars.push_back(box);
+        double target[3];
+        double up[3];
+    };
+    std::vector<Seen> others;
+    {
+        // Only the tables are read under the lock; drawing waits for nobody.
+        std::lock_guard<std::mutex> guard(fMessageLock);
+        const int64_t own = fOwnId.load();
+        for (const auto& entry : fViewers) {
+            if (int64_t(entry.key) == own)
+                continue;
+            Seen seen;
+            seen.box.id = int64_t(entry.key);
+            std::memcpy(seen.box.centre, entry.value.eye, sizeof seen.box.centre);
+            seen.box.halfSize = entry.value.avatarSize;
+            std::memcpy(seen.target, entry.value.target, sizeof seen.target);
+            std::memcpy(seen.up, entry.value.up, sizeof seen.up);
+            others.push_back(seen);
+        }
     }
+    fAvatars.clear();
+    for (const Seen& seen : others)
+        fAvatars.push_back(seen.box);
+
+    IRenderEngine* render = fSystems ? fSystems->RenderEngineIfAny() : nullptr;
+    // The parts of participants no longer in the session leave the engine.
+    for (auto it = fAvatarParts.begin(); it != fAvatarParts.end();) {
+        const bool present = std::any_of(others.begin(), others.end(),
+                                         [&](const Seen& seen) { return seen.box.id == it->first; });
+        if (present && render != nullptr) {
+            ++it;
+            continue;
+        }
+        it->second->Release(render);
+        it = fAvatarParts.erase(it);
+    }
+    if (render == nullptr)
+        return;
+    for (const Seen& seen : others) {
+        std::unique_ptr<Avatar>& avatar = fAvatarParts[seen.box.id];
+        if (!avatar)
+            avatar = std::make_unique<Avatar>();
+        avatar->Rebuild(*render, seen.box.centre, seen.target, seen.up, seen.box.halfSize);
+    }
+}
+
+const Avatar* RemoteEngine::AvatarOf(int64_t id) const
+{
+    auto found = fAvatarParts.find(id);
+    return found != fAvatarParts.end() ? found->second.get() : nullptr;
 }
 
 void RemoteEngine::SendCamera(ICameraProvider* camera)

@@ -30,6 +30,7 @@
 
 namespace Quorv {
 
+class Avatar;
 class ICameraProvider;
 class IObjectProvider;
 class RemoteGraphicsEngine;
@@ -115,7 +116,11 @@ public:
     // Sends a shared map to the host, which forwards it to every participant.
     bool SendSharedMap(const std::map<uint64_t, int32_t>& map);
     bool SendAvatarSize(double size);
+    // The boxes of the last RenderViewers, and the parts it drew them with
+    // (null for an id it drew nothing for). Both belong to the thread that
+    // renders.
     const std::vector<AvatarBox>& Avatars() const { return fAvatars; }
+    const Avatar* AvatarOf(int64_t id) const;
     // The port of the participant's own listener while joined, else 0.
     int32_t ListeningPort() const { return fListeningPort; }
 
@@ -160,6 +165,7 @@ private:
     int32_t fListeningPort = 0;
     double fAvatarSize = 10000;
     std::vector<AvatarBox> fAvatars;
+    std::map<int64_t, std::unique_ptr<Avatar>> fAvatarParts;  // by participant id
 };
 
 // The engine-table face of a session: apart from SyncObject, every

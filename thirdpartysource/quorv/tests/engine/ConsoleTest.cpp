@@ -74,7 +74,7 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "   Commands from /\n? batchedPlanarRenderEnabled beginLogging captureOctnodes cd changeDirectory "
               "clientDrawEnabled clipPlaneCullingEnabled countVisibleInstances cropEnabled defrag defragEnabled doSSR "
               "edit enableVerboseVerify endLogging entityBufferMultiplier evictAllGeometry evictHigh evictLow "
-              "fixSolidTessellation help hiddenLinePostProcessEnabled indicesRendered lastMemBlock "
+              "finishStream fixSolidTessellation help hiddenLinePostProcessEnabled indicesRendered lastMemBlock "
               "lineSmoothingEnabled list loadResourcesFromDisk lod lodInfo lodRamAllocated lodThreaded log ls "
               "materials maxVerticesPerVBO memBlocks meshBoundsExpandPercent newGreeking newStackingOrder "
               "nonBatchDrawnPlanarObjectQueueEnabled nonBatchDrawnPlanarObjectRenderEnabled numTessellationThreads "
@@ -82,7 +82,7 @@ TEST(ScriptConsole, TheRootAnswersHelpAndTheResourceCommandsRefuseBadLines)
               "octnodeSplitEnabled odtDebug percentInfo print printOctnodes prioritizetess quorvAssert quorvEviction "
               "quorvNoOp quorvPause quorvResume ramAllocated ramTracking reloadShaders renderLoop sectionCapsEnabled "
               "showDepthBuffer staticFrameRenderEnabled stopVerboseVerify test textGreekThreshold textRenderEnabled "
-              "textureRamAllocated validateMeshRefs viewFrustumCullingEnabled vramAllocated writeTexturesToDisk ");
+              "textureRamAllocated updateStackingOrder validateMeshRefs viewFrustumCullingEnabled vramAllocated writeTexturesToDisk ");
     EXPECT_EQ(ExecuteScriptCommand(nullptr, "?"), help);
     // The tight render loop is not built in, whatever is asked of it.
     for (const char* line : {"renderLoop", "renderLoop =?", "renderLoop frames=10"})

@@ -6,6 +6,7 @@
 
 #include "console/ScriptConsole.h"
 #include "enginecore/GraphicsEngine.h"
+#include "common/NumericUtils.h"
 #include "renderengine/MemoryReports.h"
 #include "renderengine/RenderBackings.h"
 
@@ -33,6 +34,13 @@ TEST(MemoryReports, FormatBytesKeepsOnlyTheLastRemainder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatBytes(c.bytes), c.text) << c.bytes;
+}
+
+TEST(MemoryReports, TheStatisticsHeadingsOfTheTwoEngines)
+{
+    std::string engine = "left over";
+    EngineStatsHeader(engine);
+    EXPECT_EQ(GetStatsTitle() + engine, "RenderEngine stats\nGraphicsEngine stats\nobjects\n");
 }
 
 TEST(MemoryReports, InstanceStatisticsCountsTheFourKinds)

@@ -6,6 +6,7 @@
 #include "gl/GLDiagnostics.h"
 #include "gl/GLDump.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -333,6 +334,55 @@ TEST(MeshClasses, DisplayModeBits)
     EXPECT_FALSE(MeshClassToDisplayMode(4, &mode));
     EXPECT_EQ(mode, 0);
     EXPECT_EQ(log.Text(), "invalid mesh class Quorv::MeshClassToDisplayMode#524\r\n");
+}
+
+TEST_F(DiagnosticsTest, TestOverlayDrawsItsTwoSquaresInClipSpaceAndRestoresTheMatrices)
+{
+    Target target;  // 32 x 32: clip x = (pixel + 0.5) / 16 - 1
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+    // Matrices that would throw both squares out of view were they used.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glTranslated(5, 5, 0);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glScaled(0.01, 0.01, 1);
+    GLdouble modelview[16], projection[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, modelview);
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glMatrixMode(GL_TEXTURE);  // the mode it finds is the mode it leaves
+
+    DrawTestOverlay();
+    const std::array<uint8_t, 4> red{255, 0, 0, 64}, green{0, 255, 0, 64}, none{0, 0, 0, 0};
+    struct Probe {
+        int x, y;
+        std::array<uint8_t, 4> colour;
+    } probes[] = {
+        {28, 28, red},  {24, 24, red},  {31, 31, red},   {23, 28, none}, {28, 23, none},
+        {25, 30, red},  {30, 25, red},  // either side of the diagonal: both triangles
+        {3, 3, green},  {0, 0, green},  {7, 7, green},   {8, 3, none},   {3, 8, none},
+        {1, 6, green},  {6, 1, green},
+        {16, 16, none}, {28, 3, none},  {3, 28, none},
+    };
+    for (const Probe& p : probes)
+        EXPECT_EQ(target.Pixel(p.x, p.y), p.colour) << p.x << ", " << p.y;
+
+    GLdouble after[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, after);
+    EXPECT_TRUE(std::equal(after, after + 16, modelview));
+    glGetDoublev(GL_PROJECTION_MATRIX, after);
+    EXPECT_TRUE(std::equal(after, after + 16, projection));
+    GLint mode = 0;
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(mode, GL_TEXTURE);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace

@@ -5,7 +5,10 @@
 #include "SessionFixture.h"
 #include "SupplierFakes.h"
 
+#include "common/IRenderEngine.h"
 #include "common/Systems.h"
+#include "geometryengine/RenderData.h"
+#include "session/Avatars.h"
 #include "session/RemoteEngine.h"
 #include "session/SessionReceivers.h"
 #include "syncengine/MeshAccessSupplier.h"
@@ -18,6 +21,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <set>
 #include <future>
 #include <thread>
 
@@ -255,6 +262,200 @@ TEST(RemoteEngineTest, JoinCameraObjectLeaveAndIdReuse)
     ASSERT_EQ(joiner.remote.JoinSession("127.0.0.1", port), 0);
     EXPECT_EQ(joiner.remote.OwnId(), 2);
     EXPECT_EQ(host.remote.DisconnectSession(), 0);
+}
+
+// What the avatars hand the render engine: parts added, removed and queued.
+class AvatarRecorder : public IRenderEngine {
+public:
+    GLStateMgr* GetGLStateMgr() override { return nullptr; }
+    int64_t* GetVideoMemoryTotal() override { return &vram; }
+    bool AddMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool, std::list<Batch*>&) override
+    {
+        added.push_back({&mesh, &instance, level});
+        instance.RenderData(mesh);  // as batching gives the pair its record
+        return true;
+    }
+    bool RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final) override
+    {
+        removed.push_back({&mesh, &instance, final ? 1u : 0u});
+        return true;
+    }
+    bool QueueGeometry(Mesh& mesh, InstanceMetaData& instance, uint16_t passFlags, Camera*) override
+    {
+        queued.push_back({&mesh, &instance, passFlags});
+        return true;
+    }
+    struct Call {
+        Mesh* mesh;
+        InstanceMetaData* instance;
+        uint64_t value;
+    };
+    std::vector<Call> added, removed, queued;
+    int64_t vram = 0;
+};
+
+// A point of the part through the avatar's placement.
+std::array<double, 3> Placed(const Avatar& avatar, const double p[3])
+{
+    const std::array<double, 16>& m = avatar.Matrix();
+    std::array<double, 3> out{};
+    for (int r = 0; r < 3; ++r)
+        out[r] = m[r] * p[0] + m[4 + r] * p[1] + m[8 + r] * p[2] + m[12 + r];
+    return out;
+}
+
+TEST(RemoteEngineTest, TheOtherParticipantsAreDrawnAsGreyBoxesAtTheirEyesTurnedWithTheirCameras)
+{
+    AvatarRecorder render;  // outlives the engines drawing with it
+    Participant host, joiner;
+    host.systems.SetRenderEngine(&render);
+    const int32_t port = Host(host.remote);
+    ASSERT_NE(port, 0);
+    ASSERT_EQ(joiner.remote.JoinSession("127.0.0.1", port), 0);
+    const double eye[3] = {10, 20, 30}, target[3] = {10, 25, 30}, up[3] = {0, 0, 1};  // looking along +y
+    joiner.remote.SendCamera(eye, target, up);
+    ASSERT_TRUE(joiner.remote.SendAvatarSize(2.0));
+    Viewer seen;
+    ASSERT_TRUE(Eventually([&] { return host.remote.FindViewer(1, seen) && seen.avatarSize == 2.0 && seen.eye[1] == 20; }));
+
+    host.remote.RenderViewers(nullptr);
+    EXPECT_EQ(host.remote.AvatarOf(0), nullptr) << "the own participant is not drawn";
+    const Avatar* avatar = host.remote.AvatarOf(1);
+    ASSERT_NE(avatar, nullptr);
+    ASSERT_EQ(render.added.size(), 2u) << "the two tones, level 0 each";
+    ASSERT_EQ(render.queued.size(), 2u);
+    EXPECT_TRUE(render.removed.empty()) << "nothing drawn before";
+    const std::vector<Mesh>& parts = avatar->Geometry().fSolid;
+    ASSERT_EQ(parts.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(render.added[i].mesh, &parts[i]);
+        EXPECT_EQ(render.added[i].value, 0u);
+        EXPECT_EQ(render.queued[i].mesh, &parts[i]);
+        EXPECT_EQ(render.queued[i].value, 1u) << "the opaque pass";
+        EXPECT_EQ(render.queued[i].instance->Transform(), avatar->Matrix().data());
+    }
+    EXPECT_EQ(parts[0].fColor[0], Avatar::kLightGrey);
+    EXPECT_EQ(parts[1].fColor[0], Avatar::kDarkGrey);
+    EXPECT_EQ(parts[1].fColor[1], parts[1].fColor[2]);
+
+    // Six faces of four corners; every corner at +-2 on each axis, placed
+    // around the eye with the box's front facing along the view (+y).
+    const DetailLevel& front = parts[0].fDetailLevels[0];
+    const DetailLevel& sides = parts[1].fDetailLevels[0];
+    EXPECT_EQ(front.VertexCount(), 8u);
+    EXPECT_EQ(front.fIndices.size(), 12u);
+    EXPECT_EQ(sides.VertexCount(), 16u);
+    EXPECT_EQ(sides.fIndices.size(), 24u);
+    std::set<std::array<double, 3>> corners;
+    for (const DetailLevel* level : {&front, &sides})
+        for (size_t v = 0; v < level->VertexCount(); ++v) {
+            const std::array<double, 3> p = Placed(*avatar, &level->fPositions[3 * v]);
+            for (int a = 0; a < 3; ++a)
+                EXPECT_NEAR(std::abs(p[a] - eye[a]), 2.0, 1e-9) << "corner " << v << " axis " << a;
+            corners.insert({std::round(p[0]), std::round(p[1]), std::round(p[2])});
+        }
+    EXPECT_EQ(corners.size(), 8u) << "the eight corners of one box";
+    for (size_t v = 0; v < front.VertexCount(); ++v) {
+        const std::array<double, 3> n = {front.fNormals[3 * v], front.fNormals[3 * v + 1], front.fNormals[3 * v + 2]};
+        const double origin[3] = {0, 0, 0};
+        const std::array<double, 3> tip = Placed(*avatar, n.data()), base = Placed(*avatar, origin);
+        EXPECT_NEAR(std::abs(tip[1] - base[1]), 1.0, 1e-9) << "the light faces look along the view";
+    }
+    const std::array<double, 16>& m = avatar->Matrix();
+    EXPECT_NEAR(m[9], -1.0, 1e-12) << "the backward column points against +y";
+    EXPECT_NEAR(m[6], 1.0, 1e-12) << "the up column is +z";
+
+    // The next frame hands the previous parts back for good before it adds.
+    render.added.clear();
+    render.queued.clear();
+    host.remote.RenderViewers(nullptr);
+    ASSERT_EQ(render.removed.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(render.removed[i].mesh, &parts[i]);
+        EXPECT_EQ(render.removed[i].value, 1u) << "for good";
+    }
+    EXPECT_EQ(render.added.size(), 2u);
+    EXPECT_EQ(render.queued.size(), 2u);
+
+    // Once the participant has left, nothing is drawn for it.
+    EXPECT_EQ(joiner.remote.DisconnectSession(), 0);
+    ASSERT_TRUE(Eventually([&] { return !host.remote.FindViewer(1, seen); }));
+    render.added.clear();
+    render.queued.clear();
+    render.removed.clear();
+    host.remote.RenderViewers(nullptr);
+    EXPECT_EQ(render.removed.size(), 2u) << "its parts leave the engine";
+    EXPECT_EQ(host.remote.AvatarOf(1), nullptr);
+    EXPECT_TRUE(render.added.empty() && render.queued.empty());
+    EXPECT_TRUE(host.remote.Avatars().empty());
+    EXPECT_EQ(host.remote.DisconnectSession(), 0);
+}
+
+TEST(AvatarTest, PartsInTheEngineAreHandedBackBeforeTheBoxIsRebuiltAndWhenReleased)
+{
+    AvatarRecorder render;
+    Avatar avatar;
+    const double eye[3] = {0, 0, 0}, target[3] = {0, 0, -1}, up[3] = {0, 1, 0};
+    EXPECT_TRUE(avatar.Rebuild(render, eye, target, up, 1.0));
+    EXPECT_TRUE(render.removed.empty());
+    EXPECT_TRUE(avatar.Rebuild(render, eye, target, up, 3.0));
+    ASSERT_EQ(render.removed.size(), 2u);
+    EXPECT_EQ(render.removed[0].mesh, &avatar.Geometry().fSolid[0]);
+    EXPECT_EQ(render.removed[1].mesh, &avatar.Geometry().fSolid[1]);
+    EXPECT_EQ(render.removed[0].value, 1u) << "final";
+    EXPECT_EQ(avatar.Geometry().fSolid[1].fHalfSize[2], 3.0);
+    EXPECT_EQ(*std::max_element(avatar.Geometry().fSolid[1].fDetailLevels[0].fPositions.begin(),
+                                avatar.Geometry().fSolid[1].fDetailLevels[0].fPositions.end()),
+              3.0);
+    // Every triangle is wound outwards: its turn points along its face's normal.
+    for (const Mesh& part : avatar.Geometry().fSolid) {
+        const DetailLevel& level = part.fDetailLevels[0];
+        ASSERT_EQ(level.fIndices.size() % 3, 0u);
+        for (size_t t = 0; t < level.fIndices.size(); t += 3) {
+            const double* a = &level.fPositions[3 * level.fIndices[t]];
+            const double* b = &level.fPositions[3 * level.fIndices[t + 1]];
+            const double* c = &level.fPositions[3 * level.fIndices[t + 2]];
+            const double u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+            const double turn[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            const double* n = &level.fNormals[3 * level.fIndices[t]];
+            EXPECT_GT(turn[0] * n[0] + turn[1] * n[1] + turn[2] * n[2], 0.0) << "triangle " << t / 3;
+            EXPECT_NEAR(a[0] * n[0] + a[1] * n[1] + a[2] * n[2], 3.0, 1e-12) << "on its face, 3 out";
+        }
+    }
+    render.removed.clear();
+    avatar.Release(&render);
+    EXPECT_EQ(render.removed.size(), 2u);
+
+    // A size from the wire that is no size draws nothing.
+    render.added.clear();
+    for (double bad : {0.0, -5.0, std::nan(""), HUGE_VAL}) {
+        EXPECT_FALSE(avatar.Rebuild(render, eye, target, up, bad)) << bad;
+        EXPECT_TRUE(render.added.empty()) << bad;
+    }
+}
+
+TEST(AvatarTest, ViewerMatrixIsTheCameraFrameAtTheEyeWithFallbacks)
+{
+    struct Case {
+        double eye[3], target[3], up[3];
+        double right[3], upward[3], back[3];
+    } cases[] = {
+        {{1, 2, 3}, {1, 2, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},     // looking down -z
+        {{0, 0, 0}, {5, 0, 0}, {0, 0, 1}, {0, -1, 0}, {0, 0, 1}, {-1, 0, 0}},   // along +x, z up
+        {{0, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}},     // eye on its target
+        {{0, 0, 0}, {3, 0, 0}, {6, 0, 0}, {0, 0, 1}, {0, 1, 0}, {-1, 0, 0}},    // up along the view
+    };
+    for (const Case& c : cases) {
+        const std::array<double, 16> m = ViewerMatrix(c.eye, c.target, c.up);
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_NEAR(m[a], c.right[a], 1e-12) << a;
+            EXPECT_NEAR(m[4 + a], c.upward[a], 1e-12) << a;
+            EXPECT_NEAR(m[8 + a], c.back[a], 1e-12) << a;
+            EXPECT_EQ(m[12 + a], c.eye[a]);
+        }
+        EXPECT_EQ(m[3], 0);
+        EXPECT_EQ(m[15], 1);
+    }
 }
 
 TEST(RemoteEngineTest, JoinFailsAndSendsNothingWhenTheTenListeningPortsAreTaken)
