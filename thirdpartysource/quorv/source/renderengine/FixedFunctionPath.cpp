@@ -4,8 +4,10 @@
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLStateMgr.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/LightSet.h"
+#include "renderengine/RenderEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,6 +260,7 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
         }
     }
     // Wires and point meshes: unlit, in the mesh colour or the style's.
+    std::vector<std::array<double, 3>> points;
     auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -275,8 +278,31 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                                : ((!pointMeshes || mesh.fKind == 1) ? style.fWireColor : style.fSolidColor);
             const std::array<float, 4> colour = Adjusted(highlight == 0 ? ColourOf(mesh) : chosen, deEmphasized);
             glColor4f(colour[0], colour[1], colour[2], colour[3]);
-            glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            // Far from the origin GL's single precision moves lines by
+            // pixels: the camera then has the points transformed here, in
+            // doubles, and they are drawn under identity matrices.
+            const bool onCPU = camera.NeedsDoublePrecision(level->fPositions.data(), model);
+            if (onCPU) {
+                points.resize(level->fPositions.size() / 3);
+                for (size_t i = 0; i < points.size(); ++i)
+                    std::copy_n(level->fPositions.data() + i * 3, 3, points[i].begin());
+                const std::vector<std::array<double, 3>>& placed = camera.TransformPoints(points, model);
+                glVertexPointer(3, GL_DOUBLE, 0, placed.data());
+                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
+                    glMatrixMode(matrices);
+                    glPushMatrix();
+                    glLoadIdentity();
+                }
+            } else {
+                glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            }
             DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
+            if (onCPU) {
+                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
+                    glMatrixMode(matrices);
+                    glPopMatrix();
+                }
+            }
         }
         glDisable(GL_LINE_SMOOTH);
     };
@@ -299,6 +325,43 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+int32_t RenderEngine::BeginFixedFunction()
+{
+    fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fSeveralLitInstances);
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Camera* camera = CurrentCamera();
+    const int32_t lights = fFixedFunction.SetupFixedFunctionLights(camera != nullptr ? camera->fViewMatrix : kIdentity);
+    if (ShaderPathInUse()) {
+        // The set-up unbound the program and the vertex array behind the
+        // state records: the next pass must bind its own again.
+        fActiveProgram.reset();
+        if (fGLStateMgr && !fGLStateMgr->fVAO.empty())
+            fGLStateMgr->fVAO.back() = 0;
+    }
+    return lights;
+}
+
+void RenderEngine::DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags,
+                                     Camera& camera, int32_t lights, uint8_t option)
+{
+    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, flags, lights, option != 0);
+}
+
+void RenderEngine::EndFixedFunction(int32_t lights)
+{
+    fFixedFunction.ResetFixedFunctionState(lights);
+    // The lists are the lighting engine's; they are not kept past the pass.
+    fFixedFunction.ClearLights();
+}
+
+void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+{
+    HighlightStyle& style = fFixedFunction.fHighlightStyles[key];
+    std::copy(line, line + 4, style.fWireColor.begin());
+    std::copy(fill, fill + 4, style.fSolidColor.begin());
+    style.fExtraLineWidth = widening;
 }
 
 }  // namespace Quorv

@@ -1,0 +1,224 @@
+// Dynamic objects drawn over a frame through the engine's entry with the
+// real render engine: the fixed-function drawing lands where the instance's
+// transform puts it, lit by the default lights, in a highlight style the
+// render engine was given, and leaves the GL state as it found it.
+#include "../gl/GLTestContext.h"
+#include "SyncFakes.h"
+#include "common/IRenderEngine.h"
+#include "common/Systems.h"
+#include "enginecore/GraphicsEngineTable.h"
+#include "geometryengine/Camera.h"
+#include "geometryengine/GeometryEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;  // pixels over the [-4, 4]^2 of the view: 8 per unit
+
+// The square [-1, 1]^2 in z = 0, facing +z.
+struct Square : SyncFakes::FakeSolid {
+    Square() : FakeSolid(Shape()) {}
+    static SyncFakes::SolidShape Shape()
+    {
+        SyncFakes::SolidShape shape;
+        shape.vertices = 4;
+        shape.indices = {0, 1, 2, 0, 2, 3};
+        shape.color[0] = 0.8f, shape.color[1] = 0.4f, shape.color[2] = 0.2f, shape.color[3] = 1.0f;
+        return shape;
+    }
+    const double* GetVertex(uint32_t i, double out[3]) override
+    {
+        static const double corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        out[0] = corners[i % 4][0], out[1] = corners[i % 4][1], out[2] = 0;
+        return out;
+    }
+};
+
+struct SquareMeshes : IMeshDataProvider {
+    int32_t ProvideMeshes(IMeshAccess* access) override
+    {
+        Square square;
+        return access->AddMeshWithLOD({&square}, {});
+    }
+};
+
+// A dynamic object moved by (2, 1, 0).
+struct MovedSquare : IDynamicObjectProvider {
+    int32_t GetOperation() override { return 0; }
+    uint64_t GetObjectID() override { return 5; }
+    const double* GetTransform() override { return matrix.data(); }
+    int32_t GetVisibility() override { return 0; }
+    double GetAutoScaleSize() override { return 0; }
+    bool IsOccluder() override { return false; }
+    IMeshDataProvider* GetMeshDataProvider(int32_t kind) override { return kind == 0 ? &meshes : nullptr; }
+    IMaterialProvider* GetMaterialProvider() override { return nullptr; }
+    SquareMeshes meshes;
+    std::array<double, 16> matrix = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 2, 1, 0, 1};
+};
+
+struct Services : ClientServices {
+    bool OffersBackgroundContext() override { return false; }
+    bool ActivateBackgroundContext(bool) override { return false; }
+};
+
+struct Pixels {
+    std::vector<uint8_t> rgba = std::vector<uint8_t>(kSize * kSize * 4);
+    const uint8_t* At(int x, int y) const { return &rgba[static_cast<size_t>((y * kSize + x) * 4)]; }
+};
+
+class DynamicObjectFrameTest : public GLTest {
+protected:
+    void SetUp() override
+    {
+        GLTest::SetUp();
+        ASSERT_EQ(table.Initialize(&services), 0);
+        glGenFramebuffers(1, &framebuffer);
+        glGenRenderbuffers(2, renderbuffers);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kSize, kSize);
+        glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, kSize, kSize);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, renderbuffers[0]);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, renderbuffers[1]);
+        ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+        // Orthographic, looking down -z from z = 10 over [-4, 4]^2.
+        Camera camera;
+        const double projection[16] = {0.25, 0, 0, 0, 0, 0.25, 0, 0, 0, 0, -2.0 / 19, 0, 0, 0, -21.0 / 19, 1};
+        const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+        std::copy(projection, projection + 16, camera.fProjectionMatrix);
+        std::copy(view, view + 16, camera.fViewMatrix);
+        camera.fViewport[2] = camera.fViewport[3] = kSize;
+        camera.fNear = 1;
+        camera.fFar = 20;
+        table.Engine().GetGeometryEngine()->SetCamera(camera);
+        ASSERT_EQ(table.Engine().SyncDynamicObject(&square), 0);
+        ASSERT_EQ(table.Engine().fDynamicObjects.count(5), 1u);
+    }
+    void TearDown() override
+    {
+        glDeleteFramebuffers(1, &framebuffer);
+        glDeleteRenderbuffers(2, renderbuffers);
+        table.Deinitialize();
+        GLTest::TearDown();
+    }
+    InstanceMetaData& Instance() { return table.Engine().fDynamicObjects[5].fInstances.begin()->second; }
+    // A cleared frame with the dynamic objects drawn over it.
+    Pixels Frame(int32_t mask)
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glViewport(0, 0, kSize, kSize);
+        glClearColor(0, 0, 0, 1);
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        GLint depths[2] = {0, 0};
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depths[0]);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depths[1]);
+        EXPECT_EQ(table.RenderDynamicObjects(0x1, mask, 0, 0), 0);
+        GLint after[2] = {0, 0};
+        glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after[0]);
+        glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &after[1]);
+        EXPECT_EQ(after[0], depths[0]) << "the model-view matrices are given back";
+        EXPECT_EQ(after[1], depths[1]) << "the projection matrices are given back";
+        EXPECT_EQ(glIsEnabled(GL_LIGHTING), GL_FALSE);
+        EXPECT_EQ(glIsEnabled(GL_LIGHT0), GL_FALSE);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        Pixels pixels;
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return pixels;
+    }
+    // The pixels whose red is not the clear colour's, with their bounds.
+    struct Coverage {
+        int count = 0, x0 = kSize, y0 = kSize, x1 = -1, y1 = -1;
+    };
+    static Coverage Covered(const Pixels& pixels)
+    {
+        Coverage c;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const uint8_t* p = pixels.At(x, y);
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                    continue;
+                ++c.count;
+                c.x0 = std::min(c.x0, x), c.y0 = std::min(c.y0, y);
+                c.x1 = std::max(c.x1, x), c.y1 = std::max(c.y1, y);
+            }
+        return c;
+    }
+
+    Services services;
+    GraphicsEngineTable table;
+    MovedSquare square;
+    GLuint framebuffer = 0;
+    GLuint renderbuffers[2] = {0, 0};
+};
+
+uint8_t Byte(double value) { return static_cast<uint8_t>(std::lround(std::min(1.0, value) * 255.0)); }
+
+}  // namespace
+
+TEST_F(DynamicObjectFrameTest, TheSquareIsDrawnWhereItsTransformPutsItLitByTheDefaultLights)
+{
+    const Pixels frame = Frame(0x4);
+    // Moved to [1, 3] x [0, 2]: pixel columns 40 to 55, rows 32 to 47.
+    const Coverage c = Covered(frame);
+    EXPECT_EQ(c.count, 16 * 16);
+    EXPECT_EQ(c.x0, 40);
+    EXPECT_EQ(c.x1, 55);
+    EXPECT_EQ(c.y0, 32);
+    EXPECT_EQ(c.y1, 47);
+    // No scene lights: the ambient 0.1, the head light 0.4 and the
+    // upper-left light 0.5 N.(-1, 1, 1)/sqrt(3) on a face towards the eye.
+    const double factor = 0.1 + 0.4 + 0.5 / std::sqrt(3.0);
+    const uint8_t* inside = frame.At(48, 40);
+    EXPECT_NEAR(inside[0], Byte(0.8 * factor), 2);
+    EXPECT_NEAR(inside[1], Byte(0.4 * factor), 2);
+    EXPECT_NEAR(inside[2], Byte(0.2 * factor), 2);
+}
+
+TEST_F(DynamicObjectFrameTest, TheMaskAndTheVisibilityChooseWhatIsDrawn)
+{
+    struct Case {
+        int32_t mask;
+        int32_t kind;
+        int expected;
+    } cases[] = {
+        {0x4, 0, 16 * 16},
+        {0x10, 0, 0},  // no bit shared with the instance's flag word
+        {0x4, 3, 0},   // hidden
+    };
+    for (const Case& c : cases) {
+        Instance().fKind = c.kind;
+        EXPECT_EQ(Covered(Frame(c.mask)).count, c.expected) << "mask " << c.mask << " kind " << c.kind;
+    }
+}
+
+TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheRenderEngineWasGiven)
+{
+    IRenderEngine* render = table.Engine().GetSystems().RenderEngineIfAny();
+    ASSERT_NE(render, nullptr);
+    const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1};
+    render->SetFixedFunctionStyle(0x10, line, fill, 2);
+    Instance().fFlags = 0x10 | 0x400;  // highlight code 0x10, faces drawn too
+    const uint8_t* styled = Frame(0x4).At(48, 40);
+    EXPECT_EQ(styled[0], 0);
+    EXPECT_EQ(styled[1], 255) << "the style's fill, unlit";
+    EXPECT_EQ(styled[2], 0);
+    // A second call for the key replaces its entry.
+    const float blue[4] = {0, 0, 1, 1};
+    render->SetFixedFunctionStyle(0x10, line, blue, 0);
+    const uint8_t* replaced = Frame(0x4).At(48, 40);
+    EXPECT_EQ(replaced[1], 0);
+    EXPECT_EQ(replaced[2], 255);
+}
