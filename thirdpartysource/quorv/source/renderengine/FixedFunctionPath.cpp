@@ -261,6 +261,10 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
     }
     // Wires and point meshes: unlit, in the mesh colour or the style's.
     std::vector<std::array<double, 3>> points;
+    std::vector<std::array<double, 4>> homogeneous;
+    double viewProjection[16], clip[16];
+    Multiply(camera.fProjectionMatrix, camera.fViewMatrix, viewProjection);
+    Multiply(viewProjection, model, clip);
     auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -287,7 +291,17 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                 for (size_t i = 0; i < points.size(); ++i)
                     std::copy_n(level->fPositions.data() + i * 3, 3, points[i].begin());
                 const std::vector<std::array<double, 3>>& placed = camera.TransformPoints(points, model);
-                glVertexPointer(3, GL_DOUBLE, 0, placed.data());
+                // The transform keeps the affine part only: under a
+                // perspective camera each point also takes its clip w, so
+                // that GL still divides and the line lands where the
+                // matrices would have put it (w is 1 for orthographic views).
+                homogeneous.resize(placed.size());
+                for (size_t i = 0; i < placed.size(); ++i) {
+                    const std::array<double, 3>& p = points[i];
+                    std::copy(placed[i].begin(), placed[i].end(), homogeneous[i].begin());
+                    homogeneous[i][3] = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
+                }
+                glVertexPointer(4, GL_DOUBLE, 0, homogeneous.data());
                 for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
                     glMatrixMode(matrices);
                     glPushMatrix();
@@ -356,7 +370,7 @@ void RenderEngine::EndFixedFunction(int32_t lights)
     fFixedFunction.ClearLights();
 }
 
-void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+void RenderEngine::SetHighlightStyle(int32_t key, const float line[4], const float fill[4], float widening)
 {
     HighlightStyle& style = fFixedFunction.fHighlightStyles[key];
     std::copy(line, line + 4, style.fWireColor.begin());

@@ -51,7 +51,8 @@ struct SquareMeshes : IMeshDataProvider {
 
 // A dynamic object moved by (2, 1, 0).
 struct MovedSquare : IDynamicObjectProvider {
-    int32_t GetOperation() override { return 0; }
+    int32_t GetOperation() override { return operation; }
+    int32_t operation = 0;  // 0 builds the object, 1 moves it
     uint64_t GetObjectID() override { return 5; }
     const double* GetTransform() override { return matrix.data(); }
     int32_t GetVisibility() override { return 0; }
@@ -113,7 +114,7 @@ protected:
     }
     InstanceMetaData& Instance() { return table.Engine().fDynamicObjects[5].fInstances.begin()->second; }
     // A cleared frame with the dynamic objects drawn over it.
-    Pixels Frame(int32_t mask)
+    Pixels Frame(int32_t mask, uint16_t displayMode = 0x1)
     {
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
         glViewport(0, 0, kSize, kSize);
@@ -123,7 +124,7 @@ protected:
         GLint depths[2] = {0, 0};
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depths[0]);
         glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &depths[1]);
-        EXPECT_EQ(table.RenderDynamicObjects(0x1, mask, 0, 0), 0);
+        EXPECT_EQ(table.RenderDynamicObjects(displayMode, mask, 0, 0), 0);
         GLint after[2] = {0, 0};
         glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &after[0]);
         glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &after[1]);
@@ -178,9 +179,11 @@ TEST_F(DynamicObjectFrameTest, TheSquareIsDrawnWhereItsTransformPutsItLitByTheDe
     EXPECT_EQ(c.x1, 55);
     EXPECT_EQ(c.y0, 32);
     EXPECT_EQ(c.y1, 47);
-    // No scene lights: the ambient 0.1, the head light 0.4 and the
-    // upper-left light 0.5 N.(-1, 1, 1)/sqrt(3) on a face towards the eye.
-    const double factor = 0.1 + 0.4 + 0.5 / std::sqrt(3.0);
+    // No scene lights: the lighting engine hands over its directional list
+    // without a light and with the default ambient 0.3, so the two default
+    // lights shine: the head light 0.4 and the upper-left light
+    // 0.5 N.(-1, 1, 1)/sqrt(3) on a face towards the eye.
+    const double factor = 0.3 + 0.4 + 0.5 / std::sqrt(3.0);
     const uint8_t* inside = frame.At(48, 40);
     EXPECT_NEAR(inside[0], Byte(0.8 * factor), 2);
     EXPECT_NEAR(inside[1], Byte(0.4 * factor), 2);
@@ -209,7 +212,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheRenderEngineW
     IRenderEngine* render = table.Engine().GetSystems().RenderEngineIfAny();
     ASSERT_NE(render, nullptr);
     const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1};
-    render->SetFixedFunctionStyle(0x10, line, fill, 2);
+    render->SetHighlightStyle(0x10, line, fill, 2);
     Instance().fFlags = 0x10 | 0x400;  // highlight code 0x10, faces drawn too
     const uint8_t* styled = Frame(0x4).At(48, 40);
     EXPECT_EQ(styled[0], 0);
@@ -217,8 +220,74 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheRenderEngineW
     EXPECT_EQ(styled[2], 0);
     // A second call for the key replaces its entry.
     const float blue[4] = {0, 0, 1, 1};
-    render->SetFixedFunctionStyle(0x10, line, blue, 0);
+    render->SetHighlightStyle(0x10, line, blue, 0);
     const uint8_t* replaced = Frame(0x4).At(48, 40);
     EXPECT_EQ(replaced[1], 0);
     EXPECT_EQ(replaced[2], 255);
+}
+
+// A white wire along the object's y axis from -1 to 1, beside its square.
+void AddWire(GraphicObject& object)
+{
+    Mesh wire;
+    wire.fKind = 1;
+    std::fill(wire.fColor, wire.fColor + 4, 1.0f);
+    wire.fDetailLevels.emplace_back();
+    wire.fDetailLevels.back().fPositions = {0, -1, 0, 0, 1, 0};
+    wire.fDetailLevels.back().fIndices = {0, 1};
+    object.fWire.push_back(std::move(wire));
+}
+
+TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnderAPerspectiveCamera)
+{
+    AddWire(table.Engine().fDynamicObjects[5]);
+    // Seen from 10 above through a frustum 8 wide at the object's plane
+    // (8 pixels per unit there), the eye 0.4 right of the wire: the wire
+    // falls on x = 32 - 0.4 * 8 = 28.8, pixel column 28. A million units out,
+    // single precision loses the 0.4 (floats step by 1 there), so the
+    // points are placed in doubles; the divide by w is still GL's.
+    struct Case {
+        double offset;
+        bool farOut;
+    } cases[] = {{0, false}, {1e7, true}};
+    for (const Case& c : cases) {
+        Camera camera;
+        const double projection[16] = {2.5, 0, 0, 0, 0, 2.5, 0, 0, 0, 0, -21.0 / 19, -1, 0, 0, -40.0 / 19, 0};
+        const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -(c.offset + 0.4), 0, -10, 1};
+        std::copy(projection, projection + 16, camera.fProjectionMatrix);
+        std::copy(view, view + 16, camera.fViewMatrix);
+        camera.fProjectionType = 1;
+        camera.fViewport[2] = camera.fViewport[3] = kSize;
+        camera.fNear = 1;
+        camera.fFar = 20;
+        const double wireStart[3] = {c.offset, -1, 0};
+        EXPECT_EQ(camera.NeedsDoublePrecision(wireStart, nullptr), c.farOut) << c.offset;
+        table.Engine().GetGeometryEngine()->SetCamera(camera);
+        square.matrix[12] = c.offset, square.matrix[13] = 0;
+        square.operation = 1;
+        ASSERT_EQ(table.Engine().SyncDynamicObject(&square), 0);
+        const Pixels frame = Frame(0x4, 0x4);  // wires only
+        // The column the wire lights most, and rows it spans.
+        int best = -1, bestSum = 0, y0 = kSize, y1 = -1;
+        for (int x = 0; x < kSize; ++x) {
+            int sum = 0;
+            for (int y = 0; y < kSize; ++y) {
+                sum += frame.At(x, y)[0];
+                if (frame.At(x, y)[0] != 0)
+                    y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+            if (sum > bestSum)
+                best = x, bestSum = sum;
+        }
+        EXPECT_EQ(best, 28) << "offset " << c.offset;
+        // y from -1 to 1 at 8 pixels a unit: rows 24 to 39 (smoothing may
+        // reach one row further at the ends).
+        EXPECT_GE(y0, 23) << "offset " << c.offset;
+        EXPECT_LE(y0, 24) << "offset " << c.offset;
+        EXPECT_GE(y1, 39) << "offset " << c.offset;
+        EXPECT_LE(y1, 40) << "offset " << c.offset;
+        const Coverage covered = Covered(frame);
+        EXPECT_GE(covered.x0, 27) << "nothing but the wire is drawn, offset " << c.offset;
+        EXPECT_LE(covered.x1, 29) << "nothing but the wire is drawn, offset " << c.offset;
+    }
 }
