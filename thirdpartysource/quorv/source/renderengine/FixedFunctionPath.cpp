@@ -3,8 +3,10 @@
 #include "geometryengine/BoxClassification.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
+#include "graphicsengine/Material.h"
 #include "gl/GLHeaders.h"
 #include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/RenderEngine.h"
@@ -310,7 +312,13 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
             } else {
                 glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
             }
+            if (pointMeshes)
+                SetFixedFunctionTexCoords(mesh, static_cast<size_t>(level - mesh.fDetailLevels.data()));
             DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
+            if (pointMeshes) {
+                glDisable(GL_TEXTURE_2D);
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
             if (onCPU) {
                 for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
                     glMatrixMode(matrices);
@@ -324,6 +332,29 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
         unlit(object.fWire, false);
     if (!object.fPoint.empty())
         unlit(object.fPoint, true);
+}
+
+bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index)
+{
+    const Material* material = mesh.fMaterialRecord;
+    const ImageTexture* texture = material != nullptr ? material->fColorTexture.get() : nullptr;
+    if (texture == nullptr || !texture->HasGLTexture() || index >= mesh.fTexCoords.size() ||
+        index >= mesh.fDetailLevels.size())
+        return false;
+    // GL reads two coordinates for every vertex it draws: a shorter list
+    // would have it read past the end, so such a mesh stays untextured.
+    const std::vector<float>& coordinates = mesh.fTexCoords[index];
+    if (coordinates.size() < 2 * mesh.fDetailLevels[index].VertexCount())
+        return false;
+    glEnable(GL_TEXTURE_2D);
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glActiveTexture(GL_TEXTURE0);
+    texture->Bind();
+    // The textures here always span their whole image (u and v from 0 to 1),
+    // so the coordinates need no rescaling to the texture's extent.
+    glTexCoordPointer(2, GL_FLOAT, 0, coordinates.data());
+    return true;
 }
 
 void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
