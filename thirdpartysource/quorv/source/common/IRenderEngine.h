@@ -292,7 +292,7 @@ public:
     // The look of instances drawn that way whose highlight code (bits 0x1F8
     // of their flags) is `key`: lines in `line` and widened by `widening`,
     // faces in `fill`. A second call for a key replaces its entry.
-    virtual void SetHighlightStyle(int32_t key, const float line[4], const float fill[4], float widening)
+    virtual void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
     {
         (void)key, (void)line, (void)fill, (void)widening;
     }

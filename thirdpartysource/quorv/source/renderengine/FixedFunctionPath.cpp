@@ -401,12 +401,16 @@ void RenderEngine::EndFixedFunction(int32_t lights)
     fFixedFunction.ClearLights();
 }
 
-void RenderEngine::SetHighlightStyle(int32_t key, const float line[4], const float fill[4], float widening)
+void FixedFunctionPath::SetHighlightStyle(int32_t key, const std::array<float, 4>& wire,
+                                          const std::array<float, 4>& solid, float extraLineWidth)
 {
-    HighlightStyle& style = fFixedFunction.fHighlightStyles[key];
-    std::copy(line, line + 4, style.fWireColor.begin());
-    std::copy(fill, fill + 4, style.fSolidColor.begin());
-    style.fExtraLineWidth = widening;
+    fHighlightStyles[key] = HighlightStyle{wire, solid, extraLineWidth};
+}
+
+void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+{
+    fFixedFunction.SetHighlightStyle(key, {line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
+                                     widening);
 }
 
 }  // namespace Quorv

@@ -43,6 +43,9 @@ public:
     // False, and nothing set, without an uploaded texture or when the list
     // holds fewer than two coordinates per vertex of the level.
     bool SetFixedFunctionTexCoords(const Mesh& mesh, size_t index);
+    // Stores the style of highlight code `key`, replacing an earlier one.
+    void SetHighlightStyle(int32_t key, const std::array<float, 4>& wire, const std::array<float, 4>& solid,
+                           float extraLineWidth);
     // Undoes SetupFixedFunctionLights.
     void ResetFixedFunctionState(int32_t lightCount);
 

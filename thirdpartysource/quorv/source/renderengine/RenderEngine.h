@@ -121,7 +121,7 @@ public:
     void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
                            int32_t lights, uint8_t option) override;
     void EndFixedFunction(int32_t lights) override;
-    void SetHighlightStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
+    void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
     FixedFunctionPath fFixedFunction;
 
     // Routes a visible batch into the queue its kind, selector and

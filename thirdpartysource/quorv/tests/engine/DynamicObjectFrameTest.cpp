@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <vector>
 #include <cmath>
 
 using namespace Quorv;
@@ -165,6 +166,18 @@ protected:
     GLuint renderbuffers[2] = {0, 0};
 };
 
+// A white wire from (x, -1) to (x, 1) of the object, over its square.
+void AddWire(GraphicObject& object, double x = 0)
+{
+    Mesh wire;
+    wire.fKind = 1;
+    std::fill(wire.fColor, wire.fColor + 4, 1.0f);
+    wire.fDetailLevels.emplace_back();
+    wire.fDetailLevels.back().fPositions = {x, -1, 0, x, 1, 0};
+    wire.fDetailLevels.back().fIndices = {0, 1};
+    object.fWire.push_back(std::move(wire));
+}
+
 uint8_t Byte(double value) { return static_cast<uint8_t>(std::lround(std::min(1.0, value) * 255.0)); }
 
 }  // namespace
@@ -207,35 +220,55 @@ TEST_F(DynamicObjectFrameTest, TheMaskAndTheVisibilityChooseWhatIsDrawn)
     }
 }
 
-TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheRenderEngineWasGiven)
+TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroughTheEngine)
 {
-    IRenderEngine* render = table.Engine().GetSystems().RenderEngineIfAny();
-    ASSERT_NE(render, nullptr);
-    const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1};
-    render->SetHighlightStyle(0x10, line, fill, 2);
+    // The wire at object x = 1/16 lands on world x = 2.0625, the middle of
+    // pixel column 48, and runs over rows 32 to 47 across the square.
+    AddWire(table.Engine().fDynamicObjects[5], 0.0625);
+    const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
     Instance().fFlags = 0x10 | 0x400;  // highlight code 0x10, faces drawn too
-    const uint8_t* styled = Frame(0x4).At(48, 40);
-    EXPECT_EQ(styled[0], 0);
-    EXPECT_EQ(styled[1], 255) << "the style's fill, unlit";
-    EXPECT_EQ(styled[2], 0);
-    // A second call for the key replaces its entry.
-    const float blue[4] = {0, 0, 1, 1};
-    render->SetHighlightStyle(0x10, line, blue, 0);
-    const uint8_t* replaced = Frame(0x4).At(48, 40);
-    EXPECT_EQ(replaced[1], 0);
-    EXPECT_EQ(replaced[2], 255);
-}
-
-// A white wire along the object's y axis from -1 to 1, beside its square.
-void AddWire(GraphicObject& object)
-{
-    Mesh wire;
-    wire.fKind = 1;
-    std::fill(wire.fColor, wire.fColor + 4, 1.0f);
-    wire.fDetailLevels.emplace_back();
-    wire.fDetailLevels.back().fPositions = {0, -1, 0, 0, 1, 0};
-    wire.fDetailLevels.back().fIndices = {0, 1};
-    object.fWire.push_back(std::move(wire));
+    // The columns of row 40 in the line colour.
+    auto lineColumns = [](const Pixels& frame) {
+        std::vector<int> columns;
+        for (int x = 0; x < kSize; ++x)
+            if (frame.At(x, 40)[0] == 255 && frame.At(x, 40)[1] == 0)
+                columns.push_back(x);
+        return columns;
+    };
+    // Smoothed lines may light one more column at an edge; what the
+    // increment adds is the difference between the two widths.
+    struct Case {
+        const float* fill;
+        float increment;
+        std::array<uint8_t, 3> face;
+    } cases[] = {
+        {fill, 2, {0, 255, 0}},
+        {blue, 0, {0, 0, 255}},  // a second call for the key replaces its entry
+    };
+    std::vector<std::vector<int>> columns;
+    for (const Case& c : cases) {
+        EXPECT_EQ(table.SetFixedFunctionStyle(0x10, line, c.fill, c.increment), 0);
+        const Pixels frame = Frame(0x4, 0x5);  // faces and wires
+        columns.push_back(lineColumns(frame));
+        const std::vector<int>& lit = columns.back();
+        ASSERT_FALSE(lit.empty()) << "increment " << c.increment;
+        EXPECT_LE(lit.front(), 48) << "increment " << c.increment;
+        EXPECT_GE(lit.back(), 48) << "increment " << c.increment;
+        EXPECT_EQ(lit.back() - lit.front() + 1, static_cast<int>(lit.size())) << "one unbroken run";
+        const uint8_t* face = frame.At(42, 40);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_EQ(face[channel], c.face[static_cast<size_t>(channel)]) << "the style's fill, unlit";
+    }
+    EXPECT_EQ(columns[0].size(), columns[1].size() + 2) << "a width of 1 + 2 against 1 + 0";
+    EXPECT_LE(columns[1].size(), 2u);
+    // Another code has no entry: its lines and faces take the zero style.
+    Instance().fFlags = 0x20 | 0x400;
+    const Pixels unstyled = Frame(0x4, 0x5);
+    EXPECT_EQ(Covered(unstyled).count, 0);
+    // Missing colours leave the table as it was.
+    Instance().fFlags = 0x10 | 0x400;
+    EXPECT_EQ(table.SetFixedFunctionStyle(0x10, nullptr, fill, 5), 0);
+    EXPECT_EQ(lineColumns(Frame(0x4, 0x5)), columns[1]);
 }
 
 TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnderAPerspectiveCamera)
