@@ -9,6 +9,7 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
+#include "renderengine/RenderEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +113,28 @@ protected:
         glDeleteRenderbuffers(2, renderbuffers);
         table.Deinitialize();
         GLTest::TearDown();
+    }
+    // Perspective, from 10 above the point (eyeX, 0): a frustum 8 wide at
+    // z = 0, so 8 pixels per unit there and 32 + 80 x / (10 - z) in general.
+    static Camera FromAbove(double eyeX)
+    {
+        Camera camera;
+        const double projection[16] = {2.5, 0, 0, 0, 0, 2.5, 0, 0, 0, 0, -21.0 / 19, -1, 0, 0, -40.0 / 19, 0};
+        const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -eyeX, 0, -10, 1};
+        std::copy(projection, projection + 16, camera.fProjectionMatrix);
+        std::copy(view, view + 16, camera.fViewMatrix);
+        camera.fProjectionType = 1;
+        camera.fViewport[2] = camera.fViewport[3] = kSize;
+        camera.fNear = 1;
+        camera.fFar = 20;
+        return camera;
+    }
+    // The dynamic square moved to (x, 0, 0).
+    void MoveTo(double x)
+    {
+        square.matrix[12] = x, square.matrix[13] = 0;
+        square.operation = 1;
+        ASSERT_EQ(table.Engine().SyncDynamicObject(&square), 0);
     }
     InstanceMetaData& Instance() { return table.Engine().fDynamicObjects[5].fInstances.begin()->second; }
     // A cleared frame with the dynamic objects drawn over it.
@@ -225,7 +248,7 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
     // The wire at object x = 1/16 lands on world x = 2.0625, the middle of
     // pixel column 48, and runs over rows 32 to 47 across the square.
     AddWire(table.Engine().fDynamicObjects[5], 0.0625);
-    const float line[4] = {1, 0, 0, 1}, fill[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
+    const float line[4] = {1, 0, 0, 0.75f}, fill[4] = {0, 1, 0, 1}, blue[4] = {0, 0, 1, 1};
     Instance().fFlags = 0x10 | 0x400;  // highlight code 0x10, faces drawn too
     // The columns of row 40 in the line colour.
     auto lineColumns = [](const Pixels& frame) {
@@ -248,6 +271,13 @@ TEST_F(DynamicObjectFrameTest, AHighlightedInstanceTakesTheStyleTheHostSetThroug
     std::vector<std::vector<int>> columns;
     for (const Case& c : cases) {
         EXPECT_EQ(table.SetFixedFunctionStyle(0x10, line, c.fill, c.increment), 0);
+        // The render engine keeps the nine values as they were given.
+        auto* render = dynamic_cast<RenderEngine*>(table.Engine().GetSystems().RenderEngineIfAny());
+        ASSERT_NE(render, nullptr);
+        const HighlightStyle& kept = render->fFixedFunction.fHighlightStyles.at(0x10);
+        EXPECT_EQ(kept.fWireColor, (std::array<float, 4>{line[0], line[1], line[2], line[3]}));
+        EXPECT_EQ(kept.fSolidColor, (std::array<float, 4>{c.fill[0], c.fill[1], c.fill[2], c.fill[3]}));
+        EXPECT_EQ(kept.fExtraLineWidth, c.increment);
         const Pixels frame = Frame(0x4, 0x5);  // faces and wires
         columns.push_back(lineColumns(frame));
         const std::vector<int>& lit = columns.back();
@@ -284,21 +314,11 @@ TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnd
         bool farOut;
     } cases[] = {{0, false}, {1e7, true}};
     for (const Case& c : cases) {
-        Camera camera;
-        const double projection[16] = {2.5, 0, 0, 0, 0, 2.5, 0, 0, 0, 0, -21.0 / 19, -1, 0, 0, -40.0 / 19, 0};
-        const double view[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -(c.offset + 0.4), 0, -10, 1};
-        std::copy(projection, projection + 16, camera.fProjectionMatrix);
-        std::copy(view, view + 16, camera.fViewMatrix);
-        camera.fProjectionType = 1;
-        camera.fViewport[2] = camera.fViewport[3] = kSize;
-        camera.fNear = 1;
-        camera.fFar = 20;
+        const Camera camera = FromAbove(c.offset + 0.4);
         const double wireStart[3] = {c.offset, -1, 0};
         EXPECT_EQ(camera.NeedsDoublePrecision(wireStart, nullptr), c.farOut) << c.offset;
         table.Engine().GetGeometryEngine()->SetCamera(camera);
-        square.matrix[12] = c.offset, square.matrix[13] = 0;
-        square.operation = 1;
-        ASSERT_EQ(table.Engine().SyncDynamicObject(&square), 0);
+        MoveTo(c.offset);
         const Pixels frame = Frame(0x4, 0x4);  // wires only
         // The column the wire lights most, and rows it spans.
         int best = -1, bestSum = 0, y0 = kSize, y1 = -1;
@@ -322,5 +342,31 @@ TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnd
         const Coverage covered = Covered(frame);
         EXPECT_GE(covered.x0, 27) << "nothing but the wire is drawn, offset " << c.offset;
         EXPECT_LE(covered.x1, 29) << "nothing but the wire is drawn, offset " << c.offset;
+    }
+}
+
+TEST_F(DynamicObjectFrameTest, AWireRunningTowardsTheEyeIsDividedByItsDepthNearAndFarFromTheOrigin)
+{
+    // From (0, 0.0625, 0) up to (0, 0.0625, 5), the eye 0.8 to the right:
+    // x = 32 - 64 / (10 - z), from 25.6 at z = 0 to 19.2 at z = 5.
+    Mesh wire;
+    wire.fKind = 1;
+    std::fill(wire.fColor, wire.fColor + 4, 1.0f);
+    wire.fDetailLevels.emplace_back();
+    wire.fDetailLevels.back().fPositions = {0, 0.0625, 0, 0, 0.0625, 5};
+    wire.fDetailLevels.back().fIndices = {0, 1};
+    table.Engine().fDynamicObjects[5].fWire.push_back(std::move(wire));
+    for (double offset : {0.0, 1e7}) {
+        table.Engine().GetGeometryEngine()->SetCamera(FromAbove(offset + 0.8));
+        MoveTo(offset);
+        const Coverage covered = Covered(Frame(0x4, 0x4));
+        EXPECT_GT(covered.count, 0) << "offset " << offset;
+        // Smoothing may light one more column at either end.
+        EXPECT_GE(covered.x0, 18) << "offset " << offset;
+        EXPECT_LE(covered.x0, 19) << "offset " << offset;
+        EXPECT_GE(covered.x1, 25) << "offset " << offset;
+        EXPECT_LE(covered.x1, 26) << "offset " << offset;
+        EXPECT_GE(covered.y0, 31) << "offset " << offset;
+        EXPECT_LE(covered.y1, 34) << "offset " << offset;
     }
 }

@@ -192,6 +192,15 @@ TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexH
         EXPECT_EQ(frame.At(32, 44)[0], 0) << "nothing beyond the quad: " << c.what;
         EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << c.what;
     }
+    // What the step answers: only a known level with a full list is textured.
+    points.fMaterialRecord = &textured;
+    points.fTexCoords = {full, full};
+    EXPECT_TRUE(path.SetFixedFunctionTexCoords(points, 0));
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 1)) << "a list without its level";
+    EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 2)) << "neither list nor level";
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << "nothing set when refused";
     points.fMaterialRecord = nullptr;
 }
 
