@@ -347,8 +347,10 @@ TEST_F(DynamicObjectFrameTest, AWireFarFromTheOriginLandsWhereTheDoublesPutItUnd
 
 TEST_F(DynamicObjectFrameTest, AWireRunningTowardsTheEyeIsDividedByItsDepthNearAndFarFromTheOrigin)
 {
-    // From (0, 0.0625, 0) up to (0, 0.0625, 5), the eye 0.8 to the right:
-    // x = 32 - 64 / (10 - z), from 25.6 at z = 0 to 19.2 at z = 5.
+    // From (0, 0.0625, 0) up to (0, 0.0625, 5), the eye 0.6 to the right:
+    // x = 32 - 48 / (10 - z), from 27.2 at z = 0 to 22.4 at z = 5. A million
+    // units out single precision misplaces it by more than a pixel, so the
+    // points are placed in doubles there.
     Mesh wire;
     wire.fKind = 1;
     std::fill(wire.fColor, wire.fColor + 4, 1.0f);
@@ -357,15 +359,18 @@ TEST_F(DynamicObjectFrameTest, AWireRunningTowardsTheEyeIsDividedByItsDepthNearA
     wire.fDetailLevels.back().fIndices = {0, 1};
     table.Engine().fDynamicObjects[5].fWire.push_back(std::move(wire));
     for (double offset : {0.0, 1e7}) {
-        table.Engine().GetGeometryEngine()->SetCamera(FromAbove(offset + 0.8));
+        const Camera camera = FromAbove(offset + 0.6);
+        const double start[3] = {offset, 0.0625, 0};
+        EXPECT_EQ(camera.NeedsDoublePrecision(start, nullptr), offset != 0) << "offset " << offset;
+        table.Engine().GetGeometryEngine()->SetCamera(camera);
         MoveTo(offset);
         const Coverage covered = Covered(Frame(0x4, 0x4));
         EXPECT_GT(covered.count, 0) << "offset " << offset;
         // Smoothing may light one more column at either end.
-        EXPECT_GE(covered.x0, 18) << "offset " << offset;
-        EXPECT_LE(covered.x0, 19) << "offset " << offset;
-        EXPECT_GE(covered.x1, 25) << "offset " << offset;
-        EXPECT_LE(covered.x1, 26) << "offset " << offset;
+        EXPECT_GE(covered.x0, 21) << "offset " << offset;
+        EXPECT_LE(covered.x0, 22) << "offset " << offset;
+        EXPECT_GE(covered.x1, 27) << "offset " << offset;
+        EXPECT_LE(covered.x1, 28) << "offset " << offset;
         EXPECT_GE(covered.y0, 31) << "offset " << offset;
         EXPECT_LE(covered.y1, 34) << "offset " << offset;
     }
