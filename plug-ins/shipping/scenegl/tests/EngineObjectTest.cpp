@@ -2,6 +2,8 @@
 // Initialize, forwarding, and the fixed answers without an inner engine.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "YDGraphicsEngine.h"
 #include "common/IGraphicsEngine.h"
 #include "console/ScriptConsole.h"
@@ -25,7 +27,14 @@ class Recorder : public GraphicsEngineTable {
   }
   int32_t Initialize(ClientServices*) override { return 0; }
   int32_t Deinitialize() override { return 3; }
+  int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment) override {
+    styleKey = key;
+    styleValues = {line[3], fill[0], increment};
+    return 0;
+  }
   int horizon = 0;
+  int32_t styleKey = 0;
+  std::array<float, 3> styleValues{0, 0, 0};
 };
 
 Recorder* gLastRecorder = nullptr;
@@ -69,6 +78,10 @@ TEST(EngineObject, OperationsAreForwardedExceptTheHorizonColours) {
   EXPECT_EQ(engine.SyncClipPlanes(nullptr), 7);
   EXPECT_EQ(engine.SyncHorizonColors(), 0);
   EXPECT_EQ(inner->horizon, 0) << "never forwarded";
+  const float line[4] = {1, 0, 0, 0.5f}, fill[4] = {0.25f, 1, 0, 1};
+  EXPECT_EQ(engine.SetFixedFunctionStyle(0x18, line, fill, 2), 0);
+  EXPECT_EQ(inner->styleKey, 0x18);
+  EXPECT_EQ(inner->styleValues, (std::array<float, 3>{0.5f, 0.25f, 2}));
   EXPECT_EQ(engine.Deinitialize(), 3) << "the inner engine's answer";
   EXPECT_EQ(engine.Inner(), nullptr);
   YDGraphicsEngine::gMakeInner = nullptr;
@@ -114,6 +127,7 @@ TEST(EngineObject, WithoutAnInnerEngineEveryOperationGivesItsFixedAnswer) {
       {"NewResource", engine.NewResource("a", {})},
       {"LoadResourcesFromDisk", engine.LoadResourcesFromDisk()},
       {"Idle", engine.Idle(nullptr)},
+      {"SetFixedFunctionStyle", engine.SetFixedFunctionStyle(1, nullptr, nullptr, 0)},
   };
   for (const auto& [name, answer] : ints) EXPECT_EQ(answer, 1) << name;
   EXPECT_EQ(engine.SyncHorizonColors(), 0);

@@ -105,6 +105,14 @@ public:
         listener = nullptr;
     }
     virtual void RemoveEventListener(const std::string& name, uint64_t value) { (void)name; (void)value; }
+    // The look the fixed-function drawing gives instances whose highlight
+    // code is `key`: lines in `line`, widened by `increment`, faces in
+    // `fill`. Stored on the caller's thread; always 0.
+    virtual int32_t SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float increment)
+    {
+        (void)key, (void)line, (void)fill, (void)increment;
+        return 0;
+    }
     virtual void DefineProxyObject(const std::string& name, uint64_t value, UUID proxy, UUID object,
                                    const void* proxyData, bool flag)
     {

@@ -293,6 +293,13 @@ public:
         (void)object, (void)instance, (void)flags, (void)camera, (void)lights, (void)option;
     }
     virtual void EndFixedFunction(int32_t lights) { (void)lights; }
+    // The look of instances drawn that way whose highlight code (bits 0x1F8
+    // of their flags) is `key`: lines in `line` and widened by `widening`,
+    // faces in `fill`. A second call for a key replaces its entry.
+    virtual void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+    {
+        (void)key, (void)line, (void)fill, (void)widening;
+    }
 
     // The debug views a frame ends with: the frame's depth for `camera`, and
     // the depth of one shadow map, by its running number over every light

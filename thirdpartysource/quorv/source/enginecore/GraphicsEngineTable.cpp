@@ -1,6 +1,7 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "session/RemoteEngine.h"
 
+#include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
 #include "common/ViewRecords.h"
 #include "enginecore/EngineResources.h"
@@ -302,6 +303,18 @@ bool GraphicsEngineTable::Pick(const int32_t point[2], double hit[3], void* hitD
 {
     (void)point, (void)hit, (void)hitData;
     return false;
+}
+
+int32_t GraphicsEngineTable::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4],
+                                                   float increment)
+{
+    // No entry lock: the style table is the render engine's and is only
+    // read by drawing on this same (the host's GL) thread. Missing colours
+    // leave the table as it was.
+    IRenderEngine* render = fEngine.GetSystems().RenderEngineIfAny();
+    if (render != nullptr && line != nullptr && fill != nullptr)
+        render->SetFixedFunctionStyle(key, line, fill, increment);
+    return 0;
 }
 
 }  // namespace Quorv

@@ -3,9 +3,13 @@
 #include "geometryengine/BoxClassification.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GraphicObject.h"
+#include "graphicsengine/Material.h"
 #include "gl/GLHeaders.h"
+#include "gl/GLStateMgr.h"
+#include "gl/ImageTexture.h"
 #include "gl/RenderingCapabilities.h"
 #include "renderengine/LightSet.h"
+#include "renderengine/RenderEngine.h"
 
 #include <algorithm>
 #include <cmath>
@@ -258,6 +262,11 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
         }
     }
     // Wires and point meshes: unlit, in the mesh colour or the style's.
+    std::vector<std::array<double, 3>> points;
+    std::vector<std::array<double, 4>> homogeneous;
+    double viewProjection[16], clip[16];
+    Multiply(camera.fProjectionMatrix, camera.fViewMatrix, viewProjection);
+    Multiply(viewProjection, model, clip);
     auto unlit = [&](const GraphicObject::MeshList& meshes, bool pointMeshes) {
         glEnableClientState(GL_VERTEX_ARRAY);
         glDisableClientState(GL_NORMAL_ARRAY);
@@ -275,8 +284,47 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
                                : ((!pointMeshes || mesh.fKind == 1) ? style.fWireColor : style.fSolidColor);
             const std::array<float, 4> colour = Adjusted(highlight == 0 ? ColourOf(mesh) : chosen, deEmphasized);
             glColor4f(colour[0], colour[1], colour[2], colour[3]);
-            glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            // Far from the origin GL's single precision moves lines by
+            // pixels: the camera then has the points transformed here, in
+            // doubles, and they are drawn under identity matrices.
+            const bool onCPU = camera.NeedsDoublePrecision(level->fPositions.data(), model);
+            if (onCPU) {
+                points.resize(level->fPositions.size() / 3);
+                for (size_t i = 0; i < points.size(); ++i)
+                    std::copy_n(level->fPositions.data() + i * 3, 3, points[i].begin());
+                const std::vector<std::array<double, 3>>& placed = camera.TransformPoints(points, model);
+                // The transform keeps the affine part only: under a
+                // perspective camera each point also takes its clip w, so
+                // that GL still divides and the line lands where the
+                // matrices would have put it (w is 1 for orthographic views).
+                homogeneous.resize(placed.size());
+                for (size_t i = 0; i < placed.size(); ++i) {
+                    const std::array<double, 3>& p = points[i];
+                    std::copy(placed[i].begin(), placed[i].end(), homogeneous[i].begin());
+                    homogeneous[i][3] = clip[3] * p[0] + clip[7] * p[1] + clip[11] * p[2] + clip[15];
+                }
+                glVertexPointer(4, GL_DOUBLE, 0, homogeneous.data());
+                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
+                    glMatrixMode(matrices);
+                    glPushMatrix();
+                    glLoadIdentity();
+                }
+            } else {
+                glVertexPointer(3, GL_DOUBLE, 0, level->fPositions.data());
+            }
+            if (pointMeshes)
+                SetFixedFunctionTexCoords(mesh, static_cast<size_t>(level - mesh.fDetailLevels.data()));
             DrawIndices(*level, !pointMeshes || mesh.fKind == 1);
+            if (pointMeshes) {
+                glDisable(GL_TEXTURE_2D);
+                glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+            }
+            if (onCPU) {
+                for (GLenum matrices : {GL_PROJECTION, GL_MODELVIEW}) {
+                    glMatrixMode(matrices);
+                    glPopMatrix();
+                }
+            }
         }
         glDisable(GL_LINE_SMOOTH);
     };
@@ -284,6 +332,29 @@ void FixedFunctionPath::RenderFixedFunctionObject(GraphicObject& object, Instanc
         unlit(object.fWire, false);
     if (!object.fPoint.empty())
         unlit(object.fPoint, true);
+}
+
+bool FixedFunctionPath::SetFixedFunctionTexCoords(const Mesh& mesh, size_t index)
+{
+    const Material* material = mesh.fMaterialRecord;
+    const ImageTexture* texture = material != nullptr ? material->fColorTexture.get() : nullptr;
+    if (texture == nullptr || !texture->HasGLTexture() || index >= mesh.fTexCoords.size() ||
+        index >= mesh.fDetailLevels.size())
+        return false;
+    // GL reads two coordinates for every vertex it draws: a shorter list
+    // would have it read past the end, so such a mesh stays untextured.
+    const std::vector<float>& coordinates = mesh.fTexCoords[index];
+    if (coordinates.size() < 2 * mesh.fDetailLevels[index].VertexCount())
+        return false;
+    glEnable(GL_TEXTURE_2D);
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glActiveTexture(GL_TEXTURE0);
+    texture->Bind();
+    // The textures here always span their whole image (u and v from 0 to 1),
+    // so the coordinates need no rescaling to the texture's extent.
+    glTexCoordPointer(2, GL_FLOAT, 0, coordinates.data());
+    return true;
 }
 
 void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
@@ -299,6 +370,47 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
+}
+
+int32_t RenderEngine::BeginFixedFunction()
+{
+    fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fSeveralLitInstances);
+    static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    const Camera* camera = CurrentCamera();
+    const int32_t lights = fFixedFunction.SetupFixedFunctionLights(camera != nullptr ? camera->fViewMatrix : kIdentity);
+    if (ShaderPathInUse()) {
+        // The set-up unbound the program and the vertex array behind the
+        // state records: the next pass must bind its own again.
+        fActiveProgram.reset();
+        if (fGLStateMgr && !fGLStateMgr->fVAO.empty())
+            fGLStateMgr->fVAO.back() = 0;
+    }
+    return lights;
+}
+
+void RenderEngine::DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags,
+                                     Camera& camera, int32_t lights, uint8_t option)
+{
+    fFixedFunction.RenderFixedFunctionObject(object, instance, camera, flags, lights, option != 0);
+}
+
+void RenderEngine::EndFixedFunction(int32_t lights)
+{
+    fFixedFunction.ResetFixedFunctionState(lights);
+    // The lists are the lighting engine's; they are not kept past the pass.
+    fFixedFunction.ClearLights();
+}
+
+void FixedFunctionPath::SetHighlightStyle(int32_t key, const std::array<float, 4>& wire,
+                                          const std::array<float, 4>& solid, float extraLineWidth)
+{
+    fHighlightStyles[key] = HighlightStyle{wire, solid, extraLineWidth};
+}
+
+void RenderEngine::SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening)
+{
+    fFixedFunction.SetHighlightStyle(key, {line[0], line[1], line[2], line[3]}, {fill[0], fill[1], fill[2], fill[3]},
+                                     widening);
 }
 
 }  // namespace Quorv

@@ -6,6 +6,7 @@
 // RenderFixedFunctionObject per visible instance between them.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <map>
 
@@ -14,6 +15,7 @@ namespace Quorv {
 struct Camera;
 class GraphicObject;
 class InstanceMetaData;
+class Mesh;
 struct LightList;
 
 // The look of a highlighted instance (bits 0x1F8 of its flags word).
@@ -36,6 +38,14 @@ public:
     // meshes unlit, in the highlight style where it has one.
     void RenderFixedFunctionObject(GraphicObject& object, InstanceMetaData& instance, const Camera& camera,
                                    uint16_t displayMode, int32_t lightCount, bool deEmphasized);
+    // A point mesh drawn in its material's colour texture: binds the texture
+    // on unit 0 and hands GL the mesh's coordinates of detail level `index`.
+    // False, and nothing set, without an uploaded texture or when the list
+    // holds fewer than two coordinates per vertex of the level.
+    bool SetFixedFunctionTexCoords(const Mesh& mesh, size_t index);
+    // Stores the style of highlight code `key`, replacing an earlier one.
+    void SetHighlightStyle(int32_t key, const std::array<float, 4>& wire, const std::array<float, 4>& solid,
+                           float extraLineWidth);
     // Undoes SetupFixedFunctionLights.
     void ResetFixedFunctionState(int32_t lightCount);
 

@@ -10,6 +10,7 @@
 #include "common/ViewRecords.h"
 #include "gl/GLHeaders.h"
 #include "renderengine/BackgroundMgr.h"
+#include "renderengine/FixedFunctionPath.h"
 #include "renderengine/LightCheck.h"
 #include "renderengine/LightSet.h"
 #include "renderengine/PostProcessMgr.h"
@@ -111,6 +112,17 @@ public:
     // less, alpha blending factors, every clip plane off).
     void PushGLState(uint16_t key, bool keepCurrent) override;
     void PopGLState(bool keepCurrent) override;
+
+    // Single instances drawn with the legacy pipeline over a drawn frame
+    // (the dynamic objects), under the camera on top of the stack: the begin
+    // hands the engine's lights to the fixed-function path and sets them up
+    // through the camera's view; the option byte of a draw de-emphasizes.
+    int32_t BeginFixedFunction() override;
+    void DrawFixedFunction(GraphicObject& object, InstanceMetaData& instance, uint16_t flags, Camera& camera,
+                           int32_t lights, uint8_t option) override;
+    void EndFixedFunction(int32_t lights) override;
+    void SetFixedFunctionStyle(int32_t key, const float line[4], const float fill[4], float widening) override;
+    FixedFunctionPath fFixedFunction;
 
     // Routes a visible batch into the queue its kind, selector and
     // transparency call for; answers whether it was accepted.

@@ -3,6 +3,8 @@
 // highlight style, a hidden instance, and the GL state given back.
 #include "RenderFixture.h"
 
+#include "graphicsengine/Material.h"
+#include "gl/ImageTexture.h"
 #include "renderengine/FixedFunctionPath.h"
 #include "renderengine/LightSet.h"
 
@@ -145,6 +147,61 @@ TEST_F(FixedFunctionTest, AHighlightedInstanceTakesItsStyleUnlitAndDeEmphasisPal
     // Unlit, (c + 0.5) / 2 written as it is (blending is off in the frame).
     EXPECT_NEAR(pale.At(kSize / 2, kSize / 2)[0], Byte((0.8 + 0.5) * 0.5), 2);
     EXPECT_NEAR(pale.At(kSize / 2, kSize / 2)[2], Byte((0.2 + 0.5) * 0.5), 2);
+}
+
+TEST_F(FixedFunctionTest, APointMeshTakesItsMaterialsTextureOnlyWhenEveryVertexHasCoordinates)
+{
+    // A 2 x 1 texture, red then blue, read without filtering.
+    constexpr int32_t kBytes = 2, kRGBA = 2;
+    uint8_t texels[8] = {255, 0, 0, 255, 0, 0, 255, 255};
+    auto texture = std::make_shared<ImageTexture>(&systems, 7, texels, 2, 1, 4, 8, kBytes, kRGBA, false, false);
+    texture->magFilter = texture->minFilter = GL::TextureEnumValue::NEAREST;
+    texture->BindAndUpload(true);
+    Material textured;
+    textured.fColorTexture = texture;
+    Material plain;  // no texture at all
+
+    // A white quad over x in [-2, 2], y in [-1, 1] as the object's point
+    // mesh (kind 0: drawn as triangles): pixels 16 to 47 across, 24 to 39
+    // up; u runs from 0 on the left to 1 on the right.
+    GraphicObject& object = AddQuad(1, -2, -1, 2, 1, 0, {1, 1, 1, 1});
+    object.fPoint.push_back(std::move(object.fSolid.front()));
+    object.fSolid.clear();
+    Mesh& points = object.fPoint.front();
+    points.fKind = 0;
+    const std::vector<float> full = {0, 0, 1, 0, 1, 1, 0, 1};
+    struct Case {
+        const char* what;
+        Material* material;
+        std::vector<float> coordinates;
+        std::array<uint8_t, 3> left, right;
+    } cases[] = {
+        {"textured", &textured, full, {255, 0, 0}, {0, 0, 255}},
+        {"a coordinate pair short: untextured", &textured, {0, 0, 1, 0, 1, 1}, {255, 255, 255}, {255, 255, 255}},
+        {"no texture: the mesh colour", &plain, full, {255, 255, 255}, {255, 255, 255}},
+    };
+    for (const Case& c : cases) {
+        points.fMaterialRecord = c.material;
+        points.fTexCoords = {c.coordinates};
+        const Image frame = Draw(object);
+        for (int channel = 0; channel < 3; ++channel) {
+            EXPECT_EQ(frame.At(20, 32)[channel], c.left[static_cast<size_t>(channel)]) << c.what;
+            EXPECT_EQ(frame.At(44, 32)[channel], c.right[static_cast<size_t>(channel)]) << c.what;
+        }
+        EXPECT_EQ(frame.At(10, 32)[0], 0) << "nothing beyond the quad: " << c.what;
+        EXPECT_EQ(frame.At(32, 44)[0], 0) << "nothing beyond the quad: " << c.what;
+        EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << c.what;
+    }
+    // What the step answers: only a known level with a full list is textured.
+    points.fMaterialRecord = &textured;
+    points.fTexCoords = {full, full};
+    EXPECT_TRUE(path.SetFixedFunctionTexCoords(points, 0));
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 1)) << "a list without its level";
+    EXPECT_FALSE(path.SetFixedFunctionTexCoords(points, 2)) << "neither list nor level";
+    EXPECT_EQ(glIsEnabled(GL_TEXTURE_2D), GL_FALSE) << "nothing set when refused";
+    points.fMaterialRecord = nullptr;
 }
 
 }  // namespace
