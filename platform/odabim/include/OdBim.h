@@ -362,6 +362,20 @@ class OdBmArcWall : public OdBmElement {
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
 };
+// A rectangular opening of a curved wall: its ends along the wall's arc
+// (arc length from the wall's start) and its bottom and top above the
+// wall's base, feet.
+class OdBmArcWallRectOpening : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId hostWall;
+  double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
+  // The box of what it cuts out of its wall: in plan the piece of the band
+  // between the wall's faces, in height from its bottom to its top (z above
+  // the model's origin). False when its wall is not there.
+  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
+};
 
 // A floor: its sketch loops (the first the boundary), its top at the level
 // plus the offset, its thickness below.

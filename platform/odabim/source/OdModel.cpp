@@ -298,6 +298,13 @@ OdBmElement* ReadElement(const json& e) {
     opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
     opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
     element = std::move(opening);
+  } else if (cls == "ArcWallOpening") {
+    auto opening = std::make_unique<OdBmArcWallRectOpening>();
+    opening->hostWall = OdBmObjectId(Id(e, "host", true));
+    OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
+    opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
+    opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
+    element = std::move(opening);
   } else if (cls == "ShaftOpening") {
     auto shaft = std::make_unique<OdBmShaftOpening>();
     for (const json& loop : Array(e, "loops")) {
@@ -662,6 +669,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
     if (e->isKindOf(OdBmWallOpening::desc()))
       Check<OdBmSWall>(*db, static_cast<OdBmWallOpening*>(e)->hostWall, "opening's wall");
+    if (e->isKindOf(OdBmArcWallRectOpening::desc()))
+      Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));

@@ -16,6 +16,9 @@
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitView.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -121,6 +124,22 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
     }
   }
   return true;
+}
+
+// A marker group of a wall opening: two loci, the first given first, named
+// after the wall's id with the first free name of its series.
+void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
+  KDObjectHandle a = JD_CreateLocus(gHostCallBack, first);
+  KDObjectHandle b = JD_CreateLocus(gHostCallBack, second);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  if (!a || !b || !group) return;
+  JD_AddObjectToContainer(gHostCallBack, a, group);
+  JD_AddObjectToContainer(gHostCallBack, b, group);
+  const TXString base(std::to_string(wallId).c_str());
+  TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+  // Every name taken: the last of the series.
+  if (name.IsEmpty()) name = base + TXString("-999");
+  JD_SetObjectName(gHostCallBack, group, name);
 }
 
 uint16_t ColorIndex(const OdBmMaterial& m) {
@@ -356,6 +375,35 @@ double CRvtArcWall_Reader::OffsetAlong(const OdBmArcWall& wall, const OdGePoint3
   return ToMm(wall.radius) * turn;
 }
 
+void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, const WorldPt& high, double& start,
+                                    double& sweep) {
+  using YDFC::Math::MathUtils;
+  auto angle = [&](double x, double y) { return MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(center), YDFC::Math::YDPoint2D(x, y)); };
+  // A turn in degrees into (-180, 180].
+  auto wrap = [](double a) {
+    a = std::fmod(a, 360);
+    if (a > 180) a -= 360;
+    if (a <= -180) a += 360;
+    return a;
+  };
+  const double a = angle(low.x, high.y), w = angle(high.x, low.y);
+  // The corners' directions about the box centre's.
+  const double mid = angle((low.x + high.x) / 2, (low.y + high.y) / 2);
+  double lo = 0, hi = 0;
+  for (const WorldPt& c : {Pt(low.x, low.y), Pt(low.x, high.y), Pt(high.x, low.y), Pt(high.x, high.y)}) {
+    const double d = wrap(angle(c.x, c.y) - mid);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+  sweep = wrap(w - a);
+  if (std::fabs(std::fabs(sweep) - (hi - lo)) <= 1e-9) {
+    start = a;
+    return;
+  }
+  start = std::fmod(mid + lo + 360, 360);
+  sweep = hi - lo;
+}
+
 bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
@@ -370,6 +418,27 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+  // The openings marked before the wall: an arc on its outer face across
+  // each; the marker has served.
+  const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
+  const TXString base(std::to_string(element.objectId().getHandle()).c_str());
+  TXString marker = base;
+  KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
+  for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {
+    KDObjectHandle first = gSDK ? gSDK->GetFirstMemberObject(group) : nullptr;
+    KDObjectHandle second = first ? gSDK->GetNextObject(first) : nullptr;
+    WorldPt low{}, high{};
+    if (second) {
+      JD_GetLocusPosition(gHostCallBack, first, &low);
+      JD_GetLocusPosition(gHostCallBack, second, &high);
+      double start = 0, sweep = 0;
+      OpeningArc(centre, low, high, start, sweep);
+      YDFC::YDObjects::YDArcObj arc(YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(wall.width) / 2, start, sweep));
+    }
+    JD_DeleteObject(gHostCallBack, group, false);
+    marker = base + TXString("-") + TXString(std::to_string(k).c_str());
+    group = JD_GetNamedObject(gHostCallBack, marker);
+  }
   // Doors and windows along the arc, in element order, each standing as the
   // chord from the wall's start to its end runs.
   const WorldPt start = at(0), end = at(1);
@@ -674,17 +743,19 @@ bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   // Once per opening, in the first 3D view.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());
-  KDObjectHandle upper = JD_CreateLocus(gHostCallBack, Pt(ToMm(opening.toAlong), ToMm(opening.toUp)));
-  KDObjectHandle lower = JD_CreateLocus(gHostCallBack, Pt(ToMm(opening.fromAlong), ToMm(opening.fromUp)));
-  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-  if (!upper || !lower || !group) return false;
-  JD_AddObjectToContainer(gHostCallBack, upper, group);
-  JD_AddObjectToContainer(gHostCallBack, lower, group);
-  const TXString base(std::to_string(opening.hostWall.getHandle()).c_str());
-  TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
-  // Every name taken: the last of the series.
-  if (name.IsEmpty()) name = base + TXString("-999");
-  JD_SetObjectName(gHostCallBack, group, name);
+  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(opening.toAlong), ToMm(opening.toUp)),
+                     Pt(ToMm(opening.fromAlong), ToMm(opening.fromUp)));
+  return false;
+}
+
+bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
+  if (!fState || !fState->optNative || !fState->is3DView) return false;
+  const auto& opening = static_cast<const OdBmArcWallRectOpening&>(element);
+  if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
+  fState->markedOpenings.push_back(element.objectId().getHandle());
+  OdGePoint3d low, high;
+  if (!opening.getBBox(low, high)) return false;
+  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(low.x), ToMm(low.y)), Pt(ToMm(high.x), ToMm(high.y)));
   return false;
 }
 

@@ -39,6 +39,22 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
   // The length along the wall's arc from its start to the plan point's
   // direction from the centre (counter-clockwise, as the arc runs), mm.
   static double OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point);
+  // The arc drawn on the wall's outer face across an opening whose plan box
+  // runs from `low` (its lower left) to `high`, seen from the wall's centre:
+  // start and sweep in degrees, from the box's upper left corner's direction
+  // to its lower right one's when those two bound the box's directions,
+  // else across the directions of all four corners; the shorter way round.
+  static void OpeningArc(const WorldPt& center, const WorldPt& low, const WorldPt& high, double& start, double& sweep);
+};
+
+// A rectangular opening of a curved wall leaves a marker group for its wall:
+// a locus at the lower left and one at the upper right of its plan box (mm),
+// named after the wall's id ("<id>", "<id>-1", ...); a curved wall made after
+// it draws an arc across each of its markers. Drawn as geometry too (answers
+// false).
+class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // Floors as slabs, in 3D views with "Native" on: the first loop and every
