@@ -291,6 +291,13 @@ class OdBmSWall : public OdBmElement {
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight.
   std::vector<OdGePoint3d> profile;
+  // The loops of its elevation profile after the outer one: openings cut
+  // through the wall, each a loop of curves in the wall's vertical plane.
+  // Points are model points (feet, z above the model's origin); an arc's
+  // or an ellipse's centre is such a point, its angles (radians) and an
+  // ellipse's x direction (along, up, 0) are taken in the plane, 0 along
+  // the wall's direction and a quarter turn straight up.
+  std::vector<std::vector<OdBmGCurve>> profileHoles;
 };
 // A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
 // its shells; its deciding sketch lies on a datum plane (a level or a

@@ -213,6 +213,12 @@ OdBmElement* ReadElement(const json& e) {
     wall->flipped = Flag(e, "flipped");
     wall->profile = Points(Array(e, "profile"));
     if (!wall->profile.empty() && wall->profile.size() < 3) Bad("a wall's profile has at least three corners");
+    for (const json& loop : Array(e, "profileHoles")) {
+      std::vector<OdBmGCurve> curves;
+      for (const json& c : Array(loop, "curves")) curves.push_back(ReadCurve(c));
+      if (curves.empty()) Bad("a profile hole has a curve");
+      wall->profileHoles.push_back(std::move(curves));
+    }
     for (const json& j : Array(e, "joins")) {
       if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
       wall->joins.push_back(OdBmObjectId(j.get<int64_t>()));

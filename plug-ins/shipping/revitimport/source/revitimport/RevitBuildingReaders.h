@@ -113,6 +113,25 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
 bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& start, const WorldPt& end,
                   std::vector<std::pair<double, PeakBreakData>>& peaks);
 
+// The openings of a wall's elevation profile, one loop of curves, as closed
+// polygons in the wall's elevation (mm: x along the direction `along`, in
+// radians, from the model's origin; y up): its lines as one polygon, each
+// arc, ellipse or spline as one of its own, two half turns about one centre
+// as one circle. False for an ellipse in a loop of more than two curves.
+bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
+                      std::vector<std::vector<WorldPt>>& polygons);
+// The polygons as extrusions of the wall's thickness in a new "Wall Hole
+// Group" symbol ("_1", "_2", ... when taken), stood up in the wall's plane,
+// each later polygon inside an earlier one a hole of it; an instance goes
+// into the wall at the first polygon's left edge.
+void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start,
+                     double along, double thickness);
+
+// An opening marker's two loci (first member, then the next), when `group`
+// is one: a group whose first two members are loci. Anything else bearing
+// a marker's name is not one and is left alone.
+bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second);
+
 // Plan point-in-polygon (crossing rule; points on an edge count as inside
 // within the tolerance).
 bool PointInPlanPolygon(const WorldPt& p, const std::vector<WorldPt>& polygon, double tolerance = 1e-7);
