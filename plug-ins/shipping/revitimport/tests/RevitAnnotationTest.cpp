@@ -332,7 +332,9 @@ TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
   // In the first quadrant the arc runs from the upper left corner's direction
   // clockwise to the lower right one's.
   for (const ydhost::Object* arc : arcs)
-    if (std::fabs(arc->startAngle - 42.843639) < 1e-5) EXPECT_NEAR(arc->sweepAngle, 18.227045 - 42.843639, 1e-5);
+    if (std::fabs(arc->startAngle - 42.843639) < 1e-5) {
+      EXPECT_NEAR(arc->sweepAngle, 18.227045 - 42.843639, 1e-5);
+    }
   // The markers have served; the user's object stays where it was.
   EXPECT_EQ(Named("260-1"), nullptr);
   EXPECT_EQ(Named("260-2"), nullptr);

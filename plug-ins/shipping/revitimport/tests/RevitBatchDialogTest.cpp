@@ -14,6 +14,7 @@
 #include "TXResourceString.h"
 #include "revitimport/RevitBatchDialogs.h"
 #include "ydhost/Choosers.h"
+#include "ydhost/Clock.h"
 
 namespace {
 

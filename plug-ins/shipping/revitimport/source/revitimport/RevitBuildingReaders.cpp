@@ -485,10 +485,10 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   return true;
 }
 
-
 // ---- the profile's openings ----
 
-std::vector<WorldPt> Closed(std::vector<WorldPt> points) {
+// A polygon's corners without a last one repeating the first.
+static std::vector<WorldPt> Closed(std::vector<WorldPt> points) {
   if (points.size() > 1 && std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) <= 1e-7)
     points.pop_back();
   return points;
@@ -535,7 +535,7 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
         if (loop.size() > 2) return false;
         const WorldPt m = elevation(curve.center);
         std::vector<WorldPt> points = Closed(ConvertedVertices(
-            MakeOval(OdGePoint3d(m.x / 304.8, m.y / 304.8, 0), curve.radiusX, curve.radiusY, curve.xDirection)));
+            MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection)));
         if (points.size() >= 3) polygons.push_back(std::move(points));
         if (loop.size() == 2) ++i;
         break;
@@ -587,9 +587,11 @@ void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>
   for (const auto& outer : outers) {
     KDObjectHandle profile = NewPolygon(polygons[outer[0]]);
     if (!profile) continue;
-    YDFC::YDObjects::YDExtrudeObj extrude(profile, -thickness / 2, thickness);
+    // The holes go onto the profile itself: a profile converted to take
+    // them would leave the plain one beside it in the extrusion.
     for (size_t k = 1; k < outer.size(); ++k)
-      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) extrude.AddHole(hole);
+      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) JD_AttachAuxObject(gHostCallBack, hole, profile);
+    YDFC::YDObjects::YDExtrudeObj extrude(profile, -thickness / 2, thickness);
     // Stood up into the wall's plane: the profile's y goes up, the
     // extrusion across the wall, centred on its axis.
     YDFC::Math::YDTransformMatrix m;
