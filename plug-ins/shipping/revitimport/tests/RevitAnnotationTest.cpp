@@ -467,6 +467,63 @@ TEST_F(RevitAnnotationTest, ProfileOpeningsBecomeAHoleGroup) {
   EXPECT_NEAR(t->verts[2].pt.y, 3 * kFt, 1e-6);
 }
 
+// The arc across an opening's plan box seen from the wall's centre (mm and
+// degrees): the diagonal's directions where they bound the box, else all
+// four corners', the short way round over 0°.
+TEST(RevitArcWallOpeningArc, AcrossTheBox) {
+  struct Case {
+    const char* name;
+    WorldPt low, high;
+    double start, sweep;
+  };
+  const Case cases[] = {
+      {"first quadrant", Pt(1, 1), Pt(2, 3), std::atan2(3, 1) * 180 / M_PI,
+       (std::atan2(1, 2) - std::atan2(3, 1)) * 180 / M_PI},
+      {"second quadrant", Pt(-3, 1), Pt(-1, 2), std::atan2(2, -1) * 180 / M_PI,
+       (std::atan2(1, -3) - std::atan2(2, -1)) * 180 / M_PI},
+      {"over 0°", Pt(4, -1), Pt(5, 1), 360 - std::atan2(1, 4) * 180 / M_PI, 2 * std::atan2(1, 4) * 180 / M_PI},
+  };
+  for (const Case& c : cases) {
+    double start = 0, sweep = 0;
+    CRvtArcWall_Reader::OpeningArc(Pt(0, 0), c.low, c.high, start, sweep);
+    EXPECT_NEAR(start, c.start, 1e-9) << c.name;
+    EXPECT_NEAR(sweep, c.sweep, 1e-9) << c.name;
+  }
+}
+
+// Degenerate openings of a wall's profile give no polygon and no failure:
+// a loop of two lines back and forth, an arc of no radius; a square of a
+// wall along +y lands at its y; an ellipse among other curves is refused.
+TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
+  auto line = [](OdGePoint3d a, OdGePoint3d b) {
+    OdBmGCurve c;
+    c.start = a, c.end = b;
+    return c;
+  };
+  std::vector<std::vector<WorldPt>> out;
+  EXPECT_TRUE(HoleLoopPolygons({line({0, 0, 1}, {0, 2, 1}), line({0, 2, 1}, {0, 0, 1})}, M_PI / 2, out));
+  EXPECT_TRUE(out.empty());
+  OdBmGCurve dot;
+  dot.kind = OdBmGCurve::kArc;
+  dot.endAngle = M_PI;
+  EXPECT_TRUE(HoleLoopPolygons({dot}, 0, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(HoleLoopPolygons({line({0, 1, 1}, {0, 3, 1}), line({0, 3, 1}, {0, 3, 2}), line({0, 3, 2}, {0, 1, 2}),
+                                line({0, 1, 2}, {0, 1, 1})},
+                               M_PI / 2, out));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].size(), 4u);
+  const WorldPt want[] = {Pt(1 * kFt, 1 * kFt), Pt(3 * kFt, 1 * kFt), Pt(3 * kFt, 2 * kFt), Pt(1 * kFt, 2 * kFt)};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(out[0][i].x, want[i].x, 1e-9) << i;
+    EXPECT_NEAR(out[0][i].y, want[i].y, 1e-9) << i;
+  }
+  OdBmGCurve ellipse;
+  ellipse.kind = OdBmGCurve::kEllipse;
+  ellipse.radiusX = 1, ellipse.radiusY = 1;
+  EXPECT_FALSE(HoleLoopPolygons({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 1}), ellipse}, 0, out));
+}
+
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
   OdBmArcWall wall;
   wall.radius = 2;
