@@ -518,6 +518,27 @@ TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
     EXPECT_NEAR(out[0][i].x, want[i].x, 1e-9) << i;
     EXPECT_NEAR(out[0][i].y, want[i].y, 1e-9) << i;
   }
+  // A spline of its own, as the kit walks it: from its first control point
+  // to its last, within their box, in the elevation of a wall along +x.
+  OdBmGCurve spline;
+  spline.kind = OdBmGCurve::kNurbs;
+  spline.degree = 2;
+  spline.controlPoints = {{1, 0, 1}, {3, 0, 4}, {5, 0, 1}};
+  spline.knots = {0, 0, 0, 1, 1, 1};
+  out.clear();
+  EXPECT_TRUE(HoleLoopPolygons({spline}, 0, out));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_GE(out[0].size(), 3u);
+  EXPECT_NEAR(out[0].front().x, 1 * kFt, 1e-6);
+  EXPECT_NEAR(out[0].front().y, 1 * kFt, 1e-6);
+  EXPECT_NEAR(out[0].back().x, 5 * kFt, 1e-6);
+  EXPECT_NEAR(out[0].back().y, 1 * kFt, 1e-6);
+  for (const WorldPt& p : out[0]) {
+    EXPECT_GE(p.x, 1 * kFt - 1e-6);
+    EXPECT_LE(p.x, 5 * kFt + 1e-6);
+    EXPECT_GE(p.y, 1 * kFt - 1e-6);
+    EXPECT_LE(p.y, 4 * kFt + 1e-6);
+  }
   OdBmGCurve ellipse;
   ellipse.kind = OdBmGCurve::kEllipse;
   ellipse.radiusX = 1, ellipse.radiusY = 1;

@@ -541,6 +541,8 @@ bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
         break;
       }
       case OdBmGCurve::kNurbs: {
+        // The curve itself, as the kit walks it: the host converts a spline
+        // to its control polygon, which is another shape.
         std::vector<WorldPt> points;
         for (const OdGePoint3d& p : curve.tessellate()) points.push_back(elevation(p));
         points = Closed(std::move(points));
