@@ -291,6 +291,13 @@ class OdBmSWall : public OdBmElement {
   // (model feet, z above the model's origin), walked from the start's
   // bottom; empty for a plain wall. Its edges are straight.
   std::vector<OdGePoint3d> profile;
+  // The loops of its elevation profile after the outer one: openings cut
+  // through the wall, each a loop of curves in the wall's vertical plane.
+  // Points are model points (feet, z above the model's origin); an arc's
+  // or an ellipse's centre is such a point, its angles (radians) and an
+  // ellipse's x direction (along, up, 0) are taken in the plane, 0 along
+  // the wall's direction and a quarter turn straight up.
+  std::vector<std::vector<OdBmGCurve>> profileHoles;
 };
 // A solid form (extrusion, sweep, blend, revolution, swept blend) drawn as
 // its shells; its deciding sketch lies on a datum plane (a level or a
@@ -361,6 +368,20 @@ class OdBmArcWall : public OdBmElement {
   double width = 0, height = 0, baseOffset = 0;
   // The arc's point at a parameter from 0 (start) to 1 (end), at z 0.
   OdGePoint3d pointAt(double t, double offset = 0) const;
+};
+// A rectangular opening of a curved wall: its ends along the wall's arc
+// (arc length from the wall's start) and its bottom and top above the
+// wall's base, feet.
+class OdBmArcWallRectOpening : public OdBmElement {
+ public:
+  static OdRxClass* desc();
+  OdRxClass* isA() const override { return desc(); }
+  OdBmObjectId hostWall;
+  double fromAlong = 0, fromUp = 0, toAlong = 0, toUp = 0;
+  // The box of what it cuts out of its wall: in plan the piece of the band
+  // between the wall's faces, in height from its bottom to its top (z above
+  // the model's origin). False when its wall is not there.
+  bool getBBox(OdGePoint3d& min, OdGePoint3d& max) const;
 };
 
 // A floor: its sketch loops (the first the boundary), its top at the level

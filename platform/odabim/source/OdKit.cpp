@@ -75,6 +75,7 @@ OdRxClass* OdBmRevolutionElem::desc() { return KitClass("OdBmRevolutionElem", Od
 OdRxClass* OdBmSweptBlendElem::desc() { return KitClass("OdBmSweptBlendElem", OdBmGenSweep::desc()); }
 OdRxClass* OdBmRamp::desc() { return KitClass("OdBmRamp", OdBmElement::desc()); }
 OdRxClass* OdBmWallOpening::desc() { return KitClass("OdBmWallOpening", OdBmElement::desc()); }
+OdRxClass* OdBmArcWallRectOpening::desc() { return KitClass("OdBmArcWallRectOpening", OdBmElement::desc()); }
 OdRxClass* OdBmShaftOpening::desc() { return KitClass("OdBmShaftOpening", OdBmElement::desc()); }
 OdRxClass* OdBmHostObjAttr::desc() { return KitClass("OdBmHostObjAttr", OdBmObject::desc()); }
 OdRxClass* OdBmFamilyInstance::desc() { return KitClass("OdBmFamilyInstance", OdBmElement::desc()); }
@@ -168,6 +169,7 @@ void odrxInitialize(ExSystemServices*) {
   OdBmArcWall::desc();
   OdBmFloor::desc();
   OdBmWallOpening::desc();
+  OdBmArcWallRectOpening::desc();
   OdBmRamp::desc();
   OdBmExtrusionElem::desc();
   OdBmSweepElem::desc();

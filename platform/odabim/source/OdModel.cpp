@@ -213,6 +213,12 @@ OdBmElement* ReadElement(const json& e) {
     wall->flipped = Flag(e, "flipped");
     wall->profile = Points(Array(e, "profile"));
     if (!wall->profile.empty() && wall->profile.size() < 3) Bad("a wall's profile has at least three corners");
+    for (const json& loop : Array(e, "profileHoles")) {
+      std::vector<OdBmGCurve> curves;
+      for (const json& c : Array(loop, "curves")) curves.push_back(ReadCurve(c));
+      if (curves.empty()) Bad("a profile hole has a curve");
+      wall->profileHoles.push_back(std::move(curves));
+    }
     for (const json& j : Array(e, "joins")) {
       if (!j.is_number_integer() || j.get<int64_t>() <= 0) Bad("a join names a wall by its id");
       wall->joins.push_back(OdBmObjectId(j.get<int64_t>()));
@@ -293,6 +299,13 @@ OdBmElement* ReadElement(const json& e) {
     element = std::move(ramp);
   } else if (cls == "WallOpening") {
     auto opening = std::make_unique<OdBmWallOpening>();
+    opening->hostWall = OdBmObjectId(Id(e, "host", true));
+    OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
+    opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
+    opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
+    element = std::move(opening);
+  } else if (cls == "ArcWallOpening") {
+    auto opening = std::make_unique<OdBmArcWallRectOpening>();
     opening->hostWall = OdBmObjectId(Id(e, "host", true));
     OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
     opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
@@ -662,6 +675,8 @@ OdBmDatabasePtr OdExBimHostAppServices::readText(const std::string& text, const 
     }
     if (e->isKindOf(OdBmWallOpening::desc()))
       Check<OdBmSWall>(*db, static_cast<OdBmWallOpening*>(e)->hostWall, "opening's wall");
+    if (e->isKindOf(OdBmArcWallRectOpening::desc()))
+      Check<OdBmArcWall>(*db, static_cast<OdBmArcWallRectOpening*>(e)->hostWall, "opening's wall");
   }
   for (OdBmDBView* v : db->getViews()) Check<OdBmLevel>(*db, v->level, "level");
   db->setActiveViewId(OdBmObjectId(Id(model, "activeView", false)));

@@ -105,6 +105,32 @@ void OdBmSWall::subWorldDraw(OdGiGeometrySimplifier& out, bool in3D) const {
   }
 }
 
+bool OdBmArcWallRectOpening::getBBox(OdGePoint3d& min, OdGePoint3d& max) const {
+  const OdBmArcWall* wall = database() ? database()->get<OdBmArcWall>(hostWall) : nullptr;
+  if (!wall || wall->radius <= 1e-13) return false;
+  // Along the arc as it runs, from its start.
+  const double turn = wall->endAngle >= wall->startAngle ? 1 : -1;
+  double lo = wall->startAngle + turn * fromAlong / wall->radius, hi = wall->startAngle + turn * toAlong / wall->radius;
+  if (lo > hi) std::swap(lo, hi);
+  if (!std::isfinite(lo) || !std::isfinite(hi) || hi - lo > 2 * M_PI) return false;
+  // The band's corners and the quarter points between its ends.
+  std::vector<double> angles{lo, hi};
+  for (double q = std::ceil(lo / (M_PI / 2)) * (M_PI / 2); q < hi; q += M_PI / 2)
+    if (q > lo) angles.push_back(q);
+  min = {1e300, 1e300, 0};
+  max = {-1e300, -1e300, 0};
+  for (double r : {wall->radius - wall->width / 2, wall->radius + wall->width / 2})
+    for (double a : angles) {
+      const double x = wall->center.x + r * std::cos(a), y = wall->center.y + r * std::sin(a);
+      min.x = std::min(min.x, x), min.y = std::min(min.y, y);
+      max.x = std::max(max.x, x), max.y = std::max(max.y, y);
+    }
+  const double base = LevelElevation(*wall) + wall->baseOffset;
+  min.z = base + fromUp;
+  max.z = base + toUp;
+  return true;
+}
+
 OdGePoint3d OdBmArcWall::pointAt(double t, double offset) const {
   double a = startAngle + (endAngle - startAngle) * t, r = radius + offset;
   return {center.x + r * std::cos(a), center.y + r * std::sin(a), 0};

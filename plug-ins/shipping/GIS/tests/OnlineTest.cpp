@@ -1912,9 +1912,14 @@ TEST_F(KoopPeer, FeaturesOfAGeoJSONServerLandWhereCs2csPutsThem) {
   });
   auto query = [&](const char* name, double x1, double y1, double x2, double y2) {
     const double a[2] = {x1, y1}, b[2] = {x2, y2};
-    return GroupMembers(task.CreateFeatures(SServiceRef(TXString(base + "/" + name + "/FeatureServer"),
-                                                        TXString(name), 4),
-                                            a, b, 0, 25832));
+    // The service's own address as a catalogue lists it: this server's
+    // services do not lie under the usual "/arcgis" path a server address
+    // is completed with.
+    SServiceRef service;
+    service.url = TXString(base + "/" + name + "/FeatureServer");
+    service.type = ESRI::kFeatureServer;
+    service.name = TXString(name);
+    return GroupMembers(task.CreateFeatures(service, a, b, 0, 25832));
   };
   using P = std::vector<std::pair<double, double>>;
   auto inDocument = [&](const P& lonLat) {

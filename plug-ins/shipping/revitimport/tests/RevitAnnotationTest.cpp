@@ -276,6 +276,275 @@ TEST_F(RevitAnnotationTest, CurvedWallInsertsAlongTheArc) {
   EXPECT_EQ(chairs, 1u);
 }
 
+// Openings of curved walls marked before their walls: each becomes an arc on
+// the wall's outer face, about the wall's centre, across the opening as seen
+// from the centre (from the direction of its box's upper left corner to its
+// lower right one in the first quadrant; across every corner where those two
+// do not bound it, and the short way round over 0°); the markers are gone,
+// and an object of the user's bearing a marker's name stays.
+TEST_F(RevitAnnotationTest, CurvedWallOpeningsBecomeArcsAcrossThem) {
+  const double tenDegrees = M_PI / 18;
+  auto along = [](double degrees) { return std::to_string(10 * degrees * M_PI / 180); };
+  const std::string path = Model("arcopenings", Views(1),
+                                 R"({"id": 258, "class": "ArcWallOpening", "host": 260, "from": [)" + along(20) +
+                                     R"(, 1], "to": [)" + along(40) + R"(, 5]},
+    {"id": 259, "class": "ArcWallOpening", "host": 260, "from": [)" + along(130) + R"(, 1], "to": [)" + along(100) +
+                                     R"(, 5]},
+    {"id": 269, "class": "ArcWallOpening", "host": 270, "from": [)" + std::to_string(10 * (1 - tenDegrees)) +
+                                     R"(, 1], "to": [)" + std::to_string(10 * (1 + tenDegrees)) + R"(, 5]},
+    {"id": 260, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+     "width": 1, "height": 10, "level": 1},
+    {"id": 270, "class": "ArcWall", "center": [40, 0], "radius": 10, "startAngle": -1, "endAngle": 4,
+     "width": 1, "height": 10, "level": 1})");
+  // The user's own object named like the first wall's first marker.
+  KDObjectHandle mine = JD_CreateLocus(gHostCallBack, Pt(1, 2));
+  JD_SetObjectName(gHostCallBack, mine, TXString("260"));
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 2u);
+
+  const double radius = 10.5 * kFt;
+  struct Expect {
+    double cx, lo, hi;  // centre x (mm), the arc's directions (degrees)
+  };
+  // The directions of the openings' plan boxes' corners from the centres.
+  const Expect expect[] = {
+      {0, 18.227045, 42.843639},
+      {0, 99.064238, 132.843639},
+      {40 * kFt, -11.028011, 11.028011},
+  };
+  std::vector<const ydhost::Object*> arcs;
+  for (const ydhost::Object* o : All(ydhost::kArcNode))
+    if (std::fabs((o->box.right - o->box.left) / 2 - radius) < 1e-6) arcs.push_back(o);
+  ASSERT_EQ(arcs.size(), 3u);
+  std::vector<bool> found(3, false);
+  for (const ydhost::Object* arc : arcs) {
+    const double cx = (arc->box.left + arc->box.right) / 2, cy = (arc->box.top + arc->box.bottom) / 2;
+    EXPECT_NEAR(cy, 0, 1e-6);
+    EXPECT_NEAR(std::fabs(arc->box.top - arc->box.bottom) / 2, radius, 1e-6);
+    double lo = arc->startAngle + std::min(0.0, arc->sweepAngle), hi = lo + std::fabs(arc->sweepAngle);
+    if (hi > 180) lo -= 360, hi -= 360;
+    for (size_t i = 0; i < 3; ++i)
+      if (std::fabs(cx - expect[i].cx) < 1e-6 && std::fabs(lo - expect[i].lo) < 1e-5 &&
+          std::fabs(hi - expect[i].hi) < 1e-5)
+        found[i] = true;
+  }
+  for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(found[i]) << "opening " << i;
+  // In the first quadrant the arc runs from the upper left corner's direction
+  // clockwise to the lower right one's.
+  for (const ydhost::Object* arc : arcs)
+    if (std::fabs(arc->startAngle - 42.843639) < 1e-5) {
+      EXPECT_NEAR(arc->sweepAngle, 18.227045 - 42.843639, 1e-5);
+    }
+  // The markers have served; the user's object stays where it was.
+  EXPECT_EQ(Named("260-1"), nullptr);
+  EXPECT_EQ(Named("260-2"), nullptr);
+  EXPECT_EQ(Named("270"), nullptr);
+  const ydhost::Object* kept = Named("260");
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->type, ydhost::kLocusNode);
+  EXPECT_NEAR(kept->location.x, 1, 1e-12);
+}
+
+// A curved wall met before its openings finds no marker and draws no arc;
+// the markers left after it are still there.
+TEST_F(RevitAnnotationTest, CurvedWallBeforeItsOpeningDrawsNoArc) {
+  const std::string path = Model("arclate", Views(1), R"(
+    {"id": 260, "class": "ArcWall", "center": [0, 0], "radius": 10, "startAngle": 0, "endAngle": 5.235987755982989,
+     "width": 1, "height": 10, "level": 1},
+    {"id": 261, "class": "ArcWallOpening", "host": 260, "from": [3.5, 1], "to": [7, 5]})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  ASSERT_EQ(All(ydhost::kRoundWallNode).size(), 1u);
+  for (const ydhost::Object* o : All(ydhost::kArcNode))
+    EXPECT_GT(std::fabs((o->box.right - o->box.left) / 2 - 10.5 * kFt), 1e-3);
+  EXPECT_NE(Named("260"), nullptr);
+}
+
+// The openings of a straight wall's profile: a circle of two half turns and
+// a square with a smaller square inside it become two extrusions of the
+// wall's thickness in the "Wall Hole Group" symbol, stood up in the wall's
+// plane from the first opening's left edge, the inner square a hole of the
+// outer; the symbol goes into the wall at that edge. A second wall's group
+// takes the next name; an ellipse among more lines leaves its wall to its
+// geometry.
+TEST_F(RevitAnnotationTest, ProfileOpeningsBecomeAHoleGroup) {
+  const std::string path = Model("holes", Views(1), R"(
+    {"id": 280, "class": "Wall", "start": [2, 0], "end": [22, 0], "height": 10, "wallType": 40, "level": 1,
+     "profileHoles": [
+       {"curves": [{"arc": {"center": [7, 0, 4], "radius": 1, "start": 0, "end": 3.141592653589793}},
+                   {"arc": {"center": [7, 0, 4], "radius": 1, "start": 3.141592653589793, "end": 6.283185307179586}}]},
+       {"curves": [{"line": [[12, 0, 2], [16, 0, 2]]}, {"line": [[16, 0, 2], [16, 0, 6]]},
+                   {"line": [[16, 0, 6], [12, 0, 6]]}, {"line": [[12, 0, 6], [12, 0, 2]]}]},
+       {"curves": [{"line": [[13, 0, 3], [15, 0, 3]]}, {"line": [[15, 0, 3], [15, 0, 5]]},
+                   {"line": [[15, 0, 5], [13, 0, 5]]}, {"line": [[13, 0, 5], [13, 0, 3]]}]}]},
+    {"id": 281, "class": "Wall", "start": [0, 10], "end": [0, 20], "height": 10, "wallType": 40, "level": 1,
+     "profileHoles": [{"curves": [{"line": [[0, 12, 1], [0, 14, 1]]}, {"line": [[0, 14, 1], [0, 14, 3]]},
+                                  {"line": [[0, 14, 3], [0, 12, 1]]}]}]},
+    {"id": 282, "class": "Wall", "start": [30, 0], "end": [40, 0], "height": 10, "wallType": 40, "level": 1,
+     "profileHoles": [{"curves": [{"line": [[31, 0, 1], [33, 0, 1]]}, {"line": [[33, 0, 1], [31, 0, 3]]},
+                                  {"ellipse": {"center": [35, 0, 4], "radiusX": 1, "radiusY": 0.5}}]}]})");
+  ASSERT_TRUE(ImportPath(path, SRevitImportOptions()));
+  // The third wall is drawn, not made.
+  ASSERT_EQ(All(ydhost::kWallNode).size(), 2u);
+  const ydhost::Object* group = Named("Wall Hole Group");
+  ASSERT_TRUE(group);
+  auto extrudes = Members(group);
+  ASSERT_EQ(extrudes.size(), 2u);
+  auto profileOf = [&](const ydhost::Object* e) -> const ydhost::Object* {
+    for (ydhost::ObjectId id : Doc().ListOf(e->id, ydhost::ListKind::Members))
+      if (const ydhost::Object* m = Doc().Find(id); m && !m->verts.empty()) return m;
+    return nullptr;
+  };
+  // The circle about (7 ft along, 4 ft up), radius 1 ft, in the wall's
+  // elevation from the model's origin.
+  const ydhost::Object* circle = profileOf(extrudes[0]);
+  ASSERT_TRUE(circle);
+  ASSERT_GE(circle->verts.size(), 8u);
+  double left = 1e300;
+  for (const auto& v : circle->verts) {
+    EXPECT_NEAR(std::hypot(v.pt.x - 7 * kFt, v.pt.y - 4 * kFt), kFt, 1e-3);
+    left = std::min(left, v.pt.x);
+  }
+  EXPECT_NEAR(left, 6 * kFt, 1);
+  // The outer square with the inner one as its hole.
+  const ydhost::Object* square = profileOf(extrudes[1]);
+  ASSERT_TRUE(square);
+  ASSERT_EQ(square->verts.size(), 4u);
+  double lo = 1e300, hi = -1e300, bottom = 1e300, top = -1e300;
+  for (const auto& v : square->verts)
+    lo = std::min(lo, v.pt.x), hi = std::max(hi, v.pt.x), bottom = std::min(bottom, v.pt.y), top = std::max(top, v.pt.y);
+  EXPECT_NEAR(lo, 12 * kFt, 1e-6);
+  EXPECT_NEAR(hi, 16 * kFt, 1e-6);
+  EXPECT_NEAR(bottom, 2 * kFt, 1e-6);
+  EXPECT_NEAR(top, 6 * kFt, 1e-6);
+  auto holes = Doc().ListOf(square->id, ydhost::ListKind::Aux);
+  ASSERT_EQ(holes.size(), 1u);
+  const ydhost::Object* inner = Doc().Find(holes[0]);
+  ASSERT_TRUE(inner);
+  ASSERT_EQ(inner->verts.size(), 4u);
+  for (const auto& v : inner->verts) {
+    EXPECT_TRUE(std::fabs(v.pt.x - 13 * kFt) < 1e-6 || std::fabs(v.pt.x - 15 * kFt) < 1e-6) << v.pt.x;
+    EXPECT_TRUE(std::fabs(v.pt.y - 3 * kFt) < 1e-6 || std::fabs(v.pt.y - 5 * kFt) < 1e-6) << v.pt.y;
+  }
+  EXPECT_TRUE(Doc().ListOf(circle->id, ydhost::ListKind::Aux).empty());
+  // Each extrusion the wall's thickness through, centred, stood up: its
+  // profile's height goes up, the thickness across; x from the left edge.
+  for (const ydhost::Object* e : extrudes) {
+    EXPECT_NEAR(e->bottom, -kFt / 2, 1e-9);
+    EXPECT_NEAR(e->top, kFt / 2, 1e-9);
+    TransformMatrix m;
+    gSDK->GetObjectMatrix(ydhost::Document::HandleOf(e->id), m);
+    const double rows[4][3] = {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}, {-left, 0, 0}};
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 3; ++c) EXPECT_NEAR(m.mat[r][c], rows[r][c], 1e-9) << r << c;
+  }
+  // The symbol in the first wall, 4 ft from its start (the circle's left
+  // edge 6 ft from the origin, the wall from 2 ft).
+  const ydhost::Object* first = nullptr;
+  for (const ydhost::Object* w : All(ydhost::kWallNode))
+    if (std::fabs(w->verts[0].pt.x - 2 * kFt) < 1e-6) first = w;
+  ASSERT_TRUE(first);
+  size_t holeBreaks = 0;
+  for (const auto& b : first->wall->breaks) {
+    WallSymbolBreakData data;
+    std::memcpy(&data, b.data.data(), sizeof data);
+    if (b.kind != 1 || data.codeB != 1) continue;
+    ++holeBreaks;
+    EXPECT_NEAR(b.offset, left - 2 * kFt, 1e-6);
+    EXPECT_NEAR(data.height, 0, 1e-12);
+    EXPECT_FALSE(data.flippedX || data.flippedY);
+  }
+  EXPECT_EQ(holeBreaks, 1u);
+  // The second wall's group, its triangle 12 ft along the y axis.
+  const ydhost::Object* second = Named("Wall Hole Group_1");
+  ASSERT_TRUE(second);
+  auto triangle = Members(second);
+  ASSERT_EQ(triangle.size(), 1u);
+  const ydhost::Object* t = profileOf(triangle[0]);
+  ASSERT_TRUE(t);
+  ASSERT_EQ(t->verts.size(), 3u);
+  EXPECT_NEAR(t->verts[0].pt.x, 12 * kFt, 1e-6);
+  EXPECT_NEAR(t->verts[0].pt.y, 1 * kFt, 1e-6);
+  EXPECT_NEAR(t->verts[2].pt.y, 3 * kFt, 1e-6);
+}
+
+// The arc across an opening's plan box seen from the wall's centre (mm and
+// degrees): the diagonal's directions where they bound the box, else all
+// four corners', the short way round over 0°.
+TEST(RevitArcWallOpeningArc, AcrossTheBox) {
+  struct Case {
+    const char* name;
+    WorldPt low, high;
+    double start, sweep;
+  };
+  const Case cases[] = {
+      {"first quadrant", Pt(1, 1), Pt(2, 3), std::atan2(3, 1) * 180 / M_PI,
+       (std::atan2(1, 2) - std::atan2(3, 1)) * 180 / M_PI},
+      {"second quadrant", Pt(-3, 1), Pt(-1, 2), std::atan2(2, -1) * 180 / M_PI,
+       (std::atan2(1, -3) - std::atan2(2, -1)) * 180 / M_PI},
+      {"over 0°", Pt(4, -1), Pt(5, 1), 360 - std::atan2(1, 4) * 180 / M_PI, 2 * std::atan2(1, 4) * 180 / M_PI},
+  };
+  for (const Case& c : cases) {
+    double start = 0, sweep = 0;
+    CRvtArcWall_Reader::OpeningArc(Pt(0, 0), c.low, c.high, start, sweep);
+    EXPECT_NEAR(start, c.start, 1e-9) << c.name;
+    EXPECT_NEAR(sweep, c.sweep, 1e-9) << c.name;
+  }
+}
+
+// Degenerate openings of a wall's profile give no polygon and no failure:
+// a loop of two lines back and forth, an arc of no radius; a square of a
+// wall along +y lands at its y; an ellipse among other curves is refused.
+TEST_F(RevitImportTest, ProfileHoleLoopsDegenerateAndTurned) {
+  auto line = [](OdGePoint3d a, OdGePoint3d b) {
+    OdBmGCurve c;
+    c.start = a, c.end = b;
+    return c;
+  };
+  std::vector<std::vector<WorldPt>> out;
+  EXPECT_TRUE(HoleLoopPolygons({line({0, 0, 1}, {0, 2, 1}), line({0, 2, 1}, {0, 0, 1})}, M_PI / 2, out));
+  EXPECT_TRUE(out.empty());
+  OdBmGCurve dot;
+  dot.kind = OdBmGCurve::kArc;
+  dot.endAngle = M_PI;
+  EXPECT_TRUE(HoleLoopPolygons({dot}, 0, out));
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(HoleLoopPolygons({line({0, 1, 1}, {0, 3, 1}), line({0, 3, 1}, {0, 3, 2}), line({0, 3, 2}, {0, 1, 2}),
+                                line({0, 1, 2}, {0, 1, 1})},
+                               M_PI / 2, out));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_EQ(out[0].size(), 4u);
+  const WorldPt want[] = {Pt(1 * kFt, 1 * kFt), Pt(3 * kFt, 1 * kFt), Pt(3 * kFt, 2 * kFt), Pt(1 * kFt, 2 * kFt)};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_NEAR(out[0][i].x, want[i].x, 1e-9) << i;
+    EXPECT_NEAR(out[0][i].y, want[i].y, 1e-9) << i;
+  }
+  // A spline of its own, as the kit walks it: from its first control point
+  // to its last, within their box, in the elevation of a wall along +x.
+  OdBmGCurve spline;
+  spline.kind = OdBmGCurve::kNurbs;
+  spline.degree = 2;
+  spline.controlPoints = {{1, 0, 1}, {3, 0, 4}, {5, 0, 1}};
+  spline.knots = {0, 0, 0, 1, 1, 1};
+  out.clear();
+  EXPECT_TRUE(HoleLoopPolygons({spline}, 0, out));
+  ASSERT_EQ(out.size(), 1u);
+  ASSERT_GE(out[0].size(), 3u);
+  EXPECT_NEAR(out[0].front().x, 1 * kFt, 1e-6);
+  EXPECT_NEAR(out[0].front().y, 1 * kFt, 1e-6);
+  EXPECT_NEAR(out[0].back().x, 5 * kFt, 1e-6);
+  EXPECT_NEAR(out[0].back().y, 1 * kFt, 1e-6);
+  for (const WorldPt& p : out[0]) {
+    EXPECT_GE(p.x, 1 * kFt - 1e-6);
+    EXPECT_LE(p.x, 5 * kFt + 1e-6);
+    EXPECT_GE(p.y, 1 * kFt - 1e-6);
+    EXPECT_LE(p.y, 4 * kFt + 1e-6);
+  }
+  OdBmGCurve ellipse;
+  ellipse.kind = OdBmGCurve::kEllipse;
+  ellipse.radiusX = 1, ellipse.radiusY = 1;
+  EXPECT_FALSE(HoleLoopPolygons({line({0, 0, 0}, {1, 0, 0}), line({1, 0, 0}, {0, 0, 1}), ellipse}, 0, out));
+}
+
 TEST(RevitArcWallOffsets, MeasuredAsTheArcRuns) {
   OdBmArcWall wall;
   wall.radius = 2;

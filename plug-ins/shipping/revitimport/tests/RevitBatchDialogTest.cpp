@@ -14,6 +14,7 @@
 #include "TXResourceString.h"
 #include "revitimport/RevitBatchDialogs.h"
 #include "ydhost/Choosers.h"
+#include "ydhost/Clock.h"
 
 namespace {
 
@@ -136,6 +137,75 @@ TEST_F(RevitBatchDialogTest, CancelAndChosenFiles) {
   const std::u16string info = DialogText(choices, 7);
   EXPECT_EQ(info.rfind(u"2", 0), 0u);
   EXPECT_NE(info.find(std::u16string(TXString(Data("families").c_str()).GetData())), std::u16string::npos);
+}
+
+// The host variable is off while the files are imported and back after;
+// a family imported tells the host that the resource of its name changed
+// (none for a family without one).
+TEST_F(RevitBatchDialogTest, FamiliesImportedTellTheirResourcesWithTheVariableOff) {
+  JD_SetObjectName(gHostCallBack, JD_CreateGroup(gHostCallBack), TXString("lamp"));
+  int32_t lampIndex = 0;
+  ASSERT_TRUE(gSDK->GetIndexByName(TXString("lamp"), lampIndex));
+  const bool on = true;
+  gSDK->SetHostVariable(41, &on);
+  std::vector<int32_t> notified;
+  std::vector<bool> variableThen;
+  host.SDK().On<YDFC::SDKOps::NotifyResourceChanged>([&](int32_t index) {
+    notified.push_back(index);
+    bool value = true;
+    gSDK->GetHostVariable(41, &value);
+    variableThen.push_back(value);
+  });
+  ydhost::QueueChooserAnswer(host, ydhost::ChooserAnswer{true, {Data("families/chair.rfa"), Data("families/lamp.rfa")}});
+  Script("set 12 true; set 5 true; click 8; set 14 true; ok");
+  Script("click 17");
+  EXPECT_TRUE(BatchImport());
+  ASSERT_EQ(notified.size(), 1u);
+  EXPECT_EQ(notified[0], lampIndex);
+  EXPECT_FALSE(variableThen[0]);
+  bool after = false;
+  gSDK->GetHostVariable(41, &after);
+  EXPECT_TRUE(after);
+}
+
+// The user stops the first family's import: its log line says so, the files
+// after it are not examined, the run counts one failure and answers false;
+// the document already written stays, none is written after it.
+TEST_F(RevitBatchDialogTest, ACancelledImportEndsTheRun) {
+  ydhost::ProgressState& progress = ydhost::Progress(host);
+  ydhost::SetManualClock(host, true);
+  // The cancel button is pressed while the file is read (past the dialog's
+  // 20 ms between questions), and the user confirms the abort.
+  ydhost::SDKHandlers::Handler<YDFC::SDKOps::GetLayerMatrix> before;
+  if (const auto* previous = host.SDK().Get<YDFC::SDKOps::GetLayerMatrix>()) before = *previous;
+  host.SDK().On<YDFC::SDKOps::GetLayerMatrix>([&](KDObjectHandle h, TransformMatrix& out) {
+    progress.cancelled = true;
+    ydhost::AdvanceClock(host, 21);
+    if (before) before(h, out);
+  });
+  ydhost::UIModel::Of(host).QueueAnswer(1);
+  Folder(Data("families"));
+  Folder(destination);
+  Script("click 10; click 16; ok");
+  Script("click 17");
+  EXPECT_FALSE(BatchImport());
+  progress.cancelled = false;
+  ydhost::SetManualClock(host, false);
+  EXPECT_FALSE(gProgressCancelled);
+  const std::string log = Read(destination / "RevitBatchImportLog.txt");
+  const std::string failure = TXModuleStringResource("RevitBatchImportResultDialog", "failure", 0).GetStdString();
+  const std::string cancelled = TXModuleStringResource("RevitBatchImportResultDialog", "importCanceled", 0).GetStdString();
+  ASSERT_FALSE(cancelled.empty());
+  EXPECT_NE(log.find("chair.rfa" + std::string(41, ' ') + failure + ": " + cancelled + "\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("lamp.rfa"), std::string::npos);
+  EXPECT_NE(log.find("Files examined:" + std::string(35, ' ') + "1\n\n"), std::string::npos) << log;
+  EXPECT_TRUE(fs::exists(destination / "chair.ydx"));
+  EXPECT_FALSE(fs::exists(destination / "lamp.ydx"));
+  const ydhost::UIDialog& result = *ydhost::UIModel::Of(host).Dialogs().back();
+  EXPECT_EQ(DialogText(result, 7), u"1");
+  EXPECT_EQ(DialogText(result, 8), u"0");
+  EXPECT_EQ(DialogText(result, 11), u"1");
+  EXPECT_EQ(Requests("21290 off"), 1u);
 }
 
 }  // namespace

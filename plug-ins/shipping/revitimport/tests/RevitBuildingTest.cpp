@@ -315,6 +315,22 @@ TEST_F(RevitBuildingTest, WallOpeningBecomesAHoleSymbol) {
   EXPECT_TRUE(found);
 }
 
+// An object of the user's bearing the wall's id is no marker: it stays as it
+// was, and the opening's marker, pushed to the next name, still makes the
+// hole.
+TEST_F(RevitBuildingTest, AnObjectNamedLikeAWallIsNoMarker) {
+  KDObjectHandle mine = JD_CreateGroup(gHostCallBack);
+  JD_SetObjectName(gHostCallBack, mine, TXString("202"));
+  ASSERT_TRUE(Import("building.rvt", SRevitImportOptions()));
+  const ydhost::Object* kept = Named("202");
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->type, ydhost::kGroupNode);
+  EXPECT_FALSE(Named("202-1"));
+  const ydhost::Object* hole = Named("Wall hole 202-1");
+  ASSERT_TRUE(hole);
+  EXPECT_EQ(Members(hole).size(), 4u);
+}
+
 // Shafts: a bow tie is cut as its hull; a shaft outside the slab's outline,
 // one whose range misses the slab, and a loop of two points cut nothing.
 TEST_F(RevitBuildingTest, ShaftsCutOnlyTheSlabsTheyPassThrough) {

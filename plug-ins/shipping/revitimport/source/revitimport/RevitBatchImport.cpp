@@ -3,8 +3,9 @@
 // active document or into a new document saved in the destination folder
 // under the family file's own name and closed. The dialog form asks for the
 // choices, asks before a target document would be replaced, writes a log
-// of the run and shows its counts; the whole run is one undo event, taken
-// back when any file failed.
+// of the run and shows its counts, and its user may stop it in a file's
+// progress; the whole run is one undo event, taken back when any file
+// failed or was stopped.
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -20,6 +21,7 @@
 #include "revitimport/RevitBatchDialogs.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitImport.h"
+#include "revitimport/RevitProgress.h"
 
 namespace RevitImport {
 
@@ -118,13 +120,31 @@ class BatchLog {
   std::ofstream fOut;
 };
 
-// The file loop of both forms; the log when one is kept. False when any
-// import failed.
+// The host's variable that is off while the files are imported.
+constexpr int16_t kBatchHostVariable = 41;
+
+// Tells the host that the resource named like the family changed, when
+// there is one.
+void NotifyFamilyResource(const std::string& familyName) {
+  int32_t index = 0;
+  if (gSDK && !familyName.empty() && gSDK->GetIndexByName(TXString(familyName.c_str()), index))
+    gSDK->NotifyResourceChanged(index);
+}
+
+// The file loop of both forms; the log when one is kept (the dialog form,
+// whose user may cancel: the cancelled file is a failure and ends the
+// loop). False when any import failed or was cancelled.
 bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportParams& params, SBatchImportResult& counts,
                     BatchLog* log) {
   const bool newDocuments = !params.intoCurrentFile && !params.destinationFolder.IsEmpty();
   const fs::path destination = Disk(params.destinationFolder);
   bool ok = true;
+  bool savedVariable = false;
+  if (gSDK) {
+    gSDK->GetHostVariable(kBatchHostVariable, &savedVariable);
+    const bool off = false;
+    gSDK->SetHostVariable(kBatchHostVariable, &off);
+  }
   for (const std::string& path : files) {
     ++counts.fNumExamined;
     const bool family = IsFamilyFile(path);
@@ -135,10 +155,12 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
     const std::string target = BatchTargetName(path);
     const std::clock_t start = std::clock();
     bool imported = false;
+    gProgressCancelled = false;
     if (!newDocuments || (!target.empty() && gSDK && gSDK->OpenDocumentPath(nullptr, false))) {
       CRevitImporter importer;
       importer.SetBatchImport(true);
       imported = importer.ImportFileWithOptions(TXString(path.c_str()), nullptr);
+      if (imported) NotifyFamilyResource(fs::path(path).stem().string());
       if (newDocuments) {
         // Only into the destination folder, under the source file's own name.
         YCOMPtr<IFileIdentifier> file = FileAt((destination / target).string());
@@ -148,6 +170,13 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
     }
     // Processor seconds, whatever the platform's clock ticks.
     const double seconds = double(std::clock() - start) / CLOCKS_PER_SEC;
+    if (log && gProgressCancelled) {
+      // Nothing after the cancelled file is examined.
+      ++counts.fNumFailure;
+      ok = false;
+      log->Failure(name, true);
+      break;
+    }
     if (imported) {
       ++counts.fNumImported;
       if (log) log->Success(name, seconds);
@@ -157,6 +186,8 @@ bool ImportFamilies(const std::vector<std::string>& files, const SBatchImportPar
       if (log) log->Failure(name, false);
     }
   }
+  gProgressCancelled = false;
+  if (gSDK) gSDK->SetHostVariable(kBatchHostVariable, &savedVariable);
   return ok;
 }
 

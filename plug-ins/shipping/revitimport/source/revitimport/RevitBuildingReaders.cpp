@@ -16,6 +16,11 @@
 #include "ModuleLink.h"
 #include "revitimport/RevitHostRequests.h"
 #include "revitimport/RevitView.h"
+#include "ydfc/math/MathUtils.h"
+#include "ydfc/math/YDArc2D.h"
+#include "ydfc/math/YDTransformMatrix.h"
+#include "ydfc/objects/YDExtrudeObj.h"
+#include "ydfc/objects/YDLine2DObj.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/tools/StringConv.h"
 
@@ -122,6 +127,37 @@ bool LoopFromCurves(const std::vector<OdBmGCurve>& curves, LoopPoints& loop) {
   }
   return true;
 }
+
+// A marker group of a wall opening: two loci, the first given first, named
+// after the wall's id with the first free name of its series.
+void LeaveOpeningMarker(int64_t wallId, const WorldPt& first, const WorldPt& second) {
+  KDObjectHandle a = JD_CreateLocus(gHostCallBack, first);
+  KDObjectHandle b = JD_CreateLocus(gHostCallBack, second);
+  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
+  if (!a || !b || !group) return;
+  JD_AddObjectToContainer(gHostCallBack, a, group);
+  JD_AddObjectToContainer(gHostCallBack, b, group);
+  const TXString base(std::to_string(wallId).c_str());
+  TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
+  // Every name taken: the last of the series.
+  if (name.IsEmpty()) name = base + TXString("-999");
+  JD_SetObjectName(gHostCallBack, group, name);
+}
+
+}  // namespace
+
+bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second) {
+  constexpr int16_t kGroup = 11, kLocus = 17;
+  if (!gSDK || !group || gSDK->GetObjectType(group) != kGroup) return false;
+  KDObjectHandle a = gSDK->GetFirstMemberObject(group);
+  KDObjectHandle b = a ? gSDK->GetNextObject(a) : nullptr;
+  if (!b || gSDK->GetObjectType(a) != kLocus || gSDK->GetObjectType(b) != kLocus) return false;
+  JD_GetLocusPosition(gHostCallBack, a, &first);
+  JD_GetLocusPosition(gHostCallBack, b, &second);
+  return true;
+}
+
+namespace {
 
 uint16_t ColorIndex(const OdBmMaterial& m) {
   return uint16_t(YDFC::Tools::CRGBColor(m.color.red, m.color.green, m.color.blue).GetColorIndex(true));
@@ -356,6 +392,35 @@ double CRvtArcWall_Reader::OffsetAlong(const OdBmArcWall& wall, const OdGePoint3
   return ToMm(wall.radius) * turn;
 }
 
+void CRvtArcWall_Reader::OpeningArc(const WorldPt& center, const WorldPt& low, const WorldPt& high, double& start,
+                                    double& sweep) {
+  using YDFC::Math::MathUtils;
+  auto angle = [&](double x, double y) { return MathUtils::DirectionAngle360(YDFC::Math::YDPoint2D(center), YDFC::Math::YDPoint2D(x, y)); };
+  // A turn in degrees into (-180, 180].
+  auto wrap = [](double a) {
+    a = std::fmod(a, 360);
+    if (a > 180) a -= 360;
+    if (a <= -180) a += 360;
+    return a;
+  };
+  const double a = angle(low.x, high.y), w = angle(high.x, low.y);
+  // The corners' directions about the box centre's.
+  const double mid = angle((low.x + high.x) / 2, (low.y + high.y) / 2);
+  double lo = 0, hi = 0;
+  for (const WorldPt& c : {Pt(low.x, low.y), Pt(low.x, high.y), Pt(high.x, low.y), Pt(high.x, high.y)}) {
+    const double d = wrap(angle(c.x, c.y) - mid);
+    lo = std::min(lo, d);
+    hi = std::max(hi, d);
+  }
+  sweep = wrap(w - a);
+  if (std::fabs(std::fabs(sweep) - (hi - lo)) <= 1e-9) {
+    start = a;
+    return;
+  }
+  start = std::fmod(mid + lo + 360, 360);
+  sweep = hi - lo;
+}
+
 bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (!fState) return false;
   const auto& wall = static_cast<const OdBmArcWall&>(element);
@@ -370,6 +435,25 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   if (!h) return false;
   const double bottom = ToMm(LevelElevation(element) + wall.baseOffset), top = bottom + ToMm(wall.height);
   JD_SetWallHeights(gHostCallBack, h, top, bottom, top, bottom);
+  // The openings marked before the wall: an arc on its outer face across
+  // each; the marker has served. Anything else bearing a marker's name is
+  // the user's and stays.
+  const WorldPt centre = Pt(ToMm(wall.center.x), ToMm(wall.center.y));
+  const TXString base(std::to_string(element.objectId().getHandle()).c_str());
+  TXString marker = base;
+  KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
+  for (int k = 1; group && k <= kMaxNameSuffix + 1; ++k) {
+    WorldPt low{}, high{};
+    if (ReadOpeningMarker(group, low, high)) {
+      double start = 0, sweep = 0;
+      OpeningArc(centre, low, high, start, sweep);
+      YDFC::YDObjects::YDArcObj arc(
+          YDFC::Math::YDArc2D(YDFC::Math::YDPoint2D(centre), ToMm(wall.radius) + ToMm(wall.width) / 2, start, sweep));
+      JD_DeleteObject(gHostCallBack, group, false);
+    }
+    marker = base + TXString("-") + TXString(std::to_string(k).c_str());
+    group = JD_GetNamedObject(gHostCallBack, marker);
+  }
   // Doors and windows along the arc, in element order, each standing as the
   // chord from the wall's start to its end runs.
   const WorldPt start = at(0), end = at(1);
@@ -399,6 +483,136 @@ bool CRvtArcWall_Reader::ImportElement(const OdBmElement& element) {
   fState->createdWalls.push_back(h);
   fState->convertedWallElements.push_back(element.objectId().getHandle());
   return true;
+}
+
+// ---- the profile's openings ----
+
+// A polygon's corners without a last one repeating the first.
+static std::vector<WorldPt> Closed(std::vector<WorldPt> points) {
+  if (points.size() > 1 && std::hypot(points.front().x - points.back().x, points.front().y - points.back().y) <= 1e-7)
+    points.pop_back();
+  return points;
+}
+
+bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
+                      std::vector<std::vector<WorldPt>>& polygons) {
+  const double c = std::cos(along), s = std::sin(along);
+  // A model point in the wall's elevation, mm.
+  auto elevation = [&](const OdGePoint3d& p) { return Pt(ToMm(c * p.x + s * p.y), ToMm(p.z)); };
+  auto same = [](double a, double b) { return std::fabs(a - b) <= 1e-4 * std::max(std::fabs(a), std::fabs(b)); };
+  auto half = [&](const OdBmGCurve& a) { return same(std::fabs(a.endAngle - a.startAngle), M_PI); };
+  LoopPoints lines;
+  for (size_t i = 0; i < loop.size(); ++i) {
+    const OdBmGCurve& curve = loop[i];
+    switch (curve.kind) {
+      case OdBmGCurve::kLine:
+        lines.Add(elevation(curve.start), kCornerVertex);
+        lines.Add(elevation(curve.end), kCornerVertex);
+        break;
+      case OdBmGCurve::kArc: {
+        if (curve.radius <= 1e-13 || std::fabs(curve.endAngle - curve.startAngle) <= 1e-13) break;
+        const WorldPt m = elevation(curve.center);
+        const double r = ToMm(curve.radius);
+        const WorldRect box{m.y + r, m.x - r, m.y - r, m.x + r};
+        KDObjectHandle made = nullptr;
+        const OdBmGCurve* next = i + 1 < loop.size() ? &loop[i + 1] : nullptr;
+        // Two half turns about one centre make a circle.
+        if (next && next->kind == OdBmGCurve::kArc && same(next->radius, curve.radius) && half(curve) && half(*next) &&
+            std::hypot(next->center.x - curve.center.x, next->center.y - curve.center.y) <= 1e-4 * curve.radius &&
+            std::fabs(next->center.z - curve.center.z) <= 1e-4 * curve.radius) {
+          made = JD_CreateOval(gHostCallBack, box);
+          ++i;
+        } else {
+          made = JD_CreateArc(gHostCallBack, box, curve.startAngle * 180 / M_PI,
+                              (curve.endAngle - curve.startAngle) * 180 / M_PI);
+        }
+        std::vector<WorldPt> points = Closed(ConvertedVertices(made));
+        if (points.size() >= 3) polygons.push_back(std::move(points));
+        break;
+      }
+      case OdBmGCurve::kEllipse: {
+        // An ellipse is a whole loop (or its two halves).
+        if (loop.size() > 2) return false;
+        const WorldPt m = elevation(curve.center);
+        std::vector<WorldPt> points = Closed(ConvertedVertices(
+            MakeOval(OdGePoint3d{m.x / 304.8, m.y / 304.8, 0}, curve.radiusX, curve.radiusY, curve.xDirection)));
+        if (points.size() >= 3) polygons.push_back(std::move(points));
+        if (loop.size() == 2) ++i;
+        break;
+      }
+      case OdBmGCurve::kNurbs: {
+        // The curve itself, as the kit walks it: the host converts a spline
+        // to its control polygon, which is another shape.
+        std::vector<WorldPt> points;
+        for (const OdGePoint3d& p : curve.tessellate()) points.push_back(elevation(p));
+        points = Closed(std::move(points));
+        if (points.size() >= 3) polygons.push_back(std::move(points));
+        break;
+      }
+    }
+  }
+  std::vector<WorldPt> corners = Closed(lines.points);
+  if (corners.size() >= 3) polygons.push_back(std::move(corners));
+  return true;
+}
+
+void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start,
+                     double along, double thickness) {
+  if (polygons.empty() || !gSDK) return;
+  // Outer polygons in loop order, each later one inside an earlier outer
+  // one (by its box's centre) a hole of that one.
+  std::vector<std::vector<size_t>> outers;
+  for (size_t p = 0; p < polygons.size(); ++p) {
+    double l = 1e300, r = -1e300, b = 1e300, t = -1e300;
+    for (const WorldPt& v : polygons[p]) l = std::min(l, v.x), r = std::max(r, v.x), b = std::min(b, v.y), t = std::max(t, v.y);
+    const WorldPt centre = Pt((l + r) / 2, (b + t) / 2);
+    bool nested = false;
+    for (auto& outer : outers)
+      if (PointInPlanPolygon(centre, polygons[outer[0]])) {
+        outer.push_back(p);
+        nested = true;
+        break;
+      }
+    if (!nested) outers.push_back({p});
+  }
+  const TXString base("Wall Hole Group");
+  KDObjectHandle definition = nullptr;
+  for (int k = 0; !definition && k <= kMaxNameSuffix; ++k) {
+    const TXString name = k == 0 ? base : base + TXString("_") + TXString(std::to_string(k).c_str());
+    if (!JD_GetNamedObject(gHostCallBack, name)) definition = JD_CreateSymbolDefinition(gHostCallBack, name);
+  }
+  if (!definition) definition = JD_GetNamedObject(gHostCallBack, base);
+  if (!definition) return;
+  // The symbol's x runs from the first opening's left edge.
+  double left = 1e300;
+  for (const WorldPt& v : polygons[outers[0][0]]) left = std::min(left, v.x);
+  for (const auto& outer : outers) {
+    KDObjectHandle profile = NewPolygon(polygons[outer[0]]);
+    if (!profile) continue;
+    // The holes go onto the profile itself: a profile converted to take
+    // them would leave the plain one beside it in the extrusion.
+    for (size_t k = 1; k < outer.size(); ++k)
+      if (KDObjectHandle hole = NewPolygon(polygons[outer[k]])) JD_AttachAuxObject(gHostCallBack, hole, profile);
+    YDFC::YDObjects::YDExtrudeObj extrude(profile, -thickness / 2, thickness);
+    // Stood up into the wall's plane: the profile's y goes up, the
+    // extrusion across the wall, centred on its axis.
+    YDFC::Math::YDTransformMatrix m;
+    extrude.GetEntityMatrix(m);
+    m.RotateWorldX(90);
+    m.SetOffset(-left, 0, m.GetOffset().z);
+    extrude.SetEntityMatrix(m);
+    JD_AddObjectToContainer(gHostCallBack, extrude.GetHandle(), definition);
+  }
+  JD_ResetObject(gHostCallBack, definition);
+  KDObjectHandle instance = gSDK->CreateSymbolInstanceFromDef(definition, Pt(0, 0), 0);
+  WallSymbolBreakData data;
+  data.object = instance;
+  data.height = 0;
+  data.codeB = 1;
+  // Where the first opening's left edge lies along the wall from its start.
+  const double startAlong = std::cos(along) * start.x + std::sin(along) * start.y;
+  JD_AddWallBreak(gHostCallBack, wall, left - startAlong, 1, &data);
+  JD_ResetObject(gHostCallBack, wall);
 }
 
 bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
@@ -450,6 +664,18 @@ bool CRvtSWall_Reader::ImportElement(const OdBmElement& element) {
   }
   for (auto& [offset, peak] : peaks) JD_AddWallBreak(gHostCallBack, h, offset, 3, &peak);
   if (!wall.profile.empty()) JD_ResetObject(gHostCallBack, h);
+  // The profile's openings as extrusions of a symbol inserted into the
+  // wall; one the host cannot rebuild leaves the wall to its geometry.
+  if (!wall.profileHoles.empty()) {
+    std::vector<std::vector<WorldPt>> polygons;
+    const double along = std::atan2(end.y - start.y, end.x - start.x);
+    for (const auto& loop : wall.profileHoles)
+      if (!HoleLoopPolygons(loop, along, polygons)) {
+        JD_DeleteObject(gHostCallBack, h, true);
+        return false;
+      }
+    InsertHoleGroup(h, polygons, start, along, thickness);
+  }
   // The style of the wall's type; the wall takes its components.
   if (!wall.wallType.isNull() && gSDK) {
     const TXString styleName = MakeWallStyle(wall);
@@ -674,17 +900,19 @@ bool CRvtSWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
   // Once per opening, in the first 3D view.
   if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
   fState->markedOpenings.push_back(element.objectId().getHandle());
-  KDObjectHandle upper = JD_CreateLocus(gHostCallBack, Pt(ToMm(opening.toAlong), ToMm(opening.toUp)));
-  KDObjectHandle lower = JD_CreateLocus(gHostCallBack, Pt(ToMm(opening.fromAlong), ToMm(opening.fromUp)));
-  KDObjectHandle group = JD_CreateGroup(gHostCallBack);
-  if (!upper || !lower || !group) return false;
-  JD_AddObjectToContainer(gHostCallBack, upper, group);
-  JD_AddObjectToContainer(gHostCallBack, lower, group);
-  const TXString base(std::to_string(opening.hostWall.getHandle()).c_str());
-  TXString name = FirstFreeName(base, [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
-  // Every name taken: the last of the series.
-  if (name.IsEmpty()) name = base + TXString("-999");
-  JD_SetObjectName(gHostCallBack, group, name);
+  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(opening.toAlong), ToMm(opening.toUp)),
+                     Pt(ToMm(opening.fromAlong), ToMm(opening.fromUp)));
+  return false;
+}
+
+bool CRvtArcWallRectOpening_Reader::ImportElement(const OdBmElement& element) {
+  if (!fState || !fState->optNative || !fState->is3DView) return false;
+  const auto& opening = static_cast<const OdBmArcWallRectOpening&>(element);
+  if (Contains(fState->markedOpenings, element.objectId().getHandle())) return false;
+  fState->markedOpenings.push_back(element.objectId().getHandle());
+  OdGePoint3d low, high;
+  if (!opening.getBBox(low, high)) return false;
+  LeaveOpeningMarker(opening.hostWall.getHandle(), Pt(ToMm(low.x), ToMm(low.y)), Pt(ToMm(high.x), ToMm(high.y)));
   return false;
 }
 

@@ -39,6 +39,22 @@ class CRvtArcWall_Reader : public CRevitElement_Reader {
   // The length along the wall's arc from its start to the plan point's
   // direction from the centre (counter-clockwise, as the arc runs), mm.
   static double OffsetAlong(const OdBmArcWall& wall, const OdGePoint3d& point);
+  // The arc drawn on the wall's outer face across an opening whose plan box
+  // runs from `low` (its lower left) to `high`, seen from the wall's centre:
+  // start and sweep in degrees, from the box's upper left corner's direction
+  // to its lower right one's when those two bound the box's directions,
+  // else across the directions of all four corners; the shorter way round.
+  static void OpeningArc(const WorldPt& center, const WorldPt& low, const WorldPt& high, double& start, double& sweep);
+};
+
+// A rectangular opening of a curved wall leaves a marker group for its wall:
+// a locus at the lower left and one at the upper right of its plan box (mm),
+// named after the wall's id ("<id>", "<id>-1", ...); a curved wall made after
+// it draws an arc across each of its markers. Drawn as geometry too (answers
+// false).
+class CRvtArcWallRectOpening_Reader : public CRevitElement_Reader {
+ public:
+  bool ImportElement(const OdBmElement& element) override;
 };
 
 // Floors as slabs, in 3D views with "Native" on: the first loop and every
@@ -96,6 +112,25 @@ KDObjectHandle MakeOval(const OdGePoint3d& center, double radiusX, double radius
 // along it or upright at an end.
 bool ProfilePeaks(const std::vector<OdGePoint3d>& profile, const WorldPt& start, const WorldPt& end,
                   std::vector<std::pair<double, PeakBreakData>>& peaks);
+
+// The openings of a wall's elevation profile, one loop of curves, as closed
+// polygons in the wall's elevation (mm: x along the direction `along`, in
+// radians, from the model's origin; y up): its lines as one polygon, each
+// arc, ellipse or spline as one of its own, two half turns about one centre
+// as one circle. False for an ellipse in a loop of more than two curves.
+bool HoleLoopPolygons(const std::vector<OdBmGCurve>& loop, double along,
+                      std::vector<std::vector<WorldPt>>& polygons);
+// The polygons as extrusions of the wall's thickness in a new "Wall Hole
+// Group" symbol ("_1", "_2", ... when taken), stood up in the wall's plane,
+// each later polygon inside an earlier one a hole of it; an instance goes
+// into the wall at the first polygon's left edge.
+void InsertHoleGroup(KDObjectHandle wall, const std::vector<std::vector<WorldPt>>& polygons, const WorldPt& start,
+                     double along, double thickness);
+
+// An opening marker's two loci (first member, then the next), when `group`
+// is one: a group whose first two members are loci. Anything else bearing
+// a marker's name is not one and is left alone.
+bool ReadOpeningMarker(KDObjectHandle group, WorldPt& first, WorldPt& second);
 
 // Plan point-in-polygon (crossing rule; points on an edge count as inside
 // within the tolerance).

@@ -154,15 +154,10 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
     TXString marker = base;
     KDObjectHandle group = JD_GetNamedObject(gHostCallBack, marker);
     for (int k = 1; group && k <= kMaxHolesPerWall; ++k) {
-      KDObjectHandle upper = gSDK->GetFirstMemberObject(group);
-      KDObjectHandle lower = upper ? gSDK->GetNextObject(upper) : nullptr;
       WorldPt u, l;
-      if (lower) {
-        JD_GetLocusPosition(gHostCallBack, upper, &u);
-        JD_GetLocusPosition(gHostCallBack, lower, &l);
-      }
-      // A marker without its two corners makes no hole.
-      if (lower) {
+      // Only a marker (a group of its two loci) makes a hole; anything else
+      // of that name is the user's and stays.
+      if (ReadOpeningMarker(group, u, l)) {
         TXString name = FirstFreeName(TXString("Wall hole ") + marker,
                                       [](const TXString& n) { return JD_GetNamedObject(gHostCallBack, n) != nullptr; });
         KDObjectHandle def = name.IsEmpty() ? nullptr : JD_CreateSymbolDefinition(gHostCallBack, name);
@@ -193,8 +188,6 @@ void CRevitFileImport::CreateWallHoles(const OdBmDatabase& db) {
           JD_AddWallBreak(gHostCallBack, host, l.x, 1, &data);
           if (instance) JD_DeleteObject(gHostCallBack, instance, false);
         }
-      } else {
-        JD_DeleteObject(gHostCallBack, group, false);
       }
       marker = base + TXString("-") + TXString(std::to_string(k).c_str());
       group = JD_GetNamedObject(gHostCallBack, marker);

@@ -411,6 +411,7 @@ const ReaderRow kReaders[] = {
     {&OdBmRevolutionElem::desc, &Make<CRvtRevolutionElem_Reader>},
     {&OdBmSweptBlendElem::desc, &Make<CRvtSweptBlendElem_Reader>},
     {&OdBmArcWall::desc, &Make<CRvtArcWall_Reader>},
+    {&OdBmArcWallRectOpening::desc, &Make<CRvtArcWallRectOpening_Reader>},
     {&OdBmTextNote::desc, &Make<CRvtTextNote_Reader>},
     {&OdBmIndependentTag::desc, &Make<CRvtIndependentTag_Reader>},
     {&OdBmCurveElem::desc, &Make<CRvtCurveElem_Reader>},
