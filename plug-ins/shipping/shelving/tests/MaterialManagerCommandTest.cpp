@@ -59,8 +59,8 @@ class MaterialManagerCommandTest : public ShelvingTest {
     Material shelf(19.0), back(8.0);
     shelf.Details().boardName = TXString(c.shelf);
     back.Details().boardName = TXString(c.back);
-    model.SetPartMaterial(ConstructionGroup::Shelf.Value(), shelf);
-    model.SetPartMaterial(ConstructionGroup::Back.Value(), back);
+    model.SetPartMaterial(ConstructionGroup::Shelf, shelf);
+    model.SetPartMaterial(ConstructionGroup::Back, back);
     model.SetMaterialSetName(TXString(c.set));
     model.SetMaterialSetModified(c.modified);
     CabinetPluginObject object(h);
@@ -366,14 +366,160 @@ TEST_F(MaterialManagerCommandTest, ThePanesAreStackedAndBound) {
   EXPECT_EQ(d->Find(std::stoi(ids.list))->heightLines, 30);
   // The set pop-up's kind list shares its right edge group with the list's
   // frame, the details' frame another.
-  auto rightGroup = [&](int32_t id) {
+  auto groupOf = [&](int32_t id, char edge) {
     for (const ydhost::UIAlignment& a : d->Find(id)->alignments)
-      if (a.edge == 'R') return int32_t(a.group);
+      if (a.edge == edge) return int32_t(a.group);
     return int32_t(-1);
   };
-  EXPECT_GE(rightGroup(std::stoi(ids.kinds)), 0);
-  EXPECT_EQ(rightGroup(std::stoi(ids.kinds)), rightGroup(ids.selectionFrame));
-  EXPECT_NE(rightGroup(ids.selectionFrame), rightGroup(ids.detailsFrame));
+  EXPECT_GE(groupOf(std::stoi(ids.kinds), 'R'), 0);
+  EXPECT_EQ(groupOf(std::stoi(ids.kinds), 'R'), groupOf(ids.selectionFrame, 'R'));
+  EXPECT_EQ(groupOf(ids.listFrame, 'R'), groupOf(ids.selectionFrame, 'R'));
+  EXPECT_EQ(groupOf(ids.searchFrame, 'R'), groupOf(ids.selectionFrame, 'R'));
+  EXPECT_EQ(groupOf(ids.setsFrame, 'R'), groupOf(ids.detailsFrame, 'R'));
+  EXPECT_NE(groupOf(ids.selectionFrame, 'R'), groupOf(ids.detailsFrame, 'R'));
+  // List and details end on one line at the bottom.
+  EXPECT_GE(groupOf(ids.listFrame, 'B'), 0);
+  EXPECT_EQ(groupOf(ids.listFrame, 'B'), groupOf(ids.detailsFrame, 'B'));
+  EXPECT_NE(groupOf(ids.listFrame, 'B'), groupOf(ids.listFrame, 'R'));
 }
 
 }  // namespace
+
+namespace {
+
+// The pop-up's presenter alone over sets a test fills, a view that keeps
+// what it was told and a question that counts its calls.
+struct FixedSets : CabinetSelectionModel {
+  std::vector<KDObjectHandle> first, second, third;
+  int collected = 0;
+  void CollectMaterials(const std::vector<KDObjectHandle>& objects, ConstructionGroupMaterials& materials,
+                        MaterialSetReference& set) override {
+    ++collected;
+    materials.clear();
+    Material m(19.0);
+    m.Details().boardName = TXString("Set of ") + TXString::FromInt64(int64_t(objects.size()));
+    materials[ConstructionGroup::Back] = m;
+    set.name = TXString("Loaded");
+    set.modified = true;
+  }
+  void FillFirst() override { fFirst = first; }
+  void FillSecond() override { fSecond = second; }
+  void FillThird() override { fThird = third; }
+};
+
+struct ShownKinds : IMaterialSelectionPopupView {
+  std::vector<std::string> names;
+  int32_t selected = -1;
+  void SelectKindEntry(int32_t index) override { selected = index; }
+  int32_t FillKindList(const TXStringArray& list) override {
+    names.clear();
+    for (size_t i = 0; i < list.GetSize(); ++i) names.push_back(list[i].GetStdString());
+    return int32_t(list.GetSize());
+  }
+  void EnableKindList(bool) override {}
+};
+
+struct CountedQuestion : ILosingDataQuestionAlert {
+  bool answer = false;
+  int asked = 0;
+  bool Ask() override {
+    ++asked;
+    return answer;
+  }
+};
+
+}  // namespace
+
+TEST_F(MaterialManagerCommandTest, ThePopupAsksOnlyWhenChangesWouldBeLost) {
+  struct Case {
+    bool applied, modified, edited;
+    bool asks;
+  };
+  const Case cases[] = {
+      {false, false, false, false}, {false, true, false, false}, {false, false, true, false},
+      {false, true, true, true},    {true, false, false, true},  {true, true, true, true},
+  };
+  const KDObjectHandle a = NewObjectOfType(11), b = NewObjectOfType(11);
+  for (const Case& c : cases) {
+    for (bool agree : {false, true}) {
+      SCOPED_TRACE(std::to_string(c.applied) + std::to_string(c.modified) + std::to_string(c.edited) +
+                   (agree ? " agreed" : " declined"));
+      FixedSets sets;
+      sets.first = {a};
+      sets.second = {a, b};
+      sets.third = {a, b};
+      sets.Fill();
+      MaterialManagerModel model;
+      Material own(19.0);
+      own.Details().boardName = TXString("Own");
+      ConstructionGroupMaterials start;
+      start[ConstructionGroup::Back] = own;
+      model.SetMaterials(start);
+      model.SetMaterial(ConstructionGroup::Back, own);  // one changed group
+      MaterialSelectionPopupPresenter presenter(model, sets);
+      ShownKinds view;
+      CountedQuestion question;
+      question.answer = agree;
+      presenter.SetView(&view);
+      presenter.SetQuestion(&question);
+      presenter.Initialize();
+      ASSERT_EQ(view.names.size(), 3u);
+      EXPECT_EQ(model.GetSelectionKind(), 0);
+      if (c.applied) model.MarkMaterialSetApplied();
+      model.SetMaterialSetModified(c.modified);
+      model.SetMaterialsEdited(c.edited);
+      EXPECT_EQ(presenter.HasUnsavedChanges(), c.asks);
+
+      presenter.OnKindChosen(0);  // the kind already edited: nothing
+      EXPECT_EQ(question.asked, 0);
+      presenter.OnKindChosen(2);
+      EXPECT_EQ(question.asked, c.asks ? 1 : 0);
+      const bool switched = !c.asks || agree;
+      EXPECT_EQ(model.GetSelectionKind(), switched ? 2 : 0);
+      EXPECT_EQ(sets.collected, switched ? 1 : 0);
+      if (switched) {
+        EXPECT_EQ(S(model.GetMaterial(ConstructionGroup::Back).Details().boardName), "Set of 2");
+        EXPECT_EQ(S(model.GetMaterialSetName()), "Loaded");
+        EXPECT_TRUE(model.IsMaterialSetModified());
+        EXPECT_FALSE(model.IsMaterialSetApplied());
+        // Edits dropped with the old set are not written to the new one.
+        EXPECT_TRUE(model.GetChangedMaterials().empty());
+      } else {
+        EXPECT_EQ(view.selected, 0);  // back on the kind being edited
+        EXPECT_EQ(S(model.GetMaterial(ConstructionGroup::Back).Details().boardName), "Own");
+        EXPECT_FALSE(model.GetChangedMaterials().empty());
+      }
+    }
+  }
+}
+
+TEST_F(MaterialManagerCommandTest, EntriesOfThePopupAreTheLaterKinds) {
+  const KDObjectHandle a = NewObjectOfType(11);
+  struct Case {
+    bool first, second;
+    int32_t count;
+    int32_t firstKind;
+  };
+  for (const Case& c : {Case{true, true, 3, 0}, Case{false, true, 2, 1}, Case{false, false, 1, 2}}) {
+    SCOPED_TRACE(c.count);
+    FixedSets sets;
+    if (c.first) sets.first = {a};
+    if (c.second) sets.second = {a};
+    sets.third = {a};
+    sets.Fill();
+    MaterialManagerModel model;
+    MaterialSelectionPopupPresenter presenter(model, sets);
+    ShownKinds view;
+    presenter.SetView(&view);
+    presenter.Initialize();
+    EXPECT_EQ(int32_t(view.names.size()), c.count);
+    EXPECT_EQ(view.selected, 0);
+    EXPECT_EQ(model.GetSelectionKind(), c.firstKind);
+    for (int32_t i = 0; i < c.count; ++i) {
+      EXPECT_EQ(presenter.KindOfIndex(i), c.firstKind + i);
+      EXPECT_EQ(presenter.IndexOfKind(c.firstKind + i), i);
+      EXPECT_EQ(view.names[size_t(i)], S(StringResLoader::GetLoader(11062)->LoadString(int16_t(28 + c.firstKind + i))));
+    }
+    EXPECT_EQ(S(presenter.GetKindNames()[0]), view.names[0]);
+  }
+}
