@@ -10,6 +10,7 @@
 #include "../source/cabinet/CabinetSlaveKeeper.h"
 #include "CabinetPartFittings.h"
 #include "CabinetPluginObject.h"
+#include "CustomPartProcessor.h"
 #include "ClassModel.h"
 #include "FurnitureModel.h"
 #include "FurnitureSubModels.h"
