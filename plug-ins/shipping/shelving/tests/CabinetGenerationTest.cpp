@@ -38,13 +38,15 @@ class CabinetGenerationTest : public ShelvingTest {
     format.AddFieldReal(TXString("Depth"), 560);
     format.AddFieldBoolean(TXString("Show3DDetails"), false);
   }
-  KDObjectHandle PlaceCabinet(const FurnitureModel& model) {
+  // Storing a model writes its state on the object; a furniture model is
+  // not copied, so the test's own model is stored.
+  KDObjectHandle PlaceCabinet(FurnitureModel&& model) { return PlaceCabinet(model); }
+  KDObjectHandle PlaceCabinet(FurnitureModel& model) {
     KDObjectHandle h = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
     JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
     ObjectWithID(h, TXString("{CAB00000-0000-0000-0000-000000000001}")).SaveIdentity();
     CabinetPluginObject object(h);
-    FurnitureModel copy = model;
-    copy.SaveToObject(object);
+    model.SaveToObject(object);
     return h;
   }
   std::vector<std::string> CallsOf(const std::string& prefix) {

@@ -23,6 +23,7 @@ class MaterialManagerModel {
   ConstructionGroupMaterials GetMaterials() const { return fMaterials; }
   ConstructionGroupMaterials GetChangedMaterials() const { return fChangedMaterials; }
   void SetMaterials(const ConstructionGroupMaterials& materials) { fMaterials = materials; }
+  void ClearChangedMaterials() { fChangedMaterials.clear(); }
   // A group the model lacks answers the empty material (board 20.0).
   Material GetMaterial(const ConstructionGroup& group) const;
   void SetMaterial(const ConstructionGroup& group, const Material& material);
