@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "AttributesPaneViews.h"
+#include "BackPage.h"
 #include "FrontPane.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
 #include "PlinthPane.h"
+#include "PlinthScribeDetailsPane.h"
 #include "ScribePane.h"
 #include "ShelfBackPane.h"
 #include "SettingsPanes.h"
@@ -169,6 +171,9 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
   void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
   void SetFrontView(ShelfSettingsFrontView* v) { fFrontView = v; }
+  // Panes 3 and 4; without them the dialog keeps empty panes in their place.
+  void SetBackDetailsSwapPaneView(DialogView* v) { fBackDetailsView = v; }
+  void SetPlinthScribeDetailsSwapPaneView(DialogView* v) { fPlinthScribeDetailsView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -206,6 +211,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   ShelfAttributesView* fAttributesView = nullptr;
   FurnitureSettingsShelfBackView* fKindView = nullptr;
   ShelfSettingsFrontView* fFrontView = nullptr;
+  DialogView* fBackDetailsView = nullptr;
+  DialogView* fPlinthScribeDetailsView = nullptr;
   // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
   // for the shelf; they keep the material pane at its place, 5.
   YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
@@ -264,9 +271,13 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   MaterialListView& MaterialList() { return *fListView; }
   MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
   MaterialSetsView& MaterialSets() { return *fSetsView; }
+  BackDetailsSwapPanePresenter& BackPagePresenter() { return *fBackPagePresenter; }
+  PlinthScribeDetailsSwapPanePresenter& DetailsPanePresenter() { return *fDetailsPanePresenter; }
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
+  void BuildBackPage(FurnitureModel& model, ShelfSettingsDialog& d);
+  void BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d, IFurnitureFittingsModel* fittings);
 
   std::unique_ptr<FurnitureDialogResources> fOwnResources;
   FurnitureDialogResources* fResources = nullptr;
@@ -326,6 +337,28 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<ShelfSettingsShelfBackView> fKindView;
   std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
   std::unique_ptr<ShelfSettingsFrontView> fFrontView;
+  // Pane 3, the back page: its kind and detail panes and symbol preview.
+  std::unique_ptr<SymbolPreviewPresenter> fBackPreviewPresenter;
+  std::unique_ptr<NoneSymbolPreviewView> fBackPreviewView;
+  std::unique_ptr<BackDetailsSwapPanePresenter> fBackPagePresenter;
+  std::unique_ptr<ShelfBackDetailsSwapPaneView> fBackPageView;
+  std::unique_ptr<BackKindPresenter> fBackKindPresenter;
+  std::unique_ptr<ShelfBackKindView> fBackKindView;
+  std::unique_ptr<BackDetailsPresenter> fBackDetailsPresenter;
+  std::unique_ptr<ShelfBackDetailsView> fBackDetailsView;
+  std::unique_ptr<BackDetailsDadoRabbetTopBottomPresenter> fTopBottomPresenter;
+  std::unique_ptr<ShelfBackDetailsDadoRabbetTopBottomView> fTopBottomView;
+  std::unique_ptr<BackDetailsDadoRabbetLeftRightPresenter> fLeftRightPresenter;
+  std::unique_ptr<ShelfBackDetailsDadoRabbetLeftRightView> fLeftRightView;
+  // Pane 4: the plinth and scribe details and their symbol preview.
+  std::unique_ptr<SymbolPreviewPresenter> fDetailsPreviewPresenter;
+  std::unique_ptr<NoneSymbolPreviewView> fDetailsPreviewView;
+  std::unique_ptr<PlinthScribeDetailsSwapPanePresenter> fDetailsPanePresenter;
+  std::unique_ptr<ShelfPlinthScribeDetailsSwapPaneView> fDetailsPaneView;
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> fDetailsPlinthPresenter;
+  std::unique_ptr<ShelfSettingsPlinthView> fDetailsPlinthView;
+  std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
+  std::unique_ptr<ShelfSettingsScribeView> fDetailsScribeView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
 
