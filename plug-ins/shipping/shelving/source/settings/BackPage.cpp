@@ -104,7 +104,8 @@ void BackDetailsPresenter::Initialise() {
   fView->SetGrooveWidth(back->GetGrooveWidth());
   fView->SetImage(Path(BackImagesOfKind(kind).details));
   fView->EnableSetback(back->HasBack());
-  fView->EnableGrooveWidth(kind == kBackDado);
+  // Without a back nothing of it can be edited, a dado's groove included.
+  fView->EnableGrooveWidth(back->HasBack() && kind == kBackDado);
   fView->EnableThickness(false);
   if (IsActive()) fView->ShowGrooveWidth(kind != kBackStandalone);
 }
