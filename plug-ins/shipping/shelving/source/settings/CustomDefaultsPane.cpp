@@ -7,6 +7,7 @@
 #include "SaveCustomDefaultsDialog.h"
 #include "SectionEditing.h"
 #include "StringResLoader.h"
+#include "ydfc/ui/YDDialog.h"
 #include "ydfc/objects/YDObject.h"
 
 namespace Shelving {
@@ -14,6 +15,11 @@ namespace Shelving {
 namespace {
 
 constexpr uint16_t kSaveAlerts = 11038;
+constexpr uint16_t kDialogTexts = 11005;
+constexpr uint16_t kHelpTexts = 11040;
+
+TXString Text(uint16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
+TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 
 TXString AlertText(int16_t index) { return StringResLoader::GetLoader(kSaveAlerts)->LoadString(index); }
 
@@ -245,5 +251,73 @@ void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TX
 void CustomDefaultsPresenter::ShowSavedNotice(const TXString& path) { ShowCustomDefaultSavedNotice(1, path); }
 
 void CustomDefaultsPresenter::ShowSaveFailedAlert() { gSDK->ShowErrorAlert(AlertText(2), AlertText(3)); }
+
+// ---- view ----
+
+CustomDefaultsView::CustomDefaultsView(CustomDefaultsPresenter* presenter, ViewBasedDialog& dialog)
+    : fOwner(dialog),
+      fHeader(dialog),
+      fCategories(Next(dialog)),
+      fItems(Next(dialog)),
+      fSave(Next(dialog)),
+      fLabel(Next(dialog)),
+      fPresenter(presenter) {
+  if (fPresenter) fPresenter->SetView(this);
+}
+
+bool CustomDefaultsView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
+  fDialog = dialog;
+  return fHeader.CreateControl(dialog, Text(kDialogTexts, 46), true) &&
+         fLabel.CreateControl(dialog, Text(kDialogTexts, 47), -1) && fItems.Create(dialog) &&
+         fCategories.CreateControl(dialog, 25, false, 0) && fSave.CreateControl(dialog, Text(kDialogTexts, 48));
+}
+
+void CustomDefaultsView::ArrangeControls() {
+  if (!fDialog) return;
+  fHeader.AddFirstGroupControl(fLabel);
+  fDialog->AddRightControl(fLabel, fCategories, 0, 0);
+  fDialog->AddBelowControl(fCategories, fItems, 0, 0);
+  fDialog->AddBelowControl(fItems, fSave, 0, 0);
+}
+
+void CustomDefaultsView::AlignColumnEdges(uint16_t group, int16_t mode) {
+  if (!fDialog || !gSDK) return;
+  for (YDFC::YDUI::YDControl* c : std::initializer_list<YDFC::YDUI::YDControl*>{&fCategories, &fItems, &fSave})
+    gSDK->AlignControlEdge(fDialog->GetDialogID(), c->GetControlID(), int16_t(group), mode);
+}
+
+void CustomDefaultsView::SetHelpTexts() {
+  fItems.SetHelpText(Text(kHelpTexts, 5));
+  fCategories.SetHelpText(Text(kHelpTexts, 6));
+  fSave.SetHelpText(Text(kHelpTexts, 7));
+}
+
+int32_t CustomDefaultsView::SetCategories(const TXStringArray& texts) {
+  fCategories.DeleteAllItems();
+  for (size_t i = 0; i < texts.GetSize(); ++i) fCategories.AddItem(texts.GetAt(i));
+  return int32_t(texts.GetSize());
+}
+
+void CustomDefaultsView::SetItemList(int32_t listId) {
+  fItems.RemoveAllItems();
+  if (listId >= 0) fItems.AddResourceList(listId);
+}
+
+bool CustomDefaultsView::RouteEvent(TControlID id, int32_t eventData) {
+  const bool ours = id == fCategories.GetControlID() || id == fItems.GetControlID() || id == fSave.GetControlID();
+  if (!ours) return false;
+  fOwner.FireFocusLostAction(id);
+  if (!fPresenter) return true;
+  if (id == fCategories.GetControlID()) {
+    fPresenter->OnCategoryChosen(fCategories.GetSelectedIndex());
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  } else if (id == fItems.GetControlID()) {
+    fPresenter->OnItemChosen(eventData - 1);
+    fPresenter->NotifyChildrenModelChanged(PresenterUpdateNotice(0));
+  } else {
+    fPresenter->OnSave();
+  }
+  return true;
+}
 
 }  // namespace Shelving

@@ -15,11 +15,14 @@
 #include "CustomDefaultsCategories.h"
 #include "CustomDefaultsCreator.h"
 #include "DialogSupport.h"
+#include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "FurnitureObjectUpdaters.h"
 #include "Presenters.h"
 #include "ResourceLists.h"
 #include "TXStringArray.h"
+#include "ThumbnailPopupCtrl.h"
+#include "ydfc/ui/YDControls.h"
 
 namespace Shelving {
 
@@ -145,5 +148,47 @@ void CustomDefaultsPresenterTemplate<Paths, Loader, SavedNoticeIndex>::ShowSaved
 
 using ShelfCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<ShelfCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, 1>;
+
+// The pane's controls: a header box, the "Defaults:" label with the category
+// pull-down to its right, the thumbnail pop-up and the save button below.
+class CustomDefaultsView : public ICustomDefaultsView, public DialogView {
+ public:
+  // The header box takes three IDs from the dialog, then the pull-down, the
+  // pop-up, the button and the label one each.
+  CustomDefaultsView(CustomDefaultsPresenter* presenter, ViewBasedDialog& dialog);
+  bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
+  void ArrangeControls() override;
+  void AlignRightEdges(uint16_t group, int16_t mode) override { fHeader.AlignRightEdges(int16_t(group), mode); }
+  void AlignColumnEdges(uint16_t group, int16_t mode) override;
+  void SetEdgeBindings(bool l, bool r, bool t, bool b) override { fHeader.SetEdgeBindings(l, r, t, b); }
+  void SetHelpTexts() override;
+  YDFC::YDUI::YDControl* GetMainControl() override { return &fHeader; }
+  // The pane's control events; false for another control's.
+  bool RouteEvent(TControlID id, int32_t eventData);
+
+  void SelectCategory(int32_t index) override { fCategories.SelectItem(int16_t(index)); }
+  int32_t SetCategories(const TXStringArray& texts) override;
+  void EnableCategories(bool enable) override { fCategories.Enable(enable); }
+  bool SelectItem(int32_t index) override { return fItems.SelectIndex(index); }
+  void SetItemList(int32_t listId) override;
+  void EnableItems(bool enable) override { fItems.Enable(enable); }
+  void EnableSaveButton(bool enable) override { fSave.Enable(enable); }
+  void ShowSaveButton(bool show) override { fSave.Show(show); }
+  void EnableLabel(bool enable) override { fLabel.Enable(enable); }
+  void SetLabelText(const TXString& text) override { fLabel.SetText(text); }
+
+  TControlID CategoriesID() const { return fCategories.GetControlID(); }
+  TControlID ItemsID() const { return fItems.GetControlID(); }
+  TControlID SaveID() const { return fSave.GetControlID(); }
+
+ private:
+  ViewBasedDialog& fOwner;
+  YDHeaderBoxCtrl fHeader;
+  YDFC::YDUI::YDPullDownMenuCtrl fCategories;
+  ThumbnailPopupCtrl fItems;
+  YDFC::YDUI::YDPushButtonCtrl fSave;
+  YDRightStaticTextCtrl fLabel;
+  CustomDefaultsPresenter* fPresenter;
+};
 
 }  // namespace Shelving
