@@ -10,6 +10,7 @@
 #include "ClassModel.h"
 #include "CustomDefaultsPane.h"
 #include "FurnitureModel.h"
+#include "SaveCustomDefaultsDialog.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"

@@ -123,7 +123,7 @@ class CustomDefaultsPresenter : public DialogPresenter {
 
 // One kind's presenter: its paths, its category loader and the notice the
 // user sees after a save into the library (list 11038).
-template <class Paths, class Loader, int16_t SavedNoticeIndex>
+template <class PathsT, class LoaderT, int16_t SavedNoticeIndex>
 class CustomDefaultsPresenterTemplate : public CustomDefaultsPresenter {
  public:
   CustomDefaultsPresenterTemplate(IResourceList& document, IResourceList& customDefaults, IResourceList& browse,
@@ -131,17 +131,17 @@ class CustomDefaultsPresenterTemplate : public CustomDefaultsPresenter {
                                   IFurniturePluginObjectUpdater& updater,
                                   AttributesConstructionGroupPresenter* groups, uint16_t saveDialogTable,
                                   bool skipConfirmation)
-      : CustomDefaultsPresenter(std::make_unique<Paths>(), document, customDefaults, browse, model, classes, symbols,
+      : CustomDefaultsPresenter(std::make_unique<PathsT>(), document, customDefaults, browse, model, classes, symbols,
                                 updater, groups, saveDialogTable, skipConfirmation) {}
-  void FillCategories(TXStringArray& texts) override { Loader(fCustom, fDocument, fParkedName).Fill(texts); }
+  void FillCategories(TXStringArray& texts) override { LoaderT(fCustom, fDocument, fParkedName).Fill(texts); }
   void ShowSavedNotice(const TXString& path) override { ShowSavedNoticeOf(SavedNoticeIndex, path); }
   static void ShowSavedNoticeOf(int16_t index, const TXString& path);
 };
 
 void ShowCustomDefaultSavedNotice(int16_t index, const TXString& path);
 
-template <class Paths, class Loader, int16_t SavedNoticeIndex>
-void CustomDefaultsPresenterTemplate<Paths, Loader, SavedNoticeIndex>::ShowSavedNoticeOf(int16_t index,
+template <class PathsT, class LoaderT, int16_t SavedNoticeIndex>
+void CustomDefaultsPresenterTemplate<PathsT, LoaderT, SavedNoticeIndex>::ShowSavedNoticeOf(int16_t index,
                                                                                        const TXString& path) {
   ShowCustomDefaultSavedNotice(index, path);
 }
