@@ -11,6 +11,7 @@
 #include "CabinetPartFittings.h"
 #include "CabinetPluginObject.h"
 #include "ClassModel.h"
+#include "CustomPartProcessor.h"
 #include "FurnitureModel.h"
 #include "FurnitureSubModels.h"
 #include "Objects.h"
