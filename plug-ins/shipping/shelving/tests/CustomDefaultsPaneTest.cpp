@@ -10,6 +10,7 @@
 #include "ClassModel.h"
 #include "CustomDefaultsPane.h"
 #include "FurnitureModel.h"
+#include "FurniturePluginObject.h"
 #include "SaveCustomDefaultsDialog.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -62,6 +63,32 @@ class Presenter : public ShelfCustomDefaultsPresenter {
   }
 };
 
+// The symbol maker of the shelf, without the plug-in that places a shelf
+// instance here: the definition holds a parametric shelf written from the
+// model, as the plug-in's own maker leaves it.
+class TestSymbols : public ISymbolDefinition {
+ public:
+  explicit TestSymbols(FurnitureModel& model) : fModel(model) {}
+  void CreatePreviewSymbol(const TXString& name) override { Make(fModel, name); }
+  void DeletePreviewSymbol(const TXString& name) override {
+    if (KDObjectHandle h = gSDK->GetNamedObject(name)) gSDK->DeleteObject(h, false);
+  }
+  TXString NewPreviewSymbolName() override { return TXString(("Parked " + std::to_string(++fCount)).c_str()); }
+  TXString ObjectKindName() override { return TXString("RJ KX Shelf"); }
+  std::unique_ptr<IFurniturePluginBase> MakePluginObject(KDObjectHandle) override { return nullptr; }
+  static void Make(FurnitureModel& model, const TXString& name) {
+    KDObjectHandle definition = gSDK->CreateSymbolDefinition(name);
+    KDObjectHandle shelf = YDParametricObj(TXString("RJ KX Shelf"), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, shelf, definition);
+    ShelfPluginObject<ShelfUniversalName> wrapper(shelf);
+    model.SaveToObject(wrapper);
+  }
+
+ private:
+  FurnitureModel& fModel;
+  int fCount = 0;
+};
+
 std::string Joined(const std::vector<std::string>& texts) {
   std::string s;
   for (const std::string& t : texts) s += (s.empty() ? "" : "|") + t;
@@ -78,7 +105,7 @@ class CustomDefaultsPaneTest : public ShelvingTest {
     format.AddFieldReal(TXString("Height"), 1800);
     format.AddFieldReal(TXString("Depth"), 400);
     model = std::make_unique<FurnitureModel>(900, 1500, 350);
-    symbols = std::make_unique<ShelfSymbolDefinition>(*model);
+    symbols = std::make_unique<TestSymbols>(*model);
     presenter = std::make_unique<Presenter>(document, custom, browse, *model, classes, *symbols, updater, nullptr,
                                             11037, true);
     presenter->SetView(&view);
@@ -93,7 +120,7 @@ class CustomDefaultsPaneTest : public ShelvingTest {
   // A design of the document: a symbol holding a shelf of that width.
   void NewDesign(const char* name, double width) {
     FurnitureModel design(width, 1200, 300);
-    ShelfSymbolDefinition(design).CreatePreviewSymbol(TXString(name));
+    TestSymbols::Make(design, TXString(name));
   }
   bool Exists(const TXString& name) { return gSDK->GetNamedObject(name) != nullptr; }
   const std::vector<ydhost::UIAlert>& Alerts() { return ydhost::UIModel::Of(host()).Alerts(); }
@@ -102,7 +129,7 @@ class CustomDefaultsPaneTest : public ShelvingTest {
   YDCustomDefaultsResourceList document, custom, browse;
   FurnitureClassModel classes;
   std::unique_ptr<FurnitureModel> model;
-  std::unique_ptr<ShelfSymbolDefinition> symbols;
+  std::unique_ptr<TestSymbols> symbols;
   std::unique_ptr<Presenter> presenter;
   View view;
 };
