@@ -273,6 +273,9 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   MaterialSetsView& MaterialSets() { return *fSetsView; }
   BackDetailsSwapPanePresenter& BackPagePresenter() { return *fBackPagePresenter; }
   PlinthScribeDetailsSwapPanePresenter& DetailsPanePresenter() { return *fDetailsPanePresenter; }
+  // The first control ID the null views of panes 3 and 4 drew: every view
+  // the user sees took its IDs below it.
+  TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
@@ -361,6 +364,7 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<ShelfSettingsScribeView> fDetailsScribeView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
+  TControlID fFirstHiddenPaneID = 0;
 
  public:
   MaterialManagerModel& Materials() { return fMaterials; }
