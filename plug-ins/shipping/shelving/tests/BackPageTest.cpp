@@ -8,7 +8,9 @@
 #include "BackPage.h"
 #include "CorpusModel.h"
 #include "FurnitureSubModels.h"
+#include "SettingsDialog.h"
 #include "ShelvingFixture.h"
+#include "ydhost/UI.h"
 
 using namespace Shelving;
 
@@ -359,6 +361,36 @@ TEST_F(BackPageTest, ThePageReachesItsPanesInTheOrderTheyWereAdded) {
                                            "preview:on", "details:finish", "topbottom:finish", "leftright:finish",
                                            "kind:finish", "preview:finish"}));
   EXPECT_TRUE(page.IsActive());
+}
+
+// On the shelf's road panes 3 and 4 hold their frames only: the page's group
+// box and swap pane and the details pane's groups and swap pane are there,
+// no control of the null views is, and the IDs those drew come after every
+// control the user sees. Their presenters still fill their (null) views.
+TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
+  ShelfSettingsDialogComponents components(model);
+  const int32_t first = int32_t(components.FirstHiddenPaneID());
+  const int32_t end = int32_t(components.Dialog().NextControlID());
+  EXPECT_EQ(end - first, 6 + 10 + 12 + 10 + 10 + 7);
+  bool frames = false, visibleBelow = false;
+  std::vector<int32_t> hidden;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    frames = d.Find(29) && d.Find(13) && d.Find(121) && d.Find(122) && d.Find(14);
+    visibleBelow = d.Find(first - 1) != nullptr;
+    for (int32_t id = first; id < end; ++id)
+      if (d.Find(id)) hidden.push_back(id);
+  };
+  std::vector<ydhost::UIStep> steps{look};
+  std::vector<ydhost::UIStep> cancel;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", cancel));
+  steps.push_back(cancel.at(0));
+  ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+  EXPECT_NE(components.Run(), 1);
+  EXPECT_TRUE(frames);
+  EXPECT_TRUE(visibleBelow);
+  EXPECT_TRUE(hidden.empty()) << hidden.size();
 }
 
 }  // namespace

@@ -511,8 +511,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
   // Panes 3 and 4 are made after every pane whose controls the user sees,
   // so their null views' IDs leave the others' as they are.
-  fFirstHiddenPaneID = TControlID(d.NextControlID());
-  d.SetNextControlID(fFirstHiddenPaneID);
+  fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
   BuildBackPage(model, d);
   BuildPlinthScribeDetails(model, d, fittings);
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{

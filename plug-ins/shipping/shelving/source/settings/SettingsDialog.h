@@ -171,6 +171,12 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
   void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
   void SetFrontView(ShelfSettingsFrontView* v) { fFrontView = v; }
+  // The ID the next view will draw, left to it.
+  uint32_t PeekNextControlID() {
+    const uint32_t id = NextControlID();
+    SetNextControlID(id);
+    return id;
+  }
   // Panes 3 and 4; without them the dialog keeps empty panes in their place.
   void SetBackDetailsSwapPaneView(DialogView* v) { fBackDetailsView = v; }
   void SetPlinthScribeDetailsSwapPaneView(DialogView* v) { fPlinthScribeDetailsView = v; }
