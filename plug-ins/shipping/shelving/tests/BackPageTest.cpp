@@ -366,12 +366,14 @@ TEST_F(BackPageTest, ThePageReachesItsPanesInTheOrderTheyWereAdded) {
 // On the shelf's road panes 3 and 4 hold their frames only: the page's group
 // box and swap pane and the details pane's groups and swap pane are there,
 // no control of the null views is, and the IDs those drew come after every
-// control the user sees. Their presenters still fill their (null) views.
+// control the user sees but the custom defaults pane (made last).
 TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
   ShelfSettingsDialogComponents components(model);
   const int32_t first = int32_t(components.FirstHiddenPaneID());
-  const int32_t end = int32_t(components.Dialog().NextControlID());
-  EXPECT_EQ(end - first, 6 + 10 + 12 + 10 + 10 + 7);
+  // Kind, details, top/bottom, left/right, plinth and scribe details; the
+  // custom defaults' header box (three IDs) and pull-down follow them.
+  const int32_t end = first + 6 + 10 + 12 + 10 + 10 + 7;
+  EXPECT_EQ(int32_t(components.CustomDefaultsPaneView().CategoriesID()), end + 3);
   bool frames = false, visibleBelow = false;
   std::vector<int32_t> hidden;
   ydhost::UIStep look;

@@ -12,6 +12,7 @@
 #include "FurnitureModel.h"
 #include "FurniturePluginObject.h"
 #include "SaveCustomDefaultsDialog.h"
+#include "SettingsDialog.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
 #include "ydfc/objects/YDRecordFormatObj.h"
@@ -296,6 +297,38 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveMakesTheFileFromTheTemplateAndTellsWh
   // The design's symbol was only there for the export.
   EXPECT_FALSE(Exists(TXString("Low Pine")));
   EXPECT_EQ(view.category, 0);
+}
+
+// In the shelf's dialog the pane sits in pane 0: its pull-down lists the
+// categories, its pop-up starts disabled on the opening design, and its
+// presenter initialises right after the pane list.
+TEST_F(CustomDefaultsPaneTest, TheShelfDialogShowsThePaneWithItsCategories) {
+  FurnitureModel edited(600, 1800, 400);
+  ShelfSettingsDialogComponents components(edited);
+  CustomDefaultsView& pane = components.CustomDefaultsPaneView();
+  ASSERT_EQ(components.PanePresenters().size() > 1, true);
+  EXPECT_EQ(components.PanePresenters()[1], &components.CustomDefaults());
+  // Made last: its IDs come after the hidden panes', so no other view's move.
+  EXPECT_GT(int32_t(pane.CategoriesID()), int32_t(components.FirstHiddenPaneID()));
+  std::vector<std::string> choices;
+  bool itemsEnabled = true, saveThere = false;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    if (auto* c = d.Find(int32_t(pane.CategoriesID())))
+      for (const auto& t : c->choices) choices.push_back(ydhost::ToUtf8(t));
+    if (auto* items = d.Find(int32_t(pane.ItemsID()))) itemsEnabled = items->enabled;
+    saveThere = d.Find(int32_t(pane.SaveID())) != nullptr;
+  };
+  std::vector<ydhost::UIStep> steps{look};
+  std::vector<ydhost::UIStep> cancel;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", cancel));
+  steps.push_back(cancel.at(0));
+  ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+  EXPECT_NE(components.Run(), 1);
+  EXPECT_EQ(Joined(choices), "Current Shelf|-|Yardlow Defaults");
+  EXPECT_FALSE(itemsEnabled);
+  EXPECT_TRUE(saveThere);
 }
 
 }  // namespace

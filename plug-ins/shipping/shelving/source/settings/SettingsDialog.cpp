@@ -150,15 +150,23 @@ void FurnitureSettingsSwapView::AddPane(YDControl* group) {
 bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   if (!fPane.CreateControl(dialog, 0)) return false;
+  if (fCustomDefaults && !fCustomDefaults->CreateControls(dialog)) return false;
   if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
   if (fDesign && !fDesign->CreateControls(dialog)) return false;
   return !fPreview || fPreview->CreateControls(dialog);
 }
 
 void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
+  if (fCustomDefaults) {
+    fCustomDefaults->ArrangeControls();
+    fPane.AddFirstGroupControl(*fCustomDefaults->GetMainControl());
+  }
   if (fDimensions) {
     fDimensions->ArrangeControls();
-    fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
+    if (fCustomDefaults)
+      fCustomDefaults->AddViewBelow(*fDimensions, 0, 0);
+    else
+      fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
   }
   if (fDesign) {
     fDesign->ArrangeControls();
@@ -175,18 +183,23 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   auto* dialog = dynamic_cast<ViewBasedDialog*>(fDialog);
   if (!dialog) return;
   const uint16_t right = dialog->NextAlignmentGroup();
+  if (fCustomDefaults) fCustomDefaults->AlignRightEdges(right, 0);
   if (fDimensions) fDimensions->AlignRightEdges(right, 0);
   if (fDesign) fDesign->AlignRightEdges(right, 0);
-  if (fDimensions) fDimensions->AlignColumnEdges(dialog->NextAlignmentGroup(), 1);
+  const uint16_t columns = dialog->NextAlignmentGroup();
+  if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
+  if (fCustomDefaults) fCustomDefaults->AlignColumnEdges(columns, 1);
 }
 
 void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
+  if (fCustomDefaults) fCustomDefaults->SetHelpTexts();
   if (fPreview) fPreview->SetHelpTexts();
   if (fDimensions) fDimensions->SetHelpTexts();
   if (fDesign) fDesign->SetHelpTexts();
 }
 
 bool ShelfSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
+  if (fCustomDefaults && fCustomDefaults->RouteEvent(id, eventData)) return true;
   return fDesign && fDesign->RouteEvent(id, eventData);
 }
 
@@ -514,8 +527,9 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
   BuildBackPage(model, d);
   BuildPlinthScribeDetails(model, d, fittings);
+  BuildCustomDefaults(model, d);
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
+           fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
@@ -567,6 +581,25 @@ void ShelfSettingsDialogComponents::BuildBackPage(FurnitureModel& model, ShelfSe
                                                                     fLeftRightPresenter.get(), fBackKindPresenter.get(),
                                                                     fBackPreviewPresenter.get()})
     fBackPagePresenter->AddDependant(p);
+}
+
+void ShelfSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, ShelfSettingsDialog& d) {
+  ClassModel* classes = model.GetClassModel();
+  fCustomDefaultsPresenter = std::make_unique<ShelfCustomDefaultsPresenter>(
+      fCustomDocumentList, fCustomLibraryList, fCustomBrowseList, model, classes ? *classes : fOwnClasses, *fSymbols,
+      fUpdater, fGroupPresenter.get(), 11037, fDefaults);
+  fCustomBrowseList.SetPaths(&fCustomDefaultsPresenter->Paths());
+  fCustomLibraryList.SetPaths(&fCustomDefaultsPresenter->Paths());
+  fCustomDefaultsPresenter->SetSelectionState(&fSelection);
+  // What a loaded design changes, the other panes show.
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fSymbolPreviewPresenter.get(), fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(),
+           fFrontPresenter.get(), fPartPresenter.get(), fPlinthPresenter.get(), fScribePresenter.get(),
+           fPreviewPresenter.get()})
+    if (p) fCustomDefaultsPresenter->AddChild(p);
+  // Made after every other view, so the IDs the others draw stay as they were.
+  fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
+  fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
 }
 
 void ShelfSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d,
@@ -671,6 +704,9 @@ void ShelfSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
   fPresenter.reset();
   fDialog.reset();
+  // Its parked design goes through the symbol definition.
+  fCustomDefaultsView.reset();
+  fCustomDefaultsPresenter.reset();
   fLegs.ReleaseList();
 }
 

@@ -13,6 +13,7 @@
 
 #include "AttributesPaneViews.h"
 #include "BackPage.h"
+#include "CustomDefaultsPane.h"
 #include "FrontPane.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
@@ -135,6 +136,9 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
                                    CorpusDesignView* design, SymbolPreviewView* preview = nullptr)
       : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {}
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
+  // The custom defaults on top of the left column; none leaves the
+  // dimensions first.
+  void SetCustomDefaultsView(CustomDefaultsView* view) { fCustomDefaults = view; }
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignOwnControls() override;
@@ -146,6 +150,7 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
 
  private:
   YDFC::YDUI::YDSwapPaneCtrl fPane;
+  CustomDefaultsView* fCustomDefaults = nullptr;
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
   SymbolPreviewView* fPreview;
@@ -278,6 +283,8 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
   MaterialSetsView& MaterialSets() { return *fSetsView; }
   BackDetailsSwapPanePresenter& BackPagePresenter() { return *fBackPagePresenter; }
+  CustomDefaultsPresenter& CustomDefaults() { return *fCustomDefaultsPresenter; }
+  CustomDefaultsView& CustomDefaultsPaneView() { return *fCustomDefaultsView; }
   PlinthScribeDetailsSwapPanePresenter& DetailsPanePresenter() { return *fDetailsPanePresenter; }
   // The first control ID the null views of panes 3 and 4 drew: every view
   // the user sees took its IDs below it.
@@ -287,6 +294,7 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
   void BuildBackPage(FurnitureModel& model, ShelfSettingsDialog& d);
   void BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d, IFurnitureFittingsModel* fittings);
+  void BuildCustomDefaults(FurnitureModel& model, ShelfSettingsDialog& d);
 
   std::unique_ptr<FurnitureDialogResources> fOwnResources;
   FurnitureDialogResources* fResources = nullptr;
@@ -368,6 +376,14 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<ShelfSettingsPlinthView> fDetailsPlinthView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
   std::unique_ptr<ShelfSettingsScribeView> fDetailsScribeView;
+  // The custom defaults of pane 0: the run's three lists, the kind's
+  // updater, the presenter (gone before the symbol definition it parks the
+  // opening design with) and its view.
+  YDCustomDefaultsResourceList fCustomDocumentList, fCustomLibraryList, fCustomBrowseList;
+  YDShelfPluginObjectUpdater fUpdater;
+  FurnitureClassModel fOwnClasses;
+  std::unique_ptr<ShelfCustomDefaultsPresenter> fCustomDefaultsPresenter;
+  std::unique_ptr<CustomDefaultsView> fCustomDefaultsView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
   TControlID fFirstHiddenPaneID = 0;
