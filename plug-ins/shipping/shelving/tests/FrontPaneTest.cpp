@@ -184,7 +184,8 @@ class PaneOrderTest : public ShelvingTest {};
 
 // Initialise and closing reach the panes in one order: the swap controller
 // first, then the shelf back, sections, front, parts, plinth, preview, the
-// attributes pane and its group list, the materials, the scribe last.
+// attributes pane and its group list, the materials, the back page, the
+// plinth and scribe details, the scribe last.
 TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
   FurnitureModel model(600, 1800, 400);
   ShelfSettingsDialogComponents components(model);
@@ -200,7 +201,8 @@ TEST_F(PaneOrderTest, TheDialogReachesThePanesInItsOrder) {
       at((FurnitureSettingsSectionPresenter*)nullptr),        at((FurnitureSettingsFrontPresenter*)nullptr),
       at((FurnitureSettingsPartPresenter*)nullptr),           at((FurnitureSettingsPlinthPresenter*)nullptr),
       at((ShelfAttributesPresenter*)nullptr),                 at((AttributesConstructionGroupPresenter*)nullptr),
-      at((CabinetMaterialManagerSwapPanePresenter*)nullptr),  at((FurnitureSettingsScribePresenter*)nullptr)};
+      at((CabinetMaterialManagerSwapPanePresenter*)nullptr),  at((BackDetailsSwapPanePresenter*)nullptr),
+      at((PlinthScribeDetailsSwapPanePresenter*)nullptr),     at((FurnitureSettingsScribePresenter*)nullptr)};
   EXPECT_EQ(order[0], 0);
   for (size_t i = 1; i < std::size(order); ++i) {
     EXPECT_GE(order[i], 0) << i;

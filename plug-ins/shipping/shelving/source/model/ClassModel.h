@@ -37,6 +37,12 @@ class ClassModel : public YDNamedDataObject {
   virtual std::unique_ptr<ClassModel> Clone() const = 0;
   int32_t GetMode() const { return fMode; }
   const TXString& GetStoredName() const { return fClassName; }
+  // Every stored field of the other model into this one (a parked copy put
+  // back).
+  void CopyStoredFields(const ClassModel& other) {
+    fClassName = other.fClassName;
+    fMode = other.fMode;
+  }
 
  protected:
   template <class T>

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "FurnitureModel.h"
+#include "PlinthPane.h"
+#include "ScribePane.h"
 #include "Presenters.h"
 #include "ydfc/ui/YDControls.h"
 
@@ -69,6 +71,55 @@ class ShelfPlinthScribeDetailsSwapPaneView : public PlinthScribeDetailsSwapPaneV
  public:
   explicit ShelfPlinthScribeDetailsSwapPaneView(PlinthScribeDetailsSwapPanePresenter* presenter)
       : PlinthScribeDetailsSwapPaneView(presenter) {}
+};
+
+// The shelf family's plinth and scribe details: constructed like the real
+// views (their control IDs drawn, registered with their presenters), they
+// create nothing and every call does nothing, so pane 4 stays empty.
+class ShelfSettingsPlinthView : public FurnitureSettingsPlinthView {
+ public:
+  using FurnitureSettingsPlinthView::FurnitureSettingsPlinthView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void SetHelpTexts() override {}
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  void SetPlinthOn(bool) override {}
+  void SelectKind(int32_t) override {}
+  void SetKinds(const TXStringArray&) override {}
+  void EnableKinds(bool) override {}
+  void EnableLegLabel(bool) override {}
+  void SelectLeg(int32_t) override {}
+  void SetLegList(int32_t) override {}
+  void EnableLeg(bool) override {}
+  void SetHeightField(double) override {}
+  void FocusHeightField() override {}
+  void SetRecessField(double) override {}
+  void EnableDimensionFields(bool) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
+};
+
+class ShelfSettingsScribeView : public FurnitureSettingsScribeView {
+ public:
+  using FurnitureSettingsScribeView::FurnitureSettingsScribeView;
+  bool CreateControls(YDFC::YDUI::YDDialog*) override { return true; }
+  void ArrangeControls() override {}
+  void AlignRightEdges(uint16_t, int16_t) override {}
+  void SetEdgeBindings(bool, bool, bool, bool) override {}
+  void AlignColumnEdges(uint16_t, int16_t) override {}
+  void SetHelpTexts() override {}
+  YDFC::YDUI::YDControl* GetMainControl() override { return nullptr; }
+  void SetScribeOn(bool) override {}
+  void EnableHeightLabel(bool) override {}
+  void SetHeightField(double) override {}
+  void FocusHeightField() override {}
+  void EnableHeightField(bool) override {}
+  void EnableRecessLabel(bool) override {}
+  void SetRecessField(double) override {}
+  void EnableRecessField(bool) override {}
+  bool RouteEvent(TControlID, int32_t) override { return false; }
 };
 
 }  // namespace Shelving

@@ -150,15 +150,23 @@ void FurnitureSettingsSwapView::AddPane(YDControl* group) {
 bool ShelfSettingsGeneralSwapPaneView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
   if (!fPane.CreateControl(dialog, 0)) return false;
+  if (fCustomDefaults && !fCustomDefaults->CreateControls(dialog)) return false;
   if (fDimensions && !fDimensions->CreateControls(dialog)) return false;
   if (fDesign && !fDesign->CreateControls(dialog)) return false;
   return !fPreview || fPreview->CreateControls(dialog);
 }
 
 void ShelfSettingsGeneralSwapPaneView::ArrangeControls() {
+  if (fCustomDefaults) {
+    fCustomDefaults->ArrangeControls();
+    fPane.AddFirstGroupControl(*fCustomDefaults->GetMainControl());
+  }
   if (fDimensions) {
     fDimensions->ArrangeControls();
-    fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
+    if (fCustomDefaults)
+      fCustomDefaults->AddViewBelow(*fDimensions, 0, 0);
+    else
+      fPane.AddFirstGroupControl(*fDimensions->GetMainControl());
   }
   if (fDesign) {
     fDesign->ArrangeControls();
@@ -175,18 +183,23 @@ void ShelfSettingsGeneralSwapPaneView::AlignOwnControls() {
   auto* dialog = dynamic_cast<ViewBasedDialog*>(fDialog);
   if (!dialog) return;
   const uint16_t right = dialog->NextAlignmentGroup();
+  if (fCustomDefaults) fCustomDefaults->AlignRightEdges(right, 0);
   if (fDimensions) fDimensions->AlignRightEdges(right, 0);
   if (fDesign) fDesign->AlignRightEdges(right, 0);
-  if (fDimensions) fDimensions->AlignColumnEdges(dialog->NextAlignmentGroup(), 1);
+  const uint16_t columns = dialog->NextAlignmentGroup();
+  if (fDimensions) fDimensions->AlignColumnEdges(columns, 1);
+  if (fCustomDefaults) fCustomDefaults->AlignColumnEdges(columns, 1);
 }
 
 void ShelfSettingsGeneralSwapPaneView::SetHelpTexts() {
+  if (fCustomDefaults) fCustomDefaults->SetHelpTexts();
   if (fPreview) fPreview->SetHelpTexts();
   if (fDimensions) fDimensions->SetHelpTexts();
   if (fDesign) fDesign->SetHelpTexts();
 }
 
 bool ShelfSettingsGeneralSwapPaneView::RouteEvent(TControlID id, int32_t eventData) {
+  if (fCustomDefaults && fCustomDefaults->RouteEvent(id, eventData)) return true;
   return fDesign && fDesign->RouteEvent(id, eventData);
 }
 
@@ -223,7 +236,11 @@ bool FurnitureSettingsDialog::CreateControls(YDDialog* dialog) {
     if (!v->CreateControls(dialog)) return false;
   if (fPreviewView && !fPreviewView->CreateControls(dialog)) return false;
   if (fAttributesView && !fAttributesView->CreateControls(dialog)) return false;
-  if (!fBackDetailsPane.CreateControl(dialog, 0) || !fDetailsPane.CreateControl(dialog, 0)) return false;
+  if (fBackDetailsView ? !fBackDetailsView->CreateControls(dialog) : !fBackDetailsPane.CreateControl(dialog, 0))
+    return false;
+  if (fPlinthScribeDetailsView ? !fPlinthScribeDetailsView->CreateControls(dialog)
+                               : !fDetailsPane.CreateControl(dialog, 0))
+    return false;
   return !fMaterialManagerView || fMaterialManagerView->CreateControls(dialog);
 }
 
@@ -263,8 +280,8 @@ void FurnitureSettingsDialog::ArrangeControls() {
     if (fSwapView) fSwapView->AddPane(fAttributesView->GetPaneControl());
   }
   if (fSwapView) {
-    fSwapView->AddPane(&fBackDetailsPane);
-    fSwapView->AddPane(&fDetailsPane);
+    fSwapView->AddPane(fBackDetailsView ? fBackDetailsView->GetPaneControl() : &fBackDetailsPane);
+    fSwapView->AddPane(fPlinthScribeDetailsView ? fPlinthScribeDetailsView->GetPaneControl() : &fDetailsPane);
   }
   if (fMaterialManagerView) {
     fMaterialManagerView->ArrangeControls();
@@ -505,12 +522,18 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fKindPresenter->AddChild(fSectionPresenter.get());
   fKindPresenter->AddChild(fPreviewPresenter.get());
   fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
+  // Panes 3 and 4 are made after every pane whose controls the user sees,
+  // so their null views' IDs leave the others' as they are.
+  fFirstHiddenPaneID = TControlID(d.PeekNextControlID());
+  BuildBackPage(model, d);
+  BuildPlinthScribeDetails(model, d, fittings);
+  BuildCustomDefaults(model, d);
   for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
-           fSwapPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
+           fSwapPresenter.get(), fCustomDefaultsPresenter.get(), fDimensionPresenter.get(), fDesignPresenter.get(), fKindPresenter.get(),
            fSectionPresenter.get(), fFrontPresenter.get(),
            fPartPresenter.get(), fPlinthPresenter.get(), fPreviewPresenter.get(), fSymbolPreviewPresenter.get(),
            fAttributesPresenter.get(), fAttributesPreviewPresenter.get(), fGroupPresenter.get(),
-           fMaterialPanePresenter.get(),
+           fMaterialPanePresenter.get(), fBackPagePresenter.get(), fDetailsPanePresenter.get(),
            fScribePresenter.get()}) {
     fPresenter->AddDependant(p);
     fPanePresenters.push_back(p);
@@ -529,6 +552,77 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   d.SetAttributesView(fAttributesView.get());
   d.SetKindView(fKindView.get());
   d.SetFrontView(fFrontView.get());
+  d.SetBackDetailsSwapPaneView(fBackPageView.get());
+  d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
+}
+
+void ShelfSettingsDialogComponents::BuildBackPage(FurnitureModel& model, ShelfSettingsDialog& d) {
+  // The null preview shows nothing, so its presenter gets no symbol source:
+  // no preview symbol is made for it.
+  fBackPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(nullptr);
+  const TControlID ids[8] = {113, 119, 120, 114, 115, 116, 117, 118};
+  fBackPreviewView = std::make_unique<NoneSymbolPreviewView>(d, fBackPreviewPresenter.get(), ids);
+  fBackPagePresenter = std::make_unique<BackDetailsSwapPanePresenter>(model);
+  fBackPageView = std::make_unique<ShelfBackDetailsSwapPaneView>(fBackPagePresenter.get());
+  fBackKindPresenter = std::make_unique<BackKindPresenter>(model, fGroupPresenter.get());
+  fBackKindView = std::make_unique<ShelfBackKindView>(d, fBackKindPresenter.get());
+  fBackDetailsPresenter = std::make_unique<BackDetailsPresenter>(model);
+  fBackDetailsView = std::make_unique<ShelfBackDetailsView>(d, fBackDetailsPresenter.get());
+  fTopBottomPresenter = std::make_unique<BackDetailsDadoRabbetTopBottomPresenter>(model);
+  fTopBottomView = std::make_unique<ShelfBackDetailsDadoRabbetTopBottomView>(d, fTopBottomPresenter.get());
+  fLeftRightPresenter = std::make_unique<BackDetailsDadoRabbetLeftRightPresenter>(model);
+  fLeftRightView = std::make_unique<ShelfBackDetailsDadoRabbetLeftRightView>(d, fLeftRightPresenter.get());
+  fBackPageView->SetChildren(fBackKindView.get(), fBackDetailsView.get(), fTopBottomView.get(), fLeftRightView.get(),
+                             fBackPreviewView.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fBackDetailsPresenter.get(), fTopBottomPresenter.get(), fLeftRightPresenter.get(), fBackKindPresenter.get()})
+    p->AddChild(fBackPreviewPresenter.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{fBackDetailsPresenter.get(), fTopBottomPresenter.get(),
+                                                                    fLeftRightPresenter.get(), fBackKindPresenter.get(),
+                                                                    fBackPreviewPresenter.get()})
+    fBackPagePresenter->AddDependant(p);
+}
+
+void ShelfSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, ShelfSettingsDialog& d) {
+  ClassModel* classes = model.GetClassModel();
+  fCustomDefaultsPresenter = std::make_unique<ShelfCustomDefaultsPresenter>(
+      fCustomDocumentList, fCustomLibraryList, fCustomBrowseList, model, classes ? *classes : fOwnClasses, *fSymbols,
+      fUpdater, fGroupPresenter.get(), 11037, fDefaults);
+  fCustomBrowseList.SetPaths(&fCustomDefaultsPresenter->Paths());
+  fCustomLibraryList.SetPaths(&fCustomDefaultsPresenter->Paths());
+  fCustomDefaultsPresenter->SetSelectionState(&fSelection);
+  // What a loaded design changes, the other panes show.
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fSymbolPreviewPresenter.get(), fDimensionPresenter.get(), fKindPresenter.get(), fSectionPresenter.get(),
+           fFrontPresenter.get(), fPartPresenter.get(), fPlinthPresenter.get(), fScribePresenter.get(),
+           fPreviewPresenter.get()})
+    if (p) fCustomDefaultsPresenter->AddChild(p);
+  // Made after every other view, so the IDs the others draw stay as they were.
+  fCustomDefaultsView = std::make_unique<CustomDefaultsView>(fCustomDefaultsPresenter.get(), d);
+  fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
+}
+
+void ShelfSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d,
+                                                             IFurnitureFittingsModel* fittings) {
+  fDetailsPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(nullptr);
+  const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};
+  fDetailsPreviewView = std::make_unique<NoneSymbolPreviewView>(d, fDetailsPreviewPresenter.get(), ids);
+  fDetailsPanePresenter = std::make_unique<PlinthScribeDetailsSwapPanePresenter>(model);
+  fDetailsPaneView = std::make_unique<ShelfPlinthScribeDetailsSwapPaneView>(fDetailsPanePresenter.get());
+  fDetailsPaneView->SetSymbolPreviewView(fDetailsPreviewView.get());
+  fDetailsPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
+  fDetailsPlinthPresenter->SetSelection(&fSelection);
+  fDetailsPlinthView = std::make_unique<ShelfSettingsPlinthView>(d, fDetailsPlinthPresenter.get());
+  fDetailsPaneView->SetPlinthDetailsView(fDetailsPlinthView.get());
+  fDetailsScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+  fDetailsScribePresenter->SetSelection(&fSelection);
+  fDetailsScribeView = std::make_unique<ShelfSettingsScribeView>(d, fDetailsScribePresenter.get());
+  fDetailsPaneView->SetScribeDetailsView(fDetailsScribeView.get());
+  fDetailsScribePresenter->AddObserver(fDetailsPreviewPresenter.get());
+  fDetailsPlinthPresenter->AddObserver(fDetailsPreviewPresenter.get());
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{
+           fDetailsPlinthPresenter.get(), fDetailsScribePresenter.get(), fDetailsPreviewPresenter.get()})
+    fDetailsPanePresenter->AddChild(p);
 }
 
 void ShelfSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d) {
@@ -610,6 +704,9 @@ void ShelfSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, 
 ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
   fPresenter.reset();
   fDialog.reset();
+  // Its parked design goes through the symbol definition.
+  fCustomDefaultsView.reset();
+  fCustomDefaultsPresenter.reset();
   fLegs.ReleaseList();
 }
 

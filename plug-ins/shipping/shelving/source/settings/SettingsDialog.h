@@ -12,12 +12,15 @@
 #include <vector>
 
 #include "AttributesPaneViews.h"
+#include "BackPage.h"
+#include "CustomDefaultsPane.h"
 #include "FrontPane.h"
 #include "FurnitureControls.h"
 #include "FurnitureModel.h"
 #include "MaterialManagerPane.h"
 #include "Presenters.h"
 #include "PlinthPane.h"
+#include "PlinthScribeDetailsPane.h"
 #include "ScribePane.h"
 #include "ShelfBackPane.h"
 #include "SettingsPanes.h"
@@ -133,6 +136,9 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
                                    CorpusDesignView* design, SymbolPreviewView* preview = nullptr)
       : fPane(TControlID(dialog.NextControlID())), fDimensions(dimensions), fDesign(design), fPreview(preview) {}
   SymbolPreviewView* GetSymbolPreview() { return fPreview; }
+  // The custom defaults on top of the left column; none leaves the
+  // dimensions first.
+  void SetCustomDefaultsView(CustomDefaultsView* view) { fCustomDefaults = view; }
   bool CreateControls(YDFC::YDUI::YDDialog* dialog) override;
   void ArrangeControls() override;
   void AlignOwnControls() override;
@@ -144,6 +150,7 @@ class ShelfSettingsGeneralSwapPaneView : public DialogView {
 
  private:
   YDFC::YDUI::YDSwapPaneCtrl fPane;
+  CustomDefaultsView* fCustomDefaults = nullptr;
   GeneralDimensionView* fDimensions;
   CorpusDesignView* fDesign;
   SymbolPreviewView* fPreview;
@@ -169,6 +176,15 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   void SetAttributesView(ShelfAttributesView* v) { fAttributesView = v; }
   void SetKindView(FurnitureSettingsShelfBackView* v) { fKindView = v; }
   void SetFrontView(ShelfSettingsFrontView* v) { fFrontView = v; }
+  // The ID the next view will draw, left to it.
+  uint32_t PeekNextControlID() {
+    const uint32_t id = NextControlID();
+    SetNextControlID(id);
+    return id;
+  }
+  // Panes 3 and 4; without them the dialog keeps empty panes in their place.
+  void SetBackDetailsSwapPaneView(DialogView* v) { fBackDetailsView = v; }
+  void SetPlinthScribeDetailsSwapPaneView(DialogView* v) { fPlinthScribeDetailsView = v; }
 
   void OnSetDownEvent() override;
   void OnInitializeContent() override;
@@ -206,6 +222,8 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   ShelfAttributesView* fAttributesView = nullptr;
   FurnitureSettingsShelfBackView* fKindView = nullptr;
   ShelfSettingsFrontView* fFrontView = nullptr;
+  DialogView* fBackDetailsView = nullptr;
+  DialogView* fPlinthScribeDetailsView = nullptr;
   // Panes 3 and 4 (back details, plinth and scribe details) hold nothing
   // for the shelf; they keep the material pane at its place, 5.
   YDFC::YDUI::YDSwapPaneCtrl fBackDetailsPane{13};
@@ -264,9 +282,19 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   MaterialListView& MaterialList() { return *fListView; }
   MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
   MaterialSetsView& MaterialSets() { return *fSetsView; }
+  BackDetailsSwapPanePresenter& BackPagePresenter() { return *fBackPagePresenter; }
+  CustomDefaultsPresenter& CustomDefaults() { return *fCustomDefaultsPresenter; }
+  CustomDefaultsView& CustomDefaultsPaneView() { return *fCustomDefaultsView; }
+  PlinthScribeDetailsSwapPanePresenter& DetailsPanePresenter() { return *fDetailsPanePresenter; }
+  // The first control ID the null views of panes 3 and 4 drew: every view
+  // the user sees took its IDs below it.
+  TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
 
  private:
   void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
+  void BuildBackPage(FurnitureModel& model, ShelfSettingsDialog& d);
+  void BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d, IFurnitureFittingsModel* fittings);
+  void BuildCustomDefaults(FurnitureModel& model, ShelfSettingsDialog& d);
 
   std::unique_ptr<FurnitureDialogResources> fOwnResources;
   FurnitureDialogResources* fResources = nullptr;
@@ -326,8 +354,39 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<ShelfSettingsShelfBackView> fKindView;
   std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
   std::unique_ptr<ShelfSettingsFrontView> fFrontView;
+  // Pane 3, the back page: its kind and detail panes and symbol preview.
+  std::unique_ptr<SymbolPreviewPresenter> fBackPreviewPresenter;
+  std::unique_ptr<NoneSymbolPreviewView> fBackPreviewView;
+  std::unique_ptr<BackDetailsSwapPanePresenter> fBackPagePresenter;
+  std::unique_ptr<ShelfBackDetailsSwapPaneView> fBackPageView;
+  std::unique_ptr<BackKindPresenter> fBackKindPresenter;
+  std::unique_ptr<ShelfBackKindView> fBackKindView;
+  std::unique_ptr<BackDetailsPresenter> fBackDetailsPresenter;
+  std::unique_ptr<ShelfBackDetailsView> fBackDetailsView;
+  std::unique_ptr<BackDetailsDadoRabbetTopBottomPresenter> fTopBottomPresenter;
+  std::unique_ptr<ShelfBackDetailsDadoRabbetTopBottomView> fTopBottomView;
+  std::unique_ptr<BackDetailsDadoRabbetLeftRightPresenter> fLeftRightPresenter;
+  std::unique_ptr<ShelfBackDetailsDadoRabbetLeftRightView> fLeftRightView;
+  // Pane 4: the plinth and scribe details and their symbol preview.
+  std::unique_ptr<SymbolPreviewPresenter> fDetailsPreviewPresenter;
+  std::unique_ptr<NoneSymbolPreviewView> fDetailsPreviewView;
+  std::unique_ptr<PlinthScribeDetailsSwapPanePresenter> fDetailsPanePresenter;
+  std::unique_ptr<ShelfPlinthScribeDetailsSwapPaneView> fDetailsPaneView;
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> fDetailsPlinthPresenter;
+  std::unique_ptr<ShelfSettingsPlinthView> fDetailsPlinthView;
+  std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
+  std::unique_ptr<ShelfSettingsScribeView> fDetailsScribeView;
+  // The custom defaults of pane 0: the run's three lists, the kind's
+  // updater, the presenter (gone before the symbol definition it parks the
+  // opening design with) and its view.
+  YDCustomDefaultsResourceList fCustomDocumentList, fCustomLibraryList, fCustomBrowseList;
+  YDShelfPluginObjectUpdater fUpdater;
+  FurnitureClassModel fOwnClasses;
+  std::unique_ptr<ShelfCustomDefaultsPresenter> fCustomDefaultsPresenter;
+  std::unique_ptr<CustomDefaultsView> fCustomDefaultsView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
+  TControlID fFirstHiddenPaneID = 0;
 
  public:
   MaterialManagerModel& Materials() { return fMaterials; }

@@ -1467,8 +1467,9 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   FurnitureModel model = Model();
   ShelfSettingsDialogComponents components(model);
   // The pane's controls: group, check box, rule, height label, height,
-  // recess label, recess; then the plinth pane's ten.
-  const int32_t check = int32_t(components.Dialog().NextControlID()) - 16;
+  // recess label, recess; then the plinth pane's ten, the last IDs
+  // before the hidden panes 3 and 4.
+  const int32_t check = int32_t(components.FirstHiddenPaneID()) - 16;
   const std::string c = std::to_string(check), h = std::to_string(check + 3);
   Script("set " + c + " 1; event " + c + " 0; set " + h + " 250; event " + h + " 0; ok");
   EXPECT_EQ(components.Run(), 1);
@@ -1477,7 +1478,7 @@ TEST_F(ScribePaneTest, TheScriptedUserSwitchesTheScribeOnAndTypesItsHeightInTheD
   // Switched on at its stored 100; 700 would leave the carcass 0: refused.
   FurnitureModel second = Model();
   ShelfSettingsDialogComponents again(second);
-  const int32_t check2 = int32_t(again.Dialog().NextControlID()) - 16;
+  const int32_t check2 = int32_t(again.FirstHiddenPaneID()) - 16;
   const std::string h2 = std::to_string(check2 + 3);
   const std::string c2 = std::to_string(check2);
   Script("set " + c2 + " 1; set " + h2 + " 700; ok");
@@ -1971,12 +1972,13 @@ TEST_F(PlinthPaneTest, TheScriptedUserPutsTheShelfOnAPlinthInTheDialog) {
   KDObjectHandle shelf = Shelf();
   const size_t before = Members(shelf, ydhost::kExtrudeNode).size();
   // The pane's controls: group, check box, rule, kind, leg label, leg,
-  // height label, height, recess label, recess; the dialog's last ids.
+  // height label, height, recess label, recess; the last IDs before the
+  // hidden panes 3 and 4.
   int32_t check = 0;
   {
     FurnitureModel probe(600, 1800, 400);
     ShelfSettingsDialogComponents components(probe);
-    check = int32_t(components.Dialog().NextControlID()) - 9;
+    check = int32_t(components.FirstHiddenPaneID()) - 9;
   }
   const std::string c = std::to_string(check), h = std::to_string(check + 6);
   Script("set " + c + " 1; set " + h + " 120; ok");

@@ -1,0 +1,398 @@
+// The back page: the kind pane's radios and their enabling, the three detail
+// panes' values, enabling, visibility and pictures per kind, the handlers'
+// writes into the back model, and the page's order of reaching its panes.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "BackPage.h"
+#include "CorpusModel.h"
+#include "FurnitureSubModels.h"
+#include "SettingsDialog.h"
+#include "ShelvingFixture.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+
+namespace {
+
+// Every view call of the back panes, kept by field: the last value, enabled
+// and shown state and picture.
+struct Seen {
+  std::map<std::string, double> value;
+  std::map<std::string, bool> enabled;
+  std::map<std::string, bool> shown;
+  std::map<std::string, std::string> image;
+  std::vector<std::string> calls;
+};
+
+struct DetailsView : IBackDetailsView {
+  Seen s;
+  void SetImage(const TXString& p) override { s.image["details"] = p.GetStdString(); }
+  void SetThickness(double v) override { s.value["thickness"] = v; }
+  void EnableThickness(bool e) override { s.enabled["thickness"] = e; }
+  void ShowThickness(bool v) override { s.shown["thickness"] = v; }
+  void SetSetback(double v) override { s.value["setback"] = v; }
+  void EnableSetback(bool e) override { s.enabled["setback"] = e; }
+  void ShowSetback(bool v) override { s.shown["setback"] = v; }
+  void SetGrooveWidth(double v) override { s.value["groove"] = v; }
+  void EnableGrooveWidth(bool e) override { s.enabled["groove"] = e; }
+  void ShowGrooveWidth(bool v) override { s.shown["groove"] = v; }
+};
+
+struct TopBottomView : IBackDetailsDadoRabbetTopBottomView {
+  Seen s;
+  void SetBottomImage(const TXString& p) override { s.image["bottom"] = p.GetStdString(); }
+  void SetBottomGap(double v) override { s.value["bottomGap"] = v; }
+  void EnableBottomGap(bool e) override { s.enabled["bottomGap"] = e; }
+  void ShowBottomGap(bool v) override { s.shown["bottomGap"] = v; }
+  void SetBottomDepth(double v) override { s.value["bottomDepth"] = v; }
+  void EnableBottomDepth(bool e) override { s.enabled["bottomDepth"] = e; }
+  void ShowBottomDepth(bool v) override { s.shown["bottomDepth"] = v; }
+  void SetTopImage(const TXString& p) override { s.image["top"] = p.GetStdString(); }
+  void SetTopGap(double v) override { s.value["topGap"] = v; }
+  void EnableTopGap(bool e) override { s.enabled["topGap"] = e; }
+  void ShowTopGap(bool v) override { s.shown["topGap"] = v; }
+  void SetTopDepth(double v) override { s.value["topDepth"] = v; }
+  void EnableTopDepth(bool e) override { s.enabled["topDepth"] = e; }
+  void ShowTopDepth(bool v) override { s.shown["topDepth"] = v; }
+};
+
+struct LeftRightView : IBackDetailsDadoRabbetLeftRightView {
+  Seen s;
+  void SetLeftImage(const TXString& p) override { s.image["left"] = p.GetStdString(); }
+  void SetLeftGap(double v) override { s.value["leftGap"] = v; }
+  void EnableLeftGap(bool e) override { s.enabled["leftGap"] = e; }
+  void ShowLeftGap(bool v) override { s.shown["leftGap"] = v; }
+  void SetLeftDepth(double v) override { s.value["leftDepth"] = v; }
+  void EnableLeftDepth(bool e) override { s.enabled["leftDepth"] = e; }
+  void ShowLeftDepth(bool v) override { s.shown["leftDepth"] = v; }
+  void SetRightImage(const TXString& p) override { s.image["right"] = p.GetStdString(); }
+  void SetRightGap(double v) override { s.value["rightGap"] = v; }
+  void EnableRightGap(bool e) override { s.enabled["rightGap"] = e; }
+  void ShowRightGap(bool v) override { s.shown["rightGap"] = v; }
+  void SetRightDepth(double v) override { s.value["rightDepth"] = v; }
+  void EnableRightDepth(bool e) override { s.enabled["rightDepth"] = e; }
+  void ShowRightDepth(bool v) override { s.shown["rightDepth"] = v; }
+};
+
+struct KindView : IBackKindView {
+  std::vector<std::string> calls;
+  std::map<std::string, bool> enabled;
+  bool hasBack = false;
+  void SetHasBack(bool on) override { hasBack = on; }
+  YDFC::YDUI::YDControl* GetRootControl() override { return nullptr; }
+  void SetDadoSelected(bool on) override { calls.push_back(on ? "dado" : "dado off"); }
+  void EnableDado(bool e) override { enabled["dado"] = e; }
+  void SetRabbetSelected(bool on) override { calls.push_back(on ? "rabbet" : "rabbet off"); }
+  void EnableRabbet(bool e) override { enabled["rabbet"] = e; }
+  void SetStandaloneSelected(bool on) override { calls.push_back(on ? "standalone" : "standalone off"); }
+  void EnableStandalone(bool e) override { enabled["standalone"] = e; }
+};
+
+class BackPageTest : public ShelvingTest {
+ protected:
+  BackPageTest() : model(600, 1800, 400) {}
+  BackModel& back() { return *model.GetBackModel(); }
+  FurnitureModel model;
+};
+
+const std::string kImages = "DUVeveded/Images/";
+
+TEST_F(BackPageTest, EachKindShowsItsPicturesAndItsFieldsByTheRulesOfTheKind) {
+  struct Case {
+    int32_t kind;
+    bool has;
+    std::map<std::string, bool> enabled;
+    std::map<std::string, bool> shown;
+    std::map<std::string, std::string> images;
+  } cases[] = {
+      {kBackDado, true,
+       {{"thickness", false}, {"setback", true}, {"groove", true}, {"bottomGap", true}, {"bottomDepth", true},
+        {"topGap", false}, {"topDepth", false}, {"leftGap", true}, {"leftDepth", true}, {"rightGap", true},
+        {"rightDepth", true}},
+       {{"groove", true}, {"bottomGap", true}, {"bottomDepth", true}, {"topGap", false}, {"topDepth", false},
+        {"leftDepth", true}, {"rightDepth", true}},
+       {{"details", "back-dado-details.png"}, {"bottom", "back-dado-bottom.png"},
+        {"top", "back-flush-top-no-recess.png"}, {"left", "back-dado-left.png"}, {"right", "back-dado-right.png"}}},
+      {kBackRabbet, true,
+       {{"thickness", false}, {"setback", true}, {"groove", false}, {"bottomGap", true}, {"bottomDepth", true},
+        {"topGap", true}, {"topDepth", true}, {"leftGap", true}, {"leftDepth", true}, {"rightGap", true},
+        {"rightDepth", true}},
+       {{"groove", true}, {"bottomGap", true}, {"bottomDepth", true}, {"topGap", true}, {"topDepth", true},
+        {"leftDepth", true}, {"rightDepth", true}},
+       {{"details", "back-rabbet-details.png"}, {"bottom", "back-rabbet-bottom.png"}, {"top", "back-rabbet-top.png"},
+        {"left", "back-rabbet-left.png"}, {"right", "back-rabbet-right.png"}}},
+      {kBackStandalone, true,
+       {{"thickness", false}, {"setback", true}, {"groove", false}, {"bottomGap", true}, {"bottomDepth", true},
+        {"topGap", true}, {"topDepth", true}, {"leftGap", true}, {"leftDepth", true}, {"rightGap", true},
+        {"rightDepth", true}},
+       {{"groove", false}, {"bottomGap", true}, {"bottomDepth", false}, {"topGap", true}, {"topDepth", false},
+        {"leftDepth", false}, {"rightDepth", false}},
+       {{"details", "back-standalone-details.png"}, {"bottom", "back-standalone-bottom.png"},
+        {"top", "back-standalone-top.png"}, {"left", "back-standalone-left.png"},
+        {"right", "back-standalone-right.png"}}},
+      // Without a back nothing can be edited, whatever the kind.
+      {kBackDado, false,
+       {{"thickness", false}, {"setback", false}, {"groove", false}, {"bottomGap", false}, {"bottomDepth", false},
+        {"topGap", false}, {"topDepth", false}, {"leftGap", false}, {"leftDepth", false}, {"rightGap", false},
+        {"rightDepth", false}},
+       {{"groove", true}, {"bottomGap", true}, {"bottomDepth", true}, {"topGap", false}, {"topDepth", false},
+        {"leftDepth", true}, {"rightDepth", true}},
+       {{"details", "back-dado-details.png"}, {"bottom", "back-dado-bottom.png"},
+        {"top", "back-flush-top-no-recess.png"}, {"left", "back-dado-left.png"}, {"right", "back-dado-right.png"}}},
+      {kBackRabbet, false,
+       {{"thickness", false}, {"setback", false}, {"groove", false}, {"bottomGap", false}, {"bottomDepth", false},
+        {"topGap", false}, {"topDepth", false}, {"leftGap", false}, {"leftDepth", false}, {"rightGap", false},
+        {"rightDepth", false}},
+       {{"groove", true}, {"bottomGap", true}, {"bottomDepth", true}, {"topGap", true}, {"topDepth", false},
+        {"leftDepth", true}, {"rightDepth", true}},
+       {{"details", "back-rabbet-details.png"}, {"bottom", "back-rabbet-bottom.png"}, {"top", "back-rabbet-top.png"},
+        {"left", "back-rabbet-left.png"}, {"right", "back-rabbet-right.png"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.kind) + (c.has ? " with a back" : " without a back"));
+    back().SetKind(c.kind);
+    back().SetHasBack(c.has);
+    DetailsView details;
+    TopBottomView topBottom;
+    LeftRightView leftRight;
+    BackDetailsPresenter p1(model);
+    BackDetailsDadoRabbetTopBottomPresenter p2(model);
+    BackDetailsDadoRabbetLeftRightPresenter p3(model);
+    p1.SetView(&details);
+    p2.SetView(&topBottom);
+    p3.SetView(&leftRight);
+    BackDetailsSwapPanePresenter page(model);
+    for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{&p1, &p2, &p3}) page.AddDependant(p);
+    page.SetActive(true);
+    page.UpdateView();
+    std::map<std::string, bool> enabled, shown;
+    std::map<std::string, std::string> images;
+    for (const Seen* s : {&details.s, &topBottom.s, &leftRight.s}) {
+      enabled.insert(s->enabled.begin(), s->enabled.end());
+      shown.insert(s->shown.begin(), s->shown.end());
+      for (const auto& [k, v] : s->image) images[k] = v;
+    }
+    EXPECT_EQ(enabled, c.enabled);
+    EXPECT_EQ(shown, c.shown);
+    std::map<std::string, std::string> wanted;
+    for (const auto& [k, v] : c.images) wanted[k] = kImages + v;
+    EXPECT_EQ(images, wanted);
+    // The fields show the active set's values.
+    EXPECT_EQ(details.s.value.at("setback"), back().GetSetback());
+    EXPECT_EQ(details.s.value.at("groove"), back().GetGrooveWidth());
+    EXPECT_EQ(details.s.value.at("thickness"), back().GetThickness());
+    EXPECT_EQ(topBottom.s.value.at("topGap"), back().GetGap(2));
+    EXPECT_EQ(topBottom.s.value.at("bottomGap"), back().GetGap(3));
+    EXPECT_EQ(topBottom.s.value.at("topDepth"), back().GetDepth(2));
+    EXPECT_EQ(topBottom.s.value.at("bottomDepth"), back().GetDepth(3));
+    EXPECT_EQ(leftRight.s.value.at("leftGap"), back().GetGap(0));
+    EXPECT_EQ(leftRight.s.value.at("rightGap"), back().GetGap(1));
+    EXPECT_EQ(leftRight.s.value.at("leftDepth"), back().GetDepth(0));
+    EXPECT_EQ(leftRight.s.value.at("rightDepth"), back().GetDepth(1));
+    if (!c.has) {
+      // The none set: every value zero.
+      for (const Seen* s : {&details.s, &topBottom.s, &leftRight.s})
+        for (const auto& [k, v] : s->value) EXPECT_EQ(v, 0.0) << k;
+    }
+  }
+}
+
+TEST_F(BackPageTest, VisibilityIsLeftAloneWhileThePanesAreInactive) {
+  back().SetKind(kBackStandalone);
+  DetailsView details;
+  TopBottomView topBottom;
+  LeftRightView leftRight;
+  BackDetailsPresenter p1(model);
+  BackDetailsDadoRabbetTopBottomPresenter p2(model);
+  BackDetailsDadoRabbetLeftRightPresenter p3(model);
+  p1.SetView(&details);
+  p2.SetView(&topBottom);
+  p3.SetView(&leftRight);
+  p1.UpdateView();
+  p2.UpdateView();
+  p3.UpdateView();
+  EXPECT_TRUE(details.s.shown.empty());
+  EXPECT_TRUE(topBottom.s.shown.empty());
+  EXPECT_TRUE(leftRight.s.shown.empty());
+  EXPECT_FALSE(details.s.enabled.empty());
+}
+
+TEST_F(BackPageTest, ASideWithoutABoardHasNoDepthForTheBackButKeepsItsGap) {
+  struct Case {
+    int32_t left, right;
+    bool leftDepth, rightDepth;
+  } cases[] = {{kBoardNone, kBoardPanel, false, true}, {kBoardPanel, kBoardNone, true, false}, {kBoardNone, kBoardNone, false, false},
+               {kBoardPanel, kBoardPanel, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.left) + "/" + std::to_string(c.right));
+    back().SetKind(kBackRabbet);
+    model.GetCorpusModel()->SetBoardKind(kCorpusLeft, c.left);
+    model.GetCorpusModel()->SetBoardKind(kCorpusRight, c.right);
+    LeftRightView view;
+    BackDetailsDadoRabbetLeftRightPresenter p(model);
+    p.SetView(&view);
+    p.SetActive(true);
+    p.UpdateView();
+    EXPECT_EQ(view.s.enabled.at("leftDepth"), c.leftDepth);
+    EXPECT_EQ(view.s.enabled.at("rightDepth"), c.rightDepth);
+    EXPECT_TRUE(view.s.enabled.at("leftGap"));
+    EXPECT_TRUE(view.s.enabled.at("rightGap"));
+  }
+  // A standalone back sits in no side: the board kinds do not matter.
+  back().SetKind(kBackStandalone);
+  LeftRightView view;
+  BackDetailsDadoRabbetLeftRightPresenter p(model);
+  p.SetView(&view);
+  p.SetActive(true);
+  p.UpdateView();
+  EXPECT_TRUE(view.s.enabled.at("leftDepth"));
+  EXPECT_TRUE(view.s.enabled.at("rightDepth"));
+}
+
+TEST_F(BackPageTest, TheHandlersWriteTheSidesOfTheActiveSet) {
+  back().SetKind(kBackRabbet);
+  BackDetailsDadoRabbetTopBottomPresenter topBottom(model);
+  BackDetailsDadoRabbetLeftRightPresenter leftRight(model);
+  topBottom.OnGapChanged(2, 3.5);
+  topBottom.OnDepthChanged(3, 6.25);
+  leftRight.OnGapChanged(0, 1.5);
+  leftRight.OnDepthChanged(1, 7.75);
+  EXPECT_EQ(back().GetGap(2), 3.5);
+  EXPECT_EQ(back().GetDepth(3), 6.25);
+  EXPECT_EQ(back().GetGap(0), 1.5);
+  EXPECT_EQ(back().GetDepth(1), 7.75);
+  // The other sides keep the rabbet set's values.
+  EXPECT_EQ(back().GetGap(3), 0.0);
+  EXPECT_EQ(back().GetGap(1), 0.0);
+  EXPECT_EQ(back().GetDepth(0), 8.0);
+  EXPECT_EQ(back().GetDepth(2), 8.0);
+  // The dado set is another set: untouched.
+  back().SetKind(kBackDado);
+  EXPECT_EQ(back().GetGap(2), 0.0);
+  EXPECT_EQ(back().GetDepth(1), 8.0);
+}
+
+TEST_F(BackPageTest, ARabbetsSetbackShowsTheNewGrooveWidthAtOnce) {
+  back().SetKind(kBackRabbet);
+  DetailsView view;
+  BackDetailsPresenter p(model);
+  p.SetView(&view);
+  p.UpdateView();
+  const double thickness = back().GetThickness();
+  ASSERT_GT(thickness, 0.0);
+  p.OnSetbackChanged(4);
+  EXPECT_EQ(back().GetSetback(), 4.0);
+  EXPECT_EQ(view.s.value.at("groove"), thickness + 4);
+  p.OnGrooveWidthChanged(30);
+  EXPECT_EQ(back().GetGrooveWidth(), 30.0);
+}
+
+TEST_F(BackPageTest, TheKindRadiosFollowTheBackAndTheRearCornerCut) {
+  KindView view;
+  BackKindPresenter p(model, nullptr);
+  p.SetView(&view);
+  back().SetKind(kBackRabbet);
+  p.UpdateView();
+  EXPECT_TRUE(view.hasBack);
+  EXPECT_EQ(view.calls, (std::vector<std::string>{"rabbet"}));
+  EXPECT_EQ(view.enabled, (std::map<std::string, bool>{{"dado", true}, {"rabbet", true}, {"standalone", true}}));
+
+  // Off: all three disabled, the selection left as it was.
+  view.calls.clear();
+  p.OnHasBackChanged(false);
+  EXPECT_FALSE(back().HasBack());
+  EXPECT_TRUE(view.calls.empty());
+  EXPECT_EQ(back().GetKind(), kBackRabbet);
+  EXPECT_EQ(view.enabled, (std::map<std::string, bool>{{"dado", false}, {"rabbet", false}, {"standalone", false}}));
+  p.OnHasBackChanged(true);
+  EXPECT_TRUE(view.enabled.at("dado"));
+
+  // A radio switched off changes nothing; one switched on sets the kind.
+  p.OnDadoSelected(false);
+  EXPECT_EQ(back().GetKind(), kBackRabbet);
+  p.OnStandaloneSelected(true);
+  EXPECT_EQ(back().GetKind(), kBackStandalone);
+  p.OnDadoSelected(true);
+  EXPECT_EQ(back().GetKind(), kBackDado);
+
+  // The rear-corner cut of the side view keeps them disabled with a back;
+  // a cut in the front view or of one length only does not.
+  ViewDependentDimensionsModel& dims = *model.GetViewDependentDimensionsModel();
+  struct Case {
+    int32_t mode;
+    double rx, ry;
+    bool enabled;
+  } cases[] = {{1, 100, 50, false}, {0, 100, 50, true}, {1, 100, 0, true}, {1, 0, 50, true}, {1, 0, 0, true}};
+  for (const Case& c : cases) {
+    dims.SetMode(c.mode);
+    dims.SetRX(c.rx);
+    dims.SetRY(c.ry);
+    p.UpdateView();
+    EXPECT_EQ(view.enabled.at("dado"), c.enabled) << c.mode << " " << c.rx << " " << c.ry;
+    EXPECT_EQ(view.enabled.at("standalone"), c.enabled);
+    EXPECT_EQ(p.KindsEnabled(), c.enabled);
+  }
+}
+
+TEST_F(BackPageTest, ThePageReachesItsPanesInTheOrderTheyWereAdded) {
+  struct Recorder : DialogPresenter {
+    Recorder(std::string n, std::vector<std::string>& l) : name(std::move(n)), log(l) {}
+    void UpdateView() override { log.push_back(name + ":update"); }
+    void OnModelChanged(const PresenterUpdateNotice&) override { log.push_back(name + ":notice"); }
+    void SetActive(bool on) override {
+      DialogPresenter::SetActive(on);
+      log.push_back(name + (on ? ":on" : ":off"));
+    }
+    void Finish() override { log.push_back(name + ":finish"); }
+    std::string name;
+    std::vector<std::string>& log;
+  };
+  std::vector<std::string> log;
+  Recorder a("details", log), b("topbottom", log), c("leftright", log), d("kind", log), e("preview", log);
+  BackDetailsSwapPanePresenter page(model);
+  for (DialogPresenter* p : std::initializer_list<DialogPresenter*>{&a, &b, &c, &d, &e}) page.AddDependant(p);
+  page.UpdateView();
+  page.SetActive(true);
+  page.Finish();
+  EXPECT_EQ(log, (std::vector<std::string>{"details:update", "topbottom:update", "leftright:update", "kind:update",
+                                           "preview:update", "details:on", "topbottom:on", "leftright:on", "kind:on",
+                                           "preview:on", "details:finish", "topbottom:finish", "leftright:finish",
+                                           "kind:finish", "preview:finish"}));
+  EXPECT_TRUE(page.IsActive());
+}
+
+// On the shelf's road panes 3 and 4 hold their frames only: the page's group
+// box and swap pane and the details pane's groups and swap pane are there,
+// no control of the null views is, and the IDs those drew come after every
+// control the user sees but the custom defaults pane (made last).
+TEST_F(BackPageTest, TheShelfDialogKeepsPanesThreeAndFourEmpty) {
+  ShelfSettingsDialogComponents components(model);
+  const int32_t first = int32_t(components.FirstHiddenPaneID());
+  // Kind, details, top/bottom, left/right, plinth and scribe details; the
+  // custom defaults' header box (three IDs) and pull-down follow them.
+  const int32_t end = first + 6 + 10 + 12 + 10 + 10 + 7;
+  EXPECT_EQ(int32_t(components.CustomDefaultsPaneView().CategoriesID()), end + 3);
+  bool frames = false, visibleBelow = false;
+  std::vector<int32_t> hidden;
+  ydhost::UIStep look;
+  look.verb = "call";
+  look.call = [&](ydhost::UIDialog& d) {
+    frames = d.Find(29) && d.Find(13) && d.Find(121) && d.Find(122) && d.Find(14);
+    visibleBelow = d.Find(first - 1) != nullptr;
+    for (int32_t id = first; id < end; ++id)
+      if (d.Find(id)) hidden.push_back(id);
+  };
+  std::vector<ydhost::UIStep> steps{look};
+  std::vector<ydhost::UIStep> cancel;
+  ASSERT_TRUE(ydhost::UIModel::ParseSteps("cancel", cancel));
+  steps.push_back(cancel.at(0));
+  ydhost::UIModel::Of(host()).QueueScript(ydhost::UIDialogScript{"", std::move(steps)});
+  EXPECT_NE(components.Run(), 1);
+  EXPECT_TRUE(frames);
+  EXPECT_TRUE(visibleBelow);
+  EXPECT_TRUE(hidden.empty()) << hidden.size();
+}
+
+}  // namespace
