@@ -12,7 +12,6 @@
 #include "CabinetPluginObject.h"
 #include "CustomPartProcessor.h"
 #include "ClassModel.h"
-#include "CustomPartProcessor.h"
 #include "FurnitureModel.h"
 #include "FurnitureSubModels.h"
 #include "Objects.h"
