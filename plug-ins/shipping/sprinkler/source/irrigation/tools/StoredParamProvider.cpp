@@ -1,5 +1,6 @@
 #include "tools/StoredParamProvider.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Irrigation::Tools {
 
@@ -84,6 +86,45 @@ class CAskedNames {
 CAskedNames& AskedNames() {
   static CAskedNames names;
   return names;
+}
+
+// The map's order of the names of a parameter list, kept for the lists
+// seen last (objects of one kind share theirs). Looked up under a lock: a
+// worker may store objects too.
+class CMapOrders {
+ public:
+  template <class Less>
+  std::vector<size_t> Of(const std::vector<std::u16string>& names, Less less) {
+    {
+      std::lock_guard<std::mutex> lock(fMutex);
+      for (const SOrder& known : fOrders)
+        if (known.names == names) return known.order;
+    }
+    std::vector<size_t> order(names.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), less);
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fOrders.size() < kKept)
+      fOrders.push_back({names, order});
+    else
+      fOrders[fNext++ % kKept] = {names, order};
+    return order;
+  }
+
+ private:
+  static constexpr size_t kKept = 32;
+  struct SOrder {
+    std::vector<std::u16string> names;
+    std::vector<size_t> order;
+  };
+  std::mutex fMutex;
+  std::vector<SOrder> fOrders;
+  size_t fNext = 0;
+};
+
+CMapOrders& MapOrders() {
+  static CMapOrders orders;
+  return orders;
 }
 
 }  // namespace
@@ -236,9 +277,15 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
 void CStoredParamProvider::StoreAll() {
   fStore.clear();
   fNames.Clear();
-  int32_t count = GetParamCount();
+  const int32_t count = std::max<int32_t>(0, GetParamCount());
+  struct SRead {
+    TXString name;
+    Value value;
+    Entry* entry = nullptr;
+  };
+  std::vector<SRead> params(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    Value v;
+    Value& v = params[size_t(i)].value;
     v.type = GetParamTypeByIndex(i);
     switch (FieldOf(v.type)) {
       case Field::Integer:
@@ -256,11 +303,26 @@ void CStoredParamProvider::StoreAll() {
       case Field::None:
         break;
     }
-    const TXString name = GetParamName(i);
-    Entry& e = fStore[name];
-    IndexExact(name, e);
-    e.read = v;
-    e.current = v;
+    params[size_t(i)].name = GetParamName(i);
+  }
+  // The names go into the case-blind map in its own order, each placed
+  // after the last without a search of the map (whose comparisons collate).
+  // Every object of a kind has the same names, so the order is sorted once
+  // per list of names; a name it misplaces is still found its place by the
+  // map itself.
+  std::vector<std::u16string> names(params.size());
+  for (size_t i = 0; i < params.size(); ++i) {
+    const char16_t* text = params[i].name.GetData();
+    names[i] = text ? text : u"";
+  }
+  for (size_t i : MapOrders().Of(names, [&](size_t a, size_t b) { return params[a].name < params[b].name; }))
+    params[i].entry = &fStore.emplace_hint(fStore.end(), params[i].name, Entry())->second;
+  // In the object's order, as one read after another: a later name the map
+  // takes for an earlier one gives the entry its values.
+  for (SRead& p : params) {
+    IndexExact(p.name, *p.entry);
+    p.entry->read = p.value;
+    p.entry->current = p.value;
   }
   fStored = true;
 }
