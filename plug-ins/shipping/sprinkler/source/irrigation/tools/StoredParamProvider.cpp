@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -88,44 +90,6 @@ CAskedNames& AskedNames() {
   return names;
 }
 
-// The map's order of the names of a parameter list, kept for the lists
-// seen last (objects of one kind share theirs). Looked up under a lock: a
-// worker may store objects too.
-class CMapOrders {
- public:
-  template <class Less>
-  std::vector<size_t> Of(const std::vector<std::u16string>& names, Less less) {
-    {
-      std::lock_guard<std::mutex> lock(fMutex);
-      for (const SOrder& known : fOrders)
-        if (known.names == names) return known.order;
-    }
-    std::vector<size_t> order(names.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), less);
-    std::lock_guard<std::mutex> lock(fMutex);
-    if (fOrders.size() < kKept)
-      fOrders.push_back({names, order});
-    else
-      fOrders[fNext++ % kKept] = {names, order};
-    return order;
-  }
-
- private:
-  static constexpr size_t kKept = 32;
-  struct SOrder {
-    std::vector<std::u16string> names;
-    std::vector<size_t> order;
-  };
-  std::mutex fMutex;
-  std::vector<SOrder> fOrders;
-  size_t fNext = 0;
-};
-
-CMapOrders& MapOrders() {
-  static CMapOrders orders;
-  return orders;
-}
 
 }  // namespace
 
@@ -305,18 +269,51 @@ void CStoredParamProvider::StoreAll() {
     }
     params[size_t(i)].name = GetParamName(i);
   }
-  // The names go into the case-blind map in its own order, each placed
-  // after the last without a search of the map (whose comparisons collate).
-  // Every object of a kind has the same names, so the order is sorted once
-  // per list of names; a name it misplaces is still found its place by the
-  // map itself.
+  // Every object of a kind has the same names: the case-blind map of a
+  // list of names is made once (its comparisons collate) and each store is
+  // a copy of it, which compares nothing. Each name's entry is the map's
+  // entry of its rank in the map's order.
+  struct SLayout {
+    std::vector<std::u16string> names;
+    std::map<TXString, Entry> store;
+    std::vector<size_t> rank;
+  };
+  static std::mutex layoutsMutex;
+  static std::vector<std::shared_ptr<const SLayout>> layouts;
+  static size_t nextLayout = 0;
+  constexpr size_t kLayoutsKept = 32;
   std::vector<std::u16string> names(params.size());
   for (size_t i = 0; i < params.size(); ++i) {
     const char16_t* text = params[i].name.GetData();
     names[i] = text ? text : u"";
   }
-  for (size_t i : MapOrders().Of(names, [&](size_t a, size_t b) { return params[a].name < params[b].name; }))
-    params[i].entry = &fStore.emplace_hint(fStore.end(), params[i].name, Entry())->second;
+  std::shared_ptr<const SLayout> layout;
+  {
+    std::lock_guard<std::mutex> lock(layoutsMutex);
+    for (const auto& known : layouts)
+      if (known->names == names) layout = known;
+  }
+  if (!layout) {
+    auto made = std::make_shared<SLayout>();
+    made->names = names;
+    std::vector<Entry*> entries(params.size());
+    for (size_t i = 0; i < params.size(); ++i) entries[i] = &made->store[params[i].name];
+    std::unordered_map<const Entry*, size_t> rankOf;
+    for (auto& [name, entry] : made->store) rankOf.emplace(&entry, rankOf.size());
+    made->rank.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) made->rank[i] = rankOf[entries[i]];
+    std::lock_guard<std::mutex> lock(layoutsMutex);
+    if (layouts.size() < kLayoutsKept)
+      layouts.push_back(made);
+    else
+      layouts[nextLayout++ % kLayoutsKept] = made;
+    layout = made;
+  }
+  fStore = layout->store;
+  std::vector<Entry*> ranked;
+  ranked.reserve(fStore.size());
+  for (auto& [name, entry] : fStore) ranked.push_back(&entry);
+  for (size_t i = 0; i < params.size(); ++i) params[i].entry = ranked[layout->rank[i]];
   // In the object's order, as one read after another: a later name the map
   // takes for an earlier one gives the entry its values.
   for (SRead& p : params) {
