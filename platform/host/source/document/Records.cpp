@@ -19,6 +19,17 @@ namespace ydhost {
 namespace {
 using namespace routines;
 
+// Whether a text folds to a folded text, folding as FoldCase does.
+bool FoldsTo(const std::u16string& text, const std::u16string& folded) {
+  if (text.size() != folded.size()) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t c = text[i];
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) c = char16_t(c + 32);
+    if (c != folded[i]) return false;
+  }
+  return true;
+}
+
 using values::Kind;
 using values::KindOf;
 
@@ -223,11 +234,14 @@ class FormatAccess : public Interface {
     if (f) SetText(out, f->name);
     return f;
   }
+  // Asked for every parameter read by name: the asked name is folded once
+  // and each field's name compared as it folds, without a folded copy.
   int16_t GetFieldIndex(const TXString& name) override {
     const FormatData* f = Format();
-    std::u16string folded = FoldCase(Text(name));
-    for (size_t i = 0; f && i < f->fields.size(); ++i)
-      if (FoldCase(f->fields[i].name) == folded) return int16_t(i + 1);
+    if (!f) return 0;
+    const std::u16string folded = FoldCase(Text(name));
+    for (size_t i = 0; i < f->fields.size(); ++i)
+      if (FoldsTo(f->fields[i].name, folded)) return int16_t(i + 1);
     return 0;
   }
   int16_t GetFieldType(int16_t index) override { return Field(index) ? Field(index)->defaultValue.type : 0; }

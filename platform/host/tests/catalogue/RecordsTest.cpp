@@ -96,6 +96,24 @@ TEST_F(RecordsTest, EveryFieldTypeRoundTripsThroughARecord) {
   EXPECT_EQ(handler.GetFieldIndex(TXString("PRECISION")), 3);
 }
 
+// A field is found by its name in any case of the basic Latin and Latin-1
+// letters, and only by its whole name.
+TEST_F(RecordsTest, FieldIndexByNameIgnoresCaseOfLatinLettersOnly) {
+  TFormatHandler format(TXString("Lookup"));
+  TRecordItem item(kFieldReal, false, false);
+  item.SetValue(1.0);
+  ASSERT_EQ(format.AddField(TXString("Width"), item), 1);
+  ASSERT_EQ(format.AddField(TXString(u"\u00C9tage Z"), item), 2);
+  ASSERT_EQ(format.AddField(TXString(u"A\u00D7B"), item), 3);
+  const std::pair<const char16_t*, int16_t> kCases[] = {
+      {u"Width", 1},        {u"WIDTH", 1}, {u"wIdTh", 1},        {u"Widt", 0},
+      {u"Widths", 0},       {u"", 0},      {u"\u00E9TAGE z", 2}, {u"\u00C9tage Z", 2},
+      {u"Etage Z", 0},      {u"a\u00D7b", 3}, {u"A\u00F7B", 0},   {u"Width ", 0},
+  };
+  for (const auto& [name, index] : kCases)
+    EXPECT_EQ(format.GetFieldIndex(TXString(name)), index) << TXString(name).GetStdString();
+}
+
 TEST_F(RecordsTest, DefaultsNewFieldsAndDeletedFieldsReachExistingRecords) {
   TFormatHandler format(TXString("Tag"));
   TRecordItem width(kFieldReal, false, false);

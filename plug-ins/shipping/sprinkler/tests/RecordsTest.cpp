@@ -1,6 +1,7 @@
 // Records over real parametric objects of the host stand-in, with the
 // fixture catalogues registered through the host's catalogue service.
 #include <cmath>
+#include <memory>
 
 #include "SprinklerFixture.h"
 #include "data/CatalogDefs.h"
@@ -364,6 +365,56 @@ TEST_F(RecordsTest, EverySpellingOfAStoredNameReachesOneEntry) {
     second.SetReal("Length", 8);
     EXPECT_EQ(record.GetReal("Length"), 4);
     EXPECT_EQ(second.GetReal("LENGTH"), 8);
+  });
+}
+
+// Objects of several kinds stored one after another: each store holds every
+// parameter of its own object under the parameter's name, with the object's
+// value, and a change through one store reaches its own object alone.
+TEST_F(RecordsTest, EachStoreHoldsItsOwnObjectsParametersByName) {
+  const std::pair<const char*, const Irrigation::Data::SParamDef*> kKinds[] = {
+      {"IrrigationPipe", gPipeParamDefs}, {"IrrigationOutlet", gOutletParamDefs},
+      {"IrrigationPOC", gPOCParamDefs},   {"IrrigationPipe", gPipeParamDefs},
+      {"IrrigationValve", gValveParamDefs}, {"IrrigationOutlet", gOutletParamDefs},
+  };
+  std::vector<KDObjectHandle> objects;
+  for (const auto& [name, table] : kKinds) objects.push_back(MakeObject(name, table));
+  AsModule([&] {
+    // Values that tell the objects and the parameters apart.
+    for (size_t k = 0; k < objects.size(); ++k) {
+      YDFC::YDObjects::YDParametricObj object(objects[k]);
+      for (size_t i = 0; i < object.GetParamCount(); ++i)
+        if (object.GetParamTypeByIndex(int64_t(i)) == 3) object.SetParamRealByIndex(int64_t(i), 1000.0 * double(k) + double(i));
+    }
+    std::vector<std::unique_ptr<CStoredParamProvider>> stores;
+    for (KDObjectHandle h : objects) {
+      stores.push_back(std::make_unique<CStoredParamProvider>(h));
+      stores.back()->StoreAll();
+    }
+    size_t checked = 0;
+    for (size_t k = 0; k < objects.size(); ++k) {
+      YDFC::YDObjects::YDParametricObj object(objects[k]);
+      for (size_t i = 0; i < object.GetParamCount(); ++i) {
+        const std::string name = object.GetParamName(int64_t(i)).GetStdString();
+        const int32_t type = object.GetParamTypeByIndex(int64_t(i));
+        if (type == 3) {
+          EXPECT_EQ(stores[k]->GetReal(name.c_str()), 1000.0 * double(k) + double(i)) << kKinds[k].first << " " << name;
+          ++checked;
+        } else if (type == 2) {
+          EXPECT_EQ(stores[k]->GetBool(name.c_str()), object.GetParamBoolByIndex(int64_t(i))) << name;
+        } else if (type == 4) {
+          EXPECT_TRUE(stores[k]->GetText(name.c_str()).Equal(object.GetParamTextValueByIndex(int64_t(i)))) << name;
+        }
+      }
+    }
+    EXPECT_GT(checked, objects.size() * 3);
+    // A change in the second pipe's store reaches that pipe only.
+    stores[3]->SetReal("Length", 12345);
+    stores[3]->ApplyStored();
+    stores[0]->ApplyStored();
+    EXPECT_EQ(YDFC::YDObjects::YDParametricObj(objects[3]).GetParamReal("Length"), 12345);
+    EXPECT_NE(YDFC::YDObjects::YDParametricObj(objects[0]).GetParamReal("Length"), 12345);
+    EXPECT_EQ(stores[0]->GetReal("Length"), YDFC::YDObjects::YDParametricObj(objects[0]).GetParamReal("Length"));
   });
 }
 

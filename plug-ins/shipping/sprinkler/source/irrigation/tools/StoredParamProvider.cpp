@@ -1,13 +1,17 @@
 #include "tools/StoredParamProvider.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Irrigation::Tools {
 
@@ -85,6 +89,7 @@ CAskedNames& AskedNames() {
   static CAskedNames names;
   return names;
 }
+
 
 }  // namespace
 
@@ -236,9 +241,15 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
 void CStoredParamProvider::StoreAll() {
   fStore.clear();
   fNames.Clear();
-  int32_t count = GetParamCount();
+  const int32_t count = std::max<int32_t>(0, GetParamCount());
+  struct SRead {
+    TXString name;
+    Value value;
+    Entry* entry = nullptr;
+  };
+  std::vector<SRead> params(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    Value v;
+    Value& v = params[size_t(i)].value;
     v.type = GetParamTypeByIndex(i);
     switch (FieldOf(v.type)) {
       case Field::Integer:
@@ -256,11 +267,59 @@ void CStoredParamProvider::StoreAll() {
       case Field::None:
         break;
     }
-    const TXString name = GetParamName(i);
-    Entry& e = fStore[name];
-    IndexExact(name, e);
-    e.read = v;
-    e.current = v;
+    params[size_t(i)].name = GetParamName(i);
+  }
+  // Every object of a kind has the same names: the case-blind map of a
+  // list of names is made once (its comparisons collate) and each store is
+  // a copy of it, which compares nothing. Each name's entry is the map's
+  // entry of its rank in the map's order.
+  struct SLayout {
+    std::vector<std::u16string> names;
+    std::map<TXString, Entry> store;
+    std::vector<size_t> rank;
+  };
+  static std::mutex layoutsMutex;
+  static std::vector<std::shared_ptr<const SLayout>> layouts;
+  static size_t nextLayout = 0;
+  constexpr size_t kLayoutsKept = 32;
+  std::vector<std::u16string> names(params.size());
+  for (size_t i = 0; i < params.size(); ++i) {
+    const char16_t* text = params[i].name.GetData();
+    names[i] = text ? text : u"";
+  }
+  std::shared_ptr<const SLayout> layout;
+  {
+    std::lock_guard<std::mutex> lock(layoutsMutex);
+    for (const auto& known : layouts)
+      if (known->names == names) layout = known;
+  }
+  if (!layout) {
+    auto made = std::make_shared<SLayout>();
+    made->names = names;
+    std::vector<Entry*> entries(params.size());
+    for (size_t i = 0; i < params.size(); ++i) entries[i] = &made->store[params[i].name];
+    std::unordered_map<const Entry*, size_t> rankOf;
+    for (auto& [name, entry] : made->store) rankOf.emplace(&entry, rankOf.size());
+    made->rank.resize(params.size());
+    for (size_t i = 0; i < params.size(); ++i) made->rank[i] = rankOf[entries[i]];
+    std::lock_guard<std::mutex> lock(layoutsMutex);
+    if (layouts.size() < kLayoutsKept)
+      layouts.push_back(made);
+    else
+      layouts[nextLayout++ % kLayoutsKept] = made;
+    layout = made;
+  }
+  fStore = layout->store;
+  std::vector<Entry*> ranked;
+  ranked.reserve(fStore.size());
+  for (auto& [name, entry] : fStore) ranked.push_back(&entry);
+  for (size_t i = 0; i < params.size(); ++i) params[i].entry = ranked[layout->rank[i]];
+  // In the object's order, as one read after another: a later name the map
+  // takes for an earlier one gives the entry its values.
+  for (SRead& p : params) {
+    IndexExact(p.name, *p.entry);
+    p.entry->read = p.value;
+    p.entry->current = p.value;
   }
   fStored = true;
 }
