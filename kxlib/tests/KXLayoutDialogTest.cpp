@@ -2833,5 +2833,112 @@ TEST_F(KXLayoutDialogTest, InsertedTextsCoordinatesFromTheUserOriginAndCoordsRea
   EXPECT_NEAR(coordBack, 1.2345, 1e-9);
 }
 
+TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLengthsShown) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  struct Seen {
+    std::string copied, notCopied, edit, editUnchanged;
+    double number = 0, metres = 0, mm = 0, coord = 0;
+    bool coordIsOut = false, farCached = true, lengthCached = false;
+    int32_t kind = 0;
+    std::string lengthText;
+    std::vector<int32_t> focus;  // after each change from code
+    std::vector<std::pair<int32_t, int32_t>> inserted;
+    int32_t focusAfterSelect = 0;
+  } seen;
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event& e) {
+    if (e.item != kCheck) return;
+    const int32_t dialog = f.dialog_id();
+    auto text = [&](int32_t item) {
+      TXString t;
+      f.get_item_text(item, t);
+      return t.GetStdString();
+    };
+    auto userFocus = [&] {
+      int32_t s = -1, en = -1;
+      gSDK->GetEditTextSelection(dialog, kName, s, en);
+      seen.focus.push_back(gSDK->GetFocusedControl(dialog) == kName && s == 1 && en == 2 ? 1 : 0);
+    };
+    kx_dlg_set_item_text(gHostCallBack, dialog, kName, TXString("abcdef"), false);
+    gSDK->SetControlFocus(dialog, kName);
+    gSDK->SetEditTextSelection(dialog, kName, 1, 2);
+
+    f.copy_item_text(kName, kCount);
+    seen.copied = text(kCount);
+    userFocus();
+    kx_dlg_set_item_text(gHostCallBack, dialog, kFar, TXString("x"), false);
+    f.copy_item_text(0, kFar);
+    f.copy_item_text(kName, -2);
+    seen.notCopied = text(kFar);
+
+    f.set_item_number(kCount, 12.5, false);
+    seen.number = f.get_item_number(kCount);
+    userFocus();
+
+    f.set_edit_text(kCount, TXString("hello"), false);
+    TXString edit;
+    f.get_edit_text(kCount, edit);
+    seen.edit = edit.GetStdString();
+    userFocus();
+    TXString untouched("kept");
+    f.get_edit_text(0, untouched);
+    seen.editUnchanged = untouched.GetStdString();
+
+    // The coordinate form: as many decimals as the value needs, the exact
+    // value cached with the text shown; id 3000 is shown but not cached.
+    f.set_item_dimension(kLength, 1.23456, false, true);
+    seen.lengthText = text(kLength);
+    seen.metres = f.get_item_dimension(kLength);
+    userFocus();
+    f.set_item_dimension(kFar, 2.5, false, true);
+    kx_dimension_entry record;
+    seen.farCached = f.get_dimension_record(kFar, record);
+    f.set_item_dimension_mm(kLength, 1234.5678, false, true);
+    seen.mm = f.get_item_dimension_mm(kLength);
+    seen.lengthCached = f.get_dimension_record(kLength, record);
+    seen.kind = record.kind;
+    userFocus();
+
+    KXXCoord c, read;
+    c.set_metres(2.75);
+    f.set_item_coord(kFar, c, false);
+    seen.coordIsOut = &f.get_item_coord(read, kFar) == &read;
+    seen.coord = read.get_value();
+    userFocus();
+
+    // A last below 0 in its low 16 bits selects up to the end of the
+    // inserted text.
+    for (int32_t last : {-1, 0x1FFFF, 3}) {
+      kx_dlg_set_item_text(gHostCallBack, dialog, kFar, TXString("abc"), false);
+      gSDK->SetEditTextSelection(dialog, kFar, 3, 3);
+      f.insert_text(kFar, TXString("XY"), true, 0, last);
+      int32_t s = -1, en = -1;
+      gSDK->GetEditTextSelection(dialog, kFar, s, en);
+      seen.inserted.push_back({s, en});
+    }
+    f.set_edit_text(kCount, TXString("sel"), true);
+    seen.focusAfterSelect = gSDK->GetFocusedControl(dialog);
+  };
+  Script("click 11; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(seen.copied, "abcdef");
+  EXPECT_EQ(seen.notCopied, "x");
+  EXPECT_DOUBLE_EQ(seen.number, 12.5);
+  EXPECT_EQ(seen.edit, "hello");
+  EXPECT_EQ(seen.editUnchanged, "kept");
+  EXPECT_NE(seen.lengthText.find("1.23456"), std::string::npos) << seen.lengthText;
+  EXPECT_EQ(seen.metres, 1.23456);
+  EXPECT_FALSE(seen.farCached);
+  EXPECT_EQ(seen.mm, 1234.5678);
+  EXPECT_TRUE(seen.lengthCached);
+  EXPECT_EQ(seen.kind, 2);
+  EXPECT_TRUE(seen.coordIsOut);
+  EXPECT_NEAR(seen.coord, 2.75, 1e-9);
+  EXPECT_EQ(seen.focus, (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(seen.inserted,
+            (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {0, 2}, {0, 3}}));
+  EXPECT_EQ(seen.focusAfterSelect, kCount);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -100,7 +100,28 @@ void kx_dlg_set_item_coord(CallBackBlock* host, int32_t dialog, int32_t item, co
 // selects first..last.
 void kx_dlg_insert_text(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& text, bool select,
                         int16_t first, int16_t last);
+// Enables or disables a control; a disabled control that had the focus
+// gives it up.
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
+// Enables or disables a control (nothing below 1) keeping the focus where
+// it was: enabling never pulls the focus away, disabling another control
+// gives it back, and disabling the focused control moves it on to the next
+// control that takes it (kx_dlg_focus_next). OK and Cancel never get it.
+void kx_dlg_enable_item(CallBackBlock* host, int32_t dialog, int32_t item, bool enable);
+// The focus given to an enabled, visible control of 1 or more: the host's
+// answer, false otherwise.
+bool kx_dlg_try_focus(CallBackBlock* host, int32_t dialog, int32_t item);
+// The focus moved to the first control after item (up to item + 149) that
+// takes it, else to the first from 3 to 199 other than item; left as it is
+// when none does. With item below 1 only the second search runs.
+void kx_dlg_focus_next(CallBackBlock* host, int32_t dialog, int32_t item);
+// The host's focus: the focused control (0 for none), focusing one (true
+// when it took it) and taking it from one (another control's stays).
+int32_t kx_dlg_get_focus_item(CallBackBlock* host, int32_t dialog);
+bool kx_dlg_focus_item(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_drop_item_focus(CallBackBlock* host, int32_t dialog, int32_t item);
+// The host request of our own that takes the focus from one control.
+inline constexpr int16_t kKXRequestDropItemFocus = 30001;
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
 // Every entry of a pull-down, last first.
@@ -466,9 +487,31 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void reset_focus_stack();
   int32_t focus_depth() const { return m_ind_focus_stack; }
 
-  // Enabling and showing with the focus kept.
+  // Enabling and showing with the focus kept (nothing for items below 1;
+  // a label below 1 is ignored): the focus is saved before the change and
+  // given back after it, except by hide_item_if_plain and by
+  // show_and_enable switching on, which leave it to the host.
   void enable_item(int32_t item, bool enable);
+  void set_item_enabled(int32_t item, bool disable);
+  void disable_item(int32_t item);
+  void set_enabled_plain(int32_t item, bool enable);
   void show_item(int32_t item, bool show);
+  void hide_item(int32_t item);
+  void hide_item_if(int32_t item, bool condition);
+  void hide_item_if_plain(int32_t item, bool condition);
+  // Shown and enabled both when the condition is false, hidden and
+  // disabled when it is true.
+  void hide_and_disable_if(int32_t item, bool condition);
+  void show_and_enable(int32_t item, bool on);
+  void show_and_enable_with_label(int32_t item, int32_t label, bool on);
+  // Visibility and availability set apart: hidden before disabled, disabled
+  // before shown, so that a control is never enabled while invisible except
+  // when it is asked to be.
+  void set_visible_enabled(int32_t item, bool visible, bool enabled);
+  void set_shown_enabled(int32_t item, bool on);
+  void set_shown_enabled_with_label(int32_t item, int32_t label, bool on);
+  void set_visible_enabled_plain(int32_t item, bool visible, bool enabled);
+  void set_visible_enabled_with_label(int32_t item, int32_t label, bool visible, bool enabled);
   // Each item of 1 or more, with the focus kept around each call.
   void enable_items(const std::vector<int32_t>& items, bool enable);
   void show_items(const std::vector<int32_t>& items, bool show);
@@ -490,6 +533,25 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void set_item_dimension(int32_t item, double metres, bool select = false);
   double get_item_dimension_mm(int32_t item);
   void set_item_dimension_mm(int32_t item, double mm, bool select = false);
+  // The coordinate form shows the metres with as many decimals as they need,
+  // the document form the millimetres in the document's format; the text
+  // shown is cached with the value either way.
+  void set_item_dimension(int32_t item, double metres, bool select, bool coordinateForm);
+  void set_item_dimension_mm(int32_t item, double mm, bool select, bool documentForm);
+  // Through the SDK's edit-field object of the item (out unchanged when
+  // there is none).
+  void get_edit_text(int32_t item, TXString& out);
+  void set_edit_text(int32_t item, const TXString& text, bool select);
+  void get_selected_text(int32_t item, TXString& out);
+  // A last below 0 stands for the length of the inserted text.
+  void insert_text(int32_t item, const TXString& text, bool select, int16_t first, int32_t last);
+  // The text of one control set into another (both 1 or more).
+  void copy_item_text(int32_t from, int32_t to);
+  double get_item_number(int32_t item);
+  void set_item_number(int32_t item, const double& value, bool select);
+  bool is_choice_selected(int32_t item, int32_t index);
+  KXXCoord& get_item_coord(KXXCoord& out, int32_t item);
+  void set_item_coord(int32_t item, const KXXCoord& value, bool select);
   bool get_dimension_record(int32_t item, kx_dimension_entry& out) const;
   bool dimension_text_changed(int32_t item);
   double get_item_real_in_mode(int32_t item);
@@ -1127,6 +1189,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     return index >= 0 && index < int32_t(N) ? table[size_t(index)].get() : nullptr;
   }
   kx_dimension_entry* dimension_entry(int32_t item, bool create);
+  // The control's text as shown, cached with the value written.
+  void store_shown_dimension(int32_t item, double value, int32_t kind);
   double exact_read(int32_t item, int32_t kind);
   void exact_write(int32_t item, double value, int32_t kind, bool select);
 

@@ -456,24 +456,6 @@ void kx_lm_dlg::reset_focus_stack() {
   for (auto& e : m_focus_stack) e.reset();
 }
 
-// ---- enabling and showing ----
-
-void kx_lm_dlg::enable_item(int32_t item, bool enable) {
-  if (item < 1) return;
-  EventGuard guard(*this);
-  push_focus();
-  kx_dlg_set_item_enabled(m_host, m_dialog_id, item, enable);
-  pop_focus();
-}
-
-void kx_lm_dlg::show_item(int32_t item, bool show) {
-  if (item < 1) return;
-  EventGuard guard(*this);
-  push_focus();
-  JD_ShowItem(m_host, m_dialog_id, item, show);
-  pop_focus();
-}
-
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview) {
   if (!host || dialog < 1 || item < 1 || !gSDK) {
