@@ -585,6 +585,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // The registered slot of the item's pull-down, -1 when it has none.
   int32_t pulldown_index(int32_t item) const;
   void set_entry_shown(int32_t index, int32_t entry, bool shown);
+  // Every entry shown or hidden; the control is enabled accordingly (focus
+  // kept) and, when shown, filled again.
+  void set_all_entries_shown(int32_t index, bool shown);
+  // The indices the dialog works with and those of the control, which
+  // holds only the shown entries (-1 for a hidden entry or an unknown slot).
+  int32_t pulldown_to_logical(int32_t index, int32_t control) const;
+  int32_t pulldown_to_control(int32_t index, int32_t logical) const;
   // Class groups (host class pop-ups) and class pop-ups (pull-downs).
   int32_t register_class_group(int32_t popup, int32_t check);
   kx_class_group* class_group_at(int32_t index) const;

@@ -242,6 +242,24 @@ void kx_lm_dlg::set_entry_shown(int32_t index, int32_t entry, bool shown) {
   if (r && entry >= 0 && entry < kKXPopupFlags) r->shown[entry] = shown;
 }
 
+void kx_lm_dlg::set_all_entries_shown(int32_t index, bool shown) {
+  kx_registered_pulldown* r = pulldown_at(index);
+  if (!r) return;
+  for (int32_t i = 0; i < kKXPopupFlags; ++i) r->shown[i] = shown;
+  enable_item(r->item, shown);
+  if (shown) refill_pulldown(index, -1);
+}
+
+int32_t kx_lm_dlg::pulldown_to_logical(int32_t index, int32_t control) const {
+  const kx_registered_pulldown* r = pulldown_at(index);
+  return r ? r->shown_to_full(control) : -1;
+}
+
+int32_t kx_lm_dlg::pulldown_to_control(int32_t index, int32_t logical) const {
+  const kx_registered_pulldown* r = pulldown_at(index);
+  return r ? r->full_to_shown(logical) : -1;
+}
+
 // ---- radio groups ----
 
 int32_t kx_lm_dlg::add_radio_group(int32_t first, int32_t last, int32_t selected) {
