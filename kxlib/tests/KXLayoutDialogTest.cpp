@@ -2940,5 +2940,92 @@ TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLeng
   EXPECT_EQ(seen.focusAfterSelect, kCount);
 }
 
+TEST_F(KXLayoutDialogTest, PullDownIndicesTranslateBySlotAndAllEntriesShowOrHideTogether) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<int32_t> toControl, toLogical;
+  bool enabledHidden = true, enabledShown = false;
+  int32_t countShown = 0, hiddenToControl = 0;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t index = f.register_table_pulldown(kChoice, 14002, -1);
+    f.set_entry_shown(index, 1, false);
+    f.refill_pulldown(index);
+    for (int32_t logical : {0, 1, 2, 3, -1}) toControl.push_back(f.pulldown_to_control(index, logical));
+    for (int32_t control : {0, 1, 2, -1}) toLogical.push_back(f.pulldown_to_logical(index, control));
+    // Slots without a record, and beyond the table.
+    for (int32_t slot : {index + 1, 100, -1}) {
+      toControl.push_back(f.pulldown_to_control(slot, 0));
+      toLogical.push_back(f.pulldown_to_logical(slot, 0));
+    }
+    f.set_all_entries_shown(index, false);
+    enabledHidden = JD_IsItemEnabled(gHostCallBack, f.dialog_id(), kChoice);
+    hiddenToControl = f.pulldown_to_control(index, 2);
+    f.set_all_entries_shown(index, true);
+    enabledShown = JD_IsItemEnabled(gHostCallBack, f.dialog_id(), kChoice);
+    int16_t n = 0;
+    JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+    countShown = n;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(toControl, (std::vector<int32_t>{0, -1, 1, 2, -1, -1, -1, -1}));
+  EXPECT_EQ(toLogical, (std::vector<int32_t>{0, 2, 3, -1, -1, -1, -1}));
+  EXPECT_FALSE(enabledHidden);
+  EXPECT_EQ(hiddenToControl, -1);
+  EXPECT_TRUE(enabledShown);
+  EXPECT_EQ(countShown, 4);
+}
+
+TEST_F(KXLayoutDialogTest, ItemRecordsLoadByRangeAndControlsCentreOnOne) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  bool recordZero = false, recordBeyond = true, recordNegative = true, freshInvalid = false;
+  bool rangeLoaded = false, beyondRange = true, missingInfo = true, knownInfo = false;
+  kx_rect_info missing, known;
+  std::vector<int32_t> centres;
+  int32_t untouchedTop = -1;
+  d.atSetup = [&](FixtureDialog& f) {
+    recordZero = f.get_item_info(0) != nullptr;
+    recordBeyond = f.get_item_info(3000) != nullptr;
+    recordNegative = f.get_item_info(-1) != nullptr;
+    freshInvalid = f.get_item_info(kName) && !f.get_item_info(kName)->valid;
+    f.load_item_info_range(-5, kCount);
+    rangeLoaded = f.get_item_info(kName)->valid && f.get_item_info(kCount)->valid;
+    beyondRange = f.get_item_info(kChoice)->valid;
+    missingInfo = f.get_item_layout_info(77, missing);
+    f.set_item_rect(kChoice, 10, 100, 60, 140);  // vertical centre 120
+    knownInfo = f.get_item_layout_info(kChoice, known);
+    f.set_item_rect(kName, 0, 0, 40, 20);
+    f.set_item_rect(kCount, 0, 0, 40, 10);
+    f.set_item_rect(kLength, 0, 5, 40, 35);
+    f.set_item_rect(kCheck, 0, 300, 40, 320);
+    f.center_vertically_all(kChoice, kName, kCount, kLength, 0, -1);
+    for (int32_t item : {kName, kCount, kLength}) centres.push_back(f.get_item_center_y(item));
+    int32_t t = 0;
+    f.get_item_rect(kCheck, nullptr, &t, nullptr, nullptr);
+    untouchedTop = t;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(recordZero);
+  EXPECT_FALSE(recordBeyond);
+  EXPECT_FALSE(recordNegative);
+  EXPECT_TRUE(freshInvalid);
+  EXPECT_TRUE(rangeLoaded);
+  EXPECT_FALSE(beyondRange);
+  EXPECT_FALSE(missingInfo);
+  EXPECT_FALSE(missing.valid);
+  EXPECT_EQ(missing.left, -1);
+  EXPECT_EQ(missing.bottom, -1);
+  EXPECT_TRUE(knownInfo);
+  EXPECT_TRUE(known.valid);
+  EXPECT_EQ(known.left, 10);
+  EXPECT_EQ(known.top, 100);
+  EXPECT_EQ(known.right, 60);
+  EXPECT_EQ(known.bottom, 140);
+  EXPECT_EQ(centres, (std::vector<int32_t>{120, 120, 120}));
+  EXPECT_EQ(untouchedTop, 300);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -920,6 +920,14 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // sequence of adjustments works on the rectangle the last one produced.
   bool get_item_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
   bool load_item_info(int32_t item);
+  // The cache record of an id from 0 to 2999 (made, not yet read, on first
+  // use); null for any other id.
+  kx_rect_info* get_item_info(int32_t item);
+  // Reads every control from first to last (ids below 1 skipped).
+  void load_item_info_range(int32_t first, int32_t last);
+  // The record as known or read now; out is invalid with -1 edges and the
+  // answer false when the rectangle cannot be read.
+  bool get_item_layout_info(int32_t item, kx_rect_info& out);
   int32_t get_item_center_x(int32_t item);
   int32_t get_item_center_y(int32_t item);
   void move_item_by(int32_t item, int32_t dx, int32_t dy);
@@ -929,6 +937,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void move_item_anchor_to(int32_t item, int32_t x, int32_t y, int32_t anchor);
   void center_horizontally(int32_t a, int32_t b);
   void center_vertically(int32_t a, int32_t b);
+  // b to f each centred vertically on a.
+  void center_vertically_all(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
   void center_on(int32_t a, int32_t b) {
     center_vertically(a, b);
     center_horizontally(a, b);

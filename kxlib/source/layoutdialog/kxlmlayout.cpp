@@ -22,6 +22,25 @@ bool kx_lm_dlg::load_item_info(int32_t item) {
   return true;
 }
 
+kx_rect_info* kx_lm_dlg::get_item_info(int32_t item) {
+  if (item < 0 || item >= kKXCachedItems) return nullptr;
+  if (!m_item_rects) m_item_rects = std::make_unique<std::array<kx_rect_info, kKXCachedItems>>();
+  return &(*m_item_rects)[size_t(item)];
+}
+
+void kx_lm_dlg::load_item_info_range(int32_t first, int32_t last) {
+  const int32_t end = std::min(last, kKXCachedItems - 1);
+  for (int32_t item = std::max(first, 1); item <= end; ++item) load_item_info(item);
+}
+
+bool kx_lm_dlg::get_item_layout_info(int32_t item, kx_rect_info& out) {
+  out.reset();
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  if (!get_item_rect(item, &l, &t, &r, &b)) return false;
+  out.set(l, t, r, b);
+  return true;
+}
+
 bool kx_lm_dlg::get_item_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {
   for (int32_t* p : {left, top, right, bottom})
     if (p) *p = -1;
@@ -80,6 +99,10 @@ void kx_lm_dlg::center_horizontally(int32_t a, int32_t b) {
 void kx_lm_dlg::center_vertically(int32_t a, int32_t b) {
   const int32_t ca = get_item_center_y(a), cb = get_item_center_y(b);
   if (ca >= 0 && cb >= 0) move_item_by(a, 0, cb - ca);
+}
+
+void kx_lm_dlg::center_vertically_all(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+  for (int32_t item : {b, c, d, e, f}) center_vertically(item, a);
 }
 
 void kx_lm_dlg::align_columns(const int32_t (&ids)[8]) {
