@@ -3027,5 +3027,64 @@ TEST_F(KXLayoutDialogTest, ItemRecordsLoadByRangeAndControlsCentreOnOne) {
   EXPECT_EQ(untouchedTop, 300);
 }
 
+TEST_F(KXLayoutDialogTest, ListBrowserRowsFoundByNumberRenumberedAndColumnsFromTables) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int32_t id = 0, refused = 0;
+  std::vector<int32_t> found, renumbered, cellInts;
+  std::vector<std::u16string> headers;
+  std::vector<int16_t> widths;
+  int16_t count = -1, countBelowOne = -1, columnsAfterDelete = -1;
+  std::vector<bool> resizable;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dialog = f.dialog_id();
+    id = f.register_list_browser_id(kList);
+    refused = f.register_list_browser_id(0);
+    // Without a number column a number is its own row.
+    found.push_back(f.find_row_by_number(kList, 7));
+    f.insert_numbering_column(kList);
+    f.insert_column_from_table(1, kList, TXString("14003"), TXString("3"), 80, 0, 0, -1);
+    f.insert_column_from_table(2, kList, TXString("1"), TXString("3"), -1, 0, 0, -1);
+    f.insert_column_from_index(3, kList, TXString("14003"), 2, 60, 0, 0, -1);
+    for (int r = 0; r < 5; ++r) f.insert_row(kList, r, 40 - 10 * r, TXString("x"));
+    for (int32_t number : {20, 40, 0, 5, -3}) found.push_back(f.find_row_by_number(kList, number));
+    f.renumber_rows(kList);
+    for (int r = 0; r < 5; ++r) renumbered.push_back(f.get_row_number(kList, r));
+    f.set_cell_int(kList, 1, 1, -42);
+    f.set_cell_int(kList, 2, 1, 1234567);
+    for (int r : {1, 2, 3}) cellInts.push_back(f.get_cell_int(kList, r, 1));
+    if (ydhost::UIListBrowser* l = UI().List(dialog, kList))
+      for (const ydhost::UIListColumn& c : l->columns) headers.push_back(c.header);
+    f.set_all_columns_resizable(kList, true);
+    if (kx_list_browser_entry* e = f.find_list_browser(kList))
+      for (int c = 0; c < 4; ++c) resizable.push_back(e->columns[c].resizable != 0);
+    f.set_all_columns_resizable(kList, false);
+    if (kx_list_browser_entry* e = f.find_list_browser(kList))
+      for (int c = 0; c < 4; ++c) resizable.push_back(e->columns[c].resizable != 0);
+    int16_t w[12] = {};
+    kx_dlg_get_column_widths(gHostCallBack, dialog, kList, w, &count);
+    widths.assign(w, w + std::max<int16_t>(count, 0));
+    kx_dlg_get_column_widths(gHostCallBack, dialog, 0, w, &countBelowOne);
+    kx_dlg_delete_all_columns(gHostCallBack, dialog, kList);
+    columnsAfterDelete = int16_t(JD_GetListBrowserColumnCount(gHostCallBack, dialog, kList));
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(id, kList);
+  EXPECT_EQ(refused, -1);
+  // Rows numbered 40, 30, 20, 10, 0: number 5 is in no row and stays.
+  EXPECT_EQ(found, (std::vector<int32_t>{7, 2, 0, 4, 5, -3}));
+  EXPECT_EQ(renumbered, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(cellInts[0], -42);
+  EXPECT_EQ(cellInts[1], 1234567);
+  EXPECT_EQ(headers, (std::vector<std::u16string>{u"", u"KX Fixture", u"", u"Cancel"}));
+  EXPECT_EQ(widths, (std::vector<int16_t>{0, 80, 30, 60}));
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(countBelowOne, 0);
+  EXPECT_EQ(columnsAfterDelete, 0);
+  // The number column never takes part in resizing.
+  EXPECT_EQ(resizable, (std::vector<bool>{false, true, true, true, false, false, false, false}));
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -124,6 +124,11 @@ void kx_dlg_drop_item_focus(CallBackBlock* host, int32_t dialog, int32_t item);
 inline constexpr int16_t kKXRequestDropItemFocus = 30001;
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// Every column of a list browser, the first one as often as there are.
+void kx_dlg_delete_all_columns(CallBackBlock* host, int32_t dialog, int32_t item);
+// The column count (0 for an item below 1) and each column's width, -1
+// where the host cannot tell; widths must hold count entries.
+void kx_dlg_get_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, int16_t widths[], int16_t* count);
 // Every entry of a pull-down, last first.
 void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item);
 // The record a symbol display receives with the symbol's name.
@@ -868,6 +873,22 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
 
   // List browsers.
   bool register_list_browser(int32_t item);
+  // The item when it is (or now got) registered, else -1.
+  int32_t register_list_browser_id(int32_t item);
+  void set_all_columns_resizable(int32_t item, bool on);
+  // The header from a string table by key: a table named by a number above
+  // 1 or by a name longer than two characters, else no header.
+  bool insert_column_from_table(int16_t column, int32_t item, const TXString& table, const TXString& key,
+                                int16_t width, int32_t kind, int32_t displayKind, int16_t option);
+  bool insert_column_from_index(int16_t column, int32_t item, const TXString& table, int16_t index, int16_t width,
+                                int32_t kind, int32_t displayKind, int16_t option);
+  // The row whose number column holds the number (the number itself
+  // without a number column, for a negative number or when none does).
+  int32_t find_row_by_number(int32_t item, int32_t number);
+  // Every row numbered by its own index.
+  void renumber_rows(int32_t item);
+  int32_t get_cell_int(int32_t item, int32_t row, int32_t column);
+  void set_cell_int(int32_t item, int32_t row, int32_t column, int32_t value);
   kx_list_browser_entry* find_list_browser(int32_t item);
   void seed_list_browser_sizes();
   void set_column_resizable(int32_t item, int32_t column, bool on);
