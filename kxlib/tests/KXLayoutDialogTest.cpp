@@ -3086,5 +3086,73 @@ TEST_F(KXLayoutDialogTest, ListBrowserRowsFoundByNumberRenumberedAndColumnsFromT
   EXPECT_EQ(resizable, (std::vector<bool>{false, true, true, true, false, false, false, false}));
 }
 
+TEST_F(KXLayoutDialogTest, EdgesAlignOnTheGreatestAndDimensionRecordsFollowTheShownTexts) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::vector<int32_t>> rects;
+  bool loadedAlone = false;
+  kx_dimension_entry none, copied, far;
+  bool setFar = true, setOne = false, changedAfterRefresh = true, changedBefore = false;
+  std::string refreshedText;
+  d.atSetup = [&](FixtureDialog& f) {
+    auto rect = [&](int32_t item) {
+      int32_t l = 0, t = 0, r = 0, b = 0;
+      f.get_item_rect(item, &l, &t, &r, &b);
+      rects.push_back({l, t, r, b});
+    };
+    f.set_item_rect(kName, 10, 0, 110, 20);
+    f.set_item_rect(kCount, 30, 30, 80, 50);
+    f.set_item_rect(kLength, 20, 60, 60, 80);
+    f.align_right_edges(kName, 0, kCount, -1, kLength);
+    for (int32_t item : {kName, kCount, kLength}) rect(item);
+    f.align_left_edges(kName, kCount, kLength, 0, 0);
+    for (int32_t item : {kName, kCount, kLength}) rect(item);
+    f.set_item_rect(kName, 10, 0, 110, 20);
+    const int32_t ids[] = {kName, kCount, 0};
+    f.stretch_left_edges(ids, 3);
+    for (int32_t item : {kName, kCount}) rect(item);
+    // One control: nothing to align, but its record is read.
+    f.align_right_edges(0, -1, kChoice, 0, 0);
+    loadedAlone = f.get_item_info(kChoice) && f.get_item_info(kChoice)->valid;
+
+    none = f.get_dimension_record(kCount);
+    kx_dimension_entry r;
+    r.kind = 2;
+    r.value = 12.5;
+    r.text = TXString("12.5");
+    setFar = f.set_dimension_record(kFar, r);
+    setOne = f.set_dimension_record(kCount, r);
+    copied = f.get_dimension_record(kCount);
+    far = f.get_dimension_record(kFar);
+    kx_dlg_set_item_text(gHostCallBack, f.dialog_id(), kCount, TXString("13"), false);
+    changedBefore = f.dimension_text_changed(kCount);
+    f.refresh_dimension_texts();
+    changedAfterRefresh = f.dimension_text_changed(kCount);
+    refreshedText = f.get_dimension_record(kCount).text.GetStdString();
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(rects, (std::vector<std::vector<int32_t>>{{10, 0, 110, 20},
+                                                      {60, 30, 110, 50},
+                                                      {70, 60, 110, 80},
+                                                      {70, 0, 170, 20},
+                                                      {70, 30, 120, 50},
+                                                      {70, 60, 110, 80},
+                                                      {70, 0, 110, 20},
+                                                      {70, 30, 120, 50}}));
+  EXPECT_TRUE(loadedAlone);
+  EXPECT_EQ(none.kind, -1);
+  EXPECT_EQ(none.value, -9876.0);
+  EXPECT_TRUE(none.text.IsEmpty());
+  EXPECT_FALSE(setFar);
+  EXPECT_EQ(far.kind, -1);
+  EXPECT_TRUE(setOne);
+  EXPECT_EQ(copied.kind, 2);
+  EXPECT_EQ(copied.value, 12.5);
+  EXPECT_TRUE(changedBefore);
+  EXPECT_FALSE(changedAfterRefresh);
+  EXPECT_EQ(refreshedText, "13");
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -558,6 +558,14 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   KXXCoord& get_item_coord(KXXCoord& out, int32_t item);
   void set_item_coord(int32_t item, const KXXCoord& value, bool select);
   bool get_dimension_record(int32_t item, kx_dimension_entry& out) const;
+  // A copy (kind -1, the undefined value and no text when there is none).
+  kx_dimension_entry get_dimension_record(int32_t item) const;
+  // False for ids outside 1 to 2999; the record made on first use.
+  bool set_dimension_record(int32_t item, const kx_dimension_entry& record);
+  // The records take the texts the controls show now, so that the value
+  // stands for the text as it is.
+  void refresh_dimension_texts();
+  void refresh_dimension_text(int32_t item);
   bool dimension_text_changed(int32_t item);
   double get_item_real_in_mode(int32_t item);
   void set_item_real_in_mode(int32_t item, const double& value, bool select);
@@ -964,6 +972,15 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     center_vertically(a, b);
     center_horizontally(a, b);
   }
+  // The ids above 0 moved (or, stretched, resized) so that their right or
+  // left edges lie at the greatest one among them; each record is read
+  // again after its move.
+  void align_right_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+  void align_right_edges(const int32_t* ids, int32_t n);
+  void align_left_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+  void align_left_edges(const int32_t* ids, int32_t n);
+  void stretch_left_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+  void stretch_left_edges(const int32_t* ids, int32_t n);
   // Every control (the first two always, the others when above 0) gets the
   // greatest left and the greatest right edge among them.
   void align_columns(const int32_t (&ids)[8]);
@@ -1227,6 +1244,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     return index >= 0 && index < int32_t(N) ? table[size_t(index)].get() : nullptr;
   }
   kx_dimension_entry* dimension_entry(int32_t item, bool create);
+  // 0 right edges moved, 1 left edges moved, 2 left edges stretched.
+  void align_edges(const int32_t* ids, int32_t n, int mode);
   // The control's text as shown, cached with the value written.
   void store_shown_dimension(int32_t item, double value, int32_t kind);
   double exact_read(int32_t item, int32_t kind);

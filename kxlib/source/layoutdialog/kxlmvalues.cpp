@@ -449,6 +449,33 @@ bool kx_lm_dlg::get_dimension_record(int32_t item, kx_dimension_entry& out) cons
   return true;
 }
 
+kx_dimension_entry kx_lm_dlg::get_dimension_record(int32_t item) const {
+  kx_dimension_entry out;
+  get_dimension_record(item, out);
+  return out;
+}
+
+bool kx_lm_dlg::set_dimension_record(int32_t item, const kx_dimension_entry& record) {
+  kx_dimension_entry* e = dimension_entry(item, true);
+  if (!e) return false;
+  *e = record;
+  return true;
+}
+
+void kx_lm_dlg::refresh_dimension_text(int32_t item) {
+  kx_dimension_entry* e = dimension_entry(item, false);
+  if (!e) return;
+  TXString now;
+  get_item_text(item, now);
+  if (!now.Equal(e->text)) e->text = now;
+}
+
+void kx_lm_dlg::refresh_dimension_texts() {
+  if (!m_dimensions) return;
+  for (int32_t item = 1; item < kKXCachedItems; ++item)
+    if ((*m_dimensions)[size_t(item)]) refresh_dimension_text(item);
+}
+
 bool kx_lm_dlg::dimension_text_changed(int32_t item) {
   if (item < 1 || item >= kKXCachedItems) return false;
   TXString now;
