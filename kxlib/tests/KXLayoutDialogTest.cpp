@@ -3154,5 +3154,25 @@ TEST_F(KXLayoutDialogTest, EdgesAlignOnTheGreatestAndDimensionRecordsFollowTheSh
   EXPECT_EQ(refreshedText, "13");
 }
 
+TEST_F(KXLayoutDialogTest, TheActiveLayerIsRestoredWhenTheDialogChangedIt) {
+  KDObjectHandle first = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle second = JD_CreateLayer(gHostCallBack, TXString("Second"), 1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(JD_GetActiveLayer(gHostCallBack), second);
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  KDObjectHandle afterRestore = nullptr, afterNull = nullptr;
+  d.atSetup = [&](FixtureDialog& f) {
+    f.restore_active_layer(first);
+    afterRestore = JD_GetActiveLayer(gHostCallBack);
+    f.restore_active_layer(nullptr);
+    afterNull = JD_GetActiveLayer(gHostCallBack);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(afterRestore, first);
+  EXPECT_EQ(afterNull, first);
+}
+
 }  // namespace
 }  // namespace kxtest

@@ -154,6 +154,11 @@ static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_prev
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview);
 
+// The host's localised name of the parameter whose field index is the item
+// id, shown in the control; nothing for a format that is not a plug-in
+// object's parameters or a parameter without such a name.
+void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item);
+
 // Help texts of controls: as given, from a numbered table, from a named one.
 void kx_dlg_set_help_text(int32_t dialog, int32_t item, const TXString& text);
 void kx_dlg_set_help_text_from_ids(CallBackBlock* host, int32_t dialog, int32_t item, int32_t table, int32_t index);
@@ -520,6 +525,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // Each item of 1 or more, with the focus kept around each call.
   void enable_items(const std::vector<int32_t>& items, bool enable);
   void show_items(const std::vector<int32_t>& items, bool show);
+
+  // The layer made active again when another one is active now.
+  void restore_active_layer(KDObjectHandle layer);
 
   // Item values.
   void get_item_text(int32_t item, TXString& out);

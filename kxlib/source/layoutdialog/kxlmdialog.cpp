@@ -1,6 +1,7 @@
 // The KX dialog: definition, modal run, release, the open-dialog stack and
 // name registry, the event dispatcher, the focus stack and enabling.
 #include "kx/kxlmdialog.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 #include "kx/kxtreelist.h"
 
@@ -454,6 +455,20 @@ void kx_lm_dlg::pop_focus() {
 void kx_lm_dlg::reset_focus_stack() {
   m_ind_focus_stack = 0;
   for (auto& e : m_focus_stack) e.reset();
+}
+
+void kx_lm_dlg::restore_active_layer(KDObjectHandle layer) { kx_set_active_layer_if_other(layer); }
+
+void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item) {
+  if (!format || !gSDK) return;
+  YDFC::YDObjects::YDRecordFormatObj rf(format, YDFC::YDObjects::kRecordKindOrdinary);
+  if (!rf.IsParametricFormat()) return;
+  const TXString field = rf.GetFieldName(item);
+  if (field.IsEmpty()) return;
+  TXString formatName, localised;
+  gSDK->GetObjectName(format, formatName);
+  if (!gSDK->GetLocalizedParameterName(formatName, field, localised) || localised.IsEmpty()) return;
+  gSDK->SetControlText(dialog, item, localised);
 }
 
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
