@@ -3158,6 +3158,8 @@ TEST_F(KXLayoutDialogTest, TheActiveLayerIsRestoredWhenTheDialogChangedIt) {
   KDObjectHandle first = JD_GetActiveLayer(gHostCallBack);
   KDObjectHandle second = JD_CreateLayer(gHostCallBack, TXString("Second"), 1);
   ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  JD_SetActiveLayer(gHostCallBack, second);
   ASSERT_EQ(JD_GetActiveLayer(gHostCallBack), second);
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
