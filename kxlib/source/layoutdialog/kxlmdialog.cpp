@@ -15,6 +15,7 @@
 #include "kx/kxviewpopups.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstringvalues.h"
 
 namespace {
 
@@ -121,10 +122,8 @@ kx_name_registry& kx_dialog_names() {
 
 kx_lm_dlg::kx_lm_dlg() {
   for (auto& g : m_radio_groups) g = {-1, -1, -1};
-  TXString mode;
-  kx_get_string_nr(gHostCallBack, mode, TXString(kKXLocalizingStrings), 2);
-  const int32_t m = mode.atoi();
-  m_unit_mode = m >= 1 && m <= 3 ? m : 1;
+  // Clamped into the three modes: a larger number is the last one.
+  m_unit_mode = kx_string_value_int_nr(gHostCallBack, TXString(kKXLocalizingStrings), 2, 1, 3);
   {
     EventGuard guard(*this);
     OpenDialogs& open = Open();
