@@ -1346,6 +1346,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
  public:
   // The preview symbols of the dialog's image controls (control id, symbol).
   std::vector<std::pair<int32_t, KDObjectHandle>> m_preview_symbols;
+  // The preview symbol drawn for the control; null when none or below 1.
+  KDObjectHandle get_item_image(int32_t item) const;
   // The control's size in pixels (-1 when unknown).
   void get_item_size(int32_t item, int32_t& width, int32_t& height) const;
 

@@ -456,6 +456,13 @@ void kx_lm_dlg::reset_focus_stack() {
   for (auto& e : m_focus_stack) e.reset();
 }
 
+KDObjectHandle kx_lm_dlg::get_item_image(int32_t item) const {
+  if (item < 1) return nullptr;
+  for (const auto& [id, symbol] : m_preview_symbols)
+    if (id == item) return symbol;
+  return nullptr;
+}
+
 void kx_lm_dlg::restore_active_layer(KDObjectHandle layer) { kx_set_active_layer_if_other(layer); }
 
 void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item) {
