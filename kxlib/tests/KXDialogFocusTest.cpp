@@ -145,6 +145,7 @@ TEST_F(KXDialogFocusTest, SetItemEnabledDropsOnlyTheFocusOfTheControlItDisables)
 TEST_F(KXDialogFocusTest, TryFocusTakesOnlyEnabledVisibleControlsAndFocusNextSearches) {
   std::vector<bool> tries;
   std::vector<int32_t> focusAfter;
+  bool hostRefused = false;
   RunInDialog([&](FocusDialog&, int32_t d) {
     Reset(d, 0);
     JD_EnableItem(gHostCallBack, d, 11, false);
@@ -153,6 +154,9 @@ TEST_F(KXDialogFocusTest, TryFocusTakesOnlyEnabledVisibleControlsAndFocusNextSea
       tries.push_back(kx_dlg_try_focus(gHostCallBack, d, id));
       focusAfter.push_back(gSDK->GetFocusedControl(d));
     }
+    // The host gives no focus to a disabled or hidden control either.
+    hostRefused = gSDK->SetControlFocus(d, 11) == 0 && gSDK->SetControlFocus(d, 12) == 0 &&
+                  gSDK->GetFocusedControl(d) == 150;
     // Without an item only the second search runs, from 3.
     kx_dlg_focus_next(gHostCallBack, d, 0);
     focusAfter.push_back(gSDK->GetFocusedControl(d));
@@ -162,6 +166,7 @@ TEST_F(KXDialogFocusTest, TryFocusTakesOnlyEnabledVisibleControlsAndFocusNextSea
   });
   EXPECT_EQ(tries, (std::vector<bool>{false, false, false, false, false, true}));
   EXPECT_EQ(focusAfter, (std::vector<int32_t>{0, 0, 0, 0, 0, 150, 3, 150}));
+  EXPECT_TRUE(hostRefused);
 }
 
 TEST_F(KXDialogFocusTest, MembersHideBeforeDisablingAndDisableBeforeShowing) {
