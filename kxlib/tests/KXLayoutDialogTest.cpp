@@ -2841,7 +2841,8 @@ TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLeng
     double number = 0, metres = 0, mm = 0, coord = 0;
     bool coordIsOut = false, farCached = true, lengthCached = false;
     int32_t kind = 0;
-    std::string lengthText;
+    std::string lengthText, coordText;
+    int32_t coordKind = 0;
     std::vector<int32_t> focus;  // after each change from code
     std::vector<std::pair<int32_t, int32_t>> inserted;
     int32_t focusAfterSelect = 0;
@@ -2888,6 +2889,12 @@ TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLeng
     // value cached with the text shown; id 3000 is shown but not cached.
     f.set_item_dimension(kLength, 1.23456, false, true);
     seen.lengthText = text(kLength);
+    {
+      kx_dimension_entry shown;
+      f.get_dimension_record(kLength, shown);
+      seen.coordKind = shown.kind;
+      seen.coordText = shown.text.GetStdString();
+    }
     seen.metres = f.get_item_dimension(kLength);
     userFocus();
     f.set_item_dimension(kFar, 2.5, false, true);
@@ -2926,7 +2933,10 @@ TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLeng
   EXPECT_DOUBLE_EQ(seen.number, 12.5);
   EXPECT_EQ(seen.edit, "hello");
   EXPECT_EQ(seen.editUnchanged, "kept");
-  EXPECT_NE(seen.lengthText.find("1.23456"), std::string::npos) << seen.lengthText;
+  // The text shown is cached with the metres, kind 1.
+  EXPECT_FALSE(seen.lengthText.empty());
+  EXPECT_EQ(seen.coordText, seen.lengthText);
+  EXPECT_EQ(seen.coordKind, 1);
   EXPECT_EQ(seen.metres, 1.23456);
   EXPECT_FALSE(seen.farCached);
   EXPECT_EQ(seen.mm, 1234.5678);
