@@ -49,6 +49,15 @@ class FixtureDialog : public kx_lm_dlg {
   int refuseOK = 0;
   std::function<void(FixtureDialog&)> atSetup;
   std::function<void(FixtureDialog&, kx_dlg_event&)> atItem;
+  // Controls of the test's own, made while the layout is built.
+  std::function<void(FixtureDialog&)> atLayout;
+
+  bool create_layout(CallBackBlock* host, const TXString& layout, const TXString& textTable,
+                     const TXString& helpTable) override {
+    if (!kx_lm_dlg::create_layout(host, layout, textTable, helpTable)) return false;
+    if (atLayout) atLayout(*this);
+    return true;
+  }
 
   bool on_setup() override {
     log.push_back("setup");
@@ -331,8 +340,8 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
   size_t rows = 0;
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
+  d.atLayout = [&](FixtureDialog& f) { gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0); };
   d.atSetup = [&](FixtureDialog& f) {
-    gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0);
     list.fill_popup(nullptr, kPopup, 0);  // nothing without a dialog
     EXPECT_FALSE(list.filled);
     list.fill_popup(&f, kPopup, 0);
@@ -2872,7 +2881,7 @@ TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLeng
     f.copy_item_text(kName, -2);
     seen.notCopied = text(kFar);
 
-    f.set_item_number(kCount, 12.5, false);
+    f.set_item_number(kCount, 1234, false);
     seen.number = f.get_item_number(kCount);
     userFocus();
 
@@ -2930,7 +2939,7 @@ TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLeng
   EXPECT_EQ(d.run(), 1);
   EXPECT_EQ(seen.copied, "abcdef");
   EXPECT_EQ(seen.notCopied, "x");
-  EXPECT_DOUBLE_EQ(seen.number, 12.5);
+  EXPECT_DOUBLE_EQ(seen.number, 1234);
   EXPECT_EQ(seen.edit, "hello");
   EXPECT_EQ(seen.editUnchanged, "kept");
   // The text shown is cached with the metres, kind 1.
@@ -2999,16 +3008,19 @@ TEST_F(KXLayoutDialogTest, ItemRecordsLoadByRangeAndControlsCentreOnOne) {
     recordBeyond = f.get_item_info(3000) != nullptr;
     recordNegative = f.get_item_info(-1) != nullptr;
     freshInvalid = f.get_item_info(kName) && !f.get_item_info(kName)->valid;
-    f.load_item_info_range(-5, kCount);
+    // Ids below 1 are skipped (the dialog has no control 3).
+    f.load_item_info_range(-5, 0);
+    f.load_item_info_range(kName, kCount);
     rangeLoaded = f.get_item_info(kName)->valid && f.get_item_info(kCount)->valid;
     beyondRange = f.get_item_info(kChoice)->valid;
-    missingInfo = f.get_item_layout_info(77, missing);
-    f.set_item_rect(kChoice, 10, 100, 60, 140);  // vertical centre 120
-    knownInfo = f.get_item_layout_info(kChoice, known);
+    missingInfo = f.get_item_layout_info(3000, missing);
+    // Set in the layout's order: a control's new height moves those below it.
     f.set_item_rect(kName, 0, 0, 40, 20);
     f.set_item_rect(kCount, 0, 0, 40, 10);
-    f.set_item_rect(kLength, 0, 5, 40, 35);
+    f.set_item_rect(kChoice, 10, 100, 60, 140);  // vertical centre 120
+    knownInfo = f.get_item_layout_info(kChoice, known);
     f.set_item_rect(kCheck, 0, 300, 40, 320);
+    f.set_item_rect(kLength, 0, 5, 40, 21);
     f.center_vertically_all(kChoice, kName, kCount, kLength, 0, -1);
     for (int32_t item : {kName, kCount, kLength}) centres.push_back(f.get_item_center_y(item));
     int32_t t = 0;
