@@ -255,5 +255,37 @@ TEST_F(KXDialogFocusTest, AMemberDisablingTheFocusedControlLeavesTheFocusOnTheNe
   EXPECT_EQ(depth, 0);
 }
 
+// A host that pulls the focus into every control it enables or disables.
+ydhost::Host* gGrabbingHost = nullptr;
+YDFC::Routines::Info::EnableItem::Fn gHostEnable = nullptr;
+void GrabbingEnable(int32_t d, int32_t c, bool enable) {
+  gHostEnable(d, c, enable);
+  if (UIDialog* dialog = ydhost::UIModel::Of(*gGrabbingHost).Live(d)) dialog->values[527] = c;
+}
+
+TEST_F(KXDialogFocusTest, TheFocusGoesBackWhenTheHostMovedIt) {
+  gGrabbingHost = &host;
+  gHostEnable = host.Routines().Get<YDFC::Routines::Info::EnableItem>();
+  ASSERT_NE(gHostEnable, nullptr);
+  int32_t enabled = -1, disabledOther = -1, plain = -1;
+  RunInDialog([&](FocusDialog&, int32_t d) {
+    Reset(d, 10);
+    JD_EnableItem(gHostCallBack, d, 11, false);
+    host.Routines().Set<YDFC::Routines::Info::EnableItem>(&GrabbingEnable);
+    gSDK->SetControlFocus(d, 10);
+    kx_dlg_enable_item(gHostCallBack, d, 11, true);
+    enabled = gSDK->GetFocusedControl(d);
+    kx_dlg_enable_item(gHostCallBack, d, 12, false);
+    disabledOther = gSDK->GetFocusedControl(d);
+    // Without the focus rules the focus stays where the host put it.
+    kx_dlg_set_item_enabled(gHostCallBack, d, 150, true);
+    plain = gSDK->GetFocusedControl(d);
+    host.Routines().Set<YDFC::Routines::Info::EnableItem>(gHostEnable);
+  });
+  EXPECT_EQ(enabled, 10);
+  EXPECT_EQ(disabledOther, 10);
+  EXPECT_EQ(plain, 150);
+}
+
 }  // namespace
 }  // namespace kxtest
