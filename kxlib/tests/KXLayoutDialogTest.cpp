@@ -440,8 +440,9 @@ TEST_F(KXLayoutDialogTest, ItemRectanglesMoveAlignAndFit) {
     f.put_label_before(kName, kCount);
     expect(f, kName, {100, 55, 130, 65}, "label");
     expect(f, kCount, {140, 50, 240, 70}, "labelled field");
-    f.set_item_rect(kLength, 0, 0, 20, 20);
+    // In the layout's order: a new height moves the controls below.
     f.set_item_rect(kChoice, 0, 0, 10, 10);
+    f.set_item_rect(kLength, 0, 0, 20, 20);
     f.row_right_of(kCount, 5, {kLength, kChoice, 0, kName, 0, 0});
     expect(f, kLength, {245, 50, 265, 70}, "row first");
     expect(f, kChoice, {270, 55, 280, 65}, "row second");
