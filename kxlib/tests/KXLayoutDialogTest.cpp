@@ -1792,7 +1792,8 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
   d.set_definition(FixtureDefinition("KXFixtureStoryHelpID"));
   d.atSetup = [&](FixtureDialog& f) {
     f.register_story_bound(60, 61, 62, 63, 64, 65, 66);
-    f.set_story_bound(0, Bound("Ceiling", 0, "Slab", 100));
+    // The bottom at 2800, below the floor level the user picks for the top.
+    f.set_story_bound(0, Bound("Ceiling", 0, "Slab", -400));
   };
   kxerror onStory, loose;
   kx_story_bound_record read;
@@ -1804,7 +1805,7 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
           }),
           Step("ok")});
   EXPECT_EQ(d.run(), 1);
-  EXPECT_TRUE(onStory.is_ok());
+  EXPECT_TRUE(onStory.is_ok()) << Describe(onStory);
   EXPECT_EQ(read.top.kind, 2);
   EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");
   ASSERT_TRUE(loose.failed());
