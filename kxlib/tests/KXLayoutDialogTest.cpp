@@ -49,6 +49,15 @@ class FixtureDialog : public kx_lm_dlg {
   int refuseOK = 0;
   std::function<void(FixtureDialog&)> atSetup;
   std::function<void(FixtureDialog&, kx_dlg_event&)> atItem;
+  // Controls of the test's own, made while the layout is built.
+  std::function<void(FixtureDialog&)> atLayout;
+
+  bool create_layout(CallBackBlock* host, const TXString& layout, const TXString& textTable,
+                     const TXString& helpTable) override {
+    if (!kx_lm_dlg::create_layout(host, layout, textTable, helpTable)) return false;
+    if (atLayout) atLayout(*this);
+    return true;
+  }
 
   bool on_setup() override {
     log.push_back("setup");
@@ -331,8 +340,8 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
   size_t rows = 0;
   FixtureDialog d;
   d.set_definition(FixtureDefinition());
+  d.atLayout = [&](FixtureDialog& f) { gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0); };
   d.atSetup = [&](FixtureDialog& f) {
-    gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0);
     list.fill_popup(nullptr, kPopup, 0);  // nothing without a dialog
     EXPECT_FALSE(list.filled);
     list.fill_popup(&f, kPopup, 0);
@@ -431,8 +440,9 @@ TEST_F(KXLayoutDialogTest, ItemRectanglesMoveAlignAndFit) {
     f.put_label_before(kName, kCount);
     expect(f, kName, {100, 55, 130, 65}, "label");
     expect(f, kCount, {140, 50, 240, 70}, "labelled field");
-    f.set_item_rect(kLength, 0, 0, 20, 20);
+    // In the layout's order: a new height moves the controls below.
     f.set_item_rect(kChoice, 0, 0, 10, 10);
+    f.set_item_rect(kLength, 0, 0, 20, 20);
     f.row_right_of(kCount, 5, {kLength, kChoice, 0, kName, 0, 0});
     expect(f, kLength, {245, 50, 265, 70}, "row first");
     expect(f, kChoice, {270, 55, 280, 65}, "row second");
@@ -1782,7 +1792,8 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
   d.set_definition(FixtureDefinition("KXFixtureStoryHelpID"));
   d.atSetup = [&](FixtureDialog& f) {
     f.register_story_bound(60, 61, 62, 63, 64, 65, 66);
-    f.set_story_bound(0, Bound("Ceiling", 0, "Slab", 100));
+    // The bottom at 2800, below the floor level the user picks for the top.
+    f.set_story_bound(0, Bound("Ceiling", 0, "Slab", -400));
   };
   kxerror onStory, loose;
   kx_story_bound_record read;
@@ -1794,7 +1805,7 @@ TEST_F(KXStoryBoundTest, AStoryLevelOfALayerWithoutAStoryIsRefusedOnRead) {
           }),
           Step("ok")});
   EXPECT_EQ(d.run(), 1);
-  EXPECT_TRUE(onStory.is_ok());
+  EXPECT_TRUE(onStory.is_ok()) << Describe(onStory);
   EXPECT_EQ(read.top.kind, 2);
   EXPECT_EQ(read.top.level.GetStdString(), "Finished Floor");
   ASSERT_TRUE(loose.failed());
@@ -2831,6 +2842,362 @@ TEST_F(KXLayoutDialogTest, InsertedTextsCoordinatesFromTheUserOriginAndCoordsRea
   EXPECT_DOUBLE_EQ(back, 200);
   EXPECT_DOUBLE_EQ(y, 250);
   EXPECT_NEAR(coordBack, 1.2345, 1e-9);
+}
+
+TEST_F(KXLayoutDialogTest, MemberValueOperationsKeepTheUsersFocusAndCacheTheLengthsShown) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  struct Seen {
+    std::string copied, notCopied, edit, editUnchanged;
+    double number = 0, metres = 0, mm = 0, coord = 0;
+    bool coordIsOut = false, farCached = true, lengthCached = false;
+    int32_t kind = 0;
+    std::string lengthText, coordText;
+    int32_t coordKind = 0;
+    std::vector<int32_t> focus;  // after each change from code
+    std::vector<std::pair<int32_t, int32_t>> inserted;
+    int32_t focusAfterSelect = 0;
+  } seen;
+  d.atItem = [&](FixtureDialog& f, kx_dlg_event& e) {
+    if (e.item != kCheck) return;
+    const int32_t dialog = f.dialog_id();
+    auto text = [&](int32_t item) {
+      TXString t;
+      f.get_item_text(item, t);
+      return t.GetStdString();
+    };
+    auto userFocus = [&] {
+      int32_t s = -1, en = -1;
+      gSDK->GetEditTextSelection(dialog, kName, s, en);
+      seen.focus.push_back(gSDK->GetFocusedControl(dialog) == kName && s == 1 && en == 2 ? 1 : 0);
+    };
+    kx_dlg_set_item_text(gHostCallBack, dialog, kName, TXString("abcdef"), false);
+    gSDK->SetControlFocus(dialog, kName);
+    gSDK->SetEditTextSelection(dialog, kName, 1, 2);
+
+    f.copy_item_text(kName, kCount);
+    seen.copied = text(kCount);
+    userFocus();
+    kx_dlg_set_item_text(gHostCallBack, dialog, kFar, TXString("x"), false);
+    f.copy_item_text(0, kFar);
+    f.copy_item_text(kName, -2);
+    seen.notCopied = text(kFar);
+
+    f.set_item_number(kCount, 1234, false);
+    seen.number = f.get_item_number(kCount);
+    userFocus();
+
+    f.set_edit_text(kCount, TXString("hello"), false);
+    TXString edit;
+    f.get_edit_text(kCount, edit);
+    seen.edit = edit.GetStdString();
+    userFocus();
+    TXString untouched("kept");
+    f.get_edit_text(0, untouched);
+    seen.editUnchanged = untouched.GetStdString();
+
+    // The coordinate form: as many decimals as the value needs, the exact
+    // value cached with the text shown; id 3000 is shown but not cached.
+    f.set_item_dimension(kLength, 1.23456, false, true);
+    seen.lengthText = text(kLength);
+    {
+      kx_dimension_entry shown;
+      f.get_dimension_record(kLength, shown);
+      seen.coordKind = shown.kind;
+      seen.coordText = shown.text.GetStdString();
+    }
+    seen.metres = f.get_item_dimension(kLength);
+    userFocus();
+    f.set_item_dimension(kFar, 2.5, false, true);
+    kx_dimension_entry record;
+    seen.farCached = f.get_dimension_record(kFar, record);
+    f.set_item_dimension_mm(kLength, 1234.5678, false, true);
+    seen.mm = f.get_item_dimension_mm(kLength);
+    seen.lengthCached = f.get_dimension_record(kLength, record);
+    seen.kind = record.kind;
+    userFocus();
+
+    KXXCoord c, read;
+    c.set_metres(2.75);
+    f.set_item_coord(kFar, c, false);
+    seen.coordIsOut = &f.get_item_coord(read, kFar) == &read;
+    seen.coord = read.get_value();
+    userFocus();
+
+    // A last below 0 in its low 16 bits selects up to the end of the
+    // inserted text.
+    for (int32_t last : {-1, 0x1FFFF, 3}) {
+      kx_dlg_set_item_text(gHostCallBack, dialog, kFar, TXString("abc"), false);
+      gSDK->SetEditTextSelection(dialog, kFar, 3, 3);
+      f.insert_text(kFar, TXString("XY"), true, 0, last);
+      int32_t s = -1, en = -1;
+      gSDK->GetEditTextSelection(dialog, kFar, s, en);
+      seen.inserted.push_back({s, en});
+    }
+    f.set_edit_text(kCount, TXString("sel"), true);
+    seen.focusAfterSelect = gSDK->GetFocusedControl(dialog);
+  };
+  Script("click 11; ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(seen.copied, "abcdef");
+  EXPECT_EQ(seen.notCopied, "x");
+  EXPECT_DOUBLE_EQ(seen.number, 1234);
+  EXPECT_EQ(seen.edit, "hello");
+  EXPECT_EQ(seen.editUnchanged, "kept");
+  // The text shown is cached with the metres, kind 1.
+  EXPECT_FALSE(seen.lengthText.empty());
+  EXPECT_EQ(seen.coordText, seen.lengthText);
+  EXPECT_EQ(seen.coordKind, 1);
+  EXPECT_EQ(seen.metres, 1.23456);
+  EXPECT_FALSE(seen.farCached);
+  EXPECT_EQ(seen.mm, 1234.5678);
+  EXPECT_TRUE(seen.lengthCached);
+  EXPECT_EQ(seen.kind, 2);
+  EXPECT_TRUE(seen.coordIsOut);
+  EXPECT_NEAR(seen.coord, 2.75, 1e-9);
+  EXPECT_EQ(seen.focus, (std::vector<int32_t>{1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(seen.inserted,
+            (std::vector<std::pair<int32_t, int32_t>>{{0, 2}, {0, 2}, {0, 3}}));
+  EXPECT_EQ(seen.focusAfterSelect, kCount);
+}
+
+TEST_F(KXLayoutDialogTest, PullDownIndicesTranslateBySlotAndAllEntriesShowOrHideTogether) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<int32_t> toControl, toLogical;
+  bool enabledHidden = true, enabledShown = false;
+  int32_t countShown = 0, hiddenToControl = 0;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t index = f.register_table_pulldown(kChoice, 14002, -1);
+    f.set_entry_shown(index, 1, false);
+    f.refill_pulldown(index);
+    for (int32_t logical : {0, 1, 2, 3, -1}) toControl.push_back(f.pulldown_to_control(index, logical));
+    for (int32_t control : {0, 1, 2, -1}) toLogical.push_back(f.pulldown_to_logical(index, control));
+    // Slots without a record, and beyond the table.
+    for (int32_t slot : {index + 1, 100, -1}) {
+      toControl.push_back(f.pulldown_to_control(slot, 0));
+      toLogical.push_back(f.pulldown_to_logical(slot, 0));
+    }
+    f.set_all_entries_shown(index, false);
+    enabledHidden = JD_IsItemEnabled(gHostCallBack, f.dialog_id(), kChoice);
+    hiddenToControl = f.pulldown_to_control(index, 2);
+    f.set_all_entries_shown(index, true);
+    enabledShown = JD_IsItemEnabled(gHostCallBack, f.dialog_id(), kChoice);
+    int16_t n = 0;
+    JD_GetChoiceCount(gHostCallBack, f.dialog_id(), kChoice, &n);
+    countShown = n;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(toControl, (std::vector<int32_t>{0, -1, 1, 2, -1, -1, -1, -1}));
+  EXPECT_EQ(toLogical, (std::vector<int32_t>{0, 2, 3, -1, -1, -1, -1}));
+  EXPECT_FALSE(enabledHidden);
+  EXPECT_EQ(hiddenToControl, -1);
+  EXPECT_TRUE(enabledShown);
+  EXPECT_EQ(countShown, 4);
+}
+
+TEST_F(KXLayoutDialogTest, ItemRecordsLoadByRangeAndControlsCentreOnOne) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  bool recordZero = false, recordBeyond = true, recordNegative = true, freshInvalid = false;
+  bool rangeLoaded = false, beyondRange = true, missingInfo = true, knownInfo = false;
+  kx_rect_info missing, known;
+  std::vector<int32_t> centres;
+  int32_t untouchedTop = -1;
+  d.atSetup = [&](FixtureDialog& f) {
+    recordZero = f.get_item_info(0) != nullptr;
+    recordBeyond = f.get_item_info(3000) != nullptr;
+    recordNegative = f.get_item_info(-1) != nullptr;
+    freshInvalid = f.get_item_info(kName) && !f.get_item_info(kName)->valid;
+    // Ids below 1 are skipped (the dialog has no control 3).
+    f.load_item_info_range(-5, 0);
+    f.load_item_info_range(kName, kCount);
+    rangeLoaded = f.get_item_info(kName)->valid && f.get_item_info(kCount)->valid;
+    beyondRange = f.get_item_info(kChoice)->valid;
+    missingInfo = f.get_item_layout_info(3000, missing);
+    // Set in the layout's order: a control's new height moves those below it.
+    f.set_item_rect(kName, 0, 0, 40, 20);
+    f.set_item_rect(kCount, 0, 0, 40, 10);
+    f.set_item_rect(kChoice, 10, 100, 60, 140);  // vertical centre 120
+    knownInfo = f.get_item_layout_info(kChoice, known);
+    f.set_item_rect(kCheck, 0, 300, 40, 320);
+    f.set_item_rect(kLength, 0, 5, 40, 21);
+    f.center_vertically_all(kChoice, kName, kCount, kLength, 0, -1);
+    for (int32_t item : {kName, kCount, kLength}) centres.push_back(f.get_item_center_y(item));
+    int32_t t = 0;
+    f.get_item_rect(kCheck, nullptr, &t, nullptr, nullptr);
+    untouchedTop = t;
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_TRUE(recordZero);
+  EXPECT_FALSE(recordBeyond);
+  EXPECT_FALSE(recordNegative);
+  EXPECT_TRUE(freshInvalid);
+  EXPECT_TRUE(rangeLoaded);
+  EXPECT_FALSE(beyondRange);
+  EXPECT_FALSE(missingInfo);
+  EXPECT_FALSE(missing.valid);
+  EXPECT_EQ(missing.left, -1);
+  EXPECT_EQ(missing.bottom, -1);
+  EXPECT_TRUE(knownInfo);
+  EXPECT_TRUE(known.valid);
+  EXPECT_EQ(known.left, 10);
+  EXPECT_EQ(known.top, 100);
+  EXPECT_EQ(known.right, 60);
+  EXPECT_EQ(known.bottom, 140);
+  EXPECT_EQ(centres, (std::vector<int32_t>{120, 120, 120}));
+  EXPECT_EQ(untouchedTop, 300);
+}
+
+TEST_F(KXLayoutDialogTest, ListBrowserRowsFoundByNumberRenumberedAndColumnsFromTables) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  int32_t id = 0, refused = 0;
+  std::vector<int32_t> found, renumbered, cellInts;
+  std::vector<std::u16string> headers;
+  std::vector<int16_t> widths;
+  int16_t count = -1, countBelowOne = -1, columnsAfterDelete = -1;
+  std::vector<bool> resizable;
+  d.atSetup = [&](FixtureDialog& f) {
+    const int32_t dialog = f.dialog_id();
+    id = f.register_list_browser_id(kList);
+    refused = f.register_list_browser_id(0);
+    // Without a number column a number is its own row.
+    found.push_back(f.find_row_by_number(kList, 7));
+    f.insert_numbering_column(kList);
+    f.insert_column_from_table(1, kList, TXString("14003"), TXString("3"), 80, 0, 0, -1);
+    f.insert_column_from_table(2, kList, TXString("1"), TXString("3"), -1, 0, 0, -1);
+    f.insert_column_from_index(3, kList, TXString("14003"), 2, 60, 0, 0, -1);
+    for (int r = 0; r < 5; ++r) f.insert_row(kList, r, 40 - 10 * r, TXString("x"));
+    for (int32_t number : {20, 40, 0, 5, -3}) found.push_back(f.find_row_by_number(kList, number));
+    f.renumber_rows(kList);
+    for (int r = 0; r < 5; ++r) renumbered.push_back(f.get_row_number(kList, r));
+    f.set_cell_int(kList, 1, 1, -42);
+    f.set_cell_int(kList, 2, 1, 1234567);
+    for (int r : {1, 2, 3}) cellInts.push_back(f.get_cell_int(kList, r, 1));
+    if (ydhost::UIListBrowser* l = UI().List(dialog, kList))
+      for (const ydhost::UIListColumn& c : l->columns) headers.push_back(c.header);
+    f.set_all_columns_resizable(kList, true);
+    if (kx_list_browser_entry* e = f.find_list_browser(kList))
+      for (int c = 0; c < 4; ++c) resizable.push_back(e->columns[c].resizable != 0);
+    f.set_all_columns_resizable(kList, false);
+    if (kx_list_browser_entry* e = f.find_list_browser(kList))
+      for (int c = 0; c < 4; ++c) resizable.push_back(e->columns[c].resizable != 0);
+    int16_t w[12] = {};
+    kx_dlg_get_column_widths(gHostCallBack, dialog, kList, w, &count);
+    widths.assign(w, w + std::max<int16_t>(count, 0));
+    kx_dlg_get_column_widths(gHostCallBack, dialog, 0, w, &countBelowOne);
+    kx_dlg_delete_all_columns(gHostCallBack, dialog, kList);
+    columnsAfterDelete = int16_t(JD_GetListBrowserColumnCount(gHostCallBack, dialog, kList));
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(id, kList);
+  EXPECT_EQ(refused, -1);
+  // Rows numbered 40, 30, 20, 10, 0: number 5 is in no row and stays.
+  EXPECT_EQ(found, (std::vector<int32_t>{7, 2, 0, 4, 5, -3}));
+  EXPECT_EQ(renumbered, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(cellInts[0], -42);
+  EXPECT_EQ(cellInts[1], 1234567);
+  EXPECT_EQ(headers, (std::vector<std::u16string>{u"", u"KX Fixture", u"", u"Cancel"}));
+  EXPECT_EQ(widths, (std::vector<int16_t>{0, 80, 30, 60}));
+  EXPECT_EQ(count, 4);
+  EXPECT_EQ(countBelowOne, 0);
+  EXPECT_EQ(columnsAfterDelete, 0);
+  // The number column never takes part in resizing.
+  EXPECT_EQ(resizable, (std::vector<bool>{false, true, true, true, false, false, false, false}));
+}
+
+TEST_F(KXLayoutDialogTest, EdgesAlignOnTheGreatestAndDimensionRecordsFollowTheShownTexts) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  std::vector<std::vector<int32_t>> rects;
+  bool loadedAlone = false;
+  kx_dimension_entry none, copied, far;
+  bool setFar = true, setOne = false, changedAfterRefresh = true, changedBefore = false;
+  std::string refreshedText;
+  d.atSetup = [&](FixtureDialog& f) {
+    auto rect = [&](int32_t item) {
+      int32_t l = 0, t = 0, r = 0, b = 0;
+      f.get_item_rect(item, &l, &t, &r, &b);
+      rects.push_back({l, t, r, b});
+    };
+    f.set_item_rect(kName, 10, 0, 110, 20);
+    f.set_item_rect(kCount, 30, 30, 80, 50);
+    f.set_item_rect(kLength, 20, 60, 60, 80);
+    f.align_right_edges(kName, 0, kCount, -1, kLength);
+    for (int32_t item : {kName, kCount, kLength}) rect(item);
+    f.align_left_edges(kName, kCount, kLength, 0, 0);
+    for (int32_t item : {kName, kCount, kLength}) rect(item);
+    f.set_item_rect(kName, 10, 0, 110, 20);
+    const int32_t ids[] = {kName, kCount, 0};
+    f.stretch_left_edges(ids, 3);
+    for (int32_t item : {kName, kCount}) rect(item);
+    // One control: nothing to align, but its record is read.
+    f.align_right_edges(0, -1, kChoice, 0, 0);
+    loadedAlone = f.get_item_info(kChoice) && f.get_item_info(kChoice)->valid;
+
+    none = f.get_dimension_record(kCount);
+    kx_dimension_entry r;
+    r.kind = 2;
+    r.value = 12.5;
+    r.text = TXString("12.5");
+    setFar = f.set_dimension_record(kFar, r);
+    setOne = f.set_dimension_record(kCount, r);
+    copied = f.get_dimension_record(kCount);
+    far = f.get_dimension_record(kFar);
+    kx_dlg_set_item_text(gHostCallBack, f.dialog_id(), kCount, TXString("13"), false);
+    changedBefore = f.dimension_text_changed(kCount);
+    f.refresh_dimension_texts();
+    changedAfterRefresh = f.dimension_text_changed(kCount);
+    refreshedText = f.get_dimension_record(kCount).text.GetStdString();
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(rects, (std::vector<std::vector<int32_t>>{{10, 0, 110, 20},
+                                                      {60, 30, 110, 50},
+                                                      {70, 60, 110, 80},
+                                                      {70, 0, 170, 20},
+                                                      {70, 30, 120, 50},
+                                                      {70, 60, 110, 80},
+                                                      {70, 0, 110, 20},
+                                                      {70, 30, 120, 50}}));
+  EXPECT_TRUE(loadedAlone);
+  EXPECT_EQ(none.kind, -1);
+  EXPECT_EQ(none.value, -9876.0);
+  EXPECT_TRUE(none.text.IsEmpty());
+  EXPECT_FALSE(setFar);
+  EXPECT_EQ(far.kind, -1);
+  EXPECT_TRUE(setOne);
+  EXPECT_EQ(copied.kind, 2);
+  EXPECT_EQ(copied.value, 12.5);
+  EXPECT_TRUE(changedBefore);
+  EXPECT_FALSE(changedAfterRefresh);
+  EXPECT_EQ(refreshedText, "13");
+}
+
+TEST_F(KXLayoutDialogTest, TheActiveLayerIsRestoredWhenTheDialogChangedIt) {
+  KDObjectHandle first = JD_GetActiveLayer(gHostCallBack);
+  KDObjectHandle second = JD_CreateLayer(gHostCallBack, TXString("Second"), 1);
+  ASSERT_NE(second, nullptr);
+  ASSERT_NE(first, second);
+  JD_SetActiveLayer(gHostCallBack, second);
+  ASSERT_EQ(JD_GetActiveLayer(gHostCallBack), second);
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  KDObjectHandle afterRestore = nullptr, afterNull = nullptr;
+  d.atSetup = [&](FixtureDialog& f) {
+    f.restore_active_layer(first);
+    afterRestore = JD_GetActiveLayer(gHostCallBack);
+    f.restore_active_layer(nullptr);
+    afterNull = JD_GetActiveLayer(gHostCallBack);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  EXPECT_EQ(afterRestore, first);
+  EXPECT_EQ(afterNull, first);
 }
 
 }  // namespace

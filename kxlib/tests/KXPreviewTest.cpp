@@ -171,7 +171,8 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   PreviewDialog d(102, 52);
   std::vector<std::string> first, second;
   std::string shown, shownAgain;
-  KDObjectHandle symbol = nullptr, again = nullptr;
+  KDObjectHandle symbol = nullptr, again = nullptr, image = nullptr;
+  bool noImage = false;
   int32_t nested = 0, after = -1;
   bool useBefore = true, useDuring = true, useAfter = false;
   const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
@@ -191,6 +192,8 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
     after = z.nesting();
     useAfter = JD_GetClassUseAttributes(gHostCallBack, none);
     symbol = z.preview_symbol();
+    image = d.get_item_image(kImage);
+    noImage = d.get_item_image(kLabel) == nullptr && d.get_item_image(0) == nullptr;
     first = LinesOf(symbol);
     shown = ydhost::ToUtf8(ui.Find(kImage)->text);
     // A second drawing for the item empties the symbol and uses it again.
@@ -207,6 +210,9 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   EXPECT_FALSE(useDuring);
   EXPECT_TRUE(useAfter);
   ASSERT_NE(symbol, nullptr);
+  // The dialog knows the symbol by its control.
+  EXPECT_EQ(image, symbol);
+  EXPECT_TRUE(noImage);
   // The frame round the world rectangle, the line, and the copy of the last
   // line the drawing ends with.
   EXPECT_EQ(first, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "9,1>6,2", "9,1>6,2"}));

@@ -100,9 +100,35 @@ void kx_dlg_set_item_coord(CallBackBlock* host, int32_t dialog, int32_t item, co
 // selects first..last.
 void kx_dlg_insert_text(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& text, bool select,
                         int16_t first, int16_t last);
+// Enables or disables a control; a disabled control that had the focus
+// gives it up.
 void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled);
+// Enables or disables a control (nothing below 1) keeping the focus where
+// it was: enabling never pulls the focus away, disabling another control
+// gives it back, and disabling the focused control moves it on to the next
+// control that takes it (kx_dlg_focus_next). OK and Cancel never get it.
+void kx_dlg_enable_item(CallBackBlock* host, int32_t dialog, int32_t item, bool enable);
+// The focus given to an enabled, visible control of 1 or more: the host's
+// answer, false otherwise.
+bool kx_dlg_try_focus(CallBackBlock* host, int32_t dialog, int32_t item);
+// The focus moved to the first control after item (up to item + 149) that
+// takes it, else to the first from 3 to 199 other than item; left as it is
+// when none does. With item below 1 only the second search runs.
+void kx_dlg_focus_next(CallBackBlock* host, int32_t dialog, int32_t item);
+// The host's focus: the focused control (0 for none), focusing one (true
+// when it took it) and taking it from one (another control's stays).
+int32_t kx_dlg_get_focus_item(CallBackBlock* host, int32_t dialog);
+bool kx_dlg_focus_item(CallBackBlock* host, int32_t dialog, int32_t item);
+void kx_dlg_drop_item_focus(CallBackBlock* host, int32_t dialog, int32_t item);
+// The host request of our own that takes the focus from one control.
+inline constexpr int16_t kKXRequestDropItemFocus = 30001;
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item);
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item);
+// Every column of a list browser, the first one as often as there are.
+void kx_dlg_delete_all_columns(CallBackBlock* host, int32_t dialog, int32_t item);
+// The column count (0 for an item below 1) and each column's width, -1
+// where the host cannot tell; widths must hold count entries.
+void kx_dlg_get_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, int16_t widths[], int16_t* count);
 // Every entry of a pull-down, last first.
 void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item);
 // The record a symbol display receives with the symbol's name.
@@ -127,6 +153,11 @@ static_assert(offsetof(kx_symbol_preview, view) == 12 && offsetof(kx_symbol_prev
 // host, a dialog or item below 1, or no name).
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,
                              const kx_symbol_preview& preview);
+
+// The host's localised name of the parameter whose field index is the item
+// id, shown in the control; nothing for a format that is not a plug-in
+// object's parameters or a parameter without such a name.
+void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item);
 
 // Help texts of controls: as given, from a numbered table, from a named one.
 void kx_dlg_set_help_text(int32_t dialog, int32_t item, const TXString& text);
@@ -466,12 +497,37 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void reset_focus_stack();
   int32_t focus_depth() const { return m_ind_focus_stack; }
 
-  // Enabling and showing with the focus kept.
+  // Enabling and showing with the focus kept (nothing for items below 1;
+  // a label below 1 is ignored): the focus is saved before the change and
+  // given back after it, except by hide_item_if_plain and by
+  // show_and_enable switching on, which leave it to the host.
   void enable_item(int32_t item, bool enable);
+  void set_item_enabled(int32_t item, bool disable);
+  void disable_item(int32_t item);
+  void set_enabled_plain(int32_t item, bool enable);
   void show_item(int32_t item, bool show);
+  void hide_item(int32_t item);
+  void hide_item_if(int32_t item, bool condition);
+  void hide_item_if_plain(int32_t item, bool condition);
+  // Shown and enabled both when the condition is false, hidden and
+  // disabled when it is true.
+  void hide_and_disable_if(int32_t item, bool condition);
+  void show_and_enable(int32_t item, bool on);
+  void show_and_enable_with_label(int32_t item, int32_t label, bool on);
+  // Visibility and availability set apart: hidden before disabled, disabled
+  // before shown, so that a control is never enabled while invisible except
+  // when it is asked to be.
+  void set_visible_enabled(int32_t item, bool visible, bool enabled);
+  void set_shown_enabled(int32_t item, bool on);
+  void set_shown_enabled_with_label(int32_t item, int32_t label, bool on);
+  void set_visible_enabled_plain(int32_t item, bool visible, bool enabled);
+  void set_visible_enabled_with_label(int32_t item, int32_t label, bool visible, bool enabled);
   // Each item of 1 or more, with the focus kept around each call.
   void enable_items(const std::vector<int32_t>& items, bool enable);
   void show_items(const std::vector<int32_t>& items, bool show);
+
+  // The layer made active again when another one is active now.
+  void restore_active_layer(KDObjectHandle layer);
 
   // Item values.
   void get_item_text(int32_t item, TXString& out);
@@ -490,7 +546,34 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void set_item_dimension(int32_t item, double metres, bool select = false);
   double get_item_dimension_mm(int32_t item);
   void set_item_dimension_mm(int32_t item, double mm, bool select = false);
+  // The coordinate form shows the metres with as many decimals as they need,
+  // the document form the millimetres in the document's format; the text
+  // shown is cached with the value either way.
+  void set_item_dimension(int32_t item, double metres, bool select, bool coordinateForm);
+  void set_item_dimension_mm(int32_t item, double mm, bool select, bool documentForm);
+  // Through the SDK's edit-field object of the item (out unchanged when
+  // there is none).
+  void get_edit_text(int32_t item, TXString& out);
+  void set_edit_text(int32_t item, const TXString& text, bool select);
+  void get_selected_text(int32_t item, TXString& out);
+  // A last below 0 stands for the length of the inserted text.
+  void insert_text(int32_t item, const TXString& text, bool select, int16_t first, int32_t last);
+  // The text of one control set into another (both 1 or more).
+  void copy_item_text(int32_t from, int32_t to);
+  double get_item_number(int32_t item);
+  void set_item_number(int32_t item, const double& value, bool select);
+  bool is_choice_selected(int32_t item, int32_t index);
+  KXXCoord& get_item_coord(KXXCoord& out, int32_t item);
+  void set_item_coord(int32_t item, const KXXCoord& value, bool select);
   bool get_dimension_record(int32_t item, kx_dimension_entry& out) const;
+  // A copy (kind -1, the undefined value and no text when there is none).
+  kx_dimension_entry get_dimension_record(int32_t item) const;
+  // False for ids outside 1 to 2999; the record made on first use.
+  bool set_dimension_record(int32_t item, const kx_dimension_entry& record);
+  // The records take the texts the controls show now, so that the value
+  // stands for the text as it is.
+  void refresh_dimension_texts();
+  void refresh_dimension_text(int32_t item);
   bool dimension_text_changed(int32_t item);
   double get_item_real_in_mode(int32_t item);
   void set_item_real_in_mode(int32_t item, const double& value, bool select);
@@ -523,6 +606,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // The registered slot of the item's pull-down, -1 when it has none.
   int32_t pulldown_index(int32_t item) const;
   void set_entry_shown(int32_t index, int32_t entry, bool shown);
+  // Every entry shown or hidden; the control is enabled accordingly (focus
+  // kept) and, when shown, filled again.
+  void set_all_entries_shown(int32_t index, bool shown);
+  // The indices the dialog works with and those of the control, which
+  // holds only the shown entries (-1 for a hidden entry or an unknown slot).
+  int32_t pulldown_to_logical(int32_t index, int32_t control) const;
+  int32_t pulldown_to_control(int32_t index, int32_t logical) const;
   // Class groups (host class pop-ups) and class pop-ups (pull-downs).
   int32_t register_class_group(int32_t popup, int32_t check);
   kx_class_group* class_group_at(int32_t index) const;
@@ -799,6 +889,22 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
 
   // List browsers.
   bool register_list_browser(int32_t item);
+  // The item when it is (or now got) registered, else -1.
+  int32_t register_list_browser_id(int32_t item);
+  void set_all_columns_resizable(int32_t item, bool on);
+  // The header from a string table by key: a table named by a number above
+  // 1 or by a name longer than two characters, else no header.
+  bool insert_column_from_table(int16_t column, int32_t item, const TXString& table, const TXString& key,
+                                int16_t width, int32_t kind, int32_t displayKind, int16_t option);
+  bool insert_column_from_index(int16_t column, int32_t item, const TXString& table, int16_t index, int16_t width,
+                                int32_t kind, int32_t displayKind, int16_t option);
+  // The row whose number column holds the number (the number itself
+  // without a number column, for a negative number or when none does).
+  int32_t find_row_by_number(int32_t item, int32_t number);
+  // Every row numbered by its own index.
+  void renumber_rows(int32_t item);
+  int32_t get_cell_int(int32_t item, int32_t row, int32_t column);
+  void set_cell_int(int32_t item, int32_t row, int32_t column, int32_t value);
   kx_list_browser_entry* find_list_browser(int32_t item);
   void seed_list_browser_sizes();
   void set_column_resizable(int32_t item, int32_t column, bool on);
@@ -851,6 +957,14 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   // sequence of adjustments works on the rectangle the last one produced.
   bool get_item_rect(int32_t item, int32_t* left, int32_t* top, int32_t* right, int32_t* bottom);
   bool load_item_info(int32_t item);
+  // The cache record of an id from 0 to 2999 (made, not yet read, on first
+  // use); null for any other id.
+  kx_rect_info* get_item_info(int32_t item);
+  // Reads every control from first to last (ids below 1 skipped).
+  void load_item_info_range(int32_t first, int32_t last);
+  // The record as known or read now; out is invalid with -1 edges and the
+  // answer false when the rectangle cannot be read.
+  bool get_item_layout_info(int32_t item, kx_rect_info& out);
   int32_t get_item_center_x(int32_t item);
   int32_t get_item_center_y(int32_t item);
   void move_item_by(int32_t item, int32_t dx, int32_t dy);
@@ -860,10 +974,21 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void move_item_anchor_to(int32_t item, int32_t x, int32_t y, int32_t anchor);
   void center_horizontally(int32_t a, int32_t b);
   void center_vertically(int32_t a, int32_t b);
+  // b to f each centred vertically on a.
+  void center_vertically_all(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f);
   void center_on(int32_t a, int32_t b) {
     center_vertically(a, b);
     center_horizontally(a, b);
   }
+  // The ids above 0 moved (or, stretched, resized) so that their right or
+  // left edges lie at the greatest one among them; each record is read
+  // again after its move.
+  void align_right_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+  void align_right_edges(const int32_t* ids, int32_t n);
+  void align_left_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+  void align_left_edges(const int32_t* ids, int32_t n);
+  void stretch_left_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+  void stretch_left_edges(const int32_t* ids, int32_t n);
   // Every control (the first two always, the others when above 0) gets the
   // greatest left and the greatest right edge among them.
   void align_columns(const int32_t (&ids)[8]);
@@ -1127,6 +1252,10 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
     return index >= 0 && index < int32_t(N) ? table[size_t(index)].get() : nullptr;
   }
   kx_dimension_entry* dimension_entry(int32_t item, bool create);
+  // 0 right edges moved, 1 left edges moved, 2 left edges stretched.
+  void align_edges(const int32_t* ids, int32_t n, int mode);
+  // The control's text as shown, cached with the value written.
+  void store_shown_dimension(int32_t item, double value, int32_t kind);
   double exact_read(int32_t item, int32_t kind);
   void exact_write(int32_t item, double value, int32_t kind, bool select);
 
@@ -1217,6 +1346,8 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
  public:
   // The preview symbols of the dialog's image controls (control id, symbol).
   std::vector<std::pair<int32_t, KDObjectHandle>> m_preview_symbols;
+  // The preview symbol drawn for the control; null when none or below 1.
+  KDObjectHandle get_item_image(int32_t item) const;
   // The control's size in pixels (-1 when unknown).
   void get_item_size(int32_t item, int32_t& width, int32_t& height) const;
 

@@ -1,6 +1,7 @@
 // The KX dialog: definition, modal run, release, the open-dialog stack and
 // name registry, the event dispatcher, the focus stack and enabling.
 #include "kx/kxlmdialog.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 
 #include "kx/kxtreelist.h"
 
@@ -14,6 +15,7 @@
 #include "kx/kxviewpopups.h"
 #include "kx/kxhoststate.h"
 #include "kx/kxstringfiles.h"
+#include "kx/kxstringvalues.h"
 
 namespace {
 
@@ -120,10 +122,8 @@ kx_name_registry& kx_dialog_names() {
 
 kx_lm_dlg::kx_lm_dlg() {
   for (auto& g : m_radio_groups) g = {-1, -1, -1};
-  TXString mode;
-  kx_get_string_nr(gHostCallBack, mode, TXString(kKXLocalizingStrings), 2);
-  const int32_t m = mode.atoi();
-  m_unit_mode = m >= 1 && m <= 3 ? m : 1;
+  // Clamped into the three modes: a larger number is the last one.
+  m_unit_mode = kx_string_value_int_nr(gHostCallBack, TXString(kKXLocalizingStrings), 2, 1, 3);
   {
     EventGuard guard(*this);
     OpenDialogs& open = Open();
@@ -456,22 +456,25 @@ void kx_lm_dlg::reset_focus_stack() {
   for (auto& e : m_focus_stack) e.reset();
 }
 
-// ---- enabling and showing ----
-
-void kx_lm_dlg::enable_item(int32_t item, bool enable) {
-  if (item < 1) return;
-  EventGuard guard(*this);
-  push_focus();
-  kx_dlg_set_item_enabled(m_host, m_dialog_id, item, enable);
-  pop_focus();
+KDObjectHandle kx_lm_dlg::get_item_image(int32_t item) const {
+  if (item < 1) return nullptr;
+  for (const auto& [id, symbol] : m_preview_symbols)
+    if (id == item) return symbol;
+  return nullptr;
 }
 
-void kx_lm_dlg::show_item(int32_t item, bool show) {
-  if (item < 1) return;
-  EventGuard guard(*this);
-  push_focus();
-  JD_ShowItem(m_host, m_dialog_id, item, show);
-  pop_focus();
+void kx_lm_dlg::restore_active_layer(KDObjectHandle layer) { kx_set_active_layer_if_other(layer); }
+
+void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item) {
+  if (!format || !gSDK) return;
+  YDFC::YDObjects::YDRecordFormatObj rf(format, YDFC::YDObjects::kRecordKindOrdinary);
+  if (!rf.IsParametricFormat()) return;
+  const TXString field = rf.GetFieldName(item);
+  if (field.IsEmpty()) return;
+  TXString formatName, localised;
+  gSDK->GetObjectName(format, formatName);
+  if (!gSDK->GetLocalizedParameterName(formatName, field, localised) || localised.IsEmpty()) return;
+  gSDK->SetControlText(dialog, item, localised);
 }
 
 void md_update_symbolpreview(CallBackBlock* host, int32_t dialog, int32_t item, const TXString& name,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "HostRoutines.h"
 #include "ModuleLink.h"
@@ -19,6 +20,25 @@ bool kx_lm_dlg::load_item_info(int32_t item) {
     return false;
   }
   r.set(l, t, rt, b);
+  return true;
+}
+
+kx_rect_info* kx_lm_dlg::get_item_info(int32_t item) {
+  if (item < 0 || item >= kKXCachedItems) return nullptr;
+  if (!m_item_rects) m_item_rects = std::make_unique<std::array<kx_rect_info, kKXCachedItems>>();
+  return &(*m_item_rects)[size_t(item)];
+}
+
+void kx_lm_dlg::load_item_info_range(int32_t first, int32_t last) {
+  const int32_t end = std::min(last, kKXCachedItems - 1);
+  for (int32_t item = std::max(first, 1); item <= end; ++item) load_item_info(item);
+}
+
+bool kx_lm_dlg::get_item_layout_info(int32_t item, kx_rect_info& out) {
+  out.reset();
+  int32_t l = 0, t = 0, r = 0, b = 0;
+  if (!get_item_rect(item, &l, &t, &r, &b)) return false;
+  out.set(l, t, r, b);
   return true;
 }
 
@@ -81,6 +101,48 @@ void kx_lm_dlg::center_vertically(int32_t a, int32_t b) {
   const int32_t ca = get_item_center_y(a), cb = get_item_center_y(b);
   if (ca >= 0 && cb >= 0) move_item_by(a, 0, cb - ca);
 }
+
+void kx_lm_dlg::center_vertically_all(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f) {
+  for (int32_t item : {b, c, d, e, f}) center_vertically(item, a);
+}
+
+void kx_lm_dlg::align_edges(const int32_t* ids, int32_t n, int mode) {
+  if (!ids || n < 1) return;
+  std::vector<int32_t> items;
+  for (int32_t i = 0; i < n; ++i)
+    if (ids[i] > 0) items.push_back(ids[i]);
+  int32_t target = -1;
+  for (int32_t item : items) {
+    int32_t l = 0, r = 0;
+    if (get_item_rect(item, &l, nullptr, &r, nullptr)) target = std::max(target, mode == 0 ? r : l);
+  }
+  if (target < 1) return;
+  for (int32_t item : items) {
+    int32_t l = 0, t = 0, r = 0, b = 0;
+    if (!get_item_rect(item, &l, &t, &r, &b)) continue;
+    if (mode == 0 && r != target) move_item_by(item, target - r, 0);
+    if (mode == 1 && l != target) move_item_by(item, target - l, 0);
+    if (mode == 2 && l != target) set_item_rect(item, target, t, r, b);
+  }
+}
+
+void kx_lm_dlg::align_right_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  const int32_t ids[] = {a, b, c, d, e};
+  align_edges(ids, 5, 0);
+}
+void kx_lm_dlg::align_right_edges(const int32_t* ids, int32_t n) { align_edges(ids, n, 0); }
+
+void kx_lm_dlg::align_left_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  const int32_t ids[] = {a, b, c, d, e};
+  align_edges(ids, 5, 1);
+}
+void kx_lm_dlg::align_left_edges(const int32_t* ids, int32_t n) { align_edges(ids, n, 1); }
+
+void kx_lm_dlg::stretch_left_edges(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) {
+  const int32_t ids[] = {a, b, c, d, e};
+  align_edges(ids, 5, 2);
+}
+void kx_lm_dlg::stretch_left_edges(const int32_t* ids, int32_t n) { align_edges(ids, n, 2); }
 
 void kx_lm_dlg::align_columns(const int32_t (&ids)[8]) {
   int32_t left = -1, right = -1;

@@ -7,6 +7,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxlmdialog.h"
+#include "kx/kxnumeric.h"
 #include "kx/kxstringfiles.h"
 
 namespace {
@@ -242,6 +243,24 @@ void kx_lm_dlg::set_entry_shown(int32_t index, int32_t entry, bool shown) {
   if (r && entry >= 0 && entry < kKXPopupFlags) r->shown[entry] = shown;
 }
 
+void kx_lm_dlg::set_all_entries_shown(int32_t index, bool shown) {
+  kx_registered_pulldown* r = pulldown_at(index);
+  if (!r) return;
+  for (int32_t i = 0; i < kKXPopupFlags; ++i) r->shown[i] = shown;
+  enable_item(r->item, shown);
+  if (shown) refill_pulldown(index, -1);
+}
+
+int32_t kx_lm_dlg::pulldown_to_logical(int32_t index, int32_t control) const {
+  const kx_registered_pulldown* r = pulldown_at(index);
+  return r ? r->shown_to_full(control) : -1;
+}
+
+int32_t kx_lm_dlg::pulldown_to_control(int32_t index, int32_t logical) const {
+  const kx_registered_pulldown* r = pulldown_at(index);
+  return r ? r->full_to_shown(logical) : -1;
+}
+
 // ---- radio groups ----
 
 int32_t kx_lm_dlg::add_radio_group(int32_t first, int32_t last, int32_t selected) {
@@ -456,6 +475,68 @@ void kx_dlg_delete_all_choices(CallBackBlock* host, int32_t dialog, int32_t item
 
 void kx_dlg_delete_all_list_items(CallBackBlock* host, int32_t dialog, int32_t item) {
   if (dialog >= 1 && item >= 1) JD_DeleteAllListBrowserItems(host, dialog, item);
+}
+
+void kx_dlg_delete_all_columns(CallBackBlock* host, int32_t dialog, int32_t item) {
+  if (dialog == 0 || item < 1) return;
+  const int32_t n = JD_GetListBrowserColumnCount(host, dialog, item);
+  for (int32_t i = 0; i < n; ++i) JD_DeleteListBrowserColumn(host, dialog, item, 0);
+}
+
+void kx_dlg_get_column_widths(CallBackBlock* host, int32_t dialog, int32_t item, int16_t widths[], int16_t* count) {
+  if (!count) return;
+  *count = 0;
+  if (item < 1) return;
+  *count = int16_t(std::max<int32_t>(0, JD_GetListBrowserColumnCount(host, dialog, item)));
+  if (!widths) return;
+  for (int16_t i = 0; i < *count; ++i) {
+    int16_t w = -1;
+    widths[i] = JD_GetListBrowserColumnWidth(host, dialog, item, i, &w) ? w : int16_t(-1);
+  }
+}
+
+int32_t kx_lm_dlg::register_list_browser_id(int32_t item) { return register_list_browser(item) ? item : -1; }
+
+void kx_lm_dlg::set_all_columns_resizable(int32_t item, bool on) {
+  for (int32_t column = 0; column < 12; ++column) set_column_resizable(item, column, on);
+}
+
+bool kx_lm_dlg::insert_column_from_table(int16_t column, int32_t item, const TXString& table, const TXString& key,
+                                         int16_t width, int32_t kind, int32_t displayKind, int16_t option) {
+  TXString header;
+  if (table.atoi() > 1 || table.GetLength() > 2) kx_get_string(m_host, header, table, key);
+  return insert_column(column, item, header, width, kind, displayKind, option);
+}
+
+bool kx_lm_dlg::insert_column_from_index(int16_t column, int32_t item, const TXString& table, int16_t index,
+                                         int16_t width, int32_t kind, int32_t displayKind, int16_t option) {
+  return insert_column_from_table(column, item, table, TXString::FromInt64(index), width, kind, displayKind, option);
+}
+
+int32_t kx_lm_dlg::find_row_by_number(int32_t item, int32_t number) {
+  kx_list_browser_entry* e = find_list_browser(item);
+  if (!e || e->numbering_column < 0 || number < 0) return number;
+  const int32_t n = get_row_count(item);
+  for (int32_t row = 0; row < n; ++row)
+    if (get_row_number(item, row) == number) return row;
+  return number;
+}
+
+void kx_lm_dlg::renumber_rows(int32_t item) {
+  kx_list_browser_entry* e = find_list_browser(item);
+  if (!e || e->numbering_column < 0) return;
+  const int32_t n = get_row_count(item);
+  for (int32_t row = 0; row < n; ++row) set_row_number(item, row, row);
+}
+
+int32_t kx_lm_dlg::get_cell_int(int32_t item, int32_t row, int32_t column) {
+  TXString text;
+  get_cell_text(item, row, column, text);
+  return kx_string_to_int(text);
+}
+
+void kx_lm_dlg::set_cell_int(int32_t item, int32_t row, int32_t column, int32_t value) {
+  set_cell_text(item, row, column, TXString::FromInt64(value));
 }
 
 int32_t kx_dlg_get_first_selected_row(CallBackBlock* host, int32_t dialog, int32_t item) {

@@ -18,6 +18,7 @@
 #include "kx/kxnumeric.h"
 #include "kx/kxstrings.h"
 #include "kx/kxvalueformat.h"
+#include "ydfc/ui/YDControls.h"
 
 namespace {
 
@@ -247,11 +248,6 @@ double kx_dlg_get_item_millimetres(CallBackBlock* host, int32_t dialog, int32_t 
   return mm;
 }
 
-void kx_dlg_set_item_enabled(CallBackBlock* host, int32_t dialog, int32_t item, bool enabled) {
-  if (item < 1) return;
-  JD_EnableItem(host, dialog, item, enabled);
-}
-
 // ---- the dialog's members ----
 
 void kx_lm_dlg::get_item_text(int32_t item, TXString& out) { kx_dlg_get_item_text(m_host, m_dialog_id, item, out); }
@@ -352,10 +348,132 @@ void kx_lm_dlg::set_item_dimension(int32_t item, double metres, bool select) { e
 double kx_lm_dlg::get_item_dimension_mm(int32_t item) { return exact_read(item, 2); }
 void kx_lm_dlg::set_item_dimension_mm(int32_t item, double mm, bool select) { exact_write(item, mm, 2, select); }
 
+void kx_lm_dlg::store_shown_dimension(int32_t item, double value, int32_t kind) {
+  TXString shown;
+  get_item_text(item, shown);
+  if (kx_dimension_entry* e = dimension_entry(item, true)) {
+    e->kind = kind;
+    e->value = value;
+    e->text = shown;
+  }
+}
+
+void kx_lm_dlg::set_item_dimension(int32_t item, double metres, bool select, bool coordinateForm) {
+  if (!coordinateForm) return set_item_dimension(item, metres, select);
+  if (item < 1) return;
+  EventGuard guard(*this);
+  if (!select) push_focus();
+  kx_dlg_set_item_metres(m_host, m_dialog_id, item, metres, select, true);
+  if (!select) pop_focus();
+  store_shown_dimension(item, metres, 1);
+}
+
+void kx_lm_dlg::set_item_dimension_mm(int32_t item, double mm, bool select, bool documentForm) {
+  if (!documentForm) return set_item_dimension_mm(item, mm, select);
+  if (item < 1) return;
+  EventGuard guard(*this);
+  if (!select) push_focus();
+  kx_dlg_set_item_millimetres(m_host, m_dialog_id, item, mm, select, true);
+  if (!select) pop_focus();
+  store_shown_dimension(item, mm, 2);
+}
+
+void kx_lm_dlg::get_edit_text(int32_t item, TXString& out) {
+  if (item < 1) return;
+  if (YDFC::YDUI::YDEditTextCtrl* edit = GetEditTextCtrlByID(item)) out = edit->GetEditText();
+}
+
+void kx_lm_dlg::set_edit_text(int32_t item, const TXString& text, bool select) {
+  if (item < 1) return;
+  EventGuard guard(*this);
+  YDFC::YDUI::YDEditTextCtrl* edit = GetEditTextCtrlByID(item);
+  if (!edit) return;
+  if (!select) push_focus();
+  edit->SetEditText(text);
+  if (!select) pop_focus();
+  if (select && gSDK) gSDK->SetFocusOnControl(m_dialog_id, item);
+}
+
+void kx_lm_dlg::get_selected_text(int32_t item, TXString& out) {
+  kx_dlg_get_selected_text(m_host, m_dialog_id, item, out);
+}
+
+void kx_lm_dlg::insert_text(int32_t item, const TXString& text, bool select, int16_t first, int32_t last) {
+  if (item < 1) return;
+  EventGuard guard(*this);
+  // Only the low 16 bits of last reach the host.
+  int16_t end = int16_t(last);
+  if (end < 0) end = int16_t(text.GetLength());
+  if (!select) push_focus();
+  kx_dlg_insert_text(m_host, m_dialog_id, item, text, select, first, end);
+  if (!select) pop_focus();
+}
+
+void kx_lm_dlg::copy_item_text(int32_t from, int32_t to) {
+  if (from < 1 || to < 1) return;
+  TXString text;
+  get_item_text(from, text);
+  set_item_text(to, text, false);
+}
+
+double kx_lm_dlg::get_item_number(int32_t item) { return kx_dlg_get_item_number(m_host, m_dialog_id, item); }
+
+void kx_lm_dlg::set_item_number(int32_t item, const double& value, bool select) {
+  if (item < 1) return;
+  EventGuard guard(*this);
+  if (!select) push_focus();
+  kx_dlg_set_item_number(m_host, m_dialog_id, item, value, select);
+  if (!select) pop_focus();
+}
+
+bool kx_lm_dlg::is_choice_selected(int32_t item, int32_t index) {
+  return kx_dlg_is_choice_selected(m_host, m_dialog_id, item, index);
+}
+
+KXXCoord& kx_lm_dlg::get_item_coord(KXXCoord& out, int32_t item) {
+  kx_dlg_get_item_coord(out, m_host, m_dialog_id, item);
+  return out;
+}
+
+void kx_lm_dlg::set_item_coord(int32_t item, const KXXCoord& value, bool select) {
+  if (item < 1) return;
+  EventGuard guard(*this);
+  if (!select) push_focus();
+  kx_dlg_set_item_coord(m_host, m_dialog_id, item, value, select);
+  if (!select) pop_focus();
+}
+
 bool kx_lm_dlg::get_dimension_record(int32_t item, kx_dimension_entry& out) const {
   if (item < 1 || item >= kKXCachedItems || !m_dimensions || !(*m_dimensions)[size_t(item)]) return false;
   out = *(*m_dimensions)[size_t(item)];
   return true;
+}
+
+kx_dimension_entry kx_lm_dlg::get_dimension_record(int32_t item) const {
+  kx_dimension_entry out;
+  get_dimension_record(item, out);
+  return out;
+}
+
+bool kx_lm_dlg::set_dimension_record(int32_t item, const kx_dimension_entry& record) {
+  kx_dimension_entry* e = dimension_entry(item, true);
+  if (!e) return false;
+  *e = record;
+  return true;
+}
+
+void kx_lm_dlg::refresh_dimension_text(int32_t item) {
+  kx_dimension_entry* e = dimension_entry(item, false);
+  if (!e) return;
+  TXString now;
+  get_item_text(item, now);
+  if (!now.Equal(e->text)) e->text = now;
+}
+
+void kx_lm_dlg::refresh_dimension_texts() {
+  if (!m_dimensions) return;
+  for (int32_t item = 1; item < kKXCachedItems; ++item)
+    if ((*m_dimensions)[size_t(item)]) refresh_dimension_text(item);
 }
 
 bool kx_lm_dlg::dimension_text_changed(int32_t item) {

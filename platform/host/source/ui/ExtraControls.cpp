@@ -172,9 +172,11 @@ void InstallControls(Host& host) {
   SDKHandlers& sdk = host.SDK();
 
   // The dialog.
+  // A control that is disabled or hidden does not take the focus.
   sdk.On<Op::SetControlFocus>([](int32_t d, int32_t c) -> int32_t {
     UIDialog* dialog = UI().Live(d);
-    if (!dialog || !C(d, c)) return 0;
+    UIControl* x = dialog ? C(d, c) : nullptr;
+    if (!x || !x->enabled || !x->visible) return 0;
     dialog->values[527] = c;
     return 1;
   });
@@ -198,6 +200,19 @@ void InstallControls(Host& host) {
     UIDialog* dialog = UI().Live(ids[0]);
     if (!dialog || !C(ids[0], ids[1])) return false;
     dialog->values[3901] = ids[1];
+    return true;
+  };
+  // Request 30001 (a selector of our own): the item of the block (dialog id,
+  // item id) gives the focus up; no control has it afterwards. Another
+  // item's focus stays.
+  host.Requests()[30001] = [](void* in, void*) -> bool {
+    if (!in) return false;
+    int32_t ids[2];
+    std::memcpy(ids, in, sizeof ids);
+    UIDialog* dialog = UI().Live(ids[0]);
+    if (!dialog || !C(ids[0], ids[1])) return false;
+    auto it = dialog->values.find(527);
+    if (it != dialog->values.end() && it->second == ids[1]) dialog->values.erase(it);
     return true;
   };
   // No key is held while a scripted user works the dialogs.

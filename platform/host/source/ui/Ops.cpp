@@ -159,9 +159,11 @@ bool SetItemSize(UIModel& ui, int32_t dialog, int32_t control, int32_t width, in
   return true;
 }
 
+// An id without a control has no rectangle: false, as the host answers a
+// dialog that asks after a control it may not have.
 bool GetItemRect(UIModel& ui, int32_t dialog, int32_t control, UIRect& rect) {
   UIDialog* d = ui.Live(dialog);
-  UIControl* c = d ? ui.Control(dialog, control) : nullptr;
+  UIControl* c = d ? d->Find(control) : nullptr;
   if (!c) return false;
   d->Layout();
   rect = c->rect;

@@ -166,12 +166,17 @@ bool RefreshItemR(int32_t d, int32_t c) {
 
 void EnableItemR(int32_t d, int32_t c, bool enable) { uiops::EnableItem(UI(), d, c, enable); }
 void ShowItemR(int32_t d, int32_t c, bool show) { uiops::ShowItem(UI(), d, c, show); }
+// Asking whether an item is enabled or visible is how a dialog looks for
+// the controls it has (a focus search walks ids): an id without a control
+// answers false, as the host does, and is no misuse.
 bool IsItemEnabledR(int32_t d, int32_t c) {
-  UIControl* x = UI().Control(d, c);
+  UIDialog* dialog = UI().Live(d);
+  UIControl* x = dialog ? dialog->Find(c) : nullptr;
   return x && x->enabled;
 }
 bool IsItemVisibleR(int32_t d, int32_t c) {
-  UIControl* x = UI().Control(d, c);
+  UIDialog* dialog = UI().Live(d);
+  UIControl* x = dialog ? dialog->Find(c) : nullptr;
   return x && x->visible;
 }
 void SetItemFlagR(int32_t d, int32_t c, bool flag) {
