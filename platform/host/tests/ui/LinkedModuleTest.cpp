@@ -192,11 +192,15 @@ TEST_F(LinkedModuleTest, WindowTitleStatesAndRectangles) {
   EXPECT_FALSE(JD_IsItemVisible(cb, d, 4));
   EXPECT_FALSE(JD_IsItemVisible(cb, d, 2));  // no Cancel text: no Cancel button shown
   EXPECT_TRUE(violations.empty()) << violations.front();
+  // A dialog looks for the controls it has by asking after ids (a focus
+  // search walks them): a missing control answers false and is no misuse;
+  // a dialog that does not exist still is.
   EXPECT_FALSE(JD_IsItemEnabled(cb, d, 77));
+  EXPECT_FALSE(JD_IsItemVisible(cb, d, 77));
+  EXPECT_TRUE(violations.empty()) << violations.front();
   EXPECT_FALSE(JD_IsItemEnabled(cb, d + 1, 4));
-  ASSERT_EQ(violations.size(), 2u);
-  EXPECT_NE(violations[0].find("has no control 77"), std::string::npos);
-  EXPECT_NE(violations[1].find("no dialog"), std::string::npos);
+  ASSERT_EQ(violations.size(), 1u);
+  EXPECT_NE(violations[0].find("no dialog"), std::string::npos);
   violations.clear();
 }
 
