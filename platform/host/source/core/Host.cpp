@@ -1,5 +1,8 @@
 #include "ydhost/Host.h"
 
+#include <array>
+#include <utility>
+
 #include <dlfcn.h>
 
 #include <algorithm>
@@ -88,6 +91,45 @@ int SlotCall11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
   if (a.invoke) a.invoke(a.context);
   if (b.invoke) b.invoke(b.context);
   return 0;
+}
+
+// Each module's call-back block gets a lookup of its own, so that a routine
+// looked up outside any entry call (an object of the module called directly
+// by another module) is credited to the module whose call-back was current.
+constexpr size_t kLookupSlots = 64;
+const CallBackBlock* gSlotBlocks[kLookupSlots] = {};
+size_t gNextSlot = 0;
+
+void* LookupRoutineFrom(const CallBackBlock* block, int32_t selector) {
+  Host* host = Host::Current();
+  if (!host) return nullptr;
+  const std::string* credited = nullptr;
+  if (!host->CurrentModule() && block)
+    for (const auto& m : host->Modules())
+      if (&m->block == block) credited = &m->name;
+  host->Log().AddRoutine(credited ? *credited : host->CallerName(), selector);
+  void* entry = host->Routines().Find(selector);
+  if (!entry)
+    host->Unimplemented("host routine " + std::to_string(selector) + " (" + RoutineTable::StubName(selector) + ")");
+  return entry;
+}
+
+template <size_t N>
+void* LookupVia(int32_t selector) {
+  return LookupRoutineFrom(gSlotBlocks[N], selector);
+}
+template <size_t... N>
+constexpr std::array<HostRoutineLookup, sizeof...(N)> MakeLookups(std::index_sequence<N...>) {
+  return {&LookupVia<N>...};
+}
+constexpr std::array<HostRoutineLookup, kLookupSlots> kLookups = MakeLookups(std::make_index_sequence<kLookupSlots>());
+
+// A lookup of its own for the block; the slots are reused in turn once all
+// are taken (a block then shares its slot's credit with a newer one).
+HostRoutineLookup LookupFor(const CallBackBlock* block) {
+  const size_t slot = gNextSlot++ % kLookupSlots;
+  gSlotBlocks[slot] = block;
+  return kLookups[slot];
 }
 
 void* LookupRoutine(int32_t selector) {
@@ -391,7 +433,7 @@ Module* Host::Attach(const std::string& name, PluginModuleMainFn main, int32_t (
 
 // Registers a module with the host and runs its registration and start-up.
 Module* Host::Adopt(std::unique_ptr<Module> module) {
-  module->block.lookup = &LookupRoutine;
+  module->block.lookup = LookupFor(&module->block);
   module->sdk = std::make_unique<HostSDK>(*this, module.get());
   Module* m = module.get();
   fModules.push_back(std::move(module));

@@ -159,6 +159,9 @@ TEST_F(CabinetGenerationTest, TheRecalculatorTellsTheDataServiceAndReportsEveryB
 }
 
 TEST_F(CabinetGenerationTest, TheWidthHandleMovesTheRightSidesFittings) {
+  // The registry names the sides through the name store; without it every
+  // name would be empty and no side could be told from another.
+  companions::Enable(host(), "RecordNameStore");
   const KDObjectHandle cabinet = PlaceCabinet(FurnitureModel(600, 720, 560));
   FurnitureModelHolder holder;
   const IPartIDRegistry& registry = *holder.Load(cabinet)->GetPartIDRegistry();

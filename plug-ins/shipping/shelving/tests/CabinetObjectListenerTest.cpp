@@ -200,6 +200,9 @@ TEST_F(CabinetObjectListenerTest, ANewPartIsNamedThroughTheServicesUnlessTheyNam
 }
 
 TEST_F(CabinetObjectListenerTest, AReshapeMovesTheFittingsOfTheDisplacedSide) {
+  // The registry names the sides through the name store; without it every
+  // name would be empty and no side could be told from another.
+  companions::Enable(host(), "RecordNameStore");
   const KDObjectHandle cabinet = Place(kCabinetName, 1);
   {
     CabinetPluginObject object(cabinet);

@@ -111,12 +111,20 @@ TEST_F(CabinetSlaveKeeperTest, StoredSlavesRoundTripOnTheCabinet) {
 }
 
 
+// A master-name record of exactly one name (the two-name constructor keeps
+// an empty second name).
+TXStringArray OneName(const TXString& name) {
+  TXStringArray names;
+  names.Append(name);
+  return names;
+}
+
 // A group of that fitting type (a drawer is type 20) holding the members.
 KDObjectHandle FittingGroup(int32_t type, KDObjectHandle container, const TXString& master = TXString()) {
   const KDObjectHandle g = JD_CreateGroup(gHostCallBack);
   if (container) JD_AddObjectToContainer(gHostCallBack, g, container);
   FittingsTypeObject(type).SaveToObject(g);
-  if (!master.IsEmpty()) CabinetSlaveMasterNames(master, TXString()).SaveToObject(g);
+  if (!master.IsEmpty()) CabinetSlaveMasterNames(OneName(master)).SaveToObject(g);
   return g;
 }
 
@@ -183,7 +191,7 @@ TEST_F(CabinetSlaveCollectionTest, ARebuildInASymbolDefinitionRecollectsCopiesOf
   const KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString("Kitchen"));
   const KDObjectHandle cabinet = Place(kCabinetName, definition);
   const KDObjectHandle drilling = Place(kDrillingName, definition);
-  CabinetSlaveMasterNames(TXString("Top Side"), TXString()).SaveToObject(drilling);
+  CabinetSlaveMasterNames(OneName(TXString("Top Side"))).SaveToObject(drilling);
   const KDObjectHandle old = Place(kDrillingName);
   CabinetSlaveKeeper keeper(cabinet);
   keeper.SetCurrent({CabinetSlaveObject(old, TXString("Side"))});
@@ -221,7 +229,7 @@ TEST_F(CabinetSlaveCollectionTest, ChangesMoveThePreviousSlavesWithTheCabinetOnc
 
   CabinetSlaveKeeper keeper(cabinet);
   keeper.SetPlacement(was);
-  keeper.SetPrevious({CabinetSlaveObject(mark.GetHandle(), TXString("Side")), CabinetSlaveObject(hinge, TXString("Door 1")),
+  keeper.SetPrevious({CabinetSlaveObject(mark.GetHandle(), TXString("Side")), CabinetSlaveObject(hinge, OneName(TXString("Door 1"))),
                       CabinetSlaveObject(drawer, TXString("Drawer 1"))});
   // The cabinet turned a quarter about its origin and moved to (1000, 500).
   RJTransformMatrix now;

@@ -32,8 +32,12 @@ PartDescription CabinetGeometryCreator::DescriptionOf(const FurniturePart& part,
   auto& infos = const_cast<CabinetNCProgramInfos&>(fNCInfos).Infos();
   auto found = infos.find(part.GetName());
   if (found != infos.end()) program = found->second;
+  // A part without an identity gets none: the map's own "no value" marker
+  // must not reach the NC service as if it were one.
+  const TextMap& uuids = const_cast<PIOContainerPartsUUIDModel&>(fUUIDs).Map();
+  const auto uuid = uuids.find(part.GetName());
   return PartDescription(material, part.GetEdges(), part.GetName(), fPartFlag != 0, ConstructionGroup(part.GetPartID()),
-                         program, fUUIDs.ValueOfKey(part.GetName()));
+                         program, uuid != uuids.end() ? uuid->second : TXString());
 }
 
 void CabinetGeometryCreator::ReportPart(const FurniturePart& part) {

@@ -224,7 +224,8 @@ YDPolygon2D Rectangle(double u0, double v0, double u1, double v1) {
 Surface Face(const YDPoint3D& origin, const YDPoint3D& u, const YDPoint3D& v, double u0, double v0, double u1,
              double v1) {
   const YDPoint3D w(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
-  YDTransformMatrix m(u, v, w, origin, true);
+  // u, v and w are the face's own axes (not the matrix columns).
+  YDTransformMatrix m(u, v, w, origin, false);
   return Surface(Rectangle(u0, v0, u1, v1), m, 0.0, 1);
 }
 

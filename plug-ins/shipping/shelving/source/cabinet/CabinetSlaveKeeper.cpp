@@ -37,7 +37,9 @@ CabinetSlaveList CabinetSlaveKeeper::StoredSlavesOf(KDObjectHandle cabinet) {
   const CabinetSlaveObject probe;
   for (KDObjectHandle r = probe.FindDataBlob(cabinet); r; r = probe.FindDataBlob(cabinet, r)) {
     CabinetSlaveObject slave;
-    if (slave.LoadFromRecord(r)) slaves.insert(slaves.begin(), slave);
+    if (!slave.LoadFromRecord(r)) continue;
+    // The record holds only the handle; the part names live on the slave.
+    slaves.insert(slaves.begin(), slave.GetHandle() ? CabinetSlaveObject::SlaveOf(slave.GetHandle()) : slave);
   }
   return slaves;
 }
@@ -61,7 +63,12 @@ void CabinetSlaveKeeper::ClearStored(KDObjectHandle cabinet) {
 void CabinetSlaveKeeper::SaveStored(KDObjectHandle cabinet) {
   if (!cabinet) return;
   CabinetSlaveObject().RemoveAllFromObject(cabinet);
-  for (CabinetSlaveObject slave : fStored) slave.AttachToObject(cabinet);
+  for (CabinetSlaveObject slave : fStored) {
+    // The names go onto the slave itself, where a later load finds them.
+    if (slave.GetHandle() && slave.GetMasterNames().GetSize() > 0)
+      CabinetSlaveMasterNames(slave.GetMasterNames()).SaveToObject(slave.GetHandle());
+    slave.AttachToObject(cabinet);
+  }
   fStored.clear();
 }
 
