@@ -1,6 +1,7 @@
 #include "ydhost/Host.h"
 
 #include <array>
+#include <atomic>
 #include <utility>
 
 #include <dlfcn.h>
@@ -98,7 +99,7 @@ int SlotCall11(void* pointer, YDFunctionObject a, YDFunctionObject b) {
 // by another module) is credited to the module whose call-back was current.
 constexpr size_t kLookupSlots = 64;
 const CallBackBlock* gSlotBlocks[kLookupSlots] = {};
-size_t gNextSlot = 0;
+std::atomic<size_t> gNextSlot{0};
 
 void* LookupRoutineFrom(const CallBackBlock* block, int32_t selector) {
   Host* host = Host::Current();
@@ -132,15 +133,8 @@ HostRoutineLookup LookupFor(const CallBackBlock* block) {
   return kLookups[slot];
 }
 
-void* LookupRoutine(int32_t selector) {
-  Host* host = Host::Current();
-  if (!host) return nullptr;
-  host->Log().AddRoutine(host->CallerName(), selector);
-  void* entry = host->Routines().Find(selector);
-  if (!entry)
-    host->Unimplemented("host routine " + std::to_string(selector) + " (" + RoutineTable::StubName(selector) + ")");
-  return entry;
-}
+// The host's own block: a routine is credited to the caller of the moment.
+void* LookupRoutine(int32_t selector) { return LookupRoutineFrom(nullptr, selector); }
 }  // namespace
 
 HostPart::HostPart(const char* name, void (*install)(Host&), int phase) {
