@@ -265,9 +265,8 @@ bool BatchImport() {
   SBatchImportResult counts;
   TXString logPath;
   // A target document that exists already is replaced only when the user
-  // says so, asked once.
-  // The check sees every file of the source, whatever its extension, and
-  // stops at the first target found.
+  // says so, asked once: the check sees every file of the source, whatever
+  // its extension, and stops at the first target found.
   bool go = true;
   if (!params.intoCurrentFile) {
     SBatchFolderState state;
