@@ -333,8 +333,14 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
 
  private:
   // Folders first, then files, each in name order; links are not followed
-  // into folders, so a loop of links cannot make the walk endless.
+  // into folders, so a loop of links cannot make the walk endless. A
+  // listener's non-zero answer ends the whole walk, in a sub-folder too.
   static YDError Enumerate(const fs::path& dir, IFolderContentListener* listener, bool recursive, int depth) {
+    bool stopped = false;
+    return Enumerate(dir, listener, recursive, depth, stopped);
+  }
+  static YDError Enumerate(const fs::path& dir, IFolderContentListener* listener, bool recursive, int depth,
+                           bool& stopped) {
     constexpr int kMaxDepth = 64;
     std::vector<fs::path> folders, files;
     std::error_code ec;
@@ -351,14 +357,21 @@ class FolderIdentifier final : public HostObject<IFolderIdentifier> {
       IFolderIdentifier* folder = NewFolderIdentifier(f);
       int32_t answer = listener->OnFolder(folder, 0, 0);
       folder->Release();
-      if (answer != 0) return kFilingOK;
-      if (recursive && depth < kMaxDepth) Enumerate(f, listener, true, depth + 1);
+      if (answer != 0) {
+        stopped = true;
+        return kFilingOK;
+      }
+      if (recursive && depth < kMaxDepth) Enumerate(f, listener, true, depth + 1, stopped);
+      if (stopped) return kFilingOK;
     }
     for (const auto& f : files) {
       IFileIdentifier* file = NewFileIdentifier(f);
       int32_t answer = listener->OnFile(file, 0, 0);
       file->Release();
-      if (answer != 0) return kFilingOK;
+      if (answer != 0) {
+        stopped = true;
+        return kFilingOK;
+      }
     }
     return kFilingOK;
   }

@@ -208,4 +208,111 @@ TEST_F(RevitBatchDialogTest, ACancelledImportEndsTheRun) {
   EXPECT_EQ(Requests("21290 off"), 1u);
 }
 
+// What a folder walk met, in order, answered as the wrapped callback answers.
+struct WalkRecord {
+  FolderFileCallback inner = nullptr;
+  SBatchFolderState state;
+  std::vector<std::string> names, extensions;
+};
+
+int32_t Recording(const char* path, const char* name, const char* extension, intptr_t value, void* environment) {
+  auto* record = static_cast<WalkRecord*>(environment);
+  record->names.push_back(name);
+  record->extensions.push_back(extension);
+  return record->inner(path, name, extension, value, &record->state);
+}
+
+size_t Questions(ydhost::Host& host) {
+  size_t n = 0;
+  for (const auto& a : ydhost::UIModel::Of(host).Alerts()) n += a.kind == "question";
+  return n;
+}
+
+// The target check walks the source until the first file whose document
+// exists (whatever the file's extension) and answers 2 then; the walk of a
+// folder goes into its subfolders (before its own files) only when asked,
+// and a stop in a subfolder ends the whole walk.
+TEST_F(RevitBatchDialogTest, FolderWalksStopAtTheFirstTargetAndEnterSubfoldersOnlyWhenChosen) {
+  const fs::path source = root / "source";
+  fs::create_directories(source / "sub");
+  for (const char* f : {"a.rfa", "b.rfa", "c.txt", "sub/d.rfa"}) std::ofstream(source / f) << "x";
+  struct Case {
+    const char* existing;  // a document already in the destination, or null
+    bool subfolders;
+    int32_t result;
+    std::vector<std::string> met;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, false, 0, {"a.rfa", "b.rfa", "c.txt"}},
+      {nullptr, true, 0, {"d.rfa", "a.rfa", "b.rfa", "c.txt"}},
+      {"b.ydx", false, 2, {"a.rfa", "b.rfa"}},
+      {"c.ydx", false, 2, {"a.rfa", "b.rfa", "c.txt"}},
+      {"d.ydx", false, 0, {"a.rfa", "b.rfa", "c.txt"}},
+      {"d.ydx", true, 2, {"d.rfa"}},
+      {"a.ydx", true, 2, {"d.rfa", "a.rfa"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.existing ? c.existing : "none") + (c.subfolders ? " with subfolders" : ""));
+    fs::remove_all(destination);
+    fs::create_directories(destination);
+    if (c.existing) std::ofstream(destination / c.existing) << "old";
+    WalkRecord record;
+    record.inner = &CheckTargetFileExists;
+    record.state.destinationFolder = destination.string();
+    EXPECT_EQ(ForEachFileInFolder(&Recording, TXString(source.string().c_str()), c.subfolders, &record), c.result);
+    EXPECT_EQ(record.names, c.met);
+  }
+  // The callbacks get the extension without its dot.
+  WalkRecord record;
+  record.inner = &CollectFolderFile;
+  record.state.files.push_back("first");
+  EXPECT_EQ(ForEachFileInFolder(&Recording, TXString(source.string().c_str()), false, &record), 0);
+  EXPECT_EQ(record.extensions, (std::vector<std::string>{"rfa", "rfa", "txt"}));
+  // The collection appends every file's full path after what the list held.
+  EXPECT_EQ(record.state.files, (std::vector<std::string>{"first", (source / "a.rfa").string(),
+                                                          (source / "b.rfa").string(), (source / "c.txt").string()}));
+  SBatchFolderState all;
+  EXPECT_EQ(ForEachFileInFolder(&CollectFolderFile, TXString(source.string().c_str()), true, &all), 0);
+  EXPECT_EQ(all.files, (std::vector<std::string>{(source / "sub/d.rfa").string(), (source / "a.rfa").string(),
+                                                 (source / "b.rfa").string(), (source / "c.txt").string()}));
+  // A folder that is not there is walked as an empty one.
+  WalkRecord none;
+  none.inner = &CollectFolderFile;
+  EXPECT_EQ(ForEachFileInFolder(&Recording, TXString((root / "missing").string().c_str()), true, &none), 0);
+  EXPECT_TRUE(none.names.empty());
+  EXPECT_TRUE(none.state.files.empty());
+}
+
+// A document that exists only for a family of a subfolder: without the
+// subfolders nobody is asked and it stays as it was.
+TEST_F(RevitBatchDialogTest, ATargetInASubfolderIsNotAskedAboutWithoutSubfolders) {
+  std::ofstream(destination / "stool.ydx") << "old";
+  Folder(Data("families"));
+  Folder(destination);
+  Script("click 10; click 16; ok");
+  Script("click 17");
+  EXPECT_TRUE(BatchImport());
+  EXPECT_EQ(Questions(host), 0u);
+  EXPECT_TRUE(fs::exists(destination / "chair.ydx"));
+  EXPECT_EQ(Read(destination / "stool.ydx"), "old");
+}
+
+// With the subfolders chosen the same document is asked about; declined,
+// nothing is imported and no log is written.
+TEST_F(RevitBatchDialogTest, ATargetInASubfolderIsAskedAboutWithSubfolders) {
+  std::ofstream(destination / "stool.ydx") << "old";
+  Folder(Data("families"));
+  Folder(destination);
+  ydhost::UIModel::Of(host).QueueAnswer(0);  // do not replace
+  Script("click 10; set 12 true; click 16; ok");
+  Script("click 17");
+  EXPECT_FALSE(BatchImport());
+  EXPECT_EQ(Questions(host), 1u);
+  EXPECT_FALSE(fs::exists(destination / "chair.ydx"));
+  EXPECT_FALSE(fs::exists(destination / "RevitBatchImportLog.txt"));
+  EXPECT_EQ(Read(destination / "stool.ydx"), "old");
+  const ydhost::UIDialog& result = *ydhost::UIModel::Of(host).Dialogs().back();
+  EXPECT_EQ(DialogText(result, 7), u"0");
+}
+
 }  // namespace

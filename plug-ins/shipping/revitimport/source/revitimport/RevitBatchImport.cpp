@@ -50,30 +50,40 @@ YCOMPtr<IFileIdentifier> FileAt(const std::string& path) {
   return file;
 }
 
-// Every file of the folder (and its subfolders when asked), in name order.
-std::vector<std::string> FolderFiles(const fs::path& folder, bool subfolders) {
-  std::vector<std::string> found;
-  std::error_code error;
-  if (subfolders) {
-    for (auto it = fs::recursive_directory_iterator(folder, error); !error && it != fs::recursive_directory_iterator();
-         it.increment(error))
-      if (it->is_regular_file(error)) found.push_back(it->path().string());
-  } else {
-    for (auto it = fs::directory_iterator(folder, error); !error && it != fs::directory_iterator(); it.increment(error))
-      if (it->is_regular_file(error)) found.push_back(it->path().string());
+// Hands each file the host's folder walk meets to a callback, with the
+// file's path, name and extension; remembers the answer that stopped it.
+class FolderFileListener final : public IFolderContentListener {
+ public:
+  FolderFileListener(FolderFileCallback callback, void* environment)
+      : fCallback(callback), fEnvironment(environment) {}
+  int32_t OnFolder(IFolderIdentifier*, intptr_t, intptr_t) override { return 0; }
+  int32_t OnFile(IFileIdentifier* file, intptr_t, intptr_t) override {
+    TXString path, name, extension;
+    if (!file || file->GetFileFullPath(path) != 0) return 0;
+    file->GetFileName(name);
+    file->GetFileExtension(extension);
+    const int32_t answer = fCallback(path.GetStdString().c_str(), name.GetStdString().c_str(),
+                                     extension.GetStdString().c_str(), 0, fEnvironment);
+    if (answer != kFolderWalkStop) return 0;
+    fResult = answer;
+    return 1;
   }
-  std::sort(found.begin(), found.end());
-  return found;
-}
+  int32_t Result() const { return fResult; }
 
+ private:
+  FolderFileCallback fCallback;
+  void* fEnvironment;
+  int32_t fResult = kFolderWalkContinue;
+};
+
+// The file list of the run: the chosen files, then (for the folder source)
+// every file the walk of the source folder collects.
 std::vector<std::string> SourceFiles(const SBatchImportParams& params) {
-  std::vector<std::string> files;
-  for (size_t i = 0; i < params.files.GetSize(); ++i) files.push_back(Disk(params.files.GetAt(i)).string());
-  if (params.allFilesInFolder) {
-    std::vector<std::string> found = FolderFiles(Disk(params.sourceFolder), params.includeSubfolders);
-    files.insert(files.end(), found.begin(), found.end());
-  }
-  return files;
+  SBatchFolderState state;
+  for (size_t i = 0; i < params.files.GetSize(); ++i) state.files.push_back(Disk(params.files.GetAt(i)).string());
+  if (params.allFilesInFolder)
+    ForEachFileInFolder(&CollectFolderFile, params.sourceFolder, params.includeSubfolders != 0, &state);
+  return state.files;
 }
 
 TXString ResultText(const char* key) { return TXModuleStringResource("RevitBatchImportResultDialog", key, 0); }
@@ -201,6 +211,32 @@ std::string BatchTargetName(const std::string& sourcePath) {
   return stem + ".ydx";
 }
 
+int32_t CheckTargetFileExists(const char* path, const char*, const char*, intptr_t, void* environment) {
+  const auto* state = static_cast<const SBatchFolderState*>(environment);
+  if (!state || !path) return kFolderWalkContinue;
+  const std::string target = BatchTargetName(path);
+  if (target.empty()) return kFolderWalkContinue;
+  std::error_code error;
+  return fs::exists(Disk(TXString(state->destinationFolder.c_str())) / target, error) ? kFolderWalkStop
+                                                                                      : kFolderWalkContinue;
+}
+
+int32_t CollectFolderFile(const char* path, const char*, const char*, intptr_t, void* environment) {
+  auto* state = static_cast<SBatchFolderState*>(environment);
+  if (state && path) state->files.push_back(Disk(TXString(path)).string());
+  return kFolderWalkContinue;
+}
+
+int32_t ForEachFileInFolder(FolderFileCallback callback, const TXString& folder, bool includeSubfolders,
+                            void* environment) {
+  if (!callback || folder.IsEmpty()) return kFolderWalkContinue;
+  YCOMPtr<IFolderIdentifier> id = QueryHostInterface<IFolderIdentifier>(IID_IFolderIdentifier);
+  if (!id || id->Set(folder) != 0) return kFolderWalkContinue;
+  FolderFileListener listener(callback, environment);
+  id->EnumerateContents(&listener, includeSubfolders);
+  return listener.Result();
+}
+
 bool BatchImportSilent(const SBatchImportParams& params, SBatchImportResult* result) {
   SBatchImportResult counts;
   const bool ok = ImportFamilies(SourceFiles(params), params, counts, nullptr);
@@ -229,18 +265,32 @@ bool BatchImport() {
   SBatchImportResult counts;
   TXString logPath;
   // A target document that exists already is replaced only when the user
-  // says so, asked once.
-  std::vector<std::string> files = SourceFiles(params);
+  // says so, asked once: the check sees every file of the source, whatever
+  // its extension, and stops at the first target found.
   bool go = true;
-  if (!params.intoCurrentFile)
-    for (const std::string& f : files) {
-      std::error_code error;
-      const std::string target = BatchTargetName(f);
-      if (!target.empty() && fs::exists(Disk(params.destinationFolder) / target, error)) {
-        go = HostTextRequest20892(TXModuleStringResource("ProgressController", "ErrorFileExists", 0));
-        break;
+  if (!params.intoCurrentFile) {
+    SBatchFolderState state;
+    state.destinationFolder = Disk(params.destinationFolder).string();
+    int32_t found = kFolderWalkContinue;
+    if (params.allFilesInFolder) {
+      found = ForEachFileInFolder(&CheckTargetFileExists, params.sourceFolder, params.includeSubfolders != 0, &state);
+    } else {
+      for (size_t i = 0; i < params.files.GetSize() && found != kFolderWalkStop; ++i) {
+        const std::string path = Disk(params.files.GetAt(i)).string();
+        TXString name, extension;
+        if (YCOMPtr<IFileIdentifier> file = FileAt(path)) {
+          file->GetFileName(name);
+          file->GetFileExtension(extension);
+        }
+        found = CheckTargetFileExists(path.c_str(), name.GetStdString().c_str(), extension.GetStdString().c_str(), 0,
+                                      &state);
       }
     }
+    if (found == kFolderWalkStop)
+      go = HostTextRequest20892(TXModuleStringResource("ProgressController", "ErrorFileExists", 0));
+  }
+  std::vector<std::string> files;
+  if (go) files = SourceFiles(params);
   if (!go) {
     result = false;
   } else {

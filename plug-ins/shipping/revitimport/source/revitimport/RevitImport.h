@@ -255,4 +255,34 @@ bool BatchImport();
 // would leave the destination folder.
 std::string BatchTargetName(const std::string& sourcePath);
 
+// What the folder walks of the batch import share: the destination folder
+// the targets are looked for in and the file list the collection fills.
+struct SBatchFolderState {
+  std::string destinationFolder;
+  std::vector<std::string> files;
+};
+
+// A callback of the folder walk: one file's path, name (with extension) and
+// extension (without the dot), as UTF-8, a value the callbacks ignore and
+// the walk's environment. 0 continues the walk; 2 stops it and becomes the
+// walk's result.
+using FolderFileCallback = int32_t (*)(const char* path, const char* name, const char* extension, intptr_t value,
+                                       void* environment);
+constexpr int32_t kFolderWalkContinue = 0;
+constexpr int32_t kFolderWalkStop = 2;
+
+// 2 when the destination folder of the environment (an SBatchFolderState)
+// already holds the document the file would be saved as, else 0.
+int32_t CheckTargetFileExists(const char* path, const char* name, const char* extension, intptr_t value,
+                              void* environment);
+// Appends the file's path to the environment's file list; always 0.
+int32_t CollectFolderFile(const char* path, const char* name, const char* extension, intptr_t value,
+                          void* environment);
+// Walks every file of the folder through the host (its subfolders too when
+// asked), calling the callback once per file until it answers 2. The
+// answer that stopped the walk, else 0 (also for a folder that cannot be
+// walked).
+int32_t ForEachFileInFolder(FolderFileCallback callback, const TXString& folder, bool includeSubfolders,
+                            void* environment);
+
 }  // namespace RevitImport
