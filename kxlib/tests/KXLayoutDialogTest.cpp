@@ -313,6 +313,14 @@ class AcceptingList : public kx_resource_list_categorized {
   }
 };
 
+// The categorised pop-up's image control, made while the layout is built
+// (the host refuses controls made once the dialog runs).
+constexpr int32_t kCategorisedPopup = 30;
+class PopupFixtureDialog : public FixtureDialog {
+ public:
+  void on_layout_created() override { gSDK->CreateThumbnailPopup(dialog_id(), kCategorisedPopup, 0); }
+};
+
 TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick) {
   for (const char* n : {"Visible", "__kx_fake__1", "__kx_fake__", "__kx_fak", "Refused"})
     gSDK->CreateSymbolDefinition(TXString(n));
@@ -327,7 +335,7 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
     std::sort(names.begin(), names.end());
     return names;
   };
-  constexpr int32_t kPopup = 30;
+  constexpr int32_t kPopup = kCategorisedPopup;
   AcceptingList list;
   kx_resource_list_categorized plain;
   EXPECT_EQ(list.category_options, 16);
@@ -338,7 +346,7 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
   TXString picked, other;
   bool chosen = false;
   size_t rows = 0;
-  FixtureDialog d;
+  PopupFixtureDialog d;
   d.set_definition(FixtureDefinition());
   d.atLayout = [&](FixtureDialog& f) { gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0); };
   d.atSetup = [&](FixtureDialog& f) {
@@ -350,7 +358,10 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
     plain.fill_popup(&f, kPopup, 0);
     plainNames = listed(plain);
     list.fill_popup(&f, kPopup, 0);
-    ydhost::UIControl* c = UI().Find(f.dialog_id())->Find(kPopup);
+    ydhost::UIDialog* ui = UI().Find(f.dialog_id());
+    ASSERT_NE(ui, nullptr);
+    ydhost::UIControl* c = ui->Find(kPopup);
+    ASSERT_NE(c, nullptr);
     rows = c->imageRows.size();
     // The user picks the first entry.
     c->imageSelected = 1;

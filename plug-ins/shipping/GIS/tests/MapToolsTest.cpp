@@ -670,8 +670,15 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   // The server's log may hold earlier runs' lines: only what is added counts.
   const size_t earlierExports = basemap::Count(out.str(), "/export?");
   const size_t earlierFacts = basemap::Count(out.str(), "/World_Imagery/MapServer?");
-  Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool", "tool-hover 0 0",
-       "tool-idle 80 25"});
+  // The idle messages go on until the info bar was closed once more (every
+  // download answered and shown), at most 30 s: a busy machine may need
+  // longer than a fixed count of messages allows.
+  const auto settle = [&] {
+    const int before = ydhost::Progress(host).bar.ends;
+    for (int i = 0; i < 1200 && ydhost::Progress(host).bar.ends == before; ++i) Run({"tool-idle 1 25"});
+  };
+  Run({"view-pixels 800 500", "view-world -50000 -31250 50000 31250", "tool GeolocateTool", "tool-hover 0 0"});
+  settle();
   const ydhost::Document& doc = host.Doc();
   const auto members = doc.ListOf(doc.State().activeLayer, ydhost::ListKind::Members);
   ASSERT_FALSE(members.empty());
@@ -727,7 +734,8 @@ TEST_F(MapToolsTest, TheBaseMapShowsTheViewsPictureWhereItsPlacesAre) {
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports);
-  Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0", "tool-idle 80 25"});
+  Run({"view-world -40000 -31250 60000 31250", "tool-hover 0 0"});
+  settle();
   out.str("");
   Run({"map-server log"});
   EXPECT_EQ(basemap::Count(out.str(), "/export?"), exports + 1) << out.str();
