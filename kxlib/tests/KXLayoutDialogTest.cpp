@@ -313,14 +313,6 @@ class AcceptingList : public kx_resource_list_categorized {
   }
 };
 
-// The categorised pop-up's image control, made while the layout is built
-// (the host refuses controls made once the dialog runs).
-constexpr int32_t kCategorisedPopup = 30;
-class PopupFixtureDialog : public FixtureDialog {
- public:
-  void on_layout_created() override { gSDK->CreateThumbnailPopup(dialog_id(), kCategorisedPopup, 0); }
-};
-
 TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick) {
   for (const char* n : {"Visible", "__kx_fake__1", "__kx_fake__", "__kx_fak", "Refused"})
     gSDK->CreateSymbolDefinition(TXString(n));
@@ -335,7 +327,7 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
     std::sort(names.begin(), names.end());
     return names;
   };
-  constexpr int32_t kPopup = kCategorisedPopup;
+  constexpr int32_t kPopup = 30;
   AcceptingList list;
   kx_resource_list_categorized plain;
   EXPECT_EQ(list.category_options, 16);
@@ -346,7 +338,7 @@ TEST_F(KXLayoutDialogTest, ACategorisedPopupHidesThePlaceholdersAndNamesThePick)
   TXString picked, other;
   bool chosen = false;
   size_t rows = 0;
-  PopupFixtureDialog d;
+  FixtureDialog d;
   d.set_definition(FixtureDefinition());
   d.atLayout = [&](FixtureDialog& f) { gSDK->CreateThumbnailPopup(f.dialog_id(), kPopup, 0); };
   d.atSetup = [&](FixtureDialog& f) {
