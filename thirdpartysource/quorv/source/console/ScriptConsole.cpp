@@ -863,7 +863,7 @@ void AddLoggingAndSmallCommands(ScriptCommands& commands, Systems* systems)
     commands["quorvAssert"] = [](const std::string& name, ScriptParams& params) {
         return HandleDoubleSetting(name, params, EngineSettings::Get().quorvAssert,
                                    "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the "
-                                   "bottom left as an indicator for # milliseconds.\n   0 will disable this "
+                                   "bottom left as an indicator for # seconds.\n   0 will disable this "
                                    "functionality");
     };
     const auto unavailable = [](const std::string&, ScriptParams&) {

@@ -92,6 +92,10 @@ TEST_F(ConsoleCommands, SwitchesAndValuesFollowTheSharedRules)
         {"evictLow =?", "evictLow=180000 milliseconds\n   low detail levels will be evicted from memory after ### "
                         "milliseconds and when Defrag runs."},
         {"evictLow =1 2", "invalid parameters\n"},
+        // The failed-check square is shown for a number of seconds, the unit
+        // the frame compares against.
+        {"quorvAssert =?", "\nquorvAssert = #\n   When Quorv fails an assert a red square is drawn in the bottom left "
+                           "as an indicator for # seconds.\n   0 will disable this functionality"},
         {"maxVerticesPerVBO", "100000"},
         {"maxVerticesPerVBO =-5", "ok"},
         {"maxVerticesPerVBO", "-5"},
