@@ -619,14 +619,17 @@ bool RenderEngine::DrawHorizon()
     return camera != nullptr && fBackgroundMgr->DrawHorizon(*this, *camera);
 }
 
+// Both may be asked again while the engine is torn down (the shadow manager
+// releases its ground plane once more as it goes, after the backings): with
+// the backings gone there is nothing left to remove.
 bool RenderEngine::RemoveMesh(Mesh& mesh, InstanceMetaData& instance, uint64_t level, bool freeData)
 {
-    return fBackings->RemoveMesh(mesh, instance, level, freeData);
+    return fBackings != nullptr && fBackings->RemoveMesh(mesh, instance, level, freeData);
 }
 
 bool RenderEngine::RemoveLODMeshes(Mesh& mesh, InstanceMetaData& instance, bool final)
 {
-    return fBackings->RemoveLODMeshes(mesh, instance, final);
+    return fBackings != nullptr && fBackings->RemoveLODMeshes(mesh, instance, final);
 }
 
 void RenderEngine::SetCameraUniforms(ShaderProgram& program, const Camera& camera)
