@@ -139,7 +139,8 @@ TEST_F(FixedFunctionTest, AHighlightedInstanceTakesItsStyleUnlitAndDeEmphasisPal
     instance.fFlags = 0x8;
     EXPECT_EQ(Draw(box).At(kSize / 2, kSize / 2)[1], 0) << "highlighted solids need 0x400 to be drawn";
     instance.fFlags = 0x8 | 0x400;
-    const uint8_t* styled = Draw(box).At(kSize / 2, kSize / 2);
+    const Image styledFrame = Draw(box);
+    const uint8_t* styled = styledFrame.At(kSize / 2, kSize / 2);
     EXPECT_EQ(styled[0], 0);
     EXPECT_EQ(styled[1], 255) << "the style's colour, unlit";
     instance.fFlags = 0;
