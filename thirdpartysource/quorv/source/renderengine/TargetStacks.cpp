@@ -169,8 +169,8 @@ RenderEngine::ObjectRenderDataReport RenderEngine::GetObjectRenderData(const std
     for (GraphicObject* object : objects) {
         if (object == nullptr)
             continue;
-        for (auto& [key, instance] : object->fInstances) {
-            (void)key;
+        for (auto& entry : object->fInstances) {
+            InstanceMetaData& instance = entry.second;
             if (instance.fKind == 3)
                 continue;
             object->ForEachMesh([&](Mesh* mesh) {
