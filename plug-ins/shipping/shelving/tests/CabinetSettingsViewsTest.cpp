@@ -1,6 +1,6 @@
 // The cabinet's shelf-back view: the check box is made as for the shelf, but
 // what the presenter asks of it (check, show, enable) leaves it as it was.
-#include "../source/cabinet/CabinetSettingsPieces.h"
+#include "../source/cabinet/CabinetSettingsViews.h"
 #include "BackModel.h"
 #include "CodeLayoutDialog.h"
 #include "FurnitureModel.h"
@@ -11,11 +11,11 @@ using namespace Shelving;
 
 namespace {
 
-class CabinetSettingsPiecesTest : public ShelvingTest {};
+class CabinetSettingsViewsTest : public ShelvingTest {};
 
 constexpr int32_t kHasBackCheck = 30;
 
-TEST_F(CabinetSettingsPiecesTest, TheCabinetsShelfBackViewIgnoresThePresenter) {
+TEST_F(CabinetSettingsViewsTest, TheCabinetsShelfBackViewIgnoresThePresenter) {
   struct Case {
     bool cabinet;
     bool checked, visible, enabled;  // the check box after the requests

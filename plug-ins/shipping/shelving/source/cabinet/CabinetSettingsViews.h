@@ -1,4 +1,4 @@
-// Pieces of the cabinet's settings dialog that stand apart from the dialog's
+// Views of the cabinet's settings dialog that stand apart from the dialog's
 // assembly: the cabinet has no shelf-back switch of its own, so its
 // shelf-back view keeps the base's check box but ignores every request the
 // presenter makes of it.
