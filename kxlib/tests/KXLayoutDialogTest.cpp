@@ -458,6 +458,14 @@ TEST_F(KXLayoutDialogTest, ItemRectanglesMoveAlignAndFit) {
     int32_t out[6], n = 0;
     kx_lm_dlg::collect_ids({0, 4, -2, 9, 3}, out, &n);
     if (n != 3 || out[0] != 4 || out[1] != 9 || out[2] != 3 || out[3] != -1) failures.push_back("collect ids");
+
+    // To the left: each control ends the gap before the one placed before it.
+    f.set_item_rect(kCount, 300, 50, 400, 70);
+    f.set_item_rect(kChoice, 0, 0, 10, 10);
+    f.set_item_rect(kLength, 0, 0, 20, 20);
+    f.row_left_of(kCount, 5, {kLength, kChoice, 0, 0, 0, 0});
+    expect(f, kLength, {275, 50, 295, 70}, "row left first");
+    expect(f, kChoice, {260, 55, 270, 65}, "row left second");
   };
   Script("ok");
   EXPECT_EQ(d.run(), 1);

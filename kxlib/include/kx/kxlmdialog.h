@@ -1028,8 +1028,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   void match_vertical_edges(int32_t a, int32_t b);
   // The ids up to the first below 1, each centred on a and placed gap
   // beyond the previous one (right, left or below).
-  void row_right_of(int32_t a, int32_t gap, const int32_t (&ids)[6]);
-  void row_left_of(int32_t a, int32_t gap, const int32_t (&ids)[6]);
+  void row_beside(int32_t a, int32_t gap, const int32_t (&ids)[6], bool right);
+  void row_right_of(int32_t a, int32_t gap, const int32_t (&ids)[6]) { row_beside(a, gap, ids, true); }
+  void row_left_of(int32_t a, int32_t gap, const int32_t (&ids)[6]) { row_beside(a, gap, ids, false); }
   void column_below(int32_t a, int32_t gap, const int32_t (&ids)[6], bool aligned = false);
   void column_below_aligned(int32_t a, int32_t gap, const int32_t (&ids)[6]) { column_below(a, gap, ids, true); }
   // The label a centred on b at b's left; b then 10 pixels right of a.

@@ -305,24 +305,18 @@ void kx_lm_dlg::match_vertical_edges(int32_t a, int32_t b) {
     set_item_rect(a, l, tb, r, bb);
 }
 
-void kx_lm_dlg::row_right_of(int32_t a, int32_t gap, const int32_t (&ids)[6]) {
+void kx_lm_dlg::row_beside(int32_t a, int32_t gap, const int32_t (&ids)[6], bool right) {
   int32_t previous = a;
   for (int32_t id : ids) {
     if (id < 1) break;
     center_vertically(id, a);
-    int32_t r = 0;
-    if (get_item_rect(previous, nullptr, nullptr, &r, nullptr)) move_item_left_to(id, r + gap);
-    previous = id;
-  }
-}
-
-void kx_lm_dlg::row_left_of(int32_t a, int32_t gap, const int32_t (&ids)[6]) {
-  int32_t previous = a;
-  for (int32_t id : ids) {
-    if (id < 1) break;
-    center_vertically(id, a);
-    int32_t l = 0;
-    if (get_item_rect(previous, &l, nullptr, nullptr, nullptr)) move_item_right_to(id, l - gap);
+    int32_t l = 0, r = 0;
+    if (get_item_rect(previous, &l, nullptr, &r, nullptr)) {
+      if (right)
+        move_item_left_to(id, r + gap);
+      else
+        move_item_right_to(id, l - gap);
+    }
     previous = id;
   }
 }
