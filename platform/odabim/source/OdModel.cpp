@@ -73,6 +73,17 @@ OdGePoint2d Point2(const json& j) {
   OdGePoint3d p = Point(j);
   return {p.x, p.y};
 }
+// A rectangular opening in a wall: its host and its box along the wall and
+// up it, from two corners given in either order.
+template <typename Opening>
+std::unique_ptr<Opening> RectOpening(const json& e) {
+  auto opening = std::make_unique<Opening>();
+  opening->hostWall = OdBmObjectId(Id(e, "host", true));
+  const OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
+  opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
+  opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
+  return opening;
+}
 std::vector<OdGePoint3d> Points(const json& list) {
   std::vector<OdGePoint3d> out;
   for (const json& p : list) out.push_back(Point(p));
@@ -298,19 +309,9 @@ OdBmElement* ReadElement(const json& e) {
     if (ramp->width < 0) Bad("a ramp's width is not negative");
     element = std::move(ramp);
   } else if (cls == "WallOpening") {
-    auto opening = std::make_unique<OdBmWallOpening>();
-    opening->hostWall = OdBmObjectId(Id(e, "host", true));
-    OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
-    opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
-    opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
-    element = std::move(opening);
+    element = RectOpening<OdBmWallOpening>(e);
   } else if (cls == "ArcWallOpening") {
-    auto opening = std::make_unique<OdBmArcWallRectOpening>();
-    opening->hostWall = OdBmObjectId(Id(e, "host", true));
-    OdGePoint3d from = Point(e.at("from")), to = Point(e.at("to"));
-    opening->fromAlong = std::min(from.x, to.x), opening->toAlong = std::max(from.x, to.x);
-    opening->fromUp = std::min(from.y, to.y), opening->toUp = std::max(from.y, to.y);
-    element = std::move(opening);
+    element = RectOpening<OdBmArcWallRectOpening>(e);
   } else if (cls == "ShaftOpening") {
     auto shaft = std::make_unique<OdBmShaftOpening>();
     for (const json& loop : Array(e, "loops")) {
