@@ -1640,6 +1640,75 @@ TEST_F(FrameTest, WithOnlyTheAmbientLightTheDefaultLightsShadeEachFaceByItsNorma
             EXPECT_EQ(frame.At(x, y)[c], 0) << x << ", " << y;
 }
 
+// A spot light above a plane lights the disc its cone cuts out of it and
+// nothing beyond: the programs get each spot's cone (cosines and fall-off)
+// and the direction it points. Pixels are checked against the lighting
+// formula at their own world points, inside and outside the cone's rim.
+TEST_F(FrameTest, ASpotLightLightsOnlyTheDiscItsConeCutsFromThePlane)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    constexpr float kGrey = 0.8f;
+    AddQuad(1, -4, -4, 4, 4, 0, {kGrey, kGrey, kGrey, 1.0f});
+    Publish();
+    PushTopCamera(kSize, kSize);
+
+    // Five units up, pointing straight down, a cone of radius 2 on the plane.
+    constexpr double kHeight = 5, kRim = 2;
+    const double angle = std::atan(kRim / kHeight);
+    LightingEngine lighting(&systems);
+    LightObject ambient, spot;
+    ambient.fKind = LightObject::kAmbient;
+    ambient.fColors[0] = {0.2f, 0.2f, 0.2f, 1.0f};
+    ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    spot.fKind = LightObject::kSpot;
+    spot.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
+    spot.fPosition[2] = kHeight;
+    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(angle);
+    spot.fAttenuation = 2;
+    spot.fCastsShadows = 0;
+    spot.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    lighting.AddLight(&ambient);
+    lighting.AddLight(&spot);
+    ASSERT_TRUE(lighting.UpdateLights());
+    ASSERT_EQ(lighting.SpotLights().fCount, 1);
+    ASSERT_EQ(QueueAll(), 1);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "spot-light-disc");
+    lighting.ClearLights();
+
+    // The spot's share at a plane point at distance r from the axis: N.L
+    // times the cone term (squared; 1 on the axis, 0.9 at the rim, 0 past
+    // it) times the fall-off 1 / (1 + (0.001 d)^2) over the distance d.
+    const double cosRim = std::cos(static_cast<double>(static_cast<float>(angle)));
+    auto expected = [&](double r) {
+        const double d = std::hypot(r, kHeight);
+        const double c = kHeight / d;
+        double cone = 0;
+        if (c >= cosRim) {
+            cone = 1 + (0.948683 - 1) * (1 - c) / (1 - cosRim);
+            cone *= cone;
+        }
+        const double share = c * cone / (1 + std::pow(0.001 * d, 2.0));
+        return std::lround(std::min(1.0, kGrey * (0.2 + share)) * 255.0);
+    };
+    int inside = 0, outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double wx = (x + 0.5) / kSize * 8 - 4, wy = (y + 0.5) / kSize * 8 - 4;
+            const double r = std::hypot(wx, wy);
+            if (std::fabs(r - kRim) < 0.25)
+                continue;  // the rim itself, a pixel either way
+            (r < kRim ? inside : outside) += 1;
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(frame.At(x, y)[c], expected(r), 3) << "pixel " << x << ", " << y << " at r = " << r;
+        }
+    EXPECT_GT(inside, 150);
+    EXPECT_GT(outside, 2500);
+    EXPECT_EQ(expected(3.0), std::lround(kGrey * 0.2 * 255.0)) << "past the rim only the ambient light";
+}
+
 // A new stacking order reaches the w of every position of the mesh in its
 // batch's vertex store, in place, and the backing uploads the level again.
 TEST_F(FrameTest, AStackingOrderChangeRewritesTheWOfTheMeshsPositionsInPlace)
