@@ -1640,22 +1640,35 @@ TEST_F(FrameTest, WithOnlyTheAmbientLightTheDefaultLightsShadeEachFaceByItsNorma
             EXPECT_EQ(frame.At(x, y)[c], 0) << x << ", " << y;
 }
 
-// A spot light above a plane lights the disc its cone cuts out of it and
+// A spot light above a plane lights the patch its cone cuts out of it and
 // nothing beyond: the programs get each spot's cone (cosines and fall-off)
-// and the direction it points. Pixels are checked against the lighting
-// formula at their own world points, inside and outside the cone's rim.
-TEST_F(FrameTest, ASpotLightLightsOnlyTheDiscItsConeCutsFromThePlane)
+// and the direction it points, turned into eye space. The spot leans
+// towards +x and the camera looks down turned a quarter about z, so a
+// direction left in world axes (or turned the wrong way) lights another
+// patch. Pixels are checked against the lighting formula at their own world
+// points, inside and outside the cone's rim.
+TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
 {
     const float clear[4] = {0, 0, 0, 1};
     engine->SetClearColor(clear);
     constexpr float kGrey = 0.8f;
     AddQuad(1, -4, -4, 4, 4, 0, {kGrey, kGrey, kGrey, 1.0f});
     Publish();
-    PushTopCamera(kSize, kSize);
+    // Looking down from z = 10, the view turned a quarter about z: eye
+    // (x, y) = world (-y, x).
+    camera = Camera();
+    const auto projection = Ortho(-4, 4, -4, 4, 1, 20);
+    std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+    const double view[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    camera.fViewport[2] = camera.fViewport[3] = kSize;
+    engine->PushCamera(&camera);
+    cameraPushed = true;
 
-    // Five units up, pointing straight down, a cone of radius 2 on the plane.
-    constexpr double kHeight = 5, kRim = 2;
-    const double angle = std::atan(kRim / kHeight);
+    // Five units up over the origin, leaning towards +x, a cone of 0.25 rad.
+    const std::array<double, 3> light{0, 0, 5};
+    const std::array<double, 3> along = Unit({0.4, 0, -1});
+    constexpr double kAngle = 0.25;
     LightingEngine lighting(&systems);
     LightObject ambient, spot;
     ambient.fKind = LightObject::kAmbient;
@@ -1663,8 +1676,10 @@ TEST_F(FrameTest, ASpotLightLightsOnlyTheDiscItsConeCutsFromThePlane)
     ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
     spot.fKind = LightObject::kSpot;
     spot.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
-    spot.fPosition[2] = kHeight;
-    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(angle);
+    std::copy(light.begin(), light.end(), spot.fPosition);
+    for (int i = 0; i < 3; ++i)
+        spot.fDirection[i] = static_cast<float>(along[static_cast<size_t>(i)]);
+    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle);
     spot.fAttenuation = 2;
     spot.fCastsShadows = 0;
     spot.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
@@ -1675,38 +1690,41 @@ TEST_F(FrameTest, ASpotLightLightsOnlyTheDiscItsConeCutsFromThePlane)
     ASSERT_EQ(QueueAll(), 1);
     const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
     const Image frame = Frame(opaque);
-    WritePNG(frame, "spot-light-disc");
+    WritePNG(frame, "spot-light-patch");
     lighting.ClearLights();
 
-    // The spot's share at a plane point at distance r from the axis: N.L
-    // times the cone term (squared; 1 on the axis, 0.9 at the rim, 0 past
-    // it) times the fall-off 1 / (1 + (0.001 d)^2) over the distance d.
-    const double cosRim = std::cos(static_cast<double>(static_cast<float>(angle)));
-    auto expected = [&](double r) {
-        const double d = std::hypot(r, kHeight);
-        const double c = kHeight / d;
-        double cone = 0;
-        if (c >= cosRim) {
-            cone = 1 + (0.948683 - 1) * (1 - c) / (1 - cosRim);
-            cone *= cone;
-        }
-        const double share = c * cone / (1 + std::pow(0.001 * d, 2.0));
-        return std::lround(std::min(1.0, kGrey * (0.2 + share)) * 255.0);
-    };
-    int inside = 0, outside = 0;
+    // The spot's share at a plane point: N.L times the cone term (squared;
+    // 1 on the axis, 0.9 at the rim, 0 past it) times the fall-off
+    // 1 / (1 + (0.001 d)^2) over the distance d.
+    const double cosRim = std::cos(static_cast<double>(static_cast<float>(kAngle)));
+    int inside = 0, outside = 0, litRight = 0;
     for (int y = 0; y < kSize; ++y)
         for (int x = 0; x < kSize; ++x) {
-            const double wx = (x + 0.5) / kSize * 8 - 4, wy = (y + 0.5) / kSize * 8 - 4;
-            const double r = std::hypot(wx, wy);
-            if (std::fabs(r - kRim) < 0.25)
+            const double ex = (x + 0.5) / kSize * 8 - 4, ey = (y + 0.5) / kSize * 8 - 4;
+            const std::array<double, 3> p{ey, -ex, 0};
+            const std::array<double, 3> out{p[0] - light[0], p[1] - light[1], p[2] - light[2]};
+            const double d = std::sqrt(Dot(out, out));
+            const double c = Dot(out, along) / d;
+            if (std::fabs(std::acos(std::min(1.0, c)) - kAngle) < 0.04)
                 continue;  // the rim itself, a pixel either way
-            (r < kRim ? inside : outside) += 1;
-            for (int c = 0; c < 3; ++c)
-                ASSERT_NEAR(frame.At(x, y)[c], expected(r), 3) << "pixel " << x << ", " << y << " at r = " << r;
+            double cone = 0;
+            if (c >= cosRim) {
+                cone = 1 + (0.948683 - 1) * (1 - c) / (1 - cosRim);
+                cone *= cone;
+                ++inside;
+                litRight += p[0] > 0.5;
+            } else {
+                ++outside;
+            }
+            const double share = (light[2] / d) * cone / (1 + std::pow(0.001 * d, 2.0));
+            const long want = std::lround(std::min(1.0, kGrey * (0.2 + share)) * 255.0);
+            for (int c3 = 0; c3 < 3; ++c3)
+                ASSERT_NEAR(frame.At(x, y)[c3], want, 3) << "pixel " << x << ", " << y << " at world " << p[0] << ", "
+                                                         << p[1];
         }
     EXPECT_GT(inside, 150);
     EXPECT_GT(outside, 2500);
-    EXPECT_EQ(expected(3.0), std::lround(kGrey * 0.2 * 255.0)) << "past the rim only the ambient light";
+    EXPECT_EQ(litRight, inside) << "the lit patch lies on the +x side, where the spot leans";
 }
 
 // A new stacking order reaches the w of every position of the mesh in its
