@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <tuple>
 
 #include "common/IMeshAccess.h"
 #include "document/Geometry.h"
@@ -265,6 +267,33 @@ uint64_t MaterialOf(Host& host, const Object& o, int colorIndex, HostMaterials& 
   return id;
 }
 
+// A solid's triangles shaded flat: every corner carries the normal of its
+// triangle, so corners where faces of different planes meet are separate
+// vertices (a box gives 24), while triangles of one plane share theirs.
+// Without normals a renderer has nothing to light the faces by.
+void FlatShaded(const std::vector<WorldPt3>& points, const std::vector<uint32_t>& triangles, HostMesh& m) {
+  std::map<std::tuple<uint32_t, long long, long long, long long>, uint32_t> corners;
+  for (size_t t = 0; t + 2 < triangles.size(); t += 3) {
+    const uint32_t v[3] = {triangles[t], triangles[t + 1], triangles[t + 2]};
+    if (v[0] >= points.size() || v[1] >= points.size() || v[2] >= points.size()) continue;
+    const WorldPt3 &a = points[v[0]], &b = points[v[1]], &c = points[v[2]];
+    const WorldPt3 u{b.x - a.x, b.y - a.y, b.z - a.z}, w{c.x - a.x, c.y - a.y, c.z - a.z};
+    WorldPt3 n{u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x};
+    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    if (!(length > 0)) continue;  // a degenerate triangle covers nothing
+    n = WorldPt3{n.x / length, n.y / length, n.z / length};
+    for (uint32_t corner : v) {
+      const auto key = std::make_tuple(corner, std::llround(n.x * 1e6), std::llround(n.y * 1e6), std::llround(n.z * 1e6));
+      auto [slot, isNew] = corners.emplace(key, uint32_t(m.vertices.size()));
+      if (isNew) {
+        m.vertices.push_back(points[corner]);
+        m.normals.push_back(n);
+      }
+      m.indices.push_back(slot->second);
+    }
+  }
+}
+
 // The meshes of one object (members of groups too), in document coordinates.
 void MeshesOf(Host& host, const Object& o, HostMaterials& materials, std::vector<HostMesh>& solid,
               std::vector<HostMesh>& planar) {
@@ -280,8 +309,7 @@ void MeshesOf(Host& host, const Object& o, HostMaterials& materials, std::vector
   if (SolidTriangles(doc, o.id, vertices, triangles)) {
     HostMesh m;
     m.type = kMeshSolid;
-    m.vertices = std::move(vertices);
-    m.indices = std::move(triangles);
+    FlatShaded(vertices, triangles, m);
     m.fill = Rgba(a.colors.fillFore);
     m.hasFill = m.filled = m.closed = true;
     m.material = MaterialOf(host, o, a.colors.fillFore, materials);

@@ -4,6 +4,9 @@
 // rendered by the in-process engine into the host's framebuffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <sstream>
 
@@ -47,7 +50,8 @@ class Module : public ::testing::Test {
 // Seen from above, orthographic, the view spans the 100 x 100 box with a
 // tenth to spare each way (110 units over 64 pixels): the box covers the
 // pixels whose centres lie within 50 of the middle, columns and rows 3 to
-// 60, and nothing outside them (the clear colour is white).
+// 60, and nothing outside them (the clear colour is black: the lit top of
+// the white box is nearly white).
 void ExpectTheBoxFromAbove(const std::string& path) {
   int w = 0, h = 0;
   std::vector<uint8_t> rgba;
@@ -55,7 +59,7 @@ void ExpectTheBoxFromAbove(const std::string& path) {
   ASSERT_EQ(w, 64);
   const auto covered = [&](int x, int y) {
     const uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
-    return p[0] < 250 || p[1] < 250 || p[2] < 250;
+    return p[0] > 5 || p[1] > 5 || p[2] > 5;
   };
   int inside = 0, outside = 0;
   for (int y = 0; y < 64; ++y)
@@ -138,7 +142,7 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
       "scene-camera 0 0 1000 0 0 0 orthogonal",
       "gfx-create 0",
       "gfx-init 64 64",
-      "gfx-clear 1 1 1",
+      "gfx-clear 0 0 0",
       "gfx-sync",
       "gfx-render frame.png",
       // A second camera of the document, looking away from the box, then
@@ -170,6 +174,95 @@ TEST_F(Module, TheInProcessEngineDrawsTheDocumentsBoxWhereTheCameraSeesIt) {
   ExpectTheBoxFromAbove(folder + "/back.png");
 }
 
+// The document's box seen from a corner: the host hands the solid over with
+// a normal at every corner of every face, and the engine's two default
+// lights (the scene holds no light of its own) shade the three faces in
+// view each by its normal. The pixels are found with the host's camera fit
+// (a look-at view; orthographic half height 1.1 times the box's widest
+// corner offset), computed here; the faces' differences do not depend on
+// the ambient level.
+TEST_F(Module, TheEnginesFrameShadesEachFaceOfTheBoxByItsNormal) {
+  Load();
+  std::ostringstream out;
+  ydhost::Session session(*host, out, YD_PLUGIN_DIR, folder);
+  const char* lines[] = {
+      "scene-extrude box 0 100 -50 -50 50 -50 50 50 -50 50",
+      "scene-camera 200 -300 250 0 0 50 orthogonal",
+      "gfx-create 0",
+      "gfx-init 64 64",
+      "gfx-clear 0 0 0",
+      "gfx-sync",
+      "gfx-render corner.png",
+      "gfx-release",
+  };
+  for (const char* line : lines) ASSERT_EQ(session.RunLine(line), 0) << line << "\n" << out.str();
+  int w = 0, h = 0;
+  std::vector<uint8_t> rgba;
+  ASSERT_TRUE(ydhost::ReadPng(folder + "/corner.png", w, h, rgba));
+  ASSERT_EQ(w, 64);
+  ASSERT_EQ(h, 64);
+
+  using V = std::array<double, 3>;
+  const auto dot = [](const V& a, const V& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; };
+  const auto unit = [&](const V& v) {
+    const double l = std::sqrt(dot(v, v));
+    return V{v[0] / l, v[1] / l, v[2] / l};
+  };
+  const V eye{200, -300, 250}, target{0, 0, 50};
+  const V f = unit({target[0] - eye[0], target[1] - eye[1], target[2] - eye[2]});
+  const V side = unit({f[1], -f[0], 0});  // f x (0, 0, 1)
+  const V up{side[1] * f[2] - side[2] * f[1], side[2] * f[0] - side[0] * f[2], side[0] * f[1] - side[1] * f[0]};
+  double across = 0;
+  for (int corner = 0; corner < 8; ++corner) {
+    const V d{(corner & 1 ? 50 : -50) - eye[0], (corner & 2 ? 50 : -50) - eye[1], (corner & 4 ? 100 : 0) - eye[2]};
+    across = std::max({across, std::abs(dot(d, side)), std::abs(dot(d, up))});
+  }
+  const double half = across * 1.1;
+  const auto pixel = [&](const V& p) {
+    const V d{p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+    const int x = int(std::floor((dot(d, side) / half + 1) / 2 * 64));
+    const int y = int(std::floor((dot(d, up) / half + 1) / 2 * 64));
+    EXPECT_TRUE(x >= 0 && x < 64 && y >= 0 && y < 64) << x << ", " << y;
+    return &rgba[(size_t(63 - std::clamp(y, 0, 63)) * 64 + size_t(std::clamp(x, 0, 63))) * 4];
+  };
+  // The default lights in eye space: 0.4 from the eye and 0.5 from the
+  // upper left, (-1, 1, 1) / sqrt(3).
+  const V key = unit({-1, 1, 1});
+  struct Face {
+    V normal, centre;
+    double light;
+    int red;
+  };
+  std::vector<Face> faces;
+  for (const V& n : {V{1, 0, 0}, V{0, -1, 0}, V{0, 0, 1}}) {
+    const V inEye{dot(n, side), dot(n, up), -dot(n, f)};
+    ASSERT_GT(inEye[2], 0.1) << "the face is in view";
+    const V centre{50 * n[0], 50 * n[1], 50 + 50 * n[2]};
+    faces.push_back({n, centre, 0.4 * inEye[2] + 0.5 * std::max(0.0, dot(inEye, key)), pixel(centre)[0]});
+    // Halfway to the face's corners the face has its centre's colour.
+    const int a = n[0] != 0 ? 1 : 0, b = n[2] != 0 ? 1 : 2;
+    for (double sa : {-25.0, 25.0})
+      for (double sb : {-25.0, 25.0}) {
+        V p = centre;
+        p[size_t(a)] += sa;
+        p[size_t(b)] += sb;
+        const uint8_t* got = pixel(p);
+        for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], faces.back().red, 2) << n[0] << n[1] << n[2] << " " << c;
+      }
+  }
+  // Each face differs from the others by what its normal gathers of the two
+  // lights (the document's fill is white); the one turned from the upper
+  // left light is the darkest.
+  for (size_t i = 0; i < faces.size(); ++i)
+    for (size_t j = i + 1; j < faces.size(); ++j)
+      EXPECT_NEAR(faces[i].red - faces[j].red, 255 * (faces[i].light - faces[j].light), 3) << i << " " << j;
+  EXPECT_LT(faces[0].red + 40, faces[1].red) << "+x is darker than -y";
+  EXPECT_LT(faces[1].red, faces[2].red) << "-y is darker than the top";
+  // Beyond the box's outline, in the image's corners, only the clear colour.
+  for (const size_t corner : {size_t(64 + 1), size_t(64 + 62), size_t(62 * 64 + 1), size_t(62 * 64 + 62)})
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(rgba[corner * 4 + size_t(c)], 0) << corner;
+}
+
 TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBoundsAndFrame) {
   Load();
   std::ostringstream out;
@@ -189,7 +282,7 @@ TEST_F(Module, TheEnginesSceneFilesReadIntoAFreshEngineGiveTheSameBoundsAndFrame
       "gfx-bounds 0",
       // What was read draws where the first engine drew it, with the
       // stored camera, once every build is done.
-      "gfx-clear 1 1 1",
+      "gfx-clear 0 0 0",
       "gfx-render loaded.png 5 0 complete",
       "gfx-release",
   };

@@ -374,7 +374,7 @@ void FixedFunctionPath::ResetFixedFunctionState(int32_t lightCount)
 
 int32_t RenderEngine::BeginFixedFunction()
 {
-    fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fSeveralLitInstances);
+    fFixedFunction.SetLights(fSpotLights, fDirectionalLights, fPointLights, fLightingSwitch != 0);
     static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     const Camera* camera = CurrentCamera();
     const int32_t lights = fFixedFunction.SetupFixedFunctionLights(camera != nullptr ? camera->fViewMatrix : kIdentity);

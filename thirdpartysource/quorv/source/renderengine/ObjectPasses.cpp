@@ -182,6 +182,25 @@ void RenderEngine::SetLightUniforms()
     upload(fDirectionalLights, u_DirLightPositions, u_DirLightColor);
     upload(fPointLights, u_PointLightPositions, u_PointLightColor);
     upload(fSpotLights, u_SpotLightPositions, u_SpotLightColor);
+    // A spot light's cone: its cosines and fall-offs, and where it points
+    // (turned into eye space); without them every spot would light all
+    // round like a point light.
+    if (fSpotLights != nullptr && fSpotLights->fCount > 0) {
+        const LightList& spots = *fSpotLights;
+        const size_t n = std::min({limit, spots.fSpotData.size(), spots.fDirections.size(),
+                                   static_cast<size_t>(spots.fCount), size_t(8)});
+        float data[8 * 4] = {};
+        float directions[8 * 3] = {};
+        for (size_t i = 0; i < n; ++i) {
+            for (int k = 0; k < 4; ++k)
+                data[i * 4 + k] = spots.fSpotData[i][static_cast<size_t>(k)];
+            const auto& d = spots.fDirections[i];
+            for (int r = 0; r < 3; ++r)
+                directions[i * 3 + r] = static_cast<float>(d[0] * v[r] + d[1] * v[4 + r] + d[2] * v[8 + r]);
+        }
+        program->Uniform4fv(u_SpotData, static_cast<GLsizei>(n), data);
+        program->Uniform3fv(u_SpotDirection, static_cast<GLsizei>(n), directions);
+    }
     if (fPointLights != nullptr && !fPointLights->fAttenuations.empty())
         program->Uniform1fv(u_PointLightAttenuation,
                             static_cast<GLsizei>(std::min(limit, fPointLights->fAttenuations.size())),

@@ -916,15 +916,17 @@ bool RenderEngine::SetLights(const LightList* spot, const LightList* directional
     fSpotLights = spot;
     fDirectionalLights = directional;
     fPointLights = point;
-    fSeveralLitInstances = several;
-    fLightingSwitch = 1;
+    // The caller's flag is the switch: the lighting engine raises it only
+    // when it counted a lit instance beside the ambient light's. Lists
+    // holding no light keep the two default lights; the light-dependent
+    // programs with no light would leave every face at the ambient level.
+    fLightingSwitch = several ? 1 : 0;
     return true;
 }
 
 int32_t RenderEngine::ClearLights()
 {
     fSpotLights = fDirectionalLights = fPointLights = nullptr;
-    fSeveralLitInstances = false;
     fLightingSwitch = 0;
     return 1;
 }

@@ -220,7 +220,9 @@ public:
     int32_t ObjectTextureUnit() const { return fObjectTextureUnit; }
     uint64_t RenderKey() const { return fRenderKey; }
     void SetReducedDetail(bool reduced) { fReducedDetail = reduced; }
-    // Off until the engine's lights are set; lit programs are chosen only then.
+    // The flag of the last SetLights (off after ClearLights): the
+    // light-dependent programs are chosen only while it is on, the fixed-
+    // function path sets the lists' lights only then.
     int32_t fLightingSwitch = 0;
     // Empties every queue (the transparent stacks keep one empty level).
     void ClearRenderQueues() override;
@@ -242,7 +244,6 @@ public:
     const LightList* fSpotLights = nullptr;
     const LightList* fDirectionalLights = nullptr;
     const LightList* fPointLights = nullptr;
-    bool fSeveralLitInstances = false;
     // The frame's light check and the counts it compares, kept from frame
     // to frame; the sets it reads mirror the three lists above.
     FrameLightState fLightState;

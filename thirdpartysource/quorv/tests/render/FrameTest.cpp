@@ -13,6 +13,7 @@
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 #include "renderengine/BackgroundMgr.h"
+#include "renderengine/LightingEngine.h"
 #include "renderengine/OcclusionQuery.h"
 #include "renderengine/SectionCapMgr.h"
 #include "renderengine/ShaderMgr.h"
@@ -1486,7 +1487,7 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
         directional.fPositions = {towardsLight};
         directional.fCastsShadows = {0};
         directional.fColors = {{1.0f, 1.0f, 1.0f, 1.0f}};
-        engine->SetLights(&none, &directional, &none, false);
+        engine->SetLights(&none, &directional, &none, true);
         EXPECT_EQ(QueueAll(), 1);
         const Image frame = Frame(opaque);
         WritePNG(frame, "engine-light");
@@ -1513,6 +1514,217 @@ TEST_F(FrameTest, AFaceTheEnginesLightShinesOnIsBrighterThanOneItGrazes)
     ASSERT_EQ(QueueAll(), 1);
     const Image plain = Frame(opaque);
     EXPECT_NEAR(plain.At(32, 32)[0], LitChannel(0.5f, {0, 0, 1}), 2);
+}
+
+namespace {
+
+std::array<double, 3> Cross(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+std::array<double, 3> Unit(const std::array<double, 3>& v)
+{
+    const double length = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+double Dot(const std::array<double, 3>& a, const std::array<double, 3>& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+}  // namespace
+
+// The frame as the engine core lights it when the scene holds no light but
+// its ambient one: the lighting engine hands over empty lists, and the two
+// default lights shade each face of a box by its eye-space normal. The box
+// is seen from a corner, so three faces show; each is sampled at the
+// projection of its centre and of points halfway to its corners.
+TEST_F(FrameTest, WithOnlyTheAmbientLightTheDefaultLightsShadeEachFaceByItsNormal)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    const std::array<float, 4> colour{0.9f, 0.6f, 0.3f, 1.0f};
+    constexpr double kHalf = 1.5;
+    AddBox(1, {-kHalf, -kHalf, -kHalf}, {kHalf, kHalf, kHalf}, colour);
+    Publish();
+
+    // An orthographic camera 10 units out towards (2, -3, 2), z up.
+    const std::array<double, 3> toEye = Unit({2, -3, 2});
+    const std::array<double, 3> side = Unit(Cross({-toEye[0], -toEye[1], -toEye[2]}, {0, 0, 1}));
+    const std::array<double, 3> up = Cross(side, {-toEye[0], -toEye[1], -toEye[2]});
+    const std::array<double, 3> eye{10 * toEye[0], 10 * toEye[1], 10 * toEye[2]};
+    const std::array<std::array<double, 3>, 3> rows{side, up, toEye};
+    camera = Camera();
+    const auto projection = Ortho(-4, 4, -4, 4, 1, 20);
+    std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c)
+            camera.fViewMatrix[c * 4 + r] = rows[r][c];
+        camera.fViewMatrix[12 + r] = -Dot(rows[r], eye);
+    }
+    camera.fViewMatrix[15] = 1;
+    camera.fViewport[2] = camera.fViewport[3] = kSize;
+    engine->PushCamera(&camera);
+    cameraPushed = true;
+
+    LightingEngine lighting(&systems);
+    LightObject ambient;
+    ambient.fKind = LightObject::kAmbient;
+    ambient.fColors[0] = {0.25f, 0.25f, 0.25f, 1.0f};
+    ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    lighting.AddLight(&ambient);
+    ASSERT_TRUE(lighting.UpdateLights());
+    ASSERT_EQ(QueueAll(), 1);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "default-lights-box");
+    lighting.ClearLights();
+
+    // The default lights in eye space: 0.4 from the eye (0, 0, 1) and 0.5
+    // from the upper left (-1, 1, 1) / sqrt(3), over the ambient 0.25.
+    const std::array<double, 3> key = Unit({-1, 1, 1});
+    auto pixelOf = [&](const std::array<double, 3>& p) {
+        const std::array<double, 3> d{p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+        return std::array<int, 2>{static_cast<int>(std::floor((Dot(side, d) / 4 + 1) / 2 * kSize)),
+                                  static_cast<int>(std::floor((Dot(up, d) / 4 + 1) / 2 * kSize))};
+    };
+    struct Face {
+        std::array<double, 3> normal;
+        double expected = 0;
+        double seen = 0;
+    };
+    std::vector<Face> faces;
+    for (const std::array<double, 3>& n :
+         {std::array<double, 3>{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}}) {
+        const std::array<double, 3> inEye{Dot(side, n), Dot(up, n), Dot(toEye, n)};
+        if (inEye[2] <= 0.1)
+            continue;  // turned away from the camera (or seen edge-on)
+        Face face{n};
+        face.expected = 0.25 + 0.4 * inEye[2] + 0.5 * std::max(0.0, Dot(inEye, key));
+        // The face's centre and the points halfway from it to its corners.
+        const int a = n[0] != 0 ? 1 : 0, b = n[2] != 0 ? 1 : 2;
+        std::array<double, 3> centre{kHalf * n[0], kHalf * n[1], kHalf * n[2]};
+        std::vector<std::array<double, 3>> samples{centre};
+        for (double sa : {-0.5, 0.5})
+            for (double sb : {-0.5, 0.5}) {
+                std::array<double, 3> p = centre;
+                p[static_cast<size_t>(a)] = sa * kHalf;
+                p[static_cast<size_t>(b)] = sb * kHalf;
+                samples.push_back(p);
+            }
+        for (const auto& p : samples) {
+            const auto [x, y] = pixelOf(p);
+            ASSERT_TRUE(x >= 0 && x < kSize && y >= 0 && y < kSize);
+            const uint8_t* got = frame.At(x, y);
+            for (int c = 0; c < 3; ++c)
+                EXPECT_NEAR(got[c], std::lround(std::min(1.0, colour[static_cast<size_t>(c)] * face.expected) * 255.0),
+                            3)
+                    << "face (" << n[0] << ", " << n[1] << ", " << n[2] << ") at pixel " << x << ", " << y
+                    << " channel " << c;
+            face.seen += got[0] / 255.0 / colour[0] / static_cast<double>(samples.size());
+        }
+        faces.push_back(face);
+    }
+    ASSERT_EQ(faces.size(), 3u) << "three faces face the camera";
+    // The faces are as bright, one against the other, as their normals make
+    // them; the one turned from the upper-left light is the darkest.
+    std::sort(faces.begin(), faces.end(), [](const Face& l, const Face& r) { return l.expected < r.expected; });
+    EXPECT_EQ(faces[0].normal, (std::array<double, 3>{1, 0, 0})) << "the +x face is turned from the key light";
+    for (size_t i = 0; i + 1 < faces.size(); ++i)
+        EXPECT_LT(faces[i].seen + 0.02, faces[i + 1].seen) << i;
+    // Beyond the silhouette only the clear colour.
+    for (const auto& [x, y] : {std::array<int, 2>{1, 1}, {kSize - 2, 1}, {1, kSize - 2}, {kSize - 2, kSize - 2}})
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(frame.At(x, y)[c], 0) << x << ", " << y;
+}
+
+// A spot light above a plane lights the patch its cone cuts out of it and
+// nothing beyond: the programs get each spot's cone (cosines and fall-off)
+// and the direction it points, turned into eye space. The spot leans
+// towards +x and the camera looks down turned a quarter about z, so a
+// direction left in world axes (or turned the wrong way) lights another
+// patch. Pixels are checked against the lighting formula at their own world
+// points, inside and outside the cone's rim.
+TEST_F(FrameTest, ASpotLightLightsOnlyThePatchItsConeCutsFromThePlane)
+{
+    const float clear[4] = {0, 0, 0, 1};
+    engine->SetClearColor(clear);
+    constexpr float kGrey = 0.8f;
+    AddQuad(1, -4, -4, 4, 4, 0, {kGrey, kGrey, kGrey, 1.0f});
+    Publish();
+    // Looking down from z = 10, the view turned a quarter about z: eye
+    // (x, y) = world (-y, x).
+    camera = Camera();
+    const auto projection = Ortho(-4, 4, -4, 4, 1, 20);
+    std::copy(projection.begin(), projection.end(), camera.fProjectionMatrix);
+    const double view[16] = {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+    std::copy(view, view + 16, camera.fViewMatrix);
+    camera.fViewport[2] = camera.fViewport[3] = kSize;
+    engine->PushCamera(&camera);
+    cameraPushed = true;
+
+    // Five units up over the origin, leaning towards +x, a cone of 0.25 rad.
+    const std::array<double, 3> light{0, 0, 5};
+    const std::array<double, 3> along = Unit({0.4, 0, -1});
+    constexpr double kAngle = 0.25;
+    LightingEngine lighting(&systems);
+    LightObject ambient, spot;
+    ambient.fKind = LightObject::kAmbient;
+    ambient.fColors[0] = {0.2f, 0.2f, 0.2f, 1.0f};
+    ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    spot.fKind = LightObject::kSpot;
+    spot.fColors[0] = {1.0f, 1.0f, 1.0f, 1.0f};
+    std::copy(light.begin(), light.end(), spot.fPosition);
+    for (int i = 0; i < 3; ++i)
+        spot.fDirection[i] = static_cast<float>(along[static_cast<size_t>(i)]);
+    spot.fInnerAngle = spot.fOuterAngle = static_cast<float>(kAngle);
+    spot.fAttenuation = 2;
+    spot.fCastsShadows = 0;
+    spot.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+    lighting.AddLight(&ambient);
+    lighting.AddLight(&spot);
+    ASSERT_TRUE(lighting.UpdateLights());
+    ASSERT_EQ(lighting.SpotLights().fCount, 1);
+    ASSERT_EQ(QueueAll(), 1);
+    const uint8_t opaque[3] = {RenderEngine::kOpaque, 0, 0};
+    const Image frame = Frame(opaque);
+    WritePNG(frame, "spot-light-patch");
+    lighting.ClearLights();
+
+    // The spot's share at a plane point: N.L times the cone term (squared;
+    // 1 on the axis, 0.9 at the rim, 0 past it) times the fall-off
+    // 1 / (1 + (0.001 d)^2) over the distance d.
+    const double cosRim = std::cos(static_cast<double>(static_cast<float>(kAngle)));
+    int inside = 0, outside = 0, litRight = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const double ex = (x + 0.5) / kSize * 8 - 4, ey = (y + 0.5) / kSize * 8 - 4;
+            const std::array<double, 3> p{ey, -ex, 0};
+            const std::array<double, 3> out{p[0] - light[0], p[1] - light[1], p[2] - light[2]};
+            const double d = std::sqrt(Dot(out, out));
+            const double c = Dot(out, along) / d;
+            if (std::fabs(std::acos(std::min(1.0, c)) - kAngle) < 0.04)
+                continue;  // the rim itself, a pixel either way
+            double cone = 0;
+            if (c >= cosRim) {
+                cone = 1 + (0.948683 - 1) * (1 - c) / (1 - cosRim);
+                cone *= cone;
+                ++inside;
+                litRight += p[0] > 0.5;
+            } else {
+                ++outside;
+            }
+            const double share = (light[2] / d) * cone / (1 + std::pow(0.001 * d, 2.0));
+            const long want = std::lround(std::min(1.0, kGrey * (0.2 + share)) * 255.0);
+            for (int c3 = 0; c3 < 3; ++c3)
+                ASSERT_NEAR(frame.At(x, y)[c3], want, 3) << "pixel " << x << ", " << y << " at world " << p[0] << ", "
+                                                         << p[1];
+        }
+    EXPECT_GT(inside, 150);
+    EXPECT_GT(outside, 2500);
+    EXPECT_EQ(litRight, inside) << "the lit patch lies on the +x side, where the spot leans";
 }
 
 // A new stacking order reaches the w of every position of the mesh in its

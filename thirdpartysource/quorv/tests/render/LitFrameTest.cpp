@@ -81,6 +81,13 @@ protected:
         sun.fPosition[3] = 0;
         sun.fCastsShadows = casts ? 1 : 0;
         sun.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+        // The ambient light the engine core always keeps (key 0 of its
+        // lights): the sun is the second lit instance, which turns the
+        // light-dependent programs on.
+        ambient.fKind = LightObject::kAmbient;
+        ambient.fColors[0] = {0.3f, 0.3f, 0.3f, 1.0f};
+        ambient.fInstances.emplace(InstanceMapKey{}, InstanceMetaData{});
+        lighting->AddLight(&ambient);
         lighting->AddLight(&sun);
         lighting->SetShadowQuality(true, 1, false);
         shadows->fShadowMapSize = 256;
@@ -117,6 +124,7 @@ protected:
     Scene* scene = nullptr;
     ShadowMgr* shadows = nullptr;
     LightObject sun;
+    LightObject ambient;
     bool savedTargets = false;
     int32_t shadowModeDuringFrame = -1;
 };

@@ -526,7 +526,7 @@ TEST_F(LightingTest, AtMostTheLightLimitIsPackedDirectionalFirst)
     EXPECT_EQ(lighting.SpotLights().fCount, 0);
     EXPECT_EQ(lighting.PointLights().fCount, 0);
     EXPECT_EQ(engine->fDirectionalLights, &lighting.DirectionalLights());
-    EXPECT_TRUE(engine->fSeveralLitInstances);
+    EXPECT_EQ(engine->fLightingSwitch, 1);
     EXPECT_EQ(lighting.ClearLights(), 1);
     EXPECT_EQ(engine->fDirectionalLights, nullptr);
 }
@@ -566,7 +566,7 @@ TEST_F(LightingTest, SpotDataFollowsTheConeAnglesClampedBelowAQuarterTurn)
         EXPECT_DOUBLE_EQ(spots.fPositions[0][2], 7);
         EXPECT_NEAR(spots.fDirections[0][0], 0, 1e-12) << "only turned";
         EXPECT_NEAR(spots.fDirections[0][1], 1, 1e-12);
-        EXPECT_FALSE(engine->fSeveralLitInstances) << "one lit instance";
+        EXPECT_EQ(engine->fLightingSwitch, 0) << "one lit instance";
     }
 }
 
@@ -592,7 +592,7 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
     EXPECT_EQ(lighting.PointLights().fNumShadowCasters, 1);
     EXPECT_EQ(lighting.DirectionalLights().fCount, 0) << "hidden and disabled lights are not packed";
     // Counted: the ambient, the matching point and the disabled one (not hidden).
-    EXPECT_TRUE(engine->fSeveralLitInstances);
+    EXPECT_EQ(engine->fLightingSwitch, 1);
 
     // Removing the first light moves the last into its place.
     lighting.RemoveLight(&ambient);
@@ -609,7 +609,7 @@ TEST_F(LightingTest, FiltersHiddenInstancesAndAmbientLights)
     single.AddLight(&Light(LightObject::kPoint, 0, 3));
     single.UpdateLights();
     EXPECT_EQ(single.PointLights().fCount, 1);
-    EXPECT_FALSE(engine->fSeveralLitInstances);
+    EXPECT_EQ(engine->fLightingSwitch, 0);
 }
 
 TEST_F(LightingTest, ShadowQualitySetsTheSplitsAndTilesAndTheFrameSwitchesTheShadowMaps)
