@@ -216,6 +216,11 @@ public:
     OctNode* GrowRoot(OctNode* root, const double center[3], const double halfSize[3]);
     // The frame's update of the content bounds.
     void UpdateNodes();
+    // Writes the union of the roots' and the interactive
+    // root's content boxes (nodes with all-zero extents left out); an octree
+    // with nothing in it answers the inverted extremes. Answers whether the
+    // octree has roots.
+    bool GetBounds(double minimum[3], double maximum[3]) const;
     // Every node: roots in order, then the interactive root, pushed on a stack.
     void ForEachNode(const std::function<void(OctNode*)>& visit);
     // Removes a dying node from every culling record.

@@ -319,6 +319,11 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     InstanceMapKey key;
     key.words[1] = 1;
     object.AddInstance(key, data);
+    // A shown object with geometry, seen by a camera.
+    object.fSolid.emplace_back();
+    table.Engine().fVisibleObjects.insert(&object);
+    table.Engine().fVisibleBounds.changed = true;
+    Geometry().SetCamera(Camera());
     double lo[3], hi[3];
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
@@ -327,9 +332,12 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     EXPECT_NEAR(hi[1], 3 * c, 1e-12);
     EXPECT_EQ(lo[2], -0.5);
     EXPECT_EQ(hi[2], 0.5);
-    // Another scene's instance is not counted.
+    // Another scene's instance is not counted: an empty scene answers the
+    // inverted extremes.
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
-    EXPECT_EQ(hi[0], 0.0);
+    EXPECT_EQ(hi[0], -std::numeric_limits<double>::max());
+    EXPECT_EQ(lo[0], std::numeric_limits<double>::max());
+    table.Engine().fVisibleObjects.erase(&object);
     table.Engine().fObjects.erase(5);
 
     GraphicsEngineTable bare;
