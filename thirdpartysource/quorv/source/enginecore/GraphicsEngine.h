@@ -173,13 +173,13 @@ public:
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
     int32_t SetEdgeOverride(int32_t key, const float* first, const float* second, int32_t lineWidthAddition);
-    // The scene's bounds (its octrees) united with the visible-object
-    // bounds. 1, the outputs untouched, without a render engine.
+    // The visible-object bounds of the scene, made current for the call. 1,
+    // the outputs untouched, without a render engine.
     int32_t GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene);
-    // The box of every shown instance of the scene's visible objects (each
-    // object's box through its instance's transform, all eight corners),
-    // kept until the visible set changes. Without a camera the inverted
-    // extremes (minimum +max double, maximum -max), the cache untouched.
+    // The box of every shown instance of the scene (each object's box
+    // through its instance's transform, all eight corners), kept until an
+    // object is shown, hidden or forgotten. Nothing shown: the inverted
+    // extremes (minimum +max double, maximum -max).
     void GetVisibleObjectBounds(uint64_t scene, double minimum[3], double maximum[3]);
 
     // Offers every object and view camera to the sink as export providers,

@@ -431,14 +431,12 @@ int32_t GraphicsEngine::GetModelBoundingCube(double minimum[3], double maximum[3
                    "Quorv is not initialized.") ||
         !fGeometryEngine)
         return 1;
+    // The model's extent is its shown objects' boxes. The octrees' bounds
+    // (GetSceneBounds) are not united in: they hold the meshes' boxes grown
+    // by the culling margin, which would make the cube larger than the model
+    // and a camera fitted to it miss the model's outline.
     const GeometryEngine::SceneSelection selection = fGeometryEngine->SelectScene(scene);
-    fGeometryEngine->GetSceneBounds(minimum, maximum);
-    double lo[3], hi[3];
-    GetVisibleObjectBounds(scene, lo, hi);
-    for (int axis = 0; axis < 3; ++axis) {
-        minimum[axis] = std::min(minimum[axis], lo[axis]);
-        maximum[axis] = std::max(maximum[axis], hi[axis]);
-    }
+    GetVisibleObjectBounds(fGeometryEngine->fCurrentSceneKey, minimum, maximum);
     return 0;
 }
 
@@ -454,13 +452,15 @@ void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], d
         minimum[axis] = std::numeric_limits<double>::max();
         maximum[axis] = -std::numeric_limits<double>::max();
     }
-    if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
-        return;
-    for (GraphicObject* object : fVisibleObjects) {
-        // Only an object with geometry to draw has a box (an object without
-        // one keeps negative half sizes).
-        if (object == nullptr || (object->fSolid.empty() && object->fWire.empty() && object->fPlanar.empty()) ||
-            object->fHalfSize[0] < 0 || object->fHalfSize[1] < 0 || object->fHalfSize[2] < 0)
+    // No camera is needed: only an auto-scaled object's size depends on one,
+    // and these objects keep their size. A host fits its first camera to
+    // these bounds, before any camera exists.
+    for (auto& [id, entry] : fObjects) {
+        (void)id;
+        GraphicObject* object = &entry;
+        // An object without geometry has no box (its half sizes stay
+        // negative); one whose meshes wait for tessellation has its host's.
+        if (object->fHalfSize[0] < 0 || object->fHalfSize[1] < 0 || object->fHalfSize[2] < 0)
             continue;
         for (auto& [key, instance] : object->fInstances) {
             (void)key;

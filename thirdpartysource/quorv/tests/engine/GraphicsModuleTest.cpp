@@ -4,6 +4,7 @@
 // volume, tile data), the model's bounding box, material deletion and the
 // frame entry's GL-context check.
 #include "../gl/GLTestContext.h"
+#include "../gl/TestRenderEngine.h"
 #include "SyncFakes.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
@@ -323,11 +324,8 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     InstanceMapKey key;
     key.words[1] = 1;
     object.AddInstance(key, data);
-    // A shown object with geometry, seen by a camera.
-    object.fSolid.emplace_back();
-    table.Engine().fVisibleObjects.insert(&object);
+    // No camera yet: a host fits its first camera to these bounds.
     table.Engine().fVisibleBounds.changed = true;
-    Geometry().SetCamera(Camera());
     double lo[3], hi[3];
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
@@ -341,7 +339,40 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
     EXPECT_EQ(hi[0], -std::numeric_limits<double>::max());
     EXPECT_EQ(lo[0], std::numeric_limits<double>::max());
-    table.Engine().fVisibleObjects.erase(&object);
+    // Asked again without a change, the bounds come from the cache; a
+    // change to the visible set computes them afresh.
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    object.fHalfSize[2] = 4;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(hi[2], 0.5) << "unchanged set: the cached bounds";
+    table.Engine().fVisibleBounds.changed = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(hi[2], 4.0);
+    // The octrees' looser boxes (grown by the culling margin) do not widen
+    // the model's cube.
+    const QuorvTest::AdvancedPath shaderPath(true);  // pairs are listed for the bounds on the shader path
+    Scene& filed = Geometry().SceneFor(3);
+    Mesh mesh;
+    DetailLevel level;
+    level.fPositions = {-1, -1, -1, 1, 1, 1, 0, 0, 0};
+    mesh.fDetailLevels.push_back(level);
+    GraphicObject loose;
+    Mesh& part = loose.AddMesh(kSolidClass, std::move(mesh));
+    InstanceMetaData& placed = loose.AddInstance(InstanceMapKey(), InstanceMetaData());
+    ASSERT_TRUE(filed.fSolidOctree->InsertMesh(part, placed));
+    filed.fSolidOctree->fNeedsUpdate = 1;
+    double sceneLo[3], sceneHi[3];
+    {
+        const GeometryEngine::SceneSelection selection = Geometry().SelectScene(3);
+        Geometry().GetSceneBounds(sceneLo, sceneHi);
+    }
+    EXPECT_GT(sceneHi[2], 1.0) << "the tree's box carries the margin";
+    table.Engine().fVisibleBounds.changed = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(hi[2], 4.0);
+    EXPECT_EQ(lo[2], -4.0);
+    EXPECT_EQ(Geometry().fCurrentSceneKey, 0u) << "the scene current before is current again";
+    filed.fSolidOctree->RemoveAllObjects();
     table.Engine().fObjects.erase(5);
 
     GraphicsEngineTable bare;
