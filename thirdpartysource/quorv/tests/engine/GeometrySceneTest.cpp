@@ -269,6 +269,32 @@ TEST_F(GeometrySceneTest, ARotatedInstancesBoxLandsWhereItsTransformPutsIt)
     EXPECT_NEAR(hi[2], 0.5, 1e-12);
 }
 
+TEST_F(GeometrySceneTest, ATreesBoundsLeaveOutOnlyNodesWithoutAnyExtent)
+{
+    Scene& scene = fGeometry->SceneFor(2);
+    const GeometryEngine::SceneSelection selection = fGeometry->SelectScene(2);
+    const double c[3] = {4, 5, 6};
+    Add(*scene.fSolidOctree, c, 1);
+    double lo[3], hi[3];
+    fGeometry->GetSceneBounds(lo, hi);
+    ASSERT_EQ(scene.fSolidOctree->fRoots.size(), 1u);
+    OctNode& root = *scene.fSolidOctree->fRoots.front().root;
+    // Flat on one axis (a plan drawn at one height) still counts.
+    struct Case {
+        double half[3];
+        bool counted;
+    };
+    const Case cases[] = {{{2, 0, 3}, true}, {{0, 0, 3}, true}, {{0, 0, 0}, false}};
+    for (const Case& k : cases) {
+        std::copy(k.half, k.half + 3, root.fContentHalfSize);
+        EXPECT_TRUE(scene.fSolidOctree->GetBounds(lo, hi)) << "the tree has a root";
+        EXPECT_EQ(lo[2] == root.fContentCenter[2] - k.half[2], k.counted) << k.half[0] << k.half[1] << k.half[2];
+        EXPECT_EQ(hi[1] == root.fContentCenter[1] + k.half[1], k.counted) << k.half[0] << k.half[1] << k.half[2];
+    }
+    EXPECT_FALSE(scene.fWireFrameOctree->GetBounds(lo, hi)) << "no roots";
+    EXPECT_EQ(lo[0], kBig);
+}
+
 TEST_F(GeometrySceneTest, FinalizingChangesNeedsGLRenderingAndTheCurrentScene)
 {
     const std::map<uint64_t, GraphicObject> objects;
