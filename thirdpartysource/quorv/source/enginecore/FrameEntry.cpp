@@ -192,10 +192,10 @@ bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t fla
     }
     if (engine == nullptr)
         return true;
-    // The filled drawing of the solids and points, transparent queues
-    // first, with a deeper offset than the frame's own.
-    // Transparent and unsorted transparent steps; then the opaque step and
-    // the point step.
+    // The filled drawing of the points and solids with a deeper offset than
+    // the frame's own: the transparent and unsorted transparent steps first,
+    // then the opaque and the point steps. The culling takes no mode flags
+    // here, so they select nothing yet.
     static constexpr uint8_t kTransparentSteps[3] = {0x10 | 0x20, 0, 0};
     static constexpr uint8_t kFilled[3] = {0x02, 0x08, 0};
     (void)flags;
