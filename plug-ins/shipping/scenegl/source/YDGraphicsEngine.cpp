@@ -1,9 +1,6 @@
 #include "YDGraphicsEngine.h"
 
-#include <new>
-
 #include "enginecore/GraphicsEngineTable.h"
-#include "syncengine/SyncEngine.h"
 
 using namespace Quorv;
 
@@ -26,12 +23,7 @@ uint32_t YDGraphicsEngine::Release()
 int32_t YDGraphicsEngine::Initialize(ClientServices* clientServices)
 {
     if (fInner == nullptr) {
-        if (gMakeInner != nullptr)
-            fInner = gMakeInner(fMode);
-        else if (fMode == 0)
-            fInner = new (std::nothrow) GraphicsEngineTable();
-        else if (fMode == 1)
-            fInner = new (std::nothrow) SyncEngine();
+        fInner = gMakeInner != nullptr ? gMakeInner(fMode) : CreateEngine(fMode);
     }
     // Another mode leaves the object without an engine: the no-engine answer.
     return fInner != nullptr ? fInner->Initialize(clientServices) : 1;

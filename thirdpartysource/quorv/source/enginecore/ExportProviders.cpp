@@ -9,6 +9,8 @@
 #include "common/SceneProviders.h"
 #include "geometryengine/Camera.h"
 #include "geometryengine/GeometryEngine.h"
+#include "geometryengine/GraphicObject.h"
+#include "geometryengine/ShaderFill.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
 
@@ -48,7 +50,9 @@ public:
         if (!fLevel)
             return 0;
         const auto indices = static_cast<uint32_t>(fLevel->fIndices.size());
-        if (Type() == kMeshSolid)
+        // A planar part's faces are triangles as a solid's are; without
+        // them the written record would keep its outline's vertices only.
+        if (Type() == kMeshSolid || Type() == kMeshPlanar)
             return indices / 3;
         if (Type() == kMeshWire)
             return indices != 0 ? indices / 2 : GetVertexCount() / 2;
@@ -91,14 +95,33 @@ public:
         lineWeight = fPart.fLineWeight;
         return true;
     }
-    bool GetPlanarAttributes(float frame[4], float& lineWeight, uint64_t& materialID, int32_t&, double*, double*,
-                             double*, bool&, bool&, bool&, bool*, int32_t*, float*, double&, bool, bool&) override
+    // The fill mapping and pattern as the mesh access stored them; what the
+    // part does not keep (the coordinate flow, the text height, the colour
+    // switch) is left as the caller preset it.
+    bool GetPlanarAttributes(float frame[4], float& lineWeight, uint64_t& materialID, int32_t& materialType,
+                             double origin[2], double iAxis[2], double jAxis[2], bool& repeated, bool& mirrored,
+                             bool& flipped, bool*, int32_t pattern[4], float background[4], double&, bool,
+                             bool&) override
     {
         if (Type() != kMeshPlanar)
             return false;
         std::copy(fPart.fColor, fPart.fColor + 4, frame);
         lineWeight = fPart.fLineWeight;
         materialID = static_cast<uint64_t>(std::max<int64_t>(MaterialOf(fPart), 0));
+        const PlanarAttributes* attributes = fPart.fPlanarAttributes.get();
+        if (const ShaderFill* fill = attributes != nullptr ? attributes->fFill.get() : nullptr) {
+            materialType = fill->fKind;
+            std::copy(fill->fOrigin, fill->fOrigin + 2, origin);
+            std::copy(fill->fA, fill->fA + 2, iAxis);
+            std::copy(fill->fB, fill->fB + 2, jAxis);
+            repeated = fill->fRepeat != 0;
+            mirrored = fill->fReverse != 0;
+            flipped = fill->fFlip != 0;
+        }
+        if (const FillPattern* fillPattern = attributes != nullptr ? attributes->fPattern.get() : nullptr) {
+            std::copy(fillPattern->fBits, fillPattern->fBits + 4, pattern);
+            std::copy(fillPattern->fBackground, fillPattern->fBackground + 4, background);
+        }
         return true;
     }
     bool IsFilled() override { return true; }
@@ -136,11 +159,18 @@ public:
             for (const Mesh& mesh : *list)
                 fParts.push_back(&mesh);
     }
+    // A planar part goes with its place in the object's planar list, which
+    // is how a consumer tells the planar record from a regular one; every
+    // other part goes alone.
     int32_t ProvideMeshes(IMeshAccess* access) override
     {
         for (const Mesh* part : fParts) {
             ExportMeshData data(*part);
-            if (access != nullptr)
+            if (access == nullptr)
+                continue;
+            if (data.GetMeshType() == kMeshPlanar)
+                access->AddMeshWithLOD({&data}, {static_cast<uint32_t>(part->fIndexInClass)});
+            else
                 access->AddMesh(&data);
         }
         return 0;

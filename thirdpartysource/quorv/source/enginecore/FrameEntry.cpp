@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <exception>
+#include <optional>
 
 namespace Quorv {
 
@@ -141,6 +142,91 @@ bool GeometryEngine::CullCameras(uint16_t flags, bool changed, bool draw, int64_
     }
     if (draw)
         ShowDebugViews(*engine);
+    return true;
+}
+
+bool GeometryEngine::FinalizeChanges(const std::map<uint64_t, GraphicObject>& objects)
+{
+    (void)objects;
+    if (!ShaderPathInUse())
+        return false;
+    if (!VERIFYMSG("Quorv::GeometryEngine::FinalizeChanges", __LINE__, CurrentScene() != nullptr, "unexpected"))
+        return false;
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    return engine != nullptr && engine->VisitMeshesWith(nullptr, true, true);
+}
+
+bool GeometryEngine::RenderForCameras(std::vector<Camera>& cameras, uint32_t flags)
+{
+    Scene* scene = CurrentScene();
+    IRenderEngine* engine = fSystems != nullptr ? fSystems->RenderEngineIfAny() : nullptr;
+    if (scene == nullptr || cameras.empty())
+        return false;
+    Camera& main = cameras.front();
+    main.UpdateCombinedMatrix();
+    UpdateFrustumPlanes(main);
+    // The large solids first: the occluders stand in front of the rest.
+    std::set<OctNode*> regular, interactive;
+    for (Octree* octree : {scene->fLargeSolidOctree.get(), scene->fSolidOctree.get()}) {
+        octree->Culling(main.fCullingID).fOcclusionCullingEnabled = 0;
+        CullResult result;
+        OctreeCulling* culling = octree->ViewFrustumCull(main, result);
+        if (culling == nullptr)
+            continue;
+        regular.insert(culling->fRenderQueue.begin(), culling->fRenderQueue.end());
+        interactive.insert(culling->fInteractiveQueue.begin(), culling->fInteractiveQueue.end());
+    }
+    const std::vector<Camera> views{main};
+    // The interactive nodes are ready before anything is drawn; the rest
+    // streams while the cameras draw.
+    if (!interactive.empty()) {
+        FramerateJobPtr job = NewCameraJob(fCurrentSceneKey, {interactive.begin(), interactive.end()}, views, {});
+        job->fSequence = ~uint64_t(0);
+        fInteractvieFramerateMgr->Submit(job);
+        fInteractvieFramerateMgr->WaitForAll();
+    }
+    if (!regular.empty()) {
+        FramerateJobPtr job = NewCameraJob(fCurrentSceneKey, {regular.begin(), regular.end()}, views, {});
+        job->fSequence = ~uint64_t(0);
+        fFramerateMgr->Submit(job);
+    }
+    if (engine == nullptr)
+        return true;
+    // The filled drawing of the points and solids with a deeper offset than
+    // the frame's own: the transparent and unsorted transparent steps first,
+    // then the opaque and the point steps. The culling takes no mode flags
+    // here, so they select nothing yet.
+    static constexpr uint8_t kTransparentSteps[3] = {0x10 | 0x20, 0, 0};
+    static constexpr uint8_t kFilled[3] = {0x02, 0x08, 0};
+    (void)flags;
+    engine->PushTransparentQueues();
+    engine->PushDepthRender(true);
+    engine->SetPolygonOffset(5.0f, 14.0f);
+    for (Camera& camera : cameras) {
+        if (&camera != &main) {
+            camera.UpdateCombinedMatrix();
+            UpdateFrustumPlanes(camera);
+        }
+        for (Octree* octree : {scene->fPointOctree.get(), scene->fLargeSolidOctree.get(), scene->fSolidOctree.get()}) {
+            if (&camera != &main || octree == scene->fPointOctree.get()) {
+                CullResult result;
+                if (octree->ViewFrustumCull(camera, result) == nullptr)
+                    continue;
+            }
+            int32_t request[2] = {-1, -1};
+            octree->QueueGeometry(camera, 1, request, 3);
+        }
+        if (!ShaderPathInUse())
+            continue;
+        engine->PushCamera(&camera);
+        engine->Render(kTransparentSteps);
+        engine->Render(kFilled);
+        engine->PopCamera();
+    }
+    engine->SetPolygonOffset(0.0f, 0.0f);
+    engine->PopDepthRender();
+    engine->PopTransparentQueues();
+    engine->ClearRenderQueues();
     return true;
 }
 
@@ -265,12 +351,16 @@ bool GraphicsEngine::PreemptiveRenderScene(uint16_t flags, uint64_t scene)
     if (!entry.Proceed())
         return false;
     ++fPreemptiveFrames;
+    if (!fGeometryEngine)
+        return true;
+    const GeometryEngine::SceneSelection current = fGeometryEngine->SelectScene(scene);
     PrepareFrameData(flags, scene, true, 0);
-    if (!fGeometryEngine || fGeometryEngine->GetCameras().empty())
+    const bool finalized = fGeometryEngine->FinalizeChanges(fObjects);
+    if (fGeometryEngine->GetCameras().empty())
         return true;
     // The cameras' culling places the levels they need, so the next frame
     // finds them in their batches.
-    fGeometryEngine->PreemptiveRenderScene(flags, fVisibleSetChanged);
+    fGeometryEngine->PreemptiveRenderScene(flags, finalized || fVisibleSetChanged);
     return false;
 }
 
@@ -299,10 +389,16 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
     try {
         if (shading.completeData != 0)
             CompleteFrameData(flags, scene, shading.staticFrame != 0);
-        if (fGeometryEngine)
+        // The frame's scene is current while it is prepared and drawn; the
+        // one before comes back on every way out.
+        std::optional<GeometryEngine::SceneSelection> current;
+        if (fGeometryEngine) {
+            current.emplace(fGeometryEngine->SelectScene(scene));
             renderEngine->SetPlanarDimming(fGeometryEngine->GetOptions(scene).deEmphasisFactor);
+        }
         const bool texturesLeft = PrepareFrameData(flags, scene, shading.staticFrame != 0, 0);
-        const bool changed = texturesLeft || fVisibleSetChanged;
+        const bool finalized = fGeometryEngine && fGeometryEngine->FinalizeChanges(fObjects);
+        const bool changed = texturesLeft || finalized || fVisibleSetChanged;
         // The host's tile, every frame: zero counts say the frame is not tiled.
         const double tileView[4] = {static_cast<double>(fTileRender.frame[0]), static_cast<double>(fTileRender.frame[1]),
                                     static_cast<double>(fTileRender.frame[2]),
@@ -335,14 +431,6 @@ int32_t GraphicsEngine::RenderScene(const int32_t viewport[4], int32_t clientFra
             const auto start = std::chrono::steady_clock::now();
             int64_t indices = 0;
             BeginOctnodeCaptureFrame();
-            // The frame's scene is current while it is drawn; the one before
-            // comes back on every way out.
-            struct CurrentScene {
-                GeometryEngine& geometry;
-                uint64_t previous;
-                ~CurrentScene() { geometry.fCurrentSceneKey = previous; }
-            } current{*fGeometryEngine, fGeometryEngine->fCurrentSceneKey};
-            fGeometryEngine->fCurrentSceneKey = scene;
             const bool drawn = fGeometryEngine->RenderScene(flags, changed, indices);
             EndOctnodeCaptureFrame();
             fVisibleSetChanged = false;

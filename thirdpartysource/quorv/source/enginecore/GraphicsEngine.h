@@ -173,9 +173,14 @@ public:
     int32_t InitTileRender(const int64_t tileFrame[4], const int32_t values[6], bool flag);
     int32_t GetTileRenderData(int64_t tileFrame[4], int32_t values[6], bool* flag);
     int32_t SetEdgeOverride(int32_t key, const float* first, const float* second, int32_t lineWidthAddition);
-    // The box of every shown instance of the scene (each object's box through
-    // its instance's transform, all eight corners). 1 without a render engine.
+    // The visible-object bounds of the scene, made current for the call. 1,
+    // the outputs untouched, without a render engine.
     int32_t GetModelBoundingCube(double minimum[3], double maximum[3], uint64_t scene);
+    // The box of every shown instance of the scene (each object's box
+    // through its instance's transform, all eight corners), kept until an
+    // object is shown, hidden or forgotten. Nothing shown: the inverted
+    // extremes (minimum +max double, maximum -max).
+    void GetVisibleObjectBounds(uint64_t scene, double minimum[3], double maximum[3]);
 
     // Offers every object and view camera to the sink as export providers,
     // without the engine lock (enginecore/ExportProviders.cpp); 0.
@@ -233,6 +238,14 @@ public:
     std::map<uint64_t, GraphicObject> fObjects;
     std::set<GraphicObject*> fVisibleObjects;
     bool fVisibleSetChanged = true;
+    // The visible-object bounds of the scene last asked for, and whether the
+    // visible set changed since.
+    struct VisibleBounds {
+        bool changed = true;
+        uint64_t scene = 0;
+        double minimum[3] = {0, 0, 0};
+        double maximum[3] = {0, 0, 0};
+    } fVisibleBounds;
     std::map<uint64_t, std::unique_ptr<LightObject>> fLights;
     // Dynamic objects stay out of the octrees; each instance points at its
     // object's entry of the transform table.

@@ -1,5 +1,6 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "session/RemoteEngine.h"
+#include "syncengine/SyncEngine.h"
 
 #include "common/IRenderEngine.h"
 #include "common/SceneProviders.h"
@@ -12,12 +13,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace Quorv {
 
 namespace {
 uint64_t KeyOf(const void* key) { return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)); }
 }  // namespace
+
+IGraphicsEngine* CreateEngine(int32_t mode)
+{
+    switch (mode) {
+    case 0:
+        return new (std::nothrow) GraphicsEngineTable();
+    case 1:
+        return new (std::nothrow) SyncEngine();
+    default:
+        return nullptr;
+    }
+}
 
 int32_t GraphicsEngineTable::Initialize(ClientServices* clientServices) { return fEngine.Initialize(clientServices); }
 int32_t GraphicsEngineTable::Deinitialize() { return fEngine.Deinitialize(); }

@@ -8,6 +8,11 @@
 
 namespace Quorv {
 
+// The engine of a mode: 0 the in-process engine (a GraphicsEngineTable), 1
+// the sync engine, null for any other mode (or when memory runs out). The
+// caller owns the result.
+IGraphicsEngine* CreateEngine(int32_t mode);
+
 class GraphicsEngineTable : public IGraphicsEngine {
 public:
     GraphicsEngineTable() = default;

@@ -196,6 +196,7 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
     if (shown) {
         fVisibleObjects.insert(&object);
         fVisibleSetChanged = true;
+        fVisibleBounds.changed = true;
         if (hasBounds) {
             for (auto& deferred : fDeferredTessellation)
                 deferred.erase(&object);
@@ -215,6 +216,7 @@ int32_t GraphicsEngine::SyncObject(IObjectProvider* provider)
         }
     } else {
         fVisibleObjects.erase(&object);
+        fVisibleBounds.changed = true;
     }
     if (!(hasBounds && dirty && !geometryChanged))
         fPendingChangeSet.insert(&object);
@@ -396,6 +398,7 @@ void GraphicsEngine::ForgetObject(GraphicObject* object)
     for (auto& deferred : fDeferredTessellation)
         deferred.erase(object);
     fVisibleObjects.erase(object);
+    fVisibleBounds.changed = true;
     fPendingChangeSet.erase(object);
 }
 

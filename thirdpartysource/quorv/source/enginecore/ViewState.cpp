@@ -380,10 +380,7 @@ int32_t GraphicsEngine::SyncClipVolume(const ClipVolume* volume, const int32_t f
     static const ClipVolume kNone;
     const ClipVolume& v = volume != nullptr ? *volume : kNone;
     fGeometryEngine->SetClipVolume(v.points, v.planes);
-    for (int i = 0; i < 4; ++i) {
-        fGeometryEngine->fClipVolume.colors[0][i] = first != nullptr ? first[i] : 0;
-        fGeometryEngine->fClipVolume.colors[1][i] = second != nullptr ? second[i] : 0;
-    }
+    fGeometryEngine->SetClipVolumeColors(first, second);
     return 0;
 }
 
@@ -431,20 +428,41 @@ int32_t GraphicsEngine::GetModelBoundingCube(double minimum[3], double maximum[3
     if (!entry.Proceed())
         return 0;
     if (!VERIFYMSG("Quorv::GraphicsEngine::GetModelBoundingCube", __LINE__, fSystems.RenderEngineIfAny() != nullptr,
-                   "Quorv is not initialized."))
+                   "Quorv is not initialized.") ||
+        !fGeometryEngine)
         return 1;
-    double lo[3], hi[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        lo[axis] = std::numeric_limits<double>::infinity();
-        hi[axis] = -lo[axis];
+    // The model's extent is its shown objects' boxes. The octrees' bounds
+    // (GetSceneBounds) are not united in: they hold the meshes' boxes grown
+    // by the culling margin, which would make the cube larger than the model
+    // and a camera fitted to it miss the model's outline.
+    const GeometryEngine::SceneSelection selection = fGeometryEngine->SelectScene(scene);
+    GetVisibleObjectBounds(fGeometryEngine->fCurrentSceneKey, minimum, maximum);
+    return 0;
+}
+
+void GraphicsEngine::GetVisibleObjectBounds(uint64_t scene, double minimum[3], double maximum[3])
+{
+    VisibleBounds& cache = fVisibleBounds;
+    if (!cache.changed && cache.scene == scene) {
+        std::copy(cache.minimum, cache.minimum + 3, minimum);
+        std::copy(cache.maximum, cache.maximum + 3, maximum);
+        return;
     }
-    bool any = false;
-    for (auto& [id, object] : fObjects) {
+    for (int axis = 0; axis < 3; ++axis) {
+        minimum[axis] = std::numeric_limits<double>::max();
+        maximum[axis] = -std::numeric_limits<double>::max();
+    }
+    // No camera is needed: only an auto-scaled object's size depends on one,
+    // and these objects keep their size. A host fits its first camera to
+    // these bounds, before any camera exists.
+    for (auto& [id, entry] : fObjects) {
         (void)id;
-        // An object without geometry has no box (its half sizes stay negative).
-        if (object.fHalfSize[0] < 0 || object.fHalfSize[1] < 0 || object.fHalfSize[2] < 0)
+        GraphicObject* object = &entry;
+        // An object without geometry has no box (its half sizes stay
+        // negative); one whose meshes wait for tessellation has its host's.
+        if (object->fHalfSize[0] < 0 || object->fHalfSize[1] < 0 || object->fHalfSize[2] < 0)
             continue;
-        for (auto& [key, instance] : object.fInstances) {
+        for (auto& [key, instance] : object->fInstances) {
             (void)key;
             if (instance.fKind == 3 || (instance.fSceneKey != scene && instance.fSceneKey != ~uint64_t(0)))
                 continue;
@@ -454,24 +472,22 @@ int32_t GraphicsEngine::GetModelBoundingCube(double minimum[3], double maximum[3
             for (int corner = 0; corner < 8; ++corner) {
                 double p[3];
                 for (int axis = 0; axis < 3; ++axis)
-                    p[axis] = object.fCenter[axis] + ((corner >> axis) & 1 ? 1 : -1) * object.fHalfSize[axis];
+                    p[axis] = object->fCenter[axis] + ((corner >> axis) & 1 ? 1 : -1) * object->fHalfSize[axis];
                 double w[3] = {p[0], p[1], p[2]};
                 if (m != nullptr)
                     for (int row = 0; row < 3; ++row)
                         w[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row];
                 for (int axis = 0; axis < 3; ++axis) {
-                    lo[axis] = std::min(lo[axis], w[axis]);
-                    hi[axis] = std::max(hi[axis], w[axis]);
+                    minimum[axis] = std::min(minimum[axis], w[axis]);
+                    maximum[axis] = std::max(maximum[axis], w[axis]);
                 }
-                any = true;
             }
         }
     }
-    for (int axis = 0; axis < 3; ++axis) {
-        minimum[axis] = any ? lo[axis] : 0;
-        maximum[axis] = any ? hi[axis] : 0;
-    }
-    return 0;
+    cache.changed = false;
+    cache.scene = scene;
+    std::copy(minimum, minimum + 3, cache.minimum);
+    std::copy(maximum, maximum + 3, cache.maximum);
 }
 
 }  // namespace Quorv

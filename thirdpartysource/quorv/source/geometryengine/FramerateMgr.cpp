@@ -195,22 +195,32 @@ bool FramerateMgr::ProcessWorkLists(FramerateJob& job, OctNode& node, IRenderEng
 {
     GeometryEngine* geometry = fSystems != nullptr ? fSystems->GeometryEngineIfAny() : nullptr;
     TessellationMgr* tessellation = geometry != nullptr ? geometry->fTessellationMgr : nullptr;
-    // The node's culling context of every camera of the job: its culling
-    // record and the camera the box test needs; none where the node has no
-    // record for the camera (it was never culled for it).
+    // The node's culling context of every camera of the job: a copy of its
+    // culling record, taken under the node's lock (the host thread may grow
+    // the node's table while the job runs), and the camera the box test
+    // needs: the job's copy, else the one rebuilt from the record. None
+    // where the node has no record for the camera (it was never culled for
+    // it).
     struct Context {
         uint64_t cullingID;  // also the key of the levels chosen per camera
         const Camera* camera;
         const OctNodeCulling* culling;
     };
+    std::map<uint64_t, OctNodeCulling> records;
+    std::map<uint64_t, Camera> rebuilt;
+    CalculateOctnodeData(node, job.fCameraCullingIDs, records, rebuilt);
+    CalculateOctnodeData(node, job.fScreenCameraCullingIDs, records, rebuilt);
     auto contexts = [&](const std::map<uint64_t, uint64_t>& map) {
         std::vector<Context> out;
         for (const auto& [key, id] : map) {
             (void)key;
+            auto own = rebuilt.find(id);
+            if (own == rebuilt.end()) {
+                out.push_back({id, nullptr, nullptr});
+                continue;
+            }
             auto camera = job.fCullingCameras.find(id);
-            std::lock_guard<std::recursive_mutex> lock(node.fCullingLock);
-            const OctNodeCulling* culling = node.FindCulling(id);
-            out.push_back({id, camera != job.fCullingCameras.end() ? &camera->second : nullptr, culling});
+            out.push_back({id, camera != job.fCullingCameras.end() ? &camera->second : &own->second, &records.at(id)});
         }
         return out;
     };

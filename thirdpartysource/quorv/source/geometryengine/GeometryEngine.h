@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Quorv {
@@ -53,6 +54,63 @@ public:
     // The scene's eleven octrees, solid first and point last; nothing when no
     // scene has the key.
     void ForEachOctree(uint64_t sceneKey, const std::function<void(Octree&)>& visit);
+    void ForEachOctreeInCurrentScene(const std::function<void(Octree&)>& visit);
+    // Every scene in key order.
+    void ForEachScene(const std::function<void(uint64_t key, Scene& scene)>& visit);
+
+    // Makes a scene current until the returned record goes, which brings
+    // the scene current before back (on every way out of the caller).
+    class SceneSelection {
+    public:
+        SceneSelection(uint64_t previous, uint64_t* current) : fPrevious(previous), fCurrent(current) {}
+        SceneSelection(SceneSelection&& other) noexcept : fPrevious(other.fPrevious), fCurrent(other.fCurrent)
+        {
+            other.fCurrent = nullptr;
+        }
+        SceneSelection(const SceneSelection&) = delete;
+        SceneSelection& operator=(const SceneSelection&) = delete;
+        SceneSelection& operator=(SceneSelection&&) = delete;
+        ~SceneSelection()
+        {
+            if (fCurrent != nullptr)
+                *fCurrent = fPrevious;
+        }
+
+    private:
+        uint64_t fPrevious;
+        uint64_t* fCurrent;
+    };
+    [[nodiscard]] SceneSelection SelectScene(uint64_t sceneKey);
+    // The scene of fCurrentSceneKey; null when there is none.
+    Scene* CurrentScene() const;
+
+    // The bounds of the current scene's octrees of one kind, large twins
+    // included: the outputs widen by each tree's bounds and stay as they
+    // were without a current scene (or where the trees hold nothing).
+    void GetSolidBounds(double minimum[3], double maximum[3]);
+    void GetUnfilledSolidBounds(double minimum[3], double maximum[3]);
+    void GetWireFrameBounds(double minimum[3], double maximum[3]);
+    void GetPlanarBounds(double minimum[3], double maximum[3]);
+    void GetPointBounds(double minimum[3], double maximum[3]);
+    // The current scene's bounds over every kind but the screen objects,
+    // the trees' bounds brought up to date first. An empty scene (or none)
+    // answers the inverted extremes: minimum +max double, maximum -max.
+    void GetSceneBounds(double minimum[3], double maximum[3]);
+
+    // One culling pass of the current scene's solid trees (large first) for
+    // camera 0 of `cameras`, the streaming it needs (the interactive part
+    // waited for), then the filled-and-offset drawing of the cameras; false
+    // without a current scene.
+    bool RenderForCameras(std::vector<Camera>& cameras, uint32_t flags);
+    // The frame's last step before drawing: whether the render engine still
+    // has meshes to visit. False without GL rendering, and (reported) when
+    // the current scene does not exist. The object table is not read.
+    bool FinalizeChanges(const std::map<uint64_t, GraphicObject>& objects);
+    // The console's debug and statistics texts.
+    std::string GetDebugString() const { return std::string(); }
+    std::string GetStats() const { return "GeometryEngine stats\n"; }
+    // The clip volume's two colours (null: zero).
+    void SetClipVolumeColors(const int32_t first[4], const int32_t second[4]);
     // The scenes in key order (for the node-address check).
     std::vector<Scene*> Scenes() const;
 
@@ -149,7 +207,8 @@ public:
     // The screen camera a crop is drawn with: the additional screen camera
     // under its key, else the first screen camera; null without either.
     Camera* CropScreenCamera(uint64_t cropKey);
-    // The scene the frame draws (crops of other scenes are not set up).
+    // The current scene: the one a frame draws (crops of other scenes are
+    // not set up) and the one the scene-relative operations work on.
     uint64_t fCurrentSceneKey = 0;
     std::map<uint64_t, std::pair<GraphicObject*, std::vector<uint64_t>>> fCrops;
     std::map<uint64_t, CropPlaneMap> fCropClipPlanes;

@@ -730,6 +730,29 @@ void Octree::UpdateNodes()
     fNeedsUpdate = 0;
 }
 
+bool Octree::GetBounds(double minimum[3], double maximum[3]) const
+{
+    for (int a = 0; a < 3; ++a) {
+        minimum[a] = std::numeric_limits<double>::max();
+        maximum[a] = -std::numeric_limits<double>::max();
+    }
+    auto unite = [&](const OctNode* node) {
+        if (node == nullptr)
+            return;
+        const double* half = node->fContentHalfSize;
+        if (half[0] == 0 && half[1] == 0 && half[2] == 0)
+            return;
+        for (int a = 0; a < 3; ++a) {
+            minimum[a] = std::min(minimum[a], node->fContentCenter[a] - half[a]);
+            maximum[a] = std::max(maximum[a], node->fContentCenter[a] + half[a]);
+        }
+    };
+    for (const RootEntry& entry : fRoots)
+        unite(entry.root);
+    unite(fInteractiveRoot);
+    return !fRoots.empty();
+}
+
 void Octree::ForEachNode(const std::function<void(OctNode*)>& visit)
 {
     std::deque<OctNode*> stack;

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -216,6 +217,11 @@ public:
     OctNode* GrowRoot(OctNode* root, const double center[3], const double halfSize[3]);
     // The frame's update of the content bounds.
     void UpdateNodes();
+    // Writes the union of the roots' and the interactive
+    // root's content boxes (nodes with all-zero extents left out); an octree
+    // with nothing in it answers the inverted extremes. Answers whether the
+    // octree has roots.
+    bool GetBounds(double minimum[3], double maximum[3]) const;
     // Every node: roots in order, then the interactive root, pushed on a stack.
     void ForEachNode(const std::function<void(OctNode*)>& visit);
     // Removes a dying node from every culling record.
@@ -314,6 +320,15 @@ void ForEachPlanOverlap(Systems* systems, GraphicObject& object, InstanceMetaDat
 // octree roots.
 void CollectOverlappingObjects(Systems* systems, GraphicObject& object, InstanceMetaData& instance, int32_t threshold,
                                std::set<StackingOverlap>& out);
+
+// A frame-rate job's view of one node: for each culling identifier of the
+// camera map (in camera-key order) not yet in `cameras`, a copy of the
+// node's culling record taken under the node's lock (the copy owns no
+// query), and a camera rebuilt from the record's culling matrix. An
+// identifier the node has no record for is reported and gets no camera (its
+// record entry stays default).
+void CalculateOctnodeData(OctNode& node, const std::map<uint64_t, uint64_t>& cameraCullingIDs,
+                          std::map<uint64_t, OctNodeCulling>& records, std::map<uint64_t, Camera>& cameras);
 
 // Whether `node` is a live node of any octree of the scenes (the console's
 // check before it follows a node address it was given).

@@ -351,4 +351,35 @@ uint8_t Octree::QueueGeometry(Camera& camera, uint8_t passFlag, int32_t request[
     return queued;
 }
 
+void CalculateOctnodeData(OctNode& node, const std::map<uint64_t, uint64_t>& cameraCullingIDs,
+                          std::map<uint64_t, OctNodeCulling>& records, std::map<uint64_t, Camera>& cameras)
+{
+    for (const auto& [key, id] : cameraCullingIDs) {
+        (void)key;
+        if (cameras.count(id) != 0)
+            continue;
+        OctNodeCulling& record = records[id];
+        bool copied = false;
+        {
+            std::lock_guard<std::recursive_mutex> lock(node.fCullingLock);
+            const OctNodeCulling* found = id != kNullKey ? node.FindCulling(id) : nullptr;
+            if (found != nullptr) {
+                record = *found;
+                record.fQueryID = 0;
+                record.fOwnsQuery = 0;
+                copied = true;
+            }
+        }
+        if (!VERIFYMSG("Quorv::CalculateOctnodeData", __LINE__, copied, "octnode->CopyCulling(cullingID, cam) failed"))
+            continue;
+        Camera& camera = cameras[id];
+        camera.fProjectionType = record.fPerspective != 0 ? 1 : 0;
+        std::copy(record.fViewProjection, record.fViewProjection + 16, camera.fProjectionMatrix);
+        static const double kIdentity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::copy(kIdentity, kIdentity + 16, camera.fViewMatrix);
+        UpdateFrustumPlanes(camera);
+        camera.fCulled = false;
+    }
+}
+
 }  // namespace Quorv

@@ -4,6 +4,7 @@
 // volume, tile data), the model's bounding box, material deletion and the
 // frame entry's GL-context check.
 #include "../gl/GLTestContext.h"
+#include "../gl/TestRenderEngine.h"
 #include "SyncFakes.h"
 #include "common/ClientServices.h"
 #include "common/EngineSettings.h"
@@ -16,6 +17,8 @@
 #include "enginecore/GraphicsEngineTable.h"
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/Octree.h"
+#include "geometryengine/ShaderFill.h"
+#include "geometryengine/GraphicObject.h"
 #include "gl/ImageTexture.h"
 #include "graphicsengine/Material.h"
 #include "graphicsengine/MaterialMgr.h"
@@ -24,7 +27,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 
 using namespace Quorv;
 using namespace QuorvTest;
@@ -319,6 +324,8 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     InstanceMapKey key;
     key.words[1] = 1;
     object.AddInstance(key, data);
+    // No camera yet: a host fits its first camera to these bounds.
+    table.Engine().fVisibleBounds.changed = true;
     double lo[3], hi[3];
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
     EXPECT_NEAR(lo[0], 10 - 3 * c, 1e-12);
@@ -327,9 +334,45 @@ TEST_F(GraphicsModuleTest, TheBoundingCubeTakesEveryCornerOfARotatedInstance)
     EXPECT_NEAR(hi[1], 3 * c, 1e-12);
     EXPECT_EQ(lo[2], -0.5);
     EXPECT_EQ(hi[2], 0.5);
-    // Another scene's instance is not counted.
+    // Another scene's instance is not counted: an empty scene answers the
+    // inverted extremes.
     EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 4), 0);
-    EXPECT_EQ(hi[0], 0.0);
+    EXPECT_EQ(hi[0], -std::numeric_limits<double>::max());
+    EXPECT_EQ(lo[0], std::numeric_limits<double>::max());
+    // Asked again without a change, the bounds come from the cache; a
+    // change to the visible set computes them afresh.
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    object.fHalfSize[2] = 4;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(hi[2], 0.5) << "unchanged set: the cached bounds";
+    table.Engine().fVisibleBounds.changed = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(hi[2], 4.0);
+    // The octrees' looser boxes (grown by the culling margin) do not widen
+    // the model's cube.
+    const QuorvTest::AdvancedPath shaderPath(true);  // pairs are listed for the bounds on the shader path
+    Scene& filed = Geometry().SceneFor(3);
+    Mesh mesh;
+    DetailLevel level;
+    level.fPositions = {-1, -1, -1, 1, 1, 1, 0, 0, 0};
+    mesh.fDetailLevels.push_back(level);
+    GraphicObject loose;
+    Mesh& part = loose.AddMesh(kSolidClass, std::move(mesh));
+    InstanceMetaData& placed = loose.AddInstance(InstanceMapKey(), InstanceMetaData());
+    ASSERT_TRUE(filed.fSolidOctree->InsertMesh(part, placed));
+    filed.fSolidOctree->fNeedsUpdate = 1;
+    double sceneLo[3], sceneHi[3];
+    {
+        const GeometryEngine::SceneSelection selection = Geometry().SelectScene(3);
+        Geometry().GetSceneBounds(sceneLo, sceneHi);
+    }
+    EXPECT_GT(sceneHi[2], 1.0) << "the tree's box carries the margin";
+    table.Engine().fVisibleBounds.changed = true;
+    EXPECT_EQ(table.GetModelBoundingCube(lo, hi, 3), 0);
+    EXPECT_EQ(hi[2], 4.0);
+    EXPECT_EQ(lo[2], -4.0);
+    EXPECT_EQ(Geometry().fCurrentSceneKey, 0u) << "the scene current before is current again";
+    filed.fSolidOctree->RemoveAllObjects();
     table.Engine().fObjects.erase(5);
 
     GraphicsEngineTable bare;
@@ -462,6 +505,151 @@ TEST_F(GraphicsModuleTest, TheSceneExportOffersObjectsAndCamerasAndASinkMayDecli
     table.ExportScene(&camerasOnly);
     EXPECT_EQ(camerasOnly.calls.back(), "camera eye z 10");
     table.Engine().fObjects.erase(12);
+}
+
+namespace {
+
+// What an export consumer learns of each part it is handed.
+struct PartRecorder : IMeshAccess {
+    struct Part {
+        bool withLevels;
+        uint32_t detailValue;
+        int32_t type;
+        uint32_t vertices, primitives, firstIndex;
+        bool planar;
+        int32_t materialType;
+        double origin[2], iAxis[2], jAxis[2];
+        bool repeated, mirrored, flipped;
+        int32_t pattern[4];
+        float background[4];
+        double textHeight;
+        bool uvFlow[2];
+    };
+    Part Read(IMeshData* mesh, bool withLevels, uint32_t detailValue)
+    {
+        Part part{};
+        part.withLevels = withLevels;
+        part.detailValue = detailValue;
+        part.type = mesh->GetMeshType();
+        part.vertices = mesh->GetVertexCount();
+        part.primitives = mesh->GetPrimitiveCount();
+        part.firstIndex = mesh->GetIndex(0);
+        float frame[4];
+        float weight = 0;
+        uint64_t material = 0;
+        part.textHeight = -1;  // preset: a value the part does not keep stays
+        part.uvFlow[0] = part.uvFlow[1] = true;
+        bool useColors = true;
+        part.planar = mesh->GetPlanarAttributes(frame, weight, material, part.materialType, part.origin, part.iAxis,
+                                                part.jAxis, part.repeated, part.mirrored, part.flipped, part.uvFlow,
+                                                part.pattern, part.background, part.textHeight, true, useColors);
+        return part;
+    }
+    int32_t AddMesh(IMeshData* mesh) override
+    {
+        parts.push_back(Read(mesh, false, 0));
+        return 0;
+    }
+    int32_t AddMeshWithLOD(const std::vector<IMeshData*>& levels, const std::vector<uint32_t>& values) override
+    {
+        EXPECT_EQ(levels.size(), 1u);
+        EXPECT_EQ(values.size(), 1u);
+        parts.push_back(Read(levels.front(), true, values.empty() ? 0 : values.front()));
+        return 0;
+    }
+    std::vector<Part> parts;
+};
+
+struct PartSink : ISceneExportSink {
+    void BeginObjects(uint64_t, bool&) override {}
+    void ExportObject(IObjectProvider* object) override
+    {
+        EXPECT_EQ(object->GetMeshDataProvider(2), nullptr) << "every part comes through the first provider";
+        object->GetMeshDataProvider(0)->ProvideMeshes(&recorder);
+    }
+    void BeginCameras(uint64_t, bool& proceed) override { proceed = false; }
+    void ExportCamera(ICameraProvider*) override {}
+    PartRecorder recorder;
+};
+
+Mesh PartWith(size_t vertices, std::vector<uint32_t> indices)
+{
+    Mesh mesh;
+    DetailLevel level;
+    level.fPositions.assign(vertices * 3, 1.0);
+    level.fNormals.assign(vertices * 3, 0.0);
+    level.fIndices = std::move(indices);
+    mesh.fDetailLevels.push_back(level);
+    return mesh;
+}
+
+}  // namespace
+
+TEST_F(GraphicsModuleTest, TheExportHandsPlanarPartsWithTheirFacesAndFillBesideTheSolidOnes)
+{
+    GraphicObject& object = table.Engine().fObjects[14];
+    object.fHostID = 14;
+    object.AddMesh(kSolidClass, PartWith(3, {0, 1, 2}));
+    object.AddMesh(kWireClass, PartWith(4, {0, 1, 2, 3}));
+    object.AddMesh(kPlanarClass, PartWith(4, {9, 1, 2, 2, 3, 0}));
+    Mesh& filled = object.AddMesh(kPlanarClass, PartWith(3, {5, 1, 2}));
+    auto fill = std::make_shared<ShaderFill>();
+    fill->fKind = 6;
+    fill->fOrigin[0] = 1.5, fill->fOrigin[1] = -2;
+    fill->fA[0] = 3, fill->fA[1] = 4;
+    fill->fB[0] = -5, fill->fB[1] = 6;
+    fill->fRepeat = 1, fill->fReverse = 0, fill->fFlip = 1;
+    auto pattern = std::make_shared<FillPattern>();
+    const int32_t bits[4] = {7, 8, 9, 10};
+    std::copy(bits, bits + 4, pattern->fBits);
+    pattern->fBackground[0] = 0.25f, pattern->fBackground[3] = 0.75f;
+    filled.fPlanarAttributes = std::make_shared<PlanarAttributes>();
+    filled.fPlanarAttributes->fFill = fill;
+    filled.fPlanarAttributes->fPattern = pattern;
+
+    PartSink sink;
+    EXPECT_EQ(table.ExportScene(&sink), 0);
+    const std::vector<PartRecorder::Part>& parts = sink.recorder.parts;
+    struct Expected {
+        int32_t type;
+        bool withLevels;
+        uint32_t detailValue, vertices, primitives, firstIndex;
+        bool planar;
+    };
+    const Expected expected[] = {
+        {kMeshSolid, false, 0, 3, 1, 0, false},
+        {kMeshWire, false, 0, 4, 2, 0, false},
+        {kMeshPlanar, true, 0, 4, 2, 9, true},  // the first of the planar list
+        {kMeshPlanar, true, 1, 3, 1, 5, true},
+    };
+    ASSERT_EQ(parts.size(), std::size(expected));
+    for (size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].type, expected[i].type) << i;
+        EXPECT_EQ(parts[i].withLevels, expected[i].withLevels) << i;
+        EXPECT_EQ(parts[i].detailValue, expected[i].detailValue) << i;
+        EXPECT_EQ(parts[i].vertices, expected[i].vertices) << i;
+        EXPECT_EQ(parts[i].primitives, expected[i].primitives) << i;
+        EXPECT_EQ(parts[i].firstIndex, expected[i].firstIndex) << i;
+        EXPECT_EQ(parts[i].planar, expected[i].planar) << i;
+    }
+    const PartRecorder::Part& mapped = parts[3];
+    EXPECT_EQ(mapped.materialType, 6);
+    EXPECT_EQ(mapped.origin[0], 1.5);
+    EXPECT_EQ(mapped.origin[1], -2.0);
+    EXPECT_EQ(mapped.iAxis[0], 3.0);
+    EXPECT_EQ(mapped.iAxis[1], 4.0);
+    EXPECT_EQ(mapped.jAxis[0], -5.0);
+    EXPECT_EQ(mapped.jAxis[1], 6.0);
+    EXPECT_TRUE(mapped.repeated);
+    EXPECT_FALSE(mapped.mirrored);
+    EXPECT_TRUE(mapped.flipped);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(mapped.pattern[i], bits[i]) << i;
+    EXPECT_EQ(mapped.background[0], 0.25f);
+    EXPECT_EQ(mapped.background[3], 0.75f);
+    EXPECT_EQ(mapped.textHeight, -1.0) << "not kept by the part: left as preset";
+    EXPECT_TRUE(mapped.uvFlow[0] && mapped.uvFlow[1]);
+    table.Engine().fObjects.erase(14);
 }
 
 TEST_F(GraphicsModuleTest, LoggingAndSmallCommandsAnswerAsTheirTablesSay)

@@ -12,7 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <vector>
 
@@ -134,7 +136,47 @@ void CullBruteForce(benchmark::State& state)
     state.counters["visible"] = static_cast<double>(visible);
 }
 
+// What a frame-rate job does for each node before it visits the node's
+// meshes: the node's culling records of the job's cameras copied under the
+// node's lock and turned into cameras. Baseline: the copies alone.
+void NodeCullingData(benchmark::State& state)
+{
+    Systems systems;
+    const double lo[3] = {-1, -1, -1}, hi[3] = {1, 1, 1};
+    OctNode node(lo, hi, nullptr, 4097, nullptr, &systems);
+    std::map<uint64_t, uint64_t> cameraIDs;
+    for (int64_t i = 0; i < state.range(0); ++i) {
+        node.GetCulling(static_cast<uint64_t>(i)).fPerspective = 1;
+        cameraIDs[100 + static_cast<uint64_t>(i)] = static_cast<uint64_t>(i);
+    }
+    for (auto _ : state) {
+        std::map<uint64_t, OctNodeCulling> records;
+        std::map<uint64_t, Camera> cameras;
+        CalculateOctnodeData(node, cameraIDs, records, cameras);
+        benchmark::DoNotOptimize(cameras);
+    }
+}
+
+void NodeCullingCopies(benchmark::State& state)
+{
+    Systems systems;
+    const double lo[3] = {-1, -1, -1}, hi[3] = {1, 1, 1};
+    OctNode node(lo, hi, nullptr, 4097, nullptr, &systems);
+    for (int64_t i = 0; i < state.range(0); ++i)
+        node.GetCulling(static_cast<uint64_t>(i)).fPerspective = 1;
+    for (auto _ : state) {
+        std::map<uint64_t, OctNodeCulling> records;
+        for (int64_t i = 0; i < state.range(0); ++i) {
+            std::lock_guard<std::recursive_mutex> lock(node.fCullingLock);
+            records[static_cast<uint64_t>(i)] = *node.FindCulling(static_cast<uint64_t>(i));
+        }
+        benchmark::DoNotOptimize(records);
+    }
+}
+
 BENCHMARK(CullAndQueueOctree)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(NodeCullingData)->Arg(4);
+BENCHMARK(NodeCullingCopies)->Arg(4);
 BENCHMARK(CullBruteForce)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
