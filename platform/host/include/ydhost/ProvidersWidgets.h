@@ -76,6 +76,13 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   uint32_t GetWidgetIDForKey(const TXString& key) override;
   void RemoveAllWidgets() override { fWidgets.clear(); }
   bool SetWidgetText(uint32_t id, const TXString& text) override;
+  bool GetWidgetText(uint32_t id, KDObjectHandle object, TXString& text) override;
+  int32_t GetCurrentWidgetID() override { return fCurrentWidget; }
+  bool AreObjectsShown() override { return fObjectsShown; }
+  // The host marks the widget being edited and whether an object is shown
+  // while it runs the pane's handlers.
+  void SetCurrentWidgetID(int32_t id) { fCurrentWidget = id; }
+  void SetObjectsShown(bool shown) { fObjectsShown = shown; }
 
   int32_t CodeRef() const { return fCodeRef; }
   const std::vector<std::unique_ptr<HostWidget>>& Widgets() const { return fWidgets; }
@@ -89,6 +96,8 @@ class YDHOST_API WidgetList final : public YDFC::ExtensionSupport::IWidgetProvid
   std::vector<std::unique_ptr<HostWidget>> fWidgets;
   std::map<std::u16string, uint32_t> fKeys;
   std::vector<std::vector<intptr_t>> fForwarded;
+  int32_t fCurrentWidget = -1;
+  bool fObjectsShown = false;
 };
 
 // The widget list of a parametric kind's code reference, made on first

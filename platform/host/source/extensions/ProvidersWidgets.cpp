@@ -116,6 +116,15 @@ bool WidgetList::SetWidgetText(uint32_t id, const TXString& text) {
   return true;
 }
 
+// The stand-in's list shows one object at a time, so a widget holds one
+// text whatever object is asked about.
+bool WidgetList::GetWidgetText(uint32_t id, KDObjectHandle, TXString& text) {
+  HostWidget* w = Find(id);
+  if (!w) return false;
+  SetText(text, w->text);
+  return true;
+}
+
 intptr_t WidgetList::ForwardedOperation(intptr_t value1, intptr_t value2, intptr_t value3) {
   fForwarded.push_back({value1, value2, value3});
   return 0;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "TXStringFwd.h"
+#include "YDTypes.h"
 #include "IYDUnknown.h"
 
 namespace Yardlow {
@@ -85,6 +86,13 @@ class YD_EXPORT_TYPE IWidgetProvider {
   virtual void RemoveAllWidgets() {}
   // The text (label) of a widget replaced; false for an id it does not know.
   virtual bool SetWidgetText(uint32_t id, const TXString& text) { return false; }
+  // The text a widget holds for an object the pane shows (what the user
+  // typed into an edit widget); false for an id it does not know.
+  virtual bool GetWidgetText(uint32_t id, KDObjectHandle object, TXString& text) { return false; }
+  // The widget the user is working in; -1 when there is none.
+  virtual int32_t GetCurrentWidgetID() { return -1; }
+  // Whether the pane shows at least one object.
+  virtual bool AreObjectsShown() { return false; }
 };
 
 }  // namespace YDFC::ExtensionSupport
