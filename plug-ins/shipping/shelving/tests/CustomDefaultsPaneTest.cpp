@@ -272,6 +272,9 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveWithoutTheTemplateShowsTheFailureAndK
   presenter->OnSave();
   ASSERT_EQ(Alerts().size(), alerts + 1);
   EXPECT_EQ(Alerts().back().kind, "error");
+  ASSERT_GE(Alerts().back().texts.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[0]), "The design could not be saved into the library.");
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[1]), "The library file could not be made from the blank template.");
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Oak")), other);
   EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults/SHELF") /
                           "CUSTOM DEFAULTS.YDX"));
@@ -292,6 +295,7 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveMakesTheFileFromTheTemplateAndTellsWh
   ASSERT_EQ(Alerts().size(), alerts + 1);
   EXPECT_EQ(Alerts().back().kind, "inform");
   ASSERT_GE(Alerts().back().texts.size(), 4u);
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[0]), "The design was saved into the library file.");
   EXPECT_NE(ydhost::ToUtf8(Alerts().back().texts[1]).find("CUSTOM DEFAULTS.YDX"), std::string::npos);
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[3]), "CustomDefaultsPresenterSymbolSaved");
   // The design's symbol was only there for the export.
