@@ -9,6 +9,8 @@
 #include "../source/cabinet/CabinetSettingsDialog.h"
 #include "CabinetPluginObject.h"
 #include "FurnitureModel.h"
+#include "PickedElements.h"
+#include "SectionModel.h"
 #include "Objects.h"
 #include "ShelvingFixture.h"
 #include "ydfc/objects/YDParametricObj.h"
@@ -77,6 +79,8 @@ TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
   EXPECT_NE(dynamic_cast<CabinetSettingsShelfBackView*>(&cabinet.KindView()), nullptr);
   EXPECT_EQ(dynamic_cast<CabinetSettingsShelfBackView*>(&shelf.KindView()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetSettingsSwapControllerPresenter*>(&cabinet.SwapPresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetSettingsFrontPresenter*>(&cabinet.FrontPresenter()), nullptr);
+  EXPECT_EQ(dynamic_cast<CabinetSettingsFrontPresenter*>(&shelf.FrontPresenter()), nullptr);
   EXPECT_NE(dynamic_cast<NullScribePresenter*>(&cabinet.ScribePresenter()), nullptr);
   EXPECT_EQ(dynamic_cast<NullScribePresenter*>(&shelf.ScribePresenter()), nullptr);
   EXPECT_NE(dynamic_cast<CabinetPlinthPresenter*>(&cabinet.PlinthPresenter()), nullptr);
@@ -119,14 +123,20 @@ TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
 TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWritesTheWidth) {
   const KDObjectHandle cabinet = PlaceCabinet();
   CabinetPluginObject object(cabinet);
-  std::vector<std::string> panes;
+  std::vector<std::string> panes, fronts;
   Script("select 37 5; select 37 3; set 140 700; event 140 1; ok", [&](ydhost::UIDialog& d) {
     for (const auto& c : d.Find(kPaneList)->choices) panes.push_back(ydhost::ToUtf8(c));
+    // The front kinds' pull-down: no front, the doors and one drawer.
+    for (const auto& c : d.controls)
+      if (!c->choices.empty() && ydhost::ToUtf8(c->choices[0]) == "No front")
+        for (const auto& t : c->choices) fronts.push_back(ydhost::ToUtf8(t));
   });
   CabinetSettingsDialogStarter starter;
   EXPECT_EQ(starter.RunForPluginBase(object), 1);
   EXPECT_EQ(panes, (std::vector<std::string>{"General", "Construction", "Attributes", "Back", "Plinth and Scribe",
                                              "Materials"}));
+  EXPECT_EQ(fronts, (std::vector<std::string>{"No front", "Door, hinged left", "Door, hinged right", "Double door",
+                                              "One drawer"}));
   ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
   ASSERT_NE(d, nullptr);
   // The sixth entry was chosen, then the fourth: the swap area shows the
@@ -137,4 +147,44 @@ TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWrites
   Script("set 140 900; event 140 1; cancel", [](ydhost::UIDialog&) {});
   EXPECT_NE(starter.RunForPluginBase(object), 1);
   EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
+}
+
+// Two picked columns with different fronts: the cabinet's five kinds and a
+// blank entry after them, chosen. Choosing the blank changes nothing, a kind
+// goes to both columns.
+TEST_F(CabinetSettingsDialogTest, MixedFrontsShowTheBlankAfterTheCabinetsKinds) {
+  struct Case {
+    const char* choice;  // the pull-down entry the user takes
+    int32_t first, second;
+  };
+  for (const Case& c : {Case{"5", 1, 4}, Case{"3", 3, 3}}) {
+    SCOPED_TRACE(c.choice);
+    FurnitureModel model(900, 720, 560);
+    model.SetColumnCount(2);
+    SectionModel* section = model.GetSectionModel();
+    ASSERT_NE(section, nullptr);
+    SetFrontKind(section, 0, 1);
+    SetFrontKind(section, 1, 4);
+    CabinetSettingsDialogComponents components;
+    components.Build(model, false);
+    const TControlID kind = components.FrontView().KindID();
+    size_t offered = 0;
+    int selected = -1;
+    ydhost::UIDialogScript script;
+    script.steps.push_back(ydhost::UIStep{"pick", {}, [&](ydhost::UIDialog& d) {
+                                            components.Selection().SetSelectedColumns({0, 1});
+                                            components.FrontPresenter().RefreshControls();
+                                            offered = d.Find(kind)->choices.size();
+                                            selected = d.Find(kind)->SelectedChoice();
+                                          }});
+    std::vector<ydhost::UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("set " + std::to_string(kind) + " " + c.choice + "; ok", steps));
+    script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
+    EXPECT_EQ(components.Run(), 1);
+    EXPECT_EQ(offered, 6u);
+    EXPECT_EQ(selected, 5);
+    EXPECT_EQ(GetFrontKind(section, 0), c.first);
+    EXPECT_EQ(GetFrontKind(section, 1), c.second);
+  }
 }

@@ -11,7 +11,18 @@ void CabinetSettingsSwapControllerPresenter::FillPaneNames(TXStringArray& names)
   for (int16_t i : {42, 25, 65, 80, 81, 58}) names.Append(texts->LoadString(i));
 }
 
+void CabinetSettingsFrontPresenter::FillFrontKinds(TXStringArray& texts) const {
+  const TXStringArray all = FrontKindTexts();
+  texts.Clear();
+  for (size_t i = 0; i < 5 && i < all.GetSize(); ++i) texts.Append(all[i]);
+}
+
 CabinetSettingsDialogComponents::~CabinetSettingsDialogComponents() = default;
+
+std::unique_ptr<FurnitureSettingsFrontPresenter> CabinetSettingsDialogComponents::CreateFrontPresenter(
+    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<CabinetSettingsFrontPresenter>(model, handles, groups);
+}
 
 std::unique_ptr<FurnitureSettingsDialog> CabinetSettingsDialogComponents::CreateDialog(
     FurnitureSettingsDialogPresenter* presenter) {

@@ -46,6 +46,13 @@ class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
   void OnModelChanged(const PresenterUpdateNotice&) override {}
 };
 
+// The cabinet's fronts: no front, the doors and one drawer (kinds 0 to 4).
+class CabinetSettingsFrontPresenter : public FurnitureSettingsFrontPresenter {
+ public:
+  using FurnitureSettingsFrontPresenter::FurnitureSettingsFrontPresenter;
+  void FillFrontKinds(TXStringArray& texts) const override;
+};
+
 using CabinetCustomDefaultsPresenter =
     CustomDefaultsPresenterTemplate<CabinetCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 
@@ -63,6 +70,8 @@ class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents
   std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
   std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model) override;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter() override;
+  std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) override;
   std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                  FurnitureSettingsShelfBackPresenter* presenter) override;
   std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,

@@ -420,6 +420,11 @@ FurnitureSettingsDialogComponents::CreateSwapControllerPresenter() {
   return std::make_unique<FurnitureSettingsSwapControllerPresenter>();
 }
 
+std::unique_ptr<FurnitureSettingsFrontPresenter> FurnitureSettingsDialogComponents::CreateFrontPresenter(
+    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<FurnitureSettingsFrontPresenter>(model, handles, groups);
+}
+
 std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogComponents::CreateScribePresenter(
     FurnitureModel& model, IFurnitureFittingsModel* fittings) {
   return std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
@@ -513,7 +518,7 @@ void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaul
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   // The front pane over the picked columns and boxes; the sections tell it
   // when the picks change.
-  fFrontPresenter = std::make_unique<FurnitureSettingsFrontPresenter>(model, fResources->handles, fGroupPresenter.get());
+  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get());
   fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);

@@ -306,6 +306,8 @@ class FurnitureSettingsDialogComponents {
   virtual std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) = 0;
   virtual std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model);
   virtual std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter();
+  virtual std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups);
   virtual std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
                                                                          FurnitureSettingsShelfBackPresenter* presenter) = 0;
   virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
