@@ -241,6 +241,8 @@ bool ShowShapePane(Host& host, ObjectId object, std::string* error, const uint8_
   {
     ModuleScope scope(host, entry->module);
     if (list->Widgets().empty()) pane->InitWidgets(codeRef, props);
+    // The pane shows the object from its activation on.
+    list->SetObjectsShown(true);
     pane->Activate(Document::HandleOf(object), activation);
     pane->UpdateWidgets(list);
   }
@@ -265,6 +267,8 @@ int32_t EditShapePane(Host& host, ObjectId object, uint32_t widgetID, const std:
   }
   PaneValue v(value);
   PaneAccess access(list);
+  // The widget the user typed into is the one the user works in.
+  list->SetCurrentWidgetID(int32_t(widgetID));
   bool regenerate = false, rebuild = false, handled;
   {
     ModuleScope scope(host, entry->module);

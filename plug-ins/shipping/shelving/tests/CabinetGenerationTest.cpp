@@ -152,6 +152,27 @@ TEST_F(CabinetGenerationTest, TheRecalculatorTellsTheDataServiceAndReportsEveryB
   DiscardPendingTracking();
 }
 
+// The creator's part flag is the model's kind value, so every board record
+// carries it to the NC service: the construction kind of the first carcass
+// board as stored on the cabinet.
+TEST_F(CabinetGenerationTest, TheRecalculatorHandsTheModelsKindValueToTheCreator) {
+  for (int32_t kind : {0, 2, 3}) {
+    SCOPED_TRACE(kind);
+    FurnitureModel model(600, 720, 560);
+    model.GetCorpusModel()->SetBoardKind(kCorpusLeft, kind);
+    model.GetCorpusModel()->SetBoardKind(kCorpusRight, 5);  // another board's kind is not the model's
+    const KDObjectHandle cabinet = PlaceCabinet(model);
+    CabinetPluginObject object(cabinet);
+    CabinetRecalculator recalculator(object);
+    EXPECT_EQ(recalculator.GetModel().GetKindValue(), kind);
+    FurnitureClassModel classes;
+    CabinetGeometryCreator creator(classes, &object);
+    recalculator.ConfigureCreator(creator);
+    EXPECT_EQ(creator.GetPartFlag(), kind);
+    EXPECT_EQ(creator.DescriptionOf(Board(TXString("Left Side"), 4), Material(19.0)).GetFlag(), kind != 0);
+  }
+}
+
 TEST_F(CabinetGenerationTest, EveryBoardBuiltIntoTheCabinetReachesTheNCService) {
   // A board qualifies when the layer holding it has a parent object, which
   // needs the host to hold the objects a regeneration makes inside the

@@ -56,8 +56,14 @@ class Presenter : public ShelfCustomDefaultsPresenter {
   using ShelfCustomDefaultsPresenter::ShelfCustomDefaultsPresenter;
   CustomDefaultRequest answer;
   bool ok = true;
+  // What the keep-flags question answers.
+  KeepFlags keepAnswer = NoKeepFlags();
 
  protected:
+  bool Confirm(KeepFlags& keep) override {
+    keep = keepAnswer;
+    return true;
+  }
   bool RunSaveDialog(CustomDefaultRequest& request) override {
     request = answer;
     return ok;
@@ -272,6 +278,9 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveWithoutTheTemplateShowsTheFailureAndK
   presenter->OnSave();
   ASSERT_EQ(Alerts().size(), alerts + 1);
   EXPECT_EQ(Alerts().back().kind, "error");
+  ASSERT_GE(Alerts().back().texts.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[0]), "The design could not be saved into the library.");
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[1]), "The library file could not be made from the blank template.");
   EXPECT_EQ(gSDK->GetNamedObject(TXString("Oak")), other);
   EXPECT_FALSE(fs::exists(ydhost::StandardFolder(host(), 14, true, u"Furniture/Custom Defaults/SHELF") /
                           "CUSTOM DEFAULTS.YDX"));
@@ -292,11 +301,44 @@ TEST_F(CustomDefaultsPaneTest, ALibrarySaveMakesTheFileFromTheTemplateAndTellsWh
   ASSERT_EQ(Alerts().size(), alerts + 1);
   EXPECT_EQ(Alerts().back().kind, "inform");
   ASSERT_GE(Alerts().back().texts.size(), 4u);
+  EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[0]), "The design was saved into the library file.");
   EXPECT_NE(ydhost::ToUtf8(Alerts().back().texts[1]).find("CUSTOM DEFAULTS.YDX"), std::string::npos);
   EXPECT_EQ(ydhost::ToUtf8(Alerts().back().texts[3]), "CustomDefaultsPresenterSymbolSaved");
   // The design's symbol was only there for the export.
   EXPECT_FALSE(Exists(TXString("Low Pine")));
   EXPECT_EQ(view.category, 0);
+}
+
+// A design of the user's library is imported to load it: what the keep
+// flags keep stays as the model had it.
+TEST_F(CustomDefaultsPaneTest, ALibraryDesignLoadsExceptWhatTheKeepFlagsKeep) {
+  const fs::path blank = ydhost::StandardFolder(host(), 14, false, u"PLUG-IN COMPONENTS");
+  fs::create_directories(blank);
+  std::ofstream(blank / "BLANK DEFAULT.YDX").close();
+  presenter->Initialise();
+  presenter->answer.name = TXString("Low Pine");  // the model as it is: 900 x 1500 x 350
+  presenter->answer.saveTarget = 1;
+  presenter->OnSave();
+  int32_t library = -1;
+  for (size_t i = 0; i < view.categories.size(); ++i)
+    if (view.categories[i] == "Custom Defaults") library = int32_t(i);
+  ASSERT_GT(library, 0) << Joined(view.categories);
+  struct Case {
+    bool keepSizes;
+    double width;
+  };
+  for (const Case& c : {Case{false, 900}, Case{true, 1000}}) {
+    SCOPED_TRACE(c.keepSizes);
+    presenter->OnCategoryChosen(0);
+    model->SetWidth(1000);
+    presenter->keepAnswer = NoKeepFlags();
+    presenter->keepAnswer[1] = c.keepSizes;
+    presenter->OnCategoryChosen(library);
+    ASSERT_EQ(presenter->Selection().name.GetStdString(), "Low Pine") << Joined(view.categories) << " " << browse.EntryCount() << " " << library;
+    EXPECT_NEAR(model->GetWidth(), c.width, 1e-9);
+    // The imported symbol went again.
+    EXPECT_FALSE(Exists(TXString("Low Pine")));
+  }
 }
 
 // In the shelf's dialog the pane sits in pane 0: its pull-down lists the

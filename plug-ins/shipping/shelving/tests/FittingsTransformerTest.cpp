@@ -64,6 +64,34 @@ TEST_F(FittingsTransformerTest, NamedSlavesFollowTheirPartAndPendingMovesReplayO
   EXPECT_EQ(RJObjectWithMatrix(shared).GetMatrix().GetOffset(), YDPoint3D(5, 7, -3));
 }
 
+// A part without a name names nothing: the two-name slaves hold an empty
+// second name, and the part-ID registry answers an empty name without its
+// name store, so an empty name matching an empty one would move fittings
+// of parts that did not move.
+TEST_F(FittingsTransformerTest, AnEmptyPartNameMovesNoSlave) {
+  struct Case {
+    std::vector<const char*> names;
+    YDPoint3D hinge, unnamed;
+  };
+  const YDPoint3D still(0, 0, 0), moved(4, 0, 0);
+  for (const Case& c : std::vector<Case>{{{""}, still, still},
+                                         {{"", ""}, still, still},
+                                         {{"", "Side"}, moved, still},
+                                         {{"Side"}, moved, still}}) {
+    SCOPED_TRACE(c.names.size());
+    KDObjectHandle hinge = NewObjectOfType(11), unnamed = NewObjectOfType(11);
+    // The hinge hangs on "Side" (and, as every two-name slave, an empty
+    // second name); the other slave's master has no name.
+    CabinetSlaveList slaves{CabinetSlaveObject(hinge, TXString("Side"), TXString()),
+                            CabinetSlaveObject(unnamed, TXString())};
+    FittingsTransformer transformer(&slaves);
+    TXStringArray names;
+    for (const char* n : c.names) names.Append(TXString(n));
+    transformer.TransformNamed(FittingsTransformData(moved), names);
+    EXPECT_EQ(RJObjectWithMatrix(hinge).GetMatrix().GetOffset(), c.hinge);
+    EXPECT_EQ(RJObjectWithMatrix(unnamed).GetMatrix().GetOffset(), c.unnamed);
+  }
+}
 
 class FittingsTransformerKindsTest : public FittingsTransformerTest {
  protected:

@@ -27,9 +27,9 @@ void CabinetRecalculator::PrepareObject() {
   FurnitureRecalculator::PrepareObject();
 }
 
-void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {
+void CabinetRecalculator::ConfigureCreator(CabinetGeometryCreator& creator) const {
   const KDObjectHandle h = fObject.GetObjectHandle();
-  CabinetGeometryCreator creator(classModel, &fObject);
+  creator.SetPartFlag(fModel.GetKindValue());
   CabinetNCProgramInfos infos;
   PIOContainerPartsUUIDModel uuids;
   if (h) {
@@ -38,6 +38,11 @@ void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {
   }
   creator.SetNCProgramInfos(infos);
   creator.SetPartUUIDs(uuids);
+}
+
+void CabinetRecalculator::BuildGeometry(const ClassModel& classModel) {
+  CabinetGeometryCreator creator(classModel, &fObject);
+  ConfigureCreator(creator);
   creator.CreateGeometry(fModel);
 }
 

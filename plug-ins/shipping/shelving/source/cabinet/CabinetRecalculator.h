@@ -9,12 +9,18 @@
 
 namespace Shelving {
 
+class CabinetGeometryCreator;
+
 class CabinetRecalculator : public FurnitureRecalculator {
  public:
   using FurnitureRecalculator::FurnitureRecalculator;
   void BuildGeometry(const ClassModel& classModel) override;
   void PrepareObject() override;
   void StoreModel() override;
+  // What the geometry creator is given before it builds: the model's kind
+  // value as its part flag, then the NC programs and the part identities
+  // read from the object.
+  void ConfigureCreator(CabinetGeometryCreator& creator) const;
 };
 
 // The object's identity to the data service (slot 45) as a one-entry list;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "CabinetPartFittings.h"
 #include "DrawerPartsLocator.h"
 #include "ISDK.h"
 #include "ObjectCollectors.h"
@@ -80,15 +81,8 @@ void FittingsTransformer::MoveSlave(const CabinetSlaveObject& slave, const Fitti
 }
 
 void FittingsTransformer::TransformNamed(const FittingsTransformData& data, const TXStringArray& names) {
-  if (fSlaves) {
-    for (const CabinetSlaveObject& slave : *fSlaves) {
-      const TXStringArray masters = slave.GetMasterNames();
-      bool named = false;
-      for (size_t i = 0; i < masters.GetSize() && !named; ++i)
-        for (size_t j = 0; j < names.GetSize() && !named; ++j) named = masters[i].EqualNoCase(names[j]);
-      if (named) MoveSlave(slave, data);
-    }
-  }
+  if (fSlaves)
+    for (const CabinetSlaveObject& slave : SlavesWithParts(*fSlaves, names)) MoveSlave(slave, data);
   ClearDone();
 }
 

@@ -68,6 +68,10 @@ double FurnitureModel::GetScribeHeight() const {
   const ScribeModel* scribe = GetScribeModel();
   return scribe ? scribe->GetEffectiveHeight() : 0;
 }
+int32_t FurnitureModel::GetKindValue() const {
+  const CorpusModel* corpus = GetCorpusModel();
+  return corpus ? corpus->GetBoardKind(kCorpusLeft) : 0;
+}
 double FurnitureModel::GetCorpusHeight() const { return fHeight - GetScribeHeight() - GetPlinthHeight(); }
 
 void FurnitureModel::UpdateCorpusSize() {

@@ -63,6 +63,9 @@ class FurnitureModel {
   double GetPlinthHeight() const;
   double GetScribeHeight() const;
   bool GetShow3DDetails() const { return fShow3DDetails; }
+  // The model's kind value: the construction kind of the first carcass
+  // board (0 without a carcass).
+  int32_t GetKindValue() const;
 
   // ---- sub-models ----
   SectionModel* GetSectionModel() const { return Slot<SectionModel>(kSectionSlot); }

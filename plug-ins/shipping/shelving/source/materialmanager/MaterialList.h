@@ -106,6 +106,8 @@ class MaterialListPresenter : public DialogPresenter {
     fSettingsCategory = category;
     fSettingsName = name;
   }
+  const TXString& SettingsCategory() const { return fSettingsCategory; }
+  const TXString& SettingsName() const { return fSettingsName; }
   // A saved-settings accessor under "<category>/<name>".
   std::unique_ptr<IDialogPreferences> OpenColumnSettings() const;
 

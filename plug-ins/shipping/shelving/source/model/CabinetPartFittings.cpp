@@ -96,6 +96,9 @@ size_t StripDigitsFromAll(TXStringArray& list) {
 bool MatchesAny(const TXStringArray& list, const TXStringArray& names) {
   for (size_t n = 0; n < names.GetSize(); ++n) {
     const TXString wanted = ComparisonName(names[n]);
+    // A part without a name names no part: it would match every slave
+    // whose master is unnamed.
+    if (wanted.IsEmpty()) continue;
     for (size_t i = 0; i < list.GetSize(); ++i)
       if (list[i].EqualNoCase(wanted) || StripTrailingNumber(list[i]).EqualNoCase(wanted)) return true;
   }

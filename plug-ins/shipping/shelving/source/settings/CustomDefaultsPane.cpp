@@ -116,14 +116,16 @@ void CustomDefaultsPresenter::LoadBrowseList() {
   }
 }
 
-bool CustomDefaultsPresenter::Confirm() {
-  KeepFlags keep = NoKeepFlags();
+bool CustomDefaultsPresenter::Confirm(KeepFlags& keep) {
+  keep = NoKeepFlags();
   FurniturePluginObjectUpdaterDialogViewHandler handler(keep, 0, fSkipConfirmation);
   return handler.Confirm();
 }
 
 void CustomDefaultsPresenter::OnCategoryChosen(int32_t index) {
-  if (index == fSelection.category || !Confirm()) {
+  // What the user keeps of the model is what the confirmation answered.
+  KeepFlags keep = NoKeepFlags();
+  if (index == fSelection.category || !Confirm(keep)) {
     if (fView) fView->SelectCategory(fSelection.category);
     return;
   }
@@ -142,7 +144,7 @@ void CustomDefaultsPresenter::OnCategoryChosen(int32_t index) {
   }
   fSelection.category = index;
   LoadBrowseList();
-  if (index != 0) ApplyItem(fBrowse.FindIndex(fSelection.name));
+  if (index != 0) ApplyItem(fBrowse.FindIndex(fSelection.name), keep);
 }
 
 void CustomDefaultsPresenter::OnItemChosen(int32_t index) {
@@ -151,25 +153,26 @@ void CustomDefaultsPresenter::OnItemChosen(int32_t index) {
     return;
   }
   const TXString name = fBrowse.GetItemName(index);
-  if (!name.EqualNoCase(fSelection.name) && Confirm()) {
-    ApplyItem(index);
+  KeepFlags keep = NoKeepFlags();
+  if (!name.EqualNoCase(fSelection.name) && Confirm(keep)) {
+    ApplyItem(index, keep);
     NotifyChildrenModelChanged(PresenterUpdateNotice());
     return;
   }
   SelectChosenItem();
 }
 
-void CustomDefaultsPresenter::ApplyItem(int32_t index) {
+void CustomDefaultsPresenter::ApplyItem(int32_t index, const KeepFlags& keep) {
   if (!fBrowse.IsValidIndex(index)) return;
   if (fSelectionState) fSelectionState->ClearSelection();
   fSelection.name = fBrowse.GetItemName(index);
   if (fSelection.category == 1 && DocumentShown()) {
-    fUpdater.UpdateFromCustomDefault(fModel, fClasses, fSelection.name, NoKeepFlags());
+    fUpdater.UpdateFromCustomDefault(fModel, fClasses, fSelection.name, keep);
   } else {
     // The library's design is in the document only while it is loaded.
     const TXString imported = fBrowse.ImportByNameRenaming(fSelection.name);
     if (!imported.IsEmpty()) {
-      fUpdater.UpdateFromCustomDefault(fModel, fClasses, imported, NoKeepFlags());
+      fUpdater.UpdateFromCustomDefault(fModel, fClasses, imported, keep);
       DeleteSymbolDefinition(imported);
     }
   }
@@ -248,9 +251,11 @@ void CustomDefaultsPresenter::SaveAsCustomDefault(const TXString& name, const TX
     ShowSaveFailedAlert();
 }
 
-void CustomDefaultsPresenter::ShowSavedNotice(const TXString& path) { ShowCustomDefaultSavedNotice(1, path); }
+void CustomDefaultsPresenter::ShowSavedNotice(const TXString& path) { ShowCustomDefaultSavedNotice(kSavedNotice, path); }
 
-void CustomDefaultsPresenter::ShowSaveFailedAlert() { gSDK->ShowErrorAlert(AlertText(2), AlertText(3)); }
+void CustomDefaultsPresenter::ShowSaveFailedAlert() {
+  gSDK->ShowErrorAlert(AlertText(kSaveFailedText), AlertText(kSaveFailedAdvice));
+}
 
 // ---- view ----
 

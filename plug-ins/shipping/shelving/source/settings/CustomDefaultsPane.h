@@ -93,15 +93,17 @@ class CustomDefaultsPresenter : public DialogPresenter {
   // The folder the current category lists; empty for none.
   TXString CurrentFolder();
   void LoadBrowseList();
-  void ApplyItem(int32_t index);
+  // The design loads into the model except what keep holds back.
+  void ApplyItem(int32_t index, const KeepFlags& keep);
   // The category list rebuilt into the view.
   void RefillCategories();
   void SelectChosenItem();
   void DeleteParkedSymbol();
   // The save dialog; true after OK.
   virtual bool RunSaveDialog(CustomDefaultRequest& request);
-  // The keep-flags question before another design replaces the model's.
-  virtual bool Confirm();
+  // The keep-flags question before another design replaces the model's;
+  // keep receives what the user keeps of the model.
+  virtual bool Confirm(KeepFlags& keep);
 
   std::unique_ptr<CustomDefaultsPaths> fPaths;
   IResourceList& fDocument;
@@ -120,6 +122,12 @@ class CustomDefaultsPresenter : public DialogPresenter {
   bool fSkipConfirmation;
   SectionSelectionModel* fSelectionState = nullptr;
 };
+
+// The entries of the module's alert list (11038) that a save into the
+// library shows; the list's first entries are the module's general alerts.
+constexpr int16_t kSavedNotice = 6;
+constexpr int16_t kSaveFailedText = 7;
+constexpr int16_t kSaveFailedAdvice = 8;
 
 // One kind's presenter: its paths, its category loader and the notice the
 // user sees after a save into the library (list 11038).
@@ -147,7 +155,7 @@ void CustomDefaultsPresenterTemplate<PathsT, LoaderT, SavedNoticeIndex>::ShowSav
 }
 
 using ShelfCustomDefaultsPresenter =
-    CustomDefaultsPresenterTemplate<ShelfCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, 1>;
+    CustomDefaultsPresenterTemplate<ShelfCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
 
 // The pane's controls: a header box, the "Defaults:" label with the category
 // pull-down to its right, the thumbnail pop-up and the save button below.

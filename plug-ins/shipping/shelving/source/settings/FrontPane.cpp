@@ -97,7 +97,9 @@ bool FurnitureSettingsFrontPresenter::HandlesApplicable() const {
 
 void FurnitureSettingsFrontPresenter::Initialise() {
   if (fView) {
-    fView->ShowFrontKinds(FrontKindTexts());
+    TXStringArray kinds;
+    FillFrontKinds(kinds);
+    fView->ShowFrontKinds(kinds);
     fView->SetPositions(PositionTexts());
   }
   RefreshControls();
@@ -120,10 +122,15 @@ void FurnitureSettingsFrontPresenter::RefreshFrontKind() {
   fView->EnableFrontKind(picked);
   if (!picked) return;
   const int32_t kind = CurrentFrontKind();
-  if (kind == kMixedKinds)
-    fView->ShowFrontKindsMixed(FrontKindTexts());
-  else
-    fView->ShowFrontKinds(FrontKindTexts());
+  TXStringArray kinds;
+  FillFrontKinds(kinds);
+  // Mixed kinds show the blank entry after the kinds offered.
+  if (kind == kMixedKinds) {
+    fView->ShowFrontKindsMixed(kinds);
+    fView->SelectFrontKind(int32_t(kinds.GetSize()));
+    return;
+  }
+  fView->ShowFrontKinds(kinds);
   fView->SelectFrontKind(kind);
 }
 
@@ -190,7 +197,9 @@ void FurnitureSettingsFrontPresenter::UpdatePreview() {
 
 void FurnitureSettingsFrontPresenter::SetFrontKind(int32_t index) {
   SectionModel* section = fModel.GetSectionModel();
-  if (index != kMixedKinds && section) {
+  TXStringArray kinds;
+  FillFrontKinds(kinds);
+  if (index != int32_t(kinds.GetSize()) && section) {
     const int32_t kind = index >= 0 && index <= 8 ? index : 0;
     const PickedElements picked = Picked();
     // A column's own front and its boxes' fronts never exist together.

@@ -53,14 +53,18 @@ class FurnitureSettingsFrontPresenter : public DialogPresenter {
   void Initialise();
   void RefreshControls();
 
-  // The pull-down's index is the kind; 9 (mixed kinds) changes nothing.
+  // The pull-down's index is the kind; the entry after the kinds offered
+  // (mixed kinds) changes nothing.
   void SetFrontKind(int32_t index);
   // The handle list's entry (0-based).
   void ChooseHandle(int32_t index);
   // Index 0 top, 1 middle, 2 bottom.
   void ChoosePosition(int32_t index);
 
+  // Every front kind's text, 0 to 8.
   static TXStringArray FrontKindTexts();
+  // The kinds the kind's pull-down offers, from kind 0 on.
+  virtual void FillFrontKinds(TXStringArray& texts) const { texts = FrontKindTexts(); }
   static TXStringArray PositionTexts();
   static int32_t PositionOfIndex(int32_t index) { return index == 0 ? 1 : index == 2 ? 2 : 0; }
   static int32_t IndexOfPosition(int32_t position) { return position == 1 ? 0 : position == 2 ? 2 : 1; }

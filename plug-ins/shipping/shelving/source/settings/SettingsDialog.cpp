@@ -18,7 +18,6 @@ constexpr int16_t kHelpLinks = 11028;
 constexpr int16_t kHelpTexts = 11040;
 constexpr int16_t kAboutTexts = 11070;
 constexpr TControlID kLinkButton = 12605;
-constexpr int32_t kShelfContextHelp = 2;
 // The material pane's place among the panes of every furniture kind (the
 // shelf's pane list offers the first three).
 constexpr uint64_t kMaterialPane = 5;
@@ -217,8 +216,9 @@ FurnitureSettingsDialog::~FurnitureSettingsDialog() = default;
 std::vector<DialogView*> FurnitureSettingsDialog::SettingsColumn() {
   std::vector<DialogView*> column;
   // The shelf back pane lays itself out before the plinth pane.
-  for (DialogView* v :
-       std::initializer_list<DialogView*>{fSectionView, fFrontView, fPartView, fScribeView, fKindView, fPlinthView})
+  DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
+  DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
+  for (DialogView* v : std::initializer_list<DialogView*>{fSectionView, fFrontView, fPartView, scribe, fKindView, plinth})
     if (v) column.push_back(v);
   return column;
 }
@@ -331,8 +331,10 @@ void FurnitureSettingsDialog::SetPaneEdgeBindings() {
 void FurnitureSettingsDialog::SetHelpTexts() {
   SetDefaultButtonHelpText(Text(kHelpTexts, 1));
   SetCancelButtonHelpText(Text(kHelpTexts, 2));
+  DialogView* scribe = ShowsScribeView() ? fScribeView : nullptr;
+  DialogView* plinth = ShowsPlinthView() ? fPlinthView : nullptr;
   for (DialogView* v : std::initializer_list<DialogView*>{fSwapControllerView, fGeneralSwapPaneView, fSectionView,
-                                                          fPartView, fPreviewView, fMaterialManagerView, fScribeView, fPlinthView,
+                                                          fPartView, fPreviewView, fMaterialManagerView, scribe, plinth,
                                                           fAttributesView, fKindView, fFrontView})
     if (v) v->SetHelpTexts();
 }
@@ -397,8 +399,8 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
   if (fGeneralSwapPaneView && fGeneralSwapPaneView->RouteEvent(controlID, eventData)) return;
   if (fSectionView && fSectionView->RouteEvent(controlID, eventData)) return;
   if (fMaterialManagerView && fMaterialManagerView->RouteEvent(controlID, eventData)) return;
-  if (fScribeView && fScribeView->RouteEvent(controlID, eventData)) return;
-  if (fPlinthView && fPlinthView->RouteEvent(controlID, eventData)) return;
+  if (fScribeView && ShowsScribeView() && fScribeView->RouteEvent(controlID, eventData)) return;
+  if (fPlinthView && ShowsPlinthView() && fPlinthView->RouteEvent(controlID, eventData)) return;
   if (fKindView && fKindView->RouteEvent(controlID, eventData)) return;
   if (fFrontView && fFrontView->RouteEvent(controlID, eventData)) return;
   if (fAttributesView && fAttributesView->RouteEvent(controlID, eventData)) return;
@@ -407,23 +409,70 @@ void FurnitureSettingsDialog::RouteControlEvent(TControlID controlID, int32_t ev
 
 // ---- one run ----
 
+// ---- the shelf family's choices ----
+
+std::unique_ptr<ISymbolDefinition> FurnitureSettingsDialogComponents::CreateSymbolDefinition(FurnitureModel& model) {
+  return std::make_unique<ShelfSymbolDefinition>(model);
+}
+
+std::unique_ptr<FurnitureSettingsSwapControllerPresenter>
+FurnitureSettingsDialogComponents::CreateSwapControllerPresenter() {
+  return std::make_unique<FurnitureSettingsSwapControllerPresenter>();
+}
+
+std::unique_ptr<FurnitureSettingsFrontPresenter> FurnitureSettingsDialogComponents::CreateFrontPresenter(
+    FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) {
+  return std::make_unique<FurnitureSettingsFrontPresenter>(model, handles, groups);
+}
+
+std::unique_ptr<FurnitureSettingsScribePresenter> FurnitureSettingsDialogComponents::CreateScribePresenter(
+    FurnitureModel& model, IFurnitureFittingsModel* fittings) {
+  return std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+}
+
+std::unique_ptr<FurnitureSettingsPlinthPresenter> FurnitureSettingsDialogComponents::CreatePlinthPresenter(
+    FurnitureModel& model, IResourceList& legs, IFurnitureFittingsModel* fittings) {
+  return std::make_unique<FurnitureSettingsPlinthPresenter>(model, legs, fittings);
+}
+
+std::unique_ptr<CustomDefaultsPresenter> FurnitureSettingsDialogComponents::CreateCustomDefaultsPresenter(
+    FurnitureModel& model, ClassModel& classes) {
+  return std::make_unique<ShelfCustomDefaultsPresenter>(fCustomDocumentList, fCustomLibraryList, fCustomBrowseList,
+                                                        model, classes, Symbols(), fUpdater, GroupPresenter(),
+                                                        SaveDialogTable(), EditsDefaults());
+}
+
 ShelfSettingsDialogComponents::ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings) {
   Build(model, false, fittings);
 }
 
-void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
+ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() = default;
+
+std::unique_ptr<FurnitureSettingsDialog> ShelfSettingsDialogComponents::CreateDialog(
+    FurnitureSettingsDialogPresenter* presenter) {
+  return std::make_unique<ShelfSettingsDialog>(presenter);
+}
+
+std::unique_ptr<FurnitureSettingsShelfBackView> ShelfSettingsDialogComponents::CreateKindView(
+    ViewBasedDialog& dialog, FurnitureSettingsShelfBackPresenter* presenter) {
+  return std::make_unique<ShelfSettingsShelfBackView>(dialog, presenter);
+}
+
+// ---- the assembly ----
+
+void FurnitureSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings) {
   fDefaults = defaults;
   fPresenter = std::make_unique<FurnitureSettingsDialogPresenter>(model);
-  fDialog = std::make_unique<ShelfSettingsDialog>(fPresenter.get());
-  fSwapPresenter = std::make_unique<FurnitureSettingsSwapControllerPresenter>();
+  fDialog = CreateDialog(fPresenter.get());
+  fSwapPresenter = CreateSwapControllerPresenter();
   fDimensionPresenter = std::make_unique<GeneralDimensionPresenter>(model, &fSelection, fittings);
   fDesignPresenter = std::make_unique<CorpusDesignPresenter>(model);
   fSectionPresenter = std::make_unique<FurnitureSettingsSectionPresenter>(model, &fSelection, fittings);
   fPartPresenter = std::make_unique<FurnitureSettingsPartPresenter>(model, &fSelection);
   fPreviewPresenter = std::make_unique<ShelfWardrobeSettingsPreviewPresenter>(model);
-  fSymbols = std::make_unique<ShelfSymbolDefinition>(model);
+  fSymbols = CreateSymbolDefinition(model);
   fSymbolPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(fSymbols.get());
-  ShelfSettingsDialog& d = *fDialog;
+  FurnitureSettingsDialog& d = *fDialog;
   if (!fResources) {
     fOwnResources = std::make_unique<FurnitureDialogResources>();
     fResources = fOwnResources.get();
@@ -469,7 +518,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fDesignPresenter->AddObserver(fPreviewPresenter.get());
   // The front pane over the picked columns and boxes; the sections tell it
   // when the picks change.
-  fFrontPresenter = std::make_unique<FurnitureSettingsFrontPresenter>(model, fResources->handles, fGroupPresenter.get());
+  fFrontPresenter = CreateFrontPresenter(model, fResources->handles, fGroupPresenter.get());
   fFrontView = std::make_unique<ShelfSettingsFrontView>(d, fFrontPresenter.get());
   fFrontPresenter->SetPreviewPresenter(fPreviewPresenter.get());
   fFrontPresenter->SetSelection(&fSelection);
@@ -482,6 +531,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   fDetailsView = std::make_unique<MaterialDetailsView>(d, fDetailsPresenter.get());
   fMaterialPaneView->SetDetailsView(fDetailsView.get());
   fListPresenter = std::make_unique<MaterialListPresenter>(fMaterials);
+  ConfigureMaterialList(*fListPresenter);
   fListView = std::make_unique<MaterialListView>(d, fListPresenter.get());
   fMaterialPaneView->SetListView(fListView.get());
   fListPresenter->SetDetailsPresenter(fDetailsPresenter.get());
@@ -503,14 +553,14 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
     fSetsPresenter->AddObserver(p);
   fMaterialPanePresenter->AddChild(fSetsPresenter.get());
   // The scribe pane's controls come after every other pane's.
-  fScribePresenter = std::make_unique<FurnitureSettingsScribePresenter>(model, fittings);
+  fScribePresenter = CreateScribePresenter(model, fittings);
   fScribePresenter->SetSelection(&fSelection);
   fScribeView = std::make_unique<FurnitureSettingsScribeView>(d, fScribePresenter.get());
   fScribePresenter->AddChild(fSectionPresenter.get());
   fScribePresenter->AddChild(fPreviewPresenter.get());
   // The plinth pane's after the scribe pane's.
   fLegs.BuildFull();
-  fPlinthPresenter = std::make_unique<FurnitureSettingsPlinthPresenter>(model, fLegs, fittings);
+  fPlinthPresenter = CreatePlinthPresenter(model, fLegs, fittings);
   fPlinthPresenter->SetSelection(&fSelection);
   fPlinthView = std::make_unique<FurnitureSettingsPlinthView>(d, fPlinthPresenter.get());
   fPlinthPresenter->AddChild(fSectionPresenter.get());
@@ -518,7 +568,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   // The shelf back pane tells the sections and the preview, and the group
   // list gets the model's groups after each change.
   fKindPresenter = std::make_unique<FurnitureSettingsShelfBackPresenter>(model, fGroupPresenter.get());
-  fKindView = std::make_unique<ShelfSettingsShelfBackView>(d, fKindPresenter.get());
+  fKindView = CreateKindView(d, fKindPresenter.get());
   fKindPresenter->AddChild(fSectionPresenter.get());
   fKindPresenter->AddChild(fPreviewPresenter.get());
   fKindPresenter->AddChild(fSymbolPreviewPresenter.get());
@@ -556,7 +606,7 @@ void ShelfSettingsDialogComponents::Build(FurnitureModel& model, bool defaults, 
   d.SetPlinthScribeDetailsSwapPaneView(fDetailsPaneView.get());
 }
 
-void ShelfSettingsDialogComponents::BuildBackPage(FurnitureModel& model, ShelfSettingsDialog& d) {
+void FurnitureSettingsDialogComponents::BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d) {
   // The null preview shows nothing, so its presenter gets no symbol source:
   // no preview symbol is made for it.
   fBackPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(nullptr);
@@ -583,11 +633,9 @@ void ShelfSettingsDialogComponents::BuildBackPage(FurnitureModel& model, ShelfSe
     fBackPagePresenter->AddDependant(p);
 }
 
-void ShelfSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, ShelfSettingsDialog& d) {
+void FurnitureSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d) {
   ClassModel* classes = model.GetClassModel();
-  fCustomDefaultsPresenter = std::make_unique<ShelfCustomDefaultsPresenter>(
-      fCustomDocumentList, fCustomLibraryList, fCustomBrowseList, model, classes ? *classes : fOwnClasses, *fSymbols,
-      fUpdater, fGroupPresenter.get(), 11037, fDefaults);
+  fCustomDefaultsPresenter = CreateCustomDefaultsPresenter(model, classes ? *classes : fOwnClasses);
   fCustomBrowseList.SetPaths(&fCustomDefaultsPresenter->Paths());
   fCustomLibraryList.SetPaths(&fCustomDefaultsPresenter->Paths());
   fCustomDefaultsPresenter->SetSelectionState(&fSelection);
@@ -602,7 +650,7 @@ void ShelfSettingsDialogComponents::BuildCustomDefaults(FurnitureModel& model, S
   fGeneralPane->SetCustomDefaultsView(fCustomDefaultsView.get());
 }
 
-void ShelfSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d,
+void FurnitureSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d,
                                                              IFurnitureFittingsModel* fittings) {
   fDetailsPreviewPresenter = std::make_unique<SymbolPreviewPresenter>(nullptr);
   const TControlID ids[8] = {123, 129, 130, 124, 125, 126, 127, 128};
@@ -625,7 +673,7 @@ void ShelfSettingsDialogComponents::BuildPlinthScribeDetails(FurnitureModel& mod
     fDetailsPanePresenter->AddChild(p);
 }
 
-void ShelfSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d) {
+void FurnitureSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d) {
   ConstructionGroupAttributes& attributes = model.GetPartAttributes();
   fGroupSelection = std::make_unique<ConstructionGroupSelection>(&attributes);
   std::vector<int32_t> ids;
@@ -701,7 +749,7 @@ void ShelfSettingsDialogComponents::BuildAttributesPanes(FurnitureModel& model, 
   }
 }
 
-ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
+FurnitureSettingsDialogComponents::~FurnitureSettingsDialogComponents() {
   fPresenter.reset();
   fDialog.reset();
   // Its parked design goes through the symbol definition.
@@ -710,8 +758,8 @@ ShelfSettingsDialogComponents::~ShelfSettingsDialogComponents() {
   fLegs.ReleaseList();
 }
 
-int32_t ShelfSettingsDialogComponents::Run() {
-  return fDialog->RunDialogLayout(Text(kContextHelp, kShelfContextHelp));
+int32_t FurnitureSettingsDialogComponents::Run() {
+  return fDialog->RunDialogLayout(Text(kContextHelp, GetContextualHelpIndex()));
 }
 
 int32_t RunShelfSettingsDialog(KDObjectHandle shelf) {

@@ -201,6 +201,11 @@ class FurnitureSettingsDialog : public ViewBasedDialog, public DialogView {
   // The first pane that owns the control handles the event.
   virtual void RouteControlEvent(TControlID controlID, int32_t eventData);
   virtual void PlaceKindViewBelowPlinth() {}
+  // Whether the settings column shows the scribe and the plinth view. A
+  // kind without them constructs both views (their presenters need one) but
+  // creates, places, aligns and helps none of their controls.
+  virtual bool ShowsScribeView() const { return true; }
+  virtual bool ShowsPlinthView() const { return true; }
 
   FurnitureSettingsDialogPresenter* Presenter() { return fPresenter; }
 
@@ -239,37 +244,35 @@ class ShelfSettingsDialog : public FurnitureSettingsDialog {
       : FurnitureSettingsDialog(presenter, TXString("ShelfSettingsDialog")) {}
 };
 
-// ---- one run on a shelf ----
+// ---- one run: the components factory ----
 
-// A furniture kind's dialog: Build makes and wires every presenter, view and
-// the dialog over the working model (the defaults flag: the model holds a
-// kind's defaults, not a placed object); RunDialog answers 1 after OK.
-// Everything it built goes with it.
+// Everything one run of a furniture kind's dialog creates, owned: the
+// working model's presenters, the dialog and its views, the shared and the
+// hover pick. Build makes and wires them over the working model (the
+// defaults flag: the model holds a kind's defaults, not a placed object) in
+// one fixed order; the kind decides, operation by operation, which class
+// fills a role. RunDialog answers 1 after OK. Everything it built goes with
+// it.
 class FurnitureSettingsDialogComponents {
  public:
-  virtual ~FurnitureSettingsDialogComponents() = default;
-  virtual void Build(FurnitureModel& model, bool defaults) = 0;
-  virtual int32_t RunDialog() = 0;
-  virtual void SetResources(FurnitureDialogResources*) {}
-};
-
-// Everything one run creates, owned: the working model's presenters, the
-// dialog and its views, the shared and the hover pick.
-class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
- public:
-  ShelfSettingsDialogComponents() = default;
-  // Built at once over the model.
-  ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
-  ~ShelfSettingsDialogComponents() override;
-  void Build(FurnitureModel& model, bool defaults) override { Build(model, defaults, nullptr); }
+  FurnitureSettingsDialogComponents() = default;
+  FurnitureSettingsDialogComponents(const FurnitureSettingsDialogComponents&) = delete;
+  FurnitureSettingsDialogComponents& operator=(const FurnitureSettingsDialogComponents&) = delete;
+  virtual ~FurnitureSettingsDialogComponents();
+  virtual void Build(FurnitureModel& model, bool defaults) { Build(model, defaults, nullptr); }
   // The run's resource lists (the handle and leg symbols, textures, hatches,
   // tiles, gradients, images); without them the components make their own.
-  void SetResources(FurnitureDialogResources* resources) override { fResources = resources; }
+  virtual void SetResources(FurnitureDialogResources* resources) { fResources = resources; }
+  virtual int32_t RunDialog() { return Run(); }
   void Build(FurnitureModel& model, bool defaults, IFurnitureFittingsModel* fittings);
-  int32_t RunDialog() override { return Run(); }
   // 1 when the user confirmed with OK.
   int32_t Run();
-  ShelfSettingsDialog& Dialog() { return *fDialog; }
+
+  // The kind's number: cabinet 1, shelf 2, wardrobe 3, cupboard 4.
+  virtual int32_t FurnitureKind() const = 0;
+  virtual int16_t GetContextualHelpIndex() const = 0;
+
+  FurnitureSettingsDialog& Dialog() { return *fDialog; }
   SectionSelectionModel& Selection() { return fSelection; }
   // The dialog presenter's dependants, in the order Initialise and closing
   // reach them.
@@ -280,35 +283,62 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   ShelfSettingsFrontView& FrontView() { return *fFrontView; }
   FurnitureSettingsFrontPresenter& FrontPresenter() { return *fFrontPresenter; }
   MaterialListView& MaterialList() { return *fListView; }
+  MaterialListPresenter& MaterialListPresenterOf() { return *fListPresenter; }
   MaterialDetailsView& MaterialDetails() { return *fDetailsView; }
   MaterialSetsView& MaterialSets() { return *fSetsView; }
   BackDetailsSwapPanePresenter& BackPagePresenter() { return *fBackPagePresenter; }
   CustomDefaultsPresenter& CustomDefaults() { return *fCustomDefaultsPresenter; }
   CustomDefaultsView& CustomDefaultsPaneView() { return *fCustomDefaultsView; }
   PlinthScribeDetailsSwapPanePresenter& DetailsPanePresenter() { return *fDetailsPanePresenter; }
+  FurnitureSettingsSwapControllerPresenter& SwapPresenter() { return *fSwapPresenter; }
+  FurnitureSettingsScribePresenter& ScribePresenter() { return *fScribePresenter; }
+  FurnitureSettingsPlinthPresenter& PlinthPresenter() { return *fPlinthPresenter; }
+  FurnitureSettingsShelfBackView& KindView() { return *fKindView; }
+  ISymbolDefinition& Symbols() { return *fSymbols; }
+  MaterialManagerModel& Materials() { return fMaterials; }
   // The first control ID the null views of panes 3 and 4 drew: every view
   // the user sees took its IDs below it.
   TControlID FirstHiddenPaneID() const { return fFirstHiddenPaneID; }
 
+ protected:
+  // The kind's choices, in the order Build asks for them. The base's are
+  // the shelf family's; a kind without its own dialog or kind view has none.
+  virtual std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) = 0;
+  virtual std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model);
+  virtual std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter();
+  virtual std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups);
+  virtual std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
+                                                                         FurnitureSettingsShelfBackPresenter* presenter) = 0;
+  virtual std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
+                                                                                  IFurnitureFittingsModel* fittings);
+  virtual std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(FurnitureModel& model,
+                                                                                  IResourceList& legs,
+                                                                                  IFurnitureFittingsModel* fittings);
+  virtual std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
+                                                                                 ClassModel& classes);
+  // Run right after the material list presenter is made.
+  virtual void ConfigureMaterialList(MaterialListPresenter&) {}
+
  private:
-  void BuildAttributesPanes(FurnitureModel& model, ShelfSettingsDialog& d);
-  void BuildBackPage(FurnitureModel& model, ShelfSettingsDialog& d);
-  void BuildPlinthScribeDetails(FurnitureModel& model, ShelfSettingsDialog& d, IFurnitureFittingsModel* fittings);
-  void BuildCustomDefaults(FurnitureModel& model, ShelfSettingsDialog& d);
+  void BuildAttributesPanes(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildBackPage(FurnitureModel& model, FurnitureSettingsDialog& d);
+  void BuildPlinthScribeDetails(FurnitureModel& model, FurnitureSettingsDialog& d, IFurnitureFittingsModel* fittings);
+  void BuildCustomDefaults(FurnitureModel& model, FurnitureSettingsDialog& d);
 
   std::unique_ptr<FurnitureDialogResources> fOwnResources;
   FurnitureDialogResources* fResources = nullptr;
   SectionSelectionModel fSelection;
   SectionSelectionModel fHover;
   std::unique_ptr<FurnitureSettingsDialogPresenter> fPresenter;
-  std::unique_ptr<ShelfSettingsDialog> fDialog;
+  std::unique_ptr<FurnitureSettingsDialog> fDialog;
   std::unique_ptr<FurnitureSettingsSwapControllerPresenter> fSwapPresenter;
   std::unique_ptr<GeneralDimensionPresenter> fDimensionPresenter;
   std::unique_ptr<CorpusDesignPresenter> fDesignPresenter;
   std::unique_ptr<FurnitureSettingsSectionPresenter> fSectionPresenter;
   std::unique_ptr<FurnitureSettingsPartPresenter> fPartPresenter;
   std::unique_ptr<ShelfWardrobeSettingsPreviewPresenter> fPreviewPresenter;
-  std::unique_ptr<ShelfSymbolDefinition> fSymbols;
+  std::unique_ptr<ISymbolDefinition> fSymbols;
   std::unique_ptr<SymbolPreviewPresenter> fSymbolPreviewPresenter;
   std::unique_ptr<SymbolPreviewView> fSymbolPreviewView;
   std::unique_ptr<FurnitureSettingsSwapControllerView> fSwapControllerView;
@@ -351,7 +381,7 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<SymbolPreviewView> fAttributesPreviewView;
   // The kind's own column pane: the shelf back.
   std::unique_ptr<FurnitureSettingsShelfBackPresenter> fKindPresenter;
-  std::unique_ptr<ShelfSettingsShelfBackView> fKindView;
+  std::unique_ptr<FurnitureSettingsShelfBackView> fKindView;
   std::unique_ptr<FurnitureSettingsFrontPresenter> fFrontPresenter;
   std::unique_ptr<ShelfSettingsFrontView> fFrontView;
   // Pane 3, the back page: its kind and detail panes and symbol preview.
@@ -376,20 +406,39 @@ class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
   std::unique_ptr<ShelfSettingsPlinthView> fDetailsPlinthView;
   std::unique_ptr<FurnitureSettingsScribePresenter> fDetailsScribePresenter;
   std::unique_ptr<ShelfSettingsScribeView> fDetailsScribeView;
+
+ protected:
   // The custom defaults of pane 0: the run's three lists, the kind's
   // updater, the presenter (gone before the symbol definition it parks the
   // opening design with) and its view.
   YDCustomDefaultsResourceList fCustomDocumentList, fCustomLibraryList, fCustomBrowseList;
   YDShelfPluginObjectUpdater fUpdater;
+  AttributesConstructionGroupPresenter* GroupPresenter() const { return fGroupPresenter.get(); }
+  uint16_t SaveDialogTable() const { return 11037; }
+
+ private:
   FurnitureClassModel fOwnClasses;
-  std::unique_ptr<ShelfCustomDefaultsPresenter> fCustomDefaultsPresenter;
+  std::unique_ptr<CustomDefaultsPresenter> fCustomDefaultsPresenter;
   std::unique_ptr<CustomDefaultsView> fCustomDefaultsView;
   std::vector<DialogPresenter*> fPanePresenters;
   bool fDefaults = false;
   TControlID fFirstHiddenPaneID = 0;
+};
 
+class ShelfSettingsDialogComponents : public FurnitureSettingsDialogComponents {
  public:
-  MaterialManagerModel& Materials() { return fMaterials; }
+  ShelfSettingsDialogComponents() = default;
+  // Built at once over the model.
+  explicit ShelfSettingsDialogComponents(FurnitureModel& model, IFurnitureFittingsModel* fittings = nullptr);
+  ~ShelfSettingsDialogComponents() override;
+  int32_t FurnitureKind() const override { return 2; }
+  int16_t GetContextualHelpIndex() const override { return 2; }
+  ShelfSettingsDialog& Dialog() { return static_cast<ShelfSettingsDialog&>(FurnitureSettingsDialogComponents::Dialog()); }
+
+ protected:
+  std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
+                                                                 FurnitureSettingsShelfBackPresenter* presenter) override;
 };
 
 // The shelf's settings dialog on a placed shelf (ShelfSettingsDialogStarter's

@@ -847,6 +847,68 @@ TEST_F(ShelfSettingsDialogTest, ATypedWidthGoesBackToTheShelfOnOkAndTheShelfIsRe
   EXPECT_NEAR(SizeOf(shelf).w, 750, 1e-9);  // Cancel: the object as it was
 }
 
+// Choosing saved designs of the document in pane 0 of the dialog on a
+// placed shelf. Each change asks the keep-flags question first (a warning
+// the first time, then its dialog): going to the document's category loads
+// its first design, choosing the second design loads that one; what the
+// question keeps stays as the model had it, and a refused question changes
+// nothing. OK writes the result back.
+TEST_F(ShelfSettingsDialogTest, ChosenDesignsReplaceWhatTheKeepFlagsDoNotKeep) {
+  // The designs: symbols of the document holding a shelf each.
+  auto design = [&](const char* name, double w, double h, double d) {
+    KDObjectHandle definition = gSDK->CreateSymbolDefinition(TXString(name));
+    KDObjectHandle held = Place(-5000);
+    JD_AddObjectToContainer(gHostCallBack, held, definition);
+    FurnitureModel model(w, h, d);
+    ShelfPluginObject<ShelfUniversalName> object(held);
+    model.SaveToObject(object);
+  };
+  design("A Low", 750, 1200, 300);
+  design("B Tall", 900, 2000, 350);
+  // A first run finds the pane's pull-down by its first choice; the pop-up
+  // of designs is the next control.
+  KDObjectHandle probe = Shelf(-3000);
+  Script("cancel");
+  RunShelfSettingsDialog(probe);
+  int32_t categories = -1;
+  for (const auto& c : Last()->controls)
+    if (!c->choices.empty() && ydhost::ToUtf8(c->choices[0]) == "Current Shelf") categories = c->id;
+  ASSERT_GT(categories, 0);
+  ASSERT_GE(Last()->Find(categories)->choices.size(), 2u);
+  EXPECT_EQ(ydhost::ToUtf8(Last()->Find(categories)->choices[1]), "Current Document");
+  const int32_t designs = categories + 1;
+
+  struct Case {
+    const char* onCategory;  // the keep-flags dialog's steps when the category changes
+    const char* onDesign;    // and when the second design is chosen
+    double w, h, d;
+  };
+  double x = 0;
+  // The dialog remembers its ticks from run to run, so every answer sets
+  // the dimensions' box (15) outright.
+  const char* all = "set 15 0; ok";
+  const char* sizes = "set 15 1; ok";
+  for (const Case& c : {Case{all, all, 900, 2000, 350}, Case{all, sizes, 750, 1200, 300},
+                        Case{sizes, sizes, 600, 1800, 400}, Case{all, "cancel", 750, 1200, 300}}) {
+    SCOPED_TRACE(std::string(c.onCategory) + " / " + c.onDesign);
+    KDObjectHandle shelf = Shelf(x += 3000);
+    Script("select " + std::to_string(categories) + " 1; event " + std::to_string(designs) + " 2; ok");
+    Script(c.onCategory);
+    Script(c.onDesign);
+    EXPECT_EQ(RunShelfSettingsDialog(shelf), 1);
+    // Both questions were asked: each ran its keep-flags dialog.
+    ASSERT_EQ(ydhost::UIModel::Of(*host).PendingScripts(), 0u);
+    const Size size = SizeOf(shelf);
+    EXPECT_NEAR(size.w, c.w, 1e-9);
+    EXPECT_NEAR(size.h, c.h, 1e-9);
+    EXPECT_NEAR(size.d, c.d, 1e-9);
+  }
+  // The first question began with its warning.
+  const auto& shown = ydhost::UIModel::Of(*host).Alerts();
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(ydhost::ToUtf8(shown.front().texts.at(3)), "FurniturePluginObjectUpdaterWarning");
+}
+
 // The attributes pane: the sides' row (the list's second), a solid fill of
 // colour 5; after OK the regenerated side boards carry it and the other
 // parts do not. Cancel after switching the fill off leaves them as they were.

@@ -1,0 +1,94 @@
+// The cabinet's settings dialog, built by the furniture dialog's factory
+// with the cabinet's choices: its own dialog (no scribe or plinth view in
+// the main area), its pane list of six panes, the shelf-back view that
+// ignores its presenter, presenters for scribe and plinth that show
+// nothing, the cabinet's preview symbol and custom-defaults paths, and the
+// material list's saved settings under the cabinet dialog's name. The module
+// registers no cabinet, so only tests open it.
+#pragma once
+
+#include <memory>
+
+#include "CabinetSettingsViews.h"
+#include "SettingsDialog.h"
+#include "SettingsDialogStarter.h"
+
+namespace Shelving {
+
+class CabinetSettingsDialog : public FurnitureSettingsDialog {
+ public:
+  explicit CabinetSettingsDialog(FurnitureSettingsDialogPresenter* presenter)
+      : FurnitureSettingsDialog(presenter, TXString("CabinetSettingsDialog")) {}
+  bool ShowsScribeView() const override { return false; }
+  bool ShowsPlinthView() const override { return false; }
+};
+
+// The cabinet's pane list: general, construction, attributes, back
+// details, plinth and scribe details, materials.
+class CabinetSettingsSwapControllerPresenter : public FurnitureSettingsSwapControllerPresenter {
+ public:
+  void FillPaneNames(TXStringArray& names) override;
+};
+
+// The cabinet's scribe and plinth presenters show nothing: the dialog has
+// no view for them. Closing still tidies the model as the base does.
+class NullScribePresenter : public FurnitureSettingsScribePresenter {
+ public:
+  using FurnitureSettingsScribePresenter::FurnitureSettingsScribePresenter;
+  void UpdateView() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override {}
+};
+
+class CabinetPlinthPresenter : public FurnitureSettingsPlinthPresenter {
+ public:
+  using FurnitureSettingsPlinthPresenter::FurnitureSettingsPlinthPresenter;
+  void UpdateView() override {}
+  void OnModelChanged(const PresenterUpdateNotice&) override {}
+};
+
+// The cabinet's fronts: no front, the doors and one drawer (kinds 0 to 4).
+class CabinetSettingsFrontPresenter : public FurnitureSettingsFrontPresenter {
+ public:
+  using FurnitureSettingsFrontPresenter::FurnitureSettingsFrontPresenter;
+  void FillFrontKinds(TXStringArray& texts) const override;
+};
+
+using CabinetCustomDefaultsPresenter =
+    CustomDefaultsPresenterTemplate<CabinetCustomDefaultsPaths, ShelfCustomDefaultsCategoriesLoader, kSavedNotice>;
+
+class CabinetSettingsDialogComponents : public FurnitureSettingsDialogComponents {
+ public:
+  CabinetSettingsDialogComponents() = default;
+  ~CabinetSettingsDialogComponents() override;
+  int32_t FurnitureKind() const override { return 1; }
+  int16_t GetContextualHelpIndex() const override { return 1; }
+  CabinetSettingsDialog& Dialog() {
+    return static_cast<CabinetSettingsDialog&>(FurnitureSettingsDialogComponents::Dialog());
+  }
+
+ protected:
+  std::unique_ptr<FurnitureSettingsDialog> CreateDialog(FurnitureSettingsDialogPresenter* presenter) override;
+  std::unique_ptr<ISymbolDefinition> CreateSymbolDefinition(FurnitureModel& model) override;
+  std::unique_ptr<FurnitureSettingsSwapControllerPresenter> CreateSwapControllerPresenter() override;
+  std::unique_ptr<FurnitureSettingsFrontPresenter> CreateFrontPresenter(
+      FurnitureModel& model, IResourceList& handles, AttributesConstructionGroupPresenter* groups) override;
+  std::unique_ptr<FurnitureSettingsShelfBackView> CreateKindView(ViewBasedDialog& dialog,
+                                                                 FurnitureSettingsShelfBackPresenter* presenter) override;
+  std::unique_ptr<FurnitureSettingsScribePresenter> CreateScribePresenter(FurnitureModel& model,
+                                                                          IFurnitureFittingsModel* fittings) override;
+  std::unique_ptr<FurnitureSettingsPlinthPresenter> CreatePlinthPresenter(FurnitureModel& model, IResourceList& legs,
+                                                                          IFurnitureFittingsModel* fittings) override;
+  std::unique_ptr<CustomDefaultsPresenter> CreateCustomDefaultsPresenter(FurnitureModel& model,
+                                                                         ClassModel& classes) override;
+  void ConfigureMaterialList(MaterialListPresenter& presenter) override;
+};
+
+// Opens the cabinet's dialog on a placed cabinet or on the kind's defaults.
+class CabinetSettingsDialogStarter : public FurnitureSettingsDialogStarter {
+ public:
+  std::unique_ptr<IFurniturePluginBase> CreateDefaultsNode() override;
+  std::unique_ptr<IFurniturePluginBase> CreatePluginObject(KDObjectHandle object) override;
+  std::unique_ptr<FurnitureSettingsDialogComponents> CreateComponents() override;
+};
+
+}  // namespace Shelving

@@ -1,0 +1,190 @@
+// The cabinet's settings dialog, made by the furniture dialog's factory
+// with the cabinet's choices, and run on a placed cabinet by the scripted
+// user: its six panes, no scribe or plinth view in its main area, and OK
+// writing a typed width back while Cancel leaves the cabinet as it was.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "../source/cabinet/CabinetSettingsDialog.h"
+#include "CabinetPluginObject.h"
+#include "FurnitureModel.h"
+#include "PickedElements.h"
+#include "SectionModel.h"
+#include "Objects.h"
+#include "ShelvingFixture.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
+#include "ydhost/UI.h"
+
+using namespace Shelving;
+using YDFC::YDObjects::YDParametricObj;
+
+namespace {
+
+constexpr int32_t kWidthField = 140;
+constexpr int32_t kPaneList = 37;
+
+class CabinetSettingsDialogTest : public ShelvingTest {
+ protected:
+  void SetUp() override {
+    ShelvingTest::SetUp();
+    YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(kCabinetName), 0),
+                                              YDFC::YDObjects::kRecordKindOrdinary);
+    format.AddFieldReal(TXString("Width"), 600);
+    format.AddFieldReal(TXString("Height"), 720);
+    format.AddFieldReal(TXString("Depth"), 560);
+    format.AddFieldBoolean(TXString("Show3DDetails"), false);
+  }
+  KDObjectHandle PlaceCabinet() {
+    KDObjectHandle h = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+    JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
+    FurnitureModel model(600, 720, 560);
+    CabinetPluginObject object(h);
+    model.SaveToObject(object);
+    return h;
+  }
+  // The steps, after a look at the dialog as it opened.
+  void Script(const std::string& text, std::function<void(ydhost::UIDialog&)> look) {
+    ydhost::UIDialogScript script;
+    ydhost::UIStep call;
+    call.verb = "call";
+    call.call = std::move(look);
+    script.steps.push_back(call);
+    std::vector<ydhost::UIStep> steps;
+    std::string error;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(text, steps, &error)) << error;
+    script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
+  }
+  static bool HasControlTexted(ydhost::UIDialog& d, const std::u16string& text) {
+    for (const auto& c : d.controls)
+      if (c->text == text) return true;
+    return false;
+  }
+};
+
+}  // namespace
+
+// Each role the cabinet fills differently from the shelf.
+TEST_F(CabinetSettingsDialogTest, TheFactoryMakesTheCabinetsPieces) {
+  FurnitureModel model(600, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  ShelfSettingsDialogComponents shelf(model);
+  EXPECT_EQ(cabinet.FurnitureKind(), 1);
+  EXPECT_EQ(shelf.FurnitureKind(), 2);
+  EXPECT_EQ(cabinet.GetContextualHelpIndex(), 1);
+  EXPECT_EQ(shelf.GetContextualHelpIndex(), 2);
+  EXPECT_NE(dynamic_cast<CabinetSettingsShelfBackView*>(&cabinet.KindView()), nullptr);
+  EXPECT_EQ(dynamic_cast<CabinetSettingsShelfBackView*>(&shelf.KindView()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetSettingsSwapControllerPresenter*>(&cabinet.SwapPresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetSettingsFrontPresenter*>(&cabinet.FrontPresenter()), nullptr);
+  EXPECT_EQ(dynamic_cast<CabinetSettingsFrontPresenter*>(&shelf.FrontPresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<NullScribePresenter*>(&cabinet.ScribePresenter()), nullptr);
+  EXPECT_EQ(dynamic_cast<NullScribePresenter*>(&shelf.ScribePresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetPlinthPresenter*>(&cabinet.PlinthPresenter()), nullptr);
+  EXPECT_EQ(dynamic_cast<CabinetPlinthPresenter*>(&shelf.PlinthPresenter()), nullptr);
+  EXPECT_NE(dynamic_cast<CabinetCustomDefaultsPresenter*>(&cabinet.CustomDefaults()), nullptr);
+  EXPECT_EQ(cabinet.CustomDefaults().Paths().KindFolderName().GetStdString(), "SHELF");
+  EXPECT_EQ(cabinet.Symbols().ObjectKindName().GetStdString(), "RJ Slim Cabinet For Preview");
+  EXPECT_EQ(shelf.Symbols().ObjectKindName().GetStdString(), "RJ KX Shelf");
+  // The material list keeps its columns under the cabinet dialog's name.
+  EXPECT_EQ(cabinet.MaterialListPresenterOf().SettingsCategory().GetStdString(), "brantwick");
+  EXPECT_EQ(cabinet.MaterialListPresenterOf().SettingsName().GetStdString(), "CabinetSettingsDialog");
+  EXPECT_EQ(shelf.MaterialListPresenterOf().SettingsName().GetStdString(), "MaterialListPresenter");
+  // The shelf's dialog shows scribe and plinth in its column, the cabinet's
+  // not.
+  EXPECT_TRUE(shelf.Dialog().ShowsScribeView() && shelf.Dialog().ShowsPlinthView());
+  EXPECT_FALSE(cabinet.Dialog().ShowsScribeView());
+  EXPECT_FALSE(cabinet.Dialog().ShowsPlinthView());
+}
+
+// The cabinet's dialog constructs its scribe and plinth views but creates
+// none of their controls; the shelf's shows both in its column.
+TEST_F(CabinetSettingsDialogTest, TheCabinetsColumnHasNoScribeOrPlinth) {
+  FurnitureModel model(600, 720, 560);
+  CabinetSettingsDialogComponents cabinet;
+  cabinet.Build(model, false);
+  ShelfSettingsDialogComponents shelf(model);
+  std::vector<std::string> cabinetTexts, shelfTexts;
+  Script("cancel", [&](ydhost::UIDialog& d) {
+    for (const char16_t* t : {u"Scribe", u"Plinth"}) cabinetTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
+  });
+  cabinet.Run();
+  Script("cancel", [&](ydhost::UIDialog& d) {
+    for (const char16_t* t : {u"Scribe", u"Plinth"}) shelfTexts.push_back(HasControlTexted(d, t) ? "shown" : "none");
+  });
+  shelf.Run();
+  EXPECT_EQ(cabinetTexts, (std::vector<std::string>{"none", "none"}));
+  EXPECT_EQ(shelfTexts, (std::vector<std::string>{"shown", "shown"}));
+}
+
+TEST_F(CabinetSettingsDialogTest, TheScriptedUserMovesThroughSixPanesAndOkWritesTheWidth) {
+  const KDObjectHandle cabinet = PlaceCabinet();
+  CabinetPluginObject object(cabinet);
+  std::vector<std::string> panes, fronts;
+  Script("select 37 5; select 37 3; set 140 700; event 140 1; ok", [&](ydhost::UIDialog& d) {
+    for (const auto& c : d.Find(kPaneList)->choices) panes.push_back(ydhost::ToUtf8(c));
+    // The front kinds' pull-down: no front, the doors and one drawer.
+    for (const auto& c : d.controls)
+      if (!c->choices.empty() && ydhost::ToUtf8(c->choices[0]) == "No front")
+        for (const auto& t : c->choices) fronts.push_back(ydhost::ToUtf8(t));
+  });
+  CabinetSettingsDialogStarter starter;
+  EXPECT_EQ(starter.RunForPluginBase(object), 1);
+  EXPECT_EQ(panes, (std::vector<std::string>{"General", "Construction", "Attributes", "Back", "Plinth and Scribe",
+                                             "Materials"}));
+  EXPECT_EQ(fronts, (std::vector<std::string>{"No front", "Door, hinged left", "Door, hinged right", "Double door",
+                                              "One drawer"}));
+  ydhost::UIDialog* d = ydhost::UIModel::Of(host()).Last();
+  ASSERT_NE(d, nullptr);
+  // The sixth entry was chosen, then the fourth: the swap area shows the
+  // fourth pane.
+  EXPECT_EQ(d->Find(10)->selectedPane, 3);
+  EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
+
+  Script("set 140 900; event 140 1; cancel", [](ydhost::UIDialog&) {});
+  EXPECT_NE(starter.RunForPluginBase(object), 1);
+  EXPECT_NEAR(CabinetPluginObject(cabinet).GetWidth(), 700, 1e-9);
+}
+
+// Two picked columns with different fronts: the cabinet's five kinds and a
+// blank entry after them, chosen. Choosing the blank changes nothing, a kind
+// goes to both columns.
+TEST_F(CabinetSettingsDialogTest, MixedFrontsShowTheBlankAfterTheCabinetsKinds) {
+  struct Case {
+    const char* choice;  // the pull-down entry the user takes
+    int32_t first, second;
+  };
+  for (const Case& c : {Case{"5", 1, 4}, Case{"3", 3, 3}}) {
+    SCOPED_TRACE(c.choice);
+    FurnitureModel model(900, 720, 560);
+    model.SetColumnCount(2);
+    SectionModel* section = model.GetSectionModel();
+    ASSERT_NE(section, nullptr);
+    SetFrontKind(section, 0, 1);
+    SetFrontKind(section, 1, 4);
+    CabinetSettingsDialogComponents components;
+    components.Build(model, false);
+    const TControlID kind = components.FrontView().KindID();
+    size_t offered = 0;
+    int selected = -1;
+    ydhost::UIDialogScript script;
+    script.steps.push_back(ydhost::UIStep{"pick", {}, [&](ydhost::UIDialog& d) {
+                                            components.Selection().SetSelectedColumns({0, 1});
+                                            components.FrontPresenter().RefreshControls();
+                                            offered = d.Find(kind)->choices.size();
+                                            selected = d.Find(kind)->SelectedChoice();
+                                          }});
+    std::vector<ydhost::UIStep> steps;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps("set " + std::to_string(kind) + " " + c.choice + "; ok", steps));
+    script.steps.insert(script.steps.end(), steps.begin(), steps.end());
+    ydhost::UIModel::Of(host()).QueueScript(std::move(script));
+    EXPECT_EQ(components.Run(), 1);
+    EXPECT_EQ(offered, 6u);
+    EXPECT_EQ(selected, 5);
+    EXPECT_EQ(GetFrontKind(section, 0), c.first);
+    EXPECT_EQ(GetFrontKind(section, 1), c.second);
+  }
+}
