@@ -1,5 +1,6 @@
 // The PDF utility library loaded by the host: its routines called by name
 // with the argument table, on PDFs the tests write.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -290,6 +291,21 @@ TEST_F(PdfSnapTest, ARectangleLandsInTheFrame) {
   EXPECT_NEAR(maxY, -3.46, 1e-9);
 }
 
+// The page's own transformation moves the outline with it.
+TEST_F(PdfSnapTest, ATranslatedRectangleLandsWhereItIsMoved) {
+  PageSpec p;
+  p.content = "1 0 0 1 20 30 cm 0 0 100 50 re f";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (const WorldPt& v : r.polygons[0])
+    minX = std::min(minX, v.x), minY = std::min(minY, v.y), maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+  EXPECT_NEAR(minX, 20, 1e-6);
+  EXPECT_NEAR(maxX, 120, 1e-6);
+  EXPECT_NEAR(minY, 30 - 396, 1e-6);
+  EXPECT_NEAR(maxY, 80 - 396, 1e-6);
+}
+
 TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
   struct Case {
     const char* what;
@@ -424,6 +440,25 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   const int32_t inverted[4] = {10, 0, 0, 10};
   EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), inverted, scale, nullptr, 0, false), 1);
   EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size() - 4, dest, scale, nullptr, 0, false), 1);
+  // A destination away from the origin is as wide as right minus left; the
+  // page's left half still fills the buffer's left.
+  const int32_t offset[4] = {5, 20, 15, 30};
+  const double offsetScale[6] = {0.1, 0, 0, -0.1, 20, 15};
+  std::fill(pixels.begin(), pixels.end(), 0);
+  ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), offset, offsetScale, nullptr, 0,
+                                        false),
+            0);
+  EXPECT_EQ(pixels[0], 255);
+  EXPECT_EQ(pixels[3], 255);
+  EXPECT_EQ(pixels[9 * 4 + 3], 0);
+  // An update rectangle without width or without height draws nothing.
+  for (const auto& update : {std::array<int32_t, 4>{0, 3, 10, 3}, std::array<int32_t, 4>{4, 0, 4, 10}}) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), dest, scale, update.data(), 0,
+                                          false),
+              1);
+    EXPECT_EQ(pixels[3], 0);
+  }
   // Another thread opens its own document of the same blob.
   uint32_t other = 0;
   std::thread([&] {
@@ -633,6 +668,8 @@ TEST_F(PdfDrawDCTest, UpdateRectangleCancelAndFailures) {
     const int32_t outOfRange[4] = {0, 0, 40000, 100};  // past the fixed range: nothing drawn
     EXPECT_FALSE(DrawDC(blob, 1, dc.dc(), nullptr, outOfRange));
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), nullptr, nullptr));
+    const double half[6] = {0.5, 0, 0, -0.5, 0, 306};  // a page without a default matrix, with a matrix
+    EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), half, nullptr));
     EXPECT_EQ(dc.Changed(), 0);
     HDC bare = CreateCompatibleDC(nullptr);  // no pixels behind it
     EXPECT_FALSE(DrawDC(blob, 1, bare, nullptr, nullptr));
