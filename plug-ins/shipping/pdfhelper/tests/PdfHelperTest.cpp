@@ -328,6 +328,8 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
       {"a circle", "100 150 m 100 177.6 77.6 200 50 200 c 22.4 200 0 177.6 0 150 c 0 122.4 22.4 100 50 100 c "
                    "77.6 100 100 122.4 100 150 c S",
        0, 1},
+      // Closed, but with too few points on the curve to fit an ellipse through.
+      {"a closed outline of two curves", "0 0 m 50 100 150 100 200 0 c 150 -100 50 -100 0 0 c h S", 1, 0},
       // A clip inside the rectangle leaves the clip.
       {"a clipped rectangle", "q 10 10 20 20 re W n 0 0 100 100 re f Q", 1, 0},
   };
