@@ -585,6 +585,15 @@ TEST_F(WallElevationTest, InstallerStatusStepsAndTheScriptProgressFlag) {
   YDPluginLibraryArgTable close;
   ASSERT_TRUE(Call("ProgressDlgClose", close));
   EXPECT_EQ(progress.scriptProgressShown, (std::vector<bool>{true, false}));
+  // A delayed open tells it too, when it is asked for.
+  YDPluginLibraryArgTable later;
+  later.GetArgument(0).SetString(TXString("Later"));
+  Bool(later, 1, false);
+  Short(later, 2, 2000);
+  ASSERT_TRUE(Call("ProgressDlgOpenDelay", later));
+  EXPECT_EQ(progress.scriptProgressShown, (std::vector<bool>{true, false, true}));
+  ASSERT_TRUE(Call("ProgressDlgClose", close));
+  EXPECT_EQ(progress.scriptProgressShown, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(WallElevationTest, ToolRequestsAndTheNewPolygonForTheScript) {
