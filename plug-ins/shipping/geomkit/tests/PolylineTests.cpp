@@ -150,6 +150,31 @@ TEST_F(PolylineTest, FitArcsAdjacentArcSweepLimit) {
   }
 }
 
+TEST_F(PolylineTest, FitArcsShortSegmentAfterAnArcBeforeAnotherKindEndsAtItsMiddle) {
+  // The quarter arc about the origin ends at (0, 10); the segment from there
+  // to (0.1, 10) is short. Its next record is a Bezier vertex, so the moved
+  // point is the segment's middle, even though the circle the record carries
+  // would touch the arc's circle at (0, 10).
+  CPolyline3D p;
+  p.AddVertex(tag3DPolylineVertex(Pt(20, 0)));
+  tag3DPolylineVertex arc(Pt(10, 0), kVertexArc, 10);
+  arc.centre = WorldPt3{0, 0, 0};
+  arc.sweep = 90;
+  p.AddVertex(arc);
+  p.AddVertex(tag3DPolylineVertex(Pt(0, 10)));
+  tag3DPolylineVertex bezier(Pt(0.1, 10), kVertexBezier, 10);
+  bezier.centre = WorldPt3{0, 20, 0};
+  p.AddVertex(bezier);
+  p.AddVertex(tag3DPolylineVertex(Pt(0.1, 30)));
+  p.SetClosed(false);
+  p.FitArcs(0.5);
+  ASSERT_EQ(p.GetVertexCount(), 4u);
+  EXPECT_NEAR(p.GetVertex(2).point.x, 0.05, 1e-12);
+  EXPECT_NEAR(p.GetVertex(2).point.y, 10, 1e-12);
+  // The arc now sweeps to the moved point.
+  EXPECT_NEAR(p.GetVertex(1).sweep, std::atan2(10, 0.05) / kDegToRad, 1e-9);
+}
+
 TEST_F(PolylineTest, ArcPolylineOfASampledCircleStaysOnTheCircle) {
   // A circle of radius 100 sampled at 72 points, fitted with a tolerance
   // above the sampling error: a few arc vertices, each on the circle.
