@@ -92,6 +92,8 @@ TEST_F(WallElevationTest, LengthSplitsACurveAtItsControlVertex) {
   EXPECT_NEAR(first + rest, whole, 1e-9);
   // The square's straight sides give 20 after the curve's far end.
   EXPECT_GT(rest, 20);
+  // An empty range is 0 even where it names the curve's own piece.
+  for (int16_t i : {1, 2}) EXPECT_EQ(Geomkit::CalcPolyLength(poly, i, i), 0) << i;
 }
 
 TEST_F(WallElevationTest, PointAlongTheHostsWalkWithATolerance) {
