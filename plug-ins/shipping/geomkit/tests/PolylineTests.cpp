@@ -96,6 +96,10 @@ TEST_F(PolylineTest, CurvesAreSampledAndCubicsPassThroughTheirVertex) {
   const auto mid = p.GetVertex(1 + 1 + 25);
   EXPECT_NEAR(mid.point.x, 5, 0.1);
   EXPECT_NEAR(mid.point.y, 10, 0.1);
+  // Moving the control point by twice the miss puts the curve's middle on
+  // the vertex at once: with corners on both sides nothing is left over.
+  EXPECT_NEAR(mid.point.x, 5, 1e-9);
+  EXPECT_NEAR(mid.point.y, 10, 1e-9);
 }
 
 TEST_F(PolylineTest, FitArcsMergesCollinearCornersAndStopsAtTheStrictBound) {
