@@ -278,6 +278,45 @@ TEST_F(PdfsheetMatrixTest, ScalingMirroringAndMissingMatricesOfTheFit) {
   }
 }
 
+// An object already turned in the plan keeps its turn and the plan point
+// of its centre through the fit: the shift that brings the centre back is
+// the turned half length, in both plan directions.
+TEST_F(PdfsheetMatrixTest, ATurnedObjectKeepsItsCentreThroughTheFit) {
+  std::fill(std::begin(gFakeMatrix), std::end(gFakeMatrix), NAN);
+  Run("pdf-place " + WritePdf("plan.pdf", {PageSpec{}}) + " 1 100 50 as plan");
+  const ydhost::Object* page = Labelled("plan");
+  ASSERT_TRUE(page);
+  ASSERT_EQ(Marker(page), 0);
+  const KDObjectHandle h = ydhost::Document::HandleOf(page->id);
+  auto matrix = [&] {
+    TransformMatrix m;
+    ydhost::ModuleScope scope(host, nullptr);
+    host.Routines().Get<YDFC::Routines::Info::GetEntityMatrix>()(h, &m, true);
+    return m;
+  };
+  TransformMatrix turned = matrix();
+  const double a = 30 * M_PI / 180;
+  turned.mat[0][0] = std::cos(a), turned.mat[0][1] = std::sin(a);
+  turned.mat[1][0] = -std::sin(a), turned.mat[1][1] = std::cos(a);
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    host.Routines().Get<YDFC::Routines::Info::SetEntityMatrix>()(h, turned, true);
+  }
+  const double length = Param(page, u"LineLength");
+  const double cx = length / 2 * turned.mat[0][0] + turned.mat[3][0];
+  const double cy = length / 2 * turned.mat[0][1] + turned.mat[3][1];
+  const double page90[6] = {0, 1, -1, 0, 0, 0};
+  std::copy(std::begin(page90), std::end(page90), gFakeMatrix);
+  Run("recalc plan");
+  page = Labelled("plan");
+  ASSERT_EQ(Marker(page), 1);
+  const double fitted = Param(page, u"LineLength");
+  EXPECT_NEAR(fitted, 11.7 * kInch, 1e-6);
+  const TransformMatrix m = matrix();
+  EXPECT_NEAR(fitted / 2 * m.mat[0][0] + m.mat[3][0], cx, 1e-6);
+  EXPECT_NEAR(fitted / 2 * m.mat[0][1] + m.mat[3][1], cy, 1e-6);
+}
+
 class PdfsheetPaneTest : public PdfsheetFitTest {
  protected:
   // Which of the eight widgets the pane leaves shown, as a string of 0/1 for
