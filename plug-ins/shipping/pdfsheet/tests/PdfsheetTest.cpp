@@ -317,6 +317,24 @@ TEST_F(PdfsheetMatrixTest, ATurnedObjectKeepsItsCentreThroughTheFit) {
   EXPECT_NEAR(fitted / 2 * m.mat[0][1] + m.mat[3][1], cy, 1e-6);
 }
 
+// A host that cannot keep the marker: the fit has resized the object, the
+// marker does not read back, and the recalculation answers -2.
+bool RefusePrepare(KDObjectHandle, OSType, int32_t, int32_t, int32_t) { return false; }
+
+TEST_F(PdfsheetMatrixTest, AMarkerThatDoesNotReadBackFailsTheRecalculation) {
+  std::fill(std::begin(gFakeMatrix), std::end(gFakeMatrix), NAN);
+  Run("pdf-place " + WritePdf("nomarker.pdf", {PageSpec{}}) + " 1 as nomarker");
+  ASSERT_TRUE(Labelled("nomarker"));
+  const double page90[6] = {0, 1, -1, 0, 0, 0};
+  std::copy(std::begin(page90), std::end(page90), gFakeMatrix);
+  host.Routines().Set<YDFC::Routines::Info::PrepareTaggedData>(&RefusePrepare);
+  const std::string out = Run("recalc nomarker");
+  EXPECT_NE(out.find("recalculated nomarker: -2\n"), std::string::npos) << out;
+  const ydhost::Object* page = Labelled("nomarker");
+  EXPECT_EQ(Marker(page), 0);
+  EXPECT_NEAR(Param(page, u"LineLength"), 11.7 * kInch, 1e-6);
+}
+
 class PdfsheetPaneTest : public PdfsheetFitTest {
  protected:
   // Which of the eight widgets the pane leaves shown, as a string of 0/1 for
