@@ -335,6 +335,47 @@ TEST_F(PdfsheetMatrixTest, AMarkerThatDoesNotReadBackFailsTheRecalculation) {
   EXPECT_NEAR(Param(page, u"LineLength"), 11.7 * kInch, 1e-6);
 }
 
+// A host that hands out an address even for an empty item: an empty PDF
+// item is still no PDF, and the page matrix is not asked for.
+bool (*gRealTaggedValue)(KDObjectHandle, OSType, int32_t, int32_t, const int32_t*, void**) = nullptr;
+uint8_t gNoBytes[16];
+bool AddressEvenWhenEmpty(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+                          void** storage) {
+  if (gRealTaggedValue(obj, tag, dataType, id, position, storage)) return true;
+  if (!storage || dataType != 1 || id != 1) return false;
+  *storage = gNoBytes;
+  return true;
+}
+int gMatrixCalls = 0;
+bool CountingCall(const TXString& name, void* block, int32_t flags) {
+  ++gMatrixCalls;
+  return FakeCall(name, block, flags);
+}
+
+TEST_F(PdfsheetMatrixTest, AnEmptyPdfItemIsNoPdf) {
+  std::fill(std::begin(gFakeMatrix), std::end(gFakeMatrix), NAN);
+  Run("pdf-place " + WritePdf("empty.pdf", {PageSpec{}}) + " 1 as empty");
+  const ydhost::Object* page = Labelled("empty");
+  ASSERT_TRUE(page);
+  const KDObjectHandle h = ydhost::Document::HandleOf(page->id);
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    ASSERT_TRUE(host.Routines().Get<YDFC::Routines::Info::PrepareTaggedData>()(h, kTag, 1, 1, 0));
+  }
+  const double page90[6] = {0, 1, -1, 0, 0, 0};
+  std::copy(std::begin(page90), std::end(page90), gFakeMatrix);
+  gRealTaggedValue = host.Routines().Get<YDFC::Routines::Info::GetTaggedDataValue>();
+  host.Routines().Set<YDFC::Routines::Info::GetTaggedDataValue>(&AddressEvenWhenEmpty);
+  host.Routines().Set<YDFC::Routines::Info::CallPluginLibrary>(&CountingCall);
+  gMatrixCalls = 0;
+  const std::string out = Run("recalc empty");
+  EXPECT_NE(out.find("recalculated empty: 0\n"), std::string::npos) << out;
+  EXPECT_EQ(gMatrixCalls, 0);
+  page = Labelled("empty");
+  EXPECT_EQ(Marker(page), 0);
+  EXPECT_NEAR(Param(page, u"LineLength"), 8.3 * kInch, 1e-6);
+}
+
 class PdfsheetPaneTest : public PdfsheetFitTest {
  protected:
   // Which of the eight widgets the pane leaves shown, as a string of 0/1 for
