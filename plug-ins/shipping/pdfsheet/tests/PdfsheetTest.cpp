@@ -216,6 +216,32 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   crop = host.Doc().Find(crop->id);
   EXPECT_NEAR(crop->box.top - crop->box.bottom, 40, 1e-9);
   EXPECT_NEAR(crop->box.right - crop->box.left, 80, 1e-9);
+  // A host that cannot give the box corners: the object's own bounds are
+  // the reference, even where one of their sides lies on 0.
+  host.SDK().On<YDFC::SDKOps::GetObjectBoxCorners>([](KDObjectHandle, WorldPt*) { return false; });
+  out = Run("pane page");
+  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"300\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"297.18\""), std::string::npos) << out;
+  // Bounds with any one side on 0 are bounds, not the empty box.
+  struct Row {
+    WorldRect bounds;
+    const char* width;
+    const char* height;
+  } rows[] = {
+      {WorldRect{50, 0, -20, 110}, "110", "70"},
+      {WorldRect{50, 10, -20, 0}, "0", "70"},  // right of left: no width
+      {WorldRect{0, 10, -20, 110}, "100", "20"},
+      {WorldRect{50, 10, 0, 110}, "100", "50"},
+      {WorldRect{0, 10, 0, 110}, "100", "0"},  // flat, but not empty
+  };
+  for (const Row& row : rows) {
+    static WorldRect given;
+    given = row.bounds;
+    host.SDK().On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle, WorldRect& r) { r = given; });
+    out = Run("pane page");
+    EXPECT_NE(out.find(std::string("widget 1 kind 3 \"Width\" = \"") + row.width + "\""), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("widget 2 kind 3 \"Height\" = \"") + row.height + "\""), std::string::npos) << out;
+  }
 }
 
 // A stand-in for the PDF utility library's page-matrix routine: it answers
