@@ -250,6 +250,7 @@ struct SnapResult {
   std::vector<std::vector<WorldPt>> polygons;
   size_t open = 0;  // polygons not closed
   size_t arcs = 0;
+  std::vector<const ydhost::Object*> arcObjects;
 };
 
 class PdfSnapTest : public PdfHelperTest {
@@ -272,6 +273,7 @@ class PdfSnapTest : public PdfHelperTest {
       if (!o->closed) ++r.open;
     }
     r.arcs = arcs.size();
+    r.arcObjects = arcs;
     return r;
   }
 };
@@ -342,6 +344,24 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
     EXPECT_EQ(r.arcs, c.arcs);
     EXPECT_EQ(r.open, c.open);
   }
+}
+
+// The short curve form from (100, 0) with its control point at (100, 100)
+// to (0, 100): the control point lies as far from both ends, so it is the
+// centre of a quarter arc, its circle's box 200 wide about it.
+TEST_F(PdfSnapTest, AShortCurveAboutItsControlPointIsAnArc) {
+  PageSpec p;
+  p.content = "100 0 m 100 100 0 100 v S";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  EXPECT_TRUE(r.polygons.empty());
+  ASSERT_EQ(r.arcObjects.size(), 1u);
+  const ydhost::Object& arc = *r.arcObjects[0];
+  EXPECT_NEAR(arc.box.left, 0, 1e-6);
+  EXPECT_NEAR(arc.box.right, 200, 1e-6);
+  EXPECT_NEAR(arc.box.top, 200 - 396, 1e-6);
+  EXPECT_NEAR(arc.box.bottom, 0 - 396, 1e-6);
+  EXPECT_NEAR(arc.startAngle, 270, 1e-6);
+  EXPECT_NEAR(arc.sweepAngle, 90, 1e-6);
 }
 
 TEST_F(PdfSnapTest, AClipTrimsThePathWhereItLands) {
