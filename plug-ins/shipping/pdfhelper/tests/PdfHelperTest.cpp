@@ -332,6 +332,8 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
        0, 1},
       // Closed, but with too few points on the curve to fit an ellipse through.
       {"a closed outline of two curves", "0 0 m 50 100 150 100 200 0 c 150 -100 50 -100 0 0 c h S", 1, 0},
+      // Six vertices, but only three of them on the curve: no ellipse.
+      {"a closed outline of three short curves", "0 0 m 50 50 100 0 v 100 -50 50 -50 v 0 -50 0 0 v h S", 1, 0},
       // A clip inside the rectangle leaves the clip.
       {"a clipped rectangle", "q 10 10 20 20 re W n 0 0 100 100 re f Q", 1, 0},
   };
@@ -362,6 +364,22 @@ TEST_F(PdfSnapTest, AShortCurveAboutItsControlPointIsAnArc) {
   EXPECT_NEAR(arc.box.bottom, 0 - 396, 1e-6);
   EXPECT_NEAR(arc.startAngle, 270, 1e-6);
   EXPECT_NEAR(arc.sweepAngle, 90, 1e-6);
+}
+
+// Closed, six vertices, but only three corners on the curve: too few to fit
+// an ellipse through, so the outline stays as drawn (an ellipse would come
+// back as the host's 72-corner outline).
+TEST_F(PdfSnapTest, AClosedOutlineWithTooFewCornersStaysAsDrawn) {
+  PageSpec p;
+  p.content = "0 0 m 50 50 100 0 v 100 -50 50 -50 v 0 -50 0 0 v h S";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  const std::vector<std::pair<double, double>> drawn = {{0, 0}, {50, 50}, {100, 0}, {100, -50}, {50, -50}, {0, -50}};
+  ASSERT_EQ(r.polygons[0].size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_NEAR(r.polygons[0][i].x, drawn[i].first, 1e-6) << i;
+    EXPECT_NEAR(r.polygons[0][i].y, drawn[i].second - 396, 1e-6) << i;
+  }
 }
 
 TEST_F(PdfSnapTest, AClipTrimsThePathWhereItLands) {
