@@ -334,6 +334,11 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
       {"a closed outline of two curves", "0 0 m 50 100 150 100 200 0 c 150 -100 50 -100 0 0 c h S", 1, 0},
       // Six vertices, but only three of them on the curve: no ellipse.
       {"a closed outline of three short curves", "0 0 m 50 50 100 0 v 100 -50 50 -50 v 0 -50 0 0 v h S", 1, 0},
+      // A loop whose repeated curve adds nothing ends on a control point
+      // next to its start: clipped, it is taken as closed.
+      {"a clipped loop ending by its start", "q -500 -500 1000 1000 re W n 0 0 m 100 100 0 0.05 0 0 c "
+                                             "100 100 0 0.05 0 0 c S Q",
+       1, 0, 0},
       // A clip inside the rectangle leaves the clip.
       {"a clipped rectangle", "q 10 10 20 20 re W n 0 0 100 100 re f Q", 1, 0},
   };
