@@ -115,6 +115,16 @@ TEST_F(MathUtilsTest, Intersections) {
   EXPECT_NEAR(p1.y, -4, kE);  // right of the direction from the first centre
   EXPECT_NEAR(p2.y, 4, kE);
   ASSERT_TRUE(IntersectCircles(Pt(0, 0), Pt(1, 0), 5, 2, 1e-5, &p1, &p2));  // nested: still two points
+  // Centres exactly the tolerance apart are two centres, not one.
+  ASSERT_TRUE(IntersectCircles(Pt(0, 0), Pt(0.5, 0), 1, 1, 0.5, &p1, &p2));
+  EXPECT_NEAR(p1.x, 0.25, kE);
+  EXPECT_NEAR(p1.y, -std::sqrt(0.9375), kE);
+  // Apart by exactly the tolerance beyond touching: still met; the chord's
+  // foot lies 1.25 from the first centre and the half-chord is 0.75.
+  ASSERT_TRUE(IntersectCircles(Pt(0, 0), Pt(2.5, 0), 1, 1, 0.5, &p1, &p2));
+  EXPECT_NEAR(p1.x, 1.25, kE);
+  EXPECT_NEAR(p1.y, -0.75, kE);
+  EXPECT_NEAR(p2.y, 0.75, kE);
   WorldPt3 o1{}, o2{};
   IntersectSegmentArc(Pt(-20, 5), Pt(20, 5), Pt(0, 0), 10, 0, 90, &o1, &o2);
   EXPECT_EQ(o1.z, 1);  // (8.66, 5) lies on the quarter

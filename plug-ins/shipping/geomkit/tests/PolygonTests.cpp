@@ -131,6 +131,9 @@ TEST_F(PolygonTest, BooleansOfTheExamples) {
   const CPolygon3D b = Ring({{5, 5}, {5, 15}, {15, 15}, {15, 5}});
   const CPolygon3D bCcw = Ring({{5, 5}, {15, 5}, {15, 15}, {5, 15}});
   const CPolygon3D bar = Ring({{-5, 4}, {-5, 6}, {15, 6}, {15, 4}});
+  // Over the top, from below the top edge: the walk starts at the crossing
+  // whose successor is crossing 0.
+  const CPolygon3D top = Ring({{-5, 2}, {15, 2}, {15, 15}, {-5, 15}});
   using Op = bool (*)(CPolygon3D&, const CPolygon3D&, const CPolygon3D&, double);
   const struct {
     const char* what;
@@ -150,6 +153,8 @@ TEST_F(PolygonTest, BooleansOfTheExamples) {
        &bar,
        {{0, 6}, {0, 10}, {10, 10}, {10, 6}, {15, 6}, {15, 4}, {10, 4}, {10, 0}, {0, 0}, {0, 4}, {-5, 4}, {-5, 6}}},
       {"subtract bar", &SubtractPolygon3D, &bar, {{0, 0}, {0, 4}, {10, 4}, {10, 0}}},
+      {"intersect top", &IntersectPolygon3D, &top, {{10, 2}, {0, 2}, {0, 10}, {10, 10}}},
+      {"unite top", &UnitePolygon3D, &top, {{10, 2}, {10, 0}, {0, 0}, {0, 2}, {-5, 2}, {-5, 15}, {15, 15}, {15, 2}}},
   };
   for (const auto& c : cases) {
     CPolygon3D r;

@@ -96,6 +96,10 @@ TEST_F(PolylineTest, CurvesAreSampledAndCubicsPassThroughTheirVertex) {
   const auto mid = p.GetVertex(1 + 1 + 25);
   EXPECT_NEAR(mid.point.x, 5, 0.1);
   EXPECT_NEAR(mid.point.y, 10, 0.1);
+  // Moving the control point by twice the miss puts the curve's middle on
+  // the vertex at once: with corners on both sides nothing is left over.
+  EXPECT_NEAR(mid.point.x, 5, 1e-9);
+  EXPECT_NEAR(mid.point.y, 10, 1e-9);
 }
 
 TEST_F(PolylineTest, FitArcsMergesCollinearCornersAndStopsAtTheStrictBound) {
@@ -148,6 +152,31 @@ TEST_F(PolylineTest, FitArcsAdjacentArcSweepLimit) {
     p.FitArcs(0.001);
     EXPECT_EQ(p.GetVertexCount(), c.records) << c.a << "+" << c.b;
   }
+}
+
+TEST_F(PolylineTest, FitArcsShortSegmentAfterAnArcBeforeAnotherKindEndsAtItsMiddle) {
+  // The quarter arc about the origin ends at (0, 10); the segment from there
+  // to (0.1, 10) is short. Its next record is a Bezier vertex, so the moved
+  // point is the segment's middle, even though the circle the record carries
+  // would touch the arc's circle at (0, 10).
+  CPolyline3D p;
+  p.AddVertex(tag3DPolylineVertex(Pt(20, 0)));
+  tag3DPolylineVertex arc(Pt(10, 0), kVertexArc, 10);
+  arc.centre = WorldPt3{0, 0, 0};
+  arc.sweep = 90;
+  p.AddVertex(arc);
+  p.AddVertex(tag3DPolylineVertex(Pt(0, 10)));
+  tag3DPolylineVertex bezier(Pt(0.1, 10), kVertexBezier, 10);
+  bezier.centre = WorldPt3{0, 20, 0};
+  p.AddVertex(bezier);
+  p.AddVertex(tag3DPolylineVertex(Pt(0.1, 30)));
+  p.SetClosed(false);
+  p.FitArcs(0.5);
+  ASSERT_EQ(p.GetVertexCount(), 4u);
+  EXPECT_NEAR(p.GetVertex(2).point.x, 0.05, 1e-12);
+  EXPECT_NEAR(p.GetVertex(2).point.y, 10, 1e-12);
+  // The arc now sweeps to the moved point.
+  EXPECT_NEAR(p.GetVertex(1).sweep, std::atan2(10, 0.05) / kDegToRad, 1e-9);
 }
 
 TEST_F(PolylineTest, ArcPolylineOfASampledCircleStaysOnTheCircle) {

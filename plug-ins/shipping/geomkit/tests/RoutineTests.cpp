@@ -471,6 +471,50 @@ TEST_F(StippleTest, AProfileWithoutInteriorEndsInsteadOfDrawingForEver) {
 
 namespace {
 
+TEST_F(StippleTest, PolygonVerticesWalkTheBorderCellsOfTheirBox) {
+  // Each vertex lies in its own border cell of a w x h box (top-left corner
+  // x0, y0 unknown), pushed outward by one cell from the box centre. With the
+  // size fixed, every vertex bounds x0 and y0; all of them together must
+  // leave some corner that fits them all.
+  struct Row {
+    int16_t type;
+    int columns, rows;
+    std::vector<std::pair<int, int>> cells;  // (column, row), rows counting down
+  };
+  const Row table[] = {
+      {55, 3, 2, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {0, 1}}},
+      {65, 3, 2, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {1, 1}, {0, 1}}},
+      {85, 3, 3, {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}},
+      {105, 4, 3, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {2, 2}, {1, 2}, {0, 2}, {0, 1}}},
+  };
+  const double w = 6, h = 6;
+  KDObjectHandle square = MakePolygon({{0, 0, 0, 0}, {0, 200, 0, 0}, {200, 200, 0, 0}, {200, 0, 0, 0}});
+  for (const Row& row : table) {
+    KDObjectHandle g = Stipple(square, row.type, 10, 1, w, w, 1, 1, false);
+    ASSERT_NE(g, nullptr);
+    const auto shapes = Members(g);
+    ASSERT_GT(shapes.size(), 5u) << row.type;
+    const double cw = w / row.columns, ch = h / row.rows;
+    for (KDObjectHandle s : shapes) {
+      const auto v = Vertices(s);
+      ASSERT_EQ(v.size(), row.cells.size()) << row.type;
+      double x0lo = -1e9, x0hi = 1e9, y0lo = -1e9, y0hi = 1e9;
+      for (size_t k = 0; k < v.size(); ++k) {
+        const auto [i, j] = row.cells[k];
+        const double ex = cw / 2 + i * cw - w / 2, ey = ch / 2 + j * ch - h / 2, len = std::hypot(ex, ey);
+        const double ux = ex / len, uy = ey / len;
+        // x = x0 + (i + t) cw + ux cw and y = y0 - (j + t') ch - uy ch, t, t' in [0, 1].
+        x0lo = std::max(x0lo, v[k].x - (i + 1 + ux) * cw);
+        x0hi = std::min(x0hi, v[k].x - (i + ux) * cw);
+        y0lo = std::max(y0lo, v[k].y + (j + uy) * ch);
+        y0hi = std::min(y0hi, v[k].y + (j + 1 + uy) * ch);
+      }
+      EXPECT_LE(x0lo, x0hi + 1e-9) << row.type;
+      EXPECT_LE(y0lo, y0hi + 1e-9) << row.type;
+    }
+  }
+}
+
 TEST_F(StippleTest, TrianglesInAnOvalProfile) {
   KDObjectHandle oval = JD_CreateOval(gHostCallBack, WorldRect{40, 0, 0, 80});
   KDObjectHandle g = Stipple(oval, 35, 20, 1, 6, 10, 1, 1, false);

@@ -92,6 +92,8 @@ TEST_F(WallElevationTest, LengthSplitsACurveAtItsControlVertex) {
   EXPECT_NEAR(first + rest, whole, 1e-9);
   // The square's straight sides give 20 after the curve's far end.
   EXPECT_GT(rest, 20);
+  // An empty range is 0 even where it names the curve's own piece.
+  for (int16_t i : {1, 2}) EXPECT_EQ(Geomkit::CalcPolyLength(poly, i, i), 0) << i;
 }
 
 TEST_F(WallElevationTest, PointAlongTheHostsWalkWithATolerance) {
@@ -194,75 +196,79 @@ TEST_F(WallElevationTest, WallHeightsInDocumentUnits) {
 // --- holes cut into the lines of a path object's profile group
 
 TEST_F(WallElevationTest, LinesOfTheProfileGroupAreCutByThePathsHoles) {
-  ydhost::Document& doc = host->Doc();
-  ydhost::ObjectId objectId, lineAcross, lineInside, lineApart, openPoly, path;
-  {
-    ydhost::ModuleScope asHost(*host, nullptr);
-    ydhost::Object& object = doc.NewObject(ydhost::kParametricNode);
-    objectId = object.id;
-    auto add = [&](int16_t type, std::vector<WorldPt> pts, bool closed) {
-      ydhost::Object& o = doc.NewObject(type, objectId);
-      for (const WorldPt& p : pts) o.verts.push_back(ydhost::Vertex{p});
-      o.closed = closed;
-      return o.id;
+  // The profile may be a polygon or a polyline.
+  for (int16_t profileType : {ydhost::kPolygonNode, ydhost::kPolylineNode}) {
+    SCOPED_TRACE(profileType);
+    ydhost::Document& doc = host->Doc();
+    ydhost::ObjectId objectId, lineAcross, lineInside, lineApart, openPoly, path;
+    {
+      ydhost::ModuleScope asHost(*host, nullptr);
+      ydhost::Object& object = doc.NewObject(ydhost::kParametricNode);
+      objectId = object.id;
+      auto add = [&](int16_t type, std::vector<WorldPt> pts, bool closed) {
+        ydhost::Object& o = doc.NewObject(type, objectId);
+        for (const WorldPt& p : pts) o.verts.push_back(ydhost::Vertex{p});
+        o.closed = closed;
+        return o.id;
+      };
+      auto P = [](double x, double y) { return WorldPt{y, x}; };
+      // The profile, then the lines: one across the hole, one inside it, one
+      // apart, and an open polyline whose closing segment crosses the hole.
+      add(profileType, {P(0, 0), P(100, 0), P(100, 100), P(0, 100)}, true);
+      lineAcross = add(ydhost::kLineNode, {P(0, 50), P(100, 50)}, false);
+      lineInside = add(ydhost::kLineNode, {P(45, 45), P(55, 55)}, false);
+      lineApart = add(ydhost::kLineNode, {P(0, 90), P(100, 90)}, false);
+      openPoly = add(ydhost::kPolylineNode, {P(50, 0), P(90, 0), P(90, 90), P(50, 90)}, false);
+      ydhost::Object& p = doc.NewObject(ydhost::kPolylineNode);
+      path = p.id;
+      for (WorldPt q : {P(0, 0), P(100, 0)}) p.verts.push_back(ydhost::Vertex{q});
+      ydhost::Object& hole = doc.NewObject(ydhost::kPolylineNode);
+      for (WorldPt q : {P(40, 40), P(60, 40), P(60, 60), P(40, 60)}) hole.verts.push_back(ydhost::Vertex{q});
+      hole.closed = true;
+      const ydhost::ObjectId holeId = hole.id;
+      doc.Unlink(holeId);
+      doc.LinkAtEnd(holeId, path, ydhost::ListKind::Aux);
+    }
+    ASSERT_TRUE(JD_SetCustomObjectPath(gHostCallBack, ydhost::Document::HandleOf(objectId),
+                                       ydhost::Document::HandleOf(path)));
+    YDPluginLibraryArgTable t;
+    Handle(t, 0, ydhost::Document::HandleOf(objectId));
+    ASSERT_TRUE(Call("CutProfileHoles", t));
+    EXPECT_EQ(doc.Find(lineAcross), nullptr);
+    EXPECT_EQ(doc.Find(lineInside), nullptr);
+    EXPECT_EQ(doc.Find(openPoly), nullptr);
+    EXPECT_NE(doc.Find(lineApart), nullptr);  // the same object
+    // The new lines, as their ends lie.
+    std::vector<std::pair<WorldPt, WorldPt>> lines;
+    KDObjectHandle profile = nullptr;
+    for (ydhost::ObjectId id : doc.ListOf(objectId, ydhost::ListKind::Members)) {
+      const ydhost::Object* m = doc.Find(id);
+      if (!profile && m->type == ydhost::kPolylineNode && id != openPoly) profile = ydhost::Document::HandleOf(id);
+      if (m->type == ydhost::kLineNode && id != lineApart) lines.emplace_back(m->verts[0].pt, m->verts[1].pt);
+    }
+    auto has = [&](double x0, double y0, double x1, double y1) {
+      for (const auto& [a, b] : lines)
+        if (std::hypot(a.x - x0, a.y - y0) < 1e-6 && std::hypot(b.x - x1, b.y - y1) < 1e-6) return true;
+      return false;
     };
-    auto P = [](double x, double y) { return WorldPt{y, x}; };
-    // The profile, then the lines: one across the hole, one inside it, one
-    // apart, and an open polyline whose closing segment crosses the hole.
-    add(ydhost::kPolygonNode, {P(0, 0), P(100, 0), P(100, 100), P(0, 100)}, true);
-    lineAcross = add(ydhost::kLineNode, {P(0, 50), P(100, 50)}, false);
-    lineInside = add(ydhost::kLineNode, {P(45, 45), P(55, 55)}, false);
-    lineApart = add(ydhost::kLineNode, {P(0, 90), P(100, 90)}, false);
-    openPoly = add(ydhost::kPolylineNode, {P(50, 0), P(90, 0), P(90, 90), P(50, 90)}, false);
-    ydhost::Object& p = doc.NewObject(ydhost::kPolylineNode);
-    path = p.id;
-    for (WorldPt q : {P(0, 0), P(100, 0)}) p.verts.push_back(ydhost::Vertex{q});
-    ydhost::Object& hole = doc.NewObject(ydhost::kPolylineNode);
-    for (WorldPt q : {P(40, 40), P(60, 40), P(60, 60), P(40, 60)}) hole.verts.push_back(ydhost::Vertex{q});
-    hole.closed = true;
-    const ydhost::ObjectId holeId = hole.id;
-    doc.Unlink(holeId);
-    doc.LinkAtEnd(holeId, path, ydhost::ListKind::Aux);
+    EXPECT_TRUE(has(0, 50, 40, 50));
+    EXPECT_TRUE(has(60, 50, 100, 50));
+    EXPECT_TRUE(has(50, 0, 90, 0));
+    EXPECT_TRUE(has(90, 0, 90, 90));
+    EXPECT_TRUE(has(90, 90, 50, 90));
+    // The closing segment (50, 90) to (50, 0) loses its piece inside the hole.
+    EXPECT_TRUE(has(50, 90, 50, 60));
+    EXPECT_TRUE(has(50, 40, 50, 0));
+    EXPECT_EQ(lines.size(), 7u);
+    // The profile's polyline carries a copy of the hole.
+    ASSERT_NE(profile, nullptr);
+    KDObjectHandle attached = JD_FindAuxObject(gHostCallBack, profile, 21);
+    ASSERT_NE(attached, nullptr);
+    const auto hv = Vertices(attached);
+    ASSERT_EQ(hv.size(), 4u);
+    EXPECT_NEAR(hv[2].x, 60, 1e-9);
+    EXPECT_NEAR(hv[2].y, 60, 1e-9);
   }
-  ASSERT_TRUE(JD_SetCustomObjectPath(gHostCallBack, ydhost::Document::HandleOf(objectId),
-                                     ydhost::Document::HandleOf(path)));
-  YDPluginLibraryArgTable t;
-  Handle(t, 0, ydhost::Document::HandleOf(objectId));
-  ASSERT_TRUE(Call("CutProfileHoles", t));
-  EXPECT_EQ(doc.Find(lineAcross), nullptr);
-  EXPECT_EQ(doc.Find(lineInside), nullptr);
-  EXPECT_EQ(doc.Find(openPoly), nullptr);
-  EXPECT_NE(doc.Find(lineApart), nullptr);  // the same object
-  // The new lines, as their ends lie.
-  std::vector<std::pair<WorldPt, WorldPt>> lines;
-  KDObjectHandle profile = nullptr;
-  for (ydhost::ObjectId id : doc.ListOf(objectId, ydhost::ListKind::Members)) {
-    const ydhost::Object* m = doc.Find(id);
-    if (!profile && m->type == ydhost::kPolylineNode && id != openPoly) profile = ydhost::Document::HandleOf(id);
-    if (m->type == ydhost::kLineNode && id != lineApart) lines.emplace_back(m->verts[0].pt, m->verts[1].pt);
-  }
-  auto has = [&](double x0, double y0, double x1, double y1) {
-    for (const auto& [a, b] : lines)
-      if (std::hypot(a.x - x0, a.y - y0) < 1e-6 && std::hypot(b.x - x1, b.y - y1) < 1e-6) return true;
-    return false;
-  };
-  EXPECT_TRUE(has(0, 50, 40, 50));
-  EXPECT_TRUE(has(60, 50, 100, 50));
-  EXPECT_TRUE(has(50, 0, 90, 0));
-  EXPECT_TRUE(has(90, 0, 90, 90));
-  EXPECT_TRUE(has(90, 90, 50, 90));
-  // The closing segment (50, 90) to (50, 0) loses its piece inside the hole.
-  EXPECT_TRUE(has(50, 90, 50, 60));
-  EXPECT_TRUE(has(50, 40, 50, 0));
-  EXPECT_EQ(lines.size(), 7u);
-  // The profile's polyline carries a copy of the hole.
-  ASSERT_NE(profile, nullptr);
-  KDObjectHandle attached = JD_FindAuxObject(gHostCallBack, profile, 21);
-  ASSERT_NE(attached, nullptr);
-  const auto hv = Vertices(attached);
-  ASSERT_EQ(hv.size(), 4u);
-  EXPECT_NEAR(hv[2].x, 60, 1e-9);
-  EXPECT_NEAR(hv[2].y, 60, 1e-9);
 }
 
 // --- heights at a plan point
@@ -581,6 +587,15 @@ TEST_F(WallElevationTest, InstallerStatusStepsAndTheScriptProgressFlag) {
   YDPluginLibraryArgTable close;
   ASSERT_TRUE(Call("ProgressDlgClose", close));
   EXPECT_EQ(progress.scriptProgressShown, (std::vector<bool>{true, false}));
+  // A delayed open tells it too, when it is asked for.
+  YDPluginLibraryArgTable later;
+  later.GetArgument(0).SetString(TXString("Later"));
+  Bool(later, 1, false);
+  Short(later, 2, 2000);
+  ASSERT_TRUE(Call("ProgressDlgOpenDelay", later));
+  EXPECT_EQ(progress.scriptProgressShown, (std::vector<bool>{true, false, true}));
+  ASSERT_TRUE(Call("ProgressDlgClose", close));
+  EXPECT_EQ(progress.scriptProgressShown, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST_F(WallElevationTest, ToolRequestsAndTheNewPolygonForTheScript) {

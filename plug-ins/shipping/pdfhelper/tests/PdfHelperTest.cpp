@@ -1,5 +1,6 @@
 // The PDF utility library loaded by the host: its routines called by name
 // with the argument table, on PDFs the tests write.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -249,6 +250,7 @@ struct SnapResult {
   std::vector<std::vector<WorldPt>> polygons;
   size_t open = 0;  // polygons not closed
   size_t arcs = 0;
+  std::vector<const ydhost::Object*> arcObjects;
 };
 
 class PdfSnapTest : public PdfHelperTest {
@@ -271,6 +273,7 @@ class PdfSnapTest : public PdfHelperTest {
       if (!o->closed) ++r.open;
     }
     r.arcs = arcs.size();
+    r.arcObjects = arcs;
     return r;
   }
 };
@@ -288,6 +291,21 @@ TEST_F(PdfSnapTest, ARectangleLandsInTheFrame) {
   EXPECT_NEAR(minY, -3.96, 1e-9);
   EXPECT_NEAR(maxX, 1, 1e-9);
   EXPECT_NEAR(maxY, -3.46, 1e-9);
+}
+
+// The page's own transformation moves the outline with it.
+TEST_F(PdfSnapTest, ATranslatedRectangleLandsWhereItIsMoved) {
+  PageSpec p;
+  p.content = "1 0 0 1 20 30 cm 0 0 100 50 re f";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  double minX = 1e9, minY = 1e9, maxX = -1e9, maxY = -1e9;
+  for (const WorldPt& v : r.polygons[0])
+    minX = std::min(minX, v.x), minY = std::min(minY, v.y), maxX = std::max(maxX, v.x), maxY = std::max(maxY, v.y);
+  EXPECT_NEAR(minX, 20, 1e-6);
+  EXPECT_NEAR(maxX, 120, 1e-6);
+  EXPECT_NEAR(minY, 30 - 396, 1e-6);
+  EXPECT_NEAR(maxY, 80 - 396, 1e-6);
 }
 
 TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
@@ -312,6 +330,15 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
       {"a circle", "100 150 m 100 177.6 77.6 200 50 200 c 22.4 200 0 177.6 0 150 c 0 122.4 22.4 100 50 100 c "
                    "77.6 100 100 122.4 100 150 c S",
        0, 1},
+      // Closed, but with too few points on the curve to fit an ellipse through.
+      {"a closed outline of two curves", "0 0 m 50 100 150 100 200 0 c 150 -100 50 -100 0 0 c h S", 1, 0},
+      // Six vertices, but only three of them on the curve: no ellipse.
+      {"a closed outline of three short curves", "0 0 m 50 50 100 0 v 100 -50 50 -50 v 0 -50 0 0 v h S", 1, 0},
+      // A loop whose repeated curve adds nothing ends on a control point
+      // next to its start: clipped, it is taken as closed.
+      {"a clipped loop ending by its start", "q -500 -500 1000 1000 re W n 0 0 m 100 100 0 0.05 0 0 c "
+                                             "100 100 0 0.05 0 0 c S Q",
+       1, 0, 0},
       // A clip inside the rectangle leaves the clip.
       {"a clipped rectangle", "q 10 10 20 20 re W n 0 0 100 100 re f Q", 1, 0},
   };
@@ -323,6 +350,40 @@ TEST_F(PdfSnapTest, CurvesClipsAndDegenerateSubPaths) {
     EXPECT_EQ(r.polygons.size(), c.polygons);
     EXPECT_EQ(r.arcs, c.arcs);
     EXPECT_EQ(r.open, c.open);
+  }
+}
+
+// The short curve form from (100, 0) with its control point at (100, 100)
+// to (0, 100): the control point lies as far from both ends, so it is the
+// centre of a quarter arc, its circle's box 200 wide about it.
+TEST_F(PdfSnapTest, AShortCurveAboutItsControlPointIsAnArc) {
+  PageSpec p;
+  p.content = "100 0 m 100 100 0 100 v S";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  EXPECT_TRUE(r.polygons.empty());
+  ASSERT_EQ(r.arcObjects.size(), 1u);
+  const ydhost::Object& arc = *r.arcObjects[0];
+  EXPECT_NEAR(arc.box.left, 0, 1e-6);
+  EXPECT_NEAR(arc.box.right, 200, 1e-6);
+  EXPECT_NEAR(arc.box.top, 200 - 396, 1e-6);
+  EXPECT_NEAR(arc.box.bottom, 0 - 396, 1e-6);
+  EXPECT_NEAR(arc.startAngle, 270, 1e-6);
+  EXPECT_NEAR(arc.sweepAngle, 90, 1e-6);
+}
+
+// Closed, six vertices, but only three corners on the curve: too few to fit
+// an ellipse through, so the outline stays as drawn (an ellipse would come
+// back as the host's 72-corner outline).
+TEST_F(PdfSnapTest, AClosedOutlineWithTooFewCornersStaysAsDrawn) {
+  PageSpec p;
+  p.content = "0 0 m 50 50 100 0 v 100 -50 50 -50 v 0 -50 0 0 v h S";
+  const SnapResult r = Snap(p, 612, 792);  // one point a unit, y from -396
+  ASSERT_EQ(r.polygons.size(), 1u);
+  const std::vector<std::pair<double, double>> drawn = {{0, 0}, {50, 50}, {100, 0}, {100, -50}, {50, -50}, {0, -50}};
+  ASSERT_EQ(r.polygons[0].size(), drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) {
+    EXPECT_NEAR(r.polygons[0][i].x, drawn[i].first, 1e-6) << i;
+    EXPECT_NEAR(r.polygons[0][i].y, drawn[i].second - 396, 1e-6) << i;
   }
 }
 
@@ -424,6 +485,25 @@ TEST_F(PdfServiceTest, OpensOneDocumentPerBlobAndThreadAndRendersIt) {
   const int32_t inverted[4] = {10, 0, 0, 10};
   EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), inverted, scale, nullptr, 0, false), 1);
   EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size() - 4, dest, scale, nullptr, 0, false), 1);
+  // A destination away from the origin is as wide as right minus left; the
+  // page's left half still fills the buffer's left.
+  const int32_t offset[4] = {5, 20, 15, 30};
+  const double offsetScale[6] = {0.1, 0, 0, -0.1, 20, 15};
+  std::fill(pixels.begin(), pixels.end(), 0);
+  ASSERT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), offset, offsetScale, nullptr, 0,
+                                        false),
+            0);
+  EXPECT_EQ(pixels[0], 255);
+  EXPECT_EQ(pixels[3], 255);
+  EXPECT_EQ(pixels[9 * 4 + 3], 0);
+  // An update rectangle without width or without height draws nothing.
+  for (const auto& update : {std::array<int32_t, 4>{0, 3, 10, 3}, std::array<int32_t, 4>{4, 0, 4, 10}}) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    EXPECT_EQ(service->RenderPageToMemory(nullptr, id1, 1, pixels.data(), pixels.size(), dest, scale, update.data(), 0,
+                                          false),
+              1);
+    EXPECT_EQ(pixels[3], 0);
+  }
   // Another thread opens its own document of the same blob.
   uint32_t other = 0;
   std::thread([&] {
@@ -633,6 +713,8 @@ TEST_F(PdfDrawDCTest, UpdateRectangleCancelAndFailures) {
     const int32_t outOfRange[4] = {0, 0, 40000, 100};  // past the fixed range: nothing drawn
     EXPECT_FALSE(DrawDC(blob, 1, dc.dc(), nullptr, outOfRange));
     EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), nullptr, nullptr));
+    const double half[6] = {0.5, 0, 0, -0.5, 0, 306};  // a page without a default matrix, with a matrix
+    EXPECT_FALSE(DrawDC(blob, 2, dc.dc(), half, nullptr));
     EXPECT_EQ(dc.Changed(), 0);
     HDC bare = CreateCompatibleDC(nullptr);  // no pixels behind it
     EXPECT_FALSE(DrawDC(blob, 1, bare, nullptr, nullptr));

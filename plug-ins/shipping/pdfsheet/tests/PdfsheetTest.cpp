@@ -216,6 +216,32 @@ TEST_F(PdfsheetFitTest, TheShapePaneShowsAndEditsThePageOrItsCrop) {
   crop = host.Doc().Find(crop->id);
   EXPECT_NEAR(crop->box.top - crop->box.bottom, 40, 1e-9);
   EXPECT_NEAR(crop->box.right - crop->box.left, 80, 1e-9);
+  // A host that cannot give the box corners: the object's own bounds are
+  // the reference, even where one of their sides lies on 0.
+  host.SDK().On<YDFC::SDKOps::GetObjectBoxCorners>([](KDObjectHandle, WorldPt*) { return false; });
+  out = Run("pane page");
+  EXPECT_NE(out.find("widget 1 kind 3 \"Width\" = \"300\""), std::string::npos) << out;
+  EXPECT_NE(out.find("widget 2 kind 3 \"Height\" = \"297.18\""), std::string::npos) << out;
+  // Bounds with any one side on 0 are bounds, not the empty box.
+  struct Row {
+    WorldRect bounds;
+    const char* width;
+    const char* height;
+  } rows[] = {
+      {WorldRect{50, 0, -20, 110}, "110", "70"},
+      {WorldRect{50, 10, -20, 0}, "0", "70"},  // right of left: no width
+      {WorldRect{0, 10, -20, 110}, "100", "20"},
+      {WorldRect{50, 10, 0, 110}, "100", "50"},
+      {WorldRect{0, 10, 0, 110}, "100", "0"},  // flat, but not empty
+  };
+  for (const Row& row : rows) {
+    static WorldRect given;
+    given = row.bounds;
+    host.SDK().On<YDFC::SDKOps::GetObjectBounds>([](KDObjectHandle, WorldRect& r) { r = given; });
+    out = Run("pane page");
+    EXPECT_NE(out.find(std::string("widget 1 kind 3 \"Width\" = \"") + row.width + "\""), std::string::npos) << out;
+    EXPECT_NE(out.find(std::string("widget 2 kind 3 \"Height\" = \"") + row.height + "\""), std::string::npos) << out;
+  }
 }
 
 // A stand-in for the PDF utility library's page-matrix routine: it answers
@@ -276,6 +302,104 @@ TEST_F(PdfsheetMatrixTest, ScalingMirroringAndMissingMatricesOfTheFit) {
     ASSERT_FALSE(rects.empty());
     ExpectBox(rects[0], length, width);
   }
+}
+
+// An object already turned in the plan keeps its turn and the plan point
+// of its centre through the fit: the shift that brings the centre back is
+// the turned half length, in both plan directions.
+TEST_F(PdfsheetMatrixTest, ATurnedObjectKeepsItsCentreThroughTheFit) {
+  std::fill(std::begin(gFakeMatrix), std::end(gFakeMatrix), NAN);
+  Run("pdf-place " + WritePdf("plan.pdf", {PageSpec{}}) + " 1 100 50 as plan");
+  const ydhost::Object* page = Labelled("plan");
+  ASSERT_TRUE(page);
+  ASSERT_EQ(Marker(page), 0);
+  const KDObjectHandle h = ydhost::Document::HandleOf(page->id);
+  auto matrix = [&] {
+    TransformMatrix m;
+    ydhost::ModuleScope scope(host, nullptr);
+    host.Routines().Get<YDFC::Routines::Info::GetEntityMatrix>()(h, &m, true);
+    return m;
+  };
+  TransformMatrix turned = matrix();
+  const double a = 30 * M_PI / 180;
+  turned.mat[0][0] = std::cos(a), turned.mat[0][1] = std::sin(a);
+  turned.mat[1][0] = -std::sin(a), turned.mat[1][1] = std::cos(a);
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    host.Routines().Get<YDFC::Routines::Info::SetEntityMatrix>()(h, turned, true);
+  }
+  const double length = Param(page, u"LineLength");
+  const double cx = length / 2 * turned.mat[0][0] + turned.mat[3][0];
+  const double cy = length / 2 * turned.mat[0][1] + turned.mat[3][1];
+  const double page90[6] = {0, 1, -1, 0, 0, 0};
+  std::copy(std::begin(page90), std::end(page90), gFakeMatrix);
+  Run("recalc plan");
+  page = Labelled("plan");
+  ASSERT_EQ(Marker(page), 1);
+  const double fitted = Param(page, u"LineLength");
+  EXPECT_NEAR(fitted, 11.7 * kInch, 1e-6);
+  const TransformMatrix m = matrix();
+  EXPECT_NEAR(fitted / 2 * m.mat[0][0] + m.mat[3][0], cx, 1e-6);
+  EXPECT_NEAR(fitted / 2 * m.mat[0][1] + m.mat[3][1], cy, 1e-6);
+}
+
+// A host that cannot keep the marker: the fit has resized the object, the
+// marker does not read back, and the recalculation answers -2.
+bool RefusePrepare(KDObjectHandle, OSType, int32_t, int32_t, int32_t) { return false; }
+
+TEST_F(PdfsheetMatrixTest, AMarkerThatDoesNotReadBackFailsTheRecalculation) {
+  std::fill(std::begin(gFakeMatrix), std::end(gFakeMatrix), NAN);
+  Run("pdf-place " + WritePdf("nomarker.pdf", {PageSpec{}}) + " 1 as nomarker");
+  ASSERT_TRUE(Labelled("nomarker"));
+  const double page90[6] = {0, 1, -1, 0, 0, 0};
+  std::copy(std::begin(page90), std::end(page90), gFakeMatrix);
+  host.Routines().Set<YDFC::Routines::Info::PrepareTaggedData>(&RefusePrepare);
+  const std::string out = Run("recalc nomarker");
+  EXPECT_NE(out.find("recalculated nomarker: -2\n"), std::string::npos) << out;
+  const ydhost::Object* page = Labelled("nomarker");
+  EXPECT_EQ(Marker(page), 0);
+  EXPECT_NEAR(Param(page, u"LineLength"), 11.7 * kInch, 1e-6);
+}
+
+// A host that hands out an address even for an empty item: an empty PDF
+// item is still no PDF, and the page matrix is not asked for.
+bool (*gRealTaggedValue)(KDObjectHandle, OSType, int32_t, int32_t, const int32_t*, void**) = nullptr;
+uint8_t gNoBytes[16];
+bool AddressEvenWhenEmpty(KDObjectHandle obj, OSType tag, int32_t dataType, int32_t id, const int32_t* position,
+                          void** storage) {
+  if (gRealTaggedValue(obj, tag, dataType, id, position, storage)) return true;
+  if (!storage || dataType != 1 || id != 1) return false;
+  *storage = gNoBytes;
+  return true;
+}
+int gMatrixCalls = 0;
+bool CountingCall(const TXString& name, void* block, int32_t flags) {
+  ++gMatrixCalls;
+  return FakeCall(name, block, flags);
+}
+
+TEST_F(PdfsheetMatrixTest, AnEmptyPdfItemIsNoPdf) {
+  std::fill(std::begin(gFakeMatrix), std::end(gFakeMatrix), NAN);
+  Run("pdf-place " + WritePdf("empty.pdf", {PageSpec{}}) + " 1 as empty");
+  const ydhost::Object* page = Labelled("empty");
+  ASSERT_TRUE(page);
+  const KDObjectHandle h = ydhost::Document::HandleOf(page->id);
+  {
+    ydhost::ModuleScope scope(host, nullptr);
+    ASSERT_TRUE(host.Routines().Get<YDFC::Routines::Info::PrepareTaggedData>()(h, kTag, 1, 1, 0));
+  }
+  const double page90[6] = {0, 1, -1, 0, 0, 0};
+  std::copy(std::begin(page90), std::end(page90), gFakeMatrix);
+  gRealTaggedValue = host.Routines().Get<YDFC::Routines::Info::GetTaggedDataValue>();
+  host.Routines().Set<YDFC::Routines::Info::GetTaggedDataValue>(&AddressEvenWhenEmpty);
+  host.Routines().Set<YDFC::Routines::Info::CallPluginLibrary>(&CountingCall);
+  gMatrixCalls = 0;
+  const std::string out = Run("recalc empty");
+  EXPECT_NE(out.find("recalculated empty: 0\n"), std::string::npos) << out;
+  EXPECT_EQ(gMatrixCalls, 0);
+  page = Labelled("empty");
+  EXPECT_EQ(Marker(page), 0);
+  EXPECT_NEAR(Param(page, u"LineLength"), 8.3 * kInch, 1e-6);
 }
 
 class PdfsheetPaneTest : public PdfsheetFitTest {

@@ -137,8 +137,8 @@ void CPolyline3D::SolveCubicControlPoint(size_t i) {
   const WorldPt T = Pt(vertices[i].target.x, vertices[i].target.y);
   auto mid = [&] { return Add(Add(Scale(p0, 0.25), Scale(p1, 0.5)), Scale(p2, 0.25)); };
   WorldPt Q = mid();
-  // Each step halves the miss (the midpoint moves by half the change of P1);
-  // a bound keeps unset or huge inputs from looping.
+  // The midpoint moves by half the change of P1, so one step meets the
+  // target; the bound keeps unset or huge inputs from looping.
   for (int step = 0; step < 200 && Distance(T, Q) > 0.1; ++step) {
     p1 = Add(p1, Scale(Sub(T, Q), 2));
     Q = mid();
