@@ -294,6 +294,10 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
                         s.m_et_hoehe_1 != s.m_et_hoehe_2;
   KDObjectHandle profile = nullptr;
   double C = 0;
+  // Measured before a symbol's first member is duplicated: the scratch copy
+  // sits in the definition until the sweep takes it, and would add its own
+  // shifted extent to the symbol's height.
+  const double railHeight = gz_mm(gz_handrail_height(s));
   switch (s.m_pop_handlauf_profil) {
     case 1: {
       const double r = gz_mm(s.m_et_durchmesser_rund_handlauf) / 2;
@@ -343,7 +347,7 @@ KDObjectHandle HandrailProfile(const gelaender_zaun& s, double& lift, kxerror& e
     if (def) JD_GetObjectCube(gHostCallBack, def, &cube);
     C += def ? cube.maxZ : 0;
   } else {
-    C += gz_mm(s.m_et_hoehe_handlauf) - gz_mm(gz_handrail_height(s));
+    C += gz_mm(s.m_et_hoehe_handlauf) - railHeight;
   }
   lift = C;
   return profile;

@@ -139,6 +139,13 @@ TEST_F(MainDialogTest, AFailingCheckKeepsThePageAndOkShowsItsAlert) {
       {4, "set 253 85.0001", 51},
       {4, "set 255 -86", 52},
       {4, "set 253 x", 45},
+      // A horizontal or sloped end piece of the handrail takes a length of
+      // 0 or more, each with its own alert.
+      {1, "click 69; set 71 -5", 10},
+      {1, "click 70; set 72 -5", 11},
+      {1, "click 76; set 78 -5", 12},
+      {1, "click 77; set 79 -5", 13},
+      {1, "click 69; set 71 0; click 77; set 79 0", 0},
   };
   for (const Case& c : cases) {
     gelaender_zaun s = Defaults();
@@ -231,6 +238,23 @@ TEST_F(MainDialogTest, ChangingTheSupportsOfMovedPostsAsksFirst) {
   for (const auto& a : ydhost::UIModel::Of(*host).Alerts())
     if (ydhost::ToUtf8(a.texts.at(0)) == question.GetStdString()) asked = true;
   EXPECT_TRUE(asked);
+  // A post deleted from the list counts as touched even when no other post
+  // moved: the same question, and No keeps the posts.
+  {
+    KDObjectHandle d = PlaceRailing({{0, 0}, {4000, 0}});
+    tag_positionen_class list;
+    list.read_from_object(d);
+    list.m_punkt_wurde_geloescht = 1;
+    list.write_to_object(d);
+    gelaender_zaun t;
+    ASSERT_TRUE(t.read_from_object(d).is_ok());
+    const size_t alerts = ydhost::UIModel::Of(*host).Alerts().size();
+    Session("alert-answer 0");
+    EXPECT_TRUE(Edit(t, "lbselect 4 2; select 100 \"Wall attachments\"; ok", d));
+    EXPECT_EQ(t.m_pop_pfosten_groubbox, 2);
+    ASSERT_EQ(ydhost::UIModel::Of(*host).Alerts().size(), alerts + 1);
+    EXPECT_EQ(ydhost::ToUtf8(ydhost::UIModel::Of(*host).Alerts().back().texts.at(0)), question.GetStdString());
+  }
   // Untouched posts: no question, the posts are placed again at once;
   // Cancel puts back the positions the railing had.
   Regenerate(h, [](gelaender_zaun&) {});
@@ -402,6 +426,34 @@ TEST_F(MainDialogTest, TypingACountWaitsWithThePreview) {
   EXPECT_EQ(s.m_et_abst_pfosten_anzahl, 12);
   ASSERT_GE(atCount, 1);
   EXPECT_GT(afterOther, atCount);
+}
+
+// A control whose value is the one the settings hold changes nothing: the
+// preview is not built again; another value builds it again.
+TEST_F(MainDialogTest, AControlLeftAtItsValueKeepsThePreview) {
+  gelaender_zaun s = Defaults();
+  s.set(GZ_POST_OVERHANG, true);
+  s.m_et_hoehe_ueberst_pfosten = 0.5;
+  ydhost::UIDialogScript script;
+  script.match = "KXRailingSettingsDialogHelpID";
+  std::vector<int32_t> builds;
+  for (const char* steps : {"lbselect 4 2", "set 134 500", "set 134 600", "ok"}) {
+    std::vector<ydhost::UIStep> more;
+    ASSERT_TRUE(ydhost::UIModel::ParseSteps(steps, more)) << steps;
+    script.steps.insert(script.steps.end(), more.begin(), more.end());
+    ydhost::UIStep note;
+    note.verb = "call";
+    note.call = [&](ydhost::UIDialog&) {
+      builds.push_back(static_cast<Main_Dlg*>(kx_lm_dlg::kx_current_dialog())->m_preview_builds);
+    };
+    if (std::string(steps) != "ok") script.steps.push_back(note);
+  }
+  ydhost::UIModel::Of(*host).QueueScript(std::move(script));
+  EXPECT_TRUE(Main_Dlg::edit_settings(s, nullptr));
+  ASSERT_EQ(builds.size(), 3u);
+  EXPECT_EQ(builds[1], builds[0]) << "the same value";
+  EXPECT_GT(builds[2], builds[1]) << "another value";
+  EXPECT_DOUBLE_EQ(s.m_et_hoehe_ueberst_pfosten, 0.6);
 }
 
 // Saving the settings as a default into the document: a symbol of the

@@ -232,14 +232,15 @@ struct Box3 {
 
 // The bodies of the frame group (panes, frame members), each by its 3D
 // bounds, in document coordinates, sorted by their least x, then y.
-std::vector<Box3> FrameBoxes(KDObjectHandle h) {
+std::vector<Box3> FrameBoxes(KDObjectHandle h, bool handrail = false) {
   KDObjectHandle model = JD_FirstMemberObject(gHostCallBack, h);
   model = model ? JD_NextObject(gHostCallBack, model) : nullptr;
   std::vector<Box3> out;
   if (!model) return out;
   // Without a handrail the model holds the posts, the frame group and the
-  // infill group.
+  // infill group; a handrail group comes first.
   KDObjectHandle posts = JD_FirstMemberObject(gHostCallBack, model);
+  if (handrail && posts) posts = JD_NextObject(gHostCallBack, posts);
   KDObjectHandle frame = posts ? JD_NextObject(gHostCallBack, posts) : nullptr;
   for (KDObjectHandle m = frame ? JD_FirstMemberObject(gHostCallBack, frame) : nullptr; m;
        m = JD_NextObject(gHostCallBack, m)) {
@@ -391,6 +392,19 @@ TEST_F(InfillTest, AnOpenLPathGetsItsFreeEndBaysWithPostsTakenInPathOrder) {
   EXPECT_NEAR(boxes[0].x0, -10 * std::tan(30 * M_PI / 180), 1e-3) << Show(boxes);
   EXPECT_NEAR(boxes[0].x1, 480, 1e-3);
   EXPECT_NEAR(boxes.back().y1, 2000, 1e-3) << "the square end stays";
+  // Under a handrail that stops at the posts the infill's angled start is
+  // still cut at the path's own start, along its first segment.
+  KDObjectHandle underRail = Railing({{0, 0}, {3000, 0}, {3000, 2000}}, false, list, [](gelaender_zaun& s) {
+    s.m_et_winkel_anfang_anfang_ende = 30;
+    s.set(GZ_HANDRAIL, true);
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+  });
+  const std::vector<Box3> railed = FrameBoxes(underRail, true);
+  ASSERT_EQ(railed.size(), 5u) << Show(railed);
+  EXPECT_NEAR(railed[0].x0, -10 * std::tan(30 * M_PI / 180), 1e-3) << Show(railed);
+  EXPECT_NEAR(railed[0].x1, 480, 1e-3);
+  EXPECT_NEAR(railed[0].y0, -10, 1e-3) << Show(railed);
+  EXPECT_NEAR(railed[0].y1, 10, 1e-3);
 }
 
 TEST_F(InfillTest, SlopedPanesFollowTheSlopeWithUprightEnds) {
@@ -425,6 +439,33 @@ TEST_F(InfillTest, SlopedPanesFollowTheSlopeWithUprightEnds) {
   EXPECT_NEAR(x1, 1480, 1e-6);
   EXPECT_NEAR(z0, 230, 1e-6);
   EXPECT_NEAR(z1, 1320, 1e-6);
+}
+
+// A post record whose face points lie off the path has its faces half a
+// post width (40 mm posts) before and after its place.
+TEST_F(InfillTest, FacePointsOffThePathLieHalfAPostWidthFromThePost) {
+  const WorldPt off = P(9000, 9000);
+  const std::vector<position_pfosten> list = {Post(P(500, 0), off, off), Post(P(1500, 0), off, off),
+                                              Post(P(2500, 0), off, off)};
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}}, false, list,
+                             [](gelaender_zaun& s) { s.set(GZ_INFILL_ENDS_AT_POSTS, true); });
+  ExpectBoxes(FrameBoxes(h), {AlongX(520, 1480, 0), AlongX(1520, 2480, 0)}, "faces off the path");
+}
+
+// A railing whose post list is empty draws its handrail band along the
+// whole path, even where the handrail is to end at the outer posts.
+TEST_F(InfillTest, WithoutPostsTheHandrailBandRunsTheWholePath) {
+  KDObjectHandle h = Railing({{0, 0}, {3000, 0}}, false, {}, [](gelaender_zaun& s) {
+    s.set(GZ_HANDRAIL, true);
+    s.set(GZ_HANDRAIL_ENDS_AT_POSTS, true);
+  });
+  tag_positionen_class posts;
+  ASSERT_TRUE(posts.read_from_object(h).is_ok());
+  ASSERT_EQ(posts.count(), 0);
+  WorldRect box{};
+  ASSERT_TRUE(JD_GetObjectBounds(gHostCallBack, JD_FirstMemberObject(gHostCallBack, h), &box));
+  EXPECT_NEAR(box.left, 0, 1e-6);
+  EXPECT_NEAR(box.right, 3000, 1e-6);
 }
 
 TEST_F(InfillTest, FrameMembersStandOnTheirOwnEdge) {

@@ -118,17 +118,26 @@ TEST_F(PositionDialogTest, TheShiftLimitsAcceptTheMaximumAndRefuseOneMillimetreB
 }
 
 TEST_F(PositionDialogTest, DeletingRowsOneAndThreeOfFiveKeepsTheOthers) {
-  tag_positionen_class five;
-  for (int i = 0; i < 5; ++i) five.append(*before.at(i));
-  five.write_to_object(h);
-  Session(std::string("dialog-script ") + kList + "lbselect 6 1 3; click 9; ok");
-  Press();
-  auto after = Posts();
-  ASSERT_EQ(after->count(), 3);
-  EXPECT_EQ(after->m_gz_anz_pos_pkte, 3);
-  EXPECT_EQ(after->m_punkt_wurde_geloescht, 1);
-  EXPECT_EQ(Xs(*after), (std::vector<double>{before.at(0)->m_position_pkt.x, before.at(2)->m_position_pkt.x,
-                                            before.at(4)->m_position_pkt.x}));
+  // The selected rows of five go, the first and the last row included.
+  const struct {
+    const char* rows;
+    std::vector<int> kept;
+  } cases[] = {{"1 3", {0, 2, 4}}, {"4", {0, 1, 2, 3}}, {"0", {1, 2, 3, 4}}, {"0 4", {1, 2, 3}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rows);
+    tag_positionen_class five;
+    for (int i = 0; i < 5; ++i) five.append(*before.at(i));
+    five.write_to_object(h);
+    Session(std::string("dialog-script ") + kList + "lbselect 6 " + c.rows + "; click 9; ok");
+    Press();
+    auto after = Posts();
+    ASSERT_EQ(after->count(), int(c.kept.size()));
+    EXPECT_EQ(after->m_gz_anz_pos_pkte, int(c.kept.size()));
+    EXPECT_EQ(after->m_punkt_wurde_geloescht, 1);
+    std::vector<double> want;
+    for (int i : c.kept) want.push_back(before.at(i)->m_position_pkt.x);
+    EXPECT_EQ(Xs(*after), want);
+  }
 }
 
 TEST_F(PositionDialogTest, ANewPostGoesHalfwayAfterTheCurrentRow) {

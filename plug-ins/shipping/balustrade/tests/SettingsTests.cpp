@@ -238,6 +238,22 @@ TEST_F(SettingsTest, ErrorsAreSetOnlyOnceAndOutsideTheListBeyond255) {
   EXPECT_TRUE(e.is_error(TXString(kGZAlerts), 2));
   gz_set_error(e, 5);
   EXPECT_TRUE(e.is_error(TXString(kGZAlerts), 2));
+  // 255 is the last code of the railing's and the position list; from 256
+  // on a code names no list.
+  const struct {
+    void (*set)(kxerror&, int32_t);
+    const char* list;
+  } setters[] = {{[](kxerror& x, int32_t c) { gz_set_error(x, c); }, kGZAlerts},
+                 {[](kxerror& x, int32_t c) { gz_set_position_error(x, c); }, kGZPositionAlerts}};
+  for (const auto& s : setters) {
+    SCOPED_TRACE(s.list);
+    kxerror last, beyond;
+    s.set(last, 255);
+    EXPECT_TRUE(last.is_error(TXString(s.list), 255));
+    s.set(beyond, 256);
+    EXPECT_FALSE(beyond.is_file(TXString(s.list)));
+    EXPECT_EQ(beyond.get_index(), 256);
+  }
 }
 
 TEST_F(SettingsTest, AlertsOfTheRailingListByCode) {

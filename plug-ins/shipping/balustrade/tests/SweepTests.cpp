@@ -696,6 +696,53 @@ TEST_F(SymbolPostTest, ALibraryProfileSymbolIsImportedWithItsSection) {
   EXPECT_NEAR(c.maxY - c.minY, 60, 0.5);
 }
 
+// A handrail profile symbol drawn from its base line up, 60 wide and 40
+// high: moved down by half its height and lifted so that its top is at the
+// 900 mm handrail height, across the path about it.
+TEST_F(SymbolPostTest, AHandrailProfileSymbolTopsAtTheHandrailHeight) {
+  KDObjectHandle def = Definition("Rail section");
+  KDObjectHandle p = JD_CreatePolygon(gHostCallBack);
+  for (WorldPt q : {P(-30, 0), P(30, 0), P(30, 40), P(-30, 40)}) JD_AddPolyVertex(gHostCallBack, p, q, 0, 0, true);
+  JD_SetPolyClosed(gHostCallBack, p, true);
+  JD_AddObjectToContainer(gHostCallBack, p, def);
+  KDObjectHandle h = PlaceRailing({{0, 0}, {3000, 0}});
+  Regenerate(h, [](gelaender_zaun& s) {
+    s.m_pop_handlauf_profil = 4;
+    s.m_str_pop_sym_profil_handlauf = TXString("Rail section");
+  });
+  KDObjectHandle rail = Nth(ModelGroup(h, 0), 0);
+  ASSERT_NE(rail, nullptr);
+  const WorldCube c = Cube(rail);
+  EXPECT_NEAR(c.maxZ, 900, 0.01);
+  EXPECT_NEAR(c.minZ, 860, 0.01);
+  EXPECT_NEAR(c.minY, -30, 0.01);
+  EXPECT_NEAR(c.maxY, 30, 0.01);
+}
+
+// The symbols a record names come from the libraries in the order handrail
+// profile, post profile, 3D post; an empty library for one of them ends the
+// search there, the later names included.
+TEST_F(SymbolPostTest, AnEmptyLibraryEndsTheImportOfTheNamedSymbols) {
+  ydhost::Document library;
+  ydhost::Object& def = library.NewResource(ydhost::kSymDefNode, u"Library post");
+  ydhost::Object& section = library.NewObject(ydhost::kPolygonNode, def.id);
+  for (WorldPt q : {P(-30, -30), P(30, -30), P(30, 30), P(-30, 30)}) section.verts.push_back(ydhost::Vertex{q});
+  section.closed = true;
+  const std::filesystem::path folder = ydhost::StandardFolder(*host, 205, false, u"");
+  std::filesystem::create_directories(folder);
+  std::string error;
+  ASSERT_TRUE(ydhost::WriteLibraryFile(folder / "posts.json", library, error)) << error;
+  gelaender_zaun s;
+  s.set_defaults();
+  s.m_str_pop_sym_profil_pfosten = TXString("Library post");
+  s.m_str_pop_sym_profil_handlauf = TXString("No rail in any library");
+  s.import_missing_symbols();
+  EXPECT_EQ(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr) << "the empty handrail library ends it";
+  s.m_str_pop_sym_profil_handlauf = TXString();
+  s.import_missing_symbols();
+  EXPECT_NE(JD_GetNamedObject(gHostCallBack, TXString("Library post")), nullptr);
+}
+
 // A missing post symbol fails the railing with its own message.
 TEST_F(SymbolPostTest, MissingSymbolsFailWithTheirErrors) {
   const struct {

@@ -110,6 +110,13 @@ TEST_F(ToolModeBarTest, PolylineCursorFollowsTheVertexMode) {
     Session("tool-mode 2 " + std::to_string(row.value));
     EXPECT_EQ(Cursor(), row.cursor) << row.value;
   }
+  // The vertex mode survives set-down and set-up, beside the path mode.
+  Session("tool-mode 2 3");
+  Session("tool-end");
+  Session("tool KXRailings");
+  const std::string bar = ydhost::DescribeModeBar(*host);
+  EXPECT_NE(bar.find("2 radio value=3"), std::string::npos) << bar;
+  EXPECT_NE(bar.find("1 radio value=1"), std::string::npos) << bar;
 }
 
 

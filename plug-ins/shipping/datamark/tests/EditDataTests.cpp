@@ -254,6 +254,32 @@ TEST(IncrementCodeTest, ACodeSplitsIntoStartIncrementAndValueOrNotAtAll) {
   }
 }
 
+// A typed value goes into the row's own code where it was read; a code that
+// does not split or no longer stands there keeps the formula.
+TEST(IncrementCodeTest, TheValueIsWrittenIntoTheCodeOnlyWhereItWasRead) {
+  const struct {
+    const char *text, *code;
+    int64_t start, end;
+    const char* after;
+  } cases[] = {
+      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 4, 19, "No. #INC_INT_3_1_7# of"},
+      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 5, 20, "No. #INC_INT_3_1_5# of"},  // moved
+      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 4, 30, "No. #INC_INT_3_1_5# of"},  // past the end
+      {"No. #INC_INT_3_1_5# of", "#INC_INT_3_1_5#", 19, 4, "No. #INC_INT_3_1_5# of"},  // reversed
+      {"No. #INCINT315# of", "#INCINT315#", 4, 15, "No. #INCINT315# of"},              // no '_'
+  };
+  for (const auto& c : cases) {
+    const std::string text = c.text;
+    Datamark::UI::STagDataRow row;
+    row.ownCode = TXString(c.code);
+    row.codeStart = c.start;
+    row.codeEnd = c.end;
+    row.value.text = TXString("7");
+    EXPECT_EQ(Utf8(Datamark::UI::RewriteIncrementCode(TXString(text.c_str()), row)), c.after)
+        << c.code << " " << c.start << " " << c.end;
+  }
+}
+
 TEST_F(EditDataTest, ASequenceValueIsWrittenIntoTheTagsOwnCodeWhenItLiesInTheSequence) {
   Tag("tag", 6000);
   for (std::string line : {"context-menu tag 0", "edit-group", "text no 0 0 No", "text-link no \"No. #INC_INT_3_1_5#\"",

@@ -21,6 +21,7 @@
 #include "ydfc/objects/YDWallObj.h"
 #include "ydfc/objects/YDObject.h"
 #include "ydfc/tools/StyleSupport.h"
+#include "ydfc/tools/TaggedData.h"
 #include "ydhost/Document.h"
 #include "ydhost/Extensions.h"
 #include "ydhost/Providers.h"
@@ -341,6 +342,8 @@ TEST_F(TagLayoutTest, RebuildingFromAnotherTagKeepsTheTagsOwnValues) {
   EXPECT_EQ(gSDK->GetObjectByIndex(GetStyleLink(copies[0])), seq);
   EXPECT_EQ(GetStyleLink(copies[1]), RequestObjectUpdate21010(pick));
   EXPECT_EQ(GetStyleLink(copies[2]), -1);
+  // Stored as a single 32-bit value.
+  EXPECT_EQ(YDFC::Tools::CTaggedDataContainer(copies[0], kStyleLinkTag).GetTag(YDFC::Tools::kTaggedDataInt32, 0).GetSize(), 1);
   EXPECT_EQ(Formula(copies[0]), "#INC_INT_1_1_3#");
   (void)plain;
   // The tag's own values survive a style change.

@@ -421,4 +421,22 @@ TEST_F(ToolTest, InAViewportsAnnotationsTheObjectSeenThroughItIsOutlinedAndTagge
             Labelled("room"));
 }
 
+// The single-object and the label mode put their own help texts in the
+// host's help line, back and forth.
+TEST_F(ToolTest, EachContentModeShowsItsHelp) {
+  const struct {
+    int value;
+    const char* help;
+  } cases[] = {{2, "tool help Single Object Mode"}, {1, "tool help Label Mode"}, {2, "tool help Single Object Mode"}};
+  Session(kTool);
+  for (const auto& c : cases) {
+    Session("tool-mode 2 " + std::to_string(c.value));
+    sessionOutput.clear();
+    Session("interaction");
+    const size_t at = sessionOutput.rfind("tool help ");
+    ASSERT_NE(at, std::string::npos) << sessionOutput;
+    EXPECT_EQ(sessionOutput.substr(at, sessionOutput.find('\n', at) - at), c.help) << sessionOutput;
+  }
+}
+
 }  // namespace
