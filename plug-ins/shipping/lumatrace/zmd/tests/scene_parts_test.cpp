@@ -898,6 +898,24 @@ TEST(TesseraVariation, LayerList) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(shader->GetDataContainer()->GetInt32(1000), 12345);
   EXPECT_NE(shader->GetDataContainer()->GetCustomData(30005, 1000481), nullptr);
+  // The numbers a new variation shader starts with (-7: not stored).
+  const BaseContainer* c = shader->GetDataContainer();
+  const struct {
+    int32_t id;
+    bool isFloat;
+    double value;
+  } defaults[] = {{1002, false, 1},  {1003, false, 0},  {1006, false, 1},  {1004, true, 1},   {30004, true, 1},
+                  {30009, false, 28}, {30007, true, 1},  {30011, false, 28}, {10001, true, 0},  {10002, true, 0},
+                  {10003, true, 0},  {10004, true, 0},  {10005, true, 0},  {10006, true, 0},  {40003, true, 0},
+                  {40006, false, 0}, {30006, true, 0},  {30010, false, 28}, {11050, false, 1}, {10050, true, 1}};
+  for (const auto& d : defaults) {
+    if (d.isFloat) {
+      EXPECT_EQ(c->GetFloat(d.id, -7), d.value) << d.id;
+    } else {
+      EXPECT_EQ(c->GetInt32(d.id, -7), int32_t(d.value)) << d.id;
+    }
+  }
+  EXPECT_EQ(c->FindIndex(10007), -1);
   ASSERT_EQ(GetVariationLayerCount(data), 1);
   VariationLayer first = GetVariationLayer(data, 0);
   EXPECT_EQ(first.shader, nullptr);
