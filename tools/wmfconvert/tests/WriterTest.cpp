@@ -244,7 +244,16 @@ TEST(WmfWriter, BitmapsCarryTheirPalette) {
   p.U8(2).U8(0xF9).U8(1).End();  // one packed row of eight 1s, odd total: pad
   ReadPict r(p.b);
   ASSERT_EQ(r.Of(kBitmap).size(), 1u);
+  const ConvSymbol* bitmap = r.Of(kBitmap)[0];
   Bytes m = ToWmf(r.head);
+  // The window reaches one unit beyond the bitmap's box to the right and bottom.
+  auto windowRecs = Records(m);
+  ASSERT_GE(windowRecs.size(), 2u);
+  ASSERT_EQ(windowRecs[1].function, 0x020C);
+  const int32_t pen = bitmap->framePenWidth;
+  EXPECT_EQ(int16_t(LE16(m, windowRecs[1].offset + 8)), bitmap->right - bitmap->left + 2 * pen + 1);
+  EXPECT_EQ(int16_t(LE16(m, windowRecs[1].offset + 6)), bitmap->bottom - bitmap->top + 2 * pen + 1);
+  EXPECT_EQ(bitmap->right - bitmap->left, 8);
   auto f = Functions(m);
   auto at = std::find(f.begin(), f.end(), 0x00F7);
   ASSERT_NE(at, f.end());
@@ -446,21 +455,25 @@ TEST(PictWriter, PatternBlocksOfEightBytesAreThePattern) {
     bool own;
   } rows[] = {{8, true}, {9, true}, {7, false}};
   for (const auto& row : rows) {
-    List l;
-    ConvSymbol* s = l.Add(kRectangle);
-    Box(s, 10, 10, 30, 20);
-    s->fillStyle = 0x10;
-    s->block = GlobalAlloc(GHND, row.size);
-    std::memcpy(GlobalLock(s->block), pat, std::min<size_t>(row.size, 8));
-    GlobalUnlock(s->block);
-    ConvOptions o{};
-    o.flags = kFlagNoPreamble;
-    int16_t st = 1;
-    Bytes pict = ToPict(l.head(), &o, &st);
-    ASSERT_EQ(st, 0) << row.size;
-    Bytes expected = {0x00, 0x09};
-    for (uint8_t b : pat) expected.push_back(row.own ? b : 0xFF);
-    EXPECT_NE(std::search(pict.begin(), pict.end(), expected.begin(), expected.end()), pict.end()) << row.size;
+    // Rectangles and pies of fill style 0x10 (the first pattern style) alike.
+    for (uint8_t kind : {kRectangle, kPie}) {
+      List l;
+      ConvSymbol* s = l.Add(kind);
+      Box(s, 10, 10, 30, 20);
+      s->fillStyle = 0x10;
+      s->block = GlobalAlloc(GHND, row.size);
+      std::memcpy(GlobalLock(s->block), pat, std::min<size_t>(row.size, 8));
+      GlobalUnlock(s->block);
+      ConvOptions o{};
+      o.flags = kFlagNoPreamble;
+      int16_t st = 1;
+      Bytes pict = ToPict(l.head(), &o, &st);
+      ASSERT_EQ(st, 0) << row.size;
+      Bytes expected = {0x00, 0x09};
+      for (uint8_t b : pat) expected.push_back(row.own ? b : 0xFF);
+      EXPECT_NE(std::search(pict.begin(), pict.end(), expected.begin(), expected.end()), pict.end())
+          << row.size << " kind " << int(kind);
+    }
   }
 }
 
