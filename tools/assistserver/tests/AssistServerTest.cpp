@@ -427,6 +427,10 @@ TEST_F(Served, UICommandsGoToTheExecutorsCurrentListeners) {
   c->Send("{\"cmd\":\"ordinary\"}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"1\"}\r\n\r\n");
   EXPECT_EQ(c->Read(Ok("1").size()), Ok("1"));
   EXPECT_TRUE(late.Seen().empty());
+  // A null UICommand is no UI command: it stays with the connection.
+  c->Send("{\"cmd\":\"ordinary\",\"UICommand\":null}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"n\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("n").size()), Ok("n"));
+  EXPECT_TRUE(late.Seen().empty());
   c->Send("{\"cmd\":\"zoom\",\"UICommand\":true,\"requestID\":\"u\"}\r\n\r\n");
   EXPECT_EQ(c->Read(Ok("u").size()), Ok("u"));
   EXPECT_EQ(late.Seen(), (std::vector<std::string>{"{\"cmd\":\"zoom\",\"UICommand\":true,\"requestID\":\"u\"}"}));
