@@ -171,11 +171,18 @@ TEST(Export, Codes) {
   YDIID other = YDIID::FromString("{00000000-0000-0000-0000-000000000001}");
   EXPECT_EQ(YardlowAssistantServer_YDQueryInterface(&other, &out), 5);
   EXPECT_EQ(out, reinterpret_cast<void*>(0x1234));
+  EXPECT_EQ(YardlowAssistantServer_YDQueryInterface(nullptr, &out), 5);  // no interface id
+  EXPECT_EQ(out, reinterpret_cast<void*>(0x1234));
 
   IServer* a = NewServer();
   IServer* b = NewServer();
   EXPECT_NE(a, b);
   EXPECT_EQ(a->AddRef(), 2u);
+  // Each answer is the count the object keeps.
+  EXPECT_EQ(a->AddRef(), 3u);
+  EXPECT_EQ(a->Release(), 2u);
+  EXPECT_EQ(a->AddRef(), 3u);
+  EXPECT_EQ(a->Release(), 2u);
   EXPECT_EQ(a->Release(), 1u);
   EXPECT_EQ(a->Release(), 0u);  // deleted
   EXPECT_EQ(b->Release(), 0u);
@@ -184,7 +191,7 @@ TEST(Export, Codes) {
   void* p2 = nullptr;
   ASSERT_EQ(YardlowAssistantServer_YDQueryInterface(&kIID_IServerApp, &p1), 0);
   uint32_t count = static_cast<IServerApp*>(p1)->AddRef();
-  static_cast<IServerApp*>(p1)->Release();
+  EXPECT_EQ(static_cast<IServerApp*>(p1)->Release(), count - 1);  // the count after the release
   ASSERT_EQ(YardlowAssistantServer_YDQueryInterface(&kIID_IServerApp, &p2), 0);
   EXPECT_EQ(p1, p2);
   EXPECT_EQ(static_cast<IServerApp*>(p2)->AddRef(), count + 1);
@@ -315,6 +322,10 @@ TEST(Application, OneApplicationHeldAtATime) {
 TEST(Tokens, RandomPerStartUnlessConfigured) {
   IServer* s = NewServer();
   EXPECT_EQ(Token(s), "");
+  // A buffer of length 0 only asks for the size: nothing is written into it.
+  char untouched[2] = {'x', 'x'};
+  EXPECT_EQ(s->GetToken(untouched, 0), 0u);
+  EXPECT_EQ(untouched[0], 'x');
   ASSERT_NE(s->Start(0), 0);
   std::string first = Token(s);
   EXPECT_EQ(first.size(), 32u);
@@ -400,9 +411,10 @@ TEST_F(Served, OrdinaryRequestsGoToTheConnectionsListeners) {
   EXPECT_EQ(c->Read(Ok("s").size()), Ok("s"));
   EXPECT_THAT(first.Seen(), ::testing::ElementsAre(::testing::_, "not json at all", ""));
   // UICommand false-like values leave the request to the connection.
-  c->Send("{\"UICommand\":0}\r\n\r\n{\"UICommand\":\"\"}\r\n\r\n{\"UICommand\":[]}\r\n\r\n");
-  WaitSeen(first, 6);
-  EXPECT_EQ(first.Seen().size(), 6u);
+  c->Send("{\"UICommand\":0}\r\n\r\n{\"UICommand\":\"\"}\r\n\r\n{\"UICommand\":[]}\r\n\r\n"
+          "{\"UICommand\":null}\r\n\r\n");
+  WaitSeen(first, 7);
+  EXPECT_EQ(first.Seen().size(), 7u);
   server->RemoveListener(&first);
   server->RemoveListener(&second);
 }
@@ -414,6 +426,10 @@ TEST_F(Served, UICommandsGoToTheExecutorsCurrentListeners) {
   server->AddListener(&late);  // after the connection was accepted
   c->Send("{\"cmd\":\"ordinary\"}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"1\"}\r\n\r\n");
   EXPECT_EQ(c->Read(Ok("1").size()), Ok("1"));
+  EXPECT_TRUE(late.Seen().empty());
+  // A null UICommand is no UI command: it stays with the connection.
+  c->Send("{\"cmd\":\"ordinary\",\"UICommand\":null}\r\n\r\n{\"cmd\":\"ping\",\"requestID\":\"n\"}\r\n\r\n");
+  EXPECT_EQ(c->Read(Ok("n").size()), Ok("n"));
   EXPECT_TRUE(late.Seen().empty());
   c->Send("{\"cmd\":\"zoom\",\"UICommand\":true,\"requestID\":\"u\"}\r\n\r\n");
   EXPECT_EQ(c->Read(Ok("u").size()), Ok("u"));
@@ -451,7 +467,9 @@ TEST_F(Served, PendingBytesAreCapped) {
   auto c = Connect();
   std::string chunk(64 * 1024, 'a');
   for (int i = 0; i < 16; ++i) c->Send(chunk);
-  // Exactly at the cap: still read; the separator ends that request.
+  // Exactly at the cap: still read (given the time to read all of it before
+  // the separator comes); the separator ends that request.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
   c->Send("\r\n\r\n{\"cmd\":\"ping\"}\r\n\r\n");
   EXPECT_EQ(c->Read(Ok("default").size()), Ok("default"));
   auto d = Connect();

@@ -155,6 +155,32 @@ TEST(Unicode, InvalidArgumentsAreFound) {
   EXPECT_TRUE(IsValidUtf8("plain é 中 \xf0\x9f\x98\x80"));
   for (const char* bad : {"\xff", "\xc3", "\xed\xa0\x80", "\xc0\xaf", "\xf4\x90\x80\x80"})
     EXPECT_FALSE(IsValidUtf8(bad)) << bad;
+  // The last code point is valid.
+  EXPECT_TRUE(IsValidUtf8("\xf4\x8f\xbf\xbf"));
+}
+
+// Each encoded length ends and begins where UTF-8 says; a surrogate pair from
+// its first high and low halves on is one code point, a lone half U+FFFD.
+TEST(Unicode, EdgesOfEachLength) {
+  const struct {
+    std::u16string utf16;
+    std::string utf8;
+  } rows[] = {
+      {u"\u007f", "\x7f"},
+      {u"\u0080", "\xc2\x80"},
+      {u"\u07ff", "\xdf\xbf"},
+      {u"\u0800", "\xe0\xa0\x80"},
+      {u"\uffff", "\xef\xbf\xbf"},
+      {std::u16string{char16_t(0xd800), char16_t(0xdc00)}, "\xf0\x90\x80\x80"},
+      {std::u16string{char16_t(0xdbff), char16_t(0xdfff)}, "\xf4\x8f\xbf\xbf"},
+      {std::u16string{char16_t(0xd800)}, "\xef\xbf\xbd"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(Utf8(row.utf16), row.utf8) << row.utf8.size();
+    if (row.utf8 != "\xef\xbf\xbd") {
+      EXPECT_EQ(Utf16(row.utf8), row.utf16) << row.utf8.size();
+    }
+  }
 }
 
 // relaystart as a program.
@@ -262,6 +288,16 @@ TEST_F(Launcher, StartsTheUpdaterBesideArgumentZeroAndEndsFirst) {
 TEST_F(Launcher, WithoutArgumentsTheUpdaterGetsItsPathAlone) {
   PlaceUpdater(dir);
   EXPECT_EQ(Run(RELAYSTART_PROGRAM, {(dir / "relaystart").string()}), 0);
+  ASSERT_TRUE(WaitForReport(std::chrono::seconds(5)));
+  EXPECT_EQ(ReportLines("arg "), std::vector<std::string>{(dir / kUpdater).string()});
+}
+
+TEST_F(Launcher, AnEmptyArgumentZeroAloneIsTheLaunchersOwnPath) {
+  // The launcher copied beside the updater, started with one empty argument:
+  // it takes its own program for argument zero.
+  PlaceUpdater(dir);
+  fs::copy_file(RELAYSTART_PROGRAM, dir / "relaystart");
+  EXPECT_EQ(Run((dir / "relaystart").string(), {""}), 0);
   ASSERT_TRUE(WaitForReport(std::chrono::seconds(5)));
   EXPECT_EQ(ReportLines("arg "), std::vector<std::string>{(dir / kUpdater).string()});
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,6 +90,8 @@ TEST(Reader, DocumentsMadeByThePeers) {
       {"v183odd.ydx", true},         // snappy chunks, across a chunk border
       {"third.ydx", true},           // in the third chunk
       {"corrupt.ydx", false},        // a damaged chunk: no preview
+      {"emptychunk.ydx", false},     // a chunk of no bytes fails the read
+      {"cutchunk.ydx", false},       // the file ends inside a chunk
       {"notjpeg.ydx", false},        // another kind of block
       {"offset_at_body.ydx", false}, // offset not beyond the body start
       {"short.ydx", false},          // cut short
@@ -400,6 +404,13 @@ TEST_F(Preview, PictureKeepsItsProportionsAsPilContains) {
     // Centred: equal margins.
     EXPECT_NEAR(d.left, W - d.right, 1) << W << "x" << H;
     EXPECT_NEAR(d.top, H - d.bottom, 1) << W << "x" << H;
+    // Each edge is the scaled picture's edge rounded to the nearest pixel.
+    const double s = std::min(double(H) / ops[1].imageHeight, double(W) / ops[1].imageWidth);
+    const double x = (W - ops[1].imageWidth * s) / 2, y = (H - ops[1].imageHeight * s) / 2;
+    EXPECT_EQ(d.left, std::lround(x)) << W << "x" << H;
+    EXPECT_EQ(d.top, std::lround(y)) << W << "x" << H;
+    EXPECT_EQ(d.right, std::lround(x + ops[1].imageWidth * s)) << W << "x" << H;
+    EXPECT_EQ(d.bottom, std::lround(y + ops[1].imageHeight * s)) << W << "x" << H;
   }
 }
 

@@ -47,16 +47,22 @@ def plain(name, version, flag, offset=300, data=jpeg):
     open(out + "/" + name, "wb").write(bytes(doc))
 
 
-def chunked(name, offset, chunk, data=jpeg, version=183, flag=1, corrupt=False):
+def chunked(name, offset, chunk, data=jpeg, version=183, flag=1, corrupt=False, empty_first=False, cut=False):
     b = block(data)
     logical = bytearray(b"\x55" * (offset - BODY)) + b + b"\x77" * 100
     # The chunks start at the body, inside the header's 200 bytes: the
     # header fields the reader looks at all lie before it.
     doc = bytearray(header(version, offset, len(b), flag))[:BODY]
+    if empty_first:  # a chunk that decompresses to nothing
+        c = snappy.compress(b"")
+        doc += struct.pack("<I", len(c)) + c
     for i in range(0, len(logical), chunk):
         c = snappy.compress(bytes(logical[i:i + chunk]))
         if corrupt and i == chunk:  # the chunk with the middle of the picture
             c = c[:-1]  # cut short: its stated length stays
+        if cut and i == chunk:  # the file ends inside the chunk its size announces
+            doc += struct.pack("<I", len(c)) + c[:len(c) // 2]
+            break
         doc += struct.pack("<I", len(c)) + c
     open(out + "/" + name, "wb").write(bytes(doc))
 
@@ -66,6 +72,8 @@ plain("v183even.ydx", 183, 2)
 chunked("v183odd.ydx", 1000, 1500)               # starts in one chunk, ends in the next
 chunked("third.ydx", 2 * 4096 + 500, 4096 + 0)   # preview lies in the third chunk (at least)
 chunked("corrupt.ydx", 1000, 1500, corrupt=True)
+chunked("emptychunk.ydx", 1000, 1500, empty_first=True)
+chunked("cutchunk.ydx", 1000, 1500, cut=True)
 plain("len8.ydx", 183, 0, data=b"")
 plain("offset_at_body.ydx", 183, 0, offset=BODY)
 with open(out + "/notjpeg.ydx", "wb") as f:

@@ -565,6 +565,30 @@ TEST(PictImages, DirectPixelsFromComponentPlanes) {
   EXPECT_EQ(px[9 * 3 + 2], 9);
 }
 
+// Sixteen-bit direct rows unpack in words over their whole row: the last
+// pixel is read like the first.
+TEST(PictImages, SixteenBitDirectRowsUnpackWhole) {
+  Pict p(2);
+  p.Op(0x9A).W32(0xFF);
+  PutPixMap(p, 8, 4, 1, 3, 16, 16, 3, 5);
+  p.Rect(0, 0, 1, 4).Rect(0, 0, 1, 4).W16(0);
+  // One literal run of four words: red, green, blue, red.
+  p.U8(9).U8(3).Raw({0x7C, 0x00, 0x03, 0xE0, 0x00, 0x1F, 0x7C, 0x00});
+  p.End();
+  ReadPict r(p.b);
+  auto bm = r.Of(kBitmap);
+  ASSERT_EQ(bm.size(), 1u);
+  EXPECT_EQ(Get<int16_t>(bm[0], off::kBits), 24);
+  Locked l(Get<HGLOBAL>(bm[0], off::kImage));
+  const uint8_t* px = l.data() + 54;
+  EXPECT_GT(px[2], 200);        // pixel 0: red
+  EXPECT_EQ(px[0], 0);
+  EXPECT_GT(px[3 + 1], 200);    // pixel 1: green
+  EXPECT_GT(px[6 + 0], 200);    // pixel 2: blue
+  EXPECT_EQ(px[9 + 2], px[2]);  // pixel 3: red again
+  EXPECT_EQ(px[9 + 0], 0);
+}
+
 TEST(PictImages, TwoBitPixelMapBecomesTwentyFourBit) {
   Pict p(2);
   p.Op(0x98);

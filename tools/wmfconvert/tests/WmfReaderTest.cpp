@@ -54,6 +54,12 @@ TEST(WmfHeaders, RecognitionAndStatuses) {
       {Wmf(true, 10, 20, 110, 220).End().b, 0},
       {Wmf(false, 0, 0, 0, 0, 0, 1, 9, 0x0200).End().b, kNotMetafile},
       {Wmf(false, 0, 0, 0, 0, 0, 1, 8).End().b, kNotMetafile},
+      // Memory (1) and disk (2) metafiles of the three versions; no other type.
+      {Wmf(false, 0, 0, 1000, 1000, 1440, 2).End().b, 0},
+      {Wmf(false, 0, 0, 1000, 1000, 1440, 3).End().b, kNotMetafile},
+      {Wmf(false, 0, 0, 1000, 1000, 1440, 0).End().b, kNotMetafile},
+      {Wmf(false, 0, 0, 1000, 1000, 1440, 2, 9, 0x0100).End().b, 0},
+      {Wmf(false, 0, 0, 1000, 1000, 1440, 1, 9, 0x030A).End().b, 0},
       {Wmf(true, 0, 0, 10, 10, 1440, 1, 8).End().b, kNotPict},  // header size behind a valid key
       {Wmf(false).b, kShortData},                              // no end record
       {Bytes{}, kShortData},
@@ -129,6 +135,19 @@ TEST(WmfMapping, WindowOrientationAndScale) {
   EXPECT_EQ(+rects[1]->left, 50);
   EXPECT_EQ(+rects[1]->right, 100);
   EXPECT_EQ(+rects[1]->top, -150);
+  // An origin without any extent still moves what follows (unscaled).
+  Wmf o(false);
+  o.Rec(0x020B, {50, 10});  // SetWindowOrg y 50, x 10
+  Rect(o, 100, 100, 200, 300);
+  o.End();
+  ReadWmf moved(o.b);
+  ASSERT_EQ(moved.status, 0);
+  auto box = moved.Of(kRectangle);
+  ASSERT_EQ(box.size(), 1u);
+  EXPECT_EQ(+box[0]->left, 90);
+  EXPECT_EQ(+box[0]->top, 50);
+  EXPECT_EQ(+box[0]->right, 190);
+  EXPECT_EQ(+box[0]->bottom, 250);
 }
 
 TEST(WmfObjects, PensBrushesFontsAndSlots) {

@@ -244,7 +244,23 @@ TEST(WmfWriter, BitmapsCarryTheirPalette) {
   p.U8(2).U8(0xF9).U8(1).End();  // one packed row of eight 1s, odd total: pad
   ReadPict r(p.b);
   ASSERT_EQ(r.Of(kBitmap).size(), 1u);
+  ConvSymbol* bitmap = r.Of(kBitmap)[0];
+  ASSERT_EQ(bitmap->left, 0);
+  ASSERT_EQ(bitmap->top, 0);
+  ASSERT_EQ(bitmap->right, 8);
+  ASSERT_EQ(bitmap->bottom, 1);
+  bitmap->framePenWidth = 3;
   Bytes m = ToWmf(r.head);
+  // The window is the box widened by the pen on every side, and for a bitmap
+  // one unit more to the right and bottom: origin (-3, -3), 8 + 6 + 1 by 1 + 6 + 1.
+  auto windowRecs = Records(m);
+  ASSERT_GE(windowRecs.size(), 2u);
+  ASSERT_EQ(windowRecs[0].function, 0x020B);
+  ASSERT_EQ(windowRecs[1].function, 0x020C);
+  EXPECT_EQ(int16_t(LE16(m, windowRecs[0].offset + 6)), -3);  // y = top
+  EXPECT_EQ(int16_t(LE16(m, windowRecs[0].offset + 8)), -3);  // x = left
+  EXPECT_EQ(int16_t(LE16(m, windowRecs[1].offset + 8)), 15);  // width
+  EXPECT_EQ(int16_t(LE16(m, windowRecs[1].offset + 6)), 8);   // height
   auto f = Functions(m);
   auto at = std::find(f.begin(), f.end(), 0x00F7);
   ASSERT_NE(at, f.end());
@@ -446,21 +462,30 @@ TEST(PictWriter, PatternBlocksOfEightBytesAreThePattern) {
     bool own;
   } rows[] = {{8, true}, {9, true}, {7, false}};
   for (const auto& row : rows) {
-    List l;
-    ConvSymbol* s = l.Add(kRectangle);
-    Box(s, 10, 10, 30, 20);
-    s->fillStyle = 0x10;
-    s->block = GlobalAlloc(GHND, row.size);
-    std::memcpy(GlobalLock(s->block), pat, std::min<size_t>(row.size, 8));
-    GlobalUnlock(s->block);
-    ConvOptions o{};
-    o.flags = kFlagNoPreamble;
-    int16_t st = 1;
-    Bytes pict = ToPict(l.head(), &o, &st);
-    ASSERT_EQ(st, 0) << row.size;
-    Bytes expected = {0x00, 0x09};
-    for (uint8_t b : pat) expected.push_back(row.own ? b : 0xFF);
-    EXPECT_NE(std::search(pict.begin(), pict.end(), expected.begin(), expected.end()), pict.end()) << row.size;
+    // Rectangles and pies of fill style 0x10 (the first pattern style) alike;
+    // pies also of 0x80, the first of the second pattern range.
+    const struct {
+      uint8_t kind, style;
+    } shapes[] = {{kRectangle, 0x10}, {kPie, 0x10}, {kPie, 0x80}};
+    for (const auto& shape : shapes) {
+      const uint8_t kind = shape.kind;
+      List l;
+      ConvSymbol* s = l.Add(kind);
+      Box(s, 10, 10, 30, 20);
+      s->fillStyle = shape.style;
+      s->block = GlobalAlloc(GHND, row.size);
+      std::memcpy(GlobalLock(s->block), pat, std::min<size_t>(row.size, 8));
+      GlobalUnlock(s->block);
+      ConvOptions o{};
+      o.flags = kFlagNoPreamble;
+      int16_t st = 1;
+      Bytes pict = ToPict(l.head(), &o, &st);
+      ASSERT_EQ(st, 0) << row.size;
+      Bytes expected = {0x00, 0x09};
+      for (uint8_t b : pat) expected.push_back(row.own ? b : 0xFF);
+      EXPECT_NE(std::search(pict.begin(), pict.end(), expected.begin(), expected.end()), pict.end())
+          << row.size << " kind " << int(kind) << " style " << int(shape.style);
+    }
   }
 }
 

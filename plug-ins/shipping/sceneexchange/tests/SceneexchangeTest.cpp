@@ -257,6 +257,28 @@ TEST_F(Exchange, MaterialsStreamHoldsOneRecordPerColour) {
       EXPECT_FALSE(root[1]["hasColorTex"].asBool());
     }
   }
+  // The material's own colour is written only when the provider says it is used;
+  // otherwise the record keeps the mesh's fill colour.
+  for (bool usesColor : {false, true}) {
+    Options() = ExchangeOptions{};
+    Options().versionIndex = 2;
+    fixture::Source source;
+    fixture::Material m;  // colour (0.25, 0.5, 0.75)
+    m.usesColor = usesColor;
+    source.materials.list[8] = m;
+    AddMeshObject(source, 1, {Solid(8, {1, 0, 0, 1})});
+    ASSERT_EQ(Brol::BuildArchive(Archive(), &source), 0);
+    std::string materials;
+    for (const Entry& e : Entries(Archive()))
+      if (e.name == ".ydmaterials") materials = e.data.substr(0, e.data.size() - 1);
+    fs::remove(Archive());
+    Json::Value root;
+    ASSERT_TRUE(ParseJson(materials, root));
+    ASSERT_EQ(root.size(), 1u) << usesColor;
+    EXPECT_FLOAT_EQ(root[0]["color"]["r"].asFloat(), usesColor ? 0.25f : 1.0f) << usesColor;
+    EXPECT_FLOAT_EQ(root[0]["color"]["g"].asFloat(), usesColor ? 0.5f : 0.0f) << usesColor;
+    EXPECT_FLOAT_EQ(root[0]["color"]["b"].asFloat(), usesColor ? 0.75f : 0.0f) << usesColor;
+  }
 }
 
 TEST(TexturePreparation, SidesRoundToPowersOfTwoAndAreLimited) {
@@ -366,7 +388,11 @@ TEST_F(Exchange, PreparedTexturesAreTurnedBackOnImport) {
                             {"materialID":2,"hasColorTex":true,"texName":"T_2.png","colorBytesPerPixel":4,
                              "colorBytesPerRow":16,"hasMaskTex":true},
                             {"materialID":3,"hasColorTex":true,"texName":"T_2.png","colorBytesPerPixel":4,
-                             "colorBytesPerRow":64}])",
+                             "colorBytesPerRow":64},
+                            {"materialID":4,"hasColorTex":true,"texName":"T_1.png","colorBytesPerPixel":2,
+                             "colorBytesPerRow":8},
+                            {"materialID":5,"hasColorTex":true,"texName":"T_1.png","colorBytesPerPixel":3,
+                             "colorBytesPerRow":12}])",
                         root));
   for (bool prepare : {false, true}) {
     Options().prepareTextures = prepare;
@@ -393,6 +419,14 @@ TEST_F(Exchange, PreparedTexturesAreTurnedBackOnImport) {
     // Rows longer than the decoded pixels would let a consumer read past them.
     ASSERT_TRUE(provider.SetMaterial(3));
     EXPECT_FALSE(provider.GetColorTexture(t));
+    // Red and blue change places only from 3 bytes per pixel on.
+    for (uint64_t id : {4, 5}) {
+      ASSERT_TRUE(provider.SetMaterial(id));
+      ASSERT_TRUE(provider.GetColorTexture(t)) << id;
+      px = static_cast<const uint8_t*>(t.pixels);
+      EXPECT_EQ(px[0], prepare && id == 5 ? 30 : 10) << id;
+      EXPECT_EQ(px[2], prepare && id == 5 ? 10 : 30) << id;
+    }
   }
 }
 
@@ -644,6 +678,25 @@ TEST(Readers, JsonObjectMeshesByTheirNames) {
   planar->GetVertex(7, v);
   EXPECT_EQ(v[0], 0);
   EXPECT_EQ(v[3], 9);
+  // The first index past the end answers zeros, whatever the storage behind the
+  // last element still holds.
+  SerializedMeshDataBrol shrunk;
+  shrunk.vertices = {{1, 2, 3}, {4, 5, 6}};
+  shrunk.normals = {{1, 2, 3}, {4, 5, 6}};
+  shrunk.uvs = {{1, 2}, {4, 5}};
+  shrunk.vertices.pop_back();
+  shrunk.normals.pop_back();
+  shrunk.uvs.pop_back();
+  double n[3] = {9, 9, 9}, uv[2] = {9, 9};
+  EXPECT_EQ(shrunk.GetNormal(0, n)[2], 3);
+  shrunk.GetNormal(1, n);
+  EXPECT_EQ(n[0], 0);
+  EXPECT_EQ(n[2], 0);
+  shrunk.GetVertex(1, n);
+  EXPECT_EQ(n[1], 0);
+  shrunk.GetUV(1, uv);
+  EXPECT_EQ(uv[0], 0);
+  EXPECT_EQ(uv[1], 0);
   ASSERT_EQ(planar->uvs.size(), 2u);
   EXPECT_FLOAT_EQ(planar->uvs[1][0], 0.5f);  // (2 - 1) * 2 / 4
   EXPECT_FLOAT_EQ(planar->uvs[1][1], 0.0f);
@@ -715,6 +768,9 @@ TEST(Readers, TypeErrorsAndCamerasAndMaterials) {
   EXPECT_DOUBLE_EQ(m[10], -2);
   EXPECT_DOUBLE_EQ(m[11], -1);
   EXPECT_DOUBLE_EQ(m[14], -3);
+  // The third matrix of an ordinary camera is the identity.
+  camera->GetCameraMatrix(m);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(m[i], i % 5 == 0 ? 1.0 : 0.0) << i;
   // Two records of one index: the later is kept; index 0 is not kept.
   MaterialMap map;
   ASSERT_TRUE(ParseJson(R"([{"materialID":4,"opacity":0.25},{"materialID":4,"opacity":0.75},{"materialID":0}])", root));

@@ -109,6 +109,16 @@ TEST_F(WorkspacesTest, CreateNewBuildsTheStartingDocument) {
   int16_t offset = 0, width = 0, height = 0;
   EXPECT_EQ(info->GetSeparatorOneOffset(offset), 0u);
   EXPECT_EQ(offset, 25);
+  // The object-info, navigation and visualization palettes start on their first panel.
+  int16_t panel = -1;
+  EXPECT_EQ(info->GetActivePanel(panel), 0u);
+  EXPECT_EQ(panel, 0);
+  panel = -1;
+  EXPECT_EQ(nav->GetActivePanel(panel), 0u);
+  EXPECT_EQ(panel, 0);
+  panel = -1;
+  EXPECT_EQ(vis->GetActivePanel(panel), 0u);
+  EXPECT_EQ(panel, 0);
   EXPECT_EQ(plane->GetSize(width, height), 0u);
   EXPECT_EQ(width, 100);
   EXPECT_EQ(height, 200);

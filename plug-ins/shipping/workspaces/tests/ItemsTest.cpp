@@ -326,7 +326,36 @@ TEST_F(ItemsTest, CopyPaletteLayoutBringsPositionsAndRectangle) {
   ASSERT_EQ(other->GetVisualizationPalette(&vis), 0u);
   vis->SetWindowShadeState(true);
   vis->SetActivePanel(2);
+  // The object-info palette brings its separator and active panel, the
+  // resource manager its view mode, content view and widths.
+  Ref<IWorkspaceObjectInfoPalette> info;
+  ASSERT_EQ(other->GetObjectInfoPalette(&info), 0u);
+  info->SetSeparatorOneOffset(61);
+  info->SetActivePanel(3);
+  Ref<IWorkspaceResourceManagerPalette> rm;
+  ASSERT_EQ(other->GetResourceManagerPalette(&rm), 0u);
+  rm->SetResourceViewMode(5);
+  rm->SetContentViewVisible(true);
+  rm->SetContentViewWidth(321);
   EXPECT_EQ(file->CopyPaletteLayout(other.p), 0u);
+  Ref<IWorkspaceObjectInfoPalette> infoCopy;
+  ASSERT_EQ(file->GetObjectInfoPalette(&infoCopy), 0u);
+  int16_t separator = 0, infoPanel = 0;
+  EXPECT_EQ(infoCopy->GetSeparatorOneOffset(separator), 0u);
+  EXPECT_EQ(separator, 61);
+  EXPECT_EQ(infoCopy->GetActivePanel(infoPanel), 0u);
+  EXPECT_EQ(infoPanel, 3);
+  Ref<IWorkspaceResourceManagerPalette> rmCopy;
+  ASSERT_EQ(file->GetResourceManagerPalette(&rmCopy), 0u);
+  uint8_t viewMode = 0;
+  bool contentVisible = false;
+  uint16_t contentWidth = 0;
+  EXPECT_EQ(rmCopy->GetResourceViewMode(viewMode), 0u);
+  EXPECT_EQ(viewMode, 5);
+  EXPECT_EQ(rmCopy->GetContentViewVisible(contentVisible), 0u);
+  EXPECT_TRUE(contentVisible);
+  EXPECT_EQ(rmCopy->GetContentViewWidth(contentWidth), 0u);
+  EXPECT_EQ(contentWidth, 321);
   Ref<IWorkspaceVisualizationPalette> visCopy;
   ASSERT_EQ(file->GetVisualizationPalette(&visCopy), 0u);
   bool shade = false;

@@ -68,6 +68,28 @@ TEST_F(StringTest, EncodingsOfUmlautAndEuro) {
   EXPECT_EQ(s.GetEncodedLength(Tessera::HtmlEscaped), 16);
 }
 
+TEST_F(StringTest, EncodingsAtTheirRangeEdges) {
+  // Below 128 a unit is its own byte in the seven-bit forms, from 128 on an
+  // escape or "_"; UTF-8 changes length at 0x80 and at 0x800.
+  const char16_t units[] = {0x7F, 0x80, 0x7FF, 0x800, 0};
+  const String s(units);
+  struct Row {
+    Tessera::TextEncoding encoding;
+    std::string bytes;
+  } rows[] = {
+      {Tessera::SevenBit, std::string("\x7F___")},
+      {Tessera::SevenBitEscaped, std::string("\x7F\\u0080\\u07FF\\u0800")},
+      {Tessera::HtmlEscaped, std::string("\x7F&#x0080;&#x07FF;&#x0800;")},
+      {Tessera::Utf8, std::string("\x7F\xC2\x80\xDF\xBF\xE0\xA0\x80")},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(Encoded(s, r.encoding), r.bytes) << r.encoding;
+    EXPECT_EQ(s.GetEncodedLength(r.encoding), static_cast<int32_t>(r.bytes.size())) << r.encoding;
+  }
+  const char16_t zero[] = {0x41, 0, 0x42};
+  EXPECT_EQ(Encoded(String(zero, 3), Tessera::SevenBitEscaped), "A_B");
+}
+
 TEST_F(StringTest, EncodeRespectsTheBufferSize) {
   char buf[8] = {'x', 'x', 'x'};
   EXPECT_EQ(String("abc").Encode(buf, 1, Tessera::CodePage), 0);

@@ -125,6 +125,10 @@ TEST_F(Document, WriterTextNamesTheLibraryAndTheApplication) {
   SetAppHooks(h);
   BaseDocument* doc = BaseDocument::Alloc();
   EXPECT_EQ(Text(Get(doc, 2002)), "TESSERA Saver 20.004 - Yardlow 2018 (#310003000)");
+  // Saving names the writer of the file in 2003 and 2004, read together as 2005.
+  SaveFrom(doc);
+  EXPECT_EQ(doc->GetDataContainer()->GetInt32(2004), 310003000);
+  EXPECT_EQ(Text(Get(doc, 2005)), "TESSERA Saver 20.004 - Yardlow 2018 (#310003000)");
   BaseDocument::Free(doc);
   // No application name and id 0: the unknown writer id.
   ResetAppHooks();

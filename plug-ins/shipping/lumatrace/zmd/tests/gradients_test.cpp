@@ -124,6 +124,18 @@ TEST(TesseraGradient, AlphaRampsUseTheGreyValue) {
   const GradientKnot k = g.GetKnot(0);
   EXPECT_EQ(k.colour, Vector(1, 1, 1));
   EXPECT_EQ(k.brightness, 0.5);
+  // A colour set through its description id is stored as white too, its grey
+  // value scaling the brightness (the first knot's index is 1: id 10100).
+  int32_t flags = 0;
+  ASSERT_TRUE(g.SetDescParameter(ParamPath(10100), GeData(Vector(0.5, 0.2, 0.25)), &flags));
+  EXPECT_EQ(g.GetKnot(0).colour, Vector(1, 1, 1));
+  EXPECT_DOUBLE_EQ(g.GetKnot(0).brightness, 0.5 * 0.5);  // the grey value of that colour is 0.5
+  // Reads in alpha mode always show white: out of it, the stored colour is white too.
+  GradientData stored;
+  ASSERT_TRUE(stored.CopyFrom(&g));
+  stored.CreateAlphaGradient();
+  ASSERT_FALSE(stored.IsAlphaMode());
+  EXPECT_EQ(stored.GetKnot(0).colour, Vector(1, 1, 1));
   // Nearly grey: the smallest component is the grey value.
   EXPECT_EQ(GreyValue(Vector(0.5, 0.4999, 0.49999)), 0.4999);
   EXPECT_EQ(GreyValue(Vector(-1, -2, -3)), 0.0);

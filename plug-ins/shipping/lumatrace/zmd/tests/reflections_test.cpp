@@ -340,6 +340,19 @@ TEST(TesseraReflections, OldChannelsBecomeLayersAndAreExportedBack) {
   r->ExportLayersToChannels(m.GetDataContainer(), false);
   EXPECT_EQ(c->GetInt32(1134), 1);
   EXPECT_EQ(c->GetFloat(1137), 0.3);
+  // The reflection layer's offset 17 of 3 sets 8022; offset 48 above 0.5 sets 8110.
+  struct Row {
+    int32_t o17;
+    double o48;
+    bool b8022, b8110;
+  } rows[] = {{3, 0.75, true, true}, {2, 0.5, false, false}, {4, 0.51, false, true}};
+  for (const Row& w : rows) {
+    m.GetDataContainer()->SetInt32(Block(refl) + 17, w.o17);
+    m.GetDataContainer()->SetFloat(Block(refl) + 48, w.o48);
+    r->ExportLayersToChannels(m.GetDataContainer(), false);
+    EXPECT_EQ(c->GetBool(8022), w.b8022) << w.o17;
+    EXPECT_EQ(c->GetBool(8110), w.b8110) << w.o48;
+  }
 }
 
 TEST(TesseraReflections, ConversionLimitsTheRoughnessByTheSampleBounds) {

@@ -727,6 +727,39 @@ TEST(TesseraVideoPostData, GlobalIlluminationOfOlderFiles) {
   }
 }
 
+TEST(TesseraVideoPostData, GlobalIlluminationMethodOneOfOlderFiles) {
+  // Before 14921 a stored method 1 becomes method 2 with secondary 6047 (after
+  // the 2600 rule); the 2600 switch alone gives 6045. Later files keep both.
+  struct Case {
+    int32_t version, i1200;
+    bool b2600;
+    int32_t i1200After, i1205After;
+  } cases[] = {{14000, 1, false, 2, 6047},
+               {14000, 1, true, 2, 6047},
+               {14000, 0, true, 0, 6045},
+               {20000, 1, false, 1, 6047}};
+  for (const Case& k : cases) {
+    RenderData rd;
+    BaseVideoPost* gi = AllocVideoPost(GIData::kId);
+    rd.InsertVideoPost(gi);
+    gi->GetDataContainer()->SetInt32(1200, k.i1200);
+    gi->GetDataContainer()->SetBool(2600, k.b2600);
+    Bytes b = WriteStream(0, [&](HyperFile& hf) {
+      rd.Write(&hf);
+      hf.WriteChunkEnd();
+    });
+    WriteBE32(b, 8, k.version);
+    ReadStream rs(b);
+    RenderData back;
+    ASSERT_TRUE(back.ReadChunks(&rs.hf, true));
+    BaseVideoPost* read = back.GetFirstVideoPost();
+    ASSERT_NE(read, nullptr);
+    const BaseContainer* c = read->GetDataContainer();
+    EXPECT_EQ(c->GetInt32(1200), k.i1200After) << k.version << " " << k.i1200 << " " << k.b2600;
+    EXPECT_EQ(c->GetInt32(1205), k.i1205After) << k.version << " " << k.i1200 << " " << k.b2600;
+  }
+}
+
 TEST(TesseraVideoPostData, QualityLevelsOfTheEffect1023342) {
   BaseVideoPost* mb = AllocVideoPost(VPXMBData::kId);
   ASSERT_NE(dynamic_cast<VPXMBData*>(mb->GetNodeData()), nullptr);
@@ -865,6 +898,24 @@ TEST(TesseraVariation, LayerList) {
   ASSERT_NE(data, nullptr);
   EXPECT_EQ(shader->GetDataContainer()->GetInt32(1000), 12345);
   EXPECT_NE(shader->GetDataContainer()->GetCustomData(30005, 1000481), nullptr);
+  // The numbers a new variation shader starts with (-7: not stored).
+  const BaseContainer* c = shader->GetDataContainer();
+  const struct {
+    int32_t id;
+    bool isFloat;
+    double value;
+  } defaults[] = {{1002, false, 1},  {1003, false, 0},  {1006, false, 1},  {1004, true, 1},   {30004, true, 1},
+                  {30009, false, 28}, {30007, true, 1},  {30011, false, 28}, {10001, true, 0},  {10002, true, 0},
+                  {10003, true, 0},  {10004, true, 0},  {10005, true, 0},  {10006, true, 0},  {40003, true, 0},
+                  {40006, false, 0}, {30006, true, 0},  {30010, false, 28}, {11050, false, 1}, {10050, true, 1}};
+  for (const auto& d : defaults) {
+    if (d.isFloat) {
+      EXPECT_EQ(c->GetFloat(d.id, -7), d.value) << d.id;
+    } else {
+      EXPECT_EQ(c->GetInt32(d.id, -7), int32_t(d.value)) << d.id;
+    }
+  }
+  EXPECT_EQ(c->FindIndex(10007), -1);
   ASSERT_EQ(GetVariationLayerCount(data), 1);
   VariationLayer first = GetVariationLayer(data, 0);
   EXPECT_EQ(first.shader, nullptr);

@@ -420,6 +420,27 @@ TEST(TesseraNodePreview, SourcesKindsAndCopies) {
   EXPECT_FALSE(NodePreviewValue::Differs(&c, &p));
   c.sceneKind = 7;
   EXPECT_TRUE(NodePreviewValue::Differs(&c, &p));
+
+  // Any one of the region's four values, its flag or an index tells two values apart.
+  using Change = void (*)(NodePreviewValue&);
+  const Change changes[] = {
+      [](NodePreviewValue& v) { v.SetRegion(0.5, 0, 1, 1, false); },
+      [](NodePreviewValue& v) { v.SetRegion(0, 0.5, 1, 1, false); },
+      [](NodePreviewValue& v) { v.SetRegion(0, 0, 0.5, 1, false); },
+      [](NodePreviewValue& v) { v.SetRegion(0, 0, 1, 0.5, false); },
+      [](NodePreviewValue& v) { v.SetRegion(0, 0, 1, 1, true); },
+      [](NodePreviewValue& v) { v.firstIndex = 3; },
+      [](NodePreviewValue& v) { v.secondIndex = 3; },
+  };
+  for (size_t i = 0; i < sizeof changes / sizeof changes[0]; ++i) {
+    NodePreviewValue a, b;
+    a.SetRegion(0, 0, 1, 1, false);
+    b.SetRegion(0, 0, 1, 1, false);
+    EXPECT_FALSE(NodePreviewValue::Differs(&a, &b)) << i;
+    changes[i](b);
+    EXPECT_TRUE(NodePreviewValue::Differs(&a, &b)) << i;
+    EXPECT_TRUE(NodePreviewValue::Differs(&b, &a)) << i;
+  }
 }
 
 TEST(TesseraNodePreview, StoredLevels) {

@@ -499,7 +499,7 @@ TEST_F(Takes, OverrideStoredFormByLevel) {
   for (int32_t level : {3, 2, 1, 0}) {
     Bytes s = WriteStream(0, [&](HyperFile& hf) {
       if (level >= 3) {
-        d->Write(&hf);
+        EXPECT_TRUE(d->Write(&hf));  // a complete write answers true
         return;
       }
       // The older layouts: keys and second paths as single ids.

@@ -84,6 +84,31 @@ TEST(VectorKeys, RotationKeysTakeTheNearestEquivalentAngles) {
   BaseObject::Free(o);
 }
 
+TEST(VectorKeys, TheUnwrapRangeHoldsBothItsEnds) {
+  // from <= t <= to: a key lying exactly on either end of the range is unwrapped.
+  // Times in halves of a second.
+  struct Row {
+    double from, to;
+    bool unwrapped;
+  } rows[] = {{0, 2, true}, {2, 2, true}, {2, 10, true}, {0, 1, false}, {3, 10, false}};
+  for (const Row& r : rows) {
+    BaseObject* o = AllocListElementByType(5140);
+    CCurve* c[3];
+    for (int32_t i = 0; i < 3; ++i) {
+      c[i] = AddTrack(o, i);
+      Key(c[i], 0, 0);
+      Key(c[i], 1, i == 0 ? 2 * M_PI + 0.1 : 0);
+    }
+    const bool answer = UnwrapRotationKeys(o, kRotation, 0, BaseTime(r.from, 2), BaseTime(r.to, 2));
+    EXPECT_NEAR(c[0]->GetKey(1)->GetValue(), r.unwrapped ? 0.1 : 2 * M_PI + 0.1, 1e-12) << r.from << ".." << r.to;
+    EXPECT_EQ(c[0]->GetKey(1)->GetBit(kKeyBitAuto), r.unwrapped) << r.from << ".." << r.to;
+    if (r.from > 2) {
+      EXPECT_FALSE(answer) << "no triple in " << r.from << ".." << r.to;
+    }
+    BaseObject::Free(o);
+  }
+}
+
 TEST(VectorKeys, MovingAKeyValueScalesItsTangents) {
   CCurve curve;
   Key(&curve, 0, 0);
