@@ -9,6 +9,7 @@
 #include "ISDK.h"
 #include "ModuleLink.h"
 #include "kx/kxdebug.h"
+#include "kx/kxdlgsupport.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrgroups.h"
 #include "kx/kxstorybound.h"
@@ -374,6 +375,10 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     m_ready = true;
   } else if (event.item == kKXEventSetDown && m_ready) {
     on_setdown();
+    // The objects the fill groups marked as temporary go with the dialog,
+    // once for each group.
+    for (int32_t i = 0; i < m_fill_group_count; ++i) kx_marker_purge(m_host);
+    delete_preview_symbols();
     return true;
   }
   if (done || !m_ready) return true;
@@ -461,6 +466,16 @@ KDObjectHandle kx_lm_dlg::get_item_image(int32_t item) const {
   for (const auto& [id, symbol] : m_preview_symbols)
     if (id == item) return symbol;
   return nullptr;
+}
+
+// The preview symbols are the dialog's own: made under names no other object
+// had, shown only in its controls. They leave the document with the dialog.
+void kx_lm_dlg::delete_preview_symbols() {
+  std::vector<std::pair<int32_t, KDObjectHandle>> symbols;
+  symbols.swap(m_preview_symbols);
+  if (!gSDK) return;
+  for (const auto& [item, symbol] : symbols)
+    if (symbol) gSDK->DeleteObject(symbol, false);
 }
 
 void kx_lm_dlg::restore_active_layer(KDObjectHandle layer) { kx_set_active_layer_if_other(layer); }
