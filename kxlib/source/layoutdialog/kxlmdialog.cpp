@@ -8,6 +8,7 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 #include "kx/kxdebug.h"
 #include "kx/kxdlgsupport.h"
 #include "kx/kxpsarray.h"
@@ -481,11 +482,12 @@ void kx_lm_dlg::delete_preview_symbols() {
 void kx_lm_dlg::restore_active_layer(KDObjectHandle layer) { kx_set_active_layer_if_other(layer); }
 
 void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item) {
-  if (!format || !gSDK) return;
-  YDFC::YDObjects::YDRecordFormatObj rf(format, YDFC::YDObjects::kRecordKindOrdinary);
-  if (!rf.IsParametricFormat()) return;
-  const TXString field = rf.GetFieldName(item);
-  if (field.IsEmpty()) return;
+  if (!format || !gSDK || item < 1 || item > INT16_MAX) return;
+  // The item id is the host's own field index, counted from 1.
+  TFormatHandler handler(format);
+  if (!handler.IsParametricFormat()) return;
+  TXString field;
+  if (!handler.GetFieldName(int16_t(item), field) || field.IsEmpty()) return;
   TXString formatName, localised;
   gSDK->GetObjectName(format, formatName);
   if (!gSDK->GetLocalizedParameterName(formatName, field, localised) || localised.IsEmpty()) return;
