@@ -3217,3 +3217,205 @@ TEST_F(KXLayoutDialogTest, TheActiveLayerIsRestoredWhenTheDialogChangedIt) {
 
 }  // namespace
 }  // namespace kxtest
+
+#include "RecordHandlers.h"
+#include "kx/kxdlgsupport.h"
+#include "ydhost/Extensions.h"
+#include "ydhost/Session.h"
+
+namespace kxtest {
+namespace {
+
+// A cell's flag and its three values reach the host's cell as given, the row
+// forms set every column of the row, and an item below 1 or a negative row
+// or column sets nothing. The dialog dump shows them.
+TEST_F(KXLayoutDialogTest, CellFlagsAndValuesReachTheirCells) {
+  FixtureDialog d;
+  d.set_definition(FixtureDefinition());
+  d.atSetup = [&](FixtureDialog& f) {
+    f.register_list_browser(kList);
+    for (int16_t c = 0; c < 3; ++c) f.insert_column(c, kList, TXString("C"), 50, 0, 0, -1);
+    for (int32_t r = 0; r < 4; ++r) f.insert_row(kList, r, r, TXString("r"));
+    f.set_cell_flag(kList, 0, 1, true);
+    f.set_cell_values(kList, 0, 2, 7, -8, 9);
+    f.set_row_flags(kList, 1, true);
+    f.set_row_values(kList, 2, 1, 2, 3);
+    f.set_cell_flag(kList, 2, 0, false);
+    f.set_row_flags(kList, 3, true);
+    f.set_row_flags(kList, 3, false);
+    for (int32_t item : {0, -1}) {
+      f.set_cell_flag(item, 0, 0, true);
+      f.set_cell_values(item, 0, 0, 5, 5, 5);
+      f.set_row_flags(item, 0, true);
+      f.set_row_values(item, 0, 5, 5, 5);
+    }
+    f.set_cell_flag(kList, -1, 0, true);
+    f.set_cell_flag(kList, 0, -1, true);
+    f.set_cell_values(kList, -1, 0, 5, 5, 5);
+    f.set_cell_values(kList, 0, -1, 5, 5, 5);
+    f.set_row_flags(kList, -1, true);
+    f.set_row_values(kList, -1, 5, 5, 5);
+  };
+  Script("ok");
+  EXPECT_EQ(d.run(), 1);
+  const UIDialog* ui = UI().Last();
+  ASSERT_NE(ui, nullptr);
+  const ydhost::UIListBrowser* list = ui->Find(kList)->list.get();
+  ASSERT_NE(list, nullptr);
+  auto value = [&](int32_t row, int32_t column, int32_t key) -> int64_t {
+    const ydhost::UIListCell* cell = const_cast<ydhost::UIListBrowser*>(list)->Cell(row, column);
+    if (!cell) return -99;
+    auto it = cell->values.find(key);
+    return it == cell->values.end() ? -9 : it->second;
+  };
+  // -9: never set.
+  const int64_t flags[4][3] = {{-9, 1, -9}, {1, 1, 1}, {0, -9, -9}, {0, 0, 0}};
+  const int64_t values[4][3][3] = {{{-9, -9, -9}, {-9, -9, -9}, {7, -8, 9}},
+                                   {{-9, -9, -9}, {-9, -9, -9}, {-9, -9, -9}},
+                                   {{1, 2, 3}, {1, 2, 3}, {1, 2, 3}},
+                                   {{-9, -9, -9}, {-9, -9, -9}, {-9, -9, -9}}};
+  for (int32_t r = 0; r < 4; ++r)
+    for (int32_t c = 0; c < 3; ++c) {
+      SCOPED_TRACE("row " + std::to_string(r) + " column " + std::to_string(c));
+      EXPECT_EQ(value(r, c, -1), flags[r][c]);
+      for (int32_t k = 0; k < 3; ++k) EXPECT_EQ(value(r, c, -2 - k), values[r][c][k]);
+    }
+  std::ostringstream dump;
+  UI().Dump(*ui, dump);
+  const std::string text = dump.str();
+  EXPECT_NE(text.find("row 0: \"r\" | \"\" flag 1 | \"\" values 7,-8,9\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("row 2: \"r\" flag 0 values 1,2,3 | \"\" values 1,2,3 | \"\" values 1,2,3\n"),
+            std::string::npos)
+      << text;
+  EXPECT_TRUE(Violations().empty());
+}
+
+// The parameter name shown in a control: the host's localised name of the
+// parametric format's field whose index is the item id. A plain format, a
+// field beyond the format's, a parameter without a localised name and no
+// format leave the control's text as it was.
+TEST_F(KXLayoutDialogTest, AParametersLocalisedNameIsShownInItsControl) {
+  std::ostringstream sessionOut;
+  ydhost::Session session(host, sessionOut, YD_PLUGIN_DIR, YD_BINARY_DIR);
+  ASSERT_EQ(session.RunLine("load kxchoicesfixture"), 0) << sessionOut.str();
+  KDObjectHandle parametric = ydhost::Extensions::Of(host).DefineParametric(u"KXChoicesFixture");
+  ASSERT_NE(parametric, nullptr);
+  {
+    TFormatHandler f(TXString("Door"));
+    TRecordItem count(1, false, false);
+    for (const char* name : {"Count", "Open", "Width", "Length"}) f.AddField(TXString(name), count);
+  }
+  KDObjectHandle plain = gSDK->GetNamedObject(TXString("Door"));
+  ASSERT_NE(plain, nullptr);
+  struct Case {
+    const char* what;
+    KDObjectHandle format;
+    int32_t item;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"field 4 of the plug-in object: its own localised name", parametric, kName, "Overall length"},
+      {"field 5: no localised name", parametric, kCount, "before"},
+      {"field 9: beyond the fields", parametric, kRadio3, "before"},
+      {"a plain format", plain, kName, "before"},
+      {"no format", nullptr, kName, "before"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    std::string shown;
+    d.atSetup = [&](FixtureDialog& f) {
+      gSDK->SetControlText(f.dialog_id(), c.item, TXString("before"));
+      kx_dlg_show_parameter_name(f.dialog_id(), c.format, c.item);
+      TXString text;
+      gSDK->GetControlText(f.dialog_id(), c.item, text);
+      shown = Utf8(text);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(shown, c.shown);
+  }
+  // The host's answer itself: a parameter whose localised name is its own.
+  TXString out("preset");
+  EXPECT_TRUE(gSDK->GetLocalizedParameterName(TXString("KXChoicesFixture"), TXString("height"), out));
+  EXPECT_EQ(Utf8(out), "Height");
+  out = TXString("preset");
+  EXPECT_FALSE(gSDK->GetLocalizedParameterName(TXString("KXChoicesFixture"), TXString("Depth"), out));
+  EXPECT_FALSE(gSDK->GetLocalizedParameterName(TXString("KXChoicesFixture"), TXString("Colour"), out));
+  EXPECT_FALSE(gSDK->GetLocalizedParameterName(TXString("Door"), TXString("Length"), out));
+  EXPECT_EQ(Utf8(out), "preset");
+  EXPECT_TRUE(Violations().empty()) << Violations().front();
+}
+
+// While the dialog edits a style, filling a class group's pop-up leaves its
+// enabled state to the style support; otherwise the group enables it.
+TEST_F(KXLayoutDialogTest, AClassGroupLeavesItsPopupToTheStyleWhileAStyleIsEdited) {
+  for (bool editingStyle : {false, true}) {
+    SCOPED_TRACE(editingStyle ? "editing a style" : "editing an object");
+    ClassFixtureDialog d;
+    d.set_definition(FixtureDefinition("KXFixtureClassGroupHelpID"));
+    bool enabled = false, byStyle = !editingStyle;
+    d.atSetup = [&](FixtureDialog& f) {
+      f.SetStyleSupport(static_cast<YDFC::YDUI::IDialogStyleSupport*>(nullptr), editingStyle);
+      byStyle = f.IsEditingStyle();
+      ASSERT_EQ(f.register_class_group(kChoice, -1), kChoice);
+      JD_EnableItem(gHostCallBack, f.dialog_id(), kChoice, false);
+      klassenkram14 k;
+      k.init();
+      k.resolve(gHostCallBack);
+      f.set_class_group(kChoice, k);
+      enabled = JD_IsItemEnabled(gHostCallBack, f.dialog_id(), kChoice);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(byStyle, editingStyle);
+    EXPECT_EQ(enabled, !editingStyle);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+// At set-down the dialog's preview symbols leave the document, and, once
+// for each fill group it registered, so do the objects marked as temporary.
+// A dialog without fill groups leaves marked objects alone.
+TEST_F(KXLayoutDialogTest, PreviewSymbolsAndMarkedObjectsGoWithTheDialog) {
+  for (int32_t groups : {0, 1}) {
+    SCOPED_TRACE(std::to_string(groups) + " fill groups");
+    KDObjectHandle header = JD_GetDocumentHeader(gHostCallBack);
+    KDObjectHandle marked = JD_CreateOval(gHostCallBack, WorldRect{10, 50, 0, 90});
+    KDObjectHandle kept = JD_CreateOval(gHostCallBack, WorldRect{10, 0, 0, 40});
+    for (KDObjectHandle o : {marked, kept}) JD_AttachAuxObject(gHostCallBack, o, header);
+    ASSERT_TRUE(kx_marker_write(1, marked));
+    const int before = CountObjects(JD_FirstAuxObject(gHostCallBack, header));
+    FixtureDialog d;
+    d.set_definition(FixtureDefinition());
+    TXString symbolName;
+    d.atSetup = [&](FixtureDialog& f) {
+      std::array<int32_t, 18> none;
+      none.fill(-1);
+      for (int32_t i = 0; i < groups; ++i) f.register_fill_group(none);
+      KDObjectHandle symbol = gSDK->CreateSymbolDefinition(TXString("KX Preview Test"));
+      ASSERT_NE(symbol, nullptr);
+      f.m_preview_symbols.emplace_back(kChoice, symbol);
+      gSDK->GetObjectName(symbol, symbolName);
+    };
+    Script("ok");
+    EXPECT_EQ(d.run(), 1);
+    EXPECT_EQ(Utf8(symbolName), "KX Preview Test");
+    EXPECT_EQ(gSDK->GetNamedObject(symbolName), nullptr);
+    EXPECT_TRUE(d.m_preview_symbols.empty());
+    EXPECT_EQ(d.get_item_image(kChoice), nullptr);
+    EXPECT_EQ(CountObjects(JD_FirstAuxObject(gHostCallBack, header)), groups ? before - 1 : before);
+    EXPECT_EQ(gSDK->GetObjectType(kept), 4);
+    if (!groups) {
+      uint8_t value = 0;
+      EXPECT_TRUE(kx_marker_read(value, marked));
+      JD_DeleteObject(gHostCallBack, marked, false);
+    }
+    JD_DeleteObject(gHostCallBack, kept, false);
+  }
+  EXPECT_TRUE(Violations().empty());
+}
+
+}  // namespace
+}  // namespace kxtest

@@ -175,6 +175,8 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   bool noImage = false;
   int32_t nested = 0, after = -1;
   bool useBefore = true, useDuring = true, useAfter = false;
+  TXString name;
+  size_t symbols = 0;
   const int32_t none = JD_GetNoneClassIndex(gHostCallBack);
   JD_SetClassUseAttributes(gHostCallBack, none, true);
   Run(d, [&](ydhost::UIDialog& ui) {
@@ -203,6 +205,8 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
     again = z.preview_symbol();
     second = LinesOf(again);
     shownAgain = ydhost::ToUtf8(ui.Find(kImage)->text);
+    gSDK->GetObjectName(symbol, name);
+    symbols = d.m_preview_symbols.size();
   });
   EXPECT_EQ(nested, 1);
   EXPECT_EQ(after, 0);
@@ -216,13 +220,15 @@ TEST_F(KXPreviewTest, ADrawingGoesIntoThePreviewSymbolAndTheControlShowsIt) {
   // The frame round the world rectangle, the line, and the copy of the last
   // line the drawing ends with.
   EXPECT_EQ(first, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "9,1>6,2", "9,1>6,2"}));
-  TXString name;
-  gSDK->GetObjectName(symbol, name);
+  EXPECT_FALSE(name.IsEmpty());
   EXPECT_EQ(shown, Utf8(name));
   EXPECT_EQ(again, symbol);
   EXPECT_EQ(second, (std::vector<std::string>{"0,0>0,5", "0,5>10,5", "10,5>10,0", "10,0>0,0", "0,0>10,5", "0,0>10,5"}));
   EXPECT_EQ(shownAgain, shown);
-  EXPECT_EQ(d.m_preview_symbols.size(), 1u);
+  EXPECT_EQ(symbols, 1u);
+  // The symbol was the dialog's: it leaves the document with it.
+  EXPECT_EQ(gSDK->GetNamedObject(name), nullptr);
+  EXPECT_TRUE(d.m_preview_symbols.empty());
 }
 
 }  // namespace

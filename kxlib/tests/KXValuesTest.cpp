@@ -665,6 +665,7 @@ TEST(KXLineFields, Values) {
 }  // namespace
 }  // namespace kxtest
 
+#include "kx/kxstringfiles.h"
 #include "kx/kxstringvalues.h"
 
 namespace kxtest {
@@ -700,6 +701,57 @@ TEST_F(KXStringValuesTest, NumbersSwitchesAndTexts) {
   EXPECT_EQ(Utf8(t), "");
   kx_string_value_text_nr(cb, file, 4, t);
   EXPECT_EQ(Utf8(t), "KXENDE");
+}
+
+// Whether an entry was found: a missing entry keeps its not-found text but is
+// not found (callers stop or substitute there); the end marker is not found
+// and reads empty; "kxende" is an ordinary text. The three forms agree.
+TEST_F(KXStringValuesTest, FoundOnlyForEntriesThatExist) {
+  CallBackBlock* cb = gHostCallBack;
+  const TXString file("kxtests/Strings/10077 Settings values.ydstrings");
+  TXString notFound;
+  kx_string_not_found_text(file, TXString("99"), notFound);
+  ASSERT_FALSE(notFound.IsEmpty());
+  struct Case {
+    int16_t index;
+    std::string text;
+    int32_t found;
+  };
+  const Case cases[] = {
+      {1, "12 / Breite in Pixel", 1},
+      {4, "", 0},
+      {8, "kxende", 1},
+      {99, Utf8(notFound), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.index);
+    TXString out("stale");
+    int32_t found = -7;
+    kx_get_string_found_nr(cb, out, file, c.index, found);
+    EXPECT_EQ(Utf8(out), c.text);
+    EXPECT_EQ(found, c.found);
+    if (c.index != 99) {
+      out = TXString("stale");
+      found = -7;
+      kx_get_string_found_ids(cb, out, 10077, c.index, found);
+      EXPECT_EQ(Utf8(out), c.text);
+      EXPECT_EQ(found, c.found);
+    }
+    out = TXString("stale");
+    found = -7;
+    kx_get_string_found(cb, out, file, TXString::FromInt64(c.index), found);
+    EXPECT_EQ(found, c.found);
+  }
+  int32_t found = -7;
+  TXString out;
+  kx_get_string_found_ids(cb, out, 10077, 99, found);
+  EXPECT_EQ(found, 0);
+  EXPECT_FALSE(out.IsEmpty());
+  // The text with the end marker emptied keeps the not-found text.
+  kx_get_string_or_empty_nr(cb, out, file, 99);
+  EXPECT_EQ(Utf8(out), Utf8(notFound));
+  kx_get_string_or_empty_nr(cb, out, file, 4);
+  EXPECT_EQ(Utf8(out), "");
 }
 
 }  // namespace

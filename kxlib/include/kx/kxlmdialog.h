@@ -478,6 +478,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   virtual void on_style_symbol(int32_t, KDObjectHandle, YDFC::Tools::YDStyleSupport&, int32_t) {}
   // True when the dialog painted the custom control itself.
   virtual bool paint_custom_control(int32_t, YDFC::YDUI::YDCustomCtrlDC&) { return false; }
+  // Two hooks a derived dialog may fill; the base does nothing in them.
+  virtual void hook_91() {}
+  virtual void hook_92() {}
 
   // SDK overrides.
   void OnSetUpEvent() override;
@@ -930,6 +933,13 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   int32_t get_row_number(int32_t item, int32_t row);
   void get_cell_text(int32_t item, int32_t row, int32_t column, TXString& out);
   void set_cell_text(int32_t item, int32_t row, int32_t column, const TXString& text);
+  // A cell's flag and its three 16-bit values, passed to the host as given
+  // (their meaning is the host's); the row forms set every column of the
+  // row. Nothing for an item below 1 or a negative row or column.
+  void set_cell_flag(int32_t item, int32_t row, int32_t column, bool flag);
+  void set_row_flags(int32_t item, int32_t row, bool flag);
+  void set_cell_values(int32_t item, int32_t row, int32_t column, int16_t a, int16_t b, int16_t c);
+  void set_row_values(int32_t item, int32_t row, int16_t a, int16_t b, int16_t c);
   // Attribute cells: an attribute shown through the host's cell display
   // kinds, colours and patterns (by class: the given image alone).
   void set_cell_text_only(int32_t item, int32_t row, int32_t column);
@@ -1349,6 +1359,9 @@ class kx_lm_dlg : public YDFC::YDUI::YDDialog {
   std::vector<std::pair<int32_t, KDObjectHandle>> m_preview_symbols;
   // The preview symbol drawn for the control; null when none or below 1.
   KDObjectHandle get_item_image(int32_t item) const;
+  // Deletes every preview symbol (without undo) and empties the list; the
+  // dialog does it at set-down.
+  void delete_preview_symbols();
   // The control's size in pixels (-1 when unknown).
   void get_item_size(int32_t item, int32_t& width, int32_t& height) const;
 

@@ -137,3 +137,25 @@ void kx_lm_dlg::set_cell_line_style(int32_t item, int32_t row, int32_t column, c
   const int32_t index = style->get_index();
   set_cell_line_pattern(item, row, column, int16_t(index == 0 ? 2 : index), 0, false, image);
 }
+
+void kx_lm_dlg::set_cell_flag(int32_t item, int32_t row, int32_t column, bool flag) {
+  if (Skip(item, row, column) || !gSDK) return;
+  gSDK->SetListBrowserCellFlag(m_dialog_id, item, row, column, flag);
+}
+
+void kx_lm_dlg::set_row_flags(int32_t item, int32_t row, bool flag) {
+  if (Skip(item, row, 0)) return;
+  const int32_t columns = get_column_count(item);
+  for (int32_t column = 0; column < columns; ++column) set_cell_flag(item, row, column, flag);
+}
+
+void kx_lm_dlg::set_cell_values(int32_t item, int32_t row, int32_t column, int16_t a, int16_t b, int16_t c) {
+  if (Skip(item, row, column) || !gSDK) return;
+  gSDK->SetListBrowserCellValues(m_dialog_id, item, row, column, a, b, c);
+}
+
+void kx_lm_dlg::set_row_values(int32_t item, int32_t row, int16_t a, int16_t b, int16_t c) {
+  if (Skip(item, row, 0)) return;
+  const int32_t columns = get_column_count(item);
+  for (int32_t column = 0; column < columns; ++column) set_cell_values(item, row, column, a, b, c);
+}

@@ -8,7 +8,9 @@
 #include "HostRoutines.h"
 #include "ISDK.h"
 #include "ModuleLink.h"
+#include "RecordHandlers.h"
 #include "kx/kxdebug.h"
+#include "kx/kxdlgsupport.h"
 #include "kx/kxpsarray.h"
 #include "kx/kxattrgroups.h"
 #include "kx/kxstorybound.h"
@@ -374,6 +376,10 @@ bool kx_lm_dlg::handle_event(kx_dlg_event& event) {
     m_ready = true;
   } else if (event.item == kKXEventSetDown && m_ready) {
     on_setdown();
+    // The objects the fill groups marked as temporary go with the dialog,
+    // once for each group.
+    for (int32_t i = 0; i < m_fill_group_count; ++i) kx_marker_purge(m_host);
+    delete_preview_symbols();
     return true;
   }
   if (done || !m_ready) return true;
@@ -463,14 +469,25 @@ KDObjectHandle kx_lm_dlg::get_item_image(int32_t item) const {
   return nullptr;
 }
 
+// The preview symbols are the dialog's own: made under names no other object
+// had, shown only in its controls. They leave the document with the dialog.
+void kx_lm_dlg::delete_preview_symbols() {
+  std::vector<std::pair<int32_t, KDObjectHandle>> symbols;
+  symbols.swap(m_preview_symbols);
+  if (!gSDK) return;
+  for (const auto& [item, symbol] : symbols)
+    if (symbol) gSDK->DeleteObject(symbol, false);
+}
+
 void kx_lm_dlg::restore_active_layer(KDObjectHandle layer) { kx_set_active_layer_if_other(layer); }
 
 void kx_dlg_show_parameter_name(int32_t dialog, KDObjectHandle format, int32_t item) {
-  if (!format || !gSDK) return;
-  YDFC::YDObjects::YDRecordFormatObj rf(format, YDFC::YDObjects::kRecordKindOrdinary);
-  if (!rf.IsParametricFormat()) return;
-  const TXString field = rf.GetFieldName(item);
-  if (field.IsEmpty()) return;
+  if (!format || !gSDK || item < 1 || item > INT16_MAX) return;
+  // The item id is the host's own field index, counted from 1.
+  TFormatHandler handler(format);
+  if (!handler.IsParametricFormat()) return;
+  TXString field;
+  if (!handler.GetFieldName(int16_t(item), field) || field.IsEmpty()) return;
   TXString formatName, localised;
   gSDK->GetObjectName(format, formatName);
   if (!gSDK->GetLocalizedParameterName(formatName, field, localised) || localised.IsEmpty()) return;

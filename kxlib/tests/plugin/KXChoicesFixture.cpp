@@ -1,6 +1,7 @@
 // A plug-in whose parametric object has a pop-up parameter, so the tests
 // can read its choices (stored keys and display texts) through the host as
-// any KX plug-in reads another plug-in's choices. It builds nothing.
+// any KX plug-in reads another plug-in's choices, and parameters with and
+// without localised names. It builds nothing.
 #include "HostRoutines.h"
 #include "ModuleLink.h"
 #include "ydfc/pluginsupport/YDExtensionParametric.h"
@@ -22,6 +23,11 @@ const ParamEntryByName* Params() {
   static const ParamEntryByName params[] = {
       {"Width", kStrings, "ParamWidth", "1", "1", kFieldReal, 0},
       {"Finish", kStrings, "ParamFinish", "Oak", "Oak", kFieldPopUp, 1},
+      // Fields 3 to 5: a localised name equal to the parameter's, one of its
+      // own, and an empty one (the host then has none).
+      {"Height", kStrings, "ParamHeight", "2", "2", kFieldReal, 0},
+      {"Length", kStrings, "ParamLength", "3", "3", kFieldReal, 0},
+      {"Depth", kStrings, "ParamDepth", "4", "4", kFieldReal, 0},
       {"", nullptr, nullptr, "", "", 0, 0},
   };
   return params;

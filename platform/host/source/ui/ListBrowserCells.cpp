@@ -1,8 +1,9 @@
 // The wide-interface operations of the list browsers' cells and entries on
 // the host's UI model: a cell's text with its image, its text style and
 // colour, the number of entries, selecting or clearing a range of entries,
-// sorting a column in one of two directions, an edit field's keyboard focus
-// and a list-browser setting the host keeps as given.
+// sorting a column in one of two directions, an edit field's keyboard focus,
+// a list-browser setting the host keeps as given, and a cell's flag and its
+// three 16-bit values, kept as given (the dialog dump shows them).
 #include <algorithm>
 
 #include "text/HostText.h"
@@ -19,10 +20,14 @@ constexpr int32_t kCellColor = 575;
 constexpr int32_t kListSetting = 420;
 constexpr int32_t kFocus = 527;
 constexpr int32_t kSortState = 996;
+// The cell flag and the three cell values have no catalogue slot: their keys
+// lie below every slot (the dialog dump reads the same keys).
+constexpr int32_t kCellFlag = -1;
+constexpr int32_t kCellValues[3] = {-2, -3, -4};
 
 UIModel& UI() { return UIModel::Of(*Host::Current()); }
 
-UIListCell* Cell(int32_t d, int32_t c, int16_t row, int16_t column) {
+UIListCell* Cell(int32_t d, int32_t c, int32_t row, int32_t column) {
   UIListBrowser* l = UI().List(d, c);
   return l ? l->Cell(row, column) : nullptr;
 }
@@ -49,6 +54,20 @@ void Install(Host& host) {
         UIListCell* cell = Cell(d, c, row, column);
         if (!cell) return false;
         cell->values[kCellColor] = (int64_t(red) << 16) | (int64_t(green) << 8) | int64_t(blue);
+        return true;
+      });
+  sdk.On<Op::SetListBrowserCellFlag>([](int32_t d, int32_t c, int32_t row, int32_t column, bool flag) {
+    UIListCell* cell = Cell(d, c, row, column);
+    if (!cell) return false;
+    cell->values[kCellFlag] = flag ? 1 : 0;
+    return true;
+  });
+  sdk.On<Op::SetListBrowserCellValues>(
+      [](int32_t d, int32_t c, int32_t row, int32_t column, int16_t a, int16_t b, int16_t v) {
+        UIListCell* cell = Cell(d, c, row, column);
+        if (!cell) return false;
+        const int16_t values[3] = {a, b, v};
+        for (int i = 0; i < 3; ++i) cell->values[kCellValues[i]] = values[i];
         return true;
       });
   // A list browser counts its rows, any other control its choices.

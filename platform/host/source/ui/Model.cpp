@@ -740,6 +740,16 @@ void DumpList(const UIListBrowser& list, std::ostream& out) {
         };
         out << " colour " << red->second << "," << value(100101) << "," << value(100102);
       }
+      // The cell flag (key -1) and the three cell values (keys -2 to -4)
+      // of ListBrowserCells.cpp.
+      if (auto flag = cell.values.find(-1); flag != cell.values.end()) out << " flag " << flag->second;
+      if (auto a = cell.values.find(-2); a != cell.values.end()) {
+        auto value = [&](int32_t key) {
+          auto it = cell.values.find(key);
+          return it == cell.values.end() ? int64_t(0) : int64_t(it->second);
+        };
+        out << " values " << a->second << "," << value(-3) << "," << value(-4);
+      }
     }
     out << "\n";
   }
