@@ -96,6 +96,137 @@ TEST_F(RecordsTest, EveryFieldTypeRoundTripsThroughARecord) {
   EXPECT_EQ(handler.GetFieldIndex(TXString("PRECISION")), 3);
 }
 
+// All the values of a record in one call answer what the reads of its
+// fields one by one answer; several written in one call land as the writes
+// one by one land, each field taking the value of its own kind only.
+TEST_F(RecordsTest, ARecordsValuesReadAndWrittenInOneCall) {
+  TFormatHandler format(TXString("Bulk"));
+  struct Def {
+    int16_t type;
+    const char* name;
+  };
+  const Def kDefs[] = {{1, "Count"}, {2, "Open"}, {3, "Width"}, {4, "Label"}, {17, "Precision"},
+                       {7, "Run X"}, {8, "Choice"}, {5, "Formula"}};
+  for (const Def& d : kDefs) {
+    TRecordItem def(d.type, false, false);
+    ASSERT_GT(format.AddField(TXString(d.name), def), 0) << d.name;
+  }
+  KDObjectHandle owner = JD_CreateLocus(cb, P(0, 0));
+  KDObjectHandle record = format.AttachRecord(owner);
+  ASSERT_NE(record, nullptr);
+  TRecordHandler handler(record);
+  auto set = [&](int16_t field, auto write) {
+    TRecordItem item(handler.GetFieldType(field), false, false);
+    ASSERT_TRUE(handler.GetFieldValue(field, item));
+    ASSERT_TRUE(write(item)) << field;
+    ASSERT_TRUE(handler.SetFieldValue(field, item));
+  };
+  set(1, [](TRecordItem& i) { return i.SetValue(int32_t(-7)); });
+  set(2, [](TRecordItem& i) { return i.SetValue(true); });
+  set(3, [](TRecordItem& i) { return i.SetValue(12.5); });
+  set(4, [](TRecordItem& i) { return i.SetTextValue(TXString("Oak")); });
+  set(5, [](TRecordItem& i) { return i.SetPairValue(2, 3); });
+  set(6, [](TRecordItem& i) { return i.SetValue(-4.25); });
+  set(7, [](TRecordItem& i) { return i.SetTextValue(TXString("Second")); });
+  set(8, [](TRecordItem& i) { return i.SetFormattedValue(TXString("=A*2")); });
+  constexpr int16_t kCount = 8;
+  int16_t types[kCount + 1];
+  int32_t integers[kCount + 1];
+  bool booleans[kCount + 1];
+  double reals[kCount + 1];
+  TXString texts[kCount + 1], names[kCount + 1];
+  for (int16_t i = 0; i <= kCount; ++i) types[i] = -9, integers[i] = -9, reals[i] = -9, booleans[i] = true;
+  names[kCount] = TXString("untouched");
+  ASSERT_EQ(JD_GetRecordValues(cb, record, kCount + 1, types, integers, booleans, reals, texts, names), kCount);
+  for (int16_t i = 0; i < kCount; ++i) {
+    const int16_t field = int16_t(i + 1);
+    SCOPED_TRACE(kDefs[i].name);
+    EXPECT_EQ(types[i], handler.GetFieldType(field));
+    TXString name;
+    ASSERT_TRUE(handler.GetFieldName(field, name));
+    EXPECT_TRUE(names[i].Equal(name));
+    TRecordItem item(types[i], false, false);
+    ASSERT_TRUE(handler.GetFieldValue(field, item));
+    int32_t integer = 0;
+    bool boolean = false;
+    double real = 0;
+    TXString text;
+    if (!item.GetValue(integer)) integer = 0;
+    if (!item.GetValue(boolean)) boolean = false;
+    if (!item.GetValue(real)) real = 0;
+    if (!item.GetTextValue(text)) text.Clear();
+    EXPECT_EQ(integers[i], integer);
+    EXPECT_EQ(booleans[i], boolean);
+    EXPECT_EQ(reals[i], real);
+    EXPECT_TRUE(texts[i].Equal(text)) << texts[i].GetStdString();
+  }
+  // The values themselves, each in its own kind only.
+  EXPECT_EQ(integers[0], -7);
+  EXPECT_TRUE(booleans[1]);
+  EXPECT_FALSE(booleans[0]);
+  EXPECT_EQ(reals[2], 12.5);
+  EXPECT_EQ(reals[5], -4.25);
+  EXPECT_EQ(reals[0], 0);
+  EXPECT_TRUE(texts[3].Equal(TXString("Oak")));
+  EXPECT_TRUE(texts[6].Equal(TXString("Second")));
+  EXPECT_TRUE(texts[7].Equal(TXString("=A*2")));
+  EXPECT_TRUE(texts[2].IsEmpty());
+  EXPECT_EQ(integers[4], 0);  // a pair is no whole number
+  EXPECT_EQ(types[kCount], -9);
+  EXPECT_TRUE(names[kCount].Equal(TXString("untouched")));
+  // A smaller capacity fills that many and answers the whole count; null
+  // arrays are left out; a handle that is no record answers -1.
+  int16_t few[3] = {-9, -9, -9};
+  EXPECT_EQ(JD_GetRecordValues(cb, record, 2, few, nullptr, nullptr, nullptr, nullptr, nullptr), kCount);
+  EXPECT_EQ(few[0], 1);
+  EXPECT_EQ(few[1], 2);
+  EXPECT_EQ(few[2], -9);
+  EXPECT_EQ(JD_GetRecordValues(cb, record, 0, few, nullptr, nullptr, nullptr, nullptr, nullptr), kCount);
+  EXPECT_EQ(JD_GetRecordValues(cb, owner, 4, few, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+  EXPECT_EQ(JD_GetRecordValues(cb, nullptr, 4, few, nullptr, nullptr, nullptr, nullptr, nullptr), -1);
+
+  // Writes: a whole number, a truth value, a real, a text and a formula;
+  // a pair field, field 0 and a field past the last are skipped.
+  const int16_t fields[] = {1, 2, 3, 4, 8, 5, 0, kCount + 1};
+  const int32_t setIntegers[] = {31, 0, 0, 0, 0, 77, 5, 5};
+  const bool setBooleans[] = {false, false, true, true, true, true, true, true};
+  const double setReals[] = {0, 0, 8.75, 0, 0, 0, 1, 1};
+  const TXString setTexts[] = {TXString(), TXString(), TXString(), TXString("Ash"),
+                               TXString("=B"), TXString("1, 1"), TXString("x"), TXString("x")};
+  doc().BeginUndoEvent(0);
+  EXPECT_EQ(JD_SetRecordValues(cb, record, 8, fields, setIntegers, setBooleans, setReals, setTexts), 5);
+  EXPECT_TRUE(doc().EndUndoEvent());
+  ASSERT_EQ(JD_GetRecordValues(cb, record, kCount, types, integers, booleans, reals, texts, names), kCount);
+  EXPECT_EQ(integers[0], 31);
+  EXPECT_FALSE(booleans[1]);
+  EXPECT_EQ(reals[2], 8.75);
+  EXPECT_TRUE(texts[3].Equal(TXString("Ash")));
+  EXPECT_TRUE(texts[7].Equal(TXString("=B")));
+  EXPECT_EQ(reals[5], -4.25);
+  TRecordItem pair(17, false, false);
+  ASSERT_TRUE(handler.GetFieldValue(5, pair));
+  int32_t first = 0, second = 0;
+  EXPECT_TRUE(pair.GetPairValue(first, second));
+  EXPECT_EQ(first, 2);
+  EXPECT_EQ(second, 3);
+  // Only the reals were given: a field of another kind is not written.
+  const int16_t realOnly[] = {3, 1};
+  const double realValues[] = {1.5, 99};
+  EXPECT_EQ(JD_SetRecordValues(cb, record, 2, realOnly, nullptr, nullptr, realValues, nullptr), 1);
+  ASSERT_EQ(JD_GetRecordValues(cb, record, kCount, types, integers, booleans, reals, texts, names), kCount);
+  EXPECT_EQ(reals[2], 1.5);
+  EXPECT_EQ(integers[0], 31);
+  EXPECT_EQ(JD_SetRecordValues(cb, owner, 2, realOnly, nullptr, nullptr, realValues, nullptr), -1);
+  EXPECT_EQ(JD_SetRecordValues(cb, record, 0, realOnly, nullptr, nullptr, realValues, nullptr), 0);
+  // The one-call write is one change of the record, and undo reverts it.
+  ASSERT_TRUE(doc().Undo());
+  ASSERT_EQ(JD_GetRecordValues(cb, record, kCount, types, integers, booleans, reals, texts, names), kCount);
+  EXPECT_EQ(integers[0], -7);
+  EXPECT_TRUE(booleans[1]);
+  EXPECT_TRUE(texts[3].Equal(TXString("Oak")));
+  EXPECT_EQ(reals[2], 12.5);
+}
+
 // A field is found by its name in any case of the basic Latin and Latin-1
 // letters, and only by its whole name.
 TEST_F(RecordsTest, FieldIndexByNameIgnoresCaseOfLatinLettersOnly) {

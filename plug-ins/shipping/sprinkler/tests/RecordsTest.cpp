@@ -2,6 +2,8 @@
 // fixture catalogues registered through the host's catalogue service.
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "SprinklerFixture.h"
 #include "data/CatalogDefs.h"
@@ -458,6 +460,106 @@ TEST_F(RecordsTest, ParameterTablesEndWithTheirTerminator) {
   EXPECT_EQ(perList[0], 3u);
   EXPECT_EQ(perList[1], 6u);
   EXPECT_EQ(perList[2], 3u);
+}
+
+// A store reads its object in one host call and writes its changes in one;
+// a host without those calls gives the same store and the same writes, one
+// parameter at a time.
+TEST_F(RecordsTest, AStoreReadsInOneCallAndWritesInOneAsOneByOneWould) {
+  const std::pair<const char*, const Irrigation::Data::SParamDef*> kKinds[] = {
+      {"IrrigationPipe", gPipeParamDefs}, {"IrrigationOutlet", gOutletParamDefs}, {"IrrigationValve", gValveParamDefs}};
+  for (bool bulk : {true, false}) {
+    SCOPED_TRACE(bulk ? "in one call" : "one by one");
+    if (!bulk) {
+      host->Routines().Remove(4462);
+      host->Routines().Remove(4463);
+    }
+    std::vector<KDObjectHandle> objects;
+    for (const auto& [name, table] : kKinds) objects.push_back(MakeObject(name, table));
+    AsModule([&] {
+      for (size_t k = 0; k < objects.size(); ++k) {
+        YDFC::YDObjects::YDParametricObj object(objects[k]);
+        for (size_t i = 0; i < object.GetParamCount(); ++i) {
+          const int64_t at = int64_t(i);
+          switch (object.GetParamTypeByIndex(at)) {
+            case 1: object.SetParamLongByIndex(at, int32_t(100 * k + i)); break;
+            case 2: object.SetParamBoolByIndex(at, (k + i) % 2 == 0); break;
+            case 3: object.SetParamRealByIndex(at, 1000.0 * double(k) + double(i) + 0.5); break;
+            case 4: object.SetParamTextValueByIndex(at, TXString(std::to_string(k) + "/" + std::to_string(i))); break;
+            default: break;
+          }
+        }
+      }
+      const size_t readsBefore = host->Log().Count("JD_GetRecordValues");
+      const size_t writesBefore = host->Log().Count("JD_SetRecordValues");
+      std::vector<std::unique_ptr<CStoredParamProvider>> stores;
+      for (KDObjectHandle h : objects) {
+        stores.push_back(std::make_unique<CStoredParamProvider>(h));
+        stores.back()->StoreAll();
+      }
+      EXPECT_EQ(host->Log().Count("JD_GetRecordValues") - readsBefore, objects.size());
+      for (size_t k = 0; k < objects.size(); ++k) {
+        YDFC::YDObjects::YDParametricObj object(objects[k]);
+        for (size_t i = 0; i < object.GetParamCount(); ++i) {
+          const int64_t at = int64_t(i);
+          const std::string name = object.GetParamName(at).GetStdString();
+          CStoredParamProvider& store = *stores[k];
+          switch (object.GetParamTypeByIndex(at)) {
+            case 1: EXPECT_EQ(store.GetLong(name.c_str()), int32_t(100 * k + i)) << name; break;
+            case 2: EXPECT_EQ(store.GetBool(name.c_str()), (k + i) % 2 == 0) << name; break;
+            case 3: EXPECT_EQ(store.GetReal(name.c_str()), 1000.0 * double(k) + double(i) + 0.5) << name; break;
+            case 4:
+              EXPECT_EQ(store.GetText(name.c_str()).GetStdString(), std::to_string(k) + "/" + std::to_string(i)) << name;
+              break;
+            default: break;
+          }
+        }
+      }
+      // Changes of every kind in the second store, a value set back to what
+      // was read, and a name the object does not have.
+      CStoredParamProvider& outlet = *stores[1];
+      YDFC::YDObjects::YDParametricObj object(objects[1]);
+      int64_t integer = -1, boolean = -1, real = -1, text = -1;
+      for (size_t i = 0; i < object.GetParamCount(); ++i) {
+        const int32_t type = object.GetParamTypeByIndex(int64_t(i));
+        int64_t* first[] = {nullptr, &integer, &boolean, &real, &text};
+        if (type >= 1 && type <= 4 && *first[type] < 0) *first[type] = int64_t(i);
+      }
+      ASSERT_GE(real, 0);
+      ASSERT_GE(text, 0);
+      const std::string realName = object.GetParamName(real).GetStdString();
+      const std::string textName = object.GetParamName(text).GetStdString();
+      const double realBefore = object.GetParamRealByIndex(real);
+      outlet.SetReal(realName.c_str(), -3.25);
+      outlet.SetText(textName.c_str(), TXString("changed"));
+      if (integer >= 0) outlet.SetLong(object.GetParamName(integer).GetStdString().c_str(), -11);
+      if (boolean >= 0) {
+        const std::string name = object.GetParamName(boolean).GetStdString();
+        outlet.SetBool(name.c_str(), !outlet.GetBool(name.c_str()));
+      }
+      outlet.SetReal("No Such Parameter", 4);
+      EXPECT_FALSE(stores[0]->ApplyStored());
+      EXPECT_TRUE(outlet.ApplyStored());
+      EXPECT_EQ(host->Log().Count("JD_SetRecordValues") - writesBefore, bulk ? 1u : 0u);
+      EXPECT_EQ(object.GetParamRealByIndex(real), -3.25);
+      EXPECT_NE(realBefore, -3.25);
+      EXPECT_EQ(object.GetParamTextValueByIndex(text).GetStdString(), "changed");
+      if (integer >= 0) {
+        EXPECT_EQ(object.GetParamLongByIndex(integer), -11);
+      }
+      if (boolean >= 0) {
+        EXPECT_EQ(object.GetParamBoolByIndex(boolean), (1 + boolean) % 2 != 0);
+      }
+      EXPECT_EQ(object.GetParamIndex(TXString("No Such Parameter")), -1);
+      // The other objects keep their values.
+      YDFC::YDObjects::YDParametricObj pipe(objects[0]);
+      for (size_t i = 0; i < pipe.GetParamCount(); ++i)
+        if (pipe.GetParamTypeByIndex(int64_t(i)) == 3) {
+          EXPECT_EQ(pipe.GetParamRealByIndex(int64_t(i)), double(i) + 0.5);
+        }
+    });
+    violations.clear();  // the host without the calls reports each call it lacks
+  }
 }
 
 }  // namespace

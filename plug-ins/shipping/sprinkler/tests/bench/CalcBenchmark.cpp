@@ -439,7 +439,10 @@ void BM_PlainTreeWalk(benchmark::State& state) {
 
 // A network with a loop, a pipe of zero length and a pipe without a
 // diameter: the calculation ends with its messages (counted) and its
-// values finite.
+// values finite. None of the three is a warning of the calculation (a loop
+// is cut where the walk meets a piece it reached, a pipe without diameter
+// has no loss and no velocity), so an outlet outside the network is placed
+// too: its warnings show that the row counts what the calculation stores.
 void BM_BadNetwork(benchmark::State& state) {
   ReleaseNetwork();
   SNetwork& n = gNetwork;
@@ -461,6 +464,7 @@ void BM_BadNetwork(benchmark::State& state) {
   KDObjectHandle bare = UseTool(host, u"IrrigationPipeTool", {{6000, 3000}, {9000, 3000}}, 2);
   UseTool(host, u"IrrigationPipeTool", {{9000, 3000}, {6000, 0}}, 2);
   UseTool(host, u"IrrigationPipeTool", {{9000, 3000}, {9000, 3000}}, 2);
+  UseTool(host, u"IrrigationOutletTool", {{-50000, -50000}});
   for (auto [x, y] : {std::pair{6000.0, 3000.0}, std::pair{9000.0, 3000.0}}) {
     KDObjectHandle outlet = UseTool(host, u"IrrigationOutletTool", {{x, y}});
     ydhost::ModuleScope scope(host, n.module);
@@ -474,7 +478,7 @@ void BM_BadNetwork(benchmark::State& state) {
     params.SetParamBool("Min Pipe Size at Flow", false);
     params.SetParamReal("Inside Diameter", 0);
   }
-  size_t warned = 0, finite = 0, pieces = 0;
+  size_t warned = 0, codesStored = 0, finite = 0, pieces = 0;
   double seconds = 0;
   for (auto _ : state) {
     ydhost::ModuleScope scope(host, n.module);
@@ -492,11 +496,13 @@ void BM_BadNetwork(benchmark::State& state) {
       std::vector<int32_t> codes;
       Data::GetObjectWarnings(p.handle, codes);
       warned += codes.empty() ? 0 : 1;
+      codesStored += codes.size();
       finite += std::isfinite(YDParametricObj(p.handle).GetParamReal("Calc Flow")) ? 1 : 0;
     }
   }
   state.counters["pieces"] = double(pieces);
   state.counters["warned"] = double(warned);
+  state.counters["warnings"] = double(codesStored);
   state.counters["finite"] = double(finite);
   ReleaseNetwork();
 }

@@ -154,6 +154,20 @@ void CIrrigationCalc::WriteFittingRecords() {
   // there is nothing to write them with.
   KDObjectHandle format = formatName.IsEmpty() ? nullptr : JD_GetNamedObject(gHostCallBack, formatName);
   Data::CUnitsServiceRef units;
+  // The fields' names are texts of the module, the same for every fitting:
+  // looked up once per run, and their places in the format found on the
+  // first record (every record of the format has its fields in its order).
+  enum { kMaterial, kSidesCount, kSizes, kAngles, kPressureText, kFlowText, kVelocityText, kPressure, kFlow,
+         kVelocity, kFields };
+  static const char* const kFieldKeys[kFields] = {
+      "field_material",          "field_sides_count",      "field_side_sizes_txt", "field_side_angles_txt",
+      "field_calc_pressure_txt", "field_calc_flow_txt",    "field_calc_velocity_txt",
+      "field_calc_pressure_val", "field_calc_flow_val",    "field_calc_velocity_val"};
+  TXString fieldNames[kFields];
+  if (format && units)
+    for (int k = 0; k < kFields; ++k) fieldNames[k] = text(kFieldKeys[k]);
+  int64_t field[kFields];
+  bool fieldsFound = false;
   for (SPiece& p : fPieces) {
     if (p.kind != kPipe) continue;
     KDObjectHandle group = nullptr;
@@ -163,6 +177,11 @@ void CIrrigationCalc::WriteFittingRecords() {
         YDFC::YDObjects::YDLine2DObj line(f.location, YDPoint2D(f.location.x + 1, f.location.y));
         line.AddToContainer(group);
         YDFC::YDObjects::YDRecordObj record(format, line.GetHandle(), false, 0);
+        if (!record.GetHandle()) continue;
+        if (!fieldsFound) {
+          for (int k = 0; k < kFields; ++k) field[k] = record.GetFieldIndex(fieldNames[k]);
+          fieldsFound = true;
+        }
         auto formatted = [&](int32_t kind, double value) {
           TXString out;
           units->FormatValue(kind, value, out, true);
@@ -177,16 +196,16 @@ void CIrrigationCalc::WriteFittingRecords() {
           sizes += formatted(4, f.sides[i].size);
           angles += formatted(3, f.sides[i].angle);
         }
-        record.SetFieldTextValue(text("field_material"), f.material);
-        record.SetFieldLong(text("field_sides_count"), int32_t(f.sides.size()));
-        record.SetFieldTextValue(text("field_side_sizes_txt"), sizes);
-        record.SetFieldTextValue(text("field_side_angles_txt"), angles);
-        record.SetFieldTextValue(text("field_calc_pressure_txt"), formatted(7, f.pressure));
-        record.SetFieldTextValue(text("field_calc_flow_txt"), formatted(6, f.flow));
-        record.SetFieldTextValue(text("field_calc_velocity_txt"), formatted(8, f.velocity));
-        record.SetFieldReal(text("field_calc_pressure_val"), units->ToUnit(7, f.pressure));
-        record.SetFieldReal(text("field_calc_flow_val"), units->ToUnit(6, f.flow));
-        record.SetFieldReal(text("field_calc_velocity_val"), units->ToUnit(8, f.velocity));
+        record.SetFieldTextValueByIndex(field[kMaterial], f.material);
+        record.SetFieldLongByIndex(field[kSidesCount], int32_t(f.sides.size()));
+        record.SetFieldTextValueByIndex(field[kSizes], sizes);
+        record.SetFieldTextValueByIndex(field[kAngles], angles);
+        record.SetFieldTextValueByIndex(field[kPressureText], formatted(7, f.pressure));
+        record.SetFieldTextValueByIndex(field[kFlowText], formatted(6, f.flow));
+        record.SetFieldTextValueByIndex(field[kVelocityText], formatted(8, f.velocity));
+        record.SetFieldRealByIndex(field[kPressure], units->ToUnit(7, f.pressure));
+        record.SetFieldRealByIndex(field[kFlow], units->ToUnit(6, f.flow));
+        record.SetFieldRealByIndex(field[kVelocity], units->ToUnit(8, f.velocity));
       }
     }
     if (group || JD_GetCustomObjectProfileGroup(gHostCallBack, p.handle))

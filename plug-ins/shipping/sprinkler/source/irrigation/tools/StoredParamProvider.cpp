@@ -1,5 +1,7 @@
 #include "tools/StoredParamProvider.h"
 
+#include <climits>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -12,6 +14,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
+
+#include "HostRoutines.h"
+#include "ModuleLink.h"
 
 namespace Irrigation::Tools {
 
@@ -95,10 +100,7 @@ CAskedNames& AskedNames() {
 
 CStoredParamProvider::CStoredParamProvider(KDObjectHandle object) : CGenericParamProvider(object) {}
 
-CStoredParamProvider::~CStoredParamProvider() {
-  fNames.Clear();
-  fStore.clear();
-}
+CStoredParamProvider::~CStoredParamProvider() = default;
 
 CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {
   switch (type) {
@@ -129,76 +131,142 @@ CStoredParamProvider::Field CStoredParamProvider::FieldOf(int32_t type) {
 }
 
 namespace {
-bool IsAscii(std::string_view s) {
-  for (char c : s)
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  return true;
-}
-}  // namespace
 
-void CStoredParamProvider::IndexExact(const TXString& name, Entry& entry) {
-  std::string ascii;
+// The ASCII text of a name, or false when it has another character (such a
+// name is found through the case-blind map only).
+bool AsciiOf(const TXString& name, std::string& ascii) {
+  ascii.clear();
   ascii.reserve(name.GetLength());
   for (char16_t c : name.GetStdWStringRef()) {
-    if (c == 0 || c >= 0x80) return;
+    if (c == 0 || c >= 0x80) return false;
     ascii.push_back(char(c));
   }
-  Number(AskedNames().OfText(ascii), &entry);
-  fNames.exact.emplace(std::move(ascii), &entry);
+  return true;
 }
 
-namespace {
-// The mark of a name the store does not hold (never read through).
-char gAbsentMark;
+// One object's parameters as the host answers them, in the object's order;
+// kept per thread so that a store allocates nothing for them.
+struct SReadValues {
+  std::vector<int16_t> types;
+  std::vector<int32_t> integers;
+  std::unique_ptr<bool[]> booleans;
+  std::vector<double> reals;
+  std::vector<TXString> texts;
+  std::vector<TXString> names;
+  size_t capacity = 0;
+
+  void Reserve(size_t count) {
+    if (count <= capacity) return;
+    capacity = std::max<size_t>(count, 2 * capacity);
+    types.resize(capacity);
+    integers.resize(capacity);
+    booleans = std::make_unique<bool[]>(capacity);
+    reals.resize(capacity);
+    texts.resize(capacity);
+    names.resize(capacity);
+  }
+};
+
+SReadValues& ReadValues() {
+  thread_local SReadValues values;
+  return values;
+}
+
 }  // namespace
 
-CStoredParamProvider::Entry* CStoredParamProvider::AbsentMark() { return reinterpret_cast<Entry*>(&gAbsentMark); }
+struct CStoredParamProvider::SLayout {
+  std::vector<TXWideString> names;  // the parameters' names, in the object's order
+  // The entry each parameter gives its value to: one entry per name, names
+  // ignoring case (a later parameter of an earlier one's name gives the
+  // entry its value, as one read after another would).
+  std::vector<int32_t> entryOf;
+  std::vector<TXString> entryNames;  // each entry's name as its first parameter spells it
+  // The record field (from 1) an entry is written to; 0 when more than one
+  // parameter has its name (written by name, as the host finds it).
+  std::vector<int16_t> fieldOf;
+  std::map<TXString, int32_t> entries;  // names ignore case
+  // The entry of a name asked, by the name's number in the module's table of
+  // names: entry + 1, -1 for a name the layout does not have, 0 not looked
+  // up yet. Filled for every parameter's own spelling when the layout is
+  // made, and for other spellings as they are asked (any thread; each
+  // answer is the same whoever finds it).
+  static constexpr size_t kAnswers = 4096;
+  std::unique_ptr<std::atomic<int32_t>[]> answers = std::make_unique<std::atomic<int32_t>[]>(kAnswers);
 
-// A name's number to its entry (null: the store has no such name).
-void CStoredParamProvider::Number(int32_t id, Entry* entry) {
-  if (id < 0) return;
-  if (fNames.byId.size() <= size_t(id)) fNames.byId.resize(size_t(id) + 1, nullptr);
-  fNames.byId[size_t(id)] = entry ? entry : AbsentMark();
+  bool Matches(const TXString* other, size_t count) const {
+    if (count != names.size()) return false;
+    for (size_t i = 0; i < count; ++i)
+      if (other[i].GetStdWStringRef() != names[i]) return false;
+    return true;
+  }
+};
+
+std::shared_ptr<const CStoredParamProvider::SLayout> CStoredParamProvider::LayoutOf(const TXString* names,
+                                                                                   size_t count) {
+  // Every object of a kind has the same names: the layout of a list of
+  // names is made once (the case-blind map's comparisons collate) and each
+  // store of the list uses it, comparing no names ignoring case.
+  static std::mutex layoutsMutex;
+  static std::vector<std::shared_ptr<const SLayout>> layouts;
+  static size_t nextLayout = 0;
+  constexpr size_t kLayoutsKept = 32;
+  {
+    std::lock_guard<std::mutex> lock(layoutsMutex);
+    for (const auto& known : layouts)
+      if (known->Matches(names, count)) return known;
+  }
+  auto made = std::make_shared<SLayout>();
+  made->names.reserve(count);
+  made->entryOf.reserve(count);
+  for (size_t i = 0; i < count; ++i) {
+    made->names.push_back(names[i].GetStdWStringRef());
+    auto [it, added] = made->entries.emplace(names[i], int32_t(made->entryNames.size()));
+    made->entryOf.push_back(it->second);
+    if (added) {
+      made->entryNames.push_back(names[i]);
+      made->fieldOf.push_back(int16_t(i + 1));
+    } else {
+      made->fieldOf[size_t(it->second)] = 0;
+    }
+  }
+  std::string ascii;
+  for (size_t i = 0; i < count; ++i) {
+    if (!AsciiOf(names[i], ascii)) continue;
+    const int32_t id = AskedNames().OfText(ascii);
+    if (id >= 0 && size_t(id) < SLayout::kAnswers)
+      made->answers[size_t(id)].store(made->entryOf[i] + 1, std::memory_order_relaxed);
+  }
+  std::lock_guard<std::mutex> lock(layoutsMutex);
+  if (layouts.size() < kLayoutsKept)
+    layouts.push_back(made);
+  else
+    layouts[nextLayout++ % kLayoutsKept] = made;
+  return made;
+}
+
+int32_t CStoredParamProvider::SlotOf(const char* name) {
+  const int32_t id = AskedNames().Of(name);
+  const bool numbered = id >= 0 && size_t(id) < SLayout::kAnswers;
+  if (numbered)
+    if (const int32_t known = fLayout->answers[size_t(id)].load(std::memory_order_relaxed); known != 0)
+      return known > 0 ? known - 1 : -1;
+  auto it = fLayout->entries.find(TXString(name));
+  const int32_t entry = it == fLayout->entries.end() ? -1 : it->second;
+  if (numbered) fLayout->answers[size_t(id)].store(entry >= 0 ? entry + 1 : -1, std::memory_order_relaxed);
+  return entry;
 }
 
 CStoredParamProvider::Entry* CStoredParamProvider::Find(const char* name) {
-  const int32_t id = AskedNames().Of(name);
-  if (id != CAskedNames::kUnknown && size_t(id) < fNames.byId.size())
-    if (Entry* known = fNames.byId[size_t(id)]) return known == AbsentMark() ? nullptr : known;
-  Entry* entry = FindByText(name);
-  Number(id, entry);
-  return entry;
-}
-
-CStoredParamProvider::Entry* CStoredParamProvider::FindByText(const char* name) {
-  const std::string_view text(name);
-  if (auto exact = fNames.exact.find(text); exact != fNames.exact.end()) return exact->second;
-  auto hit = fNames.hits.find(name);
-  if (hit != fNames.hits.end() && hit->second.name == name) return hit->second.entry;
-  const TXString wide(name);
-  auto it = fStore.find(wide);
-  Entry* entry = it == fStore.end() ? nullptr : &it->second;
-  if (entry && IsAscii(text))
-    IndexExact(wide, *entry);
-  else
-    fNames.hits[name] = {name, entry};
-  return entry;
+  if (fLayout)
+    if (const int32_t entry = SlotOf(name); entry >= 0) return &fEntries[size_t(entry)];
+  if (fExtras.empty()) return nullptr;
+  auto it = fExtras.find(TXString(name));
+  return it == fExtras.end() ? nullptr : &it->second;
 }
 
 CStoredParamProvider::Entry& CStoredParamProvider::Make(const char* name) {
   if (Entry* known = Find(name)) return *known;
-  const TXString wide(name);
-  Entry& made = fStore[wide];
-  // Another spelling of this name kept as absent is absent no longer.
-  for (Entry*& known : fNames.byId)
-    if (known == AbsentMark()) known = nullptr;
-  for (auto hit = fNames.hits.begin(); hit != fNames.hits.end();)
-    hit = hit->second.entry ? std::next(hit) : fNames.hits.erase(hit);
-  if (IsAscii(name))
-    IndexExact(wide, made);
-  else
-    fNames.hits[name] = {name, &made};
-  return made;
+  return fExtras[TXString(name)];
 }
 
 int32_t CStoredParamProvider::GetLong(const char* name) {
@@ -239,122 +307,164 @@ void CStoredParamProvider::SetText(const char* name, const TXString& value) {
 }
 
 void CStoredParamProvider::StoreAll() {
-  fStore.clear();
-  fNames.Clear();
-  const int32_t count = std::max<int32_t>(0, GetParamCount());
-  struct SRead {
-    TXString name;
-    Value value;
-    Entry* entry = nullptr;
-  };
-  std::vector<SRead> params(static_cast<size_t>(count));
-  for (int32_t i = 0; i < count; ++i) {
-    Value& v = params[size_t(i)].value;
-    v.type = GetParamTypeByIndex(i);
+  ClearStored();
+  // A parametric object's record is read in one host call; any other kind
+  // of object, or a host without the call, one parameter at a time.
+  auto* object = dynamic_cast<YDFC::Tools::CObjectParamProvider*>(GetProvider());
+  fRecord = object ? object->GetWrapper().GetRecordHandle() : nullptr;
+  SReadValues& r = ReadValues();
+  r.Reserve(64);
+  int32_t count = -1;
+  if (fRecord) {
+    for (;;) {
+      const size_t capacity = std::min<size_t>(r.capacity, INT16_MAX);
+      count = JD_GetRecordValues(gHostCallBack, fRecord, int16_t(capacity), r.types.data(), r.integers.data(),
+                                 r.booleans.get(), r.reals.data(), r.texts.data(), r.names.data());
+      if (count <= int32_t(capacity) || capacity == INT16_MAX) break;
+      r.Reserve(size_t(count));
+    }
+    count = std::min<int32_t>(count, INT16_MAX);
+    if (count < 0) fRecord = nullptr;
+  }
+  if (count < 0) {
+    count = std::max<int32_t>(0, GetParamCount());
+    r.Reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) {
+      const size_t k = size_t(i);
+      r.types[k] = int16_t(GetParamTypeByIndex(i));
+      r.integers[k] = 0;
+      r.booleans[k] = false;
+      r.reals[k] = 0;
+      r.texts[k].Clear();
+      switch (FieldOf(r.types[k])) {
+        case Field::Integer:
+          r.integers[k] = GetParamLongByIndex(i);
+          break;
+        case Field::Boolean:
+          r.booleans[k] = GetParamBoolByIndex(i);
+          break;
+        case Field::Real:
+          r.reals[k] = GetParamRealByIndex(i);
+          break;
+        case Field::Text:
+          r.texts[k] = GetParamTextValueByIndex(i);
+          break;
+        case Field::None:
+          break;
+      }
+      r.names[k] = GetParamName(i);
+    }
+  }
+  fLayout = LayoutOf(r.names.data(), size_t(count));
+  fEntries.resize(fLayout->entryNames.size());
+  // In the object's order, as one read after another. Each value keeps only
+  // its own kind's part, as a read of that kind answers it.
+  for (size_t k = 0; k < size_t(count); ++k) {
+    Value v;
+    v.type = r.types[k];
     switch (FieldOf(v.type)) {
       case Field::Integer:
-        v.integer = GetParamLongByIndex(i);
+        v.integer = r.integers[k];
         break;
       case Field::Boolean:
-        v.boolean = GetParamBoolByIndex(i);
+        v.boolean = r.booleans[k];
         break;
       case Field::Real:
-        v.real = GetParamRealByIndex(i);
+        v.real = r.reals[k];
         break;
       case Field::Text:
-        v.text = GetParamTextValueByIndex(i);
+        v.text = r.texts[k];
         break;
       case Field::None:
         break;
     }
-    params[size_t(i)].name = GetParamName(i);
-  }
-  // Every object of a kind has the same names: the case-blind map of a
-  // list of names is made once (its comparisons collate) and each store is
-  // a copy of it, which compares nothing. Each name's entry is the map's
-  // entry of its rank in the map's order.
-  struct SLayout {
-    std::vector<std::u16string> names;
-    std::map<TXString, Entry> store;
-    std::vector<size_t> rank;
-  };
-  static std::mutex layoutsMutex;
-  static std::vector<std::shared_ptr<const SLayout>> layouts;
-  static size_t nextLayout = 0;
-  constexpr size_t kLayoutsKept = 32;
-  std::vector<std::u16string> names(params.size());
-  for (size_t i = 0; i < params.size(); ++i) {
-    const char16_t* text = params[i].name.GetData();
-    names[i] = text ? text : u"";
-  }
-  std::shared_ptr<const SLayout> layout;
-  {
-    std::lock_guard<std::mutex> lock(layoutsMutex);
-    for (const auto& known : layouts)
-      if (known->names == names) layout = known;
-  }
-  if (!layout) {
-    auto made = std::make_shared<SLayout>();
-    made->names = names;
-    std::vector<Entry*> entries(params.size());
-    for (size_t i = 0; i < params.size(); ++i) entries[i] = &made->store[params[i].name];
-    std::unordered_map<const Entry*, size_t> rankOf;
-    for (auto& [name, entry] : made->store) rankOf.emplace(&entry, rankOf.size());
-    made->rank.resize(params.size());
-    for (size_t i = 0; i < params.size(); ++i) made->rank[i] = rankOf[entries[i]];
-    std::lock_guard<std::mutex> lock(layoutsMutex);
-    if (layouts.size() < kLayoutsKept)
-      layouts.push_back(made);
-    else
-      layouts[nextLayout++ % kLayoutsKept] = made;
-    layout = made;
-  }
-  fStore = layout->store;
-  std::vector<Entry*> ranked;
-  ranked.reserve(fStore.size());
-  for (auto& [name, entry] : fStore) ranked.push_back(&entry);
-  for (size_t i = 0; i < params.size(); ++i) params[i].entry = ranked[layout->rank[i]];
-  // In the object's order, as one read after another: a later name the map
-  // takes for an earlier one gives the entry its values.
-  for (SRead& p : params) {
-    IndexExact(p.name, *p.entry);
-    p.entry->read = p.value;
-    p.entry->current = p.value;
+    Entry& e = fEntries[size_t(fLayout->entryOf[k])];
+    e.read = v;
+    e.current = std::move(v);
   }
   fStored = true;
 }
 
 bool CStoredParamProvider::ApplyStored() {
-  if (!fStored) return false;
-  bool changed = false;
-  for (auto& [name, e] : fStore) {
-    bool differs = false;
-    switch (FieldOf(e.current.type)) {
+  if (!fStored || !fLayout) return false;
+  // The changed values of fields of their own name, written in one call;
+  // the others by name.
+  std::vector<int16_t> fields;
+  std::vector<int32_t> integers;
+  std::vector<char> booleans;
+  std::vector<double> reals;
+  std::vector<TXString> texts;
+  std::vector<size_t> written;
+  auto byName = [this](const TXString& name, const Value& v) {
+    switch (FieldOf(v.type)) {
       case Field::Integer:
-        if ((differs = e.current.integer != e.read.integer)) SetParamLong(name, e.current.integer);
+        SetParamLong(name, v.integer);
         break;
       case Field::Boolean:
-        if ((differs = e.current.boolean != e.read.boolean)) SetParamBool(name, e.current.boolean);
+        SetParamBool(name, v.boolean);
         break;
       case Field::Real:
-        // A NaN on either side counts as a change.
-        if ((differs = !(e.current.real == e.read.real))) SetParamReal(name, e.current.real);
+        SetParamReal(name, v.real);
         break;
       case Field::Text:
-        if ((differs = !e.current.text.EqualNoCase(e.read.text))) SetParamTextValue(name, e.current.text);
+        SetParamTextValue(name, v.text);
         break;
       case Field::None:
         break;
     }
-    changed = changed || differs;
+  };
+  bool changed = false;
+  for (size_t k = 0; k < fEntries.size(); ++k) {
+    const Entry& e = fEntries[k];
+    bool differs = false;
+    switch (FieldOf(e.current.type)) {
+      case Field::Integer:
+        differs = e.current.integer != e.read.integer;
+        break;
+      case Field::Boolean:
+        differs = e.current.boolean != e.read.boolean;
+        break;
+      case Field::Real:
+        // A NaN on either side counts as a change.
+        differs = !(e.current.real == e.read.real);
+        break;
+      case Field::Text:
+        differs = !e.current.text.EqualNoCase(e.read.text);
+        break;
+      case Field::None:
+        break;
+    }
+    if (!differs) continue;
+    changed = true;
+    const int16_t field = fLayout->fieldOf[k];
+    if (!fRecord || field <= 0) {
+      byName(fLayout->entryNames[k], e.current);
+      continue;
+    }
+    fields.push_back(field);
+    integers.push_back(e.current.integer);
+    booleans.push_back(e.current.boolean ? 1 : 0);
+    reals.push_back(e.current.real);
+    texts.push_back(e.current.text);
+    written.push_back(k);
+  }
+  if (!fields.empty()) {
+    std::unique_ptr<bool[]> truth = std::make_unique<bool[]>(booleans.size());
+    for (size_t i = 0; i < booleans.size(); ++i) truth[i] = booleans[i] != 0;
+    const int32_t done = JD_SetRecordValues(gHostCallBack, fRecord, int16_t(fields.size()), fields.data(),
+                                            integers.data(), truth.get(), reals.data(), texts.data());
+    // Without the host's call, one value at a time.
+    if (done < 0)
+      for (size_t k : written) byName(fLayout->entryNames[k], fEntries[k].current);
   }
   return changed;
 }
 
 void CStoredParamProvider::ClearStored() {
   fStored = false;
-  fStore.clear();
-  fNames.Clear();
+  fLayout.reset();
+  fEntries.clear();
+  fExtras.clear();
 }
 
 void CStoredParamProvider::CopyBool(YDFC::Tools::CParamProviderAbstract& target, const char* name) {

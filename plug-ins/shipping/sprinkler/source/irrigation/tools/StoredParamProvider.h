@@ -1,14 +1,14 @@
 // The parameter access of every irrigation record: the generic provider of
 // one host object, plus a store. After StoreAll every read and write of the
 // eight accessors below goes to an in-memory copy of the object's
-// parameters; ApplyStored writes back only the values that changed.
+// parameters, read from the host in one call; ApplyStored writes back only
+// the values that changed, in one call.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
-#include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "TXString.h"
@@ -58,58 +58,27 @@ class CStoredParamProvider : public YDFC::Tools::CGenericParamProvider {
   };
   enum class Field { None, Integer, Boolean, Real, Text };
   static Field FieldOf(int32_t type);
+  // What every object of one list of parameter names shares, made once for
+  // the list and never changed: which entry each parameter gives its value
+  // to and how a name asked finds its entry.
+  struct SLayout;
+  static std::shared_ptr<const SLayout> LayoutOf(const TXString* names, size_t count);
   Entry* Find(const char* name);
-  Entry* FindByText(const char* name);
-  void Number(int32_t id, Entry* entry);
-  static Entry* AbsentMark();
+  // The entry of the layout a name is, or -1.
+  int32_t SlotOf(const char* name);
   Entry& Make(const char* name);
 
   bool fStored = false;
-  std::map<TXString, Entry> fStore;  // names ignore case
-  // Faster ways to an entry than the map, whose look-ups compare names
-  // ignoring case (the passes ask the same names thousands of times). A
-  // copy starts with them empty (its entries are other nodes). The entry
-  // each other name text was last found as (null: none), by the text's
-  // address and checked against the text:
-  struct SNameCache {
-    struct Hit {
-      std::string name;
-      Entry* entry = nullptr;
-    };
-    std::unordered_map<const char*, Hit> hits;
-    // The entry of every stored name spelt exactly as stored or asked, for
-    // names of ASCII characters (whose text is the same in every encoding): a
-    // name found here is the entry the case-blind map gives it, without the
-    // map's comparisons. Other spellings go to the map.
-    struct SHash {
-      using is_transparent = void;
-      size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
-    };
-    struct SEqual {
-      using is_transparent = void;
-      bool operator()(std::string_view a, std::string_view b) const { return a == b; }
-    };
-    std::unordered_map<std::string, Entry*, SHash, SEqual> exact;
-    // The entry of each name by the name's number in the module's table of
-    // names (every stored name is numbered as it is read, and a name asked
-    // is found by the address of its text: names are literals, asked
-    // thousands of times): null when not known yet, AbsentMark() when the
-    // store has no such name.
-    std::vector<Entry*> byId;
-    SNameCache() = default;
-    SNameCache(const SNameCache&) {}
-    SNameCache& operator=(const SNameCache&) {
-      Clear();
-      return *this;
-    }
-    void Clear() {
-      hits.clear();
-      exact.clear();
-      byId.clear();
-    }
-  };
-  SNameCache fNames;
-  void IndexExact(const TXString& name, Entry& entry);
+  KDObjectHandle fRecord = nullptr;  // the parameter record read at once; null: read one by one
+  std::shared_ptr<const SLayout> fLayout;
+  std::vector<Entry> fEntries;  // one per name of the layout (names ignore case)
+  // Values set under names the object does not have (names ignore case):
+  // kept for reading back, never written.
+  std::map<TXString, Entry> fExtras;
+  // The entry of a name asked in a spelling the layout does not know, by
+  // the name's number in the module's table of names: entry + 1, -1 for
+  // none, 0 not looked up yet.
+  std::vector<int32_t> fOtherSpellings;
 };
 
 }  // namespace Irrigation::Tools
