@@ -31,22 +31,14 @@ class CabinetGenerationTest : public ShelvingTest {
  protected:
   void SetUp() override {
     ShelvingTest::SetUp();
-    YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(kCabinetName), 0),
-                                              YDFC::YDObjects::kRecordKindOrdinary);
-    format.AddFieldReal(TXString("Width"), 600);
-    format.AddFieldReal(TXString("Height"), 720);
-    format.AddFieldReal(TXString("Depth"), 560);
-    format.AddFieldBoolean(TXString("Show3DDetails"), false);
+    DefineCabinetRecord();
   }
   // Storing a model writes its state on the object; a furniture model is
   // not copied, so the test's own model is stored.
   KDObjectHandle PlaceCabinet(FurnitureModel&& model) { return PlaceCabinet(model); }
   KDObjectHandle PlaceCabinet(FurnitureModel& model) {
-    KDObjectHandle h = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
-    JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
+    KDObjectHandle h = PlaceCabinetObject(model);
     ObjectWithID(h, TXString("{CAB00000-0000-0000-0000-000000000001}")).SaveIdentity();
-    CabinetPluginObject object(h);
-    model.SaveToObject(object);
     return h;
   }
   std::vector<std::string> CallsOf(const std::string& prefix) {

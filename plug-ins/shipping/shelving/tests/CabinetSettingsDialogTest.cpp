@@ -29,20 +29,11 @@ class CabinetSettingsDialogTest : public ShelvingTest {
  protected:
   void SetUp() override {
     ShelvingTest::SetUp();
-    YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(kCabinetName), 0),
-                                              YDFC::YDObjects::kRecordKindOrdinary);
-    format.AddFieldReal(TXString("Width"), 600);
-    format.AddFieldReal(TXString("Height"), 720);
-    format.AddFieldReal(TXString("Depth"), 560);
-    format.AddFieldBoolean(TXString("Show3DDetails"), false);
+    DefineCabinetRecord();
   }
   KDObjectHandle PlaceCabinet() {
-    KDObjectHandle h = YDParametricObj(TXString(kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
-    JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
     FurnitureModel model(600, 720, 560);
-    CabinetPluginObject object(h);
-    model.SaveToObject(object);
-    return h;
+    return PlaceCabinetObject(model);
   }
   // The steps, after a look at the dialog as it opened.
   void Script(const std::string& text, std::function<void(ydhost::UIDialog&)> look) {

@@ -1,9 +1,14 @@
 #include "ShelvingFixture.h"
 
+#include "CabinetPluginObject.h"
 #include "DataObject.h"
+#include "FurnitureModel.h"
+#include "Objects.h"
 #include "StringResLoader.h"
 #include "Trace.h"
 #include "Win32Debug.h"
+#include "ydfc/objects/YDParametricObj.h"
+#include "ydfc/objects/YDRecordFormatObj.h"
 #include "ydhost/UI.h"
 
 YD_ENTRY_POINT int32_t plugin_module_ver() { return kYDSDKVersion; }
@@ -75,4 +80,23 @@ std::vector<uint8_t> Bytes(std::initializer_list<int> values) {
   std::vector<uint8_t> out;
   for (int v : values) out.push_back(uint8_t(v));
   return out;
+}
+
+void ShelvingTest::DefineCabinetRecord() {
+  using YDFC::YDObjects::YDParametricObj;
+  YDFC::YDObjects::YDRecordFormatObj format(YDParametricObj::DefineParametric(TXString(Shelving::kCabinetName), 0),
+                                            YDFC::YDObjects::kRecordKindOrdinary);
+  format.AddFieldReal(TXString("Width"), 600);
+  format.AddFieldReal(TXString("Height"), 720);
+  format.AddFieldReal(TXString("Depth"), 560);
+  format.AddFieldBoolean(TXString("Show3DDetails"), false);
+}
+
+KDObjectHandle ShelvingTest::PlaceCabinetObject(Shelving::FurnitureModel& model) {
+  KDObjectHandle h =
+      YDFC::YDObjects::YDParametricObj(TXString(Shelving::kCabinetName), YDFC::Math::YDPoint2D(0, 0), 0).GetHandle();
+  JD_AddObjectToContainer(gHostCallBack, h, gSDK->GetActiveLayer());
+  Shelving::CabinetPluginObject object(h);
+  model.SaveToObject(object);
+  return h;
 }

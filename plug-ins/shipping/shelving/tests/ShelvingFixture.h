@@ -15,6 +15,10 @@
 #include "ydhost/Document.h"
 #include "ydhost/Host.h"
 
+namespace Shelving {
+class FurnitureModel;
+}
+
 class ShelvingTest : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -34,6 +38,12 @@ class ShelvingTest : public ::testing::Test {
   std::vector<uint32_t> AuxTags(KDObjectHandle owner);
   // The stream bytes of a record (after the header).
   std::vector<uint8_t> StreamOf(KDObjectHandle record);
+  // The cabinet's parametric record: width 600, height 720, depth 560 and
+  // the 3D details flag off.
+  void DefineCabinetRecord();
+  // A cabinet object at the origin on the active layer, the model stored on
+  // it (a model is not copied: the caller's own is stored).
+  KDObjectHandle PlaceCabinetObject(Shelving::FurnitureModel& model);
 
   std::vector<std::string> trace;  // every text sent to the debugger output
   std::vector<std::string> violations;
