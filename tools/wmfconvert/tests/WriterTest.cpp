@@ -245,10 +245,10 @@ TEST(WmfWriter, BitmapsCarryTheirPalette) {
   ReadPict r(p.b);
   ASSERT_EQ(r.Of(kBitmap).size(), 1u);
   ConvSymbol* bitmap = r.Of(kBitmap)[0];
-  ASSERT_EQ(bitmap->left, 0);
-  ASSERT_EQ(bitmap->top, 0);
-  ASSERT_EQ(bitmap->right, 8);
-  ASSERT_EQ(bitmap->bottom, 1);
+  ASSERT_EQ(+bitmap->left, 0);
+  ASSERT_EQ(+bitmap->top, 0);
+  ASSERT_EQ(+bitmap->right, 8);
+  ASSERT_EQ(+bitmap->bottom, 1);
   bitmap->framePenWidth = 3;
   Bytes m = ToWmf(r.head);
   // The window is the box widened by the pen on every side, and for a bitmap
