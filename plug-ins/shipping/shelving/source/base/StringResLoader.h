@@ -50,6 +50,12 @@ class StringResLoaderFactory {
   std::vector<std::unique_ptr<IStringResLoader>> fLoaders;
 };
 
+// The text at a 1-based index of a list, through the list's shared loader
+// (empty when the list lacks it).
+inline TXString LoadListText(uint16_t listId, int16_t index) {
+  return StringResLoader::GetLoader(listId)->LoadString(index);
+}
+
 #define SHELVING_LOADER(name, id) \
   class name : public StringResLoader { \
    public: \

@@ -45,7 +45,6 @@ Strings StringsOf(FillDialogKind kind) {
     default: return {11032, 11033, "FillImageSettingsDialogView"};
   }
 }
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 
 bool IsEdit(Role r) {
   return r == Role::OffsetX || r == Role::OffsetY || r == Role::LengthI || r == Role::LengthJ || r == Role::Angle;
@@ -103,15 +102,18 @@ FillSettingsDialogView::Control* FillSettingsDialogView::Find(Role role) {
 
 bool FillSettingsDialogView::CreateDialogLayout() {
   const Strings s = StringsOf(fKind);
-  if (!CreateLayout(Text(s.layout, 1), Text(s.layout, 2), Text(s.layout, 3), true, false, false)) return false;
+  if (!CreateLayout(LoadListText(s.layout, 1), LoadListText(s.layout, 2), LoadListText(s.layout, 3), true, false,
+                    false))
+    return false;
   for (auto& c : fControls) {
     const Entry& e = c->entry;
-    const TXString text = e.text ? Text(s.layout, e.text) : TXString();
+    const TXString text = e.text ? LoadListText(s.layout, e.text) : TXString();
     bool made = false;
     if (e.role == Role::Label) made = static_cast<YDStaticTextCtrl&>(*c->control).CreateControl(this, text, -1);
     else if (e.role == Role::Type)
       made = static_cast<YDPullDownMenuCtrl&>(*c->control).CreateControl(this, kFieldWidth, false, 0);
-    else if (e.role == Role::Mapping) made = static_cast<YDCheckGroupBoxCtrl&>(*c->control).CreateControl(this, text, 1);
+    else if (e.role == Role::Mapping)
+      made = static_cast<YDCheckGroupBoxCtrl&>(*c->control).CreateControl(this, text, 1);
     else if (IsEdit(e.role))
       made = static_cast<YDEditRealCtrl&>(*c->control).CreateControl(this, 0, kFieldWidth, EditType(e.role));
     else made = static_cast<YDCheckButtonCtrl&>(*c->control).CreateControl(this, text, false);
@@ -143,10 +145,10 @@ bool FillSettingsDialogView::CreateDialogLayout() {
       control.AlignLeftEdge(kAlignmentGroup, 1);
     }
   }
-  SetDefaultButtonHelpText(Text(s.help, 1));
-  SetCancelButtonHelpText(Text(s.help, 2));
+  SetDefaultButtonHelpText(LoadListText(s.help, 1));
+  SetCancelButtonHelpText(LoadListText(s.help, 2));
   for (auto& c : fControls)
-    if (c->entry.help) c->control->SetHelpText(Text(s.help, c->entry.help));
+    if (c->entry.help) c->control->SetHelpText(LoadListText(s.help, c->entry.help));
   return true;
 }
 
@@ -268,8 +270,8 @@ int32_t Run(Record& record, int16_t layoutList, int16_t contextHelp, Kind... kin
   Record copy = record;
   Presenter presenter(&copy);
   auto view = std::make_unique<FillSettingsDialogView>(kind..., presenter);
-  const int32_t result = view->RunDialogLayout(contextHelp > 0 ? Text(kContextHelpList, contextHelp)
-                                                               : Text(layoutList, kContextHelp));
+  const int32_t result = view->RunDialogLayout(contextHelp > 0 ? LoadListText(kContextHelpList, contextHelp)
+                                                               : LoadListText(layoutList, kContextHelp));
   if (result == 1) record = copy;
   view.reset();
   return result;

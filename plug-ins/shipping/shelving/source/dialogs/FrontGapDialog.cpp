@@ -14,7 +14,6 @@ constexpr int16_t kFieldWidth = 15;
 const char* const kToShelfImage = "shelving/Images/frontdistancetoshelf.png";
 const char* const kToCorpusImage = "shelving/Images/frontdistancetocorpus.png";
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 }  // namespace
 
 // ---- pane presenter ----
@@ -55,7 +54,7 @@ FrontGapView::FrontGapView(ViewBasedDialog& dialog, FrontGapPresenter* presenter
 
 bool FrontGapView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fGroup.CreateControl(dialog, Text(kDialogTexts, 4), true)) return false;
+  if (!fGroup.CreateControl(dialog, LoadListText(kDialogTexts, 4), true)) return false;
   for (YDEditRealCtrl* field : {&fTop, &fLeft, &fBetween, &fRight, &fBottom})
     if (!field->CreateControl(dialog, 0, kFieldWidth, kDimensionEdit)) return false;
   if (!fSpacer.CreateControl(dialog, TXString(), -1)) return false;
@@ -86,7 +85,7 @@ void FrontGapView::SetEdgeBindings(bool left, bool right, bool top, bool bottom)
 void FrontGapView::SetHelpTexts() {
   const std::pair<YDControl*, int16_t> help[] = {{&fTop, 4},    {&fLeft, 5},     {&fBetween, 6}, {&fRight, 7},
                                                  {&fBottom, 8}, {&fDistance, 9}, {&fPicture, 9}};
-  for (const auto& [control, index] : help) control->SetHelpText(Text(kHelpTexts, index));
+  for (const auto& [control, index] : help) control->SetHelpText(LoadListText(kHelpTexts, index));
 }
 
 YDEditRealCtrl* FrontGapView::Field(TControlID id) {
@@ -102,7 +101,7 @@ void FrontGapView::SetValueById(TControlID id, double value) {
   if (YDEditRealCtrl* field = Field(id)) field->SetEditReal(value, kDimensionEdit);
 }
 void FrontGapView::SetDistanceHelpText(int16_t index) {
-  const TXString text = Text(kHelpTexts, index);
+  const TXString text = LoadListText(kHelpTexts, index);
   fDistance.SetHelpText(text);
   fPicture.SetHelpText(text);
 }
@@ -151,7 +150,8 @@ void FrontGapDialog::RouteControlEvent(TControlID controlID, YDDialogEventArgs& 
 }
 
 bool FrontGapDialog::CreateDialogLayout() {
-  bool ok = CreateLayout(Text(kDialogTexts, 1), Text(kDialogTexts, 2), Text(kDialogTexts, 3), true, false, false);
+  bool ok = CreateLayout(LoadListText(kDialogTexts, 1), LoadListText(kDialogTexts, 2), LoadListText(kDialogTexts, 3),
+                         true, false, false);
   if (ok) ok = fView && fView->CreateControls(this);
   if (fView) {
     AddFirstLayoutControl(*fView->GetMainControl());
@@ -166,8 +166,8 @@ bool FrontGapDialog::CreateDialogLayout() {
 }
 
 void FrontGapDialog::SetHelpTexts() {
-  SetDefaultButtonHelpText(Text(kHelpTexts, 2));
-  SetCancelButtonHelpText(Text(kHelpTexts, 3));
+  SetDefaultButtonHelpText(LoadListText(kHelpTexts, 2));
+  SetCancelButtonHelpText(LoadListText(kHelpTexts, 3));
   if (fView) fView->SetHelpTexts();
 }
 
@@ -181,7 +181,7 @@ bool ExecuteFrontGapDialog(FrontGap& gap, int32_t distanceReference, bool severa
   auto view = std::make_unique<FrontGapView>(*dialog, pane.get());
   dialog->SetView(view.get());
   presenter->AddPanePresenter(pane.get());
-  const int32_t result = dialog->RunDialogLayout(Text(kHelpTexts, 1));
+  const int32_t result = dialog->RunDialogLayout(LoadListText(kHelpTexts, 1));
   if (result == 1) gap = FrontGap(model.Left(), model.Right(), model.Top(), model.Bottom(), model.Between(),
                                   model.FrontDistance());
   dialog.reset();

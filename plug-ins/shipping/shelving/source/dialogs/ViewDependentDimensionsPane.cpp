@@ -14,7 +14,6 @@ constexpr int16_t kFieldWidth = 10;
 const char* const kFrontImage = "shelving/Images/non-rectangular-front.png";
 const char* const kSideImage = "shelving/Images/non-rectangular-right.png";
 
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 TControlID Next(ViewBasedDialog& dialog) { return TControlID(dialog.NextControlID()); }
 }  // namespace
 
@@ -103,13 +102,13 @@ ViewDependentDimensionsView::ViewDependentDimensionsView(ViewBasedDialog& dialog
 
 bool ViewDependentDimensionsView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fHeader.CreateControl(dialog, Text(kLabels, 1), true)) return false;
-  if (!fLeftGroup.CreateControl(dialog, Text(kLabels, 2), true)) return false;
-  if (!fRightGroup.CreateControl(dialog, Text(kLabels, 3), true)) return false;
-  if (!fExplanation.CreateControl(dialog, Text(kLabels, 8), -1)) return false;
+  if (!fHeader.CreateControl(dialog, LoadListText(kLabels, 1), true)) return false;
+  if (!fLeftGroup.CreateControl(dialog, LoadListText(kLabels, 2), true)) return false;
+  if (!fRightGroup.CreateControl(dialog, LoadListText(kLabels, 3), true)) return false;
+  if (!fExplanation.CreateControl(dialog, LoadListText(kLabels, 8), -1)) return false;
   if (!fPicture.CreateControl(dialog, TXString(kFrontImage))) return false;
-  if (!fFrontMode.CreateControl(dialog, Text(kLabels, 9))) return false;
-  if (!fSideMode.CreateControl(dialog, Text(kLabels, 10))) return false;
+  if (!fFrontMode.CreateControl(dialog, LoadListText(kLabels, 9))) return false;
+  if (!fSideMode.CreateControl(dialog, LoadListText(kLabels, 10))) return false;
   for (YDEditRealCtrl* field : fLengths)
     if (!field->CreateControl(dialog, 0, kFieldWidth, kDimensionEdit)) return false;
   return true;
@@ -130,18 +129,18 @@ void ViewDependentDimensionsView::ArrangeControls() {
 }
 
 void ViewDependentDimensionsView::SetHelpTexts() {
-  fFrontMode.SetHelpText(Text(kHelpTexts, 8));
-  fSideMode.SetHelpText(Text(kHelpTexts, 9));
+  fFrontMode.SetHelpText(LoadListText(kHelpTexts, 8));
+  fSideMode.SetHelpText(LoadListText(kHelpTexts, 9));
   ApplyFrontModeHelpTexts();
 }
 
 void ViewDependentDimensionsView::ApplyHelpTexts(int16_t left, int16_t right, int16_t picture) {
-  const TXString leftText = Text(kHelpTexts, left), rightText = Text(kHelpTexts, right);
+  const TXString leftText = LoadListText(kHelpTexts, left), rightText = LoadListText(kHelpTexts, right);
   fLX.SetHelpText(leftText);
   fLY.SetHelpText(leftText);
   fRX.SetHelpText(rightText);
   fRY.SetHelpText(rightText);
-  fPicture.SetHelpText(Text(kHelpTexts, picture));
+  fPicture.SetHelpText(LoadListText(kHelpTexts, picture));
 }
 
 void ViewDependentDimensionsView::SetLength(CutLength field, double value) {

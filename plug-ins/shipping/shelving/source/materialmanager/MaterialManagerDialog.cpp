@@ -19,7 +19,6 @@ constexpr int16_t kManagerContextHelp = 11;
 constexpr uint16_t kNoSelectionTexts = 11065;
 // The material list's height in the manager, in lines.
 constexpr int16_t kListLines = 30;
-TXString Text(uint16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 }  // namespace
 
 // ---- presenter ----
@@ -69,7 +68,8 @@ void MaterialManagerDialog::DispatchToPanes(TControlID controlID, YDDialogEventA
 }
 
 bool MaterialManagerDialog::CreateDialogLayout() {
-  if (!CreateLayout(Text(kTexts, 1), Text(kTexts, 2), Text(kTexts, 3), true, true, true)) return false;
+  if (!CreateLayout(LoadListText(kTexts, 1), LoadListText(kTexts, 2), LoadListText(kTexts, 3), true, true, true))
+    return false;
   const bool ok = CreatePaneControls();
   // Whatever pane failed, the ones made are placed; the host then refuses to
   // run a dialog whose layout answered false.
@@ -91,7 +91,8 @@ bool MaterialManagerDialog::CreatePaneControls() {
 
 void MaterialManagerDialog::LayoutPanes() {
   if (fSetsView) fSetsView->AddToDialogAsFirst(*this);
-  for (DialogView* v : std::initializer_list<DialogView*>{fSetsView, fSelectionView, fSearchView, fListView, fDetailsView})
+  for (DialogView* v :
+       std::initializer_list<DialogView*>{fSetsView, fSelectionView, fSearchView, fListView, fDetailsView})
     if (v) v->ArrangeControls();
   if (fSetsView && fSelectionView) fSetsView->AddViewBelow(*fSelectionView, 0, 0);
   if (fSelectionView && fSearchView) fSelectionView->AddViewBelow(*fSearchView, 0, 0);
@@ -121,9 +122,10 @@ void MaterialManagerDialog::BindPaneEdges() {
 }
 
 void MaterialManagerDialog::SetHelpTexts() {
-  SetDefaultButtonHelpText(Text(kHelpTexts, 1));
-  SetCancelButtonHelpText(Text(kHelpTexts, 2));
-  for (DialogView* v : std::initializer_list<DialogView*>{fSetsView, fSearchView, fListView, fDetailsView, fSelectionView})
+  SetDefaultButtonHelpText(LoadListText(kHelpTexts, 1));
+  SetCancelButtonHelpText(LoadListText(kHelpTexts, 2));
+  for (DialogView* v :
+       std::initializer_list<DialogView*>{fSetsView, fSearchView, fListView, fDetailsView, fSelectionView})
     if (v) v->SetHelpTexts();
 }
 
@@ -229,7 +231,7 @@ void MaterialManagerDialogBuilder::LinkPresenters() {
 // ---- the command ----
 
 void ShowNoSelectionAlert() {
-  YDDialog::AlertInform(Text(kNoSelectionTexts, 1), Text(kNoSelectionTexts, 2), false);
+  YDDialog::AlertInform(LoadListText(kNoSelectionTexts, 1), LoadListText(kNoSelectionTexts, 2), false);
 }
 
 void ApplyManagerChanges(CabinetSelectionModel& selection, const MaterialManagerModel& model) {
@@ -268,7 +270,8 @@ void RunMaterialManager(CabinetSelectionModel& selection, std::unique_ptr<Cabine
   MaterialManagerDialogBuilder builder(panes, model);
   builder.SetSelection(std::move(paneSelection));
   std::unique_ptr<MaterialManagerDialog> dialog = builder.Build();
-  if (dialog->RunDialogLayout(Text(kContextHelp, kManagerContextHelp)) == 1) ApplyManagerChanges(selection, model);
+  if (dialog->RunDialogLayout(LoadListText(kContextHelp, kManagerContextHelp)) == 1)
+    ApplyManagerChanges(selection, model);
   dialog.reset();
   panes.Clear();
 }

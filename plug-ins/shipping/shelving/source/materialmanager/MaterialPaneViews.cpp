@@ -15,7 +15,6 @@ constexpr int16_t kHelpTexts = 11063;
 // Name field, pick button and pull-down help of the seven slot rows.
 constexpr int16_t kRowHelp[7][3] = {{4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 30},
                                     {15, 16, 31}, {17, 18, 32}, {19, 20, 21}};
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(uint16_t(list))->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
@@ -28,7 +27,8 @@ MaterialListView::MaterialListView(ViewBasedDialog& dialog, MaterialListPresente
 
 bool MaterialListView::CreateControls(YDDialog* dialog, int16_t height) {
   DialogView::fDialog = dialog;
-  if (!fFrame.CreateControl(dialog, Text(kTexts, 4), true) || !fList.CreateControl(dialog, 88, height)) return false;
+  if (!fFrame.CreateControl(dialog, LoadListText(kTexts, 4), true) || !fList.CreateControl(dialog, 88, height))
+    return false;
   SetListDialog(dialog->GetDialogID());
   AddColumns();
   return true;
@@ -44,7 +44,7 @@ void MaterialListView::SetEdgeBindings(bool l, bool r, bool t, bool b) {
   fList.SetEdgeBinding(l, r, t, b);
 }
 
-void MaterialListView::SetHelpTexts() { fList.SetHelpText(Text(kHelpTexts, 3)); }
+void MaterialListView::SetHelpTexts() { fList.SetHelpText(LoadListText(kHelpTexts, 3)); }
 
 bool MaterialListView::RouteListEvent(TControlID id, bool negativeItemCode) {
   if (id != fList.GetControlID()) return false;
@@ -79,16 +79,16 @@ MaterialDetailsView::MaterialDetailsView(ViewBasedDialog& dialog, MaterialDetail
 
 bool MaterialDetailsView::CreateControls(YDDialog* dialog) {
   fDialog = dialog;
-  if (!fFrame.CreateControl(dialog, Text(kTexts, 5), true)) return false;
+  if (!fFrame.CreateControl(dialog, LoadListText(kTexts, 5), true)) return false;
   for (int32_t r = 0; r < kSlotRows; ++r) {
     SlotRow& row = *fRows[size_t(r)];
-    if (!row.label.CreateControl(dialog, Text(kTexts, int16_t(14 + r)), -1) ||
+    if (!row.label.CreateControl(dialog, LoadListText(kTexts, int16_t(14 + r)), -1) ||
         !row.name.CreateControl(dialog, TXString(), 20, 1) ||
         !row.pick.CreateControl(dialog, TXString("Yardlow/Images/ModeViewBar/Zoom.png"), 0) ||
         !row.texture.CreateControl(dialog, 20, false, 0))
       return false;
   }
-  return fNoteLabel.CreateControl(dialog, Text(kTexts, 21), -1) &&
+  return fNoteLabel.CreateControl(dialog, LoadListText(kTexts, 21), -1) &&
          fNote.CreateControl(dialog, TXString(), 48, fMultiLineNote ? 14 : 1);
 }
 
@@ -134,11 +134,11 @@ void MaterialDetailsView::AlignOwnControls() {
 void MaterialDetailsView::SetHelpTexts() {
   for (int32_t r = 0; r < kSlotRows; ++r) {
     SlotRow& row = *fRows[size_t(r)];
-    row.name.SetHelpText(Text(kHelpTexts, kRowHelp[r][0]));
-    row.pick.SetHelpText(Text(kHelpTexts, kRowHelp[r][1]));
-    row.texture.SetHelpText(Text(kHelpTexts, kRowHelp[r][2]));
+    row.name.SetHelpText(LoadListText(kHelpTexts, kRowHelp[r][0]));
+    row.pick.SetHelpText(LoadListText(kHelpTexts, kRowHelp[r][1]));
+    row.texture.SetHelpText(LoadListText(kHelpTexts, kRowHelp[r][2]));
   }
-  fNote.SetHelpText(Text(kHelpTexts, 22));
+  fNote.SetHelpText(LoadListText(kHelpTexts, 22));
 }
 
 YDEditTextCtrl* MaterialDetailsView::NameField(int32_t row) {

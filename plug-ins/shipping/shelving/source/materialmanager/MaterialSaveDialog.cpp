@@ -15,7 +15,6 @@ constexpr int16_t kContextHelp = 11004;
 constexpr int16_t kSaveDialogContextHelp = 12;
 constexpr TControlID kLabelId = 5;
 constexpr TControlID kNameId = 6;
-TXString Text(int16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 }  // namespace
 
 void MaterialSaveDialogPresenter::Initialize() {
@@ -68,8 +67,8 @@ void MaterialSaveDialog::FocusName() {
 }
 
 bool MaterialSaveDialog::CreateDialogLayout() {
-  bool ok = CreateLayout(Text(kTexts, 1), Text(kTexts, 2), Text(kTexts, 3), true, false, false);
-  if (ok) ok = fLabel.CreateControl(this, Text(kTexts, 4), -1);
+  bool ok = CreateLayout(LoadListText(kTexts, 1), LoadListText(kTexts, 2), LoadListText(kTexts, 3), true, false, false);
+  if (ok) ok = fLabel.CreateControl(this, LoadListText(kTexts, 4), -1);
   if (ok) ok = fName.CreateControl(this, TXString(), 30, 1);
   AddFirstLayoutControl(fLabel);
   AddRightControl(fLabel, fName, 0, 0);
@@ -78,9 +77,9 @@ bool MaterialSaveDialog::CreateDialogLayout() {
 }
 
 void MaterialSaveDialog::SetHelpTexts() {
-  SetDefaultButtonHelpText(Text(kHelp, 1));
-  SetCancelButtonHelpText(Text(kHelp, 2));
-  fName.SetHelpText(Text(kHelp, 3));
+  SetDefaultButtonHelpText(LoadListText(kHelp, 1));
+  SetCancelButtonHelpText(LoadListText(kHelp, 2));
+  fName.SetHelpText(LoadListText(kHelp, 3));
 }
 
 bool RunMaterialSaveDialog(TXString& name) {
@@ -88,7 +87,7 @@ bool RunMaterialSaveDialog(TXString& name) {
   model.SetName(name);
   MaterialSaveDialogPresenter presenter(model);
   MaterialSaveDialog dialog(presenter);
-  if (dialog.RunDialogLayout(Text(kContextHelp, kSaveDialogContextHelp)) != 1) return false;
+  if (dialog.RunDialogLayout(LoadListText(kContextHelp, kSaveDialogContextHelp)) != 1) return false;
   name = model.GetName();
   return true;
 }

@@ -14,7 +14,6 @@ constexpr uint16_t kTexts = 11062;
 constexpr uint16_t kHelpTexts = 11063;
 // Labels of the set kinds 0, 1 and 2.
 constexpr int16_t kFirstKindLabel = 28;
-TXString Text(uint16_t list, int16_t index) { return StringResLoader::GetLoader(list)->LoadString(index); }
 TControlID Next(ViewBasedDialog& d) { return TControlID(d.NextControlID()); }
 }  // namespace
 
@@ -22,9 +21,9 @@ int32_t MaterialSelectionPopupPresenter::KindCount() const { return fSelection->
 
 TXStringArray MaterialSelectionPopupPresenter::GetKindNames() const {
   TXStringArray names;
-  if (fSelection->HasFirst()) names.Append(Text(kTexts, kFirstKindLabel));
-  if (fSelection->HasSecondOrFirst()) names.Append(Text(kTexts, kFirstKindLabel + 1));
-  if (fSelection->HasAny()) names.Append(Text(kTexts, kFirstKindLabel + 2));
+  if (fSelection->HasFirst()) names.Append(LoadListText(kTexts, kFirstKindLabel));
+  if (fSelection->HasSecondOrFirst()) names.Append(LoadListText(kTexts, kFirstKindLabel + 1));
+  if (fSelection->HasAny()) names.Append(LoadListText(kTexts, kFirstKindLabel + 2));
   return names;
 }
 
@@ -111,7 +110,7 @@ void MaterialSelectionPopupView::SetEdgeBindings(bool l, bool r, bool t, bool b)
   fKinds.SetEdgeBinding(l, r, t, b);
 }
 
-void MaterialSelectionPopupView::SetHelpTexts() { fKinds.SetHelpText(Text(kHelpTexts, 27)); }
+void MaterialSelectionPopupView::SetHelpTexts() { fKinds.SetHelpText(LoadListText(kHelpTexts, 27)); }
 
 int32_t MaterialSelectionPopupView::FillKindList(const TXStringArray& names) {
   fKinds.DeleteAllItems();

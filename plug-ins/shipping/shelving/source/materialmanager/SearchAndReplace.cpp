@@ -171,7 +171,6 @@ namespace Shelving {
 namespace {
 constexpr int16_t kLabels = 11062;
 constexpr int16_t kHelpTexts = 11063;
-TXString Label(int16_t list, int16_t item) { return StringResLoader::GetLoader(list)->LoadString(item); }
 }  // namespace
 
 MaterialSearchAndReplaceView::MaterialSearchAndReplaceView(ViewBasedDialog& dialog,
@@ -190,12 +189,13 @@ MaterialSearchAndReplaceView::MaterialSearchAndReplaceView(ViewBasedDialog& dial
 
 bool MaterialSearchAndReplaceView::CreateControls(YDFC::YDUI::YDDialog* dialog) {
   fDialog = dialog;
-  return fFrame.CreateControl(dialog, Label(kLabels, 24), true) &&
-         fSearchLabel.CreateControl(dialog, Label(kLabels, 25), -1) && fSearch.CreateControl(dialog, TXString(), 18, 1) &&
-         fReplaceLabel.CreateControl(dialog, Label(kLabels, 26), -1) &&
+  return fFrame.CreateControl(dialog, LoadListText(kLabels, 24), true) &&
+         fSearchLabel.CreateControl(dialog, LoadListText(kLabels, 25), -1) &&
+         fSearch.CreateControl(dialog, TXString(), 18, 1) &&
+         fReplaceLabel.CreateControl(dialog, LoadListText(kLabels, 26), -1) &&
          fReplace.CreateControl(dialog, TXString(), 18, 1) &&
          fPicker.CreateControl(dialog, TXString("Yardlow/Images/ModeViewBar/Zoom.png"), 1) &&
-         fReplaceButton.CreateControl(dialog, Label(kLabels, 27));
+         fReplaceButton.CreateControl(dialog, LoadListText(kLabels, 27));
 }
 
 void MaterialSearchAndReplaceView::ArrangeControls() {
@@ -209,10 +209,10 @@ void MaterialSearchAndReplaceView::ArrangeControls() {
 }
 
 void MaterialSearchAndReplaceView::SetHelpTexts() {
-  fSearch.SetHelpText(Label(kHelpTexts, 23));
-  fReplace.SetHelpText(Label(kHelpTexts, 24));
-  fPicker.SetHelpText(Label(kHelpTexts, 25));
-  fReplaceButton.SetHelpText(Label(kHelpTexts, 26));
+  fSearch.SetHelpText(LoadListText(kHelpTexts, 23));
+  fReplace.SetHelpText(LoadListText(kHelpTexts, 24));
+  fPicker.SetHelpText(LoadListText(kHelpTexts, 25));
+  fReplaceButton.SetHelpText(LoadListText(kHelpTexts, 26));
 }
 
 bool MaterialSearchAndReplaceView::RouteEvent(TControlID id, int32_t eventData) {
