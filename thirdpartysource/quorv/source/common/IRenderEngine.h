@@ -304,6 +304,30 @@ public:
     // The debug views a frame ends with: the frame's depth for `camera`, and
     // the depth of one shadow map, by its running number over every light
     // frustum of the shadow manager (-1: none).
+    // The frame's pass steps the geometry engine runs (see RenderEngine).
+    // Whether nothing is queued for the pass flags: an engine that keeps
+    // no queues of its own is asked to draw whenever a step is selected.
+    virtual bool HasNothingToRender(const uint8_t flags[3]) const
+    {
+        return flags[0] == 0 && flags[1] == 0 && flags[2] == 0;
+    }
+    virtual int64_t RenderFiltered(uint64_t key, const uint8_t flags[3])
+    {
+        (void)key;
+        return Render(flags);
+    }
+    virtual bool DrawHorizon() { return false; }
+    virtual void ClearPlanarQueues() {}
+    virtual void PushLineSmoothing(bool on) { (void)on; }
+    virtual void PopLineSmoothing() {}
+    virtual void BeginAlternateTarget() {}
+    virtual void EndAlternateTarget() {}
+    virtual void BindOutputFrameBuffer(bool keepLevel) { (void)keepLevel; }
+    virtual void RenderPostProcessing(bool edges, bool antiAliasing, bool occlusion)
+    {
+        (void)edges, (void)antiAliasing, (void)occlusion;
+    }
+
     virtual void ShowFrameDepth(const Camera& camera) { (void)camera; }
     virtual void ShowShadowMapDepth(int64_t lightFrustum) { (void)lightFrustum; }
     // The red square of a recent failed check, bottom left.

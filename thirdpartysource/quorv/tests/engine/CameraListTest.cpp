@@ -10,10 +10,13 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/GraphicObject.h"
 #include "geometryengine/Octree.h"
+#include "gl/RenderingCapabilities.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <algorithm>
+#include <cstdio>
 #include <vector>
 
 using namespace Quorv;
@@ -133,9 +136,11 @@ public:
     int64_t* GetVideoMemoryTotal() override { return &bytes; }
     void PushCamera(Camera* camera) override { calls.push_back("camera " + std::to_string(camera->fCameraID)); }
     void PopCamera() override { calls.push_back("pop camera"); }
-    int32_t Render() override
+    int64_t Render(const uint8_t flags[3]) override
     {
-        calls.push_back("render");
+        char line[32];
+        std::snprintf(line, sizeof line, "render %02x %02x %02x", flags[0], flags[1], flags[2]);
+        calls.push_back(line);
         return 3;
     }
     bool PushScreenCrop(GraphicObject& crop, InstanceMetaData& instance, Camera& camera) override
@@ -308,11 +313,27 @@ TEST_F(ScreenCropTest, AFrameDrawsACropCamerasPassesInsideItsCrop)
     cropCamera.fCameraID = kCrop;
     geometry->SetAdditionalCamera(kCrop, cropCamera);
     int64_t indices = 0;
-    ASSERT_TRUE(geometry->RenderScene(0x0001, false, indices));
-    EXPECT_EQ(recorder.calls, (std::vector<std::string>{"camera 100", "render", "pop camera", "camera 21",
-                                                         "crop 21 with 200", "render", "lift 21 with 200",
-                                                         "pop camera"}));
-    EXPECT_EQ(indices, 6);
+    // The passes draw only where GL draws.
+    RenderingCapabilities& capabilities = RenderingCapabilities::Instance();
+    const int32_t savedPath = capabilities.advancedRendering;
+    capabilities.advancedRendering = 1;
+    const bool drawn = geometry->RenderScene(0x0001, false, indices);
+    capabilities.advancedRendering = savedPath;
+    ASSERT_TRUE(drawn);
+    // A shaded frame: the opaque pass (its opaque and line steps) for each
+    // camera, the screen-space effects under the main camera, the
+    // transparent pass for each camera, then the occlusion queries under
+    // the main camera; the crop camera's passes inside its crop.
+    EXPECT_EQ(recorder.calls,
+              (std::vector<std::string>{"camera 100", "render 02 00 00", "render 08 00 00", "pop camera",
+                                        "camera 21", "crop 21 with 200", "render 02 00 00", "render 08 00 00",
+                                        "lift 21 with 200", "pop camera",
+                                        "camera 100", "pop camera",
+                                        "camera 100", "render 30 00 00", "pop camera",
+                                        "camera 21", "crop 21 with 200", "render 30 00 00", "lift 21 with 200",
+                                        "pop camera",
+                                        "camera 100", "render 00 10 00", "pop camera"}));
+    EXPECT_EQ(indices, 6 * 3) << "the passes count their indices, the occlusion queries none";
     // Ahead of time nothing is drawn, so no crop is set up either.
     recorder.calls.clear();
     EXPECT_TRUE(geometry->PreemptiveRenderScene(0x0001, false));
@@ -348,7 +369,10 @@ TEST_F(ScreenCropTest, TheDebugViewsFollowTheSettingsAtTheEndOfADrawnFrame)
         recorder.calls.clear();
         int64_t indices = 0;
         ASSERT_TRUE(geometry->RenderScene(0x0001, false, indices));
-        std::vector<std::string> views(recorder.calls.begin() + 3, recorder.calls.end());
+        // The views come after the frame's last pass.
+        const auto last = std::find(recorder.calls.rbegin(), recorder.calls.rend(), "pop camera");
+        ASSERT_NE(last, recorder.calls.rend());
+        std::vector<std::string> views(last.base(), recorder.calls.end());
         EXPECT_EQ(views, c.views) << "case " << i;
         recorder.calls.clear();
         geometry->PreemptiveRenderScene(0x0001, false);
