@@ -14,6 +14,7 @@
 #include "geometryengine/GeometryEngine.h"
 #include "geometryengine/MeshVisit.h"
 #include "geometryengine/Octree.h"
+#include "geometryengine/RenderSorts.h"
 #include "gl/GLScope.h"
 #include "gl/RenderingCapabilities.h"
 #include "graphicsengine/MaterialMgr.h"
@@ -437,7 +438,8 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         return DrawPass(engine, fCameras, pass);
     }
     // Otherwise their depth first (queues kept for the coloured draw), then
-    // their colours.
+    // their colours over the frame's resolved target, where they stack by
+    // their own depth and meet the solids through the frame's depth texture.
     pass.fDraw = [&](Camera&) {
         engine.PushQueueClearing(false);
         engine.PushDepthRender(true);
@@ -446,7 +448,10 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
         engine.PopQueueClearing();
-        return engine.Render(pass.fFlags);
+        engine.ResolveFrame({});
+        const int64_t drawn = engine.Render(pass.fFlags);
+        engine.ReleaseTarget();
+        return drawn;
     };
     return DrawPass(engine, fCameras, pass);
 }
@@ -553,9 +558,15 @@ int64_t GeometryEngine::ScreenObjectPass(IRenderEngine& engine, bool overDrawnFr
     const uint8_t stacked[3] = {kTransparentStep, kHiddenLine, 0};
     pass.fAlsoDrawn = stacked;
     pass.fDraw = [&](Camera& camera) {
-        int64_t drawn = engine.Render(pass.fFlags);
+        // Over a drawn frame the screen objects stack on a fresh target of
+        // their own.
         if (overDrawnFrame)
+            engine.ResolveFrameFresh({});
+        int64_t drawn = engine.Render(pass.fFlags);
+        if (overDrawnFrame) {
             drawn += engine.RenderFiltered(camera.fSectionHandle, stacked);
+            engine.ReleaseTargetAgain();
+        }
         return drawn;
     };
     return DrawPass(engine, fScreenCameras, pass);

@@ -1,0 +1,174 @@
+// The geometry engine's frame on the headless context: a scene with an
+// opaque box, a half-transparent quad, a line and a plan fill, each in the
+// octree of its kind, drawn by GeometryEngine::RenderScene with the
+// render-mode flags that select their passes, read back and checked at the
+// pixels each object covers; a second frame with nothing changed gives the
+// same picture and leaves no queue filled.
+#include "RenderFixture.h"
+
+#include "geometryengine/GeometryEngine.h"
+#include "gl/FrameBuffer.h"
+
+#include <cstring>
+
+using namespace Quorv;
+using namespace QuorvTest;
+
+namespace {
+
+constexpr int kSize = 64;
+
+int ToPixel(double world) { return static_cast<int>((world + 4.0) / 8.0 * kSize); }
+
+class ScenePassesTest : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        geometry = std::make_unique<GeometryEngine>(&systems);
+        // Opaque red box lower left, transparent blue quad lower right (in
+        // front of nothing), a green line across the top half, a yellow
+        // plan fill upper right.
+        AddBox(1, {-3.5, -3.5, 0}, {-1.5, -1.5, 1}, {0.9f, 0.1f, 0.1f, 1.0f});
+        AddQuad(2, 1.5, -3.5, 3.5, -1.5, 0.5, {0.1f, 0.1f, 0.9f, 0.5f});
+        AddLines(3, {{-3.5, 0.5625, 0.5, 0.5625}}, 0.5, {0.1f, 0.9f, 0.1f, 1.0f});
+        AddPlanarFill(4, 1.5, 1.5, 3.5, 3.5, {0.9f, 0.9f, 0.1f, 1.0f});
+        Publish();
+        geometry->fScenes[0] = std::make_unique<Scene>(&systems, 1, 2, 0);
+        scene = geometry->fScenes[0].get();
+        SwapOctrees();
+        geometry->fCurrentSceneKey = 0;
+        const auto projection = Ortho(-4, 4, -4, 4, 1, 20);
+        std::copy(projection.begin(), projection.end(), view.fProjectionMatrix);
+        const double translation[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -10, 1};
+        std::copy(translation, translation + 16, view.fViewMatrix);
+        view.fViewport[2] = view.fViewport[3] = kSize;
+        view.fNear = 1;
+        view.fFar = 20;
+        view.fCullingID = 1;
+        geometry->fCameras = {view};
+    }
+    void TearDown() override
+    {
+        // The fixture's trees go back to be emptied.
+        if (scene != nullptr)
+            SwapOctrees();
+        geometry.reset();
+        RenderTest::TearDown();
+    }
+    void SwapOctrees()
+    {
+        std::swap(scene->fSolidOctree, octree);
+        std::swap(scene->fWireFrameOctree, wireOctree);
+        std::swap(scene->fPointOctree, pointOctree);
+        std::swap(scene->fPlanarOctree, planarOctree);
+    }
+    // One frame as the graphics engine brackets it, into the engine's own target.
+    Image Frame(uint16_t flags)
+    {
+        const float clear[4] = {0, 0, 0, 1};
+        engine->SetClearColor(clear);
+        engine->SetClientFBO(0, 0, 0, kSize, kSize);
+        engine->PushGLState(flags, false);
+        indices = -1;
+        drawn = geometry->RenderScene(flags, false, indices);
+        engine->PopGLState(false);
+        engine->BindOutputFrameBuffer(false);
+        return ReadFramebuffer(engine->OwnFrameBuffer()->fFBOID, kSize, kSize);
+    }
+
+    std::unique_ptr<GeometryEngine> geometry;
+    Scene* scene = nullptr;
+    Camera view;
+    int64_t indices = 0;
+    bool drawn = false;
+};
+
+// What a pixel shows: the clear black, or mostly one colour.
+enum class Shows { kBlack, kRed, kHalfBlue, kGreen, kYellow };
+
+::testing::AssertionResult PixelShows(const Image& image, double x, double y, Shows what)
+{
+    const uint8_t* p = image.At(ToPixel(x), ToPixel(y));
+    const int r = p[0], g = p[1], b = p[2];
+    bool ok = false;
+    switch (what) {
+    case Shows::kBlack:
+        ok = r < 8 && g < 8 && b < 8;
+        break;
+    case Shows::kRed:
+        ok = r > 100 && g < 60 && b < 60;
+        break;
+    case Shows::kHalfBlue:
+        // Blended half over the black clear: well below the lit colour.
+        ok = b > 40 && b < 200 && r < 40 && g < 40;
+        break;
+    case Shows::kGreen:
+        ok = g > 100 && r < 80 && b < 80;
+        break;
+    case Shows::kYellow:
+        ok = r > 100 && g > 100 && b < 80;
+        break;
+    }
+    if (ok)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel at (" << x << ", " << y << ") is (" << r << ", " << g << ", " << b
+                                         << ")";
+}
+
+}  // namespace
+
+TEST_F(ScenePassesTest, EachPassDrawsTheObjectsOfItsKindWhereTheyLie)
+{
+    struct Case {
+        uint16_t flags;
+        Shows box, quad, line, fill;
+    };
+    const Case cases[] = {
+        // Shaded: the opaque pass and the transparent pass.
+        {0x0001, Shows::kRed, Shows::kHalfBlue, Shows::kBlack, Shows::kBlack},
+        // Wireframe: the line pass only.
+        {0x0004, Shows::kBlack, Shows::kBlack, Shows::kGreen, Shows::kBlack},
+        // Shaded with lines.
+        {0x0001 | 0x0004, Shows::kRed, Shows::kHalfBlue, Shows::kGreen, Shows::kBlack},
+        // Plan: the planar pass only.
+        {0x0008, Shows::kBlack, Shows::kBlack, Shows::kBlack, Shows::kYellow},
+        // Plan objects with lines.
+        {0x0004 | 0x0008, Shows::kBlack, Shows::kBlack, Shows::kGreen, Shows::kYellow},
+    };
+    for (const Case& c : cases) {
+        const Image frame = Frame(c.flags);
+        WritePNG(frame, "scene-passes-" + std::to_string(c.flags));
+        ASSERT_TRUE(drawn) << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -2.5, -2.5, c.box)) << "box, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, 2.5, -2.5, c.quad)) << "transparent quad, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -1.5, 0.5625, c.line)) << "line, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, 2.5, 2.5, c.fill)) << "plan fill, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -2.5, 2.5, Shows::kBlack)) << "empty corner, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -1.5, -0.5, Shows::kBlack)) << "beside the line, flags " << c.flags;
+        EXPECT_GT(indices, 0) << c.flags;
+        EXPECT_TRUE(engine->AreQueuesEmpty()) << "nothing queued is left for the next frame, flags " << c.flags;
+    }
+}
+
+TEST_F(ScenePassesTest, ASecondFrameWithNothingChangedGivesTheSamePicture)
+{
+    const uint16_t flags = 0x0001 | 0x0004;
+    const Image first = Frame(flags);
+    const int64_t firstIndices = indices;
+    const Image second = Frame(flags);
+    EXPECT_EQ(indices, firstIndices) << "the same indices: nothing drawn twice, nothing left out";
+    ASSERT_EQ(first.pixels.size(), second.pixels.size());
+    EXPECT_EQ(std::memcmp(first.pixels.data(), second.pixels.data(), first.pixels.size()), 0);
+    // Plan objects and lines twice: the same picture too.
+    const Image plan = Frame(0x0004 | 0x0008);
+    EXPECT_TRUE(PixelShows(plan, 2.5, 2.5, Shows::kYellow));
+    const Image planAgain = Frame(0x0004 | 0x0008);
+    EXPECT_EQ(std::memcmp(plan.pixels.data(), planAgain.pixels.data(), plan.pixels.size()), 0);
+    // A shaded frame after them: what they queued for their line and plan
+    // passes is not drawn in it.
+    const Image shaded = Frame(0x0001);
+    EXPECT_TRUE(PixelShows(shaded, -1.5, 0.5625, Shows::kBlack));
+    EXPECT_TRUE(PixelShows(shaded, 2.5, 2.5, Shows::kBlack));
+    EXPECT_TRUE(PixelShows(shaded, 2.5, -2.5, Shows::kHalfBlue)) << "the transparent quad once, not twice";
+}
