@@ -6,6 +6,7 @@
 // same picture and leaves no queue filled.
 #include "RenderFixture.h"
 
+#include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
 
@@ -164,6 +165,19 @@ TEST_F(ScenePassesTest, ASecondFrameWithNothingChangedGivesTheSamePicture)
     EXPECT_EQ(indices, firstIndices) << "the same indices: nothing drawn twice, nothing left out";
     ASSERT_EQ(first.pixels.size(), second.pixels.size());
     EXPECT_EQ(std::memcmp(first.pixels.data(), second.pixels.data(), first.pixels.size()), 0);
+    // What someone queued before a frame that draws none of it does not
+    // stay for the next one.
+    int queued = 0;
+    for (Octree* tree : scene->Octrees())
+        if (tree != nullptr)
+            tree->ForEachNode([&](OctNode* node) {
+                for (Batch* batch : node->fBatches)
+                    queued += engine->QueueBatch(batch, 0, false) ? 1 : 0;
+            });
+    ASSERT_GT(queued, 0);
+    const Image lines = Frame(0x0004);
+    EXPECT_TRUE(PixelShows(lines, -2.5, -2.5, Shows::kBlack)) << "the wireframe frame draws no solid";
+    EXPECT_TRUE(engine->AreQueuesEmpty());
     // Plan objects and lines twice: the same picture too.
     const Image plan = Frame(0x0004 | 0x0008);
     EXPECT_TRUE(PixelShows(plan, 2.5, 2.5, Shows::kYellow));
