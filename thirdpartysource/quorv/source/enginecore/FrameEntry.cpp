@@ -68,73 +68,98 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
         return false;
     CullAndSchedule(flags, changed, true);
 
-    engine->BeginFrame(flags, true);
-    if ((flags & (0x0080 | 0x0100 | 0x0002)) == 0) {
-        // A skybox first; the other kinds of background when there is none;
-        // the horizon when there is no background at all.
-        if (!engine->DrawSkybox(fCameras.front()) && !engine->RenderBackground())
-            engine->DrawHorizon();
-    }
-
     const EngineSettings& settings = EngineSettings::Get();
-    const bool toClient = (flags & 0x4000) != 0;
-    if (toClient)
-        engine->BindOutputFrameBuffer(true);
-    if (fSectionCapsOn)
-        engine->EnableSectionCaps();
-    if ((flags & (0x0001 | 0x1000)) != 0 || fSectionCapsOn)
-        indices += OpaquePass(*engine, flags);
-    engine->PushCamera(&fCameras.front());
-    engine->RenderPostProcessing(false, true, true);
-    engine->PopCamera();
-    if ((flags & 0x0400) != 0) {
-        engine->ClearDepthBuffer();
-        indices += FilledAndOffsetPass(*engine, false, false, false, true, true);
-        indices += PlanarPassWithOffset(*engine);
-        engine->ClearRenderQueues();
-    }
-    if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
-        engine->PushLineSmoothing(settings.lineSmoothingEnabled && (flags & 0x0400) != 0);
-        indices += WireframePass(*engine, flags);
-        engine->PopLineSmoothing();
-    }
-    engine->BindOutputFrameBuffer(toClient);
-    if ((flags & 0x0010) != 0)
-        indices += PointPass(*engine);
-    engine->BeginAlternateTarget();
-    if ((flags & 0x0002) != 0) {
-        indices += FilledAndOffsetPass(*engine, false, true, false, false, true);
-        engine->ClearRenderQueues();
-        indices += UnfilledSolidPass(*engine);
-    }
-    if ((flags & kPlanarFlags) != 0)
-        indices += PlanarPassWithCrops(*engine, flags);
-    if (toClient && (flags & kPlanarFlags) != 0) {
-        indices += ScreenObjectPass(*engine, false);
-        engine->ClearPlanarQueues();
-    }
-    indices += TransparentPass(*engine, flags);
-    if (!toClient && (flags & kPlanarFlags) != 0) {
-        indices += ScreenObjectPass(*engine, true);
-        engine->ClearPlanarQueues();
-        engine->ClearTransparentQueues();
-    }
-    if ((flags & 0x0100) != 0)
-        indices += PlanarPassWithoutOffset(*engine);
-    engine->EndAlternateTarget();
-    if (fSectionCapsOn)
-        engine->DisableSectionCaps();
+    const SceneOptions options = GetOptions(fCurrentSceneKey);
+    bool drawn = true;
+    if (settings.hiddenLinePostProcessEnabled != 0 && (flags & 0x0400) != 0 &&
+        (options.screenFilter != 0 || options.edges != 0 || options.ambientOcclusion != 0)) {
+        drawn = RenderHiddenLinePostProcess(*engine, flags, indices);
+    } else {
+        engine->BeginFrame(flags, true);
+        DrawBackground(*engine, flags);
+        // The host's own drawing goes under the scene, with GL's own state.
+        if (settings.clientDrawEnabled && RenderingAvailable() && !settings.forceBasicGL) {
+            engine->ReleaseProgram();
+            if (ClientServices* client = fSystems->GetClientServices())
+                client->ClientDraw();
+        }
 
-    // A static frame draws its solids, unfilled solids and plan objects once
-    // more over a fresh depth buffer, offset behind what was drawn.
-    if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
-        const double clearDepth = engine->GetClearDepth();
-        engine->SetClearDepth(1.0);
-        engine->ClearDepthBuffer();
-        indices += FilledAndOffsetPass(*engine, true, false, false, false, false);
-        indices += UnfilledSolidPassWithOffset(*engine);
-        indices += PlanarPassWithOffset(*engine);
-        engine->SetClearDepth(clearDepth);
+        const bool toClient = (flags & 0x4000) != 0;
+        if (toClient)
+            engine->BindOutputFrameBuffer(true);
+        fMainFacing.fCamera = &fCameras.front();
+        engine->PushAutoRotatingCamera(&fMainFacing);
+        if (fSectionCapsOn) {
+            engine->EnableSectionCaps();
+            SendSectionCapParameters(*engine);
+            SetSectionCapMarks(true);
+        }
+        if ((flags & (0x0001 | 0x1000)) != 0 || fSectionCapsOn)
+            indices += OpaquePass(*engine, flags);
+        engine->PushCamera(&fCameras.front());
+        engine->RenderPostProcessing(false, true, true);
+        engine->PopCamera();
+        if ((flags & 0x0400) != 0) {
+            engine->ClearDepthBuffer();
+            indices += FilledAndOffsetPass(*engine, false, false, false, false, true, true);
+            indices += PlanarPassWithOffset(*engine);
+            engine->ClearRenderQueues();
+        }
+        if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
+            engine->PushLineSmoothing(settings.lineSmoothingEnabled && (flags & 0x0400) != 0);
+            indices += WireframePass(*engine, flags);
+            engine->PopLineSmoothing();
+        }
+        engine->BindOutputFrameBuffer(toClient);
+        if ((flags & 0x0010) != 0)
+            indices += PointPass(*engine);
+        engine->BeginAlternateTarget();
+        if (!fClipVolume.planes.empty())
+            SendSectionCapParameters(*engine);
+        if ((flags & 0x0002) != 0) {
+            indices += FilledAndOffsetPass(*engine, false, true, false, false, false, true);
+            engine->ClearRenderQueues();
+            indices += UnfilledSolidPass(*engine);
+        }
+        if ((flags & kPlanarFlags) != 0)
+            indices += PlanarPassWithCrops(*engine, flags);
+        // Screen objects face the first screen camera.
+        fScreenFacing.fCamera = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
+        if (toClient && (flags & kPlanarFlags) != 0) {
+            engine->PushAutoRotatingCamera(&fScreenFacing);
+            indices += ScreenObjectPass(*engine, false);
+            engine->PopAutoRotatingCamera();
+            engine->ClearPlanarQueues();
+        }
+        if (settings.transparentRenderEnabled)
+            indices += TransparentPass(*engine, flags);
+        if (!toClient && (flags & kPlanarFlags) != 0) {
+            engine->PushAutoRotatingCamera(&fScreenFacing);
+            indices += ScreenObjectPass(*engine, true);
+            engine->PopAutoRotatingCamera();
+            engine->ClearPlanarQueues();
+            engine->ClearTransparentQueues();
+        }
+        if ((flags & 0x0100) != 0)
+            indices += PlanarPassWithoutOffset(*engine);
+        engine->EndAlternateTarget();
+        if (fSectionCapsOn) {
+            engine->DisableSectionCaps();
+            SetSectionCapMarks(false);
+        }
+        engine->PopAutoRotatingCamera();
+
+        // A static frame draws its solids, unfilled solids and plan objects once
+        // more over a fresh depth buffer, offset behind what was drawn.
+        if ((flags & 0x0004) == 0 && fShadingOptions.staticFrame == 0) {
+            const double clearDepth = engine->GetClearDepth();
+            engine->SetClearDepth(1.0);
+            engine->ClearDepthBuffer();
+            indices += FilledAndOffsetPass(*engine, true, false, false, false, false, false);
+            indices += UnfilledSolidPassWithOffset(*engine);
+            indices += PlanarPassWithOffset(*engine);
+            engine->SetClearDepth(clearDepth);
+        }
     }
     // The occlusion queries the culling issued for this frame.
     const uint8_t occlusion[3] = {0, kOcclusionStep, 0};
@@ -152,7 +177,82 @@ bool GeometryEngine::RenderScene(uint16_t flags, bool changed, int64_t& indices)
     engine->ClearRenderQueues();
     engine->ClearTransparentQueues();
     ShowDebugViews(*engine);
-    return true;
+    return drawn;
+}
+
+void GeometryEngine::DrawBackground(IRenderEngine& engine, uint16_t flags)
+{
+    if ((flags & (0x0080 | 0x0100 | 0x0002)) != 0)
+        return;
+    // A skybox first; the other kinds of background when there is none;
+    // the horizon when there is no background at all.
+    if (!engine.DrawSkybox(fCameras.front()) && !engine.RenderBackground())
+        engine.DrawHorizon();
+}
+
+bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t flags, int64_t& indices)
+{
+    // The facing camera is popped however the frame ends: a pointer to it
+    // must not outlive this frame on the render engine's stack.
+    struct FacingScope {
+        IRenderEngine& engine;
+        bool pushed = false;
+        ~FacingScope()
+        {
+            if (pushed)
+                engine.PopAutoRotatingCamera();
+        }
+    } facing{engine};
+    try {
+        engine.BeginFrame(flags, true);
+        fMainFacing.fCamera = &fCameras.front();
+        engine.PushAutoRotatingCamera(&fMainFacing);
+        facing.pushed = true;
+        DrawBackground(engine, flags);
+        // Depth only first: the lines then meet the scene's surfaces.
+        const bool colour = engine.SetColorAttachment0(false);
+        indices += FilledAndOffsetPass(engine, true, true, false, true, false, false);
+        engine.SetColorAttachment0(colour);
+        indices += WireframePass(engine, flags);
+        engine.ClearRenderQueues();
+        engine.PushCamera(&fCameras.front());
+        engine.RenderPostProcessing(true, false, true);
+        engine.PopCamera();
+        engine.BindOutputFrameBuffer(false);
+        if ((flags & 0x0020) != 0) {
+            fScreenFacing.fCamera = fScreenCameras.empty() ? nullptr : &fScreenCameras.front();
+            engine.PushAutoRotatingCamera(&fScreenFacing);
+            indices += ScreenObjectPass(engine, false);
+            engine.PopAutoRotatingCamera();
+        }
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+void GeometryEngine::SendSectionCapParameters(IRenderEngine& engine)
+{
+    // The host's cap colours are 0..255 per channel.
+    float colors[2][4];
+    for (int c = 0; c < 2; ++c)
+        for (int i = 0; i < 4; ++i)
+            colors[c][i] = static_cast<float>(fClipVolume.colors[c][i]) / 255.0f;
+    engine.SetSectionCapParameters(fClipVolume.points, fClipVolume.planes, fClipVolume.center, fClipVolume.halfSize,
+                                   colors[0], colors[1]);
+}
+
+void GeometryEngine::SetSectionCapMarks(bool on)
+{
+    Scene* scene = CurrentScene();
+    if (scene == nullptr)
+        return;
+    for (Octree* octree : {scene->fSolidOctree.get(), scene->fLargeSolidOctree.get(),
+                           scene->fUnfilledSolidOctree.get(), scene->fLargeUnfilledSolidOctree.get(),
+                           scene->fWireFrameOctree.get(), scene->fLargeWireFrameOctree.get(),
+                           scene->fPlanarOctree.get(), scene->fLargePlanarOctree.get()})
+        if (octree != nullptr)
+            octree->fSectionCapMark = on ? 1 : 0;
 }
 
 bool GeometryEngine::PreemptiveRenderScene(uint16_t flags, bool changed)
@@ -219,11 +319,13 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     std::map<uint64_t, uint64_t> viewIDs, screenIDs;
     byIdentifier(fCameras, views, viewIDs);
     std::set<OctNode*> regular, interactive;
-    auto cull = [&](Camera& camera, Octree* octree) {
+    // A kind drawn behind the depth buffer shows what the rest hides: its
+    // culling must not leave occluded nodes out.
+    auto cull = [&](Camera& camera, Octree* octree, bool behind = false) {
         if (octree == nullptr)
             return;
         CullResult result;
-        OctreeCulling* culling = octree->ViewFrustumCull(camera, result);
+        OctreeCulling* culling = octree->ViewFrustumCull(camera, result, behind);
         if (culling == nullptr)
             return;
         regular.insert(culling->fRenderQueue.begin(), culling->fRenderQueue.end());
@@ -231,23 +333,26 @@ void GeometryEngine::CullAndSchedule(uint16_t flags, bool changed, bool forDrawi
     };
     for (auto& [id, camera] : views) {
         (void)id;
+        const bool solidsBehind = (flags & 0x1000) != 0;
+        const bool wireBehind = (flags & 0x0800) != 0;
+        const bool planarBehind = (flags & 0x2000) != 0;
         if ((flags & (0x0001 | 0x0080 | 0x0400 | 0x0002 | 0x1000 | 0x0040)) != 0) {
-            cull(*camera, scene->fSolidOctree.get());
-            cull(*camera, scene->fLargeSolidOctree.get());
+            cull(*camera, scene->fSolidOctree.get(), solidsBehind);
+            cull(*camera, scene->fLargeSolidOctree.get(), solidsBehind);
         }
         if ((flags & (0x0001 | 0x0002 | 0x0080)) != 0) {
             cull(*camera, scene->fUnfilledSolidOctree.get());
             cull(*camera, scene->fLargeUnfilledSolidOctree.get());
         }
         if ((flags & (0x0004 | 0x0400 | 0x0800)) != 0) {
-            cull(*camera, scene->fWireFrameOctree.get());
-            cull(*camera, scene->fLargeWireFrameOctree.get());
+            cull(*camera, scene->fWireFrameOctree.get(), wireBehind);
+            cull(*camera, scene->fLargeWireFrameOctree.get(), wireBehind);
         }
         if ((flags & (0x0010 | 0x0080)) != 0)
             cull(*camera, scene->fPointOctree.get());
         if ((flags & (0x0008 | 0x0200 | 0x0100 | 0x0400 | 0x0002 | 0x2000)) != 0) {
-            cull(*camera, scene->fPlanarOctree.get());
-            cull(*camera, scene->fLargePlanarOctree.get());
+            cull(*camera, scene->fPlanarOctree.get(), planarBehind);
+            cull(*camera, scene->fLargePlanarOctree.get(), planarBehind);
         }
     }
     if ((flags & 0x0020) != 0) {
@@ -312,6 +417,8 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
         if (pass.fOffset && !offsetOn) {
             engine.PushDepthRender(pass.fOffsetDepthOnly);
             engine.SetPolygonOffset(2.0f, 16.0f);
+            fMainFacing.fCamera = &fCameras.front();
+            engine.PushAutoRotatingCamera(&fMainFacing);
             offsetOn = true;
         }
         engine.PushCamera(&camera);
@@ -330,6 +437,7 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
     if (offsetOn) {
         engine.SetPolygonOffset(0.0f, 0.0f);
         engine.PopDepthRender();
+        engine.PopAutoRotatingCamera();
     }
     return total;
 }
@@ -367,7 +475,7 @@ int64_t GeometryEngine::OpaquePass(IRenderEngine& engine, uint16_t flags)
 }
 
 int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire,
-                                            bool transparentFirst, bool depthOnly)
+                                            bool unfilled, bool transparentFirst, bool depthOnly)
 {
     Scene* scene = CurrentScene();
     if (scene == nullptr)
@@ -383,11 +491,15 @@ int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, 
     if (planar)
         for (Octree* octree : {scene->fLargePlanarOctree.get(), scene->fPlanarOctree.get()})
             pass.fOctrees.push_back(octree);
+    if (unfilled)
+        for (Octree* octree : {scene->fLargeUnfilledSolidOctree.get(), scene->fUnfilledSolidOctree.get()})
+            pass.fOctrees.push_back(octree);
     pass.fQueueFlag = 1;
     pass.fEveryCamera = true;
     pass.fOffset = true;
     pass.fOffsetDepthOnly = depthOnly;
-    pass.fFlags[0] = static_cast<uint8_t>(kOpaqueStep | (wire ? kLineStep : 0) | (planar ? kPlanarStep : 0));
+    pass.fFlags[0] =
+        static_cast<uint8_t>(kOpaqueStep | (wire || unfilled ? kLineStep : 0) | (planar ? kPlanarStep : 0));
     pass.fFlags[1] = kPointStep;
     const uint8_t transparent[3] = {kTransparentStep | kUnsortedStep, 0, 0};
     if (transparentFirst)

@@ -257,8 +257,8 @@ public:
     int64_t DrawPass(IRenderEngine& engine, std::vector<Camera>& cameras, const PassSpec& pass);
     // The pass family; each answers the indices it drew.
     int64_t OpaquePass(IRenderEngine& engine, uint16_t flags);
-    int64_t FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire, bool transparentFirst,
-                                bool depthOnly);
+    int64_t FilledAndOffsetPass(IRenderEngine& engine, bool points, bool planar, bool wire, bool unfilled,
+                                bool transparentFirst, bool depthOnly);
     int64_t PlanarPassWithOffset(IRenderEngine& engine);
     int64_t PlanarPassWithCrops(IRenderEngine& engine, uint16_t flags);
     int64_t PlanarPassWithoutOffset(IRenderEngine& engine);
@@ -268,6 +268,21 @@ public:
     int64_t UnfilledSolidPassWithOffset(IRenderEngine& engine);
     int64_t TransparentPass(IRenderEngine& engine, uint16_t flags);
     int64_t ScreenObjectPass(IRenderEngine& engine, bool overDrawnFrame);
+    // The frame's background: a skybox, else the background, else the horizon.
+    void DrawBackground(IRenderEngine& engine, uint16_t flags);
+    // The hidden-line frame drawn for the screen-space edges: the scene's
+    // depth, then its lines, then the edge and occlusion effects. Answers
+    // false when anything in it threw.
+    bool RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t flags, int64_t& indices);
+    // The section box and its colours to the render engine.
+    void SendSectionCapParameters(IRenderEngine& engine);
+    // Sets or clears the section-cap mark of the current scene's octrees of
+    // solids, unfilled solids, wireframe and planar objects (with their twins).
+    void SetSectionCapMarks(bool on);
+    // The cameras auto-rotating meshes face: the main camera for the scene's
+    // passes, the first screen camera for the screen objects.
+    CameraAutoRotation fMainFacing;
+    CameraAutoRotation fScreenFacing;
     // The frame's render-mode flags, whether it draws section caps, and the
     // host's shading options of the frame (byte 0 is 0 in a static frame).
     uint16_t fFrameFlags = 0;

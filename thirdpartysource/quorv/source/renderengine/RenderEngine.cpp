@@ -150,6 +150,13 @@ void RenderEngine::SetActiveProgram(std::shared_ptr<ShaderProgram> program)
     fActiveProgram = std::move(program);
 }
 
+void RenderEngine::ReleaseProgram()
+{
+    // The next pass binds its program again: none counts as current.
+    GL::UseProgram(0);
+    fActiveProgram.reset();
+}
+
 void RenderEngine::PushCamera(Camera* camera)
 {
     fCameraStack.push_back(camera);

@@ -41,15 +41,6 @@ class Systems;
 struct Camera;
 struct FillPattern;
 
-// The camera that turns auto-rotating symbols towards the viewer: the
-// rotation (3 x 3, row-major) that makes a symbol at `origin` face it.
-class AutoRotatingCamera {
-public:
-    virtual ~AutoRotatingCamera() = default;
-    virtual void FacingRotation(const double origin[3], bool flag400, bool flag200, double size,
-                                double rotation[9]) const = 0;
-};
-
 // What a pass that binds textures for a group or an item must undo: the
 // texture units it pushed, popped in order. Fixed size, so a frame allocates
 // nothing for it.
@@ -139,8 +130,8 @@ public:
     // The same for every plan mesh of the object under the instance, blocks freed.
     void RemoveObjectMeshes(GraphicObject& object, InstanceMetaData& instance);
     // The auto-rotating camera: its top turns auto-rotating meshes.
-    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) { fAutoRotatingCameras.push_back(camera); }
-    void PopAutoRotatingCamera();
+    void PushAutoRotatingCamera(const AutoRotatingCamera* camera) override { fAutoRotatingCameras.push_back(camera); }
+    void PopAutoRotatingCamera() override;
     // Filters: while a filter is on top, only what it accepts is drawn.
     void PushGeometryFilter(std::function<bool(const Mesh&)> filter) { fGeometryFilters.push_back(std::move(filter)); }
     void PopGeometryFilter();
@@ -345,6 +336,7 @@ public:
 
     // The program the current pass draws with; the caller's reference moves in.
     void SetActiveProgram(std::shared_ptr<ShaderProgram> program);
+    void ReleaseProgram() override;
     const std::shared_ptr<ShaderProgram>& ActiveProgram() const { return fActiveProgram; }
 
     // The program table whether or not the shader path uses it.
@@ -365,6 +357,9 @@ public:
     // without a count target.
     bool SetSectionCapData(const ClipPolyhedron& box, const std::array<float, 4>& first,
                            const std::array<float, 4>& second);
+    bool SetSectionCapParameters(const std::vector<std::array<double, 3>>& corners,
+                                 const std::vector<std::array<double, 4>>& planes, const double center[3],
+                                 const double halfSize[3], const float first[4], const float second[4]) override;
     void UpdateSectionCapClipPlanes() override;
     // The cap program's uniforms for a stage (0 opaque, 1 far planes before
     // the transparent passes, 2 near planes after them).
