@@ -197,8 +197,12 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
     struct FacingScope {
         IRenderEngine& engine;
         bool pushed = false;
+        bool colourOff = false;
+        bool colour = true;
         ~FacingScope()
         {
+            if (colourOff)
+                engine.SetColorAttachment0(colour);
             if (pushed)
                 engine.PopAutoRotatingCamera();
         }
@@ -210,9 +214,11 @@ bool GeometryEngine::RenderHiddenLinePostProcess(IRenderEngine& engine, uint16_t
         facing.pushed = true;
         DrawBackground(engine, flags);
         // Depth only first: the lines then meet the scene's surfaces.
-        const bool colour = engine.SetColorAttachment0(false);
+        facing.colour = engine.SetColorAttachment0(false);
+        facing.colourOff = true;
         indices += FilledAndOffsetPass(engine, true, true, false, true, false, false);
-        engine.SetColorAttachment0(colour);
+        facing.colourOff = false;
+        engine.SetColorAttachment0(facing.colour);
         indices += WireframePass(engine, flags);
         engine.ClearRenderQueues();
         engine.PushCamera(&fCameras.front());
@@ -423,11 +429,23 @@ int64_t GeometryEngine::DrawPass(IRenderEngine& engine, std::vector<Camera>& cam
         }
         engine.PushCamera(&camera);
         const ScreenCropSetup crop = camera.fCameraID != 0 ? SetupScreenCrop(camera.fCameraID) : ScreenCropSetup{};
-        if (RenderingAvailable()) {
-            if (pass.fDraw)
-                total += pass.fDraw(camera);
-            else
-                total += engine.Render(pass.fFlags);
+        try {
+            if (RenderingAvailable()) {
+                if (pass.fDraw)
+                    total += pass.fDraw(camera);
+                else
+                    total += engine.Render(pass.fFlags);
+            }
+        } catch (...) {
+            // A failed draw leaves the engine's stacks as the pass found them.
+            TeardownScreenCrop(crop, camera.fCameraID);
+            engine.PopCamera();
+            if (offsetOn) {
+                engine.SetPolygonOffset(0.0f, 0.0f);
+                engine.PopDepthRender();
+                engine.PopAutoRotatingCamera();
+            }
+            throw;
         }
         TeardownScreenCrop(crop, camera.fCameraID);
         engine.PopCamera();
@@ -511,7 +529,13 @@ int64_t GeometryEngine::FilledAndOffsetPass(IRenderEngine& engine, bool points, 
         return drawn + engine.Render(pass.fFlags);
     };
     engine.PushTransparentQueues();
-    const int64_t total = DrawPass(engine, fCameras, pass);
+    int64_t total = 0;
+    try {
+        total = DrawPass(engine, fCameras, pass);
+    } catch (...) {
+        engine.PopTransparentQueues();
+        throw;
+    }
     engine.PopTransparentQueues();
     return total;
 }
@@ -626,7 +650,13 @@ int64_t GeometryEngine::UnfilledSolidPassWithOffset(IRenderEngine& engine)
     pass.fFlags[0] = kOpaqueStep | kLineStep;
     pass.fFlags[1] = kPointStep;
     engine.PushTransparentQueues();
-    const int64_t total = DrawPass(engine, fCameras, pass);
+    int64_t total = 0;
+    try {
+        total = DrawPass(engine, fCameras, pass);
+    } catch (...) {
+        engine.PopTransparentQueues();
+        throw;
+    }
     engine.PopTransparentQueues();
     return total;
 }
