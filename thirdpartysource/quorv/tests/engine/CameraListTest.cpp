@@ -209,7 +209,7 @@ public:
                                  const float first[4], const float second[4]) override
     {
         char line[96];
-        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.2f %.2f", corners.size(), planes.size(), first[0],
+        std::snprintf(line, sizeof line, "cap box %zu %zu colours %.3f %.3f", corners.size(), planes.size(), first[0],
                       second[3]);
         Note(line);
         return true;
@@ -571,6 +571,14 @@ TEST_F(FrameStepsTest, EveryDrawFacesTheMainCameraAndScreenObjectsTheFirstScreen
         EXPECT_GT(draws, 1) << flags;
         EXPECT_EQ(screenDrawn, (flags & 0x0008) != 0) << flags;
     }
+    // A static frame's offset passes come after the loop and face the main
+    // camera on their own.
+    geometry->fShadingOptions.staticFrame = 0;
+    const std::vector<std::string> calls = Frame(0x0001);
+    geometry->fShadingOptions.staticFrame = 1;
+    const size_t offset = FirstStartingWith(calls, "render 02 08 00");
+    ASSERT_LT(offset, calls.size()) << "the static frame's filled-and-offset pass";
+    EXPECT_EQ(calls[offset], "render 02 08 00 facing 100");
 }
 
 TEST(CameraAutoRotation, TurnsAsTheCamerasBillboardTransformAndNotWithoutACamera)
@@ -687,12 +695,12 @@ TEST_F(FrameStepsTest, SectionCapsGetTheBoxAndMarkTheOctreesForTheLoopOnly)
     // once the alternate target begins.
     const size_t box = FirstStartingWith(calls, "cap box");
     ASSERT_LT(box, calls.size());
-    EXPECT_EQ(calls[box], "cap box 8 6 colours 0.80 1.00");
+    EXPECT_EQ(calls[box], "cap box 8 6 colours 0.800 1.000");
     EXPECT_EQ(calls[box - 1], "caps on");
     EXPECT_LT(box, FirstStartingWith(calls, "render "));
     const size_t alternate = FirstStartingWith(calls, "alternate");
     ASSERT_LT(alternate + 1, calls.size());
-    EXPECT_EQ(calls[alternate + 1], "cap box 8 6 colours 0.80 1.00");
+    EXPECT_EQ(calls[alternate + 1], "cap box 8 6 colours 0.800 1.000");
     // Every draw of the loop sees the marks; the occlusion queries after it do not.
     for (const std::string& line : calls)
         if (line.rfind("render ", 0) == 0 && line.rfind("render 00 10 00", 0) != 0)
@@ -706,7 +714,7 @@ TEST_F(FrameStepsTest, SectionCapsGetTheBoxAndMarkTheOctreesForTheLoopOnly)
     // the loop, but nothing is marked and no caps are switched on there.
     calls = Frame(0x0001);
     EXPECT_FALSE(Has(calls, "caps on"));
-    EXPECT_EQ(calls[FirstStartingWith(calls, "alternate") + 1], "cap box 8 6 colours 0.80 1.00");
+    EXPECT_EQ(calls[FirstStartingWith(calls, "alternate") + 1], "cap box 8 6 colours 0.800 1.000");
     for (const std::string& line : calls)
         EXPECT_EQ(line.find(" marked"), std::string::npos) << line;
 }

@@ -190,3 +190,33 @@ TEST_F(ScenePassesTest, ASecondFrameWithNothingChangedGivesTheSamePicture)
     EXPECT_TRUE(PixelShows(shaded, 2.5, 2.5, Shows::kBlack));
     EXPECT_TRUE(PixelShows(shaded, 2.5, -2.5, Shows::kHalfBlue)) << "the transparent quad once, not twice";
 }
+
+TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)
+{
+    // Edges filed with the solids: a cyan line below the green one, in the
+    // solid octree beside the box.
+    SwapOctrees();
+    AddLines(5, {{-3.5, -0.5625, 0.5, -0.5625}}, 0.5, {0.1f, 0.9f, 0.9f, 1.0f}, true);
+    Publish();
+    SwapOctrees();
+    const auto cyan = [](const Image& image, double x, double y) {
+        const uint8_t* p = image.At(ToPixel(x), ToPixel(y));
+        return p[0] < 80 && p[1] > 100 && p[2] > 100;
+    };
+    struct Case {
+        uint16_t flags;
+        bool edges;
+    };
+    // The opaque pass draws them in its line step when the frame is shaded;
+    // a frame with the behind-the-depth solids alone, or lines alone, does not.
+    for (const Case& c : {Case{0x0001, true}, Case{0x0001 | 0x0004, true}, Case{0x1000, false}, Case{0x0004, false}}) {
+        const Image frame = Frame(c.flags);
+        WritePNG(frame, "solid-edges-" + std::to_string(c.flags));
+        ASSERT_TRUE(drawn) << c.flags;
+        for (const double x : {-3.0, -1.5, 0.0})
+            EXPECT_EQ(cyan(frame, x, -0.5625), c.edges) << "edge at x = " << x << ", flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, 1.0, -0.5625, Shows::kBlack)) << "past its end, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -1.5, -1.0, Shows::kBlack)) << "below it, flags " << c.flags;
+        EXPECT_TRUE(engine->AreQueuesEmpty()) << c.flags;
+    }
+}
