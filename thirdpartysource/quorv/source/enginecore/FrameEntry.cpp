@@ -567,9 +567,13 @@ int64_t GeometryEngine::PlanarPassWithCrops(IRenderEngine& engine, uint16_t flag
     else
         pass.fFlags[1] = kPlanarToo;
     pass.fFlags[2] = (flags & 0x2000) != 0 ? 0x01 : 0x00;
-    if ((flags & (0x0001 | 0x0080)) != 0) {
-        // Over a shaded frame the plan objects are drawn once, in front of
-        // the solids' depth.
+    // The draw form follows the depth the frame was cleared to. A plan frame
+    // (0x4000, depth cleared to 0) stacks its plan objects by their order
+    // value, drawn once; so does a depth-only frame. A 3D frame (depth
+    // cleared to 1, shaded or not) draws them in two steps, so that they
+    // show wherever no solid stands in front of them: stacked by order
+    // against the far depth they would never pass the depth test.
+    if ((flags & (0x4000 | 0x0080)) != 0) {
         pass.fFlags[1] = static_cast<uint8_t>(pass.fFlags[1] | kHiddenLine);
         return DrawPass(engine, fCameras, pass);
     }

@@ -220,3 +220,36 @@ TEST_F(ScenePassesTest, AShadedFrameDrawsTheLinesOfTheSolidsWithThem)
         EXPECT_TRUE(engine->AreQueuesEmpty()) << c.flags;
     }
 }
+
+TEST_F(ScenePassesTest, PlanObjectsShowInAShadedFrameAndInAPlanFrameWithoutSolids)
+{
+    // A second plan fill under the box's right part and beyond it.
+    SwapOctrees();
+    AddPlanarFill(6, -2.5, -3.0, -0.5, -2.0, {0.9f, 0.9f, 0.1f, 1.0f});
+    Publish();
+    SwapOctrees();
+    struct Case {
+        uint16_t flags;
+        Shows box, underBox, besideBox, fill;
+    };
+    const Case cases[] = {
+        // Shaded 3D with plan objects: the box hides the fill under it.
+        {0x0001 | 0x0008, Shows::kRed, Shows::kRed, Shows::kYellow, Shows::kYellow},
+        {0x0001 | 0x0004 | 0x0008, Shows::kRed, Shows::kRed, Shows::kYellow, Shows::kYellow},
+        // A plan frame without solids: the fills alone.
+        {0x4000 | 0x0008, Shows::kBlack, Shows::kYellow, Shows::kYellow, Shows::kYellow},
+        // As before: the plan objects of a 3D frame without solids.
+        {0x0008, Shows::kBlack, Shows::kYellow, Shows::kYellow, Shows::kYellow},
+    };
+    for (const Case& c : cases) {
+        const Image frame = Frame(c.flags);
+        WritePNG(frame, "plan-objects-" + std::to_string(c.flags));
+        ASSERT_TRUE(drawn) << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -3.0, -3.0, c.box)) << "box alone, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -2.0, -2.5, c.underBox)) << "fill under the box, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -1.0, -2.5, c.besideBox)) << "fill beside the box, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, 2.5, 2.5, c.fill)) << "plan fill, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -1.0, -3.5, Shows::kBlack)) << "below the fill, flags " << c.flags;
+        EXPECT_TRUE(PixelShows(frame, -2.5, 2.5, Shows::kBlack)) << "empty corner, flags " << c.flags;
+    }
+}
