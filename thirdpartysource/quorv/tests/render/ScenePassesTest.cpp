@@ -6,6 +6,7 @@
 // same picture and leaves no queue filled.
 #include "RenderFixture.h"
 
+#include "common/EngineSettings.h"
 #include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
@@ -252,4 +253,32 @@ TEST_F(ScenePassesTest, PlanObjectsShowInAShadedFrameAndInAPlanFrameWithoutSolid
         EXPECT_TRUE(PixelShows(frame, -1.0, -3.5, Shows::kBlack)) << "below the fill, flags " << c.flags;
         EXPECT_TRUE(PixelShows(frame, -2.5, 2.5, Shows::kBlack)) << "empty corner, flags " << c.flags;
     }
+}
+
+TEST_F(ScenePassesTest, TheHiddenLinePathDrawsTheLinesOverTheScenesDepthOnly)
+{
+    EngineSettings& settings = EngineSettings::Get();
+    const int32_t saved = settings.hiddenLinePostProcessEnabled;
+    settings.hiddenLinePostProcessEnabled = 1;
+    scene->fOptions.edges = 1;
+    // A line crossing the box, in front of it and behind it.
+    SwapOctrees();
+    AddLines(7, {{-3.8, -2.0625, -1.2, -2.0625}}, 1.5, {0.1f, 0.9f, 0.1f, 1.0f});
+    AddLines(8, {{-3.8, -3.0625, -1.2, -3.0625}}, 0.5, {0.1f, 0.9f, 0.1f, 1.0f});
+    Publish();
+    SwapOctrees();
+    const Image frame = Frame(0x0400 | 0x0004);
+    settings.hiddenLinePostProcessEnabled = saved;
+    WritePNG(frame, "hidden-line-path");
+    ASSERT_TRUE(drawn);
+    // The path's filled pass writes colour on its own (unlike the loop's
+    // depth-only one): with colour writes off the solids give depth, not
+    // colour, and the lines show where nothing is in front of them.
+    EXPECT_TRUE(PixelShows(frame, -2.5, -2.5, Shows::kBlack)) << "the box's face";
+    EXPECT_TRUE(PixelShows(frame, -2.5, -2.0625, Shows::kGreen)) << "the line above the box";
+    EXPECT_TRUE(PixelShows(frame, -3.75, -3.0625, Shows::kGreen)) << "the lower line beside the box";
+    EXPECT_TRUE(PixelShows(frame, -2.5, -3.0625, Shows::kBlack)) << "the lower line inside the box";
+    EXPECT_TRUE(PixelShows(frame, -1.5, 0.5625, Shows::kGreen)) << "the first line";
+    EXPECT_TRUE(PixelShows(frame, 2.5, 2.5, Shows::kBlack)) << "the plan fill gives depth only";
+    EXPECT_TRUE(engine->AreQueuesEmpty());
 }
