@@ -10,6 +10,7 @@
 #include "geometryengine/Batch.h"
 #include "geometryengine/GeometryEngine.h"
 #include "gl/FrameBuffer.h"
+#include "gl/GLHeaders.h"
 
 #include <cstring>
 
@@ -281,4 +282,55 @@ TEST_F(ScenePassesTest, TheHiddenLinePathDrawsTheLinesOverTheScenesDepthOnly)
     EXPECT_TRUE(PixelShows(frame, -1.5, 0.5625, Shows::kGreen)) << "the first line";
     EXPECT_TRUE(PixelShows(frame, 2.5, 2.5, Shows::kBlack)) << "the plan fill gives depth only";
     EXPECT_TRUE(engine->AreQueuesEmpty());
+}
+
+namespace {
+
+// A host that paints one corner of the frame itself: magenta over
+// [-4, -2] x [2, 4] (pixels 0..15 by 48..63).
+class PaintingClient : public QuietClient {
+public:
+    void ClientDraw() override
+    {
+        ++draws;
+        GLint program = -1;
+        glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+        programAtDraw = program;
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 48, 16, 16);
+        glClearColor(1, 0, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    int draws = 0;
+    GLint programAtDraw = -1;
+};
+
+}  // namespace
+
+TEST_F(ScenePassesTest, TheClientDrawsIntoTheFrameUnderTheScene)
+{
+    PaintingClient painter;
+    systems.SetClientServices(&painter);
+    EngineSettings& settings = EngineSettings::Get();
+    const bool saved = settings.clientDrawEnabled;
+    const auto magenta = [](const Image& image, double x, double y) {
+        const uint8_t* p = image.At(ToPixel(x), ToPixel(y));
+        return p[0] > 200 && p[1] < 40 && p[2] > 200;
+    };
+    for (const bool enabled : {true, false}) {
+        settings.clientDrawEnabled = enabled;
+        const Image frame = Frame(0x0001);
+        WritePNG(frame, std::string("client-draw-") + (enabled ? "on" : "off"));
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(magenta(frame, -3.0, 3.0), enabled) << enabled;
+        EXPECT_EQ(magenta(frame, -2.25, 2.25), enabled) << "its corner nearest the middle; " << enabled;
+        EXPECT_TRUE(PixelShows(frame, -1.75, 2.5, Shows::kBlack)) << "right of it; " << enabled;
+        EXPECT_TRUE(PixelShows(frame, -3.0, 1.75, Shows::kBlack)) << "below it; " << enabled;
+        EXPECT_TRUE(PixelShows(frame, -2.5, -2.5, Shows::kRed)) << "the scene over it; " << enabled;
+    }
+    settings.clientDrawEnabled = saved;
+    EXPECT_EQ(painter.draws, 1);
+    EXPECT_EQ(painter.programAtDraw, 0) << "no program bound for the client";
+    systems.SetClientServices(&client);
 }
